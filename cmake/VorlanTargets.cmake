@@ -1,0 +1,45 @@
+# Helpers that give every library, test folder and benchmark the same shape.
+
+# One precompiled header for every target (REUSE_FROM): a header per target would
+# cost far more than it saves.
+function(vorlan_use_pch target)
+  if(NOT target STREQUAL "vorlan_pch")
+    target_precompile_headers(${target} REUSE_FROM vorlan_pch)
+  endif()
+endfunction()
+
+# vorlan_add_library(<folder> [DEPS targets...])
+# Builds src/<folder>/*.cpp into vorlan_<folder>, namespace <folder>::.
+function(vorlan_add_library folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  file(GLOB headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  set(target vorlan_${folder})
+  add_library(${target} STATIC ${sources} ${headers})
+  target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+  target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  vorlan_use_pch(${target})
+endfunction()
+
+# vorlan_add_test_folder(<folder> [LIBS targets...])
+# One GoogleTest executable per folder: tests/<folder>/*.cpp plus the shared test main.
+function(vorlan_add_test_folder folder)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  set(target test_${folder})
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE vorlan_testsupport ${ARG_LIBS})
+  vorlan_use_pch(${target})
+  gtest_discover_tests(${target}
+    WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VORLAN_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data;VORLAN_TEST_HELPER=$<TARGET_FILE:${target}>"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# vorlan_add_bench(<name> SOURCES ... LIBS ...)
+function(vorlan_add_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_LIBS})
+  vorlan_use_pch(${name})
+endfunction()

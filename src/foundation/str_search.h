@@ -1,0 +1,58 @@
+// The string library's core: letter-case tables with the national alphabet,
+// character classes and the search routines. Positions are 1-based, 0 is "none",
+// a negative start position asks for letter case to be ignored.
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <string_view>
+
+namespace foundation {
+
+using CharSet256 = std::bitset<256>;
+
+// Process-wide tables, built once at start-up (ASCII letters until SetCaseAlphabet).
+extern std::array<unsigned char, 256> CaseToggleTable;
+extern std::array<unsigned char, 256> LowerCaseTable;
+extern std::array<unsigned char, 256> UpperCaseTable;
+extern CharSet256 LetterChars;       // letters of the alphabet and the blank
+extern CharSet256 LetterDigitChars;  // LetterChars and "0".."9"
+extern const CharSet256 DigitChars;  // "0".."9" and the blank
+
+// The national alphabet installed by the main window (Windows-1250 bytes).
+extern const char* const kPolishLowerAlphabet;  // " aąbcćdeęfghijklłmnńoópqrsśtuvwxyzźż"
+extern const char* const kPolishUpperAlphabet;  // " AĄBCĆDEĘFGHIJKLŁMNŃOÓPQRSŚTUVWXYZŹŻ"
+
+bool SetCaseAlphabet(std::string_view lower, std::string_view upper);
+// Back to the 26 ASCII letters (start-up state; tests use it).
+void ResetCaseAlphabet();
+
+inline char UpCaseChar(char c) { return static_cast<char>(UpperCaseTable[static_cast<unsigned char>(c)]); }
+inline char LowCaseChar(char c) { return static_cast<char>(LowerCaseTable[static_cast<unsigned char>(c)]); }
+inline char ToggleCaseChar(char c) { return static_cast<char>(CaseToggleTable[static_cast<unsigned char>(c)]); }
+bool IsAlphaNumChar(char c);
+bool SameCharIgnoreCase(char a, char b);
+bool IsNumericText(std::string_view text);
+bool IsAlphaText(std::string_view text);
+bool IsAlphaNumText(std::string_view text);
+
+int FindForward(std::string_view text, std::string_view sub, int pos);
+int FindExact(std::string_view text, std::string_view sub, int pos);
+int FindBackward(std::string_view text, std::string_view sub, int pos);
+int FindFast(std::string_view text, std::string_view sub, int pos);
+
+int FirstDifferencePos(std::string_view text, std::string_view other, int pos);
+bool MatchesAnyAt(std::string_view text, std::string_view items, int pos, int itemLength);
+
+int FindCharForward(std::string_view text, char c, int pos);
+int FindCharBackward(std::string_view text, char c, int pos);
+int FirstCharNotEqual(std::string_view text, char c);
+int LastCharNotEqual(std::string_view text, char c);
+
+int FindCharOfSet(std::string_view text, std::string_view list, int pos);
+int FindCharOfSetOutsideQuotes(std::string_view text, std::string_view list, int pos);
+int FindCharOfSetBackward(std::string_view text, std::string_view list, int pos);
+int CountCharsOf(std::string_view text, std::string_view list, int pos);
+
+} // namespace foundation

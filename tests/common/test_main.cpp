@@ -1,0 +1,25 @@
+// The main of every test program: a headless Qt, a fixed code page and a private
+// environment for the whole process, so that even tests without the fixture never
+// touch the user's real files.
+#include <cstdlib>
+#include <memory>
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+#include "common/isolated_env.h"
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("VORLAN_ANSI_CODEPAGE", "1250", 1);
+    // Process-wide isolation; fixtures nest their own inside it.
+    vorlan::test::ScopedIsolation processEnv;
+    const std::string runtimeDir = (processEnv.Root() / "runtime").string();
+    std::filesystem::create_directories(runtimeDir);
+    std::filesystem::permissions(runtimeDir, std::filesystem::perms::owner_all);
+    setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
+
+    ::testing::InitGoogleTest(&argc, argv);
+    QCoreApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
