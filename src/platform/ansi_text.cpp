@@ -1,0 +1,326 @@
+// ANSI text <-> UTF-16 / QString, references for characters outside the code page,
+// and file names at the file-system boundary.
+#include "platform/ansi_text.h"
+
+#include "platform/code_pages.h"
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+const CodePage& PageOrDefault(int codePage)
+{
+    const CodePage* page = FindCodePage(codePage);
+    return page ? *page : *FindCodePage(kDefaultAnsiCodePage);
+}
+
+bool IsHighSurrogate(char32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool IsLowSurrogate(char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+bool IsEscapedByte(char32_t u) { return u >= 0xDC80 && u <= 0xDCFF; }
+
+// Writes "&#N;" at dest and gives the end of what it wrote (at most 10 bytes).
+char* WriteReference(char* dest, char32_t value)
+{
+    char digits[8];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value);
+    *dest++ = '&';
+    *dest++ = '#';
+    while (n)
+        *dest++ = digits[--n];
+    *dest++ = ';';
+    return dest;
+}
+
+void AppendUtf16(std::u16string& out, char32_t cp)
+{
+    if (cp > 0xFFFF) {
+        cp -= 0x10000;
+        out += static_cast<char16_t>(0xD800 + (cp >> 10));
+        out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+    } else {
+        out += static_cast<char16_t>(cp);
+    }
+}
+
+// Reads a reference "&#N;" or "&#xH;" at text[pos]. Gives its length and value, or 0
+// when the text there is not a complete reference to a value up to U+10FFFF.
+size_t ParseReference(std::string_view text, size_t pos, char32_t& value)
+{
+    if (pos + 3 >= text.size() || text[pos] != '&' || text[pos + 1] != '#')
+        return 0;
+    size_t i = pos + 2;
+    const bool hex = text[i] == 'x' || text[i] == 'X';
+    if (hex)
+        ++i;
+    const size_t digitsStart = i;
+    uint32_t v = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        int digit;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (hex && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (hex && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            break;
+        v = v * (hex ? 16 : 10) + static_cast<uint32_t>(digit);
+        if (v > 0x10FFFF)
+            return 0;
+    }
+    if (i == digitsStart || i >= text.size() || text[i] != ';')
+        return 0;
+    value = v;
+    return i + 1 - pos;
+}
+
+enum class RefMode { Display, Path };
+
+// Bytes to UTF-16; references to characters outside the page become the characters.
+// A reference to a high surrogate followed at once by one to a low surrogate is one
+// character. A lone surrogate is decoded too in display mode; in path mode only the
+// escaped raw bytes U+DC80..U+DCFF are, other lone surrogates stay literal text.
+std::u16string DecodeWithRefs(std::string_view ansi, const CodePage& page, RefMode mode)
+{
+    std::u16string out;
+    out.reserve(ansi.size());
+    size_t pos = 0;
+    while (pos < ansi.size()) {
+        const auto byte = static_cast<unsigned char>(ansi[pos]);
+        char32_t value = 0;
+        size_t length = byte == '&' ? ParseReference(ansi, pos, value) : 0;
+        if (length && page.EncodeChar(value) < 0) {
+            if (IsHighSurrogate(value)) {
+                char32_t low = 0;
+                size_t lowLength = ParseReference(ansi, pos + length, low);
+                if (lowLength && IsLowSurrogate(low)) {
+                    out += static_cast<char16_t>(value);
+                    out += static_cast<char16_t>(low);
+                    pos += length + lowLength;
+                    continue;
+                }
+            }
+            const bool surrogate = IsHighSurrogate(value) || IsLowSurrogate(value);
+            if (!surrogate || mode == RefMode::Display || IsEscapedByte(value)) {
+                AppendUtf16(out, value);
+                pos += length;
+                continue;
+            }
+        }
+        out += page.DecodeByte(byte);
+        ++pos;
+    }
+    return out;
+}
+
+QString ToQString(const std::u16string& text)
+{
+    return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+}
+
+std::u16string_view ToView(const QString& text)
+{
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())};
+}
+
+} // namespace
+
+std::u16string AnsiToUtf16(std::string_view ansi, int codePage)
+{
+    const CodePage& page = PageOrDefault(codePage);
+    std::u16string out(ansi.size(), u'\0');
+    for (size_t i = 0; i < ansi.size(); ++i)
+        out[i] = page.DecodeByte(static_cast<unsigned char>(ansi[i]));
+    return out;
+}
+
+std::u16string AnsiToUtf16(std::string_view ansi)
+{
+    return AnsiToUtf16(ansi, AnsiCodePage());
+}
+
+QString AnsiToQString(std::string_view ansi, int codePage)
+{
+    const CodePage& page = PageOrDefault(codePage);
+    QString out(static_cast<qsizetype>(ansi.size()), Qt::Uninitialized);
+    QChar* data = out.data();
+    for (size_t i = 0; i < ansi.size(); ++i)
+        data[i] = QChar(page.DecodeByte(static_cast<unsigned char>(ansi[i])));
+    return out;
+}
+
+QString AnsiToQString(std::string_view ansi)
+{
+    return AnsiToQString(ansi, AnsiCodePage());
+}
+
+std::u16string AnsiToUtf16DecodingRefs(std::string_view ansi, int codePage)
+{
+    return DecodeWithRefs(ansi, PageOrDefault(codePage), RefMode::Display);
+}
+
+std::u16string AnsiToUtf16DecodingRefs(std::string_view ansi)
+{
+    return AnsiToUtf16DecodingRefs(ansi, AnsiCodePage());
+}
+
+QString AnsiToQStringDecodingRefs(std::string_view ansi, int codePage)
+{
+    return ToQString(AnsiToUtf16DecodingRefs(ansi, codePage));
+}
+
+QString AnsiToQStringDecodingRefs(std::string_view ansi)
+{
+    return AnsiToQStringDecodingRefs(ansi, AnsiCodePage());
+}
+
+std::string Utf16ToAnsi(std::u16string_view text, int codePage)
+{
+    const CodePage& page = PageOrDefault(codePage);
+    // One byte per unit is the usual case; a reference needs at most 10 bytes
+    // ("&#1114111;"), so the buffer grows only when one would not fit.
+    std::string out(text.size(), '\0');
+    size_t w = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char32_t cp = text[i];
+        if (cp < 0x80) {  // every supported page is ASCII below 0x80
+            out[w++] = static_cast<char>(cp);
+            continue;
+        }
+        if (IsHighSurrogate(cp) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        }
+        // Surrogates are never in a page, so a lone one lands here as its own value.
+        const int byte = page.EncodeChar(cp);
+        if (byte >= 0) {
+            out[w++] = static_cast<char>(byte);
+            continue;
+        }
+        const size_t needed = w + 10 + (text.size() - i - 1);
+        if (needed > out.size())
+            out.resize(std::max(needed, out.size() + out.size() / 2));
+        w = WriteReference(out.data() + w, cp) - out.data();
+    }
+    out.resize(w);
+    return out;
+}
+
+std::string Utf16ToAnsi(std::u16string_view text)
+{
+    return Utf16ToAnsi(text, AnsiCodePage());
+}
+
+std::string QStringToAnsi(const QString& text, int codePage)
+{
+    return Utf16ToAnsi(ToView(text), codePage);
+}
+
+std::string QStringToAnsi(const QString& text)
+{
+    return Utf16ToAnsi(ToView(text), AnsiCodePage());
+}
+
+std::u16string Utf8ToUtf16Escaped(std::string_view utf8)
+{
+    std::u16string out;
+    out.reserve(utf8.size());
+    const size_t n = utf8.size();
+    auto at = [&](size_t i) { return static_cast<unsigned char>(utf8[i]); };
+    auto isCont = [&](size_t i) { return i < n && (at(i) & 0xC0) == 0x80; };
+    size_t i = 0;
+    while (i < n) {
+        const unsigned char b = at(i);
+        if (b < 0x80) {
+            out += static_cast<char16_t>(b);
+            ++i;
+            continue;
+        }
+        // Well-formed sequences only (Unicode table 3-7): no overlong forms, no encoded
+        // surrogates, nothing above U+10FFFF.
+        size_t length = 0;
+        unsigned char lo = 0x80, hi = 0xBF;
+        if (b >= 0xC2 && b <= 0xDF) {
+            length = 2;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            length = 3;
+            if (b == 0xE0)
+                lo = 0xA0;
+            else if (b == 0xED)
+                hi = 0x9F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            length = 4;
+            if (b == 0xF0)
+                lo = 0x90;
+            else if (b == 0xF4)
+                hi = 0x8F;
+        }
+        bool valid = length != 0 && i + 1 < n && at(i + 1) >= lo && at(i + 1) <= hi;
+        for (size_t k = 2; valid && k < length; ++k)
+            valid = isCont(i + k);
+        if (!valid) {
+            out += static_cast<char16_t>(0xDC00 + b);
+            ++i;
+            continue;
+        }
+        char32_t cp = b & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
+        for (size_t k = 1; k < length; ++k)
+            cp = (cp << 6) | (at(i + k) & 0x3F);
+        AppendUtf16(out, cp);
+        i += length;
+    }
+    return out;
+}
+
+std::string Utf16ToUtf8Escaped(std::u16string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        char32_t cp = text[i];
+        if (IsHighSurrogate(cp) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        } else if (IsEscapedByte(cp)) {
+            out += static_cast<char>(cp - 0xDC00);
+            continue;
+        } else if (IsHighSurrogate(cp) || IsLowSurrogate(cp)) {
+            cp = 0xFFFD;
+        }
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (cp >> 18));
+            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string NativeToAnsiPath(std::string_view utf8)
+{
+    return Utf16ToAnsi(Utf8ToUtf16Escaped(utf8), AnsiCodePage());
+}
+
+std::string AnsiToNativePath(std::string_view ansi)
+{
+    return Utf16ToUtf8Escaped(DecodeWithRefs(ansi, AnsiCodePageTable(), RefMode::Path));
+}
+
+} // namespace platform
