@@ -1,0 +1,517 @@
+// Whole-file reading and writing, byte-range locks, shell file operations, full paths.
+#include "foundation/file_io.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
+#include <random>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QFile>
+
+#include "platform/ansi_text.h"
+
+namespace fs = std::filesystem;
+
+namespace foundation {
+
+namespace {
+
+std::atomic<long long> gWriteFaultAfter{-1};
+std::atomic<long long> gLockWaitMs{15000};
+constexpr int kLockRetryMs = 110;
+
+std::mutex gConfirmMutex;
+ShellConfirmHook gConfirmHook;
+
+std::string Native(const AnsiString& path) { return platform::AnsiToNativePath(path); }
+
+[[noreturn]] void ThrowErrno(int err) { throw std::system_error(err, std::generic_category()); }
+
+// The process umask without changing it (umask() itself is not thread-safe to probe).
+mode_t CurrentUmask() {
+    static const mode_t mask = [] {
+        mode_t m = 022;
+        if (FILE* f = std::fopen("/proc/self/status", "r")) {
+            char line[256];
+            while (std::fgets(line, sizeof line, f)) {
+                unsigned v = 0;
+                if (std::sscanf(line, "Umask: %o", &v) == 1) {
+                    m = static_cast<mode_t>(v);
+                    break;
+                }
+            }
+            std::fclose(f);
+        }
+        return m;
+    }();
+    return mask;
+}
+
+std::string RandomHex(int digits) {
+    static thread_local std::mt19937_64 rng{std::random_device{}() ^
+                                            (static_cast<std::uint64_t>(getpid()) << 32)};
+    static const char hex[] = "0123456789abcdef";
+    std::string s;
+    std::uint64_t v = rng();
+    for (int i = 0; i < digits; ++i, v >>= 4) s += hex[v & 15];
+    return s;
+}
+
+// Where a write to `target` must land: a symbolic link is followed to the file it names,
+// so that replacing the file keeps the link.
+std::string ResolveWriteTarget(std::string target) {
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat st;
+        if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
+        std::error_code ec;
+        fs::path link = fs::read_symlink(target, ec);
+        if (ec) return target;
+        target = link.is_absolute() ? link.string() : (fs::path(target).parent_path() / link).string();
+    }
+    ThrowErrno(ELOOP);
+}
+
+// A file written beside its target and renamed over it once complete, so the target is
+// always either the old content or the new one. Invariant: fd_ >= 0 until Commit or the
+// destructor; the temporary file is removed unless Commit renamed it.
+class AtomicFile {
+public:
+    // newFileMode: permissions for a target that does not exist yet (default 0666 & ~umask).
+    AtomicFile(const std::string& nativeTarget, std::optional<mode_t> newFileMode) {
+        target_ = ResolveWriteTarget(nativeTarget);
+        struct stat st;
+        bool exists = stat(target_.c_str(), &st) == 0;
+        if (exists) {
+            if (S_ISDIR(st.st_mode)) ThrowErrno(EISDIR);
+            // A read-only file stays read-only: renaming over it would bypass the flag.
+            if (!(st.st_mode & S_IWUSR) || access(target_.c_str(), W_OK) != 0) ThrowErrno(EACCES);
+        } else if (errno != ENOENT) {
+            ThrowErrno(errno);
+        }
+        fs::path t(target_);
+        std::string name = t.filename().string();
+        if (name.empty()) ThrowErrno(EISDIR);
+        // Keep the temporary name within NAME_MAX however long the target's name is.
+        if (name.size() > 200) name.resize(200);
+        fs::path dir = t.parent_path();
+        for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+            std::string candidate = ".~" + name + "." + RandomHex(8) + ".tmp";
+            std::string tempPath = dir.empty() ? candidate : (dir / candidate).string();
+            fd_ = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd_ >= 0) temp_ = std::move(tempPath);
+            else if (errno != EEXIST) ThrowErrno(errno);
+        }
+        if (fd_ < 0) ThrowErrno(EEXIST);
+        int err = 0;
+        if (exists) {
+            if (fchmod(fd_, st.st_mode & 07777) != 0) err = errno;
+            if (st.st_uid != geteuid() || st.st_gid != getegid()) {
+                // Only possible with privileges; without them the new file is ours.
+                [[maybe_unused]] int r = fchown(fd_, st.st_uid, st.st_gid);
+            }
+        } else if (newFileMode) {
+            if (fchmod(fd_, *newFileMode & ~CurrentUmask() & 07777) != 0) err = errno;
+        }
+        if (err != 0) {
+            // No destructor runs for a constructor that throws.
+            Discard();
+            ThrowErrno(err);
+        }
+    }
+
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    ~AtomicFile() { Discard(); }
+
+    void Write(const char* data, std::size_t size) {
+        long long limit = gWriteFaultAfter.load();
+        bool fault = false;
+        if (limit >= 0 && written_ + size > static_cast<std::size_t>(limit)) {
+            size = limit > static_cast<long long>(written_) ? limit - written_ : 0;
+            fault = true;
+        }
+        while (size > 0) {
+            ssize_t n = ::write(fd_, data, size);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                Fail(errno);
+            }
+            data += n;
+            size -= static_cast<std::size_t>(n);
+            written_ += static_cast<std::size_t>(n);
+        }
+        if (fault) Fail(ENOSPC);
+    }
+
+    void Commit() {
+        if (fsync(fd_) != 0) Fail(errno);
+        int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0) Fail(errno);
+        if (::rename(temp_.c_str(), target_.c_str()) != 0) Fail(errno);
+        committed_ = true;
+        // Make the rename itself durable; a failure here loses nothing already written.
+        std::string dir = fs::path(target_).parent_path().string();
+        int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dfd >= 0) {
+            fsync(dfd);
+            ::close(dfd);
+        }
+    }
+
+private:
+    [[noreturn]] void Fail(int err) { ThrowErrno(err); }
+
+    void Discard() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+        if (!committed_ && !temp_.empty()) ::unlink(temp_.c_str());
+        temp_.clear();
+    }
+
+    std::string target_;
+    std::string temp_;
+    int fd_ = -1;
+    std::size_t written_ = 0;
+    bool committed_ = false;
+};
+
+// Copies one file's bytes over `target` through an AtomicFile.
+// Read failures throw FileReadError, write failures std::system_error.
+void CopyNativeFile(const std::string& source, const std::string& target, const AnsiString& sourceText) {
+    int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (in < 0) throw FileReadError("Error reading from " + sourceText);
+    struct stat st;
+    if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(in);
+        throw FileReadError("Error reading from " + sourceText);
+    }
+    try {
+        AtomicFile out(target, st.st_mode & 07777);
+        std::vector<char> buffer(1 << 16);
+        for (;;) {
+            ssize_t n = ::read(in, buffer.data(), buffer.size());
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                throw FileReadError("Error reading from " + sourceText);
+            }
+            if (n == 0) break;
+            out.Write(buffer.data(), static_cast<std::size_t>(n));
+        }
+        out.Commit();
+    } catch (...) {
+        ::close(in);
+        throw;
+    }
+    ::close(in);
+}
+
+bool Confirm(int operation, const std::string& nativePath) {
+    ShellConfirmHook hook;
+    {
+        std::lock_guard lock(gConfirmMutex);
+        hook = gConfirmHook;
+    }
+    return !hook || hook(operation, platform::NativeToAnsiPath(nativePath));
+}
+
+// The list as the shell reads it: pieces up to the first empty one (a doubled separator
+// ends a shell list).
+std::vector<std::string> SplitShellList(const AnsiString& list, char separator) {
+    std::vector<std::string> items;
+    std::size_t start = 0;
+    while (start < list.size()) {
+        std::size_t end = list.find(separator, start);
+        if (end == std::string::npos) end = list.size();
+        if (end == start) break;
+        items.push_back(Native(list.substr(start, end - start)));
+        start = end + 1;
+    }
+    return items;
+}
+
+bool IsInside(const fs::path& inner, const fs::path& outer) {
+    std::error_code ec;
+    fs::path a = fs::weakly_canonical(inner, ec);
+    if (ec) return false;
+    fs::path b = fs::weakly_canonical(outer, ec);
+    if (ec) return false;
+    auto [endB, endA] = std::mismatch(b.begin(), b.end(), a.begin(), a.end());
+    return endB == b.end() || (std::next(endB) == b.end() && endB->empty());
+}
+
+struct ShellContext {
+    int operation;
+    unsigned flags;
+    bool Confirmed(const fs::path& p) const {
+        return (flags & kFofNoConfirmation) || Confirm(operation, p.string());
+    }
+};
+
+bool CopyItem(const ShellContext& ctx, const fs::path& src, const fs::path& dest) {
+    std::error_code ec;
+    fs::file_status ls = fs::symlink_status(src, ec);
+    if (ec || !fs::exists(ls)) return false;
+    fs::file_status ss = fs::status(src, ec);
+    bool srcIsDir = !ec && fs::is_directory(ss);
+    fs::file_status ds = fs::symlink_status(dest, ec);
+    bool destExists = fs::exists(ds);
+    if (destExists && fs::equivalent(src, dest, ec)) return false;
+
+    if (fs::is_symlink(ls) && srcIsDir) {
+        // Links to folders are copied as links: a walk never follows them.
+        if (destExists) {
+            if (!ctx.Confirmed(dest)) return false;
+            if (fs::is_directory(ds) || !fs::remove(dest, ec) || ec) return false;
+        }
+        fs::copy_symlink(src, dest, ec);
+        return !ec;
+    }
+    if (srcIsDir) {
+        if (IsInside(dest, src)) return false;
+        if (destExists && !fs::is_directory(fs::status(dest, ec))) return false;
+        if (!destExists) {
+            if (!fs::create_directory(dest, src, ec) || ec) return false;
+        }
+        std::vector<fs::path> children;
+        for (fs::directory_iterator it(src, ec), end; !ec && it != end; it.increment(ec))
+            children.push_back(it->path());
+        if (ec) return false;
+        for (const auto& child : children)
+            if (!CopyItem(ctx, child, dest / child.filename())) return false;
+        return true;
+    }
+    if (!fs::is_regular_file(ss)) return false;
+    if (destExists) {
+        if (fs::is_directory(fs::status(dest, ec))) return false;
+        if (!ctx.Confirmed(dest)) return false;
+    }
+    try {
+        CopyNativeFile(src.string(), dest.string(), platform::NativeToAnsiPath(src.string()));
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+bool MoveItem(const ShellContext& ctx, const fs::path& src, const fs::path& dest) {
+    std::error_code ec;
+    fs::file_status ls = fs::symlink_status(src, ec);
+    if (ec || !fs::exists(ls)) return false;
+    bool srcIsDir = fs::is_directory(ls);
+    if (srcIsDir && IsInside(dest, src)) return false;
+    fs::file_status ds = fs::symlink_status(dest, ec);
+    if (fs::exists(ds)) {
+        if (fs::equivalent(src, dest, ec)) return false;
+        if (srcIsDir != fs::is_directory(ds)) return false;
+        if (srcIsDir) {
+            // Moving a folder onto an existing one merges them, as the shell does.
+            std::vector<fs::path> children;
+            for (fs::directory_iterator it(src, ec), end; !ec && it != end; it.increment(ec))
+                children.push_back(it->path());
+            if (ec) return false;
+            for (const auto& child : children)
+                if (!MoveItem(ctx, child, dest / child.filename())) return false;
+            fs::remove(src, ec);
+            return !ec;
+        }
+        if (!ctx.Confirmed(dest)) return false;
+    }
+    if (::rename(src.c_str(), dest.c_str()) == 0) return true;
+    if (errno != EXDEV) return false;
+    // Another file system: copy, then remove the source only once the copy is whole.
+    if (!CopyItem(ShellContext{kShellCopy, ctx.flags | kFofNoConfirmation}, src, dest)) return false;
+    fs::remove_all(src, ec);
+    return !ec;
+}
+
+bool DeleteItem(const ShellContext& ctx, const fs::path& src) {
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(src, ec))) return false;
+    if (!ctx.Confirmed(src)) return false;
+    if (ctx.flags & kFofAllowUndo)
+        return QFile::moveToTrash(QFile::decodeName(QByteArray::fromStdString(src.string())));
+    fs::remove_all(src, ec);
+    return !ec;
+}
+
+} // namespace
+
+AnsiString ReadWholeFile(const AnsiString& path) {
+    const std::string native = Native(path);
+    const std::string message = "Error reading from " + path;
+    // Non-blocking open: a FIFO under a document's name must not hang the program.
+    int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) throw FileReadError(message);
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw FileReadError(message);
+    }
+    const auto size = static_cast<std::int64_t>(st.st_size);
+    if (!LockFileWait(fd, 0, size)) {
+        ::close(fd);
+        throw FileLockedError(message);
+    }
+    AnsiString result;
+    bool ok = true;
+    try {
+        result.resize(static_cast<std::size_t>(size));
+        std::size_t done = 0;
+        while (done < result.size()) {
+            ssize_t n = ::read(fd, result.data() + done, result.size() - done);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                ok = false;
+                break;
+            }
+            if (n == 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+        result.resize(done);
+    } catch (...) {
+        UnlockFileRange(fd, 0, size);
+        ::close(fd);
+        throw;
+    }
+    UnlockFileRange(fd, 0, size);
+    ::close(fd);
+    if (!ok) throw FileReadError(message);
+    return result;
+}
+
+void WriteWholeFile(std::string_view text, const AnsiString& path) {
+    try {
+        AtomicFile file(Native(path), std::nullopt);
+        file.Write(text.data(), text.size());
+        file.Commit();
+    } catch (const std::system_error&) {
+        throw FileWriteError("Error writing to " + path);
+    }
+}
+
+void CopyFileAtomically(const AnsiString& source, const AnsiString& target) {
+    try {
+        CopyNativeFile(Native(source), Native(target), source);
+    } catch (const std::system_error&) {
+        throw FileWriteError("Error writing to " + target);
+    }
+}
+
+bool LockFileWait(int fd, std::int64_t offset, std::int64_t length) {
+    int mode = fcntl(fd, F_GETFL);
+    if (mode < 0) return false;
+    struct flock lock {};
+    lock.l_type = (mode & O_ACCMODE) == O_RDONLY ? F_RDLCK : F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = offset;
+    lock.l_len = length;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(gLockWaitMs.load());
+    for (;;) {
+        if (fcntl(fd, F_OFD_SETLK, &lock) == 0) return true;
+        if (errno != EAGAIN && errno != EACCES && errno != EINTR) return false;
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kLockRetryMs));
+    }
+}
+
+bool UnlockFileRange(int fd, std::int64_t offset, std::int64_t length) {
+    struct flock lock {};
+    lock.l_type = F_UNLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = offset;
+    lock.l_len = length;
+    return fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+bool ShellFileOperation(const AnsiString& source, const AnsiString& target, int operation,
+                        unsigned flags, char separator) {
+    if (operation < kShellMove || operation > kShellRename || source.empty()) return false;
+    std::vector<std::string> sources = SplitShellList(source, separator);
+    // "dir/" names the folder itself.
+    for (auto& s : sources)
+        while (s.size() > 1 && s.back() == '/') s.pop_back();
+    const std::vector<std::string> targets = SplitShellList(target, separator);
+    if (sources.empty()) return false;
+    const ShellContext ctx{operation, flags & ~kFofWantMappingHandle};
+
+    if (operation == kShellDelete) {
+        for (const auto& s : sources)
+            if (!DeleteItem(ctx, s)) return false;
+        return true;
+    }
+    if (targets.empty()) return false;
+    std::error_code ec;
+    if (operation == kShellRename) {
+        fs::path src(sources[0]);
+        fs::path dest(targets[0]);
+        // A bare name renames within the source's folder.
+        if (!dest.has_parent_path()) dest = src.parent_path() / dest;
+        if (!fs::exists(fs::symlink_status(src, ec))) return false;
+        if (fs::exists(fs::symlink_status(dest, ec))) return false;
+        return ::rename(src.c_str(), dest.c_str()) == 0;
+    }
+
+    std::vector<fs::path> destinations;
+    if (flags & kFofMultiDestFiles) {
+        if (targets.size() < sources.size()) return false;
+        destinations.assign(targets.begin(), targets.begin() + static_cast<long>(sources.size()));
+    } else {
+        fs::path t(targets[0]);
+        bool isDir = fs::is_directory(t, ec);
+        if (!isDir && sources.size() > 1) {
+            fs::create_directories(t, ec);
+            if (ec) return false;
+            isDir = true;
+        }
+        for (const auto& s : sources)
+            destinations.push_back(isDir ? t / fs::path(s).filename() : t);
+    }
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        fs::path src(sources[i]);
+        // The shell makes missing target folders on the way.
+        if (destinations[i].has_parent_path()) fs::create_directories(destinations[i].parent_path(), ec);
+        bool ok = operation == kShellCopy ? CopyItem(ctx, src, destinations[i])
+                                          : MoveItem(ctx, src, destinations[i]);
+        if (!ok) return false;
+    }
+    return true;
+}
+
+void SetShellConfirmHook(ShellConfirmHook hook) {
+    std::lock_guard lock(gConfirmMutex);
+    gConfirmHook = std::move(hook);
+}
+
+AnsiString ResolveShellPath(const AnsiString& path) {
+    if (path.empty()) return path;
+    // ".." is taken lexically, as the Windows shell parses it.
+    std::error_code ec;
+    fs::path full = fs::absolute(Native(path), ec);
+    if (ec) return path;
+    std::string normal = full.lexically_normal().string();
+    if (normal.size() > 1 && normal.back() == '/') normal.pop_back();
+    struct stat st;
+    if (lstat(normal.c_str(), &st) != 0) return path;
+    return platform::NativeToAnsiPath(normal);
+}
+
+void SetWriteFaultAfterBytes(std::optional<std::size_t> bytes) {
+    gWriteFaultAfter = bytes ? static_cast<long long>(*bytes) : -1;
+}
+
+void SetLockWaitTimeout(std::chrono::milliseconds timeout) { gLockWaitMs = timeout.count(); }
+
+} // namespace foundation

@@ -1,0 +1,105 @@
+// Whole-file reading and writing, byte-range locks, the shell's file operations and the
+// full form of a path. Paths are program text (ANSI with "&#" references), "/"-separated.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "foundation/ansi_string.h"
+
+namespace foundation {
+
+// "Error reading from <path>": the file could not be opened or read.
+class FileReadError : public Error {
+public:
+    using Error::Error;
+};
+
+// A read that waited the whole lock time-out for another program's lock. Same message
+// as any failed read; the type tells the two apart.
+class FileLockedError : public FileReadError {
+public:
+    using FileReadError::FileReadError;
+};
+
+// "Error writing to <path>": the file was not replaced; whatever it held before is whole.
+class FileWriteError : public Error {
+public:
+    using Error::Error;
+};
+
+// The whole content of the file. Waits up to the lock time-out (15 s) while another
+// program holds a conflicting lock on the file. Raises FileReadError for a missing or
+// unreadable file or one that is not a plain file, FileLockedError when the wait ran out.
+AnsiString ReadWholeFile(const AnsiString& path);
+
+// Makes `text` the whole content of the file at `path`, creating or replacing it. The
+// bytes go to a temporary file in the same folder, are flushed to the disk and renamed
+// over the target, which keeps its permissions (and owner, where the process may set it).
+// A symbolic link is written through to its target. A file the user may not write
+// (read-only) is refused. Raises FileWriteError; the old file is then untouched.
+void WriteWholeFile(std::string_view text, const AnsiString& path);
+
+// Copies the content of `source` over `target` the way WriteWholeFile writes (temporary
+// file, flush, rename). A new target gets the source's permissions, an existing one keeps
+// its own. Raises FileReadError or FileWriteError.
+void CopyFileAtomically(const AnsiString& source, const AnsiString& target);
+
+// Advisory byte-range locks of an open file descriptor, held per open file (so a second
+// descriptor of this process conflicts too). A read lock on a descriptor opened for
+// reading, a write lock otherwise. Length 0 covers the file from `offset` to its end,
+// however far it grows.
+// LockFileWait retries every 110 ms until the lock time-out has passed.
+bool LockFileWait(int fd, std::int64_t offset, std::int64_t length);
+bool UnlockFileRange(int fd, std::int64_t offset, std::int64_t length);
+
+// Shell file operations. Operation: 1 move, 2 copy, 3 delete, 4 rename; any other value
+// and an empty source do nothing and answer false. Source and Target are lists of paths
+// separated by `separator` (callers pass '\0' with one path each). Answers true when
+// every item succeeded and nothing was declined.
+//   move/copy: a target that is an existing folder receives the sources under their own
+//     names; with kFofMultiDestFiles the n-th source goes to the n-th target; several
+//     sources and one missing target make that target a new folder; otherwise the target
+//     is the new name. Folders are copied whole; links to folders are copied as links.
+//     A target inside its source is refused.
+//   delete: with kFofAllowUndo into the trash (freedesktop), else for good.
+//   rename: the source gets the target's name; an existing target is refused.
+// Without kFofNoConfirmation the confirmation hook is asked before a delete and before
+// an existing file or folder is replaced; a "no" ends the operation with false.
+enum ShellFileOp : int { kShellMove = 1, kShellCopy = 2, kShellDelete = 3, kShellRename = 4 };
+inline constexpr unsigned kFofMultiDestFiles = 0x1;
+inline constexpr unsigned kFofSilent = 0x4;
+inline constexpr unsigned kFofRenameOnCollision = 0x8;
+inline constexpr unsigned kFofNoConfirmation = 0x10;
+inline constexpr unsigned kFofWantMappingHandle = 0x20;
+inline constexpr unsigned kFofAllowUndo = 0x40;
+inline constexpr unsigned kFofFilesOnly = 0x80;
+inline constexpr unsigned kFofSimpleProgress = 0x100;
+inline constexpr unsigned kFofNoConfirmMkdir = 0x200;
+inline constexpr unsigned kFofNoErrorUi = 0x400;
+
+bool ShellFileOperation(const AnsiString& source, const AnsiString& target, int operation,
+                        unsigned flags, char separator);
+
+// Asked by ShellFileOperation (operation, the path about to be deleted or replaced):
+// true goes on. The user-interface layer installs a question box here; without a hook
+// the operation goes on. An empty function removes the hook.
+using ShellConfirmHook = std::function<bool(int operation, const AnsiString& path)>;
+void SetShellConfirmHook(ShellConfirmHook hook);
+
+// The absolute, normalised form of an existing path ("." and ".." resolved as text, doubled
+// separators removed; symbolic links kept); a path that does not exist comes back as given.
+AnsiString ResolveShellPath(const AnsiString& path);
+
+// Test hooks.
+// Makes the data writes of WriteWholeFile and the copy routines fail as a full disk does
+// (ENOSPC) once `bytes` bytes went into one file; nullopt switches it off.
+void SetWriteFaultAfterBytes(std::optional<std::size_t> bytes);
+// The time LockFileWait keeps trying (15 s unless changed).
+void SetLockWaitTimeout(std::chrono::milliseconds timeout);
+
+} // namespace foundation

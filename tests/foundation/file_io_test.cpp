@@ -1,0 +1,345 @@
+// Tests of whole-file reading and writing, locks, shell file operations and full paths.
+#include "foundation/file_io.h"
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "common/isolated_env.h"
+#include "platform/ansi_text.h"
+
+namespace foundation {
+namespace {
+
+namespace fs = std::filesystem;
+using vorlan::test::ReadFileBytes;
+using vorlan::test::WriteFileBytes;
+
+AnsiString Ansi(const fs::path& p) { return platform::NativeToAnsiPath(p.string()); }
+
+std::vector<std::string> FolderNames(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Holds an advisory write lock on a file through its own descriptor.
+class HeldLock {
+public:
+    HeldLock(const fs::path& file, off_t start, off_t length) {
+        fd_ = ::open(file.c_str(), O_RDWR);
+        lock_.l_type = F_WRLCK;
+        lock_.l_whence = SEEK_SET;
+        lock_.l_start = start;
+        lock_.l_len = length;
+        EXPECT_EQ(fcntl(fd_, F_OFD_SETLK, &lock_), 0);
+    }
+    void Release() {
+        lock_.l_type = F_UNLCK;
+        fcntl(fd_, F_OFD_SETLK, &lock_);
+    }
+    ~HeldLock() { ::close(fd_); }
+
+private:
+    int fd_ = -1;
+    struct flock lock_ {};
+};
+
+class FileIoTest : public vorlan::test::IsolatedTest {
+protected:
+    fs::path Dir() const { return env.Root() / "work"; }
+    void SetUp() override { fs::create_directories(Dir()); }
+    void TearDown() override {
+        SetWriteFaultAfterBytes(std::nullopt);
+        SetLockWaitTimeout(std::chrono::seconds(15));
+        SetShellConfirmHook(nullptr);
+    }
+};
+
+TEST_F(FileIoTest, WriteThenReadGivesTheSameBytes) {
+    std::string allBytes;
+    for (int i = 0; i < 256; ++i) allBytes += static_cast<char>(i);
+    std::string big(3 * 65536 + 17, 'x');
+    for (std::size_t i = 0; i < big.size(); i += 7) big[i] = static_cast<char>(i);
+    const std::pair<const char*, std::string> cases[] = {
+        {"empty", ""}, {"every byte", allBytes}, {"larger than one buffer", big}, {"crlf", "a\r\nb\r\n"}};
+    for (const auto& [label, text] : cases) {
+        SCOPED_TRACE(label);
+        const fs::path file = Dir() / "f.bin";
+        WriteWholeFile(text, Ansi(file));
+        EXPECT_EQ(ReadFileBytes(file), text);
+        EXPECT_EQ(ReadWholeFile(Ansi(file)), text);
+    }
+    // Only the file itself: no temporary file is left beside it.
+    EXPECT_EQ(FolderNames(Dir()), std::vector<std::string>{"f.bin"});
+}
+
+TEST_F(FileIoTest, ReplacingKeepsPermissionsAndWritesThroughLinks) {
+    const fs::path file = Dir() / "page.htm";
+    WriteFileBytes(file, "old");
+    fs::permissions(file, fs::perms(0640));
+    WriteWholeFile("new", Ansi(file));
+    EXPECT_EQ(ReadFileBytes(file), "new");
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::mask, fs::perms(0640));
+
+    const fs::path link = Dir() / "link.htm";
+    fs::create_symlink("page.htm", link);
+    WriteWholeFile("through", Ansi(link));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadFileBytes(file), "through");
+}
+
+// A disk that fills up in the middle of the write: the old content must survive whole.
+TEST_F(FileIoTest, WriteFailingHalfWayLeavesOldFileWhole) {
+    const fs::path file = Dir() / "index.htm";
+    const std::string old = "<html>old content</html>";
+    WriteFileBytes(file, old);
+    const std::string text(200000, 'n');
+    for (std::size_t failAfter : {std::size_t{0}, std::size_t{1}, std::size_t{65536}, std::size_t{199999}}) {
+        SCOPED_TRACE(failAfter);
+        SetWriteFaultAfterBytes(failAfter);
+        try {
+            WriteWholeFile(text, Ansi(file));
+            ADD_FAILURE() << "the write did not fail";
+        } catch (const FileWriteError& e) {
+            EXPECT_EQ(std::string(e.what()), "Error writing to " + Ansi(file));
+        }
+        EXPECT_EQ(ReadFileBytes(file), old);
+        EXPECT_EQ(FolderNames(Dir()), std::vector<std::string>{"index.htm"});
+    }
+    // A new file that fails is not created at all.
+    EXPECT_THROW(WriteWholeFile(text, Ansi(Dir() / "new.htm")), FileWriteError);
+    EXPECT_FALSE(fs::exists(Dir() / "new.htm"));
+    SetWriteFaultAfterBytes(std::nullopt);
+    WriteWholeFile(text, Ansi(file));
+    EXPECT_EQ(ReadFileBytes(file), text);
+}
+
+// The same on a real full file system (a small tmpfs), where mounting is allowed.
+TEST_F(FileIoTest, WriteOnFullDiskLeavesOldFileWhole) {
+    const fs::path mnt = env.Root() / "small";
+    fs::create_directories(mnt);
+    if (::mount("tmpfs", mnt.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    struct Unmount {
+        fs::path p;
+        ~Unmount() { ::umount2(p.c_str(), MNT_DETACH); }
+    } unmount{mnt};
+    const fs::path file = mnt / "doc.htm";
+    const std::string old(20000, 'o');
+    WriteWholeFile(old, Ansi(file));
+    EXPECT_THROW(WriteWholeFile(std::string(100000, 'n'), Ansi(file)), FileWriteError);
+    EXPECT_EQ(ReadFileBytes(file), old);
+    EXPECT_EQ(FolderNames(mnt), std::vector<std::string>{"doc.htm"});
+}
+
+TEST_F(FileIoTest, WriteRefusesWhatCannotBeWritten) {
+    const fs::path readOnly = Dir() / "ro.htm";
+    WriteFileBytes(readOnly, "keep");
+    fs::permissions(readOnly, fs::perms(0444));
+    WriteFileBytes(Dir() / "plain", "x");
+    const fs::path cases[] = {readOnly, Dir(), Dir() / "missing" / "a.htm", Dir() / "plain" / "a.htm"};
+    for (const fs::path& target : cases) {
+        SCOPED_TRACE(target);
+        EXPECT_THROW(WriteWholeFile("text", Ansi(target)), FileWriteError);
+    }
+    EXPECT_EQ(ReadFileBytes(readOnly), "keep");
+}
+
+TEST_F(FileIoTest, FailedReadsRaise) {
+    const fs::path fifo = Dir() / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path cases[] = {Dir() / "missing.htm", Dir(), fifo};
+    for (const fs::path& p : cases) {
+        SCOPED_TRACE(p);
+        try {
+            ReadWholeFile(Ansi(p));
+            ADD_FAILURE() << "no error";
+        } catch (const FileReadError& e) {
+            EXPECT_EQ(std::string(e.what()), "Error reading from " + Ansi(p));
+        }
+    }
+}
+
+TEST_F(FileIoTest, ReadWaitsForAnotherWritersLock) {
+    const fs::path file = Dir() / "locked.htm";
+    WriteFileBytes(file, "content");
+    HeldLock lock(file, 0, 0);
+    std::atomic<bool> released{false};
+    std::thread writer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        released = true;
+        lock.Release();
+    });
+    EXPECT_EQ(ReadWholeFile(Ansi(file)), "content");
+    EXPECT_TRUE(released.load());
+    writer.join();
+}
+
+TEST_F(FileIoTest, ReadRaisesWhenTheLockNeverComes) {
+    const fs::path file = Dir() / "locked.htm";
+    WriteFileBytes(file, "content");
+    HeldLock lock(file, 0, 0);
+    SetLockWaitTimeout(std::chrono::milliseconds(250));
+    EXPECT_THROW(ReadWholeFile(Ansi(file)), FileLockedError);
+}
+
+TEST_F(FileIoTest, LockRangesConflictOnlyWhereTheyOverlap) {
+    const fs::path file = Dir() / "ranges.bin";
+    WriteFileBytes(file, std::string(100, 'r'));
+    SetLockWaitTimeout(std::chrono::milliseconds(0));
+    int a = ::open(file.c_str(), O_RDWR);
+    int b = ::open(file.c_str(), O_RDWR);
+    int reader = ::open(file.c_str(), O_RDONLY);
+    EXPECT_TRUE(LockFileWait(a, 0, 50));
+    EXPECT_TRUE(LockFileWait(b, 50, 50));
+    EXPECT_FALSE(LockFileWait(b, 40, 20));
+    EXPECT_FALSE(LockFileWait(reader, 0, 10));
+    EXPECT_TRUE(UnlockFileRange(a, 0, 50));
+    EXPECT_TRUE(LockFileWait(reader, 0, 10));
+    EXPECT_FALSE(LockFileWait(-1, 0, 10));
+    ::close(a);
+    ::close(b);
+    ::close(reader);
+}
+
+TEST_F(FileIoTest, NamesOutsideTheCodePageAreWrittenAndRead) {
+    // Windows-1250 bytes of "zażółć.htm", and a Cyrillic name held as references.
+    const std::pair<AnsiString, std::string> cases[] = {
+        {"za\xBF\xF3\xB3\xE6.htm", "zażółć.htm"},
+        {"&#1078;&#1091;&#1082;.htm", "жук.htm"},
+    };
+    for (const auto& [ansiName, nativeName] : cases) {
+        SCOPED_TRACE(nativeName);
+        const AnsiString path = Ansi(Dir()) + "/" + ansiName;
+        WriteWholeFile("body " + ansiName, path);
+        EXPECT_EQ(ReadFileBytes(Dir() / nativeName), "body " + ansiName);
+        EXPECT_EQ(ReadWholeFile(path), "body " + ansiName);
+    }
+}
+
+TEST_F(FileIoTest, ResolveShellPathNormalisesExistingPathsOnly) {
+    fs::create_directories(Dir() / "a" / "c");
+    const AnsiString base = Ansi(Dir());
+    EXPECT_EQ(ResolveShellPath(base + "/a/./b/../c"), base + "/a/c");
+    EXPECT_EQ(ResolveShellPath(base + "//a/c/"), base + "/a/c");
+    EXPECT_EQ(ResolveShellPath(base + "/a/../missing"), base + "/a/../missing");
+    EXPECT_EQ(ResolveShellPath(""), "");
+}
+
+class FileIoShellTest : public FileIoTest {};
+
+TEST_F(FileIoShellTest, InvalidRequestsTouchNothing) {
+    const fs::path file = Dir() / "a.htm";
+    WriteFileBytes(file, "a");
+    fs::create_directories(Dir() / "to");
+    const AnsiString src = Ansi(file), dst = Ansi(Dir() / "to");
+    for (int op : {0, 5, -1})
+        EXPECT_FALSE(ShellFileOperation(src, dst, op, kFofNoConfirmation, '\0')) << op;
+    EXPECT_FALSE(ShellFileOperation("", dst, kShellCopy, kFofNoConfirmation, '\0'));
+    EXPECT_FALSE(ShellFileOperation(Ansi(Dir() / "missing"), dst, kShellDelete, kFofNoConfirmation, '\0'));
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_TRUE(fs::is_empty(Dir() / "to"));
+}
+
+TEST_F(FileIoShellTest, CopyAndMoveFilesAndFolders) {
+    WriteFileBytes(Dir() / "a.txt", "A");
+    WriteFileBytes(Dir() / "b.txt", "B");
+    WriteFileBytes(Dir() / "tree" / "sub" / "c.txt", "C");
+    fs::create_directories(Dir() / "out");
+    const AnsiString d = Ansi(Dir());
+
+    // Two sources in one list, into an existing folder.
+    EXPECT_TRUE(ShellFileOperation(d + "/a.txt|" + d + "/b.txt", d + "/out", kShellCopy, kFofNoConfirmation, '|'));
+    EXPECT_EQ(ReadFileBytes(Dir() / "out" / "a.txt"), "A");
+    EXPECT_EQ(ReadFileBytes(Dir() / "out" / "b.txt"), "B");
+    EXPECT_TRUE(fs::exists(Dir() / "a.txt"));
+
+    // Each source to its own target.
+    EXPECT_TRUE(ShellFileOperation(d + "/a.txt|" + d + "/b.txt", d + "/x.txt|" + d + "/y.txt", kShellCopy,
+                                   kFofNoConfirmation | kFofMultiDestFiles, '|'));
+    EXPECT_EQ(ReadFileBytes(Dir() / "x.txt"), "A");
+    EXPECT_EQ(ReadFileBytes(Dir() / "y.txt"), "B");
+
+    // One file under a new name in folders that do not exist yet.
+    EXPECT_TRUE(ShellFileOperation(d + "/a.txt", d + "/new/dir/z.txt", kShellCopy, kFofNoConfirmation, '\0'));
+    EXPECT_EQ(ReadFileBytes(Dir() / "new" / "dir" / "z.txt"), "A");
+
+    // A folder whole, then moved under a new name.
+    EXPECT_TRUE(ShellFileOperation(d + "/tree", d + "/out", kShellCopy, kFofNoConfirmation, '\0'));
+    EXPECT_EQ(ReadFileBytes(Dir() / "out" / "tree" / "sub" / "c.txt"), "C");
+    EXPECT_TRUE(ShellFileOperation(d + "/tree/", d + "/moved", kShellMove, kFofNoConfirmation, '\0'));
+    EXPECT_FALSE(fs::exists(Dir() / "tree"));
+    EXPECT_EQ(ReadFileBytes(Dir() / "moved" / "sub" / "c.txt"), "C");
+
+    // Never into itself.
+    EXPECT_FALSE(ShellFileOperation(d + "/moved", d + "/moved/sub", kShellCopy, kFofNoConfirmation, '\0'));
+    EXPECT_FALSE(ShellFileOperation(d + "/moved", d + "/moved/sub", kShellMove, kFofNoConfirmation, '\0'));
+    EXPECT_TRUE(fs::exists(Dir() / "moved" / "sub" / "c.txt"));
+    EXPECT_FALSE(fs::exists(Dir() / "moved" / "sub" / "moved"));
+}
+
+TEST_F(FileIoShellTest, CopyOfAFolderWithALinkLoopEnds) {
+    WriteFileBytes(Dir() / "site" / "i.htm", "i");
+    fs::create_directory_symlink("..", Dir() / "site" / "up");
+    const AnsiString d = Ansi(Dir());
+    EXPECT_TRUE(ShellFileOperation(d + "/site", d + "/copy", kShellCopy, kFofNoConfirmation, '\0'));
+    EXPECT_TRUE(fs::is_symlink(Dir() / "copy" / "up"));
+    EXPECT_EQ(ReadFileBytes(Dir() / "copy" / "i.htm"), "i");
+}
+
+TEST_F(FileIoShellTest, RenameAndDelete) {
+    WriteFileBytes(Dir() / "a.htm", "a");
+    WriteFileBytes(Dir() / "b.htm", "b");
+    const AnsiString d = Ansi(Dir());
+    EXPECT_FALSE(ShellFileOperation(d + "/a.htm", d + "/b.htm", kShellRename, kFofNoConfirmation, '\0'));
+    EXPECT_EQ(ReadFileBytes(Dir() / "b.htm"), "b");
+    EXPECT_TRUE(ShellFileOperation(d + "/a.htm", "c.htm", kShellRename, kFofNoConfirmation, '\0'));
+    EXPECT_EQ(ReadFileBytes(Dir() / "c.htm"), "a");
+
+    EXPECT_TRUE(ShellFileOperation(d + "/b.htm", "", kShellDelete, kFofSilent | kFofNoConfirmation, '\0'));
+    EXPECT_FALSE(fs::exists(Dir() / "b.htm"));
+
+    // Into the trash: gone from its folder, kept in the user's trash.
+    EXPECT_TRUE(ShellFileOperation(d + "/c.htm", "", kShellDelete, 0x54, '\0'));
+    EXPECT_FALSE(fs::exists(Dir() / "c.htm"));
+    bool inTrash = false;
+    for (const auto& e : fs::recursive_directory_iterator(env.Root()))
+        if (e.path().filename() == "c.htm" && e.path().parent_path().filename() == "files") inTrash = true;
+    EXPECT_TRUE(inTrash);
+}
+
+TEST_F(FileIoShellTest, ConfirmationHookCanDecline) {
+    WriteFileBytes(Dir() / "a.htm", "new");
+    WriteFileBytes(Dir() / "out" / "a.htm", "old");
+    const AnsiString d = Ansi(Dir());
+    std::vector<std::pair<int, AnsiString>> asked;
+    SetShellConfirmHook([&](int op, const AnsiString& path) {
+        asked.emplace_back(op, path);
+        return false;
+    });
+    EXPECT_FALSE(ShellFileOperation(d + "/a.htm", d + "/out", kShellCopy, 0, '\0'));
+    EXPECT_FALSE(ShellFileOperation(d + "/a.htm", "", kShellDelete, 0, '\0'));
+    EXPECT_EQ(ReadFileBytes(Dir() / "out" / "a.htm"), "old");
+    EXPECT_TRUE(fs::exists(Dir() / "a.htm"));
+    const std::vector<std::pair<int, AnsiString>> expected = {
+        {kShellCopy, d + "/out/a.htm"}, {kShellDelete, d + "/a.htm"}};
+    EXPECT_EQ(asked, expected);
+    // With the no-confirmation flag nobody is asked.
+    asked.clear();
+    EXPECT_TRUE(ShellFileOperation(d + "/a.htm", d + "/out", kShellCopy, kFofNoConfirmation, '\0'));
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(ReadFileBytes(Dir() / "out" / "a.htm"), "new");
+}
+
+} // namespace
+} // namespace foundation
