@@ -1,0 +1,243 @@
+// Tests of the settings tree across processes: a writer killed in the middle of a
+// transaction, and two writers at once. The children are this test program itself.
+#include "platform/registry.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "common/isolated_env.h"
+
+namespace {
+
+using platform::RegValue;
+using platform::Registry;
+
+// The child's side is told what to do through these variables.
+constexpr const char* kChildFile = "VORLAN_REGISTRY_CHILD_FILE";
+constexpr const char* kChildPipe = "VORLAN_REGISTRY_CHILD_PIPE";
+constexpr const char* kChildMode = "VORLAN_REGISTRY_CHILD_MODE";
+constexpr const char* kChildId = "VORLAN_REGISTRY_CHILD_ID";
+
+constexpr int kBigCount = 1200;                // values written by one transaction,
+constexpr size_t kBigSize = 16 * 1024;         // large enough to spill into the log
+constexpr int kWriterCount = 400;              // single writes of each concurrent writer
+
+// prefix followed by the decimal number.
+std::string Num(std::string_view prefix, long n) {
+    std::string s(prefix);
+    s += std::to_string(n);
+    return s;
+}
+
+std::string BigValue(const std::string& tag, int i) {
+    std::string v = tag + Num(":", i) + ":";
+    v.resize(kBigSize, tag[0]);
+    return v;
+}
+
+std::string WriterName(int id, int i) { return Num("w", id) + Num("-", i); }
+
+const char* Env(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v ? v : nullptr;
+}
+
+// Starts this program running one (disabled) child test with the given variables.
+// Pipes are made close-on-exec; only passFd reaches the child, so that no child holds
+// another pipe's end open.
+pid_t StartChild(const char* test, const std::vector<std::pair<const char*, std::string>>& vars, int passFd) {
+    const std::string exe = vorlan::test::SelfExecutable().string();
+    const std::string filter = std::string("--gtest_filter=RegistryChild.") + test;
+    // Killed children cannot clean up: their private folders go below ours.
+    const std::string tmpBase = std::filesystem::path(std::getenv("TMPDIR")).string();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("VORLAN_TEST_TMP_BASE", tmpBase.c_str(), 1);
+        for (const auto& [name, value] : vars) setenv(name, value.c_str(), 1);
+        fcntl(passFd, F_SETFD, 0);
+        execl(exe.c_str(), exe.c_str(), filter.c_str(), "--gtest_also_run_disabled_tests", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
+void MakePipe(int fds[2]) { ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0); }
+
+// The child's exit status; a child still running after two minutes is killed.
+int WaitExit(pid_t pid) {
+    int status = 0;
+    for (int waited = 0; waited < 1200; ++waited) {
+        const pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid) return status;
+        if (r < 0 && errno != EINTR) return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return status;
+}
+
+// Waits (bounded) for one byte from the pipe; false when none came.
+bool AwaitByte(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    char c = 0;
+    return poll(&p, 1, 120000) == 1 && read(fd, &c, 1) == 1;
+}
+
+// --- the children's side -------------------------------------------------------
+
+// Writes every big value anew in one transaction and reports through the pipe either
+// halfway through ("mid") or after the commit ("done"); then waits to be killed.
+TEST(RegistryChild, DISABLED_BigTransaction) {
+    const char* file = Env(kChildFile);
+    const char* pipe = Env(kChildPipe);
+    const char* mode = Env(kChildMode);
+    if (!file || !pipe || !mode) GTEST_SKIP() << "runs only as a child of the process tests";
+    const int fd = std::atoi(pipe);
+    const bool mid = std::string(mode) == "mid";
+    Registry reg(file);
+    reg.Transact([&] {
+        for (int i = 0; i < kBigCount; ++i) {
+            reg.WriteString("Big", Num("v", i), BigValue("new", i));
+            if (mid && i == kBigCount / 2) {
+                ASSERT_EQ(write(fd, "m", 1), 1);
+                for (;;) pause();
+            }
+        }
+    });
+    ASSERT_EQ(write(fd, "d", 1), 1);
+    for (;;) pause();
+}
+
+// Waits until the start pipe closes, then writes its values one by one, some in
+// small transactions, while erasing a scratch key now and then.
+TEST(RegistryChild, DISABLED_Writer) {
+    const char* file = Env(kChildFile);
+    const char* pipe = Env(kChildPipe);
+    const char* idText = Env(kChildId);
+    if (!file || !pipe || !idText) GTEST_SKIP() << "runs only as a child of the process tests";
+    const int id = std::atoi(idText);
+    // Released when the parent closes its end (end of file), or after a bounded wait.
+    const int fd = std::atoi(pipe);
+    pollfd p{fd, POLLIN, 0};
+    char c;
+    while (poll(&p, 1, 60000) == 1 && read(fd, &c, 1) > 0) {
+    }
+    Registry reg(file);
+    for (int i = 0; i < kWriterCount; ++i) {
+        if (i % 40 == 0) {
+            reg.Transact([&] {
+                reg.WriteDword("Shared", WriterName(id, i), i);
+                reg.WriteDword(Num("Own", id) + "\\Sub", WriterName(id, i), i);
+            });
+        } else {
+            reg.WriteDword("Shared", WriterName(id, i), i);
+            reg.WriteDword(Num("Own", id) + "\\Sub", WriterName(id, i), i);
+        }
+        if (i % 50 == 0) {
+            // Erasing keys that the other writer may hold in its key cache.
+            reg.WriteString(Num("Scratch\\Of", id), "x", "y");
+            reg.DeleteKey("Scratch");
+        }
+    }
+}
+
+// --- the parent's side ---------------------------------------------------------
+
+class RegistryProcessTest : public vorlan::test::IsolatedTest {};
+
+TEST_F(RegistryProcessTest, WriterKilledInTheMiddleOfATransactionLeavesAllOldOrAllNew) {
+    struct Case {
+        const char* mode;
+        const char* expected;
+    };
+    for (const Case c : {Case{"mid", "old"}, Case{"done", "new"}}) {
+        SCOPED_TRACE(c.mode);
+        const auto file = env.Root() / c.mode / "registry.db";
+        {
+            Registry reg(file);
+            reg.Transact([&] {
+                for (int i = 0; i < kBigCount; ++i) reg.WriteString("Big", Num("v", i), BigValue("old", i));
+            });
+        }
+        int fds[2];
+        MakePipe(fds);
+        const pid_t child = StartChild("DISABLED_BigTransaction", {{kChildFile, file.string()},
+                                                                  {kChildPipe, std::to_string(fds[1])},
+                                                                  {kChildMode, c.mode}},
+                                       fds[1]);
+        ASSERT_GT(child, 0);
+        close(fds[1]);
+        const bool signalled = AwaitByte(fds[0]);
+        kill(child, SIGKILL);
+        const int status = WaitExit(child);
+        close(fds[0]);
+        ASSERT_TRUE(signalled) << "the child ended before it reached the point of the kill";
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+        std::vector<std::string> notices;
+        platform::SetRegistryNoticeHook([&](const std::string& m) { notices.push_back(m); });
+        Registry reg(file);
+        platform::SetRegistryNoticeHook(nullptr);
+        EXPECT_TRUE(notices.empty()) << notices.front();
+        ASSERT_EQ(reg.ValueNames("Big").size(), size_t(kBigCount));
+        int wrong = 0;
+        for (int i = 0; i < kBigCount; ++i)
+            if (reg.Read("Big", Num("v", i)) != RegValue::FromString(BigValue(c.expected, i))) ++wrong;
+        EXPECT_EQ(wrong, 0) << "values not " << c.expected;
+    }
+}
+
+TEST_F(RegistryProcessTest, TwoWritersAtOnceLoseNothing) {
+    const auto file = env.RegistryFile();
+    Registry reg(file);
+    reg.WriteString("Main", "before", "1");
+    int start[2];
+    MakePipe(start);
+    std::vector<pid_t> children;
+    for (int id = 0; id < 2; ++id)
+        children.push_back(StartChild("DISABLED_Writer", {{kChildFile, file.string()},
+                                                          {kChildPipe, std::to_string(start[0])},
+                                                          {kChildId, std::to_string(id)}},
+                                            start[0]));
+    close(start[0]);
+    // Let both open the file before they are released together.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    close(start[1]);
+    for (pid_t child : children) {
+        const int status = WaitExit(child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    }
+
+    // Every value is there, and each writer's values keep their order.
+    const auto shared = reg.ValueNames("Shared");
+    EXPECT_EQ(shared.size(), size_t(2 * kWriterCount));
+    for (int id = 0; id < 2; ++id) {
+        std::vector<std::string> mine, expected;
+        for (const auto& name : shared)
+            if (name.rfind(Num("w", id) + "-", 0) == 0) mine.push_back(name);
+        for (int i = 0; i < kWriterCount; ++i) {
+            expected.push_back(WriterName(id, i));
+            EXPECT_EQ(reg.Read("Shared", WriterName(id, i)), RegValue::FromDword(i));
+            EXPECT_EQ(reg.Read(Num("Own", id) + "\\Sub", WriterName(id, i)), RegValue::FromDword(i));
+        }
+        EXPECT_EQ(mine, expected);
+    }
+    EXPECT_EQ(reg.Read("Main", "before"), RegValue::FromString("1"));
+    auto keys = reg.SubKeyNames("");
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, (std::vector<std::string>{"Main", "Own0", "Own1", "Shared"}));
+}
+
+} // namespace
