@@ -27,17 +27,22 @@ function(vorlan_add_library folder)
   vorlan_use_pch(${target})
 endfunction()
 
-# vorlan_add_test_folder(<folder> [LIBS targets...])
+# vorlan_add_test_folder(<folder> [WIDGETS] [LIBS targets...])
 # One GoogleTest executable per folder: tests/<folder>/*.cpp plus the shared test main.
 function(vorlan_add_test_folder folder)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   set(target test_${folder})
   if(NOT sources)
     return()
   endif()
   add_executable(${target} ${sources})
-  target_link_libraries(${target} PRIVATE vorlan_testsupport ${ARG_LIBS})
+  if(ARG_WIDGETS)
+    # Widget tests need a QApplication: the widgets flavour of the test main.
+    target_link_libraries(${target} PRIVATE vorlan_testsupport_ui ${ARG_LIBS})
+  else()
+    target_link_libraries(${target} PRIVATE vorlan_testsupport ${ARG_LIBS})
+  endif()
   vorlan_use_pch(${target})
   gtest_discover_tests(${target}
     WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}"

@@ -4,7 +4,11 @@
 #include <cstdlib>
 #include <memory>
 
+#ifdef VORLAN_TEST_WIDGETS
+#include <QApplication>
+#else
 #include <QCoreApplication>
+#endif
 #include <gtest/gtest.h>
 
 #include "common/isolated_env.h"
@@ -20,6 +24,10 @@ int main(int argc, char** argv) {
     setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
 
     ::testing::InitGoogleTest(&argc, argv);
+#ifdef VORLAN_TEST_WIDGETS
+    QApplication app(argc, argv);
+#else
     QCoreApplication app(argc, argv);
+#endif
     return RUN_ALL_TESTS();
 }
