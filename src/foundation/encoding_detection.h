@@ -1,0 +1,58 @@
+// The encoding a text declares (byte-order mark, "@charset", XML declaration, META) and
+// the order in which the encoding of a file being opened is chosen from the document's
+// companion state, its declaration, its server, its project, the default and the user.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "foundation/ansi_string.h"
+#include "foundation/encoding_code.h"
+
+namespace foundation {
+
+// The code a charset name stands for: the first of "ISO-8859-1".."ISO-8859-9", "UTF-8",
+// "UTF-16", "WINDOWS-" found anywhere in it, ignoring letter case; 0 when none.
+TEncodingCode CharsetToEncoding(std::string_view charset);
+
+// The encoding a text (raw bytes or internal text) declares: byte-order mark, a leading
+// "@charset" rule, an XML declaration, or a META element; 0 when it declares none.
+TEncodingCode DetectDeclaredEncoding(std::string_view text);
+
+// What the opening order needs of the document, project and server subsystems, installed
+// by them at start-up. A missing hook answers "nothing known".
+struct EncodingSources {
+    // Encoding stored in the document's companion state file (0 when none or switched off).
+    std::function<TEncodingCode(const AnsiString& path)> companionEncoding;
+    // Encoding of the project that holds a local file; nullopt when no project holds it.
+    std::function<std::optional<TEncodingCode>(const AnsiString& path)> projectEncoding;
+    // Friendly name of the server definition serving a URL; empty when none.
+    std::function<AnsiString(const AnsiString& url)> serverNameForUrl;
+    // Encoding of the server definition of that name; nullopt when there is none.
+    std::function<std::optional<TEncodingCode>(const AnsiString& serverName)> serverEncoding;
+    // Asks the user for the encoding of undeclared bytes; 0 when cancelled.
+    std::function<TEncodingCode(std::string_view bytes, const AnsiString& path)> guessEncoding;
+};
+void SetEncodingSources(EncodingSources sources);
+
+// The encoding to read a local file with outside the document list: companion state,
+// else its declaration, else its project's, else the default for opening. An unreadable
+// file simply declares nothing.
+TEncodingCode GetFileEncoding(const AnsiString& path);
+
+// For a remote path, the encoding of the server definition serving it; else 0.
+TEncodingCode GetRemoteServerEncoding(const AnsiString& path);
+
+// The encoding a document is opened with, and the force flag for DecodeFromEncoding
+// (set exactly when the companion state chose). First non-zero wins: companion state,
+// declaration of the bytes, server (not on reload), project (or the default when the
+// project sets none), the default for opening, and then the user's guess when
+// "UseTryToGuessEncoding" is on (not on reload).
+struct OpeningEncoding {
+    TEncodingCode code = kEncUndetermined;
+    bool force = false;
+};
+OpeningEncoding ChooseOpeningEncoding(const AnsiString& path, std::string_view bytes, bool reloading);
+
+} // namespace foundation

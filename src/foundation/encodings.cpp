@@ -1,0 +1,594 @@
+// The conversions between a file's bytes and the internal ANSI text with "&#" references.
+#include "foundation/encodings.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+#include "foundation/global_options.h"
+#include "platform/code_pages.h"
+
+namespace foundation {
+
+namespace {
+
+using platform::CodePage;
+
+bool IsHighSurrogate(char32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool IsLowSurrogate(char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+// A byte that was not well-formed UTF-8 is kept as U+DC80..U+DCFF (see DecodeUtf8).
+bool IsEscapedByte(char32_t u) { return u >= 0xDC80 && u <= 0xDCFF; }
+
+const CodePage& IsoPage(TEncodingCode code)
+{
+    return *platform::FindCodePage(platform::kCodePageIso8859_1 + (code - kEncIso8859_1));
+}
+
+bool IsIsoCode(TEncodingCode code) { return code >= kEncIso8859_1 && code <= kEncIso8859_9; }
+
+// ---- Output and references ----
+
+// The result of a conversion, built through a small cache-resident chunk that is appended
+// to the reserved result when full: every page of the result is touched once, by the
+// copy, with no zero-filling pass first. Reserve hands out room for up to kRoom bytes.
+class Output {
+public:
+    static constexpr size_t kRoom = 64;
+
+    explicit Output(size_t expected) { buf_.reserve(expected); }
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+
+    char* Reserve(size_t more)
+    {
+        if (used_ + more > sizeof chunk_)
+            Flush();
+        return chunk_ + used_;
+    }
+    void Advance(size_t n) { used_ += n; }
+    void Put(char c) { *Reserve(1) = c; ++used_; }
+    void Append(const char* p, size_t n)
+    {
+        if (n > kRoom) {
+            Flush();
+            buf_.append(p, n);
+            return;
+        }
+        std::memcpy(Reserve(n), p, n);
+        used_ += n;
+    }
+    // "&#N;" with the decimal value (at most 10 bytes, "&#1114111;").
+    void PutReference(char32_t value)
+    {
+        char digits[8];
+        int n = 0;
+        do {
+            digits[n++] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value);
+        char* d = Reserve(static_cast<size_t>(n) + 3);
+        *d++ = '&';
+        *d++ = '#';
+        while (n)
+            *d++ = digits[--n];
+        *d = ';';
+        used_ = static_cast<size_t>(d + 1 - chunk_);
+    }
+    std::string Take() &&
+    {
+        Flush();
+        return std::move(buf_);
+    }
+
+private:
+    void Flush()
+    {
+        buf_.append(chunk_, used_);
+        used_ = 0;
+    }
+
+    std::string buf_;
+    size_t used_ = 0;
+    char chunk_[16384];
+};
+
+// Reads "&#N;" or "&#xH;" at text[pos]: its length and value, or 0 when the text there is
+// no complete reference to a value up to U+10FFFF (the rule of the platform's display).
+size_t ParseReference(std::string_view text, size_t pos, char32_t& value)
+{
+    if (pos + 3 >= text.size() || text[pos] != '&' || text[pos + 1] != '#')
+        return 0;
+    size_t i = pos + 2;
+    const bool hex = text[i] == 'x' || text[i] == 'X';
+    if (hex)
+        ++i;
+    const size_t digitsStart = i;
+    uint32_t v = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        uint32_t digit;
+        if (c >= '0' && c <= '9')
+            digit = static_cast<uint32_t>(c - '0');
+        else if (hex && c >= 'a' && c <= 'f')
+            digit = static_cast<uint32_t>(c - 'a' + 10);
+        else if (hex && c >= 'A' && c <= 'F')
+            digit = static_cast<uint32_t>(c - 'A' + 10);
+        else
+            break;
+        v = v * (hex ? 16 : 10) + digit;
+        if (v > 0x10FFFF)
+            return 0;
+    }
+    if (i == digitsStart || i >= text.size() || text[i] != ';')
+        return 0;
+    value = v;
+    return i + 1 - pos;
+}
+
+// Length of the leading run of bytes below 0x80, eight at a time where possible.
+size_t AsciiRun(const unsigned char* p, size_t n)
+{
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        if (word & 0x8080808080808080ull)
+            break;
+    }
+    while (i < n && p[i] < 0x80)
+        ++i;
+    return i;
+}
+
+size_t CountHighBytes(std::string_view text)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
+    size_t count = 0;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        // One bit per high byte, summed by the multiplication into the top byte.
+        count += static_cast<size_t>((((word >> 7) & 0x0101010101010101ull) * 0x0101010101010101ull) >> 56);
+    }
+    for (; i < n; ++i)
+        count += p[i] >> 7;
+    return count;
+}
+
+// True when the eight bytes at p are ASCII and none is "&" (where a reference may start).
+inline bool IsPlainAsciiWord(const unsigned char* p)
+{
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    if (word & 0x8080808080808080ull)
+        return false;
+    const uint64_t x = word ^ 0x2626262626262626ull;  // "&" bytes become zero
+    return !((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull);
+}
+
+// Length of the leading run of such bytes, whole words only.
+size_t AsciiRunWithoutAmpersand(const unsigned char* p, size_t n)
+{
+    size_t i = 0;
+    while (i + 8 <= n && IsPlainAsciiWord(p + i))
+        i += 8;
+    return i;
+}
+
+// ---- File bytes to internal text ----
+
+// A code point as internal text: its byte in the ANSI page or its reference.
+inline void PutAnsiChar(Output& out, const CodePage& ansi, char32_t cp)
+{
+    const int byte = ansi.EncodeChar(cp);
+    if (byte >= 0)
+        out.Put(static_cast<char>(byte));
+    else
+        out.PutReference(cp);
+}
+
+// Well-formed sequences only (no overlong forms, no encoded surrogates, nothing above
+// U+10FFFF); every other byte is kept as U+DC00 + byte, so that saving writes it back.
+AnsiString DecodeUtf8(std::string_view bytes, const CodePage& ansi)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t n = bytes.size();
+    Output out(n);
+    size_t i = 0;
+    while (i < n) {
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            const size_t run = AsciiRun(p + i, n - i);
+            out.Append(bytes.data() + i, run);
+            i += run;
+            continue;
+        }
+        size_t length = 0;
+        unsigned char lo = 0x80, hi = 0xBF;
+        if (b >= 0xC2 && b <= 0xDF) {
+            length = 2;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            length = 3;
+            if (b == 0xE0)
+                lo = 0xA0;
+            else if (b == 0xED)
+                hi = 0x9F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            length = 4;
+            if (b == 0xF0)
+                lo = 0x90;
+            else if (b == 0xF4)
+                hi = 0x8F;
+        }
+        bool valid = length != 0 && i + length <= n && p[i + 1] >= lo && p[i + 1] <= hi;
+        for (size_t k = 2; valid && k < length; ++k)
+            valid = (p[i + k] & 0xC0) == 0x80;
+        if (!valid) {
+            out.PutReference(0xDC00 + b);
+            ++i;
+            continue;
+        }
+        char32_t cp = b & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
+        for (size_t k = 1; k < length; ++k)
+            cp = (cp << 6) | (p[i + k] & 0x3F);
+        PutAnsiChar(out, ansi, cp);
+        i += length;
+    }
+    return std::move(out).Take();
+}
+
+AnsiString DecodeUtf16(std::string_view bytes, bool bigEndian, const CodePage& ansi)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t units = bytes.size() / 2;  // an odd last byte is dropped
+    auto unit = [&](size_t k) -> char32_t {
+        return bigEndian ? (p[2 * k] << 8) | p[2 * k + 1] : p[2 * k] | (p[2 * k + 1] << 8);
+    };
+    Output out(units);
+    for (size_t k = 0; k < units; ++k) {
+        char32_t u = unit(k);
+        if (u < 0x80) {
+            out.Put(static_cast<char>(u));
+            continue;
+        }
+        if (IsHighSurrogate(u) && k + 1 < units && IsLowSurrogate(unit(k + 1))) {
+            u = 0x10000 + ((u - 0xD800) << 10) + (unit(k + 1) - 0xDC00);
+            ++k;
+        }
+        // A lone surrogate is in no page, so it becomes the reference of its own value.
+        PutAnsiChar(out, ansi, u);
+    }
+    return std::move(out).Take();
+}
+
+AnsiString DecodeSingleByte(std::string_view bytes, const CodePage& from, const CodePage& ansi)
+{
+    std::array<int16_t, 256> map;
+    for (int b = 0; b < 256; ++b)
+        map[b] = static_cast<int16_t>(ansi.EncodeChar(from.DecodeByte(static_cast<unsigned char>(b))));
+    Output out(bytes.size());
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (map[b] >= 0)
+            out.Put(static_cast<char>(map[b]));
+        else
+            out.PutReference(from.DecodeByte(b));
+    }
+    return std::move(out).Take();
+}
+
+// ---- Internal text to file bytes ----
+
+enum class RefRule {
+    OutsideAnsi,  // only references to characters the ANSI page cannot hold
+    All,          // every reference ("Editor_EntitiesToUTFConvert")
+};
+
+// Walks the internal text and hands each piece to the target: runs of ASCII, the
+// character of one ANSI byte, or the character named by a reference that the rule
+// selects. A reference the target cannot hold stays as written. Two references to a
+// high and a low surrogate name one character.
+template <class Target>
+void EncodeText(std::string_view text, const CodePage& ansi, RefRule rule, Target& target, Output& out)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
+    size_t i = 0;
+    while (i < n) {
+        const unsigned char b = p[i];
+        if (b == '&') {
+            char32_t value = 0;
+            const size_t length = ParseReference(text, i, value);
+            if (length && (rule == RefRule::All || ansi.EncodeChar(value) < 0)) {
+                if (IsHighSurrogate(value)) {
+                    char32_t low = 0;
+                    const size_t lowLength = ParseReference(text, i + length, low);
+                    if (lowLength && IsLowSurrogate(low) &&
+                        target.PutReferenced(out, 0x10000 + ((value - 0xD800) << 10) + (low - 0xDC00))) {
+                        i += length + lowLength;
+                        continue;
+                    }
+                }
+                if (target.PutReferenced(out, value)) {
+                    i += length;
+                    continue;
+                }
+            }
+            target.PutAscii(out, text.data() + i, 1);
+            ++i;
+        } else if (i + 8 <= n && IsPlainAsciiWord(p + i)) {
+            // Markup and code are mostly ASCII: copy eight bytes at a time.
+            const size_t run = 8 + AsciiRunWithoutAmpersand(p + i + 8, n - i - 8);
+            target.PutAscii(out, text.data() + i, run);
+            i += run;
+        } else {
+            target.PutByte(out, b);
+            ++i;
+        }
+    }
+}
+
+void WriteUtf8(char* d, char32_t cp, size_t& length)
+{
+    if (cp < 0x80) {
+        d[0] = static_cast<char>(cp);
+        length = 1;
+    } else if (cp < 0x800) {
+        d[0] = static_cast<char>(0xC0 | (cp >> 6));
+        d[1] = static_cast<char>(0x80 | (cp & 0x3F));
+        length = 2;
+    } else if (cp < 0x10000) {
+        d[0] = static_cast<char>(0xE0 | (cp >> 12));
+        d[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        d[2] = static_cast<char>(0x80 | (cp & 0x3F));
+        length = 3;
+    } else {
+        d[0] = static_cast<char>(0xF0 | (cp >> 18));
+        d[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        d[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        d[3] = static_cast<char>(0x80 | (cp & 0x3F));
+        length = 4;
+    }
+}
+
+class Utf8Target {
+public:
+    explicit Utf8Target(const CodePage& ansi)
+    {
+        for (int b = 0; b < 256; ++b) {
+            size_t length = 0;
+            WriteUtf8(seq_[b].bytes, ansi.DecodeByte(static_cast<unsigned char>(b)), length);
+            seq_[b].length = static_cast<uint8_t>(length);
+        }
+    }
+    void PutAscii(Output& out, const char* p, size_t n) { out.Append(p, n); }
+    void PutByte(Output& out, unsigned char b)
+    {
+        std::memcpy(out.Reserve(4), seq_[b].bytes, 4);
+        out.Advance(seq_[b].length);
+    }
+    bool PutReferenced(Output& out, char32_t cp)
+    {
+        if (IsHighSurrogate(cp) || IsLowSurrogate(cp)) {
+            if (!IsEscapedByte(cp))
+                return false;  // UTF-8 cannot hold a lone surrogate
+            out.Put(static_cast<char>(cp - 0xDC00));
+            return true;
+        }
+        size_t length = 0;
+        WriteUtf8(out.Reserve(4), cp, length);
+        out.Advance(length);
+        return true;
+    }
+
+private:
+    struct Sequence {
+        char bytes[4] = {};
+        uint8_t length = 0;
+    };
+    std::array<Sequence, 256> seq_;
+};
+
+// Little endian; lone surrogates are written as they are, so UTF-16 files keep them.
+class Utf16Target {
+public:
+    explicit Utf16Target(const CodePage& ansi) : ansi_(ansi) {}
+    void PutAscii(Output& out, const char* p, size_t n)
+    {
+        while (n) {
+            const size_t piece = std::min(n, Output::kRoom / 2);
+            char* d = out.Reserve(2 * piece);
+            for (size_t k = 0; k < piece; ++k) {
+                d[2 * k] = p[k];
+                d[2 * k + 1] = 0;
+            }
+            out.Advance(2 * piece);
+            p += piece;
+            n -= piece;
+        }
+    }
+    void PutByte(Output& out, unsigned char b) { PutUnit(out, ansi_.DecodeByte(b)); }
+    bool PutReferenced(Output& out, char32_t cp)
+    {
+        if (cp > 0xFFFF) {
+            cp -= 0x10000;
+            PutUnit(out, static_cast<char16_t>(0xD800 + (cp >> 10)));
+            PutUnit(out, static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+        } else {
+            PutUnit(out, static_cast<char16_t>(cp));
+        }
+        return true;
+    }
+
+private:
+    static void PutUnit(Output& out, char16_t u)
+    {
+        char* d = out.Reserve(2);
+        d[0] = static_cast<char>(u & 0xFF);
+        d[1] = static_cast<char>(u >> 8);
+        out.Advance(2);
+    }
+    const CodePage& ansi_;
+};
+
+// An ISO page: a character it cannot hold is written as its reference.
+class SingleByteTarget {
+public:
+    SingleByteTarget(const CodePage& ansi, const CodePage& to) : ansi_(ansi), to_(to)
+    {
+        for (int b = 0; b < 256; ++b) {
+            const auto byte = static_cast<unsigned char>(b);
+            map_[b] = static_cast<int16_t>(to.EncodeChar(ansi.DecodeByte(byte)));
+            // The page reads an undefined byte as U+FFFD where it already has the byte's
+            // own code point (ISO-8859-8 D7); that character must go back to the byte.
+            if (!to.IsMapped(byte) && to.DecodeByte(byte) == 0xFFFD)
+                replacementByte_ = b;
+        }
+    }
+    void PutAscii(Output& out, const char* p, size_t n) { out.Append(p, n); }
+    void PutByte(Output& out, unsigned char b)
+    {
+        if (map_[b] >= 0)
+            out.Put(static_cast<char>(map_[b]));
+        else
+            out.PutReference(ansi_.DecodeByte(b));
+    }
+    bool PutReferenced(Output& out, char32_t cp)
+    {
+        int byte = to_.EncodeChar(cp);
+        if (byte < 0 && cp == 0xFFFD)
+            byte = replacementByte_;
+        if (byte < 0)
+            return false;
+        out.Put(static_cast<char>(byte));
+        return true;
+    }
+
+private:
+    const CodePage& ansi_;
+    const CodePage& to_;
+    std::array<int16_t, 256> map_;
+    int replacementByte_ = -1;
+};
+
+} // namespace
+
+ConversionSettings CurrentConversionSettings()
+{
+    return {DontConvertOpen, Editor_NoUtf3Bytes, Editor_EntitiesToUTFConvert};
+}
+
+AnsiString DecodeFromEncoding(std::string_view bytes, TEncodingCode code, bool force,
+                              const ConversionSettings& settings)
+{
+    if (!force && settings.dontConvertOpen)
+        return AnsiString(bytes);
+    const CodePage& ansi = platform::AnsiCodePageTable();
+    auto startsWith = [&](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
+    switch (NormalizedEncodingCode(code)) {
+    case kEncUtf16BE:
+        if (startsWith("\xFE\xFF"))
+            bytes.remove_prefix(2);
+        return DecodeUtf16(bytes, true, ansi);
+    case kEncUtf16LE:
+        if (startsWith("\xFF\xFE"))
+            bytes.remove_prefix(2);
+        return DecodeUtf16(bytes, false, ansi);
+    case kEncUtf8:
+        if (startsWith("\xEF\xBB\xBF"))
+            bytes.remove_prefix(3);
+        return DecodeUtf8(bytes, ansi);
+    default:
+        if (IsIsoCode(code))
+            return DecodeSingleByte(bytes, IsoPage(code), ansi);
+        return AnsiString(bytes);
+    }
+}
+
+AnsiString DecodeFromEncoding(std::string_view bytes, TEncodingCode code, bool force)
+{
+    return DecodeFromEncoding(bytes, code, force, CurrentConversionSettings());
+}
+
+std::string EncodeToEncoding(std::string_view text, TEncodingCode code, const ConversionSettings& settings)
+{
+    const CodePage& ansi = platform::AnsiCodePageTable();
+    const RefRule utfRule = settings.entitiesToUtf ? RefRule::All : RefRule::OutsideAnsi;
+    code = NormalizedEncodingCode(code);
+    if (code == kEncUtf16BE || code == kEncUtf16LE) {
+        Output out(2 * text.size() + 2);
+        out.Append("\xFF\xFE", 2);
+        Utf16Target target(ansi);
+        EncodeText(text, ansi, utfRule, target, out);
+        return std::move(out).Take();
+    }
+    if (code == kEncUtf8) {
+        // A byte above 0x7F takes at most three bytes, a reference no more than itself.
+        Output out(text.size() + 2 * CountHighBytes(text) + 3);
+        if (!settings.noUtf8Mark)
+            out.Append("\xEF\xBB\xBF", 3);
+        Utf8Target target(ansi);
+        EncodeText(text, ansi, utfRule, target, out);
+        return std::move(out).Take();
+    }
+    if (IsIsoCode(code)) {
+        Output out(text.size());
+        SingleByteTarget target(ansi, IsoPage(code));
+        EncodeText(text, ansi, RefRule::OutsideAnsi, target, out);
+        return std::move(out).Take();
+    }
+    return std::string(text);
+}
+
+std::string EncodeToEncoding(std::string_view text, TEncodingCode code)
+{
+    return EncodeToEncoding(text, code, CurrentConversionSettings());
+}
+
+std::u16string DecodeNumericEntitiesToWide(std::string_view text)
+{
+    const CodePage& ansi = platform::AnsiCodePageTable();
+    Output out(2 * text.size());
+    Utf16Target target(ansi);
+    EncodeText(text, ansi, RefRule::All, target, out);
+    const std::string bytes = std::move(out).Take();
+    std::u16string wide(bytes.size() / 2, u'\0');
+    for (size_t k = 0; k < wide.size(); ++k)
+        wide[k] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * k]) |
+                                        (static_cast<unsigned char>(bytes[2 * k + 1]) << 8));
+    return wide;
+}
+
+AnsiString GetEncodingDisplayName(TEncodingCode code)
+{
+    code = NormalizedEncodingCode(code);
+    if (code == kEncUtf16BE || code == kEncUtf16LE)
+        return "UTF-16";
+    if (code == kEncUtf8)
+        return "UTF-8";
+    if (IsIsoCode(code))
+        return "ISO 8859-" + std::to_string(code - kEncIso8859_1 + 1);
+    if (code == kEncAnsi)
+        return "Windows-CP";
+    return "(nieznane)";
+}
+
+AnsiString GetCharsetName(TEncodingCode code)
+{
+    code = NormalizedEncodingCode(code);
+    if (code == kEncUtf16BE || code == kEncUtf16LE)
+        return "utf-16";
+    if (code == kEncUtf8)
+        return "utf-8";
+    if (IsIsoCode(code))
+        return "iso-8859-" + std::to_string(code - kEncIso8859_1 + 1);
+    if (code == kEncAnsi)
+        return "windows-" + std::to_string(platform::AnsiCodePage());
+    return {};
+}
+
+} // namespace foundation

@@ -1,0 +1,59 @@
+// Text encodings: the conversion between a file's bytes and the internal ANSI text in
+// both directions, and the names of the codes. Includes encoding_detection.h, the other
+// half (the encoding a text declares and the one a file is opened with).
+//
+// The internal text holds bytes of the ANSI code page (platform::AnsiCodePage()); a
+// character the page cannot hold is one decimal reference "&#N;" per code point.
+// Every conversion uses the exact code-page tables of the platform layer, keeps no state
+// and may run on any thread; only the forms without a ConversionSettings argument read
+// the global options, which belong to the main thread.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "foundation/ansi_string.h"
+#include "foundation/encoding_code.h"
+#include "foundation/encoding_detection.h"
+
+namespace foundation {
+
+// The options of the section Editor that the conversions obey.
+struct ConversionSettings {
+    bool dontConvertOpen = false;  // "DontConvertOpen": decoding without force gives the bytes
+    bool noUtf8Mark = true;        // "Editor_NoUtf3Bytes": UTF-8 is written without EF BB BF
+    bool entitiesToUtf = false;    // "Editor_EntitiesToUTFConvert": see EncodeToEncoding
+};
+// A snapshot of the global options (main thread); worker threads get one handed over.
+ConversionSettings CurrentConversionSettings();
+
+// The internal text for a file's bytes in an encoding. Without force, "DontConvertOpen"
+// returns the bytes unchanged (byte-order mark included). UTF-8 and UTF-16 lose their
+// mark; a UTF-16 odd last byte is dropped. Bytes that are not well-formed UTF-8 become
+// references to U+DC80..U+DCFF (one per byte), which EncodeToEncoding writes back as the
+// same bytes. Codes 0, 13 and unknown codes give the bytes unchanged. Never fails.
+AnsiString DecodeFromEncoding(std::string_view bytes, TEncodingCode code, bool force,
+                              const ConversionSettings& settings);
+AnsiString DecodeFromEncoding(std::string_view bytes, TEncodingCode code, bool force);
+
+// The bytes to write for the internal text: UTF-16 always little endian with FF FE;
+// UTF-8 with EF BB BF unless "Editor_NoUtf3Bytes"; the ISO pages with a reference for
+// each character they cannot hold; codes 0, 13 and unknown codes unchanged.
+// A reference to a character outside the ANSI code page becomes that character whenever
+// the target can hold it; any other reference stays as written, except that with
+// "Editor_EntitiesToUTFConvert" every reference becomes its character in UTF-8 and UTF-16.
+std::string EncodeToEncoding(std::string_view text, TEncodingCode code,
+                             const ConversionSettings& settings);
+std::string EncodeToEncoding(std::string_view text, TEncodingCode code);
+
+// The internal text as UTF-16 with every decimal ("&#N;") and hexadecimal ("&#xH;")
+// reference replaced by its character (a pair of units above U+FFFF). Texts that are no
+// reference ("&#;", values above U+10FFFF, no ";") stay as written.
+std::u16string DecodeNumericEntitiesToWide(std::string_view text);
+
+// "UTF-8", "ISO 8859-2", "Windows-CP"...; "(nieznane)" for 0 and unknown codes.
+AnsiString GetEncodingDisplayName(TEncodingCode code);
+// "utf-8", "iso-8859-2", "windows-1250" (the ANSI code page)...; empty for 0.
+AnsiString GetCharsetName(TEncodingCode code);
+
+} // namespace foundation

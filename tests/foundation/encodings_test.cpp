@@ -1,0 +1,556 @@
+// Tests of the encodings: declared-encoding detection, the conversions in both
+// directions (round trips over files made by iconv), the opening order and bad input.
+#include "foundation/encodings.h"
+
+#include <atomic>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/isolated_env.h"
+#include "foundation/global_options.h"
+#include "platform/code_pages.h"
+
+namespace foundation {
+namespace {
+
+using namespace std::string_literals;
+using vorlan::test::DataPath;
+using vorlan::test::ReadFileBytes;
+
+std::string Fixture(const std::string& name)
+{
+    return ReadFileBytes(DataPath("encodings/" + name));
+}
+
+ConversionSettings Settings(bool noUtf8Mark = true, bool entitiesToUtf = false)
+{
+    ConversionSettings settings;
+    settings.noUtf8Mark = noUtf8Mark;
+    settings.entitiesToUtf = entitiesToUtf;
+    return settings;
+}
+
+// Global options and hooks back to their defaults after each test.
+class EncodingsTest : public vorlan::test::IsolatedTest {
+protected:
+    void SetUp() override { ResetGlobalOptionsToDefaults(); }
+    void TearDown() override
+    {
+        SetEncodingSources({});
+        ResetGlobalOptionsToDefaults();
+    }
+};
+
+// ---- Round trips over files written by iconv (make_fixtures.sh) ----
+
+struct FixtureCase {
+    const char* file;
+    TEncodingCode declared;  // what DetectDeclaredEncoding finds
+    TEncodingCode opened;    // what the opening order picks (undeclared files: the guess)
+    bool noUtf8Mark;
+    const char* savedAs;     // file holding the bytes saving must give; null: the same file
+};
+
+const FixtureCase kFixtures[] = {
+    {"cp1250_plain.html", kEncUndetermined, kEncAnsi, true, nullptr},
+    {"iso8859_2_meta.html", 5, 5, true, nullptr},
+    {"utf8_meta.html", kEncUtf8, kEncUtf8, true, nullptr},
+    {"utf8_bom.txt", kEncUtf8, kEncUtf8, false, nullptr},
+    {"utf16le.html", kEncUtf16LE, kEncUtf16LE, true, nullptr},
+    {"utf16be.html", kEncUtf16BE, kEncUtf16BE, true, "utf16le.html"},
+    {"xml_decl_iso8859_2.xml", 5, 5, true, nullptr},
+    {"charset_utf8.css", kEncUtf8, kEncUtf8, true, nullptr},
+    {"iso8859_5_meta.html", 8, 8, true, nullptr},
+    {"iso8859_7_decl.xml", 10, 10, true, nullptr},
+};
+
+TEST_F(EncodingsTest, FixturesDecodeToTheInternalTextAndSaveToTheSameBytes)
+{
+    DefaultEncodingOpen = kEncUndetermined;
+    EncodingSources sources;
+    sources.guessEncoding = [](std::string_view, const AnsiString&) { return kEncAnsi; };
+    SetEncodingSources(sources);
+    for (const FixtureCase& c : kFixtures) {
+        SCOPED_TRACE(c.file);
+        const std::string bytes = Fixture(c.file);
+        const std::string expectedText = Fixture(std::string(c.file) + ".expected");
+        const std::string expectedSaved = Fixture(c.savedAs ? c.savedAs : c.file);
+
+        EXPECT_EQ(DetectDeclaredEncoding(bytes), c.declared);
+        const AnsiString path = DataPath("encodings/"s + c.file).string();
+        const OpeningEncoding chosen = ChooseOpeningEncoding(path, bytes, false);
+        EXPECT_EQ(chosen.code, c.opened);
+        EXPECT_FALSE(chosen.force);
+
+        const AnsiString text = DecodeFromEncoding(bytes, c.opened, false, Settings(c.noUtf8Mark));
+        EXPECT_EQ(text, expectedText);
+        EXPECT_EQ(EncodeToEncoding(text, c.opened, Settings(c.noUtf8Mark)), expectedSaved);
+    }
+}
+
+TEST_F(EncodingsTest, UndeclaredTextKeepsOneReferencePerCodePoint)
+{
+    const AnsiString text = DecodeFromEncoding("\xCE\xB1 ? \xF0\x9F\x98\x80 \xC4\x85", kEncUtf8, true);
+    EXPECT_EQ(text, "&#945; ? &#128512; \xB9");
+    const AnsiString wide = DecodeFromEncoding("\xB1\x03?\x00\x3D\xD8\x00\xDE"s, kEncUtf16LE, true);
+    EXPECT_EQ(wide, "&#945;?&#128512;");
+}
+
+// Every byte of every ISO page comes back as it was: characters the ANSI page cannot
+// hold travel as references, and references turn back into the page's bytes.
+TEST_F(EncodingsTest, EveryByteOfEveryIsoPageSurvivesARoundTrip)
+{
+    std::string all;
+    for (int b = 0; b < 256; ++b)
+        all += static_cast<char>(b);
+    for (TEncodingCode code = kEncIso8859_1; code <= kEncIso8859_9; ++code) {
+        SCOPED_TRACE(int(code));
+        const AnsiString text = DecodeFromEncoding(all, code, true);
+        EXPECT_EQ(EncodeToEncoding(text, code, Settings()), all);
+    }
+}
+
+TEST_F(EncodingsTest, IsoPagesConvertByTheirOwnTablesNotByTheAnsiBytes)
+{
+    struct Case {
+        TEncodingCode code;
+        std::string iso;
+        AnsiString ansi;
+    };
+    const Case cases[] = {
+        // ISO-8859-2 caron, Ą, ą, Ś, Š and Ľ land on their Windows-1250 bytes.
+        {5, "\xB7\xA1\xB1\xA6\xA9\xA5", "\xA1\xA5\xB9\x8C\x8A\xBC"},
+        // ISO-8859-1 ñ is not Windows-1250 ń (F1): it travels as a reference.
+        {4, "\xF1\xE9", "&#241;\xE9"},
+        // ISO-8859-9 ş is Windows-1250 BA.
+        {12, "\xFE", "\xBA"},
+        {10, "\xE1", "&#945;"},
+        // C1 controls are characters outside Windows-1250, not its typographic marks.
+        {5, "\x80\x84", "&#128;&#132;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.code));
+        EXPECT_EQ(DecodeFromEncoding(c.iso, c.code, true), c.ansi);
+        EXPECT_EQ(EncodeToEncoding(c.ansi, c.code, Settings()), c.iso);
+    }
+    // Windows-1250 characters ISO-8859-2 lacks are written as references.
+    EXPECT_EQ(EncodeToEncoding("\x80 \x84 \xA6", 5, Settings()), "&#8364; &#8222; &#166;");
+}
+
+TEST_F(EncodingsTest, BytesThatAreNotUtf8AreKeptThroughARoundTrip)
+{
+    const std::string cases[] = {
+        "a\xC3(b",                  // lead byte without its continuation
+        "\xED\xA0\x80",             // an encoded surrogate
+        "\xF4\x90\x80\x80",         // beyond U+10FFFF
+        "\xC0\xAF",                 // overlong
+        "ok \xE2\x82",              // cut at the end
+        "\xFF\xFE\x80 \xE2\x82\xAC",  // stray bytes before a good character
+    };
+    for (const std::string& bytes : cases) {
+        SCOPED_TRACE(testing::PrintToString(bytes));
+        const AnsiString text = DecodeFromEncoding(bytes, kEncUtf8, true);
+        EXPECT_EQ(EncodeToEncoding(text, kEncUtf8, Settings()), bytes);
+    }
+    EXPECT_EQ(DecodeFromEncoding("a\xC3(", kEncUtf8, true), "a&#56515;(");
+}
+
+TEST_F(EncodingsTest, EveryCodePointSurvivesUtf8AndUtf16)
+{
+    std::string utf8;
+    std::string utf16{"\xFF\xFE"};
+    auto addUnit = [&](char32_t u) {
+        utf16 += static_cast<char>(u & 0xFF);
+        utf16 += static_cast<char>(u >> 8);
+    };
+    for (char32_t cp = 1; cp <= 0x10FFFF; cp += (cp < 0x10000 ? 1 : 97)) {
+        if (cp >= 0xD800 && cp <= 0xDFFF)
+            continue;
+        if (cp < 0x80) {
+            utf8 += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            utf8 += static_cast<char>(0xC0 | (cp >> 6));
+            utf8 += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            utf8 += static_cast<char>(0xE0 | (cp >> 12));
+            utf8 += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            utf8 += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            utf8 += static_cast<char>(0xF0 | (cp >> 18));
+            utf8 += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            utf8 += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            utf8 += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+        if (cp < 0x10000) {
+            addUnit(cp);
+        } else {
+            addUnit(0xD800 + ((cp - 0x10000) >> 10));
+            addUnit(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        }
+    }
+    const AnsiString fromUtf8 = DecodeFromEncoding(utf8, kEncUtf8, true);
+    EXPECT_EQ(DecodeFromEncoding(utf16, kEncUtf16LE, true), fromUtf8);
+    EXPECT_EQ(EncodeToEncoding(fromUtf8, kEncUtf8, Settings()), utf8);
+    EXPECT_EQ(EncodeToEncoding(fromUtf8, kEncUtf16LE, Settings()), utf16);
+}
+
+TEST_F(EncodingsTest, Utf16KeepsLoneSurrogatesAndDropsAnOddLastByte)
+{
+    const std::string lone = "\xFF\xFE\x00\xD8\x41\x00\x00\xDC"s;
+    const AnsiString text = DecodeFromEncoding(lone, kEncUtf16LE, true);
+    EXPECT_EQ(text, "&#55296;A&#56320;");
+    EXPECT_EQ(EncodeToEncoding(text, kEncUtf16LE, Settings()), lone);
+    EXPECT_EQ(DecodeFromEncoding("\xFE\xFF\x00\x41\x00\x42\x43"s, kEncUtf16BE, true), "AB");
+    // A mark of the other byte order is not removed: it is a character.
+    EXPECT_EQ(DecodeFromEncoding("\xFE\xFF\x41\x00"s, kEncUtf16LE, true), "&#65534;A");
+}
+
+TEST_F(EncodingsTest, DontConvertOpenReturnsTheRawBytesUnlessForced)
+{
+    DontConvertOpen = true;
+    const std::string bytes = "\xEF\xBB\xBF\xC4\x85";
+    EXPECT_EQ(DecodeFromEncoding(bytes, kEncUtf8, false), bytes);
+    EXPECT_EQ(DecodeFromEncoding(bytes, kEncUtf8, true), "\xB9");
+    DontConvertOpen = false;
+    EXPECT_EQ(DecodeFromEncoding(bytes, kEncUtf8, false), "\xB9");
+}
+
+TEST_F(EncodingsTest, CodesWithoutConversionPassTheBytesThrough)
+{
+    const std::string bytes = "\xB9\x9C &#945; \xEF\xBB\xBF";
+    for (TEncodingCode code : {TEncodingCode{0}, kEncAnsi, TEncodingCode{14}, TEncodingCode{200}}) {
+        SCOPED_TRACE(int(code));
+        EXPECT_EQ(DecodeFromEncoding(bytes, code, true), bytes);
+        EXPECT_EQ(EncodeToEncoding(bytes, code, Settings(true, true)), bytes);
+    }
+}
+
+// The database tool converts on its worker threads with settings handed over to them.
+TEST_F(EncodingsTest, WorkerThreadsConvertAsTheMainThreadDoes)
+{
+    const std::string bytes = Fixture("utf8_meta.html");
+    const AnsiString text = Fixture("utf8_meta.html.expected");
+    const ConversionSettings settings = CurrentConversionSettings();
+    std::vector<std::thread> workers;
+    std::atomic<int> failures{0};
+    for (int t = 0; t < 4; ++t)
+        workers.emplace_back([&] {
+            for (int k = 0; k < 50; ++k)
+                if (DecodeFromEncoding(bytes, kEncUtf8, true, settings) != text ||
+                    EncodeToEncoding(text, kEncUtf8, settings) != bytes)
+                    ++failures;
+        });
+    for (std::thread& worker : workers)
+        worker.join();
+    EXPECT_EQ(failures, 0);
+}
+
+// ---- Saving: marks and references ----
+
+TEST_F(EncodingsTest, SavingWritesTheDesignedMarks)
+{
+    EXPECT_EQ(EncodeToEncoding("a\xB9", kEncUtf8, Settings(true)), "a\xC4\x85");
+    EXPECT_EQ(EncodeToEncoding("a\xB9", kEncUtf8, Settings(false)), "\xEF\xBB\xBF" "a\xC4\x85");
+    EXPECT_EQ(EncodeToEncoding("a\xB9", kEncUtf16BE, Settings()), "\xFF\xFE\x61\x00\x05\x01"s);
+    EXPECT_EQ(EncodeToEncoding("", kEncUtf16LE, Settings()), "\xFF\xFE");
+    // The plain form reads the options: "Editor_NoUtf3Bytes" is on by default.
+    EXPECT_EQ(EncodeToEncoding("x", kEncUtf8), "x");
+    Editor_NoUtf3Bytes = false;
+    EXPECT_EQ(EncodeToEncoding("x", kEncUtf8), "\xEF\xBB\xBFx");
+}
+
+TEST_F(EncodingsTest, ReferencesTurnIntoCharactersOnlyWhereTheDesignSays)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        TEncodingCode code;
+        bool entitiesToUtf;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"own reference to a page character stays", "&#60;b&#x3C;", kEncUtf8, false, "&#60;b&#x3C;"},
+        {"the option turns every reference", "&#60;&#38;&#x3C;&#233;", kEncUtf8, true, "<&<\xC3\xA9"},
+        {"outside the page: the character", "&#945;&#x3b1;", kEncUtf8, false, "\xCE\xB1\xCE\xB1"},
+        {"above the BMP: one character", "&#128512;", kEncUtf8, false, "\xF0\x9F\x98\x80"},
+        {"a surrogate pair of references", "&#55357;&#56832;", kEncUtf8, false, "\xF0\x9F\x98\x80"},
+        {"a lone surrogate stays in UTF-8", "&#55357;x", kEncUtf8, false, "&#55357;x"},
+        {"a lone surrogate is a unit in UTF-16", "&#55357;", kEncUtf16LE, false, "\xFF\xFE\x3D\xD8"s},
+        {"above the BMP in UTF-16", "&#128512;", kEncUtf16LE, false, "\xFF\xFE\x3D\xD8\x00\xDE"s},
+        {"not references", "&#;&#12 &#x;&#1114112;&", kEncUtf8, true, "&#;&#12 &#x;&#1114112;&"},
+        {"an ISO page takes what it holds", "&#945;\xE1", 10, false, "\xE1&#225;"},
+        {"an ISO page keeps what it lacks as written", "&#x3B1;&#60;", 5, false, "&#x3B1;&#60;"},
+        {"the ANSI page keeps every reference", "&#945;", kEncAnsi, true, "&#945;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(EncodeToEncoding(c.text, c.code, Settings(true, c.entitiesToUtf)), c.bytes);
+    }
+}
+
+TEST_F(EncodingsTest, NumericEntitiesDecodeToWideCharacters)
+{
+    EXPECT_EQ(DecodeNumericEntitiesToWide("a\xB9&#945;&#x3b1;&#60;&#;&#128512;&amp;"),
+              u"a\u0105\u03B1\u03B1<&#;\U0001F600&amp;");
+}
+
+// ---- Declarations ----
+
+TEST_F(EncodingsTest, DeclarationsAreFoundInTheDesignedOrder)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        TEncodingCode code;
+    };
+    const std::string spaces(120, ' ');
+    const Case cases[] = {
+        {"nothing", "", 0},
+        {"one byte", "\xFF", 0},
+        {"UTF-16 LE mark beats META",
+         "\xFF\xFE<meta http-equiv=\"x\" content=\"text/html; charset=iso-8859-2\">",
+         2},
+        {"UTF-16 BE mark", "\xFE\xFF", 1},
+        {"UTF-8 mark beats any declaration", "\xEF\xBB\xBF<meta charset=\"iso-8859-2\">", 3},
+        {"@charset in single quotes", "@charset 'utf-8';", 3},
+        {"@charset after line breaks", "@CHARSET\r\n \"iso-8859-2\";", 5},
+        {"@charset unquoted", "@charset utf-8;", 0},
+        {"@charset after a blank", " @charset \"utf-8\";", 0},
+        {"@charset unclosed: later steps go on", "@charset 'iso-8859-2;\n<meta charset=\"utf-8\">", 3},
+        {"@charset beats META", "@charset \"iso-8859-2\";<meta charset=\"utf-8\">", 5},
+        {"XML declaration", "<?xml version=\"1.0\" encoding=\"iso-8859-7\"?><a/>", 10},
+        {"XML declaration in upper case", "<?XML VERSION=\"1.0\" ENCODING=\"ISO-8859-2\"?>", 5},
+        {"XML declaration beats META",
+         "<?xml version=\"1.0\" encoding=\"iso-8859-2\"?><meta charset=\"utf-8\">",
+         5},
+        {"single quotes: <?xml near the start means UTF-8", "<?xml version='1.0' encoding='iso-8859-2'?>", 3},
+        {"single quotes further down", spaces + "<?xml version='1.0' encoding='iso-8859-2'?>", 0},
+        {"<?XML is not <?xml", "<?XML version='1.0'?>", 0},
+        {"http-equiv windows-1250",
+         "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1250\">",
+         13},
+        {"http-equiv windows-1251",
+         "<META HTTP-EQUIV=content-type CONTENT=\"text/html;charset=Windows-1251\">",
+         13},
+        {"ISO-8859-15 reads as ISO-8859-1",
+         "<meta http-equiv=\"x\" content=\"text/html; charset=ISO-8859-15\">",
+         4},
+        {"UTF-16BE reads as UTF-16", "<meta http-equiv=\"x\" content=\"text/html; charset=UTF-16BE\">", 2},
+        {"xhtml media type",
+         "<meta http-equiv=\"x\" content=\"application/xhtml+xml; charset=iso-8859-7\" />",
+         10},
+        {"short META form", "<head><meta charset=\"utf-8\"></head>", 3},
+        {"short form unquoted", "<meta charset=iso-8859-5>", 8},
+        {"content without http-equiv", "<meta content=\"text/html; charset=iso-8859-2\">", 0},
+        {"content without http-equiv, own charset",
+         "<meta content=\"text/html; charset=iso-8859-2\" charset=\"utf-8\">", 3},
+        {"only the first META is examined",
+         "<meta name=\"x\" content=\"text/html; charset=iso-8859-2\">"
+         "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">",
+         0},
+        {"an unknown charset", "<meta charset=\"koi8-r\">", 0},
+        {"a tag that only begins like META", "<metadata charset=\"utf-8\">", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(DetectDeclaredEncoding(c.text), c.code);
+    }
+}
+
+TEST_F(EncodingsTest, CharsetNamesMapBySubstring)
+{
+    const std::pair<const char*, TEncodingCode> cases[] = {
+        {"", 0},           {"utf8", 0},     {"x-UTF-16le", 2},   {"iso-8859-10", 4},
+        {"ISO-8859-9", 12}, {"utf-8", 3},    {"windows-874", 13}, {"text/html; charset=iso-8859-2", 5},
+    };
+    for (const auto& [name, code] : cases)
+        EXPECT_EQ(CharsetToEncoding(name), code) << name;
+}
+
+TEST_F(EncodingsTest, NamesOfTheCodes)
+{
+    EXPECT_EQ(GetEncodingDisplayName(5), "ISO 8859-2");
+    EXPECT_EQ(GetEncodingDisplayName(1), "UTF-16");
+    EXPECT_EQ(GetEncodingDisplayName(13), "Windows-CP");
+    EXPECT_EQ(GetEncodingDisplayName(14), "(nieznane)");
+    EXPECT_EQ(GetCharsetName(12), "iso-8859-9");
+    EXPECT_EQ(GetCharsetName(2), "utf-16");
+    EXPECT_EQ(GetCharsetName(13), "windows-1250");
+    EXPECT_EQ(GetCharsetName(0), "");
+}
+
+// ---- The opening order ----
+
+// Fakes of the document list, projects and servers that record what was asked.
+struct FakeSources {
+    TEncodingCode companion = 0;
+    std::optional<TEncodingCode> project;
+    AnsiString serverName;
+    std::optional<TEncodingCode> server;
+    TEncodingCode guess = 0;
+    int guesses = 0;
+    std::vector<AnsiString> serverUrls;
+
+    EncodingSources Install()
+    {
+        EncodingSources s;
+        s.companionEncoding = [this](const AnsiString&) { return companion; };
+        s.projectEncoding = [this](const AnsiString&) { return project; };
+        s.serverNameForUrl = [this](const AnsiString& url) {
+            serverUrls.push_back(url);
+            return serverName;
+        };
+        s.serverEncoding = [this](const AnsiString& name) {
+            return name == serverName ? server : std::nullopt;
+        };
+        s.guessEncoding = [this](std::string_view, const AnsiString&) {
+            ++guesses;
+            return guess;
+        };
+        SetEncodingSources(s);
+        return s;
+    }
+};
+
+TEST_F(EncodingsTest, OpeningOrderTakesTheFirstSourceThatNamesAnEncoding)
+{
+    const std::string declared = "<meta charset=\"iso-8859-2\">";
+    const AnsiString url = "ftp://user@host/dir/x.html";
+    FakeSources f;
+    f.Install();
+    f.serverName = "Host";
+    f.server = 8;
+    f.project = 10;
+    f.guess = 4;
+    DefaultEncodingOpen = kEncUtf8;
+
+    f.companion = 12;
+    OpeningEncoding chosen = ChooseOpeningEncoding(url, declared, false);
+    EXPECT_EQ(chosen.code, 12);
+    EXPECT_TRUE(chosen.force);
+
+    f.companion = 0;
+    chosen = ChooseOpeningEncoding(url, declared, false);
+    EXPECT_EQ(chosen.code, 5);
+    EXPECT_FALSE(chosen.force);
+
+    EXPECT_EQ(ChooseOpeningEncoding(url, "plain", false).code, 8);
+    EXPECT_EQ(ChooseOpeningEncoding(url, "plain", true).code, 10) << "no server on reload";
+    EXPECT_EQ(ChooseOpeningEncoding("/site/x.html", "plain", false).code, 10) << "local path";
+
+    f.project = 0;
+    EXPECT_EQ(ChooseOpeningEncoding("/site/x.html", "plain", false).code, kEncUtf8) << "project sets none";
+    f.project.reset();
+    DefaultEncodingOpen = 0;
+    EXPECT_EQ(ChooseOpeningEncoding("/site/x.html", "plain", false).code, 4) << "the user's guess";
+    EXPECT_EQ(f.guesses, 1);
+    EXPECT_EQ(ChooseOpeningEncoding("/site/x.html", "plain", true).code, 0) << "no guess on reload";
+    UseTryToGuessEncoding = false;
+    EXPECT_EQ(ChooseOpeningEncoding("/site/x.html", "plain", false).code, 0);
+    EXPECT_EQ(f.guesses, 1);
+}
+
+TEST_F(EncodingsTest, CodesAboveThirteenFromTheSourcesCountAsNone)
+{
+    FakeSources f;
+    f.Install();
+    f.companion = 77;
+    f.project = 99;
+    DefaultEncodingOpen = 3;
+    const OpeningEncoding chosen = ChooseOpeningEncoding("/x.html", "", false);
+    EXPECT_EQ(chosen.code, 3);
+    EXPECT_FALSE(chosen.force);
+}
+
+TEST_F(EncodingsTest, OpeningWithoutInstalledSourcesUsesDeclarationAndDefault)
+{
+    DefaultEncodingOpen = 5;
+    EXPECT_EQ(ChooseOpeningEncoding("ftp://h/x.html", "\xEF\xBB\xBFx", false).code, 3);
+    EXPECT_EQ(ChooseOpeningEncoding("ftp://h/x.html", "x", false).code, 5);
+    EXPECT_EQ(GetRemoteServerEncoding("ftp://h/x.html"), 0);
+}
+
+TEST_F(EncodingsTest, RemoteServerEncodingAsksOnlyForRemotePaths)
+{
+    FakeSources f;
+    f.Install();
+    f.serverName = "Host";
+    f.server = 7;
+    EXPECT_EQ(GetRemoteServerEncoding("/home/u/x.html"), 0);
+    EXPECT_TRUE(f.serverUrls.empty());
+    EXPECT_EQ(GetRemoteServerEncoding("SFTP://h/x.html"), 7);
+    f.server = 0;
+    EXPECT_EQ(GetRemoteServerEncoding("https://h/x.html"), 0);
+    f.serverName.clear();
+    EXPECT_EQ(GetRemoteServerEncoding("ftp://other/x.html"), 0);
+    EXPECT_EQ(f.serverUrls.size(), 3u);
+}
+
+TEST_F(EncodingsTest, FileEncodingTakesCompanionThenDeclarationThenProject)
+{
+    const auto declared = env.Root() / "declared.html";
+    vorlan::test::WriteFileBytes(declared, "<meta charset=\"iso-8859-2\">");
+    const auto plain = env.Root() / "plain.html";
+    vorlan::test::WriteFileBytes(plain, "plain");
+    FakeSources f;
+    f.Install();
+    DefaultEncodingOpen = 3;
+
+    EXPECT_EQ(GetFileEncoding(declared.string()), 5);
+    EXPECT_EQ(GetFileEncoding(plain.string()), 3);
+    EXPECT_EQ(GetFileEncoding((env.Root() / "missing.html").string()), 3) << "unreadable: no declaration";
+    // The untitled document's name is never read as a file, even when one has that name.
+    vorlan::test::WriteFileBytes(env.Root() / "[bez_nazwy]", "<meta charset=\"iso-8859-2\">");
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(env.Root());
+    EXPECT_EQ(GetFileEncoding("[bez_nazwy]"), 3);
+    std::filesystem::current_path(cwd);
+    f.project = 11;
+    EXPECT_EQ(GetFileEncoding(plain.string()), 11);
+    f.companion = 2;
+    EXPECT_EQ(GetFileEncoding(declared.string()), 2);
+    EXPECT_EQ(f.guesses, 0) << "never asks the user";
+}
+
+// ---- Bad input ----
+
+TEST_F(EncodingsTest, RandomBytesNeverBreakDetectionOrConversion)
+{
+    const char* fragments[] = {"<meta ", "charset=", "http-equiv ", "content=\"text/html;", "<?xml ",
+                               "encoding=\"", "@charset \"", "\"", "'", ">", "&#", "&#x", ";", "9",
+                               "\xEF\xBB\xBF", "\xFF\xFE", "\xD8", "\xDC"};
+    std::mt19937 rng(20240611);
+    for (int iteration = 0; iteration < 3000; ++iteration) {
+        std::string bytes;
+        const int pieces = static_cast<int>(rng() % 40);
+        for (int k = 0; k < pieces; ++k) {
+            if (rng() % 3 == 0)
+                bytes += fragments[rng() % std::size(fragments)];
+            else
+                bytes += static_cast<char>(rng() % 256);
+        }
+        (void)DetectDeclaredEncoding(bytes);
+        const bool hasAmpersand = bytes.find('&') != std::string::npos;
+        for (int code = 0; code <= 14; ++code) {
+            const auto c = static_cast<TEncodingCode>(code);
+            const AnsiString text = DecodeFromEncoding(bytes, c, true);
+            const std::string saved = EncodeToEncoding(text, c, Settings(true, iteration % 2 == 1));
+            (void)DecodeNumericEntitiesToWide(text);
+            // Without references of their own, UTF-8 and the ISO pages come back whole.
+            if (!hasAmpersand && (c == kEncUtf8 || (c >= kEncIso8859_1 && c <= kEncIso8859_9))) {
+                std::string expected = bytes;
+                if (c == kEncUtf8 && expected.rfind("\xEF\xBB\xBF", 0) == 0)
+                    expected.erase(0, 3);
+                ASSERT_EQ(saved, expected) << "code " << code << " input " << testing::PrintToString(bytes);
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace foundation
