@@ -9,6 +9,7 @@
 
 #include "foundation/global_options.h"
 #include "platform/code_pages.h"
+#include "platform/utf8.h"
 
 namespace foundation {
 
@@ -207,34 +208,13 @@ AnsiString DecodeUtf8(std::string_view bytes, const CodePage& ansi)
             i += run;
             continue;
         }
-        size_t length = 0;
-        unsigned char lo = 0x80, hi = 0xBF;
-        if (b >= 0xC2 && b <= 0xDF) {
-            length = 2;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            length = 3;
-            if (b == 0xE0)
-                lo = 0xA0;
-            else if (b == 0xED)
-                hi = 0x9F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            length = 4;
-            if (b == 0xF0)
-                lo = 0x90;
-            else if (b == 0xF4)
-                hi = 0x8F;
-        }
-        bool valid = length != 0 && i + length <= n && p[i + 1] >= lo && p[i + 1] <= hi;
-        for (size_t k = 2; valid && k < length; ++k)
-            valid = (p[i + k] & 0xC0) == 0x80;
-        if (!valid) {
+        char32_t cp = 0;
+        const size_t length = platform::DecodeUtf8Sequence(p + i, n - i, cp);
+        if (length == 0) {
             out.PutReference(0xDC00 + b);
             ++i;
             continue;
         }
-        char32_t cp = b & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
-        for (size_t k = 1; k < length; ++k)
-            cp = (cp << 6) | (p[i + k] & 0x3F);
         PutAnsiChar(out, ansi, cp);
         i += length;
     }

@@ -242,16 +242,6 @@ std::vector<std::string> SplitShellList(const AnsiString& list, char separator) 
     return items;
 }
 
-bool IsInside(const fs::path& inner, const fs::path& outer) {
-    std::error_code ec;
-    fs::path a = fs::weakly_canonical(inner, ec);
-    if (ec) return false;
-    fs::path b = fs::weakly_canonical(outer, ec);
-    if (ec) return false;
-    auto [endB, endA] = std::mismatch(b.begin(), b.end(), a.begin(), a.end());
-    return endB == b.end() || (std::next(endB) == b.end() && endB->empty());
-}
-
 struct ShellContext {
     int operation;
     unsigned flags;
@@ -280,7 +270,7 @@ bool CopyItem(const ShellContext& ctx, const fs::path& src, const fs::path& dest
         return !ec;
     }
     if (srcIsDir) {
-        if (IsInside(dest, src)) return false;
+        if (IsPathInsideFolder(dest, src)) return false;
         if (destExists && !fs::is_directory(fs::status(dest, ec))) return false;
         if (!destExists) {
             if (!fs::create_directory(dest, src, ec) || ec) return false;
@@ -311,7 +301,7 @@ bool MoveItem(const ShellContext& ctx, const fs::path& src, const fs::path& dest
     fs::file_status ls = fs::symlink_status(src, ec);
     if (ec || !fs::exists(ls)) return false;
     bool srcIsDir = fs::is_directory(ls);
-    if (srcIsDir && IsInside(dest, src)) return false;
+    if (srcIsDir && IsPathInsideFolder(dest, src)) return false;
     fs::file_status ds = fs::symlink_status(dest, ec);
     if (fs::exists(ds)) {
         if (fs::equivalent(src, dest, ec)) return false;
@@ -348,6 +338,16 @@ bool DeleteItem(const ShellContext& ctx, const fs::path& src) {
 }
 
 } // namespace
+
+bool IsPathInsideFolder(const std::filesystem::path& inner, const std::filesystem::path& outer) {
+    std::error_code ec;
+    fs::path a = fs::weakly_canonical(inner, ec);
+    if (ec) return false;
+    fs::path b = fs::weakly_canonical(outer, ec);
+    if (ec) return false;
+    auto [endB, endA] = std::mismatch(b.begin(), b.end(), a.begin(), a.end());
+    return endB == b.end() || (std::next(endB) == b.end() && endB->empty());
+}
 
 AnsiString ReadWholeFile(const AnsiString& path) {
     const std::string native = Native(path);

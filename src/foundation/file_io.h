@@ -2,6 +2,8 @@
 // full form of a path. Paths are program text (ANSI with "&#" references), "/"-separated.
 #pragma once
 
+#include <filesystem>
+
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -48,6 +50,10 @@ void WriteWholeFile(std::string_view text, const AnsiString& path);
 // file, flush, rename). A new target gets the source's permissions, an existing one keeps
 // its own. Raises FileReadError or FileWriteError.
 void CopyFileAtomically(const AnsiString& source, const AnsiString& target);
+
+// True when inner is outer itself or lies below it (links resolved): a copy must not
+// write into its own source.
+bool IsPathInsideFolder(const std::filesystem::path& inner, const std::filesystem::path& outer);
 
 // Advisory byte-range locks of an open file descriptor, held per open file (so a second
 // descriptor of this process conflicts too). A read lock on a descriptor opened for

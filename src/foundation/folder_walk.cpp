@@ -206,16 +206,6 @@ AnsiString WithoutSlash(AnsiString path) {
     return path;
 }
 
-bool IsInsideFolder(const fs::path& inner, const fs::path& outer) {
-    std::error_code ec;
-    fs::path a = fs::weakly_canonical(inner, ec);
-    if (ec) return false;
-    fs::path b = fs::weakly_canonical(outer, ec);
-    if (ec) return false;
-    auto [endB, endA] = std::mismatch(b.begin(), b.end(), a.begin(), a.end());
-    return endB == b.end() || (std::next(endB) == b.end() && endB->empty());
-}
-
 // ---- event pump -----------------------------------------------------------------------
 
 std::mutex gPumpMutex;
@@ -414,7 +404,7 @@ void ListSubfolderPairs(const AnsiString& folder, std::vector<AnsiString>& resul
 }
 
 void CopyFolderTree(const AnsiString& source, const AnsiString& target, const AnsiString& skip) {
-    if (IsInsideFolder(platform::AnsiToNativePath(target), platform::AnsiToNativePath(source)))
+    if (IsPathInsideFolder(platform::AnsiToNativePath(target), platform::AnsiToNativePath(source)))
         throw Error("Cannot copy the folder " + source + " into itself (" + target + ")");
     CopyTree(WithoutSlash(source), WithoutSlash(target), skip);
 }

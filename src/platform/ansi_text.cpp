@@ -1,6 +1,7 @@
 // ANSI text <-> UTF-16 / QString, references for characters outside the code page,
 // and file names at the file-system boundary.
 #include "platform/ansi_text.h"
+#include "platform/utf8.h"
 
 #include "platform/code_pages.h"
 
@@ -234,7 +235,6 @@ std::u16string Utf8ToUtf16Escaped(std::string_view utf8)
     out.reserve(utf8.size());
     const size_t n = utf8.size();
     auto at = [&](size_t i) { return static_cast<unsigned char>(utf8[i]); };
-    auto isCont = [&](size_t i) { return i < n && (at(i) & 0xC0) == 0x80; };
     size_t i = 0;
     while (i < n) {
         const unsigned char b = at(i);
@@ -243,36 +243,14 @@ std::u16string Utf8ToUtf16Escaped(std::string_view utf8)
             ++i;
             continue;
         }
-        // Well-formed sequences only (Unicode table 3-7): no overlong forms, no encoded
-        // surrogates, nothing above U+10FFFF.
-        size_t length = 0;
-        unsigned char lo = 0x80, hi = 0xBF;
-        if (b >= 0xC2 && b <= 0xDF) {
-            length = 2;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            length = 3;
-            if (b == 0xE0)
-                lo = 0xA0;
-            else if (b == 0xED)
-                hi = 0x9F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            length = 4;
-            if (b == 0xF0)
-                lo = 0x90;
-            else if (b == 0xF4)
-                hi = 0x8F;
-        }
-        bool valid = length != 0 && i + 1 < n && at(i + 1) >= lo && at(i + 1) <= hi;
-        for (size_t k = 2; valid && k < length; ++k)
-            valid = isCont(i + k);
-        if (!valid) {
+        char32_t cp = 0;
+        const size_t length =
+            DecodeUtf8Sequence(reinterpret_cast<const unsigned char*>(utf8.data()) + i, n - i, cp);
+        if (length == 0) {
             out += static_cast<char16_t>(0xDC00 + b);
             ++i;
             continue;
         }
-        char32_t cp = b & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
-        for (size_t k = 1; k < length; ++k)
-            cp = (cp << 6) | (at(i + k) & 0x3F);
         AppendUtf16(out, cp);
         i += length;
     }

@@ -1,0 +1,38 @@
+// Reading one UTF-8 sequence: the single place that decides what well-formed UTF-8 is.
+#pragma once
+
+#include <cstddef>
+
+namespace platform {
+
+// Decodes the sequence that starts at p[0] (n bytes available, n >= 1, p[0] >= 0x80).
+// Well-formed sequences only: no overlong forms, no encoded surrogates, nothing above
+// U+10FFFF, nothing cut short. Returns the sequence's length, or 0 when p[0] starts none.
+inline std::size_t DecodeUtf8Sequence(const unsigned char* p, std::size_t n, char32_t& cp) {
+    const unsigned char b = p[0];
+    std::size_t length = 0;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) {
+        length = 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        length = 3;
+        if (b == 0xE0)
+            lo = 0xA0;
+        else if (b == 0xED)
+            hi = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        length = 4;
+        if (b == 0xF0)
+            lo = 0x90;
+        else if (b == 0xF4)
+            hi = 0x8F;
+    }
+    if (length == 0 || length > n || p[1] < lo || p[1] > hi) return 0;
+    for (std::size_t k = 2; k < length; ++k)
+        if ((p[k] & 0xC0) != 0x80) return 0;
+    cp = b & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
+    for (std::size_t k = 1; k < length; ++k) cp = (cp << 6) | (p[k] & 0x3F);
+    return length;
+}
+
+} // namespace platform
