@@ -1,0 +1,229 @@
+// The editor control against Scintilla's Qt widget on one generated 10 MB HTML+PHP file,
+// offscreen: setting the text until the first full paint, one keystroke near the end with
+// its repaint, and paging down to the end. BM_Ratios reports peer time over ours.
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include <Qsci/qscilexerhtml.h>
+#include <Qsci/qsciscintilla.h>
+#include <QApplication>
+#include <QKeyEvent>
+
+#include "editor/syntax_parser.h"
+#include "editor/ui/dc_memo.h"
+#include "platform/locations.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void EnsureApp() {
+    static int argc = 1;
+    static char name[] = "bench_memo_widget";
+    static char* argv[] = {name, nullptr};
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("VORLAN_ANSI_CODEPAGE", "1250", 0);
+    static QApplication app(argc, argv);
+}
+
+const std::string& Document() {
+    static const std::string text = [] {
+        std::string t;
+        t.reserve(10'600'000);
+        for (int i = 0; t.size() < 10'000'000; ++i) {
+            t += "<div class=\"row\" id=\"r" + std::to_string(i) + "\"><a href=\"page" + std::to_string(i % 97) +
+                 ".html\">Item " + std::to_string(i) + "</a> <span>text &amp; more</span></div>\r\n";
+            if (i % 50 == 0) t += "<?php echo htmlspecialchars($rows[" + std::to_string(i) + "]); // note ?>\r\n";
+        }
+        return t;
+    }();
+    return text;
+}
+
+const QString& DocumentQ() {
+    static const QString text = QString::fromLatin1(Document().data(), static_cast<int>(Document().size()));
+    return text;
+}
+
+editor::TSyntaxParser& Parser() {
+    static editor::TSyntaxParser parser;
+    static const bool loaded = [] {
+        parser.SyntaxScheme().LoadFromFile(
+            (platform::ShippedDataFolder() / "Settings" / "SyntaxScripts" / "HTML+PHP extended.sch").string());
+        parser.Changed();
+        return true;
+    }();
+    (void)loaded;
+    return parser;
+}
+
+constexpr int kWidth = 1000;
+constexpr int kHeight = 700;
+
+std::unique_ptr<editor::TDCMemo> MakeOwn() {
+    EnsureApp();
+    auto memo = std::make_unique<editor::TDCMemo>();
+    memo->resize(kWidth, kHeight);
+    editor::TMemoOptions o = memo->Options();
+    o.Include(editor::moDrawGutter);
+    o.Include(editor::moLineNumbers);
+    memo->SetOptions(o);
+    memo->SetScrollBars(editor::ssBoth);
+    memo->SetSyntaxParser(&Parser());
+    memo->show();
+    QApplication::processEvents();
+    return memo;
+}
+
+std::unique_ptr<QsciScintilla> MakePeer(QsciLexerHTML& lexer) {
+    EnsureApp();
+    auto sci = std::make_unique<QsciScintilla>();
+    sci->resize(kWidth, kHeight);
+    sci->setLexer(&lexer);
+    sci->setMarginLineNumbers(0, true);
+    sci->setMarginWidth(0, "0000000");
+    sci->show();
+    QApplication::processEvents();
+    return sci;
+}
+
+void Key(QWidget* target, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+    QApplication::sendEvent(target, &release);
+}
+
+// Mean seconds per run.
+double gOwnOpen = 0, gPeerOpen = 0, gOwnKey = 0, gPeerKey = 0, gOwnPages = 0, gPeerPages = 0;
+
+double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+void BM_OwnOpenToFirstPaint(benchmark::State& state) {
+    auto memo = MakeOwn();
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        memo->Source().Lines().SetTextStr(Document());
+        benchmark::DoNotOptimize(memo->grab());
+        gOwnOpen += Seconds(start) / static_cast<double>(state.max_iterations);
+        state.PauseTiming();
+        memo->Source().Lines().SetTextStr("");
+        state.ResumeTiming();
+    }
+}
+
+void BM_ScintillaOpenToFirstPaint(benchmark::State& state) {
+    QsciLexerHTML lexer;
+    auto sci = MakePeer(lexer);
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        sci->setText(DocumentQ());
+        benchmark::DoNotOptimize(sci->grab());
+        gPeerOpen += Seconds(start) / static_cast<double>(state.max_iterations);
+        state.PauseTiming();
+        sci->setText(QString());
+        state.ResumeTiming();
+    }
+}
+
+void BM_OwnKeystrokeNearEnd(benchmark::State& state) {
+    auto memo = MakeOwn();
+    memo->Source().Lines().SetTextStr(Document());
+    memo->setFocus();
+    memo->View().SetFocused(true);
+    memo->Source().SetCaretPos(10, memo->Source().GetLineCount() - 20);
+    QApplication::processEvents();
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        Key(memo.get(), Qt::Key_X, Qt::NoModifier, "x");
+        QApplication::processEvents();
+        total += Seconds(start);
+    }
+    gOwnKey = total / static_cast<double>(state.iterations());
+}
+
+void BM_ScintillaKeystrokeNearEnd(benchmark::State& state) {
+    QsciLexerHTML lexer;
+    auto sci = MakePeer(lexer);
+    sci->setText(DocumentQ());
+    sci->setFocus();
+    sci->setCursorPosition(sci->lines() - 20, 10);
+    sci->ensureCursorVisible();
+    QApplication::processEvents();
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        Key(sci->viewport(), Qt::Key_X, Qt::NoModifier, "x");
+        QApplication::processEvents();
+        total += Seconds(start);
+    }
+    gPeerKey = total / static_cast<double>(state.iterations());
+}
+
+void BM_OwnPageDownToEnd(benchmark::State& state) {
+    auto memo = MakeOwn();
+    memo->Source().Lines().SetTextStr(Document());
+    memo->View().SetFocused(true);
+    QApplication::processEvents();
+    for (auto _ : state) {
+        memo->Source().SetCaretPos(0, 0);
+        memo->SetTopLine(0);
+        QApplication::processEvents();
+        const auto start = Clock::now();
+        int pages = 0;
+        while (memo->Source().GetCaretLine() < memo->Source().GetLineCount() - 1) {
+            Key(memo.get(), Qt::Key_PageDown);
+            QApplication::processEvents();
+            ++pages;
+        }
+        gOwnPages = Seconds(start);
+        state.counters["pages"] = pages;
+    }
+}
+
+void BM_ScintillaPageDownToEnd(benchmark::State& state) {
+    QsciLexerHTML lexer;
+    auto sci = MakePeer(lexer);
+    sci->setText(DocumentQ());
+    QApplication::processEvents();
+    for (auto _ : state) {
+        sci->setCursorPosition(0, 0);
+        sci->ensureCursorVisible();
+        QApplication::processEvents();
+        const auto start = Clock::now();
+        int pages = 0, line = 0, index = 0;
+        do {
+            Key(sci->viewport(), Qt::Key_PageDown);
+            QApplication::processEvents();
+            ++pages;
+            sci->getCursorPosition(&line, &index);
+        } while (line < sci->lines() - 1);
+        gPeerPages = Seconds(start);
+        state.counters["pages"] = pages;
+    }
+}
+
+// Runs last: Scintilla's time over ours (above 1: ours is faster).
+void BM_Ratios(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(gOwnOpen);
+    if (gOwnOpen > 0) state.counters["open_scintilla_over_own"] = gPeerOpen / gOwnOpen;
+    if (gOwnKey > 0) state.counters["key_scintilla_over_own"] = gPeerKey / gOwnKey;
+    if (gOwnPages > 0) state.counters["pages_scintilla_over_own"] = gPeerPages / gOwnPages;
+}
+
+} // namespace
+
+BENCHMARK(BM_OwnOpenToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ScintillaOpenToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OwnKeystrokeNearEnd)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_ScintillaKeystrokeNearEnd)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_OwnPageDownToEnd)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ScintillaPageDownToEnd)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Ratios)->Iterations(1);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,192 @@
+// Line colouring: the 32-bit line state, the nesting table of block stacks and the line
+// tokenizer that fills one attribute byte per character.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace editor {
+
+class TSyntaxScheme;
+class TSyntaxBlock;
+struct TBlockLookup;
+struct TOpener;
+
+// Token kinds.
+enum TTokenKind : int {
+    tkText = 0,
+    tkSingleLineComment = 1,
+    tkMultiLineComment = 2,
+    tkDirective = 3,
+    tkFullLineComment = 4,
+    tkSingleLineString = 5,
+    tkMultiLineString = 6,
+    tkInteger = 7,
+    tkFloat = 8,
+    tkHex = 9,
+    tkIdentifier = 10,
+    tkKeyword = 11,
+    tkSymbol = 12
+};
+
+// What continues over the end of a line.
+enum TContinuation : int {
+    ctNone = 0,
+    ctComment = 1,
+    ctString = 2,
+    ctMultiLineString = 3,
+    ctDirective = 4
+};
+
+// The line state, from the top bit down: nesting index (8), inner flag, case flag,
+// delimiter index (6), continuation (8), sub-index (8). State 0 is the root, nothing open.
+struct TLineState {
+    int Nest = 0;
+    bool Inner = false;
+    bool Case = false;
+    int Delim = 0;
+    int Continuation = 0;
+    int Sub = 0;
+
+    static TLineState Unpack(std::int32_t state);
+    std::int32_t Pack() const;
+};
+
+// One interned stack of nested blocks: the top block and the entry of the stack below it.
+struct TNestEntry {
+    int BlockIndex = 0;
+    int DelimIndex = -1;
+    int Below = -1;
+};
+
+// The scheme's nesting stacks. Invariant: entry 0 is the root (block 0, no delimiter,
+// nothing below); every other entry's Below is an earlier entry, and no two entries have
+// the same (block, delimiter, below), so equal stacks have equal indexes. A line state
+// holds 8 bits of an index: the table never grows past kMaxEntries, and entering a block
+// that would need a further stack is refused (the nesting is capped).
+class TNestingTable {
+public:
+    static constexpr int kMaxEntries = 256;
+
+    TNestingTable() { Reset(); }
+    void Reset();
+    // Index of the stack `current` + (block, delimiter); -1 when the table is full.
+    int Enter(int current, int blockIndex, int delimIndex);
+    // Index of the stack below `current`; the root (and a bad index) gives 0.
+    int Leave(int current) const;
+    int Count() const { return static_cast<int>(entries_.size()); }
+    const TNestEntry& operator[](int index) const { return entries_[static_cast<std::size_t>(index)]; }
+
+private:
+    std::vector<TNestEntry> entries_;
+    std::unordered_map<std::uint64_t, int> index_;
+};
+
+// Walks one line token by token. Works on a copy of the line with one blank added before
+// and after it; positions are indexes into that copy.
+class TLineTokenizer {
+public:
+    using TokenEvent = std::function<void(int kind, std::string_view text)>;
+    using ColorDataEvent = std::function<void(int kind, std::string_view text, std::string& attributes)>;
+
+    explicit TLineTokenizer(TSyntaxScheme& scheme) : scheme_(scheme) {}
+    virtual ~TLineTokenizer() = default;
+
+    // Colours `text` (attributes: one byte per character, as long as the text) from the
+    // state at its start; returns the state at its end. Empty text or attributes, or a
+    // scheme without blocks: the start state, nothing written.
+    std::int32_t ParseLine(std::string_view text, std::int32_t startState, std::string& attributes);
+
+    // Root block, nothing open, no line.
+    void ResetState();
+
+    // Fired after each token's attributes are written; the handler may change the bytes.
+    ColorDataEvent OnGetColorData;
+    // Fired after a token that leaves no construct open, with the whole construct's text.
+    TokenEvent OnGetToken;
+
+protected:
+    unsigned char At(int i) const {
+        return (i >= 0 && i < end_) ? static_cast<unsigned char>(line_[static_cast<std::size_t>(i)]) : ' ';
+    }
+    void LoadLine(std::string_view text);
+    void Unpack(std::int32_t state);
+    std::int32_t Pack() const;
+    void SelectBlock(int index);
+    bool Enter(const TOpener& opener, bool inner);
+    void Leave();
+
+    bool CheckBlockEnd();
+    bool CheckBlockEndHere();
+    bool BlockChecks();
+    void UpdateClosing();
+    // True when no block can end or begin at the position: the block checks would change
+    // nothing (a shortcut, same result).
+    bool NothingToCheck() const;
+    void ScanToken();
+    bool ContinuationValid() const;
+    int TokenAttribute() const;
+    const TSyntaxBlock& Block() const { return *block_; }
+    const TBlockLookup& Lookup() const { return *lookup_; }
+
+    // Comparison rules of the current block.
+    bool Matches(std::string_view d, int p, bool caseSensitive) const;
+    bool StartRule(std::string_view d, int p, bool caseSensitive) const;
+    bool StringStartRule(std::string_view d, int p, bool caseSensitive) const;
+    bool EndRule(std::string_view d, int p, bool caseSensitive) const;
+    int CloseRule(std::string_view c, int p, bool caseSensitive) const;
+    int ToLineEnd() const { return pos_ < lineEnd_ ? lineEnd_ : end_; }
+
+    bool ScanComment();
+    bool ScanString();
+    bool ScanDirective();
+    bool ScanPlainNumber();
+    bool ScanNumberAffixes();
+    bool PrefixedNumberRule();
+    bool NumberSuffixRule();
+    bool ScanIdentifier();
+    int IdentifierEnd(int p) const;  // end of an identifier at p, -1 when none starts there
+    void ContinueComment();
+    void ContinueString();
+    void ContinueDirective();
+
+    TSyntaxScheme& scheme_;
+    std::string line_;  // " " + text + " "
+    int end_ = 0;       // length of the copy
+    int lineEnd_ = 0;   // index of the added trailing blank
+
+    // Current state.
+    int nest_ = 0;
+    int blockIndex_ = 0;
+    const TSyntaxBlock* block_ = nullptr;
+    const TBlockLookup* lookup_ = nullptr;
+    const std::string* closing_ = nullptr;  // closing text of the current block, if any
+    int delim_ = 0;
+    bool inner_ = false;
+    bool case_ = false;
+    int cont_ = 0;
+    int sub_ = 0;
+    int kind_ = 0;
+    int pos_ = 0;
+    int tokenStart_ = 0;
+    bool inDirective_ = false;
+    bool onlyBlanks_ = true;
+    bool onlyComments_ = true;
+    bool endContinuation_ = false;
+    // Which closings may no longer end a block at skipPos_, where a block ended.
+    enum { kSkipNone, kSkipEndRules, kSkipAll };
+    int skipPos_ = -1;
+    int skipKind_ = kSkipNone;
+    bool poppedByEndRule_ = false;
+
+private:
+    std::string keywordScratch_;
+    const std::array<unsigned char, 256>* lower_ = nullptr;
+};
+
+} // namespace editor

@@ -1,0 +1,553 @@
+// The editor control widget: settings, size and focus into the view, painting, caret,
+// keys, scroll bars and the control's timers.
+#include "editor/ui/dc_memo.h"
+
+#include <algorithm>
+#include <map>
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QToolTip>
+#include <QWheelEvent>
+
+#include "editor/key_schemes.h"
+#include "editor/ui/memo_renderer.h"
+#include "editor/ui/qt_key_map.h"
+#include "platform/ansi_text.h"
+
+namespace editor {
+
+namespace {
+
+// One model's colouring; forgets itself when the model goes away.
+class TModelColouring : public TMemoNotifier {
+public:
+    explicit TModelColouring(TCustomMemoSource& model) : model_(&model) { model.RegisterNotifier(this, false); }
+    ~TModelColouring() override;
+    void SourceChanged(TCustomMemoSource&, int, int) override {}
+    void SourceFreed(TCustomMemoSource& source) override;
+    std::weak_ptr<TMemoSourceColouring> colouring;
+
+private:
+    TCustomMemoSource* model_;
+};
+
+std::map<TCustomMemoSource*, std::unique_ptr<TModelColouring>>& ColouringRegistry() {
+    static std::map<TCustomMemoSource*, std::unique_ptr<TModelColouring>> registry;
+    return registry;
+}
+
+TModelColouring::~TModelColouring() {
+    if (model_) model_->UnRegisterNotifier(this);
+}
+
+void TModelColouring::SourceFreed(TCustomMemoSource& source) {
+    model_ = nullptr;
+    ColouringRegistry().erase(&source);  // destroys this object last
+}
+
+std::vector<std::string> MemoClassChain() {
+    RegisterMemoKeyMappings();
+    return {"TDCMemo", kMemoControlClass};
+}
+
+bool Before(TPoint a, TPoint b) { return a.Y < b.Y || (a.Y == b.Y && a.X < b.X); }
+
+} // namespace
+
+std::shared_ptr<TMemoSourceColouring> SharedColouring(TCustomMemoSource& model) {
+    auto& registry = ColouringRegistry();
+    auto it = registry.find(&model);
+    if (it == registry.end()) it = registry.emplace(&model, std::make_unique<TModelColouring>(model)).first;
+    std::shared_ptr<TMemoSourceColouring> shared = it->second->colouring.lock();
+    if (!shared) {
+        shared = std::make_shared<TMemoSourceColouring>(model);
+        it->second->colouring = shared;
+    }
+    return shared;
+}
+
+bool FindBracketPair(const TMemoColouring& colouring, TPoint caret, TPoint& opening, TPoint& closing) {
+    const TDCBracketsList* lists[] = {&colouring.Braces(), &colouring.Parentheses(), &colouring.SquareBrackets(),
+                                      &colouring.AngleBrackets(), &colouring.Quotes()};
+    bool found = false;
+    for (const TDCBracketsList* list : lists) {
+        int openings = 0;
+        for (int i = list->FindIndex(caret) - 1; i >= 0 && openings < 31; --i) {
+            const TDCBracketItem& item = (*list)[i];
+            if (!item.Opening) continue;
+            ++openings;
+            TPoint close{item.Column, item.Line};
+            if (!list->FindMatching(close) || Before(close, caret)) continue;
+            const TPoint open{item.Column, item.Line};
+            // The innermost pair wins.
+            if (!found || (Before(opening, open) && Before(close, closing))) {
+                opening = open;
+                closing = close;
+                found = true;
+            }
+            break;
+        }
+    }
+    return found;
+}
+
+TCustomDCMemo::TCustomDCMemo(QWidget* parent)
+    : QAbstractScrollArea(parent), router_(MemoClassChain()) {
+    static const bool ctrlQuery = [] {
+        SetCtrlKeyQuery([] { return QApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier); });
+        return true;
+    }();
+    (void)ctrlQuery;
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setCursor(Qt::IBeamCursor);
+    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+
+    props_.Font = DefaultMemoFont();
+    styles_.ResetDefaults();
+    AddDefaultGutterImages(gutterImages_);
+    gutterImages_.OnChange = [this] { viewport()->update(); };
+    styles_.OnChange = [this] {
+        metrics_.ResetStyleCache();
+        viewport()->update();
+    };
+    auto repaint = [this] { viewport()->update(); };
+    props_.LineHighlight.OnChange = repaint;
+    props_.LineSeparator.OnChange = repaint;
+    props_.SpecialSymbols.OnChange = [this] { PropertiesChanged(); };
+
+    metrics_.SetFont(ToQFont(props_.Font));
+    metrics_.StyleFont = [this](int style) -> std::optional<QFont> {
+        TMemoPaintInput in;
+        in.Props = &props_;
+        in.Styles = &styles_;
+        in.Parser = SyntaxParser();
+        in.HighlightUrls = Source().HighlightUrls();
+        TMemoRenderer looks(view_, in);
+        return looks.StyleLook(style).Font;
+    };
+    view_.SetMetrics(&metrics_);
+    view_.SetHost(this);
+    view_.OnStateChange = [this](TMemoStates s) { SourceStateChanged(s); };
+    view_.OnSelectionChange = [this] {
+        if (Events.OnSelectionChange) Events.OnSelectionChange(*this);
+    };
+    view_.OnChange = [this] {
+        foldingTimer_.start();
+        if (Events.OnChange) Events.OnChange(*this);
+    };
+    view_.OnMemoScroll = [this](TScrollAxis axis, int delta) {
+        if (Events.OnMemoScroll) Events.OnMemoScroll(*this, axis == TScrollAxis::Vertical ? ssVertical : ssHorizontal, delta);
+    };
+
+    router_.OnExecute = [this](const TKeyData& binding) { ExecuteCommand(binding.Command, binding.Param); };
+
+    caretTimer_.setInterval(std::max(100, QApplication::cursorFlashTime() / 2));
+    connect(&caretTimer_, &QTimer::timeout, this, [this] {
+        caretOn_ = !caretOn_;
+        viewport()->update(QRect(caret_.X, caret_.Y, caret_.Width, caret_.Height));
+    });
+    hintTimer_.setSingleShot(true);
+    hintTimer_.setInterval(state_.HintDelay);
+    connect(&hintTimer_, &QTimer::timeout, this, [this] {
+        if (OnHintTimer) OnHintTimer();
+    });
+    foldingTimer_.setSingleShot(true);
+    foldingTimer_.setInterval(state_.FoldingDelay);
+    connect(&foldingTimer_, &QTimer::timeout, this, [this] {
+        if (OnFoldingTimer) OnFoldingTimer();
+    });
+
+    RefreshColouring();
+    PropertiesChanged();
+}
+
+TCustomDCMemo::~TCustomDCMemo() {
+    view_.SetHost(nullptr);
+    view_.SetSource(nullptr);
+}
+
+void TCustomDCMemo::SetMemoSource(TCustomMemoSource* source) {
+    view_.SetSource(source);
+    router_.RebuildBindings();
+    ClearBracketHighlight();
+    RefreshColouring();
+    viewport()->update();
+}
+
+void TCustomDCMemo::RefreshColouring() {
+    colouring_ = SharedColouring(Source());
+    TMemoColouring& c = colouring_->Colouring();
+    if (c.HighlightUrls() != Source().HighlightUrls()) c.SetHighlightUrls(Source().HighlightUrls());
+    if (c.TrackBrackets() != props_.Options.Has(moHighlightBrackets)) c.SetTrackBrackets(props_.Options.Has(moHighlightBrackets));
+}
+
+void TCustomDCMemo::SetSyntaxParser(TSimpleParser* parser) {
+    RefreshColouring();
+    colouring_->Colouring().SetSyntaxParser(parser);
+    metrics_.ResetStyleCache();
+    viewport()->update();
+}
+
+TSimpleParser* TCustomDCMemo::SyntaxParser() const { return colouring_ ? colouring_->Colouring().SyntaxParser() : nullptr; }
+
+TMemoColouring* TCustomDCMemo::Colouring() const { return colouring_ ? &colouring_->Colouring() : nullptr; }
+
+TViewSettings TCustomDCMemo::BuildSettings() const {
+    const TMemoOptions o = props_.Options;
+    TViewSettings s;
+    s.ClientWidth = viewport()->width();
+    s.ClientHeight = viewport()->height();
+    s.DrawGutter = o.Has(moDrawGutter);
+    s.GutterWidth = props_.GutterWidth;
+    s.LineNumbers = o.Has(moLineNumbers);
+    s.LineNumbersOnGutter = o.Has(moLineNumbersOnGutter);
+    s.LimitLineNumbers = o.Has(moLimitLineNumbers);
+    s.GutterLineIndent = props_.GutterLineIndent;
+    s.UseLeftIndent = o.Has(moLeftIndent);
+    s.LeftIndent = props_.LeftIndent();
+    s.Folding = o.Has(moHideInvisibleLines);
+    s.UseMonoFont = props_.UseMonoFont;
+    s.WordWrap = props_.WordWrap;
+    s.BreakWordAtMargin = o.Has(moBreakWordAtMargin);
+    s.MarginPos = props_.MarginPos;
+    s.WrapWithIndent = o.Has(moWrapWithIndent);
+    s.EndOfTextRow = o.Has(moDrawSpecialSymbols) && !props_.SpecialSymbols.EOFString().empty();
+    s.HideCaret = props_.HideCaret;
+    s.NotePadCursorStyle = o.Has(moNotePadCursorStyle);
+    s.OverwriteCaret = o.Has(moOverwriteCaret);
+    s.LineHighlight = props_.LineHighlight.Visible();
+    s.CaretWidth = 2;
+    s.HorzScrollBar = props_.ScrollBars == ssHorizontal || props_.ScrollBars == ssBoth;
+    s.VertScrollBar = props_.ScrollBars == ssVertical || props_.ScrollBars == ssBoth;
+    s.HideScrollBars = props_.HideScrollBars;
+    s.ThumbTracking = o.Has(moThumbTracking);
+    s.ShowScrollHint = o.Has(moShowScrollHint);
+    s.CenterOnBookmark = o.Has(moCenterOnBookmark);
+    s.SkipSelTextUpdate = o.Has(moSkipSelTextUpdate);
+    s.HorzMaxPos = props_.HorzMaxPos();
+    s.WheelScrollLines = std::max(1, QApplication::wheelScrollLines());
+    return s;
+}
+
+void TCustomDCMemo::PropertiesChanged() {
+    metrics_.SetFont(ToQFont(props_.Font));
+    RefreshColouring();
+    view_.SetSettings(BuildSettings());
+    view_.UpdateScrollBars();
+    viewport()->update();
+}
+
+void TCustomDCMemo::SetOptions(TMemoOptions value) {
+    props_.Options = value;
+    PropertiesChanged();
+}
+
+void TCustomDCMemo::SetWordWrap(bool value) {
+    props_.WordWrap = value;
+    PropertiesChanged();
+}
+
+void TCustomDCMemo::SetFont(const TFont& font) {
+    props_.Font = font;
+    styles_.Refresh();
+    PropertiesChanged();
+}
+
+void TCustomDCMemo::SetScrollBars(TScrollStyle value) {
+    props_.ScrollBars = value;
+    PropertiesChanged();
+}
+
+void TCustomDCMemo::ExecuteCommand(TKeyCommand command, int param) {
+    if (IsSourceCommand(command)) {
+        RunSourceCommand(Source(), command, param);
+        return;
+    }
+    using C = TKeyCommand;
+    switch (command) {
+#define VORLAN_VIEW_COMMAND(name) \
+    case C::name: view_.name(); break;
+        VORLAN_VIEW_COMMAND(CaretUp) VORLAN_VIEW_COMMAND(CaretDown) VORLAN_VIEW_COMMAND(CaretLeft)
+        VORLAN_VIEW_COMMAND(CaretRight) VORLAN_VIEW_COMMAND(CaretLineStart) VORLAN_VIEW_COMMAND(CaretLineEnd)
+        VORLAN_VIEW_COMMAND(CaretPageTop) VORLAN_VIEW_COMMAND(CaretPageBottom) VORLAN_VIEW_COMMAND(PageUp)
+        VORLAN_VIEW_COMMAND(PageDown) VORLAN_VIEW_COMMAND(ScrollUp) VORLAN_VIEW_COMMAND(ScrollDown)
+        VORLAN_VIEW_COMMAND(ScrollUpKeepCaret) VORLAN_VIEW_COMMAND(ScrollDownKeepCaret)
+        VORLAN_VIEW_COMMAND(CenterCaretLine) VORLAN_VIEW_COMMAND(SelectLeft) VORLAN_VIEW_COMMAND(SelectUp)
+        VORLAN_VIEW_COMMAND(SelectDown) VORLAN_VIEW_COMMAND(SelectLineStart) VORLAN_VIEW_COMMAND(SelectLineEnd)
+        VORLAN_VIEW_COMMAND(SelectPageUp) VORLAN_VIEW_COMMAND(SelectPageDown) VORLAN_VIEW_COMMAND(SelectPageTop)
+        VORLAN_VIEW_COMMAND(SelectPageBottom) VORLAN_VIEW_COMMAND(BlockSelectPageUp)
+        VORLAN_VIEW_COMMAND(BlockSelectPageDown) VORLAN_VIEW_COMMAND(BlockSelectPageTop)
+        VORLAN_VIEW_COMMAND(BlockSelectPageBottom) VORLAN_VIEW_COMMAND(MoveLineUp)
+        VORLAN_VIEW_COMMAND(MoveLineDown) VORLAN_VIEW_COMMAND(DeleteSelection) VORLAN_VIEW_COMMAND(GoToLineDialog)
+        VORLAN_VIEW_COMMAND(CancelMouseSelection) VORLAN_VIEW_COMMAND(InsertCodeTemplate)
+#undef VORLAN_VIEW_COMMAND
+    case C::CutToClipboard: CutToClipboard(); break;
+    case C::CopyToClipboard: CopyToClipboard(); break;
+    case C::PasteFromClipboard: PasteFromClipboard(); break;
+    default: break;  // None and NoOperation consume the key only
+    }
+}
+
+void TCustomDCMemo::CutToClipboard() { Source().CutToClipboard(); }
+void TCustomDCMemo::CopyToClipboard() { Source().CopyToClipboard(); }
+void TCustomDCMemo::PasteFromClipboard() { Source().PasteFromClipboard(); }
+void TCustomDCMemo::Undo() { Source().Undo(); }
+void TCustomDCMemo::Redo() { Source().Redo(); }
+void TCustomDCMemo::SelectAll() { Source().SelectAll(); }
+void TCustomDCMemo::ClearAll() { Source().Clear(); }
+
+void TCustomDCMemo::SourceStateChanged(TMemoStates s) {
+    if (props_.Options.Has(moHighlightBrackets) &&
+        (s.Has(msPositionChanged) || s.Has(msBlockChanged) || s.Has(msEdited)))
+        UpdateBracketHighlight();
+    if (Events.OnStateChange) Events.OnStateChange(*this, s);
+}
+
+void TCustomDCMemo::ClearBracketHighlight() {
+    for (TPoint p : {state_.BracketPos1, state_.BracketPos2})
+        if (p.X >= 0) view_.InvalidateLines(p.Y, p.Y);
+    state_.BracketPos1 = state_.BracketPos2 = {-1, -1};
+}
+
+void TCustomDCMemo::UpdateBracketHighlight() {
+    ClearBracketHighlight();
+    if (!props_.Options.Has(moHighlightBrackets)) return;
+    RefreshColouring();
+    TMemoColouring& c = colouring_->Colouring();
+    const TPoint caret = Source().GetCaretPoint();
+    // The closing bracket may lie below the view; colour far enough to see it.
+    c.ParseUpTo(std::min(Source().GetLineCount() - 1, caret.Y + view_.VisibleLineCount() + 100), false);
+    TPoint open, close;
+    if (!FindBracketPair(c, caret, open, close)) return;
+    state_.BracketPos1 = open;
+    state_.BracketPos2 = close;
+    view_.InvalidateLines(open.Y, open.Y);
+    view_.InvalidateLines(close.Y, close.Y);
+}
+
+void TCustomDCMemo::PaintTo(QPainter& painter, const QRect& clip) {
+    RefreshColouring();
+    TMemoColouring& c = colouring_->Colouring();
+    // Colour lazily, only up to the last painted line.
+    const int lastRow = view_.RowAtY(clip.bottom());
+    const int lastLine = std::min(view_.RowSegment(lastRow).Line, Source().GetLineCount() - 1);
+    if (lastLine >= 0 && lastLine >= c.ParsedUpTo()) c.ParseUpTo(lastLine, false);
+
+    TMemoPaintInput in;
+    in.Props = &props_;
+    in.Styles = &styles_;
+    in.GutterImages = &gutterImages_;
+    in.Parser = c.SyntaxParser();
+    in.HighlightUrls = Source().HighlightUrls();
+    in.Focused = view_.Focused();
+    in.Enabled = isEnabled();
+    in.Bracket1 = state_.BracketPos1;
+    in.Bracket2 = state_.BracketPos2;
+    in.BracketColor = state_.BracketHighlightColor;
+    in.BracketStyle = state_.BracketFontStyle;
+    in.WrapImageNumber = state_.WrapImageNumber;
+    if (Events.OnDrawGutter)
+        in.OnDrawGutter = [this](QPainter& p, const QRect& r, TDrawState ds, bool& owner) {
+            const TRect rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+            Events.OnDrawGutter(*this, p, rect, ds, owner);
+        };
+    if (Events.OnGetLineNumber)
+        in.OnGetLineNumber = [this](int, std::string& text, int& maxLen) { Events.OnGetLineNumber(*this, text, maxLen); };
+    TMemoRenderer renderer(view_, in);
+    renderer.Paint(painter, clip);
+
+    if (caret_.Visible && caretOn_ && hasFocus()) {
+        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        painter.fillRect(QRect(caret_.X, caret_.Y, caret_.Width, caret_.Height), Qt::white);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+}
+
+void TCustomDCMemo::paintEvent(QPaintEvent* e) {
+    QPainter painter(viewport());
+    PaintTo(painter, e->rect());
+}
+
+void TCustomDCMemo::resizeEvent(QResizeEvent* e) {
+    QAbstractScrollArea::resizeEvent(e);
+    view_.SetClientSize(viewport()->width(), viewport()->height());
+}
+
+bool TCustomDCMemo::event(QEvent* e) {
+    if (e->type() == QEvent::ShortcutOverride) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        // A pending prefix takes the next key, and a prefix key itself is the control's,
+        // whatever main-window shortcut starts with it; plain typing is the control's too.
+        if (router_.ShouldOverrideShortcut(KeyStrokeFromEvent(*k)) || (EventTypesText(*k) && !k->text().isEmpty())) {
+            k->accept();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(e);
+}
+
+bool TCustomDCMemo::focusNextPrevChild(bool next) {
+    // With WantTabs the Tab keys reach the key bindings instead of moving the focus.
+    if (router_.WantTabs) return false;
+    return QAbstractScrollArea::focusNextPrevChild(next);
+}
+
+void TCustomDCMemo::keyPressEvent(QKeyEvent* e) {
+    const TKeyStroke stroke = KeyStrokeFromEvent(*e);
+    const bool prefixBefore = router_.PrefixPending();
+    TKeyDownResult result = router_.KeyDown(stroke);
+    // A key no binding takes in a prefix state ends the prefix and counts as an ordinary key.
+    if (result == TKeyDownResult::NotHandled && prefixBefore) result = router_.KeyDown(stroke);
+    switch (result) {
+    case TKeyDownResult::Consumed:
+        e->accept();
+        return;
+    case TKeyDownResult::LeftToForm:
+        e->ignore();
+        return;
+    case TKeyDownResult::NotHandled:
+        break;
+    }
+    if (EventTypesText(*e) && !e->text().isEmpty()) {
+        TypeText(e->text());
+        e->accept();
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(e);
+}
+
+void TCustomDCMemo::TypeText(const QString& text) {
+    const std::string ansi = platform::QStringToAnsi(text);
+    for (char ch : ansi) {
+        const std::optional<unsigned char> c = router_.CharacterToType(static_cast<unsigned char>(ch));
+        if (c && TypeChar(Source(), *c, router_.PrefixState()) && *c >= 32 && Events.OnHintPopup) hintTimer_.start();
+    }
+}
+
+void TCustomDCMemo::focusInEvent(QFocusEvent* e) {
+    QAbstractScrollArea::focusInEvent(e);
+    if (!Source().AllowMessage()) return;
+    view_.SetFocused(true);
+    caretOn_ = true;
+    caretTimer_.start();
+    view_.UpdateCaret();
+    viewport()->update();
+}
+
+void TCustomDCMemo::focusOutEvent(QFocusEvent* e) {
+    QAbstractScrollArea::focusOutEvent(e);
+    if (!Source().AllowMessage()) return;
+    view_.SetFocused(false);
+    caretTimer_.stop();
+    viewport()->update();
+}
+
+void TCustomDCMemo::wheelEvent(QWheelEvent* e) {
+    const int delta = e->angleDelta().y();
+    if (delta != 0) view_.MouseWheel(delta);
+    e->accept();
+}
+
+void TCustomDCMemo::changeEvent(QEvent* e) {
+    QAbstractScrollArea::changeEvent(e);
+    if (e->type() == QEvent::EnabledChange) {
+        if (!isEnabled()) {
+            Source().ClearSelection();
+            caretTimer_.stop();
+        }
+        viewport()->update();
+    }
+}
+
+void TCustomDCMemo::scrollContentsBy(int dx, int dy) {
+    if (updatingBars_) return;
+    if (dy != 0) view_.ScrollMessage(TScrollAxis::Vertical, TScrollCode::ThumbPosition, verticalScrollBar()->value());
+    if (dx != 0) view_.ScrollMessage(TScrollAxis::Horizontal, TScrollCode::ThumbPosition, horizontalScrollBar()->value());
+}
+
+void TCustomDCMemo::Invalidate(const TPixelRect& r) {
+    if (r.IsEmpty()) return;
+    viewport()->update(QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1)));
+}
+
+void TCustomDCMemo::ScrollContents(int dx, int dy, const TPixelRect& area) {
+    const QRect rect(QPoint(area.Left, area.Top), QPoint(area.Right - 1, area.Bottom - 1));
+    // The caret is part of the pixels: draw it afresh after the move.
+    viewport()->update(QRect(caret_.X, caret_.Y, caret_.Width, caret_.Height));
+    viewport()->scroll(dx, dy, rect);
+}
+
+void TCustomDCMemo::CaretChanged(const TCaretShape& shape) {
+    viewport()->update(QRect(caret_.X, caret_.Y, caret_.Width, caret_.Height));
+    caret_ = shape;
+    caretOn_ = true;
+    if (hasFocus() && shape.Visible) caretTimer_.start();
+    viewport()->update(QRect(caret_.X, caret_.Y, caret_.Width, caret_.Height));
+}
+
+void TCustomDCMemo::ScrollBarsChanged(const TScrollBarState& horz, const TScrollBarState& vert) {
+    updatingBars_ = true;
+    auto apply = [](QScrollBar* bar, const TScrollBarState& st) {
+        // Windows bars count positions 0..Max with a thumb of Page; Qt's maximum is the
+        // last thumb position.
+        const int max = st.Page > 0 ? std::max(0, st.Max - st.Page + 1) : std::max(0, st.Max);
+        bar->setRange(0, max);
+        bar->setPageStep(std::max(1, st.Page));
+        bar->setSingleStep(1);
+        bar->setValue(std::clamp(st.Position, 0, max));
+    };
+    apply(horizontalScrollBar(), horz);
+    apply(verticalScrollBar(), vert);
+    const Qt::ScrollBarPolicy hp = horz.Shown ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    const Qt::ScrollBarPolicy vp = vert.Shown ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    if (horizontalScrollBarPolicy() != hp) setHorizontalScrollBarPolicy(hp);
+    if (verticalScrollBarPolicy() != vp) setVerticalScrollBarPolicy(vp);
+    updatingBars_ = false;
+}
+
+void TCustomDCMemo::ScrollHint(const std::string& text, int y) {
+    if (text.empty()) {
+        QToolTip::hideText();
+        return;
+    }
+    QToolTip::showText(mapToGlobal(QPoint(width() - 4, y)), platform::AnsiToQString(text), this);
+}
+
+void TCustomDCMemo::ApplyStyleColors(TUpdateMemoColors kind, TColor fontColor, TColor backColor) {
+    switch (kind) {
+    case mcText:
+        props_.Font.Color = fontColor;
+        props_.Color = backColor;
+        break;
+    case mcSelection:
+        props_.SelColor = fontColor;
+        props_.SelBackColor = backColor;
+        break;
+    case mcSearchMatch:
+        props_.MatchColor = fontColor;
+        props_.MatchBackColor = backColor;
+        break;
+    case mcNone: break;
+    }
+    viewport()->update();
+}
+
+void TCustomDCMemo::StylesRecolour() {
+    if (colouring_) colouring_->Colouring().ResetLineStates();
+    metrics_.ResetStyleCache();
+    viewport()->update();
+}
+
+void TCustomDCMemo::StylesUpdateEnded(bool recolour) {
+    if (recolour) StylesRecolour();
+    PropertiesChanged();
+}
+
+} // namespace editor

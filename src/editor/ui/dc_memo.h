@@ -1,0 +1,150 @@
+// The editor control widget (TCustomDCMemo / TDCMemo): a thin QAbstractScrollArea over
+// the view logic. It feeds size, focus and settings into its view, paints through the
+// renderer, draws and blinks the caret, routes real key events through the key bindings,
+// types characters, keeps main-window shortcuts off pending prefix sequences and mirrors
+// the view's scroll bars.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <QAbstractScrollArea>
+#include <QTimer>
+
+#include "editor/control_options.h"
+#include "editor/key_bindings.h"
+#include "editor/memo_colouring.h"
+#include "editor/memo_view.h"
+#include "editor/text_styles.h"
+#include "editor/ui/gutter_images.h"
+#include "editor/ui/qt_text_metrics.h"
+
+class QPainter;
+
+namespace editor {
+
+// The colouring of one text model, shared by every control that shows the model.
+std::shared_ptr<TMemoSourceColouring> SharedColouring(TCustomMemoSource& model);
+
+// The bracket pair around `caret` from the colouring's five bracket lists: for each list,
+// going back over at most 31 opening brackets, the first whose closing bracket lies at or
+// after the caret; the innermost pair over all lists wins. False when there is none.
+bool FindBracketPair(const TMemoColouring& colouring, TPoint caret, TPoint& opening, TPoint& closing);
+
+class TCustomDCMemo : public QAbstractScrollArea, protected TViewHost, protected TTextStylesOwner {
+public:
+    explicit TCustomDCMemo(QWidget* parent = nullptr);
+    ~TCustomDCMemo() override;
+
+    TMemoView& View() { return view_; }
+    const TMemoView& View() const { return view_; }
+    // The bound text model (nullptr: the control's internal one) and the effective one.
+    TCustomMemoSource* MemoSource() const { return view_.MemoSource(); }
+    void SetMemoSource(TCustomMemoSource* source);
+    TCustomMemoSource& Source() const { return view_.Source(); }
+
+    // The published properties. After changing them directly call PropertiesChanged.
+    TMemoProperties& Properties() { return props_; }
+    const TMemoProperties& Properties() const { return props_; }
+    void PropertiesChanged();
+    TMemoOptions Options() const { return props_.Options; }
+    void SetOptions(TMemoOptions value);
+    void SetWordWrap(bool value);
+    void SetFont(const TFont& font);
+    void SetScrollBars(TScrollStyle value);
+    TTextStyles& TextStyles() { return styles_; }
+    TDCGutterImages& GutterImgs() { return gutterImages_; }
+    TKeyRouter& Keys() { return router_; }
+    const std::string& KeyMapping() const { return router_.KeyMapping(); }
+    void SetKeyMapping(const std::string& name) { router_.SetKeyMapping(name); }
+
+    // The syntax parser of the effective model (shared with the model's other controls).
+    void SetSyntaxParser(TSimpleParser* parser);
+    TSimpleParser* SyntaxParser() const;
+    TMemoColouring* Colouring() const;
+
+    int TopLine() const { return view_.TopLine(); }
+    int LeftCol() const { return view_.LeftCol(); }
+    void SetTopLine(int row) { view_.SetTopLine(row); }
+    int LineHeight() const { return view_.LineHeight(); }
+    int CharWidth() const { return view_.CharWidth(); }
+    TPoint BracketPos1() const { return state_.BracketPos1; }
+    TPoint BracketPos2() const { return state_.BracketPos2; }
+    const TCaretShape& CaretShape() const { return caret_; }
+
+    // Runs one bound command as a key would.
+    void ExecuteCommand(TKeyCommand command, int param = 0);
+    // The standard edit operations.
+    void CutToClipboard();
+    void CopyToClipboard();
+    void PasteFromClipboard();
+    void Undo();
+    void Redo();
+    void SelectAll();
+    void ClearAll();
+
+    void UpdateBracketHighlight();
+    void ClearBracketHighlight();
+    // Paints the control into `painter` as a paint of `clip` would (what paintEvent does).
+    void PaintTo(QPainter& painter, const QRect& clip);
+
+    TMemoEvents<TCustomDCMemo, QPainter> Events;
+    // Timer 2 ran out after typing (the hint popup), timer 5 one second after the last edit.
+    std::function<void()> OnHintTimer;
+    std::function<void()> OnFoldingTimer;
+
+protected:
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    bool focusNextPrevChild(bool next) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+    // TViewHost
+    void Invalidate(const TPixelRect& rect) override;
+    void ScrollContents(int dx, int dy, const TPixelRect& area) override;
+    void CaretChanged(const TCaretShape& shape) override;
+    void ScrollBarsChanged(const TScrollBarState& horz, const TScrollBarState& vert) override;
+    void ScrollHint(const std::string& text, int y) override;
+
+    // TTextStylesOwner
+    TColor StylesOwnerColor() const override { return props_.Color; }
+    const TFont& StylesOwnerFont() const override { return props_.Font; }
+    void ApplyStyleColors(TUpdateMemoColors kind, TColor fontColor, TColor backColor) override;
+    bool StylesFixedPitch() const override { return props_.UseMonoFont; }
+    void StylesRecolour() override;
+    void StylesUpdateEnded(bool recolour) override;
+
+private:
+    TViewSettings BuildSettings() const;
+    void RefreshColouring();
+    void TypeText(const QString& text);
+    void SourceStateChanged(TMemoStates states);
+
+    TMemoView view_;
+    TMemoProperties props_;
+    TTextStyles styles_{this};
+    TDCGutterImages gutterImages_;
+    TKeyRouter router_;
+    TQtTextMetrics metrics_;
+    TMemoViewState state_;
+    std::shared_ptr<TMemoSourceColouring> colouring_;
+    TCaretShape caret_;
+    bool caretOn_ = true;
+    bool updatingBars_ = false;
+    QTimer caretTimer_;
+    QTimer hintTimer_;
+    QTimer foldingTimer_;
+};
+
+class TDCMemo : public TCustomDCMemo {
+public:
+    using TCustomDCMemo::TCustomDCMemo;
+};
+
+} // namespace editor

@@ -1,0 +1,461 @@
+// Painting of the editor control: gutter, line numbers, gutter images and text rows.
+#include "editor/ui/memo_renderer.h"
+
+#include <algorithm>
+
+#include <QPainter>
+#include <QPolygon>
+
+#include "editor/syntax_parser.h"
+#include "editor/ui/gutter_images.h"
+#include "editor/ui/qt_text_metrics.h"
+#include "platform/ansi_text.h"
+
+namespace editor {
+
+namespace {
+
+constexpr int kMaxRun = 512;
+
+Qt::PenStyle ToQtPenStyle(TPenStyle style) {
+    switch (style) {
+    case psDash: return Qt::DashLine;
+    case psDot: return Qt::DotLine;
+    case psDashDot: return Qt::DashDotLine;
+    case psDashDotDot: return Qt::DashDotDotLine;
+    case psClear: return Qt::NoPen;
+    default: return Qt::SolidLine;
+    }
+}
+
+QPen ToQPen(const TPen& pen) {
+    QPen p(ToQColor(pen.Color));
+    p.setWidth(std::max(1, pen.Width));
+    p.setStyle(ToQtPenStyle(pen.Style));
+    p.setCapStyle(Qt::FlatCap);
+    return p;
+}
+
+bool Inside(TPoint p, const TRect& r) {
+    // The found rectangle: columns Left..Right (exclusive) on lines Top..Bottom.
+    if (r.IsEmpty()) return false;
+    if (p.Y < r.Top || p.Y > r.Bottom) return false;
+    if (r.Top == r.Bottom) return p.X >= r.Left && p.X < r.Right;
+    if (p.Y == r.Top) return p.X >= r.Left;
+    if (p.Y == r.Bottom) return p.X < r.Right;
+    return true;
+}
+
+} // namespace
+
+int LineHighlightLimit(bool wordWrap) { return wordWrap ? 2048 : 4096; }
+
+TMemoRenderer::TMemoRenderer(TMemoView& view, const TMemoPaintInput& input)
+    : view_(view), in_(input), props_(*input.Props) {
+    defaultLook_.Font = ToQFont(props_.Font);
+    defaultLook_.Text = ToQColor(props_.Font.Color);
+    defaultLook_.Back = ToQColor(props_.Color);
+}
+
+bool TMemoRenderer::AttributesUsed() const {
+    const bool colour = props_.Options.Has(moColorSyntax) || props_.Options.Has(moHighlightBrackets) || in_.HighlightUrls;
+    return colour && !view_.Source().HoldSyntaxPaint && (in_.Parser || (in_.Styles && in_.Styles->Count() > 0));
+}
+
+int TMemoRenderer::StyleForPaint(int style) const {
+    // Only URLs are coloured when nothing else asks for colours.
+    if (style >= 0 && in_.HighlightUrls && !props_.Options.Has(moColorSyntax) && !props_.Options.Has(moHighlightBrackets) &&
+        style != kUrlStyle)
+        return 0;
+    return style;
+}
+
+const TRunLook& TMemoRenderer::StyleLook(int style) {
+    if (style < 0 || style > 63) return defaultLook_;
+    auto& slot = looks_[static_cast<size_t>(style)];
+    if (slot) return *slot;
+    TRunLook look = defaultLook_;
+    const bool parserColours = in_.Parser && props_.Options.Has(moColorSyntax);
+    if (style == 0 && in_.HighlightUrls && !parserColours) {
+        slot = look;
+        return *slot;
+    }
+    TParserLook parser;
+    if (parserColours) {
+        parser.Font = &in_.Parser->GetAttrFont(style);
+        TColor back = clNone;
+        if (in_.Parser->GetAttrBackColor(style, back)) parser.Back = back;
+    }
+    static const TTextStyles noStyles;
+    const TStyleLook found = LookupTextStyle(in_.Styles ? *in_.Styles : noStyles, style, props_.Font, props_.Color,
+                                             parserColours ? &parser : nullptr);
+    look.Font = ToQFont(found.Font);
+    look.Text = ToQColor(found.Font.Color == clDefault ? props_.Font.Color : found.Font.Color);
+    look.Back = ToQColor(found.Back == clNone || found.Back == clDefault ? props_.Color : found.Back);
+    look.UpperCase = found.UpperCase;
+    slot = look;
+    return *slot;
+}
+
+void TMemoRenderer::Paint(QPainter& p, QRect clip) {
+    const int lh = view_.LineHeight();
+    if (props_.UseMonoFont && lh > 0) clip.setTop(clip.top() / lh * lh);
+    caretRow_ = view_.TextToDisplay(view_.Source().GetCaretPoint()).Row;
+    const int caretLineLength = view_.Source().GetLineDisplayLength(view_.Source().GetCaretLine());
+    highlightShown_ = in_.Focused && props_.LineHighlight.Visible() && !view_.Source().HasSelection() &&
+                      caretLineLength <= LineHighlightLimit(props_.WordWrap);
+
+    // The strips between the gutter and the text: left indent, line-number column, folding.
+    const int gutter = view_.EffectiveGutterWidth();
+    const QRect strips = QRect(QPoint(gutter, 0), QPoint(view_.TextLeft() - 1, clip.bottom())).intersected(clip);
+    if (!strips.isEmpty()) p.fillRect(strips, defaultLook_.Back);
+
+    PaintGutter(p, clip);
+    PaintLineNumbers(p, clip);
+    PaintGutterImages(p, clip);
+    if (gutter > 0 && in_.OnDrawGutter) {
+        const QRect g = QRect(0, 0, gutter, view_.Settings().ClientHeight + 1).intersected(clip);
+        if (!g.isEmpty()) {
+            bool ignored = false;
+            in_.OnDrawGutter(p, g, dsAfterPaint, ignored);
+        }
+    }
+    PaintText(p, clip);
+}
+
+void TMemoRenderer::PaintGutter(QPainter& p, const QRect& clip) {
+    if (!props_.Options.Has(moDrawGutter)) return;
+    const int width = view_.EffectiveGutterWidth();
+    const QRect rect = QRect(0, 0, width, view_.Settings().ClientHeight + 1).intersected(clip);
+    if (rect.isEmpty()) return;
+    bool ownerDraw = false;
+    if (in_.OnDrawGutter) in_.OnDrawGutter(p, rect, dsBeforePaint, ownerDraw);
+    if (ownerDraw) return;
+    QRect fill = rect;
+    fill.setRight(std::min(rect.right(), width - 3));
+    if (props_.GutterBrush.Style != bsClear && fill.width() > 0) p.fillRect(fill, ToQColor(props_.GutterBrush.Color));
+    p.fillRect(QRect(width - 2, rect.top(), 1, rect.height() + 1), ToQColor(props_.GutterBackColor));
+    p.fillRect(QRect(width - 1, rect.top(), 1, rect.height() + 1), ToQColor(props_.GutterLineColor));
+}
+
+void TMemoRenderer::PaintLineNumbers(QPainter& p, const QRect& clip) {
+    const TCustomMemoSource& model = view_.Source();
+    if (!props_.Options.Has(moLineNumbers) || model.GetLineCount() == 0) return;
+    const int lh = view_.LineHeight();
+    const int digits = std::max(1, view_.LineNumberDigits());
+    const int numberWidth = view_.LineNumberWidth();
+    const bool ownColumn = view_.LineNumberColumnShown();
+    const int gutter = view_.EffectiveGutterWidth();
+    int x = 0;
+    if (ownColumn) x = gutter + (view_.Settings().UseLeftIndent ? view_.Settings().LeftIndent : 0);
+    else if (props_.LineNumAlign == taRightJustify) x = gutter - numberWidth - props_.GutterLineIndent;
+    else x = props_.GutterLineIndent;
+
+    p.setFont(defaultLook_.Font);
+    p.setPen(ToQColor(props_.LineNumColor));
+    const QFontMetrics fm(defaultLook_.Font);
+    const int first = view_.RowAtY(clip.top());
+    for (int row = first;; ++row) {
+        const int top = (row - view_.TopLine()) * lh;
+        if (top > clip.bottom()) break;
+        const TRowSegment seg = view_.RowSegment(row);
+        if (seg.Line >= model.GetLineCount() && row > view_.LastDisplayRow()) {
+            if (props_.Options.Has(moLimitLineNumbers)) break;
+        }
+        std::string text;
+        if (seg.FirstOfLine) text = std::to_string(seg.Line + 1);
+        if (!text.empty() && static_cast<int>(text.size()) < digits) {
+            const std::string pad(static_cast<size_t>(digits) - text.size(), ' ');
+            text = props_.LineNumAlign == taLeftJustify ? text + pad : pad + text;
+        }
+        int maxLen = digits;
+        if (in_.OnGetLineNumber) in_.OnGetLineNumber(seg.Line, text, maxLen);
+        if (ownColumn) p.fillRect(QRect(x, top, numberWidth, lh), ToQColor(props_.LineNumBackColor));
+        const bool exists = seg.Line < model.GetLineCount();
+        if (model.GetBookmarkAtLine(seg.Line) != 0) continue;
+        if (!exists && props_.Options.Has(moLimitLineNumbers)) continue;
+        if (!text.empty()) p.drawText(x, top + fm.ascent(), platform::AnsiToQString(text));
+    }
+}
+
+void TMemoRenderer::DrawGutterImage(QPainter& p, int index, int& x, int rowTop, int rowHeight) {
+    if (!in_.GutterImages || index < 0 || index >= in_.GutterImages->Count()) return;
+    const QImage& glyph = in_.GutterImages->GetItem(index).Glyph();
+    if (glyph.isNull()) return;
+    const int usable = view_.EffectiveGutterWidth() - 3;
+    const int height = std::max(1, std::min(glyph.height(), view_.LineHeight() - 1));
+    const int width = std::max(1, glyph.width() * height / std::max(1, glyph.height()));
+    int left = 0;
+    if (props_.GutterImgsAlign == iaLeft) {
+        if (x + width + 1 > usable) return;
+        left = x;
+        x += width + 1;
+    } else {
+        if (x - width + 1 < 0) return;
+        left = x - width - 1;
+        x -= width + 1;
+    }
+    const QRect target(left, rowTop + (rowHeight - height) / 2, width, height);
+    p.drawImage(target, glyph);
+}
+
+void TMemoRenderer::PaintGutterImages(QPainter& p, const QRect& clip) {
+    if (!in_.GutterImages || in_.GutterImages->Count() == 0) return;
+    const TCustomMemoSource& model = view_.Source();
+    const int lh = view_.LineHeight();
+    const int usable = view_.EffectiveGutterWidth() - 3;
+    const int startX = props_.GutterImgsAlign == iaLeft ? 1 : usable - 1;
+    p.save();
+    p.setClipRect(QRect(0, 0, std::max(0, usable + 1), view_.Settings().ClientHeight + 1).intersected(clip));
+    const int images = std::min(in_.GutterImages->Count(), 16);
+    for (int row = view_.RowAtY(clip.top());; ++row) {
+        const int top = (row - view_.TopLine()) * lh;
+        if (top > clip.bottom()) break;
+        const TRowSegment seg = view_.RowSegment(row);
+        if (seg.Line >= model.GetLineCount()) break;
+        int x = startX;
+        if (seg.FirstOfLine)
+            for (int i = 0; i < images; ++i)
+                if (model.HasGutterImage(seg.Line, i)) DrawGutterImage(p, i, x, top, lh);
+        int bookmark = 0;
+        if (seg.FirstOfLine && seg.LastOfLine) bookmark = model.GetBookmarkAtLine(seg.Line);
+        else bookmark = model.FindBookmarkInRange(seg.Line, seg.FirstOfLine ? 0 : seg.Start,
+                                                  seg.LastOfLine ? MaxInt : seg.Start + seg.Length);
+        if (bookmark != 0) DrawGutterImage(p, in_.GutterImages->ImageForBookmark(bookmark), x, top, lh);
+        if (!seg.FirstOfLine && props_.Options.Has(moDrawWrapBookmark) && in_.WrapImageNumber > 0)
+            DrawGutterImage(p, in_.WrapImageNumber, x, top, lh);
+    }
+    p.restore();
+}
+
+void TMemoRenderer::PaintText(QPainter& p, const QRect& clip) {
+    const int left = std::max(clip.left(), view_.TextLeft());
+    const QRect textRect(QPoint(left, clip.top()), QPoint(std::max(clip.right(), view_.Settings().ClientWidth - 1), clip.bottom()));
+    if (textRect.width() <= 0 || clip.right() < view_.TextLeft()) return;
+    const int lh = view_.LineHeight();
+    p.save();
+    p.setClipRect(textRect);
+    for (int row = view_.RowAtY(textRect.top());; ++row) {
+        const int top = (row - view_.TopLine()) * lh;
+        if (top > textRect.bottom()) break;
+        PaintRow(p, row, textRect);
+    }
+    p.restore();
+}
+
+void TMemoRenderer::DrawLineHighlight(QPainter& p, const QRect& area) {
+    const TLineHighlight& h = props_.LineHighlight;
+    if (h.Brush().Style != bsClear) p.fillRect(area, ToQColor(h.Brush().Color));
+    TPen pen = h.Pen();
+    static constexpr TPenStyle styles[] = {psSolid, psDash, psDot, psDashDot, psDashDotDot};
+    pen.Style = styles[h.LineStyle()];
+    QPen qpen = ToQPen(pen);
+    qpen.setWidth(1);
+    p.save();
+    p.setPen(qpen);
+    const int bottom = area.bottom();
+    if (h.Shape() == shDoubleLine) p.drawLine(area.left(), area.top() + pen.Width - 1, area.right(), area.top() + pen.Width - 1);
+    p.drawLine(area.left(), bottom, area.right(), bottom);
+    if (pen.Width >= 2) {
+        if (h.Shape() == shDoubleLine) p.drawLine(area.left(), area.top(), area.right(), area.top());
+        p.drawLine(area.left(), bottom - 1, area.right(), bottom - 1);
+    }
+    p.restore();
+}
+
+void TMemoRenderer::PaintRow(QPainter& p, int row, const QRect& textRect) {
+    TCustomMemoSource& model = view_.Source();
+    const TViewSettings& s = view_.Settings();
+    const int lh = view_.LineHeight();
+    const int cw = view_.CharWidth();
+    const int top = (row - view_.TopLine()) * lh;
+    const int rightEdge = std::max(textRect.right() + 1, s.ClientWidth);
+    const TRowSegment seg = view_.RowSegment(row);
+    const bool exists = seg.Line < model.GetLineCount() && row <= view_.LastTextRow();
+    const bool mono = view_.MonoMode();
+    const int leftCol = s.WordWrap ? 0 : view_.LeftCol();
+
+    // Row text: indent blanks, then the row's part of the line (and the end-of-line symbol).
+    std::string cells;
+    std::string styles;
+    if (exists) {
+        if (cachedLine_ != seg.Line) {
+            cachedLine_ = seg.Line;
+            view_.DisplayTextAndStyles(seg.Line, lineText_, lineStyles_);
+            if (props_.Options.Has(moDrawSpecialSymbols)) {
+                std::string shown;
+                model.GetDisplayLine(seg.Line, true, props_.SpecialSymbols.SpaceChar(), props_.SpecialSymbols.TabChar(), shown);
+                if (shown.size() == lineText_.size()) lineText_ = shown;
+            }
+            if (!AttributesUsed()) lineStyles_.assign(lineText_.size(), static_cast<char>(-1));
+        }
+        cells.assign(static_cast<size_t>(seg.Indent), ' ');
+        styles.assign(static_cast<size_t>(seg.Indent), '\0');
+        const size_t from = std::min<size_t>(static_cast<size_t>(seg.Start), lineText_.size());
+        const size_t count = std::min<size_t>(static_cast<size_t>(seg.Length), lineText_.size() - from);
+        cells.append(lineText_, from, count);
+        styles.append(lineStyles_, from, count);
+        if (seg.LastOfLine && props_.Options.Has(moDrawSpecialSymbols)) {
+            cells += props_.SpecialSymbols.EOLString();
+            styles.append(props_.SpecialSymbols.EOLString().size(), '\0');
+        }
+    } else if (props_.Options.Has(moDrawSpecialSymbols) && row == view_.LastTextRow() + 1) {
+        cells = props_.SpecialSymbols.EOFString();
+        styles.assign(cells.size(), '\0');
+    }
+
+    // Line style: a marked line starts in that style's look.
+    const int lineMark = exists ? model.GetLineMark(seg.Line) : 0;
+    const bool lineStyled = lineMark != 0 && in_.Styles && lineMark < in_.Styles->Count();
+    TRunLook rowLook = lineStyled ? StyleLook(lineMark) : defaultLook_;
+    if (lineStyled) {
+        const TTextStyle& st = in_.Styles->GetItem(lineMark);
+        rowLook.Font = ToQFont(st.Font());
+        rowLook.Text = ToQColor(st.Font().Color);
+        rowLook.Back = ToQColor(st.Color());
+    }
+    if (!in_.Enabled) rowLook.Text = ToQColor(props_.DisabledColor);
+    const bool plainRow = lineStyled || !in_.Enabled;
+
+    const bool showSel = in_.Focused || !props_.HideSelection;
+    const TRowSelection sel = exists ? view_.RowSelection(seg) : TRowSelection{};
+    const TRect found = model.FoundRect();
+    const bool highlighted = highlightShown_ && exists && row == caretRow_;
+    const QColor highlightBack =
+        props_.LineHighlight.Brush().Style != bsClear ? ToQColor(props_.LineHighlight.Brush().Color) : rowLook.Back;
+    const bool brackets = props_.Options.Has(moHighlightBrackets) && in_.Bracket1.X >= 0;
+
+    // Text column of a cell (continuation indent blanks belong to no column).
+    auto columnOf = [&](int cell) { return cell < seg.Indent ? -1 : seg.Start + cell - seg.Indent; };
+    auto cellState = [&](int cell, int& style, bool& selected, bool& isFound, bool& isBracket) {
+        style = StyleForPaint(static_cast<signed char>(styles[static_cast<size_t>(cell)]));
+        selected = showSel && cell >= sel.From && cell < sel.To;
+        const int column = columnOf(cell);
+        isFound = column >= 0 && Inside({column, seg.Line}, found);
+        isBracket = brackets && column >= 0 &&
+                    (TPoint{column, seg.Line} == in_.Bracket1 || TPoint{column, seg.Line} == in_.Bracket2);
+    };
+
+    const int n = static_cast<int>(cells.size());
+    int x = view_.TextLeft();
+    int cell = 0;
+    // Skip the columns scrolled off to the left.
+    if (mono) {
+        cell = std::min(leftCol, n);
+        x -= std::max(0, leftCol - n) * cw;
+    } else {
+        for (; cell < std::min(leftCol, n); ++cell)
+            x -= view_.Metrics().CharAdvance(static_cast<unsigned char>(cells[static_cast<size_t>(cell)]),
+                                             static_cast<signed char>(styles[static_cast<size_t>(cell)]));
+        for (int c = n; c < leftCol; ++c) x -= view_.BlankWidth();
+    }
+
+    QFontMetrics rowMetrics(defaultLook_.Font);
+    const int baseline = top + rowMetrics.ascent();
+    while (cell < n && x < rightEdge) {
+        int style = 0;
+        bool selected = false, isFound = false, isBracket = false;
+        cellState(cell, style, selected, isFound, isBracket);
+        const TRunLook* look = &StyleLook(style);
+        int end = cell + 1;
+        while (end < n && end - cell < kMaxRun) {
+            int s2 = 0;
+            bool sel2 = false, found2 = false, bracket2 = false;
+            cellState(end, s2, sel2, found2, bracket2);
+            if (sel2 != selected || found2 != isFound || bracket2 != isBracket) break;
+            if (s2 != style && !(StyleLook(s2) == *look)) break;
+            ++end;
+        }
+        QString text = platform::AnsiToQString(std::string_view(cells).substr(static_cast<size_t>(cell), static_cast<size_t>(end - cell)));
+        if (look->UpperCase) text = text.toUpper();
+        int width = 0;
+        if (mono) width = (end - cell) * cw;
+        else
+            for (int c = cell; c < end; ++c)
+                width += view_.Metrics().CharAdvance(static_cast<unsigned char>(cells[static_cast<size_t>(c)]),
+                                                     static_cast<signed char>(styles[static_cast<size_t>(c)]));
+        QFont font = plainRow ? rowLook.Font : look->Font;
+        QColor fore = plainRow ? (props_.Options.Has(moColoredLineStyle) ? look->Text : rowLook.Text) : look->Text;
+        QColor back = plainRow ? rowLook.Back : look->Back;
+        if (isBracket) {
+            fore = ToQColor(in_.BracketColor);
+            font.setBold(font.bold() || (in_.BracketStyle & fsBold));
+            font.setItalic(font.italic() || (in_.BracketStyle & fsItalic));
+            font.setUnderline(font.underline() || (in_.BracketStyle & fsUnderline));
+        }
+        if (selected) {
+            if (!lineStyled || props_.Options.Has(moDisableInvertedSel)) {
+                fore = ToQColor(props_.SelColor);
+                back = ToQColor(props_.SelBackColor);
+            } else {
+                fore = rowLook.Back;
+                back = rowLook.Text;
+            }
+        } else if (highlighted && back == defaultLook_.Back) {
+            back = highlightBack;
+        }
+        if (isFound) {
+            fore = ToQColor(props_.MatchColor);
+            back = ToQColor(props_.MatchBackColor);
+        }
+        const QRect runRect(x, top, width, lh);
+        p.fillRect(runRect, back);
+        p.setFont(font);
+        p.setPen(fore);
+        if (mono && !QFontInfo(font).fixedPitch()) {
+            // A proportional style font in fixed-pitch mode: keep every character in its cell.
+            for (int i = 0; i < text.size(); ++i) p.drawText(x + i * cw, baseline, QString(text[i]));
+        } else {
+            p.drawText(x, baseline, text);
+        }
+        x += width;
+        cell = end;
+    }
+
+    // The rest of the row: plain, and selected where the selection goes past the text.
+    int selFrom = x, selTo = x;
+    if (exists && showSel && !sel.Empty() && (sel.PastEnd || sel.To > n) &&
+        !(props_.Options.Has(moSelectOnlyText) && model.SelectionType() != stBlockSel)) {
+        auto cellX = [&](int c) { return x + (c - std::max(cell, n)) * (mono ? cw : view_.BlankWidth()); };
+        selFrom = std::max(x, cellX(std::max(sel.From, n)));
+        selTo = sel.PastEnd ? rightEdge : std::max(selFrom, cellX(sel.To));
+    }
+    const QColor restBack = rowLook.Back;
+    auto plainPart = [&](int from, int to) {
+        if (to <= from) return;
+        const QRect r(from, top, to - from, lh);
+        p.fillRect(r, highlighted && restBack == defaultLook_.Back ? highlightBack : restBack);
+    };
+    plainPart(x, selFrom);
+    if (selTo > selFrom) p.fillRect(QRect(selFrom, top, selTo - selFrom, lh), ToQColor(props_.SelBackColor));
+    plainPart(std::max(x, selTo), rightEdge);
+
+    if (highlighted) DrawLineHighlight(p, QRect(view_.TextLeft(), top, rightEdge - view_.TextLeft(), lh));
+
+    const TLineSeparator& separator = props_.LineSeparator;
+    if (separator.Options().Has(moDrawLineSeparator) && (separator.Options().Has(moWrappedLineSeparator) || seg.LastOfLine)) {
+        p.setPen(ToQPen(separator.Pen()));
+        p.drawLine(view_.TextLeft(), top + lh - 1, rightEdge, top + lh - 1);
+    }
+    if (props_.Options.Has(moDrawMargin)) {
+        const int mx = cw * (props_.MarginPos - view_.LeftCol()) + view_.TextLeft();
+        if (mx >= std::max(textRect.left(), view_.TextLeft()) && mx <= textRect.right()) {
+            p.setPen(ToQPen(props_.MarginPen));
+            p.drawLine(mx, top, mx, top + lh);
+        }
+    }
+    if (exists && props_.Options.Has(moDrawLineBookmarks)) {
+        std::vector<const TMemoBookMark*> marks;
+        model.ListBookmarksInRange(seg.Line, seg.Start, seg.LastOfLine ? MaxInt : seg.Start + seg.Length, marks);
+        p.setPen(QPen(ToQColor(props_.LineBookmarkColor), 1));
+        p.setBrush(ToQColor(props_.LineBookmarkColor));
+        for (const TMemoBookMark* m : marks) {
+            const int bx = view_.TextPosToPixel({m->Column, seg.Line}).X;
+            const int a = lh / 4;
+            p.drawPolygon(QPolygon({QPoint(bx - a, top + lh - 1), QPoint(bx + a, top + lh - 1), QPoint(bx, top + lh - a - 1)}));
+        }
+        p.setBrush(Qt::NoBrush);
+    }
+}
+
+} // namespace editor

@@ -1,0 +1,43 @@
+// The system clipboard behind the platform clipboard interface.
+#include "editor/ui/qt_clipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include "platform/ansi_text.h"
+
+namespace editor {
+
+namespace {
+QClipboard* SystemClipboard() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr; }
+} // namespace
+
+std::string TQtClipboard::Text() const {
+    QClipboard* cb = SystemClipboard();
+    // Characters outside the code page come back as "&#" references.
+    return cb ? platform::QStringToAnsi(cb->text()) : std::string();
+}
+
+void TQtClipboard::SetText(const std::string& text) {
+    QClipboard* cb = SystemClipboard();
+    if (!cb) return;
+    cb->setText(platform::AnsiToQStringDecodingRefs(text));
+    lastSet_ = Text();
+    hasLast_ = true;
+}
+
+bool TQtClipboard::HasText() const {
+    QClipboard* cb = SystemClipboard();
+    const QMimeData* data = cb ? cb->mimeData() : nullptr;
+    return data && data->hasText();
+}
+
+void TQtClipboard::Clear() {
+    if (QClipboard* cb = SystemClipboard()) cb->clear();
+    hasLast_ = false;
+}
+
+bool TQtClipboard::IsOwnText() const { return hasLast_ && HasText() && Text() == lastSet_; }
+
+} // namespace editor

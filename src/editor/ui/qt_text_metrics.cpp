@@ -1,0 +1,95 @@
+// Text metrics of the editor control measured with QFontMetrics; font and colour conversion.
+#include "editor/ui/qt_text_metrics.h"
+
+#include <cstdlib>
+
+#include <QString>
+
+#include "platform/ansi_text.h"
+
+namespace editor {
+
+namespace {
+
+bool IsFixedPitchName(const AnsiString& name) {
+    static const char* const names[] = {"Courier New", "Courier", "Consolas", "Lucida Console", "Fixedsys",
+                                        "Terminal", "DejaVu Sans Mono", "Liberation Mono", "Monospace"};
+    for (const char* n : names)
+        if (QString::fromLatin1(name.c_str()).compare(QLatin1String(n), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+} // namespace
+
+QFont ToQFont(const TFont& font) {
+    QFont f(platform::AnsiToQString(font.Name));
+    const int h = font.Height == 0 ? 13 : std::abs(font.Height);
+    // A positive height counts the internal leading as well; take the usual 85 % of it.
+    f.setPixelSize(font.Height > 0 ? std::max(1, h * 85 / 100) : h);
+    if (font.Pitch == TFontPitch::fpFixed || IsFixedPitchName(font.Name)) {
+        f.setStyleHint(QFont::TypeWriter);
+        f.setFixedPitch(true);
+    }
+    f.setBold((font.Style & fsBold) != 0);
+    f.setItalic((font.Style & fsItalic) != 0);
+    f.setUnderline((font.Style & fsUnderline) != 0);
+    f.setStrikeOut((font.Style & fsStrikeOut) != 0);
+    f.setKerning(false);
+    return f;
+}
+
+QColor ToQColor(TColor color) {
+    if (color == clNone) return QColor(Qt::transparent);
+    if (color < 0) {
+        // The classic Windows system colours by index.
+        static const QRgb system[] = {
+            0xC8C8C8, 0x000000, 0x99B4D1, 0xBFCDDB, 0xF0F0F0, 0xFFFFFF, 0x646464, 0x000000, 0x000000, 0x000000,
+            0xB4B4B4, 0xF4F7FC, 0xABABAB, 0x3399FF, 0xFFFFFF, 0xF0F0F0, 0xA0A0A0, 0x6D6D6D, 0x000000, 0x434E54,
+            0xFFFFFF, 0x696969, 0xE3E3E3, 0x000000, 0xFFFFE1, 0x000000, 0x0066CC, 0xB9D1EA, 0xD7E4F2, 0x3399FF,
+            0xF0F0F0};
+        const unsigned index = static_cast<unsigned>(color) & 0xFFu;
+        return QColor::fromRgb(index < std::size(system) ? system[index] : 0x000000);
+    }
+    const unsigned v = static_cast<unsigned>(color);
+    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
+
+TQtTextMetrics::TQtTextMetrics(const QFont& font) { SetFont(font); }
+
+TQtTextMetrics::Advances TQtTextMetrics::Measure(const QFont& font) {
+    const QFontMetrics fm(font);
+    Advances a{};
+    for (int c = 0; c < 256; ++c) {
+        const char byte = static_cast<char>(c);
+        const QString s = c < 32 ? QString(QLatin1Char(' ')) : platform::AnsiToQString(std::string_view(&byte, 1));
+        a[static_cast<size_t>(c)] = fm.horizontalAdvance(s);
+    }
+    return a;
+}
+
+void TQtTextMetrics::SetFont(const QFont& font) {
+    font_ = font;
+    const QFontMetrics fm(font_);
+    lineHeight_ = std::max(1, fm.height());
+    // The advance of 'x', not the average width: a fixed-pitch font then puts every
+    // character exactly on the cell grid the view computes with.
+    charWidth_ = std::max(1, fm.horizontalAdvance(QLatin1Char('x')));
+    baseAdvances_ = Measure(font_);
+    ResetStyleCache();
+}
+
+void TQtTextMetrics::ResetStyleCache() {
+    for (auto& a : styleAdvances_) a.reset();
+}
+
+int TQtTextMetrics::CharAdvance(unsigned char c, int style) const {
+    if (style < 0 || style > 63 || !StyleFont) return baseAdvances_[c];
+    auto& slot = styleAdvances_[static_cast<size_t>(style) + 1];
+    if (!slot) {
+        const std::optional<QFont> f = StyleFont(style);
+        slot = f ? Measure(*f) : baseAdvances_;
+    }
+    return (*slot)[c];
+}
+
+} // namespace editor

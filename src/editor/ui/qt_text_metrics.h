@@ -1,0 +1,52 @@
+// The view logic's text metrics measured with QFontMetrics, and the conversion of the
+// schemes' font records and colour values into Qt fonts and colours.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <optional>
+
+#include <QColor>
+#include <QFont>
+#include <QFontMetrics>
+
+#include "editor/display_rows.h"
+#include "editor/syntax_scheme.h"
+
+namespace editor {
+
+// A font record as a Qt font: a negative Height is the character height in pixels, a
+// positive one the cell height; fixed-pitch names get the typewriter hint so that a
+// machine without them still picks a fixed-pitch face.
+QFont ToQFont(const TFont& font);
+// $00BBGGRR as a colour; system colours (negative) take the classic window colours, so
+// painting does not depend on the desktop theme; clNone is transparent.
+QColor ToQColor(TColor color);
+
+class TQtTextMetrics final : public TextMetrics {
+public:
+    explicit TQtTextMetrics(const QFont& font = QFont());
+    // The control's font; style fonts are asked through StyleFont (nullopt: the control's).
+    void SetFont(const QFont& font);
+    const QFont& Font() const { return font_; }
+    std::function<std::optional<QFont>(int style)> StyleFont;
+    // Forgets the advances measured for the style fonts (the scheme or styles changed).
+    void ResetStyleCache();
+
+    int LineHeight() const override { return lineHeight_; }
+    int CharWidth() const override { return charWidth_; }
+    int CharAdvance(unsigned char c, int style) const override;
+
+private:
+    using Advances = std::array<int, 256>;
+    static Advances Measure(const QFont& font);
+
+    QFont font_;
+    int lineHeight_ = 16;
+    int charWidth_ = 8;
+    Advances baseAdvances_{};
+    // Index style + 1 (0 unused); filled on first use.
+    mutable std::array<std::optional<Advances>, 65> styleAdvances_;
+};
+
+} // namespace editor

@@ -1,0 +1,61 @@
+// Undo records of the text model and the list that holds them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace editor {
+
+// Record types and how each is reversed:
+// 0 caret record (A line delta, B column delta): MoveCaret(-A, -B)
+// 1 text inserted at the caret (A length; X, Y): DeleteAtCaret(A)
+// 2 line broken at the caret (X, Y): JoinLines
+// 3 line joined at the caret (X, Y): BreakLine
+// 4 characters deleted at the caret (S1 text, S2 attributes; X, Y): InsertAtCaret(S1)
+// 5 attribute run replaced (A line, B column, S2 old run)
+// 6 position mark (no data): nothing
+// 7 text inserted in undo-only-changes mode (A length): DeleteAtCaret(A)
+enum TUndoType : uint8_t {
+    utCaret = 0, utInsert = 1, utBreak = 2, utJoin = 3, utDelete = 4, utAttributes = 5,
+    utPositionMark = 6, utInsertOnlyChanges = 7
+};
+
+struct TUndoRecord {
+    TUndoType Type = utCaret;
+    int32_t A = 0;
+    int32_t B = 0;
+    std::string S1;
+    std::string S2;
+    bool GroupStart = false;  // the first record appended in its transaction
+    uint8_t Kind = 0;         // change kind of the transaction (low byte)
+    bool Nested = false;      // appended inside BeginUndoGroup/EndUndoGroup
+    int32_t X = 0;            // caret column when recorded
+    int32_t Y = 0;            // caret line when recorded
+
+    bool IsCaretRecord() const { return Type == utCaret || Type == utPositionMark; }
+    // A record that changed the text (attribute runs do not count).
+    bool IsTextChange() const { return !IsCaretRecord() && Type != utAttributes; }
+};
+
+// Invariant: records are in the order they were appended; the capacity is halved when
+// removals leave less than a quarter of it in use.
+class TUndoList {
+public:
+    int Count() const { return static_cast<int>(records_.size()); }
+    bool Empty() const { return records_.empty(); }
+    TUndoRecord& operator[](int i) { return records_[static_cast<size_t>(i)]; }
+    const TUndoRecord& operator[](int i) const { return records_[static_cast<size_t>(i)]; }
+    TUndoRecord& Last() { return records_.back(); }
+    TUndoRecord& Append();
+    void RemoveLast();
+    // Removes the records 0..last.
+    void RemoveFirst(int last);
+    void Clear();
+
+private:
+    void Shrink();
+    std::vector<TUndoRecord> records_;
+};
+
+} // namespace editor

@@ -1,0 +1,347 @@
+// Colouring: the shipped default scheme on golden fragments (each file beside its
+// ".styled" twin; a mismatch writes ".styled.new" for a person to check), and the lazy
+// colouring of a text model with its URL marks and bracket matching.
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/isolated_env.h"
+#include "editor/memo_colouring.h"
+#include "editor/memo_source.h"
+#include "editor/syntax_parser.h"
+#include "platform/locations.h"
+
+namespace editor {
+namespace {
+
+using vorlan::test::DataPath;
+using vorlan::test::ReadFileBytes;
+
+const char kAttrChars[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+std::filesystem::path SchemePath(const std::string& name) {
+    return platform::ShippedDataFolder() / "Settings" / "SyntaxScripts" / (name + ".sch");
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    while (from <= text.size()) {
+        std::size_t nl = text.find('\n', from);
+        if (nl == std::string::npos) nl = text.size();
+        std::string line = text.substr(from, nl - from);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (nl < text.size() || !line.empty()) lines.push_back(line);
+        from = nl + 1;
+    }
+    return lines;
+}
+
+// The legend, then each line followed by one attribute character per byte.
+std::string Styled(TSyntaxParser& parser, const std::string& text) {
+    std::string out = "# " + parser.SyntaxScheme().Name + ":";
+    for (const TAttrItem& a : parser.SyntaxScheme().FontTable)
+        out += " " + std::string(1, kAttrChars[a.FontID % 62]) + "=" + a.GlobalAttrID + ";";
+    out += "\n";
+    std::int32_t state = 0;
+    for (const std::string& line : SplitLines(text)) {
+        std::string attributes;
+        parser.InitColorBuffer(0, line, attributes);
+        state = parser.ParseLine(line, state, attributes);
+        std::string marks;
+        for (char a : attributes) {
+            const unsigned char n = static_cast<unsigned char>(a);
+            marks += n < 62 ? kAttrChars[n] : '?';
+        }
+        out += line + "\n" + marks + "\n";
+    }
+    return out;
+}
+
+class ColouringGolden : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ColouringGolden, DefaultSchemeColoursEveryCharacterAsExpected) {
+    TSyntaxParser parser;
+    parser.SyntaxScheme().LoadFromFile(SchemePath("HTML+PHP extended").string());
+    const std::filesystem::path source = DataPath(std::string("colouring/") + GetParam());
+    const std::filesystem::path golden = source.string() + ".styled";
+    const std::string actual = Styled(parser, ReadFileBytes(source));
+    const std::string expected = std::filesystem::exists(golden) ? ReadFileBytes(golden) : std::string();
+    if (actual != expected) {
+        std::ofstream(source.string() + ".styled.new", std::ios::binary) << actual;
+        FAIL() << "colouring differs from " << golden << "; see the .styled.new beside it";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fragments, ColouringGolden,
+                         ::testing::Values("comment.html", "php_in_attribute.html", "script_string.html",
+                                           "style.html", "unterminated_attribute.html",
+                                           "unterminated_php_string.html", "adjacent_ends.html"));
+
+
+// ---- lazy colouring of a text model ----
+
+// Lines for the colouring: tabs are four columns wide; every parsed line is counted.
+class FakeLines : public IColouringLines {
+public:
+    explicit FakeLines(const std::vector<std::string>& texts) {
+        for (const std::string& t : texts) items.emplace_back().Text = t;
+    }
+    int LineCount() const override { return static_cast<int>(items.size()); }
+    TStringItem* LineItem(int line) override {
+        return line >= 0 && line < LineCount() ? &items[static_cast<std::size_t>(line)] : nullptr;
+    }
+    int DisplayColumn(std::string_view text, int stored) const override {
+        int column = 0;
+        for (int i = 0; i < stored && i < static_cast<int>(text.size()); ++i) column = text[static_cast<std::size_t>(i)] == '\t' ? (column / 4 + 1) * 4 : column + 1;
+        return column;
+    }
+    std::string DisplayForm(std::string_view text) const override {
+        std::string out;
+        for (char c : text) {
+            if (c == '\t') out.append(static_cast<std::size_t>(4 - out.size() % 4), ' ');
+            else out += c;
+        }
+        return out;
+    }
+    void LineParsed(int, TStringItem&) override { ++parsed; }
+    TPoint Caret() const override { return caret; }
+    void SetCaret(TPoint p) override { caret = p; }
+    void SetText(int line, const std::string& text) {
+        items[static_cast<std::size_t>(line)].Text = text;
+        items[static_cast<std::size_t>(line)].SetFlag(lfParsed, false);
+    }
+    std::deque<TStringItem> items;
+    int parsed = 0;
+    TPoint caret;
+};
+
+// C-like: comments are attribute 1 ("Comment"), strings 2 ("String").
+void MakeCParser(TSyntaxParser& parser) {
+    TSyntaxScheme& s = parser.SyntaxScheme();
+    TSyntaxBlock& b = s.SyntaxBlocks[0];
+    b.FIText = 0;
+    b.UseComments = b.UseMultiLineComments = b.UseSingleLineComments = true;
+    TBlockToken comment;
+    comment.FontID = 1;
+    comment.LeftDelimiter = "/*";
+    comment.RightDelimiter = "*/";
+    b.MultiLineCommentDelimiters = {comment};
+    TLineToken line;
+    line.FontID = 1;
+    line.LeftDelimiter = "//";
+    b.SingleLineCommentDelimiters = {line};
+    b.UseStrings = b.UseSingleLineStrings = true;
+    TBlockToken str;
+    str.FontID = 2;
+    str.LeftDelimiter = str.RightDelimiter = "\"";
+    b.SingleLineStringDelimiters = {str};
+    for (const char* name : {"Text", "Comment", "String"}) s.FontTable.Add().GlobalAttrID = name;
+    s.Changed();
+}
+
+std::vector<std::string> Numbered(int count) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < count; ++i) lines.push_back("line " + std::to_string(i));
+    return lines;
+}
+
+TEST(ColouringLazy, AnEditReparsesOnlyUntilTheStatesAgree) {
+    TSyntaxParser parser;
+    MakeCParser(parser);
+    FakeLines lines(Numbered(60));
+    TMemoColouring colouring(lines);
+    colouring.SetSyntaxParser(&parser);
+    colouring.GetLineAttributes(0);  // parses 100 lines ahead: the whole text
+    EXPECT_EQ(lines.parsed, 60);
+    EXPECT_EQ(colouring.ParsedUpTo(), 60);
+
+    // An edit that leaves the end state alone re-colours its own line only.
+    lines.parsed = 0;
+    lines.SetText(10, "changed");
+    EXPECT_FALSE(colouring.ReparseLine(10));
+    colouring.GetLineAttributes(59);
+    EXPECT_EQ(lines.parsed, 1);
+
+    // Opening a comment re-colours down to the next line that closes it, and no further.
+    lines.parsed = 0;
+    lines.SetText(20, "a /* open");
+    lines.SetText(22, "still */ closed");
+    EXPECT_TRUE(colouring.ReparseLine(20));
+    colouring.ReparseLine(22);
+    colouring.ParseUpTo(40, false);  // what painting asks for before it reads attributes
+    EXPECT_EQ(lines.parsed, 4);  // lines 20 and 22 by the edits, 21 and 22 again by the states
+    EXPECT_EQ(std::string(colouring.GetLineAttributes(21)), std::string(lines.items[21].Text.size(), '\x01'));
+    EXPECT_EQ(lines.items[23].Attributes.front(), '\0');
+}
+
+TEST(ColouringLazy, ParserSchemeAndUrlChangesResetEveryLine) {
+    TSyntaxParser parser;
+    MakeCParser(parser);
+    FakeLines lines(Numbered(5));
+    TMemoColouring colouring(lines);
+    colouring.SetSyntaxParser(&parser);
+    colouring.GetLineAttributes(4);
+    const auto allReset = [&] {
+        bool reset = colouring.ParsedUpTo() == 0;
+        for (const TStringItem& item : lines.items) reset = reset && !item.HasFlag(lfParsed);
+        colouring.GetLineAttributes(4);
+        return reset;
+    };
+    colouring.SetHighlightUrls(true);
+    EXPECT_TRUE(allReset());
+    parser.SyntaxScheme().Changed();
+    EXPECT_TRUE(allReset());
+    TSyntaxParser other;
+    colouring.SetSyntaxParser(&other);
+    EXPECT_TRUE(allReset());
+    {
+        TSyntaxParser shortLived;
+        colouring.SetSyntaxParser(&shortLived);
+        colouring.GetLineAttributes(4);
+    }
+    EXPECT_EQ(colouring.SyntaxParser(), nullptr);  // a freed parser is dropped
+    EXPECT_TRUE(allReset());
+}
+
+TEST(ColouringLazy, TabsRepeatTheirAttributeOverTheirWidth) {
+    TSyntaxParser parser;
+    MakeCParser(parser);
+    FakeLines lines({"a\t\"s\""});
+    TMemoColouring colouring(lines);
+    colouring.SetSyntaxParser(&parser);
+    EXPECT_EQ(colouring.GetExpandedLineAttributes(0), std::string("\0\0\0\0\x02\x02\x02", 7));
+}
+
+TEST(ColouringUrls, MarksAddressesAndMailWithTwelve) {
+    struct Case {
+        const char* text;
+        const char* marks;  // '#' for 12
+    };
+    const Case cases[] = {
+        {"see www.example rest", "    ###########     "},
+        {"www. x", "      "},
+        {"(http://a.b/c?d=1&e) x", " ##################) x"},
+        {"mail me@host.pl now", "     ##########    "},
+        {"a@b and x@y@z.com", "                 "},
+        {"ftp://x", "#######"},
+    };
+    FakeLines lines({""});
+    TMemoColouring colouring(lines);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string text = c.text;
+        std::string attributes(text.size(), '\0');
+        colouring.HighlightUrlsInLine(0, text, attributes);
+        std::string marks;
+        for (std::size_t i = 0; i < text.size(); ++i) marks += attributes[i] == 12 ? '#' : (c.marks[i] == '#' ? '?' : c.marks[i]);
+        EXPECT_EQ(marks, c.marks);
+    }
+}
+
+// ---- brackets ----
+
+class BracketMatching : public ::testing::Test {
+protected:
+    BracketMatching()
+        : lines({"f(a /* ) */, \")\")", "g(", "  x /* ( */)", "h(\"\")", "(unbalanced"}), colouring(lines) {
+        MakeCParser(parser);
+        colouring.SetSyntaxParser(&parser);
+    }
+    TSyntaxParser parser;
+    FakeLines lines;
+    TMemoColouring colouring;
+};
+
+TEST_F(BracketMatching, SkipsCommentsButNotStrings) {
+    TPoint p{1, 0};
+    ASSERT_TRUE(colouring.FindClosingBracket('(', false, p));
+    EXPECT_EQ(p, (TPoint{14, 0}));  // the ")" in the comment does not count, the one in the string does
+    p = {1, 1};
+    ASSERT_TRUE(colouring.FindClosingBracket('(', false, p));
+    EXPECT_EQ(p, (TPoint{11, 2}));
+    ASSERT_TRUE(colouring.FindOpeningBracket(')', false, p));
+    EXPECT_EQ(p, (TPoint{1, 1}));
+}
+
+TEST_F(BracketMatching, JumpsFromTheCaretAndStaysPutWhenUnbalanced) {
+    lines.caret = {1, 3};
+    colouring.JumpToMatchingBracket();
+    EXPECT_EQ(lines.caret, (TPoint{4, 3}));
+    colouring.JumpToMatchingBracket();
+    EXPECT_EQ(lines.caret, (TPoint{1, 3}));
+    lines.caret = {0, 4};
+    colouring.JumpToMatchingBracket();
+    EXPECT_EQ(lines.caret, (TPoint{0, 4}));
+    lines.caret = {3, 3};  // a quote inside a string is no bracket at the caret
+    TPoint at;
+    EXPECT_EQ(colouring.GetBracketAtCaret(at), 0);
+}
+
+TEST_F(BracketMatching, ListsLeaveOutCommentsAndMarkStringEdges) {
+    colouring.SetTrackBrackets(true);
+    colouring.ParseLines(0, 4, false);
+    const TDCBracketsList& parens = colouring.Parentheses();
+    std::vector<TPoint> found;
+    for (int i = 0; i < parens.Count(); ++i) found.push_back({parens[i].Column, parens[i].Line});
+    EXPECT_EQ(found, (std::vector<TPoint>{{1, 0}, {16, 0}, {1, 1}, {11, 2}, {1, 3}, {4, 3}, {0, 4}}));
+    TPoint p{1, 1};
+    ASSERT_TRUE(parens.FindMatching(p));
+    EXPECT_EQ(p, (TPoint{11, 2}));
+    // The quotes of ")" on line 0 and "" on line 3 are string edges: opening, then closing.
+    const TDCBracketsList& quotes = colouring.Quotes();
+    ASSERT_EQ(quotes.Count(), 4);
+    EXPECT_EQ(quotes[0], (TDCBracketItem{13, 0, true}));
+    EXPECT_EQ(quotes[1], (TDCBracketItem{15, 0, false}));
+    EXPECT_EQ(quotes[2], (TDCBracketItem{2, 3, true}));
+    EXPECT_EQ(quotes[3], (TDCBracketItem{3, 3, false}));
+}
+
+// The colouring of a real text model follows its edits.
+TEST(ColouringModel, TypingAComment) {
+    TSyntaxParser parser;
+    MakeCParser(parser);
+    TMemoSource model;
+    model.Lines().SetTextStr("one\r\ntwo\r\nthree */ x\r\nfour\r\nfive");
+    TMemoSourceColouring coloured(model);
+    int parsed = 0;
+    coloured.OnLineParsed = [&](TCustomMemoSource&, int, const std::string&, std::string&) { ++parsed; };
+    coloured.Colouring().SetSyntaxParser(&parser);
+    coloured.Colouring().GetLineAttributes(4);
+    EXPECT_EQ(parsed, 5);
+
+    parsed = 0;
+    model.SetCaretPos(0, 1);
+    model.InsertAtCaret("/*");
+    EXPECT_EQ(coloured.Colouring().GetLineAttributes(1), std::string(5, '\x01'));
+    coloured.Colouring().GetLineAttributes(4);
+    EXPECT_EQ(parsed, 2);  // the typed line and the one whose start state changed
+    EXPECT_EQ(coloured.Colouring().GetLineAttributes(2).substr(0, 8), std::string(8, '\x01'));
+}
+
+TEST(ColouringFuzz, RandomTextNeverCrashesTheDefaultScheme) {
+    TSyntaxParser parser;
+    parser.SyntaxScheme().LoadFromFile(SchemePath("HTML+PHP extended").string());
+    std::mt19937 rng(7);
+    const std::string pieces[] = {"<", ">", "<?php", "?>", "<!--", "-->", "<script>", "</script>", "<style>",
+                                  "</style>", "\"", "'", "{", "}", "/*", "*/", "//", "&amp;", "=\"", "\\", "\t", " ", "x"};
+    std::int32_t state = 0;
+    for (int i = 0; i < 4000; ++i) {
+        std::string line;
+        for (int k = static_cast<int>(rng() % 12); k > 0; --k) {
+            if (rng() % 5 == 0) line += static_cast<char>(rng());
+            else line += pieces[rng() % std::size(pieces)];
+        }
+        std::string attributes(line.size(), '\0');
+        state = parser.ParseLine(line, state, attributes);
+        ASSERT_EQ(attributes.size(), line.size());
+    }
+}
+
+} // namespace
+} // namespace editor

@@ -1,0 +1,214 @@
+// Layout of the view: the strips left of the text, line-number width, visible rows,
+// rows of folded text, and measuring with proportional fonts.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "editor/memo_view.h"
+
+namespace editor {
+namespace {
+
+std::string Lines(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "line\n";
+    if (!text.empty()) text.pop_back();
+    return text;
+}
+
+struct StripCase {
+    const char* name;
+    std::function<void(TViewSettings&)> set;
+    int lines;
+    int gutter;      // EffectiveGutterWidth
+    int textLeft;    // TextLeft
+};
+
+void PrintTo(const StripCase& c, std::ostream* os) { *os << c.name; }
+
+class DisplayRowsStrips : public ::testing::TestWithParam<StripCase> {};
+
+// Cells of 8 x 16 pixels, a client of 185 x 89 (four rows fully visible below the first).
+TEST_P(DisplayRowsStrips, WidthsFollowTheOptions) {
+    const StripCase& c = GetParam();
+    TMemoSource model;
+    model.Lines().SetTextStr(Lines(c.lines));
+    TMemoView view;
+    TViewSettings s;
+    c.set(s);
+    view.SetSettings(s);
+    view.SetSource(&model);
+    EXPECT_EQ(view.EffectiveGutterWidth(), c.gutter);
+    EXPECT_EQ(view.TextLeft(), c.textLeft);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layout, DisplayRowsStrips,
+    ::testing::Values(
+        StripCase{"NothingByDefault", [](TViewSettings&) {}, 5, 0, 0},
+        StripCase{"Gutter", [](TViewSettings& s) { s.DrawGutter = true; }, 5, 32, 32},
+        // 1 digit: line count 9, and the row below the page shows line 5.
+        StripCase{"NumbersInTheirOwnColumn", [](TViewSettings& s) { s.LineNumbers = true; }, 9, 0, 16},
+        StripCase{"NumbersBesideTheGutter",
+                  [](TViewSettings& s) {
+                      s.DrawGutter = true;
+                      s.LineNumbers = true;
+                  },
+                  9, 32, 48},
+        // 4 digits + 1 cell = 40 pixels; the gutter widens to hold them.
+        StripCase{"NumbersWidenANarrowGutter",
+                  [](TViewSettings& s) {
+                      s.DrawGutter = true;
+                      s.GutterWidth = 10;
+                      s.GutterLineIndent = 3;
+                      s.LineNumbers = true;
+                      s.LineNumbersOnGutter = true;
+                      s.LimitLineNumbers = true;
+                  },
+                  9999, 45, 45},
+        StripCase{"NumbersOnGutterWithoutGutterGetAColumn",
+                  [](TViewSettings& s) {
+                      s.GutterWidth = 10;
+                      s.LineNumbers = true;
+                      s.LineNumbersOnGutter = true;
+                      s.LimitLineNumbers = true;
+                  },
+                  9999, 0, 40},
+        StripCase{"FoldingStripIsOneLineHeight",
+                  [](TViewSettings& s) {
+                      s.DrawGutter = true;
+                      s.Folding = true;
+                  },
+                  5, 32, 48},
+        StripCase{"LeftIndentStrip",
+                  [](TViewSettings& s) {
+                      s.UseLeftIndent = true;
+                      s.LeftIndent = 5;
+                  },
+                  5, 0, 5},
+        StripCase{"LeftIndentNeedsItsOption", [](TViewSettings& s) { s.LeftIndent = 5; }, 5, 0, 0},
+        StripCase{"NegativeLeftIndentIsZero",
+                  [](TViewSettings& s) {
+                      s.UseLeftIndent = true;
+                      s.LeftIndent = -7;
+                  },
+                  5, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DisplayRows, LineNumberHandlerDecidesTheDigits) {
+    TMemoSource model;
+    model.Lines().SetTextStr(Lines(9999));
+    TMemoView view;
+    int asked = -1;
+    view.OnGetLineNumber = [&](std::string& text, int& maxLen) {
+        EXPECT_TRUE(text.empty());
+        asked = maxLen;
+        maxLen = 6;
+    };
+    TViewSettings s;
+    s.LineNumbers = true;
+    s.LimitLineNumbers = true;
+    view.SetSettings(s);
+    view.SetSource(&model);
+    EXPECT_EQ(asked, 4);
+    EXPECT_EQ(view.LineNumberWidth(), 7 * 8);
+}
+
+TEST(DisplayRows, LineNumberColumnWidensWhenLongerNumbersScrollIntoView) {
+    TMemoSource model;
+    model.Lines().SetTextStr(Lines(95));
+    TMemoView view;
+    TViewSettings s;
+    s.LineNumbers = true;
+    view.SetSettings(s);
+    view.SetSource(&model);
+    EXPECT_EQ(view.LineNumberDigits(), 2);
+    // The row below the page is row 99: line number 100.
+    view.SetTopLine(94);
+    EXPECT_EQ(view.LineNumberDigits(), 3);
+    EXPECT_EQ(view.TextLeft(), 4 * 8);
+}
+
+TEST(DisplayRows, VisibleLineCountCountsWholeRowsLessOne) {
+    struct Case {
+        int height;
+        int lineHeight;
+        int expected;
+    };
+    for (const Case c : {Case{95, 16, 4}, Case{96, 16, 5}, Case{15, 16, 0}, Case{0, 16, 0}, Case{40, 1, 40}}) {
+        TFixedTextMetrics metrics(8, c.lineHeight);
+        TMemoView view;
+        view.SetMetrics(&metrics);
+        view.SetClientSize(200, c.height);
+        EXPECT_EQ(view.VisibleLineCount(), c.expected) << c.height << "/" << c.lineHeight;
+    }
+}
+
+TEST(DisplayRows, HiddenLinesHaveNoRows) {
+    TMemoSource model;
+    model.Lines().SetTextStr("0\n1\n2\n3\n4\n5\n6\n7\n8\n9");
+    for (int line : {3, 4, 5}) model.HiddenLines().SetHidden(line, false);
+    TMemoView view;
+    view.SetSource(&model);
+    EXPECT_EQ(view.LastDisplayRow(), 9) << "without folding every line has a row";
+    TViewSettings s;
+    s.Folding = true;
+    view.SetSettings(s);
+    EXPECT_EQ(view.LastDisplayRow(), 6);
+    EXPECT_EQ(view.DisplayToText({0, 3}), (TPoint{0, 6}));
+    EXPECT_EQ(view.TextToDisplay({2, 7}), (TDisplayPos{2, 4}));
+    EXPECT_EQ(view.RowsOfLine(4), 0);
+    s.EndOfTextRow = true;
+    view.SetSettings(s);
+    EXPECT_EQ(view.LastDisplayRow(), 7) << "the end-of-text row adds one";
+}
+
+TEST(DisplayRows, FoldedAndWrappedRowsCombine) {
+    TMemoSource model;
+    model.Lines().SetTextStr("aaaa bbbb cccc\nhidden\naaaa bbbb cccc");
+    model.HiddenLines().SetHidden(1, false);
+    TMemoView view;
+    TViewSettings s;
+    s.Folding = true;
+    s.WordWrap = true;
+    s.BreakWordAtMargin = true;
+    s.MarginPos = 10;
+    view.SetSettings(s);
+    view.SetSource(&model);
+    EXPECT_EQ(view.LastTextRow(), 3);
+    EXPECT_EQ(view.DisplayToText({2, 3}), (TPoint{12, 2}));
+    EXPECT_EQ(view.TextToDisplay({12, 2}), (TDisplayPos{2, 3}));
+}
+
+// 'i' is narrow, 'm' wide, everything else one 8-pixel cell.
+class NarrowWide final : public TextMetrics {
+public:
+    int LineHeight() const override { return 16; }
+    int CharWidth() const override { return 8; }
+    int CharAdvance(unsigned char c, int) const override { return c == 'i' ? 4 : c == 'm' ? 12 : 8; }
+};
+
+TEST(DisplayRows, FittingCountsHalfCharactersAndBlanksPastTheText) {
+    NarrowWide metrics;
+    TMemoView view;
+    view.SetMetrics(&metrics);
+    struct Case {
+        const char* text;
+        int room;
+        bool wholeOnly;
+        int count;
+    };
+    for (const Case c : {Case{"mim", 20, false, 2}, Case{"mim", 23, false, 3}, Case{"mim", 23, true, 2},
+                         Case{"mim", 28, true, 3}, Case{"ab", 40, true, 5}, Case{"ab", 45, false, 6},
+                         Case{"ab", 43, false, 5}, Case{"", 17, true, 2}, Case{"mim", 0, false, 0}}) {
+        EXPECT_EQ(view.FitChars(c.text, {}, 0, 0, c.room, c.wholeOnly).Count, c.count)
+            << c.text << " in " << c.room << (c.wholeOnly ? " whole" : "");
+    }
+    EXPECT_EQ(view.MeasureWidth("mim", {}, 0, 3, 0), 28);
+    EXPECT_EQ(view.MeasureWidth("mim", {}, 0, 3, 2), 16 + 12) << "two indent blanks then 'm'";
+}
+
+} // namespace
+} // namespace editor

@@ -1,0 +1,136 @@
+// The gap buffer and the line store beneath the text model, checked against plain
+// vectors under random edits.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "editor/line_store.h"
+#include "editor/split_vector.h"
+
+namespace editor {
+namespace {
+
+TEST(TextModelSplitVector, RandomEditsMatchAPlainVector) {
+    std::mt19937 rng(7);
+    SplitVector<std::string> v;
+    std::vector<std::string> reference;
+    for (int step = 0; step < 20000; ++step) {
+        const unsigned op = rng() % 10;
+        if (op < 6 || reference.empty()) {
+            // Runs of inserts at one place and jumps elsewhere, as typing does.
+            const int pos = static_cast<int>(rng() % (reference.size() + 1));
+            std::string value = std::to_string(step) + std::string(rng() % 40, 'x');  // some on the heap
+            v.Insert(pos, value);
+            reference.insert(reference.begin() + pos, value);
+        } else if (op < 9) {
+            const int pos = static_cast<int>(rng() % reference.size());
+            const int n = 1 + static_cast<int>(rng() % std::min<size_t>(4, reference.size() - pos));
+            v.Delete(pos, n);
+            reference.erase(reference.begin() + pos, reference.begin() + pos + n);
+        } else {
+            v.Append("end");
+            reference.push_back("end");
+        }
+        ASSERT_EQ(v.Size(), static_cast<int>(reference.size()));
+        if (step % 97 == 0 || step < 300) {
+            for (size_t i = 0; i < reference.size(); ++i) ASSERT_EQ(v[static_cast<int>(i)], reference[i]) << "step " << step;
+        }
+    }
+    EXPECT_EQ(v.Release(), reference);
+    EXPECT_TRUE(v.Empty());
+}
+
+TEST(TextModelLineStore, LineStartSumsFollowEveryKindOfChange) {
+    std::mt19937 rng(11);
+    TDCStringListEx store;
+    std::vector<std::string> reference;
+    store.Assign({"<html>", "", "  <body>"});
+    reference = {"<html>", "", "  <body>"};
+    for (int step = 0; step < 3000; ++step) {
+        const int n = static_cast<int>(reference.size());
+        switch (rng() % 4) {
+        case 0: {
+            const int at = static_cast<int>(rng() % (n + 1));
+            std::string text(rng() % 30, 'a');
+            store.Insert(at, text);
+            reference.insert(reference.begin() + at, text);
+            break;
+        }
+        case 1:
+            if (n > 0) {
+                const int at = static_cast<int>(rng() % n);
+                store.Delete(at);
+                reference.erase(reference.begin() + at);
+            }
+            break;
+        case 2:
+            if (n > 0) {
+                const int at = static_cast<int>(rng() % n);
+                store.MutableText(at) += "xyz";
+                reference[static_cast<size_t>(at)] += "xyz";
+            }
+            break;
+        case 3:
+            if (n > 0) {
+                const int at = static_cast<int>(rng() % n);
+                store.Put(at, "p");
+                reference[static_cast<size_t>(at)] = "p";
+            }
+            break;
+        }
+        // Ask at a random line: the sums must come out right wherever the last change was.
+        const int count = static_cast<int>(reference.size());
+        const int line = static_cast<int>(rng() % (count + 1));
+        int64_t expected = 0;
+        for (int i = 0; i < line; ++i) expected += static_cast<int64_t>(reference[static_cast<size_t>(i)].size());
+        ASSERT_EQ(store.LengthBefore(line), expected) << "step " << step;
+        if (count > 0) {
+            const int64_t at = expected + line + static_cast<int64_t>(rng() % 3);
+            int want = 0;
+            for (int i = 0; i < count; ++i)
+                if (store.LengthBefore(i) + i <= at) want = i;
+            ASSERT_EQ(store.LineOfPosition(at, 1), want) << "step " << step;
+        }
+    }
+}
+
+TEST(TextModelLineStore, ReadsOutsideTheRangeAreNeutralAndWritesClearParsed) {
+    TDCStringListEx store;
+    store.SetTextHook([](std::string& s) { s = "<" + s + ">"; });
+    store.Add("a");
+    EXPECT_EQ(store.Get(0), "<a>");
+    EXPECT_EQ(store.RawGet(0), "a");
+    store.SetRawRead(true);
+    EXPECT_EQ(store.Get(0), "a");
+    EXPECT_EQ(store.Get(5), "");
+    EXPECT_EQ(store.GetItem(-1), nullptr);
+    store.GetItem(0)->SetFlag(lfParsed, true);
+    store.Put(0, "b");
+    EXPECT_FALSE(store.GetItem(0)->HasFlag(lfParsed));
+    store.Put(3, "ignored");
+    EXPECT_EQ(store.Count(), 1);
+
+    EXPECT_EQ(store.GetFoldState(0), 2);
+    store.SetFoldState(0, 0);
+    EXPECT_EQ(store.GetFoldState(0), 0);
+    store.SetFoldState(0, 1);
+    EXPECT_EQ(store.GetFoldState(0), 1);
+    EXPECT_FALSE(store.GetItem(0)->HasFlag(lfCollapsed));
+    EXPECT_EQ(store.GetFoldState(9), 2);
+}
+
+TEST(TextModelLineStore, RareLineValuesCostNothingUntilSet) {
+    TStringItem item;
+    EXPECT_EQ(item.Extra, nullptr);
+    item.SetAnnotation("note");
+    TStringItem other;
+    other.TakeAnnotation(item);
+    EXPECT_EQ(other.Annotation(), "note");
+    EXPECT_EQ(item.Annotation(), "");
+    EXPECT_EQ(item.Extra, nullptr) << "an emptied extra record is dropped";
+}
+
+} // namespace
+} // namespace editor

@@ -1,0 +1,280 @@
+// Undo and redo of the text model: what one step takes back, the saved state and
+// Modified, the redo list, the undo limit and the undo-only-changes mode.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "editor/memo_source.h"
+#include "memo_test_support.h"
+#include "platform/clipboard.h"
+
+namespace editor {
+namespace {
+
+using test::Load;
+using test::Show;
+using test::Type;
+
+TStringsOptions With(std::initializer_list<TStringsOption> extra) {
+    TStringsOptions o = TStringsOptions::FromBits(kDefaultStringsOptions);
+    for (auto e : extra) o.Include(e);
+    return o;
+}
+
+class MemoSourceUndo : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        if (GetParam()) model.SetOptions(With({soUndoOnlyChanges}));
+    }
+    TMemoSource model;
+};
+
+TEST_P(MemoSourceUndo, TypedWordIsOneStepAndABlankJoinsTheWordBeforeIt) {
+    Load(model, "x @");
+    Type(model, "ab cd");
+    EXPECT_EQ(Show(model), "x ab cd@");
+    model.Undo();
+    EXPECT_EQ(Show(model), "x ab @");
+    model.Undo();
+    EXPECT_EQ(Show(model), "x @");
+    EXPECT_FALSE(model.CanUndo());
+    model.Redo();
+    model.Redo();
+    EXPECT_EQ(Show(model), "x ab cd@");
+}
+
+TEST_P(MemoSourceUndo, CaretMoveBetweenTypingStartsANewStep) {
+    Load(model, "@");
+    Type(model, "ab");
+    model.CaretLeft();
+    model.CaretRight();
+    Type(model, "cd");
+    model.Undo();
+    EXPECT_EQ(Show(model), "ab@");
+    if (!GetParam()) {  // the two caret moves are steps of their own here
+        model.Undo();
+        model.Undo();
+        EXPECT_EQ(Show(model), "ab@");
+    }
+    model.Undo();
+    EXPECT_EQ(test::Text(model), "");
+}
+
+TEST_P(MemoSourceUndo, UndoingBackToTheSavedStateClearsModified) {
+    Load(model, "@");
+    Type(model, "ab");
+    model.SetModified(false);
+    model.CaretLeft();
+    model.CaretRight();
+    Type(model, "cd");
+    EXPECT_TRUE(model.Modified());
+    model.Undo();
+    EXPECT_EQ(test::Text(model), "ab");
+    EXPECT_FALSE(model.Modified());
+    model.Redo();
+    EXPECT_EQ(test::Text(model), "abcd");
+    EXPECT_TRUE(model.Modified());
+    model.Undo();
+    EXPECT_FALSE(model.Modified());
+}
+
+TEST_P(MemoSourceUndo, NewChangeAfterUndoingPastTheSaveKeepsModified) {
+    Load(model, "@");
+    Type(model, "ab");
+    model.SetModified(false);
+    model.Undo();
+    EXPECT_EQ(test::Text(model), "");
+    EXPECT_TRUE(model.Modified());
+    Type(model, "x");
+    EXPECT_FALSE(model.CanRedo()) << "a new change empties the redo list";
+    model.Undo();
+    EXPECT_EQ(test::Text(model), "");
+    EXPECT_TRUE(model.Modified()) << "the saved text is no longer in the history";
+}
+
+TEST_P(MemoSourceUndo, RedoingPastTheSavedIndexKeepsTheSavedState) {
+    // Saved early; most of the later steps undone (not the save) and redone: the redo
+    // list is then longer than the saved state's index in the undo list.
+    Load(model, "@");
+    for (int i = 0; i < 10; ++i) {
+        Type(model, "w");
+        model.NewLine();
+        if (i == 0) model.SetModified(false);
+    }
+    const std::string saved = "w\n";
+    while (test::Text(model) != "w\nw\n") model.Undo();
+    EXPECT_TRUE(model.Modified());
+    while (model.CanRedo()) model.Redo();
+    ASSERT_EQ(test::Text(model), "w\nw\nw\nw\nw\nw\nw\nw\nw\nw\n");
+    EXPECT_TRUE(model.Modified());
+    while (test::Text(model) != saved && model.CanUndo()) {
+        model.Undo();
+        if (test::Text(model) != saved) EXPECT_TRUE(model.Modified());
+    }
+    ASSERT_EQ(test::Text(model), saved);
+    EXPECT_FALSE(model.Modified());
+}
+
+TEST_P(MemoSourceUndo, EnterWithIndentationIsOneStep) {
+    Load(model, "    abc@def");
+    model.NewLine();
+    EXPECT_EQ(Show(model), "    abc\n    @def");
+    model.Undo();
+    EXPECT_EQ(Show(model), "    abc@def");
+    model.Redo();
+    EXPECT_EQ(test::Text(model), "    abc\n    def");
+    if (!GetParam()) EXPECT_EQ(Show(model), "    abc\n    @def") << "caret moves are recorded too";
+}
+
+TEST_P(MemoSourceUndo, ReadOnlyModelIsNotUndone) {
+    Load(model, "@");
+    Type(model, "ab");
+    model.SetReadOnly(true);
+    model.Undo();
+    EXPECT_EQ(test::Text(model), "ab");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, MemoSourceUndo, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "OnlyChanges" : "AllMoves"; });
+
+TEST(MemoSourceUndoOnlyChanges, CaretMovesAloneGiveNothingToUndo) {
+    TMemoSource model;
+    model.SetOptions(With({soUndoOnlyChanges}));
+    Load(model, "ab\ncd@");
+    model.CaretUp();
+    model.CaretLeft();
+    EXPECT_FALSE(model.CanUndo());
+    model.Undo();
+    EXPECT_EQ(Show(model), "a@b\ncd");
+
+    TMemoSource other;
+    Load(other, "ab\ncd@");
+    other.CaretUp();
+    EXPECT_TRUE(other.CanUndo());
+}
+
+TEST(MemoSourceUndoOnlyChanges, UndoBringsTheCaretToTheChange) {
+    TMemoSource model;
+    model.SetOptions(With({soUndoOnlyChanges}));
+    Load(model, "ab\ncd@");
+    Type(model, "x");
+    model.SetCaretPos(0, 0);
+    model.Undo();
+    EXPECT_EQ(Show(model), "ab\ncd@");
+    model.Redo();
+    EXPECT_EQ(test::Text(model), "ab\ncdx");
+}
+
+TEST(MemoSourceUndoOptions, SwitchingUndoModeEmptiesTheHistoryUnlessTagged) {
+    TMemoSource model;
+    Load(model, "@");
+    Type(model, "ab");
+    model.SetOptions(With({soUndoOnlyChanges}));
+    EXPECT_FALSE(model.CanUndo());
+
+    Type(model, "cd");
+    model.Tag = 5;
+    model.SetOptions(With({}));
+    EXPECT_TRUE(model.CanUndo());
+
+    model.SetAllowUndo(false);
+    EXPECT_FALSE(model.CanUndo());
+    Type(model, "e");
+    EXPECT_FALSE(model.CanUndo());
+}
+
+TEST(MemoSourceUndoOptions, HistoryEmptiedByLinesKeepsTheTextModified) {
+    TMemoSource model;
+    Load(model, "one\n@two");
+    Type(model, "x");
+    model.SetModified(false);
+    model.Lines().Put(0, "ONE");
+    Type(model, "y");
+    model.Undo();
+    EXPECT_EQ(test::Text(model), "ONE\nxtwo");
+    EXPECT_TRUE(model.Modified()) << "the line changed through Lines still differs from the saved text";
+}
+
+TEST(MemoSourceUndoLimit, ListStaysBoundedAndNestedGroupsStayWhole) {
+    TMemoSource model;
+    model.SetUndoLimit(10);
+    TStringsOptions options = TStringsOptions::FromBits(kDefaultStringsOptions);
+    options.Exclude(soSmartTab);
+    model.SetOptions(options);
+    model.SetTabStops("4");
+    Load(model, "@");
+    // Every Tab is one nested group of three records (insert, caret, closing record).
+    for (int i = 0; i < 200; ++i) {
+        model.Tab();
+        ASSERT_LE(model.UndoList().Count(), 110);
+        ASSERT_EQ(model.UndoList().Count() % 3, 0) << "after tab " << i;
+    }
+    while (model.CanUndo()) model.Undo();
+    EXPECT_EQ(model.LineStore().RawRef(0).size() % 4, 0u);
+    EXPECT_GT(model.LineStore().RawRef(0).size(), 0u) << "the oldest steps are gone";
+    EXPECT_TRUE(model.Modified());
+}
+
+TEST(MemoSourceUndoLimit, TypingTrimsTheOldestRecordsFirst) {
+    TMemoSource model;
+    model.SetUndoLimit(20);
+    Load(model, "@");
+    for (int i = 0; i < 300; ++i) {
+        Type(model, std::string(1, static_cast<char>('a' + i % 26)));
+        if (i % 7 == 6) Type(model, " ");
+    }
+    const std::string full = test::Text(model);
+    while (model.CanUndo()) model.Undo();
+    const std::string left = test::Text(model);
+    EXPECT_FALSE(left.empty());
+    EXPECT_EQ(full.compare(0, left.size(), left), 0) << "what cannot be undone is the oldest text";
+    // Between the limit and the limit + 100 records stay: two per typed character.
+    EXPECT_GE(full.size() - left.size(), 10u);
+    EXPECT_LE(full.size() - left.size(), 60u);
+}
+
+// Random editing: undoing everything gives the first text back, redoing everything the
+// last one, whatever the commands were.
+TEST(MemoSourceUndoProperty, UndoAllAndRedoAllRestoreTheEnds) {
+    platform::SetClipboard(nullptr);
+    for (bool onlyChanges : {false, true}) {
+        for (bool tabs : {false, true}) {
+            std::mt19937 rng(onlyChanges * 2 + tabs + 17);
+            TMemoSource model;
+            model.SetOptions(With(onlyChanges ? std::initializer_list<TStringsOption>{soUndoOnlyChanges}
+                                              : std::initializer_list<TStringsOption>{}));
+            if (tabs) model.SetOptions(model.Options() += TStringsOptions{soUseTabCharacter});
+            model.SetTabStops("4");
+            Load(model, "<html>\n  <body>@\n\t<p>text</p>\n  </body>\n</html>");
+            const std::string first = test::Text(model);
+            for (int step = 0; step < 400; ++step) {
+                switch (rng() % 14) {
+                case 0: Type(model, "ab"); break;
+                case 1: Type(model, " "); break;
+                case 2: model.BackSpace(); break;
+                case 3: model.DeleteChar(); break;
+                case 4: model.NewLine(); break;
+                case 5: model.Tab(); break;
+                case 6: model.SetCaretPos(static_cast<int>(rng() % 12), static_cast<int>(rng() % 8)); break;
+                case 7: model.SelectWordRight(); break;
+                case 8: model.DeleteWordLeft(); break;
+                case 9: model.SelectLineDown(); break;
+                case 10: model.CutToClipboard(); break;
+                case 11: model.PasteFromClipboard(); break;
+                case 12: model.InsertText("x\ny"); break;
+                case 13: model.BlockSelectLineDown(); model.BlockSelectCharRight(); model.UpperCaseBlock(); break;
+                }
+            }
+            const std::string last = test::Text(model);
+            int guard = 0;
+            while (model.CanUndo() && ++guard < 5000) model.Undo();
+            EXPECT_EQ(test::Text(model), first) << "onlyChanges " << onlyChanges << " tabs " << tabs;
+            guard = 0;
+            while (model.CanRedo() && ++guard < 5000) model.Redo();
+            EXPECT_EQ(test::Text(model), last) << "onlyChanges " << onlyChanges << " tabs " << tabs;
+        }
+    }
+}
+
+} // namespace
+} // namespace editor
