@@ -56,6 +56,9 @@ std::unique_ptr<QsciScintilla> NewScintilla() {
     App();
     auto sci = std::make_unique<QsciScintilla>();
     sci->SendScintilla(Sci::SCI_SETCODEPAGE, 0UL);  // 8-bit text, as the model holds it
+    // The document alone: the widget's own handling of every change notice would cost
+    // more than the change (the model has no view attached either).
+    sci->SendScintilla(Sci::SCI_SETMODEVENTMASK, 0UL);
     return sci;
 }
 

@@ -60,33 +60,89 @@ const std::string& TDCStringListEx::RawRef(int index) const {
 void TDCStringListEx::Put(int index, std::string text) {
     if (index < 0 || index >= Count()) return;
     MutableText(index) = std::move(text);
+    Settle();
 }
 
 std::string& TDCStringListEx::MutableText(int index) {
     assert(index >= 0 && index < Count());
-    Invalidate(index);
+    Settle();
     TStringItem& item = items_[index];
+    dirtyLine_ = index;
+    dirtyLength_ = static_cast<int64_t>(item.Text.size());
     item.SetFlag(lfParsed, false);
     return item.Text;
 }
 
 void TDCStringListEx::Insert(int index, std::string text) {
+    Settle();
     index = std::clamp(index, 0, Count());
+    const int64_t length = static_cast<int64_t>(text.size());
     TStringItem item;
     item.Text = std::move(text);
     items_.Insert(index, std::move(item));
-    Invalidate(index);
+    if (!built_) return;
+    // The new start after the line; every later start grows by its length.
+    MoveStep(index);
+    starts_.Insert(index + 1, starts_[index] - stepDelta_);
+    stepDelta_ += length;
 }
 
 void TDCStringListEx::Delete(int index) {
+    Settle();
     if (index < 0 || index >= Count()) return;
+    const int64_t length = static_cast<int64_t>(items_[index].Text.size());
     items_.Delete(index, 1);
-    Invalidate(index);
+    if (!built_) return;
+    MoveStep(index);
+    starts_.Delete(index + 1, 1);
+    stepDelta_ -= length;
 }
 
 void TDCStringListEx::Clear() {
     items_.Clear();
-    Invalidate(0);
+    Invalidate();
+}
+
+void TDCStringListEx::Invalidate() const {
+    built_ = false;
+    starts_.Clear();
+    stepLine_ = 0;
+    stepDelta_ = 0;
+    dirtyLine_ = -1;
+}
+
+void TDCStringListEx::Settle() const {
+    if (dirtyLine_ < 0) return;
+    const int line = dirtyLine_;
+    dirtyLine_ = -1;
+    if (!built_ || line >= Count()) return;
+    const int64_t delta = static_cast<int64_t>(items_[line].Text.size()) - dirtyLength_;
+    if (delta == 0) return;
+    MoveStep(line);
+    stepDelta_ += delta;
+}
+
+void TDCStringListEx::MoveStep(int line) const {
+    if (stepDelta_ == 0) {
+        stepLine_ = line;
+        return;
+    }
+    if (line > stepLine_) {
+        for (int i = stepLine_ + 1; i <= line; ++i) starts_[i] += stepDelta_;
+    } else {
+        for (int i = line + 1; i <= stepLine_; ++i) starts_[i] -= stepDelta_;
+    }
+    stepLine_ = line;
+}
+
+void TDCStringListEx::Build() const {
+    const int n = Count();
+    std::vector<int64_t> starts(static_cast<size_t>(n) + 1);
+    for (int i = 0; i < n; ++i) starts[static_cast<size_t>(i) + 1] = starts[static_cast<size_t>(i)] + static_cast<int64_t>(items_[i].Text.size());
+    starts_.Assign(std::move(starts), n / 8 + 16);
+    stepLine_ = n;
+    stepDelta_ = 0;
+    built_ = true;
 }
 
 void TDCStringListEx::Assign(std::vector<std::string> texts) {
@@ -98,7 +154,7 @@ void TDCStringListEx::Assign(std::vector<std::string> texts) {
     items.resize(texts.size());
     for (size_t i = 0; i < texts.size(); ++i) items[i].Text = std::move(texts[i]);
     items_.Assign(std::move(items), static_cast<int>(gap));
-    Invalidate(0);
+    Invalidate();
 }
 
 TStringItem* TDCStringListEx::GetItem(int index) {
@@ -138,29 +194,22 @@ void TDCStringListEx::SetFoldState(int index, int state) {
     item->SetFlag(lfCollapsed, state == 0);
 }
 
-void TDCStringListEx::EnsurePrefix(int line) const {
-    if (line <= prefixValid_) return;
-    if (prefix_.size() < static_cast<size_t>(Count()) + 1) prefix_.resize(static_cast<size_t>(Count()) + 1);
-    for (int i = prefixValid_; i < line; ++i)
-        prefix_[i + 1] = prefix_[i] + static_cast<int64_t>(items_[i].Text.size());
-    prefixValid_ = line;
-}
-
 int64_t TDCStringListEx::LengthBefore(int line) const {
-    line = std::clamp(line, 0, Count());
-    EnsurePrefix(line);
-    return prefix_[line];
+    Settle();
+    if (!built_) Build();
+    return StartValue(std::clamp(line, 0, Count()));
 }
 
 int TDCStringListEx::LineOfPosition(int64_t chars, int perBreak) const {
     const int n = Count();
     if (n == 0) return 0;
-    EnsurePrefix(n);
-    // Greatest L in [0, n) with prefix_[L] + L * perBreak <= chars.
+    Settle();
+    if (!built_) Build();
+    // Greatest L in [0, n) with start(L) + L * perBreak <= chars.
     int lo = 0, hi = n - 1;
     while (lo < hi) {
         const int mid = lo + (hi - lo + 1) / 2;
-        if (prefix_[mid] + int64_t(mid) * perBreak <= chars) lo = mid;
+        if (StartValue(mid) + int64_t(mid) * perBreak <= chars) lo = mid;
         else hi = mid - 1;
     }
     return lo;

@@ -104,18 +104,30 @@ public:
     int LineOfPosition(int64_t chars, int perBreak) const;
 
 private:
-    void Invalidate(int fromLine) const {
-        if (fromLine < prefixValid_) prefixValid_ = fromLine;
+    void Invalidate() const;
+    // Brings the line-start table up to date with a line handed out by MutableText.
+    void Settle() const;
+    void Build() const;
+    // Entries after `line` become exact up to `line`; the pending delta then starts there.
+    void MoveStep(int line) const;
+    int64_t StartValue(int line) const {
+        return starts_[line] + (line > stepLine_ ? stepDelta_ : 0);
     }
-    void EnsurePrefix(int line) const;
 
     SplitVector<TStringItem> items_;
     bool rawRead_ = false;
     TextHook textHook_;
-    // Invariant: for i <= prefixValid_ (and i < prefix_.size()), prefix_[i] is the sum
-    // of the stored lengths of lines 0..i-1. Any change at line L lowers prefixValid_ to L.
-    mutable std::vector<int64_t> prefix_{0};
-    mutable int prefixValid_ = 0;
+    // Line starts (sum of the stored lengths of the lines before), kept through edits in
+    // O(distance between edits) like a partitioned gap buffer. Invariant while built_:
+    // starts_ has Count() + 1 entries and, for 0 <= i <= Count(), the sum of the lengths
+    // of lines 0..i-1 is starts_[i] + (i > stepLine_ ? stepDelta_ : 0). A line handed out
+    // by MutableText (dirtyLine_ >= 0, its length then dirtyLength_) is settled first.
+    mutable SplitVector<int64_t> starts_;
+    mutable bool built_ = false;
+    mutable int stepLine_ = 0;
+    mutable int64_t stepDelta_ = 0;
+    mutable int dirtyLine_ = -1;
+    mutable int64_t dirtyLength_ = 0;
 };
 
 } // namespace editor

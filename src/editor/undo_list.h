@@ -38,7 +38,7 @@ struct TUndoRecord {
     bool IsTextChange() const { return !IsCaretRecord() && Type != utAttributes; }
 };
 
-// Invariant: records are in the order they were appended; the capacity is halved when
+// Invariant: records are in the order they were appended; the capacity shrinks when
 // removals leave less than a quarter of it in use.
 class TUndoList {
 public:

@@ -109,7 +109,9 @@ TEST_P(MemoSourceUndo, RedoingPastTheSavedIndexKeepsTheSavedState) {
     EXPECT_TRUE(model.Modified());
     while (test::Text(model) != saved && model.CanUndo()) {
         model.Undo();
-        if (test::Text(model) != saved) EXPECT_TRUE(model.Modified());
+        if (test::Text(model) != saved) {
+            EXPECT_TRUE(model.Modified());
+        }
     }
     ASSERT_EQ(test::Text(model), saved);
     EXPECT_FALSE(model.Modified());
@@ -123,7 +125,9 @@ TEST_P(MemoSourceUndo, EnterWithIndentationIsOneStep) {
     EXPECT_EQ(Show(model), "    abc@def");
     model.Redo();
     EXPECT_EQ(test::Text(model), "    abc\n    def");
-    if (!GetParam()) EXPECT_EQ(Show(model), "    abc\n    @def") << "caret moves are recorded too";
+    if (!GetParam()) {
+        EXPECT_EQ(Show(model), "    abc\n    @def") << "caret moves are recorded too";
+    }
 }
 
 TEST_P(MemoSourceUndo, ReadOnlyModelIsNotUndone) {
