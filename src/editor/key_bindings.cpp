@@ -325,6 +325,9 @@ bool RunSourceCommand(TCustomMemoSource& s, TKeyCommand command, int param) {
         {C::SrcToggleRegularExpr, &TCustomMemoSource::ToggleRegularExpr},
         {C::SrcShowSearchDialog, &TCustomMemoSource::ShowSearchDialog},
         {C::SrcShowReplaceDialog, &TCustomMemoSource::ShowReplaceDialog},
+        {C::SrcJumpToMatchingBracket, &TCustomMemoSource::JumpToMatchingBracket},
+        {C::SrcJumpToClosingBracket, &TCustomMemoSource::JumpToClosingBracket},
+        {C::SrcJumpToOpeningBracket, &TCustomMemoSource::JumpToOpeningBracket},
     };
     switch (command) {
     case C::SrcMoveBlock:

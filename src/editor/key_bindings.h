@@ -190,8 +190,7 @@ private:
 bool TypeChar(TCustomMemoSource& source, unsigned char c, int prefixState = kOrdinaryState);
 bool IsTypeableChar(unsigned char c);
 
-// Runs a text-model command on `source`; false for a command that is not the model's or
-// that the model does not offer yet (the bracket jumps).
+// Runs a text-model command on `source`; false for a command that is not the model's.
 bool RunSourceCommand(TCustomMemoSource& source, TKeyCommand command, int param);
 
 } // namespace editor

@@ -1,4 +1,5 @@
-// Colouring of a text model's lines: lazy parsing, URL marks, bracket lists and matching.
+// Colouring of a text model's lines: lazy parsing, URL marks, bracket lists and matching,
+// and the model's side of it (its lines as the colouring sees them).
 #include "editor/memo_colouring.h"
 
 #include <algorithm>
@@ -242,6 +243,12 @@ int TMemoColouring::ParseLines(int first, int last, bool force) {
     return lastParseResult_;
 }
 
+void TMemoColouring::ParseLineOnly(int line) {
+    const int keep = parsedUpTo_;
+    ParseLines(line, line, true);
+    parsedUpTo_ = keep;
+}
+
 int TMemoColouring::ParseUpTo(int line, bool force) {
     if (line >= parsedUpTo_ && line < MaxInt - 100) line += 100;
     return ParseLines(parsedUpTo_, line, force);
@@ -272,10 +279,10 @@ bool TMemoColouring::ReparseLine(int line) {
 const std::string& TMemoColouring::GetLineAttributes(int line) {
     TStringItem* item = lines_.LineItem(line);
     if (!item) return noAttributes_;
-    if (!item->HasFlag(lfParsed)) {
-        Invalidate(line);  // a line changed without a notice still gets coloured
-        ParseUpTo(line, false);
-    }
+    // From the parsed-up-to line on a Parsed flag may be stale (an edit above changed the
+    // start state); a line changed without a notice still gets coloured.
+    if (!item->HasFlag(lfParsed)) Invalidate(line);
+    if (line >= parsedUpTo_) ParseUpTo(line, false);
     return item->Attributes;
 }
 
@@ -511,81 +518,49 @@ void TMemoColouring::JumpToMatchingBracket() {
     }
 }
 
-// ---- the text model's colouring ----
+// ---- the text model's lines as the colouring sees them ----
 
-TMemoSourceColouring::TMemoSourceColouring(TCustomMemoSource& model) : model_(&model), colouring_(*this) {
-    model.LineParsedHook = [this](TCustomMemoSource&, int line, const std::string&, std::string&) {
-        // The model marked an edited line parsed without colouring it: it is not.
-        if (parsing_ || !model_) return;
-        if (TStringItem* item = model_->GetLineItem(line)) item->SetFlag(lfParsed, false);
-        colouring_.Invalidate(line);
-    };
-    model.RegisterNotifier(this, false);
+void TCustomMemoSource::DoLineParsed(int line, const std::string& text, std::string& attributes) {
+    if (LineParsedHook) LineParsedHook(*this, line, text, attributes);
 }
 
-TMemoSourceColouring::~TMemoSourceColouring() {
-    if (!model_) return;
-    model_->LineParsedHook = nullptr;
-    model_->UnRegisterNotifier(this);
+int TCustomMemoSource::TColouringLines::LineCount() const { return model_.GetLineCount(); }
+
+TStringItem* TCustomMemoSource::TColouringLines::LineItem(int line) { return model_.GetLineItem(line); }
+
+int TCustomMemoSource::TColouringLines::DisplayColumn(std::string_view text, int stored) const {
+    return model_.StoredToDisplayColumn(text, stored);
 }
 
-int TMemoSourceColouring::LineCount() const { return model_ ? model_->GetLineCount() : 0; }
-TStringItem* TMemoSourceColouring::LineItem(int line) { return model_ ? model_->GetLineItem(line) : nullptr; }
-
-int TMemoSourceColouring::DisplayColumn(std::string_view text, int stored) const {
-    return model_ ? model_->StoredToDisplayColumn(text, stored) : stored;
+std::string TCustomMemoSource::TColouringLines::DisplayForm(std::string_view text) const {
+    return model_.DisplayForm(text);
 }
 
-std::string TMemoSourceColouring::DisplayForm(std::string_view text) const {
-    return model_ ? model_->DisplayForm(text) : std::string(text);
+void TCustomMemoSource::TColouringLines::ResetLines() { model_.ResetLineStates(); }
+
+void TCustomMemoSource::TColouringLines::LineParsed(int line, TStringItem& item) {
+    model_.DoLineParsed(line, item.Text, item.Attributes);
+    if (model_.LineMeasureHook) model_.LineMeasureHook(model_, line, item);
 }
 
-void TMemoSourceColouring::ResetLines() {
-    if (model_) model_->ResetLineStates();
-}
+// Only a re-parse after an edit marks lines: they count as edited text.
+void TCustomMemoSource::TColouringLines::MarkChanged(int first, int last) { model_.LinesChanged(first, last); }
 
-void TMemoSourceColouring::LineParsed(int line, TStringItem& item) {
-    parsing_ = true;
-    if (OnLineParsed && model_) OnLineParsed(*model_, line, item.Text, item.Attributes);
-    if (model_ && model_->LineMeasureHook) model_->LineMeasureHook(*model_, line, item);
-    parsing_ = false;
-}
+TPoint TCustomMemoSource::TColouringLines::Caret() const { return model_.GetCaretPoint(); }
 
-void TMemoSourceColouring::MarkChanged(int first, int last) {
-    if (model_ && model_->UpdateDepth() > 0) model_->ExtendChangedRange(first, last);
-}
+void TCustomMemoSource::TColouringLines::SetCaret(TPoint position) { model_.SetCaretPos(position.X, position.Y); }
 
-TPoint TMemoSourceColouring::Caret() const { return model_ ? model_->GetCaretPoint() : TPoint{}; }
-
-void TMemoSourceColouring::SetCaret(TPoint position) {
-    if (model_) model_->SetCaretPos(position.X, position.Y);
-}
-
-bool TMemoSourceColouring::SingleCharSelection(TPoint& start) const {
-    if (!model_ || model_->SelectionType() == stNotSelected) return false;
-    const TRect r = model_->GetSelectionRect();
+bool TCustomMemoSource::TColouringLines::SingleCharSelection(TPoint& start) const {
+    if (model_.SelectionType() == stNotSelected) return false;
+    const TRect r = model_.GetSelectionRect();
     if (r.Top != r.Bottom || r.Right - r.Left != 1) return false;
     start = {r.Left, r.Top};
     return true;
 }
 
-void TMemoSourceColouring::RunCommand(int kind, const std::function<void()>& body) {
-    if (!model_) return;
-    TMemoTransaction t(*model_, kind);
+void TCustomMemoSource::TColouringLines::RunCommand(int kind, const std::function<void()>& body) {
+    TMemoTransaction t(model_, kind);
     body();
 }
-
-void TMemoSourceColouring::SourceChanged(TCustomMemoSource& source, int firstLine, int) {
-    if (source.State.Has(msParserChanged)) {
-        colouring_.LinesReset();
-        return;
-    }
-    if (source.State.Has(msEdited)) {
-        colouring_.LinesMoved(firstLine, source.GetLineCount() - source.LineCountAtStart());
-        colouring_.Invalidate(firstLine);
-    }
-}
-
-void TMemoSourceColouring::SourceFreed(TCustomMemoSource&) { model_ = nullptr; }
 
 } // namespace editor

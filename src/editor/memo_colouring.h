@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "editor/line_store.h"
-#include "editor/memo_source.h"
 #include "editor/memo_types.h"
 #include "editor/syntax_parser.h"
 
@@ -101,8 +100,12 @@ public:
 
     int ParsedUpTo() const { return parsedUpTo_; }
     int LastParseResult() const { return lastParseResult_; }
+    // A new change starts: no parse run has reported yet.
+    void ForgetParseResult() { lastParseResult_ = -1; }
     int ParseLines(int first, int last, bool force);
     int ParseUpTo(int line, bool force);
+    // Colours one line now (forced) and leaves the parsed range as it was.
+    void ParseLineOnly(int line);
     bool ReparseLine(int line);
     bool ParserKeepsAttributes() const { return parser_ && parser_->IsAttributeData(); }
     const std::string& GetLineAttributes(int line);
@@ -151,39 +154,6 @@ private:
     std::bitset<256> bracketChars_;
     TDCBracketsList lists_[5];
     std::string noAttributes_;
-};
-
-// The colouring of a TCustomMemoSource through its public members, until the model
-// delegates its ParseLines and ReparseLine here: it takes over the model's line-parsed
-// hook (the model marks edited lines parsed without a parser; the hook undoes that) and
-// follows edits through a notifier. Live spelling gives its hook to OnLineParsed.
-class TMemoSourceColouring : public IColouringLines, public TMemoNotifier {
-public:
-    explicit TMemoSourceColouring(TCustomMemoSource& model);
-    ~TMemoSourceColouring() override;
-
-    TMemoColouring& Colouring() { return colouring_; }
-    std::function<void(TCustomMemoSource&, int line, const std::string& text, std::string& attributes)> OnLineParsed;
-
-    int LineCount() const override;
-    TStringItem* LineItem(int line) override;
-    int DisplayColumn(std::string_view text, int stored) const override;
-    std::string DisplayForm(std::string_view text) const override;
-    void ResetLines() override;
-    void LineParsed(int line, TStringItem& item) override;
-    void MarkChanged(int first, int last) override;
-    TPoint Caret() const override;
-    void SetCaret(TPoint position) override;
-    bool SingleCharSelection(TPoint& start) const override;
-    void RunCommand(int kind, const std::function<void()>& body) override;
-
-    void SourceChanged(TCustomMemoSource& source, int firstLine, int lastLine) override;
-    void SourceFreed(TCustomMemoSource& source) override;
-
-private:
-    TCustomMemoSource* model_;
-    TMemoColouring colouring_;
-    bool parsing_ = false;
 };
 
 } // namespace editor

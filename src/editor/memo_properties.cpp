@@ -50,11 +50,7 @@ void TCustomMemoSource::SetReadOnly(bool value) {
     State.Include(msReadOnlyChanged);
 }
 
-void TCustomMemoSource::SetHighlightUrls(bool value) {
-    if (value == highlightUrls_) return;
-    highlightUrls_ = value;
-    ResetLineStates();
-}
+void TCustomMemoSource::SetHighlightUrls(bool value) { colouring_.SetHighlightUrls(value); }
 
 void TCustomMemoSource::SetUseGlobalOptions(bool value) {
     if (value && !useGlobalOptions_) ApplyGlobalOptions();

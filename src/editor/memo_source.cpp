@@ -69,7 +69,7 @@ void TCustomMemoSource::BeginUpdate(int kind) {
     firstChanged_ = MaxInt;
     lastChanged_ = -MaxInt;
     groupStart_ = true;
-    lastParseResult_ = -1;
+    colouring_.ForgetParseResult();
     changeKind_ = kind;
     startModified_ = modified_;
     startSelStart_.Assign(selStart_);
@@ -165,10 +165,11 @@ void TCustomMemoSource::EndUpdate() {
     if (GetLineCount() != startLineCount_) State.Include(msCountChanged);
     if (State.Has(msEdited)) {
         modified_ = true;
-        parsedUpTo_ = std::min(parsedUpTo_, firstChanged_);
+        colouring_.LinesMoved(firstChanged_, GetLineCount() - startLineCount_);
+        colouring_.Invalidate(firstChanged_);
     }
     if (State.Has(msParserChanged)) {
-        parsedUpTo_ = 0;
+        colouring_.Invalidate(0);
         firstChanged_ = 0;
         lastChanged_ = MaxInt;
     }
@@ -321,11 +322,7 @@ int TCustomMemoSource::GetLineDisplayLength(int line) {
     TStringItem* item = GetLineItem(line);
     if (!item) return 0;
     if (LineMeasureHook) {
-        if (!item->HasFlag(lfParsed)) {
-            const int keep = parsedUpTo_;
-            ParseLines(line, line, true);
-            parsedUpTo_ = keep;
-        }
+        if (!item->HasFlag(lfParsed)) colouring_.ParseLineOnly(line);
         if (item->Width > 0) return item->Width;
     }
     return DisplayLength(item->Text);
@@ -372,53 +369,15 @@ void TCustomMemoSource::ResetLineStates() {
     if (destroying_) return;
     TMemoTransaction t(*this, ckResetLineStates);
     State.Include(msParserChanged);
+    const bool keepAttributes = ParserKeepsAttributes();
     for (int i = 0, n = GetLineCount(); i < n; ++i) {
         TStringItem& item = Item(i);
         item.SetFlag(lfParsed, false);
-        item.Attributes.clear();
+        if (!keepAttributes) item.Attributes.clear();
         item.Height = item.Width = item.Ascent = 0;
     }
-    parsedUpTo_ = 0;
+    colouring_.LinesReset();
     RecalcLongestLine();
-}
-
-int TCustomMemoSource::ParseLines(int first, int last, bool force) {
-    const int i0 = std::max(first, 0);
-    const int d = std::min(last, GetLineCount() - 1);
-    if (d < i0) return lastParseResult_;
-    // Without a colouring parser only the per-line hooks run; URL marks arrive with the
-    // syntax engine.
-    if (force || highlightUrls_) {
-        for (int i = i0; i <= d; ++i) {
-            TStringItem& item = Item(i);
-            if (item.HasFlag(lfParsed)) continue;
-            if (highlightUrls_) item.Attributes.assign(item.Text.size(), '\0');
-            else item.Attributes.clear();
-            item.SetFlag(lfParsed, true);
-            if (LineParsedHook) LineParsedHook(*this, i, item.Text, item.Attributes);
-            if (LineMeasureHook) LineMeasureHook(*this, i, item);
-        }
-    }
-    parsedUpTo_ = d + 1;
-    return lastParseResult_;
-}
-
-bool TCustomMemoSource::ReparseLine(int line) {
-    TStringItem* item = GetLineItem(line);
-    if (!item) {
-        LinesChanged(line, line);
-        return false;
-    }
-    const int oldHeight = item->Height;
-    const int oldEndState = item->EndState;
-    const int keep = parsedUpTo_;
-    LinesChanged(line, line);
-    ParseLines(line, line, true);
-    parsedUpTo_ = keep;
-    item = GetLineItem(line);
-    const bool endChanged = item->EndState != oldEndState;
-    if (endChanged || item->Height != oldHeight) LinesChanged(line, MaxInt);
-    return endChanged;
 }
 
 void TCustomMemoSource::Loaded() {

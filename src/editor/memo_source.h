@@ -14,6 +14,7 @@
 #include "editor/code_templates.h"
 #include "editor/line_store.h"
 #include "editor/mark_lists.h"
+#include "editor/memo_colouring.h"
 #include "editor/memo_types.h"
 #include "editor/undo_list.h"
 #include "foundation/ansi_string.h"
@@ -156,8 +157,6 @@ public:
     virtual bool AllowMessage() { return true; }
     void Clear();
     void ResetLineStates();
-    int ParseLines(int first, int last, bool force);
-    bool ReparseLine(int line);
     void Loaded();
     TRect FoundRect() const { return foundRect_; }
     TRect PreviousFoundRect() const { return prevFoundRect_; }
@@ -169,6 +168,40 @@ public:
     bool VerticalMoveQuery() const { return verticalMoveQuery_; }
     bool AbsoluteMove() const { return absoluteMove_; }
     bool FoldCaptionsOn = false;
+
+    // ---- colouring: one per model, shared by every control showing it. Lines are
+    // parsed lazily; an edit re-colours only until the line states agree again.
+    TSimpleParser* SyntaxParser() const { return colouring_.SyntaxParser(); }
+    void SetSyntaxParser(TSimpleParser* parser) { colouring_.SetSyntaxParser(parser); }
+    TMemoColouring& Colouring() { return colouring_; }
+    const TMemoColouring& Colouring() const { return colouring_; }
+    bool TrackBrackets() const { return colouring_.TrackBrackets(); }
+    void SetTrackBrackets(bool on) { colouring_.SetTrackBrackets(on); }
+    int InitialParserState() const { return colouring_.InitialParserState; }
+    void SetInitialParserState(int state) { colouring_.InitialParserState = state; }
+    int ContinueAttribute() const { return colouring_.ContinueAttribute; }
+    void SetContinueAttribute(int attribute) { colouring_.ContinueAttribute = attribute; }
+    int ParsedUpTo() const { return colouring_.ParsedUpTo(); }
+    int LastParseResult() const { return colouring_.LastParseResult(); }
+    int ParseLines(int first, int last, bool force) { return colouring_.ParseLines(first, last, force); }
+    int ParseUpTo(int line, bool force) { return colouring_.ParseUpTo(line, force); }
+    bool ReparseLine(int line) { return colouring_.ReparseLine(line); }
+    bool ParserKeepsAttributes() const { return colouring_.ParserKeepsAttributes(); }
+    const std::string& GetLineAttributes(int line) { return colouring_.GetLineAttributes(line); }
+    std::string GetExpandedLineAttributes(int line) { return colouring_.GetExpandedLineAttributes(line); }
+    int GetAttributeAt(TPoint position) { return colouring_.GetAttributeAt(position); }
+    char GetBracketAtCaret(TPoint& position) { return colouring_.GetBracketAtCaret(position); }
+    bool FindClosingBracket(char bracket, bool moveCaret, TPoint& position) {
+        return colouring_.FindClosingBracket(bracket, moveCaret, position);
+    }
+    bool FindOpeningBracket(char bracket, bool moveCaret, TPoint& position) {
+        return colouring_.FindOpeningBracket(bracket, moveCaret, position);
+    }
+    void JumpToClosingBracket() { colouring_.JumpToClosingBracket(); }
+    void JumpToOpeningBracket() { colouring_.JumpToOpeningBracket(); }
+    void JumpToMatchingBracket() { colouring_.JumpToMatchingBracket(); }
+    // Called for every parsed line; the line-parsed hook (live spelling) marks it.
+    virtual void DoLineParsed(int line, const std::string& text, std::string& attributes);
 
     // ---- tabs, display form, loading and saving
     int GetTabStop(int n) const;
@@ -392,7 +425,7 @@ public:
     bool ReadOnly() const { return readOnly_; }
     virtual bool GetReadOnly() const { return readOnly_; }
     void SetReadOnly(bool value);
-    bool HighlightUrls() const { return highlightUrls_; }
+    bool HighlightUrls() const { return colouring_.HighlightUrls(); }
     void SetHighlightUrls(bool value);
     bool HoldSyntaxPaint = false;
     TOutFormatType OutFormat = ofWindows;
@@ -510,13 +543,9 @@ protected:
     int spacesInTab_ = 8;
     int blockIndent_ = 1;
     bool useGlobalOptions_ = false;
-    bool highlightUrls_ = false;
 
     foundation::AnsiString fileName_, previousFileName_;
     TRect foundRect_, prevFoundRect_;
-    int parsedUpTo_ = 0;
-    int lastParseResult_ = -1;
-    int initialParserState_ = 0;
 
     bool trackLongest_ = false;
     int longestLength_ = 0;
@@ -525,7 +554,28 @@ protected:
     bool longestPending_ = false;
     bool loading_ = false;
     int lastInsertLength_ = 0;
-    int continueAttribute_ = -1;
+
+    // The model's lines as the colouring sees them.
+    class TColouringLines : public IColouringLines {
+    public:
+        explicit TColouringLines(TCustomMemoSource& model) : model_(model) {}
+        int LineCount() const override;
+        TStringItem* LineItem(int line) override;
+        int DisplayColumn(std::string_view text, int stored) const override;
+        std::string DisplayForm(std::string_view text) const override;
+        void ResetLines() override;
+        void LineParsed(int line, TStringItem& item) override;
+        void MarkChanged(int first, int last) override;
+        TPoint Caret() const override;
+        void SetCaret(TPoint position) override;
+        bool SingleCharSelection(TPoint& start) const override;
+        void RunCommand(int kind, const std::function<void()>& body) override;
+
+    private:
+        TCustomMemoSource& model_;
+    };
+    TColouringLines colouringLines_{*this};
+    TMemoColouring colouring_{colouringLines_};
 
     TMemoBookMarkList bookmarks_;
     TVisibleLinesList hidden_;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "common/isolated_env.h"
+#include "editor/key_bindings.h"
 #include "editor/memo_colouring.h"
 #include "editor/memo_source.h"
 #include "editor/syntax_parser.h"
@@ -302,26 +303,68 @@ TEST_F(BracketMatching, ListsLeaveOutCommentsAndMarkStringEdges) {
     EXPECT_EQ(quotes[3], (TDCBracketItem{3, 3, false}));
 }
 
-// The colouring of a real text model follows its edits.
-TEST(ColouringModel, TypingAComment) {
+// A text model colours its own lines lazily: only as far as asked (plus the look-ahead),
+// and an edit re-colours until the line states agree again. Its line-parsed hook sees
+// every parsed line.
+TEST(ColouringModel, ColoursLazilyAndReparsesOnlyUntilStatesAgree) {
     TSyntaxParser parser;
     MakeCParser(parser);
     TMemoSource model;
-    model.Lines().SetTextStr("one\r\ntwo\r\nthree */ x\r\nfour\r\nfive");
-    TMemoSourceColouring coloured(model);
-    int parsed = 0;
-    coloured.OnLineParsed = [&](TCustomMemoSource&, int, const std::string&, std::string&) { ++parsed; };
-    coloured.Colouring().SetSyntaxParser(&parser);
-    coloured.Colouring().GetLineAttributes(4);
-    EXPECT_EQ(parsed, 5);
+    std::vector<std::string> texts = Numbered(300);
+    texts[3] = "end */ x";
+    model.Lines().Assign(texts);
+    std::vector<int> parsed;
+    model.LineParsedHook = [&](TCustomMemoSource&, int line, const std::string&, std::string&) { parsed.push_back(line); };
+    model.SetSyntaxParser(&parser);
+    EXPECT_TRUE(parsed.empty());
+    EXPECT_EQ(model.GetLineAttributes(10), std::string(7, '\0'));
+    ASSERT_EQ(parsed.size(), 111u);
+    EXPECT_EQ(model.ParsedUpTo(), 111);
+    for (int line : {111, 200, 299}) EXPECT_FALSE(model.GetLineItem(line)->HasFlag(lfParsed)) << line;
 
-    parsed = 0;
+    parsed.clear();
     model.SetCaretPos(0, 1);
     model.InsertAtCaret("/*");
-    EXPECT_EQ(coloured.Colouring().GetLineAttributes(1), std::string(5, '\x01'));
-    coloured.Colouring().GetLineAttributes(4);
-    EXPECT_EQ(parsed, 2);  // the typed line and the one whose start state changed
-    EXPECT_EQ(coloured.Colouring().GetLineAttributes(2).substr(0, 8), std::string(8, '\x01'));
+    EXPECT_EQ(model.GetLineAttributes(2), std::string(6, '\x01'));
+    EXPECT_EQ(model.GetLineAttributes(3), std::string(6, '\x01') + std::string(2, '\0'));
+    EXPECT_EQ(model.GetAttributeAt({4, 2}), 1);
+    model.GetLineAttributes(10);
+    // The typed line, then the two whose start state changed; line 4 starts as before.
+    EXPECT_EQ(parsed, (std::vector<int>{1, 2, 3}));
+    EXPECT_FALSE(model.GetLineItem(200)->HasFlag(lfParsed));
+
+    // Undoing the edit re-colours back the same way.
+    parsed.clear();
+    model.Undo();
+    EXPECT_EQ(model.GetLineAttributes(2), std::string(6, '\0'));
+    EXPECT_EQ(parsed, (std::vector<int>{1, 2, 3}));
+}
+
+// The bracket commands of the key router reach the model's bracket jumps, which skip
+// brackets in comments.
+TEST(ColouringModel, BracketJumpsThroughTheKeyCommands) {
+    TSyntaxParser parser;
+    MakeCParser(parser);
+    TMemoSource model;
+    model.Lines().SetTextStr("f(a /* ) */\r\n, b) + (c");
+    model.SetSyntaxParser(&parser);
+    struct Case {
+        TKeyCommand command;
+        TPoint from, to;
+    } cases[] = {
+        {TKeyCommand::SrcJumpToMatchingBracket, {1, 0}, {3, 1}},
+        {TKeyCommand::SrcJumpToMatchingBracket, {3, 1}, {1, 0}},
+        {TKeyCommand::SrcJumpToClosingBracket, {1, 0}, {3, 1}},
+        {TKeyCommand::SrcJumpToOpeningBracket, {3, 1}, {1, 0}},
+        {TKeyCommand::SrcJumpToClosingBracket, {7, 1}, {7, 1}},  // unbalanced: stays
+        {TKeyCommand::SrcJumpToOpeningBracket, {1, 0}, {1, 0}},  // not a closing bracket
+        {TKeyCommand::SrcJumpToMatchingBracket, {7, 0}, {7, 0}},  // in a comment
+    };
+    for (const Case& c : cases) {
+        model.SetCaretPos(c.from.X, c.from.Y);
+        EXPECT_TRUE(RunSourceCommand(model, c.command, 0));
+        EXPECT_EQ(model.GetCaretPoint(), c.to) << static_cast<int>(c.command) << " from " << c.from.X << "," << c.from.Y;
+    }
 }
 
 TEST(ColouringFuzz, RandomTextNeverCrashesTheDefaultScheme) {

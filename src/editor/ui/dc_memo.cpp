@@ -3,7 +3,6 @@
 #include "editor/ui/dc_memo.h"
 
 #include <algorithm>
-#include <map>
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -23,33 +22,6 @@ namespace editor {
 
 namespace {
 
-// One model's colouring; forgets itself when the model goes away.
-class TModelColouring : public TMemoNotifier {
-public:
-    explicit TModelColouring(TCustomMemoSource& model) : model_(&model) { model.RegisterNotifier(this, false); }
-    ~TModelColouring() override;
-    void SourceChanged(TCustomMemoSource&, int, int) override {}
-    void SourceFreed(TCustomMemoSource& source) override;
-    std::weak_ptr<TMemoSourceColouring> colouring;
-
-private:
-    TCustomMemoSource* model_;
-};
-
-std::map<TCustomMemoSource*, std::unique_ptr<TModelColouring>>& ColouringRegistry() {
-    static std::map<TCustomMemoSource*, std::unique_ptr<TModelColouring>> registry;
-    return registry;
-}
-
-TModelColouring::~TModelColouring() {
-    if (model_) model_->UnRegisterNotifier(this);
-}
-
-void TModelColouring::SourceFreed(TCustomMemoSource& source) {
-    model_ = nullptr;
-    ColouringRegistry().erase(&source);  // destroys this object last
-}
-
 std::vector<std::string> MemoClassChain() {
     RegisterMemoKeyMappings();
     return {"TDCMemo", kMemoControlClass};
@@ -58,18 +30,6 @@ std::vector<std::string> MemoClassChain() {
 bool Before(TPoint a, TPoint b) { return a.Y < b.Y || (a.Y == b.Y && a.X < b.X); }
 
 } // namespace
-
-std::shared_ptr<TMemoSourceColouring> SharedColouring(TCustomMemoSource& model) {
-    auto& registry = ColouringRegistry();
-    auto it = registry.find(&model);
-    if (it == registry.end()) it = registry.emplace(&model, std::make_unique<TModelColouring>(model)).first;
-    std::shared_ptr<TMemoSourceColouring> shared = it->second->colouring.lock();
-    if (!shared) {
-        shared = std::make_shared<TMemoSourceColouring>(model);
-        it->second->colouring = shared;
-    }
-    return shared;
-}
 
 bool FindBracketPair(const TMemoColouring& colouring, TPoint caret, TPoint& opening, TPoint& closing) {
     const TDCBracketsList* lists[] = {&colouring.Braces(), &colouring.Parentheses(), &colouring.SquareBrackets(),
@@ -181,23 +141,18 @@ void TCustomDCMemo::SetMemoSource(TCustomMemoSource* source) {
     viewport()->update();
 }
 
-void TCustomDCMemo::RefreshColouring() {
-    colouring_ = SharedColouring(Source());
-    TMemoColouring& c = colouring_->Colouring();
-    if (c.HighlightUrls() != Source().HighlightUrls()) c.SetHighlightUrls(Source().HighlightUrls());
-    if (c.TrackBrackets() != props_.Options.Has(moHighlightBrackets)) c.SetTrackBrackets(props_.Options.Has(moHighlightBrackets));
-}
+void TCustomDCMemo::RefreshColouring() { Source().SetTrackBrackets(props_.Options.Has(moHighlightBrackets)); }
 
 void TCustomDCMemo::SetSyntaxParser(TSimpleParser* parser) {
     RefreshColouring();
-    colouring_->Colouring().SetSyntaxParser(parser);
+    Source().SetSyntaxParser(parser);
     metrics_.ResetStyleCache();
     viewport()->update();
 }
 
-TSimpleParser* TCustomDCMemo::SyntaxParser() const { return colouring_ ? colouring_->Colouring().SyntaxParser() : nullptr; }
+TSimpleParser* TCustomDCMemo::SyntaxParser() const { return Source().SyntaxParser(); }
 
-TMemoColouring* TCustomDCMemo::Colouring() const { return colouring_ ? &colouring_->Colouring() : nullptr; }
+TMemoColouring* TCustomDCMemo::Colouring() const { return &Source().Colouring(); }
 
 TViewSettings TCustomDCMemo::BuildSettings() const {
     const TMemoOptions o = props_.Options;
@@ -320,7 +275,7 @@ void TCustomDCMemo::UpdateBracketHighlight() {
     ClearBracketHighlight();
     if (!props_.Options.Has(moHighlightBrackets)) return;
     RefreshColouring();
-    TMemoColouring& c = colouring_->Colouring();
+    TMemoColouring& c = Source().Colouring();
     const TPoint caret = Source().GetCaretPoint();
     // The closing bracket may lie below the view; colour far enough to see it.
     c.ParseUpTo(std::min(Source().GetLineCount() - 1, caret.Y + view_.VisibleLineCount() + 100), false);
@@ -334,7 +289,7 @@ void TCustomDCMemo::UpdateBracketHighlight() {
 
 void TCustomDCMemo::PaintTo(QPainter& painter, const QRect& clip) {
     RefreshColouring();
-    TMemoColouring& c = colouring_->Colouring();
+    TMemoColouring& c = Source().Colouring();
     // Colour lazily, only up to the last painted line.
     const int lastRow = view_.RowAtY(clip.bottom());
     const int lastLine = std::min(view_.RowSegment(lastRow).Line, Source().GetLineCount() - 1);
@@ -540,7 +495,7 @@ void TCustomDCMemo::ApplyStyleColors(TUpdateMemoColors kind, TColor fontColor, T
 }
 
 void TCustomDCMemo::StylesRecolour() {
-    if (colouring_) colouring_->Colouring().ResetLineStates();
+    Source().ResetLineStates();
     metrics_.ResetStyleCache();
     viewport()->update();
 }

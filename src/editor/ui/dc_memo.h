@@ -23,9 +23,6 @@ class QPainter;
 
 namespace editor {
 
-// The colouring of one text model, shared by every control that shows the model.
-std::shared_ptr<TMemoSourceColouring> SharedColouring(TCustomMemoSource& model);
-
 // The bracket pair around `caret` from the colouring's five bracket lists: for each list,
 // going back over at most 31 opening brackets, the first whose closing bracket lies at or
 // after the caret; the innermost pair over all lists wins. False when there is none.
@@ -58,7 +55,8 @@ public:
     const std::string& KeyMapping() const { return router_.KeyMapping(); }
     void SetKeyMapping(const std::string& name) { router_.SetKeyMapping(name); }
 
-    // The syntax parser of the effective model (shared with the model's other controls).
+    // The syntax parser and colouring of the effective model (shared with the model's
+    // other controls).
     void SetSyntaxParser(TSimpleParser* parser);
     TSimpleParser* SyntaxParser() const;
     TMemoColouring* Colouring() const;
@@ -133,7 +131,6 @@ private:
     TKeyRouter router_;
     TQtTextMetrics metrics_;
     TMemoViewState state_;
-    std::shared_ptr<TMemoSourceColouring> colouring_;
     TCaretShape caret_;
     bool caretOn_ = true;
     bool updatingBars_ = false;
