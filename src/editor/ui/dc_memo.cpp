@@ -79,6 +79,8 @@ TCustomDCMemo::TCustomDCMemo(QWidget* parent)
     };
     auto repaint = [this] { viewport()->update(); };
     props_.LineHighlight.OnChange = repaint;
+    memoBackground_.OnChange = repaint;
+    gutterBackground_.OnChange = repaint;
     props_.LineSeparator.OnChange = repaint;
     props_.SpecialSymbols.OnChange = [this] { PropertiesChanged(); };
 
@@ -315,6 +317,17 @@ void TCustomDCMemo::PaintTo(QPainter& painter, const QRect& clip) {
         };
     if (Events.OnGetLineNumber)
         in.OnGetLineNumber = [this](int, std::string& text, int& maxLen) { Events.OnGetLineNumber(*this, text, maxLen); };
+    if (Events.OnCustomString)
+        in.OnCustomString = [this](std::string& text, std::string& colors) { Events.OnCustomString(*this, text, colors); };
+    if (Events.OnCustomDraw)
+        in.OnCustomDraw = [this](QPainter& p, const QRect& r, int line, int column, const std::string& text,
+                                 TDrawStates states, bool& handled) {
+            const TRect rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+            Events.OnCustomDraw(*this, p, rect, line, column, text, states, handled);
+        };
+    in.MemoBackground = &memoBackground_;
+    gutterBackground_.SetDividerColors(ToQColor(props_.GutterBackColor), ToQColor(props_.GutterLineColor));
+    in.GutterBackground = &gutterBackground_;
     TMemoRenderer renderer(view_, in);
     renderer.Paint(painter, clip);
 
@@ -433,6 +446,11 @@ void TCustomDCMemo::Invalidate(const TPixelRect& r) {
 }
 
 void TCustomDCMemo::ScrollContents(int dx, int dy, const TPixelRect& area) {
+    // Moved pixels would drag the picture along with the text.
+    if (memoBackground_.HasPicture()) {
+        viewport()->update();
+        return;
+    }
     const QRect rect(QPoint(area.Left, area.Top), QPoint(area.Right - 1, area.Bottom - 1));
     // The caret is part of the pixels: draw it afresh after the move.
     viewport()->update(QRect(caret_.X, caret_.Y, caret_.Width, caret_.Height));

@@ -17,6 +17,7 @@
 #include "editor/memo_view.h"
 #include "editor/text_styles.h"
 #include "editor/ui/gutter_images.h"
+#include "editor/ui/memo_renderer.h"
 #include "editor/ui/qt_text_metrics.h"
 
 class QPainter;
@@ -51,6 +52,9 @@ public:
     void SetScrollBars(TScrollStyle value);
     TTextStyles& TextStyles() { return styles_; }
     TDCGutterImages& GutterImgs() { return gutterImages_; }
+    // Pictures behind the text and the gutter; a change repaints.
+    TControlBackground& MemoBackground() { return memoBackground_; }
+    TGutterBackground& GutterBackground() { return gutterBackground_; }
     TKeyRouter& Keys() { return router_; }
     const std::string& KeyMapping() const { return router_.KeyMapping(); }
     void SetKeyMapping(const std::string& name) { router_.SetKeyMapping(name); }
@@ -128,6 +132,8 @@ private:
     TMemoProperties props_;
     TTextStyles styles_{this};
     TDCGutterImages gutterImages_;
+    TControlBackground memoBackground_;
+    TGutterBackground gutterBackground_;
     TKeyRouter router_;
     TQtTextMetrics metrics_;
     TMemoViewState state_;

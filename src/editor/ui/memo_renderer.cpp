@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include <QPainter>
+#include <QPixmap>
 #include <QPolygon>
 
 #include "editor/syntax_parser.h"
@@ -49,6 +50,49 @@ bool Inside(TPoint p, const TRect& r) {
 } // namespace
 
 int LineHighlightLimit(bool wordWrap) { return wordWrap ? 2048 : 4096; }
+
+void TControlBackground::SetPicture(const QImage& picture) {
+    picture_ = picture;
+    Invalidate();
+    if (OnChange) OnChange();
+}
+
+void TControlBackground::SetMode(TBackgroundMode mode) {
+    if (mode == mode_) return;
+    mode_ = mode;
+    Invalidate();
+    if (OnChange) OnChange();
+}
+
+const QImage& TControlBackground::WorkBitmap(QSize size, const QColor& fallback) const {
+    if (picture_.isNull() || size.isEmpty()) {
+        work_ = QImage();
+        return work_;
+    }
+    if (work_.size() == size && workFallback_ == fallback) return work_;
+    work_ = QImage(size, QImage::Format_RGB32);
+    work_.fill(fallback);
+    workFallback_ = fallback;
+    QPainter p(&work_);
+    if (mode_ == bmStretch) p.drawImage(work_.rect(), picture_);
+    else p.drawTiledPixmap(work_.rect(), QPixmap::fromImage(picture_));
+    p.end();
+    AfterRebuild(work_);
+    return work_;
+}
+
+void TGutterBackground::SetDividerColors(const QColor& backColor, const QColor& lineColor) {
+    if (backColor == backColor_ && lineColor == lineColor_) return;
+    backColor_ = backColor;
+    lineColor_ = lineColor;
+    Invalidate();
+}
+
+void TGutterBackground::AfterRebuild(QImage& bitmap) const {
+    QPainter p(&bitmap);
+    p.fillRect(QRect(bitmap.width() - 3, 0, 1, bitmap.height()), backColor_);
+    p.fillRect(QRect(bitmap.width() - 2, 0, 1, bitmap.height()), lineColor_);
+}
 
 TMemoRenderer::TMemoRenderer(TMemoView& view, const TMemoPaintInput& input)
     : view_(view), in_(input), props_(*input.Props) {
@@ -110,6 +154,9 @@ void TMemoRenderer::Paint(QPainter& p, QRect clip) {
     const QRect strips = QRect(QPoint(gutter, 0), QPoint(view_.TextLeft() - 1, clip.bottom())).intersected(clip);
     if (!strips.isEmpty()) p.fillRect(strips, defaultLook_.Back);
 
+    if (MemoPicture())
+        memoWork_ = in_.MemoBackground->WorkBitmap(QSize(view_.Settings().ClientWidth, view_.Settings().ClientHeight + 1),
+                                                   defaultLook_.Back);
     PaintGutter(p, clip);
     PaintLineNumbers(p, clip);
     PaintGutterImages(p, clip);
@@ -131,6 +178,12 @@ void TMemoRenderer::PaintGutter(QPainter& p, const QRect& clip) {
     bool ownerDraw = false;
     if (in_.OnDrawGutter) in_.OnDrawGutter(p, rect, dsBeforePaint, ownerDraw);
     if (ownerDraw) return;
+    if (in_.GutterBackground && in_.GutterBackground->HasPicture()) {
+        const QImage& work = in_.GutterBackground->WorkBitmap(QSize(width, view_.Settings().ClientHeight + 1),
+                                                              ToQColor(props_.GutterBrush.Color));
+        p.drawImage(rect, work, rect);
+        return;
+    }
     QRect fill = rect;
     fill.setRight(std::min(rect.right(), width - 3));
     if (props_.GutterBrush.Style != bsClear && fill.width() > 0) p.fillRect(fill, ToQColor(props_.GutterBrush.Color));
@@ -244,8 +297,9 @@ void TMemoRenderer::PaintText(QPainter& p, const QRect& clip) {
 }
 
 void TMemoRenderer::DrawLineHighlight(QPainter& p, const QRect& area) {
+    // The brush is already the background of the row's runs and rest; only the lines
+    // go over the text.
     const TLineHighlight& h = props_.LineHighlight;
-    if (h.Brush().Style != bsClear) p.fillRect(area, ToQColor(h.Brush().Color));
     TPen pen = h.Pen();
     static constexpr TPenStyle styles[] = {psSolid, psDash, psDot, psDashDot, psDashDotDot};
     pen.Style = styles[h.LineStyle()];
@@ -263,6 +317,18 @@ void TMemoRenderer::DrawLineHighlight(QPainter& p, const QRect& area) {
     p.restore();
 }
 
+void TMemoRenderer::FillBackground(QPainter& p, const QRect& r, const QColor& back) {
+    if (MemoPicture() && back == defaultLook_.Back) p.drawImage(r, memoWork_, r);
+    else p.fillRect(r, back);
+}
+
+bool TMemoRenderer::CustomDraw(QPainter& p, const QRect& r, int line, int column, const std::string& text,
+                               TDrawStates states) {
+    bool handled = false;
+    if (in_.OnCustomDraw) in_.OnCustomDraw(p, r, line, column, text, states, handled);
+    return handled;
+}
+
 void TMemoRenderer::PaintRow(QPainter& p, int row, const QRect& textRect) {
     TCustomMemoSource& model = view_.Source();
     const TViewSettings& s = view_.Settings();
@@ -275,7 +341,14 @@ void TMemoRenderer::PaintRow(QPainter& p, int row, const QRect& textRect) {
     const bool mono = view_.MonoMode();
     const int leftCol = s.WordWrap ? 0 : view_.LeftCol();
 
-    // Row text: indent blanks, then the row's part of the line (and the end-of-line symbol).
+    // The line's text with its appended symbol, as OnCustomString leaves it; a missing
+    // attribute byte is -1.
+    auto customise = [&](std::string& text, std::string& colors) {
+        if (in_.OnCustomString) in_.OnCustomString(text, colors);
+        if (colors.size() < text.size()) colors.resize(text.size(), static_cast<char>(-1));
+    };
+    // Row text: indent blanks, then the row's part of the line. The last row takes the
+    // rest of the line, so a hook that lengthens the text shows all of it.
     std::string cells;
     std::string styles;
     if (exists) {
@@ -287,21 +360,26 @@ void TMemoRenderer::PaintRow(QPainter& p, int row, const QRect& textRect) {
                 model.GetDisplayLine(seg.Line, true, props_.SpecialSymbols.SpaceChar(), props_.SpecialSymbols.TabChar(), shown);
                 if (shown.size() == lineText_.size()) lineText_ = shown;
             }
-            if (!AttributesUsed()) lineStyles_.assign(lineText_.size(), static_cast<char>(-1));
+            const bool attributes = AttributesUsed();
+            if (!attributes) lineStyles_.clear();
+            if (props_.Options.Has(moDrawSpecialSymbols)) {
+                if (attributes) lineStyles_.resize(lineText_.size(), static_cast<char>(-1));
+                lineText_ += props_.SpecialSymbols.EOLString();
+                if (attributes) lineStyles_.append(props_.SpecialSymbols.EOLString().size(), '\0');
+            }
+            customise(lineText_, lineStyles_);
         }
         cells.assign(static_cast<size_t>(seg.Indent), ' ');
         styles.assign(static_cast<size_t>(seg.Indent), '\0');
         const size_t from = std::min<size_t>(static_cast<size_t>(seg.Start), lineText_.size());
-        const size_t count = std::min<size_t>(static_cast<size_t>(seg.Length), lineText_.size() - from);
+        const size_t count = seg.LastOfLine ? lineText_.size() - from
+                                            : std::min<size_t>(static_cast<size_t>(seg.Length), lineText_.size() - from);
         cells.append(lineText_, from, count);
         styles.append(lineStyles_, from, count);
-        if (seg.LastOfLine && props_.Options.Has(moDrawSpecialSymbols)) {
-            cells += props_.SpecialSymbols.EOLString();
-            styles.append(props_.SpecialSymbols.EOLString().size(), '\0');
-        }
     } else if (props_.Options.Has(moDrawSpecialSymbols) && row == view_.LastTextRow() + 1) {
         cells = props_.SpecialSymbols.EOFString();
         styles.assign(cells.size(), '\0');
+        customise(cells, styles);
     }
 
     // Line style: a marked line starts in that style's look.
@@ -327,9 +405,10 @@ void TMemoRenderer::PaintRow(QPainter& p, int row, const QRect& textRect) {
 
     // Text column of a cell (continuation indent blanks belong to no column).
     auto columnOf = [&](int cell) { return cell < seg.Indent ? -1 : seg.Start + cell - seg.Indent; };
+    // `selected` is the model's selection; whether it is shown in colour is showSel.
     auto cellState = [&](int cell, int& style, bool& selected, bool& isFound, bool& isBracket) {
         style = StyleForPaint(static_cast<signed char>(styles[static_cast<size_t>(cell)]));
-        selected = showSel && cell >= sel.From && cell < sel.To;
+        selected = cell >= sel.From && cell < sel.To;
         const int column = columnOf(cell);
         isFound = column >= 0 && Inside({column, seg.Line}, found);
         isBracket = brackets && column >= 0 &&
@@ -363,6 +442,7 @@ void TMemoRenderer::PaintRow(QPainter& p, int row, const QRect& textRect) {
             bool sel2 = false, found2 = false, bracket2 = false;
             cellState(end, s2, sel2, found2, bracket2);
             if (sel2 != selected || found2 != isFound || bracket2 != isBracket) break;
+            if (end == seg.Indent) break;  // the indent blanks are never offered to OnCustomDraw
             if (s2 != style && !(StyleLook(s2) == *look)) break;
             ++end;
         }
@@ -383,7 +463,8 @@ void TMemoRenderer::PaintRow(QPainter& p, int row, const QRect& textRect) {
             font.setItalic(font.italic() || (in_.BracketStyle & fsItalic));
             font.setUnderline(font.underline() || (in_.BracketStyle & fsUnderline));
         }
-        if (selected) {
+        const bool selShown = selected && showSel;
+        if (selShown) {
             if (!lineStyled || props_.Options.Has(moDisableInvertedSel)) {
                 fore = ToQColor(props_.SelColor);
                 back = ToQColor(props_.SelBackColor);
@@ -399,36 +480,79 @@ void TMemoRenderer::PaintRow(QPainter& p, int row, const QRect& textRect) {
             back = ToQColor(props_.MatchBackColor);
         }
         const QRect runRect(x, top, width, lh);
-        p.fillRect(runRect, back);
         p.setFont(font);
         p.setPen(fore);
-        if (mono && !QFontInfo(font).fixedPitch()) {
-            // A proportional style font in fixed-pitch mode: keep every character in its cell.
-            for (int i = 0; i < text.size(); ++i) p.drawText(x + i * cw, baseline, QString(text[i]));
-        } else {
-            p.drawText(x, baseline, text);
+        p.setBrush(back);
+        TDrawStates states{dsText};
+        states.Set(dsSelection, selected);
+        states.Set(dsMarkedText, isFound);
+        const bool offered = in_.OnCustomDraw && cell >= seg.Indent;
+        const std::string runText = offered ? cells.substr(static_cast<size_t>(cell), static_cast<size_t>(end - cell)) : std::string();
+        const int runColumn = columnOf(cell);
+        TDrawStates before = states;
+        before.Include(dsBeforePaint);
+        if (!offered || !CustomDraw(p, runRect, seg.Line, runColumn, runText, before)) {
+            // Over a picture: the picture (or the run's own background), the current-line
+            // highlight, then the text drawn transparently.
+            if (MemoPicture() && back == defaultLook_.Back) {
+                FillBackground(p, runRect, back);
+                if (highlighted && !selShown && !isFound && props_.LineHighlight.Brush().Style != bsClear)
+                    p.fillRect(runRect, highlightBack);
+            } else {
+                p.fillRect(runRect, back);
+            }
+            p.setFont(font);
+            p.setPen(fore);
+            if (mono && !QFontInfo(font).fixedPitch()) {
+                // A proportional style font in fixed-pitch mode: keep every character in its cell.
+                for (int i = 0; i < text.size(); ++i) p.drawText(x + i * cw, baseline, QString(text[i]));
+            } else {
+                p.drawText(x, baseline, text);
+            }
         }
+        if (offered) {
+            TDrawStates after = states;
+            after.Include(dsAfterPaint);
+            CustomDraw(p, runRect, seg.Line, runColumn, runText, after);
+        }
+        p.setBrush(Qt::NoBrush);
         x += width;
         cell = end;
     }
 
     // The rest of the row: plain, and selected where the selection goes past the text.
     int selFrom = x, selTo = x;
-    if (exists && showSel && !sel.Empty() && (sel.PastEnd || sel.To > n) &&
+    if (exists && !sel.Empty() && (sel.PastEnd || sel.To > n) &&
         !(props_.Options.Has(moSelectOnlyText) && model.SelectionType() != stBlockSel)) {
         auto cellX = [&](int c) { return x + (c - std::max(cell, n)) * (mono ? cw : view_.BlankWidth()); };
         selFrom = std::max(x, cellX(std::max(sel.From, n)));
         selTo = sel.PastEnd ? rightEdge : std::max(selFrom, cellX(sel.To));
     }
     const QColor restBack = rowLook.Back;
-    auto plainPart = [&](int from, int to) {
+    const int endColumn = seg.Start + std::max(0, n - seg.Indent);
+    auto restPart = [&](int from, int to, bool selectedPart) {
         if (to <= from) return;
         const QRect r(from, top, to - from, lh);
-        p.fillRect(r, highlighted && restBack == defaultLook_.Back ? highlightBack : restBack);
+        const bool offered = exists && in_.OnCustomDraw;
+        TDrawStates states{dsAfterText};
+        states.Set(dsSelection, selectedPart);
+        TDrawStates before = states;
+        before.Include(dsBeforePaint);
+        if (!offered || !CustomDraw(p, r, seg.Line, endColumn, std::string(), before)) {
+            const QColor back = selectedPart && showSel ? ToQColor(props_.SelBackColor) : restBack;
+            if (back != defaultLook_.Back) p.fillRect(r, back);
+            else if (highlighted && props_.LineHighlight.Brush().Style != bsClear) p.fillRect(r, highlightBack);
+            else FillBackground(p, r, back);
+        }
+        if (offered) {
+            TDrawStates after = states;
+            after.Include(dsAfterPaint);
+            CustomDraw(p, r, seg.Line, endColumn, std::string(), after);
+        }
     };
-    plainPart(x, selFrom);
-    if (selTo > selFrom) p.fillRect(QRect(selFrom, top, selTo - selFrom, lh), ToQColor(props_.SelBackColor));
-    plainPart(std::max(x, selTo), rightEdge);
+    restPart(x, selFrom, false);
+    restPart(selFrom, selTo, true);
+    restPart(std::max(x, selTo), rightEdge, false);
 
     if (highlighted) DrawLineHighlight(p, QRect(view_.TextLeft(), top, rightEdge - view_.TextLeft(), lh));
 

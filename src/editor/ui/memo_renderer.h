@@ -10,6 +10,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QRect>
 
 #include "editor/control_options.h"
@@ -22,6 +23,50 @@ namespace editor {
 
 class TDCGutterImages;
 class TSimpleParser;
+
+// How a background picture covers its area.
+enum TBackgroundMode { bmTile, bmStretch };
+
+// A background picture with a work bitmap of its area, rebuilt when the area, the
+// fallback colour or the picture changes.
+class TControlBackground {
+public:
+    virtual ~TControlBackground() = default;
+    bool HasPicture() const { return !picture_.isNull(); }
+    const QImage& Picture() const { return picture_; }
+    void SetPicture(const QImage& picture);
+    void Clear() { SetPicture(QImage()); }
+    TBackgroundMode Mode() const { return mode_; }
+    void SetMode(TBackgroundMode mode);
+    // The picture laid over `fallback` across an area of `size`; null without a picture.
+    const QImage& WorkBitmap(QSize size, const QColor& fallback) const;
+    // Called after a change of picture or mode.
+    std::function<void()> OnChange;
+
+protected:
+    // Lets a derived background draw over the freshly built bitmap.
+    virtual void AfterRebuild(QImage&) const {}
+    void Invalidate() { work_ = QImage(); }
+
+private:
+    QImage picture_;
+    TBackgroundMode mode_ = bmTile;
+    mutable QImage work_;
+    mutable QColor workFallback_;
+};
+
+// The gutter's background: its bitmap carries the two divider lines as well.
+class TGutterBackground : public TControlBackground {
+public:
+    void SetDividerColors(const QColor& backColor, const QColor& lineColor);
+
+protected:
+    void AfterRebuild(QImage& bitmap) const override;
+
+private:
+    QColor backColor_;
+    QColor lineColor_;
+};
 
 // Everything a paint reads besides the view. The pointers may be null (no styles, no
 // images, no parser).
@@ -41,6 +86,13 @@ struct TMemoPaintInput {
     // The drawing hooks of the control's events, already bound to the control.
     std::function<void(QPainter&, const QRect&, TDrawState, bool& ownerDraw)> OnDrawGutter;
     std::function<void(int line, std::string& text, int& maxLen)> OnGetLineNumber;
+    std::function<void(std::string& text, std::string& colors)> OnCustomString;
+    std::function<void(QPainter&, const QRect&, int linePos, int charPos, const std::string& text, TDrawStates states,
+                       bool& handled)>
+        OnCustomDraw;
+    // Pictures behind the text area (client coordinates) and the gutter; null for none.
+    const TControlBackground* MemoBackground = nullptr;
+    const TGutterBackground* GutterBackground = nullptr;
 };
 
 // The look of one attribute style after every rule of the control is applied.
@@ -76,6 +128,11 @@ private:
     void DrawGutterImage(QPainter& p, int index, int& x, int rowTop, int rowHeight);
     void DrawLineHighlight(QPainter& p, const QRect& area);
     bool AttributesUsed() const;
+    bool MemoPicture() const { return in_.MemoBackground && in_.MemoBackground->HasPicture(); }
+    // Fills `r` with `back`, or with the memo picture where `back` is the control's Color.
+    void FillBackground(QPainter& p, const QRect& r, const QColor& back);
+    // OnCustomDraw, when assigned; answers Handled.
+    bool CustomDraw(QPainter& p, const QRect& r, int line, int column, const std::string& text, TDrawStates states);
     int StyleForPaint(int style) const;
 
     TMemoView& view_;
@@ -89,6 +146,7 @@ private:
     int cachedLine_ = -1;
     std::string lineText_;
     std::string lineStyles_;
+    QImage memoWork_;  // the memo picture over the whole client area, for this paint
 };
 
 } // namespace editor
