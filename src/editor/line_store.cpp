@@ -146,13 +146,17 @@ void TDCStringListEx::Build() const {
 }
 
 void TDCStringListEx::Assign(std::vector<std::string> texts) {
-    // Room for edits from the start: the first inserted line must not move every line
-    // of a long text into a new buffer.
-    const size_t gap = texts.size() / 8 + 16;
     std::vector<TStringItem> items;
-    items.reserve(texts.size() + gap);
+    items.reserve(LoadRoom(texts.size()));
     items.resize(texts.size());
     for (size_t i = 0; i < texts.size(); ++i) items[i].Text = std::move(texts[i]);
+    AssignItems(std::move(items));
+}
+
+void TDCStringListEx::AssignItems(std::vector<TStringItem> items) {
+    // Room for edits from the start: the first inserted line must not move every line
+    // of a long text into a new buffer.
+    const size_t gap = LoadGap(items.size());
     items_.Assign(std::move(items), static_cast<int>(gap));
     Invalidate();
 }

@@ -82,6 +82,11 @@ public:
     void Clear();
     // Replaces every line by texts (bulk load).
     void Assign(std::vector<std::string> texts);
+    // Replaces every line by ready records (bulk load without a second pass over the
+    // lines); reserve LoadRoom(count) records in items so that no copy is made.
+    void AssignItems(std::vector<TStringItem> items);
+    static size_t LoadGap(size_t count) { return count / 8 + 16; }
+    static size_t LoadRoom(size_t count) { return count + LoadGap(count); }
 
     TStringItem* GetItem(int index);
     const TStringItem* GetItem(int index) const;

@@ -48,10 +48,14 @@ void ForEachLine(std::string_view text, F&& f) {
     }
 }
 
-std::string TrimTrailingBlanks(std::string s) {
+size_t TrimmedLength(std::string_view s) {
     size_t end = s.size();
     while (end > 0 && s[end - 1] == ' ') --end;
-    s.resize(end);
+    return end;
+}
+
+std::string TrimTrailingBlanks(std::string s) {
+    s.resize(TrimmedLength(s));
     return s;
 }
 
@@ -293,15 +297,27 @@ void TExternalStrings::SetTextStr(std::string_view text) {
             ~LoadingFlag() { flag = false; }
         } loading(model_.loading_);
         ClearInTransaction();
-        std::vector<std::string> texts;
-        texts.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+        // The line records are built in place: a long text has a great many lines, and
+        // every extra pass over them costs more than the line texts themselves.
+        const size_t count = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 2;
+        std::vector<TStringItem> items;
+        items.reserve(TDCStringListEx::LoadRoom(count));
+        const bool keepTabs = model_.HasOption(soUseTabCharacter);
+        const bool keepBlanks = model_.KeepTrailingBlanks;
         ForEachLine(text, [&](std::string_view line) {
-            std::string s = model_.StoreForm(line);
-            texts.push_back(model_.KeepTrailingBlanks ? std::move(s) : TrimTrailingBlanks(std::move(s)));
+            std::string& s = items.emplace_back().Text;
+            if (keepTabs || line.find('\t') == std::string_view::npos) {
+                // Without tabs the stored form is the text itself: trim before copying.
+                if (!keepBlanks) line = line.substr(0, TrimmedLength(line));
+                s.assign(line);
+            } else {
+                s = model_.StoreForm(line);
+                if (!keepBlanks) s = TrimTrailingBlanks(std::move(s));
+            }
         });
         // A final line break survives as an empty last line.
-        if (!text.empty() && (text.back() == '\r' || text.back() == '\n')) texts.emplace_back();
-        model_.store_.Assign(std::move(texts));
+        if (!text.empty() && (text.back() == '\r' || text.back() == '\n')) items.emplace_back();
+        model_.store_.AssignItems(std::move(items));
         model_.LinesChanged(0, MaxInt);
         model_.RecalcLongestLine();
         model_.caret_.Column = model_.caret_.Line = 0;

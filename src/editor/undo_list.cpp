@@ -1,6 +1,8 @@
 // The list of undo records.
 #include "editor/undo_list.h"
 
+#include <algorithm>
+
 namespace editor {
 
 TUndoRecord& TUndoList::Append() {
@@ -22,13 +24,15 @@ void TUndoList::RemoveFirst(int last) {
 }
 
 void TUndoList::Clear() {
+    // The redo list is cleared after nearly every change: an empty list costs nothing.
+    if (records_.empty()) return;
     records_.clear();
     records_.shrink_to_fit();
 }
 
 void TUndoList::Shrink() {
-    if (records_.capacity() > 64 && records_.size() < records_.capacity() / 4)
-        records_.shrink_to_fit();
+    // Emptied blocks are freed as records go; only the table of blocks stays behind.
+    if (records_.empty()) records_.shrink_to_fit();
 }
 
 } // namespace editor

@@ -2,8 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
-#include <vector>
 
 namespace editor {
 
@@ -21,25 +21,27 @@ enum TUndoType : uint8_t {
     utPositionMark = 6, utInsertOnlyChanges = 7
 };
 
+// The small fields come first and together: one record per keystroke adds up.
 struct TUndoRecord {
     TUndoType Type = utCaret;
-    int32_t A = 0;
-    int32_t B = 0;
-    std::string S1;
-    std::string S2;
     bool GroupStart = false;  // the first record appended in its transaction
     uint8_t Kind = 0;         // change kind of the transaction (low byte)
     bool Nested = false;      // appended inside BeginUndoGroup/EndUndoGroup
+    int32_t A = 0;
+    int32_t B = 0;
     int32_t X = 0;            // caret column when recorded
     int32_t Y = 0;            // caret line when recorded
+    std::string S1;
+    std::string S2;
 
     bool IsCaretRecord() const { return Type == utCaret || Type == utPositionMark; }
     // A record that changed the text (attribute runs do not count).
     bool IsTextChange() const { return !IsCaretRecord() && Type != utAttributes; }
 };
 
-// Invariant: records are in the order they were appended; the capacity shrinks when
-// removals leave less than a quarter of it in use.
+// Invariant: records are in the order they were appended. They are kept in blocks, so
+// that a long history never moves as it grows (one record per keystroke adds up), and
+// removals free the blocks they empty.
 class TUndoList {
 public:
     int Count() const { return static_cast<int>(records_.size()); }
@@ -55,7 +57,7 @@ public:
 
 private:
     void Shrink();
-    std::vector<TUndoRecord> records_;
+    std::deque<TUndoRecord> records_;
 };
 
 } // namespace editor
