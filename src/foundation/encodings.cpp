@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "foundation/global_options.h"
+#include "platform/ansi_text.h"
 #include "platform/code_pages.h"
 #include "platform/utf8.h"
 
@@ -94,39 +95,6 @@ private:
     size_t used_ = 0;
     char chunk_[16384];
 };
-
-// Reads "&#N;" or "&#xH;" at text[pos]: its length and value, or 0 when the text there is
-// no complete reference to a value up to U+10FFFF (the rule of the platform's display).
-size_t ParseReference(std::string_view text, size_t pos, char32_t& value)
-{
-    if (pos + 3 >= text.size() || text[pos] != '&' || text[pos + 1] != '#')
-        return 0;
-    size_t i = pos + 2;
-    const bool hex = text[i] == 'x' || text[i] == 'X';
-    if (hex)
-        ++i;
-    const size_t digitsStart = i;
-    uint32_t v = 0;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        uint32_t digit;
-        if (c >= '0' && c <= '9')
-            digit = static_cast<uint32_t>(c - '0');
-        else if (hex && c >= 'a' && c <= 'f')
-            digit = static_cast<uint32_t>(c - 'a' + 10);
-        else if (hex && c >= 'A' && c <= 'F')
-            digit = static_cast<uint32_t>(c - 'A' + 10);
-        else
-            break;
-        v = v * (hex ? 16 : 10) + digit;
-        if (v > 0x10FFFF)
-            return 0;
-    }
-    if (i == digitsStart || i >= text.size() || text[i] != ';')
-        return 0;
-    value = v;
-    return i + 1 - pos;
-}
 
 // Length of the leading run of bytes below 0x80, eight at a time where possible.
 size_t AsciiRun(const unsigned char* p, size_t n)
@@ -282,11 +250,11 @@ void EncodeText(std::string_view text, const CodePage& ansi, RefRule rule, Targe
         const unsigned char b = p[i];
         if (b == '&') {
             char32_t value = 0;
-            const size_t length = ParseReference(text, i, value);
+            const size_t length = platform::ParseCharReference(text, i, value);
             if (length && (rule == RefRule::All || ansi.EncodeChar(value) < 0)) {
                 if (IsHighSurrogate(value)) {
                     char32_t low = 0;
-                    const size_t lowLength = ParseReference(text, i + length, low);
+                    const size_t lowLength = platform::ParseCharReference(text, i + length, low);
                     if (lowLength && IsLowSurrogate(low) &&
                         target.PutReferenced(out, 0x10000 + ((value - 0xD800) << 10) + (low - 0xDC00))) {
                         i += length + lowLength;

@@ -49,39 +49,6 @@ void AppendUtf16(std::u16string& out, char32_t cp)
     }
 }
 
-// Reads a reference "&#N;" or "&#xH;" at text[pos]. Gives its length and value, or 0
-// when the text there is not a complete reference to a value up to U+10FFFF.
-size_t ParseReference(std::string_view text, size_t pos, char32_t& value)
-{
-    if (pos + 3 >= text.size() || text[pos] != '&' || text[pos + 1] != '#')
-        return 0;
-    size_t i = pos + 2;
-    const bool hex = text[i] == 'x' || text[i] == 'X';
-    if (hex)
-        ++i;
-    const size_t digitsStart = i;
-    uint32_t v = 0;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        int digit;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (hex && c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else if (hex && c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        else
-            break;
-        v = v * (hex ? 16 : 10) + static_cast<uint32_t>(digit);
-        if (v > 0x10FFFF)
-            return 0;
-    }
-    if (i == digitsStart || i >= text.size() || text[i] != ';')
-        return 0;
-    value = v;
-    return i + 1 - pos;
-}
-
 enum class RefMode { Display, Path };
 
 // Bytes to UTF-16; references to characters outside the page become the characters.
@@ -96,11 +63,11 @@ std::u16string DecodeWithRefs(std::string_view ansi, const CodePage& page, RefMo
     while (pos < ansi.size()) {
         const auto byte = static_cast<unsigned char>(ansi[pos]);
         char32_t value = 0;
-        size_t length = byte == '&' ? ParseReference(ansi, pos, value) : 0;
+        size_t length = byte == '&' ? ParseCharReference(ansi, pos, value) : 0;
         if (length && page.EncodeChar(value) < 0) {
             if (IsHighSurrogate(value)) {
                 char32_t low = 0;
-                size_t lowLength = ParseReference(ansi, pos + length, low);
+                size_t lowLength = ParseCharReference(ansi, pos + length, low);
                 if (lowLength && IsLowSurrogate(low)) {
                     out += static_cast<char16_t>(value);
                     out += static_cast<char16_t>(low);
@@ -132,6 +99,39 @@ std::u16string_view ToView(const QString& text)
 }
 
 } // namespace
+
+// Reads a reference "&#N;" or "&#xH;" at text[pos]. Gives its length and value, or 0
+// when the text there is not a complete reference to a value up to U+10FFFF.
+size_t ParseCharReference(std::string_view text, size_t pos, char32_t& value)
+{
+    if (pos + 3 >= text.size() || text[pos] != '&' || text[pos + 1] != '#')
+        return 0;
+    size_t i = pos + 2;
+    const bool hex = text[i] == 'x' || text[i] == 'X';
+    if (hex)
+        ++i;
+    const size_t digitsStart = i;
+    uint32_t v = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        int digit;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (hex && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (hex && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            break;
+        v = v * (hex ? 16 : 10) + static_cast<uint32_t>(digit);
+        if (v > 0x10FFFF)
+            return 0;
+    }
+    if (i == digitsStart || i >= text.size() || text[i] != ';')
+        return 0;
+    value = v;
+    return i + 1 - pos;
+}
 
 std::u16string AnsiToUtf16(std::string_view ansi, int codePage)
 {

@@ -53,4 +53,9 @@ std::string Utf16ToUtf8Escaped(std::u16string_view text);
 std::string NativeToAnsiPath(std::string_view utf8);
 std::string AnsiToNativePath(std::string_view ansi);
 
+// Reads a reference "&#N;" or "&#xH;" at text[pos]: its length and value, or 0 when the
+// text there is no complete reference to a value up to U+10FFFF. The one reading of
+// references for display, paths and file encodings.
+size_t ParseCharReference(std::string_view text, size_t pos, char32_t& value);
+
 } // namespace platform
