@@ -18,10 +18,9 @@ namespace {
 
 using platform::CodePage;
 
-bool IsHighSurrogate(char32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool IsLowSurrogate(char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
-// A byte that was not well-formed UTF-8 is kept as U+DC80..U+DCFF (see DecodeUtf8).
-bool IsEscapedByte(char32_t u) { return u >= 0xDC80 && u <= 0xDCFF; }
+using platform::IsEscapedByte;
+using platform::IsHighSurrogate;
+using platform::IsLowSurrogate;
 
 const CodePage& IsoPage(TEncodingCode code)
 {
@@ -64,19 +63,7 @@ public:
     // "&#N;" with the decimal value (at most 10 bytes, "&#1114111;").
     void PutReference(char32_t value)
     {
-        char digits[8];
-        int n = 0;
-        do {
-            digits[n++] = static_cast<char>('0' + value % 10);
-            value /= 10;
-        } while (value);
-        char* d = Reserve(static_cast<size_t>(n) + 3);
-        *d++ = '&';
-        *d++ = '#';
-        while (n)
-            *d++ = digits[--n];
-        *d = ';';
-        used_ = static_cast<size_t>(d + 1 - chunk_);
+        used_ = static_cast<size_t>(platform::WriteCharReference(Reserve(10), value) - chunk_);
     }
     std::string Take() &&
     {

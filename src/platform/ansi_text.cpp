@@ -17,26 +17,6 @@ const CodePage& PageOrDefault(int codePage)
     return page ? *page : *FindCodePage(kDefaultAnsiCodePage);
 }
 
-bool IsHighSurrogate(char32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool IsLowSurrogate(char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
-bool IsEscapedByte(char32_t u) { return u >= 0xDC80 && u <= 0xDCFF; }
-
-// Writes "&#N;" at dest and gives the end of what it wrote (at most 10 bytes).
-char* WriteReference(char* dest, char32_t value)
-{
-    char digits[8];
-    int n = 0;
-    do {
-        digits[n++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value);
-    *dest++ = '&';
-    *dest++ = '#';
-    while (n)
-        *dest++ = digits[--n];
-    *dest++ = ';';
-    return dest;
-}
 
 void AppendUtf16(std::u16string& out, char32_t cp)
 {
@@ -208,7 +188,7 @@ std::string Utf16ToAnsi(std::u16string_view text, int codePage)
         const size_t needed = w + 10 + (text.size() - i - 1);
         if (needed > out.size())
             out.resize(std::max(needed, out.size() + out.size() / 2));
-        w = WriteReference(out.data() + w, cp) - out.data();
+        w = WriteCharReference(out.data() + w, cp) - out.data();
     }
     out.resize(w);
     return out;

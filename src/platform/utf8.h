@@ -1,4 +1,5 @@
-// Reading one UTF-8 sequence: the single place that decides what well-formed UTF-8 is.
+// Unicode units at the text boundary: what well-formed UTF-8 is, surrogates, the escape of
+// raw bytes, and the written form of a character reference.
 #pragma once
 
 #include <cstddef>
@@ -33,6 +34,26 @@ inline std::size_t DecodeUtf8Sequence(const unsigned char* p, std::size_t n, cha
     cp = b & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
     for (std::size_t k = 1; k < length; ++k) cp = (cp << 6) | (p[k] & 0x3F);
     return length;
+}
+
+inline bool IsHighSurrogate(char32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+inline bool IsLowSurrogate(char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+// A byte that was not well-formed UTF-8 is kept as U+DC80..U+DCFF, so it can be written back.
+inline bool IsEscapedByte(char32_t u) { return u >= 0xDC80 && u <= 0xDCFF; }
+
+// Writes "&#N;" (decimal) at dest and gives the end of what it wrote (at most 10 bytes).
+inline char* WriteCharReference(char* dest, char32_t value) {
+    char digits[8];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value);
+    *dest++ = '&';
+    *dest++ = '#';
+    while (n) *dest++ = digits[--n];
+    *dest++ = ';';
+    return dest;
 }
 
 } // namespace platform

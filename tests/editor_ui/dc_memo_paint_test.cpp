@@ -18,31 +18,7 @@ namespace {
 using test::CountColour;
 using test::Render;
 
-class MemoPaint : public ::testing::Test {
-protected:
-    void SetUp() override {
-        parser = test::HtmlPhpParser();
-        test::Prepare(memo);
-        memo.SetSyntaxParser(parser.get());
-        memo.Source().Lines().SetTextStr("<b>bold</b> text\r\nplain words here\r\nthird line\r\nfourth");
-        lh = memo.LineHeight();
-        cw = memo.CharWidth();
-    }
-    // The cell of a character in client pixels.
-    QRect Cell(int column, int line) const {
-        return QRect(memo.View().TextLeft() + (column - memo.LeftCol()) * cw, (line - memo.TopLine()) * lh, cw, lh);
-    }
-    // The part of a row right of its text, up to the client edge.
-    QRect AfterText(int line, int fromColumn) const {
-        const QRect c = Cell(fromColumn, line);
-        return QRect(c.left(), c.top(), memo.viewport()->width() - c.left() - 2, lh);
-    }
-
-    std::unique_ptr<TSyntaxParser> parser;
-    TDCMemo memo;
-    int lh = 0;
-    int cw = 0;
-};
+class MemoPaint : public test::PaintFixture {};
 
 TEST_F(MemoPaint, SyntaxColoursLandOnTheirCharacters) {
     const QImage image = Render(memo);

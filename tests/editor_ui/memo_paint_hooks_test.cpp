@@ -20,35 +20,15 @@ using test::CountColour;
 using test::CountNear;
 using test::Render;
 
-class MemoPaintHooks : public ::testing::Test {
+class MemoPaintHooks : public test::PaintFixture {
 protected:
-    void SetUp() override {
-        parser = test::HtmlPhpParser();
-        test::Prepare(memo);
-        memo.SetSyntaxParser(parser.get());
-        memo.Source().Lines().SetTextStr("<b>bold</b> text\r\nplain words here\r\nthird line\r\nfourth");
-        lh = memo.LineHeight();
-        cw = memo.CharWidth();
-    }
-    QRect Cell(int column, int line) const {
-        return QRect(memo.View().TextLeft() + (column - memo.LeftCol()) * cw, (line - memo.TopLine()) * lh, cw, lh);
-    }
     QRect Row(int line) const { return QRect(memo.View().TextLeft(), line * lh, memo.viewport()->width() - memo.View().TextLeft(), lh); }
-    QRect AfterText(int line, int fromColumn) const {
-        const QRect c = Cell(fromColumn, line);
-        return QRect(c.left(), c.top(), memo.viewport()->width() - c.left() - 2, lh);
-    }
     static bool SameRect(const QImage& a, const QImage& b, const QRect& r) {
         for (int y = r.top(); y <= r.bottom(); ++y)
             for (int x = r.left(); x <= r.right(); ++x)
                 if (a.pixel(x, y) != b.pixel(x, y)) return false;
         return true;
     }
-
-    std::unique_ptr<TSyntaxParser> parser;
-    TDCMemo memo;
-    int lh = 0;
-    int cw = 0;
 };
 
 TEST_F(MemoPaintHooks, CustomStringChangesThePaintedText) {

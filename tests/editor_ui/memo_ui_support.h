@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include <QImage>
 #include <QPainter>
 
@@ -64,5 +66,32 @@ inline int CountNear(const QImage& image, const QRect& rect, const QColor& c, in
         }
     return n;
 }
+
+// A control showing four short lines of coloured HTML, with cell geometry for pixel probes.
+class PaintFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        parser = HtmlPhpParser();
+        Prepare(memo);
+        memo.SetSyntaxParser(parser.get());
+        memo.Source().Lines().SetTextStr("<b>bold</b> text\r\nplain words here\r\nthird line\r\nfourth");
+        lh = memo.LineHeight();
+        cw = memo.CharWidth();
+    }
+    // The cell of a character in client pixels.
+    QRect Cell(int column, int line) const {
+        return QRect(memo.View().TextLeft() + (column - memo.LeftCol()) * cw, (line - memo.TopLine()) * lh, cw, lh);
+    }
+    // The part of a row right of its text, up to the client edge.
+    QRect AfterText(int line, int fromColumn) const {
+        const QRect c = Cell(fromColumn, line);
+        return QRect(c.left(), c.top(), memo.viewport()->width() - c.left() - 2, lh);
+    }
+
+    std::unique_ptr<TSyntaxParser> parser;
+    TDCMemo memo;
+    int lh = 0;
+    int cw = 0;
+};
 
 } // namespace editor::test
