@@ -192,6 +192,13 @@ void TCustomMemoSource::RegisterNotifier(TMemoNotifier* notifier, bool notify) {
     UnRegisterNotifier(notifier);
     notifiers_.push_back(notifier);
     if (!notify) return;
+    // The full notice reports a caret move, but nothing moved: a non-persistent selection
+    // must survive it. The guard outlives the transaction, whose end does the dropping.
+    ++SelectionKeeping;
+    struct Keep {
+        int& n;
+        ~Keep() { --n; }
+    } keep{SelectionKeeping};
     TMemoTransaction t(*this, ckNotifierRegistered);
     ExtendChangedRange(0, MaxInt);
     State = {msPositionChanged, msUndo,           msBlockChanged,   msInsState,

@@ -81,13 +81,6 @@ void TMemoView::Enter(TCustomMemoSource& model, bool notify) {
         model.ActiveMemo = this;
         model.VerticalMoveHook = MakeVerticalMoveHook();
     }
-    // The full notice of a registration reports a caret move; the user's selection
-    // must not be dropped for it.
-    ++model.SelectionKeeping;
-    struct Keep {
-        TCustomMemoSource& m;
-        ~Keep() { --m.SelectionKeeping; }
-    } keep{model};
     model.RegisterNotifier(this, notify);
     remembered_ = model.CopyCaret();
 }
