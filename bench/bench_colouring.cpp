@@ -19,7 +19,7 @@
 #include <Qsci/qsciscintilla.h>
 #include <benchmark/benchmark.h>
 
-#include "editor/syntax_parser.h"
+#include "editor/syntax/syntax_parser.h"
 #include "platform/locations.h"
 
 extern char** environ;

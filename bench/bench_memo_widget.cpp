@@ -13,7 +13,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 
-#include "editor/syntax_parser.h"
+#include "editor/syntax/syntax_parser.h"
 #include "editor/ui/dc_memo.h"
 #include "platform/locations.h"
 

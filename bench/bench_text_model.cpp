@@ -11,8 +11,8 @@
 #include <QApplication>
 #include <Qsci/qsciscintilla.h>
 
-#include "editor/linear_offsets.h"
-#include "editor/memo_source.h"
+#include "editor/model/linear_offsets.h"
+#include "editor/model/memo_source.h"
 
 namespace {
 

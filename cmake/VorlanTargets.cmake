@@ -8,12 +8,19 @@ function(vorlan_use_pch target)
   endif()
 endfunction()
 
-# vorlan_add_library(<folder> [DEPS targets...])
-# Builds src/<folder>/*.cpp into vorlan_<folder>, namespace <folder>::.
+# vorlan_add_library(<folder> [SUBDIRS dirs...] [DEPS targets...])
+# Builds src/<folder>/*.cpp (and <folder>/<subdir>/*.cpp for each SUBDIRS entry) into
+# vorlan_<folder>, namespace <folder>::. Widget subfolders (ui/) are targets of their own.
 function(vorlan_add_library folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
-  file(GLOB headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  cmake_parse_arguments(ARG "" "" "DEPS;SUBDIRS" ${ARGN})
+  set(source_globs "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  set(header_globs "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  foreach(sub ${ARG_SUBDIRS})
+    list(APPEND source_globs "${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp")
+    list(APPEND header_globs "${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.h")
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${source_globs})
+  file(GLOB headers CONFIGURE_DEPENDS ${header_globs})
   set(target vorlan_${folder})
   if(NOT sources)
     # A folder whose first unit has not landed yet still gives a linkable library.

@@ -11,10 +11,10 @@
 #include <gtest/gtest.h>
 
 #include "common/isolated_env.h"
-#include "editor/key_bindings.h"
-#include "editor/memo_colouring.h"
-#include "editor/memo_source.h"
-#include "editor/syntax_parser.h"
+#include "editor/keys/key_bindings.h"
+#include "editor/syntax/memo_colouring.h"
+#include "editor/model/memo_source.h"
+#include "editor/syntax/syntax_parser.h"
 #include "platform/locations.h"
 
 namespace editor {

@@ -1,6 +1,6 @@
 // The editor control's option set, initial property values, property rules and the
 // appearance objects shared with the global options.
-#include "editor/control_options.h"
+#include "editor/view/control_options.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "editor/memo_view.h"
+#include "editor/view/memo_view.h"
 
 namespace editor {
 namespace {

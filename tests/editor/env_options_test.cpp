@@ -1,11 +1,11 @@
 // The shared editor options: defaults, stored values under "CodeEdit", the broadcast to
 // every subscribed control, and the copy into a control.
-#include "editor/env_options.h"
+#include "editor/view/env_options.h"
 
 #include <gtest/gtest.h>
 
-#include "editor/color_styles_file.h"
-#include "editor/key_bindings.h"
+#include "editor/syntax/color_styles_file.h"
+#include "editor/keys/key_bindings.h"
 #include "foundation/settings_store.h"
 #include "common/isolated_env.h"
 

@@ -1,13 +1,13 @@
 // Key bindings: lookup order and its cache, the router's prefix states and what it lets
 // main-window shortcuts take, the Default scheme on a real text model, typed characters.
-#include "editor/key_bindings.h"
+#include "editor/keys/key_bindings.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "editor/key_schemes.h"
-#include "editor/memo_source.h"
+#include "editor/keys/key_schemes.h"
+#include "editor/model/memo_source.h"
 #include "memo_test_support.h"
 
 namespace editor {

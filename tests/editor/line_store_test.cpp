@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/line_store.h"
-#include "editor/split_vector.h"
+#include "editor/model/line_store.h"
+#include "editor/model/split_vector.h"
 
 namespace editor {
 namespace {

@@ -2,7 +2,7 @@
 // selection by offset and length.
 #include <gtest/gtest.h>
 
-#include "editor/linear_offsets.h"
+#include "editor/model/linear_offsets.h"
 #include "memo_test_support.h"
 
 namespace editor {

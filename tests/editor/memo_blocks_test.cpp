@@ -5,7 +5,7 @@
 #include <regex>
 #include <sstream>
 
-#include "editor/memo_source.h"
+#include "editor/model/memo_source.h"
 #include "memo_test_support.h"
 #include "platform/clipboard.h"
 

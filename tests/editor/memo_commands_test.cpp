@@ -2,7 +2,7 @@
 // block indentation and the shared overwrite mode.
 #include <gtest/gtest.h>
 
-#include "editor/memo_source.h"
+#include "editor/model/memo_source.h"
 #include "memo_test_support.h"
 
 namespace editor {

@@ -1,7 +1,7 @@
 // The editing primitives and caret commands of the text model.
 #include <gtest/gtest.h>
 
-#include "editor/memo_source.h"
+#include "editor/model/memo_source.h"
 #include "memo_test_support.h"
 
 namespace editor {

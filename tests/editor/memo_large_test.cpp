@@ -6,8 +6,8 @@
 #include <random>
 
 #include "common/isolated_env.h"
-#include "editor/linear_offsets.h"
-#include "editor/memo_source.h"
+#include "editor/model/linear_offsets.h"
+#include "editor/model/memo_source.h"
 #include "memo_test_support.h"
 #include "platform/clipboard.h"
 

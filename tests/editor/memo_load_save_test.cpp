@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "common/isolated_env.h"
-#include "editor/memo_source.h"
+#include "editor/model/memo_source.h"
 #include "foundation/file_io.h"
 #include "memo_test_support.h"
 

@@ -2,7 +2,7 @@
 // breaks and joins.
 #include <gtest/gtest.h>
 
-#include "editor/memo_source.h"
+#include "editor/model/memo_source.h"
 #include "memo_test_support.h"
 
 namespace editor {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "common/isolated_env.h"
-#include "editor/memo_options.h"
-#include "editor/memo_source.h"
-#include "editor/number_input.h"
+#include "editor/model/memo_options.h"
+#include "editor/model/memo_source.h"
+#include "editor/model/number_input.h"
 #include "foundation/settings_store.h"
 #include "memo_test_support.h"
 

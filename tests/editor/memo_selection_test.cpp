@@ -2,7 +2,7 @@
 // the selection kinds and their views, the shift-with-move commands and word bounds.
 #include <gtest/gtest.h>
 
-#include "editor/memo_source.h"
+#include "editor/model/memo_source.h"
 #include "memo_test_support.h"
 
 namespace editor {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/memo_source.h"
+#include "editor/model/memo_source.h"
 
 namespace editor::test {
 

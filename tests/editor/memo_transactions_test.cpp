@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "editor/memo_source.h"
+#include "editor/model/memo_source.h"
 #include "memo_test_support.h"
 
 namespace editor {

@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "editor/memo_source.h"
+#include "editor/model/memo_source.h"
 #include "memo_test_support.h"
 #include "platform/clipboard.h"
 

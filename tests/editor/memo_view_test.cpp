@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/memo_view.h"
+#include "editor/view/memo_view.h"
 #include "memo_test_support.h"
 
 namespace editor {

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "common/isolated_env.h"
-#include "editor/scheme_file.h"
-#include "editor/syntax_scheme.h"
+#include "editor/syntax/scheme_file.h"
+#include "editor/syntax/syntax_scheme.h"
 #include "platform/locations.h"
 
 namespace editor {

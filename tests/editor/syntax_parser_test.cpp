@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/syntax_parser.h"
+#include "editor/syntax/syntax_parser.h"
 
 namespace editor {
 namespace {

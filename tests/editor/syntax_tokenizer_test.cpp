@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/line_colouring.h"
-#include "editor/syntax_parser.h"
+#include "editor/syntax/line_colouring.h"
+#include "editor/syntax/syntax_parser.h"
 
 namespace editor {
 namespace {

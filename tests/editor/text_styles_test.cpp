@@ -1,13 +1,13 @@
 // Text styles: the default table, the styles' effects on the owning control, update
 // brackets, the lookup of painting, and the ".RGB" files with their reader's tolerance.
-#include "editor/text_styles.h"
+#include "editor/syntax/text_styles.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "editor/color_styles_file.h"
-#include "editor/control_options.h"
+#include "editor/syntax/color_styles_file.h"
+#include "editor/view/control_options.h"
 #include "foundation/file_io.h"
 #include "common/isolated_env.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/memo_view.h"
+#include "editor/view/memo_view.h"
 
 namespace editor {
 namespace {

@@ -11,7 +11,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "editor/syntax_parser.h"
+#include "editor/syntax/syntax_parser.h"
 #include "editor/ui/dc_memo.h"
 #include "platform/locations.h"
 

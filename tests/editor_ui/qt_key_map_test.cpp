@@ -5,7 +5,7 @@
 
 #include <QKeyEvent>
 
-#include "editor/key_bindings.h"
+#include "editor/keys/key_bindings.h"
 
 namespace editor {
 namespace {

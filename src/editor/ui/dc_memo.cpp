@@ -13,7 +13,7 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
-#include "editor/key_schemes.h"
+#include "editor/keys/key_schemes.h"
 #include "editor/ui/memo_renderer.h"
 #include "editor/ui/qt_key_map.h"
 #include "platform/ansi_text.h"

@@ -11,11 +11,11 @@
 #include <QAbstractScrollArea>
 #include <QTimer>
 
-#include "editor/control_options.h"
-#include "editor/key_bindings.h"
-#include "editor/memo_colouring.h"
-#include "editor/memo_view.h"
-#include "editor/text_styles.h"
+#include "editor/view/control_options.h"
+#include "editor/keys/key_bindings.h"
+#include "editor/syntax/memo_colouring.h"
+#include "editor/view/memo_view.h"
+#include "editor/syntax/text_styles.h"
 #include "editor/ui/gutter_images.h"
 #include "editor/ui/memo_renderer.h"
 #include "editor/ui/qt_text_metrics.h"

@@ -7,7 +7,7 @@
 #include <QPixmap>
 #include <QPolygon>
 
-#include "editor/syntax_parser.h"
+#include "editor/syntax/syntax_parser.h"
 #include "editor/ui/gutter_images.h"
 #include "editor/ui/qt_text_metrics.h"
 #include "platform/ansi_text.h"

@@ -13,9 +13,9 @@
 #include <QImage>
 #include <QRect>
 
-#include "editor/control_options.h"
-#include "editor/memo_view.h"
-#include "editor/text_styles.h"
+#include "editor/view/control_options.h"
+#include "editor/view/memo_view.h"
+#include "editor/syntax/text_styles.h"
 
 class QPainter;
 

@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "editor/number_input.h"
+#include "editor/model/number_input.h"
 #include "platform/ansi_text.h"
 #include "platform/ui/modal_runner.h"
 

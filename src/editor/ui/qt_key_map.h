@@ -6,7 +6,7 @@
 
 #include <Qt>
 
-#include "editor/key_codes.h"
+#include "editor/keys/key_codes.h"
 
 class QKeyEvent;
 

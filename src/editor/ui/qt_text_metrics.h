@@ -10,8 +10,8 @@
 #include <QFont>
 #include <QFontMetrics>
 
-#include "editor/display_rows.h"
-#include "editor/syntax_scheme.h"
+#include "editor/view/display_rows.h"
+#include "editor/syntax/syntax_scheme.h"
 
 namespace editor {
 

@@ -1,0 +1,35 @@
+// Key-mapping schemes: the shared layers of bindings and the "Default" scheme built from them.
+#pragma once
+
+#include "editor/keys/key_bindings.h"
+
+namespace editor {
+
+// The class the editor unit registers its schemes for; derived controls inherit them.
+inline constexpr const char* kMemoControlClass = "TCustomDCMemo";
+
+// Prefix states of the layers: Ctrl+K (block and bookmark commands), Ctrl+Q (quick
+// moves), Ctrl+O (the extras' Ctrl+O sequences).
+inline constexpr uint8_t kCtrlKState = 1;
+inline constexpr uint8_t kCtrlQState = 2;
+inline constexpr uint8_t kCtrlOState = 3;
+
+// The shared layers; each appends its bindings in its fixed order. Later bindings hide
+// earlier ones, so the order in which a scheme appends the layers decides conflicts.
+void AddEditingLayer(TKeyList& list);
+void AddBlockLayer(TKeyList& list);
+void AddSelectionLayer(TKeyList& list);
+void AddQuickLayer(TKeyList& list);
+void AddBookmarkLayer(TKeyList& list);
+// `bracketKey`: the key that types "[" on the current layout.
+void AddExtrasLayer(TKeyList& list, uint16_t bracketKey);
+
+// "Default": its own bindings, then the extras, editing, selection, block, bookmark and
+// quick layers.
+void SetupDefaultKeyMapping(TKeyRouter& router);
+
+// Registers the editor's schemes for kMemoControlClass (called once at start-up; calling
+// it again changes nothing).
+void RegisterMemoKeyMappings();
+
+} // namespace editor

@@ -1,0 +1,222 @@
+// The line records and the line store of the text model.
+#include "editor/model/line_store.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace editor {
+
+namespace {
+const std::string kEmpty;
+}
+
+const std::string& TStringItem::Annotation() const { return Extra ? Extra->Annotation : kEmpty; }
+const std::string& TStringItem::FoldCaption() const { return Extra ? Extra->FoldCaption : kEmpty; }
+
+TStringItemExtra& TStringItem::EnsureExtra() {
+    if (!Extra) Extra = std::make_unique<TStringItemExtra>();
+    return *Extra;
+}
+
+void TStringItem::DropEmptyExtra() {
+    if (Extra && Extra->IsEmpty()) Extra.reset();
+}
+
+void TStringItem::SetData(void* data) {
+    EnsureExtra().Data = data;
+    DropEmptyExtra();
+}
+
+void TStringItem::SetAnnotation(std::string value) {
+    EnsureExtra().Annotation = std::move(value);
+    DropEmptyExtra();
+}
+
+void TStringItem::SetFoldCaption(std::string value) {
+    EnsureExtra().FoldCaption = std::move(value);
+    DropEmptyExtra();
+}
+
+void TStringItem::TakeAnnotation(TStringItem& from) {
+    std::string value = from.Annotation();
+    if (from.Extra) from.SetAnnotation({});
+    SetAnnotation(std::move(value));
+}
+
+std::string TDCStringListEx::Get(int index) const {
+    if (index < 0 || index >= Count()) return {};
+    std::string text = items_[index].Text;
+    if (!rawRead_ && textHook_) textHook_(text);
+    return text;
+}
+
+std::string TDCStringListEx::RawGet(int index) const { return RawRef(index); }
+
+const std::string& TDCStringListEx::RawRef(int index) const {
+    if (index < 0 || index >= Count()) return kEmpty;
+    return items_[index].Text;
+}
+
+void TDCStringListEx::Put(int index, std::string text) {
+    if (index < 0 || index >= Count()) return;
+    MutableText(index) = std::move(text);
+    Settle();
+}
+
+std::string& TDCStringListEx::MutableText(int index) {
+    assert(index >= 0 && index < Count());
+    Settle();
+    TStringItem& item = items_[index];
+    dirtyLine_ = index;
+    dirtyLength_ = static_cast<int64_t>(item.Text.size());
+    item.SetFlag(lfParsed, false);
+    return item.Text;
+}
+
+void TDCStringListEx::Insert(int index, std::string text) {
+    Settle();
+    index = std::clamp(index, 0, Count());
+    const int64_t length = static_cast<int64_t>(text.size());
+    TStringItem item;
+    item.Text = std::move(text);
+    items_.Insert(index, std::move(item));
+    if (!built_) return;
+    // The new start after the line; every later start grows by its length.
+    MoveStep(index);
+    starts_.Insert(index + 1, starts_[index] - stepDelta_);
+    stepDelta_ += length;
+}
+
+void TDCStringListEx::Delete(int index) {
+    Settle();
+    if (index < 0 || index >= Count()) return;
+    const int64_t length = static_cast<int64_t>(items_[index].Text.size());
+    items_.Delete(index, 1);
+    if (!built_) return;
+    MoveStep(index);
+    starts_.Delete(index + 1, 1);
+    stepDelta_ -= length;
+}
+
+void TDCStringListEx::Clear() {
+    items_.Clear();
+    Invalidate();
+}
+
+void TDCStringListEx::Invalidate() const {
+    built_ = false;
+    starts_.Clear();
+    stepLine_ = 0;
+    stepDelta_ = 0;
+    dirtyLine_ = -1;
+}
+
+void TDCStringListEx::Settle() const {
+    if (dirtyLine_ < 0) return;
+    const int line = dirtyLine_;
+    dirtyLine_ = -1;
+    if (!built_ || line >= Count()) return;
+    const int64_t delta = static_cast<int64_t>(items_[line].Text.size()) - dirtyLength_;
+    if (delta == 0) return;
+    MoveStep(line);
+    stepDelta_ += delta;
+}
+
+void TDCStringListEx::MoveStep(int line) const {
+    if (stepDelta_ == 0) {
+        stepLine_ = line;
+        return;
+    }
+    if (line > stepLine_) {
+        for (int i = stepLine_ + 1; i <= line; ++i) starts_[i] += stepDelta_;
+    } else {
+        for (int i = line + 1; i <= stepLine_; ++i) starts_[i] -= stepDelta_;
+    }
+    stepLine_ = line;
+}
+
+void TDCStringListEx::Build() const {
+    const int n = Count();
+    std::vector<int64_t> starts(static_cast<size_t>(n) + 1);
+    for (int i = 0; i < n; ++i) starts[static_cast<size_t>(i) + 1] = starts[static_cast<size_t>(i)] + static_cast<int64_t>(items_[i].Text.size());
+    starts_.Assign(std::move(starts), n / 8 + 16);
+    stepLine_ = n;
+    stepDelta_ = 0;
+    built_ = true;
+}
+
+void TDCStringListEx::Assign(std::vector<std::string> texts) {
+    std::vector<TStringItem> items;
+    items.reserve(LoadRoom(texts.size()));
+    items.resize(texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) items[i].Text = std::move(texts[i]);
+    AssignItems(std::move(items));
+}
+
+void TDCStringListEx::AssignItems(std::vector<TStringItem> items) {
+    // Room for edits from the start: the first inserted line must not move every line
+    // of a long text into a new buffer.
+    const size_t gap = LoadGap(items.size());
+    items_.Assign(std::move(items), static_cast<int>(gap));
+    Invalidate();
+}
+
+TStringItem* TDCStringListEx::GetItem(int index) {
+    if (index < 0 || index >= Count()) return nullptr;
+    return &items_[index];
+}
+
+const TStringItem* TDCStringListEx::GetItem(int index) const {
+    if (index < 0 || index >= Count()) return nullptr;
+    return &items_[index];
+}
+
+std::string TDCStringListEx::GetTextStr() const {
+    std::string out;
+    const int n = Count();
+    if (n == 0) return out;
+    out.reserve(static_cast<size_t>(LengthBefore(n) + 2 * int64_t(n - 1)));
+    for (int i = 0; i < n; ++i) {
+        if (i > 0) out += "\r\n";
+        out += items_[i].Text;
+    }
+    return out;
+}
+
+int TDCStringListEx::GetFoldState(int index) const {
+    const TStringItem* item = GetItem(index);
+    if (!item) return 2;
+    if (item->HasFlag(lfExpanded)) return 1;
+    if (item->HasFlag(lfCollapsed)) return 0;
+    return 2;
+}
+
+void TDCStringListEx::SetFoldState(int index, int state) {
+    TStringItem* item = GetItem(index);
+    if (!item) return;
+    item->SetFlag(lfExpanded, state == 1);
+    item->SetFlag(lfCollapsed, state == 0);
+}
+
+int64_t TDCStringListEx::LengthBefore(int line) const {
+    Settle();
+    if (!built_) Build();
+    return StartValue(std::clamp(line, 0, Count()));
+}
+
+int TDCStringListEx::LineOfPosition(int64_t chars, int perBreak) const {
+    const int n = Count();
+    if (n == 0) return 0;
+    Settle();
+    if (!built_) Build();
+    // Greatest L in [0, n) with start(L) + L * perBreak <= chars.
+    int lo = 0, hi = n - 1;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo + 1) / 2;
+        if (StartValue(mid) + int64_t(mid) * perBreak <= chars) lo = mid;
+        else hi = mid - 1;
+    }
+    return lo;
+}
+
+} // namespace editor

@@ -1,0 +1,138 @@
+// The line store under the text model: one record per line (text plus per-line state)
+// in a gap buffer, with a lazily kept table of line-start sums for linear offsets.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/model/memo_types.h"
+#include "editor/model/split_vector.h"
+
+namespace editor {
+
+// Rarely used per-line values live apart so that a plain line stays small.
+struct TStringItemExtra {
+    void* Data = nullptr;
+    std::string Annotation;
+    std::string FoldCaption;
+    bool IsEmpty() const { return Data == nullptr && Annotation.empty() && FoldCaption.empty(); }
+};
+
+// One line. Text has no line break. Attributes, when not empty, holds one byte per
+// character of Text once the line is Parsed.
+struct TStringItem {
+    std::string Text;
+    std::string Attributes;
+    int32_t UserValue = 0;
+    int32_t EndState = 0;
+    int32_t StartState = 0;
+    int32_t Height = 0;
+    int32_t Width = 0;
+    int32_t Ascent = 0;
+    uint16_t GutterImages = 0;
+    uint16_t FoldLevel = 0;
+    uint8_t Flags = 0;
+    uint8_t Mark = 0;
+    std::unique_ptr<TStringItemExtra> Extra;
+
+    bool HasFlag(TLineFlag f) const { return (Flags >> f) & 1; }
+    void SetFlag(TLineFlag f, bool on) {
+        Flags = static_cast<uint8_t>(on ? (Flags | (1u << f)) : (Flags & ~(1u << f)));
+    }
+    void* Data() const { return Extra ? Extra->Data : nullptr; }
+    const std::string& Annotation() const;
+    const std::string& FoldCaption() const;
+    void SetData(void* data);
+    void SetAnnotation(std::string value);
+    void SetFoldCaption(std::string value);
+    // Takes the annotation of another line, leaving that one without.
+    void TakeAnnotation(TStringItem& from);
+
+private:
+    TStringItemExtra& EnsureExtra();
+    void DropEmptyExtra();
+};
+
+// The string list with line records. Reads outside the range give an empty text or
+// nullptr; writing a line's text clears its Parsed flag.
+class TDCStringListEx {
+public:
+    // Rewrites a text read through Get (the model's display tab expansion).
+    using TextHook = std::function<void(std::string& text)>;
+
+    TDCStringListEx() = default;
+    TDCStringListEx(const TDCStringListEx&) = delete;
+    TDCStringListEx& operator=(const TDCStringListEx&) = delete;
+
+    int Count() const { return items_.Size(); }
+    std::string Get(int index) const;
+    std::string RawGet(int index) const;
+    // The stored text without a copy (empty outside the range).
+    const std::string& RawRef(int index) const;
+    void Put(int index, std::string text);
+    // The stored text for changing in place; the caller must not keep the reference
+    // across other changes. Clears Parsed.
+    std::string& MutableText(int index);
+    void Insert(int index, std::string text);
+    void Add(std::string text) { Insert(Count(), std::move(text)); }
+    void Delete(int index);
+    void Clear();
+    // Replaces every line by texts (bulk load).
+    void Assign(std::vector<std::string> texts);
+    // Replaces every line by ready records (bulk load without a second pass over the
+    // lines); reserve LoadRoom(count) records in items so that no copy is made.
+    void AssignItems(std::vector<TStringItem> items);
+    static size_t LoadGap(size_t count) { return count / 8 + 16; }
+    static size_t LoadRoom(size_t count) { return count + LoadGap(count); }
+
+    TStringItem* GetItem(int index);
+    const TStringItem* GetItem(int index) const;
+
+    // Lines joined with CR LF, without a line break after the last line.
+    std::string GetTextStr() const;
+
+    int GetFoldState(int index) const;
+    void SetFoldState(int index, int state);
+
+    bool RawRead() const { return rawRead_; }
+    void SetRawRead(bool value) { rawRead_ = value; }
+    void SetTextHook(TextHook hook) { textHook_ = std::move(hook); }
+
+    // Total stored length of the lines before `line` (0..Count()).
+    int64_t LengthBefore(int line) const;
+    // The line whose stored text contains the position `chars` of the concatenated
+    // stored texts counted as sum-of-lengths plus perBreak per earlier line: the greatest
+    // line L with LengthBefore(L) + L * perBreak <= chars (0 when there are no lines).
+    int LineOfPosition(int64_t chars, int perBreak) const;
+
+private:
+    void Invalidate() const;
+    // Brings the line-start table up to date with a line handed out by MutableText.
+    void Settle() const;
+    void Build() const;
+    // Entries after `line` become exact up to `line`; the pending delta then starts there.
+    void MoveStep(int line) const;
+    int64_t StartValue(int line) const {
+        return starts_[line] + (line > stepLine_ ? stepDelta_ : 0);
+    }
+
+    SplitVector<TStringItem> items_;
+    bool rawRead_ = false;
+    TextHook textHook_;
+    // Line starts (sum of the stored lengths of the lines before), kept through edits in
+    // O(distance between edits) like a partitioned gap buffer. Invariant while built_:
+    // starts_ has Count() + 1 entries and, for 0 <= i <= Count(), the sum of the lengths
+    // of lines 0..i-1 is starts_[i] + (i > stepLine_ ? stepDelta_ : 0). A line handed out
+    // by MutableText (dirtyLine_ >= 0, its length then dirtyLength_) is settled first.
+    mutable SplitVector<int64_t> starts_;
+    mutable bool built_ = false;
+    mutable int stepLine_ = 0;
+    mutable int64_t stepDelta_ = 0;
+    mutable int dirtyLine_ = -1;
+    mutable int64_t dirtyLength_ = 0;
+};
+
+} // namespace editor

@@ -1,0 +1,420 @@
+// Block operations of the text model: deleting the selection, inserting text and line
+// lists as a stream or a column block, transforming the selected lines, moving and
+// copying blocks, and the plain-text clipboard.
+#include <algorithm>
+#include <array>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+#include <QChar>
+#include <QUuid>
+
+#include "editor/model/memo_source.h"
+#include "platform/clipboard.h"
+#include "platform/code_pages.h"
+
+namespace editor {
+
+namespace {
+
+bool clipboardBlock = false;
+
+// Upper and lower case of the ANSI code page by the system's (Unicode) rules, for the
+// characters whose other case the page holds.
+struct CaseTables {
+    int page = 0;
+    std::array<unsigned char, 256> upper{};
+    std::array<unsigned char, 256> lower{};
+};
+
+const CaseTables& AnsiCase() {
+    static CaseTables tables;
+    const platform::CodePage& page = platform::AnsiCodePageTable();
+    if (tables.page != page.Number()) {
+        tables.page = page.Number();
+        for (int b = 0; b < 256; ++b) {
+            tables.upper[b] = tables.lower[b] = static_cast<unsigned char>(b);
+            if (!page.IsMapped(static_cast<unsigned char>(b))) continue;
+            const QChar ch(page.ToUnicode(static_cast<unsigned char>(b)));
+            const int up = page.FromUnicode(ch.toUpper().unicode());
+            const int low = page.FromUnicode(ch.toLower().unicode());
+            if (up >= 0) tables.upper[b] = static_cast<unsigned char>(up);
+            if (low >= 0) tables.lower[b] = static_cast<unsigned char>(low);
+        }
+    }
+    return tables;
+}
+
+char Upper(char c) { return static_cast<char>(AnsiCase().upper[static_cast<unsigned char>(c)]); }
+char Lower(char c) { return static_cast<char>(AnsiCase().lower[static_cast<unsigned char>(c)]); }
+
+// Split at CR LF, CR or LF; a text ending with a line break gives an empty last line.
+TStrings SplitLines(std::string_view text) {
+    TStrings lines;
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '\r' && c != '\n') continue;
+        lines.emplace_back(text.substr(start, i - start));
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < text.size()) lines.emplace_back(text.substr(start));
+    if (!text.empty() && (text.back() == '\r' || text.back() == '\n')) lines.emplace_back();
+    return lines;
+}
+
+struct DeferLongest {
+    bool& deferred;
+    bool& pending;
+    TCustomMemoSource& model;
+    bool outer;
+    DeferLongest(bool& d, bool& p, TCustomMemoSource& m) : deferred(d), pending(p), model(m), outer(!d) { deferred = true; }
+    ~DeferLongest() {
+        if (!outer) return;
+        deferred = false;
+        if (pending) {
+            pending = false;
+            model.RecalcLongestLine();
+        }
+    }
+};
+
+} // namespace
+
+void TCustomMemoSource::SetClipboardBlockFlag(bool value) { clipboardBlock = value; }
+
+// ---- DeleteSelection
+
+void TCustomMemoSource::DeleteSelection() {
+    if (!HasSelection()) return;
+    TMemoTransaction t(*this, ckDeleteSelection);
+    DeferLongest defer(longestDeferred_, longestPending_, *this);
+    DeleteSelectionInner();
+}
+
+void TCustomMemoSource::DeleteSelectionInner() {
+    const TRect r = GetSelectionRect();
+    const bool block = selKind_ == stBlockSel;
+    // Gone before the steps run: Delete must not take the selection away a second time.
+    selKind_ = stNotSelected;
+    if (block || r.Top == r.Bottom) {
+        TPosition* caret = CopyCaret();
+        for (int line = r.Top; line <= r.Bottom; ++line) {
+            SetCaretPos(r.Left, line);
+            const int width = block ? r.Right - r.Left + 1 : r.Right - r.Left;
+            const std::string& text = store_.RawRef(line);
+            if (text.find('\t') == std::string::npos) {
+                DeleteAtCaret(width);
+                continue;
+            }
+            // Start on a tab boundary, the nearer one; delete by stored positions.
+            int start = r.Left;
+            const int endColumn = r.Left + width;
+            int d = 0;
+            for (char c : text) {
+                const int next = c == '\t' ? NextTabStop(d) : d + 1;
+                if (start < next) {
+                    if (c == '\t' && start > d) start = (start - d < next - start) ? d : next;
+                    break;
+                }
+                d = next;
+            }
+            SetCaretPos(start, line);
+            const int count = DisplayToStoredColumn(text, endColumn) - DisplayToStoredColumn(text, start);
+            if (count > 0) DeleteAtCaret(count);
+        }
+        RestoreCaret(caret);
+        return;
+    }
+    SetCaretPos(r.Right, r.Bottom);
+    TPosition* caret = CopyCaret();
+    try {
+        DeleteToLineStart();
+        SetCaretPos(0, r.Top + 1);
+        for (int i = 0; i < r.Bottom - r.Top - 1; ++i) DeleteLine();
+        SetCaretPos(r.Left, r.Top);
+        DeleteToLineEnd();
+        DeleteChar();
+    } catch (...) {
+        // The text keeps what was deleted so far; the transaction still closes.
+    }
+    RestoreCaret(caret);
+}
+
+// ---- insertion
+
+void TCustomMemoSource::InsertText(const std::string& text) {
+    const TSelectionType kind = selKind_;
+    const TRect rect = GetSelectionRect();
+    TMemoTransaction t(*this, ckInsertText);
+    InsertStrings(SplitLines(text), false);
+    selKind_ = kind;
+    selStart_.Column = rect.Left;
+    selStart_.Line = rect.Top;
+    selEnd_.Column = rect.Right;
+    selEnd_.Line = rect.Bottom;
+}
+
+void TCustomMemoSource::InsertStrings(const TStrings& strings, bool asBlock) {
+    TStrings lines;
+    lines.reserve(strings.size());
+    for (const auto& s : strings) lines.push_back(StoreForm(s));
+    InsertLines(lines, nullptr, asBlock);
+}
+
+void TCustomMemoSource::InsertLines(const TStrings& lines, const TStrings*, bool asBlock) {
+    if (lines.empty()) return;
+    if (!asBlock && lines.size() > 1) InsertLinesAsStream(lines);
+    else InsertLinesAsBlock(lines, asBlock);
+}
+
+void TCustomMemoSource::InsertLinesAsBlock(const TStrings& lines, bool asBlock) {
+    TMemoTransaction t(*this, ckPaste);
+    DeferLongest defer(longestDeferred_, longestPending_, *this);
+    const int C = caret_.Column;
+    const int L = caret_.Line;
+    if (lines.size() == 1) {
+        InsertAtCaret(lines[0]);
+        const int A = lastInsertLength_;
+        SetSelection(stStreamSel, C, L, C + A, L);
+        if (asBlock) MoveCaret(1, 0);
+        else MoveCaret(0, A);
+        return;
+    }
+    int A = 0;
+    const int n = static_cast<int>(lines.size());
+    for (int i = 0; i < n; ++i) {
+        InsertAtCaret(lines[static_cast<size_t>(i)]);
+        if (i == 0) A = lastInsertLength_;
+        if (i == n - 1) break;
+        if (caret_.Line >= GetLineCount() - 1) {
+            // The block reaches past the text: extend it by a line.
+            SetCaretPos(DisplayLength(store_.RawRef(caret_.Line)), caret_.Line);
+            const bool keep = KeepTrailingBlanks;
+            BreakLine();
+            KeepTrailingBlanks = keep;
+            SetCaretPos(C, caret_.Line + 1);
+        } else {
+            SetCaretPos(C, caret_.Line + 1);
+        }
+    }
+    SetSelection(stBlockSel, C, L, C + A - 1, L + n - 1);
+}
+
+void TCustomMemoSource::InsertLinesAsStream(const TStrings& lines) {
+    TMemoTransaction t(*this, ckPaste);
+    DeferLongest defer(longestDeferred_, longestPending_, *this);
+    const int C = caret_.Column;
+    const int L = caret_.Line;
+    const int n = static_cast<int>(lines.size());
+    {
+        const bool keep = KeepTrailingBlanks;
+        KeepTrailingBlanks = true;
+        BreakLine();
+        KeepTrailingBlanks = keep;
+    }
+    InsertAtCaret(lines.front());
+    SetCaretPos(0, L + 1);
+    InsertAtCaret(lines.back());
+    const int lastLength = lastInsertLength_;
+    for (int d = 1; d <= n - 2; ++d) {
+        SetCaretPos(0, L + d);
+        BreakLine();
+        InsertAtCaret(lines[static_cast<size_t>(d)]);
+    }
+    SetSelection(stStreamSel, C, L, lastLength, L + n - 1);
+    SetCaretPos(lastLength, L + n - 1);
+}
+
+// ---- transforming the selected lines
+
+void TCustomMemoSource::TransformBlock(int kind, bool keepCaret, const std::function<void(std::string&)>& lineProc) {
+    if (!HasSelection()) return;
+    TMemoTransaction t(*this, kind);
+    const TPoint caret = GetCaretPoint();
+    selectionView_.Raw = true;
+    TStrings lines = selectionView_.All();
+    selectionView_.Raw = false;
+    for (auto& line : lines) lineProc(line);
+    const TRect r = GetSelectionRect();
+    const bool block = selKind_ == stBlockSel;
+    DeleteSelection();
+    SetCaretPos(r.Left, r.Top);
+    InsertLines(lines, nullptr, block);
+    if (keepCaret) SetCaretPos(caret.X, caret.Y);
+}
+
+void TCustomMemoSource::SelectAndDo(int kind, bool keepCaret, void (TCustomMemoSource::*select)(),
+                                    void (TCustomMemoSource::*action)()) {
+    TMemoTransaction t(*this, kind);
+    const TSelectionType oldKind = selKind_;
+    struct Copies {
+        TCustomMemoSource& m;
+        TPosition* start;
+        TPosition* end;
+        ~Copies() {
+            m.FreePosition(start);
+            m.FreePosition(end);
+        }
+    } copies{*this, CopyPosition(selStart_), CopyPosition(selEnd_)};
+    const TPoint caret = GetCaretPoint();
+    (this->*select)();
+    (this->*action)();
+    if (keepCaret) SetCaretPos(caret.X, caret.Y);
+    selKind_ = oldKind;
+    selStart_.Assign(*copies.start);
+    selEnd_.Assign(*copies.end);
+}
+
+void TCustomMemoSource::UpperCaseBlock() {
+    TransformBlock(ckUpperCaseBlock, true, [](std::string& s) { for (char& c : s) c = Upper(c); });
+}
+
+void TCustomMemoSource::LowerCaseBlock() {
+    TransformBlock(ckLowerCaseBlock, true, [](std::string& s) { for (char& c : s) c = Lower(c); });
+}
+
+void TCustomMemoSource::ToggleCaseBlock() {
+    TransformBlock(ckToggleCaseBlock, true, [](std::string& s) {
+        for (char& c : s) {
+            const char up = Upper(c);
+            c = up != c ? up : Lower(c);
+        }
+    });
+}
+
+void TCustomMemoSource::CapitaliseBlock() {
+    TransformBlock(ckCapitaliseBlock, true, [this](std::string& s) {
+        for (char& c : s) c = Lower(c);
+        for (size_t i = 0; i < s.size(); ++i) {
+            const bool delimiter = delimiterSet_.test(static_cast<unsigned char>(s[i]));
+            if (!delimiter && (i == 0 || delimiterSet_.test(static_cast<unsigned char>(s[i - 1])))) s[i] = Upper(s[i]);
+        }
+    });
+}
+
+void TCustomMemoSource::QuoteBlock() {
+    // A stream selection that ends at column 0 does not take in the line it ends on.
+    const TRect r = GetSelectionRect();
+    const bool skipLast = selKind_ == stStreamSel && r.Bottom > r.Top && r.Right == 0;
+    int index = 0;
+    const int last = r.Bottom - r.Top;
+    TransformBlock(ckQuoteBlock, true, [&](std::string& s) {
+        if (!(skipLast && index == last)) s.insert(0, ">");
+        ++index;
+    });
+}
+
+void TCustomMemoSource::LowerCaseWord() {
+    SelectAndDo(ckLowerCaseWord, true, &TCustomMemoSource::SelectWord, &TCustomMemoSource::LowerCaseBlock);
+}
+
+void TCustomMemoSource::UpperCaseWord() {
+    SelectAndDo(ckUpperCaseWord, true, &TCustomMemoSource::SelectWord, &TCustomMemoSource::UpperCaseBlock);
+}
+
+void TCustomMemoSource::CapitaliseWord() {
+    SelectAndDo(ckCapitaliseWord, true, &TCustomMemoSource::SelectWord, &TCustomMemoSource::CapitaliseBlock);
+}
+
+void TCustomMemoSource::InsertGuid() {
+    const QByteArray guid = QUuid::createUuid().toString(QUuid::WithBraces).toUpper().toLatin1();
+    InsertText("['" + guid.toStdString() + "']");
+}
+
+// ---- moving and copying blocks
+
+void TCustomMemoSource::CopyBlockToCaret() {
+    if (!HasSelection()) return;
+    TMemoTransaction t(*this, ckCopyBlockToCaret);
+    selectionView_.Raw = true;
+    const TStrings lines = selectionView_.All();
+    selectionView_.Raw = false;
+    const bool block = selKind_ == stBlockSel;
+    selKind_ = stNotSelected;
+    InsertStrings(lines, block);
+}
+
+bool TCustomMemoSource::MoveOrCopyBlock(bool move) {
+    if (!HasSelection() || IsInSelection(caret_.Column, caret_.Line)) return false;
+    TMemoTransaction t(*this, ckMoveBlock);
+    const bool block = selKind_ == stBlockSel;
+    selectionView_.Raw = true;
+    const TStrings lines = selectionView_.All();
+    selectionView_.Raw = false;
+    TPosition* caret = CopyCaret();
+    if (move) DeleteSelection();
+    RestoreCaret(caret);
+    InsertStrings(lines, block);
+    return true;
+}
+
+// ---- clipboard
+
+bool TCustomMemoSource::ClipboardHasText() { return platform::CurrentClipboard().HasText(); }
+
+void TCustomMemoSource::ReadClipboardLines(TStrings& strings) {
+    strings = SplitLines(platform::CurrentClipboard().Text());
+}
+
+void TCustomMemoSource::CopyToClipboard() {
+    if (!HasSelection()) {
+        if (HasOption(soForceCutCopy)) platform::CurrentClipboard().Clear();
+        return;
+    }
+    selectionView_.Raw = true;
+    const TStrings lines = selectionView_.All();
+    selectionView_.Raw = false;
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) text += "\r\n";
+        text += lines[i];
+    }
+    try {
+        platform::CurrentClipboard().SetText(text);
+    } catch (...) {
+    }
+    clipboardBlock = selKind_ == stBlockSel;
+}
+
+void TCustomMemoSource::CutToClipboard() {
+    if (!HasSelection() && !HasOption(soForceCutCopy)) {
+        platform::CurrentClipboard().Clear();
+        return;
+    }
+    TMemoTransaction t(*this, ckCut);
+    CopyToClipboard();
+    DeleteSelection();
+}
+
+void TCustomMemoSource::DoPasteFromClipboard(TStrings& strings) {
+    if (OnPasteFromClipboard) OnPasteFromClipboard(*this, strings);
+}
+
+void TCustomMemoSource::PasteFromClipboard() {
+    TMemoTransaction t(*this, ckPaste);
+    DeleteSelectionIfOverwrite();
+    if (!platform::CurrentClipboard().IsOwnText()) clipboardBlock = false;
+    TStrings lines;
+    ReadClipboardLines(lines);
+    DoPasteFromClipboard(lines);
+    InsertStrings(lines, clipboardBlock);
+    if (!HasOption(soPersistentBlocks)) selKind_ = stNotSelected;
+}
+
+void TCustomMemoSource::SaveSelectionToStream(std::ostream& stream) {
+    for (const auto& line : selectionView_.All()) stream << line << "\r\n";
+}
+
+void TCustomMemoSource::InsertFromStream(std::istream& stream, bool asBlock) {
+    std::ostringstream buffer;
+    buffer << stream.rdbuf();
+    TStrings lines = SplitLines(buffer.str());
+    // A stream of lines ends each line with a break; the last one adds no line.
+    if (!lines.empty() && lines.back().empty()) lines.pop_back();
+    InsertStrings(lines, asBlock);
+}
+
+} // namespace editor

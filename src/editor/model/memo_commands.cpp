@@ -1,0 +1,327 @@
+// Keyboard editing commands of the text model: Backspace and Delete with their word and
+// line forms, Enter with automatic indentation, Tab and back-tab, block indentation and
+// the shared overwrite mode.
+#include <algorithm>
+
+#include "editor/model/memo_source.h"
+
+namespace editor {
+
+namespace {
+
+bool overwriteMode = false;
+
+// Leading blanks; a line of blanks counts its full length.
+int Indentation(const std::string& text) {
+    const size_t first = text.find_first_not_of(' ');
+    return static_cast<int>(first == std::string::npos ? text.size() : first);
+}
+
+} // namespace
+
+bool TCustomMemoSource::GetOverwriteMode() { return overwriteMode; }
+
+void TCustomMemoSource::SetOverwriteMode(bool value) {
+    if (value == overwriteMode) return;
+    TMemoTransaction t(*this, ckOverwriteMode);
+    overwriteMode = value;
+    State.Include(msInsState);
+}
+
+bool TCustomMemoSource::DeleteSelectionIfOverwrite() {
+    if (!HasOption(soOverwriteBlocks) || HasOption(soPersistentBlocks) || depth_ > 1 || selectionView_.Count() == 0)
+        return false;
+    DeleteSelection();
+    return true;
+}
+
+void TCustomMemoSource::BackSpace() {
+    if (DeleteSelectionIfOverwrite()) return;
+    TMemoTransaction t(*this, ckBackSpace);
+    const int C = caret_.Column;
+    const int L = caret_.Line;
+    if (C > 0) {
+        const std::string& text = DisplayRef(L);
+        if (L >= GetLineCount() || C > static_cast<int>(text.size())) {
+            CaretLeft();
+            return;
+        }
+        const size_t firstNonBlank = text.find_first_not_of(' ');
+        const bool onlyBlanksLeft = firstNonBlank == static_cast<size_t>(C) ||
+                                    (firstNonBlank == std::string::npos && static_cast<int>(text.size()) == C);
+        if (!HasOption(soBackUnindents) || !onlyBlanksLeft) {
+            SkipTabLeft();
+            DeleteAtCaret(1);
+            return;
+        }
+        // Back to the start of the word of the line above that stands left of the caret.
+        int above = L - 1;
+        while (above > 0) {
+            const std::string& t2 = DisplayRef(above);
+            if (!t2.empty() && Indentation(t2) <= C) break;
+            --above;
+        }
+        const std::string& ref = DisplayRef(std::max(above, 0));
+        int target = std::min(C, static_cast<int>(ref.size()));
+        while (target > 0 && ref[static_cast<size_t>(target - 1)] == ' ') --target;
+        while (target > 0 && ref[static_cast<size_t>(target - 1)] != ' ') --target;
+        if (HasOption(soUseTabCharacter)) {
+            // Everything between the target and the caret goes, a tab that reaches over
+            // the target included; blanks then fill up to the target again.
+            const std::string& stored = store_.RawRef(L);
+            const int from = DisplayToStoredColumn(stored, target);
+            const int to = DisplayToStoredColumn(stored, C);
+            SetCaretPos(StoredToDisplayColumn(stored, from), L);
+            DeleteAtCaret(to - from);
+            const int indent = Indentation(DisplayRef(L));
+            if (indent < target) {
+                SetCaretPos(indent, L);
+                InsertAtCaret(std::string(static_cast<size_t>(target - indent), ' '));
+            }
+        } else {
+            JumpToLineStart();
+            DeleteAtCaret(C - target);
+        }
+        SetCaretColumn(target);
+    } else if (L > 0) {
+        MoveCaret(-1, 0);
+        JumpToLineEnd();
+        JoinLines();
+    }
+}
+
+void TCustomMemoSource::DeleteChar() {
+    if (DeleteSelectionIfOverwrite()) return;
+    if (caret_.Line >= GetLineCount()) return;
+    if (caret_.Column >= DisplayLength(store_.RawRef(caret_.Line))) JoinLines();
+    else DeleteAtCaret(1);
+}
+
+void TCustomMemoSource::DeleteLine() {
+    TMemoTransaction t(*this, ckDeleteLine);
+    JumpToLineStart();
+    DeleteAtCaret(MaxInt);
+    JoinLines();
+}
+
+void TCustomMemoSource::DeleteToLineStart() {
+    TMemoTransaction t(*this, ckDeleteToLineStart);
+    const int count = DisplayToStoredColumn(store_.RawRef(caret_.Line), caret_.Column);
+    JumpToLineStart();
+    DeleteAtCaret(count);
+}
+
+void TCustomMemoSource::DeleteToLineEnd() { DeleteAtCaret(MaxInt); }
+
+void TCustomMemoSource::DeleteWordRight() {
+    const std::string& text = DisplayRef(caret_.Line);
+    const size_t last = text.find_last_not_of(' ');
+    const int textEnd = last == std::string::npos ? 0 : static_cast<int>(last) + 1;
+    if (caret_.Column < textEnd)
+        SelectAndDo(ckDeleteWordRight, false, &TCustomMemoSource::SelectWordAtCaret, &TCustomMemoSource::DeleteSelection);
+    else
+        JoinLines();
+}
+
+void TCustomMemoSource::DeleteToNextWord() {
+    SelectAndDo(ckDeleteWordRight, false, &TCustomMemoSource::SelectWordRight, &TCustomMemoSource::DeleteSelection);
+}
+
+void TCustomMemoSource::DeleteWordLeft() {
+    SelectAndDo(ckDeleteWordLeft, false, &TCustomMemoSource::SelectWordLeft, &TCustomMemoSource::DeleteSelection);
+}
+
+void TCustomMemoSource::NewLine() {
+    TMemoTransaction t(*this, ckNewLine);
+    const int C = caret_.Column;
+    const int L = caret_.Line;
+    const std::string& text = DisplayRef(L);
+    if (overwriteMode) {
+        int target = 0;
+        if (HasOption(soAutoIndent)) {
+            if (!text.empty() && C <= Indentation(text)) target = C;
+            else target = Indentation(DisplayRef(L + 1));
+        }
+        int lineDelta = 1, columnDelta = target - C;
+        if (VerticalMoveHook) {
+            struct Query {
+                bool& f;
+                Query(bool& flag) : f(flag) { f = true; }
+                ~Query() { f = false; }
+            } query(verticalMoveQuery_);
+            VerticalMoveHook(*this, lineDelta, columnDelta);
+        }
+        SetCaretPos(C + columnDelta, L + 1);
+        return;
+    }
+    DeleteSelectionIfOverwrite();
+    // The caret may have moved with the deleted selection.
+    const int c = caret_.Column;
+    const int l = caret_.Line;
+    const std::string& current = DisplayRef(l);
+    int indent = 0;
+    if (HasOption(soAutoIndent)) {
+        const size_t firstNonBlank = current.find_first_not_of(' ');
+        const bool inLeadingBlanks = !current.empty() && !(c == 0 && current[0] != ' ') &&
+                                     (firstNonBlank == std::string::npos || static_cast<size_t>(c) < firstNonBlank);
+        if (inLeadingBlanks) {
+            indent = c;
+        } else {
+            for (int i = l; i >= 0; --i) {
+                const std::string& s = DisplayRef(i);
+                if (!s.empty()) {
+                    indent = Indentation(s);
+                    break;
+                }
+            }
+        }
+    }
+    BreakLine();
+    SetCaretPos(0, l + 1);
+    if (!HasOption(soAutoIndent) || indent == 0) return;
+    if (!HasOption(soUseTabCharacter)) {
+        InsertAtCaret(std::string(static_cast<size_t>(indent), ' '));
+        SetCaretPos(indent, l + 1);
+        return;
+    }
+    int stops = 0, lastStop = 0;
+    for (int n = 0; GetTabStop(n) - 1 <= indent; ++n) {
+        ++stops;
+        lastStop = GetTabStop(n);
+    }
+    if (stops == 0) {
+        InsertAtCaret(std::string(static_cast<size_t>(indent), ' '));
+        SetCaretPos(indent, l + 1);
+    } else if (HasOption(soOptimalFill)) {
+        InsertAtCaret(std::string(static_cast<size_t>(stops), '\t') +
+                      std::string(static_cast<size_t>(std::max(indent - lastStop, 0)), ' '));
+        SetCaretPos(indent, l + 1);
+    } else {
+        InsertAtCaret(std::string(static_cast<size_t>(stops), '\t'));
+        SetCaretPos(lastStop, l + 1);
+    }
+}
+
+int TCustomMemoSource::GetFirstNonBlankAfter(int line, int column) const {
+    const std::string& text = DisplayRef(line);
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos || static_cast<int>(first) <= column) return -1;
+    return static_cast<int>(first);
+}
+
+int TCustomMemoSource::GetSmartTabColumn(int stopIndex, int column, int line) {
+    int result = GetTabStop(stopIndex);
+    if (!HasOption(soSmartTab) || line <= 0) return result;
+    int above = line - 1;
+    while (above >= 0 && static_cast<int>(DisplayRef(above).size()) <= column) --above;
+    if (above < 0) return result;
+    const int first = GetFirstNonBlankAfter(above, column);
+    if (first >= 0) return first;
+    // The column a word-right move would reach on that line.
+    const std::string& text = DisplayRef(above);
+    const int len = static_cast<int>(text.size());
+    auto delim = [&](int k) { return delimiterSet_.test(static_cast<unsigned char>(text[static_cast<size_t>(k)])); };
+    auto four = [&](int k) {
+        const char c = text[static_cast<size_t>(k)];
+        return c == '"' || c == '(' || c == ')' || c == '<';
+    };
+    int i = column;
+    if (four(i)) {
+        while (i < len && four(i)) ++i;
+    } else if (!delim(i)) {
+        while (i < len && !delim(i) && !four(i)) ++i;
+    }
+    while (i < len && delim(i) && !four(i)) ++i;
+    return i;
+}
+
+namespace {
+int FirstStopAfter(const TCustomMemoSource& m, int column) {
+    int n = 0;
+    while (m.GetTabStop(n) <= column) ++n;
+    return n;
+}
+} // namespace
+
+void TCustomMemoSource::Tab() {
+    TMemoTransaction t(*this, ckTab);
+    BeginUndoGroup();
+    struct EndGroup {
+        TCustomMemoSource& m;
+        ~EndGroup() { m.EndUndoGroup(); }
+    } endGroup{*this};
+    int lines = 0;
+    if (HasSelection()) {
+        const TRect r = GetSelectionRect();
+        lines = std::abs(r.Bottom - r.Top) + 1;
+        if (lines <= 1) DeleteSelection();
+    }
+    if (lines >= 2) {
+        IndentBlock();
+        return;
+    }
+    const int C = caret_.Column;
+    const int L = caret_.Line;
+    const int G = GetSmartTabColumn(FirstStopAfter(*this, C), C, L);
+    std::string text;
+    if (HasOption(soUseTabCharacter)) text = "\t";
+    else if (HasOption(soSmartTab) && L > 0) text.assign(static_cast<size_t>(std::max(G - C, 1)), ' ');
+    else text.assign(static_cast<size_t>(GetTabStop(0)), ' ');
+    if (overwriteMode) {
+        SetCaretPos(G, L);
+        return;
+    }
+    if (InsertAtCaret(text)) {
+        if (HasOption(soUseTabCharacter)) SkipTabRight();
+        else SetCaretPos(G, L);
+    }
+}
+
+void TCustomMemoSource::BackTab() {
+    if (HasSelection()) {
+        const TRect r = GetSelectionRect();
+        if (std::abs(r.Bottom - r.Top) + 1 >= 2) {
+            int n = 0;
+            while (GetTabStop(n) < r.Left) ++n;
+            const int G = GetSmartTabColumn(n, r.Left, r.Top);
+            IndentText.assign(static_cast<size_t>(std::max(G - r.Left, 0)), ' ');
+            struct ClearText {
+                std::string& s;
+                ~ClearText() { s.clear(); }
+            } clearText{IndentText};
+            UnindentBlock();
+            return;
+        }
+    }
+    int n = 0;
+    while (GetTabStop(n) < caret_.Column) ++n;
+    SetCaretPos(n > 0 ? GetTabStop(n - 1) : 0, caret_.Line);
+}
+
+void TCustomMemoSource::IndentBlock() {
+    const int C = caret_.Column;
+    const int L = caret_.Line;
+    const int G = GetSmartTabColumn(FirstStopAfter(*this, C), C, L);
+    if (HasOption(soUseTabCharacter)) IndentText = "\t";
+    else if (HasOption(soSmartTab) && L > 0) IndentText.assign(static_cast<size_t>(std::max(G - C, 0)), ' ');
+    else IndentText.assign(static_cast<size_t>(GetTabStop(0)), ' ');
+    struct ClearText {
+        std::string& s;
+        ~ClearText() { s.clear(); }
+    } clearText{IndentText};
+    const std::string prefix = IndentText.empty() ? std::string(static_cast<size_t>(blockIndent_), ' ') : IndentText;
+    TransformBlock(ckIndentBlock, true, [&](std::string& line) {
+        if (!line.empty()) line.insert(0, prefix);
+    });
+}
+
+void TCustomMemoSource::UnindentBlock() {
+    const size_t k = IndentText.empty() ? static_cast<size_t>(blockIndent_) : IndentText.size();
+    TransformBlock(ckUnindentBlock, true, [&](std::string& line) {
+        size_t j = 0;
+        while (j < k && j < line.size() && static_cast<unsigned char>(line[j]) <= 32) ++j;
+        line.erase(0, j);
+    });
+}
+
+} // namespace editor

@@ -1,0 +1,470 @@
+// The five editing primitives of the text model (move the caret, insert at the caret,
+// delete at the caret, break and join lines) and the caret commands built on them.
+#include <algorithm>
+
+#include "editor/model/memo_source.h"
+
+namespace editor {
+
+namespace {
+
+bool IsFour(char c) { return c == '"' || c == '(' || c == ')' || c == '<'; }
+
+// The tab whose display expansion covers column: [start, end). False when the column
+// does not lie on a tab.
+bool TabSpanAt(const TCustomMemoSource& m, std::string_view text, int column, int& start, int& end) {
+    if (column < 0 || text.find('\t') == std::string_view::npos) return false;
+    int d = 0;
+    for (char c : text) {
+        const int next = c == '\t' ? m.NextTabStop(d) : d + 1;
+        if (column < next) {
+            if (c != '\t') return false;
+            start = d;
+            end = next;
+            return true;
+        }
+        d = next;
+    }
+    return false;
+}
+
+struct FlagScope {
+    bool& flag;
+    bool old;
+    FlagScope(bool& f, bool value) : flag(f), old(f) { flag = value; }
+    ~FlagScope() { flag = old; }
+};
+
+} // namespace
+
+bool TCustomMemoSource::IsLineWritable(int line) const { return !GetReadOnly() && !IsLineReadOnly(line); }
+
+void TCustomMemoSource::LeaveLine(bool) {
+    // Trailing blanks are never trimmed when the caret leaves a line; from now on they
+    // are kept everywhere.
+    KeepTrailingBlanks = true;
+}
+
+// ---- MoveCaret
+
+void TCustomMemoSource::MoveCaret(int lineDelta, int columnDelta) {
+    if (VerticalMoveHook) VerticalMoveHook(*this, lineDelta, columnDelta);
+    int line = std::max(caret_.Line + lineDelta, 0);
+    int column = std::max(caret_.Column + columnDelta, 0);
+    if (!HasOption(soBeyondFileEnd)) line = std::min(line, std::max(GetLineCount() - 1, 0));
+    const std::string& text = store_.RawRef(line);
+    if (HasOption(soLimitEOL)) column = std::min(column, DisplayLength(text));
+    int ts = 0, te = 0;
+    if (HasOption(soCursorAlwaysOnTabs) && TabSpanAt(*this, text, column, ts, te) && column > ts)
+        column = (column - ts < te - column) ? ts : te;
+    if (FoldCaptionsOn && line < GetLineCount()) {
+        const std::string& caption = Item(line).FoldCaption();
+        const int captionLength = caption.empty() ? 3 : static_cast<int>(caption.size());
+        const int end = DisplayLength(text);
+        const int into = column - end;
+        if (into > 0 && into < captionLength) column = into <= captionLength / 2 ? end : end + captionLength;
+    }
+    lineDelta = line - caret_.Line;
+    columnDelta = column - caret_.Column;
+    if (lineDelta == 0 && columnDelta == 0 && !positionJump_) return;
+
+    TMemoTransaction t(*this, ckCaretMove);
+    if (lineDelta != 0) LeaveLine(true);
+    if (allowUndo_ && !noCaretRecords_) {
+        if (changeKind_ == ckInsertAtCaret || !HasOption(soUndoOnlyChanges)) {
+            if (TUndoRecord* r = AddUndoRecord(utCaret)) {
+                r->A = lineDelta;
+                r->B = columnDelta;
+            }
+        } else if (changeKind_ == ckCaretMove) {
+            AddUndoRecord(utPositionMark);
+        }
+    }
+    caret_.Line = line;
+    caret_.Column = column;
+}
+
+void TCustomMemoSource::SetCaretPos(int column, int line) {
+    FlagScope absolute(absoluteMove_, true);
+    MoveCaret(line - caret_.Line, column - caret_.Column);
+}
+
+// ---- InsertAtCaret
+// A tab left in a line while tabs are not kept stays a tab: every column conversion
+// handles it, and turning the line into blanks here could not be undone.
+
+bool TCustomMemoSource::InsertAtCaret(const std::string& text) {
+    lastInsertLength_ = 0;
+    if (text.empty() || GetReadOnly()) return false;
+    if (caret_.Line < GetLineCount() && !IsLineWritable(caret_.Line)) return false;
+    TMemoTransaction t(*this, ckInsertAtCaret);
+    const int C = caret_.Column;
+    const int L = caret_.Line;
+    if (L >= GetLineCount()) {
+        // Lines up to the caret are added as recorded line breaks, so that undo takes
+        // them away again. (A single line in an empty text goes with its last character.)
+        if (GetLineCount() == 0) store_.Add({});
+        while (L >= GetLineCount()) {
+            const int last = GetLineCount() - 1;
+            SetCaretPos(DisplayLength(store_.RawRef(last)), last);
+            BreakLine();
+        }
+        SetCaretPos(C, L);
+    }
+
+    std::string& s = store_.MutableText(L);
+    const int before = DisplayLength(s);
+    const int pad = std::max(C - before, 0);
+    if (pad > 0) s.append(static_cast<size_t>(pad), ' ');
+    const int oldDisplay = before + pad;
+
+    // A column inside a tab's expansion: the text goes in front of the tab, led by the
+    // blanks up to the column, and the tab re-expands after it.
+    int position = DisplayToStoredColumn(s, C);
+    int prefix = 0;
+    int ts = 0, te = 0;
+    if (TabSpanAt(*this, s, C, ts, te) && C > ts) prefix = C - ts;
+    std::string inserted = prefix > 0 ? std::string(static_cast<size_t>(prefix), ' ') + text : text;
+    s.insert(static_cast<size_t>(position), inserted);
+    const int newDisplay = DisplayLength(s);
+    const int added = newDisplay - oldDisplay;
+    const int textLength = static_cast<int>(text.size());
+    lastInsertLength_ = text.find('\t') != std::string::npos ? added : textLength;
+    if (!Item(L).Attributes.empty()) Item(L).Attributes.resize(s.size(), '\0');
+
+    if (allowUndo_) {
+        // Blanks that filled up to the caret count as inserted, so that undo takes them
+        // away as well and gives the line back byte for byte.
+        const int extra = prefix + pad;
+        const int insertedLength = textLength + extra;
+        if (extra == 0) {
+            if (TUndoRecord* r = AddUndoRecord(utInsert)) r->A = insertedLength;
+        } else {
+            BeginUndoGroup();
+            if (TUndoRecord* r = AddUndoRecord(utCaret)) r->B = -extra;
+            if (TUndoRecord* r = AddUndoRecord(HasOption(soUndoOnlyChanges) ? utInsertOnlyChanges : utInsert)) {
+                r->A = insertedLength;
+                r->X = C - extra;
+            }
+            if (TUndoRecord* r = AddUndoRecord(utCaret)) r->B = extra;
+            if (HasOption(soUndoOnlyChanges)) AddUndoRecord(utInsert);
+            EndUndoGroup();
+        }
+    }
+    if (!LineMarkTrackingOff) bookmarks_.ShiftColumns(L, C, added);
+    AdjustPositions(1, added);
+    UpdateLongestAfterInsert(L, ReparseLine(L));
+    return true;
+}
+
+int TCustomMemoSource::InsertColoured(const std::string& text, const std::string&) {
+    // Attribute strings become document data only with an attribute parser; until then
+    // the inserted text is coloured by re-parsing.
+    InsertAtCaret(text);
+    return lastInsertLength_;
+}
+
+// ---- DeleteAtCaret
+
+void TCustomMemoSource::DeleteAtCaret(int count) {
+    if (count <= 0 || caret_.Line >= GetLineCount() || !IsLineWritable(caret_.Line)) return;
+    const std::string& text = store_.RawRef(caret_.Line);
+    const int C = caret_.Column;
+    if (C >= DisplayLength(text)) return;
+    TMemoTransaction t(*this, ckDeleteAtCaret);
+    int ts = 0, te = 0;
+    if (TabSpanAt(*this, text, C, ts, te) && C > ts) {
+        // Turn the part of the tab left of the caret into blanks first.
+        const int k = C - ts;
+        BeginUndoGroup();
+        struct EndGroup {
+            TCustomMemoSource& m;
+            ~EndGroup() { m.EndUndoGroup(); }
+        } endGroup{*this};
+        MoveCaret(0, -k);
+        InsertAtCaret(std::string(static_cast<size_t>(k), ' '));
+        MoveCaret(0, k);
+        DoDeleteAtCaret(count);
+    } else {
+        DoDeleteAtCaret(count);
+    }
+    RecalcLongestLine();
+}
+
+void TCustomMemoSource::DoDeleteAtCaret(int count) {
+    const int L = caret_.Line;
+    const int C = caret_.Column;
+    if (L >= GetLineCount()) return;
+    std::string& s = store_.MutableText(L);
+    const int P = DisplayToStoredColumn(s, C);
+    if (P >= static_cast<int>(s.size())) return;
+    const size_t n = std::min(static_cast<size_t>(count), s.size() - static_cast<size_t>(P));
+    const int width = StoredToDisplayColumn(s, P + static_cast<int>(n)) - StoredToDisplayColumn(s, P);
+    std::string deleted = s.substr(static_cast<size_t>(P), n);
+    s.erase(static_cast<size_t>(P), n);
+    TStringItem& item = Item(L);
+    if (item.Attributes.size() > s.size()) item.Attributes.resize(s.size());
+    if (allowUndo_) {
+        if (TUndoRecord* r = AddUndoRecord(utDelete)) r->S1 = std::move(deleted);
+    }
+    if (GetLineCount() == 1 && store_.RawRef(0).empty()) {
+        // An empty text has no lines.
+        store_.Delete(0);
+        LinesChanged(0, 0);
+    }
+    AdjustPositions(4, width);
+    if (!LineMarkTrackingOff) bookmarks_.ShiftColumns(L, C + width - 1, -width);
+    ReparseLine(L);
+}
+
+// ---- BreakLine and JoinLines
+
+void TCustomMemoSource::ExpandIfCollapsed(int line) {
+    if (GetFoldState(line) == 0) SetFoldState(line, 1);
+}
+
+void TCustomMemoSource::BreakLine() {
+    if (GetReadOnly()) return;
+    const int L = caret_.Line;
+    if (L >= std::max(GetLineCount(), 1)) return;
+    if (L < GetLineCount() && !IsLineWritable(L)) return;
+    TMemoTransaction t(*this, ckBreakLine);
+    if (GetLineCount() == 0) store_.Add({});
+    const int C = caret_.Column;
+    ExpandIfCollapsed(L);
+
+    std::string& s = store_.MutableText(L);
+    const bool wasEmpty = s.empty();
+    const size_t P = static_cast<size_t>(DisplayToStoredColumn(s, C));
+    std::string tail;
+    if (s.size() > P) {
+        tail = s.substr(P);
+        s.resize(P);
+    }
+    std::string tailAttributes;
+    if (Item(L).Attributes.size() > P) {
+        tailAttributes = Item(L).Attributes.substr(P);
+        Item(L).Attributes.resize(P);
+    }
+    store_.Insert(L + 1, std::move(tail));
+    Item(L + 1).Attributes = std::move(tailAttributes);
+    if (!LineMarkTrackingOff) {
+        // Shift first: the region marking below may add the new line to the hidden list.
+        hidden_.ShiftLines(L, 1);
+        bookmarks_.ShiftLines(L, C, 1);
+        bookmarks_.ShiftColumns(L + 1, C - 1, -C);
+    }
+    TStringItem& above = Item(L);
+    if (GetFoldState(L) != 2 || above.HasFlag(lfFoldable)) {
+        const uint16_t level = above.FoldLevel;
+        SetLineInsideRegion(L + 1, true);
+        Item(L + 1).FoldLevel = level;
+    }
+    if (C == 0) Item(L + 1).TakeAnnotation(Item(L));
+    ReparseLine(L);
+    if (C == 0 || wasEmpty) MoveLineMarks(L, L + 1);
+    if (trackLongest_) {
+        if (longestIndex_ == L) RecalcLongestLine();
+        else if (longestIndex_ > L) ++longestIndex_;
+    }
+    if (allowUndo_) AddUndoRecord(utBreak);
+    if (!undoing_) LeaveLine(true);
+    AdjustPositions(2, 0);
+    LinesChanged(L, MaxInt);
+}
+
+void TCustomMemoSource::InsertLineBreak() { BreakLine(); }
+
+void TCustomMemoSource::JoinLines() {
+    const int L = caret_.Line;
+    const int C = caret_.Column;
+    if (L < 0 || L >= GetLineCount() - 1) return;
+    if (!IsLineWritable(L) || !IsLineWritable(L + 1)) return;
+    const std::string& current = store_.RawRef(L);
+    const std::string display = current;
+    const size_t P = static_cast<size_t>(DisplayToStoredColumn(display, C));
+    const bool cut = undoing_ && P < display.size() &&
+                     display.find_first_not_of(' ', P) == std::string::npos;
+    if (!cut && P < display.size()) return;
+
+    TMemoTransaction t(*this, ckJoinLines);
+    ExpandIfCollapsed(L);
+    ExpandIfCollapsed(L + 1);
+    std::string& s = store_.MutableText(L);
+    s = display;
+    if (cut) s.resize(P);
+    // Blanks up to the caret column. A join that undoes a break never pads: the break
+    // left the line as it was. Otherwise the padding is recorded as an insertion, so
+    // that undoing the join takes it away again.
+    const int pad = undoing_ ? 0 : static_cast<int>(P) - static_cast<int>(s.size());
+    if (pad > 0) {
+        s.append(static_cast<size_t>(pad), ' ');
+        if (allowUndo_) {
+            BeginUndoGroup();
+            if (TUndoRecord* r = AddUndoRecord(utCaret)) r->B = -pad;
+            if (TUndoRecord* r = AddUndoRecord(HasOption(soUndoOnlyChanges) ? utInsertOnlyChanges : utInsert)) {
+                r->A = pad;
+                r->X = C - pad;
+            }
+            if (TUndoRecord* r = AddUndoRecord(utCaret)) r->B = pad;
+            if (HasOption(soUndoOnlyChanges)) AddUndoRecord(utInsert);
+            EndUndoGroup();
+        }
+    }
+    const size_t joinAt = s.size();
+    s += store_.RawRef(L + 1);
+    TStringItem& item = Item(L);
+    if (!item.Attributes.empty() || !Item(L + 1).Attributes.empty()) {
+        const char fill = item.Attributes.empty() ? '\0' : item.Attributes.back();
+        item.Attributes.resize(joinAt, fill);
+        item.Attributes += Item(L + 1).Attributes;
+    }
+    if (C == 0) item.TakeAnnotation(Item(L + 1));
+    TransferLineMarks(L + 1, L);
+    store_.Delete(L + 1);
+    if (GetLineCount() == 1 && store_.RawRef(0).empty()) store_.Delete(0);
+    if (!LineMarkTrackingOff) {
+        bookmarks_.ShiftColumns(L + 1, 0, C);
+        bookmarks_.ShiftLines(L, MaxInt, -1);
+        hidden_.ShiftLines(L, -1);
+    }
+    if (allowUndo_) AddUndoRecord(utJoin);
+    AdjustPositions(3, 0);
+    LinesChanged(L, MaxInt);
+    if (trackLongest_) {
+        const int len = GetLineDisplayLength(L);
+        if (len <= longestLength_) {
+            if (longestIndex_ > L) --longestIndex_;
+        } else {
+            longestLength_ = len;
+            longestIndex_ = L;
+        }
+    }
+}
+
+// ---- caret commands
+
+void TCustomMemoSource::CaretUp() { MoveCaret(-1, 0); }
+void TCustomMemoSource::CaretDown() { MoveCaret(1, 0); }
+
+void TCustomMemoSource::CaretLeft() {
+    if (FoldCaptionsOn && caret_.Line < GetLineCount()) {
+        const std::string& caption = Item(caret_.Line).FoldCaption();
+        const int captionLength = caption.empty() ? 3 : static_cast<int>(caption.size());
+        const int end = DisplayLength(store_.RawRef(caret_.Line));
+        const int left = caret_.Column - 1;
+        if (left > end && left < end + captionLength) {
+            SetCaretPos(end, caret_.Line);
+            return;
+        }
+    }
+    if (HasOption(soCursorOnTabs) || HasOption(soCursorAlwaysOnTabs)) SkipTabLeft();
+    else MoveCaret(0, -1);
+}
+
+void TCustomMemoSource::SkipTabLeft() {
+    if (caret_.Column == 0) {
+        MoveCaret(0, -1);
+        return;
+    }
+    int ts = 0, te = 0;
+    if (TabSpanAt(*this, store_.RawRef(caret_.Line), caret_.Column - 1, ts, te)) SetCaretPos(ts, caret_.Line);
+    else MoveCaret(0, -1);
+}
+
+void TCustomMemoSource::CaretRight() {
+    const std::string& text = store_.RawRef(caret_.Line);
+    int ts = 0, te = 0;
+    if ((HasOption(soCursorOnTabs) || HasOption(soCursorAlwaysOnTabs)) &&
+        TabSpanAt(*this, text, caret_.Column, ts, te) && te - caret_.Column > 1) {
+        SetCaretPos(te, caret_.Line);
+        return;
+    }
+    const int end = DisplayLength(text);
+    if (FoldCaptionsOn && caret_.Line < GetLineCount()) {
+        const std::string& caption = Item(caret_.Line).FoldCaption();
+        const int captionLength = caption.empty() ? 3 : static_cast<int>(caption.size());
+        const int right = caret_.Column + 1;
+        if (right > end && right < end + captionLength) {
+            SetCaretPos(end + captionLength, caret_.Line);
+            return;
+        }
+    }
+    if (HasOption(soLimitEOL) && caret_.Column >= end) {
+        if (selKind_ != stBlockSel && caret_.Line + 1 < GetLineCount()) SetCaretPos(0, caret_.Line + 1);
+        return;
+    }
+    MoveCaret(0, 1);
+}
+
+void TCustomMemoSource::SkipTabRight() {
+    int ts = 0, te = 0;
+    if (TabSpanAt(*this, store_.RawRef(caret_.Line), caret_.Column, ts, te)) SetCaretPos(te, caret_.Line);
+}
+
+void TCustomMemoSource::JumpToLineStart() { SetCaretPos(0, caret_.Line); }
+
+void TCustomMemoSource::JumpToLineEnd() {
+    const std::string& text = DisplayRef(caret_.Line);
+    size_t end = text.size();
+    if (!KeepTrailingBlanks) {
+        const size_t last = text.find_last_not_of(' ');
+        end = last == std::string::npos ? 0 : last + 1;
+    }
+    SetCaretPos(static_cast<int>(end), caret_.Line);
+}
+
+void TCustomMemoSource::JumpToTextStart() {
+    TMemoTransaction t(*this, ckCaretMove);
+    ClearSelection();
+    SetCaretPos(0, 0);
+}
+
+void TCustomMemoSource::JumpToTextEnd() {
+    TMemoTransaction t(*this, ckCaretMove);
+    ClearSelection();
+    SetCaretPos(caret_.Column, std::max(GetLineCount() - 1, 0));
+    JumpToLineEnd();
+}
+
+void TCustomMemoSource::WordRight() {
+    TMemoTransaction t(*this, ckCaretMove);
+    const std::string& text = DisplayRef(caret_.Line);
+    const int len = static_cast<int>(text.size());
+    int i = caret_.Column;
+    if (i >= len) {
+        if (caret_.Line + 1 < GetLineCount()) SetCaretPos(0, caret_.Line + 1);
+        return;
+    }
+    auto delim = [&](int k) { return delimiterSet_.test(static_cast<unsigned char>(text[static_cast<size_t>(k)])); };
+    auto four = [&](int k) { return IsFour(text[static_cast<size_t>(k)]); };
+    if (four(i)) {
+        while (i < len && four(i)) ++i;
+    } else if (!delim(i)) {
+        while (i < len && !delim(i) && !four(i)) ++i;
+    }
+    while (i < len && delim(i) && !four(i)) ++i;
+    SetCaretPos(i, caret_.Line);
+}
+
+void TCustomMemoSource::WordLeft() {
+    TMemoTransaction t(*this, ckCaretMove);
+    const std::string& text = DisplayRef(caret_.Line);
+    int i = std::min(caret_.Column, static_cast<int>(text.size()));
+    auto delim = [&](int k) { return delimiterSet_.test(static_cast<unsigned char>(text[static_cast<size_t>(k)])); };
+    auto four = [&](int k) { return IsFour(text[static_cast<size_t>(k)]); };
+    while (i > 0 && delim(i - 1) && !four(i - 1)) --i;
+    if (i == 0) {
+        if (caret_.Line > 0) SetCaretPos(DisplayLength(store_.RawRef(caret_.Line - 1)), caret_.Line - 1);
+        else SetCaretPos(0, 0);
+        return;
+    }
+    if (four(i - 1)) {
+        while (i > 0 && four(i - 1)) --i;
+    } else {
+        while (i > 0 && !delim(i - 1) && !four(i - 1)) --i;
+    }
+    SetCaretPos(i, caret_.Line);
+}
+
+} // namespace editor

@@ -1,0 +1,399 @@
+// The text model's core: construction, change transactions and their one notice per
+// outermost transaction, the Modified state, line marks, the longest line and the
+// life-cycle operations.
+#include "editor/model/memo_source.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace editor {
+
+namespace {
+std::vector<TCustomMemoSource*>& LiveModels() {
+    static std::vector<TCustomMemoSource*> list;
+    return list;
+}
+} // namespace
+
+const std::vector<TCustomMemoSource*>& TCustomMemoSource::MemoSourceList() { return LiveModels(); }
+
+TCustomMemoSource::TCustomMemoSource() {
+    LiveModels().push_back(this);
+    for (int c = 0; c <= 32; ++c) delimiterSet_.set(static_cast<size_t>(c));
+    store_.SetTextHook([this](std::string& text) {
+        if (text.find('\t') != std::string::npos) text = DisplayForm(text);
+    });
+}
+
+TCustomMemoSource::~TCustomMemoSource() {
+    destroying_ = true;
+    auto& list = LiveModels();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    // Views learn that the model is going away; they must not call back into it.
+    std::vector<TMemoNotifier*> notifiers;
+    notifiers.swap(notifiers_);
+    for (auto it = notifiers.rbegin(); it != notifiers.rend(); ++it) {
+        try {
+            (*it)->SourceFreed(*this);
+        } catch (...) {
+        }
+    }
+}
+
+TMemoTransaction::TMemoTransaction(TCustomMemoSource& model, int kind, bool external)
+    : model_(model), uncaught_(std::uncaught_exceptions()) {
+    if (external) model_.BeginExternalUpdate(kind);
+    else model_.BeginUpdate(kind);
+}
+
+TMemoTransaction::~TMemoTransaction() noexcept(false) {
+    if (std::uncaught_exceptions() > uncaught_) {
+        try {
+            model_.EndUpdate();
+        } catch (...) {
+        }
+    } else {
+        model_.EndUpdate();
+    }
+}
+
+void TCustomMemoSource::BeginUpdate(int kind) {
+    if (depth_ > 0) {
+        ++depth_;
+        return;
+    }
+    startLineCount_ = GetLineCount();
+    State.Clear();
+    prevFoundRect_ = foundRect_;
+    foundRect_ = {};
+    firstChanged_ = MaxInt;
+    lastChanged_ = -MaxInt;
+    groupStart_ = true;
+    colouring_.ForgetParseResult();
+    changeKind_ = kind;
+    startModified_ = modified_;
+    startSelStart_.Assign(selStart_);
+    startSelEnd_.Assign(selEnd_);
+    startSelKind_ = selKind_;
+    startCaret_.Assign(caret_);
+    depth_ = 1;
+    RestoreTemporaryLineMark();
+}
+
+void TCustomMemoSource::BeginExternalUpdate(int kind) {
+    if (depth_ == 0 && !selectionSaved_) {
+        savedSelKind_ = selKind_;
+        savedSelStart_ = CopyPosition(selStart_);
+        savedSelEnd_ = CopyPosition(selEnd_);
+        savedCaret_ = CopyPosition(caret_);
+        selectionSaved_ = true;
+    }
+    BeginUpdate(kind);
+}
+
+void TCustomMemoSource::RefreshSavedSelection() {
+    if (!selectionSaved_) return;
+    savedSelKind_ = selKind_;
+    savedSelStart_->Assign(selStart_);
+    savedSelEnd_->Assign(selEnd_);
+    savedCaret_->Assign(caret_);
+}
+
+void TCustomMemoSource::MarkBlockChanged(bool kindUnchanged) {
+    State.Include(msBlockChanged);
+    const bool columnsKept = selKind_ != stBlockSel ||
+                             (selStart_.Column == startSelStart_.Column && selEnd_.Column == startSelEnd_.Column);
+    auto differs = [](const TPosition& a, const TPosition& b) { return a.Line != b.Line || a.Column != b.Column; };
+    if (kindUnchanged && columnsKept) {
+        if (differs(selStart_, startSelStart_))
+            ExtendChangedRange(std::min(selStart_.Line, startSelStart_.Line), std::max(selStart_.Line, startSelStart_.Line));
+        if (differs(selEnd_, startSelEnd_))
+            ExtendChangedRange(std::min(selEnd_.Line, startSelEnd_.Line), std::max(selEnd_.Line, startSelEnd_.Line));
+    } else {
+        ExtendChangedRange(std::min(selStart_.Line, startSelStart_.Line), std::max(selEnd_.Line, startSelEnd_.Line));
+    }
+}
+
+void TCustomMemoSource::EndUpdate() {
+    if (selectionSaved_ && depth_ == 1) {
+        selectionSaved_ = false;
+        selKind_ = savedSelKind_;
+        selStart_.Assign(*savedSelStart_);
+        selEnd_.Assign(*savedSelEnd_);
+        const TPoint caret = savedCaret_->Point();
+        FreePosition(savedSelStart_);
+        FreePosition(savedSelEnd_);
+        FreePosition(savedCaret_);
+        savedSelStart_ = savedSelEnd_ = savedCaret_ = nullptr;
+        try {
+            SetCaretPos(caret.X, caret.Y);
+        } catch (...) {
+        }
+    }
+    if (depth_ <= 0) return;
+    if (--depth_ > 0) return;
+
+    if (caret_.Column != startCaret_.Column || caret_.Line != startCaret_.Line || positionJump_)
+        State.Include(msPositionChanged);
+    if (selKind_ != stNotSelected && IsSelectionEmpty(selKind_)) selKind_ = stNotSelected;
+    if ((State.Has(msEdited) || (State.Has(msPositionChanged) && !HasOption(soUndoOnlyChanges))) && !State.Has(msUndo))
+        ClearRedo();
+
+    if (selKind_ != startSelKind_) {
+        MarkBlockChanged(false);
+    } else if (selKind_ != stNotSelected) {
+        const bool moved = selStart_.Line != startSelStart_.Line || selStart_.Column != startSelStart_.Column ||
+                           selEnd_.Line != startSelEnd_.Line || selEnd_.Column != startSelEnd_.Column;
+        if (moved) {
+            MarkBlockChanged(true);
+        } else if (!HasOption(soPersistentBlocks) && State.Has(msPositionChanged) && SelectionKeeping == 0) {
+            selKind_ = stNotSelected;
+            MarkBlockChanged(false);
+        }
+    }
+
+    if (foundRect_ != prevFoundRect_) {
+        State.Include(msFoundRectChanged);
+        if (foundRect_.IsEmpty()) {
+            ExtendChangedRange(prevFoundRect_.Top, prevFoundRect_.Bottom);
+        } else if (prevFoundRect_.IsEmpty()) {
+            ExtendChangedRange(foundRect_.Top, foundRect_.Bottom);
+        } else {
+            ExtendChangedRange(std::min(foundRect_.Top, prevFoundRect_.Top), std::max(foundRect_.Bottom, prevFoundRect_.Bottom));
+        }
+    }
+    if (GetLineCount() != startLineCount_) State.Include(msCountChanged);
+    if (State.Has(msEdited)) {
+        modified_ = true;
+        colouring_.LinesMoved(firstChanged_, GetLineCount() - startLineCount_);
+        colouring_.Invalidate(firstChanged_);
+    }
+    if (State.Has(msParserChanged)) {
+        colouring_.Invalidate(0);
+        firstChanged_ = 0;
+        lastChanged_ = MaxInt;
+    }
+    if (modified_ != startModified_) State.Include(msModifiedChanged);
+    if (!State.Empty()) NotifyChange(firstChanged_, lastChanged_);
+}
+
+void TCustomMemoSource::LinesChanged(int first, int last) {
+    State.Include(msEdited);
+    ExtendChangedRange(first, last);
+}
+
+void TCustomMemoSource::ExtendChangedRange(int first, int last) {
+    firstChanged_ = std::min(firstChanged_, first);
+    lastChanged_ = std::max(lastChanged_, last);
+}
+
+void TCustomMemoSource::RegisterNotifier(TMemoNotifier* notifier, bool notify) {
+    if (!notifier) return;
+    UnRegisterNotifier(notifier);
+    notifiers_.push_back(notifier);
+    if (!notify) return;
+    // The full notice reports a caret move, but nothing moved: a non-persistent selection
+    // must survive it. The guard outlives the transaction, whose end does the dropping.
+    ++SelectionKeeping;
+    struct Keep {
+        int& n;
+        ~Keep() { --n; }
+    } keep{SelectionKeeping};
+    TMemoTransaction t(*this, ckNotifierRegistered);
+    ExtendChangedRange(0, MaxInt);
+    State = {msPositionChanged, msUndo,           msBlockChanged,   msInsState,
+             msCountChanged,    msModifiedChanged, msObjNameChanged, msParserChanged};
+}
+
+void TCustomMemoSource::UnRegisterNotifier(TMemoNotifier* notifier) {
+    auto it = std::find(notifiers_.begin(), notifiers_.end(), notifier);
+    if (it != notifiers_.end()) notifiers_.erase(it);
+}
+
+void TCustomMemoSource::NotifyChange(int first, int last) {
+    // Last registered first; a notifier may unregister itself or others meanwhile.
+    int i = static_cast<int>(notifiers_.size()) - 1;
+    while (i >= 0) {
+        if (i < static_cast<int>(notifiers_.size())) {
+            try {
+                notifiers_[static_cast<size_t>(i)]->SourceChanged(*this, first, last);
+            } catch (...) {
+            }
+        }
+        --i;
+    }
+}
+
+void TCustomMemoSource::Notification(TMemoNotifier* component) {
+    if (component == ActiveMemo) {
+        ActiveMemo = nullptr;
+        return;
+    }
+    notifiers_.erase(std::remove(notifiers_.begin(), notifiers_.end(), component), notifiers_.end());
+}
+
+void TCustomMemoSource::SetModified(bool value) {
+    forcedModified_ = value;
+    ChangeModified(value);
+    savedRedoIndex_ = -1;
+}
+
+void TCustomMemoSource::SetModifiedState(bool value, bool inTransaction) {
+    if (value == modified_) return;
+    if (inTransaction) BeginUpdate(ckModified);
+    modified_ = value;
+    if (!value) savedUndoIndex_ = LastChangeRecordIndex(MaxInt);
+    if (inTransaction) EndUpdate();
+}
+
+int TCustomMemoSource::GetLineMark(int index) const {
+    const TStringItem* item = GetLineItem(index);
+    return item ? item->Mark : 0;
+}
+
+void TCustomMemoSource::SetLineMark(int index, int value) {
+    TStringItem* item = GetLineItem(index);
+    if (!item || item->Mark == static_cast<uint8_t>(value)) return;
+    TMemoTransaction t(*this, ckLineMark);
+    item->Mark = static_cast<uint8_t>(value);
+    ExtendChangedRange(index, index);
+    State.Include(msBlockChanged);
+}
+
+void TCustomMemoSource::SetTemporaryLineMark(int index, int value) {
+    RestoreTemporaryLineMark();
+    const TStringItem* item = GetLineItem(index);
+    if (!item) return;
+    rememberedMark_ = item->Mark;
+    SetLineMark(index, value);
+    pendingTempMark_ = index + 1;
+}
+
+void TCustomMemoSource::RestoreTemporaryLineMark() {
+    if (pendingTempMark_ == 0) return;
+    const int line = pendingTempMark_ - 1;
+    pendingTempMark_ = 0;
+    SetLineMark(line, rememberedMark_);
+}
+
+void TCustomMemoSource::InvalidateLine(int index) {
+    TMemoTransaction t(*this, ckRepaintLine);
+    ExtendChangedRange(index, index);
+    State.Include(msBlockChanged);
+}
+
+void TCustomMemoSource::TransferLineMarks(int from, int to) {
+    if (LineMarkTrackingOff) return;
+    TStringItem* f = GetLineItem(from);
+    TStringItem* t = GetLineItem(to);
+    if (!f || !t) return;
+    t->GutterImages |= f->GutterImages;
+    if (t->Mark == 0) t->Mark = f->Mark;
+    if (t->UserValue == 0) t->UserValue = f->UserValue;
+}
+
+void TCustomMemoSource::MoveLineMarks(int from, int to) {
+    if (LineMarkTrackingOff) return;
+    TransferLineMarks(from, to);
+    if (TStringItem* f = GetLineItem(from)) {
+        f->GutterImages = 0;
+        f->Mark = 0;
+        f->UserValue = 0;
+    }
+}
+
+void TCustomMemoSource::TrackLongestLine(bool on) {
+    if (!on) return;
+    trackLongest_ = true;
+    RecalcLongestLine();
+}
+
+void TCustomMemoSource::RecalcLongestLine() {
+    if (longestDeferred_) {
+        longestPending_ = true;
+        return;
+    }
+    longestLength_ = 0;
+    longestIndex_ = -1;
+    if (!trackLongest_) return;
+    for (int i = 0, n = GetLineCount(); i < n; ++i) {
+        const int len = GetLineDisplayLength(i);
+        if (len >= longestLength_) {
+            longestLength_ = len;
+            longestIndex_ = i;
+        }
+    }
+}
+
+int TCustomMemoSource::GetLineDisplayLength(int line) {
+    TStringItem* item = GetLineItem(line);
+    if (!item) return 0;
+    if (LineMeasureHook) {
+        if (!item->HasFlag(lfParsed)) colouring_.ParseLineOnly(line);
+        if (item->Width > 0) return item->Width;
+    }
+    return DisplayLength(item->Text);
+}
+
+void TCustomMemoSource::UpdateLongestAfterInsert(int line, bool endStateChanged) {
+    if (!trackLongest_) return;
+    if (endStateChanged) {
+        RecalcLongestLine();
+        return;
+    }
+    const int len = GetLineDisplayLength(line);
+    if (len > longestLength_) {
+        longestLength_ = len;
+        longestIndex_ = line;
+    }
+}
+
+bool TCustomMemoSource::SetFileName(const foundation::AnsiString& name) {
+    if (name == fileName_) return false;
+    previousFileName_ = fileName_;
+    TMemoTransaction t(*this, ckFileName);
+    fileName_ = name;
+    State.Include(msObjNameChanged);
+    return true;
+}
+
+void TCustomMemoSource::Clear() {
+    {
+        TMemoTransaction t(*this, ckClear);
+        const int n = GetLineCount();
+        if (n > 0) {
+            // Selected directly: the block option must not stop a clear.
+            const int last = n - 1;
+            SetSelection(stStreamSel, 0, 0, DisplayLength(store_.RawRef(last)), last);
+            DeleteSelection();
+        }
+        SetCaretPos(0, 0);
+    }
+    ClearUndo();
+}
+
+void TCustomMemoSource::ResetLineStates() {
+    if (destroying_) return;
+    TMemoTransaction t(*this, ckResetLineStates);
+    State.Include(msParserChanged);
+    const bool keepAttributes = ParserKeepsAttributes();
+    for (int i = 0, n = GetLineCount(); i < n; ++i) {
+        TStringItem& item = Item(i);
+        item.SetFlag(lfParsed, false);
+        if (!keepAttributes) item.Attributes.clear();
+        item.Height = item.Width = item.Ascent = 0;
+    }
+    colouring_.LinesReset();
+    RecalcLongestLine();
+}
+
+void TCustomMemoSource::Loaded() {
+    {
+        TMemoTransaction t(*this, ckLoaded);
+        SetModified(false);
+        SetCaretPos(0, 0);
+    }
+    ClearUndo();
+}
+
+} // namespace editor

@@ -1,0 +1,612 @@
+// The text model of one document (TCustomMemoSource / TMemoSource): lines with per-line
+// state, change transactions with one notice per outermost transaction, caret, tracked
+// positions, selection, editing primitives, undo, keyboard and block commands, bookmarks,
+// hidden lines and the text options. Editor controls show it through TMemoNotifier.
+#pragma once
+
+#include <bitset>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/model/code_templates.h"
+#include "editor/model/line_store.h"
+#include "editor/model/mark_lists.h"
+#include "editor/syntax/memo_colouring.h"
+#include "editor/model/memo_types.h"
+#include "editor/model/undo_list.h"
+#include "foundation/ansi_string.h"
+
+namespace editor {
+
+class TCustomMemoSource;
+
+// What a view of the model implements: one call per outermost transaction that changed
+// something. The model's State, changed range and start line count are readable meanwhile.
+class TMemoNotifier {
+public:
+    virtual ~TMemoNotifier() = default;
+    virtual void SourceChanged(TCustomMemoSource& source, int firstLine, int lastLine) = 0;
+    // The model is going away; it has already dropped this notifier.
+    virtual void SourceFreed(TCustomMemoSource& source) {}
+};
+
+// A (column, line) pair. Tracked positions follow edits (AdjustPositions).
+struct TPosition {
+    int Line = 0;
+    int Column = 0;
+    bool Tracked = false;
+    void Assign(const TPosition& other) { Line = other.Line; Column = other.Column; }
+    TPoint Point() const { return {Column, Line}; }
+};
+
+using TStrings = std::vector<foundation::AnsiString>;
+
+// String-list view of the selected text: one item per selected line (stream selections
+// cut at the start and end, blocks padded to the block width).
+class TSelectionStrings {
+public:
+    explicit TSelectionStrings(TCustomMemoSource& model) : model_(model) {}
+    int Count() const;
+    foundation::AnsiString Get(int index) const;
+    TStrings All() const;
+    void Clear();  // deletes the selection
+    bool Raw = false;  // read the stored form (tabs kept)
+
+private:
+    TCustomMemoSource& model_;
+};
+
+// The model's Lines: a string list whose changes go through transactions, keep the
+// user's caret and selection, and cannot be undone.
+class TExternalStrings {
+public:
+    explicit TExternalStrings(TCustomMemoSource& model) : model_(model) {}
+    int Count() const;
+    foundation::AnsiString Get(int index) const;  // display form
+    void* GetObject(int index) const;
+    void PutObject(int index, void* object);
+    void Put(int index, const foundation::AnsiString& text);
+    void Insert(int index, const foundation::AnsiString& text);
+    void Add(const foundation::AnsiString& text) { Insert(Count(), text); }
+    void Delete(int index);
+    void Exchange(int, int) {}
+    void Clear();
+    foundation::AnsiString GetTextStr() const;  // stored form, CR LF between lines
+    void SetTextStr(std::string_view text);
+    void SetTextStr(std::string&& text);
+    void SetTextStr(const char* text) { SetTextStr(std::string_view(text)); }
+    void SetTextStr(const std::string& text) { SetTextStr(std::string_view(text)); }
+    void LoadFromStream(std::istream& stream);
+    void SaveToStream(std::ostream& stream) const;
+    void Assign(const TStrings& source);
+    // The string list's update bracket: the outermost pair is one transaction.
+    void BeginUpdate();
+    void EndUpdate();
+
+private:
+    void SetUpdateState(bool updating);
+    void ClearInTransaction();
+    TCustomMemoSource& model_;
+    int updateCount_ = 0;
+};
+
+class TCustomMemoSource {
+public:
+    TCustomMemoSource();
+    virtual ~TCustomMemoSource();
+    TCustomMemoSource(const TCustomMemoSource&) = delete;
+    TCustomMemoSource& operator=(const TCustomMemoSource&) = delete;
+
+    // ---- transactions and notification
+    void BeginUpdate(int kind);
+    virtual void EndUpdate();
+    void BeginExternalUpdate(int kind);
+    void RefreshSavedSelection();
+    void LinesChanged(int first, int last);
+    void ExtendChangedRange(int first, int last);
+    TMemoStates State;
+    int FirstChangedLine() const { return firstChanged_; }
+    int LastChangedLine() const { return lastChanged_; }
+    int LineCountAtStart() const { return startLineCount_; }
+    int UpdateDepth() const { return depth_; }
+    int ChangeKind() const { return changeKind_; }
+    bool PositionJump() const { return positionJump_; }
+    void RegisterNotifier(TMemoNotifier* notifier, bool notify);
+    void UnRegisterNotifier(TMemoNotifier* notifier);
+    virtual void NotifyChange(int first, int last);
+    // The component-free notification: the active memo or a notifier is going away.
+    void Notification(TMemoNotifier* component);
+    TMemoNotifier* ActiveMemo = nullptr;
+
+    // ---- Modified
+    bool Modified() const { return modified_; }
+    void SetModified(bool value);
+    void ChangeModified(bool value) { SetModifiedState(value, true); }
+    void SetModifiedState(bool value, bool inTransaction);
+
+    // ---- lines and line state
+    int GetLineCount() const { return store_.Count(); }
+    TStringItem* GetLineItem(int index) { return store_.GetItem(index); }
+    const TStringItem* GetLineItem(int index) const { return store_.GetItem(index); }
+    virtual TDCStringListEx& GetLineList() { return store_; }
+    const TDCStringListEx& LineStore() const { return store_; }
+    TExternalStrings& Lines() { return lines_; }
+    const TExternalStrings& Lines() const { return lines_; }
+    int GetLineMark(int index) const;
+    void SetLineMark(int index, int value);
+    virtual void SetTemporaryLineMark(int index, int value);
+    virtual void RestoreTemporaryLineMark();
+    void InvalidateLine(int index);
+    void TransferLineMarks(int from, int to);
+    void MoveLineMarks(int from, int to);
+    bool LineMarkTrackingOff = false;
+
+    // ---- longest line
+    void TrackLongestLine(bool on);
+    void RecalcLongestLine();
+    int GetLineDisplayLength(int line);
+    int LongestLineLength() const { return longestLength_; }
+    int LongestLineIndex() const { return longestIndex_; }
+
+    // ---- file name, life cycle, colouring states
+    const foundation::AnsiString& FileName() const { return fileName_; }
+    virtual bool SetFileName(const foundation::AnsiString& name);
+    virtual bool AllowMessage() { return true; }
+    void Clear();
+    void ResetLineStates();
+    void Loaded();
+    TRect FoundRect() const { return foundRect_; }
+    TRect PreviousFoundRect() const { return prevFoundRect_; }
+    void SetFoundRect(const TRect& rect) { foundRect_ = rect; }
+    // Hooks of the active editor control.
+    std::function<void(TCustomMemoSource&, int line, TStringItem& item)> LineMeasureHook;
+    std::function<void(TCustomMemoSource&, int& lineDelta, int& columnDelta)> VerticalMoveHook;
+    std::function<void(TCustomMemoSource&, int line, const std::string& text, std::string& attributes)> LineParsedHook;
+    bool VerticalMoveQuery() const { return verticalMoveQuery_; }
+    bool AbsoluteMove() const { return absoluteMove_; }
+    bool FoldCaptionsOn = false;
+
+    // ---- colouring: one per model, shared by every control showing it. Lines are
+    // parsed lazily; an edit re-colours only until the line states agree again.
+    TSimpleParser* SyntaxParser() const { return colouring_.SyntaxParser(); }
+    void SetSyntaxParser(TSimpleParser* parser) { colouring_.SetSyntaxParser(parser); }
+    TMemoColouring& Colouring() { return colouring_; }
+    const TMemoColouring& Colouring() const { return colouring_; }
+    bool TrackBrackets() const { return colouring_.TrackBrackets(); }
+    void SetTrackBrackets(bool on) { colouring_.SetTrackBrackets(on); }
+    int InitialParserState() const { return colouring_.InitialParserState; }
+    void SetInitialParserState(int state) { colouring_.InitialParserState = state; }
+    int ContinueAttribute() const { return colouring_.ContinueAttribute; }
+    void SetContinueAttribute(int attribute) { colouring_.ContinueAttribute = attribute; }
+    int ParsedUpTo() const { return colouring_.ParsedUpTo(); }
+    int LastParseResult() const { return colouring_.LastParseResult(); }
+    int ParseLines(int first, int last, bool force) { return colouring_.ParseLines(first, last, force); }
+    int ParseUpTo(int line, bool force) { return colouring_.ParseUpTo(line, force); }
+    bool ReparseLine(int line) { return colouring_.ReparseLine(line); }
+    bool ParserKeepsAttributes() const { return colouring_.ParserKeepsAttributes(); }
+    const std::string& GetLineAttributes(int line) { return colouring_.GetLineAttributes(line); }
+    std::string GetExpandedLineAttributes(int line) { return colouring_.GetExpandedLineAttributes(line); }
+    int GetAttributeAt(TPoint position) { return colouring_.GetAttributeAt(position); }
+    char GetBracketAtCaret(TPoint& position) { return colouring_.GetBracketAtCaret(position); }
+    bool FindClosingBracket(char bracket, bool moveCaret, TPoint& position) {
+        return colouring_.FindClosingBracket(bracket, moveCaret, position);
+    }
+    bool FindOpeningBracket(char bracket, bool moveCaret, TPoint& position) {
+        return colouring_.FindOpeningBracket(bracket, moveCaret, position);
+    }
+    void JumpToClosingBracket() { colouring_.JumpToClosingBracket(); }
+    void JumpToOpeningBracket() { colouring_.JumpToOpeningBracket(); }
+    void JumpToMatchingBracket() { colouring_.JumpToMatchingBracket(); }
+    // Called for every parsed line; the line-parsed hook (live spelling) marks it.
+    virtual void DoLineParsed(int line, const std::string& text, std::string& attributes);
+
+    // ---- tabs, display form, loading and saving
+    int GetTabStop(int n) const;
+    int GetLastTabInterval() const;
+    int NextTabStop(int column) const;  // the first stop > column
+    int StoredToDisplayColumn(std::string_view text, int count) const;
+    int DisplayToStoredColumn(std::string_view text, int column) const;
+    int DisplayLength(std::string_view text) const { return StoredToDisplayColumn(text, static_cast<int>(text.size())); }
+    std::string DisplayForm(std::string_view text) const;
+    // The display form of a line without a copy when it holds no tab (empty outside the
+    // text). The reference lasts until the next call or the next change of the text.
+    const std::string& DisplayRef(int line) const;
+    std::string StoreForm(std::string_view text) const;
+    void GetDisplayLine(int line, bool withSymbols, char spaceSymbol, char tabSymbol, std::string& text) const;
+    virtual void LoadFromFile(const std::string& fileName);
+    virtual void SaveToFile(const std::string& fileName);
+    void LoadFromStream(std::istream& stream);
+    // The bytes SaveToFile writes.
+    foundation::AnsiString SavedText() const;
+    virtual void GetBackupName(const std::string& fileName, std::string& backupName);
+    void GetTextLines(TStrings& strings, bool selectionOnly);
+    bool Loading() const { return loading_; }
+
+    // ---- caret, tracked positions, selection
+    int GetCaretColumn() const { return caret_.Column; }
+    int GetCaretLine() const { return caret_.Line; }
+    TPoint GetCaretPoint() const { return caret_.Point(); }
+    TPosition* CopyPosition(const TPosition& position);
+    TPosition* CopyCaret() { return CopyPosition(caret_); }
+    void RestoreCaret(TPosition* copy);
+    void FreePosition(TPosition* position);
+    void AdjustPositions(int editKind, int amount);
+    void ResetPositions();
+    TSelectionType SelectionType() const { return selKind_; }
+    TRect GetSelectionRect() const;
+    void SetSelectionRect(const TRect& rect);
+    void SetSelection(TSelectionType kind, int startColumn, int startLine, int endColumn, int endLine);
+    void SetSelectionType(TSelectionType kind);
+    void ClearSelection() { SetSelectionType(stNotSelected); }
+    virtual void AdjustSelectionType(TSelectionType& kind);
+    bool HasSelection() const { return selKind_ != stNotSelected; }
+    bool IsSelectionEmpty(TSelectionType kind) const;
+    bool IsAtSelectionEdge(int column, int line) const;
+    void GetSelectionColumns(int line, int& first, int& last) const;
+    bool IsInSelection(int column, int line) const;
+    TPoint PosToSelectionPos(TPoint p) const;
+    TPoint SelectionPosToPos(TPoint p) const;
+    TSelectionStrings& SelectionView() { return selectionView_; }
+    TBlockOption BlockOption() const { return blockOption_; }
+    void SetBlockOption(TBlockOption value);
+    int SelectionKeeping = 0;  // while > 0 a caret move keeps a non-persistent selection
+
+    void ExtendSelection(TSelectionType kind, void (TCustomMemoSource::*move)());
+    void SelectCharLeft(), SelectCharRight(), SelectLineUp(), SelectLineDown(), SelectWordLeft(),
+        SelectWordRight(), SelectToLineStart(), SelectToLineEnd(), SelectToTextStart(), SelectToTextEnd();
+    void BlockSelectCharLeft(), BlockSelectCharRight(), BlockSelectLineUp(), BlockSelectLineDown(),
+        BlockSelectWordLeft(), BlockSelectWordRight(), BlockSelectToLineStart(), BlockSelectToLineEnd(),
+        BlockSelectToTextStart(), BlockSelectToTextEnd();
+    void StartStreamSelection();
+    void StartBlockSelection();
+    void MarkSelectionStart();
+    void MarkSelectionEnd();
+    void SelectAll();
+    void SelectLine();
+    void JumpToSelectionStart();
+    void JumpToSelectionEnd();
+    void SelectWordEx(TWordSelectionType type);
+    void SelectWord() { SelectWordEx(wsWordOnly); }
+    void SelectWordAtCaret();
+
+    // ---- words
+    bool IsDelimiter(std::string_view text, int position) const;  // 1-based position
+    bool IsWordBreak(char c) const;
+    bool FindWordBounds(int column, int line, int& wordStart, int& wordEnd, TWordSelectionType type) const;
+    foundation::AnsiString GetWordAt(int column, int line) const;
+    foundation::AnsiString GetWordAtCaret() const { return GetWordAt(caret_.Column, caret_.Line); }
+    static bool IsWordChar(char c);
+
+    // ---- editing primitives and caret movement
+    virtual void MoveCaret(int lineDelta, int columnDelta);
+    void SetCaretPos(int column, int line);
+    void SetCaretPoint(TPoint p) { SetCaretPos(p.X, p.Y); }
+    void SetCaretColumn(int column) { SetCaretPos(column, caret_.Line); }
+    void SetCaretLine(int line) { SetCaretPos(caret_.Column, line); }
+    virtual bool InsertAtCaret(const std::string& text);
+    int InsertColoured(const std::string& text, const std::string& attributes);
+    int LastInsertLength() const { return lastInsertLength_; }
+    virtual void DeleteAtCaret(int count);
+    virtual void BreakLine();
+    void InsertLineBreak();
+    virtual void JoinLines();
+    void LeaveLine(bool flag);
+    bool IsLineWritable(int line) const;
+    void CaretUp(), CaretDown(), CaretLeft(), CaretRight(), SkipTabLeft(), SkipTabRight(),
+        JumpToLineStart(), JumpToLineEnd(), JumpToTextStart(), JumpToTextEnd(), WordLeft(), WordRight();
+
+    // ---- undo and redo
+    TUndoRecord* AddUndoRecord(TUndoType type);
+    void BeginUndoGroup();
+    void EndUndoGroup();
+    bool CanUndo() const;
+    bool CanRedo() const;
+    void Undo();
+    void Redo();
+    void ClearUndo();
+    void ClearRedo();
+    void TrimUndoList();
+    int LastChangeRecordIndex(int limit) const;
+    bool HasChangesSinceSave() const;
+    const TUndoList& UndoList() const { return *target_; }
+    const TUndoList& RedoList() const { return *source_; }
+    bool AllowUndo() const { return allowUndo_; }
+    void SetAllowUndo(bool value);
+    int UndoLimit() const { return undoLimit_; }
+    void SetUndoLimit(int value);
+
+    // ---- keyboard editing commands
+    void BackSpace();
+    void DeleteChar();
+    void DeleteLine();
+    void DeleteToLineStart();
+    void DeleteToLineEnd();
+    void DeleteWordRight();
+    void DeleteToNextWord();
+    void DeleteWordLeft();
+    virtual void NewLine();
+    void Tab();
+    void BackTab();
+    void IndentBlock();
+    void UnindentBlock();
+    static bool GetOverwriteMode();
+    void SetOverwriteMode(bool value);
+    void ToggleOverwriteMode() { SetOverwriteMode(!GetOverwriteMode()); }
+    bool DeleteSelectionIfOverwrite();
+    int GetSmartTabColumn(int stopIndex, int column, int line);
+    int GetFirstNonBlankAfter(int line, int column) const;
+    std::string IndentText;
+
+    // ---- block operations, insertion, clipboard
+    void DeleteSelection();
+    void InsertText(const std::string& text);
+    void InsertStrings(const TStrings& strings, bool asBlock);
+    void InsertLines(const TStrings& lines, const TStrings* attributeLines, bool asBlock);
+    void TransformBlock(int kind, bool keepCaret, const std::function<void(std::string&)>& lineProc);
+    void SelectAndDo(int kind, bool keepCaret, void (TCustomMemoSource::*select)(),
+                     void (TCustomMemoSource::*action)());
+    void UpperCaseBlock(), LowerCaseBlock(), ToggleCaseBlock(), CapitaliseBlock(), QuoteBlock();
+    void LowerCaseWord(), UpperCaseWord(), CapitaliseWord();
+    void InsertGuid();
+    void CopyBlockToCaret();
+    bool MoveOrCopyBlock(bool move);
+    bool MoveBlock() { return MoveOrCopyBlock(true); }
+    bool CopyBlock() { return MoveOrCopyBlock(false); }
+    virtual void CopyToClipboard();
+    virtual void CutToClipboard();
+    virtual void PasteFromClipboard();
+    virtual void DoPasteFromClipboard(TStrings& strings);
+    static bool ClipboardHasText();
+    static void ReadClipboardLines(TStrings& strings);
+    void SaveSelectionToStream(std::ostream& stream);
+    void InsertFromStream(std::istream& stream, bool asBlock);
+
+    // ---- bookmarks, hidden lines, line flags
+    void SetBookmark(int key, TPoint position);
+    void ClearBookmark(int key);
+    bool GetBookmark(int key, TPoint& position) const;
+    void GotoBookmark(int key);
+    void ToggleBookmark(int key);
+    void SetBookmarkAtCaret(int key) { SetBookmark(key, GetCaretPoint()); }
+    int GetBookmarkAtLine(int line) const;
+    int FindBookmarkInRange(int line, int fromColumn, int toColumn) const;
+    void ListBookmarksInRange(int line, int fromColumn, int toColumn, std::vector<const TMemoBookMark*>& list) const;
+    const TMemoBookMarkList& Bookmarks() const { return bookmarks_; }
+    bool IsLineVisible(int line) const { return !hidden_.Contains(line); }
+    int TextToVisibleLine(int line) const { return line - hidden_.CountUpTo(line); }
+    int VisibleToTextLine(int visibleLine) const { return hidden_.VisibleToText(visibleLine); }
+    void ClearHiddenLines() { hidden_.Clear(); }
+    TVisibleLinesList& HiddenLines() { return hidden_; }
+    bool IsLineReadOnly(int line) const;
+    bool IsLineOutsideRegion(int line) const;
+    bool HasGutterImage(int line, int image) const;
+    int GetFoldState(int line) const { return store_.GetFoldState(line); }
+    void SetFoldState(int line, int state);
+    bool SetLineFlag(int line, int lastLine, bool value, int bit);
+    void SetLineInsideRegion(int line, bool inside);
+    void ExpandCollapsedAbove(int line);
+    bool GetRawRead() const { return store_.RawRead(); }
+    void SetRawRead(bool value) { store_.SetRawRead(value); }
+#define VORLAN_BOOKMARK_COMMANDS(n) \
+    void ToggleBookmark##n() { ToggleBookmark(n); } \
+    void GotoBookmark##n() { GotoBookmark(n); }
+    VORLAN_BOOKMARK_COMMANDS(1) VORLAN_BOOKMARK_COMMANDS(2) VORLAN_BOOKMARK_COMMANDS(3)
+    VORLAN_BOOKMARK_COMMANDS(4) VORLAN_BOOKMARK_COMMANDS(5) VORLAN_BOOKMARK_COMMANDS(6)
+    VORLAN_BOOKMARK_COMMANDS(7) VORLAN_BOOKMARK_COMMANDS(8) VORLAN_BOOKMARK_COMMANDS(9)
+    VORLAN_BOOKMARK_COMMANDS(10)
+#undef VORLAN_BOOKMARK_COMMANDS
+
+    // ---- search commands (the application's own dialog does the searching)
+    void ToggleCaseSensitive();
+    void ToggleRegularExpr();
+    virtual void ShowSearchDialog() {}
+    virtual void ShowReplaceDialog() {}
+    virtual bool FindNext() { return false; }
+    virtual bool ReplaceNext() { return false; }
+    virtual bool SearchAgain() { return false; }
+    void NoOperation() {}
+    void NoOperation2() {}
+
+    // ---- properties and options
+    TStringsOptions Options() const { return options_; }
+    void SetOptions(TStringsOptions value);
+    bool HasOption(TStringsOption o) const { return options_.Has(o); }
+    const std::string& TabStops() const { return tabStopsText_; }
+    void SetTabStops(const std::string& value);
+    const std::string& Delimeters() const { return delimeters_; }
+    void SetDelimeters(const std::string& value);
+    int BlockIndent() const { return blockIndent_; }
+    void SetBlockIndent(int value) { blockIndent_ = value < 0 ? 0 : value; }
+    int SpacesInTab() const { return spacesInTab_; }
+    void SetSpacesInTab(int value) { spacesInTab_ = (value <= 0 || value > 10) ? 8 : value; }
+    bool ReadOnly() const { return readOnly_; }
+    virtual bool GetReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool value);
+    bool HighlightUrls() const { return colouring_.HighlightUrls(); }
+    void SetHighlightUrls(bool value);
+    bool HoldSyntaxPaint = false;
+    TOutFormatType OutFormat = ofWindows;
+    bool KeepTrailingBlanks = false;
+    bool UseGlobalOptions() const { return useGlobalOptions_; }
+    virtual void SetUseGlobalOptions(bool value);
+    void ApplyGlobalOptions();
+    int Tag = 0;  // the component tag: non-zero keeps undo when soUndoOnlyChanges changes
+    std::string Version = "6.4";
+
+    // ---- code templates
+    TMemoCodeTemplates& CodeTemplates() { return templates_; }
+    void SetCodeTemplates(const TMemoCodeTemplates& value) { templates_ = value; }
+    const std::string& TemplatesType() const { return templatesType_; }
+    void SetTemplatesType(const std::string& value);
+    void FindTemplates(const TMemoCodeTemplates& collection, std::vector<int>& list,
+                       const std::string& typed, bool& exact) const;
+    int ListTemplates(const TMemoCodeTemplates& collection, std::vector<TemplateEntry>& strings,
+                      const std::string& typed) const;
+
+    // ---- events
+    std::function<void(TCustomMemoSource&, const std::string& fileName, std::string& backupName)> OnGetBackupName;
+    std::function<void(TCustomMemoSource&, TSelectionType& selType)> OnGetSelectionType;
+    std::function<void(TCustomMemoSource&, const std::string& error, bool& handled)> OnSearchException;
+    std::function<void(TCustomMemoSource&, TStrings& strings)> OnPasteFromClipboard;
+    std::function<void(TCustomMemoSource&, void* dialog)> OnCreateDialog;
+
+    // Every live model, in creation order (the global text options broadcast to it).
+    static const std::vector<TCustomMemoSource*>& MemoSourceList();
+
+protected:
+    friend class TExternalStrings;
+    friend class TSelectionStrings;
+    friend class TMemoTransaction;
+
+    TStringItem& Item(int line) { return *store_.GetItem(line); }
+    bool LineHasTab(int line) const;
+    void SelectionAdjust(const TPosition& position, bool& allowColumn, bool& allowLine) const;
+    void MarkBlockChanged(bool kindUnchanged);
+    void DoDeleteAtCaret(int count);
+    void LoadWhole(const std::function<void()>& fill);
+    void ApplyFoldState(int line);
+    void ExpandIfCollapsed(int line);
+    bool ContinueUndoGroup(const TUndoRecord& p, int sourceIndex, bool changeSeen, const TUndoRecord& lastChange, int kind) const;
+    bool FindPreviousChange(const TUndoList& list, int index, int kind, TUndoRecord& found) const;
+    bool CanMergeRecords(const TUndoRecord& c, const TUndoRecord& r, int kind) const;
+    std::string GetRecordText(const TUndoRecord& r) const;
+    void ReplayRecord(const TUndoRecord& p);
+    void ExchangeUndoLists();
+    void InsertLinesAsBlock(const TStrings& lines, bool asBlock);
+    void InsertLinesAsStream(const TStrings& lines);
+    void DeleteSelectionInner();
+    void UpdateLongestAfterInsert(int line, bool endStateChanged);
+    static void SetClipboardBlockFlag(bool value);
+
+    TDCStringListEx store_;
+    mutable std::string displayScratch_;
+    TExternalStrings lines_{*this};
+    TSelectionStrings selectionView_{*this};
+
+    // Transaction state: valid while depth_ > 0.
+    int depth_ = 0;
+    int changeKind_ = 0;
+    int startLineCount_ = 0;
+    int firstChanged_ = MaxInt;
+    int lastChanged_ = -MaxInt;
+    bool startModified_ = false;
+    TPosition startCaret_;
+    TPosition startSelStart_, startSelEnd_;
+    TSelectionType startSelKind_ = stNotSelected;
+    bool selectionSaved_ = false;
+    TSelectionType savedSelKind_ = stNotSelected;
+    TPosition* savedSelStart_ = nullptr;
+    TPosition* savedSelEnd_ = nullptr;
+    TPosition* savedCaret_ = nullptr;
+    bool positionJump_ = false;
+    bool absoluteMove_ = false;
+    bool verticalMoveQuery_ = false;
+    bool destroying_ = false;
+    int pendingTempMark_ = 0;  // line + 1 of the temporary mark, 0 = none
+    uint8_t rememberedMark_ = 0;
+
+    std::vector<TMemoNotifier*> notifiers_;
+
+    TPosition caret_;
+    TPosition selStart_{0, 0, true};
+    TPosition selEnd_{0, 0, true};
+    TSelectionType selKind_ = stNotSelected;
+    // Invariant: every element is owned by this model and tracked (follows edits).
+    std::vector<std::unique_ptr<TPosition>> copies_;
+    TBlockOption blockOption_ = bkBoth;
+
+    bool modified_ = false;
+    bool forcedModified_ = false;
+    int savedUndoIndex_ = -1;
+    int savedRedoIndex_ = -1;
+    bool readOnly_ = false;
+
+    // Undo: target_ receives new records, source_ is the other list; Undo exchanges them.
+    TUndoList listA_, listB_;
+    TUndoList* target_ = &listA_;
+    TUndoList* source_ = &listB_;
+    bool undoing_ = false;
+    bool groupStart_ = false;
+    int undoNesting_ = 0;
+    bool noCaretRecords_ = false;
+    bool allowUndo_ = true;
+    int undoLimit_ = 0;
+
+    TStringsOptions options_ = TStringsOptions::FromBits(kDefaultStringsOptions);
+    std::vector<int> tabStopList_{9, 17};
+    std::string tabStopsText_ = "9,17";
+    std::string delimeters_;
+    std::bitset<256> delimiterSet_;
+    int spacesInTab_ = 8;
+    int blockIndent_ = 1;
+    bool useGlobalOptions_ = false;
+
+    foundation::AnsiString fileName_, previousFileName_;
+    TRect foundRect_, prevFoundRect_;
+
+    bool trackLongest_ = false;
+    int longestLength_ = 0;
+    int longestIndex_ = -1;
+    bool longestDeferred_ = false;
+    bool longestPending_ = false;
+    bool loading_ = false;
+    int lastInsertLength_ = 0;
+
+    // The model's lines as the colouring sees them.
+    class TColouringLines : public IColouringLines {
+    public:
+        explicit TColouringLines(TCustomMemoSource& model) : model_(model) {}
+        int LineCount() const override;
+        TStringItem* LineItem(int line) override;
+        int DisplayColumn(std::string_view text, int stored) const override;
+        std::string DisplayForm(std::string_view text) const override;
+        void ResetLines() override;
+        void LineParsed(int line, TStringItem& item) override;
+        void MarkChanged(int first, int last) override;
+        TPoint Caret() const override;
+        void SetCaret(TPoint position) override;
+        bool SingleCharSelection(TPoint& start) const override;
+        void RunCommand(int kind, const std::function<void()>& body) override;
+
+    private:
+        TCustomMemoSource& model_;
+    };
+    TColouringLines colouringLines_{*this};
+    TMemoColouring colouring_{colouringLines_};
+
+    TMemoBookMarkList bookmarks_;
+    TVisibleLinesList hidden_;
+    TMemoCodeTemplates templates_;
+    std::string templatesType_ = "None";
+};
+
+// The published form of the model.
+class TMemoSource : public TCustomMemoSource {};
+
+// One transaction as a scope: BeginUpdate now, EndUpdate when the scope ends, also
+// when an exception leaves it (the notice still goes out, the depth stays balanced).
+class TMemoTransaction {
+public:
+    TMemoTransaction(TCustomMemoSource& model, int kind, bool external = false);
+    ~TMemoTransaction() noexcept(false);
+    TMemoTransaction(const TMemoTransaction&) = delete;
+    TMemoTransaction& operator=(const TMemoTransaction&) = delete;
+
+private:
+    TCustomMemoSource& model_;
+    int uncaught_;
+};
+
+// Replaces every tab by count blanks.
+foundation::AnsiString ExpandTabs(std::string_view text, int count);
+void ExpandTabsInList(const TStrings& source, TStrings& dest, int count);
+
+// Asks whether the Ctrl key is held down (word commands keep "$name" whole then); the
+// widgets install the real query, the default answers false.
+void SetCtrlKeyQuery(std::function<bool()> query);
+bool CtrlKeyDown();
+
+} // namespace editor

@@ -1,0 +1,295 @@
+// Undo and redo of the text model: recording, grouping of records into steps, the
+// undo limit and the tracking of the saved state in the history.
+#include <algorithm>
+
+#include "editor/model/memo_source.h"
+
+namespace editor {
+
+namespace {
+
+// 0 empty, 1 word characters only, 2 blanks and control characters only, 3 other
+// characters only, 4 mixed.
+int CharClassOfText(const std::string& text) {
+    if (text.empty()) return 0;
+    int cls = 0;
+    for (char c : text) {
+        const int k = TCustomMemoSource::IsWordChar(c) ? 1 : static_cast<unsigned char>(c) <= 32 ? 2 : 3;
+        if (cls == 0) cls = k;
+        else if (cls != k) return 4;
+    }
+    return cls;
+}
+
+bool ClassesJoinable(int newer, int older) {
+    if (newer == 0 || newer == 4 || older == 0 || older == 4) return false;
+    switch (newer) {
+    case 1: return older == 1;
+    case 2: return true;
+    case 3: return older == 1 || older == 3;
+    default: return false;
+    }
+}
+
+bool IsChangeRecord(const TUndoRecord& r) { return !r.IsCaretRecord(); }
+
+} // namespace
+
+TUndoRecord* TCustomMemoSource::AddUndoRecord(TUndoType type) {
+    if (!allowUndo_) return nullptr;
+    TrimUndoList();
+    TUndoRecord& r = target_->Append();
+    r.Type = type;
+    r.GroupStart = groupStart_;
+    r.Kind = static_cast<uint8_t>(changeKind_ & 0xFF);
+    r.Nested = undoNesting_ > 0;
+    r.X = caret_.Column;
+    r.Y = caret_.Line;
+    groupStart_ = false;
+    return &r;
+}
+
+void TCustomMemoSource::BeginUndoGroup() { ++undoNesting_; }
+
+void TCustomMemoSource::EndUndoGroup() {
+    if (undoNesting_ <= 0) return;
+    if (--undoNesting_ == 0 && allowUndo_) AddUndoRecord(utCaret);  // closes the nested group
+}
+
+static bool HasReplayable(const TUndoList& list, bool onlyChanges) {
+    if (list.Empty()) return false;
+    if (!onlyChanges) return true;
+    for (int i = list.Count() - 1; i >= 0; --i)
+        if (!list[i].IsCaretRecord()) return true;
+    return false;
+}
+
+bool TCustomMemoSource::CanUndo() const { return HasReplayable(*target_, HasOption(soUndoOnlyChanges)); }
+bool TCustomMemoSource::CanRedo() const { return HasReplayable(*source_, HasOption(soUndoOnlyChanges)); }
+
+void TCustomMemoSource::ClearUndo() {
+    listA_.Clear();
+    listB_.Clear();
+    // Whatever the history held, the saved state can now only be the present text, and
+    // only if the text is unmodified.
+    savedUndoIndex_ = -1;
+    savedRedoIndex_ = -1;
+    forcedModified_ = modified_;
+}
+
+void TCustomMemoSource::ClearRedo() {
+    source_->Clear();
+    savedRedoIndex_ = -1;
+}
+
+void TCustomMemoSource::ExchangeUndoLists() {
+    std::swap(target_, source_);
+    undoing_ = !undoing_;
+}
+
+int TCustomMemoSource::LastChangeRecordIndex(int limit) const {
+    for (int i = std::min(limit, target_->Count()) - 1; i >= 0; --i) {
+        const TUndoType t = (*target_)[i].Type;
+        if (t != utCaret && t != utAttributes && t != utPositionMark) return i;
+    }
+    return -1;
+}
+
+bool TCustomMemoSource::HasChangesSinceSave() const {
+    if (forcedModified_) return true;
+    for (int i = target_->Count() - 1; i > savedUndoIndex_; --i)
+        if ((*target_)[i].IsTextChange()) return true;
+    return false;
+}
+
+void TCustomMemoSource::TrimUndoList() {
+    if (undoing_ || !allowUndo_ || undoLimit_ == 0) return;
+    TUndoList& list = *target_;
+    // Trimmed before the list would pass limit + 100 records, never inside a nested group.
+    if (list.Count() < undoLimit_ + 100) return;
+    int n = list.Count() - undoLimit_ - 1;
+    while (n > 0 && list[n].Nested) --n;
+    if (n <= 0) return;
+    const bool changeRemoved = LastChangeRecordIndex(n + 1) >= 0;
+    list.RemoveFirst(n);
+    savedUndoIndex_ -= n + 1;
+    if (savedUndoIndex_ < 0) {
+        savedUndoIndex_ = -1;
+        if (changeRemoved) forcedModified_ = true;
+    }
+}
+
+void TCustomMemoSource::SetAllowUndo(bool value) {
+    if (!value) ClearUndo();
+    allowUndo_ = value;
+}
+
+void TCustomMemoSource::SetUndoLimit(int value) {
+    value = std::max(value, 0);
+    if (value == undoLimit_) return;
+    undoLimit_ = value;
+    TrimUndoList();
+}
+
+bool TCustomMemoSource::FindPreviousChange(const TUndoList& list, int index, int kind, TUndoRecord& found) const {
+    for (int i = index; i >= 0; --i) {
+        const TUndoRecord& r = list[i];
+        if (r.Nested || r.Kind != kind) return false;
+        if (IsChangeRecord(r)) {
+            found = r;
+            return true;
+        }
+        if (r.GroupStart) return false;
+    }
+    return false;
+}
+
+std::string TCustomMemoSource::GetRecordText(const TUndoRecord& r) const {
+    if (r.Type == utDelete) return r.S1;
+    if (r.Type != utInsert) return {};
+    const std::string& line = store_.RawRef(r.Y);
+    const size_t from = static_cast<size_t>(DisplayToStoredColumn(line, r.X));
+    if (from >= line.size() || r.A <= 0) return {};
+    return line.substr(from, static_cast<size_t>(r.A));
+}
+
+bool TCustomMemoSource::CanMergeRecords(const TUndoRecord& c, const TUndoRecord& r, int kind) const {
+    if (c.Type != r.Type) return false;
+    bool adjacent = false;
+    if (kind == ckInsertAtCaret || kind == ckBackSpace) {
+        if (c.Type == utInsert) adjacent = c.Y == r.Y && r.X + r.A == c.X;
+        else if (c.Type == utDelete) adjacent = c.Y == r.Y && c.X + static_cast<int>(c.S1.size()) == r.X;
+    } else if (kind == ckDeleteAtCaret) {
+        adjacent = (c.Type == utInsert || c.Type == utDelete) && c.Y == r.Y && c.X == r.X;
+    }
+    return adjacent && ClassesJoinable(CharClassOfText(GetRecordText(c)), CharClassOfText(GetRecordText(r)));
+}
+
+bool TCustomMemoSource::ContinueUndoGroup(const TUndoRecord& p, int sourceIndex, bool changeSeen,
+                                          const TUndoRecord& lastChange, int kind) const {
+    if (source_->Count() < 2 || sourceIndex < 1) return false;
+    // Inside a nested group the step goes on; at its first record the usual rules
+    // decide, so that a group in the middle of a command does not cut the command.
+    if (p.Nested && (*source_)[sourceIndex - 1].Nested) return true;
+    if (!p.GroupStart) return true;
+    if (!HasOption(soGroupUndo) || !changeSeen) return false;
+    if (kind != ckInsertAtCaret && kind != ckDeleteAtCaret && kind != ckBackSpace) return false;
+    TUndoRecord previous;
+    if (!FindPreviousChange(*source_, sourceIndex - 1, kind, previous)) return false;
+    return CanMergeRecords(lastChange, previous, kind);
+}
+
+void TCustomMemoSource::ReplayRecord(const TUndoRecord& p) {
+    switch (p.Type) {
+    case utCaret: MoveCaret(-p.A, -p.B); break;
+    case utInsert:
+    case utInsertOnlyChanges: DeleteAtCaret(p.A); break;
+    case utBreak: JoinLines(); break;
+    case utJoin: BreakLine(); break;
+    case utDelete: InsertAtCaret(p.S1); break;
+    case utAttributes:
+    case utPositionMark: break;
+    }
+}
+
+void TCustomMemoSource::Undo() {
+    if (!CanUndo() || GetReadOnly()) return;
+    ExchangeUndoLists();
+    absoluteMove_ = true;
+    const bool onlyChanges = HasOption(soUndoOnlyChanges);
+    bool marksRemoved = false;
+    if (onlyChanges) {
+        while (!source_->Empty() && source_->Last().Type == utPositionMark && source_->Last().A == 0 &&
+               source_->Last().B == 0) {
+            source_->RemoveLast();
+            marksRemoved = true;
+        }
+    }
+    if (source_->Empty()) {
+        ExchangeUndoLists();
+        absoluteMove_ = false;
+        return;
+    }
+    const int kind = source_->Last().Kind;
+    {
+        struct Finish {
+            TCustomMemoSource& m;
+            ~Finish() {
+                m.absoluteMove_ = false;
+                m.noCaretRecords_ = false;
+                try {
+                    m.EndUpdate();
+                } catch (...) {
+                }
+                --m.SelectionKeeping;
+                m.ExchangeUndoLists();
+            }
+        };
+        BeginUpdate(kind);
+        ++SelectionKeeping;
+        Finish finish{*this};
+        State.Include(msUndo);
+        bool changeSeen = false;
+        bool first = true;
+        bool startsGroup = true;
+        TUndoRecord lastChange;
+        while (!source_->Empty()) {
+            const int index = source_->Count() - 1;
+            const TUndoRecord p = source_->Last();
+            // The reverse records form the same groups in the other list, in mirror
+            // order: the first record written for a group starts it there, so that redo
+            // takes back exactly what one undo step did.
+            if (startsGroup) groupStart_ = true;
+            startsGroup = p.GroupStart;
+            if (p.Kind != kind && !p.Nested) break;
+            if (IsChangeRecord(p)) {
+                lastChange = p;
+                changeSeen = true;
+            }
+            const bool goOn = ContinueUndoGroup(p, index, changeSeen, lastChange, kind);
+            if (onlyChanges && marksRemoved && first) {
+                if (TUndoRecord* mark = AddUndoRecord(utPositionMark)) mark->Kind = ckCaretMove;
+                noCaretRecords_ = true;
+            }
+            first = false;
+            if (onlyChanges && p.Type >= utInsert && p.Type <= utDelete) SetCaretPos(p.X, p.Y);
+            noCaretRecords_ = false;
+            // A change is replayed exactly where it was made: a caret move replayed in
+            // between may have been clamped differently (line ends, tabs).
+            if ((p.Type >= utInsert && p.Type <= utDelete) || p.Type == utInsertOnlyChanges) {
+                caret_.Column = p.X;
+                caret_.Line = p.Y;
+            }
+            ReplayRecord(p);
+            // Keep the saved state's place in the history. Only an undo can pass it going
+            // back, only a redo can reach it going forward.
+            if (undoing_ && index == savedUndoIndex_) {
+                savedRedoIndex_ = !forcedModified_ ? target_->Count() - 1 : -1;
+                savedUndoIndex_ = -1;
+                forcedModified_ = true;
+            } else if (!undoing_ && index == savedRedoIndex_) {
+                savedRedoIndex_ = -1;
+                forcedModified_ = false;
+                savedUndoIndex_ = LastChangeRecordIndex(MaxInt);
+            }
+            source_->RemoveLast();
+            if (p.GroupStart) changeSeen = false;
+            if (!goOn) break;
+        }
+    }
+    if (modified_ && !undoing_) ChangeModified(HasChangesSinceSave());
+}
+
+void TCustomMemoSource::Redo() {
+    ExchangeUndoLists();
+    {
+        struct Back {
+            TCustomMemoSource& m;
+            ~Back() { m.ExchangeUndoLists(); }
+        } back{*this};
+        Undo();
+    }
+    if (modified_) ChangeModified(HasChangesSinceSave());
+}
+
+} // namespace editor

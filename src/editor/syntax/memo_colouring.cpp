@@ -1,0 +1,566 @@
+// Colouring of a text model's lines: lazy parsing, URL marks, bracket lists and matching,
+// and the model's side of it (its lines as the colouring sees them).
+#include "editor/syntax/memo_colouring.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "editor/model/memo_source.h"
+
+namespace editor {
+
+namespace {
+
+constexpr unsigned char kUrlAttribute = 12;
+// Painting and lookups use the low six bits; bits 6 and 7 mark brackets and misspellings.
+constexpr unsigned char kAttributeMask = 0x3F;
+
+bool IsWordChar(unsigned char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+bool IsUrlChar(unsigned char c) { return IsWordChar(c) || (c != 0 && std::strchr("#&-./:=?@~", c) != nullptr); }
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        char c = text[i];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+        if (c != prefix[i]) return false;
+    }
+    return true;
+}
+
+bool IsUrl(std::string_view candidate) {
+    if (StartsWithNoCase(candidate, "WWW.") && candidate.size() > 4 &&
+        IsWordChar(static_cast<unsigned char>(candidate[4])))
+        return true;
+    for (const char* scheme : {"HTTP://", "HTTPS://", "GOPHER://", "FTP://", "MAILTO:"}) {
+        if (StartsWithNoCase(candidate, scheme)) return true;
+    }
+    const std::size_t at = candidate.find('@');
+    if (at == std::string_view::npos || candidate.find('@', at + 1) != std::string_view::npos) return false;
+    const std::size_t lastDot = candidate.rfind('.');
+    return at + 1 < candidate.size() && lastDot != std::string_view::npos && at < lastDot &&
+           IsWordChar(static_cast<unsigned char>(candidate[at + 1]));
+}
+
+char ClosingOf(char opening) {
+    switch (opening) {
+    case '{': return '}';
+    case '[': return ']';
+    case '<': return '>';
+    default: return ')';
+    }
+}
+
+char OpeningOf(char closing) {
+    switch (closing) {
+    case '}': return '{';
+    case ']': return '[';
+    case '>': return '<';
+    default: return '(';
+    }
+}
+
+int ListOf(char c) {
+    switch (c) {
+    case '{': case '}': return 0;
+    case '(': case ')': return 1;
+    case '[': case ']': return 2;
+    case '<': case '>': return 3;
+    default: return 4;
+    }
+}
+
+} // namespace
+
+void IColouringLines::ResetLines() {
+    for (int i = 0, n = LineCount(); i < n; ++i) {
+        TStringItem* item = LineItem(i);
+        item->SetFlag(lfParsed, false);
+        item->Attributes.clear();
+    }
+}
+
+// ---- bracket lists ----
+
+namespace {
+bool Before(const TDCBracketItem& a, const TDCBracketItem& b) {
+    return a.Line != b.Line ? a.Line < b.Line : a.Column < b.Column;
+}
+} // namespace
+
+void TDCBracketsList::Add(const TDCBracketItem& item) {
+    items_.insert(std::upper_bound(items_.begin(), items_.end(), item, Before), item);
+}
+
+void TDCBracketsList::RemoveLine(int line) {
+    const auto from = std::lower_bound(items_.begin(), items_.end(), TDCBracketItem{INT_MIN, line, false}, Before);
+    auto to = from;
+    while (to != items_.end() && to->Line == line) ++to;
+    items_.erase(from, to);
+}
+
+void TDCBracketsList::ShiftLines(int line, int delta) {
+    if (delta < 0) {
+        items_.erase(std::remove_if(items_.begin(), items_.end(),
+                                    [&](const TDCBracketItem& e) { return e.Line > line && e.Line <= line - delta; }),
+                     items_.end());
+    }
+    for (TDCBracketItem& e : items_) {
+        if (e.Line > line) e.Line += delta;
+    }
+}
+
+int TDCBracketsList::FindIndex(TPoint position) const {
+    const TDCBracketItem key{position.X, position.Y, false};
+    return static_cast<int>(std::lower_bound(items_.begin(), items_.end(), key, Before) - items_.begin());
+}
+
+bool TDCBracketsList::FindMatching(TPoint& position) const {
+    int i = FindIndex(position);
+    if (i < Count() && items_[static_cast<std::size_t>(i)].Line == position.Y &&
+        items_[static_cast<std::size_t>(i)].Column == position.X)
+        ++i;
+    int openings = 1;
+    int closings = 0;
+    for (; i < Count(); ++i) {
+        const TDCBracketItem& e = items_[static_cast<std::size_t>(i)];
+        if (e.Opening) {
+            ++openings;
+        } else if (++closings == openings) {
+            position = {e.Column, e.Line};
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- colouring ----
+
+TMemoColouring::TMemoColouring(IColouringLines& lines) : lines_(lines) { SetBracketChars("(){}[]<>\"'"); }
+
+TMemoColouring::~TMemoColouring() {
+    if (parser_) parser_->RemoveListener(this);
+}
+
+void TMemoColouring::SetSyntaxParser(TSimpleParser* parser) {
+    if (parser == parser_) return;
+    if (parser_) parser_->RemoveListener(this);
+    parser_ = parser;
+    if (parser_) parser_->AddListener(this);
+    ResetLineStates();
+}
+
+void TMemoColouring::ParserChanged(TSimpleParser&) { ResetLineStates(); }
+
+void TMemoColouring::ParserFreed(TSimpleParser& parser) {
+    if (&parser != parser_) return;
+    parser_ = nullptr;
+    ResetLineStates();
+}
+
+void TMemoColouring::SetHighlightUrls(bool value) {
+    if (value == highlightUrls_) return;
+    highlightUrls_ = value;
+    ResetLineStates();
+}
+
+void TMemoColouring::SetTrackBrackets(bool value) {
+    if (value == trackBrackets_) return;
+    trackBrackets_ = value;
+    ResetLineStates();
+}
+
+void TMemoColouring::SetBracketChars(std::string_view chars) {
+    bracketChars_.reset();
+    for (char c : chars) bracketChars_.set(static_cast<unsigned char>(c));
+}
+
+void TMemoColouring::LinesReset() {
+    parsedUpTo_ = 0;
+    lastParseResult_ = -1;
+    for (TDCBracketsList& l : lists_) l.Clear();
+}
+
+void TMemoColouring::ResetLineStates() {
+    LinesReset();
+    lines_.ResetLines();
+}
+
+void TMemoColouring::Invalidate(int line) { parsedUpTo_ = std::max(0, std::min(parsedUpTo_, line)); }
+
+void TMemoColouring::LinesMoved(int line, int delta) {
+    if (delta == 0) return;
+    for (TDCBracketsList& l : lists_) l.ShiftLines(line, delta);
+}
+
+int TMemoColouring::ParseLines(int first, int last, bool force) {
+    const int i0 = std::max(first, 0);
+    const int d = std::min(last, lines_.LineCount() - 1);
+    if (d < i0) return lastParseResult_;
+    int result = -1;
+    if (parser_) {
+        std::int32_t g = InitialParserState;
+        if (i0 > 0) g = lines_.LineItem(i0 - 1)->EndState;
+        for (int line = i0; line <= d; ++line) {
+            TStringItem& item = *lines_.LineItem(line);
+            if (item.HasFlag(lfParsed) && item.StartState == g) {
+                g = item.EndState;
+                continue;
+            }
+            parser_->InitColorBuffer(line, item.Text, item.Attributes);
+            item.StartState = g;
+            parser_->SetLineIndex(line);
+            g = parser_->ParseLine(item.Text, g, item.Attributes);
+            item.SetFlag(lfParsed, true);
+            lines_.LineParsed(line, item);
+            if (highlightUrls_) HighlightUrlsInLine(line, item.Text, item.Attributes);
+            if (g != item.EndState) {
+                result = std::max(result, line + 1);
+                item.EndState = g;
+            }
+            if (trackBrackets_) UpdateBracketLists(line, item);
+        }
+    } else if (force || highlightUrls_) {
+        for (int line = i0; line <= d; ++line) {
+            TStringItem& item = *lines_.LineItem(line);
+            if (item.HasFlag(lfParsed)) continue;
+            if (highlightUrls_) {
+                item.Attributes.assign(item.Text.size(), '\0');
+                HighlightUrlsInLine(line, item.Text, item.Attributes);
+            } else {
+                item.Attributes.clear();
+            }
+            item.SetFlag(lfParsed, true);
+            lines_.LineParsed(line, item);
+            if (trackBrackets_) UpdateBracketLists(line, item);
+        }
+    }
+    parsedUpTo_ = d + 1;
+    lastParseResult_ = result;
+    return lastParseResult_;
+}
+
+void TMemoColouring::ParseLineOnly(int line) {
+    const int keep = parsedUpTo_;
+    ParseLines(line, line, true);
+    parsedUpTo_ = keep;
+}
+
+int TMemoColouring::ParseUpTo(int line, bool force) {
+    if (line >= parsedUpTo_ && line < MaxInt - 100) line += 100;
+    return ParseLines(parsedUpTo_, line, force);
+}
+
+bool TMemoColouring::ReparseLine(int line) {
+    TStringItem* item = lines_.LineItem(line);
+    if (!item) {
+        lines_.MarkChanged(line, line);
+        return false;
+    }
+    const int oldHeight = item->Height;
+    const std::int32_t oldEnd = item->EndState;
+    const int keep = parsedUpTo_;
+    lines_.MarkChanged(line, line);
+    item->SetFlag(lfParsed, false);
+    ParseLines(line, line, true);
+    parsedUpTo_ = keep;
+    item = lines_.LineItem(line);
+    const bool endChanged = item->EndState != oldEnd;
+    if (endChanged || item->Height != oldHeight) {
+        lines_.MarkChanged(line, MaxInt);
+        Invalidate(line + 1);
+    }
+    return endChanged && !ParserKeepsAttributes();
+}
+
+const std::string& TMemoColouring::GetLineAttributes(int line) {
+    TStringItem* item = lines_.LineItem(line);
+    if (!item) return noAttributes_;
+    // From the parsed-up-to line on a Parsed flag may be stale (an edit above changed the
+    // start state); a line changed without a notice still gets coloured.
+    if (!item->HasFlag(lfParsed)) Invalidate(line);
+    if (line >= parsedUpTo_) ParseUpTo(line, false);
+    return item->Attributes;
+}
+
+std::string TMemoColouring::ExpandAttributesForTabs(std::string_view text, std::string_view attributes) const {
+    if (text.find('\t') == std::string_view::npos) return std::string(attributes);
+    std::string out;
+    for (std::size_t k = 0; k < text.size() && k < attributes.size(); ++k) {
+        const int width = text[k] == '\t' ? lines_.DisplayColumn(text, static_cast<int>(k) + 1) -
+                                                lines_.DisplayColumn(text, static_cast<int>(k))
+                                          : 1;
+        out.append(static_cast<std::size_t>(std::max(width, 1)), attributes[k]);
+    }
+    return out;
+}
+
+std::string TMemoColouring::GetExpandedLineAttributes(int line) {
+    const std::string& attributes = GetLineAttributes(line);
+    const TStringItem* item = lines_.LineItem(line);
+    return item ? ExpandAttributesForTabs(item->Text, attributes) : std::string();
+}
+
+std::string TMemoColouring::DisplayText(int line) {
+    const TStringItem* item = lines_.LineItem(line);
+    return item ? lines_.DisplayForm(item->Text) : std::string();
+}
+
+int TMemoColouring::GetAttributeAt(TPoint position) {
+    if (ContinueAttribute >= 0) return ContinueAttribute;
+    const std::string attributes = GetExpandedLineAttributes(position.Y);
+    if (attributes.empty()) return 0;
+    int i = std::clamp(position.X, 1, static_cast<int>(attributes.size())) - 1;
+    while (i >= 0 && static_cast<unsigned char>(attributes[static_cast<std::size_t>(i)]) == kUrlAttribute) --i;
+    return i >= 0 ? static_cast<unsigned char>(attributes[static_cast<std::size_t>(i)]) : 0;
+}
+
+void TMemoColouring::HighlightUrlsInLine(int, std::string_view text, std::string& attributes) const {
+    if (attributes.size() != text.size()) return;
+    std::size_t p = 0;
+    const std::size_t n = text.size();
+    while (p < n) {
+        while (p < n && !IsWordChar(static_cast<unsigned char>(text[p]))) ++p;
+        std::size_t q = p;
+        while (q < n && IsUrlChar(static_cast<unsigned char>(text[q]))) ++q;
+        if (q == p) break;
+        if (IsUrl(text.substr(p, std::min(q + 1, n) - p))) std::memset(&attributes[p], kUrlAttribute, q - p);
+        p = q;
+    }
+}
+
+bool TMemoColouring::IsStringAttributeAt(std::string_view attributes, int column) const {
+    if (!parser_ || column < 0 || column >= static_cast<int>(attributes.size())) return false;
+    return parser_->IsStringAttr(static_cast<unsigned char>(attributes[static_cast<std::size_t>(column)]) & kAttributeMask);
+}
+
+bool TMemoColouring::IsCommentAttributeAt(std::string_view attributes, int column) const {
+    if (!parser_ || column < 0 || column >= static_cast<int>(attributes.size())) return false;
+    return parser_->IsCommentAttr(static_cast<unsigned char>(attributes[static_cast<std::size_t>(column)]) & kAttributeMask);
+}
+
+bool TMemoColouring::IsStringOrCommentAt(std::string_view attributes, int column) const {
+    return IsStringAttributeAt(attributes, column) || IsCommentAttributeAt(attributes, column);
+}
+
+void TMemoColouring::UpdateBracketLists(int line, const TStringItem& item) {
+    for (TDCBracketsList& l : lists_) l.RemoveLine(line);
+    const std::string& text = item.Text;
+    const std::string& attributes = item.Attributes;
+    const auto isString = [&](int k) { return IsStringAttributeAt(attributes, k); };
+    // Neighbours across the line ends: the nearest non-empty lines, when already coloured.
+    const auto stringAround = [&](int step) {
+        for (int l = line + step; l >= 0 && l < lines_.LineCount(); l += step) {
+            const TStringItem* other = lines_.LineItem(l);
+            if (other->Text.empty()) continue;
+            if (!other->HasFlag(lfParsed) || other->Attributes.empty()) return false;
+            return IsStringAttributeAt(other->Attributes, step < 0 ? static_cast<int>(other->Attributes.size()) - 1 : 0);
+        }
+        return false;
+    };
+    for (int k = 0; k < static_cast<int>(text.size()); ++k) {
+        const char c = text[static_cast<std::size_t>(k)];
+        if (!bracketChars_[static_cast<unsigned char>(c)]) continue;
+        const int column = lines_.DisplayColumn(text, k);
+        if (!IsStringOrCommentAt(attributes, k)) {
+            lists_[ListOf(c)].Add(TDCBracketItem{column, line, std::strchr("(<[{", c) != nullptr});
+        } else if (isString(k)) {
+            const bool before = k > 0 ? isString(k - 1) : stringAround(-1);
+            const bool after = k + 1 < static_cast<int>(text.size()) ? isString(k + 1) : stringAround(1);
+            if (before != after) lists_[4].Add(TDCBracketItem{column, line, !before});
+        }
+    }
+}
+
+// ---- bracket matching ----
+
+bool TMemoColouring::IsCommentByte(unsigned char attribute) const {
+    attribute &= kAttributeMask;
+    if (const auto* syntax = dynamic_cast<const TSyntaxParser*>(parser_)) {
+        const TAttrItem* a = syntax->SyntaxScheme().AttrEntry(attribute);
+        if (!a) return false;
+        AnsiString name = a->GlobalAttrID;
+        for (char& ch : name) {
+            if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
+        }
+        return name.find("KOMENTARZ") != AnsiString::npos || name.find("COMMENT") != AnsiString::npos;
+    }
+    return parser_ && (attribute == 1 || attribute == 2);
+}
+
+bool TMemoColouring::IsCodeMatch(int column, std::string_view attributes, std::string_view lineText, bool wholeWord,
+                                 std::string_view text) const {
+    if (column >= 0 && column < static_cast<int>(attributes.size()) &&
+        IsCommentByte(static_cast<unsigned char>(attributes[static_cast<std::size_t>(column)])))
+        return false;
+    if (!wholeWord) return true;
+    const auto delimiter = [&](int i) {
+        return i < 0 || i >= static_cast<int>(lineText.size()) ||
+               !IsWordChar(static_cast<unsigned char>(lineText[static_cast<std::size_t>(i)]));
+    };
+    return delimiter(column - 1) && delimiter(column + static_cast<int>(text.size()));
+}
+
+int TMemoColouring::FindInLine(int line, std::string_view text, TPoint position, bool wholeWord, bool forward) {
+    if (text.empty()) return 0;
+    const std::string lineText = DisplayText(line);
+    const std::string attributes = GetExpandedLineAttributes(line);
+    const int n = static_cast<int>(lineText.size());
+    const int len = static_cast<int>(text.size());
+    const auto at = [&](int i) { return lineText.compare(static_cast<std::size_t>(i), text.size(), text) == 0; };
+    if (forward) {
+        for (int i = std::max(position.X, 0); i + len <= n; ++i) {
+            if (at(i) && IsCodeMatch(i, attributes, lineText, wholeWord, text)) return i + 1;
+        }
+    } else {
+        for (int i = std::min(position.X - 1, n - len); i >= 0; --i) {
+            if (at(i) && IsCodeMatch(i, attributes, lineText, wholeWord, text)) return i + 1;
+        }
+    }
+    return 0;
+}
+
+bool TMemoColouring::FindClosingBracket(char bracket, bool moveCaret, TPoint& position) {
+    if (std::strchr("{[<", bracket) == nullptr || bracket == 0) bracket = '(';
+    const std::string opening(1, bracket);
+    const std::string closing(1, ClosingOf(bracket));
+    int depth = 1;
+    TPoint at{position.X + 1, position.Y};
+    while (at.Y < lines_.LineCount()) {
+        const int o = FindInLine(at.Y, opening, at, false, true);
+        const int c = FindInLine(at.Y, closing, at, false, true);
+        if (c != 0 && (o == 0 || c < o)) {
+            if (--depth == 0) {
+                position = {c - 1, at.Y};
+                if (moveCaret) lines_.SetCaret(position);
+                return true;
+            }
+            at.X = c;
+        } else if (o != 0) {
+            ++depth;
+            at.X = o;
+        } else {
+            at = {0, at.Y + 1};
+        }
+    }
+    return false;
+}
+
+bool TMemoColouring::FindOpeningBracket(char bracket, bool moveCaret, TPoint& position) {
+    if (std::strchr("}]>", bracket) == nullptr || bracket == 0) bracket = ')';
+    const std::string closing(1, bracket);
+    const std::string opening(1, OpeningOf(bracket));
+    int depth = 1;
+    TPoint at = position;
+    while (at.Y >= 0) {
+        const int o = FindInLine(at.Y, opening, at, false, false);
+        const int c = FindInLine(at.Y, closing, at, false, false);
+        if (o != 0 && (c == 0 || o > c)) {
+            if (--depth == 0) {
+                position = {o - 1, at.Y};
+                if (moveCaret) lines_.SetCaret(position);
+                return true;
+            }
+            at.X = o - 1;
+        } else if (c != 0) {
+            ++depth;
+            at.X = c - 1;
+        } else {
+            if (--at.Y < 0) break;
+            at.X = static_cast<int>(DisplayText(at.Y).size());
+        }
+    }
+    return false;
+}
+
+char TMemoColouring::GetBracketAtCaret(TPoint& position) {
+    TPoint start;
+    position = lines_.SingleCharSelection(start) ? start : lines_.Caret();
+    const std::string text = DisplayText(position.Y);
+    if (position.X < 0 || position.X >= static_cast<int>(text.size())) return 0;
+    const std::string attributes = GetExpandedLineAttributes(position.Y);
+    if (IsStringOrCommentAt(attributes, position.X)) return 0;
+    return text[static_cast<std::size_t>(position.X)];
+}
+
+void TMemoColouring::JumpToClosingBracket() {
+    lines_.RunCommand(ckCaretMove, [&] {
+        TPoint p;
+        const char c = GetBracketAtCaret(p);
+        if (c == 0 || std::strchr("(<[{", c) == nullptr) return;
+        const TPoint before = lines_.Caret();
+        lines_.SetCaret(p);
+        if (!FindClosingBracket(c, true, p)) lines_.SetCaret(before);
+    });
+}
+
+void TMemoColouring::JumpToOpeningBracket() {
+    lines_.RunCommand(ckCaretMove, [&] {
+        TPoint p;
+        const char c = GetBracketAtCaret(p);
+        if (c == 0 || std::strchr(")>]}", c) == nullptr) return;
+        const TPoint before = lines_.Caret();
+        lines_.SetCaret(p);
+        if (!FindOpeningBracket(c, true, p)) lines_.SetCaret(before);
+    });
+}
+
+void TMemoColouring::JumpToMatchingBracket() {
+    TPoint p;
+    const char c = GetBracketAtCaret(p);
+    if (c != 0 && std::strchr("(<[{", c) != nullptr) {
+        JumpToClosingBracket();
+    } else if (c != 0 && std::strchr(")>]}", c) != nullptr) {
+        JumpToOpeningBracket();
+    }
+}
+
+// ---- the text model's lines as the colouring sees them ----
+
+void TCustomMemoSource::DoLineParsed(int line, const std::string& text, std::string& attributes) {
+    if (LineParsedHook) LineParsedHook(*this, line, text, attributes);
+}
+
+int TCustomMemoSource::TColouringLines::LineCount() const { return model_.GetLineCount(); }
+
+TStringItem* TCustomMemoSource::TColouringLines::LineItem(int line) { return model_.GetLineItem(line); }
+
+int TCustomMemoSource::TColouringLines::DisplayColumn(std::string_view text, int stored) const {
+    return model_.StoredToDisplayColumn(text, stored);
+}
+
+std::string TCustomMemoSource::TColouringLines::DisplayForm(std::string_view text) const {
+    return model_.DisplayForm(text);
+}
+
+void TCustomMemoSource::TColouringLines::ResetLines() { model_.ResetLineStates(); }
+
+void TCustomMemoSource::TColouringLines::LineParsed(int line, TStringItem& item) {
+    model_.DoLineParsed(line, item.Text, item.Attributes);
+    if (model_.LineMeasureHook) model_.LineMeasureHook(model_, line, item);
+}
+
+// Only a re-parse after an edit marks lines: they count as edited text.
+void TCustomMemoSource::TColouringLines::MarkChanged(int first, int last) { model_.LinesChanged(first, last); }
+
+TPoint TCustomMemoSource::TColouringLines::Caret() const { return model_.GetCaretPoint(); }
+
+void TCustomMemoSource::TColouringLines::SetCaret(TPoint position) { model_.SetCaretPos(position.X, position.Y); }
+
+bool TCustomMemoSource::TColouringLines::SingleCharSelection(TPoint& start) const {
+    if (model_.SelectionType() == stNotSelected) return false;
+    const TRect r = model_.GetSelectionRect();
+    if (r.Top != r.Bottom || r.Right - r.Left != 1) return false;
+    start = {r.Left, r.Top};
+    return true;
+}
+
+void TCustomMemoSource::TColouringLines::RunCommand(int kind, const std::function<void()>& body) {
+    TMemoTransaction t(model_, kind);
+    body();
+}
+
+} // namespace editor

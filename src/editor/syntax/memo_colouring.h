@@ -1,0 +1,159 @@
+// Colouring of a text model's lines: lazy parsing ahead of painting with the per-line
+// states, URL marks, bracket lists and bracket matching that skips comments.
+#pragma once
+
+#include <bitset>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/model/line_store.h"
+#include "editor/model/memo_types.h"
+#include "editor/syntax/syntax_parser.h"
+
+namespace editor {
+
+// What the colouring needs of a text model. Lines are counted from 0; a line record's
+// Attributes, StartState, EndState, Height and lfParsed flag belong to the colouring.
+class IColouringLines {
+public:
+    virtual int LineCount() const = 0;
+    virtual TStringItem* LineItem(int line) = 0;
+    // Display column of the stored column `stored` of `text`, and the display form of a
+    // text (tabs expanded).
+    virtual int DisplayColumn(std::string_view text, int stored) const { return stored; }
+    virtual std::string DisplayForm(std::string_view text) const { return std::string(text); }
+    // Every line loses its colouring (and the views are told).
+    virtual void ResetLines();
+    // A parsed line: live spelling marks and line measuring go here.
+    virtual void LineParsed(int line, TStringItem& item) {}
+    // Lines whose look changed (first..last; MaxInt: to the end).
+    virtual void MarkChanged(int first, int last) {}
+    // Caret and a one-character selection, for the bracket commands.
+    virtual TPoint Caret() const { return {}; }
+    virtual void SetCaret(TPoint position) {}
+    virtual bool SingleCharSelection(TPoint& start) const { return false; }
+    // Runs a command as one change of the given kind.
+    virtual void RunCommand(int kind, const std::function<void()>& body) { body(); }
+
+protected:
+    ~IColouringLines() = default;
+};
+
+struct TDCBracketItem {
+    int Column = 0;
+    int Line = 0;
+    bool Opening = false;
+    bool operator==(const TDCBracketItem&) const = default;
+};
+
+// Bracket positions sorted by line, then column; duplicates allowed.
+class TDCBracketsList {
+public:
+    void Add(const TDCBracketItem& item);
+    void RemoveLine(int line);
+    // Lines after `line` move by `delta`; with a negative delta the lines that went away
+    // (line+1 .. line-delta) lose their entries.
+    void ShiftLines(int line, int delta);
+    void Clear() { items_.clear(); }
+    int Count() const { return static_cast<int>(items_.size()); }
+    const TDCBracketItem& operator[](int i) const { return items_[static_cast<std::size_t>(i)]; }
+    // The index of the first entry at or after the position (X column, Y line).
+    int FindIndex(TPoint position) const;
+    // From the entry after the one at `position`: openings raise a count starting at 1,
+    // closings a second one; the closing at which both are equal is the match.
+    bool FindMatching(TPoint& position) const;
+
+private:
+    std::vector<TDCBracketItem> items_;
+};
+
+class TMemoColouring : public IParserListener {
+public:
+    explicit TMemoColouring(IColouringLines& lines);
+    ~TMemoColouring();
+    TMemoColouring(const TMemoColouring&) = delete;
+    TMemoColouring& operator=(const TMemoColouring&) = delete;
+
+    TSimpleParser* SyntaxParser() const { return parser_; }
+    void SetSyntaxParser(TSimpleParser* parser);
+    bool HighlightUrls() const { return highlightUrls_; }
+    void SetHighlightUrls(bool value);
+    bool TrackBrackets() const { return trackBrackets_; }
+    void SetTrackBrackets(bool value);
+    // Brackets tracked in the lists; the quote list takes every other member.
+    void SetBracketChars(std::string_view chars);
+    // The state line 0 starts from (printing sets it to the state before its selection).
+    int InitialParserState = 0;
+    // The attribute that typed text takes over, -1 for none.
+    int ContinueAttribute = -1;
+
+    // Every line's colouring is invalid; the next paint parses from line 0.
+    void ResetLineStates();
+    // The lines were reset elsewhere: forget the parsed range and the brackets.
+    void LinesReset();
+    // The text changed from `line` on: states are valid only above it.
+    void Invalidate(int line);
+    // Lines were inserted (delta > 0) or removed after `line`: the bracket lists follow.
+    void LinesMoved(int line, int delta);
+
+    int ParsedUpTo() const { return parsedUpTo_; }
+    int LastParseResult() const { return lastParseResult_; }
+    // A new change starts: no parse run has reported yet.
+    void ForgetParseResult() { lastParseResult_ = -1; }
+    int ParseLines(int first, int last, bool force);
+    int ParseUpTo(int line, bool force);
+    // Colours one line now (forced) and leaves the parsed range as it was.
+    void ParseLineOnly(int line);
+    bool ReparseLine(int line);
+    bool ParserKeepsAttributes() const { return parser_ && parser_->IsAttributeData(); }
+    const std::string& GetLineAttributes(int line);
+    std::string GetExpandedLineAttributes(int line);
+    std::string ExpandAttributesForTabs(std::string_view text, std::string_view attributes) const;
+    int GetAttributeAt(TPoint position);
+    void HighlightUrlsInLine(int line, std::string_view text, std::string& attributes) const;
+
+    bool IsStringAttributeAt(std::string_view attributes, int column) const;
+    bool IsCommentAttributeAt(std::string_view attributes, int column) const;
+    bool IsStringOrCommentAt(std::string_view attributes, int column) const;
+
+    const TDCBracketsList& Braces() const { return lists_[0]; }
+    const TDCBracketsList& Parentheses() const { return lists_[1]; }
+    const TDCBracketsList& SquareBrackets() const { return lists_[2]; }
+    const TDCBracketsList& AngleBrackets() const { return lists_[3]; }
+    const TDCBracketsList& Quotes() const { return lists_[4]; }
+
+    // Bracket matching over display columns; positions are (X column, Y line), 0-based.
+    char GetBracketAtCaret(TPoint& position);
+    bool FindClosingBracket(char bracket, bool moveCaret, TPoint& position);
+    bool FindOpeningBracket(char bracket, bool moveCaret, TPoint& position);
+    void JumpToClosingBracket();
+    void JumpToOpeningBracket();
+    void JumpToMatchingBracket();
+    // The 1-based position of the next occurrence of `text` that is code (not in a
+    // comment), forward from column position.X or backward from left of it; 0 for none.
+    int FindInLine(int line, std::string_view text, TPoint position, bool wholeWord, bool forward);
+    bool IsCodeMatch(int column, std::string_view attributes, std::string_view lineText, bool wholeWord,
+                     std::string_view text) const;
+
+    void ParserChanged(TSimpleParser& parser) override;
+    void ParserFreed(TSimpleParser& parser) override;
+
+private:
+    void UpdateBracketLists(int line, const TStringItem& item);
+    std::string DisplayText(int line);
+    bool IsCommentByte(unsigned char attribute) const;
+
+    IColouringLines& lines_;
+    TSimpleParser* parser_ = nullptr;
+    bool highlightUrls_ = false;
+    bool trackBrackets_ = false;
+    int parsedUpTo_ = 0;
+    int lastParseResult_ = -1;
+    std::bitset<256> bracketChars_;
+    TDCBracketsList lists_[5];
+    std::string noAttributes_;
+};
+
+} // namespace editor

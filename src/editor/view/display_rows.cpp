@@ -1,0 +1,176 @@
+// Strips, metrics, line numbers, visible lines and proportional measuring of a view.
+#include "editor/view/display_rows.h"
+
+#include <algorithm>
+
+namespace editor {
+
+namespace {
+int Digits(int value) {
+    int digits = 1;
+    for (value = std::max(value, 0); value >= 10; value /= 10) ++digits;
+    return digits;
+}
+} // namespace
+
+TDisplayLayout::TDisplayLayout() : internalSource_(std::make_unique<TMemoSource>()) {}
+
+TDisplayLayout::~TDisplayLayout() = default;
+
+void TDisplayLayout::SetMetrics(const TextMetrics* metrics) { metrics_ = metrics ? metrics : &defaultMetrics_; }
+
+int TDisplayLayout::LineHeight() const { return std::max(metrics_->LineHeight(), 1); }
+
+int TDisplayLayout::CharWidth() const { return std::max(metrics_->CharWidth(), 1); }
+
+int TDisplayLayout::EffectiveGutterWidth() const {
+    if (!settings_.DrawGutter) return 0;
+    if (settings_.LineNumbers && settings_.LineNumbersOnGutter)
+        return std::max(lineNumberWidth_ + settings_.GutterLineIndent + 2, settings_.GutterWidth);
+    return std::max(settings_.GutterWidth, 0);
+}
+
+bool TDisplayLayout::LineNumberColumnShown() const {
+    return settings_.LineNumbers && (EffectiveGutterWidth() == 0 || !settings_.LineNumbersOnGutter);
+}
+
+int TDisplayLayout::TextLeft() const {
+    int left = EffectiveGutterWidth();
+    if (LineNumberColumnShown()) left += lineNumberWidth_;
+    if (settings_.UseLeftIndent && settings_.LeftIndent > 0) left += settings_.LeftIndent;
+    if (settings_.Folding) left += LineHeight();
+    return left;
+}
+
+int TDisplayLayout::VisibleLineCount() const {
+    const int lh = metrics_->LineHeight();
+    if (lh <= 1) return std::max(0, settings_.ClientHeight);
+    return std::max(0, settings_.ClientHeight / lh - 1);
+}
+
+bool TDisplayLayout::UpdateLineNumberWidth() {
+    if (!settings_.LineNumbers) return false;
+    const int count = Source().GetLineCount();
+    int digits = 0;
+    if (settings_.LimitLineNumbers) {
+        digits = Digits(count);
+    } else {
+        const int below = RowToTextLine(RowFromTop(VisibleLineCount() + 1LL));
+        digits = Digits(static_cast<int>(std::min<long long>(std::max<long long>(count, below + 1LL), MaxInt)));
+    }
+    if (OnGetLineNumber) {
+        std::string text;
+        OnGetLineNumber(text, digits);
+        digits = std::clamp(digits, 0, 64);
+    }
+    const bool changed = digits != lineNumberDigits_ || lineNumberWidth_ != CharWidth() * (digits + 1);
+    lineNumberDigits_ = digits;
+    lineNumberWidth_ = CharWidth() * (digits + 1);
+    return changed;
+}
+
+int TDisplayLayout::TextToVisibleLine(int line) const {
+    return settings_.Folding ? Source().TextToVisibleLine(line) : line;
+}
+
+int TDisplayLayout::VisibleToTextLine(int visibleLine) const {
+    if (!settings_.Folding) return visibleLine;
+    // Far rows past the text stay within int once the hidden lines are added.
+    return Source().VisibleToTextLine(std::min(visibleLine, MaxInt - Source().HiddenLines().Count()));
+}
+
+int TDisplayLayout::VisibleLineTotal() const {
+    const int count = Source().GetLineCount();
+    if (!settings_.Folding || count == 0) return count;
+    return count - Source().HiddenLines().CountUpTo(count - 1);
+}
+
+bool TDisplayLayout::IsLineShown(int line) const { return !settings_.Folding || Source().IsLineVisible(line); }
+
+int TDisplayLayout::RowToTextLine(int row) { return VisibleToTextLine(std::max(row, 0)); }
+
+std::string_view TDisplayLayout::DisplayText(int line, std::string& buffer) const {
+    const std::string& stored = Source().LineStore().RawRef(line);
+    if (stored.find('\t') == std::string::npos) return stored;
+    buffer = Source().DisplayForm(stored);
+    return buffer;
+}
+
+void TDisplayLayout::DisplayTextAndStyles(int line, std::string& text, std::string& styles) const {
+    const TCustomMemoSource& model = Source();
+    const std::string& stored = model.LineStore().RawRef(line);
+    const TStringItem* item = model.GetLineItem(line);
+    const std::string empty;
+    const std::string& attributes = item ? item->Attributes : empty;
+    text.clear();
+    styles.clear();
+    for (size_t i = 0; i < stored.size(); ++i) {
+        const char style = i < attributes.size() ? static_cast<char>(attributes[i] & 0x3F) : static_cast<char>(-1);
+        if (stored[i] == '\t') {
+            const int column = static_cast<int>(text.size());
+            const int n = model.NextTabStop(column) - column;
+            text.append(static_cast<size_t>(n), ' ');
+            styles.append(static_cast<size_t>(n), style);
+        } else {
+            text += stored[i];
+            styles += style;
+        }
+    }
+}
+
+int TDisplayLayout::StyleOf(std::string_view styles, int index) {
+    if (index < 0 || index >= static_cast<int>(styles.size())) return -1;
+    return static_cast<signed char>(styles[static_cast<size_t>(index)]);
+}
+
+int TDisplayLayout::BlankWidth() const { return std::max(metrics_->CharAdvance(' ', -1), 1); }
+
+int TDisplayLayout::MeasureWidth(std::string_view text, std::string_view styles, int from, int count,
+                                 int indent) const {
+    int width = 0;
+    const int blanks = std::clamp(indent, 0, std::max(count, 0));
+    width += blanks * metrics_->CharAdvance(' ', 0);
+    const int n = static_cast<int>(text.size());
+    for (int i = std::max(from, 0), end = std::min(n, from + count - blanks); i < end; ++i)
+        width += metrics_->CharAdvance(static_cast<unsigned char>(text[static_cast<size_t>(i)]), StyleOf(styles, i));
+    return width;
+}
+
+TTextFit TDisplayLayout::FitChars(std::string_view text, std::string_view styles, int from, int indent, int room,
+                                  bool wholeOnly) const {
+    TTextFit fit;
+    if (room <= 0) return fit;
+    auto take = [&](int advance) {
+        if (fit.Width + advance <= room) {
+            fit.Width += advance;
+            ++fit.Count;
+            return true;
+        }
+        if (!wholeOnly && (room - fit.Width) * 2 > advance) {
+            fit.Width += advance;
+            ++fit.Count;
+        }
+        return false;
+    };
+    const int blank = std::max(metrics_->CharAdvance(' ', 0), 1);
+    for (int i = 0; i < indent; ++i)
+        if (!take(blank)) return fit;
+    const int n = static_cast<int>(text.size());
+    for (int i = std::max(from, 0); i < n; ++i) {
+        const int advance = std::max(
+            metrics_->CharAdvance(static_cast<unsigned char>(text[static_cast<size_t>(i)]), StyleOf(styles, i)), 1);
+        if (!take(advance)) return fit;
+    }
+    // Past the text the room counts in blanks.
+    const int space = BlankWidth();
+    const int left = room - fit.Width;
+    fit.Count += left / space;
+    fit.Width += (left / space) * space;
+    if (!wholeOnly && (left % space) * 2 > space) {
+        ++fit.Count;
+        fit.Width += space;
+    }
+    return fit;
+}
+
+} // namespace editor

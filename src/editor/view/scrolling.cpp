@@ -1,0 +1,196 @@
+// Scrolling: limits of TopLine and LeftCol, window-content moves, scroll bars, wheel.
+#include "editor/view/scrolling.h"
+
+#include <algorithm>
+
+namespace editor {
+
+namespace {
+int ClampToInt(long long v) { return static_cast<int>(std::clamp<long long>(v, -MaxInt, MaxInt)); }
+} // namespace
+
+void TScrollView::ScrollVert(int delta) {
+    long long a = delta;
+    if (a < 0) a = std::max<long long>(a, -static_cast<long long>(topLine_));
+    // Rows near the target are wrapped first, so that the limits below know them.
+    if (a > 0) EnsureRowWrapped(ClampToInt(static_cast<long long>(topLine_) + a + VisibleLineCount() + 1));
+    const long long last = LastDisplayRow();
+    // Only a move down is held at the last row: a view left past the end may come back.
+    if (a > 0 && !Source().HasOption(soBeyondFileEnd) && topLine_ + a > last) a = std::max<long long>(0, last - topLine_);
+    if (settings_.HideScrollBars) {
+        const long long limit = last - VisibleLineCount();
+        if (topLine_ + a > limit) a = std::max<long long>(-static_cast<long long>(topLine_), limit - topLine_);
+    }
+    if (a == 0) return;
+    const int oldTop = topLine_;
+    topLine_ = ClampToInt(topLine_ + a);
+    // Line numbers of more digits may come into view: the column widens first.
+    if (UpdateLineNumberWidth()) {
+        if (settings_.WordWrap) WordWrapLines(0, MaxInt, true, false);
+        InvalidateAll();
+    }
+    ScrollContents(oldTop, leftCol_);
+    PlaceCaret();
+    UpdateScrollBars();
+    if (OnMemoScroll) OnMemoScroll(TScrollAxis::Vertical, static_cast<int>(a));
+}
+
+void TScrollView::ScrollHorz(int delta) {
+    long long a = delta;
+    if (a < 0) a = std::max<long long>(a, -static_cast<long long>(leftCol_));
+    a = std::min<long long>(a, MaxInt - static_cast<long long>(leftCol_));
+    if (a == 0) return;
+    const int oldLeft = leftCol_;
+    leftCol_ = static_cast<int>(leftCol_ + a);
+    ScrollContents(topLine_, oldLeft);
+    PlaceCaret();
+    UpdateScrollBars();
+    if (OnMemoScroll) OnMemoScroll(TScrollAxis::Horizontal, static_cast<int>(a));
+}
+
+void TScrollView::SetTopLine(int row) {
+    if (row != topLine_) ScrollVert(ClampToInt(static_cast<long long>(row) - topLine_));
+}
+
+void TScrollView::SetLeftCol(int column) {
+    if (column != leftCol_) ScrollHorz(ClampToInt(static_cast<long long>(column) - leftCol_));
+}
+
+void TScrollView::SetHorzMaxPos(int value) {
+    if (value < 40 || value > 9999 || value == settings_.HorzMaxPos) return;
+    settings_.HorzMaxPos = value;
+    UpdateScrollBars();
+}
+
+void TScrollView::ScrollContents(int oldTop, int oldLeft) {
+    const int dTop = topLine_ - oldTop;
+    const int dLeft = leftCol_ - oldLeft;
+    const TPixelRect client{0, 0, settings_.ClientWidth, settings_.ClientHeight};
+    if (dTop == 0 && (dLeft == 1 || dLeft == -1)) {
+        Host().ScrollContents(-dLeft * CharWidth(), 0, {TextLeft(), 0, settings_.ClientWidth, settings_.ClientHeight});
+    } else if (dLeft == 0 && (dTop == 1 || dTop == -1)) {
+        Host().ScrollContents(0, -dTop * LineHeight(), client);
+    } else {
+        Host().Invalidate(client);
+    }
+}
+
+bool TScrollView::HorzUnitIsPixel() const {
+    if (!settings_.HideScrollBars) return false;
+    if (settings_.WordWrap) return settings_.ClientWidth < WrapWidthPixels();
+    return !MonoMode() && Source().LongestLineIndex() >= 0;
+}
+
+TScrollBarState TScrollView::HorzScrollBar() {
+    TScrollBarState bar;
+    if (!settings_.HorzScrollBar) return bar;
+    const int textWidth = std::max(settings_.ClientWidth - TextLeft(), 0);
+    if (!settings_.HideScrollBars) {
+        bar = {true, settings_.HorzMaxPos, std::max(textWidth / CharWidth(), 1), leftCol_};
+        return bar;
+    }
+    if (settings_.WordWrap) {
+        const int wrapPixels = WrapWidthPixels();
+        if (settings_.ClientWidth < wrapPixels)
+            bar = {true, wrapPixels, settings_.ClientWidth, ClampToInt(static_cast<long long>(leftCol_) * CharWidth())};
+        return bar;
+    }
+    TCustomMemoSource& model = Source();
+    if (model.LongestLineIndex() < 0 && model.GetLineCount() > 0) model.TrackLongestLine(true);
+    const int longest = model.LongestLineLength();
+    const int visible = MonoMode() ? textWidth / CharWidth() : textWidth;
+    if (visible < longest) {
+        const bool pixels = !MonoMode();
+        bar = {true, longest, visible,
+               pixels ? ClampToInt(static_cast<long long>(leftCol_) * CharWidth()) : leftCol_};
+    }
+    return bar;
+}
+
+TScrollBarState TScrollView::VertScrollBar() {
+    TScrollBarState bar;
+    if (!settings_.VertScrollBar) return bar;
+    const int page = VisibleLineCount() + 1;
+    int max = std::max(LastDisplayRow(), 0);
+    if (settings_.HideScrollBars && page >= max) return bar;
+    max = std::max(max, page);
+    return {true, max, page, topLine_};
+}
+
+void TScrollView::UpdateScrollBars() {
+    if (updatingBars_ || Source().Loading()) return;
+    updatingBars_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{updatingBars_};
+    const TScrollBarState horizontal = HorzScrollBar();
+    const TScrollBarState vertical = VertScrollBar();
+    Host().ScrollBarsChanged(horizontal, vertical);
+}
+
+void TScrollView::AfterWrap(bool) { UpdateScrollBars(); }
+
+int TScrollView::MouseWheel(int delta) {
+    wheelRemainder_ = ClampToInt(static_cast<long long>(wheelRemainder_) + delta);
+    const int notches = wheelRemainder_ / 120;
+    if (notches == 0) return 0;
+    wheelRemainder_ -= notches * 120;
+    const int rows = ClampToInt(-static_cast<long long>(std::max(settings_.WheelScrollLines, 1)) * notches);
+    ScrollVert(rows);
+    return rows;
+}
+
+void TScrollView::ScrollMessage(TScrollAxis axis, TScrollCode code, int trackPosition, int mouseY) {
+    const TScrollCode asked = code;
+    if (code == TScrollCode::ThumbTrack && !settings_.ThumbTracking) code = TScrollCode::EndScroll;
+    else if (code == TScrollCode::ThumbTrack) code = TScrollCode::ThumbPosition;
+    if (axis == TScrollAxis::Vertical) {
+        const int page = settings_.ClientHeight / LineHeight();
+        switch (code) {
+        case TScrollCode::LineUp: ScrollVert(-1); break;
+        case TScrollCode::LineDown: ScrollVert(1); break;
+        case TScrollCode::PageUp: ScrollVert(-page); break;
+        case TScrollCode::PageDown: ScrollVert(page); break;
+        case TScrollCode::ThumbPosition:
+            ScrollVert(ClampToInt(static_cast<long long>(std::max(trackPosition, 0)) - topLine_));
+            break;
+        case TScrollCode::Top: Source().JumpToTextStart(); break;
+        case TScrollCode::Bottom: Source().JumpToTextEnd(); break;
+        default: break;
+        }
+        if (settings_.ShowScrollHint && (asked == TScrollCode::ThumbTrack || asked == TScrollCode::EndScroll))
+            ScrollHint(asked, trackPosition, mouseY);
+        return;
+    }
+    const int page = std::max(settings_.ClientWidth - TextLeft(), 0) / CharWidth();
+    switch (code) {
+    case TScrollCode::LineUp: ScrollHorz(-1); break;
+    case TScrollCode::LineDown: ScrollHorz(1); break;
+    case TScrollCode::PageUp: ScrollHorz(-page); break;
+    case TScrollCode::PageDown: ScrollHorz(page); break;
+    case TScrollCode::ThumbPosition: {
+        const int column = HorzUnitIsPixel() ? trackPosition / CharWidth() : trackPosition;
+        ScrollHorz(ClampToInt(static_cast<long long>(std::max(column, 0)) - leftCol_));
+        break;
+    }
+    case TScrollCode::Top: SetLeftCol(0); break;
+    // The far right: the last page of the horizontal range.
+    case TScrollCode::Bottom: SetLeftCol(std::max(settings_.HorzMaxPos - page, 0)); break;
+    default: break;
+    }
+}
+
+void TScrollView::ScrollHint(TScrollCode code, int trackPosition, int mouseY) {
+    const bool end = code == TScrollCode::EndScroll;
+    const int row = settings_.ThumbTracking ? topLine_ : std::max(trackPosition, 0);
+    const int line = DisplayToText({0, row}).Y;
+    std::string hint = "~Linia~ " + std::to_string(static_cast<long long>(line) + 1);
+    bool show = true;
+    if (OnVerticalScroll) OnVerticalScroll(topLine_, end, show, hint);
+    if (!show) return;
+    if (end) Host().ScrollHint({}, 0);
+    else if (!hint.empty()) Host().ScrollHint(hint, std::clamp(mouseY, 0, std::max(settings_.ClientHeight, 0)));
+}
+
+} // namespace editor
