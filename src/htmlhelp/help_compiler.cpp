@@ -105,15 +105,14 @@ TCompileResult RunHelpCompiler(const AnsiString& compilerPath, const AnsiString&
     result.Log.append(rest.constData(), static_cast<size_t>(rest.size()));
 
     // The compiler's word counts, not words in its output: exit code 0 and a compiled
-    // file written now.
-    bool written = false;
-    if (!compiledPath.empty()) {
-        std::error_code ec;
-        const auto time = std::filesystem::last_write_time(NativePath(compiledPath), ec);
-        written = !ec && time >= started - std::chrono::seconds(2);
-    }
-    result.Success = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 &&
-                     (compiledPath.empty() || written);
+    // file written now (the compiler answers 0 also for a project it cannot find).
+    const AnsiString expected = compiledPath.empty()
+                                    ? InProjectFolder(projectPath, FileNameNoExt(projectPath) + ".chm")
+                                    : compiledPath;
+    std::error_code ec;
+    const auto time = std::filesystem::last_write_time(NativePath(expected), ec);
+    const bool written = !ec && time >= started - std::chrono::seconds(2);
+    result.Success = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 && written;
     return result;
 }
 

@@ -230,6 +230,9 @@ TEST_F(HelpBuildTest, CompileSuccessIsTheCompilersExitCodeAndItsOutput)
     EXPECT_FALSE(bad.Success);
     EXPECT_NE(bad.Log.find("missing.htm"), AnsiString::npos);
 
+    // The compiler answers 0 for a project it cannot find: no compiled file, no success.
+    EXPECT_FALSE(RunHelpCompiler(compiler, root + "/absent.hhp").Success);
+
     const TCompileResult noProgram = RunHelpCompiler(root + "/no-such-compiler", root + "/ok.hhp");
     EXPECT_FALSE(noProgram.Success);
     EXPECT_NE(noProgram.Log.find("hhc.exe"), AnsiString::npos);
