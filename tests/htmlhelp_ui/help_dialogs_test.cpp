@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include "common/isolated_env.h"
 #include "foundation/settings_store.h"
 #include "htmlhelp/chm_contents.h"
+#include "foundation/global_options.h"
 #include "htmlhelp/help_compiler.h"
 #include "htmlhelp/ui/help_dialogs.h"
 #include "platform/ansi_text.h"
@@ -151,4 +153,45 @@ TEST_F(HelpDialogsTest, ContentsPickerTellsAboutADamagedFileAndStaysUsable)
     picker.Przycisk_OKClick();  // nothing selected: told, stays open
     EXPECT_EQ(messages.size(), 2u);
     EXPECT_NE(picker.result(), QDialog::Accepted);
+}
+
+TEST_F(HelpDialogsTest, QuickHelpDialogFromFolderChoiceToCompiledHelp)
+{
+    foundation::HHCFullPathName = compiler;
+    TFRM_HTMLHelpQuickCompile form;
+    EXPECT_FALSE(form.EDT_HelpTitle->isEnabled());
+    std::vector<AnsiString> messages;
+    std::vector<AnsiString> opened;
+    form.Ui.ShowMessage = [&](THelpCompileUi::MessageKind, const AnsiString&, const AnsiString& t) {
+        messages.push_back(t);
+    };
+    form.Ui.AskYesNo = [](const AnsiString&) { return true; };
+    form.Ui.RunLogWindow = [](const AnsiString& c, const AnsiString& p) { return RunHelpCompiler(c, p).Success; };
+    form.Ui.OpenWithDesktop = [&](const AnsiString& path) {
+        opened.push_back(path);
+        return true;
+    };
+    form.ChooseFolder = [&](const AnsiString&) { return root + "/"; };
+    form.GTN_SourceFolderSelectClick();
+    EXPECT_TRUE(form.EDT_HelpTitle->isEnabled());
+    EXPECT_EQ(form.EDT_HelpTitle->text(), "help");
+    EXPECT_EQ(form.EDT_CHMName->text(), "help.chm");
+
+    form.ChoosePage = [&](const AnsiString&) { return root + "-other/x.htm"; };
+    form.BTN_HomePageSelectClick();
+    EXPECT_EQ(messages.size(), 1u);  // outside the folder
+    EXPECT_TRUE(form.EDT_HomePage->text().isEmpty());
+    form.ChoosePage = [&](const AnsiString&) { return root + "/sub/b.html"; };
+    form.BTN_HomePageSelectClick();
+    EXPECT_EQ(form.EDT_HomePage->text(), "sub/b.html");
+
+    fs::remove(root + "/help.hhp");
+    form.Przycisk_OKClick();
+    EXPECT_EQ(form.LBL_Progress->text(), QString::fromUtf8("Zakończono kompilację folderu!"));
+    EXPECT_TRUE(fs::exists(root + "/help.chm"));
+    EXPECT_TRUE(fs::exists(root + "/help.hhc"));
+    ASSERT_EQ(opened.size(), 1u);
+    form.PMNU_ShowCompiledClick();
+    EXPECT_EQ(opened.size(), 2u);
+    EXPECT_EQ(messages.size(), 1u);
 }

@@ -1,6 +1,13 @@
 #include "htmlhelp/ui/help_dialogs.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QFontDialog>
+#include <QGroupBox>
+#include <QMenu>
+#include <QProgressBar>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -23,6 +30,8 @@
 #include "foundation/settings_store.h"
 #include "htmlhelp/chm_contents.h"
 #include "htmlhelp/help_text.h"
+#include "htmlhelp/hhp_project.h"
+#include "htmlhelp/quick_help.h"
 #include "platform/ansi_text.h"
 #include "platform/ui/modal_runner.h"
 
@@ -297,6 +306,303 @@ void TFRM_CHMContents::done(int result)
         index = -1;  // a filter typed by hand is no entry of the list
     foundation::WriteSettingInteger(kSection, "ViewCHMContentsLastFilter", index);
     QDialog::done(result);
+}
+
+TFRM_HTMLHelpQuickCompile::TFRM_HTMLHelpQuickCompile(QWidget* parent) : QDialog(parent)
+{
+    setObjectName("FRM_HTMLHelpQuickCompile");
+    setWindowTitle(U("Szybki HTML Help z folderu"));
+    auto* layout = new QVBoxLayout(this);
+    auto* pages = new QTabWidget(this);
+    layout->addWidget(pages);
+
+    auto* general = new QWidget(pages);
+    auto* g = new QVBoxLayout(general);
+    auto row = [&](QVBoxLayout* into, const char* caption, QLineEdit*& edit, const char* editName,
+                   QPushButton** picker, const char* pickerName) {
+        auto* label = new QLabel(U(caption), general);
+        into->addWidget(label);
+        auto* line = new QHBoxLayout;
+        edit = new QLineEdit(general);
+        edit->setObjectName(editName);
+        line->addWidget(edit, 1);
+        if (picker) {
+            *picker = new QPushButton(U("..."), general);
+            (*picker)->setObjectName(pickerName);
+            line->addWidget(*picker);
+        }
+        into->addLayout(line);
+        return label;
+    };
+    row(g, "Folder do kompilacji do pliku CHM:", EDT_SourceFolder, "EDT_SourceFolder", &GTN_SourceFolderSelect,
+        "GTN_SourceFolderSelect");
+    EDT_SourceFolder->setReadOnly(true);
+    folderFields_[0] = row(g, "Tytuł okna pomocy:", EDT_HelpTitle, "EDT_HelpTitle", nullptr, nullptr);
+    folderFields_[1] = row(g, "Strona startowa pomocy:", EDT_HomePage, "EDT_HomePage", &BTN_HomePageSelect,
+                           "BTN_HomePageSelect");
+    EDT_HomePage->setReadOnly(true);
+    folderFields_[2] = row(g, "Nazwa pliku CHM (z roszerzeniem .chm):", EDT_CHMName, "EDT_CHMName", nullptr, nullptr);
+    folderFields_[3] = EDT_HelpTitle;
+    folderFields_[4] = EDT_HomePage;
+    folderFields_[5] = EDT_CHMName;
+    auto* tabs = new QGroupBox(U("Zakładki oraz pasek narzędzi"), general);
+    auto* t = new QVBoxLayout(tabs);
+    auto check = [&](QWidget* owner, QVBoxLayout* into, const QString& caption, const char* name) {
+        auto* box = new QCheckBox(caption, owner);
+        box->setObjectName(name);
+        box->setChecked(true);
+        into->addWidget(box);
+        return box;
+    };
+    CHK_Contents = check(tabs, t, U("Zakładka \"Spis treści\""), "CHK_Contents");
+    CHK_Index = check(tabs, t, U("Zakładka \"Skorowidz\""), "CHK_Index");
+    CHK_Favorites = check(tabs, t, U("Zakładka \"Ulubione\""), "CHK_Favorites");
+    CHK_Search = check(tabs, t, U("Zakładka \"Wyszukaj\""), "CHK_Search");
+    CHK_Toolbar = check(tabs, t, U("Umieść pasek narzędzi w oknie pomocy"), "CHK_Toolbar");
+    g->addWidget(tabs);
+    pages->addTab(general, U("Ogólne ustawienia"));
+
+    auto* more = new QWidget(pages);
+    auto* m = new QVBoxLayout(more);
+    auto* toc = new QGroupBox(U("Spis treści i indeks"), more);
+    auto* tl = new QVBoxLayout(toc);
+    CHK_TitleAsContents = check(toc, tl, U("Użyj <TITLE> jako nazw pozycji w spisie treści"), "CHK_TitleAsContents");
+    CHK_TitleAsIndex = check(toc, tl, U("Użyj <TITLE> jako nazw pozycji w indeksie"), "CHK_TitleAsIndex");
+    CHK_NamesToContents = check(toc, tl, U("Etykiety w dokumentach na podpozycje spisu"), "CHK_NamesToContents");
+    CHK_NamesToIndex = check(toc, tl, U("Etykiety w dokumentach na pozycje indeksu"), "CHK_NamesToIndex");
+    m->addWidget(toc);
+    auto* lang = new QGroupBox(U("Język pomocy"), more);
+    auto* ll = new QVBoxLayout(lang);
+    ll->addWidget(new QLabel(U("Język:"), lang));
+    LST_Language = new QComboBox(lang);
+    LST_Language->setObjectName("LST_Language");
+    for (const AnsiString& entry : HelpLanguageList())
+        LST_Language->addItem(Q(entry));
+    LST_Language->setCurrentText(U("0x415 Polish"));
+    ll->addWidget(LST_Language);
+    ll->addWidget(new QLabel(U("Zestaw znaków:"), lang));
+    LST_Script = new QComboBox(lang);
+    LST_Script->setObjectName("LST_Script");
+    for (const AnsiString& entry : HelpCharsetList())
+        LST_Script->addItem(Q(entry));
+    LST_Script->setCurrentText(Q(kDefaultCharset));
+    ll->addWidget(LST_Script);
+    ll->addWidget(new QLabel(U("Czcionka:"), lang));
+    auto* fontRow = new QHBoxLayout;
+    EDT_Font = new QLineEdit(lang);
+    EDT_Font->setObjectName("EDT_Font");
+    BTN_FontSel = new QPushButton(U("..."), lang);
+    BTN_FontSel->setObjectName("BTN_FontSel");
+    fontRow->addWidget(EDT_Font, 1);
+    fontRow->addWidget(BTN_FontSel);
+    ll->addLayout(fontRow);
+    m->addWidget(lang);
+    m->addStretch();
+    pages->addTab(more, U("Więcej ustawień"));
+
+    LBL_Progress = new QLabel(U("Oczekiwanie na kompilację ..."), this);
+    LBL_Progress->setObjectName("LBL_Progress");
+    layout->addWidget(LBL_Progress);
+    ProgressBar = new QProgressBar(this);
+    ProgressBar->setObjectName("ProgressBar");
+    ProgressBar->setValue(0);
+    layout->addWidget(ProgressBar);
+
+    auto* buttons = new QHBoxLayout;
+    BTN_View = new QPushButton(U("Podgląd"), this);
+    BTN_View->setObjectName("BTN_View");
+    auto* viewMenu = new QMenu(BTN_View);
+    QAction* showCompiled = viewMenu->addAction(U("Skompilowaną pomoc HTML Help"));
+    showCompiled->setObjectName("PMNU_ShowCompiled");
+    QAction* showReport = viewMenu->addAction(U("Raport z kompilacji"));
+    showReport->setObjectName("PMNU_ShowReport");
+    BTN_View->setMenu(viewMenu);
+    buttons->addWidget(BTN_View);
+    buttons->addStretch();
+    Przycisk_OK = new QPushButton(U("&Kompiluj"), this);
+    Przycisk_OK->setObjectName("Przycisk_OK");
+    Przycisk_OK->setDefault(true);
+    Przycisk_Anuluj = new QPushButton(U("&Zamknij"), this);
+    Przycisk_Anuluj->setObjectName("Przycisk_Anuluj");
+    buttons->addWidget(Przycisk_OK);
+    buttons->addWidget(Przycisk_Anuluj);
+    layout->addLayout(buttons);
+
+    Ui = DesktopHelpCompileUi(this);
+    ChooseFolder = [this](const AnsiString& start) {
+        const QString chosen = QFileDialog::getExistingDirectory(
+            this, U("Wybierz folder przeznaczony do kompilacji"),
+            QString::fromStdString(platform::AnsiToNativePath(start)));
+        return chosen.isEmpty() ? AnsiString() : platform::NativeToAnsiPath(chosen.toStdString());
+    };
+    ChoosePage = [this](const AnsiString& start) {
+        const QString chosen = QFileDialog::getOpenFileName(this, U("Wybierz stronę startową pomocy"),
+                                                            QString::fromStdString(platform::AnsiToNativePath(start)));
+        return chosen.isEmpty() ? AnsiString() : platform::NativeToAnsiPath(chosen.toStdString());
+    };
+
+    connect(GTN_SourceFolderSelect, &QPushButton::clicked, this, [this] { GTN_SourceFolderSelectClick(); });
+    connect(BTN_HomePageSelect, &QPushButton::clicked, this, [this] { BTN_HomePageSelectClick(); });
+    connect(BTN_FontSel, &QPushButton::clicked, this, [this] {
+        bool ok = false;
+        const QFont font = QFontDialog::getFont(&ok, this);
+        if (ok)
+            EDT_Font->setText(font.family() + "," + QString::number(font.pointSize()));
+    });
+    connect(Przycisk_OK, &QPushButton::clicked, this, [this] { Przycisk_OKClick(); });
+    connect(Przycisk_Anuluj, &QPushButton::clicked, this, &QDialog::reject);
+    connect(showCompiled, &QAction::triggered, this, [this] { PMNU_ShowCompiledClick(); });
+    connect(showReport, &QAction::triggered, this, [this] { PMNU_ShowReportClick(); });
+    EnableFolderFields(false);
+}
+
+void TFRM_HTMLHelpQuickCompile::EnableFolderFields(bool enabled)
+{
+    for (QWidget* w : folderFields_)
+        w->setEnabled(enabled);
+    BTN_HomePageSelect->setEnabled(enabled);
+}
+
+void TFRM_HTMLHelpQuickCompile::SetSourceFolder(const AnsiString& folder)
+{
+    EDT_SourceFolder->setText(Q(folder));
+    EnableFolderFields(true);
+}
+
+TQuickHelpSettings TFRM_HTMLHelpQuickCompile::Settings() const
+{
+    TQuickHelpSettings s;
+    s.SourceFolder = platform::QStringToAnsi(EDT_SourceFolder->text());
+    s.Title = platform::QStringToAnsi(EDT_HelpTitle->text());
+    s.HomePage = platform::QStringToAnsi(EDT_HomePage->text());
+    s.ChmName = platform::QStringToAnsi(EDT_CHMName->text());
+    s.Contents = CHK_Contents->isChecked();
+    s.Index = CHK_Index->isChecked();
+    s.Favorites = CHK_Favorites->isChecked();
+    s.Search = CHK_Search->isChecked();
+    s.Toolbar = CHK_Toolbar->isChecked();
+    s.TitleAsContents = CHK_TitleAsContents->isChecked();
+    s.TitleAsIndex = CHK_TitleAsIndex->isChecked();
+    s.NamesToContents = CHK_NamesToContents->isChecked();
+    s.NamesToIndex = CHK_NamesToIndex->isChecked();
+    // Text typed into the list that is none of its entries: the Polish default.
+    s.Language = LST_Language->findText(LST_Language->currentText()) >= 0
+                     ? platform::QStringToAnsi(LST_Language->currentText())
+                     : AnsiString("0x415 Polish");
+    s.Charset = platform::QStringToAnsi(LST_Script->currentText());
+    s.Font = platform::QStringToAnsi(EDT_Font->text());
+    return s;
+}
+
+void TFRM_HTMLHelpQuickCompile::GTN_SourceFolderSelectClick()
+{
+    AnsiString start = platform::QStringToAnsi(EDT_SourceFolder->text());
+    std::error_code ec;
+    if (start.empty() || !std::filesystem::is_directory(NativePath(start), ec))
+        start = foundation::GetActiveDocFolder();
+    AnsiString folder = ChooseFolder(start);
+    if (folder.empty())
+        return;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    SetSourceFolder(folder);
+    EDT_HomePage->clear();
+    AnsiString name = foundation::GetLastFolderName(folder + "/");
+    if (name.empty())
+        name = "HTML Help";
+    if (EDT_HelpTitle->text().isEmpty())
+        EDT_HelpTitle->setText(Q(name));
+    if (EDT_CHMName->text().isEmpty())
+        EDT_CHMName->setText(Q(name + ".chm"));
+}
+
+void TFRM_HTMLHelpQuickCompile::BTN_HomePageSelectClick()
+{
+    const AnsiString folder = platform::QStringToAnsi(EDT_SourceFolder->text());
+    std::error_code ec;
+    if (folder.empty() || !std::filesystem::is_directory(NativePath(folder), ec)) {
+        Ui.ShowMessage(THelpCompileUi::MessageKind::Warning, Ansi("Uwaga!"),
+                       Ansi("Aby wybrać stronę startową pomocy musisz określić jego katalog nadrzędny!"));
+        return;
+    }
+    const AnsiString page = ChoosePage(folder);
+    if (page.empty())
+        return;
+    // Inside the folder means below it, not merely a name that starts the same.
+    if (page.compare(0, folder.size() + 1, folder + "/") != 0) {
+        Ui.ShowMessage(THelpCompileUi::MessageKind::Warning, Ansi("Uwaga!"),
+                       Ansi("Wskazany plik nie znajduje się wewnątrz wybranego wyżej folderu!"));
+        return;
+    }
+    const AnsiString relative = page.substr(folder.size() + 1);
+    EDT_HomePage->setText(Q(relative));
+    if (EDT_CHMName->text().isEmpty()) {
+        const size_t dot = relative.rfind('.');
+        const size_t slash = relative.rfind('/');
+        const AnsiString stem = dot == AnsiString::npos || (slash != AnsiString::npos && dot < slash)
+                                    ? relative
+                                    : relative.substr(0, dot);
+        EDT_CHMName->setText(Q(stem + ".chm"));
+    }
+}
+
+void TFRM_HTMLHelpQuickCompile::Przycisk_OKClick()
+{
+    TQuickHelpSettings s = Settings();
+    Przycisk_Anuluj->setText(U("&Zatrzymaj"));
+    TQuickHelpProgress progress;
+    progress.Report = [this](const AnsiString& phase, int position, int maximum) {
+        LBL_Progress->setText(Q(phase));
+        ProgressBar->setMaximum(maximum > 0 ? maximum : 1);
+        ProgressBar->setValue(position);
+        QApplication::processEvents();
+    };
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        RunQuickHelp(s, Ui, progress);
+    } catch (const std::exception& e) {
+        QApplication::restoreOverrideCursor();
+        Ui.ShowMessage(THelpCompileUi::MessageKind::Error, Ansi("Błąd!"), e.what());
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    QApplication::restoreOverrideCursor();
+    // The checks may have corrected the name or the folder.
+    EDT_SourceFolder->setText(Q(s.SourceFolder));
+    EDT_CHMName->setText(Q(s.ChmName));
+    ProgressBar->setValue(0);
+    Przycisk_Anuluj->setText(U("&Zamknij"));
+}
+
+void TFRM_HTMLHelpQuickCompile::PMNU_ShowCompiledClick()
+{
+    const TQuickHelpSettings s = Settings();
+    const AnsiString base = s.SourceFolder + "/" + FileNameNoExt(s.ChmName);
+    if (!foundation::FileExistsSafe(s.SourceFolder + "/" + s.ChmName)) {
+        Ui.ShowMessage(THelpCompileUi::MessageKind::Warning, Ansi("Uwaga!"),
+                       Ansi("Nie można wywołać podglądu skompilowanego pliku. Prawdopodobnie nie został jeszcze "
+                            "skompilowany."));
+        return;
+    }
+    if (!ViewCompiledHelp(base + ".hhp", Ui))
+        Ui.ShowMessage(THelpCompileUi::MessageKind::Warning, Ansi("Uwaga!"),
+                       Ansi("Nie można wywołać podglądu skompilowanego pliku. Prawdopodobnie nie został jeszcze "
+                            "skompilowany albo jest błąd w ustawieniach kompilacji."));
+}
+
+void TFRM_HTMLHelpQuickCompile::PMNU_ShowReportClick()
+{
+    const TQuickHelpSettings s = Settings();
+    const AnsiString base = s.SourceFolder + "/" + FileNameNoExt(s.ChmName);
+    if (!foundation::FileExistsSafe(s.SourceFolder + "/" + s.ChmName)) {
+        Ui.ShowMessage(THelpCompileUi::MessageKind::Warning, Ansi("Uwaga!"),
+                       Ansi("Nie można wyświetlić raportu kompilacji. Prawdopodobnie folder nie został jeszcze "
+                            "jeszcze skompilowany."));
+        return;
+    }
+    if (!ViewHelpCompileLog(base + ".hhp", Ui))
+        Ui.ShowMessage(THelpCompileUi::MessageKind::Warning, Ansi("Uwaga!"),
+                       Ansi("Nie można wyświetlić raportu kompilacji. Prawdopodobnie folder nie został jeszcze "
+                            "jeszcze skompilowany albo jest błąd w ustawieniach kompilacji."));
 }
 
 } // namespace htmlhelp

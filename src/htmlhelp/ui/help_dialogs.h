@@ -86,3 +86,63 @@ protected:
 };
 
 } // namespace htmlhelp
+
+class QCheckBox;
+class QProgressBar;
+class QMenu;
+
+namespace htmlhelp {
+
+struct TQuickHelpSettings;
+
+// "Szybki HTML Help z folderu": a folder of pages made into compiled help in one run.
+class TFRM_HTMLHelpQuickCompile : public QDialog {
+public:
+    explicit TFRM_HTMLHelpQuickCompile(QWidget* parent = nullptr);
+
+    QLineEdit* EDT_SourceFolder;
+    QPushButton* GTN_SourceFolderSelect;
+    QLineEdit* EDT_HelpTitle;
+    QLineEdit* EDT_HomePage;
+    QPushButton* BTN_HomePageSelect;
+    QLineEdit* EDT_CHMName;
+    QCheckBox* CHK_Contents;
+    QCheckBox* CHK_Index;
+    QCheckBox* CHK_Favorites;
+    QCheckBox* CHK_Search;
+    QCheckBox* CHK_Toolbar;
+    QCheckBox* CHK_TitleAsContents;
+    QCheckBox* CHK_TitleAsIndex;
+    QCheckBox* CHK_NamesToContents;
+    QCheckBox* CHK_NamesToIndex;
+    QComboBox* LST_Language;
+    QComboBox* LST_Script;
+    QLineEdit* EDT_Font;
+    QPushButton* BTN_FontSel;
+    QLabel* LBL_Progress;
+    QProgressBar* ProgressBar;
+    QPushButton* Przycisk_OK;
+    QPushButton* Przycisk_Anuluj;
+    QPushButton* BTN_View;
+
+    // Callers that pass a folder enable the fields that need one.
+    void EnableFolderFields(bool enabled);
+    void SetSourceFolder(const AnsiString& folder);
+    TQuickHelpSettings Settings() const;
+
+    void GTN_SourceFolderSelectClick();
+    void BTN_HomePageSelectClick();
+    void Przycisk_OKClick();
+    void PMNU_ShowCompiledClick();
+    void PMNU_ShowReportClick();
+
+    // The compile commands' user interface and the pickers (tests replace them).
+    THelpCompileUi Ui;
+    std::function<AnsiString(const AnsiString& startFolder)> ChooseFolder;
+    std::function<AnsiString(const AnsiString& startFolder)> ChoosePage;
+
+private:
+    QWidget* folderFields_[6] = {};
+};
+
+} // namespace htmlhelp
