@@ -1,0 +1,290 @@
+#include "images/conversion_run.h"
+
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QString>
+#include <cmath>
+#include <filesystem>
+
+#include "foundation/files.h"
+#include "images/resample.h"
+#include "platform/ansi_text.h"
+
+namespace images {
+
+namespace {
+
+AnsiString Ansi(const char* utf8) { return platform::Utf16ToAnsi(platform::Utf8ToUtf16Escaped(utf8)); }
+QString NativeQ(const AnsiString& path) { return QString::fromStdString(platform::AnsiToNativePath(path)); }
+
+AnsiString FileNameOf(const AnsiString& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == AnsiString::npos ? path : path.substr(slash + 1);
+}
+
+TRgb RgbOf(std::uint32_t colour)
+{
+    return {std::uint8_t(colour & 0xFF), std::uint8_t((colour >> 8) & 0xFF), std::uint8_t((colour >> 16) & 0xFF)};
+}
+
+int NearestEven(double x) { return static_cast<int>(std::nearbyint(x)); }
+
+void Place(TBitmap& canvas, const TBitmap& picture, int left, int top)
+{
+    for (int y = 0; y < picture.Height(); ++y) {
+        const int ty = top + y;
+        if (ty < 0 || ty >= canvas.Height())
+            continue;
+        for (int x = 0; x < picture.Width(); ++x) {
+            const int tx = left + x;
+            if (tx < 0 || tx >= canvas.Width())
+                continue;
+            std::copy_n(picture.ScanLine(y) + x * 3, 3, canvas.ScanLine(ty) + tx * 3);
+        }
+    }
+}
+
+} // namespace
+
+const char* OutputExtension(TOutputFormat format)
+{
+    switch (format) {
+    case TOutputFormat::Bmp: return ".bmp";
+    case TOutputFormat::Gif: return ".gif";
+    case TOutputFormat::Jpeg: return ".jpg";
+    case TOutputFormat::Png: return ".png";
+    case TOutputFormat::None: break;
+    }
+    return "";
+}
+
+std::pair<int, int> ScaledSize(int width, int height, int mode, int bw, int bh)
+{
+    const float ratio = static_cast<float>(width) / static_cast<float>(height);
+    switch (mode) {
+    case 0: return {bw, NearestEven(bw / ratio)};
+    case 1: return {NearestEven(bh * ratio), bh};
+    case 2:
+        if (static_cast<float>(bw) / static_cast<float>(bh) > ratio)
+            return {NearestEven(bh * ratio), bh};
+        return {bw, NearestEven(bw / ratio)};
+    case 3: return {bw, bh};
+    default: return {0, 0};
+    }
+}
+
+TBitmap ResizePicture(const TBitmap& picture, const TConverterSettings& s)
+{
+    if (picture.Width() == 0 || picture.Height() == 0)
+        return picture;
+    const auto [w, h] = ScaledSize(picture.Width(), picture.Height(), s.ScaleMode, s.BoxWidth, s.BoxHeight);
+    TBitmap target;
+    ResampleBitmap(picture, target, std::max(w, 1), std::max(h, 1), Lanczos3Filter, 10.0f);
+    if (s.GrayScale)
+        GrayScale(target);
+    if (s.ScaleMode == 2 && !(s.Format == TOutputFormat::Gif && s.GifTransparent)) {
+        TBitmap canvas(s.BoxWidth, s.BoxHeight, TPixelFormat::Bits24);
+        const TRgb fill = s.Colour == kNoColour ? TRgb{255, 255, 255} : RgbOf(s.Colour);
+        canvas.Fill24(fill.Red, fill.Green, fill.Blue);
+        Place(canvas, target, (s.BoxWidth - target.Width()) / 2, (s.BoxHeight - target.Height()) / 2);
+        return canvas;
+    }
+    return target;
+}
+
+namespace {
+
+void SaveGif(const TBitmap& work, const AnsiString& path, const TConverterSettings& s)
+{
+    TGifOptions options{s.GifPalette, s.GifDither, std::nullopt};
+    if (!(s.GifTransparent && s.ScaleMode == 2)) {
+        SaveAsGifFile(work, path, options);
+        return;
+    }
+    // A margin of a key colour that the picture does not use becomes transparent.
+    const std::vector<TRgb> used = BuildGifPalette(work, TGifPalette::Optimised256);
+    TRgb key{0, 255, 0};
+    while (std::find(used.begin(), used.end(), key) != used.end()) {
+        if (key.Red < 255) ++key.Red;
+        else { key.Red = 0; ++key.Blue; }
+    }
+    TBitmap canvas(s.BoxWidth, s.BoxHeight, TPixelFormat::Bits24);
+    canvas.Fill24(key.Red, key.Green, key.Blue);
+    Place(canvas, work, (s.BoxWidth - work.Width()) / 2, (s.BoxHeight - work.Height()) / 2);
+    options.TransparentColour = key;
+    SaveAsGifFile(canvas, path, options);
+}
+
+void SaveJpeg(const TBitmap& work, const AnsiString& path, const TConverterSettings& s)
+{
+    QImageWriter writer(NativeQ(path), "jpeg");
+    writer.setQuality(std::clamp(100 - s.JpegCompression, 0, 100));
+    writer.setProgressiveScanWrite(s.JpegProgressive);
+    if (!writer.write(work.ToQImage()))
+        throw foundation::Error(Ansi("Błąd w zapisie JPG do pliku \"") + path + "\"");
+}
+
+void SavePng(const TBitmap& work, const AnsiString& path, const TConverterSettings& s)
+{
+    QImage image = work.ToQImage();
+    if (s.AddColour && s.Colour != kNoColour) {
+        const TRgb key = RgbOf(s.Colour);
+        image = image.convertToFormat(QImage::Format_ARGB32);
+        const QRgb match = qRgb(key.Red, key.Green, key.Blue);
+        for (int y = 0; y < image.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                if ((row[x] & 0xFFFFFF) == (match & 0xFFFFFF))
+                    row[x] = 0;
+        }
+    }
+    QImageWriter writer(NativeQ(path), "png");
+    if (!writer.write(image))
+        throw foundation::Error("PNG: " + path);
+}
+
+} // namespace
+
+void SaveConverted(const TBitmap& picture, const AnsiString& path, const TConverterSettings& s)
+{
+    if (s.Format == TOutputFormat::None)
+        return;
+    const TBitmap work = s.Resize ? ResizePicture(picture.To24(), s) : picture.To24();
+    switch (s.Format) {
+    case TOutputFormat::Bmp: {
+        QImageWriter writer(NativeQ(path), "bmp");
+        if (!writer.write(work.ToQImage()))
+            throw foundation::Error("BMP: " + path);
+        break;
+    }
+    case TOutputFormat::Gif: SaveGif(work, path, s); break;
+    case TOutputFormat::Jpeg: SaveJpeg(work, path, s); break;
+    case TOutputFormat::Png: SavePng(work, path, s); break;
+    case TOutputFormat::None: break;
+    }
+}
+
+TBitmap LoadPicture(const AnsiString& path, const TConverterUi& ui)
+{
+    TBitmap bitmap;
+    try {
+        switch (GetImageFileKind(path)) {
+        case 2:
+        case 4: {
+            QImageReader reader(NativeQ(path));
+            const QImage image = reader.read();
+            if (image.isNull())
+                throw EGraphicFormat("read error");
+            bitmap = TBitmap::FromQImage(image);
+            break;
+        }
+        case 9: GrabAviFrame(path, 0, bitmap); break;
+        case 10: throw EGraphicFormat("PSD");  // no Photoshop reader here
+        default: LoadImageFile(bitmap, path, false, 0); break;
+        }
+    } catch (const std::exception&) {
+        bitmap = TBitmap();
+    }
+    if (bitmap.Empty() && ui.ShowError)
+        ui.ShowError(Ansi("Błąd!"), Ansi("Wystąpił błąd podczas ładowania pliku. Prawdopodobną przyczyną jest "
+                                          "nieprawidłowy format."));
+    return bitmap;
+}
+
+TConversionResult ConvertAll(const TConverterSettings& s, const TConverterUi& ui, const TNameRuleClock& clock)
+{
+    TConversionResult result;
+    const int rows = static_cast<int>(s.Files.size());
+    auto report = [&](const AnsiString& text, int progress) {
+        result.ReportText += text;
+        if (ui.Report)
+            ui.Report(text, progress);
+    };
+    auto percent = [&](int index) { return rows == 0 ? 0 : index * 100 / rows; };
+    auto pump = [&] {
+        if (ui.Pump)
+            ui.Pump();
+    };
+    auto ask = [&](const AnsiString& path) {
+        return ui.AskOverwrite ? ui.AskOverwrite(Ansi("Plik docelowy o nazwie\r\n\r\n\"") + path +
+                                                 Ansi("\"\r\n\r\nznajduje się już na dysku. Czy chcesz go zastąpić "
+                                                      "nowym plikiem?"))
+                               : -1;
+    };
+    const AnsiString extension = OutputExtension(s.Format);
+    std::error_code ec;
+    std::filesystem::create_directories(platform::AnsiToNativePath(s.OutputFolder), ec);
+    const AnsiString folder = EnsureTrailingBackslash(s.OutputFolder);
+    std::vector<AnsiString> used;
+    bool stop = false;
+
+    for (int i = 0; i < rows; ++i) {
+        const AnsiString& source = s.Files[size_t(i)];
+        const AnsiString name = FileNameOf(source);
+        if (GetImageFileKind(name) == 9) {
+            report(Ansi("Konwersja klatek animacji ") + name + Ansi("...") + "\r\n", percent(i));
+            ForEachAviFrame(source, [&](int, const TBitmap& frame) {
+                const AnsiString out =
+                    MakeOutputFileName(s.NameRule, folder + name, extension, s.Digits, s.StartNumber + i, used, clock);
+                if (foundation::FileExistsSafe(out)) {
+                    const int answer = ask(out);
+                    if (answer < 0)
+                        return false;
+                    if (answer == 0)
+                        return true;
+                }
+                used.push_back(out);
+                SaveConverted(frame, out, s);
+                result.Written.push_back(out);
+                pump();
+                return true;
+            });
+            pump();
+            continue;
+        }
+
+        const AnsiString out =
+            MakeOutputFileName(s.NameRule, folder + name, extension, s.Digits, s.StartNumber + i, used, clock);
+        bool skipThis = false;
+        if (foundation::FileExistsSafe(out)) {
+            const int answer = ask(out);
+            if (answer <= 0) {
+                report(Ansi("Plik ") + name + Ansi(" jest pominięty ...") + "\r\n", percent(i));
+                if (answer == 0) {
+                    pump();
+                    continue;
+                }
+                stop = true;  // Cancel: the report shows this file, then the stop
+                skipThis = true;
+            }
+        }
+        used.push_back(out);
+        report(Ansi("Konwersja pliku ") + name + Ansi("...\r\nŚcieżka do nowego pliku:") + "\r\n" + out + "\r\n",
+               percent(i));
+        if (stop || (ui.StopRequested && ui.StopRequested())) {
+            report(Ansi("Przerwano!") + "\r\n", -1);
+            result.Stopped = true;
+            return result;
+        }
+        if (!skipThis) {
+            try {
+                const TBitmap picture = LoadPicture(source, ui);
+                if (!picture.Empty()) {
+                    SaveConverted(picture, out, s);
+                    result.Written.push_back(out);
+                }
+            } catch (const std::exception& e) {
+                // One file's failure ends that file only; a JPEG writer failure is told.
+                if (s.Format == TOutputFormat::Jpeg && ui.ShowError)
+                    ui.ShowError(Ansi("Błąd!"), e.what());
+            }
+        }
+        pump();
+    }
+    report(Ansi("Gotowe!"), 0);
+    return result;
+}
+
+} // namespace images

@@ -1,0 +1,380 @@
+#include "images/image_engine.h"
+
+#include <QImage>
+#include <QImageReader>
+#include <QString>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
+}
+
+#include "images/image_readers.h"
+#include "platform/ansi_text.h"
+
+namespace images {
+
+namespace {
+
+int BitsOf(TPixelFormat f)
+{
+    switch (f) {
+    case TPixelFormat::Bits1: return 1;
+    case TPixelFormat::Bits4: return 4;
+    case TPixelFormat::Bits8: return 8;
+    case TPixelFormat::Bits24: return 24;
+    case TPixelFormat::Bits32: return 32;
+    case TPixelFormat::Device: return 24;
+    }
+    return 24;
+}
+
+QString NativeQ(const AnsiString& path) { return QString::fromStdString(platform::AnsiToNativePath(path)); }
+
+} // namespace
+
+void TBitmap::SetSize(int width, int height, TPixelFormat format)
+{
+    width_ = std::max(0, width);
+    height_ = std::max(0, height);
+    format_ = format;
+    stride_ = static_cast<int>((static_cast<std::int64_t>(width_) * BitsOf(format) + 7) / 8);
+    data_.assign(static_cast<size_t>(stride_) * height_, 0);
+    palette_.clear();
+    const int bits = BitsOf(format);
+    if (bits <= 8) {
+        const int n = 1 << bits;
+        for (int i = 0; i < n; ++i) {
+            const auto v = static_cast<std::uint8_t>(i * 255 / (n - 1));
+            palette_.push_back({v, v, v, 0});
+        }
+    }
+}
+
+TPaletteEntry TBitmap::Pixel(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+        return {};
+    const std::uint8_t* row = ScanLine(y);
+    auto indexed = [&](int index) {
+        return index < static_cast<int>(palette_.size()) ? palette_[index] : TPaletteEntry{};
+    };
+    switch (format_) {
+    case TPixelFormat::Bits1: return indexed((row[x / 8] >> (7 - x % 8)) & 1);
+    case TPixelFormat::Bits4: return indexed((row[x / 2] >> (x % 2 ? 0 : 4)) & 0x0F);
+    case TPixelFormat::Bits8: return indexed(row[x]);
+    case TPixelFormat::Bits24:
+    case TPixelFormat::Device: return {row[x * 3 + 2], row[x * 3 + 1], row[x * 3], 0};
+    case TPixelFormat::Bits32: return {row[x * 4 + 2], row[x * 4 + 1], row[x * 4], row[x * 4 + 3]};
+    }
+    return {};
+}
+
+TBitmap TBitmap::To24() const
+{
+    if (format_ == TPixelFormat::Bits24 || format_ == TPixelFormat::Device) {
+        TBitmap copy = *this;
+        copy.format_ = TPixelFormat::Bits24;
+        return copy;
+    }
+    TBitmap out(width_, height_, TPixelFormat::Bits24);
+    for (int y = 0; y < height_; ++y) {
+        std::uint8_t* dst = out.ScanLine(y);
+        for (int x = 0; x < width_; ++x) {
+            const TPaletteEntry p = Pixel(x, y);
+            dst[x * 3] = p.Blue;
+            dst[x * 3 + 1] = p.Green;
+            dst[x * 3 + 2] = p.Red;
+        }
+    }
+    return out;
+}
+
+void TBitmap::Fill24(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
+{
+    for (int y = 0; y < height_; ++y) {
+        std::uint8_t* row = ScanLine(y);
+        for (int x = 0; x < width_; ++x) {
+            row[x * 3] = blue;
+            row[x * 3 + 1] = green;
+            row[x * 3 + 2] = red;
+        }
+    }
+}
+
+QImage TBitmap::ToQImage() const
+{
+    QImage image(width_, height_, QImage::Format_RGB888);
+    for (int y = 0; y < height_; ++y) {
+        uchar* dst = image.scanLine(y);
+        for (int x = 0; x < width_; ++x) {
+            const TPaletteEntry p = Pixel(x, y);
+            dst[x * 3] = p.Red;
+            dst[x * 3 + 1] = p.Green;
+            dst[x * 3 + 2] = p.Blue;
+        }
+    }
+    return image;
+}
+
+TBitmap TBitmap::FromQImage(const QImage& source)
+{
+    const QImage image = source.convertToFormat(QImage::Format_RGB888);
+    TBitmap out(image.width(), image.height(), TPixelFormat::Bits24);
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* src = image.constScanLine(y);
+        std::uint8_t* dst = out.ScanLine(y);
+        for (int x = 0; x < image.width(); ++x) {
+            dst[x * 3] = src[x * 3 + 2];
+            dst[x * 3 + 1] = src[x * 3 + 1];
+            dst[x * 3 + 2] = src[x * 3];
+        }
+    }
+    return out;
+}
+
+int ClampTrunc(int low, int high, double value)
+{
+    if (value >= high)
+        return high;
+    if (value < low)
+        return low;
+    return static_cast<int>(value);
+}
+
+int ClampInt(int low, int high, int value) { return value < low ? low : value > high ? high : value; }
+
+int CeilInt(double value) { return static_cast<int>(std::ceil(value)); }
+int FloorInt(double value) { return static_cast<int>(std::floor(value)); }
+
+namespace {
+int MulDivRound(int a, int b, int c) { return (a * b + c / 2) / c; }
+std::uint8_t ByteOf(double v) { return static_cast<std::uint8_t>(ClampInt(0, 255, static_cast<int>(std::nearbyint(v)))); }
+} // namespace
+
+TRgb CmykToRgb(std::uint8_t c, std::uint8_t m, std::uint8_t y, std::uint8_t k)
+{
+    auto channel = [k](int x) { return static_cast<std::uint8_t>(ClampInt(0, 255, 255 - x - k + MulDivRound(x, k, 255))); };
+    return {channel(c), channel(m), channel(y)};
+}
+
+TRgb YccToRgb(int luma, int chroma1, int chroma2)
+{
+    const double c1 = chroma1 - 156;
+    const double c2 = chroma2 - 137;
+    return {ByteOf(1.407488 * luma + 1.3230336 * c2), ByteOf(1.407488 * luma - 0.3954176 * c1 - 0.67392 * c2),
+            ByteOf(1.407488 * luma + 2.0360448 * c1)};
+}
+
+TRgb LabToRgb(std::uint8_t l, std::int8_t a, std::int8_t b)
+{
+    const double lStar = l / 2.56;
+    double x, y, z;
+    if (lStar < 7.9996) {
+        y = lStar / 903.3;
+        x = y + a / 3893.5;
+        z = y - b / 1557.4;
+    } else {
+        const double f = (lStar + 16) / 116;
+        x = std::pow(f + a / 500.0, 3);
+        y = f * f * f;
+        z = std::pow(f - b / 200.0, 3);
+    }
+    return {ByteOf((2.998 * x - 1.458 * y - 0.541 * z) * 255), ByteOf((-0.952 * x + 1.893 * y + 0.059 * z) * 255),
+            ByteOf((0.099 * x - 0.198 * y + 1.099 * z) * 255)};
+}
+
+void LoadImageFile(TBitmap& bitmap, const AnsiString& fileName, bool jpegPreview, int photoCdResolution)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(platform::AnsiToNativePath(fileName), ec))
+        return;
+    const size_t dot = fileName.rfind('.');
+    if (dot == AnsiString::npos)
+        return;
+    AnsiString ext = fileName.substr(dot);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+
+    if (ext == ".bmp" || ext == ".png") {
+        QImageReader reader(NativeQ(fileName));
+        const QImage image = reader.read();
+        if (image.isNull())
+            throw EGraphicFormat(ext == ".bmp" ? "BMP loading error" : "PNG loading error");
+        bitmap = TBitmap::FromQImage(image);
+    } else if (ext == ".jpg" || ext == ".jpeg") {
+        QImageReader reader(NativeQ(fileName), "jpeg");
+        const QSize size = reader.size();
+        if (!reader.canRead()) {
+            bitmap.SetSize(1, 1, TPixelFormat::Bits24);
+            throw EGraphicFormat("JPEG loading error");
+        }
+        if (size.width() <= 0 || size.height() <= 0) {
+            bitmap.SetSize(1, 1, TPixelFormat::Bits24);
+            return;
+        }
+        if (jpegPreview) {
+            int scale = 1;
+            if (size.width() / 8 > 70) scale = 8;
+            else if (size.width() / 4 > 70) scale = 4;
+            else if (size.width() / 2 > 70) scale = 2;
+            reader.setScaledSize(QSize((size.width() + scale - 1) / scale, (size.height() + scale - 1) / scale));
+        }
+        const QImage image = reader.read();
+        if (image.isNull()) {
+            bitmap.SetSize(1, 1, TPixelFormat::Bits24);
+            throw EGraphicFormat("JPEG loading error");
+        }
+        bitmap = TBitmap::FromQImage(image);
+    } else if (ext == ".pcx") {
+        TPCXFile reader;
+        reader.LoadFromFile(fileName);
+        bitmap = reader.Bitmap;
+    } else if (ext == ".tga") {
+        TTGAFile reader;
+        reader.LoadFromFile(fileName);
+        bitmap = reader.Bitmap;
+    } else if (ext == ".pcd") {
+        TPCDFile reader;
+        reader.Resolution = photoCdResolution == 0 ? 3 : photoCdResolution;
+        reader.LoadFromFile(fileName);
+        bitmap = reader.Bitmap;
+    } else if (ext == ".tif" || ext == ".tiff") {
+        TTIFFFile reader;
+        reader.LoadFromFile(fileName);
+        bitmap = reader.Bitmap;
+    }
+}
+
+namespace {
+
+// Owns what one video read acquires and frees it in reverse order.
+struct VideoReader {
+    AVFormatContext* format = nullptr;
+    AVCodecContext* codec = nullptr;
+    AVFrame* frame = nullptr;
+    AVPacket* packet = nullptr;
+    SwsContext* scaler = nullptr;
+    int stream = -1;
+
+    ~VideoReader()
+    {
+        sws_freeContext(scaler);
+        av_packet_free(&packet);
+        av_frame_free(&frame);
+        avcodec_free_context(&codec);
+        avformat_close_input(&format);
+    }
+
+    // Decodes frames in order; answers false at the end of the stream.
+    bool NextFrame()
+    {
+        for (;;) {
+            const int received = avcodec_receive_frame(codec, frame);
+            if (received == 0)
+                return true;
+            if (received == AVERROR_EOF)
+                return false;
+            if (received != AVERROR(EAGAIN))
+                throw foundation::Error("Failed to decompress AVI Frame.");
+            const int read = av_read_frame(format, packet);
+            if (read < 0) {
+                avcodec_send_packet(codec, nullptr);  // drain
+                continue;
+            }
+            if (packet->stream_index == stream)
+                avcodec_send_packet(codec, packet);
+            av_packet_unref(packet);
+        }
+    }
+};
+
+} // namespace
+
+namespace {
+
+// Opens the first video stream and counts its frames.
+int OpenVideo(VideoReader& v, const AnsiString& fileName)
+{
+    const std::string native = platform::AnsiToNativePath(fileName);
+    if (avformat_open_input(&v.format, native.c_str(), nullptr, nullptr) < 0)
+        throw foundation::Error("Failed to open AVI File.");
+    if (avformat_find_stream_info(v.format, nullptr) < 0)
+        throw foundation::Error("Failed to get AVI stream info.");
+    v.stream = av_find_best_stream(v.format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (v.stream < 0)
+        throw foundation::Error("Failed to get AVI stream.");
+    AVStream* stream = v.format->streams[v.stream];
+    const AVCodec* decoder = avcodec_find_decoder(stream->codecpar->codec_id);
+    if (!decoder)
+        throw foundation::Error("Failed to get AVI stream format.");
+    v.codec = avcodec_alloc_context3(decoder);
+    if (!v.codec || avcodec_parameters_to_context(v.codec, stream->codecpar) < 0 ||
+        avcodec_open2(v.codec, decoder, nullptr) < 0)
+        throw foundation::Error("Failed to start AVI decompression.");
+    v.frame = av_frame_alloc();
+    v.packet = av_packet_alloc();
+    int count = static_cast<int>(stream->nb_frames);
+    if (count <= 0) {
+        // No count in the header: count the stream's packets.
+        count = 0;
+        while (av_read_frame(v.format, v.packet) >= 0) {
+            if (v.packet->stream_index == v.stream)
+                ++count;
+            av_packet_unref(v.packet);
+        }
+        av_seek_frame(v.format, v.stream, 0, AVSEEK_FLAG_BACKWARD);
+    }
+    return count;
+}
+
+TBitmap CurrentFrame(VideoReader& v)
+{
+    const int w = v.frame->width, h = v.frame->height;
+    v.scaler = sws_getCachedContext(v.scaler, w, h, static_cast<AVPixelFormat>(v.frame->format), w, h,
+                                    AV_PIX_FMT_BGR24, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!v.scaler || w <= 0 || h <= 0)
+        throw foundation::Error("Failed to decompress AVI Frame.");
+    TBitmap out(w, h, TPixelFormat::Bits24);
+    std::uint8_t* planes[4] = {out.ScanLine(0), nullptr, nullptr, nullptr};
+    int strides[4] = {out.BytesPerRow(), 0, 0, 0};
+    sws_scale(v.scaler, v.frame->data, v.frame->linesize, 0, h, planes, strides);
+    return out;
+}
+
+} // namespace
+
+int GrabAviFrame(const AnsiString& fileName, int frameIndex, TBitmap& bitmap)
+{
+    VideoReader v;
+    const int count = OpenVideo(v, fileName);
+    if (frameIndex == -1)
+        return count;
+    const int wanted = std::clamp(frameIndex, 0, std::max(0, count - 1));
+    bool have = false;
+    for (int i = 0; i <= wanted; ++i) {
+        if (!v.NextFrame())
+            break;
+        have = true;
+    }
+    if (!have)
+        throw foundation::Error("Failed to decompress AVI Frame.");
+    bitmap = CurrentFrame(v);
+    return count;
+}
+
+int ForEachAviFrame(const AnsiString& fileName, const std::function<bool(int index, const TBitmap& frame)>& visit)
+{
+    VideoReader v;
+    const int count = OpenVideo(v, fileName);
+    for (int i = 0; i < count && v.NextFrame(); ++i)
+        if (!visit(i, CurrentFrame(v)))
+            break;
+    return count;
+}
+
+} // namespace images

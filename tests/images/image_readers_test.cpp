@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cstring>
+#include <fstream>
+#include <random>
+
+#include "common/isolated_env.h"
+#include "image_test_support.h"
+#include "images/image_readers.h"
+
+using namespace images;
+using namespace images::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+class ImageReadersTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        dir = SharedFixtures("readers", [](const fs::path& d) {
+            const std::string convert = Magick("convert");
+            // An odd-sized picture with gradients and shapes: every channel varies.
+            RunCommand(convert + " -size 37x23 gradient:'#ff2000-#0030ff' -fill '#20e040' -draw 'circle 12,11 18,15' "
+                                 "-fill white -draw 'rectangle 25,3 33,9' -depth 8 " + (d / "src.png").string());
+            const std::string src = (d / "src.png").string();
+            auto make = [&](const std::string& options, const std::string& name) {
+                RunCommand(convert + " " + src + " -depth 8 " + options + " " + (d / name).string());
+            };
+            make("-compress none", "rgb_ii.tif");
+            make("-compress none -define tiff:endian=msb", "rgb_mm.tif");
+            make("-compress RLE -define tiff:rows-per-strip=4", "rgb_packbits_strips.tif");
+            make("-compress none -type Grayscale", "grey_ii.tif");
+            make("-compress none -type Grayscale -define tiff:endian=msb", "grey_mm.tif");
+            make("-compress none -type Palette -colors 200", "pal8.tif");
+            make("-compress none -colors 16 -type Palette -depth 4", "pal4.tif");
+            make("-compress none -type Bilevel", "bilevel.tif");
+            make("-compress none -colorspace CMYK", "cmyk.tif");
+            make("-compress lzw", "lzw.tif");
+            make("-type Palette -colors 60", "pal8.pcx");
+            make("-type TrueColor", "rgb24.pcx");
+            make("-compress none -type TrueColor", "t2.tga");
+            make("-compress RLE -type TrueColor", "t10.tga");
+        });
+    }
+
+    static TBitmap Read(TImageFileReader&& reader, const std::string& name)
+    {
+        reader.LoadFromFile((dir / name).string());
+        return std::move(reader.Bitmap);
+    }
+
+    static fs::path dir;
+};
+
+fs::path ImageReadersTest::dir;
+
+} // namespace
+
+TEST_F(ImageReadersTest, TiffVariantsDecodeAsImageMagickDecodesThem)
+{
+    struct Case {
+        const char* file;
+        int tolerance;
+    } cases[] = {
+        {"rgb_ii.tif", 0},  {"rgb_mm.tif", 0},   {"rgb_packbits_strips.tif", 0}, {"grey_ii.tif", 0},
+        {"grey_mm.tif", 0}, {"pal8.tif", 0},     {"pal4.tif", 0},                 {"bilevel.tif", 0},
+        {"cmyk.tif", 1},
+    };
+    for (const Case& c : cases) {
+        TTIFFFile reader;
+        ASSERT_NO_THROW(reader.LoadFromFile((dir / c.file).string())) << c.file;
+        EXPECT_EQ(reader.Bitmap.Width(), 37) << c.file;
+        EXPECT_EQ(reader.Bitmap.Height(), 23) << c.file;
+        const int difference = MaxDifference(reader.Bitmap, dir / c.file);
+        EXPECT_GE(difference, 0) << c.file;
+        EXPECT_LE(difference, c.tolerance) << c.file;
+    }
+}
+
+TEST_F(ImageReadersTest, UnsupportedFilesGiveTheirMessages)
+{
+    TTIFFFile tiff;
+    try {
+        tiff.LoadFromFile((dir / "lzw.tif").string());
+        FAIL() << "LZW read";
+    } catch (const EGraphicFormat& e) {
+        EXPECT_STREQ(e.what(), "TIFF: Unsupported compression scheme");
+    }
+    std::string pcx = vorlan::test::ReadFileBytes(dir / "pal8.pcx");
+    pcx[1] = 3;
+    TPCXFile reader;
+    try {
+        reader.LoadFromBytes(pcx);
+        FAIL() << "PCX version 3 read";
+    } catch (const EGraphicFormat& e) {
+        EXPECT_STREQ(e.what(), "Invalid PCX Version (Ver.5 needed)");
+    }
+    std::string tga = vorlan::test::ReadFileBytes(dir / "t2.tga");
+    tga[2] = 32;
+    TTGAFile targa;
+    EXPECT_THROW(targa.LoadFromBytes(tga), EGraphicFormat);
+    std::string tiffBytes = vorlan::test::ReadFileBytes(dir / "rgb_ii.tif");
+    tiffBytes[2] = 43;
+    EXPECT_THROW(tiff.LoadFromBytes(tiffBytes), EGraphicFormat);
+}
+
+TEST_F(ImageReadersTest, PcxAndTargaDecodeAsImageMagickDecodesThem)
+{
+    for (const char* file : {"pal8.pcx", "rgb24.pcx"}) {
+        const TBitmap b = Read(TPCXFile(), file);
+        EXPECT_EQ(b.Width(), 37) << file;  // odd width, padded lines
+        EXPECT_EQ(MaxDifference(b, dir / file), 0) << file;
+    }
+    for (const char* file : {"t2.tga", "t10.tga"}) {
+        const TBitmap b = Read(TTGAFile(), file);
+        EXPECT_EQ(MaxDifference(b, dir / file), 0) << file;
+    }
+}
+
+TEST_F(ImageReadersTest, TargaRowOrderAndMirroring)
+{
+    // The same picture stored top-down: flip the stored rows and set the descriptor bit.
+    const std::string bottomUp = vorlan::test::ReadFileBytes(dir / "t2.tga");
+    const size_t header = 18 + static_cast<unsigned char>(bottomUp[0]);
+    const int width = 37, height = 23, rowBytes = width * 3;
+    std::string topDown = bottomUp;
+    topDown[17] = static_cast<char>(topDown[17] | 0x20);
+    for (int r = 0; r < height; ++r)
+        topDown.replace(header + size_t(r) * rowBytes, rowBytes, bottomUp, header + size_t(height - 1 - r) * rowBytes,
+                        rowBytes);
+    TTGAFile a, b;
+    a.LoadFromBytes(bottomUp);
+    b.LoadFromBytes(topDown);
+    EXPECT_EQ(a.Bitmap.To24().ToQImage(), b.Bitmap.To24().ToQImage());
+
+    std::string mirrored = topDown;
+    mirrored[17] = static_cast<char>(mirrored[17] | 0x10);
+    TTGAFile m;
+    m.LoadFromBytes(mirrored);
+    EXPECT_EQ(m.Bitmap.Pixel(0, 0), b.Bitmap.Pixel(width - 1, 0));
+}
+
+TEST_F(ImageReadersTest, PackBits)
+{
+    const std::uint8_t input[] = {0xFE, 0xAA, 0x02, 0x80, 0x00, 0x2A, 0x80, 0xFD, 0x55};
+    std::uint8_t out[16] = {};
+    EXPECT_EQ(PackBitsDecode(input, sizeof input, out, sizeof out), 10u);
+    const std::uint8_t expected[] = {0xAA, 0xAA, 0xAA, 0x80, 0x00, 0x2A, 0x55, 0x55, 0x55, 0x55};
+    EXPECT_EQ(std::memcmp(out, expected, sizeof expected), 0);
+    std::uint8_t small[2] = {};
+    EXPECT_EQ(PackBitsDecode(input, sizeof input, small, sizeof small), 2u);  // never past the end
+}
+
+TEST_F(ImageReadersTest, PhotoCdBaseImage)
+{
+    // A landscape pack: luma ramps by column, neutral chroma.
+    std::string pcd(0x30000 + 256 * 3 * 768, '\0');
+    pcd[72] = 8;
+    for (int pair = 0; pair < 256; ++pair) {
+        const size_t base = 0x30000 + size_t(pair) * 3 * 768;
+        for (int c = 0; c < 768; ++c) {
+            pcd[base + c] = static_cast<char>(c / 4);
+            pcd[base + 768 + c] = static_cast<char>(c / 4);
+        }
+        for (int c = 0; c < 384; ++c) {
+            pcd[base + 1536 + c] = static_cast<char>(156);
+            pcd[base + 1536 + 384 + c] = static_cast<char>(137);
+        }
+    }
+    TPCDFile landscape;
+    landscape.LoadFromBytes(pcd);
+    EXPECT_EQ(landscape.Bitmap.Width(), 768);
+    EXPECT_EQ(landscape.Bitmap.Height(), 512);
+    const TPaletteEntry p = landscape.Bitmap.Pixel(400, 10);
+    EXPECT_EQ(p.Red, p.Blue);
+    EXPECT_EQ(p.Red, YccToRgb(100, 156, 137).Red);
+
+    pcd[72] = 9;
+    TPCDFile portrait;
+    portrait.LoadFromBytes(pcd);
+    EXPECT_EQ(portrait.Bitmap.Width(), 512);
+    EXPECT_EQ(portrait.Bitmap.Height(), 768);
+    EXPECT_EQ(portrait.Bitmap.Pixel(10, 767 - 400), p);
+}
+
+TEST_F(ImageReadersTest, TruncatedAndMutatedFilesRaiseAndNeverCrash)
+{
+    std::mt19937 rng(5);
+    const char* files[] = {"rgb_ii.tif", "rgb_mm.tif", "rgb_packbits_strips.tif", "pal4.tif", "cmyk.tif",
+                           "pal8.pcx",   "rgb24.pcx",  "t2.tga",                  "t10.tga"};
+    for (const char* file : files) {
+        const std::string original = vorlan::test::ReadFileBytes(dir / file);
+        const std::string ext = fs::path(file).extension().string();
+        for (int round = 0; round < 300; ++round) {
+            std::string bytes = original;
+            if (round % 3 == 0) {
+                bytes.resize(rng() % bytes.size());
+            } else {
+                for (int e = 0, n = 1 + int(rng() % 12); e < n; ++e)
+                    bytes[rng() % bytes.size()] = static_cast<char>(rng() % 256);
+            }
+            try {
+                if (ext == ".tif") TTIFFFile().LoadFromBytes(bytes);
+                else if (ext == ".pcx") TPCXFile().LoadFromBytes(bytes);
+                else TTGAFile().LoadFromBytes(bytes);
+            } catch (const EGraphicFormat&) {
+            }
+        }
+    }
+}

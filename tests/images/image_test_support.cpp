@@ -1,0 +1,97 @@
+#include "image_test_support.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#include <fstream>
+
+namespace images::test {
+
+bool RunCommand(const std::string& command)
+{
+    // ImageMagick's threads only fight each other on a busy machine.
+    ::setenv("MAGICK_THREAD_LIMIT", "1", 1);
+    const int rc = std::system((command + " >/dev/null 2>&1").c_str());
+    EXPECT_EQ(rc, 0) << "command failed: " << command;
+    return rc == 0;
+}
+
+std::string Magick(const std::string& tool)
+{
+    const std::string path = "/usr/bin/" + tool;
+    if (::access(path.c_str(), X_OK) != 0)
+        ADD_FAILURE() << "ImageMagick's " << tool << " is missing (Debian package imagemagick)";
+    return path;
+}
+
+std::string Capture(const std::string& command)
+{
+    std::string out;
+    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+    if (!pipe)
+        return out;
+    std::array<char, 4096> buffer{};
+    size_t n;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        out.append(buffer.data(), n);
+    ::pclose(pipe);
+    return out;
+}
+
+std::string MagickRgb(const std::filesystem::path& file)
+{
+    return Capture(Magick("convert") + " '" + file.string() + "' -auto-orient -depth 8 rgb:-");
+}
+
+int MaxDifference(const TBitmap& ours, const std::filesystem::path& file)
+{
+    const std::string rgb = MagickRgb(file);
+    if (rgb.size() != size_t(ours.Width()) * ours.Height() * 3)
+        return -1;
+    int worst = 0;
+    for (int y = 0; y < ours.Height(); ++y)
+        for (int x = 0; x < ours.Width(); ++x) {
+            const TPaletteEntry p = ours.Pixel(x, y);
+            const size_t at = (size_t(y) * ours.Width() + x) * 3;
+            worst = std::max({worst, std::abs(p.Red - (unsigned char)rgb[at]),
+                              std::abs(p.Green - (unsigned char)rgb[at + 1]),
+                              std::abs(p.Blue - (unsigned char)rgb[at + 2])});
+        }
+    return worst;
+}
+
+const std::filesystem::path& FixtureDir()
+{
+    static const std::filesystem::path dir = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vorlan-images-XXXXXX").string();
+        const char* made = ::mkdtemp(pattern.data());
+        return std::filesystem::path(made ? made : pattern);
+    }();
+    return dir;
+}
+
+std::filesystem::path SharedFixtures(const std::string& name,
+                                     const std::function<void(const std::filesystem::path&)>& make)
+{
+    const char* helper = std::getenv("VORLAN_TEST_HELPER");
+    const std::filesystem::path base =
+        helper ? std::filesystem::path(helper).parent_path() / "fixtures" : FixtureDir() / "shared";
+    const std::filesystem::path dir = base / name;
+    std::filesystem::create_directories(dir);
+    const int lock = ::open((base / (name + ".lock")).c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+    if (lock >= 0)
+        ::flock(lock, LOCK_EX);
+    if (!std::filesystem::exists(dir / ".done")) {
+        make(dir);
+        if (!::testing::Test::HasFailure())
+            std::ofstream(dir / ".done") << "ok";
+    }
+    if (lock >= 0)
+        ::close(lock);
+    return dir;
+}
+
+} // namespace images::test
