@@ -89,6 +89,7 @@ struct TDbConnector::Connection {
         mysql = nullptr;
     }
     bool Open() const { return mysql != nullptr; }
+    uint64_t affected = 0;  // rows matched by the last statement without a result
     // Runs a text that may hold several statements; keeps the last result with rows.
     // False with the server's error when any statement fails.
     bool Run(const std::string& text, MYSQL_RES** lastRows, std::string& error, unsigned& errorNumber) {
@@ -111,6 +112,8 @@ struct TDbConnector::Connection {
                 error = mysql_error(mysql);
                 errorNumber = mysql_errno(mysql);
                 return Discard(lastRows);
+            } else {
+                affected = mysql_affected_rows(mysql);
             }
             const int next = mysql_next_result(mysql);
             if (next == -1) return true;
@@ -682,7 +685,7 @@ void TDbConnector::RunApplyChanges(const Job& job) {
         }
         if (!conn_->Run(sql, nullptr, error, number)) {
             ReconcileData.push_back({r.Id, FormatErrorMessage(error)});
-        } else if (r.Status != TUpdateStatus::usInserted && mysql_affected_rows(conn_->mysql) == 0) {
+        } else if (r.Status != TUpdateStatus::usInserted && conn_->affected == 0) {
             ReconcileData.push_back({r.Id, FromUtf8("Rekord nie został odnaleziony lub został zmieniony przez innego użytkownika.")});
         }
     }
