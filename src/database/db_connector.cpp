@@ -134,10 +134,16 @@ struct TDbConnector::Connection {
 TDbConnector::TDbConnector(TDbServerSetting* setting, bool keepConnection)
     : setting_(setting), keepConnection_(keepConnection), password_(setting->Password),
       conn_(std::make_unique<Connection>()) {
+    // The client library's own set-up is not thread-safe: once, here, before any worker runs.
+    static const bool libraryReady = mysql_library_init(0, nullptr, nullptr) == 0;
+    (void)libraryReady;
     thread_ = std::thread([this] { Loop(); });
 }
 
 TDbConnector::~TDbConnector() {
+    // A worker freed in the middle of a statement would otherwise hold its owner until the
+    // server finishes.
+    Stop();
     {
         std::lock_guard lk(mutex_);
         terminate_ = true;
@@ -168,13 +174,14 @@ AnsiString TDbConnector::FromServer(std::string_view bytes) const {
 }
 
 AnsiString TDbConnector::FormatErrorMessage(std::string_view text) const {
-    std::string s(text);
+    // Decoded first: the hint that may replace the text is program text already.
+    AnsiString s = FromServer(text);
     if (s == "DBX Error: Invalid Username/Password") s = DbLoginHintText();
     for (char& c : s)
         if (c == '\t') c = ' ';
     while (s.find("  ") != std::string::npos) foundation::ReplaceAllText(s, "  ", " ");
     while (s.find("\n ") != std::string::npos) foundation::ReplaceAllText(s, "\n ", "\n");
-    return FromServer(s);
+    return s;
 }
 
 // --- main thread: queuing ---
@@ -414,13 +421,21 @@ bool TDbConnector::Connect(const Job& job) {
 void TDbConnector::Run(Job& job) {
     if (job.command == dcNone) return;
     if (stopRequested_.load() || !Connect(job)) return;
-    switch (job.command) {
-        case dcListTables: RunListTables(); break;
-        case dcTableStructure: RunTableStructure(job); break;
-        case dcOpenQuery: RunOpenQuery(job); break;
-        case dcApplyChanges: RunApplyChanges(job); break;
-        case dcExecute: RunExecute(job); break;
-        default: break;
+    running_.store(true);
+    if (!stopRequested_.load()) {
+        switch (job.command) {
+            case dcListTables: RunListTables(); break;
+            case dcTableStructure: RunTableStructure(job); break;
+            case dcOpenQuery: RunOpenQuery(job); break;
+            case dcApplyChanges: RunApplyChanges(job); break;
+            case dcExecute: RunExecute(job); break;
+            default: break;
+        }
+    }
+    running_.store(false);
+    if (stopRequested_.load()) {
+        DataSet.reset();
+        Succeeded = false;
     }
 }
 
@@ -530,10 +545,7 @@ void TDbConnector::RunOpenQuery(const Job& job) {
     MYSQL_RES* res = nullptr;
     std::string error;
     unsigned number = 0;
-    running_.store(true);
-    const bool ok = !stopRequested_.load() && conn_->Run(ToServer(CharsetStatement() + job.param2), &res, error, number);
-    running_.store(false);
-    done_.notify_all();
+    const bool ok = conn_->Run(ToServer(CharsetStatement() + job.param2), &res, error, number);
     if (stopRequested_.load()) {
         if (res) mysql_free_result(res);
         return;
@@ -697,11 +709,7 @@ void TDbConnector::RunApplyChanges(const Job& job) {
 void TDbConnector::RunExecute(const Job& job) {
     std::string error;
     unsigned number = 0;
-    running_.store(true);
-    const bool ok = !stopRequested_.load() && conn_->Run(ToServer(CharsetStatement() + job.param2), nullptr, error, number);
-    running_.store(false);
-    done_.notify_all();
-    if (stopRequested_.load()) return;
+    const bool ok = conn_->Run(ToServer(CharsetStatement() + job.param2), nullptr, error, number);
     if (!ok) {
         Fail(FormatErrorMessage(error));
         return;

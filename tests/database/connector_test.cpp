@@ -45,7 +45,12 @@ TEST_F(DbWorker, ListsTablesStructureKeysAndPages) {
         "CREATE TABLE Authors (x int); CREATE TABLE `a; DROP TABLE b` (x int);",
         dbName);
     std::string values;
-    for (int i = 1; i <= 45; ++i) values += (i > 1 ? "," : "") + std::string("(") + std::to_string(i) + ")";
+    for (int i = 1; i <= 45; ++i) {
+        if (i > 1) values += ',';
+        values += '(';
+        values += std::to_string(i);
+        values += ')';
+    }
     server->Query("INSERT INTO news (a) VALUES " + values, dbName);
 
     TDbConnector w(&profile, false);
@@ -185,6 +190,37 @@ TEST_F(DbWorker, TableDesignStatementsReachTheServerAsAsked) {
 
     EXPECT_FALSE(Do(w, [&](auto& c) { c.ExecuteSql("", "ALTER TABLE nothing ADD x int"); }));
     EXPECT_NE(w.ErrorText.find("nothing"), std::string::npos);
+}
+
+TEST_F(DbWorker, NoPasswordProfileConnectsWithoutPrompt) {
+    int asked = 0;
+    SetAskPasswordHook([&](const std::string&, const std::string&, AnsiString&) { return ++asked, false; });
+    profile.Username = "root";  // the test server's root has no password
+    profile.Password.clear();
+    profile.DoNotUsePassword = true;
+    TDbConnector w(&profile, false);
+    EXPECT_TRUE(Do(w, [](auto& c) { c.ListTables(""); })) << w.ErrorText;
+    EXPECT_EQ(asked, 0);
+    profile.Username = server->user;  // needs a password: refused with the server's message
+    TDbConnector refused(&profile, false);
+    EXPECT_FALSE(Do(refused, [](auto& c) { c.ListTables(""); }));
+    EXPECT_NE(refused.ErrorText.find("Access denied"), std::string::npos) << refused.ErrorText;
+    EXPECT_EQ(asked, 0);
+}
+
+TEST(DbWorkerText, ErrorMessagesAndCharsetStatement) {
+    TDbServerSetting p;
+    p.Encoding = 10;
+    p.SetCharsetStatement = kDefaultSetCharsetStatement;
+    TDbConnector w(&p, false);
+    EXPECT_EQ(w.FormatErrorMessage("a\t\tb    c\n   d"), "a b c\nd");
+    EXPECT_EQ(w.FormatErrorMessage("DBX Error: Invalid Username/Password"), DbLoginHintText());
+    EXPECT_EQ(w.FormatErrorMessage("Unknown column 'Za\xC5\xBC'"), FromUtf8("Unknown column 'Zaż'"));
+    EXPECT_EQ(w.CharsetStatement(), "SET NAMES `utf8`; SET CHARACTER SET `utf8`; ");
+    p.SetCharsetStatement = "SET NAMES %S";
+    p.Encoding = 0;
+    EXPECT_EQ(w.CharsetStatement(), "SET NAMES cp1250");
+    EXPECT_EQ(w.GetEncoding(), 0);
 }
 
 TEST_F(DbWorker, StopCancelsTheQueryOnTheServer) {
