@@ -339,13 +339,13 @@ void TDbConnector::Stop() {
     // The statement may reach the server a moment after a kill: repeat while the thread
     // is still in it. The thread itself is never killed; as a last resort the socket is
     // shut down (when the second connection cannot be made) and the client fails at once.
-    for (int attempt = 0; Busy() && attempt < 100; ++attempt) {
+    for (int attempt = 0; Busy() && !exited_.load() && attempt < 100; ++attempt) {
         if (running_.load() && !KillRunningQuery(password) && attempt >= 20) {
             std::lock_guard lk(mutex_);
             if (running_.load() && conn_->mysql) mariadb_cancel(conn_->mysql);
         }
         std::unique_lock lk(mutex_);
-        done_.wait_for(lk, std::chrono::milliseconds(100), [&] { return !Busy(); });
+        done_.wait_for(lk, std::chrono::milliseconds(100), [&] { return !Busy() || exited_.load(); });
     }
     if (thread_.joinable()) thread_.join();
     Stopped = true;
@@ -375,6 +375,11 @@ void TDbConnector::Loop() {
     }
     conn_->Close();
     serverThreadId_.store(0);
+    {
+        std::lock_guard lk(mutex_);
+        exited_.store(true);
+    }
+    done_.notify_all();
 }
 
 void TDbConnector::Fail(const AnsiString& message) {

@@ -134,6 +134,7 @@ private:
     std::atomic<bool> stopRequested_{false};
     std::atomic<unsigned long> serverThreadId_{0};
     std::atomic<bool> running_{false};  // a statement is on the wire
+    std::atomic<bool> exited_{false};   // the loop has ended
     std::thread thread_;
 };
 

@@ -7,7 +7,9 @@
 
 #include "database/db_connector.h"
 #include "database/db_exporter.h"
+#include "database/sql_file.h"
 #include "database/sql_text.h"
+#include "foundation/source_scan.h"
 #include "mariadb_server.h"
 
 using namespace database;
@@ -245,6 +247,15 @@ TEST_F(DbWorker, StopCancelsTheQueryOnTheServer) {
     w.ListTables("");
     EXPECT_EQ(w.ErrorText, DbInactiveText());
     EXPECT_FALSE(w.Busy());
+
+    // Stopped before the worker has taken the command, or while it connects.
+    TDbConnector early(&profile, false);
+    early.OpenQuery("", "SELECT SLEEP(30)");
+    early.Stop();
+    EXPECT_FALSE(early.Busy());
+    EXPECT_TRUE(early.Stopped);
+    EXPECT_EQ(early.DataSet, nullptr);
+    EXPECT_FALSE(running());
 }
 
 TEST_F(DbWorker, ChangesAreAppliedByKey) {
@@ -323,6 +334,21 @@ TEST_F(DbWorker, ProgramTextRoundTripsThroughBothCharsets) {
         EXPECT_EQ(w.DataSet->GetText(0, 0), polish) << encoding;
         EXPECT_EQ(Cell(server->Query("SELECT s FROM t WHERE id = " + id, dbName), 0, 0), "Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 g\xC4\x99\xC5\x9Bl\xC4\x85");
     }
+}
+
+TEST_F(DbWorker, SqlFileReachesTheServerAsRealCharacters) {
+    // A UTF-8 file with a character outside the program's code page, and one reference
+    // the user wrote for a character inside it (which stays text).
+    const auto path = env.Root() / "in.sql";
+    vorlan::test::WriteFileBytes(path,
+                                 "CREATE TABLE t (s varchar(20)) CHARACTER SET utf8mb4;\n"
+                                 "INSERT INTO t VALUES ('Za\xC5\xBC \xE4\xB8\xAD &#8364;'); -- koniec\n");
+    std::vector<AnsiString> statements;
+    foundation::SplitSqlStatements(LoadSqlFile(path.string()), statements);
+    ASSERT_EQ(statements.size(), 2u);
+    TDbConnector w(&profile, true);
+    for (const auto& s : statements) ASSERT_TRUE(Do(w, [&](auto& c) { c.ExecuteSql("", s); })) << w.ErrorText;
+    EXPECT_EQ(Cell(server->Query("SELECT s FROM t", dbName), 0, 0), "Za\xC5\xBC \xE4\xB8\xAD &#8364;");
 }
 
 TEST_F(DbWorker, SqlExportRunsBackThroughTheClient) {
