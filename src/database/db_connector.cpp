@@ -366,7 +366,10 @@ void TDbConnector::Loop() {
             pending_ = Job{};
         }
         Run(job);
-        if (!keepConnection_) conn_->Close();
+        if (!keepConnection_) {
+            conn_->Close();
+            serverThreadId_.store(0);
+        }
         {
             std::lock_guard lk(mutex_);
             busy_.store(false, std::memory_order_release);

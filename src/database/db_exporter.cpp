@@ -99,10 +99,26 @@ AnsiString EscapeXml(std::string_view text) {
 }
 
 AnsiString XmlTagName(std::string_view text) {
-    AnsiString s(text);
-    for (char& c : s)
-        if (c == ' ') c = '_';
+    // Blanks, and every other character an XML name cannot hold (a column named COUNT(*)
+    // would otherwise break the document), become "_"; bytes of UTF-8 characters stay.
+    AnsiString s;
+    for (char c : text) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        const bool ok = u >= 0x80 || std::isalnum(u) || c == '_' || c == '-' || c == '.';
+        s += ok ? c : '_';
+    }
+    const unsigned char first = s.empty() ? 0 : static_cast<unsigned char>(s[0]);
+    if (s.empty() || !(first >= 0x80 || std::isalpha(first) || first == '_')) s = "_" + s;
     return EscapeXml(s);
+}
+
+static AnsiString EscapeAttribute(std::string_view text) {
+    AnsiString r;
+    for (char c : EscapeXml(text)) {
+        if (c == '"') r += "&quot;";
+        else r += c;
+    }
+    return r;
 }
 
 static AnsiString EscapeWithBreaks(std::string_view text, bool keepReferences, const char* lineBreak) {
@@ -220,7 +236,7 @@ void TDbExporter::BuildHtml(std::string& out, bool fullPage) const {
         line("<meta http-equiv=\"Content-type\" content=\"text/html; charset=utf-8\"/>");
         line("<title>" + title + "</title>");
         if (!CssFile.empty()) {
-            line("<link rel=\"stylesheet\" type=\"text/css\" href=\"" + EscapeXml(ToUtf8(CssFile)) + "\"/>");
+            line("<link rel=\"stylesheet\" type=\"text/css\" href=\"" + EscapeAttribute(ToUtf8(CssFile)) + "\"/>");
         } else {
             line("<style type=\"text/css\">");
             line("body { background: #DDEEEE; font-family: Verdana, Arial CE, Arial, MS Sans Serif, Helvetica; } "
@@ -269,7 +285,7 @@ void TDbExporter::BuildHtml(std::string& out, bool fullPage) const {
         line("<div class=\"recordcount\">" + std::string("Liczba rekordów:") + " <strong>" +
              std::to_string(ds.RecordCount()) + "</strong></div>");
         line("<hr/>");
-        line("<address>" + std::string("Wygenerował:") + " <a href=\"" + EscapeXml(GeneratorUrl()) + "\">Vorlan V6 (" +
+        line("<address>" + std::string("Wygenerował:") + " <a href=\"" + EscapeAttribute(GeneratorUrl()) + "\">Vorlan V6 (" +
              EscapeXml(ToUtf8(foundation::GetVersionText())) + ")</a></address>");
         line("</body>");
         line("</html>");

@@ -14,7 +14,8 @@ enum TDbExportFormat : uint8_t { dfCsv = 0, dfXml = 1, dfHtml = 2, dfSql = 3, df
 
 // "&" "<" ">" escaped once; quotes left alone.
 AnsiString EscapeXml(std::string_view text);
-// Blanks become "_", then EscapeXml.
+// Blanks and other characters no XML name may hold become "_" ("_" also goes in front of
+// a name that cannot start one), then EscapeXml.
 AnsiString XmlTagName(std::string_view text);
 // EscapeXml, except that numeric references "&#N;" stay; line breaks become "<BR>".
 AnsiString TextToHtmlKeepEntities(std::string_view text);

@@ -109,7 +109,7 @@ TEST_F(DbExport, HtmlPageAndTable) {
     ASSERT_TRUE(HasProgram("/usr/bin/xmllint")) << "xmllint (libxml2-utils) is missing: run scripts/install-deps";
     ex.TableName = "";
     ex.SqlText = "SELECT * FROM a WHERE x < 3 & y";
-    ex.CssFile = "style.css?a=1&b=2";
+    ex.CssFile = "style.css?a=1&b=\"2\"";
     const std::string query = Build(dfHtml);
     EXPECT_NE(query.find("<title>Wynik zapytania SQL</title>"), std::string::npos);
     EXPECT_NE(query.find("<code>SELECT * FROM a WHERE x &lt; 3 &amp; y</code>"), std::string::npos);
@@ -199,6 +199,15 @@ TEST_F(DbExport, SpreadsheetAndRtfReadBack) {
     EXPECT_EQ(code, 0) << text;
     for (const char* expected : {"first name", "O'Brien\\x", "a<b&c", "name 699"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text.substr(0, 600);
+}
+
+TEST(DbExportXml, TagNames) {
+    struct Case {
+        const char* name;
+        const char* tag;
+    } cases[] = {{"first name", "first_name"}, {"COUNT(*)", "COUNT___"}, {"1st", "_1st"}, {"", "_"},
+                 {"a<b&c", "a_b_c"}, {"x.y-z", "x.y-z"}, {"\xC5\xBC" "aba", "\xC5\xBC" "aba"}};
+    for (const auto& c : cases) EXPECT_EQ(XmlTagName(c.name), c.tag) << c.name;
 }
 
 TEST(DbExportFileName, StaysInsideTheFolder) {
