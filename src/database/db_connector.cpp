@@ -124,9 +124,13 @@ struct TDbConnector::Connection {
             }
         }
     }
-    static bool Discard(MYSQL_RES** lastRows) {
+    // Frees what was kept and reads past any results still pending, so the connection
+    // stays usable for the next command.
+    bool Discard(MYSQL_RES** lastRows) {
         if (lastRows && *lastRows) mysql_free_result(*lastRows);
         if (lastRows) *lastRows = nullptr;
+        while (mysql_more_results(mysql) && mysql_next_result(mysql) == 0)
+            if (MYSQL_RES* r = mysql_store_result(mysql)) mysql_free_result(r);
         return false;
     }
 };

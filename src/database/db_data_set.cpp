@@ -24,7 +24,9 @@ AnsiString TDbDataSet::GetText(int record, int field) const {
     const TDbValue& v = Value(record, field);
     if (!v) return {};
     const auto code = GetDbTextEncoding(Fields.at(static_cast<size_t>(field)).Tag);
-    if (code == 0) return *v;
+    // ASCII reads the same in every character set of the table: no conversion needed.
+    const bool ascii = std::all_of(v->begin(), v->end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (code == 0 || ascii) return *v;
     return foundation::DecodeFromEncoding(*v, code, true, foundation::ConversionSettings{});
 }
 

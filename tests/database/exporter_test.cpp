@@ -201,6 +201,18 @@ TEST_F(DbExport, SpreadsheetAndRtfReadBack) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text.substr(0, 600);
 }
 
+TEST_F(DbExport, SpreadsheetRowLimitIsAnError) {
+    TDbDataSet big;
+    big.Fields = {F("n", TFieldType::ftInteger)};
+    for (int i = 0; i < 65536; ++i) big.AddFetched({std::to_string(i)});
+    ex.DataSet = &big;
+    ex.Format = dfExcel;
+    EXPECT_THROW(ex.SaveToFile(Path("big.xls")), foundation::Error);
+    EXPECT_FALSE(std::filesystem::exists(Path("big.xls")));
+    ex.Format = dfCsv;
+    EXPECT_TRUE(ex.SaveToFile(Path("big.csv")));
+}
+
 TEST(DbExportXml, TagNames) {
     struct Case {
         const char* name;
