@@ -12,7 +12,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -22,8 +22,6 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
-
-extern char** environ;
 
 namespace vorlan::test {
 
@@ -51,19 +49,27 @@ int FreePort() {
     return port;
 }
 
+// Starts a program with its output in a log file. The child dies with the test process,
+// so a crashed test leaves no server behind.
 int Spawn(const std::vector<std::string>& args, const std::string& logFile) {
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-    posix_spawn_file_actions_adddup2(&fa, 1, 2);
-    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    return rc == 0 ? pid : -1;
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(1);
+        const int in = open("/dev/null", O_RDONLY);
+        const int out = open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        if (in < 0 || out < 0) _exit(126);
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(out, 2);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid > 0 ? pid : -1;
 }
 
 const char* const kInnodbOptions[] = {"--innodb-log-file-size=4M", "--innodb-buffer-pool-size=16M",
@@ -268,7 +274,10 @@ void MariaDbTest::SetUp() {
     server = MariaDbServer::Get(error);
     ASSERT_NE(server, nullptr) << error;
     static std::atomic<int> counter{0};
-    dbName = "t" + std::to_string(getpid()) + "_" + std::to_string(counter++);
+    dbName = "t";
+    dbName += std::to_string(getpid());
+    dbName += '_';
+    dbName += std::to_string(counter++);
     server->Query("CREATE DATABASE `" + dbName + "` CHARACTER SET utf8mb4");
     profile.Name = "test";
     profile.Hostname = "127.0.0.1";
