@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -274,10 +275,9 @@ void MariaDbTest::SetUp() {
     server = MariaDbServer::Get(error);
     ASSERT_NE(server, nullptr) << error;
     static std::atomic<int> counter{0};
-    dbName = "t";
-    dbName += std::to_string(getpid());
-    dbName += '_';
-    dbName += std::to_string(counter++);
+    char name[64];
+    std::snprintf(name, sizeof name, "t%d_%d", static_cast<int>(getpid()), counter++);
+    dbName = std::string(name);
     server->Query("CREATE DATABASE `" + dbName + "` CHARACTER SET utf8mb4");
     profile.Name = "test";
     profile.Hostname = "127.0.0.1";
