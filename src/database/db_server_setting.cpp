@@ -308,4 +308,28 @@ bool TDBServerPasteSQLFormatList::SaveToRegistry() {
     return true;
 }
 
+void LoadDbSettings() {
+    if (!DbServersList) DbServersList = new TDbServersList;
+    DbServersList->LoadFromRegistry();
+    if (!DbPasteSqlFormats) DbPasteSqlFormats = new TDBServerPasteSQLFormatList;
+    DbPasteSqlFormats->LoadFromRegistry();
+}
+
+void SaveAndFreeDbSettings() {
+    if (DbPasteSqlFormats) {
+        try {
+            DbPasteSqlFormats->SaveToRegistry();
+        } catch (const std::exception&) {
+            // The program is ending: a settings tree that cannot be written loses only this.
+        }
+        delete DbPasteSqlFormats;
+        DbPasteSqlFormats = nullptr;
+    }
+    if (DbServersList) {
+        DbServersList->SaveToRegistry();
+        delete DbServersList;
+        DbServersList = nullptr;
+    }
+}
+
 } // namespace database

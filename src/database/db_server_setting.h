@@ -112,6 +112,13 @@ public:
 extern TDbServersList* DbServersList;
 extern TDBServerPasteSQLFormatList* DbPasteSqlFormats;
 
+// Start-up, before the main window: creates both lists (when missing) and loads them;
+// after a settings migration it runs again (profiles are appended, formats reloaded).
+void LoadDbSettings();
+// Program end: saves the formats, then the profiles (skipped while SettingsImported),
+// and frees both.
+void SaveAndFreeDbSettings();
+
 // The settings-tree keys of the profiles and the paste formats.
 AnsiString DbServersKey();
 AnsiString DbPasteFormatsKey();

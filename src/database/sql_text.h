@@ -1,4 +1,4 @@
-// Pieces of SQL text shared by the statement builders, the query model, the worker and the
+// Shared SQL text helpers for the statement builders, the query model, the worker and the
 // exporter: quoted identifiers, quoted string literals and the default values that are
 // expressions rather than texts.
 #pragma once

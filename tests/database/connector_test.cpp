@@ -237,13 +237,18 @@ TEST_F(DbWorker, StopCancelsTheQueryOnTheServer) {
                 return true;
         return false;
     };
+    // The server clears a finished statement from its list a moment after answering.
+    auto gone = [&] {
+        for (int i = 0; i < 200 && running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        return !running();
+    };
     for (int i = 0; i < 400 && !running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
     ASSERT_TRUE(running());
     w.Stop();
     EXPECT_FALSE(w.Busy());
     EXPECT_TRUE(w.Stopped);
     EXPECT_FALSE(w.Succeeded);
-    EXPECT_FALSE(running());
+    EXPECT_TRUE(gone());
     w.ListTables("");
     EXPECT_EQ(w.ErrorText, DbInactiveText());
     EXPECT_FALSE(w.Busy());
@@ -255,7 +260,7 @@ TEST_F(DbWorker, StopCancelsTheQueryOnTheServer) {
     EXPECT_FALSE(early.Busy());
     EXPECT_TRUE(early.Stopped);
     EXPECT_EQ(early.DataSet, nullptr);
-    EXPECT_FALSE(running());
+    EXPECT_TRUE(gone());
 }
 
 TEST_F(DbWorker, ChangesAreAppliedByKey) {

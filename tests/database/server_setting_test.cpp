@@ -164,6 +164,28 @@ TEST_F(DbProfiles, PasteFormatsSeedOnceAndStayDeleted) {
     EXPECT_EQ(restarted.Count(), 5);
 }
 
+TEST_F(DbProfiles, GlobalListsLiveFromStartToEnd) {
+    LoadDbSettings();
+    ASSERT_NE(DbServersList, nullptr);
+    ASSERT_NE(DbPasteSqlFormats, nullptr);
+    EXPECT_EQ(DbPasteSqlFormats->Count(), 5);
+    DbServersList->Add(Profile("p"))->Password = "x";
+    DbPasteSqlFormats->Delete(0);
+    SaveAndFreeDbSettings();
+    EXPECT_EQ(DbServersList, nullptr);
+    LoadDbSettings();
+    EXPECT_EQ(DbServersList->Count(), 1);
+    EXPECT_EQ(DbServersList->GetServer(0)->Password, "x");
+    EXPECT_EQ(DbPasteSqlFormats->Count(), 4);
+    LoadDbSettings();  // after a migration: profiles are appended again
+    EXPECT_EQ(DbServersList->Count(), 2);
+    SettingsImported = true;
+    DbServersList->Items.clear();
+    SaveAndFreeDbSettings();
+    SettingsImported = false;
+    EXPECT_TRUE(reg().KeyExists(key("p")));
+}
+
 TEST(DbCharset, NamesAndConversions) {
     TDbServerSetting p;
     struct Case {
