@@ -526,7 +526,13 @@ void TDbConnector::RunTableStructure(const Job& job) {
         const std::string null = UpperAscii(Cell(row, 2));
         f.NotNull = null.empty() || null == "NO";
         f.DefaultValue = FromServer(Cell(row, 4));
-        f.AutoIncrement = UpperAscii(Cell(row, 5)).find("AUTO_INCREMENT") != std::string::npos;
+        const std::string extra = Cell(row, 5);
+        f.AutoIncrement = UpperAscii(extra).find("AUTO_INCREMENT") != std::string::npos;
+        const size_t onUpdate = UpperAscii(extra).find("ON UPDATE ");
+        if (onUpdate != std::string::npos) {
+            const std::string expr = extra.substr(onUpdate + 10, extra.find(' ', onUpdate + 10) - (onUpdate + 10));
+            if (IsCurrentTimestampExpression(expr)) f.OnUpdate = expr;
+        }
         Fields.Add(std::move(f));
     }
     if (!conn_->Run(prefix + " SHOW KEYS FROM " + ToServer(QuoteSqlIdentifier(job.param2)), &res, error, number)) {

@@ -17,6 +17,7 @@ AnsiString TDbField::GetSqlDefinition() const {
     } else if (!NotNull) {
         s += " DEFAULT NULL";
     }
+    if (!OnUpdate.empty() && IsCurrentTimestampExpression(OnUpdate)) s += " ON UPDATE " + TrimBlanks(OnUpdate);
     if (AutoIncrement) s += " AUTO_INCREMENT";
     return s;
 }

@@ -20,6 +20,9 @@ public:
     AnsiString DefaultValue;  // empty: no default
     bool NotNull = false;
     bool AutoIncrement = false;
+    // "ON UPDATE" time expression the server reports (current_timestamp()); empty: none.
+    // Kept so that moving or changing a column does not drop it.
+    AnsiString OnUpdate;
 
     void Assign(const TDbField& source) { if (&source != this) *this = source; }
     // The column definition after the name: type, NULL or NOT NULL, DEFAULT, AUTO_INCREMENT.

@@ -25,6 +25,16 @@ bool Do(TDbConnector& w, F command) {
     return w.Succeeded;
 }
 
+TDbField Column(std::string name, std::string type, std::string def, bool notNull, bool autoInc) {
+    TDbField f;
+    f.Name = std::move(name);
+    f.DataType = std::move(type);
+    f.DefaultValue = std::move(def);
+    f.NotNull = notNull;
+    f.AutoIncrement = autoInc;
+    return f;
+}
+
 std::string Cell(const std::vector<std::vector<std::optional<std::string>>>& rows, size_t r, size_t c) {
     if (r >= rows.size() || c >= rows[r].size() || !rows[r][c]) return "NULL";
     return *rows[r][c];
@@ -139,15 +149,15 @@ TEST_F(DbWorker, PasswordPromptAndWrongPassword) {
 TEST_F(DbWorker, TableDesignStatementsReachTheServerAsAsked) {
     TDbConnector w(&profile, true);
     TDbFields fields;
-    fields.Add(TDbField{"id", "int(11)", "", true, true});
-    fields.Add(TDbField{"name", "varchar(40)", "O'Brien\\x", true, false});
+    fields.Add(Column("id", "int(11)", "", true, true));
+    fields.Add(Column("name", "varchar(40)", "O'Brien\\x", true, false));
     TDbIndexes keys;
     keys.Add(TDbIndex{"PRIMARY", ikPrimary, {"id"}});
     ASSERT_TRUE(Do(w, [&](auto& c) { c.CreateTable("", "people", fields, keys); })) << w.ErrorText;
-    ASSERT_TRUE(Do(w, [&](auto& c) { c.AddColumn("", "people", "AFTER id", TDbField{"created", "timestamp", "current_timestamp()", true, false}); }))
+    ASSERT_TRUE(Do(w, [&](auto& c) { c.AddColumn("", "people", "AFTER id", Column("created", "timestamp", "current_timestamp()", true, false)); }))
         << w.ErrorText;
-    ASSERT_TRUE(Do(w, [&](auto& c) { c.AddColumn("", "people", "", TDbField{"order", "int(11)", "", false, false}); }));
-    ASSERT_TRUE(Do(w, [&](auto& c) { c.AddColumn("", "people", "", TDbField{"kind", BuildEnumType("enum", {"a", "O'B"}), "O'B", true, false}); }))
+    ASSERT_TRUE(Do(w, [&](auto& c) { c.AddColumn("", "people", "", Column("order", "int(11)", "", false, false)); }));
+    ASSERT_TRUE(Do(w, [&](auto& c) { c.AddColumn("", "people", "", Column("kind", BuildEnumType("enum", {"a", "O'B"}), "O'B", true, false)); }))
         << w.ErrorText;
 
     // Move columns the way the design dialog does: the definition as read from the server.
@@ -158,6 +168,17 @@ TEST_F(DbWorker, TableDesignStatementsReachTheServerAsAsked) {
     EXPECT_EQ(name.DefaultValue, "O'Brien\\x");
     ASSERT_TRUE(Do(w, [&](auto& c) { c.ChangeColumn("", "people", "FIRST", name, "name"); })) << w.ErrorText;
     ASSERT_TRUE(Do(w, [&](auto& c) { c.ChangeColumn("", "people", "AFTER order", created, "created"); })) << w.ErrorText;
+    // A column that updates itself keeps doing so after a move.
+    server->Query("ALTER TABLE people ADD stamp timestamp NOT NULL DEFAULT current_timestamp() ON UPDATE current_timestamp()", dbName);
+    ASSERT_TRUE(Do(w, [](auto& c) { c.ReadTableStructure("", "people"); }));
+    const TDbField stamp = w.Fields.GetField(w.Fields.Count() - 1);
+    EXPECT_EQ(stamp.OnUpdate, "current_timestamp()");
+    ASSERT_TRUE(Do(w, [&](auto& c) { c.ChangeColumn("", "people", "FIRST", stamp, "stamp"); })) << w.ErrorText;
+    EXPECT_NE(ShowCreate("people").find(
+                  "(\n  `stamp` timestamp NOT NULL DEFAULT current_timestamp() ON UPDATE current_timestamp(),"),
+              std::string::npos)
+        << ShowCreate("people");
+    ASSERT_TRUE(Do(w, [&](auto& c) { c.DropColumn("", "people", "stamp"); }));
     TDbField renamed = name;
     renamed.Name = "first name";
     renamed.DataType = "varchar(50)";

@@ -38,6 +38,12 @@ TEST(DbField, SqlDefinition) {
         {Field("t", "varchar(30)", false, "current_timestamp(); DROP"), "varchar(30) NULL DEFAULT 'current_timestamp(); DROP'"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.field.GetSqlDefinition(), c.expected) << c.field.DefaultValue;
+
+    TDbField updated = Field("u", "timestamp", true, "current_timestamp()");
+    updated.OnUpdate = "current_timestamp()";
+    EXPECT_EQ(updated.GetSqlDefinition(), "timestamp NOT NULL DEFAULT current_timestamp() ON UPDATE current_timestamp()");
+    updated.OnUpdate = "x(); DROP TABLE t";  // only a time expression is written
+    EXPECT_EQ(updated.GetSqlDefinition(), "timestamp NOT NULL DEFAULT current_timestamp()");
 }
 
 TEST(DbIndex, DefinitionsAndLookups) {
