@@ -1,0 +1,739 @@
+// The connection worker on MariaDB Connector/C: command hand-over, connecting, the five
+// commands, Stop and the conversion of texts between the program and the server.
+#include "database/db_connector.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+#include <mysql.h>
+#include <mysqld_error.h>
+
+#include "database/sql_text.h"
+#include "foundation/encodings.h"
+#include "foundation/text_replace.h"
+
+namespace database {
+
+namespace {
+
+TAskPasswordHook& AskPasswordHook() {
+    static TAskPasswordHook hook;
+    return hook;
+}
+
+// Key flags of SHOW KEYS rows, by column name (the server may add columns).
+struct ResultColumns {
+    std::vector<std::string> names;
+    int Find(std::string_view name) const {
+        for (size_t i = 0; i < names.size(); ++i)
+            if (SameTextAscii(names[i], name)) return static_cast<int>(i);
+        return -1;
+    }
+};
+
+TFieldType FieldTypeOf(const MYSQL_FIELD& f) {
+    const bool binary = f.charsetnr == 63;
+    switch (f.type) {
+        case MYSQL_TYPE_TINY: return TFieldType::ftSmallint;
+        case MYSQL_TYPE_SHORT: return (f.flags & UNSIGNED_FLAG) ? TFieldType::ftWord : TFieldType::ftSmallint;
+        case MYSQL_TYPE_LONG:
+        case MYSQL_TYPE_INT24:
+            if (f.flags & AUTO_INCREMENT_FLAG) return TFieldType::ftAutoInc;
+            return TFieldType::ftInteger;
+        case MYSQL_TYPE_LONGLONG: return TFieldType::ftLargeint;
+        case MYSQL_TYPE_YEAR: return TFieldType::ftSmallint;
+        case MYSQL_TYPE_FLOAT:
+        case MYSQL_TYPE_DOUBLE: return TFieldType::ftFloat;
+        case MYSQL_TYPE_DECIMAL:
+        case MYSQL_TYPE_NEWDECIMAL: return TFieldType::ftFMTBcd;
+        case MYSQL_TYPE_DATE:
+        case MYSQL_TYPE_NEWDATE: return TFieldType::ftDate;
+        case MYSQL_TYPE_TIME: return TFieldType::ftTime;
+        case MYSQL_TYPE_DATETIME: return TFieldType::ftDateTime;
+        case MYSQL_TYPE_TIMESTAMP: return TFieldType::ftTimeStamp;
+        case MYSQL_TYPE_BIT: return TFieldType::ftBytes;
+        case MYSQL_TYPE_TINY_BLOB:
+        case MYSQL_TYPE_MEDIUM_BLOB:
+        case MYSQL_TYPE_LONG_BLOB:
+        case MYSQL_TYPE_BLOB: return binary ? TFieldType::ftBlob : TFieldType::ftMemo;
+        case MYSQL_TYPE_STRING: return binary ? TFieldType::ftBytes : TFieldType::ftFixedChar;
+        case MYSQL_TYPE_GEOMETRY: return TFieldType::ftBlob;
+        case MYSQL_TYPE_VAR_STRING:
+        case MYSQL_TYPE_VARCHAR:
+        case MYSQL_TYPE_ENUM:
+        case MYSQL_TYPE_SET:
+        default: return binary ? TFieldType::ftVarBytes : TFieldType::ftString;
+    }
+}
+
+} // namespace
+
+void SetAskPasswordHook(TAskPasswordHook hook) { AskPasswordHook() = std::move(hook); }
+
+AnsiString DbInactiveText() { return FromUtf8("Obiekt dostępu do bazy danych nie jest aktywny!"); }
+AnsiString DbNoPasswordText() {
+    return FromUtf8("Brak hasła dostępu do bazy danych - połączenie nie zostało zrealizowane.");
+}
+AnsiString DbLoginHintText() {
+    return FromUtf8("Sprawdź, czy podałeś prawidłową nazwę serwera oraz użytkownika i hasło.");
+}
+AnsiString DbNoFieldsText() { return FromUtf8("Nie można utworzyć tabeli bez pól!"); }
+
+// The worker's own client; opened and closed on the worker thread only.
+struct TDbConnector::Connection {
+    MYSQL* mysql = nullptr;
+    ~Connection() { Close(); }
+    void Close() {
+        if (mysql) mysql_close(mysql);
+        mysql = nullptr;
+    }
+    bool Open() const { return mysql != nullptr; }
+    uint64_t affected = 0;  // rows matched by the last statement without a result
+    // Runs a text that may hold several statements; keeps the last result with rows.
+    // False with the server's error when any statement fails.
+    bool Run(const std::string& text, MYSQL_RES** lastRows, std::string& error, unsigned& errorNumber) {
+        if (lastRows) *lastRows = nullptr;
+        if (mysql_real_query(mysql, text.data(), static_cast<unsigned long>(text.size())) != 0) {
+            error = mysql_error(mysql);
+            errorNumber = mysql_errno(mysql);
+            return false;
+        }
+        for (;;) {
+            MYSQL_RES* res = mysql_store_result(mysql);
+            if (res) {
+                if (lastRows) {
+                    if (*lastRows) mysql_free_result(*lastRows);
+                    *lastRows = res;
+                } else {
+                    mysql_free_result(res);
+                }
+            } else if (mysql_field_count(mysql) != 0) {
+                error = mysql_error(mysql);
+                errorNumber = mysql_errno(mysql);
+                return Discard(lastRows);
+            } else {
+                affected = mysql_affected_rows(mysql);
+            }
+            const int next = mysql_next_result(mysql);
+            if (next == -1) return true;
+            if (next > 0) {
+                error = mysql_error(mysql);
+                errorNumber = mysql_errno(mysql);
+                return Discard(lastRows);
+            }
+        }
+    }
+    // Frees what was kept and reads past any results still pending, so the connection
+    // stays usable for the next command.
+    bool Discard(MYSQL_RES** lastRows) {
+        if (lastRows && *lastRows) mysql_free_result(*lastRows);
+        if (lastRows) *lastRows = nullptr;
+        while (mysql_more_results(mysql) && mysql_next_result(mysql) == 0)
+            if (MYSQL_RES* r = mysql_store_result(mysql)) mysql_free_result(r);
+        return false;
+    }
+};
+
+TDbConnector::TDbConnector(TDbServerSetting* setting, bool keepConnection)
+    : setting_(setting), keepConnection_(keepConnection), password_(setting->Password),
+      conn_(std::make_unique<Connection>()) {
+    // The client library's own set-up is not thread-safe: once, here, before any worker runs.
+    static const bool libraryReady = mysql_library_init(0, nullptr, nullptr) == 0;
+    (void)libraryReady;
+    thread_ = std::thread([this] { Loop(); });
+}
+
+TDbConnector::~TDbConnector() {
+    // A worker freed in the middle of a statement would otherwise hold its owner until the
+    // server finishes.
+    Stop();
+    {
+        std::lock_guard lk(mutex_);
+        terminate_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+    conn_.reset();
+}
+
+AnsiString TDbConnector::CharsetStatement() const {
+    AnsiString s = setting_->SetCharsetStatement;
+    foundation::ReplaceAllText(s, "%s", GetDbCharsetName(*setting_));
+    return s;
+}
+
+std::string TDbConnector::ToServer(std::string_view text) const {
+    const auto code = GetDbTextEncoding(setting_->Encoding);
+    if (code == 0) return std::string(text);
+    // References to characters outside the program's code page reach the server as the
+    // characters themselves.
+    return foundation::EncodeToEncoding(text, code, foundation::ConversionSettings{});
+}
+
+AnsiString TDbConnector::FromServer(std::string_view bytes) const {
+    const auto code = GetDbTextEncoding(setting_->Encoding);
+    if (code == 0) return AnsiString(bytes);
+    return foundation::DecodeFromEncoding(bytes, code, true, foundation::ConversionSettings{});
+}
+
+AnsiString TDbConnector::FormatErrorMessage(std::string_view text) const {
+    // Decoded first: the hint that may replace the text is program text already.
+    AnsiString s = FromServer(text);
+    if (s == "DBX Error: Invalid Username/Password") s = DbLoginHintText();
+    for (char& c : s)
+        if (c == '\t') c = ' ';
+    while (s.find("  ") != std::string::npos) foundation::ReplaceAllText(s, "  ", " ");
+    while (s.find("\n ") != std::string::npos) foundation::ReplaceAllText(s, "\n ", "\n");
+    return s;
+}
+
+// --- main thread: queuing ---
+
+bool TDbConnector::EnsurePassword() {
+    if (!password_.empty() || setting_->DoNotUsePassword) return true;
+    if (!setting_->EnteredPassword.empty()) {
+        password_ = setting_->EnteredPassword;
+        return true;
+    }
+    AnsiString typed;
+    const auto& hook = AskPasswordHook();
+    if (hook && hook("Hasło dostępu do serwera MySQL", "Podaj hasło dostępu:", typed) && !TrimBlanks(typed).empty()) {
+        password_ = typed;
+        setting_->EnteredPassword = typed;
+        return true;
+    }
+    ErrorText = DbNoPasswordText();
+    Stopped = true;
+    Succeeded = false;
+    return false;
+}
+
+bool TDbConnector::BeginCommand() {
+    if (Stopped) {
+        Succeeded = false;
+        ErrorText = DbInactiveText();
+        return false;
+    }
+    return EnsurePassword();
+}
+
+void TDbConnector::Queue(Job job) {
+    job.password = password_;
+    busy_.store(true, std::memory_order_release);
+    Succeeded = false;
+    {
+        std::lock_guard lk(mutex_);
+        pending_ = std::move(job);
+    }
+    wake_.notify_all();
+}
+
+void TDbConnector::ListTables(std::string_view database) {
+    if (!BeginCommand()) return;
+    Queue({dcListTables, AnsiString(database), {}, {}, {}, {}, {}});
+}
+
+void TDbConnector::ReadTableStructure(std::string_view database, std::string_view table) {
+    if (!BeginCommand()) return;
+    Queue({dcTableStructure, AnsiString(database), AnsiString(table), {}, {}, {}, {}});
+}
+
+void TDbConnector::OpenQuery(std::string_view database, std::string_view sql) {
+    if (!BeginCommand()) return;
+    DataSet.reset();
+    Queue({dcOpenQuery, AnsiString(database), AnsiString(sql), {}, {}, {}, {}});
+}
+
+void TDbConnector::ApplyChanges(std::string_view database, std::string_view table, const TDbDataSet& dataSet) {
+    if (!BeginCommand()) return;
+    Job job{dcApplyChanges, AnsiString(database), AnsiString(table), {}, dataSet.Delta(), dataSet.Fields, {}};
+    for (const auto& f : dataSet.Fields)
+        if (f.InKey) job.keyFields.push_back(f.Name);
+    Indexes.Clear();
+    if (!job.keyFields.empty()) Indexes.Add(TDbIndex{job.keyFields.front(), ikIndex, {}});
+    Queue(std::move(job));
+}
+
+void TDbConnector::ExecuteSql(std::string_view database, std::string_view sql) {
+    if (!BeginCommand()) return;
+    Queue({dcExecute, AnsiString(database), AnsiString(sql), {}, {}, {}, {}});
+}
+
+void TDbConnector::CreateTable(std::string_view database, std::string_view table, const TDbFields& fields,
+                               const TDbIndexes& indexes) {
+    if (fields.Count() == 0) {
+        Succeeded = false;
+        ErrorText = DbNoFieldsText();
+        return;
+    }
+    ExecuteSql(database, BuildCreateTableSql(table, fields, indexes));
+}
+void TDbConnector::RenameTable(std::string_view database, std::string_view table, std::string_view newName) {
+    ExecuteSql(database, BuildRenameTableSql(table, newName));
+}
+void TDbConnector::ClearTable(std::string_view database, std::string_view table) {
+    ExecuteSql(database, BuildClearTableSql(table));
+}
+void TDbConnector::DropTable(std::string_view database, std::string_view table) {
+    ExecuteSql(database, BuildDropTableSql(table));
+}
+void TDbConnector::AddColumn(std::string_view database, std::string_view table, std::string_view position,
+                             const TDbField& field) {
+    ExecuteSql(database, BuildAddColumnSql(table, position, field));
+}
+void TDbConnector::ChangeColumn(std::string_view database, std::string_view table, std::string_view position,
+                                const TDbField& field, std::string_view oldName) {
+    ExecuteSql(database, BuildChangeColumnSql(table, position, field, oldName));
+}
+void TDbConnector::DropColumn(std::string_view database, std::string_view table, std::string_view column) {
+    ExecuteSql(database, BuildDropColumnSql(table, column));
+}
+void TDbConnector::AddIndex(std::string_view table, const TDbIndex& index) { ExecuteSql("", BuildAddIndexSql(table, index)); }
+void TDbConnector::ChangeIndex(std::string_view table, std::string_view oldName, const TDbIndex& index) {
+    ExecuteSql("", BuildChangeIndexSql(table, oldName, index));
+}
+void TDbConnector::DropIndex(std::string_view table, std::string_view indexName) {
+    ExecuteSql("", BuildDropIndexSql(table, indexName));
+}
+
+void TDbConnector::WaitWhileBusy(const std::function<void()>& pump) {
+    std::unique_lock lk(mutex_);
+    while (Busy()) {
+        if (pump) {
+            lk.unlock();
+            pump();
+            lk.lock();
+        }
+        done_.wait_for(lk, std::chrono::milliseconds(5));
+    }
+}
+
+// --- Stop ---
+
+bool TDbConnector::KillRunningQuery(const AnsiString& password) {
+    const unsigned long id = serverThreadId_.load();
+    if (id == 0) return false;
+    MYSQL* m = mysql_init(nullptr);
+    if (!m) return false;
+    const unsigned timeout = 5;
+    mysql_options(m, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+    const std::string pass = ToServer(password);
+    bool ok = mysql_real_connect(m, setting_->Hostname.c_str(), ToServer(setting_->Username).c_str(),
+                                 setting_->DoNotUsePassword ? nullptr : pass.c_str(), nullptr,
+                                 static_cast<unsigned>(setting_->Port), nullptr, 0) != nullptr;
+    if (ok) {
+        const std::string kill = "KILL QUERY " + std::to_string(id);
+        ok = mysql_real_query(m, kill.data(), static_cast<unsigned long>(kill.size())) == 0;
+    }
+    mysql_close(m);
+    return ok;
+}
+
+void TDbConnector::Stop() {
+    if (!Busy()) return;
+    stopRequested_.store(true);
+    AnsiString password;
+    {
+        std::lock_guard lk(mutex_);
+        terminate_ = true;
+        password = password_;
+    }
+    wake_.notify_all();
+    // The statement may reach the server a moment after a kill: repeat while the thread
+    // is still in it. The thread itself is never killed; as a last resort the socket is
+    // shut down (when the second connection cannot be made) and the client fails at once.
+    for (int attempt = 0; Busy() && !exited_.load() && attempt < 100; ++attempt) {
+        if (running_.load() && !KillRunningQuery(password) && attempt >= 20) {
+            std::lock_guard lk(mutex_);
+            if (running_.load() && conn_->mysql) mariadb_cancel(conn_->mysql);
+        }
+        std::unique_lock lk(mutex_);
+        done_.wait_for(lk, std::chrono::milliseconds(100), [&] { return !Busy() || exited_.load(); });
+    }
+    if (thread_.joinable()) thread_.join();
+    Stopped = true;
+    Succeeded = false;
+    busy_.store(false, std::memory_order_release);
+}
+
+// --- worker thread ---
+
+void TDbConnector::Loop() {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lk(mutex_);
+            wake_.wait(lk, [&] { return terminate_ || pending_.command != dcNone; });
+            if (terminate_) break;
+            job = std::move(pending_);
+            pending_ = Job{};
+        }
+        Run(job);
+        if (!keepConnection_) {
+            conn_->Close();
+            serverThreadId_.store(0);
+        }
+        {
+            std::lock_guard lk(mutex_);
+            busy_.store(false, std::memory_order_release);
+        }
+        done_.notify_all();
+    }
+    conn_->Close();
+    serverThreadId_.store(0);
+    {
+        std::lock_guard lk(mutex_);
+        exited_.store(true);
+    }
+    done_.notify_all();
+}
+
+void TDbConnector::Fail(const AnsiString& message) {
+    Succeeded = false;
+    ErrorText = message;
+}
+
+bool TDbConnector::Connect(const Job& job) {
+    if (conn_->Open()) return true;
+    MYSQL* m = mysql_init(nullptr);
+    if (!m) {
+        Fail({});
+        return false;
+    }
+    const unsigned timeout = 10;
+    mysql_options(m, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+    const AnsiString charset = GetDbCharsetName(*setting_);
+    mysql_options(m, MYSQL_SET_CHARSET_NAME, charset.c_str());
+    const std::string user = ToServer(setting_->Username);
+    const std::string pass = ToServer(job.password);
+    const std::string db = ToServer(setting_->Database);
+    if (!mysql_real_connect(m, setting_->Hostname.c_str(), user.c_str(),
+                            setting_->DoNotUsePassword ? nullptr : pass.c_str(), db.empty() ? nullptr : db.c_str(),
+                            static_cast<unsigned>(setting_->Port), nullptr,
+                            CLIENT_MULTI_STATEMENTS | CLIENT_MULTI_RESULTS | CLIENT_FOUND_ROWS)) {
+        const unsigned number = mysql_errno(m);
+        AnsiString message = FormatErrorMessage(mysql_error(m));
+        if (number == ER_ACCESS_DENIED_ERROR) message = DbLoginHintText() + "\r\n" + message;
+        mysql_close(m);
+        Fail(message);
+        // The next command asks for the password again.
+        setting_->EnteredPassword.clear();
+        {
+            std::lock_guard lk(mutex_);
+            if (password_ == job.password) password_.clear();
+        }
+        return false;
+    }
+    conn_->mysql = m;
+    serverThreadId_.store(mysql_thread_id(m));
+    return true;
+}
+
+void TDbConnector::Run(Job& job) {
+    if (job.command == dcNone) return;
+    if (stopRequested_.load() || !Connect(job)) return;
+    running_.store(true);
+    if (!stopRequested_.load()) {
+        switch (job.command) {
+            case dcListTables: RunListTables(); break;
+            case dcTableStructure: RunTableStructure(job); break;
+            case dcOpenQuery: RunOpenQuery(job); break;
+            case dcApplyChanges: RunApplyChanges(job); break;
+            case dcExecute: RunExecute(job); break;
+            default: break;
+        }
+    }
+    running_.store(false);
+    if (stopRequested_.load()) {
+        DataSet.reset();
+        Succeeded = false;
+    }
+}
+
+void TDbConnector::RunListTables() {
+    Tables.clear();
+    MYSQL_RES* res = nullptr;
+    std::string error;
+    unsigned number = 0;
+    if (!conn_->Run(ToServer(CharsetStatement()) + " SHOW TABLES", &res, error, number)) {
+        Fail(FormatErrorMessage(error));
+        return;
+    }
+    while (res) {
+        MYSQL_ROW row = mysql_fetch_row(res);
+        if (!row) break;
+        const unsigned long* len = mysql_fetch_lengths(res);
+        Tables.push_back(FromServer(std::string_view(row[0], len[0])));
+    }
+    if (res) mysql_free_result(res);
+    std::sort(Tables.begin(), Tables.end(), [](const AnsiString& a, const AnsiString& b) {
+        return UpperAscii(a) < UpperAscii(b);
+    });
+    Succeeded = true;
+    ErrorText.clear();
+}
+
+namespace {
+
+struct Rows {
+    ResultColumns columns;
+    std::vector<std::vector<std::optional<std::string>>> rows;
+};
+
+Rows ReadAll(MYSQL_RES* res) {
+    Rows r;
+    if (!res) return r;
+    const unsigned n = mysql_num_fields(res);
+    MYSQL_FIELD* f = mysql_fetch_fields(res);
+    for (unsigned i = 0; i < n; ++i) r.columns.names.emplace_back(f[i].name, f[i].name_length);
+    while (MYSQL_ROW row = mysql_fetch_row(res)) {
+        const unsigned long* len = mysql_fetch_lengths(res);
+        std::vector<std::optional<std::string>> values;
+        for (unsigned i = 0; i < n; ++i) {
+            if (row[i]) values.emplace_back(std::string(row[i], len[i]));
+            else values.emplace_back(std::nullopt);
+        }
+        r.rows.push_back(std::move(values));
+    }
+    mysql_free_result(res);
+    return r;
+}
+
+std::string Cell(const std::vector<std::optional<std::string>>& row, int col) {
+    if (col < 0 || static_cast<size_t>(col) >= row.size() || !row[static_cast<size_t>(col)]) return {};
+    return *row[static_cast<size_t>(col)];
+}
+
+} // namespace
+
+void TDbConnector::RunTableStructure(const Job& job) {
+    const std::string prefix = ToServer(CharsetStatement());
+    MYSQL_RES* res = nullptr;
+    std::string error;
+    unsigned number = 0;
+    if (!conn_->Run(prefix + " SHOW COLUMNS FROM " + ToServer(QuoteSqlIdentifier(job.param2)), &res, error, number)) {
+        Fail(FormatErrorMessage(error));
+        return;
+    }
+    Rows cols = ReadAll(res);
+    Fields.Clear();
+    for (const auto& row : cols.rows) {
+        TDbField f;
+        f.Name = FromServer(Cell(row, 0));
+        f.DataType = FromServer(Cell(row, 1));
+        // The server answers "NO" or "YES"; an empty text also means NOT NULL.
+        const std::string null = UpperAscii(Cell(row, 2));
+        f.NotNull = null.empty() || null == "NO";
+        f.DefaultValue = FromServer(Cell(row, 4));
+        const std::string extra = Cell(row, 5);
+        f.AutoIncrement = UpperAscii(extra).find("AUTO_INCREMENT") != std::string::npos;
+        const size_t onUpdate = UpperAscii(extra).find("ON UPDATE ");
+        if (onUpdate != std::string::npos) {
+            const std::string expr = extra.substr(onUpdate + 10, extra.find(' ', onUpdate + 10) - (onUpdate + 10));
+            if (IsCurrentTimestampExpression(expr)) f.OnUpdate = expr;
+        }
+        Fields.Add(std::move(f));
+    }
+    if (!conn_->Run(prefix + " SHOW KEYS FROM " + ToServer(QuoteSqlIdentifier(job.param2)), &res, error, number)) {
+        Fail(FormatErrorMessage(error));
+        return;
+    }
+    Rows keys = ReadAll(res);
+    Indexes.Clear();
+    const int indexType = keys.columns.Find("Index_type");
+    for (const auto& row : keys.rows) {
+        const AnsiString name = FromServer(Cell(row, 2));
+        TDbIndex* index = Indexes.FindByName(name);
+        if (!index) {
+            Indexes.Add(TDbIndex{name, ikIndex, {}});
+            index = &Indexes.Items.back();
+        }
+        if (UpperAscii(name) == "PRIMARY") index->Kind = ikPrimary;
+        else if (Cell(row, 1) == "0") index->Kind = ikUnique;
+        else if (indexType >= 0 && UpperAscii(Cell(row, indexType)) == "FULLTEXT") index->Kind = ikFulltext;
+        else index->Kind = ikIndex;
+        index->FieldNames.push_back(FromServer(Cell(row, 4)));
+    }
+    Succeeded = true;
+    ErrorText.clear();
+}
+
+void TDbConnector::RunOpenQuery(const Job& job) {
+    MYSQL_RES* res = nullptr;
+    std::string error;
+    unsigned number = 0;
+    const bool ok = conn_->Run(ToServer(CharsetStatement() + job.param2), &res, error, number);
+    if (stopRequested_.load()) {
+        if (res) mysql_free_result(res);
+        return;
+    }
+    if (!ok) {
+        Fail(FormatErrorMessage(error));
+        return;
+    }
+    auto ds = std::make_unique<TDbDataSet>();
+    std::string table, schema;
+    bool oneTable = true;
+    if (res) {
+        const unsigned n = mysql_num_fields(res);
+        MYSQL_FIELD* f = mysql_fetch_fields(res);
+        for (unsigned i = 0; i < n; ++i) {
+            TDbDataField field;
+            field.Name = FromServer(std::string_view(f[i].name, f[i].name_length));
+            field.OrgName = FromServer(std::string_view(f[i].org_name, f[i].org_name_length));
+            field.DataType = FieldTypeOf(f[i]);
+            field.Required = (f[i].flags & NOT_NULL_FLAG) != 0;
+            field.DisplayWidth = 20;
+            if (f[i].charsetnr == 63 && (field.DataType == TFieldType::ftBlob || field.DataType == TFieldType::ftBytes ||
+                                         field.DataType == TFieldType::ftVarBytes)) {
+                field.Tag = 0;  // bytes, never text of a character set
+                field.Binary = true;
+            } else {
+                field.Tag = setting_->Encoding;
+            }
+            const std::string t(f[i].org_table, f[i].org_table_length), d(f[i].db, f[i].db_length);
+            if (i == 0) table = t, schema = d;
+            if (t.empty() || t != table || d != schema || field.OrgName.empty()) oneTable = false;
+            ds->Fields.push_back(std::move(field));
+        }
+        while (MYSQL_ROW row = mysql_fetch_row(res)) {
+            const unsigned long* len = mysql_fetch_lengths(res);
+            std::vector<TDbValue> values;
+            values.reserve(n);
+            for (unsigned i = 0; i < n; ++i) {
+                if (row[i]) values.emplace_back(std::string(row[i], len[i]));
+                else values.emplace_back(std::nullopt);
+            }
+            ds->AddFetched(std::move(values));
+        }
+        mysql_free_result(res);
+    }
+    // Rows are located by the primary key, else by a unique key of NOT NULL columns, when
+    // the result holds all its columns; otherwise by every column.
+    if (oneTable && !ds->Fields.empty()) {
+        MYSQL_RES* keysRes = nullptr;
+        const std::string sql = "SHOW KEYS FROM " + QuoteSqlIdentifier(schema) + "." + QuoteSqlIdentifier(table);
+        if (conn_->Run(sql, &keysRes, error, number)) {
+            Rows keys = ReadAll(keysRes);
+            const int nullCol = keys.columns.Find("Null");
+            std::vector<std::pair<std::string, std::vector<std::string>>> order;  // in server order
+            std::vector<std::string> nullable;
+            for (const auto& row : keys.rows) {
+                if (Cell(row, 1) != "0") continue;  // not unique
+                const std::string name = Cell(row, 2);
+                auto it = std::find_if(order.begin(), order.end(), [&](const auto& p) { return p.first == name; });
+                if (it == order.end()) {
+                    order.push_back({name, {}});
+                    it = order.end() - 1;
+                }
+                it->second.push_back(Cell(row, 4));
+                if (nullCol >= 0 && UpperAscii(Cell(row, nullCol)) == "YES") nullable.push_back(name);
+            }
+            std::stable_partition(order.begin(), order.end(), [](const auto& p) { return UpperAscii(p.first) == "PRIMARY"; });
+            for (const auto& [name, columns] : order) {
+                if (std::find(nullable.begin(), nullable.end(), name) != nullable.end()) continue;
+                std::vector<int> at;
+                for (const auto& c : columns) {
+                    const AnsiString col = FromServer(c);
+                    int found = -1;
+                    for (int i = 0; i < ds->FieldCount(); ++i)
+                        if (SameTextAscii(ds->Fields[static_cast<size_t>(i)].OrgName, col)) found = i;
+                    if (found < 0) break;
+                    at.push_back(found);
+                }
+                if (at.size() != columns.size()) continue;
+                for (int i : at) ds->Fields[static_cast<size_t>(i)].InKey = true;
+                break;
+            }
+        }
+    }
+    DataSet = std::move(ds);
+    Succeeded = true;
+    ErrorText.clear();
+}
+
+void TDbConnector::RunApplyChanges(const Job& job) {
+    ReconcileData.clear();
+    ErrorCount = 0;
+    std::string error;
+    unsigned number = 0;
+    const std::string charset = ToServer(CharsetStatement());
+    if (!TrimBlanks(charset).empty() && !conn_->Run(charset, nullptr, error, number)) {
+        Fail(FormatErrorMessage(error));
+        return;
+    }
+    const auto& fields = job.deltaFields;
+    auto column = [&](size_t i) {
+        return ToServer(QuoteSqlIdentifier(fields[i].OrgName.empty() ? fields[i].Name : fields[i].OrgName));
+    };
+    auto literal = [&](const TDbValue& v) {
+        if (!v) return std::string("NULL");
+        std::string out(v->size() * 2 + 1, '\0');
+        const unsigned long n = mysql_real_escape_string(conn_->mysql, out.data(), v->data(), static_cast<unsigned long>(v->size()));
+        out.resize(n);
+        return "'" + out + "'";
+    };
+    std::vector<size_t> locate;
+    for (size_t i = 0; i < fields.size(); ++i)
+        for (const auto& k : job.keyFields)
+            if (fields[i].Name == k) locate.push_back(i);
+    if (locate.empty())
+        for (size_t i = 0; i < fields.size(); ++i) locate.push_back(i);
+    auto where = [&](const TDbRecord& r) {
+        std::string w;
+        for (size_t i : locate) {
+            if (!w.empty()) w += " AND ";
+            w += column(i) + " <=> " + literal(r.OldValues[i]);
+        }
+        return " WHERE " + w + " LIMIT 1";
+    };
+    const std::string table = ToServer(QuoteSqlIdentifier(job.param2));
+    for (const auto& r : job.delta) {
+        std::string sql;
+        if (r.Status == TUpdateStatus::usInserted) {
+            std::string cols, vals;
+            for (size_t i = 0; i < fields.size(); ++i) {
+                if (i) cols += ", ", vals += ", ";
+                cols += column(i);
+                vals += literal(r.Values[i]);
+            }
+            sql = "INSERT INTO " + table + " (" + cols + ") VALUES (" + vals + ")";
+        } else if (r.Status == TUpdateStatus::usModified) {
+            std::string set;
+            for (size_t i = 0; i < fields.size(); ++i) {
+                if (r.Values[i] == r.OldValues[i]) continue;
+                if (!set.empty()) set += ", ";
+                set += column(i) + " = " + literal(r.Values[i]);
+            }
+            if (set.empty()) continue;
+            sql = "UPDATE " + table + " SET " + set + where(r);
+        } else if (r.Status == TUpdateStatus::usDeleted) {
+            sql = "DELETE FROM " + table + where(r);
+        } else {
+            continue;
+        }
+        if (!conn_->Run(sql, nullptr, error, number)) {
+            ReconcileData.push_back({r.Id, FormatErrorMessage(error)});
+        } else if (r.Status != TUpdateStatus::usInserted && conn_->affected == 0) {
+            ReconcileData.push_back({r.Id, FromUtf8("Rekord nie został odnaleziony lub został zmieniony przez innego użytkownika.")});
+        }
+    }
+    ErrorCount = static_cast<int>(ReconcileData.size());
+    Succeeded = true;
+    ErrorText.clear();
+}
+
+void TDbConnector::RunExecute(const Job& job) {
+    std::string error;
+    unsigned number = 0;
+    const bool ok = conn_->Run(ToServer(CharsetStatement() + job.param2), nullptr, error, number);
+    if (!ok) {
+        Fail(FormatErrorMessage(error));
+        return;
+    }
+    Succeeded = true;
+    ErrorText.clear();
+}
+
+} // namespace database

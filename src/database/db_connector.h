@@ -1,0 +1,141 @@
+// The connection worker: runs the tool's database work for one server profile on a thread
+// of its own (list tables, read a table's structure, fetch a query, apply a dataset's
+// changes, execute a statement), so the window stays responsive while the server answers.
+//
+// Pattern: create for a profile, call one command, wait until Busy() is false (pumping
+// the caller's events), read Succeeded, ErrorText and the results, then the next command.
+// Commands take program text and convert it to the profile's character set; results come
+// back as program text (dataset values through TDbDataSet::GetText).
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "database/db_data_set.h"
+#include "database/db_server_setting.h"
+#include "database/db_structure.h"
+
+namespace database {
+
+enum TDbCommand : uint8_t { dcNone = 0, dcListTables, dcTableStructure, dcOpenQuery, dcApplyChanges, dcExecute };
+
+// Asks the user for a password (main thread). Caption and label are UTF-8; the answer is
+// program text. False when the user cancels. Without a hook nobody answers: cancelled.
+using TAskPasswordHook = std::function<bool(const std::string& caption, const std::string& label, AnsiString& password)>;
+void SetAskPasswordHook(TAskPasswordHook hook);
+
+// The designed texts, as program text.
+AnsiString DbInactiveText();       // "Obiekt dostępu do bazy danych nie jest aktywny!"
+AnsiString DbNoPasswordText();     // "Brak hasła dostępu do bazy danych - ..."
+AnsiString DbLoginHintText();      // "Sprawdź, czy podałeś prawidłową nazwę serwera ..."
+AnsiString DbNoFieldsText();       // "Nie można utworzyć tabeli bez pól!"
+
+class TDbConnector {
+public:
+    // The profile must outlive the worker and stay unchanged while a command runs.
+    TDbConnector(TDbServerSetting* setting, bool keepConnection);
+    // Ends the loop after the current command, waits for it and closes the connection.
+    ~TDbConnector();
+    TDbConnector(const TDbConnector&) = delete;
+    TDbConnector& operator=(const TDbConnector&) = delete;
+
+    // The five commands (main thread); each returns at once. The database argument is
+    // carried but unused: every command works on the profile's Database.
+    void ListTables(std::string_view database);
+    void ReadTableStructure(std::string_view database, std::string_view table);
+    void OpenQuery(std::string_view database, std::string_view sql);
+    void ApplyChanges(std::string_view database, std::string_view table, const TDbDataSet& dataSet);
+    void ExecuteSql(std::string_view database, std::string_view sql);
+
+    // Table statements, queued through ExecuteSql.
+    void CreateTable(std::string_view database, std::string_view table, const TDbFields& fields, const TDbIndexes& indexes);
+    void RenameTable(std::string_view database, std::string_view table, std::string_view newName);
+    void ClearTable(std::string_view database, std::string_view table);
+    void DropTable(std::string_view database, std::string_view table);
+    void AddColumn(std::string_view database, std::string_view table, std::string_view position, const TDbField& field);
+    void ChangeColumn(std::string_view database, std::string_view table, std::string_view position, const TDbField& field,
+                      std::string_view oldName);
+    void DropColumn(std::string_view database, std::string_view table, std::string_view column);
+    void AddIndex(std::string_view table, const TDbIndex& index);
+    void ChangeIndex(std::string_view table, std::string_view oldName, const TDbIndex& index);
+    void DropIndex(std::string_view table, std::string_view indexName);
+
+    // Cancels the running statement on the server (KILL QUERY through a second
+    // connection), lets the thread end and joins it. The worker then takes no command.
+    void Stop();
+
+    int GetEncoding() const { return setting_->Encoding; }
+    bool Busy() const { return busy_.load(std::memory_order_acquire); }
+    // Waits until the command has ended, calling pump (the caller's event processing)
+    // every few milliseconds while it waits.
+    void WaitWhileBusy(const std::function<void()>& pump = {});
+
+    // "SET NAMES ..." with the profile's character set, as sent in front of statements.
+    AnsiString CharsetStatement() const;
+    // A server or client message made readable: tabs and runs of blanks become one blank,
+    // decoded from the profile's character set.
+    AnsiString FormatErrorMessage(std::string_view text) const;
+
+    // Results; read them only while Busy() is false.
+    std::vector<AnsiString> Tables;
+    TDbFields Fields;
+    TDbIndexes Indexes;
+    std::unique_ptr<TDbDataSet> DataSet;  // the caller takes it over
+    std::vector<TDbReconcileError> ReconcileData;
+    int ErrorCount = 0;
+    bool Succeeded = false;
+    bool Stopped = false;
+    AnsiString ErrorText;
+
+private:
+    struct Job {
+        TDbCommand command = dcNone;
+        AnsiString param1, param2;  // program text
+        std::vector<AnsiString> keyFields;
+        std::vector<TDbRecord> delta;
+        std::vector<TDbDataField> deltaFields;
+        AnsiString password;
+    };
+    struct Connection;
+
+    bool BeginCommand();  // the stopped and password checks
+    bool EnsurePassword();
+    void Queue(Job job);
+    void Loop();
+    void Run(Job& job);
+    bool Connect(const Job& job);
+    void Fail(const AnsiString& message);
+    void RunListTables();
+    void RunTableStructure(const Job& job);
+    void RunOpenQuery(const Job& job);
+    void RunApplyChanges(const Job& job);
+    void RunExecute(const Job& job);
+    std::string ToServer(std::string_view text) const;
+    AnsiString FromServer(std::string_view bytes) const;
+    bool KillRunningQuery(const AnsiString& password);
+
+    TDbServerSetting* setting_;
+    bool keepConnection_;
+    AnsiString password_;  // the connection's password parameter (main thread)
+    std::unique_ptr<Connection> conn_;  // worker thread only
+
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    Job pending_;
+    bool terminate_ = false;
+    std::atomic<bool> busy_{false};
+    std::atomic<bool> stopRequested_{false};
+    std::atomic<unsigned long> serverThreadId_{0};
+    std::atomic<bool> running_{false};  // a statement is on the wire
+    std::atomic<bool> exited_{false};   // the loop has ended
+    std::thread thread_;
+};
+
+} // namespace database

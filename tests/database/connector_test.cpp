@@ -1,0 +1,405 @@
+// The connection worker against a real MariaDB server.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "database/db_connector.h"
+#include "database/db_exporter.h"
+#include "database/sql_file.h"
+#include "database/sql_text.h"
+#include "foundation/source_scan.h"
+#include "mariadb_server.h"
+
+using namespace database;
+using vorlan::test::MariaDbTest;
+
+namespace {
+
+// Runs one command to its end; the command is a lambda on the worker.
+template <class F>
+bool Do(TDbConnector& w, F command) {
+    command(w);
+    w.WaitWhileBusy();
+    return w.Succeeded;
+}
+
+TDbField Column(std::string name, std::string type, std::string def, bool notNull, bool autoInc) {
+    TDbField f;
+    f.Name = std::move(name);
+    f.DataType = std::move(type);
+    f.DefaultValue = std::move(def);
+    f.NotNull = notNull;
+    f.AutoIncrement = autoInc;
+    return f;
+}
+
+std::string Cell(const std::vector<std::vector<std::optional<std::string>>>& rows, size_t r, size_t c) {
+    if (r >= rows.size() || c >= rows[r].size() || !rows[r][c]) return "NULL";
+    return *rows[r][c];
+}
+
+class DbWorker : public MariaDbTest {
+protected:
+    void TearDown() override { SetAskPasswordHook({}); }
+    std::string ShowCreate(const std::string& table) {
+        return Cell(server->Query("SHOW CREATE TABLE " + QuoteSqlIdentifier(table), dbName), 0, 1);
+    }
+};
+
+} // namespace
+
+TEST_F(DbWorker, ListsTablesStructureKeysAndPages) {
+    server->Query(
+        "CREATE TABLE news (id int NOT NULL AUTO_INCREMENT, a int NOT NULL, b varchar(10) NULL DEFAULT 'x', "
+        "body text, PRIMARY KEY (id), UNIQUE KEY ab (a, b), FULLTEXT KEY ft (body), KEY plain (b));"
+        "CREATE TABLE Authors (x int); CREATE TABLE `a; DROP TABLE b` (x int);",
+        dbName);
+    std::string values;
+    for (int i = 1; i <= 45; ++i) {
+        if (i > 1) values += ',';
+        values += '(';
+        values += std::to_string(i);
+        values += ')';
+    }
+    server->Query("INSERT INTO news (a) VALUES " + values, dbName);
+
+    TDbConnector w(&profile, false);
+    ASSERT_TRUE(Do(w, [](auto& c) { c.ListTables("ignored"); })) << w.ErrorText;
+    EXPECT_EQ(w.Tables, (std::vector<AnsiString>{"a; DROP TABLE b", "Authors", "news"}));
+
+    ASSERT_TRUE(Do(w, [](auto& c) { c.ReadTableStructure("", "news"); })) << w.ErrorText;
+    ASSERT_EQ(w.Fields.Count(), 4);
+    EXPECT_TRUE(w.Fields.GetField(0).NotNull);
+    EXPECT_TRUE(w.Fields.GetField(0).AutoIncrement);
+    EXPECT_FALSE(w.Fields.GetField(2).NotNull);
+    EXPECT_EQ(w.Fields.GetField(2).DefaultValue, "x");
+    EXPECT_EQ(w.Fields.GetField(2).DataType, "varchar(10)");
+    ASSERT_NE(w.Indexes.FindByName("ab"), nullptr);
+    EXPECT_EQ(w.Indexes.FindByName("ab")->Kind, ikUnique);
+    EXPECT_EQ(w.Indexes.FindByName("ab")->FieldNames, (std::vector<AnsiString>{"a", "b"}));
+    EXPECT_EQ(w.Indexes.FindByName("PRIMARY")->Kind, ikPrimary);
+    EXPECT_EQ(w.Indexes.FindByName("ft")->Kind, ikFulltext);
+    EXPECT_EQ(w.Indexes.FindByName("plain")->Kind, ikIndex);
+    ASSERT_TRUE(Do(w, [](auto& c) { c.ReadTableStructure("", "a; DROP TABLE b"); })) << w.ErrorText;
+    EXPECT_EQ(w.Fields.Count(), 1);
+
+    ASSERT_TRUE(Do(w, [](auto& c) { c.OpenQuery("", "SHOW DATABASES"); })) << w.ErrorText;
+    bool found = false;
+    for (int r = 0; r < w.DataSet->RecordCount(); ++r) found = found || w.DataSet->GetText(r, 0) == dbName;
+    EXPECT_TRUE(found);
+
+    ASSERT_TRUE(Do(w, [](auto& c) { c.OpenQuery("", "SELECT * FROM news ORDER BY id LIMIT 20 OFFSET 40"); }));
+    ASSERT_NE(w.DataSet, nullptr);
+    EXPECT_EQ(w.DataSet->RecordCount(), 5);
+    EXPECT_EQ(w.DataSet->GetText(0, 0), "41");
+    EXPECT_TRUE(w.DataSet->IsNull(0, 3));
+    EXPECT_TRUE(w.DataSet->Fields[0].InKey);  // the primary key locates rows
+    EXPECT_FALSE(w.DataSet->Fields[1].InKey);
+    ASSERT_TRUE(Do(w, [](auto& c) { c.OpenQuery("", "SELECT * FROM news ORDER BY id LIMIT 20 OFFSET 20"); }));
+    EXPECT_EQ(w.DataSet->RecordCount(), 20);
+
+    EXPECT_FALSE(Do(w, [](auto& c) { c.OpenQuery("", "SELECT * FROM missing"); }));
+    EXPECT_EQ(w.DataSet, nullptr);
+    EXPECT_NE(w.ErrorText.find("missing"), std::string::npos) << w.ErrorText;
+    EXPECT_FALSE(Do(w, [](auto& c) { c.CreateTable("", "t", TDbFields{}, TDbIndexes{}); }));
+    EXPECT_EQ(w.ErrorText, DbNoFieldsText());
+    EXPECT_FALSE(w.Busy());
+}
+
+TEST_F(DbWorker, PasswordPromptAndWrongPassword) {
+    int asked = 0;
+    std::string answer = "wrong";
+    SetAskPasswordHook([&](const std::string& caption, const std::string&, AnsiString& password) {
+        ++asked;
+        EXPECT_EQ(caption, "Hasło dostępu do serwera MySQL");
+        password = answer;
+        return true;
+    });
+    profile.Password.clear();
+    {
+        TDbConnector w(&profile, false);
+        EXPECT_FALSE(Do(w, [](auto& c) { c.ListTables(""); }));
+        EXPECT_EQ(asked, 1);
+        EXPECT_NE(w.ErrorText.find("Access denied"), std::string::npos) << w.ErrorText;
+        EXPECT_EQ(w.ErrorText.rfind(DbLoginHintText(), 0), 0u);
+        EXPECT_FALSE(w.Stopped);
+        EXPECT_TRUE(profile.EnteredPassword.empty());
+        answer = server->password;
+        EXPECT_TRUE(Do(w, [](auto& c) { c.ListTables(""); })) << w.ErrorText;
+        EXPECT_EQ(asked, 2);
+    }
+    {
+        TDbConnector later(&profile, false);  // the typed password is reused
+        EXPECT_TRUE(Do(later, [](auto& c) { c.ListTables(""); })) << later.ErrorText;
+        EXPECT_EQ(asked, 2);
+    }
+    profile.EnteredPassword.clear();
+    SetAskPasswordHook([&](const std::string&, const std::string&, AnsiString&) { return false; });
+    TDbConnector cancelled(&profile, false);
+    cancelled.ListTables("");
+    EXPECT_FALSE(cancelled.Busy());
+    EXPECT_TRUE(cancelled.Stopped);
+    EXPECT_EQ(cancelled.ErrorText, DbNoPasswordText());
+    cancelled.ListTables("");
+    EXPECT_EQ(cancelled.ErrorText, DbInactiveText());
+}
+
+TEST_F(DbWorker, TableDesignStatementsReachTheServerAsAsked) {
+    TDbConnector w(&profile, true);
+    TDbFields fields;
+    fields.Add(Column("id", "int(11)", "", true, true));
+    fields.Add(Column("name", "varchar(40)", "O'Brien\\x", true, false));
+    TDbIndexes keys;
+    keys.Add(TDbIndex{"PRIMARY", ikPrimary, {"id"}});
+    ASSERT_TRUE(Do(w, [&](auto& c) { c.CreateTable("", "people", fields, keys); })) << w.ErrorText;
+    ASSERT_TRUE(Do(w, [&](auto& c) { c.AddColumn("", "people", "AFTER id", Column("created", "timestamp", "current_timestamp()", true, false)); }))
+        << w.ErrorText;
+    ASSERT_TRUE(Do(w, [&](auto& c) { c.AddColumn("", "people", "", Column("order", "int(11)", "", false, false)); }));
+    ASSERT_TRUE(Do(w, [&](auto& c) { c.AddColumn("", "people", "", Column("kind", BuildEnumType("enum", {"a", "O'B"}), "O'B", true, false)); }))
+        << w.ErrorText;
+
+    // Move columns the way the design dialog does: the definition as read from the server.
+    ASSERT_TRUE(Do(w, [](auto& c) { c.ReadTableStructure("", "people"); }));
+    TDbField name = w.Fields.GetField(2), created = w.Fields.GetField(1);
+    ASSERT_EQ(name.Name, "name");
+    EXPECT_TRUE(name.NotNull);
+    EXPECT_EQ(name.DefaultValue, "O'Brien\\x");
+    ASSERT_TRUE(Do(w, [&](auto& c) { c.ChangeColumn("", "people", "FIRST", name, "name"); })) << w.ErrorText;
+    ASSERT_TRUE(Do(w, [&](auto& c) { c.ChangeColumn("", "people", "AFTER order", created, "created"); })) << w.ErrorText;
+    // A column that updates itself keeps doing so after a move.
+    server->Query("ALTER TABLE people ADD stamp timestamp NOT NULL DEFAULT current_timestamp() ON UPDATE current_timestamp()", dbName);
+    ASSERT_TRUE(Do(w, [](auto& c) { c.ReadTableStructure("", "people"); }));
+    const TDbField stamp = w.Fields.GetField(w.Fields.Count() - 1);
+    EXPECT_EQ(stamp.OnUpdate, "current_timestamp()");
+    ASSERT_TRUE(Do(w, [&](auto& c) { c.ChangeColumn("", "people", "FIRST", stamp, "stamp"); })) << w.ErrorText;
+    EXPECT_NE(ShowCreate("people").find(
+                  "(\n  `stamp` timestamp NOT NULL DEFAULT current_timestamp() ON UPDATE current_timestamp(),"),
+              std::string::npos)
+        << ShowCreate("people");
+    ASSERT_TRUE(Do(w, [&](auto& c) { c.DropColumn("", "people", "stamp"); }));
+    TDbField renamed = name;
+    renamed.Name = "first name";
+    renamed.DataType = "varchar(50)";
+    ASSERT_TRUE(Do(w, [&](auto& c) { c.ChangeColumn("", "people", "", renamed, "name"); })) << w.ErrorText;
+
+    ASSERT_TRUE(Do(w, [&](auto& c) { c.AddIndex("people", TDbIndex{"two", ikUnique, {"order", "first name"}}); })) << w.ErrorText;
+    ASSERT_TRUE(Do(w, [&](auto& c) { c.ChangeIndex("people", "two", TDbIndex{"two", ikIndex, {"order"}}); })) << w.ErrorText;
+    ASSERT_TRUE(Do(w, [&](auto& c) { c.AddIndex("people", TDbIndex{"gone", ikIndex, {"kind"}}); }));
+    ASSERT_TRUE(Do(w, [&](auto& c) { c.DropIndex("people", "gone"); }));
+    ASSERT_TRUE(Do(w, [&](auto& c) { c.RenameTable("", "people", "persons"); })) << w.ErrorText;
+
+    const std::string create = ShowCreate("persons");
+    const char* expected[] = {
+        "CREATE TABLE `persons` (\n"
+        "  `first name` varchar(50) NOT NULL DEFAULT 'O''Brien\\\\x',\n"
+        "  `id` int(11) NOT NULL AUTO_INCREMENT,\n"
+        "  `order` int(11) DEFAULT NULL,\n"
+        "  `created` timestamp NOT NULL DEFAULT current_timestamp(),\n"
+        "  `kind` enum('a','O''B') NOT NULL DEFAULT 'O''B',\n"
+        "  PRIMARY KEY (`id`),\n"
+        "  KEY `two` (`order`)\n"};
+    EXPECT_EQ(create.substr(0, std::string(expected[0]).size()), expected[0]) << create;
+
+    // A name that reads like two statements stays one identifier.
+    server->Query("CREATE TABLE b (x int)", dbName);
+    ASSERT_TRUE(Do(w, [&](auto& c) { c.CreateTable("", "a; DROP TABLE b", fields, keys); })) << w.ErrorText;
+    ASSERT_TRUE(Do(w, [&](auto& c) { c.ClearTable("", "a; DROP TABLE b"); })) << w.ErrorText;
+    ASSERT_TRUE(Do(w, [&](auto& c) { c.DropColumn("", "a; DROP TABLE b", "name"); })) << w.ErrorText;
+    ASSERT_TRUE(Do(w, [&](auto& c) { c.DropTable("", "a; DROP TABLE b"); })) << w.ErrorText;
+    ASSERT_TRUE(Do(w, [](auto& c) { c.ListTables(""); }));
+    EXPECT_EQ(w.Tables, (std::vector<AnsiString>{"b", "persons"}));
+
+    EXPECT_FALSE(Do(w, [&](auto& c) { c.ExecuteSql("", "ALTER TABLE nothing ADD x int"); }));
+    EXPECT_NE(w.ErrorText.find("nothing"), std::string::npos);
+}
+
+TEST_F(DbWorker, NoPasswordProfileConnectsWithoutPrompt) {
+    int asked = 0;
+    SetAskPasswordHook([&](const std::string&, const std::string&, AnsiString&) { return ++asked, false; });
+    profile.Username = "root";  // the test server's root has no password
+    profile.Password.clear();
+    profile.DoNotUsePassword = true;
+    TDbConnector w(&profile, false);
+    EXPECT_TRUE(Do(w, [](auto& c) { c.ListTables(""); })) << w.ErrorText;
+    EXPECT_EQ(asked, 0);
+    profile.Username = server->user;  // needs a password: refused with the server's message
+    TDbConnector refused(&profile, false);
+    EXPECT_FALSE(Do(refused, [](auto& c) { c.ListTables(""); }));
+    EXPECT_NE(refused.ErrorText.find("Access denied"), std::string::npos) << refused.ErrorText;
+    EXPECT_EQ(asked, 0);
+}
+
+TEST(DbWorkerText, ErrorMessagesAndCharsetStatement) {
+    TDbServerSetting p;
+    p.Encoding = 10;
+    p.SetCharsetStatement = kDefaultSetCharsetStatement;
+    TDbConnector w(&p, false);
+    EXPECT_EQ(w.FormatErrorMessage("a\t\tb    c\n   d"), "a b c\nd");
+    EXPECT_EQ(w.FormatErrorMessage("DBX Error: Invalid Username/Password"), DbLoginHintText());
+    EXPECT_EQ(w.FormatErrorMessage("Unknown column 'Za\xC5\xBC'"), FromUtf8("Unknown column 'Zaż'"));
+    EXPECT_EQ(w.CharsetStatement(), "SET NAMES `utf8`; SET CHARACTER SET `utf8`; ");
+    p.SetCharsetStatement = "SET NAMES %S";
+    p.Encoding = 0;
+    EXPECT_EQ(w.CharsetStatement(), "SET NAMES cp1250");
+    EXPECT_EQ(w.GetEncoding(), 0);
+}
+
+TEST_F(DbWorker, StopCancelsTheQueryOnTheServer) {
+    TDbConnector w(&profile, false);
+    w.Stop();  // idle: nothing happens
+    EXPECT_FALSE(w.Stopped);
+    w.OpenQuery("", "SELECT SLEEP(30)");
+    auto running = [&] {
+        for (const auto& row : server->Query("SHOW PROCESSLIST"))
+            if (row.size() > 7 && row[7] && row[7]->find("SLEEP(30)") != std::string::npos &&
+                row[7]->find("PROCESSLIST") == std::string::npos)
+                return true;
+        return false;
+    };
+    // The server clears a finished statement from its list a moment after answering.
+    auto gone = [&] {
+        for (int i = 0; i < 200 && running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        return !running();
+    };
+    for (int i = 0; i < 400 && !running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    ASSERT_TRUE(running());
+    w.Stop();
+    EXPECT_FALSE(w.Busy());
+    EXPECT_TRUE(w.Stopped);
+    EXPECT_FALSE(w.Succeeded);
+    EXPECT_TRUE(gone());
+    w.ListTables("");
+    EXPECT_EQ(w.ErrorText, DbInactiveText());
+    EXPECT_FALSE(w.Busy());
+
+    // Stopped before the worker has taken the command, or while it connects.
+    TDbConnector early(&profile, false);
+    early.OpenQuery("", "SELECT SLEEP(30)");
+    early.Stop();
+    EXPECT_FALSE(early.Busy());
+    EXPECT_TRUE(early.Stopped);
+    EXPECT_EQ(early.DataSet, nullptr);
+    EXPECT_TRUE(gone());
+}
+
+TEST_F(DbWorker, ChangesAreAppliedByKey) {
+    // The key is not the first column, and the first column holds duplicates.
+    server->Query(
+        "CREATE TABLE k (grp int, id int NOT NULL, v varchar(20), PRIMARY KEY (id));"
+        "INSERT INTO k VALUES (1, 10, 'a'), (1, 11, 'b'), (1, 12, 'c');"
+        "CREATE TABLE u (grp int, code varchar(5) NOT NULL, opt int NULL, v varchar(5), UNIQUE KEY (opt), UNIQUE KEY (code));"
+        "INSERT INTO u VALUES (1, 'x', 1, 'a'), (1, 'y', 2, 'b');"
+        "CREATE TABLE n (a int, b varchar(5));"
+        "INSERT INTO n VALUES (1, 'a'), (1, 'b');",
+        dbName);
+    TDbConnector w(&profile, false);
+    ASSERT_TRUE(Do(w, [](auto& c) { c.OpenQuery("", "SELECT * FROM k ORDER BY id"); }));
+    std::unique_ptr<TDbDataSet> ds = std::move(w.DataSet);
+    EXPECT_FALSE(ds->Fields[0].InKey);
+    EXPECT_TRUE(ds->Fields[1].InKey);
+    ds->SetText(1, 2, FromUtf8("zmieniony ż"));
+    ds->Delete(2);
+    const int added = ds->Append();
+    ds->SetText(added, 0, "2");
+    ds->SetText(added, 1, "13");
+    ds->SetText(added, 2, FromUtf8("中 &#20013;"));
+    ASSERT_TRUE(Do(w, [&](auto& c) { c.ApplyChanges("", "k", *ds); })) << w.ErrorText;
+    EXPECT_EQ(w.ErrorCount, 0);
+    ds->Reconcile(w.ReconcileData);
+    EXPECT_FALSE(ds->HasChanges());
+    const auto rows = server->Query("SELECT grp, id, v FROM k ORDER BY id", dbName);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(Cell(rows, 0, 2), "a");
+    EXPECT_EQ(Cell(rows, 1, 2), "zmieniony \xC5\xBC");
+    EXPECT_EQ(Cell(rows, 2, 1), "13");
+    EXPECT_EQ(Cell(rows, 2, 2), "\xE4\xB8\xAD \xE4\xB8\xAD");  // references reach the server as characters
+
+    // A unique key of NOT NULL columns locates rows; a nullable unique key does not.
+    ASSERT_TRUE(Do(w, [](auto& c) { c.OpenQuery("", "SELECT * FROM u ORDER BY code"); }));
+    ds = std::move(w.DataSet);
+    EXPECT_TRUE(ds->Fields[1].InKey);
+    EXPECT_FALSE(ds->Fields[2].InKey);
+    ds->SetText(0, 3, "z");
+    ASSERT_TRUE(Do(w, [&](auto& c) { c.ApplyChanges("", "u", *ds); }));
+    EXPECT_EQ(w.ErrorCount, 0);
+    EXPECT_EQ(Cell(server->Query("SELECT v FROM u ORDER BY code", dbName), 0, 0), "z");
+
+    // No key: every column locates the row, and only that row changes.
+    ASSERT_TRUE(Do(w, [](auto& c) { c.OpenQuery("", "SELECT * FROM n ORDER BY b"); }));
+    ds = std::move(w.DataSet);
+    EXPECT_FALSE(ds->Fields[0].InKey || ds->Fields[1].InKey);
+    ds->SetText(1, 0, "5");
+    ASSERT_TRUE(Do(w, [&](auto& c) { c.ApplyChanges("", "n", *ds); }));
+    EXPECT_EQ(w.ErrorCount, 0);
+    const auto n = server->Query("SELECT a, b FROM n ORDER BY b", dbName);
+    EXPECT_EQ(Cell(n, 0, 0), "1");
+    EXPECT_EQ(Cell(n, 1, 0), "5");
+
+    // A record changed behind the grid's back is reported, not lost silently.
+    server->Query("UPDATE n SET b = 'q' WHERE b = 'a'", dbName);
+    ds->Reconcile({});
+    ds->SetText(0, 0, "7");
+    ASSERT_TRUE(Do(w, [&](auto& c) { c.ApplyChanges("", "n", *ds); }));
+    EXPECT_EQ(w.ErrorCount, 1);
+    ds->Reconcile(w.ReconcileData);
+    EXPECT_TRUE(ds->HasChanges());
+}
+
+TEST_F(DbWorker, ProgramTextRoundTripsThroughBothCharsets) {
+    server->Query("CREATE TABLE t (id int PRIMARY KEY, s varchar(40)) CHARACTER SET utf8mb4", dbName);
+    const AnsiString polish = FromUtf8("Zażółć gęślą");
+    for (int encoding : {10, 0}) {
+        profile.Encoding = encoding;
+        TDbConnector w(&profile, false);
+        const std::string id = std::to_string(encoding);
+        ASSERT_TRUE(Do(w, [&](auto& c) { c.ExecuteSql("", "INSERT INTO t VALUES (" + id + ", " + QuoteSqlString(polish) + ")"); }))
+            << w.ErrorText;
+        ASSERT_TRUE(Do(w, [&](auto& c) { c.OpenQuery("", "SELECT s FROM t WHERE id = " + id); })) << w.ErrorText;
+        EXPECT_EQ(w.DataSet->GetText(0, 0), polish) << encoding;
+        EXPECT_EQ(Cell(server->Query("SELECT s FROM t WHERE id = " + id, dbName), 0, 0), "Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 g\xC4\x99\xC5\x9Bl\xC4\x85");
+    }
+}
+
+TEST_F(DbWorker, SqlFileReachesTheServerAsRealCharacters) {
+    // A UTF-8 file with a character outside the program's code page, and one reference
+    // the user wrote for a character inside it (which stays text).
+    const auto path = env.Root() / "in.sql";
+    vorlan::test::WriteFileBytes(path,
+                                 "CREATE TABLE t (s varchar(20)) CHARACTER SET utf8mb4;\n"
+                                 "INSERT INTO t VALUES ('Za\xC5\xBC \xE4\xB8\xAD &#8364;'); -- koniec\n");
+    std::vector<AnsiString> statements;
+    foundation::SplitSqlStatements(LoadSqlFile(path.string()), statements);
+    ASSERT_EQ(statements.size(), 2u);
+    TDbConnector w(&profile, true);
+    for (const auto& s : statements) ASSERT_TRUE(Do(w, [&](auto& c) { c.ExecuteSql("", s); })) << w.ErrorText;
+    EXPECT_EQ(Cell(server->Query("SELECT s FROM t", dbName), 0, 0), "Za\xC5\xBC \xE4\xB8\xAD &#8364;");
+}
+
+TEST_F(DbWorker, SqlExportRunsBackThroughTheClient) {
+    server->Query(
+        "CREATE TABLE src (id int NOT NULL AUTO_INCREMENT, `order` int, `first name` varchar(40), f double, "
+        "t text, ts timestamp NULL, PRIMARY KEY (id));"
+        "INSERT INTO src VALUES (1, 5, 'O''Brien\\\\x', 3.25, 'a\\nb', '2024-05-06 07:08:09'),"
+        "(2, NULL, NULL, NULL, NULL, NULL), (3, -1, 'Zażółć 中', 1e-7, '', NULL);",
+        dbName);
+    TDbConnector w(&profile, false);
+    ASSERT_TRUE(Do(w, [](auto& c) { c.ReadTableStructure("", "src"); }));
+    ASSERT_TRUE(Do(w, [](auto& c) { c.OpenQuery("", "SELECT * FROM src"); }));
+    TDbExporter ex;
+    ex.DataSet = w.DataSet.get();
+    ex.TableName = "src";
+    ex.Format = dfSql;
+    ex.InsertData = true;
+    ex.Preamble = BuildCreateTableSql("src", w.Fields, w.Indexes) + ";";
+    const std::string file = (env.Root() / "src.sql").string();
+    ASSERT_TRUE(ex.SaveToFile(file));
+
+    const std::string target = dbName + "_copy";
+    server->Query("CREATE DATABASE `" + target + "` CHARACTER SET utf8mb4");
+    std::string output;
+    ASSERT_EQ(server->RunClient(target, file, output), 0) << output;
+    const std::string select = "SELECT id, `order`, `first name`, f, t, ts FROM src ORDER BY id";
+    EXPECT_EQ(server->Query(select, target), server->Query(select, dbName));
+}

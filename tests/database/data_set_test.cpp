@@ -1,0 +1,73 @@
+// The result dataset: text conversion by the field's tag and the change log.
+#include <gtest/gtest.h>
+
+#include "database/db_data_set.h"
+#include "database/sql_text.h"
+
+using namespace database;
+
+namespace {
+
+TDbDataField F(const char* name, int tag) {
+    TDbDataField f;
+    f.Name = name;
+    f.Tag = tag;
+    return f;
+}
+
+} // namespace
+
+TEST(DbDataSet, TextFollowsTheFieldsCharacterSet) {
+    TDbDataSet ds;
+    // UTF-8, ISO-8859-2, the program's own page, and bytes of no character set.
+    ds.Fields = {F("u", 10), F("l2", 2), F("cp", 0), F("bin", 0)};
+    ds.AddFetched({"\xC4\x85 \xE4\xB8\xAD", "\xB1", "\xB9", std::string("\x00\xFF", 2)});
+    const AnsiString a = FromUtf8("ą");
+    EXPECT_EQ(ds.GetText(0, 0), a + " &#20013;");
+    EXPECT_EQ(ds.GetText(0, 1), a);
+    EXPECT_EQ(ds.GetText(0, 2), a);
+    EXPECT_EQ(ds.GetText(0, 3), std::string("\x00\xFF", 2));
+
+    ds.SetText(0, 0, a + " &#20013; &#8364;");
+    EXPECT_EQ(*ds.Value(0, 0), "\xC4\x85 \xE4\xB8\xAD &#8364;");  // no byte-order mark
+    ds.SetText(0, 1, a);
+    EXPECT_EQ(*ds.Value(0, 1), "\xB1");
+    ds.SetNull(0, 2);
+    EXPECT_TRUE(ds.IsNull(0, 2));
+    EXPECT_EQ(ds.GetText(0, 2), "");
+}
+
+TEST(DbDataSet, ChangeLog) {
+    TDbDataSet ds;
+    ds.Fields = {F("a", 0)};
+    ds.AddFetched({"1"});
+    ds.AddFetched({"2"});
+    ds.AddFetched({"3"});
+    EXPECT_FALSE(ds.HasChanges());
+    EXPECT_THROW(ds.AddFetched({"1", "2"}), std::invalid_argument);
+
+    ds.SetText(0, 0, "10");
+    ds.Delete(1);
+    const int added = ds.Append();
+    ds.SetText(added, 0, "4");
+    const int dropped = ds.Append();
+    ds.Delete(dropped);  // never reached the server: nothing to apply
+    ASSERT_EQ(ds.RecordCount(), 3);
+
+    auto delta = ds.Delta();
+    ASSERT_EQ(delta.size(), 3u);
+    EXPECT_EQ(delta[0].Status, TUpdateStatus::usModified);
+    EXPECT_EQ(*delta[0].OldValues[0], "1");
+    EXPECT_EQ(*delta[0].Values[0], "10");
+    EXPECT_EQ(delta[1].Status, TUpdateStatus::usInserted);
+    EXPECT_EQ(delta[2].Status, TUpdateStatus::usDeleted);
+    EXPECT_EQ(*delta[2].OldValues[0], "2");
+
+    // The deleted record failed: it alone stays logged.
+    ds.Reconcile({{delta[2].Id, "refused"}});
+    delta = ds.Delta();
+    ASSERT_EQ(delta.size(), 1u);
+    EXPECT_EQ(delta[0].Status, TUpdateStatus::usDeleted);
+    ds.SetText(0, 0, "11");
+    EXPECT_EQ(*ds.Delta()[0].OldValues[0], "10");  // applied values are the new originals
+}

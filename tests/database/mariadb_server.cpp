@@ -1,0 +1,292 @@
+// The MariaDB server of the database tests.
+#include "mariadb_server.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/prctl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <mysql.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+namespace vorlan::test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string FindProgram(const std::vector<std::string>& candidates) {
+    for (const auto& c : candidates)
+        if (access(c.c_str(), X_OK) == 0) return c;
+    return {};
+}
+
+int FreePort() {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = 0;
+    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+    const int port = ntohs(a.sin_port);
+    close(s);
+    return port;
+}
+
+// Starts a program with its output in a log file. The child dies with the test process,
+// so a crashed test leaves no server behind.
+int Spawn(const std::vector<std::string>& args, const std::string& logFile) {
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(1);
+        const int in = open("/dev/null", O_RDONLY);
+        const int out = open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        if (in < 0 || out < 0) _exit(126);
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(out, 2);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid > 0 ? pid : -1;
+}
+
+const char* const kInnodbOptions[] = {"--innodb-log-file-size=4M", "--innodb-buffer-pool-size=16M",
+                                      "--innodb-doublewrite=0", "--innodb-flush-log-at-trx-commit=0"};
+
+// Initialising a data folder costs seconds; every test process of this build copies one
+// made once beside the test program (made under a lock, for parallel test runs).
+bool TemplateDataDir(const std::string& installDb, fs::path& out, std::string& error) {
+    const fs::path base = SelfExecutable().parent_path();
+    out = base / "mariadb-template";
+    const fs::path lock = base / "mariadb-template.lock";
+    const int fd = open(lock.c_str(), O_CREAT | O_RDWR, 0600);
+    if (fd < 0 || flock(fd, LOCK_EX) != 0) {
+        error = "cannot lock " + lock.string();
+        return false;
+    }
+    bool ok = fs::exists(out / "mysql");
+    if (!ok) {
+        std::error_code ec;
+        fs::remove_all(out, ec);
+        const fs::path log = base / "mariadb-template.log";
+        std::vector<std::string> args = {installDb, "--no-defaults", "--user=root", "--datadir=" + out.string(),
+                                         "--auth-root-authentication-method=normal", "--skip-test-db",
+                                         "--skip-name-resolve"};
+        for (const char* o : kInnodbOptions) args.emplace_back(o);
+        const int pid = Spawn(args, log.string());
+        int status = 0;
+        if (pid > 0) waitpid(pid, &status, 0);
+        ok = pid > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 && fs::exists(out / "mysql");
+        if (!ok) {
+            error = "mariadb-install-db failed; see " + log.string();
+            fs::remove_all(out, ec);
+        }
+    }
+    flock(fd, LOCK_UN);
+    close(fd);
+    return ok;
+}
+
+MYSQL* RootConnection(int port, const std::string& db) {
+    MYSQL* m = mysql_init(nullptr);
+    if (!mysql_real_connect(m, "127.0.0.1", "root", nullptr, db.empty() ? nullptr : db.c_str(),
+                            static_cast<unsigned>(port), nullptr, CLIENT_MULTI_STATEMENTS)) {
+        mysql_close(m);
+        return nullptr;
+    }
+    mysql_set_character_set(m, "utf8mb4");
+    return m;
+}
+
+class StopAtEnd : public ::testing::Environment {
+public:
+    void TearDown() override;
+};
+
+MariaDbServer* g_server = nullptr;
+std::string g_startError;
+
+void StopAtEnd::TearDown() {
+    if (g_server) g_server->Stop();
+}
+
+const bool g_registered = [] {
+    ::testing::AddGlobalTestEnvironment(new StopAtEnd);
+    return true;
+}();
+
+} // namespace
+
+MariaDbServer* MariaDbServer::Get(std::string& error) {
+    if (!g_server && g_startError.empty()) {
+        auto* s = new MariaDbServer;
+        if (s->Start(g_startError)) g_server = s;
+        else delete s;
+    }
+    error = g_startError;
+    return g_server;
+}
+
+bool MariaDbServer::Start(std::string& error) {
+    const std::string mariadbd = FindProgram({"/usr/sbin/mariadbd", "/usr/bin/mariadbd", "/usr/sbin/mysqld"});
+    const std::string installDb = FindProgram({"/usr/bin/mariadb-install-db", "/usr/bin/mysql_install_db"});
+    if (mariadbd.empty() || installDb.empty()) {
+        error = "MariaDB server not found (mariadbd, mariadb-install-db): run scripts/install-deps";
+        return false;
+    }
+    fs::path templ;
+    if (!TemplateDataDir(installDb, templ, error)) return false;
+    const fs::path root = fs::temp_directory_path() / "mariadb";
+    fs::create_directories(root);
+    const std::string rootPattern = (root / "srv-XXXXXX").string();
+    std::vector<char> buf(rootPattern.begin(), rootPattern.end());
+    buf.push_back('\0');
+    const char* made = mkdtemp(buf.data());
+    if (!made) {
+        error = "cannot create a data folder";
+        return false;
+    }
+    const fs::path dir = made;
+    dataDir = (dir / "data").string();
+    fs::copy(templ, dataDir, fs::copy_options::recursive);
+    for (int attempt = 0; attempt < 3 && pid_ <= 0; ++attempt) {
+        port = FreePort();
+        std::vector<std::string> args = {mariadbd, "--no-defaults", "--user=root", "--datadir=" + dataDir,
+                                         "--socket=" + (dir / "sock").string(), "--port=" + std::to_string(port),
+                                         "--bind-address=127.0.0.1", "--skip-name-resolve", "--skip-log-bin",
+                                         "--pid-file=" + (dir / "pid").string()};
+        for (const char* o : kInnodbOptions) args.emplace_back(o);
+        const int pid = Spawn(args, (dir / "server.log").string());
+        if (pid <= 0) continue;
+        for (int i = 0; i < 600; ++i) {
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid) break;  // exited: the port may be taken
+            if (MYSQL* m = RootConnection(port, "")) {
+                mysql_close(m);
+                pid_ = pid;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        if (pid_ <= 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    if (pid_ <= 0) {
+        error = "mariadbd did not start; see " + (dir / "server.log").string();
+        return false;
+    }
+    std::string quotedPassword;
+    for (char c : password) {
+        if (c == '\'') quotedPassword += '\'';
+        quotedPassword += c;
+    }
+    Query("CREATE USER '" + user + "'@'%' IDENTIFIED BY '" + quotedPassword + "'; GRANT ALL ON *.* TO '" + user +
+          "'@'%' WITH GRANT OPTION;");
+    return true;
+}
+
+void MariaDbServer::Stop() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    pid_ = 0;
+    std::error_code ec;
+    fs::remove_all(fs::path(dataDir).parent_path(), ec);
+}
+
+std::vector<std::vector<std::optional<std::string>>> MariaDbServer::Query(const std::string& sql, const std::string& db) {
+    MYSQL* m = RootConnection(port, db);
+    if (!m) throw std::runtime_error("cannot connect to the test server");
+    std::vector<std::vector<std::optional<std::string>>> rows;
+    std::string error;
+    if (mysql_real_query(m, sql.data(), static_cast<unsigned long>(sql.size())) != 0) {
+        error = mysql_error(m);
+    } else {
+        do {
+            if (MYSQL_RES* res = mysql_store_result(m)) {
+                rows.clear();
+                const unsigned n = mysql_num_fields(res);
+                while (MYSQL_ROW row = mysql_fetch_row(res)) {
+                    const unsigned long* len = mysql_fetch_lengths(res);
+                    std::vector<std::optional<std::string>> r;
+                    for (unsigned i = 0; i < n; ++i)
+                        r.push_back(row[i] ? std::optional<std::string>(std::string(row[i], len[i])) : std::nullopt);
+                    rows.push_back(std::move(r));
+                }
+                mysql_free_result(res);
+            }
+            const int next = mysql_next_result(m);
+            if (next > 0) error = mysql_error(m);
+            if (next != 0) break;
+        } while (true);
+    }
+    mysql_close(m);
+    if (!error.empty()) throw std::runtime_error(error + " in: " + sql);
+    return rows;
+}
+
+int MariaDbServer::RunClient(const std::string& db, const std::string& file, std::string& output) {
+    const std::string client = FindProgram({"/usr/bin/mariadb", "/usr/bin/mysql"});
+    if (client.empty()) {
+        output = "the mariadb client is not installed: run scripts/install-deps";
+        return -1;
+    }
+    QProcess p;
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("MYSQL_PWD", QString::fromStdString(password));
+    p.setProcessEnvironment(env);
+    p.setStandardInputFile(QString::fromStdString(file));
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QString::fromStdString(client),
+            {"--no-defaults", "-h127.0.0.1", "-P" + QString::number(port), "-u" + QString::fromStdString(user),
+             "--default-character-set=utf8mb4", QString::fromStdString(db)});
+    p.waitForFinished(60000);
+    output = p.readAll().toStdString();
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+void MariaDbTest::SetUp() {
+    std::string error;
+    server = MariaDbServer::Get(error);
+    ASSERT_NE(server, nullptr) << error;
+    static std::atomic<int> counter{0};
+    char name[64];
+    std::snprintf(name, sizeof name, "t%d_%d", static_cast<int>(getpid()), counter++);
+    dbName = std::string(name);
+    server->Query("CREATE DATABASE `" + dbName + "` CHARACTER SET utf8mb4");
+    profile.Name = "test";
+    profile.Hostname = "127.0.0.1";
+    profile.Port = server->port;
+    profile.Username = server->user;
+    profile.Password = server->password;
+    profile.Database = dbName;
+    profile.Encoding = 10;
+    profile.SetCharsetStatement = database::kDefaultSetCharsetStatement;
+}
+
+} // namespace vorlan::test

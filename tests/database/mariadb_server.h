@@ -1,0 +1,48 @@
+// A real MariaDB server for the tests: a private data folder, 127.0.0.1 on a free port, a
+// user with a password. Started at most once per test program and stopped at its end.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/isolated_env.h"
+#include "database/db_server_setting.h"
+
+namespace vorlan::test {
+
+class MariaDbServer {
+public:
+    // The running server, starting it on first use; nullptr with the reason in error.
+    static MariaDbServer* Get(std::string& error);
+
+    int port = 0;
+    std::string user = "vorlan";
+    std::string password = "Hasl0-Testowe'x";
+    std::string dataDir;
+
+    // Runs statements as root; the rows of the last result (NULL as nullopt). Raises on error.
+    std::vector<std::vector<std::optional<std::string>>> Query(const std::string& sql, const std::string& db = "");
+    // Runs the `mariadb` client on a file; its exit code and output.
+    int RunClient(const std::string& db, const std::string& file, std::string& output);
+
+    void Stop();
+    ~MariaDbServer() { Stop(); }
+
+private:
+    bool Start(std::string& error);
+    int pid_ = 0;
+};
+
+// A test with a fresh database of its own on the shared server, and a profile for it.
+class MariaDbTest : public IsolatedTest {
+protected:
+    void SetUp() override;
+    MariaDbServer* server = nullptr;
+    std::string dbName;
+    database::TDbServerSetting profile;
+};
+
+} // namespace vorlan::test
