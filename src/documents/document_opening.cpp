@@ -109,6 +109,19 @@ int LongestLineLength(std::string_view bytes, int stopAt)
     return longest;
 }
 
+namespace {
+
+// The longest line of a buffer, measured until one exceeds `stopAt`.
+int BufferLongestLine(const editor::TCustomMemoSource& model, int stopAt)
+{
+    int longest = 0;
+    for (int i = 0; i < model.GetLineCount() && longest <= stopAt; ++i)
+        longest = std::max(longest, static_cast<int>(model.LineStore().GetItem(i)->Text.size()));
+    return longest;
+}
+
+} // namespace
+
 // Decodes the bytes into the document's buffer (tabs kept, trailing blanks by the
 // setting), notes the literal references and the file's own form.
 bool TFileObjects::LoadText(TFileObject& doc, const AnsiString& name, const std::string& bytes, bool reloading,
@@ -298,7 +311,8 @@ bool TFileObjects::OpenDocumentX(const AnsiString& nameIn, const AnsiString& sou
 
     AnsiString readableCopy;
     if (CheckLongLines && sourceFile.find(".unmin") == AnsiString::npos &&
-        added->MemoSource->LongestLineLength() > kMinifiedLine && MatchesExtensionList(ext, JSBeutify_File_Filter)) {
+        BufferLongestLine(*added->MemoSource, kMinifiedLine) > kMinifiedLine &&
+        MatchesExtensionList(ext, JSBeutify_File_Filter)) {
         int answer = mrYes;
         if (AskMinified)
             answer = AskQuestion(
