@@ -13,6 +13,7 @@
 #include "foundation/global_options.h"
 #include "foundation/paths.h"
 #include "foundation/remote_url.h"
+#include "foundation/str_search.h"
 #include "foundation/wildcard.h"
 #include "language/parsers.h"
 #include "platform/ansi_text.h"
@@ -54,21 +55,32 @@ AnsiString TrimLineEnds(std::string_view text)
     return out;
 }
 
-AnsiString ReplaceLineEnds(const AnsiString& text, std::string_view with)
+AnsiString ReplaceLineEnds(AnsiString text, std::string_view with)
 {
     if (with == "\r\n")
         return text;
     AnsiString out;
     out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            out.append(with);
-            ++i;
-        } else {
-            out += text[i];
-        }
+    size_t from = 0;
+    for (size_t at = text.find("\r\n"); at != AnsiString::npos; at = text.find("\r\n", from)) {
+        out.append(text, from, at - from);
+        out.append(with);
+        from = at + 2;
     }
+    out.append(text, from, AnsiString::npos);
     return out;
+}
+
+bool ContainsIgnoringCase(std::string_view text, std::string_view upperWord)
+{
+    for (size_t at = 0; (at = text.find(upperWord[0] == '<' ? '<' : upperWord[0], at)) != std::string_view::npos; ++at) {
+        size_t k = 1;
+        while (k < upperWord.size() && at + k < text.size() && UpCaseChar(text[at + k]) == upperWord[k])
+            ++k;
+        if (k == upperWord.size())
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -90,6 +102,11 @@ void RemoveBaseTags(AnsiString& text)
 
 TEncodingCode TFileObjects::GetSaveEncoding(int index, const AnsiString& name) const
 {
+    return GetSaveEncodingFor(index, name, GetText(index));
+}
+
+TEncodingCode TFileObjects::GetSaveEncodingFor(int index, const AnsiString& name, std::string_view text) const
+{
     if (DontConvertSave)
         return kEncUndetermined;
     const TFileObject* doc = GetDocument(index);
@@ -97,8 +114,12 @@ TEncodingCode TFileObjects::GetSaveEncoding(int index, const AnsiString& name) c
         return DefaultEncodingSave;
     if (doc->ForcedEncoding != kEncUndetermined)
         return doc->ForcedEncoding;
-    const TEncodingCode declared = DetectDeclaredEncoding(GetText(index));
+    const TEncodingCode declared = DetectDeclaredEncoding(text);
     if (declared == kEncUndetermined && UseLoadedEncodingWhenSaving && doc->OpenedEncoding != kEncUndetermined)
+        return doc->OpenedEncoding;
+    // A page declaring UTF-16 keeps the byte order it was opened with.
+    const auto isUtf16 = [](TEncodingCode c) { return c == kEncUtf16LE || c == kEncUtf16BE; };
+    if (isUtf16(declared) && isUtf16(doc->OpenedEncoding) && UseLoadedEncodingWhenSaving)
         return doc->OpenedEncoding;
     if (declared != kEncUndetermined)
         return declared;
@@ -110,7 +131,8 @@ TEncodingCode TFileObjects::GetSaveEncoding(int index, const AnsiString& name) c
 }
 
 // The bytes of the text in the save encoding, its line ends and its literal references.
-AnsiString TFileObjects::EncodeForSave(int index, const AnsiString& name, AnsiString text, char marker) const
+AnsiString TFileObjects::EncodeForSave(int index, const AnsiString& name, AnsiString text, char marker,
+                                       TEncodingCode code) const
 {
     const TFileObject& doc = *GetDocument(index);
     if (RemoveTrailingSpacesOnSave)
@@ -127,9 +149,8 @@ AnsiString TFileObjects::EncodeForSave(int index, const AnsiString& name, AnsiSt
         else
             endOfLine = EndOfLineEncoding == 1 ? 2 : EndOfLineEncoding == 2 ? 3 : 1;
     }
-    text = ReplaceLineEnds(text, endOfLine == 2 ? "\r" : endOfLine == 3 ? "\n" : "\r\n");
+    text = ReplaceLineEnds(std::move(text), endOfLine == 2 ? "\r" : endOfLine == 3 ? "\n" : "\r\n");
 
-    const TEncodingCode code = GetSaveEncoding(index, name);
     ConversionSettings settings = CurrentConversionSettings();
     if (code == kEncUtf8 && code == doc.OpenedEncoding)
         settings.noUtf8Mark = !doc.OpenedWithMark;  // the file keeps its own form
@@ -173,10 +194,12 @@ bool TFileObjects::WriteDocument(int index, const AnsiString& name, bool isCopy,
     try {
         const FileObjectsHooks hooks = ListHooks();
         AnsiString text = GetText(index);
+        bool metaChanged = false;
         if (hooks.updateMetaData) {
             AnsiString updated = text;
             if (hooks.updateMetaData(updated) && updated != text) {
-                text = updated;
+                text = std::move(updated);
+                metaChanged = true;
                 if (!isCopy) {
                     const auto selection = doc->GetSelection();
                     SetText(index, text, true);
@@ -186,14 +209,15 @@ bool TFileObjects::WriteDocument(int index, const AnsiString& name, bool isCopy,
         }
         // The references the author wrote stay as written.
         char marker = 0;
-        if (text == GetText(index) && doc->LiteralReferenceCount() > 0) {
+        if (!metaChanged && doc->LiteralReferenceCount() > 0) {
             marker = FreeMarker(text);
             if (marker != 0)
                 text = doc->TextWithLiteralMarkers(marker);
         }
         if (isCopy && BASE_Tag_PrevDel)
             RemoveBaseTags(text);
-        const AnsiString bytes = EncodeForSave(index, name, std::move(text), marker);
+        const TEncodingCode code = GetSaveEncodingFor(index, name, text);
+        const AnsiString bytes = EncodeForSave(index, name, std::move(text), marker, code);
 
         AnsiString target = name;
         if (remote)
@@ -256,10 +280,9 @@ bool TFileObjects::SaveDocumentTo(int index, const AnsiString& nameIn)
     // The charset question: an 8-bit page without a declaration cannot be read right.
     if (WarnOnNoMetaEncoding && !(WarnOnNoMetaEncoding_OnlyFirstTime && doc->DoNotWarnNoEncodingDecl)) {
         const AnsiString text = GetText(index);
-        const TEncodingCode code = GetSaveEncoding(index, name);
-        const AnsiString upper = AnsiUpperCase(text);
-        if (DetectDeclaredEncoding(text) == kEncUndetermined && code >= kEncIso8859_1 &&
-            (upper.find("<HTML>") != AnsiString::npos || upper.find("<?XML") != AnsiString::npos)) {
+        const TEncodingCode code = GetSaveEncodingFor(index, name, text);
+        if (code >= kEncIso8859_1 && DetectDeclaredEncoding(text) == kEncUndetermined &&
+            (ContainsIgnoringCase(text, "<HTML>") || ContainsIgnoringCase(text, "<?XML"))) {
             SelectDocument(index);
             const int answer = AskQuestion(
                 Txt("Pytanie"),

@@ -424,6 +424,9 @@ void TFileObject::ClearLiteralReferences()
 void TFileObject::RecordLiteralReferences(std::string_view bytes, TEncodingCode code, std::string_view decoded)
 {
     ClearLiteralReferences();
+    // Without "&#" in the decoded text there is nothing to keep (the common case).
+    if (decoded.find("&#") == std::string_view::npos)
+        return;
     const std::optional<std::u16string> source = SourceCharacters(bytes, code);
     if (!source)
         return;

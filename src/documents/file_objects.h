@@ -102,6 +102,8 @@ public:
     bool WriteDocument(int index, const AnsiString& name, bool isCopy, bool withState);
     bool WriteDocumentCopy(int index, const AnsiString& name, bool isCopy) { return WriteDocument(index, name, isCopy, false); }
     foundation::TEncodingCode GetSaveEncoding(int index, const AnsiString& name) const;
+    // The same for a given text of the document (saves a copy of a large text).
+    foundation::TEncodingCode GetSaveEncodingFor(int index, const AnsiString& name, std::string_view text) const;
     bool ReloadDocument(int index);
 
     // Session flags of the long-line and minified-file guards (Editor/AskBigDocsHighlightOff).
@@ -114,7 +116,8 @@ private:
     struct Loaded;
     bool LoadText(TFileObject& doc, const AnsiString& name, const std::string& bytes, bool reloading,
                   foundation::TEncodingCode forced);
-    AnsiString EncodeForSave(int index, const AnsiString& name, AnsiString text, char marker) const;
+    AnsiString EncodeForSave(int index, const AnsiString& name, AnsiString text, char marker,
+                             foundation::TEncodingCode code) const;
     std::vector<std::unique_ptr<TFileObject>> documents_;
     int current_ = -1;
 };
