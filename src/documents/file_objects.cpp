@@ -2,9 +2,14 @@
 #include "documents/file_objects.h"
 
 #include <algorithm>
+#include <chrono>
 #include <mutex>
 
+#include "documents/general_routines.h"
 #include "documents/message_hooks.h"
+#include "documents/tag_case.h"
+#include "editor/model/linear_offsets.h"
+#include "foundation/files.h"
 #include "foundation/file_io.h"
 #include "foundation/global_options.h"
 #include "foundation/paths.h"
@@ -348,6 +353,151 @@ void TFileObjects::NotifyListChanged()
 {
     if (OnListChanged)
         OnListChanged(*this);
+}
+
+AnsiString TFileObjects::GetFileLanguage(int index, const AnsiString& fileName) const
+{
+    AnsiString fallback = DefaultDocsLanguage;
+    if (fallback == "HTML 4.01" || fallback.empty())
+        fallback = "HTML 5";
+    AnsiString text;
+    try {
+        text = LoadFileToString(fileName);
+    } catch (const Error&) {
+        return fallback;
+    }
+    if (AnsiString set = DetectTextLanguage(text); !set.empty())
+        return set;
+    const FileObjectsHooks hooks = ListHooks();
+    const TFileObject* doc = GetDocument(index);
+    if (hooks.projectLanguage && doc)
+        if (AnsiString set = hooks.projectLanguage(doc->FileName); !set.empty())
+            return set;
+    return fallback;
+}
+
+void TFileObjects::SetTabSpaces(const AnsiString& text)
+{
+    int spaces = 4;
+    try {
+        size_t used = 0;
+        spaces = std::stoi(text, &used);
+        if (used != text.size())
+            spaces = 4;
+    } catch (...) {
+        spaces = 4;
+    }
+    for (const auto& doc : documents_)
+        doc->MemoSource->SetSpacesInTab(spaces);
+}
+
+void TFileObjects::TouchActiveDocument()
+{
+    if (TFileObject* doc = GetDocument(GetActiveIndex())) {
+        using namespace std::chrono;
+        doc->LastUsed = 25569.0 + duration<double>(system_clock::now().time_since_epoch()).count() / 86400.0;
+    }
+}
+
+void TFileObjects::SetActiveSecondMemoFocused(int value)
+{
+    if (TFileObject* doc = GetDocument(GetActiveIndex()))
+        doc->SecondMemoFocused = value == 1;
+}
+
+void TFileObjects::UpdateReadOnly(int index)
+{
+    if (TFileObject* doc = GetDocument(index))
+        doc->MemoSource->SetReadOnly(IsSaving(index));
+}
+
+void TFileObjects::InvalidateSpelling()
+{
+    for (const auto& doc : documents_)
+        if (doc->GetLiveSpell())
+            doc->SpellRecheckPending = true;
+    if (TFileObject* active = GetDocument(GetActiveIndex()); active && active->SpellRecheckPending) {
+        active->MemoSource->ResetLineStates();
+        active->SpellRecheckPending = false;
+    }
+}
+
+void TFileObjects::WriteDocumentState(int index)
+{
+    const FileObjectsHooks hooks = ListHooks();
+    if (const TFileObject* doc = GetDocument(index); doc && hooks.writeDocumentState)
+        hooks.writeDocumentState(index, doc->FileName);
+}
+
+void ChangeActiveDocumentTagCase(TFileObjects& list, bool upper)
+{
+    const int index = list.GetActiveIndex();
+    if (index < 0)
+        return;
+    AnsiString text = list.GetText(index);
+    ChangeTagCase(upper, text);
+    list.SetText(index, text, true);
+}
+
+void CollectAttributeValuesInActiveDoc(TFileObjects& list, std::string_view tagName, std::string_view attrName,
+                                       std::vector<AnsiString>& values)
+{
+    const int index = list.GetActiveIndex();
+    if (index >= 0)
+        CollectAttributeValues(RemoveHtmlComments(list.GetText(index)), tagName, attrName, values);
+}
+
+bool GoToAnchor(TFileObjects& list, const AnsiString& name)
+{
+    TFileObject* doc = list.GetDocument(list.GetActiveIndex());
+    if (!doc)
+        return false;
+    const AnsiString text = list.GetText(list.GetActiveIndex());
+    const AnsiString patterns[] = {"<a name=\"" + name + "\"", "id=\"" + name + "\"", "id=" + name, "<a name=" + name};
+    const AnsiString upperText = AnsiUpperCase(text);
+    for (const AnsiString& pattern : patterns) {
+        // Found as literal text, letter case ignored: a name may hold "?" or "#".
+        const size_t found = upperText.find(AnsiUpperCase(pattern));
+        if (found == AnsiString::npos)
+            continue;
+        const int pos = static_cast<int>(found) + 1;
+        const std::string_view before = std::string_view(text).substr(0, static_cast<size_t>(pos - 1));
+        const int64_t offset = static_cast<int64_t>(before.size()) - std::count(before.begin(), before.end(), '\r');
+        doc->MemoSource->ClearSelection();
+        const editor::TPoint at = editor::OffsetToPoint(*doc->MemoSource, offset);
+        doc->MemoSource->SetCaretPos(at.X, at.Y);
+        return true;
+    }
+    return false;
+}
+
+namespace {
+
+void ReplaceSelection(TFileObjects& list, const std::function<AnsiString(const AnsiString&)>& change, bool caretAtStart)
+{
+    TFileObject* doc = list.GetDocument(list.GetActiveIndex());
+    if (!doc || !doc->MemoSource->HasSelection())
+        return;
+    editor::TCustomMemoSource& model = *doc->MemoSource;
+    const int64_t start = editor::GetSelStart(model);
+    const std::string selected = editor::GetSelText(model);
+    doc->StoreBookmarkLines();
+    editor::ReplaceSelText(model, change(selected));
+    doc->RestoreBookmarkLines();
+    if (caretAtStart)
+        editor::SetSelStart(model, start);
+}
+
+} // namespace
+
+void ChangeSelectionCase(TFileObjects& list, bool upper)
+{
+    ReplaceSelection(list, [&](const AnsiString& s) { return ChangeCaseKeepEntities(s, upper); }, false);
+}
+
+void StripTagsFromSelection(TFileObjects& list)
+{
+    ReplaceSelection(list, [](const AnsiString& s) { return RemoveTagsFromText(s); }, true);
 }
 
 } // namespace documents

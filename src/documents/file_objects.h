@@ -74,8 +74,18 @@ public:
     AnsiString DetectTextLanguage(std::string_view text) const;
     int GetFirstNumberedBookmark() const;
 
+    // Tag-definition set of a file that need not be open: the file's first 11 lines,
+    // else the project's language (for the document at index), else the default.
+    AnsiString GetFileLanguage(int index, const AnsiString& fileName) const;
+
     // ---- changes
     void SetText(int index, const AnsiString& text, bool keepCaret);
+    void SetTabSpaces(const AnsiString& text);
+    void TouchActiveDocument();
+    void SetActiveSecondMemoFocused(int value);
+    void UpdateReadOnly(int index);
+    void InvalidateSpelling();
+    void WriteDocumentState(int index);
     void SetTitle(int index, const AnsiString& title);
     void RenameDocument(int index, const AnsiString& newName);
     void MoveDocument(int from, int to);
@@ -121,6 +131,17 @@ private:
     std::vector<std::unique_ptr<TFileObject>> documents_;
     int current_ = -1;
 };
+
+// Text operations on the current document (nothing without one).
+void ChangeActiveDocumentTagCase(TFileObjects& list, bool upper);
+void CollectAttributeValuesInActiveDoc(TFileObjects& list, std::string_view tagName, std::string_view attrName,
+                                       std::vector<AnsiString>& values);
+// Puts the caret on the first anchor or id of that name; false when there is none.
+bool GoToAnchor(TFileObjects& list, const AnsiString& name);
+// The selection upper- or lower-cased with entities kept / without tags; bookmarks stay
+// on their lines.
+void ChangeSelectionCase(TFileObjects& list, bool upper);
+void StripTagsFromSelection(TFileObjects& list);
 
 // The one list of the program.
 TFileObjects& FileObjects();

@@ -185,5 +185,65 @@ TEST_F(DocumentListTest, MovingAndSortingKeepTheDocuments)
     EXPECT_GE(changes, 5);
 }
 
+TEST_F(DocumentListTest, OperationsOnTheCurrentDocument)
+{
+    TFileObjects list;
+    std::vector<AnsiString> values{"kept"};
+    CollectAttributeValuesInActiveDoc(list, "a", "href", values);
+    EXPECT_EQ(values.size(), 1u);
+    EXPECT_FALSE(GoToAnchor(list, "x"));
+
+    ASSERT_TRUE(list.NewDocumentFromText("<a href=\"1\">x</a>\r\n<!-- <a href=\"2\"> -->\r\n"
+                                         "<p id=\"q?1\">one</p>\r\n<div id=q1>two</div>",
+                                         true));
+    CollectAttributeValuesInActiveDoc(list, "a", "href", values);
+    EXPECT_EQ(values, (std::vector<AnsiString>{"kept", "1"}));
+    TFileObject* doc = list.GetDocument(0);
+    ASSERT_TRUE(GoToAnchor(list, "q1"));  // only the unquoted form names it
+    EXPECT_EQ(doc->MemoSource->GetCaretPoint(), (editor::TPoint{5, 3}));
+    ASSERT_TRUE(GoToAnchor(list, "Q?1"));
+    EXPECT_EQ(doc->MemoSource->GetCaretPoint(), (editor::TPoint{3, 2}));
+
+    ChangeActiveDocumentTagCase(list, true);
+    EXPECT_EQ(list.GetFirstLine(0), "<A HREF=\"1\">x</A>");
+
+    doc->MemoSource->SetBookmark(4, {3, 3});
+    doc->MemoSource->SetSelection(editor::stStreamSel, 0, 2, 5, 3);
+    ChangeSelectionCase(list, false);
+    EXPECT_EQ(doc->MemoSource->LineStore().GetItem(2)->Text, "<p id=\"q?1\">one</p>");
+    doc->MemoSource->SetSelection(editor::stStreamSel, 0, 3, 21, 3);
+    StripTagsFromSelection(list);
+    EXPECT_EQ(doc->MemoSource->LineStore().GetItem(3)->Text, "two");
+    editor::TPoint at{};
+    ASSERT_TRUE(doc->MemoSource->GetBookmark(4, at));
+    EXPECT_EQ(at.Y, 3);
+}
+
+TEST_F(DocumentListTest, LanguageOfDocumentsAndFiles)
+{
+    FileObjectsHooks hooks;
+    hooks.tagSetNameOfText = [](std::string_view text) {
+        return text.find("<svg") != std::string_view::npos ? AnsiString("SVG") : AnsiString();
+    };
+    hooks.projectLanguage = [](const AnsiString& name) {
+        return name.find("/proj/") != AnsiString::npos ? AnsiString("XHTML 1.0") : AnsiString();
+    };
+    SetFileObjectsHooks(hooks);
+    Write("pic.xml", "<?xml version=\"1.0\"?>\n<svg xmlns=\"x\"/>\n");
+    Write("proj/page.html", "<p>x</p>");
+    TFileObjects list;
+    ASSERT_TRUE(list.OpenDocument(Path("pic.xml"), true));
+    ASSERT_TRUE(list.OpenDocument(Path("proj/page.html"), true));
+    EXPECT_EQ(list.GetDocumentLanguage(0), "SVG");
+    EXPECT_EQ(list.GetDocumentLanguage(1), "XHTML 1.0");
+    list.GetDocument(1)->ForcedDocumentLanguage = "HTML 4.01 Strict";
+    EXPECT_EQ(list.GetDocumentLanguage(1), "HTML 4.01 Strict");
+    EXPECT_EQ(list.GetFileLanguage(1, Path("pic.xml")), "SVG");
+    EXPECT_EQ(list.GetFileLanguage(0, Path("proj/page.html")), "HTML 5");
+    EXPECT_EQ(list.GetFileLanguage(1, Path("missing.html")), "HTML 5");
+    foundation::DefaultDocsLanguage = "HTML 4.01";
+    EXPECT_EQ(list.GetDocumentLanguage(7), "HTML 5");
+}
+
 } // namespace
 } // namespace documents::test

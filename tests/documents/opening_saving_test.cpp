@@ -327,6 +327,33 @@ TEST_F(OpeningSavingTest, LongLineAndMinifiedFileGuards)
     EXPECT_FALSE(list.GetDocument(1)->BracketHighlight);
 }
 
+TEST_F(OpeningSavingTest, UnsupportedExtensionAsksAndMayInsertAReferenceInstead)
+{
+    AnsiString inserted;
+    FileObjectsHooks hooks;
+    hooks.insertFileReference = [&](const AnsiString& name) { inserted = name; };
+    SetFileObjectsHooks(hooks);
+    Write("pic.bmp", "BM");
+    Write(".htaccess", "Deny from all\n");
+    TFileObjects list;
+    answers = {mrNo};
+    EXPECT_TRUE(list.OpenDocument(Path("pic.bmp"), true));
+    EXPECT_EQ(list.GetCount(), 0);
+    EXPECT_EQ(inserted, Path("pic.bmp"));
+    EXPECT_TRUE(AskedAbout("nie znajduje się na liście plików"));
+    answers = {mrYes};
+    EXPECT_TRUE(list.OpenDocument(Path("pic.bmp"), true));
+    EXPECT_EQ(list.GetCount(), 1);
+    asked.clear();
+    EXPECT_TRUE(list.OpenDocument(Path(".htaccess"), true));
+    EXPECT_TRUE(asked.empty());
+    foundation::WarnIfNoExtensionOnFileOpen = false;
+    Write("data.bin", "x");
+    EXPECT_TRUE(list.OpenDocument(Path("data.bin"), true));
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(list.GetCount(), 3);
+}
+
 TEST_F(OpeningSavingTest, MissingAndUnreadableFilesAreErrorsNotEmptyDocuments)
 {
     TFileObjects list;
