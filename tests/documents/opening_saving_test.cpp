@@ -189,6 +189,25 @@ TEST_F(OpeningSavingTest, SaveEncodingAndLineEnds)
     }
 }
 
+// Characters the save encoding cannot hold are written as numeric references, never dropped.
+TEST_F(OpeningSavingTest, CharactersOutsideTheSaveEncodingBecomeReferences)
+{
+    const std::pair<TEncodingCode, const char*> cases[] = {
+        {5, "\xB1 &#20013; &#1078; &#128512;"},          // ISO-8859-2: the Polish letter as itself
+        {8, "&#261; &#20013; \xD6 &#128512;"},           // ISO-8859-5: the Cyrillic letter as itself
+        {13, "\xB9 &#20013; &#1078; &#128512;"},         // the ANSI page keeps the buffer's references
+        {3, "\xC4\x85 \xE4\xB8\xAD \xD0\xB6 \xF0\x9F\x98\x80"},
+    };
+    for (const auto& [code, bytes] : cases) {
+        SCOPED_TRACE(static_cast<int>(code));
+        TFileObjects list;
+        ASSERT_TRUE(list.NewDocumentFromText("\xB9 &#20013; &#1078; &#128512;", true));
+        list.GetDocument(0)->ForcedEncoding = code;
+        ASSERT_TRUE(list.SaveDocumentTo(0, Path("refs.txt")));
+        EXPECT_EQ(Read("refs.txt"), bytes);
+    }
+}
+
 TEST_F(OpeningSavingTest, BackupIsACopyAndTheOldFileStaysUntilTheNewOneIsWhole)
 {
     foundation::CreateBackupOnSave = true;
@@ -450,7 +469,9 @@ TEST_F(OpeningSavingTest, RemoteDocumentsGoThroughTheEngine)
     ASSERT_TRUE(list.SaveDocument(0));
     EXPECT_EQ(fake->uploaded, "<p>new \xC5\xBC</p>\n");
     EXPECT_EQ(fake->uploadedTo, url);
-    EXPECT_FALSE(foundation::FileExistsSafe(fake->uploadedFrom));  // the working copy is gone
+    // The working copy had a name of its own in the private temporary folder, and is gone.
+    EXPECT_EQ(fake->uploadedFrom.rfind(foundation::GetTempDir(), 0), 0u);
+    EXPECT_FALSE(foundation::FileExistsSafe(fake->uploadedFrom));
     EXPECT_FALSE(list.IsSaving(0));
     EXPECT_FALSE(doc->MemoSource->ReadOnly());
 
