@@ -36,17 +36,25 @@ char FreeMarker(std::string_view text)
     return 0;
 }
 
-AnsiString TrimLineEnds(std::string_view text)
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+AnsiString TrimLineEnds(AnsiString text)
 {
+    // Most texts have no trailing blanks (the buffer drops them on loading): no copy then.
+    bool any = !text.empty() && IsBlank(text.back());
+    for (size_t at = text.find_first_of("\r\n"); !any && at != AnsiString::npos; at = text.find_first_of("\r\n", at + 1))
+        any = at > 0 && IsBlank(text[at - 1]);
+    if (!any)
+        return text;
     AnsiString out;
     out.reserve(text.size());
     size_t lineStart = 0;
     for (size_t i = 0; i <= text.size(); ++i) {
         if (i == text.size() || text[i] == '\r' || text[i] == '\n') {
-            std::string_view line = text.substr(lineStart, i - lineStart);
-            while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
-                line.remove_suffix(1);
-            out.append(line);
+            size_t end = i;
+            while (end > lineStart && IsBlank(text[end - 1]))
+                --end;
+            out.append(text, lineStart, end - lineStart);
             if (i < text.size())
                 out += text[i];
             lineStart = i + 1;
@@ -136,7 +144,7 @@ AnsiString TFileObjects::EncodeForSave(int index, const AnsiString& name, AnsiSt
 {
     const TFileObject& doc = *GetDocument(index);
     if (RemoveTrailingSpacesOnSave)
-        text = TrimLineEnds(text);
+        text = TrimLineEnds(std::move(text));
     // Line ends are chosen on the text, before encoding: in UTF-16 they are two bytes.
     int endOfLine = doc.EndOfLine;
     if (endOfLine == 0) {
