@@ -1,6 +1,10 @@
 // The open document and the document list: marks, to-do items, named bookmarks, accessors
 // that never raise, names, captions, titles and whole-text changes.
+#include <cstdlib>
+
 #include "documents/file_utilities.h"
+#include "foundation/user_data_folder.h"
+#include "language/parsers.h"
 #include "documents_fixture.h"
 
 namespace documents::test {
@@ -243,6 +247,41 @@ TEST_F(DocumentListTest, LanguageOfDocumentsAndFiles)
     EXPECT_EQ(list.GetFileLanguage(1, Path("missing.html")), "HTML 5");
     foundation::DefaultDocsLanguage = "HTML 4.01";
     EXPECT_EQ(list.GetDocumentLanguage(7), "HTML 5");
+}
+
+TEST_F(DocumentListTest, DocumentsGetTheirSchemeByExtension)
+{
+    const char* data = std::getenv("VORLAN_TEST_DATA");
+    const fs::path shipped = (data ? fs::path(data).parent_path().parent_path().parent_path()
+                                   : fs::current_path().parent_path().parent_path()) /
+                             "data/Settings/SyntaxScripts";
+    const fs::path folder = env.UserDataDir() / "Settings/SyntaxScripts";
+    fs::create_directories(folder);
+    for (const char* name : {"CSS", "HTML+PHP extended", "JavaScript"})
+        fs::copy_file(shipped / (std::string(name) + ".sch"), folder / (std::string(name) + ".sch"));
+    const AnsiString saved = foundation::UserDataFolder;
+    foundation::UserDataFolder = env.UserDataDir().string() + "/";
+    struct Restore {
+        AnsiString value;
+        ~Restore() { foundation::UserDataFolder = value; }
+    } restore{saved};
+    language::TParsers::InitDefaultExtensions();
+
+    Write("style.CSS", "p {}\n");
+    TFileObjects list;
+    ASSERT_TRUE(list.OpenDocument(Path("style.CSS"), true));
+    TFileObject* doc = list.GetDocument(0);
+    EXPECT_EQ(doc->GetSchemeName(), "CSS");
+    EXPECT_NE(doc->MemoSource->SyntaxParser(), nullptr);
+    // An unknown scheme falls back to the default one, under the default's name.
+    doc->SetSchemeName("No such scheme");
+    EXPECT_EQ(doc->GetSchemeName(), "HTML+PHP extended");
+    EXPECT_EQ(doc->MemoSource->SyntaxParser(), language::Parsers().GetParser("HTML+PHP extended"));
+    doc->SetSchemeName("");
+    EXPECT_EQ(doc->MemoSource->SyntaxParser(), nullptr);
+    // Saving under another extension changes the scheme.
+    ASSERT_TRUE(list.SaveDocumentTo(0, Path("script.js")));
+    EXPECT_EQ(doc->GetSchemeName(), "JavaScript");
 }
 
 } // namespace

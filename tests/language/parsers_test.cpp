@@ -106,6 +106,23 @@ TEST_F(ParsersTest, EnginesAreSharedAndDarkVariantsMadeFromLightFiles)
     EXPECT_NE(std::find(names.begin(), names.end(), "XML"), names.end());
 }
 
+TEST_F(ParsersTest, BrokenSchemeFilesGiveNoEngineAndReloadReportsTheFailure)
+{
+    TParsers parsers;
+    ASSERT_NE(parsers.GetParser("CSS"), nullptr);
+    vorlan::test::WriteFileBytes(folder / "CSS.sch", "this is no scheme");
+    vorlan::test::WriteFileBytes(folder / "Broken.sch", "this is no scheme");
+    AnsiString caption;
+    SetSchemeErrorHook([&](const AnsiString& c, const AnsiString&) { caption = c; });
+    EXPECT_FALSE(parsers.ReloadParser("CSS"));
+    SetSchemeErrorHook({});
+    EXPECT_FALSE(caption.empty());
+    EXPECT_TRUE(parsers.IsParserLoaded("CSS"));  // the engine stays, as the failed load left it
+    EXPECT_EQ(parsers.GetParser("Broken"), nullptr);
+    EXPECT_FALSE(parsers.IsParserLoaded("Broken"));
+    EXPECT_FALSE(parsers.ReloadParser("Not loaded"));
+}
+
 TEST_F(ParsersTest, ColourTableTextReadsLineByLine)
 {
     editor::TFontList table;
