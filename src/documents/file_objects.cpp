@@ -145,6 +145,13 @@ AnsiString TFileObjects::GetDisplayName(int index) const
     if (!doc)
         return {};
     const AnsiString namePart = ExtractUrlFileName(doc->FileName);
+    if (OpenFilesListMode == 2) {
+        const FileObjectsHooks hooks = ListHooks();
+        if (hooks.projectPathBelowRoot)
+            if (AnsiString below = hooks.projectPathBelowRoot(doc->FileName); !below.empty())
+                return below;
+        return namePart;
+    }
     if (OpenFilesListMode == 3) {
         AnsiString title = GetTitle(index);
         if (title.empty())
@@ -167,18 +174,25 @@ AnsiString TFileObjects::GetWindowCaption(int index) const
     const TFileObject* doc = GetDocument(index);
     if (!doc)
         return {};
+    const bool remote = IsRemotePath(doc->FileName);
+    AnsiString server;
+    if (remote) {
+        const FileObjectsHooks hooks = ListHooks();
+        if (hooks.serverNameForUrl)
+            if (const AnsiString name = hooks.serverNameForUrl(doc->FileName); !name.empty())
+                server = "(" + name + ") ";
+    }
     if (DocTitleInsteadOfFilename) {
         const AnsiString title = GetTitle(index);
         if (!title.empty())
-            return "\"" + title + "\"";
+            return server + "\"" + title + "\"";
     }
     if (doc->FileName == kUntitledName)
         return doc->FileName;
-    const bool remote = IsRemotePath(doc->FileName);
     if (!Title_path)
-        return ExtractUrlFileName(doc->FileName);
+        return server + ExtractUrlFileName(doc->FileName);
     // A remote name is shown without user and password.
-    return remote ? NormalizeRemoteUrl(doc->FileName, false) : doc->FileName;
+    return remote ? server + NormalizeRemoteUrl(doc->FileName, false) : doc->FileName;
 }
 
 AnsiString TFileObjects::DetectTextLanguage(std::string_view text) const

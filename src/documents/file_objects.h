@@ -32,6 +32,9 @@ struct FileObjectsHooks {
     // The project holding a file: its default language, line-end code (1 CR LF, 2 CR,
     // 3 LF, other: defer), encoding (0 none) and its name-below-root; empty/0 without one.
     std::function<AnsiString(const AnsiString& fileName)> projectLanguage;
+    std::function<AnsiString(const AnsiString& fileName)> projectPathBelowRoot;
+    // The name of the defined server a URL belongs to; empty when none.
+    std::function<AnsiString(const AnsiString& url)> serverNameForUrl;
     std::function<int(const AnsiString& fileName)> projectEndOfLine;
     std::function<foundation::TEncodingCode(const AnsiString& fileName)> projectEncoding;
     // The page tools' META updates on a text being saved; true when the text changed.

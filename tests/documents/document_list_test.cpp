@@ -69,6 +69,30 @@ TEST_F(DocumentListTest, DisplayNamesByTitle)
     EXPECT_EQ(list.GetDisplayName(2), "[bez_nazwy]");
 }
 
+TEST_F(DocumentListTest, CaptionsOfRemoteAndProjectDocuments)
+{
+    FileObjectsHooks hooks;
+    hooks.serverNameForUrl = [](const AnsiString& url) {
+        return url.find("example.org") != AnsiString::npos ? AnsiString("Site") : AnsiString();
+    };
+    hooks.projectPathBelowRoot = [](const AnsiString& name) {
+        return name.find("/proj/") != AnsiString::npos ? name.substr(name.find("/proj/") + 6) : AnsiString();
+    };
+    SetFileObjectsHooks(hooks);
+    TFileObjects list;
+    ASSERT_TRUE(list.NewDocumentFromText("<p>x</p>", true));
+    list.GetDocument(0)->FileName = "ftp://me:pw@example.org/dir/a.html";
+    EXPECT_EQ(list.GetWindowCaption(0), "(Site) ftp://example.org/dir/a.html");
+    foundation::Title_path = false;
+    EXPECT_EQ(list.GetWindowCaption(0), "(Site) a.html");
+    ASSERT_TRUE(list.NewDocumentFromText("<title>T</title>", true));
+    list.GetDocument(1)->FileName = "/w/proj/sub/b.html";
+    EXPECT_EQ(list.GetWindowCaption(1), "\"T\"");
+    foundation::OpenFilesListMode = 2;
+    EXPECT_EQ(list.GetDisplayName(1), "sub/b.html");
+    EXPECT_EQ(list.GetDisplayName(0), "a.html");
+}
+
 TEST_F(DocumentListTest, SetTextKeepsMarksWithinTheNewText)
 {
     TFileObjects list;
