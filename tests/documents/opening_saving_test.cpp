@@ -23,7 +23,8 @@ class OpeningSavingTest : public DocumentsTest {};
 struct RoundTripCase {
     const char* file;
     TEncodingCode opened;
-    int literals;  // references the file holds as text that saving would otherwise change
+    int literals;          // references the file holds as text that saving would otherwise change
+    const char* fragment;  // a piece of the text as the buffer must hold it (ANSI, Windows-1250)
 };
 
 TEST_F(OpeningSavingTest, EveryEncodingFixtureSavesToTheSameBytes)
@@ -33,11 +34,20 @@ TEST_F(OpeningSavingTest, EveryEncodingFixtureSavesToTheSameBytes)
     foundation::EncodingSources sources;
     sources.guessEncoding = [](std::string_view, const AnsiString&) { return foundation::kEncAnsi; };
     foundation::SetEncodingSources(sources);
+    const char* const polish = "Za\xBF\xF3\xB3\xE6 g\xEA\x9Cl\xB9";  // "Zażółć gęślą"
     const RoundTripCase cases[] = {
-        {"cp1250_plain.html", 13, 0},       {"iso8859_2_meta.html", 5, 0},    {"latin2_label.html", 5, 0},
-        {"utf8_meta.html", 3, 3},           {"utf8_bom.txt", 3, 3},           {"utf16le.html", 2, 3},
-        {"utf16be.html", 1, 0},             {"xml_single_quotes.xml", 5, 0},  {"charset_utf8.css", 3, 0},
-        {"cyrillic_iso8859_5.html", 8, 0},  {"greek_iso8859_7.xml", 10, 0},   {"chinese_emoji_utf8.html", 3, 3},
+        {"cp1250_plain.html", 13, 0, polish},
+        {"iso8859_2_meta.html", 5, 0, polish},
+        {"latin2_label.html", 5, 0, polish},
+        {"utf8_meta.html", 3, 3, "&#25105;&#33021;"},  // Chinese, one reference per character
+        {"utf8_bom.txt", 3, 3, "Emoji: &#128512; &#127881;"},
+        {"utf16le.html", 2, 3, "&#1057;&#1098;&#1077;"},  // Cyrillic
+        {"utf16be.html", 1, 0, "&#926;&#949;"},           // Greek
+        {"xml_single_quotes.xml", 5, 0, polish},
+        {"charset_utf8.css", 3, 0, "&#8594; &#9733;"},
+        {"cyrillic_iso8859_5.html", 8, 0, "&#1057;&#1098;&#1077;&#1096;&#1100;"},
+        {"greek_iso8859_7.xml", 10, 0, "&#926;&#949;&#963;"},
+        {"chinese_emoji_utf8.html", 3, 3, "&#128077;&#127997;"},
     };
     for (const RoundTripCase& c : cases) {
         SCOPED_TRACE(c.file);
@@ -49,6 +59,7 @@ TEST_F(OpeningSavingTest, EveryEncodingFixtureSavesToTheSameBytes)
         ASSERT_NE(doc, nullptr);
         EXPECT_EQ(doc->OpenedEncoding, c.opened);
         EXPECT_EQ(doc->LiteralReferenceCount(), c.literals);
+        EXPECT_NE(list.GetText(0).find(c.fragment), AnsiString::npos) << list.GetText(0);
         EXPECT_FALSE(list.IsModified(0));
         ASSERT_TRUE(list.SaveDocument(0));
         EXPECT_EQ(Read(c.file), bytes);
