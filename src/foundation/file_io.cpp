@@ -131,7 +131,10 @@ public:
         RemoveStaleTempFilesOnce(dir_.empty() ? fs::path(".") : dir_);
 #ifdef O_TMPFILE
         // Unnamed until complete: a write killed half-way leaves nothing in the folder.
-        fd_ = ::open(dir_.empty() ? "." : dir_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        // Naming it later needs /proc (linkat through /proc/self/fd).
+        static const bool procFds = ::access("/proc/self/fd", X_OK) == 0;
+        if (procFds)
+            fd_ = ::open(dir_.empty() ? "." : dir_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
         unnamed_ = fd_ >= 0;
 #endif
         if (fd_ < 0) {
