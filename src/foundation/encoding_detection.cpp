@@ -11,6 +11,7 @@
 #include "foundation/paths.h"
 #include "foundation/remote_url.h"
 #include "foundation/wildcard.h"
+#include "platform/code_pages.h"
 
 namespace foundation {
 
@@ -101,30 +102,72 @@ StartTag ParseStartTag(std::string_view text)
     return tag;
 }
 
-struct DeclarationPatterns {
-    AnsiString xml = CompileSearchPattern("<?xml[^>]*encoding=\"[^>\" ]*\"[^>]*?>");
-    AnsiString metaHtml = CompileSearchPattern("<meta[^>]*content=[^>]*text/html;[^>]*charset=[^>]*>");
-    AnsiString metaXhtml =
-        CompileSearchPattern("<meta[^>]*content=[^>]*application/xhtml+xml;[^>]*charset=[^>]*>");
-    AnsiString metaCharset = CompileSearchPattern("<meta[^>]*charset=[^>]*>");
-};
-
-const DeclarationPatterns& Patterns()
+// Position of `needle` (ASCII, upper case) in text from `from`, ignoring ASCII case.
+size_t FindIgnoringCase(std::string_view text, std::string_view needle, size_t from = 0)
 {
-    static const DeclarationPatterns patterns;
-    return patterns;
+    if (needle.empty() || text.size() < needle.size())
+        return std::string_view::npos;
+    for (size_t i = from; i + needle.size() <= text.size(); ++i) {
+        size_t k = 0;
+        while (k < needle.size()) {
+            char c = text[i + k];
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+            if (c != needle[k])
+                break;
+            ++k;
+        }
+        if (k == needle.size())
+            return i;
+    }
+    return std::string_view::npos;
 }
 
-// The first match of a compiled pattern, ignoring letter case; empty when none.
-std::string_view FirstMatch(std::string_view text, const AnsiString& compiled)
+// Every start tag of the given name (upper case), in text order, up to its ">".
+template <class Visit>
+void ForEachStartTag(std::string_view text, std::string_view upperName, Visit visit)
 {
-    if (compiled.empty() || text.empty())
-        return {};
-    int pos = -1;
-    const int length = FindPattern(text, compiled, pos);
-    if (length <= 0 || pos <= 0)
-        return {};
-    return text.substr(static_cast<size_t>(pos - 1), static_cast<size_t>(length));
+    std::string open(1, '<');
+    open.append(upperName);
+    size_t pos = 0;
+    while ((pos = FindIgnoringCase(text, open, pos)) != std::string_view::npos) {
+        const size_t after = pos + open.size();
+        if (after < text.size() && !IsTagBlank(text[after]) && text[after] != '/' && text[after] != '>') {
+            pos = after;  // "<metadata": another element
+            continue;
+        }
+        const size_t close = text.find('>', after);
+        if (close == std::string_view::npos)
+            return;
+        if (visit(text.substr(pos, close - pos + 1)))
+            return;
+        pos = close + 1;
+    }
+}
+
+// The charset parameter of a media type ("text/html; charset = 'x'"), empty when none.
+std::string_view CharsetParameter(std::string_view content)
+{
+    size_t at = FindIgnoringCase(content, "CHARSET");
+    while (at != std::string_view::npos) {
+        size_t i = at + 7;
+        while (i < content.size() && IsTagBlank(content[i]))
+            ++i;
+        if (i < content.size() && content[i] == '=') {
+            ++i;
+            while (i < content.size() && IsTagBlank(content[i]))
+                ++i;
+            if (i < content.size() && (content[i] == '"' || content[i] == '\''))
+                ++i;
+            const size_t begin = i;
+            while (i < content.size() && !IsTagBlank(content[i]) && content[i] != ';' &&
+                   content[i] != '"' && content[i] != '\'')
+                ++i;
+            return content.substr(begin, i - begin);
+        }
+        at = FindIgnoringCase(content, "CHARSET", at + 7);
+    }
+    return {};
 }
 
 // Step 2: a leading "@charset" rule with its name in quotes.
@@ -133,7 +176,7 @@ std::string_view CssCharset(std::string_view text)
     if (text.size() < 8 || !EqualsIgnoringAsciiCase(text.substr(0, 8), "@CHARSET"))
         return {};
     size_t i = 8;
-    while (i < text.size() && (text[i] == '\r' || text[i] == '\n' || text[i] == ' '))
+    while (i < text.size() && (text[i] == '\r' || text[i] == '\n' || text[i] == ' ' || text[i] == '\t'))
         ++i;
     if (i >= text.size() || (text[i] != '"' && text[i] != '\''))
         return {};
@@ -143,16 +186,17 @@ std::string_view CssCharset(std::string_view text)
     return text.substr(i + 1, close - i - 1);
 }
 
-// Steps 5 and 6: a META element of the http-equiv form; the whole content value.
-AnsiString HttpEquivCharset(std::string_view text, const AnsiString& compiled)
+// The XML declaration's encoding (either quote, blanks around "="), empty when none.
+std::string_view XmlDeclarationEncoding(std::string_view text)
 {
-    const std::string_view match = FirstMatch(text, compiled);
-    if (match.empty())
+    const size_t start = FindIgnoringCase(text, "<?XML");
+    if (start == std::string_view::npos)
         return {};
-    const StartTag tag = ParseStartTag(match);
-    if (AsciiUpper(tag.name) != "META" || !tag.Find("HTTP-EQUIV"))
+    const size_t close = text.find("?>", start);
+    if (close == std::string_view::npos)
         return {};
-    return AsciiUpper(tag.Value("CONTENT"));
+    const std::string_view decl = text.substr(start + 1, close - start);  // "?xml ... ?"
+    return ParseStartTag(decl.substr(0, decl.size() - 1)).Value("ENCODING");
 }
 
 // The declared charset text, empty when the text declares none.
@@ -160,24 +204,26 @@ AnsiString DeclaredCharset(std::string_view text)
 {
     if (const std::string_view css = CssCharset(text); !css.empty())
         return AnsiString(css);
-    const DeclarationPatterns& patterns = Patterns();
-    if (const std::string_view xml = FirstMatch(text, patterns.xml); !xml.empty()) {
-        const std::string_view encoding = ParseStartTag(xml).Value("ENCODING");
-        if (!encoding.empty())
-            return AnsiString(encoding);
-    }
+    if (const std::string_view xml = XmlDeclarationEncoding(text); !xml.empty())
+        return AnsiString(xml);
     if (text.substr(0, 100).find("<?xml") != std::string_view::npos)
         return "utf-8";
-    if (AnsiString charset = HttpEquivCharset(text, patterns.metaHtml); !charset.empty())
-        return charset;
-    if (AnsiString charset = HttpEquivCharset(text, patterns.metaXhtml); !charset.empty())
-        return charset;
-    if (const std::string_view meta = FirstMatch(text, patterns.metaCharset); !meta.empty()) {
-        const StartTag tag = ParseStartTag(meta);
-        if (AsciiUpper(tag.name) == "META")
-            return AsciiUpper(tag.Value("CHARSET"));
-    }
-    return {};
+    // A content-type META first, then a charset META, each the first in the text.
+    AnsiString found;
+    ForEachStartTag(text, "META", [&](std::string_view tagText) {
+        const StartTag tag = ParseStartTag(tagText);
+        if (!tag.Find("HTTP-EQUIV"))
+            return false;
+        found = AnsiString(CharsetParameter(tag.Value("CONTENT")));
+        return !found.empty();
+    });
+    if (!found.empty())
+        return found;
+    ForEachStartTag(text, "META", [&](std::string_view tagText) {
+        found = AnsiString(ParseStartTag(tagText).Value("CHARSET"));
+        return !found.empty();
+    });
+    return found;
 }
 
 // ---- Opening order ----
@@ -232,15 +278,58 @@ TEncodingCode RemoteServerEncoding(const EncodingSources& sources, const AnsiStr
 
 TEncodingCode CharsetToEncoding(std::string_view charset)
 {
-    static constexpr std::pair<const char*, TEncodingCode> kNames[] = {
-        {"ISO-8859-1", 4}, {"ISO-8859-2", 5}, {"ISO-8859-3", 6}, {"ISO-8859-4", 7},
-        {"ISO-8859-5", 8}, {"ISO-8859-6", 9}, {"ISO-8859-7", 10}, {"ISO-8859-8", 11},
-        {"ISO-8859-9", 12}, {"UTF-8", kEncUtf8}, {"UTF-16", kEncUtf16LE}, {"WINDOWS-", kEncAnsi},
+    // Whole labels of the standard encoding label table, for the encodings the program
+    // has a code of its own for. The ISO-8859-1 and -9 labels keep their own pages here
+    // (the program holds them exactly), where browsers read them as windows-1252/1254.
+    static constexpr std::pair<std::string_view, TEncodingCode> kLabels[] = {
+        {"UNICODE-1-1-UTF-8", 3}, {"UNICODE11UTF8", 3}, {"UNICODE20UTF8", 3}, {"UTF-8", 3},
+        {"UTF8", 3}, {"X-UNICODE20UTF8", 3},
+        {"CSUNICODE", 2}, {"ISO-10646-UCS-2", 2}, {"UCS-2", 2}, {"UNICODE", 2}, {"UNICODEFEFF", 2},
+        {"UTF-16", 2}, {"UTF-16LE", 2}, {"UNICODEFFFE", 1}, {"UTF-16BE", 1},
+        {"CP819", 4}, {"CSISOLATIN1", 4}, {"IBM819", 4}, {"ISO-8859-1", 4}, {"ISO-IR-100", 4},
+        {"ISO8859-1", 4}, {"ISO88591", 4}, {"ISO_8859-1", 4}, {"ISO_8859-1:1987", 4}, {"L1", 4},
+        {"LATIN1", 4},
+        {"CSISOLATIN2", 5}, {"ISO-8859-2", 5}, {"ISO-IR-101", 5}, {"ISO8859-2", 5}, {"ISO88592", 5},
+        {"ISO_8859-2", 5}, {"ISO_8859-2:1987", 5}, {"L2", 5}, {"LATIN2", 5},
+        {"CSISOLATIN3", 6}, {"ISO-8859-3", 6}, {"ISO-IR-109", 6}, {"ISO8859-3", 6}, {"ISO88593", 6},
+        {"ISO_8859-3", 6}, {"ISO_8859-3:1988", 6}, {"L3", 6}, {"LATIN3", 6},
+        {"CSISOLATIN4", 7}, {"ISO-8859-4", 7}, {"ISO-IR-110", 7}, {"ISO8859-4", 7}, {"ISO88594", 7},
+        {"ISO_8859-4", 7}, {"ISO_8859-4:1988", 7}, {"L4", 7}, {"LATIN4", 7},
+        {"CSISOLATINCYRILLIC", 8}, {"CYRILLIC", 8}, {"ISO-8859-5", 8}, {"ISO-IR-144", 8},
+        {"ISO8859-5", 8}, {"ISO88595", 8}, {"ISO_8859-5", 8}, {"ISO_8859-5:1988", 8},
+        {"ARABIC", 9}, {"ASMO-708", 9}, {"CSISO88596E", 9}, {"CSISO88596I", 9},
+        {"CSISOLATINARABIC", 9}, {"ECMA-114", 9}, {"ISO-8859-6", 9}, {"ISO-8859-6-E", 9},
+        {"ISO-8859-6-I", 9}, {"ISO-IR-127", 9}, {"ISO8859-6", 9}, {"ISO88596", 9}, {"ISO_8859-6", 9},
+        {"ISO_8859-6:1987", 9},
+        {"CSISOLATINGREEK", 10}, {"ECMA-118", 10}, {"ELOT_928", 10}, {"GREEK", 10}, {"GREEK8", 10},
+        {"ISO-8859-7", 10}, {"ISO-IR-126", 10}, {"ISO8859-7", 10}, {"ISO88597", 10}, {"ISO_8859-7", 10},
+        {"ISO_8859-7:1987", 10}, {"SUN_EU_GREEK", 10},
+        {"CSISO88598E", 11}, {"CSISOLATINHEBREW", 11}, {"HEBREW", 11}, {"ISO-8859-8", 11},
+        {"ISO-8859-8-E", 11}, {"ISO-IR-138", 11}, {"ISO8859-8", 11}, {"ISO88598", 11},
+        {"ISO_8859-8", 11}, {"ISO_8859-8:1988", 11}, {"VISUAL", 11}, {"CSISO88598I", 11},
+        {"ISO-8859-8-I", 11}, {"LOGICAL", 11},
+        {"CSISOLATIN5", 12}, {"ISO-8859-9", 12}, {"ISO-IR-148", 12}, {"ISO8859-9", 12},
+        {"ISO88599", 12}, {"ISO_8859-9", 12}, {"ISO_8859-9:1989", 12}, {"L5", 12}, {"LATIN5", 12},
     };
-    const AnsiString upper = AsciiUpper(charset);
-    for (const auto& [name, code] : kNames)
-        if (upper.find(name) != AnsiString::npos)
+    std::string_view trimmed = charset;
+    while (!trimmed.empty() && IsTagBlank(trimmed.front()))
+        trimmed.remove_prefix(1);
+    while (!trimmed.empty() && IsTagBlank(trimmed.back()))
+        trimmed.remove_suffix(1);
+    const AnsiString upper = AsciiUpper(trimmed);
+    for (const auto& [label, code] : kLabels)
+        if (upper == label)
             return code;
+    // The Windows pages: only the one the program runs with has a code (13).
+    static constexpr std::string_view kWindowsPrefixes[] = {"WINDOWS-", "CP", "X-CP"};
+    for (std::string_view prefix : kWindowsPrefixes) {
+        if (upper.size() == prefix.size() + 4 && upper.compare(0, prefix.size(), prefix) == 0) {
+            const std::string digits = upper.substr(prefix.size());
+            if (digits.find_first_not_of("0123456789") == std::string::npos &&
+                std::stoi(digits) == platform::AnsiCodePage())
+                return kEncAnsi;
+        }
+    }
     return kEncUndetermined;
 }
 
@@ -251,8 +340,12 @@ TEncodingCode DetectDeclaredEncoding(std::string_view text)
         const auto b1 = static_cast<unsigned char>(text[1]);
         if (b0 == 0xFE && b1 == 0xFF)
             return kEncUtf16BE;
-        if (b0 == 0xFF && b1 == 0xFE)
+        if (b0 == 0xFF && b1 == 0xFE) {
+            // FF FE 00 00 is the UTF-32 LE mark: no code reads it, so the guess may run.
+            if (text.size() >= 4 && text[2] == '\0' && text[3] == '\0')
+                return kEncUndetermined;
             return kEncUtf16LE;
+        }
         if (text.size() >= 3 && b0 == 0xEF && b1 == 0xBB && static_cast<unsigned char>(text[2]) == 0xBF)
             return kEncUtf8;
     }

@@ -12,12 +12,18 @@
 
 namespace foundation {
 
-// The code a charset name stands for: the first of "ISO-8859-1".."ISO-8859-9", "UTF-8",
-// "UTF-16", "WINDOWS-" found anywhere in it, ignoring letter case; 0 when none.
+// The code a charset label stands for: the whole label (blanks around it ignored, letter
+// case ignored) looked up among the standard encoding labels of UTF-8, UTF-16 (LE/BE) and
+// ISO-8859-1..9 ("latin2", "iso_8859-2", "ISO8859-2"...); a Windows page label
+// ("windows-1250", "cp1250", "x-cp1250") gives 13 only for the ANSI code page in use.
+// 0 for every other label: the program has no code for it (ISO-8859-15, koi8-r...).
 TEncodingCode CharsetToEncoding(std::string_view charset);
 
-// The encoding a text (raw bytes or internal text) declares: byte-order mark, a leading
-// "@charset" rule, an XML declaration, or a META element; 0 when it declares none.
+// The encoding a text (raw bytes or internal text) declares: byte-order mark (a UTF-32
+// mark gives 0), a leading "@charset" rule, an XML declaration (either quote, blanks
+// around "="), or the first META of the http-equiv form with a charset parameter, else
+// the first META with a charset attribute; 0 when it declares none or names a label
+// without a code (so that the opening order goes on).
 TEncodingCode DetectDeclaredEncoding(std::string_view text);
 
 // What the opening order needs of the document, project and server subsystems, installed

@@ -1,6 +1,7 @@
 // Whole-file reading and writing, byte-range locks, shell file operations, full paths.
 #include "foundation/file_io.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -30,6 +31,12 @@ namespace {
 std::atomic<long long> gWriteFaultAfter{-1};
 std::atomic<long long> gLockWaitMs{15000};
 constexpr int kLockRetryMs = 110;
+
+constexpr std::size_t kWriteChunk = 1 << 20;
+std::atomic<bool> gProgressHookSet{false};
+std::mutex gProgressMutex;
+std::function<void(std::size_t)> gProgressHook;
+constexpr auto kStaleTempAge = std::chrono::minutes(10);
 
 std::mutex gConfirmMutex;
 ShellConfirmHook gConfirmHook;
@@ -68,6 +75,21 @@ std::string RandomHex(int digits) {
     return s;
 }
 
+// Removes the stale temporary files of our own pattern from a folder, once per folder
+// and process: enough to clear what an interrupted save left without a scan per save.
+void RemoveStaleTempFilesOnce(const fs::path& dir) {
+    static std::mutex mutex;
+    static std::vector<std::string> done;
+    std::error_code ec;
+    const std::string key = fs::absolute(dir, ec).lexically_normal().string();
+    {
+        std::lock_guard lock(mutex);
+        if (std::find(done.begin(), done.end(), key) != done.end()) return;
+        done.push_back(key);
+    }
+    RemoveStaleTempFiles(dir, kStaleTempAge);
+}
+
 // Where a write to `target` must land: a symbolic link is followed to the file it names,
 // so that replacing the file keeps the link.
 std::string ResolveWriteTarget(std::string target) {
@@ -104,13 +126,24 @@ public:
         if (name.empty()) ThrowErrno(EISDIR);
         // Keep the temporary name within NAME_MAX however long the target's name is.
         if (name.size() > 200) name.resize(200);
-        fs::path dir = t.parent_path();
-        for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-            std::string candidate = ".~" + name + "." + RandomHex(8) + ".tmp";
-            std::string tempPath = dir.empty() ? candidate : (dir / candidate).string();
-            fd_ = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd_ >= 0) temp_ = std::move(tempPath);
-            else if (errno != EEXIST) ThrowErrno(errno);
+        dir_ = t.parent_path();
+        name_ = std::move(name);
+        RemoveStaleTempFilesOnce(dir_.empty() ? fs::path(".") : dir_);
+#ifdef O_TMPFILE
+        // Unnamed until complete: a write killed half-way leaves nothing in the folder.
+        // Naming it later needs /proc (linkat through /proc/self/fd).
+        static const bool procFds = ::access("/proc/self/fd", X_OK) == 0;
+        if (procFds)
+            fd_ = ::open(dir_.empty() ? "." : dir_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        unnamed_ = fd_ >= 0;
+#endif
+        if (fd_ < 0) {
+            std::string tempPath = NewTempPath();
+            for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt, tempPath = NewTempPath()) {
+                fd_ = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+                if (fd_ >= 0) temp_ = std::move(tempPath);
+                else if (errno != EEXIST) ThrowErrno(errno);
+            }
         }
         if (fd_ < 0) ThrowErrno(EEXIST);
         int err = 0;
@@ -143,7 +176,7 @@ public:
             fault = true;
         }
         while (size > 0) {
-            ssize_t n = ::write(fd_, data, size);
+            ssize_t n = ::write(fd_, data, std::min<std::size_t>(size, kWriteChunk));
             if (n < 0) {
                 if (errno == EINTR) continue;
                 Fail(errno);
@@ -151,17 +184,41 @@ public:
             data += n;
             size -= static_cast<std::size_t>(n);
             written_ += static_cast<std::size_t>(n);
+            if (gProgressHookSet.load()) {
+                std::lock_guard lock(gProgressMutex);
+                if (gProgressHook) gProgressHook(written_);
+            }
         }
         if (fault) Fail(ENOSPC);
     }
 
     void Commit() {
         if (fsync(fd_) != 0) Fail(errno);
+        if (unnamed_) {
+            // Give the complete file a name: straight as the target when there is none yet,
+            // else a temporary name renamed over the target at once.
+            const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                committed_ = true;
+            } else if (errno != EEXIST) {
+                Fail(errno);
+            } else {
+                for (int attempt = 0; attempt < 100 && temp_.empty(); ++attempt) {
+                    std::string tempPath = NewTempPath();
+                    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, tempPath.c_str(), AT_SYMLINK_FOLLOW) == 0)
+                        temp_ = std::move(tempPath);
+                    else if (errno != EEXIST) Fail(errno);
+                }
+                if (temp_.empty()) Fail(EEXIST);
+            }
+        }
         int fd = fd_;
         fd_ = -1;
         if (::close(fd) != 0) Fail(errno);
-        if (::rename(temp_.c_str(), target_.c_str()) != 0) Fail(errno);
-        committed_ = true;
+        if (!committed_) {
+            if (::rename(temp_.c_str(), target_.c_str()) != 0) Fail(errno);
+            committed_ = true;
+        }
         // Make the rename itself durable; a failure here loses nothing already written.
         std::string dir = fs::path(target_).parent_path().string();
         int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -181,8 +238,16 @@ private:
         temp_.clear();
     }
 
+    std::string NewTempPath() const {
+        std::string candidate = ".~" + name_ + "." + RandomHex(8) + ".tmp";
+        return dir_.empty() ? candidate : (dir_ / candidate).string();
+    }
+
     std::string target_;
     std::string temp_;
+    fs::path dir_;
+    std::string name_;
+    bool unnamed_ = false;
     int fd_ = -1;
     std::size_t written_ = 0;
     bool committed_ = false;
@@ -513,5 +578,39 @@ void SetWriteFaultAfterBytes(std::optional<std::size_t> bytes) {
 }
 
 void SetLockWaitTimeout(std::chrono::milliseconds timeout) { gLockWaitMs = timeout.count(); }
+
+bool IsOwnTempFileName(std::string_view name) {
+    // ".~" <target name> "." <8 hex digits> ".tmp"
+    constexpr std::size_t kTail = 1 + 8 + 4;
+    if (name.size() < 2 + 1 + kTail || name.substr(0, 2) != ".~" || name.substr(name.size() - 4) != ".tmp")
+        return false;
+    const std::string_view hex = name.substr(name.size() - 12, 8);
+    return name[name.size() - kTail] == '.' &&
+           hex.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+int RemoveStaleTempFiles(const std::filesystem::path& folder, std::chrono::seconds minAge) {
+    int removed = 0;
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec), end;
+    const auto now = fs::file_time_type::clock::now();
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!IsOwnTempFileName(name)) continue;
+        struct stat st;
+        if (lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) continue;
+        std::error_code timeError;
+        const auto written = fs::last_write_time(it->path(), timeError);
+        if (timeError || now - written < minAge) continue;
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    return removed;
+}
+
+void SetWriteProgressHook(std::function<void(std::size_t written)> hook) {
+    std::lock_guard lock(gProgressMutex);
+    gProgressHook = std::move(hook);
+    gProgressHookSet = static_cast<bool>(gProgressHook);
+}
 
 } // namespace foundation

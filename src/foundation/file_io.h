@@ -40,8 +40,9 @@ public:
 AnsiString ReadWholeFile(const AnsiString& path);
 
 // Makes `text` the whole content of the file at `path`, creating or replacing it. The
-// bytes go to a temporary file in the same folder, are flushed to the disk and renamed
-// over the target, which keeps its permissions (and owner, where the process may set it).
+// bytes go to a temporary file in the same folder (unnamed with O_TMPFILE where the file
+// system allows, so an interrupted write leaves nothing behind), are flushed to the disk,
+// linked and renamed over the target, which keeps its permissions (and owner, where the process may set it).
 // A symbolic link is written through to its target. A file the user may not write
 // (read-only) is refused. Raises FileWriteError; the old file is then untouched.
 void WriteWholeFile(std::string_view text, const AnsiString& path);
@@ -101,7 +102,20 @@ void SetShellConfirmHook(ShellConfirmHook hook);
 // separators removed; symbolic links kept); a path that does not exist comes back as given.
 AnsiString ResolveShellPath(const AnsiString& path);
 
+// True for a name of the temporary files the writes above make beside their target
+// (".~<name>.<8 hex digits>.tmp"): never a user's file, never listed for publishing.
+bool IsOwnTempFileName(std::string_view name);
+
+// Removes from one folder (not its subfolders) the temporary files of our own pattern
+// that belong to this user and were last written at least minAge ago (an interrupted save
+// left them). Writes do this once per folder and process with an age of ten minutes.
+// Returns how many were removed.
+int RemoveStaleTempFiles(const std::filesystem::path& folder, std::chrono::seconds minAge);
+
 // Test hooks.
+// Called from the writing thread after each piece (at most 1 MB) of a whole-file write
+// went to the temporary file, with the bytes written so far; empty removes the hook.
+void SetWriteProgressHook(std::function<void(std::size_t written)> hook);
 // Makes the data writes of WriteWholeFile and the copy routines fail as a full disk does
 // (ENOSPC) once `bytes` bytes went into one file; nullopt switches it off.
 void SetWriteFaultAfterBytes(std::optional<std::size_t> bytes);

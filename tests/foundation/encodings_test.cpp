@@ -328,33 +328,40 @@ TEST_F(EncodingsTest, DeclarationsAreFoundInTheDesignedOrder)
         {"XML declaration beats META",
          "<?xml version=\"1.0\" encoding=\"iso-8859-2\"?><meta charset=\"utf-8\">",
          5},
-        {"single quotes: <?xml near the start means UTF-8", "<?xml version='1.0' encoding='iso-8859-2'?>", 3},
-        {"single quotes further down", spaces + "<?xml version='1.0' encoding='iso-8859-2'?>", 0},
+        {"single quotes", "<?xml version='1.0' encoding='iso-8859-2'?>", 5},
+        {"single quotes further down", spaces + "<?xml version='1.0' encoding='iso-8859-2'?>", 5},
+        {"blanks around =", "<?xml version = \"1.0\" encoding = \"ISO-8859-2\" ?>", 5},
+        {"line break inside the declaration", "<?xml version=\"1.0\"\r\n  encoding='latin2'?>", 5},
+        {"<?xml near the start without encoding means UTF-8", "<?xml version='1.0'?><meta charset=\"iso-8859-2\">", 3},
         {"<?XML is not <?xml", "<?XML version='1.0'?>", 0},
         {"http-equiv windows-1250",
          "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1250\">",
          13},
-        {"http-equiv windows-1251",
+        {"a Windows page other than the ANSI one has no code",
          "<META HTTP-EQUIV=content-type CONTENT=\"text/html;charset=Windows-1251\">",
-         13},
-        {"ISO-8859-15 reads as ISO-8859-1",
-         "<meta http-equiv=\"x\" content=\"text/html; charset=ISO-8859-15\">",
-         4},
-        {"UTF-16BE reads as UTF-16", "<meta http-equiv=\"x\" content=\"text/html; charset=UTF-16BE\">", 2},
+         0},
+        {"ISO-8859-13 has no code", "<meta http-equiv=\"x\" content=\"text/html; charset=ISO-8859-13\">", 0},
+        {"ISO-8859-15 has no code", "<meta http-equiv=\"x\" content=\"text/html; charset=ISO-8859-15\">", 0},
+        {"ISO-8859-16 has no code", "<meta charset=\"iso-8859-16\">", 0},
+        {"UTF-16BE", "<meta http-equiv=\"x\" content=\"text/html; charset=UTF-16BE\">", 1},
         {"xhtml media type",
          "<meta http-equiv=\"x\" content=\"application/xhtml+xml; charset=iso-8859-7\" />",
          10},
+        {"blanks around the charset parameter", "<meta http-equiv=\"x\" content=\"text/html; charset = iso-8859-4\">", 7},
+        {"single-quoted content", "<meta http-equiv='Content-Type' content='text/html; charset=ISO8859-2'>", 5},
         {"short META form", "<head><meta charset=\"utf-8\"></head>", 3},
         {"short form unquoted", "<meta charset=iso-8859-5>", 8},
+        {"short form single-quoted with blanks", "<meta charset = 'iso_8859-2' />", 5},
         {"content without http-equiv", "<meta content=\"text/html; charset=iso-8859-2\">", 0},
         {"content without http-equiv, own charset",
          "<meta content=\"text/html; charset=iso-8859-2\" charset=\"utf-8\">", 3},
-        {"only the first META is examined",
+        {"the http-equiv META wins over an earlier META without it",
          "<meta name=\"x\" content=\"text/html; charset=iso-8859-2\">"
          "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">",
-         0},
+         3},
         {"an unknown charset", "<meta charset=\"koi8-r\">", 0},
         {"a tag that only begins like META", "<metadata charset=\"utf-8\">", 0},
+        {"UTF-32 LE mark is no UTF-16 mark", std::string("\xFF\xFE\0\0<\0\0\0", 8), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -362,14 +369,44 @@ TEST_F(EncodingsTest, DeclarationsAreFoundInTheDesignedOrder)
     }
 }
 
-TEST_F(EncodingsTest, CharsetNamesMapBySubstring)
+// Every label of the standard label table for the encodings the program has a code for,
+// with the code it must give; other labels give 0.
+TEST_F(EncodingsTest, CharsetLabelsMapAsWholeLabels)
 {
-    const std::pair<const char*, TEncodingCode> cases[] = {
-        {"", 0},           {"utf8", 0},     {"x-UTF-16le", 2},   {"iso-8859-10", 4},
-        {"ISO-8859-9", 12}, {"utf-8", 3},    {"windows-874", 13}, {"text/html; charset=iso-8859-2", 5},
+    const std::pair<TEncodingCode, std::vector<const char*>> groups[] = {
+        {3, {"unicode-1-1-utf-8", "unicode11utf8", "unicode20utf8", "utf-8", "utf8", "x-unicode20utf8", " UTF-8 "}},
+        {2, {"csunicode", "iso-10646-ucs-2", "ucs-2", "unicode", "unicodefeff", "utf-16", "utf-16le"}},
+        {1, {"unicodefffe", "utf-16be"}},
+        {4, {"cp819", "csisolatin1", "ibm819", "iso-8859-1", "iso-ir-100", "iso8859-1", "iso88591",
+             "iso_8859-1", "iso_8859-1:1987", "l1", "latin1"}},
+        {5, {"csisolatin2", "iso-8859-2", "iso-ir-101", "iso8859-2", "iso88592", "iso_8859-2",
+             "iso_8859-2:1987", "l2", "latin2", "ISO8859-2", "LATIN2"}},
+        {6, {"csisolatin3", "iso-8859-3", "iso-ir-109", "iso8859-3", "iso88593", "iso_8859-3",
+             "iso_8859-3:1988", "l3", "latin3"}},
+        {7, {"csisolatin4", "iso-8859-4", "iso-ir-110", "iso8859-4", "iso88594", "iso_8859-4",
+             "iso_8859-4:1988", "l4", "latin4"}},
+        {8, {"csisolatincyrillic", "cyrillic", "iso-8859-5", "iso-ir-144", "iso8859-5", "iso88595",
+             "iso_8859-5", "iso_8859-5:1988"}},
+        {9, {"arabic", "asmo-708", "csiso88596e", "csiso88596i", "csisolatinarabic", "ecma-114",
+             "iso-8859-6", "iso-8859-6-e", "iso-8859-6-i", "iso-ir-127", "iso8859-6", "iso88596",
+             "iso_8859-6", "iso_8859-6:1987"}},
+        {10, {"csisolatingreek", "ecma-118", "elot_928", "greek", "greek8", "iso-8859-7", "iso-ir-126",
+              "iso8859-7", "iso88597", "iso_8859-7", "iso_8859-7:1987", "sun_eu_greek"}},
+        {11, {"csiso88598e", "csisolatinhebrew", "hebrew", "iso-8859-8", "iso-8859-8-e", "iso-ir-138",
+              "iso8859-8", "iso88598", "iso_8859-8", "iso_8859-8:1988", "visual", "csiso88598i",
+              "iso-8859-8-i", "logical"}},
+        {12, {"csisolatin5", "iso-8859-9", "iso-ir-148", "iso8859-9", "iso88599", "iso_8859-9",
+              "iso_8859-9:1989", "l5", "latin5"}},
+        // The ANSI code page of the tests is 1250.
+        {13, {"windows-1250", "cp1250", "x-cp1250", "WINDOWS-1250"}},
+        {0, {"", "windows-1251", "cp1251", "windows-1252", "windows-874", "us-ascii", "iso-8859-10",
+             "latin6", "iso-8859-11", "iso-8859-13", "iso-8859-14", "iso-8859-15", "latin9", "l9",
+             "iso-8859-16", "koi8-r", "shift_jis", "gbk", "big5", "utf-32", "x-UTF-16le",
+             "text/html; charset=iso-8859-2", "iso-8859-2x", "windows-"}},
     };
-    for (const auto& [name, code] : cases)
-        EXPECT_EQ(CharsetToEncoding(name), code) << name;
+    for (const auto& [code, labels] : groups)
+        for (const char* label : labels)
+            EXPECT_EQ(CharsetToEncoding(label), code) << label;
 }
 
 TEST_F(EncodingsTest, NamesOfTheCodes)

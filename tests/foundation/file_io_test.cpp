@@ -7,7 +7,9 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <csignal>
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -339,6 +341,74 @@ TEST_F(FileIoShellTest, ConfirmationHookCanDecline) {
     EXPECT_TRUE(ShellFileOperation(d + "/a.htm", d + "/out", kShellCopy, kFofNoConfirmation, '\0'));
     EXPECT_TRUE(asked.empty());
     EXPECT_EQ(ReadFileBytes(Dir() / "out" / "a.htm"), "new");
+}
+
+} // namespace
+} // namespace foundation
+
+namespace foundation {
+namespace {
+
+TEST_F(FileIoTest, OwnTemporaryNamesAreRecognised) {
+    const std::pair<const char*, bool> cases[] = {
+        {".~index.htm.0123abcd.tmp", true}, {".~a.ffffffff.tmp", true},
+        {".~index.htm.0123ABCD.tmp", false}, {".~index.htm.0123abc.tmp", false},
+        {"index.htm.0123abcd.tmp", false},  {".~.0123abcd.tmp", false},
+        {".~index.htm.0123abcd.tmpx", false}, {"~index.htm", false},
+    };
+    for (const auto& [name, own] : cases) EXPECT_EQ(IsOwnTempFileName(name), own) << name;
+}
+
+TEST_F(FileIoTest, StaleTemporaryFilesOfOurPatternAreRemoved) {
+    const fs::path old = Dir() / ".~page.html.00112233.tmp";
+    const fs::path young = Dir() / ".~page.html.44556677.tmp";
+    const fs::path foreign = Dir() / ".~page.html.tmp";
+    for (const fs::path& p : {old, young, foreign}) WriteFileBytes(p, "x");
+    fs::last_write_time(old, fs::file_time_type::clock::now() - std::chrono::hours(2));
+    fs::last_write_time(foreign, fs::file_time_type::clock::now() - std::chrono::hours(2));
+    EXPECT_EQ(RemoveStaleTempFiles(Dir(), std::chrono::minutes(10)), 1);
+    EXPECT_FALSE(fs::exists(old));
+    EXPECT_TRUE(fs::exists(young));
+    EXPECT_TRUE(fs::exists(foreign));
+    // The first write into a folder clears what an interrupted save left there.
+    fs::last_write_time(young, fs::file_time_type::clock::now() - std::chrono::hours(2));
+    WriteWholeFile("new", Ansi(Dir() / "page.html"));
+    EXPECT_EQ(FolderNames(Dir()), (std::vector<std::string>{".~page.html.tmp", "page.html"}));
+}
+
+// A writer killed half-way through a write leaves the old file whole and no file of its
+// own beside it.
+TEST_F(FileIoTest, KilledWriterLeavesOldFileWholeAndNothingBeside) {
+    const fs::path file = Dir() / "index.htm";
+    const std::string old = "<html>old</html>";
+    WriteFileBytes(file, old);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        SetWriteProgressHook([&](std::size_t written) {
+            if (written >= (1u << 20)) {
+                char c = 1;
+                [[maybe_unused]] ssize_t n = ::write(ready[1], &c, 1);
+                for (;;) pause();
+            }
+        });
+        try {
+            WriteWholeFile(std::string(8u << 20, 'n'), Ansi(file));
+        } catch (...) {
+        }
+        _exit(0);
+    }
+    ::close(ready[1]);
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ::close(ready[0]);
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(ReadFileBytes(file), old);
+    EXPECT_EQ(FolderNames(Dir()), std::vector<std::string>{"index.htm"});
 }
 
 } // namespace

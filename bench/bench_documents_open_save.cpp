@@ -1,0 +1,131 @@
+// Opening and saving a 50 MB UTF-8 page through the document list (read, decode, model
+// load, encode, atomic write with flush), next to what the same bytes cost with glibc's
+// iconv (UTF-8 to Windows-1250 and back) written the same way, and a plain file copy.
+#include <benchmark/benchmark.h>
+#include <iconv.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "documents/file_objects.h"
+#include "documents/message_hooks.h"
+#include "foundation/global_options.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kParagraph =
+    "<p class=\"tekst\">Zażółć gęślą jaźń. Pchnąć w tę łódź jeża lub ośm skrzyń fig. "
+    "Źdźbło trawy, Śląsk, Łódź, Gdańsk i Kraków; ŻÓŁW ĄĘ.</p>\n"
+    "<p>Mała wieś nad rzeką, ciche popołudnie: dzieci bawią się na łące, a pies śpi.</p>\n";
+
+struct Workspace {
+    fs::path dir;
+    fs::path page;
+    size_t size = 0;
+    Workspace()
+    {
+        dir = fs::temp_directory_path() / ("vorlan-bench-" + std::to_string(getpid()));
+        fs::create_directories(dir);
+        setenv("VORLAN_REGISTRY", (dir / "registry.db").c_str(), 1);
+        setenv("VORLAN_ANSI_CODEPAGE", "1250", 1);
+        page = dir / "page.html";
+        std::string text = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head><body>\n";
+        while (text.size() < (50u << 20))
+            text += kParagraph;
+        text += "</body></html>\n";
+        std::ofstream(page, std::ios::binary) << text;
+        size = text.size();
+    }
+    ~Workspace()
+    {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+};
+
+Workspace& Space()
+{
+    static Workspace space;
+    return space;
+}
+
+std::string Convert(const std::string& input, const char* from, const char* to)
+{
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        throw std::runtime_error("iconv_open");
+    std::string out(input.size() * 2 + 16, '\0');
+    char* in = const_cast<char*>(input.data());
+    size_t inLeft = input.size();
+    char* outPtr = out.data();
+    size_t outLeft = out.size();
+    const size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+    iconv_close(cd);
+    if (rc == static_cast<size_t>(-1))
+        throw std::runtime_error("iconv");
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+void WriteFlushRename(const std::string& bytes, const fs::path& target)
+{
+    const fs::path temp = target.string() + ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || fsync(fd) != 0)
+        throw std::runtime_error("write");
+    ::close(fd);
+    fs::rename(temp, target);
+}
+
+void BM_DocumentListOpenSave(benchmark::State& state)
+{
+    Workspace& space = Space();
+    foundation::ResetGlobalOptionsToDefaults();
+    foundation::WarnOnNoMetaEncoding = false;
+    documents::SetQuestionHook([](const auto&, const auto&, int) { return documents::mrNo; });
+    const foundation::AnsiString path = space.page.string();
+    for (auto _ : state) {
+        documents::TFileObjects list;
+        list.CheckLongLines = false;
+        if (!list.OpenDocument(path, true) || !list.SaveDocument(0))
+            state.SkipWithError("open or save failed");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(space.size));
+}
+BENCHMARK(BM_DocumentListOpenSave)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_IconvRoundTripAndWrite(benchmark::State& state)
+{
+    Workspace& space = Space();
+    const fs::path target = space.dir / "iconv.html";
+    for (auto _ : state) {
+        std::ifstream in(space.page, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string ansi = Convert(bytes, "UTF-8", "CP1250");
+        WriteFlushRename(Convert(ansi, "CP1250", "UTF-8"), target);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(space.size));
+}
+BENCHMARK(BM_IconvRoundTripAndWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PlainCopy(benchmark::State& state)
+{
+    Workspace& space = Space();
+    const fs::path target = space.dir / "copy.html";
+    for (auto _ : state)
+        fs::copy_file(space.page, target, fs::copy_options::overwrite_existing);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(space.size));
+}
+BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,426 @@
+// Opening documents: new, from text, local files, remote files and batches.
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <utility>
+
+#include "documents/file_objects.h"
+#include "documents/file_utilities.h"
+#include "documents/message_hooks.h"
+#include "documents/remote_documents.h"
+#include "foundation/encodings.h"
+#include "foundation/file_io.h"
+#include "foundation/files.h"
+#include "foundation/global_options.h"
+#include "foundation/remote_url.h"
+#include "language/parsers.h"
+#include "foundation/paths.h"
+#include "platform/ansi_text.h"
+
+#include <sys/stat.h>
+
+namespace documents {
+
+using namespace foundation;
+
+FileObjectsHooks ListHooks();
+
+namespace {
+
+std::mutex gRemoteMutex;
+std::shared_ptr<IRemoteDocuments> gRemote;
+
+constexpr int kLongLine = 2048;
+constexpr int kMinifiedLine = 4096;
+
+
+} // namespace
+
+void SetRemoteDocuments(std::shared_ptr<IRemoteDocuments> remote)
+{
+    std::lock_guard lock(gRemoteMutex);
+    gRemote = std::move(remote);
+}
+
+std::shared_ptr<IRemoteDocuments> RemoteDocuments()
+{
+    std::lock_guard lock(gRemoteMutex);
+    return gRemote;
+}
+
+double FileTimeOf(const AnsiString& path)
+{
+    struct stat st;
+    if (::stat(platform::AnsiToNativePath(path).c_str(), &st) != 0)
+        return -1.0;
+    const double seconds = static_cast<double>(st.st_mtim.tv_sec) + st.st_mtim.tv_nsec / 1e9;
+    return 25569.0 + seconds / 86400.0;
+}
+
+AnsiString ExtractFileExtOf(std::string_view path)
+{
+    const size_t slash = path.find_last_of('/');
+    const size_t start = slash == std::string_view::npos ? 0 : slash + 1;
+    const size_t dot = path.find_last_of('.');
+    if (dot == std::string_view::npos || dot < start)
+        return {};
+    return AnsiString(path.substr(dot));
+}
+
+int DetectLineEnds(std::string_view text)
+{
+    int kind = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        int here = 0;
+        if (text[i] == '\r') {
+            if (i + 1 < text.size() && text[i + 1] == '\n') {
+                here = 1;
+                ++i;
+            } else {
+                here = 2;
+            }
+        } else if (text[i] == '\n') {
+            here = 3;
+        }
+        if (here == 0)
+            continue;
+        if (kind != 0 && kind != here)
+            return 0;
+        kind = here;
+    }
+    return kind;
+}
+
+int LongestLineLength(std::string_view bytes, int stopAt)
+{
+    int longest = 0, current = 0;
+    for (char c : bytes) {
+        if (c == '\r' || c == '\n') {
+            current = 0;
+            continue;
+        }
+        if (++current > longest) {
+            longest = current;
+            if (longest > stopAt)
+                return longest;
+        }
+    }
+    return longest;
+}
+
+namespace {
+
+// The longest line of a buffer, measured until one exceeds `stopAt`.
+int BufferLongestLine(const editor::TCustomMemoSource& model, int stopAt)
+{
+    int longest = 0;
+    for (int i = 0; i < model.GetLineCount() && longest <= stopAt; ++i)
+        longest = std::max(longest, static_cast<int>(model.LineStore().GetItem(i)->Text.size()));
+    return longest;
+}
+
+} // namespace
+
+// Decodes the bytes into the document's buffer (tabs kept, trailing blanks by the
+// setting), notes the literal references and the file's own form.
+bool TFileObjects::LoadText(TFileObject& doc, const AnsiString& name, const std::string& bytes, bool reloading,
+                            TEncodingCode forced)
+{
+    OpeningEncoding chosen = ChooseOpeningEncoding(name, bytes, reloading);
+    if (forced != kEncUndetermined)
+        chosen = {forced, true};
+    const AnsiString text = DecodeFromEncoding(bytes, chosen.code, chosen.force);
+    editor::TCustomMemoSource& model = *doc.MemoSource;
+    const bool hadTabs = model.HasOption(editor::soUseTabCharacter);
+    const bool keepBlanks = model.KeepTrailingBlanks;
+    editor::TStringsOptions options = model.Options();
+    options.Include(editor::soUseTabCharacter);
+    model.SetOptions(options);
+    model.KeepTrailingBlanks = !RemoveTrailingSpacesOnLoad;
+    doc.ClearLiteralReferences();
+    model.Lines().SetTextStr(std::string_view(text));
+    if (!hadTabs) {
+        options.Exclude(editor::soUseTabCharacter);
+        model.SetOptions(options);
+    }
+    model.KeepTrailingBlanks = keepBlanks;
+    model.SetModified(false);
+    doc.RecordLiteralReferences(bytes, chosen.code, text);
+    doc.OpenedEncoding = chosen.code;
+    doc.OpenedLineEnds = DetectLineEnds(text);
+    doc.OpenedWithMark = (chosen.code == kEncUtf8 && bytes.rfind("\xEF\xBB\xBF", 0) == 0);
+    return true;
+}
+
+bool TFileObjects::NewDocument()
+{
+    try {
+        auto doc = std::make_unique<TFileObject>();
+        doc->SetSchemeName(language::Parsers().GetDefaultSchemeName());
+        doc->MemoSource->SetModified(true);
+        documents_.push_back(std::move(doc));
+        SelectDocument(GetCount() - 1);
+        NotifyListChanged();
+        return true;
+    } catch (const std::exception&) {
+        NotifyListChanged();
+        return false;
+    }
+}
+
+bool TFileObjects::NewDocumentFromText(const AnsiString& text, bool alreadyDecoded)
+{
+    try {
+        auto doc = std::make_unique<TFileObject>();
+        AnsiString decoded = text;
+        if (!alreadyDecoded) {
+            TEncodingCode code = DetectDeclaredEncoding(text);
+            if (code == kEncUndetermined)
+                code = DefaultEncodingOpen;
+            decoded = DecodeFromEncoding(text, code, false);
+        }
+        doc->SetSchemeName(language::Parsers().GetDefaultSchemeName());
+        doc->MemoSource->Lines().SetTextStr(std::string_view(decoded));
+        doc->MemoSource->SetModified(false);
+        documents_.push_back(std::move(doc));
+        SelectDocument(GetCount() - 1);
+        NotifyListChanged();
+        return true;
+    } catch (const std::exception&) {
+        NotifyListChanged();
+        return false;
+    }
+}
+
+bool TFileObjects::OpenDocumentEx(const AnsiString& name, bool activate, bool asNewCopy)
+{
+    if (!IsRemotePath(name))
+        return OpenDocumentX(name, name, 0, activate);
+    if (const int open = IndexOfFile(name); open >= 0) {
+        SelectDocument(open);
+        return false;
+    }
+    const std::shared_ptr<IRemoteDocuments> remote = RemoteDocuments();
+    if (!remote) {
+        ShowMessage(TMessageKind::Error, Txt("Błąd!"), Txt("Nieprawidłowy adres URL!"));
+        return false;
+    }
+    return remote->OpenRemoteDocument(*this, name, activate, asNewCopy);
+}
+
+bool TFileObjects::OpenDocumentX(const AnsiString& nameIn, const AnsiString& sourceFile, int securityMode,
+                                 bool activate)
+{
+    const bool remote = IsRemotePath(nameIn);
+    const AnsiString name = remote ? nameIn : ResolveShellPath(nameIn);
+    if (!FileExistsSafe(sourceFile)) {
+        ShowMessage(TMessageKind::Error, Txt("Błąd!"), Txt("Plik nie istnieje!") + "\r\n\r\n" + sourceFile);
+        return false;
+    }
+    const FileObjectsHooks hooks = ListHooks();
+    const AnsiString ext = ExtractFileExtOf(name);
+    if (!remote && WarnIfNoExtensionOnFileOpen) {
+        AnsiString schemeMasks;
+        for (const AnsiString& scheme : language::Parsers().GetSchemeNames())
+            schemeMasks += language::Parsers().GetSchemeMasks(scheme) + ";";
+        AnsiString lowerExt = ext;
+        for (char& c : lowerExt)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (!MatchesExtensionList(ext, schemeMasks) && !MatchesExtensionList(ext, HTML_Files_Filter) &&
+            !MatchesExtensionList(ext, "*.txt") && lowerExt != ".htaccess") {
+            const AnsiString question =
+                Txt("Plik \"") + ExtractUrlFileName(name) +
+                Txt("\" nie znajduje się na liście plików obsługiwanych przez Divuzov.\r\n\r\nCzy na pewno chcesz "
+                    "go otworzyć?");
+            if (AskQuestion(Txt("Pytanie"), question, kAskYesNo) != mrYes) {
+                if (hooks.insertFileReference)
+                    hooks.insertFileReference(name);
+                return true;
+            }
+        }
+    }
+    if (const int open = remote ? -1 : IndexOfFile(name); open >= 0) {
+        SelectDocument(open);
+        if (!IsModified(open))
+            return true;
+        const AnsiString question = Txt("Ten dokument (\"") + ExtractUrlFileName(name) +
+                                    Txt("\") jest już otwarty. Uwaga! Są w nim wprowadzone niezapisane zmiany! "
+                                        "Załadować go ponownie?");
+        if (AskQuestion(name, question, kAskYesNo) != mrYes)
+            return false;
+        const int answer = AskQuestion(
+            Txt("Pytanie"), Txt("Zawartość \"") + name + Txt("\" zmieniła się!\r\n\r\nCzy chcesz zapisać zmiany?"),
+            kAskYesNoCancel);
+        if (answer == mrCancel)
+            return true;
+        if (answer == mrNo) {
+            const bool reloaded = ReloadDocument(open);
+            SelectDocument(open);
+            return reloaded;
+        }
+        SaveDocumentAs(open);
+        return true;
+    }
+
+    auto doc = std::make_unique<TFileObject>();
+    doc->FileName = name;
+    doc->RemoteSecurityMode = securityMode;
+    std::string bytes;
+    try {
+        bytes = LoadFileToString(sourceFile);
+    } catch (const Error& e) {
+        // A read that fails is an error, never an empty document.
+        ShowMessage(TMessageKind::Error, Txt("Błąd!"), e.what());
+        return false;
+    }
+    try {
+        if (CheckLongLines && sourceFile.find(".unmin") == AnsiString::npos &&
+            LongestLineLength(bytes, kMinifiedLine) > kLongLine) {
+            int answer = mrYes;
+            if (AskLongLines)
+                answer = AskQuestion(
+                    Txt("Uwaga!"),
+                    Txt("Otwierany plik składa się z bardzo długich wierszy (ponad ") + std::to_string(kLongLine) +
+                        Txt(" znaki w wierszu). Długie wiersze mogą spowalniać działanie programu w zakresie "
+                            "kolorowania składni.\r\n\r\nCzy chcesz wyłączyć podświetlanie błędów pisowni i nawiasów "
+                            "dla tego pliku, co może zmniejszyć tę niedogodność?"),
+                    kAskYesNoYesAlways);
+            if (answer == mrYes || answer == mrYesAlways) {
+                doc->LiveSpell = false;
+                doc->LineHighlight = false;
+                doc->BracketHighlight = false;
+            }
+            if (answer == mrYesAlways)
+                AskLongLines = false;
+        }
+        LoadText(*doc, name, bytes, false, kEncUndetermined);
+        static const char* const kPhpMasks = "*.php;*.phtml;*.php3;*.pht;*.phtm;*.phtml3;*.phtml4;*.php4;*.phtml5;*.php5";
+        if (MatchesExtensionList(ext, kPhpMasks) && doc->MemoSource->GetLineCount() > 0 &&
+            doc->MemoSource->LineStore().GetItem(0)->Text.rfind("<?", 0) == 0)
+            doc->MemoSource->SetCaretPos(2, 0);
+        doc->FileTime = remote ? -1.0 : FileTimeOf(name);
+        doc->SetSchemeName(language::Parsers().GetSchemeNameForFile(ext));
+    } catch (const std::exception& e) {
+        ShowMessage(TMessageKind::Error, Txt("Błąd!"), e.what());
+        return false;
+    }
+    TFileObject* added = doc.get();
+    documents_.push_back(std::move(doc));
+    const int index = GetCount() - 1;
+
+    AnsiString readableCopy;
+    if (CheckLongLines && sourceFile.find(".unmin") == AnsiString::npos &&
+        BufferLongestLine(*added->MemoSource, kMinifiedLine) > kMinifiedLine &&
+        MatchesExtensionList(ext, JSBeutify_File_Filter)) {
+        int answer = mrYes;
+        if (AskMinified)
+            answer = AskQuestion(
+                Txt("Uwaga!"),
+                Txt("Wygląda na to, że otwierany plik jest skompresowany (minimizacja kodu). Pliki takie są plikami "
+                    "wynikowymi i nie powinny być bezpośrednio edytowane. Edycja jest utrudniona, edytor bardzo "
+                    "spowalnia i łatwo o błąd.\r\n\r\nCzy chcesz dokonać dekompresji pliku do postaci czytelnej i "
+                    "łatwej w edycji?"),
+                kAskYesNoYesAlways);
+        if (answer == mrYesAlways)
+            AskMinified = false;
+        if ((answer == mrYes || answer == mrYesAlways) && hooks.unminifyFile) {
+            readableCopy = hooks.unminifyFile(sourceFile);
+            if (!readableCopy.empty() &&
+                AskQuestion(Txt("Uwaga!"), Txt("Czy pominąć otwieranie nieczytelnego pliku?"), kAskYesNo) == mrYes) {
+                RemoveDocument(index);
+                return OpenDocument(readableCopy, activate);
+            }
+        }
+    }
+    if (activate && !BatchOpening)
+        SelectDocument(index);
+    NotifyListChanged();
+    if (!readableCopy.empty())
+        OpenDocument(readableCopy, activate);
+    return true;
+}
+
+void TFileObjects::OpenDocuments(const std::vector<AnsiString>& entries)
+{
+    if (entries.empty())
+        return;
+    BatchOpening = true;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const bool last = i + 1 == entries.size();
+        if (last)
+            BatchOpening = false;
+        AnsiString name = entries[i];
+        int line = -1;
+        if (const size_t bar = name.find('|'); bar != AnsiString::npos) {
+            const AnsiString number = name.substr(bar + 1);
+            name.resize(bar);
+            line = 0;
+            if (!number.empty() && number.find_first_not_of("0123456789") == AnsiString::npos && number.size() < 10)
+                line = std::stoi(number);
+        }
+        OpenDocument(name, last);
+        if (line < 0)
+            continue;
+        const int open = IndexOfFile(name);
+        if (TFileObject* doc = GetDocument(open)) {
+            doc->SetStoredTopLine(line);
+            doc->MemoSource->SetCaretPos(0, std::max(line - 1, 0));
+        }
+    }
+    BatchOpening = false;
+}
+
+bool TFileObjects::ReloadDocument(int index)
+{
+    TFileObject* doc = GetDocument(index);
+    if (!doc)
+        return false;
+    if (doc->FileName == kUntitledName)
+        return true;
+    const bool remote = IsRemotePath(doc->FileName);
+    std::string bytes;
+    try {
+        if (remote) {
+            const std::shared_ptr<IRemoteDocuments> engine = RemoteDocuments();
+            if (!engine)
+                return false;
+            const AnsiString temp = MakeTempFileName();
+            struct Remove {
+                AnsiString path;
+                ~Remove() { DeleteFileIfExists(path); }
+            } remove{temp};
+            if (!engine->DownloadDocument(doc->FileName, temp))
+                return false;
+            bytes = LoadFileToString(temp);
+        } else {
+            bytes = LoadFileToString(doc->FileName);
+        }
+    } catch (const Error&) {
+        return false;  // the document stays as it was
+    }
+    try {
+        // Marks return at their recorded places.
+        struct Mark {
+            int key;
+            editor::TPoint at;
+        };
+        std::vector<Mark> marks;
+        for (int key = 1; key <= 255; ++key) {
+            editor::TPoint at{};
+            if (doc->MemoSource->GetBookmark(key, at))
+                marks.push_back({key, at});
+        }
+        const editor::TPoint caret = doc->MemoSource->GetCaretPoint();
+        LoadText(*doc, doc->FileName, bytes, true, doc->ForcedEncoding);
+        for (const Mark& m : marks)
+            doc->MemoSource->SetBookmark(m.key, m.at);
+        doc->MemoSource->SetCaretPos(caret.X, std::min(caret.Y, std::max(doc->MemoSource->GetLineCount() - 1, 0)));
+        doc->FileTime = remote ? -1.0 : FileTimeOf(doc->FileName);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace documents

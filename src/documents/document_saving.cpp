@@ -1,0 +1,385 @@
+// Saving documents: save, save as, save to, copies, backups, the charset question, the
+// save encoding and line ends.
+#include <filesystem>
+
+#include "documents/declared_charset.h"
+#include "documents/file_objects.h"
+#include "documents/general_routines.h"
+#include "documents/message_hooks.h"
+#include "documents/remote_documents.h"
+#include "foundation/encodings.h"
+#include "foundation/file_io.h"
+#include "foundation/files.h"
+#include "foundation/global_options.h"
+#include "foundation/paths.h"
+#include "foundation/remote_url.h"
+#include "foundation/str_search.h"
+#include "foundation/wildcard.h"
+#include "language/parsers.h"
+#include "platform/ansi_text.h"
+
+namespace documents {
+
+using namespace foundation;
+
+FileObjectsHooks ListHooks();
+
+namespace {
+
+
+// A control character the text does not hold, to stand for the "&" of literal references.
+char FreeMarker(std::string_view text)
+{
+    for (char c = 1; c < 32; ++c)
+        if (c != '\t' && c != '\n' && c != '\r' && text.find(c) == std::string_view::npos)
+            return c;
+    return 0;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+AnsiString TrimLineEnds(AnsiString text)
+{
+    // Most texts have no trailing blanks (the buffer drops them on loading): no copy then.
+    bool any = !text.empty() && IsBlank(text.back());
+    for (size_t at = text.find_first_of("\r\n"); !any && at != AnsiString::npos; at = text.find_first_of("\r\n", at + 1))
+        any = at > 0 && IsBlank(text[at - 1]);
+    if (!any)
+        return text;
+    AnsiString out;
+    out.reserve(text.size());
+    size_t lineStart = 0;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == '\r' || text[i] == '\n') {
+            size_t end = i;
+            while (end > lineStart && IsBlank(text[end - 1]))
+                --end;
+            out.append(text, lineStart, end - lineStart);
+            if (i < text.size())
+                out += text[i];
+            lineStart = i + 1;
+        }
+    }
+    return out;
+}
+
+AnsiString ReplaceLineEnds(AnsiString text, std::string_view with)
+{
+    if (with == "\r\n")
+        return text;
+    AnsiString out;
+    out.reserve(text.size());
+    size_t from = 0;
+    for (size_t at = text.find("\r\n"); at != AnsiString::npos; at = text.find("\r\n", from)) {
+        out.append(text, from, at - from);
+        out.append(with);
+        from = at + 2;
+    }
+    out.append(text, from, AnsiString::npos);
+    return out;
+}
+
+bool ContainsIgnoringCase(std::string_view text, std::string_view upperWord)
+{
+    for (size_t at = 0; (at = text.find(upperWord[0] == '<' ? '<' : upperWord[0], at)) != std::string_view::npos; ++at) {
+        size_t k = 1;
+        while (k < upperWord.size() && at + k < text.size() && UpCaseChar(text[at + k]) == upperWord[k])
+            ++k;
+        if (k == upperWord.size())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void RemoveBaseTags(AnsiString& text)
+{
+    const AnsiString compiled = CompileSearchPattern("<base[ \r\n][^>]*href[^>]*>");
+    if (compiled.empty())
+        return;
+    int pos = -1;
+    for (;;) {
+        const int length = FindPattern(text, compiled, pos);
+        if (length <= 0 || pos <= 0)
+            return;
+        text.erase(static_cast<size_t>(pos - 1), static_cast<size_t>(length));
+        pos = -pos;
+    }
+}
+
+TEncodingCode TFileObjects::GetSaveEncoding(int index, const AnsiString& name) const
+{
+    return GetSaveEncodingFor(index, name, GetText(index));
+}
+
+TEncodingCode TFileObjects::GetSaveEncodingFor(int index, const AnsiString& name, std::string_view text) const
+{
+    if (DontConvertSave)
+        return kEncUndetermined;
+    const TFileObject* doc = GetDocument(index);
+    if (!doc)
+        return DefaultEncodingSave;
+    if (doc->ForcedEncoding != kEncUndetermined)
+        return doc->ForcedEncoding;
+    const TEncodingCode declared = DetectDeclaredEncoding(text);
+    if (declared == kEncUndetermined && UseLoadedEncodingWhenSaving && doc->OpenedEncoding != kEncUndetermined)
+        return doc->OpenedEncoding;
+    // A page declaring UTF-16 keeps the byte order it was opened with.
+    const auto isUtf16 = [](TEncodingCode c) { return c == kEncUtf16LE || c == kEncUtf16BE; };
+    if (isUtf16(declared) && isUtf16(doc->OpenedEncoding) && UseLoadedEncodingWhenSaving)
+        return doc->OpenedEncoding;
+    if (declared != kEncUndetermined)
+        return declared;
+    const FileObjectsHooks hooks = ListHooks();
+    if (hooks.projectEncoding)
+        if (const TEncodingCode project = hooks.projectEncoding(name); project != kEncUndetermined)
+            return project;
+    return DefaultEncodingSave;
+}
+
+// The bytes of the text in the save encoding, its line ends and its literal references.
+AnsiString TFileObjects::EncodeForSave(int index, const AnsiString& name, AnsiString text, char marker,
+                                       TEncodingCode code) const
+{
+    const TFileObject& doc = *GetDocument(index);
+    if (RemoveTrailingSpacesOnSave)
+        text = TrimLineEnds(std::move(text));
+    // Line ends are chosen on the text, before encoding: in UTF-16 they are two bytes.
+    int endOfLine = doc.EndOfLine;
+    if (endOfLine == 0) {
+        const FileObjectsHooks hooks = ListHooks();
+        const int project = hooks.projectEndOfLine ? hooks.projectEndOfLine(name) : 0;
+        if (project >= 1 && project <= 3)
+            endOfLine = project;
+        else if (doc.OpenedLineEnds != 0)
+            endOfLine = doc.OpenedLineEnds;  // a file keeps its own line ends
+        else
+            endOfLine = EndOfLineEncoding == 1 ? 2 : EndOfLineEncoding == 2 ? 3 : 1;
+    }
+    text = ReplaceLineEnds(std::move(text), endOfLine == 2 ? "\r" : endOfLine == 3 ? "\n" : "\r\n");
+
+    ConversionSettings settings = CurrentConversionSettings();
+    if (code == kEncUtf8 && code == doc.OpenedEncoding)
+        settings.noUtf8Mark = !doc.OpenedWithMark;  // the file keeps its own form
+    AnsiString bytes = EncodeToEncoding(text, code, settings);
+    const bool utf16 = code == kEncUtf16LE || code == kEncUtf16BE;
+    if (marker != 0) {
+        if (utf16) {
+            for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+                if (bytes[i] == marker && bytes[i + 1] == '\0')
+                    bytes[i] = '&';
+        } else {
+            for (char& c : bytes)
+                if (c == marker)
+                    c = '&';
+        }
+    }
+    if (code == kEncUtf16BE)
+        for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+            std::swap(bytes[i], bytes[i + 1]);
+    return bytes;
+}
+
+bool TFileObjects::WriteDocument(int index, const AnsiString& name, bool isCopy, bool withState)
+{
+    TFileObject* doc = GetDocument(index);
+    if (!doc)
+        return false;
+    const bool remote = IsRemotePath(name);
+    if (!remote && FileExistsSafe(name) && IsFileReadOnly(name)) {
+        if (AskQuestion(Txt("Uwaga!"),
+                        Txt("Uwaga! Plik posiada atrybut \"Tylko do odczytu\"!\r\n\r\nCzy chcesz mimo to zapisać "
+                            "ten plik i usunąć atrybut \"Tylko do odczytu\" ?"),
+                        kAskYesNo) != mrYes)
+            return false;
+        if (!ClearReadOnlyAttr(name)) {
+            ShowMessage(TMessageKind::Error, Txt("Błąd!"),
+                        Txt("Nie udało się zmienić atrybutu pliku i tym samym zapisać pliku na dysku!"));
+            return false;
+        }
+    }
+    try {
+        const FileObjectsHooks hooks = ListHooks();
+        AnsiString text = GetText(index);
+        bool metaChanged = false;
+        if (hooks.updateMetaData) {
+            AnsiString updated = text;
+            if (hooks.updateMetaData(updated) && updated != text) {
+                text = std::move(updated);
+                metaChanged = true;
+                if (!isCopy) {
+                    const auto selection = doc->GetSelection();
+                    SetText(index, text, true);
+                    doc->SetSelection(selection.first, selection.second);
+                }
+            }
+        }
+        // The references the author wrote stay as written.
+        char marker = 0;
+        if (!metaChanged && doc->LiteralReferenceCount() > 0) {
+            marker = FreeMarker(text);
+            if (marker != 0)
+                text = doc->TextWithLiteralMarkers(marker);
+        }
+        if (isCopy && BASE_Tag_PrevDel)
+            RemoveBaseTags(text);
+        const TEncodingCode code = GetSaveEncodingFor(index, name, text);
+        const AnsiString bytes = EncodeForSave(index, name, std::move(text), marker, code);
+
+        AnsiString target = name;
+        if (remote)
+            target = MakeTempFileName();  // a working copy of its own in the private folder
+        struct Remove {
+            AnsiString path;
+            bool active;
+            ~Remove()
+            {
+                if (active) {
+                    DeleteFileIfExists(path);
+                    DeleteFileIfExists(path + ".add");
+                }
+            }
+        } removeWorkingCopy{target, remote};
+        if (!SaveStringToFile(target, bytes, false))
+            return false;
+        if (withState && hooks.writeDocumentState)
+            hooks.writeDocumentState(index, target);
+        if (!remote)
+            return true;
+        const std::shared_ptr<IRemoteDocuments> engine = RemoteDocuments();
+        if (!engine)
+            return false;
+        doc->Saving = true;
+        doc->MemoSource->SetReadOnly(true);
+        struct Writable {
+            TFileObject* doc;
+            ~Writable()
+            {
+                doc->Saving = false;
+                doc->MemoSource->SetReadOnly(false);
+            }
+        } writable{doc};
+        return engine->UploadDocument(target, name, doc->RemotePermissions, doc->RemoteSecurityMode);
+    } catch (const std::exception&) {
+        ShowMessage(TMessageKind::Error, Txt("Błąd!"), Txt("Wystąpił błąd podczas próby zapisu dokumentu!"));
+        return false;
+    }
+}
+
+bool TFileObjects::SaveDocumentTo(int index, const AnsiString& nameIn)
+{
+    TFileObject* doc = GetDocument(index);
+    if (!doc)
+        return false;
+    const bool remote = IsRemotePath(nameIn);
+    const AnsiString name = remote ? nameIn : ResolveShellPath(nameIn);
+    const AnsiString oldName = doc->FileName;
+    const int other = IndexOfFileExcept(name, index);
+    if (other >= 0) {
+        SelectDocument(index);
+        if (AskQuestion(Txt("Uwaga!"),
+                        Txt("Plik, pod którego nazwą chcesz zapisać ten dokument, jest już otwarty w edytorze. "
+                            "Zapisanie go spowoduje zamknięcie dokumentu o tej nazwie otwartego w programie.\r\n\r\n"
+                            "Czy na pewno chcesz zapisać dokument pod tą nazwą?"),
+                        kAskYesNo) != mrYes)
+            return false;
+    }
+    // The charset question: an 8-bit page without a declaration cannot be read right.
+    if (WarnOnNoMetaEncoding && !(WarnOnNoMetaEncoding_OnlyFirstTime && doc->DoNotWarnNoEncodingDecl)) {
+        const AnsiString text = GetText(index);
+        const TEncodingCode code = GetSaveEncodingFor(index, name, text);
+        if (code >= kEncIso8859_1 && DetectDeclaredEncoding(text) == kEncUndetermined &&
+            (ContainsIgnoringCase(text, "<HTML>") || ContainsIgnoringCase(text, "<?XML"))) {
+            SelectDocument(index);
+            const int answer = AskQuestion(
+                Txt("Pytanie"),
+                Txt("Uwaga! Dokument nie zawiera deklaracji kodowania znaków. Zgodnie z ustawieniami, zostanie on "
+                    "zapisany w kodowaniu ") +
+                    GetEncodingDisplayName(code) +
+                    Txt(", jednak w celu poprawnego odczytania konieczna jest odpowiednia deklaracja kodowania."
+                        "\r\n\r\nDodać deklarację kodowania do dokumentu?"),
+                kAskYesNoCancel);
+            if (answer == mrCancel)
+                return false;
+            if (answer == mrYes) {
+                AnsiString declared = text;
+                SetDeclaredEncoding(declared, GetCharsetName(code));
+                SetText(index, declared, true);
+            } else if (WarnOnNoMetaEncoding_OnlyFirstTime) {
+                doc->DoNotWarnNoEncodingDecl = true;
+            }
+        }
+    }
+    // The backup is a copy: the file itself stays in place until the new one replaces it.
+    if (!remote && CreateBackupOnSave && FileExistsSafe(name)) {
+        try {
+            CopyFileAtomically(name, GetBackupFileName(name));
+        } catch (const Error& e) {
+            ShowMessage(TMessageKind::Error, Txt("Błąd!"), e.what());
+            return false;
+        }
+    }
+    if (!WriteDocument(index, name, false, true))
+        return false;
+    if (other >= 0) {
+        RemoveDocument(other);
+        if (other < index)
+            --index;
+        doc = GetDocument(index);
+    }
+    const AnsiString oldExt = AnsiUpperCase(ExtractFileExtOf(oldName));
+    doc->FileName = name;
+    doc->MemoSource->SetModified(false);
+    doc->LastEditedBy = AuthorName;
+    doc->FileTime = remote ? -1.0 : FileTimeOf(name);
+    if (AnsiUpperCase(ExtractFileExtOf(name)) != oldExt)
+        doc->SetSchemeName(language::Parsers().GetSchemeNameForFile(ExtractFileExtOf(name)));
+    NotifyListChanged();
+    return true;
+}
+
+bool TFileObjects::SaveDocument(int index)
+{
+    TFileObject* doc = GetDocument(index);
+    if (!doc)
+        return false;
+    if (doc->FileName.empty() || doc->FileName == kUntitledName)
+        return SaveDocumentAs(index);
+    return SaveDocumentTo(index, doc->FileName);
+}
+
+bool TFileObjects::SaveDocumentAs(int index)
+{
+    TFileObject* doc = GetDocument(index);
+    if (!doc)
+        return false;
+    const FileObjectsHooks hooks = ListHooks();
+    if (!hooks.saveDialog)
+        return false;
+    const AnsiString ext = HTML_Files_Ext.empty() ? AnsiString("html") : AnsiString(HTML_Files_Ext);
+    AnsiString suggested, folder;
+    if (doc->FileName == kUntitledName || doc->FileName.empty()) {
+        folder = GetShellTreeFolder();
+        suggested = "index." + ext;
+    } else if (IsRemotePath(doc->FileName)) {
+        folder = GetShellTreeFolder();
+        suggested = ExtractUrlFileName(doc->FileName);
+    } else {
+        folder = doc->FileName.substr(0, doc->FileName.find_last_of('/') + 1);
+        suggested = doc->FileName;
+    }
+    const auto choice = hooks.saveDialog(suggested, folder);
+    if (!choice || choice->name.empty())
+        return false;
+    AnsiString name = choice->name;
+    if (ExtractFileExtOf(name).empty())
+        ReplaceFileExt(name, choice->filterIndex == 2 ? "php" : choice->filterIndex == 3 ? "asp" : ext, name);
+    if (FileExistsSafe(name) &&
+        AskQuestion(Txt("Uwaga!"), Txt("Plik \"") + name + Txt("\" już istnieje! Czy chcesz go nadpisać?"),
+                    kAskYesNo) != mrYes)
+        return false;
+    return SaveDocumentTo(index, name);
+}
+
+} // namespace documents

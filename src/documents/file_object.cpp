@@ -1,0 +1,544 @@
+// One open document.
+#include "documents/file_object.h"
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+
+#include "editor/model/linear_offsets.h"
+#include "foundation/files.h"
+#include "foundation/global_options.h"
+#include "foundation/settings_store.h"
+#include "foundation/str_search.h"
+#include "language/parsers.h"
+#include "platform/ansi_text.h"
+#include "platform/code_pages.h"
+
+namespace documents {
+
+using namespace foundation;
+
+const char* const kUntitledName = "[bez_nazwy]";
+
+namespace {
+
+std::mutex gHooksMutex;
+FileObjectHooks gHooks;
+
+FileObjectHooks Hooks()
+{
+    std::lock_guard lock(gHooksMutex);
+    return gHooks;
+}
+
+double NowAsDateTime()
+{
+    using namespace std::chrono;
+    const double seconds = duration<double>(system_clock::now().time_since_epoch()).count();
+    return 25569.0 + seconds / 86400.0;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) { return AnsiUpperCase(a) == AnsiUpperCase(b); }
+
+// The code points of a file's bytes in an encoding, as the decoder reads them (marks
+// dropped); nullopt when the encoding gives the bytes unchanged.
+std::optional<std::u16string> SourceCharacters(std::string_view bytes, TEncodingCode code)
+{
+    auto hasPrefix = [&](std::string_view p) { return bytes.substr(0, p.size()) == p; };
+    if (code == kEncUtf8) {
+        if (hasPrefix("\xEF\xBB\xBF"))
+            bytes.remove_prefix(3);
+        return platform::Utf8ToUtf16Escaped(bytes);
+    }
+    if (code == kEncUtf16LE || code == kEncUtf16BE) {
+        bool bigEndian = code == kEncUtf16BE;
+        if (hasPrefix("\xFF\xFE")) {
+            bytes.remove_prefix(2);
+            bigEndian = false;
+        } else if (hasPrefix("\xFE\xFF")) {
+            bytes.remove_prefix(2);
+            bigEndian = true;
+        }
+        std::u16string out;
+        out.reserve(bytes.size() / 2);
+        for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+            const auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+            out += static_cast<char16_t>(bigEndian ? (a << 8 | b) : (b << 8 | a));
+        }
+        return out;
+    }
+    if (code >= kEncIso8859_1 && code <= kEncIso8859_9)
+        return platform::AnsiToUtf16(bytes, 28591 + (code - kEncIso8859_1));
+    return std::nullopt;
+}
+
+} // namespace
+
+AnsiString AnsiUpperCase(std::string_view text)
+{
+    AnsiString out(text);
+    for (char& c : out)
+        c = UpCaseChar(c);
+    return out;
+}
+
+void SetFileObjectHooks(FileObjectHooks hooks)
+{
+    std::lock_guard lock(gHooksMutex);
+    gHooks = std::move(hooks);
+}
+
+TFileObject::TFileObject() : MemoSource(std::make_unique<editor::TMemoSource>())
+{
+    MemoSource->SetUseGlobalOptions(true);
+    const AnsiString tabs = ReadSettingString("CodeEdit\\MemoSource", "TabStopSpaces", "4");
+    int spaces = 4;
+    try {
+        spaces = std::stoi(tabs);
+    } catch (...) {
+    }
+    MemoSource->SetSpacesInTab(spaces);
+    LiveSpell = foundation::LiveSpell;
+    FileName = kUntitledName;
+    LastUsed = NowAsDateTime();
+    WordWrap = ReadSettingBool("Editor", "WordWrap", false);
+    ShowAllChars = ReadSettingBool("Editor", "Special", false);
+    BracketHighlight = ReadSettingBool("Editor", "HighlightedBracket_Enabled", true);
+    LineHighlight = ReadSettingBool("Editor", "LineHighlightVisible", true);
+    WysiwygMode = foundation::Wysiwyg;
+    AutoCorrectCapitals = foundation::AutoCorrect_Wersaliki;
+    AutoCorrect = foundation::AutoCorrect_UseReplaceTable;
+}
+
+TFileObject::~TFileObject()
+{
+    TodoItems.clear();
+    CustomBookmarks.clear();
+    ClearLiteralReferences();
+}
+
+void TFileObject::Changed()
+{
+    if (const FileObjectHooks hooks = Hooks(); hooks.viewOptionsChanged)
+        hooks.viewOptionsChanged(*this);
+}
+
+void TFileObject::SetSchemeName(const AnsiString& name)
+{
+    if (name == SchemeName)
+        return;
+    if (name.empty()) {
+        MemoSource->SetSyntaxParser(nullptr);
+        SchemeName.clear();
+        Changed();
+        return;
+    }
+    language::TParsers& parsers = language::Parsers();
+    AnsiString used = name;
+    editor::TSyntaxParser* parser = parsers.GetParser(used);
+    if (!parser) {
+        used = parsers.GetDefaultSchemeName();
+        parser = used.empty() ? nullptr : parsers.GetParser(used);
+    }
+    if (!parser) {
+        MemoSource->SetSyntaxParser(nullptr);
+        SchemeName.clear();
+    } else {
+        if (MemoSource->SyntaxParser() != parser)
+            MemoSource->SetSyntaxParser(parser);
+        SchemeName = used;
+    }
+    Changed();
+}
+
+std::pair<int, int> TFileObject::GetSelection() const
+{
+    editor::TCustomMemoSource& model = *MemoSource;
+    const int start = static_cast<int>(editor::GetSelStart(model));
+    const int length = static_cast<int>(editor::GetSelLength(model));
+    return {start, std::max(length, 0)};
+}
+
+void TFileObject::SetSelection(int start, int length)
+{
+    editor::SetSelStart(*MemoSource, start);
+    editor::SetSelLength(*MemoSource, length);
+}
+
+void TFileObject::SetWordWrap(bool on)
+{
+    WordWrap = on;
+    Changed();
+}
+
+void TFileObject::SetLineNumbers(bool on)
+{
+    LineNumbers = on;
+    Changed();
+}
+
+void TFileObject::SetShowAllChars(bool on)
+{
+    ShowAllChars = on;
+    Changed();
+}
+
+void TFileObject::SetBracketHighlight(bool on)
+{
+    BracketHighlight = on;
+    Changed();
+}
+
+void TFileObject::SetLineHighlight(bool on)
+{
+    LineHighlight = on;
+    Changed();
+}
+
+void TFileObject::SetLiveSpell(bool on)
+{
+    if (LiveSpell == on)
+        return;
+    LiveSpell = on;
+    SpellRecheckPending = true;
+    Changed();
+}
+
+AnsiString TFileObject::GetPreviewDocument() const
+{
+    if (UsePreview == 1)
+        return PreviewDocument;
+    if (UsePreview == 2) {
+        const FileObjectHooks hooks = Hooks();
+        return hooks.projectPreviewDocument ? hooks.projectPreviewDocument(FileName) : AnsiString();
+    }
+    return {};
+}
+
+namespace {
+
+void FillIncludes(const TFileObject& doc, const std::vector<AnsiString>& own, int kind, std::vector<AnsiString>& list)
+{
+    list = own;
+    const FileObjectHooks hooks = Hooks();
+    if (!hooks.projectIncludes)
+        return;
+    for (const AnsiString& path : hooks.projectIncludes(doc.FileName, kind)) {
+        if (std::find(list.begin(), list.end(), path) != list.end())
+            continue;
+        if (kind == 1 && !FileExistsSafe(path) && !DirExistsSafe(path))
+            continue;
+        list.push_back(path);
+    }
+}
+
+} // namespace
+
+void TFileObject::GetJsIncludePaths(std::vector<AnsiString>& list) const
+{
+    FillIncludes(*this, VirtualIncludes.JsFiles, 0, list);
+}
+
+void TFileObject::GetPhpIncludePaths(std::vector<AnsiString>& list) const
+{
+    FillIncludes(*this, VirtualIncludes.PhpFiles, 1, list);
+}
+
+void TFileObject::GetCssIncludePaths(std::vector<AnsiString>& list) const
+{
+    FillIncludes(*this, VirtualIncludes.CssFiles, 2, list);
+}
+
+void TFileObject::AddCustomBookmark(const AnsiString& name, int column, int line)
+{
+    editor::TPoint at{};
+    for (int number = kFirstNamedMark; number <= kLastNamedMark; ++number) {
+        if (MemoSource->GetBookmark(number, at))
+            continue;
+        if (std::any_of(CustomBookmarks.begin(), CustomBookmarks.end(),
+                        [&](const auto& b) { return b->Number == number; }))
+            continue;
+        MemoSource->SetBookmark(number, {column, line});
+        CustomBookmarks.push_back(std::make_unique<TFileObjectCustomBookmark>(TFileObjectCustomBookmark{name, number}));
+        return;
+    }
+}
+
+void TFileObject::GoToCustomBookmark(const AnsiString& name)
+{
+    for (const auto& b : CustomBookmarks)
+        if (SameIgnoringCase(b->Name, name)) {
+            MemoSource->GotoBookmark(b->Number);
+            return;
+        }
+}
+
+void TFileObject::DeleteCustomBookmark(const AnsiString& name)
+{
+    for (auto it = CustomBookmarks.begin(); it != CustomBookmarks.end(); ++it)
+        if (SameIgnoringCase((*it)->Name, name)) {
+            MemoSource->ClearBookmark((*it)->Number);
+            CustomBookmarks.erase(it);
+            return;
+        }
+}
+
+bool TFileObject::HasCustomBookmark(const AnsiString& name) const
+{
+    return std::any_of(CustomBookmarks.begin(), CustomBookmarks.end(),
+                       [&](const auto& b) { return SameIgnoringCase(b->Name, name); });
+}
+
+void TFileObject::RenameCustomBookmark(const AnsiString& name, const AnsiString& newName)
+{
+    for (const auto& b : CustomBookmarks)
+        if (SameIgnoringCase(b->Name, name)) {
+            b->Name = newName;
+            return;
+        }
+}
+
+void TFileObject::AddTodoItem(const TFileObjectTodoItem& item, int column, int line)
+{
+    if (HasTodoItem(item.Name))
+        return;
+    line = std::min(line, std::max(MemoSource->GetLineCount() - 1, 0));
+    editor::TPoint at{};
+    for (int number = kFirstTodoMark; number <= kLastTodoMark; ++number) {
+        if (MemoSource->GetBookmark(number, at) ||
+            std::any_of(TodoItems.begin(), TodoItems.end(), [&](const auto& t) { return t->Number == number; }))
+            continue;
+        auto added = std::make_unique<TFileObjectTodoItem>(item);
+        added->Number = number;
+        MemoSource->SetBookmark(number, {column, line});
+        TodoItems.push_back(std::move(added));
+        Changed();
+        return;
+    }
+}
+
+void TFileObject::GoToTodoItem(const AnsiString& name)
+{
+    if (const TFileObjectTodoItem* item = FindTodoItem(name))
+        MemoSource->GotoBookmark(item->Number);
+}
+
+void TFileObject::MoveTodoItem(const AnsiString& name, int column, int line)
+{
+    if (const TFileObjectTodoItem* item = FindTodoItem(name)) {
+        MemoSource->SetBookmark(item->Number, {column, line});
+        Changed();
+    }
+}
+
+void TFileObject::DeleteTodoItem(const AnsiString& name)
+{
+    for (auto it = TodoItems.begin(); it != TodoItems.end(); ++it)
+        if (SameIgnoringCase((*it)->Name, name)) {
+            MemoSource->ClearBookmark((*it)->Number);
+            TodoItems.erase(it);
+            Changed();
+            return;
+        }
+}
+
+TFileObjectTodoItem* TFileObject::FindTodoItem(const AnsiString& name) const
+{
+    for (const auto& t : TodoItems)
+        if (SameIgnoringCase(t->Name, name))
+            return t.get();
+    return nullptr;
+}
+
+TFileObjectTodoItem* TFileObject::TodoItemAtLine(int line) const
+{
+    editor::TPoint at{};
+    for (const auto& t : TodoItems)
+        if (MemoSource->GetBookmark(t->Number, at) && at.Y == line)
+            return t.get();
+    return nullptr;
+}
+
+int TFileObject::GetTodoItemLine(const AnsiString& name) const
+{
+    if (name.empty())
+        return -1;
+    const TFileObjectTodoItem* item = FindTodoItem(name);
+    editor::TPoint at{};
+    if (!item || !MemoSource->GetBookmark(item->Number, at))
+        return -1;
+    return at.Y + 1;
+}
+
+int TFileObject::NumberedBookmarkAtLine(int line) const
+{
+    editor::TPoint at{};
+    for (int key = 1; key <= 10; ++key)
+        if (MemoSource->GetBookmark(key, at) && at.Y == line)
+            return key;
+    return -1;
+}
+
+void TFileObject::StoreBookmarkLines()
+{
+    editor::TPoint at{};
+    for (int i = 0; i <= 240; ++i) {
+        if (!MemoSource->GetBookmark(i, at))
+            BookmarkLines[static_cast<size_t>(i)] = {-1, {}};
+        else if (i < 10 || i >= 20)
+            BookmarkLines[static_cast<size_t>(i)] = {at.Y, {}};
+        else if (i == 10)
+            BookmarkLines[0] = {at.Y, {}};  // mark 10 is kept in entry 0
+    }
+}
+
+void TFileObject::RestoreBookmarkLines()
+{
+    for (int i = 0; i <= 240; ++i) {
+        TSavedMark& entry = BookmarkLines[static_cast<size_t>(i)];
+        if (entry.Line >= 0) {
+            const int mark = i == 0 ? 10 : i;
+            if (i < 10 || i >= 20)
+                MemoSource->SetBookmark(mark, {0, entry.Line});
+        }
+        entry = {-1, {}};
+    }
+}
+
+void TFileObject::ShiftBookmarkLines(int line)
+{
+    for (TSavedMark& entry : BookmarkLines)
+        if (entry.Line >= line)
+            --entry.Line;
+}
+
+// ---- literal references
+
+void TFileObject::ClearLiteralReferences()
+{
+    for (TLiteralReference& literal : literals_)
+        MemoSource->FreePosition(literal.Position);
+    literals_.clear();
+}
+
+void TFileObject::RecordLiteralReferences(std::string_view bytes, TEncodingCode code, std::string_view decoded)
+{
+    ClearLiteralReferences();
+    // Without "&#" in the decoded text there is nothing to keep (the common case).
+    if (decoded.find("&#") == std::string_view::npos)
+        return;
+    const std::optional<std::u16string> source = SourceCharacters(bytes, code);
+    if (!source)
+        return;
+    // Walk the source characters and the decoded text side by side: an ASCII character
+    // is itself in both; any other character is one byte of the code page or one
+    // reference the decoder wrote. A reference spelled in ASCII in the source is literal.
+    struct Found {
+        size_t offset;
+        size_t length;
+    };
+    std::vector<Found> found;
+    const std::u16string& s = *source;
+    size_t i = 0, j = 0;
+    const int ansiPage = platform::AnsiCodePage();
+    while (i < s.size()) {
+        const char16_t c = s[i];
+        if (c < 0x80) {
+            if (j >= decoded.size() || decoded[j] != static_cast<char>(c))
+                return;  // out of step: keep nothing rather than guess
+            if (c == u'&') {
+                char32_t value = 0;
+                const size_t length = platform::ParseCharReference(decoded, j, value);
+                // Only references that saving would turn into characters need keeping.
+                if (length > 0) {
+                    const std::u16string one = value <= 0xFFFF ? std::u16string(1, static_cast<char16_t>(value))
+                                                               : std::u16string();
+                    const bool inPage = !one.empty() && platform::Utf16ToAnsi(one, ansiPage).size() == 1;
+                    if (!inPage)
+                        found.push_back({j, length});
+                }
+            }
+            ++i;
+            ++j;
+            continue;
+        }
+        // One code point (a surrogate pair counts as one).
+        char32_t cp = c;
+        size_t units = 1;
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+            cp = 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+            units = 2;
+        }
+        if (j < decoded.size() && decoded[j] == '&') {
+            char32_t value = 0;
+            const size_t length = platform::ParseCharReference(decoded, j, value);
+            if (length == 0 || value != cp)
+                return;
+            j += length;
+        } else {
+            if (j >= decoded.size())
+                return;
+            ++j;
+        }
+        i += units;
+    }
+    if (found.empty())
+        return;
+    // Offsets of the decoded text to (line, display column) of the buffer, whose lines
+    // break at CR LF, LF or CR as the decoded text does.
+    size_t lineStart = 0, scanned = 0;
+    int line = 0;
+    for (const Found& f : found) {
+        while (scanned < f.offset) {
+            const char ch = decoded[scanned];
+            if (ch == '\r' || ch == '\n') {
+                if (ch == '\r' && scanned + 1 < decoded.size() && decoded[scanned + 1] == '\n')
+                    ++scanned;
+                ++line;
+                lineStart = scanned + 1;
+            }
+            ++scanned;
+        }
+        std::string lineText;
+        editor::GetLineText(*MemoSource, line, lineText);
+        const int stored = static_cast<int>(f.offset - lineStart);
+        const AnsiString text(decoded.substr(f.offset, f.length));
+        if (lineText.compare(static_cast<size_t>(std::min<int>(stored, static_cast<int>(lineText.size()))),
+                             text.size(), text) != 0)
+            continue;  // the buffer changed the line on loading (tabs, blanks)
+        editor::TPosition at;
+        at.Line = line;
+        at.Column = MemoSource->StoredToDisplayColumn(lineText, stored);
+        literals_.push_back({MemoSource->CopyPosition(at), text});
+    }
+}
+
+AnsiString TFileObject::TextWithLiteralMarkers(char marker) const
+{
+    // Offsets of the still-intact literals in the joined text.
+    std::vector<size_t> lineStarts;
+    const editor::TCustomMemoSource& model = *MemoSource;
+    AnsiString text = model.Lines().GetTextStr();
+    if (literals_.empty())
+        return text;
+    lineStarts.reserve(static_cast<size_t>(model.GetLineCount()));
+    size_t offset = 0;
+    for (int l = 0; l < model.GetLineCount(); ++l) {
+        lineStarts.push_back(offset);
+        offset += model.LineStore().GetItem(l)->Text.size() + 2;
+    }
+    for (const TLiteralReference& literal : literals_) {
+        const int line = literal.Position->Line;
+        if (line < 0 || line >= model.GetLineCount())
+            continue;
+        const std::string& lineText = model.LineStore().GetItem(line)->Text;
+        const int stored = model.DisplayToStoredColumn(lineText, literal.Position->Column);
+        if (stored < 0 || static_cast<size_t>(stored) + literal.Text.size() > lineText.size() ||
+            lineText.compare(static_cast<size_t>(stored), literal.Text.size(), literal.Text) != 0)
+            continue;  // edited away
+        text[lineStarts[static_cast<size_t>(line)] + static_cast<size_t>(stored)] = marker;
+    }
+    return text;
+}
+
+} // namespace documents

@@ -1,0 +1,196 @@
+// One open document (TFileObject): its text buffer, name, time stamps, view options,
+// encoding facts, marks (numbered bookmarks, to-do items, named bookmarks), forced
+// includes, preview settings, and the references the opened file held as literal text.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/model/memo_source.h"
+#include "foundation/ansi_string.h"
+#include "foundation/encoding_code.h"
+
+namespace documents {
+
+using foundation::AnsiString;
+
+// The name of every never-saved document ("[bez_nazwy]"), compared exactly.
+extern const char* const kUntitledName;
+
+// Mark numbers of the buffer.
+inline constexpr int kFirstTodoMark = 20, kLastTodoMark = 119;
+inline constexpr int kFirstNamedMark = 120, kLastNamedMark = 240;
+
+struct TFileObjectCustomBookmark {
+    AnsiString Name;
+    int Number = 0;
+};
+
+struct TFileObjectTodoItem {
+    AnsiString Name;
+    AnsiString Description;
+    double Date = 0;
+    AnsiString Author;
+    int Priority = 0;
+    bool Checked = false;
+    int Number = 0;
+};
+
+struct TFileObjectVirtualIncludes {
+    std::vector<AnsiString> JsFiles, PhpFiles, CssFiles;
+    void Clear()
+    {
+        JsFiles.clear();
+        PhpFiles.clear();
+        CssFiles.clear();
+    }
+};
+
+// What a document asks of the subsystems above it (schemes come from the registry below).
+struct FileObjectHooks {
+    // The project holding a file: its preview document, and its include lists expanded
+    // against its root folder (nullopt/empty when the file belongs to no project).
+    std::function<AnsiString(const AnsiString& fileName)> projectPreviewDocument;
+    std::function<std::vector<AnsiString>(const AnsiString& fileName, int kind)> projectIncludes;  // 0 js, 1 php, 2 css
+    // Called after a view option changed, so that the editors showing the document apply it.
+    std::function<void(class TFileObject& document)> viewOptionsChanged;
+};
+void SetFileObjectHooks(FileObjectHooks hooks);
+
+class TFileObject {
+public:
+    TFileObject();
+    ~TFileObject();
+    TFileObject(const TFileObject&) = delete;
+    TFileObject& operator=(const TFileObject&) = delete;
+
+    std::unique_ptr<editor::TMemoSource> MemoSource;
+    AnsiString FileName;
+    int RemoteSecurityMode = 0;
+    AnsiString RemotePermissions;
+    double LastUsed = 0;
+    std::vector<std::unique_ptr<TFileObjectCustomBookmark>> CustomBookmarks;
+    std::vector<std::unique_ptr<TFileObjectTodoItem>> TodoItems;
+    foundation::TEncodingCode OpenedEncoding = 0;
+    double FileTime = -1.0;
+    AnsiString SchemeName;
+    int TopLine = 0, TopLine2 = 0, LeftCol = 0, LeftCol2 = 0;
+    bool SecondMemoFocused = false;
+    bool WordWrap = false;
+    bool LineNumbers = true;
+    bool ShowAllChars = false;
+    bool BracketHighlight = true;
+    bool LineHighlight = true;
+    uint8_t SplitMode = 0;
+    bool WysiwygMode = false;
+    uint8_t NavigatorType = 0;
+    foundation::TEncodingCode ForcedEncoding = 0;
+    uint8_t EndOfLine = 0;
+    AnsiString Comment;
+    int Status = 0;
+    AnsiString LastEditedBy;
+    AnsiString PreviewDocument;
+    std::vector<AnsiString> PreviewParams;
+    uint8_t UsePreview = 2;
+    bool UsePreviewParams = false;
+    TFileObjectVirtualIncludes VirtualIncludes;
+    AnsiString ForcedDocumentLanguage;
+    bool DoNotWarnNoEncodingDecl = false;
+    bool Saving = false;
+    bool SpellRecheckPending = false;
+    AnsiString TreeStateCss, TreeStateHtmlTags, TreeStateHtmlGroup, TreeStatePhp, TreeStateJs, TreeStateVbs,
+        TreeStateAsp;
+    bool TextStylesSet = false;
+    struct TSavedMark {
+        int Line = -1;
+        AnsiString Text;
+    };
+    std::array<TSavedMark, 241> BookmarkLines;
+    bool AutoCorrectCapitals = true;
+    bool AutoCorrect = true;
+    bool LiveSpell = false;
+    // The form of the file as opened, kept on saving when nothing else decides: its line
+    // ends (1 CR LF, 2 CR, 3 LF; 0 none or mixed) and whether it began with a byte-order mark.
+    int OpenedLineEnds = 0;
+    bool OpenedWithMark = false;
+
+    // Scheme.
+    const AnsiString& GetSchemeName() const { return SchemeName; }
+    void SetSchemeName(const AnsiString& name);
+
+    // View positions and options.
+    void SetStoredTopLine(int line) { TopLine = line; }
+    void SetStoredTopLine2(int line) { TopLine2 = line; }
+    void SetStoredLeftCol(int column) { LeftCol = column; }
+    void SetStoredLeftCol2(int column) { LeftCol2 = column; }
+    // (start, length) in characters with each line break counted as one.
+    std::pair<int, int> GetSelection() const;
+    void SetSelection(int start, int length);
+    void SetWordWrap(bool on);
+    void SetLineNumbers(bool on);
+    void SetShowAllChars(bool on);
+    void SetBracketHighlight(bool on);
+    void SetLineHighlight(bool on);
+    void SetLiveSpell(bool on);
+    bool GetLiveSpell() const { return LiveSpell; }
+    void SetAutoCorrect(bool on) { AutoCorrectCapitals = AutoCorrect = on; }
+    bool GetAutoCorrect() const { return AutoCorrect; }
+    void SetSecondMemoFocused(bool on) { SecondMemoFocused = on; }
+    bool IsVisualMode() const { return WysiwygMode; }
+
+    AnsiString GetPreviewDocument() const;
+    void GetJsIncludePaths(std::vector<AnsiString>& list) const;
+    void GetPhpIncludePaths(std::vector<AnsiString>& list) const;
+    void GetCssIncludePaths(std::vector<AnsiString>& list) const;
+
+    // Named bookmarks (names compared without regard to case).
+    void AddCustomBookmark(const AnsiString& name, int column, int line);
+    void GoToCustomBookmark(const AnsiString& name);
+    void DeleteCustomBookmark(const AnsiString& name);
+    bool HasCustomBookmark(const AnsiString& name) const;
+    void RenameCustomBookmark(const AnsiString& name, const AnsiString& newName);
+
+    // To-do items.
+    void AddTodoItem(const TFileObjectTodoItem& item, int column, int line);
+    void GoToTodoItem(const AnsiString& name);
+    void MoveTodoItem(const AnsiString& name, int column, int line);
+    void DeleteTodoItem(const AnsiString& name);
+    TFileObjectTodoItem* FindTodoItem(const AnsiString& name) const;
+    bool HasTodoItem(const AnsiString& name) const { return FindTodoItem(name) != nullptr; }
+    TFileObjectTodoItem* TodoItemAtLine(int line) const;
+    bool HasTodoItemAtLine(int line) const { return TodoItemAtLine(line) != nullptr; }
+    int GetTodoItemLine(const AnsiString& name) const;
+    int NumberedBookmarkAtLine(int line) const;
+
+    // Whole-text changes.
+    void StoreBookmarkLines();
+    void RestoreBookmarkLines();
+    void ShiftBookmarkLines(int line);
+
+    // References the opened file held as literal text ("&#20013;" written by the author),
+    // at positions the buffer tracks through edits. Saving writes them back as written.
+    // `decoded` is the text as decoded from `bytes` in `code` (the buffer holds it).
+    void RecordLiteralReferences(std::string_view bytes, foundation::TEncodingCode code, std::string_view decoded);
+    void ClearLiteralReferences();
+    int LiteralReferenceCount() const { return static_cast<int>(literals_.size()); }
+    // The buffer's text (lines joined by CR LF, as GetText gives it) with the '&' of every
+    // literal reference still in place replaced by `marker`.
+    AnsiString TextWithLiteralMarkers(char marker) const;
+
+private:
+    struct TLiteralReference {
+        editor::TPosition* Position = nullptr;  // tracked by the buffer; display column
+        AnsiString Text;                        // "&#20013;" as written
+    };
+    std::vector<TLiteralReference> literals_;
+    void Changed();
+};
+
+// Upper-case form used for name comparisons that ignore letter case.
+AnsiString AnsiUpperCase(std::string_view text);
+
+} // namespace documents

@@ -1,0 +1,164 @@
+// The one list of open documents (TFileObjects) in tab order: accessors that never raise,
+// names and captions, the document language; opening (new, local, remote, batches),
+// saving (save, save as, save to, copies, backups, the charset question, the save
+// encoding and line ends) and reloading.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "documents/file_object.h"
+#include "foundation/ansi_string.h"
+#include "foundation/encoding_code.h"
+
+namespace documents {
+
+using foundation::AnsiString;
+
+// What the list asks of the subsystems above it; installed at start-up. A missing hook
+// answers "nothing known" or does nothing.
+struct FileObjectsHooks {
+    // The save dialog: the chosen name and the filter index; nullopt when cancelled.
+    struct SaveChoice {
+        AnsiString name;
+        int filterIndex = 1;
+    };
+    std::function<std::optional<SaveChoice>(const AnsiString& suggestedName, const AnsiString& startFolder)> saveDialog;
+    // The tag-definition set a text declares (DOCTYPE, root tag, namespace).
+    std::function<AnsiString(std::string_view firstLines)> tagSetNameOfText;
+    // The project holding a file: its default language, line-end code (1 CR LF, 2 CR,
+    // 3 LF, other: defer), encoding (0 none) and its name-below-root; empty/0 without one.
+    std::function<AnsiString(const AnsiString& fileName)> projectLanguage;
+    std::function<AnsiString(const AnsiString& fileName)> projectPathBelowRoot;
+    // The name of the defined server a URL belongs to; empty when none.
+    std::function<AnsiString(const AnsiString& url)> serverNameForUrl;
+    std::function<int(const AnsiString& fileName)> projectEndOfLine;
+    std::function<foundation::TEncodingCode(const AnsiString& fileName)> projectEncoding;
+    // The page tools' META updates on a text being saved; true when the text changed.
+    std::function<bool(AnsiString& text)> updateMetaData;
+    // A reference to the file is inserted at the cursor of the current document.
+    std::function<void(const AnsiString& fileName)> insertFileReference;
+    // Writes a readable copy of a minified file; its path, or empty on failure.
+    std::function<AnsiString(const AnsiString& fileName)> unminifyFile;
+    // The document's companion state file is written (after a save under `name`).
+    std::function<void(int index, const AnsiString& name)> writeDocumentState;
+    // The document at `index` became current (the editors are pointed at its buffer).
+    std::function<void(int index)> documentSelected;
+};
+void SetFileObjectsHooks(FileObjectsHooks hooks);
+
+class TFileObjects {
+public:
+    TFileObjects();
+    ~TFileObjects();
+    TFileObjects(const TFileObjects&) = delete;
+    TFileObjects& operator=(const TFileObjects&) = delete;
+
+    // ---- accessors (never raise)
+    int GetCount() const { return static_cast<int>(documents_.size()); }
+    TFileObject* GetDocument(int index) const;
+    int GetActiveIndex() const;
+    AnsiString GetFileName(int index) const;
+    int IndexOfFile(const AnsiString& name) const { return IndexOfFileExcept(name, -2); }
+    int IndexOfFileExcept(const AnsiString& name, int except) const;
+    bool IsModified(int index) const;
+    bool IsSaving(int index) const;
+    AnsiString GetText(int index) const;
+    AnsiString GetFirstLine(int index) const;
+    int GetTextLength(int index) const { return static_cast<int>(GetText(index).size()); }
+    AnsiString GetTitle(int index) const;
+    AnsiString GetDisplayName(int index) const;
+    AnsiString GetTabCaption(int index) const { return GetDisplayName(index); }
+    AnsiString GetWindowCaption(int index) const;
+    AnsiString GetDocumentLanguage(int index) const;
+    AnsiString DetectTextLanguage(std::string_view text) const;
+    int GetFirstNumberedBookmark() const;
+
+    // Tag-definition set of a file that need not be open: the file's first 11 lines,
+    // else the project's language (for the document at index), else the default.
+    AnsiString GetFileLanguage(int index, const AnsiString& fileName) const;
+
+    // ---- changes
+    void SetText(int index, const AnsiString& text, bool keepCaret);
+    void SetTabSpaces(const AnsiString& text);
+    void TouchActiveDocument();
+    void SetActiveSecondMemoFocused(int value);
+    void UpdateReadOnly(int index);
+    void InvalidateSpelling();
+    void WriteDocumentState(int index);
+    void SetTitle(int index, const AnsiString& title);
+    void RenameDocument(int index, const AnsiString& newName);
+    void MoveDocument(int from, int to);
+    void SortDocumentsByName();
+    void SelectDocument(int index);
+    // Removes without questions; nothing is saved.
+    bool RemoveDocument(int index);
+    void NotifyListChanged();
+    std::function<void(TFileObjects&)> OnListChanged;
+
+    // ---- opening
+    bool NewDocument();
+    bool NewDocumentFromText(const AnsiString& text, bool alreadyDecoded);
+    bool OpenDocument(const AnsiString& name, bool activate) { return OpenDocumentEx(name, activate, false); }
+    bool OpenDocumentEx(const AnsiString& name, bool activate, bool asNewCopy);
+    bool OpenDocumentX(const AnsiString& name, const AnsiString& sourceFile, int securityMode, bool activate);
+    // Entries are paths or URLs, optionally followed by "|" and a 1-based line number.
+    void OpenDocuments(const std::vector<AnsiString>& entries);
+
+    // ---- saving and reloading
+    bool SaveDocument(int index);
+    bool SaveDocumentAs(int index);
+    bool SaveDocumentTo(int index, const AnsiString& name);
+    bool WriteDocument(int index, const AnsiString& name, bool isCopy, bool withState);
+    bool WriteDocumentCopy(int index, const AnsiString& name, bool isCopy) { return WriteDocument(index, name, isCopy, false); }
+    foundation::TEncodingCode GetSaveEncoding(int index, const AnsiString& name) const;
+    // The same for a given text of the document (saves a copy of a large text).
+    foundation::TEncodingCode GetSaveEncodingFor(int index, const AnsiString& name, std::string_view text) const;
+    bool ReloadDocument(int index);
+
+    // Session flags of the long-line and minified-file guards (Editor/AskBigDocsHighlightOff).
+    bool CheckLongLines = true;
+    bool AskLongLines = true;
+    bool AskMinified = true;
+    bool BatchOpening = false;
+
+private:
+    struct Loaded;
+    bool LoadText(TFileObject& doc, const AnsiString& name, const std::string& bytes, bool reloading,
+                  foundation::TEncodingCode forced);
+    AnsiString EncodeForSave(int index, const AnsiString& name, AnsiString text, char marker,
+                             foundation::TEncodingCode code) const;
+    std::vector<std::unique_ptr<TFileObject>> documents_;
+    int current_ = -1;
+};
+
+// Text operations on the current document (nothing without one).
+void ChangeActiveDocumentTagCase(TFileObjects& list, bool upper);
+void CollectAttributeValuesInActiveDoc(TFileObjects& list, std::string_view tagName, std::string_view attrName,
+                                       std::vector<AnsiString>& values);
+// Puts the caret on the first anchor or id of that name; false when there is none.
+bool GoToAnchor(TFileObjects& list, const AnsiString& name);
+// The selection upper- or lower-cased with entities kept / without tags; bookmarks stay
+// on their lines.
+void ChangeSelectionCase(TFileObjects& list, bool upper);
+void StripTagsFromSelection(TFileObjects& list);
+
+// The one list of the program.
+TFileObjects& FileObjects();
+
+// The last-write time of a local file as a date-time (days since 30 December 1899); -1.0
+// when it cannot be read.
+double FileTimeOf(const AnsiString& path);
+// The extension of a path's name part, with its dot; empty when it has none.
+AnsiString ExtractFileExtOf(std::string_view path);
+// Line-end style of a text: 1 CR LF, 2 CR, 3 LF; 0 when it has no line break or mixes them.
+int DetectLineEnds(std::string_view text);
+// Removes every "<base ... href ...>" element (letter case ignored).
+void RemoveBaseTags(AnsiString& text);
+// The length of the longest line of the bytes, measured until one exceeds `stopAt`.
+int LongestLineLength(std::string_view bytes, int stopAt);
+
+} // namespace documents

@@ -1,0 +1,80 @@
+// Shared fixture of the document tests: private environment, default options, a
+// scripted question hook that records every question, and file helpers.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/isolated_env.h"
+#include "documents/file_objects.h"
+#include "documents/message_hooks.h"
+#include "foundation/encodings.h"
+#include "foundation/global_options.h"
+#include "platform/ansi_text.h"
+
+namespace documents::test {
+
+namespace fs = std::filesystem;
+
+struct AskedQuestion {
+    AnsiString caption;
+    AnsiString text;
+    int buttons;
+};
+
+class DocumentsTest : public vorlan::test::IsolatedTest {
+protected:
+    void SetUp() override
+    {
+        foundation::ResetGlobalOptionsToDefaults();
+        dir = env.Root() / "site";
+        fs::create_directories(dir);
+        SetQuestionHook([this](const AnsiString& caption, const AnsiString& text, int buttons) {
+            asked.push_back({caption, text, buttons});
+            if (answers.empty())
+                return mrNo;
+            const int answer = answers.front();
+            answers.erase(answers.begin());
+            return answer;
+        });
+        SetMessageHook([this](TMessageKind, const AnsiString&, const AnsiString& text) { messages.push_back(text); });
+    }
+    void TearDown() override
+    {
+        SetQuestionHook({});
+        SetMessageHook({});
+        SetFileObjectsHooks({});
+        foundation::SetEncodingSources({});
+        foundation::ResetGlobalOptionsToDefaults();
+    }
+
+    AnsiString Path(const std::string& name) const { return platform::NativeToAnsiPath((dir / name).string()); }
+    void Write(const std::string& name, const std::string& bytes) const { vorlan::test::WriteFileBytes(dir / name, bytes); }
+    std::string Read(const std::string& name) const { return vorlan::test::ReadFileBytes(dir / name); }
+    std::vector<std::string> FolderNames() const
+    {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    bool AskedAbout(const char* utf8Fragment) const
+    {
+        const AnsiString fragment = Txt(utf8Fragment);
+        for (const AskedQuestion& q : asked)
+            if (q.text.find(fragment) != AnsiString::npos)
+                return true;
+        return false;
+    }
+
+    fs::path dir;
+    std::vector<AskedQuestion> asked;
+    std::vector<int> answers;
+    std::vector<AnsiString> messages;
+};
+
+} // namespace documents::test

@@ -1,0 +1,495 @@
+// Opening and saving through the document list: byte-for-byte round trips of every
+// encoding, literal references, the charset question, backups, killed saves, remote
+// documents through the engine interface, "path|line" and the long-line guards.
+#include <csignal>
+#include <memory>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "documents/remote_documents.h"
+#include "documents_fixture.h"
+#include "editor/model/linear_offsets.h"
+#include "foundation/file_io.h"
+#include "foundation/files.h"
+
+namespace documents::test {
+namespace {
+
+using foundation::TEncodingCode;
+
+class OpeningSavingTest : public DocumentsTest {};
+
+struct RoundTripCase {
+    const char* file;
+    TEncodingCode opened;
+    int literals;          // references the file holds as text that saving would otherwise change
+    const char* fragment;  // a piece of the text as the buffer must hold it (ANSI, Windows-1250)
+};
+
+TEST_F(OpeningSavingTest, EveryEncodingFixtureSavesToTheSameBytes)
+{
+    // Undeclared files are guessed as the ANSI page, as the user would answer.
+    foundation::DefaultEncodingOpen = 0;
+    foundation::EncodingSources sources;
+    sources.guessEncoding = [](std::string_view, const AnsiString&) { return foundation::kEncAnsi; };
+    foundation::SetEncodingSources(sources);
+    const char* const polish = "Za\xBF\xF3\xB3\xE6 g\xEA\x9Cl\xB9";  // "Zażółć gęślą"
+    const RoundTripCase cases[] = {
+        {"cp1250_plain.html", 13, 0, polish},
+        {"iso8859_2_meta.html", 5, 0, polish},
+        {"latin2_label.html", 5, 0, polish},
+        {"utf8_meta.html", 3, 3, "&#25105;&#33021;"},  // Chinese, one reference per character
+        {"utf8_bom.txt", 3, 3, "Emoji: &#128512; &#127881;"},
+        {"utf16le.html", 2, 3, "&#1057;&#1098;&#1077;"},  // Cyrillic
+        {"utf16be.html", 1, 0, "&#926;&#949;"},           // Greek
+        {"xml_single_quotes.xml", 5, 0, polish},
+        {"charset_utf8.css", 3, 0, "&#8594; &#9733;"},
+        {"cyrillic_iso8859_5.html", 8, 0, "&#1057;&#1098;&#1077;&#1096;&#1100;"},
+        {"greek_iso8859_7.xml", 10, 0, "&#926;&#949;&#963;"},
+        {"chinese_emoji_utf8.html", 3, 3, "&#128077;&#127997;"},
+    };
+    for (const RoundTripCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string bytes = vorlan::test::ReadFileBytes(vorlan::test::DataPath(std::string("encodings/") + c.file));
+        Write(c.file, bytes);
+        TFileObjects list;
+        ASSERT_TRUE(list.OpenDocument(Path(c.file), true));
+        TFileObject* doc = list.GetDocument(0);
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(doc->OpenedEncoding, c.opened);
+        EXPECT_EQ(doc->LiteralReferenceCount(), c.literals);
+        EXPECT_NE(list.GetText(0).find(c.fragment), AnsiString::npos) << list.GetText(0);
+        EXPECT_FALSE(list.IsModified(0));
+        ASSERT_TRUE(list.SaveDocument(0));
+        EXPECT_EQ(Read(c.file), bytes);
+        // Saved again under another name: the same bytes.
+        ASSERT_TRUE(list.SaveDocumentTo(0, Path(std::string("copy-") + c.file)));
+        EXPECT_EQ(Read(std::string("copy-") + c.file), bytes);
+    }
+}
+
+TEST_F(OpeningSavingTest, LiteralReferencesStayLiteralThroughEdits)
+{
+    const std::string page = "<p>\xE4\xB8\xAD</p>\n<script>var s = \"&#20013;\";</script>\n";
+    Write("page.html", page);
+    TFileObjects list;
+    ASSERT_TRUE(list.OpenDocument(Path("page.html"), true));
+    TFileObject* doc = list.GetDocument(0);
+    // Both show as the same reference in the buffer; only the second was written so.
+    EXPECT_EQ(list.GetText(0), "<p>&#20013;</p>\r\n<script>var s = \"&#20013;\";</script>\r\n");
+    ASSERT_EQ(doc->LiteralReferenceCount(), 1);
+
+    // Text typed before the literal, on its line and above it, moves it along.
+    doc->MemoSource->SetCaretPos(8, 1);
+    doc->MemoSource->InsertText("let u = 1; ");
+    doc->MemoSource->SetCaretPos(0, 0);
+    doc->MemoSource->InsertText("<!-- x -->\r\n");
+    ASSERT_TRUE(list.SaveDocument(0));
+    EXPECT_EQ(Read("page.html"),
+              "<!-- x -->\n<p>\xE4\xB8\xAD</p>\n<script>let u = 1; var s = \"&#20013;\";</script>\n");
+
+    // A reference the user types is a character to the program: it is saved as one.
+    doc->MemoSource->SetCaretPos(0, 0);
+    doc->MemoSource->InsertText("&#945;");
+    ASSERT_TRUE(list.SaveDocument(0));
+    EXPECT_EQ(Read("page.html").substr(0, 4), "\xCE\xB1<!");
+
+    // The literal deleted and written again by hand is no longer the author's literal.
+    const AnsiString text = list.GetText(0);
+    list.SetText(0, text.substr(0, text.size() - 2), false);
+    ASSERT_TRUE(list.SaveDocument(0));
+    EXPECT_NE(Read("page.html").find("var s = \"\xE4\xB8\xAD\""), std::string::npos);
+}
+
+TEST_F(OpeningSavingTest, CharsetQuestionIsAskedExactlyWhereAnEightBitPageDeclaresNothing)
+{
+    struct Case {
+        const char* what;
+        const char* text;
+        TEncodingCode forced;
+        bool warn;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"HTML page saved in ISO-8859-2", "<HTML><body>x</body></HTML>", 5, true, true},
+        {"lower-case HTML page saved in ISO-8859-7", "<html><body>x</body></html>", 10, true, true},
+        {"an XML declaration near the start declares UTF-8", "<?xml version=\"1.0\"?><a/>", 5, true, false},
+        {"saved in UTF-8", "<html><body>x</body></html>", 3, true, false},
+        {"saved in UTF-16", "<html><body>x</body></html>", 2, true, false},
+        {"declares its charset", "<html><head><meta charset=\"iso-8859-2\"></head></html>", 5, true, false},
+        {"no HTML start tag", "<p>x</p>", 5, true, false},
+        {"warning switched off", "<html>x</html>", 5, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        foundation::WarnOnNoMetaEncoding = c.warn;
+        Write("q.html", "old");
+        TFileObjects list;
+        ASSERT_TRUE(list.NewDocumentFromText(c.text, true));
+        list.GetDocument(0)->ForcedEncoding = c.forced;
+        asked.clear();
+        answers = {mrCancel};
+        const bool saved = list.SaveDocumentTo(0, Path("q.html"));
+        EXPECT_EQ(AskedAbout("nie zawiera deklaracji kodowania"), c.asked);
+        // Cancel refuses the save: the file is untouched.
+        EXPECT_EQ(saved, !c.asked);
+        if (c.asked) {
+            EXPECT_EQ(Read("q.html"), "old");
+        }
+    }
+}
+
+TEST_F(OpeningSavingTest, CharsetQuestionAnswers)
+{
+    foundation::WarnOnNoMetaEncoding_OnlyFirstTime = true;
+    TFileObjects list;
+    ASSERT_TRUE(list.NewDocumentFromText("<html><head></head><body>\xB9</body></html>", true));
+    list.GetDocument(0)->ForcedEncoding = 5;
+    answers = {mrYes};
+    ASSERT_TRUE(list.SaveDocumentTo(0, Path("yes.html")));
+    // The declaration goes into the document itself, and into the file in ISO-8859-2.
+    EXPECT_NE(list.GetText(0).find("charset=iso-8859-2"), AnsiString::npos);
+    EXPECT_NE(Read("yes.html").find("<head>\r\n<meta http-equiv=\"content-type\" content=\"text/html; "
+                                    "charset=iso-8859-2\" /></head><body>\xB1</body>"),
+              std::string::npos);
+
+    ASSERT_TRUE(list.NewDocumentFromText("<html><body>x</body></html>", true));
+    list.GetDocument(1)->ForcedEncoding = 5;
+    answers = {mrNo};
+    asked.clear();
+    ASSERT_TRUE(list.SaveDocumentTo(1, Path("no.html")));
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(Read("no.html"), "<html><body>x</body></html>");
+    // Answered No once: not asked again for that document.
+    asked.clear();
+    ASSERT_TRUE(list.SaveDocument(1));
+    EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(OpeningSavingTest, SaveEncodingAndLineEnds)
+{
+    struct Case {
+        const char* what;
+        const char* text;
+        TEncodingCode forced;
+        uint8_t endOfLine;
+        int endOfLineSetting;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {"LF by the document", "a\r\nb", 0, 3, 0, "a\nb"},
+        {"CR by the document", "a\r\nb", 0, 2, 2, "a\rb"},
+        {"LF by the setting", "a\r\nb", 0, 0, 2, "a\nb"},
+        {"CR by the setting", "a\r\nb", 0, 0, 1, "a\rb"},
+        {"CR LF by default", "a\nb", 0, 0, 0, "a\r\nb"},
+        {"UTF-16 with LF", "a\r\nb", 2, 3, 0, nullptr},
+        {"trailing blanks removed", "a  \r\nb", 0, 0, 0, "a\r\nb"},
+    };
+    foundation::DefaultEncodingSave = foundation::kEncUtf8;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        foundation::EndOfLineEncoding = c.endOfLineSetting;
+        TFileObjects list;
+        ASSERT_TRUE(list.NewDocumentFromText(c.text, true));
+        list.GetDocument(0)->ForcedEncoding = c.forced;
+        list.GetDocument(0)->EndOfLine = c.endOfLine;
+        ASSERT_TRUE(list.SaveDocumentTo(0, Path("eol.txt")));
+        const std::string expected = c.bytes ? c.bytes : std::string("\xFF\xFE" "a\0\n\0b\0", 8);
+        EXPECT_EQ(Read("eol.txt"), expected);
+    }
+}
+
+// Characters the save encoding cannot hold are written as numeric references, never dropped.
+TEST_F(OpeningSavingTest, CharactersOutsideTheSaveEncodingBecomeReferences)
+{
+    const std::pair<TEncodingCode, const char*> cases[] = {
+        {5, "\xB1 &#20013; &#1078; &#128512;"},          // ISO-8859-2: the Polish letter as itself
+        {8, "&#261; &#20013; \xD6 &#128512;"},           // ISO-8859-5: the Cyrillic letter as itself
+        {13, "\xB9 &#20013; &#1078; &#128512;"},         // the ANSI page keeps the buffer's references
+        {3, "\xC4\x85 \xE4\xB8\xAD \xD0\xB6 \xF0\x9F\x98\x80"},
+    };
+    for (const auto& [code, bytes] : cases) {
+        SCOPED_TRACE(static_cast<int>(code));
+        TFileObjects list;
+        ASSERT_TRUE(list.NewDocumentFromText("\xB9 &#20013; &#1078; &#128512;", true));
+        list.GetDocument(0)->ForcedEncoding = code;
+        ASSERT_TRUE(list.SaveDocumentTo(0, Path("refs.txt")));
+        EXPECT_EQ(Read("refs.txt"), bytes);
+    }
+}
+
+TEST_F(OpeningSavingTest, BackupIsACopyAndTheOldFileStaysUntilTheNewOneIsWhole)
+{
+    foundation::CreateBackupOnSave = true;
+    Write("page.html", "first\n");
+    TFileObjects list;
+    ASSERT_TRUE(list.OpenDocument(Path("page.html"), true));
+    list.SetText(0, "second", false);
+    ASSERT_TRUE(list.SaveDocument(0));
+    EXPECT_EQ(Read("page.html"), "second\n");
+    EXPECT_EQ(Read("bak.page.html"), "first\n");
+
+    // A failing write leaves the file and reports failure.
+    list.SetText(0, std::string(100000, 'x'), false);
+    foundation::SetWriteFaultAfterBytes(1000);
+    EXPECT_FALSE(list.SaveDocument(0));
+    foundation::SetWriteFaultAfterBytes(std::nullopt);
+    EXPECT_EQ(Read("page.html"), "second\n");
+    EXPECT_TRUE(list.IsModified(0));
+    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"bak.page.html", "page.html"}));
+}
+
+// A save killed half-way through its write (the process dies) leaves the old file whole,
+// the backup holding the previous content, and nothing else in the folder.
+TEST_F(OpeningSavingTest, SaveKilledHalfWayLeavesTheOldFileWhole)
+{
+    foundation::CreateBackupOnSave = true;
+    const std::string old = "<html><body>old</body></html>\n";
+    Write("page.html", old);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        ::close(ready[0]);
+        TFileObjects list;
+        if (!list.OpenDocument(Path("page.html"), true))
+            _exit(2);
+        list.SetText(0, std::string(4u << 20, 'n'), false);
+        foundation::SetWriteProgressHook([&](std::size_t written) {
+            if (written >= (1u << 20)) {
+                char c = 1;
+                [[maybe_unused]] ssize_t n = ::write(ready[1], &c, 1);
+                for (;;)
+                    pause();
+            }
+        });
+        list.SaveDocument(0);
+        _exit(3);
+    }
+    ::close(ready[1]);
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1) << "the child did not reach the write";
+    ::close(ready[0]);
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(Read("page.html"), old);
+    EXPECT_EQ(Read("bak.page.html"), old);
+    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"bak.page.html", "page.html"}));
+}
+
+TEST_F(OpeningSavingTest, FileIdentityIsCaseSensitive)
+{
+    Write("Index.html", "upper\n");
+    Write("index.html", "lower\n");
+    TFileObjects list;
+    ASSERT_TRUE(list.OpenDocument(Path("Index.html"), true));
+    ASSERT_TRUE(list.OpenDocument(Path("index.html"), true));
+    ASSERT_EQ(list.GetCount(), 2);
+    EXPECT_EQ(list.IndexOfFile(Path("index.html")), 1);
+    EXPECT_EQ(list.IndexOfFile(Path("INDEX.html")), -1);
+    // Opening an open unmodified file again only selects it.
+    EXPECT_TRUE(list.OpenDocument(Path("Index.html"), true));
+    EXPECT_EQ(list.GetCount(), 2);
+    EXPECT_EQ(list.GetActiveIndex(), 0);
+}
+
+TEST_F(OpeningSavingTest, PathWithLineNumberPutsTheCaretOnThatLine)
+{
+    std::string text;
+    for (int i = 1; i <= 300; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    Write("page.html", text);
+    Write("a.css", "a {}\n");
+    TFileObjects list;
+    list.OpenDocuments({Path("a.css"), Path("page.html") + "|120"});
+    ASSERT_EQ(list.GetCount(), 2);
+    EXPECT_EQ(list.GetActiveIndex(), 1);
+    const TFileObject* doc = list.GetDocument(1);
+    EXPECT_EQ(doc->MemoSource->GetCaretLine(), 119);
+    EXPECT_EQ(doc->MemoSource->GetCaretColumn(), 0);
+    EXPECT_EQ(doc->TopLine, 120);
+    EXPECT_EQ(doc->MemoSource->LineStore().GetItem(119)->Text, "line 120");
+}
+
+TEST_F(OpeningSavingTest, LongLineAndMinifiedFileGuards)
+{
+    struct Case {
+        const char* name;
+        int lineLength;
+        bool longAsked;
+        bool minifiedAsked;
+    };
+    const Case cases[] = {
+        {"short.js", 2000, false, false},
+        {"long.js", 3000, true, false},
+        {"min.js", 5 << 20, true, true},
+        {"min.txt", 5000, true, false},  // not a file the beautifier takes
+        {"lib.unmin.js", 5000, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(c.name, "var a=1;" + std::string(static_cast<size_t>(c.lineLength) - 8, 'x'));
+        TFileObjects list;
+        asked.clear();
+        answers = {mrYes, mrNo};
+        ASSERT_TRUE(list.OpenDocument(Path(c.name), true));
+        EXPECT_EQ(AskedAbout("bardzo długich wierszy"), c.longAsked);
+        EXPECT_EQ(AskedAbout("jest skompresowany"), c.minifiedAsked);
+        const TFileObject* doc = list.GetDocument(0);
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(doc->BracketHighlight, !c.longAsked);
+        EXPECT_EQ(doc->LineHighlight, !c.longAsked);
+        EXPECT_EQ(doc->MemoSource->LineStore().GetItem(0)->Text.size(), static_cast<size_t>(c.lineLength));
+    }
+    // "Yes and do not ask again" switches the question off for the session.
+    Write("again.js", std::string(3000, 'y'));
+    TFileObjects list;
+    answers = {mrYesAlways};
+    ASSERT_TRUE(list.OpenDocument(Path("again.js"), true));
+    EXPECT_FALSE(list.AskLongLines);
+    asked.clear();
+    Write("again2.js", std::string(3000, 'y'));
+    ASSERT_TRUE(list.OpenDocument(Path("again2.js"), true));
+    EXPECT_TRUE(asked.empty());
+    EXPECT_FALSE(list.GetDocument(1)->BracketHighlight);
+}
+
+TEST_F(OpeningSavingTest, UnsupportedExtensionAsksAndMayInsertAReferenceInstead)
+{
+    AnsiString inserted;
+    FileObjectsHooks hooks;
+    hooks.insertFileReference = [&](const AnsiString& name) { inserted = name; };
+    SetFileObjectsHooks(hooks);
+    Write("pic.bmp", "BM");
+    Write(".htaccess", "Deny from all\n");
+    TFileObjects list;
+    answers = {mrNo};
+    EXPECT_TRUE(list.OpenDocument(Path("pic.bmp"), true));
+    EXPECT_EQ(list.GetCount(), 0);
+    EXPECT_EQ(inserted, Path("pic.bmp"));
+    EXPECT_TRUE(AskedAbout("nie znajduje się na liście plików"));
+    answers = {mrYes};
+    EXPECT_TRUE(list.OpenDocument(Path("pic.bmp"), true));
+    EXPECT_EQ(list.GetCount(), 1);
+    asked.clear();
+    EXPECT_TRUE(list.OpenDocument(Path(".htaccess"), true));
+    EXPECT_TRUE(asked.empty());
+    foundation::WarnIfNoExtensionOnFileOpen = false;
+    Write("data.bin", "x");
+    EXPECT_TRUE(list.OpenDocument(Path("data.bin"), true));
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(list.GetCount(), 3);
+}
+
+TEST_F(OpeningSavingTest, MissingAndUnreadableFilesAreErrorsNotEmptyDocuments)
+{
+    TFileObjects list;
+    EXPECT_FALSE(list.OpenDocument(Path("missing.html"), true));
+    EXPECT_EQ(list.GetCount(), 0);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_NE(messages.back().find(Txt("Plik nie istnieje!")), AnsiString::npos);
+    if (geteuid() != 0) {
+        Write("secret.html", "x");
+        fs::permissions(dir / "secret.html", fs::perms::none);
+        EXPECT_FALSE(list.OpenDocument(Path("secret.html"), true));
+        EXPECT_EQ(list.GetCount(), 0);
+    }
+}
+
+TEST_F(OpeningSavingTest, ReloadKeepsMarksAndReadsTheFileAgain)
+{
+    Write("r.html", "a\nb\nc\nd\n");
+    TFileObjects list;
+    ASSERT_TRUE(list.OpenDocument(Path("r.html"), true));
+    TFileObject* doc = list.GetDocument(0);
+    TFileObjectTodoItem item;
+    item.Name = "check";
+    doc->AddTodoItem(item, 0, 2);
+    doc->MemoSource->SetBookmark(3, {1, 1});
+    doc->MemoSource->SetCaretPos(0, 3);
+    doc->MemoSource->InsertText("typed ");
+    EXPECT_TRUE(list.IsModified(0));
+    Write("r.html", "x\ny\nz\nw\nv\n");
+    ASSERT_TRUE(list.ReloadDocument(0));
+    EXPECT_FALSE(list.IsModified(0));
+    EXPECT_EQ(list.GetText(0), "x\r\ny\r\nz\r\nw\r\nv\r\n");
+    EXPECT_EQ(doc->GetTodoItemLine("check"), 3);
+    EXPECT_EQ(doc->NumberedBookmarkAtLine(1), 3);
+    fs::remove(dir / "r.html");
+    EXPECT_FALSE(list.ReloadDocument(0));
+    EXPECT_EQ(list.GetText(0), "x\r\ny\r\nz\r\nw\r\nv\r\n");
+}
+
+// ---- remote documents through the engine interface
+
+class FakeRemote : public IRemoteDocuments {
+public:
+    std::string serverBytes = "<p>remote \xC5\xBC</p>\n";
+    std::string uploaded;
+    AnsiString uploadedFrom;
+    AnsiString uploadedTo;
+    bool OpenRemoteDocument(TFileObjects& list, const AnsiString& url, bool activate, bool asNewCopy) override
+    {
+        const AnsiString temp = foundation::MakeTempFileName();
+        foundation::WriteWholeFile(serverBytes, temp);
+        const bool opened = asNewCopy ? list.NewDocumentFromText(serverBytes, false)
+                                      : list.OpenDocumentX(url, temp, 1, activate);
+        foundation::DeleteFileIfExists(temp);
+        return opened;
+    }
+    bool DownloadDocument(const AnsiString&, const AnsiString& localFile) override
+    {
+        foundation::WriteWholeFile(serverBytes, localFile);
+        return true;
+    }
+    bool UploadDocument(const AnsiString& workingCopy, const AnsiString& url, AnsiString&, int) override
+    {
+        uploaded = foundation::LoadFileToString(workingCopy);
+        uploadedFrom = workingCopy;
+        uploadedTo = url;
+        return true;
+    }
+};
+
+TEST_F(OpeningSavingTest, RemoteDocumentsGoThroughTheEngine)
+{
+    auto fake = std::make_shared<FakeRemote>();
+    SetRemoteDocuments(fake);
+    struct Reset {
+        ~Reset() { SetRemoteDocuments(nullptr); }
+    } reset;
+    TFileObjects list;
+    const AnsiString url = "ftp://user:secret@example.org/site/page.html";
+    ASSERT_TRUE(list.OpenDocument(url, true));
+    ASSERT_EQ(list.GetCount(), 1);
+    TFileObject* doc = list.GetDocument(0);
+    EXPECT_EQ(doc->FileName, url);
+    EXPECT_EQ(doc->RemoteSecurityMode, 1);
+    EXPECT_EQ(doc->FileTime, -1.0);
+    EXPECT_EQ(list.GetText(0), "<p>remote \xBF</p>\r\n");
+    // The same URL with another password or none is the same document.
+    EXPECT_EQ(list.IndexOfFile("ftp://user@example.org:21/site/page.html"), 0);
+    EXPECT_FALSE(list.OpenDocument("ftp://user:other@example.org/site/page.html", true));
+    EXPECT_EQ(list.GetCount(), 1);
+    EXPECT_EQ(list.GetWindowCaption(0).find("secret"), AnsiString::npos);
+
+    list.SetText(0, "<p>new \xBF</p>", false);
+    ASSERT_TRUE(list.SaveDocument(0));
+    EXPECT_EQ(fake->uploaded, "<p>new \xC5\xBC</p>\n");
+    EXPECT_EQ(fake->uploadedTo, url);
+    // The working copy had a name of its own in the private temporary folder, and is gone.
+    EXPECT_EQ(fake->uploadedFrom.rfind(foundation::GetTempDir(), 0), 0u);
+    EXPECT_FALSE(foundation::FileExistsSafe(fake->uploadedFrom));
+    EXPECT_FALSE(list.IsSaving(0));
+    EXPECT_FALSE(doc->MemoSource->ReadOnly());
+
+    fake->serverBytes = "<p>changed</p>\n";
+    ASSERT_TRUE(list.ReloadDocument(0));
+    EXPECT_EQ(list.GetText(0), "<p>changed</p>\r\n");
+}
+
+} // namespace
+} // namespace documents::test
