@@ -63,8 +63,7 @@ void BM_OurResizeToJpeg(benchmark::State& state)
             LoadImageFile(picture, photo);
             SaveConverted(picture, out.string(), settings);
         }
-    state.counters["per_photo_ms"] = benchmark::Counter(
-        double(Photos().size()) * state.iterations() / 1000.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.SetItemsProcessed(static_cast<std::int64_t>(Photos().size()) * state.iterations());
 }
 
 void BM_ImageMagickResizeToJpeg(benchmark::State& state)
@@ -77,14 +76,13 @@ void BM_ImageMagickResizeToJpeg(benchmark::State& state)
             if (std::system(command.c_str()) != 0)
                 state.SkipWithError("ImageMagick's convert failed (Debian package imagemagick)");
         }
-    state.counters["per_photo_ms"] = benchmark::Counter(
-        double(Photos().size()) * state.iterations() / 1000.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.SetItemsProcessed(static_cast<std::int64_t>(Photos().size()) * state.iterations());
 }
 
 } // namespace
 
-BENCHMARK(BM_OurResizeToJpeg)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_ImageMagickResizeToJpeg)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_OurResizeToJpeg)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_ImageMagickResizeToJpeg)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 int main(int argc, char** argv)
 {
