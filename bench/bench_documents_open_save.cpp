@@ -2,6 +2,8 @@
 // load, encode, atomic write with flush), next to what the same bytes cost with glibc's
 // iconv (UTF-8 to Windows-1250 and back) written the same way, and a plain file copy.
 #include <benchmark/benchmark.h>
+
+#include "bench_iconv.h"
 #include <iconv.h>
 
 #include <cstdlib>
@@ -59,20 +61,7 @@ Workspace& Space()
 
 std::string Convert(const std::string& input, const char* from, const char* to)
 {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        throw std::runtime_error("iconv_open");
-    std::string out(input.size() * 2 + 16, '\0');
-    char* in = const_cast<char*>(input.data());
-    size_t inLeft = input.size();
-    char* outPtr = out.data();
-    size_t outLeft = out.size();
-    const size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-    iconv_close(cd);
-    if (rc == static_cast<size_t>(-1))
-        throw std::runtime_error("iconv");
-    out.resize(out.size() - outLeft);
-    return out;
+    return bench::IconvConvert(input, from, to, input.size() * 2 + 16);
 }
 
 void WriteFlushRename(const std::string& bytes, const fs::path& target)

@@ -3,6 +3,8 @@
 // runs show the conversion itself: at 50 MB every result lands in fresh pages from the
 // system, whose first touch costs as much as the conversion on some machines.
 #include <benchmark/benchmark.h>
+
+#include "bench_iconv.h"
 #include <iconv.h>
 
 #include <cstdlib>
@@ -24,20 +26,7 @@ const char* const kParagraph =
 // size of the result, so iconv allocates no more than our conversions do).
 std::string Convert(const std::string& input, const char* from, const char* to, size_t capacity)
 {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        throw std::runtime_error("iconv_open");
-    std::string out(capacity, '\0');
-    char* in = const_cast<char*>(input.data());
-    size_t inLeft = input.size();
-    char* outPtr = out.data();
-    size_t outLeft = out.size();
-    const size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-    iconv_close(cd);
-    if (rc == static_cast<size_t>(-1))
-        throw std::runtime_error("iconv");
-    out.resize(out.size() - outLeft);
-    return out;
+    return bench::IconvConvert(input, from, to, capacity);
 }
 
 struct Data {

@@ -155,10 +155,16 @@ bool TFileObjects::LoadText(TFileObject& doc, const AnsiString& name, const std:
 
 bool TFileObjects::NewDocument()
 {
+    return AddUntitledDocument([](TFileObject& doc) { doc.MemoSource->SetModified(true); });
+}
+
+// An untitled document of the default scheme, filled by `fill`, added and made current.
+bool TFileObjects::AddUntitledDocument(const std::function<void(TFileObject&)>& fill)
+{
     try {
         auto doc = std::make_unique<TFileObject>();
         doc->SetSchemeName(language::Parsers().GetDefaultSchemeName());
-        doc->MemoSource->SetModified(true);
+        fill(*doc);
         documents_.push_back(std::move(doc));
         SelectDocument(GetCount() - 1);
         NotifyListChanged();
@@ -171,8 +177,7 @@ bool TFileObjects::NewDocument()
 
 bool TFileObjects::NewDocumentFromText(const AnsiString& text, bool alreadyDecoded)
 {
-    try {
-        auto doc = std::make_unique<TFileObject>();
+    return AddUntitledDocument([&](TFileObject& doc) {
         AnsiString decoded = text;
         if (!alreadyDecoded) {
             TEncodingCode code = DetectDeclaredEncoding(text);
@@ -180,17 +185,9 @@ bool TFileObjects::NewDocumentFromText(const AnsiString& text, bool alreadyDecod
                 code = DefaultEncodingOpen;
             decoded = DecodeFromEncoding(text, code, false);
         }
-        doc->SetSchemeName(language::Parsers().GetDefaultSchemeName());
-        doc->MemoSource->Lines().SetTextStr(std::string_view(decoded));
-        doc->MemoSource->SetModified(false);
-        documents_.push_back(std::move(doc));
-        SelectDocument(GetCount() - 1);
-        NotifyListChanged();
-        return true;
-    } catch (const std::exception&) {
-        NotifyListChanged();
-        return false;
-    }
+        doc.MemoSource->Lines().SetTextStr(std::string_view(decoded));
+        doc.MemoSource->SetModified(false);
+    });
 }
 
 bool TFileObjects::OpenDocumentEx(const AnsiString& name, bool activate, bool asNewCopy)

@@ -126,6 +126,7 @@ public:
     bool BatchOpening = false;
 
 private:
+    bool AddUntitledDocument(const std::function<void(TFileObject&)>& fill);
     struct Loaded;
     bool LoadText(TFileObject& doc, const AnsiString& name, const std::string& bytes, bool reloading,
                   foundation::TEncodingCode forced);
