@@ -202,10 +202,15 @@ void Tell(const std::filesystem::path& keyPath, std::string_view cause, const st
         if (!told.insert(keyPath.string() + "\n" + std::string(cause)).second) return;
         hook = noticeHook;
     }
-    if (hook)
-        hook(message);
-    else
+    if (!hook) {
         std::cerr << message << std::endl;
+        return;
+    }
+    try {
+        hook(message);
+    } catch (...) {
+        // Reading a secret never raises; a notice that failed to show changes nothing.
+    }
 }
 
 // forWantOfKey: the key is missing, unusable or not the one the secret was made with.
