@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <iostream>
-#include <chrono>
 #include <map>
 #include <mutex>
 #include <random>
@@ -329,12 +329,16 @@ std::filesystem::path MoveAside(const std::filesystem::path& file) {
     const std::string base = file.string() + ".damaged-" + TimeStamp();
     std::string aside = base;
     for (int n = 2; Exists(aside) || Exists(aside + "-wal"); ++n) aside = base + "-" + std::to_string(n);
-    if (::rename(file.c_str(), aside.c_str()) != 0)
-        throw Error("Registry: the damaged file " + file.string() + " cannot be moved aside: " +
-                    std::strerror(errno));
+    // The log and its index go first: once the file itself has left the path, another
+    // process may start a fresh file there, and the log and index it makes are its own.
     const std::string wal = file.string() + "-wal";
-    if (Exists(wal)) ::rename(wal.c_str(), (aside + "-wal").c_str());
+    const bool walMoved = Exists(wal) && ::rename(wal.c_str(), (aside + "-wal").c_str()) == 0;
     ::unlink((file.string() + "-shm").c_str());  // only an index of the log, rebuilt on open
+    if (::rename(file.c_str(), aside.c_str()) != 0) {
+        const int err = errno;
+        if (walMoved) ::rename((aside + "-wal").c_str(), wal.c_str());
+        throw Error("Registry: the damaged file " + file.string() + " cannot be moved aside: " + std::strerror(err));
+    }
     return aside;
 }
 
