@@ -1,6 +1,8 @@
 // The global option variables of the sections Main and Editor, their table and movers.
 #include "foundation/global_options.h"
 
+#include <set>
+
 #include <QString>
 
 #include "foundation/settings_store.h"
@@ -71,6 +73,12 @@ Enum ReadEnumOption(const GlobalOption& o, const std::vector<std::string_view>& 
     return static_cast<Enum>(ReadSettingEnum(o.section, o.name, names, static_cast<int>(def)));
 }
 
+// The protected options whose stored secret could not be read at the last load.
+std::set<const AnsiString*>& UnreadableSecrets() {
+    static std::set<const AnsiString*> set;
+    return set;
+}
+
 void LoadOption(const GlobalOption& o) {
     switch (o.kind) {
     case OptionKind::Bool:
@@ -85,10 +93,15 @@ void LoadOption(const GlobalOption& o) {
         *std::get<AnsiString*>(o.variable) =
             ReadSettingString(o.section, o.name, Utf8ToAnsi(std::get<const char*>(o.def)));
         break;
-    case OptionKind::Protected:
-        *std::get<AnsiString*>(o.variable) =
-            ReadSettingProtected(o.section, o.name, Utf8ToAnsi(std::get<const char*>(o.def)));
+    case OptionKind::Protected: {
+        AnsiString* variable = std::get<AnsiString*>(o.variable);
+        *variable = ReadSettingProtected(o.section, o.name, Utf8ToAnsi(std::get<const char*>(o.def)));
+        if (SettingSecretUnreadable(o.section, o.name))
+            UnreadableSecrets().insert(variable);
+        else
+            UnreadableSecrets().erase(variable);
         break;
+    }
     case OptionKind::TagHelp:
         *std::get<TTagHelpSource*>(o.variable) =
             ReadEnumOption(o, TagHelpSourceNames(), std::get<TTagHelpSource>(o.def));
@@ -121,9 +134,14 @@ void SaveOption(const GlobalOption& o) {
     case OptionKind::Shortcut:
         WriteSettingString(o.section, o.name, *std::get<AnsiString*>(o.variable));
         break;
-    case OptionKind::Protected:
-        WriteSettingProtected(o.section, o.name, *std::get<AnsiString*>(o.variable));
+    case OptionKind::Protected: {
+        // A secret that could not be read stays stored until the user enters a new one.
+        AnsiString* variable = std::get<AnsiString*>(o.variable);
+        if (UnreadableSecrets().count(variable) && *variable == Utf8ToAnsi(std::get<const char*>(o.def))) break;
+        WriteSettingProtected(o.section, o.name, *variable);
+        UnreadableSecrets().erase(variable);
         break;
+    }
     case OptionKind::TagHelp:
         WriteSettingEnum(o.section, o.name, TagHelpSourceNames(), *std::get<TTagHelpSource*>(o.variable));
         break;

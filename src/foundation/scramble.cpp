@@ -1,4 +1,5 @@
-// Protection of stored secrets: AES-256-GCM with a per-user key file, base64 stored form.
+// Protection of stored secrets: AES-256-GCM with a per-user key file, base64 stored form,
+// and the notices given when stored secrets cannot be read.
 #include "foundation/scramble.h"
 
 #include <array>
@@ -7,12 +8,16 @@
 #include <cstdio>
 #include <climits>
 #include <cstring>
+#include <ctime>
+#include <iostream>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,23 +89,68 @@ bool WriteAll(int fd, const unsigned char* data, std::size_t size) {
     return true;
 }
 
-// Reads the key file; false when it does not exist. A file that another user owns is
-// refused; one that others may read is narrowed to 0600 before use.
-bool ReadKeyFile(const std::filesystem::path& path, Key& key) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+enum class KeyStatus { Read, Missing, Damaged };
+
+// Reads the key file. A damaged one (not a regular file, a wrong size) is reported with
+// why; one that another user owns or that cannot be opened raises; one that others may
+// read is narrowed to 0600 before use.
+KeyStatus ReadKeyFile(const std::filesystem::path& path, Key& key, std::string& why) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0) {
-        if (errno == ENOENT) return false;
+        if (errno == ENOENT) return KeyStatus::Missing;
         Fail("Cannot open the secret key file ", path);
     }
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) Fail("The secret key file is not a regular file: ", path);
+    if (::fstat(fd.get(), &st) != 0) Fail("Cannot read the secret key file ", path);
+    if (!S_ISREG(st.st_mode)) {
+        why = "it is not a regular file";
+        return KeyStatus::Damaged;
+    }
     if (st.st_uid != ::geteuid()) Fail("The secret key file belongs to another user: ", path);
     if ((st.st_mode & 07777) != (S_IRUSR | S_IWUSR) && ::fchmod(fd.get(), S_IRUSR | S_IWUSR) != 0) {
         Fail("Cannot restrict the access rights of the secret key file ", path);
     }
-    if (st.st_size != static_cast<off_t>(kKeySize)) Fail("The secret key file is damaged: ", path);
+    if (st.st_size != static_cast<off_t>(kKeySize)) {
+        why = "it holds " + std::to_string(st.st_size) + " bytes instead of " + std::to_string(kKeySize);
+        return KeyStatus::Damaged;
+    }
     if (!ReadAll(fd.get(), key.bytes.data(), key.bytes.size())) Fail("Cannot read the secret key file ", path);
-    return true;
+    return KeyStatus::Read;
+}
+
+std::string TimeStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+// Renames a damaged key file aside, never over anything; nullopt when another process
+// already did (the path no longer names the file that was found damaged). The lock on
+// the damaged file keeps processes that found it together from moving a new key.
+std::optional<std::filesystem::path> MoveDamagedKeyAside(const std::filesystem::path& path) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0) {
+        if (errno == ENOENT) return std::nullopt;
+        Fail("Cannot open the secret key file ", path);
+    }
+    while (::flock(fd.get(), LOCK_EX) != 0) {
+        if (errno != EINTR) Fail("Cannot lock the secret key file ", path);
+    }
+    struct stat held {}, now {};
+    if (::fstat(fd.get(), &held) != 0 || ::lstat(path.c_str(), &now) != 0 || held.st_dev != now.st_dev ||
+        held.st_ino != now.st_ino)
+        return std::nullopt;
+    if (S_ISREG(held.st_mode) && held.st_size == static_cast<off_t>(kKeySize)) return std::nullopt;
+    const std::string base = path.string() + ".damaged-" + TimeStamp();
+    std::string aside = base;
+    for (int n = 2;; ++n) {
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
+        if (errno != EEXIST || n > 1000) Fail("Cannot move the damaged secret key file aside: ", path);
+        aside = base + "-" + std::to_string(n);
+    }
 }
 
 // Writes a fresh key to a private temporary file and links it in under the final name,
@@ -138,15 +188,92 @@ void CreateKeyFile(const std::filesystem::path& path) {
     if (dir.get() >= 0) ::fsync(dir.get());
 }
 
-// The user's key; with create, made on first use. False only without create.
-bool LoadKey(Key& key, bool create) {
+// --- notices -----------------------------------------------------------------
+
+std::mutex noticeMutex;
+SecretNoticeHook noticeHook;
+std::set<std::string> told;            // key file + "\n" + cause: each told once
+std::set<std::string> unreadableSeen;  // key files whose secrets could not be read
+
+void Tell(const std::filesystem::path& keyPath, std::string_view cause, const std::string& message) {
+    SecretNoticeHook hook;
+    {
+        std::lock_guard<std::mutex> lock(noticeMutex);
+        if (!told.insert(keyPath.string() + "\n" + std::string(cause)).second) return;
+        hook = noticeHook;
+    }
+    if (!hook) {
+        std::cerr << message << std::endl;
+        return;
+    }
+    try {
+        hook(message);
+    } catch (...) {
+        // Reading a secret never raises; a notice that failed to show changes nothing.
+    }
+}
+
+// forWantOfKey: the key is missing, unusable or not the one the secret was made with.
+void TellUnreadable(std::string_view cause, const std::string& why, bool forWantOfKey) {
+    const auto keyPath = SecretKeyFilePath();
+    if (forWantOfKey) {
+        std::lock_guard<std::mutex> lock(noticeMutex);
+        unreadableSeen.insert(keyPath.string());
+    }
+    Tell(keyPath, cause, "Stored passwords cannot be read: " + why + ". Until they are entered again they are not used.");
+}
+
+bool UnreadableSeen(const std::filesystem::path& keyPath) {
+    std::lock_guard<std::mutex> lock(noticeMutex);
+    return unreadableSeen.count(keyPath.string()) > 0;
+}
+
+// A notice to give once the key lock is released (a message box may wait for the user).
+struct Pending {
+    std::string cause;
+    std::string message;
+};
+
+// The user's key. With create it is made when missing, and a damaged one is kept aside
+// and replaced, the notices for that landing in pending. Without create: false when
+// there is no usable key, with why.
+bool LoadKey(Key& key, bool create, std::string& why, std::vector<Pending>& pending) {
     std::lock_guard<std::mutex> lock(keyMutex);
     const auto path = SecretKeyFilePath();
-    if (ReadKeyFile(path, key)) return true;
-    if (!create) return false;
-    CreateKeyFile(path);
-    if (!ReadKeyFile(path, key)) Fail("Cannot read the secret key file ", path);
-    return true;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        std::string damage;
+        switch (ReadKeyFile(path, key, damage)) {
+        case KeyStatus::Read:
+            return true;
+        case KeyStatus::Missing:
+            if (!create) {
+                why = "the key file " + path.string() + " is missing";
+                return false;
+            }
+            CreateKeyFile(path);
+            // Secrets stored before could not be read for want of their key: a new key
+            // over them is said, never made silently (a damaged key kept aside is said
+            // already).
+            if (UnreadableSeen(path) && pending.empty())
+                pending.push_back({"new key", "A new key for stored passwords was made in " + path.string() +
+                                                  ". Passwords stored before it cannot be read with it: enter them "
+                                                  "again. If the old key file turns up, keep it."});
+            break;  // read back what landed (another process's key when it was first)
+        case KeyStatus::Damaged:
+            if (!create) {
+                why = "the key file " + path.string() + " is damaged (" + damage + ")";
+                return false;
+            }
+            if (auto aside = MoveDamagedKeyAside(path))
+                pending.push_back({"damaged key", "The key file of stored passwords " + path.string() +
+                                                      " was damaged (" + damage + "); it was kept as " +
+                                                      aside->string() +
+                                                      " and a new key was made. Passwords stored before it "
+                                                      "cannot be read: enter them again."});
+            break;
+        }
+    }
+    Fail("Cannot read the secret key file ", path);
 }
 
 constexpr char kBase64Chars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -200,18 +327,22 @@ std::optional<std::vector<unsigned char>> Base64Decode(std::string_view text) {
 
 using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
-// Associated data: the prefix, so that a later format cannot be fed to this one.
-const unsigned char* PrefixBytes() { return reinterpret_cast<const unsigned char*>(kScrambledPrefix.data()); }
+// Authenticated data: the prefix, so that one form cannot be fed to another, and for the
+// bound form the value name with ASCII letters in lower case (value names ignore case).
+std::string AssociatedData(std::string_view prefix, std::string_view name) {
+    std::string aad(prefix);
+    if (prefix == kScrambledPrefix)
+        for (char c : name) aad.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+    return aad;
+}
 
-// The bytes of s without the prefix, decrypted; nullopt when anything is wrong.
-std::optional<std::string> Decrypt(std::string_view stored) {
-    const auto raw = Base64Decode(stored.substr(kScrambledPrefix.size()));
-    if (!raw || raw->size() < kNonceSize + kTagSize) return std::nullopt;
-    Key k;
-    if (!LoadKey(k, false)) return std::nullopt;
-    const unsigned char* nonce = raw->data();
+const unsigned char* Bytes(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
+
+// The body (after the prefix) decrypted with key and aad; nullopt when anything is wrong.
+std::optional<std::string> Decrypt(const std::vector<unsigned char>& raw, const Key& k, const std::string& aad) {
+    const unsigned char* nonce = raw.data();
     const unsigned char* cipher = nonce + kNonceSize;
-    const int cipherLen = static_cast<int>(raw->size() - kNonceSize - kTagSize);
+    const int cipherLen = static_cast<int>(raw.size() - kNonceSize - kTagSize);
     unsigned char* tag = const_cast<unsigned char*>(cipher + cipherLen);
 
     CipherCtx ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
@@ -222,7 +353,7 @@ std::optional<std::string> Decrypt(std::string_view stored) {
         ctx && EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
         EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1 &&
         EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, k.bytes.data(), nonce) == 1 &&
-        EVP_DecryptUpdate(ctx.get(), nullptr, &n, PrefixBytes(), static_cast<int>(kScrambledPrefix.size())) == 1 &&
+        EVP_DecryptUpdate(ctx.get(), nullptr, &n, Bytes(aad), static_cast<int>(aad.size())) == 1 &&
         EVP_DecryptUpdate(ctx.get(), out, &n, cipher, cipherLen) == 1 && ((total = n), true) &&
         EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagSize, tag) == 1 &&
         EVP_DecryptFinal_ex(ctx.get(), out + total, &n) == 1;
@@ -234,29 +365,57 @@ std::optional<std::string> Decrypt(std::string_view stored) {
     return plain;
 }
 
+void TellAll(const std::vector<Pending>& pending) {
+    const auto keyPath = SecretKeyFilePath();
+    for (const auto& p : pending) {
+        Tell(keyPath, p.cause, p.message);
+        // The user now knows that the old secrets do not read with the new key.
+        std::lock_guard<std::mutex> lock(noticeMutex);
+        told.insert(keyPath.string() + "\n" + "other key");
+    }
+}
+
+// The length of the prefix of ours that s starts with ("vsec", digits, ":"), or 0.
+std::size_t PrefixLength(std::string_view s) {
+    if (s.substr(0, 4) != "vsec") return 0;
+    std::size_t i = 4;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+    return i > 4 && i < s.size() && s[i] == ':' ? i + 1 : 0;
+}
+
 } // namespace
 
 std::filesystem::path SecretKeyFilePath() { return platform::SettingsFolder() / kKeyFileName; }
 
-void ScrambleStoredText(std::string& s) {
+bool IsScrambledText(std::string_view s) { return PrefixLength(s) > 0; }
+
+void ScrambleStoredText(std::string& s, std::string_view name) {
     if (s.empty()) return;
     if (s.size() > static_cast<std::size_t>(INT_MAX) - kNonceSize - kTagSize) throw Error("A secret too long to encrypt");
     Key k;
-    LoadKey(k, true);
+    std::string why;
+    std::vector<Pending> pending;
+    try {
+        LoadKey(k, true, why, pending);
+    } catch (...) {
+        TellAll(pending);
+        throw;
+    }
+    TellAll(pending);
     std::vector<unsigned char> raw(kNonceSize + s.size() + kTagSize);
     unsigned char* nonce = raw.data();
     unsigned char* cipher = nonce + kNonceSize;
     if (RAND_bytes(nonce, static_cast<int>(kNonceSize)) != 1) throw Error("No random numbers for a secret");
 
+    const std::string aad = AssociatedData(kScrambledPrefix, name);
     CipherCtx ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
     int n = 0, total = 0;
     const bool ok =
         ctx && EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
         EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1 &&
         EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, k.bytes.data(), nonce) == 1 &&
-        EVP_EncryptUpdate(ctx.get(), nullptr, &n, PrefixBytes(), static_cast<int>(kScrambledPrefix.size())) == 1 &&
-        EVP_EncryptUpdate(ctx.get(), cipher, &n, reinterpret_cast<const unsigned char*>(s.data()),
-                          static_cast<int>(s.size())) == 1 &&
+        EVP_EncryptUpdate(ctx.get(), nullptr, &n, Bytes(aad), static_cast<int>(aad.size())) == 1 &&
+        EVP_EncryptUpdate(ctx.get(), cipher, &n, Bytes(s), static_cast<int>(s.size())) == 1 &&
         ((total = n), true) && EVP_EncryptFinal_ex(ctx.get(), cipher + total, &n) == 1 &&
         EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagSize, cipher + s.size()) == 1;
     if (!ok) throw Error("Cannot encrypt a secret");
@@ -267,19 +426,49 @@ void ScrambleStoredText(std::string& s) {
     s = std::move(stored);
 }
 
-bool TryUnscrambleStoredText(std::string& s) {
-    if (s.compare(0, kScrambledPrefix.size(), kScrambledPrefix) != 0) return true;
-    try {
-        auto plain = Decrypt(s);
-        if (!plain) return false;
-        s = std::move(*plain);
-        return true;
-    } catch (const std::exception&) {
-        // A key file we may not use: the value stays as it is, unreadable.
+bool TryUnscrambleStoredText(std::string& s, std::string_view name) {
+    const std::size_t prefixLength = PrefixLength(s);
+    if (prefixLength == 0) return true;  // an old plain value
+    const std::string_view prefix = std::string_view(s).substr(0, prefixLength);
+    if (prefix != kScrambledPrefix && prefix != kScrambledPrefixUnbound) {
+        TellUnreadable("newer form", "they were stored by a newer version of the program", false);
         return false;
     }
+    const auto raw = Base64Decode(std::string_view(s).substr(prefixLength));
+    if (!raw || raw->size() < kNonceSize + kTagSize) {
+        TellUnreadable("damaged value", "a stored password is damaged", false);
+        return false;
+    }
+    Key k;
+    std::string why;
+    std::vector<Pending> pending;
+    try {
+        if (!LoadKey(k, false, why, pending)) {
+            TellUnreadable("no key", why, true);
+            return false;
+        }
+    } catch (const std::exception& e) {
+        // A key file we may not use: the value stays as it is, unreadable.
+        TellUnreadable("unusable key", e.what(), true);
+        return false;
+    }
+    auto plain = Decrypt(*raw, k, AssociatedData(prefix, name));
+    if (!plain) {
+        TellUnreadable("other key",
+                       "they were stored with another key than the one in " + SecretKeyFilePath().string() +
+                           " (was the key file replaced?), or were changed or copied from another setting",
+                       true);
+        return false;
+    }
+    s = std::move(*plain);
+    return true;
 }
 
-void UnscrambleStoredText(std::string& s) { TryUnscrambleStoredText(s); }
+void UnscrambleStoredText(std::string& s, std::string_view name) { TryUnscrambleStoredText(s, name); }
+
+void SetSecretNoticeHook(SecretNoticeHook hook) {
+    std::lock_guard<std::mutex> lock(noticeMutex);
+    noticeHook = std::move(hook);
+}
 
 } // namespace foundation

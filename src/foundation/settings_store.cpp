@@ -15,10 +15,6 @@ const char* const kSettingsRoot = "\\Software\\ORBEL.SOFTWARE\\VorlanEditor\\V6"
 
 namespace {
 
-// Depth of WriteSettingsAtomically on this thread: inside it a failed write must end the
-// batch rather than be skipped, or "all or none" would not hold.
-thread_local int atomicDepth = 0;
-
 platform::Registry& Tree() { return platform::Registry::Current(); }
 
 // The text of a stored value. Values of other types than string (written by hand or by
@@ -43,19 +39,6 @@ std::optional<AnsiString> ReadText(std::string_view section, std::string_view na
         return ValueText(*v);
     } catch (const platform::Error&) {
         return std::nullopt;  // a value that cannot be opened reads as missing
-    }
-}
-
-// Runs a write; outside an atomic batch a failure is skipped without a message.
-template <class F>
-void GuardedWrite(F&& write) {
-    if (atomicDepth > 0) {
-        write();
-        return;
-    }
-    try {
-        write();
-    } catch (const platform::Error&) {
     }
 }
 
@@ -102,7 +85,7 @@ bool ReadSettingBool(std::string_view section, std::string_view name, bool def) 
 }
 
 void WriteSettingString(std::string_view section, std::string_view name, std::string_view value) {
-    GuardedWrite([&] { Tree().WriteString(SettingsKeyPath(section), name, value); });
+    Tree().WriteString(SettingsKeyPath(section), name, value);
 }
 
 void WriteSettingInteger(std::string_view section, std::string_view name, int value) {
@@ -122,11 +105,11 @@ bool SettingValueExists(std::string_view section, std::string_view name) {
 }
 
 void DeleteSettingValue(std::string_view section, std::string_view name) {
-    GuardedWrite([&] { Tree().DeleteValue(SettingsKeyPath(section), name); });
+    Tree().DeleteValue(SettingsKeyPath(section), name);
 }
 
 void EraseSettingSection(std::string_view section) {
-    GuardedWrite([&] { Tree().DeleteKey(SettingsKeyPath(section)); });
+    Tree().DeleteKey(SettingsKeyPath(section));
 }
 
 AnsiString ReadSettingProtected(std::string_view section, std::string_view name, std::string_view def) {
@@ -134,14 +117,19 @@ AnsiString ReadSettingProtected(std::string_view section, std::string_view name,
     if (!text) return AnsiString(def);
     // A stored secret that cannot be decrypted (another user's key, a damaged value) is
     // not handed out as a password: it reads as missing.
-    if (!TryUnscrambleStoredText(*text)) return AnsiString(def);
+    if (!TryUnscrambleStoredText(*text, name)) return AnsiString(def);
     return *text;
 }
 
 void WriteSettingProtected(std::string_view section, std::string_view name, std::string_view value) {
     AnsiString stored(value);
-    ScrambleStoredText(stored);  // raises rather than let the plain text through
+    ScrambleStoredText(stored, name);  // raises rather than let the plain text through
     WriteSettingString(section, name, stored);
+}
+
+bool SettingSecretUnreadable(std::string_view section, std::string_view name) {
+    auto text = ReadText(section, name);
+    return text && IsScrambledText(*text) && !TryUnscrambleStoredText(*text, name);
 }
 
 std::vector<AnsiString> SettingValueNames(std::string_view section) {
@@ -176,16 +164,7 @@ std::vector<AnsiString> SettingSubKeyNames(std::string_view section) {
     }
 }
 
-void WriteSettingsAtomically(const std::function<void()>& body) {
-    ++atomicDepth;
-    try {
-        Tree().Transact(body);
-    } catch (...) {
-        --atomicDepth;
-        throw;
-    }
-    --atomicDepth;
-}
+void WriteSettingsAtomically(const std::function<void()>& body) { Tree().Transact(body); }
 
 int ReadSettingEnum(std::string_view section, std::string_view name,
                     const std::vector<std::string_view>& names, int def) {

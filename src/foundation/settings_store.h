@@ -17,7 +17,10 @@ namespace foundation {
 extern const char* const kSettingsRoot;
 
 // A section is a path below the root ("Main", "Windows\MainFormx", "CodeEdit\MemoSource").
-// Reads of a missing section or value give the default; writes create what is missing.
+// Reads of a missing section or value give the default, and so do reads of a store that
+// cannot be opened; writes create what is missing. A write or erase that cannot land
+// (the settings file cannot be opened or written) raises platform::Error, never failing
+// silently.
 AnsiString ReadSettingString(std::string_view section, std::string_view name, std::string_view def);
 int ReadSettingInteger(std::string_view section, std::string_view name, int def);
 bool ReadSettingBool(std::string_view section, std::string_view name, bool def);
@@ -28,9 +31,14 @@ bool SettingValueExists(std::string_view section, std::string_view name);
 void DeleteSettingValue(std::string_view section, std::string_view name);
 void EraseSettingSection(std::string_view section);
 
-// Protected values: scrambled before writing, unscrambled after reading.
+// Protected values: scrambled before writing, unscrambled after reading, bound to their
+// value name. A stored secret that cannot be decrypted reads as the default (the user is
+// told once why, see SetSecretNoticeHook).
 AnsiString ReadSettingProtected(std::string_view section, std::string_view name, std::string_view def);
 void WriteSettingProtected(std::string_view section, std::string_view name, std::string_view value);
+// True when the value holds a stored secret that cannot be decrypted now. Writing the
+// default read in its place back over it would lose it for good (its key may turn up).
+bool SettingSecretUnreadable(std::string_view section, std::string_view name);
 
 std::vector<AnsiString> SettingValueNames(std::string_view section);
 // name=value lines; values whose text is empty are dropped.
@@ -38,8 +46,8 @@ std::vector<AnsiString> SettingSectionValues(std::string_view section);
 std::vector<AnsiString> SettingSubKeyNames(std::string_view section);
 
 // Many writes as one: all land or none does (a crash in the middle loses nothing).
-// Inside the body a failed write is not skipped: it ends the body, nothing of it lands
-// and the error propagates.
+// A failed write ends the body, nothing of it lands and the error propagates; so does a
+// settings file replaced (moved aside by another process) while the body runs.
 void WriteSettingsAtomically(const std::function<void()>& body);
 
 // The full key path of a section: kSettingsRoot + "\" + section.

@@ -4,16 +4,21 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <iostream>
+#include <map>
 #include <mutex>
+#include <random>
+#include <thread>
 #include <type_traits>
 #include <unordered_map>
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -97,6 +102,7 @@ public:
     const std::string& Detail() const { return detail_; }
     bool Busy() const { return (code_ & 0xFF) == SQLITE_BUSY || (code_ & 0xFF) == SQLITE_LOCKED; }
     bool Damage() const { return (code_ & 0xFF) == SQLITE_NOTADB || (code_ & 0xFF) == SQLITE_CORRUPT; }
+    bool CantOpen() const { return (code_ & 0xFF) == SQLITE_CANTOPEN; }
 
 private:
     std::string detail_;
@@ -112,6 +118,12 @@ private:
 // A damaged file found while opening (not a database, failed check, foreign schema).
 struct DamagedFile {
     std::string reason;
+};
+
+// The file of a newer program: refused and left exactly as it is.
+class NewerFile : public Error {
+public:
+    using Error::Error;
 };
 
 // One prepared statement, reset after every use.
@@ -246,13 +258,57 @@ void MakePrivateFolders(const std::filesystem::path& folder) {
 }
 
 // The file is made here with 0600 so that SQLite (which copies the database's mode
-// to its -wal and -shm files) never creates it world-readable.
+// to its -wal and -shm files) never creates it world-readable. An existing file is not
+// opened: closing any descriptor of it would drop the POSIX locks that other
+// connections of this process hold on it.
 void EnsurePrivateFile(const std::filesystem::path& file) {
     MakePrivateFolders(file.parent_path());
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) throw Error("Registry: cannot open " + file.string() + ": " + std::strerror(errno));
+    struct stat st;
+    if (::stat(file.c_str(), &st) == 0) return;
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (errno == EEXIST) return;
+        throw Error("Registry: cannot open " + file.string() + ": " + std::strerror(errno));
+    }
     ::close(fd);
 }
+
+// Which file a path names (device and inode); nullopt when there is none.
+struct FileId {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    bool operator==(const FileId&) const = default;
+};
+
+std::optional<FileId> IdOf(const std::filesystem::path& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return FileId{st.st_dev, st.st_ino};
+}
+
+// An exclusive lock on a small file beside the settings file, held while a damaged file
+// is moved aside, so that processes starting together move it once. The lock file is
+// never removed (removing it would let two processes lock two different files).
+class AsideLock {
+public:
+    explicit AsideLock(const std::filesystem::path& file) {
+        const std::string path = file.string() + ".lock";
+        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd_ < 0) throw Error("Registry: cannot create the lock file " + path + ": " + std::strerror(errno));
+        while (::flock(fd_, LOCK_EX) != 0) {
+            if (errno == EINTR) continue;
+            const int err = errno;
+            ::close(fd_);
+            throw Error("Registry: cannot lock " + path + ": " + std::strerror(err));
+        }
+    }
+    ~AsideLock() { ::close(fd_); }
+    AsideLock(const AsideLock&) = delete;
+    AsideLock& operator=(const AsideLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
 
 std::string TimeStamp() {
     const std::time_t now = std::time(nullptr);
@@ -273,12 +329,16 @@ std::filesystem::path MoveAside(const std::filesystem::path& file) {
     const std::string base = file.string() + ".damaged-" + TimeStamp();
     std::string aside = base;
     for (int n = 2; Exists(aside) || Exists(aside + "-wal"); ++n) aside = base + "-" + std::to_string(n);
-    if (::rename(file.c_str(), aside.c_str()) != 0)
-        throw Error("Registry: the damaged file " + file.string() + " cannot be moved aside: " +
-                    std::strerror(errno));
+    // The log and its index go first: once the file itself has left the path, another
+    // process may start a fresh file there, and the log and index it makes are its own.
     const std::string wal = file.string() + "-wal";
-    if (Exists(wal)) ::rename(wal.c_str(), (aside + "-wal").c_str());
+    const bool walMoved = Exists(wal) && ::rename(wal.c_str(), (aside + "-wal").c_str()) == 0;
     ::unlink((file.string() + "-shm").c_str());  // only an index of the log, rebuilt on open
+    if (::rename(file.c_str(), aside.c_str()) != 0) {
+        const int err = errno;
+        if (walMoved) ::rename((aside + "-wal").c_str(), wal.c_str());
+        throw Error("Registry: the damaged file " + file.string() + " cannot be moved aside: " + std::strerror(err));
+    }
     return aside;
 }
 
@@ -286,6 +346,8 @@ std::filesystem::path MoveAside(const std::filesystem::path& file) {
 
 struct Registry::Impl {
     std::filesystem::path file;
+    std::optional<FileId> id;  // the file the connection has open, as found at the path
+    bool follow = false;       // reopen when the file at the path is replaced (Current())
     sqlite3* db = nullptr;
     std::recursive_mutex mutex;
     int depth = 0;          // Transact nesting
@@ -330,6 +392,7 @@ struct Registry::Impl {
         for (auto& [stmt, sql] : Statements()) stmt->Finalize();
         if (db) sqlite3_close_v2(db);
         db = nullptr;
+        id.reset();
     }
 
     void Exec(const char* sql, const char* doing) {
@@ -337,32 +400,89 @@ struct Registry::Impl {
         if (rc != SQLITE_OK) ThrowSql(db, rc, doing);
     }
 
-    // Opens the file, moving it aside and starting afresh when it is damaged.
+    // Opens the file. Waits while other processes keep it busy (a new file being set up
+    // by several at once, a long write); a damaged file is moved aside once, by whichever
+    // process gets there first, and every process then opens the fresh file.
     void Open() {
-        EnsurePrivateFile(file);
-        try {
-            OpenChecked();
-        } catch (const DamagedFile& damage) {
-            Close();
-            const auto aside = MoveAside(file);
-            Notice("The settings file " + file.string() + " was damaged (" + damage.reason +
-                   "); it was moved to " + aside.string() + " and a fresh settings file was started.");
+        using Clock = std::chrono::steady_clock;
+        const auto deadline = Clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+        std::minstd_rand rng(static_cast<unsigned>(::getpid()) ^
+                             static_cast<unsigned>(Clock::now().time_since_epoch().count()));
+        int damaged = 0;
+        for (;;) {
             EnsurePrivateFile(file);
-            try {
-                OpenChecked();
-            } catch (const DamagedFile& again) {
-                Close();
-                throw Error("Registry: cannot start a fresh settings file " + file.string() + ": " + again.reason);
+            const auto before = IdOf(file);
+            std::string why = "the file vanished while it was being opened";
+            if (before) {
+                try {
+                    OpenChecked();
+                    // The file checked must be the one at the path, or the check proves nothing.
+                    if (IdOf(file) == before) {
+                        id = before;
+                        return;
+                    }
+                    Close();
+                    why = "the file was replaced while it was being opened";
+                } catch (const DamagedFile& damage) {
+                    Close();
+                    if (++damaged > 3)
+                        throw Error("Registry: cannot start a fresh settings file " + file.string() + ": " +
+                                    damage.reason);
+                    MoveAsideOnce(*before, damage.reason);
+                    continue;
+                } catch (const SqlError& e) {
+                    Close();
+                    // Busy: another process is setting the file up or writing. Cannot open:
+                    // only worth another try when the file was moved away meanwhile.
+                    if (!e.Busy() && !(e.CantOpen() && IdOf(file) != before)) throw;
+                    why = e.what();
+                }
             }
+            if (Clock::now() >= deadline) throw Error("Registry: cannot open " + file.string() + ": " + why);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2 + rng() % 20));
         }
+    }
+
+    // Moves the damaged file aside unless another process already did: only the very
+    // file that was checked goes, never a fresh one that another process has started.
+    void MoveAsideOnce(const FileId& checked, const std::string& reason) {
+        AsideLock lock(file);
+        if (IdOf(file) != checked) return;
+        const auto aside = MoveAside(file);
+        Notice("The settings file " + file.string() + " was damaged (" + reason + "); it was moved to " +
+               aside.string() + " and a fresh settings file was started.");
+    }
+
+    // True when the path no longer names the file this connection has open.
+    bool Replaced() const { return !id || IdOf(file) != id; }
+
+    // For the registry of Current(): a file replaced under the program (moved aside by
+    // another process, restored from a backup) is opened anew, never between the writes
+    // of one transaction.
+    void Follow() {
+        if (!follow || (db && !Replaced())) return;
+        Close();
+        keyCache.clear();
+        knownGen = -1;
+        Open();
+    }
+
+    // Closes the connection unless it is in use; the next call opens it again.
+    void CloseIfIdle() {
+        std::unique_lock lock(mutex, std::try_to_lock);
+        if (!lock.owns_lock() || depth > 0) return;
+        Close();
+        keyCache.clear();
+        knownGen = -1;
     }
 
     void OpenChecked() {
         const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) {
-            std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+            const std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+            const int code = db ? sqlite3_extended_errcode(db) : rc;
             Close();
-            throw Error("Registry: cannot open " + file.string() + ": " + msg);
+            throw SqlError("cannot open " + file.string(), msg, code);
         }
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, kBusyTimeoutMs);
@@ -371,6 +491,11 @@ struct Registry::Impl {
         } catch (const SqlError& e) {
             Close();
             if (e.Damage()) throw DamagedFile{e.Detail()};
+            throw;
+        } catch (const NewerFile&) {
+            // Not even a checkpoint of its log on closing: the file stays as it was found.
+            sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            Close();
             throw;
         } catch (...) {
             Close();
@@ -431,8 +556,18 @@ struct Registry::Impl {
             if ((e.Code() & 0xFF) != SQLITE_ERROR) throw;
             throw DamagedFile{"not a settings file: " + e.Detail()};
         }
-        if (format != kFormat || version != std::to_string(kSchemaVersion))
-            throw DamagedFile{"not a settings file of this program"};
+        if (format != kFormat) throw DamagedFile{"not a settings file of this program"};
+        if (version == std::to_string(kSchemaVersion)) return;
+        // A larger format number is the file of a newer program: starting afresh would
+        // lose every setting it holds, so it is refused and left alone.
+        const bool number = !version.empty() && version.size() < 10 &&
+                            std::all_of(version.begin(), version.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (number && std::stol(version) > kSchemaVersion)
+            throw NewerFile("Registry: the settings file " + file.string() +
+                            " was written by a newer version of the program (format " + version +
+                            ", this version reads format " + std::to_string(kSchemaVersion) +
+                            "); it was left as it is. Use the newer version, or move the file away to start afresh.");
+        throw DamagedFile{"not a settings file of this program"};
     }
 
     void PrepareAll() {
@@ -459,29 +594,50 @@ struct Registry::Impl {
         knownGen = -1;
     }
 
+    // Thrown before a commit when the path no longer names the file being written.
+    struct ReplacedFile {};
+
+    // A write about to commit must land in the file at the path, not in one that was
+    // moved aside or removed meanwhile.
+    void CheckStillAtPath(bool write) {
+        if (write && Replaced()) throw ReplacedFile{};
+    }
+
+    std::string ReplacedMessage(const char* what) const {
+        return "Registry: the settings file " + file.string() + " was replaced or removed " + what +
+               "; nothing of it was written";
+    }
+
     // Runs f inside a read (write) transaction, or inside the open Transact. The whole
-    // transaction is retried when the file stayed busy beyond the timeout.
+    // transaction is retried when the file stayed busy beyond the timeout, and (for the
+    // registry of Current()) when the file was replaced before the commit.
     template <class F>
     auto Run(bool write, F&& f) -> decltype(f()) {
         std::lock_guard lock(mutex);
-        if (!db) throw Error("Registry: the settings file is not open");
         if (depth > 0) return f();
         for (int attempt = 1;; ++attempt) {
+            Follow();
+            if (!db) throw Error("Registry: the settings file is not open");
             try {
                 (write ? beginWrite : beginRead).Run();
                 CheckGeneration();
                 if constexpr (std::is_void_v<decltype(f())>) {
                     f();
+                    CheckStillAtPath(write);
                     commit.Run();
                     return;
                 } else {
                     auto result = f();
+                    CheckStillAtPath(write);
                     commit.Run();
                     return result;
                 }
             } catch (const SqlError& e) {
                 Rollback();
                 if (!e.Busy() || attempt >= kBusyAttempts) throw;
+            } catch (const ReplacedFile&) {
+                Rollback();
+                if (!follow || attempt >= kBusyAttempts) throw Error(ReplacedMessage("during a write"));
             } catch (...) {
                 Rollback();
                 throw;
@@ -491,7 +647,6 @@ struct Registry::Impl {
 
     void Transact(const std::function<void()>& body) {
         std::lock_guard lock(mutex);
-        if (!db) throw Error("Registry: the settings file is not open");
         if (depth > 0) {
             // A nested call joins the outer transaction; a savepoint lets its failure
             // undo only its own writes when the outer body goes on.
@@ -512,6 +667,8 @@ struct Registry::Impl {
             return;
         }
         for (int attempt = 1;; ++attempt) {
+            Follow();
+            if (!db) throw Error("Registry: the settings file is not open");
             try {
                 beginWrite.Run();
                 CheckGeneration();
@@ -521,10 +678,13 @@ struct Registry::Impl {
                 if (!e.Busy() || attempt >= kBusyAttempts) throw;
             }
         }
+        // The connection stays the same until the batch ends, whatever happens to the
+        // file; a file replaced meanwhile fails the batch as a whole.
         depth = 1;
         try {
             body();
             depth = 0;
+            if (Replaced()) throw Error(ReplacedMessage("during a batch of changes"));
             commit.Run();
         } catch (...) {
             depth = 0;
@@ -770,24 +930,22 @@ std::vector<std::string> Registry::ValueNames(std::string_view key) {
 void Registry::Transact(const std::function<void()>& body) { impl_->Transact(body); }
 
 Registry& Registry::Current() {
+    // One object per path, never destroyed: callers keep references, and a transaction
+    // may be running on it. Only the object of the path in use keeps its file open.
     static std::mutex mutex;
-    static std::unique_ptr<Registry> current;
-    static dev_t device = 0;
-    static ino_t inode = 0;
+    static std::map<std::filesystem::path, std::unique_ptr<Registry>> registries;
+    static Registry* last = nullptr;
     std::lock_guard lock(mutex);
     const std::filesystem::path path = RegistryFilePath();
-    struct stat st;
-    const bool present = ::stat(path.c_str(), &st) == 0;
-    // Reopened when the path changes or the file was replaced under it.
-    if (!current || current->File() != path || !present || st.st_dev != device || st.st_ino != inode) {
-        current.reset();
-        current = std::make_unique<Registry>(path);
-        if (::stat(path.c_str(), &st) == 0) {
-            device = st.st_dev;
-            inode = st.st_ino;
-        }
+    auto& slot = registries[path];
+    if (!slot) {
+        auto fresh = std::make_unique<Registry>(path);
+        fresh->impl_->follow = true;
+        slot = std::move(fresh);
     }
-    return *current;
+    if (last && last != slot.get()) last->impl_->CloseIfIdle();
+    last = slot.get();
+    return *slot;
 }
 
 void SetRegistryNoticeHook(RegistryNoticeHook hook) {

@@ -37,14 +37,19 @@ struct RegValue {
 // "\" and doubled separators are ignored. Names are the program's ANSI bytes.
 class Registry {
 public:
-    // Opens (creating when missing) the file. A damaged file is moved aside with a
-    // notice (see SetRegistryNoticeHook) and a fresh one is started.
+    // Opens (creating when missing) the file, waiting while other processes keep it
+    // busy. A damaged file is moved aside with a notice (see SetRegistryNoticeHook) and a
+    // fresh one is started. The file of a newer program is refused with an Error and
+    // left untouched.
     explicit Registry(std::filesystem::path file);
     ~Registry();
     Registry(const Registry&) = delete;
     Registry& operator=(const Registry&) = delete;
 
-    // The registry of RegistryFilePath(); reopened when that path changes.
+    // The registry of RegistryFilePath(): one object per path that lives as long as the
+    // program, so references stay valid. When the file at the path is replaced (moved
+    // aside by another process, restored from a backup) the object opens the new file,
+    // but only between transactions.
     static Registry& Current();
 
     const std::filesystem::path& File() const;
@@ -69,6 +74,9 @@ public:
 
     // Runs body as one transaction: every write inside lands, or none does.
     // Nested calls join the outer transaction. An exception rolls back and propagates.
+    // A file replaced or removed while the body runs fails the whole batch with an Error;
+    // so does a single write outside a batch, except for Current(), whose write goes to
+    // the new file.
     void Transact(const std::function<void()>& body);
 
 private:

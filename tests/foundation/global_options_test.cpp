@@ -315,4 +315,32 @@ TEST_F(GlobalOptions, StoredPasswordsNeverAppearInTheSettingsFile) {
     EXPECT_EQ(FTP_Proxy_Server_Password, "old-plain");
 }
 
+TEST_F(GlobalOptions, PasswordThatCannotBeReadIsNotOverwrittenBySaving) {
+    FTP_Proxy_Server_Password = "FtpProxySecret-7781";
+    SaveGlobalOptionsToStore();
+    const AnsiString stored = ReadSettingString("Main", "FTP_Proxy_Server_Password", "");
+    const std::string key = vorlan::test::ReadFileBytes(SecretKeyFilePath());
+    fs::remove(SecretKeyFilePath());
+
+    // Without its key the password reads empty; saving the options keeps what is stored.
+    Restart();
+    EXPECT_EQ(FTP_Proxy_Server_Password, "");
+    SaveGlobalOptionsToStore();
+    EXPECT_EQ(ReadSettingString("Main", "FTP_Proxy_Server_Password", ""), stored);
+
+    // The key found again, the password reads again.
+    vorlan::test::WriteFileBytes(SecretKeyFilePath(), key);
+    fs::permissions(SecretKeyFilePath(), fs::perms::owner_read | fs::perms::owner_write);
+    Restart();
+    EXPECT_EQ(FTP_Proxy_Server_Password, "FtpProxySecret-7781");
+
+    // A password entered anew replaces it.
+    fs::remove(SecretKeyFilePath());
+    Restart();
+    FTP_Proxy_Server_Password = "entered again";
+    SaveGlobalOptionsToStore();
+    Restart();
+    EXPECT_EQ(FTP_Proxy_Server_Password, "entered again");
+}
+
 } // namespace

@@ -1,5 +1,6 @@
-// Tests of stored-secret protection: round trips, the private key file, old plain values,
-// damaged values and keys, and other processes sharing the key.
+// Tests of stored-secret protection: round trips, the private key file, old plain values
+// and forms, secrets bound to their value name, damaged values, lost and damaged keys with
+// their notices, and other processes sharing the key.
 #include "foundation/scramble.h"
 
 #include <functional>
@@ -23,10 +24,32 @@ using vorlan::test::WriteFileBytes;
 
 class Scramble : public vorlan::test::IsolatedTest {
 protected:
-    static std::string Scrambled(std::string s) {
-        ScrambleStoredText(s);
+    Scramble() {
+        SetSecretNoticeHook([this](const std::string& m) { notices.push_back(m); });
+    }
+    ~Scramble() override { SetSecretNoticeHook(nullptr); }
+
+    static std::string Scrambled(std::string s, std::string_view name = "Pass") {
+        ScrambleStoredText(s, name);
         return s;
     }
+    // The text and whether it could be read, as the value name would read it.
+    static std::pair<std::string, bool> Read(std::string s, std::string_view name = "Pass") {
+        const bool ok = TryUnscrambleStoredText(s, name);
+        return {s, ok};
+    }
+    static void InstallKey(const std::string& bytes) {
+        WriteFileBytes(SecretKeyFilePath(), bytes);
+        fs::permissions(SecretKeyFilePath(), fs::perms::owner_read | fs::perms::owner_write);
+    }
+    static std::vector<fs::path> KeptKeys() {
+        std::vector<fs::path> found;
+        for (const auto& e : fs::directory_iterator(SecretKeyFilePath().parent_path()))
+            if (e.path().filename().string().starts_with("secret.key.damaged-")) found.push_back(e.path());
+        return found;
+    }
+
+    std::vector<std::string> notices;
     static unsigned Mode(const fs::path& p) {
         struct stat st {};
         EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
@@ -114,10 +137,10 @@ TEST_F(Scramble, RoundTripOfAnyBytes) {
         }
 
         std::string back = stored;
-        EXPECT_TRUE(TryUnscrambleStoredText(back));
+        EXPECT_TRUE(TryUnscrambleStoredText(back, "Pass"));
         EXPECT_EQ(back, plain);
         back = stored;
-        UnscrambleStoredText(back);
+        UnscrambleStoredText(back, "Pass");
         EXPECT_EQ(back, plain);
     }
 }
@@ -144,74 +167,128 @@ TEST_F(Scramble, KeyFileIsCreatedPrivateBesideTheSettings) {
 TEST_F(Scramble, KeyFileInANewFolderIsCreatedWithIt) {
     const fs::path registry = env.Root() / "deeper/settings/registry.db";
     setenv("VORLAN_REGISTRY", registry.c_str(), 1);
-    std::string v = Scrambled("a");
+    EXPECT_EQ(Read(Scrambled("a")), std::make_pair(std::string("a"), true));
     EXPECT_TRUE(fs::exists(registry.parent_path() / "secret.key"));
-    EXPECT_TRUE(TryUnscrambleStoredText(v));
-    EXPECT_EQ(v, "a");
 }
 
 TEST_F(Scramble, KeyReadableByOthersIsMadePrivateAgain) {
-    std::string v = Scrambled("secret");
+    const std::string v = Scrambled("secret");
     fs::permissions(SecretKeyFilePath(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                                              fs::perms::others_read);
-    EXPECT_TRUE(TryUnscrambleStoredText(v));
-    EXPECT_EQ(v, "secret");
+    EXPECT_EQ(Read(v), std::make_pair(std::string("secret"), true));
     EXPECT_EQ(Mode(SecretKeyFilePath()), 0600u);
 }
 
 TEST_F(Scramble, KeyOfAnotherUserIsRefused) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the key file away";
-    std::string v = Scrambled("secret");
+    const std::string v = Scrambled("secret");
     ASSERT_EQ(::chown(SecretKeyFilePath().c_str(), 65534, 65534), 0);
     std::string s = "new";
-    EXPECT_THROW(ScrambleStoredText(s), Error);
+    EXPECT_THROW(ScrambleStoredText(s, "Pass"), Error);
     EXPECT_EQ(s, "new");
-    const std::string stored = v;
-    EXPECT_FALSE(TryUnscrambleStoredText(v));
-    EXPECT_EQ(v, stored);
+    EXPECT_EQ(Read(v), std::make_pair(v, false));
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("another user"), std::string::npos) << notices[0];
+    EXPECT_TRUE(KeptKeys().empty());
 }
 
-TEST_F(Scramble, DamagedKeyIsNeverReplaced) {
-    std::string v = Scrambled("secret");
-    const std::string stored = v;
-    WriteFileBytes(SecretKeyFilePath(), "short");
-    fs::permissions(SecretKeyFilePath(), fs::perms::owner_read | fs::perms::owner_write);
-    std::string s = "new";
-    EXPECT_THROW(ScrambleStoredText(s), Error);
-    EXPECT_EQ(s, "new");  // not stored unprotected either
-    EXPECT_FALSE(TryUnscrambleStoredText(v));
-    EXPECT_EQ(v, stored);
-    EXPECT_EQ(ReadFileBytes(SecretKeyFilePath()), "short");
+TEST_F(Scramble, DamagedKeyIsKeptAsideAndANewOneMadeWithANotice) {
+    const std::string v = Scrambled("secret");
+    InstallKey("short");
+    EXPECT_EQ(Read(v), std::make_pair(v, false));
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("damaged"), std::string::npos) << notices[0];
+    EXPECT_EQ(KeptKeys().size(), 0u) << "reading never moves the key";
+
+    // Storing a secret needs a key: the damaged one is kept aside, never overwritten.
+    const std::string fresh = Scrambled("new");
+    EXPECT_EQ(Read(fresh), std::make_pair(std::string("new"), true));
+    const auto kept = KeptKeys();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadFileBytes(kept[0]), "short");
+    EXPECT_EQ(fs::file_size(SecretKeyFilePath()), 32u);
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_NE(notices[1].find(kept[0].string()), std::string::npos) << notices[1];
+    // The old secret stays unreadable, and is not told about again.
+    EXPECT_EQ(Read(v), std::make_pair(v, false));
+    Scrambled("more");
+    EXPECT_EQ(notices.size(), 2u);
 }
 
-TEST_F(Scramble, PlainOldValuesReadAsTheyStand) {
-    for (std::string v : {"", "old password", "vsec1", "VSEC1:abc"}) {
-        const std::string before = v;
-        EXPECT_TRUE(TryUnscrambleStoredText(v));
-        EXPECT_EQ(v, before);
+TEST_F(Scramble, OnlyTextWithoutAPrefixOfOursIsAnOldPlainValue) {
+    Scrambled("make the key");
+    for (std::string v : {"", "old password", "vsec1", "vsec:abc", "vsecx:abc", "VSEC2:abc", " vsec1:abc"}) {
+        EXPECT_FALSE(IsScrambledText(v)) << v;
+        EXPECT_EQ(Read(v), std::make_pair(v, true));
     }
-    // Reading makes no key.
+    EXPECT_TRUE(notices.empty());
+    // Forms of a newer version, and ours damaged, are never handed out as passwords.
+    for (const std::string& v : std::vector<std::string>{"vsec3:abc", "vsec9:" + Scrambled("x").substr(6), "vsec10:AAAA", "vsec2:", "vsec2:not base64"}) {
+        EXPECT_TRUE(IsScrambledText(v)) << v;
+        EXPECT_EQ(Read(v), std::make_pair(v, false));
+    }
+    ASSERT_EQ(notices.size(), 2u) << "one notice per cause";
+    EXPECT_NE(notices[0].find("newer version"), std::string::npos) << notices[0];
+}
+
+TEST_F(Scramble, ReadingMakesNoKey) {
+    const std::string old = "vsec1:ZGVmZ2hpamtsbW5vCD4A//6izw2ZJco60STivKdnvZeaGwZPxYz/";
+    EXPECT_EQ(Read(old), std::make_pair(old, false));
+    EXPECT_EQ(Read("plain"), std::make_pair(std::string("plain"), true));
     EXPECT_FALSE(fs::exists(SecretKeyFilePath()));
 }
 
-TEST_F(Scramble, TheKeyComesFromTheKeyFile) {
-    std::string v = Scrambled("secret");
-    const std::string stored = v;
+TEST_F(Scramble, SecretsAreBoundToTheirValueName) {
+    const std::string v = Scrambled("hasło", "FTP_Proxy_Server_Password");
+    struct Case {
+        const char* name;
+        bool reads;
+    };
+    for (const Case c : {Case{"FTP_Proxy_Server_Password", true}, Case{"ftp_proxy_server_PASSWORD", true},
+                         Case{"Pass", false}, Case{"FTP_Proxy_Server_Password2", false}, Case{"", false}}) {
+        EXPECT_EQ(Read(v, c.name).second, c.reads) << c.name;
+    }
+    // The earlier form, bound to nothing, still reads under any name.
+    InstallKey(std::string("\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c\x0d\x0e\x0f\x10"
+                           "\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1a\x1b\x1c\x1d\x1e\x1f\x20"));
+    const std::string old = "vsec1:ZGVmZ2hpamtsbW5vCD4A//6izw2ZJco60STivKdnvZeaGwZPxYz/";
+    EXPECT_EQ(Read(old, "Pass"), std::make_pair(std::string("has\xb3o stare"), true));
+    EXPECT_EQ(Read(old, "Other"), std::make_pair(std::string("has\xb3o stare"), true));
+    EXPECT_TRUE(Read(Scrambled("new")).second);
+}
+
+TEST_F(Scramble, LostKeyIsToldOnceAndANewKeyOverOldSecretsIsSaid) {
+    const std::string first = Scrambled("first", "Pass");
+    const std::string second = Scrambled("second", "Pass2");
     const std::string keyBytes = ReadFileBytes(SecretKeyFilePath());
     fs::remove(SecretKeyFilePath());
 
-    EXPECT_FALSE(TryUnscrambleStoredText(v));
-    EXPECT_EQ(v, stored);
+    EXPECT_EQ(Read(first, "Pass"), std::make_pair(first, false));
+    EXPECT_EQ(Read(second, "Pass2"), std::make_pair(second, false));
+    ASSERT_EQ(notices.size(), 1u) << "told once, not once per password";
+    EXPECT_NE(notices[0].find(SecretKeyFilePath().string()), std::string::npos) << notices[0];
+    EXPECT_NE(notices[0].find("missing"), std::string::npos) << notices[0];
     EXPECT_FALSE(fs::exists(SecretKeyFilePath()));
 
-    // A new key cannot read the old value...
-    Scrambled("other");
-    EXPECT_FALSE(TryUnscrambleStoredText(v));
-    // ...the restored one can.
-    WriteFileBytes(SecretKeyFilePath(), keyBytes);
-    fs::permissions(SecretKeyFilePath(), fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_TRUE(TryUnscrambleStoredText(v));
-    EXPECT_EQ(v, "secret");
+    // A new key over secrets that could not be read is made only with a notice.
+    const std::string later = Scrambled("later");
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_NE(notices[1].find("new key"), std::string::npos) << notices[1];
+    EXPECT_EQ(Read(first, "Pass").second, false);
+    EXPECT_EQ(notices.size(), 2u) << "said already: " << notices.back();
+
+    // The old key restored reads the old secrets again.
+    const std::string newKey = ReadFileBytes(SecretKeyFilePath());
+    InstallKey(keyBytes);
+    EXPECT_EQ(Read(first, "Pass"), std::make_pair(std::string("first"), true));
+    EXPECT_EQ(Read(later).second, false);
+    InstallKey(newKey);
+    EXPECT_EQ(Read(later), std::make_pair(std::string("later"), true));
+}
+
+TEST_F(Scramble, FirstKeyIsMadeWithoutANotice) {
+    EXPECT_EQ(Read(Scrambled("a")), std::make_pair(std::string("a"), true));
+    EXPECT_TRUE(notices.empty());
 }
 
 TEST_F(Scramble, TamperedValuesAreLeftAsTheyStand) {
@@ -236,10 +313,9 @@ TEST_F(Scramble, TamperedValuesAreLeftAsTheyStand) {
         bad.push_back(t);
     }
     for (const auto& t : bad) {
+        EXPECT_EQ(Read(t), std::make_pair(t, false));
         std::string v = t;
-        EXPECT_FALSE(TryUnscrambleStoredText(v)) << t;
-        EXPECT_EQ(v, t);
-        UnscrambleStoredText(v);
+        UnscrambleStoredText(v, "Pass");
         EXPECT_EQ(v, t);
     }
 }
@@ -254,9 +330,7 @@ TEST_F(Scramble, RandomStoredFormsNeverBreakTheReader) {
         for (std::size_t k = 0; k < n; ++k) {
             v.push_back(i % 3 == 0 ? static_cast<char>(rng() & 0xFF) : alphabet[rng() % alphabet.size()]);
         }
-        const std::string before = v;
-        ASSERT_FALSE(TryUnscrambleStoredText(v));
-        ASSERT_EQ(v, before);
+        ASSERT_EQ(Read(v), std::make_pair(v, false));
     }
 }
 
@@ -264,7 +338,7 @@ TEST_F(Scramble, AnotherProcessReadsWithTheSameKey) {
     const std::string stored = Scrambled("shared secret");
     const Child child = StartChild([&stored] {
         std::string v = stored;
-        return TryUnscrambleStoredText(v) ? v : std::string("failed");
+        return TryUnscrambleStoredText(v, "Pass") ? v : std::string("failed");
     });
     EXPECT_EQ(FinishChild(child), "shared secret");
 }
@@ -280,10 +354,9 @@ TEST_F(Scramble, ProcessesStartingTogetherAgreeOnOneKey) {
     ::close(gate[1]);
     ::close(gate[0]);
     for (int i = 0; i < 6; ++i) {
-        std::string v = FinishChild(children[static_cast<std::size_t>(i)]);
+        const std::string v = FinishChild(children[static_cast<std::size_t>(i)]);
         ASSERT_EQ(v.rfind(kScrambledPrefix, 0), 0u) << v;
-        EXPECT_TRUE(TryUnscrambleStoredText(v));
-        EXPECT_EQ(v, "value " + std::to_string(i));
+        EXPECT_EQ(Read(v), std::make_pair("value " + std::to_string(i), true));
     }
 }
 

@@ -86,17 +86,36 @@ TEST_F(SettingsStore, ValuesOfOtherTypesReadAsText) {
     EXPECT_EQ(ReadSettingString("Gallery", "List", ""), "a\r\nb");
 }
 
-TEST_F(SettingsStore, UnopenableStoreReadsDefaultsAndSkipsWrites) {
+TEST_F(SettingsStore, UnopenableStoreReadsDefaultsAndRefusesWrites) {
     // The settings file would have to live below a plain file.
     vorlan::test::WriteFileBytes(env.Root() / "plain", "x");
     setenv("VORLAN_REGISTRY", (env.Root() / "plain/registry.db").c_str(), 1);
-    EXPECT_NO_THROW(WriteSettingString("Main", "a", "b"));
-    EXPECT_NO_THROW(DeleteSettingValue("Main", "a"));
     EXPECT_EQ(ReadSettingString("Main", "a", "def"), "def");
     EXPECT_EQ(ReadSettingInteger("Main", "a", 4), 4);
     EXPECT_TRUE(SettingSectionValues("Main").empty());
-    // In a batch the failure is not skipped: the batch fails as a whole.
+    // A write that cannot land is an error, alone or in a batch, never silence.
+    EXPECT_THROW(WriteSettingString("Main", "a", "b"), platform::Error);
+    EXPECT_THROW(DeleteSettingValue("Main", "a"), platform::Error);
     EXPECT_THROW(WriteSettingsAtomically([] { WriteSettingString("Main", "a", "b"); }), platform::Error);
+}
+
+TEST_F(SettingsStore, BatchFailsWholeWhenTheFileIsMovedAsideDuringIt) {
+    const fs::path file = env.RegistryFile();
+    const fs::path moved = env.Root() / "moved.db";
+    WriteSettingString("Main", "before", "1");
+    EXPECT_THROW(WriteSettingsAtomically([&] {
+                     WriteSettingString("Main", "a", "1");
+                     fs::rename(file, moved);
+                     fs::rename(file.string() + "-wal", moved.string() + "-wal");
+                     fs::remove(file.string() + "-shm");
+                     WriteSettingString("Main", "b", "1");
+                 }),
+                 platform::Error);
+    // The file now at the path takes over after the batch.
+    WriteSettingString("Main", "after", "1");
+    EXPECT_EQ(SettingValueNames("Main"), Lines{"after"});
+    platform::Registry aside(moved);
+    EXPECT_EQ(aside.ValueNames(SettingsKeyPath("Main")), Lines{"before"});
 }
 
 TEST_F(SettingsStore, AtomicBatchLandsWholeOrNotAtAll) {
@@ -132,6 +151,14 @@ TEST_F(SettingsStore, ProtectedValuesAreNeverStoredPlain) {
     damaged[damaged.size() - 3] = damaged[damaged.size() - 3] == 'A' ? 'B' : 'A';
     WriteSettingString("Proxy", "Pass", damaged);
     EXPECT_EQ(ReadSettingProtected("Proxy", "Pass", "def"), "def");
+    EXPECT_TRUE(SettingSecretUnreadable("Proxy", "Pass"));
+    EXPECT_FALSE(SettingSecretUnreadable("Proxy", "Old"));
+
+    // Each secret is bound to its value name: copied into another value it does not read.
+    WriteSettingString("Main", "FTP_Proxy_Server_Password", stored);
+    EXPECT_EQ(ReadSettingProtected("Main", "FTP_Proxy_Server_Password", "def"), "def");
+    WriteSettingString("Proxy", "PASS", stored);
+    EXPECT_EQ(ReadSettingProtected("Proxy", "pass", "def"), "tajne-haslo");
 }
 
 TEST_F(SettingsStore, EnumerationsByMemberName) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "common/isolated_env.h"
+#include "platform/error.h"
 
 namespace {
 
@@ -139,6 +140,48 @@ TEST_F(RegistryDamageTest, SecondDamageOnTheSameDayGetsItsOwnName) {
     std::set<std::string> contents;
     for (const auto& p : aside) contents.insert(ReadFileBytes(p).substr(0, 5));
     EXPECT_EQ(contents, (std::set<std::string>{"first", "secon", "third"}));
+}
+
+TEST_F(RegistryDamageTest, FileOfANewerProgramIsRefusedAndLeftAsItIs) {
+    struct Case {
+        const char* version;
+        bool newer;  // refused and kept; otherwise damaged and moved aside
+    };
+    const Case cases[] = {{"2", true}, {"17", true}, {"0", false}, {"two", false}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        const auto file = env.Root() / Num("case", n++) / "registry.db";
+        {
+            Registry reg(file);
+            reg.WriteString("Main", "kept", "1");
+        }
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        const std::string sql = std::string("UPDATE meta SET value='") + c.version + "' WHERE name='version'";
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        const std::string bytes = ReadFileBytes(file);
+
+        NoticeCatcher notices;
+        if (c.newer) {
+            try {
+                Registry reg(file);
+                ADD_FAILURE() << "the file of a newer program was opened";
+            } catch (const platform::Error& e) {
+                EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+                EXPECT_NE(std::string(e.what()).find("newer version"), std::string::npos) << e.what();
+            }
+            EXPECT_TRUE(ReadFileBytes(file) == bytes) << "the file must stay as it was";
+            EXPECT_TRUE(AsideFiles(file).empty());
+            EXPECT_TRUE(notices.messages.empty());
+        } else {
+            Registry reg(file);
+            EXPECT_EQ(notices.messages.size(), 1u);
+            EXPECT_EQ(AsideFiles(file).size(), 1u);
+            EXPECT_FALSE(reg.KeyExists("Main"));
+        }
+    }
 }
 
 } // namespace

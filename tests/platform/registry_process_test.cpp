@@ -1,5 +1,6 @@
 // Tests of the settings tree across processes: a writer killed in the middle of a
-// transaction, and two writers at once. The children are this test program itself.
+// transaction, two writers at once, and several processes starting together on a new
+// or a damaged file. The children are this test program itself.
 #include "platform/registry.h"
 
 #include <algorithm>
@@ -7,6 +8,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <iostream>
+#include <memory>
 #include <thread>
 
 #include <fcntl.h>
@@ -28,6 +31,8 @@ constexpr const char* kChildFile = "VORLAN_REGISTRY_CHILD_FILE";
 constexpr const char* kChildPipe = "VORLAN_REGISTRY_CHILD_PIPE";
 constexpr const char* kChildMode = "VORLAN_REGISTRY_CHILD_MODE";
 constexpr const char* kChildId = "VORLAN_REGISTRY_CHILD_ID";
+constexpr const char* kChildReport = "VORLAN_REGISTRY_CHILD_REPORT";
+constexpr const char* kChildRounds = "VORLAN_REGISTRY_CHILD_ROUNDS";
 
 constexpr int kBigCount = 1200;                // values written by one transaction,
 constexpr size_t kBigSize = 16 * 1024;         // large enough to spill into the log
@@ -54,9 +59,10 @@ const char* Env(const char* name) {
 }
 
 // Starts this program running one (disabled) child test with the given variables.
-// Pipes are made close-on-exec; only passFd reaches the child, so that no child holds
+// Pipes are made close-on-exec; only passFds reach the child, so that no child holds
 // another pipe's end open.
-pid_t StartChild(const char* test, const std::vector<std::pair<const char*, std::string>>& vars, int passFd) {
+pid_t StartChild(const char* test, const std::vector<std::pair<const char*, std::string>>& vars,
+                 std::initializer_list<int> passFds) {
     const std::string exe = vorlan::test::SelfExecutable().string();
     const std::string filter = std::string("--gtest_filter=RegistryChild.") + test;
     // Killed children cannot clean up: their private folders go below ours.
@@ -65,7 +71,7 @@ pid_t StartChild(const char* test, const std::vector<std::pair<const char*, std:
     if (pid == 0) {
         setenv("VORLAN_TEST_TMP_BASE", tmpBase.c_str(), 1);
         for (const auto& [name, value] : vars) setenv(name, value.c_str(), 1);
-        fcntl(passFd, F_SETFD, 0);
+        for (int fd : passFds) fcntl(fd, F_SETFD, 0);
         execl(exe.c_str(), exe.c_str(), filter.c_str(), "--gtest_also_run_disabled_tests", static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -153,6 +159,50 @@ TEST(RegistryChild, DISABLED_Writer) {
     }
 }
 
+// The file of one round of the start races.
+std::filesystem::path RoundFile(const std::filesystem::path& folder, int round) {
+    return folder / Num("round", round) / "registry.db";
+}
+
+// One report of a starter: its id, 'o' (started and wrote) or 'f', and its notices.
+struct StartReport {
+    char id, status, notices;
+};
+
+// For each round, released by one byte on its own pipe: opens that round's file, writes
+// its own value and reports. The registry stays open until the next round, as a running
+// program keeps it.
+TEST(RegistryChild, DISABLED_Starter) {
+    const char* folder = Env(kChildFile);
+    const char* pipe = Env(kChildPipe);
+    const char* reportText = Env(kChildReport);
+    const char* idText = Env(kChildId);
+    const char* roundsText = Env(kChildRounds);
+    if (!folder || !pipe || !reportText || !idText || !roundsText)
+        GTEST_SKIP() << "runs only as a child of the process tests";
+    const int go = std::atoi(pipe);
+    const int report = std::atoi(reportText);
+    const int id = std::atoi(idText);
+    int notices = 0;
+    platform::SetRegistryNoticeHook([&](const std::string&) { ++notices; });
+    std::unique_ptr<Registry> held;
+    for (int round = 0; round < std::atoi(roundsText); ++round) {
+        if (!AwaitByte(go)) break;
+        notices = 0;
+        char status = 'o';
+        try {
+            held.reset();
+            held = std::make_unique<Registry>(RoundFile(folder, round));
+            held->WriteDword("Started", Num("c", id), static_cast<uint32_t>(round));
+        } catch (const std::exception& e) {
+            status = 'f';
+            std::cerr << "starter " << id << ", round " << round << ": " << e.what() << std::endl;
+        }
+        const StartReport r{static_cast<char>(id), status, static_cast<char>(notices)};
+        ASSERT_EQ(write(report, &r, sizeof r), static_cast<ssize_t>(sizeof r));
+    }
+}
+
 // --- the parent's side ---------------------------------------------------------
 
 class RegistryProcessTest : public vorlan::test::IsolatedTest {};
@@ -176,7 +226,7 @@ TEST_F(RegistryProcessTest, WriterKilledInTheMiddleOfATransactionLeavesAllOldOrA
         const pid_t child = StartChild("DISABLED_BigTransaction", {{kChildFile, file.string()},
                                                                   {kChildPipe, std::to_string(fds[1])},
                                                                   {kChildMode, c.mode}},
-                                       fds[1]);
+                                       {fds[1]});
         ASSERT_GT(child, 0);
         close(fds[1]);
         const bool signalled = AwaitByte(fds[0]);
@@ -210,7 +260,7 @@ TEST_F(RegistryProcessTest, TwoWritersAtOnceLoseNothing) {
         children.push_back(StartChild("DISABLED_Writer", {{kChildFile, file.string()},
                                                           {kChildPipe, std::to_string(start[0])},
                                                           {kChildId, std::to_string(id)}},
-                                            start[0]));
+                                            {start[0]}));
     close(start[0]);
     // Let both open the file before they are released together.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -238,6 +288,88 @@ TEST_F(RegistryProcessTest, TwoWritersAtOnceLoseNothing) {
     auto keys = reg.SubKeyNames("");
     std::sort(keys.begin(), keys.end());
     EXPECT_EQ(keys, (std::vector<std::string>{"Main", "Own0", "Own1", "Shared"}));
+}
+
+// Starters released together, round after round, each round on a file of its own that
+// is either missing (a new user's first start) or damaged. Every starter must start and
+// find its value in the file at the path afterwards; a damaged file is moved aside once,
+// with one notice, and kept as it was.
+class RegistryStartRace : public vorlan::test::IsolatedTest {
+protected:
+    static constexpr int kStarters = 4;
+
+    // Problems found, one line each; empty when all went well.
+    std::vector<std::string> Race(int rounds, const std::string& damage) {
+        std::vector<std::string> problems;
+        const auto folder = env.Root() / "race";
+        int report[2];
+        MakePipe(report);
+        std::vector<int> goes;
+        std::vector<pid_t> children;
+        for (int id = 0; id < kStarters; ++id) {
+            int go[2];
+            MakePipe(go);
+            children.push_back(StartChild("DISABLED_Starter",
+                                          {{kChildFile, folder.string()},
+                                           {kChildPipe, std::to_string(go[0])},
+                                           {kChildReport, std::to_string(report[1])},
+                                           {kChildId, std::to_string(id)},
+                                           {kChildRounds, std::to_string(rounds)}},
+                                          {go[0], report[1]}));
+            close(go[0]);
+            goes.push_back(go[1]);
+        }
+        close(report[1]);
+        for (int round = 0; round < rounds && problems.size() < 20; ++round) {
+            const auto file = RoundFile(folder, round);
+            if (!damage.empty()) vorlan::test::WriteFileBytes(file, damage);
+            for (int go : goes) EXPECT_EQ(write(go, "g", 1), 1);
+            int notices = 0;
+            for (int i = 0; i < kStarters; ++i) {
+                StartReport r{};
+                pollfd p{report[0], POLLIN, 0};
+                if (poll(&p, 1, 60000) != 1 || read(report[0], &r, sizeof r) != sizeof r) {
+                    problems.push_back(Num("round ", round) + ": a starter did not report");
+                    break;
+                }
+                if (r.status != 'o') problems.push_back(Num("round ", round) + Num(": starter ", r.id) + " failed");
+                notices += r.notices;
+            }
+            const int expectedNotices = damage.empty() ? 0 : 1;
+            if (notices != expectedNotices)
+                problems.push_back(Num("round ", round) + Num(": notices ", notices));
+            std::vector<std::filesystem::path> aside;
+            for (const auto& e : std::filesystem::directory_iterator(file.parent_path()))
+                if (e.path().filename().string().find(".damaged-") != std::string::npos &&
+                    e.path().filename().string().find("-wal") == std::string::npos)
+                    aside.push_back(e.path());
+            if (aside.size() != size_t(expectedNotices))
+                problems.push_back(Num("round ", round) + Num(": files moved aside ", long(aside.size())));
+            else if (!aside.empty() && vorlan::test::ReadFileBytes(aside[0]) != damage)
+                problems.push_back(Num("round ", round) + ": the damaged file was not kept as it was");
+            Registry reg(file);
+            for (int id = 0; id < kStarters; ++id)
+                if (reg.Read("Started", Num("c", id)) != RegValue::FromDword(static_cast<uint32_t>(round)))
+                    problems.push_back(Num("round ", round) + Num(": the value of starter ", id) + " is lost");
+        }
+        for (int go : goes) close(go);
+        for (pid_t child : children) {
+            const int status = WaitExit(child);
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) problems.push_back(Num("child status ", status));
+        }
+        close(report[0]);
+        return problems;
+    }
+};
+
+TEST_F(RegistryStartRace, NewFileOpenedByManyAtOnce) {
+    const auto problems = Race(30, "");
+    EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first: " << problems.front();
+}
+
+TEST_F(RegistryStartRace, DamagedFileIsMovedAsideOnceAndEveryoneStarts) {
+    const auto problems = Race(12, "this is not a settings file" + std::string(3000, '!'));
+    EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first: " << problems.front();
 }
 
 } // namespace

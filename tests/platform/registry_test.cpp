@@ -309,6 +309,38 @@ TEST_F(RegistryTest, CurrentFollowsTheRegistryPath) {
     EXPECT_EQ(check.Read("Main", "where"), RegValue::FromString("again"));
 }
 
+TEST_F(RegistryTest, FileReplacedDuringABatchFailsItWholeAndTakesEffectAfterIt) {
+    Registry& reg = Registry::Current();
+    reg.WriteString("Main", "before", "1");
+    const auto moved = env.Root() / "moved.db";
+    EXPECT_THROW(reg.Transact([&] {
+                     reg.WriteString("Main", "a", "batch");
+                     // Another process moves the file aside in the middle of the batch, as
+                     // a damaged file is moved: with its log, and without its index.
+                     std::filesystem::rename(File(), moved);
+                     std::filesystem::rename(File().string() + "-wal", moved.string() + "-wal");
+                     std::filesystem::remove(File().string() + "-shm");
+                     EXPECT_EQ(&Registry::Current(), &reg);
+                     Registry::Current().WriteString("Main", "b", "batch");
+                 }),
+                 platform::Error);
+
+    // Nothing of the batch landed anywhere; the next write goes to the file at the path.
+    EXPECT_EQ(&Registry::Current(), &reg);
+    EXPECT_FALSE(reg.ValueExists("Main", "before"));
+    reg.WriteString("Main", "after", "1");
+    Registry atPath(File());
+    EXPECT_EQ(atPath.ValueNames("Main"), Names{"after"});
+    Registry aside(moved);
+    EXPECT_EQ(aside.ValueNames("Main"), Names{"before"});
+
+    // A registry opened on a file by name does not follow it: its writes fail rather
+    // than land in a file that is no longer at the path.
+    std::filesystem::rename(moved, env.Root() / "moved-again.db");
+    EXPECT_THROW(aside.WriteString("Main", "lost", "1"), platform::Error);
+    EXPECT_EQ(aside.Read("Main", "before"), RegValue::FromString("1"));
+}
+
 TEST_F(RegistryTest, FileAndNewFoldersArePrivate) {
     const auto folder = env.Root() / "a" / "b";
     const auto file = folder / "registry.db";
