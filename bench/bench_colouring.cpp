@@ -138,11 +138,6 @@ void BM_KSyntaxHighlighting(benchmark::State& state) {
 }
 
 void BM_ScintillaHtmlLexer(benchmark::State& state) {
-    static int argc = 1;
-    static char name[] = "bench_colouring";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QApplication app(argc, argv);
     QsciScintilla editor;
     QsciLexerHTML lexer;
     editor.setLexer(&lexer);
@@ -173,4 +168,13 @@ BENCHMARK(BM_KSyntaxHighlighting)->Unit(benchmark::kMillisecond)->Iterations(2)-
 BENCHMARK(BM_ScintillaHtmlLexer)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Ratios)->Iterations(1);
 
-BENCHMARK_MAIN();
+// The application lives in main, so it goes before Qt's own statics at exit.
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

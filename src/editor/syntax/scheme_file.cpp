@@ -163,7 +163,9 @@ void WriteBlock(Writer& w, int l, const TSyntaxBlock& b) {
     w.IntIf(l, "ParentID", b.ParentID, -1);
     w.BoolIf(l, "CaseSensitive", b.CaseSensitive, false);
     w.BoolIf(l, "UseMetaSymbol", b.UseMetaSymbol, false);
-    if (b.UseMetaSymbol) {
+    // Properties behind a flag are written while the flag is on (the layout of the shipped
+    // files) and also whenever they hold something, so a switched-off flag loses nothing.
+    if (b.UseMetaSymbol || !b.UseMetaToWrapLines || b.MetaSymbol != '\0') {
         w.Bool(l, "UseMetaToWrapLines", b.UseMetaToWrapLines);
         w.Raw(l, "MetaSymbol", QuoteValue(std::string_view(&b.MetaSymbol, 1)));
     }
@@ -186,9 +188,9 @@ void WriteBlock(Writer& w, int l, const TSyntaxBlock& b) {
     w.BoolIf(l, "UseNumbers", b.UseNumbers, false);
     w.BoolIf(l, "UsePrefixedNumbers", b.UsePrefixedNumbers, false);
     w.BoolIf(l, "UseSuffixedNumbers", b.UseSuffixedNumbers, false);
-    if (b.UseSuffixedNumbers) w.Bool(l, "UseMultipleNumSuffixes", b.UseMultipleNumSuffixes);
+    if (b.UseSuffixedNumbers || b.UseMultipleNumSuffixes) w.Bool(l, "UseMultipleNumSuffixes", b.UseMultipleNumSuffixes);
     w.BoolIf(l, "UsePrefixedSuffixedNumbers", b.UsePrefixedSuffixedNumbers, false);
-    if (b.UsePrefixedSuffixedNumbers) w.Bool(l, "UsePSNumComposition", b.UsePSNumComposition);
+    if (b.UsePrefixedSuffixedNumbers || b.UsePSNumComposition) w.Bool(l, "UsePSNumComposition", b.UsePSNumComposition);
     w.BoolIf(l, "UseIdentifiers", b.UseIdentifiers, false);
     w.BoolIf(l, "UsePrefixedIdentifiers", b.UsePrefixedIdentifiers, false);
     w.BoolIf(l, "UseSuffixedIdentifiers", b.UseSuffixedIdentifiers, false);
@@ -201,22 +203,22 @@ void WriteBlock(Writer& w, int l, const TSyntaxBlock& b) {
         w.BoolIf(level, "DelimitersArePartOfBlock", d.DelimitersArePartOfBlock, false);
         w.BoolIf(level, "UseToken", d.UseToken, true);
     });
-    if (b.UseLineDirectives) w.StrIf(l, "LineDirectivePrefix", b.LineDirectivePrefix);
-    if (b.UseSingleLineComments) lineTokens("SingleLineCommentDelimiters", b.SingleLineCommentDelimiters);
-    if (b.UseMultiLineComments) blockTokens("MultiLineCommentDelimiters", b.MultiLineCommentDelimiters);
-    if (b.UseFullLineComments) lineTokens("FullLineCommentDelimiters", b.FullLineCommentDelimiters);
-    if (b.UseSingleLineStrings) blockTokens("SingleLineStringDelimiters", b.SingleLineStringDelimiters);
-    if (b.UseMultiLineStrings) blockTokens("MultiLineStringDelimiters", b.MultiLineStringDelimiters);
-    if (b.UsePrefixedNumbers) lineTokens("NumPrefixes", b.NumPrefixes);
-    if (b.UseSuffixedNumbers) lineTokens("NumSuffixes", b.NumSuffixes);
-    if (b.UsePrefixedSuffixedNumbers) blockTokens("NumPrefixesSuffixes", b.NumPrefixesSuffixes);
-    if (b.UsePrefixedIdentifiers) lineTokens("IdentPrefixes", b.IdentPrefixes);
-    if (b.UseSuffixedIdentifiers) lineTokens("IdentSuffixes", b.IdentSuffixes);
-    if (b.UsePrefixedSuffixedIdentifiers) blockTokens("IdentPrefixesSuffixes", b.IdentPrefixesSuffixes);
-    if (b.UseKeywords) {
+    w.StrIf(l, "LineDirectivePrefix", b.LineDirectivePrefix);
+    if (b.UseSingleLineComments || !b.SingleLineCommentDelimiters.empty()) lineTokens("SingleLineCommentDelimiters", b.SingleLineCommentDelimiters);
+    if (b.UseMultiLineComments || !b.MultiLineCommentDelimiters.empty()) blockTokens("MultiLineCommentDelimiters", b.MultiLineCommentDelimiters);
+    if (b.UseFullLineComments || !b.FullLineCommentDelimiters.empty()) lineTokens("FullLineCommentDelimiters", b.FullLineCommentDelimiters);
+    if (b.UseSingleLineStrings || !b.SingleLineStringDelimiters.empty()) blockTokens("SingleLineStringDelimiters", b.SingleLineStringDelimiters);
+    if (b.UseMultiLineStrings || !b.MultiLineStringDelimiters.empty()) blockTokens("MultiLineStringDelimiters", b.MultiLineStringDelimiters);
+    if (b.UsePrefixedNumbers || !b.NumPrefixes.empty()) lineTokens("NumPrefixes", b.NumPrefixes);
+    if (b.UseSuffixedNumbers || !b.NumSuffixes.empty()) lineTokens("NumSuffixes", b.NumSuffixes);
+    if (b.UsePrefixedSuffixedNumbers || !b.NumPrefixesSuffixes.empty()) blockTokens("NumPrefixesSuffixes", b.NumPrefixesSuffixes);
+    if (b.UsePrefixedIdentifiers || !b.IdentPrefixes.empty()) lineTokens("IdentPrefixes", b.IdentPrefixes);
+    if (b.UseSuffixedIdentifiers || !b.IdentSuffixes.empty()) lineTokens("IdentSuffixes", b.IdentSuffixes);
+    if (b.UsePrefixedSuffixedIdentifiers || !b.IdentPrefixesSuffixes.empty()) blockTokens("IdentPrefixesSuffixes", b.IdentPrefixesSuffixes);
+    if (b.UseKeywords || !b.KeywordSets.empty()) {
         w.Collection(l, "KeywordSets", b.KeywordSets, [&](int level, const TKeywordSet& t) { WriteKeywordSet(w, level, t); });
     }
-    if (b.UseExpandTokens) {
+    if (b.UseExpandTokens || !b.ExpandTokens.empty()) {
         w.Collection(l, "ExpandTokens", b.ExpandTokens, [&](int level, const TKeywordSetEx& t) { WriteKeywordSetEx(w, level, t); });
     }
     if (b.IgnoreTokenState) w.Bool(l, "IgnoreTokenState", true);
