@@ -59,6 +59,34 @@ std::string TrimTrailingBlanks(std::string s) {
     return s;
 }
 
+// The stored form of a loaded line with tabs: each tab becomes `width` blanks, copied in
+// runs straight into the line record (a byte-by-byte append made loading a tab-indented
+// file several times slower than one without tabs). Trailing blanks and tabs go first
+// unless kept: a trailing tab would only become trailing blanks.
+void AssignExpanded(std::string& out, std::string_view line, int width, bool keepBlanks) {
+    if (!keepBlanks) {
+        size_t end = line.size();
+        while (end > 0 && (line[end - 1] == ' ' || line[end - 1] == '\t')) --end;
+        line = line.substr(0, end);
+    }
+    const size_t w = static_cast<size_t>(std::max(width, 0));
+    const size_t tabs = static_cast<size_t>(std::count(line.begin(), line.end(), '\t'));
+    out.resize(line.size() - tabs + tabs * w);
+    char* to = out.data();
+    const char* from = line.data();
+    const char* const end = from + line.size();
+    while (from < end) {
+        const void* tab = std::memchr(from, '\t', static_cast<size_t>(end - from));
+        const char* stop = tab ? static_cast<const char*>(tab) : end;
+        std::memcpy(to, from, static_cast<size_t>(stop - from));
+        to += stop - from;
+        if (!tab) break;
+        std::memset(to, ' ', w);
+        to += w;
+        from = stop + 1;
+    }
+}
+
 std::string ReadAll(std::istream& stream) {
     std::ostringstream buffer;
     buffer << stream.rdbuf();
@@ -304,15 +332,15 @@ void TExternalStrings::SetTextStr(std::string_view text) {
         items.reserve(TDCStringListEx::LoadRoom(count));
         const bool keepTabs = model_.HasOption(soUseTabCharacter);
         const bool keepBlanks = model_.KeepTrailingBlanks;
+        const int spacesInTab = model_.SpacesInTab();
         ForEachLine(text, [&](std::string_view line) {
             std::string& s = items.emplace_back().Text;
-            if (keepTabs || line.find('\t') == std::string_view::npos) {
+            if (keepTabs || std::memchr(line.data(), '\t', line.size()) == nullptr) {
                 // Without tabs the stored form is the text itself: trim before copying.
                 if (!keepBlanks) line = line.substr(0, TrimmedLength(line));
                 s.assign(line);
             } else {
-                s = model_.StoreForm(line);
-                if (!keepBlanks) s = TrimTrailingBlanks(std::move(s));
+                AssignExpanded(s, line, spacesInTab, keepBlanks);
             }
         });
         // A final line break survives as an empty last line.
