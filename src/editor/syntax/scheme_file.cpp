@@ -137,6 +137,7 @@ void WriteLineToken(Writer& w, int level, const TLineToken& t) {
 void WriteBlockToken(Writer& w, int level, const TBlockToken& t) {
     WriteLineToken(w, level, t);
     w.StrIf(level, "RightDelimiter", t.RightDelimiter);
+    w.BoolIf(level, "ClosedByLabel", t.ClosedByLabel, false);
 }
 
 void WriteKeywordSet(Writer& w, int level, const TKeywordSet& t) {
@@ -224,6 +225,12 @@ void WriteBlock(Writer& w, int l, const TSyntaxBlock& b) {
     if (b.IgnoreTokenState) w.Bool(l, "IgnoreTokenState", true);
     if (b.FirstIdentChars != DefaultFirstIdentChars()) w.Str(l, "FirstIdentChars", CharSetToText(b.FirstIdentChars));
     if (b.OtherIdentChars != DefaultOtherIdentChars()) w.Str(l, "OtherIdentChars", CharSetToText(b.OtherIdentChars));
+    // Later additions, each written only when it differs from its default, so a scheme
+    // that uses none of them reads the same in readers that know none of them.
+    w.BoolIf(l, "ClosingEndsLineComments", b.ClosingEndsLineComments, false);
+    w.BoolIf(l, "ClosingEndsConstructs", b.ClosingEndsConstructs, false);
+    w.BoolIf(l, "OpenInStrings", b.OpenInStrings, false);
+    w.IntIf(l, "FIRegExp", b.FIRegExp, -1);
 }
 
 AnsiString StyleToText(TFontStyles style) {
@@ -301,6 +308,7 @@ void ApplyLineToken(TLineToken& t, std::string_view n, const TNotationValue& v) 
 }
 void ApplyBlockToken(TBlockToken& t, std::string_view n, const TNotationValue& v) {
     if (SameIdent(n, "RightDelimiter")) SetStr(t.RightDelimiter, v);
+    else if (SameIdent(n, "ClosedByLabel")) Set(t.ClosedByLabel, AsBool(v));
     else ApplyLineToken(t, n, v);
 }
 void ApplyKeywordSet(TKeywordSet& t, std::string_view n, const TNotationValue& v) {
@@ -326,7 +334,8 @@ void ApplyBlock(TSyntaxBlock& b, std::string_view n, const TNotationValue& v) {
         {"ID", &TSyntaxBlock::ID}, {"ParentID", &TSyntaxBlock::ParentID}, {"FIText", &TSyntaxBlock::FIText},
         {"FIIntNum", &TSyntaxBlock::FIIntNum}, {"FIFloatNum", &TSyntaxBlock::FIFloatNum},
         {"FIHexNum", &TSyntaxBlock::FIHexNum}, {"FIDirective", &TSyntaxBlock::FIDirective},
-        {"FISymbol", &TSyntaxBlock::FISymbol}, {"FIIdentifier", &TSyntaxBlock::FIIdentifier}};
+        {"FISymbol", &TSyntaxBlock::FISymbol}, {"FIIdentifier", &TSyntaxBlock::FIIdentifier},
+        {"FIRegExp", &TSyntaxBlock::FIRegExp}};
     struct BoolField { const char* name; bool TSyntaxBlock::*field; };
     static constexpr BoolField kBools[] = {
         {"CaseSensitive", &TSyntaxBlock::CaseSensitive}, {"UseMetaSymbol", &TSyntaxBlock::UseMetaSymbol},
@@ -347,7 +356,10 @@ void ApplyBlock(TSyntaxBlock& b, std::string_view n, const TNotationValue& v) {
         {"UseSuffixedIdentifiers", &TSyntaxBlock::UseSuffixedIdentifiers},
         {"UsePrefixedSuffixedIdentifiers", &TSyntaxBlock::UsePrefixedSuffixedIdentifiers},
         {"UseKeywords", &TSyntaxBlock::UseKeywords}, {"UseExpandTokens", &TSyntaxBlock::UseExpandTokens},
-        {"IgnoreTokenState", &TSyntaxBlock::IgnoreTokenState}};
+        {"IgnoreTokenState", &TSyntaxBlock::IgnoreTokenState},
+        {"ClosingEndsLineComments", &TSyntaxBlock::ClosingEndsLineComments},
+        {"ClosingEndsConstructs", &TSyntaxBlock::ClosingEndsConstructs},
+        {"OpenInStrings", &TSyntaxBlock::OpenInStrings}};
     struct LineList { const char* name; TLineTokenList TSyntaxBlock::*field; };
     static constexpr LineList kLineLists[] = {
         {"SingleLineCommentDelimiters", &TSyntaxBlock::SingleLineCommentDelimiters},
