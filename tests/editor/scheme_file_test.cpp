@@ -134,6 +134,32 @@ TEST(SchemeFile, PropertiesBehindSwitchedOffFlagsRoundTrip) {
     EXPECT_EQ(SchemeToText(back), SchemeToText(s));
 }
 
+// The rules added to the format are written after everything the original format knows and
+// only when set, so a scheme without them is written as before.
+TEST(SchemeFile, AddedRulesAreWrittenOnlyWhenSetAndReadBack) {
+    TSyntaxScheme s;
+    const std::string plain = SchemeToText(s);
+    for (const char* name : {"ClosingEnds", "OpenInStrings", "FIRegExp", "ClosedByLabel"})
+        EXPECT_EQ(plain.find(name), std::string::npos) << name;
+
+    TSyntaxBlock& b = s.SyntaxBlocks[0];
+    b.ClosingEndsLineComments = b.ClosingEndsConstructs = b.OpenInStrings = true;
+    b.FIRegExp = 5;
+    b.UseStrings = b.UseMultiLineStrings = true;
+    TBlockToken label;
+    label.LeftDelimiter = "<<<";
+    label.ClosedByLabel = true;
+    b.MultiLineStringDelimiters = {label};
+    const std::string text = SchemeToText(s);
+    EXPECT_NE(text.find("          LeftDelimiter = '<<<'\r\n          ClosedByLabel = True\r\n"), std::string::npos);
+    EXPECT_NE(text.find("      ClosingEndsLineComments = True\r\n      ClosingEndsConstructs = True\r\n"
+                        "      OpenInStrings = True\r\n      FIRegExp = 5\r\n    end>"),
+              std::string::npos);
+    TSyntaxScheme back;
+    SchemeFromText(text, back);
+    EXPECT_TRUE(back.SameStored(s));
+}
+
 TEST(SchemeFile, CharacterSetStrings) {
     struct Case {
         const char* text;
