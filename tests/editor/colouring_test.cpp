@@ -45,9 +45,16 @@ std::vector<std::string> SplitLines(const std::string& text) {
 
 // The legend, then each line followed by one attribute character per byte.
 std::string Styled(TSyntaxParser& parser, const std::string& text) {
-    std::string out = "# " + parser.SyntaxScheme().Name + ":";
-    for (const TAttrItem& a : parser.SyntaxScheme().FontTable)
-        out += " " + std::string(1, kAttrChars[a.FontID % 62]) + "=" + a.GlobalAttrID + ";";
+    std::string out = "# ";
+    out += parser.SyntaxScheme().Name;
+    out += ":";
+    for (const TAttrItem& a : parser.SyntaxScheme().FontTable) {
+        out += ' ';
+        out += kAttrChars[a.FontID % 62];
+        out += '=';
+        out += a.GlobalAttrID;
+        out += ';';
+    }
     out += "\n";
     std::int32_t state = 0;
     for (const std::string& line : SplitLines(text)) {

@@ -359,8 +359,11 @@ TEST_F(SyntaxExtensions, LabelledStringEndsOnlyAtItsLabelStartingALine) {
 TEST_F(SyntaxExtensions, LabelsBeyondTheTableOpenNoString) {
     std::int32_t state = 0;
     for (int i = 0; i < TLabelTable::kMaxEntries + 20; ++i) {
-        const std::string label = "L" + std::to_string(i);
-        state = ColourLine(parser, "<<<" + label, state).state;
+        std::string label = "L";
+        label += std::to_string(i);
+        std::string opener = "<<<";
+        opener += label;
+        state = ColourLine(parser, opener, state).state;
         state = ColourLine(parser, label, state).state;
         ASSERT_EQ(state, 0) << label;
     }
