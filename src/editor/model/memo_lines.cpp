@@ -6,6 +6,8 @@
 #include <ostream>
 #include <sstream>
 
+#include <sys/mman.h>
+
 #include "editor/model/memo_source.h"
 #include "foundation/file_io.h"
 
@@ -85,6 +87,15 @@ void AssignExpanded(std::string& out, std::string_view line, int width, bool kee
         to += w;
         from = stop + 1;
     }
+}
+
+// Line records of a long text take tens of megabytes that are touched once, page by page:
+// huge pages cut the page faults, which cost more than filling the records.
+void AdviseHugePages(void* data, size_t bytes) {
+    constexpr uintptr_t kHuge = 2u << 20;
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(kHuge - 1);
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
 }
 
 std::string ReadAll(std::istream& stream) {
@@ -330,6 +341,7 @@ void TExternalStrings::SetTextStr(std::string_view text) {
         const size_t count = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 2;
         std::vector<TStringItem> items;
         items.reserve(TDCStringListEx::LoadRoom(count));
+        AdviseHugePages(items.data(), items.capacity() * sizeof(TStringItem));
         const bool keepTabs = model_.HasOption(soUseTabCharacter);
         const bool keepBlanks = model_.KeepTrailingBlanks;
         const int spacesInTab = model_.SpacesInTab();
