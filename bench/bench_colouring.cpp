@@ -1,15 +1,17 @@
-// Colouring every line of a generated 10 MB HTML+PHP file with the default scheme, beside
-// two peers on the same file: KSyntaxHighlighting's command-line highlighter (a process,
-// output to /dev/null) and Scintilla's HTML lexer (in process, one full lex).
+// Colouring every line of 10 MB (a generated HTML+PHP page, and real PHP) with the default
+// scheme, beside two peers on the same text: KSyntaxHighlighting's command-line highlighter
+// (a process, output to /dev/null) and Scintilla's HTML lexer (in process, one full lex).
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -45,7 +47,7 @@ std::string Chunk(int n) {
            "  }\n"
            "?>\n"
            "  <script type=\"text/javascript\">\n"
-           "    var s = \"</div>\" + 'x' + `tpl ${a}`; // comment </script\n"
+           "    var s = \"</div>\" + 'x' + `tpl ${a}`; // comment </div>\n"
            "    function f" + i + "(a, b) { return a < b ? a : b; }\n"
            "  </script>\n"
            "  <style>\n"
@@ -55,20 +57,42 @@ std::string Chunk(int n) {
            "</div>\n";
 }
 
-const std::string& Document() {
-    static const std::string doc = [] {
+// 0: the generated page; 1: real PHP, the sources of the PHP libraries that
+// scripts/install-deps installs, repeated up to the size.
+const std::string& Document(int which) {
+    static const std::string page = [] {
         std::string d = "<!DOCTYPE html>\n<html>\n<head><title>Bench</title></head>\n<body>\n";
         for (int n = 0; d.size() < kFileBytes; ++n) d += Chunk(n);
         d += "</body>\n</html>\n";
         return d;
     }();
-    return doc;
+    static const std::string php = [] {
+        std::vector<std::filesystem::path> files;
+        std::error_code ec;
+        for (auto it = std::filesystem::recursive_directory_iterator("/usr/share/php", ec);
+             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+            if (it->is_regular_file() && it->path().extension() == ".php") files.push_back(it->path());
+        }
+        std::sort(files.begin(), files.end());
+        std::string d;
+        while (!files.empty() && d.size() < kFileBytes) {
+            for (const auto& f : files) {
+                std::ifstream in(f, std::ios::binary);
+                d.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+                d += "\n";
+                if (d.size() >= kFileBytes) break;
+            }
+        }
+        return d;
+    }();
+    return which == 0 ? page : php;
 }
 
-const std::vector<std::string>& DocumentLines() {
-    static const std::vector<std::string> lines = [] {
-        std::vector<std::string> v;
-        const std::string& d = Document();
+const std::vector<std::string>& DocumentLines(int which) {
+    static std::vector<std::string> lines[2];
+    std::vector<std::string>& v = lines[which];
+    if (v.empty()) {
+        const std::string& d = Document(which);
         std::size_t from = 0;
         while (from < d.size()) {
             std::size_t nl = d.find('\n', from);
@@ -76,29 +100,27 @@ const std::vector<std::string>& DocumentLines() {
             v.push_back(d.substr(from, nl - from));
             from = nl + 1;
         }
-        return v;
-    }();
-    return lines;
+    }
+    return v;
 }
 
-std::string DocumentFile() {
-    static const std::string path = [] {
-        const auto p = std::filesystem::temp_directory_path() / "vorlan-bench-colouring.php";
-        std::ofstream(p, std::ios::binary) << Document();
-        return p.string();
-    }();
-    return path;
+std::string DocumentFile(int which) {
+    const auto p = std::filesystem::temp_directory_path() /
+                   (which == 0 ? "vorlan-bench-colouring.php" : "vorlan-bench-colouring-real.php");
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << Document(which);
+    return p.string();
 }
 
-double gOwnSeconds = 0;
-double gKateSeconds = 0;
-double gScintillaSeconds = 0;
+double gOwnSeconds[2] = {};
+double gKateSeconds[2] = {};
+double gScintillaSeconds[2] = {};
 
 void BM_OwnEngine(benchmark::State& state) {
+    const int which = static_cast<int>(state.range(0));
     editor::TSyntaxParser parser;
     const auto scheme = platform::ShippedDataFolder() / "Settings" / "SyntaxScripts" / "HTML+PHP extended.sch";
     parser.SyntaxScheme().LoadFromFile(scheme.string());
-    const auto& lines = DocumentLines();
+    const auto& lines = DocumentLines(which);
     std::vector<std::string> attributes(lines.size());
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -108,13 +130,14 @@ void BM_OwnEngine(benchmark::State& state) {
             s = parser.ParseLine(lines[i], s, attributes[i]);
         }
         benchmark::DoNotOptimize(s);
-        gOwnSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        gOwnSeconds[which] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Document().size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Document(which).size()));
 }
 
 void BM_KSyntaxHighlighting(benchmark::State& state) {
-    const std::string file = DocumentFile();
+    const int which = static_cast<int>(state.range(0));
+    const std::string file = DocumentFile(which);
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         const char* argv[] = {"kate-syntax-highlighter", "-s", "PHP (HTML)", "-o", "/dev/null", file.c_str(), nullptr};
@@ -131,46 +154,53 @@ void BM_KSyntaxHighlighting(benchmark::State& state) {
         posix_spawn_file_actions_destroy(&actions);
         int status = 0;
         waitpid(pid, &status, 0);
-        gKateSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        gKateSeconds[which] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("kate-syntax-highlighter failed");
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Document().size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Document(which).size()));
 }
 
 void BM_ScintillaHtmlLexer(benchmark::State& state) {
-    static int argc = 1;
-    static char name[] = "bench_colouring";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QApplication app(argc, argv);
+    const int which = static_cast<int>(state.range(0));
     QsciScintilla editor;
     QsciLexerHTML lexer;
     editor.setLexer(&lexer);
-    editor.setText(QString::fromLatin1(Document().data(), static_cast<int>(Document().size())));
+    editor.setText(QString::fromLatin1(Document(which).data(), static_cast<int>(Document(which).size())));
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         editor.SendScintilla(QsciScintillaBase::SCI_CLEARDOCUMENTSTYLE);
         editor.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0L, -1L);
-        gScintillaSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        gScintillaSeconds[which] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     benchmark::DoNotOptimize(editor.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED));
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Document().size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Document(which).size()));
 }
 
 // Runs last: the peers' times over ours (above 1: ours is faster).
 void BM_Ratios(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(gOwnSeconds);
-    if (gOwnSeconds > 0) {
-        state.counters["kate_over_own"] = gKateSeconds / gOwnSeconds;
-        state.counters["scintilla_over_own"] = gScintillaSeconds / gOwnSeconds;
+    const int which = static_cast<int>(state.range(0));
+    for (auto _ : state) benchmark::DoNotOptimize(gOwnSeconds[which]);
+    if (gOwnSeconds[which] > 0) {
+        state.counters["kate_over_own"] = gKateSeconds[which] / gOwnSeconds[which];
+        state.counters["scintilla_over_own"] = gScintillaSeconds[which] / gOwnSeconds[which];
     }
 }
 
 } // namespace
 
-BENCHMARK(BM_OwnEngine)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_KSyntaxHighlighting)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-BENCHMARK(BM_ScintillaHtmlLexer)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Ratios)->Iterations(1);
+// Argument 0: the generated page; 1: real PHP.
+BENCHMARK(BM_OwnEngine)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_KSyntaxHighlighting)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_ScintillaHtmlLexer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Ratios)->Arg(0)->Arg(1)->Iterations(1);
 
-BENCHMARK_MAIN();
+// The application lives in main, so it goes before Qt's own statics at exit.
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

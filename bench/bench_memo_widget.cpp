@@ -21,15 +21,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void EnsureApp() {
-    static int argc = 1;
-    static char name[] = "bench_memo_widget";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("VORLAN_ANSI_CODEPAGE", "1250", 0);
-    static QApplication app(argc, argv);
-}
-
 const std::string& Document() {
     static const std::string text = [] {
         std::string t;
@@ -65,7 +56,6 @@ constexpr int kWidth = 1000;
 constexpr int kHeight = 700;
 
 std::unique_ptr<editor::TDCMemo> MakeOwn() {
-    EnsureApp();
     auto memo = std::make_unique<editor::TDCMemo>();
     memo->resize(kWidth, kHeight);
     editor::TMemoOptions o = memo->Options();
@@ -80,7 +70,6 @@ std::unique_ptr<editor::TDCMemo> MakeOwn() {
 }
 
 std::unique_ptr<QsciScintilla> MakePeer(QsciLexerHTML& lexer) {
-    EnsureApp();
     auto sci = std::make_unique<QsciScintilla>();
     sci->resize(kWidth, kHeight);
     sci->setLexer(&lexer);
@@ -226,4 +215,15 @@ BENCHMARK(BM_OwnPageDownToEnd)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ScintillaPageDownToEnd)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Ratios)->Iterations(1);
 
-BENCHMARK_MAIN();
+// The application lives in main: a function-local static one would be destroyed after Qt's
+// own statics and crash the program at exit.
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("VORLAN_ANSI_CODEPAGE", "1250", 0);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

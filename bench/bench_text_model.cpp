@@ -41,6 +41,26 @@ const std::string& Html() {
     return text;
 }
 
+// About 10 MB of tab-indented PHP and markup, as editors save it with tabs kept.
+const std::string& TabIndented() {
+    static const std::string text = [] {
+        std::string s;
+        s.reserve(11u << 20);
+        for (int i = 0; s.size() < (10u << 20); ++i) {
+            const std::string n = std::to_string(i);
+            s += "\tfunction item_" + n + "( $args ) {\n";
+            s += "\t\tif ( isset( $args['id'] ) && $args['id'] > " + n + " ) {\n";
+            s += "\t\t\t$out .= '<li class=\"item\">' . esc_html( $args['title'] ) . '</li>';\n";
+            s += "\t\t\t\treturn $out;\t// done\n";
+            s += "\t\t}\n\n";
+            s += "\t\t<div class=\"row\">\t<span>" + n + "</span></div>\n";
+            s += "\t}\n";
+        }
+        return s;
+    }();
+    return text;
+}
+
 QApplication& App() {
     static int argc = 1;
     static char name[] = "bench_text_model";
@@ -102,6 +122,33 @@ void BM_Load_Scintilla(benchmark::State& state) {
         auto sci = NewScintilla();
         state.ResumeTiming();
         LoadScintilla(*sci);
+        benchmark::DoNotOptimize(sci->SendScintilla(Sci::SCI_GETLINECOUNT));
+        state.PauseTiming();
+        sci.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_LoadTabIndented_Vorlan(benchmark::State& state) {
+    TabIndented();
+    for (auto _ : state) {
+        auto model = std::make_unique<TMemoSource>();
+        model->Lines().SetTextStr(std::string_view(TabIndented()));
+        benchmark::DoNotOptimize(model->GetLineCount());
+        state.PauseTiming();
+        model.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_LoadTabIndented_Scintilla(benchmark::State& state) {
+    TabIndented();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto sci = NewScintilla();
+        state.ResumeTiming();
+        sci->SendScintilla(Sci::SCI_SETTEXT, TabIndented().c_str());
+        sci->SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
         benchmark::DoNotOptimize(sci->SendScintilla(Sci::SCI_GETLINECOUNT));
         state.PauseTiming();
         sci.reset();
@@ -185,6 +232,8 @@ void BM_OffsetsAtEnd_Scintilla(benchmark::State& state) {
 
 BENCHMARK(BM_Load_Vorlan)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Load_Scintilla)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadTabIndented_Vorlan)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LoadTabIndented_Scintilla)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_InsertDeleteMiddle_Vorlan)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_InsertDeleteMiddle_Scintilla)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_UndoAll_Vorlan)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -45,9 +45,16 @@ std::vector<std::string> SplitLines(const std::string& text) {
 
 // The legend, then each line followed by one attribute character per byte.
 std::string Styled(TSyntaxParser& parser, const std::string& text) {
-    std::string out = "# " + parser.SyntaxScheme().Name + ":";
-    for (const TAttrItem& a : parser.SyntaxScheme().FontTable)
-        out += " " + std::string(1, kAttrChars[a.FontID % 62]) + "=" + a.GlobalAttrID + ";";
+    std::string out = "# ";
+    out += parser.SyntaxScheme().Name;
+    out += ":";
+    for (const TAttrItem& a : parser.SyntaxScheme().FontTable) {
+        out += ' ';
+        out += kAttrChars[a.FontID % 62];
+        out += '=';
+        out += a.GlobalAttrID;
+        out += ';';
+    }
     out += "\n";
     std::int32_t state = 0;
     for (const std::string& line : SplitLines(text)) {
@@ -66,23 +73,40 @@ std::string Styled(TSyntaxParser& parser, const std::string& text) {
 
 class ColouringGolden : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(ColouringGolden, DefaultSchemeColoursEveryCharacterAsExpected) {
-    TSyntaxParser parser;
-    parser.SyntaxScheme().LoadFromFile(SchemePath("HTML+PHP extended").string());
+// The shipped scheme a fragment is coloured with, by its extension.
+std::string SchemeFor(const std::filesystem::path& fragment) {
+    const std::string ext = fragment.extension().string();
+    if (ext == ".css") return "CSS";
+    if (ext == ".js") return "JavaScript";
+    return "HTML+PHP extended";
+}
+
+TEST_P(ColouringGolden, ShippedSchemeColoursEveryCharacterAsExpected) {
     const std::filesystem::path source = DataPath(std::string("colouring/") + GetParam());
-    const std::filesystem::path golden = source.string() + ".styled";
-    const std::string actual = Styled(parser, ReadFileBytes(source));
-    const std::string expected = std::filesystem::exists(golden) ? ReadFileBytes(golden) : std::string();
-    if (actual != expected) {
-        std::ofstream(source.string() + ".styled.new", std::ios::binary) << actual;
-        FAIL() << "colouring differs from " << golden << "; see the .styled.new beside it";
+    for (const char* variant : {"", " - dark"}) {  // the dark variant differs in colours only
+        SCOPED_TRACE(variant);
+        TSyntaxParser parser;
+        parser.SyntaxScheme().LoadFromFile(SchemePath(SchemeFor(source) + variant).string());
+        parser.SyntaxScheme().Name = SchemeFor(source);
+        const std::filesystem::path golden = source.string() + ".styled";
+        const std::string actual = Styled(parser, ReadFileBytes(source));
+        const std::string expected = std::filesystem::exists(golden) ? ReadFileBytes(golden) : std::string();
+        if (actual != expected) {
+            std::ofstream(source.string() + ".styled.new", std::ios::binary) << actual;
+            FAIL() << "colouring differs from " << golden << "; see the .styled.new beside it";
+        }
     }
 }
 
+// Fragments of real pages: what must stay right, then each fault once seen on real code.
 INSTANTIATE_TEST_SUITE_P(Fragments, ColouringGolden,
                          ::testing::Values("comment.html", "php_in_attribute.html", "script_string.html",
                                            "style.html", "unterminated_attribute.html",
-                                           "unterminated_php_string.html", "adjacent_ends.html"));
+                                           "unterminated_php_string.html", "adjacent_ends.html",
+                                           "css_comment.html", "css_comment.css", "php_heredoc.html",
+                                           "php_comment_end.html", "js_regexp.html", "js_regexp.js",
+                                           "underscore_template.html", "php_in_script_style.html",
+                                           "php_identifiers.html"));
 
 
 // ---- lazy colouring of a text model ----

@@ -80,6 +80,30 @@ TEST(MemoSourceLoadSaveRules, TabsAreExpandedToSpacesInTabWhenNotKept) {
     EXPECT_EQ(model.LineStore().RawRef(0), "    z");
 }
 
+TEST(MemoSourceLoadSaveRules, LoadedTabsAndTrailingBlanksGiveTheStoredForm) {
+    struct Case {
+        const char* text;
+        bool keepBlanks;
+        const char* stored;
+    } cases[] = {
+        {"\t\ta\tb", false, "      a   b"},
+        {"a \t", false, "a"},            // a trailing tab is a trailing blank
+        {"a \t", true, "a    "},
+        {"\t", false, ""},
+        {"\t \tx \t ", true, "       x     "},
+        {"x\t\t", true, "x      "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TMemoSource model;
+        model.SetSpacesInTab(3);
+        model.KeepTrailingBlanks = c.keepBlanks;
+        model.Lines().SetTextStr(std::string(c.text) + "\nnext\t\n");
+        EXPECT_EQ(model.LineStore().RawRef(0), c.stored);
+        EXPECT_EQ(model.LineStore().RawRef(1), c.keepBlanks ? "next   " : "next");
+    }
+}
+
 TEST(MemoSourceLoadSaveRules, KeptTabsReadBackInDisplayFormUpToTheTabStops) {
     TMemoSource model;
     model.SetOptions(model.Options() += TStringsOptions{soUseTabCharacter});

@@ -1,4 +1,5 @@
 // The .sch format: exact writer layout, tolerant reader, round trips of the shipped schemes.
+#include <cstdint>
 #include <filesystem>
 #include <random>
 #include <sstream>
@@ -9,6 +10,7 @@
 
 #include "common/isolated_env.h"
 #include "editor/syntax/scheme_file.h"
+#include "editor/syntax/scheme_notation.h"
 #include "editor/syntax/syntax_scheme.h"
 #include "platform/locations.h"
 
@@ -78,27 +80,84 @@ TEST(SchemeFile, StringLayout) {
 TEST(SchemeFile, WhatABlockWritesFollowsItsFlags) {
     TSyntaxScheme s;
     TSyntaxBlock& b = s.SyntaxBlocks[0];
-    b.MetaSymbol = '\\';                       // no UseMetaSymbol: neither meta line is written
-    b.SingleLineStringDelimiters.push_back({});  // no UseSingleLineStrings: the list is not written
-    b.UseSuffixedNumbers = true;                // written with its dependant, which has no default
+    b.UseSuffixedNumbers = true;  // written with its dependant, which has no default
     b.FirstIdentChars.set('$');
     std::string text = SchemeToText(s);
-    EXPECT_EQ(text.find("MetaSymbol"), std::string::npos);
-    EXPECT_EQ(text.find("UseMetaToWrapLines"), std::string::npos);
+    EXPECT_EQ(text.find("MetaSymbol"), std::string::npos);  // nothing behind a flag that is off and empty
     EXPECT_EQ(text.find("SingleLineStringDelimiters"), std::string::npos);
     EXPECT_NE(text.find("      UseSuffixedNumbers = True\r\n      UseMultipleNumSuffixes = False\r\n"), std::string::npos);
     EXPECT_NE(text.find("      NumSuffixes = <>\r\n      FirstIdentChars = '$A-Z_a-z'\r\n    end>"), std::string::npos);
 
-    TSyntaxScheme back;
-    SchemeFromText(text, back);
-    EXPECT_TRUE(back.SyntaxBlocks[0].UseMetaToWrapLines);
-    EXPECT_EQ(back.SyntaxBlocks[0].MetaSymbol, '\0');
-    EXPECT_EQ(back.SyntaxBlocks[0].FirstIdentChars, b.FirstIdentChars);
-
     b.UseMetaSymbol = true;
+    b.MetaSymbol = '\\';
     text = SchemeToText(s);
     EXPECT_NE(text.find("      UseMetaSymbol = True\r\n      UseMetaToWrapLines = True\r\n      MetaSymbol = '\\'\r\n"),
               std::string::npos);
+}
+
+// Switching a flag off in the scheme editor hides its settings; saving must keep them, so
+// switching it back on finds them again.
+TEST(SchemeFile, PropertiesBehindSwitchedOffFlagsRoundTrip) {
+    TSyntaxScheme s;
+    TSyntaxBlock& b = s.SyntaxBlocks[0];
+    b.MetaSymbol = '\\';
+    b.UseMetaToWrapLines = false;
+    b.LineDirectivePrefix = "#";
+    b.UseMultipleNumSuffixes = true;
+    b.UsePSNumComposition = true;
+    TBlockToken pair;
+    pair.FontID = 2;
+    pair.LeftDelimiter = "/*";
+    pair.RightDelimiter = "*/";
+    TLineToken single;
+    single.FontID = 3;
+    single.LeftDelimiter = "//";
+    b.SingleLineCommentDelimiters = {single};
+    b.MultiLineCommentDelimiters = {pair};
+    b.FullLineCommentDelimiters = {single};
+    b.SingleLineStringDelimiters = {pair};
+    b.MultiLineStringDelimiters = {pair};
+    b.NumPrefixes = b.NumSuffixes = b.IdentPrefixes = b.IdentSuffixes = {single};
+    b.NumPrefixesSuffixes = b.IdentPrefixesSuffixes = {pair};
+    TKeywordSet words;
+    words.Name = "Words";
+    words.Keywords = "if else";
+    b.KeywordSets = {words};
+    TKeywordSetEx fold;
+    fold.Name = "start tokens";
+    fold.Keywords = "{";
+    b.ExpandTokens = {fold};
+
+    TSyntaxScheme back;
+    SchemeFromText(SchemeToText(s), back);
+    EXPECT_TRUE(back.SameStored(s));
+    EXPECT_EQ(SchemeToText(back), SchemeToText(s));
+}
+
+// The rules added to the format are written after everything the original format knows and
+// only when set, so a scheme without them is written as before.
+TEST(SchemeFile, AddedRulesAreWrittenOnlyWhenSetAndReadBack) {
+    TSyntaxScheme s;
+    const std::string plain = SchemeToText(s);
+    for (const char* name : {"ClosingEnds", "OpenInStrings", "FIRegExp", "ClosedByLabel"})
+        EXPECT_EQ(plain.find(name), std::string::npos) << name;
+
+    TSyntaxBlock& b = s.SyntaxBlocks[0];
+    b.ClosingEndsLineComments = b.ClosingEndsConstructs = b.OpenInStrings = true;
+    b.FIRegExp = 5;
+    b.UseStrings = b.UseMultiLineStrings = true;
+    TBlockToken label;
+    label.LeftDelimiter = "<<<";
+    label.ClosedByLabel = true;
+    b.MultiLineStringDelimiters = {label};
+    const std::string text = SchemeToText(s);
+    EXPECT_NE(text.find("          LeftDelimiter = '<<<'\r\n          ClosedByLabel = True\r\n"), std::string::npos);
+    EXPECT_NE(text.find("      ClosingEndsLineComments = True\r\n      ClosingEndsConstructs = True\r\n"
+                        "      OpenInStrings = True\r\n      FIRegExp = 5\r\n    end>"),
+              std::string::npos);
+    TSyntaxScheme back;
+    SchemeFromText(text, back);
+    EXPECT_TRUE(back.SameStored(s));
 }
 
 TEST(SchemeFile, CharacterSetStrings) {
@@ -299,6 +358,59 @@ TEST(SchemeShipped, EverySchemeRoundTripsByteForByte) {
         EXPECT_TRUE(second.SameStored(first));
     }
     EXPECT_GT(count, 0);
+}
+
+TEST(SchemeFile, DeepNestingIsRefusedWithAClearError) {
+    const auto nested = [](const std::string& open, const std::string& close, int depth) {
+        std::string text = "object TPersHolder\r\n  P.Name = ";
+        for (int i = 0; i < depth; ++i) text += open;
+        text += "1";
+        for (int i = 0; i < depth; ++i) text += close;
+        return text + "\r\nend\r\n";
+    };
+    struct Case {
+        std::string open, close;
+    };
+    for (const Case& c : {Case{"(", ")"}, Case{"<item P = ", " end>"}}) {
+        SCOPED_TRACE(c.open);
+        try {
+            ReadNotationRoot(nested(c.open, c.close, 20000));
+            ADD_FAILURE() << "deep nesting was read";
+        } catch (const ESchemeFormatError& e) {
+            EXPECT_NE(std::string(e.what()).find("Nesting too deep"), std::string::npos) << e.what();
+        }
+        EXPECT_NO_THROW(ReadNotationRoot(nested(c.open, c.close, 8)));  // real files nest a few levels
+    }
+    std::string objects;
+    for (int i = 0; i < 20000; ++i) objects += "object A\r\n";
+    EXPECT_THROW(ReadNotationRoot(objects), ESchemeFormatError);
+}
+
+TEST(SchemeFile, NumbersAtTheEdgesOf64Bits) {
+    struct Case {
+        const char* text;
+        bool fits;
+        std::int64_t value;
+    } cases[] = {
+        {"-9223372036854775808", true, INT64_MIN},
+        {"9223372036854775807", true, INT64_MAX},
+        {"9223372036854775808", false, 0},
+        {"-9223372036854775809", false, 0},
+        {"$FFFFFFFFFFFFFFFF", false, 0},
+        {"-$8000000000000000", true, INT64_MIN},
+        {"99999999999999999999999", false, 0},
+        {"-12", true, -12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto props = ReadNotationRoot(std::string("object A\r\n  V = ") + c.text + "\r\nend\r\n");
+        ASSERT_EQ(props.size(), 1u);
+        EXPECT_EQ(props[0].value.kind, TNotationValue::kInt);
+        EXPECT_EQ(props[0].value.fitsInt64, c.fits);
+        if (c.fits) {
+            EXPECT_EQ(props[0].value.i, c.value);
+        }
+    }
 }
 
 } // namespace

@@ -293,5 +293,118 @@ TEST(SyntaxFuzz, RandomLinesAndStatesNeverCrash) {
     }
 }
 
+// The rules added to the original format, on a C-like root: regular expressions (9),
+// strings closed by a label, a PHP-like child that opens inside strings and whose closing
+// ends its line comments, and a script child whose closing ends every construct.
+class SyntaxExtensions : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TSyntaxScheme& s = parser.SyntaxScheme();
+        TSyntaxBlock& root = s.SyntaxBlocks[0];
+        MakeCLike(root);
+        root.FIRegExp = 9;
+        root.OpenInStrings = true;
+        root.UseMultiLineStrings = true;
+        TBlockToken label = Pair(aString, "<<<", "");
+        label.ClosedByLabel = true;
+        root.MultiLineStringDelimiters = {label};
+        TSyntaxBlock php;
+        MakeCLike(php);
+        php.ID = 1;
+        php.ParentID = 0;
+        php.FIText = php.FIIdentifier = 8;
+        php.ClosingEndsLineComments = true;
+        php.BlockDelimiters = {TDelimiters{"<?", "?>", true, true}};
+        TSyntaxBlock script;
+        MakeCLike(script);
+        script.ID = 2;
+        script.ParentID = 0;
+        script.FIText = script.FIIdentifier = 6;
+        script.ClosingEndsConstructs = true;
+        script.BlockDelimiters = {TDelimiters{"<s>", "</s", false, true}};
+        s.SyntaxBlocks.push_back(php);
+        s.SyntaxBlocks.push_back(script);
+        s.SyntaxVersion = 3;
+        s.Changed();
+    }
+    TSyntaxParser parser;
+};
+
+TEST_F(SyntaxExtensions, SlashIsARegularExpressionWhereNoOperandStands) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"a = b / c;", "6050605065"},             // after a name: division
+        {"x = /a\\/b[/]/g;", "605099999999995"},  // escaped slash, slash in a class, flags
+        {"f(/x/) / 2;", "65999505035"},            // after ")": division
+        {"return /x/;", "77777709995"},             // after a keyword: an expression
+        {"a = /open", "605056666"},                 // no closing slash: a symbol
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ColourLine(parser, c.text).digits, c.expected);
+    }
+}
+
+TEST_F(SyntaxExtensions, LabelledStringEndsOnlyAtItsLabelStartingALine) {
+    const auto lines = ColourLines(parser, {"s = <<<'EOT'", "EOTX /* */", "  EOT;", "x"});
+    EXPECT_EQ(lines[0].digits, "605022222222");
+    EXPECT_EQ(lines[1].digits, "2222222222");
+    EXPECT_EQ(lines[2].digits, "222225");
+    EXPECT_EQ(lines[3].digits, "6");
+    EXPECT_EQ(ColourLine(parser, "<<< 1").digits, "55503");  // no label: no string
+}
+
+TEST_F(SyntaxExtensions, LabelsBeyondTheTableOpenNoString) {
+    std::int32_t state = 0;
+    for (int i = 0; i < TLabelTable::kMaxEntries + 20; ++i) {
+        std::string label = "L";
+        label += std::to_string(i);
+        std::string opener = "<<<";
+        opener += label;
+        state = ColourLine(parser, opener, state).state;
+        state = ColourLine(parser, label, state).state;
+        ASSERT_EQ(state, 0) << label;
+    }
+    EXPECT_EQ(parser.SyntaxScheme().Labels().Count(), TLabelTable::kMaxEntries);
+    EXPECT_EQ(ColourLine(parser, "<<<L1").digits, "22222");   // a known label still opens one
+    EXPECT_EQ(ColourLine(parser, "<<<New").digits, "555666");  // no room: symbols and a name
+}
+
+TEST_F(SyntaxExtensions, ChildOpensInsideAStringWhichGoesOnAfterIt) {
+    EXPECT_EQ(ColourLine(parser, "\"a<?b?>c\" d").digits, "22558552206");
+    EXPECT_EQ(ColourLine(parser, "\"<?b\"?>\" d").digits, "2558222288");  // the child's own string holds "?>"
+    const auto lines = ColourLines(parser, {"x = \"a<?", "b ?>c\";"});
+    EXPECT_EQ(lines[0].digits, "60502255");
+    EXPECT_EQ(lines[1].digits, "8855225");
+    EXPECT_EQ(lines[1].state, 0);
+}
+
+TEST_F(SyntaxExtensions, ClosingsEndCommentsAndStrings) {
+    EXPECT_EQ(ColourLine(parser, "<?a // b ?>c").digits, "558811111556");
+    EXPECT_EQ(ColourLine(parser, "<?a /* ?> */").digits, "558811111111");  // a block comment holds it
+    const auto lines = ColourLines(parser, {"<s> a = \"x</s>y", "<s> /* x", " </s>y", "<s>// </sx", "b"});
+    EXPECT_EQ(lines[0].digits, "565666562255656");
+    EXPECT_EQ(lines[1].digits, "56561111");
+    EXPECT_EQ(lines[2].digits, "155656");
+    EXPECT_EQ(lines[3].digits, "5651111111");  // "</sx" is no closing
+    EXPECT_EQ(lines[4].digits, "6");
+}
+
+TEST_F(SyntaxExtensions, RandomLinesNeverCrash) {
+    std::mt19937 rng(99);
+    const std::string alphabet = "aE01x\"'\\/*<?>s[] \t<<<EOT;";
+    std::int32_t state = 0;
+    for (int i = 0; i < 5000; ++i) {
+        std::string line(rng() % 40, ' ');
+        for (char& ch : line) ch = (rng() % 5 == 0) ? static_cast<char>(rng() % 256) : alphabet[rng() % alphabet.size()];
+        if (i % 11 == 0) state = static_cast<std::int32_t>(rng());
+        std::string attributes(line.size(), '\0');
+        state = parser.ParseLine(line, state, attributes);
+        ASSERT_EQ(attributes.size(), line.size());
+    }
+}
+
 } // namespace
 } // namespace editor

@@ -6,6 +6,8 @@
 #include <ostream>
 #include <sstream>
 
+#include <sys/mman.h>
+
 #include "editor/model/memo_source.h"
 #include "foundation/file_io.h"
 
@@ -57,6 +59,43 @@ size_t TrimmedLength(std::string_view s) {
 std::string TrimTrailingBlanks(std::string s) {
     s.resize(TrimmedLength(s));
     return s;
+}
+
+// The stored form of a loaded line with tabs: each tab becomes `width` blanks, copied in
+// runs straight into the line record (a byte-by-byte append made loading a tab-indented
+// file several times slower than one without tabs). Trailing blanks and tabs go first
+// unless kept: a trailing tab would only become trailing blanks.
+void AssignExpanded(std::string& out, std::string_view line, int width, bool keepBlanks) {
+    if (!keepBlanks) {
+        size_t end = line.size();
+        while (end > 0 && (line[end - 1] == ' ' || line[end - 1] == '\t')) --end;
+        line = line.substr(0, end);
+    }
+    const size_t w = static_cast<size_t>(std::max(width, 0));
+    const size_t tabs = static_cast<size_t>(std::count(line.begin(), line.end(), '\t'));
+    out.resize(line.size() - tabs + tabs * w);
+    char* to = out.data();
+    const char* from = line.data();
+    const char* const end = from + line.size();
+    while (from < end) {
+        const void* tab = std::memchr(from, '\t', static_cast<size_t>(end - from));
+        const char* stop = tab ? static_cast<const char*>(tab) : end;
+        std::memcpy(to, from, static_cast<size_t>(stop - from));
+        to += stop - from;
+        if (!tab) break;
+        std::memset(to, ' ', w);
+        to += w;
+        from = stop + 1;
+    }
+}
+
+// Line records of a long text take tens of megabytes that are touched once, page by page:
+// huge pages cut the page faults, which cost more than filling the records.
+void AdviseHugePages(void* data, size_t bytes) {
+    constexpr uintptr_t kHuge = 2u << 20;
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(kHuge - 1);
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
 }
 
 std::string ReadAll(std::istream& stream) {
@@ -302,17 +341,18 @@ void TExternalStrings::SetTextStr(std::string_view text) {
         const size_t count = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 2;
         std::vector<TStringItem> items;
         items.reserve(TDCStringListEx::LoadRoom(count));
+        AdviseHugePages(items.data(), items.capacity() * sizeof(TStringItem));
         const bool keepTabs = model_.HasOption(soUseTabCharacter);
         const bool keepBlanks = model_.KeepTrailingBlanks;
+        const int spacesInTab = model_.SpacesInTab();
         ForEachLine(text, [&](std::string_view line) {
             std::string& s = items.emplace_back().Text;
-            if (keepTabs || line.find('\t') == std::string_view::npos) {
+            if (keepTabs || std::memchr(line.data(), '\t', line.size()) == nullptr) {
                 // Without tabs the stored form is the text itself: trim before copying.
                 if (!keepBlanks) line = line.substr(0, TrimmedLength(line));
                 s.assign(line);
             } else {
-                s = model_.StoreForm(line);
-                if (!keepBlanks) s = TrimTrailingBlanks(std::move(s));
+                AssignExpanded(s, line, spacesInTab, keepBlanks);
             }
         });
         // A final line break survives as an empty last line.

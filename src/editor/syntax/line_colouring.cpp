@@ -1,7 +1,9 @@
 // Line colouring: state packing, nesting stacks and the line tokenizer.
 #include "editor/syntax/line_colouring.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "editor/syntax/syntax_scheme.h"
 
@@ -34,6 +36,7 @@ inline bool IsHexDigit(unsigned char c) {
     return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 inline bool IsBlank(unsigned char c) { return c >= 1 && c <= 32; }
+inline bool IsAsciiLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 const AnsiString kNoText;
 
@@ -81,6 +84,8 @@ void TLineTokenizer::LoadLine(std::string_view text) {
     end_ = static_cast<int>(line_.size());
     lineEnd_ = end_ - 1;
     pos_ = tokenStart_ = 0;
+    prevOperand_ = regExp_ = false;
+    stringItem_ = -1;
 }
 
 void TLineTokenizer::SelectBlock(int index) {
@@ -123,10 +128,11 @@ std::int32_t TLineTokenizer::Pack() const {
     return s.Pack();
 }
 
-bool TLineTokenizer::Enter(const TOpener& opener, bool inner) {
+bool TLineTokenizer::Enter(const TOpener& opener, bool inner, int resume) {
     if (opener.BlockIndex < 0 || opener.BlockIndex >= static_cast<int>(scheme_.SyntaxBlocks.size())) return false;
-    const int next = scheme_.Nesting().Enter(nest_, opener.BlockIndex, opener.DelimIndex);
+    const int next = scheme_.Nesting().Enter(nest_, opener.BlockIndex, opener.DelimIndex, resume);
     if (next < 0) return false;
+    prevOperand_ = false;
     nest_ = next;
     SelectBlock(opener.BlockIndex);
     delim_ = opener.DelimIndex;
@@ -138,21 +144,28 @@ bool TLineTokenizer::Enter(const TOpener& opener, bool inner) {
 
 void TLineTokenizer::Leave() {
     const TNestingTable& table = scheme_.Nesting();
+    const int resume = nest_ > 0 && nest_ < table.Count() ? table[nest_].Resume : 0;
     nest_ = table.Leave(nest_);
     const TNestEntry& e = table[nest_];
     SelectBlock(e.BlockIndex);
+    prevOperand_ = false;
     if (nest_ == 0) {
         delim_ = 0;
         inner_ = case_ = false;
         closing_ = nullptr;
-        return;
+    } else {
+        delim_ = e.DelimIndex;
+        const auto& pairs = block_->BlockDelimiters;
+        inner_ = delim_ >= 0 && delim_ < static_cast<int>(pairs.size()) &&
+                 pairs[static_cast<std::size_t>(delim_)].DelimitersArePartOfBlock;
+        case_ = block_->CaseSensitive;
+        UpdateClosing();
     }
-    delim_ = e.DelimIndex;
-    const auto& pairs = block_->BlockDelimiters;
-    inner_ = delim_ >= 0 && delim_ < static_cast<int>(pairs.size()) &&
-             pairs[static_cast<std::size_t>(delim_)].DelimitersArePartOfBlock;
-    case_ = block_->CaseSensitive;
-    UpdateClosing();
+    if (resume != 0) {  // the string that the ended block opened in goes on
+        cont_ = resume >> 8;
+        sub_ = resume & 0xFF;
+        if (!ContinuationValid()) cont_ = ctNone;
+    }
 }
 
 // ---- comparison rules ----
@@ -258,6 +271,7 @@ bool TLineTokenizer::NothingToCheck() const {
 
 bool TLineTokenizer::BlockChecks() {
     CheckBlockEndHere();
+    if (cont_ != ctNone) return true;  // a string went on: only its own checks apply
     bool recheck = false;
     bool entered = false;
     const TBlockLookup& lk = Lookup();  // the block current after the end check
@@ -300,6 +314,13 @@ std::int32_t TLineTokenizer::ParseLine(std::string_view text, std::int32_t start
     const int attrLen = static_cast<int>(attributes.size());
     for (;;) {
         if (pos_ < end_) kind_ = tkText;
+        if (cont_ == ctComment || cont_ == ctString || cont_ == ctMultiLineString || cont_ == ctLabelledString) {
+            if (block_->ClosingEndsConstructs && ClosingAt(pos_)) {
+                cont_ = ctNone;  // the block's end ends the construct too; the checks below end the block
+            } else if (cont_ != ctComment && block_->OpenInStrings && OpenInString()) {
+                continue;
+            }
+        }
         if (cont_ == ctNone) {
             if (checksAt != pos_) {
                 checksAt = pos_;
@@ -316,6 +337,7 @@ std::int32_t TLineTokenizer::ParseLine(std::string_view text, std::int32_t start
         }
         if (pos_ >= end_) return Pack();
         ScanToken();
+        if (block_->FIRegExp >= 0) NoteOperand();
         if (kind_ >= tkFullLineComment) onlyComments_ = false;
         if (kind_ != tkText) onlyBlanks_ = false;
 
@@ -352,8 +374,9 @@ std::int32_t TLineTokenizer::ParseLine(std::string_view text, std::int32_t start
 int TLineTokenizer::TokenAttribute() const {
     const TSyntaxBlock& b = *block_;
     const TBlockLookup& lk = b.Lookup;
+    if (regExp_) return (b.FIRegExp & 0xFF) == 0xFF ? b.FIText & 0xFF : b.FIRegExp & 0xFF;
     const auto item = [&](const auto& lookupList, const auto& collection) {
-        const std::size_t s = static_cast<std::size_t>(sub_);
+        const std::size_t s = static_cast<std::size_t>(stringItem_ >= 0 ? stringItem_ : sub_);
         if (s >= lookupList.size()) return b.FIText;
         const std::size_t i = static_cast<std::size_t>(lookupList[s].Index);
         return i < collection.size() ? collection[i].FontID : b.FIText;
@@ -369,7 +392,7 @@ int TLineTokenizer::TokenAttribute() const {
     case tkInteger: v = b.UseNumbers ? b.FIIntNum : b.FIText; break;
     case tkFloat: v = b.UseNumbers ? b.FIFloatNum : b.FIText; break;
     case tkHex: v = b.UseNumbers ? b.FIHexNum : b.FIText; break;
-    case tkIdentifier: v = b.UseIdentifiers ? b.FIIdentifier : b.FIText; break;
+    case tkIdentifier: v = b.UseIdentifiers ? (identFont_ >= 0 ? identFont_ : b.FIIdentifier) : b.FIText; break;
     case tkKeyword: {
         const std::size_t s = static_cast<std::size_t>(sub_);
         if (s < lk.Keywords.size()) {
@@ -397,15 +420,25 @@ bool TLineTokenizer::ContinuationValid() const {
     case ctComment: return sub < lk.MultiLineComments.size();
     case ctString: return sub < lk.SingleLineStrings.size();
     case ctMultiLineString: return sub < lk.MultiLineStrings.size();
+    case ctLabelledString: {
+        const TLabelTable& labels = scheme_.Labels();
+        if (sub_ >= labels.Count()) return false;
+        const std::size_t item = static_cast<std::size_t>(labels[sub_].Item);
+        return item < lk.LabelledStrings.size() && lk.LabelledStrings[item];
+    }
     default: return false;
     }
 }
 
 void TLineTokenizer::ScanToken() {
     tokenStart_ = pos_;
+    regExp_ = false;
+    stringItem_ = -1;
+    identFont_ = -1;
     if (cont_ != ctNone && !ContinuationValid()) cont_ = ctNone;  // only after a block change inside a construct
     switch (cont_) {
     case ctComment: ContinueComment(); return;
+    case ctLabelledString: ContinueLabelled(); return;
     case ctString:
     case ctMultiLineString: ContinueString(); return;
     case ctDirective: ContinueDirective(); return;
@@ -428,6 +461,7 @@ void TLineTokenizer::ScanToken() {
     if (lk.CommentStringFirst[c]) {
         if ((b.UseComments && ScanComment()) || (b.UseStrings && ScanString())) return;
     }
+    if (c == '/' && b.FIRegExp >= 0 && !prevOperand_ && ScanRegExp()) return;
     if (b.UseNumbers) {
         if ((lk.NumPrefixFirst[c] || IsDigit(c)) && ScanNumberAffixes()) return;
         if (ScanPlainNumber()) return;
@@ -447,6 +481,13 @@ void TLineTokenizer::ContinueComment() {
     const std::size_t i = static_cast<std::size_t>(entry.Index);
     const AnsiString& close = i < b.MultiLineCommentDelimiters.size() ? b.MultiLineCommentDelimiters[i].RightDelimiter : kNoText;
     const int q = close.empty() ? -1 : CloseRule(close, pos_, b.Lookup.CaseSensitive);
+    if (b.ClosingEndsConstructs) {
+        const int stop = FindClosing(pos_ + 1, q >= 0 ? q : ToLineEnd());
+        if (stop >= 0) {
+            pos_ = stop;  // the comment stays open; the loop ends it at the closing
+            return;
+        }
+    }
     if (q >= 0) {
         pos_ = q + static_cast<int>(close.size());
         cont_ = (inDirective_ && pos_ < lineEnd_) ? ctDirective : ctNone;
@@ -464,6 +505,19 @@ void TLineTokenizer::ContinueString() {
     const std::size_t i = static_cast<std::size_t>(lookupList[static_cast<std::size_t>(sub_)].Index);
     const AnsiString& close = i < items.size() ? items[i].RightDelimiter : kNoText;
     const int q = close.empty() ? -1 : CloseRule(close, pos_, b.Lookup.CaseSensitive);
+    if (b.ClosingEndsConstructs || b.OpenInStrings) {
+        // Stop before the block's closing or a child's opener; the loop takes it from there.
+        const int limit = q >= 0 ? q : ToLineEnd();
+        int stop = b.ClosingEndsConstructs ? FindClosing(pos_ + 1, limit) : -1;
+        if (b.OpenInStrings) {
+            const int open = FindInnerOpener(pos_ + 1, stop >= 0 ? stop : limit);
+            if (open >= 0) stop = open;
+        }
+        if (stop >= 0) {
+            pos_ = stop;
+            return;
+        }
+    }
     if (q >= 0) {
         if (q > tokenStart_ && b.UseMetaSymbol && At(q - 1) == static_cast<unsigned char>(b.MetaSymbol)) {
             int run = 0;
@@ -511,7 +565,14 @@ bool TLineTokenizer::ScanComment() {
             }
         }
     }
-    const auto toLineEnd = [&](std::size_t len) { pos_ = std::max(pos_ + static_cast<int>(len), ToLineEnd()); };
+    const auto toLineEnd = [&](std::size_t len) {
+        const int from = pos_ + static_cast<int>(len);
+        pos_ = std::max(from, ToLineEnd());
+        if (b.ClosingEndsLineComments || b.ClosingEndsConstructs) {
+            const int stop = FindClosing(from, pos_);
+            if (stop >= 0) pos_ = stop;
+        }
+    };
     if (b.UseFullLineComments && onlyBlanks_) {
         for (std::size_t i = 0; i < lk.FullLineComments.size(); ++i) {
             const AnsiString& d = lk.FullLineComments[i].Text;
@@ -544,6 +605,10 @@ bool TLineTokenizer::ScanString() {
     if (b.UseMultiLineStrings) {
         for (std::size_t i = 0; i < lk.MultiLineStrings.size(); ++i) {
             const AnsiString& d = lk.MultiLineStrings[i].Text;
+            if (lk.LabelledStrings[i]) {
+                if (StartRule(d, pos_, lk.CaseSensitive) && ScanLabelled(static_cast<int>(i))) return true;
+                continue;
+            }
             if (StartRule(d, pos_, lk.CaseSensitive)) {
                 kind_ = tkMultiLineString;
                 cont_ = ctMultiLineString;
@@ -684,6 +749,7 @@ bool TLineTokenizer::ScanIdentifier() {
             if (e >= 0 && Matches(item.RightDelimiter, e, cs)) {
                 pos_ = e + static_cast<int>(item.RightDelimiter.size());
                 sub_ = static_cast<int>(k);
+                identFont_ = item.FontID;
                 scanned = true;
             }
         }
@@ -697,6 +763,7 @@ bool TLineTokenizer::ScanIdentifier() {
             if (e >= 0) {
                 pos_ = e;
                 sub_ = static_cast<int>(i);
+                identFont_ = b.IdentPrefixes[static_cast<std::size_t>(lk.IdentPrefixes[i].Index)].FontID;
                 scanned = true;
                 break;
             }
@@ -714,6 +781,7 @@ bool TLineTokenizer::ScanIdentifier() {
                     if (Matches(d, pos_, cs)) {
                         pos_ += static_cast<int>(d.size());
                         sub_ = static_cast<int>(i);
+                        identFont_ = b.IdentSuffixes[static_cast<std::size_t>(lk.IdentSuffixes[i].Index)].FontID;
                         break;
                     }
                 }
@@ -745,6 +813,153 @@ bool TLineTokenizer::ScanIdentifier() {
         }
     }
     return true;
+}
+
+// ---- constructs the original rules cannot say ----
+
+bool TLineTokenizer::ClosingAt(int p) const {
+    if (closing_ == nullptr) return false;
+    const AnsiString& c = *closing_;
+    const bool cs = inner_ ? Lookup().CaseSensitive : scheme_.SyntaxBlocks.front().CaseSensitive;
+    if (!Matches(c, p, cs)) return false;
+    // "</script" ends a script, "</scripts" does not.
+    const TCharSet& other = block_->OtherIdentChars;
+    return !(other[static_cast<unsigned char>(c.back())] && other[At(p + static_cast<int>(c.size()))]);
+}
+
+int TLineTokenizer::FindClosing(int from, int to) const {
+    if (closing_ == nullptr) return -1;
+    const unsigned char first = static_cast<unsigned char>(closing_->front());
+    for (int i = std::max(from, 0); i < to; ++i) {
+        const unsigned char ch = At(i);
+        if ((ch == first || FoldAscii(ch) == FoldAscii(first)) && ClosingAt(i)) return i;
+    }
+    return -1;
+}
+
+int TLineTokenizer::FindInnerOpener(int from, int to) const {
+    const TBlockLookup& lk = Lookup();
+    if (lk.Inner.empty()) return -1;
+    for (int i = std::max(from, 0); i < to; ++i) {
+        if (!lk.InnerFirst[At(i)]) continue;
+        for (const TOpener& op : lk.Inner) {
+            if (StartRule(op.Text, i, case_)) return i;
+        }
+    }
+    return -1;
+}
+
+bool TLineTokenizer::OpenInString() {
+    const TBlockLookup& lk = Lookup();
+    if (lk.Inner.empty() || !lk.InnerFirst[At(pos_)]) return false;
+    for (const TOpener& op : lk.Inner) {
+        if (!StartRule(op.Text, pos_, case_)) continue;
+        const int saved = cont_;
+        const int resume = (cont_ << 8) | (sub_ & 0xFF);
+        cont_ = ctNone;
+        if (Enter(op, true, resume)) return true;
+        cont_ = saved;
+        return false;
+    }
+    return false;
+}
+
+void TLineTokenizer::NoteOperand() {
+    switch (kind_) {
+    case tkText:
+        if (tokenStart_ < pos_ && !IsBlank(At(tokenStart_))) prevOperand_ = false;
+        break;
+    case tkSingleLineComment:
+    case tkMultiLineComment:
+    case tkFullLineComment: break;
+    case tkIdentifier:
+    case tkInteger:
+    case tkFloat:
+    case tkHex:
+    case tkSingleLineString:
+    case tkMultiLineString: prevOperand_ = true; break;
+    case tkKeyword: {
+        // Words that stand for a value; after any other keyword a "/" starts an expression.
+        static const std::string_view kValues[] = {"this", "super", "null", "true", "false", "undefined"};
+        const std::string_view word(line_.data() + tokenStart_, static_cast<std::size_t>(pos_ - tokenStart_));
+        prevOperand_ = std::find(std::begin(kValues), std::end(kValues), word) != std::end(kValues);
+        break;
+    }
+    case tkSymbol: {
+        const unsigned char last = At(pos_ - 1);
+        prevOperand_ = last == ')' || last == ']';
+        break;
+    }
+    default: prevOperand_ = false; break;
+    }
+}
+
+bool TLineTokenizer::ScanRegExp() {
+    const int start = pos_;
+    int p = start + 1;
+    if (p >= lineEnd_ || At(p) == '/' || At(p) == '*') return false;
+    bool inClass = false;
+    while (p < lineEnd_) {
+        const unsigned char ch = At(p);
+        if (ch == '\\') {
+            p += 2;
+            continue;
+        }
+        if (ch == '[') inClass = true;
+        else if (ch == ']') inClass = false;
+        else if (ch == '/' && !inClass) break;
+        ++p;
+    }
+    if (p >= lineEnd_) return false;  // no closing slash on the line: a plain symbol
+    ++p;
+    while (p < lineEnd_ && IsAsciiLetter(At(p))) ++p;
+    if (block_->ClosingEndsConstructs && FindClosing(start + 1, p) >= 0) return false;
+    pos_ = p;
+    kind_ = tkSingleLineString;
+    cont_ = ctNone;
+    regExp_ = true;
+    return true;
+}
+
+bool TLineTokenizer::ScanLabelled(int lookupIndex) {
+    const TBlockLookup& lk = Lookup();
+    int p = pos_ + static_cast<int>(lk.MultiLineStrings[static_cast<std::size_t>(lookupIndex)].Text.size());
+    while (p < lineEnd_ && (At(p) == ' ' || At(p) == '\t')) ++p;
+    const unsigned char quote = At(p);
+    const bool quoted = quote == '\'' || quote == '"';
+    if (quoted) ++p;
+    const int labelEnd = IdentifierEnd(p);
+    if (labelEnd < 0 || labelEnd > lineEnd_) return false;
+    int after = labelEnd;
+    if (quoted) {
+        if (At(after) != quote) return false;
+        ++after;
+    }
+    const int entry = scheme_.Labels().Find(std::string_view(line_.data() + p, static_cast<std::size_t>(labelEnd - p)), lookupIndex);
+    if (entry < 0) return false;
+    kind_ = tkMultiLineString;
+    cont_ = ctLabelledString;
+    sub_ = entry;
+    stringItem_ = lookupIndex;
+    pos_ = after;
+    return true;
+}
+
+void TLineTokenizer::ContinueLabelled() {
+    kind_ = tkMultiLineString;
+    const TLabelTable::Entry& e = scheme_.Labels()[sub_];
+    stringItem_ = e.Item;
+    if (pos_ <= 1) {  // the label ends the string only at the start of a line, after blanks
+        int p = 1;
+        while (p < lineEnd_ && (At(p) == ' ' || At(p) == '\t')) ++p;
+        const int end = p + static_cast<int>(e.Label.size());
+        if (end <= lineEnd_ && Matches(e.Label, p, true) && !block_->OtherIdentChars[At(end)]) {
+            pos_ = end;
+            cont_ = ctNone;
+            return;
+        }
+    }
+    pos_ = ToLineEnd();
 }
 
 } // namespace editor

@@ -40,7 +40,8 @@ enum TContinuation : int {
     ctComment = 1,
     ctString = 2,
     ctMultiLineString = 3,
-    ctDirective = 4
+    ctDirective = 4,
+    ctLabelledString = 5  // sub-index: the entry of the scheme's label table
 };
 
 // The line state, from the top bit down: nesting index (8), inner flag, case flag,
@@ -62,6 +63,9 @@ struct TNestEntry {
     int BlockIndex = 0;
     int DelimIndex = -1;
     int Below = -1;
+    // The string of the block below that goes on when this block ends (continuation << 8
+    // | sub-index); 0: none.
+    int Resume = 0;
 };
 
 // The scheme's nesting stacks. Invariant: entry 0 is the root (block 0, no delimiter,
@@ -76,7 +80,7 @@ public:
     TNestingTable() { Reset(); }
     void Reset();
     // Index of the stack `current` + (block, delimiter); -1 when the table is full.
-    int Enter(int current, int blockIndex, int delimIndex);
+    int Enter(int current, int blockIndex, int delimIndex, int resume = 0);
     // Index of the stack below `current`; the root (and a bad index) gives 0.
     int Leave(int current) const;
     int Count() const { return static_cast<int>(entries_.size()); }
@@ -85,6 +89,25 @@ public:
 private:
     std::vector<TNestEntry> entries_;
     std::unordered_map<std::uint64_t, int> index_;
+};
+
+// Labels of strings closed by a label, each with the lookup entry of its string item.
+// A line state holds 8 bits of an index, so the table stays below kMaxEntries; a label that
+// finds no room opens no string.
+class TLabelTable {
+public:
+    static constexpr int kMaxEntries = 256;
+    struct Entry {
+        std::string Label;
+        int Item = 0;
+    };
+    void Reset() { entries_.clear(); }
+    int Find(std::string_view label, int item);  // -1 when the table is full
+    int Count() const { return static_cast<int>(entries_.size()); }
+    const Entry& operator[](int index) const { return entries_[static_cast<std::size_t>(index)]; }
+
+private:
+    std::vector<Entry> entries_;
 };
 
 // Walks one line token by token. Works on a copy of the line with one blank added before
@@ -118,7 +141,7 @@ protected:
     void Unpack(std::int32_t state);
     std::int32_t Pack() const;
     void SelectBlock(int index);
-    bool Enter(const TOpener& opener, bool inner);
+    bool Enter(const TOpener& opener, bool inner, int resume = 0);
     void Leave();
 
     bool CheckBlockEnd();
@@ -154,6 +177,19 @@ protected:
     void ContinueComment();
     void ContinueString();
     void ContinueDirective();
+    void ContinueLabelled();
+    bool ScanLabelled(int lookupIndex);
+    bool ScanRegExp();
+    // The current block's closing text begins at p and is recognised there.
+    bool ClosingAt(int p) const;
+    // The first position in [from, to) where the closing text is recognised, -1 if none.
+    int FindClosing(int from, int to) const;
+    // Enters a child block whose opener starts at the position inside a string.
+    bool OpenInString();
+    // The first position in [from, to) where a child block's opener starts, -1 if none.
+    int FindInnerOpener(int from, int to) const;
+    // Notes whether the token just scanned ends an operand.
+    void NoteOperand();
 
     TSyntaxScheme& scheme_;
     std::string line_;  // " " + text + " "
@@ -183,6 +219,10 @@ protected:
     int skipPos_ = -1;
     int skipKind_ = kSkipNone;
     bool poppedByEndRule_ = false;
+    bool prevOperand_ = false;  // the last token could end an operand ("/" then divides)
+    bool regExp_ = false;       // the token just scanned is a regular expression
+    int stringItem_ = -1;       // lookup entry of a labelled string just scanned
+    int identFont_ = -1;        // attribute of the affix item of an identifier just scanned
 
 private:
     std::string keywordScratch_;

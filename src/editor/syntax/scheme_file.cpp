@@ -137,6 +137,7 @@ void WriteLineToken(Writer& w, int level, const TLineToken& t) {
 void WriteBlockToken(Writer& w, int level, const TBlockToken& t) {
     WriteLineToken(w, level, t);
     w.StrIf(level, "RightDelimiter", t.RightDelimiter);
+    w.BoolIf(level, "ClosedByLabel", t.ClosedByLabel, false);
 }
 
 void WriteKeywordSet(Writer& w, int level, const TKeywordSet& t) {
@@ -163,7 +164,9 @@ void WriteBlock(Writer& w, int l, const TSyntaxBlock& b) {
     w.IntIf(l, "ParentID", b.ParentID, -1);
     w.BoolIf(l, "CaseSensitive", b.CaseSensitive, false);
     w.BoolIf(l, "UseMetaSymbol", b.UseMetaSymbol, false);
-    if (b.UseMetaSymbol) {
+    // Properties behind a flag are written while the flag is on (the layout of the shipped
+    // files) and also whenever they hold something, so a switched-off flag loses nothing.
+    if (b.UseMetaSymbol || !b.UseMetaToWrapLines || b.MetaSymbol != '\0') {
         w.Bool(l, "UseMetaToWrapLines", b.UseMetaToWrapLines);
         w.Raw(l, "MetaSymbol", QuoteValue(std::string_view(&b.MetaSymbol, 1)));
     }
@@ -186,9 +189,9 @@ void WriteBlock(Writer& w, int l, const TSyntaxBlock& b) {
     w.BoolIf(l, "UseNumbers", b.UseNumbers, false);
     w.BoolIf(l, "UsePrefixedNumbers", b.UsePrefixedNumbers, false);
     w.BoolIf(l, "UseSuffixedNumbers", b.UseSuffixedNumbers, false);
-    if (b.UseSuffixedNumbers) w.Bool(l, "UseMultipleNumSuffixes", b.UseMultipleNumSuffixes);
+    if (b.UseSuffixedNumbers || b.UseMultipleNumSuffixes) w.Bool(l, "UseMultipleNumSuffixes", b.UseMultipleNumSuffixes);
     w.BoolIf(l, "UsePrefixedSuffixedNumbers", b.UsePrefixedSuffixedNumbers, false);
-    if (b.UsePrefixedSuffixedNumbers) w.Bool(l, "UsePSNumComposition", b.UsePSNumComposition);
+    if (b.UsePrefixedSuffixedNumbers || b.UsePSNumComposition) w.Bool(l, "UsePSNumComposition", b.UsePSNumComposition);
     w.BoolIf(l, "UseIdentifiers", b.UseIdentifiers, false);
     w.BoolIf(l, "UsePrefixedIdentifiers", b.UsePrefixedIdentifiers, false);
     w.BoolIf(l, "UseSuffixedIdentifiers", b.UseSuffixedIdentifiers, false);
@@ -201,27 +204,33 @@ void WriteBlock(Writer& w, int l, const TSyntaxBlock& b) {
         w.BoolIf(level, "DelimitersArePartOfBlock", d.DelimitersArePartOfBlock, false);
         w.BoolIf(level, "UseToken", d.UseToken, true);
     });
-    if (b.UseLineDirectives) w.StrIf(l, "LineDirectivePrefix", b.LineDirectivePrefix);
-    if (b.UseSingleLineComments) lineTokens("SingleLineCommentDelimiters", b.SingleLineCommentDelimiters);
-    if (b.UseMultiLineComments) blockTokens("MultiLineCommentDelimiters", b.MultiLineCommentDelimiters);
-    if (b.UseFullLineComments) lineTokens("FullLineCommentDelimiters", b.FullLineCommentDelimiters);
-    if (b.UseSingleLineStrings) blockTokens("SingleLineStringDelimiters", b.SingleLineStringDelimiters);
-    if (b.UseMultiLineStrings) blockTokens("MultiLineStringDelimiters", b.MultiLineStringDelimiters);
-    if (b.UsePrefixedNumbers) lineTokens("NumPrefixes", b.NumPrefixes);
-    if (b.UseSuffixedNumbers) lineTokens("NumSuffixes", b.NumSuffixes);
-    if (b.UsePrefixedSuffixedNumbers) blockTokens("NumPrefixesSuffixes", b.NumPrefixesSuffixes);
-    if (b.UsePrefixedIdentifiers) lineTokens("IdentPrefixes", b.IdentPrefixes);
-    if (b.UseSuffixedIdentifiers) lineTokens("IdentSuffixes", b.IdentSuffixes);
-    if (b.UsePrefixedSuffixedIdentifiers) blockTokens("IdentPrefixesSuffixes", b.IdentPrefixesSuffixes);
-    if (b.UseKeywords) {
+    w.StrIf(l, "LineDirectivePrefix", b.LineDirectivePrefix);
+    if (b.UseSingleLineComments || !b.SingleLineCommentDelimiters.empty()) lineTokens("SingleLineCommentDelimiters", b.SingleLineCommentDelimiters);
+    if (b.UseMultiLineComments || !b.MultiLineCommentDelimiters.empty()) blockTokens("MultiLineCommentDelimiters", b.MultiLineCommentDelimiters);
+    if (b.UseFullLineComments || !b.FullLineCommentDelimiters.empty()) lineTokens("FullLineCommentDelimiters", b.FullLineCommentDelimiters);
+    if (b.UseSingleLineStrings || !b.SingleLineStringDelimiters.empty()) blockTokens("SingleLineStringDelimiters", b.SingleLineStringDelimiters);
+    if (b.UseMultiLineStrings || !b.MultiLineStringDelimiters.empty()) blockTokens("MultiLineStringDelimiters", b.MultiLineStringDelimiters);
+    if (b.UsePrefixedNumbers || !b.NumPrefixes.empty()) lineTokens("NumPrefixes", b.NumPrefixes);
+    if (b.UseSuffixedNumbers || !b.NumSuffixes.empty()) lineTokens("NumSuffixes", b.NumSuffixes);
+    if (b.UsePrefixedSuffixedNumbers || !b.NumPrefixesSuffixes.empty()) blockTokens("NumPrefixesSuffixes", b.NumPrefixesSuffixes);
+    if (b.UsePrefixedIdentifiers || !b.IdentPrefixes.empty()) lineTokens("IdentPrefixes", b.IdentPrefixes);
+    if (b.UseSuffixedIdentifiers || !b.IdentSuffixes.empty()) lineTokens("IdentSuffixes", b.IdentSuffixes);
+    if (b.UsePrefixedSuffixedIdentifiers || !b.IdentPrefixesSuffixes.empty()) blockTokens("IdentPrefixesSuffixes", b.IdentPrefixesSuffixes);
+    if (b.UseKeywords || !b.KeywordSets.empty()) {
         w.Collection(l, "KeywordSets", b.KeywordSets, [&](int level, const TKeywordSet& t) { WriteKeywordSet(w, level, t); });
     }
-    if (b.UseExpandTokens) {
+    if (b.UseExpandTokens || !b.ExpandTokens.empty()) {
         w.Collection(l, "ExpandTokens", b.ExpandTokens, [&](int level, const TKeywordSetEx& t) { WriteKeywordSetEx(w, level, t); });
     }
     if (b.IgnoreTokenState) w.Bool(l, "IgnoreTokenState", true);
     if (b.FirstIdentChars != DefaultFirstIdentChars()) w.Str(l, "FirstIdentChars", CharSetToText(b.FirstIdentChars));
     if (b.OtherIdentChars != DefaultOtherIdentChars()) w.Str(l, "OtherIdentChars", CharSetToText(b.OtherIdentChars));
+    // Later additions, each written only when it differs from its default, so a scheme
+    // that uses none of them reads the same in readers that know none of them.
+    w.BoolIf(l, "ClosingEndsLineComments", b.ClosingEndsLineComments, false);
+    w.BoolIf(l, "ClosingEndsConstructs", b.ClosingEndsConstructs, false);
+    w.BoolIf(l, "OpenInStrings", b.OpenInStrings, false);
+    w.IntIf(l, "FIRegExp", b.FIRegExp, -1);
 }
 
 AnsiString StyleToText(TFontStyles style) {
@@ -299,6 +308,7 @@ void ApplyLineToken(TLineToken& t, std::string_view n, const TNotationValue& v) 
 }
 void ApplyBlockToken(TBlockToken& t, std::string_view n, const TNotationValue& v) {
     if (SameIdent(n, "RightDelimiter")) SetStr(t.RightDelimiter, v);
+    else if (SameIdent(n, "ClosedByLabel")) Set(t.ClosedByLabel, AsBool(v));
     else ApplyLineToken(t, n, v);
 }
 void ApplyKeywordSet(TKeywordSet& t, std::string_view n, const TNotationValue& v) {
@@ -324,7 +334,8 @@ void ApplyBlock(TSyntaxBlock& b, std::string_view n, const TNotationValue& v) {
         {"ID", &TSyntaxBlock::ID}, {"ParentID", &TSyntaxBlock::ParentID}, {"FIText", &TSyntaxBlock::FIText},
         {"FIIntNum", &TSyntaxBlock::FIIntNum}, {"FIFloatNum", &TSyntaxBlock::FIFloatNum},
         {"FIHexNum", &TSyntaxBlock::FIHexNum}, {"FIDirective", &TSyntaxBlock::FIDirective},
-        {"FISymbol", &TSyntaxBlock::FISymbol}, {"FIIdentifier", &TSyntaxBlock::FIIdentifier}};
+        {"FISymbol", &TSyntaxBlock::FISymbol}, {"FIIdentifier", &TSyntaxBlock::FIIdentifier},
+        {"FIRegExp", &TSyntaxBlock::FIRegExp}};
     struct BoolField { const char* name; bool TSyntaxBlock::*field; };
     static constexpr BoolField kBools[] = {
         {"CaseSensitive", &TSyntaxBlock::CaseSensitive}, {"UseMetaSymbol", &TSyntaxBlock::UseMetaSymbol},
@@ -345,7 +356,10 @@ void ApplyBlock(TSyntaxBlock& b, std::string_view n, const TNotationValue& v) {
         {"UseSuffixedIdentifiers", &TSyntaxBlock::UseSuffixedIdentifiers},
         {"UsePrefixedSuffixedIdentifiers", &TSyntaxBlock::UsePrefixedSuffixedIdentifiers},
         {"UseKeywords", &TSyntaxBlock::UseKeywords}, {"UseExpandTokens", &TSyntaxBlock::UseExpandTokens},
-        {"IgnoreTokenState", &TSyntaxBlock::IgnoreTokenState}};
+        {"IgnoreTokenState", &TSyntaxBlock::IgnoreTokenState},
+        {"ClosingEndsLineComments", &TSyntaxBlock::ClosingEndsLineComments},
+        {"ClosingEndsConstructs", &TSyntaxBlock::ClosingEndsConstructs},
+        {"OpenInStrings", &TSyntaxBlock::OpenInStrings}};
     struct LineList { const char* name; TLineTokenList TSyntaxBlock::*field; };
     static constexpr LineList kLineLists[] = {
         {"SingleLineCommentDelimiters", &TSyntaxBlock::SingleLineCommentDelimiters},

@@ -40,6 +40,23 @@ private:
         char symbol = 0;
     };
 
+    // Lists, collections and objects nest through recursion: a bound keeps a damaged or
+    // hostile file from exhausting the stack. Real schemes nest three or four levels.
+    static constexpr int kMaxNesting = 32;
+    class NestingGuard {
+    public:
+        explicit NestingGuard(Reader& r) : r_(r) {
+            if (r_.depth_ >= kMaxNesting) r_.Fail("Nesting too deep");
+            ++r_.depth_;
+        }
+        ~NestingGuard() { --r_.depth_; }
+        NestingGuard(const NestingGuard&) = delete;
+        NestingGuard& operator=(const NestingGuard&) = delete;
+
+    private:
+        Reader& r_;
+    };
+
     [[noreturn]] void Fail(const std::string& what) const {
         throw ESchemeFormatError("Line " + std::to_string(line_) + ": " + what);
     }
@@ -160,6 +177,7 @@ private:
     }
 
     void ReadObject(std::vector<TNotationProp>* props) {
+        const NestingGuard nested(*this);
         const Tok head = Next();
         if (!(IsWord(head, "object") || IsWord(head, "inherited") || IsWord(head, "inline"))) Fail("'object' expected");
         if (Next().kind != tIdent) Fail("Identifier expected");
@@ -196,6 +214,7 @@ private:
     }
 
     TNotationValue ReadValue() {
+        const NestingGuard nested(*this);
         Tok t = Next();
         TNotationValue v;
         switch (t.kind) {
@@ -215,12 +234,19 @@ private:
             }
             if (n.empty()) Fail("Number expected");
             std::uint64_t x = 0;
+            bool overflow = false;
             for (char c : n) {
                 const std::uint64_t d = std::uint64_t(hex ? HexValue(c) : c - '0');
-                if (x > (std::uint64_t(1) << 56)) v.fitsInt64 = false;
-                x = x * (hex ? 16 : 10) + d;
+                overflow = overflow || __builtin_mul_overflow(x, std::uint64_t(hex ? 16 : 10), &x) ||
+                           __builtin_add_overflow(x, d, &x);
             }
-            v.i = negative ? -static_cast<std::int64_t>(x) : static_cast<std::int64_t>(x);
+            // The magnitude of the lowest value is one more than the highest: negate unsigned.
+            const std::uint64_t limit = negative ? std::uint64_t(1) << 63 : (std::uint64_t(1) << 63) - 1;
+            if (overflow || x > limit) {
+                v.fitsInt64 = false;
+                return v;
+            }
+            v.i = static_cast<std::int64_t>(negative ? 0 - x : x);
             return v;
         }
         case tString:
@@ -301,6 +327,7 @@ private:
     std::string_view s_;
     std::size_t i_ = 0;
     int line_ = 1;
+    int depth_ = 0;
 };
 
 } // namespace

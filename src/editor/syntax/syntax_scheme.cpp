@@ -101,9 +101,9 @@ std::int32_t TLineState::Pack() const {
 
 namespace {
 
-std::uint64_t NestKey(int blockIndex, int delimIndex, int below) {
+std::uint64_t NestKey(int blockIndex, int delimIndex, int below, int resume) {
     return (std::uint64_t(std::uint32_t(blockIndex)) << 40) ^ (std::uint64_t(std::uint32_t(delimIndex) & 0xFFFFFu) << 20) ^
-           std::uint64_t(std::uint32_t(below) & 0xFFFFFu);
+           std::uint64_t(std::uint32_t(below) & 0xFFFFFu) ^ (std::uint64_t(std::uint32_t(resume)) << 48);
 }
 
 } // namespace
@@ -113,19 +113,20 @@ void TNestingTable::Reset() {
     index_.clear();
 }
 
-int TNestingTable::Enter(int current, int blockIndex, int delimIndex) {
+int TNestingTable::Enter(int current, int blockIndex, int delimIndex, int resume) {
     if (current < 0 || current >= Count()) current = 0;
-    const std::uint64_t key = NestKey(blockIndex, delimIndex, current);
+    const std::uint64_t key = NestKey(blockIndex, delimIndex, current, resume);
+    const auto same = [&](const TNestEntry& e) {
+        return e.BlockIndex == blockIndex && e.DelimIndex == delimIndex && e.Below == current && e.Resume == resume;
+    };
     if (auto it = index_.find(key); it != index_.end()) {
-        const TNestEntry& e = entries_[static_cast<std::size_t>(it->second)];
-        if (e.BlockIndex == blockIndex && e.DelimIndex == delimIndex && e.Below == current) return it->second;
+        if (same(entries_[static_cast<std::size_t>(it->second)])) return it->second;
     }
     for (int i = 1; i < Count(); ++i) {  // a key collision: fall back to the plain search
-        const TNestEntry& e = entries_[static_cast<std::size_t>(i)];
-        if (e.BlockIndex == blockIndex && e.DelimIndex == delimIndex && e.Below == current) return i;
+        if (same(entries_[static_cast<std::size_t>(i)])) return i;
     }
     if (Count() >= kMaxEntries) return -1;
-    entries_.push_back(TNestEntry{blockIndex, delimIndex, current});
+    entries_.push_back(TNestEntry{blockIndex, delimIndex, current, resume});
     index_.emplace(key, Count() - 1);
     return Count() - 1;
 }
@@ -134,6 +135,16 @@ int TNestingTable::Leave(int current) const {
     if (current <= 0 || current >= Count()) return 0;
     const int below = entries_[static_cast<std::size_t>(current)].Below;
     return below >= 0 ? below : 0;
+}
+
+int TLabelTable::Find(std::string_view label, int item) {
+    for (int i = 0; i < Count(); ++i) {
+        const Entry& e = entries_[static_cast<std::size_t>(i)];
+        if (e.Item == item && e.Label == label) return i;
+    }
+    if (Count() >= kMaxEntries) return -1;
+    entries_.push_back(Entry{std::string(label), item});
+    return Count() - 1;
 }
 
 // ---- small types ----
@@ -293,7 +304,9 @@ bool TSyntaxBlock::SameStored(const TSyntaxBlock& o) const {
            IdentPrefixes == o.IdentPrefixes && IdentSuffixes == o.IdentSuffixes &&
            IdentPrefixesSuffixes == o.IdentPrefixesSuffixes && KeywordSets == o.KeywordSets &&
            ExpandTokens == o.ExpandTokens && IgnoreTokenState == o.IgnoreTokenState &&
-           FirstIdentChars == o.FirstIdentChars && OtherIdentChars == o.OtherIdentChars;
+           FirstIdentChars == o.FirstIdentChars && OtherIdentChars == o.OtherIdentChars &&
+           ClosingEndsLineComments == o.ClosingEndsLineComments && ClosingEndsConstructs == o.ClosingEndsConstructs &&
+           OpenInStrings == o.OpenInStrings && FIRegExp == o.FIRegExp;
 }
 
 const TFoldWords& TSyntaxBlock::FoldWords() const {
@@ -417,7 +430,7 @@ void TSyntaxScheme::Upgrade() {
                     if (a.FontID == fontId) a.BlockID = b.ID;
                 }
             };
-            for (int f : {b.FIText, b.FIIntNum, b.FIFloatNum, b.FIHexNum, b.FIDirective, b.FISymbol, b.FIIdentifier})
+            for (int f : {b.FIText, b.FIIntNum, b.FIFloatNum, b.FIHexNum, b.FIDirective, b.FISymbol, b.FIIdentifier, b.FIRegExp})
                 claim(f);
             const auto claimAll = [&](const auto& list) {
                 for (const auto& item : list) claim(item.FontID);
@@ -534,6 +547,8 @@ void TSyntaxScheme::PrepareBlock(int index, TCharSet& used) {
     build(b.FullLineCommentDelimiters, lk.FullLineComments);
     build(b.SingleLineStringDelimiters, lk.SingleLineStrings);
     build(b.MultiLineStringDelimiters, lk.MultiLineStrings);
+    for (const TLookupEntry& e : lk.MultiLineStrings)
+        lk.LabelledStrings.push_back(b.MultiLineStringDelimiters[static_cast<std::size_t>(e.Index)].ClosedByLabel);
     build(b.NumPrefixes, lk.NumPrefixes);
     build(b.NumSuffixes, lk.NumSuffixes);
     build(b.IdentPrefixes, lk.IdentPrefixes);
@@ -576,6 +591,7 @@ void TSyntaxScheme::PrepareBlock(int index, TCharSet& used) {
 void TSyntaxScheme::Prepare() {
     Upgrade();
     nesting_.Reset();
+    labels_.Reset();
     TCharSet used;
     for (std::size_t i = 0; i < SyntaxBlocks.size(); ++i) PrepareBlock(static_cast<int>(i), used);
     symbolChars_ = PunctuationChars() & ~used;

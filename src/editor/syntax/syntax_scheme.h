@@ -80,6 +80,9 @@ struct TLineToken : TToken {
 };
 struct TBlockToken : TLineToken {
     AnsiString RightDelimiter;
+    // A multi-line string whose left delimiter is followed by a label (bare or in quotes)
+    // and that ends at the first line starting, after blanks, with that label.
+    bool ClosedByLabel = false;
     bool operator==(const TBlockToken&) const = default;
 };
 struct TKeywordSet : TToken {
@@ -186,6 +189,8 @@ struct TBlockLookup {
     std::vector<TOpener> Inner, Outer, InnerSorted;
     bool InnerSortedCaseSensitive = false;
     bool CaseSensitive = false;  // the block's compare rule
+    // Entries of MultiLineStrings closed by a label.
+    std::vector<bool> LabelledStrings;
     // Quick filters, behaviour-neutral: a byte that no item of the kind can start with
     // (inner openers, comments and strings, number prefixes; both letter cases) or end
     // with (outer openers) rules the whole list out.
@@ -249,6 +254,17 @@ public:
     bool IgnoreTokenState = false;
     TCharSet FirstIdentChars = DefaultFirstIdentChars();
     TCharSet OtherIdentChars = DefaultOtherIdentChars();
+    // Rules the original format cannot say; off unless a scheme switches them on.
+    // The block's closing text ends a single-line comment that holds it.
+    bool ClosingEndsLineComments = false;
+    // The block's closing text ends any comment or string that holds it (a script or
+    // style element ends at its end tag whatever the code inside).
+    bool ClosingEndsConstructs = false;
+    // Child blocks open inside strings too; the string goes on after the child ends.
+    bool OpenInStrings = false;
+    // Regular-expression literals ("/.../flags" where an operand cannot stand), coloured
+    // with this attribute; -1: none.
+    int FIRegExp = -1;
 
     // Copies the stored properties and drops the cached fold words.
     void Assign(const TSyntaxBlock& source);
@@ -308,6 +324,8 @@ public:
     const TCharSet& SymbolChars() const { return symbolChars_; }
     TNestingTable& Nesting() { return nesting_; }
     const TNestingTable& Nesting() const { return nesting_; }
+    TLabelTable& Labels() { return labels_; }
+    const TLabelTable& Labels() const { return labels_; }
     // The attribute with this number in the attribute table, nullptr when none.
     const TAttrItem* AttrEntry(int number) const;
     const TAttrItem& WhitespaceAttr() const { return whitespace_; }
@@ -332,6 +350,7 @@ private:
     std::array<int, 256> attrTable_{};
     TCharSet symbolChars_;
     TNestingTable nesting_;
+    TLabelTable labels_;
 };
 
 // Keyword lists: words separated by commas or blanks (any character up to 32), a double
