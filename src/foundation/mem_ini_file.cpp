@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include <QChar>
+#include <QString>
 #include <sys/stat.h>
 
 #include "foundation/file_io.h"
@@ -66,8 +67,13 @@ bool HasOuterBlank(std::string_view s) {
     return !s.empty() && (IsTrimmed(s.front()) || IsTrimmed(s.back()));
 }
 
+AnsiString FromUtf8(const char* utf8) { return platform::QStringToAnsi(QString::fromUtf8(utf8)); }
+
 AnsiString Quoted(std::string_view section, std::string_view name) {
-    return "[" + AnsiString(section) + "] " + AnsiString(name);
+    AnsiString out;
+    out.reserve(section.size() + name.size() + 3);
+    out.append(1, '[').append(section).append("] ").append(name);
+    return out;
 }
 
 } // namespace
@@ -78,12 +84,12 @@ void CheckIniWritable(std::string_view section, std::string_view name, std::stri
     // line into a comment or a section, an "=" in a name would move the split.
     if (section.empty() || HasLineBreak(section) || section.find(']') != std::string_view::npos ||
         HasOuterBlank(section))
-        throw IniValueError("Nieprawidłowa nazwa sekcji pliku INI: \"" + AnsiString(section) + "\"");
+        throw IniValueError(FromUtf8("Nieprawidłowa nazwa sekcji pliku INI: \"") + AnsiString(section) + "\"");
     if (name.empty() || HasLineBreak(name) || name.find('=') != std::string_view::npos ||
         name.front() == ';' || name.front() == '[' || HasOuterBlank(name))
-        throw IniValueError("Nieprawidłowa nazwa klucza pliku INI: " + Quoted(section, name));
+        throw IniValueError(FromUtf8("Nieprawidłowa nazwa klucza pliku INI: ") + Quoted(section, name));
     if (HasLineBreak(value))
-        throw IniValueError("Wartość klucza pliku INI nie może zawierać podziału wiersza: " +
+        throw IniValueError(FromUtf8("Wartość klucza pliku INI nie może zawierać podziału wiersza: ") +
                             Quoted(section, name));
 }
 

@@ -173,3 +173,27 @@ AnsiString TranslationFolder(std::string_view sub) {
 }
 
 } // namespace language
+
+#include <QString>
+
+#include "platform/ansi_text.h"
+
+namespace language {
+
+AnsiString Ansi(const char* utf8) { return platform::QStringToAnsi(QString::fromUtf8(utf8)); }
+
+AnsiString FormatText(std::string_view pattern, std::initializer_list<std::string_view> args) {
+    AnsiString out;
+    auto it = args.begin();
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == 's' && it != args.end()) {
+            out.append(*it++);
+            ++i;
+        } else {
+            out.push_back(pattern[i]);
+        }
+    }
+    return out;
+}
+
+} // namespace language

@@ -2,6 +2,7 @@
 // trimming, splitting and joining lines, and where the definition files live.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,4 +45,11 @@ void SetInterfaceLanguageCode(const AnsiString& code);
 AnsiString DefinitionFolder(std::string_view sub);
 AnsiString TranslationFolder(std::string_view sub);
 
+} // namespace language
+
+namespace language {
+// A designed text written in the source as UTF-8, as program (ANSI) text.
+AnsiString Ansi(const char* utf8);
+// printf-like "%s" filling, in order (a missing argument leaves the rest as written).
+AnsiString FormatText(std::string_view pattern, std::initializer_list<std::string_view> args);
 } // namespace language

@@ -358,7 +358,7 @@ void TPhpData::DeleteFunctionGroup(std::string_view id) {
 void TPhpData::WriteFunction(std::string_view group, std::string_view name, const TPhpDataFunctionInfo& info) {
     // "#" separates the three parts: one inside the first two would move the split.
     if (info.ReturnType.find('#') != AnsiString::npos || info.Arguments.find('#') != AnsiString::npos)
-        throw foundation::IniValueError("Typ i argumenty funkcji PHP nie mogą zawierać znaku \"#\": " +
+        throw foundation::IniValueError(Ansi("Typ i argumenty funkcji PHP nie mogą zawierać znaku \"#\": ") +
                                         AnsiString(name));
     ldf_->WriteString(FunctionSection(group), name, info.ReturnType + "#" + info.Arguments + "#" + info.Description);
 }
