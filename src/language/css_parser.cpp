@@ -361,7 +361,9 @@ AnsiString CutPseudo(const AnsiString& s) {
     const size_t colon = s.find(':');
     if (colon == npos) return s;
     const size_t dot = s.find('.', colon);
-    return dot == npos ? s.substr(0, colon) : s.substr(0, colon) + s.substr(dot);
+    AnsiString out = s;
+    out.erase(colon, dot == npos ? npos : dot - colon);
+    return out;
 }
 } // namespace
 
@@ -388,7 +390,7 @@ void TOBCSSParser::GetElementClassPairs(std::vector<AnsiString>& list) const {
                         if (!classes.empty()) classes.push_back('.');
                         classes.append(c);
                     }
-                if (element.empty()) element = "*";
+                if (element.empty()) element.assign(1, '*');
                 element.push_back('=');
                 element.append(classes);
                 list.push_back(std::move(element));

@@ -184,7 +184,15 @@ std::pair<int, int> CountBraces(const std::string& text) {
     return {open, close};
 }
 
-int CountOf(const std::string& s, char c) { return static_cast<int>(std::count(s.begin(), s.end(), c)); }
+// The text with its comments overwritten by blanks, as the parser reads it.
+std::string CommentsBlanked(std::string s) {
+    for (size_t open = s.find("/*"); open != std::string::npos; open = s.find("/*", open)) {
+        const size_t close = s.find("*/", open + 2);
+        if (close == std::string::npos) break;
+        std::fill(s.begin() + static_cast<long>(open), s.begin() + static_cast<long>(close) + 2, ' ');
+    }
+    return s;
+}
 
 class RealSheet : public ::testing::TestWithParam<const char*> {};
 
@@ -194,7 +202,7 @@ TEST_P(RealSheet, EveryBlockIsAccountedForAtItsExactPlace) {
     const std::string css = ReadAll(path);
     TOBCSSParser p;
     p.Parse(css);
-    const std::string n = Normalised(css);
+    const std::string n = CommentsBlanked(Normalised(css));
     ASSERT_GT(p.SelectorCount(), 20);
     for (int i = 0; i < p.SelectorCount(); ++i) {
         const std::string at = At(n, p.GetSelectorStart(i), p.GetSelectorLength(i));
@@ -218,7 +226,6 @@ TEST_P(RealSheet, EveryBlockIsAccountedForAtItsExactPlace) {
     }
     EXPECT_EQ(open, p.SelectorCount() + atOpen + suspicious);
     EXPECT_EQ(close, p.SelectorCount() + atClose + stray);
-    (void)CountOf;
 }
 
 INSTANTIATE_TEST_SUITE_P(Frameworks, RealSheet,
