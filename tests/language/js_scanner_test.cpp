@@ -115,7 +115,7 @@ TEST_F(TypeCalculator, ResolvesThroughSetsVariablesAndForms) {
     }
     TScriptTypeCalculator inside;
     Configure(inside);
-    inside.FunctionName = "f";
+    inside.FunctionName.assign(1, 'f');  // (a plain assignment trips a false g++ 12 warning)
     EXPECT_EQ(inside.ResolveType("local"), "String");
     EXPECT_EQ(calc.ResolveType("local"), "");
     TScriptObjectPropertyInfo info;
