@@ -17,6 +17,22 @@ int AsInt(const std::vector<AnsiString>& list, int i) {
     return std::stoi(list[static_cast<size_t>(i)]);
 }
 
+} // namespace
+
+size_t FindStartTagEnd(std::string_view text, size_t from) {
+    for (size_t i = from; i < text.size(); ++i) {
+        if (text[i] == '>') return i;
+        if (text[i] == '<' && i + 1 < text.size() && (text[i + 1] == '?' || text[i + 1] == '%')) {
+            const size_t close = text.find(text[i + 1] == '?' ? "?>" : "%>", i + 2);
+            if (close == npos) return npos;
+            i = close + 1;
+        }
+    }
+    return npos;
+}
+
+namespace {
+
 // The next PHP opening tag at or after `from` (0-based), npos when none.
 size_t NextPhpOpen(std::string_view text, size_t from) {
     const int p = foundation::FindPhpOpenTag(text, static_cast<int>(from) + 1);
@@ -29,7 +45,7 @@ void TStyleBlockScanner::Scan(std::string_view text, bool /*withStyleAttributes*
     while (true) {
         const size_t open = FindText(text, "<STYLE", from);
         if (open == npos) return;
-        const size_t gt = text.find('>', open);
+        const size_t gt = FindStartTagEnd(text, open + 1);
         if (gt == npos) return;
         TStyleBlock block;
         block.TagText = AnsiString(text.substr(open, gt - open + 1));
@@ -95,7 +111,7 @@ void TScriptBlockScanner::ScanAtCaret(std::string_view text, int caret) {
     for (size_t from = 0;;) {
         const size_t open = FindText(text, "<SCRIPT", from);
         if (open == npos) break;
-        const size_t gt = text.find('>', open);
+        const size_t gt = FindStartTagEnd(text, open + 1);
         if (gt == npos) break;
         const int gtPos = static_cast<int>(gt) + 1;
         const size_t end = FindText(text, "</SCRIPT>", gt + 1);
@@ -169,7 +185,7 @@ AnsiString TScriptBlockScanner::BuildBlockMask(std::string_view text) const {
     for (size_t from = 0;;) {
         const size_t open = FindText(text, "<SCRIPT", from);
         if (open == npos) break;
-        const size_t gt = text.find('>', open);
+        const size_t gt = FindStartTagEnd(text, open + 1);
         if (gt == npos) break;
         const size_t end = FindText(text, "</SCRIPT>", gt + 1);
         if (!TakesPart(text.substr(open, gt - open + 1))) {

@@ -13,6 +13,10 @@ namespace language {
 
 using foundation::AnsiString;
 
+// The ">" that ends the start tag opened before `from` (0-based), passing over PHP and ASP
+// blocks written inside it ("<a href=\"<?php echo $u ?>\">"); npos when there is none.
+size_t FindStartTagEnd(std::string_view text, size_t from);
+
 struct TStyleBlock {
     AnsiString Content;
     AnsiString TagText;

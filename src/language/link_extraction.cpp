@@ -303,7 +303,7 @@ void ExtractDocumentLinks(std::string_view text, std::vector<AnsiString>& local,
     for (size_t from = 0;;) {
         const size_t open = FindText(work, "<SCRIPT", from);
         if (open == npos) break;
-        const size_t gt = work.find('>', open);
+        const size_t gt = FindStartTagEnd(text, open + 1);
         if (gt == npos) break;
         const size_t end = FindText(work, "</SCRIPT>", gt + 1);
         const size_t stop = end == npos ? work.size() : end + 9;

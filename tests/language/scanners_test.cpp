@@ -178,3 +178,30 @@ TEST_F(Scanners, PhpEndInsideAStringOfItsLineWithTheSlowerSearch) {
 }
 
 } // namespace
+
+namespace {
+
+// PHP written inside the attributes of STYLE and SCRIPT start tags does not end the tag.
+TEST_F(Scanners, PhpInsideStartTagsOfStyleAndScript) {
+    const std::string page =
+        "<style media=\"<?= $m ?>\">p{}</style>\r\n"
+        "<script type=\"text/javascript\" src=\"<?php echo $js ?>\">a=1</script>\r\n"
+        "<script type=\"text/javascript\" title='<% =t %>'>b=2</script>";
+    TStyleBlockScanner styles;
+    styles.Scan(page);
+    ASSERT_EQ(styles.Blocks.size(), 1u);
+    EXPECT_EQ(styles.Blocks[0].Content, "p{}");
+    EXPECT_EQ(styles.Blocks[0].Media, "<?= $m ?>");
+    TScriptBlockScanner js;
+    js.Scan(page);
+    EXPECT_EQ(js.Blocks, (std::vector<AnsiString>{"a=1", "b=2"}));
+    EXPECT_EQ(page.substr(static_cast<size_t>(js.GetBlockStart(0) - 1), 3), "a=1");
+    TScriptBlockScanner php;
+    php.Language = 2;
+    php.Scan(page);
+    EXPECT_EQ(php.Blocks, (std::vector<AnsiString>{"= $m ", " echo $js "}));
+    EXPECT_EQ(FindStartTagEnd("<a x=\"<?php ?>\">", 1), 15u);
+    EXPECT_EQ(FindStartTagEnd("<a x=\"<?php >", 1), AnsiString::npos);
+}
+
+} // namespace
