@@ -80,7 +80,7 @@ AnsiString TOBCSSParser::FormatCSS(const CssFormatOptions& o) const {
         }
         if (o.EmptyLineBetweenSelectors) entries.emplace_back();
     }
-    if (o.EmptyLineBetweenSelectors && !rules.empty() && !entries.empty() && entries.back().empty()) entries.pop_back();
+    if (o.EmptyLineBetweenSelectors && !entries.empty() && entries.back().empty()) entries.pop_back();
 
     AnsiString out;
     for (const AnsiString& e : entries) out += e + "\r\n";

@@ -265,6 +265,12 @@ struct FormatCase {
     const char* expected;
 };
 
+CssFormatOptions single0() {
+    CssFormatOptions o;
+    o.EmptyLineBetweenSelectors = false;
+    return o;
+}
+
 TEST(CssFormatting, LayoutsByPreset) {
     CssFormatOptions single;
     single.PropertiesInSingleLine = true;
@@ -288,6 +294,8 @@ TEST(CssFormatting, LayoutsByPreset) {
          "a { x: 1; }\r\na:link { x: 1; }\r\na:visited { x: 1; }\r\na:hover { x: 1; }\r\nb { a: 2; z: 1; }\r\n"},
         {"alpha, lone hover stays", "b{x:1} a:hover{x:1} a{x:1}", alpha, false,
          "a { x: 1; }\r\na:hover { x: 1; }\r\nb { x: 1; }\r\n"},
+        {"only at-rules", "@charset \"x\";\n@import \"a.css\";", {}, false, "@charset \"x\";\r\n@import \"a.css\";\r\n"},
+        {"only at-rules, no empty lines", "@import \"a.css\";", single0(), false, "@import \"a.css\";\r\n\r\n"},
         {"at-rules first, tab indent", "a{x:1}\n@import \"p.css\";\nb{y:2}", tab, false,
          "@import \"p.css\";\r\n\r\na {\r\n\tx: 1;\r\n}\r\n\r\nb {\r\n\ty: 2;\r\n}\r\n"},
     };

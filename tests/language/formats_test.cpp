@@ -122,13 +122,20 @@ void ExpectSameSet(const TTagData2& a, const TTagData2& b) {
 }
 
 TEST_F(Formats, TagSetRoundTripsThroughGoldenVtd) {
+    WriteFileBytes(Settings("TagDefs/lang/probe.lang"),
+                   "; translations\r\n[probe]\r\n  br = Złamanie wiersza \r\nul_type=Rodzaj\r\n");
     TTagData2 set("probe");
     EXPECT_FALSE(set.Loaded);
     FillTagSet(set);
     set.Save();
     ExpectGolden(Settings("TagDefs/probe.vtd"), "probe.vtd");
+    ExpectGolden(Settings("TagDefs/lang/probe.lang"), "probe.lang");
     TTagData2 back("probe");
     ASSERT_TRUE(back.Loaded);
+    EXPECT_EQ(back.ReadTranslation("br", ""), "Złamanie wiersza");
+    EXPECT_EQ(back.ReadTranslation("ul", "type"), "Rodzaj");
+    EXPECT_EQ(back.Tags.FindByName("br")->Description, "Złamanie wiersza");
+    set.Tags.FindByName("br")->Description = "Złamanie wiersza";  // as read back: from the translation
     ExpectSameSet(set, back);
     EXPECT_TRUE(back.Tags.GetItem(0)->Attributes.GetItem(0)->Required);
 }
