@@ -135,7 +135,9 @@ TEST_F(Formats, TagSetRoundTripsThroughGoldenVtd) {
     EXPECT_EQ(back.ReadTranslation("br", ""), "Złamanie wiersza");
     EXPECT_EQ(back.ReadTranslation("ul", "type"), "Rodzaj");
     EXPECT_EQ(back.Tags.FindByName("br")->Description, "Złamanie wiersza");
-    set.Tags.FindByName("br")->Description = "Złamanie wiersza";  // as read back: from the translation
+    // As read back: descriptions the set file leaves empty come from the translation.
+    set.Tags.FindByName("br")->Description = "Złamanie wiersza";
+    set.Tags.FindByName("ul")->Attributes.GetItem(0)->Description = "Rodzaj";
     ExpectSameSet(set, back);
     EXPECT_TRUE(back.Tags.GetItem(0)->Attributes.GetItem(0)->Required);
 }
