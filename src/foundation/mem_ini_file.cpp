@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include <QChar>
+#include <QString>
 #include <sys/stat.h>
 
 #include "foundation/file_io.h"
@@ -60,7 +61,42 @@ void MakeWritable(const AnsiString& fileName) {
         ::chmod(native.c_str(), (st.st_mode & 07777) | S_IWUSR);
 }
 
+bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+
+bool HasOuterBlank(std::string_view s) {
+    return !s.empty() && (IsTrimmed(s.front()) || IsTrimmed(s.back()));
+}
+
+AnsiString FromUtf8(const char* utf8) { return platform::QStringToAnsi(QString::fromUtf8(utf8)); }
+
+AnsiString Quoted(std::string_view section, std::string_view name) {
+    AnsiString out;
+    out.reserve(section.size() + name.size() + 3);
+    out.append(1, '[').append(section).append("] ").append(name);
+    return out;
+}
+
 } // namespace
+
+void CheckIniWritable(std::string_view section, std::string_view name, std::string_view value) {
+    // What the file would not give back as written: a line break would start a new
+    // line (and possibly a section of its own), a leading ";" or "[" would turn the
+    // line into a comment or a section, an "=" in a name would move the split.
+    if (section.empty() || HasLineBreak(section) || section.find(']') != std::string_view::npos ||
+        HasOuterBlank(section))
+        throw IniValueError(FromUtf8("Nieprawidłowa nazwa sekcji pliku INI: \"") + AnsiString(section) + "\"");
+    if (name.empty() || HasLineBreak(name) || name.find('=') != std::string_view::npos ||
+        name.front() == ';' || name.front() == '[' || HasOuterBlank(name))
+        throw IniValueError(FromUtf8("Nieprawidłowa nazwa klucza pliku INI: ") + Quoted(section, name));
+    if (HasLineBreak(value))
+        throw IniValueError(FromUtf8("Wartość klucza pliku INI nie może zawierać podziału wiersza: ") +
+                            Quoted(section, name));
+}
+
+void TMyMemIniFile::CheckWritable(std::string_view section, std::string_view name,
+                                  std::string_view value) {
+    CheckIniWritable(section, name, value);
+}
 
 AnsiString FoldIniName(std::string_view name) {
     const auto& table = FoldTable();
@@ -174,6 +210,7 @@ AnsiString TMyMemIniFile::ReadString(std::string_view section, std::string_view 
 
 void TMyMemIniFile::WriteString(std::string_view section, std::string_view name,
                                 std::string_view value) {
+    CheckWritable(section, name, value);
     Section* s = FindSection(section);
     if (!s) {
         auto created = std::make_unique<Section>();

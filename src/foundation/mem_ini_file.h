@@ -16,6 +16,17 @@ namespace foundation {
 // (the letters of the ANSI code page, upper-cased through Unicode).
 AnsiString FoldIniName(std::string_view name);
 
+// Raised by WriteString for a section, key or value that the file cannot hold as written
+// (a line break anywhere, a key starting with ";" or "[" or holding "=", an empty name,
+// blanks around a name): such a write would come back different or break the file.
+class IniValueError : public Error {
+public:
+    using Error::Error;
+};
+
+// Raises IniValueError unless the three texts survive a write and a read unchanged.
+void CheckIniWritable(std::string_view section, std::string_view name, std::string_view value);
+
 class TMyMemIniFile : public platform::TCustomIniFile {
 public:
     // Loads the file; a missing file or an empty name gives an empty object.
@@ -25,6 +36,7 @@ public:
 
     AnsiString ReadString(std::string_view section, std::string_view name,
                           std::string_view def) override;
+    // Raises IniValueError (nothing stored) for texts the file cannot hold.
     void WriteString(std::string_view section, std::string_view name,
                      std::string_view value) override;
     void ReadSection(std::string_view section, std::vector<AnsiString>& strings) override;
@@ -72,6 +84,7 @@ private:
     };
 
     void Load();
+    static void CheckWritable(std::string_view section, std::string_view name, std::string_view value);
     Section* FindSection(std::string_view name);
 
     AnsiString ownFileName_;

@@ -247,3 +247,52 @@ TEST_F(MemIniFile, RandomBytesNeverCrashAndRenderingIsStable) {
 }
 
 } // namespace
+
+// Texts the line format cannot hold are refused before anything is stored, so that a
+// value can never smuggle in a section or a key of its own.
+TEST_F(MemIniFile, WriteRefusesTextsTheFormatCannotHold) {
+    struct Case {
+        const char* what;
+        std::string section, name, value;
+    };
+    const std::vector<Case> refused = {
+        {"CR LF in value", "S", "k", "a\r\n[Injected]\r\nkey=1"},
+        {"LF in value", "S", "k", "a\n[Injected]"},
+        {"lone CR in value", "S", "k", "a\rb"},
+        {"comment key", "S", ";k", "v"},
+        {"section-like key", "S", "[k]", "v"},
+        {"= in key", "S", "a=b", "v"},
+        {"empty key", "S", "", "v"},
+        {"blank around key", "S", " k", "v"},
+        {"break in key", "S", "k\nx", "v"},
+        {"] in section", "S]x", "k", "v"},
+        {"break in section", "S\n[T", "k", "v"},
+        {"empty section", "", "k", "v"},
+    };
+    const auto file = Path("refuse.ini");
+    TMyMemIniFile ini(file);
+    ini.WriteString("S", "keep", "1");
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.what);
+        EXPECT_THROW(ini.WriteString(c.section, c.name, c.value), foundation::IniValueError);
+    }
+    ini.UpdateFile();
+    TMyMemIniFile back(file);
+    Lines sections;
+    back.ReadSections(sections);
+    EXPECT_EQ(sections, Lines{"S"});
+    EXPECT_EQ(Section(back, "S"), Lines{"keep=1"});
+}
+
+TEST_F(MemIniFile, AcceptedAwkwardTextsComeBackAsWritten) {
+    const std::vector<std::pair<std::string, std::string>> kept = {
+        {"k;", "a;b"}, {"k[1]", "[x]"}, {"k", "a=b=c"}, {"e", ""}, {"tab", "a\tb"}, {"semi", ";x"}};
+    const auto file = Path("kept.ini");
+    {
+        TMyMemIniFile ini(file);
+        for (const auto& [k, v] : kept) ini.WriteString("S", k, v);
+        ini.UpdateFile();
+    }
+    TMyMemIniFile back(file);
+    for (const auto& [k, v] : kept) EXPECT_EQ(back.ReadString("S", k, "?"), v) << k;
+}

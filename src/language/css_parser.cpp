@@ -1,0 +1,429 @@
+// The forgiving CSS parser: a working copy of the text in which handled parts are
+// overwritten with blanks, so that every reported position stays that of the text.
+#include "language/css_parser.h"
+
+#include "language/lang_text.h"
+
+namespace language {
+
+namespace {
+
+constexpr size_t npos = AnsiString::npos;
+
+AnsiString RemoveEscapedBreaks(std::string_view s) { return ReplaceAll(s, "\\\r", ""); }
+AnsiString CrToBlank(std::string_view s) { return ReplaceAll(s, "\r", " "); }
+
+void Blank(AnsiString& s, size_t from, size_t toInclusive) {
+    for (size_t i = from; i <= toInclusive && i < s.size(); ++i) s[i] = ' ';
+}
+
+bool IsBlankText(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) > ' ') return false;
+    return true;
+}
+
+// Overwrites the inside of every pair of double quotes with `fill` (the quotes stay).
+void MaskQuotes(AnsiString& s, char fill) {
+    size_t i = 0;
+    while ((i = s.find('"', i)) != npos) {
+        const size_t close = s.find('"', i + 1);
+        if (close == npos) break;
+        for (size_t k = i + 1; k < close; ++k) s[k] = fill;
+        i = close + 1;
+    }
+}
+
+} // namespace
+
+void TCSSSelector::SetComment(std::string_view v) { Comment = Trim(v); }
+
+TCSSProperty& TCSSSelector::AddProperty(const AnsiString& name, const AnsiString& value) {
+    Properties.push_back(TCSSProperty{name, value, 0, static_cast<int>(name.size())});
+    return Properties.back();
+}
+
+AnsiString TCSSSelector::GetPropertyName(int j) const {
+    return j >= 0 && j < PropertyCount() ? Properties[static_cast<size_t>(j)].Name : AnsiString();
+}
+AnsiString TCSSSelector::GetPropertyValue(int j) const {
+    return j >= 0 && j < PropertyCount() ? Properties[static_cast<size_t>(j)].Value : AnsiString();
+}
+
+void TOBCSSParser::AddError(const AnsiString& message, int start, int length) {
+    Errors.push_back(TObCssParserError{message, start, length});
+}
+
+void TOBCSSParser::ParseText(std::string_view input) {
+    AnsiString text(input);
+    pendingComment_.clear();
+    // 1. A UTF-8 byte-order mark becomes blanks.
+    if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.replace(0, 3, "   ");
+    // 2. Comments blanked unless they are wanted.
+    if (!IncludeComments) {
+        size_t from = 0;
+        while (true) {
+            const size_t open = text.find("/*", from);
+            if (open == npos) break;
+            const size_t close = text.find("*/", open + 2);
+            if (close == npos) break;
+            Blank(text, open, close + 1);
+            from = close + 2;
+        }
+    }
+    // 3. One CR per line break, tabs as blanks.
+    text = ReplaceAll(ReplaceAll(text, "\r\n", "\r"), "\n", "\r");
+    for (char& c : text)
+        if (c == '\t') c = ' ';
+    text_ = text;
+
+    // 4. The working copy.
+    AnsiString work = CrToBlank(text);
+    for (const char* marker : {"<!--", "<--", "-->"}) {
+        const std::string_view m(marker);
+        for (size_t i = work.find(m); i != npos; i = work.find(m, i + m.size())) Blank(work, i, i + m.size() - 1);
+    }
+    // 5. In a page, only the content of the first STYLE element.
+    if (RemoveTags) {
+        const size_t lt = work.find('<');
+        if (lt != npos && work.find('>', lt + 1) != npos) {
+            const size_t open = FindText(work, "<style");
+            const size_t gt = open == npos ? npos : work.find('>', open + 6);
+            const size_t end = gt == npos ? npos : FindText(work, "</style>", gt + 1);
+            if (end != npos) {
+                Blank(work, 0, gt);
+                work.resize(end);
+            }
+        }
+    }
+    // 6. Quoted text cannot end a block or a declaration.
+    MaskQuotes(work, ' ');
+    work = TrimRight(work);
+
+    auto moveCommentsBefore = [&](size_t limit) {
+        size_t from = 0;
+        while (true) {
+            const size_t open = work.find("/*", from);
+            if (open == npos) return;
+            const size_t close = work.find("*/", open + 2);
+            if (close == npos || close + 1 >= limit) return;
+            pendingComment_ += text_.substr(open, close + 2 - open) + "\r\n";
+            Blank(work, open, close + 1);
+            from = close + 2;
+        }
+    };
+
+    // 7. At-rules.
+    size_t atFrom = 0;
+    while (true) {
+        size_t p = work.find('@', atFrom);
+        while (p != npos && (p + 1 >= work.size() || work[p + 1] == ' ')) p = work.find('@', p + 1);
+        if (p == npos) break;
+        atFrom = p + 1;
+        if (IncludeComments) {
+            const size_t brace = work.find('{', p);
+            moveCommentsBefore(brace == npos ? work.size() : brace);
+        }
+        size_t nameEnd = work.find_first_of(";{ ", p);
+        if (nameEnd == npos) nameEnd = work.size();
+        const size_t brace = work.find('{', p);
+        const size_t semi = work.find(';', p);
+        const size_t fullLength = work.size();
+        size_t last;
+        bool cut = false;
+        if (brace != npos && (semi == npos || brace < semi)) {
+            const size_t close = work.find('}', brace);
+            if (close == npos) {
+                last = fullLength - 1;
+                cut = true;
+            } else {
+                last = close;
+            }
+        } else if (semi != npos) {
+            last = semi;
+        } else {
+            last = fullLength - 1;
+            cut = true;
+        }
+        TCSSAtKeyword at;
+        at.Name = text_.substr(p, nameEnd - p);
+        at.Text = text_.substr(p, last + 1 - p);
+        at.Start = static_cast<int>(p) + 1;
+        at.Length = static_cast<int>(at.Name.size());
+        if (SameText(at.Name, "@import") && at.Text.find_first_of("{}") == npos) {
+            const size_t q = at.Text.find_first_of("\"'");
+            if (q != npos) {
+                const size_t q2 = at.Text.find(at.Text[q], q + 1);
+                if (q2 != npos) at.Url = Trim(std::string_view(at.Text).substr(q + 1, q2 - q - 1));
+            }
+            if (!at.Url.empty()) Imports.emplace_back(at.Url, at.Start);
+        }
+        Blank(work, p, last);
+        if (cut) work.resize(p);
+        AtRules.push_back(std::move(at));
+    }
+
+    // 8. Rules.
+    size_t ruleFrom = 0;
+    while (true) {
+        const size_t b = work.find('{', ruleFrom);
+        if (b == npos) break;
+        if (IncludeComments) moveCommentsBefore(b);
+        // Everything before the previous block is blank, so the look back can stop there.
+        size_t s = 0;
+        for (size_t k = b; k-- > ruleFrom;)
+            if (work[k] == '}' || work[k] == ';' || work[k] == '@') {
+                s = k + 1;
+                break;
+            }
+        if (s == 0 && ruleFrom > 0) s = ruleFrom;
+        while (s < b && work[s] == ' ') ++s;
+        size_t e = b;
+        while (e > s && work[e - 1] == ' ') --e;  // selector is [s, e)
+        const AnsiString selector = Trim(CrToBlank(RemoveEscapedBreaks(text_.substr(s, e - s))));
+        const size_t close = work.find('}', b + 1);
+        if (close == npos) {
+            if (!selector.empty())
+                AddError(FormatText(Ansi("Blok selektora \"%s\" jest niedomknięty!"), {selector}),
+                         static_cast<int>(s) + 1, static_cast<int>(e - s));
+            else
+                AddError(Ansi("Znaleziono znak \"{\", ale brak odpowiadającego nawiasu zamykającego!"),
+                         static_cast<int>(b) + 1, 1);
+            break;
+        }
+        if (!selector.empty()) {
+            TCSSSelector rule;
+            rule.Selector = selector;
+            rule.Comment = Trim(pendingComment_);
+            pendingComment_.clear();
+            rule.Features = GetSelectorFeatureFlags(selector);
+            rule.Start = static_cast<int>(s) + 1;
+            rule.Length = static_cast<int>(e - s);
+            if (!OnlySelectors)
+                ParseDeclarations(std::string_view(text_).substr(b + 1, close - b - 1), rule, static_cast<int>(b) + 1);
+            for (size_t k = b + 1; k < close; ++k)
+                if (work[k] == '{')
+                    AddError(FormatText(Ansi("Blok selektora \"%s\" zawiera podejrzany znak \"{\"!"), {selector}),
+                             static_cast<int>(k) + 1, 1);
+            Selectors.push_back(std::move(rule));
+        } else {
+            AddError(Ansi("Selektor nie posiada nazwy!"), static_cast<int>(b) + 1, static_cast<int>(close - b) + 1);
+        }
+        Blank(work, b, close);
+        if (e > s) Blank(work, s, e - 1);
+        ruleFrom = close + 1;
+    }
+
+    // 9. Stray closing braces.
+    for (size_t k = work.find('}'); k != npos; k = work.find('}', k + 1)) {
+        AddError(Ansi("Arkusz stylów zawiera podejrzany znak \"}\"!"), static_cast<int>(k) + 1, 1);
+        work[k] = ' ';
+    }
+}
+
+void TOBCSSParser::ParseDeclarations(std::string_view blockText, TCSSSelector& rule, int base) {
+    AnsiString block(blockText);
+    AnsiString masked = block;
+    MaskQuotes(masked, ' ');
+    for (size_t open = masked.find("/*"); open != npos; open = masked.find("/*", open + 2)) {
+        const size_t close = masked.find("*/", open + 2);
+        if (close == npos) break;
+        for (size_t k = open + 1; k <= close; ++k) masked[k] = '-';
+        open = close;
+    }
+    size_t from = 0;
+    while (from < masked.size() && !IsBlankText(std::string_view(masked).substr(from))) {
+        size_t semi = masked.find(';', from);
+        if (semi == npos) semi = masked.size();
+        const std::string_view part = std::string_view(block).substr(from, semi - from);
+        if (!IsBlankText(part)) ParseDeclaration(part, base + 1 + static_cast<int>(from), rule);
+        Blank(masked, from, semi);
+        Blank(block, from, semi);
+        from = semi + 1;
+    }
+}
+
+// One declaration; `offset` is the position of its first character in the text.
+void TOBCSSParser::ParseDeclaration(std::string_view part, int offset, TCSSSelector& rule) {
+    AnsiString d(part);
+    auto firstNonBlank = [&]() -> size_t {
+        for (size_t k = 0; k < d.size(); ++k)
+            if (static_cast<unsigned char>(d[k]) > ' ') return k;
+        return npos;
+    };
+    if (IncludeComments) {
+        const size_t lead = firstNonBlank();
+        if (lead != npos && d.compare(lead, 2, "/*") == 0) {
+            const size_t close = d.find("*/", lead + 2);
+            if (close != npos) {
+                TCSSProperty comment;
+                comment.Name = d.substr(lead, close + 2 - lead);
+                comment.Length = static_cast<int>(Trim(d).size());
+                rule.Properties.push_back(comment);
+                Blank(d, lead, close + 1);
+                if (IsBlankText(d)) return;
+            }
+        }
+    }
+    const size_t colon = d.find(':');
+    const size_t lead = firstNonBlank();
+    if (colon != npos) {
+        const AnsiString name = Trim(CrToBlank(std::string_view(d).substr(0, colon)));
+        if (name.empty()) return;
+        TCSSProperty prop;
+        prop.Name = name;
+        prop.Value = Trim(CrToBlank(RemoveEscapedBreaks(std::string_view(d).substr(colon + 1))));
+        prop.Start = offset + static_cast<int>(lead);
+        prop.Length = static_cast<int>(name.size());
+        rule.Properties.push_back(std::move(prop));
+    } else {
+        const AnsiString shown = Trim(CrToBlank(d));
+        AddError(FormatText(Ansi("Własność \"%s\" nie zawiera dwukropka rozdzielającego!"), {shown}),
+                 offset + static_cast<int>(lead), static_cast<int>(shown.size()));
+    }
+}
+
+// ---- accessors ----
+
+AnsiString TOBCSSParser::GetSelectorText(int i) const { return Selectors.at(static_cast<size_t>(i)).Selector; }
+int TOBCSSParser::GetSelectorStart(int i) const { return Selectors.at(static_cast<size_t>(i)).Start; }
+int TOBCSSParser::GetSelectorLength(int i) const { return Selectors.at(static_cast<size_t>(i)).Length; }
+uint16_t TOBCSSParser::GetSelectorFeatures(int i) const { return Selectors.at(static_cast<size_t>(i)).Features; }
+int TOBCSSParser::GetPropertyCount(int i) const { return Selectors.at(static_cast<size_t>(i)).PropertyCount(); }
+AnsiString TOBCSSParser::GetPropertyName(int i, int j) const {
+    return Selectors.at(static_cast<size_t>(i)).Properties.at(static_cast<size_t>(j)).Name;
+}
+AnsiString TOBCSSParser::GetPropertyValue(int i, int j) const {
+    return Selectors.at(static_cast<size_t>(i)).Properties.at(static_cast<size_t>(j)).Value;
+}
+int TOBCSSParser::GetPropertyStart(int i, int j) const {
+    return Selectors.at(static_cast<size_t>(i)).Properties.at(static_cast<size_t>(j)).Start;
+}
+int TOBCSSParser::GetPropertyLength(int i, int j) const {
+    return Selectors.at(static_cast<size_t>(i)).Properties.at(static_cast<size_t>(j)).Length;
+}
+AnsiString TOBCSSParser::GetAtRuleName(int i) const { return AtRules.at(static_cast<size_t>(i)).Name; }
+AnsiString TOBCSSParser::GetAtRuleText(int i) const { return AtRules.at(static_cast<size_t>(i)).Text; }
+
+uint16_t TOBCSSParser::GetSelectorFeatureFlags(std::string_view sel) {
+    uint16_t f = 0;
+    auto has = [&](char c) { return sel.find(c) != std::string_view::npos; };
+    if (has('*')) f |= 1;
+    if (has(' ')) f |= 2;
+    if (has('>')) f |= 4;
+    if (has('+')) f |= 8;
+    const size_t open = sel.find('[');
+    const size_t close = sel.find(']');
+    if (open != npos && close != npos && close > open + 1) {
+        const std::string_view attr = sel.substr(open + 1, close - open - 1);
+        auto in = [&](std::string_view s) { return attr.find(s) != std::string_view::npos; };
+        if (!in("=")) f |= 16;
+        else if (in("^=")) f |= 64;
+        else if (in("$=")) f |= 128;
+        else if (in("*=")) f |= 256;
+        else if (in("~=")) f |= 512;
+        else if (in("|=")) f |= 1024;
+        else f |= 32;
+        for (size_t k = 0; k < attr.size(); ++k)
+            if (attr[k] == '|' && (k + 1 >= attr.size() || attr[k + 1] != '=')) {
+                f |= 2048;
+                break;
+            }
+    }
+    if (has('.')) f |= 4096;
+    if (has('#')) f |= 8192;
+    if (has(':')) f |= 16384;
+    if (has(',')) f |= 32768;
+    return f;
+}
+
+namespace {
+AnsiString RemoveBracketRanges(std::string_view s) {
+    AnsiString out;
+    size_t i = 0;
+    while (i < s.size()) {
+        if (s[i] == '[') {
+            const size_t close = s.find(']', i);
+            if (close == npos) {
+                out.append(s.substr(i));
+                break;
+            }
+            i = close + 1;
+        } else {
+            out.push_back(s[i++]);
+        }
+    }
+    return out;
+}
+
+// Cuts from the ":" up to the next "." after it (or to the end without one).
+AnsiString CutPseudo(const AnsiString& s) {
+    const size_t colon = s.find(':');
+    if (colon == npos) return s;
+    const size_t dot = s.find('.', colon);
+    AnsiString out = s;
+    out.erase(colon, dot == npos ? npos : dot - colon);
+    return out;
+}
+} // namespace
+
+void TOBCSSParser::GetElementClassPairs(std::vector<AnsiString>& list) const {
+    list.clear();
+    for (const TCSSSelector& rule : Selectors) {
+        for (const AnsiString& rawPiece : Split(rule.Selector, ',', false)) {
+            const AnsiString piece = Trim(rawPiece);
+            if (piece.empty()) continue;
+            AnsiString spaced = piece;
+            for (char& c : spaced)
+                if (c == '+' || c == '>' || static_cast<unsigned char>(c) <= ' ') c = ' ';
+            for (AnsiString simple : Split(spaced, ' ', true)) {
+                const size_t hash = simple.find('#');
+                if (hash != npos) simple.resize(hash);
+                simple = RemoveBracketRanges(CutPseudo(simple));
+                simple = RemoveBracketRanges(CutPseudo(simple));
+                const size_t dot = simple.find('.');
+                AnsiString element = simple.substr(0, dot);
+                AnsiString classes;
+                if (dot != npos)
+                    for (const AnsiString& c : Split(std::string_view(simple).substr(dot + 1), '.', true))
+                    {
+                        if (!classes.empty()) classes.push_back('.');
+                        classes.append(c);
+                    }
+                if (element.empty()) element.assign(1, '*');
+                element.push_back('=');
+                element.append(classes);
+                list.push_back(std::move(element));
+            }
+        }
+    }
+}
+
+AnsiString UpperCaseOutsideBrackets(std::string_view text) {
+    AnsiString out(text);
+    int depth = 0;
+    for (char& c : out) {
+        if (c == '[') ++depth;
+        else if (c == ']' && depth > 0) --depth;
+        else if (depth == 0) c = UpperText(std::string_view(&c, 1))[0];
+    }
+    return out;
+}
+
+AnsiString LowerCaseOutsideBrackets(std::string_view text) {
+    AnsiString out(text);
+    int depth = 0;
+    for (char& c : out) {
+        if (c == '[') ++depth;
+        else if (c == ']' && depth > 0) --depth;
+        else if (depth == 0) c = LowerText(std::string_view(&c, 1))[0];
+    }
+    return out;
+}
+
+AnsiString SelectorBeforeColon(std::string_view text) {
+    const size_t colon = text.find(':');
+    return colon == npos ? AnsiString() : AnsiString(text.substr(0, colon));
+}
+
+} // namespace language

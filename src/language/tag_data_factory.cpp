@@ -1,0 +1,169 @@
+// The language-data cache: lazy getters, set lookups and set-file management.
+#include "language/tag_data_factory.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "foundation/files.h"
+#include "foundation/folder_walk.h"
+#include "language/css_data.h"
+#include "language/lang_text.h"
+#include "language/php_data.h"
+#include "language/script_data.h"
+#include "language/script_object_data.h"
+#include "language/tag_data.h"
+#include "platform/ansi_text.h"
+
+namespace language {
+
+namespace {
+
+std::unique_ptr<TTagDataFactory>& Instance() {
+    static std::unique_ptr<TTagDataFactory> instance;
+    return instance;
+}
+
+template <class Vec>
+auto FindNamed(Vec& list, std::string_view name) {
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (SameText(it->first, name)) return it;
+    return list.end();
+}
+
+// Cached or newly made; a data object that did not load is freed and not kept.
+template <class T, class Vec>
+T* GetNamed(Vec& list, const AnsiString& name) {
+    if (name.empty()) return nullptr;
+    if (auto it = FindNamed(list, name); it != list.end()) return it->second.get();
+    auto made = std::make_unique<T>(name);
+    if (!made->Loaded()) return nullptr;
+    list.emplace_back(name, std::move(made));
+    return list.back().second.get();
+}
+
+} // namespace
+
+TTagDataFactory& TagDataFactory() {
+    auto& p = Instance();
+    if (!p) p = std::make_unique<TTagDataFactory>();
+    return *p;
+}
+
+void ResetTagDataFactory() { Instance().reset(); }
+
+TTagDataFactory::TTagDataFactory() = default;
+TTagDataFactory::~TTagDataFactory() = default;
+
+AnsiString TTagDataFactory::GetTagSetFileName(const AnsiString& name) { return GetTagDataFileName(name); }
+
+void TTagDataFactory::GetTagSetNames(std::vector<AnsiString>& list) {
+    list.clear();
+    std::error_code ec;
+    const std::filesystem::path folder(platform::AnsiToNativePath(DefinitionFolder("TagDefs")));
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        const AnsiString name = platform::NativeToAnsiPath(it->path().filename().string());
+        if (name.size() > 4 && SameText(std::string_view(name).substr(name.size() - 4), ".vtd"))
+            list.push_back(name.substr(0, name.size() - 4));
+    }
+    SortIgnoreCase(list);
+}
+
+bool TTagDataFactory::TagSetExists(const AnsiString& name) { return foundation::FileExistsSafe(GetTagSetFileName(name)); }
+
+void TTagDataFactory::CreateTagSet(const AnsiString& name) {
+    if (!TagSetExists(name)) foundation::SaveStringToFile(GetTagSetFileName(name), "", true);
+}
+
+bool TTagDataFactory::DeleteTagSet(const AnsiString& name) {
+    const AnsiString file = GetTagSetFileName(name);
+    if (!foundation::FileExistsSafe(file)) return false;
+    std::error_code ec;
+    if (!std::filesystem::remove(platform::AnsiToNativePath(file), ec) || ec) return false;
+    if (auto it = FindNamed(tagSets_, name); it != tagSets_.end()) tagSets_.erase(it);
+    return true;
+}
+
+bool TTagDataFactory::RenameTagSet(const AnsiString& oldName, const AnsiString& newName) {
+    const AnsiString from = GetTagSetFileName(oldName);
+    if (!foundation::FileExistsSafe(from)) return false;
+    std::error_code ec;
+    std::filesystem::rename(platform::AnsiToNativePath(from), platform::AnsiToNativePath(GetTagSetFileName(newName)), ec);
+    if (ec) return false;
+    if (auto it = FindNamed(tagSets_, oldName); it != tagSets_.end()) {
+        it->first = newName;
+        it->second->Name = newName;
+    }
+    return true;
+}
+
+TTagData2* TTagDataFactory::GetTagData(const AnsiString& name) {
+    if (name.empty()) return nullptr;
+    if (auto it = FindNamed(tagSets_, name); it != tagSets_.end()) return it->second.get();
+    auto made = std::make_unique<TTagData2>(name);
+    if (!made->Loaded) return nullptr;
+    tagSets_.emplace_back(name, std::move(made));
+    return tagSets_.back().second.get();
+}
+
+TCSSData* TTagDataFactory::GetCSSData() {
+    if (!cssData_) {
+        auto made = std::make_unique<TCSSData>();
+        if (!made->Loaded()) return nullptr;
+        cssData_ = std::move(made);
+    }
+    return cssData_.get();
+}
+
+TPhpData* TTagDataFactory::GetPhpData() {
+    if (!phpData_) phpData_ = std::make_unique<TPhpData>();
+    return phpData_.get();
+}
+
+TScriptData* TTagDataFactory::GetScriptData(const AnsiString& name) {
+    return GetNamed<TScriptData>(scriptLanguageSets_, name);
+}
+
+TScriptObjectData* TTagDataFactory::GetScriptObjectData(const AnsiString& name) {
+    return GetNamed<TScriptObjectData>(scriptObjectSets_, name);
+}
+
+AnsiString TTagDataFactory::FindTagSetByDoctype(std::string_view publicId) {
+    std::vector<AnsiString> names;
+    GetTagSetNames(names);
+    for (const AnsiString& n : names)
+        if (TTagData2* set = GetTagData(n))
+            for (const AnsiString& line : SplitLines(set->DocTypes))
+                if (SameText(line, publicId)) return n;
+    return "";
+}
+
+AnsiString TTagDataFactory::FindTagSetByNamespace(std::string_view ns) {
+    std::vector<AnsiString> names;
+    GetTagSetNames(names);
+    for (const AnsiString& n : names)
+        if (TTagData2* set = GetTagData(n))
+            for (const AnsiString& line : SplitLines(set->Namespaces))
+                if (line == ns) return n;
+    return "";
+}
+
+AnsiString TTagDataFactory::FindTagSetByRootTag(std::string_view tagName) {
+    std::vector<AnsiString> names;
+    GetTagSetNames(names);
+    for (const AnsiString& n : names)
+        if (TTagData2* set = GetTagData(n))
+            if (set->BindToRootTag && set->SameName(set->RootTag, tagName)) return n;
+    return "";
+}
+
+void TTagDataFactory::GetAllNamespaces(std::vector<AnsiString>& list) {
+    list.clear();
+    std::vector<AnsiString> names;
+    GetTagSetNames(names);
+    for (const AnsiString& n : names)
+        if (TTagData2* set = GetTagData(n))
+            for (const AnsiString& line : SplitLines(set->Namespaces)) list.push_back(line);
+}
+
+} // namespace language

@@ -1,0 +1,311 @@
+// The CSS parser: rules, declarations and at-rules with exact positions, the designed
+// error messages, feature bits, element=class pairs, whole real framework sheets, and
+// the formatting of a parsed sheet.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "language/css_parser.h"
+#include "language/lang_text.h"
+
+namespace {
+
+using namespace language;
+
+std::string At(const std::string& text, int start, int length) {
+    return text.substr(static_cast<size_t>(start - 1), static_cast<size_t>(length));
+}
+
+// The text as the parser counts it: one CR per line break.
+std::string Normalised(std::string s) {
+    s = ReplaceAll(ReplaceAll(s, "\r\n", "\r"), "\n", "\r");
+    return s;
+}
+
+TEST(CssParser, DeclarationsAndPositions) {
+    const std::string css = "a{color:red;background:\"x;y\"}\r\n  p.x , h1\r\n{ margin : 0 ; colour red }";
+    TOBCSSParser p;
+    p.Parse(css);
+    ASSERT_EQ(p.SelectorCount(), 2);
+    EXPECT_EQ(p.GetSelectorText(0), "a");
+    ASSERT_EQ(p.GetPropertyCount(0), 2);
+    EXPECT_EQ(p.GetPropertyValue(0, 1), "\"x;y\"");
+    EXPECT_EQ(p.GetSelectorText(1), "p.x , h1");
+    EXPECT_EQ(p.GetPropertyName(1, 0), "margin");
+    EXPECT_EQ(p.GetPropertyValue(1, 0), "0");
+    const std::string n = Normalised(css);
+    for (int i = 0; i < p.SelectorCount(); ++i) {
+        EXPECT_EQ(At(n, p.GetSelectorStart(i), p.GetSelectorLength(i)), p.GetSelectorText(i));
+        for (int j = 0; j < p.GetPropertyCount(i); ++j)
+            EXPECT_EQ(At(n, p.GetPropertyStart(i, j), p.GetPropertyLength(i, j)), p.GetPropertyName(i, j));
+    }
+    ASSERT_EQ(p.Errors.size(), 1u);
+    EXPECT_EQ(p.Errors[0].Message, Ansi("Własność \"colour red\" nie zawiera dwukropka rozdzielającego!"));
+    EXPECT_EQ(At(n, p.Errors[0].Start, p.Errors[0].Length), "colour red");
+}
+
+struct ErrorCase {
+    const char* name;
+    const char* css;
+    const char* message;  // UTF-8
+    const char* at;       // the text at the error's place
+    int rules;
+};
+
+TEST(CssParser, BrokenSheetsGiveTheDesignedMessagesAtTheirPlaces) {
+    const std::vector<ErrorCase> cases = {
+        {"unclosed rule", "a{color:red}\nb.c { x:1", "Blok selektora \"b.c\" jest niedomknięty!", "b.c", 1},
+        {"unclosed, no selector", "a{x:1} {y:2", "Znaleziono znak \"{\", ale brak odpowiadającego nawiasu zamykającego!",
+         "{", 1},
+        {"stray brace", "a{x:1}\n}\nb{y:2}", "Arkusz stylów zawiera podejrzany znak \"}\"!", "}", 2},
+        {"no selector", "{color:red}", "Selektor nie posiada nazwy!", "{color:red}", 0},
+        {"nested brace", "a{ b{x:1} }", "Blok selektora \"a\" zawiera podejrzany znak \"{\"!", "{", 1},
+        {"media ends at first brace", "@media print { a { color: red } }", "Arkusz stylów zawiera podejrzany znak \"}\"!",
+         "}", 0},
+    };
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TOBCSSParser p;
+        p.Parse(c.css);
+        EXPECT_EQ(p.SelectorCount(), c.rules);
+        ASSERT_FALSE(p.Errors.empty());
+        EXPECT_EQ(p.Errors[0].Message, Ansi(c.message));
+        EXPECT_EQ(At(Normalised(c.css), p.Errors[0].Start, p.Errors[0].Length), c.at);
+    }
+}
+
+TEST(CssParser, AtRulesAndImports) {
+    TOBCSSParser p;
+    p.Parse("@import \"print.css\";\n@import url(x.css);\n@charset 'utf-8';\n@media print { a { color: red } }\nb{c:d}");
+    ASSERT_EQ(p.AtRuleCount(), 4);
+    EXPECT_EQ(p.GetAtRuleName(0), "@import");
+    EXPECT_EQ(p.AtRules[0].Url, "print.css");
+    EXPECT_EQ(p.GetAtRuleText(0), "@import \"print.css\";");
+    EXPECT_EQ(p.AtRules[1].Url, "");
+    EXPECT_EQ(p.GetAtRuleName(3), "@media");
+    EXPECT_EQ(p.GetAtRuleText(3), "@media print { a { color: red }");
+    ASSERT_EQ(p.Imports.size(), 1u);
+    EXPECT_EQ(p.Imports[0], std::make_pair(AnsiString("print.css"), 1));
+    ASSERT_EQ(p.SelectorCount(), 1);
+    EXPECT_EQ(p.GetSelectorText(0), "b");
+}
+
+TEST(CssParser, CommentsBlankedOrKeptWithTheirRules) {
+    const std::string css = "/* head */\na { /* note */ color: red; }";
+    TOBCSSParser plain;
+    plain.Parse(css);
+    ASSERT_EQ(plain.SelectorCount(), 1);
+    EXPECT_EQ(plain.Selectors[0].Comment, "");
+    EXPECT_EQ(plain.GetPropertyCount(0), 1);
+
+    TOBCSSParser kept;
+    kept.IncludeComments = true;
+    kept.Parse(css);
+    ASSERT_EQ(kept.SelectorCount(), 1);
+    EXPECT_EQ(kept.Selectors[0].Comment, "/* head */");
+    ASSERT_EQ(kept.GetPropertyCount(0), 2);
+    EXPECT_EQ(kept.GetPropertyName(0, 0), "/* note */");
+    EXPECT_EQ(kept.GetPropertyValue(0, 0), "");
+    EXPECT_EQ(kept.GetPropertyName(0, 1), "color");
+    EXPECT_EQ(kept.GetPropertyValue(0, 1), "red");
+}
+
+TEST(CssParser, PageOnlyItsStyleElementCounts) {
+    const std::string page =
+        "<html><head><title>a{x:y}</title>\n<STYLE type=\"text/css\">\n<!--\nh1 { color: red }\n-->\n</style>\n"
+        "</head><body><p style=\"q:1\">b{c:d}</p></body></html>";
+    TOBCSSParser p;
+    p.Parse(page);
+    ASSERT_EQ(p.SelectorCount(), 1);
+    EXPECT_EQ(p.GetSelectorText(0), "h1");
+    EXPECT_EQ(At(Normalised(page), p.GetSelectorStart(0), 2), "h1");
+    EXPECT_EQ(At(Normalised(page), p.GetPropertyStart(0, 0), 5), "color");
+    EXPECT_TRUE(p.Errors.empty());
+}
+
+TEST(CssParser, SelectorFeatureBits) {
+    const std::vector<std::pair<const char*, uint16_t>> cases = {
+        {"*", 1},           {"a b", 2},         {"a>b", 4},         {"a+b", 8},
+        {"a[x]", 16},       {"a[x=y]", 32},     {"a[x^=y]", 64},    {"a[x$=y]", 128},
+        {"a[x*=y]", 1 | 256}, {"a[x~=y]", 512}, {"a[x|=y]", 1024},  {"a[n|x]", 16 | 2048},
+        {".c", 4096},       {"#i", 8192},       {"a:hover", 16384}, {"a,b", 32768},
+        {"a[]", 0},         {"a[x^=y$=z]", 64},
+    };
+    for (const auto& [sel, bits] : cases) EXPECT_EQ(TOBCSSParser::GetSelectorFeatureFlags(sel), bits) << sel;
+}
+
+TEST(CssParser, ElementClassPairs) {
+    TOBCSSParser p;
+    p.Parse("ul li.menu.active > a:hover {x:1} #only, .a.b, a:hover.on, p.c:first-child, input[type=text].big {y:2}");
+    std::vector<AnsiString> pairs;
+    p.GetElementClassPairs(pairs);
+    EXPECT_EQ(pairs, (std::vector<AnsiString>{"ul=", "li=menu.active", "a=", "*=", "*=a.b", "a=on", "p=c", "input=big"}));
+}
+
+TEST(CssParser, CaseOutsideBracketsAndSelectorBeforeColon) {
+    EXPECT_EQ(UpperCaseOutsideBrackets("a.x[title=ab]b"), "A.X[title=ab]B");
+    EXPECT_EQ(LowerCaseOutsideBrackets("A[TYPE=X]:HOVER"), "a[TYPE=X]:hover");
+    EXPECT_EQ(SelectorBeforeColon("a:hover"), "a");
+    EXPECT_EQ(SelectorBeforeColon("a"), "");
+}
+
+// ---- real framework sheets ----
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Braces of the text outside comments and double-quoted strings.
+std::pair<int, int> CountBraces(const std::string& text) {
+    int open = 0, close = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, "/*") == 0) {
+            const size_t end = text.find("*/", i + 2);
+            if (end != std::string::npos) {
+                i = end + 1;
+                continue;
+            }
+        }
+        if (text[i] == '"') {
+            const size_t end = text.find('"', i + 1);
+            if (end != std::string::npos) {
+                i = end;
+                continue;
+            }
+        }
+        open += text[i] == '{';
+        close += text[i] == '}';
+    }
+    return {open, close};
+}
+
+// The text with its comments overwritten by blanks, as the parser reads it.
+std::string CommentsBlanked(std::string s) {
+    for (size_t open = s.find("/*"); open != std::string::npos; open = s.find("/*", open)) {
+        const size_t close = s.find("*/", open + 2);
+        if (close == std::string::npos) break;
+        std::fill(s.begin() + static_cast<long>(open), s.begin() + static_cast<long>(close) + 2, ' ');
+    }
+    return s;
+}
+
+class RealSheet : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RealSheet, EveryBlockIsAccountedForAtItsExactPlace) {
+    const std::filesystem::path path = GetParam();
+    ASSERT_TRUE(std::filesystem::exists(path)) << path << " is missing: run scripts/install-deps";
+    const std::string css = ReadAll(path);
+    TOBCSSParser p;
+    p.Parse(css);
+    const std::string n = CommentsBlanked(Normalised(css));
+    ASSERT_GT(p.SelectorCount(), 20);
+    for (int i = 0; i < p.SelectorCount(); ++i) {
+        const std::string at = At(n, p.GetSelectorStart(i), p.GetSelectorLength(i));
+        ASSERT_EQ(Trim(ReplaceAll(at, "\r", " ")), p.GetSelectorText(i)) << "rule " << i;
+        for (int j = 0; j < p.GetPropertyCount(i); ++j)
+            ASSERT_EQ(At(n, p.GetPropertyStart(i, j), p.GetPropertyLength(i, j)), p.GetPropertyName(i, j))
+                << p.GetSelectorText(i);
+    }
+    // Every "{" and "}" is a rule's, an at-rule's or reported.
+    auto [open, close] = CountBraces(n);
+    int atOpen = 0, atClose = 0, suspicious = 0, stray = 0;
+    for (const TCSSAtKeyword& a : p.AtRules) {
+        auto [o, c] = CountBraces(a.Text);
+        atOpen += o;
+        atClose += c;
+    }
+    for (const TObCssParserError& e : p.Errors) {
+        if (e.Message.find(Ansi("podejrzany znak \"{\"")) != std::string::npos) ++suspicious;
+        else if (e.Message.find(Ansi("podejrzany znak \"}\"")) != std::string::npos) ++stray;
+        else ADD_FAILURE() << "unexpected error " << e.Message << " at " << e.Start;
+    }
+    EXPECT_EQ(open, p.SelectorCount() + atOpen + suspicious);
+    EXPECT_EQ(close, p.SelectorCount() + atClose + stray);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frameworks, RealSheet,
+                         ::testing::Values("/usr/share/javascript/bootstrap4/css/bootstrap.css",
+                                           "/usr/share/javascript/bootstrap4/css/bootstrap.min.css",
+                                           "/usr/share/javascript/jquery-ui/themes/base/theme.css",
+                                           "/usr/share/javascript/jquery-ui/themes/base/theme.min.css"));
+
+TEST(CssParser, MinifiedAndPlainBootstrapAgreeOnKnownRules) {
+    for (const char* file : {"/usr/share/javascript/bootstrap4/css/bootstrap.css",
+                             "/usr/share/javascript/bootstrap4/css/bootstrap.min.css"}) {
+        SCOPED_TRACE(file);
+        TOBCSSParser p;
+        p.Parse(ReadAll(file));
+        auto find = [&](const char* sel) -> const TCSSSelector* {
+            for (const TCSSSelector& s : p.Selectors)
+                if (s.Selector == sel) return &s;
+            return nullptr;
+        };
+        const TCSSSelector* btn = find(".btn-primary");
+        ASSERT_NE(btn, nullptr);
+        bool colour = false;
+        for (const TCSSProperty& prop : btn->Properties) colour |= prop.Name == "color" && prop.Value == "#fff";
+        EXPECT_TRUE(colour);
+        EXPECT_NE(find(".table-striped tbody tr:nth-of-type(odd)"), nullptr);
+        EXPECT_EQ(p.Imports.size(), 0u);
+    }
+}
+
+// ---- formatting ----
+
+struct FormatCase {
+    const char* name;
+    const char* css;
+    CssFormatOptions options;
+    bool comments;
+    const char* expected;
+};
+
+CssFormatOptions single0() {
+    CssFormatOptions o;
+    o.EmptyLineBetweenSelectors = false;
+    return o;
+}
+
+TEST(CssFormatting, LayoutsByPreset) {
+    CssFormatOptions single;
+    single.PropertiesInSingleLine = true;
+    CssFormatOptions upper;
+    upper.PropertyCase = 0;
+    upper.SelectorCase = 0;
+    CssFormatOptions alpha;
+    alpha.SelectorOrderAlpha = true;
+    alpha.PropertiesInSingleLine = true;
+    alpha.EmptyLineBetweenSelectors = false;
+    alpha.PropertyOrderAlpha = true;
+    CssFormatOptions tab;
+    tab.UseTabCharacter = true;
+    const std::vector<FormatCase> cases = {
+        {"empty", "", {}, false, ""},
+        {"defaults", "a{color:red}", {}, false, "a {\r\n    color: red;\r\n}\r\n"},
+        {"single line", "a{color:red}", single, false, "a { color: red; }\r\n"},
+        {"upper with comment", "a[title=x]{/* c */color:red}", upper, true,
+         "A[title=x] {\r\n    /* C */\r\n    COLOR: red;\r\n}\r\n"},
+        {"alpha, hover after its run", "b{z:1;a:2} a:visited{x:1} a:hover{x:1} a{x:1} a:link{x:1}", alpha, false,
+         "a { x: 1; }\r\na:link { x: 1; }\r\na:visited { x: 1; }\r\na:hover { x: 1; }\r\nb { a: 2; z: 1; }\r\n"},
+        {"alpha, lone hover stays", "b{x:1} a:hover{x:1} a{x:1}", alpha, false,
+         "a { x: 1; }\r\na:hover { x: 1; }\r\nb { x: 1; }\r\n"},
+        {"only at-rules", "@charset \"x\";\n@import \"a.css\";", {}, false, "@charset \"x\";\r\n@import \"a.css\";\r\n"},
+        {"only at-rules, no empty lines", "@import \"a.css\";", single0(), false, "@import \"a.css\";\r\n\r\n"},
+        {"at-rules first, tab indent", "a{x:1}\n@import \"p.css\";\nb{y:2}", tab, false,
+         "@import \"p.css\";\r\n\r\na {\r\n\tx: 1;\r\n}\r\n\r\nb {\r\n\ty: 2;\r\n}\r\n"},
+    };
+    for (const FormatCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TOBCSSParser p;
+        p.IncludeComments = c.comments;
+        p.Parse(c.css);
+        EXPECT_EQ(p.FormatCSS(c.options), c.expected);
+    }
+}
+
+} // namespace
