@@ -219,15 +219,19 @@ TEST_F(FtpClient, CutUploadResumesFromTheServersSizeAndBytesArriveIntact) {
     aborter.join();
     EXPECT_TRUE(c->IsRetryableError());
     EXPECT_FALSE(c->IsConnected());
-    const auto partial = fs::file_size(gTls->pub / "big.bin");
-    EXPECT_LT(partial, kSize);
+    EXPECT_LT(fs::file_size(gTls->pub / "big.bin"), kSize);
     ASSERT_FALSE(recorder.events.empty());
     EXPECT_EQ(recorder.events.back().rfind("partial /pub/big.bin", 0), 0u);
 
     c->OnProgress = nullptr;
     log.clear();
     ASSERT_TRUE(c->UploadFile("/pub/big.bin", Local("big.bin").string(), {}, true)) << c->LastErrorText();
-    EXPECT_NE(Log().find("> REST " + std::to_string(partial)), std::string::npos) << Log();
+    // The upload went on from the size the server reported, not from the start.
+    const size_t sizeReply = Log().find("< 213 ");
+    ASSERT_NE(sizeReply, std::string::npos) << Log();
+    const std::string serverSize = Log().substr(sizeReply + 6, Log().find('\n', sizeReply) - sizeReply - 6);
+    EXPECT_GT(std::stoll(serverSize), 0);
+    EXPECT_NE(Log().find("> REST " + serverSize + "\n"), std::string::npos) << Log();
     EXPECT_EQ(FileSha256((gTls->pub / "big.bin").string()), FileSha256(Local("big.bin").string()));
 
     // A download resumed from a local part gives the same bytes.
