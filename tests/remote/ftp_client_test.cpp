@@ -287,3 +287,131 @@ TEST_F(FtpClient, RefusedAuthTlsFailsBeforeTheAccountIsSent) {
     EXPECT_TRUE(plain->ListFolder("/pub"));
     EXPECT_TRUE(plain->SendKeepAlive(2));  // an error reply still shows the link is alive
 }
+
+// The connection thread over the same servers: commands on a worker while the main
+// thread's event loop runs, abort, and change notices delivered on the main thread.
+#include <QCoreApplication>
+#include <QThread>
+#include <QTimer>
+
+#include "remote/connection_thread.h"
+
+namespace {
+
+struct MainThreadRecorder : TVorCacheChange {
+    std::vector<std::string> events;
+    bool allOnMainThread = true;
+    void Check() { allOnMainThread = allOnMainThread && QThread::currentThread() == qApp->thread(); }
+    void ListingReceived(int kind, const AnsiString&, const TVorListItems& items, const AnsiString& folder,
+                         const AnsiString&, int) override {
+        Check();
+        events.push_back("listed " + std::to_string(kind) + " " + folder + " " + std::to_string(items.Count()));
+    }
+    void ItemWritten(int, const AnsiString&, bool complete, std::int64_t, bool, const AnsiString& path,
+                     const AnsiString&, int) override {
+        Check();
+        events.push_back(std::string(complete ? "written " : "partial ") + path);
+    }
+};
+
+} // namespace
+
+TEST_F(FtpClient, ThreadRunsCommandsWhileTheMainLoopRunsAndAbortReturnsAtOnce) {
+    MainThreadRecorder offline;
+    SetOfflineCacheRecipient(&offline);
+    constexpr size_t kSize = 24 << 20;
+    WriteRandomFile(gTls->pub / "large.bin", kSize, 11);
+    ::chmod((gTls->pub / "large.bin").c_str(), 0644);
+
+    bool abortNow = false;
+    TVorClientFtpThread thread("test", [&](TVorClientFtpThread&, bool& abort) { abort = abortNow; });
+    thread.SetSecurityMode(kFtpExplicitTls | kFtpProtectData);
+    thread.SetHost("127.0.0.1");
+    thread.SetPort(gTls->port);
+    thread.SetUsername("anonymous");
+    static_cast<TVorClientFtp&>(thread.Client()).ExtraCaFile = gTls->certs.caFile.string();
+    std::vector<std::string> logLines;
+    thread.OnLogLine = [&](const AnsiString& line, const AnsiString& source) {
+        EXPECT_EQ(source, "test");
+        logLines.push_back(line);
+    };
+    ASSERT_TRUE(thread.Connect()) << thread.GetLastErrorText();
+    EXPECT_TRUE(thread.Connected());
+    EXPECT_FALSE(logLines.empty());
+    auto list = thread.ListFolder("/pub");
+    ASSERT_TRUE(list);
+    ASSERT_FALSE(offline.events.empty());
+    EXPECT_EQ(offline.events.back().rfind("listed 0 /pub/", 0), 0u);
+    EXPECT_TRUE(offline.allOnMainThread);
+
+    // A timer of the main thread keeps firing during a transfer; a second command started
+    // from a handler while one runs is refused at once.
+    int ticks = 0;
+    bool secondRefused = false;
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start();
+    thread.OnProgress = [&](TVorClientFtpThread& t, const AnsiString& text, int) {
+        if (text.empty() || abortNow) return;
+        bool exists = false;
+        secondRefused = !t.FileExists("/pub/large.bin", exists);
+        abortNow = true;
+    };
+    const bool downloaded = thread.DownloadFile("/pub/large.bin", Local("large.bin").string(), false);
+    timer.stop();
+    EXPECT_FALSE(downloaded);
+    EXPECT_TRUE(thread.Aborted());
+    EXPECT_GT(ticks, 0);
+    EXPECT_TRUE(secondRefused);
+    EXPECT_LT(fs::file_size(Local("large.bin")), kSize);
+
+    // The next command waits for the worker to finish the broken one; the thread is left
+    // disconnected and connects again.
+    abortNow = false;
+    thread.OnProgress = nullptr;
+    EXPECT_FALSE(thread.IsConnected());
+    EXPECT_FALSE(thread.Connected());
+    ASSERT_TRUE(thread.Connect()) << thread.GetLastErrorText();
+    ASSERT_TRUE(thread.DownloadFile("/pub/large.bin", Local("large.bin").string(), false));
+    EXPECT_EQ(FileSha256(Local("large.bin").string()), FileSha256((gTls->pub / "large.bin").string()));
+    thread.Disconnect();
+    SetOfflineCacheRecipient(nullptr);
+    fs::remove(gTls->pub / "large.bin");
+}
+
+TEST_F(FtpClient, ThreadSwitchesClientsByKindAndAsksForMissingPasswords) {
+    TVorClientFtpThread thread({}, nullptr);
+    thread.SetIsDav(true);
+    thread.SetIsSftp(true);
+    EXPECT_TRUE(thread.IsSftp());
+    EXPECT_FALSE(thread.IsDav());
+    EXPECT_NE(dynamic_cast<TVorClientSftp*>(&thread.Client()), nullptr);
+    thread.SetHost("h");
+    thread.SetIsSftp(true);  // unchanged: the same client keeps its values
+    EXPECT_EQ(thread.GetHost(), "h");
+    EXPECT_TRUE(thread.SendKeepAlive(0));  // no traffic for SFTP
+
+    thread.SetIsSftp(false);
+    thread.SetIsDav(true);
+    EXPECT_TRUE(thread.Connect());
+    AnsiString home;
+    EXPECT_FALSE(thread.GetHomeFolder(home));
+
+    thread.SetIsDav(false);
+    thread.SetUsername("jan");
+    std::vector<AnsiString> labels;
+    AnsiString reply = "   ";
+    thread.AskPassword = [&](const AnsiString&, const AnsiString& label, bool, AnsiString& answer) {
+        labels.push_back(label);
+        answer = reply;
+        return true;
+    };
+    EXPECT_FALSE(thread.AskMissingCredentials());  // blanks count as Cancel
+    reply = " tajne ";
+    EXPECT_TRUE(thread.AskMissingCredentials());
+    EXPECT_EQ(thread.GetPassword(), "tajne");
+    EXPECT_EQ(labels, (std::vector<AnsiString>{Txt("Podaj hasło dostępu:"), Txt("Podaj hasło dostępu:")}));
+    EXPECT_TRUE(thread.AskMissingCredentials());  // a password is there now: no question
+    EXPECT_EQ(labels.size(), 2u);
+}
