@@ -190,3 +190,68 @@ TEST_F(SftpClient, FileOperationsListingsAndLocks) {
     ASSERT_TRUE(c->RemoveFolder(dir, false, {})) << c->LastErrorText();
     EXPECT_FALSE(fs::exists(dir));
 }
+
+// A queue run over the SFTP server: every kind of task in order, a failing one kept with
+// its error, and the end message counting it.
+#include <QCoreApplication>
+#include <QEventLoop>
+
+#include "foundation/settings_store.h"
+#include "remote/transfer_queue.h"
+
+TEST_F(SftpClient, QueueRunsTasksInOrderAndKeepsTheFailedOne) {
+    // Trust the current host key first.
+    trusted.clear();
+    ASSERT_TRUE(MakeClient()->Connect());
+    foundation::WriteSettingBool("Main", "FTP_AutoMoveToQueueEndOnError", true);
+    const fs::path remote = gSshd->folder / "files" / "queue";
+    WriteText(Local("q.html"), "queued page");
+    auto task = [&](int kind, const std::string& remotePath, const std::string& local) {
+        TFtpQueueItem item;
+        item.IsSftp = true;
+        item.ServerName = "127.0.0.1";
+        item.ServerPort = gSshd->port;
+        item.ServerUsername = getpwuid(getuid())->pw_name;
+        item.ServerSftpAuthMode = 1;
+        item.ServerSftpPrivateKeyPath = (gSshd->folder / "userkey").string();
+        item.ServerSftpPrivateKeyPassphrase = "pass phrase";
+        item.ServerSftpHostKeyFingerprint = trusted;
+        item.TaskKind = kind;
+        item.RemotePath = remotePath;
+        item.LocalPath = local;
+        item.IsDirectory = kind == 4;
+        return item;
+    };
+    TFtpQueue queue;
+    std::vector<AnsiString> warnings;
+    std::vector<int> sounds;
+    queue.Ui.Warning = [&](const AnsiString&, const AnsiString& text) { warnings.push_back(text); };
+    queue.Ui.PlaySound = [&](int event) { sounds.push_back(event); };
+    queue.Ui.Error = [](const AnsiString&, const AnsiString& text) { ADD_FAILURE() << text; };
+    queue.Questions.HostKey = [](const AnsiString&, const AnsiString&) { return false; };
+    queue.AddItem(task(4, remote.string(), ""));
+    queue.AddItem(task(0, (remote / "a.html").string(), Local("q.html").string()));
+    queue.AddItem(task(1, (remote / "missing.html").string(), Local("missing.html").string()));
+    queue.AddItem(task(1, (remote / "a.html").string(), Local("back.html").string()));
+    queue.AddItem(task(3, (remote / "a.html").string(), (remote / "b.html").string()));
+    queue.AddItem(task(5, (remote / "b.html").string(), "600"));
+    std::vector<std::string> statuses;
+    queue.OnItemStatus = [&](int, const AnsiString& text) { statuses.push_back(text); };
+    queue.StartQueue();
+    EXPECT_TRUE(queue.Running());
+    while (queue.Running()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+
+    ASSERT_EQ(queue.GetCount(), 1);  // only the failed download stays
+    EXPECT_EQ(queue.GetItem(0)->RemotePath, (remote / "missing.html").string());
+    EXPECT_EQ(queue.GetItem(0)->Status.rfind(Txt("BŁĄD: Nie znaleziono pliku"), 0), 0u) << queue.GetItem(0)->Status;
+    EXPECT_EQ(queue.ErrorCount(), 1);
+    EXPECT_EQ(warnings,
+              std::vector<AnsiString>{Txt("W kolejce plików pozostała pozycja, której próba wykonania zakończyła się "
+                                          "błędem!")});
+    EXPECT_EQ(sounds, std::vector<int>{1});
+    EXPECT_EQ(ReadText(Local("back.html")), "queued page");
+    EXPECT_FALSE(fs::exists(remote / "a.html"));
+    EXPECT_EQ(fs::status(remote / "b.html").permissions() & fs::perms::all, fs::perms(0600));
+    foundation::WriteSettingBool("Main", "FTP_AutoMoveToQueueEndOnError", false);
+    trusted.clear();
+}
