@@ -67,7 +67,9 @@ TEST_F(TransferQueue, FileRoundTripKeepsSecretsEncryptedAndStopsAtTheFirstGap) {
         TFtpQueue q;
         q.LoadQueueFromFile(File());
         EXPECT_EQ(q.GetCount(), c.count) << c.file;
-        if (c.count) EXPECT_EQ(q.GetItem(0)->ServerPort, 21);
+        if (c.count) {
+            EXPECT_EQ(q.GetItem(0)->ServerPort, 21);
+        }
     }
     TFtpQueue missing;
     missing.LoadQueueFromFile((env.TempDir() / "none.dat").string());
