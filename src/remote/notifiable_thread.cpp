@@ -105,9 +105,14 @@ void TNotifiableThread::RaiseChange(const std::function<void(TVorCacheChange&)>&
             }
         });
     };
-    deliver(gOffline);
+    // The recipients are set on the main thread, so they are read there too.
+    TVorCacheChange* offline = nullptr;
     RemotePanelRecipients* panel = nullptr;
-    RunOnMainThread([&] { panel = gPanel; });
+    RunOnMainThread([&] {
+        offline = gOffline;
+        panel = gPanel;
+    });
+    deliver(offline);
     if (!panel) return;
     bool connected = false;
     RunOnMainThread([&] {
