@@ -200,6 +200,9 @@ void LoadProjectValues(TProject& p, const std::string& parent, const AnsiString&
     p.Publishings.clear();
     for (const auto& lines : ReadRecords(section + "\\PublishinInfo"))
         if (lines.size() >= 3) p.Publishings.push_back({lines[0], lines[1], lines[2], lines.size() > 3 && lines[3] == "1"});
+    const AnsiString root = p.RootDir;
+    p.TodoItems = std::make_shared<TProjectTodoItems>([root] { return root; });
+    p.TodoItems->LoadProjectTodoFile();
 }
 
 TProject* TProjects::GetProject(int index) const {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/ansi_string.h"
+#include "projects/project_todo.h"
 
 namespace projects {
 
@@ -36,6 +37,8 @@ struct TProject {
     AnsiString PreviewDoc;
     std::vector<TMappingInfo> Mappings;
     int LastUsedMapping = 0;
+    // The to-do list of project.tdo in the root folder (read with the project).
+    std::shared_ptr<TProjectTodoItems> TodoItems;
     bool AutoServer = false;
     AnsiString AutoServerName;
     AnsiString Description;
