@@ -36,8 +36,7 @@ struct Vsftpd {
         fs::permissions(folder, fs::perms(0755));
         fs::permissions(root, fs::perms(0755));
         fs::permissions(empty, fs::perms(0755));
-        EXPECT_EQ(::chown(pub.c_str(), 103, 106) == 0 || ::chmod(pub.c_str(), 0777) == 0, true);
-        ::chmod(pub.c_str(), 0777);
+        ASSERT_EQ(::chmod(pub.c_str(), 0777), 0);  // the anonymous user ("ftp") writes here
         port = FreePort();
         std::string conf = "listen=YES\nlisten_ipv6=NO\nbackground=NO\nlisten_address=127.0.0.1\nlisten_port=" +
                            std::to_string(port) +
