@@ -25,9 +25,9 @@ struct Vsftpd {
     int port = 0;
     ServerProcess process;
 
-    void Start(bool tls) {
+    void Start(bool tls, bool implicitTls = false) {
         const std::string binary = RequireProgram("/usr/sbin/vsftpd");
-        folder = MakeServerFolder(tls ? "vsftpd-tls" : "vsftpd-plain");
+        folder = MakeServerFolder(implicitTls ? "vsftpd-implicit" : tls ? "vsftpd-tls" : "vsftpd-plain");
         const fs::path root = folder / "root", empty = folder / "empty";
         pub = root / "pub";
         fs::create_directories(pub);
@@ -48,8 +48,9 @@ struct Vsftpd {
                            "xferlog_enable=NO\nuse_localtime=NO\nhide_ids=YES\n";
         if (tls) {
             certs = MakeTestCertificates(folder);
-            conf += "ssl_enable=YES\nallow_anon_ssl=YES\nforce_anon_logins_ssl=NO\nforce_anon_data_ssl=NO\n"
-                    "require_ssl_reuse=YES\nssl_ciphers=HIGH\nrsa_cert_file=" +
+            conf += std::string("ssl_enable=YES\nallow_anon_ssl=YES\nforce_anon_logins_ssl=NO\nforce_anon_data_ssl=NO\n"
+                                "require_ssl_reuse=YES\nssl_ciphers=HIGH\nimplicit_ssl=") +
+                    (implicitTls ? "YES" : "NO") + "\nrsa_cert_file=" +
                     certs.certFile.string() + "\nrsa_private_key_file=" + certs.keyFile.string() + "\n";
         } else {
             conf += "ssl_enable=NO\n";
@@ -67,6 +68,7 @@ struct Vsftpd {
 
 Vsftpd* gTls = nullptr;
 Vsftpd* gPlain = nullptr;
+Vsftpd* gImplicit = nullptr;
 
 class FtpClient : public ::testing::Test {
 protected:
@@ -75,12 +77,14 @@ protected:
         gTls->Start(true);
         gPlain = new Vsftpd;
         gPlain->Start(false);
+        gImplicit = new Vsftpd;
+        gImplicit->Start(true, true);
     }
     static void TearDownTestSuite() {
-        gTls->Stop();
-        gPlain->Stop();
-        delete gTls;
-        delete gPlain;
+        for (Vsftpd* server : {gTls, gPlain, gImplicit}) {
+            server->Stop();
+            delete server;
+        }
     }
 
     struct Recorder : TVorCacheChange {
@@ -267,6 +271,16 @@ TEST_F(FtpClient, UnknownCertificateIsRefusedUntilPinned) {
         d->PinnedCertificate = pin;
         EXPECT_EQ(d->Connect(), ok) << d->LastErrorText();
     }
+}
+
+TEST_F(FtpClient, ImplicitTlsSpeaksTlsFromTheFirstByte) {
+    auto c = MakeClient(*gImplicit, kFtpImplicitTls | kFtpProtectData);
+    ASSERT_TRUE(c->Connect()) << c->LastErrorText() << Log();
+    EXPECT_EQ(Log().find("> AUTH TLS"), std::string::npos);
+    EXPECT_NE(Log().find("> PROT P"), std::string::npos);
+    WriteText(Local("implicit.html"), "over implicit TLS");
+    ASSERT_TRUE(c->UploadFile("/pub/implicit.html", Local("implicit.html").string(), {}, false)) << c->LastErrorText();
+    EXPECT_EQ(ReadText(gImplicit->pub / "implicit.html"), "over implicit TLS");
 }
 
 TEST_F(FtpClient, RefusedAuthTlsFailsBeforeTheAccountIsSent) {
