@@ -128,7 +128,8 @@ AnsiString NormalizeRemoteUrl(std::string_view text, bool withUser) {
     // so that no password reaches a name or a link.
     const size_t at = host.rfind('@');
     if (at != AnsiString::npos) {
-        user = host.substr(0, host.substr(0, at).find(':'));
+        const AnsiString userInfo = host.substr(0, at);
+        user = userInfo.substr(0, userInfo.find(':'));
         host.erase(0, at + 1);
     }
     AnsiString out = scheme + "://";

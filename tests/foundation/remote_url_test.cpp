@@ -109,6 +109,28 @@ TEST(RemoteUrl, NormaliseDropsPasswordAndDefaultPort) {
     for (const auto& c : cases) EXPECT_EQ(NormalizeRemoteUrl(c.text, c.withUser), c.expected) << c.text;
 }
 
+TEST(RemoteUrl, NormaliseIsStableAndKeepsUserAndHostApart) {
+    struct Case {
+        const char* text;
+        bool withUser;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"http://user@host", true, "http://user:@host"},
+        {"http://user@host", false, "http://host"},
+        {"http://user:@host", true, "http://user:@host"},
+        {"http://user@host:8080", true, "http://user:@host:8080"},
+        {"https://a@b@host/x", true, "https://a@b:@host/x"},
+        {"ftp://user@host/dir/", true, "ftp://user:@host/dir/"},
+        {"sftp://user:pw@host:22/", true, "sftp://user:@host/"},
+    };
+    for (const auto& c : cases) {
+        const AnsiString once = NormalizeRemoteUrl(c.text, c.withUser);
+        EXPECT_EQ(once, c.expected) << c.text;
+        EXPECT_EQ(NormalizeRemoteUrl(once, c.withUser), once) << c.text;
+    }
+}
+
 TEST(RemoteUrl, BuildWritesEverythingGiven) {
     EXPECT_EQ(BuildRemoteUrl("ftp", "host", 21, "jan", "pw", "/x"), "ftp://jan:pw@host:21/x");
     EXPECT_EQ(BuildRemoteUrl("sftp", "host", 22, "jan", "", "/"), "sftp://jan@host:22/");
@@ -323,6 +345,7 @@ TEST(RemoteUrl, RandomBytesNeverCrash) {
         if (!IsRemotePath(text)) {
             EXPECT_EQ(normal, text);
         }
+        EXPECT_EQ(NormalizeRemoteUrl(normal, round % 2 == 0), normal) << text;
         ExtractUrlDir(text);
         DecodePercentEscapes(text);
         AnsiString url = text;

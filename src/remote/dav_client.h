@@ -1,0 +1,105 @@
+// The WebDAV client over libcurl: one fresh request per operation, PROPFIND listings,
+// MKCOL, DELETE, MOVE (never overwriting), locks with If headers, streamed GET and PUT,
+// bounded redirects, and the Polish texts of HTTP and multistatus failures.
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "remote/vor_client.h"
+
+namespace remote {
+
+struct TWebDavResponse {
+    AnsiString Href;
+    int Status = 0;
+    AnsiString Reason;
+};
+
+// The Polish text of an HTTP status code.
+AnsiString StatusCodeText(int code);
+// Failed members of a multistatus answer (codes 0 and 424 left out).
+std::vector<TWebDavResponse> ParseMultiStatus(const std::string& answer);
+
+class TVorClientDav : public TVorClient {
+public:
+    explicit TVorClientDav(ClientOwner& owner);
+
+    bool Secure = false;
+    AnsiString ExtraCaFile;  // a further trusted CA file beside the system store
+    // Proxy (section Proxy of the settings), read on the main thread.
+    bool ProxyUse = false;
+    AnsiString ProxyName;
+    int ProxyPort = 8080;
+    AnsiString ProxyUser, ProxyPassword;
+
+    bool HeadRequest(const AnsiString& path, int& status);
+    bool CheckDavOptions(const AnsiString& path, bool& isDav, foundation::DateTime& serverDate);
+
+    void Abort() override;
+    std::unique_ptr<TVorListItems> ListFolder(const AnsiString& folder) override;
+    bool SendCommand(const AnsiString& command) override;
+    bool MakeFolder(const AnsiString& path, const AnsiString& lockToken) override;
+    bool DeleteFile(const AnsiString& path, const AnsiString& lockToken) override;
+    bool RemoveFolder(const AnsiString& path, bool emptyOnly, const AnsiString& lockToken) override;
+    bool Rename(const AnsiString& oldPath, const AnsiString& newPath, const AnsiString& lockToken,
+                bool skipLockFile) override;
+    bool ChangeMode(const AnsiString& path, const AnsiString& digits) override;
+    bool FileExists(const AnsiString& path, bool& exists) override;
+    bool FolderExists(const AnsiString& path, bool& exists) override;
+    bool ReadLock(const AnsiString& path, std::unique_ptr<TVorLock>& lock) override;
+    bool Lock(const AnsiString& path, const TVorLock& lock) override;
+    bool Unlock(const AnsiString& path, const AnsiString& lockToken) override;
+    bool DownloadFile(const AnsiString& remotePath, const AnsiString& localPath, bool resume) override;
+    bool UploadFile(const AnsiString& remotePath, const AnsiString& localPath, const AnsiString& lockToken,
+                    bool resume) override;
+    bool UploadFileSafe(const AnsiString& remotePath, const AnsiString& localPath,
+                        const AnsiString& lockToken) override;
+
+    // Request URLs carry no account; it goes in the Basic authentication header.
+    std::string BaseUrl() const;
+    std::string EncodePath(const AnsiString& path) const;
+
+    struct Request {
+        Request(std::string m, AnsiString p, std::vector<std::string> h = {}, std::string b = {},
+                std::string type = {})
+            : method(std::move(m)), path(std::move(p)), headers(std::move(h)), body(std::move(b)),
+              contentType(std::move(type)) {}
+        std::string method;
+        AnsiString path;  // program text, already in its leading or folder form
+        std::vector<std::string> headers;
+        std::string body;
+        std::string contentType;
+        AnsiString uploadFile;    // streamed as the body when set
+        AnsiString downloadFile;  // 200/206 bodies go here when set
+        std::int64_t resumeOffset = 0;
+        // Answer:
+        int status = 0;
+        std::string reason;
+        std::map<std::string, std::string> answerHeaders;  // lower-case names
+        std::string answer;
+        int curlCode = 0;
+        std::string curlError;
+        bool writeFailed = false;
+    };
+
+private:
+    // Sends the request once, at most `redirects` redirects followed (the path is
+    // replaced by the Location's path; another host is followed once, for this request only).
+    bool Perform(Request& r, int redirectLimit = 5);
+    bool PerformOnce(Request& r, const std::string& baseUrl, bool sendAccount);
+    void SetHttpError(const Request& r);
+    void SetMultiStatusError(const Request& r);
+    void SetSocketError(const Request& r);
+    void SetTooManyRedirects(const Request& r);
+    bool IsXmlError(const Request& r) const;
+    void ParseListing(const std::string& answer, const AnsiString& folder, TVorListItems& list) const;
+
+    std::atomic<bool> abort_{false};
+    TransferProgress progress_;
+    int transferMode_ = 0;  // 0 none, 1 download, 2 upload
+};
+
+} // namespace remote

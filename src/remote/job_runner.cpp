@@ -1,0 +1,559 @@
+// The transfer job runner.
+#include "remote/job_runner.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <sys/stat.h>
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include "foundation/settings_store.h"
+#include "platform/ansi_text.h"
+#include "remote/dav_client.h"
+#include "remote/ftp_client.h"
+#include "remote/remote_text.h"
+#include "remote/sftp_client.h"
+
+namespace remote {
+
+namespace {
+
+TFtpServersList* gServers = nullptr;
+
+std::int64_t LocalSize(const AnsiString& path) {
+    struct stat st {};
+    return ::stat(NativePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode) ? st.st_size : -1;
+}
+
+bool LocalIsFolder(const AnsiString& path) {
+    struct stat st {};
+    return ::stat(NativePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+TFtpServerSetting* DefinitionFor(const TFtpRunningItem& job) {
+    if (!gServers) return nullptr;
+    if (!Trim(job.ServerName).empty())
+        if (TFtpServerSetting* s = gServers->FindServer(job.ServerName)) return s;
+    return gServers->FindServerForConnection(job.Host, job.Port, job.User, job.IsDav, job.IsSftp);
+}
+
+AnsiString SplitFolder(const AnsiString& path, AnsiString& name) {
+    AnsiString folder;
+    SplitRemotePath(path, folder, name);
+    return folder;
+}
+
+} // namespace
+
+void SetRunnerServerList(TFtpServersList* list) { gServers = list; }
+
+TFtpRunning::TFtpRunning(TFtpRunningItemSupplier& supplier, const AnsiString& caption, const AnsiString& logSource)
+    : supplier_(supplier), caption_(caption), logSource_(logSource) {}
+
+TFtpRunning::~TFtpRunning() {
+    alive_.reset();
+    Stop();
+    while (thread_.joinable() && !finished_) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (thread_.joinable()) thread_.join();
+}
+
+void TFtpRunning::Start() {
+    thread_ = std::thread([this] { Execute(); });
+}
+
+void TFtpRunning::Stop() {
+    terminated_ = true;
+    std::lock_guard<std::mutex> lock(clientMutex_);
+    if (client_) {
+        try {
+            client_->Abort();
+        } catch (...) {
+        }
+    }
+}
+
+void TFtpRunning::Progress(const AnsiString& text, int value) {
+    if (terminated_) return;
+    AnsiString shown = text;
+    std::replace(shown.begin(), shown.end(), '|', ' ');
+    RunOnMainThread([&] { supplier_.SetProgress(shown, value); });
+}
+
+int TFtpRunning::AskMain(const AnsiString& caption, const AnsiString& text, int buttons) {
+    int answer = 1;
+    RunOnMainThread([&] { answer = Questions.Ask ? Questions.Ask(caption, text, buttons) : 1; });
+    return answer;
+}
+
+std::string TFtpRunning::ServerKey(const TFtpRunningItem& job) const {
+    std::string key = job.IsDav ? "dav" : job.IsSftp ? "sftp" : "ftp";
+    if (!job.ServerName.empty()) return key + "#friendly#" + job.ServerName;
+    return key + "#" + job.Host + "#" + std::to_string(job.Port) + "#" + job.User;
+}
+
+int TFtpRunning::Overwrite(const AnsiString& message, const TFtpRunningItem& job, const AnsiString& localPath,
+                           const AnsiString& remotePath, bool resumeAllowed) {
+    if (EndsWithNoCase(localPath, ".add")) return 20;
+    std::map<std::string, int>* values = supplier_.GetServerValues();
+    const std::string key = ServerKey(job);
+    int answer = 0;
+    if (values && values->count(key)) answer = (*values)[key];
+    if (!answer) answer = answerForAll_;
+    if (!answer) {
+        bool remember = false;
+        RunOnMainThread([&] {
+            answer = Questions.Overwrite ? Questions.Overwrite(message, localPath, remotePath, resumeAllowed, remember)
+                                         : 20;
+        });
+        if (answer == 10) answer = answerForAll_ = 20;
+        if (answer == 35) answer = answerForAll_ = 30;
+        if (remember && values) (*values)[key] = answer;
+    }
+    if (!resumeAllowed && answer == 40) answer = 20;
+    return answer;
+}
+
+bool TFtpRunning::Fail(const AnsiString& text, bool retryable) {
+    failed_ = true;
+    retryable_ = retryable;
+    errorText_ = text;
+    return false;
+}
+
+bool TFtpRunning::FailWithClient() { return Fail(client_->LastErrorText(), client_->IsRetryableError()); }
+
+void TFtpRunning::CloseClient() {
+    std::unique_ptr<TVorClient> old;
+    {
+        std::lock_guard<std::mutex> lock(clientMutex_);
+        old = std::move(client_);
+    }
+    if (!old) return;
+    old->OnProgress = nullptr;
+    old->OnStatusText = nullptr;
+    old->OnLog = nullptr;
+    if (auto* sftp = dynamic_cast<TVorClientSftp*>(old.get())) {
+        // Kept, connected, until the runner ends (key-authenticated sessions are expensive).
+        parked_.push_back(std::move(old));
+        (void)sftp;
+    }
+}
+
+bool TFtpRunning::EnsureClient(TFtpRunningItem& job, bool retry) {
+    if (client_ && !retry) {
+        const TFtpRunningItem& c = clientJob_;
+        bool suits = job.IsDav == c.IsDav && job.IsSftp == c.IsSftp && EqualsNoCase(job.Host, c.Host) &&
+                     EqualsNoCase(job.User, c.User) && job.Port == c.Port && job.Password == c.Password &&
+                     job.SecurityMode == c.SecurityMode;
+        if (suits && job.IsSftp)
+            suits = job.SftpAuthMode == c.SftpAuthMode && job.SftpPrivateKeyPath == c.SftpPrivateKeyPath &&
+                    job.SftpPrivateKeyPassphrase == c.SftpPrivateKeyPassphrase &&
+                    job.SftpHostKeyFingerprint == c.SftpHostKeyFingerprint &&
+                    static_cast<TVorClientSftp&>(*client_).IsConnected();
+        if (suits && !job.IsDav && !job.IsSftp) suits = static_cast<TVorClientFtp&>(*client_).IsConnected();
+        if (suits) return true;
+    }
+    CloseClient();
+    // The definition supplies what the job leaves out.
+    if (TFtpServerSetting* def = DefinitionFor(job)) {
+        if (job.Password.empty()) job.Password = def->Password;
+        if (job.IsSftp) {
+            if (job.SftpAuthMode == 0) job.SftpAuthMode = def->SftpAuthMode;
+            if (Trim(job.SftpPrivateKeyPath).empty()) job.SftpPrivateKeyPath = def->SftpPrivateKeyPath;
+            if (Trim(job.SftpPrivateKeyPassphrase).empty()) job.SftpPrivateKeyPassphrase = def->SftpPrivateKeyPassphrase;
+            if (Trim(job.SftpHostKeyFingerprint).empty()) job.SftpHostKeyFingerprint = def->SftpHostKeyFingerprint;
+        }
+    }
+    // Missing credentials are asked for; a typed secret is kept for the run, not saved.
+    const AnsiString caption = FormatOne(Txt("Serwer %s"), job.Host);
+    auto ask = [&](const AnsiString& label, AnsiString& answer) {
+        bool ok = false;
+        RunOnMainThread([&] { ok = Questions.AskPassword && Questions.AskPassword(caption, label, answer); });
+        return ok;
+    };
+    if (job.IsSftp && job.SftpAuthMode == 1) {
+        if (Trim(job.SftpPrivateKeyPath).empty()) return false;
+        if (Trim(job.SftpPrivateKeyPassphrase).empty()) {
+            AnsiString answer;
+            if (!ask(Txt("Wprowadź passphrase dla klucza prywatnego:"), answer)) return false;
+            job.SftpPrivateKeyPassphrase = answer;
+            if (TFtpServerSetting* def = DefinitionFor(job)) {
+                def->SftpPrivateKeyPassphrase = answer;
+                def->PasswordNotSaved = true;
+            }
+        }
+    } else if (!job.User.empty() && job.Password.empty()) {
+        AnsiString answer;
+        if (!ask(Txt("Podaj hasło dostępu:"), answer) || Trim(answer).empty()) return false;
+        job.Password = Trim(answer);
+        if (TFtpServerSetting* def = DefinitionFor(job)) {
+            def->Password = job.Password;
+            def->PasswordNotSaved = true;
+        }
+    }
+    std::unique_ptr<TVorClient> client;
+    if (job.IsDav) {
+        auto dav = std::make_unique<TVorClientDav>(*this);
+        dav->Secure = job.SecurityMode != 0;
+        client = std::move(dav);
+    } else if (job.IsSftp) {
+        auto sftp = std::make_unique<TVorClientSftp>(*this);
+        sftp->ServerName = job.ServerName;
+        sftp->Behaviour = FtpBehaviour::FromSettings();
+        sftp->AuthMode = job.SftpAuthMode;
+        sftp->PrivateKeyPath = job.SftpPrivateKeyPath;
+        sftp->PrivateKeyPassphrase = job.SftpPrivateKeyPassphrase;
+        sftp->HostKeyFingerprint = job.SftpHostKeyFingerprint;
+        sftp->OnHostKeyQuestion = Questions.HostKey;
+        client = std::move(sftp);
+    } else {
+        auto ftp = std::make_unique<TVorClientFtp>(*this);
+        ftp->SecurityMode = job.SecurityMode;
+        ftp->Behaviour = FtpBehaviour::FromSettings();
+        ftp->OnCertificateQuestion = Questions.Certificate;
+        if (TFtpServerSetting* def = DefinitionFor(job)) {
+            ftp->Options = {def->CanResumeTransfers, def->PassiveMode, def->ListCommand, def->UseBinModeForList};
+            ftp->PinnedCertificate = def->TlsPinnedCertificate;
+        }
+        client = std::move(ftp);
+    }
+    client->Host = job.Host;
+    client->Port = job.Port;
+    client->Username = job.User;
+    client->Password = job.Password;
+    client->OnProgress = [this](const AnsiString& text, int value) { Progress(text, value); };
+    client->OnLog = [this](const AnsiString& line) {
+        if (!OnLogLine) return;
+        const AnsiString shown = logSource_ + " " + line;
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [this, shown] {
+            if (OnLogLine) OnLogLine(shown, logSource_);
+        });
+    };
+    {
+        std::lock_guard<std::mutex> lock(clientMutex_);
+        client_ = std::move(client);
+    }
+    clientJob_ = job;
+    bool ok = true;
+    if (auto* ftp = dynamic_cast<TVorClientFtp*>(client_.get())) ok = ftp->Connect();
+    else if (auto* sftp = dynamic_cast<TVorClientSftp*>(client_.get())) ok = sftp->Connect();
+    if (!ok) Fail(client_->LastErrorText(), false);  // a failed log-in is never retried
+    return true;
+}
+
+int TFtpRunning::LockCheck(const AnsiString& path, const AnsiString& question, AnsiString& token) {
+    token.clear();
+    if (foundation::ReadSettingBool("Main", "FTP_DoNotCheckForLock", true)) return 1;
+    std::unique_ptr<TVorLock> lock;
+    if (!client_->ReadLock(path, lock)) {
+        FailWithClient();
+        return 1;
+    }
+    if (!lock) return 1;
+    if (auto* dav = dynamic_cast<TDavLock*>(lock.get())) token = dav->LockToken;
+    const bool mine = lock->IsMine();
+    if (mine && foundation::ReadSettingBool("Main", "FTP_DoNotAskOnOverwritingFileLockedByMe", false)) return 1;
+    const AnsiString message =
+        mine ? FormatOne(Txt("Zasób \"%s\" jest zablokowany przez Ciebie."), path)
+             : FormatOne(FormatOne(FormatOne(Txt("Zasób \"%s\" jest zablokowany przez użytkownika \"%s\" (%s)."), path),
+                                   lock->Author),
+                         lock->Email);
+    return AskMain(caption_, message + "\r\n\r\n" + question, mine ? 3 : 13579);
+}
+
+bool TFtpRunning::RunJob(TFtpRunningItem& job, bool retry, bool& stopRun, bool& skipJob) {
+    const bool sync = supplier_.IsSynchronization();
+    auto answerFlow = [&](int answer) {
+        if (answer < 0) stopRun = true;
+        if (answer == 0) skipJob = true;
+        return answer == 1;
+    };
+    // Local checks before any connection.
+    bool resumeDownload = false;
+    if (job.Kind == TransferJobKind::Download && !job.IsFolder && !sync && !retry) {
+        Progress(Txt("Sprawdzanie stanu pliku..."), 0);
+        if (LocalSize(job.LocalPath) >= 0) {
+            AnsiString name;
+            const size_t slash = job.LocalPath.rfind('/');
+            name = job.LocalPath.substr(slash + 1);
+            const int answer = Overwrite(FormatOne(FormatOne(Txt("Folder %s zawiera już plik o nazwie %s"),
+                                                             job.LocalPath.substr(0, slash)),
+                                                   name),
+                                         job, job.LocalPath, job.RemotePath, true);
+            if (answer == 2) return stopRun = true, false;
+            if (answer == 30) return skipJob = true, false;
+            resumeDownload = answer == 40;
+        }
+    }
+    if (job.Kind == TransferJobKind::Upload) {
+        if (!job.IsFolder && LocalSize(job.LocalPath) < 0) return Fail(Txt("Lokalny plik nie istnieje"), false);
+        if (job.IsFolder && !LocalIsFolder(job.LocalPath)) return Fail(Txt("Lokalny katalog nie istnieje"), false);
+    }
+    if (job.Kind == TransferJobKind::MakeLocalFolder) {
+        std::error_code ec;
+        std::filesystem::create_directories(NativePath(job.LocalPath), ec);
+        return LocalIsFolder(job.LocalPath) || Fail(Txt("Nie można utworzyć folderu"), false);
+    }
+    if (job.Kind == TransferJobKind::DeleteLocal) {
+        std::error_code ec;
+        std::filesystem::remove_all(NativePath(job.LocalPath), ec);
+        return !std::filesystem::exists(NativePath(job.LocalPath)) || Fail(Txt("Nie można usunąć elementu"), false);
+    }
+    if (!EnsureClient(job, retry)) return stopRun = true, false;
+    if (failed_ || terminated_) return false;
+    TVorClient& c = *client_;
+    AnsiString token;
+    switch (job.Kind) {
+    case TransferJobKind::Upload: {
+        if (job.IsFolder) {
+            bool exists = false;
+            if (!c.FolderExists(job.RemotePath, exists)) return FailWithClient();
+            if (!exists && !c.MakeFolder(job.RemotePath, {})) return FailWithClient();
+            std::vector<std::filesystem::path> paths;
+            const bool keepAdd = foundation::ReadSettingBool("Main", "FTP_KeepAddFilesOnServer", true);
+            for (const auto& entry : std::filesystem::directory_iterator(NativePath(job.LocalPath))) {
+                const std::string name = LowerAscii(entry.path().filename().string());
+                if (entry.is_regular_file() && (name.find("bak.") != std::string::npos ||
+                                                EndsWithNoCase(name, ".bak") || (!keepAdd && EndsWithNoCase(name, ".add"))))
+                    continue;
+                if (entry.is_regular_file() || entry.is_directory()) paths.push_back(entry.path());
+            }
+            std::sort(paths.begin(), paths.end(),
+                      [](const auto& a, const auto& b) { return LowerAscii(a.string()) < LowerAscii(b.string()); });
+            const TFtpServerSetting* def = DefinitionFor(job);
+            std::vector<TFtpRunningItem> jobs;
+            for (const auto& p : paths) {
+                TFtpRunningItem sub = job;
+                AnsiString name = platform::NativeToAnsiPath(p.filename().string());
+                if (def && def->LowercaseFiles) name = LowerAscii(name);
+                sub.RemotePath = job.RemotePath + (job.RemotePath.empty() || job.RemotePath.back() != '/' ? "/" : "") + name;
+                sub.LocalPath = platform::NativeToAnsiPath(p.string());
+                sub.IsFolder = std::filesystem::is_directory(p);
+                sub.Size = sub.IsFolder ? -1 : LocalSize(sub.LocalPath);
+                sub.Permissions = 0;
+                jobs.push_back(sub);
+            }
+            RunOnMainThread([&] { supplier_.InsertSubItems(-1, jobs); });
+            return true;
+        }
+        Progress(Txt("Sprawdzanie stanu pliku..."), 0);
+        AnsiString name;
+        const AnsiString folder = SplitFolder(job.RemotePath, name);
+        bool resume = false;
+        if (auto* ftp = dynamic_cast<TVorClientFtp*>(&c)) {
+            std::int64_t size = -1;
+            if (!ftp->GetRemoteFileSize(job.RemotePath, size)) {
+                if (ftp->IsRetryableError()) return FailWithClient();
+                size = 0;
+            }
+            // A retry resumes only what the broken attempt itself sent: a file that was
+            // there before the job began is never continued.
+            resume = retry && began_ && size > 0;
+            if (size > 0 && !retry && !sync) {
+                const int answer = Overwrite(FormatOne(FormatOne(Txt("Folder \"%s\" zawiera już plik o nazwie \"%s\""),
+                                                                 folder),
+                                                       name),
+                                             job, job.LocalPath, job.RemotePath, true);
+                if (answer == 2) return stopRun = true, false;
+                if (answer == 30) return skipJob = true, false;
+                resume = answer == 40;
+            }
+        } else if (!retry && !sync) {
+            bool exists = false;
+            if (!c.FileExists(job.RemotePath, exists)) return FailWithClient();
+            if (exists && job.IsDav &&
+                !answerFlow(AskMain(caption_,
+                                    FormatOne(FormatOne(Txt("Folder \"%s\" zawiera już plik o nazwie \"%s\".\r\n\r\n"
+                                                            "Czy na pewno chcesz nadgrać ten plik?"),
+                                                        folder),
+                                              name),
+                                    13579)))
+                return false;
+            if (exists && job.IsSftp) {
+                const int answer = Overwrite(FormatOne(FormatOne(Txt("Folder \"%s\" zawiera już plik o nazwie \"%s\""),
+                                                                 folder),
+                                                       name),
+                                             job, job.LocalPath, job.RemotePath, false);
+                if (answer == 2) return stopRun = true, false;
+                if (answer == 30) return skipJob = true, false;
+            }
+        }
+        if (!answerFlow(LockCheck(job.RemotePath, Txt("Czy na pewno chcesz go nadgrać?"), token)) || failed_)
+            return false;
+        const bool safe = sync ? foundation::ReadSettingBool("Main", "ServiceSync_SafeTransfers", true)
+                               : foundation::ReadSettingBool("Main", "FTP_QueueSafeTransfers", false);
+        began_ = false;
+        const bool ok = safe ? c.UploadFileSafe(job.RemotePath, job.LocalPath, token)
+                             : c.UploadFile(job.RemotePath, job.LocalPath, token, resume);
+        if (!ok) {
+            began_ = began_ || partialWritten_;
+            return FailWithClient();
+        }
+        if (safe && job.Permissions && !job.IsDav) c.ChangeMode(job.RemotePath, std::to_string(job.Permissions));
+        return true;
+    }
+    case TransferJobKind::Download: {
+        if (job.IsFolder) {
+            std::unique_ptr<TVorListItems> list = c.ListFolder(job.RemotePath);
+            if (!list) return FailWithClient();
+            if (!LocalIsFolder(job.LocalPath)) {
+                Progress(Txt("Tworzenie katalogu..."), 0);
+                std::error_code ec;
+                std::filesystem::create_directories(NativePath(job.LocalPath), ec);
+                if (!LocalIsFolder(job.LocalPath)) return Fail(Txt("Nie można utworzyć katalogu"), false);
+            }
+            std::vector<TFtpRunningItem> jobs;
+            for (int i = 0; i < list->Count(); ++i) {
+                const TVorListItem* e = list->GetItem(i);
+                if (e->IsLink()) continue;
+                TFtpRunningItem sub = job;
+                sub.RemotePath = job.RemotePath + (job.RemotePath.back() == '/' ? "" : "/") + e->Name;
+                sub.LocalPath = job.LocalPath + "/" + e->Name;
+                sub.IsFolder = e->IsFolder();
+                sub.Size = sub.IsFolder ? -1 : e->Size;
+                jobs.push_back(sub);
+            }
+            RunOnMainThread([&] { supplier_.InsertSubItems(-1, jobs); });
+            return true;
+        }
+        const bool safe = sync ? foundation::ReadSettingBool("Main", "ServiceSync_SafeTransfers", true)
+                               : foundation::ReadSettingBool("Main", "FTP_QueueSafeTransfers", false);
+        const bool ok = safe ? c.DownloadFileSafe(job.RemotePath, job.LocalPath)
+                             : c.DownloadFile(job.RemotePath, job.LocalPath, resumeDownload || retry);
+        return ok || FailWithClient();
+    }
+    case TransferJobKind::DeleteRemote:
+        if (!answerFlow(LockCheck(job.RemotePath, Txt("Czy na pewno chcesz go usunąć?"), token)) || failed_) return false;
+        if (job.IsFolder) return c.RemoveFolder(job.RemotePath, false, {}) || FailWithClient();
+        return c.DeleteFile(job.RemotePath, token) || FailWithClient();
+    case TransferJobKind::RenameRemote:
+        if (!answerFlow(LockCheck(job.RemotePath, Txt("Czy na pewno chcesz zmienić jego nazwę?"), token)) || failed_)
+            return false;
+        return c.Rename(job.RemotePath, job.LocalPath, {}, false) || FailWithClient();
+    case TransferJobKind::MakeRemoteFolder:
+        if (job.IsDav) {
+            AnsiString name;
+            const AnsiString parent = SplitFolder(job.RemotePath, name);
+            if (!answerFlow(LockCheck(parent, FormatOne(Txt("Czy na pewno chcesz utworzyć w nim folder \"%s\"?"), name),
+                                      token)) ||
+                failed_)
+                return false;
+        }
+        return c.MakeFolder(job.RemotePath, token) || FailWithClient();
+    case TransferJobKind::ChangeRemoteMode:
+        if (!answerFlow(LockCheck(job.RemotePath, Txt("Czy na pewno chcesz zmienić jego uprawnienia?"), token)) ||
+            failed_)
+            return false;
+        return c.ChangeMode(job.RemotePath, job.LocalPath) || FailWithClient();
+    default: return true;
+    }
+}
+
+void TFtpRunning::Execute() {
+    std::unique_ptr<TFtpRunningItem> job;
+    int id = -1;
+    bool retry = false;
+    int attempts = 0;
+    try {
+        while (true) {
+            if (terminated_) {
+                if (job) RunOnMainThread([&] { supplier_.ItemSkipped(id); });
+                job.reset();
+                break;
+            }
+            if (retry) {
+                retry = false;
+            } else {
+                job.reset();
+                bool got = false;
+                RunOnMainThread([&] { got = supplier_.GetNextItem(job, id); });
+                if (!got || !job) {
+                    job.reset();
+                    break;
+                }
+                attempts = 0;
+                began_ = false;
+            }
+            const bool isRetry = attempts > 0;
+            failed_ = retryable_ = false;
+            errorText_.clear();
+            partialWritten_ = false;
+            bool stopRun = false, skipJob = false;
+            const bool ok = RunJob(*job, isRetry, stopRun, skipJob) && !failed_;
+            if (terminated_ || stopRun) {
+                RunOnMainThread([&] { supplier_.ItemSkipped(id); });
+                job.reset();
+                break;
+            }
+            if (skipJob) {
+                Progress({}, 0);
+                RunOnMainThread([&] { supplier_.ItemDone(id); });
+                job.reset();
+                continue;
+            }
+            if (!ok && failed_ && retryable_ && foundation::ReadSettingBool("Main", "FTP_AutoRetryQueue", true) &&
+                attempts + 1 < MaxRetries) {
+                // Bounded retries with a growing wait.
+                Progress(RetryNoticeText(errorText_), 0);
+                const int wait = RetryDelayMs << attempts;
+                for (int waited = 0; waited < wait && !terminated_; waited += 10)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                Progress({}, 0);
+                ++attempts;
+                retry = true;
+                CloseClient();
+                continue;
+            }
+            if (!ok && failed_) {
+                const AnsiString protocol = job->IsSftp ? "SFTP" : job->IsDav ? "WebDAV" : "FTP";
+                const AnsiString message =
+                    DescribeServerError(errorText_, protocol, job->IsSftp && job->SftpAuthMode == 1);
+                const AnsiString description =
+                    DescribeJobFailure(job->Kind, job->IsFolder, job->LocalPath, job->RemotePath);
+                RunOnMainThread([&] { supplier_.ItemFailed(id, message, description); });
+            } else {
+                Progress({}, 0);
+                RunOnMainThread([&] { supplier_.ItemDone(id); });
+            }
+            job.reset();
+        }
+    } catch (...) {
+        if (job) {
+            try {
+                RunOnMainThread([&] { supplier_.ItemSkipped(id); });
+            } catch (...) {
+            }
+        }
+    }
+    CloseClient();
+    {
+        std::lock_guard<std::mutex> lock(clientMutex_);
+        parked_.clear();
+    }
+    try {
+        Progress({}, 0);
+    } catch (...) {
+    }
+    std::weak_ptr<bool> alive = alive_;
+    finished_ = true;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [this, alive] {
+        if (alive.lock() && OnTerminate) OnTerminate(*this);
+    });
+}
+
+void TFtpRunning::RaiseChange(const std::function<void(TVorCacheChange&)>& event) {
+    struct Probe : TVorCacheChange {
+        bool partial = false;
+        void ItemWritten(int, const AnsiString&, bool complete, std::int64_t, bool folder, const AnsiString&,
+                         const AnsiString&, int) override {
+            partial = !complete && !folder;
+        }
+    } probe;
+    event(probe);
+    if (probe.partial) partialWritten_ = true;
+    TNotifiableThread::RaiseChange(event);
+}
+
+} // namespace remote

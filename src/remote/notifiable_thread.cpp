@@ -1,0 +1,125 @@
+// Main-thread calls and the delivery of remote-change notices.
+#include "remote/notifiable_thread.h"
+
+#include <exception>
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QThread>
+
+namespace remote {
+
+namespace {
+
+TVorCacheChange* gOffline = nullptr;
+RemotePanelRecipients* gPanel = nullptr;
+
+// A recipient that only records which server a notice names.
+struct IdentityProbe : TVorCacheChange {
+    TNotifiableThread::Identity id;
+    void Set(int k, const AnsiString& h, const AnsiString& u, int p) { id = {k, h, p, u}; }
+    void ListingReceived(int k, const AnsiString& h, const TVorListItems&, const AnsiString&, const AnsiString& u,
+                         int p) override {
+        Set(k, h, u, p);
+    }
+    void ListingFailed(int k, const AnsiString& h, const AnsiString&, const AnsiString& u, int p) override {
+        Set(k, h, u, p);
+    }
+    void ItemWritten(int k, const AnsiString& h, bool, std::int64_t, bool, const AnsiString&, const AnsiString& u,
+                     int p) override {
+        Set(k, h, u, p);
+    }
+    void ItemDeleted(int k, const AnsiString& h, bool, const AnsiString&, const AnsiString& u, int p) override {
+        Set(k, h, u, p);
+    }
+    void ItemRenamed(int k, const AnsiString& h, const AnsiString&, const AnsiString&, const AnsiString& u,
+                     int p) override {
+        Set(k, h, u, p);
+    }
+    void ModeChanged(int k, const AnsiString& h, const AnsiString&, const AnsiString&, const AnsiString& u,
+                     int p) override {
+        Set(k, h, u, p);
+    }
+    void ItemLocked(int k, const AnsiString& h, bool, const AnsiString&, const AnsiString& u, int p) override {
+        Set(k, h, u, p);
+    }
+    void ItemUnlocked(int k, const AnsiString& h, const AnsiString&, const AnsiString& u, int p) override {
+        Set(k, h, u, p);
+    }
+};
+
+// Whether the notice is a listing (its recipients' exceptions are dropped).
+struct ListingProbe : TVorCacheChange {
+    bool listing = false;
+    void ListingReceived(int, const AnsiString&, const TVorListItems&, const AnsiString&, const AnsiString&,
+                         int) override {
+        listing = true;
+    }
+};
+
+} // namespace
+
+void SetOfflineCacheRecipient(TVorCacheChange* cache) { gOffline = cache; }
+void SetRemotePanelRecipients(RemotePanelRecipients* panel) { gPanel = panel; }
+
+bool IsMainThread() {
+    QCoreApplication* app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
+
+void RunOnMainThread(const std::function<void()>& call) {
+    if (IsMainThread()) {
+        call();
+        return;
+    }
+    std::exception_ptr error;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [&] {
+            try {
+                call();
+            } catch (...) {
+                error = std::current_exception();
+            }
+        },
+        Qt::BlockingQueuedConnection);
+    if (error) std::rethrow_exception(error);
+}
+
+void TNotifiableThread::RaiseChange(const std::function<void(TVorCacheChange&)>& event) {
+    IdentityProbe probe;
+    event(probe);
+    ListingProbe kind;
+    event(kind);
+    auto deliver = [&](TVorCacheChange* recipient) {
+        if (!recipient) return;
+        RunOnMainThread([&] {
+            if (!kind.listing) {
+                event(*recipient);
+                return;
+            }
+            try {
+                event(*recipient);
+            } catch (...) {
+                // A listing still reaches the other recipients.
+            }
+        });
+    };
+    // The recipients are set on the main thread, so they are read there too.
+    TVorCacheChange* offline = nullptr;
+    RemotePanelRecipients* panel = nullptr;
+    RunOnMainThread([&] {
+        offline = gOffline;
+        panel = gPanel;
+    });
+    deliver(offline);
+    if (!panel) return;
+    bool connected = false;
+    RunOnMainThread([&] {
+        connected = panel->IsConnectedTo(probe.id.kind, probe.id.host, probe.id.port, probe.id.user);
+    });
+    if (connected) deliver(panel->ListingCache());
+    deliver(panel->Notifier());
+}
+
+} // namespace remote

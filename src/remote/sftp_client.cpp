@@ -1,0 +1,691 @@
+// The SFTP client over libssh.
+#include "remote/sftp_client.h"
+
+#include <fcntl.h>
+#include <set>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <libssh/libssh.h>
+#include <libssh/sftp.h>
+
+#include "foundation/files.h"
+#include "remote/remote_text.h"
+
+namespace remote {
+
+struct TVorClientSftp::Session {
+    ssh_session ssh = nullptr;
+    sftp_session sftp = nullptr;
+    ~Session() {
+        if (sftp) sftp_free(sftp);
+        if (ssh) {
+            ssh_disconnect(ssh);
+            ssh_free(ssh);
+        }
+    }
+};
+
+namespace {
+
+std::string NormalizePath(const AnsiString& path) {
+    std::string p = Trim(path).empty() ? std::string("/") : std::string(path);
+    for (char& c : p)
+        if (c == '\\') c = '/';
+    return p;
+}
+
+const char* SftpCodeText(int code) {
+    switch (code) {
+    case SSH_FX_NO_SUCH_FILE: return "No such file";
+    case SSH_FX_PERMISSION_DENIED: return "Permission denied";
+    case SSH_FX_FAILURE: return "Failure";
+    case SSH_FX_NO_CONNECTION: return "No connection";
+    case SSH_FX_CONNECTION_LOST: return "Connection lost";
+    case SSH_FX_FILE_ALREADY_EXISTS: return "File already exists";
+    case SSH_FX_NO_SUCH_PATH: return "No such path";
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+TVorClientSftp::TVorClientSftp(ClientOwner& owner) : TVorClient(owner) { Port = 22; }
+
+TVorClientSftp::~TVorClientSftp() { Free(); }
+
+bool TVorClientSftp::IsNotFoundError(const AnsiString& text) {
+    const std::string t = LowerAscii(text);
+    return t.find("no such") != std::string::npos || t.find("not found") != std::string::npos ||
+           t.find("not exist") != std::string::npos || t.find("errno 2") != std::string::npos;
+}
+
+void TVorClientSftp::Free() {
+    std::unique_ptr<Session> old;
+    {
+        std::lock_guard<std::mutex> lock(sessionMutex_);
+        old = std::move(session_);
+    }
+}
+
+bool TVorClientSftp::IsConnected() const {
+    std::lock_guard<std::mutex> lock(sessionMutex_);
+    return session_ && session_->ssh && ssh_is_connected(session_->ssh) && session_->sftp;
+}
+
+void TVorClientSftp::Abort() {
+    // Only the socket is shut down here: libssh objects belong to the worker alone.
+    std::lock_guard<std::mutex> lock(sessionMutex_);
+    if (session_ && session_->ssh) {
+        const socket_t fd = ssh_get_fd(session_->ssh);
+        if (fd >= 0) ::shutdown(fd, SHUT_RDWR);
+    }
+}
+
+void TVorClientSftp::Disconnect() {
+    const bool was = IsConnected();
+    Free();
+    if (was) Log("(rozlaczono)");
+}
+
+AnsiString TVorClientSftp::SftpError(const char* fallback) const {
+    if (!session_) return fallback;
+    if (session_->sftp) {
+        const int code = sftp_get_error(session_->sftp);
+        if (const char* text = SftpCodeText(code)) return text;
+    }
+    const char* text = ssh_get_error(session_->ssh);
+    return (text && *text) ? AnsiString(text) : AnsiString(fallback);
+}
+
+void TVorClientSftp::Fail(const AnsiString& logPrefix, const AnsiString& message, bool notFoundAware) {
+    Log(logPrefix + message);
+    SetError(Trim(message), notFoundAware ? !IsNotFoundError(message) : true);
+}
+
+TVorClientSftp::Attempt TVorClientSftp::TryConnect(AnsiString& offered, bool& mismatch) {
+    auto s = std::make_unique<Session>();
+    s->ssh = ssh_new();
+    const std::string host = Host, user = Username;
+    const unsigned int port = static_cast<unsigned int>(Port);
+    const long timeout = 60;
+    const int no = 0;
+    ssh_options_set(s->ssh, SSH_OPTIONS_HOST, host.c_str());
+    ssh_options_set(s->ssh, SSH_OPTIONS_PORT, &port);
+    ssh_options_set(s->ssh, SSH_OPTIONS_USER, user.c_str());
+    ssh_options_set(s->ssh, SSH_OPTIONS_TIMEOUT, &timeout);
+    ssh_options_set(s->ssh, SSH_OPTIONS_PROCESS_CONFIG, &no);
+    {
+        std::lock_guard<std::mutex> lock(sessionMutex_);
+        session_ = std::move(s);
+    }
+    Session& ss = *session_;
+    Log(FormatOne("> SSH CONNECT %s", Host + ":" + std::to_string(Port) + " USER " + Username));
+    if (ssh_connect(ss.ssh) != SSH_OK) {
+        Fail("< SSH/SFTP ERROR ", ssh_get_error(ss.ssh), true);
+        return Attempt::Failed;
+    }
+    // The host key: its SHA-256 fingerprint must equal the trusted one.
+    ssh_key key = nullptr;
+    offered = "(unknown)";
+    if (ssh_get_server_publickey(ss.ssh, &key) == SSH_OK) {
+        unsigned char* hash = nullptr;
+        size_t length = 0;
+        if (ssh_get_publickey_hash(key, SSH_PUBLICKEY_HASH_SHA256, &hash, &length) == 0) {
+            char* hex = ssh_get_hexa(hash, length);
+            offered = LowerAscii(hex);
+            ssh_string_free_char(hex);
+            ssh_clean_pubkey_hash(&hash);
+        }
+        ssh_key_free(key);
+    }
+    const AnsiString stored = Trim(HostKeyFingerprint);
+    if (offered == "(unknown)") {
+        Fail("< SSH/SFTP ERROR ", "host key has no fingerprint", false);
+        SetError(Txt("SFTP host key was not accepted."), false);
+        return Attempt::Failed;
+    }
+    if (stored.empty() || !EqualsNoCase(stored, offered)) {
+        mismatch = !stored.empty();
+        return Attempt::NeedsTrust;
+    }
+    int rc = ssh_userauth_none(ss.ssh, nullptr);
+    if (rc != SSH_AUTH_SUCCESS) {
+        if (AuthMode == 1) {
+            if (Trim(PrivateKeyPath).empty()) {
+                Log("< SSH AUTH ERROR private key path is empty");
+                SetError(Txt("SFTP private key path is empty."), false);
+                return Attempt::Failed;
+            }
+            ssh_key priv = nullptr;
+            const std::string keyPath = NativePath(PrivateKeyPath), phrase = PrivateKeyPassphrase;
+            if (ssh_pki_import_privkey_file(keyPath.c_str(), phrase.empty() ? nullptr : phrase.c_str(), nullptr,
+                                            nullptr, &priv) != SSH_OK) {
+                Fail("< SSH/SFTP ERROR ", "Could not read the private key file or its passphrase", false);
+                return Attempt::Failed;
+            }
+            rc = ssh_userauth_publickey(ss.ssh, nullptr, priv);
+            ssh_key_free(priv);
+        } else {
+            const std::string password = Password;
+            rc = ssh_userauth_password(ss.ssh, nullptr, password.c_str());
+            if (rc != SSH_AUTH_SUCCESS && (ssh_userauth_list(ss.ssh, nullptr) & SSH_AUTH_METHOD_INTERACTIVE)) {
+                Log("> SSH AUTH keyboard-interactive retry");
+                rc = ssh_userauth_kbdint(ss.ssh, nullptr, nullptr);
+                while (rc == SSH_AUTH_INFO) {
+                    const int prompts = ssh_userauth_kbdint_getnprompts(ss.ssh);
+                    for (int i = 0; i < prompts; ++i) {
+                        char echo = 0;
+                        const std::string prompt = LowerAscii(Trim(ssh_userauth_kbdint_getprompt(ss.ssh, i, &echo)));
+                        const bool asksPassword = prompts == 1 || prompt.find("password") != std::string::npos ||
+                                                  prompt.find("passcode") != std::string::npos ||
+                                                  prompt.find("haslo") != std::string::npos ||
+                                                  prompt.find(AnsiToUtf8(Txt("hasło"))) != std::string::npos;
+                        ssh_userauth_kbdint_setanswer(ss.ssh, static_cast<unsigned>(i),
+                                                      asksPassword ? password.c_str() : "");
+                    }
+                    rc = ssh_userauth_kbdint(ss.ssh, nullptr, nullptr);
+                }
+            }
+        }
+    }
+    if (rc != SSH_AUTH_SUCCESS) {
+        Fail("< SSH/SFTP ERROR ", AnsiString("Authentication failed: ") + ssh_get_error(ss.ssh), false);
+        return Attempt::Failed;
+    }
+    Log("< SSH CONNECT OK");
+    Log("> SFTP INIT");
+    ss.sftp = sftp_new(ss.ssh);
+    if (!ss.sftp || sftp_init(ss.sftp) != SSH_OK) {
+        Fail("< SSH/SFTP ERROR ", Txt("Could not initialize SFTP session."), false);
+        SetError(Txt("Could not initialize SFTP session."), true);
+        return Attempt::Failed;
+    }
+    Log("< SFTP INIT OK");
+    return Attempt::Ok;
+}
+
+bool TVorClientSftp::Connect() {
+    ClearError();
+    Status(Txt("Łączenie z serwerem..."));
+    bool result = false;
+    for (int attempts = 0;;) {
+        Free();
+        AnsiString offered;
+        bool mismatch = false;
+        const Attempt a = TryConnect(offered, mismatch);
+        if (a == Attempt::Ok) {
+            Log(Txt("(polaczono)"));
+            result = true;
+            break;
+        }
+        if (a == Attempt::Failed) {
+            Free();
+            break;
+        }
+        Log("< SSH HOSTKEY confirmation required");
+        Free();
+        const AnsiString where = Host + ":" + std::to_string(Port);
+        const AnsiString text =
+            mismatch ? "WARNING: Host key fingerprint mismatch for " + where + ".\r\n\r\nStored fingerprint:\r\n" +
+                           Trim(HostKeyFingerprint) + "\r\n\r\nCurrent fingerprint:\r\n" + offered +
+                           "\r\n\r\nContinue and replace stored fingerprint?"
+                     : "First connection to " + where + ".\r\n\r\nServer key fingerprint:\r\n" + offered +
+                           "\r\n\r\nDo you trust this host key?";
+        bool accepted = false;
+        if (OnHostKeyQuestion) owner_.Synchronize([&] { accepted = OnHostKeyQuestion("SFTP", text); });
+        if (!accepted) {
+            Log("< SSH HOSTKEY rejected");
+            SetError(Txt("SFTP host key was not accepted."), false);
+            break;
+        }
+        Log("< SSH HOSTKEY accepted");
+        HostKeyFingerprint = offered;
+        if (OnHostKeyAccepted) OnHostKeyAccepted(offered);
+        if (++attempts > 1) {
+            SetError(Txt("Could not validate the SFTP host key after saving the fingerprint."), false);
+            break;
+        }
+    }
+    Status({});
+    return result;
+}
+
+bool TVorClientSftp::EnsureConnected() {
+    if (IsConnected()) return true;
+    if (Connect()) return true;
+    if (LastErrorText().empty()) SetError(Txt("Połączenie nie jest już aktywne"), IsRetryableError());
+    return false;
+}
+
+bool TVorClientSftp::GetCurrentFolder(AnsiString& folder) {
+    if (!EnsureConnected()) return false;
+    Log("> SFTP REALPATH .");
+    char* path = sftp_canonicalize_path(session_->sftp, ".");
+    if (!path) {
+        Fail("< SFTP REALPATH ERROR ", SftpError("realpath failed"), false);
+        return false;
+    }
+    folder = *path ? Utf8ToAnsi(path) : AnsiString("/");
+    ssh_string_free_char(path);
+    Log("< SFTP REALPATH " + folder);
+    ClearError();
+    return true;
+}
+
+std::unique_ptr<TVorListItems> TVorClientSftp::ListFolder(const AnsiString& folderIn) {
+    if (!EnsureConnected()) return nullptr;
+    const std::string folder = NormalizePath(folderIn);
+    Status(FormatOne(Txt("Pobieranie katalogu (%s)..."), folder));
+    Log("> SFTP OPENDIR " + folder);
+    sftp_dir dir = sftp_opendir(session_->sftp, AnsiToUtf8(folder).c_str());
+    if (!dir) {
+        Fail("< SFTP READDIR ERROR ", SftpError("opendir failed"), true);
+        Raise([&](TVorCacheChange& c) { c.ListingFailed(kServerSftp, Host, folderIn, Username, Port); });
+        Status({});
+        return nullptr;
+    }
+    Log("> SFTP READDIR " + folder);
+    auto list = std::make_unique<TVorListItems>();
+    std::set<std::string> locked;
+    sftp_attributes a;
+    while ((a = sftp_readdir(session_->sftp, dir)) != nullptr) {
+        const AnsiString name = Utf8ToAnsi(a->name ? a->name : "");
+        if (name == "." || name == "..") {
+            sftp_attributes_free(a);
+            continue;
+        }
+        if (name.size() > 4 && EndsWithNoCase(name, ".LCK")) {
+            locked.insert(LowerAscii(name.substr(0, name.size() - 4)));
+            sftp_attributes_free(a);
+            continue;
+        }
+        TVorListItem& item = list->Add();
+        item.Name = name;
+        const std::string longname = a->longname ? a->longname : "";
+        const size_t arrow = longname.find(" -> ");
+        if (arrow != std::string::npos) item.LinkTarget = Utf8ToAnsi(longname.substr(arrow + 4));
+        if (a->type == SSH_FILEXFER_TYPE_DIRECTORY || (!longname.empty() && longname[0] == 'd')) item.Kind = kKindFolder;
+        else if (a->type == SSH_FILEXFER_TYPE_SYMLINK || (!longname.empty() && longname[0] == 'l')) item.Kind = kKindLink;
+        else item.Kind = kKindFile;
+        item.Size = static_cast<std::int64_t>(a->size);
+        if (a->flags & SSH_FILEXFER_ATTR_ACMODTIME)
+            item.Modified = foundation::UniversalToLocal(foundation::EncodeDateTime({1970, 1, 1}) + a->mtime / 86400.0);
+        auto triple = [](unsigned bits) {
+            return AnsiString() + ((bits & 4) ? 'r' : '-') + ((bits & 2) ? 'w' : '-') + ((bits & 1) ? 'x' : '-');
+        };
+        item.OwnerRights = triple((a->permissions >> 6) & 7);
+        item.GroupRights = triple((a->permissions >> 3) & 7);
+        item.OtherRights = triple(a->permissions & 7);
+        sftp_attributes_free(a);
+    }
+    const bool complete = sftp_dir_eof(dir);
+    Log("> SFTP CLOSEHANDLE " + folder);
+    if (sftp_closedir(dir) == SSH_OK) Log("< SFTP CLOSEHANDLE OK");
+    else Log("< SFTP CLOSEHANDLE ERROR " + SftpError("close failed"));
+    Status({});
+    if (!complete) {
+        Fail("< SFTP READDIR ERROR ", SftpError("readdir failed"), true);
+        Raise([&](TVorCacheChange& c) { c.ListingFailed(kServerSftp, Host, folderIn, Username, Port); });
+        return nullptr;
+    }
+    for (int i = 0; i < list->Count(); ++i)
+        list->GetItem(i)->Locked = locked.count(LowerAscii(list->GetItem(i)->Name)) > 0;
+    Log("< SFTP READDIR OK items=" + std::to_string(list->Count()));
+    ClearError();
+    Raise([&](TVorCacheChange& c) { c.ListingReceived(kServerSftp, Host, *list, folderIn, Username, Port); });
+    return list;
+}
+
+bool TVorClientSftp::SendCommand(const AnsiString& command) {
+    Log("> SFTP RAW " + command);
+    Log("< SFTP RAW ERROR raw FTP commands are not supported by SFTP");
+    SetError(Txt("SFTP does not support raw FTP commands."), false);
+    return false;
+}
+
+bool TVorClientSftp::MakeFolder(const AnsiString& pathIn, const AnsiString&) {
+    if (!EnsureConnected()) return false;
+    const std::string path = NormalizePath(pathIn);
+    Status(Txt("Tworzenie folderu..."));
+    Log("> SFTP MKDIR " + path);
+    const bool ok = sftp_mkdir(session_->sftp, AnsiToUtf8(path).c_str(), 0755) == SSH_OK;
+    Status({});
+    if (!ok) {
+        Fail("< SFTP MKDIR ERROR ", SftpError("mkdir failed"), false);
+        return false;
+    }
+    Log("< SFTP MKDIR OK");
+    ClearError();
+    Raise([&](TVorCacheChange& c) { c.ItemWritten(kServerSftp, Host, false, -1, true, pathIn, Username, Port); });
+    return true;
+}
+
+bool TVorClientSftp::DeleteFile(const AnsiString& pathIn, const AnsiString&) {
+    if (!EnsureConnected()) return false;
+    const std::string path = NormalizePath(pathIn);
+    Status(FormatOne(Txt("Usuwanie pliku %s"), path));
+    Log("> SFTP REMOVE " + path);
+    if (sftp_unlink(session_->sftp, AnsiToUtf8(path).c_str()) != SSH_OK) {
+        Fail("< SFTP REMOVE ERROR ", SftpError("remove failed"), true);
+        Status({});
+        return false;
+    }
+    Log("< SFTP REMOVE OK");
+    Raise([&](TVorCacheChange& c) { c.ItemDeleted(kServerSftp, Host, false, pathIn, Username, Port); });
+    const size_t dot = path.rfind('.');
+    const std::string ext = dot == std::string::npos ? std::string() : LowerAscii(path.substr(dot + 1));
+    bool document = false;
+    for (const std::string& e : Behaviour.DocumentExtensions) document = document || e == ext;
+    auto companion = [&](const std::string& name, bool event) {
+        Log("> SFTP REMOVE " + name);
+        if (sftp_unlink(session_->sftp, AnsiToUtf8(name).c_str()) == SSH_OK) {
+            Log("< SFTP REMOVE OK");
+            if (event) Raise([&](TVorCacheChange& c) { c.ItemDeleted(kServerSftp, Host, false, name, Username, Port); });
+        } else {
+            Log("< SFTP REMOVE ERROR " + SftpError("remove failed"));
+        }
+    };
+    if (!EndsWithNoCase(path, ".LCK") && document) {
+        if (Behaviour.KeepAddFilesOnServer) companion(path + ".add", true);
+        if (!Behaviour.DoNotCheckForLock) companion(path + ".lck", false);
+        if (Behaviour.CreateBackupOnFtpSave && Behaviour.RemoveBaksWhenRemovingFtpFiles) {
+            const size_t slash = path.rfind('/');
+            companion(path.substr(0, slash + 1) + "bak." + path.substr(slash + 1), true);
+        }
+    }
+    Status({});
+    ClearError();
+    return true;
+}
+
+bool TVorClientSftp::StatPath(const AnsiString& path, int& type, bool& found) {
+    Log("> SFTP STAT " + path);
+    sftp_attributes a = sftp_stat(session_->sftp, AnsiToUtf8(path).c_str());
+    found = a != nullptr;
+    type = a ? a->type : 0;
+    if (a) sftp_attributes_free(a);
+    if (!found && !IsNotFoundError(SftpError("stat failed"))) {
+        Fail("< SFTP STAT ERROR ", SftpError("stat failed"), false);
+        return false;
+    }
+    return true;
+}
+
+bool TVorClientSftp::RemoveTree(const AnsiString& path) {
+    Log("> SFTP OPENDIR " + path);
+    sftp_dir dir = sftp_opendir(session_->sftp, AnsiToUtf8(path).c_str());
+    if (!dir) {
+        Fail("< SFTP READDIR ERROR ", SftpError("opendir failed"), true);
+        return false;
+    }
+    bool ok = true;
+    sftp_attributes a;
+    while (ok && (a = sftp_readdir(session_->sftp, dir)) != nullptr) {
+        const std::string name = a->name ? a->name : "";
+        const bool folder = a->type == SSH_FILEXFER_TYPE_DIRECTORY;
+        sftp_attributes_free(a);
+        if (name == "." || name == "..") continue;
+        const AnsiString full = (path.back() == '/' ? path : path + "/") + Utf8ToAnsi(name);
+        if (folder) {
+            ok = RemoveTree(full);
+        } else {
+            Log("> SFTP REMOVE " + full);
+            ok = sftp_unlink(session_->sftp, AnsiToUtf8(full).c_str()) == SSH_OK;
+            if (ok) Log("< SFTP REMOVE OK");
+            else Fail("< SFTP REMOVE ERROR ", SftpError("remove failed"), true);
+        }
+    }
+    sftp_closedir(dir);
+    if (!ok) return false;
+    Log("> SFTP RMDIR " + path);
+    if (sftp_rmdir(session_->sftp, AnsiToUtf8(path).c_str()) != SSH_OK) {
+        Fail("< SFTP RMDIR ERROR ", SftpError("rmdir failed"), false);
+        return false;
+    }
+    Log("< SFTP RMDIR OK");
+    return true;
+}
+
+bool TVorClientSftp::RemoveFolder(const AnsiString& pathIn, bool emptyOnly, const AnsiString&) {
+    if (!EnsureConnected()) return false;
+    AnsiString path = NormalizePath(pathIn);
+    if (path.size() > 1 && path.back() == '/') path.pop_back();
+    Status(Txt("Usuwanie folderu ") + path);
+    bool ok;
+    if (emptyOnly || !Behaviour.RemoveFoldersWithContents) {
+        Log("> SFTP RMDIR " + path);
+        ok = sftp_rmdir(session_->sftp, AnsiToUtf8(path).c_str()) == SSH_OK;
+        if (ok) Log("< SFTP RMDIR OK");
+        else Fail("< SFTP RMDIR ERROR ", SftpError("rmdir failed"), false);
+    } else {
+        ok = RemoveTree(path);
+    }
+    Status({});
+    if (!ok) return false;
+    ClearError();
+    Raise([&](TVorCacheChange& c) { c.ItemDeleted(kServerSftp, Host, false, pathIn, Username, Port); });
+    return true;
+}
+
+bool TVorClientSftp::Rename(const AnsiString& oldIn, const AnsiString& newIn, const AnsiString&, bool skipLockFile) {
+    if (!EnsureConnected()) return false;
+    const std::string from = NormalizePath(oldIn), to = NormalizePath(newIn);
+    Status(Txt("Zmiana nazwy: ") + from + " -> " + to);
+    Log("> SFTP RENAME " + from + " -> " + to);
+    if (sftp_rename(session_->sftp, AnsiToUtf8(from).c_str(), AnsiToUtf8(to).c_str()) != SSH_OK) {
+        Fail("< SFTP RENAME ERROR ", SftpError("rename failed"), false);
+        Status({});
+        return false;
+    }
+    Log("< SFTP RENAME OK");
+    Raise([&](TVorCacheChange& c) { c.ItemRenamed(kServerSftp, Host, newIn, oldIn, Username, Port); });
+    if (!skipLockFile && !EndsWithNoCase(from, ".LCK")) {
+        Log("> SFTP RENAME " + from + ".lck -> " + to + ".lck");
+        if (sftp_rename(session_->sftp, AnsiToUtf8(from + ".lck").c_str(), AnsiToUtf8(to + ".lck").c_str()) == SSH_OK)
+            Log("< SFTP RENAME OK");
+        else
+            Log("< SFTP RENAME ERROR " + SftpError("rename failed"));
+    }
+    Status({});
+    ClearError();
+    return true;
+}
+
+bool TVorClientSftp::ChangeMode(const AnsiString& pathIn, const AnsiString& digits) {
+    const std::string trimmed = Trim(digits);
+    bool valid = !trimmed.empty() && trimmed == digits;
+    unsigned mode = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '7') valid = false;
+        mode = mode * 8 + static_cast<unsigned>(c - '0');
+    }
+    if (!valid) {
+        Log("< SFTP SETSTAT ERROR invalid mode " + digits);
+        SetError("Bledny format praw dostepu", false);
+        return false;
+    }
+    if (!EnsureConnected()) return false;
+    const std::string path = NormalizePath(pathIn);
+    Status(Txt("Zmiana praw dostępu..."));
+    Log("> SFTP SETSTAT " + path + " mode=" + digits);
+    const bool ok = sftp_chmod(session_->sftp, AnsiToUtf8(path).c_str(), mode & 0777) == SSH_OK;
+    Status({});
+    if (!ok) {
+        Fail("< SFTP SETSTAT ERROR ", SftpError("setstat failed"), false);
+        return false;
+    }
+    Log("< SFTP SETSTAT OK");
+    ClearError();
+    Raise([&](TVorCacheChange& c) { c.ModeChanged(kServerSftp, Host, digits, pathIn, Username, Port); });
+    return true;
+}
+
+bool TVorClientSftp::FileExists(const AnsiString& path, bool& exists) {
+    exists = false;
+    if (!EnsureConnected()) return false;
+    int type = 0;
+    bool found = false;
+    if (!StatPath(NormalizePath(path), type, found)) return false;
+    exists = found && type != SSH_FILEXFER_TYPE_DIRECTORY;
+    Log(std::string("< SFTP STAT OK exists=") + (exists ? "1" : "0"));
+    ClearError();
+    return true;
+}
+
+bool TVorClientSftp::FolderExists(const AnsiString& path, bool& exists) {
+    exists = false;
+    if (!EnsureConnected()) return false;
+    int type = 0;
+    bool found = false;
+    if (!StatPath(NormalizePath(path), type, found)) return false;
+    exists = found && type == SSH_FILEXFER_TYPE_DIRECTORY;
+    Log(std::string("< SFTP STAT OK dir_exists=") + (exists ? "1" : "0"));
+    ClearError();
+    return true;
+}
+
+bool TVorClientSftp::ReadLock(const AnsiString& path, std::unique_ptr<TVorLock>& lock) {
+    lock.reset();
+    if (Behaviour.DoNotCheckForLock) return true;
+    Status(Txt("Pobieranie informacji o blokadzie..."));
+    const AnsiString temp = foundation::MakeTempFileName();
+    bool ok = true;
+    if (!DownloadFile(path + ".lck", temp, false)) {
+        ok = IsNotFoundError(LastErrorText());
+    } else if (!foundation::FileExistsSafe(temp)) {
+        SetError(Txt("Pobrany plik niezauważenie zniknął"), false);
+        ok = false;
+    } else {
+        auto l = std::make_unique<TFtpLock>();
+        l->LoadFromFile(temp);
+        lock = std::move(l);
+    }
+    foundation::DeleteFileIfExists(temp);
+    Status({});
+    return ok;
+}
+
+bool TVorClientSftp::Lock(const AnsiString& path, const TVorLock& lock) {
+    const auto* ftpLock = dynamic_cast<const TFtpLock*>(&lock);
+    if (!ftpLock) return false;
+    const AnsiString temp = foundation::MakeTempFileName();
+    ftpLock->SaveToFile(temp);
+    Status(Txt("Blokowanie pliku..."));
+    const bool ok = UploadFile(path + ".lck", temp, {}, false);
+    foundation::DeleteFileIfExists(temp);
+    if (ok) Raise([&](TVorCacheChange& c) { c.ItemLocked(kServerSftp, Host, false, path, Username, Port); });
+    Status({});
+    return ok;
+}
+
+bool TVorClientSftp::Unlock(const AnsiString& path, const AnsiString&) {
+    Status(Txt("Zdejmowanie blokady pliku..."));
+    const bool ok = DeleteFile(path + ".lck", {});
+    if (ok) Raise([&](TVorCacheChange& c) { c.ItemUnlocked(kServerSftp, Host, path, Username, Port); });
+    Status({});
+    return ok;
+}
+
+bool TVorClientSftp::DownloadFile(const AnsiString& remoteIn, const AnsiString& localPath, bool) {
+    if (!EnsureConnected()) return false;
+    const std::string remote = NormalizePath(remoteIn);
+    Status(Txt("Otwieranie pliku..."));
+    Log("> SFTP STAT " + remote);
+    std::int64_t total = -1;
+    if (sftp_attributes a = sftp_stat(session_->sftp, AnsiToUtf8(remote).c_str())) {
+        total = static_cast<std::int64_t>(a->size);
+        sftp_attributes_free(a);
+        Log("< SFTP STAT OK size=" + std::to_string(total));
+    } else {
+        Log("< SFTP STAT ERROR " + SftpError("stat failed"));
+    }
+    progress_.Reset(total, 0);
+    Log("> SFTP GET " + remote);
+    bool ok = false;
+    sftp_file file = sftp_open(session_->sftp, AnsiToUtf8(remote).c_str(), O_RDONLY, 0);
+    if (!file) {
+        Fail("< SFTP GET ERROR ", SftpError("open failed"), true);
+    } else {
+        const int fd = ::open(NativePath(localPath).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            Fail("< SFTP GET ERROR ", Txt("Błąd przy próbie zapisania pliku na dysk"), false);
+            SetError(Txt("Błąd przy próbie zapisania pliku na dysk"), false);
+        } else {
+            std::vector<char> buffer(1 << 16);
+            ssize_t n;
+            bool writeFailed = false;
+            while ((n = sftp_read(file, buffer.data(), buffer.size())) > 0) {
+                if (::write(fd, buffer.data(), static_cast<size_t>(n)) != n) {
+                    writeFailed = true;
+                    break;
+                }
+                progress_.Add(n, OnProgress);
+            }
+            ::close(fd);
+            ok = n == 0 && !writeFailed;
+            if (!ok) Fail("< SFTP GET ERROR ", writeFailed ? Txt("Błąd przy próbie zapisania pliku na dysk")
+                                                            : SftpError("read failed"),
+                          !writeFailed);
+        }
+        sftp_close(file);
+    }
+    if (ok) {
+        Log("< SFTP GET OK");
+        ClearError();
+        Progress({}, 0);
+    }
+    progress_.Reset(-1, 0);
+    Status({});
+    return ok;
+}
+
+bool TVorClientSftp::UploadFile(const AnsiString& remoteIn, const AnsiString& localPath, const AnsiString&, bool) {
+    if (!EnsureConnected()) return false;
+    const std::string remote = NormalizePath(remoteIn);
+    const size_t slash = remote.rfind('/');
+    Status(Txt("Wysyłanie pliku...") + " " + remote.substr(slash + 1));
+    struct stat st {};
+    const std::int64_t size = ::stat(NativePath(localPath).c_str(), &st) == 0 ? st.st_size : -1;
+    progress_.Reset(size, 0);
+    Log("> SFTP PUT " + remote);
+    bool ok = false;
+    const int fd = ::open(NativePath(localPath).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        Fail("< SFTP PUT ERROR ", Txt("Błąd przy próbie otwarcia pliku"), false);
+        SetError(Txt("Błąd przy próbie otwarcia pliku"), false);
+    } else {
+        sftp_file file =
+            sftp_open(session_->sftp, AnsiToUtf8(remote).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (!file) {
+            Fail("< SFTP PUT ERROR ", SftpError("open failed"), false);
+        } else {
+            std::vector<char> buffer(1 << 15);
+            ssize_t n;
+            ok = true;
+            while ((n = ::read(fd, buffer.data(), buffer.size())) > 0) {
+                if (sftp_write(file, buffer.data(), static_cast<size_t>(n)) != n) {
+                    ok = false;
+                    break;
+                }
+                progress_.Add(n, OnProgress);
+            }
+            if (n < 0) ok = false;
+            if (sftp_close(file) != SSH_OK) ok = false;
+            if (!ok) Fail("< SFTP PUT ERROR ", SftpError("write failed"), false);
+        }
+        ::close(fd);
+    }
+    if (ok) {
+        Log("< SFTP PUT OK");
+        ClearError();
+        Raise([&](TVorCacheChange& c) { c.ItemWritten(kServerSftp, Host, true, size, false, remoteIn, Username, Port); });
+        Progress({}, 0);
+    }
+    progress_.Reset(-1, 0);
+    Status({});
+    return ok;
+}
+
+} // namespace remote

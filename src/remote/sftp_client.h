@@ -1,0 +1,72 @@
+// The SFTP client over libssh: password (with a keyboard-interactive retry) or private
+// key with passphrase, and trust on first use of the server's host key, pinned by its
+// SHA-256 fingerprint; a changed key is asked about.
+#pragma once
+
+#include <functional>
+#include <mutex>
+
+#include "remote/ftp_client.h"
+#include "remote/vor_client.h"
+
+namespace remote {
+
+class TVorClientSftp : public TVorClient {
+public:
+    explicit TVorClientSftp(ClientOwner& owner);
+    ~TVorClientSftp() override;
+
+    AnsiString ServerName;
+    int AuthMode = 0;  // 0 password (keyboard-interactive retry), 1 private key
+    AnsiString PrivateKeyPath;
+    AnsiString PrivateKeyPassphrase;
+    AnsiString HostKeyFingerprint;  // trusted fingerprint; empty when none yet
+    FtpBehaviour Behaviour;
+    // The question about an unknown or changed host key, run through the owner on the
+    // main thread; true accepts.
+    std::function<bool(const AnsiString& caption, const AnsiString& text)> OnHostKeyQuestion;
+    // An accepted fingerprint, to be stored in the server definition.
+    std::function<void(const AnsiString& fingerprint)> OnHostKeyAccepted;
+
+    bool Connect();
+    void Disconnect();
+    bool IsConnected() const;
+    bool GetCurrentFolder(AnsiString& folder);
+
+    void Abort() override;
+    std::unique_ptr<TVorListItems> ListFolder(const AnsiString& folder) override;
+    bool SendCommand(const AnsiString& command) override;
+    bool MakeFolder(const AnsiString& path, const AnsiString& lockToken) override;
+    bool DeleteFile(const AnsiString& path, const AnsiString& lockToken) override;
+    bool RemoveFolder(const AnsiString& path, bool emptyOnly, const AnsiString& lockToken) override;
+    bool Rename(const AnsiString& oldPath, const AnsiString& newPath, const AnsiString& lockToken,
+                bool skipLockFile) override;
+    bool ChangeMode(const AnsiString& path, const AnsiString& digits) override;
+    bool FileExists(const AnsiString& path, bool& exists) override;
+    bool FolderExists(const AnsiString& path, bool& exists) override;
+    bool ReadLock(const AnsiString& path, std::unique_ptr<TVorLock>& lock) override;
+    bool Lock(const AnsiString& path, const TVorLock& lock) override;
+    bool Unlock(const AnsiString& path, const AnsiString& lockToken) override;
+    bool DownloadFile(const AnsiString& remotePath, const AnsiString& localPath, bool resume) override;
+    bool UploadFile(const AnsiString& remotePath, const AnsiString& localPath, const AnsiString& lockToken,
+                    bool resume) override;
+
+    static bool IsNotFoundError(const AnsiString& text);
+
+private:
+    struct Session;
+    enum class Attempt { Ok, NeedsTrust, Failed };
+    Attempt TryConnect(AnsiString& offered, bool& mismatch);
+    bool EnsureConnected();
+    void Free();
+    AnsiString SftpError(const char* fallback) const;
+    void Fail(const AnsiString& logPrefix, const AnsiString& message, bool notFoundAware);
+    bool StatPath(const AnsiString& path, int& type, bool& found);
+    bool RemoveTree(const AnsiString& path);
+
+    std::unique_ptr<Session> session_;
+    mutable std::mutex sessionMutex_;
+    TransferProgress progress_;
+};
+
+} // namespace remote

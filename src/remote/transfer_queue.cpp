@@ -1,0 +1,428 @@
+// The transfer queue: its file, editing, and the supplier side of a run.
+#include "remote/transfer_queue.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+#include "foundation/file_io.h"
+#include "foundation/files.h"
+#include "foundation/scramble.h"
+#include "foundation/settings_store.h"
+#include "foundation/user_data_folder.h"
+#include "platform/ansi_text.h"
+#include "remote/remote_text.h"
+
+namespace remote {
+
+namespace {
+
+constexpr int kTaskTypeOfKind[] = {2, 1, 3, 4, 5, 6};
+
+AnsiString StoreSecret(const AnsiString& plain) {
+    AnsiString s = plain;
+    foundation::ScrambleStoredText(s);
+    size_t at;
+    while ((at = s.find(' ')) != AnsiString::npos) s.replace(at, 1, "%20%");
+    return s;
+}
+
+AnsiString ReadSecret(AnsiString stored) {
+    size_t at;
+    while ((at = stored.find("%20%")) != AnsiString::npos) stored.replace(at, 4, " ");
+    foundation::UnscrambleStoredText(stored);
+    return stored;
+}
+
+// "[section]" and "key=value" lines; names compared without letter case.
+std::map<std::string, std::map<std::string, AnsiString>> ParseIni(const std::string& text) {
+    std::map<std::string, std::map<std::string, AnsiString>> out;
+    std::string section;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::string trimmed = Trim(line);
+        if (trimmed.size() >= 2 && trimmed.front() == '[' && trimmed.back() == ']') {
+            section = LowerAscii(trimmed.substr(1, trimmed.size() - 2));
+            continue;
+        }
+        const size_t eq = line.find('=');
+        if (eq != std::string::npos && !section.empty()) out[section][LowerAscii(Trim(line.substr(0, eq)))] = line.substr(eq + 1);
+    }
+    return out;
+}
+
+} // namespace
+
+TFtpQueue::TFtpQueue() = default;
+
+TFtpQueue::~TFtpQueue() {
+    runner_.reset();
+    finishedRunner_.reset();
+}
+
+void TFtpQueue::LoadQueueFromFile(const AnsiString& fileName) {
+    items_.clear();
+    std::string text;
+    try {
+        text = foundation::ReadWholeFile(fileName);
+    } catch (const foundation::Error&) {
+        return;  // a missing or unreadable file gives an empty queue
+    }
+    const auto ini = ParseIni(text);
+    for (int n = 1;; ++n) {
+        const auto section = ini.find("item" + std::to_string(n));
+        if (section == ini.end()) break;
+        const auto& v = section->second;
+        auto get = [&](const char* key) {
+            const auto it = v.find(LowerAscii(key));
+            return it == v.end() ? AnsiString() : it->second;
+        };
+        auto number = [&](const char* key, long long def) {
+            const AnsiString t = Trim(get(key));
+            char* end = nullptr;
+            const long long value = std::strtoll(t.c_str(), &end, 10);
+            return (!t.empty() && end && *end == '\0') ? value : def;
+        };
+        const long long type = number("TaskType", 0);
+        if (type < 1 || type > 6) continue;
+        auto item = std::make_unique<TFtpQueueItem>();
+        item->IsDav = get("ServerDav") == "1";
+        item->IsSftp = get("ServerSftp") == "1";
+        item->ServerFriendlyName = get("ServerFriendlyName");
+        item->ServerName = get("ServerName");
+        item->ServerPort = static_cast<int>(number("ServerPort", 21));
+        item->ServerUsername = get("ServerUsername");
+        item->ServerPassword = ReadSecret(get("ServerPassword"));
+        item->ServerSecurityMode = static_cast<int>(number("ServerSecurityMode", 0));
+        item->ServerSftpAuthMode = static_cast<int>(number("ServerSftpAuthMode", 0));
+        item->ServerSftpPrivateKeyPath = get("ServerSftpPrivateKeyPath");
+        item->ServerSftpPrivateKeyPassphrase = ReadSecret(get("ServerSftpPrivateKeyPassphrase"));
+        item->ServerSftpHostKeyFingerprint = get("ServerSftpHostKeyFingerprint");
+        item->RemotePath = get("RemotePath");
+        item->LocalPath = get("LocalPath");
+        for (int k = 0; k < 6; ++k)
+            if (kTaskTypeOfKind[k] == type) item->TaskKind = k;
+        item->IsDirectory = get("IsDirectory") == "1";
+        item->FileSize = number("FileSize", 0);
+        item->Id = nextId_++;
+        items_.push_back(std::move(item));
+    }
+}
+
+bool TFtpQueue::SaveQueueToFile(const AnsiString& fileName) {
+    const std::filesystem::path native(NativePath(fileName));
+    std::error_code ec;
+    std::filesystem::create_directories(native.parent_path(), ec);
+    const AnsiString folder = platform::NativeToAnsiPath(native.parent_path().string());
+    const AnsiString failure =
+        FormatOne(Txt("Błąd przy próbie zapisania pliku kolejki! Prawdopodobnie użytkownik nie posiada praw do zapisu "
+                      "w katalogu \"%s\""),
+                  folder);
+    if (!std::filesystem::is_directory(native.parent_path())) {
+        if (Ui.Error) Ui.Error(Txt("Błąd!"), failure);
+        return false;
+    }
+    std::string text;
+    int n = 0;
+    for (const auto& item : items_) {
+        auto line = [&](const char* key, const AnsiString& value) { text += std::string(key) + "=" + value + "\r\n"; };
+        text += "[item" + std::to_string(++n) + "]\r\n";
+        line("ServerDav", item->IsDav ? "1" : "0");
+        line("ServerSftp", item->IsSftp ? "1" : "0");
+        line("ServerFriendlyName", item->ServerFriendlyName);
+        line("ServerName", item->ServerName);
+        line("ServerPort", std::to_string(item->ServerPort));
+        line("ServerUsername", item->ServerUsername);
+        line("ServerPassword", StoreSecret(item->ServerPassword));
+        line("ServerSecurityMode", std::to_string(item->ServerSecurityMode));
+        line("ServerSftpAuthMode", std::to_string(item->ServerSftpAuthMode));
+        line("ServerSftpPrivateKeyPath", item->ServerSftpPrivateKeyPath);
+        line("ServerSftpPrivateKeyPassphrase", StoreSecret(item->ServerSftpPrivateKeyPassphrase));
+        line("ServerSftpHostKeyFingerprint", item->ServerSftpHostKeyFingerprint);
+        line("RemotePath", item->RemotePath);
+        line("LocalPath", item->LocalPath);
+        line("TaskType", std::to_string(kTaskTypeOfKind[std::clamp(item->TaskKind, 0, 5)]));
+        line("IsDirectory", item->IsDirectory ? "1" : "0");
+        line("FileSize", std::to_string(item->FileSize));
+    }
+    try {
+        foundation::ClearReadOnlyAttr(fileName);
+        foundation::WriteWholeFile(text, fileName);
+    } catch (const foundation::Error&) {
+        if (Ui.Error) Ui.Error(Txt("Błąd!"), failure);
+        return false;
+    }
+    return true;
+}
+
+AnsiString TFtpQueue::QueueFileName() const {
+    AnsiString folder = foundation::UserDataFolder.empty() ? foundation::DefaultUserDataFolderPath()
+                                                           : foundation::UserDataFolder;
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    const AnsiString settings = folder + "Settings/";
+    const AnsiString project = ActiveProjectName ? ActiveProjectName() : AnsiString();
+    if (foundation::ReadSettingBool("Main", "QueueForProjects", false) && !project.empty())
+        return settings + "PublishingQueue/" + foundation::MakeSafeFileName(project) + "_pubqueue.dat";
+    return settings + "ftpqueue.dat";
+}
+
+void TFtpQueue::LoadQueue() {
+    LoadQueueFromFile(QueueFileName());
+    if (OnChange) OnChange();
+}
+
+bool TFtpQueue::SaveQueue() { return SaveQueueToFile(QueueFileName()); }
+
+bool TFtpQueue::FindDuplicate(const TFtpQueueItem& item) const {
+    for (const auto& q : items_) {
+        const bool sameServer =
+            (!q->ServerFriendlyName.empty() && !item.ServerFriendlyName.empty())
+                ? EqualsNoCase(q->ServerFriendlyName, item.ServerFriendlyName)
+                : q->IsDav == item.IsDav && q->IsSftp == item.IsSftp && EqualsNoCase(q->ServerName, item.ServerName) &&
+                      q->ServerPort == item.ServerPort && q->ServerUsername == item.ServerUsername;
+        if (!sameServer || q->ServerPassword != item.ServerPassword || q->RemotePath != item.RemotePath ||
+            q->TaskKind != item.TaskKind || q->IsDirectory != item.IsDirectory)
+            continue;
+        if ((item.TaskKind == 0 || item.TaskKind == 1) && !EqualsNoCase(q->LocalPath, item.LocalPath)) continue;
+        return true;
+    }
+    return false;
+}
+
+void TFtpQueue::AddItem(TFtpQueueItem item) {
+    item.Id = nextId_++;
+    items_.push_back(std::make_unique<TFtpQueueItem>(std::move(item)));
+}
+
+TFtpQueueItem* TFtpQueue::GetItem(int index) const {
+    return index >= 0 && index < GetCount() ? items_[static_cast<size_t>(index)].get() : nullptr;
+}
+
+int TFtpQueue::IndexOfId(int id) const {
+    for (int i = 0; i < GetCount(); ++i)
+        if (items_[static_cast<size_t>(i)]->Id == id) return i;
+    return -1;
+}
+
+void TFtpQueue::RemoveItem(int id, bool doNotSave) {
+    const int index = IndexOfId(id);
+    if (index < 0) return;
+    if (running_ && index == 0) {
+        if (Ui.Warning) Ui.Warning(Txt("Uwaga!"), Txt("Nie możesz usunąć aktualnie wykonywanego zadania!"));
+        return;
+    }
+    items_.erase(items_.begin() + index);
+    if (!doNotSave) SaveQueue();
+}
+
+void TFtpQueue::ClearQueue() {
+    if (items_.empty()) return;
+    items_.erase(items_.begin() + (running_ ? 1 : 0), items_.end());
+    if (running_) {
+        if (Ui.Warning) Ui.Warning(Txt("Uwaga!"), Txt("Usunięcie aktualnie wykonywanego zadania nie było możliwe!"));
+        return;
+    }
+    SaveQueue();
+}
+
+void TFtpQueue::MoveItemUp(int id) {
+    const int index = IndexOfId(id);
+    if (index <= 0 || (running_ && index == 1)) return;
+    std::swap(items_[static_cast<size_t>(index)], items_[static_cast<size_t>(index - 1)]);
+    SaveQueue();
+}
+
+void TFtpQueue::MoveItemDown(int id) {
+    const int index = IndexOfId(id);
+    if (index < 0 || index == GetCount() - 1 || (running_ && index == 0)) return;
+    std::swap(items_[static_cast<size_t>(index)], items_[static_cast<size_t>(index + 1)]);
+    SaveQueue();
+}
+
+bool TFtpQueue::HasQueuedDownload(const AnsiString& host, int port, const AnsiString& user,
+                                  const AnsiString& remotePath) const {
+    for (const auto& q : items_)
+        if (q->TaskKind == 1 && q->RemotePath == remotePath && EqualsNoCase(q->ServerName, host) &&
+            EqualsNoCase(q->ServerUsername, user) && q->ServerPort == port)
+            return true;
+    return false;
+}
+
+void TFtpQueue::UpdateQueuedPassword(bool isDav, bool isSftp, const AnsiString& host, int port, const AnsiString& user,
+                                     const AnsiString& newPassword) {
+    for (const auto& q : items_)
+        if (q->IsDav == isDav && q->IsSftp == isSftp && q->ServerPort == port && EqualsNoCase(q->ServerName, host) &&
+            EqualsNoCase(q->ServerUsername, user))
+            q->ServerPassword = newPassword;
+}
+
+TFtpRunningItem TFtpQueue::ToJob(const TFtpQueueItem& q) {
+    TFtpRunningItem j;
+    j.IsDav = q.IsDav;
+    j.IsSftp = q.IsSftp;
+    j.ServerName = q.ServerFriendlyName;
+    j.Host = q.ServerName;
+    j.Port = q.ServerPort;
+    j.User = q.ServerUsername;
+    j.Password = q.ServerPassword;
+    j.SecurityMode = q.ServerSecurityMode;
+    j.SftpAuthMode = q.ServerSftpAuthMode;
+    j.SftpPrivateKeyPath = q.ServerSftpPrivateKeyPath;
+    j.SftpPrivateKeyPassphrase = q.ServerSftpPrivateKeyPassphrase;
+    j.SftpHostKeyFingerprint = q.ServerSftpHostKeyFingerprint;
+    j.RemotePath = q.RemotePath;
+    j.LocalPath = q.LocalPath;
+    j.Kind = static_cast<TransferJobKind>(q.TaskKind);
+    j.IsFolder = q.IsDirectory;
+    j.Size = q.FileSize;
+    return j;
+}
+
+TFtpQueueItem TFtpQueue::FromJob(const TFtpRunningItem& j) {
+    TFtpQueueItem q;
+    q.IsDav = j.IsDav;
+    q.IsSftp = j.IsSftp;
+    q.ServerFriendlyName = j.ServerName;
+    q.ServerName = j.Host;
+    q.ServerPort = j.Port;
+    q.ServerUsername = j.User;
+    q.ServerPassword = j.Password;
+    q.ServerSecurityMode = j.SecurityMode;
+    q.ServerSftpAuthMode = j.SftpAuthMode;
+    q.ServerSftpPrivateKeyPath = j.SftpPrivateKeyPath;
+    q.ServerSftpPrivateKeyPassphrase = j.SftpPrivateKeyPassphrase;
+    q.ServerSftpHostKeyFingerprint = j.SftpHostKeyFingerprint;
+    q.RemotePath = j.RemotePath;
+    q.LocalPath = j.LocalPath;
+    q.TaskKind = static_cast<int>(j.Kind);
+    q.IsDirectory = j.IsFolder;
+    q.FileSize = j.Size;
+    return q;
+}
+
+void TFtpQueue::StartQueue() {
+    finishedRunner_.reset();
+    if (running_ || items_.empty()) return;
+    running_ = true;
+    progressText_.clear();
+    progressValue_ = 0;
+    if (OnRunStateChange) OnRunStateChange();
+    nextItemId_ = items_.front()->Id;
+    errorCount_ = 0;
+    stoppedByUser_ = false;
+    runner_ = std::make_unique<TFtpRunning>(*this, Txt("Kolejka plików"), Txt("(kolejka)"));
+    runner_->Questions = Questions;
+    runner_->OnTerminate = [this](TFtpRunning& r) { RunFinished(r); };
+    runner_->Start();
+}
+
+void TFtpQueue::StopQueue() {
+    if (!running_) return;
+    stoppedByUser_ = true;
+    if (runner_) runner_->Stop();
+}
+
+void TFtpQueue::RunFinished(TFtpRunning& runner) {
+    if (runner_.get() == &runner) finishedRunner_ = std::move(runner_);
+    running_ = false;
+    progressText_.clear();
+    progressValue_ = 0;
+    if (OnRunStateChange) OnRunStateChange();
+    if (!stoppedByUser_) {
+        if (Ui.PlaySound) Ui.PlaySound(1);  // the queue finished
+        if (errorCount_ > 0 && Ui.Warning)
+            Ui.Warning(Txt("Kolejka plików"),
+                       errorCount_ == 1
+                           ? Txt("W kolejce plików pozostała pozycja, której próba wykonania zakończyła się błędem!")
+                           : FormatOne(Txt("W kolejce plików pozostały pozycje, których próba wykonania zakończyła się "
+                                           "błędem!\r\n\r\nLiczba błędów: %d."),
+                                       std::to_string(errorCount_)));
+    }
+    SaveQueue();
+}
+
+int TFtpQueue::NextIdAfter(int id) const {
+    const int index = IndexOfId(id);
+    return index >= 0 && index + 1 < GetCount() ? items_[static_cast<size_t>(index + 1)]->Id : -1;
+}
+
+bool TFtpQueue::GetNextItem(std::unique_ptr<TFtpRunningItem>& job, int& id) {
+    if (items_.empty() || nextItemId_ == -1) return false;
+    const int index = IndexOfId(nextItemId_);
+    nextItemId_ = -1;
+    if (index < 0) return false;
+    TFtpQueueItem& item = *items_[static_cast<size_t>(index)];
+    job = std::make_unique<TFtpRunningItem>(ToJob(item));
+    id = currentId_ = item.Id;
+    item.Status = Txt("Wykonywanie...");
+    if (OnItemStatus) OnItemStatus(id, item.Status);
+    return true;
+}
+
+void TFtpQueue::ItemDone(int id) {
+    nextItemId_ = NextIdAfter(id);
+    const int index = IndexOfId(id);
+    if (index >= 0) items_.erase(items_.begin() + index);
+    if (OnItemRemoved) OnItemRemoved(id);
+}
+
+void TFtpQueue::ItemFailed(int id, const AnsiString& message, const AnsiString& description) {
+    nextItemId_ = NextIdAfter(id);
+    const int index = IndexOfId(id);
+    const size_t cr = message.find('\r');
+    const AnsiString status =
+        Txt("BŁĄD:") + " " + (message.empty() ? Txt("(nieznany błąd)") : message.substr(0, cr));
+    if (index >= 0) items_[static_cast<size_t>(index)]->Status = status;
+    if (OnItemStatus) OnItemStatus(id, status);
+    if (foundation::ReadSettingBool("Main", "FTP_AutoMoveToQueueEndOnError", false)) {
+        ++errorCount_;
+        return;
+    }
+    const AnsiString question =
+        message.empty() ? description + "\r\n\r\n" + Txt("Czy chcesz usunąć to zadanie z kolejki?")
+                        : description + " " +
+                              Txt("Czy chcesz usunąć to zadanie z kolejki (TAK), zostawić i wykonać kolejne (NIE), czy "
+                                  "przerwać wykonywanie kolejki (ANULUJ)?") +
+                              "\r\n\r\n" + message;
+    const int answer = Ui.Ask ? Ui.Ask(Txt("Kolejka plików"), question, 3) : 0;
+    if (answer < 0) {
+        nextItemId_ = -1;
+    } else if (answer == 1 && index >= 0) {
+        items_.erase(items_.begin() + index);
+        SaveQueue();
+        if (OnItemRemoved) OnItemRemoved(id);
+    }
+}
+
+void TFtpQueue::ItemSkipped(int id) {
+    nextItemId_ = NextIdAfter(id);
+    const int index = IndexOfId(id);
+    if (index >= 0) items_[static_cast<size_t>(index)]->Status.clear();
+    if (OnItemStatus) OnItemStatus(id, {});
+}
+
+void TFtpQueue::InsertSubItems(int, const std::vector<TFtpRunningItem>& jobs) {
+    // The folder task being run is the current one.
+    int index = IndexOfId(currentId_);
+    if (index < 0) return;
+    for (const TFtpRunningItem& job : jobs) {
+        if (job.Kind != TransferJobKind::Upload && job.Kind != TransferJobKind::Download) continue;
+        TFtpQueueItem item = FromJob(job);
+        item.Id = nextId_++;
+        items_.insert(items_.begin() + ++index, std::make_unique<TFtpQueueItem>(std::move(item)));
+    }
+    if (OnChange) OnChange();
+}
+
+void TFtpQueue::SetProgress(const AnsiString& text, int value) {
+    progressText_ = text;
+    progressValue_ = value;
+    if (OnRunStateChange) OnRunStateChange();
+}
+
+} // namespace remote

@@ -1,0 +1,430 @@
+// The FTP client against real vsftpd servers on 127.0.0.1: explicit TLS with the data
+// connections resuming the control session, certificate pinning, a refused AUTH TLS, the
+// resume probe, cut and resumed uploads, companion files and locks.
+#include <atomic>
+#include <filesystem>
+#include <thread>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "remote/ftp_client.h"
+#include "remote/remote_text.h"
+#include "test_servers.h"
+
+using namespace remote;
+using namespace remote_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Vsftpd {
+    fs::path folder;
+    fs::path pub;  // the writable folder seen as /pub
+    TestCertificates certs;
+    int port = 0;
+    ServerProcess process;
+
+    void Start(bool tls, bool implicitTls = false) {
+        const std::string binary = RequireProgram("/usr/sbin/vsftpd");
+        folder = MakeServerFolder(implicitTls ? "vsftpd-implicit" : tls ? "vsftpd-tls" : "vsftpd-plain");
+        const fs::path root = folder / "root", empty = folder / "empty";
+        pub = root / "pub";
+        fs::create_directories(pub);
+        fs::create_directories(empty);
+        // Anonymous users may not own the root they are shut into; they write below it.
+        fs::permissions(folder, fs::perms(0755));
+        fs::permissions(root, fs::perms(0755));
+        fs::permissions(empty, fs::perms(0755));
+        ASSERT_EQ(::chmod(pub.c_str(), 0777), 0);  // the anonymous user ("ftp") writes here
+        port = FreePort();
+        std::string conf = "listen=YES\nlisten_ipv6=NO\nbackground=NO\nlisten_address=127.0.0.1\nlisten_port=" +
+                           std::to_string(port) +
+                           "\npasv_enable=YES\npasv_address=127.0.0.1\nport_enable=YES\nseccomp_sandbox=NO\n"
+                           "anonymous_enable=YES\nno_anon_password=YES\nanon_root=" +
+                           root.string() + "\nsecure_chroot_dir=" + empty.string() +
+                           "\nlocal_enable=NO\nwrite_enable=YES\nanon_upload_enable=YES\nanon_mkdir_write_enable=YES\n"
+                           "anon_other_write_enable=YES\nanon_umask=022\nftp_username=ftp\n"
+                           "xferlog_enable=NO\nuse_localtime=NO\nhide_ids=YES\n";
+        if (tls) {
+            certs = MakeTestCertificates(folder);
+            conf += std::string("ssl_enable=YES\nallow_anon_ssl=YES\nforce_anon_logins_ssl=NO\nforce_anon_data_ssl=NO\n"
+                                "require_ssl_reuse=YES\nssl_ciphers=HIGH\nimplicit_ssl=") +
+                    (implicitTls ? "YES" : "NO") + "\nrsa_cert_file=" +
+                    certs.certFile.string() + "\nrsa_private_key_file=" + certs.keyFile.string() + "\n";
+        } else {
+            conf += "ssl_enable=NO\n";
+        }
+        WriteText(folder / "vsftpd.conf", conf);
+        ASSERT_TRUE(process.Start({binary, (folder / "vsftpd.conf").string()}, port, folder / "server.log"))
+            << ReadText(folder / "server.log");
+    }
+    void Stop() {
+        process.Stop();
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+};
+
+Vsftpd* gTls = nullptr;
+Vsftpd* gPlain = nullptr;
+Vsftpd* gImplicit = nullptr;
+
+class FtpClient : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        gTls = new Vsftpd;
+        gTls->Start(true);
+        gPlain = new Vsftpd;
+        gPlain->Start(false);
+        gImplicit = new Vsftpd;
+        gImplicit->Start(true, true);
+    }
+    static void TearDownTestSuite() {
+        for (Vsftpd* server : {gTls, gPlain, gImplicit}) {
+            server->Stop();
+            delete server;
+        }
+    }
+
+    struct Recorder : TVorCacheChange {
+        std::vector<std::string> events;
+        void ItemDeleted(int, const AnsiString&, bool, const AnsiString& path, const AnsiString&, int) override {
+            events.push_back("deleted " + path);
+        }
+        void ItemWritten(int, const AnsiString&, bool complete, std::int64_t size, bool folder,
+                         const AnsiString& path, const AnsiString&, int) override {
+            events.push_back(std::string(complete ? "written " : "partial ") + path + (folder ? " folder" : "") +
+                             (complete ? "" : " " + std::to_string(size)));
+        }
+        void ItemRenamed(int, const AnsiString&, const AnsiString& n, const AnsiString& o, const AnsiString&,
+                         int) override {
+            events.push_back("renamed " + o + " " + n);
+        }
+    };
+
+    std::unique_ptr<TVorClientFtp> MakeClient(Vsftpd& server, int security) {
+        auto c = std::make_unique<TVorClientFtp>(owner);
+        c->Host = "127.0.0.1";
+        c->Port = server.port;
+        c->Username = "anonymous";
+        c->SecurityMode = security;
+        c->ExtraCaFile = server.certs.caFile.string();
+        c->OnLog = [this](const AnsiString& line) {
+            std::lock_guard<std::mutex> lock(logMutex);
+            log += line + "\n";
+        };
+        owner.observers = {&recorder};
+        return c;
+    }
+
+    std::string Log() {
+        std::lock_guard<std::mutex> lock(logMutex);
+        return log;
+    }
+
+    fs::path Local(const std::string& name) { return fs::temp_directory_path() / name; }
+
+    DirectOwner owner;
+    Recorder recorder;
+    std::mutex logMutex;
+    std::string log;
+};
+
+} // namespace
+
+TEST_F(FtpClient, ExplicitTlsSessionShowsTheWireSequenceAndLocksInListings) {
+    auto c = MakeClient(*gTls, kFtpExplicitTls | kFtpProtectData);
+    c->Options.CanResumeTransfers = false;  // unknown yet: the probe runs
+    bool probed = false;
+    c->OnOptionsChanged = [&](const FtpServerOptions& o) { probed = o.CanResumeTransfers; };
+    ASSERT_TRUE(c->Connect()) << c->LastErrorText() << Log();
+    EXPECT_TRUE(probed);
+    for (const char* line : {"> AUTH TLS", "> PBSZ 0", "> PROT P", "> REST 0", "> REST 1"})
+        EXPECT_NE(Log().find(line), std::string::npos) << line;
+
+    WriteText(Local("index.html"), "<p>hello</p>");
+    ASSERT_TRUE(c->UploadFile("/pub/index.html", Local("index.html").string(), {}, false)) << c->LastErrorText();
+    TFtpLock lock;
+    lock.Author = "Jan";
+    lock.Comment = "one\r\ntwo";
+    ASSERT_TRUE(c->Lock("/pub/index.html", lock)) << c->LastErrorText();
+    EXPECT_TRUE(fs::exists(gTls->pub / "index.html.lck"));
+
+    auto list = c->ListFolder("/pub");
+    ASSERT_TRUE(list) << c->LastErrorText();
+    ASSERT_EQ(list->Count(), 1);
+    EXPECT_EQ(list->GetItem(0)->Name, "index.html");
+    EXPECT_TRUE(list->GetItem(0)->Locked);
+    EXPECT_EQ(list->GetItem(0)->Size, 12);
+
+    c->Behaviour.DoNotCheckForLock = false;
+    std::unique_ptr<TVorLock> read;
+    ASSERT_TRUE(c->ReadLock("/pub/index.html", read)) << c->LastErrorText();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->Author, "Jan");
+    EXPECT_EQ(dynamic_cast<TFtpLock&>(*read).Comment, "one\r\ntwo");
+    ASSERT_TRUE(c->Unlock("/pub/index.html", {}));
+    EXPECT_FALSE(fs::exists(gTls->pub / "index.html.lck"));
+
+    // Deleting a document takes its ".add" companion along, and says so.
+    WriteText(gTls->pub / "index.html.add", "state");
+    recorder.events.clear();
+    ASSERT_TRUE(c->DeleteFile("/pub/index.html", {}));
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"deleted /pub/index.html", "deleted /pub/index.html.add"}));
+    EXPECT_FALSE(fs::exists(gTls->pub / "index.html.add"));
+}
+
+TEST_F(FtpClient, FoldersRenamesAndSafeUploadsOverTls) {
+    auto c = MakeClient(*gTls, kFtpExplicitTls | kFtpProtectData);
+    ASSERT_TRUE(c->Connect()) << c->LastErrorText();
+    ASSERT_TRUE(c->MakeFolder("/pub/site", {})) << c->LastErrorText();
+    bool exists = false;
+    ASSERT_TRUE(c->FolderExists("/pub/site", exists));
+    EXPECT_TRUE(exists);
+    WriteText(Local("a.html"), "first");
+    ASSERT_TRUE(c->UploadFile("/pub/site/a.html", Local("a.html").string(), {}, false));
+    WriteText(Local("a.html"), "second version");
+    ASSERT_TRUE(c->UploadFileSafe("/pub/site/a.html", Local("a.html").string(), {})) << c->LastErrorText();
+    EXPECT_EQ(ReadText(gTls->pub / "site/a.html"), "second version");
+    ASSERT_TRUE(c->Rename("/pub/site/a.html", "/pub/site/b.html", {}, false)) << c->LastErrorText();
+    ASSERT_TRUE(c->FileExists("/pub/site/b.html", exists));
+    EXPECT_TRUE(exists);
+    ASSERT_TRUE(c->FileExists("/pub/site/a.html", exists));
+    EXPECT_FALSE(exists);
+    ASSERT_TRUE(c->DownloadFileSafe("/pub/site/b.html", Local("b.html").string()));
+    EXPECT_EQ(ReadText(Local("b.html")), "second version");
+    // A missing file is a server answer: not retryable, the session stays.
+    EXPECT_FALSE(c->DownloadFile("/pub/site/none.html", Local("none.html").string(), false));
+    EXPECT_FALSE(c->IsRetryableError());
+    EXPECT_EQ(c->LastErrorText().rfind("550", 0), 0u) << c->LastErrorText();
+    EXPECT_TRUE(c->IsConnected());
+    ASSERT_TRUE(c->RemoveFolder("/pub/site", false, {})) << c->LastErrorText();
+    EXPECT_FALSE(fs::exists(gTls->pub / "site"));
+}
+
+TEST_F(FtpClient, CutUploadResumesFromTheServersSizeAndBytesArriveIntact) {
+    constexpr size_t kSize = 6 << 20;
+    WriteRandomFile(Local("big.bin"), kSize, 7);
+    auto c = MakeClient(*gTls, kFtpExplicitTls | kFtpProtectData);
+    ASSERT_TRUE(c->Connect()) << c->LastErrorText();
+    // Abort from another thread once part of the file went out.
+    std::atomic<bool> started{false};
+    c->OnProgress = [&](const AnsiString& text, int) {
+        if (!text.empty()) started = true;
+    };
+    std::thread aborter([&] {
+        while (!started) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        c->Abort();
+    });
+    recorder.events.clear();
+    EXPECT_FALSE(c->UploadFile("/pub/big.bin", Local("big.bin").string(), {}, false));
+    aborter.join();
+    EXPECT_TRUE(c->IsRetryableError());
+    EXPECT_FALSE(c->IsConnected());
+    EXPECT_LT(fs::file_size(gTls->pub / "big.bin"), kSize);
+    ASSERT_FALSE(recorder.events.empty());
+    EXPECT_EQ(recorder.events.back().rfind("partial /pub/big.bin", 0), 0u);
+
+    c->OnProgress = nullptr;
+    log.clear();
+    ASSERT_TRUE(c->UploadFile("/pub/big.bin", Local("big.bin").string(), {}, true)) << c->LastErrorText();
+    // The upload went on from the size the server reported, not from the start.
+    const size_t sizeReply = Log().find("< 213 ");
+    ASSERT_NE(sizeReply, std::string::npos) << Log();
+    const std::string serverSize = Log().substr(sizeReply + 6, Log().find('\n', sizeReply) - sizeReply - 6);
+    EXPECT_GT(std::stoll(serverSize), 0);
+    EXPECT_NE(Log().find("> REST " + serverSize + "\n"), std::string::npos) << Log();
+    EXPECT_EQ(FileSha256((gTls->pub / "big.bin").string()), FileSha256(Local("big.bin").string()));
+
+    // A download resumed from a local part gives the same bytes.
+    fs::copy_file(Local("big.bin"), Local("part.bin"), fs::copy_options::overwrite_existing);
+    fs::resize_file(Local("part.bin"), kSize / 3);
+    ASSERT_TRUE(c->DownloadFile("/pub/big.bin", Local("part.bin").string(), true)) << c->LastErrorText();
+    EXPECT_EQ(FileSha256(Local("part.bin").string()), FileSha256(Local("big.bin").string()));
+}
+
+TEST_F(FtpClient, UnknownCertificateIsRefusedUntilPinned) {
+    auto c = MakeClient(*gTls, kFtpExplicitTls | kFtpProtectData);
+    c->ExtraCaFile.clear();  // the test CA is unknown now
+    std::vector<std::string> asked;
+    c->OnCertificateQuestion = [&](const CertificateQuestion& q) {
+        asked.push_back(q.Fingerprint);
+        return false;
+    };
+    EXPECT_FALSE(c->Connect());
+    EXPECT_EQ(c->LastErrorText().rfind("SSL: ", 0), 0u) << c->LastErrorText();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].size(), 95u);  // 32 hex pairs
+    EXPECT_EQ(Log().find("> USER"), std::string::npos);
+
+    AnsiString pinned;
+    c->OnCertificateQuestion = [](const CertificateQuestion&) { return true; };
+    c->OnCertificatePinned = [&](const AnsiString& fp) { pinned = fp; };
+    ASSERT_TRUE(c->Connect()) << c->LastErrorText();
+    EXPECT_EQ(pinned, asked[0]);
+
+    // A pinned fingerprint is enough on its own; another one is not.
+    for (const auto& [pin, ok] : {std::pair<std::string, bool>{pinned, true}, {std::string(95, 'a'), false}}) {
+        auto d = MakeClient(*gTls, kFtpExplicitTls);
+        d->ExtraCaFile.clear();
+        d->PinnedCertificate = pin;
+        EXPECT_EQ(d->Connect(), ok) << d->LastErrorText();
+    }
+}
+
+TEST_F(FtpClient, ImplicitTlsSpeaksTlsFromTheFirstByte) {
+    auto c = MakeClient(*gImplicit, kFtpImplicitTls | kFtpProtectData);
+    ASSERT_TRUE(c->Connect()) << c->LastErrorText() << Log();
+    EXPECT_EQ(Log().find("> AUTH TLS"), std::string::npos);
+    EXPECT_NE(Log().find("> PROT P"), std::string::npos);
+    WriteText(Local("implicit.html"), "over implicit TLS");
+    ASSERT_TRUE(c->UploadFile("/pub/implicit.html", Local("implicit.html").string(), {}, false)) << c->LastErrorText();
+    EXPECT_EQ(ReadText(gImplicit->pub / "implicit.html"), "over implicit TLS");
+}
+
+TEST_F(FtpClient, RefusedAuthTlsFailsBeforeTheAccountIsSent) {
+    auto c = MakeClient(*gPlain, kFtpExplicitTls | kFtpProtectData);
+    c->Username = "jan";
+    c->Password = "tajne haslo";
+    EXPECT_FALSE(c->Connect());
+    EXPECT_TRUE(c->IsRetryableError());
+    EXPECT_NE(Log().find("> AUTH TLS"), std::string::npos);
+    EXPECT_EQ(Log().find("> USER"), std::string::npos) << Log();
+    EXPECT_EQ(Log().find("> PASS"), std::string::npos);
+    EXPECT_EQ(Log().find("tajne"), std::string::npos);
+    // Without encryption asked the same server is fine, in active mode too.
+    auto plain = MakeClient(*gPlain, kFtpProtectData);  // data protection alone asks for nothing
+    plain->Options.PassiveMode = false;
+    ASSERT_TRUE(plain->Connect()) << plain->LastErrorText();
+    EXPECT_TRUE(plain->ListFolder("/pub"));
+    EXPECT_TRUE(plain->SendKeepAlive(2));  // an error reply still shows the link is alive
+}
+
+// The connection thread over the same servers: commands on a worker while the main
+// thread's event loop runs, abort, and change notices delivered on the main thread.
+#include <QCoreApplication>
+#include <QThread>
+#include <QTimer>
+
+#include "remote/connection_thread.h"
+
+namespace {
+
+struct MainThreadRecorder : TVorCacheChange {
+    std::vector<std::string> events;
+    bool allOnMainThread = true;
+    void Check() { allOnMainThread = allOnMainThread && QThread::currentThread() == qApp->thread(); }
+    void ListingReceived(int kind, const AnsiString&, const TVorListItems& items, const AnsiString& folder,
+                         const AnsiString&, int) override {
+        Check();
+        events.push_back("listed " + std::to_string(kind) + " " + folder + " " + std::to_string(items.Count()));
+    }
+    void ItemWritten(int, const AnsiString&, bool complete, std::int64_t, bool, const AnsiString& path,
+                     const AnsiString&, int) override {
+        Check();
+        events.push_back(std::string(complete ? "written " : "partial ") + path);
+    }
+};
+
+} // namespace
+
+TEST_F(FtpClient, ThreadRunsCommandsWhileTheMainLoopRunsAndAbortReturnsAtOnce) {
+    MainThreadRecorder offline;
+    SetOfflineCacheRecipient(&offline);
+    constexpr size_t kSize = 24 << 20;
+    WriteRandomFile(gTls->pub / "large.bin", kSize, 11);
+    ::chmod((gTls->pub / "large.bin").c_str(), 0644);
+
+    bool abortNow = false;
+    TVorClientFtpThread thread("test", [&](TVorClientFtpThread&, bool& abort) { abort = abortNow; });
+    thread.SetSecurityMode(kFtpExplicitTls | kFtpProtectData);
+    thread.SetHost("127.0.0.1");
+    thread.SetPort(gTls->port);
+    thread.SetUsername("anonymous");
+    static_cast<TVorClientFtp&>(thread.Client()).ExtraCaFile = gTls->certs.caFile.string();
+    std::vector<std::string> logLines;
+    thread.OnLogLine = [&](const AnsiString& line, const AnsiString& source) {
+        EXPECT_EQ(source, "test");
+        logLines.push_back(line);
+    };
+    ASSERT_TRUE(thread.Connect()) << thread.GetLastErrorText();
+    EXPECT_TRUE(thread.Connected());
+    EXPECT_FALSE(logLines.empty());
+    auto list = thread.ListFolder("/pub");
+    ASSERT_TRUE(list);
+    ASSERT_FALSE(offline.events.empty());
+    EXPECT_EQ(offline.events.back().rfind("listed 0 /pub/", 0), 0u);
+    EXPECT_TRUE(offline.allOnMainThread);
+
+    // A timer of the main thread keeps firing during a transfer; a second command started
+    // from a handler while one runs is refused at once.
+    int ticks = 0;
+    bool secondRefused = false;
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start();
+    thread.OnProgress = [&](TVorClientFtpThread& t, const AnsiString& text, int) {
+        if (text.empty() || abortNow) return;
+        bool exists = false;
+        secondRefused = !t.FileExists("/pub/large.bin", exists);
+        abortNow = true;
+    };
+    const bool downloaded = thread.DownloadFile("/pub/large.bin", Local("large.bin").string(), false);
+    timer.stop();
+    EXPECT_FALSE(downloaded);
+    EXPECT_TRUE(thread.Aborted());
+    EXPECT_GT(ticks, 0);
+    EXPECT_TRUE(secondRefused);
+    EXPECT_LT(fs::file_size(Local("large.bin")), kSize);
+
+    // The next command waits for the worker to finish the broken one; the thread is left
+    // disconnected and connects again.
+    abortNow = false;
+    thread.OnProgress = nullptr;
+    EXPECT_FALSE(thread.IsConnected());
+    EXPECT_FALSE(thread.Connected());
+    ASSERT_TRUE(thread.Connect()) << thread.GetLastErrorText();
+    ASSERT_TRUE(thread.DownloadFile("/pub/large.bin", Local("large.bin").string(), false));
+    EXPECT_EQ(FileSha256(Local("large.bin").string()), FileSha256((gTls->pub / "large.bin").string()));
+    thread.Disconnect();
+    SetOfflineCacheRecipient(nullptr);
+    fs::remove(gTls->pub / "large.bin");
+}
+
+TEST_F(FtpClient, ThreadSwitchesClientsByKindAndAsksForMissingPasswords) {
+    TVorClientFtpThread thread({}, nullptr);
+    thread.SetIsDav(true);
+    thread.SetIsSftp(true);
+    EXPECT_TRUE(thread.IsSftp());
+    EXPECT_FALSE(thread.IsDav());
+    EXPECT_NE(dynamic_cast<TVorClientSftp*>(&thread.Client()), nullptr);
+    thread.SetHost("h");
+    thread.SetIsSftp(true);  // unchanged: the same client keeps its values
+    EXPECT_EQ(thread.GetHost(), "h");
+    EXPECT_TRUE(thread.SendKeepAlive(0));  // no traffic for SFTP
+
+    thread.SetIsSftp(false);
+    thread.SetIsDav(true);
+    EXPECT_TRUE(thread.Connect());
+    AnsiString home;
+    EXPECT_FALSE(thread.GetHomeFolder(home));
+
+    thread.SetIsDav(false);
+    thread.SetUsername("jan");
+    std::vector<AnsiString> labels;
+    AnsiString reply = "   ";
+    thread.AskPassword = [&](const AnsiString&, const AnsiString& label, bool, AnsiString& answer) {
+        labels.push_back(label);
+        answer = reply;
+        return true;
+    };
+    EXPECT_FALSE(thread.AskMissingCredentials());  // blanks count as Cancel
+    reply = " tajne ";
+    EXPECT_TRUE(thread.AskMissingCredentials());
+    EXPECT_EQ(thread.GetPassword(), "tajne");
+    EXPECT_EQ(labels, (std::vector<AnsiString>{Txt("Podaj hasło dostępu:"), Txt("Podaj hasło dostępu:")}));
+    EXPECT_TRUE(thread.AskMissingCredentials());  // a password is there now: no question
+    EXPECT_EQ(labels.size(), 2u);
+}

@@ -1,0 +1,257 @@
+// The SFTP client against a real sshd on 127.0.0.1 with its own host key: trust on first
+// use, a changed host key, a passphrase-protected key, and the file operations.
+#include <filesystem>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "remote/remote_text.h"
+#include "remote/sftp_client.h"
+#include "test_servers.h"
+
+using namespace remote;
+using namespace remote_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Sshd {
+    fs::path folder;
+    int port = 0;
+    ServerProcess process;
+    std::string keygen;
+
+    void MakeHostKey() {
+        fs::remove(folder / "hostkey");
+        fs::remove(folder / "hostkey.pub");
+        ASSERT_EQ(RunProgram({keygen, "-q", "-t", "ed25519", "-N", "", "-f", (folder / "hostkey").string()}), 0);
+    }
+    void Start() {
+        const std::string binary = RequireProgram("/usr/sbin/sshd");
+        ASSERT_TRUE(process.Start({binary, "-D", "-e", "-f", (folder / "sshd_config").string()}, port,
+                                  folder / "server.log"))
+            << ReadText(folder / "server.log");
+    }
+    void Setup() {
+        keygen = RequireProgram("/usr/bin/ssh-keygen");
+        folder = MakeServerFolder("sshd");
+        std::error_code ec;
+        fs::create_directories("/run/sshd", ec);  // sshd's privilege separation folder
+        MakeHostKey();
+        ASSERT_EQ(RunProgram({keygen, "-q", "-t", "ed25519", "-N", "pass phrase", "-f", (folder / "userkey").string()}),
+                  0);
+        fs::copy_file(folder / "userkey.pub", folder / "authorized_keys");
+        fs::create_directories(folder / "files");
+        port = FreePort();
+        WriteText(folder / "sshd_config",
+                  "Port " + std::to_string(port) + "\nListenAddress 127.0.0.1\nHostKey " +
+                      (folder / "hostkey").string() + "\nPidFile " + (folder / "sshd.pid").string() +
+                      "\nAuthorizedKeysFile " + (folder / "authorized_keys").string() +
+                      "\nStrictModes no\nPermitRootLogin prohibit-password\nPasswordAuthentication no\n"
+                      "KbdInteractiveAuthentication no\nUsePAM no\nSubsystem sftp internal-sftp\n"
+                      "LogLevel ERROR\n");
+        Start();
+    }
+};
+
+Sshd* gSshd = nullptr;
+
+class SftpClient : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        gSshd = new Sshd;
+        gSshd->Setup();
+    }
+    static void TearDownTestSuite() {
+        gSshd->process.Stop();
+        std::error_code ec;
+        fs::remove_all(gSshd->folder, ec);
+        delete gSshd;
+    }
+
+    std::unique_ptr<TVorClientSftp> MakeClient() {
+        auto c = std::make_unique<TVorClientSftp>(owner);
+        c->Host = "127.0.0.1";
+        c->Port = gSshd->port;
+        c->Username = getpwuid(getuid())->pw_name;
+        c->AuthMode = 1;
+        c->PrivateKeyPath = (gSshd->folder / "userkey").string();
+        c->PrivateKeyPassphrase = "pass phrase";
+        c->HostKeyFingerprint = trusted;
+        c->OnLog = [this](const AnsiString& line) { log += line + "\n"; };
+        c->OnHostKeyQuestion = [this](const AnsiString&, const AnsiString& text) {
+            questions.push_back(text);
+            return answer;
+        };
+        c->OnHostKeyAccepted = [this](const AnsiString& fp) { trusted = fp; };
+        return c;
+    }
+
+    AnsiString Remote(const std::string& name) { return (gSshd->folder / "files" / name).string(); }
+    fs::path Local(const std::string& name) { return fs::temp_directory_path() / name; }
+
+    DirectOwner owner;
+    std::string log;
+    std::vector<AnsiString> questions;
+    bool answer = true;
+    static inline AnsiString trusted;
+};
+
+} // namespace
+
+TEST_F(SftpClient, FirstConnectionAsksOnceAndAChangedKeyAsksAgain) {
+    trusted.clear();
+    auto c = MakeClient();
+    ASSERT_TRUE(c->Connect()) << c->LastErrorText() << log;
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0].rfind("First connection to 127.0.0.1:", 0), 0u);
+    EXPECT_EQ(trusted.size(), 95u);  // SHA-256: 32 hex pairs
+    EXPECT_NE(questions[0].find(trusted), std::string::npos);
+    const size_t accepted = log.find("< SSH HOSTKEY accepted");
+    ASSERT_NE(accepted, std::string::npos);
+    EXPECT_NE(log.find("> SSH CONNECT", accepted), std::string::npos);
+
+    // Stored in upper case, the same key is still known.
+    questions.clear();
+    trusted = UpperAscii(trusted);
+    auto again = MakeClient();
+    ASSERT_TRUE(again->Connect()) << again->LastErrorText();
+    EXPECT_TRUE(questions.empty());
+    again->Disconnect();
+
+    // A regenerated host key: the mismatch question, and No fails the connection.
+    gSshd->process.Stop();
+    gSshd->MakeHostKey();
+    gSshd->Start();
+    answer = false;
+    auto changed = MakeClient();
+    EXPECT_FALSE(changed->Connect());
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0].rfind("WARNING: Host key fingerprint mismatch for 127.0.0.1:", 0), 0u);
+    EXPECT_NE(questions[0].find(trusted), std::string::npos);
+    EXPECT_EQ(changed->LastErrorText(), "SFTP host key was not accepted.");
+    EXPECT_FALSE(changed->IsRetryableError());
+    EXPECT_FALSE(changed->IsConnected());
+    answer = true;
+    trusted.clear();
+}
+
+TEST_F(SftpClient, KeysWithAWrongPassphraseOrNoPathFail) {
+    auto c = MakeClient();
+    c->PrivateKeyPassphrase = "wrong";
+    EXPECT_FALSE(c->Connect());
+    EXPECT_NE(LowerAscii(c->LastErrorText()).find("passphrase"), std::string::npos) << c->LastErrorText();
+    c->PrivateKeyPath = "  ";
+    EXPECT_FALSE(c->Connect());
+    EXPECT_EQ(c->LastErrorText(), "SFTP private key path is empty.");
+}
+
+TEST_F(SftpClient, FileOperationsListingsAndLocks) {
+    auto c = MakeClient();
+    ASSERT_TRUE(c->Connect()) << c->LastErrorText() << log;
+    const AnsiString dir = Remote("site");
+    ASSERT_TRUE(c->MakeFolder(dir, {})) << c->LastErrorText();
+    WriteRandomFile(Local("page.html"), 300000, 3);
+    ASSERT_TRUE(c->UploadFile(dir + "/a.html", Local("page.html").string(), {}, false)) << c->LastErrorText();
+    TFtpLock lock;
+    lock.Author = "Jan";
+    ASSERT_TRUE(c->Lock(dir + "/a.html", lock));
+    auto list = c->ListFolder(dir);
+    ASSERT_TRUE(list) << c->LastErrorText();
+    ASSERT_EQ(list->Count(), 1);
+    EXPECT_EQ(list->GetItem(0)->Name, "a.html");
+    EXPECT_TRUE(list->GetItem(0)->Locked);
+    EXPECT_EQ(list->GetItem(0)->Size, 300000);
+
+    ASSERT_TRUE(c->ChangeMode(dir + "/a.html", "640"));
+    EXPECT_EQ(fs::status(dir + "/a.html").permissions() & fs::perms::all, fs::perms(0640));
+    for (const char* bad : {"75a", " 755", ""}) {
+        EXPECT_FALSE(c->ChangeMode(dir + "/a.html", bad));
+        EXPECT_EQ(c->LastErrorText(), "Bledny format praw dostepu");
+    }
+    ASSERT_TRUE(c->Rename(dir + "/a.html", dir + "/b.html", {}, false)) << c->LastErrorText();
+    EXPECT_TRUE(fs::exists(dir + "/b.html.lck"));  // the lock moved along
+    bool exists = true;
+    ASSERT_TRUE(c->FileExists(dir + "/a.html", exists));
+    EXPECT_FALSE(exists);
+    ASSERT_TRUE(c->FileExists(dir, exists));
+    EXPECT_FALSE(exists);  // a folder is no file
+    ASSERT_TRUE(c->FolderExists(dir, exists));
+    EXPECT_TRUE(exists);
+    ASSERT_TRUE(c->DownloadFileSafe(dir + "/b.html", Local("back.html").string())) << c->LastErrorText();
+    EXPECT_EQ(FileSha256(Local("back.html").string()), FileSha256(Local("page.html").string()));
+    EXPECT_FALSE(c->DownloadFile(dir + "/none.html", Local("none.html").string(), false));
+    EXPECT_FALSE(c->IsRetryableError());  // a missing file is no broken connection
+    EXPECT_FALSE(c->SendCommand("NOOP"));
+    AnsiString home;
+    ASSERT_TRUE(c->GetCurrentFolder(home));
+    EXPECT_EQ(home, getpwuid(getuid())->pw_dir);
+    ASSERT_TRUE(c->RemoveFolder(dir, false, {})) << c->LastErrorText();
+    EXPECT_FALSE(fs::exists(dir));
+}
+
+// A queue run over the SFTP server: every kind of task in order, a failing one kept with
+// its error, and the end message counting it.
+#include <QCoreApplication>
+#include <QEventLoop>
+
+#include "foundation/settings_store.h"
+#include "remote/transfer_queue.h"
+
+TEST_F(SftpClient, QueueRunsTasksInOrderAndKeepsTheFailedOne) {
+    // Trust the current host key first.
+    trusted.clear();
+    ASSERT_TRUE(MakeClient()->Connect());
+    foundation::WriteSettingBool("Main", "FTP_AutoMoveToQueueEndOnError", true);
+    const fs::path remote = gSshd->folder / "files" / "queue";
+    WriteText(Local("q.html"), "queued page");
+    auto task = [&](int kind, const std::string& remotePath, const std::string& local) {
+        TFtpQueueItem item;
+        item.IsSftp = true;
+        item.ServerName = "127.0.0.1";
+        item.ServerPort = gSshd->port;
+        item.ServerUsername = getpwuid(getuid())->pw_name;
+        item.ServerSftpAuthMode = 1;
+        item.ServerSftpPrivateKeyPath = (gSshd->folder / "userkey").string();
+        item.ServerSftpPrivateKeyPassphrase = "pass phrase";
+        item.ServerSftpHostKeyFingerprint = trusted;
+        item.TaskKind = kind;
+        item.RemotePath = remotePath;
+        item.LocalPath = local;
+        item.IsDirectory = kind == 4;
+        return item;
+    };
+    TFtpQueue queue;
+    std::vector<AnsiString> warnings;
+    std::vector<int> sounds;
+    queue.Ui.Warning = [&](const AnsiString&, const AnsiString& text) { warnings.push_back(text); };
+    queue.Ui.PlaySound = [&](int event) { sounds.push_back(event); };
+    queue.Ui.Error = [](const AnsiString&, const AnsiString& text) { ADD_FAILURE() << text; };
+    queue.Questions.HostKey = [](const AnsiString&, const AnsiString&) { return false; };
+    queue.AddItem(task(4, remote.string(), ""));
+    queue.AddItem(task(0, (remote / "a.html").string(), Local("q.html").string()));
+    queue.AddItem(task(1, (remote / "missing.html").string(), Local("missing.html").string()));
+    queue.AddItem(task(1, (remote / "a.html").string(), Local("back.html").string()));
+    queue.AddItem(task(3, (remote / "a.html").string(), (remote / "b.html").string()));
+    queue.AddItem(task(5, (remote / "b.html").string(), "600"));
+    std::vector<std::string> statuses;
+    queue.OnItemStatus = [&](int, const AnsiString& text) { statuses.push_back(text); };
+    queue.StartQueue();
+    EXPECT_TRUE(queue.Running());
+    while (queue.Running()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+
+    ASSERT_EQ(queue.GetCount(), 1);  // only the failed download stays
+    EXPECT_EQ(queue.GetItem(0)->RemotePath, (remote / "missing.html").string());
+    EXPECT_EQ(queue.GetItem(0)->Status.rfind(Txt("BŁĄD: Nie znaleziono pliku"), 0), 0u) << queue.GetItem(0)->Status;
+    EXPECT_EQ(queue.ErrorCount(), 1);
+    EXPECT_EQ(warnings,
+              std::vector<AnsiString>{Txt("W kolejce plików pozostała pozycja, której próba wykonania zakończyła się "
+                                          "błędem!")});
+    EXPECT_EQ(sounds, std::vector<int>{1});
+    EXPECT_EQ(ReadText(Local("back.html")), "queued page");
+    EXPECT_FALSE(fs::exists(remote / "a.html"));
+    EXPECT_EQ(fs::status(remote / "b.html").permissions() & fs::perms::all, fs::perms(0600));
+    foundation::WriteSettingBool("Main", "FTP_AutoMoveToQueueEndOnError", false);
+    trusted.clear();
+}

@@ -1,0 +1,46 @@
+// Real servers for the remote tests, started on 127.0.0.1 on free high ports in a private
+// temporary folder with generated keys, and stopped afterwards.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace remote_test {
+
+// Runs a program from an argument list and waits; its exit code (-1 when it cannot start).
+int RunProgram(const std::vector<std::string>& argv);
+// A free TCP port on 127.0.0.1.
+int FreePort();
+// Fails the test (with the message) when the program is missing.
+std::string RequireProgram(const std::string& path);
+
+// A process started from an argument list, ended (SIGTERM, then SIGKILL) on Stop.
+class ServerProcess {
+public:
+    ~ServerProcess() { Stop(); }
+    // Starts the program and waits until 127.0.0.1:port accepts connections.
+    bool Start(const std::vector<std::string>& argv, int port, const std::filesystem::path& logFile);
+    void Stop();
+    pid_t Pid() const { return pid_; }
+
+private:
+    pid_t pid_ = -1;
+};
+
+// A test CA and a server certificate for 127.0.0.1 signed by it.
+struct TestCertificates {
+    std::filesystem::path caFile, certFile, keyFile;
+};
+TestCertificates MakeTestCertificates(const std::filesystem::path& folder);
+
+// A private folder for one suite's servers, removed at the end.
+std::filesystem::path MakeServerFolder(const std::string& name);
+
+void WriteText(const std::filesystem::path& path, const std::string& text);
+std::string ReadText(const std::filesystem::path& path);
+// A file of `size` pseudo-random bytes.
+void WriteRandomFile(const std::filesystem::path& path, size_t size, unsigned seed);
+
+} // namespace remote_test
