@@ -1,4 +1,5 @@
 // Token reading and fold words, as the folding job uses them.
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/syntax/syntax_parser.h"
+#include "platform/locations.h"
 
 namespace editor {
 namespace {
@@ -150,6 +152,29 @@ TEST_F(SyntaxTokenReader, CallerWordsCaptionsAndIgnoredState) {
     EXPECT_TRUE(parser.MatchFoldWord({"if", "begin"}, {10, 10}, {}, kind, caption, indexes, false));
     EXPECT_EQ(caption, "");
     EXPECT_EQ(indexes, std::vector<int>{0});
+}
+
+// The folding job reads a page with the shipped scheme: the ends that colouring finds inside
+// comments, strings and regular expressions are the reader's ends too.
+TEST(SyntaxTokenReaderShipped, ReadsTheConstructsAsColouringDoes) {
+    TSyntaxParser parser;
+    parser.SyntaxScheme().LoadFromFile(
+        (platform::ShippedDataFolder() / "Settings" / "SyntaxScripts" / "HTML+PHP extended.sch").string());
+    const auto texts = [&](const std::string& line) {
+        std::vector<std::string> out;
+        for (const Token& t : ReadLine(parser, line)) out.push_back(t.text);
+        return out;
+    };
+    const auto has = [](const std::vector<std::string>& tokens, const std::string& text) {
+        return std::find(tokens.begin(), tokens.end(), text) != tokens.end();
+    };
+    const auto php = texts("<?php // note ?>x");
+    EXPECT_TRUE(has(php, "// note ")) << "the line comment ends at ?>";
+    const auto script = texts("<script>a = /\\//g; // c </script>");
+    std::string all;
+    for (const auto& t : script) all += "[" + t + "]";
+    EXPECT_TRUE(has(script, "/\\//g")) << "a regular expression is one token" << all;
+    EXPECT_TRUE(has(script, "// c ")) << "the line comment ends at the end tag";
 }
 
 } // namespace

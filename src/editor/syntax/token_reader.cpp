@@ -78,6 +78,11 @@ void TTokenReader::SetLine(std::string_view text, std::int32_t state) {
 
 int TTokenReader::NextToken() {
     if (AtLineEnd() || block_ == nullptr) return -1;
+    if (cont_ == ctComment || cont_ == ctString || cont_ == ctMultiLineString || cont_ == ctLabelledString) {
+        // The same construct ends and string openings as in colouring.
+        if (block_->ClosingEndsConstructs && ClosingAt(pos_)) cont_ = ctNone;
+        else if (cont_ != ctComment && block_->OpenInStrings) OpenInString();
+    }
     if (cont_ == ctNone) CheckBlockEnd();
     if (endContinuation_) {
         endContinuation_ = false;
@@ -85,6 +90,7 @@ int TTokenReader::NextToken() {
     }
     kind_ = tkText;
     ScanToken();
+    if (block_->FIRegExp >= 0) NoteOperand();
     if (kind_ >= tkFullLineComment) onlyComments_ = false;
     if (kind_ != tkText) onlyBlanks_ = false;
     const int result = kind_;
@@ -101,18 +107,29 @@ int TTokenReader::NextToken() {
     int lo = 0;
     int hi = static_cast<int>(sorted.size()) - 1;
     const std::string_view rest(line_.data() + tokenStart_, static_cast<std::size_t>(end_ - tokenStart_));
+    bool entered = false;
     while (lo <= hi) {
         const int mid = (lo + hi) / 2;
         const TOpener& op = sorted[static_cast<std::size_t>(mid)];
         const int c = CompareOpener(op.Text, rest.substr(0, std::min(rest.size(), op.Text.size())), innerCase);
         if (c == 0) {
-            if (StartRule(op.Text, tokenStart_, innerCase)) Enter(op, true);
+            if (StartRule(op.Text, tokenStart_, innerCase)) entered = Enter(op, true);
             break;
         }
         if (c < 0) {
             lo = mid + 1;
         } else {
             hi = mid - 1;
+        }
+    }
+    // Openers that are prefixes of one another ("<script", "<script type=...") can lead the
+    // search past the one that matches: then the first match in block order, as colouring.
+    if (!entered && &Lookup() == &lk && !lk.Inner.empty() && lk.InnerFirst[At(tokenStart_)]) {
+        for (const TOpener& op : lk.Inner) {
+            if (StartRule(op.Text, tokenStart_, innerCase)) {
+                Enter(op, true);
+                break;
+            }
         }
     }
     if (cont_ == ctNone) CheckBlockEnd();
