@@ -100,16 +100,23 @@ void TOBCSSParser::ParseText(std::string_view input) {
     MaskQuotes(work, ' ');
     work = TrimRight(work);
 
+    // Comments are taken in text order, so each search goes on where the last one stopped.
+    size_t commentFrom = 0;
     auto moveCommentsBefore = [&](size_t limit) {
-        size_t from = 0;
         while (true) {
-            const size_t open = work.find("/*", from);
-            if (open == npos) return;
+            const size_t open = work.find("/*", commentFrom);
+            if (open == npos) {
+                commentFrom = work.size();
+                return;
+            }
             const size_t close = work.find("*/", open + 2);
-            if (close == npos || close + 1 >= limit) return;
+            if (close == npos || close + 1 >= limit) {
+                commentFrom = open;
+                return;
+            }
             pendingComment_ += text_.substr(open, close + 2 - open) + "\r\n";
             Blank(work, open, close + 1);
-            from = close + 2;
+            commentFrom = close + 2;
         }
     };
 
