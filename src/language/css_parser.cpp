@@ -120,6 +120,19 @@ void TOBCSSParser::ParseText(std::string_view input) {
         }
     };
 
+    // Moves the comments up to one that holds `pos`; true when there was one.
+    auto moveCommentAround = [&](size_t pos) {
+        moveCommentsBefore(pos);
+        const size_t open = work.find("/*", commentFrom);
+        if (open == npos || open >= pos) return false;
+        const size_t close = work.find("*/", open + 2);
+        if (close == npos) return false;
+        pendingComment_ += text_.substr(open, close + 2 - open) + "\r\n";
+        Blank(work, open, close + 1);
+        commentFrom = close + 2;
+        return true;
+    };
+
     // 7. At-rules.
     size_t atFrom = 0;
     while (true) {
@@ -128,6 +141,7 @@ void TOBCSSParser::ParseText(std::string_view input) {
         if (p == npos) break;
         atFrom = p + 1;
         if (IncludeComments) {
+            if (moveCommentAround(p)) continue;  // an "@" inside a kept comment ("@license")
             const size_t brace = work.find('{', p);
             moveCommentsBefore(brace == npos ? work.size() : brace);
         }
@@ -175,6 +189,8 @@ void TOBCSSParser::ParseText(std::string_view input) {
     while (true) {
         const size_t b = work.find('{', ruleFrom);
         if (b == npos) break;
+        // A "{" inside a kept comment opens no rule: the comment goes with the next rule.
+        if (IncludeComments && moveCommentAround(b)) continue;
         if (IncludeComments) moveCommentsBefore(b);
         // Everything before the previous block is blank, so the look back can stop there.
         size_t s = 0;
