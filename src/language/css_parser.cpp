@@ -100,17 +100,37 @@ void TOBCSSParser::ParseText(std::string_view input) {
     MaskQuotes(work, ' ');
     work = TrimRight(work);
 
+    // Comments are taken in text order, so each search goes on where the last one stopped.
+    size_t commentFrom = 0;
     auto moveCommentsBefore = [&](size_t limit) {
-        size_t from = 0;
         while (true) {
-            const size_t open = work.find("/*", from);
-            if (open == npos) return;
+            const size_t open = work.find("/*", commentFrom);
+            if (open == npos) {
+                commentFrom = work.size();
+                return;
+            }
             const size_t close = work.find("*/", open + 2);
-            if (close == npos || close + 1 >= limit) return;
+            if (close == npos || close + 1 >= limit) {
+                commentFrom = open;
+                return;
+            }
             pendingComment_ += text_.substr(open, close + 2 - open) + "\r\n";
             Blank(work, open, close + 1);
-            from = close + 2;
+            commentFrom = close + 2;
         }
+    };
+
+    // Moves the comments up to one that holds `pos`; true when there was one.
+    auto moveCommentAround = [&](size_t pos) {
+        moveCommentsBefore(pos);
+        const size_t open = work.find("/*", commentFrom);
+        if (open == npos || open >= pos) return false;
+        const size_t close = work.find("*/", open + 2);
+        if (close == npos) return false;
+        pendingComment_ += text_.substr(open, close + 2 - open) + "\r\n";
+        Blank(work, open, close + 1);
+        commentFrom = close + 2;
+        return true;
     };
 
     // 7. At-rules.
@@ -121,6 +141,7 @@ void TOBCSSParser::ParseText(std::string_view input) {
         if (p == npos) break;
         atFrom = p + 1;
         if (IncludeComments) {
+            if (moveCommentAround(p)) continue;  // an "@" inside a kept comment ("@license")
             const size_t brace = work.find('{', p);
             moveCommentsBefore(brace == npos ? work.size() : brace);
         }
@@ -168,6 +189,8 @@ void TOBCSSParser::ParseText(std::string_view input) {
     while (true) {
         const size_t b = work.find('{', ruleFrom);
         if (b == npos) break;
+        // A "{" inside a kept comment opens no rule: the comment goes with the next rule.
+        if (IncludeComments && moveCommentAround(b)) continue;
         if (IncludeComments) moveCommentsBefore(b);
         // Everything before the previous block is blank, so the look back can stop there.
         size_t s = 0;

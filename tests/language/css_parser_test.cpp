@@ -112,6 +112,17 @@ TEST(CssParser, CommentsBlankedOrKeptWithTheirRules) {
     EXPECT_EQ(kept.GetPropertyValue(0, 1), "red");
 }
 
+TEST(CssParser, KeptCommentsWithAtSignsAndBracesOpenNothing) {
+    TOBCSSParser p;
+    p.IncludeComments = true;
+    p.Parse("/*! lib v1 @license MIT { see } */\n.a { x: 1 }\n/* b { */ .b { y: 2 }");
+    ASSERT_EQ(p.SelectorCount(), 2);
+    EXPECT_EQ(p.AtRuleCount(), 0);
+    EXPECT_EQ(p.Selectors[0].Comment, "/*! lib v1 @license MIT { see } */");
+    EXPECT_EQ(p.GetSelectorText(1), ".b");
+    EXPECT_EQ(p.Selectors[1].Comment, "/* b { */");
+}
+
 TEST(CssParser, PageOnlyItsStyleElementCounts) {
     const std::string page =
         "<html><head><title>a{x:y}</title>\n<STYLE type=\"text/css\">\n<!--\nh1 { color: red }\n-->\n</style>\n"
@@ -226,6 +237,20 @@ TEST_P(RealSheet, EveryBlockIsAccountedForAtItsExactPlace) {
     }
     EXPECT_EQ(open, p.SelectorCount() + atOpen + suspicious);
     EXPECT_EQ(close, p.SelectorCount() + atClose + stray);
+
+    // With comments kept (as the formatter parses), the same rules at the same places.
+    TOBCSSParser kept;
+    kept.IncludeComments = true;
+    kept.Parse(css);
+    ASSERT_EQ(kept.SelectorCount(), p.SelectorCount());
+    const std::string raw = Normalised(css);
+    for (int i = 0; i < kept.SelectorCount(); ++i) {
+        ASSERT_EQ(kept.GetSelectorStart(i), p.GetSelectorStart(i));
+        for (const TCSSProperty& prop : kept.Selectors[static_cast<size_t>(i)].Properties)
+            if (prop.Start > 0) {
+                ASSERT_EQ(At(raw, prop.Start, prop.Length), prop.Name);
+            }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Frameworks, RealSheet,
