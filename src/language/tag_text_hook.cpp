@@ -4,17 +4,30 @@
 #include "foundation/global_options.h"
 #include "foundation/source_scan.h"
 #include "language/lang_text.h"
+#include "language/tag.h"
 
 namespace language {
 
 namespace {
+// By default the tag object's own parser reads the start tags.
+std::vector<ParsedTagAttribute> ParseWithTagObject(std::string_view tagText) {
+    TTag tag;
+    tag.Parse(tagText);
+    std::vector<ParsedTagAttribute> attributes;
+    attributes.reserve(tag.Arguments.size());
+    for (const TTagArgument& a : tag.Arguments) attributes.push_back({a.Name, a.Value});
+    return attributes;
+}
+
 TagTextParser& Parser() {
-    static TagTextParser parser;
+    static TagTextParser parser = ParseWithTagObject;
     return parser;
 }
 } // namespace
 
-void SetTagTextParser(TagTextParser parser) { Parser() = std::move(parser); }
+void SetTagTextParser(TagTextParser parser) {
+    Parser() = parser ? std::move(parser) : TagTextParser(ParseWithTagObject);
+}
 
 std::vector<ParsedTagAttribute> ParseTagAttributes(std::string_view tagText) {
     return Parser() ? Parser()(tagText) : std::vector<ParsedTagAttribute>{};

@@ -1,5 +1,5 @@
 // What the scanners, validators and link extraction need of a parsed start tag, behind a
-// hook: the tag object lives in its own unit, and whoever owns it installs the parser.
+// hook that the tag object's parser fills by default.
 #pragma once
 
 #include <functional>
@@ -19,7 +19,7 @@ struct ParsedTagAttribute {
 
 // Parses one start tag ("<name attr=...>") into its attributes in written order.
 using TagTextParser = std::function<std::vector<ParsedTagAttribute>(std::string_view tagText)>;
-// Installed at start-up; without one every tag reads as having no attributes.
+// The tag object's parser unless another is installed; an empty one restores it.
 void SetTagTextParser(TagTextParser parser);
 std::vector<ParsedTagAttribute> ParseTagAttributes(std::string_view tagText);
 // The value of the first attribute of that name (letter case ignored); empty when absent.
