@@ -200,7 +200,7 @@ void TDbServersList::LoadFromRegistry() {
             p->Port = ReadNumber(reg, key, "Port", 3306);
             p->Username = ReadString(reg, key, "Username", "");
             p->Password = ReadString(reg, key, "Password", "");
-            foundation::UnscrambleStoredText(p->Password);
+            foundation::UnscrambleStoredText(p->Password, "Password");
             p->DoNotUsePassword = ReadNumber(reg, key, "DoNotUsePassword", 0) != 0;
             p->Encoding = ReadNumber(reg, key, "Encoding", 0);
             p->SetCharsetStatement = ReadString(reg, key, "SetCharsetStatement", kDefaultSetCharsetStatement);
@@ -232,7 +232,7 @@ void TDbServersList::SaveToRegistry() {
             // Through a temporary name, so the key takes the letter case of the profile's name.
             if (reg.RenameKey(key, temp)) reg.RenameKey(temp, key);
             AnsiString password = p->Password;
-            foundation::ScrambleStoredText(password);
+            foundation::ScrambleStoredText(password, "Password");
             reg.Transact([&] {
                 reg.WriteString(key, "Hostname", p->Hostname);
                 reg.WriteString(key, "Port", std::to_string(p->Port));

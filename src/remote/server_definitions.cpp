@@ -56,7 +56,7 @@ struct Reader {
     AnsiString Text(const char* name, const char* def = "") { return foundation::ReadSettingString(section, name, def); }
     AnsiString Secret(const char* name) {
         AnsiString value = foundation::ReadSettingString(section, name, "");
-        if (!foundation::TryUnscrambleStoredText(value)) {
+        if (!foundation::TryUnscrambleStoredText(value, name)) {
             s.UnreadableValues.insert(name);
             return {};
         }
@@ -173,7 +173,7 @@ void TFtpServersList::SaveToRegistry(bool settingsImported) {
                 auto secret = [&](const char* name, const AnsiString& v) {
                     if (s.PasswordNotSaved || keep(name)) return;
                     AnsiString stored = v;
-                    foundation::ScrambleStoredText(stored);
+                    foundation::ScrambleStoredText(stored, name);
                     foundation::WriteSettingString(section, name, stored);
                 };
                 flag("IsDav", s.IsDav);

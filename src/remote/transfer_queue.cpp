@@ -19,18 +19,19 @@ namespace {
 
 constexpr int kTaskTypeOfKind[] = {2, 1, 3, 4, 5, 6};
 
-AnsiString StoreSecret(const AnsiString& plain) {
+// Each secret is bound to the name of the field it is stored under.
+AnsiString StoreSecret(const AnsiString& plain, std::string_view field) {
     AnsiString s = plain;
-    foundation::ScrambleStoredText(s);
+    foundation::ScrambleStoredText(s, field);
     size_t at;
     while ((at = s.find(' ')) != AnsiString::npos) s.replace(at, 1, "%20%");
     return s;
 }
 
-AnsiString ReadSecret(AnsiString stored) {
+AnsiString ReadSecret(AnsiString stored, std::string_view field) {
     size_t at;
     while ((at = stored.find("%20%")) != AnsiString::npos) stored.replace(at, 4, " ");
-    foundation::UnscrambleStoredText(stored);
+    foundation::UnscrambleStoredText(stored, field);
     return stored;
 }
 
@@ -97,11 +98,11 @@ void TFtpQueue::LoadQueueFromFile(const AnsiString& fileName) {
         item->ServerName = get("ServerName");
         item->ServerPort = static_cast<int>(number("ServerPort", 21));
         item->ServerUsername = get("ServerUsername");
-        item->ServerPassword = ReadSecret(get("ServerPassword"));
+        item->ServerPassword = ReadSecret(get("ServerPassword"), "ServerPassword");
         item->ServerSecurityMode = static_cast<int>(number("ServerSecurityMode", 0));
         item->ServerSftpAuthMode = static_cast<int>(number("ServerSftpAuthMode", 0));
         item->ServerSftpPrivateKeyPath = get("ServerSftpPrivateKeyPath");
-        item->ServerSftpPrivateKeyPassphrase = ReadSecret(get("ServerSftpPrivateKeyPassphrase"));
+        item->ServerSftpPrivateKeyPassphrase = ReadSecret(get("ServerSftpPrivateKeyPassphrase"), "ServerSftpPrivateKeyPassphrase");
         item->ServerSftpHostKeyFingerprint = get("ServerSftpHostKeyFingerprint");
         item->RemotePath = get("RemotePath");
         item->LocalPath = get("LocalPath");
@@ -138,11 +139,11 @@ bool TFtpQueue::SaveQueueToFile(const AnsiString& fileName) {
         line("ServerName", item->ServerName);
         line("ServerPort", std::to_string(item->ServerPort));
         line("ServerUsername", item->ServerUsername);
-        line("ServerPassword", StoreSecret(item->ServerPassword));
+        line("ServerPassword", StoreSecret(item->ServerPassword, "ServerPassword"));
         line("ServerSecurityMode", std::to_string(item->ServerSecurityMode));
         line("ServerSftpAuthMode", std::to_string(item->ServerSftpAuthMode));
         line("ServerSftpPrivateKeyPath", item->ServerSftpPrivateKeyPath);
-        line("ServerSftpPrivateKeyPassphrase", StoreSecret(item->ServerSftpPrivateKeyPassphrase));
+        line("ServerSftpPrivateKeyPassphrase", StoreSecret(item->ServerSftpPrivateKeyPassphrase, "ServerSftpPrivateKeyPassphrase"));
         line("ServerSftpHostKeyFingerprint", item->ServerSftpHostKeyFingerprint);
         line("RemotePath", item->RemotePath);
         line("LocalPath", item->LocalPath);
