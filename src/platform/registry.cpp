@@ -102,7 +102,6 @@ public:
     const std::string& Detail() const { return detail_; }
     bool Busy() const { return (code_ & 0xFF) == SQLITE_BUSY || (code_ & 0xFF) == SQLITE_LOCKED; }
     bool Damage() const { return (code_ & 0xFF) == SQLITE_NOTADB || (code_ & 0xFF) == SQLITE_CORRUPT; }
-    bool CantOpen() const { return (code_ & 0xFF) == SQLITE_CANTOPEN; }
 
 private:
     std::string detail_;
@@ -432,9 +431,13 @@ struct Registry::Impl {
                     continue;
                 } catch (const SqlError& e) {
                     Close();
-                    // Busy: another process is setting the file up or writing. Cannot open:
-                    // only worth another try when the file was moved away meanwhile.
-                    if (!e.Busy() && !(e.CantOpen() && IdOf(file) != before)) throw;
+                    // Busy: another process is setting the file up or writing. Any failure
+                    // while the path changed under us (the file moved aside, a fresh one
+                    // started, which SQLite may even have opened read-only) says nothing of
+                    // the file now there. A new file's empty log deleted by another opener at
+                    // the same moment is no fault either.
+                    const bool raced = IdOf(file) != before || e.Code() == SQLITE_IOERR_DELETE_NOENT;
+                    if (!e.Busy() && !raced) throw;
                     why = e.what();
                 }
             }

@@ -344,19 +344,30 @@ TEST_F(Scramble, AnotherProcessReadsWithTheSameKey) {
 }
 
 TEST_F(Scramble, ProcessesStartingTogetherAgreeOnOneKey) {
-    // Every child finds no key and makes one; only the first may land.
-    int gate[2];
-    ASSERT_EQ(::pipe(gate), 0);
-    std::vector<Child> children;
-    for (int i = 0; i < 6; ++i) {
-        children.push_back(StartChild([i] { return Scrambled("value " + std::to_string(i)); }, gate));
-    }
-    ::close(gate[1]);
-    ::close(gate[0]);
-    for (int i = 0; i < 6; ++i) {
-        const std::string v = FinishChild(children[static_cast<std::size_t>(i)]);
-        ASSERT_EQ(v.rfind(kScrambledPrefix, 0), 0u) << v;
-        EXPECT_EQ(Read(v), std::make_pair("value " + std::to_string(i), true));
+    // Every child finds no usable key and makes one; only the first may land, and a
+    // damaged key is kept aside once, never a new key that another child just made.
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "damaged key" : "no key");
+        fs::remove(SecretKeyFilePath());
+        if (damaged) InstallKey(std::string(31, 'k'));
+        int gate[2];
+        ASSERT_EQ(::pipe(gate), 0);
+        std::vector<Child> children;
+        for (int i = 0; i < 6; ++i) {
+            children.push_back(StartChild([i] { return Scrambled("value " + std::to_string(i)); }, gate));
+        }
+        ::close(gate[1]);
+        ::close(gate[0]);
+        for (int i = 0; i < 6; ++i) {
+            const std::string v = FinishChild(children[static_cast<std::size_t>(i)]);
+            ASSERT_EQ(v.rfind(kScrambledPrefix, 0), 0u) << v;
+            EXPECT_EQ(Read(v), std::make_pair("value " + std::to_string(i), true));
+        }
+        const auto kept = KeptKeys();
+        ASSERT_EQ(kept.size(), damaged ? 1u : 0u);
+        if (damaged) {
+            EXPECT_EQ(ReadFileBytes(kept[0]), std::string(31, 'k'));
+        }
     }
 }
 

@@ -298,6 +298,12 @@ class RegistryStartRace : public vorlan::test::IsolatedTest {
 protected:
     static constexpr int kStarters = 4;
 
+    static std::string Lines(const std::vector<std::string>& problems) {
+        std::string out;
+        for (const auto& p : problems) out += "\n  " + p;
+        return out;
+    }
+
     // Problems found, one line each; empty when all went well.
     std::vector<std::string> Race(int rounds, const std::string& damage) {
         std::vector<std::string> problems;
@@ -364,12 +370,12 @@ protected:
 
 TEST_F(RegistryStartRace, NewFileOpenedByManyAtOnce) {
     const auto problems = Race(30, "");
-    EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first: " << problems.front();
+    EXPECT_TRUE(problems.empty()) << Lines(problems);
 }
 
 TEST_F(RegistryStartRace, DamagedFileIsMovedAsideOnceAndEveryoneStarts) {
     const auto problems = Race(12, "this is not a settings file" + std::string(3000, '!'));
-    EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first: " << problems.front();
+    EXPECT_TRUE(problems.empty()) << Lines(problems);
 }
 
 } // namespace
