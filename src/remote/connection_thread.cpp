@@ -144,6 +144,13 @@ void TVorClientFtpThread::HookClient() {
         sftp->OnHostKeyQuestion = [this](const AnsiString& caption, const AnsiString& text) {
             return OnHostKeyQuestion ? OnHostKeyQuestion(caption, text) : false;
         };
+        sftp->OnHostKeyAccepted = [this, sftp](const AnsiString& fingerprint) {
+            RunOnMainThread([&] {
+                if (ServerList)
+                    SaveHostKeyFingerprint(*ServerList, serverName_, sftp->Host, sftp->Port, sftp->Username,
+                                           fingerprint);
+            });
+        };
     } else if (auto* dav = dynamic_cast<TVorClientDav*>(client_.get())) {
         dav->Secure = securityMode_ != 0;
     }

@@ -207,6 +207,15 @@ bool TFtpRunning::EnsureClient(TFtpRunningItem& job, bool retry) {
         sftp->PrivateKeyPassphrase = job.SftpPrivateKeyPassphrase;
         sftp->HostKeyFingerprint = job.SftpHostKeyFingerprint;
         sftp->OnHostKeyQuestion = Questions.HostKey;
+        const TFtpRunningItem keyJob = job;
+        sftp->OnHostKeyAccepted = [keyJob](const AnsiString& fingerprint) {
+            // Definitions are changed on the main thread.
+            RunOnMainThread([&] {
+                if (gServers)
+                    SaveHostKeyFingerprint(*gServers, keyJob.ServerName, keyJob.Host, keyJob.Port, keyJob.User,
+                                           fingerprint);
+            });
+        };
         client = std::move(sftp);
     } else {
         auto ftp = std::make_unique<TVorClientFtp>(*this);
