@@ -29,10 +29,7 @@ TVorClientFtpThread::~TVorClientFtpThread() {
     worker_.join();
 }
 
-void TVorClientFtpThread::Wake() {
-    if (QCoreApplication* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, [] {}, Qt::QueuedConnection);
-}
+void TVorClientFtpThread::Wake() { PostToMainThread([] {}); }
 
 void TVorClientFtpThread::WorkerLoop() {
     while (true) {
@@ -117,18 +114,18 @@ void TVorClientFtpThread::AbortCommand() {
 
 void TVorClientFtpThread::HookClient() {
     client_->OnStatusText = [this](const AnsiString& text) {
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [this, text] {
+        PostToMainThread([this, text] {
             if (OnStatusText) OnStatusText(*this, text);
         });
     };
     client_->OnProgress = [this](const AnsiString& text, int percent) {
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [this, text, percent] {
+        PostToMainThread([this, text, percent] {
             if (OnProgress) OnProgress(*this, text, percent);
         });
     };
     client_->OnLog = [this](const AnsiString& line) {
         if (logSource_.empty()) return;
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [this, line] {
+        PostToMainThread([this, line] {
             if (OnLogLine) OnLogLine(line, logSource_);
         });
     };

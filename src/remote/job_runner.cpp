@@ -236,7 +236,7 @@ bool TFtpRunning::EnsureClient(TFtpRunningItem& job, bool retry) {
     client->OnLog = [this](const AnsiString& line) {
         if (!OnLogLine) return;
         const AnsiString shown = logSource_ + " " + line;
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [this, shown] {
+        PostToMainThread([this, shown] {
             if (OnLogLine) OnLogLine(shown, logSource_);
         });
     };
@@ -547,7 +547,7 @@ void TFtpRunning::Execute() {
     }
     std::weak_ptr<bool> alive = alive_;
     finished_ = true;
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [this, alive] {
+    PostToMainThread([this, alive] {
         if (alive.lock() && OnTerminate) OnTerminate(*this);
     });
 }
