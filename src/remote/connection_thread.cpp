@@ -29,10 +29,7 @@ TVorClientFtpThread::~TVorClientFtpThread() {
     worker_.join();
 }
 
-void TVorClientFtpThread::Wake() {
-    if (QCoreApplication* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, [] {}, Qt::QueuedConnection);
-}
+void TVorClientFtpThread::Wake() { PostToMainThread([] {}); }
 
 void TVorClientFtpThread::WorkerLoop() {
     while (true) {
@@ -117,18 +114,18 @@ void TVorClientFtpThread::AbortCommand() {
 
 void TVorClientFtpThread::HookClient() {
     client_->OnStatusText = [this](const AnsiString& text) {
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [this, text] {
+        PostToMainThread([this, text] {
             if (OnStatusText) OnStatusText(*this, text);
         });
     };
     client_->OnProgress = [this](const AnsiString& text, int percent) {
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [this, text, percent] {
+        PostToMainThread([this, text, percent] {
             if (OnProgress) OnProgress(*this, text, percent);
         });
     };
     client_->OnLog = [this](const AnsiString& line) {
         if (logSource_.empty()) return;
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [this, line] {
+        PostToMainThread([this, line] {
             if (OnLogLine) OnLogLine(line, logSource_);
         });
     };
@@ -143,6 +140,13 @@ void TVorClientFtpThread::HookClient() {
         sftp->Behaviour = FtpBehaviour::FromSettings();
         sftp->OnHostKeyQuestion = [this](const AnsiString& caption, const AnsiString& text) {
             return OnHostKeyQuestion ? OnHostKeyQuestion(caption, text) : false;
+        };
+        sftp->OnHostKeyAccepted = [this, sftp](const AnsiString& fingerprint) {
+            RunOnMainThread([&] {
+                if (ServerList)
+                    SaveHostKeyFingerprint(*ServerList, serverName_, sftp->Host, sftp->Port, sftp->Username,
+                                           fingerprint);
+            });
         };
     } else if (auto* dav = dynamic_cast<TVorClientDav*>(client_.get())) {
         dav->Secure = securityMode_ != 0;

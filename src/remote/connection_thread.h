@@ -14,6 +14,7 @@
 #include "remote/dav_client.h"
 #include "remote/ftp_client.h"
 #include "remote/notifiable_thread.h"
+#include "remote/server_definitions.h"
 #include "remote/sftp_client.h"
 
 namespace remote {
@@ -93,6 +94,8 @@ public:
     std::function<void(TVorClientFtpThread&)> OnDisconnect;
     // Protocol lines for the server log under LogSource (empty: no log).
     std::function<void(const AnsiString& line, const AnsiString& source)> OnLogLine;
+    // The definitions where an accepted SFTP host key is stored (may be null).
+    TFtpServersList* ServerList = nullptr;
     // Certificate and host-key questions (main thread).
     std::function<bool(const CertificateQuestion&)> OnCertificateQuestion;
     std::function<bool(const AnsiString& caption, const AnsiString& text)> OnHostKeyQuestion;

@@ -207,6 +207,15 @@ bool TFtpRunning::EnsureClient(TFtpRunningItem& job, bool retry) {
         sftp->PrivateKeyPassphrase = job.SftpPrivateKeyPassphrase;
         sftp->HostKeyFingerprint = job.SftpHostKeyFingerprint;
         sftp->OnHostKeyQuestion = Questions.HostKey;
+        const TFtpRunningItem keyJob = job;
+        sftp->OnHostKeyAccepted = [keyJob](const AnsiString& fingerprint) {
+            // Definitions are changed on the main thread.
+            RunOnMainThread([&] {
+                if (gServers)
+                    SaveHostKeyFingerprint(*gServers, keyJob.ServerName, keyJob.Host, keyJob.Port, keyJob.User,
+                                           fingerprint);
+            });
+        };
         client = std::move(sftp);
     } else {
         auto ftp = std::make_unique<TVorClientFtp>(*this);
@@ -227,7 +236,7 @@ bool TFtpRunning::EnsureClient(TFtpRunningItem& job, bool retry) {
     client->OnLog = [this](const AnsiString& line) {
         if (!OnLogLine) return;
         const AnsiString shown = logSource_ + " " + line;
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [this, shown] {
+        PostToMainThread([this, shown] {
             if (OnLogLine) OnLogLine(shown, logSource_);
         });
     };
@@ -538,7 +547,7 @@ void TFtpRunning::Execute() {
     }
     std::weak_ptr<bool> alive = alive_;
     finished_ = true;
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [this, alive] {
+    PostToMainThread([this, alive] {
         if (alive.lock() && OnTerminate) OnTerminate(*this);
     });
 }

@@ -1,7 +1,9 @@
 // Main-thread calls and the delivery of remote-change notices.
 #include "remote/notifiable_thread.h"
 
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -67,23 +69,58 @@ bool IsMainThread() {
     return !app || QThread::currentThread() == app->thread();
 }
 
+namespace {
+
+// Every hand-over to the main thread passes this mutex: the worker releases it after writing
+// what the call reads, the main thread takes it before running the call.
+std::mutex gHandOff;
+
+} // namespace
+
+void PostToMainThread(std::function<void()> call) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return;
+    // Held while Qt copies the call into its event, so the main thread's taking of the mutex
+    // comes after everything the call carries was written.
+    std::lock_guard<std::mutex> publish(gHandOff);
+    QMetaObject::invokeMethod(
+        app,
+        [call = std::move(call)] {
+            { std::lock_guard<std::mutex> acquire(gHandOff); }
+            call();
+        },
+        Qt::QueuedConnection);
+}
+
 void RunOnMainThread(const std::function<void()>& call) {
     if (IsMainThread()) {
         call();
         return;
     }
-    std::exception_ptr error;
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [&] {
-            try {
-                call();
-            } catch (...) {
-                error = std::current_exception();
-            }
-        },
-        Qt::BlockingQueuedConnection);
-    if (error) std::rethrow_exception(error);
+    // A queued call and a condition variable rather than a blocking queued connection: the
+    // wait and the results are then visible to thread checkers too.
+    struct State {
+        std::mutex m;
+        std::condition_variable cv;
+        bool done = false;
+        std::exception_ptr error;
+    };
+    auto state = std::make_shared<State>();
+    PostToMainThread([state, &call] {
+        try {
+            call();
+        } catch (...) {
+            state->error = std::current_exception();
+        }
+        {
+            std::lock_guard<std::mutex> lock(state->m);
+            state->done = true;
+        }
+        state->cv.notify_all();
+    });
+    std::unique_lock<std::mutex> lock(state->m);
+    state->cv.wait(lock, [&] { return state->done; });
+    if (state->error) std::rethrow_exception(state->error);
 }
 
 void TNotifiableThread::RaiseChange(const std::function<void(TVorCacheChange&)>& event) {

@@ -28,6 +28,10 @@ void SetRemotePanelRecipients(RemotePanelRecipients* panel);
 // exception thrown by the call is thrown again here.
 void RunOnMainThread(const std::function<void()>& call);
 bool IsMainThread();
+// Queues the call for the main thread and returns at once. What the caller wrote before
+// is visible to the call (the hand-over goes through a mutex the sanitizers see, not only
+// through Qt's event queue).
+void PostToMainThread(std::function<void()> call);
 
 class TNotifiableThread : public ClientOwner {
 public:

@@ -291,4 +291,13 @@ int TFtpServersList::GetServerSecurityMode(const AnsiString& host, const AnsiStr
     return s ? s->SecurityMode : -1;
 }
 
+void SaveHostKeyFingerprint(TFtpServersList& list, const AnsiString& serverName, const AnsiString& host, int port,
+                            const AnsiString& user, const AnsiString& fingerprint) {
+    TFtpServerSetting* s = !Trim(serverName).empty() ? list.FindServer(serverName)
+                                                     : list.FindServerForConnection(host, port, user, false, true);
+    if (!s || Trim(s->Name).empty()) return;
+    s->SftpHostKeyFingerprint = fingerprint;
+    foundation::WriteSettingString(std::string(kServersSection) + "\\" + s->Name, "SftpHostKeyFingerprint", fingerprint);
+}
+
 } // namespace remote

@@ -97,4 +97,9 @@ private:
 
 inline constexpr const char* kServersSection = "FTPServers";
 
+// Stores an accepted SFTP host-key fingerprint in the definition found by its name (or, with
+// an empty name, by its connection) and at once in the settings tree.
+void SaveHostKeyFingerprint(TFtpServersList& list, const AnsiString& serverName, const AnsiString& host, int port,
+                            const AnsiString& user, const AnsiString& fingerprint);
+
 } // namespace remote

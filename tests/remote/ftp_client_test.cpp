@@ -332,6 +332,9 @@ struct MainThreadRecorder : TVorCacheChange {
 TEST_F(FtpClient, ThreadRunsCommandsWhileTheMainLoopRunsAndAbortReturnsAtOnce) {
     MainThreadRecorder offline;
     SetOfflineCacheRecipient(&offline);
+    struct Reset {
+        ~Reset() { SetOfflineCacheRecipient(nullptr); }
+    } reset;
     constexpr size_t kSize = 24 << 20;
     WriteRandomFile(gTls->pub / "large.bin", kSize, 11);
     ::chmod((gTls->pub / "large.bin").c_str(), 0644);
@@ -371,7 +374,17 @@ TEST_F(FtpClient, ThreadRunsCommandsWhileTheMainLoopRunsAndAbortReturnsAtOnce) {
         secondRefused = !t.FileExists("/pub/large.bin", exists);
         abortNow = true;
     };
+    // The worker holds on in its first progress report until the caller has returned, so the
+    // abort always meets a transfer that is still running.
+    std::atomic<bool> callerReturned{false};
+    const auto forward = thread.Client().OnProgress;
+    thread.Client().OnProgress = [&, forward](const AnsiString& text, int percent) {
+        forward(text, percent);
+        for (int i = 0; i < 1000 && !text.empty() && !callerReturned; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    };
     const bool downloaded = thread.DownloadFile("/pub/large.bin", Local("large.bin").string(), false);
+    callerReturned = true;
     timer.stop();
     EXPECT_FALSE(downloaded);
     EXPECT_TRUE(thread.Aborted());
@@ -389,7 +402,6 @@ TEST_F(FtpClient, ThreadRunsCommandsWhileTheMainLoopRunsAndAbortReturnsAtOnce) {
     ASSERT_TRUE(thread.DownloadFile("/pub/large.bin", Local("large.bin").string(), false));
     EXPECT_EQ(FileSha256(Local("large.bin").string()), FileSha256((gTls->pub / "large.bin").string()));
     thread.Disconnect();
-    SetOfflineCacheRecipient(nullptr);
     fs::remove(gTls->pub / "large.bin");
 }
 

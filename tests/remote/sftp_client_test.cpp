@@ -255,3 +255,42 @@ TEST_F(SftpClient, QueueRunsTasksInOrderAndKeepsTheFailedOne) {
     foundation::WriteSettingBool("Main", "FTP_AutoMoveToQueueEndOnError", false);
     trusted.clear();
 }
+
+// Through the connection thread, an accepted host key lands in the server definition and
+// in the settings tree at once.
+#include "remote/connection_thread.h"
+
+TEST_F(SftpClient, ThreadStoresAnAcceptedHostKeyInTheDefinition) {
+    TFtpServersList servers;
+    TFtpServerSetting def;
+    def.Name = "Ssh test";
+    def.IsSftp = true;
+    def.Hostname = "127.0.0.1";
+    def.Port = gSshd->port;
+    def.Username = getpwuid(getuid())->pw_name;
+    servers.Add(def);
+    TVorClientFtpThread thread({}, nullptr);
+    thread.ServerList = &servers;
+    thread.SetIsSftp(true);
+    thread.SetServerName("Ssh test");
+    thread.SetHost("127.0.0.1");
+    thread.SetPort(gSshd->port);
+    thread.SetUsername(def.Username);
+    thread.SetSftpAuthMode(1);
+    thread.SetSftpPrivateKeyPath((gSshd->folder / "userkey").string());
+    thread.SetSftpPrivateKeyPassphrase("pass phrase");
+    int asked = 0;
+    thread.OnHostKeyQuestion = [&](const AnsiString& caption, const AnsiString&) {
+        EXPECT_EQ(caption, "SFTP");
+        ++asked;
+        return true;
+    };
+    ASSERT_TRUE(thread.Connect()) << thread.GetLastErrorText();
+    EXPECT_EQ(asked, 1);
+    const AnsiString stored = servers.FindServer("ssh test")->SftpHostKeyFingerprint;
+    EXPECT_EQ(stored.size(), 95u);
+    EXPECT_EQ(foundation::ReadSettingString(std::string(kServersSection) + "\\Ssh test", "SftpHostKeyFingerprint", ""),
+              stored);
+    thread.Disconnect();
+    EXPECT_FALSE(thread.Connected());
+}
