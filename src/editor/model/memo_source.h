@@ -168,6 +168,8 @@ public:
     bool VerticalMoveQuery() const { return verticalMoveQuery_; }
     bool AbsoluteMove() const { return absoluteMove_; }
     bool FoldCaptionsOn = false;
+    // The document's title for export and printing.
+    foundation::AnsiString ObjectName;
 
     // ---- colouring: one per model, shared by every control showing it. Lines are
     // parsed lazily; an edit re-colours only until the line states agree again.

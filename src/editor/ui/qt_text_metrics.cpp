@@ -54,6 +54,10 @@ QColor ToQColor(TColor color) {
     return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
 }
 
+TColor ToTColor(const QColor& color) {
+    return static_cast<TColor>(unsigned(color.red()) | (unsigned(color.green()) << 8) | (unsigned(color.blue()) << 16));
+}
+
 TQtTextMetrics::TQtTextMetrics(const QFont& font) { SetFont(font); }
 
 TQtTextMetrics::Advances TQtTextMetrics::Measure(const QFont& font) {

@@ -22,6 +22,8 @@ QFont ToQFont(const TFont& font);
 // $00BBGGRR as a colour; system colours (negative) take the classic window colours, so
 // painting does not depend on the desktop theme; clNone is transparent.
 QColor ToQColor(TColor color);
+// A colour as $00BBGGRR.
+TColor ToTColor(const QColor& color);
 
 class TQtTextMetrics final : public TextMetrics {
 public:
