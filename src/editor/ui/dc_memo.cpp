@@ -146,7 +146,7 @@ TCustomDCMemo::TCustomDCMemo(QWidget* parent)
         if (OnFoldingTimer) OnFoldingTimer();
     });
     viewport()->setMouseTracking(true);
-    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
 
     RefreshColouring();
     PropertiesChanged();
