@@ -86,7 +86,6 @@ void TMemoPopups::ShowCompletionList(const TStrings& strings) {
     list_->resize(std::max(160, list_->sizeHintForColumn(0) + 24), std::min(12, std::max(1, list_->count())) *
                                                                      std::max(1, list_->sizeHintForRow(0)) + 6);
     list_->show();
-    list_->raise();
 }
 
 void TMemoPopups::CloseCompletionList() {
@@ -144,7 +143,7 @@ void TMemoPopups::InsertPopupString(foundation::AnsiString text) {
     const int typed = model.GetCaretPoint().Y == anchor_.Y ? model.GetCaretColumn() - anchor_.X : 0;
     model.SetCaretPoint(anchor_);
     if (typed > 0) model.DeleteAtCaret(typed);
-    model.InsertAtCaret(text);
+    if (model.InsertAtCaret(text)) model.SetCaretPos(anchor_.X + static_cast<int>(text.size()), anchor_.Y);
     model.ClearSelection();
 }
 

@@ -58,7 +58,6 @@ void TDCMemoHintWindow::ActivateHint(QPoint where, const std::string& text) {
         adjustSize();
         move(where);
         show();
-        raise();
         return;
     }
     hide();
@@ -94,7 +93,6 @@ void TDCMemoHintWindow::ActivateHint(QPoint where, const std::string& text) {
     memo_->setGeometry(left, top, width, height);
     memo_->View().SetClientSize(memo_->viewport()->width(), memo_->viewport()->height());
     memo_->show();
-    memo_->raise();
 }
 
 TPopupHint::TPopupHint() : window_(std::make_unique<TDCMemoHintWindow>()) {}
