@@ -538,7 +538,7 @@ protected:
     int undoLimit_ = 0;
 
     TStringsOptions options_ = TStringsOptions::FromBits(kDefaultStringsOptions);
-    std::vector<int> tabStopList_{9, 17};
+    std::vector<int> tabStopList_{8, 16};  // 0-based columns of "9,17"
     std::string tabStopsText_ = "9,17";
     std::string delimeters_;
     std::bitset<256> delimiterSet_;

@@ -15,11 +15,14 @@
 #include <QMimeData>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QScrollBar>
 #include <QToolTip>
 #include <QWheelEvent>
 
 #include "editor/keys/key_schemes.h"
+#include "editor/ui/memo_printer.h"
 #include "editor/ui/memo_renderer.h"
 #include "editor/ui/popup_hint.h"
 #include "editor/ui/popup_list_box.h"
@@ -317,11 +320,11 @@ void TCustomDCMemo::CutToClipboard() {
 void TCustomDCMemo::CopyToClipboard() {
     Source().CopyToClipboard();
     if (props_.ClipboardType != cbRtf || !Source().HasSelection()) return;
+    // The plain text again next to the RTF: one clipboard change carries both formats.
     QClipboard* cb = QGuiApplication::clipboard();
     auto* data = new QMimeData;
-    if (const QMimeData* old = cb->mimeData()) data->setText(old->text());
-    const QByteArray rtf = SelectionRtf();
-    data->setData(kRtfMime, rtf);
+    data->setText(platform::AnsiToQStringDecodingRefs(view_.GetSelText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    data->setData(kRtfMime, SelectionRtf());
     cb->setMimeData(data);
     SetRtfBlockFlag(Source().SelectionType() != stStreamSel);
 }
@@ -820,13 +823,13 @@ TExportInput TCustomDCMemo::ExportInput() {
         out.Back = ToTColor(look.Back);
         return out;
     };
-    TMemoPaintInput paint;
-    paint.Props = &props_;
-    paint.Styles = &styles_;
-    paint.Parser = SyntaxParser();
-    paint.HighlightUrls = Source().HighlightUrls();
-    auto renderer = std::make_shared<TMemoRenderer>(view_, paint);
-    auto keep = std::make_shared<TMemoPaintInput>(paint);
+    // The renderer keeps a reference to its input: both live as long as the lookup.
+    auto keep = std::make_shared<TMemoPaintInput>();
+    keep->Props = &props_;
+    keep->Styles = &styles_;
+    keep->Parser = SyntaxParser();
+    keep->HighlightUrls = Source().HighlightUrls();
+    auto renderer = std::make_shared<TMemoRenderer>(view_, *keep);
     in.Base = lookOf(renderer->StyleLook(-1));
     in.Base.FontName = props_.Font.Name;
     in.Base.Size = props_.Font.Size();
@@ -867,6 +870,20 @@ QByteArray TCustomDCMemo::SelectionRtf() {
     ExportTo(exporter, true);
     const std::string s = out.str();
     return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+} // namespace editor
+
+namespace editor {
+
+void TCustomDCMemo::Print() {
+    QPrinter printer(QPrinter::HighResolution);
+    PrintTo(printer, printer.printerName().toStdString());
+}
+
+int TCustomDCMemo::PrintTo(QPagedPaintDevice& device, const std::string& printerName) {
+    TMemoPrinter printer(*this);
+    return printer.Print(device, printerName);
 }
 
 } // namespace editor

@@ -24,6 +24,7 @@
 #include "editor/ui/qt_text_metrics.h"
 
 class QMenu;
+class QPagedPaintDevice;
 class QMimeData;
 class QPainter;
 
@@ -143,6 +144,12 @@ public:
     // The looks export and printing take from the control.
     TExportInput ExportInput();
     bool SyntaxColouringActive() const;
+
+    // ---- printing
+    // Prints on the default printer.
+    void Print();
+    // Prints onto any paged device (a QPrinter, a QPdfWriter); answers the pages printed.
+    int PrintTo(QPagedPaintDevice& device, const std::string& printerName = "PDF");
 
     // ---- context menu
     // The application's own menu (nullptr: the built-in one when UseDefaultMenu is set).

@@ -588,8 +588,8 @@ void TMemoRenderer::PaintRow(QPainter& p, int row, const QRect& textRect) {
             }
             p.setFont(font);
             p.setPen(fore);
-            if (mono && !QFontInfo(font).fixedPitch()) {
-                // A proportional style font in fixed-pitch mode: keep every character in its cell.
+            if (mono && FixedPitchAdvance(font) != cw) {
+                // A font whose characters do not fill the cells exactly: one character per cell.
                 for (int i = 0; i < text.size(); ++i) p.drawText(x + i * cw, baseline, QString(text[i]));
             } else {
                 p.drawText(x, baseline, text);

@@ -172,7 +172,9 @@ foundation::AnsiString TDCRTFExporter::Convert(const foundation::AnsiString& tex
         } else if (u >= 32 && u < 127) {
             out += static_cast<char>(u);
         } else if (u >= 127) {
-            out += "\\u" + std::to_string(static_cast<int16_t>(u)) + "?";
+            // The fallback character written as an escape: some readers swallow a plain
+            // "?" together with the character after it.
+            out += "\\u" + std::to_string(static_cast<int16_t>(u)) + "\\'3f";
         }
     }
     return out;
@@ -222,7 +224,8 @@ void ExportMemo(TCustomMemoSource& model, TMemoExporter& exporter, const TExport
             const TRect r = model.GetSelectionRect();
             const int last = std::min(r.Bottom, model.GetLineCount() - 1);
             for (int i = r.Top; i <= last; ++i) {
-                if (model.SelectionType() == stBlockSel) parts.push_back({i, std::min(r.Left, r.Right), std::max(r.Left, r.Right)});
+                // A block includes its right column.
+                if (model.SelectionType() == stBlockSel) parts.push_back({i, std::min(r.Left, r.Right), std::max(r.Left, r.Right) + 1});
                 else parts.push_back({i, i == r.Top ? r.Left : 0, i == r.Bottom ? r.Right : -1});
             }
             // A stream selection that ends at column 0 of a line beyond the text.
