@@ -30,19 +30,20 @@ std::string Document(int lines) {
     return text;
 }
 
+// Built out of line: inlined into its caller, GCC 12 warns about the string copies.
+[[gnu::noinline]] TKeywordSetEx FoldSet(const std::string& name, const std::string& words) {
+    TKeywordSetEx set;
+    set.Name = name;
+    set.Keywords = words;
+    set.Tokens = std::to_string(12);  // symbol tokens
+    return set;
+}
+
 void UseBraces(TSyntaxParser& parser) {
     TSyntaxScheme& scheme = parser.SyntaxScheme();
     TSyntaxBlock b = scheme.SyntaxBlocks[0];
     b.UseExpandTokens = true;
-    TKeywordSetEx start;
-    start.Name = "Start Tokens";
-    start.Keywords = "{";
-    start.Tokens = "12";
-    TKeywordSetEx end;
-    end.Name = "End Tokens";
-    end.Keywords = "}";
-    end.Tokens = "12";
-    b.ExpandTokens = {start, end};
+    b.ExpandTokens = {FoldSet("Start Tokens", "{"), FoldSet("End Tokens", "}")};
     scheme.SyntaxBlocks[0].Assign(b);
     scheme.SyntaxVersion = 3;
     scheme.Changed();

@@ -59,7 +59,7 @@ TEST_F(FoundInUse, TypedTabsLineUpWithStoredTabs) {
 TEST_F(FoundInUse, ACharacterOutsideTheCodePageIsOneInsertionAndOneUndoStep) {
     memo.Source().Lines().SetTextStr("a");
     memo.Source().SetCaretPos(1, 0);
-    for (const QString ch : {QStringLiteral("\u0436"), QStringLiteral("\u4E2D")}) {
+    for (const QString& ch : {QStringLiteral("\u0436"), QStringLiteral("\u4E2D")}) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, ch);
         QApplication::sendEvent(&memo, &press);
         const std::string typed = memo.Source().Lines().Get(0);
