@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMimeData>
 #include <QPdfWriter>
 #include <QProcess>
@@ -199,6 +200,46 @@ TEST_F(MemoPrinting, CancelStopsAfterTheCurrentPageAndSelectionPrintsAlone) {
     EXPECT_FALSE(pages[0].contains(QStringLiteral("line 12")));
     // The selection is back after printing.
     EXPECT_EQ(memo.Source().GetSelectionRect(), (TRect{0, 10, 7, 11}));
+}
+
+} // namespace
+} // namespace editor
+
+namespace editor {
+namespace {
+
+TEST(MemoContextMenu, ItemsFollowSelectionAndReadOnly) {
+    platform::SetClipboard(std::make_unique<TQtClipboard>());
+    QGuiApplication::clipboard()->setText(QStringLiteral("clip"));
+    TDCMemo memo;
+    test::Prepare(memo);
+    memo.Source().Lines().SetTextStr("some text");
+    memo.Source().ClearUndo();
+    EXPECT_FALSE(memo.PrepareDefaultMenu()->actions().front()->isEnabled()) << "nothing to undo";
+    struct Case {
+        bool readOnly, selected;
+        std::vector<bool> enabled;  // Cut, Copy, Paste, Delete, Select All
+    };
+    const std::vector<Case> cases = {
+        {false, true, {true, true, true, true, true}},
+        {false, false, {false, false, true, false, true}},
+        {true, true, {false, true, false, false, true}},
+    };
+    for (const Case& c : cases) {
+        memo.Source().SetReadOnly(c.readOnly);
+        if (c.selected) memo.SelectAll();
+        else memo.Source().ClearSelection();
+        QMenu* menu = memo.PrepareDefaultMenu();
+        std::vector<bool> enabled;
+        for (QAction* a : menu->actions().mid(1))
+            if (!a->isSeparator()) enabled.push_back(a->isEnabled());
+        EXPECT_EQ(enabled, c.enabled) << c.readOnly << c.selected;
+    }
+    // After an edit Undo is offered.
+    memo.Source().SetReadOnly(false);
+    memo.Source().InsertAtCaret("x");
+    EXPECT_TRUE(memo.PrepareDefaultMenu()->actions().front()->isEnabled());
+    platform::SetClipboard(nullptr);
 }
 
 } // namespace
