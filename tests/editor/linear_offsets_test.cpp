@@ -12,11 +12,11 @@ using test::Load;
 using test::Show;
 
 TEST(LinearOffsets, CharacterCountForAColumnOnALineWithATab) {
-    TMemoSource model;  // stops 9, 17, ...
+    TMemoSource model;  // stops at columns 8, 16, ...
     struct Case {
         int column, count;
     };
-    for (Case c : {Case{0, 0}, Case{1, 1}, Case{3, 1}, Case{9, 1}, Case{10, 2}, Case{11, 3}, Case{20, 3}})
+    for (Case c : {Case{0, 0}, Case{1, 1}, Case{3, 1}, Case{8, 1}, Case{9, 2}, Case{10, 3}, Case{20, 3}})
         EXPECT_EQ(CharCountForColumn(model, "\tx", c.column), c.count) << c.column;
     EXPECT_EQ(CharCountForColumn(model, "", 4), 1);
 }
@@ -30,10 +30,10 @@ TEST(LinearOffsets, OffsetsOfPointsWithAndWithoutTabs) {
         int64_t offset;
     };
     for (Case c : {Case{{0, 0}, 0}, Case{{2, 0}, 2}, Case{{5, 0}, 2} /* clamped */, Case{{0, 1}, 3},
-                   Case{{3, 1}, 4}, Case{{9, 1}, 4}, Case{{10, 1}, 5}, Case{{20, 1}, 6} /* length + 1 */,
+                   Case{{3, 1}, 4}, Case{{8, 1}, 4}, Case{{9, 1}, 5}, Case{{20, 1}, 6} /* length + 1 */,
                    Case{{7, 2}, 9}, Case{{0, 5}, 12}})
         EXPECT_EQ(GetLinearOffset(model, c.point), c.offset) << c.point.X << "," << c.point.Y;
-    for (Case c : {Case{{0, 0}, 0}, Case{{2, 0}, 2}, Case{{0, 1}, 3}, Case{{9, 1}, 4}, Case{{10, 1}, 5},
+    for (Case c : {Case{{0, 0}, 0}, Case{{2, 0}, 2}, Case{{0, 1}, 3}, Case{{8, 1}, 4}, Case{{9, 1}, 5},
                    Case{{0, 2}, 6}, Case{{3, 2}, 9}, Case{{0, 3}, 10}, Case{{0, 3}, 99}})
         EXPECT_EQ(OffsetToPoint(model, c.offset), c.point) << c.offset;
 }

@@ -45,7 +45,7 @@ TEST_F(MemoSourceBlocks, DeletingABlockLeavesShortLinesAlone) {
 
 TEST_F(MemoSourceBlocks, DeletingABlockOverTabsStartsAtTheNearerTabBoundary) {
     model.SetOptions(model.Options() += TStringsOptions{soUseTabCharacter});
-    model.SetTabStops("4");
+    model.SetTabStops("5");
     Load(model, "ab\tcd\nabcdefgh");
     model.SetSelection(stBlockSel, 3, 0, 5, 1);  // starts in the middle of the tab (2..3)
     model.DeleteSelection();

@@ -33,7 +33,7 @@ TEST_P(MemoSourceCommands, ChangesTheTextAsExpected) {
     const CommandCase& c = GetParam();
     TMemoSource model;
     model.SetDelimeters("/{}+-*():=,;><$.[]^@&~|%'");
-    model.SetTabStops("4");
+    model.SetTabStops("5");
     Load(model, c.before);
     const std::string before = test::Text(model);
     (model.*c.command)();
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MemoSourceCommandsTabs, TabWithoutSmartTabInsertsTheFirstStopInBlanks) {
     TMemoSource model;
     model.SetOptions(Options({}, {soSmartTab}));
-    model.SetTabStops("4");
+    model.SetTabStops("5");
     Load(model, "x\nab@");
     model.Tab();
     EXPECT_EQ(Show(model), "x\nab  @  ") << "four blanks, the caret at the stop";
@@ -93,7 +93,7 @@ TEST(MemoSourceCommandsTabs, BackSpaceBeyondTheLineEndOnlyMovesTheCaret) {
 TEST(MemoSourceCommandsTabs, KeptTabsAreInsertedAsTabCharacters) {
     TMemoSource model;
     model.SetOptions(Options({soUseTabCharacter}));
-    model.SetTabStops("4");
+    model.SetTabStops("5");
     Load(model, "a@b");
     model.Tab();
     EXPECT_EQ(model.LineStore().RawRef(0), "a\tb");
@@ -106,7 +106,7 @@ TEST(MemoSourceCommandsTabs, KeptTabsAreInsertedAsTabCharacters) {
 TEST(MemoSourceCommandsTabs, EnterIndentsWithTabsWhenTabsAreKept) {
     TMemoSource model;
     model.SetOptions(Options({soUseTabCharacter}));
-    model.SetTabStops("4");
+    model.SetTabStops("5");
     Load(model, "\t\tx");
     model.JumpToLineEnd();
     model.NewLine();
@@ -117,7 +117,7 @@ TEST(MemoSourceCommandsTabs, EnterIndentsWithTabsWhenTabsAreKept) {
 TEST(MemoSourceCommandsTabs, BackUnindentWithKeptTabs) {
     TMemoSource model;
     model.SetOptions(Options({soUseTabCharacter}));
-    model.SetTabStops("4");
+    model.SetTabStops("5");
     Load(model, "  ab\n\tx");
     model.SetCaretPos(4, 1);
     model.BackSpace();
@@ -145,7 +145,7 @@ TEST(MemoSourceCommandsOverwrite, ModeIsSharedAndEnterMovesWithoutBreaking) {
 TEST(MemoSourceCommandsBlocks, IndentAndUnindentKeepTheSelection) {
     TMemoSource model;
     model.SetOptions(Options({}, {soSmartTab}));
-    model.SetTabStops("2");
+    model.SetTabStops("3");
     Load(model, "[a\n\nb\n]@c");
     model.IndentBlock();
     EXPECT_EQ(Show(model), "[  a\n\n  b\n]@c") << "empty lines and the line after the selection stay";

@@ -104,7 +104,7 @@ TEST(MemoSourceFuzz, RandomBytesAndCommands) {
         TStringsOptions options = TStringsOptions::FromBits(rng() & ((1u << 20) - 1));
         model.SetOptions(options);
         model.KeepTrailingBlanks = true;
-        model.SetTabStops(rng() % 2 ? "4" : "3,7,20");
+        model.SetTabStops(rng() % 2 ? "5" : "4,8,21");
         model.SetUndoLimit(0);
         model.Lines().SetTextStr(bytes);
         if (options.Has(soUseTabCharacter)) {

@@ -16,30 +16,32 @@ using test::Load;
 
 TEST(MemoSourceProperties, TabStopsAreCheckedAndABadListKeepsTheOldOne) {
     TMemoSource model;
-    model.SetTabStops("4,8,12");
+    // Stops are 1-based column numbers; the model counts 0-based columns.
+    model.SetTabStops("5,9,13");
     EXPECT_EQ(model.GetTabStop(0), 4);
     EXPECT_EQ(model.GetTabStop(2), 12);
     EXPECT_EQ(model.GetTabStop(3), 16) << "continued at the last interval";
-    for (const char* bad : {"8,4", "0,4", "4,4", "-2"}) {
+    for (const char* bad : {"9,5", "0,5", "1,5", "5,5", "-2"}) {
         try {
             model.SetTabStops(bad);
             ADD_FAILURE() << bad << " was accepted";
         } catch (const foundation::Error& e) {
             EXPECT_STREQ(e.what(), "Invalid Tab Rack");
         }
-        EXPECT_EQ(model.TabStops(), "4,8,12");
+        EXPECT_EQ(model.TabStops(), "5,9,13");
     }
     try {
-        model.SetTabStops("4,x");
+        model.SetTabStops("5,x");
         ADD_FAILURE();
     } catch (const foundation::Error& e) {
         EXPECT_STREQ(e.what(), "'x' is not a valid integer value");
     }
     EXPECT_EQ(model.GetTabStop(1), 8);
     model.SetTabStops("9,17");
-    EXPECT_EQ(model.GetTabStop(2), 25);
+    EXPECT_EQ(model.GetTabStop(0), 8) << "the column after eight blanks";
+    EXPECT_EQ(model.GetTabStop(2), 24);
     model.SetTabStops("5");
-    EXPECT_EQ(model.GetTabStop(1), 10);
+    EXPECT_EQ(model.GetTabStop(1), 8);
 }
 
 TEST(MemoSourceProperties, SimpleValuesAreKeptInRange) {

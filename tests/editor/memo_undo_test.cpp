@@ -205,7 +205,7 @@ TEST(MemoSourceUndoLimit, ListStaysBoundedAndNestedGroupsStayWhole) {
     TStringsOptions options = TStringsOptions::FromBits(kDefaultStringsOptions);
     options.Exclude(soSmartTab);
     model.SetOptions(options);
-    model.SetTabStops("4");
+    model.SetTabStops("5");
     Load(model, "@");
     // Every Tab is one nested group of three records (insert, caret, closing record).
     for (int i = 0; i < 200; ++i) {
@@ -248,7 +248,7 @@ TEST(MemoSourceUndoProperty, UndoAllAndRedoAllRestoreTheEnds) {
             model.SetOptions(With(onlyChanges ? std::initializer_list<TStringsOption>{soUndoOnlyChanges}
                                               : std::initializer_list<TStringsOption>{}));
             if (tabs) model.SetOptions(model.Options() += TStringsOptions{soUseTabCharacter});
-            model.SetTabStops("4");
+            model.SetTabStops("5");
             Load(model, "<html>\n  <body>@\n\t<p>text</p>\n  </body>\n</html>");
             const std::string first = test::Text(model);
             for (int step = 0; step < 400; ++step) {

@@ -189,7 +189,7 @@ TEST_F(Scrolling, BarsFollowEdits) {
     EXPECT_EQ(host.vertical.Max, 22);
     EXPECT_EQ(host.vertical.Position, view.TopLine());
     model.Clear();
-    EXPECT_EQ(host.vertical, (TScrollBarState{true, 5, 5, 0})) << "the range is at least one page";
+    EXPECT_EQ(host.vertical, (TScrollBarState{true, 4, 5, 0})) << "rows 0..4: one page, the thumb cannot move";
 }
 
 TEST_F(Scrolling, HiddenBarsShowOnlyWhatDoesNotFit) {

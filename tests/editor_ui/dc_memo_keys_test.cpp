@@ -86,10 +86,10 @@ TEST_F(MemoKeys, EditingKeysChangeTheModel) {
         {"delete", "a@bc", {K(Qt::Key_Delete)}, "a@c"},
         {"enter keeps the indent", "    foo@", {K(Qt::Key_Return)}, "    foo|    @"},
         {"enter splits a line", "ab@cd", {K(Qt::Key_Return)}, "ab|@cd"},
-        // The first tab stop is 9.
-        {"tab with WantTabs", "@ab", {K(Qt::Key_Tab)}, "         @ab", true},
+        // The first tab stop "9" is the column after eight blanks.
+        {"tab with WantTabs", "@ab", {K(Qt::Key_Tab)}, "        @ab", true},
         {"tab without WantTabs leaves the text", "@ab", {K(Qt::Key_Tab)}, "@ab", false},
-        {"ctrl+tab acts as tab without WantTabs", "@ab", {K(Qt::Key_Tab, Qt::ControlModifier)}, "         @ab", false},
+        {"ctrl+tab acts as tab without WantTabs", "@ab", {K(Qt::Key_Tab, Qt::ControlModifier)}, "        @ab", false},
         {"a bound second key of a prefix types nothing", "ab@", {C(Qt::Key_K), T(Qt::Key_B, "b")}, "ab@"},
         {"an unbound second key ends the prefix and types", "ab@", {C(Qt::Key_K), T(Qt::Key_Q, "q")}, "abq@"},
     };

@@ -254,6 +254,22 @@ bool TypeChar(TCustomMemoSource& source, unsigned char c, int prefixState) {
     return true;
 }
 
+bool TypeCharacterText(TCustomMemoSource& source, const std::string& text, int prefixState) {
+    if (text.size() == 1) return TypeChar(source, static_cast<unsigned char>(text[0]), prefixState);
+    if (prefixState != kOrdinaryState || text.empty()) return false;
+    TMemoTransaction change(source, ckInsertAtCaret);
+    const bool overwrite = TCustomMemoSource::GetOverwriteMode();
+    std::optional<TRect> keptRect;
+    if (source.HasOption(soPersistentBlocks) && overwrite) keptRect = source.GetSelectionRect();
+    source.DeleteSelectionIfOverwrite();
+    if (overwrite) source.DeleteAtCaret(1);
+    const TPoint at = source.GetCaretPoint();
+    if (source.InsertAtCaret(text)) source.SetCaretPos(at.X + static_cast<int>(text.size()), at.Y);
+    if (keptRect) source.SetSelectionRect(*keptRect);
+    else if (!source.HasOption(soPersistentBlocks) && !source.HasOption(soOverwriteBlocks)) source.ClearSelection();
+    return true;
+}
+
 bool RunSourceCommand(TCustomMemoSource& s, TKeyCommand command, int param) {
     using C = TKeyCommand;
     using M = void (TCustomMemoSource::*)();

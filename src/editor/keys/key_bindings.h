@@ -188,6 +188,9 @@ private:
 // so, overwriting in overwrite mode). Answers false, doing nothing, while a prefix is
 // pending or for a character outside 32..126 and 128..255.
 bool TypeChar(TCustomMemoSource& source, unsigned char c, int prefixState = kOrdinaryState);
+// One typed character that the code page writes as several bytes (its "&#...;"
+// reference): inserted the same way as TypeChar, as one insertion and one undo step.
+bool TypeCharacterText(TCustomMemoSource& source, const std::string& text, int prefixState = kOrdinaryState);
 bool IsTypeableChar(unsigned char c);
 
 // Runs a text-model command on `source`; false for a command that is not the model's.

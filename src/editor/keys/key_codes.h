@@ -8,8 +8,9 @@
 namespace editor {
 
 // Modifier keys of a key stroke. Bindings use Shift, Alt and Ctrl; Meta (the logo key) is
-// never part of a binding, so a stroke that carries it matches no binding at all.
-enum TShiftFlag { ssShift, ssAlt, ssCtrl, ssMeta };
+// never part of a binding, so a stroke that carries it matches no binding at all. The
+// mouse buttons come only with mouse events (gutter clicks).
+enum TShiftFlag { ssShift, ssAlt, ssCtrl, ssMeta, ssLeft, ssRight, ssMiddle };
 using TShiftState = EnumSet<TShiftFlag>;
 
 // A key and the modifiers held with it.

@@ -203,6 +203,45 @@ void SetupDefaultKeyMapping(TKeyRouter& router) {
     AddQuickLayer(list);
 }
 
-void RegisterMemoKeyMappings() { RegisterKeyMapping(kMemoControlClass, "Default", SetupDefaultKeyMapping); }
+void SetupClassicKeyMapping(TKeyRouter& router) {
+    TKeyList& list = router.Bindings();
+    AddRows(list, {
+        {'A', kCtrl, C::SrcWordLeft},  // hidden by the extras' Select All
+        {'C', kCtrl, C::CaretPageBottom},
+        {'D', kCtrl, C::SrcCaretRight},
+        {'E', kCtrl, C::SrcCaretUp},
+        {'F', kCtrl, C::SrcWordRight},
+        {'G', kCtrl, C::SrcDeleteChar},
+        {'H', kCtrl, C::SrcBackSpace},
+        {'I', kCtrl, C::SrcTab},
+        {'L', kCtrl, C::NoOperation},
+        {'N', kCtrl, C::SrcNewLine},
+        {'R', kCtrl, C::PageUp},
+        {'S', kCtrl, C::SrcCaretLeft},
+        {'T', kCtrl, C::SrcDeleteWordRight},
+        {'V', kCtrl, C::SrcToggleOverwriteMode},
+        {'W', kCtrl, C::PageDown},
+        {'X', kCtrl, C::SrcCaretDown},
+        {'Y', kCtrl, C::SrcDeleteLine},
+        {'Z', kCtrl, C::SrcCaretUp},
+        {'S', kShiftCtrl, C::NoOperation},
+        {VK_HOME, kCtrl, C::CaretPageTop, true},
+        {VK_END, kCtrl, C::CaretPageBottom, true},
+        {VK_PRIOR, kCtrl, C::SrcJumpToTextStart, true},
+        {VK_NEXT, kCtrl, C::SrcJumpToTextEnd, true},
+        {VK_BACK, kShift, C::SrcBackSpace},
+    });
+    AddExtrasLayer(list, router.KeyFor('['));
+    AddEditingLayer(list);
+    AddSelectionLayer(list);
+    AddBlockLayer(list);
+    AddQuickLayer(list);
+    AddBookmarkLayer(list);
+}
+
+void RegisterMemoKeyMappings() {
+    RegisterKeyMapping(kMemoControlClass, "Default", SetupDefaultKeyMapping);
+    RegisterKeyMapping(kMemoControlClass, "Classic", SetupClassicKeyMapping);
+}
 
 } // namespace editor

@@ -27,6 +27,9 @@ void AddExtrasLayer(TKeyList& list, uint16_t bracketKey);
 // "Default": its own bindings, then the extras, editing, selection, block, bookmark and
 // quick layers.
 void SetupDefaultKeyMapping(TKeyRouter& router);
+// "Classic": its own WordStar-like Ctrl keys, then the extras, editing, selection, block,
+// quick and bookmark layers.
+void SetupClassicKeyMapping(TKeyRouter& router);
 
 // Registers the editor's schemes for kMemoControlClass (called once at start-up; calling
 // it again changes nothing).

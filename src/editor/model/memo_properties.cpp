@@ -23,7 +23,8 @@ void TCustomMemoSource::SetTabStops(const std::string& value) {
         size_t start = 0;
         while (true) {
             const size_t comma = value.find(',', start);
-            const int stop = StrToIntChecked(std::string_view(value).substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+            // Stops are 1-based column numbers: "9" is the column after eight blanks.
+            const int stop = StrToIntChecked(std::string_view(value).substr(start, comma == std::string::npos ? std::string::npos : comma - start)) - 1;
             if (stop <= 0 || (!stops.empty() && stop <= stops.back())) throw foundation::Error("Invalid Tab Rack");
             stops.push_back(stop);
             if (comma == std::string::npos) break;

@@ -168,6 +168,8 @@ public:
     bool VerticalMoveQuery() const { return verticalMoveQuery_; }
     bool AbsoluteMove() const { return absoluteMove_; }
     bool FoldCaptionsOn = false;
+    // The document's title for export and printing.
+    foundation::AnsiString ObjectName;
 
     // ---- colouring: one per model, shared by every control showing it. Lines are
     // parsed lazily; an edit re-colours only until the line states agree again.
@@ -536,7 +538,7 @@ protected:
     int undoLimit_ = 0;
 
     TStringsOptions options_ = TStringsOptions::FromBits(kDefaultStringsOptions);
-    std::vector<int> tabStopList_{9, 17};
+    std::vector<int> tabStopList_{8, 16};  // 0-based columns of "9,17"
     std::string tabStopsText_ = "9,17";
     std::string delimeters_;
     std::bitset<256> delimiterSet_;

@@ -3,19 +3,32 @@
 #include "editor/ui/dc_memo.h"
 
 #include <algorithm>
+#include <sstream>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDrag>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QScrollBar>
 #include <QToolTip>
 #include <QWheelEvent>
 
 #include "editor/keys/key_schemes.h"
+#include "editor/ui/memo_printer.h"
 #include "editor/ui/memo_renderer.h"
+#include "editor/ui/popup_hint.h"
+#include "editor/ui/popup_list_box.h"
 #include "editor/ui/qt_key_map.h"
+#include "editor/view/folding_job.h"
+#include "foundation/file_io.h"
 #include "platform/ansi_text.h"
 
 namespace editor {
@@ -55,6 +68,13 @@ bool FindBracketPair(const TMemoColouring& colouring, TPoint caret, TPoint& open
     }
     return found;
 }
+
+namespace {
+bool rtfBlockFlag = false;
+} // namespace
+
+bool RtfBlockFlag() { return rtfBlockFlag; }
+void SetRtfBlockFlag(bool value) { rtfBlockFlag = value; }
 
 TCustomDCMemo::TCustomDCMemo(QWidget* parent)
     : QAbstractScrollArea(parent), router_(MemoClassChain()) {
@@ -101,7 +121,7 @@ TCustomDCMemo::TCustomDCMemo(QWidget* parent)
         if (Events.OnSelectionChange) Events.OnSelectionChange(*this);
     };
     view_.OnChange = [this] {
-        foldingTimer_.start();
+        UpdateCollapsing(false);
         if (Events.OnChange) Events.OnChange(*this);
     };
     view_.OnMemoScroll = [this](TScrollAxis axis, int delta) {
@@ -118,13 +138,18 @@ TCustomDCMemo::TCustomDCMemo(QWidget* parent)
     hintTimer_.setSingleShot(true);
     hintTimer_.setInterval(state_.HintDelay);
     connect(&hintTimer_, &QTimer::timeout, this, [this] {
+        popups_.TimerExpired();
         if (OnHintTimer) OnHintTimer();
     });
     foldingTimer_.setSingleShot(true);
     foldingTimer_.setInterval(state_.FoldingDelay);
     connect(&foldingTimer_, &QTimer::timeout, this, [this] {
+        foldingTimer_.stop();
+        RebuildFoldMarks();
         if (OnFoldingTimer) OnFoldingTimer();
     });
+    viewport()->setMouseTracking(true);
+    viewport()->setAcceptDrops(true);
 
     RefreshColouring();
     PropertiesChanged();
@@ -140,6 +165,7 @@ void TCustomDCMemo::SetMemoSource(TCustomMemoSource* source) {
     router_.RebuildBindings();
     ClearBracketHighlight();
     RefreshColouring();
+    UpdateCollapsing(false);
     viewport()->update();
 }
 
@@ -149,7 +175,35 @@ void TCustomDCMemo::SetSyntaxParser(TSimpleParser* parser) {
     RefreshColouring();
     Source().SetSyntaxParser(parser);
     metrics_.ResetStyleCache();
+    UpdateCollapsing(false);
     viewport()->update();
+}
+
+void TCustomDCMemo::UpdateCollapsing(bool now) {
+    if (props_.Options.Has(moHideInvisibleLines) && SyntaxParser()) {
+        foldingTimer_.stop();
+        if (now) RebuildFoldMarks();
+        else foldingTimer_.start();
+    } else if (now) {
+        ClearFoldMarks(Source());
+    }
+}
+
+void TCustomDCMemo::RebuildFoldMarks() {
+    if (!SyntaxParser()) return;
+    editor::RebuildFoldMarks(Source());
+    viewport()->update();
+}
+
+void TCustomDCMemo::SetFoldingDelay(int ms) {
+    state_.FoldingDelay = ms;
+    foldingTimer_.setInterval(ms);
+}
+
+void TCustomDCMemo::SetCollapseOptions(TCollapseOptions value) {
+    props_.CollapseOptions = value;
+    Source().FoldCaptionsOn = value.Has(coShowCollapsedHints);
+    if (props_.Options.Has(moHideInvisibleLines)) viewport()->update();
 }
 
 TSimpleParser* TCustomDCMemo::SyntaxParser() const { return Source().SyntaxParser(); }
@@ -198,6 +252,11 @@ void TCustomDCMemo::PropertiesChanged() {
     RefreshColouring();
     view_.SetSettings(BuildSettings());
     view_.UpdateScrollBars();
+    const bool folding = props_.Options.Has(moHideInvisibleLines);
+    if (folding != folding_) {
+        folding_ = folding;
+        UpdateCollapsing(true);
+    }
     viewport()->update();
 }
 
@@ -252,8 +311,23 @@ void TCustomDCMemo::ExecuteCommand(TKeyCommand command, int param) {
     }
 }
 
-void TCustomDCMemo::CutToClipboard() { Source().CutToClipboard(); }
-void TCustomDCMemo::CopyToClipboard() { Source().CopyToClipboard(); }
+void TCustomDCMemo::CutToClipboard() {
+    if (Source().GetReadOnly()) return;
+    TMemoTransaction t(Source(), ckCut);
+    CopyToClipboard();
+    if (Source().HasSelection()) view_.DeleteSelection();
+}
+void TCustomDCMemo::CopyToClipboard() {
+    Source().CopyToClipboard();
+    if (props_.ClipboardType != cbRtf || !Source().HasSelection()) return;
+    // The plain text again next to the RTF: one clipboard change carries both formats.
+    QClipboard* cb = QGuiApplication::clipboard();
+    auto* data = new QMimeData;
+    data->setText(platform::AnsiToQStringDecodingRefs(view_.GetSelText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    data->setData(kRtfMime, SelectionRtf());
+    cb->setMimeData(data);
+    SetRtfBlockFlag(Source().SelectionType() != stStreamSel);
+}
 void TCustomDCMemo::PasteFromClipboard() { Source().PasteFromClipboard(); }
 void TCustomDCMemo::Undo() { Source().Undo(); }
 void TCustomDCMemo::Redo() { Source().Redo(); }
@@ -326,6 +400,9 @@ void TCustomDCMemo::PaintTo(QPainter& painter, const QRect& clip) {
             Events.OnCustomDraw(*this, p, rect, line, column, text, states, handled);
         };
     in.MemoBackground = &memoBackground_;
+    in.FoldBlockFirst = state_.FoldBlockFirst;
+    in.FoldBlockLast = state_.FoldBlockLast;
+    in.FoldBlockColor = state_.FoldBlockColor;
     gutterBackground_.SetDividerColors(ToQColor(props_.GutterBackColor), ToQColor(props_.GutterLineColor));
     in.GutterBackground = &gutterBackground_;
     TMemoRenderer renderer(view_, in);
@@ -368,6 +445,15 @@ bool TCustomDCMemo::focusNextPrevChild(bool next) {
 }
 
 void TCustomDCMemo::keyPressEvent(QKeyEvent* e) {
+    if (popups_.KeyBefore(*e)) {
+        e->accept();
+        return;
+    }
+    struct AfterKey {
+        TMemoPopups& popups;
+        QString text;
+        ~AfterKey() { popups.AfterKey(text); }
+    } after{popups_, EventTypesText(*e) ? e->text() : QString()};
     const TKeyStroke stroke = KeyStrokeFromEvent(*e);
     const bool prefixBefore = router_.PrefixPending();
     TKeyDownResult result = router_.KeyDown(stroke);
@@ -392,10 +478,18 @@ void TCustomDCMemo::keyPressEvent(QKeyEvent* e) {
 }
 
 void TCustomDCMemo::TypeText(const QString& text) {
-    const std::string ansi = platform::QStringToAnsi(text);
-    for (char ch : ansi) {
-        const std::optional<unsigned char> c = router_.CharacterToType(static_cast<unsigned char>(ch));
-        if (c && TypeChar(Source(), *c, router_.PrefixState()) && *c >= 32 && Events.OnHintPopup) hintTimer_.start();
+    // One character at a time; a character outside the code page becomes its reference,
+    // inserted as one piece.
+    for (int i = 0; i < text.size();) {
+        const int length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const std::string ansi = platform::QStringToAnsi(text.mid(i, length));
+        i += length;
+        if (ansi.size() == 1) {
+            const std::optional<unsigned char> c = router_.CharacterToType(static_cast<unsigned char>(ansi[0]));
+            if (c && TypeChar(Source(), *c, router_.PrefixState())) popups_.CharTyped(*c);
+        } else if (TypeCharacterText(Source(), ansi, router_.PrefixState())) {
+            popups_.CharTyped(static_cast<unsigned char>(ansi[0]));
+        }
     }
 }
 
@@ -414,6 +508,8 @@ void TCustomDCMemo::focusOutEvent(QFocusEvent* e) {
     if (!Source().AllowMessage()) return;
     view_.SetFocused(false);
     caretTimer_.stop();
+    if (mouse_.Mode() == TMemoMouse::mmSelecting || mouse_.Mode() == TMemoMouse::mmDragPending) mouse_.Stop();
+    if (!popups_.Hint() || !popups_.Hint()->ContainsGlobal(QCursor::pos())) HideHint();
     viewport()->update();
 }
 
@@ -521,6 +617,273 @@ void TCustomDCMemo::StylesRecolour() {
 void TCustomDCMemo::StylesUpdateEnded(bool recolour) {
     if (recolour) StylesRecolour();
     PropertiesChanged();
+}
+
+} // namespace editor
+
+namespace editor {
+
+// ---- mouse
+
+void TCustomDCMemo::mousePressEvent(QMouseEvent* e) {
+    mouse_.Press(*e, false);
+    if (OnMouseDown) OnMouseDown(*this, *e);
+    e->accept();
+}
+
+void TCustomDCMemo::mouseDoubleClickEvent(QMouseEvent* e) {
+    mouse_.Press(*e, e->button() == Qt::LeftButton);
+    if (OnMouseDown) OnMouseDown(*this, *e);
+    e->accept();
+}
+
+void TCustomDCMemo::mouseMoveEvent(QMouseEvent* e) {
+    if (OnMouseMove) OnMouseMove(*this, *e);
+    mouse_.Move(*e);
+    e->accept();
+}
+
+void TCustomDCMemo::mouseReleaseEvent(QMouseEvent* e) {
+    if (OnMouseUp) OnMouseUp(*this, *e);
+    mouse_.Release(*e);
+    e->accept();
+}
+
+void TCustomDCMemo::leaveEvent(QEvent* e) {
+    QAbstractScrollArea::leaveEvent(e);
+    mouse_.Leave();
+    if (!popups_.Hint() || !popups_.Hint()->ContainsGlobal(QCursor::pos())) HideHint();
+    if (Events.OnMouseLeave) Events.OnMouseLeave(*this);
+}
+
+void TCustomDCMemo::RestartMouseHint() {
+    if (QApplication::instance() && !popups_.HintVisible()) popups_.RestartMouseHint();
+}
+
+// ---- drag and drop
+
+QMimeData* TCustomDCMemo::CreateDragData() {
+    auto* data = new QMimeData;
+    data->setText(platform::AnsiToQStringDecodingRefs(view_.GetSelText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    if (props_.ClipboardType == cbRtf) data->setData(kRtfMime, SelectionRtf());
+    return data;
+}
+
+bool TCustomDCMemo::DropText(bool move) {
+    TCustomMemoSource& model = Source();
+    const TPoint caret = model.GetCaretPoint();
+    if (!model.HasSelection() || model.IsInSelection(caret.X, caret.Y)) return false;
+    return move ? model.MoveBlock() : model.CopyBlock();
+}
+
+void TCustomDCMemo::dragEnterEvent(QDragEnterEvent* e) {
+    if (e->mimeData()->hasText() && !Source().GetReadOnly()) e->acceptProposedAction();
+}
+
+void TCustomDCMemo::dragMoveEvent(QDragMoveEvent* e) {
+    if (!e->mimeData()->hasText() || Source().GetReadOnly()) return;
+    const QPoint p = e->position().toPoint();
+    const TPoint pos = view_.PixelToTextPos(std::max(p.x(), view_.TextLeft()), p.y(), true);
+    {
+        ++Source().SelectionKeeping;
+        Source().SetCaretPoint(pos);
+        --Source().SelectionKeeping;
+    }
+    view_.MakeCaretVisible();
+    e->acceptProposedAction();
+}
+
+void TCustomDCMemo::dropEvent(QDropEvent* e) {
+    if (!e->mimeData()->hasText() || Source().GetReadOnly()) return;
+    const QPoint p = e->position().toPoint();
+    TCustomMemoSource& model = Source();
+    const TPoint pos = view_.PixelToTextPos(std::max(p.x(), view_.TextLeft()), p.y(), true);
+    const bool copy = e->dropAction() == Qt::CopyAction || e->modifiers().testFlag(Qt::ControlModifier);
+    if (dragSource_) {
+        // Back onto the control the drag started from: a move or copy of the selection.
+        droppedOnSelf_ = true;
+        ++model.SelectionKeeping;
+        model.SetCaretPoint(pos);
+        --model.SelectionKeeping;
+        if (!DropText(!copy)) model.ClearSelection();
+        e->setDropAction(Qt::CopyAction);
+        e->accept();
+        return;
+    }
+    TMemoTransaction t(model, ckPaste);
+    model.BeginUndoGroup();
+    model.ClearSelection();
+    model.SetCaretPoint(pos);
+    // Any line break is accepted.
+    QString text = e->mimeData()->text();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\r'), QChar('\n'));
+    TStrings lines;
+    for (const QString& line : text.split(QChar('\n'))) lines.push_back(platform::QStringToAnsi(line));
+    model.InsertStrings(lines, false);
+    model.EndUndoGroup();
+    e->setDropAction(copy ? Qt::CopyAction : Qt::MoveAction);
+    e->accept();
+    setFocus(Qt::MouseFocusReason);
+}
+
+// ---- context menu
+
+QMenu* TCustomDCMemo::PrepareDefaultMenu() {
+    if (!defaultMenu_) {
+        defaultMenu_ = new QMenu(this);
+        struct Item {
+            const char* caption;
+            std::function<void()> run;
+        };
+        const Item items[] = {
+            {"&Undo", [this] { Undo(); }},
+            {"-", {}},
+            {"Cu&t", [this] { CutToClipboard(); }},
+            {"&Copy", [this] { CopyToClipboard(); }},
+            {"&Paste", [this] { PasteFromClipboard(); }},
+            {"&Delete", [this] { view_.DeleteSelection(); }},
+            {"-", {}},
+            {"Se&lect All", [this] { SelectAll(); }},
+        };
+        for (const Item& item : items) {
+            if (std::string_view(item.caption) == "-") {
+                defaultMenu_->addSeparator();
+                continue;
+            }
+            QAction* a = defaultMenu_->addAction(QString::fromUtf8(item.caption));
+            connect(a, &QAction::triggered, this, item.run);
+        }
+    }
+    TCustomMemoSource& model = Source();
+    const bool selected = model.HasSelection() && !view_.GetSelText().empty();
+    const bool writable = !model.GetReadOnly();
+    const QMimeData* clip = QGuiApplication::clipboard() ? QGuiApplication::clipboard()->mimeData() : nullptr;
+    const bool canPaste = writable && clip &&
+                          (clip->hasText() || (props_.ClipboardType == cbRtf && clip->hasFormat(kRtfMime)));
+    const QList<QAction*> actions = defaultMenu_->actions();
+    const bool enabled[] = {model.CanUndo(), false, selected && writable, selected, canPaste,
+                            selected && writable, false, true};
+    for (int i = 0; i < actions.size() && i < 8; ++i)
+        if (!actions[i]->isSeparator()) actions[i]->setEnabled(enabled[i]);
+    return defaultMenu_;
+}
+
+void TCustomDCMemo::ShowContextMenu(QPoint clientPoint, bool fromKeyboard) {
+    if (mouse_.Mode() == TMemoMouse::mmSelecting || mouse_.Mode() == TMemoMouse::mmDragPending) mouse_.Stop();
+    QMenu* menu = PopupMenu;
+    if (!menu && props_.UseDefaultMenu) menu = PrepareDefaultMenu();
+    if (!menu) return;
+    QPoint at = clientPoint;
+    if (fromKeyboard) {
+        at = QPoint(0, 0);
+        if (!props_.HideCaret && hasFocus()) {
+            const TPixelPoint c = view_.CaretPixelPos();
+            const QPoint p(c.X + caret_.Width, c.Y);
+            if (viewport()->rect().contains(p)) at = p;
+        }
+    } else if (!viewport()->rect().contains(at)) {
+        return;
+    }
+    menu->popup(viewport()->mapToGlobal(at));
+}
+
+void TCustomDCMemo::contextMenuEvent(QContextMenuEvent* e) {
+    const bool keyboard = e->reason() == QContextMenuEvent::Keyboard;
+    if (!PopupMenu && !props_.UseDefaultMenu) {
+        QAbstractScrollArea::contextMenuEvent(e);
+        return;
+    }
+    ShowContextMenu(e->pos(), keyboard);
+    e->accept();
+}
+
+// ---- export
+
+namespace {
+void WriteExportFile(const std::string& fileName, const std::string& content) { foundation::WriteWholeFile(content, fileName); }
+} // namespace
+
+foundation::AnsiString TCustomDCMemo::ExportTitle() const {
+    return Source().ObjectName.empty() ? foundation::AnsiString("Memo") : Source().ObjectName;
+}
+
+bool TCustomDCMemo::SyntaxColouringActive() const {
+    return SyntaxParser() != nullptr && props_.Options.Has(moColorSyntax);
+}
+
+TExportInput TCustomDCMemo::ExportInput() {
+    TExportInput in;
+    auto lookOf = [](const TRunLook& look) {
+        TExportLook out;
+        out.FontName = look.Font.family().toStdString();
+        out.Size = look.Font.pointSize() > 0 ? look.Font.pointSize() : std::max(1, look.Font.pixelSize() * 72 / 96);
+        out.Style = (look.Font.bold() ? fsBold : 0u) | (look.Font.italic() ? fsItalic : 0u) |
+                    (look.Font.underline() ? fsUnderline : 0u) | (look.Font.strikeOut() ? fsStrikeOut : 0u);
+        out.FontColor = ToTColor(look.Text);
+        out.Back = ToTColor(look.Back);
+        return out;
+    };
+    // The renderer keeps a reference to its input: both live as long as the lookup.
+    auto keep = std::make_shared<TMemoPaintInput>();
+    keep->Props = &props_;
+    keep->Styles = &styles_;
+    keep->Parser = SyntaxParser();
+    keep->HighlightUrls = Source().HighlightUrls();
+    auto renderer = std::make_shared<TMemoRenderer>(view_, *keep);
+    in.Base = lookOf(renderer->StyleLook(-1));
+    in.Base.FontName = props_.Font.Name;
+    in.Base.Size = props_.Font.Size();
+    in.Base.Style = props_.Font.Style;
+    in.Base.FontColor = ToTColor(ToQColor(props_.Font.Color));
+    in.Base.Back = ToTColor(ToQColor(props_.Color));
+    in.SyntaxActive = SyntaxColouringActive();
+    if (in.SyntaxActive) Source().ParseUpTo(Source().GetLineCount() - 1, false);
+    in.LookOf = [renderer, keep, lookOf](int attribute) { return lookOf(renderer->StyleLook(attribute)); };
+    return in;
+}
+
+void TCustomDCMemo::ExportTo(TMemoExporter& exporter, bool selectionOnly) {
+    TExportInput in = ExportInput();
+    in.Title = ExportTitle();
+    if (Events.OnExportString)
+        exporter.OnExportString = [this](TMemoExporter&, foundation::AnsiString& s) { Events.OnExportString(*this, s); };
+    ExportMemo(Source(), exporter, in, selectionOnly);
+}
+
+void TCustomDCMemo::ExportToHTMLFile(const std::string& fileName, bool selectionOnly) {
+    std::ostringstream out;
+    TDCHTMLExporter exporter(out);
+    ExportTo(exporter, selectionOnly);
+    WriteExportFile(fileName, out.str());
+}
+
+void TCustomDCMemo::ExportToRTFFile(const std::string& fileName, bool selectionOnly) {
+    std::ostringstream out;
+    TDCRTFExporter exporter(out);
+    ExportTo(exporter, selectionOnly);
+    WriteExportFile(fileName, out.str());
+}
+
+QByteArray TCustomDCMemo::SelectionRtf() {
+    std::ostringstream out;
+    TDCRTFExporter exporter(out);
+    ExportTo(exporter, true);
+    const std::string s = out.str();
+    return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+} // namespace editor
+
+namespace editor {
+
+void TCustomDCMemo::Print() {
+    QPrinter printer(QPrinter::HighResolution);
+    PrintTo(printer, printer.printerName().toStdString());
+}
+
+int TCustomDCMemo::PrintTo(QPagedPaintDevice& device, const std::string& printerName) {
+    TMemoPrinter printer(*this);
+    return printer.Print(device, printerName);
 }
 
 } // namespace editor

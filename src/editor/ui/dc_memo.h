@@ -14,12 +14,18 @@
 #include "editor/view/control_options.h"
 #include "editor/keys/key_bindings.h"
 #include "editor/syntax/memo_colouring.h"
+#include "editor/view/memo_export.h"
 #include "editor/view/memo_view.h"
 #include "editor/syntax/text_styles.h"
 #include "editor/ui/gutter_images.h"
 #include "editor/ui/memo_renderer.h"
+#include "editor/ui/memo_mouse.h"
+#include "editor/ui/memo_popups.h"
 #include "editor/ui/qt_text_metrics.h"
 
+class QMenu;
+class QPagedPaintDevice;
+class QMimeData;
 class QPainter;
 
 namespace editor {
@@ -28,6 +34,12 @@ namespace editor {
 // going back over at most 31 opening brackets, the first whose closing bracket lies at or
 // after the caret; the innermost pair over all lists wins. False when there is none.
 bool FindBracketPair(const TMemoColouring& colouring, TPoint caret, TPoint& opening, TPoint& closing);
+
+// The MIME type of the RTF clipboard format, and the process-wide block flag: the RTF
+// last put on the clipboard came from a block selection.
+inline constexpr const char* kRtfMime = "text/rtf";
+bool RtfBlockFlag();
+void SetRtfBlockFlag(bool value);
 
 class TCustomDCMemo : public QAbstractScrollArea, protected TViewHost, protected TTextStylesOwner {
 public:
@@ -94,9 +106,72 @@ public:
     // Timer 2 ran out after typing (the hint popup), timer 5 one second after the last edit.
     std::function<void()> OnHintTimer;
     std::function<void()> OnFoldingTimer;
+    // Around a press, move and release, after the control's own handling of the press.
+    std::function<void(TCustomDCMemo&, QMouseEvent&)> OnMouseDown;
+    std::function<void(TCustomDCMemo&, QMouseEvent&)> OnMouseMove;
+    std::function<void(TCustomDCMemo&, QMouseEvent&)> OnMouseUp;
+
+    // ---- folding
+    // Recomputes the fold marks now, or one FoldingDelay after the last call.
+    void UpdateCollapsing(bool now);
+    void RebuildFoldMarks();
+    void SetFoldingDelay(int ms);
+    void SetCollapseOptions(TCollapseOptions value);
+    int FoldBlockFirst() const { return state_.FoldBlockFirst; }
+    int FoldBlockLast() const { return state_.FoldBlockLast; }
+
+    // ---- mouse, drag and drop
+    TMemoMouse& Mouse() { return mouse_; }
+    // Moves (or copies) the selection to the caret; false when nothing was dropped.
+    bool DropText(bool move);
+    // The selection as dragged data: plain text, and RTF with cbRtf.
+    QMimeData* CreateDragData();
+
+    // ---- hint and completion list
+    TMemoPopups& Popups() { return popups_; }
+    void HideHint() { popups_.HideHint(); }
+    void RestartMouseHint();
+    void ShowCompletionList(const TStrings& strings) { popups_.ShowCompletionList(strings); }
+
+    // ---- export and the RTF clipboard format
+    // Creates or replaces the file.
+    void ExportToHTMLFile(const std::string& fileName, bool selectionOnly = false);
+    void ExportToRTFFile(const std::string& fileName, bool selectionOnly = false);
+    void ExportTo(TMemoExporter& exporter, bool selectionOnly);
+    QByteArray SelectionRtf();
+    // The model's ObjectName, or "Memo" when it has none.
+    foundation::AnsiString ExportTitle() const;
+    // The looks export and printing take from the control.
+    TExportInput ExportInput();
+    bool SyntaxColouringActive() const;
+
+    // ---- printing
+    // Prints on the default printer.
+    void Print();
+    // Prints onto any paged device (a QPrinter, a QPdfWriter); answers the pages printed.
+    int PrintTo(QPagedPaintDevice& device, const std::string& printerName = "PDF");
+
+    // ---- context menu
+    // The application's own menu (nullptr: the built-in one when UseDefaultMenu is set).
+    QMenu* PopupMenu = nullptr;
+    // Builds the built-in menu if needed and sets its items' enabled states.
+    QMenu* PrepareDefaultMenu();
+    // Shows the menu at a client point (keyboard request: at the caret).
+    void ShowContextMenu(QPoint clientPoint, bool fromKeyboard);
 
 protected:
+    friend class TMemoMouse;
+    friend class TMemoPopups;
     bool event(QEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -143,6 +218,12 @@ private:
     QTimer caretTimer_;
     QTimer hintTimer_;
     QTimer foldingTimer_;
+    TMemoMouse mouse_{*this};
+    TMemoPopups popups_{*this};
+    QMenu* defaultMenu_ = nullptr;
+    bool dragSource_ = false;     // a drag of this control's text is running
+    bool droppedOnSelf_ = false;  // that drag ended on this control
+    bool folding_ = false;        // moHideInvisibleLines as last applied
 };
 
 class TDCMemo : public TCustomDCMemo {

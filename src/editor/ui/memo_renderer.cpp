@@ -10,6 +10,7 @@
 #include "editor/syntax/syntax_parser.h"
 #include "editor/ui/gutter_images.h"
 #include "editor/ui/qt_text_metrics.h"
+#include "editor/view/folding_job.h"
 #include "platform/ansi_text.h"
 
 namespace editor {
@@ -160,6 +161,7 @@ void TMemoRenderer::Paint(QPainter& p, QRect clip) {
     PaintGutter(p, clip);
     PaintLineNumbers(p, clip);
     PaintGutterImages(p, clip);
+    PaintFoldStrip(p, clip);
     if (gutter > 0 && in_.OnDrawGutter) {
         const QRect g = QRect(0, 0, gutter, view_.Settings().ClientHeight + 1).intersected(clip);
         if (!g.isEmpty()) {
@@ -277,6 +279,89 @@ void TMemoRenderer::PaintGutterImages(QPainter& p, const QRect& clip) {
         if (bookmark != 0) DrawGutterImage(p, in_.GutterImages->ImageForBookmark(bookmark), x, top, lh);
         if (!seg.FirstOfLine && props_.Options.Has(moDrawWrapBookmark) && in_.WrapImageNumber > 0)
             DrawGutterImage(p, in_.WrapImageNumber, x, top, lh);
+    }
+    p.restore();
+}
+
+void TMemoRenderer::PaintFoldStrip(QPainter& p, const QRect& clip) {
+    const TViewSettings& s = view_.Settings();
+    const int lh = view_.LineHeight();
+    if (!s.Folding || lh <= 0) return;
+    const int left = view_.TextLeft() - lh;
+    if (clip.right() < left || clip.left() >= view_.TextLeft()) return;
+    const int count = view_.Source().GetLineCount();
+    // Rows of one line are painted together: the strip spans the line's whole height.
+    for (int row = view_.RowAtY(clip.top());; ++row) {
+        const int top = (row - view_.TopLine()) * lh;
+        if (top > clip.bottom() || row > view_.LastTextRow()) break;
+        const TRowSegment seg = view_.RowSegment(row);
+        if (seg.Line >= count) break;
+        int rows = 1;
+        while (!view_.RowSegment(row + rows - 1).LastOfLine && row + rows <= view_.LastTextRow()) ++rows;
+        PaintFoldLine(p, seg.Line, top, rows * lh, seg.FirstOfLine);
+        row += rows - 1;
+    }
+}
+
+void TMemoRenderer::PaintFoldLine(QPainter& p, int line, int top, int height, bool firstRowShown) {
+    const TCustomMemoSource& model = view_.Source();
+    const int lh = view_.LineHeight();
+    const int stripLeft = view_.TextLeft() - lh;
+    const int width = lh;
+    const bool hovered = line >= in_.FoldBlockFirst && line <= in_.FoldBlockLast && in_.FoldBlockFirst >= 0;
+    p.fillRect(QRect(stripLeft, top, width, height), hovered ? ToQColor(in_.FoldBlockColor) : defaultLook_.Back);
+    const TCollapseOptions co = props_.CollapseOptions;
+    const bool lines = co.Has(coPaintCollapseLines);
+    const QColor lineColor = ToQColor(props_.CollapseLineColor);
+    const TStringItem* item = model.GetLineItem(line);
+    if (!item) return;
+    const int state = model.GetFoldState(line);
+    const int bottom = top + height - 1;
+    auto belongs = [&](int l) {
+        const TStringItem* it = model.GetLineItem(l);
+        return it && (it->HasFlag(lfFoldable) || model.GetFoldState(l) != 2);
+    };
+    auto visibleAbove = [&]() {
+        int l = line - 1;
+        while (l >= 0 && !model.IsLineVisible(l)) --l;
+        return l;
+    };
+    auto visibleBelow = [&]() {
+        int l = line + 1;
+        while (l < model.GetLineCount() && !model.IsLineVisible(l)) ++l;
+        return l;
+    };
+    const bool inside = item->HasFlag(lfFoldable);
+    p.save();
+    p.setPen(lineColor);
+    if (state != 2) {
+        const int a = FoldButtonSize(lh);
+        const int bl = stripLeft + (width - a) / 2 + 1;
+        const int bt = top + (width - a) / 2;
+        int below = top;
+        if (firstRowShown) {
+            const QColor buttonColor = ToQColor(props_.CollapsedButtonColor);
+            p.setPen(buttonColor);
+            p.drawRect(QRect(bl, bt, a - 1, a - 1));
+            const int mid = bt + a / 2;
+            p.drawLine(bl + 2, mid, bl + a - 3, mid);
+            if (state == 0) p.drawLine(bl + a / 2, bt + 2, bl + a / 2, bt + a - 3);
+            p.setPen(lineColor);
+            const int cx = bl + a / 2;
+            if (lines && a < lh && (belongs(visibleAbove()) || inside)) p.drawLine(cx, top, cx, bt - 1);
+            below = bt + a;
+        }
+        if (lines && (belongs(visibleBelow()) || inside) && below <= bottom) {
+            const int cx = bl + a / 2;
+            p.drawLine(cx, below, cx, bottom);
+        }
+    } else if (lines && inside) {
+        const int a = FoldButtonSize(lh);
+        const int cx = stripLeft + (width - a) / 2 + 1 + a / 2;
+        p.drawLine(cx, top, cx, bottom);
+        const TStringItem* next = model.GetLineItem(line + 1);
+        if (!next || next->FoldLevel == 0 || next->FoldLevel < item->FoldLevel)
+            p.drawLine(cx, bottom, stripLeft + width - 1, bottom);
     }
     p.restore();
 }
@@ -503,8 +588,8 @@ void TMemoRenderer::PaintRow(QPainter& p, int row, const QRect& textRect) {
             }
             p.setFont(font);
             p.setPen(fore);
-            if (mono && !QFontInfo(font).fixedPitch()) {
-                // A proportional style font in fixed-pitch mode: keep every character in its cell.
+            if (mono && FixedPitchAdvance(font) != cw) {
+                // A font whose characters do not fill the cells exactly: one character per cell.
                 for (int i = 0; i < text.size(); ++i) p.drawText(x + i * cw, baseline, QString(text[i]));
             } else {
                 p.drawText(x, baseline, text);

@@ -93,6 +93,10 @@ struct TMemoPaintInput {
     // Pictures behind the text area (client coordinates) and the gutter; null for none.
     const TControlBackground* MemoBackground = nullptr;
     const TGutterBackground* GutterBackground = nullptr;
+    // The fold block under the mouse pointer (-1: none) and its background colour.
+    int FoldBlockFirst = -1;
+    int FoldBlockLast = -1;
+    TColor FoldBlockColor = syscolor::clInactiveBorder;
 };
 
 // The look of one attribute style after every rule of the control is applied.
@@ -124,6 +128,8 @@ private:
     void PaintLineNumbers(QPainter& p, const QRect& clip);
     void PaintGutterImages(QPainter& p, const QRect& clip);
     void PaintText(QPainter& p, const QRect& clip);
+    void PaintFoldStrip(QPainter& p, const QRect& clip);
+    void PaintFoldLine(QPainter& p, int line, int top, int height, bool firstRowShown);
     void PaintRow(QPainter& p, int row, const QRect& textRect);
     void DrawGutterImage(QPainter& p, int index, int& x, int rowTop, int rowHeight);
     void DrawLineHighlight(QPainter& p, const QRect& area);

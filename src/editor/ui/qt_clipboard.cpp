@@ -22,7 +22,10 @@ std::string TQtClipboard::Text() const {
 void TQtClipboard::SetText(const std::string& text) {
     QClipboard* cb = SystemClipboard();
     if (!cb) return;
-    cb->setText(platform::AnsiToQStringDecodingRefs(text));
+    // Other Linux programs expect LF; reading accepts any line break.
+    QString q = platform::AnsiToQStringDecodingRefs(text);
+    q.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    cb->setText(q);
     lastSet_ = Text();
     hasLast_ = true;
 }

@@ -3,6 +3,9 @@
 
 #include <cstdlib>
 
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QHash>
 #include <QString>
 
 #include "platform/ansi_text.h"
@@ -22,11 +25,15 @@ bool IsFixedPitchName(const AnsiString& name) {
 } // namespace
 
 QFont ToQFont(const TFont& font) {
-    QFont f(platform::AnsiToQString(font.Name));
+    const QString family = platform::AnsiToQString(font.Name);
+    const bool fixedName = font.Pitch == TFontPitch::fpFixed || IsFixedPitchName(font.Name);
+    // A fixed-pitch face this machine lacks ("Courier New" on Linux) is drawn with a real
+    // fixed-pitch face instead of whatever the font substitution picks.
+    QFont f(fixedName && !QFontDatabase::hasFamily(family) ? QStringLiteral("DejaVu Sans Mono") : family);
     const int h = font.Height == 0 ? 13 : std::abs(font.Height);
     // A positive height counts the internal leading as well; take the usual 85 % of it.
     f.setPixelSize(font.Height > 0 ? std::max(1, h * 85 / 100) : h);
-    if (font.Pitch == TFontPitch::fpFixed || IsFixedPitchName(font.Name)) {
+    if (fixedName) {
         f.setStyleHint(QFont::TypeWriter);
         f.setFixedPitch(true);
     }
@@ -52,6 +59,25 @@ QColor ToQColor(TColor color) {
     }
     const unsigned v = static_cast<unsigned>(color);
     return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
+
+int FixedPitchAdvance(const QFont& font) {
+    static QHash<QString, int> known;
+    const QString key = font.key();
+    auto it = known.constFind(key);
+    if (it != known.constEnd()) return *it;
+    const QFontMetrics m(font);
+    int w = m.horizontalAdvance(QLatin1Char('W'));
+    for (QChar c : QStringLiteral("il.m0 _|"))
+        if (m.horizontalAdvance(c) != w) w = 0;
+    known.insert(key, w);
+    return w;
+}
+
+bool MeasuredFixedPitch(const QFont& font) { return FixedPitchAdvance(font) > 0; }
+
+TColor ToTColor(const QColor& color) {
+    return static_cast<TColor>(unsigned(color.red()) | (unsigned(color.green()) << 8) | (unsigned(color.blue()) << 16));
 }
 
 TQtTextMetrics::TQtTextMetrics(const QFont& font) { SetFont(font); }

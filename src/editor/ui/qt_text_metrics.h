@@ -22,6 +22,13 @@ QFont ToQFont(const TFont& font);
 // $00BBGGRR as a colour; system colours (negative) take the classic window colours, so
 // painting does not depend on the desktop theme; clNone is transparent.
 QColor ToQColor(TColor color);
+// Whether every character of the font takes the same advance, by measuring (the font's
+// own flag is not reliable: fontconfig leaves some fixed-pitch faces unmarked).
+bool MeasuredFixedPitch(const QFont& font);
+// The advance every character takes in a fixed-pitch font, 0 for a proportional one.
+int FixedPitchAdvance(const QFont& font);
+// A colour as $00BBGGRR.
+TColor ToTColor(const QColor& color);
 
 class TQtTextMetrics final : public TextMetrics {
 public:

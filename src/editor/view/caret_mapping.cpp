@@ -121,8 +121,15 @@ void TCaretView::MakePosVisible(TPoint position) {
     const int x = TextPosToPixel(position).X;
     const int left = TextLeft();
     const int cw = CharWidth();
-    if (x < left) ScrollHorz(-ClampToInt((static_cast<long long>(left) - x + cw - 1) / cw));
-    else if (settings_.ClientWidth > left && x >= settings_.ClientWidth) ScrollHorz((x - settings_.ClientWidth) / cw + 1);
+    // Past an edge the view jumps by a quarter of its width at least, so typing along the
+    // right edge scrolls now and then instead of at every key.
+    const int quarter = std::max((settings_.ClientWidth - left) / cw / 4, 1);
+    if (x < left) {
+        const int needed = ClampToInt((static_cast<long long>(left) - x + cw - 1) / cw);
+        ScrollHorz(-std::max(needed, quarter));
+    } else if (settings_.ClientWidth > left && x >= settings_.ClientWidth) {
+        ScrollHorz(std::max((x - settings_.ClientWidth) / cw + 1, quarter));
+    }
     UpdateCaret();
 }
 

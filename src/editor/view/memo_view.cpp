@@ -28,7 +28,13 @@ void TMemoPostionStore::SavePosition(TMemoView& view) {
     const TCustomMemoSource* source = &view.Source();
     auto it = std::lower_bound(entries_.begin(), entries_.end(), source,
                                [](const TStoredPosition& e, const TCustomMemoSource* s) { return e.Source < s; });
-    if (it == entries_.end() || it->Source != source) it = entries_.insert(it, TStoredPosition{source, 0, 0, {}});
+    if (it == entries_.end() || it->Source != source) {
+        watches_.erase(std::remove_if(watches_.begin(), watches_.end(), [](const auto& w) { return !w->Model(); }),
+                       watches_.end());
+        it = entries_.insert(it, TStoredPosition{source, 0, 0, {}});
+        watches_.push_back(std::make_unique<TFreeWatch>(*this, view.Source()));
+        view.Source().RegisterNotifier(watches_.back().get(), false);
+    }
     it->TopLine = view.TopLine();
     it->LeftCol = view.LeftCol();
     it->Caret = view.Source().GetCaretPoint();
@@ -56,6 +62,26 @@ void TMemoPostionStore::Forget(const TCustomMemoSource* source) {
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
                                   [source](const TStoredPosition& e) { return e.Source == source; }),
                    entries_.end());
+    // A model being destroyed still calls the watches it held: they are only detached
+    // here and deleted on a later save.
+    for (auto& watch : watches_) {
+        if (watch->Model() != source) continue;
+        watch->Model()->UnRegisterNotifier(watch.get());
+        watch->Detach();
+    }
+}
+
+void TMemoPostionStore::TFreeWatch::SourceFreed(TCustomMemoSource& source) {
+    // The model already dropped this watch.
+    Detach();
+    store_.entries_.erase(std::remove_if(store_.entries_.begin(), store_.entries_.end(),
+                                         [&source](const TStoredPosition& e) { return e.Source == &source; }),
+                          store_.entries_.end());
+}
+
+TMemoPostionStore::~TMemoPostionStore() {
+    for (auto& watch : watches_)
+        if (watch->Model()) watch->Model()->UnRegisterNotifier(watch.get());
 }
 
 // ---- life cycle and binding

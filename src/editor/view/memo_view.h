@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,18 +23,39 @@ struct TStoredPosition {
     TPoint Caret;
 };
 
-// The positions a view had on each model it showed.
-// Invariant: entries_ is sorted by Source and holds at most one entry per model.
+// The positions a view had on each model it showed. An entry goes when its model is
+// destroyed, so a new model at a reused address never gets another document's view.
+// Invariant: entries_ is sorted by Source and holds at most one entry per model; every
+// entry has one watch registered with its model.
 class TMemoPostionStore {
 public:
+    TMemoPostionStore() = default;
+    ~TMemoPostionStore();
+    TMemoPostionStore(const TMemoPostionStore&) = delete;
+    TMemoPostionStore& operator=(const TMemoPostionStore&) = delete;
     void SavePosition(TMemoView& view);
     // True when an entry for the view's model existed and was applied.
     bool RestorePosition(TMemoView& view);
     const TStoredPosition* Find(const TCustomMemoSource* source) const;
     void Forget(const TCustomMemoSource* source);
+    int Count() const { return static_cast<int>(entries_.size()); }
 
 private:
+    // Tells the store when a model with an entry goes away.
+    class TFreeWatch : public TMemoNotifier {
+    public:
+        TFreeWatch(TMemoPostionStore& store, TCustomMemoSource& model) : store_(store), model_(&model) {}
+        void SourceChanged(TCustomMemoSource&, int, int) override {}
+        void SourceFreed(TCustomMemoSource& source) override;
+        TCustomMemoSource* Model() const { return model_; }
+        void Detach() { model_ = nullptr; }
+
+    private:
+        TMemoPostionStore& store_;
+        TCustomMemoSource* model_;
+    };
     std::vector<TStoredPosition> entries_;
+    std::vector<std::unique_ptr<TFreeWatch>> watches_;
 };
 
 // Selected display columns of one row: [From, To) in row cells (indent included);

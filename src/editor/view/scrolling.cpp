@@ -113,7 +113,8 @@ TScrollBarState TScrollView::VertScrollBar() {
     const int page = VisibleLineCount() + 1;
     int max = std::max(LastDisplayRow(), 0);
     if (settings_.HideScrollBars && page >= max) return bar;
-    max = std::max(max, page);
+    // Rows 0..max; a text shorter than the page leaves the thumb nowhere to go.
+    max = std::max(max, page - 1);
     return {true, max, page, topLine_};
 }
 
@@ -136,7 +137,13 @@ int TScrollView::MouseWheel(int delta) {
     const int notches = wheelRemainder_ / 120;
     if (notches == 0) return 0;
     wheelRemainder_ -= notches * 120;
-    const int rows = ClampToInt(-static_cast<long long>(std::max(settings_.WheelScrollLines, 1)) * notches);
+    int rows = ClampToInt(-static_cast<long long>(std::max(settings_.WheelScrollLines, 1)) * notches);
+    // The wheel stops where the scroll bar does: the last row at the bottom of the page.
+    if (rows > 0) {
+        EnsureRowWrapped(ClampToInt(static_cast<long long>(topLine_) + rows + VisibleLineCount() + 1));
+        const long long limit = std::max<long long>(0, static_cast<long long>(LastDisplayRow()) - VisibleLineCount());
+        rows = static_cast<int>(std::clamp<long long>(limit - topLine_, 0, rows));
+    }
     ScrollVert(rows);
     return rows;
 }

@@ -1,0 +1,115 @@
+// Behaviour found in use on real pages: tab stops shared by typed and stored tabs, one
+// undo step for a character outside the code page, one scroll limit for wheel and bar,
+// larger horizontal steps at the right edge, and a real fixed-pitch default font.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+
+#include "memo_ui_support.h"
+
+namespace editor {
+namespace {
+
+std::string Numbered(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += (i ? "\r\n" : "") + ("line " + std::to_string(i));
+    return text;
+}
+
+class FoundInUse : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::Prepare(memo, 400, 200);
+        memo.show();
+        memo.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&memo));
+        memo.setFocus();
+    }
+    void Wheel(int notches) {
+        QWheelEvent e(QPointF(50, 50), QPointF(memo.viewport()->mapToGlobal(QPoint(50, 50))), QPoint(),
+                      QPoint(0, -120 * notches), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(memo.viewport(), &e);
+    }
+    TDCMemo memo;
+};
+
+TEST_F(FoundInUse, TypedTabsLineUpWithStoredTabs) {
+    TStringsOptions o = memo.Source().Options();
+    o.Include(soUseTabCharacter);
+    memo.Source().SetOptions(o);
+    memo.Source().Lines().SetTextStr("\tx\r\n");
+    ASSERT_EQ(memo.Source().TabStops(), "9,17");
+    const int stored = memo.Source().GetLineDisplayLength(0) - 1;  // the column of "x"
+    EXPECT_EQ(stored, 8);
+    memo.Keys().WantTabs = true;
+    memo.Source().SetCaretPos(0, 1);
+    QTest::keyClick(&memo, Qt::Key_Tab);
+    EXPECT_EQ(memo.Source().GetCaretColumn(), stored);
+    QTest::keyClick(&memo, Qt::Key_Tab);
+    EXPECT_EQ(memo.Source().GetCaretColumn(), 16);
+}
+
+TEST_F(FoundInUse, ACharacterOutsideTheCodePageIsOneInsertionAndOneUndoStep) {
+    memo.Source().Lines().SetTextStr("a");
+    memo.Source().SetCaretPos(1, 0);
+    for (const QString& ch : {QStringLiteral("\u0436"), QStringLiteral("\u4E2D")}) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, ch);
+        QApplication::sendEvent(&memo, &press);
+        const std::string typed = memo.Source().Lines().Get(0);
+        ASSERT_EQ(typed.substr(0, 3), "a&#") << typed;
+        EXPECT_EQ(memo.Source().GetCaretColumn(), static_cast<int>(typed.size()));
+        memo.Undo();
+        EXPECT_EQ(memo.Source().Lines().Get(0), "a");
+    }
+}
+
+TEST_F(FoundInUse, WheelAndScrollBarShareOneLimit) {
+    memo.SetScrollBars(ssBoth);
+    struct Case {
+        int lines;
+    };
+    for (int lines : {3, 300}) {
+        SCOPED_TRACE(lines);
+        memo.Source().Lines().SetTextStr(Numbered(lines));
+        memo.SetTopLine(0);
+        for (int i = 0; i < 200; ++i) Wheel(1);
+        EXPECT_EQ(memo.TopLine(), memo.verticalScrollBar()->maximum());
+        memo.verticalScrollBar()->setValue(memo.verticalScrollBar()->maximum());
+        Wheel(1);
+        EXPECT_EQ(memo.TopLine(), memo.verticalScrollBar()->maximum());
+    }
+    memo.Source().Lines().SetTextStr(Numbered(3));
+    EXPECT_EQ(memo.verticalScrollBar()->maximum(), 0);
+}
+
+TEST_F(FoundInUse, TypingPastTheRightEdgeScrollsInLargerSteps) {
+    memo.Source().Lines().SetTextStr("");
+    int scrolls = 0;
+    memo.Events.OnMemoScroll = [&](TCustomDCMemo&, TScrollStyle style, int) {
+        if (style == ssHorizontal) ++scrolls;
+    };
+    const int columns = (memo.viewport()->width() - memo.View().TextLeft()) / memo.CharWidth();
+    QTest::keyClicks(&memo, QString(3 * columns, QLatin1Char('x')));
+    EXPECT_GT(memo.LeftCol(), 0);
+    // The caret stays visible, and the view moved at most once per quarter page.
+    const int caretX = memo.View().CaretPixelPos().X;
+    EXPECT_GE(caretX, memo.View().TextLeft());
+    EXPECT_LT(caretX, memo.viewport()->width());
+    EXPECT_LE(scrolls, 2 * columns / std::max(columns / 4, 1) + 1);
+}
+
+TEST(MemoFonts, TheDefaultFontDrawsWithARealFixedPitchFace) {
+    const QFont font = ToQFont(DefaultMemoFont());
+    EXPECT_TRUE(MeasuredFixedPitch(font)) << QFontInfo(font).family().toStdString();
+    EXPECT_FALSE(MeasuredFixedPitch(QFont(QStringLiteral("DejaVu Sans"), 10)));
+}
+
+} // namespace
+} // namespace editor
