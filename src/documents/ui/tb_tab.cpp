@@ -241,7 +241,8 @@ int TTBTab::TabImage(int index) const
 QString TTBTab::ShortCaption(const QString& caption) const
 {
     const QFontMetrics metrics = tabSet_->fontMetrics();
-    const int width = std::max(tabSet_->width(), this->width());
+    // The tab set fills the bar.
+    const int width = this->width();
     if (metrics.horizontalAdvance(caption) + 50 <= width)
         return caption;
     QString cut = caption;
