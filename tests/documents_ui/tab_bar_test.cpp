@@ -165,6 +165,7 @@ TEST_F(TabBarTest, CaptionsAreCutToHalfTheBarAndCloseButtonsFollowTheSetting)
     const QString cut = bar->ShortCaption(longName);
     EXPECT_TRUE(cut.endsWith("..."));
     EXPECT_LE(bar->TabSet()->fontMetrics().horizontalAdvance(cut.chopped(3)) + 50, 150);
+    bar->setMinimumSize(1, 1);  // below what the layout would allow
     bar->resize(20, 40);
     EXPECT_EQ(bar->ShortCaption(longName), "...") << "a very narrow bar ends in the dots alone";
 
