@@ -1,12 +1,17 @@
 // The outside-change check: another process rewrites an open file; the check asks once,
 // and reload, save-over and keep do what they say; a kept change makes the next save
 // (autosave included) ask before overwriting.
+#include <chrono>
+#include <thread>
+
+#include <QCoreApplication>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "documents/disk_stamp.h"
+#include "documents/document_timers.h"
 #include "documents/document_ui.h"
 #include "documents_fixture.h"
 
@@ -145,6 +150,36 @@ TEST_F(OutsideChangeTest, TheCheckStopsWhenTheWindowIsNotActive)
     list.CheckExternalChanges();
     SetDocumentUiHooks({});
     EXPECT_EQ(OutsideQuestions(), 0);
+}
+
+TEST_F(OutsideChangeTest, TheCheckTimerAsksAfterItsIntervalAndStopsWhileAsking)
+{
+    foundation::NotifyOnChangeOutsideInterval = 1;
+    foundation::Autosave = false;
+    TFileObjects list;
+    OpenEdited(list);
+    TDocumentTimers timers(list);
+    EXPECT_FALSE(timers.AutosaveActive());
+    ASSERT_TRUE(timers.CheckActive());
+    bool activeWhileAsking = true;
+    SetQuestionHook([&](const AnsiString& caption, const AnsiString& text, int buttons) {
+        asked.push_back({caption, text, buttons});
+        activeWhileAsking = timers.CheckActive();
+        return mrYes;
+    });
+    RewriteFromChild("page.html", "new text 2", false);
+    // Generous deadline: the machine may be busy; what matters is that the question came.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (OutsideQuestions() == 0 && std::chrono::steady_clock::now() < deadline) {
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_EQ(OutsideQuestions(), 1);
+    EXPECT_FALSE(activeWhileAsking);
+    EXPECT_TRUE(timers.CheckActive()) << "started again after the check";
+    EXPECT_EQ(list.GetText(0), "new text 2");
+    timers.Shutdown();
+    EXPECT_FALSE(timers.CheckActive());
 }
 
 } // namespace
