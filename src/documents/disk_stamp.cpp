@@ -49,7 +49,7 @@ TDiskStamp ReadDiskStamp(const foundation::AnsiString& path)
     return stamp;
 }
 
-bool DiskChangedSince(const TDiskStamp& known, const foundation::AnsiString& path)
+bool DiskChangedSince(TDiskStamp& known, const foundation::AnsiString& path)
 {
     if (!known.Known)
         return false;
@@ -62,10 +62,15 @@ bool DiskChangedSince(const TDiskStamp& known, const foundation::AnsiString& pat
         return false;
     // Same modification time but the file was touched: only the content can tell.
     try {
-        return HashOf(foundation::LoadFileToString(path)) != known.Hash;
+        if (HashOf(foundation::LoadFileToString(path)) != known.Hash)
+            return true;
     } catch (const std::exception&) {
         return false;
     }
+    known.ChangedNs = Ns(st.st_ctim);
+    known.Device = st.st_dev;
+    known.Inode = st.st_ino;
+    return false;
 }
 
 } // namespace documents

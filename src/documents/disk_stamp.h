@@ -21,7 +21,8 @@ struct TDiskStamp {
 TDiskStamp ReadDiskStamp(const foundation::AnsiString& path);
 // True when the file differs from the stamp: another modification time, or the same
 // time with another content (only hashed when the change time or identity moved). A
-// file that cannot be read or an unknown stamp is no change.
-bool DiskChangedSince(const TDiskStamp& known, const foundation::AnsiString& path);
+// file that cannot be read or an unknown stamp is no change. When the content proved
+// equal, the stamp takes the new change time and identity, so the file is not hashed again.
+bool DiskChangedSince(TDiskStamp& known, const foundation::AnsiString& path);
 
 } // namespace documents

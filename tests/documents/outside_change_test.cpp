@@ -68,6 +68,11 @@ TEST_F(OutsideChangeTest, ASameSizeRewriteIsReportedWhateverItsTime)
         asked.clear();
         list.CheckExternalChanges();
         EXPECT_EQ(OutsideQuestions(), 0) << "an unchanged file is not reported";
+        RewriteFromChild("page.html", "old text 1", keepTime);  // the same bytes again
+        answers = {mrCancel};
+        list.CheckExternalChanges();
+        EXPECT_EQ(OutsideQuestions(), keepTime ? 0 : 1) << "the same content at the same time is no change";
+        asked.clear();
         RewriteFromChild("page.html", "new text 2", keepTime);  // the same length
         answers = {mrYes};
         list.CheckExternalChanges();
