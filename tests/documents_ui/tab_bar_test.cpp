@@ -101,6 +101,10 @@ TEST_F(TabBarTest, TabsFollowOpeningClosingAndTheCurrentDocument)
     list.CloseAllDocuments();
     EXPECT_EQ(bar->Tabs().TabCount(), 0);
     EXPECT_EQ(bar->Tabs().GetTabIndex(), -1);
+
+    // The list outlives the bar and goes on reporting its changes.
+    bar.reset();
+    EXPECT_TRUE(list.NewDocument());
 }
 
 TEST_F(TabBarTest, DraggingATabMovesItsDocument)

@@ -223,7 +223,11 @@ TTBTab::TTBTab(TFileObjects& list, QWidget* parent) : QWidget(parent), list_(lis
     });
 }
 
-TTBTab::~TTBTab() = default;
+TTBTab::~TTBTab()
+{
+    if (attached_)
+        list_.OnListChanged = std::move(previousListChanged_);
+}
 
 void TTBTab::SetImageList(std::vector<QIcon> images)
 {
@@ -323,12 +327,15 @@ void TTBTab::SyncWithList()
 
 void TTBTab::AttachToList()
 {
-    auto previous = list_.OnListChanged;
-    list_.OnListChanged = [this, previous](TFileObjects& list) {
-        if (previous)
-            previous(list);
-        SyncWithList();
-    };
+    if (!attached_) {
+        previousListChanged_ = list_.OnListChanged;
+        list_.OnListChanged = [this](TFileObjects& list) {
+            if (previousListChanged_)
+                previousListChanged_(list);
+            SyncWithList();
+        };
+        attached_ = true;
+    }
     SyncWithList();
 }
 

@@ -83,7 +83,7 @@ public:
     void RebuildTabs();
     void RefreshTabRange(int from, int to);
     // Follows the list: called whenever the list reports a change (AttachToList chains it
-    // into the list's OnListChanged).
+    // into the list's OnListChanged; the bar's destruction puts the previous handler back).
     void SyncWithList();
     void AttachToList();
     void SetSpacer(bool visible, const QColor& colour);
@@ -119,6 +119,8 @@ private:
     QVBoxLayout* layout_ = nullptr;
     std::vector<QIcon> images_;
     int rmbClickedTabIndex_ = -1;
+    bool attached_ = false;
+    std::function<void(TFileObjects&)> previousListChanged_;
     int lastHintedTab_ = -1;
 };
 
