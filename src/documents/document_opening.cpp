@@ -5,6 +5,7 @@
 #include <mutex>
 #include <utility>
 
+#include "documents/file_info.h"
 #include "documents/file_objects.h"
 #include "documents/file_utilities.h"
 #include "documents/message_hooks.h"
@@ -298,6 +299,10 @@ bool TFileObjects::OpenDocumentX(const AnsiString& nameIn, const AnsiString& sou
             doc->MemoSource->SetCaretPos(2, 0);
         doc->FileTime = remote ? -1.0 : FileTimeOf(name);
         doc->SetSchemeName(language::Parsers().GetSchemeNameForFile(ext));
+        if (!remote) {
+            doc->DiskStamp = ReadDiskStamp(name);
+            ApplyStateFile(*doc);
+        }
     } catch (const std::exception& e) {
         ShowMessage(TMessageKind::Error, Txt("Błąd!"), e.what());
         return false;
@@ -414,6 +419,8 @@ bool TFileObjects::ReloadDocument(int index)
             doc->MemoSource->SetBookmark(m.key, m.at);
         doc->MemoSource->SetCaretPos(caret.X, std::min(caret.Y, std::max(doc->MemoSource->GetLineCount() - 1, 0)));
         doc->FileTime = remote ? -1.0 : FileTimeOf(doc->FileName);
+        doc->DiskStamp = remote ? TDiskStamp{} : ReadDiskStamp(doc->FileName);
+        doc->OutsideChangeKept = false;
         return true;
     } catch (const std::exception&) {
         return false;

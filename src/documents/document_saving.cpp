@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "documents/declared_charset.h"
+#include "documents/file_info.h"
 #include "documents/file_objects.h"
 #include "documents/general_routines.h"
 #include "documents/message_hooks.h"
@@ -245,6 +246,8 @@ bool TFileObjects::WriteDocument(int index, const AnsiString& name, bool isCopy,
             return false;
         if (withState && hooks.writeDocumentState)
             hooks.writeDocumentState(index, target);
+        else if (withState)
+            WriteStateFile(*doc, AuthorName);
         if (!remote)
             return true;
         const std::shared_ptr<IRemoteDocuments> engine = RemoteDocuments();
@@ -311,6 +314,17 @@ bool TFileObjects::SaveDocumentTo(int index, const AnsiString& nameIn)
             }
         }
     }
+    // A file changed by another program since it was read here is not overwritten unasked.
+    if (!remote && name == oldName && FileExistsSafe(name) &&
+        (doc->OutsideChangeKept || DiskChangedSince(doc->DiskStamp, name))) {
+        SelectDocument(index);
+        if (AskQuestion(Txt("Uwaga!"),
+                        Txt("Plik \"") + ExtractUrlFileName(name) +
+                            Txt("\" został zmieniony na dysku przez inny program od czasu jego odczytania.\r\n\r\n"
+                                "Czy na pewno chcesz go nadpisać zawartością edytora?"),
+                        kAskYesNo) != mrYes)
+            return false;
+    }
     // The backup is a copy: the file itself stays in place until the new one replaces it.
     if (!remote && CreateBackupOnSave && FileExistsSafe(name)) {
         try {
@@ -333,6 +347,8 @@ bool TFileObjects::SaveDocumentTo(int index, const AnsiString& nameIn)
     doc->MemoSource->SetModified(false);
     doc->LastEditedBy = AuthorName;
     doc->FileTime = remote ? -1.0 : FileTimeOf(name);
+    doc->DiskStamp = remote ? TDiskStamp{} : ReadDiskStamp(name);
+    doc->OutsideChangeKept = false;
     if (AnsiUpperCase(ExtractFileExtOf(name)) != oldExt)
         doc->SetSchemeName(language::Parsers().GetSchemeNameForFile(ExtractFileExtOf(name)));
     NotifyListChanged();

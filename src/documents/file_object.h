@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "documents/disk_stamp.h"
 #include "editor/model/memo_source.h"
 #include "foundation/ansi_string.h"
 #include "foundation/encoding_code.h"
@@ -117,6 +118,10 @@ public:
     // ends (1 CR LF, 2 CR, 3 LF; 0 none or mixed) and whether it began with a byte-order mark.
     int OpenedLineEnds = 0;
     bool OpenedWithMark = false;
+    // The file as last read or written here; an outside change the user chose to keep
+    // makes the next save ask before overwriting it.
+    TDiskStamp DiskStamp;
+    bool OutsideChangeKept = false;
 
     // Scheme.
     const AnsiString& GetSchemeName() const { return SchemeName; }

@@ -344,18 +344,14 @@ void TFileObjects::SortDocumentsByName()
     SelectDocument(documents_.empty() ? -1 : 0);
 }
 
-void TFileObjects::SelectDocument(int index)
-{
-    current_ = GetDocument(index) ? index : -1;
-    if (const FileObjectsHooks hooks = ListHooks(); hooks.documentSelected && current_ >= 0)
-        hooks.documentSelected(current_);
-}
+void TFileObjects::SelectDocument(int index) { SelectDocumentEx(index, false); }
 
 bool TFileObjects::RemoveDocument(int index)
 {
     if (!GetDocument(index))
         return false;
     documents_.erase(documents_.begin() + index);
+    DropUsageOrder();
     if (current_ >= GetCount())
         current_ = GetCount() - 1;
     else if (current_ > index)
@@ -411,6 +407,7 @@ void TFileObjects::TouchActiveDocument()
         using namespace std::chrono;
         doc->LastUsed = 25569.0 + duration<double>(system_clock::now().time_since_epoch()).count() / 86400.0;
     }
+    DropUsageOrder();
 }
 
 void TFileObjects::SetActiveSecondMemoFocused(int value)

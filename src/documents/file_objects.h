@@ -108,6 +108,32 @@ public:
     // Entries are paths or URLs, optionally followed by "|" and a 1-based line number.
     void OpenDocuments(const std::vector<AnsiString>& entries);
 
+    // ---- closing, autosave and outside changes
+    bool CloseDocument(int index, bool force);
+    bool CloseAllDocuments();
+    bool CloseAllDocumentsButThis(int keep);
+    bool CloseAllDocumentsAtLeft(int count);
+    bool CloseAllDocumentsAtRight(int keep);
+    // Closes every document but the modified ones named in `names`, then opens the names
+    // not open; false when the user cancelled a close.
+    bool ReplaceDocumentSet(const std::vector<AnsiString>& names, const AnsiString& activeName);
+    bool IsBlankUntitled(int index) const;
+    void DeleteDocumentFromDisk(int index);
+    void AutosaveDocuments();
+    void CheckExternalChanges();
+    bool CloseCancelled = false;
+    bool BulkClosing = false;
+
+    // ---- switching (tab order or last-used order)
+    // `usageSwitch` true: called by last-used switching, which leaves LastUsed alone.
+    void SelectDocumentEx(int index, bool usageSwitch);
+    void SelectNextDocument(bool tabOrder);
+    void SelectPrevDocument(bool tabOrder);
+    void BuildUsageOrder();
+    void DropUsageOrder();
+    std::vector<int> UsageOrder;
+    int UsagePos = -1;
+
     // ---- saving and reloading
     bool SaveDocument(int index);
     bool SaveDocumentAs(int index);
@@ -146,6 +172,10 @@ bool GoToAnchor(TFileObjects& list, const AnsiString& name);
 // on their lines.
 void ChangeSelectionCase(TFileObjects& list, bool upper);
 void StripTagsFromSelection(TFileObjects& list);
+
+// Deletes a document's file, its state file and (by setting) its backup: into the trash
+// when RemovedFilesIntoRecycleBin is on.
+void DeleteDocumentFiles(const AnsiString& name);
 
 // The one list of the program.
 TFileObjects& FileObjects();
