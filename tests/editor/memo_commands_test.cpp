@@ -139,8 +139,8 @@ TEST(MemoSourceCommandsTabs, BackUnindentOverAStoredTabWhenTabsAreNoLongerKept) 
 }
 
 TEST(MemoSourceCommandsOverwrite, ModeIsSharedAndEnterMovesWithoutBreaking) {
-    TMemoSource a, b;
     test::RecordingNotifier view;
+    TMemoSource a, b;
     b.RegisterNotifier(&view, false);
     a.SetOverwriteMode(true);
     EXPECT_TRUE(TCustomMemoSource::GetOverwriteMode());

@@ -66,8 +66,8 @@ TEST(MemoSourceProperties, DelimitersAreTheControlCharactersPlusTheText) {
 }
 
 TEST(MemoSourceProperties, ReadOnlyChangeIsNotified) {
-    TMemoSource model;
     test::RecordingNotifier view;
+    TMemoSource model;
     model.RegisterNotifier(&view, false);
     model.SetReadOnly(true);
     model.SetReadOnly(true);
@@ -77,8 +77,8 @@ TEST(MemoSourceProperties, ReadOnlyChangeIsNotified) {
 }
 
 TEST(MemoSourceProperties, FileNameChangeIsNotified) {
-    TMemoSource model;
     test::RecordingNotifier view;
+    TMemoSource model;
     model.RegisterNotifier(&view, false);
     EXPECT_TRUE(model.SetFileName("index.html"));
     EXPECT_FALSE(model.SetFileName("index.html"));
