@@ -348,6 +348,8 @@ bool Script::Command() {
         const bool asBlock = Rand(2) == 0;
         if (std::pair(a, c1) > std::pair(b, c2)) std::swap(a, b), std::swap(c1, c2);
         if (asBlock && c1 > c2) std::swap(c1, c2);
+        // One transaction per command: the history checks count one step per command.
+        TMemoTransaction t(model_, ckCaretMove);
         model_.SetCaretPos(c2, b);
         model_.SetSelection(asBlock ? stBlockSel : stStreamSel, c1, a, c2, b);
         Log("select");
@@ -357,11 +359,13 @@ bool Script::Command() {
         Log("select word right / line down");
         Rand(2) ? model_.SelectWordRight() : model_.SelectLineDown();
         break;
-    case 17:
+    case 17: {
         Log("block select down right");
+        TMemoTransaction t(model_, ckCaretMove);
         model_.BlockSelectLineDown();
         model_.BlockSelectCharRight();
         break;
+    }
     case 18:
         Log("cut");
         model_.CutToClipboard();
