@@ -63,6 +63,8 @@ struct BeyondTextCase {
     const char* after;
 };
 
+void PrintTo(const BeyondTextCase& c, std::ostream* os) { *os << c.name; }
+
 class MemoSourceDeleteBeyondText : public MemoSourceBlocks, public ::testing::WithParamInterface<BeyondTextCase> {};
 
 TEST_P(MemoSourceDeleteBeyondText, DeletesOnlyTheTextThatExists) {
