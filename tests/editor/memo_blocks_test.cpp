@@ -53,6 +53,73 @@ TEST_F(MemoSourceBlocks, DeletingABlockOverTabsStartsAtTheNearerTabBoundary) {
     EXPECT_EQ(model.LineStore().RawRef(1), "abcgh");
 }
 
+// A selection may reach below the text (a block kept through an undo that took lines
+// away, or bounds set from outside): only what exists is deleted.
+struct BeyondTextCase {
+    const char* name;
+    const char* text;
+    TSelectionType kind;
+    TRect rect;
+    const char* after;
+};
+
+void PrintTo(const BeyondTextCase& c, std::ostream* os) { *os << c.name; }
+
+class MemoSourceDeleteBeyondText : public MemoSourceBlocks, public ::testing::WithParamInterface<BeyondTextCase> {};
+
+TEST_P(MemoSourceDeleteBeyondText, DeletesOnlyTheTextThatExists) {
+    const BeyondTextCase& c = GetParam();
+    Load(model, c.text);
+    model.SetSelection(c.kind, c.rect.Left, c.rect.Top, c.rect.Right, c.rect.Bottom);
+    model.DeleteSelection();
+    EXPECT_EQ(test::Text(model), c.after);
+    EXPECT_FALSE(model.HasSelection());
+    model.Undo();
+    EXPECT_EQ(test::Text(model), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Selections, MemoSourceDeleteBeyondText,
+    ::testing::Values(BeyondTextCase{"BlockBelowTheLastLine", "abcdef", stBlockSel, {0, 0, 1, 2}, "cdef"},
+                      BeyondTextCase{"BlockStartingBelowTheText", "abc\ndef", stBlockSel, {0, 3, 1, 5}, "abc\ndef"},
+                      BeyondTextCase{"StreamFromTheLastLine", "abc\ndef", stStreamSel, {1, 1, 0, 3}, "abc\nd"},
+                      BeyondTextCase{"StreamOverTheLastLine", "abc\ndef", stStreamSel, {1, 0, 2, 2}, "a"},
+                      BeyondTextCase{"StreamBelowTheText", "abc", stStreamSel, {0, 2, 3, 4}, "abc"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MemoSourceBlocks, DeletingABlockAfterUndoTookItsLinesAway) {
+    Load(model, "abcdef@");
+    model.SetCaretPos(0, 0);
+    model.InsertStrings({"X", "Y", "Z"}, true);
+    EXPECT_EQ(test::Text(model), "Xabcdef\nY\nZ");
+    model.Undo();  // the block stays selected over lines that are gone
+    ASSERT_EQ(test::Text(model), "abcdef");
+    model.DeleteSelection();
+    EXPECT_EQ(test::Text(model), "bcdef");
+}
+
+// Typing over a selection puts the character where the selection started, wherever the
+// selection ended (past the line end, inside a tab).
+TEST_F(MemoSourceBlocks, TypingOverASelectionStandsAtItsStart) {
+    struct Case {
+        const char* text;
+        bool tabs;
+        TRect rect;
+        const char* after;
+    };
+    for (const Case& c : {Case{"abc", false, {1, 0, 6, 0}, "am"}, Case{"ab\tcd", true, {1, 0, 4, 0}, "am\tcd"},
+                          Case{"abc\nde", false, {1, 0, 5, 1}, "am"}}) {
+        model.SetOptions(c.tabs ? model.Options() += TStringsOptions{soUseTabCharacter}
+                                : TStringsOptions::FromBits(kDefaultStringsOptions));
+        Load(model, c.text);
+        model.SetCaretPos(c.rect.Right, c.rect.Bottom);
+        model.SetSelection(stStreamSel, c.rect.Left, c.rect.Top, c.rect.Right, c.rect.Bottom);
+        test::Type(model, "m");
+        EXPECT_EQ(test::Text(model), c.after) << c.text;
+        EXPECT_EQ(model.GetCaretPoint(), (TPoint{2, 0})) << c.text;
+    }
+}
+
 TEST_F(MemoSourceBlocks, InsertTextLeavesTheSelectionWhereItWas) {
     model.SetOptions(model.Options() += TStringsOptions{soPersistentBlocks});
     Load(model, "[ab]\n@cd");

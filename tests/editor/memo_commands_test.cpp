@@ -125,9 +125,22 @@ TEST(MemoSourceCommandsTabs, BackUnindentWithKeptTabs) {
     EXPECT_EQ(model.GetCaretColumn(), 2);
 }
 
+TEST(MemoSourceCommandsTabs, BackUnindentOverAStoredTabWhenTabsAreNoLongerKept) {
+    TMemoSource model;
+    model.SetOptions(Options({soUseTabCharacter}));
+    Load(model, "a\n\txyz");
+    model.SetOptions(Options({}));
+    model.SetCaretPos(model.Lines().Get(1).find('x'), 1);
+    model.BackSpace();
+    EXPECT_EQ(test::Text(model), "a\nxyz") << "only the blanks left of the caret go";
+    EXPECT_EQ(model.GetCaretPoint(), (TPoint{0, 1}));
+    model.Undo();
+    EXPECT_EQ(test::Text(model), "a\n\txyz");
+}
+
 TEST(MemoSourceCommandsOverwrite, ModeIsSharedAndEnterMovesWithoutBreaking) {
-    TMemoSource a, b;
     test::RecordingNotifier view;
+    TMemoSource a, b;
     b.RegisterNotifier(&view, false);
     a.SetOverwriteMode(true);
     EXPECT_TRUE(TCustomMemoSource::GetOverwriteMode());

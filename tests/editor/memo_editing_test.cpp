@@ -39,10 +39,10 @@ TEST(MemoSourceEditing, InsertAtCaretLeavesTheCaretAndPadsBeyondTheLineEnd) {
 }
 
 TEST(MemoSourceEditing, InsertBelowTheTextAppendsLinesFirst) {
+    test::RecordingNotifier view;
     TMemoSource model;
     model.SetOptions(With({soBeyondFileEnd}));
     Load(model, "one");
-    test::RecordingNotifier view;
     model.RegisterNotifier(&view, false);
     model.SetCaretPos(0, 3);
     view.notices.clear();

@@ -148,8 +148,8 @@ TEST(MemoSourceLoadSaveRules, ReadOnlyLinesCanBeLeftOutOfTheSavedText) {
 class MemoSourceLoading : public vorlan::test::IsolatedTest {};
 
 TEST_F(MemoSourceLoading, LoadResetsPositionsMarksAndHistory) {
-    TMemoSource model;
     test::RecordingNotifier view;
+    TMemoSource model;
     model.RegisterNotifier(&view, false);
     Load(model, "one\ntw[o\nthr]@ee");
     model.SetBookmark(1, {1, 1});
@@ -196,8 +196,8 @@ TEST(MemoSourceLines, ChangesBehindTheUserKeepCaretAndSelectionOnTheirText) {
 }
 
 TEST(MemoSourceLines, UpdateBracketMakesOneTransaction) {
-    TMemoSource model;
     test::RecordingNotifier view;
+    TMemoSource model;
     model.RegisterNotifier(&view, false);
     model.Lines().BeginUpdate();
     model.Lines().Add("a");

@@ -17,9 +17,9 @@ std::vector<int> Hidden(TCustomMemoSource& model) {
 }
 
 TEST(MemoSourceBookmarks, SettingAKeyAgainMovesItAndRepaintsBothLines) {
+    test::RecordingNotifier view;
     TMemoSource model;
     Load(model, std::string(12, '\n'));
-    test::RecordingNotifier view;
     model.RegisterNotifier(&view, false);
     model.SetBookmark(3, {0, 2});
     view.notices.clear();
@@ -59,6 +59,7 @@ TEST(MemoSourceBookmarks, QueriesAndNeutralAnswers) {
 }
 
 TEST(MemoSourceBookmarks, ToggleAndGoto) {
+    test::RecordingNotifier view;
     TMemoSource model;
     Load(model, "aaa\nbbb\nccc");
     model.SetCaretPos(1, 1);
@@ -74,7 +75,6 @@ TEST(MemoSourceBookmarks, ToggleAndGoto) {
     ASSERT_TRUE(model.GetBookmark(5, p));
     EXPECT_EQ(p, (TPoint{0, 2})) << "other line: moved to the caret";
 
-    test::RecordingNotifier view;
     model.RegisterNotifier(&view, false);
     model.GotoBookmark(5);
     ASSERT_EQ(view.notices.size(), 1u) << "a jump to where the caret already is still tells the views";
@@ -227,9 +227,9 @@ TEST_F(MemoSourceFolding, InsideFlagHidesOnlyBelowHiddenOrCollapsedLines) {
 }
 
 TEST(MemoSourceLineFlags, FlagsMarksAndGutterImagesFollowTheText) {
+    test::RecordingNotifier view;
     TMemoSource model;
     Load(model, "abc\ndef");
-    test::RecordingNotifier view;
     model.RegisterNotifier(&view, false);
     EXPECT_TRUE(model.SetLineFlag(1, 1, true, lfReadOnly));
     EXPECT_FALSE(model.SetLineFlag(1, 1, true, lfReadOnly)) << "no change, no transaction";

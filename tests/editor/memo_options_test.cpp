@@ -68,8 +68,8 @@ TEST(MemoSourceProperties, DelimitersAreTheControlCharactersPlusTheText) {
 }
 
 TEST(MemoSourceProperties, ReadOnlyChangeIsNotified) {
-    TMemoSource model;
     test::RecordingNotifier view;
+    TMemoSource model;
     model.RegisterNotifier(&view, false);
     model.SetReadOnly(true);
     model.SetReadOnly(true);
@@ -79,8 +79,8 @@ TEST(MemoSourceProperties, ReadOnlyChangeIsNotified) {
 }
 
 TEST(MemoSourceProperties, FileNameChangeIsNotified) {
-    TMemoSource model;
     test::RecordingNotifier view;
+    TMemoSource model;
     model.RegisterNotifier(&view, false);
     EXPECT_TRUE(model.SetFileName("index.html"));
     EXPECT_FALSE(model.SetFileName("index.html"));

@@ -20,8 +20,9 @@ protected:
         model.RegisterNotifier(&a, false);
         model.RegisterNotifier(&b, false);
     }
-    TMemoSource model;
+    // The views first: the model tells its views when it goes away, so they outlive it.
     RecordingNotifier a, b;
+    TMemoSource model;
 };
 
 TEST_F(MemoSourceTransactions, NestedTransactionsNotifyEachViewOnceWithUnionOfRanges) {
@@ -120,6 +121,7 @@ TEST_F(MemoSourceTransactions, RegisteringWithNotifySendsAFullNoticeToEveryView)
     model.RegisterNotifier(&c, false);
     model.InvalidateLine(1);
     EXPECT_EQ(c.notices.size(), 2u) << "registering twice keeps one entry";
+    model.UnRegisterNotifier(&c);
 }
 
 class ThrowingNotifier : public TMemoNotifier {

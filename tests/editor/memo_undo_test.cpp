@@ -2,7 +2,9 @@
 // Modified, the redo list, the undo limit and the undo-only-changes mode.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
+#include <set>
 
 #include "editor/model/memo_source.h"
 #include "memo_test_support.h"
@@ -138,6 +140,61 @@ TEST_P(MemoSourceUndo, ReadOnlyModelIsNotUndone) {
     EXPECT_EQ(test::Text(model), "ab");
 }
 
+// Redo brings back exactly what one undo took, and the steps stay the same steps
+// however often they go back and forth.
+TEST_P(MemoSourceUndo, RedoRestoresExactlyTheStepUndoTook) {
+    struct Case {
+        const char* text;
+        bool tabs;
+        TPoint caret;
+        std::function<void(TCustomMemoSource&)> edit;
+    };
+    const std::vector<Case> cases{
+        {"", false, {0, 0}, [](TCustomMemoSource& m) { Type(m, "a "); }},
+        {"", false, {0, 0}, [](TCustomMemoSource& m) { Type(m, "ab  cd "); }},
+        {"x\t  y", true, {3, 0}, [](TCustomMemoSource& m) { m.DeleteChar(); m.DeleteChar(); }},
+        {"ab\tcd", true, {5, 0}, [](TCustomMemoSource& m) { m.BackSpace(); Type(m, "x"); m.DeleteChar(); }},
+        {"abc def", false, {7, 0}, [](TCustomMemoSource& m) { m.BackSpace(); m.BackSpace(); m.BackSpace(); m.BackSpace(); }},
+    };
+    auto check = [&](const Case& c) {
+        TStringsOptions options = With({});
+        options.Set(soUndoOnlyChanges, GetParam());
+        options.Set(soUseTabCharacter, c.tabs);
+        model.SetOptions(options);
+        Load(model, c.text);
+        model.SetCaretPos(c.caret.X, c.caret.Y);
+        model.ClearUndo();
+        c.edit(model);
+        // The texts at each step boundary, newest first.
+        std::vector<std::string> states{test::Text(model)};
+        while (model.CanUndo()) {
+            model.Undo();
+            states.push_back(test::Text(model));
+        }
+        ASSERT_EQ(states.back(), c.text);
+        // Every step forward and back again, twice over.
+        for (int round = 0; round < 2; ++round) {
+            for (size_t i = states.size() - 1; i > 0; --i) {
+                model.Redo();
+                ASSERT_EQ(test::Text(model), states[i - 1]) << "redo " << i << " round " << round;
+            }
+            EXPECT_FALSE(model.CanRedo());
+            for (size_t i = 1; i < states.size(); ++i) {
+                model.Undo();
+                ASSERT_EQ(test::Text(model), states[i]) << "undo " << i << " round " << round;
+            }
+        }
+        // Redo, then a single undo takes back only the last step.
+        while (model.CanRedo()) model.Redo();
+        model.Undo();
+        EXPECT_EQ(test::Text(model), states[1]);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        check(c);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, MemoSourceUndo, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "OnlyChanges" : "AllMoves"; });
 
@@ -235,6 +292,30 @@ TEST(MemoSourceUndoLimit, TypingTrimsTheOldestRecordsFirst) {
     // Between the limit and the limit + 100 records stay: two per typed character.
     EXPECT_GE(full.size() - left.size(), 10u);
     EXPECT_LE(full.size() - left.size(), 60u);
+}
+
+// Trimming the history never cuts one step in half: every text that undo passes
+// through is one the user saw.
+TEST(MemoSourceUndoLimit, UndoingEverythingPassesOnlyThroughTextsThatExisted) {
+    platform::SetClipboard(std::make_unique<platform::MemoryClipboard>());
+    for (int limit : {5, 7, 12}) {
+        TMemoSource model;
+        model.SetUndoLimit(limit);
+        Load(model, "@");
+        std::set<std::string> seen{test::Text(model)};
+        for (int i = 0; i < 48; ++i) {
+            Type(model, std::string(1, static_cast<char>('a' + i % 26)));
+            seen.insert(test::Text(model));
+        }
+        platform::CurrentClipboard().SetText("1\r\n2\r\n3\r\n4");
+        model.PasteFromClipboard();
+        seen.insert(test::Text(model));
+        while (model.CanUndo()) {
+            model.Undo();
+            EXPECT_TRUE(seen.count(test::Text(model))) << "limit " << limit << ": " << test::Text(model);
+        }
+    }
+    platform::SetClipboard(nullptr);
 }
 
 // Random editing: undoing everything gives the first text back, redoing everything the

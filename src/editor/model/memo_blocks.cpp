@@ -6,6 +6,7 @@
 #include <istream>
 #include <ostream>
 #include <sstream>
+#include <utility>
 
 #include <QChar>
 #include <QUuid>
@@ -95,10 +96,34 @@ void TCustomMemoSource::DeleteSelection() {
 }
 
 void TCustomMemoSource::DeleteSelectionInner() {
-    const TRect r = GetSelectionRect();
+    TRect r = GetSelectionRect();
     const bool block = selKind_ == stBlockSel;
+    // A caret inside the selection or at its end stands where the selection started
+    // once it is gone, also when the selection ended past a line end or inside a tab.
+    const TPoint caretAt = GetCaretPoint();
+    const bool caretInside = block ? caretAt.Y >= r.Top && caretAt.Y <= r.Bottom && caretAt.X >= r.Left &&
+                                         caretAt.X <= r.Right + 1
+                                   : std::pair(caretAt.Y, caretAt.X) >= std::pair(r.Top, r.Left) &&
+                                         std::pair(caretAt.Y, caretAt.X) <= std::pair(r.Bottom, r.Right);
     // Gone before the steps run: Delete must not take the selection away a second time.
     selKind_ = stNotSelected;
+    // The selection may reach below the text (a block kept over lines an undo took
+    // away): lines that do not exist hold nothing to delete, and the primitives would
+    // clamp the caret to the last line and delete there instead.
+    const int lastLine = GetLineCount() - 1;
+    if (r.Top > lastLine) return;
+    if (r.Bottom > lastLine) {
+        r.Bottom = lastLine;
+        if (!block) r.Right = std::max(DisplayLength(store_.RawRef(lastLine)), r.Top == r.Bottom ? r.Left : 0);
+    }
+    struct CaretToStart {
+        TCustomMemoSource& m;
+        bool inside;
+        TPoint start;
+        ~CaretToStart() {
+            if (inside) m.SetCaretPos(start.X, start.Y);
+        }
+    } caretToStart{*this, caretInside, block ? TPoint{r.Left, std::min(caretAt.Y, r.Bottom)} : TPoint{r.Left, r.Top}};
     if (block || r.Top == r.Bottom) {
         TPosition* caret = CopyCaret();
         for (int line = r.Top; line <= r.Bottom; ++line) {

@@ -65,9 +65,10 @@ void TCustomMemoSource::BackSpace() {
         int target = std::min(C, static_cast<int>(ref.size()));
         while (target > 0 && ref[static_cast<size_t>(target - 1)] == ' ') --target;
         while (target > 0 && ref[static_cast<size_t>(target - 1)] != ' ') --target;
-        if (HasOption(soUseTabCharacter)) {
+        if (HasOption(soUseTabCharacter) || LineHasTab(L)) {
             // Everything between the target and the caret goes, a tab that reaches over
-            // the target included; blanks then fill up to the target again.
+            // the target included; blanks then fill up to the target again. (A tab
+            // stored before tabs were switched off is one character of several columns.)
             const std::string& stored = store_.RawRef(L);
             const int from = DisplayToStoredColumn(stored, target);
             const int to = DisplayToStoredColumn(stored, C);

@@ -532,6 +532,7 @@ protected:
     TUndoList* source_ = &listB_;
     bool undoing_ = false;
     bool groupStart_ = false;
+    bool stepStart_ = false;  // the next record starts a replayed step
     int undoNesting_ = 0;
     bool noCaretRecords_ = false;
     bool allowUndo_ = true;

@@ -43,9 +43,11 @@ TUndoRecord* TCustomMemoSource::AddUndoRecord(TUndoType type) {
     r.GroupStart = groupStart_;
     r.Kind = static_cast<uint8_t>(changeKind_ & 0xFF);
     r.Nested = undoNesting_ > 0;
+    r.StepStart = stepStart_;
     r.X = caret_.Column;
     r.Y = caret_.Line;
     groupStart_ = false;
+    stepStart_ = false;
     return &r;
 }
 
@@ -105,10 +107,15 @@ bool TCustomMemoSource::HasChangesSinceSave() const {
 void TCustomMemoSource::TrimUndoList() {
     if (undoing_ || !allowUndo_ || undoLimit_ == 0) return;
     TUndoList& list = *target_;
-    // Trimmed before the list would pass limit + 100 records, never inside a nested group.
+    // Trimmed before the list would pass limit + 100 records, and only where a
+    // transaction starts: cutting inside one (or inside a nested group) would leave a
+    // history whose undo ends on a text that never existed.
     if (list.Count() < undoLimit_ + 100) return;
     int n = list.Count() - undoLimit_ - 1;
-    while (n > 0 && list[n].Nested) --n;
+    auto startsHere = [&list](int i) {
+        return list[i].GroupStart && !(list[i].Nested && list[i - 1].Nested);
+    };
+    while (n > 0 && !startsHere(n + 1)) --n;
     if (n <= 0) return;
     const bool changeRemoved = LastChangeRecordIndex(n + 1) >= 0;
     list.RemoveFirst(n);
@@ -168,6 +175,7 @@ bool TCustomMemoSource::CanMergeRecords(const TUndoRecord& c, const TUndoRecord&
 bool TCustomMemoSource::ContinueUndoGroup(const TUndoRecord& p, int sourceIndex, bool changeSeen,
                                           const TUndoRecord& lastChange, int kind) const {
     if (source_->Count() < 2 || sourceIndex < 1) return false;
+    if (p.StepStart) return false;
     // Inside a nested group the step goes on; at its first record the usual rules
     // decide, so that a group in the middle of a command does not cut the command.
     if (p.Nested && (*source_)[sourceIndex - 1].Nested) return true;
@@ -215,6 +223,8 @@ void TCustomMemoSource::Undo() {
         struct Finish {
             TCustomMemoSource& m;
             ~Finish() {
+                m.stepStart_ = false;
+                m.groupStart_ = false;
                 m.absoluteMove_ = false;
                 m.noCaretRecords_ = false;
                 try {
@@ -231,16 +241,14 @@ void TCustomMemoSource::Undo() {
         State.Include(msUndo);
         bool changeSeen = false;
         bool first = true;
-        bool startsGroup = true;
         TUndoRecord lastChange;
+        // The reverse records of this step form one step of their own in the other
+        // list: one group, sealed off from the records before it.
+        groupStart_ = true;
+        stepStart_ = true;
         while (!source_->Empty()) {
             const int index = source_->Count() - 1;
             const TUndoRecord p = source_->Last();
-            // The reverse records form the same groups in the other list, in mirror
-            // order: the first record written for a group starts it there, so that redo
-            // takes back exactly what one undo step did.
-            if (startsGroup) groupStart_ = true;
-            startsGroup = p.GroupStart;
             if (p.Kind != kind && !p.Nested) break;
             if (IsChangeRecord(p)) {
                 lastChange = p;

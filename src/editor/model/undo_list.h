@@ -27,6 +27,10 @@ struct TUndoRecord {
     bool GroupStart = false;  // the first record appended in its transaction
     uint8_t Kind = 0;         // change kind of the transaction (low byte)
     bool Nested = false;      // appended inside BeginUndoGroup/EndUndoGroup
+    // The first record written by one undo or redo step: the step ends here, so that
+    // redo and undo take back exactly what the step did (the grouping rules, which
+    // compare neighbouring records, are not asked again).
+    bool StepStart = false;
     int32_t A = 0;
     int32_t B = 0;
     int32_t X = 0;            // caret column when recorded
