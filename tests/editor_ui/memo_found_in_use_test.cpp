@@ -17,20 +17,11 @@
 namespace editor {
 namespace {
 
-std::string Numbered(int count) {
-    std::string text;
-    for (int i = 0; i < count; ++i) text += (i ? "\r\n" : "") + ("line " + std::to_string(i));
-    return text;
-}
-
 class FoundInUse : public ::testing::Test {
 protected:
     void SetUp() override {
         test::Prepare(memo, 400, 200);
-        memo.show();
-        memo.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&memo));
-        memo.setFocus();
+        test::ShowFocused(memo);
     }
     void Wheel(int notches) {
         QWheelEvent e(QPointF(50, 50), QPointF(memo.viewport()->mapToGlobal(QPoint(50, 50))), QPoint(),
@@ -77,7 +68,7 @@ TEST_F(FoundInUse, WheelAndScrollBarShareOneLimit) {
     };
     for (int lines : {3, 300}) {
         SCOPED_TRACE(lines);
-        memo.Source().Lines().SetTextStr(Numbered(lines));
+        memo.Source().Lines().SetTextStr(test::NumberedLines(lines));
         memo.SetTopLine(0);
         for (int i = 0; i < 200; ++i) Wheel(1);
         EXPECT_EQ(memo.TopLine(), memo.verticalScrollBar()->maximum());
@@ -85,7 +76,7 @@ TEST_F(FoundInUse, WheelAndScrollBarShareOneLimit) {
         Wheel(1);
         EXPECT_EQ(memo.TopLine(), memo.verticalScrollBar()->maximum());
     }
-    memo.Source().Lines().SetTextStr(Numbered(3));
+    memo.Source().Lines().SetTextStr(test::NumberedLines(3));
     EXPECT_EQ(memo.verticalScrollBar()->maximum(), 0);
 }
 

@@ -18,20 +18,11 @@
 namespace editor {
 namespace {
 
-std::string Numbered(int count) {
-    std::string text;
-    for (int i = 0; i < count; ++i) text += (i ? "\r\n" : "") + ("line " + std::to_string(i));
-    return text;
-}
-
 class MemoMouse : public ::testing::Test {
 protected:
     void SetUp() override {
         test::Prepare(memo, 400, 200);
-        memo.show();
-        memo.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&memo));
-        memo.setFocus();
+        test::ShowFocused(memo);
         lh = memo.LineHeight();
         cw = memo.CharWidth();
     }
@@ -81,7 +72,7 @@ TEST_F(MemoMouse, AClickPlacesTheCaretAndLeavesNoSelection) {
 }
 
 TEST_F(MemoMouse, DraggingSelectsAndScrollsPastTheBottomEdge) {
-    memo.Source().Lines().SetTextStr(Numbered(200));
+    memo.Source().Lines().SetTextStr(test::NumberedLines(200));
     Press(At(2, 0));
     DragTo(At(4, 1));
     QTest::qWait(60);

@@ -20,10 +20,7 @@ class MemoPopups : public ::testing::Test {
 protected:
     void SetUp() override {
         test::Prepare(memo, 400, 200);
-        memo.show();
-        memo.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&memo));
-        memo.setFocus();
+        test::ShowFocused(memo);
         memo.Events.OnHintPopup = [this](TCustomDCMemo&, TStrings& strings, bool& allow, TPopupType& type) {
             ++asked;
             strings = offered;

@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QTest>
 
 #include "editor/syntax/syntax_parser.h"
 #include "editor/ui/dc_memo.h"
@@ -32,6 +33,21 @@ inline void Prepare(TDCMemo& memo, int width = 420, int height = 220) {
 }
 
 // The control's client area as its paint leaves it, text drawn without smoothing.
+// Shows the control as the active window with the keyboard focus.
+inline void ShowFocused(TDCMemo& memo) {
+    memo.show();
+    memo.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&memo));
+    memo.setFocus();
+}
+
+// "line 0" .. "line count-1", CR LF between.
+inline std::string NumberedLines(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += (i ? "\r\n" : "") + ("line " + std::to_string(i));
+    return text;
+}
+
 inline QImage Render(TDCMemo& memo) {
     QImage image(memo.viewport()->size(), QImage::Format_RGB32);
     image.fill(Qt::magenta);
