@@ -131,3 +131,42 @@ TEST_F(TaskDialogTest, FooterLinksOpenHelpTopicsAndOnlyWebAddresses) {
 }
 
 } // namespace
+
+#include "foundation/ui/color_picker.h"
+#include <QColorDialog>
+
+namespace {
+
+TEST_F(TaskDialogTest, BadColourTextWarnsUnlessSilent) {
+    Answer(ClickButton, 0);
+    EXPECT_EQ(HtmlColorToColorEx("#GG0000", true), kNoColor);
+    EXPECT_TRUE(content.isEmpty());
+    EXPECT_EQ(HtmlColorToColor("#GG0000"), -1);
+    EXPECT_EQ(content, QString::fromUtf8("Błędna informacja o kolorze!"));
+    EXPECT_EQ(icon, TTaskIcon::Warning);
+    EXPECT_EQ(HtmlColorToColor("#F0A"), 0x00AA00FF);
+}
+
+TEST_F(TaskDialogTest, PickerReturnsTheChoiceOrLeavesTheColour) {
+    TColor color = -1;
+    platform::SetModalRunner([](QDialog& d) {
+        d.reject();
+        return d.result();
+    });
+    EXPECT_FALSE(PickColor(10, 10, 0, color));
+    EXPECT_EQ(color, -1);
+    QColor preset;
+    platform::SetModalRunner([&](QDialog& d) {
+        auto& dlg = static_cast<QColorDialog&>(d);
+        preset = dlg.currentColor();
+        dlg.setCurrentColor(QColor(1, 2, 3));
+        d.accept();
+        return d.result();
+    });
+    color = 0x00AA00FF;
+    EXPECT_TRUE(PickColor(10, 10, 0, color));
+    EXPECT_EQ(preset, QColor(0xFF, 0x00, 0xAA));
+    EXPECT_EQ(color, 0x00030201);
+}
+
+} // namespace
