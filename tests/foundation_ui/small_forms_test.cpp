@@ -228,3 +228,27 @@ TEST_F(SmallFormsTest, EncodingGuessTestListUseCancelAndShortTexts) {
 }
 
 } // namespace
+
+#include "foundation/ui/combo_history.h"
+
+namespace {
+
+TEST_F(SmallFormsTest, ComboHistoryAddsNewTextsOnTopAndSurvives) {
+    QComboBox combo;
+    LoadComboHistory(&combo, "FIND");
+    EXPECT_EQ(combo.count(), 0);
+    AddComboHistoryItem(&combo, "alfa");
+    AddComboHistoryItem(&combo, QString::fromUtf8("żółw"));
+    AddComboHistoryItem(&combo, "ALFA");  // differs only in letter case
+    AddComboHistoryItem(&combo, "");
+    ASSERT_EQ(combo.count(), 2);
+    EXPECT_EQ(combo.itemText(0), QString::fromUtf8("żółw"));
+    SaveComboHistory(&combo, "FIND");
+    QComboBox again;
+    LoadComboHistory(&again, "FIND");
+    ASSERT_EQ(again.count(), 2);
+    EXPECT_EQ(again.itemText(0), QString::fromUtf8("żółw"));
+    EXPECT_EQ(again.itemText(1), "alfa");
+}
+
+} // namespace
