@@ -1,0 +1,404 @@
+#include "editor/folding/web_folding.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "editor/model/memo_source.h"
+
+namespace editor {
+
+namespace {
+
+std::string Lower(std::string_view s) {
+    std::string r(s);
+    std::transform(r.begin(), r.end(), r.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return r;
+}
+
+bool IsVoidElement(const std::string& name) {
+    static const char* const kVoid[] = {"area", "base", "br", "col", "embed", "hr", "img",
+                                        "input", "link", "meta", "param", "source", "track", "wbr"};
+    return std::any_of(std::begin(kVoid), std::end(kVoid), [&](const char* v) { return name == v; });
+}
+
+class RegionFinder {
+public:
+    RegionFinder(std::string_view text, int lineCount) : text_(text), lineCount_(lineCount) {
+        starts_.push_back(0);
+        for (size_t i = 0; i < text.size(); ++i)
+            if (text[i] == '\r') starts_.push_back(i + 1);
+    }
+
+    int LineOf(size_t pos) const {
+        auto it = std::upper_bound(starts_.begin(), starts_.end(), pos);
+        return static_cast<int>(it - starts_.begin()) - 1;
+    }
+
+    void Add(int a, int d) {
+        if (lineCount_ <= 0) return;
+        a = std::max(a, 0);
+        d = std::min(d, lineCount_ - 1);
+        if (a >= d) return;
+        regions.push_back({a, d, 0, false});
+    }
+
+    void BraceScan(size_t from, size_t to) {
+        enum { Normal, Single, Double, Back, LineComment, BlockComment } state = Normal;
+        struct Open {
+            char ch;
+            int line;
+        };
+        std::vector<Open> stack;
+        int commentLine = 0;
+        to = std::min(to, text_.size());
+        for (size_t i = from; i < to; ++i) {
+            const char c = text_[i];
+            const char next = i + 1 < to ? text_[i + 1] : '\0';
+            switch (state) {
+            case Normal:
+                if (c == '/' && next == '/') {
+                    state = LineComment;
+                    ++i;
+                } else if (c == '/' && next == '*') {
+                    state = BlockComment;
+                    commentLine = LineOf(i);
+                    ++i;
+                } else if (c == '\'') {
+                    state = Single;
+                } else if (c == '"') {
+                    state = Double;
+                } else if (c == '`') {
+                    state = Back;
+                } else if (c == '{' || c == '[') {
+                    stack.push_back({c, LineOf(i)});
+                } else if (c == '}' || c == ']') {
+                    const char partner = c == '}' ? '{' : '[';
+                    if (!stack.empty() && stack.back().ch == partner) {
+                        Add(stack.back().line, LineOf(i));
+                        stack.pop_back();
+                    }
+                }
+                break;
+            case Single:
+            case Double:
+            case Back: {
+                const char quote = state == Single ? '\'' : state == Double ? '"' : '`';
+                if (c == '\\') ++i;
+                else if (c == quote) state = Normal;
+                break;
+            }
+            case LineComment:
+                if (c == '\r') state = Normal;
+                break;
+            case BlockComment:
+                if (c == '*' && next == '/') {
+                    Add(commentLine, LineOf(i + 1));
+                    state = Normal;
+                    ++i;
+                }
+                break;
+            }
+        }
+    }
+
+    void MarkupScan() {
+        struct OpenTag {
+            std::string name;
+            int line;
+        };
+        std::vector<OpenTag> stack;
+        size_t pos = 0;
+        while (true) {
+            const size_t lt = text_.find('<', pos);
+            if (lt == std::string_view::npos) return;
+            const std::string_view at = text_.substr(lt);
+            auto special = [&](std::string_view open, std::string_view close) -> bool {
+                if (at.substr(0, open.size()) != open) return false;
+                const size_t end = text_.find(close, lt + open.size());
+                if (end == std::string_view::npos) {
+                    pos = std::string_view::npos;
+                    return true;
+                }
+                const size_t gt = end + close.size() - 1;
+                Add(LineOf(lt), LineOf(gt));
+                const bool code = (open == "<?" && at.substr(0, 5) != "<?xml") ||
+                                  (open == "<%" && at.substr(0, 3) != "<%@");
+                if (code && gt >= 2) BraceScan(lt + 2, gt - 1);
+                pos = gt + 1;
+                return true;
+            };
+            if (special("<!--", "-->") || special("<?", "?>") || special("<%", "%>")) {
+                if (pos == std::string_view::npos) return;
+                continue;
+            }
+            const size_t gt = TagEnd(lt);
+            if (gt == std::string_view::npos) return;
+            pos = gt + 1;
+            std::string_view inner = Trim(text_.substr(lt + 1, gt - lt - 1));
+            bool closing = false;
+            if (!inner.empty() && inner.front() == '/') {
+                closing = true;
+                inner = Trim(inner.substr(1));
+            }
+            size_t n = 0;
+            while (n < inner.size() && (std::isalnum(static_cast<unsigned char>(inner[n])) ||
+                                        inner[n] == '-' || inner[n] == '_' || inner[n] == ':'))
+                ++n;
+            if (n == 0) continue;
+            const std::string name = Lower(inner.substr(0, n));
+            size_t k = gt;
+            while (k > lt + 1 && (text_[k - 1] == ' ' || text_[k - 1] == '\t' || text_[k - 1] == '\r' ||
+                                  text_[k - 1] == '\n'))
+                --k;
+            const bool selfClosing = text_[k - 1] == '/' || (!closing && IsVoidElement(name));
+            const int line = LineOf(lt);
+            if (closing) {
+                if (!stack.empty() && stack.back().name == name) {
+                    Add(stack.back().line, line);
+                    stack.pop_back();
+                }
+                continue;
+            }
+            if (selfClosing) continue;
+            if (name == "script" || name == "style") {
+                const auto [closeStart, closeEnd] = FindClosing(name, gt + 1);
+                if (closeStart != std::string_view::npos) {
+                    Add(line, LineOf(closeStart));
+                    BraceScan(gt + 1, closeStart);
+                    pos = closeEnd + 1;
+                    continue;
+                }
+            }
+            stack.push_back({name, line});
+        }
+    }
+
+    std::vector<TFoldRegion> regions;
+
+private:
+    static std::string_view Trim(std::string_view s) {
+        auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+        while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+        while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+        return s;
+    }
+
+    // The first ">" after lt outside quoted parts.
+    size_t TagEnd(size_t lt) const {
+        char quote = 0;
+        for (size_t i = lt + 1; i < text_.size(); ++i) {
+            const char c = text_[i];
+            if (quote) {
+                if (c == quote) quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '>') {
+                return i;
+            }
+        }
+        return std::string_view::npos;
+    }
+
+    // The matching closing tag of name from pos, counting nested opening tags: (its "<",
+    // its ">"), or npos.
+    std::pair<size_t, size_t> FindClosing(const std::string& name, size_t pos) const {
+        int depth = 0;
+        while (true) {
+            const size_t lt = text_.find('<', pos);
+            if (lt == std::string_view::npos) return {std::string_view::npos, 0};
+            const size_t gt = TagEnd(lt);
+            if (gt == std::string_view::npos) return {std::string_view::npos, 0};
+            std::string_view inner = Trim(text_.substr(lt + 1, gt - lt - 1));
+            bool closing = false;
+            if (!inner.empty() && inner.front() == '/') {
+                closing = true;
+                inner = Trim(inner.substr(1));
+            }
+            size_t n = 0;
+            while (n < inner.size() && (std::isalnum(static_cast<unsigned char>(inner[n])) ||
+                                        inner[n] == '-' || inner[n] == '_' || inner[n] == ':'))
+                ++n;
+            if (n > 0 && Lower(inner.substr(0, n)) == name) {
+                if (!closing) ++depth;
+                else if (depth-- == 0) return {lt, gt};
+            }
+            pos = lt + 1;
+        }
+    }
+
+    std::string_view text_;
+    int lineCount_;
+    std::vector<size_t> starts_;
+};
+
+} // namespace
+
+TWebDocKind WebDocumentKind(std::string_view schemeName, std::string_view fileName) {
+    if (!schemeName.empty()) {
+        const std::string s = Lower(schemeName);
+        if (s.find("html") != std::string::npos) return TWebDocKind::Markup;
+        if (s.find("javascript") != std::string::npos) return TWebDocKind::Script;
+        if (s.find("php") != std::string::npos) return TWebDocKind::Php;
+        if (s.find("css") != std::string::npos) return TWebDocKind::Css;
+    }
+    const std::string f = Lower(fileName);
+    const size_t dot = f.rfind('.');
+    const size_t slash = f.find_last_of("/\\");
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return TWebDocKind::Other;
+    const std::string ext = f.substr(dot);
+    if (ext == ".htm" || ext == ".html" || ext == ".xhtml" || ext == ".asp" || ext == ".aspx" || ext == ".jsp")
+        return TWebDocKind::Markup;
+    if (ext == ".js") return TWebDocKind::Script;
+    if (ext == ".css") return TWebDocKind::Css;
+    if (ext == ".php" || ext == ".phtml") return TWebDocKind::Php;
+    return TWebDocKind::Other;
+}
+
+std::string FoldWorkText(const std::vector<std::string>& lines) {
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i) text += '\r';
+        text += lines[i];
+    }
+    return text;
+}
+
+std::vector<TFoldRegion> FindWebFoldRegions(std::string_view workText, int lineCount, TWebDocKind kind) {
+    RegionFinder finder(workText, lineCount);
+    switch (kind) {
+    case TWebDocKind::Markup: finder.MarkupScan(); break;
+    case TWebDocKind::Script:
+    case TWebDocKind::Php:
+    case TWebDocKind::Css: finder.BraceScan(0, workText.size()); break;
+    case TWebDocKind::Other:
+        finder.MarkupScan();
+        if (finder.regions.empty()) finder.BraceScan(0, workText.size());
+        break;
+    }
+    NormaliseFoldRegions(finder.regions);
+    return std::move(finder.regions);
+}
+
+void NormaliseFoldRegions(std::vector<TFoldRegion>& regions) {
+    std::sort(regions.begin(), regions.end(), [](const TFoldRegion& a, const TFoldRegion& b) {
+        return a.first != b.first ? a.first < b.first : a.last > b.last;
+    });
+    regions.erase(std::unique(regions.begin(), regions.end(),
+                              [](const TFoldRegion& a, const TFoldRegion& b) {
+                                  return a.first == b.first && a.last == b.last;
+                              }),
+                  regions.end());
+    std::vector<TFoldRegion> kept;
+    std::vector<int> stack;  // last lines of the open regions
+    for (TFoldRegion r : regions) {
+        while (!stack.empty() && stack.back() <= r.first) stack.pop_back();
+        if (!stack.empty() && stack.back() < r.last) continue;  // overlaps without nesting
+        r.level = static_cast<int>(stack.size()) + 1;
+        stack.push_back(r.last);
+        kept.push_back(r);
+    }
+    regions = std::move(kept);
+}
+
+std::vector<int> FoldLevelsOf(const std::vector<TFoldRegion>& regions, int lineCount) {
+    std::vector<int> levels(std::max(lineCount, 0), 0);
+    for (const auto& r : regions)
+        for (int l = r.first + 1; l <= r.last && l < lineCount; ++l) levels[l] = std::max(levels[l], r.level);
+    return levels;
+}
+
+int RegionToToggle(const std::vector<TFoldRegion>& regions, int caretLine) {
+    auto pick = [&](auto accept) {
+        int best = -1;
+        for (int i = 0; i < static_cast<int>(regions.size()); ++i) {
+            const auto& r = regions[i];
+            if (!accept(r)) continue;
+            if (best < 0) {
+                best = i;
+                continue;
+            }
+            const auto& b = regions[best];
+            const int len = r.last - r.first, bestLen = b.last - b.first;
+            if (len < bestLen || (len == bestLen && r.level > b.level)) best = i;
+        }
+        return best;
+    };
+    const int starting = pick([&](const TFoldRegion& r) { return r.first == caretLine; });
+    if (starting >= 0) return starting;
+    return pick([&](const TFoldRegion& r) { return r.first <= caretLine && caretLine <= r.last; });
+}
+
+std::vector<TFoldRegion> FindModelFoldRegions(const TCustomMemoSource& model, std::string_view schemeName) {
+    const int n = model.GetLineCount();
+    std::string text;
+    for (int i = 0; i < n; ++i) {
+        if (i) text += '\r';
+        if (const TStringItem* item = model.GetLineItem(i)) text += item->Text;
+    }
+    return FindWebFoldRegions(text, n, WebDocumentKind(schemeName, model.FileName()));
+}
+
+void ApplyFoldRegions(TCustomMemoSource& model, const std::vector<TFoldRegion>& regions) {
+    const int n = model.GetLineCount();
+    const std::vector<int> levels = FoldLevelsOf(regions, n);
+    {
+        TMemoTransaction t(model, ckFoldingRebuilt);
+        model.ClearHiddenLines();
+        for (int i = 0; i < n; ++i) {
+            TStringItem* item = model.GetLineItem(i);
+            item->SetFlag(lfFoldable, levels[i] > 0);
+            item->SetFlag(lfExpanded, false);
+            item->SetFlag(lfCollapsed, false);
+            item->FoldLevel = static_cast<uint16_t>(levels[i]);
+        }
+        for (auto it = regions.rbegin(); it != regions.rend(); ++it) {
+            model.GetLineItem(it->first)->SetFoldCaption("...");
+            model.SetFoldState(it->first, it->collapsed ? 0 : 1);
+        }
+    }
+}
+
+void ClearCodeFolding(TCustomMemoSource& model) {
+    const int n = model.GetLineCount();
+    if (n == 0) return;
+    TMemoTransaction t(model, ckFoldingRebuilt);
+    for (int i = 0; i < n; ++i) {
+        TStringItem* item = model.GetLineItem(i);
+        item->SetFlag(lfFoldable, false);
+        item->SetFlag(lfExpanded, false);
+        item->SetFlag(lfCollapsed, false);
+        item->FoldLevel = 0;
+        item->SetFoldCaption({});
+        model.InvalidateLine(i);
+    }
+    model.ClearHiddenLines();
+}
+
+void RunWebFolding(TCustomMemoSource& model, std::string_view schemeName, TFoldMode mode,
+                   int& caretLine, int& caretColumn) {
+    std::vector<TFoldRegion> regions = FindModelFoldRegions(model, schemeName);
+    for (auto& r : regions) r.collapsed = model.GetFoldState(r.first) == 0;
+    if (mode != TFoldMode::Toggle) {
+        if (regions.empty()) {
+            ClearCodeFolding(model);
+            return;
+        }
+        if (mode == TFoldMode::CollapseAll || mode == TFoldMode::ExpandAll)
+            for (auto& r : regions) r.collapsed = mode == TFoldMode::CollapseAll;
+        ApplyFoldRegions(model, regions);
+        return;
+    }
+    const int index = RegionToToggle(regions, caretLine);
+    if (index < 0) return;
+    const TFoldRegion region = regions[index];
+    if (model.GetFoldState(region.first) == 2) ApplyFoldRegions(model, regions);
+    const bool collapse = model.GetFoldState(region.first) == 1;
+    model.GetLineItem(region.first)->SetFoldCaption("...");
+    model.SetFoldState(region.first, collapse ? 0 : 1);
+    if (collapse && caretLine > region.first && caretLine <= region.last) {
+        caretLine = region.first;
+        caretColumn = std::min(caretColumn, static_cast<int>(model.GetLineItem(region.first)->Text.size()));
+    }
+}
+
+} // namespace editor

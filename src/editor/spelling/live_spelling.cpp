@@ -1,0 +1,151 @@
+#include "editor/spelling/live_spelling.h"
+
+#include <hunspell.hxx>
+
+#include <QChar>
+#include <filesystem>
+#include <fstream>
+
+#include "foundation/ansi_string.h"
+#include "platform/ansi_text.h"
+
+namespace editor {
+
+namespace {
+
+std::string ReadDictionaryEncoding(const std::string& affPath) {
+    std::ifstream in(affPath);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("SET ", 0) == 0) {
+            std::string enc = line.substr(4);
+            while (!enc.empty() && (enc.back() == '\r' || enc.back() == ' ')) enc.pop_back();
+            return enc;
+        }
+    return "ISO8859-1";  // hunspell's default when the affix file names none
+}
+
+bool IsWordChar(char16_t c) {
+    return QChar(c).isLetterOrNumber() || c == u'\'' || c == u'\u2019';
+}
+
+} // namespace
+
+THunspellEngine::THunspellEngine(const std::string& affPath, const std::string& dicPath) {
+    if (!std::filesystem::exists(affPath) || !std::filesystem::exists(dicPath))
+        throw foundation::Error("Brak słownika: " + dicPath);
+    encoding_ = ReadDictionaryEncoding(affPath);
+    speller_ = std::make_unique<Hunspell>(affPath.c_str(), dicPath.c_str());
+    std::string iconvName = encoding_;
+    if (iconvName.rfind("ISO8859", 0) == 0) iconvName = "ISO-8859" + iconvName.substr(7);
+    toDictionary_ = iconv_open(iconvName.c_str(), "UTF-16LE");
+    if (toDictionary_ == reinterpret_cast<iconv_t>(-1))
+        throw foundation::Error("Nieznane kodowanie słownika: " + encoding_);
+}
+
+THunspellEngine::~THunspellEngine() {
+    if (toDictionary_ != reinterpret_cast<iconv_t>(-1)) iconv_close(toDictionary_);
+}
+
+std::unique_ptr<THunspellEngine> THunspellEngine::ForLanguage(const std::string& language) {
+    const std::string base = "/usr/share/hunspell/" + language;
+    return std::make_unique<THunspellEngine>(base + ".aff", base + ".dic");
+}
+
+bool THunspellEngine::IsWordAcceptable(std::u16string_view word) {
+    if (word.empty()) return true;
+    std::string in(reinterpret_cast<const char*>(word.data()), word.size() * 2);
+    std::string out(word.size() * 4 + 8, '\0');
+    char* inPtr = in.data();
+    size_t inLeft = in.size();
+    char* outPtr = out.data();
+    size_t outLeft = out.size();
+    iconv(toDictionary_, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(toDictionary_, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1))
+        return false;  // a character the dictionary cannot hold: no word of it
+    out.resize(out.size() - outLeft);
+    return speller_->spell(out);
+}
+
+TCheckText BuildCheckText(std::string_view text, std::string_view attributes, int filter, bool skipMarkup) {
+    TCheckText check;
+    const size_t n = std::min(text.size(), attributes.size());
+    const std::u16string wide = platform::AnsiToUtf16(text.substr(0, n));
+    // A single-byte page gives one unit per byte; anything else is not checked.
+    if (wide.size() != n) return check;
+    auto separator = [&] {
+        if (!check.text.empty() && check.text.back() != u' ') {
+            check.text += u' ';
+            check.positions.push_back(-1);
+        }
+    };
+    auto plain = [&](size_t i) {
+        const int attr = static_cast<unsigned char>(attributes[i]) & ~0xC0;
+        if (filter < 0 || attr == filter) {
+            if (wide[i] == u' ') return separator();  // one blank between words is enough
+            check.text += wide[i];
+            check.positions.push_back(static_cast<int>(i));
+        } else {
+            separator();
+        }
+    };
+    bool inMarkup = false;
+    size_t markupStart = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (inMarkup) {
+            if (wide[i] == u'>') {
+                inMarkup = false;
+                separator();
+            }
+            continue;
+        }
+        if (skipMarkup && wide[i] == u'<') {
+            inMarkup = true;
+            markupStart = i;
+            continue;
+        }
+        plain(i);
+    }
+    // A tag never closed on the line is text after all.
+    if (inMarkup)
+        for (size_t i = markupStart; i < n; ++i) plain(i);
+    while (!check.text.empty() && check.text.back() == u' ') {
+        check.text.pop_back();
+        check.positions.pop_back();
+    }
+    return check;
+}
+
+void DoLiveCheckSpelling(std::string_view text, std::string& attributes, int filter, bool skipMarkup,
+                         TSpellEngine* engine) {
+    if (text.empty() || attributes.empty() || !engine) return;
+    try {
+        const TCheckText check = BuildCheckText(text, attributes, filter, skipMarkup);
+        const std::u16string& t = check.text;
+        size_t i = 0;
+        while (i < t.size()) {
+            if (!IsWordChar(t[i])) {
+                ++i;
+                continue;
+            }
+            size_t end = i;
+            while (end < t.size() && IsWordChar(t[end])) ++end;
+            // Apostrophes around a word are quotes, not part of it.
+            size_t a = i, b = end;
+            while (a < b && (t[a] == u'\'' || t[a] == u'\u2019')) ++a;
+            while (b > a && (t[b - 1] == u'\'' || t[b - 1] == u'\u2019')) --b;
+            bool hasLetter = false;
+            for (size_t k = a; k < b; ++k) hasLetter |= QChar(t[k]).isLetter();
+            if (hasLetter && !engine->IsWordAcceptable(std::u16string_view(t).substr(a, b - a)))
+                for (size_t k = a; k < b; ++k) {
+                    const int pos = check.positions[k];
+                    if (pos >= 0) attributes[pos] = static_cast<char>(attributes[pos] | kMisspeltBit);
+                }
+            i = end;
+        }
+    } catch (...) {
+        // A failing speller leaves the line with the marks it has.
+    }
+}
+
+} // namespace editor

@@ -1,0 +1,59 @@
+// Live spelling: the plain-text characters of each coloured line are checked word by word
+// and the characters of unacceptable words get bit 7 in their attribute byte.
+#pragma once
+
+#include <iconv.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+class Hunspell;
+
+namespace editor {
+
+// What live spelling needs of a speller: whether a word (UTF-16) is acceptable.
+class TSpellEngine {
+public:
+    virtual ~TSpellEngine() = default;
+    virtual bool IsWordAcceptable(std::u16string_view word) = 0;
+};
+
+// A hunspell dictionary. The dictionary's own encoding (ISO-8859-2 for Polish, UTF-8
+// for English...) is met at this boundary: words are converted to it before they are
+// asked, and a word the dictionary encoding cannot hold is not acceptable.
+class THunspellEngine : public TSpellEngine {
+public:
+    // Paths of the .aff and .dic files; throws foundation::Error when they cannot be read.
+    THunspellEngine(const std::string& affPath, const std::string& dicPath);
+    ~THunspellEngine() override;
+    // The Debian dictionary of a language ("pl_PL", "en_US") under /usr/share/hunspell.
+    static std::unique_ptr<THunspellEngine> ForLanguage(const std::string& language);
+
+    bool IsWordAcceptable(std::u16string_view word) override;
+    const std::string& DictionaryEncoding() const { return encoding_; }
+
+private:
+    std::unique_ptr<Hunspell> speller_;
+    std::string encoding_;
+    iconv_t toDictionary_ = reinterpret_cast<iconv_t>(-1);
+};
+
+inline constexpr unsigned char kMisspeltBit = 0x80;
+
+// Checks one line. text: the line in the program's ANSI text; attributes: one byte per
+// character, given bit 7 on each character of an unacceptable word. filter: the plain-
+// text attribute (bits 6 and 7 ignored), or negative to take every character.
+// skipMarkup: tags are not checked. Failures are swallowed; marks set so far stay.
+void DoLiveCheckSpelling(std::string_view text, std::string& attributes, int filter,
+                         bool skipMarkup, TSpellEngine* engine);
+
+// The check text of a line and, for each of its characters, the 0-based line position
+// (separators have -1). Exposed for tests.
+struct TCheckText {
+    std::u16string text;
+    std::vector<int> positions;
+};
+TCheckText BuildCheckText(std::string_view text, std::string_view attributes, int filter, bool skipMarkup);
+
+} // namespace editor

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "editor/spelling/live_spelling.h"
+#include "platform/ansi_text.h"
+
+using namespace editor;
+
+namespace {
+
+std::string Ansi(const char16_t* text) { return platform::Utf16ToAnsi(text); }
+
+// Which characters carry the misspelt bit, as a string of '^' and '.'.
+std::string Marks(const std::string& attributes) {
+    std::string s;
+    for (char a : attributes) s += (static_cast<unsigned char>(a) & kMisspeltBit) ? '^' : '.';
+    return s;
+}
+
+class FakeSpeller : public TSpellEngine {
+public:
+    std::set<std::u16string> known;
+    std::vector<std::u16string> asked;
+    bool IsWordAcceptable(std::u16string_view word) override {
+        asked.emplace_back(word);
+        return known.count(std::u16string(word)) > 0;
+    }
+};
+
+class PolishSpellingTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { polish = THunspellEngine::ForLanguage("pl_PL").release(); }
+    static void TearDownTestSuite() { delete polish; }
+    static THunspellEngine* polish;
+};
+THunspellEngine* PolishSpellingTest::polish = nullptr;
+
+TEST_F(PolishSpellingTest, MisspeltPolishWordsAreMarkedCorrectOnesAreNot) {
+    ASSERT_EQ(polish->DictionaryEncoding(), "ISO8859-2");
+    struct Case {
+        const char16_t* line;
+        const char* marks;
+    };
+    const Case cases[] = {
+        {u"Zażółć gęślą jaźń", "................."},
+        {u"Zażułć gęślą", "^^^^^^......"},
+        {u"<b>źdźbło</b> krzesło", "....................."},
+        {u"<b>krzeslo</b> ok", "...^^^^^^^......."},
+        {u"pchnąć w tę łódź jeżż", ".................^^^^"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = Ansi(c.line);
+        std::string attrs(text.size(), '\0');
+        DoLiveCheckSpelling(text, attrs, -1, true, polish);
+        EXPECT_EQ(Marks(attrs), c.marks) << platform::AnsiToQString(text).toStdString();
+    }
+}
+
+TEST_F(PolishSpellingTest, EnglishDictionaryIsUtf8AndWorksToo) {
+    auto english = THunspellEngine::ForLanguage("en_US");
+    EXPECT_EQ(english->DictionaryEncoding(), "UTF-8");
+    EXPECT_TRUE(english->IsWordAcceptable(u"house"));
+    EXPECT_FALSE(english->IsWordAcceptable(u"hoouse"));
+    // Cyrillic cannot be held by the Polish dictionary's encoding: never acceptable.
+    EXPECT_FALSE(polish->IsWordAcceptable(u"дом"));
+    EXPECT_TRUE(polish->IsWordAcceptable(u"żółw"));
+}
+
+TEST(LiveSpellingTest, CheckTextSkipsMarkupAndHonoursTheFilter) {
+    struct Case {
+        const char* line;
+        std::string attributes;  // one byte per character; empty means all 0
+        int filter;
+        bool skipMarkup;
+        std::u16string expected;
+    };
+    const Case cases[] = {
+        {"<b>Tset</b> ok", "", -1, true, u"Tset ok"},
+        {"<b>Tset</b> ok", "", -1, false, u"<b>Tset</b> ok"},
+        // A word partly in another attribute splits into two pieces.
+        {"abcdef", std::string("\x01\x01\x02\x02\x01\x01", 6), 1, false, u"ab ef"},
+        // Bits 6 and 7 are ignored by the filter.
+        {"abc", std::string("\x41\x81\x01", 3), 1, false, u"abc"},
+        // A tag never closed on the line is checked as text.
+        {"tekst <a href", "", -1, true, u"tekst <a href"},
+        {"<i>a</i>  ", "", -1, true, u"a"},
+    };
+    for (const auto& c : cases) {
+        const std::string attrs = c.attributes.empty() ? std::string(strlen(c.line), '\x01') : c.attributes;
+        const TCheckText check = BuildCheckText(c.line, attrs, c.filter, c.skipMarkup);
+        EXPECT_EQ(check.text, c.expected) << c.line;
+        ASSERT_EQ(check.positions.size(), check.text.size()) << c.line;
+    }
+    const TCheckText tset = BuildCheckText("<b>Tset</b> ok", std::string(14, '\0'), -1, true);
+    EXPECT_EQ(std::vector<int>(tset.positions.begin(), tset.positions.begin() + 4), (std::vector<int>{3, 4, 5, 6}));
+}
+
+TEST(LiveSpellingTest, MarksLandAtLinePositionsAndKeepOtherBits) {
+    FakeSpeller speller;
+    speller.known = {u"ok"};
+    std::string attrs(14, '\x03');
+    attrs[4] = static_cast<char>(0x83);
+    DoLiveCheckSpelling("<b>Tset</b> ok", attrs, -1, true, &speller);
+    EXPECT_EQ(Marks(attrs), "...^^^^.......");
+    EXPECT_EQ(static_cast<unsigned char>(attrs[3]), 0x83);
+    EXPECT_EQ(static_cast<unsigned char>(attrs[0]), 0x03);
+    EXPECT_EQ(speller.asked, (std::vector<std::u16string>{u"Tset", u"ok"}));
+
+    // Filter pieces are separate words; numbers and quotes are no words.
+    speller.asked.clear();
+    std::string split("\x01\x01\x02\x02\x01\x01 \x01\x01\x01 \x01\x01\x01\x01", 15);
+    DoLiveCheckSpelling("abcdef 123 'ab'", split, 1, false, &speller);
+    EXPECT_EQ(speller.asked, (std::vector<std::u16string>{u"ab", u"ef", u"ab"}));
+
+    // An attribute buffer shorter than the text limits the check.
+    std::string shortAttrs(2, '\0');
+    DoLiveCheckSpelling("xy zz", shortAttrs, -1, false, &speller);
+    EXPECT_EQ(Marks(shortAttrs), "^^");
+    DoLiveCheckSpelling("xy", shortAttrs, -1, false, nullptr);  // no speller: nothing
+}
+
+} // namespace
