@@ -15,7 +15,9 @@ enum class TCloseResult { Closed, Cancelled, Kept };
 
 TCloseResult Close(documents::TFileObjects& list, int index, bool force) {
     if (index < 0 || index >= list.GetCount()) return TCloseResult::Kept;
-    if (!force && list.IsModified(index)) {
+    // A new document nobody typed into is closed without a question.
+    const bool blankUntitled = list.GetFileName(index) == documents::kUntitledName && list.GetText(index).empty();
+    if (!force && !blankUntitled && list.IsModified(index)) {
         list.SelectDocument(index);
         AnsiString question = Txt("Zawartość \"%s\" zmieniła się!\r\n\r\nCzy chcesz zapisać zmiany?");
         question.replace(question.find("%s"), 2, list.GetDisplayName(index));

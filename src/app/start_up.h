@@ -29,4 +29,11 @@ void ReceiveCommandLine(const AnsiString& commandLine);
 // The running copy: opens (or makes current) each document an execute request names.
 void ReceiveDdeExecute(const AnsiString& request);
 
+// The open documents remembered for the next start (Main/LastOpenedFiles, one path a line,
+// and Main/LastOpenedFilesActive); untitled documents are not remembered. One transaction.
+void SaveOpenDocumentsList();
+// With Main/RememberOpened 1 (the default) or 2, reopens the remembered documents in one
+// go and makes the remembered active one current.
+void ReopenLastDocuments();
+
 } // namespace app
