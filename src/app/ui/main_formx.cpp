@@ -78,6 +78,8 @@ QString OpenDialogFilter() {
 
 TMainFormx::TMainFormx(QWidget* parent) : QMainWindow(parent) {
     setObjectName("MainFormx");
+    // Where the desktop names no icon theme, the freedesktop names come from Adwaita.
+    if (!QIcon::hasThemeIcon("document-new")) QIcon::setThemeName("Adwaita");
     setWindowIcon(QIcon::fromTheme("text-html", QIcon::fromTheme("accessories-text-editor")));
     MultiEditor = new editor::TDCMemo(this);
     MultiEditor->setObjectName("MultiEditor");
