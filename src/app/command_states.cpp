@@ -128,4 +128,13 @@ std::optional<bool> TabNavigationEnabled(std::string_view action, int tabCount, 
     return std::nullopt;
 }
 
+std::optional<bool> EditCommandEnabled(std::string_view action, TEditingState state, const TEditFacts& facts) {
+    const bool source = state == TEditingState::Source;
+    if (action == "MMNU_Undo") return source && facts.canUndo;
+    if (action == "MMNU_REDO") return source && facts.canRedo;
+    if (action == "MMNU_Wytnij" || action == "MMNU_Kopiuj") return source && facts.editorFocused && facts.hasSelection;
+    if (action == "MMNU_Wklej") return source && facts.editorFocused && facts.clipboardHasText;
+    return std::nullopt;
+}
+
 } // namespace app

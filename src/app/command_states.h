@@ -18,4 +18,17 @@ std::optional<bool> CommandEnabledInState(std::string_view action, TEditingState
 // The same for the tab navigation commands, from the number of tabs and the selected one.
 std::optional<bool> TabNavigationEnabled(std::string_view action, int tabCount, int selectedTab);
 
+// What the clipboard and undo commands look at in the current document.
+struct TEditFacts {
+    bool canUndo = false;
+    bool canRedo = false;
+    bool editorFocused = false;
+    bool hasSelection = false;
+    bool clipboardHasText = false;
+};
+// Undo, redo, cut, copy and paste, checked while the program is idle; nullopt for other
+// commands. In the visual view they would follow the design view's command status, which
+// does not exist yet: there they are off.
+std::optional<bool> EditCommandEnabled(std::string_view action, TEditingState state, const TEditFacts& facts);
+
 } // namespace app

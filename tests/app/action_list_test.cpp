@@ -91,6 +91,31 @@ TEST(CommandStates, TabNavigation) {
         EXPECT_EQ(app::TabNavigationEnabled(c.action, c.tabs, c.selected), c.enabled) << c.action << " " << c.tabs << " " << c.selected;
 }
 
+TEST(CommandStates, ClipboardAndUndoFollowTheDocument) {
+    using F = app::TEditFacts;
+    struct Case {
+        const char* action;
+        TEditingState state;
+        F facts;
+        std::optional<bool> enabled;
+    };
+    const F all{true, true, true, true, true};
+    const Case cases[] = {
+        {"MMNU_Undo", TEditingState::None, all, false},
+        {"MMNU_Undo", TEditingState::Source, F{true, false, false, false, false}, true},
+        {"MMNU_Undo", TEditingState::Source, F{false, true, true, true, true}, false},
+        {"MMNU_REDO", TEditingState::Source, F{false, true, false, false, false}, true},
+        {"MMNU_Kopiuj", TEditingState::Source, F{false, false, true, false, true}, false},   // nothing selected
+        {"MMNU_Kopiuj", TEditingState::Source, F{false, false, false, true, true}, false},   // editor not focused
+        {"MMNU_Wytnij", TEditingState::Source, F{false, false, true, true, false}, true},
+        {"MMNU_Wklej", TEditingState::Source, F{false, false, true, false, false}, false},   // no text to paste
+        {"MMNU_Wklej", TEditingState::Source, F{false, false, true, false, true}, true},
+        {"MMNU_Wklej", TEditingState::Visual, all, false},
+        {"MMNU_SelectAll", TEditingState::Source, all, std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(app::EditCommandEnabled(c.action, c.state, c.facts), c.enabled) << c.action;
+}
+
 class ShortcutStore : public vorlan::test::IsolatedTest {};
 
 TEST_F(ShortcutStore, ChangesAndRemovalsSurviveARestart) {

@@ -66,3 +66,32 @@ TEST(DdeExecute, RandomPathsRoundTripAndNoiseNeverBreaksTheParser) {
 }
 
 } // namespace
+
+#include "app/start_up.h"
+#include "common/isolated_env.h"
+#include "documents/file_objects.h"
+
+namespace {
+
+class DdeOpening : public vorlan::test::IsolatedTest {
+protected:
+    void TearDown() override {
+        auto& list = documents::FileObjects();
+        while (list.GetCount() > 0) list.RemoveDocument(list.GetCount() - 1);
+    }
+};
+
+TEST_F(DdeOpening, RequestOpensThePagesAndAnOpenOneIsOnlyMadeCurrent) {
+    const auto a = env.Root() / "a b.html";
+    const auto b = env.Root() / "b.html";
+    vorlan::test::WriteFileBytes(a, "<p>a</p>");
+    vorlan::test::WriteFileBytes(b, "<p>b</p>");
+    auto& list = documents::FileObjects();
+    ASSERT_TRUE(list.OpenDocument(a.string(), true));
+    ASSERT_TRUE(list.OpenDocument(b.string(), true));
+    app::ReceiveDdeExecute("[OPEN(\"" + a.string() + "\")]\r\n[OPEN(\"" + (env.Root() / "missing.html").string() + "\")]");
+    EXPECT_EQ(list.GetCount(), 2);
+    EXPECT_EQ(list.GetActiveIndex(), 0);
+}
+
+} // namespace

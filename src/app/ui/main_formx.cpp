@@ -11,7 +11,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
+#include <QClipboard>
+#include <QMimeData>
 
 #include "app/action_list.h"
 #include "app/command_states.h"
@@ -111,6 +114,10 @@ TMainFormx::TMainFormx(QWidget* parent) : QMainWindow(parent) {
 
     RestoreWindowSettings();
     ShowDocument(Docs().GetActiveIndex());
+    idleTimer_ = new QTimer(this);
+    idleTimer_->setInterval(250);
+    connect(idleTimer_, &QTimer::timeout, this, [this] { UpdateEditActions(); });
+    idleTimer_->start();
 }
 
 TMainFormx::~TMainFormx() {
@@ -249,7 +256,26 @@ void TMainFormx::UpdateEditorActions() {
         if (const auto nav = TabNavigationEnabled(name, Docs().GetCount(), index)) enabled = enabled && *nav;
         action->setEnabled(enabled);
     }
+    UpdateEditActions();
     UpdateCaption();
+}
+
+void TMainFormx::UpdateEditActions() {
+    const documents::TFileObject* doc = Docs().GetDocument(Docs().GetActiveIndex());
+    const TEditingState state = !doc ? TEditingState::None : doc->IsVisualMode() ? TEditingState::Visual : TEditingState::Source;
+    TEditFacts facts;
+    if (doc && doc->MemoSource) {
+        facts.canUndo = doc->MemoSource->CanUndo();
+        facts.canRedo = doc->MemoSource->CanRedo();
+        facts.hasSelection = doc->MemoSource->HasSelection();
+    }
+    facts.editorFocused = MultiEditor->hasFocus();
+    const QMimeData* clip = QApplication::clipboard()->mimeData();
+    facts.clipboardHasText = clip && clip->hasText();
+    for (const char* name : {"MMNU_Undo", "MMNU_REDO", "MMNU_Wytnij", "MMNU_Kopiuj", "MMNU_Wklej"}) {
+        if (QAction* action = Action(name); action && HasHandler(name))
+            action->setEnabled(EditCommandEnabled(name, state, facts).value_or(action->isEnabled()));
+    }
 }
 
 void TMainFormx::ShowDocument(int index) {

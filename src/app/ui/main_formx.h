@@ -13,6 +13,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QTimer;
 class QToolBar;
 
 namespace editor {
@@ -36,6 +37,8 @@ public:
 
     // The editor shows the current document; commands follow the editing state.
     void UpdateEditorActions();
+    // Undo, redo and the clipboard commands (checked while idle).
+    void UpdateEditActions();
     void EnterFullScreen();
     void LeaveFullScreen();
     bool IsFullScreenView() const;
@@ -79,6 +82,7 @@ private:
     // Toolbars and docks visible before full screen was entered.
     std::vector<QWidget*> hiddenByFullScreen_;
     bool closing_ = false;
+    QTimer* idleTimer_ = nullptr;
 };
 
 // The window's open dialog filter (the program's file filter).
