@@ -34,7 +34,7 @@ enum class TInstanceMessage : char {
 // receiver answers each frame it has handled with one byte 'K'.
 std::string EncodeInstanceFrame(TInstanceMessage kind, std::string_view payload);
 
-// Reads frames from bytes that arrive in any pieces. An unknown kind or a length beyond
+// Reads frames from bytes that arrive in any chunks. An unknown kind or a length beyond
 // kMaxInstancePayload makes the stream bad for good.
 inline constexpr uint64_t kMaxInstancePayload = uint64_t(1) << 30;
 class TInstanceFrameDecoder {

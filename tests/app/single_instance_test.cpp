@@ -64,9 +64,9 @@ TEST(InstanceFrames, DecodedWhateverTheyArriveIn) {
         std::vector<std::pair<TInstanceMessage, std::string>> got;
         size_t pos = 0;
         while (pos < stream.size()) {
-            const size_t piece = round == 0 ? 1 : 1 + rng() % 5000;
-            decoder.Feed(std::string_view(stream).substr(pos, piece));
-            pos += piece;
+            const size_t chunk = round == 0 ? 1 : 1 + rng() % 5000;
+            decoder.Feed(std::string_view(stream).substr(pos, chunk));
+            pos += chunk;
             TInstanceMessage kind{};
             std::string payload;
             while (decoder.Next(kind, payload)) got.emplace_back(kind, payload);
