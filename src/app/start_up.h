@@ -1,0 +1,39 @@
+// The start of the program before any window: the hand-over to a running copy, and what
+// the running copy does with a handed-over command line or an execute request.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "foundation/ansi_string.h"
+
+namespace app {
+
+using foundation::AnsiString;
+
+// Connects the command line to the document list (the opening of its files).
+void InstallStartUpHooks();
+
+// How long a second copy waits for the running one before it starts by itself.
+inline constexpr int kHandOverTimeoutMs = 5000;
+
+// With Main/RunOnlyOnce on (absent: off, so the first run ever starts normally), hands the
+// process's arguments (native, item 0 the program) to a running copy. True when the running
+// copy took them: this process then ends without a window.
+bool HandOverToRunningCopy(const std::vector<std::string>& nativeArguments, int timeoutMs = kHandOverTimeoutMs);
+
+// The running copy: appends the handed-over command line to the argument list and opens
+// the files it names ("path|line" with the caret on that line).
+void ReceiveCommandLine(const AnsiString& commandLine);
+
+// The running copy: opens (or makes current) each document an execute request names.
+void ReceiveDdeExecute(const AnsiString& request);
+
+// The open documents remembered for the next start (Main/LastOpenedFiles, one path a line,
+// and Main/LastOpenedFilesActive); untitled documents are not remembered. One transaction.
+void SaveOpenDocumentsList();
+// With Main/RememberOpened 1 (the default) or 2, reopens the remembered documents in one
+// go and makes the remembered active one current.
+void ReopenLastDocuments();
+
+} // namespace app

@@ -1,0 +1,456 @@
+#include "app/ui/main_formx.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QIcon>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QClipboard>
+#include <QMimeData>
+
+#include "app/action_list.h"
+#include "app/command_states.h"
+#include "app/document_closing.h"
+#include "app/shortcut_store.h"
+#include "app/start_up.h"
+#include "documents/file_objects.h"
+#include "documents/message_hooks.h"
+#include "editor/ui/dc_memo.h"
+#include "foundation/settings_store.h"
+#include "platform/ansi_text.h"
+#include "platform/ui/modal_runner.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kWindowSection = "Windows\\MainFormx";
+
+documents::TFileObjects& Docs() {
+    return documents::FileObjects();
+}
+
+QString Q(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+QList<QKeySequence> KeysOf(const TShortcutPair& pair) {
+    QList<QKeySequence> keys;
+    if (!pair.main.empty()) keys << QKeySequence(QString::fromStdString(pair.main), QKeySequence::PortableText);
+    if (!pair.additional.empty()) keys << QKeySequence(QString::fromStdString(pair.additional), QKeySequence::PortableText);
+    return keys;
+}
+
+TShortcutPair PairOf(const QList<QKeySequence>& keys) {
+    TShortcutPair pair;
+    if (keys.size() > 0) pair.main = keys[0].toString(QKeySequence::PortableText).toStdString();
+    if (keys.size() > 1) pair.additional = keys[1].toString(QKeySequence::PortableText).toStdString();
+    return pair;
+}
+
+// A document path as the file dialogs show it, and back.
+QString PathToQ(const std::string& ansi) {
+    return platform::AnsiToQStringDecodingRefs(ansi);
+}
+
+std::string PathFromQ(const QString& path) {
+    return platform::NativeToAnsiPath(path.toStdString());
+}
+
+// The selected files of a file dialog run through the modal runner.
+QStringList RunFileDialog(QFileDialog& dialog) {
+    if (platform::RunModal(dialog) != QDialog::Accepted) return {};
+    return dialog.selectedFiles();
+}
+
+} // namespace
+
+QString OpenDialogFilter() {
+    return Q("Dokumenty HTML (*.html *.htm *.xhtml *.shtml *.php);;"
+             "Skrypty JavaScript (*.js);;Arkusze stylów CSS (*.css);;"
+             "Wszystkie pliki (*)");
+}
+
+TMainFormx::TMainFormx(QWidget* parent) : QMainWindow(parent) {
+    setObjectName("MainFormx");
+    // Where the desktop names no icon theme, the freedesktop names come from Adwaita.
+    if (!QIcon::hasThemeIcon("document-new")) QIcon::setThemeName("Adwaita");
+    setWindowIcon(QIcon::fromTheme("text-html", QIcon::fromTheme("accessories-text-editor")));
+    MultiEditor = new editor::TDCMemo(this);
+    MultiEditor->setObjectName("MultiEditor");
+    setCentralWidget(MultiEditor);
+    LBL_Status_Help = new QLabel(this);
+    LBL_Status_Help->setObjectName("LBL_Status_Help");
+    statusBar()->addWidget(LBL_Status_Help, 1);
+
+    CreateActions();
+    InstallHandlers();
+    CreateMenusAndToolbars();
+    ApplyStoredShortcuts();
+
+    // The document list drives the editor and the command states.
+    documents::FileObjectsHooks hooks;
+    hooks.documentSelected = [this](int index) { ShowDocument(index); };
+    hooks.saveDialog = [this](const std::string& suggested, const std::string& folder)
+        -> std::optional<documents::FileObjectsHooks::SaveChoice> {
+        QFileDialog dialog(this, Q("Zapisz jako"), PathToQ(folder.empty() ? suggested : folder + "/" + suggested),
+                           OpenDialogFilter());
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        const QStringList chosen = RunFileDialog(dialog);
+        if (chosen.isEmpty()) return std::nullopt;
+        return documents::FileObjectsHooks::SaveChoice{PathFromQ(chosen.front()), 1};
+    };
+    documents::SetFileObjectsHooks(std::move(hooks));
+    Docs().OnListChanged = [this](documents::TFileObjects& list) { ShowDocument(list.GetActiveIndex()); };
+
+    RestoreWindowSettings();
+    ShowDocument(Docs().GetActiveIndex());
+    idleTimer_ = new QTimer(this);
+    idleTimer_->setInterval(250);
+    connect(idleTimer_, &QTimer::timeout, this, [this] { UpdateEditActions(); });
+    idleTimer_->start();
+}
+
+TMainFormx::~TMainFormx() {
+    Docs().OnListChanged = nullptr;
+    documents::SetFileObjectsHooks({});
+}
+
+void TMainFormx::CreateActions() {
+    for (const TActionDef& def : MainActionList()) {
+        auto* action = new QAction(Q(def.caption), this);
+        action->setObjectName(def.name);
+        action->setStatusTip(Q(def.hint));
+        action->setToolTip(Q(def.hint));
+        action->setData(def.tag);
+        action->setCheckable(def.checkable);
+        if (*def.icon) action->setIcon(QIcon::fromTheme(def.icon));
+        action->setShortcuts(KeysOf({def.shortcut, def.shortcut2}));
+        action->setShortcutContext(Qt::WindowShortcut);
+        const std::string name = def.name;
+        connect(action, &QAction::triggered, this, [this, name] { RunAction(name); });
+        addAction(action);
+        actions_[name] = action;
+    }
+}
+
+void TMainFormx::RunAction(const std::string& name) {
+    const auto it = handlers_.find(name);
+    if (it == handlers_.end()) return;
+    try {
+        it->second();
+    } catch (const std::exception& e) {
+        documents::ShowMessage(documents::TMessageKind::Error, documents::Txt("Błąd!"), e.what());
+    }
+}
+
+void TMainFormx::InstallHandlers() {
+    handlers_ = {
+        {"MMNU_Plik_New", [this] { BTN_NewClick(); }},
+        {"MainMenu_Wczytaj", [this] { BTN_WczytajClick(); }},
+        {"MMNU_Plik_ReopenCurrent", [this] { MMNU_Plik_ReopenCurrentExecute(); }},
+        {"MMNU_Plik_ReopenAll", [this] { MMNU_Plik_ReopenAllExecute(); }},
+        {"MMNU_Zachowaj", [this] { BTN_ZachowajClick(); }},
+        {"MainMenu_Zachowaj_Jako", [this] { MainMenu_Zachowaj_JakoClick(); }},
+        {"MainMenu_Zachowaj_Wszystkie", [this] { MainMenu_Zachowaj_WszystkieClick(); }},
+        {"MainMenu_Plik_Zamknij", [this] { MainMenu_Plik_ZamknijClick(); }},
+        {"MainMenu_Plik_Zamknij_Wszystkie", [this] { MainMenu_Plik_Zamknij_WszystkieClick(); }},
+        {"MainMenu_Zamknij", [this] { close(); }},
+        {"MMNU_Undo", [this] { MultiEditor->Undo(); }},
+        {"MMNU_REDO", [this] { MultiEditor->Redo(); }},
+        {"MMNU_Wytnij", [this] { MultiEditor->CutToClipboard(); }},
+        {"MMNU_Kopiuj", [this] { MultiEditor->CopyToClipboard(); }},
+        {"MMNU_Wklej", [this] { MultiEditor->PasteFromClipboard(); }},
+        {"MMNU_SelectAll", [this] { MultiEditor->SelectAll(); }},
+        {"MMNU_View_FullScreen",
+         [this] {
+             if (Action("MMNU_View_FullScreen")->isChecked())
+                 EnterFullScreen();
+             else
+                 LeaveFullScreen();
+         }},
+        {"BTN_First", [] { if (Docs().GetCount() > 0) Docs().SelectDocument(0); }},
+        {"BTN_Last", [] { if (Docs().GetCount() > 0) Docs().SelectDocument(Docs().GetCount() - 1); }},
+        {"MainMenu_Wyswietl_Nastepny", [this] { SelectRelative(1); }},
+        {"MainMenu_Wyswietl_Poprzedni", [this] { SelectRelative(-1); }},
+    };
+}
+
+void TMainFormx::CreateMenusAndToolbars() {
+    QMenu* toolbarsMenu = new QMenu(Q("Paski narzędzi"), this);
+    toolbarsMenu->setObjectName("PMNU_Toolbars");
+    for (const TMenuDef& bar : MainToolbarDefs()) {
+        auto* toolbar = addToolBar(Q(bar.caption));
+        toolbar->setObjectName(bar.name);
+        for (const char* item : bar.items) {
+            if (std::string_view(item) == "-")
+                toolbar->addSeparator();
+            else if (QAction* a = Action(item))
+                toolbar->addAction(a);
+        }
+        toolbars_[bar.name] = toolbar;
+        toolbarsMenu->addAction(toolbar->toggleViewAction());
+    }
+    for (const TMenuDef& def : MainMenuBarDefs()) {
+        QMenu* menu = menuBar()->addMenu(Q(def.caption));
+        menu->setObjectName(def.name);
+        for (const char* item : def.items) {
+            const std::string_view name = item;
+            if (name == "-")
+                menu->addSeparator();
+            else if (name == ">Toolbars")
+                menu->addMenu(toolbarsMenu);
+            else if (QAction* a = Action(item))
+                menu->addAction(a);
+        }
+    }
+}
+
+void TMainFormx::ApplyStoredShortcuts() {
+    for (const TActionDef& def : MainActionList()) {
+        const TShortcutPair builtIn{def.shortcut, def.shortcut2};
+        actions_[def.name]->setShortcuts(KeysOf(LoadActionShortcuts(def.name, builtIn)));
+    }
+}
+
+QAction* TMainFormx::Action(const std::string& name) const {
+    const auto it = actions_.find(name);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+bool TMainFormx::HasHandler(const std::string& name) const {
+    return handlers_.count(name) > 0;
+}
+
+std::vector<std::string> TMainFormx::ActionNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, action] : actions_) names.push_back(name);
+    return names;
+}
+
+QToolBar* TMainFormx::Toolbar(const std::string& name) const {
+    const auto it = toolbars_.find(name);
+    return it == toolbars_.end() ? nullptr : it->second;
+}
+
+void TMainFormx::UpdateEditorActions() {
+    const int index = Docs().GetActiveIndex();
+    const documents::TFileObject* doc = Docs().GetDocument(index);
+    const TEditingState state = !doc ? TEditingState::None : doc->IsVisualMode() ? TEditingState::Visual : TEditingState::Source;
+    const bool folding = foundation::ReadSettingBool("Editor", "CodeFoldingEnabled", true);
+    for (const auto& [name, action] : actions_) {
+        if (!HasHandler(name)) {
+            action->setEnabled(false);
+            continue;
+        }
+        bool enabled = CommandEnabledInState(name, state, folding).value_or(true);
+        if (const auto nav = TabNavigationEnabled(name, Docs().GetCount(), index)) enabled = enabled && *nav;
+        action->setEnabled(enabled);
+    }
+    UpdateEditActions();
+    UpdateCaption();
+}
+
+void TMainFormx::UpdateEditActions() {
+    const documents::TFileObject* doc = Docs().GetDocument(Docs().GetActiveIndex());
+    const TEditingState state = !doc ? TEditingState::None : doc->IsVisualMode() ? TEditingState::Visual : TEditingState::Source;
+    TEditFacts facts;
+    if (doc && doc->MemoSource) {
+        facts.canUndo = doc->MemoSource->CanUndo();
+        facts.canRedo = doc->MemoSource->CanRedo();
+        facts.hasSelection = doc->MemoSource->HasSelection();
+    }
+    facts.editorFocused = MultiEditor->hasFocus();
+    const QMimeData* clip = QApplication::clipboard()->mimeData();
+    facts.clipboardHasText = clip && clip->hasText();
+    for (const char* name : {"MMNU_Undo", "MMNU_REDO", "MMNU_Wytnij", "MMNU_Kopiuj", "MMNU_Wklej"}) {
+        if (QAction* action = Action(name); action && HasHandler(name))
+            action->setEnabled(EditCommandEnabled(name, state, facts).value_or(action->isEnabled()));
+    }
+}
+
+void TMainFormx::ShowDocument(int index) {
+    documents::TFileObject* doc = Docs().GetDocument(index);
+    if (doc && doc->MemoSource) {
+        MultiEditor->SetMemoSource(doc->MemoSource.get());
+        MultiEditor->setVisible(true);
+        MultiEditor->setFocus();
+    } else {
+        MultiEditor->setVisible(false);
+    }
+    UpdateEditorActions();
+}
+
+void TMainFormx::UpdateCaption() {
+    const int index = Docs().GetActiveIndex();
+    const QString name = index >= 0 ? platform::AnsiToQStringDecodingRefs(Docs().GetDisplayName(index)) : QString();
+    const bool modified = index >= 0 && Docs().IsModified(index);
+    setWindowTitle(Q("Vorlan V6 - [") + name + (modified ? "*" : "") + "]");
+    LBL_Status_Help->setText(index >= 0 ? PathToQ(Docs().GetFileName(index)) : QString());
+}
+
+void TMainFormx::SelectRelative(int step) {
+    const int count = Docs().GetCount();
+    if (count < 2) return;
+    const int current = std::max(Docs().GetActiveIndex(), 0);
+    Docs().SelectDocument((current + step + count) % count);
+}
+
+void TMainFormx::BTN_NewClick() {
+    if (!Docs().NewDocument())
+        documents::ShowMessage(documents::TMessageKind::Error, documents::Txt("Błąd!"),
+                               documents::Txt("Próba utworzenia nowego dokumentu nie powiodła się!"));
+}
+
+void TMainFormx::BTN_WczytajClick() {
+    QFileDialog dialog(this, Q("Otwórz dokument"), QString(), OpenDialogFilter());
+    dialog.setObjectName("OpenDoc");
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    const int filterIndex = foundation::ReadSettingInteger("Main", "FilterIndex_OpenDoc", 1);
+    const QStringList filters = dialog.nameFilters();
+    if (filterIndex >= 1 && filterIndex <= filters.size()) dialog.selectNameFilter(filters[filterIndex - 1]);
+    const QStringList chosen = RunFileDialog(dialog);
+    if (chosen.isEmpty()) return;
+    foundation::WriteSettingInteger("Main", "FilterIndex_OpenDoc",
+                                    static_cast<int>(dialog.nameFilters().indexOf(dialog.selectedNameFilter())) + 1);
+    std::vector<std::string> names;
+    for (const QString& path : chosen) names.push_back(PathFromQ(path));
+    // The first chosen name is opened last, so that it becomes the current document.
+    if (names.size() > 1) std::rotate(names.begin(), names.begin() + 1, names.end());
+    Docs().OpenDocuments(names);
+}
+
+void TMainFormx::BTN_ZachowajClick() {
+    const int index = Docs().GetActiveIndex();
+    if (index < 0) return;
+    Docs().SaveDocument(index);
+    UpdateEditorActions();
+}
+
+void TMainFormx::MainMenu_Zachowaj_JakoClick() {
+    const int index = Docs().GetActiveIndex();
+    if (index < 0) return;
+    Docs().SaveDocumentAs(index);
+    UpdateEditorActions();
+}
+
+void TMainFormx::MainMenu_Zachowaj_WszystkieClick() {
+    for (int i = 0; i < Docs().GetCount(); ++i) {
+        if (Docs().IsModified(i)) Docs().SaveDocument(i);
+    }
+    UpdateEditorActions();
+}
+
+void TMainFormx::MainMenu_Plik_ZamknijClick() {
+    const int index = Docs().GetActiveIndex();
+    if (index < 0) return;
+    CloseDocument(Docs(), index, false);
+}
+
+void TMainFormx::MainMenu_Plik_Zamknij_WszystkieClick() {
+    CloseAllDocuments(Docs());
+}
+
+void TMainFormx::MMNU_Plik_ReopenCurrentExecute() {
+    const int index = Docs().GetActiveIndex();
+    if (index < 0) return;
+    Docs().ReloadDocument(index);
+    ShowDocument(Docs().GetActiveIndex());
+}
+
+void TMainFormx::MMNU_Plik_ReopenAllExecute() {
+    for (int i = 0; i < Docs().GetCount(); ++i) Docs().ReloadDocument(i);
+    ShowDocument(Docs().GetActiveIndex());
+}
+
+bool TMainFormx::IsFullScreenView() const {
+    return Action("MMNU_View_FullScreen")->isChecked();
+}
+
+void TMainFormx::EnterFullScreen() {
+    if (!hiddenByFullScreen_.empty()) return;
+    for (QToolBar* bar : findChildren<QToolBar*>()) {
+        if (!bar->isHidden()) hiddenByFullScreen_.push_back(bar);
+    }
+    for (QDockWidget* dock : findChildren<QDockWidget*>()) {
+        if (!dock->isHidden()) hiddenByFullScreen_.push_back(dock);
+    }
+    for (QWidget* w : hiddenByFullScreen_) w->hide();
+    Action("MMNU_View_FullScreen")->setChecked(true);
+}
+
+void TMainFormx::LeaveFullScreen() {
+    for (QWidget* w : hiddenByFullScreen_) w->show();
+    hiddenByFullScreen_.clear();
+    Action("MMNU_View_FullScreen")->setChecked(false);
+}
+
+void TMainFormx::RestoreWindowSettings() {
+    const std::string geometry = foundation::ReadSettingString(kWindowSection, "Geometry", "");
+    if (!geometry.empty()) restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(geometry)));
+    else resize(1000, 700);
+    // The layout is stored as it was before full screen; full screen is entered after it.
+    const std::string state = foundation::ReadSettingString(kWindowSection, "State", "");
+    if (!state.empty()) restoreState(QByteArray::fromBase64(QByteArray::fromStdString(state)));
+    if (foundation::ReadSettingBool("View_Main", "FullScreen", false)) EnterFullScreen();
+}
+
+void TMainFormx::SaveWindowSettings() {
+    const bool full = IsFullScreenView();
+    // Store the layout from before full screen, so that leaving it after a restart
+    // brings back what was visible.
+    if (full) LeaveFullScreen();
+    const QByteArray state = saveState().toBase64();
+    const QByteArray geometry = saveGeometry().toBase64();
+    if (full) EnterFullScreen();
+    foundation::WriteSettingsAtomically([&] {
+        foundation::WriteSettingString(kWindowSection, "Geometry", geometry.toStdString());
+        foundation::WriteSettingString(kWindowSection, "State", state.toStdString());
+        foundation::WriteSettingBool("View_Main", "FullScreen", full);
+        foundation::WriteSettingBool("Main", "RunOnlyOnce", foundation::ReadSettingBool("Main", "RunOnlyOnce", true));
+        for (const TActionDef& def : MainActionList())
+            SaveActionShortcuts(def.name, PairOf(actions_[def.name]->shortcuts()), {def.shortcut, def.shortcut2});
+    });
+}
+
+void TMainFormx::BringToFront() {
+    if (isMinimized()) showNormal();
+    show();
+    raise();
+    activateWindow();
+}
+
+void TMainFormx::closeEvent(QCloseEvent* event) {
+    if (closing_) {
+        event->accept();
+        return;
+    }
+    // The documents open now are the ones to reopen next time, whatever closing does.
+    try {
+        SaveOpenDocumentsList();
+    } catch (const std::exception& e) {
+        documents::ShowMessage(documents::TMessageKind::Error, documents::Txt("Błąd!"), e.what());
+    }
+    if (!CloseAllDocuments(Docs())) {
+        event->ignore();
+        return;
+    }
+    try {
+        SaveWindowSettings();
+    } catch (const std::exception& e) {
+        documents::ShowMessage(documents::TMessageKind::Error, documents::Txt("Błąd!"), e.what());
+    }
+    closing_ = true;
+    event->accept();
+}
+
+} // namespace app
