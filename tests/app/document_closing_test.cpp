@@ -46,7 +46,7 @@ TEST_F(Closing, CancelOnTheSecondQuestionKeepsEverything) {
     TFileObjects list;
     OpenModified(list, 3);
     answers = {documents::mrNo, documents::mrCancel};
-    EXPECT_FALSE(app::CloseAllDocuments(list));
+    EXPECT_FALSE(list.CloseAllDocuments());
     EXPECT_EQ(asked.size(), 2u);
     // The last one was closed unsaved (No); the other two are still open and modified.
     ASSERT_EQ(list.GetCount(), 2);
@@ -59,7 +59,7 @@ TEST_F(Closing, YesSavesNoDiscardsAndAllClose) {
     TFileObjects list;
     OpenModified(list, 3);
     answers = {documents::mrYes, documents::mrNo, documents::mrYes};
-    EXPECT_TRUE(app::CloseAllDocuments(list));
+    EXPECT_TRUE(list.CloseAllDocuments());
     EXPECT_EQ(list.GetCount(), 0);
     EXPECT_EQ(list.GetActiveIndex(), -1);
     EXPECT_NE(vorlan::test::ReadFileBytes(files[2]).find("new 2"), std::string::npos);
@@ -72,10 +72,10 @@ TEST_F(Closing, ClosingTheActiveDocumentMakesItsNeighbourCurrent) {
     OpenModified(list, 3);
     answers = {documents::mrNo};
     list.SelectDocument(1);
-    EXPECT_TRUE(app::CloseDocument(list, 1, false));
+    EXPECT_TRUE(list.CloseDocument(1, false));
     EXPECT_EQ(list.GetActiveIndex(), 1);
     EXPECT_EQ(list.GetFileName(1), files[2].string());
-    EXPECT_TRUE(app::CloseDocument(list, 1, true));  // forced: no question
+    EXPECT_TRUE(list.CloseDocument(1, true));  // forced: no question
     EXPECT_EQ(asked.size(), 1u);
     EXPECT_EQ(list.GetActiveIndex(), 0);
 }

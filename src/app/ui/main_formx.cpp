@@ -353,11 +353,11 @@ void TMainFormx::MainMenu_Zachowaj_WszystkieClick() {
 void TMainFormx::MainMenu_Plik_ZamknijClick() {
     const int index = Docs().GetActiveIndex();
     if (index < 0) return;
-    CloseDocument(Docs(), index, false);
+    Docs().CloseDocument(index, false);
 }
 
 void TMainFormx::MainMenu_Plik_Zamknij_WszystkieClick() {
-    CloseAllDocuments(Docs());
+    Docs().CloseAllDocuments();
 }
 
 void TMainFormx::MMNU_Plik_ReopenCurrentExecute() {
@@ -440,7 +440,7 @@ void TMainFormx::closeEvent(QCloseEvent* event) {
     } catch (const std::exception& e) {
         documents::ShowMessage(documents::TMessageKind::Error, documents::Txt("Błąd!"), e.what());
     }
-    if (!CloseAllDocuments(Docs())) {
+    if (!Docs().CloseAllDocuments()) {
         event->ignore();
         return;
     }
