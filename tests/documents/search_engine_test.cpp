@@ -157,6 +157,17 @@ TEST_F(SearchEngineTest, LineScopeSearchesOnlyTheLines) {
     engine.ResetScope();
     o.LinesFrom = 3;
     EXPECT_EQ(engine.Find(o), TSearchResult::BadLineRange);
+    o.LinesTo = 3;  // the last line, which has no break after it
+    ASSERT_EQ(engine.Find(o), TSearchResult::Found);
+    EXPECT_EQ(editor::GetSelStart(model), 12);
+    EXPECT_EQ(editor::GetSelLength(model), 3);
+    engine.ResetScope();
+    o.LinesFrom = 1;
+    o.Replacement = "cow";
+    int count = 0;
+    ASSERT_EQ(engine.ReplaceAll(o, false, count), TSearchResult::Found);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(Text(model), "cow\rdog cow\rcow");
 }
 
 TEST_F(SearchEngineTest, InputErrors) {
