@@ -256,6 +256,13 @@ std::string SearchTextOf(const std::string& text) { return MakeWorkingText(text)
 
 std::string WorkingTextOf(const TCustomMemoSource& model) { return MakeWorkingText(model.Lines().GetTextStr()); }
 
+// The length of the working text without building it.
+int64_t TextLength(const TCustomMemoSource& model) {
+    const int last = model.GetLineCount() - 1;
+    if (last < 0) return 0;
+    return editor::GetLinearOffset(model, {0, last}) + static_cast<int64_t>(model.LineStore().RawRef(last).size());
+}
+
 } // namespace
 
 int SearchDocumentText(TCustomMemoSource& model, std::string_view text, std::string_view searchText,
@@ -590,7 +597,7 @@ TSearchResult TSearchEngine::ReplaceAll(const TFindOptions& options, bool ask, i
         }
     }
     if (everywhere && count > 0) {
-        editor::SetSelStart(model_, std::min<int64_t>(kept.Start, static_cast<int64_t>(WorkingTextOf(model_).size())));
+        editor::SetSelStart(model_, std::min<int64_t>(kept.Start, TextLength(model_)));
     } else if (everywhere) {
         editor::SetSelStart(model_, kept.Start);
         editor::SetSelLength(model_, kept.End - kept.Start);

@@ -246,6 +246,8 @@ TEST_F(SearchEngineTest, ReplaceAllGivesTheTextAndIsOneUndoStep) {
     const std::vector<ReplaceAllCase> cases = {
         {"plain whole words everywhere", "cat cats tomcat (cat). Cat", "cat", "dog", false, true, false,
          TSearchDirection::Everywhere, 5, "dog cats tomcat (dog). dog", 3},
+        {"shorter text everywhere keeps the caret inside", "xx ab ab ab", "ab", "", false, false, false,
+         TSearchDirection::Everywhere, 11, "xx   ", 3},
         {"plain with case", "cat Cat cAt", "Cat", "x", true, false, false, TSearchDirection::Everywhere, 0,
          "cat x cAt", 1},
         {"forward from the caret", "ab ab ab", "ab", "c", false, false, false, TSearchDirection::Forward, 3,
@@ -287,6 +289,7 @@ TEST_F(SearchEngineTest, ReplaceAllGivesTheTextAndIsOneUndoStep) {
         EXPECT_EQ(count, c.count);
         EXPECT_EQ(Text(model), c.expect);
         EXPECT_EQ(editor::GetSelLength(model), 0);
+        EXPECT_LE(editor::GetSelStart(model), static_cast<int64_t>(c.expect.size()));
         model.Undo();
         EXPECT_EQ(Text(model), MakeWorkingText(c.text)) << "one undo step takes back every replacement";
     }
