@@ -1,0 +1,612 @@
+#include "documents/search_engine.h"
+
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "editor/model/linear_offsets.h"
+#include "foundation/escaping.h"
+#include "foundation/source_scan.h"
+#include "foundation/str_search.h"
+
+namespace documents {
+
+using editor::TCustomMemoSource;
+
+const char* const kMsgEmptySearchText = "Wpisz tekst, który chcesz wyszukać!";
+const char* const kMsgNoSelection = "Nie został zaznaczony żaden tekst!";
+const char* const kMsgBadLineRange = "Numer linii w polu \"od\" jest większy od numeru w polu \"do\"!";
+const char* const kMsgBadExpression = "Wpisane wyrażenie regularne jest niepoprawne!";
+const char* const kMsgNotFoundInSelection = "Wpisany ciąg nie został znaleziony w zaznaczonym tekście!";
+const char* const kMsgNotFoundInLines = "Wpisany ciąg nie został znaleziony we wskazanym obszarze tekstu!";
+const char* const kMsgNotFoundInDocument = "Wpisany ciąg nie został znaleziony w bieżącym dokumencie!";
+const char* const kMsgSearchRestQuestion =
+    "Wpisany ciąg nie został znaleziony. Czy chcesz wyszukać w pozostałej części dokumentu?";
+const char* const kMsgSearchFinished = "Przeszukiwanie dokumentu zostało zakończone!";
+
+const char* NotFoundMessage(TSearchScope scope) {
+    switch (scope) {
+    case TSearchScope::Selection: return kMsgNotFoundInSelection;
+    case TSearchScope::Lines: return kMsgNotFoundInLines;
+    default: return kMsgNotFoundInDocument;
+    }
+}
+
+std::string ReplacedMessage(int count, std::string_view from, std::string_view with) {
+    const std::string form = foundation::SelectPluralForm(count, "Zamieniono %d wystąpienie ciągu \"%s\" na \"%s\".",
+                                                          "Zamieniono %d wystąpienia ciągu \"%s\" na \"%s\".",
+                                                          "Zamieniono %d wystąpień ciągu \"%s\" na \"%s\".");
+    std::string out;
+    for (size_t i = 0, arg = 0; i < form.size(); ++i) {
+        if (form[i] == '%' && i + 1 < form.size() && (form[i + 1] == 'd' || form[i + 1] == 's')) {
+            out += arg == 0 ? std::to_string(count) : std::string(arg == 1 ? from : with);
+            ++arg;
+            ++i;
+        } else {
+            out += form[i];
+        }
+    }
+    return out;
+}
+
+std::string MakeWorkingText(std::string_view stored) {
+    std::string out;
+    out.reserve(stored.size());
+    for (size_t i = 0; i < stored.size(); ++i) {
+        const char c = stored[i];
+        if (c == '\r' && i + 1 < stored.size() && stored[i + 1] == '\n') {
+            out += '\r';
+            ++i;
+        } else {
+            out += c == '\n' ? '\r' : c;
+        }
+    }
+    return out;
+}
+
+std::string PrepareReplacementTemplate(std::string_view templ) {
+    std::string out;
+    out.reserve(templ.size());
+    for (size_t i = 0; i < templ.size(); ++i) {
+        if (templ[i] == '\\' && i + 1 < templ.size() && (templ[i + 1] == 'n' || templ[i + 1] == 'r')) {
+            out += '\r';
+            ++i;
+        } else {
+            out += templ[i];
+        }
+    }
+    return out;
+}
+
+// ---- regular expressions
+
+TRegExprEngine::TRegExprEngine() {
+    // Start from PCRE2's C-locale tables and teach them the code page's letters, so that
+    // caseless matching and \w know the national letters of the 8-bit text.
+    const uint8_t* base = pcre2_maketables(nullptr);
+    std::memcpy(tables_.data(), base, tables_.size());
+    pcre2_maketables_free(nullptr, base);
+    unsigned char* lcc = tables_.data();
+    unsigned char* fcc = lcc + 256;
+    unsigned char* cbits = fcc + 256;
+    unsigned char* ctypes = cbits + 320;
+    enum { kUpper = 96, kLower = 128, kWord = 160, kGraph = 192, kPrint = 224 };
+    auto setBit = [&](int table, int c) { cbits[table + c / 8] |= static_cast<unsigned char>(1u << (c % 8)); };
+    for (int c = 128; c < 256; ++c) {
+        const int lower = foundation::LowerCaseTable[c];
+        const int upper = foundation::UpperCaseTable[c];
+        if (lower == c && upper == c) continue;
+        const bool isUpper = lower != c;
+        lcc[c] = static_cast<unsigned char>(lower);
+        fcc[c] = static_cast<unsigned char>(isUpper ? lower : upper);
+        setBit(isUpper ? kUpper : kLower, c);
+        setBit(kWord, c);
+        setBit(kGraph, c);
+        setBit(kPrint, c);
+        ctypes[c] = ctypes[static_cast<unsigned char>(isUpper ? 'G' : 'g')];  // the letter and word bits, whatever the layout
+    }
+}
+
+TRegExprEngine::~TRegExprEngine() { Release(); }
+
+void TRegExprEngine::Release() {
+    if (data_) pcre2_match_data_free(static_cast<pcre2_match_data*>(data_));
+    if (code_) pcre2_code_free(static_cast<pcre2_code*>(code_));
+    data_ = nullptr;
+    code_ = nullptr;
+    matchPos_ = matchLen_ = 0;
+}
+
+bool TRegExprEngine::Compile(std::string_view expression, bool ignoreCase, bool extended) {
+    Release();
+    Error.clear();
+    ErrorOffset = 0;
+    pcre2_compile_context* context = pcre2_compile_context_create(nullptr);
+    pcre2_set_character_tables(context, tables_.data());
+    pcre2_set_newline(context, PCRE2_NEWLINE_ANYCRLF);
+    uint32_t options = PCRE2_DOTALL | PCRE2_MULTILINE;
+    if (ignoreCase) options |= PCRE2_CASELESS;
+    if (extended) options |= PCRE2_EXTENDED;
+    int errorCode = 0;
+    PCRE2_SIZE errorOffset = 0;
+    pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(expression.data()), expression.size(), options,
+                                     &errorCode, &errorOffset, context);
+    pcre2_compile_context_free(context);
+    if (!code) {
+        PCRE2_UCHAR buffer[256];
+        pcre2_get_error_message(errorCode, buffer, sizeof buffer);
+        Error = reinterpret_cast<const char*>(buffer);
+        ErrorOffset = static_cast<int>(errorOffset);
+        return false;
+    }
+    pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);  // falls back to the interpreter when refused
+    code_ = code;
+    data_ = pcre2_match_data_create_from_pattern(code, nullptr);
+    return true;
+}
+
+bool TRegExprEngine::Exec(std::string_view input, int from, bool notEmptyAtStart) {
+    matchPos_ = matchLen_ = 0;
+    input_ = input;
+    if (!code_ || from < 1 || static_cast<size_t>(from) > input.size() + 1) return false;
+    auto* data = static_cast<pcre2_match_data*>(data_);
+    const int rc = pcre2_match(static_cast<pcre2_code*>(code_), reinterpret_cast<PCRE2_SPTR>(input.data()),
+                               input.size(), static_cast<PCRE2_SIZE>(from - 1),
+                               notEmptyAtStart ? PCRE2_NOTEMPTY_ATSTART : 0, data, nullptr);
+    if (rc < 0) return false;
+    const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(data);
+    matchPos_ = static_cast<int>(ov[0]) + 1;
+    matchLen_ = static_cast<int>(ov[1] - ov[0]);
+    return true;
+}
+
+std::string TRegExprEngine::Substitute(std::string_view templ) const {
+    std::string out;
+    auto* data = static_cast<pcre2_match_data*>(data_);
+    const PCRE2_SIZE* ov = data ? pcre2_get_ovector_pointer(data) : nullptr;
+    const uint32_t pairs = data ? pcre2_get_ovector_count(data) : 0;
+    auto group = [&](size_t n) {
+        if (matchPos_ == 0 || n >= pairs || ov[2 * n] == PCRE2_UNSET) return;
+        out.append(input_.substr(ov[2 * n], ov[2 * n + 1] - ov[2 * n]));
+    };
+    for (size_t i = 0; i < templ.size(); ++i) {
+        const char c = templ[i];
+        if (c == '\\' && i + 1 < templ.size()) {
+            out += templ[++i];
+        } else if (c == '$' && i + 1 < templ.size() && templ[i + 1] >= '0' && templ[i + 1] <= '9') {
+            group(static_cast<size_t>(templ[++i] - '0'));
+        } else if (c == '$' && i + 1 < templ.size() && templ[i + 1] == '{') {
+            const size_t close = templ.find('}', i + 2);
+            size_t n = 0;
+            bool digits = close != std::string_view::npos && close > i + 2;
+            for (size_t k = i + 2; digits && k < close; ++k) {
+                if (templ[k] < '0' || templ[k] > '9') digits = false;
+                else n = n * 10 + static_cast<size_t>(templ[k] - '0');
+            }
+            if (!digits) {
+                out += c;
+                continue;
+            }
+            group(n);
+            i = close;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// ---- plain search: every character literal, letter case through the code-page tables
+
+namespace {
+
+bool SameAt(const char* t, std::string_view s, bool caseSensitive) {
+    if (caseSensitive) return std::memcmp(t, s.data(), s.size()) == 0;
+    for (size_t k = 0; k < s.size(); ++k)
+        if (foundation::UpCaseChar(t[k]) != foundation::UpCaseChar(s[k])) return false;
+    return true;
+}
+
+int PlainForward(std::string_view t, std::string_view s, int from, bool caseSensitive) {
+    if (s.empty() || from < 1 || static_cast<size_t>(from - 1) + s.size() > t.size()) return 0;
+    if (caseSensitive) {
+        const void* hit = memmem(t.data() + from - 1, t.size() - static_cast<size_t>(from - 1), s.data(), s.size());
+        return hit ? static_cast<int>(static_cast<const char*>(hit) - t.data()) + 1 : 0;
+    }
+    const unsigned char first = static_cast<unsigned char>(foundation::UpCaseChar(s[0]));
+    const unsigned char other = foundation::LowerCaseTable[first];
+    for (size_t i = static_cast<size_t>(from - 1); i + s.size() <= t.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(t[i]);
+        if ((c == first || c == other || foundation::UpperCaseTable[c] == first) && SameAt(t.data() + i, s, false))
+            return static_cast<int>(i) + 1;
+    }
+    return 0;
+}
+
+// The last occurrence that ends at or before 1-based `limit`.
+int PlainBackward(std::string_view t, std::string_view s, int limit, bool caseSensitive) {
+    if (s.empty() || limit < static_cast<int>(s.size())) return 0;
+    const size_t end = std::min(static_cast<size_t>(limit), t.size());
+    if (end < s.size()) return 0;
+    for (size_t i = end - s.size() + 1; i >= 1; --i)
+        if (SameAt(t.data() + i - 1, s, caseSensitive)) return static_cast<int>(i);
+    return 0;
+}
+
+int WholeForward(std::string_view t, std::string_view s, int from, bool caseSensitive, bool wholeWords) {
+    for (;;) {
+        const int at = PlainForward(t, s, from, caseSensitive);
+        if (at == 0 || !wholeWords || foundation::IsWholeWordAt(t, at, static_cast<int>(s.size()))) return at;
+        from = at + static_cast<int>(s.size());
+    }
+}
+
+int WholeBackward(std::string_view t, std::string_view s, int limit, bool caseSensitive, bool wholeWords) {
+    while (limit > 0) {
+        const int at = PlainBackward(t, s, limit, caseSensitive);
+        if (at == 0 || !wholeWords || foundation::IsWholeWordAt(t, at, static_cast<int>(s.size()))) return at;
+        limit = at - 1;
+    }
+    return 0;
+}
+
+std::string SearchTextOf(const std::string& text) { return MakeWorkingText(text); }
+
+std::string WorkingTextOf(const TCustomMemoSource& model) { return MakeWorkingText(model.Lines().GetTextStr()); }
+
+// The length of the working text without building it.
+int64_t TextLength(const TCustomMemoSource& model) {
+    const int last = model.GetLineCount() - 1;
+    if (last < 0) return 0;
+    return editor::GetLinearOffset(model, {0, last}) + static_cast<int64_t>(model.LineStore().RawRef(last).size());
+}
+
+} // namespace
+
+int SearchDocumentText(TCustomMemoSource& model, std::string_view text, std::string_view searchText,
+                       TRegExprEngine& engine, int& length, bool wholeWords, bool caseSensitive, bool forward,
+                       bool useRegExp, bool restricted, TSearchRange range) {
+    length = 0;
+    const int selStart = static_cast<int>(editor::GetSelStart(model));
+    const int selLength = static_cast<int>(editor::GetSelLength(model));
+    int forwardStart = selStart + selLength + 1;
+    int backwardStart = selStart;
+    if (!restricted) {
+        range = {-1, -1};
+    } else if (selStart == std::min(range.Start, range.End) && selStart + selLength == std::max(range.Start, range.End)) {
+        forwardStart = range.Start + 1;
+        backwardStart = range.End;
+    }
+    int position = 0;
+    if (useRegExp) {
+        // An empty match right at a caret without selection would be found again and
+        // again: the next one must lie further on.
+        if (engine.Exec(text, forwardStart, selLength == 0 && forwardStart > 1)) {
+            position = engine.MatchPos();
+            length = engine.MatchLen();
+        }
+    } else if (forward) {
+        position = WholeForward(text, searchText, forwardStart, caseSensitive, wholeWords);
+        length = static_cast<int>(searchText.size());
+    } else if (backwardStart > 0) {
+        position = WholeBackward(text, searchText, backwardStart, caseSensitive, wholeWords);
+        length = static_cast<int>(searchText.size());
+    }
+    if (position > 0 && ((range.Start != -1 && position <= range.Start) ||
+                         (range.End != -1 && position + length > range.End + 1)))
+        position = 0;
+    if (position == 0) length = 0;
+    return position;
+}
+
+// ---- the engine
+
+TSearchEngine::TSearchEngine(TCustomMemoSource& model) : model_(model) {}
+
+TSearchRange TSearchEngine::GetSelectionRange() const {
+    const int start = static_cast<int>(editor::GetSelStart(model_));
+    return {start, start + static_cast<int>(editor::GetSelLength(model_))};
+}
+
+TSearchRange TSearchEngine::GetLineRange(int from, int to) const {
+    const int first = static_cast<int>(editor::GetLinearOffset(model_, {0, from - 1}));
+    const int after = static_cast<int>(editor::GetLinearOffset(model_, {0, to}));
+    return {first, after - 1};
+}
+
+void TSearchEngine::SelectFoundText(int start, int length) {
+    if (start < 0) return;
+    model_.BeginUpdate(31);
+    editor::SetSelStart(model_, start);
+    editor::SetSelLength(model_, length);
+    model_.EndUpdate();
+    if (OnMakeVisible) OnMakeVisible(start, length);
+}
+
+TSearchResult TSearchEngine::PrepareScope(const TFindOptions& options) {
+    if (options.Text.empty()) return TSearchResult::EmptySearchText;
+    if (options.Scope == TSearchScope::Selection) {
+        if (!scopeCaptured_) {
+            scope_ = GetSelectionRange();
+            scopeCaptured_ = true;
+        }
+        if (scope_.Start == scope_.End) {
+            scopeCaptured_ = false;
+            return TSearchResult::NoSelection;
+        }
+    } else if (options.Scope == TSearchScope::Lines) {
+        if (static_cast<int16_t>(options.LinesFrom) > static_cast<int16_t>(options.LinesTo))
+            return TSearchResult::BadLineRange;
+        if (!scopeCaptured_) {
+            scope_ = GetLineRange(options.LinesFrom, options.LinesTo);
+            const int caret = options.Direction == TSearchDirection::Forward ? scope_.Start : scope_.End;
+            editor::SetSelStart(model_, std::max(caret, 0));
+            scopeCaptured_ = true;
+        }
+    }
+    if (scope_.End < scope_.Start) std::swap(scope_.Start, scope_.End);
+    return TSearchResult::Found;
+}
+
+bool TSearchEngine::PrepareExpression(const TFindOptions& options, const std::string& searchText) {
+    return !options.RegExp || engine_.Compile(searchText, !options.CaseSensitive, options.Extended);
+}
+
+int TSearchEngine::DoFind(const TFindOptions& options, const std::string& searchText, int& length) {
+    text_ = WorkingTextOf(model_);  // kept: a following substitution reads the match's groups from it
+    return SearchDocumentText(model_, text_, searchText, engine_, length, options.WholeWords, options.CaseSensitive,
+                              options.Direction != TSearchDirection::Backward, options.RegExp,
+                              options.Scope != TSearchScope::Document, scope_);
+}
+
+TSearchResult TSearchEngine::Find(const TFindOptions& options) {
+    if (const TSearchResult r = PrepareScope(options); r != TSearchResult::Found) return r;
+    const std::string searchText = SearchTextOf(options.Text);
+    if (!PrepareExpression(options, searchText)) return TSearchResult::BadExpression;
+    int length = 0;
+    int position = 0;
+    if (options.Direction == TSearchDirection::Everywhere) {
+        const TSearchRange kept = GetSelectionRange();
+        editor::SetSelStart(model_, 0);
+        text_ = WorkingTextOf(model_);
+        const std::string& text = text_;
+        if (options.RegExp) {
+            if (engine_.Exec(text, 1)) {
+                position = engine_.MatchPos();
+                length = engine_.MatchLen();
+            }
+        } else {
+            position = SearchDocumentText(model_, text, searchText, engine_, length, options.WholeWords,
+                                          options.CaseSensitive, true, false, false, {});
+        }
+        if (position == 0) {
+            editor::SetSelStart(model_, kept.Start);
+            editor::SetSelLength(model_, kept.End - kept.Start);
+            return TSearchResult::NotFound;
+        }
+        lastDirection_ = TSearchDirection::Forward;  // the dialog switches to "W przód"
+    } else {
+        position = DoFind(options, searchText, length);
+        if (position == 0) return TSearchResult::NotFound;
+    }
+    SelectFoundText(position - 1, length);
+    return TSearchResult::Found;
+}
+
+TSearchResult TSearchEngine::FindNext(const TFindOptions& options, bool forward, bool wrap) {
+    TFindOptions o = options;
+    o.Scope = TSearchScope::Document;
+    o.Direction = forward ? TSearchDirection::Forward : TSearchDirection::Backward;
+    TSearchResult r = Find(o);
+    if (r != TSearchResult::NotFound || !wrap) return r;
+    const TSearchRange kept = GetSelectionRange();
+    if (forward) model_.JumpToTextStart();
+    else model_.JumpToTextEnd();
+    model_.ClearSelection();
+    r = Find(o);
+    if (r == TSearchResult::NotFound) {
+        editor::SetSelStart(model_, kept.Start);
+        editor::SetSelLength(model_, kept.End - kept.Start);
+    }
+    return r;
+}
+
+bool TSearchEngine::SelectionMatches(const TFindOptions& options, const std::string& searchText, int& matchStart,
+                                     int& matchLength) {
+    matchStart = matchLength = 0;
+    const TSearchRange sel = GetSelectionRange();
+    if (searchText.empty() || sel.End == sel.Start) return false;
+    text_ = WorkingTextOf(model_);
+    const std::string_view selected = std::string_view(text_).substr(static_cast<size_t>(sel.Start),
+                                                                     static_cast<size_t>(sel.End - sel.Start));
+    if (options.RegExp) {
+        if (!engine_.Compiled() || !engine_.Exec(selected, 1)) return false;
+        matchStart = engine_.MatchPos() - 1;
+        matchLength = engine_.MatchLen();
+        return true;
+    }
+    matchLength = static_cast<int>(selected.size());
+    if (selected.size() != searchText.size()) return false;
+    return SameAt(selected.data(), searchText, options.CaseSensitive);
+}
+
+TSearchResult TSearchEngine::Replace(const TFindOptions& options) {
+    if (const TSearchResult r = PrepareScope(options); r != TSearchResult::Found) return r;
+    const std::string searchText = SearchTextOf(options.Text);
+    if (!PrepareExpression(options, searchText)) return TSearchResult::BadExpression;
+    if (options.Direction == TSearchDirection::Everywhere) {
+        TFindOptions o = options;
+        const TSearchResult r = Find(o);
+        return r;
+    }
+    int matchStart = 0;
+    int matchLength = 0;
+    if (SelectionMatches(options, searchText, matchStart, matchLength)) {
+        const TSearchRange sel = GetSelectionRange();
+        std::string replacement = options.Replacement;
+        if (options.RegExp) {
+            // Only the match is replaced; the rest of the selection stays as it was.
+            const std::string selected = text_.substr(static_cast<size_t>(sel.Start),
+                                                      static_cast<size_t>(sel.End - sel.Start));
+            replacement = selected.substr(0, static_cast<size_t>(matchStart)) +
+                          engine_.Substitute(PrepareReplacementTemplate(options.Replacement)) +
+                          selected.substr(static_cast<size_t>(matchStart + matchLength));
+        }
+        editor::ReplaceSelText(model_, replacement);
+        editor::SetSelStart(model_, sel.Start);
+        editor::SetSelLength(model_, static_cast<int64_t>(replacement.size()));
+        if (options.Scope == TSearchScope::Selection)
+            scope_.End += static_cast<int>(replacement.size()) - (sel.End - sel.Start);
+        int length = 0;
+        const int position = DoFind(options, searchText, length);
+        if (position == 0) return TSearchResult::NotFound;
+        SelectFoundText(position - 1, length);
+        return TSearchResult::Found;
+    }
+    int length = 0;
+    const int position = DoFind(options, searchText, length);
+    if (position == 0) return TSearchResult::NotFound;
+    SelectFoundText(position - 1, length);
+    return TSearchResult::Found;
+}
+
+int TSearchEngine::ReplaceAllSilently(const TFindOptions& options, const std::string& searchText,
+                                      const std::function<void()>& beforeChange) {
+    const std::string w = WorkingTextOf(model_);
+    const TSearchRange sel = GetSelectionRange();
+    size_t midStart = 0;
+    size_t midEnd = w.size();
+    if (options.Scope != TSearchScope::Document) {
+        midStart = static_cast<size_t>(std::clamp(scope_.Start, 0, static_cast<int>(w.size())));
+        midEnd = static_cast<size_t>(std::clamp(scope_.End, static_cast<int>(midStart), static_cast<int>(w.size())));
+    } else if (options.Direction == TSearchDirection::Forward) {
+        midStart = static_cast<size_t>(sel.Start);
+    } else if (options.Direction == TSearchDirection::Backward) {
+        midEnd = static_cast<size_t>(sel.Start);
+    }
+    const std::string_view middle = std::string_view(w).substr(midStart, midEnd - midStart);
+    const std::string templ = options.RegExp ? PrepareReplacementTemplate(options.Replacement) : options.Replacement;
+    const int slen = static_cast<int>(searchText.size());
+
+    // Matches as (start, length) in the middle, replaced in one pass afterwards.
+    std::string out;
+    int count = 0;
+    size_t copied = 0;  // middle characters already copied to out
+    size_t firstChange = std::string::npos;
+    auto addMatch = [&](size_t start, size_t length, const std::string& with) {
+        if (firstChange == std::string::npos) firstChange = start;
+        out.append(middle.substr(copied, start - copied));
+        out += with;
+        copied = start + length;
+        ++count;
+    };
+    if (options.RegExp) {
+        int from = 1;
+        bool notEmpty = false;
+        while (engine_.Exec(middle, from, notEmpty)) {
+            const size_t start = static_cast<size_t>(engine_.MatchPos() - 1);
+            const size_t length = static_cast<size_t>(engine_.MatchLen());
+            addMatch(start, length, engine_.Substitute(templ));
+            // After an empty match the next one must not be empty at the same place.
+            from = static_cast<int>(start + length) + 1;
+            notEmpty = length == 0;
+            if (static_cast<size_t>(from) > middle.size() + 1) break;
+        }
+    } else if (options.Direction != TSearchDirection::Backward) {
+        for (int from = 1;;) {
+            const int at = WholeForward(middle, searchText, from, options.CaseSensitive, options.WholeWords);
+            if (at == 0) break;
+            addMatch(static_cast<size_t>(at - 1), static_cast<size_t>(slen), templ);
+            from = at + slen;
+        }
+    } else {
+        std::vector<int> found;
+        for (int limit = static_cast<int>(middle.size()); limit > 0;) {
+            const int at = WholeBackward(middle, searchText, limit, options.CaseSensitive, options.WholeWords);
+            if (at == 0) break;
+            found.push_back(at);
+            limit = at - 1;  // the next occurrence ends before this one
+        }
+        for (auto it = found.rbegin(); it != found.rend(); ++it)
+            addMatch(static_cast<size_t>(*it - 1), static_cast<size_t>(slen), templ);
+    }
+    if (count == 0) return 0;
+    // Only the changed span goes through the editor: one replacement, one undo record.
+    const size_t spanStart = midStart + firstChange;
+    const size_t spanEnd = midStart + copied;
+    std::string replacement = out.substr(firstChange);
+    const int caret = sel.Start;
+    beforeChange();
+    editor::SetSelStart(model_, static_cast<int64_t>(spanStart));
+    editor::SetSelLength(model_, static_cast<int64_t>(spanEnd - spanStart));
+    editor::ReplaceSelText(model_, replacement);
+    const int64_t newLength = static_cast<int64_t>(w.size()) - static_cast<int64_t>(spanEnd - spanStart) +
+                              static_cast<int64_t>(replacement.size());
+    editor::SetSelStart(model_, std::min<int64_t>(caret, newLength));
+    return count;
+}
+
+TSearchResult TSearchEngine::ReplaceAll(const TFindOptions& options, bool ask, int& count) {
+    count = 0;
+    if (const TSearchResult r = PrepareScope(options); r != TSearchResult::Found) return r;
+    const std::string searchText = SearchTextOf(options.Text);
+    if (!PrepareExpression(options, searchText)) return TSearchResult::BadExpression;
+
+    TFindOptions o = options;
+    const TSearchRange kept = GetSelectionRange();
+    const bool everywhere = options.Direction == TSearchDirection::Everywhere;
+    model_.BeginUpdate(5);
+    // The undo group opens at the first change: a Replace all that changes nothing leaves
+    // no step to undo.
+    bool grouped = false;
+    auto group = [&] {
+        if (!grouped) model_.BeginUndoGroup();
+        grouped = true;
+    };
+    if (everywhere) {
+        editor::SetSelStart(model_, 0);
+        o.Direction = TSearchDirection::Forward;
+    }
+    bool nothingFound = true;
+    if (!ask) {
+        count = ReplaceAllSilently(o, searchText, group);
+        nothingFound = count <= 0;
+    } else {
+        for (;;) {
+            int length = 0;
+            const int position = DoFind(o, searchText, length);
+            if (position == 0) break;
+            nothingFound = false;
+            SelectFoundText(position - 1, length);
+            const std::string found = text_.substr(static_cast<size_t>(position - 1), static_cast<size_t>(length));
+            const std::string replacement = o.RegExp ? engine_.Substitute(PrepareReplacementTemplate(o.Replacement))
+                                                     : o.Replacement;
+            const std::string shown = o.RegExp ? engine_.Substitute(o.Replacement) : o.Replacement;
+            const TAnswer answer = OnAskReplace ? OnAskReplace(found, shown) : TAnswer::Yes;
+            if (answer == TAnswer::Cancel) break;
+            if (answer == TAnswer::No) continue;
+            group();
+            editor::ReplaceSelText(model_, replacement);
+            editor::SetSelStart(model_, position - 1);
+            editor::SetSelLength(model_, static_cast<int64_t>(replacement.size()));
+            if (o.Scope == TSearchScope::Selection)
+                scope_.End += static_cast<int>(replacement.size()) - length;
+            ++count;
+        }
+    }
+    if (everywhere && count > 0) {
+        editor::SetSelStart(model_, std::min<int64_t>(kept.Start, TextLength(model_)));
+    } else if (everywhere) {
+        editor::SetSelStart(model_, kept.Start);
+        editor::SetSelLength(model_, kept.End - kept.Start);
+    } else if (count > 0) {
+        editor::SetSelLength(model_, 0);
+    }
+    if (grouped) model_.EndUndoGroup();
+    model_.EndUpdate();
+    return count == 0 && nothingFound ? TSearchResult::NotFound : TSearchResult::Found;
+}
+
+} // namespace documents

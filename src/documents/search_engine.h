@@ -1,0 +1,154 @@
+// Search and replace over the text of one editor model: the search step, selecting the
+// match, Find, Replace and Replace all, plain or with regular expressions (PCRE2 over the
+// 8-bit text, letter case folded through the string library's code-page tables).
+// Positions in working texts are 1-based; the editor's offsets are 0-based, a line break
+// counting as one character.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/model/memo_source.h"
+
+namespace documents {
+
+// The document text with every CR LF (and lone LF) turned into one CR, so that position p
+// is the editor's offset p - 1.
+std::string MakeWorkingText(std::string_view stored);
+
+// The regular-expression engine: compiled with s (dot matches breaks), m (^ and $ at
+// breaks) and, when asked, x (blanks and comments ignored); i follows the letter case.
+class TRegExprEngine {
+public:
+    TRegExprEngine();
+    ~TRegExprEngine();
+    TRegExprEngine(const TRegExprEngine&) = delete;
+    TRegExprEngine& operator=(const TRegExprEngine&) = delete;
+
+    // False with Error and ErrorOffset (0-based in the expression) set.
+    bool Compile(std::string_view expression, bool ignoreCase, bool extended);
+    // The first match that starts at 1-based `from` or later; notEmptyAtStart refuses an
+    // empty match right at `from`. Position 0 when nothing matches. The input must outlive
+    // the substitutions of this match.
+    bool Exec(std::string_view input, int from, bool notEmptyAtStart = false);
+    int MatchPos() const { return matchPos_; }
+    int MatchLen() const { return matchLen_; }
+    // The template with $0..$9 and ${nn} replaced by the groups of the last match; "\"
+    // takes the next character literally.
+    std::string Substitute(std::string_view templ) const;
+    bool Compiled() const { return code_ != nullptr; }
+
+    std::string Error;
+    int ErrorOffset = 0;
+
+private:
+    void Release();
+    void* code_ = nullptr;
+    void* data_ = nullptr;
+    std::string_view input_;
+    int matchPos_ = 0;
+    int matchLen_ = 0;
+    std::array<unsigned char, 1088> tables_{};
+};
+
+// "\n" (two characters) and "\r" in a replacement template become one CR.
+std::string PrepareReplacementTemplate(std::string_view templ);
+
+enum class TSearchDirection { Everywhere, Forward, Backward };
+enum class TSearchScope { Document, Selection, Lines };
+
+struct TFindOptions {
+    std::string Text;
+    std::string Replacement;
+    bool CaseSensitive = false;
+    bool WholeWords = false;
+    bool RegExp = false;
+    TSearchDirection Direction = TSearchDirection::Forward;
+    TSearchScope Scope = TSearchScope::Document;
+    int LinesFrom = 1;  // 1-based, "zakres wierszy"
+    int LinesTo = 1;
+    // The dialog compiles with blanks ignored; find-next without the dialog does not.
+    bool Extended = true;
+};
+
+struct TSearchRange {
+    int Start = -1;  // 0-based offsets, end exclusive; -1: unbounded
+    int End = -1;
+};
+
+// One search step. Returns the 1-based position (0: none) and the match length.
+int SearchDocumentText(editor::TCustomMemoSource& model, std::string_view text, std::string_view searchText,
+                       TRegExprEngine& engine, int& length, bool wholeWords, bool caseSensitive, bool forward,
+                       bool useRegExp, bool restricted, TSearchRange range);
+
+enum class TSearchResult { Found, NotFound, EmptySearchText, NoSelection, BadLineRange, BadExpression };
+enum class TAnswer { Yes, No, Cancel };
+
+// The texts the dialog shows for the results.
+extern const char* const kMsgEmptySearchText;   // "Wpisz tekst, który chcesz wyszukać!"
+extern const char* const kMsgNoSelection;       // "Nie został zaznaczony żaden tekst!"
+extern const char* const kMsgBadLineRange;
+extern const char* const kMsgBadExpression;     // "Wpisane wyrażenie regularne jest niepoprawne!"
+extern const char* const kMsgNotFoundInSelection;
+extern const char* const kMsgNotFoundInLines;
+extern const char* const kMsgNotFoundInDocument;
+extern const char* const kMsgSearchRestQuestion;
+extern const char* const kMsgSearchFinished;
+const char* NotFoundMessage(TSearchScope scope);
+// "Zamieniono %d wystąpień ciągu "%s" na "%s"." with the noun form for the count.
+std::string ReplacedMessage(int count, std::string_view from, std::string_view with);
+
+class TSearchEngine {
+public:
+    explicit TSearchEngine(editor::TCustomMemoSource& model);
+
+    // Keeps the selected match in view (start offset, length); the view supplies it.
+    std::function<void(int start, int length)> OnMakeVisible;
+    // The question before each replacement of a confirming Replace all.
+    std::function<TAnswer(const std::string& found, const std::string& replacement)> OnAskReplace;
+
+    TSearchResult Find(const TFindOptions& options);
+    // Find-next and find-previous without the dialog: whole document, and on reaching an
+    // end the search goes on from the other end when wrap is on.
+    TSearchResult FindNext(const TFindOptions& options, bool forward, bool wrap);
+    TSearchResult Replace(const TFindOptions& options);
+    // Ask: a question before each replacement. Count: occurrences replaced. The whole
+    // operation is one undo step.
+    TSearchResult ReplaceAll(const TFindOptions& options, bool ask, int& count);
+
+    // The scope range is captured at the first restricted action and reused until this
+    // is called (the dialog calls it when its scope inputs change or it loses focus).
+    void ResetScope() { scopeCaptured_ = false; }
+    TSearchRange ScopeRange() const { return scope_; }
+    TSearchDirection LastDirection() const { return lastDirection_; }
+    const std::string& LastError() const { return engine_.Error; }
+    int LastErrorOffset() const { return engine_.ErrorOffset; }
+    TRegExprEngine& Engine() { return engine_; }
+
+    void SelectFoundText(int start, int length);
+    TSearchRange GetSelectionRange() const;
+    TSearchRange GetLineRange(int from, int to) const;
+    bool SelectionMatches(const TFindOptions& options, const std::string& searchText, int& matchStart,
+                          int& matchLength);
+
+private:
+    TSearchResult PrepareScope(const TFindOptions& options);
+    bool PrepareExpression(const TFindOptions& options, const std::string& searchText);
+    int DoFind(const TFindOptions& options, const std::string& searchText, int& length);
+    int ReplaceAllSilently(const TFindOptions& options, const std::string& searchText,
+                           const std::function<void()>& beforeChange);
+
+    editor::TCustomMemoSource& model_;
+    TRegExprEngine engine_;
+    std::string text_;  // the working text the engine's last match refers to
+    TSearchRange scope_;
+    bool scopeCaptured_ = false;
+    TSearchDirection lastDirection_ = TSearchDirection::Forward;
+};
+
+} // namespace documents
