@@ -1,0 +1,106 @@
+// Reads the public web data packages installed in the scratch folder given as the first
+// argument and prints one JSON document for the writer program. Everything is sorted so
+// that the same inputs always give the same output.
+import { createRequire } from 'node:module';
+import path from 'node:path';
+
+const scratch = path.resolve(process.argv[2] ?? '.');
+const require = createRequire(path.join(scratch, 'package.json'));
+const htmlStd = require('@webref/elements/html.json');
+const vsHtml = require('@vscode/web-custom-data/data/browsers.html-data.json');
+const vsCss = require('@vscode/web-custom-data/data/browsers.css-data.json');
+const webrefCss = require('@webref/css/css.json');
+const mdnProps = require('mdn-data/css/properties.json');
+const colours = require('css-color-names/css-color-names.json');
+const { htmlElementAttributes } = await import(
+  path.join(scratch, 'node_modules/html-element-attributes/index.js'));
+
+const byName = (a, b) => (a.name < b.name ? -1 : a.name > b.name ? 1 : 0);
+const text = (d) => (d == null ? '' : typeof d === 'string' ? d : d.value ?? '');
+// Descriptions are kept to their first paragraph, on one line.
+const oneLine = (s) => text(s).split(/\n\s*\n/)[0].replace(/\s+/g, ' ').trim();
+const uniqSorted = (xs) => [...new Set(xs)].sort();
+
+const valueSets = new Map(vsHtml.valueSets.map((v) => [v.name, v.values.map((x) => x.name)]));
+const vsTags = new Map(vsHtml.tags.map((t) => [t.name, t]));
+const voidElements = new Set(['area', 'base', 'br', 'col', 'embed', 'hr', 'img', 'input', 'link',
+  'meta', 'source', 'track', 'wbr']);
+
+function attrType(name, valueSet) {
+  if (valueSet === 'v') return { type: 'BOOL', values: [] };
+  if (valueSet && valueSets.has(valueSet)) return { type: 'ENUM', values: uniqSorted(valueSets.get(valueSet)) };
+  if (['href', 'src', 'action', 'cite', 'formaction', 'poster', 'manifest', 'data'].includes(name))
+    return { type: name === 'src' || name === 'poster' ? 'URL_IMG' : 'URL', values: [] };
+  if (name === 'id') return { type: 'ID', values: [] };
+  if (name === 'class') return { type: 'CLASSNAME', values: [] };
+  if (name === 'style') return { type: 'STYLE', values: [] };
+  if (name === 'lang' || name === 'hreflang' || name === 'srclang') return { type: 'LANGUAGECODE', values: [] };
+  if (name === 'charset') return { type: 'CHARSET', values: [] };
+  if (name === 'target' || name === 'formtarget') return { type: 'TARGETWINDOW', values: [] };
+  if (['width', 'height'].includes(name)) return { type: 'LENGTH', values: [] };
+  if (['tabindex', 'colspan', 'rowspan', 'span', 'size', 'maxlength', 'minlength', 'cols', 'rows', 'start']
+    .includes(name)) return { type: 'INTEGER', values: [] };
+  return { type: 'TEXT', values: [] };
+}
+
+// Global attributes of the custom data: "on..." ones are events, the rest attributes of every element.
+const globalAttrs = new Map();
+const events = new Map();
+for (const a of vsHtml.globalAttributes) {
+  (a.name.startsWith('on') ? events : globalAttrs).set(a.name, a);
+}
+for (const g of htmlElementAttributes['*'] ?? []) if (!globalAttrs.has(g)) globalAttrs.set(g, { name: g });
+
+const tags = [];
+for (const el of [...htmlStd.elements].sort(byName)) {
+  if (el.obsolete) continue;
+  const vs = vsTags.get(el.name);
+  const attrs = new Map(globalAttrs);
+  for (const a of htmlElementAttributes[el.name] ?? []) if (!attrs.has(a)) attrs.set(a, { name: a });
+  for (const a of vs?.attributes ?? []) attrs.set(a.name, { ...(attrs.get(a.name) ?? {}), ...a });
+  tags.push({
+    name: el.name,
+    empty: voidElements.has(el.name) || vs?.void === true,
+    description: oneLine(vs?.description),
+    attributes: [...attrs.values()].sort(byName).map((a) => {
+      const t = attrType(a.name, a.valueSet);
+      return { name: a.name, type: t.type, values: t.values, description: oneLine(a.description) };
+    }),
+    events: [...events.values()].sort(byName).map((e) => ({ name: e.name, description: oneLine(e.description) })),
+  });
+}
+
+// CSS: the names come from the CSS specifications, groups from the reference data, values
+// and descriptions from the custom data.
+const vsProps = new Map(vsCss.properties.map((p) => [p.name, p]));
+const keywordsOf = (syntax) => uniqSorted((syntax ?? '').replace(/<[^>]*>/g, ' ').replace(/'[^']*'/g, ' ')
+  .split(/[^a-z0-9-]+/).filter((w) => /^[a-z][a-z0-9-]*$/.test(w)));
+const cssNames = new Set();
+for (const p of webrefCss.properties) if (!p.name.startsWith('-')) cssNames.add(p.name);
+for (const n of Object.keys(mdnProps)) if (!n.startsWith('-')) cssNames.add(n);
+const properties = [];
+for (const name of [...cssNames].sort()) {
+  const w = webrefCss.properties.find((p) => p.name === name);
+  const m = mdnProps[name];
+  const v = vsProps.get(name);
+  const values = uniqSorted([...(v?.values ?? []).map((x) => x.name).filter((x) => !x.startsWith('-')),
+    ...keywordsOf(w?.syntax ?? m?.syntax)]);
+  const href = w?.href ?? '';
+  const css21 = /\/CSS2\/|\/css2\//.test(href) || /\/CSS21\//.test(href);
+  const longhands = w?.longhands ?? [];
+  properties.push({
+    name,
+    group: (m?.groups ?? ['Other'])[0],
+    values,
+    description: oneLine(v?.description),
+    inherit: (w?.inherited ?? '') === 'yes' || m?.inherited === true,
+    shorthand: longhands.length > 0 || /shorthand/i.test(m?.computed ? String(m.computed) : '') ,
+    shorthandProperties: [...longhands].sort(),
+    css21,
+    css3: !css21,
+  });
+}
+
+const colourList = Object.keys(colours).sort().map((n) => ({ name: n, value: colours[n] }));
+
+process.stdout.write(JSON.stringify({ html5: { tags }, css: { properties }, colours: colourList }, null, 1) + '\n');
