@@ -75,6 +75,22 @@ for (const el of [...htmlStd.elements].sort(byName)) {
 const vsProps = new Map(vsCss.properties.map((p) => [p.name, p]));
 const keywordsOf = (syntax) => uniqSorted((syntax ?? '').replace(/<[^>]*>/g, ' ').replace(/'[^']*'/g, ' ')
   .split(/[^a-z0-9-]+/).filter((w) => /^[a-z][a-z0-9-]*$/.test(w)));
+// The property index of CSS 2.1, which the level flags are measured against.
+const css21Names = new Set(`azimuth background background-attachment background-color background-image
+background-position background-repeat border border-bottom border-bottom-color border-bottom-style
+border-bottom-width border-collapse border-color border-left border-left-color border-left-style
+border-left-width border-right border-right-color border-right-style border-right-width border-spacing
+border-style border-top border-top-color border-top-style border-top-width border-width bottom
+caption-side clear clip color content counter-increment counter-reset cue cue-after cue-before cursor
+direction display elevation empty-cells float font font-family font-size font-style font-variant
+font-weight height left letter-spacing line-height list-style list-style-image list-style-position
+list-style-type margin margin-bottom margin-left margin-right margin-top max-height max-width min-height
+min-width orphans outline outline-color outline-style outline-width overflow padding padding-bottom
+padding-left padding-right padding-top page-break-after page-break-before page-break-inside pause
+pause-after pause-before pitch pitch-range play-during position quotes richness right speak speak-header
+speak-numeral speak-punctuation speech-rate stress table-layout text-align text-decoration text-indent
+text-transform top unicode-bidi vertical-align visibility voice-family volume white-space widows width
+word-spacing z-index`.split(/\s+/));
 const cssNames = new Set();
 for (const p of webrefCss.properties) if (!p.name.startsWith('-')) cssNames.add(p.name);
 for (const n of Object.keys(mdnProps)) if (!n.startsWith('-')) cssNames.add(n);
@@ -85,8 +101,7 @@ for (const name of [...cssNames].sort()) {
   const v = vsProps.get(name);
   const values = uniqSorted([...(v?.values ?? []).map((x) => x.name).filter((x) => !x.startsWith('-')),
     ...keywordsOf(w?.syntax ?? m?.syntax)]);
-  const href = w?.href ?? '';
-  const css21 = /\/CSS2\/|\/css2\//.test(href) || /\/CSS21\//.test(href);
+  const css21 = css21Names.has(name);
   const longhands = w?.longhands ?? [];
   properties.push({
     name,
@@ -97,7 +112,7 @@ for (const name of [...cssNames].sort()) {
     shorthand: longhands.length > 0 || /shorthand/i.test(m?.computed ? String(m.computed) : '') ,
     shorthandProperties: [...longhands].sort(),
     css21,
-    css3: !css21,
+    css3: !css21 || w !== undefined,
   });
 }
 
