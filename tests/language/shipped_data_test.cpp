@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "common/isolated_env.h"
+#include "fake_tag_parser.h"
 #include "editor/syntax/scheme_file.h"
 #include "editor/syntax/syntax_scheme.h"
 #include "foundation/file_io.h"
@@ -40,9 +41,11 @@ protected:
         saved_ = foundation::UserDataFolder;
         foundation::UserDataFolder = Root().string() + "/";
         SetInterfaceLanguageCode("pl");
+        SetTagTextParser(langtest::FakeParseTag);
         ResetTagDataFactory();
     }
     void TearDown() override {
+        SetTagTextParser(nullptr);
         ResetTagDataFactory();
         foundation::UserDataFolder = saved_;
         foundation::ResetGlobalOptionsToDefaults();
@@ -117,12 +120,102 @@ TEST_F(ShippedData, DetectionPicksTheShippedSetForRealPageHeads) {
     const std::pair<const char*, const char*> cases[] = {
         {"<!DOCTYPE html>\r\n<html lang=\"pl\">\r\n<head><meta charset=\"utf-8\">", "HTML 5"},
         {"<!doctype html><html><head><title>x</title>", "HTML 5"},
-        {"<!DOCTYPE HTML>\n<html>", "HTML 5"},
+        {"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\"\n  \"http://www.w3.org/TR/html4/strict.dtd\">\n<HTML>",
+         "HTML 4.01"},
+        {"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" "
+         "\"http://www.w3.org/TR/html4/loose.dtd\"><html><head>",
+         "HTML 4.01"},
+        {"<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
+         "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">\n<html xmlns=\"http://www.w3.org/1999/xhtml\">",
+         "XHTML 1.0"},
+        {"<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+         "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\"><html>",
+         "XHTML 1.0"},
+        {"<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1//EN\" \"http://www.w3.org/TR/xhtml11/DTD/xhtml11.dtd\">\n"
+         "<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"pl\">",
+         "XHTML 1.1"},
+        {"<?xml version=\"1.0\" standalone=\"no\"?>\n<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" "
+         "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">\n<svg width=\"10\" height=\"10\">",
+         "SVG 1.1"},
+        {"<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 24 24\"><path d=\"M0 0\"/></svg>", "SVG 1.1"},
+        {"<?xml version=\"1.0\"?>\n<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mi>x</mi></math>", "MathML"},
+        {"<html xmlns=\"http://www.w3.org/1999/xhtml\"><head>", "XHTML 1.0"},
     };
     for (const auto& [head, set] : cases) {
         EXPECT_EQ(GetDocumentTagSetName(head), set) << head;
         EXPECT_NE(TagDataFactory().GetTagData(set), nullptr) << set;
     }
+}
+
+// The older languages read from their DTDs: elements, content, optional end tags, value lists.
+TEST_F(ShippedData, DtdSetsKnowTheirLanguage) {
+    struct Case {
+        const char* set;
+        const char* tag;
+        const char* attribute;   // nullptr: the tag alone
+        const char* enumValue;   // nullptr: not an enumeration
+        const char* child;       // nullptr: not checked
+    };
+    const Case present[] = {
+        {"HTML 4.01", "font", "color", nullptr, nullptr},
+        {"HTML 4.01", "frameset", "rows", nullptr, "frame"},
+        {"HTML 4.01", "ul", nullptr, nullptr, "li"},
+        {"HTML 4.01", "input", "type", "checkbox", nullptr},
+        {"HTML 4.01", "td", "valign", "baseline", nullptr},
+        {"XHTML 1.0", "table", "frame", "hsides", "tbody"},
+        {"XHTML 1.0", "center", nullptr, nullptr, "p"},
+        {"XHTML 1.1", "ruby", nullptr, nullptr, "rb"},
+        {"XHTML 1.1", "form", "method", "post", nullptr},
+        {"SVG 1.1", "linearGradient", "gradientUnits", "objectBoundingBox", "stop"},
+        {"SVG 1.1", "svg", "viewBox", nullptr, "g"},
+        {"SVG 1.1", "text", "text-anchor", "middle", "tspan"},
+        {"MathML", "math", "display", nullptr, "mrow"},
+        {"MathML", "mfrac", "linethickness", nullptr, "mi"},
+    };
+    for (const Case& c : present) {
+        TTagData2* set = TagDataFactory().GetTagData(c.set);
+        ASSERT_NE(set, nullptr) << c.set;
+        const TTagDataTag* tag = set->Tags.FindByName(c.tag);
+        ASSERT_NE(tag, nullptr) << c.set << " " << c.tag;
+        if (c.child) {
+            EXPECT_TRUE(tag->CanContain(c.child)) << c.set << " " << c.tag << " > " << c.child;
+        }
+        if (!c.attribute) continue;
+        const TTagDataTagAttr* attr = tag->Attributes.FindByName(c.attribute);
+        ASSERT_NE(attr, nullptr) << c.set << " " << c.tag << " " << c.attribute;
+        if (c.enumValue) {
+            const std::vector<AnsiString> values = Split(attr->EnumList, '|', false);
+            EXPECT_NE(std::find(values.begin(), values.end(), AnsiString(c.enumValue)), values.end())
+                << c.set << " " << c.tag << " " << c.attribute << "=" << c.enumValue;
+        }
+    }
+    struct Shape {
+        const char* set;
+        const char* tag;
+        bool empty, closeOptional, xmlLetters;
+    };
+    const Shape shapes[] = {
+        {"HTML 4.01", "p", false, true, false}, {"HTML 4.01", "br", true, false, false},
+        {"HTML 4.01", "li", false, true, false}, {"XHTML 1.0", "p", false, false, true},
+        {"XHTML 1.1", "br", true, false, true},  {"SVG 1.1", "rect", false, false, true},
+    };
+    for (const Shape& s : shapes) {
+        TTagData2* set = TagDataFactory().GetTagData(s.set);
+        const TTagDataTag* tag = set->Tags.FindByName(s.tag);
+        ASSERT_NE(tag, nullptr) << s.set << " " << s.tag;
+        EXPECT_EQ(tag->Empty, s.empty) << s.set << " " << s.tag;
+        EXPECT_EQ(tag->CloseOptional, s.closeOptional) << s.set << " " << s.tag;
+        EXPECT_EQ(set->IsXml, s.xmlLetters) << s.set;
+    }
+    // Case: HTML 4.01 finds upper-case names, XML sets do not; UL cannot hold a DIV.
+    EXPECT_NE(TagDataFactory().GetTagData("HTML 4.01")->Tags.FindByName("TABLE"), nullptr);
+    EXPECT_EQ(TagDataFactory().GetTagData("XHTML 1.0")->Tags.FindByName("TABLE"), nullptr);
+    EXPECT_FALSE(TagDataFactory().GetTagData("HTML 4.01")->Tags.FindByName("ul")->CanContain("div"));
+    // Languages that do not have an element do not offer it.
+    EXPECT_EQ(TagDataFactory().GetTagData("XHTML 1.1")->Tags.FindByName("font"), nullptr);
+    EXPECT_EQ(TagDataFactory().GetTagData("HTML 4.01")->Tags.FindByName("video"), nullptr);
+    // An image needs its text.
+    EXPECT_TRUE(TagDataFactory().GetTagData("HTML 4.01")->Tags.FindByName("img")->Attributes.FindByName("alt")->Required);
 }
 
 TEST_F(ShippedData, CssKnowsGridAndFlexLayout) {

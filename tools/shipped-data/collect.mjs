@@ -1,10 +1,13 @@
 // Reads the public web data packages installed in the scratch folder given as the first
-// argument and prints one JSON document for the writer program. Everything is sorted so
+// argument, and the W3C DTDs of the folder given as the second (Debian's w3c-sgml-lib),
+// and prints one JSON document for the writer program. Everything is sorted so
 // that the same inputs always give the same output.
 import { createRequire } from 'node:module';
 import path from 'node:path';
+import { loadCatalog, readTagSet } from './dtd_sets.mjs';
 
 const scratch = path.resolve(process.argv[2] ?? '.');
+const dtdRoot = process.argv[3] ?? '/usr/share/xml/w3c-sgml-lib/schema/dtd';
 const require = createRequire(path.join(scratch, 'package.json'));
 const htmlStd = require('@webref/elements/html.json');
 const vsHtml = require('@vscode/web-custom-data/data/browsers.html-data.json');
@@ -61,10 +64,12 @@ for (const el of [...htmlStd.elements].sort(byName)) {
   tags.push({
     name: el.name,
     empty: voidElements.has(el.name) || vs?.void === true,
+    closeOptional: false,
+    content: voidElements.has(el.name) || vs?.void === true ? '' : '*',
     description: oneLine(vs?.description),
     attributes: [...attrs.values()].sort(byName).map((a) => {
       const t = attrType(a.name, a.valueSet);
-      return { name: a.name, type: t.type, values: t.values, description: oneLine(a.description) };
+      return { name: a.name, type: t.type, values: t.values, required: false, description: oneLine(a.description) };
     }),
     events: [...events.values()].sort(byName).map((e) => ({ name: e.name, description: oneLine(e.description) })),
   });
@@ -118,4 +123,32 @@ for (const name of [...cssNames].sort()) {
 
 const colourList = Object.keys(colours).sort().map((n) => ({ name: n, value: colours[n] }));
 
-process.stdout.write(JSON.stringify({ html5: { tags }, css: { properties }, colours: colourList }, null, 1) + '\n');
+const tagSets = [{
+  name: 'HTML 5', description: 'HTML 5 (the HTML living standard)', isXml: false, bindToRootTag: false,
+  rootTag: 'html', docTypes: [], namespaces: [], tags,
+}];
+// The older languages, from their DTDs.
+const catalog = loadCatalog(dtdRoot);
+const dtdSets = [
+  ['HTML 4.01', 'HTML 4.01 (Strict, Transitional and Frameset)', false, false, 'html',
+    ['-//W3C//DTD HTML 4.01//EN', '-//W3C//DTD HTML 4.01 Transitional//EN', '-//W3C//DTD HTML 4.01 Frameset//EN'],
+    [], 'REC-html401-19991224/frameset.dtd'],
+  ['XHTML 1.0', 'XHTML 1.0 (Strict, Transitional and Frameset)', true, false, 'html',
+    ['-//W3C//DTD XHTML 1.0 Strict//EN', '-//W3C//DTD XHTML 1.0 Transitional//EN',
+      '-//W3C//DTD XHTML 1.0 Frameset//EN'], ['http://www.w3.org/1999/xhtml'],
+    'REC-xhtml1-20020801/xhtml1-frameset.dtd'],
+  ['XHTML 1.1', 'XHTML 1.1', true, false, 'html', ['-//W3C//DTD XHTML 1.1//EN'], [],
+    'REC-xhtml11-20101123/xhtml11.dtd'],
+  ['SVG 1.1', 'SVG 1.1', true, true, 'svg', ['-//W3C//DTD SVG 1.1//EN'], ['http://www.w3.org/2000/svg'],
+    'REC-SVG11-20110816/svg11.dtd'],
+  ['MathML', 'MathML 2.0', true, true, 'math', ['-//W3C//DTD MathML 2.0//EN'],
+    ['http://www.w3.org/1998/Math/MathML'], 'XX-MathML2-20031104/mathml2.dtd'],
+];
+for (const [name, description, isXml, bindToRootTag, rootTag, docTypes, namespaces, file] of dtdSets) {
+  tagSets.push({
+    name, description, isXml, bindToRootTag, rootTag, docTypes, namespaces,
+    tags: readTagSet(dtdRoot, catalog, [file], { lowerCase: !isXml, overrides: {}, valueType: attrType }),
+  });
+}
+
+process.stdout.write(JSON.stringify({ tagSets, css: { properties }, colours: colourList }, null, 1) + '\n');

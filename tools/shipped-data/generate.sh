@@ -14,6 +14,8 @@ html-element-attributes@3.5.0 css-color-names@1.0.1"
 
 command -v node >/dev/null || { echo "node is needed (apt-get install nodejs npm)" >&2; exit 1; }
 command -v php >/dev/null || { echo "php is needed (apt-get install php-cli)" >&2; exit 1; }
+sgml=/usr/share/xml/w3c-sgml-lib/schema/dtd
+[ -f "$sgml/catalog.xml" ] || { echo "the W3C DTDs are needed (apt-get install w3c-sgml-lib)" >&2; exit 1; }
 
 mkdir -p "$scratch"
 [ -f "$scratch/package.json" ] || (cd "$scratch" && npm init -y >/dev/null)
@@ -25,7 +27,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORLAN_BUILD_
 cmake --build "$build" -j3 --target vorlan_shipped_data
 writer="$build/tools/shipped-data/vorlan_shipped_data"
 
-node "$here/collect.mjs" "$scratch" > "$scratch/web.json"
+node "$here/collect.mjs" "$scratch" "$sgml" > "$scratch/web.json"
 php "$here/php_reflect.php" > "$scratch/php.json"
 "$writer" web "$scratch/web.json" "$root/data"
 "$writer" php "$scratch/php.json" "$root/data"

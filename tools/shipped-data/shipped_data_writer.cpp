@@ -68,7 +68,10 @@ void WriteDescription(foundation::TMyMemIniFile& ini, std::string_view section, 
 
 AnsiString TranslationKey(std::string_view tag, std::string_view item) {
     AnsiString key = language::KeepLettersAndDigits(tag);
-    if (!item.empty()) key += "_" + language::KeepLettersAndDigits(item);
+    if (!item.empty()) {
+        key += '_';
+        key += language::KeepLettersAndDigits(item);
+    }
     return language::TrimRight(key);
 }
 
@@ -85,42 +88,53 @@ uint8_t EventGroup(const QString& name) {
     return 0;
 }
 
-void WriteHtml5(const QJsonObject& html5) {
-    const AnsiString name = "HTML 5";
+AnsiString Lines(const QJsonValue& list) {
+    AnsiString text;
+    for (const QJsonValue& v : list.toArray()) text += (text.empty() ? "" : "\r\n") + A(v);
+    return text;
+}
+
+void WriteTagSet(const QJsonObject& s) {
+    const AnsiString name = A(s["name"]);
     Fresh(language::GetTagDataFileName(name));
     Fresh(language::GetTagDataLangFileName(name));
     language::TTagData2 set(name);
     set.Tags.Clear();
-    set.Description = "HTML 5 (the HTML living standard)";
-    set.IsXml = false;
-    set.BindToRootTag = false;
-    set.RootTag = "html";
+    set.Description = A(s["description"]);
+    set.IsXml = s["isXml"].toBool();
+    set.BindToRootTag = s["bindToRootTag"].toBool();
+    set.RootTag = A(s["rootTag"]);
+    set.DocTypes = Lines(s["docTypes"]);
+    set.Namespaces = Lines(s["namespaces"]);
     set.LangFile = std::make_unique<foundation::TMyMemIniFile>(language::GetTagDataLangFileName(name));
     foundation::TMyMemIniFile& lang = *set.LangFile;
-    for (const QJsonValue& tv : html5["tags"].toArray()) {
+    for (const QJsonValue& tv : s["tags"].toArray()) {
         const QJsonObject t = tv.toObject();
         language::TTagDataTag* tag = set.Tags.AddTag();
         tag->Name = A(t["name"]);
         tag->Empty = t["empty"].toBool();
-        tag->Content = tag->Empty ? "" : "*";
-        tag->Completion = tag->Empty ? "<" + tag->Name + ">" : "<" + tag->Name + "></" + tag->Name + ">";
+        tag->CloseOptional = t["closeOptional"].toBool();
+        tag->Content = A(t["content"]);
+        tag->Completion = tag->Empty ? "<" + tag->Name + (set.IsXml ? " />" : ">")
+                                     : "<" + tag->Name + "></" + tag->Name + ">";
         WriteDescription(lang, name, TranslationKey(tag->Name, ""), A(t["description"]));
         for (const QJsonValue& av : t["attributes"].toArray()) {
             const QJsonObject a = av.toObject();
             language::TTagDataTagAttr* attr = tag->Attributes.Add();
             attr->Name = A(a["name"]);
             attr->ValueType = language::TextToAttrType(A(a["type"]));
+            attr->Required = a["required"].toBool();
             QStringList values;
             for (const QJsonValue& v : a["values"].toArray()) values << v.toString();
             attr->EnumList = A(values.join('|'));
-            if (attr->Name == "class" || attr->Name == "rel" || attr->Name == "accesskey") attr->Multiple = " ";
+            if (attr->Name == "class" || attr->Name == "rel" || attr->Name == "accesskey") attr->Multiple = AnsiString(1, ' ');
             WriteDescription(lang, name, TranslationKey(tag->Name, attr->Name), A(a["description"]));
         }
         for (const QJsonValue& ev : t["events"].toArray()) {
             const QJsonObject e = ev.toObject();
             language::TTagDataTagEvent* event = tag->Events.Add();
             event->Name = A(e["name"]);
-            event->EventType = EventGroup(e["name"].toString());
+            event->EventType = EventGroup(e["name"].toString().toLower());
             WriteDescription(lang, name, TranslationKey(tag->Name, event->Name), A(e["description"]));
         }
     }
@@ -146,7 +160,7 @@ void WriteCss(const QJsonObject& css) {
         prop.Inherit = p["inherit"].toBool();
         prop.Css21 = p["css21"].toBool();
         prop.Css3 = p["css3"].toBool();
-        prop.Support = "*";
+        prop.Support = AnsiString(1, '*');  // every browser
         data.WriteProperty(prop.Name, A(p["group"]), prop);
         WriteDescription(lang, "CSS", language::TrimRight(language::KeepLettersAndDigits(prop.Name)),
                          A(p["description"]));
@@ -267,7 +281,7 @@ int main(int argc, char** argv) {
             WritePhp(ReadJson(argv[2]));
         } else {
             const QJsonObject doc = ReadJson(argv[2]);
-            WriteHtml5(doc["html5"].toObject());
+            for (const QJsonValue& set : doc["tagSets"].toArray()) WriteTagSet(set.toObject());
             WriteCss(doc["css"].toObject());
             WriteColours(doc["colours"].toArray());
         }
