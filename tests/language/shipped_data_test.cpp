@@ -22,6 +22,7 @@
 #include "language/lang_text.h"
 #include "language/parsers.h"
 #include "language/php_data.h"
+#include "language/script_data.h"
 #include "language/tag_data.h"
 #include "language/tag_data_factory.h"
 #include "language/tag_set_detection.h"
@@ -277,6 +278,35 @@ TEST_F(ShippedData, PhpKnowsFunctionsWithTheirParameters) {
     EXPECT_EQ(php->FindVariable("E_ALL"), "integer");
     EXPECT_EQ(php->FindVariable("$_GET"), "array");
     EXPECT_EQ(php->FindVariable("REQUEST_METHOD"), "string");
+}
+
+TEST_F(ShippedData, JavaScriptKnowsTheGlobalScopeOfAPage) {
+    TScriptData* js = TagDataFactory().GetScriptData("JavaScript");
+    ASSERT_NE(js, nullptr);
+    struct Case {
+        const char* name;
+        uint8_t kind;  // 0 function, 1 property
+        const char* type;
+        const char* argument;  // a piece of the argument list
+    };
+    const Case cases[] = {
+        {"setTimeout", 0, "long", "handler"},   {"fetch", 0, "Promise<Response>", "input"},
+        {"alert", 0, "undefined", "message"},   {"parseInt", 0, "", "radix"},
+        {"requestAnimationFrame", 0, "unsigned long", "callback"},
+        {"document", 1, "Document", ""},        {"localStorage", 1, "Storage", ""},
+        {"NaN", 1, "number", ""},
+    };
+    for (const Case& c : cases) {
+        TScriptDataGlobalInfo info;
+        ASSERT_TRUE(js->ReadGlobal(c.name, info)) << c.name;
+        EXPECT_EQ(info.Kind, c.kind) << c.name;
+        EXPECT_EQ(info.Type, c.type) << c.name;
+        EXPECT_NE(info.Arguments.find(c.argument), AnsiString::npos) << c.name << ": " << info.Arguments;
+    }
+    std::vector<AnsiString> properties, functions;
+    js->GetGlobalNames(properties, functions);
+    EXPECT_NE(std::find(functions.begin(), functions.end(), AnsiString("setInterval")), functions.end());
+    EXPECT_EQ(std::find(functions.begin(), functions.end(), AnsiString("document")), functions.end());
 }
 
 TEST_F(ShippedData, ColourNamesResolve) {

@@ -121,6 +121,44 @@ for (const name of [...cssNames].sort()) {
   });
 }
 
+// JavaScript globals: the global scope of a page (Window and the mixins it includes, from
+// the Web IDL of the specifications) and the global functions and values of ECMAScript.
+const idl = await require('@webref/idl').parseAll();
+const idlDefs = Object.keys(idl).sort().flatMap((k) => idl[k]);
+const idlType = (t) => {
+  if (!t) return '';
+  let s;
+  if (t.union) s = t.idlType.map(idlType).join(' or ');
+  else if (t.generic) s = `${t.generic}<${t.idlType.map(idlType).join(', ')}>`;
+  else s = typeof t.idlType === 'string' ? t.idlType : idlType(t.idlType);
+  return t.nullable ? `${s}?` : s;
+};
+const scopes = new Set(['Window', ...idlDefs.filter((d) => d.type === 'includes' && d.target === 'Window')
+  .map((d) => d.includes).filter((n) => !/EventHandlers$/.test(n))]);
+const globals = new Map();
+for (const d of idlDefs) {
+  if (!['interface', 'interface mixin'].includes(d.type) || !scopes.has(d.name)) continue;
+  for (const m of d.members) {
+    if (!m.name || m.special === 'static') continue;
+    // Of overloads, the one with the most arguments is kept (alert(message) over alert()).
+    if (m.type === 'operation' && (globals.get(m.name)?.argCount ?? -1) < m.arguments.length) {
+      const args = m.arguments.map((a) => `${a.optional ? 'optional ' : ''}${idlType(a.idlType)}${a.variadic ? '...' : ''} ${a.name}`);
+      globals.set(m.name, { name: m.name, kind: 0, arguments: args.join(', '), type: idlType(m.idlType),
+        argCount: m.arguments.length });
+    } else if (m.type === 'attribute' && !globals.has(m.name)) {
+      globals.set(m.name, { name: m.name, kind: 1, arguments: '', type: idlType(m.idlType) });
+    }
+  }
+}
+const ecmaFunctions = [['decodeURI', 'encodedURI'], ['decodeURIComponent', 'encodedURIComponent'],
+  ['encodeURI', 'uri'], ['encodeURIComponent', 'uriComponent'], ['eval', 'x'], ['isFinite', 'number'],
+  ['isNaN', 'number'], ['parseFloat', 'string'], ['parseInt', 'string, radix']];
+for (const [name, args] of ecmaFunctions) globals.set(name, { name, kind: 0, arguments: args, type: '' });
+for (const name of ['Infinity', 'NaN', 'undefined', 'globalThis'])
+  globals.set(name, { name, kind: 1, arguments: '', type: name === 'globalThis' ? 'object' : 'number' });
+globals.get('undefined').type = 'undefined';
+const scriptGlobals = [...globals.values()].map(({ argCount, ...g }) => g).sort(byName);
+
 const colourList = Object.keys(colours).sort().map((n) => ({ name: n, value: colours[n] }));
 
 const tagSets = [{
@@ -151,4 +189,4 @@ for (const [name, description, isXml, bindToRootTag, rootTag, docTypes, namespac
   });
 }
 
-process.stdout.write(JSON.stringify({ tagSets, css: { properties }, colours: colourList }, null, 1) + '\n');
+process.stdout.write(JSON.stringify({ tagSets, scriptGlobals, css: { properties }, colours: colourList }, null, 1) + '\n');

@@ -28,6 +28,7 @@
 #include "language/css_data.h"
 #include "language/lang_text.h"
 #include "language/php_data.h"
+#include "language/script_data.h"
 #include "language/tag_data.h"
 #include "language/tag_data_factory.h"
 #include "platform/ansi_text.h"
@@ -169,6 +170,23 @@ void WriteCss(const QJsonObject& css) {
     lang.UpdateFile();
 }
 
+void WriteScriptGlobals(const QJsonArray& globals) {
+    const AnsiString name = "JavaScript";
+    Fresh(language::TScriptData::DefinitionFileName(name));
+    Fresh(language::TScriptData::TranslationFileName(name));
+    language::TScriptData data(name);
+    for (const QJsonValue& gv : globals) {
+        const QJsonObject g = gv.toObject();
+        language::TScriptDataGlobalInfo info;
+        info.Kind = static_cast<uint8_t>(g["kind"].toInt());
+        info.Arguments = A(g["arguments"]);
+        info.Type = A(g["type"]);
+        info.Support = AnsiString(1, '*');
+        data.WriteGlobal(A(g["name"]), info);
+    }
+    data.Save();
+}
+
 void WriteColours(const QJsonArray& colours) {
     const AnsiString file = language::DefinitionFolder("Palette") + "colorcodes.coc";
     Fresh(file);
@@ -282,6 +300,7 @@ int main(int argc, char** argv) {
         } else {
             const QJsonObject doc = ReadJson(argv[2]);
             for (const QJsonValue& set : doc["tagSets"].toArray()) WriteTagSet(set.toObject());
+            WriteScriptGlobals(doc["scriptGlobals"].toArray());
             WriteCss(doc["css"].toObject());
             WriteColours(doc["colours"].toArray());
         }
