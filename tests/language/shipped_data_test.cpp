@@ -23,6 +23,7 @@
 #include "language/parsers.h"
 #include "language/php_data.h"
 #include "language/script_data.h"
+#include "language/script_object_data.h"
 #include "language/tag_data.h"
 #include "language/tag_data_factory.h"
 #include "language/tag_set_detection.h"
@@ -307,6 +308,45 @@ TEST_F(ShippedData, JavaScriptKnowsTheGlobalScopeOfAPage) {
     js->GetGlobalNames(properties, functions);
     EXPECT_NE(std::find(functions.begin(), functions.end(), AnsiString("setInterval")), functions.end());
     EXPECT_EQ(std::find(functions.begin(), functions.end(), AnsiString("document")), functions.end());
+}
+
+TEST_F(ShippedData, HtmlDomObjectsKnowTheirMembers) {
+    TScriptObjectData* dom = TagDataFactory().GetScriptObjectData("JS-html");
+    ASSERT_NE(dom, nullptr);
+    std::vector<AnsiString> root;
+    dom->GetRootItems(root);
+    for (const char* line : {"document=Document", "window=Window", "localStorage=Storage", "location=Location"})
+        EXPECT_NE(std::find(root.begin(), root.end(), AnsiString(line)), root.end()) << line;
+    struct Case {
+        const char* object;
+        const char* member;
+        uint8_t kind;  // 0 property, 1 method
+        const char* type;
+        const char* arguments;
+    };
+    const Case cases[] = {
+        {"Document", "getElementById", 1, "Element", "DOMString elementId"},
+        {"Document", "querySelectorAll", 1, "NodeList", "DOMString selectors"},
+        {"Element", "classList", 0, "DOMTokenList", ""},
+        {"EventTarget", "addEventListener", 1, "undefined", "DOMString type, EventListener? callback"},
+        {"HTMLInputElement", "value", 0, "DOMString", ""},
+        {"HTMLCanvasElement", "getContext", 1, "RenderingContext", "DOMString contextId"},
+        {"Node", "ELEMENT_NODE", 0, "unsigned short", ""},
+    };
+    for (const Case& c : cases) {
+        TScriptObjectPropertyInfo info;
+        ASSERT_TRUE(dom->ReadMember(c.object, c.member, info)) << c.object << "." << c.member;
+        EXPECT_EQ(info.Kind, c.kind) << c.member;
+        EXPECT_EQ(info.Type, c.type) << c.member;
+        EXPECT_EQ(info.Arguments.rfind(c.arguments, 0), 0u) << c.member << ": " << info.Arguments;
+    }
+    TScriptObjectTypeInfo element;
+    ASSERT_TRUE(dom->ReadObjectInfo("HTMLElement", element));
+    EXPECT_EQ(element.Description, "Inherits from Element.");
+    std::vector<AnsiString> properties, methods;
+    ASSERT_TRUE(dom->GetMembers("HTMLFormElement", properties, methods));
+    EXPECT_NE(std::find(methods.begin(), methods.end(), AnsiString("submit")), methods.end());
+    EXPECT_NE(std::find(properties.begin(), properties.end(), AnsiString("action")), properties.end());
 }
 
 TEST_F(ShippedData, ColourNamesResolve) {

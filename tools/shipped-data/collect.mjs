@@ -159,6 +159,50 @@ for (const name of ['Infinity', 'NaN', 'undefined', 'globalThis'])
 globals.get('undefined').type = 'undefined';
 const scriptGlobals = [...globals.values()].map(({ argCount, ...g }) => g).sort(byName);
 
+// The HTML DOM objects ("JS-html"): the interfaces a page script meets most, each with the
+// members of its partials and included mixins (event-handler mixins left out).
+const htmlInterfaces = new Set(['Window', 'Document', 'Node', 'Element', 'HTMLElement', 'Event', 'EventTarget',
+  'Location', 'History', 'Navigator', 'Screen', 'Storage', 'NodeList', 'HTMLCollection', 'DOMTokenList',
+  'CSSStyleDeclaration', 'UIEvent', 'MouseEvent', 'KeyboardEvent', 'FocusEvent', 'InputEvent', 'Text',
+  'CharacterData', 'Attr', 'DocumentFragment', 'DOMRect', 'XMLHttpRequest', 'FormData', 'URL',
+  'URLSearchParams', 'Response', 'Request', 'Headers', 'Blob', 'File', 'FileList', 'CanvasRenderingContext2D',
+  'HTMLFormControlsCollection', 'HTMLOptionsCollection', 'ValidityState', 'DOMStringMap',
+  ...htmlStd.elements.map((e) => e.interface).filter((n) => n && n !== 'HTMLUnknownElement')]);
+const mixinsOf = (name) => idlDefs.filter((d) => d.type === 'includes' && d.target === name)
+  .map((d) => d.includes).filter((n) => !/EventHandlers$/.test(n));
+const scriptObjects = [];
+for (const name of [...htmlInterfaces].sort()) {
+  if (name.includes('_')) continue;
+  const parts = idlDefs.filter((d) => (d.type === 'interface' && d.name === name)
+    || (d.type === 'interface mixin' && mixinsOf(name).includes(d.name)));
+  if (!parts.length) continue;
+  const base = parts.find((d) => d.type === 'interface' && !d.partial)?.inheritance ?? '';
+  const members = new Map();
+  for (const d of parts) for (const m of d.members) {
+    if (!m.name || members.has(m.name) && m.type !== 'operation') continue;
+    if (m.type === 'operation') {
+      if ((members.get(m.name)?.argCount ?? -1) >= m.arguments.length) continue;
+      members.set(m.name, { name: m.name, kind: 1, argCount: m.arguments.length, static: m.special === 'static',
+        arguments: m.arguments.map((a) => `${a.optional ? 'optional ' : ''}${idlType(a.idlType)}${a.variadic ? '...' : ''} ${a.name}`).join(', '),
+        type: idlType(m.idlType) });
+    } else if (m.type === 'attribute') {
+      members.set(m.name, { name: m.name, kind: 0, argCount: 0, static: m.special === 'static', arguments: '',
+        type: idlType(m.idlType) });
+    } else if (m.type === 'const') {
+      members.set(m.name, { name: m.name, kind: 0, argCount: 0, static: true, arguments: '', type: idlType(m.idlType) });
+    }
+  }
+  scriptObjects.push({ name, description: base ? `Inherits from ${base}.` : '',
+    // Types name objects, so a nullable mark is dropped.
+    members: [...members.values()].map(({ argCount, ...m }) => ({ ...m, type: m.type.replace(/\?$/, '') }))
+      .sort(byName) });
+}
+const objectNames = new Set(scriptObjects.map((o) => o.name));
+const scriptRoot = [...globals.values()].filter((g) => g.kind === 1 && objectNames.has(g.type.replace(/\?$/, '')))
+  .map((g) => ({ name: g.name, type: g.type.replace(/\?$/, '') })).sort(byName);
+scriptRoot.push({ name: 'window', type: 'Window' });
+scriptRoot.sort(byName);
+
 const colourList = Object.keys(colours).sort().map((n) => ({ name: n, value: colours[n] }));
 
 const tagSets = [{
@@ -189,4 +233,5 @@ for (const [name, description, isXml, bindToRootTag, rootTag, docTypes, namespac
   });
 }
 
-process.stdout.write(JSON.stringify({ tagSets, scriptGlobals, css: { properties }, colours: colourList }, null, 1) + '\n');
+process.stdout.write(JSON.stringify({ tagSets, scriptGlobals, scriptObjects: { name: 'JS-html', root: scriptRoot,
+  objects: scriptObjects }, css: { properties }, colours: colourList }, null, 1) + '\n');

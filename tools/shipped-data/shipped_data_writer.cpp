@@ -29,6 +29,7 @@
 #include "language/lang_text.h"
 #include "language/php_data.h"
 #include "language/script_data.h"
+#include "language/script_object_data.h"
 #include "language/tag_data.h"
 #include "language/tag_data_factory.h"
 #include "platform/ansi_text.h"
@@ -187,6 +188,33 @@ void WriteScriptGlobals(const QJsonArray& globals) {
     data.Save();
 }
 
+void WriteScriptObjects(const QJsonObject& set) {
+    const AnsiString name = A(set["name"]);
+    Fresh(language::TScriptObjectData::DefinitionFileName(name));
+    Fresh(language::TScriptObjectData::TranslationFileName(name));
+    language::TScriptObjectData data(name);
+    std::vector<AnsiString> root;
+    for (const QJsonValue& rv : set["root"].toArray())
+        root.push_back(A(rv.toObject()["name"]) + "=" + A(rv.toObject()["type"]));
+    data.SetRootItems(root);
+    for (const QJsonValue& ov : set["objects"].toArray()) {
+        const QJsonObject o = ov.toObject();
+        const AnsiString path = A(o["name"]);
+        language::TScriptObjectTypeInfo info;
+        info.Description = A(o["description"]);
+        data.WriteObjectInfo(path, info);
+        for (const QJsonValue& mv : o["members"].toArray()) {
+            const QJsonObject m = mv.toObject();
+            language::TScriptObjectPropertyInfo member;
+            member.Kind = static_cast<uint8_t>(m["kind"].toInt());
+            member.Arguments = A(m["arguments"]);
+            member.Type = A(m["type"]);
+            member.Static = m["static"].toBool();
+            data.WriteMember(path, A(m["name"]), member);
+        }
+    }
+}
+
 void WriteColours(const QJsonArray& colours) {
     const AnsiString file = language::DefinitionFolder("Palette") + "colorcodes.coc";
     Fresh(file);
@@ -301,6 +329,7 @@ int main(int argc, char** argv) {
             const QJsonObject doc = ReadJson(argv[2]);
             for (const QJsonValue& set : doc["tagSets"].toArray()) WriteTagSet(set.toObject());
             WriteScriptGlobals(doc["scriptGlobals"].toArray());
+            WriteScriptObjects(doc["scriptObjects"].toObject());
             WriteCss(doc["css"].toObject());
             WriteColours(doc["colours"].toArray());
         }
