@@ -64,7 +64,7 @@ TEST_F(ServerDefinitions, EveryKindRoundTripsThroughTheSettingsTree) {
         list.Add(*original);
         list.SaveToRegistry();
         // Secrets are never stored in clear.
-        EXPECT_EQ(foundation::ReadSettingString(Section(original->Name), "Password", "").rfind("vsec1:", 0), 0u);
+        EXPECT_EQ(foundation::ReadSettingString(Section(original->Name), "Password", "").rfind(foundation::kScrambledPrefix, 0), 0u);
         TFtpServersList back;
         back.LoadFromRegistry();
         const TFtpServerSetting* s = back.FindServer(original->Name);
