@@ -97,6 +97,6 @@ AnsiString BuildEnumType(std::string_view kind, const std::vector<AnsiString>& i
 
 namespace database {
 AnsiString FromUtf8(std::string_view utf8) {
-    return platform::QStringToAnsi(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    return platform::Utf8ToAnsi(utf8);
 }
 } // namespace database

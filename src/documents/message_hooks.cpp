@@ -52,6 +52,6 @@ void ShowMessage(TMessageKind kind, const AnsiString& caption, const AnsiString&
         std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
 }
 
-AnsiString Txt(const char* utf8) { return platform::Utf16ToAnsi(platform::Utf8ToUtf16Escaped(utf8)); }
+AnsiString Txt(const char* utf8) { return platform::Utf8ToAnsi(utf8); }
 
 } // namespace documents

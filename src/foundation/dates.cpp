@@ -207,7 +207,7 @@ TimeZoneInformation ZoneFromDatabase(int year) {
 // --- small text helpers ---
 
 AnsiString FromUtf8(const char* utf8) {
-    return platform::QStringToAnsi(QString::fromUtf8(utf8));
+    return platform::Utf8ToAnsi(utf8);
 }
 
 // The platform's whole-number reading: optional blanks, optional sign, digits.

@@ -54,7 +54,7 @@ void ReportFileError(const AnsiString& caption, const AnsiString& text) {
               << platform::AnsiToQString(text).toStdString() << std::endl;
 }
 
-AnsiString FromUtf8(const char* utf8) { return platform::QStringToAnsi(QString::fromUtf8(utf8)); }
+AnsiString FromUtf8(const char* utf8) { return platform::Utf8ToAnsi(utf8); }
 
 // Folder part of a path, with its trailing "/" ("" when there is none).
 AnsiString FolderOf(const AnsiString& path) {

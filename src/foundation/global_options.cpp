@@ -65,7 +65,7 @@ std::vector<GlobalOption> BuildTable() {
     return table;
 }
 
-AnsiString Utf8ToAnsi(const char* utf8) { return platform::QStringToAnsi(QString::fromUtf8(utf8)); }
+AnsiString Utf8ToAnsi(const char* utf8) { return platform::Utf8ToAnsi(utf8); }
 
 template <class Enum>
 Enum ReadEnumOption(const GlobalOption& o, const std::vector<std::string_view>& names, Enum def) {

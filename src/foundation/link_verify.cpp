@@ -32,7 +32,7 @@ constexpr const char* kFolderFound = "OK:   folder odnaleziony";
 constexpr const char* kFileMissing = "BŁĄD: plik nie istnieje!";
 constexpr const char* kCheckFailed = "BŁĄD: błąd podczas próby weryfikacji!";
 
-AnsiString Utf8ToAnsi(const char* utf8) { return platform::QStringToAnsi(QString::fromUtf8(utf8)); }
+AnsiString Utf8ToAnsi(const char* utf8) { return platform::Utf8ToAnsi(utf8); }
 
 bool Finish(bool passed, const char* text, AnsiString& status) {
     status = Utf8ToAnsi(text);

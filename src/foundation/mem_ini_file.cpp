@@ -67,7 +67,7 @@ bool HasOuterBlank(std::string_view s) {
     return !s.empty() && (IsTrimmed(s.front()) || IsTrimmed(s.back()));
 }
 
-AnsiString FromUtf8(const char* utf8) { return platform::QStringToAnsi(QString::fromUtf8(utf8)); }
+AnsiString FromUtf8(const char* utf8) { return platform::Utf8ToAnsi(utf8); }
 
 AnsiString Quoted(std::string_view section, std::string_view name) {
     AnsiString out;

@@ -19,7 +19,7 @@ namespace foundation {
 namespace {
 
 AnsiString FromUtf8(std::string_view utf8) {
-    return platform::QStringToAnsi(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    return platform::Utf8ToAnsi(utf8);
 }
 
 struct SocketError {

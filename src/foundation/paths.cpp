@@ -24,7 +24,7 @@ namespace {
 std::mutex gEnvironmentMutex;
 std::shared_ptr<const LinkEnvironment> gEnvironment;
 
-AnsiString Utf8ToAnsi(const char* utf8) { return platform::QStringToAnsi(QString::fromUtf8(utf8)); }
+AnsiString Utf8ToAnsi(const char* utf8) { return platform::Utf8ToAnsi(utf8); }
 
 const AnsiString& UntitledName() {
     static const AnsiString name = Utf8ToAnsi(kUntitledDocumentName.data());

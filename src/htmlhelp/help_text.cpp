@@ -13,7 +13,7 @@ namespace htmlhelp {
 
 AnsiString Ansi(std::string_view utf8)
 {
-    return platform::Utf16ToAnsi(platform::Utf8ToUtf16Escaped(utf8));
+    return platform::Utf8ToAnsi(utf8);
 }
 
 AnsiString LoadTextDecoded(const AnsiString& path)

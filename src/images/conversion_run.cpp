@@ -15,7 +15,7 @@ namespace images {
 
 namespace {
 
-AnsiString Ansi(const char* utf8) { return platform::Utf16ToAnsi(platform::Utf8ToUtf16Escaped(utf8)); }
+AnsiString Ansi(const char* utf8) { return platform::Utf8ToAnsi(utf8); }
 QString NativeQ(const AnsiString& path) { return QString::fromStdString(platform::AnsiToNativePath(path)); }
 
 AnsiString FileNameOf(const AnsiString& path)

@@ -14,7 +14,7 @@ namespace images {
 
 namespace {
 
-AnsiString Ansi(const char* utf8) { return platform::Utf16ToAnsi(platform::Utf8ToUtf16Escaped(utf8)); }
+AnsiString Ansi(const char* utf8) { return platform::Utf8ToAnsi(utf8); }
 QString Q(const AnsiString& ansi) { return platform::AnsiToQString(ansi); }
 
 AnsiString Upper(std::string_view s)

@@ -180,7 +180,7 @@ AnsiString TranslationFolder(std::string_view sub) {
 
 namespace language {
 
-AnsiString Ansi(const char* utf8) { return platform::QStringToAnsi(QString::fromUtf8(utf8)); }
+AnsiString Ansi(const char* utf8) { return platform::Utf8ToAnsi(utf8); }
 
 AnsiString FormatText(std::string_view pattern, std::initializer_list<std::string_view> args) {
     AnsiString out;

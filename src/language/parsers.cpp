@@ -177,7 +177,7 @@ const char* const kEmptyShortCuts[] = {
     "SMIL", "SQL", "SVG", "TclTk",
 };
 
-AnsiString Ansi(const char* utf8) { return platform::Utf16ToAnsi(platform::Utf8ToUtf16Escaped(utf8)); }
+AnsiString Ansi(const char* utf8) { return platform::Utf8ToAnsi(utf8); }
 
 AnsiString EncodeLineBreaks(const AnsiString& text)
 {

@@ -276,6 +276,11 @@ std::string NativeToAnsiPath(std::string_view utf8)
     return Utf16ToAnsi(Utf8ToUtf16Escaped(utf8), AnsiCodePage());
 }
 
+std::string Utf8ToAnsi(std::string_view utf8)
+{
+    return Utf16ToAnsi(Utf8ToUtf16Escaped(utf8), AnsiCodePage());
+}
+
 std::string AnsiToNativePath(std::string_view ansi)
 {
     return Utf16ToUtf8Escaped(DecodeWithRefs(ansi, AnsiCodePageTable(), RefMode::Path));

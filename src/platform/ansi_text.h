@@ -51,6 +51,9 @@ std::string Utf16ToUtf8Escaped(std::u16string_view text);
 // Invalid UTF-8 bytes of a native name become references to U+DC80..U+DCFF and come back
 // as the same bytes, so every file on disk can be named and opened.
 std::string NativeToAnsiPath(std::string_view utf8);
+
+// The program's own texts, written as UTF-8 literals in the source, as program text.
+std::string Utf8ToAnsi(std::string_view utf8);
 std::string AnsiToNativePath(std::string_view ansi);
 
 // Reads a reference "&#N;" or "&#xH;" at text[pos]: its length and value, or 0 when the

@@ -10,7 +10,7 @@
 namespace remote {
 
 AnsiString Txt(std::string_view utf8) {
-    return platform::QStringToAnsi(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    return platform::Utf8ToAnsi(utf8);
 }
 
 std::string AnsiToUtf8(std::string_view ansi) {
@@ -18,7 +18,7 @@ std::string AnsiToUtf8(std::string_view ansi) {
 }
 
 AnsiString Utf8ToAnsi(std::string_view utf8) {
-    return platform::QStringToAnsi(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    return platform::Utf8ToAnsi(utf8);
 }
 
 std::string NativePath(std::string_view ansiPath) { return platform::AnsiToNativePath(ansiPath); }
