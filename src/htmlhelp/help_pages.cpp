@@ -1,5 +1,6 @@
 #include "htmlhelp/help_pages.h"
 
+#include "documents/general_routines.h"
 #include "documents/page_titles.h"
 #include "htmlhelp/help_text.h"
 
@@ -8,12 +9,15 @@ namespace htmlhelp {
 namespace {
 TCollectAttributeValues& CollectHook()
 {
-    static TCollectAttributeValues hook;
+    static TCollectAttributeValues hook = documents::CollectAttributeValues;
     return hook;
 }
 } // namespace
 
-void SetCollectAttributeValues(TCollectAttributeValues collect) { CollectHook() = std::move(collect); }
+void SetCollectAttributeValues(TCollectAttributeValues collect)
+{
+    CollectHook() = collect ? std::move(collect) : TCollectAttributeValues(documents::CollectAttributeValues);
+}
 
 THelpPage ReadHelpPage(const AnsiString& path)
 {

@@ -12,8 +12,8 @@ namespace htmlhelp {
 using foundation::AnsiString;
 
 // Collects the values of an attribute in every start tag of a name (empty: any tag),
-// skipping script blocks and quoted strings. Installed at start-up by the document
-// routines that own it.
+// skipping script blocks and quoted strings: the document routines' own unless another
+// is installed (an empty one restores it).
 using TCollectAttributeValues = std::function<void(std::string_view text, std::string_view tagName,
                                                    std::string_view attrName, std::vector<AnsiString>& list)>;
 void SetCollectAttributeValues(TCollectAttributeValues collect);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 
 #include "foundation/global_options.h"
 #include "htmlhelp/chm_contents.h"
@@ -20,17 +19,6 @@ using vorlan::test::ReadFileBytes;
 using vorlan::test::WriteFileBytes;
 
 namespace {
-
-// Stands in for the document routine that collects attribute values.
-void FakeCollect(std::string_view text, std::string_view tag, std::string_view attr, std::vector<AnsiString>& list)
-{
-    const std::string pattern = "<" + std::string(tag.empty() ? "[a-z]+" : tag) + "\\b[^>]*\\s" + std::string(attr) +
-                                "=\"([^\"]+)\"";
-    const std::regex re(pattern, std::regex::icase);
-    const std::string s(text);
-    for (auto it = std::sregex_iterator(s.begin(), s.end(), re); it != std::sregex_iterator(); ++it)
-        list.push_back((*it)[1].str());
-}
 
 AnsiString Page(const char* title, const char* body = "")
 {
@@ -67,7 +55,6 @@ class HelpBuildTest : public vorlan::test::IsolatedTest {
 protected:
     void SetUp() override
     {
-        SetCollectAttributeValues(FakeCollect);
         foundation::HHCFullPathName = FindHelpCompiler();
         ASSERT_FALSE(foundation::HHCFullPathName.empty())
             << "the help compiler chmcmd (Debian package fp-utils) is not installed";
@@ -79,7 +66,6 @@ protected:
         WriteFileBytes(root + "/sub/deep/c.xhtm", Page(""));
         WriteFileBytes(root + "/nopages/x.txt", "x");
     }
-    void TearDown() override { SetCollectAttributeValues({}); }
 
     TQuickHelpSettings Settings() const
     {
