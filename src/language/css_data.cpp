@@ -1,5 +1,5 @@
 // CSS property data: reading and writing property records in CSS.ldf, translations from
-// CSS.lang, and the specification and reference address tables.
+// CSS.lang, and the tables of W3C draft and reference addresses.
 #include "language/css_data.h"
 
 #include <map>

@@ -1,5 +1,5 @@
 // CSS property data: CSS.ldf with its CSS.lang translations, and the two address tables
-// (specification drafts and the reference site) of CSS properties.
+// (W3C drafts and the reference site) of CSS properties.
 #pragma once
 
 #include <memory>

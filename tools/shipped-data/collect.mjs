@@ -21,7 +21,9 @@ const { htmlElementAttributes } = await import(
 const byName = (a, b) => (a.name < b.name ? -1 : a.name > b.name ? 1 : 0);
 const text = (d) => (d == null ? '' : typeof d === 'string' ? d : d.value ?? '');
 // Descriptions are kept to their first paragraph, on one line.
-const oneLine = (s) => text(s).split(/\n\s*\n/)[0].replace(/\s+/g, ' ').trim();
+// Hints show plain text: a Markdown link keeps its words and drops its address.
+const oneLine = (s) => text(s).split(/\n\s*\n/)[0].replace(/\s+/g, ' ').trim()
+  .replace(/\[([^\]]*)\]\(([^)\s]*)\)/g, '$1');
 const uniqSorted = (xs) => [...new Set(xs)].sort();
 
 const valueSets = new Map(vsHtml.valueSets.map((v) => [v.name, v.values.map((x) => x.name)]));
@@ -75,7 +77,7 @@ for (const el of [...htmlStd.elements].sort(byName)) {
   });
 }
 
-// CSS: the names come from the CSS specifications, groups from the reference data, values
+// CSS: the names come from the W3C CSS drafts, groups from the reference data, values
 // and descriptions from the custom data.
 const vsProps = new Map(vsCss.properties.map((p) => [p.name, p]));
 const keywordsOf = (syntax) => uniqSorted((syntax ?? '').replace(/<[^>]*>/g, ' ').replace(/'[^']*'/g, ' ')
@@ -122,7 +124,7 @@ for (const name of [...cssNames].sort()) {
 }
 
 // JavaScript globals: the global scope of a page (Window and the mixins it includes, from
-// the Web IDL of the specifications) and the global functions and values of ECMAScript.
+// the Web IDL of the web platform) and the global functions and values of ECMAScript.
 const idl = await require('@webref/idl').parseAll();
 const idlDefs = Object.keys(idl).sort().flatMap((k) => idl[k]);
 const idlType = (t) => {
