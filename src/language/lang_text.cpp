@@ -1,6 +1,8 @@
 // Small text helpers shared by the language units.
 #include "language/lang_text.h"
 
+#include "foundation/files.h"
+
 #include <algorithm>
 
 #include "foundation/str_search.h"
@@ -194,6 +196,21 @@ AnsiString FormatText(std::string_view pattern, std::initializer_list<std::strin
         }
     }
     return out;
+}
+
+AnsiString LangDefsFileName(const AnsiString& setName) { return DefinitionFolder("LangDefs") + setName + ".ldf"; }
+
+AnsiString LangDefsTranslationFileName(const AnsiString& setName) {
+    return TranslationFolder("LangDefs") + setName + ".lang";
+}
+
+bool OpenLangDefsFiles(const AnsiString& setName, std::unique_ptr<foundation::TMyMemIniFile>& ldf,
+                       std::unique_ptr<foundation::TMyMemIniFile>& lang) {
+    const AnsiString definition = LangDefsFileName(setName);
+    if (!foundation::FileExistsSafe(definition)) return false;
+    ldf = std::make_unique<foundation::TMyMemIniFile>(definition);
+    lang = std::make_unique<foundation::TMyMemIniFile>(LangDefsTranslationFileName(setName));
+    return true;
 }
 
 } // namespace language

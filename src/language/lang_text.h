@@ -2,12 +2,15 @@
 // trimming, splitting and joining lines, and where the definition files live.
 #pragma once
 
+#include <memory>
+
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "foundation/ansi_string.h"
+#include "foundation/mem_ini_file.h"
 
 namespace language {
 
@@ -44,6 +47,13 @@ void SetInterfaceLanguageCode(const AnsiString& code);
 // <user data>/Settings/<sub>/ and the translation folder <...>/lang/[code/].
 AnsiString DefinitionFolder(std::string_view sub);
 AnsiString TranslationFolder(std::string_view sub);
+// The files of a language data set under LangDefs: its definition (.ldf) and, in the
+// translation folder, its descriptions (.lang).
+AnsiString LangDefsFileName(const AnsiString& setName);
+AnsiString LangDefsTranslationFileName(const AnsiString& setName);
+// Opens both files of a set when its definition exists; false (both left empty) otherwise.
+bool OpenLangDefsFiles(const AnsiString& setName, std::unique_ptr<foundation::TMyMemIniFile>& ldf,
+                       std::unique_ptr<foundation::TMyMemIniFile>& lang);
 
 } // namespace language
 

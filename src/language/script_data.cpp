@@ -7,19 +7,11 @@
 
 namespace language {
 
-AnsiString TScriptData::DefinitionFileName(const AnsiString& setName) {
-    return DefinitionFolder("LangDefs") + setName + ".ldf";
-}
-AnsiString TScriptData::TranslationFileName(const AnsiString& setName) {
-    return TranslationFolder("LangDefs") + setName + ".lang";
-}
+AnsiString TScriptData::DefinitionFileName(const AnsiString& setName) { return LangDefsFileName(setName); }
+AnsiString TScriptData::TranslationFileName(const AnsiString& setName) { return LangDefsTranslationFileName(setName); }
 
 TScriptData::TScriptData(const AnsiString& setName) : name_(setName) {
-    const AnsiString ldf = DefinitionFileName(setName);
-    if (!foundation::FileExistsSafe(ldf)) return;
-    ldf_ = std::make_unique<foundation::TMyMemIniFile>(ldf);
-    lang_ = std::make_unique<foundation::TMyMemIniFile>(TranslationFileName(setName));
-    loaded_ = true;
+    loaded_ = OpenLangDefsFiles(setName, ldf_, lang_);
 }
 
 TScriptData::~TScriptData() = default;

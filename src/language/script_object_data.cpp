@@ -48,19 +48,11 @@ AnsiString DecodeObjectSectionName(std::string_view section) {
     return out;
 }
 
-AnsiString TScriptObjectData::DefinitionFileName(const AnsiString& setName) {
-    return DefinitionFolder("LangDefs") + setName + ".ldf";
-}
-AnsiString TScriptObjectData::TranslationFileName(const AnsiString& setName) {
-    return TranslationFolder("LangDefs") + setName + ".lang";
-}
+AnsiString TScriptObjectData::DefinitionFileName(const AnsiString& setName) { return LangDefsFileName(setName); }
+AnsiString TScriptObjectData::TranslationFileName(const AnsiString& setName) { return LangDefsTranslationFileName(setName); }
 
 TScriptObjectData::TScriptObjectData(const AnsiString& setName) : name_(setName) {
-    const AnsiString ldf = DefinitionFileName(setName);
-    if (!foundation::FileExistsSafe(ldf)) return;
-    ldf_ = std::make_unique<foundation::TMyMemIniFile>(ldf);
-    lang_ = std::make_unique<foundation::TMyMemIniFile>(TranslationFileName(setName));
-    loaded_ = true;
+    loaded_ = OpenLangDefsFiles(setName, ldf_, lang_);
 }
 
 TScriptObjectData::~TScriptObjectData() = default;
