@@ -11,9 +11,11 @@ namespace {
 const IEditorAppearance* gAppearance = nullptr;
 
 // Parsers told about changes of the editor-wide options.
+// Never destroyed: parsers owned by other statics (the scheme registry) leave this list
+// at exit, after function-local statics made later are already gone.
 std::vector<TSyntaxParser*>& LiveParsers() {
-    static std::vector<TSyntaxParser*> parsers;
-    return parsers;
+    static auto* parsers = new std::vector<TSyntaxParser*>;
+    return *parsers;
 }
 
 const TFont& DefaultFont() {
