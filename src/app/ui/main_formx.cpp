@@ -21,6 +21,7 @@
 #include "app/document_closing.h"
 #include "app/shortcut_store.h"
 #include "app/start_up.h"
+#include "app/ui/main_formx_shared.h"
 #include "documents/file_objects.h"
 #include "documents/message_hooks.h"
 #include "editor/ui/dc_memo.h"
@@ -34,14 +35,6 @@ namespace {
 
 constexpr const char* kWindowSection = "Windows\\MainFormx";
 
-documents::TFileObjects& Docs() {
-    return documents::FileObjects();
-}
-
-QString Q(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
-
 QList<QKeySequence> KeysOf(const TShortcutPair& pair) {
     QList<QKeySequence> keys;
     if (!pair.main.empty()) keys << QKeySequence(QString::fromStdString(pair.main), QKeySequence::PortableText);
@@ -54,21 +47,6 @@ TShortcutPair PairOf(const QList<QKeySequence>& keys) {
     if (keys.size() > 0) pair.main = keys[0].toString(QKeySequence::PortableText).toStdString();
     if (keys.size() > 1) pair.additional = keys[1].toString(QKeySequence::PortableText).toStdString();
     return pair;
-}
-
-// A document path as the file dialogs show it, and back.
-QString PathToQ(const std::string& ansi) {
-    return platform::AnsiToQStringDecodingRefs(ansi);
-}
-
-std::string PathFromQ(const QString& path) {
-    return platform::NativeToAnsiPath(path.toStdString());
-}
-
-// The selected files of a file dialog run through the modal runner.
-QStringList RunFileDialog(QFileDialog& dialog) {
-    if (platform::RunModal(dialog) != QDialog::Accepted) return {};
-    return dialog.selectedFiles();
 }
 
 } // namespace
@@ -154,35 +132,10 @@ void TMainFormx::RunAction(const std::string& name) {
 }
 
 void TMainFormx::InstallHandlers() {
-    handlers_ = {
-        {"MMNU_Plik_New", [this] { BTN_NewClick(); }},
-        {"MainMenu_Wczytaj", [this] { BTN_WczytajClick(); }},
-        {"MMNU_Plik_ReopenCurrent", [this] { MMNU_Plik_ReopenCurrentExecute(); }},
-        {"MMNU_Plik_ReopenAll", [this] { MMNU_Plik_ReopenAllExecute(); }},
-        {"MMNU_Zachowaj", [this] { BTN_ZachowajClick(); }},
-        {"MainMenu_Zachowaj_Jako", [this] { MainMenu_Zachowaj_JakoClick(); }},
-        {"MainMenu_Zachowaj_Wszystkie", [this] { MainMenu_Zachowaj_WszystkieClick(); }},
-        {"MainMenu_Plik_Zamknij", [this] { MainMenu_Plik_ZamknijClick(); }},
-        {"MainMenu_Plik_Zamknij_Wszystkie", [this] { MainMenu_Plik_Zamknij_WszystkieClick(); }},
-        {"MainMenu_Zamknij", [this] { close(); }},
-        {"MMNU_Undo", [this] { MultiEditor->Undo(); }},
-        {"MMNU_REDO", [this] { MultiEditor->Redo(); }},
-        {"MMNU_Wytnij", [this] { MultiEditor->CutToClipboard(); }},
-        {"MMNU_Kopiuj", [this] { MultiEditor->CopyToClipboard(); }},
-        {"MMNU_Wklej", [this] { MultiEditor->PasteFromClipboard(); }},
-        {"MMNU_SelectAll", [this] { MultiEditor->SelectAll(); }},
-        {"MMNU_View_FullScreen",
-         [this] {
-             if (Action("MMNU_View_FullScreen")->isChecked())
-                 EnterFullScreen();
-             else
-                 LeaveFullScreen();
-         }},
-        {"BTN_First", [] { if (Docs().GetCount() > 0) Docs().SelectDocument(0); }},
-        {"BTN_Last", [] { if (Docs().GetCount() > 0) Docs().SelectDocument(Docs().GetCount() - 1); }},
-        {"MainMenu_Wyswietl_Nastepny", [this] { SelectRelative(1); }},
-        {"MainMenu_Wyswietl_Poprzedni", [this] { SelectRelative(-1); }},
-    };
+    handlers_.clear();
+    InstallFileHandlers();
+    InstallEditHandlers();
+    InstallViewHandlers();
 }
 
 void TMainFormx::CreateMenusAndToolbars() {
@@ -296,102 +249,6 @@ void TMainFormx::UpdateCaption() {
     const bool modified = index >= 0 && Docs().IsModified(index);
     setWindowTitle(Q("Vorlan V6 - [") + name + (modified ? "*" : "") + "]");
     LBL_Status_Help->setText(index >= 0 ? PathToQ(Docs().GetFileName(index)) : QString());
-}
-
-void TMainFormx::SelectRelative(int step) {
-    const int count = Docs().GetCount();
-    if (count < 2) return;
-    const int current = std::max(Docs().GetActiveIndex(), 0);
-    Docs().SelectDocument((current + step + count) % count);
-}
-
-void TMainFormx::BTN_NewClick() {
-    if (!Docs().NewDocument())
-        documents::ShowMessage(documents::TMessageKind::Error, documents::Txt("Błąd!"),
-                               documents::Txt("Próba utworzenia nowego dokumentu nie powiodła się!"));
-}
-
-void TMainFormx::BTN_WczytajClick() {
-    QFileDialog dialog(this, Q("Otwórz dokument"), QString(), OpenDialogFilter());
-    dialog.setObjectName("OpenDoc");
-    dialog.setFileMode(QFileDialog::ExistingFiles);
-    const int filterIndex = foundation::ReadSettingInteger("Main", "FilterIndex_OpenDoc", 1);
-    const QStringList filters = dialog.nameFilters();
-    if (filterIndex >= 1 && filterIndex <= filters.size()) dialog.selectNameFilter(filters[filterIndex - 1]);
-    const QStringList chosen = RunFileDialog(dialog);
-    if (chosen.isEmpty()) return;
-    foundation::WriteSettingInteger("Main", "FilterIndex_OpenDoc",
-                                    static_cast<int>(dialog.nameFilters().indexOf(dialog.selectedNameFilter())) + 1);
-    std::vector<std::string> names;
-    for (const QString& path : chosen) names.push_back(PathFromQ(path));
-    // The first chosen name is opened last, so that it becomes the current document.
-    if (names.size() > 1) std::rotate(names.begin(), names.begin() + 1, names.end());
-    Docs().OpenDocuments(names);
-}
-
-void TMainFormx::BTN_ZachowajClick() {
-    const int index = Docs().GetActiveIndex();
-    if (index < 0) return;
-    Docs().SaveDocument(index);
-    UpdateEditorActions();
-}
-
-void TMainFormx::MainMenu_Zachowaj_JakoClick() {
-    const int index = Docs().GetActiveIndex();
-    if (index < 0) return;
-    Docs().SaveDocumentAs(index);
-    UpdateEditorActions();
-}
-
-void TMainFormx::MainMenu_Zachowaj_WszystkieClick() {
-    for (int i = 0; i < Docs().GetCount(); ++i) {
-        if (Docs().IsModified(i)) Docs().SaveDocument(i);
-    }
-    UpdateEditorActions();
-}
-
-void TMainFormx::MainMenu_Plik_ZamknijClick() {
-    const int index = Docs().GetActiveIndex();
-    if (index < 0) return;
-    Docs().CloseDocument(index, false);
-}
-
-void TMainFormx::MainMenu_Plik_Zamknij_WszystkieClick() {
-    Docs().CloseAllDocuments();
-}
-
-void TMainFormx::MMNU_Plik_ReopenCurrentExecute() {
-    const int index = Docs().GetActiveIndex();
-    if (index < 0) return;
-    Docs().ReloadDocument(index);
-    ShowDocument(Docs().GetActiveIndex());
-}
-
-void TMainFormx::MMNU_Plik_ReopenAllExecute() {
-    for (int i = 0; i < Docs().GetCount(); ++i) Docs().ReloadDocument(i);
-    ShowDocument(Docs().GetActiveIndex());
-}
-
-bool TMainFormx::IsFullScreenView() const {
-    return Action("MMNU_View_FullScreen")->isChecked();
-}
-
-void TMainFormx::EnterFullScreen() {
-    if (!hiddenByFullScreen_.empty()) return;
-    for (QToolBar* bar : findChildren<QToolBar*>()) {
-        if (!bar->isHidden()) hiddenByFullScreen_.push_back(bar);
-    }
-    for (QDockWidget* dock : findChildren<QDockWidget*>()) {
-        if (!dock->isHidden()) hiddenByFullScreen_.push_back(dock);
-    }
-    for (QWidget* w : hiddenByFullScreen_) w->hide();
-    Action("MMNU_View_FullScreen")->setChecked(true);
-}
-
-void TMainFormx::LeaveFullScreen() {
-    for (QWidget* w : hiddenByFullScreen_) w->show();
-    hiddenByFullScreen_.clear();
-    Action("MMNU_View_FullScreen")->setChecked(false);
 }
 
 void TMainFormx::RestoreWindowSettings() {

@@ -54,7 +54,12 @@ protected:
 private:
     void CreateActions();
     void CreateMenusAndToolbars();
+    // Every command's handler; each menu's commands are installed by a file of their own
+    // (main_formx_<menu>.cpp).
     void InstallHandlers();
+    void InstallFileHandlers();
+    void InstallEditHandlers();
+    void InstallViewHandlers();
     void ApplyStoredShortcuts();
     void RestoreWindowSettings();
     void ShowDocument(int index);

@@ -1,0 +1,20 @@
+// The action tables of the main window's menus, one per menu (see action_list.cpp for
+// the order of the menu bar).
+#pragma once
+
+#include <vector>
+
+#include "app/action_list.h"
+
+namespace app {
+
+const std::vector<TActionDef>& FileActionDefs();
+const TMenuDef& FileMenuDef();
+const std::vector<TActionDef>& EditActionDefs();
+const TMenuDef& EditMenuDef();
+const std::vector<TActionDef>& ViewActionDefs();
+const TMenuDef& ViewMenuDef();
+const std::vector<TActionDef>& HelpActionDefs();
+const TMenuDef& HelpMenuDef();
+
+} // namespace app
