@@ -10,10 +10,12 @@
 #include <QString>
 
 #include "documents/file_object.h"
+#include "documents/file_objects.h"
 #include "documents/message_hooks.h"
 #include "foundation/global_options.h"
 #include "foundation/net_status.h"
 #include "foundation/str_search.h"
+#include "language/parsers.h"
 #include "platform/ansi_text.h"
 
 namespace documents {
@@ -116,6 +118,18 @@ bool MatchesExtensionList(std::string_view ext, std::string_view maskList)
         from = at + 1;
     }
     return false;
+}
+
+bool HasEditableExtension(std::string_view path)
+{
+    const AnsiString ext = ExtractFileExtOf(path);
+    if (Upper(ext) == ".HTACCESS")
+        return true;
+    AnsiString schemeMasks;
+    for (const AnsiString& scheme : language::Parsers().GetSchemeNames())
+        schemeMasks += language::Parsers().GetSchemeMasks(scheme) + ";";
+    return MatchesExtensionList(ext, schemeMasks) || MatchesExtensionList(ext, foundation::HTML_Files_Filter) ||
+           MatchesExtensionList(ext, "*.txt");
 }
 
 AnsiString FormatFileSize(std::int64_t bytes, bool decimals)

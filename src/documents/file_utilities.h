@@ -48,6 +48,9 @@ void SetConnectionQuery(std::function<bool()> query);
 
 AnsiString GetExeName();
 bool MatchesExtensionList(std::string_view ext, std::string_view maskList);
+// Whether the editor knows the file's type: its extension is one of the syntax schemes'
+// masks, the HTML file list or "*.txt", or the file is ".htaccess".
+bool HasEditableExtension(std::string_view path);
 AnsiString FormatFileSize(std::int64_t bytes, bool decimals);
 inline AnsiString FormatFileSizeDec(std::int64_t bytes) { return FormatFileSize(bytes, true); }
 

@@ -18,6 +18,7 @@ TVorClientFtpThread::TVorClientFtpThread(const AnsiString& logSource, WaitEvent 
 }
 
 TVorClientFtpThread::~TVorClientFtpThread() {
+    alive_.reset();
     client_->Abort();
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -114,19 +115,19 @@ void TVorClientFtpThread::AbortCommand() {
 
 void TVorClientFtpThread::HookClient() {
     client_->OnStatusText = [this](const AnsiString& text) {
-        PostToMainThread([this, text] {
-            if (OnStatusText) OnStatusText(*this, text);
+        PostToMainThread([this, alive = aliveWeak_, text] {
+            if (!alive.expired() && OnStatusText) OnStatusText(*this, text);
         });
     };
     client_->OnProgress = [this](const AnsiString& text, int percent) {
-        PostToMainThread([this, text, percent] {
-            if (OnProgress) OnProgress(*this, text, percent);
+        PostToMainThread([this, alive = aliveWeak_, text, percent] {
+            if (!alive.expired() && OnProgress) OnProgress(*this, text, percent);
         });
     };
     client_->OnLog = [this](const AnsiString& line) {
         if (logSource_.empty()) return;
-        PostToMainThread([this, line] {
-            if (OnLogLine) OnLogLine(line, logSource_);
+        PostToMainThread([this, alive = aliveWeak_, line] {
+            if (!alive.expired() && OnLogLine) OnLogLine(line, logSource_);
         });
     };
     if (auto* ftp = dynamic_cast<TVorClientFtp*>(client_.get())) {

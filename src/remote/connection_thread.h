@@ -127,6 +127,10 @@ private:
     // Bumped by every finished command, to tell the caller's wait which command ended.
     std::atomic<std::uint64_t> finished_{0};
     std::uint64_t issued_ = 0;
+    // Calls posted to the main thread may arrive after this object is gone: they check this
+    // first. The weak copy is never changed, so the worker may read it at any time.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    const std::weak_ptr<int> aliveWeak_{alive_};
 };
 
 } // namespace remote

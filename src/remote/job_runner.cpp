@@ -236,8 +236,8 @@ bool TFtpRunning::EnsureClient(TFtpRunningItem& job, bool retry) {
     client->OnLog = [this](const AnsiString& line) {
         if (!OnLogLine) return;
         const AnsiString shown = logSource_ + " " + line;
-        PostToMainThread([this, shown] {
-            if (OnLogLine) OnLogLine(shown, logSource_);
+        PostToMainThread([this, alive = aliveWeak_, shown] {
+            if (!alive.expired() && OnLogLine) OnLogLine(shown, logSource_);
         });
     };
     {
@@ -545,7 +545,7 @@ void TFtpRunning::Execute() {
         Progress({}, 0);
     } catch (...) {
     }
-    std::weak_ptr<bool> alive = alive_;
+    std::weak_ptr<bool> alive = aliveWeak_;
     finished_ = true;
     PostToMainThread([this, alive] {
         if (alive.lock() && OnTerminate) OnTerminate(*this);

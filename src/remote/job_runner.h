@@ -120,6 +120,8 @@ private:
     bool began_ = false;  // the last transfer moved bytes (a retry may resume only then)
     std::atomic<bool> partialWritten_{false};
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // Never changed: the worker copies it while the destructor may reset alive_.
+    const std::weak_ptr<bool> aliveWeak_{alive_};
 
 public:
     // Notes an upload that broke after sending bytes, then delivers as every thread does.

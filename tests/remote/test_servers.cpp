@@ -10,6 +10,7 @@
 #include <random>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -17,6 +18,8 @@
 #include <gtest/gtest.h>
 
 extern char** environ;
+
+namespace fs = std::filesystem;
 
 namespace remote_test {
 
@@ -155,6 +158,47 @@ void WriteRandomFile(const std::filesystem::path& path, size_t size, unsigned se
     std::string bytes(size, '\0');
     for (char& c : bytes) c = static_cast<char>(rng());
     WriteText(path, bytes);
+}
+
+void Vsftpd::Start(bool tls, bool implicitTls) {
+    const std::string binary = RequireProgram("/usr/sbin/vsftpd");
+    folder = MakeServerFolder(implicitTls ? "vsftpd-implicit" : tls ? "vsftpd-tls" : "vsftpd-plain");
+    const fs::path root = folder / "root", empty = folder / "empty";
+    pub = root / "pub";
+    fs::create_directories(pub);
+    fs::create_directories(empty);
+    // Anonymous users may not own the root they are shut into; they write below it.
+    fs::permissions(folder, fs::perms(0755));
+    fs::permissions(root, fs::perms(0755));
+    fs::permissions(empty, fs::perms(0755));
+    ASSERT_EQ(::chmod(pub.c_str(), 0777), 0);  // the anonymous user ("ftp") writes here
+    port = FreePort();
+    std::string conf = "listen=YES\nlisten_ipv6=NO\nbackground=NO\nlisten_address=127.0.0.1\nlisten_port=" +
+                       std::to_string(port) +
+                       "\npasv_enable=YES\npasv_address=127.0.0.1\nport_enable=YES\nseccomp_sandbox=NO\n"
+                       "anonymous_enable=YES\nno_anon_password=YES\nanon_root=" +
+                       root.string() + "\nsecure_chroot_dir=" + empty.string() +
+                       "\nlocal_enable=NO\nwrite_enable=YES\nanon_upload_enable=YES\nanon_mkdir_write_enable=YES\n"
+                       "anon_other_write_enable=YES\nanon_umask=022\nftp_username=ftp\n"
+                       "xferlog_enable=NO\nuse_localtime=NO\nhide_ids=YES\n";
+    if (tls) {
+        certs = MakeTestCertificates(folder);
+        conf += std::string("ssl_enable=YES\nallow_anon_ssl=YES\nforce_anon_logins_ssl=NO\nforce_anon_data_ssl=NO\n"
+                            "require_ssl_reuse=YES\nssl_ciphers=HIGH\nimplicit_ssl=") +
+                (implicitTls ? "YES" : "NO") + "\nrsa_cert_file=" +
+                certs.certFile.string() + "\nrsa_private_key_file=" + certs.keyFile.string() + "\n";
+    } else {
+        conf += "ssl_enable=NO\n";
+    }
+    WriteText(folder / "vsftpd.conf", conf);
+    ASSERT_TRUE(process.Start({binary, (folder / "vsftpd.conf").string()}, port, folder / "server.log"))
+        << ReadText(folder / "server.log");
+}
+
+void Vsftpd::Stop() {
+    process.Stop();
+    std::error_code ec;
+    fs::remove_all(folder, ec);
 }
 
 } // namespace remote_test

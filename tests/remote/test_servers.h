@@ -43,4 +43,16 @@ std::string ReadText(const std::filesystem::path& path);
 // A file of `size` pseudo-random bytes.
 void WriteRandomFile(const std::filesystem::path& path, size_t size, unsigned seed);
 
+// vsftpd for anonymous users (who write below /pub), plain, explicit TLS or implicit TLS.
+struct Vsftpd {
+    std::filesystem::path folder;
+    std::filesystem::path pub;  // the writable folder seen as /pub
+    TestCertificates certs;
+    int port = 0;
+    ServerProcess process;
+
+    void Start(bool tls, bool implicitTls = false);
+    void Stop();
+};
+
 } // namespace remote_test

@@ -11,7 +11,9 @@
 #include "app/ui/main_formx.h"
 #include "app/ui/message_boxes.h"
 #include "foundation/command_line.h"
+#include "foundation/global_options.h"
 #include "platform/ansi_text.h"
+#include "remote/ui/remote_documents_setup.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> nativeArguments(argv, argv + argc);
@@ -26,9 +28,12 @@ int main(int argc, char** argv) {
     if (app::HandOverToRunningCopy(nativeArguments)) return 0;
 
     app::PrepareUserDataFolder();
+    // Every option starts from the store (its default where nothing is stored).
+    foundation::LoadGlobalOptionsFromStore();
     app::InstallStartUpHooks();
     app::InstallMessageBoxHooks();
     app::TMainFormx window;
+    remote::ui::InstallRemoteDocuments(&window, [&window](const QString& text) { window.ShowStatusText(text); });
     app::TInstanceServer server;
     server.onActivate = [&window] { window.BringToFront(); };
     server.onCommandLine = [](const foundation::AnsiString& text) { app::ReceiveCommandLine(text); };
@@ -38,5 +43,7 @@ int main(int argc, char** argv) {
     window.show();
     app::ReopenLastDocuments();
     foundation::OpenCommandLineFiles();
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    remote::ui::UninstallRemoteDocuments();
+    return code;
 }

@@ -286,6 +286,13 @@ void TMainFormx::BringToFront() {
     activateWindow();
 }
 
+void TMainFormx::ShowStatusText(const QString& text) {
+    if (text.isEmpty())
+        statusBar()->clearMessage();
+    else
+        statusBar()->showMessage(text);
+}
+
 void TMainFormx::closeEvent(QCloseEvent* event) {
     if (closing_) {
         event->accept();

@@ -47,6 +47,8 @@ public:
     void SaveWindowSettings();
     // Brought to the front by a second copy.
     void BringToFront();
+    // A passing text on the status line (remote transfers); empty clears it.
+    void ShowStatusText(const QString& text);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,0 +1,102 @@
+#include "remote/ui/remote_documents_setup.h"
+
+#include <memory>
+
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QString>
+#include <QWidget>
+
+#include "documents/message_hooks.h"
+#include "foundation/ui/busy_dlg.h"
+#include "platform/ansi_text.h"
+#include "platform/ui/modal_runner.h"
+#include "remote/document_transfer.h"
+#include "remote/server_definitions.h"
+#include "remote/sound_events.h"
+
+namespace remote::ui {
+
+namespace {
+
+struct Installed {
+    TFtpServersList servers;
+    TAppSoundEvents sounds;
+    QPointer<QWidget> owner;
+    std::unique_ptr<foundation::TBusyDlg> busy;
+};
+
+std::unique_ptr<Installed>& State() {
+    static std::unique_ptr<Installed> state;
+    return state;
+}
+
+QString Q(const AnsiString& text) {
+    return platform::AnsiToQStringDecodingRefs(text);
+}
+
+} // namespace
+
+void InstallRemoteDocuments(QWidget* owner, std::function<void(const QString&)> statusText) {
+    auto state = std::make_unique<Installed>();
+    state->servers.LoadFromRegistry();
+    state->owner = owner;
+    Installed* s = state.get();
+
+    TRemoteDocumentUi ui;
+    ui.ShowBusy = [s](const AnsiString& caption, const AnsiString& line, bool progressBar) {
+        s->busy = std::make_unique<foundation::TBusyDlg>(s->owner);
+        s->busy->setWindowTitle(Q(caption));
+        s->busy->SetLine1(Q(line));
+        s->busy->ProgressBar()->setVisible(progressBar);
+        s->busy->show();
+    };
+    ui.BusySecondLine = [s](const AnsiString& line) {
+        if (s->busy) s->busy->SetLine2(Q(line));
+    };
+    ui.BusyProgress = [s](const AnsiString& text, int percent) {
+        if (!s->busy) return;
+        s->busy->SetLine2(Q(text));
+        s->busy->SetProgress(percent);
+    };
+    ui.HideBusy = [s] { s->busy.reset(); };
+    ui.StopRequested = [s] { return s->busy && s->busy->StopRequested(); };
+    ui.StatusText = [statusText](const AnsiString& text) {
+        if (statusText) statusText(Q(text));
+    };
+    ui.AskPassword = [s](const AnsiString& caption, const AnsiString& label, bool secret, AnsiString& answer) {
+        QInputDialog dialog(s->owner);
+        dialog.setWindowTitle(Q(caption));
+        dialog.setLabelText(Q(label));
+        dialog.setTextEchoMode(secret ? QLineEdit::Password : QLineEdit::Normal);
+        if (platform::RunModal(dialog) != QDialog::Accepted) return false;
+        answer = platform::QStringToAnsi(dialog.textValue());
+        return true;
+    };
+    // An unverified certificate is accepted for this connection only when the user says so
+    // after seeing its fingerprint.
+    ui.CertificateQuestion = [](const CertificateQuestion& q) {
+        const AnsiString text = documents::Txt("Nie można potwierdzić tożsamości serwera ") + q.Host + ":" +
+                                std::to_string(q.Port) + "\r\n\r\n" + q.ErrorText + "\r\n\r\n" +
+                                documents::Txt("Podmiot: ") + q.Subject + "\r\n" + documents::Txt("Wystawca: ") +
+                                q.Issuer + "\r\nSHA-256: " + q.Fingerprint + "\r\n\r\n" +
+                                documents::Txt("Czy mimo to chcesz się połączyć?");
+        return documents::AskQuestion(documents::Txt("Uwaga!"), text, documents::kAskYesNo) == documents::mrYes;
+    };
+    ui.HostKeyQuestion = [](const AnsiString& caption, const AnsiString& text) {
+        return documents::AskQuestion(caption, text, documents::kAskYesNo) == documents::mrYes;
+    };
+    ui.RemoteFileSaved = [s] { s->sounds.Play(aseRemoteFileSaved); };
+
+    documents::SetRemoteDocuments(std::make_shared<TRemoteDocumentTransfer>(&s->servers, nullptr, std::move(ui)));
+    State() = std::move(state);
+}
+
+void UninstallRemoteDocuments() {
+    documents::SetRemoteDocuments(nullptr);
+    State().reset();
+}
+
+} // namespace remote::ui
