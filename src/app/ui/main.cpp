@@ -5,13 +5,13 @@
 
 #include <QApplication>
 
+#include "app/main_settings.h"
 #include "app/single_instance.h"
 #include "app/start_up.h"
 #include "app/user_data_setup.h"
 #include "app/ui/main_formx.h"
 #include "app/ui/message_boxes.h"
 #include "foundation/command_line.h"
-#include "foundation/global_options.h"
 #include "platform/ansi_text.h"
 #include "remote/ui/remote_documents_setup.h"
 
@@ -28,8 +28,7 @@ int main(int argc, char** argv) {
     if (app::HandOverToRunningCopy(nativeArguments)) return 0;
 
     app::PrepareUserDataFolder();
-    // Every option starts from the store (its default where nothing is stored).
-    foundation::LoadGlobalOptionsFromStore();
+    app::LoadMainSettings();
     app::InstallStartUpHooks();
     app::InstallMessageBoxHooks();
     app::TMainFormx window;
