@@ -218,24 +218,15 @@ bool TFileObjects::OpenDocumentX(const AnsiString& nameIn, const AnsiString& sou
     }
     const FileObjectsHooks hooks = ListHooks();
     const AnsiString ext = ExtractFileExtOf(name);
-    if (!remote && WarnIfNoExtensionOnFileOpen) {
-        AnsiString schemeMasks;
-        for (const AnsiString& scheme : language::Parsers().GetSchemeNames())
-            schemeMasks += language::Parsers().GetSchemeMasks(scheme) + ";";
-        AnsiString lowerExt = ext;
-        for (char& c : lowerExt)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (!MatchesExtensionList(ext, schemeMasks) && !MatchesExtensionList(ext, HTML_Files_Filter) &&
-            !MatchesExtensionList(ext, "*.txt") && lowerExt != ".htaccess") {
-            const AnsiString question =
-                Txt("Plik \"") + ExtractUrlFileName(name) +
-                Txt("\" nie znajduje się na liście plików obsługiwanych przez Divuzov.\r\n\r\nCzy na pewno chcesz "
-                    "go otworzyć?");
-            if (AskQuestion(Txt("Pytanie"), question, kAskYesNo) != mrYes) {
-                if (hooks.insertFileReference)
-                    hooks.insertFileReference(name);
-                return true;
-            }
+    if (!remote && WarnIfNoExtensionOnFileOpen && !HasEditableExtension(name)) {
+        const AnsiString question =
+            Txt("Plik \"") + ExtractUrlFileName(name) +
+            Txt("\" nie znajduje się na liście plików obsługiwanych przez Divuzov.\r\n\r\nCzy na pewno chcesz "
+                "go otworzyć?");
+        if (AskQuestion(Txt("Pytanie"), question, kAskYesNo) != mrYes) {
+            if (hooks.insertFileReference)
+                hooks.insertFileReference(name);
+            return true;
         }
     }
     if (const int open = remote ? -1 : IndexOfFile(name); open >= 0) {

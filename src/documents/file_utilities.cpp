@@ -125,10 +125,7 @@ bool HasEditableExtension(std::string_view path)
     const AnsiString ext = ExtractFileExtOf(path);
     if (Upper(ext) == ".HTACCESS")
         return true;
-    AnsiString schemeMasks;
-    for (const AnsiString& scheme : language::Parsers().GetSchemeNames())
-        schemeMasks += language::Parsers().GetSchemeMasks(scheme) + ";";
-    return MatchesExtensionList(ext, schemeMasks) || MatchesExtensionList(ext, foundation::HTML_Files_Filter) ||
+    return MatchesExtensionList(ext, language::GetSchemeFileMasks()) || MatchesExtensionList(ext, foundation::HTML_Files_Filter) ||
            MatchesExtensionList(ext, "*.txt");
 }
 

@@ -291,6 +291,22 @@ AnsiString TParsers::GetSchemeNameForFile(std::string_view extension) const
     return GetDefaultSchemeName();
 }
 
+AnsiString GetSchemeFileMasks()
+{
+    AnsiString joined;
+    for (const AnsiString& scheme : SettingValueNames(kSchemeExtensionsSection)) {
+        if (SameText(scheme, kDefaultParserValue))
+            continue;
+        const AnsiString masks = ReadSettingString(kSchemeExtensionsSection, scheme, "");
+        if (masks.empty())
+            continue;
+        if (!joined.empty())
+            joined += ';';
+        joined += masks;
+    }
+    return joined;
+}
+
 std::vector<AnsiString> TParsers::GetSchemeNames() const
 {
     std::vector<AnsiString> names;

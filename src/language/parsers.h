@@ -104,6 +104,10 @@ private:
 // " - dark" added in the dark skin (option Editor/isDarkMode), removed in the light one.
 AnsiString AdjustSchemeNameForSkin(const AnsiString& name);
 
+// The file masks of every syntax scheme joined by ";" (the default-scheme entry and empty
+// lists left out), in the store's order.
+AnsiString GetSchemeFileMasks();
+
 // The one registry of the program; created on first use.
 TParsers& Parsers();
 

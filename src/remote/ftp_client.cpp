@@ -1,6 +1,8 @@
 // The FTP and FTPS client.
 #include "remote/ftp_client.h"
 
+#include <algorithm>
+
 #include <arpa/inet.h>
 #include <csignal>
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include "foundation/remote_url.h"
 #include "foundation/settings_store.h"
 #include "foundation/small_conversions.h"
+#include "language/parsers.h"
 #include "remote/remote_text.h"
 
 namespace remote {
@@ -49,6 +52,22 @@ FtpBehaviour FtpBehaviour::FromSettings() {
     b.DoNotCheckForLock = foundation::ReadSettingBool("Main", "FTP_DoNotCheckForLock", true);
     b.RemoveBaksWhenRemovingFtpFiles = foundation::ReadSettingBool("Main", "RemoveBaksWhenRemovingFtpFiles", true);
     b.CreateBackupOnFtpSave = foundation::ReadSettingBool("Editor", "CreateBackupOnFtpSave", false);
+    // Documents are the files of the syntax schemes; the built-in list serves a store
+    // that has no scheme masks yet.
+    std::vector<std::string> extensions;
+    const AnsiString masks = language::GetSchemeFileMasks();
+    for (size_t from = 0; from < masks.size();) {
+        size_t end = masks.find(';', from);
+        if (end == AnsiString::npos) end = masks.size();
+        std::string mask = LowerAscii(masks.substr(from, end - from));
+        from = end + 1;
+        if (mask.rfind("*.", 0) == 0) mask.erase(0, 2);
+        else if (!mask.empty() && mask[0] == '.') mask.erase(0, 1);
+        if (!mask.empty() && mask.find_first_of("*?") == std::string::npos &&
+            std::find(extensions.begin(), extensions.end(), mask) == extensions.end())
+            extensions.push_back(mask);
+    }
+    if (!extensions.empty()) b.DocumentExtensions = std::move(extensions);
     return b;
 }
 
