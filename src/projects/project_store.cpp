@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "foundation/escaping.h"
+#include "foundation/files.h"
 #include "foundation/paths.h"
 #include "foundation/settings_store.h"
 #include "platform/ansi_text.h"
@@ -314,6 +315,82 @@ bool TProjects::AddOftenUsedFile(const AnsiString& name, const AnsiString& path)
     p->OftenUsedFiles.push_back(path);
     SaveProject(*p);
     return true;
+}
+
+bool TProjects::SetExcludedFolders(const AnsiString& name, const std::vector<AnsiString>& folders) {
+    TProject* p = FindProject(name);
+    if (!p) return false;
+    p->ExcludedFolders = folders;
+    SaveProject(*p);
+    return true;
+}
+
+bool TProjects::SetOftenUsedFiles(const AnsiString& name, const std::vector<AnsiString>& files) {
+    TProject* p = FindProject(name);
+    if (!p) return false;
+    p->OftenUsedFiles = files;
+    SaveProject(*p);
+    return true;
+}
+
+namespace {
+
+bool IsNetworkPath(const AnsiString& path) {
+    return path.rfind("\\\\", 0) == 0 || path.rfind("//", 0) == 0;
+}
+
+std::vector<AnsiString> Existing(const std::vector<AnsiString>& paths, bool folders) {
+    std::vector<AnsiString> kept;
+    for (const AnsiString& path : paths) {
+        const bool exists = folders ? foundation::DirExistsSafe(path) : foundation::FileExistsSafe(path);
+        if (IsNetworkPath(path) || exists) kept.push_back(path);
+    }
+    return kept;
+}
+
+// The path with the old root at its start replaced; only whole folder names count, so a
+// sibling whose name merely begins like the root keeps its place.
+AnsiString Rerooted(const AnsiString& path, const AnsiString& oldRoot, const AnsiString& newRoot) {
+    if (path == oldRoot) return newRoot;
+    if (path.size() > oldRoot.size() && path.compare(0, oldRoot.size(), oldRoot) == 0 &&
+        (path[oldRoot.size()] == '/' || path[oldRoot.size()] == '\\'))
+        return newRoot + path.substr(oldRoot.size());
+    return path;
+}
+
+AnsiString WithoutTrailingSlash(AnsiString path) {
+    while (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) path.pop_back();
+    return path;
+}
+
+} // namespace
+
+bool TProjects::GetExcludedFolders(const AnsiString& name, std::vector<AnsiString>& folders) const {
+    const TProject* p = FindProject(name);
+    if (!p) return false;
+    folders = Existing(p->ExcludedFolders, true);
+    return true;
+}
+
+bool TProjects::GetOftenUsedFiles(const AnsiString& name, std::vector<AnsiString>& files) const {
+    const TProject* p = FindProject(name);
+    if (!p) return false;
+    files = Existing(p->OftenUsedFiles, false);
+    return true;
+}
+
+void TProjects::ApplyRootFolderRename(int index, const AnsiString& newFolderName) {
+    TProject* p = GetProject(index);
+    if (!p || p->RootDir.empty()) return;
+    const AnsiString oldRoot = WithoutTrailingSlash(p->RootDir);
+    const size_t cut = oldRoot.find_last_of("/\\");
+    const AnsiString newRoot = (cut == AnsiString::npos ? AnsiString() : oldRoot.substr(0, cut + 1)) + newFolderName;
+    for (AnsiString* value : {&p->RootFile, &p->StartDir, &p->PreviewDoc, &p->HHPFileName})
+        if (!value->empty()) *value = Rerooted(*value, oldRoot, newRoot);
+    for (std::vector<AnsiString>* list : {&p->ExcludedFolders, &p->OftenUsedFiles, &p->OpenedFiles})
+        for (AnsiString& entry : *list) entry = Rerooted(entry, oldRoot, newRoot);
+    p->RootDir = newRoot + "/";
+    if (RootFolderRenamed) RootFolderRenamed(oldRoot, newRoot);
 }
 
 void TProjects::RenameServerReferences(const AnsiString& oldName, const AnsiString& newName) {

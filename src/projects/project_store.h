@@ -108,6 +108,17 @@ public:
     bool RenameProject(const AnsiString& oldName, const AnsiString& newName);
     void SortProjects();
     bool AddOftenUsedFile(const AnsiString& name, const AnsiString& path);
+    // Replace the list and save the project; false when there is no such project.
+    bool SetExcludedFolders(const AnsiString& name, const std::vector<AnsiString>& folders);
+    bool SetOftenUsedFiles(const AnsiString& name, const std::vector<AnsiString>& files);
+    // The list without entries that no longer exist (network paths kept unchecked).
+    bool GetExcludedFolders(const AnsiString& name, std::vector<AnsiString>& folders) const;
+    bool GetOftenUsedFiles(const AnsiString& name, std::vector<AnsiString>& files) const;
+    // The project's root folder got a new name (its last part): every path below the old
+    // root follows it. Not saved here. -1 does nothing.
+    void ApplyRootFolderRename(int index, const AnsiString& newFolderName);
+    // Re-roots the file panel's tree when it showed the old root (the panel installs it).
+    std::function<void(const AnsiString& oldRoot, const AnsiString& newRoot)> RootFolderRenamed;
     void RenameServerReferences(const AnsiString& oldName, const AnsiString& newName);
     // Switching to another project (the active-project logic installs it).
     std::function<void(const AnsiString& name)> SwitchToProject;

@@ -158,3 +158,48 @@ TEST_F(ProjectStore, UnreadableValuesSurviveAndTheListKeepsKeysItCannotRead) {
     EXPECT_FALSE(foundation::SettingValueExists(Section("OTHER"), "RootDir"));
     EXPECT_EQ(loaded.GetCount(), 1);
 }
+
+TEST_F(ProjectStore, RenamingTheRootFolderMovesEveryPathBelowItAndNoOther) {
+    TProjects list;
+    TProject p = Sample("Strona");
+    p.ExcludedFolders = {"/home/jan/site/tmp/", "/home/jan/site2/tmp/"};
+    p.OpenedFiles = {"/home/jan/site/a.html", "/home/jan/other/site/b.html"};
+    p.OftenUsedFiles = {"/home/jan/site"};
+    ASSERT_TRUE(list.AddProject(p));
+    std::pair<AnsiString, AnsiString> rerooted;
+    list.RootFolderRenamed = [&](const AnsiString& o, const AnsiString& n) { rerooted = {o, n}; };
+    list.ApplyRootFolderRename(-1, "nowa");  // nothing
+    list.ApplyRootFolderRename(list.IndexOfProject("Strona"), "nowa");
+    const TProject* r = list.FindProject("Strona");
+    EXPECT_EQ(r->RootDir, "/home/jan/nowa/");
+    EXPECT_EQ(r->StartDir, "/home/jan/nowa/pages");
+    EXPECT_EQ(r->RootFile, "/home/jan/nowa/index.html");
+    EXPECT_EQ(r->PreviewDoc, "/home/jan/nowa/p.html");
+    EXPECT_EQ(r->HHPFileName, "/h.hhp");
+    EXPECT_EQ(r->ExcludedFolders, (std::vector<AnsiString>{"/home/jan/nowa/tmp/", "/home/jan/site2/tmp/"}));
+    EXPECT_EQ(r->OpenedFiles, (std::vector<AnsiString>{"/home/jan/nowa/a.html", "/home/jan/other/site/b.html"}));
+    EXPECT_EQ(r->OftenUsedFiles, (std::vector<AnsiString>{"/home/jan/nowa"}));
+    EXPECT_EQ(rerooted.first, "/home/jan/site");
+    EXPECT_EQ(rerooted.second, "/home/jan/nowa");
+}
+
+TEST_F(ProjectStore, ListsOfFilesAndFoldersAreSavedAndReadWithoutWhatIsGone) {
+    const std::filesystem::path root = env.Root() / "site";
+    std::filesystem::create_directories(root / "tmp");
+    vorlan::test::WriteFileBytes(root / "a.css", "x");
+    const std::string dir = root.string();
+    TProjects list;
+    ASSERT_TRUE(list.AddProject(Sample("Strona")));
+    ASSERT_TRUE(list.SetExcludedFolders("Strona", {dir + "/tmp/", dir + "/gone/", "//serwer/udzial/"}));
+    ASSERT_TRUE(list.SetOftenUsedFiles("Strona", {dir + "/a.css", dir + "/gone.css"}));
+    EXPECT_FALSE(list.SetOftenUsedFiles("Brak", {}));
+
+    TProjects reread;
+    reread.LoadProjectList();
+    std::vector<AnsiString> folders, files;
+    ASSERT_TRUE(reread.GetExcludedFolders("Strona", folders));
+    ASSERT_TRUE(reread.GetOftenUsedFiles("Strona", files));
+    EXPECT_EQ(folders, (std::vector<AnsiString>{dir + "/tmp/", "//serwer/udzial/"}));
+    EXPECT_EQ(files, (std::vector<AnsiString>{dir + "/a.css"}));
+    EXPECT_FALSE(reread.GetExcludedFolders("Brak", folders));
+}
