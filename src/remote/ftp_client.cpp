@@ -68,6 +68,13 @@ FtpBehaviour FtpBehaviour::FromSettings() {
             extensions.push_back(mask);
     }
     if (!extensions.empty()) b.DocumentExtensions = std::move(extensions);
+    if (foundation::ReadSettingBool("Main", "FTP_Proxy_Use", false)) {
+        b.Proxy.Mode = foundation::ReadSettingInteger("Main", "FTP_Proxy_Mode", 0);
+        b.Proxy.Host = Trim(foundation::ReadSettingString("Main", "FTP_Proxy_Server_Name", ""));
+        b.Proxy.Port = foundation::ReadSettingInteger("Main", "FTP_Proxy_Server_Port", 1080);
+        b.Proxy.Username = foundation::ReadSettingString("Main", "FTP_Proxy_Server_Username", "");
+        b.Proxy.Password = foundation::ReadSettingProtected("Main", "FTP_Proxy_Server_Password", "");
+    }
     return b;
 }
 
@@ -176,11 +183,48 @@ bool TVorClientFtp::CheckCertificate(SSL* ssl) {
     return false;
 }
 
+bool TVorClientFtp::SendAccount() {
+    const bool anonymous = Username.empty() || EqualsNoCase(Username, "ANONYMOUS");
+    const std::string user = anonymous ? std::string("anonymous") : Wire(Username);
+    const std::string password = anonymous ? std::string(kAnonymousPassword) : Wire(Password);
+    const auto logIn = [this](const std::string& name, const std::string& secret) {
+        Reply r = Command("USER " + name);
+        if (r.code == 331 || r.code == 332) r = Command("PASS " + secret);
+        return r.code >= 200 && r.code < 300;
+    };
+    const FtpProxy& proxy = Behaviour.Proxy;
+    if (!proxy.Active()) return logIn(user, password);
+    const std::string target = Wire(Host) + (Port == 21 ? std::string() : ":" + std::to_string(Port));
+    const auto proxyLogIn = [&] { return logIn(Wire(proxy.Username), Wire(proxy.Password)); };
+    switch (proxy.Mode) {
+    case 5:
+        return logIn(user + "@" + target, password);
+    case 2:
+        return proxyLogIn() && logIn(user + "@" + target, password);
+    case 1: {
+        if (!proxyLogIn()) return false;
+        const Reply r = Command("SITE " + target);
+        return r.code >= 200 && r.code < 300 && logIn(user, password);
+    }
+    case 4: {
+        if (!proxy.Username.empty() && !proxyLogIn()) return false;
+        const Reply r = Command("OPEN " + target);
+        return r.code >= 200 && r.code < 300 && logIn(user, password);
+    }
+    default:
+        lastReplyLine_ = Txt("Nieznany sposób logowania przez serwer pośredniczący FTP");
+        return false;
+    }
+}
+
 bool TVorClientFtp::LogIn(Session& s) {
     const bool implicitTls = SecurityMode & kFtpImplicitTls;
     const bool explicitTls = SecurityMode & kFtpExplicitTls;
     const bool protect = (SecurityMode & kFtpProtectData) && (implicitTls || explicitTls);
-    if (!s.control.Connect(Host, Port, kTimeoutMs)) return false;
+    // Through a proxy the control connection (and so every data connection) goes to it.
+    const FtpProxy& proxy = Behaviour.Proxy;
+    if (!s.control.Connect(proxy.Active() ? proxy.Host : Host, proxy.Active() ? proxy.Port : Port, kTimeoutMs))
+        return false;
     if (implicitTls || explicitTls) s.tls = std::make_unique<TlsContext>(ExtraCaFile);
     if (implicitTls) {
         if (!s.control.StartTls(s.tls->Get(), Host, nullptr) || !CheckCertificate(s.control.Ssl())) return false;
@@ -196,10 +240,7 @@ bool TVorClientFtp::LogIn(Session& s) {
         if (r.code < 200 || r.code >= 300) return false;
         if (!s.control.StartTls(s.tls->Get(), Host, nullptr) || !CheckCertificate(s.control.Ssl())) return false;
     }
-    const bool anonymous = Username.empty() || EqualsNoCase(Username, "ANONYMOUS");
-    r = Command("USER " + (anonymous ? std::string("anonymous") : Wire(Username)));
-    if (r.code == 331 || r.code == 332) r = Command("PASS " + (anonymous ? std::string(kAnonymousPassword) : Wire(Password)));
-    if (r.code < 200 || r.code >= 300) return false;
+    if (!SendAccount()) return false;
     if (s.control.IsTls()) {
         r = Command("PBSZ 0");
         if (r.code == 0) return false;

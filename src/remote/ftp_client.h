@@ -22,6 +22,16 @@ struct FtpServerOptions {
     bool UseBinModeForList = false;
 };
 
+// An FTP proxy in front of every server, by its log-in style: 5 "USER login@host",
+// 4 "OPEN host", 1 "USER / PASS / SITE host", 2 "USER / PASS / USER user@host"; 0 none.
+struct FtpProxy {
+    int Mode = 0;
+    AnsiString Host;
+    int Port = 0;
+    AnsiString Username, Password;
+    bool Active() const { return Mode != 0 && !Host.empty() && Port > 0; }
+};
+
 // Program settings the client follows, read once on the main thread.
 struct FtpBehaviour {
     bool RemoveFoldersWithContents = true;
@@ -32,6 +42,7 @@ struct FtpBehaviour {
     // Extensions (without the dot, lower case) of documents that carry companions.
     std::vector<std::string> DocumentExtensions = {"html", "htm", "xhtml", "shtml", "php", "asp", "aspx", "jsp",
                                                    "css", "js", "xml", "txt", "tpl"};
+    FtpProxy Proxy;
     static FtpBehaviour FromSettings();
 };
 
@@ -91,6 +102,8 @@ private:
 
     bool EnsureConnected();
     bool LogIn(Session& s);
+    // The account, directly or through the proxy of the settings.
+    bool SendAccount();
     bool CheckCertificate(SSL* ssl);
     Reply Command(const std::string& command);
     Reply ReadReply();

@@ -253,6 +253,45 @@ TEST_F(FtpClient, RefusedAuthTlsFailsBeforeTheAccountIsSent) {
     EXPECT_TRUE(plain->SendKeepAlive(2));  // an error reply still shows the link is alive
 }
 
+TEST_F(FtpClient, LogsInThroughARealProxyNamingTheServerInTheUserName) {
+    // ftp-proxy takes "USER login@host:port" and connects there for us.
+    const std::string binary = RequireProgram("/usr/sbin/ftp-proxy");
+    const fs::path folder = MakeServerFolder("ftp-proxy");
+    const int proxyPort = FreePort();
+    std::string conf = "[-Global-]\nListen 127.0.0.1\nPort " + std::to_string(proxyPort) +
+                       "\nAllowMagicUser yes\nDestinationAddress 127.0.0.1\nDestinationPort 1\n";
+    if (::geteuid() == 0) conf += "User nobody\nGroup nogroup\n";
+    WriteText(folder / "ftp-proxy.conf", conf);
+    ServerProcess proxy;
+    ASSERT_TRUE(proxy.Start({binary, "-d", "-n", "-f", (folder / "ftp-proxy.conf").string()}, proxyPort,
+                            folder / "proxy.log"))
+        << ReadText(folder / "proxy.log");
+
+    auto c = MakeClient(*gPlain, 0);
+    c->Password = "adres@example.org";
+    c->Behaviour.Proxy = {5, "127.0.0.1", proxyPort, "", ""};
+    ASSERT_TRUE(c->Connect()) << c->LastErrorText() << Log();
+    EXPECT_NE(Log().find("> USER anonymous@127.0.0.1:" + std::to_string(gPlain->port)), std::string::npos) << Log();
+    WriteText(Local("przez-proxy.txt"), "tekst przez serwer po\x9crednicz\xb9cy");
+    ASSERT_TRUE(c->UploadFile("/pub/przez-proxy.txt", Local("przez-proxy.txt").string(), {}, false))
+        << c->LastErrorText();
+    EXPECT_EQ(ReadText(gPlain->pub / "przez-proxy.txt"), ReadText(Local("przez-proxy.txt")));
+    const auto listing = c->ListFolder("/pub");
+    ASSERT_TRUE(listing);
+    EXPECT_GE(listing->IndexOfName("przez-proxy.txt"), 0);
+    c->Disconnect();
+    fs::remove(gPlain->pub / "przez-proxy.txt");
+
+    // A style the client does not know fails the log-in with a clear text.
+    auto unknown = MakeClient(*gPlain, 0);
+    unknown->Behaviour.Proxy = {7, "127.0.0.1", proxyPort, "", ""};
+    EXPECT_FALSE(unknown->Connect());
+    EXPECT_NE(unknown->LastErrorText().find(Txt("pośredniczący")), std::string::npos) << unknown->LastErrorText();
+    proxy.Stop();
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+}
+
 // The connection thread over the same servers: commands on a worker while the main
 // thread's event loop runs, abort, and change notices delivered on the main thread.
 #include <QCoreApplication>
