@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDockWidget>
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,8 @@
 #include "common/isolated_env.h"
 #include "foundation/global_options.h"
 #include "foundation/theme_colors.h"
+#include "foundation/ui/busy_dlg.h"
+#include "foundation/ui/dlg_rename.h"
 #include "foundation/ui/form_look.h"
 #include "foundation/ui/image_lists.h"
 #include "foundation/ui/theme.h"
@@ -280,6 +283,35 @@ TEST_F(Look, FormLookSetsCaptionsMemoFontsTerminalsAndSplitters) {
     EXPECT_EQ(button->cursor().shape(), Qt::ArrowCursor);
 }
 
+TEST_F(Look, TheSharedFormsTakeTheCommonLook) {
+    HandPoint = true;
+    TBusyDlg busy;
+    EXPECT_EQ(busy.windowTitle(), QString::fromUtf8("  Proszę czekać..."));
+    auto* stop = busy.findChild<QPushButton*>("BTN_Stop");
+    ASSERT_NE(stop, nullptr);
+    EXPECT_EQ(stop->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(stop->font().family(), UiFont().family());
+    HandPoint = false;
+    TDlg_Rename rename;
+    EXPECT_TRUE(rename.windowTitle().startsWith("  "));
+    for (auto* button : rename.findChildren<QPushButton*>()) EXPECT_NE(button->cursor().shape(), Qt::PointingHandCursor);
+    HandPoint = true;
+}
+
+TEST_F(Look, DockedFramesArePreparedOnceAsAWhole) {
+    QMainWindow window;
+    auto* dock = new QDockWidget("Panel", &window);
+    auto* frame = new QWidget;
+    auto* memo = new QPlainTextEdit(frame);
+    QFont f11 = memo->font();
+    f11.setPointSize(11);
+    memo->setFont(f11);
+    dock->setWidget(frame);
+    window.addDockWidget(Qt::LeftDockWidgetArea, dock);
+    PrepareFormLook(&window, crDefault);
+    EXPECT_EQ(memo->font().pointSize(), 12);  // once: 11 + 1, not 13
+}
+
 TEST_F(Look, MainWindowPartsFollowTheLookAndTheReverseMode) {
     QMainWindow window;
     auto* ruler = new QWidget(&window);
@@ -325,6 +357,8 @@ TEST_F(Look, LightAndBackToDarkGivesTheStartColoursAndSkipsGoneFrames) {
     window.setCentralWidget(central);
     auto* list = new QListWidget(central);
     auto* label = new QLabel("Stan", central);
+    auto* terminal = new QPlainTextEdit(central);
+    terminal->setObjectName("MEM_Terminal");
     int frameThemes = 0;
     {
         QWidget frame;
@@ -342,6 +376,13 @@ TEST_F(Look, LightAndBackToDarkGivesTheStartColoursAndSkipsGoneFrames) {
     ApplyThemeToApplication(look);
     const auto dark = snapshot();
     EXPECT_EQ(dark[0], kB);
+    // The terminal's own colour, not overpainted through its viewport.
+    EXPECT_EQ(WidgetBackground(terminal), kW);
+    window.resize(400, 300);
+    window.show();
+    QApplication::processEvents();
+    const QImage shot = terminal->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(shot.width() / 2, shot.height() / 2), kW);
     isDarkMode = false;
     ApplyThemeToApplication(look);
     const auto light = snapshot();

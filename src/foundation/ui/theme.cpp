@@ -3,6 +3,7 @@
 #include "foundation/ui/theme.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
@@ -160,6 +161,8 @@ QPalette ThemePalette() {
     p.setColor(QPalette::Disabled, QPalette::Text, text.darker(160));
     p.setColor(QPalette::Disabled, QPalette::WindowText, text.darker(160));
     p.setColor(QPalette::Disabled, QPalette::ButtonText, text.darker(160));
+    // Disabled texts are drawn etched with the Light role: on dark bars no second copy.
+    p.setColor(QPalette::Disabled, QPalette::Light, QColor(0, 0, 0, 0));
     return p;
 }
 
@@ -177,6 +180,10 @@ void ApplyLook(bool dark) {
 
 TThemeKind ThemeKindOf(const QWidget* w) {
     if (!w) return TThemeKind::None;
+    // Qt's own helpers (scroll-area viewports and corners) paint as their owner says.
+    if (w->objectName().startsWith("qt_")) return TThemeKind::None;
+    if (auto* area = qobject_cast<const QAbstractScrollArea*>(w->parentWidget()); area && area->viewport() == w)
+        return TThemeKind::None;
     if (qobject_cast<const QMenu*>(w)) return TThemeKind::PopupMenu;
     if (w->isWindow()) return TThemeKind::Form;
     if (qobject_cast<const QDockWidget*>(w)) return TThemeKind::Dock;
