@@ -51,7 +51,17 @@ QImage TImageList::Image(int index) const {
 
 QIcon TImageList::Icon(int index) const {
     const QImage image = Image(index);
-    return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
+    if (image.isNull()) return QIcon();
+    QIcon icon(QPixmap::fromImage(image));
+    // Disabled buttons fade on either look (the style's grey reads as enabled on dark bars).
+    QImage faded(image.size(), QImage::Format_ARGB32_Premultiplied);
+    faded.fill(Qt::transparent);
+    QPainter painter(&faded);
+    painter.setOpacity(0.35);
+    painter.drawImage(0, 0, image);
+    painter.end();
+    icon.addPixmap(QPixmap::fromImage(faded), QIcon::Disabled);
+    return icon;
 }
 
 void TImageList::Clear() {
