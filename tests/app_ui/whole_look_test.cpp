@@ -21,6 +21,7 @@
 #include "foundation/settings_store.h"
 #include "foundation/theme_colors.h"
 #include "foundation/ui/image_lists.h"
+#include "foundation/ui/theme.h"
 #include "platform/ansi_text.h"
 #include "platform/ui/modal_runner.h"
 
@@ -64,9 +65,8 @@ protected:
         list.SelectDocument(-1);
         platform::SetModalRunner({});
         foundation::Icons_Toolbars = foundation::DefaultIconSetName();
-        foundation::isDarkMode = false;
+        foundation::ApplyLook(false);  // the style and palette from before the first switch
         foundation::SaveThemeOptions();
-        QApplication::setPalette(QApplication::style()->standardPalette());
     }
     fs::path Page(const std::string& name) {
         const fs::path file = env.Root() / "site" / name;

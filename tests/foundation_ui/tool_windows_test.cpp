@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMimeData>
 #include <QPushButton>
@@ -195,6 +196,39 @@ TEST(DropWatch, DroppedFilesAreReportedOnceWithTheDropPoint) {
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(point, QPoint(40, 30));
     EXPECT_EQ(got, (std::vector<AnsiString>{"/tmp/a.html", "/tmp/b c.css", platform::Utf8ToAnsi("/tmp/żółw.png")}));
+}
+
+TEST(DropWatch, ListsTakeDropsOnTheirViewportAndReportControlCoordinates) {
+    QListWidget list;
+    list.resize(200, 150);
+    TDropWatch watch;
+    watch.SetWatchControl(&list);
+    watch.SetEnabled(true);
+    EXPECT_TRUE(list.viewport()->acceptDrops());
+    QPoint point;
+    int calls = 0;
+    watch.OnFilesDropped = [&](TDropWatch&, int x, int y, const std::vector<AnsiString>&) {
+        ++calls;
+        point = {x, y};
+    };
+    QMimeData data;
+    data.setUrls({QUrl("https://example.com/a.html")});  // no local file: refused
+    std::unique_ptr<QDropEvent> enter(MakeDrop(QEvent::DragEnter, {10, 10}, &data));
+    QApplication::sendEvent(list.viewport(), enter.get());
+    EXPECT_FALSE(enter->isAccepted());
+    std::unique_ptr<QDropEvent> drop(MakeDrop(QEvent::Drop, {10, 10}, &data));
+    QApplication::sendEvent(list.viewport(), drop.get());
+    EXPECT_EQ(calls, 0);
+    data.setUrls({QUrl::fromLocalFile("/tmp/a.html")});
+    enter.reset(MakeDrop(QEvent::DragEnter, {10, 10}, &data));
+    QApplication::sendEvent(list.viewport(), enter.get());
+    EXPECT_TRUE(enter->isAccepted());
+    drop.reset(MakeDrop(QEvent::Drop, {10, 10}, &data));
+    QApplication::sendEvent(list.viewport(), drop.get());
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(point, list.viewport()->mapTo(&list, QPoint(10, 10)));
+    watch.SetWatchControl(nullptr);
+    EXPECT_FALSE(list.viewport()->acceptDrops());
 }
 
 TEST(DropWatch, ADestroyedControlIsForgotten) {
