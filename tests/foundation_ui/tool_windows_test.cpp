@@ -280,6 +280,8 @@ TEST_F(BrowseFolderDialog, OpensAtTheFolderOffersTheButtonAndReturnsTheChoice) {
     int clicks = 0, initialised = 0;
     browse.OnInitialized = [&](TBrowseFolder&, QFileDialog&) { ++initialised; };
     browse.OnCustomButtonClick = [&](TBrowseFolder&, QFileDialog&) { ++clicks; };
+    int changes = 0;
+    browse.OnSelectionChanged = [&](TBrowseFolder&, QFileDialog&, const AnsiString&) { ++changes; };
     std::string startedIn;
     platform::SetModalRunner([&](QDialog& d) {
         auto& dialog = static_cast<QFileDialog&>(d);
@@ -293,6 +295,13 @@ TEST_F(BrowseFolderDialog, OpensAtTheFolderOffersTheButtonAndReturnsTheChoice) {
         browse.SetCustomButtonEnabled(false);
         EXPECT_FALSE(button->isEnabled());
         EXPECT_NE(browse.StatusLine(), nullptr);
+        // The user moving onto a folder updates the status line and tells the caller.
+        Q_EMIT dialog.currentChanged(QString::fromStdString(chosen.string()));
+        EXPECT_EQ(browse.CurrentPath(), platform::NativeToAnsiPath(chosen.string()));
+        if (browse.StatusLine()) {
+            EXPECT_EQ(browse.StatusLine()->text().toStdString(),
+                      ShortenPathForStatus(platform::NativeToAnsiPath(chosen.string())));
+        }
         dialog.selectFile(QString::fromStdString(chosen.string()));
         static_cast<QDialog&>(dialog).accept();
         return dialog.result();
@@ -302,6 +311,7 @@ TEST_F(BrowseFolderDialog, OpensAtTheFolderOffersTheButtonAndReturnsTheChoice) {
     EXPECT_EQ(browse.Directory, platform::NativeToAnsiPath(chosen.string()));
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(initialised, 1);
+    EXPECT_GE(changes, 1);
     EXPECT_EQ(browse.CustomButton(), nullptr);
 
     // A folder that does not exist opens at the root with nothing selected; Cancel.
