@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QToolBar>
 #include <deque>
 #include <set>
@@ -18,6 +19,7 @@
 #include "documents/file_objects.h"
 #include "editor/ui/dc_memo.h"
 #include "foundation/settings_store.h"
+#include "foundation/ui/task_dialog.h"
 #include "platform/ui/modal_runner.h"
 
 namespace {
@@ -30,18 +32,22 @@ protected:
     void SetUp() override {
         app::InstallStartUpHooks();
         app::InstallMessageBoxHooks();
-        // Message boxes answered in order (Cancel when the script runs out).
+        // Questions answered in order (Cancel when the script runs out): Yes and No are
+        // the task dialog's first two buttons, Cancel is Escape.
         platform::SetModalRunner([this](QDialog& dialog) {
-            auto* box = qobject_cast<QMessageBox*>(&dialog);
+            auto* box = dynamic_cast<foundation::TTaskDialog*>(&dialog);
             if (!box) return static_cast<int>(QDialog::Rejected);
-            asked.push_back(box->text().toStdString());
+            asked.push_back(box->Content().toStdString());
             QMessageBox::StandardButton answer = QMessageBox::Cancel;
             if (!answers.empty()) {
                 answer = answers.front();
                 answers.pop_front();
             }
-            if (QAbstractButton* b = box->button(answer)) b->click();
-            return static_cast<int>(QDialog::Accepted);
+            box->setResult(0);
+            if (answer == QMessageBox::Yes && box->Button(0)) box->Button(0)->click();
+            else if (answer == QMessageBox::No && box->Button(1)) box->Button(1)->click();
+            else box->reject();
+            return box->result();
         });
     }
     void TearDown() override {

@@ -10,6 +10,7 @@
 
 #include "common/isolated_env.h"
 #include "foundation/theme_colors.h"
+#include "foundation/ui/form_look.h"
 #include "foundation/ui/theme.h"
 
 using namespace foundation;
@@ -60,8 +61,11 @@ TEST(ThemeTest, LightAndDarkLookSwitchAtRunTime) {
 }
 
 TEST(ThemeTest, TerminalMemosGetTheWindowColourOthersTheBarColour) {
+    InitUiFont();
     ApplyLook(true);
-    QPlainTextEdit terminal, other;
+    QWidget panel;
+    auto& terminal = *new QPlainTextEdit(&panel);
+    auto& other = *new QPlainTextEdit(&panel);
     terminal.setObjectName("MEM_Terminal");
     ApplyThemeToComponent(&terminal, true);
     ApplyThemeToComponent(&other, true);

@@ -90,6 +90,7 @@ TMainFormx::TMainFormx(QWidget* parent) : QMainWindow(parent) {
     documents::SetFileObjectsHooks(std::move(hooks));
     Docs().OnListChanged = [this](documents::TFileObjects& list) { ShowDocument(list.GetActiveIndex()); };
 
+    ApplyStartLook();
     RestoreWindowSettings();
     ShowDocument(Docs().GetActiveIndex());
     idleTimer_ = new QTimer(this);
@@ -136,6 +137,7 @@ void TMainFormx::InstallHandlers() {
     InstallFileHandlers();
     InstallEditHandlers();
     InstallViewHandlers();
+    InstallLookHandlers();
 }
 
 void TMainFormx::CreateMenusAndToolbars() {

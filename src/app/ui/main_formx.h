@@ -62,6 +62,9 @@ private:
     void InstallFileHandlers();
     void InstallEditHandlers();
     void InstallViewHandlers();
+    void InstallLookHandlers();
+    // The look the store chooses, with the toolbars' images of both looks.
+    void ApplyStartLook();
     void ApplyStoredShortcuts();
     void RestoreWindowSettings();
     void ShowDocument(int index);

@@ -1,58 +1,52 @@
 #include "app/ui/message_boxes.h"
 
-#include <QAbstractButton>
-#include <QMessageBox>
-#include <QPushButton>
+#include <QString>
 
 #include "documents/message_hooks.h"
+#include "foundation/question_sets.h"
+#include "foundation/ui/task_dialog.h"
 #include "platform/ansi_text.h"
-#include "platform/ui/modal_runner.h"
 
 namespace app {
 
 namespace {
 
+std::string Utf8(const documents::AnsiString& text) {
+    return platform::AnsiToQStringDecodingRefs(text).toStdString();
+}
+
 int Ask(const documents::AnsiString& caption, const documents::AnsiString& text, int buttons) {
-    QMessageBox box(QMessageBox::Question, platform::AnsiToQStringDecodingRefs(caption),
-                    platform::AnsiToQStringDecodingRefs(text));
-    QAbstractButton* yesAlways = nullptr;
-    switch (buttons) {
-    case documents::kAskYesNo:
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        break;
-    case documents::kAskYesNoYesAlways:
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        yesAlways = box.addButton(QStringLiteral("Tak, nie pytaj więcej"), QMessageBox::YesRole);
-        break;
-    default:
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        break;
-    }
-    box.setDefaultButton(QMessageBox::Yes);
-    platform::RunModal(box);
-    QAbstractButton* clicked = box.clickedButton();
-    if (clicked && clicked == yesAlways) return documents::mrYesAlways;
-    switch (box.standardButton(clicked)) {
-    case QMessageBox::Yes:
-        return documents::mrYes;
-    case QMessageBox::No:
-        return documents::mrNo;
-    default:
-        // Closing the box is Cancel where there is one, else No.
-        return buttons == documents::kAskYesNoCancel ? documents::mrCancel : documents::mrNo;
-    }
+    const int answer = foundation::AskQuestionDlg(Utf8(caption), Utf8(text), TaskButtonSetFor(buttons));
+    return DocumentAnswerFor(buttons, answer);
 }
 
 void Tell(documents::TMessageKind kind, const documents::AnsiString& caption, const documents::AnsiString& text) {
-    const QMessageBox::Icon icon = kind == documents::TMessageKind::Error     ? QMessageBox::Critical
-                                   : kind == documents::TMessageKind::Warning ? QMessageBox::Warning
-                                                                              : QMessageBox::Information;
-    QMessageBox box(icon, platform::AnsiToQStringDecodingRefs(caption), platform::AnsiToQStringDecodingRefs(text),
-                    QMessageBox::Ok);
-    platform::RunModal(box);
+    const int flag = kind == documents::TMessageKind::Error     ? foundation::kMsgError
+                     : kind == documents::TMessageKind::Warning ? foundation::kMsgWarning
+                                                                : foundation::kMsgInformation;
+    foundation::ShowMessageDlg(flag, Utf8(caption), Utf8(text));
 }
 
 } // namespace
+
+int TaskButtonSetFor(int documentButtons) {
+    switch (documentButtons) {
+    case documents::kAskYesNo: return foundation::kAskYesNo;
+    case documents::kAskYesNoYesAlways: return foundation::kAskYesNoYesSession;
+    default: return foundation::kAskYesNoCancel;  // an unknown set keeps the way out
+    }
+}
+
+int DocumentAnswerFor(int documentButtons, int taskAnswer) {
+    if (taskAnswer == 1) return documents::mrYes;
+    if (taskAnswer == -1) {
+        // The third button of the "yes and do not ask again" set answers -1 too; its
+        // Escape answers 0 (No), so -1 there is always the button.
+        if (documentButtons == documents::kAskYesNoYesAlways) return documents::mrYesAlways;
+        if (TaskButtonSetFor(documentButtons) == foundation::kAskYesNoCancel) return documents::mrCancel;
+    }
+    return documents::mrNo;
+}
 
 void InstallMessageBoxHooks() {
     documents::SetQuestionHook(Ask);

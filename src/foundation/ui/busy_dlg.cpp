@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "foundation/ui/form_look.h"
 #include "foundation/small_conversions.h"
 #include "platform/ansi_text.h"
 
@@ -60,6 +61,7 @@ TBusyDlg::TBusyDlg(QWidget* owner) : QDialog(owner) {
     autoProgress_->setObjectName("TIM_AutoProgress");
     autoProgress_->setInterval(200);
     connect(autoProgress_, &QTimer::timeout, this, &TBusyDlg::AutoProgressTick);
+    PrepareFormLook(this, FormCursor());
 }
 
 TBusyDlg::~TBusyDlg() {

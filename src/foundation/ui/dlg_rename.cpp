@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "foundation/ui/form_look.h"
 #include "foundation/settings_store.h"
 #include "platform/ui/modal_runner.h"
 
@@ -76,6 +77,7 @@ TDlg_Rename::TDlg_Rename(QWidget* owner) : QDialog(owner) {
     connect(CHK_NewDocEdit, &QCheckBox::clicked, this, [this] {
         if (Edit_Nazwa->isEnabled() && Edit_Nazwa->isVisible()) Edit_Nazwa->setFocus();
     });
+    PrepareFormLook(this, FormCursor());
 }
 
 TInputFilter TDlg_Rename::Filter() const {

@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "foundation/ui/form_look.h"
 #include "foundation/encoding_guess.h"
 #include "foundation/global_options.h"
 #include "foundation/remote_url.h"
@@ -119,6 +120,7 @@ TFRM_EncodingGuess::TFRM_EncodingGuess(QWidget* owner) : QDialog(owner) {
     });
     connect(Przycisk_Anuluj, &QPushButton::clicked, this, &QDialog::reject);
     connect(Przycisk_Pomoc, &QPushButton::clicked, this, [] { OpenHelpTopic(kEncodingHelpTopic); });
+    PrepareFormLook(this, FormCursor());
 }
 
 void TFRM_EncodingGuess::Setup(TEncodingCode proposal, const QString& fileName, std::string_view preview) {

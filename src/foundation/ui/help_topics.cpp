@@ -1,13 +1,30 @@
+// Help topics (the documentation redirect page of a context number), web addresses
+// handed to the browser, and the online help submenus of the Help menu.
 #include "foundation/ui/help_topics.h"
 
+#include <chrono>
+#include <random>
+
+#include <QAction>
+#include <QDateTime>
 #include <QDesktopServices>
+#include <QLocale>
+#include <QMenu>
 #include <QUrl>
+#include <nlohmann/json.hpp>
 
 #include "foundation/question_sets.h"
+#include "foundation/settings_store.h"
+#include "platform/error.h"
 
 namespace foundation {
 
 namespace {
+
+// The maker's documentation redirect (host and bundle identifier are this program's).
+constexpr const char* kHelpRedirect = "https://help.vorlan-editor.net/rd.php";
+constexpr const char* kBundleId = "net.vorlan-editor.v6";
+
 HelpTopicHook& TopicHook() {
     static HelpTopicHook hook;
     return hook;
@@ -16,12 +33,34 @@ BrowserHook& Browser() {
     static BrowserHook hook;
     return hook;
 }
+
+QString U(const std::string& utf8) {
+    return QString::fromStdString(utf8);
+}
+
+// A menu item that opens its address (kept as its hint, as the menu shows it).
+QAction* LinkItem(QMenu* menu, const std::string& name, const std::string& url) {
+    QAction* item = menu->addAction(U(name));
+    item->setStatusTip(U(url.empty() ? name : url));
+    item->setToolTip(item->statusTip());
+    if (!url.empty()) QObject::connect(item, &QAction::triggered, menu, [url] { OpenWebAddress(url); });
+    return item;
+}
+
+std::string Text(const nlohmann::json& object, const char* key) {
+    const auto it = object.find(key);
+    return it == object.end() || it->is_null() ? std::string() : it->get<std::string>();
+}
+
 } // namespace
 
 void SetHelpTopicHook(HelpTopicHook hook) { TopicHook() = std::move(hook); }
 
 void OpenHelpTopic(int topic) {
-    if (TopicHook()) TopicHook()(topic);
+    if (TopicHook())
+        TopicHook()(topic);
+    else
+        OpenWebAddress(HelpTopicAddress(topic, GetUiLanguageCode()));
 }
 
 void SetBrowserHook(BrowserHook hook) { Browser() = std::move(hook); }
@@ -33,6 +72,68 @@ bool OpenWebAddress(const std::string& url) {
     else
         QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
     return true;
+}
+
+std::string GetUiLanguageCode() {
+    std::string lang = ReadSettingString("Main", "ActiveLang", "");
+    if (lang.empty()) lang = QLocale::system().name().left(2).toStdString();
+    for (char& c : lang) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lang == "en" ? "en" : "pl";
+}
+
+std::string HelpTopicAddress(int topic, std::string_view languageCode) {
+    return std::string(kHelpRedirect) + "?p=docs&bid=" + kBundleId + "&os=win&lang=" + std::string(languageCode) +
+           "&idx=" + std::to_string(topic);
+}
+
+std::string RandomCapitals(int count) {
+    static std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<int> letter(0, 25);
+    std::string text;
+    for (int i = 0; i < count; ++i) text += static_cast<char>('A' + letter(random));
+    return text;
+}
+
+void BuildOnlineHelpMenu(QMenu* helpMenu, const std::string& indexJson, const std::function<void()>& afterBuild) {
+    if (!helpMenu) return;
+    try {
+        const nlohmann::json index = nlohmann::json::parse(indexJson);
+        const nlohmann::json& categories = index.at(GetUiLanguageCode());
+        // Insert after the separator, each category after the one before.
+        QAction* before = nullptr;
+        const QList<QAction*> items = helpMenu->actions();
+        for (int i = 0; i < items.size(); ++i) {
+            if (items[i]->objectName() == "SEP_OnlineHelpBuilder") before = i + 1 < items.size() ? items[i + 1] : nullptr;
+        }
+        for (const nlohmann::json& category : categories) {
+            const std::string caption = Text(category, "catname");
+            auto* holder = new QMenu(U(caption), helpMenu);
+            holder->menuAction()->setStatusTip(U(caption));
+            holder->setObjectName(QString("MNU_OnlineHelp_ITEM_%1%2")
+                                      .arg(U(RandomCapitals(3)))
+                                      .arg(QDateTime::currentSecsSinceEpoch()));
+            for (const nlohmann::json& entry : category.at("contains")) {
+                const std::string name = Text(entry, "name"), url = Text(entry, "url");
+                const auto pages = entry.find("pages");
+                if (pages == entry.end() || !pages->is_array() || pages->empty()) {
+                    LinkItem(holder, name, url);
+                    continue;
+                }
+                auto* sub = holder->addMenu(U(name));
+                sub->menuAction()->setStatusTip(U(url.empty() ? name : url));
+                // A Qt submenu opens rather than runs: its own page comes first inside it.
+                if (!url.empty()) {
+                    LinkItem(sub, name, url);
+                    sub->addSeparator();
+                }
+                for (const nlohmann::json& page : *pages) LinkItem(sub, Text(page, "name"), Text(page, "url"));
+            }
+            helpMenu->insertMenu(before, holder);
+        }
+    } catch (const nlohmann::json::exception& e) {
+        throw platform::Error(e.what());
+    }
+    if (afterBuild) afterBuild();
 }
 
 } // namespace foundation

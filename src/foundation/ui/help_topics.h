@@ -3,10 +3,14 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
+
+class QMenu;
 
 namespace foundation {
 
-// The help viewer is a higher subsystem: it installs how a topic number is shown.
+// How a topic number is shown; without a hook the documentation redirect page opens in
+// the browser.
 using HelpTopicHook = std::function<void(int topic)>;
 void SetHelpTopicHook(HelpTopicHook hook);
 void OpenHelpTopic(int topic);
@@ -16,5 +20,23 @@ void OpenHelpTopic(int topic);
 using BrowserHook = std::function<void(const std::string& url)>;
 void SetBrowserHook(BrowserHook hook);
 bool OpenWebAddress(const std::string& url);
+
+// "en" or "pl": the interface language (Main/ActiveLang, else the system's); any
+// language but English counts as Polish.
+std::string GetUiLanguageCode();
+
+// The documentation redirect address of a help context number.
+std::string HelpTopicAddress(int topic, std::string_view languageCode);
+
+// Text of `count` random capital letters A to Z.
+std::string RandomCapitals(int count);
+
+// Adds one submenu per category of the online help index (JSON text) to the Help menu,
+// right after its separator action "SEP_OnlineHelpBuilder" (at the end without one), in
+// index order. A clicked page opens its address (only http and https). A malformed
+// index raises foundation::Error; submenus built before it stay. `afterBuild` lets the
+// bottom panel rebuild its own help menu.
+void BuildOnlineHelpMenu(QMenu* helpMenu, const std::string& indexJson,
+                         const std::function<void()>& afterBuild = {});
 
 } // namespace foundation

@@ -1,0 +1,63 @@
+// The whole-program look switch as the main window runs it.
+#include "app/ui/whole_look.h"
+
+#include <QStatusBar>
+
+#include "app/ui/main_formx.h"
+#include "documents/file_objects.h"
+#include "editor/ui/dc_memo.h"
+#include "foundation/theme_colors.h"
+#include "foundation/ui/theme.h"
+#include "language/parsers.h"
+
+namespace app {
+
+void ApplySchemesForLook() {
+    documents::TFileObjects& list = documents::FileObjects();
+    for (int i = 0; i < list.GetCount(); ++i) {
+        documents::TFileObject* doc = list.GetDocument(i);
+        if (!doc || !doc->MemoSource || doc->GetSchemeName().empty()) continue;
+        // The parsers registry adds or drops " - dark" after the stored look.
+        if (editor::TSyntaxParser* parser = language::Parsers().GetParser(doc->GetSchemeName()))
+            doc->MemoSource->SetSyntaxParser(parser);
+    }
+}
+
+void ApplyEditorTheme(editor::TDCMemo& memo) {
+    const bool dark = foundation::isDarkMode;
+    editor::TMemoProperties& p = memo.Properties();
+    const editor::TColor back = dark ? 0x272727 : editor::clWindow;
+    p.Color = back;
+    p.Font.Color = dark ? editor::clSilver : editor::clWindowText;
+    p.LineNumColor = p.Font.Color;
+    p.GutterBrush.Color = back;
+    p.GutterBackColor = back;
+    p.LineNumBackColor = back;
+    p.GutterLineColor = back;
+    p.SelColor = foundation::ThemeSelectionTextColor();
+    p.SelBackColor = foundation::ThemeSelectionBackColor();
+    p.CollapseLineColor = dark ? 0xBABABA : editor::syscolor::clBtnShadow;
+    p.CollapsedButtonColor = p.CollapseLineColor;
+    memo.PropertiesChanged();
+    memo.viewport()->update();
+}
+
+void ApplyWholeLook(TMainFormx& window) {
+    foundation::TApplicationLook look;
+    look.window = &window;
+    look.parts.statusBar = window.statusBar();
+    look.editorFrame = window.Editor();
+    look.applyEditorTheme = [&window] {
+        if (editor::TDCMemo* memo = window.Editor()) ApplyEditorTheme(*memo);
+        ApplySchemesForLook();
+    };
+    foundation::ApplyThemeToApplication(look);
+}
+
+void SwitchWholeLook(TMainFormx& window, bool dark) {
+    foundation::isDarkMode = dark;
+    foundation::SaveThemeOptions();
+    ApplyWholeLook(window);
+}
+
+} // namespace app
