@@ -72,7 +72,11 @@ TMainFormx::TMainFormx(QWidget* parent) : QMainWindow(parent) {
     CreateActions();
     InstallHandlers();
     CreateMenusAndToolbars();
+    CreateEditorPopupMenu();
+    LoadCustomisations();
     ApplyStoredShortcuts();
+    CreateToolWindows();
+    InstallEditorEvents();
 
     // The document list drives the editor and the command states.
     documents::FileObjectsHooks hooks;
@@ -124,6 +128,7 @@ void TMainFormx::CreateActions() {
 void TMainFormx::RunAction(const std::string& name) {
     const auto it = handlers_.find(name);
     if (it == handlers_.end()) return;
+    if (PreExecute(name)) return;
     try {
         it->second();
     } catch (const std::exception& e) {
@@ -136,6 +141,7 @@ void TMainFormx::InstallHandlers() {
     InstallFileHandlers();
     InstallEditHandlers();
     InstallViewHandlers();
+    InstallHelpTopicHandlers();
 }
 
 void TMainFormx::CreateMenusAndToolbars() {
@@ -151,8 +157,8 @@ void TMainFormx::CreateMenusAndToolbars() {
                 toolbar->addAction(a);
         }
         toolbars_[bar.name] = toolbar;
-        toolbarsMenu->addAction(toolbar->toggleViewAction());
     }
+    FillToolbarsMenu(toolbarsMenu);
     for (const TMenuDef& def : MainMenuBarDefs()) {
         QMenu* menu = menuBar()->addMenu(Q(def.caption));
         menu->setObjectName(def.name);
@@ -256,8 +262,11 @@ void TMainFormx::RestoreWindowSettings() {
     if (!geometry.empty()) restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(geometry)));
     else resize(1000, 700);
     // The layout is stored as it was before full screen; full screen is entered after it.
+    ApplyViewFlags();
     const std::string state = foundation::ReadSettingString(kWindowSection, "State", "");
     if (!state.empty()) restoreState(QByteArray::fromBase64(QByteArray::fromStdString(state)));
+    SyncToolbarMenuChecks();
+    SyncPanelChecks();
     if (foundation::ReadSettingBool("View_Main", "FullScreen", false)) EnterFullScreen();
 }
 
@@ -273,6 +282,8 @@ void TMainFormx::SaveWindowSettings() {
         foundation::WriteSettingString(kWindowSection, "Geometry", geometry.toStdString());
         foundation::WriteSettingString(kWindowSection, "State", state.toStdString());
         foundation::WriteSettingBool("View_Main", "FullScreen", full);
+        SaveViewFlags();
+        SaveCustomisations();
         foundation::WriteSettingBool("Main", "RunOnlyOnce", foundation::ReadSettingBool("Main", "RunOnlyOnce", true));
         for (const TActionDef& def : MainActionList())
             SaveActionShortcuts(def.name, PairOf(actions_[def.name]->shortcuts()), {def.shortcut, def.shortcut2});
