@@ -73,17 +73,13 @@ const std::vector<TActionDef>& ViewActionDefs() {
 
 const TMenuDef& ViewMenuDef() {
     static const TMenuDef menu = {"MainMenu_Wyswietl", "&Wyświetl",
-        {"MMNU_View_FullScreen", "MainMenu_PlikiPanel", "MainMenu_PlikiPanelRight", "MMNU_View_Bottom", ">Toolbars", "-",
-          "MMNU_Show_MyDocuments2", "MMNU_Show_DocInspector", "MMNU_Show_CSSInspector2", "MMNU_Show_MakroCodes2",
-          "MMNU_Show_2FTP", "MMNU_Show_SQL_2Tool", "MMNU_Show_Navigator2", "MMNU_Show_2Lang", "-",
-          "MMNU_View_UnicodeEditorek", "ACT_MultiClipB", "ACT_Palette", "-",
+        {"MMNU_View_FullScreen", "MainMenu_PlikiPanel", "MainMenu_PlikiPanelRight", "MMNU_View_Bottom", ">Toolbars",
+          ">ResourceBar_Options", "-", "MMNU_View_UnicodeEditorek", "ACT_MultiClipB", "ACT_Palette", "-",
           "BTN_First", "MainMenu_Wyswietl_Poprzedni", "MainMenu_Wyswietl_Nastepny", "BTN_Last", "-",
-          "ACT_OpenDocs_Filenames", "ACT_OpenDocs_ProjectNames", "ACT_OpenDocs_Titles", "-",
-          "MMNU_DocInfo_Show", "MMNU_Show_DocInfo_Bookmarks2", "MMNU_Show_DocInfo_Todo2", "-",
+          "ACT_OpenDocs_Filenames", "ACT_OpenDocs_ProjectNames", "ACT_OpenDocs_Titles", "-", "MMNU_DocInfo_Show", "MMNU_Show_DocInfo_Bookmarks2", "MMNU_Show_DocInfo_Todo2", "-",
           "MMNU_CodeInsight", "MMNU_View_HTMLHint", "MMNU_Activate_MakroCodes", "-", "ACT_ModeSelector", "-",
           "MainMenu_Opcje_Ustawienia", "ACT_SettingsToolB", "ACT_SettingsEditor", "ACT_SettingsUlatw",
-          "ACT_SettingsNetFTP", "ACT_SettingsAddTools", "-", "MMNU_Opcje_TdfEditor", "MMNU_Opcje_PhpEd",
-          "MMNU_Opcje_ScriptEd", "MMNU_Opcje_CssEd", "MainMenu_Opcje_SchemeEditor"}};
+          "ACT_SettingsNetFTP", "ACT_SettingsAddTools", ">PMNU_DefinitionEditors"}};
     return menu;
 }
 

@@ -10,8 +10,10 @@ namespace app {
 namespace {
 
 AnsiString ItemSection(std::string_view root, std::string_view name, std::string_view key = {}) {
-    AnsiString section = AnsiString(root) + "\\" + AnsiString(name);
-    if (!key.empty()) section += "\\" + AnsiString(key);
+    AnsiString section;
+    section.reserve(root.size() + name.size() + key.size() + 2);
+    section.append(root).append(1, '\\').append(name);
+    if (!key.empty()) section.append(1, '\\').append(key);
     return section;
 }
 

@@ -159,6 +159,7 @@ void TMainFormx::CreateMenusAndToolbars() {
         toolbars_[bar.name] = toolbar;
     }
     FillToolbarsMenu(toolbarsMenu);
+    CreateViewSubmenus();
     for (const TMenuDef& def : MainMenuBarDefs()) {
         QMenu* menu = menuBar()->addMenu(Q(def.caption));
         menu->setObjectName(def.name);
@@ -168,6 +169,9 @@ void TMainFormx::CreateMenusAndToolbars() {
                 menu->addSeparator();
             else if (name == ">Toolbars")
                 menu->addMenu(toolbarsMenu);
+            else if (name.starts_with(">")) {
+                if (auto* sub = findChild<QMenu*>(QString::fromUtf8(name.substr(1)))) menu->addMenu(sub);
+            }
             else if (QAction* a = Action(item))
                 menu->addAction(a);
         }

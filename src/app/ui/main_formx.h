@@ -90,6 +90,8 @@ private:
     void LoadCustomisations();
     void SaveCustomisations();
     void FillToolbarsMenu(QMenu* menu);
+    // Submenus of the View menu, named in its table with ">".
+    void CreateViewSubmenus();
     void SyncToolbarMenuChecks();
     void ApplyViewFlags();
     void SaveViewFlags();

@@ -64,6 +64,32 @@ void TMainFormx::FillToolbarsMenu(QMenu* menu) {
     SyncToolbarMenuChecks();
 }
 
+void TMainFormx::CreateViewSubmenus() {
+    struct TSubmenu {
+        const char* name;
+        const char* caption;
+        std::vector<const char*> items;
+    };
+    const TSubmenu submenus[] = {
+        {"ResourceBar_Options", "Okna zasobów",
+         {"MMNU_Show_MyDocuments2", "MMNU_Show_DocInspector", "MMNU_Show_CSSInspector2", "MMNU_Show_MakroCodes2", "-",
+          "MMNU_Show_2FTP", "MMNU_Show_SQL_2Tool", "MMNU_Show_Navigator2", "MMNU_Show_2Lang"}},
+        {"PMNU_DefinitionEditors", "Edytory plików definicyjnych",
+         {"MMNU_Opcje_TdfEditor", "MMNU_Opcje_PhpEd", "MMNU_Opcje_ScriptEd", "MMNU_Opcje_CssEd",
+          "MainMenu_Opcje_SchemeEditor"}},
+    };
+    for (const TSubmenu& def : submenus) {
+        auto* menu = new QMenu(Q(def.caption), this);
+        menu->setObjectName(def.name);
+        for (const char* item : def.items) {
+            if (std::string_view(item) == "-")
+                menu->addSeparator();
+            else if (QAction* a = Action(item))
+                menu->addAction(a);
+        }
+    }
+}
+
 void TMainFormx::SyncToolbarMenuChecks() {
     for (const TToolbarItem& item : kToolbarItems) {
         QAction* action = Action(item.action);
@@ -136,7 +162,7 @@ std::vector<std::string> TMainFormx::ToolbarItemNames(const std::string& toolbar
             if (a->isSeparator())
                 names.push_back("-");
             else if (a->menu())
-                names.push_back(">" + a->menu()->objectName().toStdString());
+                names.push_back((QStringLiteral(">") + a->menu()->objectName()).toStdString());
             else
                 names.push_back(a->objectName().toStdString());
         }

@@ -5,6 +5,7 @@
 #include "app/ui/main_formx_shared.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QDockWidget>
 #include <QKeyEvent>
@@ -83,7 +84,13 @@ void TMainFormx::InstallViewHandlers() {
         };
     };
     const char* namingActions[] = {"ACT_OpenDocs_Filenames", "ACT_OpenDocs_ProjectNames", "ACT_OpenDocs_Titles"};
-    for (int mode = 1; mode <= 3; ++mode) handlers_[namingActions[mode - 1]] = namingMode(mode);
+    auto* naming = new QActionGroup(this);
+    for (int mode = 1; mode <= 3; ++mode) {
+        handlers_[namingActions[mode - 1]] = namingMode(mode);
+        QAction* action = Action(namingActions[mode - 1]);
+        naming->addAction(action);
+        action->setChecked(foundation::OpenFilesListMode == mode);
+    }
 
     handlers_["ACT_MaximizeWindow"] = [this] { showMaximized(); };
     handlers_["ACT_MinimizeWindow"] = [this] { showMinimized(); };
