@@ -8,9 +8,11 @@
 #include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 
+#include "app/document_status.h"
 #include "documents/message_hooks.h"
 #include "editor/ui/dc_memo.h"
 #include "foundation/settings_store.h"
@@ -109,9 +111,51 @@ void SetFirstFreeBookmark() {
     }
 }
 
+// A click on the status text shows the document's summary; a double click opens help.
+class TStatusClickFilter : public QObject {
+public:
+    TStatusClickFilter(QObject* parent, QLabel* label, std::function<void()> help)
+        : QObject(parent), label_(label), help_(std::move(help)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress) {
+            const int index = Docs().GetActiveIndex();
+            if (index >= 0) label_->setText(platform::AnsiToQStringDecodingRefs(GetDocumentStatusText(index)));
+        } else if (event->type() == QEvent::MouseButtonDblClick) {
+            help_();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QLabel* label_;
+    std::function<void()> help_;
+};
+
+// Entering the editor ends a waiting template chord.
+class TEditorEnterFilter : public QObject {
+public:
+    TEditorEnterFilter(QObject* parent, std::function<void()> enter) : QObject(parent), enter_(std::move(enter)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) enter_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> enter_;
+};
+
 } // namespace
 
 void TMainFormx::InstallEditorEvents() {
+    LBL_Status_Help->installEventFilter(
+        new TStatusClickFilter(this, LBL_Status_Help, [this] { RunAction("MainMenu_Pomoc_Pomoc"); }));
+    MultiEditor->installEventFilter(new TEditorEnterFilter(this, [this] {
+        if (chordActive_) EndTemplateChord();
+    }));
     setAcceptDrops(true);
     auto* filter = new TFileDropFilter(this);
     installEventFilter(filter);
