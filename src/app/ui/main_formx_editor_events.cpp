@@ -160,6 +160,8 @@ void TMainFormx::InstallEditorEvents() {
     auto* filter = new TFileDropFilter(this);
     installEventFilter(filter);
     MultiEditor->viewport()->installEventFilter(filter);
+    // A click may follow a return from another program: look for outside changes.
+    MultiEditor->OnMouseUp = [](editor::TCustomDCMemo&, QMouseEvent&) { Docs().CheckExternalChanges(); };
     MultiEditor->Events.OnClickGutter = [this](editor::TCustomDCMemo&, int line, int, editor::TShiftState shift) {
         MemoClickGutter(line, shift.Has(editor::ssCtrl));
     };
