@@ -3,6 +3,7 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QStatusBar>
@@ -80,10 +81,10 @@ protected:
         vorlan::test::WriteFileBytes(file, text);
         return file;
     }
-    // A panel of one line edit, as the real panels will register themselves.
+    // A panel of one text box, as the real panels will register themselves.
     static void RegisterFakePanel(const std::string& name) {
         app::RegisterPanel(name, {[name](QWidget* parent) {
-                                      auto* edit = new QLineEdit(parent);
+                                      auto* edit = new QPlainTextEdit(parent);
                                       edit->setObjectName(QString::fromStdString(name + "_frame"));
                                       return static_cast<QWidget*>(edit);
                                   },
@@ -402,6 +403,45 @@ TEST_F(ViewCommands, HelpOpensTheMakersPages) {
     EXPECT_NE(opened[2].find("p=support"), std::string::npos);
     EXPECT_EQ(opened[3], std::string(app::kMakerSite) + "pl/blog/");
     EXPECT_FALSE(window.Action("MMNU_Pomoc_HlpCtx")->isEnabled()) << "it does nothing";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ViewCommands, SideWindowsArePlacedTheFirstTimeAndFreedWhenHidden) {
+    RegisterFakePanel("TBT_UnicodeEditorek");
+    RegisterFakePanel("TBT_DownPanels");
+    {
+        TMainFormx window;
+        window.resize(1000, 700);
+        window.show();
+        QDockWidget* unicode = window.ToolWindow("TBT_UnicodeEditorek");
+        EXPECT_FALSE(unicode->isVisible()) << "hidden at start";
+        EXPECT_FALSE(window.Action("MMNU_View_UnicodeEditorek")->isEnabled()) << "a source-view command";
+        ASSERT_TRUE(documents::FileObjects().OpenDocument(Page("u.html", "u").string(), true));
+        window.Action("MMNU_View_UnicodeEditorek")->trigger();
+        ASSERT_TRUE(unicode->isVisible());
+        EXPECT_NE(unicode->widget(), nullptr);
+        EXPECT_TRUE(unicode->isFloating()) << "the first time ever it floats";
+        EXPECT_EQ(unicode->size(), QSize(293, 197));
+        EXPECT_FALSE(foundation::ReadSettingBool("Windows\\TUnicodeEditorek_Frame", "FirstTime", true));
+        // Hidden by its command: the frame is freed and the check follows.
+        window.Action("MMNU_View_UnicodeEditorek")->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(unicode->widget(), nullptr);
+        EXPECT_FALSE(window.Action("MMNU_View_UnicodeEditorek")->isChecked());
+        // Closing the window unchecks its command.
+        window.Action("MMNU_View_Bottom")->trigger();
+        window.ToolWindow("TBT_DownPanels")->close();
+        EXPECT_FALSE(window.Action("MMNU_View_Bottom")->isChecked());
+        // Shown again, it is not placed again.
+        unicode->setFloating(false);
+        window.Action("MMNU_View_UnicodeEditorek")->trigger();
+        EXPECT_FALSE(unicode->isFloating());
+        window.SaveWindowSettings();
+    }
+    EXPECT_FALSE(foundation::ReadSettingBool("View_Main", "Panel_Down", true));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "app/ui/tool_windows.h"
+#include "editor/ui/dc_memo.h"
 #include "foundation/settings_store.h"
 
 namespace app {
@@ -54,9 +55,26 @@ private:
     Qt::DockWidgetArea home_;
 };
 
-void CreateFrame(QDockWidget* dock, const TPanelFactory& panel) {
+// Makes the frame; the first time ever, the window is placed and sized as designed.
+void CreateFrame(QMainWindow* window, QWidget* editorArea, QDockWidget* dock, const TPanelFactory& panel) {
     if (dock->widget() || !panel.create) return;
-    if (QWidget* frame = panel.create(dock)) dock->setWidget(frame);
+    QWidget* frame = panel.create(dock);
+    if (!frame) return;
+    dock->setWidget(frame);
+    const TToolWindowDef* def = FindToolWindowDef(dock->objectName().toStdString());
+    if (!def || !*def->frameName) return;
+    const std::string section = "Windows\\" + std::string(def->frameName);
+    if (!foundation::ReadSettingBool(section, "FirstTime", true)) return;
+    foundation::WriteSettingBool(section, "FirstTime", false);
+    if (def->firstFloats) {
+        dock->setFloating(true);
+        const QPoint corner = editorArea->mapToGlobal(QPoint(0, 0));
+        dock->setGeometry(corner.x(), corner.y(), def->firstWidth, def->firstHeight);
+    } else if (def->firstWidth > 0) {
+        dock->setFloating(false);
+        window->resizeDocks({dock}, {def->firstWidth}, Qt::Horizontal);
+        window->resizeDocks({dock}, {def->firstHeight}, Qt::Vertical);
+    }
 }
 
 } // namespace
@@ -105,7 +123,7 @@ void TMainFormx::CreateToolWindows() {
         // The frame is made when the window first shows; some are freed when it hides.
         connect(dock, &QDockWidget::visibilityChanged, this, [this, dock, name, freeWhenHidden](bool visible) {
             const TPanelFactory* p = FindPanel(name);
-            if (visible && p) CreateFrame(dock, *p);
+            if (visible && p) CreateFrame(this, MultiEditor, dock, *p);
             if (!visible && freeWhenHidden && dock->isHidden() && dock->widget()) {
                 QWidget* frame = dock->widget();
                 dock->setWidget(nullptr);
@@ -116,11 +134,23 @@ void TMainFormx::CreateToolWindows() {
                 if (QAction* a = Action(d->showAction)) a->setChecked(!dock->isHidden());
         });
 
+        if (name == "TBT_DownPanels") {
+            // A bottom panel docked taller than 700 pixels gets 600.
+            auto limit = [this, dock] {
+                if (dock->height() <= 700) return;
+                if (dock->isFloating())
+                    dock->resize(dock->width(), 600);
+                else
+                    resizeDocks({dock}, {600}, Qt::Vertical);
+            };
+            connect(dock, &QDockWidget::dockLocationChanged, this, limit);
+            connect(dock, &QDockWidget::topLevelChanged, this, limit);
+        }
         if (*def.showAction) {
             if (page) {
                 handlers_[def.showAction] = [this, dock, name] {
                     const TPanelFactory* p = FindPanel(name);
-                    if (p) CreateFrame(dock, *p);
+                    if (p) CreateFrame(this, MultiEditor, dock, *p);
                     dock->show();
                     dock->raise();
                     QWidget* target = dock->widget();
@@ -131,7 +161,12 @@ void TMainFormx::CreateToolWindows() {
                 // Shown exactly while its command is checked.
                 handlers_[def.showAction] = [this, dock, name] {
                     QAction* a = Action(FindToolWindowDef(name)->showAction);
-                    dock->setVisible(a && a->isChecked());
+                    const TPanelFactory* p = FindPanel(name);
+                    const bool show = a && a->isChecked();
+                    // Placed before it shows, so that showing does not undo the placing.
+                    if (show && p) CreateFrame(this, MultiEditor, dock, *p);
+                    dock->setVisible(show);
+                    if (a) a->setChecked(show);
                     if (dock->isVisible()) dock->raise();
                 };
             }

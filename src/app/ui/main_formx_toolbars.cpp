@@ -6,10 +6,12 @@
 #include <algorithm>
 
 #include <QAction>
+#include <QDockWidget>
 #include <QMenu>
 #include <QToolBar>
 
 #include "app/toolbar_store.h"
+#include "app/ui/tool_windows.h"
 #include "editor/ui/dc_memo.h"
 #include "foundation/settings_store.h"
 
@@ -103,6 +105,16 @@ void TMainFormx::ApplyViewFlags() {
         if (QToolBar* bar = Toolbar(item.toolbar))
             bar->setHidden(!foundation::ReadSettingBool(kViewSection, item.toolbar, item.shownByDefault));
     }
+    const bool left = foundation::ReadSettingBool(kViewSection, "Panel_Left", true);
+    const bool right = foundation::ReadSettingBool(kViewSection, "Panel_Right", true);
+    for (const TToolWindowDef& def : ToolWindowDefs()) {
+        QDockWidget* dock = ToolWindow(def.name);
+        if (!dock) continue;
+        if (def.page >= 0)
+            dock->setHidden(!(def.side == TToolWindowSide::Left ? left : right));
+        else if (std::string_view(def.name) == "TBT_DownPanels")
+            dock->setHidden(!foundation::ReadSettingBool(kViewSection, "Panel_Down", false));
+    }
     SyncToolbarMenuChecks();
 }
 
@@ -117,6 +129,22 @@ void TMainFormx::SaveViewFlags() {
                                 : !bar->isHidden();
         foundation::WriteSettingBool(kViewSection, item.toolbar, shown);
     }
+    auto shownOutsideFullScreen = [&](QWidget* w) {
+        return full ? std::find(hiddenByFullScreen_.begin(), hiddenByFullScreen_.end(), w) != hiddenByFullScreen_.end()
+                    : !w->isHidden();
+    };
+    bool left = false, right = false;
+    for (const TToolWindowDef& def : ToolWindowDefs()) {
+        QDockWidget* dock = ToolWindow(def.name);
+        if (!dock || def.page < 0 || dock->isFloating() || !shownOutsideFullScreen(dock)) continue;
+        (def.side == TToolWindowSide::Left ? left : right) = true;
+    }
+    if (!toolWindows_.empty()) {
+        foundation::WriteSettingBool(kViewSection, "Panel_Left", left);
+        foundation::WriteSettingBool(kViewSection, "Panel_Right", right);
+    }
+    if (QDockWidget* down = ToolWindow("TBT_DownPanels"))
+        foundation::WriteSettingBool(kViewSection, "Panel_Down", shownOutsideFullScreen(down));
 }
 
 void TMainFormx::CreateEditorPopupMenu() {

@@ -23,6 +23,13 @@ struct TToolWindowDef {
     int minHeight;
     const char* showAction;  // the command that shows it (empty: none of this window's own)
     bool freeWhenHidden;     // its frame exists only while the window is visible
+    // The frame's name (its FirstTime flag lives under Windows\<frame>) and where the
+    // window goes the first time ever its frame is made: floating at the editor's top
+    // left, or docked; with that size (0: as it comes).
+    const char* frameName;
+    bool firstFloats;
+    int firstWidth;
+    int firstHeight;
 };
 const std::vector<TToolWindowDef>& ToolWindowDefs();
 const TToolWindowDef* FindToolWindowDef(const std::string& name);
