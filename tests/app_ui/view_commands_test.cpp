@@ -152,6 +152,13 @@ TEST_F(ViewCommands, ToolbarResetWritesNothingBack) {
     EXPECT_TRUE(foundation::SettingValueNames(app::kToolbarsNames).empty());
     TMainFormx window;
     EXPECT_EQ(window.ToolbarItemNames("TTB_Frequently").size(), 4u) << "the built-in items again";
+    // The same for shortcuts: after a reset the exit writes none of them.
+    window.Action("MMNU_Zachowaj")->setShortcut(QKeySequence("F4"));
+    app::CustomisationResets().shortcuts = true;  // the dialog erased them
+    foundation::EraseSettingSection("Shortcuts");
+    window.SaveWindowSettings();
+    app::CustomisationResets().shortcuts = false;
+    EXPECT_TRUE(foundation::SettingValueNames("Shortcuts").empty());
 }
 
 TEST_F(ViewCommands, EditorMenuFromTheStore) {
@@ -217,6 +224,20 @@ TEST_F(ViewCommands, DockLayoutAndFullScreenSurviveARestart) {
     EXPECT_TRUE(window.ToolWindow("TBT_DownPanels")->isVisible());
     EXPECT_TRUE(window.Action("MMNU_View_Bottom")->isChecked());
     EXPECT_NE(window.ToolWindow("TBT_DownPanels")->widget(), nullptr) << "a visible window has its frame";
+}
+
+TEST_F(ViewCommands, ShowingAPageOfAHiddenPanelFloatsIt) {
+    RegisterFakePanel("TBT_Navigator");
+    TMainFormx window;
+    window.show();
+    ASSERT_TRUE(documents::FileObjects().OpenDocument(Page("n.html", "n").string(), true));
+    window.Action("MainMenu_PlikiPanelRight")->trigger();
+    QDockWidget* navigator = window.ToolWindow("TBT_Navigator");
+    EXPECT_FALSE(navigator->isVisible());
+    window.Action("MMNU_Show_Navigator2")->trigger();
+    EXPECT_TRUE(navigator->isVisible());
+    EXPECT_TRUE(navigator->isFloating());
+    EXPECT_EQ(navigator->focusWidget(), navigator->widget());
 }
 
 TEST_F(ViewCommands, ClosingAFloatingPageWindowSendsItHome) {

@@ -21,6 +21,7 @@
 #include "app/document_closing.h"
 #include "app/shortcut_store.h"
 #include "app/start_up.h"
+#include "app/toolbar_store.h"
 #include "app/ui/main_formx_shared.h"
 #include "documents/file_objects.h"
 #include "documents/message_hooks.h"
@@ -289,7 +290,8 @@ void TMainFormx::SaveWindowSettings() {
         SaveViewFlags();
         SaveCustomisations();
         foundation::WriteSettingBool("Main", "RunOnlyOnce", foundation::ReadSettingBool("Main", "RunOnlyOnce", true));
-        for (const TActionDef& def : MainActionList())
+        // After the dialog restored the built-in shortcuts nothing is written back.
+        for (const TActionDef& def : CustomisationResets().shortcuts ? std::vector<TActionDef>{} : MainActionList())
             SaveActionShortcuts(def.name, PairOf(actions_[def.name]->shortcuts()), {def.shortcut, def.shortcut2});
     });
 }

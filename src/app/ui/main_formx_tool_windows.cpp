@@ -148,9 +148,13 @@ void TMainFormx::CreateToolWindows() {
         }
         if (*def.showAction) {
             if (page) {
-                handlers_[def.showAction] = [this, dock, name] {
+                const char* panelAction = def.side == TToolWindowSide::Left ? "MainMenu_PlikiPanel" : "MainMenu_PlikiPanelRight";
+                handlers_[def.showAction] = [this, dock, name, panelAction] {
                     const TPanelFactory* p = FindPanel(name);
                     if (p) CreateFrame(this, MultiEditor, dock, *p);
+                    // With its resource panel hidden a docked page window comes up floating.
+                    QAction* panel = Action(panelAction);
+                    if (panel && !panel->isChecked() && !dock->isFloating()) dock->setFloating(true);
                     dock->show();
                     dock->raise();
                     QWidget* target = dock->widget();
