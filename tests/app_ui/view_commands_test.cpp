@@ -466,3 +466,71 @@ TEST_F(ViewCommands, SideWindowsArePlacedTheFirstTimeAndFreedWhenHidden) {
 }
 
 } // namespace
+
+#include <QPushButton>
+
+#include "app/version_check.h"
+#include "foundation/ui/task_dialog.h"
+#include "platform/ui/modal_runner.h"
+
+namespace {
+
+TEST_F(ViewCommands, NewVersionCheckAndItsBar) {
+    int latest = 6050000;
+    app::SetLatestVersionSource([&] { return std::optional<int>(latest); });
+    std::vector<std::string> dialogs;
+    int reply = 7;  // No
+    platform::SetModalRunner([&](QDialog& dialog) {
+        if (auto* task = dynamic_cast<foundation::TTaskDialog*>(&dialog))
+            dialogs.push_back(task->Instruction().toStdString() + "|" + task->Content().toStdString());
+        return reply;
+    });
+    std::vector<std::string> opened;
+    foundation::SetBrowserHook([&](const std::string& url) { opened.push_back(url); });
+    {
+        TMainFormx window;
+        window.show();
+        window.Action("MMNU_Help_Update")->trigger();
+        ASSERT_EQ(dialogs.size(), 1u);
+        EXPECT_EQ(dialogs[0], "Dostępna jest nowa wersja programu!|Jest już dostępna nowa wersja programu o numerze "
+                              "6.5.0.0. Posiadasz wersję o numerze 6.4.2.1.\r\n\r\nCzy chcesz pobrać najnowszą wersję?");
+        EXPECT_TRUE(opened.empty()) << "No downloads nothing";
+        auto* bar = window.findChild<QToolBar*>("PNL_NewVersion");
+        ASSERT_NE(bar, nullptr);
+        EXPECT_TRUE(bar->isVisible());
+        EXPECT_NE(window.findChild<QLabel*>("LBL_VersionInfo")->text().indexOf("6.5.0.0"), -1);
+        window.findChild<QPushButton*>("BTN_HideNewVersion")->click();
+        EXPECT_FALSE(bar->isVisible());
+        EXPECT_EQ(foundation::ReadSettingInteger("Main", "ShowUpdateIfVersionHigher", 0), 6050000);
+        EXPECT_TRUE(window.close());
+    }
+    {
+        // The same version at the next start: asked, but the bar stays closed.
+        TMainFormx window;
+        window.show();
+        reply = 6;  // Yes
+        window.Action("MMNU_Help_Update")->trigger();
+        EXPECT_EQ(dialogs.size(), 2u);
+        auto* bar = window.findChild<QToolBar*>("PNL_NewVersion");
+        EXPECT_TRUE(bar == nullptr || !bar->isVisible());
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_NE(opened[0].find("p=appdownload"), std::string::npos);
+        // A still newer version shows it again.
+        latest = 6050001;
+        window.Action("MMNU_Help_Update")->trigger();
+        bar = window.findChild<QToolBar*>("PNL_NewVersion");
+        ASSERT_NE(bar, nullptr);
+        EXPECT_TRUE(bar->isVisible());
+        // Up to date: the information.
+        latest = 6040201;
+        window.Action("MMNU_Help_Update")->trigger();
+        EXPECT_EQ(dialogs.back(), "Sprawdzanie dostępności nowej wersji|Posiadasz zainstalowaną wersję 6.4.2.1. Jest to "
+                                  "najnowsza dostępna aktualnie wersja.");
+    }
+    app::SetLatestVersionSource({});
+    platform::SetModalRunner({});
+    TMainFormx window;
+    EXPECT_FALSE(window.Action("MMNU_Help_Update")->isEnabled()) << "no update service, no check";
+}
+
+} // namespace
