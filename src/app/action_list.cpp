@@ -60,6 +60,10 @@ const std::vector<TMenuDef>& MainToolbarDefs() {
           "MMNU_Undo", "MMNU_REDO", "-", "MMNU_Wytnij", "MMNU_Kopiuj", "MMNU_Wklej", "-", "MMNU_View_FullScreen"}},
         {"TTB_Frequently", "Często używane",
          {"BTN_First", "MainMenu_Wyswietl_Poprzedni", "MainMenu_Wyswietl_Nastepny", "BTN_Last"}},
+        // Empty until the user puts commands on them.
+        {"TTB_User1", "Użytkownika 1", {}},
+        {"TTB_User2", "Użytkownika 2", {}},
+        {"TTB_User3", "Użytkownika 3", {}},
     };
     return bars;
 }

@@ -21,6 +21,7 @@
 #include "app/document_closing.h"
 #include "app/shortcut_store.h"
 #include "app/start_up.h"
+#include "app/toolbar_store.h"
 #include "app/ui/main_formx_shared.h"
 #include "documents/file_objects.h"
 #include "documents/message_hooks.h"
@@ -72,7 +73,11 @@ TMainFormx::TMainFormx(QWidget* parent) : QMainWindow(parent) {
     CreateActions();
     InstallHandlers();
     CreateMenusAndToolbars();
+    CreateEditorPopupMenu();
+    LoadCustomisations();
     ApplyStoredShortcuts();
+    CreateToolWindows();
+    InstallEditorEvents();
 
     // The document list drives the editor and the command states.
     documents::FileObjectsHooks hooks;
@@ -125,6 +130,7 @@ void TMainFormx::CreateActions() {
 void TMainFormx::RunAction(const std::string& name) {
     const auto it = handlers_.find(name);
     if (it == handlers_.end()) return;
+    if (PreExecute(name)) return;
     try {
         it->second();
     } catch (const std::exception& e) {
@@ -138,6 +144,7 @@ void TMainFormx::InstallHandlers() {
     InstallEditHandlers();
     InstallViewHandlers();
     InstallLookHandlers();
+    InstallHelpTopicHandlers();
 }
 
 void TMainFormx::CreateMenusAndToolbars() {
@@ -153,8 +160,9 @@ void TMainFormx::CreateMenusAndToolbars() {
                 toolbar->addAction(a);
         }
         toolbars_[bar.name] = toolbar;
-        toolbarsMenu->addAction(toolbar->toggleViewAction());
     }
+    FillToolbarsMenu(toolbarsMenu);
+    CreateViewSubmenus();
     for (const TMenuDef& def : MainMenuBarDefs()) {
         QMenu* menu = menuBar()->addMenu(Q(def.caption));
         menu->setObjectName(def.name);
@@ -164,6 +172,9 @@ void TMainFormx::CreateMenusAndToolbars() {
                 menu->addSeparator();
             else if (name == ">Toolbars")
                 menu->addMenu(toolbarsMenu);
+            else if (name.starts_with(">")) {
+                if (auto* sub = findChild<QMenu*>(QString::fromUtf8(name.substr(1)))) menu->addMenu(sub);
+            }
             else if (QAction* a = Action(item))
                 menu->addAction(a);
         }
@@ -258,8 +269,11 @@ void TMainFormx::RestoreWindowSettings() {
     if (!geometry.empty()) restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(geometry)));
     else resize(1000, 700);
     // The layout is stored as it was before full screen; full screen is entered after it.
+    ApplyViewFlags();
     const std::string state = foundation::ReadSettingString(kWindowSection, "State", "");
     if (!state.empty()) restoreState(QByteArray::fromBase64(QByteArray::fromStdString(state)));
+    SyncToolbarMenuChecks();
+    SyncPanelChecks();
     if (foundation::ReadSettingBool("View_Main", "FullScreen", false)) EnterFullScreen();
 }
 
@@ -275,8 +289,11 @@ void TMainFormx::SaveWindowSettings() {
         foundation::WriteSettingString(kWindowSection, "Geometry", geometry.toStdString());
         foundation::WriteSettingString(kWindowSection, "State", state.toStdString());
         foundation::WriteSettingBool("View_Main", "FullScreen", full);
+        SaveViewFlags();
+        SaveCustomisations();
         foundation::WriteSettingBool("Main", "RunOnlyOnce", foundation::ReadSettingBool("Main", "RunOnlyOnce", true));
-        for (const TActionDef& def : MainActionList())
+        // After the dialog restored the built-in shortcuts nothing is written back.
+        for (const TActionDef& def : CustomisationResets().shortcuts ? std::vector<TActionDef>{} : MainActionList())
             SaveActionShortcuts(def.name, PairOf(actions_[def.name]->shortcuts()), {def.shortcut, def.shortcut2});
     });
 }

@@ -9,8 +9,11 @@
 #include <vector>
 
 #include <QMainWindow>
+#include <QPointer>
+#include <QUrl>
 
 class QAction;
+class QDockWidget;
 class QLabel;
 class QMenu;
 class QTimer;
@@ -21,6 +24,8 @@ class TDCMemo;
 }
 
 namespace app {
+
+struct TStoredItem;
 
 class TMainFormx : public QMainWindow {
 public:
@@ -50,6 +55,23 @@ public:
     // A passing text on the status line (remote transfers); empty clears it.
     void ShowStatusText(const QString& text);
 
+    // Toolbars the user rearranged: their items come back at the next start.
+    void SetToolbarItems(const std::string& toolbar, const std::vector<TStoredItem>& items);
+    // Action names, "-" for a separator.
+    std::vector<std::string> ToolbarItemNames(const std::string& toolbar) const;
+    QMenu* EditorPopupMenu() const { return PopupMenu_Edytor; }
+
+    // Files dropped on the window from outside: folders dropped, the rest opened at once.
+    void OpenDroppedFiles(const QList<QUrl>& urls);
+    // A click on the editor's gutter (a bookmark, or the bookmark menu with Ctrl).
+    void MemoClickGutter(int line, bool ctrl);
+
+    // The tool window of that name when its panel exists; nullptr otherwise.
+    QDockWidget* ToolWindow(const std::string& name) const;
+    // F2 pressed while `control` has the focus runs `handler` instead of its command.
+    void AddF2Route(QWidget* control, std::function<void()> handler);
+    bool TemplateChordActive() const { return chordActive_; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -65,6 +87,24 @@ private:
     void InstallLookHandlers();
     // The look the store chooses, with the toolbars' images of both looks.
     void ApplyStartLook();
+    void InstallHelpTopicHandlers();
+    // Runs before every command: the template chord and F2 routing; true stops it.
+    bool PreExecute(const std::string& name);
+    void StartTemplateChord();
+    void EndTemplateChord();
+    void LoadCustomisations();
+    void SaveCustomisations();
+    void FillToolbarsMenu(QMenu* menu);
+    // Submenus of the View menu, named in its table with ">".
+    void CreateViewSubmenus();
+    void SyncToolbarMenuChecks();
+    void ApplyViewFlags();
+    void SaveViewFlags();
+    void CreateEditorPopupMenu();
+    void InstallEditorEvents();
+    void CreateToolWindows();
+    // The check marks of the panel commands from the docks' visibility.
+    void SyncPanelChecks();
     void ApplyStoredShortcuts();
     void RestoreWindowSettings();
     void ShowDocument(int index);
@@ -93,6 +133,14 @@ private:
     std::vector<QWidget*> hiddenByFullScreen_;
     bool closing_ = false;
     QTimer* idleTimer_ = nullptr;
+    QMenu* PopupMenu_Edytor = nullptr;
+    // Toolbars whose items came from the store or were rearranged: only these are saved.
+    std::vector<std::string> customisedBars_;
+    std::vector<std::pair<QPointer<QWidget>, std::function<void()>>> f2Routes_;
+    bool chordActive_ = false;
+    QTimer* TIM_MacroHotkey = nullptr;
+    QObject* chordFilter_ = nullptr;
+    std::map<std::string, QDockWidget*> toolWindows_;
 };
 
 // The window's open dialog filter (the program's file filter).

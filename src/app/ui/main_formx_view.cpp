@@ -1,12 +1,63 @@
-// The View menu's commands: full screen and moving between documents.
+// The View menu's commands: full screen, moving between documents, how open documents
+// are named, the window state, and what runs before every command (the template chord
+// and the routing of F2 to the focused panel).
 #include "app/ui/main_formx.h"
 #include "app/ui/main_formx_shared.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QApplication>
 #include <QDockWidget>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTimer>
 #include <QToolBar>
 
+#include "app/template_hot_keys.h"
+#include "documents/document_ui.h"
+#include "foundation/global_options.h"
+#include "foundation/settings_store.h"
+
 namespace app {
+
+namespace {
+
+constexpr const char* kChordWaiting = "Oczekiwanie na wprowadzenie skrótu klawiszowego szablonu";
+
+// While the chord waits, every key combination is offered to the templates first.
+class TChordKeyFilter : public QObject {
+public:
+    TChordKeyFilter(QObject* parent, std::function<bool(const std::string&)> offer)
+        : QObject(parent), offer_(std::move(offer)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            switch (key->key()) {
+            case Qt::Key_Shift:
+            case Qt::Key_Control:
+            case Qt::Key_Alt:
+            case Qt::Key_Meta:
+            case Qt::Key_CapsLock:
+                return false;
+            default:
+                break;
+            }
+            const QKeySequence keys(key->keyCombination());
+            if (offer_(keys.toString(QKeySequence::PortableText).toStdString())) {
+                key->accept();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<bool(const std::string&)> offer_;
+};
+
+} // namespace
 
 void TMainFormx::InstallViewHandlers() {
     handlers_["MMNU_View_FullScreen"] = [this] {
@@ -17,8 +68,38 @@ void TMainFormx::InstallViewHandlers() {
     };
     handlers_["BTN_First"] = [] { if (Docs().GetCount() > 0) Docs().SelectDocument(0); };
     handlers_["BTN_Last"] = [] { if (Docs().GetCount() > 0) Docs().SelectDocument(Docs().GetCount() - 1); };
-    handlers_["MainMenu_Wyswietl_Nastepny"] = [this] { SelectRelative(1); };
-    handlers_["MainMenu_Wyswietl_Poprzedni"] = [this] { SelectRelative(-1); };
+    handlers_["MainMenu_Wyswietl_Nastepny"] = [] {
+        if (Docs().GetCount() > 1) Docs().SelectNextDocument(!foundation::IntelligentDocumentSwitching);
+    };
+    handlers_["MainMenu_Wyswietl_Poprzedni"] = [] {
+        if (Docs().GetCount() > 1) Docs().SelectPrevDocument(!foundation::IntelligentDocumentSwitching);
+    };
+    handlers_["BTN_Next"] = [this] { SelectRelative(1); };
+
+    auto namingMode = [this](int mode) {
+        return [this, mode] {
+            foundation::OpenFilesListMode = mode;
+            foundation::WriteSettingInteger("Main", "OpenFilesListMode", mode);
+            UpdateEditorActions();
+        };
+    };
+    const char* namingActions[] = {"ACT_OpenDocs_Filenames", "ACT_OpenDocs_ProjectNames", "ACT_OpenDocs_Titles"};
+    auto* naming = new QActionGroup(this);
+    for (int mode = 1; mode <= 3; ++mode) {
+        handlers_[namingActions[mode - 1]] = namingMode(mode);
+        QAction* action = Action(namingActions[mode - 1]);
+        naming->addAction(action);
+        action->setChecked(foundation::OpenFilesListMode == mode);
+    }
+
+    handlers_["ACT_MaximizeWindow"] = [this] { showMaximized(); };
+    handlers_["ACT_MinimizeWindow"] = [this] { showMinimized(); };
+    handlers_["ACT_RestoreWindow"] = [this] { showNormal(); };
+    handlers_["OLDBTN_NowyClick"] = [this] {
+        documents::RefreshDocumentUi(Docs());
+        BTN_NewClick();
+    };
+    if (GetTemplateHotKeyLookup()) handlers_["MMNU_Activate_MakroCodes"] = [this] { StartTemplateChord(); };
 }
 
 void TMainFormx::SelectRelative(int step) {
@@ -42,12 +123,74 @@ void TMainFormx::EnterFullScreen() {
     }
     for (QWidget* w : hiddenByFullScreen_) w->hide();
     Action("MMNU_View_FullScreen")->setChecked(true);
+    SyncPanelChecks();
+    SyncToolbarMenuChecks();
 }
 
 void TMainFormx::LeaveFullScreen() {
     for (QWidget* w : hiddenByFullScreen_) w->show();
     hiddenByFullScreen_.clear();
     Action("MMNU_View_FullScreen")->setChecked(false);
+    SyncPanelChecks();
+    SyncToolbarMenuChecks();
+}
+
+void TMainFormx::AddF2Route(QWidget* control, std::function<void()> handler) {
+    f2Routes_.emplace_back(control, std::move(handler));
+}
+
+bool TMainFormx::PreExecute(const std::string& name) {
+    QAction* action = Action(name);
+    if (!action) return false;
+    const QList<QKeySequence> keys = action->shortcuts();
+    if (chordActive_ && !keys.isEmpty() && name != "MMNU_Activate_MakroCodes") {
+        // The chord swallows every command that has a shortcut, template or not.
+        const auto& lookup = GetTemplateHotKeyLookup();
+        if (lookup && lookup(keys.front().toString(QKeySequence::PortableText).toStdString())) EndTemplateChord();
+        return true;
+    }
+    if (!keys.contains(QKeySequence(Qt::Key_F2))) return false;
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused) focused = focusWidget();
+    for (const auto& [control, handler] : f2Routes_) {
+        if (control && focused && (control == focused || control->isAncestorOf(focused))) {
+            handler();
+            return true;
+        }
+    }
+    return false;
+}
+
+void TMainFormx::StartTemplateChord() {
+    if (!TIM_MacroHotkey) {
+        TIM_MacroHotkey = new QTimer(this);
+        TIM_MacroHotkey->setObjectName("TIM_MacroHotkey");
+        TIM_MacroHotkey->setSingleShot(true);
+        connect(TIM_MacroHotkey, &QTimer::timeout, this, [this] { EndTemplateChord(); });
+    }
+    chordActive_ = true;
+    LBL_Status_Help->setText(Q(kChordWaiting));
+    TIM_MacroHotkey->start(1000 * std::max(1, foundation::ReadSettingInteger("Main", "MacroCode_SecondHotKey_TimeOut", 3)));
+    if (!chordFilter_) {
+        chordFilter_ = new TChordKeyFilter(this, [this](const std::string& keys) {
+            const auto& lookup = GetTemplateHotKeyLookup();
+            if (!chordActive_ || !lookup || !lookup(keys)) return false;
+            EndTemplateChord();
+            return true;
+        });
+        qApp->installEventFilter(chordFilter_);
+    }
+}
+
+void TMainFormx::EndTemplateChord() {
+    chordActive_ = false;
+    if (LBL_Status_Help->text() == Q(kChordWaiting)) LBL_Status_Help->clear();
+    if (TIM_MacroHotkey) TIM_MacroHotkey->stop();
+    if (chordFilter_) {
+        qApp->removeEventFilter(chordFilter_);
+        chordFilter_->deleteLater();
+        chordFilter_ = nullptr;
+    }
 }
 
 } // namespace app

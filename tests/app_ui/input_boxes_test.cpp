@@ -1,0 +1,155 @@
+#include <functional>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+#include "app/text_utilities.h"
+#include "app/ui/input_boxes.h"
+#include "common/isolated_env.h"
+#include "foundation/global_options.h"
+#include "foundation/ui/dlg_rename.h"
+#include "platform/ui/modal_runner.h"
+
+namespace {
+
+using app::AnsiString;
+using foundation::TDlg_Rename;
+
+// Each box is answered by a script that sees the dialog as the user would and either
+// accepts (true) or cancels (false).
+class InputBoxes : public vorlan::test::IsolatedTest {
+protected:
+    void Answer(std::function<bool(TDlg_Rename&)> script) {
+        platform::SetModalRunner([script](QDialog& dialog) {
+            auto* box = dynamic_cast<TDlg_Rename*>(&dialog);
+            if (!box) return static_cast<int>(QDialog::Rejected);
+            return static_cast<int>(script(*box) ? QDialog::Accepted : QDialog::Rejected);
+        });
+    }
+    void TearDown() override { platform::SetModalRunner({}); }
+};
+
+TEST_F(InputBoxes, TextAndPassword) {
+    Answer([](TDlg_Rename& box) {
+        EXPECT_EQ(box.windowTitle(), "Tytuł");
+        EXPECT_EQ(box.Label_Etykieta->text(), "Nazwa:");
+        EXPECT_EQ(box.Edit_Nazwa->text(), "stare");
+        box.Edit_Nazwa->setText("");
+        return true;
+    });
+    AnsiString text = "stare";
+    EXPECT_TRUE(app::AskText("Tytu\xb3", "Nazwa:", text));
+    EXPECT_EQ(text, "") << "an empty answer is an answer";
+
+    Answer([](TDlg_Rename& box) {
+        EXPECT_EQ(box.Edit_Nazwa->echoMode(), QLineEdit::Password);
+        box.Edit_Nazwa->setText("tajne");
+        return false;
+    });
+    AnsiString password = "x";
+    EXPECT_FALSE(app::AskPassword("Has\xb3o", "Podaj:", password));
+    EXPECT_EQ(password, "x") << "Cancel leaves the text";
+}
+
+TEST_F(InputBoxes, NumberBoxReadsWholeNumbersOnly) {
+    const std::pair<const char*, int> typed[] = {{"12", 12}, {"-", app::kNoNumber}, {"-666", app::kNoNumber}};
+    for (const auto& [text, expected] : typed) {
+        Answer([text = text](TDlg_Rename& box) {
+            EXPECT_TRUE(box.NumericInput);
+            EXPECT_EQ(box.Edit_Nazwa->text(), "7");
+            box.Edit_Nazwa->setText(text);
+            return true;
+        });
+        int number = 7;
+        EXPECT_EQ(app::AskNumber("N", "L", number), expected != app::kNoNumber) << text;
+        EXPECT_EQ(number, expected) << text;
+    }
+}
+
+TEST_F(InputBoxes, FileNameWithExtension) {
+    Answer([](TDlg_Rename& box) {
+        EXPECT_EQ(box.Edit_Nazwa->text(), "index");
+        EXPECT_EQ(box.LST_Unit->currentText(), "html");
+        EXPECT_TRUE(box.LST_Unit->isVisibleTo(&box));
+        EXPECT_EQ(box.LBL_Unit->text(), "Rozsz.:");
+        EXPECT_TRUE(box.FileNameInput && box.AllowWildcard);
+        EXPECT_FALSE(box.CHK_NewDocEdit->isVisibleTo(&box));
+        EXPECT_EQ(box.LST_Unit->count(), 2);
+        box.Edit_Nazwa->setText("*_old");
+        box.LST_Unit->setEditText("*");
+        return true;
+    });
+    bool open = false;
+    AnsiString name = "index.html";
+    EXPECT_TRUE(app::AskFileNameWithExt("Zmie\xf1 nazw\xea", "Nazwa:", "html\r\nphp\r\n", open, 0, name));
+    EXPECT_EQ(name, "index_old.html");
+
+    Answer([](TDlg_Rename& box) {
+        EXPECT_TRUE(box.CHK_NewDocEdit->isVisibleTo(&box));
+        box.Edit_Nazwa->setText("");
+        box.LST_Unit->setEditText("htaccess");
+        box.CHK_NewDocEdit->setChecked(false);
+        return true;
+    });
+    open = true;
+    EXPECT_TRUE(app::AskFileNameWithExt("C", "L", "html", open, 0, name));
+    EXPECT_EQ(name, ".htaccess");
+    EXPECT_FALSE(open);
+}
+
+TEST_F(InputBoxes, NumberWithUnit) {
+    Answer([](TDlg_Rename& box) {
+        EXPECT_EQ(box.LST_Unit->currentText(), "px") << "the first unit when none is given";
+        EXPECT_TRUE(box.DecimalInput);
+        box.Edit_Nazwa->setText("1.5");
+        box.LST_Unit->setCurrentIndex(1);
+        return true;
+    });
+    AnsiString value = "";
+    EXPECT_TRUE(app::AskNumberWithUnit("C", "L", "px\r\nem\r\n%", 0, value, true));
+    EXPECT_EQ(value, "1.5em");
+
+    Answer([](TDlg_Rename& box) {
+        EXPECT_EQ(box.LST_Unit->currentText(), "%");
+        box.Edit_Nazwa->setText("");
+        return true;
+    });
+    value = "keep";
+    EXPECT_FALSE(app::AskNumberWithUnit("C", "L", "px\r\nem\r\n%", 0, value, false, "%"));
+    EXPECT_EQ(value, "keep") << "an empty number is no answer, even with a unit";
+}
+
+TEST_F(InputBoxes, ComboCustomFilterAndKeep) {
+    foundation::QuickCustomFilter = "*.php";
+    Answer([](TDlg_Rename& box) {
+        EXPECT_FALSE(box.Edit_Nazwa->isVisibleTo(&box));
+        EXPECT_EQ(box.LST_Unit->currentText(), "*.php");
+        EXPECT_EQ(box.LST_Unit->count(), 41);
+        box.LST_Unit->setEditText("*.twig");
+        return true;
+    });
+    AnsiString filter;
+    EXPECT_TRUE(app::AskCustomFileFilter(filter));
+    EXPECT_EQ(filter, "*.twig");
+    EXPECT_EQ(foundation::QuickCustomFilter, "*.twig");
+
+    Answer([](TDlg_Rename&) { return false; });
+    filter = "x";
+    EXPECT_FALSE(app::AskCustomFileFilter(filter));
+    EXPECT_EQ(filter, "");
+    EXPECT_EQ(foundation::QuickCustomFilter, "*.twig");
+
+    Answer([](TDlg_Rename& box) {
+        box.Edit_Nazwa->setText("changed");
+        return false;
+    });
+    AnsiString result = "junk";
+    app::AskTextOrKeep("C", "L", "initial", result);
+    EXPECT_EQ(result, "initial");
+    foundation::QuickCustomFilter = "";
+}
+
+} // namespace
