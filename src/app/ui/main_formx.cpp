@@ -136,6 +136,7 @@ void TMainFormx::InstallHandlers() {
     InstallFileHandlers();
     InstallEditHandlers();
     InstallViewHandlers();
+    InstallSearchHandlers();
 }
 
 void TMainFormx::CreateMenusAndToolbars() {
@@ -162,6 +163,8 @@ void TMainFormx::CreateMenusAndToolbars() {
                 menu->addSeparator();
             else if (name == ">Toolbars")
                 menu->addMenu(toolbarsMenu);
+            else if (name.front() == '>' && subMenus_.count(std::string(name.substr(1))))
+                menu->addMenu(subMenus_[std::string(name.substr(1))]());
             else if (QAction* a = Action(item))
                 menu->addAction(a);
         }

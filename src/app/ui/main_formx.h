@@ -9,8 +9,11 @@
 #include <vector>
 
 #include <QMainWindow>
+#include <QDialog>
+#include <QPointer>
 
 class QAction;
+
 class QLabel;
 class QMenu;
 class QTimer;
@@ -60,6 +63,7 @@ private:
     void InstallFileHandlers();
     void InstallEditHandlers();
     void InstallViewHandlers();
+    void InstallSearchHandlers();
     void ApplyStoredShortcuts();
     void RestoreWindowSettings();
     void ShowDocument(int index);
@@ -88,6 +92,10 @@ private:
     std::vector<QWidget*> hiddenByFullScreen_;
     bool closing_ = false;
     QTimer* idleTimer_ = nullptr;
+    // Submenus a menu's own file builds (items ">" + name in the menu table).
+    std::map<std::string, std::function<QMenu*()>> subMenus_;
+    // The find, replace and go-to dialog while it is open.
+    QPointer<QDialog> findDialog_;
 };
 
 // The window's open dialog filter (the program's file filter).
