@@ -76,10 +76,13 @@ TFindNextState& FindNextState() {
     return state;
 }
 
-// The cursor context from the kind of the document: CSS and script files are code
-// throughout; in pages every place counts as markup.
+// The cursor context from the kind of the document (its file type first, its scheme for
+// files without a known one): CSS and script files are code throughout; in pages every
+// place counts as markup.
 int DocumentContext(const documents::TFileObject& doc) {
-    switch (editor::WebDocumentKind(doc.SchemeName, doc.FileName)) {
+    editor::TWebDocKind kind = editor::WebDocumentKind("", doc.FileName);
+    if (kind == editor::TWebDocKind::Other) kind = editor::WebDocumentKind(doc.SchemeName, doc.FileName);
+    switch (kind) {
     case editor::TWebDocKind::Css: return documents::kContextCssFile;
     case editor::TWebDocKind::Script: return documents::kContextScript;
     default: return documents::kContextMarkup;
@@ -176,18 +179,32 @@ void TMainFormx::InstallSearchHandlers() {
     };
 
     // ---- backslashes to slashes
-    handlers_["MainMenu_Szukaj_Ukosniki"] = [] {
-        const int index = Docs().GetActiveIndex();
-        if (index < 0) return;
+    handlers_["MainMenu_Szukaj_Ukosniki"] = [repaint] {
+        editor::TCustomMemoSource* m = ActiveModel();
+        if (!m) return;
         if (documents::AskQuestion(Txt("Pytanie"), Txt("Czy chcesz zamienić wszystkie '\\' na '/'?"),
                                    documents::kAskYesNo) != documents::mrYes)
             return;
-        std::string text = Docs().GetText(index);
-        const int count = static_cast<int>(std::count(text.begin(), text.end(), '\\'));
-        if (count > 0) {
-            std::replace(text.begin(), text.end(), '\\', '/');
-            Docs().SetText(index, text, true);
+        // Character by character in one undo step: the rest of the text, its line ends and
+        // its marks stay as they are.
+        const std::string text = documents::MakeWorkingText(m->Lines().GetTextStr());
+        const int64_t selStart = editor::GetSelStart(*m);
+        const int64_t selLength = editor::GetSelLength(*m);
+        int count = 0;
+        m->BeginUpdate(5);
+        for (size_t at = text.find('\\'); at != std::string::npos; at = text.find('\\', at + 1)) {
+            if (count++ == 0) m->BeginUndoGroup();
+            editor::SetSelStart(*m, static_cast<int64_t>(at));
+            editor::SetSelLength(*m, 1);
+            editor::ReplaceSelText(*m, "/");
         }
+        if (count > 0) {
+            editor::SetSelStart(*m, selStart);
+            editor::SetSelLength(*m, selLength);
+            m->EndUndoGroup();
+        }
+        m->EndUpdate();
+        repaint();
         Inform(Txt("Dokonano zamiany ") + std::to_string(count) + Txt(" znaków '\\' na '/'!"));
     };
 
