@@ -266,6 +266,11 @@ TEST_F(FindDialog, FindAsksBeforeSearchingTheRestAndEverywhereKeepsTheView) {
     d.BTN_FindClick();
     EXPECT_EQ(Model().GetCaretLine(), 3);
     EXPECT_TRUE(d.CHK_Find_Forward->isChecked() && d.CHK_Repl_Forward->isChecked());
+    // A match further down is shown with four lines above it.
+    d.LST_Find->setEditText("line 40");
+    d.BTN_FindClick();
+    EXPECT_EQ(Model().GetCaretLine(), 40);
+    EXPECT_EQ(memo->TopLine(), 36);
 }
 
 TEST_F(FindDialog, ReplaceAndReplaceAll) {

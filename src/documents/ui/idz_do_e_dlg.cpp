@@ -688,6 +688,8 @@ TSearchEngine* TIdzDoEDlg::Engine() {
     if (!engine_ || engineModel_ != doc->MemoSource.get()) {
         engine_ = std::make_unique<TSearchEngine>(*doc->MemoSource);
         engineModel_ = doc->MemoSource.get();
+        // Every match the engine selects is kept in view, before a question too.
+        engine_->OnMakeVisible = [this](int, int) { KeepFoundTextVisible(); };
         engine_->OnAskReplace = [](const std::string& found, const std::string& replacement) {
             const std::string text = Txt("Czy zamienić to wystąpienie ciągu \"") + found + Txt("\" na \"") +
                                      replacement + "\"?";
@@ -840,7 +842,6 @@ void TIdzDoEDlg::BTN_FindClick(bool fromReplaceTab) {
         foundation::AddComboHistoryItem(box, box->currentText());
         if (r == TSearchResult::Found) {
             if (RAD_FindFocusEditor->isChecked() && hooks_.FocusEditor) hooks_.FocusEditor();
-            KeepFoundTextVisible();
             if (everywhere) {
                 CHK_Find_Forward->setChecked(true);
                 (ActivePage() == pgReplace ? CHK_Repl_Forward : CHK_Find_Forward)->setFocus();
@@ -894,7 +895,6 @@ void TIdzDoEDlg::BTN_ReplaceClick() {
     if (everywhere) CHK_Find_Forward->setChecked(true);
     if (r == TSearchResult::Found) {
         if (RAD_FindFocusEditor->isChecked() && hooks_.FocusEditor) hooks_.FocusEditor();
-        KeepFoundTextVisible();
         if (everywhere) (ActivePage() == pgReplace ? CHK_Repl_Forward : CHK_Find_Forward)->setFocus();
         if (RAD_FindCloseWindow->isChecked()) close();
         return;
