@@ -360,4 +360,37 @@ TEST_F(SearchCommands, WholeElementAndBackslashes) {
     EXPECT_EQ(Text(), "a\\b\\c");
 }
 
+TEST_F(SearchCommands, TheDialogAsksThroughMessageBoxesAndKeepsItsHistoryAcrossARestart) {
+    Open("first\nsecond needle\nthird\n");
+    Model().SetCaretPos(0, 2);
+    Run("MainMenu_Szukaj_Znajdz");
+    documents::TIdzDoEDlg* dialog = Dialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowTitle().toStdString(), "Wyszukiwanie, zamiana, przenoszenie...");
+    dialog->LST_Find->setEditText("needle");
+    answers = {QMessageBox::Yes};
+    dialog->BTN_Find->click();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "Wpisany ciąg nie został znaleziony. Czy chcesz wyszukać w pozostałej części dokumentu?");
+    EXPECT_EQ(Selection(), std::make_pair(13, 6));
+    // A template named through the one-line input.
+    inputs = {"Igła"};
+    dialog->BTN_SzukajPreset_Add->click();
+    EXPECT_EQ(dialog->LST_SzukajPresets->currentText().toStdString(), "Igła");
+    // The window goes, and the dialog with it; the next window's dialog remembers.
+    window.reset();
+    window = std::make_unique<TMainFormx>();
+    window->show();
+    Model().ClearSelection();
+    Run("MainMenu_Szukaj_Zamien");
+    dialog = Dialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->ActivePage(), documents::TIdzDoEDlg::pgReplace);
+    ASSERT_GE(dialog->LST_Find->count(), 1);
+    EXPECT_EQ(dialog->LST_Find->itemText(0).toStdString(), "needle");
+    EXPECT_EQ(dialog->LST_Find->currentText().toStdString(), "needle");
+    EXPECT_NE(dialog->LST_SzukajPresets->findText(QString::fromUtf8("Igła")), -1);
+}
+
 } // namespace
