@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -391,6 +392,39 @@ TEST_F(SearchCommands, TheDialogAsksThroughMessageBoxesAndKeepsItsHistoryAcrossA
     EXPECT_EQ(dialog->LST_Find->itemText(0).toStdString(), "needle");
     EXPECT_EQ(dialog->LST_Find->currentText().toStdString(), "needle");
     EXPECT_NE(dialog->LST_SzukajPresets->findText(QString::fromUtf8("Igła")), -1);
+}
+
+TEST_F(SearchCommands, ToDoMarksOnTheCaretLineMoveAndGo) {
+    Open("a\nb\nc\nd\n");
+    auto* doc = documents::FileObjects().GetDocument(0);
+    documents::TFileObjectTodoItem item;
+    item.Name = "Poprawka";
+    doc->AddTodoItem(item, 0, 1);
+    auto line = [&] { return doc->GetTodoItemLine("Poprawka"); };  // 1-based
+    ASSERT_EQ(line(), 2);
+    // The menu offers the item's commands only on its line.
+    QMenu* menu = window->findChild<QMenu*>("Bookmarks_SubMenu");
+    ASSERT_NE(menu, nullptr);
+    Model().SetCaretPos(0, 0);
+    emit menu->aboutToShow();
+    EXPECT_FALSE(window->Action("PMNU_Bookmark_Todo_Move")->isVisible());
+    Model().SetCaretPos(0, 1);
+    emit menu->aboutToShow();
+    EXPECT_TRUE(window->Action("PMNU_Bookmark_Todo_Move")->isVisible());
+    // Line 0, its own line and lines beyond the end change nothing.
+    for (const char* answer : {"0", "2", "99"}) {
+        inputs = {answer};
+        Run("PMNU_Bookmark_Todo_Move");
+        EXPECT_EQ(line(), 2) << answer;
+    }
+    inputs = {"4"};
+    Run("PMNU_Bookmark_Todo_Move");
+    EXPECT_EQ(line(), 4);
+    Model().SetCaretPos(0, 3);
+    answers = {QMessageBox::Yes};
+    Run("PMNU_Bookmark_Todo_Del");
+    EXPECT_FALSE(doc->HasTodoItem("Poprawka"));
+    EXPECT_EQ(asked.back(), "Czy na pewno chcesz usunąć zadanie \"Poprawka\"?");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -365,6 +366,21 @@ TEST_F(FindDialog, Templates) {
     d.BTN_SzukajPresets_AllReplaceClick();
     EXPECT_EQ(Text(), "mail  and \r\n");
     EXPECT_EQ(messages.front(), "Zamieniono 2 wystąpienia ciągu \"[_a-zA-Z\\d\\-\\.]+@[_a-zA-Z\\d\\-]+(\\.[_a-zA-Z\\d\\-]+)+\" na \"\".");
+}
+
+TEST_F(FindDialog, EnterInTheSearchBoxFindsAndEscapeCloses) {
+    Open("alpha beta\n");
+    TIdzDoEDlg& d = Create();
+    d.RAD_FindFocusThisWindow->setChecked(true);
+    d.LST_Find->setEditText("beta");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(d.LST_Find->lineEdit(), &enter);
+    EXPECT_EQ(Selection(), std::make_pair(6, 4));
+    EXPECT_TRUE(d.isVisible());
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&d, &escape);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(foundation::LoadHistoryList("FIND"), "beta\r\n");
 }
 
 } // namespace
