@@ -197,6 +197,18 @@ TEST_F(SearchCommands, GoToLineAndBookmarksThroughTheDialog) {
     dialog->RAD_Zakladka->setChecked(true);
     dialog->Przycisk_OK->click();
     EXPECT_EQ(Model().GetCaretLine(), 9);
+    // Past 32767 lines the go-to line still reaches the end (the range fields stop there).
+    {
+        std::string big;
+        for (int i = 0; i < 40000; ++i) big += "x\n";
+        documents::FileObjects().SetText(0, big, false);
+        dialog->RefreshMemo();  // as entering the field does
+        dialog->SPN_Linia->setValue(39000);
+        dialog->Przycisk_OK->click();
+        EXPECT_EQ(Model().GetCaretLine(), 38999);
+        EXPECT_EQ(dialog->SPN_Find_Lines_To->maximum(), 32767);
+        documents::FileObjects().SetText(0, "l1\nl2\nl3\nl4\nl5\nl6\nl7\nl8\nl9\nl10\nl11", false);
+    }
     // A line beyond the end is held at the last line.
     dialog->RAD_Linia->setChecked(true);
     dialog->SPN_Linia->setValue(500);

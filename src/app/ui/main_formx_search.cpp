@@ -70,6 +70,7 @@ struct TFindNextState {
     const void* model = nullptr;
     int64_t start = -1;
     int64_t length = 0;
+    std::string match;
 };
 TFindNextState& FindNextState() {
     static TFindNextState state;
@@ -151,8 +152,10 @@ void TMainFormx::InstallSearchHandlers() {
             o.WholeWords = foundation::ReadSettingBool(section, "WholeWordsOnly", false);
             const int64_t selStart = editor::GetSelStart(*model);
             const int64_t selLength = editor::GetSelLength(*model);
-            const bool ownMatch = last.model == model && last.start == selStart && last.length == selLength;
-            if (model->HasSelection() && selLength > 0 && !ownMatch) last.text = editor::GetSelText(*model);
+            const std::string selected = selLength > 0 ? editor::GetSelText(*model) : std::string();
+            const bool ownMatch = last.model == model && last.start == selStart && last.length == selLength &&
+                                  last.match == selected;
+            if (model->HasSelection() && selLength > 0 && !ownMatch) last.text = selected;
             o.Text = last.text;
             if (o.Text.empty()) {
                 RunAction("MainMenu_Szukaj_Znajdz");
@@ -171,6 +174,7 @@ void TMainFormx::InstallSearchHandlers() {
             last.model = model;
             last.start = editor::GetSelStart(*model);
             last.length = editor::GetSelLength(*model);
+            last.match = editor::GetSelText(*model);
             editorFocus();
         } else if (r == documents::TSearchResult::NotFound) {
             Inform(Txt("Tekst \"") + o.Text + Txt("\" nie został znaleziony!"));

@@ -1062,11 +1062,10 @@ void TIdzDoEDlg::RefreshMemo() {
 void TIdzDoEDlg::UpdateLineLimits() {
     TFileObject* doc = Document();
     const int lines = doc && doc->MemoSource ? doc->MemoSource->GetLineCount() : 0;
-    // The fields hold signed 16-bit numbers.
-    const int max = std::clamp(lines, 1, 32767);
-    SPN_Linia->setMaximum(max);
+    // The range fields hold signed 16-bit numbers; the go-to line reaches every line.
+    SPN_Linia->setMaximum(std::max(lines, 1));
     for (QSpinBox* s : {SPN_Find_Lines_From, SPN_Find_Lines_To, SPN_Repl_Lines_From, SPN_Repl_Lines_To})
-        s->setMaximum(max);
+        s->setMaximum(std::clamp(lines, 1, 32767));
     LBL_Max->setText(Q("Liczba wszystkich wierszy: %1").arg(lines > 0 ? QString::number(lines) : Q("(brak)")));
 }
 
