@@ -203,6 +203,7 @@ TEST_F(SearchCommands, GoToLineAndBookmarksThroughTheDialog) {
         for (int i = 0; i < 40000; ++i) big += "x\n";
         documents::FileObjects().SetText(0, big, false);
         dialog->RefreshMemo();  // as entering the field does
+        dialog->RAD_Linia->setChecked(true);
         dialog->SPN_Linia->setValue(39000);
         dialog->Przycisk_OK->click();
         EXPECT_EQ(Model().GetCaretLine(), 38999);
