@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -25,10 +26,12 @@
 #include "editor/model/linear_offsets.h"
 #include "editor/ui/dc_memo.h"
 #include "foundation/escaping.h"
+#include "foundation/global_options.h"
 #include "foundation/input_histories.h"
 #include "foundation/settings_store.h"
 #include "foundation/ui/combo_history.h"
 #include "foundation/ui/help_topics.h"
+#include "foundation/ui/theme.h"
 #include "platform/ansi_text.h"
 
 namespace documents {
@@ -464,6 +467,11 @@ void TIdzDoEDlg::FormCreate() {
     foundation::LoadComboHistory(LST_Find, "FIND");
     foundation::LoadComboHistory(LST_ReplF, "REPLACE_A");
     foundation::LoadComboHistory(LST_ReplT, "REPLACE_B");
+    // The shared look of forms: the UI font, and the hand over clickable controls.
+    foundation::ApplyThemeToComponent(this, false);
+    if (foundation::HandPoint) {
+        for (QAbstractButton* b : findChildren<QAbstractButton*>()) b->setCursor(Qt::PointingHandCursor);
+    }
     UpdateLineRangeControls();
     NotebookChange();
 }
