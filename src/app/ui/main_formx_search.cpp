@@ -388,6 +388,8 @@ void TMainFormx::InstallSearchHandlers() {
         menu->setObjectName("Bookmarks_SubMenu");
         connect(menu, &QMenu::aboutToShow, this, [this, menu, todoAtCaret, repaint] {
             menu->clear();
+            // The submenus of the last opening go with their generated items.
+            for (QMenu* old : menu->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) old->deleteLater();
             const documents::TBookmarkMenus data = documents::RebuildBookmarkMenus(ActiveDocument());
             QMenu* set = menu->addMenu(Q("Ustaw zakładkę"));
             QMenu* go = menu->addMenu(Q("Przejdź do zakładki"));
