@@ -12,6 +12,8 @@ const std::vector<TActionDef>& FileActionDefs();
 const TMenuDef& FileMenuDef();
 const std::vector<TActionDef>& EditActionDefs();
 const TMenuDef& EditMenuDef();
+const std::vector<TActionDef>& SearchActionDefs();
+const TMenuDef& SearchMenuDef();
 const std::vector<TActionDef>& ViewActionDefs();
 const TMenuDef& ViewMenuDef();
 const std::vector<TActionDef>& HelpActionDefs();

@@ -17,6 +17,7 @@ const std::vector<TArea>& Areas() {
     static const std::vector<TArea> areas = {
         {FileActionDefs, FileMenuDef},
         {EditActionDefs, EditMenuDef},
+        {SearchActionDefs, SearchMenuDef},
         {ViewActionDefs, ViewMenuDef},
         {HelpActionDefs, HelpMenuDef},
     };

@@ -145,6 +145,7 @@ void TMainFormx::InstallHandlers() {
     InstallViewHandlers();
     InstallLookHandlers();
     InstallHelpTopicHandlers();
+    InstallSearchHandlers();
 }
 
 void TMainFormx::CreateMenusAndToolbars() {
@@ -172,6 +173,8 @@ void TMainFormx::CreateMenusAndToolbars() {
                 menu->addSeparator();
             else if (name == ">Toolbars")
                 menu->addMenu(toolbarsMenu);
+            else if (name.front() == '>' && subMenus_.count(std::string(name.substr(1))))
+                menu->addMenu(subMenus_[std::string(name.substr(1))]());
             else if (name.starts_with(">")) {
                 if (auto* sub = findChild<QMenu*>(QString::fromUtf8(name.substr(1)))) menu->addMenu(sub);
             }

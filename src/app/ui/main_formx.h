@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <QMainWindow>
+#include <QDialog>
 #include <QPointer>
 #include <QUrl>
 
@@ -105,6 +106,7 @@ private:
     void CreateToolWindows();
     // The check marks of the panel commands from the docks' visibility.
     void SyncPanelChecks();
+    void InstallSearchHandlers();
     void ApplyStoredShortcuts();
     void RestoreWindowSettings();
     void ShowDocument(int index);
@@ -141,6 +143,10 @@ private:
     QTimer* TIM_MacroHotkey = nullptr;
     QObject* chordFilter_ = nullptr;
     std::map<std::string, QDockWidget*> toolWindows_;
+    // Submenus a menu's own file builds (items ">" + name in the menu table).
+    std::map<std::string, std::function<QMenu*()>> subMenus_;
+    // The find, replace and go-to dialog while it is open.
+    QPointer<QDialog> findDialog_;
 };
 
 // The window's open dialog filter (the program's file filter).
