@@ -60,6 +60,7 @@ private:
     void InstallFileHandlers();
     void InstallEditHandlers();
     void InstallViewHandlers();
+    void InstallHelpHandlers();
     void ApplyStoredShortcuts();
     void RestoreWindowSettings();
     void ShowDocument(int index);
