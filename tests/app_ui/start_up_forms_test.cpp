@@ -20,6 +20,7 @@
 #include "app/interface_language.h"
 #include "app/start_up.h"
 #include "app/tips.h"
+#include "app/user_data_setup.h"
 #include "app/ui/frm_first_time.h"
 #include "app/ui/frm_welcome_to_v5.h"
 #include "app/ui/main_formx.h"
@@ -123,6 +124,23 @@ TEST_F(StartUpForms, FirstRunNeverOverwritesTheUsersFiles) {
     EXPECT_EQ(ReadFileBytes(mine), "mine");
     EXPECT_EQ(ReadFileBytes(folder / "Settings/Palette/own.pal"), "own");
     EXPECT_TRUE(fs::exists(folder / "Settings/SyntaxScripts/CSS.sch"));
+}
+
+TEST_F(StartUpForms, FirstRunFlagShowsTheFormWithTheExistingFolderProposed) {
+    // A complete folder under the data home, but the first-run flag is still set.
+    const fs::path folder = env.DataHome() / "own-place";
+    for (const char* part : {"Settings", "Templates"})
+        app::CopyMissingUserData(platform::ShippedDataFolder() / part, folder / part);
+    foundation::WriteSettingString("Main", "MultiUserPathV6", folder.string() + "/");
+    std::string proposed;
+    Answer<app::TFRM_FirstTime>([&](app::TFRM_FirstTime& form) {
+        proposed = form.EDT_DefaultFolder->text().toStdString();
+        form.BTN_CopyFilesClick();
+        return form.result();
+    });
+    app::LoadStartUpSettings();
+    EXPECT_EQ(proposed, folder.string() + "/");
+    EXPECT_EQ(foundation::ReadSettingString("Main", "MultiUserPathV6", ""), folder.string() + "/");
 }
 
 TEST_F(StartUpForms, FirstRunFormCannotBeLeftBeforeTheCopy) {
