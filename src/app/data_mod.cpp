@@ -101,6 +101,10 @@ void TDataMod::TIM_MacroHotkeyTimer() {
     macroHotkey_->stop();
 }
 
+void TDataMod::ApplicationEvents1Activate() {
+    if (!Call(hooks_.hasDocument) && !Call(hooks_.editorFocused)) Run(hooks_.focusEditorArea);
+}
+
 void TDataMod::RestartCodeInsightTimer() {
     if (closing_) return;
     timer_->stop();

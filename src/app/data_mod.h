@@ -34,6 +34,9 @@ struct TDataModHooks {
     // The template hot-key chord ends: the status label is cleared and the chord dropped.
     std::function<void()> clearStatusHint;
     std::function<void()> endMacroChord;
+    // An editor control has the focus; the editor area of the main window takes it.
+    std::function<bool()> editorFocused;
+    std::function<void()> focusEditorArea;
 };
 
 class TDataMod {
@@ -62,6 +65,9 @@ public:
     void TimerTimer();
     void Timer_PreviewTimer();
     void TIM_MacroHotkeyTimer();
+    // The application became active: with neither a document nor a focused editor the
+    // focus goes to the editor area.
+    void ApplicationEvents1Activate();
 
     // Starters used by the editor events: restart the code-insight delay; restart the
     // preview delay, or refresh at once when its interval is 0.

@@ -142,6 +142,24 @@ TEST_F(DataModule, CreationSelectsTheStoredLanguage) {
     EXPECT_EQ(app::TrText("TMainFormx", "&Plik"), QStringLiteral("&Plik"));
 }
 
+TEST_F(DataModule, ActivationFocusesTheEditorAreaOnlyWithoutDocumentOrEditor) {
+    struct Case {
+        bool document, editorFocused, focused;
+    };
+    const Case cases[] = {{false, false, true}, {true, false, false}, {false, true, false}, {true, true, false}};
+    for (const Case& c : cases) {
+        app::TDataMod dm;
+        app::TDataModHooks h = Hooks();
+        bool focused = false;
+        h.hasDocument = [&] { return c.document; };
+        h.editorFocused = [&] { return c.editorFocused; };
+        h.focusEditorArea = [&] { focused = true; };
+        dm.SetHooks(h);
+        dm.ApplicationEvents1Activate();
+        EXPECT_EQ(focused, c.focused) << c.document << c.editorFocused;
+    }
+}
+
 TEST(DataModuleLinks, HelpTopicsAndWebAddresses) {
     struct Case {
         const char* link;

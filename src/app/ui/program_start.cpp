@@ -25,6 +25,7 @@
 #include "app/ui/message_boxes.h"
 #include "app/ui/run_dlg.h"
 #include "documents/file_objects.h"
+#include "editor/ui/dc_memo.h"
 #include "documents/message_hooks.h"
 #include "foundation/command_line.h"
 #include "foundation/global_options.h"
@@ -89,7 +90,13 @@ int RunProgram(int argc, char** argv) {
     QApplication::setWindowIcon(window.windowIcon());
     TDataModHooks hooks;
     hooks.hasDocument = [] { return documents::FileObjects().GetCount() > 0; };
+    hooks.editorFocused = [&window] { return window.Editor()->hasFocus(); };
+    hooks.focusEditorArea = [&window] { window.setFocus(); };
     dataModule.SetHooks(std::move(hooks));
+    QObject::connect(&application, &QGuiApplication::applicationStateChanged, &window,
+                     [&dataModule](Qt::ApplicationState state) {
+                         if (state == Qt::ApplicationActive) dataModule.ApplicationEvents1Activate();
+                     });
     TInstanceServer server;
     server.onActivate = [&window] { window.BringToFront(); };
     server.onCommandLine = [](const foundation::AnsiString& text) { ReceiveCommandLine(text); };
