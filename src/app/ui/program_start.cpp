@@ -128,7 +128,11 @@ int RunProgram(int argc, char** argv) {
     if (quitWhenShown) {
         window.repaint();
         QApplication::processEvents();
-        std::fputs("vorlan: shown\n", stdout);
+        // The marker names how many documents are open and the current caret line.
+        auto& list = documents::FileObjects();
+        const documents::TFileObject* doc = list.GetDocument(list.GetActiveIndex());
+        std::printf("vorlan: shown, %d documents, line %d\n", list.GetCount(),
+                    doc && doc->MemoSource ? doc->MemoSource->GetCaretLine() + 1 : 0);
         std::fflush(stdout);
         return 0;
     }

@@ -17,8 +17,9 @@ void SetNewPageWizardHook(NewPageWizardHook hook);
 void LoadStartUpSettings();
 
 // The whole program; returns the exit code. With the environment variable
-// VORLAN_QUIT_WHEN_SHOWN set, the program writes "vorlan: shown" to the standard output
-// once the main window is painted with its documents open, and ends (start-up timing).
+// VORLAN_QUIT_WHEN_SHOWN set, the program writes "vorlan: shown, N documents, line L" (the
+// current document's caret line) to the standard output once the main window is painted
+// with its documents open, and ends (start-up timing).
 int RunProgram(int argc, char** argv);
 
 } // namespace app
