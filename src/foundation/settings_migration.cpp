@@ -80,11 +80,22 @@ bool MigrateOldSettings(const MigrationQuestion& ask, const MigrationNotice& tel
     return true;
 }
 
+void WriteShortcutsAfterMigration() {
+    WriteSettingsAtomically([] {
+        WriteSettingString("Shortcuts", "MMNU_View_HTMLHint_Main", "Shift+Space");
+        WriteSettingString("Shortcuts", "MMNU_Indent_Main", "");
+        WriteSettingString("Shortcuts", "MMNU_UnIndent_Main", "");
+        WriteSettingString("Shortcuts", "MainMenu_Plik_Zamknij_Main", "Ctrl+W");
+        WriteSettingString("Shortcuts", "MainMenu_Plik_Zamknij_Add", "Ctrl+F4");
+    });
+}
+
 bool MigrateSettingsOnFirstStart(const MigrationQuestion& ask, const MigrationNotice& tell) {
     const AnsiString editor = SettingsKeyPath("Editor");
     if (Tree().KeyExists(editor)) return false;
     Tree().DeleteKey(SettingsKeyPath("Parsers"));
     const bool migrated = MigrateOldSettings(ask, tell);
+    if (migrated) WriteShortcutsAfterMigration();
     // The settings writer creates "Editor" at every save; creating it now keeps the
     // question from coming back even when the program ends before any save.
     Tree().CreateKey(editor);

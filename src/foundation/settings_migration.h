@@ -30,9 +30,14 @@ using MigrationNotice = std::function<void(const AnsiString& caption, const Ansi
 bool MigrateOldSettings(const MigrationQuestion& ask, const MigrationNotice& tell);
 
 // The trigger of the settings load: only while the current root has no "Editor" key,
-// drops its "Parsers" key and runs MigrateOldSettings. Afterwards "Editor" exists, so
+// drops its "Parsers" key and runs MigrateOldSettings (after an import, the four
+// shortcuts above are rewritten). Afterwards "Editor" exists, so
 // the question is asked once whatever the answer. True when settings were copied.
 bool MigrateSettingsOnFirstStart(const MigrationQuestion& ask, const MigrationNotice& tell);
+
+// After an import the shortcuts of four commands are reset: the hint on Shift+Space, the
+// indent commands back to their built-in keys, closing a document on Ctrl+W and Ctrl+F4.
+void WriteShortcutsAfterMigration();
 
 // Copies a key with its values and subkeys (recursively) to another full path, adding
 // to what is there; the source is left as it is.

@@ -61,6 +61,9 @@ protected:
         WriteOld("Main", "LastOpenedFiles", "/home/a/x.html");
         Registry::Current().WriteDword(Key(kPreviousSettingsRoot, "Editor"), "Autosave_interval", 7);
         WriteOld("Windows\\MainFormx", "Geometry", "abc");
+        WriteOld("Shortcuts", "MainMenu_Plik_Zamknij_Main", "Ctrl+Q");
+        WriteOld("Shortcuts", "MMNU_Indent_Main", "Alt+I");
+        WriteOld("Shortcuts", "MMNU_Copy_Main", "Ctrl+K");
         WriteOld("FTPServers\\srv1", "Host", "ftp.example.org");
         WriteOld("SoundEvents", "Connect", "old.wav");   // not a copied key
         WriteOld("ProgramInfo", "Version", "5");          // not a copied key
@@ -101,6 +104,13 @@ TEST_F(SettingsMigration, OldSettingsBecomeNewOnes) {
         {"SyntaxScripts\\Colors", "Keep", "1"},
         {"SoundEvents", "Connect", "new.wav"},
         {"Parsers", "Any", std::nullopt},
+        // The four shortcuts rewritten after an import; others come over as they were.
+        {"Shortcuts", "MainMenu_Plik_Zamknij_Main", "Ctrl+W"},
+        {"Shortcuts", "MainMenu_Plik_Zamknij_Add", "Ctrl+F4"},
+        {"Shortcuts", "MMNU_Indent_Main", ""},
+        {"Shortcuts", "MMNU_UnIndent_Main", ""},
+        {"Shortcuts", "MMNU_View_HTMLHint_Main", "Shift+Space"},
+        {"Shortcuts", "MMNU_Copy_Main", "Ctrl+K"},
     };
     for (const Case& c : cases) EXPECT_EQ(ReadNew(c.key, c.name), c.expected) << c.key << "/" << c.name;
     EXPECT_FALSE(Registry::Current().KeyExists(Key(current, "Print")));
@@ -125,6 +135,7 @@ TEST_F(SettingsMigration, AnsweringNoKeepsTheCurrentTreeButParsers) {
     EXPECT_EQ(ReadNew("ProgramInfo", "Version"), "6");
     EXPECT_EQ(ReadNew("Main", "RunOnlyOnce"), std::nullopt);
     EXPECT_EQ(ReadNew("Parsers", "Any"), std::nullopt);
+    EXPECT_EQ(ReadNew("Shortcuts", "MainMenu_Plik_Zamknij_Main"), std::nullopt);
     // Asked once, whatever the answer.
     EXPECT_FALSE(Run());
     EXPECT_EQ(asked, 1);
