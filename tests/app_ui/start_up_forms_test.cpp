@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QDate>
 #include <QKeyEvent>
 #include <QLabel>
@@ -169,6 +170,29 @@ TEST_F(StartUpForms, FirstRunFormCannotBeLeftBeforeTheCopy) {
     EXPECT_FALSE(second.SetUpDone());
     second.BTN_ExitClick();
     EXPECT_EQ(terminated, 1);
+}
+
+TEST_F(StartUpForms, FolderOfTheUsersChoiceGetsTheProgramsSubfolder) {
+    const fs::path chosen = env.Root() / "moje ustawienia";
+    fs::create_directories(chosen);
+    std::string startedIn;
+    Answer<QFileDialog>([&](QFileDialog& browse) {
+        startedIn = browse.directory().absolutePath().toStdString();
+        browse.selectFile(QString::fromStdString(chosen.string()));
+        return static_cast<int>(QDialog::Accepted);
+    });
+    app::TFRM_FirstTime form;
+    form.RAD_SelFolder->setChecked(true);
+    form.BTN_FolderSelClick();
+    // No Documents folder here: the browser starts at its parent.
+    EXPECT_EQ(startedIn, env.Home().string());
+    EXPECT_EQ(form.EDT_SelectedFolder->text().toStdString(), chosen.string() + "/ORBEL.SOFTWARE/VorlanEditor/");
+
+    platform::SetModalRunner({});
+    form.BTN_CopyFilesClick();
+    EXPECT_TRUE(form.SetUpDone());
+    EXPECT_EQ(foundation::UserDataFolder, chosen.string() + "/ORBEL.SOFTWARE/VorlanEditor/");
+    EXPECT_TRUE(fs::is_directory(chosen / "ORBEL.SOFTWARE/VorlanEditor/Settings/SyntaxScripts"));
 }
 
 TEST_F(StartUpForms, SplashTextsFollowTheLanguage) {

@@ -126,6 +126,12 @@ void TFRM_FirstTime::RAD_DefFolderClick() {
 void TFRM_FirstTime::BTN_FolderSelClick() {
     QString start = EDT_SelectedFolder->text();
     if (start.endsWith(kTail)) start.chop(static_cast<int>(std::char_traits<char>::length(kTail)));
+    // A folder that does not exist yet (no Documents folder) starts at its nearest parent.
+    std::error_code ec;
+    fs::path existing = start.toStdString();
+    while (!existing.empty() && existing != existing.root_path() && !fs::is_directory(existing, ec))
+        existing = existing.parent_path();
+    start = QString::fromStdString(existing.string());
     QFileDialog browse(this, T("Wybierz folder"), start);
     browse.setObjectName("FLD_Browse");
     browse.setFileMode(QFileDialog::Directory);
