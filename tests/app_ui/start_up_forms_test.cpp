@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@
 #include "app/ui/frm_first_time.h"
 #include "app/ui/frm_welcome_to_v5.h"
 #include "app/ui/main_formx.h"
+#include "app/ui/main_window_language.h"
 #include "app/ui/message_boxes.h"
 #include "app/ui/my_about_dlg.h"
 #include "app/ui/program_start.h"
@@ -216,6 +218,18 @@ TEST_F(StartUpForms, TheWindowIsBuiltInTheChosenLanguage) {
     app::SetActiveLanguage(1);
     app::TMainFormx polish;
     EXPECT_EQ(polish.menuBar()->actions().front()->text(), QStringLiteral("&Plik"));
+
+    // A window that follows the language switches its texts while it runs.
+    app::FollowLanguageChanges(polish);
+    app::SetActiveLanguage(2);
+    QApplication::processEvents();
+    EXPECT_EQ(polish.menuBar()->actions().front()->text(), QStringLiteral("&File"));
+    EXPECT_EQ(polish.Action("MMNU_Plik_New")->statusTip(), QStringLiteral("New document"));
+    EXPECT_EQ(polish.Toolbar("TTB_MainBar")->windowTitle(), QStringLiteral("Main toolbar"));
+    app::SetActiveLanguage(1);
+    QApplication::processEvents();
+    EXPECT_EQ(polish.menuBar()->actions().front()->text(), QStringLiteral("&Plik"));
+    EXPECT_EQ(polish.Action("MMNU_Plik_New")->statusTip(), QStringLiteral("Nowy dokument"));
 }
 
 TEST_F(StartUpForms, AboutBoxFromTheHelpMenu) {

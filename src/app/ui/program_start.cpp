@@ -22,6 +22,7 @@
 #include "app/ui/frm_first_time.h"
 #include "app/ui/frm_welcome_to_v5.h"
 #include "app/ui/main_formx.h"
+#include "app/ui/main_window_language.h"
 #include "app/ui/message_boxes.h"
 #include "app/ui/run_dlg.h"
 #include "documents/file_objects.h"
@@ -87,6 +88,7 @@ int RunProgram(int argc, char** argv) {
     InstallStartUpHooks();
 
     TMainFormx window;
+    FollowLanguageChanges(window);
     QApplication::setWindowIcon(window.windowIcon());
     TDataModHooks hooks;
     hooks.hasDocument = [] { return documents::FileObjects().GetCount() > 0; };
