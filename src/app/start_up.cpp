@@ -23,13 +23,13 @@ ActiveProjectDocumentsHook& ProjectDocuments() {
     return hook;
 }
 
-AnsiString Remembered(const AnsiString& name) {
-    return foundation::IsRemotePath(name) ? foundation::NormalizeRemoteUrl(name, true) : name;
-}
-
 } // namespace
 
 void SetActiveProjectDocumentsHook(ActiveProjectDocumentsHook hook) { ProjectDocuments() = std::move(hook); }
+
+AnsiString RememberedDocumentName(const AnsiString& name) {
+    return foundation::IsRemotePath(name) ? foundation::NormalizeRemoteUrl(name, true) : name;
+}
 
 void InstallStartUpHooks() {
     foundation::SetOpenDocumentsHook(
@@ -59,8 +59,8 @@ void SaveOpenDocumentsList() {
         for (int i = 0; i < list.GetCount(); ++i) {
             const AnsiString name = list.GetFileName(i);
             if (name.empty() || name == documents::kUntitledName) continue;
-            names.push_back(Remembered(name));
-            if (i == list.GetActiveIndex()) active = Remembered(name);
+            names.push_back(RememberedDocumentName(name));
+            if (i == list.GetActiveIndex()) active = RememberedDocumentName(name);
         }
     }
     foundation::WriteSettingsAtomically([&] {

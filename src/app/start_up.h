@@ -36,6 +36,9 @@ void ReceiveDdeExecute(const AnsiString& request);
 // keep their user and lose their password; with Main/RememberOpened 0 both are written
 // empty. One transaction. Nothing is written while the reopening runs.
 void SaveOpenDocumentsList();
+// A document name as the session remembers it: remote addresses keep their user and lose
+// their password; local paths stay as they are.
+AnsiString RememberedDocumentName(const AnsiString& name);
 // With Main/RememberOpened 1 (the default), or 2 while no project is active, reopens the
 // remembered documents in one go (2 with an active project: the project's list), records
 // the list once and makes the remembered active one current (document 0 first).

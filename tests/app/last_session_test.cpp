@@ -82,4 +82,22 @@ TEST_F(LastSession, RememberOpenedZeroRecordsNothing) {
     EXPECT_EQ(foundation::ReadSettingString("Main", "LastOpenedFilesActive", "x"), "");
 }
 
+TEST(LastSessionNames, RemoteAddressesLoseTheirPassword) {
+    struct Case {
+        const char* name;
+        const char* remembered;
+    };
+    const Case cases[] = {
+        {"/home/u/a b.html", "/home/u/a b.html"},
+        {"ftp://jan:tajne@example.org/www/a.html", "ftp://jan:@example.org/www/a.html"},
+        {"sftp://jan:tajne@example.org:2222/a.html", "sftp://jan:@example.org:2222/a.html"},
+        {"ftp://example.org/a.html", "ftp://example.org/a.html"},
+    };
+    for (const Case& c : cases) {
+        const std::string remembered = app::RememberedDocumentName(c.name);
+        EXPECT_EQ(remembered, c.remembered) << c.name;
+        EXPECT_EQ(remembered.find("tajne"), std::string::npos) << c.name;
+    }
+}
+
 } // namespace
