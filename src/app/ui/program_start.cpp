@@ -78,7 +78,6 @@ int RunProgram(int argc, char** argv) {
     splash->show();
     splash->repaint();
     QApplication::processEvents();
-    QApplication::setApplicationDisplayName(QStringLiteral("Vorlan V6"));
 
     InstallMessageBoxHooks();
     InstallFirstTimeForm();
