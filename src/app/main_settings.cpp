@@ -9,13 +9,9 @@ namespace app {
 
 bool LoadMainSettings(const std::function<void()>& migrateOldSettings) {
     platform::Registry& store = platform::Registry::Current();
-    // No Editor key: the first start of this version. The scheme registry of an older one
-    // is not carried over.
+    // No Editor key: the first start of this version.
     const bool firstStart = !store.KeyExists(foundation::SettingsKeyPath("Editor"));
-    if (firstStart) {
-        store.DeleteKey(foundation::SettingsKeyPath("Parsers"));
-        if (migrateOldSettings) migrateOldSettings();
-    }
+    if (firstStart && migrateOldSettings) migrateOldSettings();
     language::TParsers::InitDefaultExtensions();
     language::TParsers::InitDefaultShortCuts();
     language::TParsers::InitDefaultSchemeTypes();

@@ -4,9 +4,32 @@
 #include "app/single_instance.h"
 #include "documents/file_objects.h"
 #include "foundation/command_line.h"
+#include "foundation/remote_url.h"
 #include "foundation/settings_store.h"
+#include "foundation/user_data_folder.h"
+#include "platform/ansi_text.h"
+
+#include <filesystem>
 
 namespace app {
+
+namespace {
+
+// Keeps the list from being recorded document by document while it is reopened.
+bool g_recordingStopped = false;
+
+ActiveProjectDocumentsHook& ProjectDocuments() {
+    static ActiveProjectDocumentsHook hook;
+    return hook;
+}
+
+} // namespace
+
+void SetActiveProjectDocumentsHook(ActiveProjectDocumentsHook hook) { ProjectDocuments() = std::move(hook); }
+
+AnsiString RememberedDocumentName(const AnsiString& name) {
+    return foundation::IsRemotePath(name) ? foundation::NormalizeRemoteUrl(name, true) : name;
+}
 
 void InstallStartUpHooks() {
     foundation::SetOpenDocumentsHook(
@@ -28,14 +51,17 @@ void ReceiveDdeExecute(const AnsiString& request) {
 }
 
 void SaveOpenDocumentsList() {
+    if (g_recordingStopped) return;
     auto& list = documents::FileObjects();
     std::vector<AnsiString> names;
     AnsiString active;
-    for (int i = 0; i < list.GetCount(); ++i) {
-        const AnsiString name = list.GetFileName(i);
-        if (name.empty() || name == documents::kUntitledName) continue;
-        names.push_back(name);
-        if (i == list.GetActiveIndex()) active = name;
+    if (foundation::ReadSettingInteger("Main", "RememberOpened", 1) != 0) {
+        for (int i = 0; i < list.GetCount(); ++i) {
+            const AnsiString name = list.GetFileName(i);
+            if (name.empty() || name == documents::kUntitledName) continue;
+            names.push_back(RememberedDocumentName(name));
+            if (i == list.GetActiveIndex()) active = RememberedDocumentName(name);
+        }
     }
     foundation::WriteSettingsAtomically([&] {
         foundation::WriteSettingString("Main", "LastOpenedFiles", foundation::JoinSettingLines(names, foundation::kLinesJoinerCrLf));
@@ -46,14 +72,41 @@ void SaveOpenDocumentsList() {
 void ReopenLastDocuments() {
     const int mode = foundation::ReadSettingInteger("Main", "RememberOpened", 1);
     if (mode != 1 && mode != 2) return;
-    const std::vector<AnsiString> names = foundation::SplitSettingLines(
-        foundation::ReadSettingString("Main", "LastOpenedFiles", ""), foundation::kLinesJoinerCrLf);
-    if (names.empty()) return;
+    std::optional<TRememberedDocuments> remembered;
+    if (mode == 2 && ProjectDocuments()) remembered = ProjectDocuments()();
+    if (!remembered) {
+        remembered = TRememberedDocuments{
+            foundation::SplitSettingLines(foundation::ReadSettingString("Main", "LastOpenedFiles", ""),
+                                          foundation::kLinesJoinerCrLf),
+            foundation::ReadSettingString("Main", "LastOpenedFilesActive", "")};
+    }
     auto& list = documents::FileObjects();
-    list.OpenDocuments(names);
-    const int active = list.IndexOfFile(foundation::ReadSettingString("Main", "LastOpenedFilesActive", ""));
+    if (!remembered->names.empty()) {
+        g_recordingStopped = true;
+        try {
+            list.OpenDocuments(remembered->names);
+        } catch (...) {
+            g_recordingStopped = false;
+            throw;
+        }
+        g_recordingStopped = false;
+    }
+    const int active = list.IndexOfFile(remembered->active);
     if (active > 0) list.SelectDocument(0);
     if (active >= 0) list.SelectDocument(active);
+    // Recorded once, as the session now stands (files that could not be opened drop out).
+    SaveOpenDocumentsList();
+}
+
+bool PageTemplatesExist() {
+    if (foundation::UserDataFolder.empty()) return false;
+    std::error_code ec;
+    return std::filesystem::is_directory(std::filesystem::path(platform::AnsiToNativePath(foundation::UserDataFolder)) / "Templates" / "Pages", ec);
+}
+
+bool ShouldOfferNewPageWizard(bool welcomeAskedForNewPage) {
+    return (foundation::ReadSettingBool("Main", "ShowNewPageWizard", true) || welcomeAskedForNewPage) &&
+           PageTemplatesExist();
 }
 
 } // namespace app

@@ -2,6 +2,8 @@
 // the running copy does with a handed-over command line or an execute request.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,10 +32,32 @@ void ReceiveCommandLine(const AnsiString& commandLine);
 void ReceiveDdeExecute(const AnsiString& request);
 
 // The open documents remembered for the next start (Main/LastOpenedFiles, one path a line,
-// and Main/LastOpenedFilesActive); untitled documents are not remembered. One transaction.
+// and Main/LastOpenedFilesActive); untitled documents are not remembered, remote addresses
+// keep their user and lose their password; with Main/RememberOpened 0 both are written
+// empty. One transaction. Nothing is written while the reopening runs.
 void SaveOpenDocumentsList();
-// With Main/RememberOpened 1 (the default) or 2, reopens the remembered documents in one
-// go and makes the remembered active one current.
+// A document name as the session remembers it: remote addresses keep their user and lose
+// their password; local paths stay as they are.
+AnsiString RememberedDocumentName(const AnsiString& name);
+// With Main/RememberOpened 1 (the default), or 2 while no project is active, reopens the
+// remembered documents in one go (2 with an active project: the project's list), records
+// the list once and makes the remembered active one current (document 0 first).
 void ReopenLastDocuments();
+
+// A project's remembered documents, for Main/RememberOpened 2.
+struct TRememberedDocuments {
+    std::vector<AnsiString> names;
+    AnsiString active;
+};
+// Installed by the project list: the active project's documents; nothing without an
+// active project.
+using ActiveProjectDocumentsHook = std::function<std::optional<TRememberedDocuments>()>;
+void SetActiveProjectDocumentsHook(ActiveProjectDocumentsHook hook);
+
+// The folder Templates/Pages exists in the user data folder.
+bool PageTemplatesExist();
+// Whether start-up offers the new-page wizard: (Main/ShowNewPageWizard on, or the welcome
+// screen asked for a new page) and page templates exist.
+bool ShouldOfferNewPageWizard(bool welcomeAskedForNewPage);
 
 } // namespace app

@@ -16,6 +16,12 @@ int CopyMissingUserData(const fs::path& from, const fs::path& to) {
     std::error_code ec;
     for (fs::recursive_directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code fileError;
+        if (it->is_directory(fileError)) {
+            // Empty shipped folders are part of the skeleton too.
+            const fs::path folder = to / fs::relative(it->path(), from, fileError);
+            if (!fileError) fs::create_directories(folder, fileError);
+            continue;
+        }
         if (!it->is_regular_file(fileError)) continue;
         const fs::path target = to / fs::relative(it->path(), from, fileError);
         if (fileError || fs::symlink_status(target, fileError).type() != fs::file_type::not_found) continue;

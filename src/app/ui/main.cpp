@@ -1,48 +1,16 @@
-// The program: hands its command line to a running copy when there is one, else starts
-// the main window, reopens the last documents and opens those named on the command line.
-#include <string>
-#include <vector>
+// The program: the start-up sequence lives in the application library (program_start);
+// the subsystems above it are put in place here.
+#include <QString>
 
-#include <QApplication>
-
-#include "app/main_settings.h"
-#include "app/single_instance.h"
-#include "app/start_up.h"
-#include "app/user_data_setup.h"
 #include "app/ui/main_formx.h"
-#include "app/ui/message_boxes.h"
-#include "foundation/command_line.h"
-#include "platform/ansi_text.h"
+#include "app/ui/program_start.h"
 #include "remote/ui/remote_documents_setup.h"
 
 int main(int argc, char** argv) {
-    std::vector<std::string> nativeArguments(argv, argv + argc);
-    foundation::CommandLineArguments().clear();
-    for (const std::string& arg : nativeArguments)
-        foundation::CommandLineArguments().push_back(platform::NativeToAnsiPath(arg));
-
-    QApplication application(argc, argv);
-    QApplication::setApplicationName("Vorlan V6");
-    QApplication::setOrganizationName("ORBEL.SOFTWARE");
-
-    if (app::HandOverToRunningCopy(nativeArguments)) return 0;
-
-    app::PrepareUserDataFolder();
-    app::LoadMainSettings();
-    app::InstallStartUpHooks();
-    app::InstallMessageBoxHooks();
-    app::TMainFormx window;
-    remote::ui::InstallRemoteDocuments(&window, [&window](const QString& text) { window.ShowStatusText(text); });
-    app::TInstanceServer server;
-    server.onActivate = [&window] { window.BringToFront(); };
-    server.onCommandLine = [](const foundation::AnsiString& text) { app::ReceiveCommandLine(text); };
-    server.onDdeExecute = [](const foundation::AnsiString& text) { app::ReceiveDdeExecute(text); };
-    server.Listen(app::InstanceSocketPath());
-
-    window.show();
-    app::ReopenLastDocuments();
-    foundation::OpenCommandLineFiles();
-    const int code = QApplication::exec();
-    remote::ui::UninstallRemoteDocuments();
-    return code;
+    app::ProgramPlugins plugins;
+    plugins.install = [](app::TMainFormx& window) {
+        remote::ui::InstallRemoteDocuments(&window, [&window](const QString& text) { window.ShowStatusText(text); });
+    };
+    plugins.uninstall = [] { remote::ui::UninstallRemoteDocuments(); };
+    return app::RunProgram(argc, argv, plugins);
 }

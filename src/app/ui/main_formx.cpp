@@ -18,6 +18,7 @@
 
 #include "app/action_list.h"
 #include "app/command_states.h"
+#include "app/interface_language.h"
 #include "app/document_closing.h"
 #include "app/shortcut_store.h"
 #include "app/start_up.h"
@@ -111,10 +112,10 @@ TMainFormx::~TMainFormx() {
 
 void TMainFormx::CreateActions() {
     for (const TActionDef& def : MainActionList()) {
-        auto* action = new QAction(Q(def.caption), this);
+        auto* action = new QAction(TrText("TMainFormx", def.caption), this);
         action->setObjectName(def.name);
-        action->setStatusTip(Q(def.hint));
-        action->setToolTip(Q(def.hint));
+        action->setStatusTip(TrText("TMainFormx", def.hint));
+        action->setToolTip(TrText("TMainFormx", def.hint));
         action->setData(def.tag);
         action->setCheckable(def.checkable);
         if (*def.icon) action->setIcon(QIcon::fromTheme(def.icon));
@@ -146,13 +147,14 @@ void TMainFormx::InstallHandlers() {
     InstallLookHandlers();
     InstallHelpTopicHandlers();
     InstallSearchHandlers();
+    InstallHelpHandlers();
 }
 
 void TMainFormx::CreateMenusAndToolbars() {
-    QMenu* toolbarsMenu = new QMenu(Q("Paski narzędzi"), this);
+    QMenu* toolbarsMenu = new QMenu(TrText("TMainFormx", "Paski narzędzi"), this);
     toolbarsMenu->setObjectName("PMNU_Toolbars");
     for (const TMenuDef& bar : MainToolbarDefs()) {
-        auto* toolbar = addToolBar(Q(bar.caption));
+        auto* toolbar = addToolBar(TrText("TMainFormx", bar.caption));
         toolbar->setObjectName(bar.name);
         for (const char* item : bar.items) {
             if (std::string_view(item) == "-")
@@ -165,7 +167,7 @@ void TMainFormx::CreateMenusAndToolbars() {
     FillToolbarsMenu(toolbarsMenu);
     CreateViewSubmenus();
     for (const TMenuDef& def : MainMenuBarDefs()) {
-        QMenu* menu = menuBar()->addMenu(Q(def.caption));
+        QMenu* menu = menuBar()->addMenu(TrText("TMainFormx", def.caption));
         menu->setObjectName(def.name);
         for (const char* item : def.items) {
             const std::string_view name = item;

@@ -107,6 +107,7 @@ private:
     // The check marks of the panel commands from the docks' visibility.
     void SyncPanelChecks();
     void InstallSearchHandlers();
+    void InstallHelpHandlers();
     void ApplyStoredShortcuts();
     void RestoreWindowSettings();
     void ShowDocument(int index);

@@ -1,0 +1,171 @@
+// The start-up sequence of the program.
+#include "app/ui/program_start.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QAction>
+#include <QApplication>
+#include <QIcon>
+#include <QMenu>
+#include <QSystemTrayIcon>
+
+#include "app/data_mod.h"
+#include "app/interface_language.h"
+#include "app/main_settings.h"
+#include "app/program_info.h"
+#include "app/single_instance.h"
+#include "app/start_up.h"
+#include "app/user_data_setup.h"
+#include "app/ui/frm_first_time.h"
+#include "app/ui/frm_welcome_to_v5.h"
+#include "app/ui/main_formx.h"
+#include "app/ui/main_window_language.h"
+#include "app/ui/message_boxes.h"
+#include "app/ui/run_dlg.h"
+#include "documents/file_objects.h"
+#include "editor/ui/dc_memo.h"
+#include "documents/message_hooks.h"
+#include "foundation/command_line.h"
+#include "foundation/global_options.h"
+#include "foundation/settings_migration.h"
+#include "foundation/settings_store.h"
+#include "foundation/user_data_folder.h"
+#include "platform/ansi_text.h"
+
+namespace app {
+
+namespace {
+
+NewPageWizardHook& Wizard() {
+    static NewPageWizardHook hook;
+    return hook;
+}
+
+} // namespace
+
+void SetNewPageWizardHook(NewPageWizardHook hook) { Wizard() = std::move(hook); }
+
+void LoadStartUpSettings() {
+    LoadMainSettings([] {
+        foundation::MigrateSettingsOnFirstStart(
+            [](const foundation::AnsiString& caption, const foundation::AnsiString& text) {
+                return documents::AskQuestion(caption, text, documents::kAskYesNo) == documents::mrYes;
+            },
+            [](const foundation::AnsiString& caption, const foundation::AnsiString& text) {
+                documents::ShowMessage(documents::TMessageKind::Information, caption, text);
+            });
+    });
+    foundation::RunFirstStartSteps();
+    PrepareUserDataFolder();
+}
+
+int RunProgram(int argc, char** argv, const ProgramPlugins& plugins) {
+    std::vector<std::string> nativeArguments(argv, argv + argc);
+    foundation::CommandLineArguments().clear();
+    for (const std::string& arg : nativeArguments)
+        foundation::CommandLineArguments().push_back(platform::NativeToAnsiPath(arg));
+
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("Vorlan V6");
+    QApplication::setOrganizationName("ORBEL.SOFTWARE");
+
+    if (HandOverToRunningCopy(nativeArguments)) return 0;
+    const bool quitWhenShown = std::getenv("VORLAN_QUIT_WHEN_SHOWN") != nullptr;
+
+    auto splash = std::make_unique<TRunDlg>(ReadInterfaceLanguage());
+    splash->show();
+    splash->repaint();
+    QApplication::processEvents();
+
+    InstallMessageBoxHooks();
+    InstallFirstTimeForm();
+    TDataMod dataModule;
+    LoadStartUpSettings();
+    dataModule.ApplySettings();
+    InstallStartUpHooks();
+
+    TMainFormx window;
+    if (plugins.install) plugins.install(window);
+    struct Uninstall {
+        const ProgramPlugins& plugins;
+        ~Uninstall() {
+            if (plugins.uninstall) plugins.uninstall();
+        }
+    } uninstall{plugins};
+    FollowLanguageChanges(window);
+    QApplication::setWindowIcon(window.windowIcon());
+    TDataModHooks hooks;
+    hooks.hasDocument = [] { return documents::FileObjects().GetCount() > 0; };
+    hooks.editorFocused = [&window] { return window.Editor()->hasFocus(); };
+    hooks.focusEditorArea = [&window] { window.setFocus(); };
+    dataModule.SetHooks(std::move(hooks));
+    QObject::connect(&application, &QGuiApplication::applicationStateChanged, &window,
+                     [&dataModule](Qt::ApplicationState state) {
+                         if (state == Qt::ApplicationActive) dataModule.ApplicationEvents1Activate();
+                     });
+    TInstanceServer server;
+    server.onActivate = [&window] { window.BringToFront(); };
+    server.onCommandLine = [](const foundation::AnsiString& text) { ReceiveCommandLine(text); };
+    server.onDdeExecute = [](const foundation::AnsiString& text) { ReceiveDdeExecute(text); };
+    server.Listen(InstanceSocketPath());
+
+    std::unique_ptr<QSystemTrayIcon> tray;
+    if (foundation::ReadSettingBool("Main", "ShowTrayIcon", false) && QSystemTrayIcon::isSystemTrayAvailable()) {
+        tray = std::make_unique<QSystemTrayIcon>(QApplication::windowIcon());
+        tray->setToolTip(QString::fromStdString(VersionTitle()));
+        QObject::connect(tray.get(), &QSystemTrayIcon::activated, &window, [&window] { window.BringToFront(); });
+        tray->show();
+    }
+
+    window.show();
+    splash.reset();
+    QApplication::processEvents();
+
+    // The last session and the command line, drawn once when both are in.
+    window.setUpdatesEnabled(false);
+    try {
+        ReopenLastDocuments();
+        foundation::OpenCommandLineFiles();
+    } catch (const std::exception& e) {
+        documents::ShowMessage(documents::TMessageKind::Error, documents::Txt("Błąd!"), e.what());
+    }
+    window.setUpdatesEnabled(true);
+
+    if (quitWhenShown) {
+        window.repaint();
+        QApplication::processEvents();
+        // The marker names how many documents are open and the current caret line.
+        auto& list = documents::FileObjects();
+        const documents::TFileObject* doc = list.GetDocument(list.GetActiveIndex());
+        std::printf("vorlan: shown, %d documents, line %d\n", list.GetCount(),
+                    doc && doc->MemoSource ? doc->MemoSource->GetCaretLine() + 1 : 0);
+        std::fflush(stdout);
+        return 0;
+    }
+
+    bool newPageAsked = false;
+    if (foundation::ReadSettingBool("Main", "Show_modeselector", true)) {
+        TWelcomeTarget target;
+        target.action = [&window](const std::string& name) { return window.Action(name); };
+        target.toolbarsMenu = window.findChild<QMenu*>("PMNU_Toolbars");
+        target.creatorsMenu = window.findChild<QMenu*>("PMNU_Tools_Creators");
+        newPageAsked = ShowWelcomeScreen(std::move(target), &window);
+    }
+    if (ShouldOfferNewPageWizard(newPageAsked) && Wizard()) Wizard()();
+
+    QObject::connect(&application, &QApplication::lastWindowClosed, [&dataModule] { dataModule.SetClosing(); });
+    const int code = QApplication::exec();
+    dataModule.SetClosing();
+    try {
+        foundation::WriteSettingString("Main", "ActiveLang", std::to_string(ActiveLanguage()));
+    } catch (const std::exception&) {
+        // The language is chosen again at the next start.
+    }
+    return code;
+}
+
+} // namespace app

@@ -1,0 +1,34 @@
+// The program's start-up sequence: hand-over to a running copy, the splash, the data
+// module and the settings (migration, first run), the main window, the last session and
+// the command-line files, the welcome screen and the new-page wizard, then the loop.
+#pragma once
+
+#include <functional>
+
+namespace app {
+
+// The new-page wizard (shown forced); installed by the unit that provides it.
+using NewPageWizardHook = std::function<void()>;
+void SetNewPageWizardHook(NewPageWizardHook hook);
+
+// The settings steps of the start before the main window: the import of the previous
+// version's settings (asked once), the options, and the user data folder (the first-run
+// form on a first start, then the shipped files that are missing).
+void LoadStartUpSettings();
+
+class TMainFormx;
+
+// What the program's higher subsystems put in place once the main window exists, and take
+// away before it goes (the remote documents of the document list, ...).
+struct ProgramPlugins {
+    std::function<void(TMainFormx& window)> install;
+    std::function<void()> uninstall;
+};
+
+// The whole program; returns the exit code. With the environment variable
+// VORLAN_QUIT_WHEN_SHOWN set, the program writes "vorlan: shown, N documents, line L" (the
+// current document's caret line) to the standard output once the main window is painted
+// with its documents open, and ends (start-up timing).
+int RunProgram(int argc, char** argv, const ProgramPlugins& plugins = {});
+
+} // namespace app

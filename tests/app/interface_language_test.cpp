@@ -1,0 +1,76 @@
+#include <optional>
+#include <string>
+
+#include <QString>
+#include <gtest/gtest.h>
+
+#include "app/interface_language.h"
+#include "common/isolated_env.h"
+#include "foundation/settings_store.h"
+
+namespace {
+
+using app::SelectInterfaceLanguage;
+
+TEST(InterfaceLanguage, SelectionFollowsTheStoredValueThenTheLocale) {
+    const std::vector<std::string> plEn = {"pl", "en"};
+    struct Case {
+        std::vector<std::string> names;
+        std::optional<std::string> stored;
+        const char* system;
+        int expected;
+    };
+    const Case cases[] = {
+        {plEn, "1", "en", 1},
+        {plEn, "2", "pl", 2},
+        {plEn, " 2 ", "pl", 2},
+        {plEn, "0", "pl", 2},
+        {plEn, "3", "pl", 2},
+        {plEn, "7", "pl", 2},
+        {plEn, "-1", "pl", 2},
+        {plEn, "abc", "pl", 2},
+        {plEn, "", "pl", 2},
+        {plEn, "1x", "pl", 2},
+        {plEn, std::nullopt, "pl", 1},
+        {plEn, std::nullopt, "PL", 1},
+        {plEn, std::nullopt, "en", 2},
+        {plEn, std::nullopt, "de", 2},
+        {plEn, std::nullopt, "C", 2},
+        {{"en", "pl", "de"}, std::nullopt, "xx", 1},
+        {{"pl", "de", "fr"}, std::nullopt, "xx", 2},
+        {{"pl"}, std::nullopt, "xx", 1},
+        {{"pl", "de", "fr"}, std::nullopt, "fr", 3},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SelectInterfaceLanguage(c.names, c.stored, c.system), c.expected)
+            << (c.stored ? *c.stored : "<absent>") << " / " << c.system;
+}
+
+class InterfaceLanguageSwitch : public vorlan::test::IsolatedTest {
+protected:
+    void TearDown() override { app::SetActiveLanguage(1); }
+};
+
+TEST_F(InterfaceLanguageSwitch, EnglishLoadsTheTranslationAndPolishDropsIt) {
+    ASSERT_TRUE(app::SetActiveLanguage(2));
+    EXPECT_EQ(app::GetUiLanguageCode(), "en");
+    EXPECT_EQ(app::TrText("TMainFormx", "&Plik"), QStringLiteral("&File"));
+    EXPECT_EQ(app::TrText("TTipsDlg", "&Następna"), QStringLiteral("&Next"));
+    // A text without an English form stays Polish.
+    EXPECT_EQ(app::TrText("TMainFormx", "Zażółć"), QString::fromUtf8("Zażółć"));
+
+    ASSERT_TRUE(app::SetActiveLanguage(1));
+    EXPECT_EQ(app::GetUiLanguageCode(), "pl");
+    EXPECT_EQ(app::TrText("TMainFormx", "&Plik"), QStringLiteral("&Plik"));
+}
+
+TEST_F(InterfaceLanguageSwitch, StoredValueDecidesTheRunsLanguage) {
+    foundation::WriteSettingString("Main", "ActiveLang", "1");
+    EXPECT_EQ(app::ReadInterfaceLanguage(), 1);
+    foundation::WriteSettingString("Main", "ActiveLang", "2");
+    EXPECT_EQ(app::ReadInterfaceLanguage(), 2);
+    foundation::WriteSettingString("Main", "ActiveLang", "nonsense");
+    EXPECT_EQ(app::ReadInterfaceLanguage(), 2);
+}
+
+} // namespace

@@ -1,0 +1,543 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_GB" sourcelanguage="pl_PL">
+<context>
+    <name>TMainFormx</name>
+    <message>
+        <source>&amp;Plik</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>&amp;Edycja</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>&amp;Wyświetl</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>Pomo&amp;c</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>Główny pasek</source>
+        <translation>Main toolbar</translation>
+    </message>
+    <message>
+        <source>Często używane</source>
+        <translation>Frequently used</translation>
+    </message>
+    <message>
+        <source>Paski narzędzi</source>
+        <translation>Toolbars</translation>
+    </message>
+    <message>
+        <source>&amp;Cofnij</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <source>Cofnij ostatnią zmianę</source>
+        <translation>Undo the last change</translation>
+    </message>
+    <message>
+        <source>&amp;Ponów</source>
+        <translation>&amp;Redo</translation>
+    </message>
+    <message>
+        <source>Ponów cofniętą zmianę</source>
+        <translation>Redo the undone change</translation>
+    </message>
+    <message>
+        <source>&amp;Wytnij</source>
+        <translation>Cu&amp;t</translation>
+    </message>
+    <message>
+        <source>Wytnij zaznaczenie do schowka</source>
+        <translation>Cut the selection to the clipboard</translation>
+    </message>
+    <message>
+        <source>&amp;Kopiuj</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <source>Kopiuj zaznaczenie do schowka</source>
+        <translation>Copy the selection to the clipboard</translation>
+    </message>
+    <message>
+        <source>W&amp;klej</source>
+        <translation>&amp;Paste</translation>
+    </message>
+    <message>
+        <source>Wklej ze schowka</source>
+        <translation>Paste from the clipboard</translation>
+    </message>
+    <message>
+        <source>Zaznacz wszystko</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>Zaznacz cały tekst</source>
+        <translation>Select the whole text</translation>
+    </message>
+    <message>
+        <source>Wcięcie</source>
+        <translation>Indent</translation>
+    </message>
+    <message>
+        <source>Wcięcie zaznaczonych wierszy</source>
+        <translation>Indent the selected lines</translation>
+    </message>
+    <message>
+        <source>Cofnij wcięcie</source>
+        <translation>Unindent</translation>
+    </message>
+    <message>
+        <source>Cofnij wcięcie zaznaczonych wierszy</source>
+        <translation>Unindent the selected lines</translation>
+    </message>
+    <message>
+        <source>&amp;Nowy</source>
+        <translation>&amp;New</translation>
+    </message>
+    <message>
+        <source>Nowy dokument</source>
+        <translation>New document</translation>
+    </message>
+    <message>
+        <source>Nowy wg domyślnego szablonu</source>
+        <translation>New from the default template</translation>
+    </message>
+    <message>
+        <source>Nowy dokument według domyślnego szablonu</source>
+        <translation>New document from the default template</translation>
+    </message>
+    <message>
+        <source>&amp;Otwórz...</source>
+        <translation>&amp;Open...</translation>
+    </message>
+    <message>
+        <source>Otwórz dokument</source>
+        <translation>Open a document</translation>
+    </message>
+    <message>
+        <source>Otwórz z sieci...</source>
+        <translation>Open from the web...</translation>
+    </message>
+    <message>
+        <source>Otwórz dokument z sieci</source>
+        <translation>Open a document from the web</translation>
+    </message>
+    <message>
+        <source>Otwórz ponownie bieżący</source>
+        <translation>Reopen current</translation>
+    </message>
+    <message>
+        <source>Wczytaj bieżący dokument ponownie z dysku</source>
+        <translation>Read the current document again from disk</translation>
+    </message>
+    <message>
+        <source>Otwórz ponownie wszystkie</source>
+        <translation>Reopen all</translation>
+    </message>
+    <message>
+        <source>Wczytaj wszystkie dokumenty ponownie z dysku</source>
+        <translation>Read all documents again from disk</translation>
+    </message>
+    <message>
+        <source>Importuj...</source>
+        <translation>Import...</translation>
+    </message>
+    <message>
+        <source>Importuj dokumenty</source>
+        <translation>Import documents</translation>
+    </message>
+    <message>
+        <source>do HTML...</source>
+        <translation>to HTML...</translation>
+    </message>
+    <message>
+        <source>Eksportuj do HTML</source>
+        <translation>Export to HTML</translation>
+    </message>
+    <message>
+        <source>do RTF...</source>
+        <translation>to RTF...</translation>
+    </message>
+    <message>
+        <source>Eksportuj do RTF</source>
+        <translation>Export to RTF</translation>
+    </message>
+    <message>
+        <source>&amp;Zapisz</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>Zapisz bieżący dokument</source>
+        <translation>Save the current document</translation>
+    </message>
+    <message>
+        <source>Zapisz &amp;jako...</source>
+        <translation>Save &amp;as...</translation>
+    </message>
+    <message>
+        <source>Zapisz bieżący dokument pod inną nazwą</source>
+        <translation>Save the current document under another name</translation>
+    </message>
+    <message>
+        <source>Zapisz wszystkie</source>
+        <translation>Save all</translation>
+    </message>
+    <message>
+        <source>Zapisz wszystkie zmienione dokumenty</source>
+        <translation>Save all modified documents</translation>
+    </message>
+    <message>
+        <source>Zamknij dokument</source>
+        <translation>Close document</translation>
+    </message>
+    <message>
+        <source>Zamknij bieżący dokument</source>
+        <translation>Close the current document</translation>
+    </message>
+    <message>
+        <source>Zamknij wszystkie dokumenty</source>
+        <translation>Close all documents</translation>
+    </message>
+    <message>
+        <source>Zamknij wszystkie oprócz tego</source>
+        <translation>Close all but this</translation>
+    </message>
+    <message>
+        <source>Zamknij wszystkie dokumenty oprócz bieżącego</source>
+        <translation>Close all documents but the current one</translation>
+    </message>
+    <message>
+        <source>Zamknij wszystkie na prawo od bieżącego</source>
+        <translation>Close all to the right</translation>
+    </message>
+    <message>
+        <source>Zamknij dokumenty na prawo od bieżącego</source>
+        <translation>Close the documents to the right of the current one</translation>
+    </message>
+    <message>
+        <source>Zamknij wszystkie na lewo od bieżącego</source>
+        <translation>Close all to the left</translation>
+    </message>
+    <message>
+        <source>Zamknij dokumenty na lewo od bieżącego</source>
+        <translation>Close the documents to the left of the current one</translation>
+    </message>
+    <message>
+        <source>Ustawienia drukarki...</source>
+        <translation>Printer settings...</translation>
+    </message>
+    <message>
+        <source>Ustawienia drukarki</source>
+        <translation>Printer settings</translation>
+    </message>
+    <message>
+        <source>Ustawienia strony...</source>
+        <translation>Page setup...</translation>
+    </message>
+    <message>
+        <source>Marginesy wydruku</source>
+        <translation>Print margins</translation>
+    </message>
+    <message>
+        <source>Drukuj...</source>
+        <translation>Print...</translation>
+    </message>
+    <message>
+        <source>Drukuj bieżący dokument</source>
+        <translation>Print the current document</translation>
+    </message>
+    <message>
+        <source>Podgląd wydruku</source>
+        <translation>Print preview</translation>
+    </message>
+    <message>
+        <source>Otwórz wszystkie z listy MRU</source>
+        <translation>Open all recent files</translation>
+    </message>
+    <message>
+        <source>Otwórz wszystkie ostatnio otwierane dokumenty</source>
+        <translation>Open all recently opened documents</translation>
+    </message>
+    <message>
+        <source>Zmień nazwę bieżącego</source>
+        <translation>Rename current</translation>
+    </message>
+    <message>
+        <source>Zmień nazwę pliku bieżącego dokumentu</source>
+        <translation>Rename the current document's file</translation>
+    </message>
+    <message>
+        <source>Zmiana nazw wielu plików</source>
+        <translation>Rename many files</translation>
+    </message>
+    <message>
+        <source>Usuń bieżący dokument</source>
+        <translation>Delete current document</translation>
+    </message>
+    <message>
+        <source>Usuń plik bieżącego dokumentu</source>
+        <translation>Delete the current document's file</translation>
+    </message>
+    <message>
+        <source>Otwórz sesję edytora</source>
+        <translation>Open editor session</translation>
+    </message>
+    <message>
+        <source>Otwórz zapisaną sesję edytora</source>
+        <translation>Open a saved editor session</translation>
+    </message>
+    <message>
+        <source>Zapisz sesję edytora</source>
+        <translation>Save editor session</translation>
+    </message>
+    <message>
+        <source>Zapisz listę otwartych dokumentów jako sesję</source>
+        <translation>Save the list of open documents as a session</translation>
+    </message>
+    <message>
+        <source>&amp;Koniec</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>Zakończ pracę z programem</source>
+        <translation>Quit the program</translation>
+    </message>
+    <message>
+        <source>Pomoc</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Pomoc programu</source>
+        <translation>Program help</translation>
+    </message>
+    <message>
+        <source>Pomoc kontekstowa</source>
+        <translation>Context help</translation>
+    </message>
+    <message>
+        <source>Pomoc dla edytora</source>
+        <translation>Editor help</translation>
+    </message>
+    <message>
+        <source>Podpowiedzi i sztuczki</source>
+        <translation>Tips and tricks</translation>
+    </message>
+    <message>
+        <source>Sprawdź, czy jest nowa wersja!</source>
+        <translation>Check for a new version!</translation>
+    </message>
+    <message>
+        <source>Sprawdź, czy jest nowa wersja</source>
+        <translation>Check for a new version</translation>
+    </message>
+    <message>
+        <source>O programie...</source>
+        <translation>About...</translation>
+    </message>
+    <message>
+        <source>O programie</source>
+        <translation>About the program</translation>
+    </message>
+    <message>
+        <source>Pełny ekran</source>
+        <translation>Full screen</translation>
+    </message>
+    <message>
+        <source>Pełny ekran: ukryj panele i paski narzędzi</source>
+        <translation>Full screen: hide the panels and toolbars</translation>
+    </message>
+    <message>
+        <source>Pierwszy dokument</source>
+        <translation>First document</translation>
+    </message>
+    <message>
+        <source>Przejdź do pierwszego dokumentu</source>
+        <translation>Go to the first document</translation>
+    </message>
+    <message>
+        <source>Ostatni dokument</source>
+        <translation>Last document</translation>
+    </message>
+    <message>
+        <source>Przejdź do ostatniego dokumentu</source>
+        <translation>Go to the last document</translation>
+    </message>
+    <message>
+        <source>Następny dokument</source>
+        <translation>Next document</translation>
+    </message>
+    <message>
+        <source>Przejdź do następnego dokumentu</source>
+        <translation>Go to the next document</translation>
+    </message>
+    <message>
+        <source>Poprzedni dokument</source>
+        <translation>Previous document</translation>
+    </message>
+    <message>
+        <source>Przejdź do poprzedniego dokumentu</source>
+        <translation>Go to the previous document</translation>
+    </message>
+    <message>
+        <source>Ustawienia programu</source>
+        <translation>Program settings</translation>
+    </message>
+    <message>
+        <source>Dostosuj paski, menu i skróty</source>
+        <translation>Customise toolbars, menus and shortcuts</translation>
+    </message>
+    <message>
+        <source>Dostosuj edytor, schematy i pisownię</source>
+        <translation>Customise the editor, schemes and spelling</translation>
+    </message>
+    <message>
+        <source>Tryb pracy głównego okna</source>
+        <translation>Main window working mode</translation>
+    </message>
+</context>
+<context>
+    <name>TMyAboutDlg</name>
+    <message>
+        <source>O programie</source>
+        <translation>About the program</translation>
+    </message>
+    <message>
+        <source>&amp;Zamknij</source>
+        <translation>&amp;Close</translation>
+    </message>
+</context>
+<context>
+    <name>TTipsDlg</name>
+    <message>
+        <source>Podpowiedzi i sztuczki</source>
+        <translation>Tips and tricks</translation>
+    </message>
+    <message>
+        <source>Czy wiesz, że...</source>
+        <translation>Did you know...</translation>
+    </message>
+    <message>
+        <source>&amp;Następna</source>
+        <translation>&amp;Next</translation>
+    </message>
+    <message>
+        <source>Następna podpowiedź</source>
+        <translation>Next tip</translation>
+    </message>
+    <message>
+        <source>&amp;Zamknij</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Pomoc</source>
+        <translation>Help</translation>
+    </message>
+</context>
+<context>
+    <name>TFRM_FirstTime</name>
+    <message>
+        <source>Pierwsze uruchomienie %1 %2</source>
+        <translation>First start of %1 %2</translation>
+    </message>
+    <message>
+        <source>To jest pierwsze uruchomienie programu. Przy pierwszym uruchomieniu konieczne jest wskazanie, gdzie program ma przechowywać pliki ustawień. Sugerujemy pozostawienie domyślnej propozycji.</source>
+        <translation>This is the first start of the program. Please choose where the program keeps its settings files. We suggest leaving the default.</translation>
+    </message>
+    <message>
+        <source>Domyślny katalog systemowy</source>
+        <translation>Default system folder</translation>
+    </message>
+    <message>
+        <source>Katalog wybrany przez użytkownika</source>
+        <translation>Folder of your choice</translation>
+    </message>
+    <message>
+        <source>&amp;Kopiuj pliki</source>
+        <translation>&amp;Copy files</translation>
+    </message>
+    <message>
+        <source>Wyjdź z aplikacji</source>
+        <translation>Quit the application</translation>
+    </message>
+    <message>
+        <source>Wybierz folder</source>
+        <translation>Choose a folder</translation>
+    </message>
+    <message>
+        <source>Wskaż folder, gdzie będą przechowywane pliki ustawień programu</source>
+        <translation>Choose the folder where the program's settings files will be kept</translation>
+    </message>
+    <message>
+        <source>Wybierz</source>
+        <translation>Choose</translation>
+    </message>
+</context>
+<context>
+    <name>TFRM_WelcomeToV5</name>
+    <message>
+        <source>Witamy w programie %1</source>
+        <translation>Welcome to %1</translation>
+    </message>
+    <message>
+        <source>Wybierz układ okna głównego:</source>
+        <translation>Choose the layout of the main window:</translation>
+    </message>
+    <message>
+        <source>Wszystkie panele</source>
+        <translation>All panels</translation>
+    </message>
+    <message>
+        <source>Edytor i panele plików</source>
+        <translation>Editor and file panels</translation>
+    </message>
+    <message>
+        <source>Edytor i pliki lokalne</source>
+        <translation>Editor and local files</translation>
+    </message>
+    <message>
+        <source>Edytor i pliki zdalne</source>
+        <translation>Editor and remote files</translation>
+    </message>
+    <message>
+        <source>Tylko edytor</source>
+        <translation>Editor only</translation>
+    </message>
+    <message>
+        <source>Tryb pełnoekranowy</source>
+        <translation>Full screen mode</translation>
+    </message>
+    <message>
+        <source>Paski narzędzi</source>
+        <translation>Toolbars</translation>
+    </message>
+    <message>
+        <source>Tryb ciemny</source>
+        <translation>Dark mode</translation>
+    </message>
+    <message>
+        <source>Nowy dokument</source>
+        <translation>New document</translation>
+    </message>
+    <message>
+        <source>Nowy dokument na podstawie domyślnego szablonu</source>
+        <translation>New document from the default template</translation>
+    </message>
+    <message>
+        <source>Pokazuj to okno przy uruchamianiu programu</source>
+        <translation>Show this window when the program starts</translation>
+    </message>
+    <message>
+        <source>Pomoc</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>&amp;Zamknij</source>
+        <translation>&amp;Close</translation>
+    </message>
+</context>
+</TS>
