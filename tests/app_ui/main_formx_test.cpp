@@ -21,6 +21,7 @@
 #include "foundation/settings_store.h"
 #include "foundation/ui/task_dialog.h"
 #include "platform/ui/modal_runner.h"
+#include "task_dialog_script.h"
 
 namespace {
 
@@ -37,17 +38,7 @@ protected:
         platform::SetModalRunner([this](QDialog& dialog) {
             auto* box = dynamic_cast<foundation::TTaskDialog*>(&dialog);
             if (!box) return static_cast<int>(QDialog::Rejected);
-            asked.push_back(box->Content().toStdString());
-            QMessageBox::StandardButton answer = QMessageBox::Cancel;
-            if (!answers.empty()) {
-                answer = answers.front();
-                answers.pop_front();
-            }
-            box->setResult(0);
-            if (answer == QMessageBox::Yes && box->Button(0)) box->Button(0)->click();
-            else if (answer == QMessageBox::No && box->Button(1)) box->Button(1)->click();
-            else box->reject();
-            return box->result();
+            return app_test::AnswerTaskDialog(*box, answers, asked);
         });
     }
     void TearDown() override {

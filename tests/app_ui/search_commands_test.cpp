@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+
+#include "task_dialog_script.h"
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -43,16 +45,9 @@ protected:
                 inputs.pop_front();
                 return static_cast<int>(QDialog::Accepted);
             }
-            auto* box = qobject_cast<QMessageBox*>(&dialog);
+            auto* box = dynamic_cast<foundation::TTaskDialog*>(&dialog);
             if (!box) return static_cast<int>(QDialog::Rejected);
-            asked.push_back(box->text().toStdString());
-            QMessageBox::StandardButton answer = box->button(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::Cancel;
-            if (!answers.empty() && !box->button(QMessageBox::Ok)) {
-                answer = answers.front();
-                answers.pop_front();
-            }
-            if (QAbstractButton* b = box->button(answer)) b->click();
-            return static_cast<int>(QDialog::Accepted);
+            return app_test::AnswerTaskDialog(*box, answers, asked);
         });
     }
     void TearDown() override {
