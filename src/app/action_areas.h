@@ -14,6 +14,8 @@ const std::vector<TActionDef>& EditActionDefs();
 const TMenuDef& EditMenuDef();
 const std::vector<TActionDef>& ViewActionDefs();
 const TMenuDef& ViewMenuDef();
+const std::vector<TActionDef>& DocumentActionDefs();
+const TMenuDef& DocumentMenuDef();
 const std::vector<TActionDef>& HelpActionDefs();
 const TMenuDef& HelpMenuDef();
 

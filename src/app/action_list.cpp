@@ -18,6 +18,7 @@ const std::vector<TArea>& Areas() {
         {FileActionDefs, FileMenuDef},
         {EditActionDefs, EditMenuDef},
         {ViewActionDefs, ViewMenuDef},
+        {DocumentActionDefs, DocumentMenuDef},
         {HelpActionDefs, HelpMenuDef},
     };
     return areas;

@@ -19,6 +19,7 @@
 #include "app/action_list.h"
 #include "app/command_states.h"
 #include "app/document_closing.h"
+#include "app/page_stamps.h"
 #include "app/shortcut_store.h"
 #include "app/start_up.h"
 #include "app/ui/main_formx_shared.h"
@@ -52,9 +53,7 @@ TShortcutPair PairOf(const QList<QKeySequence>& keys) {
 } // namespace
 
 QString OpenDialogFilter() {
-    return Q("Dokumenty HTML (*.html *.htm *.xhtml *.shtml *.php);;"
-             "Skrypty JavaScript (*.js);;Arkusze stylów CSS (*.css);;"
-             "Wszystkie pliki (*)");
+    return DialogFilters().join(";;");
 }
 
 TMainFormx::TMainFormx(QWidget* parent) : QMainWindow(parent) {
@@ -77,16 +76,10 @@ TMainFormx::TMainFormx(QWidget* parent) : QMainWindow(parent) {
     // The document list drives the editor and the command states.
     documents::FileObjectsHooks hooks;
     hooks.documentSelected = [this](int index) { ShowDocument(index); };
-    hooks.saveDialog = [this](const std::string& suggested, const std::string& folder)
-        -> std::optional<documents::FileObjectsHooks::SaveChoice> {
-        QFileDialog dialog(this, Q("Zapisz jako"), PathToQ(folder.empty() ? suggested : folder + "/" + suggested),
-                           OpenDialogFilter());
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        const QStringList chosen = RunFileDialog(dialog);
-        if (chosen.isEmpty()) return std::nullopt;
-        return documents::FileObjectsHooks::SaveChoice{PathFromQ(chosen.front()), 1};
+    hooks.saveDialog = [this](const std::string& suggested, const std::string& folder) {
+        return RunSaveDialog(this, suggested, folder);
     };
+    hooks.updateMetaData = PageStampHook();
     documents::SetFileObjectsHooks(std::move(hooks));
     Docs().OnListChanged = [this](documents::TFileObjects& list) { ShowDocument(list.GetActiveIndex()); };
 
@@ -136,6 +129,8 @@ void TMainFormx::InstallHandlers() {
     InstallFileHandlers();
     InstallEditHandlers();
     InstallViewHandlers();
+    InstallDocumentHandlers();
+    InstallOpenDocumentMenus();
 }
 
 void TMainFormx::CreateMenusAndToolbars() {
@@ -162,6 +157,10 @@ void TMainFormx::CreateMenusAndToolbars() {
                 menu->addSeparator();
             else if (name == ">Toolbars")
                 menu->addMenu(toolbarsMenu);
+            else if (name.front() == '>') {
+                if (const auto sub = submenus_.find(std::string(name.substr(1))); sub != submenus_.end())
+                    menu->addMenu(sub->second);
+            }
             else if (QAction* a = Action(item))
                 menu->addAction(a);
         }

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include <QMainWindow>
+#include <QStringList>
+
+#include "documents/file_objects.h"
 
 class QAction;
 class QLabel;
@@ -47,6 +50,9 @@ public:
     void SaveWindowSettings();
     // Brought to the front by a second copy.
     void BringToFront();
+    // The open-documents menu, prepared for the tab it is opened on (-1: none), which its
+    // close commands then work around.
+    QMenu* OpenDocumentsMenu(int tabIndex);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -60,6 +66,9 @@ private:
     void InstallFileHandlers();
     void InstallEditHandlers();
     void InstallViewHandlers();
+    // Encoding, line ends and document language; the open-document menus.
+    void InstallDocumentHandlers();
+    void InstallOpenDocumentMenus();
     void ApplyStoredShortcuts();
     void RestoreWindowSettings();
     void ShowDocument(int index);
@@ -76,6 +85,7 @@ private:
     void MainMenu_Plik_Zamknij_WszystkieClick();
     void MMNU_Plik_ReopenCurrentExecute();
     void MMNU_Plik_ReopenAllExecute();
+    void ExportDocument(int kind);
     // View.
     void SelectRelative(int step);
 
@@ -84,6 +94,9 @@ private:
     std::map<std::string, QAction*> actions_;
     std::map<std::string, std::function<void()>> handlers_;
     std::map<std::string, QToolBar*> toolbars_;
+    // Submenus made by the menus' files, placed by the tables' ">" items.
+    std::map<std::string, QMenu*> submenus_;
+    int tabMenuIndex_ = -1;
     // Toolbars and docks visible before full screen was entered.
     std::vector<QWidget*> hiddenByFullScreen_;
     bool closing_ = false;
@@ -92,5 +105,10 @@ private:
 
 // The window's open dialog filter (the program's file filter).
 QString OpenDialogFilter();
+// The same as the name filters of a file dialog.
+QStringList DialogFilters();
+// The save dialog of the document list.
+std::optional<documents::FileObjectsHooks::SaveChoice> RunSaveDialog(QWidget* parent, const foundation::AnsiString& suggested,
+                                                                     const foundation::AnsiString& folder);
 
 } // namespace app
