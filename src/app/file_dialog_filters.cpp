@@ -8,8 +8,8 @@
 namespace app {
 
 AnsiString GetSchemeFileMasks() {
-    // The registry writes its built-in table on first use.
-    language::Parsers();
+    // The built-in table when the store has none yet.
+    language::TParsers::InitDefaultExtensions();
     AnsiString masks;
     for (const AnsiString& name : foundation::SettingValueNames(language::kSchemeExtensionsSection)) {
         if (name == language::kDefaultParserValue) continue;
