@@ -23,7 +23,7 @@ int Margin(const char* name) {
 } // namespace
 
 QPrinter& SharedPrinter() {
-    static QPrinter printer(QPrinter::HighResolution);
+    static QPrinter printer;
     return printer;
 }
 
