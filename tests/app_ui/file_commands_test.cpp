@@ -8,7 +8,10 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QCheckBox>
 #include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <deque>
 #include <gtest/gtest.h>
 
@@ -16,6 +19,7 @@
 #include "app/start_up.h"
 #include "app/ui/file_printing.h"
 #include "app/ui/main_formx.h"
+#include "app/ui/open_html_dialog.h"
 #include "app/ui/message_boxes.h"
 #include "common/isolated_env.h"
 #include "documents/file_objects.h"
@@ -55,6 +59,14 @@ protected:
                 if (newName.empty()) return static_cast<int>(QDialog::Rejected);
                 rename->Edit_Nazwa->setText(QString::fromUtf8(newName.c_str()));
                 return static_cast<int>(QDialog::Accepted);
+            }
+            if (auto* web = dynamic_cast<app::TOpenHTMLF*>(&dialog)) {
+                web->Edit_URL->setText(QString::fromStdString(webAddress));
+                web->chk_basic->setChecked(true);
+                web->edt_user->setText("ann");
+                web->edt_pass->setText("secret");
+                web->Przycisk_OKClick();
+                return web->result();
             }
             if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
                 if (chosenFile.empty()) return static_cast<int>(QDialog::Rejected);
@@ -104,7 +116,7 @@ protected:
 
     std::deque<QMessageBox::StandardButton> answers;
     std::vector<std::string> asked, dialogs;
-    std::string newName, chosenFile;
+    std::string newName, chosenFile, webAddress;
 };
 
 TEST_F(FileCommands, CloseVariantsStopAtACancelAndLoseNothing) {
@@ -321,6 +333,31 @@ TEST_F(FileCommands, HtmlExportIsWrittenInThePagesOwnEncoding) {
     window.Action("MMNU_Plik_Zapisz_W_RTF")->trigger();
     EXPECT_EQ(ReadFileBytes(rtf).rfind("{\\rtf", 0), 0u);
     EXPECT_TRUE(asked.empty()) << asked.front();
+}
+
+TEST_F(FileCommands, OpenFromTheWebKeepsTheAccountButNotThePassword) {
+    foundation::Ask_internet_connected = 2;
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    QObject::connect(&server, &QTcpServer::newConnection, [&server] {
+        QTcpSocket* socket = server.nextPendingConnection();
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+            socket->readAll();
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: 11\r\nConnection: close\r\n\r\n<p>web</p>\n");
+            socket->disconnectFromHost();
+        });
+    });
+    TMainFormx window;
+    auto& list = documents::FileObjects();
+    webAddress = "  http://127.0.0.1:" + std::to_string(server.serverPort()) + "/p.html ";
+    window.Action("MainMenu_OpenWeb")->trigger();
+    ASSERT_EQ(list.GetCount(), 1);
+    EXPECT_EQ(list.GetFileName(0), documents::kUntitledName);
+    EXPECT_EQ(list.GetText(0).rfind("<p>web</p>", 0), 0u);
+    EXPECT_TRUE(asked.empty()) << asked.front();
+    EXPECT_EQ(foundation::ReadSettingString("Windows\\OpenHTMLF", "Http_User", ""), "ann");
+    EXPECT_EQ(foundation::ReadSettingProtected("Windows\\OpenHTMLF", "Http_Pass", "x"), "");
+    EXPECT_EQ(foundation::ReadSettingString("Windows\\OpenHTMLF", "Http_URL", ""), webAddress.substr(2, webAddress.size() - 3));
 }
 
 } // namespace

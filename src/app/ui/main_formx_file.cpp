@@ -13,6 +13,7 @@
 #include "app/page_stamps.h"
 #include "app/recent_files.h"
 #include "app/ui/file_printing.h"
+#include "app/ui/open_html_dialog.h"
 #include "documents/declared_charset.h"
 #include "documents/document_sessions.h"
 #include "documents/document_ui.h"
@@ -204,6 +205,13 @@ void TMainFormx::InstallFileHandlers() {
     submenus_["MMNU_Plik_Eksport"] = exportMenu;
     handlers_["MMNU_Plik_Zapisz_W_HTML"] = [this] { ExportDocument(1); };
     handlers_["MMNU_Plik_Zapisz_W_RTF"] = [this] { ExportDocument(2); };
+
+    handlers_["MainMenu_OpenWeb"] = [this] {
+        documents::RefreshDocumentUi(Docs());
+        TOpenHTMLF dialog(Docs(), this);
+        platform::RunModal(dialog);
+        ShowDocument(Docs().GetActiveIndex());
+    };
 
     handlers_["MainMenu_Plik_Ustawienia_Drukarki"] = [this] { RunPrinterSetup(this); };
     handlers_["MMNU_File_PageSetup"] = [this] { RunPageSetup(this); };
