@@ -4,6 +4,7 @@
 
 #include "documents/document_ui.h"
 #include "documents/file_objects.h"
+#include "documents/message_hooks.h"
 #include "foundation/files.h"
 #include "foundation/paths.h"
 #include "foundation/remote_url.h"
@@ -97,6 +98,50 @@ bool OpenRecentFile(documents::TFileObjects& list, const AnsiString& path) {
     if (!list.OpenDocument(path, true)) return false;
     RecentFiles().Remove(path);
     return true;
+}
+
+namespace {
+FavoriteFolderHooks& FolderHooks() {
+    static FavoriteFolderHooks hooks;
+    return hooks;
+}
+
+bool StartsWithNoCase(const AnsiString& text, const AnsiString& prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
+            return false;
+    return true;
+}
+} // namespace
+
+void SetFavoriteFolderHooks(FavoriteFolderHooks hooks) {
+    FolderHooks() = std::move(hooks);
+}
+
+void FavoriteFolderClick(const AnsiString& folder, bool fromRemovalMenu) {
+    using documents::Txt;
+    if (fromRemovalMenu) {
+        FavoriteFolders().Remove(folder);
+        return;
+    }
+    const FavoriteFolderHooks& hooks = FolderHooks();
+    if (!foundation::DirExistsSafe(folder)) {
+        if (documents::AskQuestion(Txt("Uwaga!"), Txt("Wybrany folder nie istnieje!\r\nCzy chcesz usunąć ten ulubiony?"),
+                                   documents::kAskYesNo) == documents::mrYes)
+            FavoriteFolders().Remove(folder);
+        return;
+    }
+    const AnsiString root = hooks.activeProjectRoot ? hooks.activeProjectRoot() : AnsiString();
+    if (!root.empty() && !StartsWithNoCase(folder, root)) {
+        if (documents::AskQuestion(Txt("Uwaga!"),
+                                   Txt("Ten folder znajduje się poza strukturą aktualnego projektu.\r\n\r\nCzy chcesz "
+                                       "opuścić aktualny projekt i przejść do wybranego folderu?"),
+                                   documents::kAskYesNo) != documents::mrYes)
+            return;
+        if (hooks.leaveProject) hooks.leaveProject();
+    }
+    if (hooks.showFolder) hooks.showFolder(folder);
 }
 
 AnsiString RecentFileCaption(const AnsiString& entry, bool hidePath) {

@@ -3,6 +3,7 @@
 // both as long as History/How_many_MRU allows.
 #pragma once
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -55,6 +56,19 @@ void OpenAllRecentFiles(documents::TFileObjects& list);
 // A click on a recent file: opened and made current; taken off the list once open (it comes
 // back when it is closed). False when it could not be opened (the entry stays).
 bool OpenRecentFile(documents::TFileObjects& list, const AnsiString& path);
+// What a click on a favourite folder needs of the explorer panel and the projects; a
+// missing hook means no project is active and nothing is shown.
+struct FavoriteFolderHooks {
+    std::function<AnsiString()> activeProjectRoot;  // empty without an active project
+    std::function<void()> leaveProject;
+    std::function<void(const AnsiString& folder)> showFolder;
+};
+void SetFavoriteFolderHooks(FavoriteFolderHooks hooks);
+// A click on a favourite: through the removal submenu it is removed; an existing folder is
+// shown (a folder outside the active project's root asks first whether to leave the
+// project); a folder that is gone asks whether to remove it.
+void FavoriteFolderClick(const AnsiString& folder, bool fromRemovalMenu);
+
 // The menu caption of an entry: the full path, or (History/MRUShowFullPath on) the name
 // alone without folder and extension.
 AnsiString RecentFileCaption(const AnsiString& entry, bool hidePath);

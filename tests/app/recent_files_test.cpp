@@ -94,3 +94,61 @@ TEST_F(Recent, CaptionsHideThePathWhenAsked) {
 }
 
 } // namespace
+
+namespace {
+
+class Favorites : public vorlan::test::IsolatedTest {
+protected:
+    void SetUp() override {
+        app::FavoriteFolders().Load();
+        documents::SetQuestionHook([this](const std::string&, const std::string& text, int) {
+            asked.push_back(text);
+            return answer;
+        });
+        app::FavoriteFolderHooks hooks;
+        hooks.activeProjectRoot = [this] { return projectRoot; };
+        hooks.leaveProject = [this] { projectRoot.clear(); };
+        hooks.showFolder = [this](const std::string& folder) { shown.push_back(folder); };
+        app::SetFavoriteFolderHooks(hooks);
+    }
+    void TearDown() override {
+        documents::SetQuestionHook({});
+        app::SetFavoriteFolderHooks({});
+    }
+    std::string projectRoot;
+    std::vector<std::string> asked, shown;
+    int answer = documents::mrNo;
+};
+
+TEST_F(Favorites, ClicksShowRemoveOrAsk) {
+    const std::string inside = (env.Root() / "proj/sub").string(), outside = (env.Root() / "other").string();
+    std::filesystem::create_directories(inside);
+    std::filesystem::create_directories(outside);
+    const std::string gone = (env.Root() / "gone").string();
+    for (const std::string& f : {inside, outside, gone}) app::FavoriteFolders().Add(f);
+    projectRoot = (env.Root() / "PROJ").string();  // compared ignoring letter case
+    app::FavoriteFolderClick(inside, false);
+    EXPECT_EQ(shown, (std::vector<std::string>{inside}));
+    EXPECT_TRUE(asked.empty());
+    // Outside the project: No stays in the project and shows nothing.
+    app::FavoriteFolderClick(outside, false);
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(shown.size(), 1u);
+    answer = documents::mrYes;
+    app::FavoriteFolderClick(outside, false);
+    EXPECT_TRUE(projectRoot.empty());
+    EXPECT_EQ(shown.back(), outside);
+    // A folder that is gone: Yes removes it.
+    app::FavoriteFolderClick(gone, false);
+    EXPECT_FALSE(app::FavoriteFolders().Contains(gone));
+    // Through the removal submenu: removed without a question.
+    asked.clear();
+    app::FavoriteFolderClick(inside, true);
+    EXPECT_FALSE(app::FavoriteFolders().Contains(inside));
+    EXPECT_TRUE(asked.empty());
+    app::TMruList stored(app::kFavoriteFoldersSection);
+    stored.Load();
+    EXPECT_EQ(stored.Items(), (std::vector<std::string>{outside}));
+}
+
+} // namespace
