@@ -360,4 +360,30 @@ TEST_F(FileCommands, OpenFromTheWebKeepsTheAccountButNotThePassword) {
     EXPECT_EQ(foundation::ReadSettingString("Windows\\OpenHTMLF", "Http_URL", ""), webAddress.substr(2, webAddress.size() - 3));
 }
 
+TEST_F(FileCommands, ChoosingAFileTypeInTheSaveDialogGivesTheNameItsExtension) {
+    TMainFormx window;
+    std::vector<std::string> names;
+    platform::SetModalRunner([&](QDialog& dialog) {
+        auto* files = qobject_cast<QFileDialog*>(&dialog);
+        if (!files) return static_cast<int>(QDialog::Rejected);
+        files->selectFile(QString::fromStdString((env.Root() / "page.html").string()));
+        const QStringList filters = files->nameFilters();
+        EXPECT_GE(filters.size(), 5);
+        emit files->filterSelected(filters[1]);  // JavaScript
+        names.push_back(files->selectedFiles().value(0).toStdString());
+        emit files->filterSelected(filters[2]);  // PHP
+        names.push_back(files->selectedFiles().value(0).toStdString());
+        emit files->filterSelected(filters[4]);  // all files: the name stays
+        names.push_back(files->selectedFiles().value(0).toStdString());
+        return static_cast<int>(QDialog::Accepted);
+    });
+    const auto choice = app::RunSaveDialog(&window, "page.html", "");
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(fs::path(names[0]).filename(), "page.js");
+    EXPECT_EQ(fs::path(names[1]).filename(), "page.php");
+    EXPECT_EQ(fs::path(names[2]).filename(), "page.php");
+    ASSERT_TRUE(choice.has_value());
+    EXPECT_EQ(fs::path(choice->name).filename(), "page.php");
+}
+
 } // namespace

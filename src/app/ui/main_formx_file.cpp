@@ -85,7 +85,7 @@ foundation::TEncodingCode ExportEncoding(int index) {
         code = info.ForcedEncoding;
     }
     if (code == foundation::kEncUndetermined || code == foundation::kEncAnsi) code = foundation::DefaultEncodingOpen;
-    return code;
+    return code == foundation::kEncUndetermined ? foundation::kEncUtf8 : code;
 }
 
 } // namespace
