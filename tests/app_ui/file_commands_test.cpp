@@ -26,6 +26,7 @@
 #include "documents/message_hooks.h"
 #include "foundation/global_options.h"
 #include "foundation/settings_store.h"
+#include "foundation/user_data_folder.h"
 #include "foundation/ui/dlg_rename.h"
 #include "platform/ui/modal_runner.h"
 
@@ -384,6 +385,71 @@ TEST_F(FileCommands, ChoosingAFileTypeInTheSaveDialogGivesTheNameItsExtension) {
     EXPECT_EQ(fs::path(names[2]).filename(), "page.php");
     ASSERT_TRUE(choice.has_value());
     EXPECT_EQ(fs::path(choice->name).filename(), "page.php");
+}
+
+TEST_F(FileCommands, ReopenAsksOnlyAboutModifiedDocuments) {
+    TMainFormx window;
+    auto& list = documents::FileObjects();
+    const fs::path a = Page("a.html", "<p>a</p>"), b = Page("b.html", "<p>b</p>");
+    ASSERT_TRUE(list.OpenDocument(a.string(), true));
+    ASSERT_TRUE(list.OpenDocument(b.string(), true));
+    window.Action("MMNU_Plik_ReopenAll")->trigger();
+    EXPECT_TRUE(asked.empty());
+    list.SetText(0, "<p>A</p>", false);
+    list.SetText(1, "<p>B</p>", false);
+    answers = {QMessageBox::No};
+    window.Action("MMNU_Plik_ReopenAll")->trigger();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].rfind("2 spośród otwartych dokumentów są zmodyfikowane.", 0), 0u) << asked[0];
+    EXPECT_EQ(list.GetText(0), "<p>A</p>\r\n");
+    // The current one: No keeps the change, Yes reads the file again.
+    answers = {QMessageBox::No, QMessageBox::Yes};
+    window.Action("MMNU_Plik_ReopenCurrent")->trigger();
+    EXPECT_EQ(list.GetText(1), "<p>B</p>\r\n");
+    window.Action("MMNU_Plik_ReopenCurrent")->trigger();
+    EXPECT_EQ(list.GetText(1).rfind("<p>b</p>", 0), 0u);
+    EXPECT_FALSE(list.IsModified(1));
+    EXPECT_EQ(asked.size(), 3u);
+}
+
+TEST_F(FileCommands, DocumentLanguageMenuShowsTheAutomaticChoiceAndForcesOne) {
+    const std::string savedFolder = foundation::UserDataFolder;
+    foundation::UserDataFolder = env.UserDataDir().string();
+    for (const char* set : {"XHTML 1.0", "HTML 5"})
+        vorlan::test::WriteFileBytes(env.UserDataDir() / "Settings/TagDefs" / (std::string(set) + ".vtd"), "");
+    TMainFormx window;
+    auto& list = documents::FileObjects();
+    QMenu* language = Menu(window, "PMNU_E_DocumentLanguage");
+    Show(language);
+    QAction* automatic = window.findChild<QAction*>("PMNU_E_DocumentLanguage_Auto");
+    ASSERT_NE(automatic, nullptr);
+    EXPECT_EQ(automatic->text(), QString::fromUtf8("Automatycznie"));
+    ASSERT_TRUE(list.OpenDocument(Page("a.html", "<!DOCTYPE html>\r\n<p>a</p>").string(), true));
+    list.GetDocument(0)->ForcedDocumentLanguage = "Forced";
+    Show(language);
+    automatic = window.findChild<QAction*>("PMNU_E_DocumentLanguage_Auto");
+    const std::string detected = list.GetDocumentLanguage(0);
+    EXPECT_EQ(detected, "Forced");
+    EXPECT_FALSE(automatic->isChecked());
+    EXPECT_NE(automatic->text().toStdString(), "Automatycznie (Forced)");
+    EXPECT_EQ(automatic->text().toStdString().rfind("Automatycznie (", 0), 0u);
+    EXPECT_EQ(list.GetDocument(0)->ForcedDocumentLanguage, "Forced");  // put back after the look
+    automatic->trigger();
+    EXPECT_TRUE(list.GetDocument(0)->ForcedDocumentLanguage.empty());
+    // One item per tag-definition set, sorted, after the automatic item and its separator.
+    Show(language);
+    const auto items = language->actions();
+    ASSERT_EQ(items.size(), 4);
+    EXPECT_TRUE(items[1]->isSeparator());
+    EXPECT_EQ(items[2]->text(), "HTML 5");
+    EXPECT_EQ(items[3]->text(), "XHTML 1.0");
+    EXPECT_TRUE(items[0]->isChecked());
+    items[3]->trigger();
+    EXPECT_EQ(list.GetDocument(0)->ForcedDocumentLanguage, "XHTML 1.0");
+    Show(language);
+    EXPECT_TRUE(language->actions()[3]->isChecked());
+    EXPECT_FALSE(language->actions()[0]->isChecked());
+    foundation::UserDataFolder = savedFolder;
 }
 
 } // namespace
