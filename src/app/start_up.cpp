@@ -4,6 +4,7 @@
 #include "app/single_instance.h"
 #include "documents/file_objects.h"
 #include "foundation/command_line.h"
+#include "foundation/remote_url.h"
 #include "foundation/settings_store.h"
 
 namespace app {
@@ -31,9 +32,12 @@ void SaveOpenDocumentsList() {
     auto& list = documents::FileObjects();
     std::vector<AnsiString> names;
     AnsiString active;
-    for (int i = 0; i < list.GetCount(); ++i) {
-        const AnsiString name = list.GetFileName(i);
+    // Remote addresses are remembered without their passwords; RememberOpened 0 forgets.
+    const bool remember = foundation::ReadSettingInteger("Main", "RememberOpened", 1) != 0;
+    for (int i = 0; remember && i < list.GetCount(); ++i) {
+        AnsiString name = list.GetFileName(i);
         if (name.empty() || name == documents::kUntitledName) continue;
+        if (foundation::IsRemotePath(name)) name = foundation::NormalizeRemoteUrl(name, true);
         names.push_back(name);
         if (i == list.GetActiveIndex()) active = name;
     }
