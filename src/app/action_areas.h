@@ -16,6 +16,8 @@ const std::vector<TActionDef>& SearchActionDefs();
 const TMenuDef& SearchMenuDef();
 const std::vector<TActionDef>& ViewActionDefs();
 const TMenuDef& ViewMenuDef();
+const std::vector<TActionDef>& DocumentActionDefs();
+const TMenuDef& DocumentMenuDef();
 const std::vector<TActionDef>& HelpActionDefs();
 const TMenuDef& HelpMenuDef();
 

@@ -19,6 +19,7 @@ const std::vector<TArea>& Areas() {
         {EditActionDefs, EditMenuDef},
         {SearchActionDefs, SearchMenuDef},
         {ViewActionDefs, ViewMenuDef},
+        {DocumentActionDefs, DocumentMenuDef},
         {HelpActionDefs, HelpMenuDef},
     };
     return areas;

@@ -39,11 +39,11 @@ const std::vector<TActionDef>& FileActionDefs() {
 
 const TMenuDef& FileMenuDef() {
     static const TMenuDef menu = {"MainMenu_PLIK", "&Plik",
-        {"MMNU_Plik_New", "MMNU_Plik_NewTemplate", "MainMenu_Wczytaj", "MainMenu_OpenWeb", "-", "MMNU_Plik_ReopenCurrent",
-          "MMNU_Plik_ReopenAll", "ACT_LoadAllFromMRU", "-", "MMNU_Plik_Import", "MMNU_Plik_Zapisz_W_HTML", "MMNU_Plik_Zapisz_W_RTF", "-",
+        {"MMNU_Plik_New", "MMNU_Plik_NewTemplate", "MainMenu_Wczytaj", "MainMenu_OpenWeb", ">MRU_Open_SubMenu", "-",
+          "MMNU_Plik_ReopenCurrent", "MMNU_Plik_ReopenAll", "ACT_LoadAllFromMRU", "-", "MMNU_Plik_Import", ">MMNU_Plik_Eksport", "-",
           "MMNU_Zachowaj", "MainMenu_Zachowaj_Jako", "MainMenu_Zachowaj_Wszystkie", "-", "MainMenu_Plik_Zamknij",
           "MainMenu_Plik_Zamknij_Wszystkie", "MainMenu_Plik_Zamknij_WszystkieProczTego", "ACT_CloseAllDocsAtRight",
-          "ACT_CloseAllDocsAtLeft", "-", "MMNU_File_Rename", "MMNU_File_RenameChamel", "MMNU_File_Delete", "-", "ACT_OpenDocsList",
+          "ACT_CloseAllDocsAtLeft", ">Pop_All_Open", "-", "MMNU_File_Rename", "MMNU_File_RenameChamel", "MMNU_File_Delete", "-", "ACT_OpenDocsList",
           "ACT_SaveDocsList", "-", "MainMenu_Plik_Ustawienia_Drukarki", "MMNU_File_PageSetup", "MMNU_File_PrintPreview",
           "MainMenu_Plik_Drukuj", "-", "MainMenu_Zamknij"}};
     return menu;

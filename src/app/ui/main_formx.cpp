@@ -20,6 +20,7 @@
 #include "app/command_states.h"
 #include "app/interface_language.h"
 #include "app/document_closing.h"
+#include "app/page_stamps.h"
 #include "app/shortcut_store.h"
 #include "app/start_up.h"
 #include "app/toolbar_store.h"
@@ -54,9 +55,7 @@ TShortcutPair PairOf(const QList<QKeySequence>& keys) {
 } // namespace
 
 QString OpenDialogFilter() {
-    return Q("Dokumenty HTML (*.html *.htm *.xhtml *.shtml *.php);;"
-             "Skrypty JavaScript (*.js);;Arkusze stylów CSS (*.css);;"
-             "Wszystkie pliki (*)");
+    return DialogFilters().join(";;");
 }
 
 TMainFormx::TMainFormx(QWidget* parent) : QMainWindow(parent) {
@@ -83,16 +82,10 @@ TMainFormx::TMainFormx(QWidget* parent) : QMainWindow(parent) {
     // The document list drives the editor and the command states.
     documents::FileObjectsHooks hooks;
     hooks.documentSelected = [this](int index) { ShowDocument(index); };
-    hooks.saveDialog = [this](const std::string& suggested, const std::string& folder)
-        -> std::optional<documents::FileObjectsHooks::SaveChoice> {
-        QFileDialog dialog(this, Q("Zapisz jako"), PathToQ(folder.empty() ? suggested : folder + "/" + suggested),
-                           OpenDialogFilter());
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        const QStringList chosen = RunFileDialog(dialog);
-        if (chosen.isEmpty()) return std::nullopt;
-        return documents::FileObjectsHooks::SaveChoice{PathFromQ(chosen.front()), 1};
+    hooks.saveDialog = [this](const std::string& suggested, const std::string& folder) {
+        return RunSaveDialog(this, suggested, folder);
     };
+    hooks.updateMetaData = PageStampHook();
     documents::SetFileObjectsHooks(std::move(hooks));
     Docs().OnListChanged = [this](documents::TFileObjects& list) { ShowDocument(list.GetActiveIndex()); };
 
@@ -148,6 +141,8 @@ void TMainFormx::InstallHandlers() {
     InstallHelpTopicHandlers();
     InstallSearchHandlers();
     InstallHelpHandlers();
+    InstallDocumentHandlers();
+    InstallOpenDocumentMenus();
 }
 
 void TMainFormx::CreateMenusAndToolbars() {
@@ -177,8 +172,11 @@ void TMainFormx::CreateMenusAndToolbars() {
                 menu->addMenu(toolbarsMenu);
             else if (name.front() == '>' && subMenus_.count(std::string(name.substr(1))))
                 menu->addMenu(subMenus_[std::string(name.substr(1))]());
-            else if (name.starts_with(">")) {
-                if (auto* sub = findChild<QMenu*>(QString::fromUtf8(name.substr(1)))) menu->addMenu(sub);
+            else if (name.front() == '>') {
+                if (const auto sub = submenus_.find(std::string(name.substr(1))); sub != submenus_.end())
+                    menu->addMenu(sub->second);
+                else if (auto* found = findChild<QMenu*>(QString::fromUtf8(name.substr(1))))
+                    menu->addMenu(found);
             }
             else if (QAction* a = Action(item))
                 menu->addAction(a);

@@ -12,6 +12,9 @@
 #include <QDialog>
 #include <QPointer>
 #include <QUrl>
+#include <QStringList>
+
+#include "documents/file_objects.h"
 
 class QAction;
 class QDockWidget;
@@ -72,6 +75,9 @@ public:
     // F2 pressed while `control` has the focus runs `handler` instead of its command.
     void AddF2Route(QWidget* control, std::function<void()> handler);
     bool TemplateChordActive() const { return chordActive_; }
+    // The open-documents menu, prepared for the tab it is opened on (-1: none), which its
+    // close commands then work around.
+    QMenu* OpenDocumentsMenu(int tabIndex);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -108,6 +114,9 @@ private:
     void SyncPanelChecks();
     void InstallSearchHandlers();
     void InstallHelpHandlers();
+    // Encoding, line ends and document language; the open-document menus.
+    void InstallDocumentHandlers();
+    void InstallOpenDocumentMenus();
     void ApplyStoredShortcuts();
     void RestoreWindowSettings();
     void ShowDocument(int index);
@@ -124,6 +133,7 @@ private:
     void MainMenu_Plik_Zamknij_WszystkieClick();
     void MMNU_Plik_ReopenCurrentExecute();
     void MMNU_Plik_ReopenAllExecute();
+    void ExportDocument(int kind);
     // View.
     void SelectRelative(int step);
 
@@ -132,6 +142,9 @@ private:
     std::map<std::string, QAction*> actions_;
     std::map<std::string, std::function<void()>> handlers_;
     std::map<std::string, QToolBar*> toolbars_;
+    // Submenus made by the menus' files, placed by the tables' ">" items.
+    std::map<std::string, QMenu*> submenus_;
+    int tabMenuIndex_ = -1;
     // Toolbars and docks visible before full screen was entered.
     std::vector<QWidget*> hiddenByFullScreen_;
     bool closing_ = false;
@@ -152,5 +165,10 @@ private:
 
 // The window's open dialog filter (the program's file filter).
 QString OpenDialogFilter();
+// The same as the name filters of a file dialog.
+QStringList DialogFilters();
+// The save dialog of the document list.
+std::optional<documents::FileObjectsHooks::SaveChoice> RunSaveDialog(QWidget* parent, const foundation::AnsiString& suggested,
+                                                                     const foundation::AnsiString& folder);
 
 } // namespace app

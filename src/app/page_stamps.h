@@ -1,0 +1,36 @@
+// The page stamps that saving applies: the creation-date META tag gets the time of the
+// save, and the generator META tags become one tag naming this program.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "foundation/ansi_string.h"
+#include "foundation/dates.h"
+
+namespace app {
+
+using foundation::AnsiString;
+
+// How the stamped tags are written for the document being saved: letter case of the tag
+// and attribute names (the tag object's case modes) and the XML empty-tag form.
+struct TStampForm {
+    uint8_t caseMode = 1;  // 0 upper, 1 lower, 2 as written
+    bool xml = false;
+};
+
+// Puts the UTC time of `local` into the first creation-date META tag; false when the text
+// has none.
+bool UpdateCreationDateMeta(AnsiString& text, const TStampForm& form, foundation::DateTime local);
+// Replaces the first generator-like META tag by the program's own and deletes the others;
+// true when the text changed.
+bool StampGeneratorMeta(AnsiString& text, const TStampForm& form);
+
+// The form of the current document's tags.
+TStampForm ActiveDocumentStampForm();
+foundation::DateTime LocalNow();
+// Both stamps as the document list's META update on save (by Update_Date and
+// Update_Generator).
+std::function<bool(AnsiString&)> PageStampHook();
+
+} // namespace app

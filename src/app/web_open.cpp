@@ -1,0 +1,120 @@
+#include "app/web_open.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+#include <QUrl>
+
+#include "documents/file_objects.h"
+#include "documents/file_utilities.h"
+#include "documents/message_hooks.h"
+#include "foundation/remote_url.h"
+#include "platform/ansi_text.h"
+
+namespace app {
+
+namespace {
+
+// Pages larger than this are not taken into the editor.
+constexpr qint64 kMaxPageBytes = 256LL * 1024 * 1024;
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+    return true;
+}
+
+AnsiString Trim(const AnsiString& text) {
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == AnsiString::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+} // namespace
+
+AnsiString CompleteWebAddress(const AnsiString& typed) {
+    const AnsiString address = Trim(typed);
+    if (address.empty()) return {};
+    if (StartsWithNoCase(address, "http://") || StartsWithNoCase(address, "https://")) return address;
+    return "https://" + address;
+}
+
+bool BuildWebRequest(const AnsiString& address, bool basic, const AnsiString& user, const AnsiString& password,
+                     TWebRequest& request) {
+    AnsiString scheme, host, userInUrl, passwordInUrl, path;
+    int port = 0;
+    if (!foundation::IsHttpUrl(address) && !foundation::IsHttpsUrl(address)) return false;
+    if (!foundation::ParseRemoteUrl(address, scheme, host, port, userInUrl, passwordInUrl, path) || host.empty())
+        return false;
+    if (port <= 0) port = foundation::GetDefaultPortForScheme(scheme);
+    request.url = scheme + "://" + host + ":" + std::to_string(port) + path;
+    request.basic = basic;
+    request.user = basic ? Trim(user) : AnsiString();
+    request.password = basic ? Trim(password) : AnsiString();
+    return true;
+}
+
+bool DownloadWebPage(const TWebRequest& request, std::string& bytes, AnsiString& error, int timeoutMs) {
+    const QUrl url(platform::AnsiToQString(request.url));
+    if (!url.isValid() || (url.scheme() != "http" && url.scheme() != "https")) {
+        error = documents::Txt("Nieprawidłowy adres URL!");
+        return false;
+    }
+    QNetworkAccessManager manager;
+    QNetworkRequest get(url);
+    get.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    get.setMaximumRedirectsAllowed(5);
+    if (request.basic) {
+        const QByteArray account =
+            (platform::AnsiToQString(request.user) + ":" + platform::AnsiToQString(request.password)).toUtf8();
+        get.setRawHeader("Authorization", "Basic " + account.toBase64());
+    }
+    QNetworkReply* reply = manager.get(get);
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    bool tooLarge = false;
+    QObject::connect(&timer, &QTimer::timeout, reply, &QNetworkReply::abort);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [&](qint64 received, qint64) {
+        if (received > kMaxPageBytes) {
+            tooLarge = true;
+            reply->abort();
+        }
+    });
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    timer.start(timeoutMs);
+    if (!reply->isFinished()) loop.exec();
+    const bool timedOut = !timer.isActive();
+    const QByteArray body = reply->readAll();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QNetworkReply::NetworkError failure = reply->error();
+    const QString reason = reply->errorString();
+    reply->deleteLater();
+    if (tooLarge) {
+        error = documents::Txt("Strona jest zbyt duża, aby ją otworzyć.");
+        return false;
+    }
+    if (failure != QNetworkReply::NoError || status >= 400) {
+        error = timedOut ? platform::QStringToAnsi(QStringLiteral("Timeout")) : platform::QStringToAnsi(reason);
+        return false;
+    }
+    bytes.assign(body.constData(), static_cast<size_t>(body.size()));
+    return true;
+}
+
+bool OpenWebDocument(documents::TFileObjects& list, const TWebRequest& request) {
+    if (documents::InternetConnectionMissing()) return false;
+    std::string bytes;
+    AnsiString error;
+    if (!DownloadWebPage(request, bytes, error)) {
+        documents::ShowMessage(documents::TMessageKind::Error, documents::Txt("Błąd!"),
+                               foundation::NormalizeRemoteUrl(request.url, false) + "\r\n\r\n" + error);
+        return false;
+    }
+    return list.NewDocumentFromText(bytes, false);
+}
+
+} // namespace app

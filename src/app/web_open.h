@@ -1,0 +1,40 @@
+// Opening a page from the web (HTTP or HTTPS) as a new untitled copy: the address as the
+// user typed it, the download and the new document.
+#pragma once
+
+#include <string>
+
+#include "foundation/ansi_string.h"
+
+namespace documents {
+class TFileObjects;
+}
+
+namespace app {
+
+using foundation::AnsiString;
+
+struct TWebRequest {
+    AnsiString url;  // scheme://host:port/path, never with an account in it
+    bool basic = false;
+    AnsiString user, password;
+};
+
+// The typed address trimmed, with "https://" put in front unless it starts with
+// "http://" or "https://" (letter case ignored); empty for an empty address.
+AnsiString CompleteWebAddress(const AnsiString& typed);
+// The request for a completed address: an account written in the address is dropped, the
+// port written out; with basic authentication the given (trimmed) account is sent in the
+// request's header, not in the address. False for an address that cannot be read.
+bool BuildWebRequest(const AnsiString& address, bool basic, const AnsiString& user, const AnsiString& password,
+                     TWebRequest& request);
+
+// Downloads the page (redirects followed up to five times, never from HTTPS to HTTP;
+// certificates checked). False with the reason in `error`.
+bool DownloadWebPage(const TWebRequest& request, std::string& bytes, AnsiString& error, int timeoutMs = 60000);
+
+// Downloads and opens the page as a new untitled document (its declared encoding decides,
+// else the default for opening). Errors are shown; false when nothing was opened.
+bool OpenWebDocument(documents::TFileObjects& list, const TWebRequest& request);
+
+} // namespace app

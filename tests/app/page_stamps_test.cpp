@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "app/page_stamps.h"
+#include "common/isolated_env.h"
+#include "foundation/dates.h"
+
+namespace {
+
+using app::StampGeneratorMeta;
+using app::TStampForm;
+using app::UpdateCreationDateMeta;
+
+std::string Stamp(bool lower, bool xml) {
+    const std::string start = lower ? "<meta name=\"Generator\" content=\"" : "<META NAME=\"Generator\" CONTENT=\"";
+    return start + "Vorlan V6 (" + foundation::GetVersionText() + ")" + (xml ? "\" />" : "\">");
+}
+
+TEST(PageStamps, GeneratorTagsBecomeOneStampAtThePlaceOfTheFirst) {
+    const TStampForm html{1, false};
+    const std::string s = Stamp(true, false);
+    struct Case {
+        const char* name;
+        std::string in, out;
+        bool changed;
+    };
+    const std::vector<Case> cases = {
+        {"plain", "<head><meta name=\"generator\" content=\"X\"></head>", "<head>" + s + "</head>", true},
+        {"two tags, one left where the first was",
+         "<head>\r\n<meta name=\"generator\" content=\"A\">\r\n<title>t</title>\r\n<meta name=\"generator\" content=\"B\">\r\n</head>",
+         "<head>\r\n" + s + "\r\n<title>t</title>\r\n</head>", true},
+        {"authoring tool first, generator deleted",
+         "<meta name=\"generator\" content=\"G\">\r\n<p>\r\n<META NAME=\"authoring-tool\" content=\"T\">",
+         "<p>\r\n" + s, true},
+        {"PHP block with ?> inside the content",
+         "<meta name=\"generator\" content=\"<?php echo $v; ?>\"><p>", s + "<p>", true},
+        {"MSHTML form", "<meta content=\"MSHTML 6.0\" name=\"GENERATOR\"><b>", s + "<b>", true},
+        {"http-equiv and underscore forms",
+         "<meta http-equiv=\"generator\" content=\"a\"><meta name=\"authoring_tool\" content=\"b\">\r\nx", s + "x", true},
+        {"already stamped", s + "<p>", s + "<p>", false},
+        {"no tag", "<p>generator</p>", "<p>generator</p>", false},
+        {"a description is left alone", "<meta name=\"description\" content=\"generator\">",
+         "<meta name=\"description\" content=\"generator\">", false},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.in;
+        EXPECT_EQ(StampGeneratorMeta(text, html), c.changed) << c.name;
+        EXPECT_EQ(text, c.out) << c.name;
+    }
+    std::string xhtml = "<meta name=\"generator\" content=\"X\" />";
+    EXPECT_TRUE(StampGeneratorMeta(xhtml, TStampForm{0, true}));
+    EXPECT_EQ(xhtml, Stamp(false, true));
+}
+
+TEST(PageStamps, CreationDateTakesTheUtcTimeOfTheSave) {
+    foundation::DateTimeParts parts;
+    parts.year = 2024;
+    parts.month = 1;
+    parts.day = 15;
+    parts.hour = 12;
+    parts.minute = 30;
+    const foundation::DateTime when = foundation::EncodeDateTime(parts);
+    const std::string iso = foundation::DateTimeToIso8601(when);
+    std::string text = "<head><meta http-equiv=\"creation-date\" content=\"old value\"></head>";
+    EXPECT_TRUE(UpdateCreationDateMeta(text, TStampForm{1, false}, when));
+    EXPECT_EQ(text, "<head><meta http-equiv=\"creation-date\" content=\"" + iso + "\"></head>");
+    text = "<META HTTP-EQUIV=\"Creation-date\" CONTENT=\"x\"/>";
+    EXPECT_TRUE(UpdateCreationDateMeta(text, TStampForm{0, true}, when));
+    EXPECT_EQ(text, "<META HTTP-EQUIV=\"Creation-date\" CONTENT=\"" + iso + "\" />");
+    text = "<meta name=\"date\" content=\"x\">";
+    EXPECT_FALSE(UpdateCreationDateMeta(text, TStampForm{}, when));
+}
+
+} // namespace
