@@ -12,9 +12,12 @@ const std::vector<TActionDef>& FileActionDefs();
 const TMenuDef& FileMenuDef();
 const std::vector<TActionDef>& EditActionDefs();
 const TMenuDef& EditMenuDef();
+const std::vector<TMenuDef>& EditSubmenuDefs();
 const std::vector<TActionDef>& ViewActionDefs();
 const TMenuDef& ViewMenuDef();
 const std::vector<TActionDef>& HelpActionDefs();
 const TMenuDef& HelpMenuDef();
+// Editor option toggles: shown by the View menu and the mini toolbar, not a menu of their own.
+const std::vector<TActionDef>& OptionsActionDefs();
 
 } // namespace app

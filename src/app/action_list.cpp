@@ -19,6 +19,7 @@ const std::vector<TArea>& Areas() {
         {EditActionDefs, EditMenuDef},
         {ViewActionDefs, ViewMenuDef},
         {HelpActionDefs, HelpMenuDef},
+        {OptionsActionDefs, nullptr},
     };
     return areas;
 }
@@ -47,10 +48,19 @@ const TActionDef* FindActionDef(std::string_view name) {
 const std::vector<TMenuDef>& MainMenuBarDefs() {
     static const std::vector<TMenuDef> menus = [] {
         std::vector<TMenuDef> all;
-        for (const TArea& area : Areas()) all.push_back(area.menu());
+        for (const TArea& area : Areas())
+            if (area.menu) all.push_back(area.menu());
         return all;
     }();
     return menus;
+}
+
+const TMenuDef* FindSubmenuDef(std::string_view name) {
+    for (const auto* list : {&EditSubmenuDefs()}) {
+        for (const TMenuDef& def : *list)
+            if (name == def.name) return &def;
+    }
+    return nullptr;
 }
 
 const std::vector<TMenuDef>& MainToolbarDefs() {
@@ -60,6 +70,10 @@ const std::vector<TMenuDef>& MainToolbarDefs() {
           "MMNU_Undo", "MMNU_REDO", "-", "MMNU_Wytnij", "MMNU_Kopiuj", "MMNU_Wklej", "-", "MMNU_View_FullScreen"}},
         {"TTB_Frequently", "Często używane",
          {"BTN_First", "MainMenu_Wyswietl_Poprzedni", "MainMenu_Wyswietl_Nastepny", "BTN_Last"}},
+        {"TTB_MiniBar_Dark", "Mini pasek edytora",
+         {"MMNU_NoWordWrap", "BTN_Mini_Special", "BTN_Mini_BracketHighlighting", "BTN_Mini_LineHighlighting",
+          "BTN_Mini_CodeFolding", "-", "BTN_Mini_Autocomplete", "BTN_Mini_HTMLToolTips", "BTN_Mini_CodeInsight",
+          "ACT_Autocorrect_onoff"}},
     };
     return bars;
 }

@@ -1,5 +1,6 @@
 // The program: hands its command line to a running copy when there is one, else starts
 // the main window, reopens the last documents and opens those named on the command line.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "app/user_data_setup.h"
 #include "app/ui/main_formx.h"
 #include "app/ui/message_boxes.h"
+#include "editor/ui/qt_clipboard.h"
 #include "foundation/command_line.h"
 #include "platform/ansi_text.h"
 
@@ -25,6 +27,7 @@ int main(int argc, char** argv) {
 
     if (app::HandOverToRunningCopy(nativeArguments)) return 0;
 
+    platform::SetClipboard(std::make_unique<editor::TQtClipboard>());
     app::PrepareUserDataFolder();
     app::InstallStartUpHooks();
     app::InstallMessageBoxHooks();

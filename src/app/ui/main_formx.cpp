@@ -72,6 +72,7 @@ TMainFormx::TMainFormx(QWidget* parent) : QMainWindow(parent) {
     CreateActions();
     InstallHandlers();
     CreateMenusAndToolbars();
+    CreateOptionsBar();
     ApplyStoredShortcuts();
 
     // The document list drives the editor and the command states.
@@ -136,6 +137,7 @@ void TMainFormx::InstallHandlers() {
     InstallFileHandlers();
     InstallEditHandlers();
     InstallViewHandlers();
+    InstallOptionsHandlers();
 }
 
 void TMainFormx::CreateMenusAndToolbars() {
@@ -153,19 +155,22 @@ void TMainFormx::CreateMenusAndToolbars() {
         toolbars_[bar.name] = toolbar;
         toolbarsMenu->addAction(toolbar->toggleViewAction());
     }
-    for (const TMenuDef& def : MainMenuBarDefs()) {
-        QMenu* menu = menuBar()->addMenu(Q(def.caption));
+    std::function<void(QMenu*, const TMenuDef&)> fill = [&](QMenu* menu, const TMenuDef& def) {
         menu->setObjectName(def.name);
         for (const char* item : def.items) {
             const std::string_view name = item;
-            if (name == "-")
+            if (name == "-") {
                 menu->addSeparator();
-            else if (name == ">Toolbars")
+            } else if (name == ">Toolbars") {
                 menu->addMenu(toolbarsMenu);
-            else if (QAction* a = Action(item))
+            } else if (name.front() == '>') {
+                if (const TMenuDef* sub = FindSubmenuDef(name.substr(1))) fill(menu->addMenu(Q(sub->caption)), *sub);
+            } else if (QAction* a = Action(item)) {
                 menu->addAction(a);
+            }
         }
-    }
+    };
+    for (const TMenuDef& def : MainMenuBarDefs()) fill(menuBar()->addMenu(Q(def.caption)), def);
 }
 
 void TMainFormx::ApplyStoredShortcuts() {
@@ -240,6 +245,7 @@ void TMainFormx::ShowDocument(int index) {
     } else {
         MultiEditor->setVisible(false);
     }
+    ApplyDocumentOptions();
     UpdateEditorActions();
 }
 

@@ -10,6 +10,8 @@
 
 #include <QMainWindow>
 
+#include "app/editor_options.h"
+
 class QAction;
 class QLabel;
 class QMenu;
@@ -60,6 +62,12 @@ private:
     void InstallFileHandlers();
     void InstallEditHandlers();
     void InstallViewHandlers();
+    void InstallOptionsHandlers();
+    // The mini toolbar and the View menu's editor switches (after the menus exist).
+    void CreateOptionsBar();
+    // The editor takes the current document's view options; the switches show them.
+    void ApplyDocumentOptions();
+    void UpdateDocumentViewChecks();
     void ApplyStoredShortcuts();
     void RestoreWindowSettings();
     void ShowDocument(int index);
@@ -86,6 +94,7 @@ private:
     std::map<std::string, QToolBar*> toolbars_;
     // Toolbars and docks visible before full screen was entered.
     std::vector<QWidget*> hiddenByFullScreen_;
+    TEditorSwitches editorSwitches_;
     bool closing_ = false;
     QTimer* idleTimer_ = nullptr;
 };

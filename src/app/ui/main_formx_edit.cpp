@@ -1,18 +1,149 @@
-// The Edit menu's commands.
+// The Edit menu's commands: each works on the current document (nothing without one) and
+// hands the text work to the edit commands of the application logic.
 #include "app/ui/main_formx.h"
 #include "app/ui/main_formx_shared.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+
+#include "app/edit_commands.h"
+#include "documents/general_routines.h"
+#include "documents/message_hooks.h"
+#include "documents/tag_case.h"
+#include "documents/ui/doc_order_dlg.h"
+#include "editor/model/linear_offsets.h"
 #include "editor/ui/dc_memo.h"
+#include "foundation/global_options.h"
+#include "foundation/source_scan.h"
+#include "platform/clipboard.h"
 
 namespace app {
 
+namespace {
+
+documents::TFileObject* CurrentDoc() {
+    return Docs().GetDocument(Docs().GetActiveIndex());
+}
+
+bool UpperTags() {
+    return !foundation::TagsLowerCase;
+}
+
+bool AskYesNo(const char* caption, const AnsiString& question) {
+    return documents::AskQuestion(documents::Txt(caption), question, documents::kAskYesNo) == documents::mrYes;
+}
+
+// Sentence and title case change tags too: they ask first when the text holds any.
+bool MayChangeCaseOf(const AnsiString& text) {
+    if (text.find_first_of("<>") == AnsiString::npos) return true;
+    return AskYesNo("Uwaga!", documents::Txt("Zaznaczony blok tekstu zawiera znaczniki!\r\n\r\nCzy na pewno chcesz kontynuować?"));
+}
+
+} // namespace
+
 void TMainFormx::InstallEditHandlers() {
-    handlers_["MMNU_Undo"] = [this] { MultiEditor->Undo(); };
-    handlers_["MMNU_REDO"] = [this] { MultiEditor->Redo(); };
-    handlers_["MMNU_Wytnij"] = [this] { MultiEditor->CutToClipboard(); };
-    handlers_["MMNU_Kopiuj"] = [this] { MultiEditor->CopyToClipboard(); };
-    handlers_["MMNU_Wklej"] = [this] { MultiEditor->PasteFromClipboard(); };
-    handlers_["MMNU_SelectAll"] = [this] { MultiEditor->SelectAll(); };
+    // A command on the current document; nothing without one.
+    auto onDoc = [this](const char* name, std::function<void(documents::TFileObject&)> run) {
+        handlers_[name] = [run = std::move(run)] {
+            if (documents::TFileObject* doc = CurrentDoc(); doc && doc->MemoSource) run(*doc);
+        };
+    };
+    onDoc("MMNU_Undo", [](documents::TFileObject& d) { UndoKeepingBookmarks(d); });
+    onDoc("MMNU_REDO", [](documents::TFileObject& d) { RedoKeepingBookmarks(d); });
+    handlers_["MMNU_Wytnij"] = [this] { if (CurrentDoc()) MultiEditor->CutToClipboard(); };
+    handlers_["MMNU_Kopiuj"] = [this] { if (CurrentDoc()) MultiEditor->CopyToClipboard(); };
+    handlers_["MMNU_Wklej"] = [this] { if (CurrentDoc()) MultiEditor->PasteFromClipboard(); };
+    handlers_["MMNU_SelectAll"] = [this] { if (CurrentDoc()) MultiEditor->SelectAll(); };
+    onDoc("MMNU_Indent", [](documents::TFileObject& d) { IndentCaretOrBlock(d, false); });
+    onDoc("MMNU_UnIndent", [](documents::TFileObject& d) { IndentCaretOrBlock(d, true); });
+
+    // Lines.
+    onDoc("MMN_Edit_SelectLine", [](documents::TFileObject& d) { SelectCaretLine(d); });
+    onDoc("MMN_Edit_CopyLine", [](documents::TFileObject& d) { platform::CurrentClipboard().SetText(CaretLineText(d)); });
+    onDoc("ACT_DuplicateBlock", [](documents::TFileObject& d) { DuplicateSelection(d); });
+    onDoc("ACT_DuplicateLine", [](documents::TFileObject& d) { DuplicateCaretLine(d); });
+    onDoc("ACT_DeleteLine", [](documents::TFileObject& d) { DeleteCaretLine(d); });
+    onDoc("ACT_DeleteLineToBegin", [](documents::TFileObject& d) { DeleteToCaretLineStart(d); });
+    onDoc("ACT_DeleteLineToEnd", [](documents::TFileObject& d) { DeleteToCaretLineEnd(d); });
+    onDoc("ACT_InsertLine", [](documents::TFileObject& d) { InsertEmptyLine(d); });
+    onDoc("ACT_MoveLineUp", [](documents::TFileObject& d) { MoveLines(d, -1); });
+    onDoc("ACT_MoveLineDown", [](documents::TFileObject& d) { MoveLines(d, 1); });
+    onDoc("ACT_RemoveEmptyLines", [](documents::TFileObject& d) { RemoveEmptySelectedLines(d); });
+
+    // The selected text.
+    onDoc("PopUpEdytor_Zaznaczony_Male", [](documents::TFileObject& d) { ChangeSelectedCase(d, false); });
+    onDoc("PopUpEdytor_Zaznaczony_Duze", [](documents::TFileObject& d) { ChangeSelectedCase(d, true); });
+    onDoc("PopUpEdytor_Zaznaczony_MaleDuze", [](documents::TFileObject& d) { ChangeSelectedText(d, InvertLetterCase); });
+    onDoc("PPMNU_Ed_Z_Zdanie", [](documents::TFileObject& d) {
+        if (d.MemoSource->HasSelection() && MayChangeCaseOf(editor::GetSelText(*d.MemoSource)))
+            ChangeSelectedText(d, SentenceCase);
+    });
+    onDoc("PPMNU_Edytor_Z_Tytul", [](documents::TFileObject& d) {
+        if (d.MemoSource->HasSelection() && MayChangeCaseOf(editor::GetSelText(*d.MemoSource)))
+            ChangeSelectedText(d, TitleCase);
+    });
+    onDoc("ACT_SelTextCaseChangeRotate", [this](documents::TFileObject& d) {
+        QAction* action = Action("ACT_SelTextCaseChangeRotate");
+        action->setData(RotateSelectedCase(d, action->data().toInt()));
+    });
+    onDoc("PPMNU_Edytor_SortAZ", [](documents::TFileObject& d) { SortSelectedLines(d, TLineOrder::Alphabetical, false); });
+    onDoc("PPMNU_Edytor_SortZA", [](documents::TFileObject& d) { SortSelectedLines(d, TLineOrder::Alphabetical, true); });
+    onDoc("ACT_Edit_Selected_Sort_Length_Up", [](documents::TFileObject& d) { SortSelectedLines(d, TLineOrder::ByLength, false); });
+    onDoc("ACT_Edit_Selected_Sort_Length_Down", [](documents::TFileObject& d) { SortSelectedLines(d, TLineOrder::ByLength, true); });
+    onDoc("PopUpEdytor_Zaznaczony_StartEnd", [](documents::TFileObject& d) { ChangeSelectedText(d, LtGtToEntities); });
+    onDoc("PopUpEdytor_Zaznaczony_StartEnd_Re", [](documents::TFileObject& d) { ChangeSelectedText(d, EntitiesToLtGt); });
+    onDoc("ACT_SelText_QuoteToEscaped", [](documents::TFileObject& d) { ChangeSelectedText(d, QuotesToEscaped); });
+    onDoc("ACT_SelText_EscapedToQuote", [](documents::TFileObject& d) { ChangeSelectedText(d, EscapedToQuotes); });
+    onDoc("PopUpEdytor_Zaznaczony_Quot", [](documents::TFileObject& d) {
+        ChangeSelectedText(d, [](const AnsiString& s) { return "&quot;" + s + "&quot;"; });
+    });
+    onDoc("PopUpEdytor_Zaznaczony_BR", [](documents::TFileObject& d) {
+        const bool xml = IsXmlTagSetName(Docs().GetDocumentLanguage(Docs().GetActiveIndex()));
+        ChangeSelectedText(d, [&](const AnsiString& s) { return AppendBrToLines(s, UpperTags(), xml); });
+    });
+    onDoc("PopUpEdytor_Zaznaczony_Usun_Znaczniki", [](documents::TFileObject& d) { RemoveSelectedTags(d); });
+    onDoc("MainMenu_Szukaj_Usun_Znaczniki", [](documents::TFileObject& d) {
+        const bool selection = d.MemoSource->HasSelection() && editor::GetSelLength(*d.MemoSource) > 0;
+        const char* question = selection ? "Czy na pewno usunąć wszystkie znaczniki z zaznaczonego fragmentu?"
+                                         : "Czy na pewno usunąć wszystkie znaczniki z dokumentu?";
+        if (!AskYesNo("Pytanie", documents::Txt(question))) return;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (selection) RemoveSelectedTags(d);
+        else ChangeWholeText(d, [](const AnsiString& s) { return documents::RemoveTagsFromText(s); });
+        QApplication::restoreOverrideCursor();
+    });
+    for (const auto& [name, upper] : {std::pair{"MMNU_Edit_Tag_Case_Low", false}, std::pair{"MMNU_Edit_Tag_Case_Up", true}}) {
+        const bool toUpper = upper;
+        onDoc(name, [toUpper](documents::TFileObject& d) {
+            ChangeWholeText(d, [&](const AnsiString& s) {
+                AnsiString text = s;
+                documents::ChangeTagCase(toUpper, text);
+                return text;
+            });
+        });
+    }
+    onDoc("PMNU_Zaznaczony_DecorateURLs", [](documents::TFileObject& d) {
+        constexpr int wholeAddress = foundation::kUrlTextScheme | foundation::kUrlTextHost | foundation::kUrlTextPort |
+                                     foundation::kUrlTextPath | foundation::kUrlTextFragment | foundation::kUrlTextQuery;
+        ChangeSelectedText(d, [](const AnsiString& s) { return foundation::DecorateUrls(s, "", wholeAddress); });
+    });
+    onDoc("PMNU_Zaznaczony_DecorateEmails", [](documents::TFileObject& d) {
+        ChangeSelectedText(d, [](const AnsiString& s) { return foundation::DecorateEmails(s, ""); });
+    });
+    onDoc("PPMNU_E_Sel_Ramka", [](documents::TFileObject& d) {
+        if (CanInsertHtmlTag(d, [](const AnsiString& q) { return AskYesNo("Uwaga!", q); })) FrameSelection(d, UpperTags());
+    });
+
+    // Paste in a converted form; the command's tag names the conversion.
+    for (const char* name : {"MMNU_E_W_LTGT", "MMNU_E_W_OL", "MMNU_E_W_Lista", "MMNU_E_W_Kom", "MMNU_E_W_Format",
+                             "MMNU_E_W_LTGT_Re", "MMNU_Wstaw_Clip_Indent"}) {
+        onDoc(name, [this, name](documents::TFileObject& d) {
+            PasteConverted(d, Action(name)->data().toInt(), platform::CurrentClipboard().Text(), UpperTags());
+        });
+    }
+
+    handlers_["ACT_DocsOrderchanger"] = [this] { documents::ShowDocOrderDialog(Docs(), this); };
 }
 
 } // namespace app
