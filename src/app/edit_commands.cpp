@@ -79,10 +79,12 @@ bool ChangeSelectedText(TFileObject& doc, const std::function<AnsiString(const A
 
 void ChangeWholeText(TFileObject& doc, const std::function<AnsiString(const AnsiString&)>& change) {
     TCustomMemoSource& model = *doc.MemoSource;
-    const AnsiString text = model.Lines().GetTextStr();
-    // The model's text ends with a line break after its last line; SetText adds it again.
-    AnsiString body = text;
-    if (body.size() >= 2 && body.compare(body.size() - 2, 2, "\r\n") == 0) body.resize(body.size() - 2);
+    // The lines joined by CR LF: inserting the changed text gives back exactly its lines.
+    AnsiString body;
+    for (int i = 0; i < model.GetLineCount(); ++i) {
+        if (i > 0) body += "\r\n";
+        body += LineText(model, i);
+    }
     const AnsiString changed = change(body);
     if (changed == body) return;
     TEditStep step(model);

@@ -35,16 +35,18 @@ void SaveCodeFolding(bool on) {
     foundation::WriteSettingBool(kEditor, "CodeFoldingEnabled", on);
 }
 
+std::map<std::string, bool> GlobalSwitchChecks(const TEditorSwitches& switches) {
+    return {{"BTN_Mini_Autocomplete", switches.codeCompletion},
+            {"BTN_Mini_HTMLToolTips", switches.codeInsightHint == 1},
+            {"BTN_Mini_CodeInsight", switches.codeInsightHint == 2}};
+}
+
 int CodeInsightHintFor(bool hintsOn, bool insightOn) {
     return hintsOn ? 1 : insightOn ? 2 : 0;
 }
 
 std::map<std::string, bool> DocumentViewChecks(const documents::TFileObject* doc, const TEditorSwitches& switches) {
-    std::map<std::string, bool> checks = {
-        {"BTN_Mini_Autocomplete", switches.codeCompletion},
-        {"BTN_Mini_HTMLToolTips", switches.codeInsightHint == 1},
-        {"BTN_Mini_CodeInsight", switches.codeInsightHint == 2},
-    };
+    std::map<std::string, bool> checks;
     if (!doc) return checks;
     checks["MMNU_NoWordWrap"] = doc->WordWrap;
     checks["BTN_Mini_BracketHighlighting"] = doc->BracketHighlight;

@@ -26,7 +26,10 @@ void SaveCodeFolding(bool on);
 // The value of CodeInsight_Hint for the states of the two switches: hints win.
 int CodeInsightHintFor(bool hintsOn, bool insightOn);
 
-// The check marks of the toggles for the current document (none without one).
+// The check marks of the global switches as they start; afterwards they keep what the user
+// set (both hints and code insight may be on: hints win).
+std::map<std::string, bool> GlobalSwitchChecks(const TEditorSwitches& switches);
+// The check marks of the document's view toggles (none without a document).
 std::map<std::string, bool> DocumentViewChecks(const documents::TFileObject* doc, const TEditorSwitches& switches);
 
 } // namespace app

@@ -18,11 +18,11 @@ namespace app {
 
 namespace {
 
-constexpr const char* kToggles[] = {
+// The toggles that show the current document's state.
+constexpr const char* kDocumentToggles[] = {
     "MMNU_NoWordWrap", "BTN_Mini_Special", "BTN_Mini_BracketHighlighting", "BTN_Mini_LineHighlighting",
-    "BTN_Mini_CodeFolding", "ACT_Autocorrect_onoff", "BTN_Mini_Autocomplete", "BTN_Mini_HTMLToolTips",
-    "BTN_Mini_CodeInsight", "BTN_Mini_WysiwygMode", "BTN_Mini_DividedEditor_None",
-    "BTN_Mini_DividedEditor_Horizontal", "BTN_Mini_DividedEditor_Vertical", "MMNU_View_MiniPreview"};
+    "BTN_Mini_CodeFolding", "ACT_Autocorrect_onoff", "BTN_Mini_WysiwygMode", "BTN_Mini_DividedEditor_None",
+    "BTN_Mini_DividedEditor_Horizontal", "BTN_Mini_DividedEditor_Vertical"};
 
 documents::TFileObject* CurrentDoc() {
     return Docs().GetDocument(Docs().GetActiveIndex());
@@ -57,7 +57,6 @@ void TMainFormx::InstallOptionsHandlers() {
         editorSwitches_.codeInsightHint = CodeInsightHintFor(Action("BTN_Mini_HTMLToolTips")->isChecked(),
                                                              Action("BTN_Mini_CodeInsight")->isChecked());
         SaveCodeInsightHint(editorSwitches_.codeInsightHint);
-        UpdateDocumentViewChecks();
     };
     handlers_["BTN_Mini_HTMLToolTips"] = hints;
     handlers_["BTN_Mini_CodeInsight"] = hints;
@@ -76,6 +75,8 @@ void TMainFormx::InstallOptionsHandlers() {
 }
 
 void TMainFormx::CreateOptionsBar() {
+    for (const auto& [name, on] : GlobalSwitchChecks(editorSwitches_))
+        if (QAction* a = Action(name)) a->setChecked(on);
     // The mini toolbar lives under the editor.
     if (QToolBar* bar = Toolbar("TTB_MiniBar_Dark")) {
         if (toolBarArea(bar) != Qt::BottomToolBarArea) addToolBar(Qt::BottomToolBarArea, bar);
@@ -119,7 +120,7 @@ void TMainFormx::ApplyDocumentOptions() {
 
 void TMainFormx::UpdateDocumentViewChecks() {
     const std::map<std::string, bool> checks = DocumentViewChecks(CurrentDoc(), editorSwitches_);
-    for (const char* name : kToggles) {
+    for (const char* name : kDocumentToggles) {
         QAction* action = Action(name);
         if (!action) continue;
         const auto it = checks.find(name);

@@ -1,0 +1,223 @@
+// The Edit menu's commands and the editor option toggles through the main window's
+// actions: a command changes the current document in one undo step, a toggle changes the
+// editor control, and the switches come back after a restart.
+#include <QAbstractButton>
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QToolBar>
+#include <deque>
+#include <gtest/gtest.h>
+
+#include "app/edit_commands.h"
+#include "app/start_up.h"
+#include "app/ui/main_formx.h"
+#include "app/ui/message_boxes.h"
+#include "common/isolated_env.h"
+#include "documents/file_objects.h"
+#include "editor/model/linear_offsets.h"
+#include "editor/ui/dc_memo.h"
+#include "foundation/global_options.h"
+#include "foundation/settings_store.h"
+#include "platform/clipboard.h"
+#include "platform/ui/modal_runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using app::TMainFormx;
+
+class EditMenuWindow : public vorlan::test::IsolatedTest {
+protected:
+    void SetUp() override {
+        keptNoAddFiles = foundation::Editor_DoNotUseADDFiles;
+        keptOptionsInAdd = foundation::KeepOptionsInAdd;
+        app::InstallStartUpHooks();
+        app::InstallMessageBoxHooks();
+        platform::SetModalRunner([this](QDialog& dialog) {
+            auto* box = qobject_cast<QMessageBox*>(&dialog);
+            if (!box) return static_cast<int>(QDialog::Rejected);
+            asked.push_back(box->text().toStdString());
+            const QMessageBox::StandardButton answer = answers.empty() ? QMessageBox::No : answers.front();
+            if (!answers.empty()) answers.pop_front();
+            if (QAbstractButton* b = box->button(answer)) b->click();
+            return static_cast<int>(QDialog::Accepted);
+        });
+    }
+    void TearDown() override {
+        auto& list = documents::FileObjects();
+        while (list.GetCount() > 0) list.RemoveDocument(list.GetCount() - 1);
+        list.SelectDocument(-1);
+        platform::SetModalRunner({});
+        platform::SetClipboard(nullptr);
+        foundation::Editor_DoNotUseADDFiles = keptNoAddFiles;
+        foundation::KeepOptionsInAdd = keptOptionsInAdd;
+    }
+    fs::path Page(const std::string& name, const std::string& text) {
+        const fs::path file = env.Root() / "site" / name;
+        vorlan::test::WriteFileBytes(file, text);
+        return file;
+    }
+    documents::TFileObject& Open(const std::string& name, const std::string& text) {
+        auto& list = documents::FileObjects();
+        EXPECT_TRUE(list.OpenDocument(Page(name, text).string(), true));
+        return *list.GetDocument(list.GetActiveIndex());
+    }
+    static void Select(documents::TFileObject& doc, int start, int length) {
+        editor::SetSelStart(*doc.MemoSource, start);
+        editor::SetSelLength(*doc.MemoSource, length);
+    }
+
+    std::deque<QMessageBox::StandardButton> answers;
+    std::vector<std::string> asked;
+    bool keptNoAddFiles = true;
+    bool keptOptionsInAdd = true;
+};
+
+TEST_F(EditMenuWindow, MenuCommandsChangeTheCurrentDocumentInOneUndoStep) {
+    TMainFormx window;
+    window.show();
+    documents::TFileObject& doc = Open("list.html", "pear\r\napple\r\nfig\r\nend\r\n");
+    Select(doc, 0, 15);  // the first three lines and the break after them
+    window.Action("PPMNU_Edytor_SortAZ")->trigger();
+    EXPECT_EQ(app::PlainText(doc), "apple\nfig\npear\nend\n");
+    window.Action("PPMNU_Edytor_SortZA")->trigger();
+    EXPECT_EQ(app::PlainText(doc), "pear\nfig\napple\nend\n");
+    window.UpdateEditActions();  // what the idle check does
+    window.Action("MMNU_Undo")->trigger();
+    EXPECT_EQ(app::PlainText(doc), "apple\nfig\npear\nend\n");
+    window.UpdateEditActions();  // what the idle check does
+    window.Action("MMNU_Undo")->trigger();
+    EXPECT_EQ(app::PlainText(doc), "pear\napple\nfig\nend\n");
+    window.UpdateEditActions();
+    window.Action("MMNU_REDO")->trigger();
+    EXPECT_EQ(app::PlainText(doc), "apple\nfig\npear\nend\n");
+
+    // Sentence case asks first when the selection holds tags; No leaves the text alone.
+    documents::TFileObject& page = Open("page.html", "<b>one. two</b>\r\n");
+    Select(page, 0, 15);
+    answers = {QMessageBox::No};
+    window.Action("PPMNU_Ed_Z_Zdanie")->trigger();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(app::PlainText(page), "<b>one. two</b>\n");
+    answers = {QMessageBox::Yes};
+    window.Action("PPMNU_Ed_Z_Zdanie")->trigger();
+    EXPECT_EQ(app::PlainText(page), "<b>one. Two</b>\n");
+
+    // The rotating case keeps its step in the action: lower, upper, inverted...
+    Select(page, 3, 8);
+    window.Action("ACT_SelTextCaseChangeRotate")->trigger();
+    window.Action("ACT_SelTextCaseChangeRotate")->trigger();
+    EXPECT_EQ(app::PlainText(page), "<b>ONE. TWO</b>\n");
+    EXPECT_EQ(window.Action("ACT_SelTextCaseChangeRotate")->data().toInt(), 2);
+
+    // Paste as a comment inside a STYLE block.
+    documents::TFileObject& css = Open("style.html", "<style>\r\n\r\n</style>\r\n");
+    editor::SetSelStart(*css.MemoSource, 8);
+    platform::CurrentClipboard().SetText("p { color: red }");
+    window.Action("MMNU_E_W_Kom")->trigger();
+    EXPECT_EQ(app::PlainText(css), "<style>\n/* p { color: red } */\n</style>\n");
+    window.UpdateEditActions();  // what the idle check does
+    window.Action("MMNU_Undo")->trigger();
+    EXPECT_EQ(app::PlainText(css), "<style>\n\n</style>\n");
+
+    // Removing every tag of the document asks first.
+    answers = {QMessageBox::Yes};
+    css.MemoSource->ClearSelection();
+    window.Action("MainMenu_Szukaj_Usun_Znaczniki")->trigger();
+    EXPECT_EQ(app::PlainText(css), "\n\n\n");
+}
+
+TEST_F(EditMenuWindow, EditMenuShowsItsSubmenus) {
+    TMainFormx window;
+    QMenu* edit = window.findChild<QMenu*>("MainMenu_Edycja");
+    ASSERT_TRUE(edit);
+    QMenu* selected = window.findChild<QMenu*>("MainMenu_Zaznaczony");
+    ASSERT_TRUE(selected);
+    EXPECT_TRUE(selected->actions().contains(window.Action("PPMNU_Edytor_SortAZ")));
+    EXPECT_TRUE(window.findChild<QMenu*>("MMNU_E_WstawJako")->actions().contains(window.Action("MMNU_E_W_Kom")));
+    // The switches sit in the View menu and on the mini toolbar under the editor.
+    QMenu* view = window.findChild<QMenu*>("MainMenu_Wyswietl");
+    EXPECT_TRUE(view->actions().contains(window.Action("MMNU_NoWordWrap")));
+    QToolBar* mini = window.Toolbar("TTB_MiniBar_Dark");
+    ASSERT_TRUE(mini);
+    EXPECT_EQ(window.toolBarArea(mini), Qt::BottomToolBarArea);
+    EXPECT_TRUE(mini->actions().contains(window.Action("BTN_Mini_Special")));
+}
+
+TEST_F(EditMenuWindow, DocumentTogglesChangeTheControlAndFollowTheCurrentDocument) {
+    TMainFormx window;
+    window.show();
+    editor::TDCMemo* memo = window.Editor();
+    documents::TFileObject& a = Open("a.html", "<p>a</p>\r\n");
+    EXPECT_FALSE(memo->Properties().WordWrap);
+    EXPECT_TRUE(memo->Options().Has(editor::moHighlightBrackets));
+    window.Action("MMNU_NoWordWrap")->trigger();
+    window.Action("BTN_Mini_Special")->trigger();
+    window.Action("BTN_Mini_BracketHighlighting")->trigger();
+    window.Action("BTN_Mini_LineHighlighting")->trigger();
+    EXPECT_TRUE(a.WordWrap && a.ShowAllChars);
+    EXPECT_FALSE(a.BracketHighlight || a.LineHighlight);
+    EXPECT_TRUE(memo->Properties().WordWrap);
+    EXPECT_TRUE(memo->Options().Has(editor::moDrawSpecialSymbols));
+    EXPECT_FALSE(memo->Options().Has(editor::moHighlightBrackets));
+    EXPECT_FALSE(memo->Properties().LineHighlight.Visible());
+    EXPECT_FALSE(window.Action("BTN_Mini_BracketHighlighting")->isChecked());
+
+    // Another document shows its own switches; back again, the first one's come back.
+    Open("b.html", "<p>b</p>\r\n");
+    EXPECT_FALSE(memo->Properties().WordWrap);
+    EXPECT_FALSE(window.Action("MMNU_NoWordWrap")->isChecked());
+    EXPECT_TRUE(window.Action("BTN_Mini_BracketHighlighting")->isChecked());
+    documents::FileObjects().SelectDocument(0);
+    EXPECT_TRUE(memo->Properties().WordWrap);
+    EXPECT_TRUE(window.Action("MMNU_NoWordWrap")->isChecked());
+    EXPECT_TRUE(window.Action("BTN_Mini_Special")->isChecked());
+
+    // Code folding off clears the fold marks of every document and the editor's folding.
+    window.Action("BTN_Mini_CodeFolding")->trigger();
+    EXPECT_FALSE(window.Action("BTN_Mini_CodeFolding")->isChecked());
+    EXPECT_FALSE(memo->Options().Has(editor::moHideInvisibleLines));
+    EXPECT_FALSE(foundation::ReadSettingBool("Editor", "CodeFoldingEnabled", true));
+    window.Action("BTN_Mini_CodeFolding")->trigger();
+    EXPECT_TRUE(memo->Options().Has(editor::moHideInvisibleLines));
+}
+
+TEST_F(EditMenuWindow, SwitchesSurviveARestart) {
+    // Documents keep their view options in a state file beside them.
+    foundation::Editor_DoNotUseADDFiles = false;
+    foundation::KeepOptionsInAdd = true;
+    fs::path page;
+    {
+        TMainFormx window;
+        window.show();
+        Open("keep.html", "<p>x</p>\r\n");
+        page = Page("keep.html", "<p>x</p>\r\n");
+        window.Action("MMNU_NoWordWrap")->trigger();
+        window.Action("BTN_Mini_Autocomplete")->trigger();
+        window.Action("BTN_Mini_HTMLToolTips")->trigger();
+        window.Action("BTN_Mini_CodeInsight")->trigger();  // both on: hints win
+        EXPECT_EQ(foundation::CodeInsight_Hint, 1);
+        window.Action("BTN_Mini_CodeFolding")->trigger();
+        EXPECT_TRUE(window.close());
+    }
+    EXPECT_TRUE(fs::exists(page.string() + ".add"));
+    foundation::Code_completion = true;
+    foundation::CodeInsight_Hint = 2;
+    TMainFormx window;
+    window.show();
+    EXPECT_FALSE(window.Action("BTN_Mini_Autocomplete")->isChecked());
+    EXPECT_FALSE(foundation::Code_completion);
+    EXPECT_TRUE(window.Action("BTN_Mini_HTMLToolTips")->isChecked());
+    EXPECT_FALSE(window.Action("BTN_Mini_CodeInsight")->isChecked());
+    EXPECT_EQ(foundation::CodeInsight_Hint, 1);
+    ASSERT_TRUE(documents::FileObjects().OpenDocument(page.string(), true));
+    EXPECT_TRUE(documents::FileObjects().GetDocument(0)->WordWrap);
+    EXPECT_TRUE(window.Editor()->Properties().WordWrap);
+    EXPECT_TRUE(window.Action("MMNU_NoWordWrap")->isChecked());
+    EXPECT_FALSE(window.Action("BTN_Mini_CodeFolding")->isChecked());
+    EXPECT_FALSE(window.Editor()->Options().Has(editor::moHideInvisibleLines));
+}
+
+} // namespace
