@@ -17,10 +17,13 @@ using editor::TCustomMemoSource;
 using editor::TPoint;
 
 // One command = one transaction and one undo group, so that a single Undo takes all of
-// its changes back (also when it consists of several primitive edits).
+// its changes back (also when it consists of several primitive edits). The command sets
+// the selection it leaves itself: the end of the transaction must not drop it because the
+// caret moved.
 class TEditStep {
 public:
-    explicit TEditStep(TCustomMemoSource& model) : model_(model), transaction_(model, editor::ckReplaceKeepMarks) {
+    explicit TEditStep(TCustomMemoSource& model)
+        : model_(model), keep_(model.SelectionKeeping), transaction_(model, editor::ckReplaceKeepMarks) {
         model_.BeginUndoGroup();
     }
     ~TEditStep() { model_.EndUndoGroup(); }
@@ -28,7 +31,13 @@ public:
     TEditStep& operator=(const TEditStep&) = delete;
 
 private:
+    struct TKeepSelection {
+        explicit TKeepSelection(int& n) : count(n) { ++count; }
+        ~TKeepSelection() { --count; }
+        int& count;
+    };
     TCustomMemoSource& model_;
+    TKeepSelection keep_;  // released after the transaction has ended
     editor::TMemoTransaction transaction_;
 };
 

@@ -167,6 +167,17 @@ TEST_F(EditCommands, TableOfCommandsEachUndoneInOneStep) {
     }
 }
 
+TEST_F(EditCommands, TheResultStaysSelectedWhenTheCaretWasAtTheSelectionEnd) {
+    Load(doc, "[c\nb\na\n]d");
+    editor::TCustomMemoSource& model = *doc.MemoSource;
+    ++model.SelectionKeeping;  // as a Shift+click leaves it: the caret at the end
+    model.SetCaretPos(0, 3);
+    --model.SelectionKeeping;
+    ASSERT_TRUE(model.HasSelection());
+    app::SortSelectedLines(doc, TLineOrder::Alphabetical, false);
+    EXPECT_EQ(Show(doc), "[a\nb\nc\n]d");
+}
+
 TEST_F(EditCommands, CommandsThatChangeNothingLeaveNoUndoStep) {
     for (const char* text : {"|abc", "[a\nb]", "[abc]"}) {
         SCOPED_TRACE(text);
