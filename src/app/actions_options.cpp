@@ -6,7 +6,7 @@ namespace app {
 
 const std::vector<TActionDef>& OptionsActionDefs() {
     static const std::vector<TActionDef> list = {
-        {"MMNU_NoWordWrap", "Editor_Options", "Zawijanie wierszy w edytorze", "Zawijanie wierszy w edytorze", "", "", "format-justify-fill", 0, true},
+        {"MMNU_NoWordWrap", "Editor_Options", "Zawijanie wierszy w edytorze", "Zawijanie wierszy w edytorze", "", "", "", 0, true},
         {"BTN_Mini_Special", "Editor_Options", "Znaki specjalne w edytorze", "Znaki specjalne w edytorze", "", "", "", 0, true},
         {"BTN_Mini_WysiwygMode", "Editor_Options", "Edytor wizualny", "Edytor wizualny", "", "", "", 0, true},
         {"BTN_Mini_DividedEditor_None", "Editor_Options", "Pojedynczy edytor", "Pojedynczy edytor", "", "", "", 0, true},
@@ -18,7 +18,7 @@ const std::vector<TActionDef>& OptionsActionDefs() {
         {"BTN_Mini_BracketHighlighting", "Editor_Options", "Podświetlanie nawiasów", "Podświetlanie nawiasów", "", "", "", 0, true},
         {"BTN_Mini_LineHighlighting", "Editor_Options", "Podświetlanie bieżącego wiersza", "Podświetlanie bieżącego wiersza", "", "", "", 0, true},
         {"BTN_Mini_CodeFolding", "Editor_Options", "Zwijanie kodu", "Zwijanie kodu", "", "", "", 0, true},
-        {"ACT_Autocorrect_onoff", "Editor_Options", "Autokorekta", "Autokorekta", "", "", "tools-check-spelling", 0, true},
+        {"ACT_Autocorrect_onoff", "Editor_Options", "Autokorekta", "Autokorekta", "", "", "", 0, true},
         {"ACT_Autocorrect_Settings", "Editor_Options", "Ustawienie Autokorekty", "Ustawienie Autokorekty", "", "", "", 0, false},
         {"MMNU_View_MiniPreview", "Editor_Options", "Podgląd", "Dynamiczny podgląd dokumentu", "F11", "", "", 0, true},
         {"MainMenu_Wyswietl_Set", "Editor_Options", "Ustaw dokument podglądu", "Ustaw dokument podglądu", "", "", "", 0, true},
