@@ -184,6 +184,39 @@ TEST_F(EditMenuWindow, DocumentTogglesChangeTheControlAndFollowTheCurrentDocumen
     EXPECT_TRUE(memo->Options().Has(editor::moHideInvisibleLines));
 }
 
+TEST_F(EditMenuWindow, SplitViewShowsTheDocumentTwiceAndFollowsTheDocument) {
+    TMainFormx window;
+    window.show();
+    documents::TFileObject& a = Open("a.html", "<p>a</p>\r\n");
+    EXPECT_FALSE(window.SecondEditor()->isVisible());
+    EXPECT_TRUE(window.Action("BTN_Mini_DividedEditor_None")->isChecked());
+    window.Action("BTN_Mini_DividedEditor_Horizontal")->trigger();
+    EXPECT_EQ(a.SplitMode, 1);
+    EXPECT_TRUE(window.SecondEditor()->isVisible());
+    EXPECT_EQ(window.SecondEditor()->MemoSource(), a.MemoSource.get());
+    EXPECT_FALSE(window.Action("BTN_Mini_DividedEditor_None")->isChecked());
+    // An edit in one part shows in the other: one text.
+    window.Action("ACT_InsertLine")->trigger();
+    EXPECT_EQ(window.SecondEditor()->Source().GetLineCount(), a.MemoSource->GetLineCount());
+    // Pressed twice, the horizontal switch gives the single editor back.
+    window.Action("BTN_Mini_DividedEditor_Horizontal")->trigger();
+    EXPECT_EQ(a.SplitMode, 0);
+    EXPECT_FALSE(window.SecondEditor()->isVisible());
+    EXPECT_TRUE(window.Action("BTN_Mini_DividedEditor_None")->isChecked());
+    window.Action("BTN_Mini_DividedEditor_Vertical")->trigger();
+    EXPECT_EQ(a.SplitMode, 2);
+    // Another document in a single view hides the second part; back, it shows again.
+    Open("b.html", "<p>b</p>\r\n");
+    EXPECT_FALSE(window.SecondEditor()->isVisible());
+    documents::FileObjects().SelectDocument(0);
+    EXPECT_TRUE(window.SecondEditor()->isVisible());
+    EXPECT_TRUE(window.Action("BTN_Mini_DividedEditor_Vertical")->isChecked());
+    // Closing the document leaves no editor on its freed text.
+    documents::FileObjects().CloseDocument(0, true);
+    EXPECT_FALSE(window.SecondEditor()->isVisible());
+    EXPECT_NE(window.SecondEditor()->MemoSource(), a.MemoSource.get());
+}
+
 TEST_F(EditMenuWindow, SwitchesSurviveARestart) {
     // Documents keep their view options in a state file beside them.
     foundation::Editor_DoNotUseADDFiles = false;

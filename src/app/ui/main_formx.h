@@ -15,6 +15,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QSplitter;
 class QTimer;
 class QToolBar;
 
@@ -35,6 +36,8 @@ public:
     bool HasHandler(const std::string& name) const;
     std::vector<std::string> ActionNames() const;
     editor::TDCMemo* Editor() const { return MultiEditor; }
+    // The second editor of the split view (hidden while the view is single).
+    editor::TDCMemo* SecondEditor() const { return MultiEditor2; }
     QToolBar* Toolbar(const std::string& name) const;
 
     // The editor shows the current document; commands follow the editing state.
@@ -88,6 +91,8 @@ private:
     void SelectRelative(int step);
 
     editor::TDCMemo* MultiEditor = nullptr;
+    editor::TDCMemo* MultiEditor2 = nullptr;
+    QSplitter* SPLT_Editors = nullptr;
     QLabel* LBL_Status_Help = nullptr;
     std::map<std::string, QAction*> actions_;
     std::map<std::string, std::function<void()>> handlers_;

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QSplitter>
 #include <QToolBar>
 
 #include "app/editor_options.h"
@@ -60,6 +61,18 @@ void TMainFormx::InstallOptionsHandlers() {
     };
     handlers_["BTN_Mini_HTMLToolTips"] = hints;
     handlers_["BTN_Mini_CodeInsight"] = hints;
+    // Split view: "none" always single; the other two switch between themselves and single.
+    const auto split = [this](const char* name, uint8_t mode) {
+        handlers_[name] = [this, name, mode] {
+            documents::TFileObject* doc = CurrentDoc();
+            if (!doc) return;
+            doc->SplitMode = mode != 0 && Action(name)->isChecked() ? mode : 0;
+            ApplyDocumentOptions();
+        };
+    };
+    split("BTN_Mini_DividedEditor_None", 0);
+    split("BTN_Mini_DividedEditor_Horizontal", 1);
+    split("BTN_Mini_DividedEditor_Vertical", 2);
     handlers_["BTN_Mini_CodeFolding"] = [this] {
         if (!CurrentDoc()) return;
         editorSwitches_.codeFolding = !editorSwitches_.codeFolding;
@@ -75,6 +88,17 @@ void TMainFormx::InstallOptionsHandlers() {
 }
 
 void TMainFormx::CreateOptionsBar() {
+    // The editor area holds the editor and, in split view, a second editor on the same text.
+    takeCentralWidget();
+    SPLT_Editors = new QSplitter(Qt::Vertical, this);
+    SPLT_Editors->setObjectName("SPLT_Editors");
+    SPLT_Editors->setChildrenCollapsible(false);
+    SPLT_Editors->addWidget(MultiEditor);
+    MultiEditor2 = new editor::TDCMemo(SPLT_Editors);
+    MultiEditor2->setObjectName("MultiEditor2");
+    MultiEditor2->hide();
+    SPLT_Editors->addWidget(MultiEditor2);
+    setCentralWidget(SPLT_Editors);
     for (const auto& [name, on] : GlobalSwitchChecks(editorSwitches_))
         if (QAction* a = Action(name)) a->setChecked(on);
     // The mini toolbar lives under the editor.
@@ -99,21 +123,32 @@ void TMainFormx::CreateOptionsBar() {
 
 void TMainFormx::ApplyDocumentOptions() {
     const documents::TFileObject* doc = CurrentDoc();
-    if (doc && doc->MemoSource && MultiEditor->MemoSource() == doc->MemoSource.get()) {
-        editor::TMemoOptions options = MultiEditor->Options();
-        const auto set = [&](editor::TMemoOption o, bool on) {
-            if (on) options.Include(o);
-            else options.Exclude(o);
-        };
-        set(editor::moDrawSpecialSymbols, doc->ShowAllChars);
-        set(editor::moHighlightBrackets, doc->BracketHighlight);
-        set(editor::moHideInvisibleLines, editorSwitches_.codeFolding && !doc->IsVisualMode());
-        MultiEditor->Properties().WordWrap = doc->WordWrap;
-        MultiEditor->Properties().LineHighlight.SetVisible(doc->LineHighlight);
-        MultiEditor->SetOptions(options);
-        if (doc->BracketHighlight) MultiEditor->UpdateBracketHighlight();
-        else MultiEditor->ClearBracketHighlight();
-        MultiEditor->viewport()->update();
+    const bool shown = doc && doc->MemoSource && MultiEditor->MemoSource() == doc->MemoSource.get();
+    const bool split = shown && doc->SplitMode != 0;
+    if (MultiEditor2) {
+        // 1: the two parts one above the other, 2: side by side.
+        if (split) {
+            SPLT_Editors->setOrientation(doc->SplitMode == 1 ? Qt::Vertical : Qt::Horizontal);
+            if (MultiEditor2->MemoSource() != doc->MemoSource.get()) MultiEditor2->SetMemoSource(doc->MemoSource.get());
+        } else if (MultiEditor2->MemoSource()) {
+            MultiEditor2->SetMemoSource(nullptr);
+        }
+        MultiEditor2->setVisible(split);
+    }
+    if (shown) {
+        for (editor::TDCMemo* memo : {MultiEditor, MultiEditor2}) {
+            if (!memo || (memo == MultiEditor2 && !split)) continue;
+            editor::TMemoOptions options = memo->Options();
+            options.Set(editor::moDrawSpecialSymbols, doc->ShowAllChars);
+            options.Set(editor::moHighlightBrackets, doc->BracketHighlight);
+            options.Set(editor::moHideInvisibleLines, editorSwitches_.codeFolding && !doc->IsVisualMode());
+            memo->Properties().WordWrap = doc->WordWrap;
+            memo->Properties().LineHighlight.SetVisible(doc->LineHighlight);
+            memo->SetOptions(options);
+            if (doc->BracketHighlight) memo->UpdateBracketHighlight();
+            else memo->ClearBracketHighlight();
+            memo->viewport()->update();
+        }
     }
     UpdateDocumentViewChecks();
 }
