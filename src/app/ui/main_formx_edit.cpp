@@ -8,6 +8,7 @@
 #include <QCursor>
 
 #include "app/edit_commands.h"
+#include "app/local_link_correction.h"
 #include "documents/general_routines.h"
 #include "documents/message_hooks.h"
 #include "documents/tag_case.h"
@@ -140,6 +141,24 @@ void TMainFormx::InstallEditHandlers() {
                              "MMNU_E_W_LTGT_Re", "MMNU_Wstaw_Clip_Indent"}) {
         onDoc(name, [this, name](documents::TFileObject& d) {
             PasteConverted(d, Action(name)->data().toInt(), platform::CurrentClipboard().Text(), UpperTags());
+        });
+    }
+
+    // Local links: lower case, upper case, the file system's spelling.
+    for (const char* name : {"ACT_CorrectLocalLinksLowercase", "ACT_CorrectLocalLinksUppercase",
+                             "ACT_CorrectLocalLinksFileNames"}) {
+        onDoc(name, [this, name](documents::TFileObject& d) {
+            const auto kind = static_cast<TLinkCorrection>(Action(name)->data().toInt());
+            int count = 0;
+            ChangeWholeText(d, [&](const AnsiString& s) {
+                AnsiString text = s;
+                count = CorrectLocalLinks(text, kind, d.FileName);
+                return text;
+            });
+            const AnsiString info = count > 0
+                ? documents::Txt("Poprawiono ") + std::to_string(count) + documents::Txt(" odsyłaczy do lokalnych plików.")
+                : documents::Txt("Nie znaleziono żadnych odsyłaczy, które można by poprawić.");
+            documents::ShowMessage(documents::TMessageKind::Information, documents::Txt("Informacja"), info);
         });
     }
 
