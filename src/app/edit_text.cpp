@@ -353,6 +353,17 @@ AnsiString ConvertPastedText(int tag, std::string_view text, int context, bool u
     }
 }
 
+AnsiString WordForSpellCheck(std::string_view line, int caret) {
+    if (caret < 0 || static_cast<size_t>(caret) > line.size()) return {};
+    constexpr std::string_view kSeparators = " \"';.,:{}[]()?!@#$%^&*+=|\\/<>~";
+    const auto separator = [&](char c) { return kSeparators.find(c) != std::string_view::npos; };
+    size_t start = static_cast<size_t>(caret);
+    while (start > 0 && !separator(line[start - 1])) --start;
+    size_t end = static_cast<size_t>(caret);
+    while (end < line.size() && !separator(line[end])) ++end;
+    return AnsiString(line.substr(start, end - start));
+}
+
 bool IsXmlTagSetName(std::string_view name) {
     return StartsWithNoCase(name, 0, "xhtml") || StartsWithNoCase(name, 0, "xml");
 }

@@ -70,6 +70,12 @@ bool IsInsideTagAt(std::string_view text, size_t offset);
 // 7 continuation lines indented to the caret column.
 AnsiString ConvertPastedText(int tag, std::string_view text, int context, bool upperTags, int caretColumn);
 
+// The word around character index `caret` of a line for the spelling check: from the
+// character after the nearest separator on the left to the nearest one on the right
+// (blanks, quotes and ";.,:{}[]()?!@#$%^&*+=|\/<>~"). Empty when the caret lies beyond
+// the line or on no word.
+AnsiString WordForSpellCheck(std::string_view line, int caret);
+
 // Whether a tag-definition set of that name describes XML (its empty elements end in "/>").
 bool IsXmlTagSetName(std::string_view name);
 

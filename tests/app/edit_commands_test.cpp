@@ -288,6 +288,11 @@ TEST(EditText, LineSplittingSortingAndBlankLines) {
     EXPECT_EQ(app::ConvertPastedText(4, "a", app::kCodeServerScript, false, 0), "/* a */");
     EXPECT_EQ(app::AppendBrToLines("a\r\n", true, true), "a<BR />\r\n");
     EXPECT_TRUE(app::IsXmlTagSetName("XHTML 1.0 Transitional"));
+    EXPECT_EQ(app::WordForSpellCheck("<p>Ala ma\tkota.</p>", 5), "Ala");
+    EXPECT_EQ(app::WordForSpellCheck("<p>Ala ma\tkota.</p>", 3), "Ala");
+    EXPECT_EQ(app::WordForSpellCheck("ma\tkota", 1), "ma\tkota");  // a tab separates nothing
+    EXPECT_EQ(app::WordForSpellCheck("a, b", 2), "");
+    EXPECT_EQ(app::WordForSpellCheck("abc", 4), "");
     EXPECT_FALSE(app::IsXmlTagSetName("HTML 5"));
 }
 

@@ -129,6 +129,20 @@ TEST_F(EditMenuWindow, MenuCommandsChangeTheCurrentDocumentInOneUndoStep) {
     EXPECT_EQ(app::PlainText(css), "\n\n\n");
 }
 
+TEST_F(EditMenuWindow, TheWordAtTheCaretIsCheckedWithTheSpeller) {
+    TMainFormx window;
+    window.show();
+    documents::TFileObject& doc = Open("words.html", "<p>kot dsfgkj</p>\r\n");
+    for (int at : {4, 9, 0}) {
+        editor::SetSelStart(*doc.MemoSource, at);
+        window.Action("MMNU_Edit_CheckWordUnderCursor")->trigger();
+    }
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[0], "Słowo \"kot\" jest poprawne!");
+    EXPECT_EQ(asked[1], "Słowo \"dsfgkj\" jest błędne!");
+    EXPECT_EQ(asked[2], "Ustaw kursor na słowie którego poprawność chcesz sprawdzić!");
+}
+
 TEST_F(EditMenuWindow, EditMenuShowsItsSubmenus) {
     TMainFormx window;
     QMenu* edit = window.findChild<QMenu*>("MainMenu_Edycja");
@@ -136,7 +150,12 @@ TEST_F(EditMenuWindow, EditMenuShowsItsSubmenus) {
     QMenu* selected = window.findChild<QMenu*>("MainMenu_Zaznaczony");
     ASSERT_TRUE(selected);
     EXPECT_TRUE(selected->actions().contains(window.Action("PPMNU_Edytor_SortAZ")));
-    EXPECT_TRUE(window.findChild<QMenu*>("MMNU_E_WstawJako")->actions().contains(window.Action("MMNU_E_W_Kom")));
+    QMenu* pasteAs = window.findChild<QMenu*>("MMNU_E_WstawJako");
+    EXPECT_TRUE(pasteAs->actions().contains(window.Action("MMNU_E_W_Kom")));
+    // Without a document the submenus are off with Paste and Copy.
+    window.UpdateEditActions();
+    EXPECT_FALSE(pasteAs->menuAction()->isEnabled());
+    EXPECT_FALSE(selected->menuAction()->isEnabled());
     // The switches sit in the View menu and on the mini toolbar under the editor.
     QMenu* view = window.findChild<QMenu*>("MainMenu_Wyswietl");
     EXPECT_TRUE(view->actions().contains(window.Action("MMNU_NoWordWrap")));

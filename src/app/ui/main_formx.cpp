@@ -234,6 +234,7 @@ void TMainFormx::UpdateEditActions() {
         if (QAction* action = Action(name); action && HasHandler(name))
             action->setEnabled(EditCommandEnabled(name, state, facts).value_or(action->isEnabled()));
     }
+    UpdateEditSubmenus();
 }
 
 void TMainFormx::ShowDocument(int index) {

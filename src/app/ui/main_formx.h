@@ -44,6 +44,8 @@ public:
     void UpdateEditorActions();
     // Undo, redo and the clipboard commands (checked while idle).
     void UpdateEditActions();
+    // The paste-as submenu follows Paste, the selection submenu follows Copy.
+    void UpdateEditSubmenus();
     void EnterFullScreen();
     void LeaveFullScreen();
     bool IsFullScreenView() const;

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QMenu>
 
 #include "app/edit_commands.h"
 #include "app/local_link_correction.h"
@@ -14,9 +15,11 @@
 #include "documents/tag_case.h"
 #include "documents/ui/doc_order_dlg.h"
 #include "editor/model/linear_offsets.h"
+#include "editor/spelling/live_spelling.h"
 #include "editor/ui/dc_memo.h"
 #include "foundation/global_options.h"
 #include "foundation/source_scan.h"
+#include "platform/ansi_text.h"
 #include "platform/clipboard.h"
 
 namespace app {
@@ -41,7 +44,41 @@ bool MayChangeCaseOf(const AnsiString& text) {
     return AskYesNo("Uwaga!", documents::Txt("Zaznaczony blok tekstu zawiera znaczniki!\r\n\r\nCzy na pewno chcesz kontynuować?"));
 }
 
+// The speller of the one-word check, made at its first use.
+editor::TSpellEngine& WordSpeller() {
+    static std::unique_ptr<editor::TSpellEngine> engine = editor::THunspellEngine::ForLanguage("pl_PL");
+    return *engine;
+}
+
+void CheckWordAtCaret(const documents::TFileObject& doc) {
+    const editor::TCustomMemoSource& model = *doc.MemoSource;
+    std::string line;
+    editor::GetLineText(model, model.GetCaretLine(), line);
+    const int column = model.GetCaretColumn();
+    const int index = column > model.DisplayLength(line) ? -1 : model.DisplayToStoredColumn(line, column);
+    const AnsiString word = WordForSpellCheck(line, index);
+    const AnsiString caption = documents::Txt("Informacja");
+    if (word.empty()) {
+        documents::ShowMessage(documents::TMessageKind::Information, caption,
+                               documents::Txt("Ustaw kursor na słowie którego poprawność chcesz sprawdzić!"));
+        return;
+    }
+    const bool right = WordSpeller().IsWordAcceptable(platform::AnsiToUtf16(word));
+    documents::ShowMessage(documents::TMessageKind::Information, caption,
+                           documents::Txt("Słowo \"") + word + documents::Txt(right ? "\" jest poprawne!" : "\" jest błędne!"));
+}
+
 } // namespace
+
+void TMainFormx::UpdateEditSubmenus() {
+    const std::pair<const char*, const char*> follows[] = {{"MMNU_E_WstawJako", "MMNU_Wklej"},
+                                                          {"MainMenu_Zaznaczony", "MMNU_Kopiuj"}};
+    for (const auto& [menu, command] : follows) {
+        QMenu* sub = findChild<QMenu*>(menu);
+        QAction* action = Action(command);
+        if (sub && action) sub->menuAction()->setEnabled(action->isEnabled());
+    }
+}
 
 void TMainFormx::InstallEditHandlers() {
     // A command on the current document; nothing without one.
@@ -143,6 +180,8 @@ void TMainFormx::InstallEditHandlers() {
             PasteConverted(d, Action(name)->data().toInt(), platform::CurrentClipboard().Text(), UpperTags());
         });
     }
+
+    onDoc("MMNU_Edit_CheckWordUnderCursor", [](documents::TFileObject& d) { CheckWordAtCaret(d); });
 
     // Local links: lower case, upper case, the file system's spelling.
     for (const char* name : {"ACT_CorrectLocalLinksLowercase", "ACT_CorrectLocalLinksUppercase",
