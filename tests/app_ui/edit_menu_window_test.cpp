@@ -143,6 +143,34 @@ TEST_F(EditMenuWindow, TheWordAtTheCaretIsCheckedWithTheSpeller) {
     EXPECT_EQ(asked[2], "Ustaw kursor na słowie którego poprawność chcesz sprawdzić!");
 }
 
+TEST_F(EditMenuWindow, OpeningTheLinkAtTheCaret) {
+    TMainFormx window;
+    window.show();
+    Page("sub/next.html", "<p>next</p>\r\n");
+    documents::TFileObject& doc = Open("links.html", "<a href=\"sub/next.html#x\">n</a> <a href=\"#top\">t</a> <b>b</b>\r\n");
+    editor::SetSelStart(*doc.MemoSource, 3);
+    window.Action("MMNU_Edit_OpenLink")->trigger();
+    auto& list = documents::FileObjects();
+    ASSERT_EQ(list.GetCount(), 2);
+    EXPECT_EQ(list.GetFileName(list.GetActiveIndex()), (env.Root() / "site" / "sub" / "next.html").string());
+    list.SelectDocument(0);
+    editor::SetSelStart(*doc.MemoSource, 37);  // the fragment-only link
+    window.Action("MMNU_Edit_OpenLink")->trigger();
+    editor::SetSelStart(*doc.MemoSource, 54);  // inside <b>, a tag without an address
+    window.Action("MMNU_Edit_OpenLink")->trigger();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0], "Ten odnośnik odwołuje się do bieżącego pliku!");
+    EXPECT_EQ(asked[1], "Bieżący element nie zawiera atrybutu będącego ścieżką do innego dokumentu!");
+    // An untitled document cannot resolve relative links.
+    window.Action("MMNU_Plik_New")->trigger();
+    documents::TFileObject& untitled = *list.GetDocument(list.GetActiveIndex());
+    list.SetText(list.GetActiveIndex(), "<a href=\"#top\">t</a>", false);
+    editor::SetSelStart(*untitled.MemoSource, 3);
+    window.Action("MMNU_Edit_OpenLink")->trigger();
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[2].rfind("Uwaga! Bieżący dokument nie jest zapisany.", 0), 0u);
+}
+
 TEST_F(EditMenuWindow, EditMenuShowsItsSubmenus) {
     TMainFormx window;
     QMenu* edit = window.findChild<QMenu*>("MainMenu_Edycja");

@@ -6,9 +6,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QMenu>
 
 #include "app/edit_commands.h"
+#include "app/link_at_caret.h"
 #include "app/local_link_correction.h"
 #include "documents/general_routines.h"
 #include "documents/message_hooks.h"
@@ -17,6 +20,7 @@
 #include "editor/model/linear_offsets.h"
 #include "editor/spelling/live_spelling.h"
 #include "editor/ui/dc_memo.h"
+#include "foundation/files.h"
 #include "foundation/global_options.h"
 #include "foundation/source_scan.h"
 #include "platform/ansi_text.h"
@@ -66,6 +70,59 @@ void CheckWordAtCaret(const documents::TFileObject& doc) {
     const bool right = WordSpeller().IsWordAcceptable(platform::AnsiToUtf16(word));
     documents::ShowMessage(documents::TMessageKind::Information, caption,
                            documents::Txt("Słowo \"") + word + documents::Txt(right ? "\" jest poprawne!" : "\" jest błędne!"));
+}
+
+void ShowInBrowser(const AnsiString& address, bool local) {
+    const QString text = platform::AnsiToQStringDecodingRefs(address);
+    QDesktopServices::openUrl(local ? QUrl::fromLocalFile(text) : QUrl(text));
+}
+
+// Opens (or, viewing, shows in the browser) what the link at the caret names.
+void FollowLinkAtCaret(const documents::TFileObject& doc, bool view) {
+    using documents::Txt;
+    const std::string text = PlainText(doc);
+    const size_t caret = CaretOffset(doc);
+    const int context = LanguageContextAt(text, caret, doc.FileName);
+    const AnsiString path = LinkPathAtCaret(text, caret, context);
+    if (path.empty()) {
+        documents::ShowMessage(documents::TMessageKind::Warning, Txt("Błąd!"), Txt(NoLinkMessage(context)));
+        return;
+    }
+    const TLinkResolution target = ResolveLinkTarget(path, doc.FileName);
+    const auto inform = [](const char* text) {
+        documents::ShowMessage(documents::TMessageKind::Information, Txt("Informacja"), Txt(text));
+    };
+    switch (target.target) {
+    case TLinkTarget::Web:
+        // Without the open-from-web window the page opens in the browser either way.
+        ShowInBrowser(target.address, false);
+        break;
+    case TLinkTarget::Ftp:
+        if (view) ShowInBrowser(target.address, false);
+        else Docs().OpenDocument(target.address, true);
+        break;
+    case TLinkTarget::Unsupported:
+        if (view) ShowInBrowser(target.address, false);
+        else inform("Vorlan nie obsługuje odnośników tego typu!");
+        break;
+    case TLinkTarget::Untitled:
+        inform("Uwaga! Bieżący dokument nie jest zapisany.\r\nUniemożliwia to obliczanie ścieżek względnych.\r\n\r\n"
+               "Przed korzystaniem z tej funkcji musisz zapisać dokument.");
+        break;
+    case TLinkTarget::CurrentFile:
+        if (view) ShowInBrowser(target.address, true);
+        else inform("Ten odnośnik odwołuje się do bieżącego pliku!");
+        break;
+    case TLinkTarget::Local:
+        if (!view) {
+            Docs().OpenDocument(target.address, true);
+        } else if (!foundation::FileExistsSafe(target.address)) {
+            documents::ShowMessage(documents::TMessageKind::Error, target.address, Txt("Plik nie istnieje!"));
+        } else {
+            ShowInBrowser(target.address, true);
+        }
+        break;
+    }
 }
 
 } // namespace
@@ -181,6 +238,8 @@ void TMainFormx::InstallEditHandlers() {
         });
     }
 
+    onDoc("MMNU_Edit_OpenLink", [](documents::TFileObject& d) { FollowLinkAtCaret(d, false); });
+    onDoc("MMNU_Edit_GoToLink", [](documents::TFileObject& d) { FollowLinkAtCaret(d, true); });
     onDoc("MMNU_Edit_CheckWordUnderCursor", [](documents::TFileObject& d) { CheckWordAtCaret(d); });
 
     // Local links: lower case, upper case, the file system's spelling.
