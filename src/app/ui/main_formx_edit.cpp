@@ -144,8 +144,17 @@ void TMainFormx::InstallEditHandlers() {
             if (documents::TFileObject* doc = CurrentDoc(); doc && doc->MemoSource) run(*doc);
         };
     };
-    onDoc("MMNU_Undo", [](documents::TFileObject& d) { UndoKeepingBookmarks(d); });
-    onDoc("MMNU_REDO", [](documents::TFileObject& d) { RedoKeepingBookmarks(d); });
+    // Undo and redo hide the hint first and give the editor the focus.
+    onDoc("MMNU_Undo", [this](documents::TFileObject& d) {
+        MultiEditor->HideHint();
+        if (!MultiEditor->hasFocus() && !(MultiEditor2 && MultiEditor2->hasFocus())) MultiEditor->setFocus();
+        UndoKeepingBookmarks(d);
+    });
+    onDoc("MMNU_REDO", [this](documents::TFileObject& d) {
+        MultiEditor->HideHint();
+        if (!MultiEditor->hasFocus() && !(MultiEditor2 && MultiEditor2->hasFocus())) MultiEditor->setFocus();
+        RedoKeepingBookmarks(d);
+    });
     handlers_["MMNU_Wytnij"] = [this] { if (CurrentDoc()) MultiEditor->CutToClipboard(); };
     handlers_["MMNU_Kopiuj"] = [this] { if (CurrentDoc()) MultiEditor->CopyToClipboard(); };
     handlers_["MMNU_Wklej"] = [this] { if (CurrentDoc()) MultiEditor->PasteFromClipboard(); };
