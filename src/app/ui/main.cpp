@@ -13,6 +13,7 @@
 #include "app/ui/message_boxes.h"
 #include "editor/ui/qt_clipboard.h"
 #include "foundation/command_line.h"
+#include "foundation/global_options.h"
 #include "platform/ansi_text.h"
 
 int main(int argc, char** argv) {
@@ -29,6 +30,9 @@ int main(int argc, char** argv) {
 
     platform::SetClipboard(std::make_unique<editor::TQtClipboard>());
     app::PrepareUserDataFolder();
+    // The Main and Editor options (tag letter case, state files...) from the store, missing
+    // values at their defaults; without this they would all be zero.
+    foundation::LoadGlobalOptionsFromStore();
     app::InstallStartUpHooks();
     app::InstallMessageBoxHooks();
     app::TMainFormx window;
