@@ -154,11 +154,23 @@ bool RemoveSelectedTags(TFileObject& doc) {
 
 void IndentCaretOrBlock(TFileObject& doc, bool unindent) {
     TCustomMemoSource& model = *doc.MemoSource;
+    const int width = std::max(model.BlockIndent(), 1);
+    const bool tabs = model.HasOption(editor::soUseTabCharacter);
     if (model.HasSelection()) {
+        // The selected lines move by the block-indent width (blanks, or tabs when the
+        // document uses them); empty lines stay empty.
         TEditStep step(model);
         doc.StoreBookmarkLines();
-        if (unindent) model.UnindentBlock();
-        else model.IndentBlock();
+        const std::string prefix(static_cast<size_t>(width), tabs ? '\t' : ' ');
+        model.TransformBlock(unindent ? editor::ckUnindentBlock : editor::ckIndentBlock, true, [&](std::string& line) {
+            if (!unindent) {
+                if (!line.empty()) line.insert(0, prefix);
+                return;
+            }
+            size_t n = 0;
+            while (n < static_cast<size_t>(width) && n < line.size() && (line[n] == ' ' || line[n] == '\t')) ++n;
+            line.erase(0, n);
+        });
         doc.RestoreBookmarkLines();
         return;
     }
@@ -166,8 +178,6 @@ void IndentCaretOrBlock(TFileObject& doc, bool unindent) {
     if (line >= model.GetLineCount()) return;
     const int column = model.GetCaretColumn();
     const std::string before = LineText(model, line);
-    const int width = std::max(model.BlockIndent(), 1);
-    const bool tabs = model.HasOption(editor::soUseTabCharacter);
     std::string after;
     if (!unindent) {
         after = std::string(static_cast<size_t>(width), tabs ? '\t' : ' ') + before;

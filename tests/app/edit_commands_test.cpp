@@ -149,6 +149,8 @@ TEST_F(EditCommands, TableOfCommandsEachUndoneInOneStep) {
          "b\n[a\n]c"},
         {"indent the caret line", "a|b", [](TFileObject& d) { app::IndentCaretOrBlock(d, false); }, "  a|b"},
         {"un-indent the caret line", "   a|b", [](TFileObject& d) { app::IndentCaretOrBlock(d, true); }, " a|b"},
+        {"indent selected lines", "[ab\ncd\n]e", [](TFileObject& d) { app::IndentCaretOrBlock(d, false); }, "[  ab\n  cd\n]e"},
+        {"un-indent selected lines", "[  ab\n cd\n]e", [](TFileObject& d) { app::IndentCaretOrBlock(d, true); }, "[ab\ncd\n]e"},
         {"tag case of the whole text", "<P>a|</P>", [](TFileObject& d) {
              app::ChangeWholeText(d, [](const AnsiString& s) { return app::LowerCaseText(s); });
          }, "<p>a|</p>"},
