@@ -69,10 +69,34 @@ std::pair<int, int> CommandLines(const TCustomMemoSource& model) {
 
 } // namespace
 
+namespace {
+
+// A column block changes line by line in place: the conversion sees the block's lines and
+// must give back as many (a change that adds or drops lines would tear the block).
+bool ChangeSelectedBlock(TFileObject& doc, const std::function<AnsiString(const AnsiString&)>& change) {
+    TCustomMemoSource& model = *doc.MemoSource;
+    model.SelectionView().Raw = true;
+    const std::vector<AnsiString> lines = model.SelectionView().All();
+    model.SelectionView().Raw = false;
+    const std::vector<AnsiString> changed = SplitTextLines(change(JoinTextLines(lines, false))).lines;
+    if (changed.size() != lines.size() || changed == lines) return false;
+    TEditStep step(model);
+    doc.StoreBookmarkLines();
+    size_t i = 0;
+    model.TransformBlock(editor::ckReplaceKeepMarks, true, [&](std::string& line) {
+        if (i < changed.size()) line = changed[i++];
+    });
+    doc.RestoreBookmarkLines();
+    return true;
+}
+
+} // namespace
+
 bool ChangeSelectedText(TFileObject& doc, const std::function<AnsiString(const AnsiString&)>& change,
                         TAfterReplace after) {
     TCustomMemoSource& model = *doc.MemoSource;
     if (!model.HasSelection()) return false;
+    if (model.SelectionType() == editor::stBlockSel) return ChangeSelectedBlock(doc, change);
     const int64_t start = editor::GetSelStart(model);
     const AnsiString selected = editor::GetSelText(model);
     const AnsiString replaced = change(selected);
@@ -114,7 +138,7 @@ bool SortSelectedLines(TFileObject& doc, TLineOrder order, bool descending) {
 
 bool RemoveEmptySelectedLines(TFileObject& doc) {
     TCustomMemoSource& model = *doc.MemoSource;
-    if (!model.HasSelection()) return false;
+    if (!model.HasSelection() || model.SelectionType() == editor::stBlockSel) return false;
     const int firstLine = model.GetSelectionRect().Top;
     const int64_t start = editor::GetSelStart(model);
     const AnsiString selected = editor::GetSelText(model);
@@ -207,7 +231,7 @@ AnsiString CaretLineText(const TFileObject& doc) {
 
 bool DuplicateSelection(TFileObject& doc) {
     TCustomMemoSource& model = *doc.MemoSource;
-    if (!model.HasSelection()) return false;
+    if (!model.HasSelection() || model.SelectionType() == editor::stBlockSel) return false;
     const int64_t start = editor::GetSelStart(model);
     const int64_t length = editor::GetSelLength(model);
     const AnsiString selected = editor::GetSelText(model);

@@ -180,6 +180,23 @@ TEST_F(EditCommands, TheResultStaysSelectedWhenTheCaretWasAtTheSelectionEnd) {
     EXPECT_EQ(Show(doc), "[a\nb\nc\n]d");
 }
 
+TEST_F(EditCommands, ColumnBlocksChangeInPlace) {
+    Load(doc, "cX\nbY\naZ\nd");
+    doc.MemoSource->SetSelection(editor::stBlockSel, 0, 0, 0, 2);  // the first column
+    ASSERT_TRUE(app::SortSelectedLines(doc, TLineOrder::Alphabetical, false));
+    EXPECT_EQ(app::PlainText(doc), "aX\nbY\ncZ\nd");
+    ASSERT_TRUE(app::ChangeSelectedCase(doc, true));
+    EXPECT_EQ(app::PlainText(doc), "AX\nBY\nCZ\nd");
+    doc.MemoSource->Undo();
+    EXPECT_EQ(app::PlainText(doc), "aX\nbY\ncZ\nd");
+    // Changes that would add or drop lines leave a block alone.
+    doc.MemoSource->SetSelection(editor::stBlockSel, 0, 0, 0, 2);  // the first column
+    EXPECT_FALSE(app::RemoveEmptySelectedLines(doc));
+    EXPECT_FALSE(app::ChangeSelectedText(doc, [](const AnsiString& s) { return s + "\r\nextra"; }));
+    EXPECT_FALSE(app::DuplicateSelection(doc));
+    EXPECT_EQ(app::PlainText(doc), "aX\nbY\ncZ\nd");
+}
+
 TEST_F(EditCommands, CommandsThatChangeNothingLeaveNoUndoStep) {
     for (const char* text : {"|abc", "[a\nb]", "[abc]"}) {
         SCOPED_TRACE(text);
