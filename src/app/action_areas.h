@@ -14,11 +14,14 @@ const std::vector<TActionDef>& EditActionDefs();
 const TMenuDef& EditMenuDef();
 const std::vector<TActionDef>& SearchActionDefs();
 const TMenuDef& SearchMenuDef();
+const std::vector<TMenuDef>& EditSubmenuDefs();
 const std::vector<TActionDef>& ViewActionDefs();
 const TMenuDef& ViewMenuDef();
 const std::vector<TActionDef>& DocumentActionDefs();
 const TMenuDef& DocumentMenuDef();
 const std::vector<TActionDef>& HelpActionDefs();
 const TMenuDef& HelpMenuDef();
+// Editor option toggles: shown by the View menu and the mini toolbar, not a menu of their own.
+const std::vector<TActionDef>& OptionsActionDefs();
 
 } // namespace app

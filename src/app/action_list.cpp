@@ -21,6 +21,7 @@ const std::vector<TArea>& Areas() {
         {ViewActionDefs, ViewMenuDef},
         {DocumentActionDefs, DocumentMenuDef},
         {HelpActionDefs, HelpMenuDef},
+        {OptionsActionDefs, nullptr},
     };
     return areas;
 }
@@ -49,10 +50,19 @@ const TActionDef* FindActionDef(std::string_view name) {
 const std::vector<TMenuDef>& MainMenuBarDefs() {
     static const std::vector<TMenuDef> menus = [] {
         std::vector<TMenuDef> all;
-        for (const TArea& area : Areas()) all.push_back(area.menu());
+        for (const TArea& area : Areas())
+            if (area.menu) all.push_back(area.menu());
         return all;
     }();
     return menus;
+}
+
+const TMenuDef* FindSubmenuDef(std::string_view name) {
+    for (const auto* list : {&EditSubmenuDefs()}) {
+        for (const TMenuDef& def : *list)
+            if (name == def.name) return &def;
+    }
+    return nullptr;
 }
 
 const std::vector<TMenuDef>& MainToolbarDefs() {
@@ -66,6 +76,10 @@ const std::vector<TMenuDef>& MainToolbarDefs() {
         {"TTB_User1", "Użytkownika 1", {}},
         {"TTB_User2", "Użytkownika 2", {}},
         {"TTB_User3", "Użytkownika 3", {}},
+        {"TTB_MiniBar_Dark", "Mini pasek edytora",
+         {"MMNU_NoWordWrap", "BTN_Mini_Special", "BTN_Mini_BracketHighlighting", "BTN_Mini_LineHighlighting",
+          "BTN_Mini_CodeFolding", "-", "BTN_Mini_Autocomplete", "BTN_Mini_HTMLToolTips", "BTN_Mini_CodeInsight",
+          "ACT_Autocorrect_onoff"}},
     };
     return bars;
 }

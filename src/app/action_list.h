@@ -34,5 +34,7 @@ struct TMenuDef {
 };
 const std::vector<TMenuDef>& MainMenuBarDefs();
 const std::vector<TMenuDef>& MainToolbarDefs();
+// A submenu named by a menu item (">" + name); nullptr when none.
+const TMenuDef* FindSubmenuDef(std::string_view name);
 
 } // namespace app

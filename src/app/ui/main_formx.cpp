@@ -73,6 +73,7 @@ TMainFormx::TMainFormx(QWidget* parent) : QMainWindow(parent) {
     CreateActions();
     InstallHandlers();
     CreateMenusAndToolbars();
+    CreateOptionsBar();
     CreateEditorPopupMenu();
     LoadCustomisations();
     ApplyStoredShortcuts();
@@ -143,6 +144,7 @@ void TMainFormx::InstallHandlers() {
     InstallHelpHandlers();
     InstallDocumentHandlers();
     InstallOpenDocumentMenus();
+    InstallOptionsHandlers();
 }
 
 void TMainFormx::CreateMenusAndToolbars() {
@@ -161,27 +163,32 @@ void TMainFormx::CreateMenusAndToolbars() {
     }
     FillToolbarsMenu(toolbarsMenu);
     CreateViewSubmenus();
-    for (const TMenuDef& def : MainMenuBarDefs()) {
-        QMenu* menu = menuBar()->addMenu(TrText("TMainFormx", def.caption));
+    // Submenus come from a menu file's own builder, a table of built menus, a submenu
+    // definition, or a child menu made beforehand, in that order.
+    std::function<void(QMenu*, const TMenuDef&)> fill = [&](QMenu* menu, const TMenuDef& def) {
         menu->setObjectName(def.name);
         for (const char* item : def.items) {
             const std::string_view name = item;
-            if (name == "-")
+            if (name == "-") {
                 menu->addSeparator();
-            else if (name == ">Toolbars")
+            } else if (name == ">Toolbars") {
                 menu->addMenu(toolbarsMenu);
-            else if (name.front() == '>' && subMenus_.count(std::string(name.substr(1))))
-                menu->addMenu(subMenus_[std::string(name.substr(1))]());
-            else if (name.front() == '>') {
-                if (const auto sub = submenus_.find(std::string(name.substr(1))); sub != submenus_.end())
+            } else if (name.front() == '>') {
+                const std::string subName(name.substr(1));
+                if (subMenus_.count(subName))
+                    menu->addMenu(subMenus_[subName]());
+                else if (const auto sub = submenus_.find(subName); sub != submenus_.end())
                     menu->addMenu(sub->second);
-                else if (auto* found = findChild<QMenu*>(QString::fromUtf8(name.substr(1))))
+                else if (const TMenuDef* subDef = FindSubmenuDef(subName))
+                    fill(menu->addMenu(TrText("TMainFormx", subDef->caption)), *subDef);
+                else if (auto* found = findChild<QMenu*>(QString::fromStdString(subName)))
                     menu->addMenu(found);
-            }
-            else if (QAction* a = Action(item))
+            } else if (QAction* a = Action(item)) {
                 menu->addAction(a);
+            }
         }
-    }
+    };
+    for (const TMenuDef& def : MainMenuBarDefs()) fill(menuBar()->addMenu(TrText("TMainFormx", def.caption)), def);
 }
 
 void TMainFormx::ApplyStoredShortcuts() {
@@ -245,6 +252,7 @@ void TMainFormx::UpdateEditActions() {
         if (QAction* action = Action(name); action && HasHandler(name))
             action->setEnabled(EditCommandEnabled(name, state, facts).value_or(action->isEnabled()));
     }
+    UpdateEditSubmenus();
 }
 
 void TMainFormx::ShowDocument(int index) {
@@ -256,6 +264,7 @@ void TMainFormx::ShowDocument(int index) {
     } else {
         MultiEditor->setVisible(false);
     }
+    ApplyDocumentOptions();
     UpdateEditorActions();
 }
 

@@ -16,10 +16,13 @@
 
 #include "documents/file_objects.h"
 
+#include "app/editor_options.h"
+
 class QAction;
 class QDockWidget;
 class QLabel;
 class QMenu;
+class QSplitter;
 class QTimer;
 class QToolBar;
 
@@ -42,12 +45,16 @@ public:
     bool HasHandler(const std::string& name) const;
     std::vector<std::string> ActionNames() const;
     editor::TDCMemo* Editor() const { return MultiEditor; }
+    // The second editor of the split view (hidden while the view is single).
+    editor::TDCMemo* SecondEditor() const { return MultiEditor2; }
     QToolBar* Toolbar(const std::string& name) const;
 
     // The editor shows the current document; commands follow the editing state.
     void UpdateEditorActions();
     // Undo, redo and the clipboard commands (checked while idle).
     void UpdateEditActions();
+    // The paste-as submenu follows Paste, the selection submenu follows Copy.
+    void UpdateEditSubmenus();
     void EnterFullScreen();
     void LeaveFullScreen();
     bool IsFullScreenView() const;
@@ -117,6 +124,12 @@ private:
     // Encoding, line ends and document language; the open-document menus.
     void InstallDocumentHandlers();
     void InstallOpenDocumentMenus();
+    void InstallOptionsHandlers();
+    // The mini toolbar and the View menu's editor switches (after the menus exist).
+    void CreateOptionsBar();
+    // The editor takes the current document's view options; the switches show them.
+    void ApplyDocumentOptions();
+    void UpdateDocumentViewChecks();
     void ApplyStoredShortcuts();
     void RestoreWindowSettings();
     void ShowDocument(int index);
@@ -138,6 +151,8 @@ private:
     void SelectRelative(int step);
 
     editor::TDCMemo* MultiEditor = nullptr;
+    editor::TDCMemo* MultiEditor2 = nullptr;
+    QSplitter* SPLT_Editors = nullptr;
     QLabel* LBL_Status_Help = nullptr;
     std::map<std::string, QAction*> actions_;
     std::map<std::string, std::function<void()>> handlers_;
@@ -147,6 +162,7 @@ private:
     int tabMenuIndex_ = -1;
     // Toolbars and docks visible before full screen was entered.
     std::vector<QWidget*> hiddenByFullScreen_;
+    TEditorSwitches editorSwitches_;
     bool closing_ = false;
     QTimer* idleTimer_ = nullptr;
     QMenu* PopupMenu_Edytor = nullptr;

@@ -28,6 +28,7 @@
 #include "app/ui/run_dlg.h"
 #include "documents/file_objects.h"
 #include "editor/ui/dc_memo.h"
+#include "editor/ui/qt_clipboard.h"
 #include "documents/message_hooks.h"
 #include "foundation/command_line.h"
 #include "foundation/global_options.h"
@@ -74,6 +75,7 @@ int RunProgram(int argc, char** argv, const ProgramPlugins& plugins) {
     QApplication::setOrganizationName("ORBEL.SOFTWARE");
 
     if (HandOverToRunningCopy(nativeArguments)) return 0;
+    platform::SetClipboard(std::make_unique<editor::TQtClipboard>());
     const bool quitWhenShown = std::getenv("VORLAN_QUIT_WHEN_SHOWN") != nullptr;
 
     auto splash = std::make_unique<TRunDlg>(ReadInterfaceLanguage());

@@ -1,0 +1,433 @@
+// The Edit menu's commands on one open document (see edit_commands.h).
+#include "app/edit_commands.h"
+
+#include <algorithm>
+
+#include "documents/file_objects.h"
+#include "documents/general_routines.h"
+#include "documents/message_hooks.h"
+#include "foundation/global_options.h"
+#include "editor/model/linear_offsets.h"
+
+namespace app {
+
+namespace {
+
+using editor::TCustomMemoSource;
+using editor::TPoint;
+
+// One command = one transaction and one undo group, so that a single Undo takes all of
+// its changes back (also when it consists of several primitive edits). The command sets
+// the selection it leaves itself: the end of the transaction must not drop it because the
+// caret moved.
+class TEditStep {
+public:
+    explicit TEditStep(TCustomMemoSource& model)
+        : model_(model), keep_(model.SelectionKeeping), transaction_(model, editor::ckReplaceKeepMarks) {
+        model_.BeginUndoGroup();
+    }
+    ~TEditStep() { model_.EndUndoGroup(); }
+    TEditStep(const TEditStep&) = delete;
+    TEditStep& operator=(const TEditStep&) = delete;
+
+private:
+    struct TKeepSelection {
+        explicit TKeepSelection(int& n) : count(n) { ++count; }
+        ~TKeepSelection() { --count; }
+        int& count;
+    };
+    TCustomMemoSource& model_;
+    TKeepSelection keep_;  // released after the transaction has ended
+    editor::TMemoTransaction transaction_;
+};
+
+// Characters of the text as the model counts them: a line break is one.
+int64_t PlainLength(std::string_view text) {
+    int64_t n = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        ++n;
+    }
+    return n;
+}
+
+std::string LineText(const TCustomMemoSource& model, int line) {
+    std::string text;
+    editor::GetLineText(model, line, text);
+    return text;
+}
+
+// The lines a line command works on: the selected lines (a selection ending at the start
+// of a line leaves that line out) or the caret line.
+std::pair<int, int> CommandLines(const TCustomMemoSource& model) {
+    if (!model.HasSelection()) return {model.GetCaretLine(), model.GetCaretLine()};
+    const editor::TRect r = model.GetSelectionRect();
+    int last = r.Bottom;
+    if (model.SelectionType() != editor::stBlockSel && r.Right == 0 && last > r.Top) --last;
+    return {r.Top, std::min(last, model.GetLineCount() - 1)};
+}
+
+} // namespace
+
+namespace {
+
+// A column block changes line by line in place: the conversion sees the block's lines and
+// must give back as many (a change that adds or drops lines would tear the block).
+bool ChangeSelectedBlock(TFileObject& doc, const std::function<AnsiString(const AnsiString&)>& change) {
+    TCustomMemoSource& model = *doc.MemoSource;
+    model.SelectionView().Raw = true;
+    const std::vector<AnsiString> lines = model.SelectionView().All();
+    model.SelectionView().Raw = false;
+    const std::vector<AnsiString> changed = SplitTextLines(change(JoinTextLines(lines, false))).lines;
+    if (changed.size() != lines.size() || changed == lines) return false;
+    TEditStep step(model);
+    doc.StoreBookmarkLines();
+    size_t i = 0;
+    model.TransformBlock(editor::ckReplaceKeepMarks, true, [&](std::string& line) {
+        if (i < changed.size()) line = changed[i++];
+    });
+    doc.RestoreBookmarkLines();
+    return true;
+}
+
+} // namespace
+
+bool ChangeSelectedText(TFileObject& doc, const std::function<AnsiString(const AnsiString&)>& change,
+                        TAfterReplace after) {
+    TCustomMemoSource& model = *doc.MemoSource;
+    if (!model.HasSelection()) return false;
+    if (model.SelectionType() == editor::stBlockSel) return ChangeSelectedBlock(doc, change);
+    const int64_t start = editor::GetSelStart(model);
+    const AnsiString selected = editor::GetSelText(model);
+    const AnsiString replaced = change(selected);
+    if (replaced == selected) return false;
+    TEditStep step(model);
+    doc.StoreBookmarkLines();
+    editor::ReplaceSelText(model, replaced);
+    doc.RestoreBookmarkLines();
+    editor::SetSelStart(model, start);
+    if (after == TAfterReplace::SelectResult) editor::SetSelLength(model, PlainLength(replaced));
+    return true;
+}
+
+void ChangeWholeText(TFileObject& doc, const std::function<AnsiString(const AnsiString&)>& change) {
+    TCustomMemoSource& model = *doc.MemoSource;
+    // The lines joined by CR LF: inserting the changed text gives back exactly its lines.
+    AnsiString body;
+    for (int i = 0; i < model.GetLineCount(); ++i) {
+        if (i > 0) body += "\r\n";
+        body += LineText(model, i);
+    }
+    const AnsiString changed = change(body);
+    if (changed == body) return;
+    TEditStep step(model);
+    const TPoint caret = model.GetCaretPoint();
+    doc.StoreBookmarkLines();
+    model.SelectAll();
+    model.DeleteSelection();
+    model.InsertText(changed);
+    doc.RestoreBookmarkLines();
+    model.ClearSelection();
+    const int lastLine = std::max(model.GetLineCount() - 1, 0);
+    model.SetCaretPos(caret.X, std::min(caret.Y, lastLine));
+}
+
+bool SortSelectedLines(TFileObject& doc, TLineOrder order, bool descending) {
+    return ChangeSelectedText(doc, [&](const AnsiString& s) { return SortTextLines(s, order, descending); });
+}
+
+bool RemoveEmptySelectedLines(TFileObject& doc) {
+    TCustomMemoSource& model = *doc.MemoSource;
+    if (!model.HasSelection() || model.SelectionType() == editor::stBlockSel) return false;
+    const int firstLine = model.GetSelectionRect().Top;
+    const int64_t start = editor::GetSelStart(model);
+    const AnsiString selected = editor::GetSelText(model);
+    std::vector<int> removed;
+    const AnsiString result = RemoveBlankLines(selected, &removed);
+    if (removed.empty()) return false;
+    TEditStep step(model);
+    doc.StoreBookmarkLines();
+    editor::ReplaceSelText(model, result);
+    for (auto it = removed.rbegin(); it != removed.rend(); ++it) {
+        // Bookmarks below a removed line move up with their text; one on the removed line
+        // ends on the line that takes its place.
+        for (TFileObject::TSavedMark& entry : doc.BookmarkLines)
+            if (entry.Line > firstLine + *it) --entry.Line;
+    }
+    doc.RestoreBookmarkLines();
+    editor::SetSelStart(model, start);
+    editor::SetSelLength(model, PlainLength(result));
+    return true;
+}
+
+bool ChangeSelectedCase(TFileObject& doc, bool upper) {
+    return ChangeSelectedText(doc, [&](const AnsiString& s) { return documents::ChangeCaseKeepEntities(s, upper); });
+}
+
+int RotateSelectedCase(TFileObject& doc, int step) {
+    const int current = ((step % 5) + 5) % 5;
+    if (!doc.MemoSource->HasSelection() || editor::GetSelLength(*doc.MemoSource) == 0) return current;
+    ChangeSelectedText(doc, [&](const AnsiString& s) { return RotatingCaseForm(s, current); });
+    return (current + 1) % 5;
+}
+
+bool RemoveSelectedTags(TFileObject& doc) {
+    return ChangeSelectedText(doc, [](const AnsiString& s) { return documents::RemoveTagsFromText(s); },
+                              TAfterReplace::CaretAtStart);
+}
+
+void IndentCaretOrBlock(TFileObject& doc, bool unindent) {
+    TCustomMemoSource& model = *doc.MemoSource;
+    const int width = std::max(model.BlockIndent(), 1);
+    const bool tabs = model.HasOption(editor::soUseTabCharacter);
+    if (model.HasSelection()) {
+        // The selected lines move by the block-indent width (blanks, or tabs when the
+        // document uses them); empty lines stay empty.
+        TEditStep step(model);
+        doc.StoreBookmarkLines();
+        const std::string prefix(static_cast<size_t>(width), tabs ? '\t' : ' ');
+        model.TransformBlock(unindent ? editor::ckUnindentBlock : editor::ckIndentBlock, true, [&](std::string& line) {
+            if (!unindent) {
+                if (!line.empty()) line.insert(0, prefix);
+                return;
+            }
+            size_t n = 0;
+            while (n < static_cast<size_t>(width) && n < line.size() && (line[n] == ' ' || line[n] == '\t')) ++n;
+            line.erase(0, n);
+        });
+        doc.RestoreBookmarkLines();
+        return;
+    }
+    const int line = model.GetCaretLine();
+    if (line >= model.GetLineCount()) return;
+    const int column = model.GetCaretColumn();
+    const std::string before = LineText(model, line);
+    std::string after;
+    if (!unindent) {
+        after = std::string(static_cast<size_t>(width), tabs ? '\t' : ' ') + before;
+    } else {
+        size_t n = 0;
+        while (n < static_cast<size_t>(width) && n < before.size() && (before[n] == ' ' || before[n] == '\t')) ++n;
+        if (n == 0) return;
+        after = before.substr(n);
+    }
+    // The caret keeps its place in the text: it moves by the change of display width.
+    const int shift = model.DisplayLength(after) - model.DisplayLength(before);
+    TEditStep step(model);
+    model.ClearSelection();
+    model.SetCaretPos(0, line);
+    if (unindent) model.DeleteAtCaret(static_cast<int>(before.size() - after.size()));
+    else model.InsertAtCaret(after.substr(0, after.size() - before.size()));
+    model.SetCaretPos(std::max(column + shift, 0), line);
+}
+
+void SelectCaretLine(TFileObject& doc) {
+    doc.MemoSource->SelectLine();
+}
+
+AnsiString CaretLineText(const TFileObject& doc) {
+    return LineText(*doc.MemoSource, doc.MemoSource->GetCaretLine());
+}
+
+bool DuplicateSelection(TFileObject& doc) {
+    TCustomMemoSource& model = *doc.MemoSource;
+    if (!model.HasSelection() || model.SelectionType() == editor::stBlockSel) return false;
+    const int64_t start = editor::GetSelStart(model);
+    const int64_t length = editor::GetSelLength(model);
+    const AnsiString selected = editor::GetSelText(model);
+    if (selected.empty()) return false;
+    TEditStep step(model);
+    doc.StoreBookmarkLines();
+    // The copy goes right after the selection, which stays on the original text.
+    editor::SetSelStart(model, start + length);
+    model.InsertText(selected);
+    doc.RestoreBookmarkLines();
+    editor::SetSelStart(model, start);
+    editor::SetSelLength(model, length);
+    return true;
+}
+
+void DuplicateCaretLine(TFileObject& doc) {
+    TCustomMemoSource& model = *doc.MemoSource;
+    const int line = model.GetCaretLine();
+    if (line >= model.GetLineCount()) return;
+    const std::string text = LineText(model, line);
+    TEditStep step(model);
+    model.ClearSelection();
+    model.SetCaretPos(model.DisplayLength(text), line);
+    model.InsertText("\r\n" + text);
+    model.ClearSelection();
+}
+
+void DeleteCaretLine(TFileObject& doc) {
+    TCustomMemoSource& model = *doc.MemoSource;
+    TEditStep step(model);
+    model.ClearSelection();
+    model.DeleteLine();
+}
+
+void DeleteToCaretLineStart(TFileObject& doc) {
+    TCustomMemoSource& model = *doc.MemoSource;
+    TEditStep step(model);
+    model.ClearSelection();
+    model.DeleteToLineStart();
+}
+
+void DeleteToCaretLineEnd(TFileObject& doc) {
+    TCustomMemoSource& model = *doc.MemoSource;
+    TEditStep step(model);
+    model.ClearSelection();
+    model.DeleteToLineEnd();
+}
+
+void InsertEmptyLine(TFileObject& doc) {
+    TCustomMemoSource& model = *doc.MemoSource;
+    const int line = model.GetCaretLine();
+    TEditStep step(model);
+    model.ClearSelection();
+    model.SetCaretPos(line < model.GetLineCount() ? model.DisplayLength(LineText(model, line)) : 0, line);
+    model.InsertText("\r\n");
+    model.ClearSelection();
+}
+
+bool MoveLines(TFileObject& doc, int direction) {
+    TCustomMemoSource& model = *doc.MemoSource;
+    const auto [first, last] = CommandLines(model);
+    const int neighbour = direction < 0 ? first - 1 : last + 1;
+    if (first < 0 || neighbour < 0 || neighbour >= model.GetLineCount()) return false;
+    const int top = std::min(first, neighbour);
+    const int bottom = std::max(last, neighbour);
+    std::vector<AnsiString> lines;
+    for (int i = first; i <= last; ++i) lines.push_back(LineText(model, i));
+    if (direction < 0) lines.push_back(LineText(model, neighbour));
+    else lines.insert(lines.begin(), LineText(model, neighbour));
+    const bool selected = model.HasSelection();
+    const editor::TSelectionType kind = model.SelectionType();
+    const editor::TRect sel = model.GetSelectionRect();
+    const TPoint caret = model.GetCaretPoint();
+    const int shift = direction < 0 ? -1 : 1;
+
+    TEditStep step(model);
+    doc.StoreBookmarkLines();
+    model.SetSelection(editor::stStreamSel, 0, top, model.DisplayLength(LineText(model, bottom)), bottom);
+    editor::ReplaceSelText(model, JoinTextLines(lines, false));
+    const int moved = last - first + 1;
+    for (TFileObject::TSavedMark& entry : doc.BookmarkLines) {
+        if (entry.Line >= first && entry.Line <= last) entry.Line += shift;
+        else if (entry.Line == neighbour) entry.Line -= shift * moved;
+    }
+    doc.RestoreBookmarkLines();
+    model.ClearSelection();
+    model.SetCaretPos(caret.X, caret.Y + shift);
+    if (selected) model.SetSelection(kind, sel.Left, sel.Top + shift, sel.Right, sel.Bottom + shift);
+    return true;
+}
+
+void DeleteBookmarkedLines(TFileObject& doc) {
+    TCustomMemoSource& model = *doc.MemoSource;
+    bool any = false;
+    TPoint at;
+    for (int key = 1; key <= 10 && !any; ++key) any = model.GetBookmark(key, at);
+    if (!any) return;
+    TEditStep step(model);
+    model.ClearSelection();
+    for (int key = 1; key <= 10; ++key) {
+        if (!model.GetBookmark(key, at)) continue;
+        model.ClearBookmark(key);
+        const int line = at.Y;
+        const int last = model.GetLineCount() - 1;
+        if (line < last) {
+            model.SetSelection(editor::stStreamSel, 0, line, 0, line + 1);
+        } else if (line > 0) {
+            // The last line goes with the line break before it.
+            model.SetSelection(editor::stStreamSel, model.DisplayLength(LineText(model, line - 1)), line - 1,
+                               model.DisplayLength(LineText(model, line)), line);
+        } else {
+            model.SetSelection(editor::stStreamSel, 0, 0, model.DisplayLength(LineText(model, 0)), 0);
+        }
+        model.DeleteSelection();
+    }
+    model.ClearSelection();
+}
+
+void UndoKeepingBookmarks(TFileObject& doc) {
+    TCustomMemoSource& model = *doc.MemoSource;
+    if (!model.CanUndo()) return;
+    const int lines = model.GetLineCount();
+    doc.StoreBookmarkLines();
+    model.Undo();
+    if (model.GetLineCount() == lines) doc.RestoreBookmarkLines();
+    else doc.BookmarkLines.fill({});
+}
+
+void RedoKeepingBookmarks(TFileObject& doc) {
+    TCustomMemoSource& model = *doc.MemoSource;
+    if (!model.CanRedo()) return;
+    doc.StoreBookmarkLines();
+    model.Redo();
+    doc.RestoreBookmarkLines();
+}
+
+std::string PlainText(const TFileObject& doc) {
+    const TCustomMemoSource& model = *doc.MemoSource;
+    std::string text;
+    for (int i = 0; i < model.GetLineCount(); ++i) {
+        if (i > 0) text += '\n';
+        text += LineText(model, i);
+    }
+    return text;
+}
+
+size_t CaretOffset(const TFileObject& doc) {
+    const TCustomMemoSource& model = *doc.MemoSource;
+    if (model.GetLineCount() == 0) return 0;
+    const int line = std::min(model.GetCaretLine(), model.GetLineCount() - 1);
+    return static_cast<size_t>(editor::GetLinearOffset(model, {model.GetCaretColumn(), line}));
+}
+
+int ContextAtCaret(const TFileObject& doc) {
+    return LanguageContextAt(PlainText(doc), CaretOffset(doc), doc.FileName);
+}
+
+void PasteConverted(TFileObject& doc, int tag, const AnsiString& clipboardText, bool upperTags) {
+    TCustomMemoSource& model = *doc.MemoSource;
+    if (clipboardText.empty()) return;
+    const int context = tag == 4 ? ContextAtCaret(doc) : kCodeMarkup;
+    const AnsiString text = ConvertPastedText(tag, clipboardText, context, upperTags, model.GetCaretColumn());
+    TEditStep step(model);
+    doc.StoreBookmarkLines();
+    if (model.HasSelection()) model.DeleteSelection();
+    model.InsertText(text);
+    model.ClearSelection();
+    doc.RestoreBookmarkLines();
+}
+
+} // namespace app
+
+namespace app {
+
+bool CanInsertHtmlTag(const TFileObject& doc, const std::function<bool(const AnsiString& question)>& ask) {
+    if (doc.IsVisualMode() || foundation::Dont_Ask_Bad_Tag_Place) return true;
+    const std::string text = PlainText(doc);
+    const size_t caret = CaretOffset(doc);
+    const int context = LanguageContextAt(text, caret, doc.FileName);
+    const auto yes = [&](const char* question) { return ask && ask(documents::Txt(question)); };
+    if (context == kCodeCssFile || context == kCodeStyle)
+        return yes("Nie można wstawiać znaczników HTML wewnątrz arkuszy CSS!\r\n\r\nCzy mimo to chcesz kontynuować?");
+    if (context != kCodeMarkup) return true;
+    const AnsiString ext = documents::ExtractFileExtOf(doc.FileName);
+    AnsiString lower = ext;
+    for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (lower == ".js" || lower == ".txt" || lower == ".sql" || lower == ".ini")
+        return yes("Znaczniki HTML można wstawiać jedynie wewnątrz dokumentów HTML!\r\n\r\nCzy mimo to chcesz kontynuować?");
+    if (IsInsideTagAt(text, caret))
+        return yes("Kursor znajduje się aktualnie w obrębie innego znacznika! Nie można wstawiać znaczników wewnątrz "
+                   "innych znaczników!\r\n\r\nCzy mimo to chcesz kontynuować?");
+    return true;
+}
+
+bool FrameSelection(TFileObject& doc, bool upperTags) {
+    return ChangeSelectedText(doc, [&](const AnsiString& s) { return FrameText(s, upperTags); });
+}
+
+} // namespace app

@@ -1,0 +1,371 @@
+// Text conversions of the Edit menu's commands (see edit_text.h).
+#include "app/edit_text.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include <QCollator>
+#include <QLocale>
+#include <QString>
+
+#include "foundation/str_edit.h"
+#include "foundation/str_search.h"
+#include "platform/ansi_text.h"
+
+namespace app {
+
+using namespace foundation;
+
+namespace {
+
+AnsiString ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
+    AnsiString out;
+    out.reserve(text.size());
+    size_t at = 0;
+    for (;;) {
+        const size_t found = text.find(from, at);
+        if (found == std::string_view::npos) break;
+        out.append(text.substr(at, found - at));
+        out.append(to);
+        at = found + from.size();
+    }
+    out.append(text.substr(at));
+    return out;
+}
+
+bool IsLetter(char c) {
+    return UpCaseChar(c) != LowCaseChar(c);
+}
+
+AnsiString LowerAscii(std::string_view text) {
+    AnsiString out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+AnsiString TagText(std::string_view upperForm, bool upperTags) {
+    return upperTags ? AnsiString(upperForm) : LowerAscii(upperForm);
+}
+
+// Trailing empty lines are not part of what is pasted as a list or a prefixed comment.
+std::vector<AnsiString> LinesWithoutTrailingEmpty(std::string_view text) {
+    std::vector<AnsiString> lines = SplitTextLines(text).lines;
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    return lines;
+}
+
+} // namespace
+
+TTextLines SplitTextLines(std::string_view text) {
+    TTextLines result;
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '\r' && c != '\n') continue;
+        result.lines.emplace_back(text.substr(start, i - start));
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < text.size()) result.lines.emplace_back(text.substr(start));
+    else result.finalBreak = !text.empty();
+    return result;
+}
+
+AnsiString JoinTextLines(const std::vector<AnsiString>& lines, bool finalBreak) {
+    AnsiString out;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) out += "\r\n";
+        out += lines[i];
+    }
+    if (finalBreak && !lines.empty()) out += "\r\n";
+    return out;
+}
+
+AnsiString SortTextLines(std::string_view text, TLineOrder order, bool descending) {
+    TTextLines split = SplitTextLines(text);
+    std::vector<AnsiString>& lines = split.lines;
+    if (order == TLineOrder::ByLength) {
+        std::stable_sort(lines.begin(), lines.end(),
+                         [](const AnsiString& a, const AnsiString& b) { return a.size() < b.size(); });
+    } else {
+        QCollator collator{QLocale()};
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        std::vector<QString> keys;
+        keys.reserve(lines.size());
+        for (const AnsiString& line : lines) keys.push_back(platform::AnsiToQString(line));
+        std::vector<size_t> order(lines.size());
+        std::iota(order.begin(), order.end(), size_t{0});
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t a, size_t b) { return collator.compare(keys[a], keys[b]) < 0; });
+        std::vector<AnsiString> sorted;
+        sorted.reserve(lines.size());
+        for (size_t i : order) sorted.push_back(std::move(lines[i]));
+        lines = std::move(sorted);
+    }
+    if (descending) std::reverse(lines.begin(), lines.end());
+    return JoinTextLines(lines, split.finalBreak);
+}
+
+AnsiString RemoveBlankLines(std::string_view text, std::vector<int>* removed) {
+    const TTextLines split = SplitTextLines(text);
+    std::vector<AnsiString> kept;
+    for (size_t i = 0; i < split.lines.size(); ++i) {
+        const AnsiString& line = split.lines[i];
+        if (line.find_first_not_of(" \t") == AnsiString::npos) {
+            if (removed) removed->push_back(static_cast<int>(i));
+            continue;
+        }
+        kept.push_back(line);
+    }
+    return JoinTextLines(kept, split.finalBreak && !kept.empty());
+}
+
+AnsiString LowerCaseText(std::string_view text) {
+    AnsiString out(text);
+    for (char& c : out) c = LowCaseChar(c);
+    return out;
+}
+
+AnsiString UpperCaseText(std::string_view text) {
+    AnsiString out(text);
+    for (char& c : out) c = UpCaseChar(c);
+    return out;
+}
+
+AnsiString InvertLetterCase(std::string_view text) {
+    AnsiString out(text);
+    for (char& c : out) {
+        const char upper = UpCaseChar(c);
+        const char lower = LowCaseChar(c);
+        if (c == upper && c != lower) c = lower;
+        else if (c == lower && c != upper) c = upper;
+    }
+    return out;
+}
+
+AnsiString SentenceCase(std::string_view text) {
+    AnsiString out = LowerCaseText(text);
+    if (out.empty()) return out;
+    out[0] = UpCaseChar(out[0]);
+    bool pending = false;
+    for (size_t i = 1; i < out.size(); ++i) {
+        const char c = out[i];
+        if (c == '.' || c == '?' || c == '!') {
+            pending = true;
+        } else if (pending && IsLetter(c)) {
+            out[i] = UpCaseChar(c);
+            pending = false;
+        }
+    }
+    return out;
+}
+
+AnsiString TitleCase(std::string_view text) {
+    AnsiString out(text);
+    CapitalizeWords(out);
+    return out;
+}
+
+AnsiString RotatingCaseForm(std::string_view text, int step) {
+    switch (step) {
+    case 0: return LowerCaseText(text);
+    case 1: return UpperCaseText(text);
+    case 2: return InvertLetterCase(text);
+    case 3: return SentenceCase(text);
+    default: return TitleCase(text);
+    }
+}
+
+AnsiString LtGtToEntities(std::string_view text) {
+    return ReplaceAll(ReplaceAll(text, "<", "&lt;"), ">", "&gt;");
+}
+
+AnsiString EntitiesToLtGt(std::string_view text) {
+    return ReplaceAll(ReplaceAll(text, "&lt;", "<"), "&gt;", ">");
+}
+
+AnsiString QuotesToEscaped(std::string_view text) {
+    return ReplaceAll(text, "\"", "\\\"");
+}
+
+AnsiString EscapedToQuotes(std::string_view text) {
+    return ReplaceAll(text, "\\\"", "\"");
+}
+
+AnsiString AppendBrToLines(std::string_view text, bool upperTags, bool xml) {
+    const AnsiString br = TagText(xml ? "<BR />" : "<BR>", upperTags);
+    TTextLines split = SplitTextLines(text);
+    for (AnsiString& line : split.lines) line += br;
+    return JoinTextLines(split.lines, split.finalBreak);
+}
+
+AnsiString FrameText(std::string_view text, bool upperTags) {
+    return TagText("<TABLE BORDER=\"1\">", upperTags) + "\r\n" + TagText("<TR><TD>", upperTags) + AnsiString(text) +
+           TagText("</TD></TR>", upperTags) + "\r\n" + TagText("</TABLE>", upperTags);
+}
+
+namespace {
+
+bool StartsWithNoCase(std::string_view text, size_t at, std::string_view word) {
+    if (at + word.size() > text.size()) return false;
+    for (size_t i = 0; i < word.size(); ++i) {
+        char c = text[at + i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != word[i]) return false;
+    }
+    return true;
+}
+
+size_t FindNoCase(std::string_view text, size_t from, std::string_view word) {
+    for (size_t i = from; i + word.size() <= text.size(); ++i)
+        if (StartsWithNoCase(text, i, word)) return i;
+    return std::string_view::npos;
+}
+
+bool NameEndsAt(std::string_view text, size_t at) {
+    return at >= text.size() || text[at] == '>' || text[at] == '/' || static_cast<unsigned char>(text[at]) <= 32;
+}
+
+// The end of a start tag beginning at `at` (the index after its ">", or npos).
+size_t TagEnd(std::string_view text, size_t at) {
+    char quote = 0;
+    for (size_t i = at + 1; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quote) {
+            if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            return i + 1;
+        }
+    }
+    return std::string_view::npos;
+}
+
+} // namespace
+
+int LanguageContextAt(std::string_view text, size_t offset, std::string_view fileName) {
+    if (fileName.size() >= 4 && StartsWithNoCase(fileName, fileName.size() - 4, ".css")) return kCodeCssFile;
+    offset = std::min(offset, text.size());
+    int element = kCodeMarkup;  // STYLE or SCRIPT content, or markup
+    size_t i = 0;
+    while (i < offset) {
+        // Server blocks run inside any context and end where they end.
+        if (text[i] == '<' && i + 1 < text.size() && text[i + 1] == '?' && !StartsWithNoCase(text, i, "<?xml")) {
+            const size_t close = text.find("?>", i + 2);
+            if (close == std::string_view::npos || close + 2 > offset) return kCodePhp;
+            i = close + 2;
+            continue;
+        }
+        if (text[i] == '<' && i + 1 < text.size() && text[i + 1] == '%') {
+            const size_t close = text.find("%>", i + 2);
+            if (close == std::string_view::npos || close + 2 > offset) return kCodeServerVbs;
+            i = close + 2;
+            continue;
+        }
+        if (element != kCodeMarkup) {
+            const std::string_view endTag = element == kCodeStyle ? "</style" : "</script";
+            if (StartsWithNoCase(text, i, endTag) && NameEndsAt(text, i + endTag.size())) element = kCodeMarkup;
+            ++i;
+            continue;
+        }
+        if (StartsWithNoCase(text, i, "<!--")) {
+            const size_t close = text.find("-->", i + 4);
+            if (close == std::string_view::npos) return kCodeMarkup;
+            i = close + 3;
+            continue;
+        }
+        const bool style = StartsWithNoCase(text, i, "<style") && NameEndsAt(text, i + 6);
+        const bool script = StartsWithNoCase(text, i, "<script") && NameEndsAt(text, i + 7);
+        if (style || script) {
+            const size_t end = TagEnd(text, i);
+            if (end == std::string_view::npos || end > offset) return kCodeMarkup;
+            const std::string_view tag = text.substr(i, end - i);
+            if (style) {
+                element = kCodeStyle;
+            } else {
+                const bool vbs = FindNoCase(tag, 0, "vbscript") != std::string_view::npos;
+                const bool server = FindNoCase(tag, 0, "runat") != std::string_view::npos;
+                element = server ? (vbs ? kCodeServerVbs : kCodeServerScript) : (vbs ? kCodeClientVbs : kCodeClientScript);
+            }
+            // An empty element ("<script src=... />") has no content.
+            if (end >= 2 && text[end - 2] == '/') element = kCodeMarkup;
+            i = end;
+            continue;
+        }
+        ++i;
+    }
+    return element;
+}
+
+bool IsInsideTagAt(std::string_view text, size_t offset) {
+    offset = std::min(offset, text.size());
+    const size_t open = offset == 0 ? std::string_view::npos : text.rfind('<', offset - 1);
+    if (open == std::string_view::npos) return false;
+    const size_t close = text.find('>', open);
+    return close == std::string_view::npos || close >= offset;
+}
+
+AnsiString ConvertPastedText(int tag, std::string_view text, int context, bool upperTags, int caretColumn) {
+    switch (tag) {
+    case 1: return LtGtToEntities(text);
+    case 2:
+    case 3: {
+        const bool numbered = tag == 2;
+        AnsiString out = TagText(numbered ? "<OL>" : "<UL>", upperTags);
+        for (const AnsiString& line : LinesWithoutTrailingEmpty(text))
+            out += "\r\n\t" + TagText("<LI>", upperTags) + line + TagText("</LI>", upperTags);
+        return out + "\r\n" + TagText(numbered ? "</OL>" : "</UL>", upperTags);
+    }
+    case 4: {
+        switch (context) {
+        case kCodeCssFile:
+        case kCodeStyle:
+        case kCodeClientScript:
+        case kCodePhp:
+        case kCodeServerScript: return "/* " + AnsiString(text) + " */";
+        case kCodeClientVbs:
+        case kCodeServerVbs:
+        case kCodePerl: {
+            const AnsiString prefix = context == kCodePerl ? "# " : "' ";
+            std::vector<AnsiString> lines = LinesWithoutTrailingEmpty(text);
+            for (AnsiString& line : lines) line.insert(0, prefix);
+            return JoinTextLines(lines, false);
+        }
+        default: return "<!-- " + AnsiString(text) + " -->";
+        }
+    }
+    case 5: return TagText("<PRE>", upperTags) + "\r\n" + AnsiString(text) + "\r\n" + TagText("</PRE>", upperTags);
+    case 6: return EntitiesToLtGt(text);
+    case 7: {
+        const TTextLines split = SplitTextLines(text);
+        const AnsiString indent(static_cast<size_t>(std::max(caretColumn, 0)), ' ');
+        AnsiString out;
+        for (size_t i = 0; i < split.lines.size(); ++i) {
+            if (i > 0) out += "\r\n" + indent;
+            out += split.lines[i];
+        }
+        if (split.finalBreak) out += "\r\n" + indent;
+        return out;
+    }
+    default: return AnsiString(text);
+    }
+}
+
+AnsiString WordForSpellCheck(std::string_view line, int caret) {
+    if (caret < 0 || static_cast<size_t>(caret) > line.size()) return {};
+    constexpr std::string_view kSeparators = " \"';.,:{}[]()?!@#$%^&*+=|\\/<>~";
+    const auto separator = [&](char c) { return kSeparators.find(c) != std::string_view::npos; };
+    size_t start = static_cast<size_t>(caret);
+    while (start > 0 && !separator(line[start - 1])) --start;
+    size_t end = static_cast<size_t>(caret);
+    while (end < line.size() && !separator(line[end])) ++end;
+    return AnsiString(line.substr(start, end - start));
+}
+
+bool IsXmlTagSetName(std::string_view name) {
+    return StartsWithNoCase(name, 0, "xhtml") || StartsWithNoCase(name, 0, "xml");
+}
+
+} // namespace app

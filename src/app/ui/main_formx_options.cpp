@@ -1,0 +1,166 @@
+// The editor option toggles: per-document switches (word wrap, special characters,
+// bracket and line highlighting, auto-correction) kept by the document and applied to the
+// editor when it shows the document, and global switches (tag completion, hints or code
+// insight, code folding) kept in the settings store. They sit on the mini toolbar under
+// the editor and in the View menu.
+#include "app/ui/main_formx.h"
+#include "app/ui/main_formx_shared.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSplitter>
+#include <QToolBar>
+
+#include "app/editor_options.h"
+#include "editor/folding/web_folding.h"
+#include "editor/ui/dc_memo.h"
+
+namespace app {
+
+namespace {
+
+// The toggles that show the current document's state.
+constexpr const char* kDocumentToggles[] = {
+    "MMNU_NoWordWrap", "BTN_Mini_Special", "BTN_Mini_BracketHighlighting", "BTN_Mini_LineHighlighting",
+    "BTN_Mini_CodeFolding", "ACT_Autocorrect_onoff", "BTN_Mini_WysiwygMode", "BTN_Mini_DividedEditor_None",
+    "BTN_Mini_DividedEditor_Horizontal", "BTN_Mini_DividedEditor_Vertical"};
+
+documents::TFileObject* CurrentDoc() {
+    return Docs().GetDocument(Docs().GetActiveIndex());
+}
+
+} // namespace
+
+void TMainFormx::InstallOptionsHandlers() {
+    editorSwitches_ = LoadEditorSwitches();
+    // A per-document switch: the document keeps the new check state, the editor follows.
+    auto perDocument = [this](const char* name, void (*set)(documents::TFileObject&, bool)) {
+        handlers_[name] = [this, name, set] {
+            documents::TFileObject* doc = CurrentDoc();
+            if (!doc) return;
+            set(*doc, Action(name)->isChecked());
+            ApplyDocumentOptions();
+        };
+    };
+    perDocument("MMNU_NoWordWrap", [](documents::TFileObject& d, bool on) { d.SetWordWrap(on); });
+    perDocument("BTN_Mini_Special", [](documents::TFileObject& d, bool on) { d.SetShowAllChars(on); });
+    perDocument("ACT_Autocorrect_onoff", [](documents::TFileObject& d, bool on) { d.SetAutoCorrect(on); });
+    // These two invert the document's flag whatever the check mark says, then show the flag.
+    perDocument("BTN_Mini_BracketHighlighting", [](documents::TFileObject& d, bool) { d.SetBracketHighlight(!d.BracketHighlight); });
+    perDocument("BTN_Mini_LineHighlighting", [](documents::TFileObject& d, bool) { d.SetLineHighlight(!d.LineHighlight); });
+
+    handlers_["BTN_Mini_Autocomplete"] = [this] {
+        editorSwitches_.codeCompletion = Action("BTN_Mini_Autocomplete")->isChecked();
+        SaveCodeCompletion(editorSwitches_.codeCompletion);
+    };
+    const auto hints = [this] {
+        MultiEditor->HideHint();
+        editorSwitches_.codeInsightHint = CodeInsightHintFor(Action("BTN_Mini_HTMLToolTips")->isChecked(),
+                                                             Action("BTN_Mini_CodeInsight")->isChecked());
+        SaveCodeInsightHint(editorSwitches_.codeInsightHint);
+    };
+    handlers_["BTN_Mini_HTMLToolTips"] = hints;
+    handlers_["BTN_Mini_CodeInsight"] = hints;
+    // Split view: "none" always single; the other two switch between themselves and single.
+    const auto split = [this](const char* name, uint8_t mode) {
+        handlers_[name] = [this, name, mode] {
+            documents::TFileObject* doc = CurrentDoc();
+            if (!doc) return;
+            doc->SplitMode = mode != 0 && Action(name)->isChecked() ? mode : 0;
+            ApplyDocumentOptions();
+        };
+    };
+    split("BTN_Mini_DividedEditor_None", 0);
+    split("BTN_Mini_DividedEditor_Horizontal", 1);
+    split("BTN_Mini_DividedEditor_Vertical", 2);
+    handlers_["BTN_Mini_CodeFolding"] = [this] {
+        if (!CurrentDoc()) return;
+        editorSwitches_.codeFolding = !editorSwitches_.codeFolding;
+        SaveCodeFolding(editorSwitches_.codeFolding);
+        if (!editorSwitches_.codeFolding) {
+            for (int i = 0; i < Docs().GetCount(); ++i)
+                if (documents::TFileObject* doc = Docs().GetDocument(i); doc && doc->MemoSource)
+                    editor::ClearCodeFolding(*doc->MemoSource);
+        }
+        ApplyDocumentOptions();
+        UpdateEditorActions();
+    };
+}
+
+void TMainFormx::CreateOptionsBar() {
+    // The editor area holds the editor and, in split view, a second editor on the same text.
+    takeCentralWidget();
+    SPLT_Editors = new QSplitter(Qt::Vertical, this);
+    SPLT_Editors->setObjectName("SPLT_Editors");
+    SPLT_Editors->setChildrenCollapsible(false);
+    SPLT_Editors->addWidget(MultiEditor);
+    MultiEditor2 = new editor::TDCMemo(SPLT_Editors);
+    MultiEditor2->setObjectName("MultiEditor2");
+    MultiEditor2->hide();
+    SPLT_Editors->addWidget(MultiEditor2);
+    setCentralWidget(SPLT_Editors);
+    for (const auto& [name, on] : GlobalSwitchChecks(editorSwitches_))
+        if (QAction* a = Action(name)) a->setChecked(on);
+    // The mini toolbar lives under the editor.
+    if (QToolBar* bar = Toolbar("TTB_MiniBar_Dark")) {
+        if (toolBarArea(bar) != Qt::BottomToolBarArea) addToolBar(Qt::BottomToolBarArea, bar);
+    }
+    // The View menu shows the switches before its settings commands.
+    if (QMenu* view = findChild<QMenu*>("MainMenu_Wyswietl")) {
+        QAction* before = Action("MainMenu_Opcje_Ustawienia");
+        if (!before || !view->actions().contains(before)) before = nullptr;
+        for (const char* name : {"MMNU_NoWordWrap", "BTN_Mini_Special", "BTN_Mini_BracketHighlighting",
+                                 "BTN_Mini_LineHighlighting", "BTN_Mini_CodeFolding", "-", "BTN_Mini_Autocomplete",
+                                 "BTN_Mini_HTMLToolTips", "BTN_Mini_CodeInsight", "ACT_Autocorrect_onoff", "-",
+                                 "BTN_Mini_DividedEditor_None", "BTN_Mini_DividedEditor_Horizontal",
+                                 "BTN_Mini_DividedEditor_Vertical", "BTN_Mini_WysiwygMode", "-",
+                                 "MMNU_View_MiniPreview", "MMNU_View_MiniPreview_Refresh", "MainMenu_Wyswietl_Set", "-"}) {
+            if (std::string_view(name) == "-") view->insertSeparator(before);
+            else if (QAction* a = Action(name)) view->insertAction(before, a);
+        }
+    }
+}
+
+void TMainFormx::ApplyDocumentOptions() {
+    const documents::TFileObject* doc = CurrentDoc();
+    const bool shown = doc && doc->MemoSource && MultiEditor->MemoSource() == doc->MemoSource.get();
+    const bool split = shown && doc->SplitMode != 0;
+    if (MultiEditor2) {
+        // 1: the two parts one above the other, 2: side by side.
+        if (split) {
+            SPLT_Editors->setOrientation(doc->SplitMode == 1 ? Qt::Vertical : Qt::Horizontal);
+            if (MultiEditor2->MemoSource() != doc->MemoSource.get()) MultiEditor2->SetMemoSource(doc->MemoSource.get());
+        } else if (MultiEditor2->MemoSource()) {
+            MultiEditor2->SetMemoSource(nullptr);
+        }
+        MultiEditor2->setVisible(split);
+    }
+    if (shown) {
+        for (editor::TDCMemo* memo : {MultiEditor, MultiEditor2}) {
+            if (!memo || (memo == MultiEditor2 && !split)) continue;
+            editor::TMemoOptions options = memo->Options();
+            options.Set(editor::moDrawSpecialSymbols, doc->ShowAllChars);
+            options.Set(editor::moHighlightBrackets, doc->BracketHighlight);
+            options.Set(editor::moHideInvisibleLines, editorSwitches_.codeFolding && !doc->IsVisualMode());
+            memo->Properties().WordWrap = doc->WordWrap;
+            memo->Properties().LineHighlight.SetVisible(doc->LineHighlight);
+            memo->SetOptions(options);
+            if (doc->BracketHighlight) memo->UpdateBracketHighlight();
+            else memo->ClearBracketHighlight();
+            memo->viewport()->update();
+        }
+    }
+    UpdateDocumentViewChecks();
+}
+
+void TMainFormx::UpdateDocumentViewChecks() {
+    const std::map<std::string, bool> checks = DocumentViewChecks(CurrentDoc(), editorSwitches_);
+    for (const char* name : kDocumentToggles) {
+        QAction* action = Action(name);
+        if (!action) continue;
+        const auto it = checks.find(name);
+        action->setChecked(it != checks.end() && it->second);
+    }
+}
+
+} // namespace app
