@@ -6,6 +6,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+
+#include "task_dialog_script.h"
 #include <QToolBar>
 #include <deque>
 #include <gtest/gtest.h>
@@ -36,13 +38,9 @@ protected:
         app::InstallStartUpHooks();
         app::InstallMessageBoxHooks();
         platform::SetModalRunner([this](QDialog& dialog) {
-            auto* box = qobject_cast<QMessageBox*>(&dialog);
+            auto* box = dynamic_cast<foundation::TTaskDialog*>(&dialog);
             if (!box) return static_cast<int>(QDialog::Rejected);
-            asked.push_back(box->text().toStdString());
-            const QMessageBox::StandardButton answer = answers.empty() ? QMessageBox::No : answers.front();
-            if (!answers.empty()) answers.pop_front();
-            if (QAbstractButton* b = box->button(answer)) b->click();
-            return static_cast<int>(QDialog::Accepted);
+            return app_test::AnswerTaskDialog(*box, answers, asked, QMessageBox::No);
         });
     }
     void TearDown() override {

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+
+#include "task_dialog_script.h"
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QCheckBox>
@@ -45,16 +47,8 @@ protected:
         // Message boxes answered in order (Cancel when the script runs out); the rename box
         // gets `newName`; file dialogs choose `chosenFile`; other dialogs are accepted.
         platform::SetModalRunner([this](QDialog& dialog) {
-            if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
-                asked.push_back(box->text().toStdString());
-                QMessageBox::StandardButton answer = QMessageBox::Cancel;
-                if (!answers.empty()) {
-                    answer = answers.front();
-                    answers.pop_front();
-                }
-                if (QAbstractButton* b = box->button(answer)) b->click();
-                return static_cast<int>(QDialog::Accepted);
-            }
+            if (auto* box = dynamic_cast<foundation::TTaskDialog*>(&dialog))
+                return app_test::AnswerTaskDialog(*box, answers, asked);
             dialogs.push_back(dialog.metaObject()->className());
             if (auto* rename = dynamic_cast<foundation::TDlg_Rename*>(&dialog)) {
                 if (newName.empty()) return static_cast<int>(QDialog::Rejected);
