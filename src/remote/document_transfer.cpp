@@ -169,21 +169,21 @@ bool ParseTarget(const AnsiString& url, AnsiString& scheme, AnsiString& host, in
 
 } // namespace
 
-bool TRemoteDocumentTransfer::OpenRemoteDocument(documents::TFileObjects& list, const AnsiString& url,
-                                                 bool activate, bool asNewCopy) {
+bool TRemoteDocumentTransfer::WithOpeningSession(
+    const AnsiString& url, Purpose purpose, const std::function<bool(TVorClientFtpThread&, const Target&)>& work) {
     FreeKeptThread();
     Target t;
     if (!ParseTarget(url, t.scheme, t.host, t.port, t.user, t.password, t.path)) return false;
     t.isDav = t.scheme == "http" || t.scheme == "https";
     t.isSftp = t.scheme == "sftp";
-    std::unique_ptr<TVorClientFtpThread> thread = PrepareThread(t, "(otwieranie)", Purpose::Open, 0);
+    std::unique_ptr<TVorClientFtpThread> thread = PrepareThread(t, "(otwieranie)", purpose, 0);
     if (!thread->AskMissingCredentials()) return false;
     if (ui_.ShowBusy)
         ui_.ShowBusy(Txt("Otwieranie dokumentu z serwera..."), foundation::NormalizeRemoteUrl(url, false), !t.isDav);
     bool result = false;
     if (thread->Connect()) {
         RememberPassword(*thread, t);
-        result = OpenOnThread(*thread, list, t, url, activate, asNewCopy);
+        result = work(*thread, t);
         if (ui_.BusySecondLine) ui_.BusySecondLine(Txt("Rozłączanie..."));
         thread->Disconnect();
     } else if (!thread->Aborted()) {
@@ -196,6 +196,13 @@ bool TRemoteDocumentTransfer::OpenRemoteDocument(documents::TFileObjects& list, 
     KeepOrFreeThread(std::move(thread));
     if (ui_.HideBusy) ui_.HideBusy();
     return result;
+}
+
+bool TRemoteDocumentTransfer::OpenRemoteDocument(documents::TFileObjects& list, const AnsiString& url,
+                                                 bool activate, bool asNewCopy) {
+    return WithOpeningSession(url, Purpose::Open, [&](TVorClientFtpThread& thread, const Target& t) {
+        return OpenOnThread(thread, list, t, url, activate, asNewCopy);
+    });
 }
 
 bool TRemoteDocumentTransfer::OpenOnThread(TVorClientFtpThread& thread, documents::TFileObjects& list,
@@ -252,32 +259,11 @@ bool TRemoteDocumentTransfer::OpenOnThread(TVorClientFtpThread& thread, document
 }
 
 bool TRemoteDocumentTransfer::DownloadDocument(const AnsiString& url, const AnsiString& localFile) {
-    FreeKeptThread();
-    Target t;
-    if (!ParseTarget(url, t.scheme, t.host, t.port, t.user, t.password, t.path)) return false;
-    t.isDav = t.scheme == "http" || t.scheme == "https";
-    t.isSftp = t.scheme == "sftp";
-    std::unique_ptr<TVorClientFtpThread> thread = PrepareThread(t, "(otwieranie)", Purpose::Reload, 0);
-    if (!thread->AskMissingCredentials()) return false;
-    if (ui_.ShowBusy)
-        ui_.ShowBusy(Txt("Otwieranie dokumentu z serwera..."), foundation::NormalizeRemoteUrl(url, false), !t.isDav);
-    bool downloaded = false;
-    if (thread->Connect()) {
-        RememberPassword(*thread, t);
-        downloaded = thread->DownloadFile(t.path, localFile, false);
-        if (!downloaded) Error(*thread, Txt("Próba pobrania dokumentu nie powiodła się!"));
-        if (ui_.BusySecondLine) ui_.BusySecondLine(Txt("Rozłączanie..."));
-        thread->Disconnect();
-    } else if (!thread->Aborted()) {
-        if (ui_.HideBusy) ui_.HideBusy();
-        ShowMessage(TMessageKind::Error, Txt("Błąd!"),
-                    Txt("Próba połączenia z serwerem nie powiodła się! (") + thread->GetLastErrorText() +
-                        Txt(")\r\n\r\nSprawdź, czy Twój serwer pozwala na nawiązanie więcej niż jednego połączenia "
-                            "z pojedynczego adresu IP."));
-    }
-    KeepOrFreeThread(std::move(thread));
-    if (ui_.HideBusy) ui_.HideBusy();
-    return downloaded;
+    return WithOpeningSession(url, Purpose::Reload, [&](TVorClientFtpThread& thread, const Target& t) {
+        if (thread.DownloadFile(t.path, localFile, false)) return true;
+        Error(thread, Txt("Próba pobrania dokumentu nie powiodła się!"));
+        return false;
+    });
 }
 
 bool TRemoteDocumentTransfer::UploadDocument(const AnsiString& workingCopy, const AnsiString& url,

@@ -68,6 +68,10 @@ private:
 
     std::unique_ptr<TVorClientFtpThread> PrepareThread(const Target& target, const char* logSource, Purpose purpose,
                                                        int uploadSecurityMode);
+    // Parses the URL, asks for what is missing, shows the busy window and connects; runs
+    // `work` on the connected thread and disconnects. False when nothing ran.
+    bool WithOpeningSession(const AnsiString& url, Purpose purpose,
+                            const std::function<bool(TVorClientFtpThread&, const Target&)>& work);
     int SecurityModeFor(const Target& target, Purpose purpose, int uploadSecurityMode) const;
     AnsiString KnownPassword(const Target& target) const;
     void RememberPassword(const TVorClientFtpThread& thread, const Target& target);

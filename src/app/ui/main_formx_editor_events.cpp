@@ -16,17 +16,11 @@
 #include "documents/message_hooks.h"
 #include "editor/ui/dc_memo.h"
 #include "foundation/settings_store.h"
+#include "foundation/ui/drop_watch.h"
 
 namespace app {
 
 namespace {
-
-bool HasLocalFiles(const QMimeData* data) {
-    if (!data || !data->hasUrls()) return false;
-    for (const QUrl& url : data->urls())
-        if (url.isLocalFile()) return true;
-    return false;
-}
 
 // Files dragged from outside go to the window whichever of its parts they land on; the
 // editor itself takes only text.
@@ -40,14 +34,14 @@ protected:
         case QEvent::DragEnter:
         case QEvent::DragMove: {
             auto* drag = static_cast<QDragMoveEvent*>(event);
-            if (!HasLocalFiles(drag->mimeData())) break;
+            if (!foundation::HasLocalFiles(drag->mimeData())) break;
             drag->setDropAction(Qt::CopyAction);
             drag->accept();
             return true;
         }
         case QEvent::Drop: {
             auto* drop = static_cast<QDropEvent*>(event);
-            if (!HasLocalFiles(drop->mimeData())) break;
+            if (!foundation::HasLocalFiles(drop->mimeData())) break;
             drop->setDropAction(Qt::CopyAction);
             drop->accept();
             window_->OpenDroppedFiles(drop->mimeData()->urls());

@@ -12,16 +12,12 @@
 
 namespace foundation {
 
-namespace {
-
 bool HasLocalFiles(const QMimeData* data) {
     if (!data || !data->hasUrls()) return false;
     for (const QUrl& url : data->urls())
         if (url.isLocalFile()) return true;
     return false;
 }
-
-} // namespace
 
 TDropWatch::TDropWatch(QObject* owner) : QObject(owner) {}
 

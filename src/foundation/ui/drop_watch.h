@@ -10,9 +10,13 @@
 
 #include "foundation/ansi_string.h"
 
+class QMimeData;
 class QWidget;
 
 namespace foundation {
+
+// Whether dragged data carries at least one local file.
+bool HasLocalFiles(const QMimeData* data);
 
 class TDropWatch : public QObject {
 public:
