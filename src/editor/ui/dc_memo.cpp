@@ -325,10 +325,20 @@ void TCustomDCMemo::CopyToClipboard() {
     auto* data = new QMimeData;
     data->setText(platform::AnsiToQStringDecodingRefs(view_.GetSelText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     data->setData(kRtfMime, SelectionRtf());
+    data->setData(kOwnClipboardMime, QByteArray());
     cb->setMimeData(data);
     SetRtfBlockFlag(Source().SelectionType() != stStreamSel);
 }
-void TCustomDCMemo::PasteFromClipboard() { Source().PasteFromClipboard(); }
+void TCustomDCMemo::PasteFromClipboard() {
+    if (Source().GetReadOnly()) return;
+    if (props_.ClipboardType == cbRtf && attributeMode_.PasteRtf()) return;
+    Source().PasteFromClipboard();
+}
+
+void TCustomDCMemo::SetClipboardType(TClipboardType value) {
+    props_.ClipboardType = value;
+    if (value == cbRtf) attributeMode_.AttributesAtCaret();
+}
 void TCustomDCMemo::Undo() { Source().Undo(); }
 void TCustomDCMemo::Redo() { Source().Redo(); }
 void TCustomDCMemo::SelectAll() { Source().SelectAll(); }
@@ -434,6 +444,8 @@ bool TCustomDCMemo::event(QEvent* e) {
             k->accept();
             return true;
         }
+        // A key a mode state leaves to a shortcut ends the mode, as any unbound key does.
+        if (router_.InModeState()) router_.ResetPrefix();
     }
     return QAbstractScrollArea::event(e);
 }
@@ -673,6 +685,8 @@ bool TCustomDCMemo::DropText(bool move) {
     TCustomMemoSource& model = Source();
     const TPoint caret = model.GetCaretPoint();
     if (!model.HasSelection() || model.IsInSelection(caret.X, caret.Y)) return false;
+    // Formatted text moves with its formatting.
+    if (props_.ClipboardType == cbRtf && attributeMode_.TakesRtf()) return attributeMode_.DropRtf(move);
     return move ? model.MoveBlock() : model.CopyBlock();
 }
 
@@ -808,7 +822,7 @@ foundation::AnsiString TCustomDCMemo::ExportTitle() const {
 }
 
 bool TCustomDCMemo::SyntaxColouringActive() const {
-    return SyntaxParser() != nullptr && props_.Options.Has(moColorSyntax);
+    return SyntaxParser() != nullptr && (props_.Options.Has(moColorSyntax) || SyntaxParser()->IsAttributeData());
 }
 
 TExportInput TCustomDCMemo::ExportInput() {
