@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+
 #include "editor/keys/key_schemes.h"
 #include "editor/model/memo_options.h"
 #include "memo_ui_support.h"
@@ -194,6 +197,35 @@ TEST(KeySchemesOnText, SwitchingSchemesOnALiveControl) {
     memo.Keys().KeyDown({'A', kC});  // Epsilon: line start
     EXPECT_EQ(memo.Source().GetCaretPoint(), (TPoint{0, 1}));
     EXPECT_FALSE(memo.Source().HasSelection());
+}
+
+// Brief's modes on real key events: a key the mode binds is the control's; a main-window
+// shortcut such as Ctrl+N is left to the window and ends the mode.
+TEST(KeySchemesOnText, BriefModesLeaveShortcutsToTheWindow) {
+    TDCMemo memo;
+    test::Prepare(memo);
+    memo.SetKeyMapping("Brief");
+    Load(memo, "alpha|be@ta");
+    auto overrides = [&](Qt::Key key, Qt::KeyboardModifiers mods) {
+        QKeyEvent e(QEvent::ShortcutOverride, key, mods);
+        e.ignore();
+        QApplication::sendEvent(&memo, &e);
+        return e.isAccepted();
+    };
+    QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier);
+    QApplication::sendEvent(&memo, &home);
+    ASSERT_EQ(memo.Keys().PrefixState(), kHomeEndState);
+    EXPECT_TRUE(overrides(Qt::Key_Home, Qt::NoModifier));
+    EXPECT_EQ(memo.Keys().PrefixState(), kHomeEndState);
+    EXPECT_FALSE(overrides(Qt::Key_N, Qt::ControlModifier));
+    EXPECT_EQ(memo.Keys().PrefixState(), kOrdinaryState);
+    // A second Home now starts over: line start, not text start.
+    memo.Source().SetCaretPos(2, 1);
+    QApplication::sendEvent(&memo, &home);
+    EXPECT_EQ(memo.Source().GetCaretPoint(), (TPoint{0, 1}));
+    // A true prefix (Ctrl+O) still takes the next key whatever it is.
+    memo.Keys().KeyDown({'O', kC});
+    EXPECT_TRUE(overrides(Qt::Key_N, Qt::ControlModifier));
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QDropEvent>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMimeData>
 
@@ -116,8 +118,11 @@ TEST(MemoAttributeMode, PastingPlainRtfInTheControlsOwnFontCreatesNoAttributes) 
     data->setData(kRtfMime, QByteArray::fromStdString(rtf));
     data->setText(QStringLiteral("hello world"));
     QGuiApplication::clipboard()->setMimeData(data);
+    std::vector<std::string> handed;
+    memo.Source().OnPasteFromClipboard = [&](TCustomMemoSource&, TStrings& lines) { handed = lines; };
     memo.PasteFromClipboard();
     EXPECT_EQ(memo.Source().Lines().GetTextStr(), "hello world");
+    EXPECT_EQ(handed, std::vector<std::string>{rtf});  // the paste event sees the RTF bytes
     ASSERT_NE(memo.AttributeMode().Parser(), nullptr);
     EXPECT_EQ(memo.AttributeMode().Parser()->Count(), 2);  // the control's own entry and bold
     EXPECT_EQ(LookAt(memo, 0, 2).style, 0u);
@@ -196,6 +201,35 @@ TEST(MemoAttributeMode, DroppingFormattedTextMovesItWithItsFormat) {
     memo.Source().SetCaretPos(2, 0);
     --memo.Source().SelectionKeeping;
     EXPECT_FALSE(memo.DropText(true));
+}
+
+// Formatted text dragged from one control and dropped on another arrives formatted.
+TEST(MemoAttributeMode, ADropFromAnotherControlKeepsTheFormatting) {
+    TDCMemo source;
+    test::Prepare(source);
+    Format(source);
+    source.Source().SetSelection(stStreamSel, 6, 0, 14, 0);  // "bold red"
+    std::unique_ptr<QMimeData> dragged(source.CreateDragData());
+    ASSERT_TRUE(dragged->hasFormat(kRtfMime));
+    TDCMemo target;
+    test::Prepare(target);
+    target.SetClipboardType(cbRtf);
+    target.Source().Lines().SetTextStr("[]");
+    const QPoint at(target.View().TextLeft() + target.CharWidth() + 1, target.LineHeight() / 2);
+    QDragEnterEvent enter(at, Qt::CopyAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target.viewport(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(at, Qt::CopyAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target.viewport(), &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target.viewport(), &drop);
+    EXPECT_EQ(target.Source().Lines().GetTextStr(), "[bold red]");
+    EXPECT_EQ(LookAt(target, 0, 2).style, static_cast<unsigned>(fsBold));
+    EXPECT_EQ(LookAt(target, 0, 7).color, kRed);
+    EXPECT_EQ(LookAt(target, 0, 0).style, 0u);
+    // One undo step takes the drop away.
+    target.Source().Undo();
+    EXPECT_EQ(target.Source().Lines().GetTextStr(), "[]");
 }
 
 } // namespace

@@ -728,12 +728,20 @@ void TCustomDCMemo::dropEvent(QDropEvent* e) {
     model.BeginUndoGroup();
     model.ClearSelection();
     model.SetCaretPoint(pos);
-    // Any line break is accepted.
-    QString text = e->mimeData()->text();
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\r'), QChar('\n'));
-    TStrings lines;
-    for (const QString& line : text.split(QChar('\n'))) lines.push_back(platform::QStringToAnsi(line));
-    model.InsertStrings(lines, false);
+    if (props_.ClipboardType == cbRtf && e->mimeData()->hasFormat(kRtfMime) && attributeMode_.TakesRtf()) {
+        // Formatted text from another control keeps its formatting (as a stream).
+        const bool blockFlag = RtfBlockFlag();
+        SetRtfBlockFlag(false);
+        attributeMode_.ImportRtf(e->mimeData()->data(kRtfMime));
+        SetRtfBlockFlag(blockFlag);
+    } else {
+        // Any line break is accepted.
+        QString text = e->mimeData()->text();
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\r'), QChar('\n'));
+        TStrings lines;
+        for (const QString& line : text.split(QChar('\n'))) lines.push_back(platform::QStringToAnsi(line));
+        model.InsertStrings(lines, false);
+    }
     model.EndUndoGroup();
     e->setDropAction(copy ? Qt::CopyAction : Qt::MoveAction);
     e->accept();

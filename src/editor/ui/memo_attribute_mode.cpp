@@ -138,6 +138,12 @@ bool TMemoAttributeMode::PasteRtf() {
     // RTF another program put there never pastes as a block.
     if (!data->hasFormat(kOwnClipboardMime)) SetRtfBlockFlag(false);
     ImportRtf(rtf);
+    if (source.OnPasteFromClipboard) {
+        // The handler sees the pasted bytes as lines, as with plain text.
+        TStrings lines;
+        for (const QByteArray& line : rtf.split('\n')) lines.push_back(line.endsWith('\r') ? line.chopped(1).toStdString() : line.toStdString());
+        source.DoPasteFromClipboard(lines);
+    }
     memo_.viewport()->update();
     return true;
 }
