@@ -1,6 +1,8 @@
 // The RTF reader on hand-written documents: font and colour tables with bold, italic and
 // colours, \uN with its fallback, \'xx in the document's and the font's code page, groups
 // and destinations that are skipped, escapes, and nesting it refuses.
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -12,14 +14,14 @@
 namespace editor {
 namespace {
 
-struct Run {
+struct RtfRun {
     std::string text;
     TFont font;
     TColor back;
 };
 
-std::vector<Run> Read(const std::string& rtf, bool* ok = nullptr) {
-    std::vector<Run> runs;
+std::vector<RtfRun> Read(const std::string& rtf, bool* ok = nullptr) {
+    std::vector<RtfRun> runs;
     TRtfReader reader;
     const bool result = reader.Read(rtf, TFont{}, [&](const std::string& t, const TFont& f, TColor b) {
         runs.push_back({t, f, b});
@@ -28,9 +30,9 @@ std::vector<Run> Read(const std::string& rtf, bool* ok = nullptr) {
     return runs;
 }
 
-std::string Text(const std::vector<Run>& runs) {
+std::string Text(const std::vector<RtfRun>& runs) {
     std::string s;
-    for (const Run& r : runs) s += r.text;
+    for (const RtfRun& r : runs) s += r.text;
     return s;
 }
 
@@ -120,6 +122,34 @@ TEST(RtfReader, RefusesWhatIsNotRtfAndNestingTooDeep) {
     EXPECT_EQ(Text(runs), "before");
     // Unbalanced closing braces and a cut-off control word do no harm.
     EXPECT_EQ(Text(Read("{\\rtf1 a}}}b\\")), "ab");
+}
+
+TEST(RtfReader, BinaryDataIsSkippedWithItsBraces) {
+    std::string rtf = "{\\rtf1 a{\\pict\\bin6 ";
+    rtf += std::string("}{\\b x", 6);
+    rtf += "}b}";
+    EXPECT_EQ(Text(Read(rtf)), "ab");
+}
+
+// Random documents made of RTF pieces never crash the reader, and every run it reports
+// is text, a line break or a tab.
+TEST(RtfReader, RandomDocumentsNeverCrashIt) {
+    const char* pieces[] = {"{", "}", "\\'0d", "\\'09", "\\u0 ", "\\b ", "\\b0", "\\u-1", "\\u65535?", "\\uc9 ", "\\'", "\\'zz",
+                            "\\'ff", "\\*", "\\fonttbl", "\\colortbl ;", "\\red300", ";", "\\f99999999999 ",
+                            "\\fs-5 ", "\\cf7 ", "\\par", "\\tab", "\\bin99999 ", "\\", "x", "\xe9", "\r\n",
+                            "\\pict", "\\fcharset238 ", "\\ansicpg9999 ", "\\highlight2 ", "\\plain "};
+    std::mt19937 random(20261214);
+    for (int round = 0; round < 2000; ++round) {
+        std::string rtf = "{\\rtf1";
+        const int n = static_cast<int>(random() % 60);
+        for (int i = 0; i < n; ++i) rtf += pieces[random() % std::size(pieces)];
+        for (const RtfRun& r : Read(rtf)) {
+            EXPECT_FALSE(r.text.empty());
+            EXPECT_TRUE(r.text == "\r\n" || r.text == "\t" ||
+                        std::none_of(r.text.begin(), r.text.end(), [](char c) { return c >= 0 && c < 0x20; }))
+                << r.text;
+        }
+    }
 }
 
 } // namespace

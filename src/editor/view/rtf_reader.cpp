@@ -1,6 +1,7 @@
 // The RTF reader: a flat loop over the data with an explicit stack of group states.
 #include "editor/view/rtf_reader.h"
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <set>
@@ -169,11 +170,12 @@ void Reader::ControlSymbol(char c) {
         Top().dest = Dest::Skip;
         return;
     case '\'': {
-        int value = 0;
-        for (int i = 0; i < 2 && pos_ < data_.size() && std::isxdigit(static_cast<unsigned char>(data_[pos_])); ++i) {
+        int value = 0, digits = 0;
+        for (; digits < 2 && pos_ < data_.size() && std::isxdigit(static_cast<unsigned char>(data_[pos_])); ++digits) {
             const char h = data_[pos_++];
             value = value * 16 + (std::isdigit(static_cast<unsigned char>(h)) ? h - '0' : (std::tolower(h) - 'a' + 10));
         }
+        if (digits < 2) return;  // not a character
         if (skipFallback_ > 0) {
             --skipFallback_;
             return;
@@ -200,6 +202,11 @@ void Reader::ControlSymbol(char c) {
 void Reader::ControlWord(const std::string& w, bool hasParam, int p) {
     const bool opensGroup = destinationOpen_;
     destinationOpen_ = false;
+    if (w == "bin") {
+        // Raw bytes follow (pictures, objects): never text, and braces in them are no groups.
+        pos_ += std::min(static_cast<size_t>(std::max(p, 0)), data_.size() - pos_);
+        return;
+    }
     GroupState& g = Top();
     if (opensGroup) {
         if (w == "fonttbl") {
@@ -326,6 +333,13 @@ void Reader::Byte(unsigned char b) {
 
 void Reader::Char(char16_t c) {
     if (Top().dest != Dest::Text) return;
+    // Control characters never reach a line: a tab is a tab run, the others are dropped.
+    if (c == u'\t') {
+        Flush();
+        Emit("\t");
+        return;
+    }
+    if (c < 0x20 || c == 0x7F) return;
     const TFont font = RunFont();
     const TColor back = RunBack();
     if (!run_.empty() && (!(font == runFont_) || back != runBack_)) Flush();
