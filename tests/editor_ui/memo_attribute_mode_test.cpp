@@ -78,6 +78,24 @@ TEST(MemoAttributeMode, FormattingIsPaintedWithItsColours) {
     EXPECT_EQ(test::CountColour(image, plainRun, QColor(255, 255, 0)), 0);
 }
 
+// Over a selection that is bold only in part, setting bold applies even though the
+// attribute object already holds bold: the property is not uniform there.
+TEST(MemoAttributeMode, ANonUniformSelectionTakesTheValueItAlreadyHolds) {
+    TDCMemo memo;
+    test::Prepare(memo);
+    Format(memo);
+    memo.Source().SetSelection(stStreamSel, 0, 0, 10, 0);  // "plain bold"
+    memo.MemoAttributes().Load(memo.AttributeMode().Parser()->Entry(
+        static_cast<unsigned char>(memo.Source().GetLineItem(0)->Attributes[7])));
+    ASSERT_EQ(memo.MemoAttributes().Font().Style, static_cast<unsigned>(fsBold));
+    EXPECT_FALSE(memo.MemoAttributes().UniformMask() & abBold);
+    memo.MemoAttributes().SetStyle(fsBold);
+    for (int c = 0; c < 10; ++c)
+        EXPECT_EQ(LookAt(memo, 0, c).style, static_cast<unsigned>(fsBold)) << c;
+    // Now uniform: the same value again changes nothing more.
+    EXPECT_TRUE(memo.MemoAttributes().UniformMask() & abBold);
+}
+
 TEST(MemoAttributeMode, OurRtfReadsBackWithTheSameTextAndLooks) {
     TDCMemo source;
     test::Prepare(source);

@@ -345,6 +345,8 @@ void TCustomDCMemo::SelectAll() { Source().SelectAll(); }
 void TCustomDCMemo::ClearAll() { Source().Clear(); }
 
 void TCustomDCMemo::SourceStateChanged(TMemoStates s) {
+    // The attribute object's uniformity mask belongs to the selection it was computed for.
+    if (s.Has(msBlockChanged) || s.Has(msEdited)) attributeMode_.Attributes().SelectionChanged();
     if (props_.Options.Has(moHighlightBrackets) &&
         (s.Has(msPositionChanged) || s.Has(msBlockChanged) || s.Has(msEdited)))
         UpdateBracketHighlight();
