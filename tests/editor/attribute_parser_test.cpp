@@ -191,5 +191,20 @@ TEST(AttributeParser, EditsKeepAttributesWithTheirCharacters) {
     EXPECT_EQ(o.Bytes(0), "00001100");
 }
 
+// Entering attribute mode: colours left by another parser do not become formatting, and a
+// preset for typed text ends with the mode.
+TEST(AttributeParser, EnteringTheModeStartsFromPlainText) {
+    TMemoSource source;
+    test::Load(source, "abc");
+    source.GetLineItem(0)->Attributes = std::string("\5\5\14", 3);
+    FakeOwner o;  // (its own model; this one gets the parser below)
+    source.SetSyntaxParser(&o.parser);
+    source.ParseUpTo(0, true);
+    EXPECT_EQ(source.GetLineItem(0)->Attributes, std::string(3, '\0'));
+    source.Colouring().ContinueAttribute = 4;
+    source.SetSyntaxParser(nullptr);
+    EXPECT_EQ(source.Colouring().ContinueAttribute, -1);
+}
+
 } // namespace
 } // namespace editor
