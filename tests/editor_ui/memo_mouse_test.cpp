@@ -115,6 +115,74 @@ TEST_F(MemoMouse, DoubleClickSelectsAWordAndTripleClickTheLine) {
     EXPECT_NE(memo.View().GetSelText(), "alpha beta gamma\r\n");
 }
 
+// With moExtendedSel a drag that reaches another word selects whole words: the caret
+// goes to that word's far edge and the anchor widens to the edge of its own word.
+TEST_F(MemoMouse, ExtendedSelectionDragsByWords) {
+    const char* text = "alpha beta gamma delta\r\nepsilon zeta";
+    struct Case {
+        const char* name;
+        bool extended;
+        std::vector<TPoint> path;  // press at the first, drag through the rest, release at the last
+        std::string selected;
+        TPoint caret;
+    } cases[] = {
+        {"forward into gamma", true, {{7, 0}, {13, 0}}, "beta gamma", {16, 0}},
+        {"backward into alpha", true, {{7, 0}, {13, 0}, {2, 0}}, "alpha beta", {0, 0}},
+        {"inside its own word: by characters", true, {{7, 0}, {9, 0}}, "et", {9, 0}},
+        {"onto the next line", true, {{7, 0}, {2, 1}}, "beta gamma delta\r\nepsilon", {7, 1}},
+        {"without the option: by characters", false, {{7, 0}, {13, 0}}, "eta ga", {13, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetOption(moExtendedSel, c.extended);
+        memo.Source().Lines().SetTextStr(text);
+        memo.Source().ClearSelection();
+        Press(At(c.path[0].X, c.path[0].Y));
+        for (size_t i = 1; i < c.path.size(); ++i) {
+            DragTo(At(c.path[i].X, c.path[i].Y));
+            QTest::qWait(40);
+        }
+        Release(At(c.path.back().X, c.path.back().Y));
+        EXPECT_EQ(memo.View().GetSelText(), c.selected);
+        EXPECT_EQ(memo.Source().GetCaretPoint(), c.caret);
+    }
+}
+
+// A double click selects a word; dragging on with the button held extends by words.
+TEST_F(MemoMouse, DoubleClickThenDragExtendsByWords) {
+    SetOption(moExtendedSel, true);
+    memo.Source().Lines().SetTextStr("alpha beta gamma delta\r\nepsilon zeta");
+    const QPoint start = At(7, 0);
+    Press(start);
+    Release(start);
+    Send(QEvent::MouseButtonDblClick, start, Qt::LeftButton, Qt::LeftButton);
+    ASSERT_EQ(memo.View().GetSelText(), "beta");
+    DragTo(At(18, 0));
+    QTest::qWait(40);
+    EXPECT_EQ(memo.View().GetSelText(), "beta gamma delta");
+    DragTo(At(1, 0));
+    QTest::qWait(40);
+    EXPECT_EQ(memo.View().GetSelText(), "alpha beta");
+    // Back inside the double-clicked word: the word alone stays selected.
+    DragTo(At(8, 0));
+    QTest::qWait(40);
+    EXPECT_EQ(memo.View().GetSelText(), "beta");
+    DragTo(At(2, 1));
+    QTest::qWait(40);
+    Release(At(2, 1));
+    EXPECT_EQ(memo.View().GetSelText(), "beta gamma delta\r\nepsilon");
+    // Without the option the double click selects the word and a drag changes nothing.
+    SetOption(moExtendedSel, false);
+    memo.Source().ClearSelection();
+    Press(start);
+    Release(start);
+    Send(QEvent::MouseButtonDblClick, start, Qt::LeftButton, Qt::LeftButton);
+    DragTo(At(18, 0));
+    QTest::qWait(40);
+    Release(At(18, 0));
+    EXPECT_EQ(memo.View().GetSelText(), "beta");
+}
+
 TEST_F(MemoMouse, DraggingTheSelectionMovesOrCopiesIt) {
     struct Case {
         Qt::KeyboardModifiers mods;
@@ -281,6 +349,31 @@ TEST_F(MemoFoldingStrip, HoveringTheStripHighlightsTheBlock) {
     EXPECT_EQ(memo.FoldBlockLast(), 3);
     Send(QEvent::MouseMove, At(1, 2), Qt::NoButton, Qt::NoButton);
     EXPECT_EQ(memo.FoldBlockFirst(), -1);
+}
+
+// The hover highlight as painted: the strip of the hovered block's lines takes the fold
+// block colour, the lines around it keep the strip's background; moving away clears it.
+TEST_F(MemoFoldingStrip, TheHoverHighlightIsPainted) {
+    const QColor highlight = ToQColor(syscolor::clInactiveBorder);
+    const int x = memo.View().TextLeft() - lh + 1;  // the strip's left edge: no button or line drawn there
+    auto stripColours = [&] {
+        QApplication::processEvents();
+        const QImage shot = vp()->grab().toImage();
+        std::vector<QColor> rows;
+        for (int row = 0; row <= 5; ++row) rows.push_back(shot.pixelColor(x, row * lh + 1));
+        return rows;
+    };
+    const std::vector<QColor> before = stripColours();
+    for (const QColor& c : before) ASSERT_NE(c, highlight);
+    Send(QEvent::MouseMove, Button(2), Qt::NoButton, Qt::NoButton);
+    ASSERT_EQ(memo.FoldBlockFirst(), 1);
+    const std::vector<QColor> hovered = stripColours();
+    for (int row = 0; row <= 5; ++row) {
+        if (row >= 1 && row <= 3) EXPECT_EQ(hovered[row], highlight) << row;
+        else EXPECT_EQ(hovered[row], before[row]) << row;
+    }
+    Send(QEvent::MouseMove, At(1, 2), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(stripColours(), before);
 }
 
 TEST_F(MemoFoldingStrip, SwitchingFoldingOffShowsEveryLine) {

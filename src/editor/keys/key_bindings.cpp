@@ -121,6 +121,7 @@ void TKeyList::Add(uint16_t key, TShiftState shift, TKeyCommand command, int par
 
 void TKeyList::Clear() {
     items_.clear();
+    modeStates_.fill(false);
     cache_.reset();
 }
 
@@ -224,7 +225,12 @@ bool TKeyRouter::WouldConsume(TKeyStroke stroke) const {
 
 bool TKeyRouter::ShouldOverrideShortcut(TKeyStroke stroke) const {
     if (stroke.Key == 0 || IsModifierKey(stroke.Key)) return false;
-    if (PrefixPending()) return true;
+    if (PrefixPending()) {
+        if (!InModeState()) return true;
+        // A key the mode itself binds stays in the control.
+        const TKeyData* inMode = bindings_.Find(stroke.Key, stroke.Shift, state_);
+        if (inMode && inMode->ActiveState == state_) return true;
+    }
     bool leftToForm = false;
     const TKeyData* found = Resolve(stroke, leftToForm);
     if (!found) return false;

@@ -3,6 +3,7 @@
 // prefix keys, what the widget may let main-window shortcuts take) and typed characters.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -95,12 +96,17 @@ public:
         Add(key, shift, TKeyCommand::None, 0, activeState, nextState);
     }
     const TKeyData* Find(uint16_t key, TShiftState shift, uint8_t state) const;
+    // A mode state (a marking mode, a repeat state) lasts over many keys: unlike a prefix
+    // it does not claim keys it has no binding for, so main-window shortcuts still work.
+    void MarkModeState(uint8_t state) { modeStates_[state] = true; }
+    bool IsModeState(uint8_t state) const { return modeStates_[state]; }
     void Clear();
     int Count() const { return static_cast<int>(items_.size()); }
     const TKeyData& operator[](int index) const { return items_.at(static_cast<size_t>(index)); }
 
 private:
     std::vector<TKeyData> items_;
+    std::array<bool, 256> modeStates_{};
     // The last answer, for the same key, modifiers and state; dropped on every change.
     struct Cache {
         uint16_t key;
@@ -151,6 +157,8 @@ public:
 
     int PrefixState() const { return state_; }
     bool PrefixPending() const { return state_ != kOrdinaryState; }
+    // The current state is a mode (see TKeyList::MarkModeState), not a pending prefix.
+    bool InModeState() const { return state_ != kOrdinaryState && bindings_.IsModeState(state_); }
     void ResetPrefix() { state_ = kOrdinaryState; }
 
     // Key-down handling; runs the command of the binding found through OnExecute.
@@ -159,7 +167,8 @@ public:
     // What KeyDown would do with the key now, without doing it.
     bool WouldConsume(TKeyStroke stroke) const;
     // Whether the control takes the key before main-window shortcuts: every key while a
-    // prefix is pending, a prefix key, and a bound key pressed with Alt.
+    // prefix is pending, a prefix key, and a bound key pressed with Alt (in a mode state
+    // only keys bound there or in the ordinary state count).
     bool ShouldOverrideShortcut(TKeyStroke stroke) const;
     // The character handling after a key that no binding consumed: the character to type
     // (converted to the OEM code page with OemConvert), nothing while a prefix is pending.

@@ -130,7 +130,16 @@ bool TCustomMemoSource::InsertAtCaret(const std::string& text) {
     const int added = newDisplay - oldDisplay;
     const int textLength = static_cast<int>(text.size());
     lastInsertLength_ = text.find('\t') != std::string::npos ? added : textLength;
-    if (!Item(L).Attributes.empty()) Item(L).Attributes.resize(s.size(), '\0');
+    if (ParserKeepsAttributes()) {
+        // Attribute data: the inserted characters take the preset for typed text.
+        std::string& a = Item(L).Attributes;
+        const size_t oldSize = s.size() - inserted.size();
+        if (a.size() != oldSize) a.resize(oldSize, '\0');
+        const int preset = colouring_.ContinueAttribute;
+        a.insert(static_cast<size_t>(position), inserted.size(), static_cast<char>(preset >= 0 ? preset : 0));
+    } else if (!Item(L).Attributes.empty()) {
+        Item(L).Attributes.resize(s.size(), '\0');
+    }
 
     if (allowUndo_) {
         // Blanks that filled up to the caret count as inserted, so that undo takes them
@@ -203,9 +212,19 @@ void TCustomMemoSource::DoDeleteAtCaret(int count) {
     std::string deleted = s.substr(static_cast<size_t>(P), n);
     s.erase(static_cast<size_t>(P), n);
     TStringItem& item = Item(L);
+    std::string deletedAttributes;
+    if (ParserKeepsAttributes() && item.Attributes.size() > static_cast<size_t>(P)) {
+        // Attribute data goes with its characters (and comes back with them on undo).
+        const size_t m = std::min(n, item.Attributes.size() - static_cast<size_t>(P));
+        deletedAttributes = item.Attributes.substr(static_cast<size_t>(P), m);
+        item.Attributes.erase(static_cast<size_t>(P), m);
+    }
     if (item.Attributes.size() > s.size()) item.Attributes.resize(s.size());
     if (allowUndo_) {
-        if (TUndoRecord* r = AddUndoRecord(utDelete)) r->S1 = std::move(deleted);
+        if (TUndoRecord* r = AddUndoRecord(utDelete)) {
+            r->S1 = std::move(deleted);
+            r->S2 = std::move(deletedAttributes);
+        }
     }
     if (GetLineCount() == 1 && store_.RawRef(0).empty()) {
         // An empty text has no lines.

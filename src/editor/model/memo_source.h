@@ -204,6 +204,11 @@ public:
     void JumpToMatchingBracket() { colouring_.JumpToMatchingBracket(); }
     // Called for every parsed line; the line-parsed hook (live spelling) marks it.
     virtual void DoLineParsed(int line, const std::string& text, std::string& attributes);
+    // Attribute mode: replaces the attribute bytes of `line` from the stored position on
+    // (the string grows to hold them), recorded for undo.
+    void ReplaceAttributes(int line, int position, const std::string& bytes);
+    // True while formatted text is being imported (views skip scroll-bar and caret updates).
+    bool Importing = false;
 
     // ---- tabs, display form, loading and saving
     int GetTabStop(int n) const;

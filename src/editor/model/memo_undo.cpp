@@ -194,8 +194,19 @@ void TCustomMemoSource::ReplayRecord(const TUndoRecord& p) {
     case utInsertOnlyChanges: DeleteAtCaret(p.A); break;
     case utBreak: JoinLines(); break;
     case utJoin: BreakLine(); break;
-    case utDelete: InsertAtCaret(p.S1); break;
-    case utAttributes:
+    case utDelete: {
+        const int line = caret_.Line;
+        const int position = line < GetLineCount() ? DisplayToStoredColumn(store_.RawRef(line), caret_.Column) : 0;
+        InsertAtCaret(p.S1);
+        // Formatted characters come back with their attributes.
+        if (!p.S2.empty() && line < GetLineCount() && ParserKeepsAttributes()) {
+            std::string& a = Item(line).Attributes;
+            if (a.size() >= static_cast<size_t>(position) + p.S2.size())
+                a.replace(static_cast<size_t>(position), p.S2.size(), p.S2);
+        }
+        break;
+    }
+    case utAttributes: ReplaceAttributes(p.A, p.B, p.S2); break;
     case utPositionMark: break;
     }
 }
@@ -298,6 +309,29 @@ void TCustomMemoSource::Redo() {
         Undo();
     }
     if (modified_) ChangeModified(HasChangesSinceSave());
+}
+
+} // namespace editor
+
+namespace editor {
+
+void TCustomMemoSource::ReplaceAttributes(int line, int position, const std::string& bytes) {
+    if (line < 0 || line >= GetLineCount() || position < 0 || bytes.empty()) return;
+    TMemoTransaction t(*this, ckApplyAttributes);
+    std::string& a = Item(line).Attributes;
+    const size_t at = static_cast<size_t>(position);
+    if (a.size() < at + bytes.size()) a.resize(at + bytes.size(), '\0');
+    if (allowUndo_) {
+        if (TUndoRecord* r = AddUndoRecord(utAttributes)) {
+            r->A = line;
+            r->B = position;
+            r->S2 = a.substr(at, bytes.size());
+        }
+    }
+    a.replace(at, bytes.size(), bytes);
+    // A change of the look, not of the text: repainted, and modified for saving formats.
+    State.Include(msNeedInvalidate);
+    ExtendChangedRange(line, line);
 }
 
 } // namespace editor

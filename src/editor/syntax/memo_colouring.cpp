@@ -147,9 +147,16 @@ TMemoColouring::~TMemoColouring() {
 
 void TMemoColouring::SetSyntaxParser(TSimpleParser* parser) {
     if (parser == parser_) return;
+    const bool hadData = ParserKeepsAttributes();
     if (parser_) parser_->RemoveListener(this);
     parser_ = parser;
     if (parser_) parser_->AddListener(this);
+    ContinueAttribute = -1;  // a preset belongs to the parser's attribute table
+    if (ParserKeepsAttributes() && !hadData) {
+        // The colours another parser left are no formatting: formatted text starts plain.
+        for (int line = 0, n = lines_.LineCount(); line < n; ++line)
+            if (TStringItem* item = lines_.LineItem(line)) item->Attributes.clear();
+    }
     ResetLineStates();
 }
 

@@ -44,6 +44,8 @@ public:
     virtual int GetTokenPos() const { return 0; }
     virtual const TFont& GetAttrFont(int attribute) const;
     virtual bool GetAttrBackColor(int attribute, TColor& color) const;
+    // False when the parser has no font of its own for the attribute (its text style applies).
+    virtual bool HasAttrFont(int attribute) const { return true; }
     // Fills `attributes` (as long as `text`) and answers the state at the line's end.
     virtual std::int32_t ParseLine(std::string_view text, std::int32_t startState, std::string& attributes) = 0;
     // True when attribute strings are document data that cannot be computed again.

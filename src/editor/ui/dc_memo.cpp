@@ -325,16 +325,28 @@ void TCustomDCMemo::CopyToClipboard() {
     auto* data = new QMimeData;
     data->setText(platform::AnsiToQStringDecodingRefs(view_.GetSelText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     data->setData(kRtfMime, SelectionRtf());
+    data->setData(kOwnClipboardMime, QByteArray());
     cb->setMimeData(data);
     SetRtfBlockFlag(Source().SelectionType() != stStreamSel);
 }
-void TCustomDCMemo::PasteFromClipboard() { Source().PasteFromClipboard(); }
+void TCustomDCMemo::PasteFromClipboard() {
+    if (Source().GetReadOnly()) return;
+    if (props_.ClipboardType == cbRtf && attributeMode_.PasteRtf()) return;
+    Source().PasteFromClipboard();
+}
+
+void TCustomDCMemo::SetClipboardType(TClipboardType value) {
+    props_.ClipboardType = value;
+    if (value == cbRtf) attributeMode_.AttributesAtCaret();
+}
 void TCustomDCMemo::Undo() { Source().Undo(); }
 void TCustomDCMemo::Redo() { Source().Redo(); }
 void TCustomDCMemo::SelectAll() { Source().SelectAll(); }
 void TCustomDCMemo::ClearAll() { Source().Clear(); }
 
 void TCustomDCMemo::SourceStateChanged(TMemoStates s) {
+    // The attribute object's uniformity mask belongs to the selection it was computed for.
+    if (s.Has(msBlockChanged) || s.Has(msEdited)) attributeMode_.Attributes().SelectionChanged();
     if (props_.Options.Has(moHighlightBrackets) &&
         (s.Has(msPositionChanged) || s.Has(msBlockChanged) || s.Has(msEdited)))
         UpdateBracketHighlight();
@@ -434,6 +446,8 @@ bool TCustomDCMemo::event(QEvent* e) {
             k->accept();
             return true;
         }
+        // A key a mode state leaves to a shortcut ends the mode, as any unbound key does.
+        if (router_.InModeState()) router_.ResetPrefix();
     }
     return QAbstractScrollArea::event(e);
 }
@@ -673,6 +687,8 @@ bool TCustomDCMemo::DropText(bool move) {
     TCustomMemoSource& model = Source();
     const TPoint caret = model.GetCaretPoint();
     if (!model.HasSelection() || model.IsInSelection(caret.X, caret.Y)) return false;
+    // Formatted text moves with its formatting.
+    if (props_.ClipboardType == cbRtf && attributeMode_.TakesRtf()) return attributeMode_.DropRtf(move);
     return move ? model.MoveBlock() : model.CopyBlock();
 }
 
@@ -714,12 +730,20 @@ void TCustomDCMemo::dropEvent(QDropEvent* e) {
     model.BeginUndoGroup();
     model.ClearSelection();
     model.SetCaretPoint(pos);
-    // Any line break is accepted.
-    QString text = e->mimeData()->text();
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\r'), QChar('\n'));
-    TStrings lines;
-    for (const QString& line : text.split(QChar('\n'))) lines.push_back(platform::QStringToAnsi(line));
-    model.InsertStrings(lines, false);
+    if (props_.ClipboardType == cbRtf && e->mimeData()->hasFormat(kRtfMime) && attributeMode_.TakesRtf()) {
+        // Formatted text from another control keeps its formatting (as a stream).
+        const bool blockFlag = RtfBlockFlag();
+        SetRtfBlockFlag(false);
+        attributeMode_.ImportRtf(e->mimeData()->data(kRtfMime));
+        SetRtfBlockFlag(blockFlag);
+    } else {
+        // Any line break is accepted.
+        QString text = e->mimeData()->text();
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\r'), QChar('\n'));
+        TStrings lines;
+        for (const QString& line : text.split(QChar('\n'))) lines.push_back(platform::QStringToAnsi(line));
+        model.InsertStrings(lines, false);
+    }
     model.EndUndoGroup();
     e->setDropAction(copy ? Qt::CopyAction : Qt::MoveAction);
     e->accept();
@@ -808,7 +832,7 @@ foundation::AnsiString TCustomDCMemo::ExportTitle() const {
 }
 
 bool TCustomDCMemo::SyntaxColouringActive() const {
-    return SyntaxParser() != nullptr && props_.Options.Has(moColorSyntax);
+    return SyntaxParser() != nullptr && (props_.Options.Has(moColorSyntax) || SyntaxParser()->IsAttributeData());
 }
 
 TExportInput TCustomDCMemo::ExportInput() {

@@ -18,6 +18,7 @@
 #include "editor/view/memo_view.h"
 #include "editor/syntax/text_styles.h"
 #include "editor/ui/gutter_images.h"
+#include "editor/ui/memo_attribute_mode.h"
 #include "editor/ui/memo_renderer.h"
 #include "editor/ui/memo_mouse.h"
 #include "editor/ui/memo_popups.h"
@@ -38,6 +39,8 @@ bool FindBracketPair(const TMemoColouring& colouring, TPoint caret, TPoint& open
 // The MIME type of the RTF clipboard format, and the process-wide block flag: the RTF
 // last put on the clipboard came from a block selection.
 inline constexpr const char* kRtfMime = "text/rtf";
+// Marks clipboard data this program's controls put there (the block flag belongs to it).
+inline constexpr const char* kOwnClipboardMime = "application/x-vorlan-editor";
 bool RtfBlockFlag();
 void SetRtfBlockFlag(bool value);
 
@@ -145,6 +148,14 @@ public:
     TExportInput ExportInput();
     bool SyntaxColouringActive() const;
 
+    // ---- attribute mode (formatted text) and RTF import
+    TMemoAttributeMode& AttributeMode() { return attributeMode_; }
+    TMemoAttributes& MemoAttributes() { return attributeMode_.Attributes(); }
+    // cbRtf also switches a control without a parser into attribute mode.
+    void SetClipboardType(TClipboardType value);
+    // Inserts RTF at the caret in attribute mode.
+    void ImportRtf(const QByteArray& data) { attributeMode_.ImportRtf(data); }
+
     // ---- printing
     // Prints on the default printer.
     void Print();
@@ -224,6 +235,7 @@ private:
     bool dragSource_ = false;     // a drag of this control's text is running
     bool droppedOnSelf_ = false;  // that drag ended on this control
     bool folding_ = false;        // moHideInvisibleLines as last applied
+    TMemoAttributeMode attributeMode_{*this};
 };
 
 class TDCMemo : public TCustomDCMemo {

@@ -30,6 +30,20 @@ struct KeepSelection {
     TCustomMemoSource& model;
 };
 
+// The word touching column `c` of `line` (inside it or at one of its ends) as [start, end).
+bool WordAround(const TCustomMemoSource& model, int line, int c, int& start, int& end) {
+    if (line < 0 || line >= model.GetLineCount()) return false;
+    const std::string& text = model.DisplayRef(line);
+    const int len = static_cast<int>(text.size());
+    auto word = [&](int i) { return i >= 0 && i < len && !model.IsWordBreak(text[static_cast<size_t>(i)]); };
+    if (!word(c) && !word(c - 1)) return false;
+    start = word(c) ? c : c - 1;
+    while (word(start - 1)) --start;
+    end = start;
+    while (word(end)) ++end;
+    return true;
+}
+
 } // namespace
 
 TMemoMouse::TMemoMouse(TCustomDCMemo& memo) : memo_(memo) {
@@ -110,8 +124,20 @@ void TMemoMouse::Press(QMouseEvent& e, bool doubleClick) {
                     model.SetFoldState(caret.Y, kFoldExpanded);
                 } else {
                     mode_ = mmWordOrLine;
-                    if (o.Has(moDblClickLine)) model.SelectLine();
-                    else model.SelectWordEx(memo_.props_.WordSelectionType);
+                    anchorWidened_ = false;
+                    if (o.Has(moDblClickLine)) {
+                        model.SelectLine();
+                    } else {
+                        model.SelectWordEx(memo_.props_.WordSelectionType);
+                        // With moExtendedSel a drag from here extends by whole words.
+                        const TRect r = model.GetSelectionRect();
+                        if (o.Has(moExtendedSel) && model.HasSelection() && r.Top == r.Bottom && r.Left < r.Right) {
+                            anchor_ = last_ = {r.Left, r.Top};
+                            anchorWordStart_ = r.Left;
+                            anchorWordEnd_ = r.Right;
+                            anchorWidened_ = true;
+                        }
+                    }
                 }
             }
         } else if (!o.Has(moDblClickLine) && o.Has(moTripleClick) && lastDoubleClick_.isValid() &&
@@ -136,6 +162,7 @@ void TMemoMouse::Press(QMouseEvent& e, bool doubleClick) {
                     model.ClearSelection();
                     model.SetCaretPoint(before);
                     anchor_ = last_ = before;
+                    anchorWidened_ = false;
                     SelectionStep();
                 } else {
                     model.ClearSelection();
@@ -144,6 +171,7 @@ void TMemoMouse::Press(QMouseEvent& e, bool doubleClick) {
                 }
             }
             if (!shift || mode_ == mmDragPending) anchor_ = last_ = model.GetCaretPoint();
+            anchorWidened_ = false;
             view.MouseSelectionActive = true;
             timer_.start();
         }
@@ -165,12 +193,15 @@ void TMemoMouse::SelectionStep() {
         direction_ = pos.X >= last_.X;
         last_ = pos;
         const TSelectionType kind = mods.testFlag(Qt::AltModifier) ? stBlockSel : stStreamSel;
+        TPoint a = anchor_;
+        const TPoint target =
+            kind == stStreamSel && memo_.props_.Options.Has(moExtendedSel) ? WordWiseTarget(pos, a) : pos;
         {
             KeepSelection keep(model);
-            model.SetCaretPoint(pos);
+            model.SetCaretPoint(target);
         }
         const TPoint caret = model.GetCaretPoint();
-        TPoint a = anchor_, b = caret;
+        TPoint b = caret;
         if (kind == stBlockSel) {
             model.SetSelection(kind, std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y));
         } else {
@@ -191,6 +222,25 @@ void TMemoMouse::SelectionStep() {
         view.MakeCaretVisible();
         UpdateCursor(p, mods);
     }
+}
+
+TPoint TMemoMouse::WordWiseTarget(TPoint pos, TPoint& anchor) {
+    const TCustomMemoSource& model = memo_.Source();
+    const bool forward = !Before(pos, anchor_);
+    int ws = 0, we = 0;
+    const bool inWord = WordAround(model, pos.Y, pos.X, ws, we);
+    const bool anchorWord = anchorWidened_ && pos.Y == anchor_.Y && pos.X >= anchorWordStart_ && pos.X <= anchorWordEnd_;
+    if (inWord && !anchorWord && !(pos.Y == anchor_.Y && ws <= anchor_.X && anchor_.X <= we)) {
+        if (!anchorWidened_ && WordAround(model, anchor_.Y, anchor_.X, anchorWordStart_, anchorWordEnd_))
+            anchorWidened_ = true;
+        pos = {forward ? we : ws, pos.Y};
+    }
+    if (anchorWidened_) {
+        // The anchor's word stays wholly selected, whichever way the selection runs.
+        anchor = {forward ? anchorWordStart_ : anchorWordEnd_, anchor_.Y};
+        if (anchorWord) pos = {anchorWordEnd_, anchor_.Y};
+    }
+    return pos;
 }
 
 void TMemoMouse::UpdateCursor(QPoint p, Qt::KeyboardModifiers mods) {
@@ -246,6 +296,14 @@ void TMemoMouse::Move(QMouseEvent& e) {
     UpdateFoldHover(p);
     if (mode_ == mmNone) memo_.RestartMouseHint();
     else memo_.HideHint();
+    if (mode_ == mmWordOrLine && anchorWidened_ && e.buttons().testFlag(Qt::LeftButton) &&
+        (p - pressPos_).manhattanLength() >= QApplication::startDragDistance()) {
+        // Dragging on from a double-clicked word selects word by word.
+        mode_ = mmSelecting;
+        memo_.view_.MouseSelectionActive = true;
+        timer_.start();
+        SelectionStep();
+    }
     if (mode_ == mmDragPending && !memo_.viewport()->rect().contains(p) &&
         (p - pressPos_).manhattanLength() >= QApplication::startDragDistance()) {
         StartExternalDrag();

@@ -46,12 +46,19 @@ private:
     void ClickGutter(QPoint p, Qt::MouseButton button, Qt::KeyboardModifiers mods);
     void ToggleFold(int line, QPoint p);
     void StartExternalDrag();
+    // moExtendedSel: where the caret goes for a stream selection reaching `pos` word-wise,
+    // widening the anchor to its word the first time.
+    TPoint WordWiseTarget(TPoint pos, TPoint& anchor);
 
     TCustomDCMemo& memo_;
     TMode mode_ = mmNone;
     TPoint anchor_;
     TPoint last_;
     bool direction_ = true;
+    // Word-wise extension: the anchor widened to its word [start, end).
+    bool anchorWidened_ = false;
+    int anchorWordStart_ = 0;
+    int anchorWordEnd_ = 0;
     QElapsedTimer lastDoubleClick_;
     QPoint lastDoubleClickPos_;
     bool pressedOnUrl_ = false;

@@ -103,7 +103,8 @@ TMemoRenderer::TMemoRenderer(TMemoView& view, const TMemoPaintInput& input)
 }
 
 bool TMemoRenderer::AttributesUsed() const {
-    const bool colour = props_.Options.Has(moColorSyntax) || props_.Options.Has(moHighlightBrackets) || in_.HighlightUrls;
+    const bool colour = props_.Options.Has(moColorSyntax) || props_.Options.Has(moHighlightBrackets) ||
+                        in_.HighlightUrls || (in_.Parser && in_.Parser->IsAttributeData());
     return colour && !view_.Source().HoldSyntaxPaint && (in_.Parser || (in_.Styles && in_.Styles->Count() > 0));
 }
 
@@ -116,11 +117,14 @@ int TMemoRenderer::StyleForPaint(int style) const {
 }
 
 const TRunLook& TMemoRenderer::StyleLook(int style) {
-    if (style < 0 || style > 63) return defaultLook_;
+    const bool attributeData = in_.Parser && in_.Parser->IsAttributeData();
+    if (style < 0 || style > (attributeData ? 255 : 63)) return defaultLook_;
     auto& slot = looks_[static_cast<size_t>(style)];
     if (slot) return *slot;
     TRunLook look = defaultLook_;
-    const bool parserColours = in_.Parser && props_.Options.Has(moColorSyntax);
+    // Attribute mode paints its own formats; attribute 12 outside its table is the URL style.
+    const bool parserColours = in_.Parser && (props_.Options.Has(moColorSyntax) || attributeData) &&
+                               in_.Parser->HasAttrFont(style);
     if (style == 0 && in_.HighlightUrls && !parserColours) {
         slot = look;
         return *slot;
@@ -487,12 +491,14 @@ void TMemoRenderer::PaintRow(QPainter& p, int row, const QRect& textRect) {
     const QColor highlightBack =
         props_.LineHighlight.Brush().Style != bsClear ? ToQColor(props_.LineHighlight.Brush().Color) : rowLook.Back;
     const bool brackets = props_.Options.Has(moHighlightBrackets) && in_.Bracket1.X >= 0;
+    const bool attributeData = in_.Parser && in_.Parser->IsAttributeData();
 
     // Text column of a cell (continuation indent blanks belong to no column).
     auto columnOf = [&](int cell) { return cell < seg.Indent ? -1 : seg.Start + cell - seg.Indent; };
     // `selected` is the model's selection; whether it is shown in colour is showSel.
     auto cellState = [&](int cell, int& style, bool& selected, bool& isFound, bool& isBracket) {
-        style = StyleForPaint(static_cast<signed char>(styles[static_cast<size_t>(cell)]));
+        style = attributeData ? static_cast<unsigned char>(styles[static_cast<size_t>(cell)])
+                              : StyleForPaint(static_cast<signed char>(styles[static_cast<size_t>(cell)]));
         selected = cell >= sel.From && cell < sel.To;
         const int column = columnOf(cell);
         isFound = column >= 0 && Inside({column, seg.Line}, found);

@@ -145,7 +145,8 @@ private:
     const TMemoPaintInput& in_;
     const TMemoProperties& props_;
     TRunLook defaultLook_;
-    std::array<std::optional<TRunLook>, 64> looks_;
+    // 256: in attribute mode the whole byte is an index.
+    std::array<std::optional<TRunLook>, 256> looks_;
     int caretRow_ = -1;
     bool highlightShown_ = false;
     // The line last read, for the rows of one wrapped line.
