@@ -469,6 +469,8 @@ TEST_F(ShippedData, BrowserSupportCodesFollowTheCompatData) {
         {"HTML 5", "input", "placeholder", ""},
         {"HTML 5", "div", "contenteditable", "ie55|ie60|sf12"},
         {"HTML 4.01", "font", nullptr, "*"},
+        {"SVG 1.1", "linearGradient", nullptr, ""},  // found under its own letter case
+        {"MathML", "math", nullptr, "nn60!|nn70!"},   // Gecko 1 had it in XHTML documents only
     };
     for (const TagCase& c : tags) {
         TTagData2* set = TagDataFactory().GetTagData(c.set);

@@ -86,13 +86,15 @@ export function compatOfSet(bcd, setName) {
 // data files them under the DOM interfaces, not under the elements).
 export function addTagSupport(bcd, set) {
   const tree = compatOfSet(bcd, set.name);
+  // SVG names keep their letter case (linearGradient, viewBox); HTML names are lower case.
+  const find = (table, name) => {
+    const entry = table?.[name] ?? table?.[name.toLowerCase()];
+    return entry?.__compat ? entry : undefined;
+  };
   for (const tag of set.tags) {
-    const element = tree.elements?.[tag.name.toLowerCase()];
+    const element = find(tree.elements, tag.name);
     tag.support = supportOf(element);
-    for (const attr of tag.attributes) {
-      const name = attr.name.toLowerCase();
-      const own = element?.[name];
-      attr.support = supportOf(own?.__compat ? own : tree.global_attributes?.[name]);
-    }
+    for (const attr of tag.attributes)
+      attr.support = supportOf(find(element, attr.name) ?? find(tree.global_attributes, attr.name));
   }
 }
