@@ -32,4 +32,7 @@ php "$here/php_reflect.php" > "$scratch/php.json"
 "$writer" web "$scratch/web.json" "$root/data"
 "$writer" php "$scratch/php.json" "$root/data"
 "$writer" schemes "$root/data"
+# The Apache License of the TypeScript declarations travels with what is derived from them.
+mkdir -p "$root/data/licenses"
+cp "$scratch/node_modules/typescript/LICENSE.txt" "$root/data/licenses/TypeScript-LICENSE.txt"
 echo "data/ regenerated (PHP $(php -r 'echo PHP_VERSION;'))"
