@@ -3,6 +3,7 @@
 // parts rely on is there, and every scheme name of the registry has its files.
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -19,6 +20,7 @@
 #include "foundation/user_data_folder.h"
 #include "language/colour_names.h"
 #include "language/css_data.h"
+#include "language/js_scanner.h"
 #include "language/lang_text.h"
 #include "language/parsers.h"
 #include "language/php_data.h"
@@ -347,6 +349,155 @@ TEST_F(ShippedData, HtmlDomObjectsKnowTheirMembers) {
     ASSERT_TRUE(dom->GetMembers("HTMLFormElement", properties, methods));
     EXPECT_NE(std::find(methods.begin(), methods.end(), AnsiString("submit")), methods.end());
     EXPECT_NE(std::find(properties.begin(), properties.end(), AnsiString("action")), properties.end());
+}
+
+// The ECMAScript built-in objects, with the set names the JavaScript reference panel asks for.
+TEST_F(ShippedData, CoreAndRegexpObjectsKnowTheirMembers) {
+    struct Case {
+        const char* set;
+        const char* object;
+        const char* member;
+        uint8_t kind;  // 0 property, 1 method
+        const char* type;
+        const char* typeOfItem;
+        const char* arguments;
+        bool isStatic;
+        bool deprecated;
+    };
+    const Case cases[] = {
+        {"JS-core", "String", "padStart", 1, "String", "", "maxLength: number, fillString?: string", false, false},
+        {"JS-core", "String", "split", 1, "Array", "String", "separator: string | RegExp, limit?: number", false, false},
+        {"JS-core", "String", "substr", 1, "String", "", "from: number, length?: number", false, true},
+        {"JS-core", "String", "fromCharCode", 1, "String", "", "...codes: number[]", true, false},
+        {"JS-core", "String", "length", 0, "Number", "", "", false, false},
+        {"JS-core", "Array", "from", 1, "Array", "", "arrayLike: ArrayLike<T>, mapfn: (v: T, k: number) => U, thisArg?: any", true, false},
+        {"JS-core", "Array", "includes", 1, "Boolean", "", "searchElement: T, fromIndex?: number", false, false},
+        {"JS-core", "Math", "max", 1, "Number", "", "...values: number[]", false, false},
+        {"JS-core", "JSON", "stringify", 1, "String", "", "value: any", false, false},
+        {"JS-core", "Map", "size", 0, "Number", "", "", false, false},
+        {"JS-core", "Promise", "then", 1, "Promise", "", "onfulfilled?:", false, false},
+        {"JS-core", "TypeError", "message", 0, "String", "", "", false, false},
+        {"JS-core", "Reflect", "ownKeys", 1, "Array", "", "target: object", false, false},
+        {"JS-regexp", "RegExp", "exec", 1, "RegExpExecArray", "String", "string: string", false, false},
+        {"JS-regexp", "RegExp", "test", 1, "Boolean", "", "string: string", false, false},
+        {"JS-regexp", "RegExp", "lastIndex", 0, "Number", "", "", false, false},
+        {"JS-regexp", "RegExp", "$1", 0, "String", "", "", true, true},
+        {"JS-regexp", "RegExpExecArray", "index", 0, "Number", "", "", false, false},
+        {"JS-regexp", "RegExpMatchArray", "groups", 0, "Object", "", "", false, false},
+    };
+    for (const Case& c : cases) {
+        TScriptObjectData* set = TagDataFactory().GetScriptObjectData(c.set);
+        ASSERT_NE(set, nullptr) << c.set;
+        TScriptObjectPropertyInfo info;
+        ASSERT_TRUE(set->ReadMember(c.object, c.member, info)) << c.object << "." << c.member;
+        EXPECT_EQ(info.Kind, c.kind) << c.member;
+        EXPECT_EQ(info.Type, c.type) << c.member;
+        EXPECT_EQ(info.TypeOfItem, c.typeOfItem) << c.member;
+        EXPECT_EQ(info.Arguments.rfind(c.arguments, 0), 0u) << c.member << ": " << info.Arguments;
+        EXPECT_EQ(info.Static, c.isStatic) << c.member;
+        EXPECT_EQ(info.Deprecated, c.deprecated) << c.member;
+    }
+    TScriptObjectPropertyInfo padStart;
+    ASSERT_TRUE(TagDataFactory().GetScriptObjectData("JS-core")->ReadMember("String", "padStart", padStart));
+    EXPECT_EQ(padStart.Description.rfind("Pads the current string with a given string", 0), 0u) << padStart.Description;
+    // Symbol-keyed members ([Symbol.iterator]) and the legacy "$&" cannot be reached by a path.
+    TScriptObjectData* regexp = TagDataFactory().GetScriptObjectData("JS-regexp");
+    TScriptObjectPropertyInfo none;
+    EXPECT_FALSE(regexp->ReadMember("RegExp", "$&", none));
+    TScriptObjectTypeInfo object;
+    ASSERT_TRUE(regexp->ReadObjectInfo("RegExpMatchArray", object));
+    EXPECT_EQ(object.Description, "Inherits from Array.");
+
+    // After a bare constructor name code insight lists the static members, for a value the others.
+    TScriptObjectData* core = TagDataFactory().GetScriptObjectData("JS-core");
+    TPropertiesAndMethodsFilter onlyStatic;
+    onlyStatic.StaticMode = 0;
+    std::vector<AnsiString> properties, methods;
+    ASSERT_TRUE(core->GetMembersFiltered("Number", onlyStatic, properties, methods));
+    EXPECT_NE(std::find(methods.begin(), methods.end(), AnsiString("isInteger")), methods.end());
+    EXPECT_EQ(std::find(methods.begin(), methods.end(), AnsiString("toFixed")), methods.end());
+    EXPECT_NE(std::find(properties.begin(), properties.end(), AnsiString("MAX_SAFE_INTEGER")), properties.end());
+}
+
+// The sets of the JavaScript view work together: a script's values resolve through them.
+TEST_F(ShippedData, ScriptTypesResolveThroughTheShippedSets) {
+    TMultipleScriptObjectData sets;
+    sets.SetSetNames("JS-core\nJS-html\nJS-regexp\nNodeJS\nReact\nAngularJS\nAngular\nVueJS");
+    std::vector<AnsiString> root;
+    sets.GetRootItems(root);
+    for (const char* line : {"Math=Math", "JSON=JSON", "document=Document"})
+        EXPECT_NE(std::find(root.begin(), root.end(), AnsiString(line)), root.end()) << line;
+    std::vector<AnsiString> top;
+    sets.GetTopLevelObjects(top, true);
+    for (const char* name : {"String", "Array", "RegExp", "HTMLElement"})
+        EXPECT_NE(std::find(top.begin(), top.end(), AnsiString(name)), top.end()) << name;
+
+    // A calculator uses up the assignments it follows, so each question gets its own.
+    const auto calculator = [&sets] {
+        auto calc = std::make_unique<TScriptTypeCalculator>();
+        calc->ObjectSets = &sets;
+        calc->ScriptText = "\rvar re = new RegExp('a+');\rvar s = 'abc';\rvar list = [1, 2];\r";
+        return calc;
+    };
+    const std::pair<const char*, const char*> types[] = {
+        {"s.toUpperCase()", "String"},   {"s.split(',')[0]", "String"},   {"s.match(re)", "RegExpMatchArray"},
+        {"re.exec(s)[1]", "String"},     {"re.exec(s).index", "Number"},  {"list.join('-').length", "Number"},
+        {"Math.floor(x)", "Number"},   {"document.body", "HTMLElement"}, {"s.nosuchmember", ""},
+    };
+    for (const auto& [path, type] : types) EXPECT_EQ(calculator()->ResolveType(path), type) << path;
+    TScriptObjectPropertyInfo info;
+    ASSERT_TRUE(calculator()->ResolveMemberInfo("s.padStart", info));
+    EXPECT_EQ(info.Arguments, "maxLength: number, fillString?: string");
+}
+
+// Browser support codes from the compat data: "*" where every listed old browser had the
+// feature, a list of codes where some did not.
+TEST_F(ShippedData, BrowserSupportCodesFollowTheCompatData) {
+    TTagData2* html = TagDataFactory().GetTagData("HTML 5");
+    ASSERT_NE(html, nullptr);
+    struct TagCase {
+        const char* set;
+        const char* tag;
+        const char* attribute;  // nullptr: the tag itself
+        const char* support;
+    };
+    const TagCase tags[] = {
+        {"HTML 5", "p", nullptr, "*"},
+        {"HTML 5", "table", nullptr, "*"},
+        {"HTML 5", "a", "href", "*"},
+        {"HTML 5", "video", nullptr, ""},  // IE 9, Firefox 3.5, Opera 10.5, Safari 3.1
+        {"HTML 5", "input", "placeholder", ""},
+        {"HTML 5", "div", "contenteditable", "ie55|ie60|sf12"},
+        {"HTML 4.01", "font", nullptr, "*"},
+        {"SVG 1.1", "linearGradient", nullptr, ""},  // found under its own letter case
+        {"MathML", "math", nullptr, "nn60!|nn70!"},   // Gecko 1 had it in XHTML documents only
+    };
+    for (const TagCase& c : tags) {
+        TTagData2* set = TagDataFactory().GetTagData(c.set);
+        ASSERT_NE(set, nullptr) << c.set;
+        const TTagDataTag* tag = set->Tags.FindByName(c.tag);
+        ASSERT_NE(tag, nullptr) << c.tag;
+        if (!c.attribute) {
+            EXPECT_EQ(tag->Support, c.support) << c.tag;
+            continue;
+        }
+        const TTagDataTagAttr* attr = tag->Attributes.FindByName(c.attribute);
+        ASSERT_NE(attr, nullptr) << c.tag << " " << c.attribute;
+        EXPECT_EQ(attr->Support, c.support) << c.tag << " " << c.attribute;
+    }
+    TCSSData* css = TagDataFactory().GetCSSData();
+    ASSERT_NE(css, nullptr);
+    const std::pair<const char*, const char*> properties[] = {
+        {"color", "*"},
+        {"grid-template-areas", ""},
+        {"position", "ie40|ie50|ie55|ie60|nn40|nn60|nn70|op40|op50|op60|op70|sf12"},
+        {"display", "ie40|ie50|ie55|ie60|nn40|nn60|nn70|op70|sf12"},
+    };
+    for (const auto& [name, support] : properties) {
+        TCssProperty p;
+        ASSERT_TRUE(css->ReadProperty(name, p)) << name;
+        EXPECT_EQ(p.Support, support) << name;
+    }
 }
 
 TEST_F(ShippedData, ColourNamesResolve) {

@@ -5,6 +5,8 @@
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { loadCatalog, readTagSet } from './dtd_sets.mjs';
+import { readScriptObjectSets } from './ts_lib.mjs';
+import { addTagSupport, supportOf } from './bcd.mjs';
 
 const scratch = path.resolve(process.argv[2] ?? '.');
 const dtdRoot = process.argv[3] ?? '/usr/share/xml/w3c-sgml-lib/schema/dtd';
@@ -15,6 +17,7 @@ const vsCss = require('@vscode/web-custom-data/data/browsers.css-data.json');
 const webrefCss = require('@webref/css/css.json');
 const mdnProps = require('mdn-data/css/properties.json');
 const colours = require('css-color-names/css-color-names.json');
+const bcd = require('@mdn/browser-compat-data');
 const { htmlElementAttributes } = await import(
   path.join(scratch, 'node_modules/html-element-attributes/index.js'));
 
@@ -120,6 +123,7 @@ for (const name of [...cssNames].sort()) {
     shorthandProperties: [...longhands].sort(),
     css21,
     css3: !css21 || w !== undefined,
+    support: supportOf(bcd.css.properties[name]),
   });
 }
 
@@ -235,5 +239,12 @@ for (const [name, description, isXml, bindToRootTag, rootTag, docTypes, namespac
   });
 }
 
-process.stdout.write(JSON.stringify({ tagSets, scriptGlobals, scriptObjects: { name: 'JS-html', root: scriptRoot,
-  objects: scriptObjects }, css: { properties }, colours: colourList }, null, 1) + '\n');
+for (const set of tagSets) addTagSupport(bcd, set);
+
+// The ECMAScript built-in objects ("JS-core", "JS-regexp") from TypeScript's library declarations.
+const ts = require('typescript');
+const scriptObjectSets = [{ name: 'JS-html', root: scriptRoot, objects: scriptObjects },
+  ...readScriptObjectSets(ts, path.dirname(require.resolve('typescript/lib/lib.es5.d.ts')))];
+
+process.stdout.write(JSON.stringify({ tagSets, scriptGlobals, scriptObjectSets, css: { properties },
+  colours: colourList }, null, 1) + '\n');

@@ -10,7 +10,7 @@ build="$root/build-tools"
 
 # The inputs, pinned: change a version here, re-run, review the diff of data/.
 packages="@webref/elements@2.9.0 @webref/idl@3.85.0 @webref/css@8.7.8 @vscode/web-custom-data@0.6.3 mdn-data@2.38.1
-html-element-attributes@3.5.0 css-color-names@1.0.1"
+html-element-attributes@3.5.0 css-color-names@1.0.1 typescript@5.9.3 @mdn/browser-compat-data@8.1.9"
 
 command -v node >/dev/null || { echo "node is needed (apt-get install nodejs npm)" >&2; exit 1; }
 command -v php >/dev/null || { echo "php is needed (apt-get install php-cli)" >&2; exit 1; }
@@ -32,4 +32,7 @@ php "$here/php_reflect.php" > "$scratch/php.json"
 "$writer" web "$scratch/web.json" "$root/data"
 "$writer" php "$scratch/php.json" "$root/data"
 "$writer" schemes "$root/data"
+# The Apache License of the TypeScript declarations travels with what is derived from them.
+mkdir -p "$root/data/licenses"
+cp "$scratch/node_modules/typescript/LICENSE.txt" "$root/data/licenses/TypeScript-LICENSE.txt"
 echo "data/ regenerated (PHP $(php -r 'echo PHP_VERSION;'))"

@@ -117,6 +117,7 @@ void WriteTagSet(const QJsonObject& s) {
         tag->Empty = t["empty"].toBool();
         tag->CloseOptional = t["closeOptional"].toBool();
         tag->Content = A(t["content"]);
+        if (t.contains("support")) tag->Support = A(t["support"]);
         tag->Completion = tag->Empty ? "<" + tag->Name + (set.IsXml ? " />" : ">")
                                      : "<" + tag->Name + "></" + tag->Name + ">";
         WriteDescription(lang, name, TranslationKey(tag->Name, ""), A(t["description"]));
@@ -126,6 +127,7 @@ void WriteTagSet(const QJsonObject& s) {
             attr->Name = A(a["name"]);
             attr->ValueType = language::TextToAttrType(A(a["type"]));
             attr->Required = a["required"].toBool();
+            if (a.contains("support")) attr->Support = A(a["support"]);
             QStringList values;
             for (const QJsonValue& v : a["values"].toArray()) values << v.toString();
             attr->EnumList = A(values.join('|'));
@@ -162,7 +164,7 @@ void WriteCss(const QJsonObject& css) {
         prop.Inherit = p["inherit"].toBool();
         prop.Css21 = p["css21"].toBool();
         prop.Css3 = p["css3"].toBool();
-        prop.Support = AnsiString(1, '*');  // every browser
+        prop.Support = p.contains("support") ? A(p["support"]) : AnsiString(1, '*');
         data.WriteProperty(prop.Name, A(p["group"]), prop);
         WriteDescription(lang, "CSS", language::TrimRight(language::KeepLettersAndDigits(prop.Name)),
                          A(p["description"]));
@@ -209,6 +211,9 @@ void WriteScriptObjects(const QJsonObject& set) {
             member.Kind = static_cast<uint8_t>(m["kind"].toInt());
             member.Arguments = A(m["arguments"]);
             member.Type = A(m["type"]);
+            member.TypeOfItem = A(m["typeOfItem"]);
+            member.Description = A(m["description"]);
+            member.Deprecated = m["deprecated"].toBool();
             member.Static = m["static"].toBool();
             data.WriteMember(path, A(m["name"]), member);
         }
@@ -329,7 +334,7 @@ int main(int argc, char** argv) {
             const QJsonObject doc = ReadJson(argv[2]);
             for (const QJsonValue& set : doc["tagSets"].toArray()) WriteTagSet(set.toObject());
             WriteScriptGlobals(doc["scriptGlobals"].toArray());
-            WriteScriptObjects(doc["scriptObjects"].toObject());
+            for (const QJsonValue& set : doc["scriptObjectSets"].toArray()) WriteScriptObjects(set.toObject());
             WriteCss(doc["css"].toObject());
             WriteColours(doc["colours"].toArray());
         }
