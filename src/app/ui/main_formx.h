@@ -16,8 +16,12 @@ class QMenu;
 class QTimer;
 class QToolBar;
 
+namespace documents {
+class TFileObject;
+}
 namespace editor {
 class TDCMemo;
+class TMultiEditor;
 }
 
 namespace app {
@@ -32,7 +36,8 @@ public:
     // Whether the window runs a command for the action (actions without one stay disabled).
     bool HasHandler(const std::string& name) const;
     std::vector<std::string> ActionNames() const;
-    editor::TDCMemo* Editor() const { return MultiEditor; }
+    // The frame's main editor (nullptr before the first document was shown).
+    editor::TDCMemo* Editor() const;
     QToolBar* Toolbar(const std::string& name) const;
 
     // The editor shows the current document; commands follow the editing state.
@@ -63,6 +68,9 @@ private:
     void ApplyStoredShortcuts();
     void RestoreWindowSettings();
     void ShowDocument(int index);
+    // The editor frame (main_formx_editor.cpp).
+    void InstallEditorFrame();
+    void ShowDocumentInEditors(documents::TFileObject* doc);
     void UpdateCaption();
     void RunAction(const std::string& name);
 
@@ -79,7 +87,7 @@ private:
     // View.
     void SelectRelative(int step);
 
-    editor::TDCMemo* MultiEditor = nullptr;
+    editor::TMultiEditor* MultiEditor = nullptr;
     QLabel* LBL_Status_Help = nullptr;
     std::map<std::string, QAction*> actions_;
     std::map<std::string, std::function<void()>> handlers_;

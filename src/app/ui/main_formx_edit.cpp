@@ -2,7 +2,7 @@
 #include "app/ui/main_formx.h"
 #include "app/ui/main_formx_shared.h"
 
-#include "editor/ui/dc_memo.h"
+#include "editor/ui/multi_edi.h"
 
 namespace app {
 

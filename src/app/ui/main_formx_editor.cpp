@@ -1,0 +1,96 @@
+// The editor frame in the main window: the stored editor options and the look at start,
+// and the current document shown in the frame's editors (split view, web folding, live
+// spelling, bracket highlighting).
+#include <QFontDatabase>
+
+#include "app/ui/main_formx.h"
+#include "app/ui/main_formx_shared.h"
+#include "documents/file_objects.h"
+#include "editor/spelling/live_spelling.h"
+#include "editor/ui/multi_edi.h"
+#include "editor/view/editor_store_options.h"
+#include "foundation/global_options.h"
+#include "foundation/settings_store.h"
+#include "foundation/theme_colors.h"
+#include "language/parsers.h"
+#include "platform/ansi_text.h"
+
+namespace app {
+
+namespace {
+
+documents::TFileObject* ActiveDocument() { return Docs().GetDocument(Docs().GetActiveIndex()); }
+
+// The Polish dictionary, loaded on first use; none when it cannot be read.
+editor::TSpellEngine* LiveSpeller() {
+    static std::unique_ptr<editor::THunspellEngine> engine;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        try {
+            engine = editor::THunspellEngine::ForLanguage("pl_PL");
+        } catch (...) {
+            engine.reset();
+        }
+    }
+    return engine.get();
+}
+
+} // namespace
+
+void TMainFormx::InstallEditorFrame() {
+    editor::SetFontInstalledQuery(
+        [](const std::string& family) { return QFontDatabase::hasFamily(platform::AnsiToQString(family)); });
+    // The global options the editors read (live spelling and its colour, paste...).
+    foundation::LoadGlobalOptionsFromStore();
+    editor::ResetLoadEditorOptions();
+    editor::LoadEditorOptions();
+    // The scheme registry reads the look from the store with light as its default: the
+    // editors follow the same value, so that schemes and editors agree.
+    foundation::isDarkMode = foundation::ReadSettingBool("Editor", "isDarkMode", false);
+    MultiEditor->ApplyStoredOptions();
+    editor::TThemeDocuments& docs = MultiEditor->ThemeDocuments;
+    docs.Count = [] { return Docs().GetCount(); };
+    docs.SchemeName = [](int i) {
+        const documents::TFileObject* doc = Docs().GetDocument(i);
+        return doc ? std::string(doc->GetSchemeName()) : std::string();
+    };
+    docs.SetSchemeName = [](int i, const std::string& name) {
+        if (documents::TFileObject* doc = Docs().GetDocument(i)) doc->SetSchemeName(name);
+    };
+    docs.ExistingSchemes = [] {
+        std::vector<std::string> names;
+        for (const auto& n : language::Parsers().GetSchemeNames()) names.push_back(n);
+        return names;
+    };
+    MultiEditor->OnEditorCreated = [](editor::TDcVorMemo& memo) {
+        memo.BracketHighlightOn = [] {
+            const documents::TFileObject* doc = ActiveDocument();
+            return doc && doc->BracketHighlight && editor::stored::HighlightedBracket_Enabled;
+        };
+        memo.CurrentDocumentIndex = [] { return Docs().GetActiveIndex(); };
+    };
+    MultiEditor->ApplyEditorTheme();
+}
+
+void TMainFormx::ShowDocumentInEditors(documents::TFileObject* doc) {
+    if (!doc || !doc->MemoSource) {
+        MultiEditor->ShowSource(nullptr, 0);
+        return;
+    }
+    editor::TMemoSource& model = *doc->MemoSource;
+    MultiEditor->ShowSource(&model, doc->SplitMode);
+    const bool spelling = foundation::LiveSpell && doc->GetLiveSpell() && LiveSpeller();
+    if (spelling != editor::LiveSpellingOn(model)) editor::SetLiveSpelling(model, spelling ? LiveSpeller() : nullptr, true);
+    if (editor::stored::CodeFoldingEnabled) {
+        for (editor::TDcVorMemo* memo : {MultiEditor->Memo(), MultiEditor->Memo2()})
+            if (memo && memo->MemoSource() == &model) memo->RebuildCodeFolding();
+    }
+    for (editor::TDcVorMemo* memo : {MultiEditor->Memo(), MultiEditor->Memo2()})
+        if (memo && memo->MemoSource() == &model) memo->UpdateBracketMatch();
+    if (editor::TDcVorMemo* memo = MultiEditor->ActiveMemo()) memo->setFocus();
+}
+
+editor::TDCMemo* TMainFormx::Editor() const { return MultiEditor->Memo(); }
+
+} // namespace app
