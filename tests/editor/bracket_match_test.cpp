@@ -106,3 +106,18 @@ TEST(BracketMatchExcludingComments, AClosingBracketInAStringDoesNotCloseOneOutsi
 }
 
 } // namespace
+
+namespace {
+
+TEST(BracketMatchOfAnotherView, ItsOwnCaretIsUsed) {
+    TMemoSource model;
+    test::Load(model, "(a) {b@}");
+    TBracketMatchOptions options;
+    EXPECT_EQ(MatchBracketsAtCaret(model, options).Start, (TPoint{5, 0}));
+    options.Caret = TPoint{1, 0};
+    const TBracketPair pair = MatchBracketsAtCaret(model, options);
+    EXPECT_EQ(pair.Start, (TPoint{1, 0}));
+    EXPECT_EQ(pair.End, (TPoint{3, 0}));
+}
+
+} // namespace

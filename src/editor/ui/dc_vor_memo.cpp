@@ -82,6 +82,8 @@ void TDcVorMemo::UpdateBracketMatch() {
     options.WhatToHighlight = stored::HighlightedBracket_WhatToHighlight;
     options.ExcludeComments = stored::HighlightedBracketsExcludeComments;
     options.CaretInScript = CaretInScript && CaretInScript();
+    // Beside another view of the model this one keeps its own caret.
+    if (!View().Focused()) options.Caret = View().RememberedCaret();
     const TBracketPair pair = MatchBracketsAtCaret(Source(), options);
     if (pair.Found()) {
         bracketStart_ = pair.Start;

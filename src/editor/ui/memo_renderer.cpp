@@ -603,6 +603,15 @@ void TMemoRenderer::PaintRow(QPainter& p, int row, const QRect& textRect) {
             if (mono && FixedPitchAdvance(font) != cw) {
                 // A font whose characters do not fill the cells exactly: one character per cell.
                 for (int i = 0; i < text.size(); ++i) p.drawText(x + i * cw, baseline, QString(text[i]));
+            } else if (!mono && text.size() == end - cell && QFontMetrics(font).horizontalAdvance(text) != width) {
+                // Glyphs placed at fractional advances drift from the whole-pixel advances the
+                // layout measured: each character at its measured place.
+                int cx = x;
+                for (int i = 0; i < text.size(); ++i) {
+                    p.drawText(cx, baseline, QString(text[i]));
+                    cx += view_.Metrics().CharAdvance(static_cast<unsigned char>(cells[static_cast<size_t>(cell + i)]),
+                                                      static_cast<signed char>(styles[static_cast<size_t>(cell + i)]));
+                }
             } else {
                 p.drawText(x, baseline, text);
             }

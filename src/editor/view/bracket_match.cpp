@@ -94,7 +94,7 @@ TBracketPair MatchBracketsAtCaret(TCustomMemoSource& model, const TBracketMatchO
     if (openers.empty()) return none;
 
     TBracketReader reader(model, options.ExcludeComments);
-    const TPoint caretPoint = model.GetCaretPoint();
+    const TPoint caretPoint = options.Caret.value_or(model.GetCaretPoint());
     if (caretPoint.Y < 0 || caretPoint.Y >= model.GetLineCount()) return none;
     const std::string& caretText = reader.Text(caretPoint.Y);
     const int caretIndex = caretText.find('\t') != std::string::npos

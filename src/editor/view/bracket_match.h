@@ -3,6 +3,8 @@
 // strings and comments.
 #pragma once
 
+#include <optional>
+
 #include "editor/model/memo_types.h"
 
 namespace editor {
@@ -16,6 +18,9 @@ struct TBracketMatchOptions {
     int WhatToHighlight = 15;
     bool ExcludeComments = false;  // only with a syntax parser on the model
     bool CaretInScript = false;    // "<>" are left out inside script and server-script code
+    // The caret of a view without the focus (its own, kept while another view of the
+    // model works); none: the model's caret.
+    std::optional<TPoint> Caret;
 };
 
 // The two points of a highlighted pair: (display column just after the bracket, line);
