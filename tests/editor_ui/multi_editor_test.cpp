@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QTest>
 
 #include "editor/model/memo_source.h"
@@ -249,6 +252,41 @@ TEST_F(EditorFrame, LookSwitchRecoloursTheEditorsAndSwapsSchemeNames) {
     frame.ApplyEditorTheme();
     EXPECT_EQ(schemes, (std::vector<std::string>{"HTML", "CSS", ""}));
     EXPECT_NE(QColor(test::Render(*frame.Memo()).pixel(250, 80)), QColor(39, 39, 39));
+}
+
+TEST_F(EditorFrame, FilesDroppedFromTheDesktopMoveTheCaretAndReachTheHook) {
+    TMemoSource model;
+    model.Lines().SetTextStr("first\r\nsecond\r\nthird");
+    TMultiEditor frame;
+    frame.resize(300, 200);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    frame.ShowSource(&model, 0);
+    std::vector<std::string> dropped;
+    bool ctrl = true;
+    frame.OnFilesDropped = [&](const std::vector<std::string>& paths, bool withCtrl) {
+        dropped = paths;
+        ctrl = withCtrl;
+    };
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile("/tmp/page.html"), QUrl("https://example.com/remote.html")});
+    QWidget* area = frame.Memo()->viewport();
+    const int lh = frame.Memo()->LineHeight();
+    // The drag enters first: it makes the editor the target of the moves and the drop.
+    QDragEnterEvent enter(QPoint(80, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(QPoint(80, 2 * lh + 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &move);
+    // The caret follows the pointer while dragging.
+    EXPECT_EQ(model.GetCaretPoint().Y, 2);
+    QDropEvent drop(QPointF(80, 2 * lh + 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &drop);
+    // Only local files are handed on.
+    EXPECT_EQ(dropped, (std::vector<std::string>{"/tmp/page.html"}));
+    EXPECT_FALSE(ctrl);
+    // The text itself is untouched.
+    EXPECT_EQ(model.GetLineCount(), 3);
 }
 
 TEST(DcVorMemoTagRecords, KeptPerDocumentAndEntry) {

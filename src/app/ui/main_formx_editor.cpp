@@ -9,6 +9,7 @@
 #include "editor/spelling/live_spelling.h"
 #include "editor/ui/multi_edi.h"
 #include "editor/view/editor_store_options.h"
+#include "foundation/files.h"
 #include "foundation/global_options.h"
 #include "foundation/settings_store.h"
 #include "foundation/theme_colors.h"
@@ -69,6 +70,13 @@ void TMainFormx::InstallEditorFrame() {
             return doc && doc->BracketHighlight && editor::stored::HighlightedBracket_Enabled;
         };
         memo.CurrentDocumentIndex = [] { return Docs().GetActiveIndex(); };
+    };
+    // Files dropped from the desktop open as documents; folders are skipped. (Ctrl, which
+    // inserts references to the files, waits for the insertion routines.)
+    MultiEditor->OnFilesDropped = [](const std::vector<std::string>& paths, bool ctrl) {
+        if (ctrl) return;
+        for (const std::string& path : paths)
+            if (!foundation::DirExistsSafe(path)) Docs().OpenDocument(path, true);
     };
     MultiEditor->ApplyEditorTheme();
 }
