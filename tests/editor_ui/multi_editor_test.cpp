@@ -44,12 +44,16 @@ protected:
         foundation::ResetGlobalOptionsToDefaults();
         darkBefore_ = foundation::isDarkMode;
         foundation::isDarkMode = false;
+        envBefore_ = GetMemoEnvOptions();
     }
     void TearDown() override {
         foundation::isDarkMode = darkBefore_;
         stored::ResetEditorStoreOptions();
+        // The frame sets the shared editor options: the next test starts from the old ones.
+        GetMemoEnvOptions() = envBefore_;
     }
     bool darkBefore_ = false;
+    TMemoEnvOptions envBefore_;
 };
 
 TEST_F(EditorFrame, SplitViewShowsOneModelInTwoViewsWithCaretsOfTheirOwn) {
@@ -245,6 +249,15 @@ TEST_F(EditorFrame, LookSwitchRecoloursTheEditorsAndSwapsSchemeNames) {
     // The editor's background is the dark grey.
     const QImage dark = test::Render(*frame.Memo());
     EXPECT_EQ(QColor(dark.pixel(250, 80)), QColor(39, 39, 39));
+    // The editor-wide options follow: the dark line highlight, folding on.
+    EXPECT_EQ(GetMemoEnvOptions().LineHighlight().Brush().Color, stored::LineHighlightBrushColorDark);
+    EXPECT_TRUE(GetMemoEnvOptions().Options().Has(moHideInvisibleLines));
+    EXPECT_TRUE(frame.Memo()->Options().Has(moHideInvisibleLines));
+    // The settings dialog's OK re-applies the stored line highlight.
+    stored::LineHighlightVisible = false;
+    frame.ApplyLineHighlight();
+    EXPECT_FALSE(GetMemoEnvOptions().LineHighlight().Visible());
+    EXPECT_FALSE(frame.Memo()->Properties().LineHighlight.Visible());
     // Applying the same look again changes nothing.
     frame.ApplyEditorTheme();
     EXPECT_EQ(reapplied, 2);
