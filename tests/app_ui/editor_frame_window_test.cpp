@@ -50,10 +50,14 @@ TEST_F(EditorFrameWindow, BothEditorsOfTheSplitViewTakeTheDocumentsOptionsAndThe
     TMainFormx window;
     window.resize(900, 600);
     window.show();
-    documents::TFileObject& doc = Open("a.html", "<p>a</p>\r\n<p>b</p>\r\n<p>c</p>\r\n<p>d</p>\r\n");
+    documents::TFileObject& doc = Open("a.html", "<div>\r\n<p>b</p>\r\n</div>\r\n<p>d</p>\r\n");
     editor::TMultiEditor* frame = window.EditorFrame();
+    ASSERT_EQ(doc.MemoSource->GetFoldState(0), 1);
     window.Action("BTN_Mini_DividedEditor_Vertical")->trigger();
     ASSERT_NE(frame->Memo2(), nullptr);
+    // The fold regions stay (both editors show them).
+    EXPECT_EQ(doc.MemoSource->GetFoldState(0), 1);
+    EXPECT_TRUE(frame->Memo2()->WebFoldingActive());
     EXPECT_TRUE(frame->Memo2()->isVisible());
     EXPECT_TRUE(frame->SideBySide());
     EXPECT_EQ(frame->Memo2()->MemoSource(), doc.MemoSource.get());

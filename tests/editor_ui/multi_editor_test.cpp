@@ -267,6 +267,27 @@ TEST_F(EditorFrame, LookSwitchRecoloursTheEditorsAndSwapsSchemeNames) {
     EXPECT_NE(QColor(test::Render(*frame.Memo()).pixel(250, 80)), QColor(39, 39, 39));
 }
 
+TEST_F(EditorFrame, SecondEditorMadeAfterTheLookSwitchTakesTheLook) {
+    TMemoSource model;
+    model.Lines().SetTextStr("text");
+    TMultiEditor frame;
+    frame.resize(400, 300);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    frame.ShowSource(&model, 0);
+    foundation::isDarkMode = true;
+    frame.ApplyEditorTheme();
+    frame.ShowSource(&model, 2);
+    ASSERT_NE(frame.Memo2(), nullptr);
+    const TMemoProperties& first = frame.Memo()->Properties();
+    const TMemoProperties& second = frame.Memo2()->Properties();
+    EXPECT_EQ(second.GutterLineColor, first.GutterLineColor);
+    EXPECT_EQ(second.GutterBackColor, first.GutterBackColor);
+    EXPECT_EQ(second.CollapseLineColor, first.CollapseLineColor);
+    foundation::isDarkMode = false;
+    frame.ApplyEditorTheme();
+}
+
 TEST_F(EditorFrame, FilesDroppedFromTheDesktopMoveTheCaretAndReachTheHook) {
     TMemoSource model;
     model.Lines().SetTextStr("first\r\nsecond\r\nthird");

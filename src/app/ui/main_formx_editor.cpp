@@ -6,6 +6,7 @@
 
 #include "app/ui/main_formx.h"
 #include "app/ui/main_formx_shared.h"
+#include "app/ui/whole_look.h"
 #include "documents/file_objects.h"
 #include "editor/spelling/live_spelling.h"
 #include "editor/ui/multi_edi.h"
@@ -57,6 +58,8 @@ void TMainFormx::InstallEditorFrame() {
             return doc && doc->BracketHighlight && editor::stored::HighlightedBracket_Enabled;
         };
         memo.CurrentDocumentIndex = [] { return Docs().GetActiveIndex(); };
+        // The whole look's editor colours, also for an editor made after the look switch.
+        ApplyEditorTheme(memo);
         WireEditor(memo);
     };
     MultiEditor->OnGlobalOptionsApplied = [this](editor::TDcVorMemo& memo) { ApplyDocumentOptionsTo(memo); };

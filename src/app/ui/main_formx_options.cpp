@@ -67,6 +67,9 @@ void TMainFormx::InstallOptionsHandlers() {
             documents::TFileObject* doc = CurrentDoc();
             if (!doc) return;
             doc->SplitMode = mode != 0 && Action(name)->isChecked() ? mode : 0;
+            // The frame shows the new split; a new second editor takes the folds and
+            // the bracket pair like the first.
+            ShowDocumentInEditors(doc);
             ApplyDocumentOptions();
         };
     };

@@ -110,6 +110,8 @@ TDcVorMemo* TMultiEditor::CreateEditor(bool second) {
     auto* memo = new TDcVorMemo(this);
     memo->hide();
     ConfigureEditor(*memo, second);
+    // An editor made after the look was applied (the split view's, on demand) takes it too.
+    if (applied_ != TLook::None) ApplyThemeTo(*memo, applied_ == TLook::Dark);
     memo->installEventFilter(this);
     memo->viewport()->installEventFilter(this);
     if (OnEditorCreated) OnEditorCreated(*memo);
