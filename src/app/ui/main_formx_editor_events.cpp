@@ -1,5 +1,5 @@
 // The editor's events in the main window: files dropped from outside, gutter clicks
-// setting numbered bookmarks, and the editor's context menu.
+// setting numbered bookmarks, and the context menu, for every editor of the frame.
 #include "app/ui/main_formx.h"
 #include "app/ui/main_formx_shared.h"
 
