@@ -233,10 +233,12 @@ TEST_F(EditMenuWindow, SplitViewShowsTheDocumentTwiceAndFollowsTheDocument) {
     TMainFormx window;
     window.show();
     documents::TFileObject& a = Open("a.html", "<p>a</p>\r\n");
-    EXPECT_FALSE(window.SecondEditor()->isVisible());
+    // The frame makes its second editor when the split view is first asked for.
+    EXPECT_TRUE(!window.SecondEditor() || !window.SecondEditor()->isVisible());
     EXPECT_TRUE(window.Action("BTN_Mini_DividedEditor_None")->isChecked());
     window.Action("BTN_Mini_DividedEditor_Horizontal")->trigger();
     EXPECT_EQ(a.SplitMode, 1);
+    ASSERT_NE(window.SecondEditor(), nullptr);
     EXPECT_TRUE(window.SecondEditor()->isVisible());
     EXPECT_EQ(window.SecondEditor()->MemoSource(), a.MemoSource.get());
     EXPECT_FALSE(window.Action("BTN_Mini_DividedEditor_None")->isChecked());
@@ -257,9 +259,10 @@ TEST_F(EditMenuWindow, SplitViewShowsTheDocumentTwiceAndFollowsTheDocument) {
     EXPECT_TRUE(window.SecondEditor()->isVisible());
     EXPECT_TRUE(window.Action("BTN_Mini_DividedEditor_Vertical")->isChecked());
     // Closing the document leaves no editor on its freed text.
+    // (`a` is gone after closing: only the editor is looked at.)
     documents::FileObjects().CloseDocument(0, true);
     EXPECT_FALSE(window.SecondEditor()->isVisible());
-    EXPECT_NE(window.SecondEditor()->MemoSource(), a.MemoSource.get());
+    EXPECT_EQ(window.SecondEditor()->MemoSource(), nullptr);
 }
 
 TEST_F(EditMenuWindow, SwitchesSurviveARestart) {

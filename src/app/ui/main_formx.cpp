@@ -27,7 +27,7 @@
 #include "app/ui/main_formx_shared.h"
 #include "documents/file_objects.h"
 #include "documents/message_hooks.h"
-#include "editor/ui/dc_memo.h"
+#include "editor/ui/multi_edi.h"
 #include "foundation/settings_store.h"
 #include "platform/ansi_text.h"
 #include "platform/ui/modal_runner.h"
@@ -63,7 +63,7 @@ TMainFormx::TMainFormx(QWidget* parent) : QMainWindow(parent) {
     // Where the desktop names no icon theme, the freedesktop names come from Adwaita.
     if (!QIcon::hasThemeIcon("document-new")) QIcon::setThemeName("Adwaita");
     setWindowIcon(QIcon::fromTheme("text-html", QIcon::fromTheme("accessories-text-editor")));
-    MultiEditor = new editor::TDCMemo(this);
+    MultiEditor = new editor::TMultiEditor(this);
     MultiEditor->setObjectName("MultiEditor");
     setCentralWidget(MultiEditor);
     LBL_Status_Help = new QLabel(this);
@@ -78,6 +78,7 @@ TMainFormx::TMainFormx(QWidget* parent) : QMainWindow(parent) {
     LoadCustomisations();
     ApplyStoredShortcuts();
     CreateToolWindows();
+    InstallEditorFrame();
     InstallEditorEvents();
 
     // The document list drives the editor and the command states.
@@ -245,7 +246,7 @@ void TMainFormx::UpdateEditActions() {
         facts.canRedo = doc->MemoSource->CanRedo();
         facts.hasSelection = doc->MemoSource->HasSelection();
     }
-    facts.editorFocused = MultiEditor->hasFocus();
+    facts.editorFocused = MultiEditor->EditorHasFocus();
     const QMimeData* clip = QApplication::clipboard()->mimeData();
     facts.clipboardHasText = clip && clip->hasText();
     for (const char* name : {"MMNU_Undo", "MMNU_REDO", "MMNU_Wytnij", "MMNU_Kopiuj", "MMNU_Wklej"}) {
@@ -256,14 +257,7 @@ void TMainFormx::UpdateEditActions() {
 }
 
 void TMainFormx::ShowDocument(int index) {
-    documents::TFileObject* doc = Docs().GetDocument(index);
-    if (doc && doc->MemoSource) {
-        MultiEditor->SetMemoSource(doc->MemoSource.get());
-        MultiEditor->setVisible(true);
-        MultiEditor->setFocus();
-    } else {
-        MultiEditor->setVisible(false);
-    }
+    ShowDocumentInEditors(Docs().GetDocument(index));
     ApplyDocumentOptions();
     UpdateEditorActions();
 }

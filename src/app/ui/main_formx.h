@@ -26,8 +26,13 @@ class QSplitter;
 class QTimer;
 class QToolBar;
 
+namespace documents {
+class TFileObject;
+}
 namespace editor {
 class TDCMemo;
+class TDcVorMemo;
+class TMultiEditor;
 }
 
 namespace app {
@@ -44,9 +49,14 @@ public:
     // Whether the window runs a command for the action (actions without one stay disabled).
     bool HasHandler(const std::string& name) const;
     std::vector<std::string> ActionNames() const;
-    editor::TDCMemo* Editor() const { return MultiEditor; }
-    // The second editor of the split view (hidden while the view is single).
-    editor::TDCMemo* SecondEditor() const { return MultiEditor2; }
+    // The frame's active editor (nullptr before the first document was shown).
+    editor::TDCMemo* Editor() const;
+    // The second editor of the split view (nullptr until the frame made it; hidden while
+    // the view is single).
+    editor::TDCMemo* SecondEditor() const;
+    // The editor frame (both editors and the splitter between them).
+    editor::TMultiEditor* EditorFrame() const { return MultiEditor; }
+    bool EditorHasFocus() const;
     QToolBar* Toolbar(const std::string& name) const;
 
     // The editor shows the current document; commands follow the editing state.
@@ -129,10 +139,24 @@ private:
     void CreateOptionsBar();
     // The editor takes the current document's view options; the switches show them.
     void ApplyDocumentOptions();
+    // One editor of the frame takes the document's view options when it shows its text.
+    void ApplyDocumentOptionsTo(editor::TDcVorMemo& memo);
     void UpdateDocumentViewChecks();
     void ApplyStoredShortcuts();
     void RestoreWindowSettings();
     void ShowDocument(int index);
+    // The editor frame (main_formx_editor.cpp).
+    void InstallEditorFrame();
+    // The main window's part of every editor the frame creates: event filters, gutter
+    // clicks, mouse up, the context menu (main_formx_editor_events.cpp).
+    void WireEditor(editor::TDcVorMemo& memo);
+    // The editor the user works in (nullptr when the frame has none yet).
+    editor::TDcVorMemo* ActiveEditor() const;
+    void FocusEditor();
+    // Repaints both editors of the frame; hides their hints.
+    void RepaintEditors();
+    void HideEditorHints();
+    void ShowDocumentInEditors(documents::TFileObject* doc);
     void UpdateCaption();
     void RunAction(const std::string& name);
 
@@ -150,9 +174,7 @@ private:
     // View.
     void SelectRelative(int step);
 
-    editor::TDCMemo* MultiEditor = nullptr;
-    editor::TDCMemo* MultiEditor2 = nullptr;
-    QSplitter* SPLT_Editors = nullptr;
+    editor::TMultiEditor* MultiEditor = nullptr;
     QLabel* LBL_Status_Help = nullptr;
     std::map<std::string, QAction*> actions_;
     std::map<std::string, std::function<void()>> handlers_;

@@ -140,7 +140,7 @@ void TMainFormx::InstallDocumentHandlers() {
                                    DeclarationItems(),
                                    [this](int tag) {
                                        DeclareEncodingInActiveDocument(Docs(), tag);
-                                       MultiEditor->viewport()->update();
+                                       RepaintEditors();
                                    },
                                    false);
     connect(declaration, &QMenu::aboutToShow, this, [declaration, activeDoc] {

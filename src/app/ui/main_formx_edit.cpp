@@ -25,6 +25,7 @@
 #include "foundation/source_scan.h"
 #include "platform/ansi_text.h"
 #include "platform/clipboard.h"
+#include "editor/ui/multi_edi.h"
 
 namespace app {
 
@@ -146,13 +147,13 @@ void TMainFormx::InstallEditHandlers() {
     };
     // Undo and redo hide the hint first and give the editor the focus.
     onDoc("MMNU_Undo", [this](documents::TFileObject& d) {
-        MultiEditor->HideHint();
-        if (!MultiEditor->hasFocus() && !(MultiEditor2 && MultiEditor2->hasFocus())) MultiEditor->setFocus();
+        HideEditorHints();
+        if (!MultiEditor->EditorHasFocus()) FocusEditor();
         UndoKeepingBookmarks(d);
     });
     onDoc("MMNU_REDO", [this](documents::TFileObject& d) {
-        MultiEditor->HideHint();
-        if (!MultiEditor->hasFocus() && !(MultiEditor2 && MultiEditor2->hasFocus())) MultiEditor->setFocus();
+        HideEditorHints();
+        if (!MultiEditor->EditorHasFocus()) FocusEditor();
         RedoKeepingBookmarks(d);
     });
     handlers_["MMNU_Wytnij"] = [this] { if (CurrentDoc()) MultiEditor->CutToClipboard(); };

@@ -1,5 +1,5 @@
 // The editor's events in the main window: files dropped from outside, gutter clicks
-// setting numbered bookmarks, and the editor's context menu.
+// setting numbered bookmarks, and the context menu, for every editor of the frame.
 #include "app/ui/main_formx.h"
 #include "app/ui/main_formx_shared.h"
 
@@ -14,7 +14,7 @@
 
 #include "app/document_status.h"
 #include "documents/message_hooks.h"
-#include "editor/ui/dc_memo.h"
+#include "editor/ui/dc_vor_memo.h"
 #include "foundation/settings_store.h"
 #include "foundation/ui/drop_watch.h"
 
@@ -147,18 +147,21 @@ private:
 void TMainFormx::InstallEditorEvents() {
     LBL_Status_Help->installEventFilter(
         new TStatusClickFilter(this, LBL_Status_Help, [this] { RunAction("MainMenu_Pomoc_Pomoc"); }));
-    MultiEditor->installEventFilter(new TEditorEnterFilter(this, [this] {
+    // Files dropped on the window's other parts; the editors pass theirs through the frame.
+    setAcceptDrops(true);
+    installEventFilter(new TFileDropFilter(this));
+}
+
+void TMainFormx::WireEditor(editor::TDcVorMemo& memo) {
+    memo.installEventFilter(new TEditorEnterFilter(&memo, [this] {
         if (chordActive_) EndTemplateChord();
     }));
-    setAcceptDrops(true);
-    auto* filter = new TFileDropFilter(this);
-    installEventFilter(filter);
-    MultiEditor->viewport()->installEventFilter(filter);
     // A click may follow a return from another program: look for outside changes.
-    MultiEditor->OnMouseUp = [](editor::TCustomDCMemo&, QMouseEvent&) { Docs().CheckExternalChanges(); };
-    MultiEditor->Events.OnClickGutter = [this](editor::TCustomDCMemo&, int line, int, editor::TShiftState shift) {
+    memo.OnMouseUp = [](editor::TCustomDCMemo&, QMouseEvent&) { Docs().CheckExternalChanges(); };
+    memo.Events.OnClickGutter = [this](editor::TCustomDCMemo&, int line, int, editor::TShiftState shift) {
         MemoClickGutter(line, shift.Has(editor::ssCtrl));
     };
+    memo.PopupMenu = PopupMenu_Edytor;
 }
 
 void TMainFormx::OpenDroppedFiles(const QList<QUrl>& urls) {
@@ -190,7 +193,7 @@ void TMainFormx::MemoClickGutter(int line, bool ctrl) {
         return;
     }
     SetFirstFreeBookmark();
-    MultiEditor->viewport()->update();
+    RepaintEditors();
 }
 
 } // namespace app

@@ -20,7 +20,7 @@
 #include "documents/file_info.h"
 #include "documents/message_hooks.h"
 #include "documents/ui/document_sessions_dialog.h"
-#include "editor/ui/dc_memo.h"
+#include "editor/ui/dc_vor_memo.h"
 #include "foundation/charset_tokens.h"
 #include "foundation/encoding_detection.h"
 #include "foundation/encodings.h"
@@ -216,8 +216,9 @@ void TMainFormx::InstallFileHandlers() {
     handlers_["MainMenu_Plik_Ustawienia_Drukarki"] = [this] { RunPrinterSetup(this); };
     handlers_["MMNU_File_PageSetup"] = [this] { RunPageSetup(this); };
     handlers_["MainMenu_Plik_Drukuj"] = [this] {
-        if (Docs().GetActiveIndex() < 0 || !MultiEditor->isVisible()) return;
-        PrintEditor(this, *MultiEditor);
+        editor::TDcVorMemo* memo = ActiveEditor();
+        if (Docs().GetActiveIndex() < 0 || !memo || !memo->isVisible()) return;
+        PrintEditor(this, *memo);
     };
 }
 
@@ -230,6 +231,8 @@ void TMainFormx::ExportDocument(int kind) {
                                Txt("Ta funkcja nie działa w trybie wizualnej edycji strony!"));
         return;
     }
+    editor::TDcVorMemo* memo = ActiveEditor();
+    if (!memo) return;
     const AnsiString name = doc->FileName;
     const bool named = IsNamedLocal(name);
     if (kind == 1) {
@@ -237,7 +240,7 @@ void TMainFormx::ExportDocument(int kind) {
                                                 DialogFilters());
         if (target.empty()) return;
         try {
-            MultiEditor->ExportToHTMLFile(target);
+            memo->ExportToHTMLFile(target);
             const AnsiString exported = foundation::ReadWholeFile(target);
             // The export is UTF-8; the page is written in the document's own encoding.
             const foundation::TEncodingCode code = ExportEncoding(index);
@@ -263,7 +266,7 @@ void TMainFormx::ExportDocument(int kind) {
                                             {Q("Dokument RTF (*.rtf)"), Q("Wszystkie pliki (*)")});
     if (target.empty()) return;
     try {
-        MultiEditor->ExportToRTFFile(target);
+        memo->ExportToRTFFile(target);
     } catch (const std::exception&) {
         ShowError("Błąd podczas eksportu w formacie RTF!");
     }

@@ -1,6 +1,6 @@
 // The editor option toggles: per-document switches (word wrap, special characters,
-// bracket and line highlighting, auto-correction) kept by the document and applied to the
-// editor when it shows the document, and global switches (tag completion, hints or code
+// bracket and line highlighting, auto-correction) kept by the document and applied to
+// both editors of the frame while they show it, and global switches (tag completion, hints or code
 // insight, code folding) kept in the settings store. They sit on the mini toolbar under
 // the editor and in the View menu.
 #include "app/ui/main_formx.h"
@@ -8,12 +8,12 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QSplitter>
 #include <QToolBar>
 
 #include "app/editor_options.h"
 #include "editor/folding/web_folding.h"
-#include "editor/ui/dc_memo.h"
+#include "editor/ui/multi_edi.h"
+#include "editor/view/editor_store_options.h"
 
 namespace app {
 
@@ -54,7 +54,7 @@ void TMainFormx::InstallOptionsHandlers() {
         SaveCodeCompletion(editorSwitches_.codeCompletion);
     };
     const auto hints = [this] {
-        MultiEditor->HideHint();
+        HideEditorHints();
         editorSwitches_.codeInsightHint = CodeInsightHintFor(Action("BTN_Mini_HTMLToolTips")->isChecked(),
                                                              Action("BTN_Mini_CodeInsight")->isChecked());
         SaveCodeInsightHint(editorSwitches_.codeInsightHint);
@@ -67,6 +67,9 @@ void TMainFormx::InstallOptionsHandlers() {
             documents::TFileObject* doc = CurrentDoc();
             if (!doc) return;
             doc->SplitMode = mode != 0 && Action(name)->isChecked() ? mode : 0;
+            // The frame shows the new split; a new second editor takes the folds and
+            // the bracket pair like the first.
+            ShowDocumentInEditors(doc);
             ApplyDocumentOptions();
         };
     };
@@ -77,28 +80,27 @@ void TMainFormx::InstallOptionsHandlers() {
         if (!CurrentDoc()) return;
         editorSwitches_.codeFolding = !editorSwitches_.codeFolding;
         SaveCodeFolding(editorSwitches_.codeFolding);
+        editor::stored::CodeFoldingEnabled = editorSwitches_.codeFolding;
         if (!editorSwitches_.codeFolding) {
+            for (editor::TDcVorMemo* memo : {MultiEditor->Memo(), MultiEditor->Memo2()})
+                if (memo && memo->MemoSource()) memo->DisableCodeFolding();
             for (int i = 0; i < Docs().GetCount(); ++i)
                 if (documents::TFileObject* doc = Docs().GetDocument(i); doc && doc->MemoSource)
                     editor::ClearCodeFolding(*doc->MemoSource);
         }
         ApplyDocumentOptions();
+        if (editorSwitches_.codeFolding) {
+            const documents::TFileObject* doc = CurrentDoc();
+            for (editor::TDcVorMemo* memo : {MultiEditor->Memo(), MultiEditor->Memo2()})
+                if (memo && doc && memo->MemoSource() && !doc->IsVisualMode() &&
+                    memo->MemoSource() == doc->MemoSource.get())
+                    memo->RebuildCodeFolding();
+        }
         UpdateEditorActions();
     };
 }
 
 void TMainFormx::CreateOptionsBar() {
-    // The editor area holds the editor and, in split view, a second editor on the same text.
-    takeCentralWidget();
-    SPLT_Editors = new QSplitter(Qt::Vertical, this);
-    SPLT_Editors->setObjectName("SPLT_Editors");
-    SPLT_Editors->setChildrenCollapsible(false);
-    SPLT_Editors->addWidget(MultiEditor);
-    MultiEditor2 = new editor::TDCMemo(SPLT_Editors);
-    MultiEditor2->setObjectName("MultiEditor2");
-    MultiEditor2->hide();
-    SPLT_Editors->addWidget(MultiEditor2);
-    setCentralWidget(SPLT_Editors);
     for (const auto& [name, on] : GlobalSwitchChecks(editorSwitches_))
         if (QAction* a = Action(name)) a->setChecked(on);
     // The mini toolbar lives under the editor.
@@ -123,34 +125,31 @@ void TMainFormx::CreateOptionsBar() {
 
 void TMainFormx::ApplyDocumentOptions() {
     const documents::TFileObject* doc = CurrentDoc();
-    const bool shown = doc && doc->MemoSource && MultiEditor->MemoSource() == doc->MemoSource.get();
-    const bool split = shown && doc->SplitMode != 0;
-    if (MultiEditor2) {
-        // 1: the two parts one above the other, 2: side by side.
-        if (split) {
-            SPLT_Editors->setOrientation(doc->SplitMode == 1 ? Qt::Vertical : Qt::Horizontal);
-            if (MultiEditor2->MemoSource() != doc->MemoSource.get()) MultiEditor2->SetMemoSource(doc->MemoSource.get());
-        } else if (MultiEditor2->MemoSource()) {
-            MultiEditor2->SetMemoSource(nullptr);
-        }
-        MultiEditor2->setVisible(split);
-    }
-    if (shown) {
-        for (editor::TDCMemo* memo : {MultiEditor, MultiEditor2}) {
-            if (!memo || (memo == MultiEditor2 && !split)) continue;
-            editor::TMemoOptions options = memo->Options();
-            options.Set(editor::moDrawSpecialSymbols, doc->ShowAllChars);
-            options.Set(editor::moHighlightBrackets, doc->BracketHighlight);
-            options.Set(editor::moHideInvisibleLines, editorSwitches_.codeFolding && !doc->IsVisualMode());
-            memo->Properties().WordWrap = doc->WordWrap;
-            memo->Properties().LineHighlight.SetVisible(doc->LineHighlight);
-            memo->SetOptions(options);
-            if (doc->BracketHighlight) memo->UpdateBracketHighlight();
-            else memo->ClearBracketHighlight();
-            memo->viewport()->update();
-        }
+    editor::TCustomMemoSource* model = doc && doc->MemoSource ? doc->MemoSource.get() : nullptr;
+    const editor::TDcVorMemo* main = MultiEditor->Memo();
+    if (model && main && main->MemoSource() == model) {
+        // The frame shows the document's split view: 1 stacked, 2 side by side, 0 single.
+        MultiEditor->ShowSource(model, doc->SplitMode);
+        for (editor::TDcVorMemo* memo : {MultiEditor->Memo(), MultiEditor->Memo2()})
+            if (memo) ApplyDocumentOptionsTo(*memo);
     }
     UpdateDocumentViewChecks();
+}
+
+void TMainFormx::ApplyDocumentOptionsTo(editor::TDcVorMemo& memo) {
+    const documents::TFileObject* doc = CurrentDoc();
+    if (!doc || !doc->MemoSource || memo.MemoSource() != doc->MemoSource.get()) return;
+    editor::TMemoOptions options = memo.Options();
+    options.Set(editor::moDrawSpecialSymbols, doc->ShowAllChars);
+    options.Set(editor::moHighlightBrackets, doc->BracketHighlight);
+    options.Set(editor::moHideInvisibleLines, editorSwitches_.codeFolding && !doc->IsVisualMode());
+    memo.Properties().WordWrap = doc->WordWrap;
+    memo.Properties().LineHighlight.SetVisible(doc->LineHighlight);
+    memo.SetOptions(options);
+    if (doc->BracketHighlight) memo.UpdateBracketHighlight();
+    else memo.ClearBracketHighlight();
+    memo.UpdateBracketMatch();
+    memo.viewport()->update();
 }
 
 void TMainFormx::UpdateDocumentViewChecks() {

@@ -19,7 +19,7 @@
 #include "documents/ui/idz_do_e_dlg.h"
 #include "editor/folding/web_folding.h"
 #include "editor/model/linear_offsets.h"
-#include "editor/ui/dc_memo.h"
+#include "editor/ui/dc_vor_memo.h"
 #include "foundation/settings_store.h"
 #include "foundation/ui/dlg_rename.h"
 
@@ -95,9 +95,9 @@ int DocumentContext(const documents::TFileObject& doc) {
 void TMainFormx::InstallSearchHandlers() {
     auto editorFocus = [this] {
         activateWindow();
-        MultiEditor->setFocus();
+        FocusEditor();
     };
-    auto repaint = [this] { MultiEditor->viewport()->update(); };
+    auto repaint = [this] { RepaintEditors(); };
 
     // ---- the dialog
     auto showDialog = [this, editorFocus](documents::TIdzDoEDlg::TPage page) {
@@ -109,7 +109,7 @@ void TMainFormx::InstallSearchHandlers() {
             return;
         }
         documents::TIdzDoEDlgHooks hooks;
-        hooks.ActiveEditor = [this]() -> editor::TCustomDCMemo* { return ActiveDocument() ? MultiEditor : nullptr; };
+        hooks.ActiveEditor = [this]() -> editor::TCustomDCMemo* { return ActiveDocument() ? ActiveEditor() : nullptr; };
         hooks.FocusEditor = editorFocus;
         hooks.CaretMoved = [this] { UpdateCaption(); };
         hooks.AskTemplateName = [this](std::string& name) {
@@ -456,7 +456,7 @@ void TMainFormx::InstallSearchHandlers() {
         nav.OnInformation = [](const std::string& text) { Inform(Txt(text.c_str())); };
         nav.OnFocusEditor = editorFocus;
         run(nav);
-        MultiEditor->viewport()->update();
+        RepaintEditors();
     };
     using Nav = documents::TStructuralNavigation;
     const std::vector<std::pair<const char*, std::function<void(Nav&)>>> moves = {
@@ -493,7 +493,7 @@ void TMainFormx::InstallSearchHandlers() {
             editor::SetSelLength(m, inside ? p2 - p1 - l1 : p2 + l2 - p1);
             m.EndUpdate();
             activateWindow();
-            MultiEditor->setFocus();
+            FocusEditor();
         });
     };
     handlers_["ACT_Navigate_MarkWholeTag"] = [wholeTag] { wholeTag(false); };
@@ -509,7 +509,7 @@ void TMainFormx::InstallSearchHandlers() {
         editor::TPoint after = before;
         editor::RunWebFolding(m, doc->SchemeName, mode, after.Y, after.X);
         if (!(after == before)) m.SetCaretPoint(after);
-        MultiEditor->viewport()->update();
+        RepaintEditors();
     };
     handlers_["ACT_Fold_ToggleAtCursor"] = [fold] { fold(editor::TFoldMode::Toggle); };
     handlers_["ACT_Fold_CollapseAll"] = [fold] { fold(editor::TFoldMode::CollapseAll); };

@@ -3,6 +3,7 @@
 // home when it is closed.
 #include "app/ui/main_formx.h"
 #include "app/ui/main_formx_shared.h"
+#include "editor/ui/multi_edi.h"
 
 #include <QAction>
 #include <QCloseEvent>

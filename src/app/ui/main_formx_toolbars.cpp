@@ -157,7 +157,7 @@ void TMainFormx::CreateEditorPopupMenu() {
         else if (QAction* a = Action(name))
             PopupMenu_Edytor->addAction(a);
     }
-    MultiEditor->PopupMenu = PopupMenu_Edytor;
+    // The frame's editors take the menu as they are created (WireEditor).
 }
 
 void TMainFormx::SetToolbarItems(const std::string& toolbar, const std::vector<TStoredItem>& items) {

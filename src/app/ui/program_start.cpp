@@ -102,7 +102,7 @@ int RunProgram(int argc, char** argv, const ProgramPlugins& plugins) {
     QApplication::setWindowIcon(window.windowIcon());
     TDataModHooks hooks;
     hooks.hasDocument = [] { return documents::FileObjects().GetCount() > 0; };
-    hooks.editorFocused = [&window] { return window.Editor()->hasFocus(); };
+    hooks.editorFocused = [&window] { return window.EditorHasFocus(); };
     hooks.focusEditorArea = [&window] { window.setFocus(); };
     dataModule.SetHooks(std::move(hooks));
     QObject::connect(&application, &QGuiApplication::applicationStateChanged, &window,

@@ -5,7 +5,7 @@
 
 #include "app/ui/main_formx.h"
 #include "documents/file_objects.h"
-#include "editor/ui/dc_memo.h"
+#include "editor/ui/multi_edi.h"
 #include "foundation/theme_colors.h"
 #include "foundation/ui/theme.h"
 #include "language/parsers.h"
@@ -46,9 +46,12 @@ void ApplyWholeLook(TMainFormx& window) {
     foundation::TApplicationLook look;
     look.window = &window;
     look.parts.statusBar = window.statusBar();
-    look.editorFrame = window.Editor();
-    look.applyEditorTheme = [&window] {
-        if (editor::TDCMemo* memo = window.Editor()) ApplyEditorTheme(*memo);
+    editor::TMultiEditor* frame = window.EditorFrame();
+    look.editorFrame = frame;
+    look.applyEditorTheme = [frame] {
+        frame->ApplyEditorTheme();
+        for (editor::TDCMemo* memo : {static_cast<editor::TDCMemo*>(frame->Memo()), static_cast<editor::TDCMemo*>(frame->Memo2())})
+            if (memo) ApplyEditorTheme(*memo);
         ApplySchemesForLook();
     };
     foundation::ApplyThemeToApplication(look);

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "editor/model/memo_source.h"
+#include "editor/syntax/syntax_parser.h"
 
 namespace editor {
 
@@ -328,14 +329,92 @@ int RegionToToggle(const std::vector<TFoldRegion>& regions, int caretLine) {
     return pick([&](const TFoldRegion& r) { return r.first <= caretLine && caretLine <= r.last; });
 }
 
-std::vector<TFoldRegion> FindModelFoldRegions(const TCustomMemoSource& model, std::string_view schemeName) {
+namespace {
+
+// Multi-line comments of the model's scheme: each pair of delimiters whose characters all
+// lie in comment-coloured text makes a region.
+std::vector<TFoldRegion> FindCommentFoldRegions(TCustomMemoSource& model, const std::string& workText) {
+    const auto* parser = dynamic_cast<const TSyntaxParser*>(model.SyntaxParser());
+    if (!parser) return {};
+    struct TPair {
+        std::string left, right;
+        bool caseSensitive;
+        bool operator==(const TPair&) const = default;
+    };
+    std::vector<TPair> pairs;
+    for (const TSyntaxBlock& block : parser->SyntaxScheme().SyntaxBlocks) {
+        if (!block.UseComments || !block.UseMultiLineComments) continue;
+        for (const TBlockToken& token : block.MultiLineCommentDelimiters) {
+            if (token.LeftDelimiter.empty() || token.RightDelimiter.empty()) continue;
+            const TPair pair{token.LeftDelimiter, token.RightDelimiter, block.CaseSensitive};
+            if (std::find(pairs.begin(), pairs.end(), pair) == pairs.end()) pairs.push_back(pair);
+        }
+    }
+    if (pairs.empty()) return {};
+    const int n = model.GetLineCount();
+    if (n == 0) return {};
+    model.ParseUpTo(n - 1, false);
+    // 0-based start of each line in the work text.
+    std::vector<size_t> starts{0};
+    for (size_t i = 0; i < workText.size(); ++i)
+        if (workText[i] == '\r') starts.push_back(i + 1);
+    auto lineOf = [&](size_t pos) {
+        return static_cast<int>(std::upper_bound(starts.begin(), starts.end(), pos) - starts.begin()) - 1;
+    };
+    auto inComment = [&](size_t pos) {
+        const int line = lineOf(pos);
+        const size_t index = pos - starts[static_cast<size_t>(line)];
+        const TStringItem* item = model.GetLineItem(line);
+        if (!item || index >= item->Text.size()) return false;
+        return model.Colouring().IsCommentAttributeAt(model.GetLineAttributes(line), static_cast<int>(index));
+    };
+    auto same = [](char a, char b, bool caseSensitive) {
+        return caseSensitive ? a == b : std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    };
+    auto find = [&](const std::string& what, size_t from, bool caseSensitive) -> size_t {
+        for (size_t p = from; p + what.size() <= workText.size(); ++p) {
+            bool match = true;
+            for (size_t k = 0; k < what.size() && match; ++k) match = same(workText[p + k], what[k], caseSensitive) && inComment(p + k);
+            if (match) return p;
+        }
+        return std::string::npos;
+    };
+    std::vector<TFoldRegion> regions;
+    for (const TPair& pair : pairs) {
+        size_t pos = 0;
+        for (;;) {
+            const size_t left = find(pair.left, pos, pair.caseSensitive);
+            if (left == std::string::npos) break;
+            const size_t right = find(pair.right, left + pair.left.size(), pair.caseSensitive);
+            if (right == std::string::npos) break;
+            const int first = std::max(0, lineOf(left));
+            const int last = std::min(n - 1, lineOf(right + pair.right.size() - 1));
+            if (first < last) regions.push_back({first, last, 0, false});
+            pos = right + pair.right.size();
+        }
+    }
+    return regions;
+}
+
+} // namespace
+
+std::vector<TFoldRegion> FindModelFoldRegions(TCustomMemoSource& model, std::string_view schemeName) {
     const int n = model.GetLineCount();
     std::string text;
     for (int i = 0; i < n; ++i) {
         if (i) text += '\r';
         if (const TStringItem* item = model.GetLineItem(i)) text += item->Text;
     }
-    return FindWebFoldRegions(text, n, WebDocumentKind(schemeName, model.FileName()));
+    const TWebDocKind kind = WebDocumentKind(schemeName, model.FileName());
+    std::vector<TFoldRegion> regions = FindWebFoldRegions(text, n, kind);
+    if (kind == TWebDocKind::Other) {
+        const std::vector<TFoldRegion> comments = FindCommentFoldRegions(model, text);
+        if (!comments.empty()) {
+            regions.insert(regions.end(), comments.begin(), comments.end());
+            NormaliseFoldRegions(regions);
+        }
+    }
+    return regions;
 }
 
 void ApplyFoldRegions(TCustomMemoSource& model, const std::vector<TFoldRegion>& regions) {

@@ -44,7 +44,9 @@ int RegionToToggle(const std::vector<TFoldRegion>& regions, int caretLine);
 // ---- on a text model
 enum class TFoldMode { Rebuild = 0, Toggle = 1, CollapseAll = 2, ExpandAll = 3 };
 
-std::vector<TFoldRegion> FindModelFoldRegions(const TCustomMemoSource& model, std::string_view schemeName);
+// The regions of a model's text; documents of no web kind also fold the multi-line
+// comments of their scheme (the lines are coloured for that).
+std::vector<TFoldRegion> FindModelFoldRegions(TCustomMemoSource& model, std::string_view schemeName);
 void ApplyFoldRegions(TCustomMemoSource& model, const std::vector<TFoldRegion>& regions);
 void ClearCodeFolding(TCustomMemoSource& model);
 // Recomputes the regions (keeping collapsed states through the first lines' fold states)

@@ -1,5 +1,8 @@
 #include "editor/spelling/live_spelling.h"
 
+#include "editor/model/memo_source.h"
+#include "editor/syntax/syntax_parser.h"
+
 #include <hunspell.hxx>
 
 #include <QChar>
@@ -147,5 +150,20 @@ void DoLiveCheckSpelling(std::string_view text, std::string& attributes, int fil
         // A failing speller leaves the line with the marks it has.
     }
 }
+
+void SetLiveSpelling(TCustomMemoSource& model, TSpellEngine* engine, bool skipMarkup) {
+    if (!engine) {
+        model.LineParsedHook = nullptr;
+    } else {
+        model.LineParsedHook = [engine, skipMarkup](TCustomMemoSource& m, int, const std::string& text, std::string& attributes) {
+            const auto* parser = dynamic_cast<const TSyntaxParser*>(m.SyntaxParser());
+            if (!parser || parser->SyntaxScheme().SyntaxBlocks.empty()) return;
+            DoLiveCheckSpelling(text, attributes, parser->SyntaxScheme().SyntaxBlocks.front().FIText, skipMarkup, engine);
+        };
+    }
+    model.ResetLineStates();
+}
+
+bool LiveSpellingOn(const TCustomMemoSource& model) { return static_cast<bool>(model.LineParsedHook); }
 
 } // namespace editor

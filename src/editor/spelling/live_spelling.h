@@ -48,6 +48,15 @@ inline constexpr unsigned char kMisspeltBit = 0x80;
 void DoLiveCheckSpelling(std::string_view text, std::string& attributes, int filter,
                          bool skipMarkup, TSpellEngine* engine);
 
+class TCustomMemoSource;
+
+// Live spelling on a model: each line its colouring parses is checked, when the model
+// has a syntax scheme, with the scheme's first block's plain-text attribute as filter;
+// engine nullptr switches it off. The lines are coloured again, so the marks follow
+// (painting colours the visible lines first). The engine must outlive the hook.
+void SetLiveSpelling(TCustomMemoSource& model, TSpellEngine* engine, bool skipMarkup);
+bool LiveSpellingOn(const TCustomMemoSource& model);
+
 // The check text of a line and, for each of its characters, the 0-based line position
 // (separators have -1). Exposed for tests.
 struct TCheckText {

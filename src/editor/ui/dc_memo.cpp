@@ -266,8 +266,11 @@ void TCustomDCMemo::SetOptions(TMemoOptions value) {
 }
 
 void TCustomDCMemo::SetWordWrap(bool value) {
+    const bool changing = props_.WordWrap != value;
+    if (changing && Events.OnBeforeWordWrapChange) Events.OnBeforeWordWrapChange(*this);
     props_.WordWrap = value;
     PropertiesChanged();
+    if (changing && Events.OnAfterWordWrapChange) Events.OnAfterWordWrapChange(*this);
 }
 
 void TCustomDCMemo::SetFont(const TFont& font) {
@@ -417,6 +420,7 @@ void TCustomDCMemo::PaintTo(QPainter& painter, const QRect& clip) {
     in.FoldBlockColor = state_.FoldBlockColor;
     gutterBackground_.SetDividerColors(ToQColor(props_.GutterBackColor), ToQColor(props_.GutterLineColor));
     in.GutterBackground = &gutterBackground_;
+    AdjustPaintInput(in);
     TMemoRenderer renderer(view_, in);
     renderer.Paint(painter, clip);
 

@@ -121,6 +121,7 @@ public:
     void SetFoldingDelay(int ms);
     void SetCollapseOptions(TCollapseOptions value);
     int FoldBlockFirst() const { return state_.FoldBlockFirst; }
+    void SetFoldBlockColor(TColor color) { state_.FoldBlockColor = color; }
     int FoldBlockLast() const { return state_.FoldBlockLast; }
 
     // ---- mouse, drag and drop
@@ -207,6 +208,9 @@ protected:
     bool StylesFixedPitch() const override { return props_.UseMonoFont; }
     void StylesRecolour() override;
     void StylesUpdateEnded(bool recolour) override;
+
+    // Lets a derived control add to what one paint reads (its own bracket pair...).
+    virtual void AdjustPaintInput(TMemoPaintInput&) {}
 
 private:
     TViewSettings BuildSettings() const;

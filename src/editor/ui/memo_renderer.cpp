@@ -418,6 +418,12 @@ bool TMemoRenderer::CustomDraw(QPainter& p, const QRect& r, int line, int column
     return handled;
 }
 
+namespace {
+char MarkAt(const std::string& marks, int cell) {
+    return static_cast<size_t>(cell) < marks.size() ? marks[static_cast<size_t>(cell)] : '\0';
+}
+} // namespace
+
 void TMemoRenderer::PaintRow(QPainter& p, int row, const QRect& textRect) {
     TCustomMemoSource& model = view_.Source();
     const TViewSettings& s = view_.Settings();
@@ -440,10 +446,11 @@ void TMemoRenderer::PaintRow(QPainter& p, int row, const QRect& textRect) {
     // rest of the line, so a hook that lengthens the text shows all of it.
     std::string cells;
     std::string styles;
+    std::string cellMarks;
     if (exists) {
         if (cachedLine_ != seg.Line) {
             cachedLine_ = seg.Line;
-            view_.DisplayTextAndStyles(seg.Line, lineText_, lineStyles_);
+            view_.DisplayTextAndStyles(seg.Line, lineText_, lineStyles_, lineMarks_);
             if (props_.Options.Has(moDrawSpecialSymbols)) {
                 std::string shown;
                 model.GetDisplayLine(seg.Line, true, props_.SpecialSymbols.SpaceChar(), props_.SpecialSymbols.TabChar(), shown);
@@ -465,6 +472,8 @@ void TMemoRenderer::PaintRow(QPainter& p, int row, const QRect& textRect) {
                                             : std::min<size_t>(static_cast<size_t>(seg.Length), lineText_.size() - from);
         cells.append(lineText_, from, count);
         styles.append(lineStyles_, from, count);
+        cellMarks.assign(static_cast<size_t>(seg.Indent), '\0');
+        if (from < lineMarks_.size()) cellMarks.append(lineMarks_, from, std::min(count, lineMarks_.size() - from));
     } else if (props_.Options.Has(moDrawSpecialSymbols) && row == view_.LastTextRow() + 1) {
         cells = props_.SpecialSymbols.EOFString();
         styles.assign(cells.size(), '\0');
@@ -490,7 +499,8 @@ void TMemoRenderer::PaintRow(QPainter& p, int row, const QRect& textRect) {
     const bool highlighted = highlightShown_ && exists && row == caretRow_;
     const QColor highlightBack =
         props_.LineHighlight.Brush().Style != bsClear ? ToQColor(props_.LineHighlight.Brush().Color) : rowLook.Back;
-    const bool brackets = props_.Options.Has(moHighlightBrackets) && in_.Bracket1.X >= 0;
+    const bool brackets = (props_.Options.Has(moHighlightBrackets) || in_.OwnBracketPair) &&
+                          (in_.Bracket1.X >= 0 || in_.Bracket2.X >= 0);
     const bool attributeData = in_.Parser && in_.Parser->IsAttributeData();
 
     // Text column of a cell (continuation indent blanks belong to no column).
@@ -533,6 +543,7 @@ void TMemoRenderer::PaintRow(QPainter& p, int row, const QRect& textRect) {
             bool sel2 = false, found2 = false, bracket2 = false;
             cellState(end, s2, sel2, found2, bracket2);
             if (sel2 != selected || found2 != isFound || bracket2 != isBracket) break;
+            if (MarkAt(cellMarks, end) != MarkAt(cellMarks, cell)) break;
             if (end == seg.Indent) break;  // the indent blanks are never offered to OnCustomDraw
             if (s2 != style && !(StyleLook(s2) == *look)) break;
             ++end;
@@ -549,7 +560,8 @@ void TMemoRenderer::PaintRow(QPainter& p, int row, const QRect& textRect) {
         QColor fore = plainRow ? (props_.Options.Has(moColoredLineStyle) ? look->Text : rowLook.Text) : look->Text;
         QColor back = plainRow ? rowLook.Back : look->Back;
         if (isBracket) {
-            fore = ToQColor(in_.BracketColor);
+            if (in_.BracketColorUsed) fore = ToQColor(in_.BracketColor);
+            if (in_.BracketBack) back = ToQColor(*in_.BracketBack);
             font.setBold(font.bold() || (in_.BracketStyle & fsBold));
             font.setItalic(font.italic() || (in_.BracketStyle & fsItalic));
             font.setUnderline(font.underline() || (in_.BracketStyle & fsUnderline));
@@ -597,6 +609,15 @@ void TMemoRenderer::PaintRow(QPainter& p, int row, const QRect& textRect) {
             if (mono && FixedPitchAdvance(font) != cw) {
                 // A font whose characters do not fill the cells exactly: one character per cell.
                 for (int i = 0; i < text.size(); ++i) p.drawText(x + i * cw, baseline, QString(text[i]));
+            } else if (!mono && text.size() == end - cell && QFontMetrics(font).horizontalAdvance(text) != width) {
+                // Glyphs placed at fractional advances drift from the whole-pixel advances the
+                // layout measured: each character at its measured place.
+                int cx = x;
+                for (int i = 0; i < text.size(); ++i) {
+                    p.drawText(cx, baseline, QString(text[i]));
+                    cx += view_.Metrics().CharAdvance(static_cast<unsigned char>(cells[static_cast<size_t>(cell + i)]),
+                                                      static_cast<signed char>(styles[static_cast<size_t>(cell + i)]));
+                }
             } else {
                 p.drawText(x, baseline, text);
             }

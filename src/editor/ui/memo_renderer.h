@@ -82,6 +82,11 @@ struct TMemoPaintInput {
     TPoint Bracket2{-1, -1};
     TColor BracketColor = syscolor::clHighlight;
     TFontStyles BracketStyle = fsBold;
+    // A derived control's own pair: shown whatever moHighlightBrackets says, with its
+    // colour only when BracketColorUsed and on BracketBack when given.
+    bool OwnBracketPair = false;
+    bool BracketColorUsed = true;
+    std::optional<TColor> BracketBack;
     int WrapImageNumber = 0;
     // The drawing hooks of the control's events, already bound to the control.
     std::function<void(QPainter&, const QRect&, TDrawState, bool& ownerDraw)> OnDrawGutter;
@@ -153,6 +158,7 @@ private:
     int cachedLine_ = -1;
     std::string lineText_;
     std::string lineStyles_;
+    std::string lineMarks_;  // bits 6 and 7 of each cell's attribute: runs break where they change
     QImage memoWork_;  // the memo picture over the whole client area, for this paint
 };
 

@@ -97,6 +97,12 @@ std::string_view TDisplayLayout::DisplayText(int line, std::string& buffer) cons
 }
 
 void TDisplayLayout::DisplayTextAndStyles(int line, std::string& text, std::string& styles) const {
+    std::string marks;
+    DisplayTextAndStyles(line, text, styles, marks);
+}
+
+void TDisplayLayout::DisplayTextAndStyles(int line, std::string& text, std::string& styles, std::string& marks) const {
+    marks.clear();
     const TCustomMemoSource& model = Source();
     const std::string& stored = model.LineStore().RawRef(line);
     const TStringItem* item = model.GetLineItem(line);
@@ -106,14 +112,17 @@ void TDisplayLayout::DisplayTextAndStyles(int line, std::string& text, std::stri
     styles.clear();
     for (size_t i = 0; i < stored.size(); ++i) {
         const char style = i < attributes.size() ? static_cast<char>(attributes[i] & 0x3F) : static_cast<char>(-1);
+        const char mark = i < attributes.size() ? static_cast<char>(attributes[i] & 0xC0) : '\0';
         if (stored[i] == '\t') {
             const int column = static_cast<int>(text.size());
             const int n = model.NextTabStop(column) - column;
             text.append(static_cast<size_t>(n), ' ');
             styles.append(static_cast<size_t>(n), style);
+            marks.append(static_cast<size_t>(n), mark);
         } else {
             text += stored[i];
             styles += style;
+            marks += mark;
         }
     }
 }

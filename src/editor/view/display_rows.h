@@ -191,6 +191,9 @@ public:
     std::string_view DisplayText(int line, std::string& buffer) const;
     // Display text and its attribute styles, one per display character (-1 where none).
     void DisplayTextAndStyles(int line, std::string& text, std::string& styles) const;
+    // The same, with the bits above the style (0x40 bracket, 0x80 misspelt) of each
+    // display cell in `marks`.
+    void DisplayTextAndStyles(int line, std::string& text, std::string& styles, std::string& marks) const;
     // Proportional measuring: indent blanks then text[from...], styles as above.
     int MeasureWidth(std::string_view text, std::string_view styles, int from, int count, int indent) const;
     // Characters of text[from...] after indent blanks that fit into room pixels; a character
