@@ -315,22 +315,4 @@ TEST(EditText, LineSplittingSortingAndBlankLines) {
     EXPECT_FALSE(app::IsXmlTagSetName("HTML 5"));
 }
 
-TEST(EditText, LanguageContextAtPlacesOfAPage) {
-    const std::string page =
-        "<html><style>a{}</style><!-- <style> -->x<script src=\"a.js\" />y<script>f()</script>"
-        "<?php echo 1; ?>z<% x %><SCRIPT LANGUAGE=vbscript>m</SCRIPT>";
-    const auto at = [&](const char* marker) { return app::LanguageContextAt(page, page.find(marker), "a.html"); };
-    EXPECT_EQ(at("a{}"), app::kCodeStyle);
-    EXPECT_EQ(at("x<script"), app::kCodeMarkup);  // a STYLE tag inside a comment opens nothing
-    EXPECT_EQ(at("y<script"), app::kCodeMarkup);  // an empty SCRIPT element has no content
-    EXPECT_EQ(at("f()"), app::kCodeClientScript);
-    EXPECT_EQ(at("echo"), app::kCodePhp);
-    EXPECT_EQ(at("z<%"), app::kCodeMarkup);
-    EXPECT_EQ(at(" x %>"), app::kCodeServerVbs);
-    EXPECT_EQ(at("m</SCRIPT>"), app::kCodeClientVbs);
-    EXPECT_EQ(app::LanguageContextAt("a{}", 1, "site/STYLE.CSS"), app::kCodeCssFile);
-    EXPECT_TRUE(app::IsInsideTagAt("<a href=x>", 3));
-    EXPECT_FALSE(app::IsInsideTagAt("<a>b", 4));
-}
-
 } // namespace

@@ -12,7 +12,7 @@ using app::TLinkTarget;
 std::string PathAt(const std::string& marked, const char* fileName = "/site/a.php") {
     const size_t caret = marked.find('|');
     const std::string text = marked.substr(0, caret) + marked.substr(caret + 1);
-    return app::LinkPathAtCaret(text, caret, app::LanguageContextAt(text, caret, fileName));
+    return app::LinkPathAtCaret(text, caret, documents::CursorLanguageInText(text, static_cast<int>(caret), fileName));
 }
 
 TEST(LinkAtCaret, PathsByContext) {
