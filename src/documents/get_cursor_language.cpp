@@ -66,11 +66,24 @@ std::string BlankedLineBreaks(std::string_view text) {
     return out;
 }
 
+// The inside-a-tag test of the PHP string refinement: the "<" of a PHP opening and the ">"
+// of a PHP closing are no tag brackets there, or every single-quoted string of a block
+// would count as standing inside a tag.
+bool IsCaretInsideMarkupTag(const TCursorDocument& doc) {
+    if (!doc.Open || doc.Visual) return false;
+    std::string text = WorkingText(doc.Text);
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == '<' && text[i + 1] == '?') text[i] = ' ';
+        else if (text[i] == '?' && text[i + 1] == '>') text[i + 1] = ' ';
+    }
+    return IsOffsetInsideTag(text, doc.Caret);
+}
+
 TCursorLanguage PhpAnswer(const TCursorDocument& doc, std::string_view text, int position) {
     int p = position;
     AnsiString script;
     if (!ScriptAroundPosition(text, p, false, script) || p == -1) return kCursorPhp;
-    if (IsInsideAnyString(script, p) && IsCaretInsideTagOf(doc) && IsInsideStringLiteral(script, p, false))
+    if (IsInsideAnyString(script, p) && IsCaretInsideMarkupTag(doc) && IsInsideStringLiteral(script, p, false))
         return kCursorPhpTagString;
     return kCursorPhp;
 }

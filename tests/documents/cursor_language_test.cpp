@@ -97,6 +97,9 @@ TEST_F(CursorLanguage, PlacesOfAPage) {
         {"<?php echo '<a href=|", kCursorPhpTagString, "single-quoted string holding a start tag"},
         {"<?php echo \"<a href=|", kCursorPhp, "double-quoted string holding a start tag"},
         {"<p>x</p>\r\n<?php\r\n$a = 1 > 0; $b = 'x|';\r\n?>", kCursorPhp, "single-quoted string outside a tag"},
+        {"<?php $b = 'x|';", kCursorPhp, "the block's own \"<?\" opens no tag"},
+        {"<a href=\"<?php echo 'x|", kCursorPhpTagString, "PHP string inside an open start tag"},
+        {"<a href=\"<?php echo 'x'; ?>\"><?php echo 'y|", kCursorPhp, "a \"?>\" closes no tag"},
         // ASP blocks
         {"<% Response.Write(|1) %>", kCursorServerVbScript, "ASP block, default language"},
         {"<%@ LANGUAGE=JScript %>\r\n<% x| %>", kCursorServerJScript, "ASP block of a JScript page"},
@@ -114,7 +117,7 @@ TEST_F(CursorLanguage, PlacesOfAPage) {
         {"<p>Za\xbf\xf3\xb3\xe6 g\xea\xb6l\xb9 ja\x9f\xf1|</p>", kCursorMarkup, "Polish text in markup"},
         {"<style>/* \xa3\xf3\x64\x9f */ p{|}</style>", kCursorStyle, "Polish letters in STYLE"},
         {"<p title=\"\x8c\xa5\xca\">\r\n<script>s='\xaf\xf3\xb3w';|\r\n</script>", kCursorJavaScript, "Polish letters before SCRIPT"},
-        {"<?php $\xbf = '\xa3|'; ?>", kCursorPhpTagString, "Polish letters in PHP"},
+        {"<p>\xa3\xf3\x64\x9f</p><?php $\xbf = '<b title=\xa3|'; ?>", kCursorPhpTagString, "Polish letters in PHP"},
         // the start of the text
         {"|<style>", kCursorMarkup, "position 0"},
     };
