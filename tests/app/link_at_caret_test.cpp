@@ -3,6 +3,7 @@
 
 #include "app/edit_text.h"
 #include "app/link_at_caret.h"
+#include "language/parsers.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ std::string PathAt(const std::string& marked, const char* fileName = "/site/a.ph
 }
 
 TEST(LinkAtCaret, PathsByContext) {
+    language::TParsers::InitDefaultExtensions();  // a ".css" file is known by the scheme masks
     EXPECT_EQ(PathAt("<a title=\"x\" hr|ef=\"page.html#top\">"), "page.html#top");
     EXPECT_EQ(PathAt("<img alt='a' |src=img/a.png>"), "img/a.png");
     EXPECT_EQ(PathAt("<p |class=\"x\">"), "");
