@@ -386,7 +386,7 @@ size_t CaretOffset(const TFileObject& doc) {
 }
 
 int ContextAtCaret(const TFileObject& doc) {
-    return LanguageContextAt(PlainText(doc), CaretOffset(doc), doc.FileName);
+    return documents::GetCursorLanguageOf(documents::CursorDocumentOf(doc), {}, -1);
 }
 
 void PasteConverted(TFileObject& doc, int tag, const AnsiString& clipboardText, bool upperTags) {
@@ -408,9 +408,8 @@ namespace app {
 
 bool CanInsertHtmlTag(const TFileObject& doc, const std::function<bool(const AnsiString& question)>& ask) {
     if (doc.IsVisualMode() || foundation::Dont_Ask_Bad_Tag_Place) return true;
-    const std::string text = PlainText(doc);
-    const size_t caret = CaretOffset(doc);
-    const int context = LanguageContextAt(text, caret, doc.FileName);
+    const documents::TCursorDocument place = documents::CursorDocumentOf(doc);
+    const int context = documents::GetCursorLanguageOf(place, {}, -1);
     const auto yes = [&](const char* question) { return ask && ask(documents::Txt(question)); };
     if (context == kCodeCssFile || context == kCodeStyle)
         return yes("Nie można wstawiać znaczników HTML wewnątrz arkuszy CSS!\r\n\r\nCzy mimo to chcesz kontynuować?");
@@ -420,7 +419,7 @@ bool CanInsertHtmlTag(const TFileObject& doc, const std::function<bool(const Ans
     for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     if (lower == ".js" || lower == ".txt" || lower == ".sql" || lower == ".ini")
         return yes("Znaczniki HTML można wstawiać jedynie wewnątrz dokumentów HTML!\r\n\r\nCzy mimo to chcesz kontynuować?");
-    if (IsInsideTagAt(text, caret))
+    if (documents::IsCaretInsideTagOf(place))
         return yes("Kursor znajduje się aktualnie w obrębie innego znacznika! Nie można wstawiać znaczników wewnątrz "
                    "innych znaczników!\r\n\r\nCzy mimo to chcesz kontynuować?");
     return true;

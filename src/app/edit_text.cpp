@@ -205,108 +205,6 @@ AnsiString FrameText(std::string_view text, bool upperTags) {
            TagText("</TD></TR>", upperTags) + "\r\n" + TagText("</TABLE>", upperTags);
 }
 
-namespace {
-
-bool StartsWithNoCase(std::string_view text, size_t at, std::string_view word) {
-    if (at + word.size() > text.size()) return false;
-    for (size_t i = 0; i < word.size(); ++i) {
-        char c = text[at + i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != word[i]) return false;
-    }
-    return true;
-}
-
-size_t FindNoCase(std::string_view text, size_t from, std::string_view word) {
-    for (size_t i = from; i + word.size() <= text.size(); ++i)
-        if (StartsWithNoCase(text, i, word)) return i;
-    return std::string_view::npos;
-}
-
-bool NameEndsAt(std::string_view text, size_t at) {
-    return at >= text.size() || text[at] == '>' || text[at] == '/' || static_cast<unsigned char>(text[at]) <= 32;
-}
-
-// The end of a start tag beginning at `at` (the index after its ">", or npos).
-size_t TagEnd(std::string_view text, size_t at) {
-    char quote = 0;
-    for (size_t i = at + 1; i < text.size(); ++i) {
-        const char c = text[i];
-        if (quote) {
-            if (c == quote) quote = 0;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '>') {
-            return i + 1;
-        }
-    }
-    return std::string_view::npos;
-}
-
-} // namespace
-
-int LanguageContextAt(std::string_view text, size_t offset, std::string_view fileName) {
-    if (fileName.size() >= 4 && StartsWithNoCase(fileName, fileName.size() - 4, ".css")) return kCodeCssFile;
-    offset = std::min(offset, text.size());
-    int element = kCodeMarkup;  // STYLE or SCRIPT content, or markup
-    size_t i = 0;
-    while (i < offset) {
-        // Server blocks run inside any context and end where they end.
-        if (text[i] == '<' && i + 1 < text.size() && text[i + 1] == '?' && !StartsWithNoCase(text, i, "<?xml")) {
-            const size_t close = text.find("?>", i + 2);
-            if (close == std::string_view::npos || close + 2 > offset) return kCodePhp;
-            i = close + 2;
-            continue;
-        }
-        if (text[i] == '<' && i + 1 < text.size() && text[i + 1] == '%') {
-            const size_t close = text.find("%>", i + 2);
-            if (close == std::string_view::npos || close + 2 > offset) return kCodeServerVbs;
-            i = close + 2;
-            continue;
-        }
-        if (element != kCodeMarkup) {
-            const std::string_view endTag = element == kCodeStyle ? "</style" : "</script";
-            if (StartsWithNoCase(text, i, endTag) && NameEndsAt(text, i + endTag.size())) element = kCodeMarkup;
-            ++i;
-            continue;
-        }
-        if (StartsWithNoCase(text, i, "<!--")) {
-            const size_t close = text.find("-->", i + 4);
-            if (close == std::string_view::npos) return kCodeMarkup;
-            i = close + 3;
-            continue;
-        }
-        const bool style = StartsWithNoCase(text, i, "<style") && NameEndsAt(text, i + 6);
-        const bool script = StartsWithNoCase(text, i, "<script") && NameEndsAt(text, i + 7);
-        if (style || script) {
-            const size_t end = TagEnd(text, i);
-            if (end == std::string_view::npos || end > offset) return kCodeMarkup;
-            const std::string_view tag = text.substr(i, end - i);
-            if (style) {
-                element = kCodeStyle;
-            } else {
-                const bool vbs = FindNoCase(tag, 0, "vbscript") != std::string_view::npos;
-                const bool server = FindNoCase(tag, 0, "runat") != std::string_view::npos;
-                element = server ? (vbs ? kCodeServerVbs : kCodeServerScript) : (vbs ? kCodeClientVbs : kCodeClientScript);
-            }
-            // An empty element ("<script src=... />") has no content.
-            if (end >= 2 && text[end - 2] == '/') element = kCodeMarkup;
-            i = end;
-            continue;
-        }
-        ++i;
-    }
-    return element;
-}
-
-bool IsInsideTagAt(std::string_view text, size_t offset) {
-    offset = std::min(offset, text.size());
-    const size_t open = offset == 0 ? std::string_view::npos : text.rfind('<', offset - 1);
-    if (open == std::string_view::npos) return false;
-    const size_t close = text.find('>', open);
-    return close == std::string_view::npos || close >= offset;
-}
-
 AnsiString ConvertPastedText(int tag, std::string_view text, int context, bool upperTags, int caretColumn) {
     switch (tag) {
     case 1: return LtGtToEntities(text);
@@ -363,6 +261,20 @@ AnsiString WordForSpellCheck(std::string_view line, int caret) {
     while (end < line.size() && !separator(line[end])) ++end;
     return AnsiString(line.substr(start, end - start));
 }
+
+namespace {
+
+bool StartsWithNoCase(std::string_view text, size_t at, std::string_view word) {
+    if (at + word.size() > text.size()) return false;
+    for (size_t i = 0; i < word.size(); ++i) {
+        char c = text[at + i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != word[i]) return false;
+    }
+    return true;
+}
+
+} // namespace
 
 bool IsXmlTagSetName(std::string_view name) {
     return StartsWithNoCase(name, 0, "xhtml") || StartsWithNoCase(name, 0, "xml");

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "documents/get_cursor_language.h"
 #include "foundation/ansi_string.h"
 
 namespace app {
@@ -53,17 +54,18 @@ AnsiString AppendBrToLines(std::string_view text, bool upperTags, bool xml);
 // The text in a one-cell table with a border.
 AnsiString FrameText(std::string_view text, bool upperTags);
 
-// Language context codes of a place in a page.
+// Context codes of a place in a document (the cursor context of the document list).
 enum : int {
-    kCodeMarkup = 0, kCodeCssFile = 1, kCodeStyle = 2, kCodeClientScript = 3, kCodeClientVbs = 4, kCodePhp = 5,
-    kCodePerl = 6, kCodeServerScript = 7, kCodeServerVbs = 8
+    kCodeMarkup = documents::kCursorMarkup,
+    kCodeCssFile = documents::kCursorCssFile,
+    kCodeStyle = documents::kCursorStyle,
+    kCodeClientScript = documents::kCursorJavaScript,
+    kCodeClientVbs = documents::kCursorVbScript,
+    kCodePhp = documents::kCursorPhp,
+    kCodePerl = documents::kCursorPerl,
+    kCodeServerScript = documents::kCursorServerJScript,
+    kCodeServerVbs = documents::kCursorServerVbScript,
 };
-// The context at `offset` (a character index into `text`) of a document named `fileName`:
-// a ".css" file is CSS throughout; otherwise STYLE and SCRIPT elements, "<?php ... ?>"
-// and "<% ... %>" blocks are told apart from the markup around them.
-int LanguageContextAt(std::string_view text, size_t offset, std::string_view fileName);
-// Whether the offset lies between a tag's "<" and its ">" in markup.
-bool IsInsideTagAt(std::string_view text, size_t offset);
 
 // The paste conversions by the command's tag: 1 "<>" to entities, 2 numbered list,
 // 3 bulleted list, 4 comment for the context code, 5 PRE block, 6 entities to "<>",

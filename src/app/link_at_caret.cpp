@@ -77,7 +77,7 @@ bool IsUrlAttributeName(std::string_view name) {
 
 // The first address attribute of the tag around the caret.
 AnsiString TagLinkAt(std::string_view text, size_t caret) {
-    if (!IsInsideTagAt(text, caret)) return {};
+    if (!documents::IsOffsetInsideTag(text, static_cast<int>(caret))) return {};
     const size_t open = text.rfind('<', caret - 1);
     const size_t close = text.find('>', open);
     const std::string_view tag = text.substr(open, close == std::string_view::npos ? std::string_view::npos : close - open);

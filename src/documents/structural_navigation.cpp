@@ -128,7 +128,10 @@ bool FindOpeningTagBackward(std::string_view text, const std::string& name, int 
 
 TStructuralNavigation::TStructuralNavigation(TCustomMemoSource& model) : model_(model) {}
 
-int TStructuralNavigation::Context() const { return OnCursorContext ? OnCursorContext(Caret()) : kContextMarkup; }
+int TStructuralNavigation::Context() const {
+    if (OnCursorContext) return OnCursorContext(Caret());
+    return CursorLanguageInText(model_.Lines().GetTextStr(), Caret(), "");
+}
 
 int TStructuralNavigation::Caret() const {
     return static_cast<int>(editor::GetLinearOffset(model_, model_.GetCaretPoint()));
@@ -243,7 +246,7 @@ bool TStructuralNavigation::GoToCorrespondingBracket() {
 }
 
 bool TStructuralNavigation::LocateTagAtCaret(int& start, int& length, bool select) {
-    if (Context() != kContextMarkup) return false;
+    if (Context() != kCursorMarkup) return false;
     const std::string t = TagText();
     const int s = Caret();
     if (t.empty()) return false;
@@ -258,7 +261,7 @@ bool TStructuralNavigation::LocateTagAtCaret(int& start, int& length, bool selec
 }
 
 bool TStructuralNavigation::GoToNextTag(bool select) {
-    if (Context() != kContextMarkup) return false;
+    if (Context() != kCursorMarkup) return false;
     const std::string t = TagText();
     const size_t lt = t.find('<', static_cast<size_t>(Caret()) + 1);
     if (lt == npos) return false;
@@ -272,7 +275,7 @@ bool TStructuralNavigation::GoToNextTag(bool select) {
 }
 
 bool TStructuralNavigation::GoToPrevTag(bool select) {
-    if (Context() != kContextMarkup) return false;
+    if (Context() != kCursorMarkup) return false;
     const int s = Caret();
     if (s <= 0) return false;
     const std::string t = TagText();
@@ -288,7 +291,7 @@ bool TStructuralNavigation::GoToPrevTag(bool select) {
 }
 
 bool TStructuralNavigation::SelectTextBetweenTags() {
-    if (Context() != kContextMarkup) return false;
+    if (Context() != kCursorMarkup) return false;
     const std::string t = TagText();
     const int s = std::min(Caret(), static_cast<int>(t.size()));
     auto last = [&](char c) {  // 1-based within 1..s, 0: none
@@ -342,9 +345,9 @@ bool TStructuralNavigation::NavigateCssRule(bool next, bool previous, bool mark)
     std::string region;
     int regionStart = 0;
     int n = caret;
-    if (code == kContextCssFile || code == kContextScript || code == kContextPhp) {
+    if (code == kCursorCssFile || code == kCursorJavaScript || code == kCursorPhp) {
         region = whole;
-    } else if (code == kContextStyle) {
+    } else if (code == kCursorStyle) {
         const std::string upper = Upper(whole);
         const size_t limit = static_cast<size_t>(caret) + 1;  // the "<STYLE" ends at or before position s + 1
         const size_t open = limit >= 6 ? upper.rfind("<STYLE", limit - 6) : npos;

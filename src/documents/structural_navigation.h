@@ -7,13 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "documents/get_cursor_language.h"
 #include "editor/model/memo_source.h"
 
 namespace documents {
-
-// Cursor context codes of the caret: 0 markup, 1 CSS file, 2 inside STYLE, 3 JavaScript,
-// 5 PHP; others mean none of these.
-enum : int { kContextMarkup = 0, kContextCssFile = 1, kContextStyle = 2, kContextScript = 3, kContextPhp = 5 };
 
 extern const char* const kMsgNotInCssBlock;  // "Kursor nie znajduje się wewnątrz bloku kodu CSS, PHP lub JS!"
 
@@ -31,7 +28,8 @@ class TStructuralNavigation {
 public:
     explicit TStructuralNavigation(editor::TCustomMemoSource& model);
 
-    // The cursor context code at an offset; without it every place counts as markup.
+    // The cursor context code at an offset; without it the context is read from the
+    // model's text as that of an unnamed page in source mode.
     std::function<int(int offset)> OnCursorContext;
     // Information boxes (caption "Informacja").
     std::function<void(const std::string& text)> OnInformation;

@@ -12,6 +12,7 @@
 #include "common/isolated_env.h"
 #include "editor/model/linear_offsets.h"
 #include "foundation/str_search.h"
+#include "language/parsers.h"
 #include "platform/ansi_text.h"
 
 namespace {
@@ -315,22 +316,42 @@ TEST(EditText, LineSplittingSortingAndBlankLines) {
     EXPECT_FALSE(app::IsXmlTagSetName("HTML 5"));
 }
 
-TEST(EditText, LanguageContextAtPlacesOfAPage) {
-    const std::string page =
-        "<html><style>a{}</style><!-- <style> -->x<script src=\"a.js\" />y<script>f()</script>"
-        "<?php echo 1; ?>z<% x %><SCRIPT LANGUAGE=vbscript>m</SCRIPT>";
-    const auto at = [&](const char* marker) { return app::LanguageContextAt(page, page.find(marker), "a.html"); };
-    EXPECT_EQ(at("a{}"), app::kCodeStyle);
-    EXPECT_EQ(at("x<script"), app::kCodeMarkup);  // a STYLE tag inside a comment opens nothing
-    EXPECT_EQ(at("y<script"), app::kCodeMarkup);  // an empty SCRIPT element has no content
-    EXPECT_EQ(at("f()"), app::kCodeClientScript);
-    EXPECT_EQ(at("echo"), app::kCodePhp);
-    EXPECT_EQ(at("z<%"), app::kCodeMarkup);
-    EXPECT_EQ(at(" x %>"), app::kCodeServerVbs);
-    EXPECT_EQ(at("m</SCRIPT>"), app::kCodeClientVbs);
-    EXPECT_EQ(app::LanguageContextAt("a{}", 1, "site/STYLE.CSS"), app::kCodeCssFile);
-    EXPECT_TRUE(app::IsInsideTagAt("<a href=x>", 3));
-    EXPECT_FALSE(app::IsInsideTagAt("<a>b", 4));
+} // namespace
+
+namespace {
+
+// The place check before a tag command follows the cursor context of the page.
+TEST_F(EditCommands, TagPlaceCheckFollowsTheCursorContext) {
+    language::TParsers::InitDefaultExtensions();
+    const std::string css = A("Nie można wstawiać znaczników HTML wewnątrz arkuszy CSS!\r\n\r\nCzy mimo to chcesz kontynuować?");
+    const std::string notHtml = A("Znaczniki HTML można wstawiać jedynie wewnątrz dokumentów HTML!\r\n\r\nCzy mimo to chcesz kontynuować?");
+    const std::string inTag = A("Kursor znajduje się aktualnie w obrębie innego znacznika! Nie można wstawiać znaczników "
+                                "wewnątrz innych znaczników!\r\n\r\nCzy mimo to chcesz kontynuować?");
+    const struct {
+        const char* file;
+        const char* text;
+        std::string question;  // empty: allowed without a question
+    } cases[] = {
+        {"/site/a.html", "<p>|</p>", ""},
+        {"/site/a.html", "<style>\np { |}\n</style>", css},
+        {"/site/a.html", "<p style=\"color:|red\">", inTag},
+        {"/site/a.html", "<script>\nf(|);\n</script>", ""},
+        {"/site/a.php", "<a href=\"<?php echo $u|; ?>\">", ""},
+        {"/site/a.css", "p { |}", css},
+        {"/site/a.js", "f(|);", ""},
+        {"/site/a.txt", "x|", notHtml},
+    };
+    for (const auto& c : cases) {
+        doc.FileName = c.file;
+        Load(doc, c.text);
+        std::vector<std::string> asked;
+        const bool allowed = app::CanInsertHtmlTag(doc, [&](const AnsiString& q) {
+            asked.push_back(q);
+            return false;
+        });
+        EXPECT_EQ(allowed, c.question.empty()) << c.text;
+        EXPECT_EQ(asked, c.question.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.question}) << c.text;
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "app/edit_text.h"
 #include "app/link_at_caret.h"
+#include "language/parsers.h"
 
 namespace {
 
@@ -12,10 +13,11 @@ using app::TLinkTarget;
 std::string PathAt(const std::string& marked, const char* fileName = "/site/a.php") {
     const size_t caret = marked.find('|');
     const std::string text = marked.substr(0, caret) + marked.substr(caret + 1);
-    return app::LinkPathAtCaret(text, caret, app::LanguageContextAt(text, caret, fileName));
+    return app::LinkPathAtCaret(text, caret, documents::CursorLanguageInText(text, static_cast<int>(caret), fileName));
 }
 
 TEST(LinkAtCaret, PathsByContext) {
+    language::TParsers::InitDefaultExtensions();  // a ".css" file is known by the scheme masks
     EXPECT_EQ(PathAt("<a title=\"x\" hr|ef=\"page.html#top\">"), "page.html#top");
     EXPECT_EQ(PathAt("<img alt='a' |src=img/a.png>"), "img/a.png");
     EXPECT_EQ(PathAt("<p |class=\"x\">"), "");

@@ -24,6 +24,7 @@
 #include "editor/ui/dc_memo.h"
 #include "foundation/settings_store.h"
 #include "foundation/ui/dlg_rename.h"
+#include "language/parsers.h"
 #include "platform/ui/modal_runner.h"
 
 namespace {
@@ -36,6 +37,8 @@ using app::TMainFormx;
 class SearchCommands : public vorlan::test::IsolatedTest {
 protected:
     void SetUp() override {
+        // The scheme registry outlives each test's private settings: give it its masks again.
+        language::TParsers::InitDefaultExtensions();
         app::InstallStartUpHooks();
         app::InstallMessageBoxHooks();
         platform::SetModalRunner([this](QDialog& dialog) {
@@ -367,6 +370,32 @@ TEST_F(SearchCommands, WholeElementAndBackslashes) {
     window->UpdateEditActions();
     Run("MMNU_Undo");
     EXPECT_EQ(Text(), "a\\b\\c");
+}
+
+TEST_F(SearchCommands, CssRuleMovesInsideAStyleBlockOfAPage) {
+    Open("<html><head>\r\n<style type=\"text/css\">\r\np { color: red }\r\ndiv { margin: 0 }\r\n</style>\r\n"
+         "<script>if (a) { b(); }</script>\r\n</head><body>{x}</body></html>\r\n");
+    Model().SetCaretPos(0, 2);  // before "p {"
+    Run("ACT_Navigate_Css_GoToNextSelector");
+    EXPECT_EQ(Model().GetCaretPoint(), (editor::TPoint{3, 2}));  // into the first rule
+    Run("ACT_Navigate_Css_GoToNextSelector");
+    EXPECT_EQ(Model().GetCaretPoint(), (editor::TPoint{5, 3}));
+    Run("ACT_Navigate_Css_MarkSelectorAtCursor");
+    EXPECT_EQ(editor::GetSelText(Model()), "{ margin: 0 }");
+    Model().ClearSelection();
+    Run("ACT_Navigate_Css_GoToPrevSelector");
+    EXPECT_EQ(Model().GetCaretPoint(), (editor::TPoint{3, 2}));
+    EXPECT_TRUE(asked.empty());
+    // In a SCRIPT element the braces of the whole page count; in the body it is markup.
+    Model().SetCaretPos(9, 5);
+    Run("ACT_Navigate_Css_GoToNextSelector");
+    EXPECT_EQ(Model().GetCaretPoint(), (editor::TPoint{16, 5}));
+    EXPECT_TRUE(asked.empty());
+    Model().SetCaretPos(14, 6);
+    Run("ACT_Navigate_Css_GoToNextSelector");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "Kursor nie znajduje się wewnątrz bloku kodu CSS, PHP lub JS!");
+    EXPECT_EQ(Model().GetCaretPoint(), (editor::TPoint{14, 6}));
 }
 
 TEST_F(SearchCommands, TheDialogAsksThroughMessageBoxesAndKeepsItsHistoryAcrossARestart) {

@@ -82,7 +82,7 @@ TEST(StructuralNavigation, TagPartsOutsideMarkupDoNothing) {
     Load(model, "<b>x</b>");
     PutCaret(model, 1);
     TStructuralNavigation nav(model);
-    nav.OnCursorContext = [](int) { return kContextScript; };
+    nav.OnCursorContext = [](int) { return kCursorJavaScript; };
     int start = -1;
     int length = -1;
     EXPECT_FALSE(nav.LocateMatchingTag(start, length, true));
@@ -193,8 +193,7 @@ TEST(StructuralNavigation, CssRulesInsideAStyleBlock) {
     const std::string t = Text(model);
     const int ruleA = static_cast<int>(t.find("a{"));
     const int ruleB = static_cast<int>(t.find("b{"));
-    TStructuralNavigation nav(model);
-    nav.OnCursorContext = [](int) { return kContextStyle; };
+    TStructuralNavigation nav(model);  // the context read from the page itself
     std::vector<std::string> info;
     nav.OnInformation = [&](const std::string& text) { info.push_back(text); };
 
@@ -215,7 +214,7 @@ TEST(StructuralNavigation, CssRulesInsideAStyleBlock) {
     EXPECT_FALSE(nav.NavigateCssRule(false, false, true)) << "caret before any brace";
     EXPECT_TRUE(info.empty());
 
-    nav.OnCursorContext = [](int) { return kContextMarkup; };
+    PutCaret(model, static_cast<int>(t.rfind("{q}")));  // in the markup after the block
     EXPECT_FALSE(nav.NavigateCssRule(true, false, false));
     EXPECT_EQ(info, (std::vector<std::string>{kMsgNotInCssBlock}));
 }

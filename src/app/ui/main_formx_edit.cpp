@@ -83,7 +83,7 @@ void FollowLinkAtCaret(const documents::TFileObject& doc, bool view) {
     using documents::Txt;
     const std::string text = PlainText(doc);
     const size_t caret = CaretOffset(doc);
-    const int context = LanguageContextAt(text, caret, doc.FileName);
+    const int context = documents::GetCursorLanguageOf(documents::CursorDocumentOf(doc), text, static_cast<int>(caret));
     const AnsiString path = LinkPathAtCaret(text, caret, context);
     if (path.empty()) {
         documents::ShowMessage(documents::TMessageKind::Warning, Txt("Błąd!"), Txt(NoLinkMessage(context)));

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 
 #include "documents/file_utilities.h"
+#include "documents/get_cursor_language.h"
 #include "documents/message_hooks.h"
 #include "documents/search_engine.h"
 #include "documents/structural_navigation.h"
@@ -75,19 +76,6 @@ struct TFindNextState {
 TFindNextState& FindNextState() {
     static TFindNextState state;
     return state;
-}
-
-// The cursor context from the kind of the document (its file type first, its scheme for
-// files without a known one): CSS and script files are code throughout; in pages every
-// place counts as markup.
-int DocumentContext(const documents::TFileObject& doc) {
-    editor::TWebDocKind kind = editor::WebDocumentKind("", doc.FileName);
-    if (kind == editor::TWebDocKind::Other) kind = editor::WebDocumentKind(doc.SchemeName, doc.FileName);
-    switch (kind) {
-    case editor::TWebDocKind::Css: return documents::kContextCssFile;
-    case editor::TWebDocKind::Script: return documents::kContextScript;
-    default: return documents::kContextMarkup;
-    }
 }
 
 } // namespace
@@ -451,8 +439,8 @@ void TMainFormx::InstallSearchHandlers() {
         documents::TFileObject* doc = ActiveDocument();
         if (!doc || !doc->MemoSource || RefuseInVisualMode()) return;
         documents::TStructuralNavigation nav(*doc->MemoSource);
-        const int context = DocumentContext(*doc);
-        nav.OnCursorContext = [context](int) { return context; };
+        const documents::TCursorDocument context = documents::CursorDocumentOf(*doc);
+        nav.OnCursorContext = [context](int offset) { return documents::GetCursorLanguageOf(context, {}, offset); };
         nav.OnInformation = [](const std::string& text) { Inform(Txt(text.c_str())); };
         nav.OnFocusEditor = editorFocus;
         run(nav);

@@ -1,0 +1,335 @@
+// The cursor context of a place in a document: STYLE and SCRIPT elements, attributes, PHP
+// and ASP blocks, comments, CDATA sections, national letters and document kinds; the
+// escaping of inserted markup and the text routines underneath.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "documents/get_cursor_language.h"
+#include "documents_fixture.h"
+#include "foundation/global_options.h"
+#include "language/parsers.h"
+#include "language/tag.h"
+
+namespace {
+
+using namespace documents;
+using documents::test::DocumentsTest;
+
+// A document open in source mode whose text is `marked` without its "|", the caret at the
+// "|" (a CR LF pair counting as one character).
+TCursorDocument Place(const std::string& marked, const char* fileName = "/site/page.html") {
+    const size_t at = marked.find('|');
+    TCursorDocument doc;
+    doc.Open = true;
+    doc.FileName = fileName;
+    doc.Text = marked.substr(0, at) + marked.substr(at + 1);
+    int caret = 0;
+    for (size_t i = 0; i < at; ++i)
+        if (!(marked[i] == '\r' && i + 1 < at && marked[i + 1] == '\n')) ++caret;
+    doc.Caret = caret;
+    return doc;
+}
+
+int At(const std::string& marked, const char* fileName = "/site/page.html") {
+    return GetCursorLanguageOf(Place(marked, fileName), {}, -1);
+}
+
+class CursorLanguage : public DocumentsTest {
+protected:
+    void SetUp() override {
+        DocumentsTest::SetUp();
+        language::TParsers::InitDefaultExtensions();
+    }
+    void TearDown() override {
+        TFileObjects& list = FileObjects();
+        while (list.GetCount() > 0) list.RemoveDocument(list.GetCount() - 1);
+        DocumentsTest::TearDown();
+    }
+};
+
+TEST_F(CursorLanguage, PlacesOfAPage) {
+    const struct {
+        const char* text;
+        int expected;
+        const char* why;
+    } cases[] = {
+        // STYLE elements
+        {"<style>|a{}</style>", kCursorStyle, "directly behind the start tag's \">\" already counts"},
+        {"<STYLE type=\"text/css\">\r\np { color: red }|\r\n</STYLE>", kCursorStyle, "CR LF counted once"},
+        {"<style media=\"screen\"|>a{}</style>", kCursorMarkup, "still inside the start tag"},
+        {"<style>a{}</style>|<p>", kCursorMarkup, "after the element"},
+        {"<style>a{}|</style>", kCursorMarkup, "an end tag ending within eight characters closes"},
+        {"<style>a{}</style>\r\n<style>\r\nb{|}", kCursorStyle, "an unclosed second element"},
+        // style and event attributes are markup
+        {"<p style=\"color:|red\">x</p>", kCursorMarkup, "style attribute"},
+        {"<button onclick=\"alert(|1)\">", kCursorMarkup, "event attribute"},
+        // SCRIPT elements
+        {"<script>|f()</script>", kCursorMarkup, "directly behind the start tag's \">\""},
+        {"<script>f|()</script>", kCursorJavaScript, "one character further"},
+        {"<script type=\"text/javascript\">\r\nvar a = '<b>';|\r\n</script>", kCursorJavaScript, "JavaScript by TYPE"},
+        {"<script language=\"JavaScript1.2\">x|;</script>", kCursorJavaScript, "JavaScript by LANGUAGE"},
+        {"<script type=\"text/vbscript\">x| </script>", kCursorVbScript, "VBScript by TYPE"},
+        {"<SCRIPT LANGUAGE=\"VBScript\">x|", kCursorVbScript, "VBScript by LANGUAGE, unclosed"},
+        {"<script type=\"text/php\">x|;</script>", kCursorPhp, "PHP by TYPE"},
+        {"<script language=php>x|;</script>", kCursorPhp, "PHP by LANGUAGE"},
+        {"<script type=\"module\">x|;</script>", kCursorJavaScript, "an unknown type is JavaScript"},
+        {"<script src=\"a.js\"></script>|<p>", kCursorMarkup, "after an empty element"},
+        {"<script>f()|</SCRIPT>", kCursorMarkup, "an end tag ending within nine characters closes"},
+        {"<script>f()</script><style>|", kCursorStyle, "a closed SCRIPT leaves the STYLE test"},
+        {"<style>a{}</style><script>f(|)", kCursorJavaScript, "SCRIPT after a closed STYLE"},
+        {"<script runat=server>x|\r\n</script>", kCursorServerVbScript, "server script in a page without a directive"},
+        {"<script runat=\"Server\" language=\"JScript\">x|;</script>", kCursorServerJScript, "server JScript"},
+        {"<script runat=server type=\"text/vbscript\">x| </script>", kCursorServerVbScript, "server VBScript by TYPE"},
+        {"<script runat=server language=php>x|;</script>", kCursorPhp, "server PHP"},
+        {"<%@ LANGUAGE=\"JScript\" %>\r\n<script runat=server>x|;</script>", kCursorServerJScript, "page directive"},
+        // PHP blocks, also inside attributes
+        {"<p><?php echo 1|; ?></p>", kCursorPhp, "PHP block"},
+        {"<p><?php echo 1; ?>|</p>", kCursorMarkup, "after the block"},
+        {"<a href=\"<?php echo $u|; ?>\">x</a>", kCursorPhp, "PHP inside an attribute"},
+        {"<a href=\"<?php echo $u; ?>|\">x</a>", kCursorMarkup, "after PHP inside an attribute"},
+        {"<p class=\"<?= $c| ?>\">", kCursorPhp, "short echo tag inside an attribute"},
+        {"<? echo 1;| ?>", kCursorPhp, "short open tag"},
+        {"<?xml version=\"1.0\"?>\r\n<p>|</p>", kCursorMarkup, "an XML declaration opens nothing"},
+        {"<?XML-stylesheet href=\"a\"?>\r\n<p>|", kCursorMarkup, "nor does an XML processing instruction"},
+        {"<style>a{}</style><?php $s = \"</style>|\"; ?>", kCursorPhp, "PHP wins over what follows it"},
+        {"<style>\r\n<?php echo $c; ?>\r\na{|}</style>", kCursorStyle, "STYLE with PHP inside it"},
+        {"<?php echo '<a href=|", kCursorPhpTagString, "single-quoted string holding a start tag"},
+        {"<?php echo \"<a href=|", kCursorPhp, "double-quoted string holding a start tag"},
+        {"<p>x</p>\r\n<?php\r\n$a = 1 > 0; $b = 'x|';\r\n?>", kCursorPhp, "single-quoted string outside a tag"},
+        {"<?php $b = 'x|';", kCursorPhp, "the block's own \"<?\" opens no tag"},
+        {"<a href=\"<?php echo 'x|", kCursorPhpTagString, "PHP string inside an open start tag"},
+        {"<a href=\"<?php echo 'x'; ?>\"><?php echo 'y|", kCursorPhp, "a \"?>\" closes no tag"},
+        // ASP blocks
+        {"<% Response.Write(|1) %>", kCursorServerVbScript, "ASP block, default language"},
+        {"<%@ LANGUAGE=JScript %>\r\n<% x| %>", kCursorServerJScript, "ASP block of a JScript page"},
+        {"<% x %>|<p>", kCursorMarkup, "after the ASP block"},
+        // comments
+        {"<!-- a comment| -->", kCursorMarkup, "HTML comment"},
+        {"<style>/* a{ |} */</style>", kCursorStyle, "CSS comment"},
+        {"<script>// f(|)\r\n</script>", kCursorJavaScript, "script comment"},
+        {"<?php /* echo| */ ?>", kCursorPhp, "PHP comment"},
+        // CDATA sections
+        {"<script>//<![CDATA[\r\nf(|);\r\n//]]></script>", kCursorJavaScript, "CDATA in SCRIPT"},
+        {"<style>/*<![CDATA[*/ a{|} /*]]>*/</style>", kCursorStyle, "CDATA in STYLE"},
+        {"<x><![CDATA[ a<b |]]></x>", kCursorMarkup, "CDATA in markup"},
+        // national letters of the code page (Windows-1250)
+        {"<p>Za\xbf\xf3\xb3\xe6 g\xea\xb6l\xb9 ja\x9f\xf1|</p>", kCursorMarkup, "Polish text in markup"},
+        {"<style>/* \xa3\xf3\x64\x9f */ p{|}</style>", kCursorStyle, "Polish letters in STYLE"},
+        {"<p title=\"\x8c\xa5\xca\">\r\n<script>s='\xaf\xf3\xb3w';|\r\n</script>", kCursorJavaScript, "Polish letters before SCRIPT"},
+        {"<p>\xa3\xf3\x64\x9f</p><?php $\xbf = '<b title=\xa3|'; ?>", kCursorPhpTagString, "Polish letters in PHP"},
+        // the start of the text
+        {"|<style>", kCursorMarkup, "position 0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(At(c.text), c.expected) << c.why << ": " << c.text;
+}
+
+TEST_F(CursorLanguage, DocumentKinds) {
+    const struct {
+        const char* text;
+        const char* file;
+        int expected;
+    } cases[] = {
+        {"a{|}", "/site/style.css", kCursorCssFile},
+        {"<style>|", "/site/STYLE.CSS", kCursorCssFile},
+        {"@a: 1;|", "/site/s.less", kCursorCssFile},
+        {"<p>f(|)", "/site/a.js", kCursorJavaScript},
+        {"x|", "/site/a.vbs", kCursorVbScript},
+        {"print|", "/site/a.pl", kCursorPerl},
+        {"print|", "/site/a.perl", kCursorPerl},
+        {"#!/usr/bin/perl\r\n<style>|", "/site/a.html", kCursorPerl},
+        {"select|", "/site/q.sql", kCursorSql},
+        {"[a]|", "/site/a.ini", kCursorIni},
+        {"<style>|", "/site/README", kCursorStyle},
+        {"|", "/site/style.css", kCursorCssFile},
+    };
+    for (const auto& c : cases) EXPECT_EQ(At(c.text, c.file), c.expected) << c.file;
+    EXPECT_EQ(GetFileKind("/site/page.php"), kCursorMarkup);
+    EXPECT_EQ(GetFileKind(""), kCursorMarkup);
+}
+
+TEST_F(CursorLanguage, NoDocumentVisualModeAndGivenText) {
+    TCursorDocument doc = Place("<style>|a{}</style>");
+    doc.Visual = true;
+    EXPECT_EQ(GetCursorLanguageOf(doc, {}, -1), kCursorMarkup);
+    doc.Visual = false;
+    doc.Open = false;
+    EXPECT_EQ(GetCursorLanguageOf(doc, {}, -1), kCursorMarkup);
+    doc.Open = true;
+    // A given text and position are read instead of the document's own.
+    EXPECT_EQ(GetCursorLanguageOf(doc, "<p>\r\n<script>f()", 13), kCursorJavaScript);
+    EXPECT_EQ(GetCursorLanguageOf(doc, "<p>\r\n<script>f()", 0), kCursorMarkup);
+    EXPECT_EQ(CursorLanguageInText("<script>\nf()", 10, "/site/a.html"), kCursorJavaScript);
+    // No document in the list at all.
+    EXPECT_EQ(GetCursorLanguage(), kCursorMarkup);
+    EXPECT_EQ(GetActiveDocumentKind(), kCursorMarkup);
+    EXPECT_FALSE(IsCaretInsideTag());
+}
+
+TEST_F(CursorLanguage, CurrentDocumentOfTheList) {
+    Write("a.css", "p { }\r\n");
+    Write("b.html", "<style>\r\np { }\r\n</style>\r\n");
+    ASSERT_TRUE(FileObjects().OpenDocument(Path("a.css"), true));
+    EXPECT_EQ(GetActiveDocumentKind(), kCursorCssFile);
+    EXPECT_EQ(GetCursorLanguage(), kCursorCssFile);
+    ASSERT_TRUE(FileObjects().OpenDocument(Path("b.html"), true));
+    EXPECT_EQ(GetActiveDocumentKind(), kCursorMarkup);
+    EXPECT_EQ(GetDocumentKind(0), kCursorCssFile);
+    EXPECT_EQ(GetCursorLanguage(), kCursorMarkup);  // the caret stands at the start
+    EXPECT_EQ(GetCursorLanguage({}, 9), kCursorStyle);
+    TFileObject& doc = *FileObjects().GetDocument(1);
+    doc.MemoSource->SetCaretPos(1, 1);
+    EXPECT_EQ(CurrentCursorDocument().Caret, 9);
+    EXPECT_EQ(GetCursorLanguage(), kCursorStyle);
+    doc.WysiwygMode = true;
+    EXPECT_EQ(GetCursorLanguage(), kCursorMarkup);
+}
+
+TEST_F(CursorLanguage, AspLanguageFollowsTheDirectiveAndTheSetting) {
+    EXPECT_EQ(At("<script runat=server>x|;</script>"), kCursorServerVbScript);
+    EXPECT_EQ(At("<% x| %>"), kCursorServerVbScript);
+    foundation::ASP_DefaultLanguage_VBScript = false;
+    EXPECT_EQ(At("<script runat=server>x|;</script>"), kCursorServerJScript);
+    EXPECT_EQ(At("<% x| %>"), kCursorServerJScript);
+    EXPECT_EQ(At("<%@ Language=\"VBScript\" %><% x| %>"), kCursorServerVbScript);
+    EXPECT_EQ(GetAspPageLanguage("<%@ LANGUAGE=\"JAVASCRIPT\""), kCursorServerJScript) << "no \">\": the default";
+    EXPECT_EQ(GetAspPageLanguage("<%@ LANGUAGE=Perl %>"), kCursorServerJScript);
+    foundation::ASP_DefaultLanguage_VBScript = true;
+    EXPECT_EQ(GetAspPageLanguage("<%@ LANGUAGE=\"JavaScript\" %>"), kCursorServerJScript);
+    EXPECT_EQ(GetAspPageLanguage(""), kCursorServerVbScript);
+}
+
+TEST_F(CursorLanguage, ScriptTagLanguage) {
+    const struct {
+        const char* tag;
+        int expected;
+    } cases[] = {
+        {"<script>", 0},
+        {"<script type=\"text/vbscript\" language=php>", 1},
+        {"<SCRIPT TYPE=TEXT/PHP>", 2},
+        {"<script language=\"VBScript.Encode\">", 1},
+        {"<script language=\"php\">", 2},
+        {"<script language=\"jscript\">", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GetScriptTagLanguage(language::TTag::CreateFromText(c.tag)), c.expected) << c.tag;
+}
+
+TEST_F(CursorLanguage, SlowerPhpBlockFindSkipsMarkersInsideStrings) {
+    const char* second = "<p>x</p>\r\necho \"<?php |";
+    const char* first = "echo \"<?php |";
+    EXPECT_EQ(At(second), kCursorPhp);
+    foundation::SlowerPhpBlockFind = true;
+    EXPECT_EQ(At(second), kCursorMarkup);
+    EXPECT_EQ(At(first), kCursorPhp) << "no quote test on the first line";
+    // A "?>" inside a string does not close the block.
+    EXPECT_EQ(At("<?php\r\n$s = \"?>\"; echo| 1;"), kCursorPhp);
+    EXPECT_EQ(At("<?php\r\n$s = \"a\\\"?>\"; echo| 1;"), kCursorPhp) << "an escaped quote keeps the string open";
+    foundation::SlowerPhpBlockFind = false;
+    EXPECT_EQ(At("<?php\r\n$s = \"?>\"; echo| 1;"), kCursorMarkup);
+}
+
+TEST_F(CursorLanguage, QuoteEscapeModes) {
+    const TCursorDocument single = Place("<?php echo '<a href=|");
+    const TCursorDocument dbl = Place("<?php echo \"<a href=|");
+    ASSERT_EQ(GetCursorLanguageOf(single, {}, -1), kCursorPhpTagString);
+    ASSERT_EQ(GetCursorLanguageOf(dbl, {}, -1), kCursorPhp);
+    EXPECT_EQ(QuoteEscapeModeOf(single, kCursorPhpTagString), 0);
+    EXPECT_EQ(QuoteEscapeModeOf(dbl, kCursorPhp), 1);
+    EXPECT_EQ(QuoteEscapeModeOf(single, kCursorPhp), 0) << "the caret inside a single-quoted PHP string";
+    const TCursorDocument page = Place("<p>|");
+    const struct {
+        TCursorLanguage code;
+        uint8_t mode;
+    } cases[] = {{kCursorMarkup, 0}, {kCursorCssFile, 0}, {kCursorStyle, 0},          {kCursorJavaScript, 1},
+                 {kCursorVbScript, 1}, {kCursorPhp, 1},   {kCursorServerJScript, 2}, {kCursorServerVbScript, 2},
+                 {kCursorPerl, 0},   {kCursorSql, 0},     {kCursorIni, 0}};
+    for (const auto& c : cases) EXPECT_EQ(QuoteEscapeModeOf(page, c.code), c.mode) << int(c.code);
+    foundation::EncodeSpecialCharsInScriptNew = 2;
+    for (const auto& c : cases) {
+        EXPECT_EQ(QuoteEscapeModeOf(page, c.code), 0) << int(c.code);
+        EXPECT_EQ(QuoteEscapeModeForContextOf(page, c.code), c.mode) << int(c.code);
+    }
+}
+
+TEST_F(CursorLanguage, CaretInsideATagAndInScriptBlocks) {
+    EXPECT_TRUE(IsCaretInsideTagOf(Place("<a href=|x>")));
+    EXPECT_FALSE(IsCaretInsideTagOf(Place("<a>|b")));
+    EXPECT_FALSE(IsCaretInsideTagOf(Place("|<a>")));
+    TCursorDocument visual = Place("<a |>");
+    visual.Visual = true;
+    EXPECT_FALSE(IsCaretInsideTagOf(visual));
+    EXPECT_TRUE(IsOffsetInsideTag("<a\r\nhref>", 4));
+
+    const struct {
+        const char* text;
+        bool inside;
+    } cases[] = {
+        {"<script>x|</script>", true},    {"<script>x</script>|", false}, {"<SCRIPT>\r\nx|", true},
+        {"<p>|", false},                   {"<?php x|", true},             {"<?php x ?>|", false},
+        {"<?xml version=\"1.0\"?>|", false}, {"<% x|", true},             {"<% x %>|", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsCaretInScriptBlockOf(Place(c.text), {}), c.inside) << c.text;
+}
+
+TEST_F(CursorLanguage, TextRoutines) {
+    EXPECT_EQ(BackPos("abcabc", "bc", 0), 5);
+    EXPECT_EQ(BackPos("abcabc", "bc", 5), 2) << "the match must end within the limit";
+    EXPECT_EQ(BackPos("abcabc", "bc", 6), 5);
+    EXPECT_EQ(BackPos("abcabc", "bc", 99), 5);
+    EXPECT_EQ(BackPos("abc", "", 3), 0);
+    EXPECT_EQ(BackPos("", "a", 3), 0);
+    EXPECT_EQ(BackPos("abc", "x", 3), 0);
+
+    EXPECT_EQ(GetLineTextBefore("ab\rcd<?", 6), "cd");
+    EXPECT_EQ(GetLineTextBefore("abcd<?", 5), "");
+    EXPECT_EQ(GetLineTextBefore("ab\r<?", 4), "");
+
+    EXPECT_FALSE(EndsInsideQuotes("echo \""));
+    foundation::SlowerPhpBlockFind = true;
+    const struct {
+        const char* fragment;
+        bool inside;
+    } fragments[] = {
+        {"echo \"", true},    {"echo \"a\" ", false}, {"$a = 'x", true},      {"$a = \"it's", true},
+        {"\"a\\\"", true},   {"\"a\\\\\"", false},   {"'a' . \"b\" . '", true}, {"   ", false},
+    };
+    for (const auto& f : fragments) EXPECT_EQ(EndsInsideQuotes(f.fragment), f.inside) << f.fragment;
+
+    // Positions: the number of characters before the place.
+    EXPECT_TRUE(IsInsideStringLiteral("a 'bc' d", 3, false));
+    EXPECT_TRUE(IsInsideStringLiteral("a 'bc' d", 6, false));
+    EXPECT_FALSE(IsInsideStringLiteral("a 'bc' d", 2, false));
+    EXPECT_FALSE(IsInsideStringLiteral("a 'bc' d", 7, false));
+    EXPECT_FALSE(IsInsideStringLiteral("a \"bc\" d", 4, false));
+    EXPECT_TRUE(IsInsideAnyString("a \"bc\" d", 4));
+    EXPECT_TRUE(IsInsideStringLiteral("'a\\'b", 5, false)) << "an escaped quote does not close";
+    EXPECT_FALSE(IsInsideStringLiteral("'a\\\\' b", 7, false)) << "an escaped backslash does";
+    EXPECT_FALSE(IsInsideStringLiteral("\"it's\" x", 8, false)) << "an apostrophe inside a double-quoted string";
+    EXPECT_TRUE(IsInsideStringLiteral("x 'open", 5, false));
+}
+
+TEST_F(CursorLanguage, ScriptAroundThePosition) {
+    AnsiString script;
+    int p = 13;  // after "echo"
+    ASSERT_TRUE(ScriptAroundPosition("<p><?php echo $a; ?>", p, false, script));
+    EXPECT_EQ(script, " echo $a; ");
+    EXPECT_EQ(p, 5);
+    p = 7;
+    ASSERT_TRUE(ScriptAroundPosition("<p><?php echo $a; ?>", p, false, script));
+    EXPECT_EQ(p, -1) << "right after \"<?php\"";
+    p = 14;
+    ASSERT_TRUE(ScriptAroundPosition("<?php /* x */\recho 1;", p, false, script));
+    EXPECT_EQ(script, "         echo 1;");
+    EXPECT_EQ(p, 9);
+    p = 10;
+    ASSERT_TRUE(ScriptAroundPosition("<?php /* x */ echo 1;", p, false, script));
+    EXPECT_EQ(p, -1) << "inside a comment";
+    p = 10;
+    ASSERT_TRUE(ScriptAroundPosition("<script>f(1)</script>", p, false, script));
+    EXPECT_EQ(script, "f(1)");
+    EXPECT_EQ(p, 2);
+    p = 3;
+    EXPECT_FALSE(ScriptAroundPosition("<p>x</p>", p, false, script));
+}
+
+} // namespace
