@@ -151,5 +151,8 @@ TEST_F(SftpKeyboardInteractive, AWrongAnswerFailsCleanlyWithoutLoggingIt) {
         ASSERT_TRUE(c->Connect()) << c->LastErrorText() << log;
         c->Disconnect();
     }
-    EXPECT_NE(ReadText(gServer->folder / "server.log").find("Failed keyboard-interactive/pam"), std::string::npos);
+    const std::string serverLog = ReadText(gServer->folder / "server.log");
+    EXPECT_NE(serverLog.find("Failed keyboard-interactive/pam"), std::string::npos);
+    EXPECT_EQ(serverLog.find("tajne"), std::string::npos);
+    EXPECT_EQ(serverLog.find("wrong answer"), std::string::npos);
 }
