@@ -89,3 +89,26 @@ TEST_F(JobRunnerLocal, DeleteLocalMovesFilesAndFoldersIntoTheTrash) {
     EXPECT_TRUE(fs::exists(trash / "info/old.html.trashinfo"));
     EXPECT_TRUE(fs::exists(trash / "info/gone.trashinfo"));
 }
+
+TEST_F(JobRunnerLocal, AFreshHomeGetsItsTrashAndABlockedTrashKeepsTheItem) {
+    // No data folder yet (a new account): the trash is made there.
+    fs::remove_all(env.Home() / ".local");
+    vorlan::test::WriteFileBytes(env.Home() / "site/page.html", "page");
+    ListSupplier fresh;
+    fresh.jobs = {DeleteJob(env.Home() / "site/page.html", false)};
+    Run(fresh);
+    EXPECT_EQ(fresh.done, std::vector<int>{0});
+    EXPECT_EQ(vorlan::test::ReadFileBytes(env.DataHome() / "Trash/files/page.html"), "page");
+
+    // A file in the trash's place: the item stays where it was and the job fails.
+    fs::remove_all(env.DataHome() / "Trash");
+    vorlan::test::WriteFileBytes(env.DataHome() / "Trash", "not a folder");
+    vorlan::test::WriteFileBytes(env.Home() / "site/other.html", "other");
+    ListSupplier blocked;
+    blocked.jobs = {DeleteJob(env.Home() / "site/other.html", false)};
+    Run(blocked);
+    ASSERT_EQ(blocked.failed.size(), 1u);
+    EXPECT_TRUE(blocked.done.empty());
+    EXPECT_EQ(vorlan::test::ReadFileBytes(env.Home() / "site/other.html"), "other");
+    EXPECT_FALSE(fs::exists(fs::current_path() / "files/other.html"));  // nothing strayed elsewhere
+}
