@@ -19,6 +19,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QStandardPaths>
 
 #include "platform/ansi_text.h"
 
@@ -392,12 +393,26 @@ bool MoveItem(const ShellContext& ctx, const fs::path& src, const fs::path& dest
     return !ec;
 }
 
+// Qt 6.4 "trashes" an item into a folder "files" below the working folder when it cannot
+// make the home trash (no data folder yet, or a file in the trash's place): make sure it
+// can, or refuse.
+bool HomeTrashPossible() {
+    const std::string data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString();
+    if (data.empty()) return false;
+    std::error_code ec;
+    if (!fs::exists(data, ec) && fs::create_directories(data, ec))
+        fs::permissions(data, fs::perms::owner_all, ec);  // as XDG base folders are made
+    if (!fs::is_directory(data, ec)) return false;
+    const fs::path trash = fs::path(data) / "Trash";
+    return !fs::exists(fs::symlink_status(trash, ec)) || fs::is_directory(fs::symlink_status(trash, ec));
+}
+
 bool DeleteItem(const ShellContext& ctx, const fs::path& src) {
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(src, ec))) return false;
     if (!ctx.Confirmed(src)) return false;
     if (ctx.flags & kFofAllowUndo)
-        return QFile::moveToTrash(QFile::decodeName(QByteArray::fromStdString(src.string())));
+        return HomeTrashPossible() && QFile::moveToTrash(QFile::decodeName(QByteArray::fromStdString(src.string())));
     fs::remove_all(src, ec);
     return !ec;
 }

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
+#include "foundation/file_io.h"
 #include "foundation/settings_store.h"
 #include "platform/ansi_text.h"
 #include "remote/dav_client.h"
@@ -306,9 +307,14 @@ bool TFtpRunning::RunJob(TFtpRunningItem& job, bool retry, bool& stopRun, bool& 
         return LocalIsFolder(job.LocalPath) || Fail(Txt("Nie można utworzyć folderu"), false);
     }
     if (job.Kind == TransferJobKind::DeleteLocal) {
+        // Into the trash, as every delete of a user's file: a synchronisation may be wrong.
+        foundation::ShellFileOperation(job.LocalPath, "", foundation::kShellDelete,
+                                       foundation::kFofSilent | foundation::kFofNoConfirmation |
+                                           foundation::kFofAllowUndo | foundation::kFofNoErrorUi,
+                                       '\0');
         std::error_code ec;
-        std::filesystem::remove_all(NativePath(job.LocalPath), ec);
-        return !std::filesystem::exists(NativePath(job.LocalPath)) || Fail(Txt("Nie można usunąć elementu"), false);
+        return !std::filesystem::exists(std::filesystem::symlink_status(NativePath(job.LocalPath), ec)) ||
+               Fail(Txt("Nie można usunąć elementu"), false);
     }
     if (!EnsureClient(job, retry)) return stopRun = true, false;
     if (failed_ || terminated_) return false;

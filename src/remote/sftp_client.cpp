@@ -116,6 +116,10 @@ TVorClientSftp::Attempt TVorClientSftp::TryConnect(AnsiString& offered, bool& mi
     ssh_options_set(s->ssh, SSH_OPTIONS_USER, user.c_str());
     ssh_options_set(s->ssh, SSH_OPTIONS_TIMEOUT, &timeout);
     ssh_options_set(s->ssh, SSH_OPTIONS_PROCESS_CONFIG, &no);
+    // Every SFTP request waits for its answer: without this, Nagle's algorithm and the
+    // peer's delayed ACK hold each small request back ~40 ms (a 200 MB upload took minutes).
+    const int yes = 1;
+    ssh_options_set(s->ssh, SSH_OPTIONS_NODELAY, &yes);
     {
         std::lock_guard<std::mutex> lock(sessionMutex_);
         session_ = std::move(s);
