@@ -108,6 +108,9 @@ void TMainFormx::InstallSearchHandlers() {
         findDialog_ = dialog;
         dialog->SelectPage(page);
         dialog->show();
+        // The new window takes the keyboard, whether or not a window manager hands it over.
+        dialog->raise();
+        dialog->activateWindow();
     };
     handlers_["MainMenu_Szukaj_Znajdz"] = [showDialog] { showDialog(documents::TIdzDoEDlg::pgFind); };
     handlers_["MainMenu_Szukaj_Zamien"] = [showDialog] { showDialog(documents::TIdzDoEDlg::pgReplace); };
