@@ -3,6 +3,8 @@
 
 #include <QUrl>
 #ifdef VORLAN_HAVE_MULTIMEDIA
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSoundEffect>
 #endif
 
@@ -23,6 +25,16 @@ constexpr const char* kNames[] = {"aseRemoteFileSaved", "aseFTPQueueFinished", "
 struct TAppSoundEvents::Player {
 #ifdef VORLAN_HAVE_MULTIMEDIA
     QSoundEffect effect;
+    // Qt Multimedia reads the sound on a thread of its shared sample cache; an effect (or
+    // the program) that goes while that read runs leaves the cache's lock held and the
+    // process breaks at exit. The read is short: wait for it, a few seconds at most.
+    ~Player() {
+        QElapsedTimer waited;
+        waited.start();
+        while (effect.status() == QSoundEffect::Loading && waited.elapsed() < 3000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        effect.stop();
+    }
 #endif
 };
 
