@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
+#include "documents/file_objects.h"
+#include "foundation/remote_url.h"
 #include "foundation/file_io.h"
 #include "foundation/settings_store.h"
 #include "platform/ansi_text.h"
@@ -273,6 +275,21 @@ int TFtpRunning::LockCheck(const AnsiString& path, const AnsiString& question, A
     return AskMain(caption_, message + "\r\n\r\n" + question, mine ? 3 : 13579);
 }
 
+bool TFtpRunning::IsOpenInEditor(const TFtpRunningItem& job) {
+    const char* scheme = job.IsDav ? (job.SecurityMode ? "https" : "http")
+                                   : job.IsSftp ? "sftp" : (job.SecurityMode ? "ftps" : "ftp");
+    // Documents are named without the password; older names may still carry it.
+    const AnsiString plain = foundation::BuildRemoteUrl(scheme, job.Host, job.Port, job.User, "", job.RemotePath);
+    const AnsiString withPassword =
+        foundation::BuildRemoteUrl(scheme, job.Host, job.Port, job.User, job.Password, job.RemotePath);
+    bool open = false;
+    RunOnMainThread([&] {
+        const documents::TFileObjects& list = documents::FileObjects();
+        open = list.IndexOfFile(plain) >= 0 || list.IndexOfFile(withPassword) >= 0;
+    });
+    return open;
+}
+
 bool TFtpRunning::RunJob(TFtpRunningItem& job, bool retry, bool& stopRun, bool& skipJob) {
     const bool sync = supplier_.IsSynchronization();
     auto answerFlow = [&](int answer) {
@@ -281,9 +298,54 @@ bool TFtpRunning::RunJob(TFtpRunningItem& job, bool retry, bool& stopRun, bool& 
         return answer == 1;
     };
     // Local checks before any connection.
+    if (job.Kind == TransferJobKind::Upload && !sync && !retry &&
+        foundation::ReadSettingBool("Main", "FTP_WarnOnOpenedFileUpload", true) && IsOpenInEditor(job)) {
+        const size_t slash = job.LocalPath.rfind('/');
+        const AnsiString question =
+            FormatOne(FormatOne(Txt("Plik \"%s\" z serwera %s jest otwarty w Vorlan.\r\n\r\nCzy na pewno chcesz "
+                                    "nadpisać ten plik?"),
+                                job.LocalPath.substr(slash == AnsiString::npos ? 0 : slash + 1)),
+                      job.Host);
+        if (!answerFlow(AskMain(caption_, question, 3))) return false;
+    }
+    // What stands in the way on the local disk goes to the trash, once the user agrees.
+    const auto clearLocal = [&](const char* question, const char* failure) {
+        if (!answerFlow(AskMain(caption_, FormatOne(Txt(question), job.LocalPath), 3))) return false;
+        foundation::ShellFileOperation(job.LocalPath, "", foundation::kShellDelete,
+                                       foundation::kFofSilent | foundation::kFofNoConfirmation |
+                                           foundation::kFofAllowUndo | foundation::kFofNoErrorUi,
+                                       '\0');
+        std::error_code ec;
+        return !std::filesystem::exists(std::filesystem::symlink_status(NativePath(job.LocalPath), ec)) ||
+               Fail(Txt(failure), false);
+    };
+    if (job.Kind == TransferJobKind::Download && job.IsFolder && !sync && !retry) {
+        Progress(Txt("Sprawdzanie stanu katalogu..."), 0);
+        if (LocalSize(job.LocalPath) >= 0 &&
+            !clearLocal("Na dysku lokalnym istnieje już plik o nazwie \"%s\". Kontynuowanie operacji spowoduje jego "
+                        "usunięcie.\r\n\r\nCzy na pewno chcesz pobrać ten folder?",
+                        "Nie można usunąć pliku"))
+            return false;
+        std::map<std::string, int>* values = supplier_.GetServerValues();
+        const int remembered = values && values->count(ServerKey(job)) ? (*values)[ServerKey(job)] : 0;
+        if (LocalIsFolder(job.LocalPath) && remembered != 20 && answerForAll_ != 20 &&
+            !answerFlow(AskMain(Txt("Konieczne potwierdzenie!"),
+                                FormatOne(Txt("Lokalny folder \"%s\" już istnieje.\r\n\r\nJeśli pliki znajdujące się w "
+                                              "istniejącym folderze mają takie same nazwy, jak pliki w folderze, który "
+                                              "kopiujesz, zostaną one zastąpione. Czy na pewno chcesz skopiować ten "
+                                              "folder?"),
+                                          job.LocalPath),
+                                3)))
+            return false;
+    }
     bool resumeDownload = false;
     if (job.Kind == TransferJobKind::Download && !job.IsFolder && !sync && !retry) {
         Progress(Txt("Sprawdzanie stanu pliku..."), 0);
+        if (LocalIsFolder(job.LocalPath) &&
+            !clearLocal("Na dysku lokalnym istnieje już katalog o nazwie \"%s\". Kontynuowanie operacji spowoduje jego "
+                        "usunięcie.\r\n\r\nCzy na pewno chcesz pobrać ten plik?",
+                        "Nie można usunąć katalogu"))
+            return false;
         if (LocalSize(job.LocalPath) >= 0) {
             AnsiString name;
             const size_t slash = job.LocalPath.rfind('/');

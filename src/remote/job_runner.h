@@ -92,6 +92,8 @@ public:
 
 private:
     void Execute();
+    // The job's remote file is open as a document of the editor.
+    bool IsOpenInEditor(const TFtpRunningItem& job);
     bool RunJob(TFtpRunningItem& job, bool retry, bool& stopRun, bool& skipJob);
     bool EnsureClient(TFtpRunningItem& job, bool retry);
     void CloseClient();

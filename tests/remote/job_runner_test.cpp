@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "common/isolated_env.h"
+#include "documents/file_objects.h"
 #include "remote/job_runner.h"
+#include "remote/remote_text.h"
 
 using namespace remote;
 namespace fs = std::filesystem;
@@ -24,7 +26,8 @@ public:
     std::vector<int> done, skipped;
     std::vector<std::pair<int, AnsiString>> failed;
 
-    bool IsSynchronization() override { return true; }
+    bool sync = true;
+    bool IsSynchronization() override { return sync; }
     bool GetNextItem(std::unique_ptr<TFtpRunningItem>& job, int& id) override {
         if (next_ >= jobs.size()) return false;
         id = static_cast<int>(next_);
@@ -42,11 +45,18 @@ private:
 
 class JobRunnerLocal : public vorlan::test::IsolatedTest {
 protected:
+    // Questions are answered from `answers` in order (a question beyond them fails the test).
     void Run(ListSupplier& supplier) {
         TFtpRunning runner(supplier, "Synchronizacja", "test");
-        runner.Questions.Ask = [](const AnsiString&, const AnsiString& text, int) {
-            ADD_FAILURE() << "unexpected question: " << text;
-            return 0;
+        runner.Questions.Ask = [this](const AnsiString&, const AnsiString& text, int) {
+            asked.push_back(text);
+            if (answers.empty()) {
+                ADD_FAILURE() << "unexpected question: " << text;
+                return 0;
+            }
+            const int answer = answers.front();
+            answers.erase(answers.begin());
+            return answer;
         };
         runner.Start();
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -56,6 +66,8 @@ protected:
         }
         ASSERT_TRUE(runner.Finished());
     }
+    std::vector<int> answers;
+    std::vector<AnsiString> asked;
     static TFtpRunningItem DeleteJob(const fs::path& path, bool folder) {
         TFtpRunningItem job;
         job.Kind = TransferJobKind::DeleteLocal;
@@ -111,4 +123,46 @@ TEST_F(JobRunnerLocal, AFreshHomeGetsItsTrashAndABlockedTrashKeepsTheItem) {
     EXPECT_TRUE(blocked.done.empty());
     EXPECT_EQ(vorlan::test::ReadFileBytes(env.Home() / "site/other.html"), "other");
     EXPECT_FALSE(fs::exists(fs::current_path() / "files/other.html"));  // nothing strayed elsewhere
+}
+
+TEST_F(JobRunnerLocal, WhatStandsInTheWayOfATransferIsAskedAboutFirst) {
+    const fs::path site = env.Home() / "site";
+    vorlan::test::WriteFileBytes(site / "page.html/inside.txt", "a folder where the page goes");
+    vorlan::test::WriteFileBytes(site / "images", "a file where the folder goes");
+    vorlan::test::WriteFileBytes(site / "open.html", "<p>local</p>");
+    // A document of the editor with the name of the upload's remote file.
+    documents::TFileObjects& list = documents::FileObjects();
+    ASSERT_TRUE(list.OpenDocumentX("ftp://jan@127.0.0.1:1/pub/open.html", (site / "open.html").string(), 0, true));
+
+    const auto job = [](TransferJobKind kind, const fs::path& local, const char* remote, bool folder) {
+        TFtpRunningItem j;
+        j.Kind = kind;
+        j.LocalPath = local.string();
+        j.RemotePath = remote;
+        j.IsFolder = folder;
+        j.Host = "127.0.0.1";
+        j.Port = 1;  // nothing listens: a job that goes on fails at its connection
+        j.User = "jan";
+        j.Password = "tajne";
+        return j;
+    };
+    ListSupplier supplier;
+    supplier.sync = false;
+    supplier.jobs = {job(TransferJobKind::Download, site / "page.html", "/pub/page.html", false),
+                     job(TransferJobKind::Download, site / "images", "/pub/images", true),
+                     job(TransferJobKind::Upload, site / "open.html", "/pub/open.html", false)};
+    answers = {0, 1, 0};  // keep the folder; trash the file; do not overwrite the open document
+    Run(supplier);
+    list.RemoveDocument(list.GetCount() - 1);
+
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_NE(asked[0].find(Txt("istnieje już katalog o nazwie \"") + (site / "page.html").string()), AnsiString::npos);
+    EXPECT_NE(asked[1].find(Txt("istnieje już plik o nazwie")), AnsiString::npos);
+    EXPECT_NE(asked[2].find(Txt("Plik \"open.html\" z serwera 127.0.0.1 jest otwarty")), AnsiString::npos);
+    EXPECT_TRUE(fs::is_directory(site / "page.html"));  // "no" keeps it
+    EXPECT_FALSE(fs::exists(site / "images"));          // "yes" sends it to the trash
+    EXPECT_TRUE(fs::exists(env.Home() / ".local/share/Trash/files/images"));
+    EXPECT_EQ(supplier.done, (std::vector<int>{0, 2}));  // a job the user declined is passed over
+    ASSERT_EQ(supplier.failed.size(), 1u);  // the folder download went on to its connection
+    EXPECT_EQ(supplier.failed[0].first, 1);
 }
