@@ -101,6 +101,9 @@ TMainFormx::TMainFormx(QWidget* parent) : QMainWindow(parent) {
 }
 
 TMainFormx::~TMainFormx() {
+    // The parts destroyed after this body (docks, toolbars, editors) still signal; nothing
+    // of the window may run for them any more.
+    for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
     Docs().OnListChanged = nullptr;
     documents::SetFileObjectsHooks({});
 }

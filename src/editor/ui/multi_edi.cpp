@@ -93,6 +93,12 @@ TMultiEditor::TMultiEditor(QWidget* parent) : QWidget(parent) {
 
 TMultiEditor::~TMultiEditor() {
     subscriptions_.clear();
+    // A memo being destroyed still sends events; this frame must not see them half gone.
+    for (TDcVorMemo* memo : {memo2_.data(), memo_.data()}) {
+        if (!memo) continue;
+        memo->removeEventFilter(this);
+        memo->viewport()->removeEventFilter(this);
+    }
     delete memo2_.data();
     delete memo_.data();
 }
