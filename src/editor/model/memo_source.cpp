@@ -9,9 +9,11 @@
 namespace editor {
 
 namespace {
+// Never destroyed: models owned by other objects with static lifetime (the document
+// list) leave it at program exit, after function statics made later are gone.
 std::vector<TCustomMemoSource*>& LiveModels() {
-    static std::vector<TCustomMemoSource*> list;
-    return list;
+    static auto* list = new std::vector<TCustomMemoSource*>;
+    return *list;
 }
 } // namespace
 
