@@ -183,7 +183,7 @@ struct UrlGroup {
     const char* names;  // blank-separated
 };
 
-const std::vector<UrlGroup>& SpecGroups() {
+const std::vector<UrlGroup>& StandardGroups() {
     static const std::vector<UrlGroup> groups = {
         {kCssDraftsHost, "css-align-3/", "align-content align-items align-self column-gap gap grid-column-gap grid-gap grid-row-gap justify-content justify-items justify-self place-content place-items place-self row-gap"},
         {kCssDraftsHost, "css-cascade-4/", "all"},
@@ -220,11 +220,11 @@ const std::vector<UrlGroup>& SpecGroups() {
     return groups;
 }
 
-const std::map<AnsiString, AnsiString>& SpecTable() {
+const std::map<AnsiString, AnsiString>& StandardTable() {
     static const std::map<AnsiString, AnsiString> table = [] {
         std::map<AnsiString, AnsiString> t;
         auto base = [](const char* host, const char* path) { return AnsiString("https://") + host + "/" + path + "#"; };
-        for (const UrlGroup& g : SpecGroups())
+        for (const UrlGroup& g : StandardGroups())
             for (const AnsiString& n : Split(g.names, ' ', true)) t[n] = base(g.host, g.path) + "propdef-" + n;
         t["color"] = base(kCssDraftsHost, "css-color-3/") + "color0";
         t["opacity"] = base(kCssDraftsHost, "css-color-3/") + "opacity";
@@ -272,8 +272,8 @@ const std::map<AnsiString, AnsiString>& ReferenceTable() {
 
 } // namespace
 
-AnsiString GetCssSpecUrl(std::string_view property) {
-    const auto& t = SpecTable();
+AnsiString GetCssStandardUrl(std::string_view property) {
+    const auto& t = StandardTable();
     const auto it = t.find(LowerText(property));
     return it == t.end() ? AnsiString() : it->second;
 }
@@ -285,7 +285,7 @@ AnsiString GetCssReferenceUrl(std::string_view property) {
 }
 
 // Row counts of the tables, for the tests that compare them with their definitions.
-size_t CssSpecTableSize() { return SpecTable().size(); }
+size_t CssStandardTableSize() { return StandardTable().size(); }
 size_t CssReferenceTableSize() { return ReferenceTable().size(); }
 
 } // namespace language

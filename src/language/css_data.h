@@ -69,12 +69,12 @@ inline constexpr const char* kFxDraftsHost = "drafts.fxtf.org";
 inline constexpr const char* kW3TrHost = "www.w3.org";
 inline constexpr const char* kCssReferenceHost = "www.w3schools.com";
 
-AnsiString GetCssSpecUrl(std::string_view property);       // empty when unknown
+AnsiString GetCssStandardUrl(std::string_view property);       // empty when unknown
 AnsiString GetCssReferenceUrl(std::string_view property);  // the reference folder when unknown
 
 } // namespace language
 
 namespace language {
-size_t CssSpecTableSize();
+size_t CssStandardTableSize();
 size_t CssReferenceTableSize();
 } // namespace language

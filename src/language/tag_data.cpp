@@ -6,12 +6,15 @@
 #include <array>
 #include <filesystem>
 #include <map>
+#include <memory>
 
 #include "foundation/file_io.h"
 #include "foundation/files.h"
 #include "foundation/global_options.h"
 #include "foundation/mem_ini_file.h"
 #include "language/lang_text.h"
+#include "platform/ansi_text.h"
+#include "platform/locations.h"
 
 namespace language {
 
@@ -437,7 +440,20 @@ void TTagData2::Save() {
 
 // ---- HTML section addresses ----
 
-AnsiString GetHtml5SpecUrl(std::string_view name) {
+AnsiString ReadStandardAddress(std::string_view section, std::string_view name) {
+    // Read once: the file belongs to the program and does not change while it runs.
+    static const std::unique_ptr<foundation::TMyMemIniFile> addresses = [] {
+        try {
+            return std::make_unique<foundation::TMyMemIniFile>(platform::NativeToAnsiPath(
+                (platform::ShippedDataFolder() / "References" / "standards.ini").string()));
+        } catch (const foundation::Error&) {
+            return std::make_unique<foundation::TMyMemIniFile>(AnsiString());
+        }
+    }();
+    return addresses->ReadString(section, name, "");
+}
+
+AnsiString GetHtml5StandardUrl(std::string_view name) {
     static const std::map<AnsiString, AnsiString> table = [] {
         std::map<AnsiString, AnsiString> t;
         const std::vector<std::pair<const char*, std::vector<const char*>>> pages = {
@@ -468,15 +484,15 @@ AnsiString GetHtml5SpecUrl(std::string_view name) {
             for (const char* n : names) t[n] = AnsiString(page) + "#the-" + n + "-element";
         t["h6"] = "sections.html#the-h1,-h2,-h3,-h4,-h5,-and-h6-elements";
         t["sub"] = t["sup"] = "text-level-semantics.html#the-sub-and-sup-elements";
-        t["math"] = "https://www.w3.org/Math/draft-spec/chapter2.html#interf.toplevel";
-        t["svg"] = "https://svgwg.org/svg2-draft/struct.html#SVGElement";
         return t;
     }();
-    static const AnsiString base = "https://html.spec.whatwg.org/multipage/";
+    // MathML and SVG have complete addresses of their own; the rest lie below the base.
+    if (name == "math") return ReadStandardAddress("MathML", "TopLevelElement");
+    if (name == "svg") return ReadStandardAddress("SVG", "SvgElement");
+    const AnsiString base = ReadStandardAddress("HTML", "MultipageBase");
+    if (base.empty()) return {};
     const auto it = table.find(AnsiString(name));
-    if (it == table.end()) return base;
-    if (it->second.rfind("https://", 0) == 0) return it->second;
-    return base + it->second;
+    return it == table.end() ? base : base + it->second;
 }
 
 } // namespace language

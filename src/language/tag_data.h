@@ -183,7 +183,11 @@ public:
 
 AnsiString GetTagDataFileName(const AnsiString& setName);
 AnsiString GetTagDataLangFileName(const AnsiString& setName);
-// Address of an element's section in the HTML standard (lower-case name).
-AnsiString GetHtml5SpecUrl(std::string_view name);
+// Address of an element's section in the HTML standard (lower-case name); empty when the
+// program's address file gives none.
+AnsiString GetHtml5StandardUrl(std::string_view name);
+// An address of the program's file of standards' addresses (References/standards.ini in
+// the shipped data); empty when it has none.
+AnsiString ReadStandardAddress(std::string_view section, std::string_view name);
 
 } // namespace language

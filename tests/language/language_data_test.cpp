@@ -98,14 +98,14 @@ TEST_F(LanguageData, CssPropertiesUnderscoreTranslationAndWriters) {
 }
 
 TEST(CssAddresses, Tables) {
-    EXPECT_EQ(CssSpecTableSize(), 312u);
+    EXPECT_EQ(CssStandardTableSize(), 312u);
     EXPECT_EQ(CssReferenceTableSize(), 213u);
-    EXPECT_EQ(GetCssSpecUrl("Z-Index"), "https://drafts.csswg.org/css2/visuren.html#propdef-z-index");
-    EXPECT_EQ(GetCssSpecUrl("color"), "https://drafts.csswg.org/css-color-3/#color0");
-    EXPECT_EQ(GetCssSpecUrl("cue"), "https://drafts.csswg.org/css-speech-1/#cue");
-    EXPECT_EQ(GetCssSpecUrl("globalcompositeoperation"), "https://drafts.fxtf.org/compositing-1/#propdef-mix");
-    EXPECT_EQ(GetCssSpecUrl("image-resolution"), "https://www.w3.org/TR/css3-images/#image-resolution");
-    EXPECT_EQ(GetCssSpecUrl("nothing"), "");
+    EXPECT_EQ(GetCssStandardUrl("Z-Index"), "https://drafts.csswg.org/css2/visuren.html#propdef-z-index");
+    EXPECT_EQ(GetCssStandardUrl("color"), "https://drafts.csswg.org/css-color-3/#color0");
+    EXPECT_EQ(GetCssStandardUrl("cue"), "https://drafts.csswg.org/css-speech-1/#cue");
+    EXPECT_EQ(GetCssStandardUrl("globalcompositeoperation"), "https://drafts.fxtf.org/compositing-1/#propdef-mix");
+    EXPECT_EQ(GetCssStandardUrl("image-resolution"), "https://www.w3.org/TR/css3-images/#image-resolution");
+    EXPECT_EQ(GetCssStandardUrl("nothing"), "");
     EXPECT_EQ(GetCssReferenceUrl("nothing"), "https://www.w3schools.com/cssref/");
     EXPECT_EQ(GetCssReferenceUrl("border-top-color"), "https://www.w3schools.com/cssref/pr_border-top_color.asp");
     EXPECT_EQ(GetCssReferenceUrl("@media"), "https://www.w3schools.com/cssref/css3_pr_mediaquery.asp");

@@ -149,15 +149,23 @@ TEST_F(TagSets, TranslationsOfOtherLanguagesLieInTheirFolder) {
     EXPECT_EQ(TTagData2("html").Tags.FindByName("ul")->Description, "Lista");
 }
 
-TEST(Html5SpecUrl, Table) {
-    const std::string base = "https://html.spec.whatwg.org/multipage/";
-    EXPECT_EQ(GetHtml5SpecUrl("h2"), base);
-    EXPECT_EQ(GetHtml5SpecUrl("td"), base + "tables.html#the-td-element");
-    EXPECT_EQ(GetHtml5SpecUrl("h6"), base + "sections.html#the-h1,-h2,-h3,-h4,-h5,-and-h6-elements");
-    EXPECT_EQ(GetHtml5SpecUrl("sup"), base + "text-level-semantics.html#the-sub-and-sup-elements");
-    EXPECT_EQ(GetHtml5SpecUrl("input"), base + "input.html#the-input-element");
-    EXPECT_EQ(GetHtml5SpecUrl("svg"), "https://svgwg.org/svg2-draft/struct.html#SVGElement");
-    EXPECT_EQ(GetHtml5SpecUrl("math").find("/Math/draft-spec/chapter2.html#interf.toplevel") != std::string::npos, true);
+TEST(Html5StandardUrl, Table) {
+    // The addresses come from the shipped address file.
+    const std::string base = ReadStandardAddress("HTML", "MultipageBase");
+    ASSERT_EQ(base.rfind("https://", 0), 0u);
+    ASSERT_EQ(base.substr(base.size() - 11), "/multipage/");
+    EXPECT_EQ(GetHtml5StandardUrl("h2"), base);
+    EXPECT_EQ(GetHtml5StandardUrl("td"), base + "tables.html#the-td-element");
+    EXPECT_EQ(GetHtml5StandardUrl("h6"), base + "sections.html#the-h1,-h2,-h3,-h4,-h5,-and-h6-elements");
+    EXPECT_EQ(GetHtml5StandardUrl("sup"), base + "text-level-semantics.html#the-sub-and-sup-elements");
+    EXPECT_EQ(GetHtml5StandardUrl("input"), base + "input.html#the-input-element");
+    const std::string svg = GetHtml5StandardUrl("svg");
+    EXPECT_EQ(svg.rfind("https://", 0), 0u);
+    EXPECT_EQ(svg.substr(svg.size() - 34), "/svg2-draft/struct.html#SVGElement");
+    const std::string math = GetHtml5StandardUrl("math");
+    EXPECT_EQ(math.rfind("https://", 0), 0u);
+    EXPECT_EQ(math.substr(math.size() - 30), "/chapter2.html#interf.toplevel");
+    EXPECT_EQ(ReadStandardAddress("HTML", "NoSuchAddress"), "");
 }
 
 TEST(StatusTexts, ReadIgnoringCaseAndUnknownToDefaults) {
