@@ -7,20 +7,6 @@
 
 namespace app {
 
-AnsiString GetSchemeFileMasks() {
-    // The built-in table when the store has none yet.
-    language::TParsers::InitDefaultExtensions();
-    AnsiString masks;
-    for (const AnsiString& name : foundation::SettingValueNames(language::kSchemeExtensionsSection)) {
-        if (name == language::kDefaultParserValue) continue;
-        const AnsiString value = foundation::ReadSettingString(language::kSchemeExtensionsSection, name, "");
-        if (value.empty()) continue;
-        if (!masks.empty()) masks += ';';
-        masks += value;
-    }
-    return masks;
-}
-
 AnsiString GetHtmlFileFilter() {
     AnsiString filter = documents::Txt("Dokumenty HTML");
     filter.append(" (").append(foundation::HTML_Files_Filter).append(")|").append(foundation::HTML_Files_Filter);
@@ -34,7 +20,7 @@ AnsiString BuildFileDialogFilter() {
     filter.append("|PHP (*.php;*.php3;*.php4;*.php5;*.phtm;*.phtm3;*.phtm4;*.phtm5)|"
                   "*.php;*.php3;*.php4;*.php5;*.php5;*.phtm;*.phtm3;*.phtm4;*.phtm5");
     filter.append("|").append(documents::Txt("Pliki z obsługą schematów kolorowania"));
-    filter.append("|").append(GetSchemeFileMasks());
+    filter.append("|").append(language::GetSchemeFileMasks());
     if (!foundation::QuickCustomFilter.empty()) {
         filter.append(documents::Txt("|Szybki filtr użytkownika ("));
         filter.append(foundation::QuickCustomFilter).append(")|").append(foundation::QuickCustomFilter);

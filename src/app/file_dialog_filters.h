@@ -11,9 +11,6 @@ namespace app {
 
 using foundation::AnsiString;
 
-// The mask lists of every scheme joined by ";" (the default-scheme entry and schemes
-// without masks left out); empty when no scheme has masks.
-AnsiString GetSchemeFileMasks();
 // "Dokumenty HTML (<HTML_Files_Filter>)|<HTML_Files_Filter>".
 AnsiString GetHtmlFileFilter();
 // Description and mask pairs, every part separated by "|"; index 1 is the first pair.

@@ -91,24 +91,12 @@ AnsiString RemoveGeneratorMetas(const AnsiString& text) {
     return result;
 }
 
-AnsiString SchemeFileMasks() {
-    AnsiString masks;
-    language::TParsers& parsers = language::Parsers();
-    for (const AnsiString& name : parsers.GetSchemeNames()) {
-        const AnsiString m = parsers.GetSchemeMasks(name);
-        if (m.empty()) continue;
-        if (!masks.empty()) masks += ";";
-        masks += m;
-    }
-    return masks;
-}
-
 bool IsEditableFileType(const AnsiString& path) {
     std::error_code ec;
     if (std::filesystem::is_directory(platform::AnsiToNativePath(path), ec)) return false;
     const AnsiString ext = documents::ExtractFileExtOf(path);
     if (ext.empty()) return false;
-    return documents::MatchesExtensionList(ext, foundation::HTML_Files_Filter + ";" + SchemeFileMasks());
+    return documents::MatchesExtensionList(ext, foundation::HTML_Files_Filter + ";" + language::GetSchemeFileMasks());
 }
 
 void SaveTextEncoded(const AnsiString& text, const AnsiString& path) {

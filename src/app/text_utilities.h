@@ -33,8 +33,6 @@ AnsiString RemoveGeneratorMetas(const AnsiString& text);
 // False for an existing folder; otherwise whether the extension is one of the masks of
 // Main/HTML_Files_Filter or of the syntax schemes.
 bool IsEditableFileType(const AnsiString& path);
-// Every scheme's file masks joined with ";".
-AnsiString SchemeFileMasks();
 
 // Written in the encoding the text declares, else the default save encoding; a failed
 // write is reported by the file routines.

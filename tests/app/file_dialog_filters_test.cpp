@@ -11,7 +11,7 @@ namespace {
 
 using app::BuildFileDialogFilter;
 using app::DialogNameFilters;
-using app::GetSchemeFileMasks;
+using language::GetSchemeFileMasks;
 
 class Filters : public vorlan::test::IsolatedTest {
 protected:
@@ -19,7 +19,7 @@ protected:
         savedQuick = foundation::QuickCustomFilter;
         savedHtml = foundation::HTML_Files_Filter;
         foundation::HTML_Files_Filter = "*.htm;*.html";
-        language::Parsers();  // the built-in scheme table
+        language::TParsers::InitDefaultExtensions();  // the built-in scheme table, as at start
     }
     void TearDown() override {
         foundation::QuickCustomFilter = savedQuick;
