@@ -11,6 +11,7 @@
 #include <QTranslator>
 
 #include "foundation/settings_store.h"
+#include "foundation/ui_language.h"
 
 namespace app {
 
@@ -87,7 +88,9 @@ bool SetActiveLanguage(int index) {
         Translator().reset();
     }
     g_activeLanguage = index;
-    if (GetUiLanguageCode() == "pl") return true;
+    const auto& names = InterfaceLanguageNames();
+    foundation::SetUiLanguageCode(index >= 1 && index <= static_cast<int>(names.size()) ? names[index - 1] : "pl");
+    if (foundation::UiLanguageCode() == "pl") return true;
     auto translator = std::make_unique<QTranslator>();
     const QString name = QStringLiteral("vorlan_") + QString::fromStdString(InterfaceLanguageNames()[index - 1]);
     if (!translator->load(name, QStringLiteral(":/translations"))) return false;
@@ -97,13 +100,6 @@ bool SetActiveLanguage(int index) {
 }
 
 int ActiveLanguage() { return g_activeLanguage; }
-
-std::string GetUiLanguageCode() {
-    const auto& names = InterfaceLanguageNames();
-    if (g_activeLanguage < 1 || g_activeLanguage > static_cast<int>(names.size())) return "pl";
-    const std::string& code = names[g_activeLanguage - 1];
-    return code == "en" ? "en" : "pl";
-}
 
 QString TrText(const char* context, const char* utf8) {
     return QCoreApplication::translate(context, utf8);

@@ -30,8 +30,7 @@ int ReadInterfaceLanguage();
 // (the texts stay Polish).
 bool SetActiveLanguage(int index);
 int ActiveLanguage();
-// "en" or "pl" (any other language gives "pl").
-std::string GetUiLanguageCode();
+// The language's code is foundation::UiLanguageCode() from then on.
 
 // A designed text (UTF-8 Polish source) in the active language.
 QString TrText(const char* context, const char* utf8);

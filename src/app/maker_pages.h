@@ -20,8 +20,4 @@ inline constexpr const char* kBundleId = "software.orbel.vorlan";
 AnsiString MakerPageUrl(std::string_view page, int idx = -1);
 AnsiString ArticlesPageUrl();
 
-// The interface language's code; "pl" until the translation layer installs its own.
-AnsiString UiLanguageCode();
-void SetUiLanguageCodeHook(std::function<AnsiString()> hook);
-
 } // namespace app

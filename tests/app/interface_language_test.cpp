@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/interface_language.h"
+#include "foundation/ui_language.h"
 #include "common/isolated_env.h"
 #include "foundation/settings_store.h"
 
@@ -53,14 +54,14 @@ protected:
 
 TEST_F(InterfaceLanguageSwitch, EnglishLoadsTheTranslationAndPolishDropsIt) {
     ASSERT_TRUE(app::SetActiveLanguage(2));
-    EXPECT_EQ(app::GetUiLanguageCode(), "en");
+    EXPECT_EQ(foundation::UiLanguageCode(), "en");
     EXPECT_EQ(app::TrText("TMainFormx", "&Plik"), QStringLiteral("&File"));
     EXPECT_EQ(app::TrText("TTipsDlg", "&Następna"), QStringLiteral("&Next"));
     // A text without an English form stays Polish.
     EXPECT_EQ(app::TrText("TMainFormx", "Zażółć"), QString::fromUtf8("Zażółć"));
 
     ASSERT_TRUE(app::SetActiveLanguage(1));
-    EXPECT_EQ(app::GetUiLanguageCode(), "pl");
+    EXPECT_EQ(foundation::UiLanguageCode(), "pl");
     EXPECT_EQ(app::TrText("TMainFormx", "&Plik"), QStringLiteral("&Plik"));
 }
 

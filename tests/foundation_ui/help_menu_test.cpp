@@ -7,6 +7,7 @@
 #include "common/isolated_env.h"
 #include "foundation/settings_store.h"
 #include "foundation/ui/help_topics.h"
+#include "foundation/ui_language.h"
 #include "platform/error.h"
 
 using namespace foundation;
@@ -17,7 +18,7 @@ class HelpMenu : public vorlan::test::IsolatedTest {
 protected:
     void SetUp() override {
         SetBrowserHook([this](const std::string& url) { opened.push_back(url); });
-        WriteSettingString("Main", "ActiveLang", "pl");
+        SetUiLanguageCode("pl");
         menu.addAction("Pomoc");
         menu.addSeparator()->setObjectName("SEP_OnlineHelpBuilder");
         menu.addAction("O programie...");
@@ -25,6 +26,7 @@ protected:
     void TearDown() override {
         SetBrowserHook({});
         SetHelpTopicHook({});
+        SetUiLanguageCode("pl");
     }
     QStringList Captions(QMenu& m) {
         QStringList list;
@@ -68,7 +70,7 @@ TEST_F(HelpMenu, CategoriesFollowTheSeparatorInIndexOrder) {
 
     // The English interface reads its own list.
     QMenu english;
-    WriteSettingString("Main", "ActiveLang", "en");
+    SetUiLanguageCode("en");
     BuildOnlineHelpMenu(&english, kIndex);
     EXPECT_EQ(Captions(english), QStringList({"Getting started"}));
 }
@@ -83,12 +85,18 @@ TEST_F(HelpMenu, AMalformedIndexRaisesAndKeepsWhatWasBuilt) {
 }
 
 TEST_F(HelpMenu, HelpTopicsOpenTheRedirectPageInTheInterfaceLanguage) {
-    const std::pair<const char*, const char*> languages[] = {{"en", "en"}, {"pl", "pl"}, {"de", "pl"}, {"EN", "en"}};
-    for (const auto& [active, code] : languages) {
-        WriteSettingString("Main", "ActiveLang", active);
-        EXPECT_EQ(GetUiLanguageCode(), code);
+    // The language the program chose at start (Main/ActiveLang holds its number, not a code).
+    const std::pair<const char*, const char*> languages[] = {{"en", "en"}, {"pl", "pl"}, {"de", "pl"}};
+    for (const auto& [chosen, code] : languages) {
+        SetUiLanguageCode(chosen);
+        EXPECT_EQ(UiLanguageCode(), code);
     }
-    WriteSettingString("Main", "ActiveLang", "de");
+    SetUiLanguageCode("en");
+    OpenHelpTopic(60);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_NE(opened[0].find("&os=win&lang=en&idx=60"), std::string::npos);
+    opened.clear();
+    SetUiLanguageCode("de");
     OpenHelpTopic(60);
     ASSERT_EQ(opened.size(), 1u);
     const std::string& url = opened[0];

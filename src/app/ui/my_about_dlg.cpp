@@ -1,5 +1,6 @@
 // The about box.
 #include "app/ui/my_about_dlg.h"
+#include "foundation/ui_language.h"
 
 #include <QDate>
 #include <QFont>
@@ -51,7 +52,7 @@ TMyAboutDlg::TMyAboutDlg(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Fra
     LBL_Version = OverLabel(this, "LBL_Version", 12, "#b4b4b4");
     LBL_Version->setText(QString::fromStdString(foundation::GetVersionText()));
     LBL_Version->setGeometry(16, 48, 300, 18);
-    const bool english = GetUiLanguageCode() == "en";
+    const bool english = foundation::UiLanguageCode() == "en";
     LBL_CP = OverLabel(this, "LBL_CP", 11, "#b4b4b4");
     LBL_CP->setText(QString::fromStdString(NoticeLine(QDate::currentDate().year(), english)));
     LBL_CP->setGeometry(16, height() - 56, 380, 16);
@@ -72,7 +73,7 @@ TMyAboutDlg::TMyAboutDlg(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Fra
 }
 
 void TMyAboutDlg::LBL_WWWClick() {
-    foundation::OpenWebAddress(AboutRedirectUrl(GetUiLanguageCode()));
+    foundation::OpenWebAddress(AboutRedirectUrl(foundation::UiLanguageCode()));
 }
 
 bool TMyAboutDlg::eventFilter(QObject* watched, QEvent* event) {

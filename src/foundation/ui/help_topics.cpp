@@ -1,6 +1,7 @@
 // Help topics (the documentation redirect page of a context number), web addresses
 // handed to the browser, and the online help submenus of the Help menu.
 #include "foundation/ui/help_topics.h"
+#include "foundation/ui_language.h"
 
 #include <chrono>
 #include <random>
@@ -60,7 +61,7 @@ void OpenHelpTopic(int topic) {
     if (TopicHook())
         TopicHook()(topic);
     else
-        OpenWebAddress(HelpTopicAddress(topic, GetUiLanguageCode()));
+        OpenWebAddress(HelpTopicAddress(topic, UiLanguageCode()));
 }
 
 void SetBrowserHook(BrowserHook hook) { Browser() = std::move(hook); }
@@ -72,13 +73,6 @@ bool OpenWebAddress(const std::string& url) {
     else
         QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
     return true;
-}
-
-std::string GetUiLanguageCode() {
-    std::string lang = ReadSettingString("Main", "ActiveLang", "");
-    if (lang.empty()) lang = QLocale::system().name().left(2).toStdString();
-    for (char& c : lang) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lang == "en" ? "en" : "pl";
 }
 
 std::string HelpTopicAddress(int topic, std::string_view languageCode) {
@@ -98,7 +92,7 @@ void BuildOnlineHelpMenu(QMenu* helpMenu, const std::string& indexJson, const st
     if (!helpMenu) return;
     try {
         const nlohmann::json index = nlohmann::json::parse(indexJson);
-        const nlohmann::json& categories = index.at(GetUiLanguageCode());
+        const nlohmann::json& categories = index.at(UiLanguageCode());
         // Insert after the separator, each category after the one before.
         QAction* before = nullptr;
         const QList<QAction*> items = helpMenu->actions();

@@ -21,10 +21,6 @@ using BrowserHook = std::function<void(const std::string& url)>;
 void SetBrowserHook(BrowserHook hook);
 bool OpenWebAddress(const std::string& url);
 
-// "en" or "pl": the interface language (Main/ActiveLang, else the system's); any
-// language but English counts as Polish.
-std::string GetUiLanguageCode();
-
 // The documentation redirect address of a help context number.
 std::string HelpTopicAddress(int topic, std::string_view languageCode);
 
