@@ -98,15 +98,9 @@ void ReopenLastDocuments() {
     SaveOpenDocumentsList();
 }
 
-bool PageTemplatesExist() {
-    if (foundation::UserDataFolder.empty()) return false;
-    std::error_code ec;
-    return std::filesystem::is_directory(std::filesystem::path(platform::AnsiToNativePath(foundation::UserDataFolder)) / "Templates" / "Pages", ec);
-}
-
 bool ShouldOfferNewPageWizard(bool welcomeAskedForNewPage) {
     return (foundation::ReadSettingBool("Main", "ShowNewPageWizard", true) || welcomeAskedForNewPage) &&
-           PageTemplatesExist();
+           foundation::PageTemplatesExist();
 }
 
 } // namespace app

@@ -54,8 +54,6 @@ struct TRememberedDocuments {
 using ActiveProjectDocumentsHook = std::function<std::optional<TRememberedDocuments>()>;
 void SetActiveProjectDocumentsHook(ActiveProjectDocumentsHook hook);
 
-// The folder Templates/Pages exists in the user data folder.
-bool PageTemplatesExist();
 // Whether start-up offers the new-page wizard: (Main/ShowNewPageWizard on, or the welcome
 // screen asked for a new page) and page templates exist.
 bool ShouldOfferNewPageWizard(bool welcomeAskedForNewPage);

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <utility>
 
+#include "foundation/files.h"
+#include "foundation/global_options.h"
 #include "foundation/settings_store.h"
 #include "platform/ansi_text.h"
 #include "platform/locations.h"
@@ -76,6 +78,13 @@ void RunFirstStartSteps() {
     CheckUserDataFolder();
     WriteSettingBool("Main", "FirstTimeRun600", false);
     WriteSettingString("Main", "MultiUserPathV6", UserDataFolder);
+}
+
+bool PageTemplatesExist() {
+    AnsiString folder = UserDataFolder;
+    if (folder.empty()) return false;
+    if (folder.back() != '/') folder += '/';
+    return DirExistsSafe(folder + "Templates/Pages");
 }
 
 } // namespace foundation

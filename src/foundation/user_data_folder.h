@@ -46,4 +46,7 @@ void CheckUserDataFolder();
 // CheckUserDataFolder, then writes FirstTimeRun600 = "0" and MultiUserPathV6.
 void RunFirstStartSteps();
 
+// Whether the user data folder holds page templates (Templates/Pages).
+bool PageTemplatesExist();
+
 } // namespace foundation

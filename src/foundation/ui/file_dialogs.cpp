@@ -106,12 +106,6 @@ void SetStartScreenForms(TStartScreenForms forms) {
     Forms() = std::move(forms);
 }
 
-bool PageTemplatesExist() {
-    AnsiString folder = UserDataFolder;
-    if (!folder.empty() && folder.back() != '/') folder += '/';
-    return !UserDataFolder.empty() && DirExistsSafe(folder + "Templates/Pages");
-}
-
 namespace start_screens {
 
 bool ShowWelcomeScreen() {

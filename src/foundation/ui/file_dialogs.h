@@ -39,7 +39,6 @@ struct TStartScreenForms {
 };
 void SetStartScreenForms(TStartScreenForms forms);
 
-bool PageTemplatesExist();  // Templates/Pages in the user data folder
 
 // The start screens live in a namespace of their own: the option variables of the same
 // names (ShowNewPageWizard...) are foundation's.
