@@ -348,25 +348,6 @@ std::string GetLineTextBefore(std::string_view text, int position) {
     return std::string(text.substr(cr + 1, before - cr - 1));
 }
 
-bool EndsInsideQuotes(std::string_view fragment) {
-    if (!foundation::SlowerPhpBlockFind) return false;
-    size_t b = 0;
-    size_t e = fragment.size();
-    while (b < e && static_cast<unsigned char>(fragment[b]) <= ' ') ++b;
-    while (e > b && static_cast<unsigned char>(fragment[e - 1]) <= ' ') --e;
-    const std::string_view t = fragment.substr(b, e - b);
-    char quote = 0;
-    for (size_t i = 0; i < t.size(); ++i) {
-        const char c = t[i];
-        if (!quote) {
-            if (c == '"' || c == '\'') quote = c;
-        } else if (c == quote && !foundation::IsEscapedByBackslash(t, static_cast<int>(i))) {
-            quote = 0;
-        }
-    }
-    return quote != 0;
-}
-
 bool IsInsideStringLiteral(std::string_view text, int position, bool countDoubleQuotes) {
     bool result = false;
     const size_t size = text.size();

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "foundation/ansi_string.h"
+#include "language/tag_text_hook.h"
 
 namespace language {
 class TTag;
@@ -93,9 +94,8 @@ bool IsCaretInScriptBlockOfActiveDoc();
 // The last case-sensitive occurrence of `sub` lying wholly within the first `limit`
 // characters (0 or beyond the end: the whole text).
 int BackPos(std::string_view text, std::string_view sub, int limit);
-// Whether a line fragment ends inside an open quoted string (always false unless the
-// slower PHP block search is switched on).
-bool EndsInsideQuotes(std::string_view fragment);
+// Whether a line fragment ends inside an open quoted string (the tag parser's test).
+using language::EndsInsideQuotes;
 // The characters after the nearest CR before `position`, up to it; empty without a CR.
 std::string GetLineTextBefore(std::string_view text, int position);
 bool IsInsideStringLiteral(std::string_view text, int position, bool countDoubleQuotes);
