@@ -1,4 +1,5 @@
 // Files, folders and special locations.
+#include "foundation/paths.h"
 #include "foundation/files.h"
 
 #include <cerrno>
@@ -55,12 +56,6 @@ void ReportFileError(const AnsiString& caption, const AnsiString& text) {
 }
 
 AnsiString FromUtf8(const char* utf8) { return platform::Utf8ToAnsi(utf8); }
-
-// Folder part of a path, with its trailing "/" ("" when there is none).
-AnsiString FolderOf(const AnsiString& path) {
-    std::size_t slash = path.rfind('/');
-    return slash == AnsiString::npos ? AnsiString() : path.substr(0, slash + 1);
-}
 
 AnsiString PrefixFileName(const AnsiString& path, const char* prefix) {
     std::size_t slash = path.rfind('/');

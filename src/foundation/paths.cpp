@@ -76,12 +76,6 @@ AnsiString NormalizeAbsolutePath(std::string_view path) {
     return out;
 }
 
-// The folder part of a path with its trailing "/"; empty when it has none.
-AnsiString FolderOf(std::string_view path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? AnsiString() : AnsiString(path.substr(0, slash + 1));
-}
-
 void LowerCaseInPlace(AnsiString& text) {
     for (char& c : text) c = LowCaseChar(c);
 }
@@ -99,6 +93,12 @@ bool HasPrefixIgnoreCase(std::string_view text, std::string_view prefix) {
 bool SameHost(std::string_view a, std::string_view b) { return a.size() == b.size() && HasPrefixIgnoreCase(a, b); }
 
 } // namespace
+
+// The folder part of a path with its trailing "/"; empty when it has none.
+AnsiString FolderOf(std::string_view path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? AnsiString() : AnsiString(path.substr(0, slash + 1));
+}
 
 void LinkEnvironment::ShowInformation(const AnsiString& caption, const AnsiString& text) const {
     // No message boxes yet: the standard error keeps the notice visible.

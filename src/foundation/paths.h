@@ -60,6 +60,8 @@ void SetLinkEnvironment(std::shared_ptr<const LinkEnvironment> environment);
 std::shared_ptr<const LinkEnvironment> GetLinkEnvironment();
 
 // Path pieces.
+// The folder part with its trailing "/"; empty when there is no "/".
+AnsiString FolderOf(std::string_view path);
 AnsiString ExtractUrlFileName(std::string_view path);   // after the last "/"
 AnsiString ExtractFileNameNoExt(std::string_view path);  // ExtractUrlFileName without its extension
 AnsiString GetLastPathElement(std::string_view path);    // a folder's own name; the whole text without "/"

@@ -27,11 +27,6 @@ AnsiString WithSlash(AnsiString folder) {
     return folder;
 }
 
-AnsiString FolderOf(const AnsiString& path) {
-    const auto slash = path.rfind('/');
-    return slash == AnsiString::npos ? AnsiString() : path.substr(0, slash + 1);
-}
-
 bool InsideActiveProject(const AnsiString& folder) {
     const auto env = GetLinkEnvironment();
     if (!env) return true;

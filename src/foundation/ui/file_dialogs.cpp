@@ -31,11 +31,6 @@ AnsiString FromNative(const QString& path) {
     return platform::NativeToAnsiPath(path.toStdString());
 }
 
-AnsiString FolderOf(const AnsiString& path) {
-    const auto slash = path.rfind('/');
-    return slash == AnsiString::npos ? AnsiString() : path.substr(0, slash + 1);
-}
-
 // The dialog the program's dialogs share: Qt's own, so that the modal runner shows it.
 void Prepare(QFileDialog& dialog, const std::string& filter, const std::string& title) {
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
