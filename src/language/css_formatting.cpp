@@ -30,7 +30,9 @@ AnsiString TOBCSSParser::FormatCSS(const CssFormatOptions& o) const {
     }
 
     std::vector<const TCSSSelector*> rules;
-    for (const TCSSSelector& r : Selectors) rules.push_back(&r);
+    // A rule inside @media or the like is written with its at-rule's text.
+    for (const TCSSSelector& r : Selectors)
+        if (r.AtRule < 0) rules.push_back(&r);
     if (o.SelectorOrderAlpha) {
         std::stable_sort(rules.begin(), rules.end(), [](const TCSSSelector* a, const TCSSSelector* b) {
             return CompareText(a->Selector, b->Selector) < 0;

@@ -34,6 +34,69 @@ void MaskQuotes(AnsiString& s, char fill) {
     }
 }
 
+// Brace depth before each character of the working copy; braces inside comments that
+// are still there (kept comments) do not count.
+std::vector<int> BraceDepths(std::string_view work) {
+    std::vector<int> depth(work.size() + 1, 0);
+    int d = 0;
+    for (size_t i = 0; i < work.size(); ++i) {
+        depth[i] = d;
+        if (work[i] == '/' && i + 1 < work.size() && work[i + 1] == '*') {
+            const size_t close = work.find("*/", i + 2);
+            const size_t end = close == npos ? work.size() : close + 2;
+            for (size_t k = i; k < end; ++k) depth[k] = d;
+            i = end - 1;
+            continue;
+        }
+        if (work[i] == '{') ++d;
+        else if (work[i] == '}' && d > 0) --d;
+    }
+    depth[work.size()] = d;
+    return depth;
+}
+
+// The "}" that closes the "{" at `open`, comments skipped; npos when the block is unclosed.
+size_t MatchingBrace(std::string_view work, size_t open) {
+    int d = 0;
+    for (size_t i = open; i < work.size(); ++i) {
+        if (work[i] == '/' && i + 1 < work.size() && work[i + 1] == '*') {
+            const size_t close = work.find("*/", i + 2);
+            if (close == npos) return npos;
+            i = close + 1;
+            continue;
+        }
+        if (work[i] == '{') ++d;
+        else if (work[i] == '}' && --d == 0) return i;
+    }
+    return npos;
+}
+
+// The text without its closed comments, each taken with the blanks after it.
+AnsiString WithoutComments(std::string_view s) {
+    AnsiString out;
+    size_t i = 0;
+    while (i < s.size()) {
+        const size_t open = s.find("/*", i);
+        const size_t close = open == npos ? npos : s.find("*/", open + 2);
+        if (close == npos) {
+            out.append(s.substr(i));
+            break;
+        }
+        out.append(s.substr(i, open - i));
+        i = close + 2;
+        while (i < s.size() && s[i] == ' ') ++i;
+    }
+    return out;
+}
+
+// At-rules whose block holds ordinary rules.
+bool IsGroupingAtRule(std::string_view name) {
+    for (const char* n : {"@media", "@supports", "@document", "@-moz-document", "@container", "@layer", "@scope",
+                          "@starting-style"})
+        if (SameText(name, n)) return true;
+    return false;
+}
+
 } // namespace
 
 void TCSSSelector::SetComment(std::string_view v) { Comment = Trim(v); }
@@ -133,11 +196,29 @@ void TOBCSSParser::ParseText(std::string_view input) {
         return true;
     };
 
-    // 7. At-rules.
+    // 7. At-rules. Only an "@" at statement level starts one: at the top, or directly
+    // inside the block of a grouping at-rule (@media, @supports…). An "@" inside a
+    // declaration block ("url(img@2x.png)") belongs to its value.
+    const std::vector<int> depth = BraceDepths(work);
+    struct Group {
+        size_t open, close;
+        int index;
+    };
+    std::vector<Group> groups;
+    auto enclosing = [&](size_t pos, int* innermost) {
+        int n = 0;
+        for (const Group& g : groups)
+            if (g.open < pos && pos < g.close) {
+                ++n;
+                if (innermost) *innermost = g.index;
+            }
+        return n;
+    };
     size_t atFrom = 0;
     while (true) {
         size_t p = work.find('@', atFrom);
-        while (p != npos && (p + 1 >= work.size() || work[p + 1] == ' ')) p = work.find('@', p + 1);
+        while (p != npos && (p + 1 >= work.size() || work[p + 1] == ' ' || depth[p] != enclosing(p, nullptr)))
+            p = work.find('@', p + 1);
         if (p == npos) break;
         atFrom = p + 1;
         if (IncludeComments) {
@@ -152,13 +233,17 @@ void TOBCSSParser::ParseText(std::string_view input) {
         const size_t fullLength = work.size();
         size_t last;
         bool cut = false;
+        bool block = false;
         if (brace != npos && (semi == npos || brace < semi)) {
-            const size_t close = work.find('}', brace);
+            // The block ends at its own closing brace: nested blocks (@media's rules,
+            // @keyframes' steps) are inside it.
+            const size_t close = MatchingBrace(work, brace);
             if (close == npos) {
                 last = fullLength - 1;
                 cut = true;
             } else {
                 last = close;
+                block = true;
             }
         } else if (semi != npos) {
             last = semi;
@@ -179,8 +264,15 @@ void TOBCSSParser::ParseText(std::string_view input) {
             }
             if (!at.Url.empty()) Imports.emplace_back(at.Url, at.Start);
         }
-        Blank(work, p, last);
-        if (cut) work.resize(p);
+        if (block && IsGroupingAtRule(at.Name)) {
+            // The rules inside stay in the working copy and are read as rules.
+            Blank(work, p, brace);
+            work[last] = ' ';
+            groups.push_back(Group{brace, last, static_cast<int>(AtRules.size())});
+        } else {
+            Blank(work, p, last);
+            if (cut) work.resize(p);
+        }
         AtRules.push_back(std::move(at));
     }
 
@@ -203,7 +295,11 @@ void TOBCSSParser::ParseText(std::string_view input) {
         while (s < b && work[s] == ' ') ++s;
         size_t e = b;
         while (e > s && work[e - 1] == ' ') --e;  // selector is [s, e)
-        const AnsiString selector = Trim(CrToBlank(RemoveEscapedBreaks(text_.substr(s, e - s))));
+        AnsiString selectorText = CrToBlank(RemoveEscapedBreaks(text_.substr(s, e - s)));
+        // A kept comment inside a selector list went to the rule's comment: keeping it in
+        // the selector as well would write it twice.
+        if (IncludeComments) selectorText = WithoutComments(selectorText);
+        const AnsiString selector = Trim(selectorText);
         const size_t close = work.find('}', b + 1);
         if (close == npos) {
             if (!selector.empty())
@@ -222,6 +318,7 @@ void TOBCSSParser::ParseText(std::string_view input) {
             rule.Features = GetSelectorFeatureFlags(selector);
             rule.Start = static_cast<int>(s) + 1;
             rule.Length = static_cast<int>(e - s);
+            enclosing(b, &rule.AtRule);
             if (!OnlySelectors)
                 ParseDeclarations(std::string_view(text_).substr(b + 1, close - b - 1), rule, static_cast<int>(b) + 1);
             for (size_t k = b + 1; k < close; ++k)

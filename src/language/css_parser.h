@@ -32,6 +32,9 @@ struct TCSSSelector {
     std::vector<TCSSProperty> Properties;
     int Start = 0;
     int Length = 0;
+    // Index in AtRules of the innermost block at-rule (@media, @supports…) holding the
+    // rule, -1 at the top level. Such a rule is also part of that at-rule's Text.
+    int AtRule = -1;
 
     const AnsiString& GetSelector() const { return Selector; }
     void SetSelector(const AnsiString& v) { Selector = v; }

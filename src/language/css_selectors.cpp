@@ -174,7 +174,7 @@ int FindCssSelectorOffset(std::string_view text, int caretOffset, bool caretInSt
     }
     const bool atRule = !selector.empty() && selector.front() == '@';
     const AnsiString compiled =
-        foundation::CompileSearchPattern(atRule ? " " + escaped + "[ {;]" : "[});] *" + escaped + " *{");
+        foundation::CompileSearchPattern(atRule ? " " + escaped + "[ {;]" : "[{});] *" + escaped + " *{");
     if (compiled.empty()) return -1;
     int from = 1;
     for (int index = 0; from <= static_cast<int>(work.size()); ++index) {

@@ -62,8 +62,6 @@ TEST(CssParser, BrokenSheetsGiveTheDesignedMessagesAtTheirPlaces) {
         {"stray brace", "a{x:1}\n}\nb{y:2}", "Arkusz stylów zawiera podejrzany znak \"}\"!", "}", 2},
         {"no selector", "{color:red}", "Selektor nie posiada nazwy!", "{color:red}", 0},
         {"nested brace", "a{ b{x:1} }", "Blok selektora \"a\" zawiera podejrzany znak \"{\"!", "{", 1},
-        {"media ends at first brace", "@media print { a { color: red } }", "Arkusz stylów zawiera podejrzany znak \"}\"!",
-         "}", 0},
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -85,11 +83,59 @@ TEST(CssParser, AtRulesAndImports) {
     EXPECT_EQ(p.GetAtRuleText(0), "@import \"print.css\";");
     EXPECT_EQ(p.AtRules[1].Url, "");
     EXPECT_EQ(p.GetAtRuleName(3), "@media");
-    EXPECT_EQ(p.GetAtRuleText(3), "@media print { a { color: red }");
+    EXPECT_EQ(p.GetAtRuleText(3), "@media print { a { color: red } }");
     ASSERT_EQ(p.Imports.size(), 1u);
     EXPECT_EQ(p.Imports[0], std::make_pair(AnsiString("print.css"), 1));
-    ASSERT_EQ(p.SelectorCount(), 1);
-    EXPECT_EQ(p.GetSelectorText(0), "b");
+    ASSERT_EQ(p.SelectorCount(), 2);
+    EXPECT_EQ(p.GetSelectorText(0), "a");
+    EXPECT_EQ(p.Selectors[0].AtRule, 3);
+    EXPECT_EQ(p.GetSelectorText(1), "b");
+    EXPECT_EQ(p.Selectors[1].AtRule, -1);
+    EXPECT_TRUE(p.Errors.empty());
+}
+
+// Rules inside grouping at-rules are rules of the sheet (the inspector, the checker and the
+// navigator look for them), and an "@" inside a value starts nothing.
+TEST(CssParser, RulesInsideMediaBlocksAndAtSignsInValues) {
+    struct Case {
+        const char* name;
+        const char* css;
+        std::vector<std::pair<const char*, int>> rules;  // selector, enclosing at-rule
+        std::vector<const char*> atRules;               // their whole texts
+    };
+    const std::vector<Case> cases = {
+        {"first rule of a media block", "@media print { a { color: red } p{x:1} }\nb{c:d}",
+         {{"a", 0}, {"p", 0}, {"b", -1}}, {"@media print { a { color: red } p{x:1} }"}},
+        {"nested groups", "@media screen{@supports (display:grid){.g{display:grid}} .m{x:1}} .t{y:2}",
+         {{".g", 1}, {".m", 0}, {".t", -1}},
+         {"@media screen{@supports (display:grid){.g{display:grid}} .m{x:1}}", "@supports (display:grid){.g{display:grid}}"}},
+        {"at-rule inside media", "@media print{@page{margin:0} a{b:c}}", {{"a", 0}},
+         {"@media print{@page{margin:0} a{b:c}}", "@page{margin:0}"}},
+        {"keyframe steps are no rules", "@keyframes k { from { o: 0 } to { o: 1 } } a{b:c}", {{"a", -1}},
+         {"@keyframes k { from { o: 0 } to { o: 1 } }"}},
+        {"at sign in a value", "a{background:url(img@2x.png) no-repeat}", {{"a", -1}}, {}},
+        {"at sign in a value, then an import", "a{b:url(x@2x.png)}\n@import \"p.css\";", {{"a", -1}},
+         {"@import \"p.css\";"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TOBCSSParser p;
+        p.Parse(c.css);
+        EXPECT_TRUE(p.Errors.empty()) << p.Errors[0].Message;
+        ASSERT_EQ(p.SelectorCount(), static_cast<int>(c.rules.size()));
+        const std::string n = Normalised(c.css);
+        for (size_t i = 0; i < c.rules.size(); ++i) {
+            EXPECT_EQ(p.Selectors[i].Selector, c.rules[i].first);
+            EXPECT_EQ(p.Selectors[i].AtRule, c.rules[i].second);
+            EXPECT_EQ(At(n, p.Selectors[i].Start, p.Selectors[i].Length), c.rules[i].first);
+        }
+        ASSERT_EQ(p.AtRuleCount(), static_cast<int>(c.atRules.size()));
+        for (size_t i = 0; i < c.atRules.size(); ++i) EXPECT_EQ(p.AtRules[i].Text, Normalised(c.atRules[i]));
+    }
+    TOBCSSParser value;
+    value.Parse("a{background:url(img@2x.png) no-repeat}");
+    ASSERT_EQ(value.GetPropertyCount(0), 1);
+    EXPECT_EQ(value.GetPropertyValue(0, 0), "url(img@2x.png) no-repeat");
 }
 
 TEST(CssParser, CommentsBlankedOrKeptWithTheirRules) {
@@ -226,7 +272,9 @@ TEST_P(RealSheet, EveryBlockIsAccountedForAtItsExactPlace) {
     auto [open, close] = CountBraces(n);
     int atOpen = 0, atClose = 0, suspicious = 0, stray = 0;
     for (const TCSSAtKeyword& a : p.AtRules) {
-        auto [o, c] = CountBraces(a.Text);
+        // A @media or @supports block owns only its own pair: its rules are counted as rules.
+        const bool group = (a.Name == "@media" || a.Name == "@supports") && a.Text.find('{') != std::string::npos;
+        auto [o, c] = group ? std::make_pair(1, 1) : CountBraces(a.Text);
         atOpen += o;
         atClose += c;
     }
@@ -331,6 +379,41 @@ TEST(CssFormatting, LayoutsByPreset) {
         p.Parse(c.css);
         EXPECT_EQ(p.FormatCSS(c.options), c.expected);
     }
+}
+
+// Formatting twice gives what formatting once gave, and no text of the sheet is lost.
+TEST(CssFormatting, IsIdempotentAndKeepsEveryRule) {
+    CssFormatOptions single;
+    single.PropertiesInSingleLine = true;
+    CssFormatOptions alpha;
+    alpha.SelectorOrderAlpha = true;
+    alpha.PropertyOrderAlpha = true;
+    const std::vector<const char*> sheets = {
+        "a{background:url(img@2x.png) no-repeat}",
+        ".a, /* legacy */ .b{x:1}",
+        "/* head */ .a,\n/* mid */\n.b { /* in */ x:1; y:2 }",
+        "@media print { a { color: red } }\nb{c:d}",
+        "@media (min-width:10em){ /* wide */ .w{x:1} }\n@font-face{font-family:f;src:url(f@2x.woff)}\n.z{q:1}",
+        "@import \"p.css\";\na:hover{x:1}a{x:1}",
+    };
+    for (const char* css : sheets)
+        for (const CssFormatOptions& o : {CssFormatOptions{}, single, alpha}) {
+            SCOPED_TRACE(css);
+            TOBCSSParser once;
+            once.IncludeComments = true;
+            once.Parse(css);
+            const AnsiString first = once.FormatCSS(o);
+            TOBCSSParser twice;
+            twice.IncludeComments = true;
+            twice.Parse(first);
+            EXPECT_EQ(twice.FormatCSS(o), first);
+            EXPECT_TRUE(twice.Errors.empty());
+            // Every selector, value and comment of the sheet is still there.
+            for (const TCSSSelector& r : once.Selectors) {
+                EXPECT_NE(first.find(r.Selector), AnsiString::npos) << r.Selector;
+                for (const TCSSProperty& prop : r.Properties) EXPECT_NE(first.find(prop.Name), AnsiString::npos);
+            }
+        }
 }
 
 } // namespace

@@ -65,6 +65,11 @@ TEST(SelectorText, RulesInSheetsAndStyleElements) {
     EXPECT_EQ(FindCssSelectorOffset(css, 0, false, "p*b", 0), -1);  // "." and "*" are literal
     EXPECT_EQ(flat.substr(static_cast<size_t>(FindCssSelectorOffset(css, 0, false, "@media", 0)), 6), "@media");
     EXPECT_EQ(flat.substr(static_cast<size_t>(FindCssTextOffset(css, 0, false, "P.?")), 4), "{y:2");
+    // The first rule of a media block is found like any other.
+    const std::string media = "@media print {\r\na.m { x: 1 }\r\n}\r\n";
+    const int inMedia = FindCssSelectorOffset(media, 0, false, "a.m", 0);
+    ASSERT_GT(inMedia, 0);
+    EXPECT_EQ(ReplaceAll(media, "\r\n", " ").substr(static_cast<size_t>(inMedia), 5), " x: 1");
 
     const std::string page = "<html><head>\r\n<style type=\"text/css\">\r\n" + css + "</style></head>";
     const std::string flatPage = ReplaceAll(page, "\r\n", " ");
