@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Fragments, ColouringGolden,
                                            "css_comment.html", "css_comment.css", "php_heredoc.html",
                                            "php_comment_end.html", "js_regexp.html", "js_regexp.js",
                                            "underscore_template.html", "php_in_script_style.html",
-                                           "php_identifiers.html"));
+                                           "php_identifiers.html", "php_in_start_tag.html"));
 
 
 // ---- lazy colouring of a text model ----
