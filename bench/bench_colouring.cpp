@@ -21,6 +21,8 @@
 #include <Qsci/qsciscintilla.h>
 #include <benchmark/benchmark.h>
 
+#include "bench_temp_folder.h"
+
 #include "editor/syntax/syntax_parser.h"
 #include "platform/locations.h"
 
@@ -105,7 +107,7 @@ const std::vector<std::string>& DocumentLines(int which) {
 }
 
 std::string DocumentFile(int which) {
-    const auto p = std::filesystem::temp_directory_path() /
+    const auto p = bench::ProgramTempFolder() /
                    (which == 0 ? "vorlan-bench-colouring.php" : "vorlan-bench-colouring-real.php");
     std::ofstream(p, std::ios::binary | std::ios::trunc) << Document(which);
     return p.string();

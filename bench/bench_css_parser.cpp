@@ -2,6 +2,8 @@
 // with node on the same file. Peer: scripts/install-bench-peers installs css-tree.
 #include <benchmark/benchmark.h>
 
+#include "bench_temp_folder.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -33,7 +35,7 @@ const std::string& Sheet() {
 }
 
 fs::path SheetFile() {
-    const fs::path file = fs::temp_directory_path() / "vorlan_bench_sheet_2mb.css";
+    const fs::path file = bench::ProgramTempFolder() / "sheet_2mb.css";
     std::ofstream(file, std::ios::binary) << Sheet();
     return file;
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <random>
 
+#include "bench_temp_folder.h"
 #include "images/conversion_run.h"
 #include "images/image_engine.h"
 #include "images/resample.h"
@@ -22,7 +23,7 @@ namespace {
 const std::vector<std::string>& Photos()
 {
     static const std::vector<std::string> photos = [] {
-        const fs::path dir = fs::temp_directory_path() / "vorlan-bench-photos";
+        const fs::path dir = bench::ProgramTempFolder() / "photos";
         fs::create_directories(dir);
         std::vector<std::string> files;
         std::mt19937 rng(1);
@@ -56,7 +57,7 @@ void BM_OurResizeToJpeg(benchmark::State& state)
     settings.ScaleMode = 0;
     settings.BoxWidth = 800;
     settings.JpegCompression = 15;
-    const fs::path out = fs::temp_directory_path() / "vorlan-bench-ours.jpg";
+    const fs::path out = bench::ProgramTempFolder() / "ours.jpg";
     for (auto _ : state)
         for (const std::string& photo : Photos()) {
             TBitmap picture;
@@ -68,7 +69,7 @@ void BM_OurResizeToJpeg(benchmark::State& state)
 
 void BM_ImageMagickResizeToJpeg(benchmark::State& state)
 {
-    const fs::path out = fs::temp_directory_path() / "vorlan-bench-magick.jpg";
+    const fs::path out = bench::ProgramTempFolder() / "magick.jpg";
     for (auto _ : state)
         for (const std::string& photo : Photos()) {
             const std::string command = "/usr/bin/convert -limit thread 1 '" + photo +

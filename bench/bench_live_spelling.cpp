@@ -2,6 +2,8 @@
 // hunspell's own command line listing the misspelt words of the same text.
 #include <benchmark/benchmark.h>
 
+#include "bench_temp_folder.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -66,7 +68,7 @@ BENCHMARK(BM_LiveSpellingVisibleLines)->Unit(benchmark::kMicrosecond);
 
 // hunspell -l over the same text, markup skipped by its HTML mode (-H).
 void BM_HunspellCommandLine(benchmark::State& state) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "vorlan_bench_spelling.html";
+    const std::filesystem::path file = bench::ProgramTempFolder() / "spelling.html";
     {
         std::ofstream out(file, std::ios::binary);
         for (const auto& line : PageLines()) {

@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_temp_folder.h"
 #include "platform/registry.h"
 
 namespace {
@@ -13,25 +14,10 @@ namespace {
 constexpr int kOps = 10000;
 constexpr int kKeys = 100;
 
-// A private temporary folder, removed when the benchmark ends.
-class TempFolder {
+// A private temporary folder holding the settings file.
+class TempFolder : public bench::TempFolder {
 public:
-    TempFolder() {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/vorlan-bench-XXXXXX";
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        if (!mkdtemp(buf.data())) std::abort();
-        path_ = buf.data();
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::filesystem::path File() const { return path_ / "registry.db"; }
-
-private:
-    std::filesystem::path path_;
+    std::filesystem::path File() const { return Path() / "registry.db"; }
 };
 
 // prefix followed by the decimal number.
