@@ -185,15 +185,20 @@ void TTIFFFile::LoadFromBytes(std::string_view bytes)
 
     if (width == 0 || height == 0 || std::int64_t(width) * height > kMaxPixels || samples > 16)
         throw EGraphicFormat("TIFF: Illegal image dimensions");
-    if (LargerThanItsFileCanHold((std::int64_t(bitsPerSample[0]) * samples * width + 7) / 8 * height, src.Size()))
-        throw EGraphicFormat("TIFF: Illegal image dimensions");
+    // Checked before the size product below, which a huge value would overflow.
     const std::uint32_t bits = bitsPerSample[0];
     if (bits == 0 || bits > 32)
         throw EGraphicFormat("TIFF: Unsupported Bits Per Sample");
+    if (LargerThanItsFileCanHold((std::int64_t(bits) * samples * width + 7) / 8 * height, src.Size()))
+        throw EGraphicFormat("TIFF: Illegal image dimensions");
+    // Samples stored plane after plane rather than pixel by pixel.
+    const bool planar = dir.Value(284) == 2 && samples > 1;
+    if (planar && bits % 8 != 0)
+        throw EGraphicFormat("TIFF: Unsupported planar configuration");
     const std::int64_t bitsPerPixel = std::int64_t(bits) * samples;
     const std::int64_t bytesPerRow = (bitsPerPixel * width + 7) / 8;
 
-    enum class Decode { None, Copy1, Copy4, Copy8, Grey16, Rgb, Rgb32, Lab, Rgbx, Cmyk } decode = Decode::None;
+    enum class Decode { None, Copy1, Copy4, Copy8, Grey16, Rgb, Rgb16, Rgb32, Lab, Rgbx, Rgbx16, Cmyk } decode = Decode::None;
     TPixelFormat target = TPixelFormat::Device;
     if (samples == 1) {
         if (bits == 1) { target = TPixelFormat::Bits1; decode = Decode::Copy1; }
@@ -204,7 +209,8 @@ void TTIFFFile::LoadFromBytes(std::string_view bytes)
     } else if (samples == 3) {
         if (photometric == 2) {
             target = extraSamples ? TPixelFormat::Bits32 : TPixelFormat::Bits24;
-            decode = bits == 8 ? (extraSamples ? Decode::Rgb32 : Decode::Rgb) : Decode::None;
+            if (bits == 8) decode = extraSamples ? Decode::Rgb32 : Decode::Rgb;
+            else if (bits == 16 && !extraSamples) decode = Decode::Rgb16;
         } else if (photometric == 8) {
             target = TPixelFormat::Bits24;
             decode = bits == 8 ? Decode::Lab : Decode::None;
@@ -214,7 +220,10 @@ void TTIFFFile::LoadFromBytes(std::string_view bytes)
             throw EGraphicFormat("TIFF: Unsupported photometric interpretation");
         }
     } else if (samples == 4) {
-        if (photometric == 2) { target = TPixelFormat::Bits24; decode = bits == 8 ? Decode::Rgbx : Decode::None; }
+        if (photometric == 2) {
+            target = TPixelFormat::Bits24;
+            decode = bits == 8 ? Decode::Rgbx : bits == 16 ? Decode::Rgbx16 : Decode::None;
+        }
         else if (photometric == 5) { target = TPixelFormat::Bits24; decode = bits == 8 ? Decode::Cmyk : Decode::None; }
         else throw EGraphicFormat("TIFF: Unsupported photometric interpretation");
     }
@@ -265,30 +274,76 @@ void TTIFFFile::LoadFromBytes(std::string_view bytes)
             rowsPerStrip = {height};
     }
 
+    // The decoded rows of `stripCount` strips from `firstStrip` on, at most `rows` rows of
+    // `rowBytes` each; shorter when the file ends early.
+    auto readStrips = [&](size_t firstStrip, size_t stripCount, std::int64_t rowBytes) {
+        std::vector<std::uint8_t> data;
+        std::uint32_t done = 0;
+        for (size_t s = firstStrip; s < firstStrip + stripCount && s < offsets.size() && done < height; ++s) {
+            const size_t index = s - firstStrip;
+            const std::uint32_t rows = index < rowsPerStrip.size() ? rowsPerStrip[index] : rowsPerStrip.back();
+            const std::int64_t size = std::min<std::int64_t>(std::int64_t(std::max<std::uint32_t>(rows, 1)) * rowBytes,
+                                                             rowBytes * (height - done));
+            if (offsets[s] >= src.Size())
+                break;
+            const size_t available = src.Size() - offsets[s];
+            const size_t before = data.size();
+            if (compression == 1) {
+                const size_t take = std::min<size_t>(size_t(size), available);
+                const std::uint8_t* p = src.At(offsets[s], take);
+                data.insert(data.end(), p, p + take);
+            } else {
+                const size_t count = std::min<size_t>(s < byteCounts.size() ? byteCounts[s] : available, available);
+                data.resize(before + size_t(size), 0);
+                data.resize(before + PackBitsDecode(src.At(offsets[s], count), count, data.data() + before, size_t(size)));
+            }
+            // Only whole rows of a strip are taken.
+            const size_t whole = (data.size() - before) / size_t(rowBytes) * size_t(rowBytes);
+            data.resize(before + whole);
+            done += std::uint32_t(whole / size_t(rowBytes));
+        }
+        return data;
+    };
+    auto undoPredictor = [&](std::uint8_t* in, std::int64_t rowBytes, int distance) {
+        if (predictor == 2)
+            for (std::int64_t i = distance; i < rowBytes; ++i)
+                in[i] = static_cast<std::uint8_t>(in[i] + in[i - distance]);
+    };
+
     const int bytesPerPixelForPredictor = samples == 3 ? 3 : samples == 4 ? 4 : 1;
     std::vector<std::uint8_t> buffer;
-    std::uint32_t row = 0;
-    for (size_t s = 0; s < offsets.size() && row < height; ++s) {
-        const std::uint32_t rows = s < rowsPerStrip.size() ? rowsPerStrip[s] : rowsPerStrip.back();
-        const std::int64_t size = std::min<std::int64_t>(std::int64_t(std::max<std::uint32_t>(rows, 1)) * bytesPerRow,
-                                                         std::int64_t(bytesPerRow) * (height - row));
-        if (offsets[s] >= src.Size())
-            break;
-        const size_t available = src.Size() - offsets[s];
-        if (compression == 1) {
-            const size_t take = std::min<size_t>(size_t(size), available);
-            const std::uint8_t* p = src.At(offsets[s], take);
-            buffer.assign(p, p + take);
-        } else {
-            const size_t count = std::min<size_t>(s < byteCounts.size() ? byteCounts[s] : available, available);
-            buffer.assign(size_t(size), 0);
-            buffer.resize(PackBitsDecode(src.At(offsets[s], count), count, buffer.data(), buffer.size()));
+    if (planar) {
+        // Each plane's strips in turn; the planes are woven into pixels as a chunky file has them.
+        const size_t bytesPerSample = bits / 8;
+        const std::int64_t planeRowBytes = std::int64_t(width) * std::int64_t(bytesPerSample);
+        const size_t stripsPerPlane = offsets.size() / samples;
+        if (stripsPerPlane == 0)
+            throw EGraphicFormat("TIFF: Unsupported planar configuration");
+        size_t rowsRead = height;
+        std::vector<std::vector<std::uint8_t>> planes(samples);
+        for (std::uint32_t p = 0; p < samples; ++p) {
+            planes[p] = readStrips(p * stripsPerPlane, stripsPerPlane, planeRowBytes);
+            rowsRead = std::min(rowsRead, planes[p].size() / size_t(planeRowBytes));
+            for (size_t r = 0; r < planes[p].size() / size_t(planeRowBytes); ++r)
+                undoPredictor(planes[p].data() + r * size_t(planeRowBytes), planeRowBytes, int(bytesPerSample));
         }
-        for (size_t at = 0; row < height && at + bytesPerRow <= buffer.size(); at += bytesPerRow, ++row) {
+        buffer.assign(rowsRead * size_t(bytesPerRow), 0);
+        for (size_t r = 0; r < rowsRead; ++r)
+            for (std::uint32_t x = 0; x < width; ++x)
+                for (std::uint32_t p = 0; p < samples; ++p)
+                    std::memcpy(buffer.data() + r * size_t(bytesPerRow) + (size_t(x) * samples + p) * bytesPerSample,
+                                planes[p].data() + r * size_t(planeRowBytes) + size_t(x) * bytesPerSample, bytesPerSample);
+    } else {
+        buffer = readStrips(0, offsets.size(), bytesPerRow);
+        for (size_t at = 0; at + size_t(bytesPerRow) <= buffer.size(); at += size_t(bytesPerRow))
+            undoPredictor(buffer.data() + at, bytesPerRow, bytesPerPixelForPredictor);
+    }
+    // The high byte of a 16-bit sample.
+    const int high = be ? 0 : 1;
+    {
+        std::uint32_t row = 0;
+        for (size_t at = 0; row < height && at + size_t(bytesPerRow) <= buffer.size(); at += size_t(bytesPerRow), ++row) {
             std::uint8_t* in = buffer.data() + at;
-            if (predictor == 2)
-                for (std::int64_t i = bytesPerPixelForPredictor; i < bytesPerRow; ++i)
-                    in[i] = static_cast<std::uint8_t>(in[i] + in[i - bytesPerPixelForPredictor]);
             std::uint8_t* out = Bitmap.ScanLine(static_cast<int>(row));
             switch (decode) {
             case Decode::Copy1:
@@ -298,7 +353,15 @@ void TTIFFFile::LoadFromBytes(std::string_view bytes)
                 break;
             case Decode::Grey16:
                 for (std::uint32_t x = 0; x < width; ++x)
-                    out[x] = in[x * 2 + (be ? 0 : 1)];  // the high byte
+                    out[x] = in[x * 2 + high];
+                break;
+            case Decode::Rgb16:
+                for (std::uint32_t x = 0; x < width; ++x)
+                    SetPixel24(out, int(x), in[x * 6 + high], in[x * 6 + 2 + high], in[x * 6 + 4 + high]);
+                break;
+            case Decode::Rgbx16:
+                for (std::uint32_t x = 0; x < width; ++x)
+                    SetPixel24(out, int(x), in[x * 8 + high], in[x * 8 + 2 + high], in[x * 8 + 4 + high]);
                 break;
             case Decode::Rgb:
                 for (std::uint32_t x = 0; x < width; ++x)
@@ -353,6 +416,9 @@ void TPCXFile::LoadFromBytes(std::string_view bytes)
         LargerThanItsFileCanHold(std::int64_t(bytesPerLine) * planes * height, src.Size()))
         throw EGraphicFormat("PCX Error");
     if (std::int64_t(bytesPerLine) * planes > 65536)
+        throw EGraphicFormat("PCX Error");
+    // A line shorter than the picture is wide cannot be decoded into it.
+    if (bytesPerLine == 0 || planes == 0 || std::int64_t(bytesPerLine) * 8 < std::int64_t(width) * std::max<int>(bitsPerPixel, 1))
         throw EGraphicFormat("PCX Error");
 
     enum class Kind { Rgb, Indexed8, Planar4, Other } kind = Kind::Other;

@@ -19,7 +19,7 @@ class ImageReadersTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        dir = SharedFixtures("readers", [](const fs::path& d) {
+        dir = SharedFixtures("readers-16bit-planar", [](const fs::path& d) {
             const std::string convert = Magick("convert");
             // An odd-sized picture with gradients and shapes: every channel varies.
             RunCommand(convert + " -size 37x23 gradient:'#ff2000-#0030ff' -fill '#20e040' -draw 'circle 12,11 18,15' "
@@ -38,6 +38,12 @@ protected:
             make("-compress none -type Bilevel", "bilevel.tif");
             make("-compress none -colorspace CMYK", "cmyk.tif");
             make("-compress lzw", "lzw.tif");
+            const std::string rgb16 = convert + " " + src + " -type TrueColor -depth 16 -compress none ";
+            RunCommand(rgb16 + (d / "rgb16.tif").string());
+            RunCommand(rgb16 + "-define tiff:endian=msb " + (d / "rgb16_mm.tif").string());
+            RunCommand(rgb16 + "-interlace plane " + (d / "planar16.tif").string());
+            make("-type TrueColor -compress none -interlace plane", "planar.tif");
+            make("-type TrueColor -compress RLE -interlace plane -define tiff:rows-per-strip=5", "planar_packbits.tif");
             make("-type Palette -colors 60", "pal8.pcx");
             make("-type TrueColor", "rgb24.pcx");
             make("-compress none -type TrueColor", "t2.tga");
@@ -67,6 +73,9 @@ TEST_F(ImageReadersTest, TiffVariantsDecodeAsImageMagickDecodesThem)
         {"rgb_ii.tif", 0},  {"rgb_mm.tif", 0},   {"rgb_packbits_strips.tif", 0}, {"grey_ii.tif", 0},
         {"grey_mm.tif", 0}, {"pal8.tif", 0},     {"pal4.tif", 0},                 {"bilevel.tif", 0},
         {"cmyk.tif", 1},
+        // 16-bit samples keep their high byte; planar files are woven back into pixels.
+        {"rgb16.tif", 1},   {"rgb16_mm.tif", 1}, {"planar.tif", 0},             {"planar_packbits.tif", 0},
+        {"planar16.tif", 1},
     };
     for (const Case& c : cases) {
         TTIFFFile reader;
@@ -104,6 +113,49 @@ TEST_F(ImageReadersTest, UnsupportedFilesGiveTheirMessages)
     std::string tiffBytes = vorlan::test::ReadFileBytes(dir / "rgb_ii.tif");
     tiffBytes[2] = 43;
     EXPECT_THROW(tiff.LoadFromBytes(tiffBytes), EGraphicFormat);
+
+    // A line length of 0, or one shorter than the picture's width, is damage.
+    for (int bytesPerLine : {0, 10}) {
+        std::string damaged = vorlan::test::ReadFileBytes(dir / "pal8.pcx");
+        damaged[66] = static_cast<char>(bytesPerLine);
+        damaged[67] = 0;
+        try {
+            TPCXFile().LoadFromBytes(damaged);
+            FAIL() << "bytes per line " << bytesPerLine;
+        } catch (const EGraphicFormat& e) {
+            EXPECT_STREQ(e.what(), "PCX Error");
+        }
+    }
+}
+
+// Bits per sample far beyond 32 are refused before any size is worked out from them.
+TEST_F(ImageReadersTest, HugeBitsPerSampleAreRefused)
+{
+    const std::string original = vorlan::test::ReadFileBytes(dir / "grey_ii.tif");
+    const std::uint32_t ifd = std::uint8_t(original[4]) | std::uint8_t(original[5]) << 8 |
+                              std::uint8_t(original[6]) << 16 | std::uint32_t(std::uint8_t(original[7])) << 24;
+    const int count = std::uint8_t(original[ifd]) | std::uint8_t(original[ifd + 1]) << 8;
+    for (std::uint32_t bits : {40u, 0x80000000u, 0xFFFFFFFFu}) {
+        std::string bytes = original;
+        bool found = false;
+        for (int i = 0; i < count; ++i) {
+            const size_t at = ifd + 2 + size_t(i) * 12;
+            if ((std::uint8_t(bytes[at]) | std::uint8_t(bytes[at + 1]) << 8) != 258)
+                continue;
+            bytes[at + 2] = 4;  // LONG
+            bytes[at + 3] = 0;
+            for (int k = 0; k < 4; ++k)
+                bytes[at + 8 + k] = static_cast<char>(bits >> (8 * k));
+            found = true;
+        }
+        ASSERT_TRUE(found);
+        try {
+            TTIFFFile().LoadFromBytes(bytes);
+            FAIL() << bits;
+        } catch (const EGraphicFormat& e) {
+            EXPECT_STREQ(e.what(), "TIFF: Unsupported Bits Per Sample") << bits;
+        }
+    }
 }
 
 TEST_F(ImageReadersTest, PcxAndTargaDecodeAsImageMagickDecodesThem)
@@ -189,6 +241,7 @@ TEST_F(ImageReadersTest, TruncatedAndMutatedFilesRaiseAndNeverCrash)
 {
     std::mt19937 rng(5);
     const char* files[] = {"rgb_ii.tif", "rgb_mm.tif", "rgb_packbits_strips.tif", "pal4.tif", "cmyk.tif",
+                           "rgb16.tif",  "planar_packbits.tif",
                            "pal8.pcx",   "rgb24.pcx",  "t2.tga",                  "t10.tga"};
     for (const char* file : files) {
         const std::string original = vorlan::test::ReadFileBytes(dir / file);
