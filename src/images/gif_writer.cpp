@@ -251,6 +251,27 @@ std::vector<TRgb> BuildGifPalette(const TBitmap& pic, TGifPalette palette)
     }
 }
 
+namespace {
+
+// The nearest entry other than `excluded` (that entry itself when it is the only one).
+int NearestOther(const std::vector<TRgb>& palette, int excluded, int r, int g, int b)
+{
+    int best = excluded, bestDistance = 1 << 30;
+    for (size_t i = 0; i < palette.size(); ++i) {
+        if (static_cast<int>(i) == excluded)
+            continue;
+        const int dr = palette[i].Red - r, dg = palette[i].Green - g, db = palette[i].Blue - b;
+        const int d = dr * dr + dg * dg + db * db;
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = static_cast<int>(i);
+        }
+    }
+    return best;
+}
+
+} // namespace
+
 std::vector<std::uint8_t> MapToPalette(const TBitmap& pic, const std::vector<TRgb>& palette, TGifDither dither)
 {
     const int w = pic.Width(), h = pic.Height();
@@ -316,9 +337,8 @@ std::string EncodeGif(const TBitmap& picture, const TGifOptions& options)
                 if (isKey)
                     index = static_cast<std::uint8_t>(transparentIndex);
                 else if (index == transparentIndex)
-                    index = static_cast<std::uint8_t>(
-                        Nearest(std::vector<TRgb>(palette.begin(), palette.begin() + transparentIndex), row[x * 3 + 2],
-                                row[x * 3 + 1], row[x * 3]));
+                    index = static_cast<std::uint8_t>(NearestOther(palette, transparentIndex, row[x * 3 + 2],
+                                                                   row[x * 3 + 1], row[x * 3]));
             }
         }
     }
