@@ -96,25 +96,50 @@ TBitmap ResizePicture(const TBitmap& picture, const TConverterSettings& s)
 
 namespace {
 
+// The colour that pictures with transparency are laid over for outputs without it.
+TRgb BackgroundOf(const TConverterSettings& s)
+{
+    return s.Colour == kNoColour ? TRgb{255, 255, 255} : RgbOf(s.Colour);
+}
+
 void SaveGif(const TBitmap& work, const AnsiString& path, const TConverterSettings& s)
 {
     TGifOptions options{s.GifPalette, s.GifDither, std::nullopt};
-    if (!(s.GifTransparent && s.ScaleMode == 2)) {
-        SaveAsGifFile(work, path, options);
+    const bool margin = s.GifTransparent && s.ScaleMode == 2;
+    // Pixels of a picture with alpha that are more clear than opaque stay clear.
+    std::vector<std::pair<int, int>> clear;
+    if (work.HasAlpha())
+        for (int y = 0; y < work.Height(); ++y)
+            for (int x = 0; x < work.Width(); ++x)
+                if (work.Pixel(x, y).Flags < 128)
+                    clear.emplace_back(x, y);
+    TBitmap picture = work.To24(BackgroundOf(s));
+    if (!margin && clear.empty()) {
+        SaveAsGifFile(picture, path, options);
         return;
     }
-    // A margin of a key colour that the picture does not use becomes transparent.
-    const std::vector<TRgb> used = BuildGifPalette(work, TGifPalette::Optimised256);
+    // A key colour that the picture does not use becomes transparent: the margin's and the
+    // clear pixels' colour.
+    const std::vector<TRgb> used = BuildGifPalette(picture, TGifPalette::Optimised256);
     TRgb key{0, 255, 0};
     while (std::find(used.begin(), used.end(), key) != used.end()) {
         if (key.Red < 255) ++key.Red;
         else { key.Red = 0; ++key.Blue; }
     }
-    TBitmap canvas(s.BoxWidth, s.BoxHeight, TPixelFormat::Bits24);
-    canvas.Fill24(key.Red, key.Green, key.Blue);
-    Place(canvas, work, (s.BoxWidth - work.Width()) / 2, (s.BoxHeight - work.Height()) / 2);
+    for (const auto& [x, y] : clear) {
+        std::uint8_t* p = picture.ScanLine(y) + x * 3;
+        p[0] = key.Blue;
+        p[1] = key.Green;
+        p[2] = key.Red;
+    }
+    if (margin) {
+        TBitmap canvas(s.BoxWidth, s.BoxHeight, TPixelFormat::Bits24);
+        canvas.Fill24(key.Red, key.Green, key.Blue);
+        Place(canvas, picture, (s.BoxWidth - picture.Width()) / 2, (s.BoxHeight - picture.Height()) / 2);
+        picture = std::move(canvas);
+    }
     options.TransparentColour = key;
-    SaveAsGifFile(canvas, path, options);
+    SaveAsGifFile(picture, path, options);
 }
 
 void SaveJpeg(const TBitmap& work, const AnsiString& path, const TConverterSettings& s)
@@ -151,7 +176,24 @@ void SaveConverted(const TBitmap& picture, const AnsiString& path, const TConver
 {
     if (s.Format == TOutputFormat::None)
         return;
-    const TBitmap work = s.Resize ? ResizePicture(picture.To24(), s) : picture.To24();
+    TBitmap work;
+    if (picture.HasAlpha() && (s.Format == TOutputFormat::Png || s.Format == TOutputFormat::Gif)) {
+        // Outputs that hold transparency keep it: colours and opacity are resized side by
+        // side, the colours weighted by opacity so that hidden colours never bleed in.
+        TBitmap colour = picture.Premultiplied24();
+        TBitmap alpha = picture.Alpha24();
+        if (s.Resize) {
+            colour = ResizePicture(colour, s);
+            TConverterSettings opaqueFill = s;
+            opaqueFill.Colour = 0xFFFFFF;  // a fill margin is opaque
+            opaqueFill.GrayScale = false;
+            alpha = ResizePicture(alpha, opaqueFill);
+        }
+        work = TBitmap::FromPremultiplied(colour, alpha);
+    } else {
+        const TBitmap flat = picture.To24(BackgroundOf(s));
+        work = s.Resize ? ResizePicture(flat, s) : flat;
+    }
     switch (s.Format) {
     case TOutputFormat::Bmp: {
         QImageWriter writer(NativeQ(path), "bmp");

@@ -75,7 +75,7 @@ TPaletteEntry TBitmap::Pixel(int x, int y) const
     return {};
 }
 
-TBitmap TBitmap::To24() const
+TBitmap TBitmap::To24(TRgb background) const
 {
     if (format_ == TPixelFormat::Bits24 || format_ == TPixelFormat::Device) {
         TBitmap copy = *this;
@@ -83,13 +83,71 @@ TBitmap TBitmap::To24() const
         return copy;
     }
     TBitmap out(width_, height_, TPixelFormat::Bits24);
+    const bool alpha = HasAlpha();
+    auto over = [](int colour, int a, int under) { return std::uint8_t((colour * a + under * (255 - a) + 127) / 255); };
     for (int y = 0; y < height_; ++y) {
         std::uint8_t* dst = out.ScanLine(y);
         for (int x = 0; x < width_; ++x) {
             const TPaletteEntry p = Pixel(x, y);
-            dst[x * 3] = p.Blue;
-            dst[x * 3 + 1] = p.Green;
-            dst[x * 3 + 2] = p.Red;
+            if (alpha) {
+                dst[x * 3] = over(p.Blue, p.Flags, background.Blue);
+                dst[x * 3 + 1] = over(p.Green, p.Flags, background.Green);
+                dst[x * 3 + 2] = over(p.Red, p.Flags, background.Red);
+            } else {
+                dst[x * 3] = p.Blue;
+                dst[x * 3 + 1] = p.Green;
+                dst[x * 3 + 2] = p.Red;
+            }
+        }
+    }
+    return out;
+}
+
+TBitmap TBitmap::Premultiplied24() const
+{
+    if (!HasAlpha())
+        return To24();
+    TBitmap out(width_, height_, TPixelFormat::Bits24);
+    for (int y = 0; y < height_; ++y) {
+        const std::uint8_t* src = ScanLine(y);
+        std::uint8_t* dst = out.ScanLine(y);
+        for (int x = 0; x < width_; ++x)
+            for (int c = 0; c < 3; ++c)
+                dst[x * 3 + c] = std::uint8_t((src[x * 4 + c] * src[x * 4 + 3] + 127) / 255);
+    }
+    return out;
+}
+
+TBitmap TBitmap::Alpha24() const
+{
+    TBitmap out(width_, height_, TPixelFormat::Bits24);
+    out.Fill24(255, 255, 255);
+    if (HasAlpha())
+        for (int y = 0; y < height_; ++y) {
+            const std::uint8_t* src = ScanLine(y);
+            std::uint8_t* dst = out.ScanLine(y);
+            for (int x = 0; x < width_; ++x)
+                dst[x * 3] = dst[x * 3 + 1] = dst[x * 3 + 2] = src[x * 4 + 3];
+        }
+    return out;
+}
+
+TBitmap TBitmap::FromPremultiplied(const TBitmap& colour24, const TBitmap& alpha24)
+{
+    const TBitmap colour = colour24.To24();
+    const TBitmap alpha = alpha24.To24();
+    const int w = std::min(colour.Width(), alpha.Width()), h = std::min(colour.Height(), alpha.Height());
+    TBitmap out(w, h, TPixelFormat::Bits32);
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* c = colour.ScanLine(y);
+        const std::uint8_t* a = alpha.ScanLine(y);
+        std::uint8_t* dst = out.ScanLine(y);
+        for (int x = 0; x < w; ++x) {
+            // The grey of the resized opacity; its channels agree unless grey output changed them.
+            const int opacity = (a[x * 3] + a[x * 3 + 1] + a[x * 3 + 2] + 1) / 3;
+            for (int k = 0; k < 3; ++k)
+                dst[x * 4 + k] = opacity == 0 ? 0 : std::uint8_t(std::min(255, (c[x * 3 + k] * 255 + opacity / 2) / opacity));
+            dst[x * 4 + 3] = std::uint8_t(opacity);
         }
     }
     return out;
@@ -109,6 +167,16 @@ void TBitmap::Fill24(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
 
 QImage TBitmap::ToQImage() const
 {
+    if (HasAlpha()) {
+        QImage image(width_, height_, QImage::Format_ARGB32);
+        for (int y = 0; y < height_; ++y) {
+            auto* dst = reinterpret_cast<QRgb*>(image.scanLine(y));
+            const std::uint8_t* src = ScanLine(y);
+            for (int x = 0; x < width_; ++x)
+                dst[x] = qRgba(src[x * 4 + 2], src[x * 4 + 1], src[x * 4], src[x * 4 + 3]);
+        }
+        return image;
+    }
     QImage image(width_, height_, QImage::Format_RGB888);
     for (int y = 0; y < height_; ++y) {
         uchar* dst = image.scanLine(y);
@@ -124,6 +192,22 @@ QImage TBitmap::ToQImage() const
 
 TBitmap TBitmap::FromQImage(const QImage& source)
 {
+    // Transparency (an alpha channel, or a palette with a transparent entry) is kept.
+    if (source.hasAlphaChannel()) {
+        const QImage image = source.convertToFormat(QImage::Format_ARGB32);
+        TBitmap out(image.width(), image.height(), TPixelFormat::Bits32);
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* src = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            std::uint8_t* dst = out.ScanLine(y);
+            for (int x = 0; x < image.width(); ++x) {
+                dst[x * 4] = std::uint8_t(qBlue(src[x]));
+                dst[x * 4 + 1] = std::uint8_t(qGreen(src[x]));
+                dst[x * 4 + 2] = std::uint8_t(qRed(src[x]));
+                dst[x * 4 + 3] = std::uint8_t(qAlpha(src[x]));
+            }
+        }
+        return out;
+    }
     const QImage image = source.convertToFormat(QImage::Format_RGB888);
     TBitmap out(image.width(), image.height(), TPixelFormat::Bits24);
     for (int y = 0; y < image.height(); ++y) {

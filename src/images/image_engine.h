@@ -29,8 +29,13 @@ struct TPaletteEntry {
     bool operator==(const TPaletteEntry&) const = default;
 };
 
+struct TRgb {
+    std::uint8_t Red, Green, Blue;
+    bool operator==(const TRgb&) const = default;
+};
+
 // A device-independent bitmap: rows top to bottom; 24-bit pixels are blue, green, red;
-// 32-bit pixels blue, green, red and a fourth byte; 1-, 4- and 8-bit pixels index the
+// 32-bit pixels blue, green, red and opacity; 1-, 4- and 8-bit pixels index the
 // palette, packed from the high bits of a byte.
 class TBitmap {
 public:
@@ -49,10 +54,19 @@ public:
     const std::vector<TPaletteEntry>& Palette() const { return palette_; }
     bool Empty() const { return width_ <= 0 || height_ <= 0; }
 
-    // The colour of a pixel whatever the format (0 for a device bitmap).
+    // The colour of a pixel whatever the format (0 for a device bitmap); a 32-bit pixel's
+    // Flags hold its opacity (0 clear, 255 opaque).
     TPaletteEntry Pixel(int x, int y) const;
-    // This picture as a 24-bit bitmap.
-    TBitmap To24() const;
+    // A 32-bit bitmap carries an alpha channel: blue, green, red, opacity per pixel.
+    bool HasAlpha() const { return format_ == TPixelFormat::Bits32; }
+    // This picture as a 24-bit bitmap; pixels that are not opaque are laid over `background`.
+    TBitmap To24(TRgb background = {255, 255, 255}) const;
+    // Colours weighted by opacity, and the opacity as grey, both 24-bit: the form in which a
+    // picture with alpha is resized.
+    TBitmap Premultiplied24() const;
+    TBitmap Alpha24() const;
+    // A 32-bit picture back from those two.
+    static TBitmap FromPremultiplied(const TBitmap& colour24, const TBitmap& alpha24);
     void Fill24(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
 
     QImage ToQImage() const;
@@ -72,10 +86,6 @@ int ClampInt(int low, int high, int value);
 int CeilInt(double value);
 int FloorInt(double value);
 
-struct TRgb {
-    std::uint8_t Red, Green, Blue;
-    bool operator==(const TRgb&) const = default;
-};
 TRgb CmykToRgb(std::uint8_t c, std::uint8_t m, std::uint8_t y, std::uint8_t k);
 TRgb YccToRgb(int luma, int chroma1, int chroma2);
 TRgb LabToRgb(std::uint8_t l, std::int8_t a, std::int8_t b);

@@ -198,7 +198,8 @@ void TTIFFFile::LoadFromBytes(std::string_view bytes)
     const std::int64_t bitsPerPixel = std::int64_t(bits) * samples;
     const std::int64_t bytesPerRow = (bitsPerPixel * width + 7) / 8;
 
-    enum class Decode { None, Copy1, Copy4, Copy8, Grey16, Rgb, Rgb16, Rgb32, Lab, Rgbx, Rgbx16, Cmyk } decode = Decode::None;
+    enum class Decode { None, Copy1, Copy4, Copy8, Grey16, Rgb, Rgb16, Rgb32, Lab, Rgbx, Rgbx16, Rgba, Rgba16, Cmyk } decode =
+        Decode::None;
     TPixelFormat target = TPixelFormat::Device;
     if (samples == 1) {
         if (bits == 1) { target = TPixelFormat::Bits1; decode = Decode::Copy1; }
@@ -220,7 +221,11 @@ void TTIFFFile::LoadFromBytes(std::string_view bytes)
             throw EGraphicFormat("TIFF: Unsupported photometric interpretation");
         }
     } else if (samples == 4) {
-        if (photometric == 2) {
+        if (photometric == 2 && extraSamples != 0) {
+            // The fourth sample is opacity: kept, so that what it hides is never shown.
+            target = TPixelFormat::Bits32;
+            decode = bits == 8 ? Decode::Rgba : bits == 16 ? Decode::Rgba16 : Decode::None;
+        } else if (photometric == 2) {
             target = TPixelFormat::Bits24;
             decode = bits == 8 ? Decode::Rgbx : bits == 16 ? Decode::Rgbx16 : Decode::None;
         }
@@ -372,8 +377,28 @@ void TTIFFFile::LoadFromBytes(std::string_view bytes)
                     out[x * 4] = in[x * 3 + 2];
                     out[x * 4 + 1] = in[x * 3 + 1];
                     out[x * 4 + 2] = in[x * 3];
+                    out[x * 4 + 3] = 255;
                 }
                 break;
+            case Decode::Rgba:
+            case Decode::Rgba16: {
+                const int step = decode == Decode::Rgba ? 1 : 2, at = decode == Decode::Rgba ? 0 : high;
+                for (std::uint32_t x = 0; x < width; ++x) {
+                    const std::uint8_t* px = in + size_t(x) * 4 * step + at;
+                    const int a = px[3 * step];
+                    int r = px[0], g = px[step], b = px[2 * step];
+                    if (extraSamples == 1) {  // associated alpha: the colours were multiplied by it
+                        r = a ? std::min(255, (r * 255 + a / 2) / a) : 0;
+                        g = a ? std::min(255, (g * 255 + a / 2) / a) : 0;
+                        b = a ? std::min(255, (b * 255 + a / 2) / a) : 0;
+                    }
+                    out[x * 4] = std::uint8_t(b);
+                    out[x * 4 + 1] = std::uint8_t(g);
+                    out[x * 4 + 2] = std::uint8_t(r);
+                    out[x * 4 + 3] = std::uint8_t(a);
+                }
+                break;
+            }
             case Decode::Lab:
                 for (std::uint32_t x = 0; x < width; ++x) {
                     const TRgb c = LabToRgb(in[x * 3], std::int8_t(in[x * 3 + 1]), std::int8_t(in[x * 3 + 2]));
@@ -505,8 +530,10 @@ void TTGAFile::LoadFromBytes(std::string_view bytes)
         throw EGraphicFormat("Not supported or invalid TGA-File");
     size_t pos = 18 + size_t(idLength);
 
+    // A 32-bit picture whose descriptor gives its fourth byte as attribute (alpha) bits keeps it.
+    const bool alpha = bits == 32 && (descriptor & 0x0F) != 0;
     const TPixelFormat target = bits == 1 ? TPixelFormat::Bits1 : bits == 8 ? TPixelFormat::Bits8
-                                : bits == 4 ? TPixelFormat::Bits4 : TPixelFormat::Bits24;
+                                : bits == 4 ? TPixelFormat::Bits4 : alpha ? TPixelFormat::Bits32 : TPixelFormat::Bits24;
     Bitmap.SetSize(width, height, target);
     auto expand5 = [](std::uint16_t v) -> TRgb {
         return {std::uint8_t(((v >> 10) & 31) * 8), std::uint8_t(((v >> 5) & 31) * 8), std::uint8_t((v & 31) * 8)};
@@ -585,6 +612,8 @@ void TTGAFile::LoadFromBytes(std::string_view bytes)
             } else if (bits == 16) {
                 const TRgb c = expand5(static_cast<std::uint16_t>(p[0] | p[1] << 8));
                 SetPixel24(out, ox, c.Red, c.Green, c.Blue);
+            } else if (alpha) {
+                std::copy(p, p + 4, out + size_t(ox) * 4);
             } else {
                 SetPixel24(out, ox, p[2], p[1], p[0]);
             }

@@ -237,3 +237,71 @@ TEST_F(ConversionRunTest, AnUnreadableSourceWritesNothingInItsPlace)
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_TRUE(fs::exists(in / "broken.tif"));
 }
+
+// Pictures with transparency: what a clear pixel hides never shows. Outputs without
+// transparency lay the picture over the fill colour; PNG keeps the alpha channel and GIF a
+// transparent index, also when resized.
+TEST_F(ConversionRunTest, TransparencyIsKeptOrLaidOverTheFillColour)
+{
+    // Left half clear but red underneath, right half opaque blue.
+    QImage source(8, 4, QImage::Format_ARGB32);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x)
+            source.setPixel(x, y, x < 4 ? qRgba(255, 0, 0, 0) : qRgba(0, 0, 255, 255));
+    const fs::path png = in / "alpha.png";
+    ASSERT_TRUE(source.save(QString::fromStdString(png.string()), "PNG"));
+    const std::string convert = Magick("convert");
+    ASSERT_TRUE(RunCommand(convert + " " + png.string() + " -compress none " + (in / "alpha.tif").string()));
+    ASSERT_TRUE(RunCommand(convert + " " + png.string() + " " + (in / "alpha.tga").string()));
+    fs::create_directories(out);
+
+    for (const char* name : {"alpha.png", "alpha.tif", "alpha.tga"}) {
+        SCOPED_TRACE(name);
+        const TBitmap picture = LoadPicture((in / name).string(), Ui());
+        ASSERT_TRUE(picture.HasAlpha());
+        EXPECT_EQ(picture.Pixel(1, 1).Flags, 0);
+        EXPECT_EQ(picture.Pixel(6, 1), (TPaletteEntry{0, 0, 255, 255}));
+
+        TConverterSettings s;
+        s.Colour = 0x00FFFF;  // yellow (blue, green, red bytes)
+        s.Format = TOutputFormat::Jpeg;
+        const std::string jpeg = (out / (std::string(name) + ".jpg")).string();
+        SaveConverted(picture, jpeg, s);
+        const QImage flat(QString::fromStdString(jpeg));
+        EXPECT_GT(qRed(flat.pixel(1, 1)), 200);
+        EXPECT_GT(qGreen(flat.pixel(1, 1)), 200);  // yellow, not the hidden red
+        EXPECT_LT(qBlue(flat.pixel(1, 1)), 60);
+
+        s.Format = TOutputFormat::Png;
+        s.AddColour = false;
+        const std::string keptPng = (out / (std::string(name) + ".png")).string();
+        SaveConverted(picture, keptPng, s);
+        const QImage kept(QString::fromStdString(keptPng));
+        EXPECT_EQ(qAlpha(kept.pixel(1, 1)), 0);
+        EXPECT_EQ(kept.pixel(6, 1), qRgba(0, 0, 255, 255));
+
+        s.Format = TOutputFormat::Gif;
+        const std::string gifPath = (out / (std::string(name) + ".gif")).string();
+        SaveConverted(picture, gifPath, s);
+        const QImage gif(QString::fromStdString(gifPath));
+        EXPECT_EQ(qAlpha(gif.pixel(1, 1)), 0);
+        EXPECT_EQ(qAlpha(gif.pixel(6, 1)), 255);
+
+        // Enlarged: the edge blends clear into blue, never into the hidden red.
+        s.Format = TOutputFormat::Png;
+        s.Resize = true;
+        s.ScaleMode = 0;
+        s.BoxWidth = 32;
+        const std::string bigPath = (out / (std::string(name) + ".big.png")).string();
+        SaveConverted(picture, bigPath, s);
+        const QImage big(QString::fromStdString(bigPath));
+        ASSERT_EQ(big.width(), 32);
+        for (int x = 0; x < big.width(); ++x) {
+            const QRgb p = big.pixel(x, 8);
+            if (qAlpha(p) > 8)
+                EXPECT_LT(qRed(p), 40) << "x " << x;
+        }
+        EXPECT_EQ(qAlpha(big.pixel(2, 8)), 0);
+        EXPECT_GT(qAlpha(big.pixel(29, 8)), 240);
+    }
+}
