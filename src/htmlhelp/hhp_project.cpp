@@ -329,7 +329,8 @@ AnsiString DefaultFontValue(const THHProject& p)
     const bool defaultSet = p.Charset == kDefaultCharset;
     const AnsiString code = p.Charset.substr(0, 3);
     if (!p.Font.empty())
-        return defaultSet ? p.Font + ",0" : p.Font + "," + code;
+        // The default set is written as its own code, 001: a 0 would read back as ANSI.
+        return p.Font + "," + code;
     return defaultSet ? AnsiString() : ",8," + code;
 }
 

@@ -96,7 +96,8 @@ AnsiString FontLine(const TSiteProperties& p)
     const bool defaultSet = p.Charset == kDefaultCharset;
     const AnsiString code = p.Charset.substr(0, 3);
     if (!p.Font.empty())
-        return Param("Font", defaultSet ? p.Font + ",0" : p.Font + "," + code);
+        // The default set is written as its own code, 001: a 0 would read back as ANSI.
+        return Param("Font", p.Font + "," + code);
     if (!defaultSet)
         return Param("Font", ",8," + code);
     return {};
@@ -407,16 +408,27 @@ struct FlatTree {
         Item item;
         int parent = -1;
         std::vector<int> children;
+        int depth = 0;
     };
     std::vector<Entry> entries;
     std::vector<int> roots;
 
     int Add(Item item, int parent)
     {
-        entries.push_back({std::move(item), parent, {}});
+        const int depth = parent < 0 ? 0 : entries[parent].depth + 1;
+        entries.push_back({std::move(item), parent, {}, depth});
         const int index = static_cast<int>(entries.size()) - 1;
         (parent < 0 ? roots : entries[parent].children).push_back(index);
         return index;
+    }
+
+    // The parent for the entries of a list opened after `last`.
+    int OpenList(int last) const
+    {
+        if (last >= 0 && entries[last].depth + 1 >= kMaxSitemapDepth)
+            throw foundation::Error(Ansi("Listy pliku są zagnieżdżone zbyt głęboko (ponad ") +
+                                    std::to_string(kMaxSitemapDepth) + Ansi(" poziomów)."));
+        return last;
     }
 
     template <class Node>
@@ -466,7 +478,7 @@ std::vector<TTocNode> BuildTocTree(const std::vector<AnsiString>& lines)
             }
         }
         if (Contains(lower, "<ul"))
-            parent = last;
+            parent = tree.OpenList(last);
         else if (Contains(lower, "</ul"))
             parent = parent < 0 ? -1 : tree.entries[parent].parent;
     }
@@ -485,7 +497,7 @@ std::vector<TIdxNode> BuildIdxTree(const std::vector<AnsiString>& lines)
         const AnsiString lower = AsciiLower(lines[i]);
         if (!Contains(lower, "<li")) {
             if (Contains(lower, "<ul"))
-                parent = last;
+                parent = tree.OpenList(last);
             else if (Contains(lower, "</ul"))
                 parent = parent < 0 ? -1 : tree.entries[parent].parent;
             ++i;

@@ -95,11 +95,15 @@ std::vector<AnsiString> SplitParamTokens(std::string_view line);
 // Name (lower case) and value of a param line's tokens; empty when absent.
 void ParseParamTokens(const std::vector<AnsiString>& tokens, AnsiString& name, AnsiString& value);
 void ReadSiteProperties(const std::vector<AnsiString>& lines, TSiteProperties& properties, bool contents);
+// Lists nested deeper than this are refused (foundation::Error): the trees are recursive,
+// and a damaged file must not exhaust the stack.
+inline constexpr int kMaxSitemapDepth = 1000;
 std::vector<TTocNode> BuildTocTree(const std::vector<AnsiString>& lines);
 std::vector<TIdxNode> BuildIdxTree(const std::vector<AnsiString>& lines);
 
 // Parses a sitemap text into fresh properties and a tree; false (both untouched) when
-// the text is empty or holds no sitemap tag.
+// the text is empty or holds no sitemap tag. Raises foundation::Error for lists nested
+// deeper than kMaxSitemapDepth.
 bool ParseContentsText(std::string_view text, TSiteProperties& properties, std::vector<TTocNode>& nodes);
 bool ParseIndexText(std::string_view text, TSiteProperties& properties, std::vector<TIdxNode>& nodes);
 

@@ -101,7 +101,7 @@ TEST_F(HhpProjectTest, DefaultFontForms)
     } cases[] = {
         {"Tahoma,10", "238,  EASTEUROPE", "Tahoma,10,238"},
         {"", "238,  EASTEUROPE", ",8,238"},
-        {"Tahoma,10", "001,  DEFAULT", "Tahoma,10,0"},
+        {"Tahoma,10", "001,  DEFAULT", "Tahoma,10,001"},
         {"", "001,  DEFAULT", ""},
     };
     for (const Case& c : cases) {
@@ -116,6 +116,16 @@ TEST_F(HhpProjectTest, DefaultFontForms)
     // A short code names its own entry, not the first entry that contains its digits.
     EXPECT_EQ(ParseProjectText("[OPTIONS]\r\nDefault font=Arial,10,1\r\n").Charset, "001,  DEFAULT");
     EXPECT_EQ(ParseProjectText("[OPTIONS]\r\nDefault font=Arial,10,0\r\n").Charset, "000,  ANSI");
+
+    // Every set, the default one too, comes back after a save and a load.
+    for (const char* charset : {"001,  DEFAULT", "000,  ANSI", "238,  EASTEUROPE"}) {
+        THHProject p;
+        p.Font = "Tahoma,10";
+        p.Charset = charset;
+        const THHProject back = ParseProjectText(BuildProjectText(p, Folder()));
+        EXPECT_EQ(back.Font, "Tahoma,10");
+        EXPECT_EQ(back.Charset, charset);
+    }
 }
 
 TEST_F(HhpProjectTest, WindowLineIsWrittenAsTheCompilerExpects)

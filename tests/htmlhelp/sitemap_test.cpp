@@ -327,3 +327,40 @@ TEST(SitemapReading, RandomAndMutatedFilesNeverCrash)
     std::vector<TTocNode> toc;
     ParseContentsText(bytes, p, toc);
 }
+
+TEST(SitemapContents, TheDefaultCharacterSetReadsBack)
+{
+    for (const char* charset : {"001,  DEFAULT", "000,  ANSI"}) {
+        TSiteProperties props;
+        props.Font = "Tahoma,8";
+        props.Charset = charset;
+        TSiteProperties read;
+        std::vector<TTocNode> nodes;
+        ASSERT_TRUE(ParseContentsText(BuildContentsFileText(props, SampleContents()), read, nodes));
+        EXPECT_EQ(read.Charset, charset);
+    }
+}
+
+// A file nested far deeper than any help is refused with a message, never a crash; one
+// just inside the bound reads.
+TEST(SitemapReading, DeeplyNestedListsAreRefused)
+{
+    auto nested = [](int depth) {
+        std::string text = "<html><body>";
+        for (int i = 0; i < depth; ++i)
+            text += "<ul><li><object type=\"text/sitemap\"><param name=\"Name\" value=\"x\"></object>\n";
+        for (int i = 0; i < depth; ++i)
+            text += "</ul>\n";
+        return text + "</body></html>";
+    };
+    TSiteProperties props;
+    std::vector<TTocNode> toc;
+    std::vector<TIdxNode> idx;
+    EXPECT_THROW(ParseContentsText(nested(50000), props, toc), foundation::Error);
+    EXPECT_THROW(ParseIndexText(nested(50000), props, idx), foundation::Error);
+    ASSERT_TRUE(ParseContentsText(nested(kMaxSitemapDepth), props, toc));
+    int depth = 0;
+    for (const std::vector<TTocNode>* level = &toc; !level->empty(); level = &level->front().Children)
+        ++depth;
+    EXPECT_EQ(depth, kMaxSitemapDepth);
+}
