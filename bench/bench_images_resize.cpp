@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QString>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -58,18 +59,34 @@ void BM_OurResizeToJpeg(benchmark::State& state)
     settings.BoxWidth = 800;
     settings.JpegCompression = 15;
     const fs::path out = bench::ProgramTempFolder() / "ours.jpg";
+    Photos();  // made before the clock runs
     for (auto _ : state)
         for (const std::string& photo : Photos()) {
-            TBitmap picture;
-            LoadImageFile(picture, photo);
+            // As the conversion run does: the JPEG decoder's own scaling where the target allows it.
+            const TBitmap picture = LoadPictureFor(photo, {}, settings);
             SaveConverted(picture, out.string(), settings);
         }
     state.SetItemsProcessed(static_cast<std::int64_t>(Photos().size()) * state.iterations());
+
+    // Quality against ImageMagick's Lanczos from the whole picture, before JPEG encoding.
+    const fs::path oursPng = bench::ProgramTempFolder() / "ours.png";
+    const fs::path refPng = bench::ProgramTempFolder() / "ref.png";
+    ResizePicture(LoadPictureFor(Photos()[0], {}, settings), settings).ToQImage().save(QString::fromStdString(oursPng.string()));
+    const std::string reference = "/usr/bin/convert '" + Photos()[0] + "' -filter Lanczos -resize 800x '" + refPng.string() + "'";
+    const std::string compare = "/usr/bin/compare -metric PSNR '" + oursPng.string() + "' '" + refPng.string() + "' null: 2>&1";
+    if (std::system(reference.c_str()) == 0)
+        if (FILE* pipe = ::popen(compare.c_str(), "r")) {
+            char text[64] = {};
+            if (std::fgets(text, sizeof text, pipe))
+                state.counters["psnr_dB"] = std::atof(text);
+            ::pclose(pipe);
+        }
 }
 
 void BM_ImageMagickResizeToJpeg(benchmark::State& state)
 {
     const fs::path out = bench::ProgramTempFolder() / "magick.jpg";
+    Photos();
     for (auto _ : state)
         for (const std::string& photo : Photos()) {
             const std::string command = "/usr/bin/convert -limit thread 1 '" + photo +

@@ -208,7 +208,26 @@ void SaveConverted(const TBitmap& picture, const AnsiString& path, const TConver
     }
 }
 
-TBitmap LoadPicture(const AnsiString& path, const TConverterUi& ui)
+int JpegReductionFor(const AnsiString& path, const TConverterSettings& s)
+{
+    if (!s.Resize || s.ScaleMode < 0 || s.ScaleMode > 3)
+        return 1;
+    const QSize size = QImageReader(NativeQ(path), "jpeg").size();
+    if (size.width() <= 0 || size.height() <= 0)
+        return 1;
+    const auto [w, h] = ScaledSize(size.width(), size.height(), s.ScaleMode, s.BoxWidth, s.BoxHeight);
+    for (int d : {8, 4, 2})
+        if ((size.width() + d - 1) / d >= 2 * w && (size.height() + d - 1) / d >= 2 * h)
+            return d;
+    return 1;
+}
+
+TBitmap LoadPictureFor(const AnsiString& path, const TConverterUi& ui, const TConverterSettings& s)
+{
+    return LoadPicture(path, ui, GetImageFileKind(path) == 3 ? JpegReductionFor(path, s) : 1);
+}
+
+TBitmap LoadPicture(const AnsiString& path, const TConverterUi& ui, int jpegReduction)
 {
     TBitmap bitmap;
     try {
@@ -224,7 +243,7 @@ TBitmap LoadPicture(const AnsiString& path, const TConverterUi& ui)
         }
         case 9: GrabAviFrame(path, 0, bitmap); break;
         case 10: throw EGraphicFormat("PSD");  // no Photoshop reader here
-        default: LoadImageFile(bitmap, path, false, 0); break;
+        default: LoadImageFile(bitmap, path, false, 0, jpegReduction); break;
         }
     } catch (const std::exception&) {
         bitmap = TBitmap();
@@ -312,7 +331,7 @@ TConversionResult ConvertAll(const TConverterSettings& s, const TConverterUi& ui
         }
         if (!skipThis) {
             try {
-                const TBitmap picture = LoadPicture(source, ui);
+                const TBitmap picture = LoadPictureFor(source, ui, s);
                 if (!picture.Empty()) {
                     SaveConverted(picture, out, s);
                     result.Written.push_back(out);

@@ -66,7 +66,12 @@ TBitmap ResizePicture(const TBitmap& picture, const TConverterSettings& settings
 // Writes one picture in the chosen format (resized first when asked). Raises on failure.
 void SaveConverted(const TBitmap& picture, const AnsiString& path, const TConverterSettings& settings);
 // Loads one source; an unreadable file gives an empty bitmap after telling the user.
-TBitmap LoadPicture(const AnsiString& path, const TConverterUi& ui);
+TBitmap LoadPicture(const AnsiString& path, const TConverterUi& ui, int jpegReduction = 1);
+// The reduction a JPEG source can be decoded at for these settings: the largest of 2, 4
+// and 8 that leaves it at least twice the resized size, else 1.
+int JpegReductionFor(const AnsiString& path, const TConverterSettings& settings);
+// One source as the run loads it for these settings.
+TBitmap LoadPictureFor(const AnsiString& path, const TConverterUi& ui, const TConverterSettings& settings);
 
 TConversionResult ConvertAll(const TConverterSettings& settings, const TConverterUi& ui,
                              const TNameRuleClock& clock = CurrentNameRuleClock());

@@ -5,6 +5,7 @@
 #include <QString>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 extern "C" {
@@ -177,6 +178,12 @@ QImage TBitmap::ToQImage() const
         }
         return image;
     }
+    if (format_ == TPixelFormat::Bits24 || format_ == TPixelFormat::Device) {
+        QImage image(width_, height_, QImage::Format_BGR888);
+        for (int y = 0; y < height_; ++y)
+            std::memcpy(image.scanLine(y), ScanLine(y), static_cast<size_t>(width_) * 3);
+        return image;
+    }
     QImage image(width_, height_, QImage::Format_RGB888);
     for (int y = 0; y < height_; ++y) {
         uchar* dst = image.scanLine(y);
@@ -208,17 +215,12 @@ TBitmap TBitmap::FromQImage(const QImage& source)
         }
         return out;
     }
-    const QImage image = source.convertToFormat(QImage::Format_RGB888);
-    TBitmap out(image.width(), image.height(), TPixelFormat::Bits24);
-    for (int y = 0; y < image.height(); ++y) {
-        const uchar* src = image.constScanLine(y);
-        std::uint8_t* dst = out.ScanLine(y);
-        for (int x = 0; x < image.width(); ++x) {
-            dst[x * 3] = src[x * 3 + 2];
-            dst[x * 3 + 1] = src[x * 3 + 1];
-            dst[x * 3 + 2] = src[x * 3];
-        }
-    }
+    // Qt's blue-green-red format has this bitmap's byte order: rows are copied whole.
+    const QImage image = source.convertToFormat(QImage::Format_BGR888);
+    const int width = image.width(), height = image.height();
+    TBitmap out(width, height, TPixelFormat::Bits24);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(out.ScanLine(y), image.constScanLine(y), static_cast<size_t>(width) * 3);
     return out;
 }
 
@@ -273,7 +275,8 @@ TRgb LabToRgb(std::uint8_t l, std::int8_t a, std::int8_t b)
             ByteOf((0.099 * x - 0.198 * y + 1.099 * z) * 255)};
 }
 
-void LoadImageFile(TBitmap& bitmap, const AnsiString& fileName, bool jpegPreview, int photoCdResolution)
+void LoadImageFile(TBitmap& bitmap, const AnsiString& fileName, bool jpegPreview, int photoCdResolution,
+                   int jpegReduction)
 {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(platform::AnsiToNativePath(fileName), ec))
@@ -307,6 +310,9 @@ void LoadImageFile(TBitmap& bitmap, const AnsiString& fileName, bool jpegPreview
             else if (size.width() / 4 > 70) scale = 4;
             else if (size.width() / 2 > 70) scale = 2;
             reader.setScaledSize(QSize((size.width() + scale - 1) / scale, (size.height() + scale - 1) / scale));
+        } else if (jpegReduction == 2 || jpegReduction == 4 || jpegReduction == 8) {
+            const int d = jpegReduction;
+            reader.setScaledSize(QSize((size.width() + d - 1) / d, (size.height() + d - 1) / d));
         }
         const QImage image = reader.read();
         if (image.isNull()) {

@@ -92,8 +92,11 @@ TRgb LabToRgb(std::uint8_t l, std::int8_t a, std::int8_t b);
 
 // Fills the bitmap from the file, the reader chosen by the lower-case extension. A file
 // that does not exist, or an extension no reader takes, leaves the bitmap as it is.
-// With `jpegPreview`, a JPEG is decoded at a smaller scale for a preview.
-void LoadImageFile(TBitmap& bitmap, const AnsiString& fileName, bool jpegPreview = false, int photoCdResolution = 0);
+// With `jpegPreview`, a JPEG is decoded at a smaller scale for a preview. Without it, a
+// `jpegReduction` of 2, 4 or 8 decodes a JPEG at that fraction of its size (the decoder's
+// own scaling, much cheaper than decoding it whole and resizing it).
+void LoadImageFile(TBitmap& bitmap, const AnsiString& fileName, bool jpegPreview = false, int photoCdResolution = 0,
+                   int jpegReduction = 1);
 
 // The number of frames of the first video stream; with a frame index other than -1 that
 // frame (clamped to the stream) is also decoded into the bitmap. Raises

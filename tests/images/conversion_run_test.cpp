@@ -298,8 +298,9 @@ TEST_F(ConversionRunTest, TransparencyIsKeptOrLaidOverTheFillColour)
         ASSERT_EQ(big.width(), 32);
         for (int x = 0; x < big.width(); ++x) {
             const QRgb p = big.pixel(x, 8);
-            if (qAlpha(p) > 8)
+            if (qAlpha(p) > 8) {
                 EXPECT_LT(qRed(p), 40) << "x " << x;
+            }
         }
         EXPECT_EQ(qAlpha(big.pixel(2, 8)), 0);
         EXPECT_GT(qAlpha(big.pixel(29, 8)), 240);
