@@ -8,8 +8,24 @@ from xml.sax.saxutils import escape
 
 ENGLISH = {
     "TMainFormx": [
-        ("&Plik", "&File"), ("&Edycja", "&Edit"), ("&Wyświetl", "&View"), ("Pomo&c", "&Help"),
+        ("&Plik", "&File"), ("P&rojekty", "P&rojects"), ("&Edycja", "&Edit"), ("&Szukaj", "&Search"),
+        ("Kod &HTML", "HTML &code"), ("Pisowni&a", "Spellin&g"), ("&Narzędzia", "&Tools"), ("&Wyświetl", "&View"),
+        ("Pomo&c", "&Help"),
         ("Główny pasek", "Main toolbar"), ("Często używane", "Frequently used"), ("Paski narzędzi", "Toolbars"),
+        ("Odsyłacze, tekst i formatowanie", "Links, text and formatting"), ("Tabele i formularze", "Tables and forms"),
+        ("Grafika i multimedia", "Graphics and multimedia"), ("Java, ActiveX, SSI i inne", "Java, ActiveX, SSI and others"),
+        ("Użytkownika 1", "User 1"), ("Użytkownika 2", "User 2"), ("Użytkownika 3", "User 3"),
+        ("Mini pasek edytora", "Editor mini toolbar"),
+        # Submenus of the menu tables.
+        ("Wstaw jako", "Paste as"), ("Wiersze", "Lines"), ("Zaznaczony", "Selection"),
+        ("Formatowanie tekstu", "Text formatting"), ("Znaczniki logiczne", "Logical markup"), ("Nagłówki", "Headings"),
+        ("Akapity, bloki i wyrównanie", "Paragraphs, blocks and alignment"), ("Zmiany w dokumencie", "Document changes"),
+        ("Listy", "Lists"), ("Tabele", "Tables"), ("Formularze", "Forms"), ("Struktura dokumentu", "Document structure"),
+        ("Łamanie linii", "Line breaks"), ("Skrypty i obiekty", "Scripts and objects"),
+        ("Generatory i kreatory", "Generators and wizards"), ("Sprawdzanie składni", "Syntax check"),
+        ("Zgodność bieżącego ze standardem CSS", "CSS standard of the current document"),
+        ("Zgodność projektu ze standardem CSS", "CSS standard of the project"), ("HTML Help", "HTML Help"),
+        ("Publikowanie i FTP", "Publishing and FTP"),
         ("&Cofnij", "&Undo"), ("Cofnij ostatnią zmianę", "Undo the last change"),
         ("&Ponów", "&Redo"), ("Ponów cofniętą zmianę", "Redo the undone change"),
         ("&Wytnij", "Cu&t"), ("Wytnij zaznaczenie do schowka", "Cut the selection to the clipboard"),

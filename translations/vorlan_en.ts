@@ -8,8 +8,28 @@
         <translation>&amp;File</translation>
     </message>
     <message>
+        <source>P&amp;rojekty</source>
+        <translation>P&amp;rojects</translation>
+    </message>
+    <message>
         <source>&amp;Edycja</source>
         <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>&amp;Szukaj</source>
+        <translation>&amp;Search</translation>
+    </message>
+    <message>
+        <source>Kod &amp;HTML</source>
+        <translation>HTML &amp;code</translation>
+    </message>
+    <message>
+        <source>Pisowni&amp;a</source>
+        <translation>Spellin&amp;g</translation>
+    </message>
+    <message>
+        <source>&amp;Narzędzia</source>
+        <translation>&amp;Tools</translation>
     </message>
     <message>
         <source>&amp;Wyświetl</source>
@@ -30,6 +50,118 @@
     <message>
         <source>Paski narzędzi</source>
         <translation>Toolbars</translation>
+    </message>
+    <message>
+        <source>Odsyłacze, tekst i formatowanie</source>
+        <translation>Links, text and formatting</translation>
+    </message>
+    <message>
+        <source>Tabele i formularze</source>
+        <translation>Tables and forms</translation>
+    </message>
+    <message>
+        <source>Grafika i multimedia</source>
+        <translation>Graphics and multimedia</translation>
+    </message>
+    <message>
+        <source>Java, ActiveX, SSI i inne</source>
+        <translation>Java, ActiveX, SSI and others</translation>
+    </message>
+    <message>
+        <source>Użytkownika 1</source>
+        <translation>User 1</translation>
+    </message>
+    <message>
+        <source>Użytkownika 2</source>
+        <translation>User 2</translation>
+    </message>
+    <message>
+        <source>Użytkownika 3</source>
+        <translation>User 3</translation>
+    </message>
+    <message>
+        <source>Mini pasek edytora</source>
+        <translation>Editor mini toolbar</translation>
+    </message>
+    <message>
+        <source>Wstaw jako</source>
+        <translation>Paste as</translation>
+    </message>
+    <message>
+        <source>Wiersze</source>
+        <translation>Lines</translation>
+    </message>
+    <message>
+        <source>Zaznaczony</source>
+        <translation>Selection</translation>
+    </message>
+    <message>
+        <source>Formatowanie tekstu</source>
+        <translation>Text formatting</translation>
+    </message>
+    <message>
+        <source>Znaczniki logiczne</source>
+        <translation>Logical markup</translation>
+    </message>
+    <message>
+        <source>Nagłówki</source>
+        <translation>Headings</translation>
+    </message>
+    <message>
+        <source>Akapity, bloki i wyrównanie</source>
+        <translation>Paragraphs, blocks and alignment</translation>
+    </message>
+    <message>
+        <source>Zmiany w dokumencie</source>
+        <translation>Document changes</translation>
+    </message>
+    <message>
+        <source>Listy</source>
+        <translation>Lists</translation>
+    </message>
+    <message>
+        <source>Tabele</source>
+        <translation>Tables</translation>
+    </message>
+    <message>
+        <source>Formularze</source>
+        <translation>Forms</translation>
+    </message>
+    <message>
+        <source>Struktura dokumentu</source>
+        <translation>Document structure</translation>
+    </message>
+    <message>
+        <source>Łamanie linii</source>
+        <translation>Line breaks</translation>
+    </message>
+    <message>
+        <source>Skrypty i obiekty</source>
+        <translation>Scripts and objects</translation>
+    </message>
+    <message>
+        <source>Generatory i kreatory</source>
+        <translation>Generators and wizards</translation>
+    </message>
+    <message>
+        <source>Sprawdzanie składni</source>
+        <translation>Syntax check</translation>
+    </message>
+    <message>
+        <source>Zgodność bieżącego ze standardem CSS</source>
+        <translation>CSS standard of the current document</translation>
+    </message>
+    <message>
+        <source>Zgodność projektu ze standardem CSS</source>
+        <translation>CSS standard of the project</translation>
+    </message>
+    <message>
+        <source>HTML Help</source>
+        <translation>HTML Help</translation>
+    </message>
+    <message>
+        <source>Publikowanie i FTP</source>
+        <translation>Publishing and FTP</translation>
     </message>
     <message>
         <source>&amp;Cofnij</source>

@@ -56,6 +56,7 @@ const std::vector<TActionDef>& EditActionDefs() {
         {"PMNU_Edytor_Sel_Styl", "Edit", "Zaznaczony na objęty stylem", "Zaznaczony na objęty stylem", "", "", "", 0, false},
         {"PMNU_Edytor_Sel_Class", "Edit", "Zaznaczony na objęty klasą", "Zaznaczony na objęty klasą", "", "", "", 0, false},
         {"MMNU_EmbraceSelected", "Edit", "Obejmij tekstem lub zdejmij objęcie", "Obejmij tekstem lub zdejmij objęcie", "", "", "", 0, false},
+        {"PMNU_Zaznaczony_Komentarz", "Edit", "Zaznaczony na komentarz", "Zaznaczony tekst jako komentarz", "", "", "", 0, false},
         {"PopUpEdytor_Makro", "Edit", "Zaznaczony na własny szablon", "Zaznaczony na własny szablon", "", "", "", 0, false},
         // Paste in a converted form.
         {"MMNU_E_W_LTGT", "Edit", "Wstaw i zamień znaki <> na &&lt;&&gt;", "Wstaw i zamień znaki <> na &lt;&gt;", "", "", "", 1, false},
@@ -72,7 +73,7 @@ const std::vector<TActionDef>& EditActionDefs() {
         {"MMNU_Edit_GoToLink", "Edit", "Przeglądaj odnośnik", "Przeglądaj odnośnik", "", "", "", 1, false},
         {"MMNU_Edit_CheckCurrentTag", "Edit", "Sprawdź poprawność znacznika", "Sprawdź poprawność znacznika", "", "", "", 0, false},
         {"MMNU_Edit_CheckWordUnderCursor", "Edit", "Sprawdź poprawność bieżącego słowa", "Sprawdź poprawność bieżącego słowa", "", "", "", 0, false},
-        {"MMNU_Edit_ShowHelpForElem", "Edit", "Wyświetl pomoc do bieżącego elementu", "Wyświetl pomoc do bieżącego elementu", "Ctrl+F1", "", "help-contextual", 0, false},
+        {"MMNU_Edit_ShowHelpForElem", "Edit", "Wyświetl pomoc do bieżącego elementu", "Wyświetl pomoc do bieżącego elementu", "Ctrl+F1", "", "help-faq", 0, false},
         {"ACT_CorrectLocalLinksLowercase", "Edit", "Odsyłacze lokalne na małe litery", "Odsyłacze lokalne na małe litery", "", "", "", 1, false},
         {"ACT_CorrectLocalLinksUppercase", "Edit", "Odsyłacze lokalne na wielkie litery", "Odsyłacze lokalne na wielkie litery", "", "", "", 2, false},
         {"ACT_CorrectLocalLinksFileNames", "Edit", "Spróbuj poprawić wielkość liter na jak w ścieżce", "Spróbuj poprawić wielkość liter na jak w ścieżce", "", "", "", 3, false},
@@ -111,7 +112,7 @@ const std::vector<TMenuDef>& EditSubmenuDefs() {
           "ACT_SelText_EscapedToQuote", "PopUpEdytor_Zaznaczony_Quot", "PopUpEdytor_Zaznaczony_BR",
           "PopUpEdytor_Zaznaczony_Usun_Znaczniki", "-", "PopUpEdytor_Zaznaczony_Numerowana",
           "PopUpEdytor_Zaznaczony_NieNumerowana", "PPMNU_E_Sel_Ramka", "PPMNU_E_Sel_Table", "PMNU_Edytor_Sel_Styl",
-          "PMNU_Edytor_Sel_Class", "MMNU_EmbraceSelected", "-", "PMNU_Zaznaczony_DecorateURLs",
+          "PMNU_Edytor_Sel_Class", "MMNU_EmbraceSelected", "PMNU_Zaznaczony_Komentarz", "-", "PMNU_Zaznaczony_DecorateURLs",
           "PMNU_Zaznaczony_DecorateEmails", "PopUpEdytor_Makro"}},
     };
     return menus;

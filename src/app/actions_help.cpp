@@ -11,7 +11,7 @@ const std::vector<TActionDef>& HelpActionDefs() {
         {"ACT_Help_ToolbarsMenu", "Help", "Pomoc do pasków i menu", "Pomoc do pasków i menu", "", "", "", 0, false},
         {"ACT_Help_Editor", "Help", "Pomoc dla edytora", "Pomoc dla edytora", "", "", "", 0, false},
         {"MainMenu_Pomoc_Tips", "Help", "Podpowiedzi i sztuczki", "Podpowiedzi i sztuczki", "", "", "", 0, false},
-        {"ACT_VorlanOnline", "Help", "Vorlan on-line", "Vorlan on-line", "", "", "internet-web-browser", 0, false},
+        {"ACT_VorlanOnline", "Help", "Vorlan on-line", "Vorlan on-line", "", "", "web-browser", 0, false},
         {"TBItem4", "Help", "O pomocy technicznej", "O pomocy technicznej", "", "", "", 0, false},
         {"TBItem5", "Help", "Ciekawe artykuły", "Ciekawe artykuły", "", "", "", 0, false},
         {"MMNU_Help_Update", "Help", "Sprawdź, czy jest nowa wersja!", "Sprawdź, czy jest nowa wersja", "", "", "", 0, false},

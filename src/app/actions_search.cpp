@@ -7,7 +7,7 @@ namespace app {
 const std::vector<TActionDef>& SearchActionDefs() {
     static const std::vector<TActionDef> list = {
         {"MainMenu_Szukaj_Znajdz", "Search", "Znajdź...", "Znajdź tekst w dokumencie", "Ctrl+F", "", "edit-find", 0, false},
-        {"MainMenu_Szukaj_ZnajdzNext", "Search", "Znajdź następny", "Znajdź następne wystąpienie", "F3", "", "go-down-search", 0, false},
+        {"MainMenu_Szukaj_ZnajdzNext", "Search", "Znajdź następny", "Znajdź następne wystąpienie", "F3", "", "go-down", 0, false},
         {"MainMenu_Szukaj_Zamien", "Search", "Znajdź i zamień...", "Znajdź i zamień tekst", "Ctrl+R", "", "edit-find-replace", 0, false},
         {"MMN_S_IdzEtyk", "Search", "Idź do...", "Przejdź do wiersza, zakładki lub zadania", "Ctrl+G", "", "go-jump", 0, false},
         {"MainMenu_Szukaj_Ukosniki", "Search", "Znajdź i zamień '\\' na '/'", "Zamień wszystkie '\\' na '/'", "", "", "", 0, false},
@@ -58,9 +58,9 @@ const std::vector<TActionDef>& SearchActionDefs() {
         {"ACT_Navigate_GoToCorresponding2Bracket", "Navigate", "Przejdź do odpowiadającego nawiasu", "Przejdź do odpowiadającego nawiasu", "", "", "", 0, false},
         {"ACT_Navigate_MarkCurrentBracketBlock", "Navigate", "Zaznacz tekst pomiędzy nawiasami", "Zaznacz tekst pomiędzy nawiasami", "Ctrl+Shift+Alt+9", "", "", 0, false},
         {"ACT_Navigate_MarkCurrentBracketBlockWithoutBrackets", "Navigate", "Zaznacz tekst pomiędzy nawiasami (bez nawiasów)", "Zaznacz tekst pomiędzy nawiasami (bez nawiasów)", "Ctrl+Alt+9", "", "", 0, false},
-        {"ACT_Fold_ToggleAtCursor", "Navigate", "Zwin/rozwin blok pod kursorem", "Zwin/rozwin blok pod kursorem", "", "", "", 0, false},
-        {"ACT_Fold_CollapseAll", "Navigate", "Zwin wszystkie bloki", "Zwin wszystkie bloki", "", "", "", 0, false},
-        {"ACT_Fold_ExpandAll", "Navigate", "Rozwin wszystkie bloki", "Rozwin wszystkie bloki", "", "", "", 0, false},
+        {"ACT_Fold_ToggleAtCursor", "Navigate", "Zwin/rozwin blok pod kursorem", "Zwin/rozwin blok pod kursorem", "Ctrl+Shift+[", "", "", 0, false},
+        {"ACT_Fold_CollapseAll", "Navigate", "Zwin wszystkie bloki", "Zwin wszystkie bloki", "Ctrl+Shift+]", "", "", 0, false},
+        {"ACT_Fold_ExpandAll", "Navigate", "Rozwin wszystkie bloki", "Rozwin wszystkie bloki", "Ctrl+Alt+0", "", "", 0, false},
         {"ACT_Goto_ClassNameDef", "Navigate", "Przejdź do definicji klasy pod kursorem", "Przejdź do definicji klasy pod kursorem", "Ctrl+Shift+E", "", "", 0, false},
     };
     return list;

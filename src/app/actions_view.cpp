@@ -47,6 +47,10 @@ const std::vector<TActionDef>& ViewActionDefs() {
         {"MMNU_View_UnicodeEditorek", "View", "Edytorek Unicode", "Edytorek Unicode", "", "", "", 0, true},
         {"ACT_MultiClipB", "View", "Wieloschowek", "Wieloschowek", "", "", "", 0, true},
         {"ACT_Palette", "View", "Paleta kolorów", "Paleta kolorów", "Shift+Ctrl+C", "", "", 0, true},
+        {"BTN_Podglad", "View", "Podgląd", "Podgląd dokumentu w przeglądarce", "", "", "web-browser", 0, false},
+        {"ACT_CloseToolbar", "View", "Zamknięcie okienka z zasobami", "Zamknięcie okienka z zasobami", "", "", "", 0, false},
+        {"ACT_TBVisibleChangeTB", "View", "Zmiana widoczności pasków narzędzi", "Zmiana widoczności pasków narzędzi", "", "", "", 0, false},
+        {"ACT_SetMenuTBVisible", "View", "Pokaż pasek narzędzi", "Pokaż pasek narzędzi", "", "", "", 0, false},
         {"ACT_PreviewPosition", "View", "Przełącz podgląd dół/bok", "Przełącz podgląd dół/bok", "", "", "", 0, false},
         // The toolbar list (tags 1 to 10); a toolbar's item takes the toolbar's caption.
         {"MMNU_V_B_Main", "View", "Główny pasek", "Pokaż lub ukryj pasek", "", "", "", 1, true},
@@ -74,7 +78,7 @@ const std::vector<TActionDef>& ViewActionDefs() {
 const TMenuDef& ViewMenuDef() {
     static const TMenuDef menu = {"MainMenu_Wyswietl", "&Wyświetl",
         {"MMNU_View_FullScreen", "MainMenu_PlikiPanel", "MainMenu_PlikiPanelRight", "MMNU_View_Bottom", ">Toolbars",
-          ">ResourceBar_Options", "-", "MMNU_View_UnicodeEditorek", "ACT_MultiClipB", "ACT_Palette", "-",
+          ">ResourceBar_Options", "-", "BTN_Podglad", "ACT_PreviewPosition", "-", "MMNU_View_UnicodeEditorek", "ACT_MultiClipB", "ACT_Palette", "-",
           "BTN_First", "MainMenu_Wyswietl_Poprzedni", "MainMenu_Wyswietl_Nastepny", "BTN_Last", "-",
           "ACT_OpenDocs_Filenames", "ACT_OpenDocs_ProjectNames", "ACT_OpenDocs_Titles", "-", "MMNU_DocInfo_Show", "MMNU_Show_DocInfo_Bookmarks2", "MMNU_Show_DocInfo_Todo2", "-",
           "MMNU_CodeInsight", "MMNU_View_HTMLHint", "MMNU_Activate_MakroCodes", "-", "ACT_ModeSelector", "-",

@@ -10,7 +10,7 @@ const std::vector<std::string>& ShippedTips() {
         "Gdy program już działa, kolejne uruchomienie z nazwą pliku przekaże ten plik do otwartego okna zamiast "
         "otwierać drugie.",
         "Ctrl+N tworzy nowy dokument, Ctrl+O otwiera istniejący, a Ctrl+S zapisuje bieżący.",
-        "Polecenie \"Zachowaj wszystkie\" zapisuje naraz każdy zmieniony dokument.",
+        "Polecenie \"Zapisz wszystkie\" zapisuje naraz każdy zmieniony dokument.",
         "Po ponownym uruchomieniu program otwiera dokumenty, które były otwarte przy wyjściu, i wraca do "
         "ostatnio aktywnego.",
         "Tryb pełnoekranowy ukrywa paski narzędzi i panele; po jego wyłączeniu wraca dokładnie to, co było "
@@ -28,7 +28,7 @@ const std::vector<std::string>& ShippedTips() {
         "Polskie litery w nazwach plików i w tekście są zachowywane przy zapisie w każdym kodowaniu.",
         "Dokumenty zmienione poza programem są wykrywane - program zapyta, czy wczytać je ponownie.",
         "Automatyczny zapis chroni zmienione dokumenty przed utratą w razie awarii.",
-        "Cofnij (Ctrl+Z) i Ponów (Ctrl+Y) działają osobno dla każdego dokumentu.",
+        "Cofnij (Ctrl+Z) i Ponów (Shift+Ctrl+Z) działają osobno dla każdego dokumentu.",
         "Podczas zamykania programu możesz anulować pytanie o zapis - okno pozostanie otwarte i nic nie "
         "zostanie utracone.",
         "Okno \"O programie\" pokazuje numer wersji programu - podaj go, zgłaszając błąd.",

@@ -1,9 +1,14 @@
+#include <algorithm>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <QString>
 #include <gtest/gtest.h>
 
+#include "app/action_list.h"
 #include "app/interface_language.h"
 #include "foundation/ui_language.h"
 #include "common/isolated_env.h"
@@ -63,6 +68,40 @@ TEST_F(InterfaceLanguageSwitch, EnglishLoadsTheTranslationAndPolishDropsIt) {
     ASSERT_TRUE(app::SetActiveLanguage(1));
     EXPECT_EQ(foundation::UiLanguageCode(), "pl");
     EXPECT_EQ(app::TrText("TMainFormx", "&Plik"), QStringLiteral("&Plik"));
+}
+
+// The menu bar, its submenus and the toolbars have English names, and in both languages
+// each menu of the bar has an access letter of its own.
+TEST_F(InterfaceLanguageSwitch, MenusAndToolbarsOfTheTablesAreTranslatedWithDistinctAccessLetters) {
+    auto accessLetter = [](const QString& caption) {
+        const qsizetype at = caption.indexOf('&');
+        return at >= 0 && at + 1 < caption.size() ? caption[at + 1].toLower() : QChar();
+    };
+    for (int language : {1, 2}) {
+        ASSERT_TRUE(app::SetActiveLanguage(language));
+        std::set<QChar> letters;
+        for (const auto& menu : app::MainMenuBarDefs()) {
+            const QString caption = app::TrText("TMainFormx", menu.caption);
+            const QChar letter = accessLetter(caption);
+            EXPECT_FALSE(letter.isNull()) << menu.name;
+            EXPECT_TRUE(letters.insert(letter).second) << caption.toStdString() << " shares its access letter";
+        }
+    }
+    ASSERT_TRUE(app::SetActiveLanguage(2));
+    std::vector<const app::TMenuDef*> menus;
+    for (const auto* defs : {&app::MainMenuBarDefs(), &app::MainToolbarDefs()})
+        for (const auto& menu : *defs) menus.push_back(&menu);
+    for (size_t i = 0; i < menus.size(); ++i) {
+        // A product name reads the same in both languages.
+        if (std::string_view(menus[i]->caption) != "HTML Help")
+            EXPECT_NE(app::TrText("TMainFormx", menus[i]->caption), QString::fromUtf8(menus[i]->caption))
+                << menus[i]->name << " has no English name";
+        for (const char* item : menus[i]->items) {
+            if (item[0] != '>') continue;
+            if (const app::TMenuDef* sub = app::FindSubmenuDef(item + 1))
+                if (std::find(menus.begin(), menus.end(), sub) == menus.end()) menus.push_back(sub);
+        }
+    }
 }
 
 TEST_F(InterfaceLanguageSwitch, StoredValueDecidesTheRunsLanguage) {

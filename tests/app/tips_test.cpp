@@ -1,8 +1,12 @@
+#include <algorithm>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "app/action_list.h"
 #include "app/tips.h"
 
 namespace {
@@ -54,4 +58,45 @@ TEST(Tips, ShippedTipsAreOneLineEachAndMarkersBecomeLineBreaks) {
     EXPECT_EQ(app::TipText("bez"), "bez");
 }
 
+// A key a tip names is the key of a command; a key in brackets after a word is the key of
+// the command whose caption starts with that word ("Ponów (Shift+Ctrl+Z)").
+TEST(Tips, KeysTheTipsNameDoWhatTheTipsSay) {
+    auto normal = [](std::string key) {
+        std::set<std::string> mods;
+        for (size_t at; (at = key.find('+')) != std::string::npos && at > 0;) {
+            mods.insert(key.substr(0, at));
+            key.erase(0, at + 1);
+        }
+        std::string out;
+        for (const char* mod : {"Ctrl", "Shift", "Alt"})
+            if (mods.count(mod)) out += std::string(mod) + "+";
+        return out + key;
+    };
+    auto ownerOf = [&](const std::string& key) -> const app::TActionDef* {
+        for (const auto& def : app::MainActionList())
+            for (const char* k : {def.shortcut, def.shortcut2})
+                if (*k && normal(k) == normal(key)) return &def;
+        return nullptr;
+    };
+    auto plainCaption = [](std::string caption) {
+        caption.erase(std::remove(caption.begin(), caption.end(), '&'), caption.end());
+        return caption;
+    };
+    const std::regex key(R"(((?:Ctrl|Shift|Alt)\+)+(?:[A-Z0-9]|F[0-9]{1,2}|Tab|Space|Enter)\b)");
+    const std::regex captioned(R"(([^\s(]+) \((((?:Ctrl|Shift|Alt)\+)+[^)]+)\))");
+    int keys = 0;
+    for (const std::string& tip : app::ShippedTips()) {
+        for (std::sregex_iterator it(tip.begin(), tip.end(), key), end; it != end; ++it, ++keys)
+            EXPECT_NE(ownerOf(it->str()), nullptr) << it->str() << " in: " << tip;
+        for (std::sregex_iterator it(tip.begin(), tip.end(), captioned), end; it != end; ++it) {
+            const app::TActionDef* def = ownerOf((*it)[2]);
+            ASSERT_NE(def, nullptr) << (*it)[2] << " in: " << tip;
+            EXPECT_TRUE(plainCaption(def->caption).starts_with((*it)[1].str()))
+                << (*it)[2] << " is " << def->name << ", not \"" << (*it)[1] << "\", in: " << tip;
+        }
+    }
+    EXPECT_GT(keys, 0);
+}
+
 } // namespace
+

@@ -129,8 +129,9 @@ TEST_F(ViewCommands, ToolbarContentsCaptionsAndVisibilitySurviveARestart) {
     EXPECT_TRUE(window.Action("MMNU_V_B_User1")->isChecked());
     EXPECT_FALSE(window.Action("MMNU_V_B_Main")->isChecked());
     EXPECT_FALSE(window.Toolbar("TTB_User2")->isVisible()) << "user toolbars start hidden";
-    // Toolbars whose commands do not exist yet have no toolbar item to switch.
-    EXPECT_FALSE(window.Action("MMNU_V_B_Text")->isEnabled());
+    // Every toolbar of the list exists, also those whose commands are not built yet.
+    EXPECT_TRUE(window.Action("MMNU_V_B_Text")->isEnabled());
+    EXPECT_EQ(window.Action("MMNU_V_B_Java")->text(), "Java, ActiveX, SSI i inne");
 }
 
 TEST_F(ViewCommands, ToolbarResetWritesNothingBack) {

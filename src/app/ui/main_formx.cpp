@@ -17,6 +17,7 @@
 #include <QMimeData>
 
 #include "app/action_list.h"
+#include "app/ui/action_icons.h"
 #include "app/command_states.h"
 #include "app/interface_language.h"
 #include "app/document_closing.h"
@@ -60,8 +61,7 @@ QString OpenDialogFilter() {
 
 TMainFormx::TMainFormx(QWidget* parent) : QMainWindow(parent) {
     setObjectName("MainFormx");
-    // Where the desktop names no icon theme, the freedesktop names come from Adwaita.
-    if (!QIcon::hasThemeIcon("document-new")) QIcon::setThemeName("Adwaita");
+    UseActionIconTheme();
     setWindowIcon(QIcon::fromTheme("text-html", QIcon::fromTheme("accessories-text-editor")));
     MultiEditor = new editor::TMultiEditor(this);
     MultiEditor->setObjectName("MultiEditor");
@@ -116,7 +116,7 @@ void TMainFormx::CreateActions() {
         action->setToolTip(TrText("TMainFormx", def.hint));
         action->setData(def.tag);
         action->setCheckable(def.checkable);
-        if (*def.icon) action->setIcon(QIcon::fromTheme(def.icon));
+        if (*def.icon) action->setIcon(ActionIcon(def.icon));
         action->setShortcuts(KeysOf({def.shortcut, def.shortcut2}));
         action->setShortcutContext(Qt::WindowShortcut);
         const std::string name = def.name;

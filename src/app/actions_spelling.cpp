@@ -1,0 +1,37 @@
+// The "Pisownia" menu: spelling and the thesaurus, typography correction, and the
+// document commands of encodings for reading and writing, line ends, the declared
+// encoding, the document language and the removal of Polish letters.
+#include "app/action_areas.h"
+
+namespace app {
+
+const std::vector<TActionDef>& SpellingActionDefs() {
+    static const std::vector<TActionDef> list = {
+        {"MMNU_Pisownia_Pisownia", "", "Poprawność pisowni w bieżącym", "Sprawdź pisownię bieżącego dokumentu", "F7", "", "tools-check-spelling", 0, false},
+        {"MMNU_Pisownia_Pisownia_Otwarte", "", "Poprawność pisowni w otwartych", "Sprawdź pisownię wszystkich otwartych dokumentów", "Shift+F7", "", "", 0, false},
+        {"MMNU_Pisownia_Quick_CurrentDoc", "", "Szybkie sprawdzanie pisowni w bieżącym", "Lista błędów pisowni bieżącego dokumentu w panelu wyników", "", "", "", 0, false},
+        {"MMNU_Pisownia_Quick_Opened", "", "Szybkie sprawdzanie pisowni w otwartych", "Lista błędów pisowni otwartych dokumentów w panelu wyników", "", "", "", 0, false},
+        {"MMNU_Pisownia_Ext_Folder", "", "Sprawdź pisownię w folderach", "Sprawdź pisownię dokumentów w wybranych folderach", "", "", "", 0, false},
+        {"MMNU_Pisownia_EditCustomDict", "", "Edytuj słownik użytkownika", "Edytuj słownik użytkownika", "", "", "accessories-dictionary", 0, false},
+        {"MMNU_Pisownia_Thesaurus", "", "Uaktywnij tezaurus", "Synonimy słowa pod kursorem", "", "", "", 0, false},
+        {"MMNU_Pis_TypoCorr", "", "Korekta typograficzna...", "Korekta typograficzna dokumentów", "", "", "", 0, false},
+        {"MMNU_Pis_TypoCorr_CurrentProject", "", "Korekta typograficzna projektu", "Korekta typograficzna dokumentów bieżącego projektu", "", "", "", 0, false},
+        {"MMNU_Pis_Polskie", "", "Konwerter kodowania znaków", "Konwerter kodowania znaków w plikach", "", "", "", 0, false},
+        {"MMNU_Pis_DelPol", "", "Usuń polskie znaki w bieżącym", "Zamień polskie litery bieżącego dokumentu na łacińskie", "", "", "", 0, false},
+        {"MMNU_Pis_DelPolAll", "", "Usuń polskie znaki w otwartych", "Zamień polskie litery wszystkich otwartych dokumentów na łacińskie", "", "", "", 0, false},
+    };
+    return list;
+}
+
+const TMenuDef& SpellingMenuDef() {
+    static const TMenuDef menu = {"MMNU_Pisownia", "Pisowni&a",
+        {"MMNU_Pisownia_Pisownia", "MMNU_Pisownia_Pisownia_Otwarte", "MMNU_Pisownia_Quick_CurrentDoc",
+         "MMNU_Pisownia_Quick_Opened", "MMNU_Pisownia_Ext_Folder", "PMNU_Project_SpellCheck", "-", "BTN_Mini_LiveSpell",
+         "MMNU_Pisownia_EditCustomDict", "MMNU_Pisownia_Thesaurus", "-", "MMNU_Pis_TypoCorr",
+         "MMNU_Pis_TypoCorr_CurrentProject", "-", ">Popup_ForceEncodingOpen", ">Popup_ForceEncoding",
+         ">Popup_EndOfLineEncoding", ">National_Chars_SubMenu", "-", ">PMNU_E_DocumentLanguage", "-", "MMNU_Pis_Polskie",
+         "MMNU_Pis_DelPol", "MMNU_Pis_DelPolAll"}};
+    return menu;
+}
+
+} // namespace app
