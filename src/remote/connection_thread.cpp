@@ -136,6 +136,14 @@ void TVorClientFtpThread::HookClient() {
         ftp->OnCertificateQuestion = [this](const CertificateQuestion& q) {
             return OnCertificateQuestion ? OnCertificateQuestion(q) : false;
         };
+        ftp->OnCertificatePinned = [this, ftp](const AnsiString& fingerprint) {
+            RunOnMainThread([&] {
+                if (ServerList)
+                    SaveTlsPinnedCertificate(*ServerList, serverName_, ftp->Host, ftp->Port, ftp->Username,
+                                             fingerprint);
+                if (OnCertificateAccepted) OnCertificateAccepted(fingerprint);
+            });
+        };
     } else if (auto* sftp = dynamic_cast<TVorClientSftp*>(client_.get())) {
         sftp->ServerName = serverName_;
         sftp->Behaviour = FtpBehaviour::FromSettings();
@@ -275,6 +283,9 @@ bool TVorClientFtpThread::RemoveFolder(const AnsiString& path, bool emptyOnly, c
 }
 bool TVorClientFtpThread::Rename(const AnsiString& o, const AnsiString& n, const AnsiString& token, bool skip) {
     return Run([o, n, token, skip](TVorClient& c) { return c.Rename(o, n, token, skip); });
+}
+bool TVorClientFtpThread::PutInPlace(const AnsiString& temporary, const AnsiString& target, const AnsiString& token) {
+    return Run([temporary, target, token](TVorClient& c) { return c.PutInPlace(temporary, target, token); });
 }
 bool TVorClientFtpThread::ChangeMode(const AnsiString& path, const AnsiString& digits) {
     return Run([path, digits](TVorClient& c) { return c.ChangeMode(path, digits); });

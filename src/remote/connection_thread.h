@@ -69,6 +69,8 @@ public:
     bool DeleteFile(const AnsiString& path, const AnsiString& lockToken);
     bool RemoveFolder(const AnsiString& path, bool emptyOnly, const AnsiString& lockToken);
     bool Rename(const AnsiString& oldPath, const AnsiString& newPath, const AnsiString& lockToken, bool skipLockFile);
+    // An uploaded temporary file in place of the target (see TVorClient::PutInPlace).
+    bool PutInPlace(const AnsiString& temporary, const AnsiString& target, const AnsiString& lockToken);
     bool ChangeMode(const AnsiString& path, const AnsiString& digits);
     bool GetHomeFolder(AnsiString& folder);
     std::unique_ptr<TVorListItems> ListFolder(const AnsiString& path);
@@ -94,10 +96,12 @@ public:
     std::function<void(TVorClientFtpThread&)> OnDisconnect;
     // Protocol lines for the server log under LogSource (empty: no log).
     std::function<void(const AnsiString& line, const AnsiString& source)> OnLogLine;
-    // The definitions where an accepted SFTP host key is stored (may be null).
+    // The definitions where an accepted SFTP host key or FTPS certificate is stored (may be null).
     TFtpServersList* ServerList = nullptr;
     // Certificate and host-key questions (main thread).
     std::function<bool(const CertificateQuestion&)> OnCertificateQuestion;
+    // After the user accepted an FTPS certificate, once it is stored (main thread).
+    std::function<void(const AnsiString& fingerprint)> OnCertificateAccepted;
     std::function<bool(const AnsiString& caption, const AnsiString& text)> OnHostKeyQuestion;
 
 private:

@@ -11,6 +11,7 @@
 #include "foundation/remote_url.h"
 #include "foundation/settings_store.h"
 #include "remote/offline_cache.h"
+#include "remote/remote_text.h"
 #include "remote/server_definitions.h"
 #include "remote/vor_lock.h"
 
@@ -79,11 +80,15 @@ int TRemoteDocumentTransfer::SecurityModeFor(const Target& t, Purpose purpose, i
     if (t.isSftp) return 0;
     if (t.scheme == "https") return 1;
     if (t.scheme == "http") return 0;
-    if (purpose == Purpose::Upload) return uploadSecurityMode;
+    // An ftps address means TLS on the data connections too, whatever an older definition
+    // or an older document says.
+    const auto protectedTls = [](int mode) {
+        return ((mode & (kFtpExplicitTls | kFtpImplicitTls)) ? mode : mode | kFtpExplicitTls) | kFtpProtectData;
+    };
+    if (purpose == Purpose::Upload) return t.scheme == "ftps" ? protectedTls(uploadSecurityMode) : uploadSecurityMode;
     const int defined = servers_ ? servers_->GetServerSecurityMode(t.host, t.user) : -1;
-    // An ftps address never goes out in clear, whatever an older definition says.
-    if (t.scheme == "ftps") return defined > 0 ? defined : 1;
-    if (t.port == 990) return defined >= 0 ? defined : 2;
+    if (t.scheme == "ftps") return protectedTls(defined > 0 ? defined : 0);
+    if (t.port == 990) return defined >= 0 ? defined : kFtpImplicitTls | kFtpProtectData;
     return 0;
 }
 
@@ -134,7 +139,12 @@ std::unique_ptr<TVorClientFtpThread> TRemoteDocumentTransfer::PrepareThread(cons
     }
     if (auto* ftp = dynamic_cast<TVorClientFtp*>(&thread->Client())) {
         ftp->ExtraCaFile = ExtraCaFile;
-        if (def && !def->IsDav && !def->IsSftp) ftp->PinnedCertificate = def->TlsPinnedCertificate;
+        // An accepted certificate is kept in the definition; without one, for this session.
+        const std::pair<AnsiString, int> where{Lower(t.host), t.port};
+        ftp->PinnedCertificate = def && !def->IsDav && !def->IsSftp ? def->TlsPinnedCertificate : AnsiString();
+        if (const auto pin = pins_.find(where); Trim(ftp->PinnedCertificate).empty() && pin != pins_.end())
+            ftp->PinnedCertificate = pin->second;
+        thread->OnCertificateAccepted = [this, where](const AnsiString& fingerprint) { pins_[where] = fingerprint; };
     } else if (auto* dav = dynamic_cast<TVorClientDav*>(&thread->Client())) {
         dav->ExtraCaFile = ExtraCaFile;
     }
@@ -373,8 +383,8 @@ bool TRemoteDocumentTransfer::UploadOnThread(TVorClientFtpThread& thread, const 
     }
     if (safe) {
         if (!permissions.empty()) thread.ChangeMode(target, permissions);
-        thread.DeleteFile(t.path, token);
-        if (!thread.Rename(target, t.path, {}, false)) {
+        // The page on the server stays until the new one takes its place.
+        if (!thread.PutInPlace(target, t.path, token)) {
             Error(thread, Txt("Błąd podczas próby zapisania pliku zdalnego z wykorzystaniem bezpiecznego przesyłania "
                               "plików!"));
             return false;

@@ -90,6 +90,8 @@ private:
     std::unique_ptr<TVorClientFtpThread> kept_;
     // Passwords typed this session, by kind, host, port and user; never written anywhere.
     std::map<std::tuple<AnsiString, AnsiString, int, AnsiString>, AnsiString> passwords_;
+    // FTPS certificates accepted this session for servers without a definition, by host and port.
+    std::map<std::pair<AnsiString, int>, AnsiString> pins_;
 };
 
 } // namespace remote

@@ -2,6 +2,7 @@
 #include "remote/ftp_client.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include <arpa/inet.h>
 #include <csignal>
@@ -35,6 +36,14 @@ std::int64_t LocalFileSize(const AnsiString& path) {
 
 AnsiString Disconnected() { return "(" + Txt("rozłączono") + ")"; }
 
+// The size in a "213 1234" answer; -1 when it holds none.
+std::int64_t SizeOfReply(const std::string& line) {
+    std::int64_t size = -1;
+    const std::string digits = line.size() > 4 ? Trim(line.substr(4)) : std::string();
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), size);
+    return ec == std::errc() && end == digits.data() + digits.size() && !digits.empty() ? size : -1;
+}
+
 } // namespace
 
 struct TVorClientFtp::Session {
@@ -42,6 +51,7 @@ struct TVorClientFtp::Session {
     FtpSocket control;
     FtpSocket* data = nullptr;  // the open data connection, for Abort
     bool protectData = false;
+    bool hasMlst = false;  // FEAT offered MLST
     std::string host;
 };
 
@@ -107,11 +117,17 @@ TVorClientFtp::Reply TVorClientFtp::ReadReply() {
         Log("< " + Utf8ToAnsi(line));
         if (first.empty()) {
             first = line;
+            lastFeatures_.clear();
             if (line.size() >= 4 && line[3] == '-') continue;
             break;
         }
         // A multi-line reply ends with the code followed by a blank.
         if (line.size() >= 4 && line.compare(0, 3, first, 0, 3) == 0 && line[3] == ' ') break;
+        // Inner lines of a FEAT answer start with a blank: " MLST type*;size*;".
+        if (!line.empty() && line[0] == ' ') {
+            const std::string feature = Trim(line);
+            lastFeatures_.insert(UpperAscii(feature.substr(0, feature.find(' '))));
+        }
     }
     r.line = Utf8ToAnsi(line);
     lastReplyLine_ = r.line;
@@ -167,12 +183,15 @@ void TVorClientFtp::FailTransfer(const Reply& reply, bool began) {
 bool TVorClientFtp::CheckCertificate(SSL* ssl) {
     const PeerCertificate cert = InspectPeerCertificate(ssl);
     if (cert.Present && cert.VerifyError.empty()) return true;
-    if (cert.Present && !PinnedCertificate.empty() && EqualsNoCase(Trim(PinnedCertificate), cert.Fingerprint))
-        return true;
+    const AnsiString pinned = Trim(PinnedCertificate);
+    if (cert.Present && !pinned.empty() && EqualsNoCase(pinned, cert.Fingerprint)) return true;
     bool accepted = false;
     if (cert.Present && OnCertificateQuestion) {
-        CertificateQuestion q{Host, Port, cert.Fingerprint, cert.Subject, cert.Issuer, cert.VerifyError};
+        // A pin that no longer matches makes the question a warning about the change.
+        CertificateQuestion q{Host, Port, cert.Fingerprint, cert.Subject, cert.Issuer, cert.VerifyError, pinned};
+        Log(pinned.empty() ? "< TLS CERTIFICATE confirmation required" : "< TLS CERTIFICATE changed");
         owner_.Synchronize([&] { accepted = OnCertificateQuestion(q); });
+        Log(accepted ? "< TLS CERTIFICATE accepted" : "< TLS CERTIFICATE rejected");
     }
     if (accepted) {
         PinnedCertificate = cert.Fingerprint;
@@ -244,6 +263,8 @@ bool TVorClientFtp::LogIn(Session& s) {
     if (s.control.IsTls()) {
         r = Command("PBSZ 0");
         if (r.code == 0) return false;
+        // Protected data was asked for: any refusal of it ends the log-in.
+        if (protect && (r.code < 200 || r.code >= 300)) return false;
         if (protect) {
             r = Command("PROT P");
             if (r.code < 200 || r.code >= 300) return false;  // never falls back to clear data
@@ -255,6 +276,10 @@ bool TVorClientFtp::LogIn(Session& s) {
     }
     r = Command("TYPE I");
     if (r.code == 0) return false;
+    // A server that offers MLST lists folders with MLSD: exact times in UTC, full years.
+    r = Command("FEAT");
+    if (r.code == 0) return false;
+    s.hasMlst = r.code == 211 && lastFeatures_.count("MLST");
     if (!Options.CanResumeTransfers) {
         const Reply r0 = Command("REST 0");
         const Reply r1 = r0.code == 0 ? Reply{} : Command("REST 1");
@@ -441,7 +466,11 @@ void TVorClientFtp::CloseData(std::unique_ptr<FtpSocket>& data) {
 bool TVorClientFtp::ListRaw(const std::string& folder, std::string& text, Reply& reply) {
     if (!Command(Options.UseBinModeForList ? "TYPE I" : "TYPE A").code) return false;
     std::unique_ptr<FtpSocket> data;
-    const std::string listCommand = Options.ListCommand.empty() ? std::string("LIST") : Wire(Options.ListCommand);
+    // The plain listing command gives way to MLSD where the server has it; a command of the
+    // user's own choice (such as "LIST -aL") is sent as it is.
+    const bool plainList = Options.ListCommand.empty() || EqualsNoCase(Trim(Options.ListCommand), "LIST");
+    const std::string listCommand =
+        plainList ? std::string(session_->hasMlst ? "MLSD" : "LIST") : Wire(Options.ListCommand);
     const bool opened = RunTransferCommand(listCommand + " " + folder, data, reply);
     if (!opened) {
         CloseData(data);
@@ -737,10 +766,8 @@ bool TVorClientFtp::GetRemoteFileSize(const AnsiString& path, std::int64_t& size
         SetOptions([](FtpServerOptions& o) { o.UseBinModeForList = true; });
         if (Command("TYPE I").code != 0) r = Command("SIZE " + Wire(path));
     }
-    if (r.code == 213) {
-        size = std::stoll(r.line.substr(4));
-        return true;
-    }
+    if (r.code == 213) size = SizeOfReply(r.line);
+    if (size >= 0) return true;
     if (r.code != 0) {
         SetError(foundation::AddWrapPointToPath(r.line), false);
         return false;
@@ -914,7 +941,7 @@ bool TVorClientFtp::UploadFile(const AnsiString& remotePath, const AnsiString& l
             Status({});
             return false;
         }
-        if (r.code == 213) remoteSize = std::stoll(r.line.substr(4));
+        if (r.code == 213) remoteSize = SizeOfReply(r.line);
         offset = std::max<std::int64_t>(remoteSize, 0);
     }
     progress_.Reset(quiet_ ? -1 : localSize, offset);
@@ -1000,6 +1027,19 @@ bool TVorClientFtp::UploadFile(const AnsiString& remotePath, const AnsiString& l
     }
     progress_.Reset(-1, 0);
     return ok;
+}
+
+AnsiString CertificateQuestionText(const CertificateQuestion& q) {
+    const AnsiString where = q.Host + ":" + std::to_string(q.Port);
+    const AnsiString details = q.ErrorText + "\r\n\r\n" + Txt("Podmiot: ") + q.Subject + "\r\n" + Txt("Wystawca: ") +
+                               q.Issuer;
+    if (!Trim(q.PinnedFingerprint).empty())
+        return FormatOne(Txt("UWAGA: certyfikat serwera %s zmienił się od czasu, gdy go zaakceptowano!"), where) +
+               "\r\n\r\n" + Txt("Zapamiętany odcisk SHA-256:") + "\r\n" + Trim(q.PinnedFingerprint) + "\r\n\r\n" +
+               Txt("Obecny odcisk SHA-256:") + "\r\n" + q.Fingerprint + "\r\n\r\n" + details + "\r\n\r\n" +
+               Txt("Czy mimo to chcesz się połączyć i zapamiętać nowy certyfikat?");
+    return Txt("Nie można potwierdzić tożsamości serwera ") + where + "\r\n\r\n" + details + "\r\nSHA-256: " +
+           q.Fingerprint + "\r\n\r\n" + Txt("Czy mimo to chcesz się połączyć?");
 }
 
 } // namespace remote

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,10 @@ struct FtpBehaviour {
 };
 
 enum : int { kFtpExplicitTls = 1, kFtpImplicitTls = 2, kFtpProtectData = 4 };
+
+// The question shown for a certificate that did not verify: a first meeting, or a warning
+// that the certificate of a server changed since the user accepted it.
+AnsiString CertificateQuestionText(const CertificateQuestion& q);
 
 class TVorClientFtp : public TVorClient {
 public:
@@ -125,6 +130,7 @@ private:
     AnsiString localError_;
     AnsiString certError_;
     AnsiString lastReplyLine_;
+    std::set<std::string> lastFeatures_;  // the features named by the last multi-line reply
     Reply lastTransferReply_;
 
     std::unique_ptr<Session> session_;

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cctype>
+#include <charconv>
 
 #include "remote/remote_text.h"
 
@@ -35,10 +36,19 @@ bool AllDigits(std::string_view t) {
     return true;
 }
 
+// Digits as a number; -1 when there are too many for a date part (never overflows).
 int ToInt(std::string_view t) {
+    if (t.empty() || t.size() > 9) return -1;
     int v = 0;
     for (char c : t) v = v * 10 + (c - '0');
     return v;
+}
+
+// A size: decimal digits that fit 64 bits; false otherwise (the line is not read).
+bool ToSize(std::string_view t, std::int64_t& size) {
+    if (!AllDigits(t)) return false;
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), size);
+    return ec == std::errc() && end == t.data() + t.size();
 }
 
 int MonthIndex(std::string_view t) {
@@ -126,8 +136,10 @@ bool ParseUnix(std::string_view line, foundation::DateTime now, FtpListEntry& e)
                 name = name.substr(0, arrow);
             }
         }
+        // A link line with nothing before its arrow names no entry.
+        if (name.empty()) return false;
         e.FileName = AnsiString(name);
-        e.Size = std::stoll(std::string(t[m - 1].text));
+        if (!ToSize(t[m - 1].text, e.Size)) return false;
         e.Modified = SafeEncode(year, month, day, hour, minute, 0);
         RightsFromUnix(t[0].text, e);
         return true;
@@ -141,13 +153,16 @@ bool ParseMsDos(std::string_view line, FtpListEntry& e) {
     if (t.size() < 3) return false;
     const std::string_view date = t[0].text;
     if (date.size() < 8 || date[2] != '-' || date[5] != '-') return false;
+    // Two or four digits of year, nothing longer.
+    if (date.size() != 8 && date.size() != 10) return false;
+    if (!AllDigits(date.substr(0, 2)) || !AllDigits(date.substr(3, 2)) || !AllDigits(date.substr(6))) return false;
     const int month = ToInt(date.substr(0, 2)), day = ToInt(date.substr(3, 2));
     int year = ToInt(date.substr(6));
-    if (!AllDigits(date.substr(0, 2)) || !AllDigits(date.substr(3, 2)) || !AllDigits(date.substr(6))) return false;
     if (date.size() == 8) year += year < 70 ? 2000 : 1900;
     std::string_view time = t[1].text;
     const size_t colon = time.find(':');
     if (colon == std::string_view::npos) return false;
+    if (!AllDigits(time.substr(0, colon))) return false;
     int hour = ToInt(time.substr(0, colon));
     std::string_view minutes = time.substr(colon + 1);
     bool pm = false, am = false;
@@ -157,6 +172,9 @@ bool ParseMsDos(std::string_view line, FtpListEntry& e) {
         minutes = minutes.substr(0, 2);
     }
     if (!AllDigits(minutes)) return false;
+    if (month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > ((am || pm) ? 12 : 23) ||
+        ToInt(minutes) > 59)
+        return false;
     if (pm && hour < 12) hour += 12;
     if (am && hour == 12) hour = 0;
     size_t nameStart = t[2].end;
@@ -165,9 +183,7 @@ bool ParseMsDos(std::string_view line, FtpListEntry& e) {
     e = FtpListEntry{};
     if (EqualsNoCase(t[2].text, "<DIR>")) {
         e.ItemType = 0;
-    } else if (AllDigits(t[2].text)) {
-        e.Size = std::stoll(std::string(t[2].text));
-    } else {
+    } else if (!ToSize(t[2].text, e.Size)) {
         return false;
     }
     e.FileName = AnsiString(line.substr(nameStart));
@@ -175,14 +191,18 @@ bool ParseMsDos(std::string_view line, FtpListEntry& e) {
     return true;
 }
 
-// "type=file;size=12;modify=20230112103000;UNIX.mode=0644; name" (times in UTC).
+// "type=file;size=12;modify=20230112103000;UNIX.mode=0644; name" (times in UTC). The
+// permissions come from UNIX.mode; without it "perm" (what this account may do) gives the
+// owner's letters.
 bool ParseMlsd(std::string_view line, FtpListEntry& e) {
     const size_t blank = line.find(' ');
     if (blank == std::string_view::npos) return false;
     const std::string_view facts = line.substr(0, blank);
     e = FtpListEntry{};
     e.FileName = AnsiString(line.substr(blank + 1));
-    bool typed = false;
+    bool typed = false, moded = false;
+    std::string perm;
+    bool hasPerm = false;
     size_t i = 0;
     while (i < facts.size()) {
         size_t semi = facts.find(';', i);
@@ -203,8 +223,8 @@ bool ParseMlsd(std::string_view line, FtpListEntry& e) {
                 const size_t colon = value.find(':');
                 if (colon != std::string_view::npos) e.LinkTarget = AnsiString(value.substr(colon + 1));
             } else e.ItemType = 1;
-        } else if ((key == "size" || key == "sizd") && AllDigits(value)) {
-            e.Size = std::stoll(std::string(value));
+        } else if (key == "size" || key == "sizd") {
+            if (!ToSize(value, e.Size)) return false;
         } else if (key == "modify" && value.size() >= 14 && AllDigits(value.substr(0, 14))) {
             const foundation::DateTime utc = SafeEncode(ToInt(value.substr(0, 4)), ToInt(value.substr(4, 2)),
                                                         ToInt(value.substr(6, 2)), ToInt(value.substr(8, 2)),
@@ -212,13 +232,33 @@ bool ParseMlsd(std::string_view line, FtpListEntry& e) {
             e.Modified = utc == 0 ? 0 : foundation::UniversalToLocal(utc);
         } else if (key == "unix.mode") {
             int mode = 0;
-            bool ok = !value.empty();
+            bool ok = !value.empty() && value.size() <= 7;
             for (char c : value) {
                 if (c < '0' || c > '7') ok = false;
-                mode = mode * 8 + (c - '0');
+                else mode = mode * 8 + (c - '0');
             }
-            if (ok) RightsFromMode(mode, e);
+            if (ok) {
+                RightsFromMode(mode, e);
+                moded = true;
+            }
+        } else if (key == "perm") {
+            perm = LowerAscii(value);
+            hasPerm = true;
         }
+    }
+    if (hasPerm && !moded) {
+        const auto has = [&](const char* letters) { return perm.find_first_of(letters) != std::string::npos; };
+        AnsiString r;
+        if (e.ItemType == 0) {
+            r += has("l") ? 'r' : '-';
+            r += has("cmp") ? 'w' : '-';
+            r += has("e") ? 'x' : '-';
+        } else {
+            r += has("r") ? 'r' : '-';
+            r += has("wa") ? 'w' : '-';
+            r += '-';
+        }
+        e.OwnerRights = r;
     }
     return typed && !e.FileName.empty();
 }
@@ -247,11 +287,16 @@ std::vector<FtpListEntry> ParseFtpListing(const std::vector<AnsiString>& lines, 
         if (format == FtpListingFormat::Unknown) format = DetectFtpListingFormat(line);
         FtpListEntry e;
         bool ok = false;
-        switch (format) {
-        case FtpListingFormat::Unix: ok = ParseUnix(line, now, e); break;
-        case FtpListingFormat::MsDos: ok = ParseMsDos(line, e); break;
-        case FtpListingFormat::Mlsd: ok = ParseMlsd(line, e); break;
-        case FtpListingFormat::Unknown: break;
+        // A line that cannot be read is skipped; the rest of the listing stays.
+        try {
+            switch (format) {
+            case FtpListingFormat::Unix: ok = ParseUnix(line, now, e); break;
+            case FtpListingFormat::MsDos: ok = ParseMsDos(line, e); break;
+            case FtpListingFormat::Mlsd: ok = ParseMlsd(line, e); break;
+            case FtpListingFormat::Unknown: break;
+            }
+        } catch (const std::exception&) {
+            ok = false;
         }
         if (ok) out.push_back(std::move(e));
     }

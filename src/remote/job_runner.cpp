@@ -225,6 +225,14 @@ bool TFtpRunning::EnsureClient(TFtpRunningItem& job, bool retry) {
         ftp->SecurityMode = job.SecurityMode;
         ftp->Behaviour = FtpBehaviour::FromSettings();
         ftp->OnCertificateQuestion = Questions.Certificate;
+        const TFtpRunningItem pinJob = job;
+        ftp->OnCertificatePinned = [pinJob](const AnsiString& fingerprint) {
+            RunOnMainThread([&] {
+                if (gServers)
+                    SaveTlsPinnedCertificate(*gServers, pinJob.ServerName, pinJob.Host, pinJob.Port, pinJob.User,
+                                             fingerprint);
+            });
+        };
         if (TFtpServerSetting* def = DefinitionFor(job)) {
             ftp->Options = {def->CanResumeTransfers, def->PassiveMode, def->ListCommand, def->UseBinModeForList};
             ftp->PinnedCertificate = def->TlsPinnedCertificate;

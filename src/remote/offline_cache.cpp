@@ -36,7 +36,8 @@ void Split(const AnsiString& pathIn, AnsiString& folder, AnsiString& name) {
 }
 
 std::string Field(const std::string& value) {
-    bool quote = false;
+    // A line that began with ";" would read as a comment: such a name goes in quotes.
+    bool quote = !value.empty() && value[0] == ';';
     for (unsigned char c : value)
         if (c <= ' ' || c == ',' || c == '"') quote = true;
     if (!quote) return value;
@@ -150,7 +151,10 @@ void TVorOfflineServer::LoadServerCache(const AnsiString& fileName, const AnsiSt
             if (end == std::string::npos) end = text.size();
             const std::string line = Trim(text.substr(start, end - start));
             start = end + 1;
-            if (line.empty() || line[0] == ';') continue;
+            if (line.empty()) continue;
+            // Outside a section a ";" line is a comment; inside one it may be an entry that
+            // older versions wrote without quotes, read when it has an entry's fields.
+            if (line[0] == ';' && !current) continue;
             if (line.front() == '[' && line.back() == ']') {
                 const std::string name = Trim(line.substr(1, line.size() - 2));
                 current = nullptr;

@@ -300,4 +300,13 @@ void SaveHostKeyFingerprint(TFtpServersList& list, const AnsiString& serverName,
     foundation::WriteSettingString(std::string(kServersSection) + "\\" + s->Name, "SftpHostKeyFingerprint", fingerprint);
 }
 
+void SaveTlsPinnedCertificate(TFtpServersList& list, const AnsiString& serverName, const AnsiString& host, int port,
+                              const AnsiString& user, const AnsiString& fingerprint) {
+    TFtpServerSetting* s = !Trim(serverName).empty() ? list.FindServer(serverName)
+                                                     : list.FindServerForConnection(host, port, user, false, false);
+    if (!s || Trim(s->Name).empty() || s->IsDav || s->IsSftp) return;
+    s->TlsPinnedCertificate = fingerprint;
+    foundation::WriteSettingString(std::string(kServersSection) + "\\" + s->Name, "TlsPinnedCertificate", fingerprint);
+}
+
 } // namespace remote

@@ -102,4 +102,9 @@ inline constexpr const char* kServersSection = "FTPServers";
 void SaveHostKeyFingerprint(TFtpServersList& list, const AnsiString& serverName, const AnsiString& host, int port,
                             const AnsiString& user, const AnsiString& fingerprint);
 
+// Stores a TLS certificate fingerprint the user accepted for an FTPS server in the definition
+// found by its name (or, with an empty name, by its connection) and at once in the settings tree.
+void SaveTlsPinnedCertificate(TFtpServersList& list, const AnsiString& serverName, const AnsiString& host, int port,
+                              const AnsiString& user, const AnsiString& fingerprint);
+
 } // namespace remote

@@ -35,7 +35,9 @@ bool TVorClient::DownloadFileSafe(const AnsiString& remotePath, const AnsiString
     return ok;
 }
 
-AnsiString TVorClient::SafeUploadName(const AnsiString& remotePath) const {
+namespace {
+
+AnsiString TemporaryName(const AnsiString& remotePath, const char* prefix, std::uint64_t handle) {
     timeval tv{};
     gettimeofday(&tv, nullptr);
     std::tm local{};
@@ -46,21 +48,98 @@ AnsiString TVorClient::SafeUploadName(const AnsiString& remotePath) const {
                   static_cast<int>(tv.tv_usec / 1000));
     const size_t slash = remotePath.rfind('/');
     const AnsiString folder = slash == AnsiString::npos ? AnsiString() : remotePath.substr(0, slash + 1);
-    return folder + "vxsafupl" + std::to_string(owner_.OwnerHandle()) + "_" + stamp + ".tmp";
+    return folder + prefix + std::to_string(handle) + "_" + stamp + ".tmp";
+}
+
+bool Digits(std::string_view t) {
+    if (t.empty()) return false;
+    for (char c : t)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+} // namespace
+
+bool IsSafeUploadTempName(std::string_view name) {
+    constexpr std::string_view kPrefix = "vxsafupl", kSuffix = ".tmp";
+    if (name.size() <= kPrefix.size() + kSuffix.size() || name.substr(0, kPrefix.size()) != kPrefix ||
+        name.substr(name.size() - kSuffix.size()) != kSuffix)
+        return false;
+    const std::string_view middle = name.substr(kPrefix.size(), name.size() - kPrefix.size() - kSuffix.size());
+    const size_t underscore = middle.find('_');
+    return underscore != std::string_view::npos && Digits(middle.substr(0, underscore)) &&
+           middle.size() - underscore - 1 == 9 && Digits(middle.substr(underscore + 1));
+}
+
+AnsiString TVorClient::SafeUploadName(const AnsiString& remotePath) const {
+    return TemporaryName(remotePath, "vxsafupl", owner_.OwnerHandle());
+}
+
+bool TVorClient::PutInPlace(const AnsiString& temporary, const AnsiString& target, const AnsiString& lockToken) {
+    if (Rename(temporary, target, lockToken, true)) return true;
+    const AnsiString firstError = LastErrorText();
+    const bool firstRetryable = IsRetryableError();
+    // Some servers will not rename over an existing file. The live file steps aside under a
+    // name of its own (never our temporary-file pattern, so no clean-up takes it) and comes
+    // back when the new file cannot take its place; it is deleted only once the new content
+    // is there. A server that renames nothing at all fails the first step and keeps it.
+    bool exists = false;
+    if (!firstRetryable && FileExists(target, exists) && exists) {
+        const AnsiString aside = TemporaryName(target, "vxsafold", owner_.OwnerHandle());
+        if (Rename(target, aside, lockToken, true)) {
+            // The FTP and SFTP clients move a ".add" companion along with a rename.
+            const auto companionBack = [&] {
+                bool moved = false;
+                if (FileExists(aside + ".add", moved) && moved) Rename(aside + ".add", target + ".add", {}, true);
+            };
+            if (Rename(temporary, target, {}, true)) {
+                companionBack();
+                DeleteFile(aside, {});
+                return true;
+            }
+            const AnsiString secondError = LastErrorText();
+            const bool secondRetryable = IsRetryableError();
+            if (Rename(aside, target, {}, true)) {
+                companionBack();
+                SetError(secondError + "\r\n" + Txt("Plik tymczasowy: ") + temporary, secondRetryable);
+            } else {
+                SetError(secondError + "\r\n" + Txt("Plik tymczasowy: ") + temporary + "\r\n" +
+                             Txt("Poprzednia wersja pliku: ") + aside,
+                         secondRetryable);
+            }
+            return false;
+        }
+    }
+    SetError(firstError + "\r\n" + Txt("Plik tymczasowy: ") + temporary, firstRetryable);
+    return false;
+}
+
+void TVorClient::RemoveStaleSafeUploads(const AnsiString& target) {
+    const size_t slash = target.rfind('/');
+    if (slash == AnsiString::npos) return;
+    const AnsiString folder = target.substr(0, slash + 1);
+    const AnsiString name = target.substr(slash + 1);
+    const std::unique_ptr<TVorListItems> list = ListFolder(folder);
+    if (!list) return;
+    // The target was written a moment ago: its time is the server's "now", in the same
+    // clock and zone as the other entries, whatever this computer's clock says.
+    const int self = list->IndexOfName(name);
+    if (self < 0 || list->GetItem(self)->Modified == 0) return;
+    const foundation::DateTime now = list->GetItem(self)->Modified;
+    for (int i = 0; i < list->Count(); ++i) {
+        const TVorListItem* e = list->GetItem(i);
+        if (!e->IsFile() || e->IsLink() || !IsSafeUploadTempName(e->Name) || e->Modified == 0) continue;
+        if (now - e->Modified > kStaleSafeUploadDays) DeleteFile(folder + e->Name, {});
+    }
 }
 
 bool TVorClient::UploadFileSafe(const AnsiString& remotePath, const AnsiString& localPath,
                                 const AnsiString& lockToken) {
     const AnsiString temp = SafeUploadName(remotePath);
     if (!UploadFile(temp, localPath, lockToken, false)) return false;
-    if (Rename(temp, remotePath, lockToken, true)) return true;
-    // Some servers refuse to rename over an existing file: delete it, then rename again.
-    const AnsiString firstError = LastErrorText();
-    DeleteFile(remotePath, lockToken);
-    if (Rename(temp, remotePath, lockToken, true)) return true;
-    SetError(LastErrorText() + "\r\n" + Txt("Plik tymczasowy: ") + temp + (firstError.empty() ? "" : "\r\n" + firstError),
-             IsRetryableError());
-    return false;
+    if (!PutInPlace(temp, remotePath, lockToken)) return false;
+    RemoveStaleSafeUploads(remotePath);
+    return true;
 }
 
 void TransferProgress::Reset(std::int64_t expected, std::int64_t offset) {

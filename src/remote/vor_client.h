@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "foundation/ansi_string.h"
 #include "remote/vor_list_item.h"
@@ -73,6 +74,7 @@ struct CertificateQuestion {
     AnsiString Subject;
     AnsiString Issuer;
     AnsiString ErrorText;
+    AnsiString PinnedFingerprint;  // the one the user accepted before; empty: none yet
 };
 
 class TVorClient {
@@ -117,10 +119,16 @@ public:
                             bool resume) = 0;
     // Through a temporary local file renamed over the target.
     virtual bool DownloadFileSafe(const AnsiString& remotePath, const AnsiString& localPath);
-    // Through a temporary remote name renamed over the target; the target is deleted only
-    // when the rename over it fails.
+    // Through a temporary remote name renamed over the target; the live file is never
+    // deleted before the new content is in place under its name. Stale temporary files of
+    // killed safe uploads in the folder are removed afterwards.
     virtual bool UploadFileSafe(const AnsiString& remotePath, const AnsiString& localPath,
                                 const AnsiString& lockToken);
+    // Puts an uploaded temporary file in place of the target. A server that will not rename
+    // over an existing file gets the live file moved aside first and back when the new one
+    // cannot take its place. On failure the live file stays and the error names the
+    // temporary file.
+    bool PutInPlace(const AnsiString& temporary, const AnsiString& target, const AnsiString& lockToken);
 
 protected:
     void SetError(const AnsiString& text, bool retryable) {
@@ -141,6 +149,9 @@ protected:
     void Raise(const std::function<void(TVorCacheChange&)>& event) { owner_.RaiseChange(event); }
     // The name of the temporary file of a safe upload, in the target's folder.
     AnsiString SafeUploadName(const AnsiString& remotePath) const;
+    // Deletes temporary files of our own safe-upload pattern in the target's folder whose
+    // last change is well before the target's (killed uploads; live ones keep changing).
+    void RemoveStaleSafeUploads(const AnsiString& target);
 
     ClientOwner& owner_;
 
@@ -162,6 +173,11 @@ public:
 private:
     std::int64_t expected_ = -1, offset_ = 0, moved_ = 0, start_ = 0, lastShown_ = 0;
 };
+
+// A name of our safe uploads' temporary files: "vxsafupl", digits, "_", nine digits, ".tmp".
+bool IsSafeUploadTempName(std::string_view name);
+// How long a temporary file of a safe upload must have stood unchanged to count as left over.
+inline constexpr double kStaleSafeUploadDays = 1.0 / 24;
 
 // The SHA-256 fingerprint of DER bytes as lower-case hex pairs joined by ":".
 AnsiString Sha256Fingerprint(const unsigned char* data, size_t size);

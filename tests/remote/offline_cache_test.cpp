@@ -148,3 +148,22 @@ TEST_F(OfflineCache, FileNamesAreEncodedKeysInsideTheCacheFolder) {
     cache.ListingReceived(kServerFtp, "other", Listing({{"b", 1}}), "/", "u", 21);
     EXPECT_FALSE(cache.IsFolderCached(kServerFtp, "h", 21, "u", "/"));
 }
+
+TEST_F(OfflineCache, NamesBeginningWithASemicolonRoundTripExactly) {
+    const AnsiString file = (env.UserDataDir() / "Settings/NetCache/semi.ftp").string();
+    TVorOfflineServer s;
+    s.ListingReceived(kServerFtp, "h", Listing({{";notes.txt", 1}, {";", 1}, {";;x", 0}, {"a;b", 1}, {"\"q\"", 1}}), "/",
+                      "u", 21);
+    s.SaveServerCache(file);
+    TVorOfflineServer reloaded;
+    reloaded.LoadServerCache(file, "h");
+    EXPECT_EQ(Dump(reloaded), Dump(s));
+    ASSERT_EQ(Dump(reloaded)["/"].size(), 5u);
+
+    // A file of an older version held such a name without quotes: it still reads, and a
+    // comment line stays a comment.
+    vorlan::test::WriteFileBytes(file, "; comment\r\n[/]\r\n;old.html,0,0,7,rw-,r--,r--,,1,0,0\r\n; another comment\r\n");
+    TVorOfflineServer old;
+    old.LoadServerCache(file, "h");
+    EXPECT_EQ(Dump(old), (std::map<std::string, std::vector<std::string>>{{"/", {";old.html:1:7::rw-r--r--"}}}));
+}

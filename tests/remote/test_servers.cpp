@@ -190,12 +190,50 @@ void Vsftpd::Start(bool tls, bool implicitTls) {
     } else {
         conf += "ssl_enable=NO\n";
     }
+    conf += extraConfig;
     WriteText(folder / "vsftpd.conf", conf);
     ASSERT_TRUE(process.Start({binary, (folder / "vsftpd.conf").string()}, port, folder / "server.log"))
         << ReadText(folder / "server.log");
 }
 
 void Vsftpd::Stop() {
+    process.Stop();
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+}
+
+void Proftpd::Start() {
+    const std::string binary = RequireProgram(std::string(kProftpdRoot) + "/usr/sbin/proftpd");
+    // The anonymous account reaches its root as the user "ftp": every folder above it must be
+    // open to others, which a private TMPDIR is not.
+    std::string pattern = "/tmp/proftpd-XXXXXX";
+    folder = ::mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
+    ASSERT_FALSE(folder.empty());
+    const fs::path root = folder / "root";
+    pub = root / "pub";
+    fs::create_directories(pub);
+    fs::create_directories(folder / "run");
+    fs::permissions(folder, fs::perms(0755));
+    fs::permissions(root, fs::perms(0755));
+    ASSERT_EQ(::chmod(pub.c_str(), 0777), 0);
+    port = FreePort();
+    const std::string conf =
+        "ServerType standalone\nDefaultAddress 127.0.0.1\nPort " + std::to_string(port) +
+        "\nUseIPv6 off\nUseReverseDNS off\nDelayTable none\nWtmpLog off\nTransferLog none\n"
+        "RequireValidShell off\nAuthOrder mod_auth_unix.c\nUser nobody\nGroup nogroup\nUmask 022\n"
+        "PidFile " + (folder / "run/proftpd.pid").string() + "\nScoreboardFile " +
+        (folder / "run/scoreboard").string() + "\nSystemLog " + (folder / "system.log").string() +
+        "\n<Anonymous " + root.string() +
+        ">\n  User ftp\n  Group nogroup\n  UserAlias anonymous ftp\n  RequireValidShell off\n"
+        "  <Directory pub>\n    <Limit WRITE>\n      AllowAll\n    </Limit>\n  </Directory>\n" +
+        extraConfig + "\n</Anonymous>\n";
+    WriteText(folder / "proftpd.conf", conf);
+    ASSERT_TRUE(process.Start({binary, "-n", "-q", "-c", (folder / "proftpd.conf").string()}, port,
+                              folder / "server.log"))
+        << ReadText(folder / "server.log") << ReadText(folder / "system.log");
+}
+
+void Proftpd::Stop() {
     process.Stop();
     std::error_code ec;
     fs::remove_all(folder, ec);

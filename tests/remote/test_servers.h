@@ -50,8 +50,26 @@ struct Vsftpd {
     TestCertificates certs;
     int port = 0;
     ServerProcess process;
+    // Further lines of the configuration (such as "cmds_denied=RNFR"), set before Start.
+    std::string extraConfig;
 
     void Start(bool tls, bool implicitTls = false);
+    void Stop();
+};
+
+// ProFTPD for anonymous users (who write below /pub), plain. It offers MLST and MLSD, which
+// vsftpd does not. Debian installs one FTP server package at a time, so scripts/install-deps
+// unpacks this one into kProftpdRoot.
+inline constexpr const char* kProftpdRoot = "/opt/vorlan-test-servers/proftpd";
+struct Proftpd {
+    std::filesystem::path folder;
+    std::filesystem::path pub;
+    int port = 0;
+    ServerProcess process;
+    // Further configuration, inside the anonymous section (such as "AllowOverwrite off").
+    std::string extraConfig;
+
+    void Start();
     void Stop();
 };
 

@@ -75,15 +75,11 @@ void InstallRemoteDocuments(QWidget* owner, std::function<void(const QString&)> 
         answer = platform::QStringToAnsi(dialog.textValue());
         return true;
     };
-    // An unverified certificate is accepted for this connection only when the user says so
-    // after seeing its fingerprint.
+    // An unverified certificate is accepted only when the user says so after seeing its
+    // fingerprint; a pinned one that changed is shown as a warning with both fingerprints.
     ui.CertificateQuestion = [](const CertificateQuestion& q) {
-        const AnsiString text = documents::Txt("Nie można potwierdzić tożsamości serwera ") + q.Host + ":" +
-                                std::to_string(q.Port) + "\r\n\r\n" + q.ErrorText + "\r\n\r\n" +
-                                documents::Txt("Podmiot: ") + q.Subject + "\r\n" + documents::Txt("Wystawca: ") +
-                                q.Issuer + "\r\nSHA-256: " + q.Fingerprint + "\r\n\r\n" +
-                                documents::Txt("Czy mimo to chcesz się połączyć?");
-        return documents::AskQuestion(documents::Txt("Uwaga!"), text, documents::kAskYesNo) == documents::mrYes;
+        return documents::AskQuestion(documents::Txt("Uwaga!"), CertificateQuestionText(q), documents::kAskYesNo) ==
+               documents::mrYes;
     };
     ui.HostKeyQuestion = [](const AnsiString& caption, const AnsiString& text) {
         return documents::AskQuestion(caption, text, documents::kAskYesNo) == documents::mrYes;
