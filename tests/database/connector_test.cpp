@@ -427,7 +427,9 @@ TEST_F(DbWorker, EveryCharacterSetRowReadsItsAlphabet) {
         TDbConnector w(&profile, false);
         const bool read = Do(w, [&](auto& c) { c.OpenQuery("", "SELECT s FROM t WHERE id = " + std::to_string(e)); });
         EXPECT_TRUE(read) << e << ": " << w.ErrorText;
-        if (read) EXPECT_EQ(w.DataSet->GetText(0, 0), FromUtf8(samples[e])) << e;
+        if (read) {
+            EXPECT_EQ(w.DataSet->GetText(0, 0), FromUtf8(samples[e])) << e;
+        }
     }
     // Written back through the UTF-8 row, the characters outside the BMP arrive whole.
     profile.Encoding = 10;
@@ -533,7 +535,7 @@ TEST_F(DbWorker, StreamedSqlExportRestoresEveryTable) {
         "cz varchar(20) CHARACTER SET latin2 COLLATE latin2_czech_cs, bin varbinary(10), blb blob, "
         "t text COLLATE utf8mb4_bin, ref varchar(40), PRIMARY KEY (id)) CHARACTER SET utf8mb4;"
         "INSERT INTO h VALUES (1, 3.14159274, 0.1 + 0.2, 'Ch', 0x00FF, 0x0001FF, 'A\\tb\\n\\\\', 'literal &#380;'),"
-        "(2, 16777217, 1e300, 'ch', '', NULL, '\xF0\x9D\x84\x9E', NULL), (3, 1e-10, -2.2250738585072014e-308, NULL, NULL, '', '', ''),"
+        "(2, 16777217, 1e300, 'ch', '', NULL, '\xF0\x9D\x84\x9E', NULL), (3, 1e-10, -2.2250738585072014e-308, NULL, NULL, REPEAT(UNHEX('00FF'), 3000), REPEAT('\xC5\xBC', 3000), ''),"
         "(4, -3.40282e38, 1.7976931348623157e308, 'x', 0x27, 0x5C, 'O''Brien', '\"');"
         "CREATE TABLE nk (a float, b double, c varchar(5) COLLATE utf8mb4_polish_ci) CHARACTER SET utf8mb4;"
         "INSERT INTO nk VALUES (0.3, 0.3, 'a'), (0.1, NULL, NULL), (123456.789, 2.5e-5, 'c');",
