@@ -353,7 +353,7 @@ void TDbExporter::WriteRow(std::string& out, const std::vector<TDbDataField>& fi
     const size_t n = std::min(fields.size(), values.size());
     switch (Format) {
         case dfCsv: {
-            if (n == 1 && values[0] && values[0]->empty()) {
+            if (n == 1 && (!values[0] || values[0]->empty())) {
                 out += "\"\"";
             } else {
                 std::string item;
