@@ -230,6 +230,15 @@ bool HasNonXmlCharacters(std::string_view utf8) {
     return false;
 }
 
+// Only a number goes into a statement without quotes (a value edited in the grid may be
+// any text).
+bool IsNumberText(std::string_view s) {
+    for (char c : s)
+        if (!std::isdigit(static_cast<unsigned char>(c)) && c != '.' && c != '-' && c != '+' && c != 'e' && c != 'E')
+            return false;
+    return !s.empty();
+}
+
 void AppendCsvItem(std::string& out, std::string_view s) {
     bool quote = false;
     for (char c : s)
@@ -437,7 +446,8 @@ void TDbExporter::WriteRow(std::string& out, const std::vector<TDbDataField>& fi
                 } else if (IsTextKind(field.DataType)) {
                     out += QuoteSqlStringBackslash(ValueUtf8(*v, field.Tag));
                 } else if (field.DataType == TFieldType::ftTimeStamp) {
-                    out += "'" + ValueUtf8(*v, field.Tag) + "'";
+                    // A time from the server holds no quote; one typed into the grid may.
+                    out += QuoteSqlStringBackslash(ValueUtf8(*v, field.Tag));
                 } else if (v->empty()) {
                     out += "''";
                 } else {
@@ -446,8 +456,9 @@ void TDbExporter::WriteRow(std::string& out, const std::vector<TDbDataField>& fi
                         if (CommaToPoint(field.DataType))
                             for (char& c : text)
                                 if (c == ',') c = '.';
-                        out += "'" + text + "'";
-                    } else if (IsNumericKind(field.DataType) || field.DataType == TFieldType::ftBoolean) {
+                        out += QuoteSqlStringBackslash(text);
+                    } else if ((IsNumericKind(field.DataType) || field.DataType == TFieldType::ftBoolean) &&
+                               IsNumberText(text)) {
                         out += text;
                     } else {
                         out += QuoteSqlStringBackslash(text);  // kinds without a safe bare form

@@ -157,6 +157,12 @@ TEST_F(DbExport, SqlStatements) {
     ex.NoFieldNames = true;
     ex.Preamble.clear();
     EXPECT_EQ(Build(dfSql), "INSERT INTO `osoby` VALUES ('3.5', '2,50', '', 0x002701);\r\n");
+    // Values typed into the grid are never statement text.
+    TDbDataSet typed;
+    typed.Fields = {F("n", TFieldType::ftInteger), F("s", TFieldType::ftTimeStamp), F("f", TFieldType::ftFloat)};
+    typed.AddFetched({"1); DROP TABLE x; --", "x'y", "-1.5e-7"});
+    ex.DataSet = &typed;
+    EXPECT_EQ(Build(dfSql), "INSERT INTO `osoby` VALUES ('1); DROP TABLE x; --', 'x\\'y', -1.5e-7);\r\n");
     TDbDataSet noFields;
     ex.DataSet = &noFields;
     ex.Preamble = "x";
