@@ -538,11 +538,17 @@ TEST_F(DbWorker, StreamedSqlExportRestoresEveryTable) {
         "(2, 16777217, 1e300, 'ch', '', NULL, '\xF0\x9D\x84\x9E', NULL), (3, 1e-10, -2.2250738585072014e-308, NULL, NULL, REPEAT(UNHEX('00FF'), 3000), REPEAT('\xC5\xBC', 3000), ''),"
         "(4, -3.40282e38, 1.7976931348623157e308, 'x', 0x27, 0x5C, 'O''Brien', '\"');"
         "CREATE TABLE nk (a float, b double, c varchar(5) COLLATE utf8mb4_polish_ci) CHARACTER SET utf8mb4;"
-        "INSERT INTO nk VALUES (0.3, 0.3, 'a'), (0.1, NULL, NULL), (123456.789, 2.5e-5, 'c');",
+        "INSERT INTO nk VALUES (0.3, 0.3, 'a'), (0.1, NULL, NULL), (123456.789, 2.5e-5, 'c');"
+        "CREATE TABLE mix (b bit(10), y year, dec1 decimal(20,6), dt datetime(6), tm time(3), dd date, "
+        "e enum('a','b''c'), st set('x','y'), u bigint unsigned, z int(5) zerofill, ti tinyint, fu float unsigned) "
+        "CHARACTER SET utf8mb4;"
+        "INSERT INTO mix VALUES (b'1010000001', 2024, -12345678901234.123456, '2024-02-29 23:59:59.123456', "
+        "'-838:59:58.5', '0000-00-00', 'b''c', 'x,y', 18446744073709551615, 42, -128, 0.000123), "
+        "(NULL, NULL, NULL, NULL, NULL, NULL, NULL, '', 0, NULL, 127, NULL);",
         dbName);
     const std::string file = (env.Root() / "all.sql").string();
     std::string all;
-    for (const char* table : {"h", "nk"}) {
+    for (const char* table : {"h", "nk", "mix"}) {
         TDbConnector w(&profile, false);
         ASSERT_TRUE(Do(w, [&](auto& c) { c.ReadTableStructure("", table); })) << w.ErrorText;
         TDbExporter ex;
@@ -553,7 +559,7 @@ TEST_F(DbWorker, StreamedSqlExportRestoresEveryTable) {
         const std::string part = (env.Root() / (std::string(table) + ".sql")).string();
         ASSERT_TRUE(Do(w, [&](auto& c) { c.ExportQuery("", "SELECT * FROM " + QuoteSqlIdentifier(table), ex, part); }))
             << w.ErrorText;
-        EXPECT_EQ(w.ExportedRows, table == std::string("h") ? 4 : 3);
+        EXPECT_EQ(w.ExportedRows, table == std::string("h") ? 4 : table == std::string("nk") ? 3 : 2);
         all += vorlan::test::ReadFileBytes(part);
     }
     vorlan::test::WriteFileBytes(file, all);
@@ -561,7 +567,7 @@ TEST_F(DbWorker, StreamedSqlExportRestoresEveryTable) {
     server->Query("CREATE DATABASE `" + target + "` CHARACTER SET latin1");
     std::string output;
     ASSERT_EQ(server->RunClient(target, file, output), 0) << output << "\n" << all;
-    for (const char* table : {"h", "nk"}) {
+    for (const char* table : {"h", "nk", "mix"}) {
         EXPECT_EQ(server->Query(std::string("CHECKSUM TABLE ") + table, target)[0][1],
                   server->Query(std::string("CHECKSUM TABLE ") + table, dbName)[0][1])
             << table << "\n" << all;
