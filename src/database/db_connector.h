@@ -58,13 +58,15 @@ public:
     void ExecuteSql(std::string_view database, std::string_view sql);
     // Exports the rows of a SELECT with the exporter's settings as they come from the
     // server: into the file (written as the rows arrive, replacing the file only when
-    // complete), or into ExportText when the file name is empty. The rows are never held
-    // all at once. FLOAT and DOUBLE values come in their stored precision (the SQL format
-    // writes them with 9 and 17 significant digits). Results: ExportedRows, ExportText.
+    // complete), or into ExportText when the file name is empty. The rows of the text
+    // formats are never held all at once (the .xls and RTF writers need the whole grid).
+    // FLOAT and DOUBLE values come in their stored precision (the SQL format writes them
+    // with 9 and 17 significant digits). Results: ExportedRows, ExportText.
     void ExportQuery(std::string_view database, std::string_view sql, const TDbExporter& exporter,
                      const AnsiString& fileName, bool fullPage = true);
 
-    // Table statements, queued through ExecuteSql.
+    // Table statements, run as ExecuteSql runs a statement; their values are quoted on the
+    // worker with the connection's own escaping.
     void CreateTable(std::string_view database, std::string_view table, const TDbFields& fields, const TDbIndexes& indexes);
     void RenameTable(std::string_view database, std::string_view table, std::string_view newName);
     void ClearTable(std::string_view database, std::string_view table);
