@@ -3,14 +3,18 @@
 #include "database/db_connector.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstring>
+#include <optional>
 
+#include <errmsg.h>
 #include <mysql.h>
 #include <mysqld_error.h>
 
 #include "database/sql_text.h"
 #include "foundation/encodings.h"
+#include "foundation/file_io.h"
 #include "foundation/text_replace.h"
 
 namespace database {
@@ -90,13 +94,20 @@ struct TDbConnector::Connection {
     }
     bool Open() const { return mysql != nullptr; }
     uint64_t affected = 0;  // rows matched by the last statement without a result
+    unsigned lastErrorNumber = 0;  // of the last statement that failed, 0 after success
+    // The server has closed the connection (restarted, timed out, killed it).
+    bool Lost() const {
+        return lastErrorNumber == CR_SERVER_GONE_ERROR || lastErrorNumber == CR_SERVER_LOST ||
+               lastErrorNumber == ER_CONNECTION_KILLED;
+    }
     // Runs a text that may hold several statements; keeps the last result with rows.
     // False with the server's error when any statement fails.
     bool Run(const std::string& text, MYSQL_RES** lastRows, std::string& error, unsigned& errorNumber) {
         if (lastRows) *lastRows = nullptr;
+        lastErrorNumber = 0;
         if (mysql_real_query(mysql, text.data(), static_cast<unsigned long>(text.size())) != 0) {
             error = mysql_error(mysql);
-            errorNumber = mysql_errno(mysql);
+            errorNumber = lastErrorNumber = mysql_errno(mysql);
             return false;
         }
         for (;;) {
@@ -110,7 +121,7 @@ struct TDbConnector::Connection {
                 }
             } else if (mysql_field_count(mysql) != 0) {
                 error = mysql_error(mysql);
-                errorNumber = mysql_errno(mysql);
+                errorNumber = lastErrorNumber = mysql_errno(mysql);
                 return Discard(lastRows);
             } else {
                 affected = mysql_affected_rows(mysql);
@@ -119,7 +130,7 @@ struct TDbConnector::Connection {
             if (next == -1) return true;
             if (next > 0) {
                 error = mysql_error(mysql);
-                errorNumber = mysql_errno(mysql);
+                errorNumber = lastErrorNumber = mysql_errno(mysql);
                 return Discard(lastRows);
             }
         }
@@ -231,23 +242,25 @@ void TDbConnector::Queue(Job job) {
 
 void TDbConnector::ListTables(std::string_view database) {
     if (!BeginCommand()) return;
-    Queue({dcListTables, AnsiString(database), {}, {}, {}, {}, {}});
+    Queue(MakeJob(dcListTables, AnsiString(database), {}));
 }
 
 void TDbConnector::ReadTableStructure(std::string_view database, std::string_view table) {
     if (!BeginCommand()) return;
-    Queue({dcTableStructure, AnsiString(database), AnsiString(table), {}, {}, {}, {}});
+    Queue(MakeJob(dcTableStructure, AnsiString(database), AnsiString(table)));
 }
 
 void TDbConnector::OpenQuery(std::string_view database, std::string_view sql) {
     if (!BeginCommand()) return;
     DataSet.reset();
-    Queue({dcOpenQuery, AnsiString(database), AnsiString(sql), {}, {}, {}, {}});
+    Queue(MakeJob(dcOpenQuery, AnsiString(database), AnsiString(sql)));
 }
 
 void TDbConnector::ApplyChanges(std::string_view database, std::string_view table, const TDbDataSet& dataSet) {
     if (!BeginCommand()) return;
-    Job job{dcApplyChanges, AnsiString(database), AnsiString(table), {}, dataSet.Delta(), dataSet.Fields, {}};
+    Job job = MakeJob(dcApplyChanges, AnsiString(database), AnsiString(table));
+    job.delta = dataSet.Delta();
+    job.deltaFields = dataSet.Fields;
     for (const auto& f : dataSet.Fields)
         if (f.InKey) job.keyFields.push_back(f.Name);
     Indexes.Clear();
@@ -257,7 +270,27 @@ void TDbConnector::ApplyChanges(std::string_view database, std::string_view tabl
 
 void TDbConnector::ExecuteSql(std::string_view database, std::string_view sql) {
     if (!BeginCommand()) return;
-    Queue({dcExecute, AnsiString(database), AnsiString(sql), {}, {}, {}, {}});
+    Queue(MakeJob(dcExecute, AnsiString(database), AnsiString(sql)));
+}
+
+void TDbConnector::ExportQuery(std::string_view database, std::string_view sql, const TDbExporter& exporter,
+                               const AnsiString& fileName, bool fullPage) {
+    if (!BeginCommand()) return;
+    Job job = MakeJob(dcExport, AnsiString(database), AnsiString(sql));
+    auto copy = std::make_shared<TDbExporter>(exporter);
+    copy->DataSet = nullptr;
+    job.exporter = std::move(copy);
+    job.fileName = fileName;
+    job.fullPage = fullPage;
+    Queue(std::move(job));
+}
+
+void TDbConnector::ExecuteBuilt(std::string_view database, AnsiString preview,
+                                std::function<AnsiString(const TSqlValueQuoter&)> build) {
+    if (!BeginCommand()) return;
+    Job job = MakeJob(dcExecute, AnsiString(database), std::move(preview));
+    job.build = std::move(build);
+    Queue(std::move(job));
 }
 
 void TDbConnector::CreateTable(std::string_view database, std::string_view table, const TDbFields& fields,
@@ -267,7 +300,8 @@ void TDbConnector::CreateTable(std::string_view database, std::string_view table
         ErrorText = DbNoFieldsText();
         return;
     }
-    ExecuteSql(database, BuildCreateTableSql(table, fields, indexes));
+    ExecuteBuilt(database, BuildCreateTableSql(table, fields, indexes),
+                 [t = AnsiString(table), fields, indexes](const TSqlValueQuoter& q) { return BuildCreateTableSql(t, fields, indexes, q); });
 }
 void TDbConnector::RenameTable(std::string_view database, std::string_view table, std::string_view newName) {
     ExecuteSql(database, BuildRenameTableSql(table, newName));
@@ -280,11 +314,17 @@ void TDbConnector::DropTable(std::string_view database, std::string_view table) 
 }
 void TDbConnector::AddColumn(std::string_view database, std::string_view table, std::string_view position,
                              const TDbField& field) {
-    ExecuteSql(database, BuildAddColumnSql(table, position, field));
+    ExecuteBuilt(database, BuildAddColumnSql(table, position, field),
+                 [t = AnsiString(table), p = AnsiString(position), field](const TSqlValueQuoter& q) {
+                     return BuildAddColumnSql(t, p, field, q);
+                 });
 }
 void TDbConnector::ChangeColumn(std::string_view database, std::string_view table, std::string_view position,
                                 const TDbField& field, std::string_view oldName) {
-    ExecuteSql(database, BuildChangeColumnSql(table, position, field, oldName));
+    ExecuteBuilt(database, BuildChangeColumnSql(table, position, field, oldName),
+                 [t = AnsiString(table), p = AnsiString(position), field, o = AnsiString(oldName)](const TSqlValueQuoter& q) {
+                     return BuildChangeColumnSql(t, p, field, o, q);
+                 });
 }
 void TDbConnector::DropColumn(std::string_view database, std::string_view table, std::string_view column) {
     ExecuteSql(database, BuildDropColumnSql(table, column));
@@ -430,19 +470,62 @@ bool TDbConnector::Connect(const Job& job) {
     return true;
 }
 
+// A statement that only reads: running it twice does no harm.
+static bool IsReadingStatement(std::string_view sql) {
+    size_t i = 0;
+    for (;;) {
+        while (i < sql.size() && (static_cast<unsigned char>(sql[i]) <= ' ' || sql[i] == '(')) ++i;
+        if (sql.substr(i, 2) == "/*") {
+            const size_t end = sql.find("*/", i + 2);
+            if (end == std::string_view::npos) return false;
+            i = end + 2;
+        } else if (sql.substr(i, 2) == "--" || sql.substr(i, 1) == "#") {
+            const size_t end = sql.find('\n', i);
+            if (end == std::string_view::npos) return false;
+            i = end + 1;
+        } else {
+            break;
+        }
+    }
+    size_t e = i;
+    while (e < sql.size() && std::isalpha(static_cast<unsigned char>(sql[e]))) ++e;
+    const AnsiString word = UpperAscii(sql.substr(i, e - i));
+    if (word == "SELECT") {
+        // SELECT ... INTO a file or variables, or taking locks, is not a plain read.
+        const AnsiString upper = UpperAscii(sql);
+        return upper.find(" INTO ") == std::string::npos && upper.find("FOR UPDATE") == std::string::npos &&
+               upper.find("LOCK") == std::string::npos && upper.find(';', e) == std::string::npos;
+    }
+    return word == "SHOW" || word == "DESCRIBE" || word == "DESC" || word == "EXPLAIN";
+}
+
 void TDbConnector::Run(Job& job) {
     if (job.command == dcNone) return;
+    const bool reused = conn_->Open();
     if (stopRequested_.load() || !Connect(job)) return;
     running_.store(true);
-    if (!stopRequested_.load()) {
+    auto runCommand = [&] {
         switch (job.command) {
             case dcListTables: RunListTables(); break;
             case dcTableStructure: RunTableStructure(job); break;
             case dcOpenQuery: RunOpenQuery(job); break;
             case dcApplyChanges: RunApplyChanges(job); break;
             case dcExecute: RunExecute(job); break;
+            case dcExport: RunExport(job); break;
             default: break;
         }
+    };
+    if (!stopRequested_.load()) runCommand();
+    // A kept connection the server has closed meanwhile (a restart, its idle time-out):
+    // connect again. A read is repeated once; anything else is reported as failed, since
+    // whether the server did it cannot be known, and the next command gets the new
+    // connection.
+    if (conn_->Lost() && !stopRequested_.load()) {
+        conn_->Close();
+        serverThreadId_.store(0);
+        const bool repeatable = job.command == dcListTables || job.command == dcTableStructure ||
+                                ((job.command == dcOpenQuery || job.command == dcExport) && IsReadingStatement(job.param2));
+        if (!Succeeded && reused && repeatable && Connect(job) && !stopRequested_.load()) runCommand();
     }
     running_.store(false);
     if (stopRequested_.load()) {
@@ -512,26 +595,61 @@ void TDbConnector::RunTableStructure(const Job& job) {
     MYSQL_RES* res = nullptr;
     std::string error;
     unsigned number = 0;
-    if (!conn_->Run(prefix + " SHOW COLUMNS FROM " + ToServer(QuoteSqlIdentifier(job.param2)), &res, error, number)) {
+    // The catalogue holds all a column has (the exact default, character set, collation,
+    // comment, generation), which SHOW COLUMNS partly leaves out.
+    const std::string columns =
+        " SELECT COLUMN_NAME, COLUMN_TYPE, IS_NULLABLE, COLUMN_DEFAULT, EXTRA, CHARACTER_SET_NAME, COLLATION_NAME,"
+        " COLUMN_COMMENT, IS_GENERATED, GENERATION_EXPRESSION FROM information_schema.COLUMNS"
+        " WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = " + std::string(QuoteValue(ToServer(job.param2))) +
+        " ORDER BY ORDINAL_POSITION";
+    if (!conn_->Run(prefix + columns, &res, error, number)) {
         Fail(FormatErrorMessage(error));
         return;
     }
     Rows cols = ReadAll(res);
+    if (cols.rows.empty()) {
+        // No such table: the server's own message.
+        if (!conn_->Run(prefix + " SHOW COLUMNS FROM " + ToServer(QuoteSqlIdentifier(job.param2)), &res, error, number)) {
+            Fail(FormatErrorMessage(error));
+            return;
+        }
+        if (res) mysql_free_result(res);
+    }
     Fields.Clear();
     for (const auto& row : cols.rows) {
         TDbField f;
         f.Name = FromServer(Cell(row, 0));
         f.DataType = FromServer(Cell(row, 1));
-        // The server answers "NO" or "YES"; an empty text also means NOT NULL.
-        const std::string null = UpperAscii(Cell(row, 2));
-        f.NotNull = null.empty() || null == "NO";
-        f.DefaultValue = FromServer(Cell(row, 4));
-        const std::string extra = Cell(row, 5);
-        f.AutoIncrement = UpperAscii(extra).find("AUTO_INCREMENT") != std::string::npos;
-        const size_t onUpdate = UpperAscii(extra).find("ON UPDATE ");
+        f.NotNull = UpperAscii(Cell(row, 2)) != "YES";
+        const std::string extra = Cell(row, 4);
+        const AnsiString upperExtra = UpperAscii(extra);
+        f.AutoIncrement = upperExtra.find("AUTO_INCREMENT") != std::string::npos;
+        f.Invisible = upperExtra.find("INVISIBLE") != std::string::npos;
+        const size_t onUpdate = upperExtra.find("ON UPDATE ");
         if (onUpdate != std::string::npos) {
             const std::string expr = extra.substr(onUpdate + 10, extra.find(' ', onUpdate + 10) - (onUpdate + 10));
             if (IsCurrentTimestampExpression(expr)) f.OnUpdate = expr;
+        }
+        // The default as the server writes it: 'text' (quoted in its own way), NULL for
+        // none, anything else an expression or a number.
+        const std::optional<std::string>& def = row.size() > 3 ? row[3] : std::optional<std::string>();
+        if (def && *def != "NULL") {
+            AnsiString text;
+            if (UnquoteSqlString(*def, text)) {
+                f.DefaultKind = TDbDefaultKind::Literal;
+                f.DefaultValue = FromServer(text);
+            } else {
+                f.DefaultKind = TDbDefaultKind::Expression;
+                f.DefaultValue = FromServer(*def);
+            }
+        }
+        f.Charset = FromServer(Cell(row, 5));
+        f.Collation = FromServer(Cell(row, 6));
+        f.Comment = FromServer(Cell(row, 7));
+        if (UpperAscii(Cell(row, 8)) == "ALWAYS") {
+            f.Generated = FromServer(Cell(row, 9));
+            f.GeneratedStored = upperExtra.find("STORED") != std::string::npos ||
+                                upperExtra.find("PERSISTENT") != std::string::npos;
         }
         Fields.Add(std::move(f));
     }
@@ -559,6 +677,268 @@ void TDbConnector::RunTableStructure(const Job& job) {
     ErrorText.clear();
 }
 
+TDbDataField TDbConnector::ResultField(const MYSQL_FIELD& f) const {
+    TDbDataField field;
+    field.Name = FromServer(std::string_view(f.name, f.name_length));
+    field.OrgName = FromServer(std::string_view(f.org_name, f.org_name_length));
+    field.DataType = FieldTypeOf(f);
+    field.Required = (f.flags & NOT_NULL_FLAG) != 0;
+    field.DisplayWidth = 20;
+    if (f.charsetnr == 63 && (field.DataType == TFieldType::ftBlob || field.DataType == TFieldType::ftBytes ||
+                              field.DataType == TFieldType::ftVarBytes)) {
+        field.Tag = 0;  // bytes, never text of a character set
+        field.Binary = true;
+    } else {
+        field.Tag = setting_->Encoding;
+    }
+    return field;
+}
+
+namespace {
+
+// A FLOAT or DOUBLE as text: with the significant digits that bring it back bit for bit
+// (9 and 17), or the shortest text that does.
+std::string FloatText(double value, bool isFloat, bool fixedDigits) {
+    char buf[64];
+    std::to_chars_result r;
+    if (isFloat) {
+        const float f = static_cast<float>(value);
+        r = fixedDigits ? std::to_chars(buf, buf + sizeof buf, f, std::chars_format::general, 9)
+                        : std::to_chars(buf, buf + sizeof buf, f);
+    } else {
+        r = fixedDigits ? std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 17)
+                        : std::to_chars(buf, buf + sizeof buf, value);
+    }
+    return std::string(buf, r.ptr);
+}
+
+void SetValue(TDbValue& v, const char* data, size_t size) {
+    if (v) v->assign(data, size);
+    else v.emplace(data, size);
+}
+
+enum class FetchResult { Done, Failed, NotPreparable };
+
+// The rows of a statement through the binary protocol, one at a time (nothing is held by
+// the client library): FLOAT and DOUBLE arrive as their stored values, everything else as
+// the library's text of it.
+FetchResult FetchPrepared(MYSQL* m, const std::string& sql, bool fixedDigits,
+                          const std::function<void(MYSQL_FIELD*, unsigned)>& onFields,
+                          const std::function<void(const std::vector<TDbValue>&)>& onRow, std::string& error,
+                          unsigned& number) {
+    MYSQL_STMT* st = mysql_stmt_init(m);
+    if (!st) {
+        error = mysql_error(m);
+        number = mysql_errno(m);
+        return FetchResult::Failed;
+    }
+    struct Closer {
+        MYSQL_STMT* st;
+        MYSQL_RES* meta = nullptr;
+        ~Closer() {
+            if (meta) mysql_free_result(meta);
+            mysql_stmt_close(st);
+        }
+    } closer{st};
+    auto fail = [&] {
+        error = mysql_stmt_error(st);
+        number = mysql_stmt_errno(st);
+        return FetchResult::Failed;
+    };
+    if (mysql_stmt_prepare(st, sql.data(), static_cast<unsigned long>(sql.size())) != 0) {
+        if (mysql_stmt_errno(st) == ER_UNSUPPORTED_PS) return FetchResult::NotPreparable;
+        return fail();
+    }
+    // A statement without rows is left to the plain protocol, as are several statements.
+    if (mysql_stmt_field_count(st) == 0) return FetchResult::NotPreparable;
+    closer.meta = mysql_stmt_result_metadata(st);
+    if (!closer.meta) return fail();
+    if (mysql_stmt_execute(st) != 0) return fail();
+    const unsigned n = mysql_num_fields(closer.meta);
+    MYSQL_FIELD* f = mysql_fetch_fields(closer.meta);
+    onFields(f, n);
+    std::vector<MYSQL_BIND> bind(n);
+    std::vector<std::string> buffers(n);
+    std::vector<unsigned long> lengths(n);
+    std::vector<my_bool> nulls(n), errors(n);
+    std::vector<double> doubles(n);
+    std::vector<float> floats(n);
+    for (unsigned i = 0; i < n; ++i) {
+        MYSQL_BIND& b = bind[i];
+        std::memset(&b, 0, sizeof b);
+        b.length = &lengths[i];
+        b.is_null = &nulls[i];
+        b.error = &errors[i];
+        if (f[i].type == MYSQL_TYPE_FLOAT) {
+            b.buffer_type = MYSQL_TYPE_FLOAT;
+            b.buffer = &floats[i];
+        } else if (f[i].type == MYSQL_TYPE_DOUBLE) {
+            b.buffer_type = MYSQL_TYPE_DOUBLE;
+            b.buffer = &doubles[i];
+        } else {
+            buffers[i].resize(256);
+            b.buffer_type = MYSQL_TYPE_STRING;
+            b.buffer = buffers[i].data();
+            b.buffer_length = static_cast<unsigned long>(buffers[i].size());
+        }
+    }
+    if (mysql_stmt_bind_result(st, bind.data()) != 0) return fail();
+    std::vector<TDbValue> values(n);
+    for (;;) {
+        const int rc = mysql_stmt_fetch(st);
+        if (rc == MYSQL_NO_DATA) break;
+        if (rc == 1) return fail();
+        bool rebind = false;
+        for (unsigned i = 0; i < n; ++i) {
+            if (nulls[i]) {
+                values[i].reset();
+            } else if (f[i].type == MYSQL_TYPE_FLOAT) {
+                const std::string t = FloatText(floats[i], true, fixedDigits);
+                SetValue(values[i], t.data(), t.size());
+            } else if (f[i].type == MYSQL_TYPE_DOUBLE) {
+                const std::string t = FloatText(doubles[i], false, fixedDigits);
+                SetValue(values[i], t.data(), t.size());
+            } else {
+                if (lengths[i] > buffers[i].size()) {
+                    // Longer than the buffer: fetch the whole value into a larger one.
+                    buffers[i].resize(lengths[i]);
+                    bind[i].buffer = buffers[i].data();
+                    bind[i].buffer_length = lengths[i];
+                    if (mysql_stmt_fetch_column(st, &bind[i], i, 0) != 0) return fail();
+                    rebind = true;
+                }
+                SetValue(values[i], buffers[i].data(), lengths[i]);
+            }
+        }
+        if (rebind && mysql_stmt_bind_result(st, bind.data()) != 0) return fail();
+        onRow(values);
+    }
+    return FetchResult::Done;
+}
+
+// The rows of a statement through the plain protocol, one at a time.
+bool FetchText(MYSQL* m, const std::string& sql, const std::function<void(MYSQL_FIELD*, unsigned)>& onFields,
+               const std::function<void(const std::vector<TDbValue>&)>& onRow, std::string& error, unsigned& number) {
+    auto fail = [&] {
+        error = mysql_error(m);
+        number = mysql_errno(m);
+        while (mysql_more_results(m) && mysql_next_result(m) == 0)
+            if (MYSQL_RES* r = mysql_use_result(m)) mysql_free_result(r);
+        return false;
+    };
+    if (mysql_real_query(m, sql.data(), static_cast<unsigned long>(sql.size())) != 0) return fail();
+    bool rowsSeen = false;
+    for (;;) {
+        MYSQL_RES* res = mysql_use_result(m);
+        if (res) {
+            // The last result with rows is the export (earlier ones are read past).
+            const unsigned n = mysql_num_fields(res);
+            if (!mysql_more_results(m) || !rowsSeen) {
+                onFields(mysql_fetch_fields(res), n);
+                rowsSeen = true;
+            }
+            std::vector<TDbValue> values(n);
+            while (MYSQL_ROW row = mysql_fetch_row(res)) {
+                const unsigned long* len = mysql_fetch_lengths(res);
+                for (unsigned i = 0; i < n; ++i) {
+                    if (row[i]) SetValue(values[i], row[i], len[i]);
+                    else values[i].reset();
+                }
+                onRow(values);
+            }
+            const bool broken = mysql_errno(m) != 0;
+            mysql_free_result(res);
+            if (broken) return fail();
+        } else if (mysql_field_count(m) != 0) {
+            return fail();
+        }
+        const int next = mysql_next_result(m);
+        if (next == -1) return true;
+        if (next > 0) return fail();
+    }
+}
+
+} // namespace
+
+void TDbConnector::RunExport(const Job& job) {
+    ExportedRows = 0;
+    ExportText.clear();
+    const TDbExporter& ex = *job.exporter;
+    std::string error;
+    unsigned number = 0;
+    const std::string charset = ToServer(CharsetStatement());
+    if (!TrimBlanks(charset).empty() && !conn_->Run(charset, nullptr, error, number)) {
+        Fail(FormatErrorMessage(error));
+        return;
+    }
+    const bool grid = ex.Format == dfRtf || ex.Format == dfExcel;
+    std::optional<foundation::StreamedFileWriter> file;
+    std::string piece, whole;
+    std::vector<TDbDataField> fields;
+    std::unique_ptr<TDbDataSet> gridRows;
+    int64_t rows = 0;
+    try {
+        if (!job.fileName.empty() && !grid) file.emplace(job.fileName);
+        auto flush = [&] {
+            if (file) file->Write(piece);
+            else whole += piece;
+            piece.clear();
+        };
+        auto onFields = [&](MYSQL_FIELD* f, unsigned n) {
+            fields.clear();
+            rows = 0;
+            piece.clear();
+            whole.clear();
+            for (unsigned i = 0; i < n; ++i) fields.push_back(ResultField(f[i]));
+            if (grid) {
+                gridRows = std::make_unique<TDbDataSet>();
+                gridRows->Fields = fields;
+            } else {
+                ex.WriteHead(piece, fields, job.fullPage);
+            }
+        };
+        auto onRow = [&](const std::vector<TDbValue>& values) {
+            ++rows;
+            if (grid) {
+                gridRows->AddFetched(values);
+                return;
+            }
+            ex.WriteRow(piece, fields, values);
+            if (piece.size() >= TDbExporter::kExportChunk) flush();
+        };
+        const std::string sql = ToServer(job.param2);
+        FetchResult result = FetchPrepared(conn_->mysql, sql, ex.Format == dfSql, onFields, onRow, error, number);
+        if (result == FetchResult::NotPreparable) {
+            result = FetchText(conn_->mysql, sql, onFields, onRow, error, number) ? FetchResult::Done : FetchResult::Failed;
+        }
+        if (stopRequested_.load()) return;
+        if (result != FetchResult::Done) {
+            conn_->lastErrorNumber = number;
+            Fail(FormatErrorMessage(error));
+            return;  // the file, unfinished, is dropped; the old one stays
+        }
+        if (grid) {
+            if (!gridRows) gridRows = std::make_unique<TDbDataSet>();
+            TDbExporter copy = ex;
+            copy.DataSet = gridRows.get();
+            const std::string bytes = copy.BuildFile();
+            if (!job.fileName.empty()) foundation::WriteWholeFile(bytes, job.fileName);
+        } else {
+            if (fields.empty()) ex.WriteHead(piece, fields, job.fullPage);
+            ex.WriteTail(piece, job.fullPage, rows);
+            flush();
+            if (file) file->Commit();
+            else ExportText = ex.ToProgramText(std::move(whole));
+        }
+    } catch (const std::exception& e) {
+        Fail(e.what());
+        return;
+    }
+    ExportedRows = rows;
+    Succeeded = true;
+    ErrorText.clear();
+}
+
 void TDbConnector::RunOpenQuery(const Job& job) {
     MYSQL_RES* res = nullptr;
     std::string error;
@@ -579,19 +959,7 @@ void TDbConnector::RunOpenQuery(const Job& job) {
         const unsigned n = mysql_num_fields(res);
         MYSQL_FIELD* f = mysql_fetch_fields(res);
         for (unsigned i = 0; i < n; ++i) {
-            TDbDataField field;
-            field.Name = FromServer(std::string_view(f[i].name, f[i].name_length));
-            field.OrgName = FromServer(std::string_view(f[i].org_name, f[i].org_name_length));
-            field.DataType = FieldTypeOf(f[i]);
-            field.Required = (f[i].flags & NOT_NULL_FLAG) != 0;
-            field.DisplayWidth = 20;
-            if (f[i].charsetnr == 63 && (field.DataType == TFieldType::ftBlob || field.DataType == TFieldType::ftBytes ||
-                                         field.DataType == TFieldType::ftVarBytes)) {
-                field.Tag = 0;  // bytes, never text of a character set
-                field.Binary = true;
-            } else {
-                field.Tag = setting_->Encoding;
-            }
+            TDbDataField field = ResultField(f[i]);
             const std::string t(f[i].org_table, f[i].org_table_length), d(f[i].db, f[i].db_length);
             if (i == 0) table = t, schema = d;
             if (t.empty() || t != table || d != schema || field.OrgName.empty()) oneTable = false;
@@ -667,13 +1035,7 @@ void TDbConnector::RunApplyChanges(const Job& job) {
     auto column = [&](size_t i) {
         return ToServer(QuoteSqlIdentifier(fields[i].OrgName.empty() ? fields[i].Name : fields[i].OrgName));
     };
-    auto literal = [&](const TDbValue& v) {
-        if (!v) return std::string("NULL");
-        std::string out(v->size() * 2 + 1, '\0');
-        const unsigned long n = mysql_real_escape_string(conn_->mysql, out.data(), v->data(), static_cast<unsigned long>(v->size()));
-        out.resize(n);
-        return "'" + out + "'";
-    };
+    auto literal = [&](const TDbValue& v) { return v ? std::string(QuoteValue(*v)) : std::string("NULL"); };
     std::vector<size_t> locate;
     for (size_t i = 0; i < fields.size(); ++i)
         for (const auto& k : job.keyFields)
@@ -684,7 +1046,11 @@ void TDbConnector::RunApplyChanges(const Job& job) {
         std::string w;
         for (size_t i : locate) {
             if (!w.empty()) w += " AND ";
-            w += column(i) + " <=> " + literal(r.OldValues[i]);
+            // A FLOAT or DOUBLE value came as the server's shortest text, which is not the
+            // stored value: compared as that text, the row read is the row found.
+            if (fields[i].DataType == TFieldType::ftFloat) w += "CAST(" + column(i) + " AS CHAR)";
+            else w += column(i);
+            w += " <=> " + literal(r.OldValues[i]);
         }
         return " WHERE " + w + " LIMIT 1";
     };
@@ -724,10 +1090,20 @@ void TDbConnector::RunApplyChanges(const Job& job) {
     ErrorText.clear();
 }
 
+AnsiString TDbConnector::QuoteValue(std::string_view text) const {
+    // The client library knows the connection's character set and whether the server
+    // reads backslashes as escapes.
+    std::string out(text.size() * 2 + 1, '\0');
+    const unsigned long n = mysql_real_escape_string(conn_->mysql, out.data(), text.data(), static_cast<unsigned long>(text.size()));
+    out.resize(n);
+    return "'" + out + "'";
+}
+
 void TDbConnector::RunExecute(const Job& job) {
     std::string error;
     unsigned number = 0;
-    const bool ok = conn_->Run(ToServer(CharsetStatement() + job.param2), nullptr, error, number);
+    const AnsiString statement = job.build ? job.build([this](std::string_view t) { return QuoteValue(t); }) : job.param2;
+    const bool ok = conn_->Run(ToServer(CharsetStatement() + statement), nullptr, error, number);
     if (!ok) {
         Fail(FormatErrorMessage(error));
         return;

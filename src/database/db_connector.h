@@ -19,12 +19,15 @@
 #include <vector>
 
 #include "database/db_data_set.h"
+#include "database/db_exporter.h"
 #include "database/db_server_setting.h"
 #include "database/db_structure.h"
 
+struct st_mysql_field;  // the client library's result column
+
 namespace database {
 
-enum TDbCommand : uint8_t { dcNone = 0, dcListTables, dcTableStructure, dcOpenQuery, dcApplyChanges, dcExecute };
+enum TDbCommand : uint8_t { dcNone = 0, dcListTables, dcTableStructure, dcOpenQuery, dcApplyChanges, dcExecute, dcExport };
 
 // Asks the user for a password (main thread). Caption and label are UTF-8; the answer is
 // program text. False when the user cancels. Without a hook nobody answers: cancelled.
@@ -53,8 +56,17 @@ public:
     void OpenQuery(std::string_view database, std::string_view sql);
     void ApplyChanges(std::string_view database, std::string_view table, const TDbDataSet& dataSet);
     void ExecuteSql(std::string_view database, std::string_view sql);
+    // Exports the rows of a SELECT with the exporter's settings as they come from the
+    // server: into the file (written as the rows arrive, replacing the file only when
+    // complete), or into ExportText when the file name is empty. The rows of the text
+    // formats are never held all at once (the .xls and RTF writers need the whole grid).
+    // FLOAT and DOUBLE values come in their stored precision (the SQL format writes them
+    // with 9 and 17 significant digits). Results: ExportedRows, ExportText.
+    void ExportQuery(std::string_view database, std::string_view sql, const TDbExporter& exporter,
+                     const AnsiString& fileName, bool fullPage = true);
 
-    // Table statements, queued through ExecuteSql.
+    // Table statements, run as ExecuteSql runs a statement; their values are quoted on the
+    // worker with the connection's own escaping.
     void CreateTable(std::string_view database, std::string_view table, const TDbFields& fields, const TDbIndexes& indexes);
     void RenameTable(std::string_view database, std::string_view table, std::string_view newName);
     void ClearTable(std::string_view database, std::string_view table);
@@ -90,6 +102,8 @@ public:
     std::unique_ptr<TDbDataSet> DataSet;  // the caller takes it over
     std::vector<TDbReconcileError> ReconcileData;
     int ErrorCount = 0;
+    int64_t ExportedRows = 0;
+    AnsiString ExportText;  // as TDbExporter::BuildText gives the format
     bool Succeeded = false;
     bool Stopped = false;
     AnsiString ErrorText;
@@ -102,10 +116,27 @@ private:
         std::vector<TDbRecord> delta;
         std::vector<TDbDataField> deltaFields;
         AnsiString password;
+        // A statement whose values the worker quotes with its connection's escaping.
+        std::function<AnsiString(const TSqlValueQuoter&)> build;
+        std::shared_ptr<const TDbExporter> exporter;  // dcExport
+        AnsiString fileName;                          // dcExport; empty: into ExportText
+        bool fullPage = true;                         // dcExport
     };
     struct Connection;
+    static Job MakeJob(TDbCommand command, AnsiString param1, AnsiString param2) {
+        Job job;
+        job.command = command;
+        job.param1 = std::move(param1);
+        job.param2 = std::move(param2);
+        return job;
+    }
 
     bool BeginCommand();  // the stopped and password checks
+    void ExecuteBuilt(std::string_view database, AnsiString preview, std::function<AnsiString(const TSqlValueQuoter&)> build);
+    // A value between apostrophes, escaped by the client library for this connection.
+    AnsiString QuoteValue(std::string_view text) const;
+    void RunExport(const Job& job);
+    TDbDataField ResultField(const ::st_mysql_field& f) const;
     bool EnsurePassword();
     void Queue(Job job);
     void Loop();

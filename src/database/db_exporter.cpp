@@ -1,14 +1,19 @@
 // The text formats of the result exporter and the hand-over to the file writers.
 #include "database/db_exporter.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
+#include <QString>
+
+#include "database/db_server_setting.h"
 #include "database/export_files.h"
 #include "database/sql_text.h"
 #include "foundation/dates.h"
 #include "foundation/encodings.h"
 #include "foundation/files.h"
+#include "platform/code_pages.h"
 #include "platform/ansi_text.h"
 #include "platform/clipboard.h"
 
@@ -52,19 +57,6 @@ bool CommaToPoint(TFieldType t) {
             return true;
         default: return false;
     }
-}
-
-AnsiString CsvItem(const AnsiString& s) {
-    bool quote = false;
-    for (char c : s)
-        if (static_cast<unsigned char>(c) <= ' ' || c == '"' || c == ',') quote = true;
-    if (!quote) return s;
-    AnsiString r = "\"";
-    for (char c : s) {
-        if (c == '"') r += '"';
-        r += c;
-    }
-    return r + "\"";
 }
 
 AnsiString HexLiteral(std::string_view bytes) {
@@ -175,186 +167,378 @@ AnsiString TDbExporter::GeneratorUrl() {
     return "https://www.orbel.software/rd.php?p=page&bid=vorlan6&os=win&lang=pl";
 }
 
-void TDbExporter::BuildCsv(std::string& out) const {
-    const TDbDataSet& ds = *DataSet;
-    auto line = [&](const std::vector<AnsiString>& items) {
-        if (items.size() == 1 && items[0].empty()) {
-            out += "\"\"";
-        } else {
-            for (size_t i = 0; i < items.size(); ++i) {
-                if (i) out += ',';
-                out += CsvItem(items[i]);
-            }
-        }
-        out += kCrLf;
-    };
-    std::vector<AnsiString> items;
-    for (const auto& f : ds.Fields) items.push_back(f.Name);
-    line(items);
-    for (int r = 0; r < ds.RecordCount(); ++r) {
-        items.clear();
-        for (int f = 0; f < ds.FieldCount(); ++f) items.push_back(ds.GetText(r, f));
-        line(items);
+namespace {
+
+void AppendHex(std::string& out, std::string_view bytes) {
+    static const char* digits = "0123456789ABCDEF";
+    for (unsigned char c : bytes) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
     }
 }
 
-void TDbExporter::BuildXml(std::string& out) const {
-    const TDbDataSet& ds = *DataSet;
-    const AnsiString root = TableName.empty() ? AnsiString("rows") : XmlTagName(ToUtf8(TableName));
-    out += "<?xml version=\"1.0\"?>";
-    out += kCrLf;
-    out += kCrLf;
-    out += "<" + root + ">" + kCrLf;
-    std::vector<AnsiString> names;
-    for (const auto& f : ds.Fields) names.push_back(XmlTagName(ToUtf8(f.Name)));
-    for (int r = 0; r < ds.RecordCount(); ++r) {
-        out += "\t<row>";
-        out += kCrLf;
-        for (int f = 0; f < ds.FieldCount(); ++f) {
-            const auto& n = names[static_cast<size_t>(f)];
-            out += "\t\t<" + n + ">" + EscapeXml(ToUtf8(ds.GetText(r, f))) + "</" + n + ">" + kCrLf;
+// A value's bytes as UTF-8, each byte read as its character of the field's character set:
+// the text as it is in the database (a "&#380;" stays six characters).
+void AppendValueUtf8(std::string& out, std::string_view bytes, int tag) {
+    const auto code = GetDbTextEncoding(tag);
+    bool ascii = true;
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            ascii = false;
+            break;
         }
-        out += "\t</row>";
-        out += kCrLf;
+    if (ascii || code == foundation::kEncUtf8) {
+        out.append(bytes);
+        return;
     }
-    out += "</" + root + ">" + kCrLf;
+    const platform::CodePage* page = nullptr;
+    if (code >= foundation::kEncIso8859_1 && code <= foundation::kEncIso8859_9)
+        page = platform::FindCodePage(platform::kCodePageIso8859_1 + (code - foundation::kEncIso8859_1));
+    if (!page) page = &platform::AnsiCodePageTable();
+    for (unsigned char c : bytes) {
+        const char32_t u = c < 0x80 ? c : page->DecodeByte(c);
+        if (u < 0x80) {
+            out += static_cast<char>(u);
+        } else if (u < 0x800) {
+            out += static_cast<char>(0xC0 | (u >> 6));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (u >> 12));
+            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        }
+    }
 }
 
-void TDbExporter::BuildHtml(std::string& out, bool fullPage) const {
-    const TDbDataSet& ds = *DataSet;
-    auto line = [&](const std::string& s) { out += s + kCrLf; };
-    if (fullPage) {
-        AnsiString title;
-        if (!TableName.empty()) title = ToUtf8(FromUtf8("Tabela: ")) + EscapeXml(ToUtf8(UpperText(TableName)));
-        else if (!SqlText.empty()) title = "Wynik zapytania SQL";
-        else title = "Eksport z bazy danych";
-        line("<?xml version=\"1.0\"?>");
-        line("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
-             "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">");
-        line("<html xmlns=\"http://www.w3.org/1999/xhtml\">");
-        line("<head>");
-        line("<meta http-equiv=\"Content-type\" content=\"text/html; charset=utf-8\"/>");
-        line("<title>" + title + "</title>");
-        if (!CssFile.empty()) {
-            line("<link rel=\"stylesheet\" type=\"text/css\" href=\"" + EscapeAttribute(ToUtf8(CssFile)) + "\"/>");
-        } else {
-            line("<style type=\"text/css\">");
-            line("body { background: #DDEEEE; font-family: Verdana, Arial CE, Arial, MS Sans Serif, Helvetica; } "
-                 "h1 { font-family: Helvetica, Arial, Times; font-size: 18pt; } table { width: 100%; } "
-                 "td, th { font-size: 12; } td { background: #FFFFCC; color: #000000; } "
-                 "th { background: #000080; color: #FFFFFF; text-align: left; } "
-                 ".recordcount { padding-top: 10px; text-align: left; font-style: italic; } "
-                 "address { text-align: right; font-size: smaller; } hr { color: #000080; }");
-            line("</style>");
-        }
-        line("</head>");
-        line("<body>");
-        line("<h1>" + title + "</h1>");
-        if (TableName.empty() && !SqlText.empty())
-            line("<div><em>" + std::string("Użyte zapytanie:") + " </em><code>" + TextToXhtml(ToUtf8(SqlText)) +
-                 "</code></div>");
+std::string ValueUtf8(std::string_view bytes, int tag) {
+    std::string s;
+    s.reserve(bytes.size());
+    AppendValueUtf8(s, bytes, tag);
+    return s;
+}
+
+// Characters XML 1.0 has no form for, not even a reference: the C0 controls other than
+// tab and line breaks, and U+FFFE, U+FFFF.
+bool HasNonXmlCharacters(std::string_view utf8) {
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return true;
+        if (c == 0xEF && i + 2 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) == 0xBF &&
+            (static_cast<unsigned char>(utf8[i + 2]) & 0xFE) == 0xBE)
+            return true;
     }
-    line("<table>");
-    line("<thead>");
-    line("<tr>");
-    for (const auto& f : ds.Fields) line("<th>" + TextToHtmlKeepEntities(ToUtf8(f.Name)) + "</th>");
-    line("</tr>");
-    line("</thead>");
-    line("<tbody>");
-    for (int r = 0; r < ds.RecordCount(); ++r) {
-        line("<tr>");
-        for (int f = 0; f < ds.FieldCount(); ++f) {
-            // The page is XHTML: a line break inside a cell is written as an empty element.
-            AnsiString cell = TextToHtmlKeepEntities(ToUtf8(ds.GetText(r, f)));
-            foundation::AnsiString fixed;
-            for (size_t i = 0; i < cell.size(); ++i) {
-                if (cell.compare(i, 4, "<BR>") == 0) {
-                    fixed += "<br/>";
-                    i += 3;
-                } else {
-                    fixed += cell[i];
+    return false;
+}
+
+// Only a number goes into a statement without quotes (a value edited in the grid may be
+// any text).
+bool IsNumberText(std::string_view s) {
+    for (char c : s)
+        if (!std::isdigit(static_cast<unsigned char>(c)) && c != '.' && c != '-' && c != '+' && c != 'e' && c != 'E')
+            return false;
+    return !s.empty();
+}
+
+void AppendCsvItem(std::string& out, std::string_view s) {
+    bool quote = false;
+    for (char c : s)
+        if (static_cast<unsigned char>(c) <= ' ' || c == '"' || c == ',') {
+            quote = true;
+            break;
+        }
+    if (!quote) {
+        out.append(s);
+        return;
+    }
+    out += '"';
+    for (char c : s) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+void AppendEscapedXml(std::string& out, std::string_view text) {
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            default: out += c;
+        }
+    }
+}
+
+} // namespace
+
+void TDbExporter::WriteHead(std::string& out, const std::vector<TDbDataField>& fields, bool fullPage) const {
+    // What every row repeats, made once.
+    names_.clear();
+    for (const auto& f : fields) names_.push_back(XmlTagName(ToUtf8(f.Name)));
+    rowHead_ = UseReplace ? "REPLACE" : "INSERT";
+    if (InsertIgnore && !UseReplace) rowHead_ += " IGNORE";
+    rowHead_ += " INTO " + ToUtf8(QuoteSqlIdentifier(TableName));
+    if (!NoFieldNames) {
+        rowHead_ += " (";
+        for (size_t f = 0; f < fields.size(); ++f) {
+            if (f) rowHead_ += ", ";
+            rowHead_ += ToUtf8(QuoteSqlIdentifier(fields[f].Name));
+        }
+        rowHead_ += ')';
+    }
+    rowHead_ += " VALUES (";
+    switch (Format) {
+        case dfCsv: {
+            if (fields.size() == 1 && fields[0].Name.empty()) {
+                out += "\"\"";
+            } else {
+                for (size_t i = 0; i < fields.size(); ++i) {
+                    if (i) out += ',';
+                    AppendCsvItem(out, ToUtf8(fields[i].Name));
                 }
             }
-            line("<td>" + fixed + "</td>");
+            out += kCrLf;
+            break;
         }
-        line("</tr>");
-    }
-    line("</tbody>");
-    line("</table>");
-    if (fullPage) {
-        line("<div class=\"recordcount\">" + std::string("Liczba rekordów:") + " <strong>" +
-             std::to_string(ds.RecordCount()) + "</strong></div>");
-        line("<hr/>");
-        line("<address>" + std::string("Wygenerował:") + " <a href=\"" + EscapeAttribute(GeneratorUrl()) + "\">Vorlan V6 (" +
-             EscapeXml(ToUtf8(foundation::GetVersionText())) + ")</a></address>");
-        line("</body>");
-        line("</html>");
+        case dfXml: {
+            const AnsiString root = TableName.empty() ? AnsiString("rows") : XmlTagName(ToUtf8(TableName));
+            out += "<?xml version=\"1.0\"?>";
+            out += kCrLf;
+            out += kCrLf;
+            out += "<" + root + ">" + kCrLf;
+            break;
+        }
+        case dfHtml: {
+            auto line = [&](const std::string& s) { out += s + kCrLf; };
+            if (fullPage) {
+                const AnsiString title = PageTitle();
+                line("<?xml version=\"1.0\"?>");
+                line("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
+                     "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">");
+                line("<html xmlns=\"http://www.w3.org/1999/xhtml\">");
+                line("<head>");
+                line("<meta http-equiv=\"Content-type\" content=\"text/html; charset=utf-8\"/>");
+                line("<title>" + title + "</title>");
+                if (!CssFile.empty()) {
+                    line("<link rel=\"stylesheet\" type=\"text/css\" href=\"" + EscapeAttribute(ToUtf8(CssFile)) + "\"/>");
+                } else {
+                    line("<style type=\"text/css\">");
+                    line("body { background: #DDEEEE; font-family: Verdana, Arial CE, Arial, MS Sans Serif, Helvetica; } "
+                         "h1 { font-family: Helvetica, Arial, Times; font-size: 18pt; } table { width: 100%; } "
+                         "td, th { font-size: 12; } td { background: #FFFFCC; color: #000000; } "
+                         "th { background: #000080; color: #FFFFFF; text-align: left; } "
+                         ".recordcount { padding-top: 10px; text-align: left; font-style: italic; } "
+                         "address { text-align: right; font-size: smaller; } hr { color: #000080; }");
+                    line("</style>");
+                }
+                line("</head>");
+                line("<body>");
+                line("<h1>" + title + "</h1>");
+                if (TableName.empty() && !SqlText.empty())
+                    line("<div><em>" + std::string("Użyte zapytanie:") + " </em><code>" + TextToXhtml(ToUtf8(SqlText)) +
+                         "</code></div>");
+            }
+            line("<table>");
+            line("<thead>");
+            line("<tr>");
+            for (const auto& f : fields) line("<th>" + TextToXhtml(ToUtf8(f.Name)) + "</th>");
+            line("</tr>");
+            line("</thead>");
+            line("<tbody>");
+            break;
+        }
+        case dfSql:
+            if (fields.empty()) return;
+            if (!Preamble.empty()) {
+                out += ToUtf8(Preamble);
+                out += kCrLf;
+            }
+            break;
+        default: break;
     }
 }
 
-void TDbExporter::BuildSql(std::string& out) const {
-    const TDbDataSet& ds = *DataSet;
-    if (ds.FieldCount() == 0) return;
-    if (!Preamble.empty()) out += Preamble + kCrLf;
-    if (!InsertData) return;
-    AnsiString columns;
-    for (int f = 0; f < ds.FieldCount(); ++f) {
-        if (f) columns += ", ";
-        columns += QuoteSqlIdentifier(ds.Fields[static_cast<size_t>(f)].Name);
-    }
-    const AnsiString verb = UseReplace ? "REPLACE" : "INSERT";
-    const AnsiString ignore = InsertIgnore && !UseReplace ? " IGNORE" : "";
-    const AnsiString head = verb + ignore + " INTO " + QuoteSqlIdentifier(TableName) +
-                            (NoFieldNames ? AnsiString() : " (" + columns + ")") + " VALUES (";
-    for (int r = 0; r < ds.RecordCount(); ++r) {
-        out += head;
-        for (int f = 0; f < ds.FieldCount(); ++f) {
-            if (f) out += ", ";
-            const TDbDataField& field = ds.Fields[static_cast<size_t>(f)];
-            if (ds.IsNull(r, f)) {
-                out += "NULL";
-                continue;
-            }
-            if (field.Binary) {
-                out += HexLiteral(*ds.Value(r, f));
-                continue;
-            }
-            AnsiString text = ds.GetText(r, f);
-            if (IsTextKind(field.DataType)) {
-                out += QuoteSqlStringBackslash(text);
-            } else if (field.DataType == TFieldType::ftTimeStamp) {
-                out += "'" + text + "'";
-            } else if (text.empty()) {
-                out += "''";
-            } else if (text.find(',') != AnsiString::npos) {
-                if (CommaToPoint(field.DataType))
-                    for (char& c : text)
-                        if (c == ',') c = '.';
-                out += "'" + text + "'";
-            } else if (IsNumericKind(field.DataType) || field.DataType == TFieldType::ftBoolean) {
-                out += text;
+void TDbExporter::WriteRow(std::string& out, const std::vector<TDbDataField>& fields, const std::vector<TDbValue>& values) const {
+    const size_t n = std::min(fields.size(), values.size());
+    switch (Format) {
+        case dfCsv: {
+            if (n == 1 && (!values[0] || values[0]->empty())) {
+                out += "\"\"";
             } else {
-                out += QuoteSqlStringBackslash(text);  // kinds without a safe bare form
+                std::string item;
+                for (size_t f = 0; f < n; ++f) {
+                    if (f) out += ',';
+                    const TDbValue& v = values[f];
+                    if (!v) continue;
+                    item.clear();
+                    if (fields[f].Binary) {
+                        // Bytes as hexadecimal digits: no byte becomes a character of some code page.
+                        if (!v->empty()) item = "0x";
+                        AppendHex(item, *v);
+                    } else {
+                        AppendValueUtf8(item, *v, fields[f].Tag);
+                    }
+                    AppendCsvItem(out, item);
+                }
             }
+            out += kCrLf;
+            break;
         }
-        out += ");";
-        out += kCrLf;
+        case dfXml: {
+            out += "\t<row>";
+            out += kCrLf;
+            std::string text;
+            for (size_t f = 0; f < n; ++f) {
+                const std::string& name = f < names_.size() ? names_[f] : XmlTagName(ToUtf8(fields[f].Name));
+                const TDbValue& v = values[f];
+                text.clear();
+                if (v && !fields[f].Binary) AppendValueUtf8(text, *v, fields[f].Tag);
+                out += "\t\t<" + name;
+                if (v && (fields[f].Binary || HasNonXmlCharacters(text))) {
+                    // A document with a NUL or a control character is not XML: such a value
+                    // goes as the hexadecimal digits of its bytes (UTF-8 for a text).
+                    out += " encoding=\"hex\">";
+                    AppendHex(out, fields[f].Binary ? std::string_view(*v) : std::string_view(text));
+                } else {
+                    out += '>';
+                    AppendEscapedXml(out, text);
+                }
+                out += "</" + name + ">" + kCrLf;
+            }
+            out += "\t</row>";
+            out += kCrLf;
+            break;
+        }
+        case dfHtml: {
+            out += "<tr>";
+            out += kCrLf;
+            std::string text;
+            for (size_t f = 0; f < n; ++f) {
+                const TDbValue& v = values[f];
+                out += "<td>";
+                text.clear();
+                if (v && !fields[f].Binary) AppendValueUtf8(text, *v, fields[f].Tag);
+                if (v && (fields[f].Binary || HasNonXmlCharacters(text))) {
+                    if (!v->empty()) out += "0x";
+                    AppendHex(out, fields[f].Binary ? std::string_view(*v) : std::string_view(text));
+                } else {
+                    // The text as it is: a "&#8364;" in the database shows as those characters.
+                    out += TextToXhtml(text);
+                }
+                out += "</td>";
+                out += kCrLf;
+            }
+            out += "</tr>";
+            out += kCrLf;
+            break;
+        }
+        case dfSql: {
+            if (!InsertData || fields.empty()) return;
+            out += rowHead_;
+            for (size_t f = 0; f < n; ++f) {
+                if (f) out += ", ";
+                const TDbDataField& field = fields[f];
+                const TDbValue& v = values[f];
+                if (!v) {
+                    out += "NULL";
+                } else if (field.Binary) {
+                    out += HexLiteral(*v);
+                } else if (IsTextKind(field.DataType)) {
+                    out += QuoteSqlStringBackslash(ValueUtf8(*v, field.Tag));
+                } else if (field.DataType == TFieldType::ftTimeStamp) {
+                    // A time from the server holds no quote; one typed into the grid may.
+                    out += QuoteSqlStringBackslash(ValueUtf8(*v, field.Tag));
+                } else if (v->empty()) {
+                    out += "''";
+                } else {
+                    std::string text = ValueUtf8(*v, field.Tag);
+                    if (text.find(',') != std::string::npos) {
+                        if (CommaToPoint(field.DataType))
+                            for (char& c : text)
+                                if (c == ',') c = '.';
+                        out += QuoteSqlStringBackslash(text);
+                    } else if ((IsNumericKind(field.DataType) || field.DataType == TFieldType::ftBoolean) &&
+                               IsNumberText(text)) {
+                        out += text;
+                    } else {
+                        out += QuoteSqlStringBackslash(text);  // kinds without a safe bare form
+                    }
+                }
+            }
+            out += ");";
+            out += kCrLf;
+            break;
+        }
+        default: break;
     }
+}
+
+void TDbExporter::WriteTail(std::string& out, bool fullPage, int64_t rows) const {
+    switch (Format) {
+        case dfXml: {
+            const AnsiString root = TableName.empty() ? AnsiString("rows") : XmlTagName(ToUtf8(TableName));
+            out += "</" + root + ">" + kCrLf;
+            break;
+        }
+        case dfHtml: {
+            auto line = [&](const std::string& s) { out += s + kCrLf; };
+            line("</tbody>");
+            line("</table>");
+            if (fullPage) {
+                line("<div class=\"recordcount\">" + std::string("Liczba rekordów:") + " <strong>" + std::to_string(rows) +
+                     "</strong></div>");
+                line("<hr/>");
+                line("<address>" + std::string("Wygenerował:") + " <a href=\"" + EscapeAttribute(GeneratorUrl()) +
+                     "\">Vorlan V6 (" + EscapeXml(ToUtf8(foundation::GetVersionText())) + ")</a></address>");
+                line("</body>");
+                line("</html>");
+            }
+            break;
+        }
+        default: break;
+    }
+}
+
+AnsiString TDbExporter::PageTitle() const {
+    if (!TableName.empty()) return ToUtf8(FromUtf8("Tabela: ")) + EscapeXml(ToUtf8(UpperText(TableName)));
+    if (!SqlText.empty()) return "Wynik zapytania SQL";
+    return "Eksport z bazy danych";
+}
+
+void TDbExporter::Produce(const std::function<void(std::string_view)>& write, bool fullPage) const {
+    const TDbDataSet& ds = *DataSet;
+    std::string out;
+    out.reserve(kExportChunk + 4096);
+    WriteHead(out, ds.Fields, fullPage);
+    std::vector<TDbValue> values(ds.Fields.size());
+    for (int r = 0; r < ds.RecordCount(); ++r) {
+        for (int f = 0; f < ds.FieldCount(); ++f) values[static_cast<size_t>(f)] = ds.Value(r, f);
+        WriteRow(out, ds.Fields, values);
+        if (out.size() >= kExportChunk) {
+            write(out);
+            out.clear();
+        }
+    }
+    WriteTail(out, fullPage, ds.RecordCount());
+    write(out);
+}
+
+AnsiString TDbExporter::ToProgramText(std::string utf8) const {
+    // CSV and SQL are program text for the editor and the clipboard; XML and HTML are
+    // UTF-8 as they declare.
+    if (Format == dfCsv || Format == dfSql)
+        return foundation::DecodeFromEncoding(utf8, foundation::kEncUtf8, true, foundation::ConversionSettings{});
+    return utf8;
 }
 
 bool TDbExporter::BuildText(AnsiString& text, bool fullPage) const {
     text.clear();
     if (!DataSet) return false;
     try {
+        if (Format == dfRtf || Format == dfExcel) return true;
         std::string out;
-        switch (Format) {
-            case dfCsv: BuildCsv(out); break;
-            case dfXml: BuildXml(out); break;
-            case dfHtml: BuildHtml(out, fullPage); break;
-            case dfSql: BuildSql(out); break;
-            default: break;
-        }
-        text = std::move(out);
+        Produce([&](std::string_view piece) { out.append(piece); }, fullPage);
+        text = ToProgramText(std::move(out));
         return true;
     } catch (const std::exception&) {
         text.clear();
@@ -383,7 +567,16 @@ std::string TDbExporter::BuildFile() const {
         for (int f = 0; f < ds.FieldCount(); ++f) {
             ExportCell cell;
             const AnsiString text = ds.GetText(r, f);
-            cell.text = wide(text);
+            const TDbValue& v = ds.Value(r, f);
+            const TDbDataField& field = ds.Fields[static_cast<size_t>(f)];
+            if (v && field.Binary) {
+                std::string hex = v->empty() ? "" : "0x";
+                AppendHex(hex, *v);
+                cell.text = QString::fromLatin1(hex.data(), static_cast<qsizetype>(hex.size())).toStdU16String();
+            } else if (v) {
+                const std::string utf8 = ValueUtf8(*v, field.Tag);
+                cell.text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())).toStdU16String();
+            }
             if (!ds.IsNull(r, f) && IsNumericKind(ds.Fields[static_cast<size_t>(f)].DataType) && !text.empty()) {
                 char* end = nullptr;
                 const double d = std::strtod(text.c_str(), &end);
@@ -400,10 +593,12 @@ std::string TDbExporter::BuildFile() const {
 bool TDbExporter::SaveToFile(const AnsiString& fileName) const {
     if (!DataSet) return false;
     if (Format == dfExcel || Format == dfRtf) return foundation::SaveStringToFile(fileName, BuildFile(), false);
-    AnsiString text;
-    if (!BuildText(text, true)) return false;
-    if (Format == dfCsv || Format == dfSql) text = ToUtf8(text);
-    return foundation::SaveStringToFile(fileName, text, false);
+    try {
+        // Written as it is made: the file never waits for the whole text in memory.
+        return foundation::SaveStreamToFile(fileName, [&](const foundation::TextPieceSink& write) { Produce(write, true); });
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 } // namespace database

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "database/db_data_set.h"
 
@@ -52,12 +54,29 @@ public:
     // The address behind the page's "Wygenerował" link.
     static AnsiString GeneratorUrl();
 
-private:
-    void BuildCsv(std::string& out) const;
-    void BuildXml(std::string& out) const;
-    void BuildHtml(std::string& out, bool fullPage) const;
-    void BuildSql(std::string& out) const;
+    // The text formats in pieces, for rows that come one by one (the worker's export):
+    // the head before any row, one row of the server's bytes, the tail after the last.
+    // Each appends UTF-8. A value goes out as the database holds it; binary values (and
+    // texts with characters XML cannot hold, in XML and XHTML) as hexadecimal digits.
+    void WriteHead(std::string& out, const std::vector<TDbDataField>& fields, bool fullPage) const;
+    void WriteRow(std::string& out, const std::vector<TDbDataField>& fields, const std::vector<TDbValue>& values) const;
+    void WriteTail(std::string& out, bool fullPage, int64_t rows) const;
+    // UTF-8 of the pieces as BuildText gives the format: program text for CSV and SQL.
+    AnsiString ToProgramText(std::string utf8) const;
+
+    // The .xls or RTF file's bytes; raises foundation::Error when the data does not fit.
     std::string BuildFile() const;
+
+    // Pieces reach the file or the text in this size.
+    static constexpr size_t kExportChunk = 1 << 20;
+
+private:
+    AnsiString PageTitle() const;
+    // The whole text of the dataset in pieces of about kExportChunk.
+    void Produce(const std::function<void(std::string_view)>& write, bool fullPage) const;
+    // Made by WriteHead for the rows: the XML names and the SQL statement's start.
+    mutable std::vector<std::string> names_;
+    mutable std::string rowHead_;
 };
 
 } // namespace database

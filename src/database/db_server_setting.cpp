@@ -133,30 +133,54 @@ void TDbSqlQueries::SaveToRegistry(std::string_view profileKey) const {
 // --- character sets ---
 
 const std::vector<DbCharsetRow>& DbCharsetTable() {
+    // The server has no ISO-8859-3, -4, -5 or -6 (and its koi8r and cp1256 are other code
+    // pages than the ISO ones these rows name): those rows talk utf8mb4 with the server,
+    // which converts every column to it, and the program converts from UTF-8, so nothing is
+    // read as another alphabet. The server's "utf8" is the three-byte form, which turns
+    // characters outside the BMP into "?": the UTF-8 row asks for utf8mb4.
     static const std::vector<DbCharsetRow> table = {
         {"bieżąca strona kodowa Windows", "", 0},
         {"ISO-8859-1 (Zachodnia Europa)", "latin1", 4},
         {"ISO-8859-2 (Centralna Europa)", "latin2", 5},
-        {"ISO-8859-3 (Esperanto)", "latin3", 6},
-        {"ISO-8859-4 (Bałtycki)", "latin4", 7},
-        {"ISO-8859-5 (Cyrylica)", "koi8r", 8},
-        {"ISO-8859-6 (Arabski)", "cp1256", 9},
+        {"ISO-8859-3 (Esperanto)", "utf8mb4", foundation::kEncUtf8},
+        {"ISO-8859-4 (Bałtycki)", "utf8mb4", foundation::kEncUtf8},
+        {"ISO-8859-5 (Cyrylica)", "utf8mb4", foundation::kEncUtf8},
+        {"ISO-8859-6 (Arabski)", "utf8mb4", foundation::kEncUtf8},
         {"ISO-8859-7 (Greka)", "greek", 10},
         {"ISO-8859-8 (Hebrajski)", "hebrew", 11},
         {"ISO-8859-9 (Turecki)", "latin5", 12},
-        {"UTF-8", "utf8", 3},
+        {"UTF-8", "utf8mb4", foundation::kEncUtf8},
     };
     return table;
 }
 
+namespace {
+
+// The server's name of a Windows code page it holds byte for byte; empty when it has none
+// (its latin1 is Windows-1252).
+const char* ServerNameOfCodePage(int codePage) {
+    switch (codePage) {
+        case 1250: return "cp1250";
+        case 1251: return "cp1251";
+        case 1252: return "latin1";
+        case 1256: return "cp1256";
+        case 1257: return "cp1257";
+        default: return "";
+    }
+}
+
+} // namespace
+
 AnsiString GetDbCharsetName(const TDbServerSetting& profile) {
     if (profile.Encoding >= 1 && profile.Encoding <= 10) return DbCharsetTable()[static_cast<size_t>(profile.Encoding)].mysqlName;
-    return "cp" + std::to_string(platform::AnsiCodePage());
+    // A code page the server lacks travels as utf8mb4 and is converted here.
+    const AnsiString name = ServerNameOfCodePage(platform::AnsiCodePage());
+    return name.empty() ? AnsiString("utf8mb4") : name;
 }
 
 foundation::TEncodingCode GetDbTextEncoding(int encodingIndex) {
     if (encodingIndex >= 1 && encodingIndex <= 10) return DbCharsetTable()[static_cast<size_t>(encodingIndex)].encoding;
-    return 0;
+    return *ServerNameOfCodePage(platform::AnsiCodePage()) ? 0 : foundation::kEncUtf8;
 }
 
 // --- the profile list ---

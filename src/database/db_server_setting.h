@@ -67,13 +67,16 @@ public:
 // The character-set choices of a profile, by Encoding index.
 struct DbCharsetRow {
     const char* caption;        // UTF-8, as the profile dialog shows it
-    const char* mysqlName;      // empty for row 0: "cp" and the ANSI code page
+    const char* mysqlName;      // the server's name; empty for row 0 (from the ANSI code page)
     foundation::TEncodingCode encoding;  // conversion of texts; 0 = unchanged
 };
 const std::vector<DbCharsetRow>& DbCharsetTable();
-// The MySQL name of the profile's character set; rows outside 1..10 behave as row 0.
+// The MySQL name of the profile's character set; rows outside 1..10 behave as row 0, whose
+// name is the server's name of the ANSI code page (latin1 for 1252), or utf8mb4 for a code
+// page the server does not hold.
 AnsiString GetDbCharsetName(const TDbServerSetting& profile);
-// The encoding code texts are converted with; 0 (unchanged) for row 0 and unknown rows.
+// The encoding code texts are converted with; for row 0 and unknown rows 0 (unchanged),
+// or UTF-8 when the ANSI code page travels as utf8mb4.
 foundation::TEncodingCode GetDbTextEncoding(int encodingIndex);
 
 class TDbServersList {

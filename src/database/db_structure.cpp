@@ -5,26 +5,40 @@
 
 namespace database {
 
-AnsiString TDbField::GetSqlDefinition() const {
+AnsiString TDbField::GetSqlDefinition(const TSqlValueQuoter& quote) const {
+    auto value = [&](std::string_view text) { return quote ? quote(text) : QuoteSqlString(text); };
     AnsiString s = DataType;
-    s += NotNull ? " NOT NULL" : " NULL";
-    if (!DefaultValue.empty() && IsCurrentTimestampExpression(DefaultValue)) {
-        // The server reports the expression as current_timestamp() in any type; quoting it
-        // would turn the time into a text (and fail for the time types).
-        s += " DEFAULT " + TrimBlanks(DefaultValue);
-    } else if (!DefaultValue.empty()) {
-        s += " DEFAULT " + QuoteSqlString(DefaultValue);
-    } else if (!NotNull) {
-        s += " DEFAULT NULL";
+    if (!Charset.empty()) s += " CHARACTER SET " + QuoteSqlIdentifier(Charset);
+    if (!Collation.empty()) s += " COLLATE " + QuoteSqlIdentifier(Collation);
+    if (!Generated.empty()) {
+        // A generated column takes neither NULL nor a default.
+        s += " GENERATED ALWAYS AS (" + Generated + ")" + (GeneratedStored ? " STORED" : " VIRTUAL");
+    } else {
+        s += NotNull ? " NOT NULL" : " NULL";
+        if (DefaultKind == TDbDefaultKind::Expression && !TrimBlanks(DefaultValue).empty()) {
+            s += " DEFAULT " + TrimBlanks(DefaultValue);
+        } else if (DefaultKind == TDbDefaultKind::Literal) {
+            s += " DEFAULT " + value(DefaultValue);
+        } else if (!DefaultValue.empty() && IsCurrentTimestampExpression(DefaultValue)) {
+            // The server reports the expression as current_timestamp() in any type; quoting it
+            // would turn the time into a text (and fail for the time types).
+            s += " DEFAULT " + TrimBlanks(DefaultValue);
+        } else if (!DefaultValue.empty()) {
+            s += " DEFAULT " + value(DefaultValue);
+        } else if (!NotNull) {
+            s += " DEFAULT NULL";
+        }
+        if (!OnUpdate.empty() && IsCurrentTimestampExpression(OnUpdate)) s += " ON UPDATE " + TrimBlanks(OnUpdate);
+        if (AutoIncrement) s += " AUTO_INCREMENT";
     }
-    if (!OnUpdate.empty() && IsCurrentTimestampExpression(OnUpdate)) s += " ON UPDATE " + TrimBlanks(OnUpdate);
-    if (AutoIncrement) s += " AUTO_INCREMENT";
+    if (Invisible) s += " INVISIBLE";
+    if (!Comment.empty()) s += " COMMENT " + value(Comment);
     return s;
 }
 
-AnsiString TDbFields::GetSqlDefinitions() const {
+AnsiString TDbFields::GetSqlDefinitions(const TSqlValueQuoter& quote) const {
     AnsiString s;
-    for (const auto& f : Items) s += ",\r\n" + QuoteSqlIdentifier(TrimBlanks(f.Name)) + " " + f.GetSqlDefinition();
+    for (const auto& f : Items) s += ",\r\n" + QuoteSqlIdentifier(TrimBlanks(f.Name)) + " " + f.GetSqlDefinition(quote);
     return s.size() >= 3 ? s.substr(3) : s;
 }
 
@@ -70,11 +84,13 @@ static AnsiString Position(std::string_view position) {
     if (upper.rfind("AFTER ", 0) == 0) {
         return "AFTER " + QuoteSqlIdentifier(position.substr(6));
     }
-    return AnsiString(position);
+    // Nothing but the two keywords reaches the statement as written.
+    return TrimBlanks(upper) == "FIRST" ? AnsiString("FIRST") : AnsiString();
 }
 
-AnsiString BuildCreateTableSql(std::string_view table, const TDbFields& fields, const TDbIndexes& indexes) {
-    AnsiString s = "CREATE TABLE " + QuoteSqlIdentifier(table) + " (" + fields.GetSqlDefinitions();
+AnsiString BuildCreateTableSql(std::string_view table, const TDbFields& fields, const TDbIndexes& indexes,
+                               const TSqlValueQuoter& quote) {
+    AnsiString s = "CREATE TABLE " + QuoteSqlIdentifier(table) + " (" + fields.GetSqlDefinitions(quote);
     for (const auto& i : indexes.Items) s += ", " + i.GetSqlDefinition();
     return s + ")";
 }
@@ -87,15 +103,16 @@ AnsiString BuildClearTableSql(std::string_view table) { return "DELETE FROM " + 
 
 AnsiString BuildDropTableSql(std::string_view table) { return "DROP TABLE " + QuoteSqlIdentifier(table); }
 
-AnsiString BuildAddColumnSql(std::string_view table, std::string_view position, const TDbField& field) {
+AnsiString BuildAddColumnSql(std::string_view table, std::string_view position, const TDbField& field,
+                             const TSqlValueQuoter& quote) {
     return "ALTER TABLE " + QuoteSqlIdentifier(table) + " ADD COLUMN " + QuoteSqlIdentifier(field.Name) + " " +
-           field.GetSqlDefinition() + " " + Position(position);
+           field.GetSqlDefinition(quote) + " " + Position(position);
 }
 
 AnsiString BuildChangeColumnSql(std::string_view table, std::string_view position, const TDbField& field,
-                                std::string_view oldName) {
+                                std::string_view oldName, const TSqlValueQuoter& quote) {
     return "ALTER TABLE " + QuoteSqlIdentifier(table) + " CHANGE COLUMN " + QuoteSqlIdentifier(oldName) + " " +
-           QuoteSqlIdentifier(field.Name) + " " + field.GetSqlDefinition() + " " + Position(position);
+           QuoteSqlIdentifier(field.Name) + " " + field.GetSqlDefinition(quote) + " " + Position(position);
 }
 
 AnsiString BuildDropColumnSql(std::string_view table, std::string_view column) {

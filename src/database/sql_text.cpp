@@ -42,6 +42,34 @@ AnsiString QuoteSqlStringBackslash(std::string_view text) {
     return r;
 }
 
+bool UnquoteSqlString(std::string_view sql, AnsiString& value) {
+    if (sql.size() < 2 || sql.front() != '\'' || sql.back() != '\'') return false;
+    AnsiString r;
+    for (size_t i = 1; i + 1 < sql.size(); ++i) {
+        char c = sql[i];
+        if (c == '\'') {
+            if (i + 2 >= sql.size() || sql[i + 1] != '\'') return false;  // a lone apostrophe ends the text early
+            ++i;
+        } else if (c == '\\') {
+            if (i + 2 >= sql.size()) return false;
+            c = sql[++i];
+            switch (c) {
+                case '0': c = '\0'; break;
+                case 'b': c = '\b'; break;
+                case 'n': c = '\n'; break;
+                case 'r': c = '\r'; break;
+                case 't': c = '\t'; break;
+                case 'Z': c = '\x1A'; break;
+                case '%': case '_': r += '\\'; break;  // kept with their backslash, as the server does
+                default: break;
+            }
+        }
+        r += c;
+    }
+    value = std::move(r);
+    return true;
+}
+
 AnsiString UpperAscii(std::string_view s) {
     AnsiString r(s);
     for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

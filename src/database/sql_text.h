@@ -24,6 +24,10 @@ AnsiString QuoteSqlString(std::string_view text);
 // as a backslash and an apostrophe (O'Brien\x -> 'O\'Brien\\x').
 AnsiString QuoteSqlStringBackslash(std::string_view text);
 
+// The value of a quoted text as the server writes one ('O''B\\x'): apostrophes doubled or
+// escaped, backslash escapes. False when the text is not one whole quoted text.
+bool UnquoteSqlString(std::string_view sql, AnsiString& value);
+
 // True for the default values that name the current time: CURRENT_TIMESTAMP, NOW(),
 // LOCALTIME, LOCALTIMESTAMP with or without "()" or a precision, in any letter case.
 bool IsCurrentTimestampExpression(std::string_view value);

@@ -482,6 +482,40 @@ void WriteWholeFile(std::string_view text, const AnsiString& path) {
     }
 }
 
+struct StreamedFileWriter::Impl {
+    AtomicFile file;
+    explicit Impl(const std::string& target) : file(target, std::nullopt) {}
+};
+
+StreamedFileWriter::StreamedFileWriter(const AnsiString& path) : path_(path) {
+    try {
+        impl_ = std::make_unique<Impl>(Native(path));
+    } catch (const std::system_error&) {
+        throw FileWriteError("Error writing to " + path);
+    }
+}
+
+StreamedFileWriter::~StreamedFileWriter() = default;
+
+void StreamedFileWriter::Write(std::string_view bytes) {
+    try {
+        if (!impl_) throw std::system_error(EBADF, std::generic_category());
+        impl_->file.Write(bytes.data(), bytes.size());
+    } catch (const std::system_error&) {
+        throw FileWriteError("Error writing to " + path_);
+    }
+}
+
+void StreamedFileWriter::Commit() {
+    try {
+        if (!impl_) throw std::system_error(EBADF, std::generic_category());
+        impl_->file.Commit();
+        impl_.reset();
+    } catch (const std::system_error&) {
+        throw FileWriteError("Error writing to " + path_);
+    }
+}
+
 void CopyFileAtomically(const AnsiString& source, const AnsiString& target) {
     try {
         CopyNativeFile(Native(source), Native(target), source);

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -46,6 +47,24 @@ AnsiString ReadWholeFile(const AnsiString& path);
 // A symbolic link is written through to its target. A file the user may not write
 // (read-only) is refused. Raises FileWriteError; the old file is then untouched.
 void WriteWholeFile(std::string_view text, const AnsiString& path);
+
+// A file written in pieces the way WriteWholeFile writes it: the pieces go to the
+// temporary file as they come, Commit makes it the file at `path`. Destroyed without
+// Commit, the file at `path` stays as it was. Each call raises FileWriteError.
+class StreamedFileWriter {
+public:
+    explicit StreamedFileWriter(const AnsiString& path);
+    ~StreamedFileWriter();
+    StreamedFileWriter(const StreamedFileWriter&) = delete;
+    StreamedFileWriter& operator=(const StreamedFileWriter&) = delete;
+    void Write(std::string_view bytes);
+    void Commit();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    AnsiString path_;
+};
 
 // Copies the content of `source` over `target` the way WriteWholeFile writes (temporary
 // file, flush, rename). A new target gets the source's permissions, an existing one keeps

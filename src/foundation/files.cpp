@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -195,20 +196,50 @@ bool IsFileInUse(const AnsiString& path) {
 
 AnsiString LoadFileToString(const AnsiString& path) { return ReadWholeFile(path); }
 
+static void ReportSaveError(const AnsiString& path) {
+    AnsiString message = FromUtf8(
+        "Błąd przy zapisie pliku. Proszę sprawdzić, czy nazwa pliku jest poprawna lub czy "
+        "aktualny użytkownik Windows posiada prawa do zapisu plików w katalogu \"%s\"");
+    std::size_t at = message.find("%s");
+    message.replace(at, 2, FolderOf(path));
+    ReportFileError(FromUtf8("Błąd!"), message);
+}
+
 bool SaveStringToFile(const AnsiString& path, std::string_view text, bool clearReadOnly) {
     try {
         if (clearReadOnly && IsFileReadOnly(path)) ClearReadOnlyAttr(path);
         WriteWholeFile(text, path);
         return true;
     } catch (const std::exception&) {
-        AnsiString message = FromUtf8(
-            "Błąd przy zapisie pliku. Proszę sprawdzić, czy nazwa pliku jest poprawna lub czy "
-            "aktualny użytkownik Windows posiada prawa do zapisu plików w katalogu \"%s\"");
-        std::size_t at = message.find("%s");
-        message.replace(at, 2, FolderOf(path));
-        ReportFileError(FromUtf8("Błąd!"), message);
+        ReportSaveError(path);
         return false;
     }
+}
+
+bool SaveStreamToFile(const AnsiString& path, const std::function<void(const TextPieceSink& write)>& produce) {
+    std::optional<StreamedFileWriter> file;
+    try {
+        file.emplace(path);
+    } catch (const std::exception&) {
+        ReportSaveError(path);
+        return false;
+    }
+    bool failed = false;
+    produce([&](std::string_view piece) {
+        if (failed) return;
+        try {
+            file->Write(piece);
+        } catch (const FileWriteError&) {
+            failed = true;
+        }
+    });
+    try {
+        if (!failed) file->Commit();
+    } catch (const FileWriteError&) {
+        failed = true;
+    }
+    if (failed) ReportSaveError(path);
+    return !failed;
 }
 
 void SetFileErrorReporter(FileErrorReporter reporter) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 #include "foundation/ansi_string.h"
 
@@ -37,6 +38,13 @@ AnsiString LoadFileToString(const AnsiString& path);
 // clearReadOnly a read-only file is made writable first. A failure is reported through
 // the file error reporter with the one designed message and gives false.
 bool SaveStringToFile(const AnsiString& path, std::string_view text, bool clearReadOnly);
+
+// SaveStringToFile for a text made in pieces: produce calls its argument with each piece,
+// which goes to the file at once (the whole text is never held). Failures of the file are
+// reported as SaveStringToFile reports them; an exception of produce passes on, and the
+// file then stays as it was.
+using TextPieceSink = std::function<void(std::string_view piece)>;
+bool SaveStreamToFile(const AnsiString& path, const std::function<void(const TextPieceSink& write)>& produce);
 
 // How SaveStringToFile reports a failure (caption, text; ANSI): the message-box layer
 // installs its error box here. Without one the message goes to the standard error.

@@ -161,7 +161,7 @@ TEST_F(DbWorker, TableDesignStatementsReachTheServerAsAsked) {
         << w.ErrorText;
 
     // Move columns the way the design dialog does: the definition as read from the server.
-    ASSERT_TRUE(Do(w, [](auto& c) { c.ReadTableStructure("", "people"); }));
+    ASSERT_TRUE(Do(w, [](auto& c) { c.ReadTableStructure("", "people"); })) << w.ErrorText;
     TDbField name = w.Fields.GetField(2), created = w.Fields.GetField(1);
     ASSERT_EQ(name.Name, "name");
     EXPECT_TRUE(name.NotNull);
@@ -170,7 +170,7 @@ TEST_F(DbWorker, TableDesignStatementsReachTheServerAsAsked) {
     ASSERT_TRUE(Do(w, [&](auto& c) { c.ChangeColumn("", "people", "AFTER order", created, "created"); })) << w.ErrorText;
     // A column that updates itself keeps doing so after a move.
     server->Query("ALTER TABLE people ADD stamp timestamp NOT NULL DEFAULT current_timestamp() ON UPDATE current_timestamp()", dbName);
-    ASSERT_TRUE(Do(w, [](auto& c) { c.ReadTableStructure("", "people"); }));
+    ASSERT_TRUE(Do(w, [](auto& c) { c.ReadTableStructure("", "people"); })) << w.ErrorText;
     const TDbField stamp = w.Fields.GetField(w.Fields.Count() - 1);
     EXPECT_EQ(stamp.OnUpdate, "current_timestamp()");
     ASSERT_TRUE(Do(w, [&](auto& c) { c.ChangeColumn("", "people", "FIRST", stamp, "stamp"); })) << w.ErrorText;
@@ -239,7 +239,7 @@ TEST(DbWorkerText, ErrorMessagesAndCharsetStatement) {
     EXPECT_EQ(w.FormatErrorMessage("a\t\tb    c\n   d"), "a b c\nd");
     EXPECT_EQ(w.FormatErrorMessage("DBX Error: Invalid Username/Password"), DbLoginHintText());
     EXPECT_EQ(w.FormatErrorMessage("Unknown column 'Za\xC5\xBC'"), FromUtf8("Unknown column 'Zaż'"));
-    EXPECT_EQ(w.CharsetStatement(), "SET NAMES `utf8`; SET CHARACTER SET `utf8`; ");
+    EXPECT_EQ(w.CharsetStatement(), "SET NAMES `utf8mb4`; SET CHARACTER SET `utf8mb4`; ");
     p.SetCharsetStatement = "SET NAMES %S";
     p.Encoding = 0;
     EXPECT_EQ(w.CharsetStatement(), "SET NAMES cp1250");
@@ -402,4 +402,185 @@ TEST_F(DbWorker, SqlExportRunsBackThroughTheClient) {
     ASSERT_EQ(server->RunClient(target, file, output), 0) << output;
     const std::string select = "SELECT id, `order`, `first name`, f, t, ts FROM src ORDER BY id";
     EXPECT_EQ(server->Query(select, target), server->Query(select, dbName));
+}
+
+// Every character-set row is one the server knows, and each reads the letters of its own
+// alphabet from a utf8mb4 column as the same program text; the UTF-8 row also carries
+// characters outside the BMP both ways.
+TEST_F(DbWorker, EveryCharacterSetRowReadsItsAlphabet) {
+    const char* samples[] = {"Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87",  // 0: the code page (1250 in tests)
+                             "caf\xC3\xA9",
+                             "Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87",
+                             "\xC4\x89" "e\xC4\xA5",  // Esperanto
+                             "\xC4\x81\xC5\xAB",  // Baltic
+                             "\xD0\x96\xD1\x83\xD0\xBA",  // Cyrillic
+                             "\xD8\xB9\xD8\xB1\xD8\xA8\xD9\x8A",  // Arabic
+                             "\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1",  // Greek
+                             "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D",  // Hebrew
+                             "\xC4\x9F\xC4\xB1\xC5\x9F",  // Turkish
+                             "\xF0\x9D\x84\x9E \xF0\x9F\x98\x80"};  // outside the BMP
+    server->Query("CREATE TABLE t (id int PRIMARY KEY, s varchar(40)) CHARACTER SET utf8mb4", dbName);
+    for (int e = 0; e <= 10; ++e)
+        server->Query("INSERT INTO t VALUES (" + std::to_string(e) + ", '" + samples[e] + "')", dbName);
+    for (int e = 0; e <= 10; ++e) {
+        profile.Encoding = e;
+        TDbConnector w(&profile, false);
+        const bool read = Do(w, [&](auto& c) { c.OpenQuery("", "SELECT s FROM t WHERE id = " + std::to_string(e)); });
+        EXPECT_TRUE(read) << e << ": " << w.ErrorText;
+        if (read) {
+            EXPECT_EQ(w.DataSet->GetText(0, 0), FromUtf8(samples[e])) << e;
+        }
+    }
+    // Written back through the UTF-8 row, the characters outside the BMP arrive whole.
+    profile.Encoding = 10;
+    TDbConnector w(&profile, false);
+    ASSERT_TRUE(Do(w, [&](auto& c) { c.ExecuteSql("", "INSERT INTO t VALUES (11, " + QuoteSqlString(FromUtf8(samples[10])) + ")"); }))
+        << w.ErrorText;
+    EXPECT_EQ(Cell(server->Query("SELECT s FROM t WHERE id = 11", dbName), 0, 0), samples[10]);
+}
+
+// Row 0 on systems whose code page the server names otherwise (1252 is its latin1) or
+// does not hold (1253).
+TEST_F(DbWorker, CurrentCodePageRowConnectsForOtherCodePages) {
+    struct Case {
+        const char* codePage;
+        const char* sample;
+    } cases[] = {{"1252", "caf\xC3\xA9 \xE2\x82\xAC"}, {"1253", "\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1 \xE2\x82\xAC"}};
+    server->Query("CREATE TABLE t (id int PRIMARY KEY, s varchar(40)) CHARACTER SET utf8mb4", dbName);
+    profile.Encoding = 0;
+    struct Restore {
+        ~Restore() { setenv("VORLAN_ANSI_CODEPAGE", "1250", 1); }
+    } restore;
+    int id = 0;
+    for (const auto& c : cases) {
+        setenv("VORLAN_ANSI_CODEPAGE", c.codePage, 1);
+        server->Query("INSERT INTO t VALUES (" + std::to_string(++id) + ", '" + c.sample + "')", dbName);
+        TDbConnector w(&profile, false);
+        ASSERT_TRUE(Do(w, [&](auto& x) { x.OpenQuery("", "SELECT s FROM t WHERE id = " + std::to_string(id)); }))
+            << c.codePage << ": " << w.ErrorText;
+        EXPECT_EQ(w.DataSet->GetText(0, 0), FromUtf8(c.sample)) << c.codePage;
+    }
+}
+
+// Without a key every column locates the row, FLOAT and DOUBLE columns included, whose
+// values the server sends rounded: the row read is edited and deleted.
+TEST_F(DbWorker, RowsWithInexactFloatsAreFoundWithoutAKey) {
+    server->Query(
+        "CREATE TABLE f (a float, d double, b varchar(5));"
+        "INSERT INTO f VALUES (3.14159274, 0.1 + 0.2, 'x'), (16777217, 1e300, 'y'), (NULL, 2.5, 'z');",
+        dbName);
+    TDbConnector w(&profile, false);
+    ASSERT_TRUE(Do(w, [](auto& c) { c.OpenQuery("", "SELECT * FROM f ORDER BY b"); }));
+    std::unique_ptr<TDbDataSet> ds = std::move(w.DataSet);
+    ds->SetText(0, 2, "x2");
+    ds->SetText(2, 2, "z2");
+    ds->Delete(1);
+    ASSERT_TRUE(Do(w, [&](auto& c) { c.ApplyChanges("", "f", *ds); })) << w.ErrorText;
+    EXPECT_EQ(w.ErrorCount, 0);
+    const auto rows = server->Query("SELECT b FROM f ORDER BY b", dbName);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(Cell(rows, 0, 0), "x2");
+    EXPECT_EQ(Cell(rows, 1, 0), "z2");
+}
+
+// Moving a column sends its definition as read: nothing it had is lost on the way (an
+// empty-text default, character set and collation, comment, expression defaults,
+// generated columns, invisibility, a self-updating time), and names with backquotes hold.
+TEST_F(DbWorker, MovingColumnsKeepsAllTheyHad) {
+    server->Query(
+        "CREATE TABLE `we``ird` (id int, a varchar(10) NOT NULL DEFAULT '', "
+        "b varchar(20) CHARACTER SET latin2 COLLATE latin2_czech_cs DEFAULT 'O''B\\\\x\\n' COMMENT 'ko''m\\\\', "
+        "c date DEFAULT (curdate()), e int DEFAULT (1 + 2), g int AS (e * 2) VIRTUAL, h int AS (e + 1) PERSISTENT, "
+        "i int INVISIBLE DEFAULT 7, `x``y` timestamp NOT NULL DEFAULT current_timestamp() ON UPDATE current_timestamp(), "
+        "n varchar(5) DEFAULT 'NULL', z double DEFAULT 1e10) CHARACTER SET utf8mb4",
+        dbName);
+    const std::string before = ShowCreate("we`ird");
+    TDbConnector w(&profile, true);
+    ASSERT_TRUE(Do(w, [](auto& c) { c.ReadTableStructure("", "we`ird"); })) << w.ErrorText;
+    const TDbFields fields = w.Fields;
+    ASSERT_EQ(fields.Count(), 11);
+    for (int i = 1; i < fields.Count(); ++i) {
+        const TDbField& f = fields.GetField(i);
+        ASSERT_TRUE(Do(w, [&](auto& c) { c.ChangeColumn("", "we`ird", "FIRST", f, f.Name); })) << f.Name << ": " << w.ErrorText;
+        ASSERT_TRUE(Do(w, [&](auto& c) { c.ChangeColumn("", "we`ird", "AFTER " + fields.GetField(i - 1).Name, f, f.Name); }))
+            << f.Name << ": " << w.ErrorText;
+    }
+    EXPECT_EQ(ShowCreate("we`ird"), before);
+}
+
+// A worker that keeps its connection outlives a server restart: a read is repeated on a
+// new connection, a change is reported (it may or may not have been done) and the next
+// command works again.
+TEST_F(DbWorker, KeptConnectionSurvivesAServerRestart) {
+    server->Query("CREATE TABLE r (a int)", dbName);
+    TDbConnector w(&profile, true);
+    ASSERT_TRUE(Do(w, [](auto& c) { c.ListTables(""); })) << w.ErrorText;
+    ASSERT_TRUE(server->Restart());
+    EXPECT_TRUE(Do(w, [](auto& c) { c.OpenQuery("", "SELECT COUNT(*) FROM r"); })) << w.ErrorText;
+    ASSERT_TRUE(server->Restart());
+    EXPECT_FALSE(Do(w, [](auto& c) { c.ExecuteSql("", "INSERT INTO r VALUES (1)"); }));
+    EXPECT_FALSE(w.ErrorText.empty());
+    EXPECT_TRUE(Do(w, [](auto& c) { c.ExecuteSql("", "INSERT INTO r VALUES (2)"); })) << w.ErrorText;
+    ASSERT_TRUE(server->Restart());
+    EXPECT_TRUE(Do(w, [](auto& c) { c.ReadTableStructure("", "r"); })) << w.ErrorText;
+    EXPECT_EQ(server->Query("SELECT GROUP_CONCAT(a) FROM r", dbName), server->Query("SELECT '2'", dbName));
+}
+
+// A table of awkward values exported as SQL by the streaming export and run back through
+// the mariadb client into another database: every table has the same checksum there, FLOAT
+// and DOUBLE columns included, and each column its collation.
+TEST_F(DbWorker, StreamedSqlExportRestoresEveryTable) {
+    server->Query(
+        "CREATE TABLE h (id int NOT NULL AUTO_INCREMENT, f float, d double, "
+        "cz varchar(20) CHARACTER SET latin2 COLLATE latin2_czech_cs, bin varbinary(10), blb blob, "
+        "t text COLLATE utf8mb4_bin, ref varchar(40), PRIMARY KEY (id)) CHARACTER SET utf8mb4;"
+        "INSERT INTO h VALUES (1, 3.14159274, 0.1 + 0.2, 'Ch', 0x00FF, 0x0001FF, 'A\\tb\\n\\\\', 'literal &#380;'),"
+        "(2, 16777217, 1e300, 'ch', '', NULL, '\xF0\x9D\x84\x9E', NULL), (3, 1e-10, -2.2250738585072014e-308, NULL, NULL, REPEAT(UNHEX('00FF'), 3000), REPEAT('\xC5\xBC', 3000), ''),"
+        "(4, -3.40282e38, 1.7976931348623157e308, 'x', 0x27, 0x5C, 'O''Brien', '\"');"
+        "CREATE TABLE nk (a float, b double, c varchar(5) COLLATE utf8mb4_polish_ci) CHARACTER SET utf8mb4;"
+        "INSERT INTO nk VALUES (0.3, 0.3, 'a'), (0.1, NULL, NULL), (123456.789, 2.5e-5, 'c');"
+        "CREATE TABLE mix (b bit(10), y year, dec1 decimal(20,6), dt datetime(6), tm time(3), dd date, "
+        "e enum('a','b''c'), st set('x','y'), u bigint unsigned, z int(5) zerofill, ti tinyint, fu float unsigned) "
+        "CHARACTER SET utf8mb4;"
+        "INSERT INTO mix VALUES (b'1010000001', 2024, -12345678901234.123456, '2024-02-29 23:59:59.123456', "
+        "'-838:59:58.5', '0000-00-00', 'b''c', 'x,y', 18446744073709551615, 42, -128, 0.000123), "
+        "(NULL, NULL, NULL, NULL, NULL, NULL, NULL, '', 0, NULL, 127, NULL);",
+        dbName);
+    const std::string file = (env.Root() / "all.sql").string();
+    std::string all;
+    for (const char* table : {"h", "nk", "mix"}) {
+        TDbConnector w(&profile, false);
+        ASSERT_TRUE(Do(w, [&](auto& c) { c.ReadTableStructure("", table); })) << w.ErrorText;
+        TDbExporter ex;
+        ex.TableName = table;
+        ex.Format = dfSql;
+        ex.InsertData = true;
+        ex.Preamble = BuildCreateTableSql(table, w.Fields, w.Indexes) + ";";
+        const std::string part = (env.Root() / (std::string(table) + ".sql")).string();
+        ASSERT_TRUE(Do(w, [&](auto& c) { c.ExportQuery("", "SELECT * FROM " + QuoteSqlIdentifier(table), ex, part); }))
+            << w.ErrorText;
+        EXPECT_EQ(w.ExportedRows, table == std::string("h") ? 4 : table == std::string("nk") ? 3 : 2);
+        all += vorlan::test::ReadFileBytes(part);
+    }
+    vorlan::test::WriteFileBytes(file, all);
+    const std::string target = dbName + "_copy";
+    server->Query("CREATE DATABASE `" + target + "` CHARACTER SET latin1");
+    std::string output;
+    ASSERT_EQ(server->RunClient(target, file, output), 0) << output << "\n" << all;
+    for (const char* table : {"h", "nk", "mix"}) {
+        EXPECT_EQ(server->Query(std::string("CHECKSUM TABLE ") + table, target)[0][1],
+                  server->Query(std::string("CHECKSUM TABLE ") + table, dbName)[0][1])
+            << table << "\n" << all;
+    }
+    const std::string columns =
+        "SELECT TABLE_NAME, COLUMN_NAME, COLUMN_TYPE, COLLATION_NAME FROM information_schema.COLUMNS "
+        "WHERE TABLE_SCHEMA = DATABASE() ORDER BY TABLE_NAME, ORDINAL_POSITION";
+    EXPECT_EQ(server->Query(columns, target), server->Query(columns, dbName));
+
+    // A failed export leaves the file as it was.
+    TDbConnector w(&profile, false);
+    TDbExporter ex;
+    ex.Format = dfCsv;
+    EXPECT_FALSE(Do(w, [&](auto& c) { c.ExportQuery("", "SELECT * FROM missing", ex, file); }));
+    EXPECT_EQ(vorlan::test::ReadFileBytes(file), all);
 }

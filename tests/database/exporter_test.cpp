@@ -100,8 +100,8 @@ TEST_F(DbExport, HtmlPageAndTable) {
     EXPECT_NE(page.find("<title>Tabela: OSOBY</title>"), std::string::npos);
     EXPECT_NE(page.find("<th>first name</th>"), std::string::npos);
     EXPECT_NE(page.find("<td>a&lt;b&amp;c</td>"), std::string::npos);
-    // A literal reference to a character of the code page stays; a break becomes an element.
-    EXPECT_NE(page.find("&#8364;<br/>line</td>"), std::string::npos);
+    // A reference written in the value is text, shown as written; a break becomes an element.
+    EXPECT_NE(page.find("&amp;#8364;<br/>line</td>"), std::string::npos);
     EXPECT_NE(page.find("<strong>2</strong>"), std::string::npos);
     EXPECT_NE(page.find("<style type=\"text/css\">"), std::string::npos);
     EXPECT_EQ(Build(dfHtml, false).rfind("<table>", 0), 0u);
@@ -157,6 +157,12 @@ TEST_F(DbExport, SqlStatements) {
     ex.NoFieldNames = true;
     ex.Preamble.clear();
     EXPECT_EQ(Build(dfSql), "INSERT INTO `osoby` VALUES ('3.5', '2,50', '', 0x002701);\r\n");
+    // Values typed into the grid are never statement text.
+    TDbDataSet typed;
+    typed.Fields = {F("n", TFieldType::ftInteger), F("s", TFieldType::ftTimeStamp), F("f", TFieldType::ftFloat)};
+    typed.AddFetched({"1); DROP TABLE x; --", "x'y", "-1.5e-7"});
+    ex.DataSet = &typed;
+    EXPECT_EQ(Build(dfSql), "INSERT INTO `osoby` VALUES ('1); DROP TABLE x; --', 'x\\'y', -1.5e-7);\r\n");
     TDbDataSet noFields;
     ex.DataSet = &noFields;
     ex.Preamble = "x";
@@ -235,4 +241,42 @@ TEST(DbExportFileName, StaysInsideTheFolder) {
         {"x", "../*.csv", "/out/.._x.csv"},
     };
     for (const auto& c : cases) EXPECT_EQ(MakeTableExportFileName("/out", c.nameTemplate, c.table), c.expected) << c.table;
+}
+
+// A value goes out as the database holds it: a reference written in a text stays those
+// characters, bytes of a binary column stay bytes (as hexadecimal digits), and control
+// characters never make the XML formats unreadable.
+TEST_F(DbExport, ValuesGoOutAsTheDatabaseHoldsThem) {
+    TDbDataSet held;
+    held.Fields = {F("t", TFieldType::ftString), F("bin", TFieldType::ftVarBytes, 0)};
+    held.Fields[1].Binary = true;
+    held.AddFetched({"literal &#380; &#20013;", std::string("\0\x80\xFF", 3)});
+    held.AddFetched({"bell\x07 and \x01", std::string()});
+    ex.DataSet = &held;
+    ex.InsertData = true;
+    struct Case {
+        TDbExportFormat format;
+        const char* file;
+        std::vector<const char*> expected;
+    } cases[] = {
+        {dfCsv, "v.csv", {"\"literal &#380; &#20013;\",0x0080FF\r\n"}},
+        {dfSql, "v.sql", {"'literal &#380; &#20013;', 0x0080FF);"}},
+        {dfXml, "v.xml",
+         {"<t>literal &amp;#380; &amp;#20013;</t>", "<bin encoding=\"hex\">0080FF</bin>",
+          "<t encoding=\"hex\">62656C6C0720616E642001</t>", "<bin encoding=\"hex\"></bin>"}},
+        {dfHtml, "v.html", {"<td>literal &amp;#380; &amp;#20013;</td>", "<td>0x0080FF</td>", "<td>0x62656C6C0720616E642001</td>"}},
+    };
+    for (const auto& c : cases) {
+        ex.Format = c.format;
+        ASSERT_TRUE(ex.SaveToFile(Path(c.file))) << c.file;
+        const std::string bytes = vorlan::test::ReadFileBytes(Path(c.file));
+        for (const char* e : c.expected) EXPECT_NE(bytes.find(e), std::string::npos) << c.file << ": " << e << "\n" << bytes;
+        EXPECT_EQ(bytes.find("\xC5\xBC"), std::string::npos) << c.file;  // no reference became its character
+        if (c.format == dfXml || c.format == dfHtml) {
+            ASSERT_TRUE(HasProgram("/usr/bin/xmllint")) << "xmllint (libxml2-utils) is missing: run scripts/install-deps";
+            int code = 0;
+            const std::string out = RunProgram("/usr/bin/xmllint", {"--noout", QString::fromStdString(Path(c.file))}, code);
+            EXPECT_EQ(code, 0) << c.file << ": " << out;
+        }
+    }
 }

@@ -128,6 +128,8 @@ public:
 
 MariaDbServer* g_server = nullptr;
 std::string g_startError;
+// TMPDIR as the process found it, before a test isolates its own.
+const std::string g_startTempDir = fs::temp_directory_path().string();
 
 void StopAtEnd::TearDown() {
     if (g_server) g_server->Stop();
@@ -159,7 +161,8 @@ bool MariaDbServer::Start(std::string& error) {
     }
     fs::path templ;
     if (!TemplateDataDir(installDb, templ, error)) return false;
-    const fs::path root = fs::temp_directory_path() / "mariadb";
+    // Not under TMPDIR: each test points it at a folder of its own that goes with the test.
+    const fs::path root = fs::path(g_startTempDir) / "mariadb";
     fs::create_directories(root);
     const std::string rootPattern = (root / "srv-XXXXXX").string();
     std::vector<char> buf(rootPattern.begin(), rootPattern.end());
@@ -169,35 +172,13 @@ bool MariaDbServer::Start(std::string& error) {
         error = "cannot create a data folder";
         return false;
     }
-    const fs::path dir = made;
-    dataDir = (dir / "data").string();
+    runDir_ = made;
+    mariadbd_ = mariadbd;
+    dataDir = (fs::path(runDir_) / "data").string();
     fs::copy(templ, dataDir, fs::copy_options::recursive);
-    for (int attempt = 0; attempt < 3 && pid_ <= 0; ++attempt) {
-        port = FreePort();
-        std::vector<std::string> args = {mariadbd, "--no-defaults", "--user=root", "--datadir=" + dataDir,
-                                         "--socket=" + (dir / "sock").string(), "--port=" + std::to_string(port),
-                                         "--bind-address=127.0.0.1", "--skip-name-resolve", "--skip-log-bin",
-                                         "--pid-file=" + (dir / "pid").string()};
-        for (const char* o : kInnodbOptions) args.emplace_back(o);
-        const int pid = Spawn(args, (dir / "server.log").string());
-        if (pid <= 0) continue;
-        for (int i = 0; i < 600; ++i) {
-            int status = 0;
-            if (waitpid(pid, &status, WNOHANG) == pid) break;  // exited: the port may be taken
-            if (MYSQL* m = RootConnection(port, "")) {
-                mysql_close(m);
-                pid_ = pid;
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        if (pid_ <= 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
+    for (int attempt = 0; attempt < 3 && pid_ <= 0; ++attempt) Launch(FreePort());
     if (pid_ <= 0) {
-        error = "mariadbd did not start; see " + (dir / "server.log").string();
+        error = "mariadbd did not start; see " + (fs::path(runDir_) / "server.log").string();
         return false;
     }
     std::string quotedPassword;
@@ -210,13 +191,53 @@ bool MariaDbServer::Start(std::string& error) {
     return true;
 }
 
+bool MariaDbServer::Launch(int onPort) {
+    port = onPort;
+    const fs::path dir = runDir_;
+    std::vector<std::string> args = {mariadbd_, "--no-defaults", "--user=root", "--datadir=" + dataDir,
+                                     "--socket=" + (dir / "sock").string(), "--port=" + std::to_string(port),
+                                     "--bind-address=127.0.0.1", "--skip-name-resolve", "--skip-log-bin",
+                                     "--pid-file=" + (dir / "pid").string(), "--tmpdir=" + (dir / "tmp").string()};
+    for (const char* o : kInnodbOptions) args.emplace_back(o);
+    std::error_code ec;
+    fs::create_directories(dir / "tmp", ec);
+    const int pid = Spawn(args, (dir / "server.log").string());
+    if (pid <= 0) return false;
+    for (int i = 0; i < 600; ++i) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return false;  // exited: the port may be taken
+        if (MYSQL* m = RootConnection(port, "")) {
+            mysql_close(m);
+            pid_ = pid;
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return false;
+}
+
+bool MariaDbServer::Restart() {
+    if (pid_ <= 0) return false;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    pid_ = 0;
+    // The port was just freed; another process taking it meanwhile is not expected.
+    for (int attempt = 0; attempt < 20 && pid_ <= 0; ++attempt) {
+        if (Launch(port)) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return pid_ > 0;
+}
+
 void MariaDbServer::Stop() {
     if (pid_ <= 0) return;
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);
     pid_ = 0;
     std::error_code ec;
-    fs::remove_all(fs::path(dataDir).parent_path(), ec);
+    fs::remove_all(runDir_, ec);
 }
 
 std::vector<std::vector<std::optional<std::string>>> MariaDbServer::Query(const std::string& sql, const std::string& db) {

@@ -28,12 +28,18 @@ public:
     // Runs the `mariadb` client on a file; its exit code and output.
     int RunClient(const std::string& db, const std::string& file, std::string& output);
 
+    // Stops the server and starts it again on the same data and port (clients lose their
+    // connections). False when it did not come back.
+    bool Restart();
     void Stop();
     ~MariaDbServer() { Stop(); }
 
 private:
     bool Start(std::string& error);
+    bool Launch(int onPort);
     int pid_ = 0;
+    std::string runDir_;
+    std::string mariadbd_;
 };
 
 // A test with a fresh database of its own on the shared server, and a profile for it.

@@ -192,12 +192,34 @@ TEST(DbCharset, NamesAndConversions) {
         int encoding;
         const char* name;
         int code;
-    } cases[] = {{0, "cp1250", 0}, {1, "latin1", 4}, {2, "latin2", 5}, {5, "koi8r", 8},
-                 {6, "cp1256", 9}, {10, "utf8", 3}, {11, "cp1250", 0}, {-1, "cp1250", 0}};
+    } cases[] = {{0, "cp1250", 0}, {1, "latin1", 4}, {2, "latin2", 5}, {3, "utf8mb4", 3}, {4, "utf8mb4", 3},
+                 {5, "utf8mb4", 3}, {6, "utf8mb4", 3}, {7, "greek", 10}, {10, "utf8mb4", 3}, {11, "cp1250", 0},
+                 {-1, "cp1250", 0}};
     for (const auto& c : cases) {
         p.Encoding = c.encoding;
         EXPECT_EQ(GetDbCharsetName(p), c.name) << c.encoding;
         EXPECT_EQ(GetDbTextEncoding(c.encoding), c.code) << c.encoding;
     }
     EXPECT_EQ(DbCharsetTable().size(), 11u);
+}
+
+// Row 0 by the system's code page: the server's own name where it holds the page byte for
+// byte, else utf8mb4 with the texts converted from UTF-8.
+TEST(DbCharset, CurrentCodePageByTheServersNames) {
+    const char* saved = std::getenv("VORLAN_ANSI_CODEPAGE");
+    const std::string restore = saved ? saved : "";
+    struct Case {
+        const char* codePage;
+        const char* name;
+        int code;
+    } cases[] = {{"1250", "cp1250", 0}, {"1251", "cp1251", 0}, {"1252", "latin1", 0}, {"1253", "utf8mb4", 3},
+                 {"1254", "utf8mb4", 3}, {"1257", "cp1257", 0}};
+    TDbServerSetting p;
+    for (const auto& c : cases) {
+        setenv("VORLAN_ANSI_CODEPAGE", c.codePage, 1);
+        EXPECT_EQ(GetDbCharsetName(p), c.name) << c.codePage;
+        EXPECT_EQ(GetDbTextEncoding(0), c.code) << c.codePage;
+    }
+    if (saved) setenv("VORLAN_ANSI_CODEPAGE", restore.c_str(), 1);
+    else unsetenv("VORLAN_ANSI_CODEPAGE");
 }
