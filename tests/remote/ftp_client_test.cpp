@@ -165,12 +165,18 @@ TEST_F(FtpClient, CutUploadResumesFromTheServersSizeAndBytesArriveIntact) {
     c->OnProgress = [&](const AnsiString& text, int) {
         if (!text.empty()) started = true;
     };
+    // The server must hold some bytes before the cut, or there is nothing to resume from
+    // (on a loaded machine the first progress can come before any byte arrived).
+    std::atomic<bool> done{false};
     std::thread aborter([&] {
-        while (!started) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::error_code ec;
+        while (!done && !(started && fs::file_size(gTls->pub / "big.bin", ec) > 0 && !ec))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         c->Abort();
     });
     recorder.events.clear();
     EXPECT_FALSE(c->UploadFile("/pub/big.bin", Local("big.bin").string(), {}, false));
+    done = true;
     aborter.join();
     EXPECT_TRUE(c->IsRetryableError());
     EXPECT_FALSE(c->IsConnected());
