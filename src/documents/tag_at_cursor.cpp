@@ -1,0 +1,254 @@
+#include "documents/tag_at_cursor.h"
+
+#include <algorithm>
+
+#include "documents/file_objects.h"
+#include "documents/get_cursor_language.h"
+#include "foundation/source_scan.h"
+#include "language/lang_text.h"
+#include "language/tag.h"
+#include "language/tag_data.h"
+#include "language/tag_data_factory.h"
+
+namespace documents {
+
+namespace {
+
+constexpr size_t npos = std::string_view::npos;
+
+// The part of a text that a scan up to `caret` reads, each line break as one blank: offsets
+// then equal the editor's, which count CR LF once.
+AnsiString FlatPrefix(std::string_view text, size_t length) {
+    AnsiString out;
+    out.reserve(std::min(text.size(), length));
+    for (size_t i = 0; i < text.size() && out.size() < length; ++i) {
+        const char c = text[i];
+        if (c == '\r') {
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            out.push_back(' ');
+        } else {
+            out.push_back(c == '\n' ? ' ' : c);
+        }
+    }
+    return out;
+}
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Markup names are ASCII: letter case ignored for ASCII letters only.
+bool StartsNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (Upper(text[i]) != Upper(prefix[i])) return false;
+    return true;
+}
+
+// A start tag open at the caret: the text of its tag after "<", without ">".
+struct OpenEntry {
+    std::string_view text;
+};
+
+// The name of an open entry: up to its first blank.
+std::string_view EntryName(std::string_view entry) {
+    const size_t blank = entry.find(' ');
+    return blank == npos ? entry : entry.substr(0, blank);
+}
+
+// Walks the tags before the caret keeping the stack of open start tags. With
+// `forNamespaces` a tag holding the caret does not end the walk: an empty-element tag
+// around the caret is pushed and a closing one ignored, and a tag also ends at a "<" that
+// comes before its ">".
+std::vector<OpenEntry> OpenElements(std::string_view flat, int caret, bool forNamespaces) {
+    std::vector<OpenEntry> stack;
+    const size_t limit = caret < 0 ? 0 : static_cast<size_t>(caret);
+    for (size_t lt = flat.find('<'); lt != npos && lt < limit; lt = flat.find('<', lt + 1)) {
+        size_t gt = flat.find('>', lt + 1);
+        if (forNamespaces) {
+            const size_t next = flat.find('<', lt + 1);
+            if (next != npos && (gt == npos || next < gt)) gt = next;
+        }
+        const size_t end = gt == npos ? std::min(flat.size(), lt + 501) : gt;  // exclusive
+        const bool inside = static_cast<size_t>(caret) <= end && (gt != npos || static_cast<size_t>(caret) < end);
+        if (inside && !forNamespaces) break;
+        const std::string_view tag = flat.substr(lt + 1, end - lt - 1);
+        if (tag.empty()) continue;
+        const char first = tag[0];
+        if (first == '?' || first == '!' || first == '%' || first == '#') continue;
+        const bool emptyElement = gt != npos && flat[gt] == '>' && gt > 0 && flat[gt - 1] == '/';
+        if (first == '/') {
+            if (forNamespaces && inside) continue;
+            std::string_view name = tag.substr(1);
+            const size_t blank = name.find(' ');
+            if (blank != npos) name = name.substr(0, blank);
+            for (size_t k = stack.size(); k-- > 0;) {
+                const std::string_view entry = stack[k].text;
+                if (StartsNoCase(entry, name) && (entry.size() == name.size() || entry[name.size()] == ' ' ||
+                                                  entry[name.size()] == '>')) {
+                    stack.resize(k);
+                    break;
+                }
+            }
+            continue;
+        }
+        if (emptyElement && !(forNamespaces && inside)) continue;
+        stack.push_back({tag});
+    }
+    return stack;
+}
+
+} // namespace
+
+AnsiString OpenTagAt(std::string_view text, int caret) {
+    if (caret <= 0) return {};
+    const AnsiString flat = FlatPrefix(text, static_cast<size_t>(caret) + 501);
+    const auto stack = OpenElements(flat, caret, false);
+    if (stack.empty()) return {};
+    AnsiString name(EntryName(stack.back().text));
+    name.erase(std::remove(name.begin(), name.end(), '>'), name.end());
+    return name;
+}
+
+void CollectXmlNamespacesAt(std::string_view text, int caret, std::vector<AnsiString>& list,
+                            AnsiString& defaultNamespace) {
+    if (caret <= 0) return;
+    const AnsiString flat = FlatPrefix(text, static_cast<size_t>(caret) + 501);
+    const auto stack = OpenElements(flat, caret, true);
+    for (size_t k = 0; k < stack.size(); ++k) {
+        if (!language::ContainsText(stack[k].text, "XMLNS")) continue;
+        const language::TTag tag = language::TTag::CreateFromText("<" + AnsiString(stack[k].text) + ">");
+        for (int i = 0; i < tag.ArgumentCount(); ++i) {
+            language::TTagArgument arg;
+            tag.GetArgument(i, arg);
+            if (!StartsNoCase(arg.Name, "XMLNS")) continue;
+            if (arg.Name.size() > 6 && arg.Name[5] == ':')
+                list.push_back(arg.Name.substr(6, 255) + "=" + arg.Value);
+            else if (arg.Name.size() == 5 && k > 0)
+                defaultNamespace = arg.Value;
+        }
+    }
+}
+
+AnsiString TagSetNameAt(std::string_view text, int caret, const AnsiString& documentSet) {
+    std::vector<AnsiString> list;
+    AnsiString defaultNamespace;
+    CollectXmlNamespacesAt(text, caret, list, defaultNamespace);
+    if (!defaultNamespace.empty()) {
+        const AnsiString set = language::TagDataFactory().FindTagSetByNamespace(defaultNamespace);
+        if (!set.empty()) return set;
+    }
+    return documentSet;
+}
+
+AnsiString TagSetNameForPrefixAt(std::string_view text, int caret, std::string_view prefix) {
+    std::vector<AnsiString> list;
+    AnsiString defaultNamespace;
+    CollectXmlNamespacesAt(text, caret, list, defaultNamespace);
+    for (const AnsiString& entry : list) {
+        const size_t eq = entry.find('=');
+        if (eq != AnsiString::npos && std::string_view(entry).substr(0, eq) == prefix)
+            return language::TagDataFactory().FindTagSetByNamespace(std::string_view(entry).substr(eq + 1));
+    }
+    return {};
+}
+
+void FindTagDefinitionAt(std::string_view text, int caret, const AnsiString& documentSet, bool visual,
+                         std::string_view tagName, language::TTagData2*& set, language::TTagDataTag*& tag) {
+    set = nullptr;
+    tag = nullptr;
+    AnsiString setName;
+    std::string_view local = tagName;
+    if (visual) {
+        setName = "HTML 5";
+    } else if (const size_t colon = tagName.find(':'); colon != npos) {
+        const std::string_view prefix = tagName.substr(0, colon);
+        local = tagName.substr(colon + 1);
+        if (prefix.empty() || local.empty()) return;
+        setName = TagSetNameForPrefixAt(text, caret, prefix);
+    } else {
+        setName = TagSetNameAt(text, caret, documentSet);
+    }
+    if (setName.empty()) return;
+    set = language::TagDataFactory().GetTagData(setName);
+    if (set) tag = set->Tags.FindByName(local);
+}
+
+bool IsOneTag(std::string_view s) {
+    if (s.size() < 2 || s.front() != '<' || s.back() != '>' || s[0] == '>') return false;
+    for (size_t i = 1; i + 1 < s.size(); ++i)
+        if (s[i] == '>' && std::string_view("?#%!-").find(s[i - 1]) == npos) return false;
+    return true;
+}
+
+bool StartTagBoundsAt(std::string_view text, int caret, int& start, int& end) {
+    if (caret <= 0) return false;
+    const AnsiString flat = FlatPrefix(text, text.size());
+    const int lt = foundation::FindDelimiterChar(flat, '<', caret, false, true, "?#%!-");
+    if (lt == 0) return false;
+    const int gt = foundation::FindDelimiterChar(flat, '>', lt + 1, true, false, "?#%!-");
+    if (gt == 0 || caret > gt) return false;
+    const std::string_view candidate = std::string_view(flat).substr(static_cast<size_t>(lt), static_cast<size_t>(gt - lt));
+    if (candidate.empty() || candidate.size() == 1 || candidate[0] == '/') return false;
+    for (size_t i = 0; i + 1 < candidate.size(); ++i) {
+        if (candidate[i] != '<') continue;
+        const char next = candidate[i + 1];
+        const bool block = std::string_view("?#%!-").find(next) != npos && !StartsNoCase(candidate.substr(i + 1), "!DOCTYPE");
+        if (!block) return false;
+    }
+    start = lt - 1;
+    end = gt - 1;
+    return true;
+}
+
+// ---- the current document
+
+namespace {
+
+struct CurrentDocument {
+    TCursorDocument doc = CurrentCursorDocument();
+    AnsiString set() const {
+        TFileObjects& list = FileObjects();
+        return list.GetDocumentLanguage(list.GetActiveIndex());
+    }
+};
+
+} // namespace
+
+AnsiString GetOpenTagAtCursor() {
+    const CurrentDocument current;
+    return current.doc.Open ? OpenTagAt(current.doc.Text, current.doc.Caret) : AnsiString();
+}
+
+void CollectXmlNamespacesAtCursor(std::vector<AnsiString>& list, AnsiString& defaultNamespace) {
+    const CurrentDocument current;
+    if (current.doc.Open) CollectXmlNamespacesAt(current.doc.Text, current.doc.Caret, list, defaultNamespace);
+}
+
+AnsiString GetTagSetNameAtCursor() {
+    const CurrentDocument current;
+    return current.doc.Open ? TagSetNameAt(current.doc.Text, current.doc.Caret, current.set()) : AnsiString();
+}
+
+AnsiString GetTagSetNameForPrefix(std::string_view prefix) {
+    const CurrentDocument current;
+    return current.doc.Open ? TagSetNameForPrefixAt(current.doc.Text, current.doc.Caret, prefix) : AnsiString();
+}
+
+void FindTagDefinition(std::string_view tagName, language::TTagData2*& set, language::TTagDataTag*& tag) {
+    set = nullptr;
+    tag = nullptr;
+    const CurrentDocument current;
+    if (!current.doc.Open) return;
+    FindTagDefinitionAt(current.doc.Text, current.doc.Caret, current.set(), current.doc.Visual, tagName, set, tag);
+}
+
+void CopyOtherAttributes(const language::TTag& source, language::TTag& dest, std::string_view knownNames) {
+    const AnsiString known = language::UpperText(knownNames);
+    for (int i = 0; i < source.ArgumentCount(); ++i) {
+        language::TTagArgument arg;
+        source.GetArgument(i, arg);
+        if (known.find("+" + language::UpperText(arg.Name) + "+") != AnsiString::npos) continue;
+        dest.Arguments.push_back(arg);
+    }
+}
+
+} // namespace documents

@@ -1,0 +1,60 @@
+// The markup structure at the caret: the innermost open element, the XML namespaces in
+// force, the tag-definition set and definition of a (possibly prefixed) tag name, the
+// start tag around the caret, and the attribute-copying rule of the tag dialogs.
+//
+// The text functions take a text whose line breaks count as one character each (CR LF
+// counted once, as the editor's offsets count) and a 0-based caret offset.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "foundation/ansi_string.h"
+
+namespace language {
+class TTag;
+class TTagData2;
+struct TTagDataTag;
+} // namespace language
+
+namespace documents {
+
+using foundation::AnsiString;
+
+// Name of the innermost element open at the caret; empty when none.
+AnsiString OpenTagAt(std::string_view text, int caret);
+
+// The namespace declarations in force at the caret, "prefix=uri" in document order, and the
+// default namespace (never the outermost element's own).
+void CollectXmlNamespacesAt(std::string_view text, int caret, std::vector<AnsiString>& list,
+                            AnsiString& defaultNamespace);
+
+// The set for unprefixed names at the caret: the set of the default namespace in force,
+// else `documentSet`.
+AnsiString TagSetNameAt(std::string_view text, int caret, const AnsiString& documentSet);
+// The set bound to a namespace prefix at the caret; empty when none.
+AnsiString TagSetNameForPrefixAt(std::string_view text, int caret, std::string_view prefix);
+
+// The set defining `tagName` at the caret and the tag's definition; either may be null.
+// `visual` answers from the "HTML 5" set.
+void FindTagDefinitionAt(std::string_view text, int caret, const AnsiString& documentSet, bool visual,
+                         std::string_view tagName, language::TTagData2*& set, language::TTagDataTag*& tag);
+
+// The start tag around the caret: offsets of its "<" and of its ">" (0-based); false when
+// the caret is in no start tag (a closing tag is never taken).
+bool StartTagBoundsAt(std::string_view text, int caret, int& start, int& end);
+// Whether a selected text is one tag (server blocks and comments inside it allowed).
+bool IsOneTag(std::string_view selected);
+
+// The same for the current document (empty, nothing or false without one).
+AnsiString GetOpenTagAtCursor();
+void CollectXmlNamespacesAtCursor(std::vector<AnsiString>& list, AnsiString& defaultNamespace);
+AnsiString GetTagSetNameAtCursor();
+AnsiString GetTagSetNameForPrefix(std::string_view prefix);
+void FindTagDefinition(std::string_view tagName, language::TTagData2*& set, language::TTagDataTag*& tag);
+
+// Appends to `dest` a copy of every attribute of `source` whose name is not among
+// `knownNames` ("+NAME+OTHER+", letter case ignored).
+void CopyOtherAttributes(const language::TTag& source, language::TTag& dest, std::string_view knownNames);
+
+} // namespace documents

@@ -1,0 +1,171 @@
+// The markup structure at the caret: open elements, namespaces in force, the set and
+// definition of a tag name, the start tag around the caret.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "documents/tag_at_cursor.h"
+#include "foundation/user_data_folder.h"
+#include "documents_fixture.h"
+#include "language/tag.h"
+#include "language/tag_data.h"
+#include "language/tag_data_factory.h"
+#include "platform/locations.h"
+
+namespace {
+
+using namespace documents;
+namespace fs = std::filesystem;
+
+// The text without its "|" and the caret at the "|" (a CR LF pair counting once).
+std::pair<std::string, int> Marked(const std::string& marked) {
+    const size_t at = marked.find('|');
+    int caret = 0;
+    for (size_t i = 0; i < at; ++i)
+        if (!(marked[i] == '\r' && i + 1 < at && marked[i + 1] == '\n')) ++caret;
+    return {marked.substr(0, at) + marked.substr(at + 1), caret};
+}
+
+class TagAtCursor : public documents::test::DocumentsTest {
+protected:
+    void SetUp() override {
+        DocumentsTest::SetUp();
+        foundation::UserDataFolder = env.UserDataDir().string() + "/";
+        fs::create_directories(env.UserDataDir() / "Settings");
+        fs::copy(platform::ShippedDataFolder() / "Settings" / "TagDefs", env.UserDataDir() / "Settings" / "TagDefs",
+                 fs::copy_options::recursive);
+        language::ResetTagDataFactory();
+    }
+    void TearDown() override {
+        language::ResetTagDataFactory();
+        DocumentsTest::TearDown();
+    }
+};
+
+TEST(OpenTag, InnermostOpenElement) {
+    const struct {
+        const char* text;
+        const char* open;
+    } cases[] = {
+        {"<ul><li>|", "li"},
+        {"<ul><li>a</li>|", "ul"},
+        {"<ul><li>a</LI>\r\n|</ul>", "ul"},
+        {"<ul></ol>|", "ul"},                       // a closing tag without its start changes nothing
+        {"<div class=\"x\"><br/><img src=a />|", "div"},  // empty-element tags are no open elements
+        {"<div><!-- <p> --><?php echo 1 ?>|", "p"},  // a comment's "<p>" is read as a tag, as designed
+        {"<div><p class=\"a|\">", "div"},           // the caret inside a tag ends the walk
+        {"<DIV id=x>\r\n<SPAN>\r\n|", "SPAN"},
+        {"|<div>", ""},
+        {"text|", ""},
+    };
+    for (const auto& c : cases) {
+        const auto [text, caret] = Marked(c.text);
+        EXPECT_EQ(OpenTagAt(text, caret), c.open) << c.text;
+    }
+}
+
+TEST(Namespaces, DeclarationsInForceAtTheCaret) {
+    const auto [text, caret] =
+        Marked("<html xmlns=\"http://www.w3.org/1999/xhtml\" xmlns:m=\"http://www.w3.org/1998/Math/MathML\">\r\n"
+               "<body><svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xl=\"http://www.w3.org/1999/xlink\">\r\n<g>|");
+    std::vector<AnsiString> list;
+    AnsiString defaultNs;
+    CollectXmlNamespacesAt(text, caret, list, defaultNs);
+    EXPECT_EQ(list, (std::vector<AnsiString>{"m=http://www.w3.org/1998/Math/MathML", "xl=http://www.w3.org/1999/xlink"}));
+    EXPECT_EQ(defaultNs, "http://www.w3.org/2000/svg");
+
+    // The outermost element's own default namespace is never reported; a closed element's
+    // declarations are out of force.
+    const auto [outer, outerCaret] = Marked("<html xmlns=\"http://www.w3.org/1999/xhtml\"><svg xmlns:q=\"u\"></svg>|");
+    list.clear();
+    defaultNs.clear();
+    CollectXmlNamespacesAt(outer, outerCaret, list, defaultNs);
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(defaultNs, "");
+
+    // The tag holding the caret counts, also an empty-element one.
+    const auto [inTag, inTagCaret] = Marked("<p><math xmlns=\"http://www.w3.org/1998/Math/MathML\" |/>");
+    list.clear();
+    CollectXmlNamespacesAt(inTag, inTagCaret, list, defaultNs);
+    EXPECT_EQ(defaultNs, "http://www.w3.org/1998/Math/MathML");
+}
+
+TEST_F(TagAtCursor, DefinitionsBySetAndNamespace) {
+    const auto [text, caret] = Marked("<html xmlns=\"http://www.w3.org/1999/xhtml\">\r\n<body>\r\n"
+                                      "<svg xmlns=\"http://www.w3.org/2000/svg\">|</svg>");
+    language::TTagData2* set = nullptr;
+    language::TTagDataTag* tag = nullptr;
+    FindTagDefinitionAt(text, caret, "XHTML 1.0", false, "circle", set, tag);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->Name, "SVG 1.1");
+    ASSERT_NE(tag, nullptr);
+    EXPECT_EQ(tag->Name, "circle");
+
+    // Directly inside the root the document's own set is used.
+    const auto [root, rootCaret] = Marked("<html xmlns=\"http://www.w3.org/1999/xhtml\">\r\n<body>|");
+    FindTagDefinitionAt(root, rootCaret, "XHTML 1.0", false, "table", set, tag);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->Name, "XHTML 1.0");
+    EXPECT_NE(tag, nullptr);
+
+    // A prefix names its namespace's set; an unknown prefix or an empty part gives nothing.
+    const auto [prefixed, prefixedCaret] =
+        Marked("<html><body xmlns:m=\"http://www.w3.org/1998/Math/MathML\"><m:math>|");
+    FindTagDefinitionAt(prefixed, prefixedCaret, "HTML 5", false, "m:mrow", set, tag);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->Name, "MathML");
+    EXPECT_NE(tag, nullptr);
+    FindTagDefinitionAt(prefixed, prefixedCaret, "HTML 5", false, "q:mrow", set, tag);
+    EXPECT_EQ(set, nullptr);
+    FindTagDefinitionAt(prefixed, prefixedCaret, "HTML 5", false, "m:", set, tag);
+    EXPECT_EQ(set, nullptr);
+    EXPECT_EQ(tag, nullptr);
+
+    // The visual view always answers from HTML 5.
+    FindTagDefinitionAt(prefixed, prefixedCaret, "XHTML 1.0", true, "video", set, tag);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->Name, "HTML 5");
+}
+
+TEST(StartTag, BoundsAroundTheCaret) {
+    const struct {
+        const char* text;
+        const char* tag;  // empty: none
+    } cases[] = {
+        {"<p>x <img src=\"a.png\" | alt=\"\"> y", "<img src=\"a.png\"  alt=\"\">"},
+        {"<img\r\n src=a|\r\n alt=b>", "<img  src=a  alt=b>"},  // line breaks count once (read flat)
+        {"<p>text</p|>", ""},                                    // a closing tag is never taken
+        {"<a href=\"<?php echo $u ?>\" |>", "<a href=\"<?php echo $u ?>\" >"},
+        {"<!DOCTYPE html |>", "<!DOCTYPE html >"},
+        {"<p>|text", "<p>"},                                      // right behind its ">" still counts
+        {"<p>t|ext", ""},                                         // further behind it does not
+        {"<p <b>|", "<b>"},
+    };
+    for (const auto& c : cases) {
+        const auto [text, caret] = Marked(c.text);
+        int start = -1, end = -1;
+        const bool found = StartTagBoundsAt(text, caret, start, end);
+        EXPECT_EQ(found, *c.tag != 0) << c.text;
+        if (found && *c.tag) {
+            std::string flat;
+            for (size_t i = 0; i < text.size(); ++i) {
+                if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+                flat.push_back(text[i] == '\r' || text[i] == '\n' ? ' ' : text[i]);
+            }
+            EXPECT_EQ(flat.substr(size_t(start), size_t(end - start + 1)), c.tag) << c.text;
+        }
+    }
+    EXPECT_TRUE(IsOneTag("<a href=\"<% =x %>\">"));
+    EXPECT_FALSE(IsOneTag("<b>x</b>"));
+    EXPECT_FALSE(IsOneTag("b>"));
+}
+
+TEST(OtherAttributes, CopiedUnlessKnown) {
+    const language::TTag source = language::TTag::CreateFromText("<img SRC=a.png alt=\"x\" data-x=1 Width=3>");
+    language::TTag dest = language::TTag::CreateFromText("<img>");
+    CopyOtherAttributes(source, dest, "+SRC+ALT+");
+    EXPECT_EQ(dest.GetArgumentNames(), language::TTag::CreateFromText("<img data-x=1 Width=3>").GetArgumentNames());
+}
+
+} // namespace
