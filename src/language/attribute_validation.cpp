@@ -1,6 +1,8 @@
 // Attribute value validation: the order of checks and the designed message texts.
 #include "language/attribute_validation.h"
 
+#include <algorithm>
+
 #include <array>
 #include <cctype>
 #include <cstdint>
@@ -83,16 +85,8 @@ bool IsMimeType(std::string_view s) {
 }
 
 bool IsLanguageCode(std::string_view s) {
-    static const char* const kCodes =
-        "af sq en-au en-bz en-ie en-jm en-ca en-nz en-za en-us en-tt en-gb en ar-dz ar-sa ar-bh ar-eg ar-iq ar-ye "
-        "ar-jo ar-qa ar-kw ar-lb ar-ly ar-ma ar-om ar-sy ar-tn ar-ae ar eu be bg zh-cn zh-hk zh-sg zh-tw zh hr cs da "
-        "et fo fi fr-be fr fr-ca fr-lu fr-ch gd el he hi es-ar es-bo es-cl es-do es-ec es-gt es-hn es-co es-cr es-mx "
-        "es-ni es es-pa es-py es-pe es-pr es-sv es es-uy es-ve in is ja ji ca ko lt mk ms mt nl-be nl de-at de-li "
-        "de-lu de de-ch no fa pl pt-br pt rm ru-mo ru ro-mo ro sr sb sx sv-fi sv sk sl th ts tn tr uk lv ur vi it-ch "
-        "it hu xh zu";
-    for (const AnsiString& code : Split(kCodes, ' ', true))
-        if (SameText(code, s)) return true;
-    return false;
+    const std::vector<AnsiString>& codes = LanguageCodes();
+    return std::any_of(codes.begin(), codes.end(), [&](const AnsiString& code) { return SameText(code, s); });
 }
 
 bool IsColour(std::string_view s) {
@@ -374,6 +368,18 @@ void ValidateTagText(const TTagData2& set, const TTagDataTag& def, std::string_v
             }
         if (!reported) c.Add('E', "Znacznik %s posiada nieznany atrybut \"%s\"", {c.shortTag, p.Name});
     }
+}
+
+const std::vector<AnsiString>& LanguageCodes() {
+    static const std::vector<AnsiString> codes = Split(
+        "af sq en-au en-bz en-ie en-jm en-ca en-nz en-za en-us en-tt en-gb en ar-dz ar-sa ar-bh ar-eg ar-iq ar-ye "
+        "ar-jo ar-qa ar-kw ar-lb ar-ly ar-ma ar-om ar-sy ar-tn ar-ae ar eu be bg zh-cn zh-hk zh-sg zh-tw zh hr cs da "
+        "et fo fi fr-be fr fr-ca fr-lu fr-ch gd el he hi es-ar es-bo es-cl es-do es-ec es-gt es-hn es-co es-cr es-mx "
+        "es-ni es es-pa es-py es-pe es-pr es-sv es es-uy es-ve in is ja ji ca ko lt mk ms mt nl-be nl de-at de-li "
+        "de-lu de de-ch no fa pl pt-br pt rm ru-mo ru ro-mo ro sr sb sx sv-fi sv sk sl th ts tn tr uk lv ur vi it-ch "
+        "it hu xh zu",
+        ' ', true);
+    return codes;
 }
 
 } // namespace language

@@ -26,6 +26,9 @@ AnsiString ShortenTagText(std::string_view tagText);
 using InstalledFontCheck = std::function<bool(std::string_view name)>;
 void SetInstalledFontCheck(InstalledFontCheck check);
 
+// The language codes of the program's list, in its order (it holds "es" twice).
+const std::vector<AnsiString>& LanguageCodes();
+
 // A class or id name: empty, or an ASCII letter followed by letters, digits, "-", "_", ":", ".".
 bool IsValidCssName(std::string_view name);
 
