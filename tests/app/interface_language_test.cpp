@@ -1,6 +1,7 @@
 #include <optional>
 #include <string>
 
+#include <QCoreApplication>
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -63,6 +64,20 @@ TEST_F(InterfaceLanguageSwitch, EnglishLoadsTheTranslationAndPolishDropsIt) {
     ASSERT_TRUE(app::SetActiveLanguage(1));
     EXPECT_EQ(foundation::UiLanguageCode(), "pl");
     EXPECT_EQ(app::TrText("TMainFormx", "&Plik"), QStringLiteral("&Plik"));
+}
+
+// Qt's own dialogs (file dialogs, standard buttons) speak the interface language too.
+TEST_F(InterfaceLanguageSwitch, QtsOwnTextsFollowTheLanguage) {
+    const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+    const auto lookIn = [] { return QCoreApplication::translate("QFileDialog", "Look in:"); };
+    ASSERT_TRUE(app::SetActiveLanguage(1));
+    EXPECT_EQ(cancel(), QStringLiteral("Anuluj"));
+    EXPECT_NE(lookIn(), QStringLiteral("Look in:"));
+    ASSERT_TRUE(app::SetActiveLanguage(2));
+    EXPECT_EQ(cancel(), QStringLiteral("Cancel"));
+    EXPECT_EQ(lookIn(), QStringLiteral("Look in:"));
+    ASSERT_TRUE(app::SetActiveLanguage(1));
+    EXPECT_EQ(cancel(), QStringLiteral("Anuluj"));
 }
 
 TEST_F(InterfaceLanguageSwitch, StoredValueDecidesTheRunsLanguage) {
