@@ -414,7 +414,7 @@ TEST_F(SearchCommands, TheRestOfTheDocumentIsSearchedOnceAndTheQuestionOpensOver
         if (!task) return static_cast<int>(QDialog::Rejected);
         owners.push_back(task->parentWidget() ? task->parentWidget()->window() : nullptr);
         onTop.push_back(task->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        return app_test::AnswerTaskDialog(*task, answers, asked, QMessageBox::Yes);
+        return app_test::AnswerTaskDialog(*task, answers, asked);
     });
     dialog->LST_Find->setEditText("absent");
     answers = {QMessageBox::Yes, QMessageBox::Yes, QMessageBox::Yes};
