@@ -79,8 +79,12 @@ void TMainFormx::SyntaxScripts_SubMenusPopup() {
         action->setCheckable(true);
         action->setChecked(item.Checked);
         if (item.RadioGroup == 1) radio->addAction(action);
-        if (item.ShortCutKey != 0)
+        // The Alt keys work while the menu is open: elsewhere Alt and a digit stay the
+        // editor's bookmark keys.
+        if (item.ShortCutKey != 0) {
             action->setShortcut(QKeySequence(QString("Alt+") + QChar::fromLatin1(item.ShortCutKey)));
+            action->setShortcutContext(Qt::WidgetShortcut);
+        }
         const int tag = item.Tag;
         const std::string scheme = item.SchemeName;
         connect(action, &QAction::triggered, this, [this, tag, scheme] { PMNU_SyntaxScripts_ScriptClick(tag, scheme); });
