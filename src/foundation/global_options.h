@@ -108,7 +108,7 @@ enum class OptionKind : uint8_t {
     X(String, QuickCustomFilter, "")                                                           \
     X(String, IgnoredExtOnFileList, "")                                                        \
     X(String, HTML_Files_Ext, "html")                                                          \
-    X(Integer, EndOfLineEncoding, 0)                                                           \
+    X(Integer, EndOfLineEncoding, 2)                                                           \
     X(Bool, Links_small_caps, true)                                                            \
     X(Bool, Entities, true)                                                                    \
     X(Bool, IncludeOnInsertingPhp, true)                                                       \

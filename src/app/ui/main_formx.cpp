@@ -26,7 +26,9 @@
 #include "app/start_up.h"
 #include "app/toolbar_store.h"
 #include "app/ui/main_formx_shared.h"
+#include "documents/document_ui.h"
 #include "documents/file_objects.h"
+#include "documents/ui/tb_tab.h"
 #include "documents/message_hooks.h"
 #include "editor/ui/multi_edi.h"
 #include "foundation/settings_store.h"
@@ -65,13 +67,15 @@ TMainFormx::TMainFormx(QWidget* parent) : QMainWindow(parent) {
     setWindowIcon(QIcon::fromTheme("text-html", QIcon::fromTheme("accessories-text-editor")));
     MultiEditor = new editor::TMultiEditor(this);
     MultiEditor->setObjectName("MultiEditor");
-    setCentralWidget(MultiEditor);
+    setCentralWidget(CreateEditorArea());
     LBL_Status_Help = new QLabel(this);
     LBL_Status_Help->setObjectName("LBL_Status_Help");
     statusBar()->addWidget(LBL_Status_Help, 1);
+    InstallStatusLabels();
 
     CreateActions();
     InstallHandlers();
+    TBC_Editor->PopUpMenu = OpenDocumentsMenu(-1);
     CreateMenusAndToolbars();
     CreateOptionsBar();
     CreateEditorPopupMenu();
@@ -94,6 +98,7 @@ TMainFormx::TMainFormx(QWidget* parent) : QMainWindow(parent) {
     ApplyStartLook();
     RestoreWindowSettings();
     ShowDocument(Docs().GetActiveIndex());
+    UpdateStatusBar();
     idleTimer_ = new QTimer(this);
     idleTimer_->setInterval(250);
     connect(idleTimer_, &QTimer::timeout, this, [this] { UpdateEditActions(); });
@@ -106,6 +111,7 @@ TMainFormx::~TMainFormx() {
     for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
     Docs().OnListChanged = nullptr;
     documents::SetFileObjectsHooks({});
+    RemoveDocumentUiHooks();
 }
 
 void TMainFormx::CreateActions() {
@@ -149,6 +155,7 @@ void TMainFormx::InstallHandlers() {
     InstallDocumentHandlers();
     InstallOpenDocumentMenus();
     InstallOptionsHandlers();
+    InstallSchemeMenu();
 }
 
 void TMainFormx::CreateMenusAndToolbars() {
@@ -236,7 +243,13 @@ void TMainFormx::UpdateEditorActions() {
         if (const auto nav = TabNavigationEnabled(name, Docs().GetCount(), index)) enabled = enabled && *nav;
         action->setEnabled(enabled);
     }
+    // The scheme submenu's holder: schemes are chosen for a document shown as source.
+    if (QAction* schemes = Action("PMNU_SyntaxScript")) schemes->setEnabled(state == TEditingState::Source);
     UpdateEditActions();
+    // The tabs follow the list (names, order, naming mode); the spacer shows under them
+    // while a document is open.
+    TBC_Editor->SyncWithList();
+    TBC_Editor->SetSpacer(Docs().GetCount() > 0, palette().color(QPalette::Mid));
     UpdateCaption();
 }
 
@@ -267,9 +280,8 @@ void TMainFormx::ShowDocument(int index) {
 
 void TMainFormx::UpdateCaption() {
     const int index = Docs().GetActiveIndex();
-    const QString name = index >= 0 ? platform::AnsiToQStringDecodingRefs(Docs().GetDisplayName(index)) : QString();
-    const bool modified = index >= 0 && Docs().IsModified(index);
-    setWindowTitle(Q("Vorlan V6 - [") + name + (modified ? "*" : "") + "]");
+    const documents::AnsiString name = index >= 0 ? Docs().GetWindowCaption(index) : documents::AnsiString();
+    SetCaptionText(platform::AnsiToQStringDecodingRefs(documents::MainWindowCaption(name)));
     LBL_Status_Help->setText(index >= 0 ? PathToQ(Docs().GetFileName(index)) : QString());
 }
 

@@ -28,6 +28,7 @@ class QToolBar;
 
 namespace documents {
 class TFileObject;
+class TTBTab;
 }
 namespace editor {
 class TDCMemo;
@@ -95,6 +96,10 @@ public:
     // The open-documents menu, prepared for the tab it is opened on (-1: none), which its
     // close commands then work around.
     QMenu* OpenDocumentsMenu(int tabIndex);
+    // The document tab bar above the editors.
+    documents::TTBTab* DocumentTabs() const { return TBC_Editor; }
+    // The status labels, the caption and the current document's tab follow the document.
+    void UpdateStatusBar();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -158,6 +163,18 @@ private:
     void HideEditorHints();
     void ShowDocumentInEditors(documents::TFileObject* doc);
     void UpdateCaption();
+    // The tab bar and the editor frame under it (main_formx_status.cpp).
+    QWidget* CreateEditorArea();
+    // The status labels and the document list's user-interface hooks.
+    void InstallStatusLabels();
+    void RemoveDocumentUiHooks();
+    // The window's title for a caption: the program's title and the document, with the
+    // modified mark of the current document.
+    void SetCaptionText(const QString& caption);
+    // The scheme submenu (main_formx_schemes.cpp).
+    void InstallSchemeMenu();
+    void SyntaxScripts_SubMenusPopup();
+    void PMNU_SyntaxScripts_ScriptClick(int tag, const std::string& schemeName);
     void RunAction(const std::string& name);
 
     // File commands.
@@ -175,7 +192,12 @@ private:
     void SelectRelative(int step);
 
     editor::TMultiEditor* MultiEditor = nullptr;
+    documents::TTBTab* TBC_Editor = nullptr;
     QLabel* LBL_Status_Help = nullptr;
+    QLabel* LBL_Status_Modified = nullptr;
+    QLabel* LBL_Status_Pos = nullptr;
+    QLabel* LBL_Status_Mode = nullptr;
+    QMenu* SyntaxScripts_SubMenus = nullptr;
     std::map<std::string, QAction*> actions_;
     std::map<std::string, std::function<void()>> handlers_;
     std::map<std::string, QToolBar*> toolbars_;
