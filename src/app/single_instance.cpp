@@ -140,7 +140,9 @@ void TInstanceServer::Accept() {
             continue;
         }
         auto decoder = std::make_shared<TInstanceFrameDecoder>();
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket, decoder] { Serve(socket, decoder); });
+        // The socket is the context: its read handler goes with it. It is only ever
+        // deleted later, from the event loop, never inside one of its own signals.
+        connect(socket, &QLocalSocket::readyRead, socket, [this, socket, decoder] { Serve(socket, decoder); });
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         if (socket->bytesAvailable() > 0) Serve(socket, decoder);
     }
@@ -151,18 +153,39 @@ void TInstanceServer::Serve(QLocalSocket* socket, const std::shared_ptr<TInstanc
     decoder->Feed(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     // Frames are acknowledged on receipt, before they are handled: handling may ask the
     // user something, and the waiting copy must not take that for a dead peer.
-    std::vector<std::pair<TInstanceMessage, std::string>> frames;
+    int received = 0;
     TInstanceMessage kind{};
     std::string payload;
     while (decoder->Next(kind, payload)) {
-        frames.emplace_back(kind, std::move(payload));
+        pending_.emplace_back(kind, std::move(payload));
         payload.clear();
+        ++received;
     }
-    if (!frames.empty()) {
-        socket->write(std::string(frames.size(), 'K').c_str(), static_cast<qint64>(frames.size()));
+    if (received > 0) {
+        socket->write(std::string(static_cast<size_t>(received), 'K').c_str(), received);
         socket->flush();
     }
-    for (const auto& [k, text] : frames) {
+    if (decoder->Bad()) socket->abort();
+    // The socket is done with here; what it brought runs once this handler has returned.
+    if (received > 0 && !handleQueued_ && !handling_) {
+        handleQueued_ = true;
+        QMetaObject::invokeMethod(this, [this] { HandlePending(); }, Qt::QueuedConnection);
+    }
+}
+
+void TInstanceServer::HandlePending() {
+    handleQueued_ = false;
+    // A frame that arrives while a handler waits for the user joins the queue and runs
+    // after it, never inside it.
+    if (handling_) return;
+    handling_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{handling_};
+    while (!pending_.empty()) {
+        const auto [k, text] = std::move(pending_.front());
+        pending_.pop_front();
         switch (k) {
         case TInstanceMessage::Activate:
             if (onActivate) onActivate();
@@ -175,7 +198,6 @@ void TInstanceServer::Serve(QLocalSocket* socket, const std::shared_ptr<TInstanc
             break;
         }
     }
-    if (decoder->Bad()) socket->abort();
 }
 
 namespace {

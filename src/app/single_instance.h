@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -80,7 +81,14 @@ public:
 private:
     void Accept();
     void Serve(QLocalSocket* socket, const std::shared_ptr<TInstanceFrameDecoder>& decoder);
+    // Runs the received frames in order, one at a time, from the event loop: a handler
+    // may ask the user something (a nested loop) and must never run inside a socket's
+    // read handler, where the socket can go away under it.
+    void HandlePending();
     QLocalServer* server_;
+    std::deque<std::pair<TInstanceMessage, std::string>> pending_;
+    bool handling_ = false;
+    bool handleQueued_ = false;
 };
 
 // The second copy's side: sends the command line (no length limit) after an activation
