@@ -69,7 +69,8 @@ public:
     void LeaveFullScreen();
     bool IsFullScreenView() const;
 
-    // Layout and shortcuts back to the store (also done when the window closes).
+    // Layout and shortcuts back to the store (part of every SaveMainSettings, which runs
+    // when the window closes).
     void SaveWindowSettings();
     // Brought to the front by a second copy.
     void BringToFront();
@@ -199,6 +200,7 @@ private:
     std::map<std::string, std::function<QMenu*()>> subMenus_;
     // The find, replace and go-to dialog while it is open.
     QPointer<QDialog> findDialog_;
+    int layoutSaver_ = 0;
 };
 
 // The window's open dialog filter (the program's file filter).

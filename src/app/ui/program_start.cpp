@@ -162,11 +162,6 @@ int RunProgram(int argc, char** argv, const ProgramPlugins& plugins) {
     QObject::connect(&application, &QApplication::lastWindowClosed, [&dataModule] { dataModule.SetClosing(); });
     const int code = QApplication::exec();
     dataModule.SetClosing();
-    try {
-        foundation::WriteSettingString("Main", "ActiveLang", std::to_string(ActiveLanguage()));
-    } catch (const std::exception&) {
-        // The language is chosen again at the next start.
-    }
     return code;
 }
 
