@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/interface_language.h"
+#include "app/project_and_folder.h"
 #include "editor/view/editor_store_options.h"
 #include "foundation/global_options.h"
 #include "foundation/settings_store.h"
@@ -97,6 +98,7 @@ void SaveMainSettings() {
         // holds nothing but defaults.
         if (editor::EditorOptionsLoaded()) editor::SaveEditorOptions();
         foundation::WriteSettingString(kAddToolsSection, "Browsers", Replaced(BrowsersList, '\r', '\t'));
+        StoreProjectAndFolder();
         for (const auto& [id, saver] : Savers())
             if (saver) saver();
     });

@@ -1,6 +1,7 @@
 #include "app/start_up.h"
 
 #include "app/dde_execute.h"
+#include "app/project_and_folder.h"
 #include "app/single_instance.h"
 #include "documents/file_objects.h"
 #include "foundation/command_line.h"
@@ -32,6 +33,7 @@ AnsiString RememberedDocumentName(const AnsiString& name) {
 }
 
 void InstallStartUpHooks() {
+    InstallProgramLinkEnvironment();
     foundation::SetOpenDocumentsHook(
         [](const std::vector<AnsiString>& entries) { documents::FileObjects().OpenDocuments(entries); });
 }

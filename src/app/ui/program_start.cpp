@@ -17,6 +17,7 @@
 #include "app/interface_language.h"
 #include "app/main_settings.h"
 #include "app/program_info.h"
+#include "app/project_and_folder.h"
 #include "app/single_instance.h"
 #include "app/start_up.h"
 #include "app/user_data_setup.h"
@@ -126,6 +127,10 @@ int RunProgram(int argc, char** argv, const ProgramPlugins& plugins) {
     window.show();
     splash.reset();
     QApplication::processEvents();
+    // The last session's project and folder, before its documents; the folder follows
+    // the document that becomes current from then on.
+    RestoreProjectAndFolder();
+    FollowCurrentDocumentFolder();
 
     // The last session and the command line, drawn once when both are in.
     window.setUpdatesEnabled(false);
