@@ -21,6 +21,10 @@ namespace {
 constexpr const char* kToolsSection = "Add_Tools\\Other";
 constexpr const char* kAddToolsSection = "Add_Tools";
 
+// Memory holds the settings only after they were read: a save before that would write
+// zero values over the store.
+bool g_loaded = false;
+
 std::map<int, std::function<void()>>& Savers() {
     static std::map<int, std::function<void()>> savers;
     return savers;
@@ -83,6 +87,7 @@ bool LoadMainSettings(const std::function<void()>& migrateOldSettings) {
     language::TParsers::InitDefaultSchemeTypes();
     foundation::LoadGlobalOptionsFromStore();
     LoadExternalToolsAndBrowsers();
+    g_loaded = true;
     // The options of this version go to the store at once, so the next start is not taken
     // for a first one.
     if (firstStart) foundation::SaveGlobalOptionsToStore();
@@ -91,13 +96,14 @@ bool LoadMainSettings(const std::function<void()>& migrateOldSettings) {
 
 void SaveMainSettings() {
     foundation::WriteSettingsAtomically([] {
-        SaveExternalTools(ExternalToolsList);
-        foundation::WriteSettingString("Main", "ActiveLang", std::to_string(ActiveLanguage()));
-        foundation::SaveGlobalOptionsToStore();
-        // The editor's options are written only once they were read: before that, memory
-        // holds nothing but defaults.
+        if (g_loaded) {
+            SaveExternalTools(ExternalToolsList);
+            foundation::WriteSettingString("Main", "ActiveLang", std::to_string(ActiveLanguage()));
+            foundation::SaveGlobalOptionsToStore();
+            foundation::WriteSettingString(kAddToolsSection, "Browsers", Replaced(BrowsersList, '\r', '\t'));
+        }
+        // The editor's options likewise, once the main window has read them.
         if (editor::EditorOptionsLoaded()) editor::SaveEditorOptions();
-        foundation::WriteSettingString(kAddToolsSection, "Browsers", Replaced(BrowsersList, '\r', '\t'));
         StoreProjectAndFolder();
         for (const auto& [id, saver] : Savers())
             if (saver) saver();

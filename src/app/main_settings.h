@@ -22,7 +22,8 @@ using foundation::AnsiString;
 bool LoadMainSettings(const std::function<void()>& migrateOldSettings = {});
 
 // Writes every setting held in memory back to the store, in one transaction. Safe to run
-// any number of times; twice in a row with no change writes the same values.
+// any number of times; twice in a row with no change writes the same values. What was
+// never read in this run (the options before LoadMainSettings) is not written.
 void SaveMainSettings();
 
 // A part of the program that keeps settings of its own in memory (the main window's

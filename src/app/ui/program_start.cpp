@@ -27,6 +27,7 @@
 #include "app/ui/main_window_language.h"
 #include "app/ui/message_boxes.h"
 #include "app/ui/run_dlg.h"
+#include "app/ui/window_glue.h"
 #include "documents/file_objects.h"
 #include "editor/ui/dc_memo.h"
 #include "editor/ui/qt_clipboard.h"
@@ -101,15 +102,10 @@ int RunProgram(int argc, char** argv, const ProgramPlugins& plugins) {
     } uninstall{plugins};
     FollowLanguageChanges(window);
     QApplication::setWindowIcon(window.windowIcon());
-    TDataModHooks hooks;
-    hooks.hasDocument = [] { return documents::FileObjects().GetCount() > 0; };
-    hooks.editorFocused = [&window] { return window.EditorHasFocus(); };
-    hooks.focusEditorArea = [&window] { window.setFocus(); };
-    dataModule.SetHooks(std::move(hooks));
-    QObject::connect(&application, &QGuiApplication::applicationStateChanged, &window,
-                     [&dataModule](Qt::ApplicationState state) {
-                         if (state == Qt::ApplicationActive) dataModule.ApplicationEvents1Activate();
-                     });
+    InstallWindowGlue(window, dataModule);
+    struct UninstallGlue {
+        ~UninstallGlue() { UninstallWindowGlue(); }
+    } uninstallGlue;
     TInstanceServer server;
     server.onActivate = [&window] { window.BringToFront(); };
     server.onCommandLine = [](const foundation::AnsiString& text) { ReceiveCommandLine(text); };
