@@ -1,6 +1,8 @@
 #include <filesystem>
 
+#include <QAction>
 #include <QApplication>
+#include <QDockWidget>
 #include <gtest/gtest.h>
 
 #include "app/program/program_plugins.h"
@@ -8,6 +10,8 @@
 #include "app/start_up.h"
 #include "app/ui/main_formx.h"
 #include "app/ui/message_boxes.h"
+#include "app/ui/tool_windows.h"
+#include "fake_panel/fake_panel.h"
 #include "common/isolated_env.h"
 #include "database/db_server_setting.h"
 #include "documents/file_objects.h"
@@ -72,6 +76,27 @@ TEST_F(ProgramPlugins, TheLastProjectComesBackWithItsDocuments) {
         plugins.uninstall();
     }
     EXPECT_EQ(database::DbServersList, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A panel library registers through the plug-ins before the window is made: its tool
+// window exists, its show command makes the frame.
+TEST_F(ProgramPlugins, APanelLibraryRegisteredByThePluginsGetsItsToolWindow) {
+    app::ProgramPlugins plugins;
+    plugins.registerPanels = [] { fake_panel::RegisterNavigatorPanel(); };
+    const std::unique_ptr<app::TMainFormx> window = app::CreateMainWindow(plugins);
+    window->show();
+    QDockWidget* dock = window->ToolWindow("TBT_Navigator");
+    ASSERT_NE(dock, nullptr);
+    window->Action("MMNU_Show_Navigator2")->trigger();
+    EXPECT_TRUE(dock->isVisible());
+    EXPECT_NE(dock->findChild<QWidget*>("TNavigator_Frame"), nullptr);
+    // A window without a registered panel has no tool window for it.
+    EXPECT_EQ(window->ToolWindow("TBT_SQL_Tool"), nullptr);
+    app::UnregisterPanel("TBT_Navigator");
 }
 
 } // namespace

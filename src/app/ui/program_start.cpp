@@ -66,6 +66,14 @@ void LoadStartUpSettings() {
     PrepareUserDataFolder();
 }
 
+std::unique_ptr<TMainFormx> CreateMainWindow(const ProgramPlugins& plugins) {
+    // The tool windows are made with the window, for the panels registered by then.
+    if (plugins.registerPanels) plugins.registerPanels();
+    auto window = std::make_unique<TMainFormx>();
+    if (plugins.install) plugins.install(*window);
+    return window;
+}
+
 int RunProgram(int argc, char** argv, const ProgramPlugins& plugins) {
     std::vector<std::string> nativeArguments(argv, argv + argc);
     foundation::CommandLineArguments().clear();
@@ -92,8 +100,8 @@ int RunProgram(int argc, char** argv, const ProgramPlugins& plugins) {
     dataModule.ApplySettings();
     InstallStartUpHooks();
 
-    TMainFormx window;
-    if (plugins.install) plugins.install(window);
+    const std::unique_ptr<TMainFormx> mainWindow = CreateMainWindow(plugins);
+    TMainFormx& window = *mainWindow;
     struct Uninstall {
         const ProgramPlugins& plugins;
         ~Uninstall() {
