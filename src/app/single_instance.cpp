@@ -1,5 +1,6 @@
 #include "app/single_instance.h"
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -95,6 +96,53 @@ fs::path InstanceRuntimeFolder() {
 fs::path InstanceSocketPath() {
     const fs::path folder = InstanceRuntimeFolder();
     return folder.empty() ? fs::path() : folder / "instance.sock";
+}
+
+namespace {
+
+fs::path CopyMarkPath() {
+    const fs::path folder = InstanceRuntimeFolder();
+    return folder.empty() ? fs::path() : folder / "copies.lock";
+}
+
+// Record locks belong to the process: a process never conflicts with its own, so the
+// question finds only the locks of other copies.
+struct flock WholeFirstByte(short type) {
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 1;
+    return lock;
+}
+
+} // namespace
+
+TRunningCopyMark::TRunningCopyMark() {
+    const fs::path path = CopyMarkPath();
+    if (path.empty()) return;
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd_ < 0) return;
+    struct flock lock = WholeFirstByte(F_RDLCK);
+    if (::fcntl(fd_, F_SETLK, &lock) != 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+TRunningCopyMark::~TRunningCopyMark() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool OtherCopyRunning() {
+    const fs::path path = CopyMarkPath();
+    if (path.empty()) return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    struct flock lock = WholeFirstByte(F_WRLCK);
+    const bool other = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    ::close(fd);
+    return other;
 }
 
 TInstanceServer::TInstanceServer(QObject* parent) : QObject(parent), server_(new QLocalServer(this)) {

@@ -60,6 +60,22 @@ bool InstancePeerAllowed(uid_t peerUid, uid_t ownUid);
 std::filesystem::path InstanceRuntimeFolder();
 std::filesystem::path InstanceSocketPath();
 
+// Every running copy holds this mark (a read lock on a file of the private folder) for its
+// whole run, whether or not it is the one that listens; a copy asks whether another one
+// holds it too (before its settings are changed, since the copy closed last writes them).
+class TRunningCopyMark {
+public:
+    TRunningCopyMark();
+    ~TRunningCopyMark();
+    TRunningCopyMark(const TRunningCopyMark&) = delete;
+    TRunningCopyMark& operator=(const TRunningCopyMark&) = delete;
+    bool Held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+bool OtherCopyRunning();
+
 // The running copy's side.
 class TInstanceServer : public QObject {
 public:

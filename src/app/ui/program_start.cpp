@@ -85,6 +85,8 @@ int RunProgram(int argc, char** argv, const ProgramPlugins& plugins) {
     QApplication::setOrganizationName("ORBEL.SOFTWARE");
 
     if (HandOverToRunningCopy(nativeArguments)) return 0;
+    // Another copy asks for it before its settings are changed (ConfirmSingleInstance).
+    const TRunningCopyMark copyMark;
     platform::SetClipboard(std::make_unique<editor::TQtClipboard>());
     const bool quitWhenShown = std::getenv("VORLAN_QUIT_WHEN_SHOWN") != nullptr;
 
