@@ -70,6 +70,13 @@ TEST_F(ProgramPlugins, TheLastProjectComesBackWithItsDocuments) {
         auto& list = documents::FileObjects();
         ASSERT_EQ(list.GetCount(), 2);
         EXPECT_EQ(list.GetFileName(list.GetActiveIndex()), (site / "about.html").string());
+        // The project keeps the documents as they are now, for its next activation.
+        list.RemoveDocument(0);
+        app::SaveOpenDocumentsList();
+        projects::TProject stored;
+        projects::LoadProjectValues(stored, projects::kProjectsSection, "Strona");
+        EXPECT_EQ(stored.OpenedFiles, std::vector<std::string>{(site / "about.html").string()});
+        EXPECT_EQ(stored.OpenedFiles_ActiveFile, (site / "about.html").string());
         EXPECT_NE(database::DbServersList, nullptr);
         EXPECT_EQ(foundation::HHCFullPathName, "/usr/bin/chmcmd");
         while (list.GetCount() > 0) list.RemoveDocument(list.GetCount() - 1);

@@ -32,9 +32,17 @@ void InstallProjects() {
         if (!project) return std::nullopt;
         return TRememberedDocuments{project->OpenedFiles, project->OpenedFiles_ActiveFile};
     });
+    SetProjectDocumentsRecorder([](const TRememberedDocuments& documents) {
+        projects::TProject* project = projects::ActiveProject();
+        if (!project) return;
+        project->OpenedFiles = documents.names;
+        project->OpenedFiles_ActiveFile = documents.active;
+        projects::ProjectList().SaveProject(*project);
+    });
 }
 
 void UninstallProjects() {
+    SetProjectDocumentsRecorder({});
     SetActiveProjectDocumentsHook({});
     SetProjectHooks({});
 }
