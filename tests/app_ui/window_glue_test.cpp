@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <thread>
 
+#include <QAction>
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
@@ -8,6 +9,7 @@
 
 #include "app/data_mod.h"
 #include "app/start_up.h"
+#include "app/template_hot_keys.h"
 #include "app/ui/main_formx.h"
 #include "app/ui/message_boxes.h"
 #include "app/ui/window_glue.h"
@@ -17,6 +19,7 @@
 #include "documents/message_hooks.h"
 #include "editor/ui/dc_memo.h"
 #include "foundation/global_options.h"
+#include "foundation/settings_store.h"
 
 namespace {
 
@@ -98,6 +101,27 @@ TEST_F(WindowGlue, TheEditorStartsTheDataModulesTimers) {
     EXPECT_TRUE(dataModule.Timer()->isActive());
     EXPECT_TRUE(dataModule.Timer_Preview()->isActive());
     ASSERT_TRUE(QTest::qWaitFor([&] { return insights > 0 && previews > 0; }, 5000));
+    dataModule.SetClosing();
+}
+
+// The template chord waits on the data module's timer and ends when it runs out.
+TEST_F(WindowGlue, TheTemplateChordEndsWithTheDataModulesTimer) {
+    foundation::WriteSettingInteger("Main", "MacroCode_SecondHotKey_TimeOut", 1);
+    app::SetTemplateHotKeyLookup([](const std::string&) { return false; });
+    app::TDataMod dataModule;
+    {
+        app::TMainFormx window;
+        app::InstallWindowGlue(window, dataModule);
+        window.show();
+        window.Action("MMNU_Activate_MakroCodes")->trigger();
+        EXPECT_TRUE(window.TemplateChordActive());
+        EXPECT_TRUE(dataModule.TIM_MacroHotkey()->isActive());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window.TemplateChordActive(); }, 5000));
+        EXPECT_FALSE(dataModule.TIM_MacroHotkey()->isActive());
+        app::UninstallWindowGlue();
+    }
+    app::SetTemplateHotKeyLookup({});
+    EXPECT_FALSE(dataModule.Hooks().endMacroChord);
     dataModule.SetClosing();
 }
 

@@ -93,6 +93,8 @@ public:
     // F2 pressed while `control` has the focus runs `handler` instead of its command.
     void AddF2Route(QWidget* control, std::function<void()> handler);
     bool TemplateChordActive() const { return chordActive_; }
+    // The chord ends (its time ran out, or a template was inserted).
+    void EndTemplateChord();
     // The open-documents menu, prepared for the tab it is opened on (-1: none), which its
     // close commands then work around.
     QMenu* OpenDocumentsMenu(int tabIndex);
@@ -116,7 +118,6 @@ private:
     // Runs before every command: the template chord and F2 routing; true stops it.
     bool PreExecute(const std::string& name);
     void StartTemplateChord();
-    void EndTemplateChord();
     void LoadCustomisations();
     void SaveCustomisations();
     void FillToolbarsMenu(QMenu* menu);
@@ -193,7 +194,9 @@ private:
     std::vector<std::string> customisedBars_;
     std::vector<std::pair<QPointer<QWidget>, std::function<void()>>> f2Routes_;
     bool chordActive_ = false;
-    QTimer* TIM_MacroHotkey = nullptr;
+    // The data module's chord timer in the program (its hook ends the chord), else one of
+    // the window's own.
+    QPointer<QTimer> TIM_MacroHotkey;
     QObject* chordFilter_ = nullptr;
     std::map<std::string, QDockWidget*> toolWindows_;
     // Submenus a menu's own file builds (items ">" + name in the menu table).

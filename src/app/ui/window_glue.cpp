@@ -47,6 +47,11 @@ QPointer<TMainFormx>& GluedWindow() {
     return window;
 }
 
+TDataMod*& GluedDataModule() {
+    static TDataMod* dataModule = nullptr;
+    return dataModule;
+}
+
 void WireEditor(editor::TDcVorMemo& memo, TGlueFilter* filter, TDataMod& dataModule) {
     memo.installEventFilter(filter);
     memo.Events.OnStateChange = [previous = memo.Events.OnStateChange, &dataModule](editor::TCustomDCMemo& sender,
@@ -60,6 +65,7 @@ void WireEditor(editor::TDcVorMemo& memo, TGlueFilter* filter, TDataMod& dataMod
 
 void InstallWindowGlue(TMainFormx& window, TDataMod& dataModule) {
     GluedWindow() = &window;
+    GluedDataModule() = &dataModule;
     auto* filter = new TGlueFilter(&window, dataModule);
     window.installEventFilter(filter);
 
@@ -67,6 +73,8 @@ void InstallWindowGlue(TMainFormx& window, TDataMod& dataModule) {
     hooks.hasDocument = [] { return documents::FileObjects().GetCount() > 0; };
     hooks.editorFocused = [&window] { return window.EditorHasFocus(); };
     hooks.focusEditorArea = [&window] { window.setFocus(); };
+    // The template chord's time ran out (the window starts the data module's timer).
+    hooks.endMacroChord = [&window] { window.EndTemplateChord(); };
     QObject::connect(qApp, &QGuiApplication::applicationStateChanged, &window, [&dataModule](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive) dataModule.ApplicationEvents1Activate();
     });
@@ -90,6 +98,14 @@ void InstallWindowGlue(TMainFormx& window, TDataMod& dataModule) {
 
 void UninstallWindowGlue() {
     GluedWindow() = nullptr;
+    // The hooks that reach the window go with it.
+    if (TDataMod* dataModule = GluedDataModule(); dataModule && dataModule == TDataMod::Instance()) {
+        TDataModHooks& hooks = dataModule->Hooks();
+        hooks.editorFocused = nullptr;
+        hooks.focusEditorArea = nullptr;
+        hooks.endMacroChord = nullptr;
+    }
+    GluedDataModule() = nullptr;
     documents::DocumentUiHooks ui = documents::UiHooks();
     ui.isMainWindowActive = nullptr;
     documents::SetDocumentUiHooks(std::move(ui));
