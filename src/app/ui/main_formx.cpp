@@ -20,6 +20,7 @@
 #include "app/ui/action_icons.h"
 #include "app/command_states.h"
 #include "app/interface_language.h"
+#include "app/main_settings.h"
 #include "app/document_closing.h"
 #include "app/page_stamps.h"
 #include "app/shortcut_store.h"
@@ -103,9 +104,12 @@ TMainFormx::TMainFormx(QWidget* parent) : QMainWindow(parent) {
     idleTimer_->setInterval(250);
     connect(idleTimer_, &QTimer::timeout, this, [this] { UpdateEditActions(); });
     idleTimer_->start();
+    // The layout, toolbars and shortcuts are part of every settings save.
+    layoutSaver_ = AddSettingsSaver([this] { SaveWindowSettings(); });
 }
 
 TMainFormx::~TMainFormx() {
+    RemoveSettingsSaver(layoutSaver_);
     // The parts destroyed after this body (docks, toolbars, editors) still signal; nothing
     // of the window may run for them any more.
     for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
@@ -349,7 +353,7 @@ void TMainFormx::closeEvent(QCloseEvent* event) {
         return;
     }
     try {
-        SaveWindowSettings();
+        SaveMainSettings();
     } catch (const std::exception& e) {
         documents::ShowMessage(documents::TMessageKind::Error, documents::Txt("Błąd!"), e.what());
     }

@@ -70,7 +70,8 @@ public:
     void LeaveFullScreen();
     bool IsFullScreenView() const;
 
-    // Layout and shortcuts back to the store (also done when the window closes).
+    // Layout and shortcuts back to the store (part of every SaveMainSettings, which runs
+    // when the window closes).
     void SaveWindowSettings();
     // Brought to the front by a second copy.
     void BringToFront();
@@ -93,6 +94,8 @@ public:
     // F2 pressed while `control` has the focus runs `handler` instead of its command.
     void AddF2Route(QWidget* control, std::function<void()> handler);
     bool TemplateChordActive() const { return chordActive_; }
+    // The chord ends (its time ran out, or a template was inserted).
+    void EndTemplateChord();
     // The open-documents menu, prepared for the tab it is opened on (-1: none), which its
     // close commands then work around.
     QMenu* OpenDocumentsMenu(int tabIndex);
@@ -120,7 +123,6 @@ private:
     // Runs before every command: the template chord and F2 routing; true stops it.
     bool PreExecute(const std::string& name);
     void StartTemplateChord();
-    void EndTemplateChord();
     void LoadCustomisations();
     void SaveCustomisations();
     void FillToolbarsMenu(QMenu* menu);
@@ -214,13 +216,16 @@ private:
     std::vector<std::string> customisedBars_;
     std::vector<std::pair<QPointer<QWidget>, std::function<void()>>> f2Routes_;
     bool chordActive_ = false;
-    QTimer* TIM_MacroHotkey = nullptr;
+    // The data module's chord timer in the program (its hook ends the chord), else one of
+    // the window's own.
+    QPointer<QTimer> TIM_MacroHotkey;
     QObject* chordFilter_ = nullptr;
     std::map<std::string, QDockWidget*> toolWindows_;
     // Submenus a menu's own file builds (items ">" + name in the menu table).
     std::map<std::string, std::function<QMenu*()>> subMenus_;
     // The find, replace and go-to dialog while it is open.
     QPointer<QDialog> findDialog_;
+    int layoutSaver_ = 0;
 };
 
 // The window's open dialog filter (the program's file filter).
