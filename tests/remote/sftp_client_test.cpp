@@ -16,45 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Sshd {
-    fs::path folder;
-    int port = 0;
-    ServerProcess process;
-    std::string keygen;
-
-    void MakeHostKey() {
-        fs::remove(folder / "hostkey");
-        fs::remove(folder / "hostkey.pub");
-        ASSERT_EQ(RunProgram({keygen, "-q", "-t", "ed25519", "-N", "", "-f", (folder / "hostkey").string()}), 0);
-    }
-    void Start() {
-        const std::string binary = RequireProgram("/usr/sbin/sshd");
-        ASSERT_TRUE(process.Start({binary, "-D", "-e", "-f", (folder / "sshd_config").string()}, port,
-                                  folder / "server.log"))
-            << ReadText(folder / "server.log");
-    }
-    void Setup() {
-        keygen = RequireProgram("/usr/bin/ssh-keygen");
-        folder = MakeServerFolder("sshd");
-        std::error_code ec;
-        fs::create_directories("/run/sshd", ec);  // sshd's privilege separation folder
-        MakeHostKey();
-        ASSERT_EQ(RunProgram({keygen, "-q", "-t", "ed25519", "-N", "pass phrase", "-f", (folder / "userkey").string()}),
-                  0);
-        fs::copy_file(folder / "userkey.pub", folder / "authorized_keys");
-        fs::create_directories(folder / "files");
-        port = FreePort();
-        WriteText(folder / "sshd_config",
-                  "Port " + std::to_string(port) + "\nListenAddress 127.0.0.1\nHostKey " +
-                      (folder / "hostkey").string() + "\nPidFile " + (folder / "sshd.pid").string() +
-                      "\nAuthorizedKeysFile " + (folder / "authorized_keys").string() +
-                      "\nStrictModes no\nPermitRootLogin prohibit-password\nPasswordAuthentication no\n"
-                      "KbdInteractiveAuthentication no\nUsePAM no\nSubsystem sftp internal-sftp\n"
-                      "LogLevel ERROR\n");
-        Start();
-    }
-};
-
 Sshd* gSshd = nullptr;
 
 class SftpClient : public ::testing::Test {
