@@ -473,13 +473,119 @@ bool TVorClientSftp::RemoveFolder(const AnsiString& pathIn, bool emptyOnly, cons
     return true;
 }
 
+namespace {
+
+void PutU32(std::string& out, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
+}
+
+void PutString(std::string& out, std::string_view text) {
+    PutU32(out, static_cast<std::uint32_t>(text.size()));
+    out += text;
+}
+
+std::uint32_t GetU32(const unsigned char* p) {
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+
+bool ReadExactly(ssh_channel channel, void* data, std::uint32_t size) {
+    auto* at = static_cast<char*>(data);
+    while (size > 0) {
+        const int n = ssh_channel_read(channel, at, size, 0);
+        if (n <= 0) return false;
+        at += n;
+        size -= static_cast<std::uint32_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+bool TVorClientSftp::PosixRename(const std::string& from, const std::string& to, int& code) {
+    // libssh 0.10 sends only the protocol's RENAME, which refuses an existing target. The
+    // extension goes out as a raw EXTENDED request; no other request is outstanding here, so
+    // its STATUS answer is the next packet on the channel.
+    code = -1;
+    sftp_session sftp = session_->sftp;
+    const std::uint32_t id = ++sftp->id_counter;
+    std::string body;
+    body += static_cast<char>(SSH_FXP_EXTENDED);
+    PutU32(body, id);
+    PutString(body, "posix-rename@openssh.com");
+    PutString(body, from);
+    PutString(body, to);
+    std::string packet;
+    PutU32(packet, static_cast<std::uint32_t>(body.size()));
+    packet += body;
+    if (ssh_channel_write(sftp->channel, packet.data(), static_cast<std::uint32_t>(packet.size())) !=
+        static_cast<int>(packet.size()))
+        return false;
+    unsigned char head[4];
+    if (!ReadExactly(sftp->channel, head, 4)) return false;
+    const std::uint32_t length = GetU32(head);
+    if (length < 9 || length > (1u << 20)) return false;
+    std::string reply(length, '\0');
+    if (!ReadExactly(sftp->channel, reply.data(), length)) return false;
+    const auto* r = reinterpret_cast<const unsigned char*>(reply.data());
+    if (r[0] != SSH_FXP_STATUS || GetU32(r + 1) != id) return false;
+    code = static_cast<int>(GetU32(r + 5));
+    return code == SSH_FX_OK;
+}
+
+bool TVorClientSftp::RenameOver(const std::string& from, const std::string& to) {
+    const std::string wireFrom = AnsiToUtf8(from), wireTo = AnsiToUtf8(to);
+    if (sftp_extension_supported(session_->sftp, "posix-rename@openssh.com", "1")) {
+        int code = -1;
+        if (PosixRename(wireFrom, wireTo, code)) return true;
+        if (code == -1) {
+            Fail("< SFTP RENAME ERROR ", SftpError("rename failed"), true);
+            return false;
+        }
+        // A server that refuses the extension (or the request) gets the plain rename.
+        if (code != SSH_FX_OP_UNSUPPORTED && code != SSH_FX_PERMISSION_DENIED && code != SSH_FX_FAILURE) {
+            const char* text = SftpCodeText(code);
+            Fail("< SFTP RENAME ERROR ", text ? text : "rename failed", false);
+            return false;
+        }
+    }
+    if (sftp_rename(session_->sftp, wireFrom.c_str(), wireTo.c_str()) == SSH_OK) return true;
+    const AnsiString firstError = SftpError("rename failed");
+    // The server renames only onto a free name: the target steps aside first and comes back
+    // when the rename still fails, so the live file is never lost.
+    sftp_attributes target = sftp_stat(session_->sftp, wireTo.c_str());
+    const bool targetIsFile = target && target->type != SSH_FILEXFER_TYPE_DIRECTORY;
+    if (target) sftp_attributes_free(target);
+    if (!targetIsFile) {
+        Fail("< SFTP RENAME ERROR ", firstError, false);
+        return false;
+    }
+    const std::string aside = to + ".vxold" + std::to_string(TickMs()) + ".tmp";
+    const std::string wireAside = AnsiToUtf8(aside);
+    Log("> SFTP RENAME " + to + " -> " + aside);
+    if (sftp_rename(session_->sftp, wireTo.c_str(), wireAside.c_str()) != SSH_OK) {
+        Fail("< SFTP RENAME ERROR ", firstError, false);
+        return false;
+    }
+    Log("> SFTP RENAME " + from + " -> " + to);
+    if (sftp_rename(session_->sftp, wireFrom.c_str(), wireTo.c_str()) != SSH_OK) {
+        const AnsiString error = SftpError("rename failed");
+        Log("> SFTP RENAME " + aside + " -> " + to);
+        if (sftp_rename(session_->sftp, wireAside.c_str(), wireTo.c_str()) != SSH_OK)
+            Log("< SFTP RENAME ERROR " + SftpError("rename failed"));
+        Fail("< SFTP RENAME ERROR ", error, false);
+        return false;
+    }
+    Log("> SFTP REMOVE " + aside);
+    if (sftp_unlink(session_->sftp, wireAside.c_str()) != SSH_OK) Log("< SFTP REMOVE ERROR " + SftpError("remove failed"));
+    return true;
+}
+
 bool TVorClientSftp::Rename(const AnsiString& oldIn, const AnsiString& newIn, const AnsiString&, bool skipLockFile) {
     if (!EnsureConnected()) return false;
     const std::string from = NormalizePath(oldIn), to = NormalizePath(newIn);
     Status(Txt("Zmiana nazwy: ") + from + " -> " + to);
     Log("> SFTP RENAME " + from + " -> " + to);
-    if (sftp_rename(session_->sftp, AnsiToUtf8(from).c_str(), AnsiToUtf8(to).c_str()) != SSH_OK) {
-        Fail("< SFTP RENAME ERROR ", SftpError("rename failed"), false);
+    if (!RenameOver(from, to)) {
         Status({});
         return false;
     }

@@ -63,6 +63,10 @@ private:
     void Fail(const AnsiString& logPrefix, const AnsiString& message, bool notFoundAware);
     bool StatPath(const AnsiString& path, int& type, bool& found);
     bool RemoveTree(const AnsiString& path);
+    // Renames over an existing target, as rename(2) does; false with the status in `code`
+    // (-1 when the session broke).
+    bool PosixRename(const std::string& from, const std::string& to, int& code);
+    bool RenameOver(const std::string& from, const std::string& to);
 
     std::unique_ptr<Session> session_;
     mutable std::mutex sessionMutex_;

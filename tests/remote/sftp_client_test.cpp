@@ -31,13 +31,14 @@ protected:
         delete gSshd;
     }
 
-    std::unique_ptr<TVorClientSftp> MakeClient() {
+    std::unique_ptr<TVorClientSftp> MakeClient(Sshd* server = nullptr) {
+        if (!server) server = gSshd;
         auto c = std::make_unique<TVorClientSftp>(owner);
         c->Host = "127.0.0.1";
-        c->Port = gSshd->port;
+        c->Port = server->port;
         c->Username = getpwuid(getuid())->pw_name;
         c->AuthMode = 1;
-        c->PrivateKeyPath = (gSshd->folder / "userkey").string();
+        c->PrivateKeyPath = (server->folder / "userkey").string();
         c->PrivateKeyPassphrase = "pass phrase";
         c->HostKeyFingerprint = trusted;
         c->OnLog = [this](const AnsiString& line) { log += line + "\n"; };
@@ -150,6 +151,50 @@ TEST_F(SftpClient, FileOperationsListingsAndLocks) {
     EXPECT_EQ(home, getpwuid(getuid())->pw_dir);
     ASSERT_TRUE(c->RemoveFolder(dir, false, {})) << c->LastErrorText();
     EXPECT_FALSE(fs::exists(dir));
+}
+
+TEST_F(SftpClient, ASafeUploadRenamesOverTheLiveFileWithoutDeletingIt) {
+    auto c = MakeClient();
+    ASSERT_TRUE(c->Connect()) << c->LastErrorText() << log;
+    const fs::path dir = gSshd->folder / "files" / "safe";
+    fs::create_directories(dir);
+    WriteText(dir / "live.html", "live page");
+    WriteText(Local("new.html"), "new page");
+    log.clear();
+    ASSERT_TRUE(c->UploadFileSafe((dir / "live.html").string(), Local("new.html").string(), {})) << c->LastErrorText();
+    EXPECT_EQ(ReadText(dir / "live.html"), "new page");
+    // One rename replaced it: at no moment was the live file gone.
+    EXPECT_EQ(log.find("> SFTP REMOVE " + (dir / "live.html").string()), std::string::npos) << log;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+
+    WriteText(dir / "other.html", "other");
+    ASSERT_TRUE(c->Rename((dir / "other.html").string(), (dir / "live.html").string(), {}, true)) << c->LastErrorText();
+    EXPECT_EQ(ReadText(dir / "live.html"), "other");
+    fs::remove_all(dir);
+}
+
+TEST_F(SftpClient, WithoutTheRenameExtensionTheTargetStepsAsideAndComesBack) {
+    Sshd refusing;
+    refusing.sftpOptions = "-P posix-rename";
+    refusing.Setup();
+    auto c = MakeClient(&refusing);
+    const AnsiString keep = trusted;
+    trusted.clear();
+    c->HostKeyFingerprint.clear();
+    ASSERT_TRUE(c->Connect()) << c->LastErrorText() << log;
+    const fs::path dir = refusing.folder / "files";
+    WriteText(dir / "live.html", "live page");
+    WriteText(dir / "new.html", "new page");
+    ASSERT_TRUE(c->Rename((dir / "new.html").string(), (dir / "live.html").string(), {}, true)) << c->LastErrorText();
+    EXPECT_EQ(ReadText(dir / "live.html"), "new page");
+    EXPECT_NE(log.find(".vxold"), std::string::npos) << log;  // the server did refuse the extension
+    // A rename that still fails puts the live file back.
+    EXPECT_FALSE(c->Rename((dir / "gone.html").string(), (dir / "live.html").string(), {}, true));
+    EXPECT_EQ(ReadText(dir / "live.html"), "new page");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    c.reset();
+    refusing.Stop();
+    trusted = keep;
 }
 
 // A queue run over the SFTP server: every kind of task in order, a failing one kept with
