@@ -1,6 +1,7 @@
 // The SFTP client over libssh.
 #include "remote/sftp_client.h"
 
+#include <deque>
 #include <fcntl.h>
 #include <set>
 #include <sys/socket.h>
@@ -59,6 +60,17 @@ bool TVorClientSftp::IsNotFoundError(const AnsiString& text) {
     const std::string t = LowerAscii(text);
     return t.find("no such") != std::string::npos || t.find("not found") != std::string::npos ||
            t.find("not exist") != std::string::npos || t.find("errno 2") != std::string::npos;
+}
+
+bool TVorClientSftp::KeyNeedsPassphrase(const AnsiString& path) {
+    // Without a passphrase or a prompt callback, libssh reads only an unprotected key.
+    ssh_key key = nullptr;
+    const std::string keyPath = NativePath(path);
+    if (ssh_pki_import_privkey_file(keyPath.c_str(), nullptr, nullptr, nullptr, &key) == SSH_OK) {
+        ssh_key_free(key);
+        return false;
+    }
+    return true;
 }
 
 void TVorClientSftp::Free() {
@@ -698,7 +710,92 @@ bool TVorClientSftp::Unlock(const AnsiString& path, const AnsiString&) {
     return ok;
 }
 
-bool TVorClientSftp::DownloadFile(const AnsiString& remoteIn, const AnsiString& localPath, bool) {
+ssize_t TVorClientSftp::ReadInto(sftp_file_struct* file, int fd, bool& writeFailed) {
+    // Several reads stay outstanding, as OpenSSH's client does: one request per round trip
+    // left the line idle most of the time.
+    constexpr std::uint32_t kChunk = 1 << 16;
+    constexpr size_t kDepth = 32;
+    struct Pending {
+        int id;
+        std::uint64_t offset;
+    };
+    std::deque<Pending> pending;
+    std::vector<char> buffer(kChunk);
+    std::uint64_t next = sftp_tell64(file);
+    bool atEnd = false;
+    ssize_t result = 0;
+    auto drain = [&] {
+        // Every request sent must be answered and taken, or libssh keeps its reply.
+        for (const Pending& p : pending) {
+            file->eof = 0;
+            sftp_async_read(file, buffer.data(), kChunk, static_cast<std::uint32_t>(p.id));
+        }
+        pending.clear();
+    };
+    while (true) {
+        while (!atEnd && pending.size() < kDepth) {
+            sftp_seek64(file, next);
+            const int id = sftp_async_read_begin(file, kChunk);
+            if (id < 0) {
+                drain();
+                return -1;
+            }
+            pending.push_back({id, next});
+            next += kChunk;
+        }
+        if (pending.empty()) break;
+        const Pending p = pending.front();
+        pending.pop_front();
+        file->eof = 0;
+        const int n = sftp_async_read(file, buffer.data(), kChunk, static_cast<std::uint32_t>(p.id));
+        if (n < 0) {
+            result = -1;
+            break;
+        }
+        if (n == 0) {  // the end: what else is outstanding lies beyond it
+            atEnd = true;
+            continue;
+        }
+        if (::write(fd, buffer.data(), static_cast<size_t>(n)) != n) {
+            writeFailed = true;
+            result = -1;
+            break;
+        }
+        progress_.Add(n, OnProgress);
+        if (static_cast<std::uint32_t>(n) < kChunk) {
+            // A short answer before the end: the rest of its range is asked for again.
+            drain();
+            next = p.offset + static_cast<std::uint64_t>(n);
+            atEnd = false;
+        }
+    }
+    drain();
+    return result;
+}
+
+bool TVorClientSftp::GetRemoteFileSize(const AnsiString& pathIn, std::int64_t& size) {
+    size = -1;
+    if (!EnsureConnected()) return false;
+    const std::string path = NormalizePath(pathIn);
+    Log("> SFTP STAT " + path);
+    if (sftp_attributes a = sftp_stat(session_->sftp, AnsiToUtf8(path).c_str())) {
+        size = static_cast<std::int64_t>(a->size);
+        sftp_attributes_free(a);
+        Log("< SFTP STAT OK size=" + std::to_string(size));
+        ClearError();
+        return true;
+    }
+    const AnsiString error = SftpError("stat failed");
+    if (IsNotFoundError(error)) {
+        Log("< SFTP STAT OK exists=0");
+        ClearError();
+        return true;
+    }
+    Fail("< SFTP STAT ERROR ", error, true);
+    return false;
+}
+
+bool TVorClientSftp::DownloadFile(const AnsiString& remoteIn, const AnsiString& localPath, bool resume) {
     if (!EnsureConnected()) return false;
     const std::string remote = NormalizePath(remoteIn);
     Status(Txt("Otwieranie pliku..."));
@@ -711,29 +808,30 @@ bool TVorClientSftp::DownloadFile(const AnsiString& remoteIn, const AnsiString& 
     } else {
         Log("< SFTP STAT ERROR " + SftpError("stat failed"));
     }
-    progress_.Reset(total, 0);
-    Log("> SFTP GET " + remote);
+    // A resume continues a local part that is shorter than the remote file.
+    std::int64_t offset = 0;
+    struct stat st {};
+    if (resume && total > 0 && ::stat(NativePath(localPath).c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        st.st_size > 0 && st.st_size <= total)
+        offset = st.st_size;
+    progress_.Reset(total, offset);
+    Log("> SFTP GET " + remote + (offset > 0 ? " from " + std::to_string(offset) : std::string()));
     bool ok = false;
     sftp_file file = sftp_open(session_->sftp, AnsiToUtf8(remote).c_str(), O_RDONLY, 0);
     if (!file) {
         Fail("< SFTP GET ERROR ", SftpError("open failed"), true);
     } else {
-        const int fd = ::open(NativePath(localPath).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd < 0) {
+        const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (offset > 0 ? 0 : O_TRUNC);
+        const int fd = ::open(NativePath(localPath).c_str(), flags, 0644);
+        if (fd < 0 || (offset > 0 && (::lseek(fd, offset, SEEK_SET) != offset ||
+                                      sftp_seek64(file, static_cast<std::uint64_t>(offset)) != 0))) {
+            if (fd >= 0) ::close(fd);
             Fail("< SFTP GET ERROR ", Txt("Błąd przy próbie zapisania pliku na dysk"), false);
             SetError(Txt("Błąd przy próbie zapisania pliku na dysk"), false);
         } else {
-            std::vector<char> buffer(1 << 16);
-            ssize_t n;
             bool writeFailed = false;
-            while ((n = sftp_read(file, buffer.data(), buffer.size())) > 0) {
-                if (::write(fd, buffer.data(), static_cast<size_t>(n)) != n) {
-                    writeFailed = true;
-                    break;
-                }
-                progress_.Add(n, OnProgress);
-            }
-            ::close(fd);
+            const ssize_t n = ReadInto(file, fd, writeFailed);
+            if (::close(fd) != 0) writeFailed = true;
             ok = n == 0 && !writeFailed;
             if (!ok) Fail("< SFTP GET ERROR ", writeFailed ? Txt("Błąd przy próbie zapisania pliku na dysk")
                                                             : SftpError("read failed"),
@@ -751,26 +849,41 @@ bool TVorClientSftp::DownloadFile(const AnsiString& remoteIn, const AnsiString& 
     return ok;
 }
 
-bool TVorClientSftp::UploadFile(const AnsiString& remoteIn, const AnsiString& localPath, const AnsiString&, bool) {
+bool TVorClientSftp::UploadFile(const AnsiString& remoteIn, const AnsiString& localPath, const AnsiString&,
+                                bool resume) {
     if (!EnsureConnected()) return false;
     const std::string remote = NormalizePath(remoteIn);
     const size_t slash = remote.rfind('/');
     Status(Txt("Wysyłanie pliku...") + " " + remote.substr(slash + 1));
     struct stat st {};
     const std::int64_t size = ::stat(NativePath(localPath).c_str(), &st) == 0 ? st.st_size : -1;
-    progress_.Reset(size, 0);
-    Log("> SFTP PUT " + remote);
+    // A resume continues a remote part that is shorter than the local file.
+    std::int64_t offset = 0;
+    if (resume && size > 0) {
+        if (sftp_attributes a = sftp_stat(session_->sftp, AnsiToUtf8(remote).c_str())) {
+            const auto present = static_cast<std::int64_t>(a->size);
+            if (a->type == SSH_FILEXFER_TYPE_REGULAR && present > 0 && present <= size) offset = present;
+            sftp_attributes_free(a);
+        }
+    }
+    progress_.Reset(size, offset);
+    Log("> SFTP PUT " + remote + (offset > 0 ? " from " + std::to_string(offset) : std::string()));
     bool ok = false;
+    std::int64_t sent = offset;
+    bool began = false;
     const int fd = ::open(NativePath(localPath).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    if (fd < 0 || (offset > 0 && ::lseek(fd, offset, SEEK_SET) != offset)) {
+        if (fd >= 0) ::close(fd);
         Fail("< SFTP PUT ERROR ", Txt("Błąd przy próbie otwarcia pliku"), false);
         SetError(Txt("Błąd przy próbie otwarcia pliku"), false);
     } else {
-        sftp_file file =
-            sftp_open(session_->sftp, AnsiToUtf8(remote).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (!file) {
+        sftp_file file = sftp_open(session_->sftp, AnsiToUtf8(remote).c_str(),
+                                   O_WRONLY | O_CREAT | (offset > 0 ? 0 : O_TRUNC), 0644);
+        if (!file || (offset > 0 && sftp_seek64(file, static_cast<std::uint64_t>(offset)) != 0)) {
+            if (file) sftp_close(file);
             Fail("< SFTP PUT ERROR ", SftpError("open failed"), false);
         } else {
+            began = true;
             std::vector<char> buffer(1 << 15);
             ssize_t n;
             ok = true;
@@ -779,11 +892,12 @@ bool TVorClientSftp::UploadFile(const AnsiString& remoteIn, const AnsiString& lo
                     ok = false;
                     break;
                 }
+                sent += n;
                 progress_.Add(n, OnProgress);
             }
             if (n < 0) ok = false;
             if (sftp_close(file) != SSH_OK) ok = false;
-            if (!ok) Fail("< SFTP PUT ERROR ", SftpError("write failed"), false);
+            if (!ok) Fail("< SFTP PUT ERROR ", SftpError("write failed"), !IsConnected());
         }
         ::close(fd);
     }
@@ -792,6 +906,9 @@ bool TVorClientSftp::UploadFile(const AnsiString& remoteIn, const AnsiString& lo
         ClearError();
         Raise([&](TVorCacheChange& c) { c.ItemWritten(kServerSftp, Host, true, size, false, remoteIn, Username, Port); });
         Progress({}, 0);
+    } else if (began && sent > 0) {
+        // What reached the server stays there, so that a retry can continue it.
+        Raise([&](TVorCacheChange& c) { c.ItemWritten(kServerSftp, Host, false, sent, false, remoteIn, Username, Port); });
     }
     progress_.Reset(-1, 0);
     Status({});

@@ -197,6 +197,37 @@ TEST_F(SftpClient, WithoutTheRenameExtensionTheTargetStepsAsideAndComesBack) {
     trusted = keep;
 }
 
+TEST_F(SftpClient, CutTransfersResumeFromTheSizeAlreadyThere) {
+    auto c = MakeClient();
+    ASSERT_TRUE(c->Connect()) << c->LastErrorText() << log;
+    const fs::path dir = gSshd->folder / "files" / "resume";
+    fs::create_directories(dir);
+    WriteRandomFile(dir / "whole.bin", 3000000, 11);
+    const std::string whole = ReadText(dir / "whole.bin");
+    // A local part (marked, so that a whole new download would show) is continued.
+    const std::string mark(1000000, 'x');
+    WriteText(Local("part.bin"), mark);
+    ASSERT_TRUE(c->DownloadFile((dir / "whole.bin").string(), Local("part.bin").string(), true)) << c->LastErrorText();
+    EXPECT_TRUE(ReadText(Local("part.bin")) == mark + whole.substr(mark.size()));
+    // Without resume the file is replaced, read ahead in order.
+    ASSERT_TRUE(c->DownloadFile((dir / "whole.bin").string(), Local("part.bin").string(), false));
+    EXPECT_TRUE(ReadText(Local("part.bin")) == whole);
+
+    // A remote part is continued the same way, and the server ends with the local size.
+    WriteRandomFile(Local("up.bin"), 2500000, 12);
+    const std::string up = ReadText(Local("up.bin"));
+    WriteText(dir / "up.bin", mark);
+    ASSERT_TRUE(c->UploadFile((dir / "up.bin").string(), Local("up.bin").string(), {}, true)) << c->LastErrorText();
+    EXPECT_EQ(fs::file_size(dir / "up.bin"), up.size());
+    EXPECT_TRUE(ReadText(dir / "up.bin") == mark + up.substr(mark.size()));
+    std::int64_t size = 0;
+    ASSERT_TRUE(c->GetRemoteFileSize((dir / "up.bin").string(), size));
+    EXPECT_EQ(size, static_cast<std::int64_t>(up.size()));
+    ASSERT_TRUE(c->GetRemoteFileSize((dir / "none.bin").string(), size));
+    EXPECT_EQ(size, -1);
+    fs::remove_all(dir);
+}
+
 // A queue run over the SFTP server: every kind of task in order, a failing one kept with
 // its error, and the end message counting it.
 #include <QCoreApplication>
@@ -259,6 +290,75 @@ TEST_F(SftpClient, QueueRunsTasksInOrderAndKeepsTheFailedOne) {
     EXPECT_FALSE(fs::exists(remote / "a.html"));
     EXPECT_EQ(fs::status(remote / "b.html").permissions() & fs::perms::all, fs::perms(0600));
     foundation::WriteSettingBool("Main", "FTP_AutoMoveToQueueEndOnError", false);
+    trusted.clear();
+}
+
+TEST_F(SftpClient, QueueResumesAsAnsweredAndAsksOnlyForAKeyThatNeedsAPassphrase) {
+    trusted.clear();
+    ASSERT_TRUE(MakeClient()->Connect());
+    foundation::WriteSettingBool("Main", "FTP_AutoMoveToQueueEndOnError", true);
+    const fs::path dir = gSshd->folder / "files" / "keys";
+    fs::create_directories(dir);
+    WriteRandomFile(Local("resume.bin"), 400000, 21);
+    const std::string local = ReadText(Local("resume.bin"));
+    const std::string mark(150000, 'x');
+    WriteText(dir / "resume.bin", mark);  // what a cut upload left behind
+    auto task = [&](const char* key, const std::string& remoteName, const fs::path& localPath) {
+        TFtpQueueItem item;
+        item.IsSftp = true;
+        item.ServerName = "127.0.0.1";
+        item.ServerPort = gSshd->port;
+        item.ServerUsername = getpwuid(getuid())->pw_name;
+        item.ServerSftpAuthMode = 1;
+        item.ServerSftpPrivateKeyPath = (gSshd->folder / key).string();
+        item.ServerSftpHostKeyFingerprint = trusted;
+        item.TaskKind = 0;
+        item.RemotePath = (dir / remoteName).string();
+        item.LocalPath = localPath.string();
+        return item;
+    };
+    int passphraseQuestions = 0;
+    std::vector<bool> resumeOffered;
+    auto run = [&](TFtpQueue& queue) {
+        queue.Ui.Error = [](const AnsiString&, const AnsiString& text) { ADD_FAILURE() << text; };
+        queue.Ui.Warning = [](const AnsiString&, const AnsiString&) {};
+        queue.Questions.HostKey = [](const AnsiString&, const AnsiString&) { return false; };
+        queue.Questions.AskPassword = [&](const AnsiString&, const AnsiString&, AnsiString&) {
+            ++passphraseQuestions;
+            return false;  // cancelled
+        };
+        queue.Questions.Overwrite = [&](const AnsiString&, const AnsiString&, const AnsiString&, bool resumeAllowed,
+                                        bool&) {
+            resumeOffered.push_back(resumeAllowed);
+            return 40;  // resume
+        };
+        queue.StartQueue();
+        while (queue.Running()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    };
+
+    // A key without a passphrase: no question; the cut upload is continued from its size.
+    TFtpQueue plain;
+    plain.AddItem(task("plainkey", "resume.bin", Local("resume.bin")));
+    run(plain);
+    EXPECT_EQ(plain.GetCount(), 0);
+    EXPECT_EQ(passphraseQuestions, 0);
+    EXPECT_EQ(resumeOffered, std::vector<bool>{true});
+    EXPECT_EQ(fs::file_size(dir / "resume.bin"), local.size());
+    EXPECT_TRUE(ReadText(dir / "resume.bin") == mark + local.substr(mark.size()));
+
+    // A protected key whose prompt is cancelled: the task fails with a reason, asked once
+    // for two tasks with that key.
+    TFtpQueue locked;
+    locked.AddItem(task("userkey", "a.bin", Local("resume.bin")));
+    locked.AddItem(task("userkey", "b.bin", Local("resume.bin")));
+    run(locked);
+    EXPECT_EQ(passphraseQuestions, 1);
+    ASSERT_EQ(locked.GetCount(), 2);
+    EXPECT_EQ(locked.ErrorCount(), 2);
+    EXPECT_EQ(locked.GetItem(0)->Status.rfind(Txt("BŁĄD:"), 0), 0u) << locked.GetItem(0)->Status;
+    EXPECT_FALSE(fs::exists(dir / "a.bin"));
+    foundation::WriteSettingBool("Main", "FTP_AutoMoveToQueueEndOnError", false);
+    fs::remove_all(dir);
     trusted.clear();
 }
 
