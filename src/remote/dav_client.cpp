@@ -211,7 +211,7 @@ std::string TVorClientDav::BaseUrl() const {
 }
 
 std::string TVorClientDav::EncodePath(const AnsiString& path) const {
-    return foundation::UrlEncodeText(AnsiToUtf8(path), true);
+    return foundation::UrlEncodeText(NameToWire(path), true);
 }
 
 void TVorClientDav::Abort() { abort_ = true; }
@@ -334,7 +334,7 @@ bool TVorClientDav::Perform(Request& r, int redirectLimit) {
             }
             target = path;
         }
-        r.path = Utf8ToAnsi(foundation::DecodePercentEscapes(target));
+        r.path = WireToName(foundation::DecodePercentEscapes(target));
         if (r.method == "MKCOL") r.headers.clear();  // the lock token is dropped at the new place
     }
 }

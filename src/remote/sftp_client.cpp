@@ -283,7 +283,7 @@ bool TVorClientSftp::GetCurrentFolder(AnsiString& folder) {
         Fail("< SFTP REALPATH ERROR ", SftpError("realpath failed"), false);
         return false;
     }
-    folder = *path ? Utf8ToAnsi(path) : AnsiString("/");
+    folder = *path ? WireToName(path) : AnsiString("/");
     ssh_string_free_char(path);
     Log("< SFTP REALPATH " + folder);
     ClearError();
@@ -295,7 +295,7 @@ std::unique_ptr<TVorListItems> TVorClientSftp::ListFolder(const AnsiString& fold
     const std::string folder = NormalizePath(folderIn);
     Status(FormatOne(Txt("Pobieranie katalogu (%s)..."), folder));
     Log("> SFTP OPENDIR " + folder);
-    sftp_dir dir = sftp_opendir(session_->sftp, AnsiToUtf8(folder).c_str());
+    sftp_dir dir = sftp_opendir(session_->sftp, NameToWire(folder).c_str());
     if (!dir) {
         Fail("< SFTP READDIR ERROR ", SftpError("opendir failed"), true);
         Raise([&](TVorCacheChange& c) { c.ListingFailed(kServerSftp, Host, folderIn, Username, Port); });
@@ -307,7 +307,7 @@ std::unique_ptr<TVorListItems> TVorClientSftp::ListFolder(const AnsiString& fold
     std::set<std::string> locked;
     sftp_attributes a;
     while ((a = sftp_readdir(session_->sftp, dir)) != nullptr) {
-        const AnsiString name = Utf8ToAnsi(a->name ? a->name : "");
+        const AnsiString name = WireToName(a->name ? a->name : "");
         if (name == "." || name == "..") {
             sftp_attributes_free(a);
             continue;
@@ -321,7 +321,7 @@ std::unique_ptr<TVorListItems> TVorClientSftp::ListFolder(const AnsiString& fold
         item.Name = name;
         const std::string longname = a->longname ? a->longname : "";
         const size_t arrow = longname.find(" -> ");
-        if (arrow != std::string::npos) item.LinkTarget = Utf8ToAnsi(longname.substr(arrow + 4));
+        if (arrow != std::string::npos) item.LinkTarget = WireToName(longname.substr(arrow + 4));
         if (a->type == SSH_FILEXFER_TYPE_DIRECTORY || (!longname.empty() && longname[0] == 'd')) item.Kind = kKindFolder;
         else if (a->type == SSH_FILEXFER_TYPE_SYMLINK || (!longname.empty() && longname[0] == 'l')) item.Kind = kKindLink;
         else item.Kind = kKindFile;
@@ -366,7 +366,7 @@ bool TVorClientSftp::MakeFolder(const AnsiString& pathIn, const AnsiString&) {
     const std::string path = NormalizePath(pathIn);
     Status(Txt("Tworzenie folderu..."));
     Log("> SFTP MKDIR " + path);
-    const bool ok = sftp_mkdir(session_->sftp, AnsiToUtf8(path).c_str(), 0755) == SSH_OK;
+    const bool ok = sftp_mkdir(session_->sftp, NameToWire(path).c_str(), 0755) == SSH_OK;
     Status({});
     if (!ok) {
         Fail("< SFTP MKDIR ERROR ", SftpError("mkdir failed"), false);
@@ -383,7 +383,7 @@ bool TVorClientSftp::DeleteFile(const AnsiString& pathIn, const AnsiString&) {
     const std::string path = NormalizePath(pathIn);
     Status(FormatOne(Txt("Usuwanie pliku %s"), path));
     Log("> SFTP REMOVE " + path);
-    if (sftp_unlink(session_->sftp, AnsiToUtf8(path).c_str()) != SSH_OK) {
+    if (sftp_unlink(session_->sftp, NameToWire(path).c_str()) != SSH_OK) {
         Fail("< SFTP REMOVE ERROR ", SftpError("remove failed"), true);
         Status({});
         return false;
@@ -396,7 +396,7 @@ bool TVorClientSftp::DeleteFile(const AnsiString& pathIn, const AnsiString&) {
     for (const std::string& e : Behaviour.DocumentExtensions) document = document || e == ext;
     auto companion = [&](const std::string& name, bool event) {
         Log("> SFTP REMOVE " + name);
-        if (sftp_unlink(session_->sftp, AnsiToUtf8(name).c_str()) == SSH_OK) {
+        if (sftp_unlink(session_->sftp, NameToWire(name).c_str()) == SSH_OK) {
             Log("< SFTP REMOVE OK");
             if (event) Raise([&](TVorCacheChange& c) { c.ItemDeleted(kServerSftp, Host, false, name, Username, Port); });
         } else {
@@ -418,7 +418,7 @@ bool TVorClientSftp::DeleteFile(const AnsiString& pathIn, const AnsiString&) {
 
 bool TVorClientSftp::StatPath(const AnsiString& path, int& type, bool& found) {
     Log("> SFTP STAT " + path);
-    sftp_attributes a = sftp_stat(session_->sftp, AnsiToUtf8(path).c_str());
+    sftp_attributes a = sftp_stat(session_->sftp, NameToWire(path).c_str());
     found = a != nullptr;
     type = a ? a->type : 0;
     if (a) sftp_attributes_free(a);
@@ -431,7 +431,7 @@ bool TVorClientSftp::StatPath(const AnsiString& path, int& type, bool& found) {
 
 bool TVorClientSftp::RemoveTree(const AnsiString& path) {
     Log("> SFTP OPENDIR " + path);
-    sftp_dir dir = sftp_opendir(session_->sftp, AnsiToUtf8(path).c_str());
+    sftp_dir dir = sftp_opendir(session_->sftp, NameToWire(path).c_str());
     if (!dir) {
         Fail("< SFTP READDIR ERROR ", SftpError("opendir failed"), true);
         return false;
@@ -443,12 +443,12 @@ bool TVorClientSftp::RemoveTree(const AnsiString& path) {
         const bool folder = a->type == SSH_FILEXFER_TYPE_DIRECTORY;
         sftp_attributes_free(a);
         if (name == "." || name == "..") continue;
-        const AnsiString full = (path.back() == '/' ? path : path + "/") + Utf8ToAnsi(name);
+        const AnsiString full = (path.back() == '/' ? path : path + "/") + WireToName(name);
         if (folder) {
             ok = RemoveTree(full);
         } else {
             Log("> SFTP REMOVE " + full);
-            ok = sftp_unlink(session_->sftp, AnsiToUtf8(full).c_str()) == SSH_OK;
+            ok = sftp_unlink(session_->sftp, NameToWire(full).c_str()) == SSH_OK;
             if (ok) Log("< SFTP REMOVE OK");
             else Fail("< SFTP REMOVE ERROR ", SftpError("remove failed"), true);
         }
@@ -456,7 +456,7 @@ bool TVorClientSftp::RemoveTree(const AnsiString& path) {
     sftp_closedir(dir);
     if (!ok) return false;
     Log("> SFTP RMDIR " + path);
-    if (sftp_rmdir(session_->sftp, AnsiToUtf8(path).c_str()) != SSH_OK) {
+    if (sftp_rmdir(session_->sftp, NameToWire(path).c_str()) != SSH_OK) {
         Fail("< SFTP RMDIR ERROR ", SftpError("rmdir failed"), false);
         return false;
     }
@@ -472,7 +472,7 @@ bool TVorClientSftp::RemoveFolder(const AnsiString& pathIn, bool emptyOnly, cons
     bool ok;
     if (emptyOnly || !Behaviour.RemoveFoldersWithContents) {
         Log("> SFTP RMDIR " + path);
-        ok = sftp_rmdir(session_->sftp, AnsiToUtf8(path).c_str()) == SSH_OK;
+        ok = sftp_rmdir(session_->sftp, NameToWire(path).c_str()) == SSH_OK;
         if (ok) Log("< SFTP RMDIR OK");
         else Fail("< SFTP RMDIR ERROR ", SftpError("rmdir failed"), false);
     } else {
@@ -545,7 +545,7 @@ bool TVorClientSftp::PosixRename(const std::string& from, const std::string& to,
 }
 
 bool TVorClientSftp::RenameOver(const std::string& from, const std::string& to) {
-    const std::string wireFrom = AnsiToUtf8(from), wireTo = AnsiToUtf8(to);
+    const std::string wireFrom = NameToWire(from), wireTo = NameToWire(to);
     if (sftp_extension_supported(session_->sftp, "posix-rename@openssh.com", "1")) {
         int code = -1;
         if (PosixRename(wireFrom, wireTo, code)) return true;
@@ -572,7 +572,7 @@ bool TVorClientSftp::RenameOver(const std::string& from, const std::string& to) 
         return false;
     }
     const std::string aside = to + ".vxold" + std::to_string(TickMs()) + ".tmp";
-    const std::string wireAside = AnsiToUtf8(aside);
+    const std::string wireAside = NameToWire(aside);
     Log("> SFTP RENAME " + to + " -> " + aside);
     if (sftp_rename(session_->sftp, wireTo.c_str(), wireAside.c_str()) != SSH_OK) {
         Fail("< SFTP RENAME ERROR ", firstError, false);
@@ -605,7 +605,7 @@ bool TVorClientSftp::Rename(const AnsiString& oldIn, const AnsiString& newIn, co
     Raise([&](TVorCacheChange& c) { c.ItemRenamed(kServerSftp, Host, newIn, oldIn, Username, Port); });
     if (!skipLockFile && !EndsWithNoCase(from, ".LCK")) {
         Log("> SFTP RENAME " + from + ".lck -> " + to + ".lck");
-        if (sftp_rename(session_->sftp, AnsiToUtf8(from + ".lck").c_str(), AnsiToUtf8(to + ".lck").c_str()) == SSH_OK)
+        if (sftp_rename(session_->sftp, NameToWire(from + ".lck").c_str(), NameToWire(to + ".lck").c_str()) == SSH_OK)
             Log("< SFTP RENAME OK");
         else
             Log("< SFTP RENAME ERROR " + SftpError("rename failed"));
@@ -632,7 +632,7 @@ bool TVorClientSftp::ChangeMode(const AnsiString& pathIn, const AnsiString& digi
     const std::string path = NormalizePath(pathIn);
     Status(Txt("Zmiana praw dostępu..."));
     Log("> SFTP SETSTAT " + path + " mode=" + digits);
-    const bool ok = sftp_chmod(session_->sftp, AnsiToUtf8(path).c_str(), mode & 0777) == SSH_OK;
+    const bool ok = sftp_chmod(session_->sftp, NameToWire(path).c_str(), mode & 0777) == SSH_OK;
     Status({});
     if (!ok) {
         Fail("< SFTP SETSTAT ERROR ", SftpError("setstat failed"), false);
@@ -778,7 +778,7 @@ bool TVorClientSftp::GetRemoteFileSize(const AnsiString& pathIn, std::int64_t& s
     if (!EnsureConnected()) return false;
     const std::string path = NormalizePath(pathIn);
     Log("> SFTP STAT " + path);
-    if (sftp_attributes a = sftp_stat(session_->sftp, AnsiToUtf8(path).c_str())) {
+    if (sftp_attributes a = sftp_stat(session_->sftp, NameToWire(path).c_str())) {
         size = static_cast<std::int64_t>(a->size);
         sftp_attributes_free(a);
         Log("< SFTP STAT OK size=" + std::to_string(size));
@@ -801,7 +801,7 @@ bool TVorClientSftp::DownloadFile(const AnsiString& remoteIn, const AnsiString& 
     Status(Txt("Otwieranie pliku..."));
     Log("> SFTP STAT " + remote);
     std::int64_t total = -1;
-    if (sftp_attributes a = sftp_stat(session_->sftp, AnsiToUtf8(remote).c_str())) {
+    if (sftp_attributes a = sftp_stat(session_->sftp, NameToWire(remote).c_str())) {
         total = static_cast<std::int64_t>(a->size);
         sftp_attributes_free(a);
         Log("< SFTP STAT OK size=" + std::to_string(total));
@@ -817,7 +817,7 @@ bool TVorClientSftp::DownloadFile(const AnsiString& remoteIn, const AnsiString& 
     progress_.Reset(total, offset);
     Log("> SFTP GET " + remote + (offset > 0 ? " from " + std::to_string(offset) : std::string()));
     bool ok = false;
-    sftp_file file = sftp_open(session_->sftp, AnsiToUtf8(remote).c_str(), O_RDONLY, 0);
+    sftp_file file = sftp_open(session_->sftp, NameToWire(remote).c_str(), O_RDONLY, 0);
     if (!file) {
         Fail("< SFTP GET ERROR ", SftpError("open failed"), true);
     } else {
@@ -860,7 +860,7 @@ bool TVorClientSftp::UploadFile(const AnsiString& remoteIn, const AnsiString& lo
     // A resume continues a remote part that is shorter than the local file.
     std::int64_t offset = 0;
     if (resume && size > 0) {
-        if (sftp_attributes a = sftp_stat(session_->sftp, AnsiToUtf8(remote).c_str())) {
+        if (sftp_attributes a = sftp_stat(session_->sftp, NameToWire(remote).c_str())) {
             const auto present = static_cast<std::int64_t>(a->size);
             if (a->type == SSH_FILEXFER_TYPE_REGULAR && present > 0 && present <= size) offset = present;
             sftp_attributes_free(a);
@@ -877,7 +877,7 @@ bool TVorClientSftp::UploadFile(const AnsiString& remoteIn, const AnsiString& lo
         Fail("< SFTP PUT ERROR ", Txt("Błąd przy próbie otwarcia pliku"), false);
         SetError(Txt("Błąd przy próbie otwarcia pliku"), false);
     } else {
-        sftp_file file = sftp_open(session_->sftp, AnsiToUtf8(remote).c_str(),
+        sftp_file file = sftp_open(session_->sftp, NameToWire(remote).c_str(),
                                    O_WRONLY | O_CREAT | (offset > 0 ? 0 : O_TRUNC), 0644);
         if (!file || (offset > 0 && sftp_seek64(file, static_cast<std::uint64_t>(offset)) != 0)) {
             if (file) sftp_close(file);

@@ -50,7 +50,7 @@ bool TVorListItem::LoadFromDavResponse(TIEDXMLNode& node) {
         if (child->Name == "href") {
             std::string href = child->GetValue();
             if (!href.empty() && href.back() == '/') href.pop_back();
-            Name = Utf8ToAnsi(foundation::DecodePercentEscapes(href));
+            Name = WireToName(foundation::DecodePercentEscapes(href));
         } else if (child->Name == "propstat") {
             if (child->GetChild("status")->GetValue().find("200") == std::string::npos) continue;
             ++blocks;
