@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEventLoop>
+
 #include "remote/dav_client.h"
+#include "remote/transfer_queue.h"
 #include "remote/remote_text.h"
 #include "test_servers.h"
 
@@ -167,6 +171,35 @@ TEST_F(DavClient, FoldersMovesNeverOverwriteAndDownloadsResume) {
     EXPECT_EQ(c->LastErrorText(), Txt("Zmiana uprawnień nie jest obsługiwana na serwerach WebDAV!"));
     ASSERT_TRUE(c->RemoveFolder("/work", true, {})) << c->LastErrorText();
     EXPECT_FALSE(fs::exists(gApache->root / "work"));
+}
+
+// A queue download of an empty file answered "overwrite" empties the local file.
+TEST_F(DavClient, QueueOverwritesALocalFileWithAnEmptyOne) {
+    gApache->Put("queue/empty.txt", "");
+    WriteText(Local("queued-empty.txt"), "old local text");
+    TFtpQueueItem item;
+    item.IsDav = true;
+    item.ServerName = "127.0.0.1";
+    item.ServerPort = gApache->port;
+    item.ServerUsername = "alice";
+    item.ServerPassword = "alice secret";
+    item.TaskKind = 1;
+    item.RemotePath = "/queue/empty.txt";
+    item.LocalPath = Local("queued-empty.txt").string();
+    TFtpQueue queue;
+    std::vector<AnsiString> asked;
+    queue.Ui.Error = [](const AnsiString&, const AnsiString& text) { ADD_FAILURE() << text; };
+    queue.Ui.Warning = [](const AnsiString&, const AnsiString& text) { ADD_FAILURE() << text; };
+    queue.Questions.Overwrite = [&](const AnsiString& message, const AnsiString&, const AnsiString&, bool, bool&) {
+        asked.push_back(message);
+        return 20;  // overwrite
+    };
+    queue.AddItem(item);
+    queue.StartQueue();
+    while (queue.Running()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(queue.GetCount(), 0);
+    EXPECT_EQ(fs::file_size(Local("queued-empty.txt")), 0u);
 }
 
 TEST_F(DavClient, RedirectsAreFollowedAndEndlessOnesStopAfterFive) {
