@@ -897,7 +897,7 @@ bool TVorClientSftp::UploadFile(const AnsiString& remoteIn, const AnsiString& lo
             }
             if (n < 0) ok = false;
             if (sftp_close(file) != SSH_OK) ok = false;
-            if (!ok) Fail("< SFTP PUT ERROR ", SftpError("write failed"), !IsConnected());
+            if (!ok) Fail("< SFTP PUT ERROR ", SftpError("write failed"), false);
         }
         ::close(fd);
     }
