@@ -1,6 +1,9 @@
 // The SFTP client against a real sshd on 127.0.0.1 with its own host key: trust on first
 // use, a changed host key, a passphrase-protected key, and the file operations.
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -225,6 +228,59 @@ TEST_F(SftpClient, CutTransfersResumeFromTheSizeAlreadyThere) {
     EXPECT_EQ(size, static_cast<std::int64_t>(up.size()));
     ASSERT_TRUE(c->GetRemoteFileSize((dir / "none.bin").string(), size));
     EXPECT_EQ(size, -1);
+    fs::remove_all(dir);
+}
+
+TEST_F(SftpClient, AnUploadCutHalfWayReportsWhatArrivedAndContinuesFromThere) {
+    auto c = MakeClient();
+    ASSERT_TRUE(c->Connect()) << c->LastErrorText() << log;
+    const fs::path dir = gSshd->folder / "files" / "cut";
+    fs::create_directories(dir);
+    const size_t size = 40u << 20;
+    WriteRandomFile(Local("cut.bin"), size, 31);
+    struct Written : TVorCacheChange {
+        std::vector<std::pair<bool, std::int64_t>> events;
+        void ItemWritten(int, const AnsiString&, bool complete, std::int64_t bytes, bool, const AnsiString&,
+                         const AnsiString&, int) override {
+            events.emplace_back(complete, bytes);
+        }
+    } written;
+    owner.observers = {&written};
+    std::atomic<bool> ended{false};
+    std::thread aborter([&] {
+        auto arrived = [&] {
+            std::error_code ec;
+            const auto n = fs::file_size(dir / "cut.bin", ec);
+            return ec ? 0 : n;
+        };
+        while (!ended && arrived() < size / 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        c->Abort();  // from another thread, as the panel's Stop does
+    });
+    const bool finished = c->UploadFile((dir / "cut.bin").string(), Local("cut.bin").string(), {}, false);
+    ended = true;
+    aborter.join();
+    ASSERT_FALSE(finished) << "the upload was not cut";
+    EXPECT_TRUE(c->IsRetryableError());
+    const auto kept = static_cast<std::int64_t>(fs::file_size(dir / "cut.bin"));
+    ASSERT_EQ(written.events.size(), 1u);
+    EXPECT_FALSE(written.events[0].first);
+    EXPECT_GT(written.events[0].second, 0);
+    EXPECT_LE(written.events[0].second, kept);
+
+    // The next attempt (a new session, as the queue's retry makes) sends only the rest.
+    written.events.clear();
+    auto again = MakeClient();
+    log.clear();
+    ASSERT_TRUE(again->UploadFile((dir / "cut.bin").string(), Local("cut.bin").string(), {}, true))
+        << again->LastErrorText();
+    // From what the server holds (it may still have taken in a little after the cut).
+    const size_t from = log.find(" from ");
+    ASSERT_NE(from, std::string::npos) << log;
+    const long long offset = std::atoll(log.c_str() + from + 6);
+    EXPECT_GE(offset, kept);
+    EXPECT_LT(offset, static_cast<long long>(size));
+    EXPECT_EQ(FileSha256((dir / "cut.bin").string()), FileSha256(Local("cut.bin").string()));
+    owner.observers.clear();
     fs::remove_all(dir);
 }
 
