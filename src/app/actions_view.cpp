@@ -28,6 +28,8 @@ const std::vector<TActionDef>& ViewActionDefs() {
         {"MMNU_DocInfo_Show", "View", "Informacje o dokumencie", "Informacje o dokumencie", "", "", "", 0, false},
         {"MMNU_Show_DocInfo_Bookmarks2", "View", "Nawigator zakładek", "Nawigator zakładek", "", "", "", 0, false},
         {"MMNU_Show_DocInfo_Todo2", "View", "Zadania do wykonania", "Zadania do wykonania", "", "", "", 0, false},
+        // Holder of the scheme submenu (the schemes are listed when it opens).
+        {"PMNU_SyntaxScript", "View", "Schemat kolorowania", "Schemat kolorowania składni bieżącego dokumentu", "", "", "", 0, false},
         {"ACT_ModeSelector", "View", "Tryb pracy głównego okna", "Tryb pracy głównego okna", "", "", "", 0, false},
         // Panels and tool windows.
         {"MainMenu_PlikiPanel", "View", "Panel zasobów z lewej", "Panel zasobów z lewej", "F9", "", "", 0, true},
@@ -80,7 +82,7 @@ const TMenuDef& ViewMenuDef() {
         {"MMNU_View_FullScreen", "MainMenu_PlikiPanel", "MainMenu_PlikiPanelRight", "MMNU_View_Bottom", ">Toolbars",
           ">ResourceBar_Options", "-", "BTN_Podglad", "ACT_PreviewPosition", "-", "MMNU_View_UnicodeEditorek", "ACT_MultiClipB", "ACT_Palette", "-",
           "BTN_First", "MainMenu_Wyswietl_Poprzedni", "MainMenu_Wyswietl_Nastepny", "BTN_Last", "-",
-          "ACT_OpenDocs_Filenames", "ACT_OpenDocs_ProjectNames", "ACT_OpenDocs_Titles", "-", "MMNU_DocInfo_Show", "MMNU_Show_DocInfo_Bookmarks2", "MMNU_Show_DocInfo_Todo2", "-",
+          "ACT_OpenDocs_Filenames", "ACT_OpenDocs_ProjectNames", "ACT_OpenDocs_Titles", "-", ">PMNU_SyntaxScript", "MMNU_DocInfo_Show", "MMNU_Show_DocInfo_Bookmarks2", "MMNU_Show_DocInfo_Todo2", "-",
           "MMNU_CodeInsight", "MMNU_View_HTMLHint", "MMNU_Activate_MakroCodes", "-", "ACT_ModeSelector", "-",
           "MainMenu_Opcje_Ustawienia", "ACT_SettingsToolB", "ACT_SettingsEditor", "ACT_SettingsUlatw",
           "ACT_SettingsNetFTP", "ACT_SettingsAddTools", ">PMNU_DefinitionEditors"}};

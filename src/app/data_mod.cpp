@@ -26,9 +26,8 @@ void Run(const std::function<void()>& f) {
 TDataMod::TDataMod()
     : timer_(std::make_unique<QTimer>()), preview_(std::make_unique<QTimer>()), macroHotkey_(std::make_unique<QTimer>()) {
     // DataModuleCreate: the interface language first, so that every form made after
-    // this is made in it.
-    const int language = ReadInterfaceLanguage();
-    if (language != ActiveLanguage()) SetActiveLanguage(language);
+    // this is made in it (Qt's own dialogs too, also for the built-in language).
+    SetActiveLanguage(ReadInterfaceLanguage());
 
     timer_->setInterval(1000);
     preview_->setInterval(1500);

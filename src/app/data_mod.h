@@ -48,6 +48,9 @@ public:
     TDataMod& operator=(const TDataMod&) = delete;
 
     void SetHooks(TDataModHooks hooks);
+    // One hook at a time, for the part that brings its service (the code-insight list,
+    // the preview pane, ...): each handler does nothing while its hook is empty.
+    TDataModHooks& Hooks() { return hooks_; }
     // The intervals and the running state of the timers from the settings:
     // Editor/CodeInsight_Hints_Delay_msec, Editor/Dyn_preview_delay,
     // Main/MacroCode_SecondHotKey_TimeOut and the document list's two timers.

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QString>
 #include <QTranslator>
@@ -22,6 +23,26 @@ int g_activeLanguage = 1;
 std::unique_ptr<QTranslator>& Translator() {
     static std::unique_ptr<QTranslator> translator;
     return translator;
+}
+
+// Qt's own texts (file dialogs, standard buttons) in the interface language.
+std::unique_ptr<QTranslator>& QtTranslator() {
+    static std::unique_ptr<QTranslator> translator;
+    return translator;
+}
+
+void InstallQtTranslation(const std::string& code) {
+    if (QtTranslator()) {
+        QCoreApplication::removeTranslator(QtTranslator().get());
+        QtTranslator().reset();
+    }
+    auto translator = std::make_unique<QTranslator>();
+    // English is Qt's own language: there is no file for it, and none is needed.
+    if (!translator->load(QStringLiteral("qtbase_") + QString::fromStdString(code),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return;
+    QCoreApplication::installTranslator(translator.get());
+    QtTranslator() = std::move(translator);
 }
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
@@ -90,6 +111,7 @@ bool SetActiveLanguage(int index) {
     g_activeLanguage = index;
     const auto& names = InterfaceLanguageNames();
     foundation::SetUiLanguageCode(index >= 1 && index <= static_cast<int>(names.size()) ? names[index - 1] : "pl");
+    InstallQtTranslation(foundation::UiLanguageCode());
     if (foundation::UiLanguageCode() == "pl") return true;
     auto translator = std::make_unique<QTranslator>();
     const QString name = QStringLiteral("vorlan_") + QString::fromStdString(InterfaceLanguageNames()[index - 1]);

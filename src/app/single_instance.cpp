@@ -1,5 +1,6 @@
 #include "app/single_instance.h"
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -97,6 +98,53 @@ fs::path InstanceSocketPath() {
     return folder.empty() ? fs::path() : folder / "instance.sock";
 }
 
+namespace {
+
+fs::path CopyMarkPath() {
+    const fs::path folder = InstanceRuntimeFolder();
+    return folder.empty() ? fs::path() : folder / "copies.lock";
+}
+
+// Record locks belong to the process: a process never conflicts with its own, so the
+// question finds only the locks of other copies.
+struct flock WholeFirstByte(short type) {
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 1;
+    return lock;
+}
+
+} // namespace
+
+TRunningCopyMark::TRunningCopyMark() {
+    const fs::path path = CopyMarkPath();
+    if (path.empty()) return;
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd_ < 0) return;
+    struct flock lock = WholeFirstByte(F_RDLCK);
+    if (::fcntl(fd_, F_SETLK, &lock) != 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+TRunningCopyMark::~TRunningCopyMark() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool OtherCopyRunning() {
+    const fs::path path = CopyMarkPath();
+    if (path.empty()) return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    struct flock lock = WholeFirstByte(F_WRLCK);
+    const bool other = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    ::close(fd);
+    return other;
+}
+
 TInstanceServer::TInstanceServer(QObject* parent) : QObject(parent), server_(new QLocalServer(this)) {
     connect(server_, &QLocalServer::newConnection, this, [this] { Accept(); });
 }
@@ -140,7 +188,9 @@ void TInstanceServer::Accept() {
             continue;
         }
         auto decoder = std::make_shared<TInstanceFrameDecoder>();
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket, decoder] { Serve(socket, decoder); });
+        // The socket is the context: its read handler goes with it. It is only ever
+        // deleted later, from the event loop, never inside one of its own signals.
+        connect(socket, &QLocalSocket::readyRead, socket, [this, socket, decoder] { Serve(socket, decoder); });
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         if (socket->bytesAvailable() > 0) Serve(socket, decoder);
     }
@@ -151,18 +201,39 @@ void TInstanceServer::Serve(QLocalSocket* socket, const std::shared_ptr<TInstanc
     decoder->Feed(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     // Frames are acknowledged on receipt, before they are handled: handling may ask the
     // user something, and the waiting copy must not take that for a dead peer.
-    std::vector<std::pair<TInstanceMessage, std::string>> frames;
+    int received = 0;
     TInstanceMessage kind{};
     std::string payload;
     while (decoder->Next(kind, payload)) {
-        frames.emplace_back(kind, std::move(payload));
+        pending_.emplace_back(kind, std::move(payload));
         payload.clear();
+        ++received;
     }
-    if (!frames.empty()) {
-        socket->write(std::string(frames.size(), 'K').c_str(), static_cast<qint64>(frames.size()));
+    if (received > 0) {
+        socket->write(std::string(static_cast<size_t>(received), 'K').c_str(), received);
         socket->flush();
     }
-    for (const auto& [k, text] : frames) {
+    if (decoder->Bad()) socket->abort();
+    // The socket is done with here; what it brought runs once this handler has returned.
+    if (received > 0 && !handleQueued_ && !handling_) {
+        handleQueued_ = true;
+        QMetaObject::invokeMethod(this, [this] { HandlePending(); }, Qt::QueuedConnection);
+    }
+}
+
+void TInstanceServer::HandlePending() {
+    handleQueued_ = false;
+    // A frame that arrives while a handler waits for the user joins the queue and runs
+    // after it, never inside it.
+    if (handling_) return;
+    handling_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{handling_};
+    while (!pending_.empty()) {
+        const auto [k, text] = std::move(pending_.front());
+        pending_.pop_front();
         switch (k) {
         case TInstanceMessage::Activate:
             if (onActivate) onActivate();
@@ -175,7 +246,6 @@ void TInstanceServer::Serve(QLocalSocket* socket, const std::shared_ptr<TInstanc
             break;
         }
     }
-    if (decoder->Bad()) socket->abort();
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -59,6 +60,22 @@ bool InstancePeerAllowed(uid_t peerUid, uid_t ownUid);
 std::filesystem::path InstanceRuntimeFolder();
 std::filesystem::path InstanceSocketPath();
 
+// Every running copy holds this mark (a read lock on a file of the private folder) for its
+// whole run, whether or not it is the one that listens; a copy asks whether another one
+// holds it too (before its settings are changed, since the copy closed last writes them).
+class TRunningCopyMark {
+public:
+    TRunningCopyMark();
+    ~TRunningCopyMark();
+    TRunningCopyMark(const TRunningCopyMark&) = delete;
+    TRunningCopyMark& operator=(const TRunningCopyMark&) = delete;
+    bool Held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+bool OtherCopyRunning();
+
 // The running copy's side.
 class TInstanceServer : public QObject {
 public:
@@ -80,7 +97,14 @@ public:
 private:
     void Accept();
     void Serve(QLocalSocket* socket, const std::shared_ptr<TInstanceFrameDecoder>& decoder);
+    // Runs the received frames in order, one at a time, from the event loop: a handler
+    // may ask the user something (a nested loop) and must never run inside a socket's
+    // read handler, where the socket can go away under it.
+    void HandlePending();
     QLocalServer* server_;
+    std::deque<std::pair<TInstanceMessage, std::string>> pending_;
+    bool handling_ = false;
+    bool handleQueued_ = false;
 };
 
 // The second copy's side: sends the command line (no length limit) after an activation

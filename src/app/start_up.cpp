@@ -1,6 +1,7 @@
 #include "app/start_up.h"
 
 #include "app/dde_execute.h"
+#include "app/project_and_folder.h"
 #include "app/single_instance.h"
 #include "documents/file_objects.h"
 #include "foundation/command_line.h"
@@ -23,15 +24,22 @@ ActiveProjectDocumentsHook& ProjectDocuments() {
     return hook;
 }
 
+ProjectDocumentsRecorder& ProjectRecorder() {
+    static ProjectDocumentsRecorder hook;
+    return hook;
+}
+
 } // namespace
 
 void SetActiveProjectDocumentsHook(ActiveProjectDocumentsHook hook) { ProjectDocuments() = std::move(hook); }
+void SetProjectDocumentsRecorder(ProjectDocumentsRecorder hook) { ProjectRecorder() = std::move(hook); }
 
 AnsiString RememberedDocumentName(const AnsiString& name) {
     return foundation::IsRemotePath(name) ? foundation::NormalizeRemoteUrl(name, true) : name;
 }
 
 void InstallStartUpHooks() {
+    InstallProgramLinkEnvironment();
     foundation::SetOpenDocumentsHook(
         [](const std::vector<AnsiString>& entries) { documents::FileObjects().OpenDocuments(entries); });
 }
@@ -55,7 +63,8 @@ void SaveOpenDocumentsList() {
     auto& list = documents::FileObjects();
     std::vector<AnsiString> names;
     AnsiString active;
-    if (foundation::ReadSettingInteger("Main", "RememberOpened", 1) != 0) {
+    const int mode = foundation::ReadSettingInteger("Main", "RememberOpened", 1);
+    if (mode != 0) {
         for (int i = 0; i < list.GetCount(); ++i) {
             const AnsiString name = list.GetFileName(i);
             if (name.empty() || name == documents::kUntitledName) continue;
@@ -67,6 +76,8 @@ void SaveOpenDocumentsList() {
         foundation::WriteSettingString("Main", "LastOpenedFiles", foundation::JoinSettingLines(names, foundation::kLinesJoinerCrLf));
         foundation::WriteSettingString("Main", "LastOpenedFilesActive", active);
     });
+    // The active project keeps its own list for its next activation.
+    if (mode == 2 && ProjectRecorder()) ProjectRecorder()(TRememberedDocuments{names, active});
 }
 
 void ReopenLastDocuments() {

@@ -53,6 +53,10 @@ struct TRememberedDocuments {
 // active project.
 using ActiveProjectDocumentsHook = std::function<std::optional<TRememberedDocuments>()>;
 void SetActiveProjectDocumentsHook(ActiveProjectDocumentsHook hook);
+// Installed by the project list: with Main/RememberOpened 2 the recorded list is also
+// kept by the active project (nothing without one).
+using ProjectDocumentsRecorder = std::function<void(const TRememberedDocuments& documents)>;
+void SetProjectDocumentsRecorder(ProjectDocumentsRecorder hook);
 
 // Whether start-up offers the new-page wizard: (Main/ShowNewPageWizard on, or the welcome
 // screen asked for a new page) and page templates exist.

@@ -17,14 +17,7 @@ TDocumentTimers::TDocumentTimers(TFileObjects& list)
         if (!shutdown_)
             list_.AutosaveDocuments();
     });
-    QObject::connect(check_.get(), &QTimer::timeout, [this] {
-        if (shutdown_)
-            return;
-        check_->stop();
-        list_.CheckExternalChanges();
-        if (!shutdown_ && foundation::NotifyOnChangeOutside)
-            check_->start();
-    });
+    QObject::connect(check_.get(), &QTimer::timeout, [this] { CheckNow(); });
     ApplySettings();
 }
 
@@ -50,6 +43,25 @@ void TDocumentTimers::Shutdown()
     shutdown_ = true;
     autosave_->stop();
     check_->stop();
+}
+
+void TDocumentTimers::CheckNow()
+{
+    // A check whose question is open is not joined by a second one.
+    if (shutdown_ || checking_)
+        return;
+    checking_ = true;
+    check_->stop();
+    struct Restart {
+        TDocumentTimers& self;
+        ~Restart()
+        {
+            self.checking_ = false;
+            if (!self.shutdown_ && foundation::NotifyOnChangeOutside)
+                self.check_->start();
+        }
+    } restart{*this};
+    list_.CheckExternalChanges();
 }
 
 bool TDocumentTimers::AutosaveActive() const { return autosave_->isActive(); }

@@ -24,6 +24,9 @@ public:
     void ApplySettings();
     // Once the main window is being destroyed neither timer does anything.
     void Shutdown();
+    // The outside-change check at once (the timer's work): the timer is stopped while it
+    // runs and started again afterwards; a call while a check runs does nothing.
+    void CheckNow();
     bool AutosaveActive() const;
     bool CheckActive() const;
 
@@ -31,6 +34,7 @@ private:
     TFileObjects& list_;
     std::unique_ptr<QTimer> autosave_, check_;
     bool shutdown_ = false;
+    bool checking_ = false;
 };
 
 } // namespace documents

@@ -1,6 +1,7 @@
 // The global option variables of the sections Main and Editor, their table and movers.
 #include "foundation/global_options.h"
 
+#include <map>
 #include <set>
 
 #include <QString>
@@ -180,19 +181,64 @@ void ResetGlobalOptionsToDefaults() {
     for (const auto& o : GlobalOptionTable()) ResetOption(o);
 }
 
-void LoadGlobalOptionsFromStore() {
-    for (const auto& o : GlobalOptionTable()) LoadOption(o);
-    // Reading rules beyond the plain defaults.
+namespace {
+
+// Reading rules beyond the plain defaults.
+void ApplyReadingRules() {
     if (DefaultDocsLanguage == "HTML 4.01") DefaultDocsLanguage = "HTML 5";
     if (AuthorName.empty()) AuthorName = GetLoggedUserName();
     if (Icons_Toolbars.empty()) Icons_Toolbars = DefaultIconSetName();
     if (Icons_MiniToolbar.empty()) Icons_MiniToolbar = DefaultIconSetName();
 }
 
+// Set while the table movers run: their own reads and writes need no mirroring.
+thread_local bool tMoving = false;
+
+struct MovingScope {
+    bool saved = tMoving;
+    MovingScope() { tMoving = true; }
+    ~MovingScope() { tMoving = saved; }
+};
+
+AnsiString LowerAscii(std::string_view text) {
+    AnsiString lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
+const GlobalOption* FindOption(std::string_view section, std::string_view name) {
+    static const std::map<AnsiString, const GlobalOption*> byName = [] {
+        std::map<AnsiString, const GlobalOption*> map;
+        for (const auto& o : GlobalOptionTable()) map[LowerAscii(o.section) + '\\' + LowerAscii(o.name)] = &o;
+        return map;
+    }();
+    const auto it = byName.find(LowerAscii(section) + '\\' + LowerAscii(name));
+    return it == byName.end() ? nullptr : it->second;
+}
+
+} // namespace
+
+void LoadGlobalOptionsFromStore() {
+    MovingScope moving;
+    for (const auto& o : GlobalOptionTable()) LoadOption(o);
+    ApplyReadingRules();
+}
+
 void SaveGlobalOptionsToStore() {
+    MovingScope moving;
     WriteSettingsAtomically([] {
         for (const auto& o : GlobalOptionTable()) SaveOption(o);
     });
+}
+
+void GlobalOptionWritten(std::string_view section, std::string_view name) {
+    if (tMoving) return;
+    const GlobalOption* option = FindOption(section, name);
+    if (!option) return;
+    MovingScope moving;
+    LoadOption(*option);
+    ApplyReadingRules();
 }
 
 AnsiString DefaultIconSetName() { return Utf8ToAnsi("Domyślny"); }

@@ -108,7 +108,7 @@ enum class OptionKind : uint8_t {
     X(String, QuickCustomFilter, "")                                                           \
     X(String, IgnoredExtOnFileList, "")                                                        \
     X(String, HTML_Files_Ext, "html")                                                          \
-    X(Integer, EndOfLineEncoding, 0)                                                           \
+    X(Integer, EndOfLineEncoding, 2)                                                           \
     X(Bool, Links_small_caps, true)                                                            \
     X(Bool, Entities, true)                                                                    \
     X(Bool, IncludeOnInsertingPhp, true)                                                       \
@@ -406,6 +406,10 @@ void ResetGlobalOptionsToDefaults();
 // The settings load and save sequences call these for their share of the options.
 void LoadGlobalOptionsFromStore();
 void SaveGlobalOptionsToStore();
+// The store's writers tell of every value written or deleted: when it is one of the
+// options, its variable reads it again. A routine that writes an option straight into the
+// store (a toggle, a dialog) is thereby never undone by the next save from memory.
+void GlobalOptionWritten(std::string_view section, std::string_view name);
 
 // The name of the built-in icon set ("Domyślny" as ANSI text).
 AnsiString DefaultIconSetName();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "foundation/global_options.h"
 #include "foundation/scramble.h"
 #include "platform/custom_ini_file.h"
 #include "platform/registry.h"
@@ -86,6 +87,7 @@ bool ReadSettingBool(std::string_view section, std::string_view name, bool def) 
 
 void WriteSettingString(std::string_view section, std::string_view name, std::string_view value) {
     Tree().WriteString(SettingsKeyPath(section), name, value);
+    GlobalOptionWritten(section, name);
 }
 
 void WriteSettingInteger(std::string_view section, std::string_view name, int value) {
@@ -106,6 +108,7 @@ bool SettingValueExists(std::string_view section, std::string_view name) {
 
 void DeleteSettingValue(std::string_view section, std::string_view name) {
     Tree().DeleteValue(SettingsKeyPath(section), name);
+    GlobalOptionWritten(section, name);
 }
 
 void EraseSettingSection(std::string_view section) {

@@ -6,6 +6,7 @@
 #include "platform/code_pages.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace platform {
 
@@ -31,33 +32,53 @@ void AppendUtf16(std::u16string& out, char32_t cp)
 
 enum class RefMode { Display, Path };
 
-// Bytes to UTF-16; references to characters outside the page become the characters.
-// A reference to a high surrogate followed at once by one to a low surrogate is one
-// character. A lone surrogate is decoded too in display mode; in path mode only the
-// escaped raw bytes U+DC80..U+DCFF are, other lone surrogates stay literal text.
+// The reference the decoder reads at ansi[pos] (an "&"): its length, 0 when the "&" is
+// plain text, and the characters it stands for in `chars`. References to characters
+// outside the page are read; a reference to a high surrogate followed at once by one to a
+// low surrogate is one character. A lone surrogate is read too in display mode; in path
+// mode only the escaped raw bytes U+DC80..U+DCFF are, and "&#38;" is a literal "&" of the
+// name (written where the name's own text would read as a reference).
+size_t ReadReference(std::string_view ansi, size_t pos, const CodePage& page, RefMode mode, std::u16string& chars)
+{
+    char32_t value = 0;
+    const size_t length = ParseCharReference(ansi, pos, value);
+    if (!length)
+        return 0;
+    chars.clear();
+    if (mode == RefMode::Path && value == '&') {
+        chars += u'&';
+        return length;
+    }
+    if (page.EncodeChar(value) >= 0)
+        return 0;
+    if (IsHighSurrogate(value)) {
+        char32_t low = 0;
+        const size_t lowLength = ParseCharReference(ansi, pos + length, low);
+        if (lowLength && IsLowSurrogate(low)) {
+            chars += static_cast<char16_t>(value);
+            chars += static_cast<char16_t>(low);
+            return length + lowLength;
+        }
+    }
+    const bool surrogate = IsHighSurrogate(value) || IsLowSurrogate(value);
+    if (surrogate && mode == RefMode::Path && !IsEscapedByte(value))
+        return 0;
+    AppendUtf16(chars, value);
+    return length;
+}
+
+// Bytes to UTF-16, reading references as ReadReference does.
 std::u16string DecodeWithRefs(std::string_view ansi, const CodePage& page, RefMode mode)
 {
     std::u16string out;
     out.reserve(ansi.size());
+    std::u16string chars;
     size_t pos = 0;
     while (pos < ansi.size()) {
         const auto byte = static_cast<unsigned char>(ansi[pos]);
-        char32_t value = 0;
-        size_t length = byte == '&' ? ParseCharReference(ansi, pos, value) : 0;
-        if (length && page.EncodeChar(value) < 0) {
-            if (IsHighSurrogate(value)) {
-                char32_t low = 0;
-                size_t lowLength = ParseCharReference(ansi, pos + length, low);
-                if (lowLength && IsLowSurrogate(low)) {
-                    out += static_cast<char16_t>(value);
-                    out += static_cast<char16_t>(low);
-                    pos += length + lowLength;
-                    continue;
-                }
-            }
-            const bool surrogate = IsHighSurrogate(value) || IsLowSurrogate(value);
-            if (!surrogate || mode == RefMode::Display || IsEscapedByte(value)) {
-                AppendUtf16(out, value);
+        if (byte == '&') {
+            if (const size_t length = ReadReference(ansi, pos, page, mode, chars)) {
+                out += chars;
                 pos += length;
                 continue;
             }
@@ -273,7 +294,42 @@ std::string Utf16ToUtf8Escaped(std::u16string_view text)
 
 std::string NativeToAnsiPath(std::string_view utf8)
 {
-    return Utf16ToAnsi(Utf8ToUtf16Escaped(utf8), AnsiCodePage());
+    // A literal "&" that the path decoder would read as the start of a reference is
+    // written "&#38;", so that every name comes back exactly ("&#1078;" and "ж" differ).
+    const std::u16string text = Utf8ToUtf16Escaped(utf8);
+    const int codePage = AnsiCodePage();
+    const CodePage& page = PageOrDefault(codePage);
+    std::string out;
+    size_t from = 0;
+    std::u16string chars;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != u'&')
+            continue;
+        // The text from here as the program text will hold it, far enough for one
+        // reference or a surrogate pair of two.
+        std::string window = "&";
+        int semicolons = 0;
+        for (size_t j = i + 1; j < text.size() && semicolons < 2; ++j) {
+            const char16_t c = text[j];
+            if (c >= 0x80) {
+                const size_t n = IsHighSurrogate(c) && j + 1 < text.size() ? 2 : 1;
+                window += Utf16ToAnsi(std::u16string_view(text).substr(j, n), codePage);
+                break;
+            }
+            window += static_cast<char>(c);
+            if (c == ';')
+                ++semicolons;
+            else if (!std::isxdigit(static_cast<unsigned char>(c)) && c != '#' && c != 'x' && c != 'X' && c != '&')
+                break;
+        }
+        if (!ReadReference(window, 0, page, RefMode::Path, chars))
+            continue;
+        out += Utf16ToAnsi(std::u16string_view(text).substr(from, i - from), codePage);
+        out += "&#38;";
+        from = i + 1;
+    }
+    out += Utf16ToAnsi(std::u16string_view(text).substr(from), codePage);
+    return out;
 }
 
 std::string Utf8ToAnsi(std::string_view utf8)

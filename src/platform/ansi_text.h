@@ -49,7 +49,10 @@ std::string Utf16ToUtf8Escaped(std::u16string_view text);
 
 // File names: native UTF-8 names become program text (ANSI with references) and back.
 // Invalid UTF-8 bytes of a native name become references to U+DC80..U+DCFF and come back
-// as the same bytes, so every file on disk can be named and opened.
+// as the same bytes, so every file on disk can be named and opened. A literal "&" of the
+// name that would read as a reference is written "&#38;" (which AnsiToNativePath reads as
+// "&"), so a name holding the text "&#1078;" and one holding the character it names stay
+// apart. Remote names use the same form.
 std::string NativeToAnsiPath(std::string_view utf8);
 
 // The program's own texts, written as UTF-8 literals in the source, as program text.

@@ -211,7 +211,7 @@ std::string TVorClientDav::BaseUrl() const {
 }
 
 std::string TVorClientDav::EncodePath(const AnsiString& path) const {
-    return foundation::UrlEncodeText(AnsiToUtf8(path), true);
+    return foundation::UrlEncodeText(NameToWire(path), true);
 }
 
 void TVorClientDav::Abort() { abort_ = true; }
@@ -286,6 +286,12 @@ bool TVorClientDav::PerformOnce(Request& r, const std::string& baseUrl, bool sen
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     if (status) r.status = static_cast<int>(status);
+    if (rc == CURLE_OK && r.status == 200 && !r.downloadFile.empty() && !t.opened) {
+        // An empty body calls no write callback: the local file must still be (re)made empty.
+        t.opened = true;
+        t.fd = ::open(NativePath(r.downloadFile).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (t.fd < 0) r.writeFailed = true;
+    }
     if (t.fd >= 0) ::close(t.fd);
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
@@ -328,7 +334,7 @@ bool TVorClientDav::Perform(Request& r, int redirectLimit) {
             }
             target = path;
         }
-        r.path = Utf8ToAnsi(foundation::DecodePercentEscapes(target));
+        r.path = WireToName(foundation::DecodePercentEscapes(target));
         if (r.method == "MKCOL") r.headers.clear();  // the lock token is dropped at the new place
     }
 }
@@ -384,12 +390,15 @@ bool TVorClientDav::IsXmlError(const Request& r) const {
         SetSocketError(r);            \
     }
 
-void TVorClientDav::ParseListing(const std::string& answer, const AnsiString& folderIn, TVorListItems& list) const {
+bool TVorClientDav::ParseListing(const std::string& answer, const AnsiString& folderIn, TVorListItems& list,
+                                 std::string& error) const {
     list.Clear();
     AnsiString folder = folderIn;
     if (folder.empty() || folder.back() != '/') folder += '/';
     TIEDXMLReader reader;
     reader.LoadFromText(answer);
+    error = reader.ErrorText();
+    if (!error.empty()) return false;
     TIEDXMLNodes& members = reader.Root().GetChild("multistatus")->GetChildren();
     for (int i = 0; i < members.Count(); ++i) {
         TIEDXMLNode* response = members.GetNode(i);
@@ -407,6 +416,7 @@ void TVorClientDav::ParseListing(const std::string& answer, const AnsiString& fo
         item.Name = path.substr(folder.size());
         list.Add(std::move(item));
     }
+    return true;
 }
 
 std::unique_ptr<TVorListItems> TVorClientDav::ListFolder(const AnsiString& folderIn) {
@@ -417,7 +427,12 @@ std::unique_ptr<TVorListItems> TVorClientDav::ListFolder(const AnsiString& folde
     Status({});
     if (sent && r.status == 207) {
         auto list = std::make_unique<TVorListItems>();
-        ParseListing(r.answer, r.path, *list);
+        std::string error;
+        if (!ParseListing(r.answer, r.path, *list, error)) {
+            SetError(error, false);
+            Raise([&](TVorCacheChange& c) { c.ListingFailed(kServerDav, Host, folder, Username, Port); });
+            return nullptr;
+        }
         ClearError();
         Raise([&](TVorCacheChange& c) { c.ListingReceived(kServerDav, Host, *list, folder, Username, Port); });
         return list;
@@ -532,6 +547,10 @@ bool TVorClientDav::FolderExists(const AnsiString& path, bool& exists) {
     if (r.status == 207) {
         TIEDXMLReader reader;
         reader.LoadFromText(r.answer);
+        if (!reader.ErrorText().empty()) {
+            SetError(reader.ErrorText(), false);
+            return false;
+        }
         exists = reader.Root().FindNode("collection", 10, 2) != nullptr;
     }
     ClearError();
@@ -547,6 +566,10 @@ bool TVorClientDav::ReadLock(const AnsiString& path, std::unique_ptr<TVorLock>& 
     if (sent && r.status == 207) {
         TIEDXMLReader reader;
         reader.LoadFromText(r.answer);
+        if (!reader.ErrorText().empty()) {
+            SetError(reader.ErrorText(), false);
+            return false;
+        }
         if (TIEDXMLNode* active = reader.Root().FindNode("activelock", 10, 2)) {
             auto l = std::make_unique<TDavLock>();
             l->LoadFromActiveLock(active);

@@ -95,7 +95,9 @@ private:
     void SetSocketError(const Request& r);
     void SetTooManyRedirects(const Request& r);
     bool IsXmlError(const Request& r) const;
-    void ParseListing(const std::string& answer, const AnsiString& folder, TVorListItems& list) const;
+    // False (with the reason in `error`) when the answer cannot be read.
+    bool ParseListing(const std::string& answer, const AnsiString& folder, TVorListItems& list,
+                      std::string& error) const;
 
     std::atomic<bool> abort_{false};
     TransferProgress progress_;

@@ -23,6 +23,17 @@ TIEDXMLNode* TIEDXMLNodes::FindNode(std::string_view name, int depth, int flags)
     return nullptr;
 }
 
+TIEDXMLNode::~TIEDXMLNode() {
+    if (!children_) return;
+    std::vector<std::unique_ptr<TIEDXMLNode>> pending = children_->TakeAll();
+    while (!pending.empty()) {
+        std::unique_ptr<TIEDXMLNode> node = std::move(pending.back());
+        pending.pop_back();
+        if (node->children_)
+            for (auto& child : node->children_->TakeAll()) pending.push_back(std::move(child));
+    }  // each node goes when it has no children left
+}
+
 TIEDXMLNode* TIEDXMLNode::AddChild(std::unique_ptr<TIEDXMLNode> node) {
     node->Parent = this;
     node->Level = Level + 1;
@@ -104,6 +115,7 @@ void TIEDXMLReader::LoadFromText(std::string_view text) {
 
 void TIEDXMLReader::SetBuffer(std::string_view text) {
     root_->Clear();
+    error_.clear();
     buffer_ = std::string(text);
 }
 
@@ -113,6 +125,7 @@ void TIEDXMLReader::Reparse() {
 }
 
 void TIEDXMLReader::Parse(TIEDXMLNode& node) {
+    error_.clear();
     const std::string& b = buffer_;
     TIEDXMLNode* parent = &node;
     TIEDXMLNode* last = &node;
@@ -160,6 +173,11 @@ void TIEDXMLReader::Parse(TIEDXMLNode& node) {
         } else if (before == '/' || before == '?') {
             addNode(tag, false);
         } else {
+            if (parent && parent->Level - node.Level >= kMaxNesting) {
+                node.Clear();
+                error_ = "Nesting too deep";
+                return;
+            }
             addNode(tag, true);
         }
         textStart = pos;

@@ -19,6 +19,8 @@ public:
     TIEDXMLNode* GetNode(int index) const;
     TIEDXMLNode* Add(std::unique_ptr<TIEDXMLNode> node);
     void Clear() { nodes_.clear(); }
+    // Hands the nodes over and leaves the list empty.
+    std::vector<std::unique_ptr<TIEDXMLNode>> TakeAll() { return std::move(nodes_); }
     // The first hit of FindNode over the nodes in order.
     TIEDXMLNode* FindNode(std::string_view name, int depth, int flags) const;
 
@@ -28,6 +30,12 @@ private:
 
 class TIEDXMLNode {
 public:
+    TIEDXMLNode() = default;
+    TIEDXMLNode(const TIEDXMLNode&) = delete;
+    TIEDXMLNode& operator=(const TIEDXMLNode&) = delete;
+    // Frees the subtree without recursion, however deep it is.
+    ~TIEDXMLNode();
+
     std::string Name;    // local name
     std::string Prefix;  // "D:" or empty
     TIEDXMLNode* Parent = nullptr;
@@ -59,6 +67,9 @@ private:
 
 class TIEDXMLReader {
 public:
+    // Real answers nest about ten levels; a deeper one is refused whole.
+    static constexpr int kMaxNesting = 256;
+
     TIEDXMLReader();
     TIEDXMLNode& Root() { return *root_; }
     // Clears the tree and parses the text into it; an empty text leaves the tree as it was.
@@ -66,8 +77,11 @@ public:
     void SetBuffer(std::string_view text);
     void Reparse();
     void Parse(TIEDXMLNode& node);
+    // The reason the last parse was refused (the tree is then empty); empty after success.
+    const std::string& ErrorText() const { return error_; }
 
 private:
+    std::string error_;
     std::unique_ptr<TIEDXMLNode> root_;
     std::string buffer_;
 };

@@ -100,7 +100,7 @@ TVorClientFtp::~TVorClientFtp() {
     session_.reset();
 }
 
-std::string TVorClientFtp::Wire(const AnsiString& path) const { return AnsiToUtf8(path); }
+std::string TVorClientFtp::Wire(const AnsiString& path) const { return NameToWire(path); }
 
 void TVorClientFtp::SetOptions(const std::function<void(FtpServerOptions&)>& change) {
     change(Options);
@@ -505,7 +505,7 @@ std::unique_ptr<TVorListItems> TVorClientFtp::ListFolder(const AnsiString& folde
         }
         return nullptr;
     }
-    const AnsiString listing = Utf8ToAnsi(text);
+    const AnsiString listing = WireToName(text);
     Log("< ---------------");
     Log(listing);
     Log("< ---------------");

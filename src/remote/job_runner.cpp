@@ -178,9 +178,20 @@ bool TFtpRunning::EnsureClient(TFtpRunningItem& job, bool retry) {
     };
     if (job.IsSftp && job.SftpAuthMode == 1) {
         if (Trim(job.SftpPrivateKeyPath).empty()) return false;
-        if (Trim(job.SftpPrivateKeyPassphrase).empty()) {
+        // Only a key that cannot be read without one needs a passphrase.
+        if (Trim(job.SftpPrivateKeyPassphrase).empty() && TVorClientSftp::KeyNeedsPassphrase(job.SftpPrivateKeyPath)) {
+            if (declinedKeys_.count(job.SftpPrivateKeyPath)) {
+                Fail(Txt("SFTP private key passphrase was not given."), false);
+                return true;
+            }
             AnsiString answer;
-            if (!ask(Txt("Wprowadź passphrase dla klucza prywatnego:"), answer)) return false;
+            if (!ask(Txt("Wprowadź passphrase dla klucza prywatnego:"), answer)) {
+                // The job fails (and stays in the queue with that reason); later jobs with
+                // the same key fail the same way without asking again in this run.
+                declinedKeys_.insert(job.SftpPrivateKeyPath);
+                Fail(Txt("SFTP private key passphrase was not given."), false);
+                return true;
+            }
             job.SftpPrivateKeyPassphrase = answer;
             if (TFtpServerSetting* def = DefinitionFor(job)) {
                 def->SftpPrivateKeyPassphrase = answer;
@@ -427,20 +438,23 @@ bool TFtpRunning::RunJob(TFtpRunningItem& job, bool retry, bool& stopRun, bool& 
         AnsiString name;
         const AnsiString folder = SplitFolder(job.RemotePath, name);
         bool resume = false;
-        if (auto* ftp = dynamic_cast<TVorClientFtp*>(&c)) {
+        auto* ftp = dynamic_cast<TVorClientFtp*>(&c);
+        auto* sftp = dynamic_cast<TVorClientSftp*>(&c);
+        if (ftp || sftp) {
+            // FTP and SFTP continue a file from the size on the server.
             std::int64_t size = -1;
-            if (!ftp->GetRemoteFileSize(job.RemotePath, size)) {
-                if (ftp->IsRetryableError()) return FailWithClient();
-                size = 0;
+            if (!(ftp ? ftp->GetRemoteFileSize(job.RemotePath, size) : sftp->GetRemoteFileSize(job.RemotePath, size))) {
+                if (c.IsRetryableError()) return FailWithClient();
+                size = ftp ? 0 : -1;
             }
             // A retry resumes only what the broken attempt itself sent: a file that was
             // there before the job began is never continued.
             resume = retry && began_ && size > 0;
-            if (size > 0 && !retry && !sync) {
+            if ((ftp ? size > 0 : size >= 0) && !retry && !sync) {
                 const int answer = Overwrite(FormatOne(FormatOne(Txt("Folder \"%s\" zawiera już plik o nazwie \"%s\""),
                                                                  folder),
                                                        name),
-                                             job, job.LocalPath, job.RemotePath, true);
+                                             job, job.LocalPath, job.RemotePath, size > 0);
                 if (answer == 2) return stopRun = true, false;
                 if (answer == 30) return skipJob = true, false;
                 resume = answer == 40;
@@ -448,7 +462,7 @@ bool TFtpRunning::RunJob(TFtpRunningItem& job, bool retry, bool& stopRun, bool& 
         } else if (!retry && !sync) {
             bool exists = false;
             if (!c.FileExists(job.RemotePath, exists)) return FailWithClient();
-            if (exists && job.IsDav &&
+            if (exists &&
                 !answerFlow(AskMain(caption_,
                                     FormatOne(FormatOne(Txt("Folder \"%s\" zawiera już plik o nazwie \"%s\".\r\n\r\n"
                                                             "Czy na pewno chcesz nadgrać ten plik?"),
@@ -456,14 +470,6 @@ bool TFtpRunning::RunJob(TFtpRunningItem& job, bool retry, bool& stopRun, bool& 
                                               name),
                                     13579)))
                 return false;
-            if (exists && job.IsSftp) {
-                const int answer = Overwrite(FormatOne(FormatOne(Txt("Folder \"%s\" zawiera już plik o nazwie \"%s\""),
-                                                                 folder),
-                                                       name),
-                                             job, job.LocalPath, job.RemotePath, false);
-                if (answer == 2) return stopRun = true, false;
-                if (answer == 30) return skipJob = true, false;
-            }
         }
         if (!answerFlow(LockCheck(job.RemotePath, Txt("Czy na pewno chcesz go nadgrać?"), token)) || failed_)
             return false;

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -116,6 +117,7 @@ private:
     std::unique_ptr<TVorClient> client_;
     std::vector<std::unique_ptr<TVorClient>> parked_;
     TFtpRunningItem clientJob_;  // the job the client was made for
+    std::set<AnsiString> declinedKeys_;  // keys whose passphrase prompt was cancelled in this run
     int answerForAll_ = 0;
     bool failed_ = false, retryable_ = false;
     AnsiString errorText_;

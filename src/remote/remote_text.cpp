@@ -23,6 +23,10 @@ AnsiString Utf8ToAnsi(std::string_view utf8) {
 
 std::string NativePath(std::string_view ansiPath) { return platform::AnsiToNativePath(ansiPath); }
 
+std::string NameToWire(std::string_view ansiPath) { return platform::AnsiToNativePath(ansiPath); }
+
+AnsiString WireToName(std::string_view wire) { return platform::NativeToAnsiPath(wire); }
+
 std::string LowerAscii(std::string_view text) {
     std::string out(text);
     for (char& c : out)

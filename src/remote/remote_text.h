@@ -18,6 +18,11 @@ std::string AnsiToUtf8(std::string_view ansi);
 AnsiString Utf8ToAnsi(std::string_view utf8);
 // Program path to a native file-system path and back.
 std::string NativePath(std::string_view ansiPath);
+// Remote names and paths on the wire (UTF-8, or the server's own bytes) and back, in the
+// exact form local file names use: a name holding the text "&#1078;" stays apart from one
+// holding the character it names. Never for texts that are not names (passwords, replies).
+std::string NameToWire(std::string_view ansiPath);
+AnsiString WireToName(std::string_view wire);
 
 // ASCII helpers; national letters never equal the ASCII texts these are used with.
 std::string LowerAscii(std::string_view text);

@@ -1,6 +1,7 @@
 // The SFTP client over libssh.
 #include "remote/sftp_client.h"
 
+#include <deque>
 #include <fcntl.h>
 #include <set>
 #include <sys/socket.h>
@@ -59,6 +60,17 @@ bool TVorClientSftp::IsNotFoundError(const AnsiString& text) {
     const std::string t = LowerAscii(text);
     return t.find("no such") != std::string::npos || t.find("not found") != std::string::npos ||
            t.find("not exist") != std::string::npos || t.find("errno 2") != std::string::npos;
+}
+
+bool TVorClientSftp::KeyNeedsPassphrase(const AnsiString& path) {
+    // Without a passphrase or a prompt callback, libssh reads only an unprotected key.
+    ssh_key key = nullptr;
+    const std::string keyPath = NativePath(path);
+    if (ssh_pki_import_privkey_file(keyPath.c_str(), nullptr, nullptr, nullptr, &key) == SSH_OK) {
+        ssh_key_free(key);
+        return false;
+    }
+    return true;
 }
 
 void TVorClientSftp::Free() {
@@ -271,7 +283,7 @@ bool TVorClientSftp::GetCurrentFolder(AnsiString& folder) {
         Fail("< SFTP REALPATH ERROR ", SftpError("realpath failed"), false);
         return false;
     }
-    folder = *path ? Utf8ToAnsi(path) : AnsiString("/");
+    folder = *path ? WireToName(path) : AnsiString("/");
     ssh_string_free_char(path);
     Log("< SFTP REALPATH " + folder);
     ClearError();
@@ -283,7 +295,7 @@ std::unique_ptr<TVorListItems> TVorClientSftp::ListFolder(const AnsiString& fold
     const std::string folder = NormalizePath(folderIn);
     Status(FormatOne(Txt("Pobieranie katalogu (%s)..."), folder));
     Log("> SFTP OPENDIR " + folder);
-    sftp_dir dir = sftp_opendir(session_->sftp, AnsiToUtf8(folder).c_str());
+    sftp_dir dir = sftp_opendir(session_->sftp, NameToWire(folder).c_str());
     if (!dir) {
         Fail("< SFTP READDIR ERROR ", SftpError("opendir failed"), true);
         Raise([&](TVorCacheChange& c) { c.ListingFailed(kServerSftp, Host, folderIn, Username, Port); });
@@ -295,7 +307,7 @@ std::unique_ptr<TVorListItems> TVorClientSftp::ListFolder(const AnsiString& fold
     std::set<std::string> locked;
     sftp_attributes a;
     while ((a = sftp_readdir(session_->sftp, dir)) != nullptr) {
-        const AnsiString name = Utf8ToAnsi(a->name ? a->name : "");
+        const AnsiString name = WireToName(a->name ? a->name : "");
         if (name == "." || name == "..") {
             sftp_attributes_free(a);
             continue;
@@ -309,7 +321,7 @@ std::unique_ptr<TVorListItems> TVorClientSftp::ListFolder(const AnsiString& fold
         item.Name = name;
         const std::string longname = a->longname ? a->longname : "";
         const size_t arrow = longname.find(" -> ");
-        if (arrow != std::string::npos) item.LinkTarget = Utf8ToAnsi(longname.substr(arrow + 4));
+        if (arrow != std::string::npos) item.LinkTarget = WireToName(longname.substr(arrow + 4));
         if (a->type == SSH_FILEXFER_TYPE_DIRECTORY || (!longname.empty() && longname[0] == 'd')) item.Kind = kKindFolder;
         else if (a->type == SSH_FILEXFER_TYPE_SYMLINK || (!longname.empty() && longname[0] == 'l')) item.Kind = kKindLink;
         else item.Kind = kKindFile;
@@ -354,7 +366,7 @@ bool TVorClientSftp::MakeFolder(const AnsiString& pathIn, const AnsiString&) {
     const std::string path = NormalizePath(pathIn);
     Status(Txt("Tworzenie folderu..."));
     Log("> SFTP MKDIR " + path);
-    const bool ok = sftp_mkdir(session_->sftp, AnsiToUtf8(path).c_str(), 0755) == SSH_OK;
+    const bool ok = sftp_mkdir(session_->sftp, NameToWire(path).c_str(), 0755) == SSH_OK;
     Status({});
     if (!ok) {
         Fail("< SFTP MKDIR ERROR ", SftpError("mkdir failed"), false);
@@ -371,7 +383,7 @@ bool TVorClientSftp::DeleteFile(const AnsiString& pathIn, const AnsiString&) {
     const std::string path = NormalizePath(pathIn);
     Status(FormatOne(Txt("Usuwanie pliku %s"), path));
     Log("> SFTP REMOVE " + path);
-    if (sftp_unlink(session_->sftp, AnsiToUtf8(path).c_str()) != SSH_OK) {
+    if (sftp_unlink(session_->sftp, NameToWire(path).c_str()) != SSH_OK) {
         Fail("< SFTP REMOVE ERROR ", SftpError("remove failed"), true);
         Status({});
         return false;
@@ -384,7 +396,7 @@ bool TVorClientSftp::DeleteFile(const AnsiString& pathIn, const AnsiString&) {
     for (const std::string& e : Behaviour.DocumentExtensions) document = document || e == ext;
     auto companion = [&](const std::string& name, bool event) {
         Log("> SFTP REMOVE " + name);
-        if (sftp_unlink(session_->sftp, AnsiToUtf8(name).c_str()) == SSH_OK) {
+        if (sftp_unlink(session_->sftp, NameToWire(name).c_str()) == SSH_OK) {
             Log("< SFTP REMOVE OK");
             if (event) Raise([&](TVorCacheChange& c) { c.ItemDeleted(kServerSftp, Host, false, name, Username, Port); });
         } else {
@@ -406,7 +418,7 @@ bool TVorClientSftp::DeleteFile(const AnsiString& pathIn, const AnsiString&) {
 
 bool TVorClientSftp::StatPath(const AnsiString& path, int& type, bool& found) {
     Log("> SFTP STAT " + path);
-    sftp_attributes a = sftp_stat(session_->sftp, AnsiToUtf8(path).c_str());
+    sftp_attributes a = sftp_stat(session_->sftp, NameToWire(path).c_str());
     found = a != nullptr;
     type = a ? a->type : 0;
     if (a) sftp_attributes_free(a);
@@ -419,7 +431,7 @@ bool TVorClientSftp::StatPath(const AnsiString& path, int& type, bool& found) {
 
 bool TVorClientSftp::RemoveTree(const AnsiString& path) {
     Log("> SFTP OPENDIR " + path);
-    sftp_dir dir = sftp_opendir(session_->sftp, AnsiToUtf8(path).c_str());
+    sftp_dir dir = sftp_opendir(session_->sftp, NameToWire(path).c_str());
     if (!dir) {
         Fail("< SFTP READDIR ERROR ", SftpError("opendir failed"), true);
         return false;
@@ -431,12 +443,12 @@ bool TVorClientSftp::RemoveTree(const AnsiString& path) {
         const bool folder = a->type == SSH_FILEXFER_TYPE_DIRECTORY;
         sftp_attributes_free(a);
         if (name == "." || name == "..") continue;
-        const AnsiString full = (path.back() == '/' ? path : path + "/") + Utf8ToAnsi(name);
+        const AnsiString full = (path.back() == '/' ? path : path + "/") + WireToName(name);
         if (folder) {
             ok = RemoveTree(full);
         } else {
             Log("> SFTP REMOVE " + full);
-            ok = sftp_unlink(session_->sftp, AnsiToUtf8(full).c_str()) == SSH_OK;
+            ok = sftp_unlink(session_->sftp, NameToWire(full).c_str()) == SSH_OK;
             if (ok) Log("< SFTP REMOVE OK");
             else Fail("< SFTP REMOVE ERROR ", SftpError("remove failed"), true);
         }
@@ -444,7 +456,7 @@ bool TVorClientSftp::RemoveTree(const AnsiString& path) {
     sftp_closedir(dir);
     if (!ok) return false;
     Log("> SFTP RMDIR " + path);
-    if (sftp_rmdir(session_->sftp, AnsiToUtf8(path).c_str()) != SSH_OK) {
+    if (sftp_rmdir(session_->sftp, NameToWire(path).c_str()) != SSH_OK) {
         Fail("< SFTP RMDIR ERROR ", SftpError("rmdir failed"), false);
         return false;
     }
@@ -460,7 +472,7 @@ bool TVorClientSftp::RemoveFolder(const AnsiString& pathIn, bool emptyOnly, cons
     bool ok;
     if (emptyOnly || !Behaviour.RemoveFoldersWithContents) {
         Log("> SFTP RMDIR " + path);
-        ok = sftp_rmdir(session_->sftp, AnsiToUtf8(path).c_str()) == SSH_OK;
+        ok = sftp_rmdir(session_->sftp, NameToWire(path).c_str()) == SSH_OK;
         if (ok) Log("< SFTP RMDIR OK");
         else Fail("< SFTP RMDIR ERROR ", SftpError("rmdir failed"), false);
     } else {
@@ -473,13 +485,119 @@ bool TVorClientSftp::RemoveFolder(const AnsiString& pathIn, bool emptyOnly, cons
     return true;
 }
 
+namespace {
+
+void PutU32(std::string& out, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
+}
+
+void PutString(std::string& out, std::string_view text) {
+    PutU32(out, static_cast<std::uint32_t>(text.size()));
+    out += text;
+}
+
+std::uint32_t GetU32(const unsigned char* p) {
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+
+bool ReadExactly(ssh_channel channel, void* data, std::uint32_t size) {
+    auto* at = static_cast<char*>(data);
+    while (size > 0) {
+        const int n = ssh_channel_read(channel, at, size, 0);
+        if (n <= 0) return false;
+        at += n;
+        size -= static_cast<std::uint32_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+bool TVorClientSftp::PosixRename(const std::string& from, const std::string& to, int& code) {
+    // libssh 0.10 sends only the protocol's RENAME, which refuses an existing target. The
+    // extension goes out as a raw EXTENDED request; no other request is outstanding here, so
+    // its STATUS answer is the next packet on the channel.
+    code = -1;
+    sftp_session sftp = session_->sftp;
+    const std::uint32_t id = ++sftp->id_counter;
+    std::string body;
+    body += static_cast<char>(SSH_FXP_EXTENDED);
+    PutU32(body, id);
+    PutString(body, "posix-rename@openssh.com");
+    PutString(body, from);
+    PutString(body, to);
+    std::string packet;
+    PutU32(packet, static_cast<std::uint32_t>(body.size()));
+    packet += body;
+    if (ssh_channel_write(sftp->channel, packet.data(), static_cast<std::uint32_t>(packet.size())) !=
+        static_cast<int>(packet.size()))
+        return false;
+    unsigned char head[4];
+    if (!ReadExactly(sftp->channel, head, 4)) return false;
+    const std::uint32_t length = GetU32(head);
+    if (length < 9 || length > (1u << 20)) return false;
+    std::string reply(length, '\0');
+    if (!ReadExactly(sftp->channel, reply.data(), length)) return false;
+    const auto* r = reinterpret_cast<const unsigned char*>(reply.data());
+    if (r[0] != SSH_FXP_STATUS || GetU32(r + 1) != id) return false;
+    code = static_cast<int>(GetU32(r + 5));
+    return code == SSH_FX_OK;
+}
+
+bool TVorClientSftp::RenameOver(const std::string& from, const std::string& to) {
+    const std::string wireFrom = NameToWire(from), wireTo = NameToWire(to);
+    if (sftp_extension_supported(session_->sftp, "posix-rename@openssh.com", "1")) {
+        int code = -1;
+        if (PosixRename(wireFrom, wireTo, code)) return true;
+        if (code == -1) {
+            Fail("< SFTP RENAME ERROR ", SftpError("rename failed"), true);
+            return false;
+        }
+        // A server that refuses the extension (or the request) gets the plain rename.
+        if (code != SSH_FX_OP_UNSUPPORTED && code != SSH_FX_PERMISSION_DENIED && code != SSH_FX_FAILURE) {
+            const char* text = SftpCodeText(code);
+            Fail("< SFTP RENAME ERROR ", text ? text : "rename failed", false);
+            return false;
+        }
+    }
+    if (sftp_rename(session_->sftp, wireFrom.c_str(), wireTo.c_str()) == SSH_OK) return true;
+    const AnsiString firstError = SftpError("rename failed");
+    // The server renames only onto a free name: the target steps aside first and comes back
+    // when the rename still fails, so the live file is never lost.
+    sftp_attributes target = sftp_stat(session_->sftp, wireTo.c_str());
+    const bool targetIsFile = target && target->type != SSH_FILEXFER_TYPE_DIRECTORY;
+    if (target) sftp_attributes_free(target);
+    if (!targetIsFile) {
+        Fail("< SFTP RENAME ERROR ", firstError, false);
+        return false;
+    }
+    const std::string aside = to + ".vxold" + std::to_string(TickMs()) + ".tmp";
+    const std::string wireAside = NameToWire(aside);
+    Log("> SFTP RENAME " + to + " -> " + aside);
+    if (sftp_rename(session_->sftp, wireTo.c_str(), wireAside.c_str()) != SSH_OK) {
+        Fail("< SFTP RENAME ERROR ", firstError, false);
+        return false;
+    }
+    Log("> SFTP RENAME " + from + " -> " + to);
+    if (sftp_rename(session_->sftp, wireFrom.c_str(), wireTo.c_str()) != SSH_OK) {
+        const AnsiString error = SftpError("rename failed");
+        Log("> SFTP RENAME " + aside + " -> " + to);
+        if (sftp_rename(session_->sftp, wireAside.c_str(), wireTo.c_str()) != SSH_OK)
+            Log("< SFTP RENAME ERROR " + SftpError("rename failed"));
+        Fail("< SFTP RENAME ERROR ", error, false);
+        return false;
+    }
+    Log("> SFTP REMOVE " + aside);
+    if (sftp_unlink(session_->sftp, wireAside.c_str()) != SSH_OK) Log("< SFTP REMOVE ERROR " + SftpError("remove failed"));
+    return true;
+}
+
 bool TVorClientSftp::Rename(const AnsiString& oldIn, const AnsiString& newIn, const AnsiString&, bool skipLockFile) {
     if (!EnsureConnected()) return false;
     const std::string from = NormalizePath(oldIn), to = NormalizePath(newIn);
     Status(Txt("Zmiana nazwy: ") + from + " -> " + to);
     Log("> SFTP RENAME " + from + " -> " + to);
-    if (sftp_rename(session_->sftp, AnsiToUtf8(from).c_str(), AnsiToUtf8(to).c_str()) != SSH_OK) {
-        Fail("< SFTP RENAME ERROR ", SftpError("rename failed"), false);
+    if (!RenameOver(from, to)) {
         Status({});
         return false;
     }
@@ -487,7 +605,7 @@ bool TVorClientSftp::Rename(const AnsiString& oldIn, const AnsiString& newIn, co
     Raise([&](TVorCacheChange& c) { c.ItemRenamed(kServerSftp, Host, newIn, oldIn, Username, Port); });
     if (!skipLockFile && !EndsWithNoCase(from, ".LCK")) {
         Log("> SFTP RENAME " + from + ".lck -> " + to + ".lck");
-        if (sftp_rename(session_->sftp, AnsiToUtf8(from + ".lck").c_str(), AnsiToUtf8(to + ".lck").c_str()) == SSH_OK)
+        if (sftp_rename(session_->sftp, NameToWire(from + ".lck").c_str(), NameToWire(to + ".lck").c_str()) == SSH_OK)
             Log("< SFTP RENAME OK");
         else
             Log("< SFTP RENAME ERROR " + SftpError("rename failed"));
@@ -514,7 +632,7 @@ bool TVorClientSftp::ChangeMode(const AnsiString& pathIn, const AnsiString& digi
     const std::string path = NormalizePath(pathIn);
     Status(Txt("Zmiana praw dostępu..."));
     Log("> SFTP SETSTAT " + path + " mode=" + digits);
-    const bool ok = sftp_chmod(session_->sftp, AnsiToUtf8(path).c_str(), mode & 0777) == SSH_OK;
+    const bool ok = sftp_chmod(session_->sftp, NameToWire(path).c_str(), mode & 0777) == SSH_OK;
     Status({});
     if (!ok) {
         Fail("< SFTP SETSTAT ERROR ", SftpError("setstat failed"), false);
@@ -592,42 +710,128 @@ bool TVorClientSftp::Unlock(const AnsiString& path, const AnsiString&) {
     return ok;
 }
 
-bool TVorClientSftp::DownloadFile(const AnsiString& remoteIn, const AnsiString& localPath, bool) {
+ssize_t TVorClientSftp::ReadInto(sftp_file_struct* file, int fd, bool& writeFailed) {
+    // Several reads stay outstanding, as OpenSSH's client does: one request per round trip
+    // left the line idle most of the time.
+    constexpr std::uint32_t kChunk = 1 << 16;
+    constexpr size_t kDepth = 32;
+    struct Pending {
+        int id;
+        std::uint64_t offset;
+    };
+    std::deque<Pending> pending;
+    std::vector<char> buffer(kChunk);
+    std::uint64_t next = sftp_tell64(file);
+    bool atEnd = false;
+    ssize_t result = 0;
+    auto drain = [&] {
+        // Every request sent must be answered and taken, or libssh keeps its reply.
+        for (const Pending& p : pending) {
+            file->eof = 0;
+            sftp_async_read(file, buffer.data(), kChunk, static_cast<std::uint32_t>(p.id));
+        }
+        pending.clear();
+    };
+    while (true) {
+        while (!atEnd && pending.size() < kDepth) {
+            sftp_seek64(file, next);
+            const int id = sftp_async_read_begin(file, kChunk);
+            if (id < 0) {
+                drain();
+                return -1;
+            }
+            pending.push_back({id, next});
+            next += kChunk;
+        }
+        if (pending.empty()) break;
+        const Pending p = pending.front();
+        pending.pop_front();
+        file->eof = 0;
+        const int n = sftp_async_read(file, buffer.data(), kChunk, static_cast<std::uint32_t>(p.id));
+        if (n < 0) {
+            result = -1;
+            break;
+        }
+        if (n == 0) {  // the end: what else is outstanding lies beyond it
+            atEnd = true;
+            continue;
+        }
+        if (::write(fd, buffer.data(), static_cast<size_t>(n)) != n) {
+            writeFailed = true;
+            result = -1;
+            break;
+        }
+        progress_.Add(n, OnProgress);
+        if (static_cast<std::uint32_t>(n) < kChunk) {
+            // A short answer before the end: the rest of its range is asked for again.
+            drain();
+            next = p.offset + static_cast<std::uint64_t>(n);
+            atEnd = false;
+        }
+    }
+    drain();
+    return result;
+}
+
+bool TVorClientSftp::GetRemoteFileSize(const AnsiString& pathIn, std::int64_t& size) {
+    size = -1;
+    if (!EnsureConnected()) return false;
+    const std::string path = NormalizePath(pathIn);
+    Log("> SFTP STAT " + path);
+    if (sftp_attributes a = sftp_stat(session_->sftp, NameToWire(path).c_str())) {
+        size = static_cast<std::int64_t>(a->size);
+        sftp_attributes_free(a);
+        Log("< SFTP STAT OK size=" + std::to_string(size));
+        ClearError();
+        return true;
+    }
+    const AnsiString error = SftpError("stat failed");
+    if (IsNotFoundError(error)) {
+        Log("< SFTP STAT OK exists=0");
+        ClearError();
+        return true;
+    }
+    Fail("< SFTP STAT ERROR ", error, true);
+    return false;
+}
+
+bool TVorClientSftp::DownloadFile(const AnsiString& remoteIn, const AnsiString& localPath, bool resume) {
     if (!EnsureConnected()) return false;
     const std::string remote = NormalizePath(remoteIn);
     Status(Txt("Otwieranie pliku..."));
     Log("> SFTP STAT " + remote);
     std::int64_t total = -1;
-    if (sftp_attributes a = sftp_stat(session_->sftp, AnsiToUtf8(remote).c_str())) {
+    if (sftp_attributes a = sftp_stat(session_->sftp, NameToWire(remote).c_str())) {
         total = static_cast<std::int64_t>(a->size);
         sftp_attributes_free(a);
         Log("< SFTP STAT OK size=" + std::to_string(total));
     } else {
         Log("< SFTP STAT ERROR " + SftpError("stat failed"));
     }
-    progress_.Reset(total, 0);
-    Log("> SFTP GET " + remote);
+    // A resume continues a local part that is shorter than the remote file.
+    std::int64_t offset = 0;
+    struct stat st {};
+    if (resume && total > 0 && ::stat(NativePath(localPath).c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        st.st_size > 0 && st.st_size <= total)
+        offset = st.st_size;
+    progress_.Reset(total, offset);
+    Log("> SFTP GET " + remote + (offset > 0 ? " from " + std::to_string(offset) : std::string()));
     bool ok = false;
-    sftp_file file = sftp_open(session_->sftp, AnsiToUtf8(remote).c_str(), O_RDONLY, 0);
+    sftp_file file = sftp_open(session_->sftp, NameToWire(remote).c_str(), O_RDONLY, 0);
     if (!file) {
         Fail("< SFTP GET ERROR ", SftpError("open failed"), true);
     } else {
-        const int fd = ::open(NativePath(localPath).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd < 0) {
+        const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (offset > 0 ? 0 : O_TRUNC);
+        const int fd = ::open(NativePath(localPath).c_str(), flags, 0644);
+        if (fd < 0 || (offset > 0 && (::lseek(fd, offset, SEEK_SET) != offset ||
+                                      sftp_seek64(file, static_cast<std::uint64_t>(offset)) != 0))) {
+            if (fd >= 0) ::close(fd);
             Fail("< SFTP GET ERROR ", Txt("Błąd przy próbie zapisania pliku na dysk"), false);
             SetError(Txt("Błąd przy próbie zapisania pliku na dysk"), false);
         } else {
-            std::vector<char> buffer(1 << 16);
-            ssize_t n;
             bool writeFailed = false;
-            while ((n = sftp_read(file, buffer.data(), buffer.size())) > 0) {
-                if (::write(fd, buffer.data(), static_cast<size_t>(n)) != n) {
-                    writeFailed = true;
-                    break;
-                }
-                progress_.Add(n, OnProgress);
-            }
-            ::close(fd);
+            const ssize_t n = ReadInto(file, fd, writeFailed);
+            if (::close(fd) != 0) writeFailed = true;
             ok = n == 0 && !writeFailed;
             if (!ok) Fail("< SFTP GET ERROR ", writeFailed ? Txt("Błąd przy próbie zapisania pliku na dysk")
                                                             : SftpError("read failed"),
@@ -645,26 +849,41 @@ bool TVorClientSftp::DownloadFile(const AnsiString& remoteIn, const AnsiString& 
     return ok;
 }
 
-bool TVorClientSftp::UploadFile(const AnsiString& remoteIn, const AnsiString& localPath, const AnsiString&, bool) {
+bool TVorClientSftp::UploadFile(const AnsiString& remoteIn, const AnsiString& localPath, const AnsiString&,
+                                bool resume) {
     if (!EnsureConnected()) return false;
     const std::string remote = NormalizePath(remoteIn);
     const size_t slash = remote.rfind('/');
     Status(Txt("Wysyłanie pliku...") + " " + remote.substr(slash + 1));
     struct stat st {};
     const std::int64_t size = ::stat(NativePath(localPath).c_str(), &st) == 0 ? st.st_size : -1;
-    progress_.Reset(size, 0);
-    Log("> SFTP PUT " + remote);
+    // A resume continues a remote part that is shorter than the local file.
+    std::int64_t offset = 0;
+    if (resume && size > 0) {
+        if (sftp_attributes a = sftp_stat(session_->sftp, NameToWire(remote).c_str())) {
+            const auto present = static_cast<std::int64_t>(a->size);
+            if (a->type == SSH_FILEXFER_TYPE_REGULAR && present > 0 && present <= size) offset = present;
+            sftp_attributes_free(a);
+        }
+    }
+    progress_.Reset(size, offset);
+    Log("> SFTP PUT " + remote + (offset > 0 ? " from " + std::to_string(offset) : std::string()));
     bool ok = false;
+    std::int64_t sent = offset;
+    bool began = false;
     const int fd = ::open(NativePath(localPath).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    if (fd < 0 || (offset > 0 && ::lseek(fd, offset, SEEK_SET) != offset)) {
+        if (fd >= 0) ::close(fd);
         Fail("< SFTP PUT ERROR ", Txt("Błąd przy próbie otwarcia pliku"), false);
         SetError(Txt("Błąd przy próbie otwarcia pliku"), false);
     } else {
-        sftp_file file =
-            sftp_open(session_->sftp, AnsiToUtf8(remote).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (!file) {
+        sftp_file file = sftp_open(session_->sftp, NameToWire(remote).c_str(),
+                                   O_WRONLY | O_CREAT | (offset > 0 ? 0 : O_TRUNC), 0644);
+        if (!file || (offset > 0 && sftp_seek64(file, static_cast<std::uint64_t>(offset)) != 0)) {
+            if (file) sftp_close(file);
             Fail("< SFTP PUT ERROR ", SftpError("open failed"), false);
         } else {
+            began = true;
             std::vector<char> buffer(1 << 15);
             ssize_t n;
             ok = true;
@@ -673,6 +892,7 @@ bool TVorClientSftp::UploadFile(const AnsiString& remoteIn, const AnsiString& lo
                     ok = false;
                     break;
                 }
+                sent += n;
                 progress_.Add(n, OnProgress);
             }
             if (n < 0) ok = false;
@@ -686,6 +906,9 @@ bool TVorClientSftp::UploadFile(const AnsiString& remoteIn, const AnsiString& lo
         ClearError();
         Raise([&](TVorCacheChange& c) { c.ItemWritten(kServerSftp, Host, true, size, false, remoteIn, Username, Port); });
         Progress({}, 0);
+    } else if (began && sent > 0) {
+        // What reached the server stays there, so that a retry can continue it.
+        Raise([&](TVorCacheChange& c) { c.ItemWritten(kServerSftp, Host, false, sent, false, remoteIn, Username, Port); });
     }
     progress_.Reset(-1, 0);
     Status({});

@@ -9,6 +9,8 @@
 #include "remote/ftp_client.h"
 #include "remote/vor_client.h"
 
+struct sftp_file_struct;
+
 namespace remote {
 
 class TVorClientSftp : public TVorClient {
@@ -32,6 +34,8 @@ public:
     void Disconnect();
     bool IsConnected() const;
     bool GetCurrentFolder(AnsiString& folder);
+    // The size of a remote file; -1 (a success) when there is none.
+    bool GetRemoteFileSize(const AnsiString& path, std::int64_t& size);
 
     void Abort() override;
     std::unique_ptr<TVorListItems> ListFolder(const AnsiString& folder) override;
@@ -52,6 +56,8 @@ public:
                     bool resume) override;
 
     static bool IsNotFoundError(const AnsiString& text);
+    // True when the private key file cannot be read without a passphrase.
+    static bool KeyNeedsPassphrase(const AnsiString& path);
 
 private:
     struct Session;
@@ -63,6 +69,13 @@ private:
     void Fail(const AnsiString& logPrefix, const AnsiString& message, bool notFoundAware);
     bool StatPath(const AnsiString& path, int& type, bool& found);
     bool RemoveTree(const AnsiString& path);
+    // Reads the open remote file from its offset into the local descriptor: 0 at its end,
+    // below 0 when the read failed (`writeFailed` set when the local write did).
+    ssize_t ReadInto(sftp_file_struct* file, int fd, bool& writeFailed);
+    // Renames over an existing target, as rename(2) does; false with the status in `code`
+    // (-1 when the session broke).
+    bool PosixRename(const std::string& from, const std::string& to, int& code);
+    bool RenameOver(const std::string& from, const std::string& to);
 
     std::unique_ptr<Session> session_;
     mutable std::mutex sessionMutex_;

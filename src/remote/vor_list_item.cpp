@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
+#include <cerrno>
 #include <ctime>
 #include <cstdlib>
 #include <set>
@@ -50,7 +50,7 @@ bool TVorListItem::LoadFromDavResponse(TIEDXMLNode& node) {
         if (child->Name == "href") {
             std::string href = child->GetValue();
             if (!href.empty() && href.back() == '/') href.pop_back();
-            Name = Utf8ToAnsi(foundation::DecodePercentEscapes(href));
+            Name = WireToName(foundation::DecodePercentEscapes(href));
         } else if (child->Name == "propstat") {
             if (child->GetChild("status")->GetValue().find("200") == std::string::npos) continue;
             ++blocks;
@@ -60,10 +60,12 @@ bool TVorListItem::LoadFromDavResponse(TIEDXMLNode& node) {
                 if (prop->Name == "creationdate") Created = DavDate(prop->GetValue());
                 else if (prop->Name == "getlastmodified") Modified = DavDate(prop->GetValue());
                 else if (prop->Name == "getcontentlength") {
+                    // Files of 2 GiB and more are common: the size is read whole, as 64 bits.
                     char* end = nullptr;
                     const std::string& v = prop->GetValue();
+                    errno = 0;
                     const long long n = std::strtoll(v.c_str(), &end, 10);
-                    Size = (!v.empty() && end && *end == '\0' && n >= INT_MIN && n <= INT_MAX) ? n : 0;
+                    Size = (!v.empty() && end && *end == '\0' && errno == 0) ? n : 0;
                 } else if (prop->Name == "lockdiscovery") {
                     Locked = prop->FindNode("activelock", 2, 2) != nullptr;
                 } else if (prop->Name == "resourcetype") {

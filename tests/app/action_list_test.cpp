@@ -550,8 +550,8 @@ TEST(ActionList, NamesAreUniqueAndEveryEntryIsComplete) {
         EXPECT_NE(std::string(def.hint), "") << def.name;
         EXPECT_TRUE(categories.count(def.category)) << def.name << ": " << def.category;
     }
-    // The scheme submenu's holder is the scheme menu's own.
-    EXPECT_EQ(app::FindActionDef("PMNU_SyntaxScript"), nullptr);
+    // The scheme submenu's holder: a caption for the menu the window fills with schemes.
+    ASSERT_NE(app::FindActionDef("PMNU_SyntaxScript"), nullptr);
 }
 
 TEST(ActionList, OneCommandPerKey) {

@@ -73,11 +73,11 @@ TEST_F(DocumentCommands, WritingInAnEncodingSavesTheExactBytesAtOnce) {
     // "zażółć" in the program text is Windows-1250.
     const std::string text = documents::Txt("zażółć");
     const std::vector<Case> cases = {
-        {2, 5, "za\xbf\xf3\xb3\xe6\r\n"},                                               // ISO-8859-2
-        {20, foundation::kEncUtf8, "za\xc5\xbc\xc3\xb3\xc5\x82\xc4\x87\r\n"},  // UTF-8 (no mark, as opened)
-        {30, foundation::kEncAnsi, "za\xbf\xf3\xb3\xe6\r\n"},                             // Windows-1250
+        {2, 5, "za\xbf\xf3\xb3\xe6\n"},                                                 // ISO-8859-2
+        {20, foundation::kEncUtf8, "za\xc5\xbc\xc3\xb3\xc5\x82\xc4\x87\n"},  // UTF-8 (no mark, as opened)
+        {30, foundation::kEncAnsi, "za\xbf\xf3\xb3\xe6\n"},                             // Windows-1250
         {21, foundation::kEncUtf16LE,
-         std::string("\xff\xfe" "z\0a\0\x7c\x01\xf3\0\x42\x01\x07\x01\r\0\n\0", 18)},
+         std::string("\xff\xfe" "z\0a\0\x7c\x01\xf3\0\x42\x01\x07\x01\n\0", 16)},
     };
     for (const Case& c : cases) {
         const fs::path file = Open("e" + std::to_string(c.tag) + ".txt", "plain");

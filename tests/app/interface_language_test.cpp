@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -102,6 +103,20 @@ TEST_F(InterfaceLanguageSwitch, MenusAndToolbarsOfTheTablesAreTranslatedWithDist
                 if (std::find(menus.begin(), menus.end(), sub) == menus.end()) menus.push_back(sub);
         }
     }
+}
+
+// Qt's own dialogs (file dialogs, standard buttons) speak the interface language too.
+TEST_F(InterfaceLanguageSwitch, QtsOwnTextsFollowTheLanguage) {
+    const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+    const auto lookIn = [] { return QCoreApplication::translate("QFileDialog", "Look in:"); };
+    ASSERT_TRUE(app::SetActiveLanguage(1));
+    EXPECT_EQ(cancel(), QStringLiteral("Anuluj"));
+    EXPECT_NE(lookIn(), QStringLiteral("Look in:"));
+    ASSERT_TRUE(app::SetActiveLanguage(2));
+    EXPECT_EQ(cancel(), QStringLiteral("Cancel"));
+    EXPECT_EQ(lookIn(), QStringLiteral("Look in:"));
+    ASSERT_TRUE(app::SetActiveLanguage(1));
+    EXPECT_EQ(cancel(), QStringLiteral("Anuluj"));
 }
 
 TEST_F(InterfaceLanguageSwitch, StoredValueDecidesTheRunsLanguage) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/main_settings.h"
+#include "editor/view/editor_store_options.h"
 #include "common/isolated_env.h"
 #include "foundation/encoding_code.h"
 #include "foundation/global_options.h"
@@ -32,6 +33,109 @@ TEST_F(MainSettings, AFirstStartGivesEveryOptionItsDefaultAndTheSchemesTheirMask
     EXPECT_EQ(migrations, 1);
     EXPECT_FALSE(foundation::WarnIfNoExtensionOnFileOpen);
     EXPECT_EQ(language::Parsers().GetSchemeNameForFile(".pcss"), "CSS");
+}
+
+} // namespace
+
+namespace {
+
+class SaveMainSettings : public vorlan::test::IsolatedTest {
+protected:
+    void SetUp() override {
+        foundation::ResetGlobalOptionsToDefaults();
+        editor::stored::ResetEditorStoreOptions();
+        editor::ResetLoadEditorOptions();
+        app::LoadMainSettings();
+        editor::LoadEditorOptions();
+    }
+    void TearDown() override {
+        foundation::ResetGlobalOptionsToDefaults();
+        editor::stored::ResetEditorStoreOptions();
+        editor::ResetLoadEditorOptions();
+        app::ExternalToolsList.clear();
+        app::BrowsersList.clear();
+    }
+    // What a fresh start reads from the same store.
+    void LoadAgain() {
+        foundation::ResetGlobalOptionsToDefaults();
+        editor::stored::ResetEditorStoreOptions();
+        editor::ResetLoadEditorOptions();
+        app::ExternalToolsList.clear();
+        app::BrowsersList.clear();
+        app::LoadMainSettings();
+        editor::LoadEditorOptions();
+    }
+};
+
+// Options of every kind changed in memory (as the settings dialogs change them) come back
+// after a save and a fresh load; so do the tools, browsers and to-do colours.
+TEST_F(SaveMainSettings, WhatMemoryHoldsComesBackAtTheNextStart) {
+    struct Change {
+        std::function<void()> set;
+        std::function<bool()> check;
+    };
+    const std::vector<Change> changes = {
+        {[] { foundation::Insert_IMGParams_AsStyle = true; }, [] { return foundation::Insert_IMGParams_AsStyle; }},
+        {[] { foundation::RunOnlyOnce = false; }, [] { return !foundation::RunOnlyOnce; }},
+        {[] { foundation::Autosave_interval = 7; }, [] { return foundation::Autosave_interval == 7; }},
+        {[] { foundation::HTML_Files_Ext = "htm"; }, [] { return foundation::HTML_Files_Ext == "htm"; }},
+        {[] { foundation::LiveSpell_Color = 0x00123456; }, [] { return foundation::LiveSpell_Color == 0x00123456; }},
+        {[] { foundation::FTP_Proxy_Server_Password = "tajne"; },
+         [] { return foundation::FTP_Proxy_Server_Password == "tajne"; }},
+        {[] { foundation::DefaultEncodingSave = foundation::kEncUtf16LE; },
+         [] { return foundation::DefaultEncodingSave == foundation::kEncUtf16LE; }},
+        {[] { editor::stored::MultiEditorVerticalSplit = true; }, [] { return editor::stored::MultiEditorVerticalSplit; }},
+        {[] { editor::stored::ToDoLinecolor[3] = 0x00ABCDEF; }, [] { return editor::stored::ToDoLinecolor[3] == 0x00ABCDEF; }},
+        {[] { app::ExternalToolsList = "/usr/bin/gimp%GIMP% %-n\r/usr/bin/meld%Meld%x% \r"; },
+         [] { return app::ExternalToolsList == "/usr/bin/gimp%GIMP% %-n\r/usr/bin/meld%Meld%x% \r"; }},
+        {[] { foundation::TagHelpSource = foundation::thsW3S; },
+         [] { return foundation::TagHelpSource == foundation::thsW3S; }},
+        {[] { app::BrowsersList = "firefox\rchromium"; }, [] { return app::BrowsersList == "firefox\rchromium"; }},
+    };
+    for (const Change& c : changes) c.set();
+    app::SaveMainSettings();
+    LoadAgain();
+    for (size_t i = 0; i < changes.size(); ++i) EXPECT_TRUE(changes[i].check()) << "change " << i;
+    EXPECT_EQ(foundation::ReadSettingString("Add_Tools", "Browsers", ""), "firefox\tchromium");
+    EXPECT_EQ(foundation::ReadSettingString("Add_Tools\\Other", "Meld", ""), "/usr/bin/meld^x^ ");
+    // The password is never stored as it stands.
+    EXPECT_NE(foundation::ReadSettingString("Main", "FTP_Proxy_Server_Password", ""), "tajne");
+
+    // A tool removed from the list is gone from the store at the next save.
+    app::ExternalToolsList = "/usr/bin/meld%Meld%x% \r";
+    app::SaveMainSettings();
+    EXPECT_EQ(foundation::SettingValueNames("Add_Tools\\Other"), std::vector<std::string>{"Meld"});
+}
+
+// An option written straight into the store during the run (a toggle, the welcome form)
+// is what memory holds afterwards: the save at exit keeps it instead of undoing it.
+TEST_F(SaveMainSettings, ValuesWrittenStraightIntoTheStoreAreNotUndone) {
+    foundation::WriteSettingBool("Editor", "Code_completion", false);
+    foundation::WriteSettingInteger("Main", "OpenFilesListMode", 3);
+    foundation::WriteSettingString("main", "defaultdocslanguage", "HTML 4.01");
+    EXPECT_FALSE(foundation::Code_completion);
+    EXPECT_EQ(foundation::OpenFilesListMode, 3);
+    // The reading rules hold for such values too.
+    EXPECT_EQ(foundation::DefaultDocsLanguage, "HTML 5");
+    foundation::DeleteSettingValue("Main", "OpenFilesListMode");
+    EXPECT_EQ(foundation::OpenFilesListMode, 1);
+    foundation::WriteSettingInteger("Main", "OpenFilesListMode", 2);
+    app::SaveMainSettings();
+    EXPECT_FALSE(foundation::ReadSettingBool("Editor", "Code_completion", true));
+    EXPECT_EQ(foundation::ReadSettingInteger("Main", "OpenFilesListMode", 0), 2);
+}
+
+TEST_F(SaveMainSettings, SaversRunInsideTheSaveUntilRemoved) {
+    int runs = 0;
+    const int id = app::AddSettingsSaver([&] {
+        ++runs;
+        foundation::WriteSettingInteger("ToolWindows", "TBT_FTP_Height", 120);
+    });
+    app::SaveMainSettings();
+    app::RemoveSettingsSaver(id);
+    app::SaveMainSettings();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(foundation::ReadSettingInteger("ToolWindows", "TBT_FTP_Height", 0), 120);
 }
 
 } // namespace

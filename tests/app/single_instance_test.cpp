@@ -18,6 +18,8 @@
 
 #include "app/single_instance.h"
 #include "app/start_up.h"
+#include "documents/file_objects.h"
+#include "documents/message_hooks.h"
 #include "common/isolated_env.h"
 #include "foundation/command_line.h"
 #include "foundation/settings_store.h"
@@ -303,6 +305,85 @@ TEST_F(InstanceChannel, PeerOfAnotherUserIsRefused) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the foreign peer got an answer (1) or could not connect (3)";
     EXPECT_EQ(refused, 65534u);
     EXPECT_FALSE(opened);
+}
+
+} // namespace
+
+namespace {
+
+// A handed-over file whose opening asks a question: the question runs its own event loop
+// (as a modal box does) for as long as the scripted user takes to answer.
+class HandOverWithQuestion : public TwoProcesses {
+protected:
+    void SetUp() override { app::InstallStartUpHooks(); }
+    void TearDown() override {
+        documents::SetQuestionHook({});
+        auto& list = documents::FileObjects();
+        while (list.GetCount() > 0) list.RemoveDocument(list.GetCount() - 1);
+        list.SelectDocument(-1);
+    }
+    fs::path LongLinePage(const char* name) {
+        const fs::path file = env.Root() / "site" / name;
+        vorlan::test::WriteFileBytes(file, "<p>" + std::string(3000, 'x') + "</p>\n");
+        return file;
+    }
+    // Starts a second copy without waiting for it.
+    std::unique_ptr<QProcess> StartSecondCopy(const std::string& argument) {
+        auto child = std::make_unique<QProcess>();
+        child->setProgram(QString::fromStdString(vorlan::test::SelfExecutable().string()));
+        child->setArguments({"--gtest_also_run_disabled_tests", "--gtest_filter=InstanceChild.DISABLED_HandOver"});
+        child->setWorkingDirectory(QString::fromStdString((env.Root() / "site").string()));
+        auto environment = ChildEnvironment();
+        environment.insert("VORLAN_CHILD_ARGS", QString::fromStdString(argument));
+        child->setProcessEnvironment(environment);
+        child->start();
+        return child;
+    }
+};
+
+// The answer comes after the second copy has gone (its socket closed meanwhile), and a
+// third copy hands over while the question is still open: its file opens after the
+// first one's question, not inside it.
+TEST_F(HandOverWithQuestion, QuestionsAreAskedAfterTheSocketIsReadAndOneAtATime) {
+    const fs::path first = LongLinePage("first.html");
+    const fs::path second = LongLinePage("second.html");
+    foundation::WriteSettingBool("Main", "RunOnlyOnce", true);
+    app::TInstanceServer server;
+    ASSERT_TRUE(server.Listen(app::InstanceSocketPath()));
+    server.onCommandLine = [](const std::string& text) { app::ReceiveCommandLine(text); };
+
+    std::unique_ptr<QProcess> secondCopy, thirdCopy;
+    int depth = 0, deepest = 0, questions = 0;
+    documents::SetQuestionHook([&](const std::string&, const std::string&, int) {
+        ++questions;
+        deepest = std::max(deepest, ++depth);
+        if (questions == 1) thirdCopy = StartSecondCopy("second.html");
+        QEventLoop modal;
+        QTimer poll;
+        QElapsedTimer since;
+        since.start();
+        QObject::connect(&poll, &QTimer::timeout, &modal, [&] {
+            const bool othersDone = secondCopy->state() == QProcess::NotRunning &&
+                                    (!thirdCopy || thirdCopy->state() == QProcess::NotRunning);
+            if ((othersDone && since.elapsed() > 300) || since.elapsed() > 15000) modal.quit();
+        });
+        poll.start(20);
+        modal.exec();
+        --depth;
+        return documents::mrNo;
+    });
+
+    secondCopy = StartSecondCopy("first.html");
+    auto& list = documents::FileObjects();
+    ASSERT_TRUE(SpinUntil([&] { return list.GetCount() == 2 && depth == 0; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(secondCopy->exitCode(), 0);
+    ASSERT_TRUE(thirdCopy);
+    EXPECT_EQ(thirdCopy->exitCode(), 0);
+    EXPECT_EQ(questions, 2);
+    EXPECT_EQ(deepest, 1);
+    EXPECT_EQ(list.GetFileName(0), first.string());
+    EXPECT_EQ(list.GetFileName(1), second.string());
 }
 
 } // namespace

@@ -398,6 +398,38 @@ TEST_F(SearchCommands, CssRuleMovesInsideAStyleBlockOfAPage) {
     EXPECT_EQ(Model().GetCaretPoint(), (editor::TPoint{14, 6}));
 }
 
+// A text the document does not hold: "Tak" searches the rest once, then the user is told;
+// the question belongs to the find dialog (which stays on top) and opens over it.
+TEST_F(SearchCommands, TheRestOfTheDocumentIsSearchedOnceAndTheQuestionOpensOverTheDialog) {
+    Open("first\nsecond\nthird\n");
+    Model().SetCaretPos(0, 1);
+    Run("MainMenu_Szukaj_Znajdz");
+    documents::TIdzDoEDlg* dialog = Dialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    std::vector<QWidget*> owners;
+    std::vector<bool> onTop;
+    platform::SetModalRunner([&](QDialog& box) {
+        auto* task = dynamic_cast<foundation::TTaskDialog*>(&box);
+        if (!task) return static_cast<int>(QDialog::Rejected);
+        owners.push_back(task->parentWidget() ? task->parentWidget()->window() : nullptr);
+        onTop.push_back(task->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        return app_test::AnswerTaskDialog(*task, answers, asked);
+    });
+    dialog->LST_Find->setEditText("absent");
+    answers = {QMessageBox::Yes, QMessageBox::Yes, QMessageBox::Yes};
+    // The main window is the active one, as when the dialog opened without the focus.
+    QApplication::setActiveWindow(window.get());
+    dialog->BTN_Find->click();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0], "Wpisany ciąg nie został znaleziony. Czy chcesz wyszukać w pozostałej części dokumentu?");
+    EXPECT_EQ(asked[1], "Wpisany ciąg nie został znaleziony w bieżącym dokumencie!");
+    for (size_t i = 0; i < owners.size(); ++i) {
+        EXPECT_EQ(owners[i], static_cast<QWidget*>(dialog)) << i;
+        EXPECT_TRUE(onTop[i]) << i;
+    }
+}
+
 TEST_F(SearchCommands, TheDialogAsksThroughMessageBoxesAndKeepsItsHistoryAcrossARestart) {
     Open("first\nsecond needle\nthird\n");
     Model().SetCaretPos(0, 2);

@@ -35,6 +35,7 @@
 #include "common/isolated_env.h"
 #include "documents/file_objects.h"
 #include "documents/message_hooks.h"
+#include "editor/ui/dc_memo.h"
 #include "foundation/global_options.h"
 #include "foundation/settings_store.h"
 #include "foundation/theme_colors.h"
@@ -309,6 +310,11 @@ TEST_F(StartUpForms, TipsCycleAndRememberTheirPlace) {
 TEST_F(StartUpForms, WelcomeScreenDrivesTheWindow) {
     app::TMainFormx window;
     window.show();
+    // The window starts dark; the welcome screen's switch turns the whole window light.
+    QAction* look = window.Action("ACT_DarkMode");
+    ASSERT_NE(look, nullptr);
+    if (!look->isChecked()) look->trigger();
+    ASSERT_EQ(window.Editor()->Properties().Color, static_cast<editor::TColor>(0x272727));
     foundation::WriteSettingBool("Main", "Show_modeselector", true);
     foundation::WriteSettingBool("Editor", "isDarkMode", true);
     bool result = false;
@@ -327,6 +333,9 @@ TEST_F(StartUpForms, WelcomeScreenDrivesTheWindow) {
         EXPECT_TRUE(form.CHK_Mode_None->isChecked());
         form.BTN_DarkMode->click();
         EXPECT_FALSE(form.DarkPictures());
+        EXPECT_FALSE(look->isChecked());
+        EXPECT_NE(window.Editor()->Properties().Color, static_cast<editor::TColor>(0x272727));
+        EXPECT_GT(window.palette().color(QPalette::Window).lightness(), 127);
         form.BTN_New->click();
         EXPECT_TRUE(form.isVisible());  // the form stays open
         form.CHK_Start->setChecked(false);

@@ -150,7 +150,7 @@ TEST_F(OpeningSavingTest, CharsetQuestionAnswers)
     ASSERT_TRUE(list.SaveDocumentTo(0, Path("yes.html")));
     // The declaration goes into the document itself, and into the file in ISO-8859-2.
     EXPECT_NE(list.GetText(0).find("charset=iso-8859-2"), AnsiString::npos);
-    EXPECT_NE(Read("yes.html").find("<head>\r\n<meta http-equiv=\"content-type\" content=\"text/html; "
+    EXPECT_NE(Read("yes.html").find("<head>\n<meta http-equiv=\"content-type\" content=\"text/html; "
                                     "charset=iso-8859-2\" /></head><body>\xB1</body>"),
               std::string::npos);
 

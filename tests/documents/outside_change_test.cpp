@@ -94,7 +94,7 @@ TEST_F(OutsideChangeTest, KeepingAsksAgainOnlyOnTheNextSave)
     };
     const Case cases[] = {
         {"the user refuses to overwrite", mrNo, "new text 2"},
-        {"the user overwrites", mrYes, "my edit\r\n"},
+        {"the user overwrites", mrYes, "my edit\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -124,7 +124,7 @@ TEST_F(OutsideChangeTest, SaveOverAndAutosaveNeverOverwriteUnasked)
         RewriteFromChild("page.html", "new text 2", false);
         answers = {mrNo};  // save the buffer over the changed file
         list.CheckExternalChanges();
-        EXPECT_EQ(Read("page.html"), "my edit\r\n");
+        EXPECT_EQ(Read("page.html"), "my edit\n");
         EXPECT_EQ(asked.size(), 1u) << "the answer itself was the permission";
     }
     {

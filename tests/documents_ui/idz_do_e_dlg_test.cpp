@@ -243,12 +243,15 @@ TEST_F(FindDialog, FindAsksBeforeSearchingTheRestAndEverywhereKeepsTheView) {
     d.BTN_FindClick();
     EXPECT_EQ(Selection().second, 6);
     EXPECT_EQ(Model().GetCaretLine(), 3);
-    // Nowhere to be found: every Tak asks again, Nie ends it.
+    // Nowhere to be found: Tak searches the rest once, then the user is told.
     d.LST_Find->setEditText("absent");
     questions.clear();
+    messages.clear();
     answers = {mrYes, mrYes, mrNo};
     d.BTN_FindClick();
-    EXPECT_EQ(questions.size(), 3u);
+    EXPECT_EQ(questions.size(), 1u);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Wpisany ciąg nie został znaleziony w bieżącym dokumencie!");
 
     // "Wszędzie" without a match: selection, top line and left column come back.
     d.CHK_Find_All->setChecked(true);

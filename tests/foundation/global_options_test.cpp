@@ -64,7 +64,7 @@ const Expected kFreshSample[] = {
      "*.phtml;*.phtm3;*.php5;*.phps;*.phtml5;*.xml;*.rss;*.sql;*.query;*.pl;*.js;*.json;*.mjs;*.ts;"
      "*.tsx;*.ls;*.es6;*.es;*.jsx;*.json5;*.cs;*.coffee;*.vbs;*.asp;*.aspx;*.jsp;*.asa;*.cfm;*.cfml"},
     {"Main", "HTML_Files_Ext", "html"},
-    {"Main", "EndOfLineEncoding", "0"},
+    {"Main", "EndOfLineEncoding", "2"},
     {"Main", "Insert_IMGParams_AsStyle", "0"},
     {"Main", "CSS_DEF_Compatibility", "2"},
     {"Main", "SyntaxCheck_RevertResults", "1"},

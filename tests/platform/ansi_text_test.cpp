@@ -199,6 +199,13 @@ TEST(AnsiText, PathsRoundTripIncludingInvalidUtf8)
         {"/t/\xED\xA0\x80x", "/t/&#56557;&#56480;&#56448;x"},
         {"/t/\xE2\x82", "/t/&#56546;&#56450;"},
         {"/t/\xB9", "/t/&#56505;"},  // a lone 1250 "ą" byte is no UTF-8: kept as a byte
+        // A name's own "&" that would read as a reference is written "&#38;".
+        {"/t/amp&#1078;.txt", "/t/amp&#38;#1078;.txt"},
+        {"/t/ampж.txt", "/t/amp&#1078;.txt"},
+        {"/t/&#38;&#x41;", "/t/&#38;#38;&#x41;"},
+        {"/t/&#55357;&#56832;", "/t/&#38;#55357;&#56832;"},
+        {"/t/&#55357;\xFF", "/t/&#38;#55357;&#56575;"},
+        {"/t/a&#60;b&c&#;", "/t/a&#60;b&c&#;"},  // nothing to read there: kept as it is
         {"", ""},
     };
     for (const auto& c : cases) {
@@ -222,7 +229,7 @@ class AnsiTextFiles : public vorlan::test::IsolatedTest {};
 // Every file on disk can be named in program text and opened through that name.
 TEST_F(AnsiTextFiles, EveryNativeFileNameOpensThroughItsAnsiName)
 {
-    const std::string names[] = {"zażółć.txt", "Жук.txt", "bad\xFF\x80name.txt", "😀"};
+    const std::string names[] = {"zażółć.txt", "Жук.txt", "bad\xFF\x80name.txt", "😀", "amp&#1078;.txt", "ampж.txt"};
     for (const auto& name : names) {
         const std::filesystem::path file = env.TempDir() / name;
         vorlan::test::WriteFileBytes(file, name);
@@ -239,7 +246,7 @@ TEST(AnsiText, FuzzedInputNeverCrashesAndRoundTripsHold)
 {
     std::mt19937 rng(20240611);
     const std::string pieces[] = {"&", "#", "x", ";", "&#", "&#x", "55357", "56832", "1046",
-                                  "\xC3", "\xB3", "\xED", "\xA0", "\xF0\x9F", "/", "a"};
+                                  "\xC3", "\xB3", "\xED", "\xA0", "\xF0\x9F", "/", "a", "38", "56448", "0"};
     auto randomBytes = [&](bool biased) {
         std::string s;
         const int length = static_cast<int>(rng() % 24);
@@ -264,10 +271,7 @@ TEST(AnsiText, FuzzedInputNeverCrashesAndRoundTripsHold)
         EXPECT_EQ(AnsiToUtf16DecodingRefs(Utf16ToAnsi(decoded, page), page), decoded);
         (void)AnsiToQStringDecodingRefs(bytes, page);
 
-        const std::string ansiPath = NativeToAnsiPath(bytes);
-        if (bytes.find('&') == std::string::npos) {
-            EXPECT_EQ(AnsiToNativePath(ansiPath), bytes);
-        }
+        EXPECT_EQ(AnsiToNativePath(NativeToAnsiPath(bytes)), bytes);
         (void)AnsiToNativePath(bytes);
 
         std::u16string units;

@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEventLoop>
+
 #include "remote/dav_client.h"
+#include "remote/transfer_queue.h"
 #include "remote/remote_text.h"
 #include "test_servers.h"
 
@@ -17,65 +21,6 @@ using namespace remote_test;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Apache {
-    fs::path folder, root;
-    int port = 0;
-    ServerProcess process;
-
-    void Start() {
-        const std::string binary = RequireProgram("/usr/sbin/apache2");
-        const std::string htpasswd = RequireProgram("/usr/bin/htpasswd");
-        const passwd* web = getpwnam("www-data");
-        ASSERT_NE(web, nullptr) << "the user www-data is missing";
-        // The server's own user must reach these folders, so they live in a private folder
-        // of their own rather than below the test's 0700 temporary folder.
-        char pattern[] = "/tmp/vorlan-dav-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        folder = pattern;
-        root = folder / "dav";
-        for (const fs::path& p : {root, folder / "lock", folder / "run"}) fs::create_directories(p);
-        for (const fs::path& p : {folder, root, folder / "lock", folder / "run"})
-            ASSERT_EQ(::chown(p.c_str(), web->pw_uid, web->pw_gid), 0);
-        ::chmod(folder.c_str(), 0700);
-        ASSERT_EQ(RunProgram({htpasswd, "-cbm", (folder / "users").string(), "alice", "alice secret"}), 0);
-        ASSERT_EQ(RunProgram({htpasswd, "-bm", (folder / "users").string(), "bob", "bob secret"}), 0);
-        port = FreePort();
-        const std::string mods = "/usr/lib/apache2/modules/";
-        std::string conf;
-        for (const char* m : {"mpm_event", "authz_core", "authz_user", "authn_core", "authn_file", "auth_basic", "dav",
-                              "dav_fs", "alias"})
-            conf += std::string("LoadModule ") + m + "_module " + mods + "mod_" + m + ".so\n";
-        const std::string p = std::to_string(port);
-        conf += "ServerRoot " + folder.string() + "\nServerName 127.0.0.1\nListen 127.0.0.1:" + p +
-                "\nUser www-data\nGroup www-data\nPidFile " + (folder / "run/httpd.pid").string() +
-                "\nDefaultRuntimeDir " + (folder / "run").string() + "\nErrorLog " + (folder / "error.log").string() +
-                "\nLogLevel warn\nDavLockDB " + (folder / "lock/DavLock").string() + "\nDocumentRoot " +
-                root.string() + "\n<Directory " + root.string() +
-                ">\n  Dav On\n  AuthType Basic\n  AuthName dav\n  AuthUserFile " + (folder / "users").string() +
-                "\n  Require valid-user\n</Directory>\n"
-                "Redirect 302 /loop http://127.0.0.1:" + p + "/loop\n"
-                "Redirect 302 /moved http://127.0.0.1:" + p + "/docs\n";
-        WriteText(folder / "httpd.conf", conf);
-        ASSERT_TRUE(process.Start({binary, "-f", (folder / "httpd.conf").string(), "-DFOREGROUND"}, port,
-                                  folder / "console.log"))
-            << ReadText(folder / "console.log") << ReadText(folder / "error.log");
-    }
-    void Stop() {
-        process.Stop();
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-    }
-    // Files the server may write over.
-    void Put(const std::string& relative, const std::string& text) {
-        const fs::path p = root / relative;
-        fs::create_directories(p.parent_path());
-        WriteText(p, text);
-        const passwd* web = getpwnam("www-data");
-        ::chown(p.c_str(), web->pw_uid, web->pw_gid);
-        ::chown(p.parent_path().c_str(), web->pw_uid, web->pw_gid);
-    }
-};
 
 Apache* gApache = nullptr;
 
@@ -213,10 +158,48 @@ TEST_F(DavClient, FoldersMovesNeverOverwriteAndDownloadsResume) {
     ASSERT_TRUE(c->DownloadFile("/work/b.bin", Local("part.bin").string(), false));
     EXPECT_EQ(ReadText(Local("part.bin")), "keep me");
 
+    // An empty file makes an empty local file, and empties one that was there.
+    WriteText(Local("empty.bin"), "");
+    ASSERT_TRUE(c->UploadFile("/work/empty.bin", Local("empty.bin").string(), {}, false)) << c->LastErrorText();
+    fs::remove(Local("fresh-empty.bin"));
+    ASSERT_TRUE(c->DownloadFile("/work/empty.bin", Local("fresh-empty.bin").string(), false)) << c->LastErrorText();
+    EXPECT_TRUE(fs::exists(Local("fresh-empty.bin")));
+    ASSERT_TRUE(c->DownloadFile("/work/empty.bin", Local("part.bin").string(), false)) << c->LastErrorText();
+    EXPECT_EQ(fs::file_size(Local("part.bin")), 0u);
+
     EXPECT_FALSE(c->ChangeMode("/work/b.bin", "644"));
     EXPECT_EQ(c->LastErrorText(), Txt("Zmiana uprawnień nie jest obsługiwana na serwerach WebDAV!"));
     ASSERT_TRUE(c->RemoveFolder("/work", true, {})) << c->LastErrorText();
     EXPECT_FALSE(fs::exists(gApache->root / "work"));
+}
+
+// A queue download of an empty file answered "overwrite" empties the local file.
+TEST_F(DavClient, QueueOverwritesALocalFileWithAnEmptyOne) {
+    gApache->Put("queue/empty.txt", "");
+    WriteText(Local("queued-empty.txt"), "old local text");
+    TFtpQueueItem item;
+    item.IsDav = true;
+    item.ServerName = "127.0.0.1";
+    item.ServerPort = gApache->port;
+    item.ServerUsername = "alice";
+    item.ServerPassword = "alice secret";
+    item.TaskKind = 1;
+    item.RemotePath = "/queue/empty.txt";
+    item.LocalPath = Local("queued-empty.txt").string();
+    TFtpQueue queue;
+    std::vector<AnsiString> asked;
+    queue.Ui.Error = [](const AnsiString&, const AnsiString& text) { ADD_FAILURE() << text; };
+    queue.Ui.Warning = [](const AnsiString&, const AnsiString& text) { ADD_FAILURE() << text; };
+    queue.Questions.Overwrite = [&](const AnsiString& message, const AnsiString&, const AnsiString&, bool, bool&) {
+        asked.push_back(message);
+        return 20;  // overwrite
+    };
+    queue.AddItem(item);
+    queue.StartQueue();
+    while (queue.Running()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(queue.GetCount(), 0);
+    EXPECT_EQ(fs::file_size(Local("queued-empty.txt")), 0u);
 }
 
 TEST_F(DavClient, RedirectsAreFollowedAndEndlessOnesStopAfterFive) {

@@ -1,4 +1,7 @@
 // The WebDAV XML reader: names and prefixes, contents and entities, lookups.
+#include <memory>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "remote/dav_xml.h"
@@ -57,4 +60,26 @@ TEST(DavXml, FindNodeDepthAndFlags) {
     EXPECT_EQ(response->FindNode("response", 1, 2), nullptr);
     EXPECT_NE(response->FindNode("stat", 3, 1), nullptr);
     EXPECT_EQ(response->FindNode("x", 0, 0), nullptr);
+}
+
+TEST(DavXml, AnAnswerNestedTooDeeplyIsRefusedAndDeepTreesAreFreed) {
+    // 300,000 open elements: refused with a reason, the tree left empty.
+    std::string deep = "<D:multistatus>";
+    for (int i = 0; i < 300000; ++i) deep += "<D:prop>";
+    TIEDXMLReader r;
+    r.LoadFromText(deep);
+    EXPECT_EQ(r.ErrorText(), "Nesting too deep");
+    EXPECT_FALSE(r.Root().HasChildren());
+    // Nesting up to the bound is read.
+    std::string fine;
+    for (int i = 0; i < TIEDXMLReader::kMaxNesting; ++i) fine += "<a>";
+    r.LoadFromText(fine);
+    EXPECT_EQ(r.ErrorText(), "");
+    EXPECT_NE(r.Root().FindNode("a", TIEDXMLReader::kMaxNesting + 1, 2), nullptr);
+
+    // A tree built by hand as deep as that answer is freed without exhausting the stack.
+    auto top = std::make_unique<TIEDXMLNode>();
+    TIEDXMLNode* at = top.get();
+    for (int i = 0; i < 300000; ++i) at = at->AddChild(std::make_unique<TIEDXMLNode>());
+    top.reset();
 }

@@ -137,7 +137,14 @@ TEST(DavResponse, NameFromHrefOnlyWithASuccessfulBlock) {
          "<lockdiscovery><activelock><locktype/></activelock></lockdiscovery>"
          "<getcontentlength>3000000000</getcontentlength></prop><status>HTTP/1.1 200 OK</status></propstat>"
          "</response>",
-         true, "/dav/sub", 0, 0, true},
+         true, "/dav/sub", 3000000000LL, 0, true},
+        // Sizes are read whole: 2 GiB and more are common.
+        {"<response><href>/dav/big.iso</href><propstat><prop><getcontentlength>5368709120</getcontentlength>"
+         "</prop><status>HTTP/1.1 200 OK</status></propstat></response>",
+         true, "/dav/big.iso", 5368709120LL, 1, false},
+        {"<response><href>/dav/odd.bin</href><propstat><prop><getcontentlength>12kB</getcontentlength>"
+         "</prop><status>HTTP/1.1 200 OK</status></propstat></response>",
+         true, "/dav/odd.bin", 0, 1, false},
         {"<response><href>/dav/%C5%BC%C3%B3%C5%82w.html</href><propstat><prop/><status>HTTP/1.1 200 OK</status>"
          "</propstat></response>",
          true, nullptr, 0, 1, false},

@@ -1,6 +1,9 @@
 // The SFTP client against a real sshd on 127.0.0.1 with its own host key: trust on first
 // use, a changed host key, a passphrase-protected key, and the file operations.
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -15,45 +18,6 @@ using namespace remote_test;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Sshd {
-    fs::path folder;
-    int port = 0;
-    ServerProcess process;
-    std::string keygen;
-
-    void MakeHostKey() {
-        fs::remove(folder / "hostkey");
-        fs::remove(folder / "hostkey.pub");
-        ASSERT_EQ(RunProgram({keygen, "-q", "-t", "ed25519", "-N", "", "-f", (folder / "hostkey").string()}), 0);
-    }
-    void Start() {
-        const std::string binary = RequireProgram("/usr/sbin/sshd");
-        ASSERT_TRUE(process.Start({binary, "-D", "-e", "-f", (folder / "sshd_config").string()}, port,
-                                  folder / "server.log"))
-            << ReadText(folder / "server.log");
-    }
-    void Setup() {
-        keygen = RequireProgram("/usr/bin/ssh-keygen");
-        folder = MakeServerFolder("sshd");
-        std::error_code ec;
-        fs::create_directories("/run/sshd", ec);  // sshd's privilege separation folder
-        MakeHostKey();
-        ASSERT_EQ(RunProgram({keygen, "-q", "-t", "ed25519", "-N", "pass phrase", "-f", (folder / "userkey").string()}),
-                  0);
-        fs::copy_file(folder / "userkey.pub", folder / "authorized_keys");
-        fs::create_directories(folder / "files");
-        port = FreePort();
-        WriteText(folder / "sshd_config",
-                  "Port " + std::to_string(port) + "\nListenAddress 127.0.0.1\nHostKey " +
-                      (folder / "hostkey").string() + "\nPidFile " + (folder / "sshd.pid").string() +
-                      "\nAuthorizedKeysFile " + (folder / "authorized_keys").string() +
-                      "\nStrictModes no\nPermitRootLogin prohibit-password\nPasswordAuthentication no\n"
-                      "KbdInteractiveAuthentication no\nUsePAM no\nSubsystem sftp internal-sftp\n"
-                      "LogLevel ERROR\n");
-        Start();
-    }
-};
 
 Sshd* gSshd = nullptr;
 
@@ -70,13 +34,14 @@ protected:
         delete gSshd;
     }
 
-    std::unique_ptr<TVorClientSftp> MakeClient() {
+    std::unique_ptr<TVorClientSftp> MakeClient(Sshd* server = nullptr) {
+        if (!server) server = gSshd;
         auto c = std::make_unique<TVorClientSftp>(owner);
         c->Host = "127.0.0.1";
-        c->Port = gSshd->port;
+        c->Port = server->port;
         c->Username = getpwuid(getuid())->pw_name;
         c->AuthMode = 1;
-        c->PrivateKeyPath = (gSshd->folder / "userkey").string();
+        c->PrivateKeyPath = (server->folder / "userkey").string();
         c->PrivateKeyPassphrase = "pass phrase";
         c->HostKeyFingerprint = trusted;
         c->OnLog = [this](const AnsiString& line) { log += line + "\n"; };
@@ -191,6 +156,134 @@ TEST_F(SftpClient, FileOperationsListingsAndLocks) {
     EXPECT_FALSE(fs::exists(dir));
 }
 
+TEST_F(SftpClient, ASafeUploadRenamesOverTheLiveFileWithoutDeletingIt) {
+    auto c = MakeClient();
+    ASSERT_TRUE(c->Connect()) << c->LastErrorText() << log;
+    const fs::path dir = gSshd->folder / "files" / "safe";
+    fs::create_directories(dir);
+    WriteText(dir / "live.html", "live page");
+    WriteText(Local("new.html"), "new page");
+    log.clear();
+    ASSERT_TRUE(c->UploadFileSafe((dir / "live.html").string(), Local("new.html").string(), {})) << c->LastErrorText();
+    EXPECT_EQ(ReadText(dir / "live.html"), "new page");
+    // One rename replaced it: at no moment was the live file gone.
+    EXPECT_EQ(log.find("> SFTP REMOVE " + (dir / "live.html").string()), std::string::npos) << log;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+
+    WriteText(dir / "other.html", "other");
+    ASSERT_TRUE(c->Rename((dir / "other.html").string(), (dir / "live.html").string(), {}, true)) << c->LastErrorText();
+    EXPECT_EQ(ReadText(dir / "live.html"), "other");
+    fs::remove_all(dir);
+}
+
+TEST_F(SftpClient, WithoutTheRenameExtensionTheTargetStepsAsideAndComesBack) {
+    Sshd refusing;
+    refusing.sftpOptions = "-P posix-rename";
+    refusing.Setup();
+    auto c = MakeClient(&refusing);
+    const AnsiString keep = trusted;
+    trusted.clear();
+    c->HostKeyFingerprint.clear();
+    ASSERT_TRUE(c->Connect()) << c->LastErrorText() << log;
+    const fs::path dir = refusing.folder / "files";
+    WriteText(dir / "live.html", "live page");
+    WriteText(dir / "new.html", "new page");
+    ASSERT_TRUE(c->Rename((dir / "new.html").string(), (dir / "live.html").string(), {}, true)) << c->LastErrorText();
+    EXPECT_EQ(ReadText(dir / "live.html"), "new page");
+    EXPECT_NE(log.find(".vxold"), std::string::npos) << log;  // the server did refuse the extension
+    // A rename that still fails puts the live file back.
+    EXPECT_FALSE(c->Rename((dir / "gone.html").string(), (dir / "live.html").string(), {}, true));
+    EXPECT_EQ(ReadText(dir / "live.html"), "new page");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    c.reset();
+    refusing.Stop();
+    trusted = keep;
+}
+
+TEST_F(SftpClient, CutTransfersResumeFromTheSizeAlreadyThere) {
+    auto c = MakeClient();
+    ASSERT_TRUE(c->Connect()) << c->LastErrorText() << log;
+    const fs::path dir = gSshd->folder / "files" / "resume";
+    fs::create_directories(dir);
+    WriteRandomFile(dir / "whole.bin", 3000000, 11);
+    const std::string whole = ReadText(dir / "whole.bin");
+    // A local part (marked, so that a whole new download would show) is continued.
+    const std::string mark(1000000, 'x');
+    WriteText(Local("part.bin"), mark);
+    ASSERT_TRUE(c->DownloadFile((dir / "whole.bin").string(), Local("part.bin").string(), true)) << c->LastErrorText();
+    EXPECT_TRUE(ReadText(Local("part.bin")) == mark + whole.substr(mark.size()));
+    // Without resume the file is replaced, read ahead in order.
+    ASSERT_TRUE(c->DownloadFile((dir / "whole.bin").string(), Local("part.bin").string(), false));
+    EXPECT_TRUE(ReadText(Local("part.bin")) == whole);
+
+    // A remote part is continued the same way, and the server ends with the local size.
+    WriteRandomFile(Local("up.bin"), 2500000, 12);
+    const std::string up = ReadText(Local("up.bin"));
+    WriteText(dir / "up.bin", mark);
+    ASSERT_TRUE(c->UploadFile((dir / "up.bin").string(), Local("up.bin").string(), {}, true)) << c->LastErrorText();
+    EXPECT_EQ(fs::file_size(dir / "up.bin"), up.size());
+    EXPECT_TRUE(ReadText(dir / "up.bin") == mark + up.substr(mark.size()));
+    std::int64_t size = 0;
+    ASSERT_TRUE(c->GetRemoteFileSize((dir / "up.bin").string(), size));
+    EXPECT_EQ(size, static_cast<std::int64_t>(up.size()));
+    ASSERT_TRUE(c->GetRemoteFileSize((dir / "none.bin").string(), size));
+    EXPECT_EQ(size, -1);
+    fs::remove_all(dir);
+}
+
+TEST_F(SftpClient, AnUploadCutHalfWayReportsWhatArrivedAndContinuesFromThere) {
+    auto c = MakeClient();
+    ASSERT_TRUE(c->Connect()) << c->LastErrorText() << log;
+    const fs::path dir = gSshd->folder / "files" / "cut";
+    fs::create_directories(dir);
+    const size_t size = 40u << 20;
+    WriteRandomFile(Local("cut.bin"), size, 31);
+    struct Written : TVorCacheChange {
+        std::vector<std::pair<bool, std::int64_t>> events;
+        void ItemWritten(int, const AnsiString&, bool complete, std::int64_t bytes, bool, const AnsiString&,
+                         const AnsiString&, int) override {
+            events.emplace_back(complete, bytes);
+        }
+    } written;
+    owner.observers = {&written};
+    std::atomic<bool> ended{false};
+    std::thread aborter([&] {
+        auto arrived = [&] {
+            std::error_code ec;
+            const auto n = fs::file_size(dir / "cut.bin", ec);
+            return ec ? 0 : n;
+        };
+        while (!ended && arrived() < size / 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        c->Abort();  // from another thread, as the panel's Stop does
+    });
+    const bool finished = c->UploadFile((dir / "cut.bin").string(), Local("cut.bin").string(), {}, false);
+    ended = true;
+    aborter.join();
+    ASSERT_FALSE(finished) << "the upload was not cut";
+    EXPECT_TRUE(c->IsRetryableError());
+    const auto kept = static_cast<std::int64_t>(fs::file_size(dir / "cut.bin"));
+    ASSERT_EQ(written.events.size(), 1u);
+    EXPECT_FALSE(written.events[0].first);
+    EXPECT_GT(written.events[0].second, 0);
+    EXPECT_LE(written.events[0].second, kept);
+
+    // The next attempt (a new session, as the queue's retry makes) sends only the rest.
+    written.events.clear();
+    auto again = MakeClient();
+    log.clear();
+    ASSERT_TRUE(again->UploadFile((dir / "cut.bin").string(), Local("cut.bin").string(), {}, true))
+        << again->LastErrorText();
+    // From what the server holds (it may still have taken in a little after the cut).
+    const size_t from = log.find(" from ");
+    ASSERT_NE(from, std::string::npos) << log;
+    const long long offset = std::atoll(log.c_str() + from + 6);
+    EXPECT_GE(offset, kept);
+    EXPECT_LT(offset, static_cast<long long>(size));
+    EXPECT_EQ(FileSha256((dir / "cut.bin").string()), FileSha256(Local("cut.bin").string()));
+    owner.observers.clear();
+    fs::remove_all(dir);
+}
+
 // A queue run over the SFTP server: every kind of task in order, a failing one kept with
 // its error, and the end message counting it.
 #include <QCoreApplication>
@@ -253,6 +346,75 @@ TEST_F(SftpClient, QueueRunsTasksInOrderAndKeepsTheFailedOne) {
     EXPECT_FALSE(fs::exists(remote / "a.html"));
     EXPECT_EQ(fs::status(remote / "b.html").permissions() & fs::perms::all, fs::perms(0600));
     foundation::WriteSettingBool("Main", "FTP_AutoMoveToQueueEndOnError", false);
+    trusted.clear();
+}
+
+TEST_F(SftpClient, QueueResumesAsAnsweredAndAsksOnlyForAKeyThatNeedsAPassphrase) {
+    trusted.clear();
+    ASSERT_TRUE(MakeClient()->Connect());
+    foundation::WriteSettingBool("Main", "FTP_AutoMoveToQueueEndOnError", true);
+    const fs::path dir = gSshd->folder / "files" / "keys";
+    fs::create_directories(dir);
+    WriteRandomFile(Local("resume.bin"), 400000, 21);
+    const std::string local = ReadText(Local("resume.bin"));
+    const std::string mark(150000, 'x');
+    WriteText(dir / "resume.bin", mark);  // what a cut upload left behind
+    auto task = [&](const char* key, const std::string& remoteName, const fs::path& localPath) {
+        TFtpQueueItem item;
+        item.IsSftp = true;
+        item.ServerName = "127.0.0.1";
+        item.ServerPort = gSshd->port;
+        item.ServerUsername = getpwuid(getuid())->pw_name;
+        item.ServerSftpAuthMode = 1;
+        item.ServerSftpPrivateKeyPath = (gSshd->folder / key).string();
+        item.ServerSftpHostKeyFingerprint = trusted;
+        item.TaskKind = 0;
+        item.RemotePath = (dir / remoteName).string();
+        item.LocalPath = localPath.string();
+        return item;
+    };
+    int passphraseQuestions = 0;
+    std::vector<bool> resumeOffered;
+    auto run = [&](TFtpQueue& queue) {
+        queue.Ui.Error = [](const AnsiString&, const AnsiString& text) { ADD_FAILURE() << text; };
+        queue.Ui.Warning = [](const AnsiString&, const AnsiString&) {};
+        queue.Questions.HostKey = [](const AnsiString&, const AnsiString&) { return false; };
+        queue.Questions.AskPassword = [&](const AnsiString&, const AnsiString&, AnsiString&) {
+            ++passphraseQuestions;
+            return false;  // cancelled
+        };
+        queue.Questions.Overwrite = [&](const AnsiString&, const AnsiString&, const AnsiString&, bool resumeAllowed,
+                                        bool&) {
+            resumeOffered.push_back(resumeAllowed);
+            return 40;  // resume
+        };
+        queue.StartQueue();
+        while (queue.Running()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    };
+
+    // A key without a passphrase: no question; the cut upload is continued from its size.
+    TFtpQueue plain;
+    plain.AddItem(task("plainkey", "resume.bin", Local("resume.bin")));
+    run(plain);
+    EXPECT_EQ(plain.GetCount(), 0);
+    EXPECT_EQ(passphraseQuestions, 0);
+    EXPECT_EQ(resumeOffered, std::vector<bool>{true});
+    EXPECT_EQ(fs::file_size(dir / "resume.bin"), local.size());
+    EXPECT_TRUE(ReadText(dir / "resume.bin") == mark + local.substr(mark.size()));
+
+    // A protected key whose prompt is cancelled: the task fails with a reason, asked once
+    // for two tasks with that key.
+    TFtpQueue locked;
+    locked.AddItem(task("userkey", "a.bin", Local("resume.bin")));
+    locked.AddItem(task("userkey", "b.bin", Local("resume.bin")));
+    run(locked);
+    EXPECT_EQ(passphraseQuestions, 1);
+    ASSERT_EQ(locked.GetCount(), 2);
+    EXPECT_EQ(locked.ErrorCount(), 2);
+    EXPECT_EQ(locked.GetItem(0)->Status.rfind(Txt("BŁĄD:"), 0), 0u) << locked.GetItem(0)->Status;
+    EXPECT_FALSE(fs::exists(dir / "a.bin"));
+    foundation::WriteSettingBool("Main", "FTP_AutoMoveToQueueEndOnError", false);
+    fs::remove_all(dir);
     trusted.clear();
 }
 

@@ -6,6 +6,8 @@
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
+#include <grp.h>
+#include <pwd.h>
 #include <netinet/in.h>
 #include <random>
 #include <spawn.h>
@@ -234,6 +236,102 @@ void Proftpd::Start() {
 }
 
 void Proftpd::Stop() {
+    process.Stop();
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+}
+
+void Apache::Start() {
+    const std::string binary = RequireProgram("/usr/sbin/apache2");
+    const std::string htpasswd = RequireProgram("/usr/bin/htpasswd");
+    const passwd* web = getpwnam("www-data");
+    ASSERT_NE(web, nullptr) << "the user www-data is missing";
+    // The server's own user must reach these folders, so they live in a private folder
+    // of their own rather than below the test's 0700 temporary folder.
+    char pattern[] = "/tmp/vorlan-dav-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    folder = pattern;
+    root = folder / "dav";
+    for (const fs::path& p : {root, folder / "lock", folder / "run"}) fs::create_directories(p);
+    for (const fs::path& p : {folder, root, folder / "lock", folder / "run"})
+        ASSERT_EQ(::chown(p.c_str(), web->pw_uid, web->pw_gid), 0);
+    ::chmod(folder.c_str(), 0700);
+    ASSERT_EQ(RunProgram({htpasswd, "-cbm", (folder / "users").string(), "alice", "alice secret"}), 0);
+    ASSERT_EQ(RunProgram({htpasswd, "-bm", (folder / "users").string(), "bob", "bob secret"}), 0);
+    port = FreePort();
+    const std::string mods = "/usr/lib/apache2/modules/";
+    std::string conf;
+    for (const char* m : {"mpm_event", "authz_core", "authz_user", "authn_core", "authn_file", "auth_basic", "dav",
+                          "dav_fs", "alias"})
+        conf += std::string("LoadModule ") + m + "_module " + mods + "mod_" + m + ".so\n";
+    const std::string p = std::to_string(port);
+    conf += "ServerRoot " + folder.string() + "\nServerName 127.0.0.1\nListen 127.0.0.1:" + p +
+            "\nUser www-data\nGroup www-data\nPidFile " + (folder / "run/httpd.pid").string() +
+            "\nDefaultRuntimeDir " + (folder / "run").string() + "\nErrorLog " + (folder / "error.log").string() +
+            "\nLogLevel warn\nDavLockDB " + (folder / "lock/DavLock").string() + "\nDocumentRoot " +
+            root.string() + "\n<Directory " + root.string() +
+            ">\n  Dav On\n  AuthType Basic\n  AuthName dav\n  AuthUserFile " + (folder / "users").string() +
+            "\n  Require valid-user\n</Directory>\n"
+            "Redirect 302 /loop http://127.0.0.1:" + p + "/loop\n"
+            "Redirect 302 /moved http://127.0.0.1:" + p + "/docs\n";
+    WriteText(folder / "httpd.conf", conf);
+    ASSERT_TRUE(process.Start({binary, "-f", (folder / "httpd.conf").string(), "-DFOREGROUND"}, port,
+                              folder / "console.log"))
+        << ReadText(folder / "console.log") << ReadText(folder / "error.log");
+}
+
+void Apache::Stop() {
+    process.Stop();
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+}
+
+void Apache::Put(const std::string& relative, const std::string& text) {
+    const fs::path p = root / relative;
+    fs::create_directories(p.parent_path());
+    WriteText(p, text);
+    const passwd* web = getpwnam("www-data");
+    ::chown(p.c_str(), web->pw_uid, web->pw_gid);
+    ::chown(p.parent_path().c_str(), web->pw_uid, web->pw_gid);
+}
+
+void Sshd::MakeHostKey() {
+    fs::remove(folder / "hostkey");
+    fs::remove(folder / "hostkey.pub");
+    ASSERT_EQ(RunProgram({keygen, "-q", "-t", "ed25519", "-N", "", "-f", (folder / "hostkey").string()}), 0);
+}
+
+void Sshd::Start() {
+    const std::string binary = RequireProgram("/usr/sbin/sshd");
+    ASSERT_TRUE(process.Start({binary, "-D", "-e", "-f", (folder / "sshd_config").string()}, port,
+                              folder / "server.log"))
+        << ReadText(folder / "server.log");
+}
+
+void Sshd::Setup() {
+    keygen = RequireProgram("/usr/bin/ssh-keygen");
+    folder = MakeServerFolder("sshd");
+    std::error_code ec;
+    fs::create_directories("/run/sshd", ec);  // sshd's privilege separation folder
+    MakeHostKey();
+    ASSERT_EQ(RunProgram({keygen, "-q", "-t", "ed25519", "-N", "pass phrase", "-f", (folder / "userkey").string()}),
+              0);
+    ASSERT_EQ(RunProgram({keygen, "-q", "-t", "ed25519", "-N", "", "-f", (folder / "plainkey").string()}), 0);
+    WriteText(folder / "authorized_keys",
+              ReadText(folder / "userkey.pub") + ReadText(folder / "plainkey.pub"));
+    fs::create_directories(folder / "files");
+    port = FreePort();
+    WriteText(folder / "sshd_config",
+              "Port " + std::to_string(port) + "\nListenAddress 127.0.0.1\nHostKey " +
+                  (folder / "hostkey").string() + "\nPidFile " + (folder / "sshd.pid").string() +
+                  "\nAuthorizedKeysFile " + (folder / "authorized_keys").string() +
+                  "\nStrictModes no\nPermitRootLogin prohibit-password\nPasswordAuthentication no\n"
+                  "KbdInteractiveAuthentication no\nUsePAM no\nSubsystem sftp internal-sftp " + sftpOptions +
+                  "\nLogLevel ERROR\n");
+    Start();
+}
+
+void Sshd::Stop() {
     process.Stop();
     std::error_code ec;
     fs::remove_all(folder, ec);

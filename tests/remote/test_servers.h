@@ -73,4 +73,33 @@ struct Proftpd {
     void Stop();
 };
 
+// apache2 with mod_dav below /tmp (its own user must reach the files); users alice and bob
+// with the passwords "alice secret" and "bob secret".
+struct Apache {
+    std::filesystem::path folder, root;
+    int port = 0;
+    ServerProcess process;
+
+    void Start();
+    void Stop();
+    // Files the server may write over.
+    void Put(const std::string& relative, const std::string& text);
+};
+
+// sshd with internal-sftp and its own host key; the test's own user logs in with the key
+// `userkey` (passphrase "pass phrase") or `plainkey` (no passphrase). `sftpOptions` are
+// added to the sftp subsystem line (e.g. "-P posix-rename" to refuse a request).
+struct Sshd {
+    std::filesystem::path folder;
+    int port = 0;
+    ServerProcess process;
+    std::string keygen;
+    std::string sftpOptions;
+
+    void MakeHostKey();
+    void Start();
+    void Setup();
+    void Stop();
+};
+
 } // namespace remote_test

@@ -220,9 +220,16 @@ void TFRM_WelcomeToV5::ModeMouseUp(TWelcomeLayout layout) {
 
 void TFRM_WelcomeToV5::BTN_DarkModeClick() {
     const bool dark = BTN_DarkMode->isChecked();
+    // The window's own look command turns the whole program (window, editors, schemes,
+    // toolbar images) and keeps the choice; without a window only the look is switched.
+    QAction* look = target_.action ? target_.action("ACT_DarkMode") : nullptr;
+    if (look && look->isEnabled()) {
+        if (look->isChecked() != dark) look->trigger();
+    } else {
+        foundation::ApplyLook(dark);
+    }
     foundation::isDarkMode = dark;
     foundation::WriteSettingBool("Editor", "isDarkMode", dark);
-    foundation::ApplyLook(dark);
     LoadPictures();
 }
 

@@ -1,16 +1,8 @@
 // The program: the start-up sequence lives in the application library (program_start);
-// the subsystems above it are put in place here.
-#include <QString>
-
-#include "app/ui/main_formx.h"
+// the subsystems above it are put in place by the program's plug-ins.
+#include "app/program/program_plugins.h"
 #include "app/ui/program_start.h"
-#include "remote/ui/remote_documents_setup.h"
 
 int main(int argc, char** argv) {
-    app::ProgramPlugins plugins;
-    plugins.install = [](app::TMainFormx& window) {
-        remote::ui::InstallRemoteDocuments(&window, [&window](const QString& text) { window.ShowStatusText(text); });
-    };
-    plugins.uninstall = [] { remote::ui::UninstallRemoteDocuments(); };
-    return app::RunProgram(argc, argv, plugins);
+    return app::RunProgram(argc, argv, app::program::MakeProgramPlugins());
 }

@@ -20,13 +20,16 @@
 #include "app/ui/action_icons.h"
 #include "app/command_states.h"
 #include "app/interface_language.h"
+#include "app/main_settings.h"
 #include "app/document_closing.h"
 #include "app/page_stamps.h"
 #include "app/shortcut_store.h"
 #include "app/start_up.h"
 #include "app/toolbar_store.h"
 #include "app/ui/main_formx_shared.h"
+#include "documents/document_ui.h"
 #include "documents/file_objects.h"
+#include "documents/ui/tb_tab.h"
 #include "documents/message_hooks.h"
 #include "editor/ui/multi_edi.h"
 #include "foundation/settings_store.h"
@@ -65,13 +68,15 @@ TMainFormx::TMainFormx(QWidget* parent) : QMainWindow(parent) {
     setWindowIcon(QIcon::fromTheme("text-html", QIcon::fromTheme("accessories-text-editor")));
     MultiEditor = new editor::TMultiEditor(this);
     MultiEditor->setObjectName("MultiEditor");
-    setCentralWidget(MultiEditor);
+    setCentralWidget(CreateEditorArea());
     LBL_Status_Help = new QLabel(this);
     LBL_Status_Help->setObjectName("LBL_Status_Help");
     statusBar()->addWidget(LBL_Status_Help, 1);
+    InstallStatusLabels();
 
     CreateActions();
     InstallHandlers();
+    TBC_Editor->PopUpMenu = OpenDocumentsMenu(-1);
     CreateMenusAndToolbars();
     CreateOptionsBar();
     CreateEditorPopupMenu();
@@ -94,18 +99,23 @@ TMainFormx::TMainFormx(QWidget* parent) : QMainWindow(parent) {
     ApplyStartLook();
     RestoreWindowSettings();
     ShowDocument(Docs().GetActiveIndex());
+    UpdateStatusBar();
     idleTimer_ = new QTimer(this);
     idleTimer_->setInterval(250);
     connect(idleTimer_, &QTimer::timeout, this, [this] { UpdateEditActions(); });
     idleTimer_->start();
+    // The layout, toolbars and shortcuts are part of every settings save.
+    layoutSaver_ = AddSettingsSaver([this] { SaveWindowSettings(); });
 }
 
 TMainFormx::~TMainFormx() {
+    RemoveSettingsSaver(layoutSaver_);
     // The parts destroyed after this body (docks, toolbars, editors) still signal; nothing
     // of the window may run for them any more.
     for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
     Docs().OnListChanged = nullptr;
     documents::SetFileObjectsHooks({});
+    RemoveDocumentUiHooks();
 }
 
 void TMainFormx::CreateActions() {
@@ -149,6 +159,7 @@ void TMainFormx::InstallHandlers() {
     InstallDocumentHandlers();
     InstallOpenDocumentMenus();
     InstallOptionsHandlers();
+    InstallSchemeMenu();
 }
 
 void TMainFormx::CreateMenusAndToolbars() {
@@ -236,7 +247,13 @@ void TMainFormx::UpdateEditorActions() {
         if (const auto nav = TabNavigationEnabled(name, Docs().GetCount(), index)) enabled = enabled && *nav;
         action->setEnabled(enabled);
     }
+    // The scheme submenu's holder: schemes are chosen for a document shown as source.
+    if (QAction* schemes = Action("PMNU_SyntaxScript")) schemes->setEnabled(state == TEditingState::Source);
     UpdateEditActions();
+    // The tabs follow the list (names, order, naming mode); the spacer shows under them
+    // while a document is open.
+    TBC_Editor->SyncWithList();
+    TBC_Editor->SetSpacer(Docs().GetCount() > 0, palette().color(QPalette::Mid));
     UpdateCaption();
 }
 
@@ -267,9 +284,8 @@ void TMainFormx::ShowDocument(int index) {
 
 void TMainFormx::UpdateCaption() {
     const int index = Docs().GetActiveIndex();
-    const QString name = index >= 0 ? platform::AnsiToQStringDecodingRefs(Docs().GetDisplayName(index)) : QString();
-    const bool modified = index >= 0 && Docs().IsModified(index);
-    setWindowTitle(Q("Vorlan V6 - [") + name + (modified ? "*" : "") + "]");
+    const documents::AnsiString name = index >= 0 ? Docs().GetWindowCaption(index) : documents::AnsiString();
+    SetCaptionText(platform::AnsiToQStringDecodingRefs(documents::MainWindowCaption(name)));
     LBL_Status_Help->setText(index >= 0 ? PathToQ(Docs().GetFileName(index)) : QString());
 }
 
@@ -337,7 +353,7 @@ void TMainFormx::closeEvent(QCloseEvent* event) {
         return;
     }
     try {
-        SaveWindowSettings();
+        SaveMainSettings();
     } catch (const std::exception& e) {
         documents::ShowMessage(documents::TMessageKind::Error, documents::Txt("Błąd!"), e.what());
     }

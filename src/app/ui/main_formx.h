@@ -28,6 +28,7 @@ class QToolBar;
 
 namespace documents {
 class TFileObject;
+class TTBTab;
 }
 namespace editor {
 class TDCMemo;
@@ -69,7 +70,8 @@ public:
     void LeaveFullScreen();
     bool IsFullScreenView() const;
 
-    // Layout and shortcuts back to the store (also done when the window closes).
+    // Layout and shortcuts back to the store (part of every SaveMainSettings, which runs
+    // when the window closes).
     void SaveWindowSettings();
     // Brought to the front by a second copy.
     void BringToFront();
@@ -92,9 +94,15 @@ public:
     // F2 pressed while `control` has the focus runs `handler` instead of its command.
     void AddF2Route(QWidget* control, std::function<void()> handler);
     bool TemplateChordActive() const { return chordActive_; }
+    // The chord ends (its time ran out, or a template was inserted).
+    void EndTemplateChord();
     // The open-documents menu, prepared for the tab it is opened on (-1: none), which its
     // close commands then work around.
     QMenu* OpenDocumentsMenu(int tabIndex);
+    // The document tab bar above the editors.
+    documents::TTBTab* DocumentTabs() const { return TBC_Editor; }
+    // The status labels, the caption and the current document's tab follow the document.
+    void UpdateStatusBar();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -115,7 +123,6 @@ private:
     // Runs before every command: the template chord and F2 routing; true stops it.
     bool PreExecute(const std::string& name);
     void StartTemplateChord();
-    void EndTemplateChord();
     void LoadCustomisations();
     void SaveCustomisations();
     void FillToolbarsMenu(QMenu* menu);
@@ -158,6 +165,18 @@ private:
     void HideEditorHints();
     void ShowDocumentInEditors(documents::TFileObject* doc);
     void UpdateCaption();
+    // The tab bar and the editor frame under it (main_formx_status.cpp).
+    QWidget* CreateEditorArea();
+    // The status labels and the document list's user-interface hooks.
+    void InstallStatusLabels();
+    void RemoveDocumentUiHooks();
+    // The window's title for a caption: the program's title and the document, with the
+    // modified mark of the current document.
+    void SetCaptionText(const QString& caption);
+    // The scheme submenu (main_formx_schemes.cpp).
+    void InstallSchemeMenu();
+    void SyntaxScripts_SubMenusPopup();
+    void PMNU_SyntaxScripts_ScriptClick(int tag, const std::string& schemeName);
     void RunAction(const std::string& name);
 
     // File commands.
@@ -175,7 +194,12 @@ private:
     void SelectRelative(int step);
 
     editor::TMultiEditor* MultiEditor = nullptr;
+    documents::TTBTab* TBC_Editor = nullptr;
     QLabel* LBL_Status_Help = nullptr;
+    QLabel* LBL_Status_Modified = nullptr;
+    QLabel* LBL_Status_Pos = nullptr;
+    QLabel* LBL_Status_Mode = nullptr;
+    QMenu* SyntaxScripts_SubMenus = nullptr;
     std::map<std::string, QAction*> actions_;
     std::map<std::string, std::function<void()>> handlers_;
     std::map<std::string, QToolBar*> toolbars_;
@@ -192,13 +216,16 @@ private:
     std::vector<std::string> customisedBars_;
     std::vector<std::pair<QPointer<QWidget>, std::function<void()>>> f2Routes_;
     bool chordActive_ = false;
-    QTimer* TIM_MacroHotkey = nullptr;
+    // The data module's chord timer in the program (its hook ends the chord), else one of
+    // the window's own.
+    QPointer<QTimer> TIM_MacroHotkey;
     QObject* chordFilter_ = nullptr;
     std::map<std::string, QDockWidget*> toolWindows_;
     // Submenus a menu's own file builds (items ">" + name in the menu table).
     std::map<std::string, std::function<QMenu*()>> subMenus_;
     // The find, replace and go-to dialog while it is open.
     QPointer<QDialog> findDialog_;
+    int layoutSaver_ = 0;
 };
 
 // The window's open dialog filter (the program's file filter).

@@ -162,6 +162,15 @@ void TMainFormx::WireEditor(editor::TDcVorMemo& memo) {
         MemoClickGutter(line, shift.Has(editor::ssCtrl));
     };
     memo.PopupMenu = PopupMenu_Edytor;
+    // The status labels, the caption's and the tab's modified marks follow every edit, caret
+    // move and overwrite switch at once.
+    memo.Events.OnStateChange = [this, previous = memo.Events.OnStateChange](editor::TCustomDCMemo& m,
+                                                                             editor::TMemoStates states) {
+        if (previous) previous(m, states);
+        if (states.Has(editor::msPositionChanged) || states.Has(editor::msEdited) ||
+            states.Has(editor::msInsState) || states.Has(editor::msModifiedChanged))
+            UpdateStatusBar();
+    };
 }
 
 void TMainFormx::OpenDroppedFiles(const QList<QUrl>& urls) {

@@ -99,7 +99,7 @@ void TMainFormx::InstallSearchHandlers() {
         documents::TIdzDoEDlgHooks hooks;
         hooks.ActiveEditor = [this]() -> editor::TCustomDCMemo* { return ActiveDocument() ? ActiveEditor() : nullptr; };
         hooks.FocusEditor = editorFocus;
-        hooks.CaretMoved = [this] { UpdateCaption(); };
+        hooks.CaretMoved = [this] { UpdateStatusBar(); };
         hooks.AskTemplateName = [this](std::string& name) {
             name.clear();
             return AskText(findDialog_.data(), "Dodaj szablon", "Podaj nazwę nowego szablonu", name);

@@ -157,6 +157,10 @@ void TMainFormx::CreateEditorPopupMenu() {
         else if (QAction* a = Action(name))
             PopupMenu_Edytor->addAction(a);
     }
+    if (SyntaxScripts_SubMenus) {
+        PopupMenu_Edytor->addSeparator();
+        PopupMenu_Edytor->addMenu(SyntaxScripts_SubMenus);
+    }
     // The frame's editors take the menu as they are created (WireEditor).
 }
 

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "app/data_mod.h"
 #include "app/template_hot_keys.h"
 #include "documents/document_ui.h"
 #include "foundation/global_options.h"
@@ -163,10 +164,14 @@ bool TMainFormx::PreExecute(const std::string& name) {
 
 void TMainFormx::StartTemplateChord() {
     if (!TIM_MacroHotkey) {
-        TIM_MacroHotkey = new QTimer(this);
-        TIM_MacroHotkey->setObjectName("TIM_MacroHotkey");
-        TIM_MacroHotkey->setSingleShot(true);
-        connect(TIM_MacroHotkey, &QTimer::timeout, this, [this] { EndTemplateChord(); });
+        if (TDataMod* dataModule = TDataMod::Instance()) {
+            TIM_MacroHotkey = dataModule->TIM_MacroHotkey();
+        } else {
+            TIM_MacroHotkey = new QTimer(this);
+            TIM_MacroHotkey->setObjectName("TIM_MacroHotkey");
+            TIM_MacroHotkey->setSingleShot(true);
+            connect(TIM_MacroHotkey, &QTimer::timeout, this, [this] { EndTemplateChord(); });
+        }
     }
     chordActive_ = true;
     LBL_Status_Help->setText(Q(kChordWaiting));

@@ -17,6 +17,7 @@
 #include "app/interface_language.h"
 #include "app/main_settings.h"
 #include "app/program_info.h"
+#include "app/project_and_folder.h"
 #include "app/single_instance.h"
 #include "app/start_up.h"
 #include "app/user_data_setup.h"
@@ -26,6 +27,7 @@
 #include "app/ui/main_window_language.h"
 #include "app/ui/message_boxes.h"
 #include "app/ui/run_dlg.h"
+#include "app/ui/window_glue.h"
 #include "documents/file_objects.h"
 #include "editor/ui/dc_memo.h"
 #include "editor/ui/qt_clipboard.h"
@@ -64,6 +66,14 @@ void LoadStartUpSettings() {
     PrepareUserDataFolder();
 }
 
+std::unique_ptr<TMainFormx> CreateMainWindow(const ProgramPlugins& plugins) {
+    // The tool windows are made with the window, for the panels registered by then.
+    if (plugins.registerPanels) plugins.registerPanels();
+    auto window = std::make_unique<TMainFormx>();
+    if (plugins.install) plugins.install(*window);
+    return window;
+}
+
 int RunProgram(int argc, char** argv, const ProgramPlugins& plugins) {
     std::vector<std::string> nativeArguments(argv, argv + argc);
     foundation::CommandLineArguments().clear();
@@ -75,6 +85,8 @@ int RunProgram(int argc, char** argv, const ProgramPlugins& plugins) {
     QApplication::setOrganizationName("ORBEL.SOFTWARE");
 
     if (HandOverToRunningCopy(nativeArguments)) return 0;
+    // Another copy asks for it before its settings are changed (ConfirmSingleInstance).
+    const TRunningCopyMark copyMark;
     platform::SetClipboard(std::make_unique<editor::TQtClipboard>());
     const bool quitWhenShown = std::getenv("VORLAN_QUIT_WHEN_SHOWN") != nullptr;
 
@@ -90,8 +102,8 @@ int RunProgram(int argc, char** argv, const ProgramPlugins& plugins) {
     dataModule.ApplySettings();
     InstallStartUpHooks();
 
-    TMainFormx window;
-    if (plugins.install) plugins.install(window);
+    const std::unique_ptr<TMainFormx> mainWindow = CreateMainWindow(plugins);
+    TMainFormx& window = *mainWindow;
     struct Uninstall {
         const ProgramPlugins& plugins;
         ~Uninstall() {
@@ -100,15 +112,10 @@ int RunProgram(int argc, char** argv, const ProgramPlugins& plugins) {
     } uninstall{plugins};
     FollowLanguageChanges(window);
     QApplication::setWindowIcon(window.windowIcon());
-    TDataModHooks hooks;
-    hooks.hasDocument = [] { return documents::FileObjects().GetCount() > 0; };
-    hooks.editorFocused = [&window] { return window.EditorHasFocus(); };
-    hooks.focusEditorArea = [&window] { window.setFocus(); };
-    dataModule.SetHooks(std::move(hooks));
-    QObject::connect(&application, &QGuiApplication::applicationStateChanged, &window,
-                     [&dataModule](Qt::ApplicationState state) {
-                         if (state == Qt::ApplicationActive) dataModule.ApplicationEvents1Activate();
-                     });
+    InstallWindowGlue(window, dataModule);
+    struct UninstallGlue {
+        ~UninstallGlue() { UninstallWindowGlue(); }
+    } uninstallGlue;
     TInstanceServer server;
     server.onActivate = [&window] { window.BringToFront(); };
     server.onCommandLine = [](const foundation::AnsiString& text) { ReceiveCommandLine(text); };
@@ -126,6 +133,10 @@ int RunProgram(int argc, char** argv, const ProgramPlugins& plugins) {
     window.show();
     splash.reset();
     QApplication::processEvents();
+    // The last session's project and folder, before its documents; the folder follows
+    // the document that becomes current from then on.
+    RestoreProjectAndFolder();
+    FollowCurrentDocumentFolder();
 
     // The last session and the command line, drawn once when both are in.
     window.setUpdatesEnabled(false);
@@ -162,11 +173,6 @@ int RunProgram(int argc, char** argv, const ProgramPlugins& plugins) {
     QObject::connect(&application, &QApplication::lastWindowClosed, [&dataModule] { dataModule.SetClosing(); });
     const int code = QApplication::exec();
     dataModule.SetClosing();
-    try {
-        foundation::WriteSettingString("Main", "ActiveLang", std::to_string(ActiveLanguage()));
-    } catch (const std::exception&) {
-        // The language is chosen again at the next start.
-    }
     return code;
 }
 

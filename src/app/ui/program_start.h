@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 namespace app {
 
@@ -18,12 +19,19 @@ void LoadStartUpSettings();
 
 class TMainFormx;
 
-// What the program's higher subsystems put in place once the main window exists, and take
-// away before it goes (the remote documents of the document list, ...).
+// What the program's higher subsystems put in place: their panels before the main window
+// is made (each registered panel gets its tool window, app::RegisterPanel), then what needs
+// the window once it exists, taken away again before it goes (the remote documents of the
+// document list, ...).
 struct ProgramPlugins {
+    std::function<void()> registerPanels;
     std::function<void(TMainFormx& window)> install;
     std::function<void()> uninstall;
 };
+
+// The main window with the plug-ins: the panels registered, the window made, the plug-ins
+// installed (the uninstall step is the caller's).
+std::unique_ptr<TMainFormx> CreateMainWindow(const ProgramPlugins& plugins);
 
 // The whole program; returns the exit code. With the environment variable
 // VORLAN_QUIT_WHEN_SHOWN set, the program writes "vorlan: shown, N documents, line L" (the

@@ -5,6 +5,7 @@
 
 #include "app/ui/main_formx.h"
 #include "documents/file_objects.h"
+#include "documents/ui/tb_tab.h"
 #include "editor/ui/multi_edi.h"
 #include "foundation/theme_colors.h"
 #include "foundation/ui/theme.h"
@@ -55,6 +56,11 @@ void ApplyWholeLook(TMainFormx& window) {
         ApplySchemesForLook();
     };
     foundation::ApplyThemeToApplication(look);
+    // The document tabs take the look's editor background.
+    if (documents::TTBTab* tabs = window.DocumentTabs()) {
+        tabs->ApplyTabColors(foundation::isDarkMode ? QColor(0x27, 0x27, 0x27) : window.palette().color(QPalette::Base));
+        tabs->RebuildTabs();
+    }
 }
 
 void SwitchWholeLook(TMainFormx& window, bool dark) {

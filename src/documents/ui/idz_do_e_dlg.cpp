@@ -31,6 +31,7 @@
 #include "foundation/settings_store.h"
 #include "foundation/ui/combo_history.h"
 #include "foundation/ui/help_topics.h"
+#include "foundation/ui/task_dialog.h"
 #include "foundation/ui/theme.h"
 #include "platform/ansi_text.h"
 
@@ -837,10 +838,13 @@ void TIdzDoEDlg::MoveAwayFromFoundText() {
 // ---- the actions
 
 void TIdzDoEDlg::BTN_FindClick(bool fromReplaceTab) {
+    const foundation::TBoxOwnerScope boxOwner(this);
     TSearchEngine* engine = Engine();
     if (!engine) return;
     QComboBox* box = fromReplaceTab ? LST_ReplF : LST_Find;
     box->setFocus();
+    // "Tak" searches the rest of the document once; nothing there ends the search.
+    bool restSearched = false;
     for (;;) {
         const TFindOptions o = FindOptions(fromReplaceTab);
         const bool everywhere = o.Direction == TSearchDirection::Everywhere;
@@ -858,7 +862,7 @@ void TIdzDoEDlg::BTN_FindClick(bool fromReplaceTab) {
             return;
         }
         if (everywhere) RestoreView();
-        if (o.Scope != TSearchScope::Document || everywhere) {
+        if (o.Scope != TSearchScope::Document || everywhere || restSearched) {
             ReportNotFound(o.Scope, kMsgNotFoundInDocument);
             break;
         }
@@ -866,6 +870,7 @@ void TIdzDoEDlg::BTN_FindClick(bool fromReplaceTab) {
             activateWindow();
             break;
         }
+        restSearched = true;
         editor::TCustomMemoSource& m = *Document()->MemoSource;
         m.ClearSelection();
         if (o.Direction == TSearchDirection::Backward) m.JumpToTextEnd();
@@ -881,6 +886,7 @@ void TIdzDoEDlg::BTN_FindClick(bool fromReplaceTab) {
 }
 
 void TIdzDoEDlg::BTN_ReplaceClick() {
+    const foundation::TBoxOwnerScope boxOwner(this);
     TSearchEngine* engine = Engine();
     if (!engine) return;
     const TFindOptions o = FindOptions(true);
@@ -914,6 +920,7 @@ void TIdzDoEDlg::BTN_ReplaceClick() {
 }
 
 void TIdzDoEDlg::BTN_ReplAllClick() {
+    const foundation::TBoxOwnerScope boxOwner(this);
     TSearchEngine* engine = Engine();
     if (!engine) return;
     const TFindOptions o = FindOptions(true);
@@ -970,6 +977,7 @@ void TIdzDoEDlg::LST_SzukajPresetsChange() {
 }
 
 void TIdzDoEDlg::BTN_SzukajPreset_AddClick() {
+    const foundation::TBoxOwnerScope boxOwner(this);
     if (ActivePage() == pgGoTo) return;
     std::string name;
     if (!hooks_.AskTemplateName || !hooks_.AskTemplateName(name) || name.empty()) return;
@@ -1000,6 +1008,7 @@ void TIdzDoEDlg::BTN_SzukajPreset_AddClick() {
 }
 
 void TIdzDoEDlg::BTN_SzukajPreset_DelClick() {
+    const foundation::TBoxOwnerScope boxOwner(this);
     const int index = LST_SzukajPresets->currentIndex();
     if (index <= 0) return;
     const std::string name = Ansi(LST_SzukajPresets->currentText());
@@ -1011,6 +1020,7 @@ void TIdzDoEDlg::BTN_SzukajPreset_DelClick() {
 }
 
 void TIdzDoEDlg::BTN_SzukajPresets_AllReplaceClick() {
+    const foundation::TBoxOwnerScope boxOwner(this);
     if (ActivePage() != pgReplace) return;
     for (int i = 0; i < LST_SzukajPresets->count(); ++i) {
         std::string search, replacement;
@@ -1023,6 +1033,7 @@ void TIdzDoEDlg::BTN_SzukajPresets_AllReplaceClick() {
 }
 
 void TIdzDoEDlg::BTN_Historia_Usun_FindReplClick() {
+    const foundation::TBoxOwnerScope boxOwner(this);
     if (AskQuestion(Txt("Pytanie"), Txt("Czy na pewno chcesz usunąć historię wyszukiwanych elementów?"), kAskYesNo) !=
         mrYes)
         return;
@@ -1078,6 +1089,7 @@ void TIdzDoEDlg::UpdateLineLimits() {
 }
 
 void TIdzDoEDlg::Przycisk_OKClick() {
+    const foundation::TBoxOwnerScope boxOwner(this);
     TFileObject* doc = Document();
     if (!doc || !doc->MemoSource) return;
     editor::TCustomMemoSource& m = *doc->MemoSource;

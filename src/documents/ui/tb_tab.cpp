@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QPainter>
 #include <QStyleOptionTab>
 #include <QVBoxLayout>
@@ -124,8 +125,11 @@ void TTabSet::mousePressEvent(QMouseEvent* event)
         return;
     case Qt::RightButton:
         owner_.rmbClickedTabIndex_ = tab;
-        if (tab >= 0 && owner_.PopUpMenu)
+        if (tab >= 0 && owner_.PopUpMenu) {
+            if (owner_.OnBeforePopUp)
+                owner_.OnBeforePopUp(tab);
             owner_.PopUpMenu->popup(event->globalPosition().toPoint());
+        }
         return;
     case Qt::MiddleButton:
         if (tab >= 0)
@@ -227,6 +231,13 @@ TTBTab::~TTBTab()
 {
     if (attached_)
         list_.OnListChanged = std::move(previousListChanged_);
+}
+
+void TTBTab::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    for (int i = 0; i < tabs_.TabCount() && i < list_.GetCount(); ++i)
+        tabSet_->setTabText(i, ShortCaption(Q(list_.GetTabCaption(i))));
 }
 
 void TTBTab::SetImageList(std::vector<QIcon> images)

@@ -99,10 +99,15 @@ public:
 
     std::function<void()> OnChange;
     std::function<void(int newIndex)> OnBeforeChange;
-    // The tab menu; opened by a right click on a tab.
+    // The tab menu; opened by a right click on a tab, after OnBeforePopUp learnt the tab.
     QMenu* PopUpMenu = nullptr;
+    std::function<void(int tab)> OnBeforePopUp;
     int RmbClickedTabIndex() const { return rmbClickedTabIndex_; }
     bool AddingTab = false;
+
+protected:
+    // The captions are cut to the bar's width: a new width cuts them anew.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     friend class TMyStringList;

@@ -2,6 +2,8 @@
 // keys, scroll bars and the control's timers.
 #include "editor/ui/dc_memo.h"
 
+#include <QAction>
+
 #include <algorithm>
 #include <sstream>
 
@@ -446,7 +448,11 @@ bool TCustomDCMemo::event(QEvent* e) {
         auto* k = static_cast<QKeyEvent*>(e);
         // A pending prefix takes the next key, and a prefix key itself is the control's,
         // whatever main-window shortcut starts with it; plain typing is the control's too.
-        if (router_.ShouldOverrideShortcut(KeyStrokeFromEvent(*k)) || (EventTypesText(*k) && !k->text().isEmpty())) {
+        // A key that is itself a command's shortcut in the window (shown in its menus)
+        // runs that command, even where the key mapping makes it a prefix.
+        const bool typing = EventTypesText(*k) && !k->text().isEmpty();
+        if (typing || (router_.ShouldOverrideShortcut(KeyStrokeFromEvent(*k)) &&
+                       (router_.PrefixPending() || !IsWindowShortcut(*k)))) {
             k->accept();
             return true;
         }
@@ -454,6 +460,20 @@ bool TCustomDCMemo::event(QEvent* e) {
         if (router_.InModeState()) router_.ResetPrefix();
     }
     return QAbstractScrollArea::event(e);
+}
+
+bool TCustomDCMemo::IsWindowShortcut(const QKeyEvent& k) const {
+    const QKeySequence keys(k.keyCombination());
+    QWidget* top = window();
+    if (!top || top == this) return false;
+    QList<QAction*> actions = top->actions();
+    actions += top->findChildren<QAction*>();
+    for (const QAction* action : actions) {
+        if (action->isEnabled() && action->shortcutContext() != Qt::WidgetShortcut &&
+            action->shortcuts().contains(keys))
+            return true;
+    }
+    return false;
 }
 
 bool TCustomDCMemo::focusNextPrevChild(bool next) {

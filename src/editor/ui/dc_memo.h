@@ -192,6 +192,8 @@ protected:
     void wheelEvent(QWheelEvent* e) override;
     void changeEvent(QEvent* e) override;
     bool focusNextPrevChild(bool next) override;
+    // The key is the shortcut of an enabled command of the control's window.
+    bool IsWindowShortcut(const QKeyEvent& k) const;
     void scrollContentsBy(int dx, int dy) override;
 
     // TViewHost

@@ -181,6 +181,7 @@ int FindTextStyle(const TTextStyles& styles, std::string_view name) {
 }
 
 void ResetLoadEditorOptions() { loadedThisRun = false; }
+bool EditorOptionsLoaded() { return loadedThisRun; }
 
 bool LoadEditorOptions() {
     if (loadedThisRun) return false;

@@ -71,6 +71,8 @@ inline constexpr const char* kEditorSection = "Editor";
 // Answers whether it did the work.
 bool LoadEditorOptions();
 void ResetLoadEditorOptions();
+// Whether this run has read them (a save before that would write defaults over the store).
+bool EditorOptionsLoaded();
 // Writes the same values back from the shared objects and the variables (one batch).
 void SaveEditorOptions();
 

@@ -1,5 +1,7 @@
 #include "foundation/ui/task_dialog.h"
 
+#include <QPointer>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCommandLinkButton>
@@ -39,8 +41,18 @@ QStyle::StandardPixmap PixmapOf(TTaskIcon icon) {
     }
 }
 
-// Dialogs without an owner belong to the application's active window, as the forms do.
-QWidget* OwnerOr(QWidget* owner) { return owner ? owner : QApplication::activeWindow(); }
+QPointer<QWidget>& ScopedOwner() {
+    static QPointer<QWidget> owner;
+    return owner;
+}
+
+// Dialogs without an owner belong to the scope's dialog, else to the application's active
+// window, as the forms do.
+QWidget* OwnerOr(QWidget* owner) {
+    if (owner) return owner;
+    if (QWidget* scoped = ScopedOwner().data()) return scoped->window();
+    return QApplication::activeWindow();
+}
 
 void FillExtras(TTaskDialog& dlg, const std::string& expanded, const std::string& footer) {
     if (!expanded.empty()) dlg.SetExpandedText(U(expanded));
@@ -49,8 +61,15 @@ void FillExtras(TTaskDialog& dlg, const std::string& expanded, const std::string
 
 } // namespace
 
+TBoxOwnerScope::TBoxOwnerScope(QWidget* owner) : previous_(ScopedOwner().data()) { ScopedOwner() = owner; }
+
+TBoxOwnerScope::~TBoxOwnerScope() { ScopedOwner() = previous_; }
+
 TTaskDialog::TTaskDialog(QWidget* owner) : QDialog(owner) {
     setObjectName("TaskDialog");
+    // Over an owner that stays on top the box must stay on top too, or it opens beneath it.
+    if (owner && owner->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        setWindowFlag(Qt::WindowStaysOnTopHint, true);
     auto* main = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     iconLabel_ = new QLabel(this);

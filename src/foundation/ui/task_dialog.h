@@ -59,7 +59,22 @@ private:
     std::vector<QPushButton*> buttons_;
 };
 
-// Texts are UTF-8. The owner may be null (the application owns the dialog then).
+// While one lives, boxes shown without an owner belong to `owner`: a dialog's own
+// questions open over that dialog (also over one that stays on top), not over the window
+// that happens to be active.
+class TBoxOwnerScope {
+public:
+    explicit TBoxOwnerScope(QWidget* owner);
+    ~TBoxOwnerScope();
+    TBoxOwnerScope(const TBoxOwnerScope&) = delete;
+    TBoxOwnerScope& operator=(const TBoxOwnerScope&) = delete;
+
+private:
+    QWidget* previous_;
+};
+
+// Texts are UTF-8. The owner may be null (the innermost TBoxOwnerScope's, else the active
+// window, owns the dialog then).
 void ShowTaskDialog(int iconFlag, const std::string& title, const std::string& instruction,
                     const std::string& content, const std::string& expanded,
                     const std::string& footer, QWidget* owner = nullptr);

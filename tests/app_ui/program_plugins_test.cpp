@@ -1,0 +1,109 @@
+#include <filesystem>
+
+#include <QAction>
+#include <QApplication>
+#include <QDockWidget>
+#include <gtest/gtest.h>
+
+#include "app/program/program_plugins.h"
+#include "app/project_and_folder.h"
+#include "app/start_up.h"
+#include "app/ui/main_formx.h"
+#include "app/ui/message_boxes.h"
+#include "app/ui/tool_windows.h"
+#include "fake_panel/fake_panel.h"
+#include "common/isolated_env.h"
+#include "database/db_server_setting.h"
+#include "documents/file_objects.h"
+#include "foundation/global_options.h"
+#include "foundation/settings_store.h"
+#include "projects/active_project.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProgramPlugins : public vorlan::test::IsolatedTest {
+protected:
+    void SetUp() override {
+        app::InstallStartUpHooks();
+        app::InstallMessageBoxHooks();
+    }
+    void TearDown() override {
+        auto& list = documents::FileObjects();
+        while (list.GetCount() > 0) list.RemoveDocument(list.GetCount() - 1);
+        list.SelectDocument(-1);
+        projects::ProjectList().ActiveName.clear();
+        foundation::ResetGlobalOptionsToDefaults();
+    }
+};
+
+// The program's start with the project list of the store: the last project is active
+// again, with its documents (Main/RememberOpened 2) and its folder; the database lists
+// and the help compiler's path are in place while the window lives.
+TEST_F(ProgramPlugins, TheLastProjectComesBackWithItsDocuments) {
+    const fs::path site = env.Root() / "site";
+    vorlan::test::WriteFileBytes(site / "index.html", "<p>i</p>");
+    vorlan::test::WriteFileBytes(site / "about.html", "<p>a</p>");
+    {
+        projects::TProject project;
+        project.Name = "Strona";
+        project.RootDir = site.string() + "/";
+        project.OpenedFiles = {(site / "index.html").string(), (site / "about.html").string()};
+        project.OpenedFiles_ActiveFile = (site / "about.html").string();
+        projects::SaveProjectValues(project, projects::kProjectsSection);
+    }
+    foundation::WriteSettingString("Main", "CurrentProject6", "Strona");
+    foundation::WriteSettingString("Main", "Last_path", site.string());
+    foundation::WriteSettingInteger("Main", "RememberOpened", 2);
+    foundation::HHCFullPathName.clear();
+
+    const app::ProgramPlugins plugins = app::program::MakeProgramPlugins();
+    {
+        app::TMainFormx window;
+        plugins.install(window);
+        app::RestoreProjectAndFolder();
+        app::ReopenLastDocuments();
+        ASSERT_NE(projects::ActiveProject(), nullptr);
+        EXPECT_EQ(projects::ActiveProject()->Name, "Strona");
+        EXPECT_EQ(app::BrowserFolder(), site.string() + "/");
+        auto& list = documents::FileObjects();
+        ASSERT_EQ(list.GetCount(), 2);
+        EXPECT_EQ(list.GetFileName(list.GetActiveIndex()), (site / "about.html").string());
+        // The project keeps the documents as they are now, for its next activation.
+        list.RemoveDocument(0);
+        app::SaveOpenDocumentsList();
+        projects::TProject stored;
+        projects::LoadProjectValues(stored, projects::kProjectsSection, "Strona");
+        EXPECT_EQ(stored.OpenedFiles, std::vector<std::string>{(site / "about.html").string()});
+        EXPECT_EQ(stored.OpenedFiles_ActiveFile, (site / "about.html").string());
+        EXPECT_NE(database::DbServersList, nullptr);
+        EXPECT_EQ(foundation::HHCFullPathName, "/usr/bin/chmcmd");
+        while (list.GetCount() > 0) list.RemoveDocument(list.GetCount() - 1);
+        plugins.uninstall();
+    }
+    EXPECT_EQ(database::DbServersList, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A panel library registers through the plug-ins before the window is made: its tool
+// window exists, its show command makes the frame.
+TEST_F(ProgramPlugins, APanelLibraryRegisteredByThePluginsGetsItsToolWindow) {
+    app::ProgramPlugins plugins;
+    plugins.registerPanels = [] { fake_panel::RegisterNavigatorPanel(); };
+    const std::unique_ptr<app::TMainFormx> window = app::CreateMainWindow(plugins);
+    window->show();
+    QDockWidget* dock = window->ToolWindow("TBT_Navigator");
+    ASSERT_NE(dock, nullptr);
+    window->Action("MMNU_Show_Navigator2")->trigger();
+    EXPECT_TRUE(dock->isVisible());
+    EXPECT_NE(dock->findChild<QWidget*>("TNavigator_Frame"), nullptr);
+    // A window without a registered panel has no tool window for it.
+    EXPECT_EQ(window->ToolWindow("TBT_SQL_Tool"), nullptr);
+    app::UnregisterPanel("TBT_Navigator");
+}
+
+} // namespace
