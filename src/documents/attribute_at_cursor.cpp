@@ -76,9 +76,10 @@ ValueRange ReadValue(std::string_view tagText, size_t from) {
         r.length = close - r.start;
         return r;
     }
-    r.start = from;
-    const size_t blank = tagText.find(' ', from);
-    r.length = (blank == npos ? tagText.size() : blank) - from;
+    // Unquoted: up to the next blank, never into the " >" appended to the tag.
+    r.start = std::min(from, tagText.size() - 2);
+    const size_t blank = tagText.find(' ', r.start);
+    r.length = std::min(blank == npos ? tagText.size() : blank, tagText.size() - 2) - r.start;
     return r;
 }
 

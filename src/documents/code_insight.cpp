@@ -233,8 +233,9 @@ bool TagNameInsight(TCodeInsightList& list, std::string_view text, int caret, co
     if (lt == npos) return false;
     size_t end = text.find_first_of(" =\"'<>?/", lt + 1);
     if (end == npos) end = text.size();
-    // In the name: the name reaches the caret and a character other than ">" or "/" follows.
-    if (end < c || c >= text.size() || text[c] == '>' || text[c] == '/') return false;
+    // In the name: the name reaches the caret and a character other than ">" or "/" follows
+    // (the end of the text counts as a blank: a name typed at the end of a page).
+    if (end < c || (c < text.size() && (text[c] == '>' || text[c] == '/'))) return false;
     const std::string_view typed = text.substr(lt + 1, end - lt - 1);
     const size_t colon = typed.find(':');
     const AnsiString openTag = OpenTagAt(context.DocumentText, context.DocumentCaret);

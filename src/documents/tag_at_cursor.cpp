@@ -68,7 +68,7 @@ std::vector<OpenEntry> OpenElements(std::string_view flat, int caret, bool forNa
             if (next != npos && (gt == npos || next < gt)) gt = next;
         }
         const size_t end = gt == npos ? std::min(flat.size(), lt + 501) : gt;  // exclusive
-        const bool inside = static_cast<size_t>(caret) <= end && (gt != npos || static_cast<size_t>(caret) < end);
+        const bool inside = static_cast<size_t>(caret) <= end;
         if (inside && !forNamespaces) break;
         const std::string_view tag = flat.substr(lt + 1, end - lt - 1);
         if (tag.empty()) continue;

@@ -1,0 +1,282 @@
+// Code insight for markup: what the list offers at a caret (entities, tag names, prefixes,
+// attributes, values) and the attribute values read and written at the caret.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "documents/attribute_at_cursor.h"
+#include "documents/code_insight.h"
+#include "documents_fixture.h"
+#include "foundation/global_options.h"
+#include "foundation/user_data_folder.h"
+#include "language/tag_data.h"
+#include "language/tag_data_factory.h"
+#include "platform/ansi_text.h"
+#include "platform/locations.h"
+
+namespace {
+
+using namespace documents;
+namespace fs = std::filesystem;
+
+std::pair<std::string, int> Marked(const std::string& marked) {
+    const size_t at = marked.find('|');
+    return {marked.substr(0, at) + marked.substr(at + 1), static_cast<int>(at)};
+}
+
+std::vector<std::string> Captions(const TCodeInsightList& list) {
+    std::vector<std::string> out;
+    for (const auto& item : list.Items) out.push_back(item.Caption);
+    return out;
+}
+
+bool Has(const TCodeInsightList& list, const std::string& caption) {
+    const auto c = Captions(list);
+    return std::find(c.begin(), c.end(), caption) != c.end();
+}
+
+class MarkupInsightTest : public documents::test::DocumentsTest {
+protected:
+    void SetUp() override {
+        DocumentsTest::SetUp();
+        foundation::UserDataFolder = env.UserDataDir().string() + "/";
+        fs::create_directories(env.UserDataDir() / "Settings");
+        fs::copy(platform::ShippedDataFolder() / "Settings" / "TagDefs", env.UserDataDir() / "Settings" / "TagDefs",
+                 fs::copy_options::recursive);
+        language::ResetTagDataFactory();
+    }
+    void TearDown() override {
+        language::ResetTagDataFactory();
+        DocumentsTest::TearDown();
+    }
+    // The list at the "|" of a page (the neighbourhood is the page itself here).
+    TCodeInsightList At(const std::string& marked, const char* set = "HTML 5") {
+        const auto [text, caret] = Marked(marked);
+        text_ = text;
+        TInsightContext context;
+        context.DocumentSet = set;
+        context.DocumentText = text_;
+        context.DocumentCaret = caret;
+        context.Classes = {"note", "warn"};
+        TCodeInsightList list;
+        MarkupInsight(list, text_, caret, context);
+        return list;
+    }
+    std::string text_;
+};
+
+TEST_F(MarkupInsightTest, Entities) {
+    TCodeInsightList list = At("a &|");
+    ASSERT_EQ(list.Count(), 252);
+    EXPECT_EQ(list.Preselected, -1);
+    EXPECT_EQ(list.Items[0].Caption, "&Aacute;");
+    EXPECT_EQ(list.Items[0].Kind, "ENTITY");
+    EXPECT_EQ(list.Items[0].MatchText, "Aacute;");
+    list = At("x &am|p; y");
+    ASSERT_GE(list.Preselected, 0);
+    EXPECT_EQ(list.Items[static_cast<size_t>(list.Preselected)].Caption, "&amp;");
+    // Letters after "&" without a ";" are no entity: the place is plain text.
+    EXPECT_EQ(At("x &am| y").Count(), 0);
+}
+
+TEST_F(MarkupInsightTest, TagNamesLimitedToWhatTheOpenElementHolds) {
+    // XHTML's sets carry the content models of their DTDs.
+    TCodeInsightList list = At("<ul><l|", "XHTML 1.0");
+    ASSERT_TRUE(Has(list, "li"));
+    EXPECT_FALSE(Has(list, "div"));  // a list holds list items only
+    ASSERT_GE(list.Preselected, 0);
+    EXPECT_EQ(list.Items[static_cast<size_t>(list.Preselected)].Caption, "li");
+    EXPECT_EQ(list.Items[0].Kind, "TAGNAME");
+
+    list = At("<body><inp|");
+    ASSERT_TRUE(Has(list, "input"));
+    EXPECT_EQ(list.Items[static_cast<size_t>(list.Preselected)].Caption, "input");
+
+    foundation::CodeInsightShowOnlySubtags = false;
+    EXPECT_TRUE(Has(At("<ul><l|", "XHTML 1.0"), "div"));
+
+    // Right before ">" the attributes are offered instead of names.
+    list = At("<div|>");
+    EXPECT_TRUE(Has(list, "class=\"\""));
+    EXPECT_FALSE(Has(list, "div"));
+}
+
+TEST_F(MarkupInsightTest, NamespacePrefixes) {
+    const std::string page = "<html xmlns=\"http://www.w3.org/1999/xhtml\" xmlns:svg=\"http://www.w3.org/2000/svg\"><body>";
+    TCodeInsightList list = At(page + "<sv|g:", "XHTML 1.0");
+    EXPECT_TRUE(Has(list, "svg"));  // the caret before the colon: the prefixes, bare
+    list = At(page + "<svg:ci|", "XHTML 1.0");
+    EXPECT_TRUE(Has(list, "circle"));  // after it: the names of the prefix's set
+    EXPECT_FALSE(Has(list, "table"));
+    list = At(page + "<ta|", "XHTML 1.0");
+    EXPECT_TRUE(Has(list, "svg:"));  // prefixes first, then the document's names
+    EXPECT_TRUE(Has(list, "table"));
+}
+
+TEST_F(MarkupInsightTest, AttributesNotYetOnTheTagAndTypedWordMatching) {
+    TCodeInsightList list = At("<a href=\"x\" |>");
+    EXPECT_FALSE(Has(list, "href=\"\""));
+    EXPECT_TRUE(Has(list, "title=\"\""));
+    EXPECT_TRUE(Has(list, "onclick=\"\""));
+    EXPECT_TRUE(Has(list, "xml:lang=\"\""));
+
+    list = At("<a on|>");
+    ASSERT_GT(list.Count(), 0);
+    for (const auto& item : list.Items) {
+        EXPECT_EQ(item.Caption.rfind("on", 0), 0u) << item.Caption;
+        EXPECT_TRUE(item.ReplaceTypedWord);
+    }
+
+    // A BOOL attribute is offered bare; in an XML set it carries its own name as value.
+    list = At("<input |>");
+    EXPECT_TRUE(Has(list, "disabled"));
+    list = At("<input |/>", "XHTML 1.0");
+    for (const auto& item : list.Items)
+        if (item.Caption == "disabled") EXPECT_EQ(item.AttributeValue, "disabled");
+}
+
+TEST_F(MarkupInsightTest, ValuesAndPickers) {
+    TCodeInsightList list = At("<p class=\"note w|\">");
+    const auto captions = Captions(list);
+    ASSERT_GE(captions.size(), 4u);
+    EXPECT_EQ(list.Items[0].Kind, "VALUE-NEW-CLASS");
+    EXPECT_EQ(list.Items[1].Kind, "VALUE-SELECT-CLASS");
+    EXPECT_EQ(list.Items[0].MatchText, kNeverMatches);
+    EXPECT_TRUE(Has(list, "note"));
+    ASSERT_TRUE(Has(list, "warn"));
+    EXPECT_EQ(list.Items[static_cast<size_t>(list.Preselected)].Caption, "warn");
+
+    list = At("<p xml:lang=\"|\">");
+    EXPECT_EQ(list.Count(), 120);
+    const auto codes = Captions(list);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), "es"), 2);
+
+    list = At("<a target=\"|\">", "XHTML 1.0");  // TARGETWINDOW there, an enumeration in HTML 5
+    EXPECT_EQ(Captions(list), (std::vector<std::string>{"_blank", "_self", "_parent", "_top"}));
+    list = At("<form method=\"|\">");
+    EXPECT_TRUE(Has(list, "get"));
+    EXPECT_TRUE(Has(list, "post"));
+    // A closing tag offers nothing.
+    EXPECT_EQ(At("</di|").Count(), 0);
+}
+
+TEST(TagAtPosition, NameAndAttributeOfTheValue) {
+    const struct {
+        const char* marked;
+        const char* name;
+        const char* attribute;
+    } cases[] = {
+        {"<a href=\"x|y\">", "a", "href"},
+        {"<a href='|'>", "a", "href"},
+        {"<img src=a.|png alt=x>", "img", "src"},
+        {"<img src=|>", "img", "src"},     // right after "=" before the tag's end
+        {"<img src=a |>", "img", ""},      // after an unquoted value and a blank
+        {"<p |>", "p", ""},
+        {"<p>text|", "", ""},
+        {"<?php |", "", ""},
+    };
+    for (const auto& c : cases) {
+        const auto [text, caret] = Marked(c.marked);
+        AnsiString tagText, name, attribute;
+        GetTagAtPosition(text, caret, tagText, name, attribute);
+        EXPECT_EQ(name, c.name) << c.marked;
+        EXPECT_EQ(attribute, c.attribute) << c.marked;
+    }
+}
+
+TEST(AttributeAtCursor, ReadingValuesAndListItems) {
+    const struct {
+        const char* marked;
+        const char* name;
+        const char* value;
+        int offset;
+        const char* item;  // with a blank separator
+    } cases[] = {
+        {"<img alt=\"|\">", "alt", "", 0, ""},
+        {"<p class=\"a| b\">", "class", "a b", 1, "a"},
+        {"<p class=\"a b|\">", "class", "a b", 3, "b"},
+        {"<p| class=\"a b\">", "class", "a b", -1, "a"},
+        {"<option selected|>", "selected", "", 0, ""},
+        {"<td width=30 |height='2'>", "height", "2", -1, "2"},
+    };
+    for (const auto& c : cases) {
+        const auto [text, caret] = Marked(c.marked);
+        AnsiString value = "?";
+        int offset = -2;
+        ASSERT_TRUE(AttributeValueAt(text, caret, c.name, value, offset)) << c.marked;
+        EXPECT_EQ(value, c.value) << c.marked;
+        EXPECT_EQ(offset, c.offset) << c.marked;
+        EXPECT_EQ(AttributeValueItemAt(text, caret, c.name, " "), c.item) << c.marked;
+    }
+    AnsiString value;
+    int offset = -1;
+    EXPECT_FALSE(AttributeValueAt("<p class=a>", 3, "id", value, offset));
+    // In a JavaScript string the escaped quotes are the value's quotes.
+    const auto [js, jsCaret] = Marked("s = \"<a href=\\\"x.h|tml\\\">\";");
+    ASSERT_TRUE(AttributeValueAt(js, jsCaret, "href", value, offset, true));
+    EXPECT_EQ(value, "x.html");
+    EXPECT_EQ(offset, 3);
+}
+
+AnsiString Apply(const std::string& text, const TTextEdit& e) {
+    if (!e.valid) return "(none)";
+    std::string out = text;
+    out.replace(static_cast<size_t>(e.start), static_cast<size_t>(e.length), e.before + "|" + e.after);
+    return out;
+}
+
+TEST(AttributeAtCursor, WritingAndRemoving) {
+    const struct {
+        const char* marked;
+        const char* name;
+        const char* value;
+        bool quote;
+        bool atEnd;
+        const char* separator;
+        const char* expected;  // "|": the caret afterwards
+    } cases[] = {
+        {"<img src=a.png |>", "alt", "x", true, false, "", "<img src=a.png alt=\"x|\">"},
+        {"<img src=old.png |>", "src", "new.png", true, false, "", "<img src=\"new.png\"| >"},
+        {"<img src='old.png' |>", "src", "new.png", true, false, "", "<img src='new.png|' >"},
+        {"<p class=\"a b| c\">", "class", "x", false, false, " ", "<p class=\"a x| c\">"},
+        {"<option selected|>", "selected", "selected", true, false, "", "<option selected=\"selected\"|>"},
+        {"<br|/>", "class", "", true, false, "", "<br class=\"|\"/>"},
+        {"<p |id=x>", "title", "", true, false, "", "<p title=\"|\" id=x>"},
+        {"<p i|d=x>", "title", "", true, false, "", "<p id=x title=\"|\">"},
+        {"<p id=x| >", "lang", "pl", true, true, "", "<p id=x lang=\"pl|\">"},
+    };
+    for (const auto& c : cases) {
+        const auto [text, caret] = Marked(c.marked);
+        const TTextEdit e = SetAttributeValueAt(text, caret, c.name, c.value, c.quote, c.atEnd, c.separator, c.name);
+        EXPECT_EQ(Apply(text, e), c.expected) << c.marked;
+    }
+    const struct {
+        const char* marked;
+        const char* name;
+        const char* expected;
+    } removals[] = {
+        {"<a |href=\"x\">", "href", "<a|>"},
+        {"<a |href=\"x\" title=t>", "href", "<a |title=t>"},
+        {"<input |disabled>", "disabled", "<input|>"},
+    };
+    for (const auto& c : removals) {
+        const auto [text, caret] = Marked(c.marked);
+        EXPECT_EQ(Apply(text, RemoveAttributeAt(text, caret, c.name)), c.expected) << c.marked;
+    }
+}
+
+TEST(AttributeAtCursor, NeighbourhoodOfTheCaretLine) {
+    std::string text;
+    for (int i = 0; i < 20; ++i) text += "line" + std::to_string(i) + "\r\n";
+    const int caret = static_cast<int>(text.find("line10")) - 10 + 2;  // two characters into line 10 (CR LF counted once)
+    AnsiString n;
+    int index = -1, start = -1;
+    CaretNeighbourhoodOf(text, caret, n, index, start);
+    EXPECT_EQ(n.substr(0, 6), "line5 ");
+    EXPECT_EQ(n.substr(n.size() - 6), "line15");
+    EXPECT_EQ(n.substr(static_cast<size_t>(index), 4), "ne10");
+    EXPECT_EQ(start + index, caret);
+}
+
+} // namespace
