@@ -7,6 +7,7 @@
 #include "documents/general_routines.h"
 #include "documents/message_hooks.h"
 #include "foundation/global_options.h"
+#include "editor/model/edit_step.h"
 #include "editor/model/linear_offsets.h"
 
 namespace app {
@@ -16,40 +17,8 @@ namespace {
 using editor::TCustomMemoSource;
 using editor::TPoint;
 
-// One command = one transaction and one undo group, so that a single Undo takes all of
-// its changes back (also when it consists of several primitive edits). The command sets
-// the selection it leaves itself: the end of the transaction must not drop it because the
-// caret moved.
-class TEditStep {
-public:
-    explicit TEditStep(TCustomMemoSource& model)
-        : model_(model), keep_(model.SelectionKeeping), transaction_(model, editor::ckReplaceKeepMarks) {
-        model_.BeginUndoGroup();
-    }
-    ~TEditStep() { model_.EndUndoGroup(); }
-    TEditStep(const TEditStep&) = delete;
-    TEditStep& operator=(const TEditStep&) = delete;
-
-private:
-    struct TKeepSelection {
-        explicit TKeepSelection(int& n) : count(n) { ++count; }
-        ~TKeepSelection() { --count; }
-        int& count;
-    };
-    TCustomMemoSource& model_;
-    TKeepSelection keep_;  // released after the transaction has ended
-    editor::TMemoTransaction transaction_;
-};
-
-// Characters of the text as the model counts them: a line break is one.
-int64_t PlainLength(std::string_view text) {
-    int64_t n = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-        ++n;
-    }
-    return n;
-}
+using editor::PlainLength;
+using editor::TEditStep;
 
 std::string LineText(const TCustomMemoSource& model, int line) {
     std::string text;

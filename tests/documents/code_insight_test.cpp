@@ -7,6 +7,7 @@
 
 #include "documents/attribute_at_cursor.h"
 #include "documents/code_insight.h"
+#include "documents/insight_accept.h"
 #include "documents_fixture.h"
 #include "foundation/global_options.h"
 #include "foundation/user_data_folder.h"
@@ -277,6 +278,86 @@ TEST(AttributeAtCursor, NeighbourhoodOfTheCaretLine) {
     EXPECT_EQ(n.substr(n.size() - 6), "line15");
     EXPECT_EQ(n.substr(static_cast<size_t>(index), 4), "ne10");
     EXPECT_EQ(start + index, caret);
+}
+
+} // namespace
+
+namespace {
+
+using namespace documents;
+
+AnsiString Accepted(const std::string& marked, const TCodeInsightItem& item) {
+    const auto [text, caret] = Marked(marked);
+    return Apply(text, AcceptedItemEdit(text, caret, item, false));
+}
+
+TCodeInsightItem Item(const char* caption, const char* kind, bool replaceWord = false) {
+    TCodeInsightItem item;
+    item.Caption = caption;
+    item.Kind = kind;
+    item.ReplaceTypedWord = replaceWord;
+    return item;
+}
+
+TEST(AcceptingItems, WhatEachKindWrites) {
+    TCodeInsightItem value = Item("post", "VALUE");
+    value.AttributeName = "method";
+    TCodeInsightItem second = Item("warn", "VALUE");
+    second.AttributeName = "class";
+    second.Separator = " ";
+    TCodeInsightItem bare = Item("disabled", "ARGUMENT");
+    bare.AttributeValue = "disabled";
+    const struct {
+        const char* marked;
+        TCodeInsightItem item;
+        const char* expected;
+    } cases[] = {
+        {"<tab|", Item("table", "TAGNAME"), "<table>|"},
+        {"<tab|>", Item("table", "TAGNAME"), "<table|>"},
+        {"<ta|ble class=x>", Item("tbody", "TAGNAME"), "<tbody| class=x>"},
+        {"<|", Item("p", "TAGNAME"), "<p>|"},
+        {"<svg:ci|", Item("circle", "TAGNAME"), "<svg:circle>|"},
+        {"<s|vg:circle>", Item("math", "TAGNAME"), "<math|:circle>"},
+        {"<a |>", Item("href=\"\"", "ARGUMENT"), "<a href=\"|\">"},
+        {"<a hr|>", Item("href=\"\"", "ARGUMENT", true), "<a href=\"|\">"},
+        {"<input |>", bare, "<input disabled=\"disabled|\">"},
+        {"<form method=\"g|\">", value, "<form method=\"post|\">"},
+        {"<p class=\"note w|\">", second, "<p class=\"note warn|\">"},
+        {"a &|", Item("&amp;", "ENTITY"), "a &amp;|"},
+        {"a &am|", Item("&amp;", "ENTITY"), "a &amp;|"},
+        {"a &a|mp; b", Item("&lt;", "ENTITY"), "a &lt;| b"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Accepted(c.marked, c.item), c.expected) << c.marked;
+}
+
+} // namespace
+
+#include "documents/document_classes.h"
+
+namespace {
+
+TEST(CssClasses, ClassesOfSelectorsForATag) {
+    std::vector<AnsiString> list;
+    const char* css = "p.note, .warn { x: 1 } div.box > span.inner:hover {} a[href$=\".x\"].ext {} #id.j {}";
+    documents::CollectCssClasses(css, "p", list, nullptr, "", false);
+    EXPECT_EQ(list, (std::vector<AnsiString>{"note", "warn", "j"}));
+    list.clear();
+    documents::CollectCssClasses(css, "", list, nullptr, "s.css", true);
+    EXPECT_EQ(list, (std::vector<AnsiString>{"note=s.css", "warn=s.css", "box=s.css", "inner=s.css", "ext=s.css",
+                                             "j=s.css"}));
+}
+
+TEST_F(MarkupInsightTest, ClassesOfAPageItsSheetsAndTheirImports) {
+    Write("a.css", "@import \"b.css\";\n.fromA {}\n");
+    Write("b.css", "@import url(\"a.css\");\n@import \"a.css\";\np.fromB {}\n");  // imports a.css back
+    const std::string page =
+        "<html><head><link rel=\"stylesheet\" href=\"a.css\"><link rel=stylesheet href=\"missing.css\">"
+        "<style>.inline { }</style></head><body><p class=\"|\"></p></body></html>";
+    std::vector<AnsiString> list;
+    documents::CollectDocumentClasses(page, Path("page.html"), "p", list);
+    EXPECT_EQ(list, (std::vector<AnsiString>{"fromA", "fromB", "inline"}));
+    documents::CollectDocumentClasses(page, Path("page.html"), "div", list);
+    EXPECT_EQ(list, (std::vector<AnsiString>{"fromA", "inline"}));
 }
 
 } // namespace

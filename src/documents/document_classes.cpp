@@ -1,0 +1,111 @@
+#include "documents/document_classes.h"
+
+#include <algorithm>
+#include <set>
+
+#include "foundation/files.h"
+#include "foundation/paths.h"
+#include "language/block_scanners.h"
+#include "language/css_parser.h"
+#include "language/lang_text.h"
+#include "language/tag.h"
+
+namespace documents {
+
+namespace {
+
+constexpr size_t npos = std::string_view::npos;
+constexpr std::string_view kStops = "[]:\"'@.#*";
+
+} // namespace
+
+void CollectStylesheetLinks(std::string_view text, std::vector<AnsiString>& list) {
+    const AnsiString upper = language::UpperText(text);
+    for (size_t at = upper.find("<LINK"); at != npos; at = upper.find("<LINK", at + 5)) {
+        const size_t gt = upper.find('>', at);
+        if (gt == npos) break;
+        if (upper.find("STYLESHEET", at) > gt) continue;
+        const language::TTag tag = language::TTag::CreateFromText(text.substr(at, gt - at + 1));
+        const AnsiString href = tag.GetArgumentValue("href", false);
+        if (!href.empty()) list.push_back(href);
+    }
+}
+
+void CollectCssClasses(std::string_view cssText, std::string_view tagName, std::vector<AnsiString>& list,
+                       std::vector<AnsiString>* imports, const AnsiString& source, bool withSource) {
+    language::TOBCSSParser parser;
+    parser.OnlySelectors = true;
+    parser.RemoveTags = true;
+    parser.Parse(cssText);
+    if (imports)
+        for (const auto& import : parser.Imports) imports->push_back(import.first);
+    for (const language::TCSSSelector& rule : parser.Selectors) {
+        AnsiString s;
+        for (size_t i = 0; i < rule.Selector.size(); ++i) {
+            const char c = rule.Selector[i];
+            if (c == '+' || c == '*' || c == '>') continue;
+            if (c == '[') {
+                const size_t close = rule.Selector.find(']', i);
+                if (close == AnsiString::npos) break;
+                i = close;
+                continue;
+            }
+            s.push_back(c == ',' ? ' ' : c);
+        }
+        for (const AnsiString& piece : language::Split(s, ' ', true)) {
+            const AnsiString simple = language::Trim(piece);
+            if (simple.empty()) continue;
+            const size_t elementEnd = simple.find_first_of(kStops);
+            const AnsiString element = simple.substr(0, elementEnd);
+            if (!element.empty() && !tagName.empty() && !language::SameText(element, tagName)) continue;
+            size_t dot = simple.find('.');
+            while (dot != AnsiString::npos) {
+                const size_t end = simple.find_first_of(kStops, dot + 1);
+                const AnsiString name = simple.substr(dot + 1, end == AnsiString::npos ? AnsiString::npos : end - dot - 1);
+                if (!name.empty()) list.push_back(withSource ? name + "=" + source : name);
+                dot = simple.find('.', dot + 1);
+            }
+        }
+    }
+}
+
+void CollectDocumentClasses(std::string_view text, const AnsiString& documentFile, std::string_view tagName,
+                            std::vector<AnsiString>& list, bool withSource) {
+    list.clear();
+    std::vector<AnsiString> found;
+    std::vector<AnsiString> sheets;
+    std::vector<AnsiString> links;
+    CollectStylesheetLinks(text, links);
+    for (const AnsiString& link : links) sheets.push_back(foundation::ResolveLinkToLocalPath(link, documentFile));
+    language::TStyleBlockScanner scanner;
+    scanner.Scan(text);
+    for (const language::TStyleBlock& block : scanner.Blocks) {
+        std::vector<AnsiString> imports;
+        CollectCssClasses(block.Content, tagName, found, &imports, "", withSource);
+        for (const AnsiString& import : imports) sheets.push_back(foundation::ResolveLinkToLocalPath(import, documentFile));
+    }
+    std::set<AnsiString> read;
+    while (!sheets.empty()) {
+        std::vector<AnsiString> next;
+        for (const AnsiString& sheet : sheets) {
+            if (sheet.empty() || read.count(sheet) || !foundation::FileExistsSafe(sheet)) continue;
+            read.insert(sheet);
+            try {
+                const AnsiString css = foundation::LoadFileToString(sheet);
+                const size_t slash = sheet.rfind('/');
+                std::vector<AnsiString> imports;
+                CollectCssClasses(css, tagName, found, &imports, slash == AnsiString::npos ? sheet : sheet.substr(slash + 1),
+                                  withSource);
+                for (const AnsiString& import : imports) next.push_back(foundation::ResolveLinkToLocalPath(import, sheet));
+            } catch (const std::exception&) {
+                // An unreadable sheet adds nothing; the others still count.
+            }
+        }
+        sheets = std::move(next);
+    }
+    language::SortIgnoreCase(found);
+    for (const AnsiString& name : found)
+        if (list.empty() || list.back() != name) list.push_back(name);
+}
+
+} // namespace documents

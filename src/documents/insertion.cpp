@@ -1,0 +1,144 @@
+#include "documents/insertion.h"
+
+#include "documents/file_objects.h"
+#include "documents/get_cursor_language.h"
+#include "editor/model/edit_step.h"
+#include "editor/model/linear_offsets.h"
+#include "foundation/global_options.h"
+#include "language/lang_text.h"
+#include "language/tag.h"
+#include "language/tag_data.h"
+#include "language/tag_data_factory.h"
+
+namespace documents {
+
+namespace {
+
+AnsiString gBefore, gAfter;
+TInsertionHooks gHooks;
+
+} // namespace
+
+void SetInsertionHooks(TInsertionHooks hooks) { gHooks = std::move(hooks); }
+const AnsiString& RememberedBefore() { return gBefore; }
+const AnsiString& RememberedAfter() { return gAfter; }
+void SetRememberedPair(const AnsiString& before, const AnsiString& after) {
+    gBefore = before;
+    gAfter = after;
+}
+
+void InsertAroundSelection(editor::TCustomMemoSource* model, const AnsiString& before, const AnsiString& after,
+                           bool remember, const AnsiString& rememberBefore, const AnsiString& rememberAfter) {
+    if (!model) return;
+    {
+        editor::TEditStep step(*model);
+        const int64_t start = editor::GetSelStart(*model);
+        const int64_t length = model->HasSelection() ? editor::GetSelLength(*model) : 0;
+        // The after-text first, so that the selection's start stays where it was.
+        if (!after.empty()) {
+            editor::SetSelStart(*model, start + length);
+            model->InsertText(after);
+        }
+        editor::SetSelStart(*model, start);
+        if (after.empty() && length > 0) {
+            editor::SetSelLength(*model, length);
+            model->DeleteSelection();
+        }
+        if (!before.empty()) model->InsertText(before);
+        model->ClearSelection();
+        editor::SetSelStart(*model, start + editor::PlainLength(before));
+    }
+    if (remember) SetRememberedPair(rememberBefore.empty() ? before : rememberBefore, rememberAfter.empty() ? after : rememberAfter);
+}
+
+void InsertIntoActiveDoc(const AnsiString& before, const AnsiString& after, const AnsiString& rememberBefore,
+                         const AnsiString& rememberAfter) {
+    TFileObjects& list = FileObjects();
+    TFileObject* doc = list.GetDocument(list.GetActiveIndex());
+    if (!doc || !doc->MemoSource) return;
+    if (gHooks.hideCodeInsight) gHooks.hideCodeInsight();
+    if (doc->IsVisualMode()) {
+        try {
+            if (gHooks.insertIntoDesignView) gHooks.insertIntoDesignView(before, after);
+        } catch (const std::exception&) {
+        }
+        return;
+    }
+    InsertAroundSelection(doc->MemoSource.get(), before, after, true, rememberBefore, rememberAfter);
+}
+
+void InsertWithWrapPattern(const AnsiString& before, const AnsiString& after, const AnsiString& pattern) {
+    const size_t at = pattern.find("%s");
+    if (pattern.empty() || at == AnsiString::npos) {
+        InsertIntoActiveDoc(before, after);
+        return;
+    }
+    const AnsiString prefix = pattern.substr(0, at);
+    const AnsiString suffix = pattern.substr(at + 2);
+    if (before.find("\r\n") == AnsiString::npos && after.find("\r\n") == AnsiString::npos) {
+        InsertIntoActiveDoc(prefix + before, after + suffix);
+        return;
+    }
+    AnsiString joined;
+    for (const AnsiString& line : language::Split(before + after, '\n', false)) {
+        AnsiString l = line;
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        joined += prefix + l + suffix + "\r\n";
+    }
+    // A pair ending in a line break has no further empty line to wrap.
+    const AnsiString whole = before + after;
+    if (whole.size() >= 2 && whole.compare(whole.size() - 2, 2, "\r\n") == 0)
+        joined.erase(joined.size() - (prefix.size() + suffix.size() + 2));
+    InsertIntoActiveDoc(joined, "");
+}
+
+bool UseLowerCaseTags(std::string_view setName, int projectCase) {
+    if (language::UpperText(setName).find("XHTML") != AnsiString::npos) return true;
+    if (projectCase == -1) return foundation::TagsLowerCase;
+    return projectCase == 1;
+}
+
+bool IsXmlTagSet(std::string_view setName) {
+    const language::TTagData2* set = language::TagDataFactory().GetTagData(AnsiString(setName));
+    return set && set->IsXml;
+}
+
+namespace {
+
+// The current document's set name and project case (the program's defaults without one).
+void CurrentCase(AnsiString& setName, int& projectCase) {
+    TFileObjects& list = FileObjects();
+    const int index = list.GetActiveIndex();
+    projectCase = -1;
+    if (!list.GetDocument(index)) {
+        setName = foundation::DefaultDocsLanguage;
+        return;
+    }
+    setName = list.GetDocumentLanguage(index);
+    if (gHooks.projectTagCase) projectCase = gHooks.projectTagCase(list.GetFileName(index));
+}
+
+} // namespace
+
+AnsiString FormatTagText(const AnsiString& tagText, bool noEscape) {
+    AnsiString setName;
+    int projectCase = -1;
+    CurrentCase(setName, projectCase);
+    AnsiString text = tagText;
+    if (!noEscape) language::EscapeTagForScriptString(QuoteEscapeMode(GetCursorLanguage()), text);
+    return UseLowerCaseTags(setName, projectCase) ? language::LowerText(text) : language::UpperText(text);
+}
+
+AnsiString FormatEmptyTagText(const AnsiString& tagText, bool noEscape) {
+    AnsiString setName;
+    int projectCase = -1;
+    CurrentCase(setName, projectCase);
+    AnsiString text = FormatTagText(tagText, noEscape);
+    if (IsXmlTagSet(setName) && !text.empty() && text.back() == '>') {
+        text.pop_back();
+        text += foundation::TagsXmlSpaceBeforeSlash ? " />" : "/>";
+    }
+    return text;
+}
+
+} // namespace documents
