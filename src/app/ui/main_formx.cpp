@@ -85,6 +85,7 @@ TMainFormx::TMainFormx(QWidget* parent) : QMainWindow(parent) {
     CreateToolWindows();
     InstallEditorFrame();
     InstallEditorEvents();
+    InstallCodeInsight();
 
     // The document list drives the editor and the command states.
     documents::FileObjectsHooks hooks;
@@ -160,6 +161,7 @@ void TMainFormx::InstallHandlers() {
     InstallOpenDocumentMenus();
     InstallOptionsHandlers();
     InstallSchemeMenu();
+    InstallCodeInsightHandlers();
 }
 
 void TMainFormx::CreateMenusAndToolbars() {

@@ -19,6 +19,7 @@
 #include "app/editor_options.h"
 
 class QAction;
+class QKeyEvent;
 class QDockWidget;
 class QLabel;
 class QMenu;
@@ -39,6 +40,8 @@ class TMultiEditor;
 namespace app {
 
 struct TStoredItem;
+
+class TCodeInsightPanel;
 
 class TMainFormx : public QMainWindow {
 public:
@@ -103,6 +106,14 @@ public:
     documents::TTBTab* DocumentTabs() const { return TBC_Editor; }
     // The status labels, the caption and the current document's tab follow the document.
     void UpdateStatusBar();
+    // Code insight (main_formx_code_insight.cpp): the list for the construct at the caret.
+    void ShowCodeInsight();
+    void HideCodeInsight();
+    bool CodeInsightShown() const;
+    void InsertCodeInsightItem();
+    TCodeInsightPanel* CodeInsightPanel() const { return PNL_CodeI; }
+    bool CodeInsightKeyOfEditor(QKeyEvent& key);
+    void CodeInsightMouseDownOfEditor();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -142,6 +153,12 @@ private:
     void InstallDocumentHandlers();
     void InstallOpenDocumentMenus();
     void InstallOptionsHandlers();
+    void InstallCodeInsightHandlers();
+    void InstallCodeInsight();
+    void WireCodeInsight(editor::TDcVorMemo& memo);
+    // An editor's key: true when code insight took it (Down into the list).
+    bool CodeInsightKey(QKeyEvent& key);
+    void CodeInsightMouseDown();
     // The mini toolbar and the View menu's editor switches (after the menus exist).
     void CreateOptionsBar();
     // The editor takes the current document's view options; the switches show them.
@@ -194,6 +211,7 @@ private:
     void SelectRelative(int step);
 
     editor::TMultiEditor* MultiEditor = nullptr;
+    TCodeInsightPanel* PNL_CodeI = nullptr;
     documents::TTBTab* TBC_Editor = nullptr;
     QLabel* LBL_Status_Help = nullptr;
     QLabel* LBL_Status_Modified = nullptr;

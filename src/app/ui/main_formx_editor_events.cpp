@@ -162,6 +162,7 @@ void TMainFormx::WireEditor(editor::TDcVorMemo& memo) {
         MemoClickGutter(line, shift.Has(editor::ssCtrl));
     };
     memo.PopupMenu = PopupMenu_Edytor;
+    WireCodeInsight(memo);
     // The status labels, the caption's and the tab's modified marks follow every edit, caret
     // move and overwrite switch at once.
     memo.Events.OnStateChange = [this, previous = memo.Events.OnStateChange](editor::TCustomDCMemo& m,

@@ -1,0 +1,175 @@
+#include "app/ui/code_insight_panel.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "documents/code_insight.h"
+#include "platform/ansi_text.h"
+
+namespace app {
+
+namespace {
+
+QString Q(const foundation::AnsiString& text) { return platform::AnsiToQStringDecodingRefs(text); }
+
+// The icon of an entry's image index (the images of the entries' kinds).
+QIcon IconOf(int imageIndex) {
+    const char* name = nullptr;
+    switch (imageIndex) {
+    case documents::kImageTagName: name = "text-html"; break;
+    case documents::kImageAttribute: name = "format-justify-left"; break;
+    case documents::kImageEvent: name = "system-run"; break;
+    case documents::kImageEntity: name = "accessories-character-map"; break;
+    case documents::kImageCssColour: name = "applications-graphics"; break;
+    case documents::kImageCssFile: name = "document-open"; break;
+    default: break;
+    }
+    return name ? QIcon::fromTheme(QString::fromLatin1(name)) : QIcon();
+}
+
+} // namespace
+
+TCodeInsightPanel::TCodeInsightPanel(QWidget* parent) : QFrame(parent) {
+    setObjectName("PNL_CodeI");
+    setFrameShape(QFrame::Box);
+    setAutoFillBackground(true);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(1, 1, 1, 1);
+    row->setSpacing(1);
+    auto* column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    LST_CodeI = new QListWidget(this);
+    LST_CodeI->setObjectName("LST_CodeI");
+    LST_CodeI->setUniformItemSizes(true);
+    LST_CodeI->setIconSize(QSize(16, 16));
+    LST_CodeI->installEventFilter(this);
+    connect(LST_CodeI, &QListWidget::itemDoubleClicked, this, [this] {
+        if (OnAccept) OnAccept();
+    });
+    column->addWidget(LST_CodeI);
+    LBL_CIInfo = new QLabel(this);
+    LBL_CIInfo->setObjectName("LBL_CIInfo");
+    LBL_CIInfo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    LBL_CIInfo->hide();
+    column->addWidget(LBL_CIInfo);
+    row->addLayout(column, 1);
+
+    PNL_CodeICommands = new QFrame(this);
+    PNL_CodeICommands->setObjectName("PNL_CodeICommands");
+    auto* buttons = new QVBoxLayout(PNL_CodeICommands);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(1);
+    BTN_CodeI_Help = new QToolButton(PNL_CodeICommands);
+    BTN_CodeI_Help->setObjectName("BTN_CodeI_Help");
+    BTN_CodeI_Help->setIcon(QIcon::fromTheme("help-browser"));
+    BTN_CodeI_Help->setToolTip(QString::fromUtf8("Pomoc do elementu"));
+    BTN_CodeI_Help->setFocusPolicy(Qt::NoFocus);
+    connect(BTN_CodeI_Help, &QToolButton::clicked, this, [this] {
+        if (OnHelp) OnHelp();
+    });
+    BTN_CodeI_Settings = new QToolButton(PNL_CodeICommands);
+    BTN_CodeI_Settings->setObjectName("BTN_CodeI_Settings");
+    BTN_CodeI_Settings->setIcon(QIcon::fromTheme("preferences-system"));
+    BTN_CodeI_Settings->setToolTip(QString::fromUtf8("Ustawienia"));
+    BTN_CodeI_Settings->setFocusPolicy(Qt::NoFocus);
+    connect(BTN_CodeI_Settings, &QToolButton::clicked, this, [this] {
+        if (OnSettings) OnSettings();
+    });
+    buttons->addWidget(BTN_CodeI_Help);
+    buttons->addWidget(BTN_CodeI_Settings);
+    buttons->addStretch(1);
+    row->addWidget(PNL_CodeICommands);
+    hide();
+}
+
+void TCodeInsightPanel::Fill(const documents::TCodeInsightList& list) {
+    items_ = &list;
+    LST_CodeI->clear();
+    for (const documents::TCodeInsightItem& item : list.Items)
+        LST_CodeI->addItem(new QListWidgetItem(IconOf(item.ImageIndex), Q(item.Caption)));
+    int selected = list.Preselected;
+    if (selected < 0 || selected >= list.Count()) selected = 0;
+    if (list.ScrollToTop) LST_CodeI->scrollToBottom();
+    if (list.Count() > 0) {
+        LST_CodeI->setCurrentRow(selected);
+        LST_CodeI->scrollToItem(LST_CodeI->item(selected), list.ScrollToTop ? QAbstractItemView::PositionAtTop
+                                                                             : QAbstractItemView::EnsureVisible);
+    }
+    typed_.clear();
+    lastTyped_.invalidate();
+}
+
+int TCodeInsightPanel::CurrentIndex() const { return LST_CodeI->currentRow(); }
+
+QSize TCodeInsightPanel::SizeFor(const documents::TCodeInsightList& list, int maxWidth) const {
+    const QFontMetrics metrics(LST_CodeI->font());
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    int width = 65;
+    for (const documents::TCodeInsightItem& item : list.Items)
+        width = std::max(width, metrics.horizontalAdvance(Q(item.Caption)) + 45 + scrollBar);
+    width = std::min(width, maxWidth);
+    int panelWidth = width + PNL_CodeICommands->sizeHint().width();
+    if (panelWidth < 120) panelWidth += 120;
+    const int height = list.Count() < 8 ? 25 * list.Count() + 25 : 200;
+    return {panelWidth, height};
+}
+
+void TCodeInsightPanel::SetInfoText(const QString& text) {
+    LBL_CIInfo->setText(text);
+    LBL_CIInfo->setVisible(!text.isEmpty());
+}
+
+void TCodeInsightPanel::TypeAhead(QChar c) {
+    if (!items_) return;
+    if (!lastTyped_.isValid() || lastTyped_.elapsed() > 1000) typed_.clear();
+    typed_ += c.toUpper();
+    lastTyped_.start();
+    const int index = items_->FindTyped(platform::QStringToAnsi(typed_));
+    if (index >= 0) {
+        LST_CodeI->setCurrentRow(index);
+        LST_CodeI->scrollToItem(LST_CodeI->item(index));
+    }
+}
+
+bool TCodeInsightPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != LST_CodeI || event->type() != QEvent::KeyPress) return QFrame::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    switch (key->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Left:
+        if (OnCancel) OnCancel(key->key() == Qt::Key_Left);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Right:
+        if (OnAccept) OnAccept();
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return false;
+    default:
+        break;
+    }
+    const QString text = key->text();
+    if (text.size() == 1 && text[0].isPrint() && text[0] != QChar(' ')) {
+        TypeAhead(text[0]);
+        return true;
+    }
+    return false;
+}
+
+} // namespace app

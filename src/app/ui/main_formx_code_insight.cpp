@@ -1,0 +1,316 @@
+// Code insight in the main window: the list panel over the editor frame, opened by
+// Ctrl+Space or by the data module's timer after a pause in typing, closed by the editor's
+// keys and clicks, and accepting an entry into the document.
+#include "app/ui/main_formx.h"
+#include "app/ui/main_formx_shared.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPointer>
+
+#include "app/data_mod.h"
+#include "app/ui/code_insight_panel.h"
+#include "app/ui/input_boxes.h"
+#include "documents/attribute_at_cursor.h"
+#include "documents/code_insight.h"
+#include "documents/document_classes.h"
+#include "documents/file_objects.h"
+#include "documents/get_cursor_language.h"
+#include "documents/insertion.h"
+#include "documents/insight_accept.h"
+#include "editor/model/linear_offsets.h"
+#include "editor/ui/dc_vor_memo.h"
+#include "editor/ui/multi_edi.h"
+#include "foundation/color_texts.h"
+#include "foundation/dates.h"
+#include "foundation/global_options.h"
+#include "foundation/paths.h"
+#include "foundation/ui/color_picker.h"
+#include "foundation/ui/file_dialogs.h"
+#include "language/lang_text.h"
+#include "platform/ansi_text.h"
+
+namespace app {
+
+namespace {
+
+// The entries whose picker the program does not offer yet are left out: choosing one
+// would do nothing.
+bool Available(const documents::TCodeInsightItem& item) {
+    const std::string& kind = item.Kind;
+    if (kind.rfind("VALUE-", 0) != 0) return true;
+    return kind == "VALUE-SELECT-COLOR" || kind == "VALUE-SELECT-FILE" || kind == "VALUE-SELECT-DOCUMENT" ||
+           kind == "VALUE-SELECT-IMAGE" || kind == "VALUE-CURRENT-DATETIME" || kind == "VALUE-CURRENT-INTEGER" ||
+           kind == "VALUE-NEW-CLASS";
+}
+
+// The caret's neighbourhood of the current document and what the producers ask of it.
+struct TInsightPlace {
+    documents::TFileObject* doc = nullptr;
+    documents::TCursorDocument cursor;
+    AnsiString neighbourhood;
+    int caretIndex = 0;
+    int startOffset = 0;
+    uint8_t context = 0;
+};
+
+bool TakePlace(TInsightPlace& place) {
+    place.doc = Docs().GetDocument(Docs().GetActiveIndex());
+    if (!place.doc || !place.doc->MemoSource || place.doc->IsVisualMode()) return false;
+    place.cursor = documents::CursorDocumentOf(*place.doc);
+    documents::CaretNeighbourhoodOf(place.cursor.Text, place.cursor.Caret, place.neighbourhood, place.caretIndex,
+                                    place.startOffset);
+    place.context = documents::GetCursorLanguageOf(place.cursor, {}, -1) & 0x7F;
+    return true;
+}
+
+// Applies an edit of the neighbourhood to the document as one step with the caret between
+// its two texts.
+void ApplyEdit(const TInsightPlace& place, const documents::TTextEdit& edit) {
+    if (!edit.valid) return;
+    editor::TCustomMemoSource& model = *place.doc->MemoSource;
+    editor::SetSelStart(model, place.startOffset + edit.start);
+    editor::SetSelLength(model, edit.length);
+    documents::InsertAroundSelection(&model, edit.before, edit.after, true);
+}
+
+bool JsEscaped(const TInsightPlace& place) {
+    return documents::QuoteEscapeModeOf(place.cursor, place.context) == 1;
+}
+
+// An editor's keys and clicks as code insight needs them.
+class TInsightEditorFilter : public QObject {
+public:
+    explicit TInsightEditorFilter(TMainFormx* window) : QObject(window), window_(window) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) return window_->CodeInsightKeyOfEditor(*static_cast<QKeyEvent*>(event));
+        if (event->type() == QEvent::MouseButtonPress) window_->CodeInsightMouseDownOfEditor();
+        return false;
+    }
+
+private:
+    TMainFormx* window_;
+};
+
+} // namespace
+
+void TMainFormx::WireCodeInsight(editor::TDcVorMemo& memo) {
+    memo.installEventFilter(new TInsightEditorFilter(this));
+}
+
+bool TMainFormx::CodeInsightKeyOfEditor(QKeyEvent& key) { return CodeInsightKey(key); }
+void TMainFormx::CodeInsightMouseDownOfEditor() { CodeInsightMouseDown(); }
+
+void TMainFormx::InstallCodeInsightHandlers() {
+    handlers_["MMNU_CodeInsight"] = [this] {
+        ShowCodeInsight();
+        if (CodeInsightShown()) PNL_CodeI->LST_CodeI->setFocus();
+    };
+}
+
+void TMainFormx::InstallCodeInsight() {
+    PNL_CodeI = new TCodeInsightPanel(MultiEditor);
+    PNL_CodeI->OnAccept = [this] { InsertCodeInsightItem(); };
+    PNL_CodeI->OnCancel = [this](bool leftKey) {
+        HideCodeInsight();
+        FocusEditor();
+        if (leftKey && TDataMod::Instance()) TDataMod::Instance()->RestartCodeInsightTimer();
+    };
+    PNL_CodeI->OnHelp = [this] {
+        RunAction("MMNU_Edit_ShowHelpForElem");
+        HideCodeInsight();
+    };
+    PNL_CodeI->OnSettings = [this] { RunAction("ACT_SettingsUlatw"); };
+    // Leaving the list closes it.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (PNL_CodeI && PNL_CodeI->isVisible() && !(now && PNL_CodeI->isAncestorOf(now)) &&
+            !(now && now == ActiveEditor()))
+            HideCodeInsight();
+    });
+    if (TDataMod* data = TDataMod::Instance()) {
+        TDataModHooks& hooks = data->Hooks();
+        hooks.showCodeInsight = [this] { ShowCodeInsight(); };
+        hooks.codeInsightBusy = [this] { return PNL_CodeI && PNL_CodeI->Suppressed == 1; };
+    }
+    documents::TInsertionHooks insertion;
+    insertion.hideCodeInsight = [this] { HideCodeInsight(); };
+    documents::SetInsertionHooks(std::move(insertion));
+}
+
+bool TMainFormx::CodeInsightShown() const { return PNL_CodeI && PNL_CodeI->isVisible(); }
+
+void TMainFormx::HideCodeInsight() {
+    documents::CodeInsightList().Shown = false;
+    if (PNL_CodeI && PNL_CodeI->isVisible()) PNL_CodeI->hide();
+}
+
+bool TMainFormx::CodeInsightKey(QKeyEvent& key) {
+    if (!PNL_CodeI) return false;
+    const int k = key.key();
+    const bool modifier = k == Qt::Key_Shift || k == Qt::Key_Control || k == Qt::Key_Alt || k == Qt::Key_CapsLock ||
+                          k == Qt::Key_Insert || k == Qt::Key_Meta || k == Qt::Key_Super_L || k == Qt::Key_Super_R;
+    if (k == Qt::Key_Escape) PNL_CodeI->Suppressed = 1;
+    else if (!modifier) PNL_CodeI->Suppressed = 0;
+    if (!PNL_CodeI->isVisible()) return false;
+    if (k == Qt::Key_Down && key.modifiers() == Qt::NoModifier) {
+        PNL_CodeI->raise();
+        PNL_CodeI->LST_CodeI->setFocus();
+        return true;
+    }
+    const bool ctrl = key.modifiers() & Qt::ControlModifier;
+    if (!modifier && !(ctrl && (k == Qt::Key_Backspace || k == Qt::Key_Delete))) HideCodeInsight();
+    return false;
+}
+
+void TMainFormx::CodeInsightMouseDown() {
+    if (!PNL_CodeI) return;
+    PNL_CodeI->Suppressed = foundation::CodeINotOnClick ? 1 : 0;
+    HideCodeInsight();
+    if (TDataMod::Instance()) TDataMod::Instance()->RestartCodeInsightTimer();
+}
+
+void TMainFormx::ShowCodeInsight() {
+    editor::TDcVorMemo* memo = ActiveEditor();
+    if (!memo || !PNL_CodeI || PNL_CodeI->isVisible() || !memo->hasFocus()) return;
+    TInsightPlace place;
+    if (!TakePlace(place) || place.doc->MemoSource->HasSelection()) return;
+    documents::TCodeInsightList& list = documents::CodeInsightList();
+    list.Clear();
+    list.Preselected = 0;
+    list.ScrollToTop = false;
+
+    documents::TInsightContext context;
+    context.DocumentSet = Docs().GetDocumentLanguage(Docs().GetActiveIndex());
+    context.DocumentText = place.cursor.Text;
+    context.DocumentCaret = place.cursor.Caret;
+    context.UpperCaseTags = !documents::UseLowerCaseTags(context.DocumentSet, -1);
+    switch (place.context) {
+    case documents::kCursorMarkup:
+    case documents::kCursorPhpTagString: {
+        AnsiString tagText, tagName, attribute;
+        documents::GetTagAtPosition(place.neighbourhood, place.caretIndex, tagText, tagName, attribute);
+        if (language::SameText(attribute, "class"))
+            documents::CollectDocumentClasses(place.cursor.Text, place.doc->FileName, tagName, context.Classes);
+        for (const QString& family : QFontDatabase::families())
+            context.Fonts.push_back(platform::QStringToAnsi(family));
+        documents::MarkupInsight(list, place.neighbourhood, place.caretIndex, context);
+        break;
+    }
+    default:
+        break;
+    }
+    // Entries without a picker here go; the preselection follows its entry.
+    const documents::TCodeInsightItem* preselected =
+        list.Preselected >= 0 && list.Preselected < list.Count() ? &list.Items[static_cast<size_t>(list.Preselected)] : nullptr;
+    const AnsiString preselectedCaption = preselected ? preselected->Caption : AnsiString();
+    const bool hadPreselection = list.Preselected >= 0;
+    list.Items.erase(std::remove_if(list.Items.begin(), list.Items.end(),
+                                    [](const documents::TCodeInsightItem& item) { return !Available(item); }),
+                     list.Items.end());
+    list.Preselected = hadPreselection ? 0 : -1;
+    for (int i = 0; i < list.Count(); ++i)
+        if (!preselectedCaption.empty() && list.Items[static_cast<size_t>(i)].Caption == preselectedCaption) {
+            list.Preselected = i;
+            break;
+        }
+    if (list.Count() == 0) return;
+
+    if (PNL_CodeI->LST_CodeI->font().family() != memo->font().family()) PNL_CodeI->LST_CodeI->setFont(memo->font());
+    PNL_CodeI->Fill(list);
+    QSize size = PNL_CodeI->SizeFor(list, MultiEditor->width());
+    PNL_CodeI->resize(size);
+    if (foundation::CodeInsight_Hint == 2) {
+        const QString a = Action("MMNU_CodeInsight")->shortcut().toString(QKeySequence::NativeText);
+        const QString b = Action("MMNU_View_HTMLHint") ? Action("MMNU_View_HTMLHint")->shortcut().toString(QKeySequence::NativeText) : QString();
+        PNL_CodeI->SetInfoText(QString::fromUtf8("Skrót: %1 lub %2").arg(a, b));
+        // The panel is at least as wide as its shortcut line.
+        size.setWidth(std::min(MultiEditor->width(), std::max(size.width(), PNL_CodeI->LBL_CIInfo->sizeHint().width() +
+                                                                                PNL_CodeI->PNL_CodeICommands->sizeHint().width() + 8)));
+        PNL_CodeI->resize(size);
+    } else {
+        PNL_CodeI->SetInfoText({});
+    }
+
+    // Below the caret line, against the frame's edge where it would not fit.
+    const editor::TPixelPoint caret = memo->View().CaretPixelPos();
+    const QPoint below = memo->viewport()->mapTo(MultiEditor, QPoint(caret.X, caret.Y + memo->LineHeight()));
+    int left = below.x() + 2, top = below.y() + 1;
+    if (left + size.width() + 4 > MultiEditor->width()) left = MultiEditor->width() - size.width() - 2;
+    if (top + size.height() + 3 > MultiEditor->height()) top = MultiEditor->height() - size.height() - 2;
+    PNL_CodeI->move(std::max(0, left), std::max(0, top));
+    PNL_CodeI->show();
+    PNL_CodeI->raise();
+    list.Shown = true;
+}
+
+void TMainFormx::InsertCodeInsightItem() {
+    documents::TCodeInsightList& list = documents::CodeInsightList();
+    const int index = PNL_CodeI ? PNL_CodeI->CurrentIndex() : -1;
+    if (index < 0 || index >= list.Count()) return;
+    const documents::TCodeInsightItem item = list.Items[static_cast<size_t>(index)];
+    HideCodeInsight();
+    FocusEditor();
+    TInsightPlace place;
+    if (!TakePlace(place)) return;
+    const bool js = JsEscaped(place);
+    auto writeValue = [&](const AnsiString& value, bool quote, const AnsiString& separator) {
+        ApplyEdit(place, documents::SetAttributeValueAt(place.neighbourhood, place.caretIndex, item.AttributeName, value,
+                                                        quote, false, separator, item.AttributeName, js));
+    };
+    auto currentValue = [&] {
+        AnsiString value;
+        int offset = -1;
+        documents::AttributeValueAt(place.neighbourhood, place.caretIndex, item.AttributeName, value, offset, js);
+        return value;
+    };
+    auto link = [&](const AnsiString& path) { return foundation::MakeLinkFromPath(path, false); };
+    const std::string& kind = item.Kind;
+    if (kind == "VALUE-SELECT-COLOR") {
+        foundation::TColor colour = foundation::ColorTextToColor(item.AttributeValue.empty() ? currentValue() : item.AttributeValue);
+        const QPoint at = ActiveEditor() ? ActiveEditor()->viewport()->mapToGlobal(QPoint(0, 0)) : QPoint();
+        if (foundation::PickColor(at.x(), at.y(), 0, colour)) writeValue(foundation::ColorToHtmlText(colour), false, item.Separator);
+    } else if (kind == "VALUE-SELECT-FILE" || kind == "VALUE-SELECT-DOCUMENT" || kind == "VALUE-SELECT-IMAGE") {
+        const AnsiString start = foundation::ResolveDocLinkToPath(currentValue());
+        AnsiString chosen;
+        if (kind == "VALUE-SELECT-IMAGE")
+            chosen = foundation::OpenImageFileDialog(start, this);
+        else if (kind == "VALUE-SELECT-DOCUMENT")
+            chosen = foundation::ExecuteOpenDialog(start, "Dokumenty HTML (*.html;*.htm;*.php)|*.html;*.htm;*.php|"
+                                                          "Plik tekstowy (*.txt)|*.txt|Arkusz stylów (*.css;*.less;*.scss)|"
+                                                          "*.css;*.less;*.scss|Wszystkie pliki|*",
+                                                   "Wybierz plik", this);
+        else
+            chosen = foundation::ExecuteOpenDialog(start, "Wszystkie pliki|*", "Wybierz plik", this);
+        if (!chosen.empty()) writeValue(link(chosen), false, item.Separator);
+    } else if (kind == "VALUE-CURRENT-DATETIME") {
+        const QDateTime now = QDateTime::currentDateTime();
+        const foundation::DateTimeParts parts{now.date().year(), now.date().month(), now.date().day(), now.time().hour(),
+                                              now.time().minute(), now.time().second(), 0};
+        writeValue(foundation::DateTimeToIso8601(foundation::EncodeDateTime(parts)), false, item.Separator);
+    } else if (kind == "VALUE-CURRENT-INTEGER") {
+        int number = std::atoi(currentValue().c_str());
+        if (AskNumber(platform::Utf8ToAnsi("Wartość liczbowa"), platform::Utf8ToAnsi("Wartość liczbowa:"), number, this))
+            writeValue(std::to_string(number), false, item.Separator);
+    } else if (kind == "VALUE-NEW-CLASS") {
+        AnsiString name;
+        if (AskText(platform::Utf8ToAnsi("Utwórz nową klasę..."), platform::Utf8ToAnsi("Podaj nazwę nowej klasy"), name, this) &&
+            !name.empty() && name.back() != '.') {
+            AnsiString written = name.find('.') == AnsiString::npos ? name : name.substr(name.find('.') + 1);
+            std::replace(written.begin(), written.end(), '.', ' ');
+            writeValue(written, false, item.Separator);
+        }
+    } else {
+        ApplyEdit(place, documents::AcceptedItemEdit(place.neighbourhood, place.caretIndex, item, js));
+    }
+    if (TDataMod::Instance()) TDataMod::Instance()->RestartCodeInsightTimer();
+    FocusEditor();
+}
+
+} // namespace app

@@ -1,0 +1,118 @@
+// Code insight in the main window: Ctrl+Space over a tag name and inside a tag, choosing
+// with the keyboard, Escape keeping the automatic list away.
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "app/start_up.h"
+#include "app/user_data_setup.h"
+#include "app/ui/code_insight_panel.h"
+#include "app/ui/main_formx.h"
+#include "app/ui/message_boxes.h"
+#include "common/isolated_env.h"
+#include "documents/file_objects.h"
+#include "editor/model/linear_offsets.h"
+#include "editor/model/memo_source.h"
+#include "editor/ui/dc_memo.h"
+#include "foundation/global_options.h"
+#include "language/parsers.h"
+#include "language/tag_data_factory.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CodeInsightWindow : public vorlan::test::IsolatedTest {
+protected:
+    void SetUp() override {
+        foundation::ResetGlobalOptionsToDefaults();
+        language::TParsers::InitDefaultExtensions();
+        app::InstallStartUpHooks();
+        app::InstallMessageBoxHooks();
+        app::PrepareUserDataFolder();
+        language::ResetTagDataFactory();
+        window = std::make_unique<app::TMainFormx>();
+        window->resize(1000, 600);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    void TearDown() override {
+        window.reset();
+        auto& list = documents::FileObjects();
+        while (list.GetCount() > 0) list.RemoveDocument(list.GetCount() - 1);
+        list.SelectDocument(-1);
+        language::ResetTagDataFactory();
+    }
+    // A page with the caret at its "|".
+    editor::TCustomMemoSource& Open(const std::string& marked) {
+        const size_t at = marked.find('|');
+        const fs::path file = env.Root() / "page.html";
+        vorlan::test::WriteFileBytes(file, marked.substr(0, at) + marked.substr(at + 1));
+        EXPECT_TRUE(documents::FileObjects().OpenDocument(file.string(), true));
+        editor::TCustomMemoSource& model = *documents::FileObjects().GetDocument(0)->MemoSource;
+        // The model counts a line break as one character.
+        int64_t caret = 0;
+        for (size_t i = 0; i < at; ++i)
+            if (!(marked[i] == '\r' && i + 1 < at && marked[i + 1] == '\n')) ++caret;
+        editor::SetSelStart(model, caret);
+        window->Editor()->setFocus();
+        QApplication::processEvents();
+        return model;
+    }
+    std::string Text(editor::TCustomMemoSource& model) { return model.Lines().GetTextStr(); }
+    QListWidget& List() { return *window->CodeInsightPanel()->LST_CodeI; }
+    void CtrlSpace() {
+        window->Action("MMNU_CodeInsight")->trigger();
+        QApplication::processEvents();
+    }
+
+    std::unique_ptr<app::TMainFormx> window;
+};
+
+TEST_F(CodeInsightWindow, TagNameChosenWithEnterCompletesTheTag) {
+    editor::TCustomMemoSource& model = Open("<html><body>\r\n<tab|\r\n</body></html>");
+    CtrlSpace();
+    ASSERT_TRUE(window->CodeInsightShown());
+    EXPECT_TRUE(List().hasFocus());
+    ASSERT_NE(List().currentItem(), nullptr);
+    EXPECT_EQ(List().currentItem()->text().toStdString(), "table");
+    QTest::keyClick(&List(), Qt::Key_Return);
+    EXPECT_FALSE(window->CodeInsightShown());
+    EXPECT_EQ(Text(model), "<html><body>\r\n<table>\r\n</body></html>");
+    EXPECT_EQ(model.GetCaretPoint().X, 7);
+}
+
+TEST_F(CodeInsightWindow, AttributeByTypeAheadAndEscape) {
+    editor::TCustomMemoSource& model = Open("<p><a |>x</a></p>");
+    CtrlSpace();
+    ASSERT_TRUE(window->CodeInsightShown());
+    QTest::keyClicks(&List(), "hr");
+    ASSERT_NE(List().currentItem(), nullptr);
+    EXPECT_EQ(List().currentItem()->text().toStdString(), "href=\"\"");
+    QTest::keyClick(&List(), Qt::Key_Right);  // Right accepts like Enter
+    EXPECT_EQ(Text(model), "<p><a href=\"\">x</a></p>");
+    EXPECT_EQ(model.GetCaretPoint().X, 12);  // between the quotes
+
+    // Escape closes the list and leaves the text and caret as they were.
+    CtrlSpace();
+    ASSERT_TRUE(window->CodeInsightShown());
+    QTest::keyClick(&List(), Qt::Key_Escape);
+    EXPECT_FALSE(window->CodeInsightShown());
+    EXPECT_EQ(Text(model), "<p><a href=\"\">x</a></p>");
+    EXPECT_EQ(model.GetCaretPoint().X, 12);
+}
+
+TEST_F(CodeInsightWindow, NothingOpensOverASelectionOrPlainText) {
+    editor::TCustomMemoSource& model = Open("<p>plain |text</p>");
+    CtrlSpace();
+    EXPECT_FALSE(window->CodeInsightShown());
+    editor::SetSelStart(model, 1);
+    editor::SetSelLength(model, 1);
+    CtrlSpace();
+    EXPECT_FALSE(window->CodeInsightShown());
+}
+
+} // namespace
