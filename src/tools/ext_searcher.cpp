@@ -308,19 +308,16 @@ std::unique_ptr<TExtSearcher::TMatcher> TExtSearcher::MakeMatcher() const {
 AnsiString NormalizeLineBreaks(std::string_view text) {
     AnsiString out;
     out.reserve(text.size() + text.size() / 32);
-    size_t at = 0;
-    while (at < text.size()) {
-        const char* p = static_cast<const char*>(std::memchr(text.data() + at, '\r', text.size() - at));
-        const char* q = static_cast<const char*>(std::memchr(text.data() + at, '\n', text.size() - at));
-        const char* brk = !p ? q : !q ? p : std::min(p, q);
-        if (!brk) {
-            out.append(text.substr(at));
-            break;
-        }
-        const size_t i = static_cast<size_t>(brk - text.data());
-        out.append(text.substr(at, i - at));
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (p < end) {
+        // The next break of either kind, in one pass.
+        const char* q = p;
+        while (q < end && *q != '\r' && *q != '\n') ++q;
+        out.append(p, static_cast<size_t>(q - p));
+        if (q == end) break;
         out.append("\r\n");
-        at = (*brk == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? i + 2 : i + 1;
+        p = (*q == '\r' && q + 1 < end && q[1] == '\n') ? q + 2 : q + 1;
     }
     return out;
 }
