@@ -162,6 +162,14 @@ bool TRegExprEngine::Exec(std::string_view input, int from, bool notEmptyAtStart
     return true;
 }
 
+std::string_view TRegExprEngine::Group(size_t n) const {
+    auto* data = static_cast<pcre2_match_data*>(data_);
+    if (!data || matchPos_ == 0 || n >= pcre2_get_ovector_count(data)) return {};
+    const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(data);
+    if (ov[2 * n] == PCRE2_UNSET) return {};
+    return input_.substr(ov[2 * n], ov[2 * n + 1] - ov[2 * n]);
+}
+
 std::string TRegExprEngine::Substitute(std::string_view templ) const {
     std::string out;
     auto* data = static_cast<pcre2_match_data*>(data_);

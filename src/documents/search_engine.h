@@ -41,6 +41,8 @@ public:
     // The template with $0..$9 and ${nn} replaced by the groups of the last match; "\"
     // takes the next character literally.
     std::string Substitute(std::string_view templ) const;
+    // Group n of the last match ("" when it took no part or does not exist).
+    std::string_view Group(size_t n) const;
     bool Compiled() const { return code_ != nullptr; }
 
     std::string Error;

@@ -8,7 +8,12 @@
 #include "database/db_server_setting.h"
 #include "htmlhelp/help_compiler.h"
 #include "projects/active_project.h"
+#include "panels/ui/down_panels_frame.h"
+#include "projects/project_paths.h"
 #include "remote/ui/remote_documents_setup.h"
+#include "tools/ext_searcher.h"
+#include "tools/ui/ext_search_report.h"
+#include "tools/ui/ext_szuk_dlg.h"
 
 namespace app::program {
 
@@ -41,6 +46,27 @@ void InstallProjects() {
     });
 }
 
+// The extended search's view of the project list.
+void InstallSearchProjects() {
+    tools::TExtSearcherHooks& h = tools::ExtSearcher().Hooks;
+    h.ListProjectFiles = [](const AnsiString& name, const AnsiString& masks, const std::function<bool()>& stop,
+                            std::vector<AnsiString>& files) {
+        return projects::ListProjectFiles(projects::ProjectList(), name, masks, stop, files);
+    };
+    h.ProjectRoot = [](const AnsiString& name) {
+        const projects::TProject* p = projects::ProjectList().FindProject(name);
+        return p ? p->RootDir : AnsiString();
+    };
+    h.PathBelowRoot = [](const AnsiString& name, const AnsiString& path) {
+        return projects::GetPathBelowRoot(projects::ProjectList(), name, path);
+    };
+    tools::ui::TExtSzukDlg::SetProjectNames([] {
+        std::vector<AnsiString> names;
+        for (int i = 0; i < projects::ProjectList().GetCount(); ++i) names.push_back(projects::ProjectList().GetProjectName(i));
+        return names;
+    });
+}
+
 void UninstallProjects() {
     SetProjectDocumentsRecorder({});
     SetActiveProjectDocumentsHook({});
@@ -51,9 +77,16 @@ void UninstallProjects() {
 
 ProgramPlugins MakeProgramPlugins() {
     ProgramPlugins plugins;
+    // The bottom panel and its pages get their tool window when the main window is made.
+    plugins.registerPanels = [] {
+        panels::ui::RegisterDownPanels();
+        tools::ui::RegisterSearchReportPage();
+    };
     plugins.install = [](TMainFormx& window) {
         remote::ui::InstallRemoteDocuments(&window, [&window](const QString& text) { window.ShowStatusText(text); });
         InstallProjects();
+        tools::ui::InstallExtendedSearch(window);
+        InstallSearchProjects();
         database::LoadDbSettings();
         // An empty compiler path is looked up once and kept with the settings.
         htmlhelp::HelpCompilerPath();
@@ -64,6 +97,7 @@ ProgramPlugins MakeProgramPlugins() {
         } catch (const std::exception&) {
             // The program is ending: a settings tree that cannot be written loses only this.
         }
+        tools::ui::UninstallExtendedSearch();
         UninstallProjects();
         remote::ui::UninstallRemoteDocuments();
     };

@@ -220,6 +220,11 @@ QAction* TMainFormx::Action(const std::string& name) const {
     return it == actions_.end() ? nullptr : it->second;
 }
 
+void TMainFormx::SetCommand(const std::string& name, std::function<void()> handler) {
+    handlers_[name] = std::move(handler);
+    UpdateEditorActions();
+}
+
 bool TMainFormx::HasHandler(const std::string& name) const {
     return handlers_.count(name) > 0;
 }

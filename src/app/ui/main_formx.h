@@ -94,6 +94,9 @@ public:
 
     // The tool window of that name when its panel exists; nullptr otherwise.
     QDockWidget* ToolWindow(const std::string& name) const;
+    // A command of the action table run by a subsystem above the window: the action runs
+    // it and is enabled like the window's own.
+    void SetCommand(const std::string& name, std::function<void()> handler);
     // F2 pressed while `control` has the focus runs `handler` instead of its command.
     void AddF2Route(QWidget* control, std::function<void()> handler);
     bool TemplateChordActive() const { return chordActive_; }

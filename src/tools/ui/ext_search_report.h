@@ -1,0 +1,67 @@
+// The search page of the bottom panel: the extended search's result list shown as a
+// virtual list (rows are read from the engine on demand, so a run of 100,000 hits shows
+// at once), going to a match, sorting, loading and saving reports and the exports; and
+// the program's wiring of the engine: its progress window, its commands.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QWidget>
+
+class QTableView;
+class QToolBar;
+class QAction;
+
+namespace app {
+class TMainFormx;
+}
+
+namespace tools::ui {
+
+// The rows of ExtSearcher().Results: name shown, title, text, line.
+class TExtSearchReportModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // The row count follows the engine's result count (cleared: from the top again).
+    void SetRowCount(int count, bool cleared);
+
+private:
+    int rows_ = 0;
+};
+
+class TExtSearchReportPage : public QWidget {
+public:
+    explicit TExtSearchReportPage(QWidget* parent = nullptr);
+
+    QWidget* PNL_ExtSearchReport = nullptr;
+    QTableView* LST_Bottom_ExtSearchReport = nullptr;
+    QToolBar* TBT_ExtSzukRep_TB = nullptr;
+    QAction* BTN_OpenFoundDocs = nullptr;
+    QAction* BTN_ReportLoad = nullptr;
+    QAction* BTN_ReportSave = nullptr;
+    QAction* BTN_ReportSave_HTML = nullptr;
+    QAction* BTN_ReportSave_TXT = nullptr;
+    QAction* BTN_Bottom_ShowTitles_ExtSearch = nullptr;
+    TExtSearchReportModel* Model = nullptr;
+
+    // Going to the match of a row; false when its document cannot be opened or found.
+    static bool GoToResult(int row);
+    void OpenSelected();
+    void SortByColumn(int column);
+    void SaveReportAs(int kind);
+    void LoadReport();
+    void ShowTitles(bool on);
+};
+
+TExtSearchReportPage* SearchReportPage();
+
+// Puts the page into the bottom panel (before the main window is made).
+void RegisterSearchReportPage();
+// The engine's hooks (progress window, messages) and the Search menu's commands.
+void InstallExtendedSearch(app::TMainFormx& window);
+void UninstallExtendedSearch();
+
+} // namespace tools::ui
