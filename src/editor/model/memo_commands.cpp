@@ -161,6 +161,7 @@ void TCustomMemoSource::NewLine() {
     const int l = caret_.Line;
     const std::string& current = DisplayRef(l);
     int indent = 0;
+    int indentLine = l;
     if (HasOption(soAutoIndent)) {
         const size_t firstNonBlank = current.find_first_not_of(' ');
         const bool inLeadingBlanks = !current.empty() && !(c == 0 && current[0] != ' ') &&
@@ -172,6 +173,7 @@ void TCustomMemoSource::NewLine() {
                 const std::string& s = DisplayRef(i);
                 if (!s.empty()) {
                     indent = Indentation(s);
+                    indentLine = i;
                     break;
                 }
             }
@@ -185,22 +187,22 @@ void TCustomMemoSource::NewLine() {
         SetCaretPos(indent, l + 1);
         return;
     }
-    int stops = 0, lastStop = 0;
-    for (int n = 0; GetTabStop(n) - 1 <= indent; ++n) {
-        ++stops;
-        lastStop = GetTabStop(n);
+    // The indent as the line holds it, tabs and blanks alike: Enter never turns
+    // blanks into tabs or tabs into blanks. (The line above the break keeps its
+    // index; its head is what stood left of the caret.)
+    const std::string& source = store_.RawRef(indentLine);
+    std::string lead;
+    int d = 0;
+    for (char ch : source) {
+        if (ch != ' ' && ch != '\t') break;
+        const int next = ch == '\t' ? NextTabStop(d) : d + 1;
+        if (next > indent) break;
+        lead += ch;
+        d = next;
     }
-    if (stops == 0) {
-        InsertAtCaret(std::string(static_cast<size_t>(indent), ' '));
-        SetCaretPos(indent, l + 1);
-    } else if (HasOption(soOptimalFill)) {
-        InsertAtCaret(std::string(static_cast<size_t>(stops), '\t') +
-                      std::string(static_cast<size_t>(std::max(indent - lastStop, 0)), ' '));
-        SetCaretPos(indent, l + 1);
-    } else {
-        InsertAtCaret(std::string(static_cast<size_t>(stops), '\t'));
-        SetCaretPos(lastStop, l + 1);
-    }
+    lead.append(static_cast<size_t>(std::max(indent - d, 0)), ' ');
+    InsertAtCaret(lead);
+    SetCaretPos(indent, l + 1);
 }
 
 int TCustomMemoSource::GetFirstNonBlankAfter(int line, int column) const {

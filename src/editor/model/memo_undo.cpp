@@ -308,6 +308,9 @@ void TCustomMemoSource::Redo() {
         } back{*this};
         Undo();
     }
+    // The redone step is sealed: what is recorded next starts a step of its own, so
+    // typing right after a redo is never joined to the redone typing.
+    stepStart_ = true;
     if (modified_) ChangeModified(HasChangesSinceSave());
 }
 
