@@ -9,6 +9,7 @@
 
 #include "documents/remote_documents.h"
 #include "documents_fixture.h"
+#include "editor/keys/key_bindings.h"
 #include "editor/model/linear_offsets.h"
 #include "foundation/file_io.h"
 #include "foundation/files.h"
@@ -100,6 +101,29 @@ TEST_F(OpeningSavingTest, LiteralReferencesStayLiteralThroughEdits)
     list.SetText(0, text.substr(0, text.size() - 2), false);
     ASSERT_TRUE(list.SaveDocument(0));
     EXPECT_NE(Read("page.html").find("var s = \"\xE4\xB8\xAD\""), std::string::npos);
+}
+
+// A tab later on the line absorbs a typed character's width; the literals between the
+// caret and that tab still move with the text.
+TEST_F(OpeningSavingTest, LiteralReferencesBeforeATabFollowTypingAndDeleting)
+{
+    const std::string page = "\t<p>&#3611;&#3619;&#3632;</p>\tx\n";
+    Write("tabs.html", page);
+    TFileObjects list;
+    ASSERT_TRUE(list.OpenDocument(Path("tabs.html"), true));
+    TFileObject* doc = list.GetDocument(0);
+    ASSERT_EQ(doc->LiteralReferenceCount(), 3);
+    editor::TCustomMemoSource& model = *doc->MemoSource;
+    model.SetCaretPos(model.StoredToDisplayColumn(model.LineStore().RawRef(0), 4), 0);  // before "&#3611;"
+    editor::TypeChar(model, 'y');
+    model.BackSpace();
+    ASSERT_TRUE(list.SaveDocument(0));
+    EXPECT_EQ(Read("tabs.html"), page);
+    // The same with a character deleted and typed back.
+    model.DeleteChar();
+    editor::TypeChar(model, '&');
+    ASSERT_TRUE(list.SaveDocument(0));
+    EXPECT_EQ(Read("tabs.html"), page);
 }
 
 TEST_F(OpeningSavingTest, CharsetQuestionIsAskedExactlyWhereAnEightBitPageDeclaresNothing)
