@@ -90,7 +90,7 @@ TEST_F(OpeningSavingTest, LiteralReferencesStayLiteralThroughEdits)
     EXPECT_EQ(Read("page.html"),
               "<!-- x -->\n<p>\xE4\xB8\xAD</p>\n<script>let u = 1; var s = \"&#20013;\";</script>\n");
 
-    // A reference the user types is a character to the program: it is saved as one.
+    // A reference a command inserts (or a paste brings) is a character: saved as one.
     doc->MemoSource->SetCaretPos(0, 0);
     doc->MemoSource->InsertText("&#945;");
     ASSERT_TRUE(list.SaveDocument(0));
@@ -124,6 +124,27 @@ TEST_F(OpeningSavingTest, LiteralReferencesBeforeATabFollowTypingAndDeleting)
     editor::TypeChar(model, '&');
     ASSERT_TRUE(list.SaveDocument(0));
     EXPECT_EQ(Read("tabs.html"), page);
+}
+
+// Typed text is kept as typed: a reference typed out key by key stays a reference, a
+// character outside the code page typed as one key is saved as that character.
+TEST_F(OpeningSavingTest, TypedReferencesAreSavedAsTyped)
+{
+    Write("typed.html", "<p></p>\n");
+    TFileObjects list;
+    ASSERT_TRUE(list.OpenDocument(Path("typed.html"), true));
+    editor::TCustomMemoSource& model = *list.GetDocument(0)->MemoSource;
+    model.SetCaretPos(3, 0);
+    for (char c : std::string("&#128512;"))
+        editor::TypeChar(model, static_cast<unsigned char>(c));
+    editor::TypeCharacterText(model, "&#20013;");  // one key: the character
+    ASSERT_TRUE(list.SaveDocument(0));
+    EXPECT_EQ(Read("typed.html"), "<p>&#128512;\xE4\xB8\xAD</p>\n");
+    // Backspace takes the typed character whole and the typed reference a character at a time.
+    model.BackSpace();
+    model.BackSpace();
+    ASSERT_TRUE(list.SaveDocument(0));
+    EXPECT_EQ(Read("typed.html"), "<p>&#128512</p>\n");
 }
 
 TEST_F(OpeningSavingTest, CharsetQuestionIsAskedExactlyWhereAnEightBitPageDeclaresNothing)

@@ -164,6 +164,35 @@ TEST(MemoSourceCommandsTabs, EnterCopiesTheIndentAsTheLineHasIt) {
     }
 }
 
+// A character outside the code page stands in the text as "&#N;": Backspace and Delete
+// take it whole, unless the document holds that reference as literal text.
+TEST(MemoSourceCommandsDelete, CharacterReferencesGoWhole) {
+    struct Case {
+        const char* before;
+        bool backspace;
+        const char* after;
+    };
+    for (const Case& c : {Case{"a&#20013;@b", true, "a@b"}, Case{"a@&#20013;b", false, "a@b"},
+                          Case{"&#128512;@", true, "@"}, Case{"a&#261;@", true, "a&#261@"},  // in the page: text
+                          Case{"a@&#261;", false, "a@#261;"}, Case{"a&#20013@", true, "a&#2001@"},
+                          Case{"a&#20013;;@", true, "a&#20013;@"}}) {
+        SCOPED_TRACE(c.before);
+        TMemoSource model;
+        Load(model, c.before);
+        if (c.backspace) model.BackSpace();
+        else model.DeleteChar();
+        EXPECT_EQ(Show(model), c.after);
+    }
+    TMemoSource model;
+    model.LiteralReferenceHook = [](const TCustomMemoSource&, int line, int column) { return line == 0 && column == 1; };
+    Load(model, "a&#20013;@");
+    model.BackSpace();
+    EXPECT_EQ(Show(model), "a&#20013@") << "a literal reference is text";
+    Load(model, "a@&#20013;");
+    model.DeleteChar();
+    EXPECT_EQ(Show(model), "a@#20013;");
+}
+
 TEST(MemoSourceCommandsTabs, BackUnindentWithKeptTabs) {
     TMemoSource model;
     model.SetOptions(Options({soUseTabCharacter}));

@@ -165,6 +165,15 @@ public:
     std::function<void(TCustomMemoSource&, int line, TStringItem& item)> LineMeasureHook;
     std::function<void(TCustomMemoSource&, int& lineDelta, int& columnDelta)> VerticalMoveHook;
     std::function<void(TCustomMemoSource&, int line, const std::string& text, std::string& attributes)> LineParsedHook;
+    // Hooks of the document that owns the text. A reference "&#N;" naming a character
+    // outside the code page is that character, deleted whole, unless the document holds
+    // it as literal text (the file had it written out, or it was typed out).
+    std::function<bool(const TCustomMemoSource&, int line, int column)> LiteralReferenceHook;
+    // Told when typing completed such a reference (its '&' at line, column).
+    std::function<void(TCustomMemoSource&, int line, int column)> ReferenceTypedHook;
+    bool IsLiteralReferenceAt(int line, int column) const {
+        return LiteralReferenceHook && LiteralReferenceHook(*this, line, column);
+    }
     bool VerticalMoveQuery() const { return verticalMoveQuery_; }
     bool AbsoluteMove() const { return absoluteMove_; }
     bool FoldCaptionsOn = false;
@@ -609,6 +618,12 @@ private:
     TCustomMemoSource& model_;
     int uncaught_;
 };
+
+// The length of the reference "&#N;" that ends right before `end` (or starts at `at`)
+// and names a character the ANSI code page cannot hold: the form characters outside the
+// page take in the text. 0 for anything else.
+int CharacterReferenceBefore(std::string_view text, size_t end);
+int CharacterReferenceAt(std::string_view text, size_t at);
 
 // Replaces every tab by count blanks.
 foundation::AnsiString ExpandTabs(std::string_view text, int count);
