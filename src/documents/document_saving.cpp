@@ -159,6 +159,8 @@ AnsiString TFileObjects::EncodeForSave(int index, const AnsiString& name, AnsiSt
             endOfLine = EndOfLineEncoding == 1 ? 2 : EndOfLineEncoding == 2 ? 3 : 1;
     }
     text = ReplaceLineEnds(std::move(text), endOfLine == 2 ? "\r" : endOfLine == 3 ? "\n" : "\r\n");
+    if (doc.OpenedLineBreakUnits.width > 1)
+        text = foundation::WidenLineBreaks(text, doc.OpenedLineBreakUnits);
 
     ConversionSettings settings = CurrentConversionSettings();
     if (code == kEncUtf8 && code == doc.OpenedEncoding)

@@ -70,6 +70,46 @@ TEST_F(OpeningSavingTest, EveryEncodingFixtureSavesToTheSameBytes)
     }
 }
 
+// UTF-16 and UTF-32 without a byte-order mark are read as bytes; their lines break at
+// their own line-break units and saving writes those units back, never single bytes.
+TEST_F(OpeningSavingTest, WideTextWithoutAMarkSavesToTheSameBytes)
+{
+    foundation::DefaultEncodingOpen = 0;
+    foundation::EncodingSources sources;
+    sources.guessEncoding = [](std::string_view, const AnsiString&) { return foundation::kEncAnsi; };
+    foundation::SetEncodingSources(sources);
+    const auto wide = [](std::string_view text, int width, bool bigEndian, std::string_view mark = {}) {
+        std::string out(mark);
+        for (char c : text) {
+            std::string unit(static_cast<size_t>(width), '\0');
+            unit[bigEndian ? unit.size() - 1 : 0] = c;
+            out += unit;
+        }
+        return out;
+    };
+    const std::string windows = "<p>one</p>\r\n<p>two</p>\r\n\r\n";
+    const std::string unix = "<p>one</p>\n<p>two</p>\n\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"utf16le.txt", wide(windows, 2, false)},
+        {"utf16be.txt", wide(unix, 2, true)},
+        {"utf32le.txt", wide(unix, 4, false)},
+        {"utf32be.txt", wide(windows, 4, true)},
+        {"utf32le_mark.txt", wide(windows, 4, false, std::string("\xFF\xFE\0\0", 4))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(c.name, c.bytes);
+        TFileObjects list;
+        ASSERT_TRUE(list.OpenDocument(Path(c.name), true));
+        EXPECT_EQ(list.GetDocument(0)->MemoSource->GetLineCount(), 4);
+        ASSERT_TRUE(list.SaveDocument(0));
+        EXPECT_EQ(Read(c.name), c.bytes);
+    }
+}
+
 TEST_F(OpeningSavingTest, LiteralReferencesStayLiteralThroughEdits)
 {
     const std::string page = "<p>\xE4\xB8\xAD</p>\n<script>var s = \"&#20013;\";</script>\n";
