@@ -110,6 +110,48 @@ TEST_F(OpeningSavingTest, WideTextWithoutAMarkSavesToTheSameBytes)
     }
 }
 
+// With the program's default for opening (UTF-8), bytes that are not UTF-8 go to the
+// guess and, without an answer, to the ANSI code page: never to lone surrogates.
+TEST_F(OpeningSavingTest, BytesThatAreNotUtf8AreNeverDecodedAsUtf8)
+{
+    foundation::DefaultEncodingOpen = foundation::kEncUtf8;
+    const std::string cp1250 = "<p>Za\xBF\xF3\xB3\xE6 g\xEA\x9Cl\xB9</p>\n";  // "Zażółć gęślą"
+    const std::string iso = "<p>\xB6l\xB1ski</p>\n";                           // "śląski"
+    const std::string utf8 = "<p>Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87</p>\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+        TEncodingCode guess;  // the user's answer; 0 cancels
+        TEncodingCode opened;
+        const char* fragment;
+        bool asked;
+    } cases[] = {
+        {"cp1250.html", cp1250, 0, foundation::kEncAnsi, "Za\xBF\xF3\xB3\xE6 g\xEA\x9Cl\xB9", true},
+        {"cp1250b.html", cp1250, foundation::kEncUtf8, foundation::kEncAnsi, "Za\xBF\xF3\xB3\xE6", true},
+        {"iso.html", iso, 5, 5, "\x9Cl\xB9ski", true},
+        {"utf8.html", utf8, 0, foundation::kEncUtf8, "Za\xBF\xF3\xB3\xE6", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool asked = false;
+        foundation::EncodingSources sources;
+        sources.guessEncoding = [&](std::string_view, const AnsiString&) {
+            asked = true;
+            return c.guess;
+        };
+        foundation::SetEncodingSources(sources);
+        Write(c.name, c.bytes);
+        TFileObjects list;
+        ASSERT_TRUE(list.OpenDocument(Path(c.name), true));
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(list.GetDocument(0)->OpenedEncoding, c.opened);
+        EXPECT_NE(list.GetText(0).find(c.fragment), AnsiString::npos) << list.GetText(0);
+        EXPECT_EQ(list.GetText(0).find("&#"), AnsiString::npos);
+        ASSERT_TRUE(list.SaveDocument(0));
+        EXPECT_EQ(Read(c.name), c.bytes);
+    }
+}
+
 TEST_F(OpeningSavingTest, LiteralReferencesStayLiteralThroughEdits)
 {
     const std::string page = "<p>\xE4\xB8\xAD</p>\n<script>var s = \"&#20013;\";</script>\n";
