@@ -455,6 +455,12 @@ bool Script::Undo() {
         if (j == 0) return Fail("undo gave a text that never existed\n  " + Join(now));
         --j;
     }
+    // A redone step is sealed: no undo takes it back together with what followed it.
+    for (size_t i = j + 1; i < k; ++i)
+        if (restored_[i] > 0 && std::any_of(done_.begin() + static_cast<long>(i) + 1, done_.begin() + static_cast<long>(k) + 1,
+                                            [&](const Lines& t) { return t != done_[i]; }))
+            return Fail("one undo took back a redone step together with the change after it\n  " +
+                        Join(done_[k]) + "\nto\n  " + Join(now));
     if (!s_.grouping)
         for (size_t i = j + 1; i < k; ++i)
             if (done_[i] != done_[k])
