@@ -129,6 +129,7 @@ bool TCustomMemoSource::InsertAtCaret(const std::string& text) {
     // still moves, so tracked positions are moved by stored offsets, not by one amount.
     const bool tabAfter = s.find('\t', static_cast<size_t>(position)) != std::string::npos;
     const std::string oldText = tabAfter ? s : std::string();
+    NoteLineEdit(L, std::min(position, static_cast<int>(s.size()) - pad));
     s.insert(static_cast<size_t>(position), inserted);
     const int newDisplay = DisplayLength(s);
     const int added = newDisplay - oldDisplay;
@@ -226,6 +227,7 @@ void TCustomMemoSource::DoDeleteAtCaret(int count) {
     // A tab after the deleted text releases width: see InsertAtCaret.
     const bool tabAfter = s.find('\t', static_cast<size_t>(P) + n) != std::string::npos;
     const std::string oldText = tabAfter ? s : std::string();
+    NoteLineEdit(L, P);
     s.erase(static_cast<size_t>(P), n);
     TStringItem& item = Item(L);
     std::string deletedAttributes;

@@ -110,6 +110,10 @@ public:
     TMemoStates State;
     int FirstChangedLine() const { return firstChanged_; }
     int LastChangedLine() const { return lastChanged_; }
+    // When the change in progress (or just ended) touched one line only, by the editing
+    // primitives, the display column from which that line looks different (its text, or
+    // its colours: a keyword or URL reaching into the edit); -1 when that is not known.
+    int ChangedFromColumn() const;
     int LineCountAtStart() const { return startLineCount_; }
     int UpdateDepth() const { return depth_; }
     int ChangeKind() const { return changeKind_; }
@@ -196,7 +200,7 @@ public:
     int LastParseResult() const { return colouring_.LastParseResult(); }
     int ParseLines(int first, int last, bool force) { return colouring_.ParseLines(first, last, force); }
     int ParseUpTo(int line, bool force) { return colouring_.ParseUpTo(line, force); }
-    bool ReparseLine(int line) { return colouring_.ReparseLine(line); }
+    bool ReparseLine(int line);
     bool ParserKeepsAttributes() const { return colouring_.ParserKeepsAttributes(); }
     const std::string& GetLineAttributes(int line) { return colouring_.GetLineAttributes(line); }
     std::string GetExpandedLineAttributes(int line) { return colouring_.GetExpandedLineAttributes(line); }
@@ -510,6 +514,12 @@ protected:
     int startLineCount_ = 0;
     int firstChanged_ = MaxInt;
     int lastChanged_ = -MaxInt;
+    // The one line the primitives edited in this change, and the first stored offset
+    // that differs; editPartial_ false once anything else changed.
+    int editLine_ = -1;
+    int editFrom_ = MaxInt;
+    bool editPartial_ = true;
+    void NoteLineEdit(int line, int storedFrom);
     bool startModified_ = false;
     TPosition startCaret_;
     TPosition startSelStart_, startSelEnd_;
