@@ -156,7 +156,9 @@ bool TFileObjects::LoadText(TFileObject& doc, const AnsiString& name, const std:
     doc.OpenedEncoding = chosen.code;
     doc.OpenedLineEnds = DetectLineEnds(text);
     doc.OpenedLineBreakUnits = units;
-    doc.OpenedWithMark = (chosen.code == kEncUtf8 && bytes.rfind("\xEF\xBB\xBF", 0) == 0);
+    doc.OpenedWithMark = (chosen.code == kEncUtf8 && bytes.rfind("\xEF\xBB\xBF", 0) == 0) ||
+                         (chosen.code == foundation::kEncUtf16LE && bytes.rfind("\xFF\xFE", 0) == 0) ||
+                         (chosen.code == foundation::kEncUtf16BE && bytes.rfind("\xFE\xFF", 0) == 0);
     return true;
 }
 

@@ -108,6 +108,14 @@ TEST_F(OpeningSavingTest, WideTextWithoutAMarkSavesToTheSameBytes)
         ASSERT_TRUE(list.SaveDocument(0));
         EXPECT_EQ(Read(c.name), c.bytes);
     }
+    // Read as UTF-16 (the user's answer to the guess), it is saved without a mark as well.
+    sources.guessEncoding = [](std::string_view, const AnsiString&) { return foundation::kEncUtf16LE; };
+    foundation::SetEncodingSources(sources);
+    TFileObjects list;
+    ASSERT_TRUE(list.OpenDocument(Path("utf16le.txt"), true));
+    EXPECT_EQ(list.GetText(0), windows);
+    ASSERT_TRUE(list.SaveDocument(0));
+    EXPECT_EQ(Read("utf16le.txt"), cases[0].bytes);
 }
 
 // With the program's default for opening (UTF-8), bytes that are not UTF-8 go to the
