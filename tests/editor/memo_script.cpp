@@ -469,6 +469,9 @@ bool Script::Undo() {
     redo_.push_back({std::vector<Lines>(done_.begin() + static_cast<long>(j) + 1, done_.end()), before});
     done_.resize(j + 1);
     restored_.resize(j + 1);
+    // A redone step that left the text as it was (upper case of blanks) cannot be told
+    // from the caret steps around it: this undo may already have taken it with them.
+    if (restored_[j] > 0 && j >= restored_[j] && done_[j - restored_[j]] == done_[j]) restored_[j] = 0;
     // The same step forward and back again gives the same two texts.
     if (Rand(2) == 0) {
         model_.Redo();
