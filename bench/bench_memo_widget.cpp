@@ -1,10 +1,12 @@
 // The editor control against Scintilla's Qt widget on one generated 10 MB HTML+PHP file,
 // offscreen: setting the text until the first full paint, one keystroke near the end with
 // its repaint, and paging down to the end. BM_Ratios reports peer time over ours.
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +14,7 @@
 #include <Qsci/qsciscintilla.h>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPaintEvent>
 
 #include "editor/syntax/syntax_parser.h"
 #include "editor/ui/dc_memo.h"
@@ -136,6 +139,72 @@ void BM_OwnKeystrokeNearEnd(benchmark::State& state) {
     gOwnKey = total / static_cast<double>(state.iterations());
 }
 
+// Records the bounding rectangle of every paint of a widget.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget* target) : target_(target) { target->installEventFilter(this); }
+    ~PaintWatch() override { target_->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) rects.push_back(static_cast<QPaintEvent*>(e)->rect());
+        return false;
+    }
+    std::vector<QRect> rects;
+
+private:
+    QWidget* target_;
+};
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
+}
+
+// 200 characters typed at the end of the last line of the page, each timed from the key
+// to the end of its repaint; the line grows past the right edge, so the view scrolls
+// sideways on the way. Reports the median, the 99th percentile, the largest, and how
+// many paints covered the whole width of the text area.
+void BM_OwnTypingAtTheEndOfThePage(benchmark::State& state) {
+    auto memo = MakeOwn();
+    memo->Source().Lines().SetTextStr(Document());
+    memo->setFocus();
+    memo->View().SetFocused(true);
+    std::vector<double> times;
+    int wide = 0, paints = 0;
+    long long area = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int last = memo->Source().GetLineCount() - 2;
+        memo->Source().SetCaretPos(static_cast<int>(memo->Source().Lines().Get(last).size()), last);
+        QApplication::processEvents();
+        PaintWatch watch(memo->viewport());
+        state.ResumeTiming();
+        for (int i = 0; i < 200; ++i) {
+            const size_t before = watch.rects.size();
+            const auto start = Clock::now();
+            Key(memo.get(), Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+            QApplication::processEvents();
+            times.push_back(Seconds(start) * 1000.0);
+            for (size_t k = before; k < watch.rects.size(); ++k) {
+                const QRect& r = watch.rects[k];
+                ++paints;
+                area += static_cast<long long>(r.width()) * r.height();
+                if (r.width() >= memo->viewport()->width() - memo->View().TextLeft()) ++wide;
+            }
+        }
+        state.PauseTiming();
+        for (int i = 0; i < 200; ++i) memo->Source().Undo();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["p50_ms"] = Percentile(times, 0.50);
+    state.counters["p99_ms"] = Percentile(times, 0.99);
+    state.counters["max_ms"] = Percentile(times, 1.0);
+    state.counters["wide_paints"] = static_cast<double>(wide) / static_cast<double>(state.iterations());
+    state.counters["paints"] = static_cast<double>(paints) / static_cast<double>(state.iterations());
+    state.counters["kpixels_per_key"] = static_cast<double>(area) / 1000.0 / static_cast<double>(times.size());
+}
+
 void BM_ScintillaKeystrokeNearEnd(benchmark::State& state) {
     QsciLexerHTML lexer;
     auto sci = MakePeer(lexer);
@@ -211,6 +280,7 @@ BENCHMARK(BM_OwnOpenToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ScintillaOpenToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OwnKeystrokeNearEnd)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_ScintillaKeystrokeNearEnd)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_OwnTypingAtTheEndOfThePage)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OwnPageDownToEnd)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ScintillaPageDownToEnd)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Ratios)->Iterations(1);

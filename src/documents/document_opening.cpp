@@ -131,7 +131,12 @@ bool TFileObjects::LoadText(TFileObject& doc, const AnsiString& name, const std:
     OpeningEncoding chosen = ChooseOpeningEncoding(name, bytes, reloading);
     if (forced != kEncUndetermined)
         chosen = {forced, true};
-    const AnsiString text = DecodeFromEncoding(bytes, chosen.code, chosen.force);
+    AnsiString text = DecodeFromEncoding(bytes, chosen.code, chosen.force);
+    // UTF-16 or UTF-32 without a byte-order mark stays bytes; its lines still break at
+    // its own line-break units, which saving writes back as units.
+    const foundation::WideLineBreaks units = foundation::DetectWideLineBreaks(text);
+    if (units.width > 1)
+        text = foundation::NarrowLineBreaks(text, units);
     editor::TCustomMemoSource& model = *doc.MemoSource;
     const bool hadTabs = model.HasOption(editor::soUseTabCharacter);
     const bool keepBlanks = model.KeepTrailingBlanks;
@@ -150,7 +155,10 @@ bool TFileObjects::LoadText(TFileObject& doc, const AnsiString& name, const std:
     doc.RecordLiteralReferences(bytes, chosen.code, text);
     doc.OpenedEncoding = chosen.code;
     doc.OpenedLineEnds = DetectLineEnds(text);
-    doc.OpenedWithMark = (chosen.code == kEncUtf8 && bytes.rfind("\xEF\xBB\xBF", 0) == 0);
+    doc.OpenedLineBreakUnits = units;
+    doc.OpenedWithMark = (chosen.code == kEncUtf8 && bytes.rfind("\xEF\xBB\xBF", 0) == 0) ||
+                         (chosen.code == foundation::kEncUtf16LE && bytes.rfind("\xFF\xFE", 0) == 0) ||
+                         (chosen.code == foundation::kEncUtf16BE && bytes.rfind("\xFE\xFF", 0) == 0);
     return true;
 }
 

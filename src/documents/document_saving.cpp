@@ -159,6 +159,8 @@ AnsiString TFileObjects::EncodeForSave(int index, const AnsiString& name, AnsiSt
             endOfLine = EndOfLineEncoding == 1 ? 2 : EndOfLineEncoding == 2 ? 3 : 1;
     }
     text = ReplaceLineEnds(std::move(text), endOfLine == 2 ? "\r" : endOfLine == 3 ? "\n" : "\r\n");
+    if (doc.OpenedLineBreakUnits.width > 1)
+        text = foundation::WidenLineBreaks(text, doc.OpenedLineBreakUnits);
 
     ConversionSettings settings = CurrentConversionSettings();
     if (code == kEncUtf8 && code == doc.OpenedEncoding)
@@ -179,6 +181,10 @@ AnsiString TFileObjects::EncodeForSave(int index, const AnsiString& name, AnsiSt
     if (code == kEncUtf16BE)
         for (size_t i = 0; i + 1 < bytes.size(); i += 2)
             std::swap(bytes[i], bytes[i + 1]);
+    // UTF-16 read without a byte-order mark is written without one: the file keeps its form.
+    if (utf16 && (doc.OpenedEncoding == kEncUtf16LE || doc.OpenedEncoding == kEncUtf16BE) && !doc.OpenedWithMark &&
+        bytes.size() >= 2)
+        bytes.erase(0, 2);
     return bytes;
 }
 

@@ -98,6 +98,29 @@ TFileObject::TFileObject() : MemoSource(std::make_unique<editor::TMemoSource>())
     } catch (...) {
     }
     MemoSource->SetSpacesInTab(spaces);
+    // References the user types out are kept as typed, like those the file had.
+    MemoSource->ReferenceTypedHook = [this](editor::TCustomMemoSource& model, int line, int column) {
+        const std::string& stored = model.LineStore().RawRef(line);
+        const int at = model.DisplayToStoredColumn(stored, column);
+        const int length = editor::CharacterReferenceAt(stored, static_cast<size_t>(at));
+        if (length <= 0 || MemoSource->IsLiteralReferenceAt(line, column))
+            return;
+        editor::TPosition position;
+        position.Line = line;
+        position.Column = column;
+        literals_.push_back({model.CopyPosition(position), stored.substr(static_cast<size_t>(at), static_cast<size_t>(length))});
+    };
+    MemoSource->LiteralReferenceHook = [this](const editor::TCustomMemoSource& model, int line, int column) {
+        for (const TLiteralReference& literal : literals_) {
+            if (literal.Position->Line != line || literal.Position->Column != column)
+                continue;
+            const std::string& stored = model.LineStore().RawRef(line);
+            const size_t at = static_cast<size_t>(model.DisplayToStoredColumn(stored, column));
+            if (at <= stored.size() && stored.compare(at, literal.Text.size(), literal.Text) == 0)
+                return true;
+        }
+        return false;
+    };
     LiveSpell = foundation::LiveSpell;
     FileName = kUntitledName;
     LastUsed = NowAsDateTime();

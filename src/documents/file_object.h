@@ -14,6 +14,7 @@
 #include "editor/model/memo_source.h"
 #include "foundation/ansi_string.h"
 #include "foundation/encoding_code.h"
+#include "foundation/encodings.h"
 
 namespace documents {
 
@@ -118,6 +119,8 @@ public:
     // ends (1 CR LF, 2 CR, 3 LF; 0 none or mixed) and whether it began with a byte-order mark.
     int OpenedLineEnds = 0;
     bool OpenedWithMark = false;
+    // Wide text kept as bytes: the code units its line breaks were narrowed from.
+    foundation::WideLineBreaks OpenedLineBreakUnits;
     // The file as last read or written here; an outside change the user chose to keep
     // makes the next save ask before overwriting it.
     TDiskStamp DiskStamp;

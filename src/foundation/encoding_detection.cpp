@@ -2,6 +2,7 @@
 #include "foundation/encoding_detection.h"
 
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -253,6 +254,44 @@ TEncodingCode CompanionEncoding(const EncodingSources& sources, const AnsiString
 }
 
 // Step 4 and 5 without the guess: the project's encoding, else the default for opening.
+// Well-formed UTF-8: no stray continuation bytes, overlong forms, surrogates or values
+// above U+10FFFF.
+bool IsValidUtf8(std::string_view bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t n = bytes.size();
+    size_t i = 0;
+    while (i < n) {
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t length = 0;
+        unsigned char low = 0x80, high = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            if (c == 0xE0) low = 0xA0;
+            if (c == 0xED) high = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            if (c == 0xF0) low = 0x90;
+            if (c == 0xF4) high = 0x8F;
+        } else {
+            return false;
+        }
+        if (i + length > n || p[i + 1] < low || p[i + 1] > high)
+            return false;
+        for (size_t k = 2; k < length; ++k)
+            if ((p[i + k] & 0xC0) != 0x80)
+                return false;
+        i += length;
+    }
+    return true;
+}
+
 TEncodingCode ProjectOrDefaultEncoding(const EncodingSources& sources, const AnsiString& path)
 {
     if (sources.projectEncoding) {
@@ -362,15 +401,21 @@ TEncodingCode GetFileEncoding(const AnsiString& path)
 {
     const EncodingSources sources = Sources();
     TEncodingCode code = CompanionEncoding(sources, path);
+    std::optional<std::string> content;
     if (code == kEncUndetermined && path != kUntitledDocumentName) {
         try {
-            code = DetectDeclaredEncoding(LoadFileToString(path));
+            content = LoadFileToString(path);
+            code = DetectDeclaredEncoding(*content);
         } catch (const Error&) {
             // Unreadable: it declares nothing; the caller's own read reports the failure.
         }
     }
-    if (code == kEncUndetermined)
+    if (code == kEncUndetermined) {
         code = ProjectOrDefaultEncoding(sources, path);
+        // Bytes that are not UTF-8 are never read as UTF-8: the ANSI page reads them.
+        if (code == kEncUtf8 && content && !IsValidUtf8(*content))
+            code = kEncAnsi;
+    }
     return code;
 }
 
@@ -387,10 +432,21 @@ OpeningEncoding ChooseOpeningEncoding(const AnsiString& path, std::string_view b
     TEncodingCode code = DetectDeclaredEncoding(bytes);
     if (code == kEncUndetermined && !reloading)
         code = RemoteServerEncoding(sources, path);
-    if (code == kEncUndetermined)
+    bool notUtf8 = false;
+    if (code == kEncUndetermined) {
         code = ProjectOrDefaultEncoding(sources, path);
+        // Bytes that are not UTF-8 are never decoded as UTF-8 (every letter of a
+        // Windows-1250 page would become a lone surrogate): the guess is asked, and
+        // without an answer the ANSI code page of the locale reads them.
+        if (code == kEncUtf8 && !IsValidUtf8(bytes)) {
+            code = kEncUndetermined;
+            notUtf8 = true;
+        }
+    }
     if (code == kEncUndetermined && !reloading && UseTryToGuessEncoding && sources.guessEncoding)
         code = NormalizedEncodingCode(sources.guessEncoding(bytes, path));
+    if (notUtf8 && (code == kEncUndetermined || code == kEncUtf8))
+        code = kEncAnsi;
     return {code, false};
 }
 

@@ -526,4 +526,84 @@ AnsiString GetCharsetName(TEncodingCode code)
     return {};
 }
 
+namespace {
+
+bool IsLineBreakByte(char c) { return c == '\r' || c == '\n'; }
+
+// The offset of the character byte inside a unit.
+size_t CharacterByte(WideLineBreaks units) { return units.bigEndian ? static_cast<size_t>(units.width) - 1 : 0; }
+
+bool AllLineBreaksAreUnits(std::string_view text, WideLineBreaks units)
+{
+    const size_t w = static_cast<size_t>(units.width);
+    if (text.size() % w != 0)
+        return false;
+    const size_t own = CharacterByte(units);
+    bool any = false;
+    for (size_t p = 0; p < text.size(); ++p) {
+        if (!IsLineBreakByte(text[p]))
+            continue;
+        if (p % w != own)
+            return false;
+        const size_t start = p - own;
+        for (size_t k = 0; k < w; ++k)
+            if (k != own && text[start + k] != '\0')
+                return false;
+        any = true;
+    }
+    return any;
+}
+
+} // namespace
+
+WideLineBreaks DetectWideLineBreaks(std::string_view text)
+{
+    // No NUL, no wide text (the common case costs one search).
+    if (text.find('\0') == std::string_view::npos)
+        return {};
+    for (WideLineBreaks units : {WideLineBreaks{4, false}, WideLineBreaks{4, true}, WideLineBreaks{2, false},
+                                 WideLineBreaks{2, true}})
+        if (AllLineBreaksAreUnits(text, units))
+            return units;
+    return {};
+}
+
+std::string NarrowLineBreaks(std::string_view text, WideLineBreaks units)
+{
+    if (units.width <= 1)
+        return std::string(text);
+    const size_t w = static_cast<size_t>(units.width);
+    const size_t own = CharacterByte(units);
+    std::string out;
+    out.reserve(text.size());
+    for (size_t start = 0; start < text.size(); start += w) {
+        const std::string_view unit = text.substr(start, w);
+        if (unit.size() == w && IsLineBreakByte(unit[own]))
+            out += unit[own];
+        else
+            out.append(unit);
+    }
+    return out;
+}
+
+std::string WidenLineBreaks(std::string_view text, WideLineBreaks units)
+{
+    if (units.width <= 1)
+        return std::string(text);
+    const size_t w = static_cast<size_t>(units.width);
+    const size_t own = CharacterByte(units);
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    for (char c : text) {
+        if (IsLineBreakByte(c)) {
+            std::string unit(w, '\0');
+            unit[own] = c;
+            out += unit;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 } // namespace foundation

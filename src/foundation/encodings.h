@@ -51,6 +51,22 @@ std::string EncodeToEncoding(std::string_view text, TEncodingCode code);
 // reference ("&#;", values above U+10FFFF, no ";") stay as written.
 std::u16string DecodeNumericEntitiesToWide(std::string_view text);
 
+// Wide text read as bytes (a UTF-16 or UTF-32 file without a byte-order mark, which no
+// code decodes): the code units of its line breaks. Width 1 is byte text.
+struct WideLineBreaks {
+    int width = 1;
+    bool bigEndian = false;
+    bool operator==(const WideLineBreaks&) const = default;
+};
+// Width 2 or 4 when every CR and LF byte of the text is a whole CR or LF unit of that
+// width (its other bytes zero, aligned from the text's start); else width 1.
+WideLineBreaks DetectWideLineBreaks(std::string_view text);
+// Each CR or LF unit becomes one CR or LF byte, so that lines break where the file's do;
+// WidenLineBreaks turns every CR and LF byte back into a unit. Line ends are converted
+// between the two, in code units, never in bytes.
+std::string NarrowLineBreaks(std::string_view text, WideLineBreaks units);
+std::string WidenLineBreaks(std::string_view text, WideLineBreaks units);
+
 // "UTF-8", "ISO 8859-2", "Windows-CP"...; "(nieznane)" for 0 and unknown codes.
 AnsiString GetEncodingDisplayName(TEncodingCode code);
 // "utf-8", "iso-8859-2", "windows-1250" (the ANSI code page)...; empty for 0.

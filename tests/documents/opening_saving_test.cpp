@@ -9,6 +9,7 @@
 
 #include "documents/remote_documents.h"
 #include "documents_fixture.h"
+#include "editor/keys/key_bindings.h"
 #include "editor/model/linear_offsets.h"
 #include "foundation/file_io.h"
 #include "foundation/files.h"
@@ -69,6 +70,96 @@ TEST_F(OpeningSavingTest, EveryEncodingFixtureSavesToTheSameBytes)
     }
 }
 
+// UTF-16 and UTF-32 without a byte-order mark are read as bytes; their lines break at
+// their own line-break units and saving writes those units back, never single bytes.
+TEST_F(OpeningSavingTest, WideTextWithoutAMarkSavesToTheSameBytes)
+{
+    foundation::DefaultEncodingOpen = 0;
+    foundation::EncodingSources sources;
+    sources.guessEncoding = [](std::string_view, const AnsiString&) { return foundation::kEncAnsi; };
+    foundation::SetEncodingSources(sources);
+    const auto wide = [](std::string_view text, int width, bool bigEndian, std::string_view mark = {}) {
+        std::string out(mark);
+        for (char c : text) {
+            std::string unit(static_cast<size_t>(width), '\0');
+            unit[bigEndian ? unit.size() - 1 : 0] = c;
+            out += unit;
+        }
+        return out;
+    };
+    const std::string windows = "<p>one</p>\r\n<p>two</p>\r\n\r\n";
+    const std::string unix = "<p>one</p>\n<p>two</p>\n\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"utf16le.txt", wide(windows, 2, false)},
+        {"utf16be.txt", wide(unix, 2, true)},
+        {"utf32le.txt", wide(unix, 4, false)},
+        {"utf32be.txt", wide(windows, 4, true)},
+        {"utf32le_mark.txt", wide(windows, 4, false, std::string("\xFF\xFE\0\0", 4))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(c.name, c.bytes);
+        TFileObjects list;
+        ASSERT_TRUE(list.OpenDocument(Path(c.name), true));
+        EXPECT_EQ(list.GetDocument(0)->MemoSource->GetLineCount(), 4);
+        ASSERT_TRUE(list.SaveDocument(0));
+        EXPECT_EQ(Read(c.name), c.bytes);
+    }
+    // Read as UTF-16 (the user's answer to the guess), it is saved without a mark as well.
+    sources.guessEncoding = [](std::string_view, const AnsiString&) { return foundation::kEncUtf16LE; };
+    foundation::SetEncodingSources(sources);
+    TFileObjects list;
+    ASSERT_TRUE(list.OpenDocument(Path("utf16le.txt"), true));
+    EXPECT_EQ(list.GetText(0), windows);
+    ASSERT_TRUE(list.SaveDocument(0));
+    EXPECT_EQ(Read("utf16le.txt"), cases[0].bytes);
+}
+
+// With the program's default for opening (UTF-8), bytes that are not UTF-8 go to the
+// guess and, without an answer, to the ANSI code page: never to lone surrogates.
+TEST_F(OpeningSavingTest, BytesThatAreNotUtf8AreNeverDecodedAsUtf8)
+{
+    foundation::DefaultEncodingOpen = foundation::kEncUtf8;
+    const std::string cp1250 = "<p>Za\xBF\xF3\xB3\xE6 g\xEA\x9Cl\xB9</p>\n";  // "Zażółć gęślą"
+    const std::string iso = "<p>\xB6l\xB1ski</p>\n";                           // "śląski"
+    const std::string utf8 = "<p>Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87</p>\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+        TEncodingCode guess;  // the user's answer; 0 cancels
+        TEncodingCode opened;
+        const char* fragment;
+        bool asked;
+    } cases[] = {
+        {"cp1250.html", cp1250, 0, foundation::kEncAnsi, "Za\xBF\xF3\xB3\xE6 g\xEA\x9Cl\xB9", true},
+        {"cp1250b.html", cp1250, foundation::kEncUtf8, foundation::kEncAnsi, "Za\xBF\xF3\xB3\xE6", true},
+        {"iso.html", iso, 5, 5, "\x9Cl\xB9ski", true},
+        {"utf8.html", utf8, 0, foundation::kEncUtf8, "Za\xBF\xF3\xB3\xE6", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool asked = false;
+        foundation::EncodingSources sources;
+        sources.guessEncoding = [&](std::string_view, const AnsiString&) {
+            asked = true;
+            return c.guess;
+        };
+        foundation::SetEncodingSources(sources);
+        Write(c.name, c.bytes);
+        TFileObjects list;
+        ASSERT_TRUE(list.OpenDocument(Path(c.name), true));
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(list.GetDocument(0)->OpenedEncoding, c.opened);
+        EXPECT_NE(list.GetText(0).find(c.fragment), AnsiString::npos) << list.GetText(0);
+        EXPECT_EQ(list.GetText(0).find("&#"), AnsiString::npos);
+        ASSERT_TRUE(list.SaveDocument(0));
+        EXPECT_EQ(Read(c.name), c.bytes);
+    }
+}
+
 TEST_F(OpeningSavingTest, LiteralReferencesStayLiteralThroughEdits)
 {
     const std::string page = "<p>\xE4\xB8\xAD</p>\n<script>var s = \"&#20013;\";</script>\n";
@@ -89,7 +180,7 @@ TEST_F(OpeningSavingTest, LiteralReferencesStayLiteralThroughEdits)
     EXPECT_EQ(Read("page.html"),
               "<!-- x -->\n<p>\xE4\xB8\xAD</p>\n<script>let u = 1; var s = \"&#20013;\";</script>\n");
 
-    // A reference the user types is a character to the program: it is saved as one.
+    // A reference a command inserts (or a paste brings) is a character: saved as one.
     doc->MemoSource->SetCaretPos(0, 0);
     doc->MemoSource->InsertText("&#945;");
     ASSERT_TRUE(list.SaveDocument(0));
@@ -100,6 +191,50 @@ TEST_F(OpeningSavingTest, LiteralReferencesStayLiteralThroughEdits)
     list.SetText(0, text.substr(0, text.size() - 2), false);
     ASSERT_TRUE(list.SaveDocument(0));
     EXPECT_NE(Read("page.html").find("var s = \"\xE4\xB8\xAD\""), std::string::npos);
+}
+
+// A tab later on the line absorbs a typed character's width; the literals between the
+// caret and that tab still move with the text.
+TEST_F(OpeningSavingTest, LiteralReferencesBeforeATabFollowTypingAndDeleting)
+{
+    const std::string page = "\t<p>&#3611;&#3619;&#3632;</p>\tx\n";
+    Write("tabs.html", page);
+    TFileObjects list;
+    ASSERT_TRUE(list.OpenDocument(Path("tabs.html"), true));
+    TFileObject* doc = list.GetDocument(0);
+    ASSERT_EQ(doc->LiteralReferenceCount(), 3);
+    editor::TCustomMemoSource& model = *doc->MemoSource;
+    model.SetCaretPos(model.StoredToDisplayColumn(model.LineStore().RawRef(0), 4), 0);  // before "&#3611;"
+    editor::TypeChar(model, 'y');
+    model.BackSpace();
+    ASSERT_TRUE(list.SaveDocument(0));
+    EXPECT_EQ(Read("tabs.html"), page);
+    // The same with a character deleted and typed back.
+    model.DeleteChar();
+    editor::TypeChar(model, '&');
+    ASSERT_TRUE(list.SaveDocument(0));
+    EXPECT_EQ(Read("tabs.html"), page);
+}
+
+// Typed text is kept as typed: a reference typed out key by key stays a reference, a
+// character outside the code page typed as one key is saved as that character.
+TEST_F(OpeningSavingTest, TypedReferencesAreSavedAsTyped)
+{
+    Write("typed.html", "<p></p>\n");
+    TFileObjects list;
+    ASSERT_TRUE(list.OpenDocument(Path("typed.html"), true));
+    editor::TCustomMemoSource& model = *list.GetDocument(0)->MemoSource;
+    model.SetCaretPos(3, 0);
+    for (char c : std::string("&#128512;"))
+        editor::TypeChar(model, static_cast<unsigned char>(c));
+    editor::TypeCharacterText(model, "&#20013;");  // one key: the character
+    ASSERT_TRUE(list.SaveDocument(0));
+    EXPECT_EQ(Read("typed.html"), "<p>&#128512;\xE4\xB8\xAD</p>\n");
+    // Backspace takes the typed character whole and the typed reference a character at a time.
+    model.BackSpace();
+    model.BackSpace();
+    ASSERT_TRUE(list.SaveDocument(0));
+    EXPECT_EQ(Read("typed.html"), "<p>&#128512</p>\n");
 }
 
 TEST_F(OpeningSavingTest, CharsetQuestionIsAskedExactlyWhereAnEightBitPageDeclaresNothing)

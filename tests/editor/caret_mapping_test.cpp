@@ -51,7 +51,7 @@ class CaretMappingPixels : public ::testing::TestWithParam<PixelCase> {};
 TEST_P(CaretMappingPixels, PixelToTextPosition) {
     const PixelCase& c = GetParam();
     TMemoSource model;
-    model.SetTabStops("6");
+    model.SetTabStops("5");
     model.SetOptions(TStringsOptions::FromBits(kDefaultStringsOptions | (1u << soUseTabCharacter)));
     model.Lines().SetTextStr(c.text);
     TMemoView view;

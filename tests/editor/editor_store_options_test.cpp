@@ -39,7 +39,7 @@ int TodoStyles(const TTextStyles& styles) {
 TEST_F(EditorStoreOptions, DefaultsFillTheSharedObjectsOncePerRun) {
     ASSERT_TRUE(LoadEditorOptions());
     const TMemoEnvOptions& env = GetMemoEnvOptions();
-    EXPECT_EQ(env.Font().Name, "Consolas");
+    EXPECT_EQ(env.Font().Name, "DejaVu Sans Mono");
     EXPECT_EQ(env.Font().Size(), 11);
     EXPECT_EQ(env.Font().Charset, 238);
     EXPECT_EQ(env.GutterWidth(), 34);

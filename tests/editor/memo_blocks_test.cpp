@@ -45,7 +45,7 @@ TEST_F(MemoSourceBlocks, DeletingABlockLeavesShortLinesAlone) {
 
 TEST_F(MemoSourceBlocks, DeletingABlockOverTabsStartsAtTheNearerTabBoundary) {
     model.SetOptions(model.Options() += TStringsOptions{soUseTabCharacter});
-    model.SetTabStops("5");
+    model.SetTabStops("4");
     Load(model, "ab\tcd\nabcdefgh");
     model.SetSelection(stBlockSel, 3, 0, 5, 1);  // starts in the middle of the tab (2..3)
     model.DeleteSelection();
@@ -108,7 +108,8 @@ TEST_F(MemoSourceBlocks, TypingOverASelectionStandsAtItsStart) {
         const char* after;
     };
     for (const Case& c : {Case{"abc", false, {1, 0, 6, 0}, "am"}, Case{"ab\tcd", true, {1, 0, 4, 0}, "am\tcd"},
-                          Case{"abc\nde", false, {1, 0, 5, 1}, "am"}}) {
+                          Case{"abc\nde", false, {1, 0, 5, 1}, "am"}, Case{"a", false, {2, 0, 5, 0}, "a m"},
+                          Case{"", false, {2, 0, 5, 0}, "  m"}}) {
         model.SetOptions(c.tabs ? model.Options() += TStringsOptions{soUseTabCharacter}
                                 : TStringsOptions::FromBits(kDefaultStringsOptions));
         Load(model, c.text);
@@ -116,7 +117,7 @@ TEST_F(MemoSourceBlocks, TypingOverASelectionStandsAtItsStart) {
         model.SetSelection(stStreamSel, c.rect.Left, c.rect.Top, c.rect.Right, c.rect.Bottom);
         test::Type(model, "m");
         EXPECT_EQ(test::Text(model), c.after) << c.text;
-        EXPECT_EQ(model.GetCaretPoint(), (TPoint{2, 0})) << c.text;
+        EXPECT_EQ(model.GetCaretPoint(), (TPoint{c.rect.Left + 1, 0})) << c.text;
     }
 }
 

@@ -1,5 +1,7 @@
 // Keyboard editing commands of the text model: deletion, Enter with indentation, tabs,
 // block indentation and the shared overwrite mode.
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 #include "editor/model/memo_source.h"
@@ -33,7 +35,7 @@ TEST_P(MemoSourceCommands, ChangesTheTextAsExpected) {
     const CommandCase& c = GetParam();
     TMemoSource model;
     model.SetDelimeters("/{}+-*():=,;><$.[]^@&~|%'");
-    model.SetTabStops("5");
+    model.SetTabStops("4");
     Load(model, c.before);
     const std::string before = test::Text(model);
     (model.*c.command)();
@@ -75,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MemoSourceCommandsTabs, TabWithoutSmartTabInsertsTheFirstStopInBlanks) {
     TMemoSource model;
     model.SetOptions(Options({}, {soSmartTab}));
-    model.SetTabStops("5");
+    model.SetTabStops("4");
     Load(model, "x\nab@");
     model.Tab();
     EXPECT_EQ(Show(model), "x\nab  @  ") << "four blanks, the caret at the stop";
@@ -93,7 +95,7 @@ TEST(MemoSourceCommandsTabs, BackSpaceBeyondTheLineEndOnlyMovesTheCaret) {
 TEST(MemoSourceCommandsTabs, KeptTabsAreInsertedAsTabCharacters) {
     TMemoSource model;
     model.SetOptions(Options({soUseTabCharacter}));
-    model.SetTabStops("5");
+    model.SetTabStops("4");
     Load(model, "a@b");
     model.Tab();
     EXPECT_EQ(model.LineStore().RawRef(0), "a\tb");
@@ -106,7 +108,7 @@ TEST(MemoSourceCommandsTabs, KeptTabsAreInsertedAsTabCharacters) {
 TEST(MemoSourceCommandsTabs, EnterIndentsWithTabsWhenTabsAreKept) {
     TMemoSource model;
     model.SetOptions(Options({soUseTabCharacter}));
-    model.SetTabStops("5");
+    model.SetTabStops("4");
     Load(model, "\t\tx");
     model.JumpToLineEnd();
     model.NewLine();
@@ -114,10 +116,87 @@ TEST(MemoSourceCommandsTabs, EnterIndentsWithTabsWhenTabsAreKept) {
     EXPECT_EQ(model.GetCaretPoint(), (TPoint{8, 1}));
 }
 
+// The two forms of the tab stops: one number is the tab width, a list gives 1-based
+// columns. Stored tabs show to the stop and typed tabs move to it.
+TEST(MemoSourceCommandsTabs, TabStopsInBothFormsForStoredAndTypedTabs) {
+    struct Case {
+        const char* stops;
+        const char* shown;  // "\tx\ty" in display form
+        int firstTyped, secondTyped;
+    };
+    for (const Case& c : {Case{"4", "    x   y", 4, 8}, Case{"9,17", "        x       y", 8, 16},
+                          Case{"8", "        x       y", 8, 16}, Case{"3,5", "  x y", 2, 4}}) {
+        SCOPED_TRACE(c.stops);
+        TMemoSource model;
+        model.SetOptions(Options({soUseTabCharacter}, {soSmartTab}));
+        model.SetTabStops(c.stops);
+        Load(model, "\tx\ty");
+        EXPECT_EQ(model.Lines().Get(0), c.shown);
+        Load(model, "@");
+        model.Tab();
+        EXPECT_EQ(model.GetCaretColumn(), c.firstTyped);
+        model.Tab();
+        EXPECT_EQ(model.GetCaretColumn(), c.secondTyped);
+        model.SetOptions(Options({}, {soSmartTab}));
+        Load(model, "@");
+        model.Tab();
+        EXPECT_EQ(model.GetCaretColumn(), c.firstTyped) << "blanks";
+    }
+}
+
+// Enter copies the indent as the line holds it: blanks stay blanks, tabs stay tabs.
+TEST(MemoSourceCommandsTabs, EnterCopiesTheIndentAsTheLineHasIt) {
+    struct Case {
+        const char* line;
+        const char* indent;
+    };
+    for (const Case& c : {Case{"  x", "  "}, Case{"     x", "     "}, Case{"\t  x", "\t  "}, Case{"\t\tx", "\t\t"},
+                          Case{"  \tx", "  \t"}}) {
+        SCOPED_TRACE(c.line);
+        TMemoSource model;
+        model.SetOptions(Options({soUseTabCharacter, soAutoIndent, soOptimalFill}));
+        model.SetTabStops("4");
+        Load(model, c.line);
+        model.JumpToLineEnd();
+        model.NewLine();
+        EXPECT_EQ(model.LineStore().RawRef(1), c.indent);
+        EXPECT_EQ(model.GetCaretColumn(), model.StoredToDisplayColumn(c.indent, static_cast<int>(strlen(c.indent))));
+    }
+}
+
+// A character outside the code page stands in the text as "&#N;": Backspace and Delete
+// take it whole, unless the document holds that reference as literal text.
+TEST(MemoSourceCommandsDelete, CharacterReferencesGoWhole) {
+    struct Case {
+        const char* before;
+        bool backspace;
+        const char* after;
+    };
+    for (const Case& c : {Case{"a&#20013;@b", true, "a@b"}, Case{"a@&#20013;b", false, "a@b"},
+                          Case{"&#128512;@", true, "@"}, Case{"a&#261;@", true, "a&#261@"},  // in the page: text
+                          Case{"a@&#261;", false, "a@#261;"}, Case{"a&#20013@", true, "a&#2001@"},
+                          Case{"a&#20013;;@", true, "a&#20013;@"}}) {
+        SCOPED_TRACE(c.before);
+        TMemoSource model;
+        Load(model, c.before);
+        if (c.backspace) model.BackSpace();
+        else model.DeleteChar();
+        EXPECT_EQ(Show(model), c.after);
+    }
+    TMemoSource model;
+    model.LiteralReferenceHook = [](const TCustomMemoSource&, int line, int column) { return line == 0 && column == 1; };
+    Load(model, "a&#20013;@");
+    model.BackSpace();
+    EXPECT_EQ(Show(model), "a&#20013@") << "a literal reference is text";
+    Load(model, "a@&#20013;");
+    model.DeleteChar();
+    EXPECT_EQ(Show(model), "a@#20013;");
+}
+
 TEST(MemoSourceCommandsTabs, BackUnindentWithKeptTabs) {
     TMemoSource model;
     model.SetOptions(Options({soUseTabCharacter}));
-    model.SetTabStops("5");
+    model.SetTabStops("4");
     Load(model, "  ab\n\tx");
     model.SetCaretPos(4, 1);
     model.BackSpace();
@@ -158,7 +237,7 @@ TEST(MemoSourceCommandsOverwrite, ModeIsSharedAndEnterMovesWithoutBreaking) {
 TEST(MemoSourceCommandsBlocks, IndentAndUnindentKeepTheSelection) {
     TMemoSource model;
     model.SetOptions(Options({}, {soSmartTab}));
-    model.SetTabStops("3");
+    model.SetTabStops("2");
     Load(model, "[a\n\nb\n]@c");
     model.IndentBlock();
     EXPECT_EQ(Show(model), "[  a\n\n  b\n]@c") << "empty lines and the line after the selection stay";

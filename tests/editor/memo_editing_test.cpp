@@ -55,7 +55,7 @@ TEST(MemoSourceEditing, InsertBelowTheTextAppendsLinesFirst) {
 TEST(MemoSourceEditing, TextTypedInsideATabStandsAtTheCaretColumn) {
     TMemoSource model;
     model.SetOptions(With({soUseTabCharacter}));
-    model.SetTabStops("5");
+    model.SetTabStops("4");
     Load(model, "a\tb");
     model.SetCaretPos(2, 0);  // the tab covers columns 1 to 3
     model.InsertAtCaret("x");
@@ -69,7 +69,7 @@ TEST(MemoSourceEditing, TextTypedInsideATabStandsAtTheCaretColumn) {
 TEST(MemoSourceEditing, DeleteInsideATabDeletesTheRestOfIt) {
     TMemoSource model;
     model.SetOptions(With({soUseTabCharacter}));
-    model.SetTabStops("5");
+    model.SetTabStops("4");
     Load(model, "a\tb");
     model.SetCaretPos(2, 0);
     model.DeleteAtCaret(1);
@@ -156,7 +156,7 @@ TEST(MemoSourceEditing, CaretRightWithLimitAtLineEndGoesToTheNextLine) {
 TEST(MemoSourceEditing, CaretSnapsToTheNearerEndOfATab) {
     TMemoSource model;
     model.SetOptions(With({soUseTabCharacter, soCursorAlwaysOnTabs}));
-    model.SetTabStops("9");
+    model.SetTabStops("8");
     Load(model, "a\tb\nab\tc");  // the tabs cover columns 1 to 7 and 2 to 7
     struct Case {
         int line, column, expected;

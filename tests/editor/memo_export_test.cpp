@@ -9,6 +9,7 @@
 
 #include "editor/syntax/syntax_parser.h"
 #include "editor/view/memo_export.h"
+#include "editor/view/rtf_reader.h"
 #include "platform/locations.h"
 
 namespace editor {
@@ -75,6 +76,21 @@ TEST_F(MemoExport, WholeTextMatchesTheGoldenFiles) {
     model.Lines().SetTextStr("<p class=\"a\">x & y</p>\r\n<?php echo \"{b}\\\\c\"; ?>\r\n\tz\xE9");
     CompareGolden(Export<TDCHTMLExporter>(Looks(), false), "data/export/page.html");
     CompareGolden(Export<TDCRTFExporter>(Looks(), false), "data/export/page.rtf");
+}
+
+// Control characters in the text (form feed, ESC, DEL) survive the RTF export and the
+// program's own RTF reader.
+TEST_F(MemoExport, ControlCharactersReadBackFromTheRtf) {
+    model.SetSyntaxParser(nullptr);
+    const std::string line = std::string("a\x0C" "b\x1B" "c\x7F" "d\x01") + "e";
+    model.Lines().SetTextStr(line);
+    TExportInput in = Looks();
+    in.SyntaxActive = false;
+    const std::string rtf = Export<TDCRTFExporter>(in, false);
+    std::string text;
+    TRtfReader reader;
+    ASSERT_TRUE(reader.Read(rtf, TFont{}, [&](const std::string& t, const TFont&, TColor) { text += t; }));
+    EXPECT_EQ(text, line) << rtf;
 }
 
 TEST_F(MemoExport, ABlockSelectionWritesItsColumnsOfEveryLine) {

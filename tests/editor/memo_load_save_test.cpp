@@ -111,7 +111,7 @@ TEST(MemoSourceLoadSaveRules, KeptTabsReadBackInDisplayFormUpToTheTabStops) {
     EXPECT_EQ(model.LineStore().RawRef(0), "\tx");
     EXPECT_EQ(model.Lines().Get(0), std::string(8, ' ') + "x");  // stops 9, 17, 25 ... (1-based)
     EXPECT_EQ(model.Lines().Get(1), "ab      c       defghijklmnopq  r");
-    model.SetTabStops("5");
+    model.SetTabStops("4");
     EXPECT_EQ(model.Lines().Get(1), "ab  c   defghijklmnopq  r");
 }
 
@@ -225,7 +225,7 @@ TEST(MemoSourceLines, ClearDropsBookmarksAndHiddenLines) {
 TEST(MemoSourceLines, DisplayLineShowsSymbolsForBlanksAndTabs) {
     TMemoSource model;
     model.SetOptions(model.Options() += TStringsOptions{soUseTabCharacter});
-    model.SetTabStops("5");
+    model.SetTabStops("4");
     model.KeepTrailingBlanks = true;
     model.Lines().SetTextStr("a b\tc\t\td");
     std::string text;

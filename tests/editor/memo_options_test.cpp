@@ -41,7 +41,8 @@ TEST(MemoSourceProperties, TabStopsAreCheckedAndABadListKeepsTheOldOne) {
     EXPECT_EQ(model.GetTabStop(0), 8) << "the column after eight blanks";
     EXPECT_EQ(model.GetTabStop(2), 24);
     model.SetTabStops("5");
-    EXPECT_EQ(model.GetTabStop(1), 8);
+    EXPECT_EQ(model.GetTabStop(0), 5) << "one number is the tab width";
+    EXPECT_EQ(model.GetTabStop(1), 10);
 }
 
 TEST(MemoSourceProperties, SimpleValuesAreKeptInRange) {

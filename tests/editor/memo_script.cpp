@@ -455,6 +455,12 @@ bool Script::Undo() {
         if (j == 0) return Fail("undo gave a text that never existed\n  " + Join(now));
         --j;
     }
+    // A redone step is sealed: no undo takes it back together with what followed it.
+    for (size_t i = j + 1; i < k; ++i)
+        if (restored_[i] > 0 && std::any_of(done_.begin() + static_cast<long>(i) + 1, done_.begin() + static_cast<long>(k) + 1,
+                                            [&](const Lines& t) { return t != done_[i]; }))
+            return Fail("one undo took back a redone step together with the change after it\n  " +
+                        Join(done_[k]) + "\nto\n  " + Join(now));
     if (!s_.grouping)
         for (size_t i = j + 1; i < k; ++i)
             if (done_[i] != done_[k])
@@ -463,6 +469,9 @@ bool Script::Undo() {
     redo_.push_back({std::vector<Lines>(done_.begin() + static_cast<long>(j) + 1, done_.end()), before});
     done_.resize(j + 1);
     restored_.resize(j + 1);
+    // A redone step that left the text as it was (upper case of blanks) cannot be told
+    // from the caret steps around it: this undo may already have taken it with them.
+    if (restored_[j] > 0 && j >= restored_[j] && done_[j - restored_[j]] == done_[j]) restored_[j] = 0;
     // The same step forward and back again gives the same two texts.
     if (Rand(2) == 0) {
         model_.Redo();

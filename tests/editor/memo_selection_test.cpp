@@ -161,7 +161,7 @@ TEST(MemoSourceSelection, SelectionColumnsAndRelativePositions) {
 TEST(MemoSourceSelection, RawViewKeepsTabsWhereTheDisplayViewExpandsThem) {
     TMemoSource model;
     model.SetOptions(model.Options() += TStringsOptions{soUseTabCharacter});
-    model.SetTabStops("5");
+    model.SetTabStops("4");
     Load(model, "a\tb\tc");  // displayed a...b...c
     model.SetSelection(stStreamSel, 1, 0, 8, 0);
     EXPECT_EQ(model.SelectionView().Get(0), "   b   ");

@@ -195,6 +195,21 @@ TEST_P(MemoSourceUndo, RedoRestoresExactlyTheStepUndoTook) {
     }
 }
 
+// A redone step is sealed: typing right after it is a step of its own.
+TEST_P(MemoSourceUndo, TypingAfterARedoStartsANewStep) {
+    Load(model, "@");
+    Type(model, "ab");
+    model.Undo();
+    ASSERT_EQ(test::Text(model), "");
+    model.Redo();
+    ASSERT_EQ(test::Text(model), "ab");
+    Type(model, "cd");
+    model.Undo();
+    EXPECT_EQ(test::Text(model), "ab");
+    model.Undo();
+    EXPECT_EQ(test::Text(model), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, MemoSourceUndo, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "OnlyChanges" : "AllMoves"; });
 
@@ -262,7 +277,7 @@ TEST(MemoSourceUndoLimit, ListStaysBoundedAndNestedGroupsStayWhole) {
     TStringsOptions options = TStringsOptions::FromBits(kDefaultStringsOptions);
     options.Exclude(soSmartTab);
     model.SetOptions(options);
-    model.SetTabStops("5");
+    model.SetTabStops("4");
     Load(model, "@");
     // Every Tab is one nested group of three records (insert, caret, closing record).
     for (int i = 0; i < 200; ++i) {
@@ -329,7 +344,7 @@ TEST(MemoSourceUndoProperty, UndoAllAndRedoAllRestoreTheEnds) {
             model.SetOptions(With(onlyChanges ? std::initializer_list<TStringsOption>{soUndoOnlyChanges}
                                               : std::initializer_list<TStringsOption>{}));
             if (tabs) model.SetOptions(model.Options() += TStringsOptions{soUseTabCharacter});
-            model.SetTabStops("5");
+            model.SetTabStops("4");
             Load(model, "<html>\n  <body>@\n\t<p>text</p>\n  </body>\n</html>");
             const std::string first = test::Text(model);
             for (int step = 0; step < 400; ++step) {

@@ -2,6 +2,7 @@
 // store, change reactions, text access, renderer queries, and random use never crashing.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -88,6 +89,46 @@ TEST(MemoView, TwoViewsKeepTheirOwnCaretAndScrollAndBothHearEdits) {
     EXPECT_EQ(model.GetCaretPoint(), (TPoint{4, 51}));
     EXPECT_EQ(model.Lines().Get(51), "lixxne 50");
     EXPECT_EQ(a.view.TopLine(), 47);
+}
+
+// Typing or deleting inside a line repaints that line from the edited column to the
+// right edge only; a change of lines repaints whole lines.
+TEST(MemoView, AnEditInsideALineRepaintsItFromTheEditedColumn) {
+    TMemoSource model;
+    model.Lines().SetTextStr("0123456789 abcdefgh\nsecond");
+    Watched w;
+    w.view.SetSource(&model);
+    w.view.SetFocused(true);
+    // The caret at column 5; the rectangle starts one column before the edited one.
+    const std::vector<std::pair<std::function<void()>, int>> edits{
+        {[&] { test::Type(model, "x"); }, 4}, {[&] { model.DeleteChar(); }, 4}, {[&] { model.BackSpace(); }, 3}};
+    for (const auto& [edit, column] : edits) {
+        model.SetCaretPos(5, 0);
+        w.Clear();
+        edit();
+        ASSERT_FALSE(w.host.invalidated.empty());
+        for (const TPixelRect& r : w.host.invalidated) {
+            EXPECT_EQ(r.Left, w.view.TextLeft() + column * w.view.CharWidth());
+            EXPECT_EQ(r.Top, 0);
+            EXPECT_EQ(r.Bottom, w.view.LineHeight());
+        }
+    }
+    // Colours that change left of the edit are repainted too: a URL that typing completes.
+    model.SetHighlightUrls(true);
+    model.Lines().SetTextStr("see www.");
+    model.GetLineAttributes(0);
+    model.SetCaretPos(8, 0);
+    w.Clear();
+    test::Type(model, "e");
+    ASSERT_FALSE(w.host.invalidated.empty());
+    EXPECT_EQ(w.host.invalidated.front().Left, w.view.TextLeft() + 3 * w.view.CharWidth());
+
+    model.Lines().SetTextStr("0123456789 abcdefgh\nsecond");
+    model.SetCaretPos(0, 1);
+    w.Clear();
+    model.BackSpace();  // joins the lines
+    ASSERT_FALSE(w.host.invalidated.empty());
+    EXPECT_EQ(w.host.invalidated.front().Left, 0);
 }
 
 TEST(MemoView, BindingLeavesAFocusedActiveView) {

@@ -208,7 +208,9 @@ TEST_F(Scrolling, HiddenBarsShowOnlyWhatDoesNotFit) {
     EXPECT_FALSE(host.vertical.Shown) << "three lines fit";
 }
 
-TEST_F(Scrolling, WindowContentsMoveForSingleSteps) {
+// What stays in sight is moved and only the uncovered strip painted; a jump past the
+// whole view paints it all.
+TEST_F(Scrolling, WindowContentsMoveWhilePartOfThemStaysInSight) {
     host.moves.clear();
     host.invalidated.clear();
     view.ScrollVert(1);
@@ -221,8 +223,15 @@ TEST_F(Scrolling, WindowContentsMoveForSingleSteps) {
     EXPECT_EQ(host.moves[1].area.Left, view.TextLeft());
     host.invalidated.clear();
     view.ScrollVert(3);
-    EXPECT_EQ(host.moves.size(), 2u);
-    EXPECT_EQ(host.invalidated, std::vector<TPixelRect>{(TPixelRect{0, 0, 185, 89})});
+    ASSERT_EQ(host.moves.size(), 3u);
+    EXPECT_EQ(host.moves[2].dy, -48);
+    view.ScrollHorz(4);
+    ASSERT_EQ(host.moves.size(), 4u);
+    EXPECT_EQ(host.moves[3].dx, -32);
+    EXPECT_TRUE(host.invalidated.empty());
+    view.ScrollHorz((185 - view.TextLeft()) / 8 + 1);  // more than the text area's width
+    EXPECT_EQ(host.moves.size(), 4u);
+    EXPECT_EQ(host.invalidated, (std::vector<TPixelRect>{{0, 0, 185, 89}}));
 }
 
 TEST_F(Scrolling, LineHintWhileDraggingTheThumb) {

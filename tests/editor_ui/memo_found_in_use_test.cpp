@@ -1,11 +1,14 @@
 // Behaviour found in use on real pages: tab stops shared by typed and stored tabs, one
 // undo step for a character outside the code page, one scroll limit for wheel and bar,
 // larger horizontal steps at the right edge, and a real fixed-pitch default font.
+#include <algorithm>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPainter>
+#include <QScreen>
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -95,6 +98,75 @@ TEST_F(FoundInUse, TypingPastTheRightEdgeScrollsInLargerSteps) {
     EXPECT_LT(caretX, memo.viewport()->width());
     EXPECT_LE(scrolls, 2 * columns / std::max(columns / 4, 1) + 1);
 }
+
+// What the window shows after typing at the end of a line, past the right edge (only the
+// changed part of the line repainted, the view scrolled by moving its pixels), is what
+// painting the whole control shows.
+class MemoRepaint : public ::testing::TestWithParam<bool> {};
+
+TEST_P(MemoRepaint, PartialRepaintsAndScrollsShowWhatAFullPaintShows) {
+    auto parser = test::HtmlPhpParser();
+    TDCMemo memo;
+    test::Prepare(memo, 500, 240);
+    memo.Properties().UseMonoFont = GetParam();
+    memo.PropertiesChanged();
+    memo.SetSyntaxParser(parser.get());
+    test::ShowFocused(memo);
+    std::string text;
+    for (int i = 0; i < 12; ++i)
+        text += "<div class=\"row\" id=\"r" + std::to_string(i) + "\"><a href=\"p.html\">Item</a> <?php echo $x; ?></div>\r\n";
+    memo.Source().Lines().SetTextStr(text);
+    memo.Source().SetCaretPos(memo.Source().GetLineDisplayLength(4), 4);
+    QApplication::processEvents();
+    const auto shown = [&] {
+        QApplication::processEvents();
+        const QPoint at = memo.viewport()->mapTo(&memo, QPoint(0, 0));
+        return memo.screen()
+            ->grabWindow(memo.winId(), at.x(), at.y(), memo.viewport()->width(), memo.viewport()->height())
+            .toImage();
+    };
+    const auto painted = [&] {
+        QImage image(memo.viewport()->size(), QImage::Format_RGB32);
+        QPainter painter(&image);
+        memo.PaintTo(painter, image.rect());
+        return image;
+    };
+    for (int round = 0; round < 2; ++round) {
+        // One character per event cycle, then several keys before one paint.
+        for (int i = 0; i < 60; ++i) {
+            QTest::keyClicks(&memo, round == 0 ? QStringLiteral("w") : QStringLiteral("<b>"));
+            if (round == 0) QApplication::processEvents();
+        }
+        EXPECT_GT(memo.LeftCol(), 0);
+        // The caret blinks on its own timer: its cell is left out of the comparison.
+        const TPixelPoint caret = memo.View().CaretPixelPos();
+        const QRect caretCell(caret.X - 2, caret.Y, 6, memo.View().LineHeight());
+        QImage a = shown().convertToFormat(QImage::Format_RGB32);
+        QImage b = painted();
+        for (QImage* image : {&a, &b}) {
+            QPainter blank(image);
+            blank.fillRect(caretCell, Qt::magenta);
+        }
+        ASSERT_EQ(a.size(), b.size());
+        EXPECT_TRUE(a == b) << "round " << round;
+        // The typed text ends where the caret stands (the row and the caret are placed
+        // by the same mapping, also when the view is scrolled sideways).
+        const QRgb back = b.pixel(b.width() - 1, caret.Y + 3);
+        int lastInk = -1;
+        for (int y = caret.Y + 3; y < caret.Y + memo.View().LineHeight() - 3 && y < b.height(); ++y)
+            for (int x = memo.View().TextLeft(); x < caretCell.left(); ++x)
+                if (b.pixel(x, y) != back) lastInk = std::max(lastInk, x);
+        EXPECT_GT(lastInk, caret.X - 2 * memo.View().CharWidth()) << "round " << round;
+        if (a != b) {
+            a.save(QStringLiteral("/tmp/memo_shown_%1.png").arg(round));
+            b.save(QStringLiteral("/tmp/memo_painted_%1.png").arg(round));
+        }
+    }
+}
+
+// Cells of one width, and characters at their own advances.
+INSTANTIATE_TEST_SUITE_P(Fonts, MemoRepaint, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Cells" : "Advances"; });
 
 TEST(MemoFonts, TheDefaultFontDrawsWithARealFixedPitchFace) {
     const QFont font = ToQFont(DefaultMemoFont());

@@ -589,5 +589,30 @@ TEST_F(EncodingsTest, RandomBytesNeverBreakDetectionOrConversion)
     }
 }
 
+// Wide line breaks are recognised only where every CR and LF byte is a whole unit.
+TEST(WideLineBreaks, DetectedOnlyWhereEveryLineBreakIsAUnit)
+{
+    const struct {
+        std::string text;
+        WideLineBreaks units;
+    } cases[] = {
+        {"a\r\nb"s, {}},
+        {"a\0\r\0\n\0"s, {2, false}},
+        {"\0a\0\n"s, {2, true}},
+        {"a\0\0\0\n\0\0\0"s, {4, false}},
+        {"\0\0\0a\0\0\0\r"s, {4, true}},
+        {"a\0\nb"s, {}},             // the LF stands alone
+        {"a\0\n\0\n"s, {}},         // odd length
+        {"a\0\n\0b\n"s, {}},        // the second LF is a byte of a unit
+        {std::string("ab\0\0", 4), {}},  // no line break at all
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
+        const WideLineBreaks units = DetectWideLineBreaks(c.text);
+        EXPECT_EQ(units, c.units);
+        EXPECT_EQ(WidenLineBreaks(NarrowLineBreaks(c.text, units), units), c.text);
+    }
+}
+
 } // namespace
 } // namespace foundation

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QDockWidget>
 #include <QFileSystemModel>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -117,6 +118,9 @@ TEST_F(Look, EachKindOfComponentGetsItsColoursAndTheUiFont) {
     }
     EXPECT_EQ(terminal->font().pixelSize(), 15);
     EXPECT_TRUE(QFontInfo(terminal->font()).fixedPitch());
+    // Not whatever face the machine substitutes for a missing Consolas.
+    if (!QFontDatabase::hasFamily(QStringLiteral("Consolas")))
+        EXPECT_EQ(terminal->font().family(), QStringLiteral("DejaVu Sans Mono"));
     // Memos of panels take the UI font two points larger with the look.
     QPlainTextEdit* memo = static_cast<QPlainTextEdit*>(cases[5].widget);
     EXPECT_EQ(memo->font().family(), UiFont().family());

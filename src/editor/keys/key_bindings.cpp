@@ -254,7 +254,17 @@ bool TypeChar(TCustomMemoSource& source, unsigned char c, int prefixState) {
     if (source.HasOption(soPersistentBlocks) && overwrite) keptRect = source.GetSelectionRect();
     source.DeleteSelectionIfOverwrite();
     if (overwrite) source.DeleteAtCaret(1);
-    if (source.InsertAtCaret(std::string(1, static_cast<char>(c)))) source.CaretRight();
+    if (source.InsertAtCaret(std::string(1, static_cast<char>(c)))) {
+        source.CaretRight();
+        // A reference typed out ("&#128512;") is text as typed, not the character.
+        if (c == ';' && source.ReferenceTypedHook) {
+            const int line = source.GetCaretLine();
+            const std::string& stored = source.LineStore().RawRef(line);
+            const int end = source.DisplayToStoredColumn(stored, source.GetCaretColumn());
+            if (const int length = CharacterReferenceBefore(stored, static_cast<size_t>(end)); length > 0)
+                source.ReferenceTypedHook(source, line, source.StoredToDisplayColumn(stored, end - length));
+        }
+    }
     if (keptRect) source.SetSelectionRect(*keptRect);
     else if (!source.HasOption(soPersistentBlocks) && !source.HasOption(soOverwriteBlocks)) source.ClearSelection();
     return true;

@@ -111,11 +111,6 @@ void TCustomMemoSource::DeleteSelectionInner() {
     // away): lines that do not exist hold nothing to delete, and the primitives would
     // clamp the caret to the last line and delete there instead.
     const int lastLine = GetLineCount() - 1;
-    if (r.Top > lastLine) return;
-    if (r.Bottom > lastLine) {
-        r.Bottom = lastLine;
-        if (!block) r.Right = std::max(DisplayLength(store_.RawRef(lastLine)), r.Top == r.Bottom ? r.Left : 0);
-    }
     struct CaretToStart {
         TCustomMemoSource& m;
         bool inside;
@@ -123,7 +118,16 @@ void TCustomMemoSource::DeleteSelectionInner() {
         ~CaretToStart() {
             if (inside) m.SetCaretPos(start.X, start.Y);
         }
-    } caretToStart{*this, caretInside, block ? TPoint{r.Left, std::min(caretAt.Y, r.Bottom)} : TPoint{r.Left, r.Top}};
+    } caretToStart{*this, caretInside,
+                   block ? TPoint{r.Left, std::min(caretAt.Y, std::max(r.Bottom, r.Top))} : TPoint{r.Left, r.Top}};
+    // Wholly below the text (an empty text has no lines): nothing to delete, but the
+    // caret still goes to the start, so that typed text does not pad up to the end.
+    if (r.Top > lastLine) return;
+    if (r.Bottom > lastLine) {
+        r.Bottom = lastLine;
+        if (!block) r.Right = std::max(DisplayLength(store_.RawRef(lastLine)), r.Top == r.Bottom ? r.Left : 0);
+        caretToStart.start.Y = std::min(caretToStart.start.Y, std::max(r.Bottom, r.Top));
+    }
     if (block || r.Top == r.Bottom) {
         TPosition* caret = CopyCaret();
         for (int line = r.Top; line <= r.Bottom; ++line) {

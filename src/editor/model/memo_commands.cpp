@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "editor/model/memo_source.h"
+#include "platform/ansi_text.h"
+#include "platform/code_pages.h"
 
 namespace editor {
 
@@ -18,6 +20,25 @@ int Indentation(const std::string& text) {
 }
 
 } // namespace
+
+int CharacterReferenceAt(std::string_view text, size_t at) {
+    if (at + 4 > text.size() || text[at] != '&' || text[at + 1] != '#' || text[at + 2] < '0' || text[at + 2] > '9')
+        return 0;
+    char32_t value = 0;
+    const size_t length = platform::ParseCharReference(text, at, value);
+    if (length == 0 || platform::AnsiCodePageTable().EncodeChar(value) >= 0) return 0;
+    return static_cast<int>(length);
+}
+
+int CharacterReferenceBefore(std::string_view text, size_t end) {
+    if (end < 4 || end > text.size() || text[end - 1] != ';') return 0;
+    // The longest decimal reference, "&#1114111;", has ten characters.
+    const size_t from = end > 10 ? end - 10 : 0;
+    const size_t at = text.substr(0, end).rfind('&');
+    if (at == std::string_view::npos || at < from) return 0;
+    const int length = CharacterReferenceAt(text, at);
+    return static_cast<size_t>(length) == end - at ? length : 0;
+}
 
 bool TCustomMemoSource::GetOverwriteMode() { return overwriteMode; }
 
@@ -50,6 +71,17 @@ void TCustomMemoSource::BackSpace() {
         const bool onlyBlanksLeft = firstNonBlank == static_cast<size_t>(C) ||
                                     (firstNonBlank == std::string::npos && static_cast<int>(text.size()) == C);
         if (!HasOption(soBackUnindents) || !onlyBlanksLeft) {
+            // A character outside the code page goes whole, as it was typed and is undone.
+            const std::string& stored = store_.RawRef(L);
+            const int P = DisplayToStoredColumn(stored, C);
+            if (const int length = CharacterReferenceBefore(stored, static_cast<size_t>(P)); length > 0) {
+                const int start = StoredToDisplayColumn(stored, P - length);
+                if (!IsLiteralReferenceAt(L, start)) {
+                    SetCaretPos(start, L);
+                    DeleteAtCaret(length);
+                    return;
+                }
+            }
             SkipTabLeft();
             DeleteAtCaret(1);
             return;
@@ -94,8 +126,18 @@ void TCustomMemoSource::BackSpace() {
 void TCustomMemoSource::DeleteChar() {
     if (DeleteSelectionIfOverwrite()) return;
     if (caret_.Line >= GetLineCount()) return;
-    if (caret_.Column >= DisplayLength(store_.RawRef(caret_.Line))) JoinLines();
-    else DeleteAtCaret(1);
+    const std::string& stored = store_.RawRef(caret_.Line);
+    if (caret_.Column >= DisplayLength(stored)) {
+        JoinLines();
+        return;
+    }
+    const int P = DisplayToStoredColumn(stored, caret_.Column);
+    const int length = CharacterReferenceAt(stored, static_cast<size_t>(P));
+    if (length > 0 && StoredToDisplayColumn(stored, P) == caret_.Column &&
+        !IsLiteralReferenceAt(caret_.Line, caret_.Column))
+        DeleteAtCaret(length);
+    else
+        DeleteAtCaret(1);
 }
 
 void TCustomMemoSource::DeleteLine() {
@@ -161,6 +203,7 @@ void TCustomMemoSource::NewLine() {
     const int l = caret_.Line;
     const std::string& current = DisplayRef(l);
     int indent = 0;
+    int indentLine = l;
     if (HasOption(soAutoIndent)) {
         const size_t firstNonBlank = current.find_first_not_of(' ');
         const bool inLeadingBlanks = !current.empty() && !(c == 0 && current[0] != ' ') &&
@@ -172,6 +215,7 @@ void TCustomMemoSource::NewLine() {
                 const std::string& s = DisplayRef(i);
                 if (!s.empty()) {
                     indent = Indentation(s);
+                    indentLine = i;
                     break;
                 }
             }
@@ -185,22 +229,22 @@ void TCustomMemoSource::NewLine() {
         SetCaretPos(indent, l + 1);
         return;
     }
-    int stops = 0, lastStop = 0;
-    for (int n = 0; GetTabStop(n) - 1 <= indent; ++n) {
-        ++stops;
-        lastStop = GetTabStop(n);
+    // The indent as the line holds it, tabs and blanks alike: Enter never turns
+    // blanks into tabs or tabs into blanks. (The line above the break keeps its
+    // index; its head is what stood left of the caret.)
+    const std::string& source = store_.RawRef(indentLine);
+    std::string lead;
+    int d = 0;
+    for (char ch : source) {
+        if (ch != ' ' && ch != '\t') break;
+        const int next = ch == '\t' ? NextTabStop(d) : d + 1;
+        if (next > indent) break;
+        lead += ch;
+        d = next;
     }
-    if (stops == 0) {
-        InsertAtCaret(std::string(static_cast<size_t>(indent), ' '));
-        SetCaretPos(indent, l + 1);
-    } else if (HasOption(soOptimalFill)) {
-        InsertAtCaret(std::string(static_cast<size_t>(stops), '\t') +
-                      std::string(static_cast<size_t>(std::max(indent - lastStop, 0)), ' '));
-        SetCaretPos(indent, l + 1);
-    } else {
-        InsertAtCaret(std::string(static_cast<size_t>(stops), '\t'));
-        SetCaretPos(lastStop, l + 1);
-    }
+    lead.append(static_cast<size_t>(std::max(indent - d, 0)), ' ');
+    InsertAtCaret(lead);
+    SetCaretPos(indent, l + 1);
 }
 
 int TCustomMemoSource::GetFirstNonBlankAfter(int line, int column) const {

@@ -125,6 +125,11 @@ bool TCustomMemoSource::InsertAtCaret(const std::string& text) {
     int ts = 0, te = 0;
     if (TabSpanAt(*this, s, C, ts, te) && C > ts) prefix = C - ts;
     std::string inserted = prefix > 0 ? std::string(static_cast<size_t>(prefix), ' ') + text : text;
+    // A tab after the insertion may absorb the typed width: the text before that tab
+    // still moves, so tracked positions are moved by stored offsets, not by one amount.
+    const bool tabAfter = s.find('\t', static_cast<size_t>(position)) != std::string::npos;
+    const std::string oldText = tabAfter ? s : std::string();
+    NoteLineEdit(L, std::min(position, static_cast<int>(s.size()) - pad));
     s.insert(static_cast<size_t>(position), inserted);
     const int newDisplay = DisplayLength(s);
     const int added = newDisplay - oldDisplay;
@@ -161,7 +166,16 @@ bool TCustomMemoSource::InsertAtCaret(const std::string& text) {
         }
     }
     if (!LineMarkTrackingOff) bookmarks_.ShiftColumns(L, C, added);
-    AdjustPositions(1, added);
+    if (tabAfter) {
+        const std::string& now = store_.RawRef(L);
+        const int grown = static_cast<int>(inserted.size());
+        AdjustPositions(1, added, [&](int column) {
+            const int q = DisplayToStoredColumn(oldText, column);
+            return StoredToDisplayColumn(now, q >= position ? q + grown : q);
+        });
+    } else {
+        AdjustPositions(1, added);
+    }
     UpdateLongestAfterInsert(L, ReparseLine(L));
     return true;
 }
@@ -210,6 +224,10 @@ void TCustomMemoSource::DoDeleteAtCaret(int count) {
     const size_t n = std::min(static_cast<size_t>(count), s.size() - static_cast<size_t>(P));
     const int width = StoredToDisplayColumn(s, P + static_cast<int>(n)) - StoredToDisplayColumn(s, P);
     std::string deleted = s.substr(static_cast<size_t>(P), n);
+    // A tab after the deleted text releases width: see InsertAtCaret.
+    const bool tabAfter = s.find('\t', static_cast<size_t>(P) + n) != std::string::npos;
+    const std::string oldText = tabAfter ? s : std::string();
+    NoteLineEdit(L, P);
     s.erase(static_cast<size_t>(P), n);
     TStringItem& item = Item(L);
     std::string deletedAttributes;
@@ -231,7 +249,16 @@ void TCustomMemoSource::DoDeleteAtCaret(int count) {
         store_.Delete(0);
         LinesChanged(0, 0);
     }
-    AdjustPositions(4, width);
+    if (tabAfter) {
+        const std::string& now = store_.RawRef(L);
+        const int removed = static_cast<int>(n);
+        AdjustPositions(4, width, [&](int column) {
+            const int q = DisplayToStoredColumn(oldText, column);
+            return StoredToDisplayColumn(now, q >= P + removed ? q - removed : std::min(q, P));
+        });
+    } else {
+        AdjustPositions(4, width);
+    }
     if (!LineMarkTrackingOff) bookmarks_.ShiftColumns(L, C + width - 1, -width);
     ReparseLine(L);
 }

@@ -23,12 +23,18 @@ void TCustomMemoSource::SetTabStops(const std::string& value) {
         size_t start = 0;
         while (true) {
             const size_t comma = value.find(',', start);
-            // Stops are 1-based column numbers: "9" is the column after eight blanks.
-            const int stop = StrToIntChecked(std::string_view(value).substr(start, comma == std::string::npos ? std::string::npos : comma - start)) - 1;
+            const int stop = StrToIntChecked(std::string_view(value).substr(start, comma == std::string::npos ? std::string::npos : comma - start));
             if (stop <= 0 || (!stops.empty() && stop <= stops.back())) throw foundation::Error("Invalid Tab Rack");
             stops.push_back(stop);
             if (comma == std::string::npos) break;
             start = comma + 1;
+        }
+        // Two forms: one number is the tab width ("4": columns 4, 8, 12 ... counted
+        // from 0, as the settings' "tab every" spinner writes it); a list gives 1-based
+        // column numbers ("9,17": the column after eight blanks, then after sixteen).
+        if (stops.size() >= 2) {
+            for (int& stop : stops) --stop;
+            if (stops.front() <= 0) throw foundation::Error("Invalid Tab Rack");
         }
         tabStopList_ = stops.empty() ? std::vector<int>{8} : std::move(stops);
         tabStopsText_ = value;

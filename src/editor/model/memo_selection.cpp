@@ -32,7 +32,7 @@ void TCustomMemoSource::SelectionAdjust(const TPosition& position, bool& allowCo
     }
 }
 
-void TCustomMemoSource::AdjustPositions(int editKind, int amount) {
+void TCustomMemoSource::AdjustPositions(int editKind, int amount, const std::function<int(int)>& columnMap) {
     const int L = caret_.Line;
     const int C = caret_.Column;
     auto adjust = [&](TPosition& p) {
@@ -43,8 +43,8 @@ void TCustomMemoSource::AdjustPositions(int editKind, int amount) {
         const bool isStart = &p == &selStart_;
         auto after = [&](int column) { return isStart ? column >= C : column > C; };
         if (allowColumn && p.Line == L && after(p.Column)) {
-            if (editKind == 1) p.Column += amount;
-            else if (editKind == 4) p.Column = std::max(p.Column - amount, C);
+            if (editKind == 1) p.Column = columnMap ? columnMap(p.Column) : p.Column + amount;
+            else if (editKind == 4) p.Column = std::max(columnMap ? columnMap(p.Column) : p.Column - amount, C);
         }
         if (allowLine) {
             if (editKind == 2) {

@@ -70,6 +70,9 @@ void TCustomMemoSource::BeginUpdate(int kind) {
     foundRect_ = {};
     firstChanged_ = MaxInt;
     lastChanged_ = -MaxInt;
+    editLine_ = -1;
+    editFrom_ = MaxInt;
+    editPartial_ = true;
     groupStart_ = true;
     colouring_.ForgetParseResult();
     changeKind_ = kind;
@@ -187,6 +190,35 @@ void TCustomMemoSource::LinesChanged(int first, int last) {
 void TCustomMemoSource::ExtendChangedRange(int first, int last) {
     firstChanged_ = std::min(firstChanged_, first);
     lastChanged_ = std::max(lastChanged_, last);
+    if (first != last || first != editLine_) editPartial_ = false;
+}
+
+void TCustomMemoSource::NoteLineEdit(int line, int storedFrom) {
+    if (editLine_ >= 0 && editLine_ != line) editPartial_ = false;
+    editLine_ = line;
+    editFrom_ = std::min(editFrom_, storedFrom);
+}
+
+int TCustomMemoSource::ChangedFromColumn() const {
+    if (!editPartial_ || editLine_ < 0 || editLine_ >= GetLineCount() || firstChanged_ != editLine_ ||
+        lastChanged_ != editLine_)
+        return -1;
+    return StoredToDisplayColumn(store_.RawRef(editLine_), editFrom_);
+}
+
+bool TCustomMemoSource::ReparseLine(int line) {
+    if (!editPartial_ || line != editLine_ || line >= GetLineCount()) return colouring_.ReparseLine(line);
+    // Colours left of the edit may change too (a token that reaches into it).
+    const std::string before = Item(line).Attributes;
+    const bool result = colouring_.ReparseLine(line);
+    if (line < GetLineCount()) {
+        const std::string& after = Item(line).Attributes;
+        const size_t n = std::min({before.size(), after.size(), static_cast<size_t>(editFrom_)});
+        size_t i = 0;
+        while (i < n && before[i] == after[i]) ++i;
+        if (i < n) editFrom_ = static_cast<int>(i);
+    }
+    return result;
 }
 
 void TCustomMemoSource::RegisterNotifier(TMemoNotifier* notifier, bool notify) {

@@ -110,6 +110,10 @@ public:
     TMemoStates State;
     int FirstChangedLine() const { return firstChanged_; }
     int LastChangedLine() const { return lastChanged_; }
+    // When the change in progress (or just ended) touched one line only, by the editing
+    // primitives, the display column from which that line looks different (its text, or
+    // its colours: a keyword or URL reaching into the edit); -1 when that is not known.
+    int ChangedFromColumn() const;
     int LineCountAtStart() const { return startLineCount_; }
     int UpdateDepth() const { return depth_; }
     int ChangeKind() const { return changeKind_; }
@@ -165,6 +169,15 @@ public:
     std::function<void(TCustomMemoSource&, int line, TStringItem& item)> LineMeasureHook;
     std::function<void(TCustomMemoSource&, int& lineDelta, int& columnDelta)> VerticalMoveHook;
     std::function<void(TCustomMemoSource&, int line, const std::string& text, std::string& attributes)> LineParsedHook;
+    // Hooks of the document that owns the text. A reference "&#N;" naming a character
+    // outside the code page is that character, deleted whole, unless the document holds
+    // it as literal text (the file had it written out, or it was typed out).
+    std::function<bool(const TCustomMemoSource&, int line, int column)> LiteralReferenceHook;
+    // Told when typing completed such a reference (its '&' at line, column).
+    std::function<void(TCustomMemoSource&, int line, int column)> ReferenceTypedHook;
+    bool IsLiteralReferenceAt(int line, int column) const {
+        return LiteralReferenceHook && LiteralReferenceHook(*this, line, column);
+    }
     bool VerticalMoveQuery() const { return verticalMoveQuery_; }
     bool AbsoluteMove() const { return absoluteMove_; }
     bool FoldCaptionsOn = false;
@@ -187,7 +200,7 @@ public:
     int LastParseResult() const { return colouring_.LastParseResult(); }
     int ParseLines(int first, int last, bool force) { return colouring_.ParseLines(first, last, force); }
     int ParseUpTo(int line, bool force) { return colouring_.ParseUpTo(line, force); }
-    bool ReparseLine(int line) { return colouring_.ReparseLine(line); }
+    bool ReparseLine(int line);
     bool ParserKeepsAttributes() const { return colouring_.ParserKeepsAttributes(); }
     const std::string& GetLineAttributes(int line) { return colouring_.GetLineAttributes(line); }
     std::string GetExpandedLineAttributes(int line) { return colouring_.GetExpandedLineAttributes(line); }
@@ -240,7 +253,9 @@ public:
     TPosition* CopyCaret() { return CopyPosition(caret_); }
     void RestoreCaret(TPosition* copy);
     void FreePosition(TPosition* position);
-    void AdjustPositions(int editKind, int amount);
+    // `columnMap`, when given, takes a column of the caret line after the caret to its
+    // new column (kinds 1 and 4 on a line whose tabs absorb or release width).
+    void AdjustPositions(int editKind, int amount, const std::function<int(int)>& columnMap = {});
     void ResetPositions();
     TSelectionType SelectionType() const { return selKind_; }
     TRect GetSelectionRect() const;
@@ -499,6 +514,12 @@ protected:
     int startLineCount_ = 0;
     int firstChanged_ = MaxInt;
     int lastChanged_ = -MaxInt;
+    // The one line the primitives edited in this change, and the first stored offset
+    // that differs; editPartial_ false once anything else changed.
+    int editLine_ = -1;
+    int editFrom_ = MaxInt;
+    bool editPartial_ = true;
+    void NoteLineEdit(int line, int storedFrom);
     bool startModified_ = false;
     TPosition startCaret_;
     TPosition startSelStart_, startSelEnd_;
@@ -607,6 +628,12 @@ private:
     TCustomMemoSource& model_;
     int uncaught_;
 };
+
+// The length of the reference "&#N;" that ends right before `end` (or starts at `at`)
+// and names a character the ANSI code page cannot hold: the form characters outside the
+// page take in the text. 0 for anything else.
+int CharacterReferenceBefore(std::string_view text, size_t end);
+int CharacterReferenceAt(std::string_view text, size_t at);
 
 // Replaces every tab by count blanks.
 foundation::AnsiString ExpandTabs(std::string_view text, int count);

@@ -176,6 +176,7 @@ bool TCustomMemoSource::ContinueUndoGroup(const TUndoRecord& p, int sourceIndex,
                                           const TUndoRecord& lastChange, int kind) const {
     if (source_->Count() < 2 || sourceIndex < 1) return false;
     if (p.StepStart) return false;
+    if (p.GroupStart && (*source_)[sourceIndex - 1].StepEnd) return false;
     // Inside a nested group the step goes on; at its first record the usual rules
     // decide, so that a group in the middle of a command does not cut the command.
     if (p.Nested && (*source_)[sourceIndex - 1].Nested) return true;
@@ -300,6 +301,7 @@ void TCustomMemoSource::Undo() {
 }
 
 void TCustomMemoSource::Redo() {
+    const int waiting = source_->Count();
     ExchangeUndoLists();
     {
         struct Back {
@@ -308,6 +310,9 @@ void TCustomMemoSource::Redo() {
         } back{*this};
         Undo();
     }
+    // The redone step is sealed: typing right after a redo (or after anything undone
+    // since) is never joined to the redone typing.
+    if (source_->Count() < waiting && !target_->Empty()) target_->Last().StepEnd = true;
     if (modified_) ChangeModified(HasChangesSinceSave());
 }
 

@@ -31,6 +31,9 @@ struct TUndoRecord {
     // redo and undo take back exactly what the step did (the grouping rules, which
     // compare neighbouring records, are not asked again).
     bool StepStart = false;
+    // The last record of a redone step: the step is sealed, and a change recorded after
+    // it never joins it.
+    bool StepEnd = false;
     int32_t A = 0;
     int32_t B = 0;
     int32_t X = 0;            // caret column when recorded

@@ -523,11 +523,23 @@ void TMemoRenderer::PaintRow(QPainter& p, int row, const QRect& textRect) {
     if (mono) {
         cell = std::min(leftCol, n);
         x -= std::max(0, leftCol - n) * cw;
+        // Cells wholly left of the area being painted are not drawn (one more is, for a
+        // glyph that reaches into the area).
+        if (cw > 0) {
+            const int skip = std::min(std::max(0, (textRect.left() - x) / cw - 1), n - cell);
+            cell += skip;
+            x += skip * cw;
+        }
     } else {
-        for (; cell < std::min(leftCol, n); ++cell)
-            x -= view_.Metrics().CharAdvance(static_cast<unsigned char>(cells[static_cast<size_t>(cell)]),
-                                             static_cast<signed char>(styles[static_cast<size_t>(cell)]));
-        for (int c = n; c < leftCol; ++c) x -= view_.BlankWidth();
+        // The row stands where the caret mapping puts it (the view is scrolled by LeftCol
+        // cells of CharWidth); characters wholly left of the painted area are skipped.
+        x -= leftCol * cw;
+        for (; cell < n; ++cell) {
+            const int advance = view_.Metrics().CharAdvance(static_cast<unsigned char>(cells[static_cast<size_t>(cell)]),
+                                                            static_cast<signed char>(styles[static_cast<size_t>(cell)]));
+            if (x + advance >= textRect.left()) break;
+            x += advance;
+        }
     }
 
     QFontMetrics rowMetrics(defaultLook_.Font);
@@ -606,8 +618,14 @@ void TMemoRenderer::PaintRow(QPainter& p, int row, const QRect& textRect) {
             }
             p.setFont(font);
             p.setPen(fore);
-            if (mono && FixedPitchAdvance(font) != cw) {
-                // A font whose characters do not fill the cells exactly: one character per cell.
+            QFont cellFont = font;
+            if (mono && FitFontToCells(cellFont, cw)) {
+                // Every character on its cell, wherever the run starts: a repaint of part of
+                // a line draws the characters where painting the whole line does.
+                p.setFont(cellFont);
+                p.drawText(x, baseline, text);
+            } else if (mono) {
+                // A font whose characters do not fill the cells: one character per cell.
                 for (int i = 0; i < text.size(); ++i) p.drawText(x + i * cw, baseline, QString(text[i]));
             } else if (!mono && text.size() == end - cell && QFontMetrics(font).horizontalAdvance(text) != width) {
                 // Glyphs placed at fractional advances drift from the whole-pixel advances the

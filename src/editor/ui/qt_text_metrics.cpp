@@ -1,10 +1,12 @@
 // Text metrics of the editor control measured with QFontMetrics; font and colour conversion.
 #include "editor/ui/qt_text_metrics.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QString>
 
@@ -75,6 +77,24 @@ int FixedPitchAdvance(const QFont& font) {
 }
 
 bool MeasuredFixedPitch(const QFont& font) { return FixedPitchAdvance(font) > 0; }
+
+bool FitFontToCells(QFont& font, int cell) {
+    // The exact advance of each font, measured once.
+    static QHash<QString, qreal> exact;
+    const QString key = font.key();
+    auto it = exact.constFind(key);
+    if (it == exact.constEnd()) {
+        const QFontMetricsF m(font);
+        qreal w = m.horizontalAdvance(QLatin1Char('W'));
+        for (QChar c : QStringLiteral("il.m0 _|"))
+            if (m.horizontalAdvance(c) != w) w = 0;
+        it = exact.insert(key, w);
+    }
+    const qreal advance = *it;
+    if (advance <= 0 || std::abs(advance - cell) >= 1) return false;
+    if (advance != cell) font.setLetterSpacing(QFont::AbsoluteSpacing, cell - advance);
+    return true;
+}
 
 TColor ToTColor(const QColor& color) {
     return static_cast<TColor>(unsigned(color.red()) | (unsigned(color.green()) << 8) | (unsigned(color.blue()) << 16));

@@ -27,6 +27,11 @@ QColor ToQColor(TColor color);
 bool MeasuredFixedPitch(const QFont& font);
 // The advance every character takes in a fixed-pitch font, 0 for a proportional one.
 int FixedPitchAdvance(const QFont& font);
+// The font with its characters advancing by exactly `cell` pixels (a fixed-pitch face
+// whose advance is a fraction off the cell gets the difference as letter spacing), so that
+// a run drawn at once puts every character on its cell as drawing it alone would; false
+// (the font unchanged) when that cannot be done and characters are drawn one by one.
+bool FitFontToCells(QFont& font, int cell);
 // A colour as $00BBGGRR.
 TColor ToTColor(const QColor& color);
 

@@ -211,7 +211,9 @@ bool LoadEditorOptions() {
     env.SetUseMonoFont(!stored::UseTTFFontInDCM);
 
     TFont font = env.Font();
-    font.Name = ResolveEditorFontName(ReadSettingString(kEditorSection, "FontName", "Consolas"));
+    // The default is the fixed-pitch face the program ships with, whatever else the
+    // machine has installed.
+    font.Name = ResolveEditorFontName(ReadSettingString(kEditorSection, "FontName", kDefaultEditorFontName));
     font.SetSize(ReadSettingInteger(kEditorSection, "FontSize", 11));
     font.Charset = ReadSettingInteger(kEditorSection, "FontCharset", 238) & 0xFF;
     env.SetFont(font);

@@ -82,6 +82,8 @@ using TFontInstalledQuery = std::function<bool(const std::string& family)>;
 void SetFontInstalledQuery(TFontInstalledQuery query);
 // "Courier New CE" -> "Courier New" when only that one is installed.
 foundation::AnsiString ResolveEditorFontName(const foundation::AnsiString& name);
+// The editor font when the settings name none.
+inline constexpr const char* kDefaultEditorFontName = "DejaVu Sans Mono";
 
 // The ten to-do colour pairs into the "TodoPriority1".."TodoPriority10" styles of the
 // shared text styles (the styles are added first where missing).

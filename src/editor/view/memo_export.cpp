@@ -171,7 +171,14 @@ foundation::AnsiString TDCRTFExporter::Convert(const foundation::AnsiString& tex
             out += "\\tab ";
         } else if (u >= 32 && u < 127) {
             out += static_cast<char>(u);
-        } else if (u >= 127) {
+        } else if (u < 32 || u == 127) {
+            // Other control characters (form feed, ESC, DEL...) as escapes, so that the
+            // text reads back as it was.
+            static const char hex[] = "0123456789abcdef";
+            out += "\\'";
+            out += hex[u >> 4];
+            out += hex[u & 15];
+        } else {
             // The fallback character written as an escape: some readers swallow a plain
             // "?" together with the character after it.
             out += "\\u" + std::to_string(static_cast<int16_t>(u)) + "\\'3f";

@@ -344,6 +344,11 @@ void TMemoView::ReactToChange(TCustomMemoSource& model, TMemoStates s, int first
     if ((s.Has(msPositionChanged) || s.Has(msBlockChanged)) && OnSelectionChange) OnSelectionChange();
 
     const bool scrolled = topLine_ != oldTop || leftCol_ != oldLeft;
+    // An edit inside one line repaints that line from the edited column only.
+    const auto editedPart = [&] {
+        return s.Has(msEdited) && first == last && !s.Has(msCountChanged) &&
+               InvalidateLineFrom(first, model.ChangedFromColumn());
+    };
     if (UpdateLineNumberWidth()) {
         if (settings_.WordWrap) WordWrapLines(0, MaxInt, true, false);
         InvalidateAll();
@@ -359,12 +364,15 @@ void TMemoView::ReactToChange(TCustomMemoSource& model, TMemoStates s, int first
                 InvalidateAll();
             } else {
                 if (oneLine) InvalidateRowsOfLine(first, rowsChanged);
-                else if (edited) InvalidateLines(first, last);
+                else if (edited && !editedPart()) InvalidateLines(first, last);
                 UpdateCaret();
             }
         } else if (wide || oneLine || edited) {
-            if (!oneLine || wide) InvalidateLines(first, last);
-            else InvalidateRowsOfLine(first, rowsChanged);
+            if (!oneLine || wide) {
+                if (wide || !editedPart()) InvalidateLines(first, last);
+            } else {
+                InvalidateRowsOfLine(first, rowsChanged);
+            }
         }
         if (s.Has(msEdited) && s.Has(msCountChanged) && model.LineCountAtStart() < first && settings_.EndOfTextRow)
             InvalidateLines(std::max(model.LineCountAtStart() - 1, 0), first);
@@ -372,6 +380,18 @@ void TMemoView::ReactToChange(TCustomMemoSource& model, TMemoStates s, int first
     if (s.Has(msCountChanged) || s.Has(msPositionChanged) || s.Has(msEdited) || s.Has(msParserChanged) || scrolled)
         UpdateScrollBars();
     if (s.Has(msEdited) && OnChange) OnChange();
+}
+
+bool TMemoView::InvalidateLineFrom(int line, int column) {
+    if (column < 0 || settings_.WordWrap || line < 0 || line >= Source().GetLineCount()) return false;
+    const TPixelPoint at = TextPosToPixel({column, line});
+    const int lh = LineHeight();
+    if (at.Y + lh <= 0 || at.Y >= settings_.ClientHeight) return true;  // out of sight
+    // One character more to the left: the caret and a glyph's overhang stand there.
+    const int left = std::max(TextLeft(), at.X - CharWidth());
+    if (left >= settings_.ClientWidth) return true;
+    Host().Invalidate({left, std::max(at.Y, 0), settings_.ClientWidth, std::min(at.Y + lh, settings_.ClientHeight)});
+    return true;
 }
 
 void TMemoView::MakeFoundVisible(const TRect& found) {

@@ -118,6 +118,9 @@ private:
     void RememberCaret();
     void ApplyBlockRestriction();
     void MakeFoundVisible(const TRect& found);
+    // Repaints a line from a display column to the right edge (an edit inside the line
+    // leaves what stands left of it as it was); false when it cannot tell and did nothing.
+    bool InvalidateLineFrom(int line, int column);
     void ReactToChange(TCustomMemoSource& model, TMemoStates states, int first, int last, bool active,
                        bool singleLine, bool rowsChanged, bool repainted, int oldTop, int oldLeft);
 

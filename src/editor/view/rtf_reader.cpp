@@ -70,7 +70,7 @@ public:
 private:
     void ControlWord(const std::string& word, bool hasParam, int param);
     void ControlSymbol(char c);
-    void Char(char16_t c);
+    void Char(char16_t c, bool escaped = false);
     void Byte(unsigned char b);
     void Flush();
     void Emit(const std::string& text);
@@ -180,6 +180,11 @@ void Reader::ControlSymbol(char c) {
             --skipFallback_;
             return;
         }
+        // A control character written as an escape is text (a raw one is not).
+        if (value < 0x20 || value == 0x7F) {
+            if (value != '\r' && value != '\n' && value != 0) Char(static_cast<char16_t>(value), true);
+            return;
+        }
         Byte(static_cast<unsigned char>(value));
         return;
     }
@@ -271,7 +276,8 @@ void Reader::ControlWord(const std::string& w, bool hasParam, int p) {
     } else if (w == "uc") {
         g.uc = std::max(0, p);
     } else if (w == "u") {
-        Char(static_cast<char16_t>(p < 0 ? p + 65536 : p));
+        const char16_t u = static_cast<char16_t>(p < 0 ? p + 65536 : p);
+        if (u != u'\r' && u != u'\n' && u != 0) Char(u, true);
         skipFallback_ = g.uc;
     } else if (w == "par" || w == "line" || w == "row" || w == "sect") {
         Flush();
@@ -331,15 +337,16 @@ void Reader::Byte(unsigned char b) {
     Char(table ? table->DecodeByte(b) : static_cast<char16_t>(b));
 }
 
-void Reader::Char(char16_t c) {
+void Reader::Char(char16_t c, bool escaped) {
     if (Top().dest != Dest::Text) return;
-    // Control characters never reach a line: a tab is a tab run, the others are dropped.
+    // Control characters reach a line only when written as escapes: a tab is a tab
+    // run, raw ones are dropped.
     if (c == u'\t') {
         Flush();
         Emit("\t");
         return;
     }
-    if (c < 0x20 || c == 0x7F) return;
+    if ((c < 0x20 || c == 0x7F) && !escaped) return;
     const TFont font = RunFont();
     const TColor back = RunBack();
     if (!run_.empty() && (!(font == runFont_) || back != runBack_)) Flush();

@@ -2,6 +2,7 @@
 #include "editor/view/scrolling.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace editor {
 
@@ -66,10 +67,13 @@ void TScrollView::ScrollContents(int oldTop, int oldLeft) {
     const int dTop = topLine_ - oldTop;
     const int dLeft = leftCol_ - oldLeft;
     const TPixelRect client{0, 0, settings_.ClientWidth, settings_.ClientHeight};
-    if (dTop == 0 && (dLeft == 1 || dLeft == -1)) {
-        Host().ScrollContents(-dLeft * CharWidth(), 0, {TextLeft(), 0, settings_.ClientWidth, settings_.ClientHeight});
-    } else if (dLeft == 0 && (dTop == 1 || dTop == -1)) {
-        Host().ScrollContents(0, -dTop * LineHeight(), client);
+    // What stays in sight is moved (a blit) and only the uncovered strip is painted.
+    const long long dx = static_cast<long long>(dLeft) * CharWidth();
+    const long long dy = static_cast<long long>(dTop) * LineHeight();
+    if (dTop == 0 && dLeft != 0 && std::abs(dx) < settings_.ClientWidth - TextLeft()) {
+        Host().ScrollContents(static_cast<int>(-dx), 0, {TextLeft(), 0, settings_.ClientWidth, settings_.ClientHeight});
+    } else if (dLeft == 0 && dTop != 0 && std::abs(dy) < settings_.ClientHeight) {
+        Host().ScrollContents(0, static_cast<int>(-dy), client);
     } else {
         Host().Invalidate(client);
     }

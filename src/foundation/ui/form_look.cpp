@@ -132,15 +132,15 @@ bool SetComponentFontProperty(QObject* component, const char* name, const QFont&
 }
 
 QFont TerminalFont() {
-    QFont font("Consolas");
+    // Where Consolas is missing the font substitution would pick whatever the machine
+    // has (Noto Sans Mono is not even reported as fixed-pitch): the program's own
+    // fixed-pitch face stands in, the same on every machine.
+    const QString family = QFontDatabase::hasFamily(QStringLiteral("Consolas")) ? QStringLiteral("Consolas")
+                                                                                 : QStringLiteral("DejaVu Sans Mono");
+    QFont font(family);
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);
     font.setPixelSize(15);
-    if (!QFontInfo(font).fixedPitch()) {
-        QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        fixed.setPixelSize(15);
-        return fixed;
-    }
     return font;
 }
 

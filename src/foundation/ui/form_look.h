@@ -34,7 +34,7 @@ bool SetComponentFontProperty(QObject* component, const char* name, const QFont&
 void PrepareFormLook(QWidget* form, int cursor);
 
 // The fixed-pitch font of terminals and build information ("Consolas", 15 pixels high;
-// the nearest fixed-pitch font where it is missing).
+// DejaVu Sans Mono where it is missing).
 QFont TerminalFont();
 
 } // namespace foundation
