@@ -170,21 +170,21 @@ std::string_view TRegExprEngine::Group(size_t n) const {
     return input_.substr(ov[2 * n], ov[2 * n + 1] - ov[2 * n]);
 }
 
-std::string TRegExprEngine::Substitute(std::string_view templ) const {
+std::string TRegExprEngine::Substitute(std::string_view templ, size_t twoDigitGroupsUpTo, bool ampersand) const {
     std::string out;
-    auto* data = static_cast<pcre2_match_data*>(data_);
-    const PCRE2_SIZE* ov = data ? pcre2_get_ovector_pointer(data) : nullptr;
-    const uint32_t pairs = data ? pcre2_get_ovector_count(data) : 0;
-    auto group = [&](size_t n) {
-        if (matchPos_ == 0 || n >= pairs || ov[2 * n] == PCRE2_UNSET) return;
-        out.append(input_.substr(ov[2 * n], ov[2 * n + 1] - ov[2 * n]));
-    };
+    auto digit = [&](size_t i) { return i < templ.size() && templ[i] >= '0' && templ[i] <= '9'; };
     for (size_t i = 0; i < templ.size(); ++i) {
         const char c = templ[i];
         if (c == '\\' && i + 1 < templ.size()) {
             out += templ[++i];
-        } else if (c == '$' && i + 1 < templ.size() && templ[i + 1] >= '0' && templ[i + 1] <= '9') {
-            group(static_cast<size_t>(templ[++i] - '0'));
+        } else if (ampersand && c == '$' && i + 1 < templ.size() && templ[i + 1] == '&') {
+            out.append(Group(0));
+            ++i;
+        } else if (c == '$' && digit(i + 1)) {
+            size_t n = static_cast<size_t>(templ[++i] - '0');
+            if (digit(i + 1) && n * 10 + static_cast<size_t>(templ[i + 1] - '0') <= twoDigitGroupsUpTo)
+                n = n * 10 + static_cast<size_t>(templ[++i] - '0');
+            out.append(Group(n));
         } else if (c == '$' && i + 1 < templ.size() && templ[i + 1] == '{') {
             const size_t close = templ.find('}', i + 2);
             size_t n = 0;
@@ -197,7 +197,7 @@ std::string TRegExprEngine::Substitute(std::string_view templ) const {
                 out += c;
                 continue;
             }
-            group(n);
+            out.append(Group(n));
             i = close;
         } else {
             out += c;

@@ -38,9 +38,10 @@ public:
     bool Exec(std::string_view input, int from, bool notEmptyAtStart = false);
     int MatchPos() const { return matchPos_; }
     int MatchLen() const { return matchLen_; }
-    // The template with $0..$9 and ${nn} replaced by the groups of the last match; "\"
-    // takes the next character literally.
-    std::string Substitute(std::string_view templ) const;
+    // The replacement text for the last match: "$n" and "${n}" a group, "\\" the next
+    // character as it is; with twoDigitGroupsUpTo, "$nn" up to that group; with ampersand,
+    // "$&" the whole match.
+    std::string Substitute(std::string_view templ, size_t twoDigitGroupsUpTo = 0, bool ampersand = false) const;
     // Group n of the last match ("" when it took no part or does not exist).
     std::string_view Group(size_t n) const;
     bool Compiled() const { return code_ != nullptr; }

@@ -179,4 +179,29 @@ int CompareStringLength(const std::vector<AnsiString>& list, int a, int b) {
     return la < lb ? -1 : (la > lb ? 1 : 0);
 }
 
+AnsiString EncodeStoredLineBreaks(std::string_view text) {
+    AnsiString out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            out += "%1310%";
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+AnsiString DecodeStoredLineBreaks(std::string_view text) {
+    AnsiString out;
+    size_t from = 0;
+    for (size_t at = text.find("%1310%"); at != std::string_view::npos; at = text.find("%1310%", from)) {
+        out.append(text, from, at - from);
+        out += "\r\n";
+        from = at + 6;
+    }
+    out.append(text.substr(from));
+    return out;
+}
+
 } // namespace foundation

@@ -16,6 +16,9 @@ AnsiString CopyText(std::string_view text, int start, int count);
 AnsiString TextAfterFirst(std::string_view text, std::string_view part);
 // The text before its first CR.
 AnsiString FirstLineOf(std::string_view text);
+// Multi-line text kept in one stored value: each CR LF as "%1310%", and back.
+AnsiString EncodeStoredLineBreaks(std::string_view text);
+AnsiString DecodeStoredLineBreaks(std::string_view text);
 
 // The replace family. All scan from the left and replace non-overlapping occurrences, so
 // a replacement that holds the pattern is not replaced again; an empty pattern changes

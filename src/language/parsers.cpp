@@ -1,6 +1,8 @@
 // The scheme registry.
 #include "language/parsers.h"
 
+#include "foundation/text_replace.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <mutex>
@@ -179,33 +181,6 @@ const char* const kEmptyShortCuts[] = {
 
 AnsiString Ansi(const char* utf8) { return platform::Utf8ToAnsi(utf8); }
 
-AnsiString EncodeLineBreaks(const AnsiString& text)
-{
-    AnsiString out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            out += "%1310%";
-            ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
-AnsiString DecodeLineBreaks(const AnsiString& text)
-{
-    AnsiString out;
-    size_t from = 0;
-    for (size_t at = text.find("%1310%"); at != AnsiString::npos; at = text.find("%1310%", from)) {
-        out.append(text, from, at - from);
-        out += "\r\n";
-        from = at + 6;
-    }
-    out.append(text, from, AnsiString::npos);
-    return out;
-}
-
 std::optional<int> ParseInt(std::string_view text)
 {
     if (text.empty())
@@ -348,7 +323,7 @@ bool TParsers::LoadInto(editor::TSyntaxParser& parser, const AnsiString& key)
     parser.SyntaxScheme().LoadFromFile(SchemeFolder() + key + ".sch");
     parser.BeginUpdate();
     const AnsiString stored = ReadSchemeColors(key);
-    ApplyFontTableText(DecodeLineBreaks(stored), parser.SyntaxScheme().FontTable);
+    ApplyFontTableText(foundation::DecodeStoredLineBreaks(stored), parser.SyntaxScheme().FontTable);
     parser.SetUseGlobalOptions(true);
     parser.EndUpdate();
     return stored.find("\r\n") != AnsiString::npos;
@@ -432,7 +407,7 @@ void TParsers::SaveSchemeColors(const AnsiString& name)
     if (it == parsers_.end())
         return;
     WriteSettingString(kSchemeColorsSection, key,
-                       EncodeLineBreaks(FontTableToText(it->second->SyntaxScheme().FontTable)));
+                       foundation::EncodeStoredLineBreaks(FontTableToText(it->second->SyntaxScheme().FontTable)));
 }
 
 AnsiString TParsers::FontStyleToText(editor::TFontStyles style)

@@ -365,44 +365,7 @@ namespace {
 // "$&" and "$0" the whole match, "$n" and "${n}" a group (1 to 14), "\" the next character
 // literally; the rest copied.
 AnsiString SubstituteMatch(const documents::TRegExprEngine& re, std::string_view templ) {
-    AnsiString out;
-    for (size_t i = 0; i < templ.size(); ++i) {
-        const char c = templ[i];
-        if (c == '\\' && i + 1 < templ.size()) {
-            out += templ[++i];
-        } else if (c == '$' && i + 1 < templ.size() && templ[i + 1] == '&') {
-            out.append(re.Group(0));
-            ++i;
-        } else if (c == '$' && i + 1 < templ.size() && templ[i + 1] >= '0' && templ[i + 1] <= '9') {
-            size_t n = static_cast<size_t>(templ[i + 1] - '0');
-            ++i;
-            if (i + 1 < templ.size() && templ[i + 1] >= '0' && templ[i + 1] <= '9') {
-                const size_t two = n * 10 + static_cast<size_t>(templ[i + 1] - '0');
-                if (two <= 14) {
-                    n = two;
-                    ++i;
-                }
-            }
-            out.append(re.Group(n));
-        } else if (c == '$' && i + 1 < templ.size() && templ[i + 1] == '{') {
-            const size_t close = templ.find('}', i + 2);
-            size_t n = 0;
-            bool digits = close != std::string_view::npos && close > i + 2;
-            for (size_t k = i + 2; digits && k < close; ++k) {
-                if (templ[k] < '0' || templ[k] > '9') digits = false;
-                else n = n * 10 + static_cast<size_t>(templ[k] - '0');
-            }
-            if (!digits) {
-                out += c;
-                continue;
-            }
-            out.append(re.Group(n));
-            i = close;
-        } else {
-            out += c;
-        }
-    }
-    return out;
+    return re.Substitute(templ, 14, true);
 }
 
 } // namespace

@@ -37,20 +37,8 @@ bool Has(const TCodeInsightList& list, const std::string& caption) {
     return std::find(c.begin(), c.end(), caption) != c.end();
 }
 
-class MarkupInsightTest : public documents::test::DocumentsTest {
+class MarkupInsightTest : public documents::test::ShippedTagSetsTest {
 protected:
-    void SetUp() override {
-        DocumentsTest::SetUp();
-        foundation::UserDataFolder = env.UserDataDir().string() + "/";
-        fs::create_directories(env.UserDataDir() / "Settings");
-        fs::copy(platform::ShippedDataFolder() / "Settings" / "TagDefs", env.UserDataDir() / "Settings" / "TagDefs",
-                 fs::copy_options::recursive);
-        language::ResetTagDataFactory();
-    }
-    void TearDown() override {
-        language::ResetTagDataFactory();
-        DocumentsTest::TearDown();
-    }
     // The list at the "|" of a page (the neighbourhood is the page itself here).
     TCodeInsightList At(const std::string& marked, const char* set = "HTML 5") {
         const auto [text, caret] = Marked(marked);

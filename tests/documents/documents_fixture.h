@@ -14,6 +14,9 @@
 #include "foundation/encodings.h"
 #include "foundation/global_options.h"
 #include "platform/ansi_text.h"
+#include "platform/locations.h"
+#include "language/tag_data_factory.h"
+#include "foundation/user_data_folder.h"
 
 namespace documents::test {
 
@@ -75,6 +78,25 @@ protected:
     std::vector<AskedQuestion> asked;
     std::vector<int> answers;
     std::vector<AnsiString> messages;
+};
+
+// The document tests with the shipped tag-definition sets in the user data folder.
+class ShippedTagSetsTest : public DocumentsTest {
+protected:
+    void SetUp() override
+    {
+        DocumentsTest::SetUp();
+        foundation::UserDataFolder = env.UserDataDir().string() + "/";
+        fs::create_directories(env.UserDataDir() / "Settings");
+        fs::copy(platform::ShippedDataFolder() / "Settings" / "TagDefs", env.UserDataDir() / "Settings" / "TagDefs",
+                 fs::copy_options::recursive);
+        language::ResetTagDataFactory();
+    }
+    void TearDown() override
+    {
+        language::ResetTagDataFactory();
+        DocumentsTest::TearDown();
+    }
 };
 
 } // namespace documents::test

@@ -27,21 +27,7 @@ std::pair<std::string, int> Marked(const std::string& marked) {
     return {marked.substr(0, at) + marked.substr(at + 1), caret};
 }
 
-class TagAtCursor : public documents::test::DocumentsTest {
-protected:
-    void SetUp() override {
-        DocumentsTest::SetUp();
-        foundation::UserDataFolder = env.UserDataDir().string() + "/";
-        fs::create_directories(env.UserDataDir() / "Settings");
-        fs::copy(platform::ShippedDataFolder() / "Settings" / "TagDefs", env.UserDataDir() / "Settings" / "TagDefs",
-                 fs::copy_options::recursive);
-        language::ResetTagDataFactory();
-    }
-    void TearDown() override {
-        language::ResetTagDataFactory();
-        DocumentsTest::TearDown();
-    }
-};
+using TagAtCursor = documents::test::ShippedTagSetsTest;
 
 TEST(OpenTag, InnermostOpenElement) {
     const struct {

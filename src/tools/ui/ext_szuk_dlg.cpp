@@ -1,5 +1,7 @@
 #include "tools/ui/ext_szuk_dlg.h"
 
+#include "foundation/text_replace.h"
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -687,31 +689,6 @@ void TExtSzukDlg::SaveConfig() {
 }
 
 namespace {
-AnsiString EncodePreset(const AnsiString& text) {
-    AnsiString out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            out += "%1310%";
-            ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-AnsiString DecodePreset(const AnsiString& text) {
-    AnsiString out;
-    size_t at = 0;
-    while (true) {
-        const size_t p = text.find("%1310%", at);
-        if (p == AnsiString::npos) break;
-        out.append(text, at, p - at);
-        out += "\r\n";
-        at = p + 6;
-    }
-    out.append(text, at, AnsiString::npos);
-    return out;
-}
 constexpr const char* kMissing = "\x01missing\x01";
 } // namespace
 
@@ -740,8 +717,8 @@ void TExtSzukDlg::PresetChosen() {
         return;
     }
     const AnsiString replace = foundation::ReadSettingString(kPresets, name + "_down", "");
-    SetEditorText(MemoSearch, DecodePreset(search));
-    if (!replace.empty()) SetEditorText(MemoReplace, DecodePreset(replace));
+    SetEditorText(MemoSearch, foundation::DecodeStoredLineBreaks(search));
+    if (!replace.empty()) SetEditorText(MemoReplace, foundation::DecodeStoredLineBreaks(replace));
     MemoSearch->setFocus();
 }
 
@@ -758,8 +735,8 @@ void TExtSzukDlg::AddPreset() {
         return;
     }
     const AnsiString key = ToAnsi(name);
-    foundation::WriteSettingString(kPresets, key, EncodePreset(EditorText(MemoSearch)));
-    foundation::WriteSettingString(kPresets, key + "_down", EncodePreset(EditorText(MemoReplace)));
+    foundation::WriteSettingString(kPresets, key, foundation::EncodeStoredLineBreaks(EditorText(MemoSearch)));
+    foundation::WriteSettingString(kPresets, key + "_down", foundation::EncodeStoredLineBreaks(EditorText(MemoReplace)));
     LST_SzukajPresets->addItem(name);
     LST_SzukajPresets->setCurrentIndex(LST_SzukajPresets->count() - 1);
     BTN_SzukajPreset_Del->setEnabled(true);
