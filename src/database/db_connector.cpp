@@ -860,17 +860,25 @@ bool FetchText(MYSQL* m, const std::string& sql, const std::function<void(MYSQL_
 
 } // namespace
 
-void TDbConnector::RunExport(const Job& job) {
-    ExportedRows = 0;
-    ExportText.clear();
-    const TDbExporter& ex = *job.exporter;
+// Sends the profile's character-set statement; false (the failure reported) when it fails.
+bool TDbConnector::RunCharsetStatement() {
     std::string error;
     unsigned number = 0;
     const std::string charset = ToServer(CharsetStatement());
     if (!TrimBlanks(charset).empty() && !conn_->Run(charset, nullptr, error, number)) {
         Fail(FormatErrorMessage(error));
-        return;
+        return false;
     }
+    return true;
+}
+
+void TDbConnector::RunExport(const Job& job) {
+    ExportedRows = 0;
+    ExportText.clear();
+    const TDbExporter& ex = *job.exporter;
+    if (!RunCharsetStatement()) return;
+    std::string error;
+    unsigned number = 0;
     const bool grid = ex.Format == dfRtf || ex.Format == dfExcel;
     std::optional<foundation::StreamedFileWriter> file;
     std::string piece, whole;
@@ -1024,13 +1032,9 @@ void TDbConnector::RunOpenQuery(const Job& job) {
 void TDbConnector::RunApplyChanges(const Job& job) {
     ReconcileData.clear();
     ErrorCount = 0;
+    if (!RunCharsetStatement()) return;
     std::string error;
     unsigned number = 0;
-    const std::string charset = ToServer(CharsetStatement());
-    if (!TrimBlanks(charset).empty() && !conn_->Run(charset, nullptr, error, number)) {
-        Fail(FormatErrorMessage(error));
-        return;
-    }
     const auto& fields = job.deltaFields;
     auto column = [&](size_t i) {
         return ToServer(QuoteSqlIdentifier(fields[i].OrgName.empty() ? fields[i].Name : fields[i].OrgName));

@@ -135,6 +135,7 @@ private:
     void ExecuteBuilt(std::string_view database, AnsiString preview, std::function<AnsiString(const TSqlValueQuoter&)> build);
     // A value between apostrophes, escaped by the client library for this connection.
     AnsiString QuoteValue(std::string_view text) const;
+    bool RunCharsetStatement();
     void RunExport(const Job& job);
     TDbDataField ResultField(const ::st_mysql_field& f) const;
     bool EnsurePassword();

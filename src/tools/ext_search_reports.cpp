@@ -2,6 +2,8 @@
 // again), the HTML and plain-text exports, and the page titles of the listed files.
 #include "tools/ext_searcher.h"
 
+#include "foundation/text_replace.h"
+
 #include <QDateTime>
 #include <QLocale>
 #include <QUrl>
@@ -34,20 +36,6 @@ AnsiString Now() {
     const QDateTime now = QDateTime::currentDateTime();
     return platform::QStringToAnsi(locale.toString(now.date(), QLocale::ShortFormat) + ' ' +
                                    locale.toString(now.time(), QLocale::LongFormat));
-}
-
-AnsiString Replaced(std::string_view text, std::string_view from, std::string_view to) {
-    AnsiString out;
-    size_t at = 0;
-    while (true) {
-        const size_t next = text.find(from, at);
-        if (next == std::string_view::npos) break;
-        out.append(text.substr(at, next - at));
-        out.append(to);
-        at = next + from.size();
-    }
-    out.append(text.substr(at));
-    return out;
 }
 
 AnsiString OperationWord(TSearchOperation op) {
@@ -180,7 +168,7 @@ AnsiString TExtSearcher::HtmlReport() const {
     o += row(Txt("Źródło przeszukiwania:")) + SourceWord(source, false);
     if (source != "CurrentDocument" && source != "AllDocuments" && source != "Files") {
         o += row(Txt("Katalogi (foldery):"));
-        if (source == "Folder") o += Replaced(Esc(Properties.Value("Folder")), "|", "<BR>\r\n");
+        if (source == "Folder") o += foundation::ReplaceAllCopyExact(Esc(Properties.Value("Folder")), "|", "<BR>\r\n");
         if (source == "Project" && Hooks.ProjectRoot) o += Esc(Hooks.ProjectRoot(Properties.Value("ProjectName")));
     }
     o += row(Txt("Przeszukiwane pliki:"));
@@ -188,7 +176,7 @@ AnsiString TExtSearcher::HtmlReport() const {
     if (source == "Folder") o += Esc(Properties.Value("FolderFilter"));
     if (source == "Project")
         o += Properties.Value("ProjectFilter") == "HtmlDocs" ? Txt("dokumenty HTML") : Esc(Properties.Value("ProjectFilter"));
-    if (source == "Files") o += Replaced(Esc(Properties.Value("Files")), "|", "<BR>\r\n");
+    if (source == "Files") o += foundation::ReplaceAllCopyExact(Esc(Properties.Value("Files")), "|", "<BR>\r\n");
     o += row(Txt("Sposób działania:")) + ModeWords(Properties);
     if (op == opFind || op == opReplace) {
         o += "</TD>\r\n</TR>\r\n<TR>\r\n<TH><B>" + Txt("Znajdź:") + "</B></TH>\r\n<TD><I>" +
@@ -232,7 +220,7 @@ AnsiString TExtSearcher::TextReport() const {
     o += "\r\n" + Txt("Źródło przeszukiwania:") + "  " + SourceWord(source, true);
     if (source != "CurrentDocument" && source != "AllDocuments" && source != "Files") {
         o += "\r\n" + Txt("Katalog (folder):") + AnsiString(7, ' ');
-        if (source == "Folder") o += Replaced(Properties.Value("Folder"), "|", "; ");
+        if (source == "Folder") o += foundation::ReplaceAllCopyExact(Properties.Value("Folder"), "|", "; ");
         if (source == "Project" && Hooks.ProjectRoot) o += Hooks.ProjectRoot(Properties.Value("ProjectName"));
     }
     o += "\r\n" + Txt("Przeszukiwane pliki:") + AnsiString(4, ' ');
@@ -240,13 +228,13 @@ AnsiString TExtSearcher::TextReport() const {
     if (source == "Folder") o += Properties.Value("FolderFilter");
     if (source == "Project")
         o += Properties.Value("ProjectFilter") == "HtmlDocs" ? Txt("dokumenty HTML") : Properties.Value("ProjectFilter");
-    if (source == "Files") o += Replaced(Properties.Value("Files"), "|", "; ");
+    if (source == "Files") o += foundation::ReplaceAllCopyExact(Properties.Value("Files"), "|", "; ");
     o += "\r\n" + Txt("Sposób działania:") + AnsiString(7, ' ') + ModeWords(Properties);
     const std::string_view brk(&kStoredBreak, 1);
     if (op == opFind || op == opReplace) {
-        o += "\r\n" + Txt("Znajdź:") + AnsiString(17, ' ') + Replaced(Properties.Value("Search"), brk, "<BR>") + "\r\n";
+        o += "\r\n" + Txt("Znajdź:") + AnsiString(17, ' ') + foundation::ReplaceAllCopyExact(Properties.Value("Search"), brk, "<BR>") + "\r\n";
         if (op == opReplace)
-            o += Txt("Zamień na:") + AnsiString(14, ' ') + Replaced(Properties.Value("Replace"), brk, "<BR>") + "\r\n";
+            o += Txt("Zamień na:") + AnsiString(14, ' ') + foundation::ReplaceAllCopyExact(Properties.Value("Replace"), brk, "<BR>") + "\r\n";
     } else {
         o += "\r\n";
     }

@@ -1,5 +1,7 @@
 #include "tools/ext_searcher.h"
 
+#include "foundation/text_replace.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
@@ -59,23 +61,9 @@ bool IsAlnum(char c) {
     return !IsWholeWordAt(std::string_view(s, 1), 2, 0);
 }
 
-AnsiString ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
-    AnsiString out;
-    size_t at = 0;
-    while (true) {
-        const size_t next = text.find(from, at);
-        if (next == std::string_view::npos) break;
-        out.append(text.substr(at, next - at));
-        out.append(to);
-        at = next + from.size();
-    }
-    out.append(text.substr(at));
-    return out;
-}
-
 // Each CR LF shown as one blank.
 AnsiString Shown(std::string_view text) {
-    return ReplaceAll(text, "\r\n", " ");
+    return foundation::ReplaceAllCopyExact(text, "\r\n", " ");
 }
 
 std::vector<AnsiString> SplitSkippingEmpty(std::string_view text, char separator) {
@@ -156,11 +144,11 @@ private:
 // ---- the job
 
 AnsiString EncodeStoredBreaks(std::string_view text) {
-    return ReplaceAll(text, "\r\n", std::string_view(&kStoredBreak, 1));
+    return foundation::ReplaceAllCopyExact(text, "\r\n", std::string_view(&kStoredBreak, 1));
 }
 
 AnsiString DecodeStoredBreaks(std::string_view text) {
-    return ReplaceAll(text, std::string_view(&kStoredBreak, 1), "\r\n");
+    return foundation::ReplaceAllCopyExact(text, std::string_view(&kStoredBreak, 1), "\r\n");
 }
 
 AnsiString EscapeReportField(std::string_view text) {
@@ -744,7 +732,7 @@ std::string SpliceReplacements(std::string_view bytes, TEncodingCode code, bool 
     }
     nToD.push_back(decoded.size());
     auto toD = [&](size_t n) { return nToD[std::min(n, nToD.size() - 1)]; };
-    auto styled = [&](const AnsiString& text) { return ReplaceAll(text, "\r\n", style); };
+    auto styled = [&](const AnsiString& text) { return foundation::ReplaceAllCopyExact(text, "\r\n", style); };
 
     const bool sameEncoding = raw || target == code || target == kEncUndetermined;
     std::vector<size_t> dToB;
