@@ -1,5 +1,6 @@
 // Opening documents: new, from text, local files, remote files and batches.
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -71,6 +72,13 @@ AnsiString ExtractFileExtOf(std::string_view path)
 
 int DetectLineEnds(std::string_view text)
 {
+    // Without CR (or without LF) the answer needs no walk through the lines.
+    const bool hasCr = std::memchr(text.data(), '\r', text.size()) != nullptr;
+    const bool hasLf = std::memchr(text.data(), '\n', text.size()) != nullptr;
+    if (!hasCr)
+        return hasLf ? 3 : 0;
+    if (!hasLf)
+        return 2;
     int kind = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         int here = 0;
@@ -291,7 +299,7 @@ bool TFileObjects::OpenDocumentX(const AnsiString& nameIn, const AnsiString& sou
         doc->FileTime = remote ? -1.0 : FileTimeOf(name);
         doc->SetSchemeName(language::Parsers().GetSchemeNameForFile(ext));
         if (!remote) {
-            doc->DiskStamp = ReadDiskStamp(name);
+            doc->DiskStamp = sourceFile == name ? DiskStampOf(name, bytes) : ReadDiskStamp(name);
             ApplyStateFile(*doc);
         }
     } catch (const std::exception& e) {
@@ -410,7 +418,7 @@ bool TFileObjects::ReloadDocument(int index)
             doc->MemoSource->SetBookmark(m.key, m.at);
         doc->MemoSource->SetCaretPos(caret.X, std::min(caret.Y, std::max(doc->MemoSource->GetLineCount() - 1, 0)));
         doc->FileTime = remote ? -1.0 : FileTimeOf(doc->FileName);
-        doc->DiskStamp = remote ? TDiskStamp{} : ReadDiskStamp(doc->FileName);
+        doc->DiskStamp = remote ? TDiskStamp{} : DiskStampOf(doc->FileName, bytes);
         doc->OutsideChangeKept = false;
         return true;
     } catch (const std::exception&) {

@@ -1,6 +1,9 @@
 // The encoding a text declares and the order in which a file's encoding is chosen.
 #include "foundation/encoding_detection.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include <mutex>
 #include <string>
 #include <utility>
@@ -102,12 +105,42 @@ StartTag ParseStartTag(std::string_view text)
     return tag;
 }
 
+// The first `c` in text[from, to), eight bytes at a time (in markup the character comes
+// too often for a library call per place); npos when none.
+size_t FindByte(std::string_view text, char c, size_t from, size_t to)
+{
+    constexpr uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr uint64_t kHighs = 0x8080808080808080ULL;
+    const uint64_t pattern = kOnes * static_cast<unsigned char>(c);
+    size_t i = from;
+    for (; i + 8 <= to; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        const uint64_t x = word ^ pattern;
+        if (((x - kOnes) & ~x & kHighs) != 0)
+            break;
+    }
+    for (; i < to; ++i)
+        if (text[i] == c)
+            return i;
+    return std::string_view::npos;
+}
+
 // Position of `needle` (ASCII, upper case) in text from `from`, ignoring ASCII case.
 size_t FindIgnoringCase(std::string_view text, std::string_view needle, size_t from = 0)
 {
     if (needle.empty() || text.size() < needle.size())
         return std::string_view::npos;
+    // A needle that starts with a character without letter case ("<"): only the places
+    // of that character are tried.
+    const char lead = needle[0];
+    const bool caseless = !(lead >= 'A' && lead <= 'Z');
     for (size_t i = from; i + needle.size() <= text.size(); ++i) {
+        if (caseless) {
+            i = FindByte(text, lead, i, text.size() - needle.size() + 1);
+            if (i == std::string_view::npos)
+                return std::string_view::npos;
+        }
         size_t k = 0;
         while (k < needle.size()) {
             char c = text[i + k];
