@@ -105,23 +105,30 @@ StartTag ParseStartTag(std::string_view text)
     return tag;
 }
 
-// The first `c` in text[from, to), eight bytes at a time (in markup the character comes
-// too often for a library call per place); npos when none.
-size_t FindByte(std::string_view text, char c, size_t from, size_t to)
+char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The first i in [from, to) where text[i] is `lead` (a character without letter case) and
+// text[i + 1], upper-cased, is `second`, eight places at a time (in markup "<" comes too
+// often for a call per place); npos when none. text[to] must exist.
+size_t FindLeadPair(std::string_view text, char lead, char second, size_t from, size_t to)
 {
     constexpr uint64_t kOnes = 0x0101010101010101ULL;
     constexpr uint64_t kHighs = 0x8080808080808080ULL;
-    const uint64_t pattern = kOnes * static_cast<unsigned char>(c);
+    const bool letter = second >= 'A' && second <= 'Z';
+    const uint64_t leads = kOnes * static_cast<unsigned char>(lead);
+    const uint64_t seconds = kOnes * static_cast<unsigned char>(letter ? second | 0x20 : second);
+    const uint64_t fold = letter ? kOnes * 0x20 : 0;
     size_t i = from;
     for (; i + 8 <= to; i += 8) {
-        uint64_t word;
+        uint64_t word, next;
         std::memcpy(&word, text.data() + i, 8);
-        const uint64_t x = word ^ pattern;
-        if (((x - kOnes) & ~x & kHighs) != 0)
+        std::memcpy(&next, text.data() + i + 1, 8);
+        const uint64_t both = (word ^ leads) | ((next | fold) ^ seconds);
+        if (((both - kOnes) & ~both & kHighs) != 0)
             break;
     }
     for (; i < to; ++i)
-        if (text[i] == c)
+        if (text[i] == lead && AsciiUpper(text[i + 1]) == second)
             return i;
     return std::string_view::npos;
 }
@@ -132,12 +139,12 @@ size_t FindIgnoringCase(std::string_view text, std::string_view needle, size_t f
     if (needle.empty() || text.size() < needle.size())
         return std::string_view::npos;
     // A needle that starts with a character without letter case ("<"): only the places
-    // of that character are tried.
+    // of that character followed by the needle's second one are tried.
     const char lead = needle[0];
-    const bool caseless = !(lead >= 'A' && lead <= 'Z');
+    const bool caseless = !(lead >= 'A' && lead <= 'Z') && needle.size() >= 2;
     for (size_t i = from; i + needle.size() <= text.size(); ++i) {
         if (caseless) {
-            i = FindByte(text, lead, i, text.size() - needle.size() + 1);
+            i = FindLeadPair(text, lead, needle[1], i, text.size() - needle.size() + 1);
             if (i == std::string_view::npos)
                 return std::string_view::npos;
         }
