@@ -688,7 +688,9 @@ TCursorLanguage GetDocumentKindOf(std::string_view fileName, std::string_view te
 TCursorLanguage GetDocumentKind(int docIndex) {
     const TFileObjects& list = FileObjects();
     if (!list.GetDocument(docIndex)) return kCursorMarkup;
-    return GetDocumentKindOf(list.GetFileName(docIndex), list.GetText(docIndex));
+    // The kind needs the text's first two characters: the first line is enough (a break
+    // after a shorter first line is no "!").
+    return GetDocumentKindOf(list.GetFileName(docIndex), list.GetFirstLine(docIndex));
 }
 
 TCursorLanguage GetActiveDocumentKind() {
