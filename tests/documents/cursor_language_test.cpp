@@ -396,8 +396,8 @@ Answers AnswersOf(const TCursorDocument& doc, int other) {
 
 } // namespace
 
-// Random carets of real and made-up pages, and random edits in between (in and outside
-// change transactions): the answers read in the model's lines equal those over the whole
+// Random carets of real and made-up pages, and random edits and undos in between (in and
+// outside change transactions): the answers read in the model's lines equal those over the whole
 // text, with both settings of the in-string marker test.
 TEST_F(CursorLanguage, ModelAnswersEqualWholeTextAnswers) {
     std::mt19937 random(20261214);
@@ -436,11 +436,13 @@ TEST_F(CursorLanguage, ModelAnswersEqualWholeTextAnswers) {
                 const bool inTransaction = edit % 3 == 0;
                 if (inTransaction) model.BeginUpdate(0);
                 model.SetCaretPos(column, line);
-                switch (random() % 4) {
+                switch (random() % 6) {
                 case 0:
                 case 1: model.InsertText(inserts[random() % std::size(inserts)]); break;
                 case 2: model.DeleteAtCaret(static_cast<int>(random() % 6) + 1); break;
-                default: model.Lines().Delete(line); break;
+                case 3: model.Lines().Delete(line); break;
+                case 4: model.Lines().Put(line, inserts[random() % std::size(inserts)]); break;
+                default: model.Undo(); break;
                 }
                 compare(6);  // inside the change when it is open
                 if (inTransaction) model.EndUpdate();
