@@ -358,7 +358,7 @@ std::vector<std::pair<std::string, std::string>> ComparisonPages() {
         pages.emplace_back(path, text);
     }
     std::string mixed;
-    const char* const pieces[] = {
+    const char* const fragments[] = {
         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<html><head>\r\n<style type=\"text/css\">\r\np { a: b }\r\n",
         "</style><STYLE>q{}</STYLE>\r\n<script type=\"text/javascript\">\r\nvar s = '<b>?></b>'; // <?php x\r\n",
         "</script>\r\n<script runat=server language=\"VBScript\">\r\nx = \"<%\"\r\n</SCRIPT>\r\n",
@@ -369,7 +369,7 @@ std::vector<std::pair<std::string, std::string>> ComparisonPages() {
         "<p>'unclosed \"quotes <?php echo '<b'; ?> and <%= v %>\r\n<style media='x'>a{}\r\n<?php\r\n$x = '",
     };
     for (int round = 0; round < 3; ++round)
-        for (const char* piece : pieces) mixed += piece;
+        for (const char* fragment : fragments) mixed += fragment;
     pages.emplace_back("mixed", mixed);
     return pages;
 }
