@@ -235,7 +235,7 @@ AnsiString TFileObjects::EncodeForSave(int index, const AnsiString& name, AnsiSt
 }
 
 bool TFileObjects::WriteDocument(int index, const AnsiString& name, bool isCopy, bool withState,
-                                 TDiskStamp* written)
+                                 TDiskStamp* written, AnsiString* currentText)
 {
     TFileObject* doc = GetDocument(index);
     if (!doc)
@@ -255,7 +255,7 @@ bool TFileObjects::WriteDocument(int index, const AnsiString& name, bool isCopy,
     }
     try {
         const FileObjectsHooks hooks = ListHooks();
-        AnsiString text = GetText(index);
+        AnsiString text = currentText ? std::move(*currentText) : GetText(index);
         bool metaChanged = false;
         if (hooks.updateMetaData) {
             AnsiString updated = text;
@@ -344,8 +344,15 @@ bool TFileObjects::SaveDocumentTo(int index, const AnsiString& nameIn)
             return false;
     }
     // The charset question: an 8-bit page without a declaration cannot be read right.
+    // The text read for the charset question is written, unless it changed meanwhile.
+    AnsiString fetched;
+    uint64_t fetchedStamp = 0;
+    bool haveFetched = false;
     if (WarnOnNoMetaEncoding && !(WarnOnNoMetaEncoding_OnlyFirstTime && doc->DoNotWarnNoEncodingDecl)) {
-        const AnsiString text = GetText(index);
+        fetched = GetText(index);
+        fetchedStamp = doc->MemoSource->LineStore().TextStamp();
+        haveFetched = true;
+        const AnsiString& text = fetched;
         const TEncodingCode code = GetSaveEncodingFor(index, name, text);
         if (code >= kEncIso8859_1 && DetectDeclaredEncoding(text) == kEncUndetermined &&
             (ContainsIgnoringCase(text, "<HTML>") || ContainsIgnoringCase(text, "<?XML"))) {
@@ -390,7 +397,8 @@ bool TFileObjects::SaveDocumentTo(int index, const AnsiString& nameIn)
         }
     }
     TDiskStamp written;
-    if (!WriteDocument(index, name, false, true, &written))
+    const bool fetchedIsCurrent = haveFetched && doc->MemoSource->LineStore().TextStamp() == fetchedStamp;
+    if (!WriteDocument(index, name, false, true, &written, fetchedIsCurrent ? &fetched : nullptr))
         return false;
     if (other >= 0) {
         RemoveDocument(other);
