@@ -4,6 +4,7 @@
 // BM_DocumentListOpenSave also runs the shell pipe
 //   iconv -f UTF-8 -t CP1250 page | iconv -f CP1250 -t UTF-8 > tmp && mv tmp out
 // and reports the CPU time (user + system) of both: cpu_ms, pipe_cpu_ms and their ratio.
+// BM_DocumentListOpenSaveDefaults does the same with the program's default checks on.
 #include <benchmark/benchmark.h>
 
 #include "bench_iconv.h"
@@ -105,18 +106,19 @@ double PipeCpuSeconds(const fs::path& page, const fs::path& dir)
     return runs[runs.size() / 2];
 }
 
-void BM_DocumentListOpenSave(benchmark::State& state)
+void OpenSave(benchmark::State& state, bool programDefaults)
 {
     Workspace& space = Space();
     foundation::ResetGlobalOptionsToDefaults();
-    foundation::WarnOnNoMetaEncoding = false;
+    if (!programDefaults)
+        foundation::WarnOnNoMetaEncoding = false;
     documents::SetQuestionHook([](const auto&, const auto&, int) { return documents::mrNo; });
     const foundation::AnsiString path = space.page.string();
     std::vector<double> cpu;
     for (auto _ : state) {
         const double before = CpuSeconds(RUSAGE_SELF);
         documents::TFileObjects list;
-        list.CheckLongLines = false;
+        list.CheckLongLines = programDefaults;
         if (!list.OpenDocument(path, true) || !list.SaveDocument(0))
             state.SkipWithError("open or save failed");
         cpu.push_back(CpuSeconds(RUSAGE_SELF) - before);
@@ -129,7 +131,12 @@ void BM_DocumentListOpenSave(benchmark::State& state)
         state.counters["ratio_to_pipe_cpu"] = cpu[cpu.size() / 2] / pipe;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(space.size));
 }
+void BM_DocumentListOpenSave(benchmark::State& state) { OpenSave(state, false); }
 BENCHMARK(BM_DocumentListOpenSave)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
+// The same with the program's defaults: the charset question's check before saving and the
+// long-line check before opening.
+void BM_DocumentListOpenSaveDefaults(benchmark::State& state) { OpenSave(state, true); }
+BENCHMARK(BM_DocumentListOpenSaveDefaults)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
 
 void BM_IconvRoundTripAndWrite(benchmark::State& state)
 {
