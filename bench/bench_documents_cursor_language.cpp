@@ -1,11 +1,24 @@
-// The cursor context of a place near the end of a large page (every call copies the text
-// and searches it backwards several times): in a STYLE block, in a PHP block and in the
-// markup after both, for pages of 100 KB to 10 MB.
+// The cursor context of a place near the end of a large page given as a whole text (every
+// call copies the text and searches it backwards several times): in a STYLE block, in a
+// PHP block and in the markup after both, for pages of 100 KB to 10 MB.
+// BM_RandomCarets: 10,000 random carets of a 1 MB and a 10 MB page read in its text model
+// (as the editor asks), p50 and p99 of one answer in microseconds; the page is the
+// underscore.js manual (libjs-underscore) repeated, else the made-up page above.
+// BM_TypingCarets: the same after typing one character at each caret (the answer the
+// typing aids ask for right after the key). BM_WholeTextCarets: 50 random carets of the
+// same pages given as a whole text, for comparison.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "documents/get_cursor_language.h"
+#include "editor/model/linear_offsets.h"
+#include "editor/model/memo_source.h"
 
 namespace {
 
@@ -30,6 +43,55 @@ void BM_InStyleBlock(benchmark::State& state) { Place(state, "<style>\r\np { mar
 void BM_InPhpBlock(benchmark::State& state) { Place(state, "<?php\r\necho 'text';\r\n"); }
 void BM_InMarkup(benchmark::State& state) { Place(state, "<div>text</div>\r\n"); }
 
+std::string RealPage(size_t size) {
+    std::ifstream in("/usr/share/doc/libjs-underscore/index.html", std::ios::binary);
+    const std::string unit((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (unit.empty()) return Page(size);
+    std::string text;
+    text.reserve(size + unit.size());
+    while (text.size() < size) text += unit;
+    return text;
+}
+
+// p50 and p99 of the answers at `count` random carets, in microseconds.
+void Carets(benchmark::State& state, int count, bool typing, bool wholeText) {
+    const std::string page = RealPage(static_cast<size_t>(state.range(0)));
+    editor::TMemoSource model;
+    model.Lines().SetTextStr(page);
+    std::vector<double> times;
+    for (auto _ : state) {
+        std::mt19937 random(7);
+        times.clear();
+        for (int i = 0; i < count; ++i) {
+            const int lines = model.GetLineCount();
+            const int line = static_cast<int>(random() % static_cast<unsigned>(lines));
+            const int column = static_cast<int>(random() % (model.LineStore().RawRef(line).size() + 1));
+            model.SetCaretPos(column, line);
+            if (typing) model.InsertText("x");
+            documents::TCursorDocument doc;
+            doc.Open = true;
+            doc.FileName = "/site/page.html";
+            doc.Caret = static_cast<int>(editor::GetLinearOffset(model, model.GetCaretPoint()));
+            if (wholeText) doc.Text = model.Lines().GetTextStr();
+            else doc.Model = &model;
+            const auto start = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(documents::GetCursorLanguageOf(doc, {}, -1));
+            times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        }
+    }
+    std::sort(times.begin(), times.end());
+    state.counters["p50_us"] = times[times.size() / 2];
+    state.counters["p99_us"] = times[times.size() * 99 / 100];
+    state.counters["max_us"] = times.back();
+}
+
+void BM_RandomCarets(benchmark::State& state) { Carets(state, 10000, false, false); }
+void BM_TypingCarets(benchmark::State& state) { Carets(state, 10000, true, false); }
+void BM_WholeTextCarets(benchmark::State& state) { Carets(state, 50, false, true); }
+
+BENCHMARK(BM_RandomCarets)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TypingCarets)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WholeTextCarets)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_InStyleBlock)->Arg(100 << 10)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InPhpBlock)->Arg(100 << 10)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InMarkup)->Arg(100 << 10)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMicrosecond);

@@ -1,18 +1,25 @@
 // Opening and saving a 50 MB UTF-8 page through the document list (read, decode, model
 // load, encode, atomic write with flush), next to what the same bytes cost with glibc's
 // iconv (UTF-8 to Windows-1250 and back) written the same way, and a plain file copy.
+// BM_DocumentListOpenSave also runs the shell pipe
+//   iconv -f UTF-8 -t CP1250 page | iconv -f CP1250 -t UTF-8 > tmp && mv tmp out
+// and reports the CPU time (user + system) of both: cpu_ms, pipe_cpu_ms and their ratio.
+// BM_DocumentListOpenSaveDefaults does the same with the program's default checks on.
 #include <benchmark/benchmark.h>
 
 #include "bench_iconv.h"
 #include <iconv.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "documents/file_objects.h"
@@ -74,22 +81,62 @@ void WriteFlushRename(const std::string& bytes, const fs::path& target)
     fs::rename(temp, target);
 }
 
-void BM_DocumentListOpenSave(benchmark::State& state)
+double CpuSeconds(int who)
+{
+    rusage usage {};
+    getrusage(who, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The CPU time of the iconv pipe, the median of five runs.
+double PipeCpuSeconds(const fs::path& page, const fs::path& dir)
+{
+    const std::string command = "iconv -f UTF-8 -t CP1250 '" + page.string() + "' | iconv -f CP1250 -t UTF-8 > '" +
+                                (dir / "pipe.tmp").string() + "' && mv '" + (dir / "pipe.tmp").string() + "' '" +
+                                (dir / "pipe.html").string() + "'";
+    std::vector<double> runs;
+    for (int i = 0; i < 5; ++i) {
+        const double before = CpuSeconds(RUSAGE_CHILDREN);
+        if (std::system(command.c_str()) != 0)
+            return 0;
+        runs.push_back(CpuSeconds(RUSAGE_CHILDREN) - before);
+    }
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
+}
+
+void OpenSave(benchmark::State& state, bool programDefaults)
 {
     Workspace& space = Space();
     foundation::ResetGlobalOptionsToDefaults();
-    foundation::WarnOnNoMetaEncoding = false;
+    if (!programDefaults)
+        foundation::WarnOnNoMetaEncoding = false;
     documents::SetQuestionHook([](const auto&, const auto&, int) { return documents::mrNo; });
     const foundation::AnsiString path = space.page.string();
+    std::vector<double> cpu;
     for (auto _ : state) {
+        const double before = CpuSeconds(RUSAGE_SELF);
         documents::TFileObjects list;
-        list.CheckLongLines = false;
+        list.CheckLongLines = programDefaults;
         if (!list.OpenDocument(path, true) || !list.SaveDocument(0))
             state.SkipWithError("open or save failed");
+        cpu.push_back(CpuSeconds(RUSAGE_SELF) - before);
     }
+    std::sort(cpu.begin(), cpu.end());
+    const double pipe = PipeCpuSeconds(space.page, space.dir);
+    state.counters["cpu_ms"] = cpu[cpu.size() / 2] * 1000;
+    state.counters["pipe_cpu_ms"] = pipe * 1000;
+    if (pipe > 0)
+        state.counters["ratio_to_pipe_cpu"] = cpu[cpu.size() / 2] / pipe;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(space.size));
 }
-BENCHMARK(BM_DocumentListOpenSave)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_DocumentListOpenSave(benchmark::State& state) { OpenSave(state, false); }
+BENCHMARK(BM_DocumentListOpenSave)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
+// The same with the program's defaults: the charset question's check before saving and the
+// long-line check before opening.
+void BM_DocumentListOpenSaveDefaults(benchmark::State& state) { OpenSave(state, true); }
+BENCHMARK(BM_DocumentListOpenSaveDefaults)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
 
 void BM_IconvRoundTripAndWrite(benchmark::State& state)
 {

@@ -2,13 +2,19 @@
 // group, through the search engine and the editor model (one undo step), next to GNU sed
 // doing the same substitution on the same file. The counter ratio_to_sed is the engine's
 // time per run divided by sed's.
+// Find-next from the top of the same page to a word that stands only at its end (the whole
+// text is searched), plain and with a regular expression, next to ripgrep counting the
+// matches of the whole file (rg --count-matches, the median of five runs): ratio_to_rg.
+// The first step after a change builds the working text once (first_step_ms).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -35,6 +41,7 @@ struct Page {
         const std::string unit = kParagraph;
         text.reserve(target + unit.size());
         while (text.size() < target) text += unit;
+        text += "<p>zebra</p>\r\n";
         std::ofstream(file, std::ios::binary) << text;
     }
     ~Page() {
@@ -93,6 +100,61 @@ void BM_ReplaceAllRegExp(benchmark::State& state) {
     ReplaceAll(state, "t(h)e", "T$1E", true, "s/t(h)e/T\\1E/g");
 }
 
+double RgSeconds(const std::string& pattern, bool fixed) {
+    std::vector<double> runs;
+    for (int i = 0; i < 5; ++i) {
+        const std::string command = std::string("rg --count-matches ") + (fixed ? "-F " : "") + "'" + pattern + "' '" +
+                                    ThePage().file.string() + "' > /dev/null";
+        const auto start = std::chrono::steady_clock::now();
+        if (std::system(command.c_str()) != 0) return 0;
+        runs.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
+}
+
+void FindNext(benchmark::State& state, const std::string& search, bool regExp) {
+    Page& page = ThePage();
+    editor::TMemoSource model;
+    model.Lines().SetTextStr(page.text);
+    documents::TFindOptions o;
+    o.Text = search;
+    o.CaseSensitive = true;
+    o.RegExp = regExp;
+    o.Extended = false;
+    double first = 0;
+    {
+        documents::TSearchEngine engine(model);
+        const auto start = std::chrono::steady_clock::now();
+        if (engine.FindNext(o, true, false) != documents::TSearchResult::Found) state.SkipWithError("not found");
+        first = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    double total = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        model.JumpToTextStart();
+        model.ClearSelection();
+        state.ResumeTiming();
+        // One engine per step, as the main window's find-next makes it.
+        const auto start = std::chrono::steady_clock::now();
+        documents::TSearchEngine engine(model);
+        const documents::TSearchResult r = engine.FindNext(o, true, false);
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ++runs;
+        if (r != documents::TSearchResult::Found) state.SkipWithError("not found");
+    }
+    const double rg = RgSeconds(search, !regExp);
+    state.counters["first_step_ms"] = first * 1000;
+    state.counters["rg_ms"] = rg * 1000;
+    if (rg > 0 && runs > 0) state.counters["ratio_to_rg"] = total / runs / rg;
+}
+
+void BM_FindNextPlain(benchmark::State& state) { FindNext(state, "zebra", false); }
+void BM_FindNextRegExp(benchmark::State& state) { FindNext(state, "z[e]bra", true); }
+
+BENCHMARK(BM_FindNextPlain)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FindNextRegExp)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ReplaceAllPlain)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReplaceAllRegExp)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -58,6 +58,24 @@ bool RewriteMeta(AnsiString& text, const char* pattern, const char* attribute, c
     return true;
 }
 
+// A content-type META of another media type (application/xhtml+xml, ...) whose CONTENT
+// carries a charset parameter: the charset changes, the media type stays as written.
+bool RewriteOtherContentMeta(AnsiString& text, const AnsiString& charset)
+{
+    size_t start = 0, length = 0;
+    if (!FindFirst(text, "<meta[^>]*content=[^>]*;[^>]*charset=[^>]*>", start, length))
+        return false;
+    const AnsiString content = TTag::CreateFromText(text.substr(start, length)).GetArgumentValue("CONTENT", false);
+    const size_t semicolon = content.find(';');
+    if (semicolon == AnsiString::npos ||
+        TTag::ConvertCase(content.substr(semicolon), TTag::kUpper).find("CHARSET=") == AnsiString::npos)
+        return false;
+    AnsiString media = content.substr(0, semicolon);
+    const size_t first = media.find_first_not_of(" \t");
+    media = first == AnsiString::npos ? AnsiString() : media.substr(first, media.find_last_not_of(" \t") - first + 1);
+    return RewriteMeta(text, "<meta[^>]*content=[^>]*;[^>]*charset=[^>]*>", "CONTENT", media + "; charset=" + charset);
+}
+
 size_t FindIgnoringCase(const AnsiString& text, const AnsiString& what, size_t from)
 {
     const AnsiString upper = TTag::ConvertCase(text, TTag::kUpper);
@@ -82,6 +100,8 @@ void SetDeclaredEncoding(AnsiString& text, const AnsiString& charset)
     const bool xml = RewriteXmlDeclaration(text, charset);
     if (RewriteMeta(text, "<meta[^>]*content=[^>]*text/html;[^>]*charset=[^>]*>", "CONTENT",
                     "text/html; charset=" + charset))
+        return;
+    if (RewriteOtherContentMeta(text, charset))
         return;
     if (RewriteMeta(text, "<meta[^>]*charset=[^>]*>", "CHARSET", charset))
         return;

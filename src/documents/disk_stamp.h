@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "foundation/ansi_string.h"
 
@@ -19,6 +20,9 @@ struct TDiskStamp {
 
 // The stamp of a local file as it is now; Known false when it cannot be read.
 TDiskStamp ReadDiskStamp(const foundation::AnsiString& path);
+// The stamp of a local file whose content is `bytes`, just read or written here: the
+// times and identity from the file, the hash from the bytes (the file is not read again).
+TDiskStamp DiskStampOf(const foundation::AnsiString& path, std::string_view bytes);
 // True when the file differs from the stamp: another modification time, or the same
 // time with another content (only hashed when the change time or identity moved). A
 // file that cannot be read or an unknown stamp is no change. When the content proved

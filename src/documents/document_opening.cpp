@@ -1,5 +1,7 @@
 // Opening documents: new, from text, local files, remote files and batches.
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -71,6 +73,13 @@ AnsiString ExtractFileExtOf(std::string_view path)
 
 int DetectLineEnds(std::string_view text)
 {
+    // Without CR (or without LF) the answer needs no walk through the lines.
+    const bool hasCr = std::memchr(text.data(), '\r', text.size()) != nullptr;
+    const bool hasLf = std::memchr(text.data(), '\n', text.size()) != nullptr;
+    if (!hasCr)
+        return hasLf ? 3 : 0;
+    if (!hasLf)
+        return 2;
     int kind = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         int here = 0;
@@ -93,19 +102,42 @@ int DetectLineEnds(std::string_view text)
     return kind;
 }
 
+namespace {
+
+// The first CR or LF at or after p (end when none), passing eight bytes at a time.
+const char* NextBreak(const char* p, const char* end)
+{
+    constexpr uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr uint64_t kHighs = 0x8080808080808080ULL;
+    while (end - p >= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        const uint64_t cr = word ^ (kOnes * '\r');
+        const uint64_t lf = word ^ (kOnes * '\n');
+        if ((((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf)) & kHighs)
+            break;
+        p += 8;
+    }
+    while (p < end && *p != '\r' && *p != '\n')
+        ++p;
+    return p;
+}
+
+} // namespace
+
 int LongestLineLength(std::string_view bytes, int stopAt)
 {
-    int longest = 0, current = 0;
-    for (char c : bytes) {
-        if (c == '\r' || c == '\n') {
-            current = 0;
-            continue;
-        }
-        if (++current > longest) {
-            longest = current;
-            if (longest > stopAt)
-                return longest;
-        }
+    // Measured until a line passes stopAt: that line counts up to stopAt + 1.
+    int longest = 0;
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    while (p < end) {
+        const char* const lineEnd = NextBreak(p, end);
+        const size_t length = static_cast<size_t>(lineEnd - p);
+        if (length > static_cast<size_t>(stopAt))
+            return stopAt + 1;
+        longest = std::max(longest, static_cast<int>(length));
+        p = lineEnd + 1;
     }
     return longest;
 }
@@ -299,7 +331,7 @@ bool TFileObjects::OpenDocumentX(const AnsiString& nameIn, const AnsiString& sou
         doc->FileTime = remote ? -1.0 : FileTimeOf(name);
         doc->SetSchemeName(language::Parsers().GetSchemeNameForFile(ext));
         if (!remote) {
-            doc->DiskStamp = ReadDiskStamp(name);
+            doc->DiskStamp = sourceFile == name ? DiskStampOf(name, bytes) : ReadDiskStamp(name);
             ApplyStateFile(*doc);
         }
     } catch (const std::exception& e) {
@@ -418,7 +450,7 @@ bool TFileObjects::ReloadDocument(int index)
             doc->MemoSource->SetBookmark(m.key, m.at);
         doc->MemoSource->SetCaretPos(caret.X, std::min(caret.Y, std::max(doc->MemoSource->GetLineCount() - 1, 0)));
         doc->FileTime = remote ? -1.0 : FileTimeOf(doc->FileName);
-        doc->DiskStamp = remote ? TDiskStamp{} : ReadDiskStamp(doc->FileName);
+        doc->DiskStamp = remote ? TDiskStamp{} : DiskStampOf(doc->FileName, bytes);
         doc->OutsideChangeKept = false;
         return true;
     } catch (const std::exception&) {

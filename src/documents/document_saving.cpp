@@ -1,5 +1,7 @@
 // Saving documents: save, save as, save to, copies, backups, the charset question, the
 // save encoding and line ends.
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 
 #include "documents/declared_charset.h"
@@ -39,12 +41,33 @@ char FreeMarker(std::string_view text)
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// The first CR or LF at or after p (end when none), passing eight bytes at a time.
+const char* NextLineBreak(const char* p, const char* end)
+{
+    constexpr uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr uint64_t kHighs = 0x8080808080808080ULL;
+    while (end - p >= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        const uint64_t cr = word ^ (kOnes * '\r');
+        const uint64_t lf = word ^ (kOnes * '\n');
+        if ((((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf)) & kHighs)
+            break;
+        p += 8;
+    }
+    while (p < end && *p != '\r' && *p != '\n')
+        ++p;
+    return p;
+}
+
 AnsiString TrimLineEnds(AnsiString text)
 {
     // Most texts have no trailing blanks (the buffer drops them on loading): no copy then.
     bool any = !text.empty() && IsBlank(text.back());
-    for (size_t at = text.find_first_of("\r\n"); !any && at != AnsiString::npos; at = text.find_first_of("\r\n", at + 1))
-        any = at > 0 && IsBlank(text[at - 1]);
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    for (const char* at = NextLineBreak(begin, end); !any && at < end; at = NextLineBreak(at + 1, end))
+        any = at > begin && IsBlank(at[-1]);
     if (!any)
         return text;
     AnsiString out;
@@ -68,6 +91,35 @@ AnsiString ReplaceLineEnds(AnsiString text, std::string_view with)
 {
     if (with == "\r\n")
         return text;
+    if (with.size() == 1) {
+        // In place (the text only gets shorter), eight bytes at a time between the CRs.
+        constexpr uint64_t kOnes = 0x0101010101010101ULL;
+        constexpr uint64_t kHighs = 0x8080808080808080ULL;
+        char* w = text.data();
+        const char* r = text.data();
+        const char* const end = r + text.size();
+        while (r < end) {
+            if (end - r >= 8) {
+                uint64_t word;
+                std::memcpy(&word, r, 8);
+                const uint64_t x = word ^ (kOnes * '\r');
+                if (((x - kOnes) & ~x & kHighs) == 0) {  // no CR among the eight
+                    std::memcpy(w, &word, 8);
+                    w += 8;
+                    r += 8;
+                    continue;
+                }
+            }
+            if (*r == '\r' && r + 1 < end && r[1] == '\n') {
+                *w++ = with[0];
+                r += 2;
+            } else {
+                *w++ = *r++;
+            }
+        }
+        text.resize(static_cast<size_t>(w - text.data()));
+        return text;
+    }
     AnsiString out;
     out.reserve(text.size());
     size_t from = 0;
@@ -188,7 +240,8 @@ AnsiString TFileObjects::EncodeForSave(int index, const AnsiString& name, AnsiSt
     return bytes;
 }
 
-bool TFileObjects::WriteDocument(int index, const AnsiString& name, bool isCopy, bool withState)
+bool TFileObjects::WriteDocument(int index, const AnsiString& name, bool isCopy, bool withState,
+                                 TDiskStamp* written, AnsiString* currentText)
 {
     TFileObject* doc = GetDocument(index);
     if (!doc)
@@ -208,7 +261,7 @@ bool TFileObjects::WriteDocument(int index, const AnsiString& name, bool isCopy,
     }
     try {
         const FileObjectsHooks hooks = ListHooks();
-        AnsiString text = GetText(index);
+        AnsiString text = currentText ? std::move(*currentText) : GetText(index);
         bool metaChanged = false;
         if (hooks.updateMetaData) {
             AnsiString updated = text;
@@ -250,6 +303,8 @@ bool TFileObjects::WriteDocument(int index, const AnsiString& name, bool isCopy,
         } removeWorkingCopy{target, remote};
         if (!SaveStringToFile(target, bytes, false))
             return false;
+        if (written && !remote)
+            *written = DiskStampOf(target, bytes);
         if (withState && hooks.writeDocumentState)
             hooks.writeDocumentState(index, target);
         else if (withState)
@@ -295,8 +350,15 @@ bool TFileObjects::SaveDocumentTo(int index, const AnsiString& nameIn)
             return false;
     }
     // The charset question: an 8-bit page without a declaration cannot be read right.
+    // The text read for the charset question is written, unless it changed meanwhile.
+    AnsiString fetched;
+    uint64_t fetchedStamp = 0;
+    bool haveFetched = false;
     if (WarnOnNoMetaEncoding && !(WarnOnNoMetaEncoding_OnlyFirstTime && doc->DoNotWarnNoEncodingDecl)) {
-        const AnsiString text = GetText(index);
+        fetched = GetText(index);
+        fetchedStamp = doc->MemoSource->LineStore().TextStamp();
+        haveFetched = true;
+        const AnsiString& text = fetched;
         const TEncodingCode code = GetSaveEncodingFor(index, name, text);
         if (code >= kEncIso8859_1 && DetectDeclaredEncoding(text) == kEncUndetermined &&
             (ContainsIgnoringCase(text, "<HTML>") || ContainsIgnoringCase(text, "<?XML"))) {
@@ -340,7 +402,9 @@ bool TFileObjects::SaveDocumentTo(int index, const AnsiString& nameIn)
             return false;
         }
     }
-    if (!WriteDocument(index, name, false, true))
+    TDiskStamp written;
+    const bool fetchedIsCurrent = haveFetched && doc->MemoSource->LineStore().TextStamp() == fetchedStamp;
+    if (!WriteDocument(index, name, false, true, &written, fetchedIsCurrent ? &fetched : nullptr))
         return false;
     if (other >= 0) {
         RemoveDocument(other);
@@ -353,7 +417,7 @@ bool TFileObjects::SaveDocumentTo(int index, const AnsiString& nameIn)
     doc->MemoSource->SetModified(false);
     doc->LastEditedBy = AuthorName;
     doc->FileTime = remote ? -1.0 : FileTimeOf(name);
-    doc->DiskStamp = remote ? TDiskStamp{} : ReadDiskStamp(name);
+    doc->DiskStamp = remote ? TDiskStamp{} : written;
     doc->OutsideChangeKept = false;
     if (AnsiUpperCase(ExtractFileExtOf(name)) != oldExt)
         doc->SetSchemeName(language::Parsers().GetSchemeNameForFile(ExtractFileExtOf(name)));

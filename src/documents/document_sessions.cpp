@@ -32,6 +32,13 @@ AnsiString Trimmed(const AnsiString& text)
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
+// A name is one key of the store: a separator or a folder step would reach other keys
+// (a single "\\" names the key of all sessions).
+bool IsUsableSessionName(const AnsiString& name)
+{
+    return !name.empty() && name.find_first_of("\\/") == AnsiString::npos && name.find("..") == AnsiString::npos;
+}
+
 bool Openable(const TSessionDocument& d) { return IsRemotePath(d.Name) || FileExistsSafe(d.Name); }
 
 } // namespace
@@ -47,7 +54,7 @@ AnsiString SessionStoredName(const AnsiString& fileName)
 
 std::optional<std::vector<TSessionDocument>> ReadSession(const AnsiString& name)
 {
-    if (!ContainsIgnoringCase(SettingSubKeyNames(SessionKey(name)), "Docs"))
+    if (!IsUsableSessionName(name) || !ContainsIgnoringCase(SettingSubKeyNames(SessionKey(name)), "Docs"))
         return std::nullopt;
     // Numbered values in their number order ("10" after "9").
     std::vector<AnsiString> values = SettingValueNames(DocsKey(name));
@@ -70,7 +77,11 @@ std::optional<std::vector<TSessionDocument>> ReadSession(const AnsiString& name)
     return docs;
 }
 
-void DeleteSession(const AnsiString& name) { EraseSettingSection(SessionKey(name)); }
+void DeleteSession(const AnsiString& name)
+{
+    if (IsUsableSessionName(name))
+        EraseSettingSection(SessionKey(name));
+}
 
 void DeleteAllSessions() { EraseSettingSection(kSessionsKey); }
 
@@ -89,6 +100,12 @@ bool SaveSession(TFileObjects& list, const std::function<std::optional<AnsiStrin
     const AnsiString name = answer ? Trimmed(*answer) : AnsiString();
     if (name.empty())
         return false;
+    if (!IsUsableSessionName(name)) {
+        ShowMessage(TMessageKind::Warning, Txt("Uwaga!"),
+                    Txt("Nazwa sesji nie może zawierać znaków \"\\\" i \"/\" ani dwóch kropek \"..\". "
+                        "Wpisz inną nazwę."));
+        return false;
+    }
     if (SessionExists(name) &&
         AskQuestion(Txt("Uwaga!"), Txt("Sesja o nazwie \"") + name + Txt("\" już istnieje. Czy chcesz ją nadpisać?"),
                     kAskYesNo) != mrYes)

@@ -381,7 +381,7 @@ AnsiString TFileInfo::Format(const AnsiString& documentName)
             w.Line("PREVIEWDOCUMENT",
                    {{"FILENAME", EscapeInfoValue(IsWebAddress(PreviewDocument)
                                                      ? PreviewDocument
-                                                     : MakeRelativeFilePath(documentName, PreviewDocument))}});
+                                                     : MakeExactRelativeFilePath(documentName, PreviewDocument))}});
         for (const AnsiString& item : PreviewParams) {
             const size_t sep = item.find('\3');
             const std::string_view name = std::string_view(item).substr(0, sep);

@@ -120,19 +120,54 @@ AnsiString TFileObjects::GetFirstLine(int index) const
 
 AnsiString TFileObjects::GetTitle(int index) const
 {
-    const AnsiString text = GetText(index);
-    const AnsiString upper = AnsiUpperCase(text);
-    const size_t open = upper.find("<TITLE");
-    if (open == AnsiString::npos)
+    // Read in the lines where they stand: the caption asks for it on every switch and save,
+    // and a copy of a long text costs more than finding its title.
+    const TFileObject* doc = GetDocument(index);
+    if (!doc || !doc->MemoSource)
         return {};
-    const size_t start = upper.find('>', open);
-    const size_t close = upper.find("</TITLE>", open);
-    if (start == AnsiString::npos || close == AnsiString::npos || close < start)
+    const editor::TDCStringListEx& lines = doc->MemoSource->LineStore();
+    const int count = lines.Count();
+    struct At {
+        int line = -1;
+        size_t column = 0;
+        bool Found() const { return line >= 0; }
+        bool Before(const At& o) const { return line < o.line || (line == o.line && column < o.column); }
+    };
+    // The first place at or after `from` where `upperWord` stands, letter case ignored
+    // after its first character (each word starts with a bracket). None of the words
+    // holds a line break, so each lies within one line.
+    const auto find = [&](const At& from, std::string_view upperWord) {
+        for (int l = from.line; l < count; ++l) {
+            const std::string& text = lines.RawRef(l);
+            for (size_t c = l == from.line ? from.column : 0; c + upperWord.size() <= text.size(); ++c) {
+                c = text.find(upperWord[0], c);
+                if (c == std::string::npos || c + upperWord.size() > text.size())
+                    break;
+                size_t k = 1;
+                while (k < upperWord.size() && UpCaseChar(text[c + k]) == upperWord[k])
+                    ++k;
+                if (k == upperWord.size())
+                    return At{l, c};
+            }
+        }
+        return At{};
+    };
+    const At open = find(At{0, 0}, "<TITLE");
+    if (!open.Found())
+        return {};
+    const At start = find(open, ">");
+    const At close = find(open, "</TITLE>");
+    if (!start.Found() || !close.Found() || close.Before(start))
         return {};
     AnsiString title;
-    for (char c : text.substr(start + 1, close - start - 1))
-        if (c != '\t' && c != '\r' && c != '\n')
-            title += c;
+    for (int l = start.line; l <= close.line; ++l) {
+        const std::string& text = lines.RawRef(l);
+        const size_t from = l == start.line ? start.column + 1 : 0;
+        const size_t to = l == close.line ? close.column : text.size();
+        for (size_t c = from; c < to; ++c)
+            if (text[c] != '\t' && text[c] != '\r' && text[c] != '\n')
+                title += text[c];
+    }
     const size_t first = title.find_first_not_of(' ');
     if (first == AnsiString::npos)
         return {};

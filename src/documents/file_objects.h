@@ -138,7 +138,10 @@ public:
     bool SaveDocument(int index);
     bool SaveDocumentAs(int index);
     bool SaveDocumentTo(int index, const AnsiString& name);
-    bool WriteDocument(int index, const AnsiString& name, bool isCopy, bool withState);
+    // written: when given, the stamp of the local file written (taken from the bytes).
+    // currentText: the document's text as the caller has just read it, taken over.
+    bool WriteDocument(int index, const AnsiString& name, bool isCopy, bool withState,
+                       TDiskStamp* written = nullptr, AnsiString* currentText = nullptr);
     bool WriteDocumentCopy(int index, const AnsiString& name, bool isCopy) { return WriteDocument(index, name, isCopy, false); }
     foundation::TEncodingCode GetSaveEncoding(int index, const AnsiString& name) const;
     // The same for a given text of the document (saves a copy of a large text).

@@ -1,12 +1,18 @@
 #include "documents/get_cursor_language.h"
 
+#include <algorithm>
 #include <exception>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "documents/file_object.h"
 #include "documents/file_objects.h"
 #include "documents/file_utilities.h"
 #include "editor/model/linear_offsets.h"
+#include "editor/model/memo_source.h"
 #include "foundation/global_options.h"
 #include "foundation/source_scan.h"
 #include "foundation/str_search.h"
@@ -38,26 +44,6 @@ std::string WorkingText(std::string_view text) {
     return out;
 }
 
-// 1-based position of the first `c` at or after 1-based `from`; 0 none.
-int FirstCharFrom(std::string_view text, char c, int from) {
-    if (from < 1) from = 1;
-    if (static_cast<size_t>(from) > text.size()) return 0;
-    const size_t at = text.find(c, static_cast<size_t>(from - 1));
-    return at == npos ? 0 : static_cast<int>(at) + 1;
-}
-
-bool LineEndsInsideQuotes(std::string_view text, int markerPos) {
-    return EndsInsideQuotes(GetLineTextBefore(text, markerPos));
-}
-
-// BackPos of a block marker, passing over markers that stand inside an open string on
-// their line.
-int BackPosOutsideQuotes(std::string_view text, std::string_view marker, int limit) {
-    int m = BackPos(text, marker, limit);
-    while (m > 1 && LineEndsInsideQuotes(text, m)) m = BackPos(text, marker, m - 1);
-    return m;
-}
-
 // The text with every line break (CR LF, CR or LF) turned into one blank.
 std::string BlankedLineBreaks(std::string_view text) {
     std::string out = WorkingText(text);
@@ -66,24 +52,497 @@ std::string BlankedLineBreaks(std::string_view text) {
     return out;
 }
 
-// The inside-a-tag test of the PHP string refinement: the "<" of a PHP opening and the ">"
-// of a PHP closing are no tag brackets there, or every single-quoted string of a block
-// would count as standing inside a tag.
-bool IsCaretInsideMarkupTag(const TCursorDocument& doc) {
-    if (!doc.Open || doc.Visual) return false;
-    std::string text = WorkingText(doc.Text);
-    for (size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] == '<' && text[i + 1] == '?') text[i] = ' ';
-        else if (text[i] == '?' && text[i + 1] == '>') text[i + 1] = ' ';
+// ---- the text the rules read
+
+// The working text (a line break as one character) as the rules read it: from a string,
+// or from a text model's lines without joining them.
+class TContextText {
+public:
+    virtual ~TContextText() = default;
+    virtual size_t Size() const = 0;
+    virtual char At(size_t index) const = 0;  // 0-based, below Size()
+    // 1-based position of the last occurrence of `marker` lying wholly within the first
+    // `limit` characters (limit <= 0 or beyond the end: the whole text); 0 none. With
+    // `upper` the text is read upper-cased and the marker is given in upper case.
+    virtual int BackPos(std::string_view marker, int limit, bool upper) const = 0;
+    // 0-based index of the first occurrence at or after 0-based `from`; npos none.
+    virtual size_t Find(std::string_view marker, size_t from, bool upper) const = 0;
+    virtual std::string Substr(size_t from, size_t count = npos) const = 0;
+    // GetLineTextBefore of the text.
+    virtual std::string LineTextBefore(int position) const = 0;
+};
+
+class TStringText final : public TContextText {
+public:
+    explicit TStringText(std::string text) : text_(std::move(text)) {}
+    size_t Size() const override { return text_.size(); }
+    char At(size_t index) const override { return text_[index]; }
+    int BackPos(std::string_view marker, int limit, bool upper) const override {
+        return documents::BackPos(upper ? UpperText() : text_, marker, limit);
     }
-    return IsOffsetInsideTag(text, doc.Caret);
+    size_t Find(std::string_view marker, size_t from, bool upper) const override {
+        return std::string_view(upper ? UpperText() : text_).find(marker, from);
+    }
+    std::string Substr(size_t from, size_t count) const override { return text_.substr(from, count); }
+    std::string LineTextBefore(int position) const override { return GetLineTextBefore(text_, position); }
+
+private:
+    const std::string& UpperText() const {
+        if (!upperMade_) {
+            upper_ = Upper(text_);
+            upperMade_ = true;
+        }
+        return upper_;
+    }
+    std::string text_;
+    mutable std::string upper_;
+    mutable bool upperMade_ = false;
+};
+
+// Which block markers a line holds; a line without the marker's bit cannot hold it.
+enum : uint16_t {
+    kHasLess = 1 << 0,         // "<"
+    kHasGreater = 1 << 1,      // ">"
+    kHasPhpOpen = 1 << 2,      // "<?"
+    kHasPhpClose = 1 << 3,     // "?>"
+    kHasAspOpen = 1 << 4,      // "<%"
+    kHasAspClose = 1 << 5,     // "%>"
+    kHasScript = 1 << 6,       // "<SCRIPT", letter case ignored
+    kHasScriptEnd = 1 << 7,    // "</SCRIPT"
+    kHasStyle = 1 << 8,        // "<STYLE"
+    kHasStyleEnd = 1 << 9,     // "</STYLE"
+    kHasAllMarkers = (1 << 10) - 1,
+    kMaskKnown = 1 << 15,
+};
+
+bool UpperAt(std::string_view line, size_t at, std::string_view upperWord) {
+    if (at + upperWord.size() > line.size()) return false;
+    for (size_t k = 0; k < upperWord.size(); ++k)
+        if (foundation::UpCaseChar(line[at + k]) != upperWord[k]) return false;
+    return true;
 }
 
-TCursorLanguage PhpAnswer(const TCursorDocument& doc, std::string_view text, int position) {
+uint16_t MarkersOfLine(std::string_view line) {
+    uint16_t mask = 0;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '<') {
+            mask |= kHasLess;
+            if (i + 1 < line.size()) {
+                const char next = line[i + 1];
+                if (next == '?') mask |= kHasPhpOpen;
+                else if (next == '%') mask |= kHasAspOpen;
+                else if (UpperAt(line, i, "<SCRIPT")) mask |= kHasScript;
+                else if (UpperAt(line, i, "</SCRIPT")) mask |= kHasScriptEnd;
+                else if (UpperAt(line, i, "<STYLE")) mask |= kHasStyle;
+                else if (UpperAt(line, i, "</STYLE")) mask |= kHasStyleEnd;
+            }
+        } else if (c == '>') {
+            mask |= kHasGreater;
+            if (i > 0 && line[i - 1] == '?') mask |= kHasPhpClose;
+            else if (i > 0 && line[i - 1] == '%') mask |= kHasAspClose;
+        }
+    }
+    return mask;
+}
+
+// The bit a line must have to hold `marker`; every bit for a marker not indexed.
+uint16_t MarkerBit(std::string_view marker, bool upper) {
+    const auto starts = [&](std::string_view head) { return marker.substr(0, head.size()) == head; };
+    if (marker == "<") return kHasLess;
+    if (marker == ">") return kHasGreater;
+    if (starts("<?")) return kHasPhpOpen;
+    if (marker == "?>") return kHasPhpClose;
+    if (starts("<%")) return kHasAspOpen;
+    if (marker == "%>") return kHasAspClose;
+    if (upper && starts("<SCRIPT")) return kHasScript;
+    if (upper && starts("</SCRIPT")) return kHasScriptEnd;
+    if (upper && starts("<STYLE")) return kHasStyle;
+    if (upper && starts("</STYLE")) return kHasStyleEnd;
+    if (!marker.empty() && marker[0] == '<') return kHasLess;
+    return kHasAllMarkers;
+}
+
+// The markers of every line of a model, kept through its changes: each outermost change
+// reports its line range (the lines from its first one on when the line count moved),
+// and a change still open is read from the model's running range. Blocks of lines carry
+// the union of their lines' markers, so a search passes a block without the marker at
+// once. Masks are worked out when a search first needs them.
+class TMarkerIndex final : public editor::TMemoNotifier {
+public:
+    explicit TMarkerIndex(editor::TCustomMemoSource& model) : model_(model) {
+        model_.RegisterNotifier(this, false);
+        InvalidateAll();
+        synced_ = model_.LineStore().TextStamp();
+    }
+    ~TMarkerIndex() override {
+        if (!freed_) model_.UnRegisterNotifier(this);
+    }
+
+    void SourceChanged(editor::TCustomMemoSource& source, int first, int last) override {
+        const uint64_t now = source.LineStore().TextStamp();
+        if (now == synced_) return;  // nothing new since the last look inside the change
+        if (first <= last) Changed(first, last);
+        else InvalidateAll();
+        synced_ = now;
+    }
+    void SourceFreed(editor::TCustomMemoSource&) override;
+
+    // Brings the index up to the model's text.
+    void Sync() {
+        const uint64_t now = model_.LineStore().TextStamp();
+        if (now == synced_) return;
+        if (model_.UpdateDepth() > 0 && model_.FirstChangedLine() <= model_.LastChangedLine())
+            Changed(model_.FirstChangedLine(), model_.LastChangedLine());
+        else
+            InvalidateAll();  // changed without a range to go by
+        synced_ = now;
+    }
+
+    // The greatest line <= `line` whose mask has `bit`; -1 none.
+    int PrevLineWith(int line, uint16_t bit) {
+        line = std::min(line, LineCount() - 1);
+        while (line >= 0) {
+            const int block = line / kBlock;
+            if (!(BlockMask(block) & bit)) {
+                line = block * kBlock - 1;
+                continue;
+            }
+            for (const int low = block * kBlock; line >= low; --line)
+                if (masks_[static_cast<size_t>(line)] & bit) return line;
+        }
+        return -1;
+    }
+    // The least line >= `line` whose mask has `bit`; -1 none.
+    int NextLineWith(int line, uint16_t bit) {
+        line = std::max(line, 0);
+        while (line < LineCount()) {
+            const int block = line / kBlock;
+            if (!(BlockMask(block) & bit)) {
+                line = (block + 1) * kBlock;
+                continue;
+            }
+            for (const int high = std::min((block + 1) * kBlock, LineCount()); line < high; ++line)
+                if (masks_[static_cast<size_t>(line)] & bit) return line;
+        }
+        return -1;
+    }
+
+private:
+    static constexpr int kBlock = 64;
+
+    int LineCount() const { return static_cast<int>(masks_.size()); }
+
+    void InvalidateAll() {
+        masks_.assign(static_cast<size_t>(model_.GetLineCount()), 0);
+        blocks_.assign(masks_.size() / kBlock + 1, 0);
+    }
+
+    void Changed(int first, int last) {
+        const int count = model_.GetLineCount();
+        first = std::max(first, 0);
+        if (count != LineCount()) {
+            // Lines came or went: every line from the first changed one on may have moved.
+            masks_.resize(static_cast<size_t>(count), 0);
+            blocks_.resize(masks_.size() / kBlock + 1, 0);
+            last = count - 1;
+        }
+        last = std::min(last, count - 1);
+        for (int line = first; line <= last; ++line) masks_[static_cast<size_t>(line)] = 0;
+        for (int block = first / kBlock; block <= last / kBlock && block < static_cast<int>(blocks_.size()); ++block)
+            blocks_[static_cast<size_t>(block)] = 0;
+    }
+
+    uint16_t BlockMask(int block) {
+        uint16_t& mask = blocks_[static_cast<size_t>(block)];
+        if (mask & kMaskKnown) return mask;
+        uint16_t all = kMaskKnown;
+        const editor::TDCStringListEx& store = model_.LineStore();
+        for (int line = block * kBlock, high = std::min(line + kBlock, LineCount()); line < high; ++line) {
+            uint16_t& m = masks_[static_cast<size_t>(line)];
+            if (!(m & kMaskKnown)) m = MarkersOfLine(store.RawRef(line)) | kMaskKnown;
+            all |= m;
+        }
+        mask = all;
+        return mask;
+    }
+
+    editor::TCustomMemoSource& model_;
+    std::vector<uint16_t> masks_;   // per line; kMaskKnown once worked out
+    std::vector<uint16_t> blocks_;  // per block of kBlock lines; kMaskKnown once worked out
+    uint64_t synced_ = 0;
+    bool freed_ = false;
+};
+
+std::mutex& IndexMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::map<const editor::TCustomMemoSource*, std::unique_ptr<TMarkerIndex>>& Indexes() {
+    static std::map<const editor::TCustomMemoSource*, std::unique_ptr<TMarkerIndex>> indexes;
+    return indexes;
+}
+
+void TMarkerIndex::SourceFreed(editor::TCustomMemoSource& source) {
+    std::lock_guard lock(IndexMutex());
+    freed_ = true;
+    auto& indexes = Indexes();
+    if (auto it = indexes.find(&source); it != indexes.end() && it->second.get() == this) {
+        std::unique_ptr<TMarkerIndex> self = std::move(it->second);
+        indexes.erase(it);
+        self.release();  // this object is still running; it deletes itself last
+        delete this;
+    }
+}
+
+TMarkerIndex& IndexOf(editor::TCustomMemoSource& model) {
+    auto& indexes = Indexes();
+    std::unique_ptr<TMarkerIndex>& index = indexes[&model];
+    if (!index) index = std::make_unique<TMarkerIndex>(model);
+    index->Sync();
+    return *index;
+}
+
+// A model's lines read as the working text, a line break being `lineBreak`; lines never
+// hold a break of their own, so a marker without that character lies within one line.
+class TModelText final : public TContextText {
+public:
+    TModelText(editor::TCustomMemoSource& model, char lineBreak)
+        : store_(model.LineStore()), index_(IndexOf(model)), break_(lineBreak) {
+        const int n = store_.Count();
+        size_ = n == 0 ? 0 : static_cast<size_t>(store_.LengthBefore(n) + n - 1);
+    }
+    size_t Size() const override { return size_; }
+    char At(size_t index) const override {
+        const int line = LineOf(index);
+        const std::string& text = store_.RawRef(line);
+        const size_t column = index - Start(line);
+        return column < text.size() ? text[column] : break_;
+    }
+    int BackPos(std::string_view marker, int limit, bool upper) const override {
+        if (size_ == 0 || marker.empty()) return 0;
+        const size_t end = (limit <= 0 || static_cast<size_t>(limit) > size_) ? size_ : static_cast<size_t>(limit);
+        if (marker.size() > end) return 0;
+        const size_t lastStart = end - marker.size();  // the latest index an occurrence may start at
+        if (marker.find(break_) != std::string_view::npos) {
+            for (size_t at = lastStart + 1; at-- > 0;)
+                if (MatchesAt(at, marker, upper)) return static_cast<int>(at) + 1;
+            return 0;
+        }
+        const uint16_t bit = MarkerBit(marker, upper);
+        const int top = LineOf(lastStart);
+        for (int line = index_.PrevLineWith(top, bit); line >= 0; line = index_.PrevLineWith(line - 1, bit)) {
+            const std::string& text = store_.RawRef(line);
+            if (text.size() < marker.size()) continue;
+            size_t column = text.size() - marker.size();
+            if (line == top) {
+                const size_t limitColumn = lastStart - Start(line);
+                if (limitColumn < column) column = limitColumn;
+            }
+            for (size_t c = column + 1; c-- > 0;) {
+                c = text.rfind(marker[0], c);
+                if (c == std::string::npos) break;
+                if (Same(text, c, marker, upper)) return static_cast<int>(Start(line) + c) + 1;
+            }
+        }
+        return 0;
+    }
+    size_t Find(std::string_view marker, size_t from, bool upper) const override {
+        if (marker.empty() || from >= size_ || marker.size() > size_ - from) return npos;
+        if (marker.find(break_) != std::string_view::npos) {
+            for (size_t at = from; at + marker.size() <= size_; ++at)
+                if (MatchesAt(at, marker, upper)) return at;
+            return npos;
+        }
+        const uint16_t bit = MarkerBit(marker, upper);
+        const int first = LineOf(from);
+        for (int line = index_.NextLineWith(first, bit); line >= 0; line = index_.NextLineWith(line + 1, bit)) {
+            const std::string& text = store_.RawRef(line);
+            size_t c = line == first ? from - Start(line) : 0;
+            for (; c + marker.size() <= text.size(); ++c) {
+                c = text.find(marker[0], c);
+                if (c == std::string::npos || c + marker.size() > text.size()) break;
+                if (Same(text, c, marker, upper)) return Start(line) + c;
+            }
+        }
+        return npos;
+    }
+    std::string Substr(size_t from, size_t count) const override {
+        std::string out;
+        if (from >= size_) return out;
+        const size_t to = count >= size_ - from ? size_ : from + count;
+        out.reserve(to - from);
+        int line = LineOf(from);
+        size_t at = from;
+        while (at < to) {
+            const std::string& text = store_.RawRef(line);
+            const size_t column = at - Start(line);
+            const size_t take = std::min(text.size() - std::min(column, text.size()), to - at);
+            if (column < text.size()) out.append(text, column, take);
+            at += take;
+            if (at < to) {
+                out += break_;
+                ++at;
+                ++line;
+            }
+        }
+        return out;
+    }
+    std::string LineTextBefore(int position) const override {
+        if (position <= 1 || break_ != '\r') return {};
+        const size_t before = std::min(static_cast<size_t>(position - 1), size_);
+        const int line = LineOf(before == 0 ? 0 : before - 1);
+        // The break before index `before` ends the line before the one holding it.
+        const size_t start = Start(line);
+        if (before - 1 >= start + store_.RawRef(line).size()) return {};  // the character before is a break
+        if (line == 0) return {};
+        return store_.RawRef(line).substr(0, before - start);
+    }
+
+private:
+    size_t Start(int line) const { return static_cast<size_t>(store_.LengthBefore(line)) + static_cast<size_t>(line); }
+    int LineOf(size_t index) const { return store_.LineOfPosition(static_cast<int64_t>(index), 1); }
+    static bool Same(const std::string& text, size_t at, std::string_view marker, bool upper) {
+        if (at + marker.size() > text.size()) return false;
+        if (!upper) return text.compare(at, marker.size(), marker) == 0;
+        return UpperAt(text, at, marker);
+    }
+    bool MatchesAt(size_t at, std::string_view marker, bool upper) const {
+        for (size_t k = 0; k < marker.size(); ++k) {
+            const char c = upper ? foundation::UpCaseChar(At(at + k)) : At(at + k);
+            if (c != marker[k]) return false;
+        }
+        return true;
+    }
+
+    const editor::TDCStringListEx& store_;
+    TMarkerIndex& index_;
+    char break_;
+    size_t size_ = 0;
+};
+
+// The text of a document as the rules read it: its model, or its text.
+std::unique_ptr<TContextText> DocumentText(const TCursorDocument& doc, char lineBreak = '\r') {
+    if (doc.Model) return std::make_unique<TModelText>(*doc.Model, lineBreak);
+    return std::make_unique<TStringText>(lineBreak == '\r' ? WorkingText(doc.Text) : BlankedLineBreaks(doc.Text));
+}
+
+// ---- the rules over such a text (the string routines below do the same over a string)
+
+// 1-based position of the first `c` at or after 1-based `from`; 0 none.
+int FirstCharFrom(const TContextText& text, char c, int from) {
+    if (from < 1) from = 1;
+    if (static_cast<size_t>(from) > text.Size()) return 0;
+    const size_t at = text.Find(std::string_view(&c, 1), static_cast<size_t>(from - 1), false);
+    return at == npos ? 0 : static_cast<int>(at) + 1;
+}
+
+bool LineEndsInsideQuotes(const TContextText& text, int markerPos) {
+    return EndsInsideQuotes(text.LineTextBefore(markerPos));
+}
+
+int BackPosOutsideQuotes(const TContextText& text, std::string_view marker, int limit) {
+    int m = text.BackPos(marker, limit, false);
+    while (m > 1 && LineEndsInsideQuotes(text, m)) m = text.BackPos(marker, m - 1, false);
+    return m;
+}
+
+bool OpensPhpAt(const TContextText& text, size_t at) {
+    std::string six = text.Substr(at, 6);
+    for (char& ch : six) ch = (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
+    return six.rfind("<?php", 0) == 0 || !foundation::IsXmlDeclarationStart(six);
+}
+
+// FindPhpOpenTagBack of the text.
+int PhpOpenTagBack(const TContextText& text, int pos) {
+    int limit = (pos <= 0 || static_cast<size_t>(pos) > text.Size()) ? static_cast<int>(text.Size()) : pos;
+    while (limit >= 2) {
+        const int at = text.BackPos("<?", limit, false);
+        if (at == 0) return 0;
+        if (OpensPhpAt(text, static_cast<size_t>(at - 1))) return at;
+        limit = at - 1;
+    }
+    return 0;
+}
+
+TCursorLanguage AspPageLanguageOf(const TContextText& text) {
+    const std::string directive = "<%@ LANGUAGE=";
+    const size_t at = text.Find(directive, 0, true);
+    if (at == npos) return GetDefaultAspLanguage();
+    const size_t from = at + directive.size();
+    const size_t end = text.Find(">", from, false);
+    if (end == npos) return GetDefaultAspLanguage();
+    std::string value;
+    for (char c : Upper(text.Substr(from, end - from)))
+        if (c != '"') value += c;
+    if (value.find("JAVASCRIPT") != npos || value.find("JSCRIPT") != npos) return kCursorServerJScript;
+    if (value.find("VBSCRIPT") != npos) return kCursorServerVbScript;
+    return GetDefaultAspLanguage();
+}
+
+// The ASP page language of the document (its stored text when it has no model).
+TCursorLanguage DocumentAspLanguage(const TCursorDocument& doc) {
+    if (doc.Model) return AspPageLanguageOf(TModelText(*doc.Model, '\r'));
+    return GetAspPageLanguage(doc.Text);
+}
+
+bool OffsetInsideTag(const TContextText& text, int offset, bool skipPhpBrackets) {
+    if (offset <= 0) return false;
+    // The "<" of a PHP opening and the ">" of a PHP closing are no tag brackets there.
+    int g = text.BackPos("<", offset, false);
+    while (skipPhpBrackets && g != 0 && static_cast<size_t>(g) < text.Size() && text.At(static_cast<size_t>(g)) == '?')
+        g = g > 1 ? text.BackPos("<", g - 1, false) : 0;  // a limit of 0 would mean the whole text
+    if (g == 0) return false;
+    int h = text.BackPos(">", offset, false);
+    while (skipPhpBrackets && h > 1 && text.At(static_cast<size_t>(h - 2)) == '?') h = text.BackPos(">", h - 1, false);
+    return h < g;
+}
+
+bool ScriptAround(const TContextText& text, int& position, bool keepLineBreaks, AnsiString& script) {
+    const int p = position;
+    const int d = PhpOpenTagBack(text, p);
+    const int g = BackPosOutsideQuotes(text, "?>", p);
+    int rel = 0;
+    if (d == 0 || d < g) {
+        const int n = text.BackPos("<SCRIPT", p, true);
+        if (n == 0) return false;
+        const int t = FirstCharFrom(text, '>', n);
+        if (t == 0) return false;
+        const size_t u = text.Find("</SCRIPT", static_cast<size_t>(p > 0 ? p - 1 : 0), true);
+        const size_t from = static_cast<size_t>(t);  // 0-based index after the ">"
+        script = u == npos ? text.Substr(from) : text.Substr(from, u > from ? u - from : 0);
+        rel = p - t;
+    } else {
+        size_t o = text.Find("?>", static_cast<size_t>(d + 1), false);
+        while (o != npos && LineEndsInsideQuotes(text, static_cast<int>(o) + 1)) o = text.Find("?>", o + 1, false);
+        const size_t from = static_cast<size_t>(d + 1);  // 0-based index after "<?"
+        script = o == npos ? text.Substr(from) : text.Substr(from, o - from);
+        rel = p - d - 1;
+        if (script.size() >= 3 && Upper(script.substr(0, 3)) == "PHP") {
+            if (rel <= 3) {
+                position = -1;
+                return true;
+            }
+            script.erase(0, 3);
+            rel -= 3;
+        }
+    }
+    language::BlankScriptComments(script, rel, ' ');
+    if (rel != -1) {
+        for (char& ch : script)
+            if ((ch == '\r' && !keepLineBreaks) || ch == '\t') ch = ' ';
+    }
+    position = rel;
+    return true;
+}
+
+TCursorLanguage PhpAnswer(const TCursorDocument& doc, const TContextText& text, int position) {
     int p = position;
     AnsiString script;
-    if (!ScriptAroundPosition(text, p, false, script) || p == -1) return kCursorPhp;
-    if (IsInsideAnyString(script, p) && IsCaretInsideMarkupTag(doc) && IsInsideStringLiteral(script, p, false))
+    if (!ScriptAround(text, p, false, script) || p == -1) return kCursorPhp;
+    if (IsInsideAnyString(script, p) && doc.Open && !doc.Visual &&
+        OffsetInsideTag(*DocumentText(doc), doc.Caret, true) && IsInsideStringLiteral(script, p, false))
         return kCursorPhpTagString;
     return kCursorPhp;
 }
@@ -101,7 +560,7 @@ TCursorLanguage ScriptElementAnswer(const TCursorDocument& doc, std::string_view
         if (lang == "PHP") return kCursorPhp;
         if (begins("VBSCRIPT")) return kCursorServerVbScript;
         if (begins("JAVASCRIPT") || begins("JSCRIPT")) return kCursorServerJScript;
-        return GetAspPageLanguage(doc.Text);
+        return DocumentAspLanguage(doc);
     }
     if (type == "TEXT/JAVASCRIPT") return kCursorJavaScript;
     if (type == "TEXT/VBSCRIPT") return kCursorVbScript;
@@ -111,43 +570,50 @@ TCursorLanguage ScriptElementAnswer(const TCursorDocument& doc, std::string_view
     return kCursorJavaScript;
 }
 
+// The first two characters of the document's text, for the "#!" test.
+std::string DocumentHead(const TCursorDocument& doc) {
+    if (!doc.Model) return doc.Text.substr(0, 2);
+    return TModelText(*doc.Model, '\r').Substr(0, 2);
+}
+
 TCursorLanguage CursorLanguage(const TCursorDocument& doc, std::string_view given, int position) {
     if (!doc.Open || doc.Visual) return kCursorMarkup;
-    const TCursorLanguage kind = GetDocumentKindOf(doc.FileName, doc.Text);
+    const TCursorLanguage kind = GetDocumentKindOf(doc.FileName, DocumentHead(doc));
     if (kind != kCursorMarkup) return kind;
-    const std::string text = WorkingText(given.empty() ? std::string_view(doc.Text) : given);
+    std::unique_ptr<TContextText> own =
+        given.empty() ? DocumentText(doc) : std::make_unique<TStringText>(WorkingText(given));
+    const TContextText& text = *own;
     const int p = position == -1 ? doc.Caret : position;
     if (p <= 0) return kCursorMarkup;
 
     // PHP: "<?php" or a short open tag after the last "?>".
-    int g = BackPos(text, "<?php", p);
-    while (g > 1 && LineEndsInsideQuotes(text, g)) g = BackPos(text, "<?php", g - 1);
+    int g = text.BackPos("<?php", p, false);
+    while (g > 1 && LineEndsInsideQuotes(text, g)) g = text.BackPos("<?php", g - 1, false);
     const int m = BackPosOutsideQuotes(text, "?>", p);
     if (g != 0 && g > m) return PhpAnswer(doc, text, p);
-    int o = BackPos(text, "<?", p);
-    while (o > 1 && LineEndsInsideQuotes(text, o)) o = foundation::FindPhpOpenTagBack(text, o - 1);
-    if (o != 0 && o > m && !foundation::IsXmlDeclarationStart(std::string_view(text).substr(static_cast<size_t>(o - 1))))
+    int o = text.BackPos("<?", p, false);
+    while (o > 1 && LineEndsInsideQuotes(text, o)) o = PhpOpenTagBack(text, o - 1);
+    if (o != 0 && o > m && !foundation::IsXmlDeclarationStart(text.Substr(static_cast<size_t>(o - 1), 6)))
         return PhpAnswer(doc, text, p);
 
-    const std::string upper = Upper(text);
     // A SCRIPT element decides either way once its start tag lies after the last end tag.
-    const int s = BackPos(upper, "<SCRIPT", p);
-    const int e = BackPos(upper, "</SCRIPT>", p + 9);
+    const int s = text.BackPos("<SCRIPT", p, true);
+    const int e = text.BackPos("</SCRIPT>", p + 9, true);
     if (s != 0 && s > e) {
         const int t = FirstCharFrom(text, '>', s);
         if (t == 0 || p <= t) return kCursorMarkup;
-        return ScriptElementAnswer(doc, std::string_view(text).substr(static_cast<size_t>(s - 1), static_cast<size_t>(t - s + 1)));
+        return ScriptElementAnswer(doc, text.Substr(static_cast<size_t>(s - 1), static_cast<size_t>(t - s + 1)));
     }
     // A caret right behind the STYLE start tag's ">" already counts as inside.
-    const int n = BackPos(upper, "<STYLE", p);
-    const int c = BackPos(upper, "</STYLE>", p + 8);
+    const int n = text.BackPos("<STYLE", p, true);
+    const int c = text.BackPos("</STYLE>", p + 8, true);
     if (n != 0 && n > c) {
         const int d = FirstCharFrom(text, '>', n);
         if (d != 0 && p >= d) return kCursorStyle;
     }
     const int aspOpen = BackPosOutsideQuotes(text, "<%", p);
     const int aspClose = BackPosOutsideQuotes(text, "%>", p);
-    if (aspOpen != 0 && aspOpen > aspClose) return GetAspPageLanguage(doc.Text);
+    if (aspOpen != 0 && aspOpen > aspClose) return DocumentAspLanguage(doc);
     return kCursorMarkup;
 }
 
@@ -164,8 +630,8 @@ TCursorDocument CursorDocumentOf(const TFileObject& doc) {
     out.Visual = doc.IsVisualMode();
     out.FileName = doc.FileName;
     if (doc.MemoSource) {
-        const editor::TCustomMemoSource& model = *doc.MemoSource;
-        out.Text = model.Lines().GetTextStr();
+        editor::TCustomMemoSource& model = *doc.MemoSource;
+        out.Model = &model;
         out.Caret = static_cast<int>(editor::GetLinearOffset(model, model.GetCaretPoint()));
     }
     return out;
@@ -178,6 +644,7 @@ TCursorDocument CurrentCursorDocument() {
 
 TCursorLanguage GetCursorLanguageOf(const TCursorDocument& doc, std::string_view text, int position) {
     try {
+        std::lock_guard lock(IndexMutex());
         return CursorLanguage(doc, text, position);
     } catch (const std::exception&) {
         return kCursorMarkup;
@@ -185,11 +652,7 @@ TCursorLanguage GetCursorLanguageOf(const TCursorDocument& doc, std::string_view
 }
 
 TCursorLanguage GetCursorLanguage(std::string_view text, int position) {
-    try {
-        return CursorLanguage(CurrentCursorDocument(), text, position);
-    } catch (const std::exception&) {
-        return kCursorMarkup;
-    }
+    return GetCursorLanguageOf(CurrentCursorDocument(), text, position);
 }
 
 TCursorLanguage CursorLanguageInText(std::string_view text, int position, std::string_view fileName) {
@@ -225,7 +688,9 @@ TCursorLanguage GetDocumentKindOf(std::string_view fileName, std::string_view te
 TCursorLanguage GetDocumentKind(int docIndex) {
     const TFileObjects& list = FileObjects();
     if (!list.GetDocument(docIndex)) return kCursorMarkup;
-    return GetDocumentKindOf(list.GetFileName(docIndex), list.GetText(docIndex));
+    // The kind needs the text's first two characters: the first line is enough (a break
+    // after a shorter first line is no "!").
+    return GetDocumentKindOf(list.GetFileName(docIndex), list.GetFirstLine(docIndex));
 }
 
 TCursorLanguage GetActiveDocumentKind() {
@@ -269,7 +734,9 @@ TCursorLanguage GetAspPageLanguage(std::string_view text) {
 
 TCursorLanguage GetActiveAspPageLanguage() {
     const TFileObject* doc = ActiveFileObject();
-    return GetAspPageLanguage(doc && doc->MemoSource ? doc->MemoSource->Lines().GetTextStr() : AnsiString());
+    if (!doc || !doc->MemoSource) return GetAspPageLanguage(AnsiString());
+    std::lock_guard lock(IndexMutex());
+    return AspPageLanguageOf(TModelText(*doc->MemoSource, '\r'));
 }
 
 // ---- escaping of inserted markup
@@ -282,7 +749,8 @@ uint8_t QuoteEscapeModeForContextOf(const TCursorDocument& doc, TCursorLanguage 
         if (!doc.Open) return 1;
         int p = doc.Caret;
         AnsiString script;
-        if (ScriptAroundPosition(WorkingText(doc.Text), p, true, script) && p != -1 && IsInsideStringLiteral(script, p, false))
+        std::lock_guard lock(IndexMutex());
+        if (ScriptAround(*DocumentText(doc), p, true, script) && p != -1 && IsInsideStringLiteral(script, p, false))
             return 0;
         return 1;
     }
@@ -311,20 +779,23 @@ bool IsOffsetInsideTag(std::string_view text, int offset) {
 
 bool IsCaretInsideTagOf(const TCursorDocument& doc) {
     if (!doc.Open || doc.Visual) return false;
-    return IsOffsetInsideTag(WorkingText(doc.Text), doc.Caret);
+    std::lock_guard lock(IndexMutex());
+    return OffsetInsideTag(*DocumentText(doc), doc.Caret, false);
 }
 
 bool IsCaretInsideTag() { return IsCaretInsideTagOf(CurrentCursorDocument()); }
 
 bool IsCaretInScriptBlockOf(const TCursorDocument& doc, std::string_view given) {
     if (!doc.Open) return false;
-    const std::string text = BlankedLineBreaks(given.empty() ? std::string_view(doc.Text) : given);
     const int p = doc.Caret;
     if (p <= 0) return false;
-    const std::string upper = Upper(text);
-    if (BackPos(upper, "<SCRIPT", p) > BackPos(upper, "</SCRIPT>", p)) return true;
-    if (foundation::FindPhpOpenTagBack(text, p) > BackPos(text, "?>", p)) return true;
-    return BackPos(text, "<%", p) > BackPos(text, "%>", p);
+    std::lock_guard lock(IndexMutex());
+    const std::unique_ptr<TContextText> own =
+        given.empty() ? DocumentText(doc, ' ') : std::make_unique<TStringText>(BlankedLineBreaks(given));
+    const TContextText& text = *own;
+    if (text.BackPos("<SCRIPT", p, true) > text.BackPos("</SCRIPT>", p, true)) return true;
+    if (PhpOpenTagBack(text, p) > text.BackPos("?>", p, false)) return true;
+    return text.BackPos("<%", p, false) > text.BackPos("%>", p, false);
 }
 
 bool IsCaretInScriptBlock(std::string_view text) { return IsCaretInScriptBlockOf(CurrentCursorDocument(), text); }
@@ -386,42 +857,7 @@ bool IsInsideStringLiteral(std::string_view text, int position, bool countDouble
 bool IsInsideAnyString(std::string_view text, int position) { return IsInsideStringLiteral(text, position, true); }
 
 bool ScriptAroundPosition(std::string_view text, int& position, bool keepLineBreaks, AnsiString& script) {
-    const int p = position;
-    const int d = foundation::FindPhpOpenTagBack(text, p);
-    const int g = BackPosOutsideQuotes(text, "?>", p);
-    int rel = 0;
-    if (d == 0 || d < g) {
-        const std::string upper = Upper(text);
-        const int n = BackPos(upper, "<SCRIPT", p);
-        if (n == 0) return false;
-        const int t = FirstCharFrom(text, '>', n);
-        if (t == 0) return false;
-        const size_t u = upper.find("</SCRIPT", static_cast<size_t>(p > 0 ? p - 1 : 0));
-        const size_t from = static_cast<size_t>(t);  // 0-based index after the ">"
-        script = u == npos ? AnsiString(text.substr(from)) : AnsiString(text.substr(from, u > from ? u - from : 0));
-        rel = p - t;
-    } else {
-        size_t o = text.find("?>", static_cast<size_t>(d + 1));
-        while (o != npos && LineEndsInsideQuotes(text, static_cast<int>(o) + 1)) o = text.find("?>", o + 1);
-        const size_t from = static_cast<size_t>(d + 1);  // 0-based index after "<?"
-        script = o == npos ? AnsiString(text.substr(from)) : AnsiString(text.substr(from, o - from));
-        rel = p - d - 1;
-        if (script.size() >= 3 && Upper(script.substr(0, 3)) == "PHP") {
-            if (rel <= 3) {
-                position = -1;
-                return true;
-            }
-            script.erase(0, 3);
-            rel -= 3;
-        }
-    }
-    language::BlankScriptComments(script, rel, ' ');
-    if (rel != -1) {
-        for (char& ch : script)
-            if ((ch == '\r' && !keepLineBreaks) || ch == '\t') ch = ' ';
-    }
-    position = rel;
-    return true;
+    return ScriptAround(TStringText(std::string(text)), position, keepLineBreaks, script);
 }
 
 } // namespace documents

@@ -1,8 +1,10 @@
 // Which language the user writes at a place of a document: markup, a CSS file, a STYLE
 // element, client or server script, PHP, and the document kinds fixed by the file type;
 // also the language of a SCRIPT start tag and of an ASP page, and how markup inserted at
-// the caret must be escaped. Everything is a pure function of the document text, its
-// file name, the caret and three settings; nothing is cached.
+// the caret must be escaped. Everything is a function of the document text, its file
+// name, the caret and three settings. An open document's text is read in its model's
+// lines, with an index of the lines that hold block markers kept through edits, so that
+// an answer costs what lies between the caret and the markers that decide it.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +13,9 @@
 #include "foundation/ansi_string.h"
 #include "language/tag_text_hook.h"
 
+namespace editor {
+class TCustomMemoSource;
+}
 namespace language {
 class TTag;
 }
@@ -42,8 +47,10 @@ struct TCursorDocument {
     bool Open = false;
     bool Visual = false;
     AnsiString FileName;
-    AnsiString Text;  // the whole text, line breaks in any form
+    AnsiString Text;  // the whole text, line breaks in any form (empty when Model is set)
     int Caret = 0;    // 0-based offset of the caret
+    // The text model the text is read from instead of Text; it must outlive the answers.
+    editor::TCustomMemoSource* Model = nullptr;
 };
 // The current document of the document list (Open false when there is none).
 TCursorDocument CurrentCursorDocument();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #include "editor/model/linear_offsets.h"
 #include "foundation/escaping.h"
@@ -19,6 +20,9 @@ const char* const kMsgEmptySearchText = "Wpisz tekst, który chcesz wyszukać!";
 const char* const kMsgNoSelection = "Nie został zaznaczony żaden tekst!";
 const char* const kMsgBadLineRange = "Numer linii w polu \"od\" jest większy od numeru w polu \"do\"!";
 const char* const kMsgBadExpression = "Wpisane wyrażenie regularne jest niepoprawne!";
+const char* const kMsgExpressionTooComplex =
+    "Wyrażenie regularne jest zbyt złożone dla tego tekstu: jego sprawdzanie przekroczyło dopuszczalny limit, "
+    "więc nie wiadomo, czy ciąg występuje. Uprość wyrażenie (np. usuń zagnieżdżone powtórzenia).";
 const char* const kMsgNotFoundInSelection = "Wpisany ciąg nie został znaleziony w zaznaczonym tekście!";
 const char* const kMsgNotFoundInLines = "Wpisany ciąg nie został znaleziony we wskazanym obszarze tekstu!";
 const char* const kMsgNotFoundInDocument = "Wpisany ciąg nie został znaleziony w bieżącym dokumencie!";
@@ -149,13 +153,18 @@ bool TRegExprEngine::Compile(std::string_view expression, bool ignoreCase, bool 
 
 bool TRegExprEngine::Exec(std::string_view input, int from, bool notEmptyAtStart) {
     matchPos_ = matchLen_ = 0;
+    limitReached_ = false;
     input_ = input;
     if (!code_ || from < 1 || static_cast<size_t>(from) > input.size() + 1) return false;
     auto* data = static_cast<pcre2_match_data*>(data_);
     const int rc = pcre2_match(static_cast<pcre2_code*>(code_), reinterpret_cast<PCRE2_SPTR>(input.data()),
                                input.size(), static_cast<PCRE2_SIZE>(from - 1),
                                notEmptyAtStart ? PCRE2_NOTEMPTY_ATSTART : 0, data, nullptr);
-    if (rc < 0) return false;
+    if (rc < 0) {
+        limitReached_ = rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT || rc == PCRE2_ERROR_HEAPLIMIT ||
+                        rc == PCRE2_ERROR_JIT_STACKLIMIT;
+        return false;
+    }
     const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(data);
     matchPos_ = static_cast<int>(ov[0]) + 1;
     matchLen_ = static_cast<int>(ov[1] - ov[0]);
@@ -262,7 +271,22 @@ int WholeBackward(std::string_view t, std::string_view s, int limit, bool caseSe
 
 std::string SearchTextOf(const std::string& text) { return MakeWorkingText(text); }
 
-std::string WorkingTextOf(const TCustomMemoSource& model) { return MakeWorkingText(model.Lines().GetTextStr()); }
+// The lines joined by CR, each line's own breaks (if any) made working-text breaks: the
+// same as MakeWorkingText of the stored text, without the stored text in between.
+std::string BuildWorkingText(const TCustomMemoSource& model) {
+    const editor::TDCStringListEx& store = model.LineStore();
+    const int n = store.Count();
+    std::string out;
+    if (n == 0) return out;
+    out.reserve(static_cast<size_t>(store.LengthBefore(n) + n));
+    for (int i = 0; i < n; ++i) {
+        if (i > 0) out += '\r';
+        const std::string& line = store.RawRef(i);
+        if (line.find('\n') == std::string::npos) out += line;
+        else out += MakeWorkingText(line);
+    }
+    return out;
+}
 
 // The length of the working text without building it.
 int64_t TextLength(const TCustomMemoSource& model) {
@@ -273,9 +297,29 @@ int64_t TextLength(const TCustomMemoSource& model) {
 
 } // namespace
 
+std::shared_ptr<const std::string> SharedWorkingText(const TCustomMemoSource& model) {
+    // One text is kept: the last one asked for (a find-next over a long page, a dialog and
+    // the main window's find-next sharing it).
+    static std::mutex mutex;
+    static const void* keptStore = nullptr;
+    static uint64_t keptStamp = 0;
+    static std::shared_ptr<const std::string> kept;
+    const editor::TDCStringListEx& store = model.LineStore();
+    {
+        std::lock_guard lock(mutex);
+        if (kept && keptStore == &store && keptStamp == store.TextStamp()) return kept;
+    }
+    auto text = std::make_shared<const std::string>(BuildWorkingText(model));
+    std::lock_guard lock(mutex);
+    kept = text;
+    keptStore = &store;
+    keptStamp = store.TextStamp();
+    return text;
+}
+
 int SearchDocumentText(TCustomMemoSource& model, std::string_view text, std::string_view searchText,
                        TRegExprEngine& engine, int& length, bool wholeWords, bool caseSensitive, bool forward,
-                       bool useRegExp, bool restricted, TSearchRange range) {
+                       bool useRegExp, bool restricted, TSearchRange range, bool notEmptyAtStart) {
     length = 0;
     const int selStart = static_cast<int>(editor::GetSelStart(model));
     const int selLength = static_cast<int>(editor::GetSelLength(model));
@@ -291,7 +335,7 @@ int SearchDocumentText(TCustomMemoSource& model, std::string_view text, std::str
     if (useRegExp) {
         // An empty match right at a caret without selection would be found again and
         // again: the next one must lie further on.
-        if (engine.Exec(text, forwardStart, selLength == 0 && forwardStart > 1)) {
+        if (engine.Exec(text, forwardStart, notEmptyAtStart || (selLength == 0 && forwardStart > 1))) {
             position = engine.MatchPos();
             length = engine.MatchLen();
         }
@@ -362,11 +406,21 @@ bool TSearchEngine::PrepareExpression(const TFindOptions& options, const std::st
     return !options.RegExp || engine_.Compile(searchText, !options.CaseSensitive, options.Extended);
 }
 
-int TSearchEngine::DoFind(const TFindOptions& options, const std::string& searchText, int& length) {
-    text_ = WorkingTextOf(model_);  // kept: a following substitution reads the match's groups from it
-    return SearchDocumentText(model_, text_, searchText, engine_, length, options.WholeWords, options.CaseSensitive,
+const std::string& TSearchEngine::RefreshText() {
+    text_ = SharedWorkingText(model_);  // kept: a following substitution reads the match's groups from it
+    return *text_;
+}
+
+TSearchResult TSearchEngine::Missing(const TFindOptions& options) const {
+    return options.RegExp && engine_.LimitReached() ? TSearchResult::TooComplex : TSearchResult::NotFound;
+}
+
+int TSearchEngine::DoFind(const TFindOptions& options, const std::string& searchText, int& length,
+                          bool notEmptyAtStart) {
+    const std::string& text = RefreshText();
+    return SearchDocumentText(model_, text, searchText, engine_, length, options.WholeWords, options.CaseSensitive,
                               options.Direction != TSearchDirection::Backward, options.RegExp,
-                              options.Scope != TSearchScope::Document, scope_);
+                              options.Scope != TSearchScope::Document, scope_, notEmptyAtStart);
 }
 
 TSearchResult TSearchEngine::Find(const TFindOptions& options) {
@@ -378,8 +432,7 @@ TSearchResult TSearchEngine::Find(const TFindOptions& options) {
     if (options.Direction == TSearchDirection::Everywhere) {
         const TSearchRange kept = GetSelectionRange();
         editor::SetSelStart(model_, 0);
-        text_ = WorkingTextOf(model_);
-        const std::string& text = text_;
+        const std::string& text = RefreshText();
         if (options.RegExp) {
             if (engine_.Exec(text, 1)) {
                 position = engine_.MatchPos();
@@ -392,12 +445,12 @@ TSearchResult TSearchEngine::Find(const TFindOptions& options) {
         if (position == 0) {
             editor::SetSelStart(model_, kept.Start);
             editor::SetSelLength(model_, kept.End - kept.Start);
-            return TSearchResult::NotFound;
+            return Missing(options);
         }
         lastDirection_ = TSearchDirection::Forward;  // the dialog switches to "W przód"
     } else {
         position = DoFind(options, searchText, length);
-        if (position == 0) return TSearchResult::NotFound;
+        if (position == 0) return Missing(options);
     }
     SelectFoundText(position - 1, length);
     return TSearchResult::Found;
@@ -426,8 +479,7 @@ bool TSearchEngine::SelectionMatches(const TFindOptions& options, const std::str
     matchStart = matchLength = 0;
     const TSearchRange sel = GetSelectionRange();
     if (searchText.empty() || sel.End == sel.Start) return false;
-    text_ = WorkingTextOf(model_);
-    const std::string_view selected = std::string_view(text_).substr(static_cast<size_t>(sel.Start),
+    const std::string_view selected = std::string_view(RefreshText()).substr(static_cast<size_t>(sel.Start),
                                                                      static_cast<size_t>(sel.End - sel.Start));
     if (options.RegExp) {
         if (!engine_.Compiled() || !engine_.Exec(selected, 1)) return false;
@@ -456,7 +508,7 @@ TSearchResult TSearchEngine::Replace(const TFindOptions& options) {
         std::string replacement = options.Replacement;
         if (options.RegExp) {
             // Only the match is replaced; the rest of the selection stays as it was.
-            const std::string selected = text_.substr(static_cast<size_t>(sel.Start),
+            const std::string selected = text_->substr(static_cast<size_t>(sel.Start),
                                                       static_cast<size_t>(sel.End - sel.Start));
             replacement = selected.substr(0, static_cast<size_t>(matchStart)) +
                           engine_.Substitute(PrepareReplacementTemplate(options.Replacement)) +
@@ -469,20 +521,21 @@ TSearchResult TSearchEngine::Replace(const TFindOptions& options) {
             scope_.End += static_cast<int>(replacement.size()) - (sel.End - sel.Start);
         int length = 0;
         const int position = DoFind(options, searchText, length);
-        if (position == 0) return TSearchResult::NotFound;
+        if (position == 0) return Missing(options);
         SelectFoundText(position - 1, length);
         return TSearchResult::Found;
     }
     int length = 0;
     const int position = DoFind(options, searchText, length);
-    if (position == 0) return TSearchResult::NotFound;
+    if (position == 0) return Missing(options);
     SelectFoundText(position - 1, length);
     return TSearchResult::Found;
 }
 
 int TSearchEngine::ReplaceAllSilently(const TFindOptions& options, const std::string& searchText,
                                       const std::function<void()>& beforeChange) {
-    const std::string w = WorkingTextOf(model_);
+    const std::shared_ptr<const std::string> kept = SharedWorkingText(model_);
+    const std::string& w = *kept;
     const TSearchRange sel = GetSelectionRange();
     size_t midStart = 0;
     size_t midEnd = w.size();
@@ -522,6 +575,8 @@ int TSearchEngine::ReplaceAllSilently(const TFindOptions& options, const std::st
             notEmpty = length == 0;
             if (static_cast<size_t>(from) > middle.size() + 1) break;
         }
+        // Replacing what was found before the engine gave up would leave a half-done text.
+        if (engine_.LimitReached()) return -1;
     } else if (options.Direction != TSearchDirection::Backward) {
         for (int from = 1;;) {
             const int at = WholeForward(middle, searchText, from, options.CaseSensitive, options.WholeWords);
@@ -578,17 +633,29 @@ TSearchResult TSearchEngine::ReplaceAll(const TFindOptions& options, bool ask, i
         o.Direction = TSearchDirection::Forward;
     }
     bool nothingFound = true;
+    bool tooComplex = false;
     if (!ask) {
         count = ReplaceAllSilently(o, searchText, group);
         nothingFound = count <= 0;
+        if (count < 0) {
+            count = 0;
+            tooComplex = true;
+        }
     } else {
+        // After an empty match the next one must not be empty at the same place, or an
+        // empty match would be found (and asked about) again and again.
+        bool afterEmpty = false;
         for (;;) {
             int length = 0;
-            const int position = DoFind(o, searchText, length);
-            if (position == 0) break;
+            const int position = DoFind(o, searchText, length, afterEmpty);
+            if (position == 0) {
+                tooComplex = o.RegExp && engine_.LimitReached();
+                break;
+            }
+            afterEmpty = length == 0;
             nothingFound = false;
             SelectFoundText(position - 1, length);
-            const std::string found = text_.substr(static_cast<size_t>(position - 1), static_cast<size_t>(length));
+            const std::string found = text_->substr(static_cast<size_t>(position - 1), static_cast<size_t>(length));
             const std::string replacement = o.RegExp ? engine_.Substitute(PrepareReplacementTemplate(o.Replacement))
                                                      : o.Replacement;
             const std::string shown = o.RegExp ? engine_.Substitute(o.Replacement) : o.Replacement;
@@ -614,6 +681,7 @@ TSearchResult TSearchEngine::ReplaceAll(const TFindOptions& options, bool ask, i
     }
     if (grouped) model_.EndUndoGroup();
     model_.EndUpdate();
+    if (tooComplex) return TSearchResult::TooComplex;
     return count == 0 && nothingFound ? TSearchResult::NotFound : TSearchResult::Found;
 }
 

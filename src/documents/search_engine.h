@@ -45,6 +45,9 @@ public:
     // Group n of the last match ("" when it took no part or does not exist).
     std::string_view Group(size_t n) const;
     bool Compiled() const { return code_ != nullptr; }
+    // The last Exec gave up at the engine's match limits: nothing can be said about a
+    // match, so its false is no "not found".
+    bool LimitReached() const { return limitReached_; }
 
     std::string Error;
     int ErrorOffset = 0;
@@ -56,6 +59,7 @@ private:
     std::string_view input_;
     int matchPos_ = 0;
     int matchLen_ = 0;
+    bool limitReached_ = false;
     std::array<unsigned char, 1088> tables_{};
 };
 
@@ -85,11 +89,19 @@ struct TSearchRange {
 };
 
 // One search step. Returns the 1-based position (0: none) and the match length.
+// notEmptyAtStart: a regular expression must not match empty right at the forward start
+// (the step after an empty match).
 int SearchDocumentText(editor::TCustomMemoSource& model, std::string_view text, std::string_view searchText,
                        TRegExprEngine& engine, int& length, bool wholeWords, bool caseSensitive, bool forward,
-                       bool useRegExp, bool restricted, TSearchRange range);
+                       bool useRegExp, bool restricted, TSearchRange range, bool notEmptyAtStart = false);
 
-enum class TSearchResult { Found, NotFound, EmptySearchText, NoSelection, BadLineRange, BadExpression };
+// The working text of a model, built once for each state of its text and shared while the
+// text stays as it is, so that repeated steps over an unchanged text cost only the match.
+std::shared_ptr<const std::string> SharedWorkingText(const editor::TCustomMemoSource& model);
+
+// TooComplex: the regular expression reached the engine's match limits on this text, so
+// whether it matches is unknown.
+enum class TSearchResult { Found, NotFound, EmptySearchText, NoSelection, BadLineRange, BadExpression, TooComplex };
 enum class TAnswer { Yes, No, Cancel };
 
 // The texts the dialog shows for the results.
@@ -97,6 +109,7 @@ extern const char* const kMsgEmptySearchText;   // "Wpisz tekst, który chcesz w
 extern const char* const kMsgNoSelection;       // "Nie został zaznaczony żaden tekst!"
 extern const char* const kMsgBadLineRange;
 extern const char* const kMsgBadExpression;     // "Wpisane wyrażenie regularne jest niepoprawne!"
+extern const char* const kMsgExpressionTooComplex;
 extern const char* const kMsgNotFoundInSelection;
 extern const char* const kMsgNotFoundInLines;
 extern const char* const kMsgNotFoundInDocument;
@@ -142,13 +155,16 @@ public:
 private:
     TSearchResult PrepareScope(const TFindOptions& options);
     bool PrepareExpression(const TFindOptions& options, const std::string& searchText);
-    int DoFind(const TFindOptions& options, const std::string& searchText, int& length);
+    int DoFind(const TFindOptions& options, const std::string& searchText, int& length, bool notEmptyAtStart = false);
+    // NotFound, or TooComplex when the last regular-expression step gave up at the limits.
+    TSearchResult Missing(const TFindOptions& options) const;
+    const std::string& RefreshText();
     int ReplaceAllSilently(const TFindOptions& options, const std::string& searchText,
                            const std::function<void()>& beforeChange);
 
     editor::TCustomMemoSource& model_;
     TRegExprEngine engine_;
-    std::string text_;  // the working text the engine's last match refers to
+    std::shared_ptr<const std::string> text_;  // the working text the engine's last match refers to
     TSearchRange scope_;
     bool scopeCaptured_ = false;
     TSearchDirection lastDirection_ = TSearchDirection::Forward;

@@ -1,6 +1,9 @@
 // The encoding a text declares and the order in which a file's encoding is chosen.
 #include "foundation/encoding_detection.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include <mutex>
 #include <optional>
 #include <string>
@@ -103,12 +106,49 @@ StartTag ParseStartTag(std::string_view text)
     return tag;
 }
 
+char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The first i in [from, to) where text[i] is `lead` (a character without letter case) and
+// text[i + 1], upper-cased, is `second`, eight places at a time (in markup "<" comes too
+// often for a call per place); npos when none. text[to] must exist.
+size_t FindLeadPair(std::string_view text, char lead, char second, size_t from, size_t to)
+{
+    constexpr uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr uint64_t kHighs = 0x8080808080808080ULL;
+    const bool letter = second >= 'A' && second <= 'Z';
+    const uint64_t leads = kOnes * static_cast<unsigned char>(lead);
+    const uint64_t seconds = kOnes * static_cast<unsigned char>(letter ? second | 0x20 : second);
+    const uint64_t fold = letter ? kOnes * 0x20 : 0;
+    size_t i = from;
+    for (; i + 8 <= to; i += 8) {
+        uint64_t word, next;
+        std::memcpy(&word, text.data() + i, 8);
+        std::memcpy(&next, text.data() + i + 1, 8);
+        const uint64_t both = (word ^ leads) | ((next | fold) ^ seconds);
+        if (((both - kOnes) & ~both & kHighs) != 0)
+            break;
+    }
+    for (; i < to; ++i)
+        if (text[i] == lead && AsciiUpper(text[i + 1]) == second)
+            return i;
+    return std::string_view::npos;
+}
+
 // Position of `needle` (ASCII, upper case) in text from `from`, ignoring ASCII case.
 size_t FindIgnoringCase(std::string_view text, std::string_view needle, size_t from = 0)
 {
     if (needle.empty() || text.size() < needle.size())
         return std::string_view::npos;
+    // A needle that starts with a character without letter case ("<"): only the places
+    // of that character followed by the needle's second one are tried.
+    const char lead = needle[0];
+    const bool caseless = !(lead >= 'A' && lead <= 'Z') && needle.size() >= 2;
     for (size_t i = from; i + needle.size() <= text.size(); ++i) {
+        if (caseless) {
+            i = FindLeadPair(text, lead, needle[1], i, text.size() - needle.size() + 1);
+            if (i == std::string_view::npos)
+                return std::string_view::npos;
+        }
         size_t k = 0;
         while (k < needle.size()) {
             char c = text[i + k];

@@ -91,6 +91,10 @@ void CheckIniWritable(std::string_view section, std::string_view name, std::stri
     if (HasLineBreak(value))
         throw IniValueError(FromUtf8("Wartość klucza pliku INI nie może zawierać podziału wiersza: ") +
                             Quoted(section, name));
+    // Reading trims blanks and control characters around a value.
+    if (HasOuterBlank(value))
+        throw IniValueError(FromUtf8("Wartość klucza pliku INI nie może zaczynać się ani kończyć odstępem: ") +
+                            Quoted(section, name));
 }
 
 void TMyMemIniFile::CheckWritable(std::string_view section, std::string_view name,

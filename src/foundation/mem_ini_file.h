@@ -18,7 +18,7 @@ AnsiString FoldIniName(std::string_view name);
 
 // Raised by WriteString for a section, key or value that the file cannot hold as written
 // (a line break anywhere, a key starting with ";" or "[" or holding "=", an empty name,
-// blanks around a name): such a write would come back different or break the file.
+// blanks around a name or a value): such a write would come back different or break the file.
 class IniValueError : public Error {
 public:
     using Error::Error;

@@ -259,13 +259,17 @@ AnsiString GetLongFilePath(const AnsiString& path) {
     return FileExistsSafe(path) ? ResolveShellPath(path) : path;
 }
 
-AnsiString MakeRelativeFilePath(const AnsiString& baseFile, const AnsiString& target) {
+AnsiString MakeExactRelativeFilePath(const AnsiString& baseFile, const AnsiString& target) {
     if (baseFile.empty()) return target;
     const AnsiString longBase = GetLongFilePath(baseFile);
     const AnsiString longTarget = GetLongFilePath(target);
     // File identity is exact: folders that differ only in letter case are different.
-    AnsiString link =
-        longBase == longTarget ? ExtractUrlFileName(longBase) : MakeRelativePath(longBase, longTarget, false);
+    return longBase == longTarget ? ExtractUrlFileName(longBase) : MakeRelativePath(longBase, longTarget, false);
+}
+
+AnsiString MakeRelativeFilePath(const AnsiString& baseFile, const AnsiString& target) {
+    if (baseFile.empty()) return target;
+    AnsiString link = MakeExactRelativeFilePath(baseFile, target);
     if (Links_small_caps) LowerCaseInPlace(link);
     return link;
 }

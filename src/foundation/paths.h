@@ -90,6 +90,9 @@ AnsiString MakeRelativePath(std::string_view base, std::string_view target, bool
 // The absolute, normalised form of an existing file; anything else unchanged.
 AnsiString GetLongFilePath(const AnsiString& path);
 AnsiString MakeRelativeFilePath(const AnsiString& baseFile, const AnsiString& target);
+// The same with the letter case kept whatever the link settings say: for paths that are
+// stored and must read back as the same file.
+AnsiString MakeExactRelativeFilePath(const AnsiString& baseFile, const AnsiString& target);
 // The link a dialog inserts for a file chosen by the user; with warn it tells the user
 // when an absolute local path goes in for want of a saved document.
 AnsiString MakeLinkFromPath(const AnsiString& target, bool warn);

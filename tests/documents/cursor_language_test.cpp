@@ -3,9 +3,13 @@
 // escaping of inserted markup and the text routines underneath.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <random>
 #include <string>
 
 #include "documents/get_cursor_language.h"
+#include "documents/search_engine.h"
+#include "editor/model/memo_source.h"
 #include "documents_fixture.h"
 #include "foundation/global_options.h"
 #include "language/parsers.h"
@@ -333,3 +337,117 @@ TEST_F(CursorLanguage, ScriptAroundThePosition) {
 }
 
 } // namespace
+
+// ---- the answers read in a text model's lines, against the answers over the whole text
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Real pages from installed packages (the colouring corpus uses the same packages), and
+// a page made of every kind of block with markers in strings, comments and attributes.
+std::vector<std::pair<std::string, std::string>> ComparisonPages() {
+    std::vector<std::pair<std::string, std::string>> pages;
+    for (const char* path : {"/usr/share/doc/libjs-underscore/index.html", "/usr/share/php/HTMLPurifier/Lexer/PH5P.php",
+                             "/usr/share/php/HTMLPurifier/Printer/ConfigForm.php"}) {
+        const std::string text = ReadFile(path);
+        EXPECT_FALSE(text.empty()) << path << " is missing: scripts/install-deps installs it";
+        pages.emplace_back(path, text);
+    }
+    std::string mixed;
+    const char* const fragments[] = {
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<html><head>\r\n<style type=\"text/css\">\r\np { a: b }\r\n",
+        "</style><STYLE>q{}</STYLE>\r\n<script type=\"text/javascript\">\r\nvar s = '<b>?></b>'; // <?php x\r\n",
+        "</script>\r\n<script runat=server language=\"VBScript\">\r\nx = \"<%\"\r\n</SCRIPT>\r\n",
+        "<%@ LANGUAGE=\"JScript\" %>\r\n<% var a = '%>'; %>\r\n<p class=\"<?= $c ?>\">text</p>\r\n",
+        "<?php\r\necho '<a href=\"x\">'; $s = \"?>\"; // ?> comment\r\n/* <script> */ echo 'it''s';\r\n?>\r\n",
+        "<a href=\"<?php echo $u; ?>\" title='<% x %>'>link</a>\n<?xml-stylesheet href=\"a\"?>\r<? echo 1 ?>\n",
+        "<script>\r\nif (a < b && c > d) { document.write(\"</scr\" + \"ipt>\"); }\r\n</script>\r\n",
+        "<p>'unclosed \"quotes <?php echo '<b'; ?> and <%= v %>\r\n<style media='x'>a{}\r\n<?php\r\n$x = '",
+    };
+    for (int round = 0; round < 3; ++round)
+        for (const char* fragment : fragments) mixed += fragment;
+    pages.emplace_back("mixed", mixed);
+    return pages;
+}
+
+struct Answers {
+    int language = 0, atOther = 0, escape = 0;
+    bool insideTag = false, inScript = false;
+    bool operator==(const Answers&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Answers& a) {
+    return out << a.language << "/" << a.atOther << "/" << a.escape << "/" << a.insideTag << "/" << a.inScript;
+}
+
+Answers AnswersOf(const TCursorDocument& doc, int other) {
+    Answers a;
+    a.language = GetCursorLanguageOf(doc, {}, -1);
+    a.atOther = GetCursorLanguageOf(doc, {}, other);
+    a.escape = QuoteEscapeModeForContextOf(doc, kCursorPhp);
+    a.insideTag = IsCaretInsideTagOf(doc);
+    a.inScript = IsCaretInScriptBlockOf(doc, {});
+    return a;
+}
+
+} // namespace
+
+// Random carets of real and made-up pages, and random edits and undos in between (in and
+// outside change transactions): the answers read in the model's lines equal those over the whole
+// text, with both settings of the in-string marker test.
+TEST_F(CursorLanguage, ModelAnswersEqualWholeTextAnswers) {
+    std::mt19937 random(20261214);
+    for (const auto& [name, page] : ComparisonPages()) {
+        for (const bool slower : {false, true}) {
+            if (slower && name != "mixed") continue;  // the real pages with the default only
+            SCOPED_TRACE(name + (slower ? " slower" : ""));
+            foundation::SlowerPhpBlockFind = slower;
+            editor::TMemoSource model;
+            model.Lines().SetTextStr(page);
+            const auto compare = [&](int rounds) {
+                const std::string stored = model.Lines().GetTextStr();
+                const int size = static_cast<int>(MakeWorkingText(stored).size());
+                for (int i = 0; i < rounds; ++i) {
+                    const int caret = size == 0 ? 0 : static_cast<int>(random() % static_cast<unsigned>(size + 1));
+                    const int other = size == 0 ? 0 : static_cast<int>(random() % static_cast<unsigned>(size + 1));
+                    TCursorDocument viaModel;
+                    viaModel.Open = true;
+                    viaModel.FileName = "/site/page.php";
+                    viaModel.Caret = caret;
+                    viaModel.Model = &model;
+                    TCursorDocument viaText = viaModel;
+                    viaText.Model = nullptr;
+                    viaText.Text = stored;
+                    ASSERT_EQ(AnswersOf(viaModel, other), AnswersOf(viaText, other)) << "caret " << caret << " other " << other;
+                }
+            };
+            compare(150);
+            for (int edit = 0; edit < 30; ++edit) {
+                const int lines = model.GetLineCount();
+                const int line = lines == 0 ? 0 : static_cast<int>(random() % static_cast<unsigned>(lines));
+                const int length = static_cast<int>(model.LineStore().RawRef(line).size());
+                const int column = static_cast<int>(random() % static_cast<unsigned>(length + 1));
+                const char* const inserts[] = {"<?php ", "?>", "<script>", "</script>", "<%", "%>", "'", "\"", "x",
+                                               "\r\n", "<style>", "</STYLE>", "<", ">"};
+                const bool inTransaction = edit % 3 == 0;
+                if (inTransaction) model.BeginUpdate(0);
+                model.SetCaretPos(column, line);
+                switch (random() % 6) {
+                case 0:
+                case 1: model.InsertText(inserts[random() % std::size(inserts)]); break;
+                case 2: model.DeleteAtCaret(static_cast<int>(random() % 6) + 1); break;
+                case 3: model.Lines().Delete(line); break;
+                case 4: model.Lines().Put(line, inserts[random() % std::size(inserts)]); break;
+                default: model.Undo(); break;
+                }
+                compare(6);  // inside the change when it is open
+                if (inTransaction) model.EndUpdate();
+                compare(6);
+            }
+        }
+    }
+}

@@ -127,6 +127,28 @@ TEST_F(DocumentListTest, SetTitle)
     EXPECT_EQ(list.GetText(2), "<p>x</p>");
 }
 
+// The page title read in the lines where they stand: over line breaks, letter case
+// ignored, blanks trimmed, nothing for a broken or missing element.
+TEST_F(DocumentListTest, TitleAcrossLines)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"<html><TiTle lang=pl>\r\n  Hi there \r\n</tItLe>", "Hi there"},
+        {"<title>A</title><title>B</title>", "A"},
+        {"<p>\r\n<TITLE>\r\n\r\nx y\r\n</TITLE>", "x y"},
+        {"<title</title>", ""},
+        {"<ti\r\ntle>A</title>", ""},
+        {"<title>   </title>", ""},
+        {"<p>no title</p>", ""},
+        {"<title>open", ""},
+    };
+    TFileObjects list;
+    int index = 0;
+    for (const auto& [text, title] : cases) {
+        ASSERT_TRUE(list.NewDocumentFromText(text, true));
+        EXPECT_EQ(list.GetTitle(index++), title) << text;
+    }
+}
+
 TEST_F(DocumentListTest, TodoItemsAndNamedBookmarks)
 {
     TFileObjects list;

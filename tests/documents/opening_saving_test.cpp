@@ -449,6 +449,28 @@ TEST_F(OpeningSavingTest, PathWithLineNumberPutsTheCaretOnThatLine)
     EXPECT_EQ(doc->MemoSource->LineStore().GetItem(119)->Text, "line 120");
 }
 
+// The longest line of a file's bytes, measured until one passes the limit; every CR and
+// LF ends a line.
+TEST(LongestLine, MeasuredUntilALinePassesTheLimit)
+{
+    const std::string twenty(20, 'x');
+    const struct {
+        std::string bytes;
+        int stopAt, expected;
+    } cases[] = {
+        {"", 10, 0},
+        {"abc", 10, 3},
+        {"ab\r\nabcd\nabc\rx", 10, 4},
+        {twenty + "\n" + twenty + "y", 30, 21},
+        {"a\n" + twenty + twenty + "\nb", 30, 31},
+        {twenty, 19, 20},
+        {twenty, 20, 20},
+        {"\r\n\r\n", 5, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LongestLineLength(c.bytes, c.stopAt), c.expected) << c.bytes;
+}
+
 TEST_F(OpeningSavingTest, LongLineAndMinifiedFileGuards)
 {
     struct Case {

@@ -343,6 +343,105 @@ TEST_F(SearchEngineTest, ReplaceAllWithQuestionsFollowsTheAnswers) {
     EXPECT_EQ(Text(model), "a1 a2 a3 a4");
 }
 
+// A pattern that matches the empty string: each place is asked about once, whatever the
+// answer, and the replacements equal those of Replace all without questions.
+TEST_F(SearchEngineTest, ReplaceAllWithQuestionsPassesEmptyMatchesOnce) {
+    struct Case {
+        const char* name;
+        std::string text, search;
+        TAnswer answer;
+        std::string expect;
+        int asked, count;
+    };
+    const std::vector<Case> cases = {
+        {"yes to every empty match", "ab", "x*", TAnswer::Yes, "-a-b-", 3, 3},
+        {"no to every line start", "one\r\ntwo", "^", TAnswer::No, "one\rtwo", 2, 0},
+        {"yes to every line start", "one\r\ntwo", "^", TAnswer::Yes, "-one\r-two", 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMemoSource model;
+        Load(model, c.text);
+        TSearchEngine engine(model);
+        int asked = 0;
+        engine.OnAskReplace = [&](const std::string&, const std::string&) {
+            return ++asked > 20 ? TAnswer::Cancel : c.answer;  // 20: the question came back forever
+        };
+        TFindOptions o;
+        o.Text = c.search;
+        o.Replacement = "-";
+        o.RegExp = true;
+        o.Direction = TSearchDirection::Everywhere;
+        int count = 0;
+        engine.ReplaceAll(o, true, count);
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(count, c.count);
+        EXPECT_EQ(Text(model), c.expect);
+    }
+}
+
+// A backtracking pattern that reaches the engine's match limit before it can tell: the
+// answer is "too complex", never "not found", and Replace all changes nothing.
+TEST_F(SearchEngineTest, RegexAtTheMatchLimitIsNoNotFound) {
+    const std::string text = std::string(30, 'a') + "x";
+    TFindOptions o;
+    o.Text = "(a+)+b|x";
+    o.Replacement = "y";
+    o.RegExp = true;
+    o.Direction = TSearchDirection::Everywhere;
+    for (const bool ask : {false, true}) {
+        SCOPED_TRACE(ask ? "asking" : "silent");
+        TMemoSource model;
+        Load(model, text);
+        TSearchEngine engine(model);
+        engine.OnAskReplace = [](const std::string&, const std::string&) { return TAnswer::Yes; };
+        EXPECT_EQ(engine.Find(o), TSearchResult::TooComplex);
+        int count = 0;
+        EXPECT_EQ(engine.ReplaceAll(o, ask, count), TSearchResult::TooComplex);
+        EXPECT_EQ(count, 0);
+        EXPECT_EQ(Text(model), text);
+        TFindOptions next = o;
+        next.Extended = false;
+        EXPECT_EQ(engine.FindNext(next, true, true), TSearchResult::TooComplex);
+    }
+    // A plain miss stays a miss.
+    TMemoSource model;
+    Load(model, text);
+    TSearchEngine engine(model);
+    o.Text = "(a+)+c";
+    EXPECT_NE(engine.Find(o), TSearchResult::Found);
+}
+
+// The working text is shared between steps while the text stays unchanged: every change
+// of the text (typing, deleting, a new text, a line list write) is seen by the next step.
+TEST_F(SearchEngineTest, StepsSeeEveryChangeOfTheText) {
+    TMemoSource model;
+    Load(model, "one two");
+    TSearchEngine engine(model);
+    TFindOptions o;
+    o.Text = "three";
+    o.Direction = TSearchDirection::Everywhere;
+    EXPECT_EQ(engine.Find(o), TSearchResult::NotFound);
+    editor::SetSelStart(model, 3);
+    model.InsertAtCaret(" three");
+    EXPECT_EQ(engine.Find(o), TSearchResult::Found);
+    EXPECT_EQ(editor::GetSelStart(model), 4);
+    SetSel(model, 3, 6);
+    editor::ReplaceSelText(model, "");
+    ASSERT_EQ(Text(model), "one two");
+    EXPECT_EQ(engine.Find(o), TSearchResult::NotFound);
+    model.Lines().Put(0, "three");
+    EXPECT_EQ(engine.Find(o), TSearchResult::Found);
+    model.Lines().SetTextStr("x\r\nthree");
+    EXPECT_EQ(engine.Find(o), TSearchResult::Found);
+    EXPECT_EQ(editor::GetSelStart(model), 2);
+    // Another model with the same text state is not mistaken for this one.
+    TMemoSource other;
+    Load(other, "nothing");
+    TSearchEngine otherEngine(other);
+    EXPECT_EQ(otherEngine.Find(o), TSearchResult::NotFound);
+}
+
 TEST_F(SearchEngineTest, ReplaceReplacesTheSelectedMatchAndSelectsTheNext) {
     TMemoSource model;
     Load(model, "cat dog cat");

@@ -59,6 +59,29 @@ TEST_F(SessionsTest, AFiveDocumentSessionReopensInTabOrderAndSkipsAMissingFile)
     EXPECT_TRUE(asked.empty()) << "nothing was open, so nothing to close";
 }
 
+// A name is one key: names that would reach other keys of the store are refused with a
+// message and leave every session as it was.
+TEST_F(SessionsTest, NamesWithSeparatorsOrFolderStepsAreRefused)
+{
+    TFileObjects list;
+    Open(list, {"1.html", "2.html"});
+    ASSERT_TRUE(SaveSession(list, Name("first")));
+    ASSERT_TRUE(SaveSession(list, Name("second")));
+    for (const char* name : {"\\", "a\\b", "a/b", "/", "..", "x..y", "\\Docs"}) {
+        SCOPED_TRACE(name);
+        messages.clear();
+        answers = {mrYes, mrYes};
+        EXPECT_FALSE(SaveSession(list, Name(name)));
+        EXPECT_EQ(messages.size(), 1u) << "the refusal is told";
+        EXPECT_EQ(SessionNames(), (std::vector<AnsiString>{"first", "second"}));
+        EXPECT_EQ(Stored("first").size(), 2u);
+        DeleteSession(name);
+        EXPECT_EQ(SessionNames(), (std::vector<AnsiString>{"first", "second"}));
+    }
+    DeleteSession("");
+    EXPECT_EQ(SessionNames().size(), 2u) << "an empty name is not the key of all sessions";
+}
+
 TEST_F(SessionsTest, SavingAsksBeforeReplacingAndReplacesWhole)
 {
     TFileObjects list;

@@ -60,6 +60,23 @@ TEST_F(StateFileTest, ReadValuesComeOutAsTheRecordHoldsThem)
     EXPECT_EQ(info.ForcedEncoding, foundation::kEncUtf8);
 }
 
+// The preview file is stored relative to the page with its letter case, whatever the link
+// settings say: a lower-cased name would read back as another file.
+TEST_F(StateFileTest, PreviewFileInAMixedCaseFolderReadsBackAsTheSameFile)
+{
+    foundation::KeepPreviewDocInAdd = true;
+    foundation::Links_small_caps = true;
+    Write("page.html", "<p>page</p>");
+    Write("Sub/Preview.PHP", "<?php ?>");
+    TFileInfo info;
+    info.UsePreview = 1;
+    info.PreviewDocument = Path("Sub/Preview.PHP");
+    info.SaveToFile(Path("page.html"));
+    TFileInfo back;
+    back.LoadFromFile(Path("page.html"));
+    EXPECT_EQ(back.PreviewDocument, Path("Sub/Preview.PHP"));
+}
+
 TEST_F(StateFileTest, OddLinesAreReadAsTheFormatSays)
 {
     struct Case {

@@ -94,12 +94,11 @@ TEST_F(MemIniFile, DuplicateSectionsAndNamesReachTheFirstAndAreAllWrittenBack) {
 TEST_F(MemIniFile, WriteToNewSectionAppendsItLast) {
     const auto file = Make("c.ini", "[First]\nk=v\n");
     TMyMemIniFile ini(file);
-    ini.WriteString("Second", "name", " spaced value ");
+    ini.WriteString("Second", "name", "spaced value");
     ini.WriteString("First", "k2", "v2");
     ini.UpdateFile();
     EXPECT_EQ(ReadFileBytes(file),
-              "[First]\r\nk=v\r\nk2=v2\r\n\r\n[Second]\r\nname= spaced value \r\n\r\n");
-    // Written values are not trimmed in memory, but trimmed when the file is read again.
+              "[First]\r\nk=v\r\nk2=v2\r\n\r\n[Second]\r\nname=spaced value\r\n\r\n");
     EXPECT_EQ(TMyMemIniFile(file).ReadString("Second", "name", ""), "spaced value");
 }
 
@@ -268,6 +267,10 @@ TEST_F(MemIniFile, WriteRefusesTextsTheFormatCannotHold) {
         {"] in section", "S]x", "k", "v"},
         {"break in section", "S\n[T", "k", "v"},
         {"empty section", "", "k", "v"},
+        {"leading blank in value", "S", "k", " v"},
+        {"trailing blank in value", "S", "k", "v "},
+        {"trailing tab in value", "S", "k", "v\t"},
+        {"blank value", "S", "k", " "},
     };
     const auto file = Path("refuse.ini");
     TMyMemIniFile ini(file);
@@ -286,7 +289,8 @@ TEST_F(MemIniFile, WriteRefusesTextsTheFormatCannotHold) {
 
 TEST_F(MemIniFile, AcceptedAwkwardTextsComeBackAsWritten) {
     const std::vector<std::pair<std::string, std::string>> kept = {
-        {"k;", "a;b"}, {"k[1]", "[x]"}, {"k", "a=b=c"}, {"e", ""}, {"tab", "a\tb"}, {"semi", ";x"}};
+        {"k;", "a;b"}, {"k[1]", "[x]"}, {"k", "a=b=c"}, {"e", ""}, {"tab", "a\tb"}, {"semi", ";x"},
+        {"inner", "a  b"}};
     const auto file = Path("kept.ini");
     {
         TMyMemIniFile ini(file);

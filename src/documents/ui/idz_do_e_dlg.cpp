@@ -759,6 +759,9 @@ bool TIdzDoEDlg::ReportInputError(TSearchResult result, bool replaceTab) {
                     Txt(kMsgBadExpression) + "\r\n\r\n" + (engine_ ? engine_->LastError() : std::string()));
         return true;
     }
+    case TSearchResult::TooComplex:
+        ShowMessage(TMessageKind::Error, Txt("Błąd!"), Txt(kMsgExpressionTooComplex));
+        return true;
     default: return false;
     }
 }

@@ -2,6 +2,7 @@
 #include "editor/model/line_store.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 namespace editor {
@@ -63,8 +64,14 @@ void TDCStringListEx::Put(int index, std::string text) {
     Settle();
 }
 
+void TDCStringListEx::Touch() {
+    static std::atomic<uint64_t> next{0};
+    textStamp_ = ++next;
+}
+
 std::string& TDCStringListEx::MutableText(int index) {
     assert(index >= 0 && index < Count());
+    Touch();
     Settle();
     TStringItem& item = items_[index];
     dirtyLine_ = index;
@@ -74,6 +81,7 @@ std::string& TDCStringListEx::MutableText(int index) {
 }
 
 void TDCStringListEx::Insert(int index, std::string text) {
+    Touch();
     Settle();
     index = std::clamp(index, 0, Count());
     const int64_t length = static_cast<int64_t>(text.size());
@@ -88,6 +96,7 @@ void TDCStringListEx::Insert(int index, std::string text) {
 }
 
 void TDCStringListEx::Delete(int index) {
+    Touch();
     Settle();
     if (index < 0 || index >= Count()) return;
     const int64_t length = static_cast<int64_t>(items_[index].Text.size());
@@ -99,6 +108,7 @@ void TDCStringListEx::Delete(int index) {
 }
 
 void TDCStringListEx::Clear() {
+    Touch();
     items_.Clear();
     Invalidate();
 }
@@ -157,6 +167,7 @@ void TDCStringListEx::AssignItems(std::vector<TStringItem> items) {
     // Room for edits from the start: the first inserted line must not move every line
     // of a long text into a new buffer.
     const size_t gap = LoadGap(items.size());
+    Touch();
     items_.Assign(std::move(items), static_cast<int>(gap));
     Invalidate();
 }

@@ -68,6 +68,9 @@ public:
     TDCStringListEx& operator=(const TDCStringListEx&) = delete;
 
     int Count() const { return items_.Size(); }
+    // Changes with every change of the lines' texts and never repeats, not even across
+    // lists: a copy of the text taken at one stamp is still the text while it is equal.
+    uint64_t TextStamp() const { return textStamp_; }
     std::string Get(int index) const;
     std::string RawGet(int index) const;
     // The stored text without a copy (empty outside the range).
@@ -119,7 +122,10 @@ private:
         return starts_[line] + (line > stepLine_ ? stepDelta_ : 0);
     }
 
+    void Touch();
+
     SplitVector<TStringItem> items_;
+    uint64_t textStamp_ = 0;
     bool rawRead_ = false;
     TextHook textHook_;
     // Line starts (sum of the stored lengths of the lines before), kept through edits in
