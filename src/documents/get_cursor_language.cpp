@@ -637,6 +637,10 @@ TCursorDocument CursorDocumentOf(const TFileObject& doc) {
     return out;
 }
 
+AnsiString TextOf(const TCursorDocument& doc) {
+    return doc.Model ? AnsiString(doc.Model->Lines().GetTextStr()) : doc.Text;
+}
+
 TCursorDocument CurrentCursorDocument() {
     const TFileObject* doc = ActiveFileObject();
     return doc ? CursorDocumentOf(*doc) : TCursorDocument{};

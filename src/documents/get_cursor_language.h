@@ -52,6 +52,8 @@ struct TCursorDocument {
     // The text model the text is read from instead of Text; it must outlive the answers.
     editor::TCustomMemoSource* Model = nullptr;
 };
+// The document's whole text (read from its model when it has one).
+AnsiString TextOf(const TCursorDocument& doc);
 // The current document of the document list (Open false when there is none).
 TCursorDocument CurrentCursorDocument();
 TCursorDocument CursorDocumentOf(const TFileObject& doc);

@@ -204,7 +204,11 @@ bool StartTagBoundsAt(std::string_view text, int caret, int& start, int& end) {
 namespace {
 
 struct CurrentDocument {
-    TCursorDocument doc = CurrentCursorDocument();
+    TCursorDocument doc = WithText(CurrentCursorDocument());
+    static TCursorDocument WithText(TCursorDocument d) {
+        d.Text = TextOf(d);
+        return d;
+    }
     AnsiString set() const {
         TFileObjects& list = FileObjects();
         return list.GetDocumentLanguage(list.GetActiveIndex());

@@ -53,6 +53,7 @@ bool Available(const documents::TCodeInsightItem& item) {
 struct TInsightPlace {
     documents::TFileObject* doc = nullptr;
     documents::TCursorDocument cursor;
+    AnsiString text;  // the document's whole text
     AnsiString neighbourhood;
     int caretIndex = 0;
     int startOffset = 0;
@@ -63,7 +64,8 @@ bool TakePlace(TInsightPlace& place) {
     place.doc = Docs().GetDocument(Docs().GetActiveIndex());
     if (!place.doc || !place.doc->MemoSource || place.doc->IsVisualMode()) return false;
     place.cursor = documents::CursorDocumentOf(*place.doc);
-    documents::CaretNeighbourhoodOf(place.cursor.Text, place.cursor.Caret, place.neighbourhood, place.caretIndex,
+    place.text = documents::TextOf(place.cursor);
+    documents::CaretNeighbourhoodOf(place.text, place.cursor.Caret, place.neighbourhood, place.caretIndex,
                                     place.startOffset);
     place.context = documents::GetCursorLanguageOf(place.cursor, {}, -1) & 0x7F;
     return true;
@@ -188,7 +190,7 @@ void TMainFormx::ShowCodeInsight() {
 
     documents::TInsightContext context;
     context.DocumentSet = Docs().GetDocumentLanguage(Docs().GetActiveIndex());
-    context.DocumentText = place.cursor.Text;
+    context.DocumentText = place.text;
     context.DocumentCaret = place.cursor.Caret;
     context.UpperCaseTags = !documents::UseLowerCaseTags(context.DocumentSet, -1);
     switch (place.context) {
@@ -197,7 +199,7 @@ void TMainFormx::ShowCodeInsight() {
         AnsiString tagText, tagName, attribute;
         documents::GetTagAtPosition(place.neighbourhood, place.caretIndex, tagText, tagName, attribute);
         if (language::SameText(attribute, "class"))
-            documents::CollectDocumentClasses(place.cursor.Text, place.doc->FileName, tagName, context.Classes);
+            documents::CollectDocumentClasses(place.text, place.doc->FileName, tagName, context.Classes);
         for (const QString& family : QFontDatabase::families())
             context.Fonts.push_back(platform::QStringToAnsi(family));
         documents::MarkupInsight(list, place.neighbourhood, place.caretIndex, context);
