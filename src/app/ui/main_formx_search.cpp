@@ -169,6 +169,9 @@ void TMainFormx::InstallSearchHandlers() {
             editorFocus();
         } else if (r == documents::TSearchResult::NotFound) {
             Inform(Txt("Tekst \"") + o.Text + Txt("\" nie został znaleziony!"));
+        } else if (r == documents::TSearchResult::TooComplex) {
+            // Never a false "not found": the expression gave up on this text.
+            documents::ShowMessage(documents::TMessageKind::Error, Txt("Błąd!"), Txt(documents::kMsgExpressionTooComplex));
         }
         repaint();
     };
