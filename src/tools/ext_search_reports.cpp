@@ -15,6 +15,7 @@
 #include "documents/file_utilities.h"
 #include "documents/message_hooks.h"
 #include "documents/page_titles.h"
+#include "documents/report_html.h"
 #include "foundation/encodings.h"
 #include "foundation/escaping.h"
 #include "foundation/file_io.h"
@@ -150,17 +151,7 @@ AnsiString TExtSearcher::HtmlReport() const {
         return "</TD>\r\n</TR>\r\n<TR>\r\n<TH><B>" + label + "</B></TH>\r\n<TD>";
     };
     AnsiString o;
-    o += "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\r\n<HTML>\r\n<HEAD>\r\n<META "
-         "HTTP-EQUIV=\"Content-type\" CONTENT=\"text/html; charset=iso-8859-2\">\r\n<TITLE>";
-    o += Txt("Raport z operacji wyszukiwania i zamiany") + "</TITLE>\r\n";
-    for (const char* piece :
-         {"<STYLE TYPE=\"text/css\">", "<!--", "H2 {", "        font-family: Helvetica, Arial, Times}", "}", "", "BODY {",
-          "        background: #DDEEEE;", "}", "", "TD, TH {",
-          "        font-family: Verdana, Arial CE, Arial, MS Sans Serif, Helvetica;", "        font-size: 12;", "}", "",
-          "TD {", "        background: #FFFFCC;", "        color: #000000;", "}", "", "TH {",
-          "        background: #000080;", "        color: #FFFFFF;", "        text-align: left;", "}", "-->",
-          "</STYLE>", "</HEAD>", "<BODY>", ""})
-        o += AnsiString(piece) + "\r\n";
+    o += documents::ReportHtmlHead(Txt("Raport z operacji wyszukiwania i zamiany"), documents::TReportRules::Plain);
     o += "<H2 ALIGN=\"center\">" + Txt("Raport z rozszerzonego wyszukiwania i zamiany") + "</H2>\r\n\r\n";
     o += "<TABLE BORDER=\"0\" WIDTH=\"100%\">\r\n<TR>\r\n<TH WIDTH=\"25%\"><B>" + Txt("Data i czas utworzenia raportu:") +
          "</B></TH>\r\n<TD>" + Now() + "</TD>\r\n</TR>\r\n<TR>\r\n<TH><B>" + Txt("Raport w wyniku:") +

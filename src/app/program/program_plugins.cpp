@@ -8,7 +8,10 @@
 #include "database/db_server_setting.h"
 #include "htmlhelp/help_compiler.h"
 #include "projects/active_project.h"
+#include "foundation/global_options.h"
 #include "panels/ui/down_panels_frame.h"
+#include "panels/ui/link_check_page.h"
+#include "remote/link_check_ftp.h"
 #include "projects/project_paths.h"
 #include "remote/ui/remote_documents_setup.h"
 #include "tools/ext_searcher.h"
@@ -67,6 +70,23 @@ void InstallSearchProjects() {
     });
 }
 
+// The link page's project and FTP checks.
+void InstallLinkCheck() {
+    panels::ui::TLinkCheckHooks hooks;
+    hooks.activeProject = [](panels::ui::TLinkCheckProject& project) {
+        const projects::TProject* active = projects::ActiveProject();
+        if (!active) return false;
+        project.name = active->Name;
+        project.folder = active->RootDir;
+        project.description = active->Description;
+        projects::ListProjectFiles(projects::ProjectList(), active->Name, foundation::HTML_Files_Filter, {}, project.files);
+        return true;
+    };
+    hooks.ftpCheck = remote::CheckFtpLinkTarget;
+    panels::ui::SetLinkCheckHooks(std::move(hooks));
+    panels::ui::InstallLinkCheckCommands();
+}
+
 void UninstallProjects() {
     SetProjectDocumentsRecorder({});
     SetActiveProjectDocumentsHook({});
@@ -81,12 +101,14 @@ ProgramPlugins MakeProgramPlugins() {
     plugins.registerPanels = [] {
         panels::ui::RegisterDownPanels();
         tools::ui::RegisterSearchReportPage();
+        panels::ui::RegisterLinkCheckPage();
     };
     plugins.install = [](TMainFormx& window) {
         remote::ui::InstallRemoteDocuments(&window, [&window](const QString& text) { window.ShowStatusText(text); });
         InstallProjects();
         tools::ui::InstallExtendedSearch(window);
         InstallSearchProjects();
+        InstallLinkCheck();
         database::LoadDbSettings();
         // An empty compiler path is looked up once and kept with the settings.
         htmlhelp::HelpCompilerPath();
@@ -97,6 +119,7 @@ ProgramPlugins MakeProgramPlugins() {
         } catch (const std::exception&) {
             // The program is ending: a settings tree that cannot be written loses only this.
         }
+        panels::ui::SetLinkCheckHooks({});
         tools::ui::UninstallExtendedSearch();
         UninstallProjects();
         remote::ui::UninstallRemoteDocuments();
