@@ -484,12 +484,19 @@ void ValueInsight(TCodeInsightList& list, language::TCSSData& data, std::string_
             if (!partProp.NumberUnits.empty()) units += (units.empty() ? "" : "|") + partProp.NumberUnits;
         }
 
+    // An index of 0 is a real choice here (the first entry), so a flag tells whether one
+    // was made.
     int remembered = -1;
-    auto picker = [&](const char* caption, const AnsiString& kind, int image, bool preselect) {
+    bool chosen = false;
+    auto preselect = [&] {
+        list.Preselected = list.Count() - 1;
+        chosen = true;
+    };
+    auto picker = [&](const char* caption, const AnsiString& kind, int image, bool match) {
         TCodeInsightItem& item = list.Add(Ansi(caption), kind, image);
         item.InStyleAttribute = inStyleAttribute;
         item.MultipleValues = multiple;
-        if (preselect) list.Preselected = list.Count() - 1;
+        if (match) preselect();
         return list.Count() - 1;
     };
     for (const AnsiString& value : values) {
@@ -514,7 +521,7 @@ void ValueInsight(TCodeInsightList& list, language::TCSSData& data, std::string_
     if (prop.Inherit) {
         TCodeInsightItem& item = list.Add("inherit", "CSS-VALUE", kImageCssInherit);
         item.InStyleAttribute = inStyleAttribute;
-        if (current == "INHERIT") list.Preselected = list.Count() - 1;
+        if (current == "INHERIT") preselect();
         else if (!current.empty() && std::string_view("INHERIT").substr(0, current.size()) == current)
             remembered = list.Count() - 1;
     }
@@ -524,30 +531,34 @@ void ValueInsight(TCodeInsightList& list, language::TCSSData& data, std::string_
         TCodeInsightItem& item = list.Add(value, "CSS-VALUE", kImageNone);
         item.InStyleAttribute = inStyleAttribute;
         item.MultipleValues = multiple;
-        if (language::SameText(value, current)) list.Preselected = list.Count() - 1;
+        if (language::SameText(value, current)) preselect();
         else if (remembered < 0 && !current.empty() && language::StartsWithText(value, current))
             remembered = list.Count() - 1;
     }
-    if (list.Preselected == 0) list.Preselected = remembered;
+    if (!chosen) list.Preselected = remembered;
 }
 
 void NameInsight(TCodeInsightList& list, language::TCSSData& data, const std::vector<AnsiString>& declared,
                  std::string_view typedName, std::string_view prefix, bool inStyleAttribute) {
-    std::vector<AnsiString> groups;
-    data.GetPropertyGroups(groups);
+    std::vector<AnsiString> names;
+    data.GetPropertyGroups(names);
+    // Sorted by name: the "=" of "name=group" would put "color-adjust" before "color".
+    for (AnsiString& line : names) line.erase(std::min(line.find('='), line.size()));
+    language::SortIgnoreCase(names);
     int remembered = -1;
-    for (const AnsiString& line : groups) {
-        const AnsiString name = line.substr(0, line.find('='));
+    bool chosen = false;
+    for (const AnsiString& name : names) {
         if (name.empty()) continue;
         if (std::find(declared.begin(), declared.end(), language::LowerText(name)) != declared.end()) continue;
         list.Add(name, "CSS-PROPERTY", kImageNone).InStyleAttribute = inStyleAttribute;
         if (!typedName.empty() && language::SameText(name, typedName)) {
             list.Preselected = list.Count() - 1;
             list.ScrollToTop = true;
+            chosen = true;
         }
         if (remembered < 0 && !prefix.empty() && language::StartsWithText(name, prefix)) remembered = list.Count() - 1;
     }
-    if (list.Preselected == 0) {
+    if (!chosen) {
         list.Preselected = remembered;
         list.ScrollToTop = true;
     }
