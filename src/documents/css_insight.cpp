@@ -4,6 +4,10 @@
 #include <array>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "language/css_data.h"
 #include "language/lang_text.h"
 #include "language/tag_data_factory.h"
@@ -51,18 +55,77 @@ void TrimSpan(std::string_view s, size_t& first, size_t& last) {
 
 // ---- the style text of a document
 
-// The byte index of a caret that counts a line break (CR LF, CR or LF) as one character.
-size_t ByteIndexOf(std::string_view text, int caret) {
-    size_t pos = 0;
-    size_t left = static_cast<size_t>(std::max(caret, 0));
-    while (true) {
-        const void* found = pos < text.size() ? std::memchr(text.data() + pos, '\r', text.size() - pos) : nullptr;
-        const size_t cr = found ? static_cast<size_t>(static_cast<const char*>(found) - text.data()) : npos;
-        if (cr == npos || cr - pos >= left) return std::min(pos + left, text.size());
-        left -= cr - pos + 1;
-        pos = cr + 1;
-        if (pos < text.size() && text[pos] == '\n') ++pos;
+// The LFs of CR LF pairs in [from, to): the bytes a caret offset does not count.
+size_t PairedLineFeeds(std::string_view text, size_t from, size_t to) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
+    size_t n = 0;
+    if (from == 0 && to > 0) from = 1;  // the first byte follows nothing
+    size_t i = from;
+#if defined(__SSE2__)
+    // Byte counters (a hit is -1), summed before any of them can overflow.
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), zero = _mm_setzero_si128();
+    __m128i counts = zero;
+    int rounds = 0;
+    auto flush = [&] {
+        const __m128i sums = _mm_sad_epu8(counts, zero);
+        n += static_cast<size_t>(_mm_cvtsi128_si32(sums)) + static_cast<size_t>(_mm_extract_epi16(sums, 4));
+        counts = zero;
+        rounds = 0;
+    };
+    for (; i + 16 <= to; i += 16) {
+        const __m128i at = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i - 1));
+        counts = _mm_sub_epi8(counts, _mm_and_si128(_mm_cmpeq_epi8(at, lf), _mm_cmpeq_epi8(before, cr)));
+        if (++rounds == 255) flush();
     }
+    flush();
+#endif
+    for (; i < to; ++i) n += static_cast<size_t>((p[i] == '\n') & (p[i - 1] == '\r'));
+    return n;
+}
+
+// The byte index of a caret that counts a line break (CR LF, CR or LF) as one character:
+// the index b with b = caret + the paired LFs before b, found by counting forward.
+size_t ByteIndexOf(std::string_view text, int caret) {
+    const size_t linear = static_cast<size_t>(std::max(caret, 0));
+    size_t counted = 0, scanned = 0;
+    while (true) {
+        const size_t target = std::min(linear + counted, text.size());
+        counted += PairedLineFeeds(text, scanned, target);
+        scanned = target;
+        if (std::min(linear + counted, text.size()) != target) continue;
+        // Never between the CR and the LF of a pair.
+        if (target > 0 && target < text.size() && text[target] == '\n' && text[target - 1] == '\r') {
+            ++counted;
+            scanned = target + 1;
+            continue;
+        }
+        return target;
+    }
+}
+
+// The first of up to five characters in [i, to), or `to`: sixteen bytes at a time, since
+// a large sheet is scanned from its start at every pop-up.
+template <char C1, char C2, char C3, char C4, char C5>
+size_t FirstOf(std::string_view text, size_t i, size_t to) {
+    const char* p = text.data();
+#if defined(__SSE2__)
+    const __m128i c1 = _mm_set1_epi8(C1), c2 = _mm_set1_epi8(C2), c3 = _mm_set1_epi8(C3), c4 = _mm_set1_epi8(C4),
+                  c5 = _mm_set1_epi8(C5);
+    for (; i + 16 <= to; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, c1), _mm_cmpeq_epi8(v, c2)),
+                                         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, c3), _mm_cmpeq_epi8(v, c4)),
+                                                      _mm_cmpeq_epi8(v, c5)));
+        const int mask = _mm_movemask_epi8(hit);
+        if (mask) return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    }
+#endif
+    for (; i < to; ++i) {
+        const char c = p[i];
+        if (c == C1 || c == C2 || c == C3 || c == C4 || c == C5) return i;
+    }
+    return to;
 }
 
 bool AtStyleTag(std::string_view text, size_t i) {
@@ -82,26 +145,27 @@ size_t StyleTagBefore(std::string_view text, size_t pos) {
     return npos;
 }
 
+// The "<" of the first "</STYLE" at or after `pos`.
+size_t StyleEndTagAfter(std::string_view text, size_t pos) {
+    while (pos < text.size()) {
+        const void* found = std::memchr(text.data() + pos, '<', text.size() - pos);
+        if (!found) return npos;
+        const size_t lt = static_cast<size_t>(static_cast<const char*>(found) - text.data());
+        if (lt + 7 <= text.size() && language::SameText(text.substr(lt, 7), "</style")) return lt;
+        pos = lt + 1;
+    }
+    return npos;
+}
+
 // Comments and strings of CSS: the scanner's state.
 struct CssState {
     bool comment = false;
     char quote = 0;
 };
 
-// Characters that change the scanner's state or that it reports.
-const std::array<bool, 256>& SpecialChars() {
-    static const std::array<bool, 256> table = [] {
-        std::array<bool, 256> t{};
-        for (unsigned char c : std::string_view("/\"'{}")) t[c] = true;
-        return t;
-    }();
-    return table;
-}
-
 // Scans [from, to) from `state`; returns the last brace outside comments and strings
 // (npos when none), or with `stopAtBrace` the first one (scanning stops there).
 size_t ScanCss(std::string_view text, size_t from, size_t to, CssState& state, bool stopAtBrace) {
-    const auto& special = SpecialChars();
     size_t lastBrace = npos;
     size_t i = from;
     while (i < to) {
@@ -113,16 +177,19 @@ size_t ScanCss(std::string_view text, size_t from, size_t to, CssState& state, b
             continue;
         }
         if (state.quote) {
-            const char c = text[i];
-            if (c == '\\' && i + 1 < to && text[i + 1] != '\r' && text[i + 1] != '\n') i += 2;
-            else {
-                // A string ends at its quote or, unclosed, at the end of its line.
-                if (c == state.quote || c == '\r' || c == '\n') state.quote = 0;
-                ++i;
+            i = state.quote == '"' ? FirstOf<'"', '\\', '\r', '\n', '"'>(text, i, to)
+                                   : FirstOf<'\'', '\\', '\r', '\n', '\''>(text, i, to);
+            if (i >= to) break;
+            if (text[i] == '\\' && i + 1 < to && text[i + 1] != '\r' && text[i + 1] != '\n') {
+                i += 2;
+                continue;
             }
+            // A string ends at its quote or, unclosed, at the end of its line.
+            if (text[i] != '\\') state.quote = 0;
+            ++i;
             continue;
         }
-        while (i < to && !special[static_cast<unsigned char>(text[i])]) ++i;
+        i = FirstOf<'/', '"', '\'', '{', '}'>(text, i, to);
         if (i >= to) break;
         const char c = text[i];
         if (c == '/') {
@@ -210,7 +277,7 @@ bool BlockStyleText(std::string_view text, int caret, TStyleText& style) {
         if (gt == npos || gt >= ci) return false;  // the caret is in the start tag
         blockStart = gt + 1;
         // A block left open runs to the end of the text.
-        const size_t close = language::FindText(text, "</style", blockStart);
+        const size_t close = StyleEndTagAfter(text, blockStart);
         if (close != npos) {
             if (close < ci) return false;
             blockEnd = close;
