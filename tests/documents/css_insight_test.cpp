@@ -94,12 +94,12 @@ protected:
             data.WriteProperty(name, "Test", p);
         };
         write("color", "<color>|currentcolor", "", true);
-        write("width", "<number>|auto", "px|em|%", false);
+        write("width", "<number>|auto", "length|percentage", false);
         write("background-image", "<uri-image>|none", "", false);
         write("list-style-image", "<uri>|none", "", true);
         write("quotes", "<string>|none|inherit", "", true);  // "inherit" listed too: offered once
         write("font-family", "<font-family>|serif|sans-serif", "", true);
-        write("border-width", "<number>|thin|medium|thick", "px|em", false);
+        write("border-width", "<number>|thin|medium|thick", "length", false);
         write("border-color", "<color>|transparent", "", false);
         write("border-style", "none|solid|medium", "", false);
         write("border", "", "", false, "border-color|border-style|border-width");
@@ -239,18 +239,35 @@ TEST_F(CssInsightTest, PropertiesInARuleBody) {
 }
 
 TEST_F(CssInsightTest, ValuesFromTheShippedData) {
+    // Colours in a sheet, a STYLE block and a STYLE attribute.
+    for (const char* marked : {"p { color: |}", "<style>\r\np { color: |\r\n</style>"}) {
+        const TCodeInsightList list = Css(marked);
+        ASSERT_EQ(Captions(list), (std::vector<std::string>{A("Wybierz kolor..."), "inherit"}))
+            << marked;
+        EXPECT_EQ(list.Items[0].Kind, "CSS-VALUE-COLOR");
+        EXPECT_FALSE(list.Items[0].InStyleAttribute);
+    }
+    TCodeInsightList list = Markup("<p style=\"color: |\">");
+    EXPECT_EQ(Captions(list), (std::vector<std::string>{A("Edytuj styl..."), A("Wybierz kolor..."), "inherit"}));
+    EXPECT_TRUE(list.Items[1].InStyleAttribute);
+    EXPECT_EQ(PreselectedCaption(Css("p { color: #a0c| }")), A("Wybierz kolor..."));
+    // Numbers with the units of the data.
+    list = Css("p { width: 12px| }");
+    EXPECT_EQ(PreselectedCaption(list), A("Wartość liczbowa..."));
+    EXPECT_EQ(list.Items[0].NumberUnits, "length|percentage");
+
     // A shorthand offers its own values and those of its parts, each once.
-    TCodeInsightList list = Css("p { font: |}");
+    list = Css("p { font: |}");
     const auto captions = Captions(list);
     EXPECT_TRUE(Has(list, "inherit"));
     EXPECT_TRUE(Has(list, "bold"));       // font's own
     EXPECT_TRUE(Has(list, "condensed"));  // font-stretch
     EXPECT_EQ(std::count(captions.begin(), captions.end(), "normal"), 1);
-    EXPECT_EQ(list.Items[0].Caption, "inherit");
-    EXPECT_EQ(list.Items[0].ImageIndex, kImageCssInherit);
-    EXPECT_FALSE(list.Items[0].MultipleValues);
-    EXPECT_TRUE(list.Items[1].MultipleValues);
-    EXPECT_EQ(list.Items[1].Kind, "CSS-VALUE");
+    const auto inherit = std::find(captions.begin(), captions.end(), "inherit") - captions.begin();
+    EXPECT_EQ(list.Items[static_cast<size_t>(inherit)].ImageIndex, kImageCssInherit);
+    EXPECT_FALSE(list.Items[static_cast<size_t>(inherit)].MultipleValues);
+    EXPECT_TRUE(list.Items.back().MultipleValues);
+    EXPECT_EQ(list.Items.back().Kind, "CSS-VALUE");
     // The value at the caret preselects its first match; a shorthand looks at the word.
     EXPECT_EQ(PreselectedCaption(Css("p { display: inline-b| }")), "inline-block");
     EXPECT_EQ(PreselectedCaption(Css("p { display: BLOCK| }")), "block");
@@ -287,7 +304,7 @@ TEST_F(CssInsightTest, ValuePickersByKind) {
     EXPECT_EQ(list.Preselected, 0);
     EXPECT_FALSE(list.ScrollToTop);
     EXPECT_EQ(list.Items[0].Kind, "CSS-VALUE-NUMBER");
-    EXPECT_EQ(list.Items[0].NumberUnits, "px|em|%");
+    EXPECT_EQ(list.Items[0].NumberUnits, "length|percentage");
     EXPECT_EQ(list.Items[0].ImageIndex, kImageCssNumber);
     EXPECT_EQ(Css("p { background-image: |").Items[0].Kind, "CSS-VALUE-URI-IMAGE");
     EXPECT_EQ(Css("p { list-style-image: |").Items[0].Kind, "CSS-VALUE-URI");
@@ -298,7 +315,7 @@ TEST_F(CssInsightTest, ValuePickersByKind) {
     EXPECT_EQ(list.Items[0].ImageIndex, kImageCssColour);
     // A shorthand's number picker carries its parts' units.
     list = Css("p { border: 2p| }");
-    EXPECT_EQ(list.Items[1].NumberUnits, "px|em");
+    EXPECT_EQ(list.Items[1].NumberUnits, "length");
     EXPECT_TRUE(list.Items[1].MultipleValues);
     EXPECT_EQ(PreselectedCaption(list), A("Wartość liczbowa..."));
     // A quoted font name never matches a listed value.
