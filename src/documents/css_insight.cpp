@@ -336,6 +336,15 @@ bool DeclarationsOf(const TStyleText& style, AnsiString& body, int& offset) {
     return true;
 }
 
+// The word holding `rel` between "," and blank delimiters: [start, stop).
+void DelimitedWord(std::string_view s, size_t rel, size_t& start, size_t& stop) {
+    const size_t before = LastOf(s, ", ", rel);
+    start = before == npos ? 0 : before + 1;
+    stop = s.find_first_of(", ", rel);
+    if (stop == npos) stop = s.size();
+    if (stop < start) stop = start;
+}
+
 AnsiString ValueAt(const TStyleText& style, bool inStyleAttribute, bool multipleValues) {
     if (style.Caret < 0) return {};
     const AnsiString t = CrAsBlank(style.Search);
@@ -353,11 +362,8 @@ AnsiString ValueAt(const TStyleText& style, bool inStyleAttribute, bool multiple
     if (AllBlank(value)) return {};
     const size_t rel = c - from;
     if (multipleValues) {
-        const size_t before = LastOf(value, ", ", rel);
-        const size_t start = before == npos ? 0 : before + 1;
-        size_t stop = value.find_first_of(", ", rel);
-        if (stop == npos) stop = value.size();
-        if (stop <= start) return {};
+        size_t start = 0, stop = 0;
+        DelimitedWord(value, rel, start, stop);
         return style.Text.substr(from + start, stop - start);
     }
     size_t first = 0, last = 0;
@@ -392,15 +398,6 @@ bool AtRuleSpanOf(std::string_view t, size_t c, bool mediaList, AtRuleSpan& span
     span.wordEndFirst = span.wordEnd != npos && span.to == span.wordEnd;
     if (span.to == npos) span.to = t.size();
     return span.to >= span.from;
-}
-
-// The word holding `rel` between "," and blank delimiters: [start, stop).
-void DelimitedWord(std::string_view s, size_t rel, size_t& start, size_t& stop) {
-    const size_t before = LastOf(s, ", ", rel);
-    start = before == npos ? 0 : before + 1;
-    stop = s.find_first_of(", ", rel);
-    if (stop == npos) stop = s.size();
-    if (stop < start) stop = start;
 }
 
 AnsiString AtRuleValueOf(const TStyleText& style, bool mediaList) {

@@ -510,3 +510,50 @@ TEST(CssRecognisers, NumbersColoursMaskingAndDeclaredNames) {
 }
 
 } // namespace
+
+namespace {
+
+// Every caret of awkward texts: the edits stay inside the text (offsets counting a CR LF
+// once) and nothing throws.
+TEST_F(CssInsightTest, EditsStayInsideTheTextAtEveryCaret) {
+    const std::string texts[] = {
+        "",
+        "@",
+        "p{color:red!important}@media a,b{q{x:\"}\\\";\"}}",
+        "/* open comment { a: b;",
+        "a { content: 'unclosed\r\n  color: ; } @charset \"x\"",
+        "<style>\r\n@import url(a.css);\r\np { margin: 1px 2px }\n</style><p style=\"a:b;c\">",
+        "}}}{{{;;;:::@@@  \t\t\r\n\r\n",
+    };
+    const char* kinds[] = {"CSS-PROPERTY", "CSS-VALUE", "CSS-ATRULE-VALUE-MEDIA", "CSS-ATRULE-VALUE-CHARSET",
+                           "CSS-SELECTOR-MEDIA", "CSS-SELECTOR-CLASS", "CSS-SELECTOR-NEW", "CSS-ATRULE-URI"};
+    for (const std::string& text : texts) {
+        int linear = 0;
+        for (size_t i = 0; i < text.size(); ++i)
+            if (!(text[i] == '\n' && i > 0 && text[i - 1] == '\r')) ++linear;
+        for (int caret = 0; caret <= linear; ++caret) {
+            TCodeInsightList list;
+            CssInsight(list, text, caret, TInsightContext());
+            GetCssPropertyAtCaret(text, caret);
+            GetAtRuleValueAtCaret(text, caret, true);
+            for (bool attribute : {false, true}) {
+                GetCssValueAtCaret(text, caret, attribute, true);
+                for (const char* kind : kinds) {
+                    TCodeInsightItem item;
+                    item.Kind = kind;
+                    item.Caption = ".x";
+                    item.InStyleAttribute = attribute;
+                    item.MultipleValues = attribute;
+                    const TTextEdit edit = AcceptCssItem(text, caret, item, "y");
+                    if (!edit.valid) continue;
+                    EXPECT_GE(edit.start, 0) << text << " " << caret << " " << kind;
+                    EXPECT_GE(edit.length, 0) << text << " " << caret << " " << kind;
+                    EXPECT_LE(edit.start + edit.length, linear) << text << " " << caret << " " << kind;
+                    EXPECT_LE(edit.start, caret) << text << " " << caret << " " << kind;
+                }
+            }
+        }
+    }
+}
+
+} // namespace
