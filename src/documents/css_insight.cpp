@@ -364,12 +364,12 @@ AnsiString ValueAt(const TStyleText& style, bool inStyleAttribute, bool multiple
     if (multipleValues) {
         size_t start = 0, stop = 0;
         DelimitedWord(value, rel, start, stop);
-        return style.Text.substr(from + start, stop - start);
+        return CrAsBlank(style.Text.substr(from + start, stop - start));
     }
     size_t first = 0, last = 0;
     TrimSpan(value, first, last);
     if (rel < first) return {};
-    return style.Text.substr(from + first, last - first);
+    return CrAsBlank(style.Text.substr(from + first, last - first));
 }
 
 // The span of an at-rule value: after the at-keyword up to the first "{", ";" or
@@ -412,11 +412,11 @@ AnsiString AtRuleValueOf(const TStyleText& style, bool mediaList) {
         if (c < span.from) return {};
         size_t start = 0, stop = 0;
         DelimitedWord(value, c - span.from, start, stop);
-        return style.Text.substr(span.from + start, stop - start);
+        return CrAsBlank(style.Text.substr(span.from + start, stop - start));
     }
     size_t first = 0, last = 0;
     TrimSpan(value, first, last);
-    return style.Text.substr(span.from + first, last - first);
+    return CrAsBlank(style.Text.substr(span.from + first, last - first));
 }
 
 // ---- the list

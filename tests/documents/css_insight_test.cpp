@@ -353,6 +353,7 @@ TEST_F(CssInsightTest, DeclarationAtTheCaret) {
         {"p { color: red !important|; }", "color", "red", ""},
         {"p { margin: 1px 2p|x; }", "margin", "1px 2px", "2px"},
         {"p { margin:| 1px }", "margin", "", ""},
+        {"p { margin: 1px\r\n  2p|x; }", "margin", "1px   2px", "2px"},  // a line break reads as a blank
         {"p {\r\n  font-family: \"A|b c\", serif;\r\n}", "font-family", "\"Ab c\", serif", "\"Ab c\""},
         {"p { co|lor: red }", "color", "", ""},
         {"p { | color: red }", "", "", ""},
