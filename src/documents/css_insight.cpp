@@ -429,18 +429,14 @@ const std::vector<AnsiString>& ColourNames() {
 }
 
 void AddAtRuleItems(TCodeInsightList& list) {
-    for (const char* name : {"@charset", "@font-face", "@import", "@media", "@page"}) {
-        static const std::array<std::pair<const char*, const char*>, 5> kinds = {{
-            {"@charset", "CSS-SELECTOR-CHARSET"},
-            {"@font-face", "CSS-SELECTOR-FONTFACE"},
-            {"@import", "CSS-SELECTOR-IMPORT"},
-            {"@media", "CSS-SELECTOR-MEDIA"},
-            {"@page", "CSS-SELECTOR-PAGE"},
-        }};
-        const auto kind = std::find_if(kinds.begin(), kinds.end(),
-                                       [&](const auto& k) { return std::strcmp(k.first, name) == 0; });
-        list.Add(name, kind->second, kImageNone).MatchText = AnsiString(name + 1);
-    }
+    static const std::array<std::pair<const char*, const char*>, 5> atRules = {{
+        {"@charset", "CSS-SELECTOR-CHARSET"},
+        {"@font-face", "CSS-SELECTOR-FONTFACE"},
+        {"@import", "CSS-SELECTOR-IMPORT"},
+        {"@media", "CSS-SELECTOR-MEDIA"},
+        {"@page", "CSS-SELECTOR-PAGE"},
+    }};
+    for (const auto& [name, kind] : atRules) list.Add(name, kind, kImageNone).MatchText = AnsiString(name + 1);
 }
 
 // The document's classes or ids as selectors ("." or "#" in front), sorted, each once.
