@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "documents/attribute_at_cursor.h"
+#include "documents/css_insight.h"
 #include "documents/tag_at_cursor.h"
 #include "foundation/global_options.h"
 #include "language/attribute_validation.h"
@@ -417,6 +418,12 @@ void ValueInsight(TCodeInsightList& list, std::string_view text, int caret, cons
     case 14: picker("Wartość liczbowa...", "VALUE-CURRENT-MULTILENGTH"); break;
     case 15:
         if (foundation::Code_Insight_HTML_StyleAttrMode != 1) picker("Edytuj styl...", "VALUE-SELECT-STYLE", false);
+        if (foundation::Code_Insight_HTML_StyleAttrMode == 1 || foundation::Code_Insight_HTML_StyleAttrMode == 2) {
+            AnsiString style;
+            int offset = -1;
+            if (AttributeValueAt(text, caret, attributeName, style, offset) && offset >= 0)
+                CssPropertyInsight(list, style, offset, true);
+        }
         break;
     case 18: picker("Wybierz plik...", "VALUE-SELECT-FILE"); break;
     case 19: picker("Wybierz plik...", "VALUE-SELECT-DOCUMENT"); break;

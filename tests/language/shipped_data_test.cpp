@@ -257,6 +257,40 @@ TEST_F(ShippedData, CssKnowsGridAndFlexLayout) {
     EXPECT_NE(margin.ShorthandProperties.find("margin-top"), AnsiString::npos);
 }
 
+// The value kinds that code insight turns into pickers, with the number units of the
+// definition editor, reached through the types of each value grammar.
+TEST_F(ShippedData, CssValuesNameTheirKinds) {
+    TCSSData* css = TagDataFactory().GetCSSData();
+    ASSERT_NE(css, nullptr);
+    const struct {
+        const char* property;
+        const char* kinds;  // the placeholders at the front of the values
+        const char* units;
+        bool multiple;
+    } cases[] = {
+        {"color", "<color>", "", false},
+        {"width", "<number>", "length|percentage", false},
+        {"z-index", "<number>", "integer", false},
+        {"border-width", "<number>", "length", true},
+        {"border", "<color>|<number>", "length", true},
+        {"background-image", "<uri-image>", "", false},
+        {"font-family", "<font-family>", "", false},
+        {"quotes", "<string>", "", true},
+        {"transition-duration", "<number>", "time", false},
+        {"display", "", "", true},
+    };
+    for (const auto& c : cases) {
+        TCssProperty p;
+        ASSERT_TRUE(css->ReadProperty(c.property, p)) << c.property;
+        AnsiString kinds;
+        for (const AnsiString& v : Split(p.Values, '|', false))
+            if (!v.empty() && v.front() == '<') kinds += (kinds.empty() ? "" : "|") + v;
+        EXPECT_EQ(kinds, c.kinds) << c.property;
+        EXPECT_EQ(p.NumberUnits, c.units) << c.property;
+        EXPECT_EQ(p.Multiple, c.multiple) << c.property;
+    }
+}
+
 TEST_F(ShippedData, PhpKnowsFunctionsWithTheirParameters) {
     TPhpData* php = TagDataFactory().GetPhpData();
     ASSERT_NE(php, nullptr);

@@ -16,6 +16,7 @@ const vsHtml = require('@vscode/web-custom-data/data/browsers.html-data.json');
 const vsCss = require('@vscode/web-custom-data/data/browsers.css-data.json');
 const webrefCss = require('@webref/css/css.json');
 const mdnProps = require('mdn-data/css/properties.json');
+const mdnSyntaxes = require('mdn-data/css/syntaxes.json');
 const colours = require('css-color-names/css-color-names.json');
 const bcd = require('@mdn/browser-compat-data');
 const { htmlElementAttributes } = await import(
@@ -101,6 +102,44 @@ pause-after pause-before pitch pitch-range play-during position quotes richness 
 speak-numeral speak-punctuation speech-rate stress table-layout text-align text-decoration text-indent
 text-transform top unicode-bidi vertical-align visibility voice-family volume white-space widows width
 word-spacing z-index`.split(/\s+/));
+// Value kinds: the placeholders a value grammar reaches through its types and the
+// properties it names, in the order and form of the CSS definition editor (addresses,
+// strings, font families, colours, numbers) with the number units as that editor lists
+// them. Function types (calc() and its kin) are not followed.
+const typeSyntaxes = new Map(Object.entries(mdnSyntaxes).map(([n, t]) => [n, t.syntax]));
+for (const t of webrefCss.types) if (t.syntax) typeSyntaxes.set(t.name, t.syntax);
+const propertySyntax = (n) => webrefCss.properties.find((p) => p.name === n)?.syntax ?? mdnProps[n]?.syntax;
+const baseKinds = {
+  url: ['uri'], image: ['uri-image'], string: ['string'],
+  'family-name': ['font-family'], 'generic-family': ['font-family'],
+  'font-family-name': ['font-family'], 'generic-font-family': ['font-family'],
+  color: ['color'],
+  integer: ['number', 'integer'], number: ['number', 'real'], length: ['number', 'length'],
+  percentage: ['number', 'percentage'], 'length-percentage': ['number', 'length', 'percentage'],
+  time: ['number', 'time'], angle: ['number', 'angle'], frequency: ['number', 'frequency'],
+};
+const unitOrder = ['integer', 'real', 'length', 'percentage', 'time', 'angle', 'frequency'];
+function reachKinds(syntax, seen, out) {
+  for (const [, quote, name, fn] of (syntax ?? '').matchAll(/<(')?([a-z0-9-]+)(\(\))?[^>]*>/g)) {
+    if (fn) continue;
+    const key = (quote ? "'" : '') + name;
+    if (seen.has(key)) continue;
+    seen.add(key);
+    if (!quote && baseKinds[name]) baseKinds[name].forEach((k) => out.add(k));
+    else reachKinds(quote ? propertySyntax(name) : typeSyntaxes.get(name), seen, out);
+  }
+}
+function valueKinds(syntax) {
+  const kinds = new Set();
+  reachKinds(syntax, new Set(), kinds);
+  const uri = kinds.has('uri-image') ? 'uri-image' : kinds.has('uri') ? 'uri' : null;
+  const placeholders = [uri, 'string', 'font-family', 'color', 'number']
+    .filter((k) => k && (k === uri || kinds.has(k))).map((k) => `<${k}>`);
+  return { placeholders, units: unitOrder.filter((u) => kinds.has(u)) };
+}
+// Several blank-separated values: a repeated or combined term in the property's own grammar.
+const takesSeveral = (syntax) => /\{\d|\+|\|\||&&/.test(syntax ?? '');
+
 const cssNames = new Set();
 for (const p of webrefCss.properties) if (!p.name.startsWith('-')) cssNames.add(p.name);
 for (const n of Object.keys(mdnProps)) if (!n.startsWith('-')) cssNames.add(n);
@@ -109,8 +148,10 @@ for (const name of [...cssNames].sort()) {
   const w = webrefCss.properties.find((p) => p.name === name);
   const m = mdnProps[name];
   const v = vsProps.get(name);
-  const values = uniqSorted([...(v?.values ?? []).map((x) => x.name).filter((x) => !x.startsWith('-')),
-    ...keywordsOf(w?.syntax ?? m?.syntax)]);
+  const syntax = w?.syntax ?? m?.syntax;
+  const kinds = valueKinds(syntax);
+  const values = [...kinds.placeholders, ...uniqSorted([...(v?.values ?? []).map((x) => x.name)
+    .filter((x) => !x.startsWith('-')), ...keywordsOf(syntax)])];
   const css21 = css21Names.has(name);
   const longhands = w?.longhands ?? [];
   properties.push({
@@ -118,6 +159,8 @@ for (const name of [...cssNames].sort()) {
     group: (m?.groups ?? ['Other'])[0],
     values,
     description: oneLine(v?.description),
+    numberUnits: kinds.units,
+    multiple: takesSeveral(syntax),
     inherit: (w?.inherited ?? '') === 'yes' || m?.inherited === true,
     shorthand: longhands.length > 0 || /shorthand/i.test(m?.computed ? String(m.computed) : '') ,
     shorthandProperties: [...longhands].sort(),

@@ -157,6 +157,10 @@ void WriteCss(const QJsonObject& css) {
         QStringList values;
         for (const QJsonValue& v : p["values"].toArray()) values << v.toString();
         prop.Values = A(values.join('|'));
+        QStringList units;
+        for (const QJsonValue& v : p["numberUnits"].toArray()) units << v.toString();
+        prop.NumberUnits = A(units.join('|'));
+        prop.Multiple = p["multiple"].toBool();
         QStringList longhands;
         for (const QJsonValue& v : p["shorthandProperties"].toArray()) longhands << v.toString();
         prop.ShorthandProperties = A(longhands.join('|'));
