@@ -47,9 +47,9 @@ protected:
         language::ResetTagDataFactory();
     }
     // A page with the caret at its "|".
-    editor::TCustomMemoSource& Open(const std::string& marked) {
+    editor::TCustomMemoSource& Open(const std::string& marked, const char* name = "page.html") {
         const size_t at = marked.find('|');
-        const fs::path file = env.Root() / "page.html";
+        const fs::path file = env.Root() / name;
         vorlan::test::WriteFileBytes(file, marked.substr(0, at) + marked.substr(at + 1));
         EXPECT_TRUE(documents::FileObjects().OpenDocument(file.string(), true));
         editor::TCustomMemoSource& model = *documents::FileObjects().GetDocument(0)->MemoSource;
@@ -113,6 +113,25 @@ TEST_F(CodeInsightWindow, NothingOpensOverASelectionOrPlainText) {
     editor::SetSelLength(model, 1);
     CtrlSpace();
     EXPECT_FALSE(window->CodeInsightShown());
+}
+
+TEST_F(CodeInsightWindow, CssPropertyThenItsValueInASheet) {
+    editor::TCustomMemoSource& model = Open("p {\r\n  col|\r\n}\r\n", "style.css");
+    CtrlSpace();
+    ASSERT_TRUE(window->CodeInsightShown());
+    ASSERT_NE(List().currentItem(), nullptr);
+    EXPECT_EQ(List().currentItem()->text().toStdString(), "color");
+    QTest::keyClick(&List(), Qt::Key_Return);
+    EXPECT_EQ(Text(model), "p {\r\n  color: \r\n}\r\n");
+
+    CtrlSpace();
+    ASSERT_TRUE(window->CodeInsightShown());
+    // A colour: its picker and "inherit".
+    QTest::keyClicks(&List(), "in");
+    ASSERT_NE(List().currentItem(), nullptr);
+    ASSERT_EQ(List().currentItem()->text().toStdString(), "inherit");
+    QTest::keyClick(&List(), Qt::Key_Return);
+    EXPECT_EQ(Text(model), "p {\r\n  color: inherit;\r\n}\r\n");
 }
 
 } // namespace

@@ -18,6 +18,8 @@
 #include "app/ui/input_boxes.h"
 #include "documents/attribute_at_cursor.h"
 #include "documents/code_insight.h"
+#include "documents/css_insight.h"
+#include "documents/general_routines.h"
 #include "documents/document_classes.h"
 #include "documents/file_objects.h"
 #include "documents/get_cursor_language.h"
@@ -43,6 +45,8 @@ namespace {
 // would do nothing.
 bool Available(const documents::TCodeInsightItem& item) {
     const std::string& kind = item.Kind;
+    if (kind.rfind("CSS-", 0) == 0)
+        return kind != "CSS-SELECTOR-NEW-WIZARD" && kind != "CSS-VALUE-FONTFAMILY";
     if (kind.rfind("VALUE-", 0) != 0) return true;
     return kind == "VALUE-SELECT-COLOR" || kind == "VALUE-SELECT-FILE" || kind == "VALUE-SELECT-DOCUMENT" ||
            kind == "VALUE-SELECT-IMAGE" || kind == "VALUE-CURRENT-DATETIME" || kind == "VALUE-CURRENT-INTEGER" ||
@@ -73,13 +77,15 @@ bool TakePlace(TInsightPlace& place) {
 
 // Applies an edit of the neighbourhood to the document as one step with the caret between
 // its two texts.
-void ApplyEdit(const TInsightPlace& place, const documents::TTextEdit& edit) {
+void ApplyEditAt(const TInsightPlace& place, int base, const documents::TTextEdit& edit) {
     if (!edit.valid) return;
     editor::TCustomMemoSource& model = *place.doc->MemoSource;
-    editor::SetSelStart(model, place.startOffset + edit.start);
+    editor::SetSelStart(model, base + edit.start);
     editor::SetSelLength(model, edit.length);
     documents::InsertAroundSelection(&model, edit.before, edit.after, true);
 }
+
+void ApplyEdit(const TInsightPlace& place, const documents::TTextEdit& edit) { ApplyEditAt(place, place.startOffset, edit); }
 
 bool JsEscaped(const TInsightPlace& place) {
     return documents::QuoteEscapeModeOf(place.cursor, place.context) == 1;
@@ -205,6 +211,12 @@ void TMainFormx::ShowCodeInsight() {
         documents::MarkupInsight(list, place.neighbourhood, place.caretIndex, context);
         break;
     }
+    case documents::kCursorCssFile:
+    case documents::kCursorStyle:
+        documents::CollectDocumentClasses(place.text, place.doc->FileName, "", context.Classes);
+        documents::CollectAttributeValues(place.text, "", "id", context.Ids);
+        documents::CssInsight(list, place.text, place.cursor.Caret, context);
+        break;
     default:
         break;
     }
@@ -274,6 +286,56 @@ void TMainFormx::InsertCodeInsightItem() {
     };
     auto link = [&](const AnsiString& path) { return foundation::MakeLinkFromPath(path, false); };
     const std::string& kind = item.Kind;
+    if (kind.rfind("CSS-", 0) == 0) {
+        // A style attribute's entries work on the neighbourhood, the others on the whole text.
+        const bool attribute = item.InStyleAttribute;
+        const std::string_view text = attribute ? std::string_view(place.neighbourhood) : std::string_view(place.text);
+        const int caret = attribute ? place.caretIndex : place.cursor.Caret;
+        const int base = attribute ? place.startOffset : 0;
+        AnsiString chosen;
+        if (documents::CssItemNeedsDialog(kind)) {
+            const AnsiString current = documents::GetCssValueAtCaret(text, caret, item.InStyleAttribute, item.MultipleValues);
+            bool ok = false;
+            if (kind == "CSS-SELECTOR-NEW-CLASS" || kind == "CSS-SELECTOR-NEW-ID") {
+                const bool cls = kind == "CSS-SELECTOR-NEW-CLASS";
+                AnsiString name;
+                ok = AskText(platform::Utf8ToAnsi(cls ? "Utwórz nową klasę..." : "Utwórz nowy identyfikator..."),
+                             platform::Utf8ToAnsi(cls ? "Podaj nazwę nowej klasy" : "Podaj nazwę nowego identyfikatora"),
+                             name, this) &&
+                     !name.empty() && name.back() != '.' && name.back() != '#';
+                const char mark = cls ? '.' : '#';
+                if (ok) chosen = name.find(mark) == AnsiString::npos ? AnsiString(1, mark) + name : name;
+            } else if (kind == "CSS-VALUE-COLOR") {
+                foundation::TColor colour = foundation::ColorTextToColor(current);
+                const QPoint at = ActiveEditor() ? ActiveEditor()->viewport()->mapToGlobal(QPoint(0, 0)) : QPoint();
+                ok = foundation::PickColor(at.x(), at.y(), 0, colour);
+                if (ok) chosen = foundation::ColorToHtmlText(colour);
+            } else if (kind == "CSS-VALUE-STRING") {
+                chosen = current;
+                ok = AskText(platform::Utf8ToAnsi("Wartość tekstowa"), platform::Utf8ToAnsi("Tekst:"), chosen, this);
+            } else if (kind == "CSS-VALUE-NUMBER") {
+                chosen = current;
+                ok = AskNumberWithUnit(platform::Utf8ToAnsi("Wartość liczbowa"), platform::Utf8ToAnsi("Wartość liczbowa:"),
+                                       item.NumberUnits, 0, chosen, true);
+            } else if (kind == "CSS-ATRULE-URI" || kind.rfind("CSS-VALUE-URI", 0) == 0) {
+                const AnsiString start = foundation::ResolveDocLinkToPath(documents::CssImportFileOfValue(current));
+                const AnsiString file = foundation::ExecuteOpenDialog(
+                    start, kind == "CSS-ATRULE-URI" ? "Arkusz stylów (*.css;*.less;*.scss)|*.css;*.less;*.scss|Wszystkie pliki|*"
+                                                    : "Wszystkie pliki|*",
+                    kind == "CSS-ATRULE-URI" ? "Wybierz arkusz stylów" : "Wybierz plik", this);
+                ok = !file.empty();
+                if (ok) chosen = link(file);
+            }
+            if (!ok) {
+                FocusEditor();
+                return;
+            }
+        }
+        ApplyEditAt(place, base, documents::AcceptCssItem(text, caret, item, chosen));
+        if (TDataMod::Instance()) TDataMod::Instance()->RestartCodeInsightTimer();
+        FocusEditor();
+        return;
+    }
     if (kind == "VALUE-SELECT-COLOR") {
         foundation::TColor colour = foundation::ColorTextToColor(item.AttributeValue.empty() ? currentValue() : item.AttributeValue);
         const QPoint at = ActiveEditor() ? ActiveEditor()->viewport()->mapToGlobal(QPoint(0, 0)) : QPoint();
