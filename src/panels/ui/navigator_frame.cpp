@@ -1,6 +1,7 @@
 #include "panels/ui/navigator_frame.h"
 
 #include <algorithm>
+#include <map>
 
 #include <QAction>
 #include <QActionGroup>
@@ -92,7 +93,7 @@ void MoveCaret(int offset, int selectLength = 0) {
 
 int Context() { return CurrentDoc() ? (documents::GetCursorLanguage() & 0x7F) : -1; }
 
-QIcon IconOf(int number) {
+QIcon MakeIcon(int number) {
     QStyle* s = QApplication::style();
     switch (number) {
     case 3: case 9: case 108: case 38: case 102: case 126: case 120:
@@ -110,9 +111,42 @@ QIcon IconOf(int number) {
     }
 }
 
+const QIcon& IconOf(int number) {
+    static std::map<int, QIcon> icons;
+    auto it = icons.find(number);
+    if (it == icons.end()) it = icons.emplace(number, MakeIcon(number)).first;
+    return it->second;
+}
+
+// While a view is built its nodes stay out of the tree (each insertion into a shown tree
+// costs a model update): top nodes and expansions wait here until the build ends.
+std::vector<QTreeWidgetItem*>* gPendingTop = nullptr;
+std::vector<QTreeWidgetItem*>* gPendingExpand = nullptr;
+
+void Open(QTreeWidgetItem* item) {
+    if (gPendingExpand && !item->treeWidget())
+        gPendingExpand->push_back(item);
+    else
+        item->setExpanded(true);
+}
+
+void DropTop(QTreeWidgetItem* item) {
+    if (gPendingTop) std::erase(*gPendingTop, item);
+    if (gPendingExpand) std::erase(*gPendingExpand, item);
+    delete item;
+}
+
 QTreeWidgetItem* Node(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& caption, int icon, qint64 data,
                       int state = -1) {
-    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
+    QTreeWidgetItem* item = nullptr;
+    if (parent) {
+        item = new QTreeWidgetItem(parent);
+    } else if (gPendingTop) {
+        item = new QTreeWidgetItem;
+        gPendingTop->push_back(item);
+    } else {
+        item = new QTreeWidgetItem(tree);
+    }
     item->setText(0, caption);
     item->setIcon(0, IconOf(icon));
     item->setData(0, kDataRole, data);
@@ -157,7 +191,7 @@ void RemoveEmptyGroups(QTreeWidgetItem* top) {
         if (group->childCount() == 0)
             delete group;
         else
-            group->setExpanded(true);
+            Open(group);
     }
 }
 AnsiString WithoutTrailingDots(AnsiString c) {
@@ -622,6 +656,11 @@ void TNavigator_Frame::StoreViewLock() {
 
 void TNavigator_Frame::BeginBuild(int view, QAction* button) {
     ++BuildCount;
+    pendingTop_.clear();
+    pendingExpand_.clear();
+    gPendingTop = &pendingTop_;
+    gPendingExpand = &pendingExpand_;
+    expandAll_ = false;
     CurrentView = view;
     button->setChecked(true);
     building_ = true;
@@ -634,9 +673,20 @@ void TNavigator_Frame::BeginBuild(int view, QAction* button) {
 void TNavigator_Frame::EndBuild(bool anchors) {
     if (anchors) AddAnchorNodes();
     AddBookmarkNodes();
+    InsertPendingNodes();
     RestoreTreeState();
     building_ = false;
     Tree_Navigator->setUpdatesEnabled(true);
+}
+
+void TNavigator_Frame::InsertPendingNodes() {
+    gPendingTop = nullptr;
+    gPendingExpand = nullptr;
+    Tree_Navigator->addTopLevelItems(QList<QTreeWidgetItem*>(pendingTop_.begin(), pendingTop_.end()));
+    for (QTreeWidgetItem* item : pendingExpand_) item->setExpanded(true);
+    if (expandAll_) Tree_Navigator->expandAll();
+    pendingTop_.clear();
+    pendingExpand_.clear();
 }
 
 void TNavigator_Frame::AddAnchorNodes() {
@@ -795,7 +845,7 @@ void TNavigator_Frame::BuildTagTree() {
         if (item.closes && !parents.empty()) parents.pop_back();
     }
     if (items.size() < 5000)
-        for (int i = 0; i < Tree_Navigator->topLevelItemCount(); ++i) Tree_Navigator->topLevelItem(i)->setExpanded(true);
+        for (QTreeWidgetItem* top : *gPendingTop) Open(top);
     EndBuild(true);
 }
 
@@ -904,7 +954,7 @@ void TNavigator_Frame::BuildGroupedView() {
                 Node(tree, n, f + "()", 91, s.Language == 2 ? 0xF0E9 : s.Language == 1 ? 0xF0E8 : 0xF0E7);
         }
     }
-    top->setExpanded(true);
+    Open(top);
     EndBuild(true);
 }
 
@@ -987,6 +1037,7 @@ void TNavigator_Frame::BuildStyleView() {
         }
         const size_t gt = open == npos ? npos : text.find('>', open);
         if (gt == npos) {
+            InsertPendingNodes();
             building_ = false;
             Tree_Navigator->setUpdatesEnabled(true);
             return;
@@ -1015,7 +1066,7 @@ void TNavigator_Frame::BuildStyleView() {
             atRules->setText(0, QString::fromUtf8("At-instrukcje"));
             atRules->setIcon(0, IconOf(123));
             atRules->setData(0, kIconRole, 123);
-            tree->insertTopLevelItem(0, atRules);
+            gPendingTop->insert(gPendingTop->begin(), atRules);
         }
         const AnsiString name = language::LowerText(at.Name);
         AnsiString caption = name;
@@ -1054,7 +1105,7 @@ void TNavigator_Frame::BuildStyleView() {
         if (sel.find('#') == npos && sel.find('.') == npos) Node(tree, elements, sel, 2, n);
         seen.push_back(sel);
     }
-    tree->expandAll();
+    expandAll_ = true;
     EndBuild(false);
 }
 
@@ -1221,7 +1272,7 @@ void TNavigator_Frame::BuildJavaScriptView() {
         FillFromBlocks(text, CaretOffset(), 0, false,
                        [&](const AnsiString& block, bool caret) { AddJsScanNodes(tree, top, block, caret); });
     RemoveEmptyGroups(top);
-    top->setExpanded(true);
+    Open(top);
     const std::vector<AnsiString> linked = ListLinkedScripts(0);
     if (!linked.empty()) {
         QTreeWidgetItem* g = Node(tree, nullptr, QString::fromUtf8("Dołączone skrypty JavaScript"), 9, 0);
@@ -1229,7 +1280,7 @@ void TNavigator_Frame::BuildJavaScriptView() {
             QTreeWidgetItem* n = Node(tree, g, src, 9, 7);
             if (src.find("://") == npos) n->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
         }
-        g->setExpanded(true);
+        Open(g);
     }
     EndBuild(false);
 }
@@ -1251,7 +1302,7 @@ void TNavigator_Frame::BuildVbScriptView() {
         FillFromBlocks(text, CaretOffset(), 1, false,
                        [&](const AnsiString& block, bool caret) { AddVbsScanNodes(tree, top, block, caret); });
     RemoveEmptyGroups(top);
-    top->setExpanded(true);
+    Open(top);
     const std::vector<AnsiString> linked = ListLinkedScripts(1);
     if (!linked.empty()) {
         QTreeWidgetItem* g = Node(tree, nullptr, QString::fromUtf8("Dołączone skrypty VBScript"), 9, 0);
@@ -1259,7 +1310,7 @@ void TNavigator_Frame::BuildVbScriptView() {
             QTreeWidgetItem* n = Node(tree, g, src, 9, 15);
             if (src.find("://") == npos) n->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
         }
-        g->setExpanded(true);
+        Open(g);
     }
     EndBuild(false);
 }
@@ -1281,7 +1332,7 @@ void TNavigator_Frame::BuildAspView() {
         AddJsScanNodes(tree, js, code, true);
     }
     RemoveEmptyGroups(js);
-    if (js->childCount()) js->setExpanded(true); else delete js;
+    if (js->childCount()) Open(js); else DropTop(js);
     QTreeWidgetItem* vbs = Node(tree, nullptr, QString::fromUtf8("Bloki ASP w dokumencie (VBScript)"), 110, 2);
     AddVbsGroups(tree, vbs);
     {
@@ -1294,7 +1345,7 @@ void TNavigator_Frame::BuildAspView() {
         AddVbsScanNodes(tree, vbs, code, true);
     }
     RemoveEmptyGroups(vbs);
-    if (vbs->childCount()) vbs->setExpanded(true); else delete vbs;
+    if (vbs->childCount()) Open(vbs); else DropTop(vbs);
     EndBuild(false);
 }
 
@@ -1309,12 +1360,12 @@ void TNavigator_Frame::AddPhpScanNodes(QTreeWidgetItem* node, TPhpScanner& scan)
     if (!scan.Defines.empty()) {
         QTreeWidgetItem* g = group("Stałe", 122);
         for (const AnsiString& d : scan.Defines) Node(tree, g, d, 122, 13);
-        g->setExpanded(true);
+        Open(g);
     }
     if (!scan.Variables.empty()) {
         QTreeWidgetItem* g = group("Zmienne globalne", 78);
         for (const auto& v : scan.Variables) Node(tree, g, v.Name, 78, 4);
-        g->setExpanded(true);
+        Open(g);
     }
     if (!scan.Classes.empty()) {
         QTreeWidgetItem* g = group("Klasy", 116);
@@ -1322,18 +1373,18 @@ void TNavigator_Frame::AddPhpScanNodes(QTreeWidgetItem* node, TPhpScanner& scan)
             Node(tree, g, c->Name, 116, 5)->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
             if (!c->Extends.empty()) ClassParents.push_back({c->Name, c->Extends});
         }
-        g->setExpanded(true);
+        Open(g);
     }
     if (!scan.Functions.empty()) {
         QTreeWidgetItem* g = group("Funkcje", 91);
         for (const auto& f : scan.Functions)
             Node(tree, g, f->Name + "()", 91, 3)->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
-        g->setExpanded(true);
+        Open(g);
     }
     if (!foundation::Navigator_DoNotShowScriptConstructs && !scan.Outline.empty()) {
         QTreeWidgetItem* g = group("Konstrukcje skryptowe", 102);
         for (const AnsiString& o : scan.Outline) Node(tree, g, o, 102, 9);
-        g->setExpanded(true);
+        Open(g);
     }
 }
 
@@ -1347,12 +1398,12 @@ void TNavigator_Frame::BuildPhpView() {
     DocumentPhpScanner->ScanText(Docs().GetText(Docs().GetActiveIndex()));
     QTreeWidgetItem* top = Node(tree, nullptr, QString::fromUtf8("Skrypty PHP w bieżącym dokumencie"), 111, 26);
     AddPhpScanNodes(top, *DocumentPhpScanner);
-    top->setExpanded(true);
+    Open(top);
     if (!DocumentPhpScanner->Includes.empty()) {
         QTreeWidgetItem* g = Node(tree, nullptr, QString::fromUtf8("Zaimportowane skrypty"), 9, 0);
         for (const AnsiString& inc : DocumentPhpScanner->Includes)
             Node(tree, g, inc, 9, 1)->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
-        g->setExpanded(true);
+        Open(g);
     }
     std::vector<AnsiString> forced;
     doc->GetPhpIncludePaths(forced);
@@ -1364,7 +1415,7 @@ void TNavigator_Frame::BuildPhpView() {
             n->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
         }
         ForcedIncludePaths = forced;
-        g->setExpanded(true);
+        Open(g);
     }
     EndBuild(false);
 }
@@ -1458,7 +1509,7 @@ bool TNavigator_Frame::ExpandPhp(QTreeWidgetItem* item) {
         if (!unique.empty()) {
             QTreeWidgetItem* g = Node(tree, item, QString::fromUtf8("Właściwości"), 88, 0);
             for (const auto& [name, own] : unique) Node(tree, g, name, 88, 4, own ? -1 : 2);
-            g->setExpanded(true);
+            Open(g);
         }
         const bool separate = foundation::SeparateInheritedPhpMethodsInNavigatorTree;
         std::vector<std::pair<TPhpFunction*, bool>> methods;
@@ -1471,13 +1522,13 @@ bool TNavigator_Frame::ExpandPhp(QTreeWidgetItem* item) {
         if (!methods.empty()) {
             QTreeWidgetItem* g = Node(tree, item, QString::fromUtf8("Metody"), 21, 0);
             for (const auto& [m, inh] : methods) AddPhpFunctionNode(tree, g, *m, inh);
-            g->setExpanded(true);
+            Open(g);
         }
         if (separate && !inherited.empty()) {
             std::stable_sort(inherited.begin(), inherited.end(), byName);
             QTreeWidgetItem* g = Node(tree, item, QString::fromUtf8("Metody odziedziczone"), 21, 0);
             for (const auto& [m, inh] : inherited) AddPhpFunctionNode(tree, g, *m, true);
-            g->setExpanded(true);
+            Open(g);
         }
         return true;
     }
@@ -1527,17 +1578,17 @@ bool TNavigator_Frame::ExpandPhp(QTreeWidgetItem* item) {
         if (!found->GetInnerFunctions().empty()) {
             QTreeWidgetItem* g = Node(tree, item, QString::fromUtf8("Funkcje"), 91, 0);
             for (const auto& f : found->GetInnerFunctions()) AddPhpFunctionNode(tree, g, *f, inherited);
-            g->setExpanded(true);
+            Open(g);
         }
         if (!found->GetVariables().empty()) {
             QTreeWidgetItem* g = Node(tree, item, QString::fromUtf8("Zmienne lokalne"), 78, 0);
             for (const auto& v : found->GetVariables()) Node(tree, g, v.Name, 78, 4);
-            g->setExpanded(true);
+            Open(g);
         }
         if (!foundation::Navigator_DoNotShowScriptConstructs && !found->GetOutline().empty()) {
             QTreeWidgetItem* g = Node(tree, item, QString::fromUtf8("Konstrukcje skryptowe"), 102, 0);
             for (const AnsiString& o : found->GetOutline()) Node(tree, g, o, 102, 9);
-            g->setExpanded(true);
+            Open(g);
         }
         return true;
     }

@@ -102,6 +102,9 @@ private:
     class TAppFilter;
     TAppFilter* filter_ = nullptr;
 
+    std::vector<QTreeWidgetItem*> pendingTop_, pendingExpand_;
+    bool expandAll_ = false;
+    void InsertPendingNodes();
     void BeginBuild(int view, QAction* button);
     void EndBuild(bool anchors);
     void AddAnchorNodes();
