@@ -7,6 +7,7 @@
 #include "app/ui/program_start.h"
 #include "app/ui/tool_windows.h"
 #include "panels/ui/navigator_frame.h"
+#include "panels/ui/service_todo_frame.h"
 #include "remote/ui/remote_documents_setup.h"
 
 int main(int argc, char** argv) {
@@ -17,6 +18,10 @@ int main(int argc, char** argv) {
                                          [](QWidget* frame) -> QWidget* {
                                              return static_cast<panels::ui::TNavigator_Frame*>(frame)->Tree_Navigator;
                                          }});
+    app::RegisterPanel("TBT_ServiceToDo", {[](QWidget* parent) -> QWidget* { return new panels::ui::TServiceToDo_Frame(parent); },
+                                           [](QWidget* frame) -> QWidget* {
+                                               return static_cast<panels::ui::TServiceToDo_Frame*>(frame)->LST_Project_Todo;
+                                           }});
     app::ProgramPlugins plugins;
     plugins.install = [](app::TMainFormx& window) {
         remote::ui::InstallRemoteDocuments(&window, [&window](const QString& text) { window.ShowStatusText(text); });
