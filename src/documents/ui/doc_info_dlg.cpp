@@ -68,6 +68,7 @@ QTreeWidget* List(QWidget* parent, const QStringList& columns) {
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setColumnWidth(0, 220);
     return list;
 }
 
@@ -432,7 +433,7 @@ TDocInfo_DLG::TDocInfo_DLG(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::Win
     connect(LST_Sizes->header(), &QHeaderView::sectionClicked, this, [this](int column) { SortSizes(column); });
 
     move(foundation::ReadSettingInteger(kSection, "Left", 200), foundation::ReadSettingInteger(kSection, "Top", 120));
-    resize(560, 620);
+    resize(640, 640);
     follow_ = new TFollowFilter(this);
     qApp->installEventFilter(follow_);
 }

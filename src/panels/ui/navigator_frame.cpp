@@ -283,6 +283,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type t = event->type();
+        // An editor taking the focus also follows a document shown without a key or a
+        // click (the documents opened at start, a switch by a command).
+        if (t == QEvent::FocusIn && frame_->isVisible() && dynamic_cast<editor::TDcVorMemo*>(watched))
+            frame_->FollowDocumentList(false);
         if (t == QEvent::KeyRelease || t == QEvent::MouseButtonRelease) {
             if (t == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Menu)
                 return QObject::eventFilter(watched, event);
