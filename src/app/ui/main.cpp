@@ -18,7 +18,15 @@ int main(int argc, char** argv) {
                                          [](QWidget* frame) -> QWidget* {
                                              return static_cast<panels::ui::TNavigator_Frame*>(frame)->Tree_Navigator;
                                          }});
-    app::RegisterPanel("TBT_ServiceToDo", {[](QWidget* parent) -> QWidget* { return new panels::ui::TServiceToDo_Frame(parent); },
+    app::RegisterPanel("TBT_ServiceToDo", {[](QWidget* parent) -> QWidget* {
+                                               auto* frame = new panels::ui::TServiceToDo_Frame(parent);
+                                               // F2 in either list edits the selected task.
+                                               if (auto* window = dynamic_cast<app::TMainFormx*>(parent->window()))
+                                                   for (QWidget* list : {static_cast<QWidget*>(frame->LST_Project_Todo),
+                                                                         static_cast<QWidget*>(frame->LST_Service_Project_Todo)})
+                                                       window->AddF2Route(list, [frame] { frame->EditTask(); });
+                                               return frame;
+                                           },
                                            [](QWidget* frame) -> QWidget* {
                                                return static_cast<panels::ui::TServiceToDo_Frame*>(frame)->LST_Project_Todo;
                                            }});

@@ -443,6 +443,17 @@ void TNavigator_Frame::FollowDocumentList(bool inEditor) {
             if (Docs().GetDocument(i) == shownDocument_ && doc != shownDocument_) SaveTreeState(i);
         shownDocument_ = doc;
         shownCount_ = Docs().GetCount();
+        shownModified_ = Docs().GetActiveIndex() >= 0 && Docs().IsModified(Docs().GetActiveIndex());
+        RebuildTree();
+        return;
+    }
+    // A save (the document turning unmodified) rebuilds when the setting asks for it.
+    const int index = Docs().GetActiveIndex();
+    const bool modified = index >= 0 && Docs().IsModified(index);
+    const bool saved = shownModified_ && !modified;
+    shownModified_ = modified;
+    if (saved && foundation::RefreshNavigatorOnFileSave) {
+        SaveActiveTreeState();
         RebuildTree();
         return;
     }

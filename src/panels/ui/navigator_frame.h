@@ -93,6 +93,7 @@ private:
     app::TMainFormx* mainForm_;
     documents::TFileObject* shownDocument_ = nullptr;
     int shownCount_ = -1;
+    bool shownModified_ = false;
     bool building_ = false;
     std::vector<AnsiString> ForcedIncludePaths;
     std::vector<AnsiString> FolderFilePaths;
