@@ -164,3 +164,24 @@ TEST_F(NavigatorTest, InheritedPhpMethodsReachTheirParent) {
 }
 
 } // namespace
+
+namespace {
+
+class NavigatorSaveTest : public NavigatorTest {};
+
+TEST_F(NavigatorSaveTest, SavingTheDocumentRebuildsTheTree) {
+    const int page = Open("saved.html", "<html><body><p>x</p></body></html>\r\n");
+    TNavigator_Frame frame(nullptr, nullptr);
+    frame.FollowDocumentList(false);
+    Docs().SetText(page, "<html><body><p>y</p><div>z</div></body></html>\r\n", true);
+    ASSERT_TRUE(Docs().IsModified(page));
+    frame.FollowDocumentList(true);
+    const int builds = frame.BuildCount;
+    ASSERT_TRUE(Docs().SaveDocument(page));
+    frame.FollowDocumentList(true);
+    EXPECT_EQ(frame.BuildCount, builds + 1);
+    frame.FollowDocumentList(true);
+    EXPECT_EQ(frame.BuildCount, builds + 1);
+}
+
+} // namespace
