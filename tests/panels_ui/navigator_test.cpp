@@ -185,3 +185,25 @@ TEST_F(NavigatorSaveTest, SavingTheDocumentRebuildsTheTree) {
 }
 
 } // namespace
+
+namespace {
+
+class NavigatorGroupedTest : public NavigatorTest {};
+
+TEST_F(NavigatorGroupedTest, AnImportedStyleSheetNodeGoesToItsAtRule) {
+    const std::string text = "<html><head>\r\n<style type=\"text/css\">\r\n@import \"print.css\";\r\np { }\r\n</style>\r\n</head></html>\r\n";
+    Open("imports.html", text);
+    TNavigator_Frame frame(nullptr, nullptr);
+    frame.BuildGroupedView();
+    QTreeWidgetItem* import = Find(frame.Tree_Navigator, "print.css");
+    ASSERT_NE(import, nullptr);
+    EXPECT_EQ(import->data(0, Qt::UserRole + 1).toInt(), 123);
+    frame.ActivateNode(import);
+    documents::TFileObject* doc = Docs().GetDocument(Docs().GetActiveIndex());
+    const int caret = static_cast<int>(editor::GetLinearOffset(*doc->MemoSource, doc->MemoSource->GetCaretPoint()));
+    std::string cr = text;
+    for (size_t k; (k = cr.find("\r\n")) != std::string::npos;) cr.erase(k, 1);
+    EXPECT_EQ(caret, static_cast<int>(cr.find("@import")));
+}
+
+} // namespace

@@ -450,6 +450,11 @@ void TDocInfo_DLG::closeEvent(QCloseEvent* event) {
     QDialog::closeEvent(event);
 }
 
+void TDocInfo_DLG::done(int result) {
+    SavePosition();
+    QDialog::done(result);
+}
+
 void TDocInfo_DLG::ShowPage(int page) {
     Tabs->setCurrentIndex(page);
     if ((page == pgStatistics || page == pgTransfer) && StatsPending) RefreshSecondTab();

@@ -74,6 +74,9 @@ public:
     QLabel *LBL_Doc_Size, *LBL_Files_Size, *LBL_All_Size, *LBL_28, *LBL_33, *LBL_56;
     QPushButton *BTN_Refresh, *Przycisk_Anuluj, *Przycisk_Pomoc;
 
+    // Esc and Zamknij close the window as its close box does, keeping its place.
+    void done(int result) override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 

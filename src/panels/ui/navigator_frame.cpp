@@ -934,12 +934,13 @@ void TNavigator_Frame::BuildGroupedView() {
             if (s.Linked) placed(g, s.Href, 156, s.Place)->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
         for (const auto& s : scan.StyleSheets) {
             if (s.Linked) continue;
-            for (const TPatternMatch& m : AllMatches(s.Content, "@import *[\"'][^\"']*[\"']", true)) {
-                AnsiString address = s.Content.substr(m.start, m.length);
-                const size_t q = address.find_first_of("\"'");
-                address = address.substr(q + 1, address.size() - q - 2);
-                // 0-based offset of the at-rule in the document.
-                QTreeWidgetItem* n = Node(tree, g, address, 156, s.ContentStart - 1 + m.start, 123);
+            language::TOBCSSParser parser;
+            parser.OnlySelectors = true;
+            parser.RemoveTags = false;
+            parser.Parse(s.Content);
+            for (const auto& [address, start] : parser.Imports) {
+                // The at-rule's 0-based offset in the document.
+                QTreeWidgetItem* n = Node(tree, g, address, 156, s.ContentStart + start - 2, 123);
                 n->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
             }
         }
