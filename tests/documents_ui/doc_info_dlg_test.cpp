@@ -112,6 +112,17 @@ TEST_F(DocInfoDialogTest, BookmarksTodoItemsAndTheBlankState) {
     EXPECT_EQ(dialog.LST_Todo->topLevelItem(0)->text(1), "3");
     dialog.LST_Todo->setCurrentItem(dialog.LST_Todo->topLevelItem(0));
     EXPECT_EQ(dialog.LBL_ToDoInfo->text(), QString::fromUtf8("<b>Treść zadania: </b>the &lt;b&gt; tag"));
+    // A named bookmark takes a new name unless another has it; a numbered one keeps its caption.
+    doc->AddCustomBookmark("end", 0, 2);
+    dialog.RefreshGeneralInfo();
+    dialog.LST_Bookmarks->setCurrentItem(dialog.LST_Bookmarks->topLevelItem(1));
+    EXPECT_TRUE(dialog.RenameSelectedBookmark("begin"));
+    EXPECT_TRUE(doc->HasCustomBookmark("begin"));
+    EXPECT_FALSE(doc->HasCustomBookmark("start"));
+    dialog.LST_Bookmarks->setCurrentItem(dialog.LST_Bookmarks->topLevelItem(0));
+    EXPECT_FALSE(dialog.RenameSelectedBookmark("other"));
+    EXPECT_EQ(dialog.LST_Bookmarks->topLevelItem(0)->text(0), QString::fromUtf8("zakładka 10"));
+    dialog.LST_Todo->setCurrentItem(dialog.LST_Todo->topLevelItem(0));
     // Ticking the row marks the item done.
     dialog.LST_Todo->topLevelItem(0)->setCheckState(0, Qt::Checked);
     EXPECT_TRUE(doc->FindTodoItem("Fix")->Checked);

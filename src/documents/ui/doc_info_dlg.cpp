@@ -204,9 +204,11 @@ TDocInfo_DLG::TDocInfo_DLG(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::Win
     BTN_Add_Custom->setToolTip(U("Ustawienie zakładki nazwanej"));
     BTN_Remove = new QPushButton(U("Usuń"), bookmarks);
     BTN_Remove->setToolTip(U("Usunięcie wybranej zakładki"));
+    BTN_Edit = new QPushButton(U("Zmień nazwę"), bookmarks);
+    BTN_Edit->setToolTip(U("Zmiana nazwy zakładki nazwanej"));
     BTN_Goto = new QPushButton(U("Przejdź"), bookmarks);
     BTN_Goto->setToolTip(U("Przejście do wybranej zakładki"));
-    for (QPushButton* b : {BTN_Book_Sort_Alpha, BTN_Book_Sort_Flow, BTN_Add, BTN_Add_Custom, BTN_Remove, BTN_Goto})
+    for (QPushButton* b : {BTN_Book_Sort_Alpha, BTN_Book_Sort_Flow, BTN_Add, BTN_Add_Custom, BTN_Edit, BTN_Remove, BTN_Goto})
         bb->addWidget(b);
     bl->addLayout(bb);
     Tabs->addItem(bookmarks, U("Zakładki w dokumencie"));
@@ -387,6 +389,16 @@ TDocInfo_DLG::TDocInfo_DLG(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::Win
     connect(BTN_Goto, &QPushButton::clicked, this, [this] { GoToBookmark(); });
     connect(LST_Bookmarks, &QTreeWidget::itemDoubleClicked, this, [this] { GoToBookmark(); });
     connect(BTN_Remove, &QPushButton::clicked, this, [this] { RemoveBookmark(); });
+    connect(BTN_Edit, &QPushButton::clicked, this, [this] {
+        QTreeWidgetItem* row = LST_Bookmarks->currentItem();
+        if (!row || !row->text(3).isEmpty() || EnsureDocumentOpen()) return;
+        bool ok = false;
+        const QString name = QInputDialog::getText(this, U("Zmiana nazwy zakładki nazwanej"), U("Nazwa:"),
+                                                   QLineEdit::Normal, row->text(0), &ok);
+        if (ok) RenameSelectedBookmark(As(name));
+    });
+    LST_Bookmarks->installEventFilter(this);
+    LST_Todo->installEventFilter(this);
     connect(LST_Todo, &QTreeWidget::itemSelectionChanged, this, [this] { TodoSelectionChanged(); });
     connect(LST_Todo, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) { TodoItemChanged(item); });
     connect(BTN_Todo_Add, &QPushButton::clicked, this, [this] {
@@ -448,6 +460,44 @@ void TDocInfo_DLG::SavePosition() {
 void TDocInfo_DLG::closeEvent(QCloseEvent* event) {
     SavePosition();
     QDialog::closeEvent(event);
+}
+
+bool TDocInfo_DLG::RenameSelectedBookmark(const AnsiString& newName) {
+    QTreeWidgetItem* row = LST_Bookmarks->currentItem();
+    TFileObject* doc = Docs().GetDocument(Docs().GetActiveIndex());
+    if (!row || !row->text(3).isEmpty() || !doc || language::Trim(newName).empty()) return false;
+    const AnsiString oldName = As(row->text(0));
+    if (newName == oldName) return true;
+    if (doc->HasCustomBookmark(newName) && !language::SameText(newName, oldName)) {
+        foundation::ShowMessageDlg(foundation::kMsgWarning, "Błąd!", "Zakładka o takiej nazwie już istnieje!");
+        return false;
+    }
+    doc->RenameCustomBookmark(oldName, newName);
+    row->setText(0, Qs(newName));
+    return true;
+}
+
+bool TDocInfo_DLG::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    // Enter goes to, Insert adds, Delete removes, F2 edits.
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (watched == LST_Bookmarks) {
+        QPushButton* target = enter ? BTN_Goto : key == Qt::Key_Insert ? BTN_Add_Custom : key == Qt::Key_Delete ? BTN_Remove
+                              : key == Qt::Key_F2 ? BTN_Edit : nullptr;
+        if (target) {
+            target->click();
+            return true;
+        }
+    } else if (watched == LST_Todo) {
+        QPushButton* target = enter ? BTN_Todo_Goto : key == Qt::Key_Insert ? BTN_Todo_Add : key == Qt::Key_Delete ? BTN_Todo_Del
+                              : key == Qt::Key_F2 ? BTN_Todo_Edit : nullptr;
+        if (target) {
+            target->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TDocInfo_DLG::done(int result) {

@@ -66,7 +66,7 @@ public:
     QComboBox *LST_Status, *LST_Syntax, *LST_ForcedCharset, *LST_EndOfLine, *LST_ForcedDocumentLanguage;
     QCheckBox *CHK_Option_WordWrap, *CHK_Option_LineNumbers, *CHK_Option_ShowAllChars;
     QTreeWidget *LST_Bookmarks, *LST_Todo;
-    QPushButton *BTN_Book_Sort_Alpha, *BTN_Book_Sort_Flow, *BTN_Add, *BTN_Remove, *BTN_Add_Custom, *BTN_Goto;
+    QPushButton *BTN_Book_Sort_Alpha, *BTN_Book_Sort_Flow, *BTN_Add, *BTN_Remove, *BTN_Add_Custom, *BTN_Edit, *BTN_Goto;
     QLabel* LBL_ToDoInfo;
     QPushButton *BTN_Todo_Edit, *BTN_Todo_Add, *BTN_Todo_Del, *BTN_Todo_Goto;
     QTabWidget* StatTabs;
@@ -76,9 +76,13 @@ public:
 
     // Esc and Zamknij close the window as its close box does, keeping its place.
     void done(int result) override;
+    // Renames the selected named bookmark (numbered ones keep their captions); false when
+    // refused.
+    bool RenameSelectedBookmark(const AnsiString& newName);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool filling_ = false;
