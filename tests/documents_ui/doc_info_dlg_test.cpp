@@ -12,6 +12,7 @@
 #include "common/isolated_env.h"
 #include "documents/file_objects.h"
 #include "documents/ui/doc_info_dlg.h"
+#include "editor/view/editor_store_options.h"
 #include "foundation/global_options.h"
 #include "platform/ansi_text.h"
 
@@ -126,6 +127,30 @@ TEST_F(DocInfoDialogTest, BookmarksTodoItemsAndTheBlankState) {
     // Ticking the row marks the item done.
     dialog.LST_Todo->topLevelItem(0)->setCheckState(0, Qt::Checked);
     EXPECT_TRUE(doc->FindTodoItem("Fix")->Checked);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DocInfoDialogTest, TodoRowsSortByPriorityAndAnOutOfRangePriorityTakesTheColoursOfFive) {
+    editor::ApplyTodoPriorityColors(true);
+    Open("tasks.html", "a\r\nb\r\nc\r\n");
+    documents::TFileObject* doc = Docs().GetDocument(Docs().GetActiveIndex());
+    for (const auto& [name, priority, line] : {std::tuple{"Five", 5, 0}, std::tuple{"Twelve", 12, 1}, std::tuple{"One", 1, 2}}) {
+        documents::TFileObjectTodoItem item;
+        item.Name = name;
+        item.Priority = priority;
+        doc->AddTodoItem(item, 0, line);
+    }
+    TDocInfo_DLG dialog;
+    dialog.RefreshGeneralInfo();
+    dialog.LST_Todo->header()->sectionClicked(1);
+    ASSERT_EQ(dialog.LST_Todo->topLevelItemCount(), 3);
+    EXPECT_EQ(dialog.LST_Todo->topLevelItem(0)->text(0), "One");
+    EXPECT_EQ(dialog.LST_Todo->topLevelItem(2)->text(0), "Twelve");
+    EXPECT_EQ(dialog.LST_Todo->topLevelItem(2)->background(0).color(), dialog.LST_Todo->topLevelItem(1)->background(0).color());
+    EXPECT_NE(dialog.LST_Todo->topLevelItem(0)->background(0).color(), dialog.LST_Todo->topLevelItem(1)->background(0).color());
 }
 
 } // namespace

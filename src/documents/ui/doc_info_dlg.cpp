@@ -21,6 +21,8 @@
 #include <QTabWidget>
 #include <QTime>
 #include <QToolBox>
+#include <QToolButton>
+#include <QMenu>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -31,6 +33,9 @@
 #include "documents/file_utilities.h"
 #include "documents/get_cursor_language.h"
 #include "editor/model/memo_source.h"
+#include "editor/ui/qt_text_metrics.h"
+#include "editor/view/editor_store_options.h"
+#include "editor/view/env_options.h"
 #include "documents/ui/frm_todo_item.h"
 #include "foundation/files.h"
 #include "foundation/global_options.h"
@@ -70,6 +75,19 @@ QTreeWidget* List(QWidget* parent, const QStringList& columns) {
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setColumnWidth(0, 220);
     return list;
+}
+
+// A to-do row in the colours of its priority (5 for one outside 1-10).
+void PaintByPriority(QTreeWidgetItem* row, int priority) {
+    if (priority < 1 || priority > 10) priority = 5;
+    const editor::TTextStyles& styles = editor::GetMemoEnvOptions().TextStyles();
+    const int index = editor::FindTextStyle(styles, "TodoPriority" + std::to_string(priority));
+    if (index < 0) return;
+    const editor::TTextStyle& style = styles.GetItem(index);
+    for (int c = 0; c < 4; ++c) {
+        row->setBackground(c, editor::ToQColor(style.Color()));
+        row->setForeground(c, editor::ToQColor(style.Font().Color));
+    }
 }
 
 void AddRow(QTreeWidget* list, const QString& caption, const QString& value) {
@@ -208,8 +226,21 @@ TDocInfo_DLG::TDocInfo_DLG(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::Win
     BTN_Edit->setToolTip(U("Zmiana nazwy zakładki nazwanej"));
     BTN_Goto = new QPushButton(U("Przejdź"), bookmarks);
     BTN_Goto->setToolTip(U("Przejście do wybranej zakładki"));
-    for (QPushButton* b : {BTN_Book_Sort_Alpha, BTN_Book_Sort_Flow, BTN_Add, BTN_Add_Custom, BTN_Edit, BTN_Remove, BTN_Goto})
-        bb->addWidget(b);
+    // The numbered bookmarks by number, each toggled at the caret line.
+    auto* numbers = new QToolButton(bookmarks);
+    numbers->setArrowType(Qt::DownArrow);
+    numbers->setPopupMode(QToolButton::InstantPopup);
+    PMNU_Bookmarks_Sub = new QMenu(numbers);
+    PMNU_Bookmarks_Sub->setObjectName("PMNU_Bookmarks_Sub");
+    for (int n = 1; n <= 10; ++n) {
+        QAction* a = PMNU_Bookmarks_Sub->addAction(U("zakładka %1").arg(n));
+        a->setCheckable(true);
+        a->setData(n);
+    }
+    numbers->setMenu(PMNU_Bookmarks_Sub);
+    for (QPushButton* b : {BTN_Book_Sort_Alpha, BTN_Book_Sort_Flow, BTN_Add}) bb->addWidget(b);
+    bb->addWidget(numbers);
+    for (QPushButton* b : {BTN_Add_Custom, BTN_Edit, BTN_Remove, BTN_Goto}) bb->addWidget(b);
     bl->addLayout(bb);
     Tabs->addItem(bookmarks, U("Zakładki w dokumencie"));
 
@@ -381,6 +412,21 @@ TDocInfo_DLG::TDocInfo_DLG(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::Win
         RunCommand("PMNU_Bookmark_SetFirst");
         RefreshBookmarksListAndTodoList();
     });
+    connect(PMNU_Bookmarks_Sub, &QMenu::aboutToShow, this, [this] {
+        for (QAction* a : PMNU_Bookmarks_Sub->actions()) a->setChecked(false);
+        if (EnsureDocumentOpen()) return;
+        TFileObject* doc = Docs().GetDocument(Docs().GetActiveIndex());
+        editor::TPoint at{};
+        for (QAction* a : PMNU_Bookmarks_Sub->actions())
+            a->setChecked(doc && doc->MemoSource && doc->MemoSource->GetBookmark(a->data().toInt(), at));
+    });
+    connect(PMNU_Bookmarks_Sub, &QMenu::triggered, this, [this](QAction* a) {
+        if (EnsureDocumentOpen() || !RunCommand) return;
+        const std::string action = "ACT_SetBookMarka" + std::to_string(a->data().toInt() % 10);
+        RunCommand(action.c_str());
+        RefreshBookmarksListAndTodoList();
+    });
+    connect(LST_Todo->header(), &QHeaderView::sectionClicked, this, [this](int column) { SortTodo(column); });
     connect(BTN_Add_Custom, &QPushButton::clicked, this, [this] {
         if (EnsureDocumentOpen() || !RunCommand) return;
         RunCommand("PMNU_Bookmark_Custom_Set");
@@ -691,6 +737,7 @@ void TDocInfo_DLG::FillBookmarksFromDocument(TFileObject& doc) {
             f.setStrikeOut(true);
             row->setFont(0, f);
         }
+        PaintByPriority(row, t->Priority);
     }
     TodoSelectionChanged();
     filling_ = was;
@@ -726,6 +773,7 @@ void TDocInfo_DLG::FillBookmarksFromFileInfo(const TFileInfo& info) {
         row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
         row->setCheckState(0, t.Checked ? Qt::Checked : Qt::Unchecked);
         row->setData(0, Qt::UserRole, t.Checked);
+        PaintByPriority(row, t.Priority);
     }
     TodoSelectionChanged();
     filling_ = was;
@@ -861,6 +909,19 @@ void TDocInfo_DLG::RefreshSecondTab() {
     LBL_56->setText(l.toString(c, 'f', 2));
     StatsPending = false;
     QApplication::restoreOverrideCursor();
+}
+
+void TDocInfo_DLG::SortTodo(int column) {
+    QList<QTreeWidgetItem*> rows = LST_Todo->invisibleRootItem()->takeChildren();
+    std::stable_sort(rows.begin(), rows.end(), [column](QTreeWidgetItem* a, QTreeWidgetItem* b) {
+        switch (column) {
+        case 0: return QString::localeAwareCompare(a->text(0), b->text(0)) < 0;
+        case 1: return a->text(1).toInt() < b->text(1).toInt();
+        case 2: return As(a->text(2)) < As(b->text(2));
+        default: return a->text(4).toLongLong() < b->text(4).toLongLong();
+        }
+    });
+    LST_Todo->addTopLevelItems(rows);
 }
 
 void TDocInfo_DLG::SortSizes(int column) {

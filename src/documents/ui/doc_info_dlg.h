@@ -14,6 +14,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -67,6 +68,7 @@ public:
     QCheckBox *CHK_Option_WordWrap, *CHK_Option_LineNumbers, *CHK_Option_ShowAllChars;
     QTreeWidget *LST_Bookmarks, *LST_Todo;
     QPushButton *BTN_Book_Sort_Alpha, *BTN_Book_Sort_Flow, *BTN_Add, *BTN_Remove, *BTN_Add_Custom, *BTN_Edit, *BTN_Goto;
+    QMenu* PMNU_Bookmarks_Sub;
     QLabel* LBL_ToDoInfo;
     QPushButton *BTN_Todo_Edit, *BTN_Todo_Add, *BTN_Todo_Del, *BTN_Todo_Goto;
     QTabWidget* StatTabs;
@@ -98,6 +100,7 @@ private:
     void FillBookmarksFromDocument(TFileObject& doc);
     void FillBookmarksFromFileInfo(const TFileInfo& info);
     void SortSizes(int column);
+    void SortTodo(int column);
     void GoToBookmark();
     void RemoveBookmark();
     void TodoSelectionChanged();
