@@ -12,6 +12,7 @@
 #include <QPrinter>
 #include <QCheckBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <deque>
@@ -24,6 +25,7 @@
 #include "app/ui/open_html_dialog.h"
 #include "app/ui/message_boxes.h"
 #include "common/isolated_env.h"
+#include "documents/ui/print_doc_dlg.h"
 #include "documents/file_objects.h"
 #include "documents/message_hooks.h"
 #include "foundation/global_options.h"
@@ -62,6 +64,11 @@ protected:
                 web->edt_pass->setText("secret");
                 web->Przycisk_OKClick();
                 return web->result();
+            }
+            if (auto* print = dynamic_cast<documents::ui::TFRM_PrintDoc*>(&dialog)) {
+                printDialogs++;
+                print->Przycisk_OK->click();
+                return print->result();
             }
             if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
                 if (chosenFile.empty()) return static_cast<int>(QDialog::Rejected);
@@ -111,6 +118,7 @@ protected:
 
     std::deque<QMessageBox::StandardButton> answers;
     std::vector<std::string> asked, dialogs;
+    int printDialogs = 0;
     std::string newName, chosenFile, webAddress;
 };
 
@@ -290,8 +298,9 @@ TEST_F(FileCommands, PrintGoesToTheChosenPrinterAndPageSetupKeepsMargins) {
     printer.setOutputFileName(QString::fromStdString(pdf.string()));
     foundation::WriteSettingInteger("Print", "MarginLeft", 2500);
     window.Action("MainMenu_Plik_Drukuj")->trigger();
+    // The program's own print dialog; the printer's choices come from the printer set-up.
     ASSERT_EQ(dialogs.size(), 1u);
-    EXPECT_EQ(dialogs[0], "QPrintDialog");
+    EXPECT_EQ(printDialogs, 1);
     ASSERT_TRUE(fs::exists(pdf));
     QProcess text;
     text.start("pdftotext", {QString::fromStdString(pdf.string()), "-"});

@@ -170,6 +170,21 @@ TEST_F(MemoPrinting, ThreePagesWithHeaderAndPageNumbers) {
     EXPECT_FALSE(pages[0].contains(QStringLiteral("line %1\n").arg(rows)));
 }
 
+TEST_F(MemoPrinting, ALongLineIsPrintedWholeAtTheScreenSize) {
+    // The page's text keeps the editor's size: sixty characters fit on one printed line.
+    memo.Properties().PrintOptions = TDCPrintOptions{poPrintHeader};
+    memo.Source().Lines().SetTextStr("the quick brown fox jumps over the lazy dog, twice a day");
+    const QString pdf = dir.filePath(QStringLiteral("long.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        EXPECT_EQ(memo.PrintTo(writer), 1);
+    }
+    const std::vector<QString> pages = Pages(pdf);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("the quick brown fox jumps over the lazy dog, twice a day")))
+        << pages[0].toStdString();
+}
+
 TEST_F(MemoPrinting, CancelStopsAfterTheCurrentPageAndSelectionPrintsAlone) {
     memo.Properties().PrintOptions = TDCPrintOptions{poShowProgress, poPrintHeader};
     memo.Source().Lines().SetTextStr(Numbered(400));

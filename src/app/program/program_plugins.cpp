@@ -11,6 +11,10 @@
 #include "foundation/global_options.h"
 #include "panels/ui/down_panels_frame.h"
 #include "panels/ui/link_check_page.h"
+#include "panels/ui/navigator_frame.h"
+#include "panels/ui/service_todo_frame.h"
+#include "app/ui/tool_windows.h"
+#include <QTreeWidget>
 #include "remote/link_check_ftp.h"
 #include "projects/project_paths.h"
 #include "remote/ui/remote_documents_setup.h"
@@ -99,6 +103,25 @@ ProgramPlugins MakeProgramPlugins() {
     ProgramPlugins plugins;
     // The bottom panel and its pages get their tool window when the main window is made.
     plugins.registerPanels = [] {
+        RegisterPanel("TBT_Navigator", {[](QWidget* parent) -> QWidget* {
+                                            auto* window = dynamic_cast<TMainFormx*>(parent->window());
+                                            return new panels::ui::TNavigator_Frame(parent, window);
+                                        },
+                                        [](QWidget* frame) -> QWidget* {
+                                            return static_cast<panels::ui::TNavigator_Frame*>(frame)->Tree_Navigator;
+                                        }});
+        RegisterPanel("TBT_ServiceToDo", {[](QWidget* parent) -> QWidget* {
+                                              auto* frame = new panels::ui::TServiceToDo_Frame(parent);
+                                              // F2 in either list edits the selected task.
+                                              if (auto* window = dynamic_cast<TMainFormx*>(parent->window()))
+                                                  for (QWidget* list : {static_cast<QWidget*>(frame->LST_Project_Todo),
+                                                                        static_cast<QWidget*>(frame->LST_Service_Project_Todo)})
+                                                      window->AddF2Route(list, [frame] { frame->EditTask(); });
+                                              return frame;
+                                          },
+                                          [](QWidget* frame) -> QWidget* {
+                                              return static_cast<panels::ui::TServiceToDo_Frame*>(frame)->LST_Project_Todo;
+                                          }});
         panels::ui::RegisterDownPanels();
         tools::ui::RegisterSearchReportPage();
         panels::ui::RegisterLinkCheckPage();

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QLabel>
+#include <QPrinter>
 
 #include "app/file_dialog_filters.h"
 #include "app/file_rename.h"
@@ -20,6 +21,7 @@
 #include "documents/file_info.h"
 #include "documents/message_hooks.h"
 #include "documents/ui/document_sessions_dialog.h"
+#include "documents/ui/print_doc_dlg.h"
 #include "editor/ui/dc_vor_memo.h"
 #include "foundation/charset_tokens.h"
 #include "foundation/encoding_detection.h"
@@ -217,8 +219,18 @@ void TMainFormx::InstallFileHandlers() {
     handlers_["MMNU_File_PageSetup"] = [this] { RunPageSetup(this); };
     handlers_["MainMenu_Plik_Drukuj"] = [this] {
         editor::TDcVorMemo* memo = ActiveEditor();
-        if (Docs().GetActiveIndex() < 0 || !memo || !memo->isVisible()) return;
-        PrintEditor(this, *memo);
+        const bool selection = memo && memo->MemoSource() && memo->MemoSource()->HasSelection();
+        documents::ui::TFRM_PrintDoc dialog(Docs(), selection, this);
+        dialog.Device = []() -> QPagedPaintDevice& {
+            ApplyStoredMargins(SharedPrinter());
+            return SharedPrinter();
+        };
+        dialog.PrinterName = [] {
+            const QPrinter& p = SharedPrinter();
+            return (p.outputFileName().isEmpty() ? p.printerName() : p.outputFileName()).toStdString();
+        };
+        dialog.PrinterSetup = [this] { RunPrinterSetup(this); };
+        platform::RunModal(dialog);
     };
 }
 

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QRadioButton>
 
+#include "documents/ui/frm_todo_item.h"
 #include "documents/file_utilities.h"
 #include "documents/get_cursor_language.h"
 #include "documents/message_hooks.h"
@@ -374,6 +375,14 @@ void TMainFormx::InstallSearchHandlers() {
         if (line <= 0 || line == ownLine || line > doc->MemoSource->GetLineCount()) return;
         doc->MoveTodoItem(name, 0, line - 1);
         repaint();
+    };
+
+    handlers_["PMNU_Bookmark_Todo_Add"] = [this, repaint] {
+        if (documents::ui::AddTodoAtCursor(Docs(), this)) repaint();
+    };
+    handlers_["PMNU_Bookmark_Todo_Edit"] = [this, todoAtCaret, repaint] {
+        documents::TFileObjectTodoItem* item = todoAtCaret();
+        if (item && documents::ui::EditTodoItem(Docs(), item->Name, this)) repaint();
     };
 
     // ---- the bookmarks submenu, rebuilt as it opens

@@ -10,12 +10,14 @@
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QTimer>
 #include <QToolBar>
 
 #include "app/data_mod.h"
 #include "app/template_hot_keys.h"
 #include "documents/document_ui.h"
+#include "documents/ui/doc_info_dlg.h"
 #include "foundation/global_options.h"
 #include "foundation/settings_store.h"
 
@@ -61,6 +63,27 @@ private:
 } // namespace
 
 void TMainFormx::InstallViewHandlers() {
+    // The document information window: one at a time, brought forward with the asked page.
+    auto docInfo = [this](int page) {
+        static QPointer<documents::ui::TDocInfo_DLG> window;
+        if (!window) {
+            window = new documents::ui::TDocInfo_DLG(this);
+            window->setAttribute(Qt::WA_DeleteOnClose);
+            window->RunCommand = [this](const char* action) { RunAction(action); };
+            if (QAction* a = Action("MMNU_DocInfo_Show")) {
+                a->setData(1);
+                connect(window, &QObject::destroyed, a, [a] { a->setData(0); });
+            }
+            window->show();
+            window->RefreshGeneralInfo();
+        }
+        window->ShowPage(page);
+        window->raise();
+        window->activateWindow();
+    };
+    handlers_["MMNU_DocInfo_Show"] = [docInfo] { docInfo(documents::ui::TDocInfo_DLG::pgGeneral); };
+    handlers_["MMNU_Show_DocInfo_Bookmarks2"] = [docInfo] { docInfo(documents::ui::TDocInfo_DLG::pgBookmarks); };
+    handlers_["MMNU_Show_DocInfo_Todo2"] = [docInfo] { docInfo(documents::ui::TDocInfo_DLG::pgTodo); };
     handlers_["MMNU_View_FullScreen"] = [this] {
         if (Action("MMNU_View_FullScreen")->isChecked())
             EnterFullScreen();

@@ -16,7 +16,7 @@ const std::vector<TToolWindowDef>& ToolWindowDefs() {
         {"TBT_Navigator", "Nawigator", 6, S::Right, 64, 64, "MMNU_Show_Navigator2", false, "TNavigator_Frame", false, 0, 0},
         {"TBT_Languages", "Języki programowania", 7, S::Right, 64, 64, "MMNU_Show_2Lang", false, "TLanguages_Frame", false, 0, 0},
         {"TBT_DownPanels", "Raporty działania programu", -1, S::Bottom, 200, 150, "MMNU_View_Bottom", false, "TDownPanels_Frame", false, 0, 0},
-        {"TBT_ServiceToDo", "Zadania do wykonania w projekcie", -1, S::Bottom, 100, 100, "", true, "service_todo", true, 405, 223},
+        {"TBT_ServiceToDo", "Zadania do wykonania w projekcie", -1, S::Bottom, 100, 100, "MainMenu_Plik_Projects_ToDo", true, "ServiceToDo_Frame", true, 405, 223},
         {"TBT_UnicodeEditorek", "Edytorek Unicode", -1, S::Bottom, 100, 100, "MMNU_View_UnicodeEditorek", true, "TUnicodeEditorek_Frame", true, 293, 197},
         {"TBT_MultiClipB", "Wieloschowek", -1, S::Right, 100, 100, "ACT_MultiClipB", true, "TMultiClip_Frame", false, 170, 330},
         {"TBT_Palette", "Paleta kolorów", -1, S::Right, 100, 100, "ACT_Palette", true, "TPalette_Frame", false, 0, 0},

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPicture>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -197,16 +196,15 @@ int TMemoPrinter::Print(QPagedPaintDevice& device, const std::string& printerNam
             if (progress) progress->ProgressLabel->setText(Format("Printing page %d from %s", page, QString::number(pages)));
             step();
             copy_->SetTopLine((page - 1) * rowsPerPage);
-            QPicture picture;
-            {
-                QPainter pp(&picture);
-                pp.setClipRect(QRect(0, 0, pageWidth, pageHeight));
-                copy_->PaintTo(pp, QRect(0, 0, pageWidth, pageHeight));
-            }
+            // Painted straight onto the page under the scale: a picture replayed on the
+            // page resolved its fonts at the page's resolution and the scale then enlarged
+            // them again, so that a line showed its first few characters, page-wide.
             step();
             painter.save();
             painter.scale(double(dpiX) / kScreenDpi, double(dpiY) / kScreenDpi);
-            painter.drawPicture(0, headerHeight, picture);
+            painter.translate(0, headerHeight);
+            painter.setClipRect(QRect(0, 0, pageWidth, pageHeight));
+            copy_->PaintTo(painter, QRect(0, 0, pageWidth, pageHeight));
             painter.restore();
             step();
             if (po.Has(poPrintHeader)) {

@@ -1,0 +1,209 @@
+// The navigator frame over real documents of the document list: the tree state kept
+// across rebuilds and document switches, the light refresh inside and across script
+// blocks, and inherited PHP methods reaching their parent class.
+#include <gtest/gtest.h>
+
+#include <QTreeWidget>
+#include <QTreeWidgetItem>
+
+#include "../panels/fixtures.h"
+#include "common/isolated_env.h"
+#include "documents/file_objects.h"
+#include "editor/model/linear_offsets.h"
+#include "foundation/global_options.h"
+#include "panels/ui/navigator_frame.h"
+#include "platform/ansi_text.h"
+
+namespace {
+
+using panels::ui::TNavigator_Frame;
+namespace fs = std::filesystem;
+
+class NavigatorTest : public vorlan::test::IsolatedTest {
+protected:
+    void SetUp() override { foundation::ResetGlobalOptionsToDefaults(); }
+    void TearDown() override {
+        while (Docs().GetCount() > 0) Docs().RemoveDocument(0);
+        foundation::ResetGlobalOptionsToDefaults();
+    }
+    static documents::TFileObjects& Docs() { return documents::FileObjects(); }
+    int Open(const std::string& name, const std::string& text) {
+        const fs::path path = env.Root() / name;
+        vorlan::test::WriteFileBytes(path, text);
+        EXPECT_TRUE(Docs().OpenDocument(platform::NativeToAnsiPath(path.string()), true));
+        return Docs().GetActiveIndex();
+    }
+    static void PutCaret(int offset) {
+        documents::TFileObject* doc = Docs().GetDocument(Docs().GetActiveIndex());
+        doc->MemoSource->SetCaretPoint(editor::OffsetToPoint(*doc->MemoSource, offset));
+    }
+    static QTreeWidgetItem* Find(QTreeWidget* tree, const QString& caption) {
+        const QList<QTreeWidgetItem*> found = tree->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+    static QTreeWidgetItem* Child(QTreeWidgetItem* item, const QString& caption) {
+        for (int i = 0; item && i < item->childCount(); ++i)
+            if (item->child(i)->text(0) == caption) return item->child(i);
+        return nullptr;
+    }
+};
+
+TEST_F(NavigatorTest, TreeStateIsWrittenAndAppliedAgainAfterARebuildAndADocumentSwitch) {
+    const int page = Open("page.html", fixtures::HtmlPage());
+    TNavigator_Frame frame(nullptr, nullptr);
+    frame.resize(300, 600);
+    frame.show();
+    frame.BTN_HtmlTree_Normal->trigger();
+    QTreeWidget* tree = frame.Tree_Navigator;
+    QTreeWidgetItem* head = Find(tree, "<head>");
+    ASSERT_NE(head, nullptr);
+    EXPECT_FALSE(head->isExpanded());
+    head->setExpanded(true);
+    frame.SaveActiveTreeState();
+    const std::string state = Docs().GetDocument(page)->TreeStateHtmlTags;
+    EXPECT_EQ(state.rfind("\4<html>\6\4<head>\2\4<title>\3\5", 0), 0u) << state;
+    EXPECT_NE(state.find("\4<body>\3\5"), std::string::npos);
+
+    // A rebuild applies it again.
+    frame.RebuildTree();
+    head = Find(tree, "<head>");
+    ASSERT_NE(head, nullptr);
+    EXPECT_TRUE(head->isExpanded());
+
+    // Another document: the page's tree is kept in the page, the PHP view built.
+    Open("script.php", fixtures::PhpFile());
+    PutCaret(10);
+    frame.FollowDocumentList(false);
+    EXPECT_EQ(frame.CurrentView, TNavigator_Frame::kPhp);
+    EXPECT_EQ(Docs().GetDocument(page)->TreeStateHtmlTags, state);
+    // Back to the page: locked to nothing, the caret in markup, the tag tree as left.
+    Docs().SelectDocument(page);
+    frame.FollowDocumentList(false);
+    EXPECT_EQ(frame.CurrentView, TNavigator_Frame::kTags);
+    head = Find(tree, "<head>");
+    ASSERT_NE(head, nullptr);
+    EXPECT_TRUE(head->isExpanded());
+}
+
+TEST_F(NavigatorTest, CaretMovesInsideOneScriptBlockRebuildNothingAndAnotherBlockRebuilds) {
+    const std::string text = fixtures::CrLf({"<html><body>", "<script type=\"text/javascript\">",
+                                             "var a = 1;", "function one() { return a; }", "</script>", "<p>x</p>",
+                                             "<script type=\"text/javascript\">", "function two() { }", "</script>",
+                                             "</body></html>"});
+    Open("two.html", text);
+    TNavigator_Frame frame(nullptr, nullptr);
+    const std::string cr = [&] {
+        std::string s = text;
+        for (size_t k; (k = s.find("\r\n")) != std::string::npos;) s.erase(k, 1);
+        return s;
+    }();
+    PutCaret(static_cast<int>(cr.find("var a")));
+    frame.UpdateForCaret();
+    ASSERT_EQ(frame.CurrentView, TNavigator_Frame::kJavaScript);
+    const int builds = frame.BuildCount;
+    const int firstBlock = frame.ScriptBlockId;
+    EXPECT_EQ(firstBlock, static_cast<int>(cr.find("<script")) + 1);
+    // Nodes of the other block are maroon (state 1), those of the caret's block are not.
+    QTreeWidgetItem* one = Find(frame.Tree_Navigator, "one()");
+    QTreeWidgetItem* two = Find(frame.Tree_Navigator, "two()");
+    ASSERT_TRUE(one && two);
+    EXPECT_EQ(one->data(0, Qt::UserRole + 1).toInt(), -1);
+    EXPECT_EQ(two->data(0, Qt::UserRole + 1).toInt(), 1);
+
+    for (const char* place : {"a = 1", "function one", "return a"}) {
+        PutCaret(static_cast<int>(cr.find(place)));
+        frame.UpdateForCaret();
+    }
+    EXPECT_EQ(frame.BuildCount, builds);
+    EXPECT_EQ(frame.ScriptBlockId, firstBlock);
+
+    PutCaret(static_cast<int>(cr.find("function two")));
+    frame.UpdateForCaret();
+    EXPECT_EQ(frame.BuildCount, builds + 1);
+    EXPECT_EQ(frame.ScriptBlockId, static_cast<int>(cr.rfind("<script")) + 1);
+    two = Find(frame.Tree_Navigator, "two()");
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(two->data(0, Qt::UserRole + 1).toInt(), -1);
+}
+
+TEST_F(NavigatorTest, InheritedPhpMethodsReachTheirParent) {
+    const std::string text = fixtures::PhpFile();
+    Open("shop.php", text);
+    TNavigator_Frame frame(nullptr, nullptr);
+    frame.BTN_Tree_PHP->trigger();
+    ASSERT_EQ(frame.CurrentView, TNavigator_Frame::kPhp);
+    QTreeWidgetItem* shop = Find(frame.Tree_Navigator, "Shop");
+    ASSERT_NE(shop, nullptr);
+    ASSERT_TRUE(frame.ExpandNode(shop));
+    QTreeWidgetItem* methods = Child(shop, QString::fromUtf8("Metody"));
+    ASSERT_NE(methods, nullptr);
+    ASSERT_EQ(methods->childCount(), 2);
+    EXPECT_EQ(methods->child(0)->text(0), "add()");
+    EXPECT_EQ(methods->child(0)->data(0, Qt::UserRole).toInt(), 3);
+    QTreeWidgetItem* greet = methods->child(1);
+    EXPECT_EQ(greet->text(0), "greet()");
+    EXPECT_EQ(greet->data(0, Qt::UserRole).toInt(), 7);
+    // The field declared in the parent is drawn grey.
+    QTreeWidgetItem* fields = Child(shop, QString::fromUtf8("Właściwości"));
+    ASSERT_NE(fields, nullptr);
+    QTreeWidgetItem* name = Child(fields, "$name");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->data(0, Qt::UserRole + 1).toInt(), 2);
+
+    // Expanding the inherited method finds it in Base; clicking it goes there.
+    ASSERT_TRUE(frame.ExpandNode(greet));
+    QTreeWidgetItem* locals = Child(greet, QString::fromUtf8("Zmienne lokalne"));
+    ASSERT_NE(locals, nullptr);
+    EXPECT_EQ(locals->child(0)->text(0), "$who");
+    frame.ActivateNode(greet);
+    documents::TFileObject* doc = Docs().GetDocument(Docs().GetActiveIndex());
+    const int caret = static_cast<int>(editor::GetLinearOffset(*doc->MemoSource, doc->MemoSource->GetCaretPoint()));
+    std::string cr = text;
+    for (size_t k; (k = cr.find("\r\n")) != std::string::npos;) cr.erase(k, 1);
+    EXPECT_EQ(caret, static_cast<int>(cr.find("function greet")));
+}
+
+} // namespace
+
+namespace {
+
+class NavigatorSaveTest : public NavigatorTest {};
+
+TEST_F(NavigatorSaveTest, SavingTheDocumentRebuildsTheTree) {
+    const int page = Open("saved.html", "<html><body><p>x</p></body></html>\r\n");
+    TNavigator_Frame frame(nullptr, nullptr);
+    frame.FollowDocumentList(false);
+    Docs().SetText(page, "<html><body><p>y</p><div>z</div></body></html>\r\n", true);
+    ASSERT_TRUE(Docs().IsModified(page));
+    frame.FollowDocumentList(true);
+    const int builds = frame.BuildCount;
+    ASSERT_TRUE(Docs().SaveDocument(page));
+    frame.FollowDocumentList(true);
+    EXPECT_EQ(frame.BuildCount, builds + 1);
+    frame.FollowDocumentList(true);
+    EXPECT_EQ(frame.BuildCount, builds + 1);
+}
+
+} // namespace
+
+namespace {
+
+class NavigatorGroupedTest : public NavigatorTest {};
+
+TEST_F(NavigatorGroupedTest, AnImportedStyleSheetNodeGoesToItsAtRule) {
+    const std::string text = "<html><head>\r\n<style type=\"text/css\">\r\n@import \"print.css\";\r\np { }\r\n</style>\r\n</head></html>\r\n";
+    Open("imports.html", text);
+    TNavigator_Frame frame(nullptr, nullptr);
+    frame.BuildGroupedView();
+    QTreeWidgetItem* import = Find(frame.Tree_Navigator, "print.css");
+    ASSERT_NE(import, nullptr);
+    EXPECT_EQ(import->data(0, Qt::UserRole + 1).toInt(), 123);
+    frame.ActivateNode(import);
+    documents::TFileObject* doc = Docs().GetDocument(Docs().GetActiveIndex());
+    const int caret = static_cast<int>(editor::GetLinearOffset(*doc->MemoSource, doc->MemoSource->GetCaretPoint()));
+    std::string cr = text;
+    for (size_t k; (k = cr.find("\r\n")) != std::string::npos;) cr.erase(k, 1);
+    EXPECT_EQ(caret, static_cast<int>(cr.find("@import")));
+}
+
+} // namespace
