@@ -386,62 +386,81 @@ bool TScriptFormatter::FormatCode(AnsiString& text) const {
     while (!lines.empty() && lines.front().empty()) lines.erase(lines.begin());
     while (!lines.empty() && lines.back().empty()) lines.pop_back();
 
-    // Braces and indentation.
+    // Braces and indentation. A line split at a brace gives a rest that is walked next.
     const char indentChar = UseTabCharacter ? '\t' : ' ';
     long level = 0;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        AnsiString line = lines[i];
-        long raise = 0;
-        const size_t pos = line.find_first_of("{}");
-        if (pos == 0) {
-            if (line[0] == '}') --level;
-            if (line.size() > 1) {
-                lines.insert(lines.begin() + static_cast<long>(i) + 1, Trim(std::string_view(line).substr(1)));
-                line.resize(1);
+    std::vector<AnsiString> laid;
+    laid.reserve(lines.size() + lines.size() / 4);
+    for (const AnsiString& source : lines) {
+        AnsiString line = source;
+        bool more = true;
+        while (more) {
+            more = false;
+            AnsiString rest;
+            long raise = 0;
+            const size_t pos = line.find_first_of("{}");
+            if (pos == 0) {
+                if (line[0] == '}') --level;
+                if (line.size() > 1) {
+                    rest = Trim(std::string_view(line).substr(1));
+                    more = true;
+                    line.resize(1);
+                }
+                if (line[0] == '{') raise = 1;
+            } else if (pos != AnsiString::npos) {
+                if (NewLineBlocks || line[pos] == '}') {
+                    rest = Trim(std::string_view(line).substr(pos));
+                    more = true;
+                    line = Trim(std::string_view(line).substr(0, pos));
+                } else {
+                    rest = Trim(std::string_view(line).substr(pos + 1));
+                    more = !rest.empty();
+                    line = Trim(std::string_view(line).substr(0, pos)) + " {";
+                    raise = 1;
+                }
             }
-            if (line[0] == '{') raise = 1;
-        } else if (pos != AnsiString::npos) {
-            if (NewLineBlocks || line[pos] == '}') {
-                lines.insert(lines.begin() + static_cast<long>(i) + 1, Trim(std::string_view(line).substr(pos)));
-                line = Trim(std::string_view(line).substr(0, pos));
-            } else {
-                const AnsiString after = Trim(std::string_view(line).substr(pos + 1));
-                if (!after.empty()) lines.insert(lines.begin() + static_cast<long>(i) + 1, after);
-                line = Trim(std::string_view(line).substr(0, pos)) + " {";
-                raise = 1;
-            }
+            if (level >= 1 && !(line.empty() && DontIndentBlankRows))
+                line.insert(0, static_cast<size_t>(level * std::max(IndentSize, 0)), indentChar);
+            laid.push_back(std::move(line));
+            level += raise;
+            line = std::move(rest);
         }
-        if (level >= 1 && !(line.empty() && DontIndentBlankRows))
-            line.insert(0, static_cast<size_t>(level * std::max(IndentSize, 0)), indentChar);
-        lines[i] = std::move(line);
-        level += raise;
     }
+    lines = std::move(laid);
 
     if (AddEmptyLinesBeforeFunction || AddEmptyLinesBeforeClass) {
-        for (size_t i = 1; i < lines.size(); ++i) {
-            const AnsiString lower = LowerAscii(Trim(lines[i]));
-            const bool wanted = (AddEmptyLinesBeforeFunction && lower.starts_with("function ")) ||
-                                (AddEmptyLinesBeforeClass && lower.starts_with("class "));
-            if (wanted && !Trim(lines[i - 1]).empty()) {
+        std::vector<AnsiString> spaced;
+        spaced.reserve(lines.size() + lines.size() / 8);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (i > 0) {
+                const AnsiString lower = LowerAscii(Trim(lines[i]));
+                const bool wanted = (AddEmptyLinesBeforeFunction && lower.starts_with("function ")) ||
+                                    (AddEmptyLinesBeforeClass && lower.starts_with("class "));
                 // The empty line gets the indentation a later run would give it.
-                AnsiString blank;
-                if (!DontIndentBlankRows) blank = lines[i].substr(0, lines[i].find_first_not_of(" \t"));
-                lines.insert(lines.begin() + static_cast<long>(i), blank);
-                ++i;
+                if (wanted && !Trim(spaced.back()).empty())
+                    spaced.push_back(DontIndentBlankRows ? AnsiString() : lines[i].substr(0, lines[i].find_first_not_of(" \t")));
             }
+            spaced.push_back(std::move(lines[i]));
         }
+        lines = std::move(spaced);
     }
 
     if (!BlockCloseInSeparateLine && lines.size() >= 2) {
-        for (size_t i = lines.size() - 1; i-- > 0;) {
-            if (!Trim(lines[i]).starts_with("}")) continue;
-            const AnsiString next = Trim(lines[i + 1]);
-            const AnsiString lower = LowerAscii(next);
-            if (lower.starts_with("while") || lower.starts_with("else")) {
-                lines[i] += " " + next;
-                lines.erase(lines.begin() + static_cast<long>(i) + 1);
+        // A closing brace takes a following "else" or "while" onto its line.
+        std::vector<AnsiString> joined;
+        joined.reserve(lines.size());
+        for (AnsiString& line : lines) {
+            if (!joined.empty() && Trim(joined.back()).starts_with("}")) {
+                const AnsiString next = Trim(line);
+                const AnsiString lower = LowerAscii(next);
+                if (lower.starts_with("while") || lower.starts_with("else")) {
+                    joined.back() += " " + next;
+                    continue;
+                }
             }
+            joined.push_back(std::move(line));
         }
+        lines = std::move(joined);
     }
 
     AnsiString result;
