@@ -128,9 +128,10 @@ bool TCodeFormatJob::FormatSelection(AnsiString& text) {
     return true;
 }
 
-TFileRunResult FormatFiles(TCodeFormatJob& job, const std::vector<AnsiString>& files, bool backup,
+TFileRunResult ChangeFiles(const std::vector<AnsiString>& files, bool backup,
+                           const std::function<bool(AnsiString&, const AnsiString& path)>& change,
                            const std::function<int(const AnsiString&)>& openIndex,
-                           const std::function<void(int docIndex)>& formatOpen,
+                           const std::function<bool(int docIndex)>& changeOpen,
                            const std::function<bool(int index, const AnsiString& path)>& onFile) {
     TFileRunResult result;
     for (size_t i = 0; i < files.size(); ++i) {
@@ -142,8 +143,7 @@ TFileRunResult FormatFiles(TCodeFormatJob& job, const std::vector<AnsiString>& f
         }
         const int doc = openIndex ? openIndex(path) : -1;
         if (doc >= 0) {
-            if (formatOpen) formatOpen(doc);
-            if (job.Stopped) {
+            if (changeOpen && !changeOpen(doc)) {
                 result.Stopped = true;
                 break;
             }
@@ -161,7 +161,7 @@ TFileRunResult FormatFiles(TCodeFormatJob& job, const std::vector<AnsiString>& f
         if (backup) foundation::MakeBackupCopy(path);
         text = ToCrLf(text);
         const AnsiString before = text;
-        if (!job.FormatText(text, documents::GetFileKind(path))) {
+        if (!change(text, path)) {
             result.Stopped = true;
             break;
         }
@@ -172,6 +172,21 @@ TFileRunResult FormatFiles(TCodeFormatJob& job, const std::vector<AnsiString>& f
         ++result.Formatted;
     }
     return result;
+}
+
+TFileRunResult FormatFiles(TCodeFormatJob& job, const std::vector<AnsiString>& files, bool backup,
+                           const std::function<int(const AnsiString&)>& openIndex,
+                           const std::function<void(int docIndex)>& formatOpen,
+                           const std::function<bool(int index, const AnsiString& path)>& onFile) {
+    return ChangeFiles(
+        files, backup,
+        [&job](AnsiString& text, const AnsiString& path) { return job.FormatText(text, documents::GetFileKind(path)); },
+        openIndex,
+        [&](int doc) {
+            if (formatOpen) formatOpen(doc);
+            return !job.Stopped;
+        },
+        onFile);
 }
 
 AnsiString UnclosedTagsMessage(const std::set<AnsiString>& tags) {

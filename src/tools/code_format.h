@@ -64,6 +64,11 @@ struct TFileRunResult {
     std::vector<AnsiString> Failures;
     bool Stopped = false;
 };
+// The same with any change of a text: `change` answers false to stop (the file then stays).
+TFileRunResult ChangeFiles(const std::vector<AnsiString>& files, bool backup, const std::function<bool(AnsiString&, const AnsiString& path)>& change,
+                           const std::function<int(const AnsiString&)>& openIndex,
+                           const std::function<bool(int docIndex)>& changeOpen,
+                           const std::function<bool(int index, const AnsiString& path)>& onFile);
 TFileRunResult FormatFiles(TCodeFormatJob& job, const std::vector<AnsiString>& files, bool backup,
                            const std::function<int(const AnsiString&)>& openIndex,
                            const std::function<void(int docIndex)>& formatOpen,

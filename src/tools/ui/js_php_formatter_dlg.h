@@ -27,9 +27,11 @@ public:
     void SetPhpMode();
     int Mode() const { return mode_; }
 
+    // OK: the controls back into the mode's settings.
+    void accept() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
-    void accept() override;
 
 private:
     int mode_ = 1;  // 1 JavaScript, 2 PHP

@@ -4,7 +4,16 @@
 #include "app/ui/main_formx.h"
 #include "platform/ui/modal_runner.h"
 #include "tools/ui/code_format_dlg.h"
+#include "tools/ui/embrace_dlg.h"
 #include "tools/ui/html_compress_dlg.h"
+#include "tools/ui/lorem_ipsum_dlg.h"
+#include "tools/ui/typo_corr_dlg.h"
+
+#include "app/edit_commands.h"
+#include "documents/file_objects.h"
+#include "documents/message_hooks.h"
+#include "editor/model/linear_offsets.h"
+#include "editor/model/memo_source.h"
 
 namespace tools::ui {
 
@@ -22,6 +31,26 @@ void InstallToolCommands(app::TMainFormx& window) {
     window.SetHandler("MMNU_HTML_Compress", [owner] {
         THTMLCompressDlg dialog(owner);
         platform::RunModal(dialog);
+    });
+    window.SetHandler("MMNU_Pis_TypoCorr", [owner] {
+        TFRM_TypoCorr dialog(owner);
+        platform::RunModal(dialog);
+    });
+    window.SetHandler("MMNU_EmbraceSelected", [owner] { RunEmbraceCommand(owner); });
+    window.SetHandler("ACT_LoremIpsum", [owner] {
+        documents::TFileObjects& docs = documents::FileObjects();
+        TFRM_LoremIpsum dialog(owner);
+        documents::TFileObject* doc = docs.GetDocument(docs.GetActiveIndex());
+        if (doc && doc->IsVisualMode()) dialog.PlainInsertOnly();
+        if (platform::RunModal(dialog) != QDialog::Accepted || dialog.Result.empty()) return;
+        doc = docs.GetDocument(docs.GetActiveIndex());
+        if (!doc || !doc->MemoSource) return;
+        const auto ask = [](const foundation::AnsiString& question) {
+            return documents::AskQuestion("", question, documents::kAskYesNo) == documents::mrYes;
+        };
+        if (!app::CanInsertHtmlTag(*doc, ask)) return;
+        // Before the selection, which stays.
+        editor::ReplaceSelText(*doc->MemoSource, dialog.Result + editor::GetSelText(*doc->MemoSource));
     });
 }
 

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QListWidget>
+#include <QMenu>
+#include <QToolButton>
+
+#include "common/isolated_env.h"
+#include "documents/message_hooks.h"
+#include "tools/ui/code_format_dlg.h"
+#include "tools/ui/embrace_dlg.h"
+#include "tools/ui/html_compress_dlg.h"
+#include "tools/ui/js_php_formatter_dlg.h"
+#include "tools/ui/lorem_ipsum_dlg.h"
+#include "tools/ui/typo_corr_dlg.h"
+
+using namespace tools::ui;
+
+namespace {
+
+class ToolDialogs : public vorlan::test::IsolatedTest {
+protected:
+    void SetUp() override {
+        documents::SetMessageHook([this](documents::TMessageKind, const documents::AnsiString&, const documents::AnsiString& text) {
+            messages.push_back(text);
+        });
+    }
+    void TearDown() override { documents::SetMessageHook({}); }
+    std::vector<documents::AnsiString> messages;
+};
+
+TEST_F(ToolDialogs, CompressorRemembersItsOptionsButNotAllLineEnds) {
+    {
+        THTMLCompressDlg dialog;
+        EXPECT_TRUE(dialog.CHK_Tabs->isChecked());
+        EXPECT_FALSE(dialog.CHK_Comments->isChecked());
+        EXPECT_FALSE(dialog.RAD_Aktual->isEnabled());  // no document open
+        dialog.CHK_Comments->setChecked(true);
+        dialog.CHK_Tabs->setChecked(false);
+        dialog.CHK_All_Enters->setChecked(true);
+        dialog.reject();
+    }
+    THTMLCompressDlg again;
+    EXPECT_TRUE(again.CHK_Comments->isChecked());
+    EXPECT_FALSE(again.CHK_Tabs->isChecked());
+    EXPECT_FALSE(again.CHK_All_Enters->isChecked());
+}
+
+TEST_F(ToolDialogs, CodeFormatReopensOnItsPagesAndRefusesWithoutADocument) {
+    {
+        TFRM_CodeFormat dialog;
+        dialog.PGC_FormatSource->setCurrentWidget(dialog.TAB_Folders);
+        dialog.PGC_FormatSettings->setCurrentWidget(dialog.TAB_Tidy);
+        dialog.EDT_Ext->setText("*.php");
+    }
+    {
+        TFRM_CodeFormat dialog;
+        EXPECT_EQ(dialog.PGC_FormatSource->currentWidget(), dialog.TAB_Folders);
+        EXPECT_EQ(dialog.PGC_FormatSettings->currentWidget(), dialog.TAB_Tidy);
+        EXPECT_EQ(dialog.EDT_Ext->text(), "*.php");
+        dialog.btnPrzycisk_OKClick();  // no folder listed
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0], documents::Txt("Aby rozpocząć formatowanie kodu, należy określić folder(y)!"));
+        dialog.PGC_FormatSource->setCurrentWidget(dialog.TAB_Open);
+        dialog.btnPrzycisk_OKClick();
+        EXPECT_EQ(messages.back(), documents::Txt("Aby użyć tej funkcji, musisz najpierw otworzyć dokument!"));
+    }
+}
+
+TEST_F(ToolDialogs, ScriptOptionsGoToTheProgramSettings) {
+    {
+        TFRM_JsPhpFormatter dialog;
+        dialog.SetPhpMode();
+        dialog.show();
+        EXPECT_TRUE(dialog.CHK_BlockCloseInSeparateLine->isChecked());
+        dialog.SPN_IndentSize->setValue(2);
+        dialog.CHK_BlockCloseInSeparateLine->setChecked(false);
+        dialog.accept();
+    }
+    const tools::TScriptFormatter php = tools::TScriptFormatter::PhpFromSettings();
+    EXPECT_EQ(php.IndentSize, 2);
+    EXPECT_FALSE(php.BlockCloseInSeparateLine);
+    EXPECT_EQ(tools::TScriptFormatter::JavaScriptFromSettings().IndentSize, 4);
+}
+
+TEST_F(ToolDialogs, LoremGeneratesWhenInsertedEmptyAndFormatsLines) {
+    TFRM_LoremIpsum dialog(nullptr, 5);
+    dialog.RAD_Words->setChecked(true);
+    EXPECT_FALSE(dialog.SPN_SentenceCount->isEnabled());
+    dialog.SPN_Count->setValue(3);
+    dialog.CHK_RandomQuestions->setChecked(false);
+    auto* ok = dialog.findChild<QToolButton*>("Przycisk_OK");
+    ASSERT_TRUE(ok);
+    ok->click();
+    EXPECT_EQ(dialog.Result, "<p>Lorem ipsum dolor. </p>");
+    dialog.MEM_Lorem->setPlainText("a\n\nb");
+    const QList<QAction*> forms = ok->menu()->actions();
+    ASSERT_EQ(forms.size(), 8);
+    forms[6]->trigger();  // inside single quotes
+    EXPECT_EQ(dialog.Result, "\t'a';\r\n\t'';\r\n\t'b';\r\n");
+}
+
+TEST_F(ToolDialogs, EmbraceKeepsItsHistories) {
+    {
+        TFRM_Embrace dialog;
+        EXPECT_EQ(dialog.EDT_LeftText->count(), 3);  // "#", "'", "//"
+        dialog.EDT_LeftText->setEditText("<!--");
+        dialog.CHK_BothSides->setChecked(true);
+        EXPECT_FALSE(dialog.EDT_RightText->isEnabled());
+        dialog.Przycisk_OKClick();
+    }
+    TFRM_Embrace again;
+    EXPECT_EQ(again.EDT_LeftText->count(), 4);
+    EXPECT_EQ(again.EDT_LeftText->currentText(), "<!--");
+    EXPECT_TRUE(again.CHK_BothSides->isChecked());
+}
+
+TEST_F(ToolDialogs, TypographyRefusesAnEmptyWordList) {
+    const auto file = env.Root() / "a.html";
+    vorlan::test::WriteFileBytes(file, "kot i pies");
+    TFRM_TypoCorr dialog;
+    dialog.RAD_Files->setChecked(true);
+    dialog.Przycisk_OKClick();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], documents::Txt("Aby rozpocząć korektę typograficzną, należy określić listę plików!"));
+    dialog.LST_Files->addItem(QString::fromStdString(file.string()));
+    for (QCheckBox* c : {dialog.CHK_Spojn, dialog.CHK_Skrot, dialog.CHK_Liczby, dialog.CHK_Litery, dialog.CHK_Tytuly,
+                         dialog.CHK_Zwroty, dialog.CHK_Other})
+        c->setChecked(false);
+    dialog.Przycisk_OKClick();
+    EXPECT_EQ(messages.back(), documents::Txt("Nie wskazano żadnych wyrazów do korekty!"));
+    dialog.CHK_Spojn->setChecked(true);
+    dialog.Przycisk_OKClick();
+    EXPECT_EQ(messages.back(), documents::Txt("Korekta typograficzna została wykonana."));
+    EXPECT_EQ(vorlan::test::ReadFileBytes(file), "kot i&nbsp;pies");
+}
+
+} // namespace
