@@ -19,6 +19,10 @@
 #include "tools/ui/js_php_formatter_dlg.h"
 #include "tools/ui/lorem_ipsum_dlg.h"
 #include "tools/ui/typo_corr_dlg.h"
+#include "tools/ui/xslt_wizard.h"
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTreeWidget>
 
 using namespace tools::ui;
 
@@ -139,6 +143,38 @@ TEST_F(ToolDialogs, TypographyRefusesAnEmptyWordList) {
     dialog.Przycisk_OKClick();
     EXPECT_EQ(messages.back(), documents::Txt("Korekta typograficzna została wykonana."));
     EXPECT_EQ(vorlan::test::ReadFileBytes(file), "kot i&nbsp;pies");
+}
+
+TEST_F(ToolDialogs, XsltWizardChecksEachPageAndRunsAFile) {
+    const auto in = env.Root() / "in";
+    const auto out = env.Root() / "out";
+    std::filesystem::create_directories(out);
+    vorlan::test::WriteFileBytes(in / "a.xml", "<?xml-stylesheet type=\"text/xsl\" href=\"s.xsl\"?><a>zażółć</a>");
+    vorlan::test::WriteFileBytes(in / "s.xsl",
+                                 "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+                                 "<xsl:output method=\"text\" encoding=\"UTF-8\"/>"
+                                 "<xsl:template match=\"/\">[<xsl:value-of select=\"/a\"/>]</xsl:template></xsl:stylesheet>");
+    TFRM_XsltWizard wizard;
+    EXPECT_TRUE(wizard.RAD_Source_File->isChecked());  // no document open
+    wizard.BTN_DalejClick();
+    EXPECT_EQ(wizard.Pages->currentWidget(), wizard.TAB_2A);
+    wizard.BTN_DalejClick();
+    EXPECT_EQ(messages.back(), documents::Txt("Musisz wskazać plik XML, który zostanie przekształcony!"));
+    wizard.EDT_Filename->setText(QString::fromStdString((in / "a.xml").string()));
+    wizard.BTN_DalejClick();
+    EXPECT_EQ(wizard.Pages->currentWidget(), wizard.TAB_3A);
+    // The declared sheet, beside the file.
+    EXPECT_EQ(wizard.EDT_XSLT_Filename->text().toStdString(), (in / "s.xsl").string());
+    wizard.BTN_DalejClick();
+    EXPECT_EQ(wizard.Pages->currentWidget(), wizard.TAB_4);
+    wizard.EDT_TargetFolder->setText(QString::fromStdString(out.string()));
+    wizard.RAD_Names_NewExt->setChecked(true);
+    wizard.BTN_DalejClick();
+    EXPECT_EQ(wizard.Pages->currentWidget(), wizard.TAB_6);
+    ASSERT_EQ(wizard.LST_Report->topLevelItemCount(), 1);
+    EXPECT_EQ(wizard.LST_Report->topLevelItem(0)->text(3), QString::fromUtf8("OK:  plik przekształcony"));
+    EXPECT_EQ(vorlan::test::ReadFileBytes(out / "a.htm"), "[zażółć]");
+    EXPECT_TRUE(wizard.Przycisk_OK->isEnabled());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "tools/ui/html_compress_dlg.h"
 #include "tools/ui/lorem_ipsum_dlg.h"
 #include "tools/ui/typo_corr_dlg.h"
+#include "tools/ui/xslt_wizard.h"
 
 #include "app/edit_commands.h"
 #include "documents/file_objects.h"
@@ -35,6 +36,10 @@ void InstallToolCommands(app::TMainFormx& window) {
     window.SetHandler("MMNU_Pis_TypoCorr", [owner] {
         TFRM_TypoCorr dialog(owner);
         platform::RunModal(dialog);
+    });
+    window.SetHandler("MMNU_Tools_XsltWizard", [owner] {
+        TFRM_XsltWizard wizard(owner);
+        platform::RunModal(wizard);
     });
     window.SetHandler("MMNU_EmbraceSelected", [owner] { RunEmbraceCommand(owner); });
     window.SetHandler("ACT_LoremIpsum", [owner] {
