@@ -85,10 +85,14 @@ std::vector<TThesaurusMeaning> TThesaurus::Lookup(const AnsiString& word) {
         const int count = thes_->Lookup(key.c_str(), static_cast<int>(key.size()), &meanings);
         for (int m = 0; m < count; ++m) {
             TThesaurusMeaning meaning;
-            meaning.Description = FromDictionary(meanings[m].defn);
-            if (meaning.Description == "-") meaning.Description.clear();
             for (int s = 0; s < meanings[m].count; ++s) meaning.Synonyms.push_back(FromDictionary(meanings[m].psyns[s]));
             if (!meaning.Synonyms.empty()) meaning.Word = meaning.Synonyms.front();
+            // The library's definition is the part of speech ("-" for none) and the first synonym.
+            AnsiString description = FromDictionary(meanings[m].defn);
+            if (!meaning.Word.empty() && description.ends_with(meaning.Word))
+                description.resize(description.size() - meaning.Word.size());
+            while (!description.empty() && description.back() == ' ') description.pop_back();
+            meaning.Description = description == "-" ? AnsiString() : description;
             out.push_back(std::move(meaning));
         }
         if (meanings) thes_->CleanUpAfterLookup(&meanings, count);

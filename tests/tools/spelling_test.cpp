@@ -81,6 +81,9 @@ TEST(Thesaurus, PolishAndEnglishMeanings) {
     TThesaurus english("en_US");
     const auto happy = english.Lookup("happy");
     ASSERT_FALSE(happy.empty());
+    EXPECT_EQ(happy[0].Description, "(adj)");
+    EXPECT_EQ(happy[0].Word, "blessed (similar term)");
+    EXPECT_EQ(meanings[0].Description, "");
     foundation::ResetCaseAlphabet();
 }
 

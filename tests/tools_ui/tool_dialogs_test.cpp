@@ -18,7 +18,13 @@
 #include "tools/ui/html_compress_dlg.h"
 #include "tools/ui/js_php_formatter_dlg.h"
 #include "tools/ui/lorem_ipsum_dlg.h"
+#include "tools/ui/spell_dlg.h"
 #include "tools/ui/typo_corr_dlg.h"
+#include "editor/model/linear_offsets.h"
+#include "editor/model/memo_source.h"
+#include "editor/spelling/live_spelling.h"
+#include "foundation/user_data_folder.h"
+#include <QLabel>
 #include "tools/ui/xslt_wizard.h"
 #include <QPushButton>
 #include <QStackedWidget>
@@ -175,6 +181,29 @@ TEST_F(ToolDialogs, XsltWizardChecksEachPageAndRunsAFile) {
     EXPECT_EQ(wizard.LST_Report->topLevelItem(0)->text(3), QString::fromUtf8("OK:  plik przekształcony"));
     EXPECT_EQ(vorlan::test::ReadFileBytes(out / "a.htm"), "[zażółć]");
     EXPECT_TRUE(wizard.Przycisk_OK->isEnabled());
+}
+
+TEST_F(ToolDialogs, SpellingDialogWalksTheWordsOfAPolishText) {
+    foundation::UserDataFolder = env.UserDataDir().string() + "/";
+    std::filesystem::create_directories(env.UserDataDir() / "Settings/Dictionaries");
+    auto engine = editor::THunspellEngine::ForLanguage("pl_PL");
+    editor::TCustomMemoSource model;
+    model.Lines().SetTextStr(documents::Txt("<p>Mam pienkny dom.</p>\r\n<p>pienkny ogród, Vorlanowy kot i ksionżka.</p>"));
+    TSpellDlg dialog(model, *engine);
+    ASSERT_TRUE(dialog.NextWord());
+    EXPECT_EQ(dialog.CurrentWord(), documents::Txt("pienkny"));
+    EXPECT_EQ(editor::GetSelText(model), documents::Txt("pienkny"));
+    EXPECT_EQ(dialog.EDT_Replace->text(), QString::fromUtf8("piękny"));  // the first proposal
+    dialog.ReplaceAll();
+    EXPECT_EQ(dialog.CurrentWord(), documents::Txt("Vorlanowy"));
+    dialog.AddToDictionary();
+    EXPECT_EQ(dialog.CurrentWord(), documents::Txt("ksionżka"));
+    dialog.EDT_Replace->setText(QString::fromUtf8("książka"));
+    dialog.Replace();
+    EXPECT_TRUE(dialog.Finished());
+    EXPECT_EQ(model.Lines().GetTextStr(),
+              documents::Txt("<p>Mam piękny dom.</p>\r\n<p>piękny ogród, Vorlanowy kot i książka.</p>"));
+    EXPECT_NE(vorlan::test::ReadFileBytes(env.UserDataDir() / "Settings/Dictionaries/user.dic").find("Vorlanowy"), std::string::npos);
 }
 
 } // namespace
