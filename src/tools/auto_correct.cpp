@@ -1,7 +1,12 @@
 // Auto-correction.
 #include "tools/auto_correct.h"
 
+#include <QChar>
+
+#include <array>
+
 #include "foundation/files.h"
+#include "platform/ansi_text.h"
 #include "foundation/global_options.h"
 #include "foundation/str_search.h"
 
@@ -102,6 +107,26 @@ bool AutoCorrectWord(AnsiString& word, const TAutoCorrect& table, bool twoCapita
     }
     word = replacement;
     return true;
+}
+
+size_t WordStartBefore(std::string_view line, size_t column) {
+    static const std::array<bool, 256> letters = [] {
+        std::array<bool, 256> t{};
+        for (int b = 1; b < 256; ++b) {
+            const std::u16string u = platform::AnsiToUtf16(std::string(1, static_cast<char>(b)));
+            t[static_cast<size_t>(b)] = u.size() == 1 && QChar(u[0]).isLetterOrNumber();
+        }
+        return t;
+    }();
+    column = std::min(column, line.size());
+    size_t start = column;
+    while (start > 0 && letters[static_cast<unsigned char>(line[start - 1])]) --start;
+    return start;
+}
+
+bool EndsWord(char16_t typed) {
+    const QChar c(typed);
+    return c.isSpace() || (c.isPunct() && typed != u'\'' && typed != u'-' && typed != u'_') || c.isSymbol();
 }
 
 } // namespace tools

@@ -37,4 +37,10 @@ TAutoCorrect& AutoCorrectTable();
 bool AutoCorrectWord(AnsiString& word);
 bool AutoCorrectWord(AnsiString& word, const TAutoCorrect& table, bool twoCapitals, bool replaceTable);
 
+// Where the word that ends at `column` (0-based, the caret) of the line begins; equal to
+// the column when no letter stands before it.
+size_t WordStartBefore(std::string_view line, size_t column);
+// Whether a typed character ends a word (a blank, a punctuation mark, a line break...).
+bool EndsWord(char16_t typed);
+
 } // namespace tools

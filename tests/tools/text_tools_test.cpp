@@ -132,3 +132,19 @@ TEST(Embrace, LinesAndRemoval) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(AutoCorrectTyping, WordBeforeTheCaretAndWhatEndsAWord) {
+    const AnsiString line = Txt("to jest THe słowo");
+    EXPECT_EQ(WordStartBefore(line, 10), 8u);   // "THe" ends at column 10
+    EXPECT_EQ(WordStartBefore(line, 17), 12u);  // Polish letters belong to the word
+    EXPECT_EQ(WordStartBefore(line, 8), 8u);    // after a blank: no word
+    EXPECT_TRUE(EndsWord(u' '));
+    EXPECT_TRUE(EndsWord(u','));
+    EXPECT_TRUE(EndsWord(u'\r'));
+    EXPECT_FALSE(EndsWord(u'a'));
+    EXPECT_FALSE(EndsWord(u'\''));
+}
+
+} // namespace

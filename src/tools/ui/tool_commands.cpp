@@ -4,6 +4,7 @@
 #include "app/ui/main_formx.h"
 #include "platform/ui/modal_runner.h"
 #include "tools/ui/code_format_dlg.h"
+#include "tools/ui/auto_correct_typing.h"
 #include "tools/ui/embrace_dlg.h"
 #include "tools/ui/html_compress_dlg.h"
 #include "tools/ui/lorem_ipsum_dlg.h"
@@ -40,6 +41,7 @@ void InstallToolCommands(app::TMainFormx& window) {
     UserDictionary().Load(TUserDictionary::DefaultPath(), editor::SharedSpeller("pl_PL"));
     AutoCorrectTable().LoadTable(foundation::UserDataFolder + "Settings/AutoCorrect/autocorr.dat");
     InstallSpellingMenus(window.EditorPopupMenu(), owner);
+    InstallAutoCorrectTyping(owner);
 
     window.SetHandler("MMNU_Pisownia_Pisownia", [owner] {
         documents::TFileObjects& docs = documents::FileObjects();
