@@ -19,6 +19,10 @@
 #include "tools/ui/js_php_formatter_dlg.h"
 #include "tools/ui/lorem_ipsum_dlg.h"
 #include "tools/ui/spell_dlg.h"
+#include "tools/ui/formatter_options_dlg.h"
+#include "foundation/ui/dlg_rename.h"
+#include "platform/ui/modal_runner.h"
+#include <QSpinBox>
 #include "tools/ui/typo_corr_dlg.h"
 #include "editor/model/linear_offsets.h"
 #include "editor/model/memo_source.h"
@@ -204,6 +208,75 @@ TEST_F(ToolDialogs, SpellingDialogWalksTheWordsOfAPolishText) {
     EXPECT_EQ(model.Lines().GetTextStr(),
               documents::Txt("<p>Mam piękny dom.</p>\r\n<p>piękny ogród, Vorlanowy kot i książka.</p>"));
     EXPECT_NE(vorlan::test::ReadFileBytes(env.UserDataDir() / "Settings/Dictionaries/user.dic").find("Vorlanowy"), std::string::npos);
+}
+
+TEST_F(ToolDialogs, HtmlFormatterOptionsEditThePreset) {
+    tools::THtmlFormatterSettings preset;
+    tools::THtmlTagSetting p;
+    p.Name = "P";
+    p.Opening_EmptyLinesAfter = 5;
+    preset.Tags.push_back(p);
+    TFRM_HtmlFormatter dialog(preset);
+    ASSERT_EQ(dialog.LST_Tags->count(), 2);
+    EXPECT_EQ(dialog.LST_Tags->item(0)->text(), QString::fromUtf8("(pozostałe znaczniki)"));
+    EXPECT_FALSE(dialog.LST_Spacing[0]->isEnabled());  // nothing selected
+    dialog.LST_Tags->setCurrentRow(1);
+    EXPECT_EQ(dialog.LST_Spacing[1]->currentIndex(), 3);  // 5 empty lines
+    EXPECT_EQ(dialog.SPN_Spacing[1]->value(), 5);
+    dialog.RAD_PreserveExistingSpacing_0->setChecked(true);
+    dialog.LST_Spacing[1]->setCurrentIndex(1);  // "ewentualna spacja"
+    EXPECT_EQ(preset.Tags[0].Opening_EmptyLinesAfter, -2);
+    EXPECT_FALSE(preset.Tags[0].PreserveExistingSpacing);
+    dialog.CHK_PreserveTagContent->setChecked(true);
+    EXPECT_FALSE(dialog.CHK_IndentSize_1->isEnabled());
+    EXPECT_FALSE(dialog.LST_Spacing[1]->isEnabled());  // the spacing inside the element
+    EXPECT_TRUE(dialog.LST_Spacing[0]->isEnabled());
+    EXPECT_EQ(preset.Tags[0].Opening_EmptyLinesAfter, -2);  // kept in the setting
+    EXPECT_FALSE(dialog.RenameSelected("p"));               // only the letter case
+    dialog.AddTag("p");
+    EXPECT_EQ(preset.Tags.size(), 2u);
+    dialog.LST_Tags->setCurrentRow(1);
+    EXPECT_TRUE(dialog.RenameSelected("div"));
+    EXPECT_EQ(dialog.LST_Tags->currentItem()->text(), "DIV");
+    dialog.DeleteSelected();
+    EXPECT_EQ(preset.Tags.size(), 1u);
+    dialog.CHK_PreserveTagFormatting->setChecked(false);
+    EXPECT_TRUE(dialog.RAD_TagCase_Upper->isEnabled());
+    dialog.RAD_TagCase_Upper->setChecked(true);
+    dialog.accept();
+    EXPECT_EQ(preset.TagCase, 0);
+    EXPECT_FALSE(preset.PreserveTagFormatting);
+}
+
+TEST_F(ToolDialogs, CssAndTidyOptionsGoBackAsShown) {
+    TFRM_CssFormatter css;
+    css.LoadOptions(tools::NewCssPreset());
+    EXPECT_TRUE(css.RAD_SelectorCase_Upper->isChecked());
+    EXPECT_TRUE(css.RAD_PropertyCase_Upper->isChecked());
+    css.RAD_PropertiesInSingleLine->setChecked(true);
+    EXPECT_FALSE(css.SPN_IndentSize->isEnabled());
+    language::CssFormatOptions back;
+    css.StoreOptions(back);
+    EXPECT_TRUE(back.PropertiesInSingleLine);
+    EXPECT_EQ(back.SelectorCase, 0);
+
+    TDLG_TidyOptions tidy;
+    tools::TTidyOptions options;
+    options.Wrap = 0;
+    options.Doctype = 4;
+    options.Doctype_Fpi = "-//W3C//DTD HTML 4.01//EN";
+    options.Clean = true;
+    tidy.LoadOptions(options);
+    EXPECT_FALSE(tidy.CHK_Wrap->isChecked());
+    EXPECT_TRUE(tidy.Check("Clean")->isChecked());
+    tidy.Check("Quote_Nbsp")->setChecked(false);
+    tools::TTidyOptions stored;
+    tidy.StoreOptions(stored);
+    EXPECT_EQ(stored.Wrap, 0);
+    EXPECT_EQ(stored.Doctype, 4);
+    EXPECT_EQ(stored.Doctype_Fpi, options.Doctype_Fpi);
+    EXPECT_TRUE(stored.Clean);
+    EXPECT_FALSE(stored.Quote_Nbsp);
 }
 
 } // namespace

@@ -33,6 +33,7 @@
 #include "foundation/ui/help_topics.h"
 #include "platform/ansi_text.h"
 #include "platform/ui/modal_runner.h"
+#include "tools/ui/formatter_options_dlg.h"
 #include "tools/ui/js_php_formatter_dlg.h"
 
 namespace tools::ui {
@@ -276,6 +277,17 @@ TFRM_CodeFormat::TFRM_CodeFormat(QWidget* parent) : QDialog(parent) {
     connect(ok, &QPushButton::clicked, this, [this] { btnPrzycisk_OKClick(); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this, [] { foundation::OpenHelpTopic(110); });
+    QPushButton* presets = buttons->addButton(Q("Ustawienia"), QDialogButtonBox::ResetRole);
+    presets->setObjectName("BTN_PresetSettings");
+    presets->setAutoDefault(false);
+    connect(presets, &QPushButton::clicked, this, [this] {
+        WriteSettings();
+        TFRM_FormatterPresets dialog(this);
+        platform::RunModal(dialog);
+        FillPresetLists();
+        ReadSettings();
+        UpdatePresetControls();
+    });
     main->addWidget(buttons);
 
     FillPresetLists();
@@ -322,6 +334,8 @@ void TFRM_CodeFormat::ReadSettings() {
     case 4: PGC_FormatSource->setCurrentWidget(TAB_Files); break;
     default: PGC_FormatSource->setCurrentWidget(TAB_Open); break;
     }
+    LST_Folders->clear();
+    LST_Files->clear();
     FillSplit(LST_Folders, ReadSettingString(s, "Last_folder", ""));
     FillSplit(LST_Files, ReadSettingString(s, "Last_files", ""));
     EDT_Ext->setText(QA(ReadSettingString(s, "Last_extension", "*.htm;*.html")));
