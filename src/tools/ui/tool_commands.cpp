@@ -1,6 +1,8 @@
 // The commands of the editing tools in the main window's menus.
 #include "tools/ui/tool_commands.h"
 
+#include <QAction>
+
 #include "app/ui/main_formx.h"
 #include "platform/ui/modal_runner.h"
 #include "tools/ui/code_format_dlg.h"
@@ -18,7 +20,9 @@
 #include "editor/model/linear_offsets.h"
 #include "editor/model/memo_source.h"
 #include "editor/spelling/live_spelling.h"
+#include "editor/ui/dc_memo.h"
 #include "foundation/files.h"
+#include "foundation/global_options.h"
 #include "foundation/user_data_folder.h"
 #include "tools/auto_correct.h"
 #include "tools/spell_check.h"
@@ -43,6 +47,17 @@ void InstallToolCommands(app::TMainFormx& window) {
     InstallSpellingMenus(window.EditorPopupMenu(), owner);
     InstallAutoCorrectTyping(owner);
 
+    window.SetHandler("BTN_Mini_LiveSpell", [owner] {
+        documents::TFileObjects& docs = documents::FileObjects();
+        documents::TFileObject* doc = docs.GetDocument(docs.GetActiveIndex());
+        QAction* action = owner->Action("BTN_Mini_LiveSpell");
+        if (!doc || !doc->MemoSource || !action) return;
+        doc->SetLiveSpell(action->isChecked());
+        editor::THunspellEngine* speller = editor::SharedSpeller("pl_PL");
+        const bool spelling = foundation::LiveSpell && doc->GetLiveSpell() && speller;
+        editor::SetLiveSpelling(*doc->MemoSource, spelling ? speller : nullptr, true);
+        if (editor::TDCMemo* memo = owner->Editor()) memo->viewport()->update();
+    });
     window.SetHandler("MMNU_Pisownia_Pisownia", [owner] {
         documents::TFileObjects& docs = documents::FileObjects();
         if (docs.GetActiveIndex() < 0) return;
