@@ -32,6 +32,7 @@
 #include "tools/ui/xslt_wizard.h"
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QListWidget>
 #include <QTreeWidget>
 
 using namespace tools::ui;
@@ -208,6 +209,35 @@ TEST_F(ToolDialogs, SpellingDialogWalksTheWordsOfAPolishText) {
     EXPECT_EQ(model.Lines().GetTextStr(),
               documents::Txt("<p>Mam piękny dom.</p>\r\n<p>piękny ogród, Vorlanowy kot i książka.</p>"));
     EXPECT_NE(vorlan::test::ReadFileBytes(env.UserDataDir() / "Settings/Dictionaries/user.dic").find("Vorlanowy"), std::string::npos);
+}
+
+TEST_F(ToolDialogs, XsltWizardFolderSourceLeavesCompanionAndTemporaryFiles) {
+    const auto in = env.Root() / "src";
+    const auto out = env.Root() / "dst";
+    std::filesystem::create_directories(out);
+    for (const char* name : {"a.xml", "a.xml.add", "VORTEMP.xml", "sub/b.xml"}) vorlan::test::WriteFileBytes(in / name, "<a>x</a>");
+    vorlan::test::WriteFileBytes(env.Root() / "s.xsl",
+                                 "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+                                 "<xsl:output method=\"text\"/><xsl:template match=\"/\">ok</xsl:template></xsl:stylesheet>");
+    TFRM_XsltWizard wizard;
+    wizard.RAD_Source_Folders->setChecked(true);
+    wizard.BTN_DalejClick();
+    EXPECT_EQ(wizard.Pages->currentWidget(), wizard.TAB_2B);
+    wizard.LST_Folders->addItem(QString::fromStdString(in.string()));
+    wizard.EDT_Folder_Extensions->setText("*.xml;*.add");
+    wizard.BTN_DalejClick();
+    EXPECT_EQ(wizard.Pages->currentWidget(), wizard.TAB_3B);
+    wizard.RAD_XSLT_Selected->setChecked(true);
+    wizard.BTN_DalejClick();
+    EXPECT_EQ(messages.back(), documents::Txt("Musisz wskazać arkusz XSLT, za pomocą którego zostanie wykonane przekształcenie!"));
+    wizard.EDT_XSLT_Selected->setText(QString::fromStdString((env.Root() / "s.xsl").string()));
+    wizard.BTN_DalejClick();
+    wizard.EDT_TargetFolder->setText(QString::fromStdString(out.string()));
+    wizard.BTN_DalejClick();
+    ASSERT_EQ(wizard.LST_Report->topLevelItemCount(), 1);  // only a.xml; no subfolders asked for
+    EXPECT_EQ(vorlan::test::ReadFileBytes(out / "a.xml"), "ok");
+    wizard.BTN_WsteczClick();
+    EXPECT_EQ(wizard.Pages->currentWidget(), wizard.TAB_4);
 }
 
 TEST_F(ToolDialogs, HtmlFormatterOptionsEditThePreset) {
