@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -119,6 +121,23 @@ TEST_F(ToolDialogs, LoremGeneratesWhenInsertedEmptyAndFormatsLines) {
     ASSERT_EQ(forms.size(), 8);
     forms[6]->trigger();  // inside single quotes
     EXPECT_EQ(dialog.Result, "\t'a';\r\n\t'';\r\n\t'b';\r\n");
+}
+
+TEST_F(ToolDialogs, LoremEnterInsertsUnlessTyping) {
+    TFRM_LoremIpsum dialog(nullptr, 9);
+    dialog.BTN_GenerateClick();
+    QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QApplication::sendEvent(dialog.MEM_Lorem, &letter);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+    QApplication::sendEvent(dialog.MEM_Lorem, &enter);  // a line break while typing
+    EXPECT_EQ(dialog.result(), 0);
+    EXPECT_TRUE(dialog.Result.empty());
+    QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+    QApplication::sendEvent(dialog.MEM_Lorem, &copy);  // Ctrl ends the typing
+    QApplication::sendEvent(dialog.MEM_Lorem, &enter);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog.Result.empty());
+    EXPECT_NE(dialog.Result.find("\r\n"), std::string::npos);
 }
 
 TEST_F(ToolDialogs, EmbraceKeepsItsHistories) {

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -119,6 +120,7 @@ TFRM_LoremIpsum::TFRM_LoremIpsum(QWidget* parent, uint32_t seed)
     MEM_Lorem->setObjectName("MEM_Lorem");
     MEM_Lorem->setFrameShape(QFrame::NoFrame);
     MEM_Lorem->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    MEM_Lorem->installEventFilter(this);
     tl->addWidget(MEM_Lorem);
     auto* generate = new QPushButton(Q("Generuj"), textPage);
     generate->setAutoDefault(false);
@@ -161,6 +163,7 @@ TFRM_LoremIpsum::TFRM_LoremIpsum(QWidget* parent, uint32_t seed)
         accept();
     });
     auto* close = new QPushButton(Q("&Zamknij"), this);
+    close->setAutoDefault(false);
     close->setObjectName("Przycisk_Anuluj");
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(copy);
@@ -217,6 +220,33 @@ void TFRM_LoremIpsum::PlainInsertOnly() {
         ok->setMenu(nullptr);
         ok->setPopupMode(QToolButton::DelayedPopup);
     }
+}
+
+} // namespace tools::ui
+
+namespace tools::ui {
+
+bool TFRM_LoremIpsum::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == MEM_Lorem && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (!enter) {
+            typing_ = !(key->modifiers() & Qt::ControlModifier);
+        } else if (!typing_) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFRM_LoremIpsum::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        Result = Output(nullptr, true);
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 } // namespace tools::ui

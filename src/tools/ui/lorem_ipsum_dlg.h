@@ -45,8 +45,14 @@ public:
     // Only the plain insertion (the visual view).
     void PlainInsertOnly();
 
+protected:
+    // Enter acts as OK unless the user is typing in the editor; Escape closes.
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void RAD_paragraphsChange();
+    bool typing_ = false;
     // The editor's text, or its lines through the format; generates first when asked and empty.
     AnsiString Output(const char* format, bool generateWhenEmpty);
     TLoremOptions Options() const;
