@@ -54,6 +54,7 @@ std::map<std::string, bool> DocumentViewChecks(const documents::TFileObject* doc
     checks["BTN_Mini_LineHighlighting"] = doc->LineHighlight;
     checks["BTN_Mini_Special"] = doc->ShowAllChars;
     checks["ACT_Autocorrect_onoff"] = doc->GetAutoCorrect();
+    checks["BTN_Mini_LiveSpell"] = doc->GetLiveSpell();
     checks["BTN_Mini_WysiwygMode"] = doc->IsVisualMode();
     checks["BTN_Mini_DividedEditor_None"] = doc->SplitMode == 0;
     checks["BTN_Mini_DividedEditor_Horizontal"] = doc->SplitMode == 1;

@@ -19,6 +19,7 @@
 #include "projects/project_paths.h"
 #include "remote/ui/remote_documents_setup.h"
 #include "tools/ext_searcher.h"
+#include "tools/ui/tool_commands.h"
 #include "tools/ui/ext_search_report.h"
 #include "tools/ui/ext_szuk_dlg.h"
 
@@ -130,6 +131,7 @@ ProgramPlugins MakeProgramPlugins() {
         remote::ui::InstallRemoteDocuments(&window, [&window](const QString& text) { window.ShowStatusText(text); });
         InstallProjects();
         tools::ui::InstallExtendedSearch(window);
+        tools::ui::InstallToolCommands(window);
         InstallSearchProjects();
         InstallLinkCheck();
         database::LoadDbSettings();

@@ -49,8 +49,9 @@ bool MayChangeCaseOf(const AnsiString& text) {
     return AskYesNo("Uwaga!", documents::Txt("Zaznaczony blok tekstu zawiera znaczniki!\r\n\r\nCzy na pewno chcesz kontynuować?"));
 }
 
-// The speller of the one-word check, made at its first use.
+// The speller of the one-word check: the shared one, so words added to it count here too.
 editor::TSpellEngine& WordSpeller() {
+    if (editor::TSpellEngine* shared = editor::SharedSpeller("pl_PL")) return *shared;
     static std::unique_ptr<editor::TSpellEngine> engine = editor::THunspellEngine::ForLanguage("pl_PL");
     return *engine;
 }

@@ -23,20 +23,9 @@ namespace {
 
 documents::TFileObject* ActiveDocument() { return Docs().GetDocument(Docs().GetActiveIndex()); }
 
-// The Polish dictionary, loaded on first use; none when it cannot be read.
-editor::TSpellEngine* LiveSpeller() {
-    static std::unique_ptr<editor::THunspellEngine> engine;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        try {
-            engine = editor::THunspellEngine::ForLanguage("pl_PL");
-        } catch (...) {
-            engine.reset();
-        }
-    }
-    return engine.get();
-}
+// The Polish dictionary, loaded on first use (shared with the spelling commands, so a word
+// they add is accepted here too); none when it cannot be read.
+editor::TSpellEngine* LiveSpeller() { return editor::SharedSpeller("pl_PL"); }
 
 } // namespace
 

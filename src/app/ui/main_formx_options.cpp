@@ -21,7 +21,7 @@ namespace {
 
 // The toggles that show the current document's state.
 constexpr const char* kDocumentToggles[] = {
-    "MMNU_NoWordWrap", "BTN_Mini_Special", "BTN_Mini_BracketHighlighting", "BTN_Mini_LineHighlighting",
+    "MMNU_NoWordWrap", "BTN_Mini_Special", "BTN_Mini_BracketHighlighting", "BTN_Mini_LineHighlighting", "BTN_Mini_LiveSpell",
     "BTN_Mini_CodeFolding", "ACT_Autocorrect_onoff", "BTN_Mini_WysiwygMode", "BTN_Mini_DividedEditor_None",
     "BTN_Mini_DividedEditor_Horizontal", "BTN_Mini_DividedEditor_Vertical"};
 

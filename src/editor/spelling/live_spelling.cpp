@@ -1,5 +1,8 @@
 #include "editor/spelling/live_spelling.h"
 
+#include <map>
+#include <mutex>
+
 #include "editor/model/memo_source.h"
 #include "editor/syntax/syntax_parser.h"
 
@@ -44,10 +47,71 @@ THunspellEngine::THunspellEngine(const std::string& affPath, const std::string& 
     toDictionary_ = iconv_open(iconvName.c_str(), "UTF-16LE");
     if (toDictionary_ == reinterpret_cast<iconv_t>(-1))
         throw foundation::Error("Nieznane kodowanie słownika: " + encoding_);
+    fromDictionary_ = iconv_open("UTF-16LE", iconvName.c_str());
 }
 
 THunspellEngine::~THunspellEngine() {
     if (toDictionary_ != reinterpret_cast<iconv_t>(-1)) iconv_close(toDictionary_);
+    if (fromDictionary_ != reinterpret_cast<iconv_t>(-1)) iconv_close(fromDictionary_);
+}
+
+std::optional<std::string> THunspellEngine::ToDictionary(std::u16string_view word) {
+    std::string in(reinterpret_cast<const char*>(word.data()), word.size() * 2);
+    std::string out(word.size() * 4 + 8, '\0');
+    char* inPtr = in.data();
+    size_t inLeft = in.size();
+    char* outPtr = out.data();
+    size_t outLeft = out.size();
+    iconv(toDictionary_, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(toDictionary_, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1)) return std::nullopt;
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+std::u16string THunspellEngine::FromDictionary(const std::string& word) {
+    if (fromDictionary_ == reinterpret_cast<iconv_t>(-1)) return {};
+    std::string in = word;
+    std::string out(word.size() * 4 + 8, '\0');
+    char* inPtr = in.data();
+    size_t inLeft = in.size();
+    char* outPtr = out.data();
+    size_t outLeft = out.size();
+    iconv(fromDictionary_, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(fromDictionary_, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1)) return {};
+    out.resize(out.size() - outLeft);
+    return std::u16string(reinterpret_cast<const char16_t*>(out.data()), out.size() / 2);
+}
+
+std::vector<std::u16string> THunspellEngine::Suggest(std::u16string_view word) {
+    std::vector<std::u16string> out;
+    const std::optional<std::string> dictionaryWord = ToDictionary(word);
+    if (!dictionaryWord || dictionaryWord->empty()) return out;
+    for (const std::string& s : speller_->suggest(*dictionaryWord)) {
+        std::u16string wide = FromDictionary(s);
+        if (!wide.empty()) out.push_back(std::move(wide));
+    }
+    return out;
+}
+
+void THunspellEngine::AddWord(std::u16string_view word) {
+    if (const std::optional<std::string> dictionaryWord = ToDictionary(word); dictionaryWord && !dictionaryWord->empty())
+        speller_->add(*dictionaryWord);
+}
+
+THunspellEngine* SharedSpeller(const std::string& language) {
+    static std::mutex mutex;
+    static std::map<std::string, std::unique_ptr<THunspellEngine>> engines;
+    std::lock_guard lock(mutex);
+    auto it = engines.find(language);
+    if (it == engines.end()) {
+        std::unique_ptr<THunspellEngine> engine;
+        try {
+            engine = THunspellEngine::ForLanguage(language);
+        } catch (...) {
+        }
+        it = engines.emplace(language, std::move(engine)).first;
+    }
+    return it->second.get();
 }
 
 std::unique_ptr<THunspellEngine> THunspellEngine::ForLanguage(const std::string& language) {
@@ -57,17 +121,9 @@ std::unique_ptr<THunspellEngine> THunspellEngine::ForLanguage(const std::string&
 
 bool THunspellEngine::IsWordAcceptable(std::u16string_view word) {
     if (word.empty()) return true;
-    std::string in(reinterpret_cast<const char*>(word.data()), word.size() * 2);
-    std::string out(word.size() * 4 + 8, '\0');
-    char* inPtr = in.data();
-    size_t inLeft = in.size();
-    char* outPtr = out.data();
-    size_t outLeft = out.size();
-    iconv(toDictionary_, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(toDictionary_, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1))
-        return false;  // a character the dictionary cannot hold: no word of it
-    out.resize(out.size() - outLeft);
-    return speller_->spell(out);
+    const std::optional<std::string> out = ToDictionary(word);
+    if (!out) return false;  // a character the dictionary cannot hold: no word of it
+    return speller_->spell(*out);
 }
 
 TCheckText BuildCheckText(std::string_view text, std::string_view attributes, int filter, bool skipMarkup) {

@@ -5,6 +5,8 @@
 #include <iconv.h>
 
 #include <memory>
+#include <optional>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -32,12 +34,26 @@ public:
 
     bool IsWordAcceptable(std::u16string_view word) override;
     const std::string& DictionaryEncoding() const { return encoding_; }
+    // The dictionary's proposals for a word, best first.
+    std::vector<std::u16string> Suggest(std::u16string_view word);
+    // Accepted from now on, for the life of the engine.
+    void AddWord(std::u16string_view word);
 
 private:
+    // The word in the dictionary's encoding; nullopt when it cannot hold it.
+    std::optional<std::string> ToDictionary(std::u16string_view word);
+    std::u16string FromDictionary(const std::string& word);
+
     std::unique_ptr<Hunspell> speller_;
     std::string encoding_;
     iconv_t toDictionary_ = reinterpret_cast<iconv_t>(-1);
+    iconv_t fromDictionary_ = reinterpret_cast<iconv_t>(-1);
 };
+
+// The program's one speller of a language (a Debian dictionary, "pl_PL"), made at its
+// first use and shared by live spelling and the spelling commands; nullptr when the
+// dictionary cannot be read.
+THunspellEngine* SharedSpeller(const std::string& language = "pl_PL");
 
 inline constexpr unsigned char kMisspeltBit = 0x80;
 

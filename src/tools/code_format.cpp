@@ -1,0 +1,201 @@
+// Code formatting of texts, selections and files.
+#include "tools/code_format.h"
+
+#include "documents/get_cursor_language.h"
+#include "documents/tag_case.h"
+#include "foundation/files.h"
+#include "foundation/global_options.h"
+#include "language/block_scanners.h"
+#include "tools/tidy_wrapper.h"
+
+namespace tools {
+
+namespace {
+
+AnsiString TrimControl(const AnsiString& text) {
+    size_t a = 0, b = text.size();
+    while (a < b && static_cast<unsigned char>(text[a]) <= 32) ++a;
+    while (b > a && static_cast<unsigned char>(text[b - 1]) <= 32) --b;
+    return text.substr(a, b - a);
+}
+
+AnsiString ToCrLf(const AnsiString& text) {
+    AnsiString out;
+    out.reserve(text.size() + text.size() / 32);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r') {
+            out += "\r\n";
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else if (c == '\n') {
+            out += "\r\n";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+AnsiString BaseName(const AnsiString& path) {
+    const size_t slash = path.rfind('/');
+    return slash == AnsiString::npos ? path : path.substr(slash + 1);
+}
+
+} // namespace
+
+bool FormatCssText(AnsiString& text, int documentKind, const language::CssFormatOptions& preset) {
+    if (documentKind == 1) {
+        language::TOBCSSParser parser;
+        parser.IncludeComments = true;
+        parser.ParseText(text);
+        text = parser.FormatCSS(preset);
+        return true;
+    }
+    if (documentKind != 0) return false;
+    language::TStyleBlockScanner scanner;
+    scanner.Scan(text);
+    for (size_t b = scanner.Blocks.size(); b-- > 0;) {
+        const language::TStyleBlock& block = scanner.Blocks[b];
+        if (block.Start < 1 || block.End < block.Start - 1) continue;
+        language::TOBCSSParser parser;
+        parser.IncludeComments = true;
+        parser.ParseText(block.Content);
+        const AnsiString sheet = parser.FormatCSS(preset);
+        const AnsiString replacement =
+            foundation::NoComments_Style ? "\r\n" + sheet : "\r\n<!--\r\n" + sheet + "-->\r\n";
+        text.replace(static_cast<size_t>(block.Start - 1), static_cast<size_t>(block.End - block.Start + 1), replacement);
+    }
+    return !scanner.Blocks.empty();
+}
+
+bool TCodeFormatJob::RunHtml(AnsiString& text) {
+    if (!HtmlPreset) return true;
+    THtmlFormatter formatter;
+    formatter.Settings = HtmlPreset.get();
+    if (Progress)
+        formatter.OnProgress = [this](THtmlFormatter& f, int percent) {
+            if (Progress(percent)) f.Stop();
+        };
+    AnsiString work = text;
+    if (!formatter.FormatHtmlText(work)) {
+        Stopped = true;
+        return false;
+    }
+    UnclosedTags.insert(formatter.UnclosedTags.begin(), formatter.UnclosedTags.end());
+    text = std::move(work);
+    return true;
+}
+
+bool TCodeFormatJob::FormatText(AnsiString& text, int documentKind) {
+    switch (Mode) {
+    case TCodeFormatMode::Tidy:
+        if (TidyPreset) {
+            AnsiString message;
+            if (!RunTidyOnText(text, *TidyPreset, &message) && !message.empty()) TidyError = message;
+        }
+        return true;
+    case TCodeFormatMode::CharCase:
+        documents::ChangeTagCase(UpperCase, text);
+        return true;
+    case TCodeFormatMode::Profiles: break;
+    }
+    AnsiString work = text;
+    if (FormatHtml && !RunHtml(work)) return false;
+    if (FormatCss && CssPreset) FormatCssText(work, documentKind, *CssPreset);
+    if (FormatJavaScript) FormatJavaScriptText(work, documentKind, JavaScript);
+    if (FormatPhp && documentKind == 0) FormatPhpText(work, Php);
+    text = TrimControl(work);
+    return true;
+}
+
+bool TCodeFormatJob::FormatSelection(AnsiString& text) {
+    if (Mode != TCodeFormatMode::Profiles) return FormatText(text, 0);
+    AnsiString work = text;
+    if (FormatHtml && !RunHtml(work)) return false;
+    if (FormatCss && CssPreset) {
+        language::TOBCSSParser parser;
+        parser.IncludeComments = true;
+        parser.ParseText(work);
+        work = parser.FormatCSS(*CssPreset);
+    }
+    if (FormatJavaScript) {
+        TScriptFormatter js = JavaScript;
+        js.BlockCloseInSeparateLine = true;
+        js.FormatCode(work);
+    }
+    if (FormatPhp) Php.FormatCode(work);
+    text = std::move(work);
+    return true;
+}
+
+TFileRunResult ChangeFiles(const std::vector<AnsiString>& files, bool backup,
+                           const std::function<bool(AnsiString&, const AnsiString& path)>& change,
+                           const std::function<int(const AnsiString&)>& openIndex,
+                           const std::function<bool(int docIndex)>& changeOpen,
+                           const std::function<bool(int index, const AnsiString& path)>& onFile) {
+    TFileRunResult result;
+    for (size_t i = 0; i < files.size(); ++i) {
+        const AnsiString& path = files[i];
+        if (BaseName(path).starts_with("bak.")) continue;
+        if (onFile && onFile(static_cast<int>(i), path)) {
+            result.Stopped = true;
+            break;
+        }
+        const int doc = openIndex ? openIndex(path) : -1;
+        if (doc >= 0) {
+            if (changeOpen && !changeOpen(doc)) {
+                result.Stopped = true;
+                break;
+            }
+            ++result.Formatted;
+            continue;
+        }
+        AnsiString text;
+        try {
+            text = foundation::LoadFileToString(path);
+        } catch (const std::exception&) {
+            // Never written back: an unreadable file is not an empty one.
+            result.Failures.push_back(path);
+            continue;
+        }
+        if (backup) foundation::MakeBackupCopy(path);
+        text = ToCrLf(text);
+        const AnsiString before = text;
+        if (!change(text, path)) {
+            result.Stopped = true;
+            break;
+        }
+        if (text != before && !foundation::SaveStringToFile(path, text, false)) {
+            result.Failures.push_back(path);
+            continue;
+        }
+        ++result.Formatted;
+    }
+    return result;
+}
+
+TFileRunResult FormatFiles(TCodeFormatJob& job, const std::vector<AnsiString>& files, bool backup,
+                           const std::function<int(const AnsiString&)>& openIndex,
+                           const std::function<void(int docIndex)>& formatOpen,
+                           const std::function<bool(int index, const AnsiString& path)>& onFile) {
+    return ChangeFiles(
+        files, backup,
+        [&job](AnsiString& text, const AnsiString& path) { return job.FormatText(text, documents::GetFileKind(path)); },
+        openIndex,
+        [&](int doc) {
+            if (formatOpen) formatOpen(doc);
+            return !job.Stopped;
+        },
+        onFile);
+}
+
+AnsiString UnclosedTagsMessage(const std::set<AnsiString>& tags) {
+    if (tags.empty()) return {};
+    AnsiString names;
+    for (const AnsiString& t : tags) names += (names.empty() ? "" : ", ") + t;
+    return "Formatowane dokumenty zawierały niedomknięte znaczniki (" + names +
+           "), dla których zdefiniowano wcięcia. Rezultat formatowania może być niezgodny z Twoimi oczekiwaniami.\r\n\r\n"
+           "Zalecane jest domknięcie znaczników lub wyłączenie stosowania wcięć.";
+}
+
+} // namespace tools

@@ -1,0 +1,303 @@
+// The HTML formatter. The tag pass writes the text anew into a second string (copying the
+// text between tags and trimming the copy's tail for the spacing before a tag), so a large
+// page costs one pass; it leaves marker characters that the line pass turns into
+// indentation.
+#include "tools/html_formatter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "documents/tag_case.h"
+#include "foundation/str_search.h"
+#include "language/tag.h"
+
+namespace tools {
+
+using language::TTag;
+
+namespace {
+
+constexpr char kIndentMark = '\x01';
+constexpr char kOutdentMark = '\x06';
+constexpr char kKeepStart = '\x04';
+constexpr char kKeepEnd = '\x05';
+constexpr char kBreak = '\n';  // breaks the pass inserts; the author's are CR
+
+bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+AnsiString Upper(std::string_view text) { return TTag::ConvertCase(text, TTag::kUpper); }
+
+bool SameNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && Upper(a) == Upper(b);
+}
+
+// Case-blind search of "</" + name from `from`; npos when missing.
+size_t FindClosingTag(const AnsiString& text, size_t from, std::string_view name) {
+    const AnsiString needle = "</" + Upper(name);
+    const size_t n = needle.size();
+    for (size_t at = text.find("</", from); at != AnsiString::npos; at = text.find("</", at + 1)) {
+        if (at + n > text.size()) return AnsiString::npos;
+        if (Upper(std::string_view(text).substr(at, n)) == needle) return at;
+    }
+    return AnsiString::npos;
+}
+
+// SCRIPT and STYLE hold raw text, never markup.
+bool IsRawTextElement(std::string_view name) {
+    return SameNoCase(name, "SCRIPT") || SameNoCase(name, "STYLE");
+}
+
+void Line(std::vector<AnsiString>& lines, AnsiString& text) {
+    // The author's CR and the pass's LF each end a line of their own.
+    size_t from = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            lines.emplace_back(text, from, i - from);
+            from = i + 1;
+        }
+    }
+    lines.emplace_back(text, from, AnsiString::npos);
+}
+
+} // namespace
+
+const THtmlTagSetting& THtmlFormatterSettings::FindTagSetting(std::string_view name) const {
+    for (const THtmlTagSetting& s : Tags)
+        if (SameNoCase(s.Name, name)) return s;
+    return DefaultTag;
+}
+
+void THtmlFormatterTagQueue::Push(std::string_view name, bool indents) {
+    OpenTags.emplace_back(Upper(name), indents ? 1 : 0);
+}
+
+int THtmlFormatterTagQueue::Pop(std::string_view name) {
+    ImplicitlyClosed.clear();
+    const AnsiString upper = Upper(name);
+    for (size_t i = OpenTags.size(); i-- > 0;) {
+        if (OpenTags[i].first != upper) continue;
+        int sum = 0;
+        for (size_t j = i; j < OpenTags.size(); ++j) {
+            sum += OpenTags[j].second;
+            if (j > i && OpenTags[j].second == 1) ImplicitlyClosed.insert(OpenTags[j].first);
+        }
+        OpenTags.resize(i);
+        return sum;
+    }
+    return 0;
+}
+
+int THtmlFormatter::GetTagKind(std::string_view tagText) {
+    if (tagText.starts_with("</")) return 1;
+    if (tagText.ends_with("/>")) return 2;
+    return 0;
+}
+
+bool THtmlFormatter::FormatHtmlText(AnsiString& text) {
+    UnclosedTags.clear();
+    StopRequested = false;
+    if (!Settings) return true;
+    const THtmlFormatterSettings& preset = *Settings;
+
+    // Single CR breaks; marker characters of the text itself would confuse the line pass.
+    AnsiString in;
+    in.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r') {
+            in += '\r';
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else if (c == '\n') {
+            in += '\r';
+        } else if (c != kIndentMark && c != kKeepStart && c != kKeepEnd && c != kOutdentMark) {
+            in += c;
+        }
+    }
+
+    AnsiString out;
+    out.reserve(in.size() + in.size() / 4);
+    THtmlFormatterTagQueue stack;
+    size_t p = 0;  // 0-based reading position in `in`
+    bool fresh = true;
+    int counter = 0;
+
+    auto copyUpTo = [&](size_t end) {
+        if (end > p) out.append(in, p, end - p);
+        p = std::max(p, end);
+    };
+
+    while (true) {
+        int s1 = 0, e1 = 0;
+        bool special = false;
+        if (!documents::FindNextTagOrBlock(in, static_cast<int>(p) + 1, s1, special, e1)) break;
+        const size_t s = static_cast<size_t>(s1 - 1);
+        const size_t e = static_cast<size_t>(e1);  // one past the ">"
+        if (special) {
+            const std::string_view block(in.data() + s, e - s);
+            // A PHP or ASP block over several lines keeps its bytes: the line pass leaves
+            // its lines as they are.
+            const bool code = block.starts_with("<?") || block.starts_with("<%");
+            copyUpTo(s);
+            if (code && block.find('\r') != std::string_view::npos) {
+                out += kKeepStart;
+                out.append(block);
+                out += kKeepEnd;
+            } else {
+                out.append(block);
+            }
+            p = e;
+            continue;
+        }
+        copyUpTo(s);
+        const std::string_view tagText(in.data() + s, e - s);
+        const int kind = GetTagKind(tagText);
+        TTag tag = TTag::CreateFromText(tagText);
+        const THtmlTagSetting& setting = preset.FindTagSetting(tag.Name);
+
+        AnsiString newTag;
+        bool deleted = false;
+        if (setting.RemoveTagFromDocument && (!setting.RemoveOnlyClosingTagFromDocument || kind == 1)) {
+            deleted = true;
+        } else if (preset.PreserveTagFormatting) {
+            newTag.assign(tagText);
+        } else {
+            tag.CaseMode = static_cast<uint8_t>(std::clamp(preset.TagCase, 0, 2));
+            if (kind == 0) {
+                newTag = tag.GetOpenTag();
+            } else if (kind == 1) {
+                newTag = tag.GetCloseTag();
+            } else {
+                tag.HtmlMode = false;
+                newTag = tag.GetEmptyTag();
+            }
+        }
+        p = e;
+
+        if (!deleted) {
+            // Spacing before.
+            if (!setting.PreserveExistingSpacing && !fresh) {
+                int removed = 0, lfs = 0;
+                while (!out.empty() && IsWhite(out.back())) {
+                    if (out.back() == kBreak) ++lfs;
+                    ++removed;
+                    out.pop_back();
+                }
+                const int v = kind == 1 ? setting.Closing_EmptyLinesBefore : setting.Opening_EmptyLinesBefore;
+                if (v == -2) {
+                    if (removed > 0) out += ' ';
+                } else {
+                    int n = std::max(lfs, v + 1);
+                    if (n == 1 && out.empty()) n = 0;
+                    out.append(static_cast<size_t>(std::max(n, 0)), kBreak);
+                }
+            }
+            fresh = false;
+
+            const bool keepContent = kind == 0 ? (setting.PreserveTagContent || IsRawTextElement(tag.Name))
+                                               : (setting.PreserveTagContent || (kind == 1 && IsRawTextElement(tag.Name)));
+            if (kind == 0) {
+                stack.Push(tag.Name, setting.IndentSize);
+                if (setting.IndentSize && !newTag.empty()) newTag.insert(newTag.size() - 1, 1, kIndentMark);
+            } else if (kind == 1) {
+                const int n = stack.Pop(tag.Name);
+                if (n > 0) {
+                    if (!newTag.empty()) newTag.insert(newTag.size() - 1, static_cast<size_t>(n), kOutdentMark);
+                    UnclosedTags.insert(stack.ImplicitlyClosed.begin(), stack.ImplicitlyClosed.end());
+                }
+            }
+
+            if (kind == 0 && keepContent) {
+                out += newTag;
+                out += kKeepStart;
+                const size_t close = FindClosingTag(in, p, tag.Name);
+                if (close == AnsiString::npos) break;  // the rest keeps its layout
+                copyUpTo(close);
+                fresh = true;
+                continue;
+            }
+            if (kind == 1 && keepContent) out += kKeepEnd;
+            out += newTag;
+
+            // Spacing after.
+            if (!setting.PreserveExistingSpacing) {
+                int removed = 0;
+                while (p < in.size() && IsWhite(in[p])) {
+                    ++p;
+                    ++removed;
+                }
+                const int v = kind == 1 ? setting.Closing_EmptyLinesAfter : setting.Opening_EmptyLinesAfter;
+                if (v == -2) {
+                    if (removed > 0) out += ' ';
+                } else if (v >= 0) {
+                    out.append(static_cast<size_t>(v) + 1, kBreak);
+                }
+            }
+        }
+
+        ++counter;
+        if (counter % 50 == 49) {
+            if (OnProgress)
+                OnProgress(*this, static_cast<int>(std::lround(static_cast<double>(p) * 100.0 / static_cast<double>(in.size()))));
+            if (StopRequested) return false;
+        }
+    }
+    copyUpTo(in.size());
+
+    // Line pass.
+    std::vector<AnsiString> lines;
+    Line(lines, out);
+    std::vector<bool> keep(lines.size(), false);
+    bool inside = false;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        AnsiString& line = lines[i];
+        keep[i] = inside;
+        const size_t last4 = line.rfind(kKeepStart);
+        const size_t first5 = line.find(kKeepEnd);
+        if (last4 != AnsiString::npos) {
+            inside = line.find(kKeepEnd, last4) == AnsiString::npos;
+        } else if (first5 != AnsiString::npos) {
+            inside = false;
+            if (line.find_first_not_of(" \t") == first5) keep[i] = false;
+        }
+        if (last4 != AnsiString::npos || first5 != AnsiString::npos)
+            std::erase_if(line, [](char c) { return c == kKeepStart || c == kKeepEnd; });
+    }
+
+    AnsiString result;
+    result.reserve(out.size() + out.size() / 2);
+    const char indentChar = preset.SingleIndentInTabs ? '\t' : ' ';
+    const long unit = std::max(preset.SingleIndentSize, 0);
+    long level = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        AnsiString& line = lines[i];
+        if (!keep[i]) line.erase(0, std::min(line.find_first_not_of(" \t"), line.size()));
+        long delta = 0;
+        const size_t firstMark = line.find_first_of("\x01\x06");
+        if (firstMark != AnsiString::npos) {
+            size_t from = firstMark;
+            if (line[firstMark] == kOutdentMark) {
+                const size_t first1 = line.find(kIndentMark);
+                const size_t stop = first1 == AnsiString::npos ? line.size() : first1;
+                level -= static_cast<long>(std::count(line.begin(), line.begin() + static_cast<long>(stop), kOutdentMark));
+                from = stop;
+            }
+            for (size_t j = from; j < line.size(); ++j) {
+                if (line[j] == kIndentMark) ++delta;
+                else if (line[j] == kOutdentMark) --delta;
+            }
+            std::erase_if(line, [](char c) { return c == kIndentMark || c == kOutdentMark; });
+        }
+        if (level > 0 && !keep[i]) result.append(static_cast<size_t>(level * unit), indentChar);
+        result += line;
+        result += "\r\n";
+        level += delta;
+    }
+    size_t first = 0;
+    while (first < result.size() && static_cast<unsigned char>(result[first]) <= 32) ++first;
+    size_t last = result.size();
+    while (last > first && static_cast<unsigned char>(result[last - 1]) <= 32) --last;
+    text = result.substr(first, last - first);
+    return true;
+}
+
+} // namespace tools

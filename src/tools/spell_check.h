@@ -1,0 +1,52 @@
+// Spelling of whole texts: the words of a page outside its markup (tags, comments,
+// scripts, styles, PHP and ASP blocks, character references) checked by a speller, the
+// speller's proposals, and the user's own dictionary of accepted words.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "foundation/ansi_string.h"
+
+namespace editor {
+class TSpellEngine;
+class THunspellEngine;
+}
+
+namespace tools {
+
+using foundation::AnsiString;
+
+struct TMisspelling {
+    size_t Start = 0;   // byte offset in the text
+    size_t Length = 0;
+    AnsiString Word;
+};
+
+// The unacceptable words of the text in order. With skipMarkup off every word counts.
+std::vector<TMisspelling> FindMisspellings(std::string_view text, editor::TSpellEngine& engine, bool skipMarkup = true);
+// At most `count` proposals for a word, as program text (proposals the code page cannot
+// hold are left out).
+std::vector<AnsiString> SpellingSuggestions(const AnsiString& word, editor::THunspellEngine& engine, size_t count);
+// A word as the speller asks for it.
+std::u16string SpellWord(const AnsiString& word);
+
+// Settings/Dictionaries/user.dic of the user data folder: one word per line.
+class TUserDictionary {
+public:
+    static AnsiString DefaultPath();
+    // Words of the file (none when it is missing), each given to the engine too.
+    void Load(const AnsiString& path, editor::THunspellEngine* engine);
+    // Adds the word (once), writes the file and gives the word to the engine. False when
+    // the file could not be written.
+    bool Add(const AnsiString& word, editor::THunspellEngine* engine);
+    const std::vector<AnsiString>& Words() const { return words_; }
+
+private:
+    AnsiString path_;
+    std::vector<AnsiString> words_;
+};
+
+TUserDictionary& UserDictionary();
+
+} // namespace tools

@@ -1,0 +1,131 @@
+// The thesaurus.
+#include "tools/thesaurus.h"
+
+#include <mythes.hxx>
+
+#include <QString>
+
+#include <filesystem>
+#include <map>
+#include <mutex>
+
+#include "foundation/str_search.h"
+#include "platform/ansi_text.h"
+#include "platform/error.h"
+
+namespace tools {
+
+namespace {
+
+const char* kFolder = "/usr/share/mythes/";
+
+std::string Convert(const std::string& text, const char* to, const char* from) {
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return {};
+    std::string in = text;
+    std::string out(text.size() * 4 + 8, '\0');
+    char* inPtr = in.data();
+    size_t inLeft = in.size();
+    char* outPtr = out.data();
+    size_t outLeft = out.size();
+    const size_t r = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+    iconv_close(cd);
+    if (r == static_cast<size_t>(-1)) return {};
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+std::string IconvName(std::string encoding) {
+    if (encoding.rfind("ISO8859", 0) == 0) encoding = "ISO-8859" + encoding.substr(7);
+    return encoding;
+}
+
+} // namespace
+
+std::vector<std::string> TThesaurus::AvailableLanguages() {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(kFolder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("th_") && name.ends_with("_v2.idx")) out.push_back(name.substr(3, name.size() - 3 - 7));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TThesaurus::TThesaurus(const std::string& language) : language_(language) {
+    const std::string base = std::string(kFolder) + "th_" + language + "_v2";
+    if (!std::filesystem::exists(base + ".idx") || !std::filesystem::exists(base + ".dat"))
+        throw platform::Error("Brak tezaurusa: " + base);
+    thes_ = std::make_unique<MyThes>((base + ".idx").c_str(), (base + ".dat").c_str());
+    const char* encoding = thes_->get_th_encoding();
+    encoding_ = IconvName(encoding ? encoding : "UTF-8");
+}
+
+TThesaurus::~TThesaurus() = default;
+
+std::string TThesaurus::ToDictionary(const AnsiString& word) const {
+    const QString text = platform::AnsiToQStringDecodingRefs(word);
+    return Convert(text.toStdString(), encoding_.c_str(), "UTF-8");
+}
+
+AnsiString TThesaurus::FromDictionary(const char* text) const {
+    const std::string utf8 = Convert(text ? text : "", "UTF-8", encoding_.c_str());
+    return platform::QStringToAnsi(QString::fromUtf8(utf8.c_str()));
+}
+
+std::vector<TThesaurusMeaning> TThesaurus::Lookup(const AnsiString& word) {
+    std::vector<TThesaurusMeaning> out;
+    AnsiString lower = word;
+    for (char& c : lower) c = foundation::LowCaseChar(c);
+    for (const AnsiString& form : {word, lower}) {
+        const std::string key = ToDictionary(form);
+        if (key.empty()) continue;
+        mentry* meanings = nullptr;
+        const int count = thes_->Lookup(key.c_str(), static_cast<int>(key.size()), &meanings);
+        for (int m = 0; m < count; ++m) {
+            TThesaurusMeaning meaning;
+            for (int s = 0; s < meanings[m].count; ++s) meaning.Synonyms.push_back(FromDictionary(meanings[m].psyns[s]));
+            if (!meaning.Synonyms.empty()) meaning.Word = meaning.Synonyms.front();
+            // The library's definition is the part of speech ("-" for none) and the first synonym.
+            AnsiString description = FromDictionary(meanings[m].defn);
+            if (!meaning.Word.empty() && description.ends_with(meaning.Word))
+                description.resize(description.size() - meaning.Word.size());
+            while (!description.empty() && description.back() == ' ') description.pop_back();
+            meaning.Description = description == "-" ? AnsiString() : description;
+            out.push_back(std::move(meaning));
+        }
+        if (meanings) thes_->CleanUpAfterLookup(&meanings, count);
+        if (!out.empty() || form == lower) break;
+    }
+    return out;
+}
+
+TThesaurus* SharedThesaurus(const std::string& language) {
+    static std::mutex mutex;
+    static std::map<std::string, std::unique_ptr<TThesaurus>> all;
+    std::lock_guard lock(mutex);
+    auto it = all.find(language);
+    if (it == all.end()) {
+        std::unique_ptr<TThesaurus> thesaurus;
+        try {
+            thesaurus = std::make_unique<TThesaurus>(language);
+        } catch (const std::exception&) {
+        }
+        it = all.emplace(language, std::move(thesaurus)).first;
+    }
+    return it->second.get();
+}
+
+std::pair<size_t, size_t> WordAtColumn(std::string_view line, size_t column) {
+    constexpr std::string_view kSeparators = " \"'\\;.,:{}[]()?!@#$%^&*+=|/<>~\t";
+    auto separator = [&](char c) { return kSeparators.find(c) != std::string_view::npos; };
+    column = std::min(column, line.size());
+    size_t start = column;
+    while (start > 0 && !separator(line[start - 1])) --start;
+    size_t end = column;
+    while (end < line.size() && !separator(line[end])) ++end;
+    return {start, end};
+}
+
+} // namespace tools

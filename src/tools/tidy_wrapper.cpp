@@ -1,0 +1,213 @@
+// The Tidy runner. Tidy reads the text on its standard input and writes the cleaned text
+// on its standard output; its messages go to the report file named on the command line.
+// Standard error is read apart and never mixed into the text.
+#include "tools/tidy_wrapper.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/ansi_text.h"
+#include "platform/locations.h"
+#include "platform/temp_folder.h"
+
+namespace tools {
+
+namespace {
+
+QString Native(const AnsiString& path) { return QString::fromStdString(platform::AnsiToNativePath(path)); }
+
+bool ParseInt(std::string_view s, int& out) {
+    if (s.empty() || s.size() > 9) return false;
+    int v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+    }
+    out = v;
+    return true;
+}
+
+} // namespace
+
+TTidyWrapper::TTidyWrapper() : Program(DefaultProgram()) {}
+
+AnsiString TTidyWrapper::DefaultProgram() {
+    const std::filesystem::path own = platform::ProgramFolder() / "tidy";
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(own, ec)) return platform::NativeToAnsiPath(own.string());
+    const QString found = QStandardPaths::findExecutable("tidy");
+    return found.isEmpty() ? AnsiString("tidy") : platform::NativeToAnsiPath(found.toStdString());
+}
+
+std::vector<AnsiString> TTidyWrapper::ConfigLines() const {
+    std::vector<AnsiString> lines;
+    if (ProduceMarkup) {
+        if (Options) Options->WriteTidyConfig(lines);
+        lines.push_back("markup: yes");
+    } else {
+        lines.push_back("markup: no");
+    }
+    lines.push_back("char-encoding: raw");
+    lines.push_back("show-warnings: yes");
+    lines.push_back("quiet: yes");
+    return lines;
+}
+
+bool TTidyWrapper::Run() {
+    ErrorMessage.clear();
+    ErrorOutput.clear();
+    Succeeded = false;
+    auto fail = [this](const char* message) {
+        ErrorMessage = message;
+        return false;
+    };
+
+    std::filesystem::path folder;
+    try {
+        folder = platform::PrivateTempFolder();
+    } catch (const std::exception&) {
+        return fail("Błąd przy próbie odnalezienia katalogu tymczasowego!");
+    }
+    QTemporaryFile config(QString::fromStdString((folder / "tdcXXXXXX").string()));
+    QTemporaryFile report(QString::fromStdString((folder / "tdrXXXXXX").string()));
+    if (!config.open() || !report.open()) return fail("Błąd przy próbie określenia nazw plików tymczasowych!");
+    report.close();
+    {
+        QByteArray bytes;
+        for (const AnsiString& line : ConfigLines()) {
+            bytes.append(line.data(), static_cast<qsizetype>(line.size()));
+            bytes.append("\r\n");
+        }
+        if (config.write(bytes) != bytes.size() || !config.flush()) return fail("Błąd przy próbie zapisania pliku tymczasowego!");
+        config.close();
+    }
+
+    QProcess process;
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.start(Native(Program), {"-config", config.fileName(), "-f", report.fileName()});
+    if (!process.waitForStarted(10000)) {
+        process.kill();
+        return fail("Próba uruchomienia procesu TIDY nie powiodła się!");
+    }
+    // The whole text in blocks, each from where the bytes written so far end.
+    qint64 written = 0;
+    const qint64 total = static_cast<qint64>(Text.size());
+    while (written < total) {
+        const qint64 block = std::min<qint64>(4096, total - written);
+        const qint64 n = process.write(Text.data() + written, block);
+        if (n <= 0) {
+            process.kill();
+            process.waitForFinished(2000);
+            return fail("Próba przekazania danych do procesu TIDY nie powiodła się!");
+        }
+        written += n;
+        while (process.bytesToWrite() > 0 && process.state() == QProcess::Running) process.waitForBytesWritten(20);
+    }
+    process.closeWriteChannel();
+
+    Text.clear();
+    QElapsedTimer clock;
+    clock.start();
+    auto take = [&] {
+        const QByteArray out = process.readAllStandardOutput();
+        Text.append(out.constData(), static_cast<size_t>(out.size()));
+        const QByteArray err = process.readAllStandardError();
+        ErrorOutput.append(err.constData(), static_cast<size_t>(err.size()));
+    };
+    while (process.state() != QProcess::NotRunning) {
+        take();
+        if (process.waitForFinished(20)) break;
+        QCoreApplication::processEvents();
+        if (clock.elapsed() > TimeoutMs) {
+            process.kill();
+            process.waitForFinished(2000);
+            take();
+            return fail("Upłynął limit czasu oczekiwania na zakończenie procesu TIDY!");
+        }
+    }
+    take();
+    if (process.exitStatus() == QProcess::CrashExit && process.error() == QProcess::FailedToStart)
+        return fail("Próba uruchomienia procesu TIDY nie powiodła się!");
+    Succeeded = ProduceMarkup && !Text.empty();
+    ReadReport(platform::NativeToAnsiPath(report.fileName().toStdString()));
+    return true;
+}
+
+void TTidyWrapper::ReadReport(const AnsiString& path) {
+    ClearResults();
+    QFile file(Native(path));
+    if (!file.open(QIODevice::ReadOnly)) return;
+    const QByteArray bytes = file.readAll();
+    ReadReportText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+}
+
+void TTidyWrapper::ReadReportText(std::string_view report) {
+    ClearResults();
+    std::vector<std::string_view> lines;
+    for (size_t from = 0; from <= report.size();) {
+        size_t end = report.find('\n', from);
+        if (end == std::string_view::npos) end = report.size();
+        std::string_view line = report.substr(from, end - from);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (end == report.size() && line.empty()) break;
+        lines.push_back(line);
+        from = end + 1;
+    }
+    size_t i = 0;
+    for (; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
+        if (!line.starts_with("line ") || line.find(" column ") == std::string_view::npos) break;
+        TTidyResultItem item;
+        size_t p = 5;
+        size_t blank = line.find(' ', p);
+        if (blank == std::string_view::npos || !ParseInt(line.substr(p, blank - p), item.Line)) return;
+        p = blank + 1 + 7;
+        blank = line.find(' ', p);
+        if (p > line.size() || blank == std::string_view::npos || !ParseInt(line.substr(p, blank - p), item.Column)) return;
+        p = blank + 1 + 2;
+        if (p > line.size()) return;
+        blank = line.find(' ', p);
+        if (blank == std::string_view::npos) return;
+        const std::string_view kind = line.substr(p, blank + 1 - p);
+        if (kind == "Warning: ") item.Kind = 0;
+        else if (kind == "Error: ") item.Kind = 1;
+        else return;
+        item.Message.assign(line.substr(blank + 1));
+        Results.push_back(std::move(item));
+    }
+    AnsiString paragraph;
+    auto flush = [&] {
+        if (!paragraph.empty()) Results.push_back({-1, -1, 2, paragraph.substr(1)});
+        paragraph.clear();
+    };
+    for (; i < lines.size(); ++i) {
+        if (lines[i].empty()) flush();
+        else paragraph += " " + AnsiString(lines[i]);
+    }
+    flush();
+}
+
+bool RunTidyOnText(AnsiString& text, const TTidyOptions& options, AnsiString* errorMessage,
+                   std::vector<TTidyResultItem>* results) {
+    TTidyWrapper tidy;
+    tidy.Options = &options;
+    tidy.ProduceMarkup = true;
+    tidy.Text = text;
+    const bool ran = tidy.Run();
+    if (!ran) {
+        if (errorMessage) *errorMessage = tidy.ErrorMessage;
+        return false;
+    }
+    if (results) *results = tidy.Results;
+    if (tidy.Succeeded) text = tidy.Text;
+    return tidy.Succeeded;
+}
+
+} // namespace tools

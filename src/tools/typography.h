@@ -1,0 +1,48 @@
+// Polish typography: short words bound to the next one with "&nbsp;", typographic quotes
+// and dashes as character references, no white space before punctuation. Text inside
+// tags, PHP blocks, scripts and comments (and optionally tables) is left alone.
+#pragma once
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "foundation/ansi_string.h"
+
+namespace tools {
+
+using foundation::AnsiString;
+
+struct TTypographyCategories {
+    bool Conjunctions = true;
+    bool Abbreviations = true;
+    bool Numbers = true;
+    bool Letters = true;
+    bool Titles = true;
+    bool FormsOfAddress = true;
+    bool Other = false;
+    std::vector<AnsiString> OtherWords;  // program text, sorted by the caller
+};
+
+// The words of the chosen categories in order, as program text.
+std::vector<AnsiString> BuildTypographyWordList(const TTypographyCategories& categories);
+
+struct TTypographyOptions {
+    bool TypographicChars = false;
+    bool SpacesBeforePunctuation = false;
+    bool OmitTables = false;
+};
+
+// 1-based position; scriptTest adds the SCRIPT element test (not used by the punctuation rule).
+bool IsProtectedPosition(std::string_view text, int pos, bool scriptTest, bool omitTables);
+void BindWordToNext(AnsiString& text, std::string_view word, std::string_view delimiter, bool omitTables);
+void ReplaceOutsideMarkup(AnsiString& text, std::string_view what, std::string_view with, bool omitTables);
+void ConvertTypographicChars(AnsiString& text, bool omitTables);
+void RemoveSpacesBeforePunctuation(AnsiString& text, bool omitTables);
+
+// Corrects the text in place. `stopped` is asked after each word (and may let the user
+// interface run); when it answers true the text stays as it was and the result is false.
+bool CorrectTypography(AnsiString& text, const std::vector<AnsiString>& words, const TTypographyOptions& options,
+                       const std::function<bool()>& stopped = {});
+
+} // namespace tools

@@ -1,0 +1,135 @@
+// The commands of the editing tools in the main window's menus.
+#include "tools/ui/tool_commands.h"
+
+#include <QAction>
+
+#include "app/ui/main_formx.h"
+#include "platform/ui/modal_runner.h"
+#include "tools/ui/code_format_dlg.h"
+#include "tools/ui/auto_correct_typing.h"
+#include "tools/ui/embrace_dlg.h"
+#include "tools/ui/html_compress_dlg.h"
+#include "tools/ui/lorem_ipsum_dlg.h"
+#include "tools/ui/spell_dlg.h"
+#include "tools/ui/typo_corr_dlg.h"
+#include "tools/ui/xslt_wizard.h"
+
+#include "app/edit_commands.h"
+#include "documents/file_objects.h"
+#include "documents/message_hooks.h"
+#include "editor/model/linear_offsets.h"
+#include "editor/model/memo_source.h"
+#include "editor/spelling/live_spelling.h"
+#include "editor/ui/dc_memo.h"
+#include "foundation/files.h"
+#include "foundation/global_options.h"
+#include "foundation/user_data_folder.h"
+#include "tools/auto_correct.h"
+#include "tools/spell_check.h"
+#include "tools/thesaurus.h"
+
+namespace tools::ui {
+
+namespace {
+
+void Finished() {
+    documents::ShowMessage(documents::TMessageKind::Information, documents::Txt("Informacja"),
+                           documents::Txt("Sprawdzanie pisowni zostało zakończone."));
+}
+
+} // namespace
+
+void InstallToolCommands(app::TMainFormx& window) {
+    app::TMainFormx* owner = &window;
+    // The user's words and replacements from the user data folder.
+    UserDictionary().Load(TUserDictionary::DefaultPath(), editor::SharedSpeller("pl_PL"));
+    AutoCorrectTable().LoadTable(foundation::UserDataFolder + "Settings/AutoCorrect/autocorr.dat");
+    InstallSpellingMenus(window.EditorPopupMenu(), owner);
+    InstallAutoCorrectTyping(owner);
+
+    window.SetHandler("BTN_Mini_LiveSpell", [owner] {
+        documents::TFileObjects& docs = documents::FileObjects();
+        documents::TFileObject* doc = docs.GetDocument(docs.GetActiveIndex());
+        QAction* action = owner->Action("BTN_Mini_LiveSpell");
+        if (!doc || !doc->MemoSource || !action) return;
+        doc->SetLiveSpell(action->isChecked());
+        editor::THunspellEngine* speller = editor::SharedSpeller("pl_PL");
+        const bool spelling = foundation::LiveSpell && doc->GetLiveSpell() && speller;
+        editor::SetLiveSpelling(*doc->MemoSource, spelling ? speller : nullptr, true);
+        if (editor::TDCMemo* memo = owner->Editor()) memo->viewport()->update();
+    });
+    window.SetHandler("MMNU_Pisownia_Pisownia", [owner] {
+        documents::TFileObjects& docs = documents::FileObjects();
+        if (docs.GetActiveIndex() < 0) return;
+        if (CheckDocumentSpelling(docs.GetActiveIndex(), owner)) Finished();
+    });
+    window.SetHandler("MMNU_Pisownia_Pisownia_Otwarte", [owner] {
+        documents::TFileObjects& docs = documents::FileObjects();
+        if (docs.GetCount() == 0) return;
+        bool all = true;
+        for (int i = 0; i < docs.GetCount() && all; ++i) {
+            docs.SelectDocument(i);
+            all = CheckDocumentSpelling(i, owner);
+        }
+        if (all) Finished();
+    });
+    window.SetHandler("MMNU_Pisownia_Thesaurus", [owner] {
+        documents::TFileObjects& docs = documents::FileObjects();
+        documents::TFileObject* doc = docs.GetDocument(docs.GetActiveIndex());
+        if (!doc || !doc->MemoSource) return;
+        if (!SharedThesaurus("pl_PL")) {
+            documents::ShowMessage(documents::TMessageKind::Warning, documents::Txt("Uwaga!"),
+                                   documents::Txt("Musisz najpierw wybrać słownik tezaurusa!"));
+            return;
+        }
+        const TCaretWord caret = WordAtCaret(*doc->MemoSource);
+        TThesaurusDlg dialog(caret.Word, owner);
+        if (platform::RunModal(dialog) != QDialog::Accepted || dialog.Replacement().empty() || caret.Word.empty()) return;
+        ReplaceInLine(*doc->MemoSource, caret.Line, caret.Start, caret.End, dialog.Replacement());
+    });
+    window.SetHandler("MMNU_Pisownia_EditCustomDict", [] {
+        // The user's dictionary is a word list: it is edited as a document.
+        const foundation::AnsiString path = TUserDictionary::DefaultPath();
+        if (!foundation::FileExistsSafe(path) && !foundation::SaveStringToFile(path, "", false)) return;
+        documents::FileObjects().OpenDocument(path, true);
+    });
+    window.SetHandler("MMNU_HTML_CodeFormat", [owner] {
+        TFRM_CodeFormat dialog(owner);
+        platform::RunModal(dialog);
+    });
+    window.SetHandler("MMNU_HTML_CodeFormat_AllOpen", [owner] {
+        TFRM_CodeFormat dialog(owner);
+        dialog.ChooseAllOpen();
+        platform::RunModal(dialog);
+    });
+    window.SetHandler("MMNU_HTML_Compress", [owner] {
+        THTMLCompressDlg dialog(owner);
+        platform::RunModal(dialog);
+    });
+    window.SetHandler("MMNU_Pis_TypoCorr", [owner] {
+        TFRM_TypoCorr dialog(owner);
+        platform::RunModal(dialog);
+    });
+    window.SetHandler("MMNU_Tools_XsltWizard", [owner] {
+        TFRM_XsltWizard wizard(owner);
+        platform::RunModal(wizard);
+    });
+    window.SetHandler("MMNU_EmbraceSelected", [owner] { RunEmbraceCommand(owner); });
+    window.SetHandler("ACT_LoremIpsum", [owner] {
+        documents::TFileObjects& docs = documents::FileObjects();
+        TFRM_LoremIpsum dialog(owner);
+        documents::TFileObject* doc = docs.GetDocument(docs.GetActiveIndex());
+        if (doc && doc->IsVisualMode()) dialog.PlainInsertOnly();
+        if (platform::RunModal(dialog) != QDialog::Accepted || dialog.Result.empty()) return;
+        doc = docs.GetDocument(docs.GetActiveIndex());
+        if (!doc || !doc->MemoSource) return;
+        const auto ask = [](const foundation::AnsiString& question) {
+            return documents::AskQuestion("", question, documents::kAskYesNo) == documents::mrYes;
+        };
+        if (!app::CanInsertHtmlTag(*doc, ask)) return;
+        // Before the selection, which stays.
+        editor::ReplaceSelText(*doc->MemoSource, dialog.Result + editor::GetSelText(*doc->MemoSource));
+    });
+}
+
+} // namespace tools::ui
