@@ -229,11 +229,6 @@ bool TMainFormx::HasHandler(const std::string& name) const {
     return handlers_.count(name) > 0;
 }
 
-void TMainFormx::SetHandler(const std::string& name, std::function<void()> handler) {
-    handlers_[name] = std::move(handler);
-    UpdateEditorActions();
-}
-
 std::vector<std::string> TMainFormx::ActionNames() const {
     std::vector<std::string> names;
     for (const auto& [name, action] : actions_) names.push_back(name);

@@ -52,8 +52,6 @@ public:
     QAction* Action(const std::string& name) const;
     // Whether the window runs a command for the action (actions without one stay disabled).
     bool HasHandler(const std::string& name) const;
-    // A higher subsystem gives an action its command (through the program's plug-ins).
-    void SetHandler(const std::string& name, std::function<void()> handler);
     std::vector<std::string> ActionNames() const;
     // The frame's active editor (nullptr before the first document was shown).
     editor::TDCMemo* Editor() const;

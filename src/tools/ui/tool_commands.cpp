@@ -47,7 +47,7 @@ void InstallToolCommands(app::TMainFormx& window) {
     InstallSpellingMenus(window.EditorPopupMenu(), owner);
     InstallAutoCorrectTyping(owner);
 
-    window.SetHandler("BTN_Mini_LiveSpell", [owner] {
+    window.SetCommand("BTN_Mini_LiveSpell", [owner] {
         documents::TFileObjects& docs = documents::FileObjects();
         documents::TFileObject* doc = docs.GetDocument(docs.GetActiveIndex());
         QAction* action = owner->Action("BTN_Mini_LiveSpell");
@@ -58,12 +58,12 @@ void InstallToolCommands(app::TMainFormx& window) {
         editor::SetLiveSpelling(*doc->MemoSource, spelling ? speller : nullptr, true);
         if (editor::TDCMemo* memo = owner->Editor()) memo->viewport()->update();
     });
-    window.SetHandler("MMNU_Pisownia_Pisownia", [owner] {
+    window.SetCommand("MMNU_Pisownia_Pisownia", [owner] {
         documents::TFileObjects& docs = documents::FileObjects();
         if (docs.GetActiveIndex() < 0) return;
         if (CheckDocumentSpelling(docs.GetActiveIndex(), owner)) Finished();
     });
-    window.SetHandler("MMNU_Pisownia_Pisownia_Otwarte", [owner] {
+    window.SetCommand("MMNU_Pisownia_Pisownia_Otwarte", [owner] {
         documents::TFileObjects& docs = documents::FileObjects();
         if (docs.GetCount() == 0) return;
         bool all = true;
@@ -73,7 +73,7 @@ void InstallToolCommands(app::TMainFormx& window) {
         }
         if (all) Finished();
     });
-    window.SetHandler("MMNU_Pisownia_Thesaurus", [owner] {
+    window.SetCommand("MMNU_Pisownia_Thesaurus", [owner] {
         documents::TFileObjects& docs = documents::FileObjects();
         documents::TFileObject* doc = docs.GetDocument(docs.GetActiveIndex());
         if (!doc || !doc->MemoSource) return;
@@ -87,35 +87,35 @@ void InstallToolCommands(app::TMainFormx& window) {
         if (platform::RunModal(dialog) != QDialog::Accepted || dialog.Replacement().empty() || caret.Word.empty()) return;
         ReplaceInLine(*doc->MemoSource, caret.Line, caret.Start, caret.End, dialog.Replacement());
     });
-    window.SetHandler("MMNU_Pisownia_EditCustomDict", [] {
+    window.SetCommand("MMNU_Pisownia_EditCustomDict", [] {
         // The user's dictionary is a word list: it is edited as a document.
         const foundation::AnsiString path = TUserDictionary::DefaultPath();
         if (!foundation::FileExistsSafe(path) && !foundation::SaveStringToFile(path, "", false)) return;
         documents::FileObjects().OpenDocument(path, true);
     });
-    window.SetHandler("MMNU_HTML_CodeFormat", [owner] {
+    window.SetCommand("MMNU_HTML_CodeFormat", [owner] {
         TFRM_CodeFormat dialog(owner);
         platform::RunModal(dialog);
     });
-    window.SetHandler("MMNU_HTML_CodeFormat_AllOpen", [owner] {
+    window.SetCommand("MMNU_HTML_CodeFormat_AllOpen", [owner] {
         TFRM_CodeFormat dialog(owner);
         dialog.ChooseAllOpen();
         platform::RunModal(dialog);
     });
-    window.SetHandler("MMNU_HTML_Compress", [owner] {
+    window.SetCommand("MMNU_HTML_Compress", [owner] {
         THTMLCompressDlg dialog(owner);
         platform::RunModal(dialog);
     });
-    window.SetHandler("MMNU_Pis_TypoCorr", [owner] {
+    window.SetCommand("MMNU_Pis_TypoCorr", [owner] {
         TFRM_TypoCorr dialog(owner);
         platform::RunModal(dialog);
     });
-    window.SetHandler("MMNU_Tools_XsltWizard", [owner] {
+    window.SetCommand("MMNU_Tools_XsltWizard", [owner] {
         TFRM_XsltWizard wizard(owner);
         platform::RunModal(wizard);
     });
-    window.SetHandler("MMNU_EmbraceSelected", [owner] { RunEmbraceCommand(owner); });
-    window.SetHandler("ACT_LoremIpsum", [owner] {
+    window.SetCommand("MMNU_EmbraceSelected", [owner] { RunEmbraceCommand(owner); });
+    window.SetCommand("ACT_LoremIpsum", [owner] {
         documents::TFileObjects& docs = documents::FileObjects();
         TFRM_LoremIpsum dialog(owner);
         documents::TFileObject* doc = docs.GetDocument(docs.GetActiveIndex());
