@@ -57,7 +57,7 @@ QPointer<TLinkCheckPage>& Page() {
 }
 
 QIcon StateIcon(int state) {
-    return QIcon::fromTheme(state == documents::kLinkFound   ? "emblem-ok-symbolic"
+    return QIcon::fromTheme(state == documents::kLinkFound   ? "emblem-default"
                             : state == documents::kLinkError ? "dialog-error"
                                                              : "dialog-question");
 }
