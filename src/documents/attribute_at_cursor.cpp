@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "documents/code_insight.h"
+#include "editor/model/linear_offsets.h"
+#include "editor/model/memo_source.h"
 #include "foundation/input_histories.h"
 #include "foundation/source_scan.h"
 #include "language/attribute_validation.h"
@@ -127,6 +129,28 @@ void CaretNeighbourhoodOf(std::string_view text, int caret, AnsiString& neighbou
     }
     startOffset = lines[first].offset;
     caretIndex = caret - startOffset;
+}
+
+void CaretNeighbourhoodOfModel(const editor::TCustomMemoSource& model, AnsiString& neighbourhood, int& caretIndex,
+                               int& startOffset) {
+    const int lines = model.GetLineCount();
+    neighbourhood.clear();
+    if (lines == 0) {
+        caretIndex = startOffset = 0;
+        return;
+    }
+    const editor::TPoint caretPoint = model.GetCaretPoint();
+    const int caretLine = std::clamp(caretPoint.Y, 0, lines - 1);
+    const int first = std::max(0, caretLine - 5);
+    const int last = std::min(lines - 1, caretLine + 5);
+    startOffset = static_cast<int>(editor::GetLinearOffset(model, {0, first}));
+    std::string line;
+    for (int l = first; l <= last; ++l) {
+        if (l > first) neighbourhood.push_back(' ');
+        editor::GetLineText(model, l, line);
+        neighbourhood.append(line);
+    }
+    caretIndex = static_cast<int>(editor::GetLinearOffset(model, {caretPoint.X, caretLine})) - startOffset;
 }
 
 void GetTagAtPosition(std::string_view text, int position, AnsiString& tagText, AnsiString& tagName,

@@ -8,6 +8,9 @@
 
 #include "foundation/ansi_string.h"
 
+namespace editor {
+class TCustomMemoSource;
+}
 namespace language {
 struct TTagDataTagAttr;
 }
@@ -21,6 +24,9 @@ struct TInsightContext;
 // caret's offset in it and the text offset of its first character.
 void CaretNeighbourhoodOf(std::string_view text, int caret, AnsiString& neighbourhood, int& caretIndex,
                           int& startOffset);
+// The same read from a text model at its caret (only the lines it needs).
+void CaretNeighbourhoodOfModel(const editor::TCustomMemoSource& model, AnsiString& neighbourhood, int& caretIndex,
+                               int& startOffset);
 
 // The tag around a position (0-based, characters before it): its text, its name and, when
 // the position lies in an attribute value, that attribute's name.

@@ -1,6 +1,8 @@
 #include "documents/code_insight.h"
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 #include "documents/attribute_at_cursor.h"
 #include "documents/css_insight.h"
@@ -212,12 +214,9 @@ void AddTagNames(TCodeInsightList& list, language::TTagData2* set, const TInsigh
     }
 }
 
-std::vector<AnsiString> PrefixesInScope(const TInsightContext& context, std::vector<AnsiString>* uris = nullptr) {
-    std::vector<AnsiString> declarations;
-    AnsiString defaultNamespace;
-    CollectXmlNamespacesAt(context.DocumentText, context.DocumentCaret, declarations, defaultNamespace);
+std::vector<AnsiString> PrefixesInScope(const TMarkupStructure& structure, std::vector<AnsiString>* uris = nullptr) {
     std::vector<AnsiString> prefixes;
-    for (const AnsiString& d : declarations) {
+    for (const AnsiString& d : structure.namespaces) {
         const size_t eq = d.find('=');
         if (eq == AnsiString::npos) continue;
         prefixes.push_back(d.substr(0, eq));
@@ -226,9 +225,15 @@ std::vector<AnsiString> PrefixesInScope(const TInsightContext& context, std::vec
     return prefixes;
 }
 
+bool TagNameInsightIn(TCodeInsightList& list, std::string_view text, int caret, const TInsightContext& context,
+                      const std::function<const TMarkupStructure&()>& structureAt);
+
 } // namespace
 
-bool TagNameInsight(TCodeInsightList& list, std::string_view text, int caret, const TInsightContext& context) {
+namespace {
+
+bool TagNameInsightIn(TCodeInsightList& list, std::string_view text, int caret, const TInsightContext& context,
+                      const std::function<const TMarkupStructure&()>& structureAt) {
     const size_t c = static_cast<size_t>(std::clamp(caret, 0, static_cast<int>(text.size())));
     const size_t lt = c == 0 ? npos : text.rfind('<', c - 1);
     if (lt == npos) return false;
@@ -239,15 +244,16 @@ bool TagNameInsight(TCodeInsightList& list, std::string_view text, int caret, co
     if (end < c || (c < text.size() && (text[c] == '>' || text[c] == '/'))) return false;
     const std::string_view typed = text.substr(lt + 1, end - lt - 1);
     const size_t colon = typed.find(':');
-    const AnsiString openTag = OpenTagAt(context.DocumentText, context.DocumentCaret);
+    const TMarkupStructure& structure = structureAt();
+    const AnsiString openTag = structure.openTag;
     language::TTagDataFactory& factory = language::TagDataFactory();
     if (colon == npos) {
         if (foundation::CodeInsightShowNsPrefixes) {
-            std::vector<AnsiString> prefixes = PrefixesInScope(context);
+            std::vector<AnsiString> prefixes = PrefixesInScope(structure);
             SortNoCase(prefixes);
             for (const AnsiString& p : prefixes) list.Add(p + ":", "TAGNAME", kImageTagName);
         }
-        const AnsiString setName = TagSetNameAt(context.DocumentText, context.DocumentCaret, context.DocumentSet);
+        const AnsiString setName = TagSetNameIn(structure, context.DocumentSet);
         AddTagNames(list, setName.empty() ? nullptr : factory.GetTagData(setName), context, openTag,
                     openTag.find(':') == AnsiString::npos);
         list.Preselect(typed);
@@ -255,14 +261,14 @@ bool TagNameInsight(TCodeInsightList& list, std::string_view text, int caret, co
     }
     const std::string_view prefix = typed.substr(0, colon);
     if (c <= lt + 1 + colon) {
-        std::vector<AnsiString> prefixes = PrefixesInScope(context);
+        std::vector<AnsiString> prefixes = PrefixesInScope(structure);
         SortNoCase(prefixes);
         for (const AnsiString& p : prefixes) list.Add(p, "TAGNAME", kImageTagName);
         list.Preselect(prefix);
         return true;
     }
     std::vector<AnsiString> uris;
-    const std::vector<AnsiString> prefixes = PrefixesInScope(context, &uris);
+    const std::vector<AnsiString> prefixes = PrefixesInScope(structure, &uris);
     language::TTagData2* set = nullptr;
     for (size_t i = 0; i < prefixes.size(); ++i)
         if (prefixes[i] == prefix) {
@@ -277,6 +283,16 @@ bool TagNameInsight(TCodeInsightList& list, std::string_view text, int caret, co
                 parentApplies);
     list.Preselect(typed.substr(colon + 1));
     return true;
+}
+
+} // namespace
+
+bool TagNameInsight(TCodeInsightList& list, std::string_view text, int caret, const TInsightContext& context) {
+    std::optional<TMarkupStructure> structure;
+    return TagNameInsightIn(list, text, caret, context, [&]() -> const TMarkupStructure& {
+        if (!structure) structure = MarkupStructureAt(context.DocumentText, context.DocumentCaret);
+        return *structure;
+    });
 }
 
 // ---- attributes and values
@@ -460,7 +476,13 @@ void MarkupInsight(TCodeInsightList& list, std::string_view text, int caret, con
     const size_t c = static_cast<size_t>(std::clamp(caret, 0, static_cast<int>(text.size())));
     const size_t lt = c == 0 ? npos : text.rfind('<', c - 1);
     if (lt == npos || (lt + 1 < text.size() && text[lt + 1] == '/')) return;
-    if (TagNameInsight(list, text, caret, context)) return;
+    // One walk over the page serves the tag names, the set and the definition.
+    std::optional<TMarkupStructure> structure;
+    const auto structureAt = [&]() -> const TMarkupStructure& {
+        if (!structure) structure = MarkupStructureAt(context.DocumentText, context.DocumentCaret);
+        return *structure;
+    };
+    if (TagNameInsightIn(list, text, caret, context, structureAt)) return;
     AnsiString tagText, tagName, attributeName;
     GetTagAtPosition(text, caret, tagText, tagName, attributeName);
     if (tagName.empty()) return;
@@ -482,7 +504,7 @@ void MarkupInsight(TCodeInsightList& list, std::string_view text, int caret, con
     }
     language::TTagData2* set = nullptr;
     language::TTagDataTag* tag = nullptr;
-    FindTagDefinitionAt(context.DocumentText, context.DocumentCaret, context.DocumentSet, false, tagName, set, tag);
+    FindTagDefinitionIn(structureAt(), context.DocumentSet, false, tagName, set, tag);
     if (!set || !tag) return;
     if (!attributeName.empty())
         ValueInsight(list, text, caret, *tag, attributeName, context, extraValues);

@@ -21,15 +21,17 @@ constexpr size_t npos = std::string_view::npos;
 AnsiString FlatPrefix(std::string_view text, size_t length) {
     AnsiString out;
     out.reserve(std::min(text.size(), length));
-    for (size_t i = 0; i < text.size() && out.size() < length; ++i) {
-        const char c = text[i];
-        if (c == '\r') {
-            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            out.push_back(' ');
-        } else {
-            out.push_back(c == '\n' ? ' ' : c);
-        }
+    size_t i = 0;
+    // Runs between CRs are copied whole; a CR LF pair becomes one blank.
+    while (i < text.size() && out.size() < length) {
+        const size_t cr = text.find('\r', i);
+        const size_t end = cr == npos ? text.size() : cr;
+        out.append(text.substr(i, std::min(end - i, length - out.size())));
+        if (cr == npos || out.size() >= length) break;
+        out.push_back(' ');
+        i = cr + 1 < text.size() && text[cr + 1] == '\n' ? cr + 2 : cr + 1;
     }
+    std::replace(out.begin(), out.end(), '\n', ' ');
     return out;
 }
 
@@ -58,61 +60,82 @@ std::string_view EntryName(std::string_view entry) {
 // `forNamespaces` a tag holding the caret does not end the walk: an empty-element tag
 // around the caret is pushed and a closing one ignored, and a tag also ends at a "<" that
 // comes before its ">".
+// One tag of the walk applied to a stack. `end` is where the tag's text stops (its ">",
+// or for the namespace walk also a "<" before it); `inside` whether the caret is in it.
+void StepStack(std::vector<OpenEntry>& stack, std::string_view flat, size_t lt, size_t end, size_t gt, bool inside,
+               bool forNamespaces) {
+    const std::string_view tag = flat.substr(lt + 1, end - lt - 1);
+    if (tag.empty()) return;
+    const char first = tag[0];
+    if (first == '?' || first == '!' || first == '%' || first == '#') return;
+    const bool emptyElement = gt != npos && gt == end && flat[gt] == '>' && gt > 0 && flat[gt - 1] == '/';
+    if (first == '/') {
+        if (forNamespaces && inside) return;
+        std::string_view name = tag.substr(1);
+        const size_t blank = name.find(' ');
+        if (blank != npos) name = name.substr(0, blank);
+        for (size_t k = stack.size(); k-- > 0;) {
+            const std::string_view entry = stack[k].text;
+            if (StartsNoCase(entry, name) &&
+                (entry.size() == name.size() || entry[name.size()] == ' ' || entry[name.size()] == '>')) {
+                stack.resize(k);
+                break;
+            }
+        }
+        return;
+    }
+    if (emptyElement && !(forNamespaces && inside)) return;
+    stack.push_back({tag});
+}
+
+// Walks the tags before the caret keeping the stacks of open start tags: `open` as the
+// innermost open element is found (a tag holding the caret ends that walk), `names` as the
+// namespaces in force are (a tag holding the caret does not end it: an empty-element tag
+// around the caret is pushed and a closing one ignored, and a tag also ends at a "<" that
+// comes before its ">"). Either may be null.
+void WalkOpenElements(std::string_view flat, int caret, std::vector<OpenEntry>* open, std::vector<OpenEntry>* names) {
+    const size_t limit = caret < 0 ? 0 : static_cast<size_t>(caret);
+    bool openDone = open == nullptr;
+    size_t lt = flat.find('<');
+    while (lt != npos && lt < limit) {
+        const size_t next = flat.find('<', lt + 1);
+        const size_t gt = flat.find('>', lt + 1);
+        if (!openDone) {
+            const size_t end = gt == npos ? std::min(flat.size(), lt + 501) : gt;  // exclusive
+            if (limit <= end)
+                openDone = true;  // the caret is in this tag: the open element is known
+            else
+                StepStack(*open, flat, lt, end, gt, false, false);
+        }
+        if (names) {
+            const size_t cut = next != npos && (gt == npos || next < gt) ? next : gt;
+            const size_t end = cut == npos ? std::min(flat.size(), lt + 501) : cut;
+            StepStack(*names, flat, lt, end, cut, limit <= end, true);
+        } else if (openDone) {
+            break;
+        }
+        lt = next;
+    }
+}
+
 std::vector<OpenEntry> OpenElements(std::string_view flat, int caret, bool forNamespaces) {
     std::vector<OpenEntry> stack;
-    const size_t limit = caret < 0 ? 0 : static_cast<size_t>(caret);
-    for (size_t lt = flat.find('<'); lt != npos && lt < limit; lt = flat.find('<', lt + 1)) {
-        size_t gt = flat.find('>', lt + 1);
-        if (forNamespaces) {
-            const size_t next = flat.find('<', lt + 1);
-            if (next != npos && (gt == npos || next < gt)) gt = next;
-        }
-        const size_t end = gt == npos ? std::min(flat.size(), lt + 501) : gt;  // exclusive
-        const bool inside = static_cast<size_t>(caret) <= end;
-        if (inside && !forNamespaces) break;
-        const std::string_view tag = flat.substr(lt + 1, end - lt - 1);
-        if (tag.empty()) continue;
-        const char first = tag[0];
-        if (first == '?' || first == '!' || first == '%' || first == '#') continue;
-        const bool emptyElement = gt != npos && flat[gt] == '>' && gt > 0 && flat[gt - 1] == '/';
-        if (first == '/') {
-            if (forNamespaces && inside) continue;
-            std::string_view name = tag.substr(1);
-            const size_t blank = name.find(' ');
-            if (blank != npos) name = name.substr(0, blank);
-            for (size_t k = stack.size(); k-- > 0;) {
-                const std::string_view entry = stack[k].text;
-                if (StartsNoCase(entry, name) && (entry.size() == name.size() || entry[name.size()] == ' ' ||
-                                                  entry[name.size()] == '>')) {
-                    stack.resize(k);
-                    break;
-                }
-            }
-            continue;
-        }
-        if (emptyElement && !(forNamespaces && inside)) continue;
-        stack.push_back({tag});
-    }
+    WalkOpenElements(flat, caret, forNamespaces ? nullptr : &stack, forNamespaces ? &stack : nullptr);
     return stack;
 }
 
 } // namespace
 
-AnsiString OpenTagAt(std::string_view text, int caret) {
-    if (caret <= 0) return {};
-    const AnsiString flat = FlatPrefix(text, static_cast<size_t>(caret) + 501);
-    const auto stack = OpenElements(flat, caret, false);
+namespace {
+
+AnsiString NameOfTop(const std::vector<OpenEntry>& stack) {
     if (stack.empty()) return {};
     AnsiString name(EntryName(stack.back().text));
     name.erase(std::remove(name.begin(), name.end(), '>'), name.end());
     return name;
 }
 
-void CollectXmlNamespacesAt(std::string_view text, int caret, std::vector<AnsiString>& list,
-                            AnsiString& defaultNamespace) {
-    if (caret <= 0) return;
-    const AnsiString flat = FlatPrefix(text, static_cast<size_t>(caret) + 501);
-    const auto stack = OpenElements(flat, caret, true);
+void NamespacesOf(const std::vector<OpenEntry>& stack, std::vector<AnsiString>& list, AnsiString& defaultNamespace) {
     for (size_t k = 0; k < stack.size(); ++k) {
         if (!language::ContainsText(stack[k].text, "XMLNS")) continue;
         const language::TTag tag = language::TTag::CreateFromText("<" + AnsiString(stack[k].text) + ">");
@@ -128,22 +151,40 @@ void CollectXmlNamespacesAt(std::string_view text, int caret, std::vector<AnsiSt
     }
 }
 
-AnsiString TagSetNameAt(std::string_view text, int caret, const AnsiString& documentSet) {
-    std::vector<AnsiString> list;
-    AnsiString defaultNamespace;
-    CollectXmlNamespacesAt(text, caret, list, defaultNamespace);
-    if (!defaultNamespace.empty()) {
-        const AnsiString set = language::TagDataFactory().FindTagSetByNamespace(defaultNamespace);
+} // namespace
+
+TMarkupStructure MarkupStructureAt(std::string_view text, int caret) {
+    TMarkupStructure out;
+    if (caret <= 0) return out;
+    const AnsiString flat = FlatPrefix(text, static_cast<size_t>(caret) + 501);
+    std::vector<OpenEntry> open, names;
+    WalkOpenElements(flat, caret, &open, &names);
+    out.openTag = NameOfTop(open);
+    NamespacesOf(names, out.namespaces, out.defaultNamespace);
+    return out;
+}
+
+AnsiString OpenTagAt(std::string_view text, int caret) {
+    if (caret <= 0) return {};
+    return NameOfTop(OpenElements(FlatPrefix(text, static_cast<size_t>(caret) + 501), caret, false));
+}
+
+void CollectXmlNamespacesAt(std::string_view text, int caret, std::vector<AnsiString>& list,
+                            AnsiString& defaultNamespace) {
+    if (caret <= 0) return;
+    NamespacesOf(OpenElements(FlatPrefix(text, static_cast<size_t>(caret) + 501), caret, true), list, defaultNamespace);
+}
+
+AnsiString TagSetNameIn(const TMarkupStructure& structure, const AnsiString& documentSet) {
+    if (!structure.defaultNamespace.empty()) {
+        const AnsiString set = language::TagDataFactory().FindTagSetByNamespace(structure.defaultNamespace);
         if (!set.empty()) return set;
     }
     return documentSet;
 }
 
-AnsiString TagSetNameForPrefixAt(std::string_view text, int caret, std::string_view prefix) {
-    std::vector<AnsiString> list;
-    AnsiString defaultNamespace;
-    CollectXmlNamespacesAt(text, caret, list, defaultNamespace);
-    for (const AnsiString& entry : list) {
+AnsiString TagSetNameForPrefixIn(const TMarkupStructure& structure, std::string_view prefix) {
+    for (const AnsiString& entry : structure.namespaces) {
         const size_t eq = entry.find('=');
         if (eq != AnsiString::npos && std::string_view(entry).substr(0, eq) == prefix)
             return language::TagDataFactory().FindTagSetByNamespace(std::string_view(entry).substr(eq + 1));
@@ -151,7 +192,7 @@ AnsiString TagSetNameForPrefixAt(std::string_view text, int caret, std::string_v
     return {};
 }
 
-void FindTagDefinitionAt(std::string_view text, int caret, const AnsiString& documentSet, bool visual,
+void FindTagDefinitionIn(const TMarkupStructure& structure, const AnsiString& documentSet, bool visual,
                          std::string_view tagName, language::TTagData2*& set, language::TTagDataTag*& tag) {
     set = nullptr;
     tag = nullptr;
@@ -163,13 +204,32 @@ void FindTagDefinitionAt(std::string_view text, int caret, const AnsiString& doc
         const std::string_view prefix = tagName.substr(0, colon);
         local = tagName.substr(colon + 1);
         if (prefix.empty() || local.empty()) return;
-        setName = TagSetNameForPrefixAt(text, caret, prefix);
+        setName = TagSetNameForPrefixIn(structure, prefix);
     } else {
-        setName = TagSetNameAt(text, caret, documentSet);
+        setName = TagSetNameIn(structure, documentSet);
     }
     if (setName.empty()) return;
     set = language::TagDataFactory().GetTagData(setName);
     if (set) tag = set->Tags.FindByName(local);
+}
+
+AnsiString TagSetNameAt(std::string_view text, int caret, const AnsiString& documentSet) {
+    TMarkupStructure structure;
+    CollectXmlNamespacesAt(text, caret, structure.namespaces, structure.defaultNamespace);
+    return TagSetNameIn(structure, documentSet);
+}
+
+AnsiString TagSetNameForPrefixAt(std::string_view text, int caret, std::string_view prefix) {
+    TMarkupStructure structure;
+    CollectXmlNamespacesAt(text, caret, structure.namespaces, structure.defaultNamespace);
+    return TagSetNameForPrefixIn(structure, prefix);
+}
+
+void FindTagDefinitionAt(std::string_view text, int caret, const AnsiString& documentSet, bool visual,
+                         std::string_view tagName, language::TTagData2*& set, language::TTagDataTag*& tag) {
+    TMarkupStructure structure;
+    if (!visual) CollectXmlNamespacesAt(text, caret, structure.namespaces, structure.defaultNamespace);
+    FindTagDefinitionIn(structure, documentSet, visual, tagName, set, tag);
 }
 
 bool IsOneTag(std::string_view s) {

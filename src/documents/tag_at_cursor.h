@@ -21,6 +21,20 @@ namespace documents {
 
 using foundation::AnsiString;
 
+// What one walk over the text up to the caret finds: the innermost open element and the
+// namespace declarations in force (see the functions below).
+struct TMarkupStructure {
+    AnsiString openTag;
+    std::vector<AnsiString> namespaces;  // "prefix=uri", in document order
+    AnsiString defaultNamespace;
+};
+TMarkupStructure MarkupStructureAt(std::string_view text, int caret);
+// The set names and the definition from a structure already found.
+AnsiString TagSetNameIn(const TMarkupStructure& structure, const AnsiString& documentSet);
+AnsiString TagSetNameForPrefixIn(const TMarkupStructure& structure, std::string_view prefix);
+void FindTagDefinitionIn(const TMarkupStructure& structure, const AnsiString& documentSet, bool visual,
+                         std::string_view tagName, language::TTagData2*& set, language::TTagDataTag*& tag);
+
 // Name of the innermost element open at the caret; empty when none.
 AnsiString OpenTagAt(std::string_view text, int caret);
 

@@ -349,3 +349,28 @@ TEST_F(MarkupInsightTest, ClassesOfAPageItsSheetsAndTheirImports) {
 }
 
 } // namespace
+
+#include "editor/model/linear_offsets.h"
+#include "editor/model/memo_source.h"
+
+namespace {
+
+// Read from a text model the neighbourhood is the same as from its text.
+TEST(AttributeAtCursor, NeighbourhoodOfAModelEqualsThatOfItsText) {
+    std::string text;
+    for (int i = 0; i < 20; ++i) text += "<p id=\"l" + std::to_string(i) + "\">\tline</p>\r\n";
+    editor::TMemoSource model;
+    model.Lines().SetTextStr(text);
+    for (int caret : {0, 3, 40, 200, 333}) {
+        editor::SetSelStart(model, caret);
+        AnsiString fromText, fromModel;
+        int indexText = -1, startText = -1, indexModel = -2, startModel = -2;
+        documents::CaretNeighbourhoodOf(model.Lines().GetTextStr(), caret, fromText, indexText, startText);
+        documents::CaretNeighbourhoodOfModel(model, fromModel, indexModel, startModel);
+        EXPECT_EQ(fromModel, fromText) << caret;
+        EXPECT_EQ(indexModel, indexText) << caret;
+        EXPECT_EQ(startModel, startText) << caret;
+    }
+}
+
+} // namespace

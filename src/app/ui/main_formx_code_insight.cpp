@@ -69,8 +69,7 @@ bool TakePlace(TInsightPlace& place) {
     if (!place.doc || !place.doc->MemoSource || place.doc->IsVisualMode()) return false;
     place.cursor = documents::CursorDocumentOf(*place.doc);
     place.text = documents::TextOf(place.cursor);
-    documents::CaretNeighbourhoodOf(place.text, place.cursor.Caret, place.neighbourhood, place.caretIndex,
-                                    place.startOffset);
+    documents::CaretNeighbourhoodOfModel(*place.doc->MemoSource, place.neighbourhood, place.caretIndex, place.startOffset);
     place.context = documents::GetCursorLanguageOf(place.cursor, {}, -1) & 0x7F;
     return true;
 }
