@@ -1,6 +1,8 @@
 // Choosing and installing the interface language.
 #include "app/interface_language.h"
 
+#include "language/lang_text.h"
+
 #include <algorithm>
 #include <cctype>
 #include <memory>
@@ -111,6 +113,8 @@ bool SetActiveLanguage(int index) {
     g_activeLanguage = index;
     const auto& names = InterfaceLanguageNames();
     foundation::SetUiLanguageCode(index >= 1 && index <= static_cast<int>(names.size()) ? names[index - 1] : "pl");
+    // The language data's descriptions follow the interface (their "lang" subfolder).
+    language::SetInterfaceLanguageCode(foundation::UiLanguageCode());
     InstallQtTranslation(foundation::UiLanguageCode());
     if (foundation::UiLanguageCode() == "pl") return true;
     auto translator = std::make_unique<QTranslator>();

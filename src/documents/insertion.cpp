@@ -20,6 +20,7 @@ TInsertionHooks gHooks;
 } // namespace
 
 void SetInsertionHooks(TInsertionHooks hooks) { gHooks = std::move(hooks); }
+TInsertionHooks& InsertionHooks() { return gHooks; }
 const AnsiString& RememberedBefore() { return gBefore; }
 const AnsiString& RememberedAfter() { return gAfter; }
 void SetRememberedPair(const AnsiString& before, const AnsiString& after) {

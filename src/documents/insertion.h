@@ -53,5 +53,7 @@ struct TInsertionHooks {
     std::function<int(const AnsiString& fileName)> projectTagCase;
 };
 void SetInsertionHooks(TInsertionHooks hooks);
+// The hooks as they stand, for installers that set one of them.
+TInsertionHooks& InsertionHooks();
 
 } // namespace documents

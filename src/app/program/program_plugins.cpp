@@ -8,7 +8,12 @@
 #include "database/db_server_setting.h"
 #include "htmlhelp/help_compiler.h"
 #include "projects/active_project.h"
+#include "documents/insertion.h"
 #include "foundation/global_options.h"
+#include "language/attribute_validation.h"
+#include "language/tag_set_detection.h"
+#include "platform/ansi_text.h"
+#include <QFontDatabase>
 #include "panels/ui/down_panels_frame.h"
 #include "panels/ui/link_check_page.h"
 #include "panels/ui/navigator_frame.h"
@@ -92,6 +97,24 @@ void InstallLinkCheck() {
     panels::ui::InstallLinkCheckCommands();
 }
 
+// The project's letter case of tags and the installed fonts, for the language data and
+// the insertion of markup.
+void InstallLanguageHooks() {
+    language::SetActiveProjectTagCaseHook([] {
+        const projects::TProject* project = projects::ActiveProject();
+        return project ? project->SmallTags : -1;
+    });
+    documents::InsertionHooks().projectTagCase = [](const AnsiString& fileName) {
+        const int index = projects::FindProjectOfFile(projects::ProjectList(), fileName);
+        const projects::TProject* project = index >= 0 ? projects::ProjectList().GetProject(index) : nullptr;
+        return project ? project->SmallTags : -1;
+    };
+    language::SetInstalledFontCheck([](std::string_view name) {
+        static const QStringList families = QFontDatabase::families();
+        return families.contains(platform::AnsiToQStringDecodingRefs(name), Qt::CaseInsensitive);
+    });
+}
+
 void UninstallProjects() {
     SetProjectDocumentsRecorder({});
     SetActiveProjectDocumentsHook({});
@@ -130,6 +153,7 @@ ProgramPlugins MakeProgramPlugins() {
     plugins.install = [](TMainFormx& window) {
         remote::ui::InstallRemoteDocuments(&window, [&window](const QString& text) { window.ShowStatusText(text); });
         InstallProjects();
+        InstallLanguageHooks();
         tools::ui::InstallExtendedSearch(window);
         tools::ui::InstallToolCommands(window);
         InstallSearchProjects();
@@ -146,6 +170,9 @@ ProgramPlugins MakeProgramPlugins() {
         }
         panels::ui::SetLinkCheckHooks({});
         tools::ui::UninstallExtendedSearch();
+        language::SetInstalledFontCheck({});
+        language::SetActiveProjectTagCaseHook({});
+        documents::InsertionHooks().projectTagCase = nullptr;
         UninstallProjects();
         remote::ui::UninstallRemoteDocuments();
     };

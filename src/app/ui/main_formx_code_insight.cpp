@@ -146,9 +146,7 @@ void TMainFormx::InstallCodeInsight() {
         hooks.showCodeInsight = [this] { ShowCodeInsight(); };
         hooks.codeInsightBusy = [this] { return PNL_CodeI && PNL_CodeI->Suppressed == 1; };
     }
-    documents::TInsertionHooks insertion;
-    insertion.hideCodeInsight = [this] { HideCodeInsight(); };
-    documents::SetInsertionHooks(std::move(insertion));
+    documents::InsertionHooks().hideCodeInsight = [this] { HideCodeInsight(); };
 }
 
 bool TMainFormx::CodeInsightShown() const { return PNL_CodeI && PNL_CodeI->isVisible(); }
@@ -197,7 +195,9 @@ void TMainFormx::ShowCodeInsight() {
     context.DocumentSet = Docs().GetDocumentLanguage(Docs().GetActiveIndex());
     context.DocumentText = place.text;
     context.DocumentCaret = place.cursor.Caret;
-    context.UpperCaseTags = !documents::UseLowerCaseTags(context.DocumentSet, -1);
+    const auto& projectCase = documents::InsertionHooks().projectTagCase;
+    context.UpperCaseTags =
+        !documents::UseLowerCaseTags(context.DocumentSet, projectCase ? projectCase(place.doc->FileName) : -1);
     switch (place.context) {
     case documents::kCursorMarkup:
     case documents::kCursorPhpTagString: {
