@@ -4,6 +4,7 @@
 #include "app/project_and_folder.h"
 #include "app/single_instance.h"
 #include "documents/file_objects.h"
+#include "documents/insertion.h"
 #include "foundation/command_line.h"
 #include "foundation/remote_url.h"
 #include "foundation/settings_store.h"
@@ -40,6 +41,8 @@ AnsiString RememberedDocumentName(const AnsiString& name) {
 
 void InstallStartUpHooks() {
     InstallProgramLinkEnvironment();
+    // Tags built by the program take the letter case and markup form of their document.
+    documents::InstallTagFormatHooks();
     foundation::SetOpenDocumentsHook(
         [](const std::vector<AnsiString>& entries) { documents::FileObjects().OpenDocuments(entries); });
 }

@@ -142,4 +142,23 @@ AnsiString FormatEmptyTagText(const AnsiString& tagText, bool noEscape) {
     return text;
 }
 
+void InstallTagFormatHooks() {
+    language::TagFormatHooks hooks;
+    hooks.tagSetNameOfText = [](std::string_view text) { return FileObjects().DetectTextLanguage(text); };
+    hooks.isXmlSet = [](const AnsiString& setName) -> std::optional<bool> {
+        const language::TTagData2* set = language::TagDataFactory().GetTagData(setName);
+        if (!set) return std::nullopt;
+        return set->IsXml;
+    };
+    hooks.documentLanguage = [](int index) { return FileObjects().GetDocumentLanguage(index); };
+    hooks.projectTagCase = [](int index) {
+        return gHooks.projectTagCase ? gHooks.projectTagCase(FileObjects().GetFileName(index)) : -1;
+    };
+    hooks.activeDocument = [] {
+        TFileObjects& list = FileObjects();
+        return list.GetDocument(list.GetActiveIndex()) ? list.GetActiveIndex() : -1;
+    };
+    language::SetTagFormatHooks(std::move(hooks));
+}
+
 } // namespace documents

@@ -56,4 +56,8 @@ void SetInsertionHooks(TInsertionHooks hooks);
 // The hooks as they stand, for installers that set one of them.
 TInsertionHooks& InsertionHooks();
 
+// Tags made in code take the letter case and element form of the document they go into
+// (its tag set, its project's letter case).
+void InstallTagFormatHooks();
+
 } // namespace documents

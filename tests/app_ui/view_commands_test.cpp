@@ -288,6 +288,32 @@ TEST_F(ViewCommands, DroppedFilesAreOpenedAndFoldersSkipped) {
     EXPECT_NE(list.GetDocument(list.GetActiveIndex())->MemoSource->Lines().GetTextStr().find("abc"), std::string::npos);
 }
 
+TEST_F(ViewCommands, FilesDroppedWithCtrlGoInAsReferencesAtTheDropPoint) {
+    TMainFormx window;
+    window.show();
+    const fs::path page = Page("page.html", "<p></p>");
+    const fs::path image = Page("logo.png", "png");
+    fs::create_directories(env.Root() / "site" / "folder");
+    ASSERT_TRUE(documents::FileObjects().OpenDocument(page.string(), true));
+    QApplication::processEvents();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(image.string())),
+                  QUrl::fromLocalFile(QString::fromStdString((env.Root() / "site" / "folder").string()))});
+    QWidget* target = window.Editor()->viewport();
+    // The caret follows the pointer: far right of the only line, behind "</p>".
+    const QPoint at(target->width() - 5, 5);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::ControlModifier);
+    QApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::ControlModifier);
+    QApplication::sendEvent(target, &move);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::ControlModifier);
+    QApplication::sendEvent(target, &drop);
+    auto& list = documents::FileObjects();
+    ASSERT_EQ(list.GetCount(), 1) << "nothing is opened";
+    // (The element form follows the document's tag set, which this window has not loaded.)
+    EXPECT_EQ(list.GetDocument(0)->MemoSource->Lines().GetTextStr().rfind("<p></p><img src=\"logo.png\"", 0), 0u);
+}
+
 TEST_F(ViewCommands, GutterClickSetsTheFirstFreeBookmark) {
     TMainFormx window;
     window.show();

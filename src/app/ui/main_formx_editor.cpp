@@ -1,9 +1,12 @@
 // The editor frame in the main window: the stored editor options and the look at start,
 // and the current document shown in the frame's editors (split view, web folding, live
 // spelling, bracket highlighting).
+#include <filesystem>
+
 #include <QFontDatabase>
 #include <QUrl>
 
+#include "app/insert_file.h"
 #include "app/ui/main_formx.h"
 #include "app/ui/main_formx_shared.h"
 #include "app/ui/whole_look.h"
@@ -53,15 +56,22 @@ void TMainFormx::InstallEditorFrame() {
     };
     MultiEditor->OnGlobalOptionsApplied = [this](editor::TDcVorMemo& memo) { ApplyDocumentOptionsTo(memo); };
     // Files dropped from the desktop open as documents, as when dropped on the window;
-    // folders are skipped. (Ctrl, which inserts references to the files, waits for the
-    // insertion routines.)
+    // folders are skipped. With Ctrl a reference to each file goes in at the caret.
     MultiEditor->OnFilesDropped = [this](const std::vector<std::string>& paths, bool ctrl) {
-        if (ctrl) return;
+        if (ctrl) {
+            for (const std::string& path : paths) {
+                std::error_code ec;
+                if (std::filesystem::is_directory(platform::AnsiToNativePath(path), ec)) continue;
+                InsertFileIntoDoc(path, true);
+            }
+            return;
+        }
         QList<QUrl> urls;
         for (const std::string& path : paths)
             urls.push_back(QUrl::fromLocalFile(QString::fromStdString(platform::AnsiToNativePath(path))));
         OpenDroppedFiles(urls);
     };
+    InsertFileDialogs().focusEditor = [this] { FocusEditor(); };
     MultiEditor->ApplyEditorTheme();
     // The main editor exists from the start (hidden until a document is shown), so that
     // the window's commands and hooks always find one; the second comes with the split.
