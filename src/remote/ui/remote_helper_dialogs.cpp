@@ -1,0 +1,206 @@
+#include "remote/ui/remote_helper_dialogs.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "foundation/question_sets.h"
+#include "foundation/ui/task_dialog.h"
+#include "platform/ansi_text.h"
+#include "remote/remote_text.h"
+
+namespace remote::ui {
+
+namespace {
+QString T(const char* utf8) { return QString::fromUtf8(utf8); }
+}
+
+TCHModDlg::TCHModDlg(QWidget* parent) : QDialog(parent) {
+    setObjectName("CHModDlg");
+    setWindowTitle(T("Zmiana praw dostępu do elementu"));
+    auto* root = new QVBoxLayout(this);
+    const char* groupNames[3][2] = {{"GRP_Owner", "Właściciel pliku może"},
+                                    {"GRP_GRP", "Grupa może"},
+                                    {"GRP_Other", "Pozostali mogą"}};
+    const char* boxNames[9] = {"CHK_Own_Read", "CHK_Own_Write", "CHK_Own_Exec", "CHK_GRP_Read", "CHK_GRP_Write",
+                               "CHK_GRP_Exec", "CHK_Pub_Read", "CHK_Pub_Write", "CHK_Pub_Exec"};
+    const char* hints[3] = {"Zmiana praw właściciela pliku", "Zmiana praw grupy właściciela pliku",
+                            "Zmiana praw pozostałych użytkowników"};
+    auto* groupsRow = new QHBoxLayout;
+    for (int g = 0; g < 3; ++g) {
+        auto* box = new QGroupBox(T(groupNames[g][1]), this);
+        box->setObjectName(groupNames[g][0]);
+        auto* layout = new QVBoxLayout(box);
+        const char* captions[3] = {"Odczytywać", "Zapisywać", "Uruchamiać"};
+        for (int i = 0; i < 3; ++i) {
+            QCheckBox*& b = Boxes[g * 3 + i];
+            b = new QCheckBox(T(captions[i]), box);
+            b->setObjectName(boxNames[g * 3 + i]);
+            b->setToolTip(T(hints[g]));
+            layout->addWidget(b);
+            connect(b, &QCheckBox::toggled, this, [this] { UpdateCode(); });
+        }
+        groups_[g] = box;
+        groupsRow->addWidget(box);
+    }
+    root->addLayout(groupsRow);
+    auto* columns = new QHBoxLayout;
+    BTN_ReadRights = new QPushButton(T("O&dczytywanie"), this);
+    BTN_WriteRights = new QPushButton(T("&Zapisywanie"), this);
+    BTN_ExecRights = new QPushButton(T("&Uruchamianie"), this);
+    BTN_ReadRights->setObjectName("BTN_ReadRights");
+    BTN_WriteRights->setObjectName("BTN_WriteRights");
+    BTN_ExecRights->setObjectName("BTN_ExecRights");
+    QPushButton* buttons[3] = {BTN_ReadRights, BTN_WriteRights, BTN_ExecRights};
+    for (int c = 0; c < 3; ++c) {
+        columns->addWidget(buttons[c]);
+        connect(buttons[c], &QPushButton::clicked, this, [this, c] { ToggleColumn(c); });
+    }
+    root->addLayout(columns);
+    LBL_NumCode = new QLabel(this);
+    LBL_NumCode->setObjectName("LBL_NumCode");
+    root->addWidget(LBL_NumCode);
+    CHK_ManualCode = new QCheckBox(T("Ręczne wprowadzenie kodu uprawnień:"), this);
+    CHK_ManualCode->setObjectName("CHK_ManualCode");
+    EDT_NumCode = new QLineEdit(this);
+    EDT_NumCode->setObjectName("EDT_NumCode");
+    EDT_NumCode->setEnabled(false);
+    auto* manual = new QHBoxLayout;
+    manual->addWidget(CHK_ManualCode);
+    manual->addWidget(EDT_NumCode);
+    root->addLayout(manual);
+    connect(CHK_ManualCode, &QCheckBox::toggled, this, [this] { ManualChanged(); });
+    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    root->addWidget(box);
+    UpdateCode();
+}
+
+void TCHModDlg::SetPermissions(const AnsiString& text) {
+    if (text.empty()) {
+        foundation::ShowMessageDlg(foundation::kMsgError, "Błąd!",
+                                   "Brak informacji o prawach dostępu do zaznaczonego elementu.\r\n\r\nJeżeli plik "
+                                   "został dodany do listy ostatnio, spróbuj odświeżyć bieżący folder.",
+                                   this);
+        return;
+    }
+    if (text.size() != 9) return;
+    for (int i = 0; i < 9; ++i) Boxes[i]->setChecked(text[static_cast<size_t>(i)] != '-');
+    UpdateCode();
+}
+
+AnsiString TCHModDlg::GetNumericCode() const {
+    AnsiString code;
+    for (int g = 0; g < 3; ++g)
+        code += static_cast<char>('0' + (Boxes[g * 3]->isChecked() ? 4 : 0) + (Boxes[g * 3 + 1]->isChecked() ? 2 : 0) +
+                                  (Boxes[g * 3 + 2]->isChecked() ? 1 : 0));
+    return code;
+}
+
+AnsiString TCHModDlg::ChosenCode() const {
+    return CHK_ManualCode->isChecked() ? platform::QStringToAnsi(EDT_NumCode->text()) : GetNumericCode();
+}
+
+void TCHModDlg::ToggleColumn(int column) {
+    const bool all = Boxes[column]->isChecked() && Boxes[3 + column]->isChecked() && Boxes[6 + column]->isChecked();
+    for (int g = 0; g < 3; ++g) Boxes[g * 3 + column]->setChecked(!all);
+}
+
+void TCHModDlg::UpdateCode() {
+    LBL_NumCode->setText(T("Kod cyfrowy prawa dostępu: %1").arg(QString::fromStdString(GetNumericCode())));
+}
+
+void TCHModDlg::ManualChanged() {
+    const bool manual = CHK_ManualCode->isChecked();
+    EDT_NumCode->setEnabled(manual);
+    for (QWidget* w : groups_) w->setEnabled(!manual);
+    for (QPushButton* b : {BTN_ReadRights, BTN_WriteRights, BTN_ExecRights}) b->setEnabled(!manual);
+}
+
+TFTP_Server_SearchDLG::TFTP_Server_SearchDLG(QWidget* parent, const TFtpServersList& servers)
+    : QDialog(parent), servers_(servers) {
+    setObjectName("FTP_Server_SearchDLG");
+    setWindowTitle(T("Wyszukiwanie i wybór serwera"));
+    auto* root = new QVBoxLayout(this);
+    EDT_Search = new QLineEdit(this);
+    EDT_Search->setObjectName("EDT_Search");
+    LST_Servers = new QListWidget(this);
+    LST_Servers->setObjectName("LST_Servers");
+    LST_Servers->setSortingEnabled(true);
+    RAD_Switch = new QRadioButton(T("Tylko przełącz"), this);
+    RAD_Connect = new QRadioButton(T("Przełącz i połącz"), this);
+    RAD_Switch->setObjectName("RAD_Switch");
+    RAD_Connect->setObjectName("RAD_Connect");
+    RAD_Connect->setChecked(true);
+    BTN_ConnectServer = new QPushButton(T("Połącz z wybranym"), this);
+    BTN_ConnectServer->setObjectName("BTN_ConnectServer");
+    BTN_ConnectServer->setToolTip(T("Połącz z wybranym serwerem"));
+    root->addWidget(EDT_Search);
+    root->addWidget(LST_Servers);
+    auto* row = new QHBoxLayout;
+    row->addWidget(RAD_Switch);
+    row->addWidget(RAD_Connect);
+    row->addStretch();
+    row->addWidget(BTN_ConnectServer);
+    root->addLayout(row);
+    connect(BTN_ConnectServer, &QPushButton::clicked, this, [this] { Choose(); });
+    connect(LST_Servers, &QListWidget::itemDoubleClicked, this, [this] { Choose(); });
+    connect(EDT_Search, &QLineEdit::textEdited, this, [this] { FillList(); });
+    EDT_Search->installEventFilter(this);
+    FillList();
+    EDT_Search->setFocus();
+}
+
+void TFTP_Server_SearchDLG::FillList() {
+    LST_Servers->clear();
+    const std::string search = LowerAscii(platform::QStringToAnsi(EDT_Search->text()));
+    for (int i = 0; i < servers_.Count(); ++i) {
+        const TFtpServerSetting* s = servers_.GetServer(i);
+        if (!search.empty() && LowerAscii(s->Name).find(search) == std::string::npos &&
+            LowerAscii(s->Hostname).find(search) == std::string::npos)
+            continue;
+        LST_Servers->addItem(platform::AnsiToQStringDecodingRefs(s->Name + " (" + s->Hostname + ")"));
+    }
+    if (LST_Servers->count()) LST_Servers->setCurrentRow(0);
+}
+
+bool TFTP_Server_SearchDLG::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == EDT_Search && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const int row = LST_Servers->currentRow();
+        if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+            if (row >= 0) {
+                const int next = row + (key->key() == Qt::Key_Up ? -1 : 1);
+                if (next >= 0 && next < LST_Servers->count()) LST_Servers->setCurrentRow(next);
+            }
+            return true;
+        }
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            Choose();
+            return true;
+        }
+        if (key->text() == "(" || key->text() == "&") return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFTP_Server_SearchDLG::Choose() {
+    const QListWidgetItem* item = LST_Servers->currentItem();
+    SelectedServer.clear();
+    if (item) {
+        const AnsiString text = platform::QStringToAnsi(item->text());
+        SelectedServer = text.substr(0, text.find(" ("));
+    }
+    accept();
+}
+
+} // namespace remote::ui

@@ -1,0 +1,62 @@
+// Small dialogs of the remote panel: the permissions of a remote item and the server search.
+#pragma once
+
+#include <QDialog>
+
+#include "remote/server_definitions.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
+namespace remote::ui {
+
+// "Zmiana praw dostępu do elementu": nine boxes, the numeric code, or a code typed by hand.
+class TCHModDlg : public QDialog {
+public:
+    explicit TCHModDlg(QWidget* parent);
+    // Nine letters ("rwxr-xr-x"); any other length checks no box; empty shows the error.
+    void SetPermissions(const AnsiString& text);
+    AnsiString GetNumericCode() const;
+    // The code the caller uses after OK: the typed one when the manual box is checked.
+    AnsiString ChosenCode() const;
+
+    QCheckBox* Boxes[9];  // owner rwx, group rwx, others rwx
+    QPushButton* BTN_ReadRights;
+    QPushButton* BTN_WriteRights;
+    QPushButton* BTN_ExecRights;
+    QCheckBox* CHK_ManualCode;
+    QLineEdit* EDT_NumCode;
+    QLabel* LBL_NumCode;
+
+private:
+    void ToggleColumn(int column);
+    void UpdateCode();
+    void ManualChanged();
+    QWidget* groups_[3] = {};
+};
+
+// "Wyszukiwanie i wybór serwera": finds a definition by part of its name or host.
+class TFTP_Server_SearchDLG : public QDialog {
+public:
+    TFTP_Server_SearchDLG(QWidget* parent, const TFtpServersList& servers);
+    void FillList();
+    AnsiString SelectedServer;
+    QLineEdit* EDT_Search;
+    QListWidget* LST_Servers;
+    QPushButton* BTN_ConnectServer;
+    QRadioButton* RAD_Switch;
+    QRadioButton* RAD_Connect;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Choose();
+    const TFtpServersList& servers_;
+};
+
+} // namespace remote::ui

@@ -1,0 +1,81 @@
+#include "remote/ui/remote_services.h"
+
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QWidget>
+
+#include "foundation/question_sets.h"
+#include "foundation/ui/task_dialog.h"
+#include "platform/ansi_text.h"
+#include "platform/ui/modal_runner.h"
+#include "remote/job_runner.h"
+#include "remote/notifiable_thread.h"
+#include "remote/remote_text.h"
+#include "remote/server_log.h"
+
+namespace remote::ui {
+
+namespace {
+
+std::unique_ptr<TRemoteServices>& Slot() {
+    static std::unique_ptr<TRemoteServices> services;
+    return services;
+}
+
+std::string Utf8(const AnsiString& text) { return platform::AnsiToQStringDecodingRefs(text).toStdString(); }
+
+} // namespace
+
+TRemoteServices* RemoteServices() { return Slot().get(); }
+
+void InstallQueueQuestions(TFtpQueue& queue, QWidget* owner) {
+    queue.Ui.Warning = [owner](const AnsiString& caption, const AnsiString& text) {
+        foundation::ShowMessageDlg(foundation::kMsgWarning, Utf8(caption), Utf8(text), owner);
+    };
+    queue.Ui.Error = [owner](const AnsiString& caption, const AnsiString& text) {
+        foundation::ShowMessageDlg(foundation::kMsgError, Utf8(caption), Utf8(text), owner);
+    };
+    queue.Ui.Ask = [owner](const AnsiString& caption, const AnsiString& text, int buttons) {
+        return foundation::AskQuestionDlg(Utf8(caption), Utf8(text), buttons == 4 ? foundation::kAskYesNo : buttons,
+                                          owner);
+    };
+    queue.Questions.Ask = queue.Ui.Ask;
+    queue.Questions.AskPassword = [owner](const AnsiString& caption, const AnsiString& label, AnsiString& answer) {
+        QInputDialog dialog(owner);
+        dialog.setWindowTitle(platform::AnsiToQStringDecodingRefs(caption));
+        dialog.setLabelText(platform::AnsiToQStringDecodingRefs(label));
+        dialog.setTextEchoMode(QLineEdit::Password);
+        if (platform::RunModal(dialog) != QDialog::Accepted) return false;
+        answer = platform::QStringToAnsi(dialog.textValue());
+        return true;
+    };
+    queue.Questions.HostKey = [owner](const AnsiString& caption, const AnsiString& text) {
+        return foundation::AskQuestionDlg(Utf8(caption), Utf8(text), foundation::kAskYesNo, owner) == 1;
+    };
+    queue.OnLogLine = [](const AnsiString& line, const AnsiString& source) { ServerLog().Add(line, source); };
+}
+
+TRemoteServices& InstallRemoteServices(QWidget* owner) {
+    auto services = std::make_unique<TRemoteServices>();
+    services->owner = owner;
+    services->servers.LoadFromRegistry();
+    services->queue.LoadQueue();
+    InstallQueueQuestions(services->queue, owner);
+    TRemoteServices& s = *services;
+    s.queue.Ui.PlaySound = [&s](int event) { s.sounds.Play(static_cast<TAppSoundEvent>(event)); };
+    SetRunnerServerList(&s.servers);
+    SetOfflineCacheRecipient(&s.offline);
+    Slot() = std::move(services);
+    return s;
+}
+
+void UninstallRemoteServices() {
+    if (!Slot()) return;
+    SetOfflineCacheRecipient(nullptr);
+    SetRunnerServerList(nullptr);
+    Slot()->queue.StopQueue();
+    Slot()->offline.SaveModified();
+    Slot().reset();
+}
+
+} // namespace remote::ui

@@ -1,0 +1,213 @@
+// The remote panel against a real vsftpd: connecting, moving through folders, the file
+// commands, a local file dropped on the list, a file dragged out, and the offline mode whose
+// queued commands the next connection carries out.
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include "common/isolated_env.h"
+#include "foundation/settings_store.h"
+#include "foundation/ui/task_dialog.h"
+#include "platform/ui/modal_runner.h"
+#include "remote/ui/remote_panel.h"
+#include "remote/ui/remote_services.h"
+#include "test_servers.h"
+
+using namespace remote;
+using namespace remote::ui;
+namespace fs = std::filesystem;
+
+namespace {
+
+remote_test::Vsftpd* gServer = nullptr;
+
+class RemotePanelTest : public vorlan::test::IsolatedTest {
+protected:
+    static void SetUpTestSuite() {
+        gServer = new remote_test::Vsftpd;
+        gServer->Start(false);
+    }
+    static void TearDownTestSuite() {
+        gServer->Stop();
+        delete gServer;
+    }
+    void SetUp() override {
+        platform::SetModalRunner([this](QDialog& d) {
+            auto* box = dynamic_cast<foundation::TTaskDialog*>(&d);
+            if (!box) return static_cast<int>(QDialog::Rejected);
+            shown.push_back(box->Content().toStdString());
+            box->Button(0)->click();  // Yes / OK
+            return d.result();
+        });
+        services = &InstallRemoteServices(nullptr);
+        TFtpServerSetting def;
+        def.Name = "lokalny";
+        def.Hostname = "127.0.0.1";
+        def.Port = gServer->port;
+        def.Username = "anonymous";
+        def.Password = "guest@";
+        def.StartupFolder = "/pub";
+        services->servers.Add(def);
+        for (const char* f : {"docs/index.html", "a.txt"}) {
+            vorlan::test::WriteFileBytes(gServer->pub / f, std::string("server ") + f);
+        }
+        ::chmod((gServer->pub / "docs").c_str(), 0777);
+        for (const char* f : {"a.txt", "docs/index.html"}) ::chmod((gServer->pub / f).c_str(), 0666);
+        frame = std::make_unique<TFTP_Frame>(nullptr, *services);
+        frame->Prompt = [this](const QString&, const QString&, QString& value) {
+            if (answers.empty()) return false;
+            value = answers.front();
+            answers.erase(answers.begin());
+            return true;
+        };
+        ASSERT_TRUE(frame->SelectServer("lokalny"));
+    }
+    void TearDown() override {
+        frame.reset();
+        UninstallRemoteServices();
+        platform::SetModalRunner({});
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(gServer->pub)) fs::remove_all(e.path(), ec);
+    }
+
+    QStringList Rows() const {
+        QStringList rows;
+        for (int i = 0; i < frame->LST_Files->topLevelItemCount(); ++i) rows << frame->LST_Files->topLevelItem(i)->text(0);
+        rows.sort();
+        return rows;
+    }
+    void Select(const QString& name) {
+        frame->LST_Files->clearSelection();
+        for (int i = 0; i < frame->LST_Files->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* row = frame->LST_Files->topLevelItem(i);
+            if (row->text(0) == name) {
+                row->setSelected(true);
+                frame->LST_Files->setCurrentItem(row);
+            }
+        }
+    }
+    void WaitForQueue() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (services->queue.Running() && std::chrono::steady_clock::now() < deadline) {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_FALSE(services->queue.Running());
+        QApplication::processEvents();
+    }
+
+    TRemoteServices* services = nullptr;
+    std::unique_ptr<TFTP_Frame> frame;
+    std::vector<std::string> shown;
+    std::vector<QString> answers;
+};
+
+} // namespace
+
+TEST_F(RemotePanelTest, ConnectBrowseChangeAndDropAFileIn) {
+    frame->BTN_FTP_ConnectClick();
+    ASSERT_TRUE(frame->Connected()) << (shown.empty() ? "" : shown.back());
+    EXPECT_EQ(frame->CurrentFolder(), "/pub");
+    EXPECT_EQ(Rows(), (QStringList{"a.txt", "docs"}));
+    EXPECT_FALSE(frame->BTN_FTP_Connect->isEnabled());
+    EXPECT_TRUE(frame->BTN_FTP_Disconnect->isEnabled());
+
+    // Into a folder by a double click, and back up.
+    Select("docs");
+    frame->LST_FilesDblClick();
+    EXPECT_EQ(frame->CurrentFolder(), "/pub/docs");
+    EXPECT_EQ(Rows(), QStringList{"index.html"});
+    frame->GoUp();
+    EXPECT_EQ(frame->CurrentFolder(), "/pub");
+
+    // New folder, rename, delete: the server changes and the change notices redraw the list.
+    answers = {"nowy"};
+    frame->PMNU_FTP_FilesList_NewFolderClick();
+    EXPECT_TRUE(fs::is_directory(gServer->pub / "nowy"));
+    EXPECT_EQ(Rows(), (QStringList{"a.txt", "docs", "nowy"}));
+    Select("a.txt");
+    answers = {"b.txt"};
+    frame->PMNU_FTP_FilesList_RenameClick();
+    EXPECT_TRUE(fs::exists(gServer->pub / "b.txt"));
+    EXPECT_FALSE(fs::exists(gServer->pub / "a.txt"));
+    EXPECT_EQ(Rows(), (QStringList{"b.txt", "docs", "nowy"}));
+    Select("b.txt");
+    frame->PMNU_FTP_FilesList_DeleteClick();
+    EXPECT_FALSE(fs::exists(gServer->pub / "b.txt"));
+    EXPECT_EQ(Rows(), (QStringList{"docs", "nowy"}));
+
+    // A local file dropped on the list goes through the queue, which starts at once.
+    const fs::path local = env.Home() / "strona.html";
+    vorlan::test::WriteFileBytes(local, "<p>z pulpitu</p>");
+    auto* mime = new QMimeData;
+    mime->setUrls({QUrl::fromLocalFile(QString::fromStdString(local.string()))});
+    frame->resize(400, 600);
+    const QPoint below(5, frame->LST_Files->viewport()->height() - 5);  // under the rows: the current folder
+    QDragEnterEvent enter(below, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame->LST_Files->viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(below), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame->LST_Files->viewport(), &drop);
+    WaitForQueue();
+    EXPECT_EQ(remote_test::ReadText(gServer->pub / "strona.html"), "<p>z pulpitu</p>");
+    EXPECT_EQ(Rows(), (QStringList{"docs", "nowy", "strona.html"}));
+    EXPECT_EQ(services->queue.GetCount(), 0);
+
+    // Dragged out: the selected file is fetched into a local copy for the target.
+    Select("strona.html");
+    const QStringList copies = frame->DownloadSelectionForDrag();
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(remote_test::ReadText(copies[0].toStdString()), "<p>z pulpitu</p>");
+    delete mime;
+
+    frame->BTN_FTP_DisconnectClick();
+    EXPECT_FALSE(frame->Connected());
+    EXPECT_TRUE(frame->BTN_FTP_Connect->isEnabled());
+}
+
+TEST_F(RemotePanelTest, OfflineChangesWaitInTheQueueForTheNextConnection) {
+    frame->BTN_FTP_ConnectClick();
+    ASSERT_TRUE(frame->Connected());
+    frame->BTN_FTP_DisconnectClick();
+    ASSERT_FALSE(frame->Connected());
+
+    // The cached listing stays on show, and commands become queue tasks.
+    frame->PrepareServerView();
+    EXPECT_EQ(frame->CurrentFolder(), "/pub");
+    EXPECT_EQ(Rows(), (QStringList{"a.txt", "docs"}));
+    answers = {"offline-dir"};
+    frame->PMNU_FTP_FilesList_NewFolderClick();
+    Select("a.txt");
+    answers = {"c.txt"};
+    frame->PMNU_FTP_FilesList_RenameClick();
+    EXPECT_EQ(services->queue.GetCount(), 2);
+    EXPECT_FALSE(fs::exists(gServer->pub / "offline-dir"));
+    EXPECT_TRUE(fs::exists(gServer->pub / "a.txt"));
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(),
+              "Operacja została dodana do kolejki i zostanie wykonana przy następnym połączeniu z serwerem.");
+
+    // The next connection runs them.
+    shown.clear();
+    frame->BTN_FTP_ConnectClick();
+    ASSERT_TRUE(frame->Connected());
+    WaitForQueue();
+    EXPECT_TRUE(fs::is_directory(gServer->pub / "offline-dir"));
+    EXPECT_TRUE(fs::exists(gServer->pub / "c.txt"));
+    EXPECT_FALSE(fs::exists(gServer->pub / "a.txt"));
+    EXPECT_EQ(services->queue.GetCount(), 0);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown[0], "Zadania zostały dodane do kolejki plików.\r\n\r\nCzy chcesz rozpocząć jej wykonywanie teraz?");
+    EXPECT_EQ(Rows(), (QStringList{"c.txt", "docs", "offline-dir"}));
+}
