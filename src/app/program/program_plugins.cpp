@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "app/program/remote_plugin.h"
 #include "app/project_and_folder.h"
 #include "app/start_up.h"
 #include "app/ui/main_formx.h"
@@ -51,7 +52,10 @@ void UninstallProjects() {
 
 ProgramPlugins MakeProgramPlugins() {
     ProgramPlugins plugins;
+    plugins.registerPanels = [] { RegisterRemotePlugin(); };
     plugins.install = [](TMainFormx& window) {
+        // The shared remote services first: the remote documents use their definitions.
+        InstallRemotePlugin(window);
         remote::ui::InstallRemoteDocuments(&window, [&window](const QString& text) { window.ShowStatusText(text); });
         InstallProjects();
         database::LoadDbSettings();
@@ -66,6 +70,7 @@ ProgramPlugins MakeProgramPlugins() {
         }
         UninstallProjects();
         remote::ui::UninstallRemoteDocuments();
+        UninstallRemotePlugin();
     };
     return plugins;
 }

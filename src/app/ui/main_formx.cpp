@@ -16,6 +16,7 @@
 #include <QClipboard>
 #include <QMimeData>
 
+#include "app/ui/remote_commands.h"
 #include "app/action_list.h"
 #include "app/ui/action_icons.h"
 #include "app/command_states.h"
@@ -160,6 +161,7 @@ void TMainFormx::InstallHandlers() {
     InstallOpenDocumentMenus();
     InstallOptionsHandlers();
     InstallSchemeMenu();
+    InstallFtpHandlers();
 }
 
 void TMainFormx::CreateMenusAndToolbars() {
@@ -340,6 +342,11 @@ void TMainFormx::ShowStatusText(const QString& text) {
 void TMainFormx::closeEvent(QCloseEvent* event) {
     if (closing_) {
         event->accept();
+        return;
+    }
+    // A command running on a server, or an open connection the user keeps, holds the window.
+    if (RemoteCommands().canClose && !RemoteCommands().canClose()) {
+        event->ignore();
         return;
     }
     // The documents open now are the ones to reopen next time, whatever closing does.

@@ -142,6 +142,7 @@ private:
     void InstallDocumentHandlers();
     void InstallOpenDocumentMenus();
     void InstallOptionsHandlers();
+    void InstallFtpHandlers();
     // The mini toolbar and the View menu's editor switches (after the menus exist).
     void CreateOptionsBar();
     // The editor takes the current document's view options; the switches show them.

@@ -406,7 +406,7 @@ TFTP_Frame::TFTP_Frame(QWidget* parent, TRemoteServices& services) : QWidget(par
         b->setText(T(caption));
         b->setIcon(style()->standardIcon(icon));
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        top->addWidget(b);
+        b->setProperty("toolbarAction", QVariant::fromValue(static_cast<QObject*>(top->addWidget(b))));
         return b;
     };
     BTN_FTP_Connect = button("BTN_FTP_Connect", "Połącz", QStyle::SP_DialogApplyButton);
@@ -417,8 +417,6 @@ TFTP_Frame::TFTP_Frame(QWidget* parent, TRemoteServices& services) : QWidget(par
     PMNU_FTPServerList->setPopupMode(QToolButton::InstantPopup);
     PMNU_FTPServerList->setMenu(new QMenu(PMNU_FTPServerList));
     connect(PMNU_FTPServerList->menu(), &QMenu::aboutToShow, this, [this] { BuildServerMenu(); });
-    BTN_FTP_Disconnect->setEnabled(false);
-    BTN_FTP_Disconnect->hide();
     BTN_FTP_Abort->setEnabled(false);
     connect(BTN_FTP_Connect, &QToolButton::clicked, this, [this] { BTN_FTP_ConnectClick(); });
     connect(BTN_FTP_Disconnect, &QToolButton::clicked, this, [this] { BTN_FTP_DisconnectClick(); });
@@ -725,8 +723,9 @@ void TFTP_Frame::SetConnectButtons(bool connect, bool disconnect, bool abort) {
     BTN_FTP_Disconnect->setEnabled(disconnect);
     if (BTN_FTP_Abort->isEnabled() != abort) abortRequested_ = false;
     BTN_FTP_Abort->setEnabled(abort);
-    BTN_FTP_Disconnect->setVisible(disconnect);
-    BTN_FTP_Connect->setVisible(!disconnect);
+    // Connect and disconnect share one place on the toolbar.
+    for (auto [b, shown] : {std::pair{BTN_FTP_Disconnect, disconnect}, std::pair{BTN_FTP_Connect, !disconnect}})
+        if (auto* a = qobject_cast<QAction*>(b->property("toolbarAction").value<QObject*>())) a->setVisible(shown);
 }
 
 void TFTP_Frame::SetPanelState(int state) {

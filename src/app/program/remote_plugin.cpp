@@ -1,0 +1,93 @@
+#include "app/program/remote_plugin.h"
+
+#include <QDockWidget>
+#include <QPointer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "app/ui/main_formx.h"
+#include "app/ui/remote_commands.h"
+#include "app/ui/tool_windows.h"
+#include "foundation/question_sets.h"
+#include "foundation/ui/task_dialog.h"
+#include "remote/ui/remote_panel.h"
+#include "remote/ui/remote_services.h"
+#include "remote/ui/server_log_window.h"
+
+namespace app::program {
+
+namespace {
+
+QPointer<TMainFormx>& Window() {
+    static QPointer<TMainFormx> window;
+    return window;
+}
+
+remote::ui::TRemoteServices& Services(QWidget* owner) {
+    if (remote::ui::TRemoteServices* s = remote::ui::RemoteServices()) return *s;
+    return remote::ui::InstallRemoteServices(owner);
+}
+
+// The panel, made by showing its tool window when it does not exist yet.
+remote::ui::TFTP_Frame* ShownPanel() {
+    if (!remote::ui::RemotePanel() && Window())
+        if (QDockWidget* dock = Window()->ToolWindow("TBT_FTP")) {
+            dock->show();
+            dock->raise();
+        }
+    return remote::ui::RemotePanel();
+}
+
+void Press(QToolButton* (remote::ui::TFTP_Frame::*button)) {
+    remote::ui::TFTP_Frame* panel = remote::ui::RemotePanel();
+    if (panel && (panel->*button)->isEnabled()) (panel->*button)->click();
+}
+
+} // namespace
+
+void RegisterRemotePlugin() {
+    TPanelFactory factory;
+    factory.create = [](QWidget* parent) -> QWidget* {
+        return new remote::ui::TFTP_Frame(parent, Services(parent->window()));
+    };
+    factory.focusTarget = [](QWidget* frame) -> QWidget* {
+        return static_cast<remote::ui::TFTP_Frame*>(frame)->LST_Files;
+    };
+    RegisterPanel("TBT_FTP", std::move(factory));
+
+    RemoteCommandHooks hooks;
+    hooks.startQueue = [] {
+        remote::ui::TRemoteServices& s = Services(Window());
+        if (s.queue.GetCount() > 0)
+            s.queue.StartQueue();
+        else
+            foundation::ShowMessageDlg(foundation::kMsgInformation, "Informacja", "Brak plików w kolejce!");
+    };
+    hooks.connectSelectedServer = [] { Press(&remote::ui::TFTP_Frame::BTN_FTP_Connect); };
+    hooks.serverSearch = [] { Press(&remote::ui::TFTP_Frame::BTN_FTP_ServerSearch); };
+    hooks.publishDocuments = [](int kind) {
+        if (remote::ui::TFTP_Frame* panel = ShownPanel()) panel->PublishDocuments(kind);
+    };
+    hooks.canClose = [] {
+        remote::ui::TFTP_Frame* panel = remote::ui::RemotePanel();
+        return !panel || panel->CanClose();
+    };
+    SetRemoteCommandHooks(std::move(hooks));
+}
+
+void InstallRemotePlugin(TMainFormx& window) {
+    Window() = &window;
+    remote::ui::TRemoteServices& s = Services(&window);
+    s.owner = &window;
+    remote::ui::InstallQueueQuestions(s.queue, &window);
+    s.showServerLog = [&window] { remote::ui::ShowServerLogWindow(&window); };
+}
+
+void UninstallRemotePlugin() {
+    // The panel uses the services: it goes first.
+    delete remote::ui::RemotePanel();
+    Window() = nullptr;
+    remote::ui::UninstallRemoteServices();
+}
+
+} // namespace app::program
