@@ -13,6 +13,8 @@
 #include "remote/ui/remote_panel.h"
 #include "remote/ui/remote_services.h"
 #include "remote/ui/server_log_window.h"
+#include "remote/ui/settings_net_ftp.h"
+#include "platform/ui/modal_runner.h"
 
 namespace app::program {
 
@@ -36,6 +38,12 @@ remote::ui::TFTP_Frame* ShownPanel() {
             dock->raise();
         }
     return remote::ui::RemotePanel();
+}
+
+// The network settings on the page asked for; the panel follows what changed.
+void ShowNetworkSettings(int page) {
+    remote::ui::TFRM_SettingsNetFTP dialog(Window(), Services(Window()), page);
+    platform::RunModal(dialog);
 }
 
 void Press(QToolButton* (remote::ui::TFTP_Frame::*button)) {
@@ -68,6 +76,7 @@ void RegisterRemotePlugin() {
     hooks.publishDocuments = [](int kind) {
         if (remote::ui::TFTP_Frame* panel = ShownPanel()) panel->PublishDocuments(kind);
     };
+    hooks.networkSettings = [] { ShowNetworkSettings(0); };
     hooks.canClose = [] {
         remote::ui::TFTP_Frame* panel = remote::ui::RemotePanel();
         return !panel || panel->CanClose();
@@ -81,6 +90,7 @@ void InstallRemotePlugin(TMainFormx& window) {
     s.owner = &window;
     remote::ui::InstallQueueQuestions(s.queue, &window);
     s.showServerLog = [&window] { remote::ui::ShowServerLogWindow(&window); };
+    s.showNetworkSettings = [] { ShowNetworkSettings(1); };
 }
 
 void UninstallRemotePlugin() {
