@@ -20,6 +20,7 @@
 #include "foundation/settings_store.h"
 #include "foundation/ui/task_dialog.h"
 #include "platform/ui/modal_runner.h"
+#include "projects/active_project.h"
 #include "remote/ui/remote_panel.h"
 #include "remote/ui/remote_services.h"
 #include "test_servers.h"
@@ -210,4 +211,31 @@ TEST_F(RemotePanelTest, OfflineChangesWaitInTheQueueForTheNextConnection) {
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown[0], "Zadania zostały dodane do kolejki plików.\r\n\r\nCzy chcesz rozpocząć jej wykonywanie teraz?");
     EXPECT_EQ(Rows(), (QStringList{"c.txt", "docs", "offline-dir"}));
+}
+
+TEST_F(RemotePanelTest, PublishingFollowsTheProjectsDefaultTarget) {
+    TFtpServerSetting lower;
+    lower.Name = "male";
+    lower.Hostname = "127.0.0.1";
+    lower.Port = gServer->port;
+    lower.LowercaseFiles = true;
+    services->servers.Add(lower);
+    const fs::path root = env.Home() / "projekt";
+    vorlan::test::WriteFileBytes(root / "site/sub/Index.html", "x");
+    vorlan::test::WriteFileBytes(root / "site/Index.html", "x");
+    vorlan::test::WriteFileBytes(root / "inne/poza.html", "x");
+    projects::TProject project;
+    project.Name = "Strona";
+    project.RootDir = root.string() + "/";
+    project.Publishings = {{"/site", "male", "/www", true}};
+    ASSERT_TRUE(projects::ProjectList().AddProject(project));
+    frame->PublishFiles({(root / "site/sub/Index.html").string(), (root / "site/Index.html").string(),
+                         (root / "inne/poza.html").string()});
+    ASSERT_EQ(services->queue.GetCount(), 2);
+    EXPECT_EQ(services->queue.GetItem(0)->RemotePath, "/www/sub/index.html");
+    EXPECT_EQ(services->queue.GetItem(1)->RemotePath, "/www/index.html");
+    EXPECT_EQ(services->queue.GetItem(0)->ServerFriendlyName, "male");
+    ASSERT_FALSE(shown.empty());
+    EXPECT_NE(shown.back().find("nie dopuszcza publikacji tego pliku!"), std::string::npos) << shown.back();
+    services->queue.ClearQueue();
 }

@@ -1703,8 +1703,8 @@ void TFTP_Frame::PublishFiles(const std::vector<AnsiString>& paths) {
                                        this);
             continue;
         }
-        const AnsiString below = projects::GetPathBelowPublishing(list, project->Name, path, target);
-        if (below.empty() || below[0] != '/') {
+        const AnsiString folder = projects::GetPublishingFolderPath(entry, project->RootDir);
+        if (path.compare(0, folder.size() + 1, folder + "/") != 0) {
             foundation::ShowMessageDlg(foundation::kMsgWarning, "Uwaga!",
                                        U(FormatOne(Txt("Mapowanie projektu, do którego należy plik \"%s\" nie dopuszcza "
                                                        "publikacji tego pliku!"),
@@ -1712,6 +1712,7 @@ void TFTP_Frame::PublishFiles(const std::vector<AnsiString>& paths) {
                                        this);
             continue;
         }
+        const AnsiString below = path.substr(folder.size());  // "/sub/name"
         TFtpQueueItem task;
         task.ServerFriendlyName = s->Name;
         task.IsDav = s->IsDav;
