@@ -11,10 +11,14 @@
 #include "database/ui/db_server_dialog.h"
 #include "foundation/question_sets.h"
 #include "foundation/ui/task_dialog.h"
+#include "projects/active_project.h"
+#include "remote/project_sync.h"
+#include "remote/ui/project_publishing_dialog.h"
 #include "remote/ui/remote_panel.h"
 #include "remote/ui/remote_services.h"
 #include "remote/ui/server_log_window.h"
 #include "remote/ui/settings_net_ftp.h"
+#include "platform/ansi_text.h"
 #include "platform/ui/modal_runner.h"
 
 namespace app::program {
@@ -83,6 +87,21 @@ void RegisterRemotePlugin() {
         if (remote::ui::TFTP_Frame* panel = ShownPanel()) panel->PublishDocuments(kind);
     };
     hooks.networkSettings = [] { ShowNetworkSettings(0); };
+    hooks.projectPublishing = [] {
+        if (remote::ProjectSync().Running()) {
+            foundation::ShowMessageDlg(foundation::kMsgWarning, "Informacja",
+                                       "Aktualnie jesteś w trakcie synchronizacji jakiegoś projektu!");
+            return;
+        }
+        const projects::TProject* project = projects::ActiveProject();
+        if (!project) {
+            foundation::ShowMessageDlg(foundation::kMsgInformation, "Informacja",
+                                       "Aby wykonać tę operację, należy najpierw uaktywnić wybrany projekt!");
+            return;
+        }
+        remote::ui::TFRM_ProjectPublishing dialog(Window(), Services(Window()), remote::ProjectSync(), project->Name);
+        platform::RunModal(dialog);
+    };
     hooks.canClose = [] {
         remote::ui::TFTP_Frame* panel = remote::ui::RemotePanel();
         return !panel || panel->CanClose();
@@ -97,6 +116,19 @@ void InstallRemotePlugin(TMainFormx& window) {
     remote::ui::InstallQueueQuestions(s.queue, &window);
     s.showServerLog = [&window] { remote::ui::ShowServerLogWindow(&window); };
     s.showNetworkSettings = [] { ShowNetworkSettings(1); };
+    // The synchronisation's run asks and reports as the queue's does.
+    remote::TProjectSync& sync = remote::ProjectSync();
+    sync.Questions = s.queue.Questions;
+    sync.OnLogLine = s.queue.OnLogLine;
+    sync.Ui.Warning = [&window](const remote::AnsiString& text) {
+        foundation::ShowMessageDlg(foundation::kMsgWarning, "Synchronizacja projektu",
+                                   platform::AnsiToQStringDecodingRefs(text).toStdString(), &window);
+    };
+    sync.Ui.Ask = [&window](const remote::AnsiString& text) {
+        return foundation::AskQuestionDlg("Synchronizacja projektu",
+                                          platform::AnsiToQStringDecodingRefs(text).toStdString(),
+                                          foundation::kAskYesNo, &window) == 1;
+    };
 }
 
 void UninstallRemotePlugin() {
