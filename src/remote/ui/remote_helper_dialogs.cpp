@@ -1,6 +1,8 @@
 #include "remote/ui/remote_helper_dialogs.h"
 
 #include <QCheckBox>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -13,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/question_sets.h"
+#include "foundation/ui/help_topics.h"
 #include "foundation/ui/task_dialog.h"
 #include "platform/ansi_text.h"
 #include "remote/remote_text.h"
@@ -201,6 +204,81 @@ void TFTP_Server_SearchDLG::Choose() {
         SelectedServer = text.substr(0, text.find(" ("));
     }
     accept();
+}
+
+namespace {
+TFTPConfirmDlg* gOpenConfirm = nullptr;
+}
+
+TFTPConfirmDlg* TFTPConfirmDlg::Open() { return gOpenConfirm; }
+
+TFTPConfirmDlg::~TFTPConfirmDlg() {
+    if (gOpenConfirm == this) gOpenConfirm = nullptr;
+}
+
+TFTPConfirmDlg::TFTPConfirmDlg(QWidget* parent, const AnsiString& caption, const AnsiString& localPath,
+                               const AnsiString& remotePath, bool resumeAllowed)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    gOpenConfirm = this;
+    setObjectName("FTPConfirmDlg");
+    setWindowTitle(T("Jaka operacja ma być wykonana?"));
+    auto* root = new QVBoxLayout(this);
+    LBL_Caption = new QLabel(platform::AnsiToQStringDecodingRefs(caption), this);
+    LBL_Caption->setObjectName("LBL_Caption");
+    LBL_Caption->setWordWrap(true);
+    root->addWidget(LBL_Caption);
+    const QFileInfo info(platform::AnsiToQStringDecodingRefs(localPath));
+    auto* local = new QGroupBox(T("Plik lokalny:"), this);
+    auto* localForm = new QGridLayout(local);
+    LBL_Local_name = new QLabel(info.fileName().isEmpty() ? T("nieznana") : info.fileName(), local);
+    LBL_Local_name->setToolTip(info.filePath());
+    LBL_Local_Date = new QLabel(info.exists() ? info.lastModified().toString("yyyy-MM-dd hh:mm:ss") : T("nieznana"), local);
+    LBL_Local_Size = new QLabel(info.exists() ? QString::number(info.size()) + " b" : T("nieznany"), local);
+    LBL_Local_name->setObjectName("LBL_Local_name");
+    LBL_Local_Date->setObjectName("LBL_Local_Date");
+    LBL_Local_Size->setObjectName("LBL_Local_Size");
+    localForm->addWidget(new QLabel(T("Nazwa:")), 0, 0);
+    localForm->addWidget(LBL_Local_name, 0, 1);
+    localForm->addWidget(new QLabel(T("Data:")), 1, 0);
+    localForm->addWidget(LBL_Local_Date, 1, 1);
+    localForm->addWidget(new QLabel(T("Rozmiar:")), 2, 0);
+    localForm->addWidget(LBL_Local_Size, 2, 1);
+    root->addWidget(local);
+    auto* remote = new QGroupBox(T("Plik zdalny:"), this);
+    auto* remoteForm = new QGridLayout(remote);
+    const AnsiString remoteName = remotePath.substr(remotePath.rfind('/') == AnsiString::npos ? 0 : remotePath.rfind('/') + 1);
+    LBL_Remote_Name = new QLabel(remoteName.empty() ? T("nieznana") : platform::AnsiToQStringDecodingRefs(remoteName), remote);
+    LBL_Remote_Name->setObjectName("LBL_Remote_Name");
+    LBL_Remote_Name->setToolTip(platform::AnsiToQStringDecodingRefs(remotePath));
+    remoteForm->addWidget(new QLabel(T("Nazwa:")), 0, 0);
+    remoteForm->addWidget(LBL_Remote_Name, 0, 1);
+    root->addWidget(remote);
+    CHK_RememberAction = new QCheckBox(T("wykonuj wybraną akcję przy kolejnych operacjach na tym serwerze"), this);
+    CHK_RememberAction->setObjectName("CHK_RememberAction");
+    root->addWidget(CHK_RememberAction);
+    auto* row = new QHBoxLayout;
+    const std::tuple<const char*, const char*, const char*, int> buttons[] = {
+        {"BTN_OverAll", "Nadpisz &wszystkie", "Nadpisanie wszystkich", 10},
+        {"BTN_Over", "&Nadpisz", "Nadpisanie bieżącego", 20},
+        {"BTN_Skip", "P&omiń", "Pominięcie bieżącego", 30},
+        {"BTN_SkipAll", "Po&miń wszystkie", "Pominięcie wszystkich", 35},
+        {"BTN_Resume", "&Dociągnij", "Pobranie brakującej części", 40},
+        {"AdvGlowButton1", "&Zamknij", "", 2},
+    };
+    for (const auto& [name, text, hint, code] : buttons) {
+        auto* b = new QPushButton(T(text), this);
+        b->setObjectName(name);
+        b->setToolTip(T(hint));
+        row->addWidget(b);
+        const int result = code;
+        connect(b, &QPushButton::clicked, this, [this, result] { done(result); });
+        if (code == 40) BTN_Resume = b;
+    }
+    BTN_Resume->setEnabled(resumeAllowed);
+    auto* help = new QPushButton(T("&Pomoc"), this);
+    connect(help, &QPushButton::clicked, this, [] { foundation::OpenHelpTopic(370); });
+    row->addWidget(help);
+    root->addLayout(row);
 }
 
 } // namespace remote::ui

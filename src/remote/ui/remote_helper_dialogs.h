@@ -59,4 +59,24 @@ private:
     const TFtpServersList& servers_;
 };
 
+// "Jaka operacja ma być wykonana?": what to do with a file that is already at the target.
+// The result is the button's code: 10 overwrite all, 20 overwrite, 30 skip, 35 skip all,
+// 40 resume, 2 close.
+class TFTPConfirmDlg : public QDialog {
+public:
+    TFTPConfirmDlg(QWidget* parent, const AnsiString& caption, const AnsiString& localPath,
+                   const AnsiString& remotePath, bool resumeAllowed);
+    // The one question open now (the remote panel refuses work while it exists).
+    static TFTPConfirmDlg* Open();
+    ~TFTPConfirmDlg() override;
+
+    QLabel* LBL_Caption;
+    QLabel* LBL_Local_name;
+    QLabel* LBL_Local_Date;
+    QLabel* LBL_Local_Size;
+    QLabel* LBL_Remote_Name;
+    QCheckBox* CHK_RememberAction;
+    QPushButton* BTN_Resume;
+};
+
 } // namespace remote::ui

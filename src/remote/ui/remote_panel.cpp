@@ -948,7 +948,7 @@ void TFTP_Frame::ThreadDisconnected() {
 
 void TFTP_Frame::KeepAlive() {
     if (!connected_ || thread_->IsDav() || thread_->IsSftp()) return Timer_FtpKeepAlive->stop();
-    if (thread_->Busy() || inOperation_) return;
+    if (thread_->Busy() || inOperation_ || TFTPConfirmDlg::Open()) return;
     BeginOperation(true);
     thread_->SendKeepAlive(foundation::ReadSettingInteger("Main", "FTP_ConnectionKeepAlive_Method", 0));
     EndOperation(true);
@@ -996,7 +996,7 @@ void TFTP_Frame::BTN_FTP_ServerSearchClick() {
 // ---- folders ----
 
 bool TFTP_Frame::ShowFolder(const AnsiString& path, bool force) {
-    if (path == currentFolder_ && !force) return false;
+    if (TFTPConfirmDlg::Open() || (path == currentFolder_ && !force)) return false;
     auto* stack = static_cast<QStackedWidget*>(LST_Files->parentWidget());
     const bool offlineMode = foundation::ReadSettingBool("Main", "FTP_OfflineMode", true);
     if (!connected_ && offlineMode) {

@@ -2,6 +2,7 @@
 
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QCheckBox>
 #include <QWidget>
 
 #include "foundation/question_sets.h"
@@ -12,6 +13,7 @@
 #include "remote/notifiable_thread.h"
 #include "remote/remote_text.h"
 #include "remote/server_log.h"
+#include "remote/ui/remote_helper_dialogs.h"
 
 namespace remote::ui {
 
@@ -51,6 +53,13 @@ void InstallQueueQuestions(TFtpQueue& queue, QWidget* owner) {
     };
     queue.Questions.HostKey = [owner](const AnsiString& caption, const AnsiString& text) {
         return foundation::AskQuestionDlg(Utf8(caption), Utf8(text), foundation::kAskYesNo, owner) == 1;
+    };
+    queue.Questions.Overwrite = [owner](const AnsiString& message, const AnsiString& localPath,
+                                        const AnsiString& remotePath, bool resumeAllowed, bool& remember) {
+        TFTPConfirmDlg dialog(owner, message, localPath, remotePath, resumeAllowed);
+        const int answer = platform::RunModal(dialog);
+        remember = dialog.CHK_RememberAction->isChecked();
+        return answer == QDialog::Rejected ? 2 : answer;
     };
     queue.OnLogLine = [](const AnsiString& line, const AnsiString& source) { ServerLog().Add(line, source); };
 }
