@@ -10,6 +10,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPushButton>
+#include <QComboBox>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
@@ -20,7 +21,10 @@
 #include "foundation/settings_store.h"
 #include "foundation/ui/task_dialog.h"
 #include "platform/ui/modal_runner.h"
+#include "remote/remote_text.h"
 #include "projects/active_project.h"
+#include "remote/server_log.h"
+#include "remote/ui/remote_helper_dialogs.h"
 #include "remote/ui/remote_panel.h"
 #include "remote/ui/remote_services.h"
 #include "test_servers.h"
@@ -45,12 +49,14 @@ protected:
     }
     void SetUp() override {
         platform::SetModalRunner([this](QDialog& d) {
+            if (dynamic_cast<TFRM_FtpLock*>(&d)) return static_cast<int>(QDialog::Accepted);
             auto* box = dynamic_cast<foundation::TTaskDialog*>(&d);
             if (!box) return static_cast<int>(QDialog::Rejected);
             shown.push_back(box->Content().toStdString());
             box->Button(0)->click();  // Yes / OK
             return d.result();
         });
+        foundation::WriteSettingBool("Main", "FTP_DoNotCheckForLock", false);  // locks are read
         services = &InstallRemoteServices(nullptr);
         TFtpServerSetting def;
         def.Name = "lokalny";
@@ -238,4 +244,68 @@ TEST_F(RemotePanelTest, PublishingFollowsTheProjectsDefaultTarget) {
     ASSERT_FALSE(shown.empty());
     EXPECT_NE(shown.back().find("nie dopuszcza publikacji tego pliku!"), std::string::npos) << shown.back();
     services->queue.ClearQueue();
+}
+
+TEST_F(RemotePanelTest, DuplicateUserCommandLocksAndTheTreesKeys) {
+    frame->BTN_FTP_ConnectClick();
+    ASSERT_TRUE(frame->Connected());
+    Select("a.txt");
+    answers = {"a_dup.txt"};
+    frame->PMNU_FTPFrame_DuplicateClick();
+    EXPECT_EQ(remote_test::ReadText(gServer->pub / "a_dup.txt"), "server a.txt");
+
+    ServerLog().Clear();
+    answers = {"NOOP"};
+    frame->PMNU_FTP_FilesList_UserCommandClick();
+    bool sent = false;
+    for (const AnsiString& line : ServerLog().Lines()) sent |= line.find("> NOOP") != AnsiString::npos;
+    EXPECT_TRUE(sent);
+
+    // An FTP lock is a companion file the panel hides; the row turns locked.
+    Select("a.txt");
+    frame->PMNU_FTP_FilesList_LockClick();
+    EXPECT_TRUE(fs::exists(gServer->pub / "a.txt.lck"));
+    EXPECT_FALSE(Rows().contains("a.txt.lck"));
+    Select("a.txt");
+    frame->PMNU_FTP_FilesList_UnlockClick();
+
+    EXPECT_FALSE(fs::exists(gServer->pub / "a.txt.lck"));
+
+    // F2 and Delete on the tree's folder.
+    frame->BTN_FTP_DisconnectClick();
+    frame->BTN_FTP_ConnectClick();
+    ASSERT_TRUE(frame->Connected());
+    QTreeWidgetItem* root = frame->Tree_Folders->topLevelItem(0);
+    ASSERT_NE(root, nullptr);
+    QTreeWidgetItem* pub = root->child(0);
+    ASSERT_NE(pub, nullptr);
+    pub->setExpanded(true);
+    QTreeWidgetItem* docs = nullptr;
+    for (int i = 0; i < pub->childCount(); ++i)
+        if (pub->child(i)->text(0) == "docs") docs = pub->child(i);
+    ASSERT_NE(docs, nullptr);
+    frame->Tree_Folders->setCurrentItem(docs);
+    answers = {"dokumenty"};
+    frame->TreeRenameFolder();
+    EXPECT_TRUE(fs::is_directory(gServer->pub / "dokumenty"));
+    frame->Tree_Folders->setCurrentItem(root);
+    frame->TreeDeleteFolder();
+    EXPECT_EQ(shown.back(), "Nie można usunąć głównego katalogu serwera!");
+}
+
+TEST(LockDialogs, TimeoutsAreSpelledAndStoredBack) {
+    EXPECT_EQ(SpellTimeout(5400), "1 godzina 30 min");
+    EXPECT_EQ(SpellTimeout(30), Txt("niecała minuta"));
+    EXPECT_EQ(SpellTimeout(90000), Txt("1 dzień 1 godzina"));
+    TFRM_DavLock dlg(nullptr);
+    TDavLock lock;
+    lock.Timeout = 5400;
+    dlg.LoadLock(lock);
+    EXPECT_EQ(dlg.LST_Timeout->count(), 10);
+    dlg.StoreLock(lock);
+    EXPECT_EQ(lock.Timeout, -1);  // the spelled-out entry is stored as no time-out
+    lock.Timeout = 7200;
+    dlg.LoadLock(lock);
+    dlg.StoreLock(lock);
+    EXPECT_EQ(lock.Timeout, 7200);
 }

@@ -1,6 +1,10 @@
 #include "remote/ui/remote_helper_dialogs.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QDialogButtonBox>
@@ -18,6 +22,7 @@
 #include "foundation/ui/help_topics.h"
 #include "foundation/ui/task_dialog.h"
 #include "platform/ansi_text.h"
+#include "foundation/dates.h"
 #include "remote/remote_text.h"
 
 namespace remote::ui {
@@ -208,6 +213,164 @@ void TFTP_Server_SearchDLG::Choose() {
 
 namespace {
 TFTPConfirmDlg* gOpenConfirm = nullptr;
+
+constexpr int kTimeouts[] = {-1, 3600, 7200, 21600, 43200, 86400, 172800, 259200, 604800};
+
+QString Shown(const AnsiString& text) { return platform::AnsiToQStringDecodingRefs(text); }
+
+// Name and e-mail rows shared by both lock dialogs.
+void OwnerRows(QGridLayout* grid, QWidget* parent, QLabel*& name, QLabel*& email) {
+    name = new QLabel(parent);
+    name->setObjectName("LBL_Name");
+    email = new QLabel(parent);
+    email->setObjectName("LBL_Email");
+    QObject::connect(email, &QLabel::linkActivated, parent, [parent](const QString& link) {
+        if (!QDesktopServices::openUrl(QUrl(link)))
+            foundation::ShowMessageDlg(foundation::kMsgError, "Błąd!",
+                                       "Problem z uruchomieniem programu pocztowego!\r\n\r\nKod błędu: 0", parent);
+    });
+    grid->addWidget(new QLabel(T("Użytkownik:")), 0, 0);
+    grid->addWidget(name, 0, 1);
+    grid->addWidget(email, 1, 1);
+}
+
+void ShowOwner(QLabel* name, QLabel* email, const TVorLock& lock) {
+    const AnsiString author = Trim(lock.Author), mail = Trim(lock.Email);
+    name->setText(author.empty() ? T("(nieznany)") : Shown(author));
+    if (mail.empty()) {
+        email->setText(T("(brak adresu e-mail)"));
+    } else {
+        email->setText("<a href=\"mailto:" + Shown(mail).toHtmlEscaped() + "\">" + Shown(mail).toHtmlEscaped() + "</a>");
+    }
+}
+} // namespace
+
+AnsiString SpellTimeout(int seconds) {
+    if (seconds < 60) return Txt("niecała minuta");
+    const int days = seconds / 86400, hours = seconds % 86400 / 3600, minutes = seconds % 3600 / 60;
+    AnsiString text;
+    const auto add = [&text](const AnsiString& part) { text += (text.empty() ? "" : " ") + part; };
+    if (days) add(std::to_string(days) + " " + (days == 1 ? Txt("dzień") : Txt("dni")));
+    if (hours)
+        add(std::to_string(hours) + " " +
+            (hours == 1 ? Txt("godzina") : hours % 10 >= 2 && hours % 10 <= 4 && (hours < 10 || hours > 20) ? Txt("godziny")
+                                                                                                          : Txt("godzin")));
+    if (minutes) add(FormatOne("%d min", std::to_string(minutes)));
+    return text;
+}
+
+TFRM_DavLock::TFRM_DavLock(QWidget* parent) : QDialog(parent) {
+    setObjectName("FRM_DavLock");
+    setWindowTitle(T("Blokada pliku na serwerze WebDAV"));
+    auto* root = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    OwnerRows(grid, this, LBL_Name, LBL_Email);
+    LBL_Filename = new QLabel(this);
+    LBL_Filename->setObjectName("LBL_Filename");
+    grid->addWidget(new QLabel(T("Nazwa:")), 2, 0);
+    grid->addWidget(LBL_Filename, 2, 1);
+    LST_Timeout = new QComboBox(this);
+    LST_Timeout->setObjectName("LST_Timeout");
+    LST_Timeout->addItems({T("(nieograniczony)"), T("1 godzina"), T("2 godziny"), T("6 godzin"), T("12 godzin"),
+                           T("jeden dzień"), T("dwa dni"), T("trzy dni"), T("tydzień")});
+    grid->addWidget(new QLabel(T("Długość:")), 3, 0);
+    grid->addWidget(LST_Timeout, 3, 1);
+    grid->addWidget(new QLabel(T("Dodatkowe własności:")), 4, 0);
+    CHK_Exclusive = new QCheckBox(T("modyfikacja zasobów z blokadą zabroniona"), this);
+    CHK_Exclusive->setObjectName("CHK_Exclusive");
+    CHK_Exclusive->setToolTip(T("Nie zezwalaj na modyfikację zasobów objętych blokadą"));
+    CHK_Recursive = new QCheckBox(T("blokada obejmuje zawartość folderów"), this);
+    CHK_Recursive->setObjectName("CHK_Recursive");
+    grid->addWidget(CHK_Exclusive, 4, 1);
+    grid->addWidget(CHK_Recursive, 5, 1);
+    root->addLayout(grid);
+    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    OK = box->button(QDialogButtonBox::Ok);
+    connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    root->addWidget(box);
+}
+
+void TFRM_DavLock::SetInfoMode() {
+    setWindowTitle(T("Informacje o blokadzie"));
+    OK->hide();
+    for (QPushButton* b : findChildren<QPushButton*>())
+        if (b != OK && b->parent() == OK->parent()) b->setText(T("&Zamknij"));
+    LST_Timeout->setEnabled(false);
+    CHK_Exclusive->setEnabled(false);
+    CHK_Recursive->setEnabled(false);
+}
+
+void TFRM_DavLock::LoadLock(const TDavLock& lock) {
+    ShowOwner(LBL_Name, LBL_Email, lock);
+    CHK_Exclusive->setChecked(lock.Exclusive);
+    CHK_Recursive->setChecked(lock.DepthInfinity);
+    const int* found = std::find(std::begin(kTimeouts), std::end(kTimeouts), lock.Timeout <= 0 ? -1 : lock.Timeout);
+    if (found != std::end(kTimeouts)) {
+        LST_Timeout->setCurrentIndex(static_cast<int>(found - kTimeouts));
+    } else {
+        LST_Timeout->addItem(Shown(SpellTimeout(lock.Timeout)));
+        LST_Timeout->setCurrentIndex(LST_Timeout->count() - 1);
+    }
+}
+
+void TFRM_DavLock::StoreLock(TDavLock& lock) const {
+    lock.Exclusive = CHK_Exclusive->isChecked();
+    lock.DepthInfinity = CHK_Recursive->isChecked();
+    const int index = LST_Timeout->currentIndex();
+    lock.Timeout = index >= 1 && index <= 8 ? kTimeouts[index] : -1;
+}
+
+TFRM_FtpLock::TFRM_FtpLock(QWidget* parent) : QDialog(parent) {
+    setObjectName("FRM_FtpLock");
+    setWindowTitle(T("Zablokuj plik..."));
+    auto* root = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    OwnerRows(grid, this, LBL_Name, LBL_Email);
+    static_cast<QLabel*>(grid->itemAtPosition(0, 0)->widget())->setText(T("Blokowane przez:"));
+    LBL_Date = new QLabel(this);
+    LBL_Date->setObjectName("LBL_Date");
+    LBL_Filename = new QLabel(this);
+    LBL_Filename->setObjectName("LBL_Filename");
+    grid->addWidget(new QLabel(T("Data blokady:")), 2, 0);
+    grid->addWidget(LBL_Date, 2, 1);
+    grid->addWidget(new QLabel(T("Nazwa pliku:")), 3, 0);
+    grid->addWidget(LBL_Filename, 3, 1);
+    root->addLayout(grid);
+    root->addWidget(new QLabel(T("Opis blokady:")));
+    EDT_Description = new QPlainTextEdit(this);
+    EDT_Description->setObjectName("EDT_Description");
+    EDT_Description->setToolTip(T("Opis blokady"));
+    root->addWidget(EDT_Description);
+    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+    OK = box->button(QDialogButtonBox::Ok);
+    connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(box, &QDialogButtonBox::helpRequested, this, [] { foundation::OpenHelpTopic(380); });
+    root->addWidget(box);
+}
+
+void TFRM_FtpLock::SetInfoMode() {
+    setWindowTitle(T("Informacje o blokadzie"));
+    OK->hide();
+    EDT_Description->setEnabled(false);
+}
+
+void TFRM_FtpLock::LoadLock(const TFtpLock& lock) {
+    ShowOwner(LBL_Name, LBL_Email, lock);
+    if (lock.LockTime != 0) {
+        const foundation::DateTimeParts p = foundation::DecodeDateTime(lock.LockTime);
+        LBL_Date->setText(QString("%1.%2.%3 %4:%5:%6")
+                              .arg(p.day, 2, 10, QChar('0'))
+                              .arg(p.month, 2, 10, QChar('0'))
+                              .arg(p.year)
+                              .arg(p.hour, 2, 10, QChar('0'))
+                              .arg(p.minute, 2, 10, QChar('0'))
+                              .arg(p.second, 2, 10, QChar('0')));
+    } else {
+        LBL_Date->setText(T("(nieznana)"));
+    }
+    EDT_Description->setPlainText(Shown(lock.Comment));
 }
 
 TFTPConfirmDlg* TFTPConfirmDlg::Open() { return gOpenConfirm; }

@@ -4,6 +4,10 @@
 #include <QDialog>
 
 #include "remote/server_definitions.h"
+#include "remote/vor_lock.h"
+
+class QComboBox;
+class QPlainTextEdit;
 
 class QCheckBox;
 class QLabel;
@@ -58,6 +62,39 @@ private:
     void Choose();
     const TFtpServersList& servers_;
 };
+
+// "Blokada pliku na serwerze WebDAV": the options of a new lock, or who holds one.
+class TFRM_DavLock : public QDialog {
+public:
+    explicit TFRM_DavLock(QWidget* parent);
+    void SetInfoMode();
+    void LoadLock(const TDavLock& lock);
+    void StoreLock(TDavLock& lock) const;
+    QLabel* LBL_Name;
+    QLabel* LBL_Email;
+    QLabel* LBL_Filename;
+    QComboBox* LST_Timeout;
+    QCheckBox* CHK_Exclusive;
+    QCheckBox* CHK_Recursive;
+    QPushButton* OK;
+};
+
+// "Zablokuj plik...": the description of a new FTP lock, or who holds one.
+class TFRM_FtpLock : public QDialog {
+public:
+    explicit TFRM_FtpLock(QWidget* parent);
+    void SetInfoMode();
+    void LoadLock(const TFtpLock& lock);
+    QLabel* LBL_Name;
+    QLabel* LBL_Email;
+    QLabel* LBL_Date;
+    QLabel* LBL_Filename;
+    QPlainTextEdit* EDT_Description;
+    QPushButton* OK;
+};
+
+// A lock time-out in words ("1 godzina 30 min", "niecała minuta").
+AnsiString SpellTimeout(int seconds);
 
 // "Jaka operacja ma być wykonana?": what to do with a file that is already at the target.
 // The result is the button's code: 10 overwrite all, 20 overwrite, 30 skip, 35 skip all,

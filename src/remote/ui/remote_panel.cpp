@@ -482,9 +482,9 @@ TFTP_Frame::TFTP_Frame(QWidget* parent, TRemoteServices& services) : QWidget(par
         auto* a = new QAction(T(caption), this);
         a->setObjectName(name);
         a->setShortcut(key);
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        a->setShortcutContext(Qt::WidgetShortcut);  // the tree has its own Delete and F2
         connect(a, &QAction::triggered, this, std::move(run));
-        addAction(a);
+        LST_Files->addAction(a);
         PMNU_FTP_FilesList->addAction(a);
         return a;
     };
@@ -520,6 +520,17 @@ TFTP_Frame::TFTP_Frame(QWidget* parent, TRemoteServices& services) : QWidget(par
     connect(LST_Files, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateFileMenu(); });
     PMNU_FTP_Tree = new QMenu(this);
     PMNU_FTP_Tree->setObjectName("PMNU_FTP_Tree");
+    BuildCommandMenus();
+    // Backspace goes up from the list and from the tree.
+    for (QWidget* w : std::initializer_list<QWidget*>{LST_Files, Tree_Folders}) {
+        auto* up = new QAction(w);
+        up->setShortcut(Qt::Key_Backspace);
+        up->setShortcutContext(Qt::WidgetShortcut);
+        connect(up, &QAction::triggered, this, [this] {
+            if (!inOperation_) GoUp();
+        });
+        w->addAction(up);
+    }
 
     connect(Tree_Folders, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) {
         if (selectingNode_ || inOperation_ || !node) return;
@@ -786,7 +797,9 @@ void TFTP_Frame::UpdateFileMenu() {
         if (n.isEmpty()) continue;
         const bool needsRow = n == "PMNU_FTP_FilesList_Open" || n == "PMNU_FTP_FilesList_Rename" ||
                               n == "PMNU_FTP_FilesList_Delete" || n == "PMNU_FTP_FilesList_ChangeMode" ||
-                              n == "TBT_CopyURL" || n == "TBT_CopyPath";
+                              n == "TBT_CopyURL" || n == "TBT_CopyPath" || n == "PMNU_FTP_FilesList_Lock" ||
+                              n == "PMNU_FTP_FilesList_Unlock" || n == "PMNU_FTP_FilesList_LockInfo" ||
+                              n == "PMNU_FTPFrame_Duplicate";
         a->setEnabled(!off && (!needsRow || selected));
     }
 }

@@ -76,6 +76,24 @@ public:
     void PMNU_FTP_FilesList_ChangeModeClick();
     void PMNU_FTP_FilesList_RefreshClick();
     void PMNU_FTP_FilesList_GoHomeClick();
+    void PMNU_FTP_FilesList_NewFileClick();
+    void PMNU_FTPFrame_DuplicateClick();
+    void PMNU_FTP_FilesList_UserCommandClick();
+    void PMNU_FTP_FilesList_LockClick();
+    void PMNU_FTP_FilesList_UnlockClick();
+    void PMNU_FTP_FilesList_LockInfoClick();
+    void PMNU_FTP_Tree_SetRootClick();
+    void PMNU_FTP_Tree_ShowAllClick();
+    void PMNU_FTP_Tree_SetStartupClick();
+    void BTN_ClearOfflineCacheClick();
+    void PMNU_FTP_FilesList_AddToFavouriesClick();
+    void RemoveFavourite(const AnsiString& folder);
+    void SetOpenEncoding(int code);
+    // Delete and F2 on the tree's selected folder.
+    void TreeDeleteFolder();
+    void TreeRenameFolder();
+    // 1 go on, 0 skip this item, -1 stop; `token` gets a WebDAV lock token.
+    int CheckRemoteLock(const AnsiString& path, const AnsiString& question, AnsiString& token);
     void TBT_CopyURLClick();
     void TBT_CopyPathClick();
     void LST_FilesDblClick();
@@ -112,6 +130,8 @@ private:
     friend class FrameNotifier;
 
     void BuildServerMenu();
+    void BuildCommandMenus();
+    void BuildFavouritesMenu(QMenu* menu, bool removing);
     void SetPanelState(int state);
     void SetConnectButtons(bool connect, bool disconnect, bool abort);
     void BeginOperation(bool keepTimer);
