@@ -309,3 +309,16 @@ TEST(LockDialogs, TimeoutsAreSpelledAndStoredBack) {
     dlg.StoreLock(lock);
     EXPECT_EQ(lock.Timeout, 7200);
 }
+
+TEST_F(RemotePanelTest, TheFileFilterActsOnFilesAndIsKept) {
+    frame->BTN_FTP_ConnectClick();
+    ASSERT_TRUE(frame->Connected());
+    frame->SetFileFilter(3);  // images: folders stay
+    EXPECT_EQ(Rows(), QStringList{"docs"});
+    frame->SetFileFilter(5);  // text
+    EXPECT_EQ(Rows(), (QStringList{"a.txt", "docs"}));
+    frame->SetFileFilter(3);
+    frame->BTN_FTP_DisconnectClick();
+    frame.reset();
+    EXPECT_EQ(foundation::ReadSettingInteger("Windows\\FTP_Frame", "FilesListFilter", 0), 3);
+}

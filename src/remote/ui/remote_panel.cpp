@@ -32,7 +32,9 @@
 #include "documents/file_objects.h"
 #include "documents/file_utilities.h"
 #include "documents/remote_documents.h"
+#include "foundation/global_options.h"
 #include "foundation/paths.h"
+#include "language/parsers.h"
 #include "foundation/question_sets.h"
 #include "foundation/remote_url.h"
 #include "foundation/settings_store.h"
@@ -583,11 +585,16 @@ TFTP_Frame::TFTP_Frame(QWidget* parent, TRemoteServices& services) : QWidget(par
     gPanel = this;
     SetRemotePanelRecipients(this);
     BuildServerMenu();
+    LoadPanelSettings();
     SetPanelState(0);
     PrepareServerView();
 }
 
 TFTP_Frame::~TFTP_Frame() {
+    try {
+        SavePanelSettings();
+    } catch (...) {
+    }
     SetRemotePanelRecipients(nullptr);
     if (gPanel == this) gPanel = nullptr;
     Timer_FtpKeepAlive->stop();
@@ -1104,6 +1111,17 @@ void TFTP_Frame::AddListRow(const TVorListItem& e) {
     if (folder && !foundation::ReadSettingBool("Main", "DisplayRemoteDirectories", true)) return;
     if (!folder) {
         if (EndsWithNoCase(e.Name, ".LCK")) return;
+        if (fileFilter_ != 6) {
+            AnsiString masks;
+            switch (fileFilter_) {
+            case 1: masks = foundation::HTML_Files_Filter; break;
+            case 2: masks = language::GetSchemeFileMasks(); break;
+            case 3: masks = foundation::GFX_Files_Filter; break;
+            case 4: masks = foundation::WEB_Files_Filter; break;
+            default: masks = "*.txt"; break;
+            }
+            if (!documents::MatchesExtensionList(ext, masks)) return;
+        }
         if (ext == ".add" && foundation::ReadSettingBool("Main", "HideAddFilesOnFtpFilesList", true)) return;
         if (LowerAscii(e.Name).find("bak.") != std::string::npos &&
             foundation::ReadSettingBool("Main", "HideBakFilesOnFtpFilesList", true))

@@ -89,6 +89,11 @@ public:
     void PMNU_FTP_FilesList_AddToFavouriesClick();
     void RemoveFavourite(const AnsiString& folder);
     void SetOpenEncoding(int code);
+    // Stored filter codes: 1 HTML, 2 files with colouring, 3 images, 4 web files, 5 text, 6 all.
+    void SetFileFilter(int stored);
+    int FileFilter() const { return fileFilter_; }
+    void LoadPanelSettings();
+    void SavePanelSettings() const;
     // Delete and F2 on the tree's selected folder.
     void TreeDeleteFolder();
     void TreeRenameFolder();
@@ -176,6 +181,7 @@ private:
     bool selectingNode_ = false;
     bool expandingNode_ = false;
     bool abortRequested_ = false;
+    int fileFilter_ = 6;
 };
 
 // The one panel while it exists.

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QSplitter>
 #include <QTreeWidget>
 
 #include "documents/file_objects.h"
@@ -494,6 +495,36 @@ void TFTP_Frame::SetOpenEncoding(int code) {
     services_.servers.SaveToRegistry();
 }
 
+void TFTP_Frame::SetFileFilter(int stored) {
+    fileFilter_ = stored >= 1 && stored <= 6 ? stored : 6;
+    static const Qt::GlobalColor kColours[] = {Qt::black, Qt::darkBlue, Qt::blue, Qt::darkRed, Qt::darkMagenta,
+                                               Qt::darkCyan, Qt::black};
+    QPalette palette = LST_Files->palette();
+    palette.setColor(QPalette::Text, fileFilter_ == 6 ? this->palette().color(QPalette::Text) : QColor(kColours[fileFilter_]));
+    LST_Files->setPalette(palette);
+    if (!currentFolder_.empty() && ((connected_ && !thread_->Busy()) ||
+                                    (foundation::ReadSettingBool("Main", "FTP_OfflineMode", true) &&
+                                     Tree_Folders->topLevelItemCount())))
+        RefreshCurrentFolder();
+}
+
+void TFTP_Frame::LoadPanelSettings() {
+    const char* key = "Windows\\FTP_Frame";
+    SetFileFilter(foundation::ReadSettingInteger(key, "FilesListFilter", 6));
+    if (auto* splitter = findChild<QSplitter*>("SPL_Prev")) {
+        const int height = foundation::ReadSettingInteger(key, "ScrollPosition", 0);
+        if (height > 0) splitter->setSizes({height, std::max(50, splitter->height() - height)});
+    }
+}
+
+void TFTP_Frame::SavePanelSettings() const {
+    const char* key = "Windows\\FTP_Frame";
+    foundation::WriteSettingInteger(key, "FilesListFilter", fileFilter_);
+    foundation::WriteSettingInteger(key, "ListViewStyle", 4);
+    if (const auto* splitter = findChild<QSplitter*>("SPL_Prev"))
+        foundation::WriteSettingInteger(key, "ScrollPosition", splitter->sizes().value(0));
+}
+
 void TFTP_Frame::BuildCommandMenus() {
     const auto item = [this](const char* name, const char* caption, std::function<void()> run) {
         auto* a = new QAction(T(caption), this);
@@ -512,6 +543,32 @@ void TFTP_Frame::BuildCommandMenus() {
     QMenu* favourites = PMNU_FTP_FilesList->addMenu(T("Ulubione foldery"));
     favourites->setObjectName("PMNU_FTP_FilesList_Favourites2");
     connect(favourites, &QMenu::aboutToShow, this, [this, favourites] { BuildFavouritesMenu(favourites, false); });
+    QMenu* filter = PMNU_FTP_FilesList->addMenu(T("Filtr plików"));
+    filter->setObjectName("PMNU_FTP_FilesList_FileFilter");
+    auto* filters = new QActionGroup(filter);
+    const std::tuple<const char*, const char*, int> kFilters[] = {
+        {"PMNU_FTP_FilesList_FileFilter_HTML", "Dokumenty HTML", 1},
+        {"PMNU_FTP_FilesList_FileFilter_WEB", "Pliki WEB (html, grafika, css, php, itd)", 4},
+        {"PMNU_FTP_FilesList_FileFilter_GFX", "Pliki graficzne", 3},
+        {"PMNU_FTP_FilesList_FileFilter_TXT", "Dokumenty tekstowe", 5},
+        {"PMNU_FTP_FilesList_FileFilter_All", "Wszystkie pliki", 6},
+        {"PMNU_FTP_FilesList_FileFilter_ColouringSupport", "Pliki z obsługą kolorowania", 2}};
+    for (const auto& [name, caption, stored] : kFilters) {
+        QAction* a = filter->addAction(T(caption));
+        a->setObjectName(name);
+        a->setCheckable(true);
+        filters->addAction(a);
+        const int code = stored;
+        connect(a, &QAction::triggered, this, [this, code] { SetFileFilter(code); });
+    }
+    connect(filter, &QMenu::aboutToShow, this, [this, filter] {
+        for (QAction* a : filter->actions()) {
+            const QString n = a->objectName();
+            const int code = n.endsWith("HTML") ? 1 : n.endsWith("WEB") ? 4 : n.endsWith("GFX") ? 3 : n.endsWith("TXT") ? 5
+                             : n.endsWith("All") ? 6 : 2;
+            a->setChecked(code == fileFilter_);
+        }
+    });
     QMenu* encoding = PMNU_FTP_FilesList->addMenu(T("Kodowanie znaków na serwerze"));
     encoding->setObjectName("PMNU_FTP_Open_Encoding");
     connect(encoding, &QMenu::aboutToShow, this, [this, encoding] {
