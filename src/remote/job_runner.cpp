@@ -606,7 +606,13 @@ void TFtpRunning::Execute() {
             }
             if (skipJob) {
                 Progress({}, 0);
-                RunOnMainThread([&] { supplier_.ItemDone(id); });
+                // The queue lets a declined task go; a synchronisation keeps its action,
+                // reported as not done.
+                const bool sync = supplier_.IsSynchronization();
+                RunOnMainThread([&] {
+                    if (sync) supplier_.ItemSkipped(id);
+                    else supplier_.ItemDone(id);
+                });
                 job.reset();
                 continue;
             }

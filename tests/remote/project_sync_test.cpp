@@ -24,6 +24,7 @@
 #include "remote/project_sync.h"
 #include "remote/remote_text.h"
 #include "remote/server_definitions.h"
+#include "remote/vor_lock.h"
 #include "test_servers.h"
 
 using namespace remote;
@@ -439,4 +440,28 @@ TEST(ProjectSyncReports, NamesAreEscapedAndTheOptionsListed) {
     EXPECT_NE(text.find(Txt("Dodatkowe ustawienia:     (brak)\r\nLiczba elementów:         1\r\n")), AnsiString::npos)
         << text;
     EXPECT_NE(text.find("example.org:2121, "), AnsiString::npos);
+}
+
+TEST_F(ProjectSyncTest, AnActionDeclinedAtItsLockIsReportedNotDone) {
+    foundation::WriteSettingBool("Main", "FTP_DoNotCheckForLock", false);
+    const fs::path site = env.Home() / "site";
+    TProjectSync s;
+    const fs::path disk = Connect(s, Kind::Proftpd, "locked");
+    vorlan::test::WriteFileBytes(disk / "page.html", "server");
+    TFtpLock lock;
+    lock.Author = "Obcy";
+    lock.Email = "obcy@example.org";
+    vorlan::test::WriteFileBytes(disk / "page.html.lck", lock.FileText());
+    vorlan::test::WriteFileBytes(site / "page.html", "local, newer");
+    SetMtime(site / "page.html", std::chrono::minutes(10));
+    s.LocalRoot = site.string();
+    ASSERT_TRUE(s.StartProjectSync());
+    ASSERT_EQ(Actions(s), std::vector<std::string>{"5 /page.html"});
+    EXPECT_FALSE(s.Items[0].Checked);  // locked on the server
+    s.Items[0].Checked = true;          // the user checks it anyway
+    s.Questions.Ask = [](const AnsiString&, const AnsiString&, int) { return 0; };  // then declines at the lock
+    Run(s);
+    EXPECT_FALSE(s.Items[0].Done);
+    EXPECT_EQ(s.Items[0].StatusText, "nie wykonano");
+    EXPECT_EQ(ReadText(disk / "page.html"), "server");
 }
