@@ -259,4 +259,3 @@ TEST_F(JobRunnerLocal, AnUnencryptedJobNeverBorrowsThePasswordOfAServerOfAnother
     EXPECT_NE(catcher.Password(), "haslo-sftp");
     EXPECT_TRUE(supplier.done.empty());
 }
-
