@@ -322,3 +322,24 @@ TEST_F(RemotePanelTest, TheFileFilterActsOnFilesAndIsKept) {
     frame.reset();
     EXPECT_EQ(foundation::ReadSettingInteger("Windows\\FTP_Frame", "FilesListFilter", 0), 3);
 }
+
+TEST_F(RemotePanelTest, FoldersMoveOnTheServerAndAnOpenConnectionHoldsTheWindow) {
+    fs::create_directories(gServer->pub / "cel");
+    ::chmod((gServer->pub / "cel").c_str(), 0777);
+    frame->BTN_FTP_ConnectClick();
+    ASSERT_TRUE(frame->Connected());
+    frame->MoveFolder("/pub/docs", "/pub/cel");
+    EXPECT_EQ(remote_test::ReadText(gServer->pub / "cel/docs/index.html"), "server docs/index.html");
+    frame->MoveFolder("/pub/cel", "/pub/cel/docs");
+    EXPECT_EQ(shown.back(), "Nie można przenieść folderu \"cel\" do samego siebie!");
+    EXPECT_TRUE(fs::is_directory(gServer->pub / "cel"));
+
+    shown.clear();
+    EXPECT_TRUE(frame->CanClose());  // the runner answers "Tak"
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "Aktualnie masz nawiązane połączenie z serwerem FTP \"lokalny\".\r\n\r\nCzy na pewno chcesz "
+                        "zamknąć program?");
+    frame->BTN_FTP_DisconnectClick();
+    EXPECT_TRUE(frame->CanClose());
+    EXPECT_EQ(shown.size(), 1u);  // nothing asked without a connection
+}

@@ -219,22 +219,36 @@ private:
     TFTP_Frame* frame_;
 };
 
+constexpr const char* kFolderMime = "application/x-vorlan-remote-folder";
+
 class FolderTree : public QTreeWidget {
 public:
     FolderTree(QWidget* parent, TFTP_Frame* frame, std::function<AnsiString(const QTreeWidgetItem*)> pathOf)
         : QTreeWidget(parent), frame_(frame), pathOf_(std::move(pathOf)) {
         setAcceptDrops(true);
         viewport()->setAcceptDrops(true);
+        setDragEnabled(true);
     }
 
 protected:
+    void startDrag(Qt::DropActions) override {
+        QTreeWidgetItem* node = currentItem();
+        if (!node || !node->parent()) return;  // the root stays where it is
+        auto* drag = new QDrag(this);
+        auto* mime = new QMimeData;
+        mime->setData(kFolderMime, QByteArray::fromStdString(pathOf_(node)));
+        drag->setMimeData(mime);
+        drag->exec(Qt::MoveAction);
+    }
     void dragEnterEvent(QDragEnterEvent* e) override { e->setAccepted(Accepts(e->mimeData(), e->position().toPoint())); }
     void dragMoveEvent(QDragMoveEvent* e) override { e->setAccepted(Accepts(e->mimeData(), e->position().toPoint())); }
     void dropEvent(QDropEvent* e) override {
         QTreeWidgetItem* node = itemAt(e->position().toPoint());
         if (!node) return e->ignore();
         const AnsiString target = pathOf_(node);
-        if (e->mimeData()->hasFormat(kRowsMime)) {
+        if (e->mimeData()->hasFormat(kFolderMime)) {
+            frame_->MoveFolder(e->mimeData()->data(kFolderMime).toStdString(), target);
+        } else if (e->mimeData()->hasFormat(kRowsMime)) {
             frame_->MoveSelectedRows(target);
         } else {
             frame_->FilesDropped(LocalPathsOf(e->mimeData()), target);
@@ -246,6 +260,13 @@ private:
     bool Accepts(const QMimeData* mime, const QPoint& at) const {
         const QTreeWidgetItem* node = itemAt(at);
         if (!node) return false;
+        if (mime->hasFormat(kFolderMime)) {
+            // Not onto itself, its parent or anything inside it.
+            const AnsiString moved = mime->data(kFolderMime).toStdString(), target = pathOf_(node);
+            AnsiString parent = moved.substr(0, moved.rfind('/'));
+            if (parent.empty()) parent = "/";
+            return !IsRemotePathWithin(moved, target) && !SameRemotePath(parent, target);
+        }
         if (mime->hasFormat(kRowsMime)) return !SameRemotePath(pathOf_(node), frame_->CurrentFolder());
         return !LocalPathsOf(mime).isEmpty();
     }
@@ -559,6 +580,13 @@ TFTP_Frame::TFTP_Frame(QWidget* parent, TRemoteServices& services) : QWidget(par
     thread_->OnLogLine = [](const AnsiString& line, const AnsiString& source) { ServerLog().Add(line, source); };
     thread_->OnDisconnect = [this](TVorClientFtpThread&) { ThreadDisconnected(); };
     thread_->OnStatusText = [this](TVorClientFtpThread&, const AnsiString& text) { ShowStatus(text); };
+    // Transfer progress joins the status line: "status; progress".
+    thread_->OnProgress = [this](TVorClientFtpThread&, const AnsiString& text, int) {
+        const AnsiString cut = text.substr(0, text.find(','));
+        QString status = LBL_Status->text();
+        status = status.left(status.indexOf(';') < 0 ? status.size() : status.indexOf(';'));
+        LBL_Status->setText(cut.empty() ? status : status + "; " + Q(cut));
+    };
     thread_->OnBusyChange = [this](TVorClientFtpThread& t) {
         if (t.Busy()) SetConnectButtons(false, false, true);
         else if (connected_) SetConnectButtons(false, true, false);
@@ -605,6 +633,7 @@ TFTP_Frame::~TFTP_Frame() {
     thread_->OnDisconnect = nullptr;
     thread_->OnBusyChange = nullptr;
     thread_->OnStatusText = nullptr;
+    thread_->OnProgress = nullptr;
 }
 
 // ---- servers ----
@@ -1851,6 +1880,41 @@ void TFTP_Frame::MoveSelectedRows(const AnsiString& targetFolder) {
             break;
         }
     }
+    EndOperation(false);
+}
+
+void TFTP_Frame::MoveFolder(const AnsiString& folder, const AnsiString& targetFolder) {
+    if (thread_->Busy() || inOperation_ || folder.empty() || folder == "/") return;
+    if (IsRemotePathWithin(folder, targetFolder))
+        return Error(FormatOne(Txt("Nie można przenieść folderu \"%s\" do samego siebie!"),
+                               folder.substr(folder.rfind('/') + 1)),
+                     false);
+    const AnsiString name = folder.substr(folder.rfind('/') + 1), newPath = Join(targetFolder, name);
+    if (!connected_) {
+        if (!foundation::ReadSettingBool("Main", "FTP_OfflineMode", true)) return;
+        TFtpQueueItem task;
+        task.TaskKind = 3;
+        task.RemotePath = folder;
+        task.LocalPath = newPath;
+        task.IsDirectory = true;
+        task.FileSize = -1;
+        if (!FillQueueItemServer(task)) return;
+        if (services_.queue.FindDuplicate(task)) {
+            foundation::ShowMessageDlg(foundation::kMsgInformation, "Informacja",
+                                       "Zadanie przeniesienia tego folderu znajduje się już w kolejce!", this);
+            return;
+        }
+        services_.queue.AddItem(task);
+        services_.queue.SaveAndOfferStart(false);
+        ShowQueuedOfflineInfo();
+        return;
+    }
+    BeginOperation(false);
+    AnsiString token;
+    if (!thread_->IsDav() ||
+        CheckRemoteLock(folder, FormatOne(Txt("Czy na pewno chcesz przenieść go do folderu \"%s\"?"), targetFolder),
+                        token) == 1)
+        if (!thread_->Rename(folder, newPath, token, true)) Error(Txt("Próba przeniesienia elementu nie powiodła się!"), true);
     EndOperation(false);
 }
 

@@ -114,6 +114,8 @@ public:
     void PublishDocuments(int kind);
     // The selected rows moved into another remote folder.
     void MoveSelectedRows(const AnsiString& targetFolder);
+    // A tree folder moved into another remote folder (queued while offline).
+    void MoveFolder(const AnsiString& folder, const AnsiString& targetFolder);
     // Local copies of the selected files for a drag out of the list (downloaded now).
     QStringList DownloadSelectionForDrag();
 
