@@ -1,6 +1,8 @@
 #include "app/program/remote_plugin.h"
 
+#include <QCoreApplication>
 #include <QDockWidget>
+#include <QEventLoop>
 #include <QPointer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -132,6 +134,12 @@ void InstallRemotePlugin(TMainFormx& window) {
 }
 
 void UninstallRemotePlugin() {
+    // A synchronisation run ends while the event loop still serves its worker's calls.
+    remote::TProjectSync& sync = remote::ProjectSync();
+    if (sync.Running()) {
+        sync.StopRun();
+        while (sync.Running()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
     // The panel uses the services: it goes first.
     delete remote::ui::RemotePanel();
     Window() = nullptr;
