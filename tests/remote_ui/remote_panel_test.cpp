@@ -257,8 +257,13 @@ TEST_F(RemotePanelTest, DuplicateUserCommandLocksAndTheTreesKeys) {
     ServerLog().Clear();
     answers = {"NOOP"};
     frame->PMNU_FTP_FilesList_UserCommandClick();
+    // Log lines reach the main thread as posted events.
     bool sent = false;
-    for (const AnsiString& line : ServerLog().Lines()) sent |= line.find("> NOOP") != AnsiString::npos;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!sent && std::chrono::steady_clock::now() < deadline) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        for (const AnsiString& line : ServerLog().Lines()) sent |= line.find("> NOOP") != AnsiString::npos;
+    }
     EXPECT_TRUE(sent);
 
     // An FTP lock is a companion file the panel hides; the row turns locked.
