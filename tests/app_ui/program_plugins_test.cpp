@@ -138,6 +138,14 @@ TEST_F(ProgramPlugins, TheRemotePanelAndTheFtpCommandsComeWithThePlugins) {
         EXPECT_EQ(shown.back(), "Brak plików w kolejce!");
         window->Action("PMNU_Project_Publish")->trigger();  // no active project
         EXPECT_EQ(shown.back(), "Aby wykonać tę operację, należy najpierw uaktywnić wybrany projekt!");
+        // A document opened from a server is not published from here; all open ones still are.
+        vorlan::test::WriteFileBytes(env.Root() / "copy.html", "<p>x</p>");
+        auto& docs = documents::FileObjects();
+        ASSERT_TRUE(docs.OpenDocumentX("ftp://jan@127.0.0.1:21/pub/open.html", (env.Root() / "copy.html").string(), 0, true));
+        window->UpdateEditorActions();
+        EXPECT_FALSE(window->Action("ACT_PublishOpenDocument")->isEnabled());
+        EXPECT_TRUE(window->Action("ACT_PublishOpenDocuments")->isEnabled());
+        while (docs.GetCount() > 0) docs.RemoveDocument(docs.GetCount() - 1);
         plugins.uninstall();
         EXPECT_EQ(remote::ui::RemotePanel(), nullptr);
     }

@@ -17,6 +17,7 @@
 #include <QMimeData>
 
 #include "app/ui/remote_commands.h"
+#include "foundation/remote_url.h"
 #include "app/action_list.h"
 #include "app/ui/action_icons.h"
 #include "app/command_states.h"
@@ -247,6 +248,8 @@ void TMainFormx::UpdateEditorActions() {
         }
         bool enabled = CommandEnabledInState(name, state, folding).value_or(true);
         if (const auto nav = TabNavigationEnabled(name, Docs().GetCount(), index)) enabled = enabled && *nav;
+        // A document opened from a server is not published again from here.
+        if (name == "ACT_PublishOpenDocument" && doc) enabled = enabled && !foundation::IsRemotePath(Docs().GetFileName(index));
         action->setEnabled(enabled);
     }
     // The scheme submenu's holder: schemes are chosen for a document shown as source.
