@@ -348,3 +348,17 @@ TEST_F(RemotePanelTest, FoldersMoveOnTheServerAndAnOpenConnectionHoldsTheWindow)
     EXPECT_TRUE(frame->CanClose());
     EXPECT_EQ(shown.size(), 1u);  // nothing asked without a connection
 }
+
+TEST_F(RemotePanelTest, AddressesFollowThePreviewMappingAndNeverCarryThePassword) {
+    frame->BTN_FTP_ConnectClick();
+    ASSERT_TRUE(frame->Connected());
+    const std::string port = std::to_string(gServer->port);
+    EXPECT_EQ(frame->GetWebUrl("a.txt"), "ftp://127.0.0.1:" + port + "/pub/a.txt");
+    services->servers.FindServer("lokalny")->PreviewMappings = {"/pub=http://www.example.org/"};
+    EXPECT_EQ(frame->GetWebUrl("a.txt"), "http://www.example.org/a.txt");
+    const TFtpServerSetting& def = *services->servers.FindServer("lokalny");
+    EXPECT_EQ(TFTP_Frame::BuildRemoteUrl(def, "/pub", "a.txt"), "ftp://anonymous@127.0.0.1:" + port + "/pub/a.txt");
+    frame->LST_Files->selectAll();
+    EXPECT_EQ(frame->SelectedAddresses(false), "/pub/docs\r\n/pub/a.txt\r\n");  // in list order, folders first
+    EXPECT_EQ(frame->SelectedAddresses(true).find("guest@"), AnsiString::npos);
+}

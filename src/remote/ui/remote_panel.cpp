@@ -29,7 +29,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "documents/file_object.h"
 #include "documents/file_objects.h"
+#include "editor/model/memo_source.h"
 #include "documents/file_utilities.h"
 #include "documents/remote_documents.h"
 #include "foundation/global_options.h"
@@ -519,6 +521,8 @@ TFTP_Frame::TFTP_Frame(QWidget* parent, TRemoteServices& services) : QWidget(par
     PMNU_FTP_FilesList->addSeparator();
     item("TBT_CopyURL", "Kopiuj URL do schowka", [this] { TBT_CopyURLClick(); });
     item("TBT_CopyPath", "Kopiuj ścieżkę dostępu do schowka", [this] { TBT_CopyPathClick(); });
+    item("TBT_PasteURL", "Wklej URL do edytora", [this] { InsertIntoActiveDocument(SelectedAddresses(true)); });
+    item("TBT_PastePath", "Wklej ścieżkę dostępu do edytora", [this] { InsertIntoActiveDocument(SelectedAddresses(false)); });
     PMNU_FTP_FilesList->addSeparator();
     item("PMNU_FTP_FilesList_GoHome", "Katalog domowy", [this] { PMNU_FTP_FilesList_GoHomeClick(); });
     item("PMNU_FTP_FilesList_Refresh", "Odśwież", [this] { PMNU_FTP_FilesList_RefreshClick(); }, Qt::Key_F5);
@@ -833,10 +837,13 @@ void TFTP_Frame::UpdateFileMenu() {
         if (n.isEmpty()) continue;
         const bool needsRow = n == "PMNU_FTP_FilesList_Open" || n == "PMNU_FTP_FilesList_Rename" ||
                               n == "PMNU_FTP_FilesList_Delete" || n == "PMNU_FTP_FilesList_ChangeMode" ||
-                              n == "TBT_CopyURL" || n == "TBT_CopyPath" || n == "PMNU_FTP_FilesList_Lock" ||
+                              n == "TBT_CopyURL" || n == "TBT_CopyPath" || n == "TBT_PasteURL" ||
+                              n == "TBT_PastePath" || n == "PMNU_FTP_FilesList_Lock" ||
                               n == "PMNU_FTP_FilesList_Unlock" || n == "PMNU_FTP_FilesList_LockInfo" ||
                               n == "PMNU_FTPFrame_Duplicate";
-        a->setEnabled(!off && (!needsRow || selected));
+        const bool needsEditor = n == "TBT_PasteURL" || n == "TBT_PastePath";
+        const documents::TFileObject* active = documents::FileObjects().GetDocument(documents::FileObjects().GetActiveIndex());
+        a->setEnabled(!off && (!needsRow || selected) && (!needsEditor || (active && active->MemoSource)));
     }
 }
 
@@ -1660,23 +1667,48 @@ void TFTP_Frame::LST_FilesDblClick() {
     PMNU_FTP_FilesList_OpenClick();
 }
 
-void TFTP_Frame::TBT_CopyURLClick() {
+AnsiString TFTP_Frame::GetWebUrl(const AnsiString& name) {
     const TFtpServerSetting* s = SelectedServer();
-    if (!s) return Error(Txt("Serwer nie istnieje!"), false);
+    if (!s) {
+        Error(Txt("Serwer nie istnieje!"), false);
+        return {};
+    }
+    const AnsiString url = BuildRemoteUrl(*s, currentFolder_, name);
+    // The web address by the server's preview mappings, else the file's own address. The
+    // mapping finds an FTP server by its whole account: the look-up address carries the
+    // password, which never leaves this function (the result is normalised without it).
+    const AnsiString scheme = url.substr(0, url.find("://"));
+    const AnsiString lookUp = foundation::BuildRemoteUrl(scheme, s->Hostname, s->Port, s->Username, s->Password,
+                                                         Join(currentFolder_, name));
+    const AnsiString web = foundation::MapRemoteUrlToWeb(lookUp);
+    return foundation::NormalizeRemoteUrl(web.empty() ? url : web, false);
+}
+
+AnsiString TFTP_Frame::SelectedAddresses(bool urls) {
     std::vector<QTreeWidgetItem*> rows = SelectedRows();
     AnsiString text;
     for (QTreeWidgetItem* row : rows) {
-        const AnsiString url = foundation::NormalizeRemoteUrl(BuildRemoteUrl(*s, currentFolder_, A(row->text(0))), false);
-        text += url + (rows.size() > 1 ? "\r\n" : "");
+        const AnsiString name = A(row->text(0));
+        text += (urls ? GetWebUrl(name) : currentFolder_ + "/" + name) + (rows.size() > 1 ? "\r\n" : "");
     }
+    return text;
+}
+
+void TFTP_Frame::TBT_CopyURLClick() {
+    const AnsiString text = SelectedAddresses(true);
     if (!text.empty()) QApplication::clipboard()->setText(Q(text));
 }
 
 void TFTP_Frame::TBT_CopyPathClick() {
-    std::vector<QTreeWidgetItem*> rows = SelectedRows();
-    AnsiString text;
-    for (QTreeWidgetItem* row : rows) text += currentFolder_ + "/" + A(row->text(0)) + (rows.size() > 1 ? "\r\n" : "");
+    const AnsiString text = SelectedAddresses(false);
     if (!text.empty()) QApplication::clipboard()->setText(Q(text));
+}
+
+void TFTP_Frame::InsertIntoActiveDocument(const AnsiString& text) {
+    documents::TFileObjects& docs = documents::FileObjects();
+    documents::TFileObject* doc = docs.GetDocument(docs.GetActiveIndex());
+    if (text.empty() || !doc || !doc->MemoSource) return;
+    doc->MemoSource->InsertText(text);
 }
 
 // ---- transfers ----

@@ -99,6 +99,11 @@ public:
     void TreeRenameFolder();
     // 1 go on, 0 skip this item, -1 stop; `token` gets a WebDAV lock token.
     int CheckRemoteLock(const AnsiString& path, const AnsiString& question, AnsiString& token);
+    // The web address of an entry of the current folder (through the preview mappings).
+    AnsiString GetWebUrl(const AnsiString& name);
+    // The selected rows' web addresses or paths, one a line when several.
+    AnsiString SelectedAddresses(bool urls);
+    void InsertIntoActiveDocument(const AnsiString& text);
     void TBT_CopyURLClick();
     void TBT_CopyPathClick();
     void LST_FilesDblClick();

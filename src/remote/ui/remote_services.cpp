@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "foundation/question_sets.h"
+#include "foundation/remote_url.h"
 #include "foundation/ui/task_dialog.h"
 #include "platform/ansi_text.h"
 #include "platform/ui/modal_runner.h"
@@ -25,6 +26,41 @@ std::unique_ptr<TRemoteServices>& Slot() {
 }
 
 std::string Utf8(const AnsiString& text) { return platform::AnsiToQStringDecodingRefs(text).toStdString(); }
+
+// The definitions as the URL and link routines read them.
+class Directory : public foundation::ServerDirectory {
+public:
+    explicit Directory(const TFtpServersList& list) : list_(list) {}
+    std::optional<foundation::ServerDefinition> FindServer(const AnsiString& name) const override {
+        return Copy(list_.FindServer(name));
+    }
+    std::optional<foundation::ServerDefinition> FindServerForAccount(const AnsiString& host, int port,
+                                                                     const AnsiString& user,
+                                                                     const AnsiString& password) const override {
+        return Copy(list_.FindServerByAccount(host, port, user, password));
+    }
+    std::optional<foundation::ServerDefinition> FindServerForConnection(const AnsiString& host, int port,
+                                                                        const AnsiString& user, bool dav,
+                                                                        bool sftp) const override {
+        return Copy(list_.FindServerForConnection(host, port, user, dav, sftp));
+    }
+
+private:
+    static std::optional<foundation::ServerDefinition> Copy(const TFtpServerSetting* s) {
+        if (!s) return std::nullopt;
+        foundation::ServerDefinition d;
+        d.Name = s->Name;
+        d.Hostname = s->Hostname;
+        d.Port = s->Port;
+        d.Username = s->Username;
+        d.Password = s->Password;
+        d.IsSftp = s->IsSftp;
+        d.IsDav = s->IsDav;
+        d.PreviewMappings = s->PreviewMappings;
+        return d;
+    }
+    const TFtpServersList& list_;
+};
 
 } // namespace
 
@@ -74,12 +110,14 @@ TRemoteServices& InstallRemoteServices(QWidget* owner) {
     s.queue.Ui.PlaySound = [&s](int event) { s.sounds.Play(static_cast<TAppSoundEvent>(event)); };
     SetRunnerServerList(&s.servers);
     SetOfflineCacheRecipient(&s.offline);
+    foundation::SetServerDirectory(std::make_shared<Directory>(s.servers));
     Slot() = std::move(services);
     return s;
 }
 
 void UninstallRemoteServices() {
     if (!Slot()) return;
+    foundation::SetServerDirectory(nullptr);
     SetOfflineCacheRecipient(nullptr);
     SetRunnerServerList(nullptr);
     Slot()->queue.StopQueue();
