@@ -362,3 +362,24 @@ TEST_F(RemotePanelTest, AddressesFollowThePreviewMappingAndNeverCarryThePassword
     EXPECT_EQ(frame->SelectedAddresses(false), "/pub/docs\r\n/pub/a.txt\r\n");  // in list order, folders first
     EXPECT_EQ(frame->SelectedAddresses(true).find("guest@"), AnsiString::npos);
 }
+
+TEST_F(RemotePanelTest, RememberedListingsOutliveTheSession) {
+    frame->BTN_FTP_ConnectClick();
+    ASSERT_TRUE(frame->Connected());
+    frame->BTN_FTP_DisconnectClick();
+    frame.reset();
+    UninstallRemoteServices();  // the program ends
+    services = &InstallRemoteServices(nullptr);
+    TFtpServerSetting def;
+    def.Name = "lokalny";
+    def.Hostname = "127.0.0.1";
+    def.Port = gServer->port;
+    def.Username = "anonymous";
+    def.StartupFolder = "/pub";
+    services->servers.Add(def);
+    frame = std::make_unique<TFTP_Frame>(nullptr, *services);
+    ASSERT_TRUE(frame->SelectServer("lokalny"));
+    EXPECT_FALSE(frame->Connected());
+    EXPECT_EQ(frame->CurrentFolder(), "/pub");
+    EXPECT_EQ(Rows(), (QStringList{"a.txt", "docs"}));
+}

@@ -1,5 +1,7 @@
 #include "remote/ui/remote_services.h"
 
+#include <filesystem>
+
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QCheckBox>
@@ -105,6 +107,11 @@ TRemoteServices& InstallRemoteServices(QWidget* owner) {
     services->owner = owner;
     services->servers.LoadFromRegistry();
     services->queue.LoadQueue();
+    // The offline cache writes only into an existing folder; the program provides it, or
+    // remembered listings would never outlive the session.
+    std::error_code ec;
+    std::filesystem::create_directories(
+        std::filesystem::path(NativePath(TVorOffline::CacheFileName("x"))).parent_path(), ec);
     InstallQueueQuestions(services->queue, owner);
     TRemoteServices& s = *services;
     s.queue.Ui.PlaySound = [&s](int event) { s.sounds.Play(static_cast<TAppSoundEvent>(event)); };
