@@ -140,8 +140,11 @@ TVorClientFtp::Reply TVorClientFtp::ReadReply() {
 
 TVorClientFtp::Reply TVorClientFtp::Command(const std::string& command) {
     if (!session_) return Reply{};
-    // The password never reaches the log.
-    Log(command.rfind("PASS ", 0) == 0 ? AnsiString("> PASS ****") : "> " + Utf8ToAnsi(command));
+    // The password never reaches the log, nor an account a user command sends in any case.
+    if (StartsWithNoCase(command, "PASS ") || StartsWithNoCase(command, "ACCT "))
+        Log("> " + Utf8ToAnsi(command.substr(0, 5)) + "****");
+    else
+        Log("> " + Utf8ToAnsi(command));
     const std::string wire = command + "\r\n";
     if (!session_->control.WriteAll(wire.data(), wire.size())) return Reply{};
     return ReadReply();
@@ -517,7 +520,8 @@ std::unique_ptr<TVorListItems> TVorClientFtp::ListFolder(const AnsiString& folde
 
 bool TVorClientFtp::SendCommand(const AnsiString& command) {
     if (!EnsureConnected()) return false;
-    Status(FormatOne(Txt("Wykonywanie komendy użytkownika \"%s\"..."), command));
+    const bool secret = StartsWithNoCase(command, "PASS ") || StartsWithNoCase(command, "ACCT ");
+    Status(FormatOne(Txt("Wykonywanie komendy użytkownika \"%s\"..."), secret ? command.substr(0, 5) + "****" : command));
     const Reply r = Command(Wire(command));
     Status({});
     if (r.code > 0) return true;

@@ -141,6 +141,7 @@ bool ParseUnix(std::string_view line, foundation::DateTime now, FtpListEntry& e)
         e.FileName = AnsiString(name);
         if (!ToSize(t[m - 1].text, e.Size)) return false;
         e.Modified = SafeEncode(year, month, day, hour, minute, 0);
+        e.DateOnly = colon == std::string_view::npos;
         RightsFromUnix(t[0].text, e);
         return true;
     }

@@ -20,6 +20,7 @@ struct FtpListEntry {
     int ItemType = 1;  // 0 folder, 1 file, 2 symbolic link
     std::int64_t Size = -1;
     foundation::DateTime Modified = 0;  // local time; 0 when unknown
+    bool DateOnly = false;  // the line gave a year instead of a time of day
     AnsiString OwnerRights = "?", GroupRights = "?", OtherRights = "?";
     AnsiString LinkTarget;
 };

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 
 #include <QCoreApplication>
@@ -35,11 +36,34 @@ bool LocalIsFolder(const AnsiString& path) {
     return ::stat(NativePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-TFtpServerSetting* DefinitionFor(const TFtpRunningItem& job) {
+// The definition of the job's server: by its friendly name, but only one of the job's own
+// kind (a password never moves to a server of another kind, least of all to an unencrypted
+// one), else by the connection. Main thread only.
+TFtpServerSetting* FindDefinition(const TFtpRunningItem& job) {
     if (!gServers) return nullptr;
     if (!Trim(job.ServerName).empty())
-        if (TFtpServerSetting* s = gServers->FindServer(job.ServerName)) return s;
-    return gServers->FindServerForConnection(job.Host, job.Port, job.User, job.IsDav, job.IsSftp);
+        if (TFtpServerSetting* s = gServers->FindServer(job.ServerName); s && s->IsDav == job.IsDav && s->IsSftp == job.IsSftp)
+            return s;
+    TFtpServerSetting* s = gServers->FindServerForConnection(job.Host, job.Port, job.User, job.IsDav, job.IsSftp);
+    return s && s->IsDav == job.IsDav && s->IsSftp == job.IsSftp ? s : nullptr;
+}
+
+// The definitions belong to the main thread: the worker reads a copy taken there.
+std::optional<TFtpServerSetting> DefinitionFor(const TFtpRunningItem& job) {
+    if (!gServers) return std::nullopt;
+    std::optional<TFtpServerSetting> copy;
+    RunOnMainThread([&] {
+        if (const TFtpServerSetting* s = FindDefinition(job)) copy = *s;
+    });
+    return copy;
+}
+
+// ... and changes it there.
+void UpdateDefinition(const TFtpRunningItem& job, const std::function<void(TFtpServerSetting&)>& change) {
+    if (!gServers) return;
+    RunOnMainThread([&] {
+        if (TFtpServerSetting* s = FindDefinition(job)) change(*s);
+    });
 }
 
 AnsiString SplitFolder(const AnsiString& path, AnsiString& name) {
@@ -160,8 +184,10 @@ bool TFtpRunning::EnsureClient(TFtpRunningItem& job, bool retry) {
     }
     CloseClient();
     // The definition supplies what the job leaves out.
-    if (TFtpServerSetting* def = DefinitionFor(job)) {
-        if (job.Password.empty()) job.Password = def->Password;
+    if (const std::optional<TFtpServerSetting> def = DefinitionFor(job)) {
+        // Never a TLS server's password over a plain connection.
+        const bool weaker = !job.IsSftp && def->SecurityMode != 0 && job.SecurityMode == 0;
+        if (job.Password.empty() && !weaker) job.Password = def->Password;
         if (job.IsSftp) {
             if (job.SftpAuthMode == 0) job.SftpAuthMode = def->SftpAuthMode;
             if (Trim(job.SftpPrivateKeyPath).empty()) job.SftpPrivateKeyPath = def->SftpPrivateKeyPath;
@@ -193,19 +219,19 @@ bool TFtpRunning::EnsureClient(TFtpRunningItem& job, bool retry) {
                 return true;
             }
             job.SftpPrivateKeyPassphrase = answer;
-            if (TFtpServerSetting* def = DefinitionFor(job)) {
-                def->SftpPrivateKeyPassphrase = answer;
-                def->PasswordNotSaved = true;
-            }
+            UpdateDefinition(job, [&](TFtpServerSetting& def) {
+                def.SftpPrivateKeyPassphrase = answer;
+                def.PasswordNotSaved = true;
+            });
         }
     } else if (!job.User.empty() && job.Password.empty()) {
         AnsiString answer;
         if (!ask(Txt("Podaj hasło dostępu:"), answer) || Trim(answer).empty()) return false;
         job.Password = Trim(answer);
-        if (TFtpServerSetting* def = DefinitionFor(job)) {
-            def->Password = job.Password;
-            def->PasswordNotSaved = true;
-        }
+        UpdateDefinition(job, [&](TFtpServerSetting& def) {
+            def.Password = job.Password;
+            def.PasswordNotSaved = true;
+        });
     }
     std::unique_ptr<TVorClient> client;
     if (job.IsDav) {
@@ -244,7 +270,7 @@ bool TFtpRunning::EnsureClient(TFtpRunningItem& job, bool retry) {
                                              fingerprint);
             });
         };
-        if (TFtpServerSetting* def = DefinitionFor(job)) {
+        if (const std::optional<TFtpServerSetting> def = DefinitionFor(job)) {
             ftp->Options = {def->CanResumeTransfers, def->PassiveMode, def->ListCommand, def->UseBinModeForList};
             ftp->PinnedCertificate = def->TlsPinnedCertificate;
         }
@@ -418,7 +444,7 @@ bool TFtpRunning::RunJob(TFtpRunningItem& job, bool retry, bool& stopRun, bool& 
             }
             std::sort(paths.begin(), paths.end(),
                       [](const auto& a, const auto& b) { return LowerAscii(a.string()) < LowerAscii(b.string()); });
-            const TFtpServerSetting* def = DefinitionFor(job);
+            const std::optional<TFtpServerSetting> def = DefinitionFor(job);
             std::vector<TFtpRunningItem> jobs;
             for (const auto& p : paths) {
                 TFtpRunningItem sub = job;
@@ -580,7 +606,13 @@ void TFtpRunning::Execute() {
             }
             if (skipJob) {
                 Progress({}, 0);
-                RunOnMainThread([&] { supplier_.ItemDone(id); });
+                // The queue lets a declined task go; a synchronisation keeps its action,
+                // reported as not done.
+                const bool sync = supplier_.IsSynchronization();
+                RunOnMainThread([&] {
+                    if (sync) supplier_.ItemSkipped(id);
+                    else supplier_.ItemDone(id);
+                });
                 job.reset();
                 continue;
             }

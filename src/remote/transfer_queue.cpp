@@ -318,8 +318,27 @@ void TFtpQueue::StartQueue() {
     stoppedByUser_ = false;
     runner_ = std::make_unique<TFtpRunning>(*this, Txt("Kolejka plików"), Txt("(kolejka)"));
     runner_->Questions = Questions;
+    runner_->OnLogLine = OnLogLine;
     runner_->OnTerminate = [this](TFtpRunning& r) { RunFinished(r); };
     runner_->Start();
+}
+
+void TFtpQueue::SaveAndOfferStart(bool offerStart) {
+    SaveQueue();
+    if (OnChange) OnChange();
+    if (items_.empty()) return;
+    if (foundation::ReadSettingBool("Main", "FTP_BringDownpanelToFontOnQueueAdd", true) && ShowQueueView)
+        ShowQueueView();
+    if (!offerStart || running_) return;
+    if (foundation::ReadSettingBool("Main", "FTP_AutoQueueStart", false)) {
+        StartQueue();
+    } else if (foundation::ReadSettingBool("Main", "FTP_AskQueueStart", true) && Ui.Ask &&
+               Ui.Ask(Txt("Kolejka plików"),
+                      Txt("Zadania zostały dodane do kolejki plików.\r\n\r\nCzy chcesz rozpocząć jej wykonywanie "
+                          "teraz?"),
+                      4) == 1) {
+        StartQueue();
+    }
 }
 
 void TFtpQueue::StopQueue() {

@@ -78,6 +78,13 @@ public:
     void UpdateQueuedPassword(bool isDav, bool isSftp, const AnsiString& host, int port, const AnsiString& user,
                               const AnsiString& newPassword);
 
+    // After additions: saves, brings the queue view forward when the settings say so and,
+    // when `offerStart` (the remote panel is connected), starts the run or offers it.
+    void SaveAndOfferStart(bool offerStart);
+    std::function<void()> ShowQueueView;
+    // Protocol lines of the runs for the server log.
+    std::function<void(const AnsiString& line, const AnsiString& source)> OnLogLine;
+
     void StartQueue();
     void StopQueue();
     bool Running() const { return running_; }

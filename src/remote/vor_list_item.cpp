@@ -19,6 +19,7 @@ void TVorListItem::AssignFromFtpItem(const FtpListEntry& item) {
     Kind = static_cast<std::uint8_t>(item.ItemType);
     Created = item.Modified;
     Modified = item.Modified;
+    DateOnly = item.DateOnly;
     Size = item.Size;
     OwnerRights = item.OwnerRights;
     GroupRights = item.GroupRights;

@@ -21,6 +21,7 @@ struct TVorListItem {
     AnsiString Name;
     foundation::DateTime Created = 0;
     foundation::DateTime Modified = 0;
+    bool DateOnly = false;  // Modified holds a day without its time
     std::int64_t Size = 0;
     AnsiString OwnerRights, GroupRights, OtherRights;
     AnsiString LinkTarget;

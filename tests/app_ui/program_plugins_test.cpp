@@ -10,6 +10,7 @@
 #include "app/start_up.h"
 #include "app/ui/main_formx.h"
 #include "app/ui/message_boxes.h"
+#include "app/ui/remote_commands.h"
 #include "app/ui/tool_windows.h"
 #include "fake_panel/fake_panel.h"
 #include "common/isolated_env.h"
@@ -17,7 +18,10 @@
 #include "documents/file_objects.h"
 #include "foundation/global_options.h"
 #include "foundation/settings_store.h"
+#include "foundation/ui/task_dialog.h"
+#include "platform/ui/modal_runner.h"
 #include "projects/active_project.h"
+#include "remote/ui/remote_panel.h"
 
 namespace {
 
@@ -104,6 +108,52 @@ TEST_F(ProgramPlugins, APanelLibraryRegisteredByThePluginsGetsItsToolWindow) {
     // A window without a registered panel has no tool window for it.
     EXPECT_EQ(window->ToolWindow("TBT_SQL_Tool"), nullptr);
     app::UnregisterPanel("TBT_Navigator");
+}
+
+} // namespace
+
+namespace {
+
+// The program's plug-ins bring the remote panel as "Moje serwery" and make the FTP commands
+// live; without them the commands stay disabled.
+TEST_F(ProgramPlugins, TheRemotePanelAndTheFtpCommandsComeWithThePlugins) {
+    std::vector<std::string> shown;
+    platform::SetModalRunner([&shown](QDialog& d) {
+        if (auto* box = dynamic_cast<foundation::TTaskDialog*>(&d)) shown.push_back(box->Content().toStdString());
+        return static_cast<int>(QDialog::Accepted);
+    });
+    const app::ProgramPlugins plugins = app::program::MakeProgramPlugins();
+    {
+        const std::unique_ptr<app::TMainFormx> window = app::CreateMainWindow(plugins);
+        window->show();
+        ASSERT_NE(window->ToolWindow("TBT_FTP"), nullptr);
+        for (const char* command : {"ACT_FTP_StartQueue", "ACT_FTP_Connect_Selected_Server", "ACT_FTP_Server_Search",
+                                    "ACT_PublishOpenDocument", "ACT_PublishOpenDocuments", "ACT_SettingsNetFTP",
+                                    "PMNU_Project_Publish"})
+            EXPECT_TRUE(window->HasHandler(command)) << command;
+        window->Action("MMNU_Show_2FTP")->trigger();
+        EXPECT_NE(remote::ui::RemotePanel(), nullptr);
+        window->Action("ACT_FTP_StartQueue")->trigger();
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.back(), "Brak plików w kolejce!");
+        window->Action("PMNU_Project_Publish")->trigger();  // no active project
+        EXPECT_EQ(shown.back(), "Aby wykonać tę operację, należy najpierw uaktywnić wybrany projekt!");
+        // A document opened from a server is not published from here; all open ones still are.
+        vorlan::test::WriteFileBytes(env.Root() / "copy.html", "<p>x</p>");
+        auto& docs = documents::FileObjects();
+        ASSERT_TRUE(docs.OpenDocumentX("ftp://jan@127.0.0.1:21/pub/open.html", (env.Root() / "copy.html").string(), 0, true));
+        window->UpdateEditorActions();
+        EXPECT_FALSE(window->Action("ACT_PublishOpenDocument")->isEnabled());
+        EXPECT_TRUE(window->Action("ACT_PublishOpenDocuments")->isEnabled());
+        while (docs.GetCount() > 0) docs.RemoveDocument(docs.GetCount() - 1);
+        plugins.uninstall();
+        EXPECT_EQ(remote::ui::RemotePanel(), nullptr);
+    }
+    app::UnregisterPanel("TBT_FTP");
+    app::SetRemoteCommandHooks({});
+    platform::SetModalRunner({});
+    app::TMainFormx bare;
+    EXPECT_FALSE(bare.HasHandler("ACT_FTP_StartQueue"));
 }
 
 } // namespace

@@ -1,6 +1,11 @@
 // The job runner's local jobs, which need no server: a local delete of a synchronisation
 // goes to the user's trash, never away for good.
+#include <arpa/inet.h>
 #include <chrono>
+#include <mutex>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <filesystem>
 #include <thread>
 
@@ -12,6 +17,7 @@
 #include "common/isolated_env.h"
 #include "documents/file_objects.h"
 #include "remote/job_runner.h"
+#include "remote/server_definitions.h"
 #include "remote/remote_text.h"
 
 using namespace remote;
@@ -165,4 +171,91 @@ TEST_F(JobRunnerLocal, WhatStandsInTheWayOfATransferIsAskedAboutFirst) {
     EXPECT_EQ(supplier.done, (std::vector<int>{0, 2}));  // a job the user declined is passed over
     ASSERT_EQ(supplier.failed.size(), 1u);  // the folder download went on to its connection
     EXPECT_EQ(supplier.failed[0].first, 1);
+}
+
+namespace {
+
+// Accepts one FTP login and records the password it was sent.
+class PasswordCatcher {
+public:
+    PasswordCatcher() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        socklen_t len = sizeof a;
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+        port = ntohs(a.sin_port);
+        ::listen(fd_, 4);
+        thread_ = std::thread([this] {
+            const int c = ::accept(fd_, nullptr, nullptr);
+            if (c < 0) return;
+            const auto send = [c](const std::string& line) { ::write(c, line.data(), line.size()); };
+            send("220 catcher\r\n");
+            std::string buffer;
+            char chunk[256];
+            for (ssize_t n; (n = ::read(c, chunk, sizeof chunk)) > 0;) {
+                buffer.append(chunk, static_cast<size_t>(n));
+                size_t end;
+                while ((end = buffer.find("\r\n")) != std::string::npos) {
+                    const std::string line = buffer.substr(0, end);
+                    buffer.erase(0, end + 2);
+                    if (line.rfind("USER ", 0) == 0) send("331 password\r\n");
+                    else if (line.rfind("PASS ", 0) == 0) {
+                        std::lock_guard<std::mutex> lock(mutex_);
+                        password_ = line.substr(5);
+                        send("530 no\r\n");
+                    } else send("500 no\r\n");
+                }
+            }
+            ::close(c);
+        });
+    }
+    ~PasswordCatcher() {
+        ::shutdown(fd_, SHUT_RDWR);
+        ::close(fd_);
+        if (thread_.joinable()) thread_.join();
+    }
+    std::string Password() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return password_;
+    }
+    int port = 0;
+
+private:
+    int fd_ = -1;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::string password_;
+};
+
+} // namespace
+
+TEST_F(JobRunnerLocal, AnUnencryptedJobNeverBorrowsThePasswordOfAServerOfAnotherKind) {
+    PasswordCatcher catcher;
+    TFtpServersList servers;
+    TFtpServerSetting sftp;
+    sftp.Name = "serwer";
+    sftp.IsSftp = true;
+    sftp.Hostname = "127.0.0.1";
+    sftp.Port = catcher.port;
+    sftp.Username = "jan";
+    sftp.Password = "haslo-sftp";
+    servers.Add(sftp);
+    SetRunnerServerList(&servers);
+    TFtpRunningItem job;
+    job.Kind = TransferJobKind::MakeRemoteFolder;
+    job.ServerName = "serwer";  // the same friendly name, but a plain FTP job
+    job.Host = "127.0.0.1";
+    job.Port = catcher.port;
+    job.User = "jan";
+    job.RemotePath = "/nowy";
+    job.IsFolder = true;
+    ListSupplier supplier;
+    supplier.jobs = {job};
+    Run(supplier);
+    SetRunnerServerList(nullptr);
+    EXPECT_NE(catcher.Password(), "haslo-sftp");
+    EXPECT_TRUE(supplier.done.empty());
 }

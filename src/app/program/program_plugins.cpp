@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "app/program/remote_plugin.h"
 #include "app/project_and_folder.h"
 #include "app/start_up.h"
 #include "app/ui/main_formx.h"
@@ -149,8 +150,11 @@ ProgramPlugins MakeProgramPlugins() {
         panels::ui::RegisterDownPanels();
         tools::ui::RegisterSearchReportPage();
         panels::ui::RegisterLinkCheckPage();
+        RegisterRemotePlugin();
     };
     plugins.install = [](TMainFormx& window) {
+        // The shared remote services first: the remote documents use their definitions.
+        InstallRemotePlugin(window);
         remote::ui::InstallRemoteDocuments(&window, [&window](const QString& text) { window.ShowStatusText(text); });
         InstallProjects();
         InstallLanguageHooks();
@@ -175,6 +179,7 @@ ProgramPlugins MakeProgramPlugins() {
         documents::InsertionHooks().projectTagCase = nullptr;
         UninstallProjects();
         remote::ui::UninstallRemoteDocuments();
+        UninstallRemotePlugin();
     };
     return plugins;
 }

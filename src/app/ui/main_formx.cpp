@@ -16,6 +16,8 @@
 #include <QClipboard>
 #include <QMimeData>
 
+#include "app/ui/remote_commands.h"
+#include "foundation/remote_url.h"
 #include "app/action_list.h"
 #include "app/ui/action_icons.h"
 #include "app/command_states.h"
@@ -162,6 +164,7 @@ void TMainFormx::InstallHandlers() {
     InstallOptionsHandlers();
     InstallSchemeMenu();
     InstallCodeInsightHandlers();
+    InstallFtpHandlers();
 }
 
 void TMainFormx::CreateMenusAndToolbars() {
@@ -252,6 +255,8 @@ void TMainFormx::UpdateEditorActions() {
         }
         bool enabled = CommandEnabledInState(name, state, folding).value_or(true);
         if (const auto nav = TabNavigationEnabled(name, Docs().GetCount(), index)) enabled = enabled && *nav;
+        // A document opened from a server is not published again from here.
+        if (name == "ACT_PublishOpenDocument" && doc) enabled = enabled && !foundation::IsRemotePath(Docs().GetFileName(index));
         action->setEnabled(enabled);
     }
     // The scheme submenu's holder: schemes are chosen for a document shown as source.
@@ -347,6 +352,11 @@ void TMainFormx::ShowStatusText(const QString& text) {
 void TMainFormx::closeEvent(QCloseEvent* event) {
     if (closing_) {
         event->accept();
+        return;
+    }
+    // A command running on a server, or an open connection the user keeps, holds the window.
+    if (RemoteCommands().canClose && !RemoteCommands().canClose()) {
+        event->ignore();
         return;
     }
     // The documents open now are the ones to reopen next time, whatever closing does.

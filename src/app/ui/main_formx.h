@@ -162,6 +162,7 @@ private:
     // An editor's key: true when code insight took it (Down into the list).
     bool CodeInsightKey(QKeyEvent& key);
     void CodeInsightMouseDown();
+    void InstallFtpHandlers();
     // The mini toolbar and the View menu's editor switches (after the menus exist).
     void CreateOptionsBar();
     // The editor takes the current document's view options; the switches show them.

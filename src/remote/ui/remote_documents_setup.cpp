@@ -16,6 +16,7 @@
 #include "remote/document_transfer.h"
 #include "remote/server_definitions.h"
 #include "remote/sound_events.h"
+#include "remote/ui/remote_services.h"
 
 namespace remote::ui {
 
@@ -41,7 +42,7 @@ QString Q(const AnsiString& text) {
 
 void InstallRemoteDocuments(QWidget* owner, std::function<void(const QString&)> statusText) {
     auto state = std::make_unique<Installed>();
-    state->servers.LoadFromRegistry();
+    if (!RemoteServices()) state->servers.LoadFromRegistry();
     state->owner = owner;
     Installed* s = state.get();
 
@@ -86,7 +87,11 @@ void InstallRemoteDocuments(QWidget* owner, std::function<void(const QString&)> 
     };
     ui.RemoteFileSaved = [s] { s->sounds.Play(aseRemoteFileSaved); };
 
-    documents::SetRemoteDocuments(std::make_shared<TRemoteDocumentTransfer>(&s->servers, nullptr, std::move(ui)));
+    // With the program's shared services the documents use the one list of definitions and
+    // the offline cache the panel shows.
+    TRemoteServices* shared = RemoteServices();
+    documents::SetRemoteDocuments(std::make_shared<TRemoteDocumentTransfer>(
+        shared ? &shared->servers : &s->servers, shared ? &shared->offline : nullptr, std::move(ui)));
     State() = std::move(state);
 }
 
