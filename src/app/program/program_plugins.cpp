@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "app/program/remote_plugin.h"
+#include "app/ui/insert_file_commands.h"
 #include "app/project_and_folder.h"
 #include "app/start_up.h"
 #include "app/ui/main_formx.h"
@@ -158,6 +159,7 @@ ProgramPlugins MakeProgramPlugins() {
         remote::ui::InstallRemoteDocuments(&window, [&window](const QString& text) { window.ShowStatusText(text); });
         InstallProjects();
         InstallLanguageHooks();
+        InstallInsertFileCommands(window);
         tools::ui::InstallExtendedSearch(window);
         tools::ui::InstallToolCommands(window);
         InstallSearchProjects();
