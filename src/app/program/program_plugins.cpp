@@ -1,14 +1,23 @@
 #include "app/program/program_plugins.h"
 
+#include <QAction>
+#include <QCoreApplication>
 #include <QString>
 
 #include "app/project_and_folder.h"
+#include "app/data_mod.h"
 #include "app/start_up.h"
 #include "app/ui/main_formx.h"
+#include "app/ui/whole_look.h"
 #include "database/db_server_setting.h"
+#include "documents/file_objects.h"
+#include "editor/view/editor_store_options.h"
 #include "htmlhelp/help_compiler.h"
 #include "projects/active_project.h"
 #include "remote/ui/remote_documents_setup.h"
+#include "settings/editor_settings.h"
+#include "settings/program_settings.h"
+#include "settings/ui/settings_dialogs.h"
 
 namespace app::program {
 
@@ -47,6 +56,44 @@ void UninstallProjects() {
     SetProjectHooks({});
 }
 
+// After an import the settings tree is the file's: nothing of this run is written back.
+bool g_settingsImported = false;
+
+// The settings dialogs behind their commands; what they applied reaches the window and
+// the data module's timers at once.
+void InstallSettingsDialogs(TMainFormx& window) {
+    window.SetActionHandler("MainMenu_Opcje_Ustawienia", [&window] { settings::ui::ShowProgramSettings(&window); });
+    window.SetActionHandler("ACT_SettingsEditor", [&window] { settings::ui::ShowEditorSettings(&window); });
+    window.SetActionHandler("ACT_SettingsAddTools", [&window] { settings::ui::ShowAddToolsSettings(&window); });
+    settings::ui::SetRunActionHook([&window](const std::string& name) {
+        if (QAction* action = window.Action(name); action && action->isEnabled()) action->trigger();
+    });
+    settings::SetProgramSettingsAppliedHook([&window] {
+        if (TDataMod* data = TDataMod::Instance()) data->ApplySettings();
+        ApplyWholeLook(window);
+        window.UpdateEditorActions();
+    });
+    settings::SetEditorSettingsAppliedHook([&window](bool foldingWasOn) {
+        if (TDataMod* data = TDataMod::Instance()) data->ApplySettings();
+        window.EditorSettingsApplied(foldingWasOn);
+    });
+    settings::ui::SetSettingsImportHooks([] { return documents::FileObjects().CloseAllDocuments(); },
+                                         [] {
+                                             g_settingsImported = true;
+                                             database::SettingsImported = true;
+                                             QCoreApplication::exit(0);
+                                         });
+    // A tab bar kept below the editors comes back there.
+    window.EditorSettingsApplied(editor::stored::CodeFoldingEnabled);
+}
+
+void UninstallSettingsDialogs() {
+    settings::ui::SetRunActionHook({});
+    settings::SetProgramSettingsAppliedHook({});
+    settings::SetEditorSettingsAppliedHook({});
+    settings::ui::SetSettingsImportHooks({}, {});
+}
+
 } // namespace
 
 ProgramPlugins MakeProgramPlugins() {
@@ -57,10 +104,12 @@ ProgramPlugins MakeProgramPlugins() {
         database::LoadDbSettings();
         // An empty compiler path is looked up once and kept with the settings.
         htmlhelp::HelpCompilerPath();
+        InstallSettingsDialogs(window);
     };
     plugins.uninstall = [] {
+        UninstallSettingsDialogs();
         try {
-            database::SaveAndFreeDbSettings();
+            if (!g_settingsImported) database::SaveAndFreeDbSettings();
         } catch (const std::exception&) {
             // The program is ending: a settings tree that cannot be written loses only this.
         }

@@ -103,6 +103,13 @@ public:
     documents::TTBTab* DocumentTabs() const { return TBC_Editor; }
     // The status labels, the caption and the current document's tab follow the document.
     void UpdateStatusBar();
+    // A command of a higher subsystem for an action of the table (the program's plug-ins):
+    // the action runs it and is enabled like the window's own.
+    void SetActionHandler(const std::string& name, std::function<void()> handler);
+    // After the editor settings were applied: code folding of the open documents (it was
+    // on before, or not), the document tab bar's place and buttons, the editors' view
+    // options, the tab captions.
+    void EditorSettingsApplied(bool foldingWasOn);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -149,6 +156,8 @@ private:
     // One editor of the frame takes the document's view options when it shows its text.
     void ApplyDocumentOptionsTo(editor::TDcVorMemo& memo);
     void UpdateDocumentViewChecks();
+    // Code folding on or off in the open documents and both editors, after a change.
+    void ApplyCodeFolding(bool wasOn);
     void ApplyStoredShortcuts();
     void RestoreWindowSettings();
     void ShowDocument(int index);

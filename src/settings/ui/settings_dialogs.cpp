@@ -1,0 +1,672 @@
+#include "settings/ui/settings_dialogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "app/document_guards.h"
+#include "app/main_settings.h"
+#include "app/single_instance.h"
+#include "app/ui/input_boxes.h"
+#include "documents/file_objects.h"
+#include "foundation/global_options.h"
+#include "foundation/question_sets.h"
+#include "foundation/settings_store.h"
+#include "foundation/ui/file_dialogs.h"
+#include "foundation/ui/help_topics.h"
+#include "foundation/ui/task_dialog.h"
+#include "platform/ansi_text.h"
+#include "platform/ui/modal_runner.h"
+#include "settings/editor_settings.h"
+#include "settings/program_settings.h"
+
+namespace settings::ui {
+
+namespace {
+
+std::function<bool()>& BeforeImport() {
+    static std::function<bool()> hook;
+    return hook;
+}
+std::function<void()>& AfterImport() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+QString AnsiQ(const AnsiString& text) { return platform::AnsiToQString(text); }
+AnsiString QAnsi(const QString& text) { return platform::QStringToAnsi(text); }
+AnsiString Ansi(const char* utf8) { return platform::Utf8ToAnsi(utf8); }
+
+constexpr int kRowData = Qt::UserRole;
+
+QToolButton* MenuButton(QWidget* parent, const char* name, const QString& caption, QMenu* menu) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setMenu(menu);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return button;
+}
+
+} // namespace
+
+void SetSettingsImportHooks(std::function<bool()> beforeImport, std::function<void()> afterImport) {
+    BeforeImport() = std::move(beforeImport);
+    AfterImport() = std::move(afterImport);
+}
+
+// ---- TSettingsDlg
+
+TSettingsDlg::TSettingsDlg(QWidget* parent) : TSettingsDialogBase(ProgramSettingsForm(), parent) {
+    // The browsers of the page "Podgląd".
+    QGroupBox* group = Pages()->Group("TAB_PrevMapSett", "Przeglądarki zewnętrzne");
+    auto* grid = static_cast<QGridLayout*>(group->layout());
+    LST_Browsery = new QListWidget(group);
+    LST_Browsery->setObjectName("LST_Browsery");
+    LST_Browsery->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    grid->addWidget(LST_Browsery, grid->rowCount(), 0, 1, 2);
+    auto* bar = new QHBoxLayout;
+    const auto barButton = [&](const char* name, const char* hint, auto handler) {
+        auto* b = new QPushButton(Q(hint), group);
+        b->setObjectName(name);
+        b->setToolTip(Q(hint));
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, handler);
+        bar->addWidget(b);
+    };
+    barButton("BTN_Dodaj_Browser", "Dodanie nowej przeglądarki", [this] { BrowserAdd(); });
+    barButton("BTN_Usun_Browser", "Usunięcie wybranej przeglądarki", [this] {
+        const int row = LST_Browsery->currentRow();
+        if (row < 0) return;
+        browsers_.erase(browsers_.begin() + row);
+        delete LST_Browsery->takeItem(row);
+    });
+    barButton("BTN_Domyslny_Browser", "Ustaw jako domyślną", [this] {
+        const int row = LST_Browsery->currentRow();
+        if (row < 0) return;
+        SetDefaultBrowser(browsers_, static_cast<size_t>(row));
+        ShowBrowserMarks();
+    });
+    barButton("BTN_Poszukaj_Browser", "Poszukaj w systemie", [this] {
+        foundation::TBoxOwnerScope owner(this);
+        if (foundation::AskQuestionDlg("Uwaga!",
+                                       "Ponowne wyszukiwanie w systemie powoduje usunięcie dotychczas zdefiniowanych "
+                                       "przeglądarek z listy!\r\n\r\nWykonać operację wyszukiwania przeglądarek?",
+                                       foundation::kAskYesNo) != 1)
+            return;
+        browsers_.clear();
+        LST_Browsery->clear();
+        Okresl_przegladarki(DetectInstalledBrowsers());
+    });
+    grid->addLayout(bar, grid->rowCount(), 0, 1, 2);
+    connect(LST_Browsery, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        const int row = LST_Browsery->row(item);
+        if (row >= 0 && row < static_cast<int>(browsers_.size())) browsers_[static_cast<size_t>(row)].name = QAnsi(item->text());
+    });
+    Okresl_przegladarki(app::BrowsersList);
+
+    // The histories.
+    QGroupBox* history = Pages()->Group("TAB_HistSett", "Skasuj historię:");
+    auto* hgrid = static_cast<QGridLayout*>(history->layout());
+    const auto historyButton = [&](const char* name, const char* caption, std::vector<std::string> kinds, bool recent) {
+        auto* b = new QPushButton(Q(caption), history);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, [this, kinds, recent] { ClearHistoryClick(kinds, recent); });
+        hgrid->addWidget(b, hgrid->rowCount(), 0, 1, 2);
+    };
+    historyButton("BTN_Historia_Usun", "Skasuj wszystkie pamiętane historie",
+                  {"EMAIL", "URL", "FIND", "REPLACE_A", "REPLACE_B", "OKNA", "IMAGES"}, true);
+    historyButton("BTN_Historia_Usun_Pliki", "Używanych dokumentów", {}, true);
+    historyButton("BTN_Historia_Usun_EMail", "Adresów email", {"EMAIL"}, false);
+    historyButton("BTN_Historia_Usun_URL", "Adresów URL", {"URL"}, false);
+    historyButton("BTN_Historia_Usun_FindRepl", "Wyszukiwanych fraz", {"FIND", "REPLACE_A", "REPLACE_B"}, false);
+    historyButton("BTN_Historia_Usun_Grafika", "Wstawianych obrazów", {"IMAGES"}, false);
+    historyButton("BTN_Historia_Usun_Okna", "Okien docelowych", {"OKNA"}, false);
+    historyButton("BTN_Historia_Usun_FileSearch", "Wyszukiwanych plików", {"FILE_SEARCH"}, false);
+
+    // The button column.
+    QPushButton* apply = AddButton("Przycisk_Apply", Q("Za&stosuj"));
+    apply->setDefault(true);
+    connect(apply, &QPushButton::clicked, this, [this] { Przycisk_OKClick(); });
+    auto* restore = new QMenu(this);
+    restore->setObjectName("PMNU_Default");
+    for (const TRestoreItem& item : Model().Form().restoreItems) {
+        const std::string page = item.page;
+        restore->addAction(Q(item.caption), this, [this, page] { RestoreItem(page); });
+    }
+    restore->addSeparator();
+    QAction* all = restore->addAction(Q("Wszystkie"), this, [this] {
+        for (const TRestoreItem& item : Model().Form().restoreItems) RestoreItem(item.page);
+    });
+    restore->setDefaultAction(all);
+    QToolButton* defaults = MenuButton(this, "BTN_Default", Q("&Domyślne"), restore);
+    defaults->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(defaults, &QToolButton::clicked, all, &QAction::trigger);
+    ButtonColumn()->addWidget(defaults);
+    auto* io = new QMenu(this);
+    io->setObjectName("PMNU_importexport");
+    io->addAction(Q("Import ustawień"), this, [this] { BTN_ExportSettingsClick(0); });
+    io->addAction(Q("Eksport ustawień"), this, [this] { BTN_ExportSettingsClick(1); });
+    QToolButton* ioButton = MenuButton(this, "ToolbarButton971", Q("&Import Eksport"), io);
+    ioButton->setPopupMode(QToolButton::InstantPopup);
+    ButtonColumn()->addWidget(ioButton);
+    QPushButton* close = AddButton("Przycisk_Anuluj", Q("&Zamknij"));
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    QPushButton* help = AddButton("Przycisk_Pomoc", Q("&Pomoc"));
+    connect(help, &QPushButton::clicked, this, [this] { Przycisk_PomocClick(); });
+    auto* more = new QMenu(this);
+    more->setObjectName("PMNU_inne");
+    const std::pair<const char*, const char*> others[] = {
+        {"Edytor, schematy kolorowania, pisownia", "ACT_SettingsEditor"},
+        {"Ustawienia sieci i serwerów", "ACT_SettingsNetFTP"},
+        {"Paski narzędzi, menu, skróty klawiszowe", "ACT_SettingsToolB"},
+        {"Ułatwienia, dynamiczny kod, inne", "ACT_SettingsUlatw"},
+        {"Inne programy, Tidy, HTML Help", "ACT_SettingsAddTools"}};
+    for (const auto& [caption, action] : others) {
+        const std::string name = action;
+        more->addAction(Q(caption), this, [name] { RunAction(name); });
+    }
+    QToolButton* moreButton = MenuButton(this, "AdvGlowButton1", Q("Dodatkowe ustawienia"), more);
+    moreButton->setPopupMode(QToolButton::InstantPopup);
+    ButtonColumn()->addWidget(moreButton);
+}
+
+std::vector<TBrowserRow> TSettingsDlg::Browsers() const { return browsers_; }
+
+void TSettingsDlg::Okresl_przegladarki(const AnsiString& browsers) {
+    for (const TBrowserRow& row : FillBrowserList(browsers)) {
+        browsers_.push_back(row);
+        auto* item = new QListWidgetItem(AnsiQ(row.name), LST_Browsery);
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
+    }
+    ShowBrowserMarks();
+}
+
+void TSettingsDlg::ShowBrowserMarks() {
+    const QSignalBlocker block(LST_Browsery);
+    for (int i = 0; i < LST_Browsery->count() && i < static_cast<int>(browsers_.size()); ++i) {
+        QFont font = LST_Browsery->item(i)->font();
+        font.setBold(browsers_[static_cast<size_t>(i)].kind == "PD");
+        LST_Browsery->item(i)->setFont(font);
+    }
+}
+
+void TSettingsDlg::BrowserAdd() {
+    foundation::TBoxOwnerScope owner(this);
+    const AnsiString path = foundation::ExecuteOpenDialog("", "Aplikacje|*", "Wybierz przeglądarkę", this);
+    if (path.empty()) return;
+    std::vector<AnsiString> paths;
+    for (const TBrowserRow& r : browsers_) paths.push_back(r.path);
+    if (ProgramPathListed(paths, path)) {
+        foundation::ShowMessageDlg(foundation::kMsgInformation, "Informacja", "Ta przeglądarka jest już na liście!");
+        return;
+    }
+    LST_Browsery->setFocus();
+    AnsiString name = FileNamePart(path);
+    if (!app::AskText(Ansi("Nazwa elementu"), Ansi("Zmień nazwę dodanej przeglądarki"), name, this) || name.empty()) return;
+    browsers_.push_back({name, path, "P", " "});
+    auto* item = new QListWidgetItem(AnsiQ(name), LST_Browsery);
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
+    LST_Browsery->setCurrentItem(item);
+    LST_Browsery->scrollToItem(item);
+}
+
+void TSettingsDlg::RestoreItem(const std::string& page) {
+    // The browsers come back (detected again) on the second Yes of "Przeglądanie".
+    for (const TRestoreItem& item : Model().Form().restoreItems) {
+        if (item.page != page) continue;
+        Pages()->ShowPage(page);
+        foundation::TBoxOwnerScope owner(this);
+        for (size_t step = 0; step < item.questions.size(); ++step) {
+            if (foundation::AskQuestionDlg("", item.questions[step], foundation::kAskYesNo) != 1) break;
+            Pages()->TakeValues();
+            Model().Restore(page, static_cast<int>(step));
+            Pages()->ShowValues();
+            if (page == "TAB_PrevMapSett" && step == 1) {
+                browsers_.clear();
+                LST_Browsery->clear();
+                Okresl_przegladarki(DetectInstalledBrowsers());
+            }
+        }
+    }
+}
+
+void TSettingsDlg::ClearHistoryClick(const std::vector<std::string>& kinds, bool recentDocuments) {
+    foundation::TBoxOwnerScope owner(this);
+    if (foundation::AskQuestionDlg("", "", foundation::kAskYesNo) != 1) return;
+    ClearHistories(kinds);
+    if (recentDocuments) foundation::WriteSettingRecentList("MRU", {});
+}
+
+void TSettingsDlg::BTN_ExportSettingsClick(int tag) {
+    foundation::TBoxOwnerScope owner(this);
+    if (tag == 1) {
+        TExportChoice choice;
+        {
+            TFRM_SettingsExportOptions options(this);
+            const int result = platform::RunModal(options);
+            choice = options.Choice();
+            if (result != QDialog::Accepted) return;
+        }
+        AnsiString path;
+        if (!foundation::ExecuteSaveAsDialog("Wybierz plik do którego zapisać ustawienia", "Pliki REG (*.reg)|*.reg", ".reg",
+                                             path, this) ||
+            path.empty())
+            return;
+        try {
+            ExportSettingsToFile(WithRegExtension(path), choice);
+        } catch (const std::exception& e) {
+            foundation::ShowMessageDlg(foundation::kMsgError, "Błąd!", e.what());
+            return;
+        }
+        foundation::ShowMessageDlg(foundation::kMsgInformation, "Informacja", "Eksport ustawień do pliku został zakończony.");
+    } else if (tag == 0) {
+        if (foundation::AskQuestionDlg("Import ustawień programu",
+                                       "Import zastąpi bieżące ustawienia programu i skróty klawiszowe ustawieniami z "
+                                       "pliku, a program zostanie zamknięty. Czy chcesz wykonać import ustawień?",
+                                       foundation::kAskYesNo) != 1)
+            return;
+        const AnsiString path = foundation::ExecuteOpenDialog("", "Pliki REG (*.reg)|*.reg", "Wybierz plik z ustawieniami", this);
+        if (path.empty()) return;
+        if (BeforeImport() && !BeforeImport()()) return;
+        try {
+            ImportSettingsFromFile(path);
+        } catch (const std::exception& e) {
+            foundation::ShowMessageDlg(foundation::kMsgError, "Błąd!",
+                                       std::string("Nie udało się wprowadzić ustawień do rejestru!\r\n\r\n") +
+                                           platform::AnsiToQString(e.what()).toStdString());
+            return;
+        }
+        foundation::ShowMessageDlg(foundation::kMsgInformation, "Informacja",
+                                   "Zaimportowano ustawienia. Program musi być zamknięty. Uruchom go ponownie.");
+        if (AfterImport()) AfterImport()();
+    }
+}
+
+// ---- TFRM_SettingsEditor
+
+TFRM_SettingsEditor::TFRM_SettingsEditor(QWidget* parent) : TSettingsDialogBase(EditorSettingsForm(), parent) {
+    QPushButton* ok = AddButton("Przycisk_OK", Q("&Zastosuj i zamknij"));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, [this] {
+        if (Przycisk_OKClick()) accept();
+    });
+    QPushButton* apply = AddButton("Przycisk_Apply", Q("Za&stosuj"));
+    connect(apply, &QPushButton::clicked, this, [this] { Przycisk_OKClick(); });
+    QMenu* restore = RestoreMenu();
+    QToolButton* defaults = MenuButton(this, "BTN_Default", Q("&Domyślne"), restore);
+    defaults->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(defaults, &QToolButton::clicked, this, [this] { WszystkieRestoreClick(); });
+    ButtonColumn()->addWidget(defaults);
+    QPushButton* cancel = AddButton("Przycisk_Anuluj", Q("&Anuluj"));
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    QPushButton* help = AddButton("Przycisk_Pomoc", Q("&Pomoc"));
+    connect(help, &QPushButton::clicked, this, [this] { Przycisk_PomocClick(); });
+}
+
+// ---- TFRM_SettingsAddTools
+
+TFRM_SettingsAddTools::TFRM_SettingsAddTools(QWidget* parent) : QDialog(parent) {
+    setObjectName("FRM_SettingsAddTools");
+    setWindowTitle(Q("Ustawienia dodatkowych narzędzi, TIDY i HTML Help"));
+    auto* layout = new QVBoxLayout(this);
+    auto* tabs = new QTabWidget(this);
+    layout->addWidget(tabs);
+
+    auto* tidy = new QWidget(tabs);
+    auto* tidyLayout = new QVBoxLayout(tidy);
+    auto* tidyGroup = new QGroupBox(Q("Nowe znaczniki dla TIDY(r)"), tidy);
+    auto* form = new QFormLayout(tidyGroup);
+    const auto tidyField = [&](QLineEdit*& field, const char* name, const char* label, const char* value) {
+        field = new QLineEdit(tidyGroup);
+        field->setObjectName(name);
+        field->setText(AnsiQ(foundation::ReadSettingString("Tidy", value, "")));
+        form->addRow(Q(label), field);
+    };
+    tidyField(EDT_Tidy_New_Empty_Tags, "EDT_Tidy_New_Empty_Tags", "Puste:", "NewEmptyTags");
+    tidyField(EDT_Tidy_New_Inline_Tags, "EDT_Tidy_New_Inline_Tags", "Inline:", "NewInlineTags");
+    tidyField(EDT_Tidy_New_Blocklevel_Tags, "EDT_Tidy_New_Blocklevel_Tags", "Blokowe:", "NewBlocklevelTags");
+    tidyField(EDT_Tidy_New_Pre_Tags, "EDT_Tidy_New_Pre_Tags", "Preformat:", "NewPreTags");
+    tidyLayout->addWidget(tidyGroup);
+    tidyLayout->addStretch();
+    tabs->addTab(tidy, Q("Ustawienia Tidy(r)"));
+
+    auto* tools = new QWidget(tabs);
+    auto* toolsLayout = new QVBoxLayout(tools);
+    LST_Dodatki = new QTreeWidget(tools);
+    LST_Dodatki->setObjectName("LST_Dodatki");
+    LST_Dodatki->setHeaderLabels({Q("Inne dodatkowe narzędzia"), Q("Parametry")});
+    LST_Dodatki->setColumnWidth(0, 350);
+    LST_Dodatki->setRootIsDecorated(false);
+    LST_Dodatki->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    LST_Dodatki->setSortingEnabled(true);
+    LST_Dodatki->sortByColumn(0, Qt::AscendingOrder);
+    toolsLayout->addWidget(LST_Dodatki);
+    auto* toolBar = new QHBoxLayout;
+    const auto button = [&](QBoxLayout* into, const char* name, const char* caption, auto handler) {
+        auto* b = new QPushButton(Q(caption), tools);
+        b->setObjectName(name);
+        b->setToolTip(Q(caption));
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, handler);
+        into->addWidget(b);
+        return b;
+    };
+    button(toolBar, "BTN_Dod_Dodaj", "Dodaj", [this] {
+        foundation::TBoxOwnerScope owner(this);
+        const AnsiString path = foundation::ExecuteOpenDialog("", "Wszystkie pliki|*", "Wybierz dodatkowe narzędzie", this);
+        if (path.empty()) return;
+        AnsiString name = FileNamePart(path);
+        app::AskTextOrKeep(Ansi("Nazwa elementu"), Ansi("Podaj nazwę dla dodatkowego narzędzia"), FileNamePart(path), name);
+        AddTool(path, name);
+    });
+    button(toolBar, "BTN_Dod_Sciezka", "Edytuj", [this] {
+        QTreeWidgetItem* item = LST_Dodatki->currentItem();
+        if (!item) return;
+        foundation::TBoxOwnerScope owner(this);
+        const AnsiString path = foundation::ExecuteOpenDialog(
+            QAnsi(item->data(0, kRowData).toStringList().value(0)), "Wszystkie pliki|*",
+            "Wybierz nową ścieżkę do programu " + item->text(0).toStdString(), this);
+        if (path.empty()) return;
+        std::vector<AnsiString> paths;
+        for (const TToolRow& r : Rows()) paths.push_back(r.path);
+        if (ProgramPathListed(paths, path)) {
+            foundation::ShowMessageDlg(foundation::kMsgInformation, "Informacja", "To narzędzie jest już na liście!");
+            return;
+        }
+        QStringList data = item->data(0, kRowData).toStringList();
+        data[0] = AnsiQ(path);
+        item->setData(0, kRowData, data);
+        LST_Dodatki->scrollToItem(item);
+        foundation::ShowMessageDlg(foundation::kMsgInformation, "Informacja", "Dane zostały zaktualizowane!");
+    });
+    button(toolBar, "BTN_Dod_Usun", "Usuń", [this] { delete LST_Dodatki->currentItem(); });
+    button(toolBar, "BTN_Poszukaj_Dodatkow", "Poszukaj w systemie", [this] {
+        foundation::TBoxOwnerScope owner(this);
+        if (foundation::AskQuestionDlg("Uwaga!",
+                                       "Ponowne wyszukiwanie w systemie powoduje usunięcie dotychczas zdefiniowanych "
+                                       "narzędzi z listy!\r\n\r\nWykonać operację wyszukiwania narzędzi?",
+                                       foundation::kAskYesNo) != 1)
+            return;
+        LST_Dodatki->clear();
+        FillToolList(DetectInstalledTools());
+    });
+    toolsLayout->addLayout(toolBar);
+    auto* paramBar = new QHBoxLayout;
+    EDT_Param = new QLineEdit(tools);
+    EDT_Param->setObjectName("EDT_Param");
+    paramBar->addWidget(EDT_Param, 1);
+    const auto insert = [this](const char* word) {
+        if (!LST_Dodatki->currentItem()) return;
+        EDT_Param->insert(QString::fromLatin1(word));
+    };
+    button(paramBar, "BTN_Param_AktualnaStr", "Parametr specjalny - aktualny dokument", [insert] { insert("$aktualdok"); });
+    button(paramBar, "BTN_Param_AktualnaDir", "Parametr specjalny - aktualny folder", [insert] { insert("$aktualfld"); });
+    button(paramBar, "BTN_Param_Zmien", "Zmiana parametru", [this] {
+        if (QTreeWidgetItem* item = LST_Dodatki->currentItem())
+            item->setText(1, EDT_Param->text().isEmpty() ? QStringLiteral(" ") : EDT_Param->text());
+    });
+    button(paramBar, "BTN_Param_Usun", "Usunięcie parametru", [this] {
+        EDT_Param->clear();
+        if (QTreeWidgetItem* item = LST_Dodatki->currentItem()) item->setText(1, QStringLiteral(" "));
+    });
+    toolsLayout->addLayout(paramBar);
+    connect(LST_Dodatki, &QTreeWidget::currentItemChanged, this, [this] { SelectedParamsChanged(); });
+    tabs->addTab(tools, Q("Dodatkowe narzędzia"));
+
+    auto* help = new QWidget(tabs);
+    auto* helpLayout = new QVBoxLayout(help);
+    auto* helpGroup = new QGroupBox(Q("Ustawienia dla HTML Help"), help);
+    auto* helpGrid = new QGridLayout(helpGroup);
+    helpGrid->addWidget(new QLabel(Q("Pełna ścieżka do kompilatora CHM (plik hhc.exe):"), helpGroup), 0, 0, 1, 2);
+    EDT_HHCFullPathName = new QLineEdit(AnsiQ(foundation::HHCFullPathName), helpGroup);
+    EDT_HHCFullPathName->setObjectName("EDT_HHCFullPathName");
+    helpGrid->addWidget(EDT_HHCFullPathName, 1, 0);
+    auto* select = new QPushButton(QStringLiteral("..."), helpGroup);
+    select->setObjectName("BTN_HHCSelect");
+    select->setToolTip(Q("Wskaż lokalizację programu kompilatora HTML Help"));
+    connect(select, &QPushButton::clicked, this, [this] {
+        foundation::TBoxOwnerScope owner(this);
+        const AnsiString path = foundation::ExecuteOpenDialog(QAnsi(EDT_HHCFullPathName->text()), "Wszystkie pliki|*",
+                                                              "Wybierz kompilator HTML Help (plik hhc.exe)", this);
+        if (!path.empty()) EDT_HHCFullPathName->setText(AnsiQ(path));
+    });
+    helpGrid->addWidget(select, 1, 1);
+    helpLayout->addWidget(helpGroup);
+    helpLayout->addStretch();
+    tabs->addTab(help, Q("HTML Help"));
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    const auto bottomButton = [&](const char* name, const char* caption) {
+        auto* b = new QPushButton(Q(caption), this);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        bottom->addWidget(b);
+        return b;
+    };
+    QPushButton* ok = bottomButton("Przycisk_OK", "&Zastosuj i zamknij");
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, [this] {
+        if (Przycisk_OKClick()) accept();
+    });
+    connect(bottomButton("Przycisk_Apply", "Za&stosuj"), &QPushButton::clicked, this, [this] { Przycisk_OKClick(); });
+    connect(bottomButton("Przycisk_Anuluj", "&Anuluj"), &QPushButton::clicked, this, &QDialog::reject);
+    connect(bottomButton("Przycisk_Pomoc", "&Pomoc"), &QPushButton::clicked, this, [] { foundation::OpenHelpTopic(1020); });
+    layout->addLayout(bottom);
+    FillToolList(app::ExternalToolsList);
+    resize(760, 480);
+}
+
+void TFRM_SettingsAddTools::FillToolList(const AnsiString& tools) {
+    for (const TToolRow& row : settings::FillToolList(tools)) {
+        auto* item = new QTreeWidgetItem(LST_Dodatki, {AnsiQ(row.name), AnsiQ(row.params)});
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
+        item->setData(0, kRowData, QStringList{AnsiQ(row.path), AnsiQ(row.shortcut)});
+    }
+}
+
+std::vector<TToolRow> TFRM_SettingsAddTools::Rows() const {
+    std::vector<TToolRow> rows;
+    for (int i = 0; i < LST_Dodatki->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = LST_Dodatki->topLevelItem(i);
+        const QStringList data = item->data(0, kRowData).toStringList();
+        rows.push_back({QAnsi(item->text(0)), QAnsi(item->text(1)), QAnsi(data.value(0)), QAnsi(data.value(1))});
+    }
+    return rows;
+}
+
+void TFRM_SettingsAddTools::SetRows(const std::vector<TToolRow>& rows) {
+    LST_Dodatki->clear();
+    FillToolList(StoreToolList(rows));
+}
+
+bool TFRM_SettingsAddTools::AddTool(const AnsiString& path, const AnsiString& name) {
+    std::vector<AnsiString> paths;
+    for (const TToolRow& r : Rows()) paths.push_back(r.path);
+    if (ProgramPathListed(paths, path)) {
+        foundation::ShowMessageDlg(foundation::kMsgInformation, "Informacja", "To narzędzie jest już na liście!");
+        return false;
+    }
+    auto* item = new QTreeWidgetItem(LST_Dodatki, {AnsiQ(name), QStringLiteral(" ")});
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
+    item->setData(0, kRowData, QStringList{AnsiQ(path), QStringLiteral(" ")});
+    LST_Dodatki->setCurrentItem(item);
+    LST_Dodatki->scrollToItem(item);
+    LST_Dodatki->setFocus();
+    return true;
+}
+
+void TFRM_SettingsAddTools::SelectedParamsChanged() {
+    if (QTreeWidgetItem* item = LST_Dodatki->currentItem()) EDT_Param->setText(item->text(1).trimmed());
+}
+
+bool TFRM_SettingsAddTools::Przycisk_OKClick() {
+    if (!app::ConfirmSingleInstance([] { return app::OtherCopyRunning(); })) return false;
+    foundation::TBoxOwnerScope owner(this);
+    const std::vector<TToolRow> rows = Rows();
+    // Names are value names of the store: one that cannot be stored is refused, not lost.
+    if (const auto problem = ToolRowsProblem(rows)) {
+        foundation::ShowMessageDlg(foundation::kMsgWarning, "Uwaga!", *problem);
+        return false;
+    }
+    app::ExternalToolsList = StoreToolList(rows);
+    foundation::HHCFullPathName = QAnsi(EDT_HHCFullPathName->text());
+    foundation::WriteSettingsAtomically([&] {
+        foundation::WriteSettingString("Tidy", "NewEmptyTags", QAnsi(EDT_Tidy_New_Empty_Tags->text()));
+        foundation::WriteSettingString("Tidy", "NewInlineTags", QAnsi(EDT_Tidy_New_Inline_Tags->text()));
+        foundation::WriteSettingString("Tidy", "NewBlocklevelTags", QAnsi(EDT_Tidy_New_Blocklevel_Tags->text()));
+        foundation::WriteSettingString("Tidy", "NewPreTags", QAnsi(EDT_Tidy_New_Pre_Tags->text()));
+        app::SaveMainSettings();
+    });
+    RunAction("BuildBrowserAndToolMenus");
+    return true;
+}
+
+// ---- TFRM_SettingsExportOptions
+
+TFRM_SettingsExportOptions::TFRM_SettingsExportOptions(QWidget* parent) : QDialog(parent) {
+    setObjectName("FRM_SettingsExportOptions");
+    setWindowTitle(Q("Wybór eksportu ustawień"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(Q("Wybierz zakres eksportu ustawień"), this));
+    RAD_EsportAll = new QRadioButton(Q("Eksportuj wszystkie ustawienia z rejestru"), this);
+    RAD_EsportAll->setObjectName("RAD_EsportAll");
+    RAD_EsportSelected = new QRadioButton(Q("Eksportuj wszystkie oprócz:"), this);
+    RAD_EsportSelected->setObjectName("RAD_EsportSelected");
+    CHK_Projects = new QCheckBox(Q("Ustawienia projektów"), this);
+    CHK_Projects->setObjectName("CHK_Projects");
+    CHK_FTP = new QCheckBox(Q("Ustawienia serwerów FTP i WebDAV"), this);
+    CHK_FTP->setObjectName("CHK_FTP");
+    CHK_SQL = new QCheckBox(Q("Ustawienia serwerów SQL"), this);
+    CHK_SQL->setObjectName("CHK_SQL");
+    CHK_Passwords = new QCheckBox(Q("Dołącz zapamiętane hasła (zapisane w pliku jawnym tekstem)"), this);
+    CHK_Passwords->setObjectName("CHK_Passwords");
+    layout->addWidget(RAD_EsportAll);
+    layout->addWidget(RAD_EsportSelected);
+    for (QCheckBox* box : {CHK_Projects, CHK_FTP, CHK_SQL}) {
+        auto* row = new QHBoxLayout;
+        row->addSpacing(20);
+        row->addWidget(box);
+        layout->addLayout(row);
+    }
+    layout->addWidget(CHK_Passwords);
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* ok = buttons->addButton(Q("&OK"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName("OKButton");
+    ok->setDefault(true);
+    buttons->addButton(Q("&Anuluj"), QDialogButtonBox::RejectRole)->setObjectName("CancelButton");
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+    const TExportChoice choice = LoadExportChoice();
+    RAD_EsportAll->setChecked(choice.exportAll);
+    RAD_EsportSelected->setChecked(!choice.exportAll);
+    CHK_Projects->setChecked(choice.excludeProjects);
+    CHK_FTP->setChecked(choice.excludeFTP);
+    CHK_SQL->setChecked(choice.excludeSQL);
+    connect(RAD_EsportAll, &QRadioButton::toggled, this, [this] { RAD_EsportAllClick(); });
+    RAD_EsportAllClick();
+}
+
+TFRM_SettingsExportOptions::~TFRM_SettingsExportOptions() {
+    // The choices shown last are remembered, also after Cancel.
+    try {
+        SaveExportChoice(Choice());
+    } catch (const std::exception&) {
+    }
+}
+
+void TFRM_SettingsExportOptions::RAD_EsportAllClick() {
+    const bool selected = RAD_EsportSelected->isChecked();
+    for (QCheckBox* box : {CHK_Projects, CHK_FTP, CHK_SQL}) box->setEnabled(selected);
+}
+
+TExportChoice TFRM_SettingsExportOptions::Choice() const {
+    TExportChoice c;
+    c.exportAll = RAD_EsportAll->isChecked();
+    c.excludeProjects = CHK_Projects->isChecked();
+    c.excludeFTP = CHK_FTP->isChecked();
+    c.excludeSQL = CHK_SQL->isChecked();
+    c.withPasswords = CHK_Passwords->isChecked();
+    return c;
+}
+
+// ---- TBrowserDlg
+
+bool AskDescriptionAndLocation(const QString& caption, const QString& label1, const QString& label2, AnsiString& first,
+                               AnsiString& second, QWidget* owner) {
+    QDialog dialog(owner);
+    dialog.setObjectName("BrowserDlg");
+    dialog.setWindowTitle(caption);
+    auto* form = new QFormLayout(&dialog);
+    auto* opis = new QLineEdit(AnsiQ(first), &dialog);
+    opis->setObjectName("Edit_Opis");
+    auto* location = new QLineEdit(AnsiQ(second), &dialog);
+    location->setObjectName("Edit_Lokalizacja");
+    form->addRow(label1, opis);
+    form->addRow(label2, location);
+    // While the description is empty it follows the location's file name.
+    bool follow = opis->text().isEmpty();
+    QObject::connect(opis, &QLineEdit::textEdited, &dialog, [&follow] { follow = false; });
+    QObject::connect(location, &QLineEdit::textChanged, &dialog, [&, opis](const QString& text) {
+        if (follow || opis->text().isEmpty()) {
+            follow = true;
+            opis->setText(AnsiQ(FileNamePart(QAnsi(text))));
+        }
+    });
+    auto* buttons = new QDialogButtonBox(&dialog);
+    QPushButton* ok = buttons->addButton(Q("&OK"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName("Przycisk_OK");
+    ok->setDefault(true);
+    buttons->addButton(Q("&Anuluj"), QDialogButtonBox::RejectRole)->setObjectName("Przycisk_Anuluj");
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(buttons);
+    if (platform::RunModal(dialog) != QDialog::Accepted) return false;
+    first = QAnsi(opis->text());
+    second = QAnsi(location->text());
+    return true;
+}
+
+// ---- the commands
+
+void ShowProgramSettings(QWidget* parent) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TSettingsDlg dialog(parent);
+    QApplication::restoreOverrideCursor();
+    platform::RunModal(dialog);
+}
+
+void ShowEditorSettings(QWidget* parent) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TFRM_SettingsEditor dialog(parent);
+    QApplication::restoreOverrideCursor();
+    platform::RunModal(dialog);
+}
+
+void ShowAddToolsSettings(QWidget* parent) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TFRM_SettingsAddTools dialog(parent);
+    QApplication::restoreOverrideCursor();
+    platform::RunModal(dialog);
+}
+
+} // namespace settings::ui

@@ -1,0 +1,95 @@
+// The settings dialogs: the program's basic settings (TSettingsDlg), the editor settings
+// (TFRM_SettingsEditor), the Tidy, external tools and help compiler settings
+// (TFRM_SettingsAddTools), the export options (TFRM_SettingsExportOptions) and the browser
+// entry (TBrowserDlg).
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "settings/external_programs.h"
+#include "settings/settings_export.h"
+#include "settings/ui/settings_pages.h"
+
+class QCheckBox;
+class QLineEdit;
+class QListWidget;
+class QRadioButton;
+class QTreeWidget;
+
+namespace settings::ui {
+
+class TSettingsDlg : public TSettingsDialogBase {
+public:
+    explicit TSettingsDlg(QWidget* parent = nullptr);
+    // tag 0 import, 1 export.
+    void BTN_ExportSettingsClick(int tag);
+    QListWidget* LST_Browsery = nullptr;
+    std::vector<TBrowserRow> Browsers() const;
+
+private:
+    void Okresl_przegladarki(const AnsiString& browsers);
+    void ShowBrowserMarks();
+    void BrowserAdd();
+    void RestoreItem(const std::string& page);
+    void ClearHistoryClick(const std::vector<std::string>& kinds, bool recentDocuments);
+    std::vector<TBrowserRow> browsers_;
+};
+
+class TFRM_SettingsEditor : public TSettingsDialogBase {
+public:
+    explicit TFRM_SettingsEditor(QWidget* parent = nullptr);
+};
+
+class TFRM_SettingsAddTools : public QDialog {
+public:
+    explicit TFRM_SettingsAddTools(QWidget* parent = nullptr);
+    QLineEdit* EDT_Tidy_New_Empty_Tags = nullptr;
+    QLineEdit* EDT_Tidy_New_Inline_Tags = nullptr;
+    QLineEdit* EDT_Tidy_New_Blocklevel_Tags = nullptr;
+    QLineEdit* EDT_Tidy_New_Pre_Tags = nullptr;
+    QTreeWidget* LST_Dodatki = nullptr;
+    QLineEdit* EDT_Param = nullptr;
+    QLineEdit* EDT_HHCFullPathName = nullptr;
+    std::vector<TToolRow> Rows() const;
+    void SetRows(const std::vector<TToolRow>& rows);
+    // Adds a tool for the path (the repeat check, then the name); UTF-8 message on refusal.
+    bool AddTool(const AnsiString& path, const AnsiString& name);
+    bool Przycisk_OKClick();
+
+private:
+    void FillToolList(const AnsiString& tools);
+    void SelectedParamsChanged();
+};
+
+class TFRM_SettingsExportOptions : public QDialog {
+public:
+    explicit TFRM_SettingsExportOptions(QWidget* parent = nullptr);
+    ~TFRM_SettingsExportOptions() override;
+    TExportChoice Choice() const;
+    QRadioButton* RAD_EsportAll = nullptr;
+    QRadioButton* RAD_EsportSelected = nullptr;
+    QCheckBox* CHK_Projects = nullptr;
+    QCheckBox* CHK_FTP = nullptr;
+    QCheckBox* CHK_SQL = nullptr;
+    QCheckBox* CHK_Passwords = nullptr;
+
+private:
+    void RAD_EsportAllClick();
+};
+
+// The browser entry: description and location; true on OK.
+bool AskDescriptionAndLocation(const QString& caption, const QString& label1, const QString& label2, AnsiString& first,
+                               AnsiString& second, QWidget* owner = nullptr);
+
+// Runs before an import replaces the settings and the program ends: the documents are
+// closed (asking to save); false stops the import. After a successful import the ending
+// hook ends the program without writing settings back. Installed by the program's wiring.
+void SetSettingsImportHooks(std::function<bool()> beforeImport, std::function<void()> afterImport);
+
+// The commands of the main window.
+void ShowProgramSettings(QWidget* parent);
+void ShowEditorSettings(QWidget* parent);
+void ShowAddToolsSettings(QWidget* parent);
+
+} // namespace settings::ui

@@ -1,0 +1,345 @@
+#include <deque>
+#include <filesystem>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "app/main_settings.h"
+#include "app/program/program_plugins.h"
+#include "app/start_up.h"
+#include "app/ui/main_formx.h"
+#include "app/ui/message_boxes.h"
+#include "app_ui/task_dialog_script.h"
+#include "common/isolated_env.h"
+#include "documents/file_objects.h"
+#include "editor/model/memo_options.h"
+#include "editor/model/memo_source.h"
+#include "editor/ui/dc_memo.h"
+#include "editor/ui/multi_edi.h"
+#include "editor/view/editor_store_options.h"
+#include "editor/view/env_options.h"
+#include "foundation/encoding_code.h"
+#include "foundation/global_options.h"
+#include "foundation/settings_store.h"
+#include "platform/ui/modal_runner.h"
+#include "settings/ui/settings_dialogs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using settings::ui::TFRM_SettingsEditor;
+using settings::ui::TSettingsDialogBase;
+using settings::ui::TSettingsDlg;
+
+// A control by its designed name: a value is set as its kind takes it (a radio button is
+// checked; an int is a list index, text the text of an edit or an editable list).
+void SetControl(QWidget& dialog, const char* name, const QVariant& value) {
+    QObject* o = dialog.findChild<QObject*>(name);
+    ASSERT_TRUE(o) << name;
+    if (auto* c = qobject_cast<QCheckBox*>(o)) c->setChecked(value.toBool());
+    else if (auto* r = qobject_cast<QRadioButton*>(o)) r->setChecked(true);
+    else if (auto* s = qobject_cast<QSpinBox*>(o)) s->setValue(value.toInt());
+    else if (auto* t = qobject_cast<QSlider*>(o)) t->setValue(value.toInt());
+    else if (auto* e = qobject_cast<QLineEdit*>(o)) e->setText(value.toString());
+    else if (auto* b = qobject_cast<QComboBox*>(o)) {
+        if (b->isEditable()) b->setEditText(value.toString());
+        else b->setCurrentIndex(value.toInt());
+    } else FAIL() << name;
+}
+
+QVariant Shown(QWidget& dialog, const char* name) {
+    QObject* o = dialog.findChild<QObject*>(name);
+    if (auto* c = qobject_cast<QCheckBox*>(o)) return c->isChecked();
+    if (auto* r = qobject_cast<QRadioButton*>(o)) return r->isChecked();
+    if (auto* s = qobject_cast<QSpinBox*>(o)) return s->value();
+    if (auto* t = qobject_cast<QSlider*>(o)) return t->value();
+    if (auto* e = qobject_cast<QLineEdit*>(o)) return e->text();
+    if (auto* b = qobject_cast<QComboBox*>(o)) return b->isEditable() ? QVariant(b->currentText()) : QVariant(b->currentIndex());
+    return {};
+}
+
+void Click(QWidget& dialog, const char* name) {
+    auto* button = dialog.findChild<QAbstractButton*>(name);
+    ASSERT_TRUE(button) << name;
+    button->click();
+}
+
+class SettingsDialogs : public vorlan::test::IsolatedTest {
+protected:
+    void SetUp() override {
+        app::InstallStartUpHooks();
+        app::InstallMessageBoxHooks();
+        Start();
+        platform::SetModalRunner([this](QDialog& dialog) {
+            if (auto* box = dynamic_cast<foundation::TTaskDialog*>(&dialog))
+                return app_test::AnswerTaskDialog(*box, answers, asked, QMessageBox::No);
+            if (onDialog) return onDialog(dialog);
+            return int(QDialog::Rejected);
+        });
+    }
+    void TearDown() override {
+        platform::SetModalRunner({});
+        auto& list = documents::FileObjects();
+        while (list.GetCount() > 0) list.RemoveDocument(list.GetCount() - 1);
+        list.SelectDocument(-1);
+        foundation::ResetGlobalOptionsToDefaults();
+        editor::stored::ResetEditorStoreOptions();
+        editor::ResetLoadEditorOptions();
+    }
+    // A start of the program on the store as it stands.
+    static void Start() {
+        foundation::ResetGlobalOptionsToDefaults();
+        editor::stored::ResetEditorStoreOptions();
+        editor::ResetLoadEditorOptions();
+        app::LoadMainSettings();
+        editor::LoadEditorOptions();
+    }
+    std::deque<QMessageBox::StandardButton> answers;
+    std::vector<std::string> asked;
+    std::function<int(QDialog&)> onDialog;
+};
+
+struct Row {
+    bool editor;  // the editor settings, else the program settings
+    const char* page;
+    const char* control;
+    QVariant value;
+    const char* section;
+    const char* name;
+    const char* stored;
+    const char* shownBy = nullptr;  // radio pairs: the button that shows it again
+};
+
+// (page, control, value) -> Apply -> the stored value; a restart on that store and the
+// dialog opened again shows it.
+TEST_F(SettingsDialogs, ApplyStoresEachControlUnderItsSectionAndName) {
+    const Row rows[] = {
+        {false, "Ogólne", "Check_Ogolne_Exit", false, "Main", "Ask_before_quit", "0"},
+        {false, "Ogólne", "SPN_Thumbnail", 120, "Main", "ThumbnailSize", "120"},
+        {false, "Ogólne", "EDT_Author_Email", "ewa@example.pl", "Main", "AuthorEmail", "ewa@example.pl"},
+        {false, "Ogólne", "LST_ServiceMap_DocumentCaptions", 3, "Main", "ServiceMap_DocumentCaptions", "3"},
+        {false, "Ogólne", "EDT_MultiClipCount", 33, "Editor", "MultiClipCount", "33"},
+        {false, "Podgląd", "TRK_DynPrevRefresh", 10, "Editor", "Dyn_preview_Delay", "5000"},
+        {false, "Podgląd", "CHK_Dynamic_Preview_Vertical", true, "View_Main", "Dynamic_Preview_Vertical", "1"},
+        {false, "Podgląd", "RAD_Preview_Temp", true, "Main", "PreviewTemp", "1"},
+        {false, "Przy starcie", "RAD_RememberOpened", 2, "Main", "RememberOpened", "2"},
+        {false, "Przy starcie", "RAD_Start_ThisFold", true, "Main", "Startup_Folder", "1"},
+        {false, "Historia", "UP_MRU_Max", 7, "History", "How_many_MRU", "7"},
+        {false, "Historia", "CHK_MRUShowFullPath", false, "History", "MRUShowFullPath", "1"},
+        {false, "Lista plików", "EDT_Filter_GFX", "*.webp", "Main", "GFX_Files_Filter", "*.webp"},
+        {false, "Lista plików", "LST_IncludeOnInsertingPhp_Mode", 3, "Main", "IncludeOnInsertingPhp_Mode", "3"},
+        {false, "Szablony", "RAD_MacroIMGRelative", true, "Main", "MacroCodeImgRelative", "1"},
+        {false, "Szablony", "CHK_MacroCodePrevSrc_JavaScript", true, "Main", "MacroCode_SrcPrv_JavaScript", "1"},
+        {true, "Ogólne", "CHK_Editor_WordWrap", false, "Editor", "WordWrap", "0"},
+        {true, "Ogólne", "CHK_moDrawMargin", true, "Editor", "moDrawMargin", "1"},
+        {true, "Ogólne", "SPN_MarginPos", 99, "Editor", "MarginPos", "99"},
+        {true, "Ogólne", "CHK_soBeyondFileEnd", false, "Editor", "soBeyondFileEnd", "1"},
+        {true, "Ogólne", "CHK_moTripleClick", true, "Editor", "moTripleClick", "1"},
+        {true, "Ogólne", "SPN_Indent_Step", 3, "Editor", "IndentSteps", "3"},
+        {true, "Ogólne", "CHK_Zakladki", false, "Editor", "Tabs", "0"},
+        {true, "Dokumenty", "RAD_DefCharset_Open_None", true, "Editor", "DefaultEncodingOpen", "13"},
+        {true, "Dokumenty", "LST_DefCharset_Save", 0, "Editor", "DefaultEncodingSave", "0"},
+        {true, "Dokumenty", "EDT_HtmlExt", "xht", "Main", "HTML_Files_Ext", "xht"},
+        {true, "Dokumenty", "LST_EndOfLineEncoding", 2, "Main", "EndOfLineEncoding", "2"},
+        {true, "Dokumenty", "SPN_Autosave_Interval", 25, "Editor", "Autosave_interval", "25"},
+        {true, "*.add i inne", "CHK_Editor_KeepTodoInAdd", false, "Editor", "KeepTodoInAdd", "0"},
+    };
+    for (const Row& row : rows) {
+        {
+            std::unique_ptr<TSettingsDialogBase> dialog;
+            if (row.editor) dialog = std::make_unique<TFRM_SettingsEditor>();
+            else dialog = std::make_unique<TSettingsDlg>();
+            SetControl(*dialog, row.control, row.value);
+            Click(*dialog, "Przycisk_Apply");
+            EXPECT_EQ(foundation::ReadSettingString(row.section, row.name, "(none)"), row.stored)
+                << row.page << " / " << row.control;
+        }
+        Start();
+        std::unique_ptr<TSettingsDialogBase> again;
+        if (row.editor) again = std::make_unique<TFRM_SettingsEditor>();
+        else again = std::make_unique<TSettingsDlg>();
+        EXPECT_EQ(Shown(*again, row.control), row.value.typeId() == QMetaType::Bool && Shown(*again, row.control).typeId() != QMetaType::Bool
+                                                   ? QVariant(row.value.toBool() ? 1 : 0)
+                                                   : row.value)
+            << row.page << " / " << row.control << " shown again";
+    }
+}
+
+// "Tabulacja co" keeps the stops of "Punkty tabulacji" apart: the stops text "9,17" is
+// stored as typed; a text the model refuses becomes "4".
+TEST_F(SettingsDialogs, TabStopsAreStoredAsTheChosenKindSays) {
+    TFRM_SettingsEditor dialog;
+    SetControl(dialog, "RAD_TabStops", true);
+    SetControl(dialog, "EDT_TabStops", "9,17");
+    Click(dialog, "Przycisk_Apply");
+    EXPECT_EQ(foundation::ReadSettingString("Editor", "TabStopSpaces", ""), "9,17");
+    EXPECT_EQ(foundation::ReadSettingString("Editor", "UseTabStopsInsteadOfSpacesInTabs", ""), "1");
+    SetControl(dialog, "EDT_TabStops", "x,y");
+    Click(dialog, "Przycisk_Apply");
+    EXPECT_EQ(foundation::ReadSettingString("Editor", "TabStopSpaces", ""), "4");
+}
+
+// Restore gives the restore values after Yes; No leaves the page as it is and skips the
+// second question.
+TEST_F(SettingsDialogs, RestoreSetsTheDefaultsOfItsPage) {
+    TSettingsDlg dialog;
+    SetControl(dialog, "SPN_Thumbnail", 150);
+    SetControl(dialog, "CHK_DocTitleInsteadOfFilename", true);
+    SetControl(dialog, "EDT_Filter_GFX", "*.webp");
+    SetControl(dialog, "CHK_HideBakFilesOnFilesList", true);
+    answers = {QMessageBox::No};
+    dialog.RunRestoreItem("TAB_SettGeneral");
+    EXPECT_EQ(Shown(dialog, "SPN_Thumbnail"), 150);
+    answers = {QMessageBox::Yes};
+    dialog.RunRestoreItem("TAB_SettGeneral");
+    EXPECT_EQ(Shown(dialog, "SPN_Thumbnail"), 64);
+    EXPECT_EQ(Shown(dialog, "CHK_DocTitleInsteadOfFilename"), false);
+    // The file list: the first Yes keeps the masks, the second resets them.
+    answers = {QMessageBox::Yes, QMessageBox::No};
+    dialog.RunRestoreItem("TAB_FileListSett");
+    EXPECT_EQ(Shown(dialog, "CHK_HideBakFilesOnFilesList"), false);
+    EXPECT_EQ(Shown(dialog, "EDT_Filter_GFX"), "*.webp");
+    answers = {QMessageBox::Yes, QMessageBox::Yes};
+    dialog.RunRestoreItem("TAB_FileListSett");
+    EXPECT_EQ(Shown(dialog, "EDT_Filter_GFX"), "*.gif;*.jpg;*.jpeg;*.png");
+    // Nothing is stored before Apply.
+    EXPECT_EQ(foundation::ReadSettingString("Main", "ThumbnailSize", ""), "94");
+
+    TFRM_SettingsEditor editor;
+    SetControl(editor, "CHK_moExtendedSel", false);
+    SetControl(editor, "CHK_DontAskForBookmarks", true);
+    answers = {QMessageBox::Yes, QMessageBox::No};
+    editor.RunRestoreItem("TAB_EditorGenSett");
+    EXPECT_EQ(Shown(editor, "CHK_DontAskForBookmarks"), false);
+    EXPECT_EQ(Shown(editor, "CHK_moExtendedSel"), false);
+    answers = {QMessageBox::Yes, QMessageBox::Yes};
+    editor.RunRestoreItem("TAB_EditorGenSett");
+    EXPECT_EQ(Shown(editor, "CHK_moExtendedSel"), true);
+    answers = {QMessageBox::Yes};
+    editor.RunRestoreItem("TAB_EditorDocs");
+    EXPECT_EQ(Shown(editor, "RAD_DefCharset_Open_None"), true);
+    EXPECT_EQ(Shown(editor, "LST_DefCharset_Open"), 1);
+}
+
+// Applying without a change rewrites the settings and sets the recycle-bin option.
+TEST_F(SettingsDialogs, ApplyingWithoutChangesSetsTheRecycleBinOption) {
+    foundation::WriteSettingBool("Main", "RemovedFilesIntoRecycleBin", false);
+    Start();
+    TSettingsDlg dialog;
+    Click(dialog, "Przycisk_Apply");
+    EXPECT_EQ(foundation::ReadSettingString("Main", "RemovedFilesIntoRecycleBin", ""), "1");
+    // "Ostatnio otwarty folder" keeps the stored fixed folder as it was.
+    foundation::WriteSettingString("Main", "Startup_Folder_Path", "/srv/stare");
+    TSettingsDlg second;
+    SetControl(second, "EDT_Start_ThisFold", "/srv/nowe");
+    Click(second, "Przycisk_Apply");
+    EXPECT_EQ(foundation::ReadSettingString("Main", "Startup_Folder_Path", ""), "/srv/stare");
+}
+
+// The editor settings in the running program: the tab width, code folding off and the
+// save encoding reach the open documents at Apply.
+TEST_F(SettingsDialogs, EditorApplyTakesEffectInOpenDocuments) {
+    const app::ProgramPlugins plugins = app::program::MakeProgramPlugins();
+    {
+        app::TMainFormx window;
+        plugins.install(window);
+        window.show();
+        auto& list = documents::FileObjects();
+        for (const char* name : {"a.html", "b.html"}) {
+            const fs::path page = env.Root() / name;
+            vorlan::test::WriteFileBytes(page, "<div>\n<p>\n\tzażółć\n</p>\n</div>\n");
+            ASSERT_TRUE(list.OpenDocument(page.string(), true));
+        }
+        QApplication::processEvents();
+        ASSERT_TRUE(window.Action("ACT_SettingsEditor")->isEnabled());
+        const auto foldable = [&](int index) {
+            const editor::TCustomMemoSource& model = *list.GetDocument(index)->MemoSource;
+            for (int i = 0; i < model.GetLineCount(); ++i)
+                if (const_cast<editor::TCustomMemoSource&>(model).GetLineItem(i)->HasFlag(editor::lfFoldable)) return true;
+            return false;
+        };
+        ASSERT_TRUE(foldable(list.GetActiveIndex()));
+        ASSERT_TRUE(window.Editor()->Options().Has(editor::moHideInvisibleLines));
+
+        bool shown = false;
+        onDialog = [&](QDialog& dialog) {
+            shown = dynamic_cast<TFRM_SettingsEditor*>(&dialog) != nullptr;
+            if (!shown) return int(QDialog::Rejected);
+            SetControl(dialog, "RAD_SpaceInTabs", true);
+            SetControl(dialog, "SPN_Tabul", 2);
+            SetControl(dialog, "CHK_CodeFoldingEnabled", false);
+            SetControl(dialog, "RAD_Editor_DefEncoding_Default", true);
+            SetControl(dialog, "LST_DefCharset_Save", 2);
+            SetControl(dialog, "CHK_Zakladki", false);
+            Click(dialog, "Przycisk_OK");
+            return dialog.result();
+        };
+        window.Action("ACT_SettingsEditor")->trigger();
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(editor::GetMemoSourceOptions().TabStops(), "2");
+        for (int i = 0; i < list.GetCount(); ++i) {
+            EXPECT_EQ(list.GetDocument(i)->MemoSource->SpacesInTab(), 2) << i;
+            EXPECT_FALSE(foldable(i)) << i;
+            EXPECT_EQ(list.GetSaveEncoding(i, list.GetFileName(i)), foundation::TEncodingCode(foundation::kEncIso8859_1 + 1)) << i;
+        }
+        EXPECT_FALSE(window.Editor()->Options().Has(editor::moHideInvisibleLines));
+        // The document tabs moved below the editors.
+        QApplication::processEvents();
+        QWidget* tabs = window.findChild<QWidget*>("TBC_Editor");
+        QWidget* frame = window.EditorFrame();
+        ASSERT_TRUE(tabs && frame);
+        EXPECT_GT(tabs->mapTo(&window, QPoint()).y(), frame->mapTo(&window, QPoint()).y());
+        EXPECT_EQ(foundation::ReadSettingString("Editor", "CodeFoldingEnabled", ""), "0");
+
+        // Folding on again: the current document folds again.
+        onDialog = [&](QDialog& dialog) {
+            SetControl(dialog, "CHK_CodeFoldingEnabled", true);
+            Click(dialog, "Przycisk_OK");
+            return dialog.result();
+        };
+        window.Action("ACT_SettingsEditor")->trigger();
+        EXPECT_TRUE(foldable(list.GetActiveIndex()));
+        EXPECT_TRUE(window.Editor()->Options().Has(editor::moHideInvisibleLines));
+        window.hide();
+    }
+    plugins.uninstall();
+}
+
+// The program settings' command opens the dialog and its applied title option reaches
+// the window; the tools dialog refuses a program listed twice.
+TEST_F(SettingsDialogs, TheCommandsOpenTheDialogs) {
+    const app::ProgramPlugins plugins = app::program::MakeProgramPlugins();
+    {
+        app::TMainFormx window;
+        plugins.install(window);
+        std::vector<std::string> seen;
+        onDialog = [&](QDialog& dialog) {
+            seen.push_back(dialog.objectName().toStdString());
+            if (auto* tools = dynamic_cast<settings::ui::TFRM_SettingsAddTools*>(&dialog)) {
+                EXPECT_TRUE(tools->AddTool("/usr/bin/xyz-tool", "XYZ"));
+                EXPECT_FALSE(tools->AddTool("/usr/bin/XYZ-tool", "Inny"));
+                Click(dialog, "Przycisk_OK");
+                return dialog.result();
+            }
+            return int(QDialog::Accepted);
+        };
+        window.Action("MainMenu_Opcje_Ustawienia")->trigger();
+        window.Action("ACT_SettingsAddTools")->trigger();
+        EXPECT_EQ(seen, (std::vector<std::string>{"SettingsDlg", "FRM_SettingsAddTools"}));
+        EXPECT_NE(app::ExternalToolsList.find("/usr/bin/xyz-tool%XYZ% % \r"), std::string::npos);
+        EXPECT_EQ(foundation::ReadSettingString("Add_Tools\\Other", "XYZ", ""), "/usr/bin/xyz-tool^ ^ ");
+        EXPECT_NE(std::find(asked.begin(), asked.end(), "To narzędzie jest już na liście!"), asked.end());
+    }
+    plugins.uninstall();
+}
+
+} // namespace
