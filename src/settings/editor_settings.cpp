@@ -80,6 +80,7 @@ void GeneralRows(std::vector<TControlRow>& r) {
     r.push_back(Check(kGeneral, g, "CHK_ShortenTitleDoc", "Skróć tytuł na zakładkach do znaków", "Editor", "ShortenTitleDoc", true));
     TControlRow shortVal = Spin(kGeneral, g, "EDT_ShortenTitleDocVal", "", "Editor", "ShortenTitleDocVal", 10, 200, 20);
     shortVal.enabledBy = "CHK_ShortenTitleDoc";
+    shortVal.sameLine = true;
     r.push_back(shortVal);
     TControlRow center = Check(kGeneral, g, "CHK_ShowCenterPartTitle", "Pokaż początek i koniec tytułu", "Editor",
                                "ShowCenterPartTitle", true);
@@ -99,6 +100,7 @@ void GeneralRows(std::vector<TControlRow>& r) {
     const std::string m = "Margines, rynna, wcięcia i tab";
     r.push_back(MemoCheck(m, editor::moDrawMargin, "Prawy margines w kolumnie", false));
     TControlRow margin = Spin(kGeneral, m, "SPN_MarginPos", "znaków", "", "", 2, 1000, 70);
+    margin.sameLine = true;
     margin.section = "Editor";
     margin.value = "MarginPos";
     margin.binding = {[]() -> TValue { return editor::GetMemoEnvOptions().MarginPos(); },
@@ -110,6 +112,7 @@ void GeneralRows(std::vector<TControlRow>& r) {
     r.push_back(SourceCheck(m, editor::soAutoIndent, "Pozycjonuj na wcięciu", true));
     r.push_back(SourceCheck(m, editor::soOptimalFill, "Optymalne wcięcia (krok)", true));
     TControlRow step = Spin(kGeneral, m, "SPN_Indent_Step", "", "", "", 1, 50, 1);
+    step.sameLine = true;
     step.section = "Editor";
     step.value = "IndentSteps";
     step.binding = {[]() -> TValue { return editor::GetMemoSourceOptions().BlockIndent(); },
@@ -237,6 +240,7 @@ void DocumentRows(std::vector<TControlRow>& r) {
                       "NotifyOnChangeOutside", true));
     TControlRow outside = Spin(kDocs, o, "SPN_NotifyOnChangeOutside", "sek", "Editor", "NotifyOnChangeOutsideInterval", 1, 60, 5);
     outside.enabledBy = "CHK_NotifyOnChangeOutside";
+    outside.sameLine = true;
     r.push_back(outside);
     TControlRow mapping = Check(kDocs, o, "CHK_AutoCheckMapping", "Zmień mapowanie, gdy z podfolderu", "Editor",
                                 "AutoCheckMapping", false);
@@ -281,6 +285,7 @@ void DocumentRows(std::vector<TControlRow>& r) {
     r.push_back(Check(kDocs, s, "CHK_Autosave", "Autozapis dokumentów co", "Editor", "Autosave", true));
     TControlRow autosave = Spin(kDocs, s, "SPN_Autosave_Interval", "minut", "Editor", "Autosave_interval", 1, 60, 10);
     autosave.enabledBy = "CHK_Autosave";
+    autosave.sameLine = true;
     r.push_back(autosave);
     TControlRow warn = Check(kDocs, s, "CHK_Editor_WarnOnNoMetaEncoding", "Ostrzegaj, jeśli brak deklaracji kodowania", "Editor",
                              "WarnOnNoMetaEncoding", true);

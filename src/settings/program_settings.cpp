@@ -211,6 +211,7 @@ void FileListRows(std::vector<TControlRow>& r) {
     TControlRow mode = Combo(kFiles, g, "LST_IncludeOnInsertingPhp_Mode", "", "Main", "IncludeOnInsertingPhp_Mode",
                              {"include", "include_once", "require", "require_once"}, 0);
     mode.enabledBy = "CHK_IncludeOnInsertingPhp";
+    mode.sameLine = true;
     r.push_back(mode);
     r.push_back(Check(kFiles, g, "CHK_WarnIfNoExtensionOnFileOpen", "Ostrzegaj przy otwieraniu bez rozszerzenia", "Main",
                       "WarnIfNoExtensionOnFileOpen", false));

@@ -55,6 +55,8 @@ struct TControlRow {
     std::string name2;               // radio pairs: the second button
     std::string caption2;
     bool hidden = false;
+    // Shown on the line of the control before it, its caption after it ("znaków").
+    bool sameLine = false;
     // Enabled only while the control named here shows `enabledWhen` (radio pairs: the
     // first button checked is true).
     std::string enabledBy;

@@ -17,6 +17,7 @@
 #include "remote/ui/remote_documents_setup.h"
 #include "settings/editor_settings.h"
 #include "settings/program_settings.h"
+#include "settings/ui/customisation_dialog.h"
 #include "settings/ui/settings_dialogs.h"
 
 namespace app::program {
@@ -65,6 +66,7 @@ void InstallSettingsDialogs(TMainFormx& window) {
     window.SetActionHandler("MainMenu_Opcje_Ustawienia", [&window] { settings::ui::ShowProgramSettings(&window); });
     window.SetActionHandler("ACT_SettingsEditor", [&window] { settings::ui::ShowEditorSettings(&window); });
     window.SetActionHandler("ACT_SettingsAddTools", [&window] { settings::ui::ShowAddToolsSettings(&window); });
+    window.SetActionHandler("ACT_SettingsToolB", [&window] { settings::ui::ShowCustomisation(window); });
     settings::ui::SetRunActionHook([&window](const std::string& name) {
         if (QAction* action = window.Action(name); action && action->isEnabled()) action->trigger();
     });

@@ -85,16 +85,17 @@ QGroupBox* TSettingsPages::Group(const std::string& page, const std::string& gro
 void TSettingsPages::AddRow(const TControlRow& row) {
     QGroupBox* box = Group(row.page, row.group);
     auto* grid = static_cast<QGridLayout*>(box->layout());
-    const int line = grid->rowCount();
+    const bool sameLine = row.sameLine && grid->rowCount() > 0 && row.kind != TControlKind::RadioPair;
+    const int line = sameLine ? grid->rowCount() - 1 : grid->rowCount();
     const QString name = QString::fromStdString(row.name);
     QWidget* control = nullptr;
     QLabel* label = nullptr;
     if (!row.caption.empty() && row.kind != TControlKind::Check && row.kind != TControlKind::RadioPair) {
         label = new QLabel(Q(row.caption), box);
-        grid->addWidget(label, line, 0);
+        grid->addWidget(label, line, sameLine ? 2 : 0);
     }
-    const int column = label ? 1 : 0;
-    const int span = label ? 1 : 2;
+    const int column = label || sameLine ? 1 : 0;
+    const int span = label || sameLine ? 1 : 3;
     switch (row.kind) {
     case TControlKind::Check: {
         auto* check = new QCheckBox(Q(row.caption), box);
@@ -116,7 +117,7 @@ void TSettingsPages::AddRow(const TControlRow& row) {
         h->addWidget(first);
         h->addWidget(second);
         connect(first, &QRadioButton::toggled, this, [this] { if (!showing_) { TakeValues(); UpdateEnabled(); } });
-        grid->addWidget(holder, line, 0, 1, 2);
+        grid->addWidget(holder, line, 0, 1, 3);
         controls_[row.name] = holder;
         if (row.hidden) holder->hide();
         return;
