@@ -145,8 +145,9 @@ void StartRows(std::vector<TControlRow>& r) {
 
     const std::string d = "Przywracanie edytowanych dokumentów";
     // The three radio buttons in the order 1, 0, 2; any other stored number shows as 0.
-    TControlRow remember = Combo(kStart, d, "RAD_RememberOpened", "",
-                                 {}, {}, {}, 0);
+    TControlRow remember = Combo(kStart, d, "RAD_RememberOpened", "", {}, {}, {}, 0);
+    remember.kind = TControlKind::RadioGroup;
+    remember.names = {"RAD_RememberOpened_1", "RAD_RememberOpened_0", "RAD_RememberOpened_2"};
     remember.section = "Main";
     remember.value = "RememberOpened";
     remember.items = {"Pamiętaj edytowane dokumenty dla programu", "Nie zapamiętuj edytowanych dokumentów",
@@ -279,6 +280,10 @@ AnsiString DefaultWebFilesFilter() {
 }
 
 void SetProgramSettingsAppliedHook(std::function<void()> hook) { AppliedHook() = std::move(hook); }
+
+void RunProgramSettingsAppliedHook() {
+    if (AppliedHook()) AppliedHook()();
+}
 
 void ClearHistories(const std::vector<std::string>& kinds) {
     foundation::WriteSettingsAtomically([&] {

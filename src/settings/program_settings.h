@@ -15,6 +15,7 @@ TSettingsForm ProgramSettingsForm();
 // What the running program does once the basic settings were applied (the window's
 // title, look, timers, lists); installed by the program's wiring.
 void SetProgramSettingsAppliedHook(std::function<void()> hook);
+void RunProgramSettingsAppliedHook();
 
 // Masks of the file list as restored by the second question of "Lista plików".
 AnsiString DefaultHtmlFilesFilter();

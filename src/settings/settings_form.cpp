@@ -9,6 +9,9 @@ TSettingsModel::TSettingsModel(TSettingsForm form) : form_(std::move(form)) {}
 const TControlRow* TSettingsModel::Row(const std::string& name) const {
     for (const TControlRow& row : form_.rows)
         if (row.name == name || (!row.name2.empty() && row.name2 == name)) return &row;
+    for (const TControlRow& row : form_.rows)
+        for (const std::string& button : row.names)
+            if (button == name) return &row;
     return nullptr;
 }
 
@@ -29,7 +32,9 @@ void TSettingsModel::Apply() {
 void TSettingsModel::Restore(const std::string& page, int step) {
     for (const TControlRow& row : form_.rows) {
         const std::string& owner = row.restorePage.empty() ? row.page : row.restorePage;
-        if (owner == page && row.restoreStep == step && row.restore) values_[row.name] = *row.restore;
+        bool also = false;
+        for (const std::string& other : row.alsoRestoredBy) also = also || (other == page && step == 0);
+        if (((owner == page && row.restoreStep == step) || also) && row.restore) values_[row.name] = *row.restore;
     }
     if (form_.afterRestore) form_.afterRestore(*this, page, step);
     ++revision_;
@@ -44,12 +49,18 @@ TValue TSettingsModel::Value(const std::string& name) const {
     case TControlKind::Check:
     case TControlKind::RadioPair: return false;
     case TControlKind::Spin:
-    case TControlKind::Combo: return 0;
+    case TControlKind::Combo:
+    case TControlKind::RadioGroup: return 0;
     default: return AnsiString();
     }
 }
 
 bool TSettingsModel::Bool(const std::string& name) const {
+    // A button of a radio group: whether it is the checked one.
+    if (const TControlRow* row = Row(name); row && row->kind == TControlKind::RadioGroup && row->name != name) {
+        for (size_t i = 0; i < row->names.size(); ++i)
+            if (row->names[i] == name) return Int(row->name) == static_cast<int>(i);
+    }
     const TValue v = Value(name);
     if (const bool* b = std::get_if<bool>(&v)) return *b;
     if (const int* i = std::get_if<int>(&v)) return *i != 0;

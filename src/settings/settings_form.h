@@ -34,6 +34,7 @@ enum class TControlKind {
     Edit,       // a one-line text
     Combo,      // a drop-down list: the item index
     ComboEdit,  // a combo box with free text: the text
+    RadioGroup, // radio buttons named by `names`, captioned by `items`: the checked index
 };
 
 struct TControlRow {
@@ -49,9 +50,12 @@ struct TControlRow {
     // Restored by the item of this page (default: its own) at this question (0 first).
     std::string restorePage;
     int restoreStep = 0;
+    // Pages whose restore items (first question) also restore it.
+    std::vector<std::string> alsoRestoredBy;
     int min = 0;
     int max = 0;
     std::vector<std::string> items;  // list items (UTF-8)
+    std::vector<std::string> names;  // radio groups: the buttons' names
     std::string name2;               // radio pairs: the second button
     std::string caption2;
     bool hidden = false;

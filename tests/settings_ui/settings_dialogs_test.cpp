@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -109,7 +111,7 @@ protected:
 };
 
 struct Row {
-    bool editor;  // the editor settings, else the program settings
+    int dialog;  // 0 the program settings, 1 the editor settings, 2 the assistance settings
     const char* page;
     const char* control;
     QVariant value;
@@ -119,54 +121,74 @@ struct Row {
     const char* shownBy = nullptr;  // radio pairs: the button that shows it again
 };
 
+std::unique_ptr<TSettingsDialogBase> Open(int dialog) {
+    switch (dialog) {
+    case 1: return std::make_unique<TFRM_SettingsEditor>();
+    case 2: return std::make_unique<settings::ui::TFRM_SettingsUlatw>();
+    default: return std::make_unique<TSettingsDlg>();
+    }
+}
+
 // (page, control, value) -> Apply -> the stored value; a restart on that store and the
 // dialog opened again shows it.
 TEST_F(SettingsDialogs, ApplyStoresEachControlUnderItsSectionAndName) {
     const Row rows[] = {
-        {false, "Ogólne", "Check_Ogolne_Exit", false, "Main", "Ask_before_quit", "0"},
-        {false, "Ogólne", "SPN_Thumbnail", 120, "Main", "ThumbnailSize", "120"},
-        {false, "Ogólne", "EDT_Author_Email", "ewa@example.pl", "Main", "AuthorEmail", "ewa@example.pl"},
-        {false, "Ogólne", "LST_ServiceMap_DocumentCaptions", 3, "Main", "ServiceMap_DocumentCaptions", "3"},
-        {false, "Ogólne", "EDT_MultiClipCount", 33, "Editor", "MultiClipCount", "33"},
-        {false, "Podgląd", "TRK_DynPrevRefresh", 10, "Editor", "Dyn_preview_Delay", "5000"},
-        {false, "Podgląd", "CHK_Dynamic_Preview_Vertical", true, "View_Main", "Dynamic_Preview_Vertical", "1"},
-        {false, "Podgląd", "RAD_Preview_Temp", true, "Main", "PreviewTemp", "1"},
-        {false, "Przy starcie", "RAD_RememberOpened", 2, "Main", "RememberOpened", "2"},
-        {false, "Przy starcie", "RAD_Start_ThisFold", true, "Main", "Startup_Folder", "1"},
-        {false, "Historia", "UP_MRU_Max", 7, "History", "How_many_MRU", "7"},
-        {false, "Historia", "CHK_MRUShowFullPath", false, "History", "MRUShowFullPath", "1"},
-        {false, "Lista plików", "EDT_Filter_GFX", "*.webp", "Main", "GFX_Files_Filter", "*.webp"},
-        {false, "Lista plików", "LST_IncludeOnInsertingPhp_Mode", 3, "Main", "IncludeOnInsertingPhp_Mode", "3"},
-        {false, "Szablony", "RAD_MacroIMGRelative", true, "Main", "MacroCodeImgRelative", "1"},
-        {false, "Szablony", "CHK_MacroCodePrevSrc_JavaScript", true, "Main", "MacroCode_SrcPrv_JavaScript", "1"},
-        {true, "Ogólne", "CHK_Editor_WordWrap", false, "Editor", "WordWrap", "0"},
-        {true, "Ogólne", "CHK_moDrawMargin", true, "Editor", "moDrawMargin", "1"},
-        {true, "Ogólne", "SPN_MarginPos", 99, "Editor", "MarginPos", "99"},
-        {true, "Ogólne", "CHK_soBeyondFileEnd", false, "Editor", "soBeyondFileEnd", "1"},
-        {true, "Ogólne", "CHK_moTripleClick", true, "Editor", "moTripleClick", "1"},
-        {true, "Ogólne", "SPN_Indent_Step", 3, "Editor", "IndentSteps", "3"},
-        {true, "Ogólne", "CHK_Zakladki", false, "Editor", "Tabs", "0"},
-        {true, "Dokumenty", "RAD_DefCharset_Open_None", true, "Editor", "DefaultEncodingOpen", "13"},
-        {true, "Dokumenty", "LST_DefCharset_Save", 0, "Editor", "DefaultEncodingSave", "0"},
-        {true, "Dokumenty", "EDT_HtmlExt", "xht", "Main", "HTML_Files_Ext", "xht"},
-        {true, "Dokumenty", "LST_EndOfLineEncoding", 2, "Main", "EndOfLineEncoding", "2"},
-        {true, "Dokumenty", "SPN_Autosave_Interval", 25, "Editor", "Autosave_interval", "25"},
-        {true, "*.add i inne", "CHK_Editor_KeepTodoInAdd", false, "Editor", "KeepTodoInAdd", "0"},
+        {0, "Ogólne", "Check_Ogolne_Exit", false, "Main", "Ask_before_quit", "0"},
+        {0, "Ogólne", "SPN_Thumbnail", 120, "Main", "ThumbnailSize", "120"},
+        {0, "Ogólne", "EDT_Author_Email", "ewa@example.pl", "Main", "AuthorEmail", "ewa@example.pl"},
+        {0, "Ogólne", "LST_ServiceMap_DocumentCaptions", 3, "Main", "ServiceMap_DocumentCaptions", "3"},
+        {0, "Ogólne", "EDT_MultiClipCount", 33, "Editor", "MultiClipCount", "33"},
+        {0, "Podgląd", "TRK_DynPrevRefresh", 10, "Editor", "Dyn_preview_Delay", "5000"},
+        {0, "Podgląd", "CHK_Dynamic_Preview_Vertical", true, "View_Main", "Dynamic_Preview_Vertical", "1"},
+        {0, "Podgląd", "RAD_Preview_Temp", true, "Main", "PreviewTemp", "1"},
+        {0, "Przy starcie", "RAD_RememberOpened_2", true, "Main", "RememberOpened", "2"},
+        {0, "Przy starcie", "RAD_RememberOpened_0", true, "Main", "RememberOpened", "0"},
+        {0, "Przy starcie", "RAD_Start_ThisFold", true, "Main", "Startup_Folder", "1"},
+        {0, "Historia", "UP_MRU_Max", 7, "History", "How_many_MRU", "7"},
+        {0, "Historia", "CHK_MRUShowFullPath", false, "History", "MRUShowFullPath", "1"},
+        {0, "Lista plików", "EDT_Filter_GFX", "*.webp", "Main", "GFX_Files_Filter", "*.webp"},
+        {0, "Lista plików", "LST_IncludeOnInsertingPhp_Mode", 3, "Main", "IncludeOnInsertingPhp_Mode", "3"},
+        {0, "Szablony", "RAD_MacroIMGRelative", true, "Main", "MacroCodeImgRelative", "1"},
+        {0, "Szablony", "CHK_MacroCodePrevSrc_JavaScript", true, "Main", "MacroCode_SrcPrv_JavaScript", "1"},
+        {1, "Ogólne", "CHK_Editor_WordWrap", false, "Editor", "WordWrap", "0"},
+        {1, "Ogólne", "CHK_moDrawMargin", true, "Editor", "moDrawMargin", "1"},
+        {1, "Ogólne", "SPN_MarginPos", 99, "Editor", "MarginPos", "99"},
+        {1, "Ogólne", "CHK_soBeyondFileEnd", false, "Editor", "soBeyondFileEnd", "1"},
+        {1, "Ogólne", "CHK_moTripleClick", true, "Editor", "moTripleClick", "1"},
+        {1, "Ogólne", "SPN_Indent_Step", 3, "Editor", "IndentSteps", "3"},
+        {1, "Ogólne", "CHK_Zakladki", false, "Editor", "Tabs", "0"},
+        {1, "Dokumenty", "RAD_DefCharset_Open_None", true, "Editor", "DefaultEncodingOpen", "13"},
+        {1, "Dokumenty", "LST_DefCharset_Save", 0, "Editor", "DefaultEncodingSave", "0"},
+        {1, "Dokumenty", "EDT_HtmlExt", "xht", "Main", "HTML_Files_Ext", "xht"},
+        {1, "Dokumenty", "LST_EndOfLineEncoding", 2, "Main", "EndOfLineEncoding", "2"},
+        {1, "Dokumenty", "SPN_Autosave_Interval", 25, "Editor", "Autosave_interval", "25"},
+        {1, "*.add i inne", "CHK_Editor_KeepTodoInAdd", false, "Editor", "KeepTodoInAdd", "0"},
+        {2, "Znaczniki", "CHK_HTMLTips", true, "Editor", "CodeInsight_Hint", "1"},
+        {2, "Znaczniki", "CHK_TipsCode", true, "Editor", "CodeInsight_Hint", "0"},
+        {2, "Znaczniki", "Track", 7, "Editor", "CodeInsight_Hints_Delay_msec", "4000"},
+        {2, "Znaczniki", "RAD_TagsHelpSource_W3S", true, "Editor", "TagHelpSource", "thsW3S"},
+        {2, "PHP", "RAD_Code_Insight_PHP_FunctionArgumentsTypeCompatibility_2", true, "Editor",
+         "Code_Insight_PHP_FunctionArgumentsTypeCompatibility", "2"},
+        {2, "Skrypty", "LST_Code_Insight_JS", 5, "Editor", "Code_Insight_JS_OnlyCompatibileWith", "ECMA262"},
+        {2, "Skrypty", "CHK_CodeTips_JS_AlphaSortPropertiesAndMethods", true, "Editor",
+         "CodeTips_JS_AlphaSortPropertiesAndMethods", "1"},
+        {2, "Skrypty", "RAD_ASP_DefaultLanguage_JavaScript", true, "Editor", "ASP_DefaultLanguage_VBScript", "0"},
+        {2, "Skrypty", "CHK_EncodeSpecialCharsInScriptNothing", true, "Editor", "EncodeSpecialCharsInScriptNew", "2"},
+        {2, "CSS i nawigator", "RAD_CSSHelpSource_W3C", true, "Editor", "CSSHelpSource", "chsW3C"},
+        {2, "CSS i nawigator", "CHK_Navigator_Alpha_Sorted", false, "Main", "Navigator_Alpha_Sorted", "0"},
+        {2, "Uzupełnianie i inne", "Check_Ogolne_BR", true, "Editor", "<BR>_on_Enter", "1"},
+        {2, "Uzupełnianie i inne", "RAD_CodeCompletion_PreserveCase", true, "Editor", "CodeCompletion_PreserveCase", "1"},
     };
     for (const Row& row : rows) {
         {
-            std::unique_ptr<TSettingsDialogBase> dialog;
-            if (row.editor) dialog = std::make_unique<TFRM_SettingsEditor>();
-            else dialog = std::make_unique<TSettingsDlg>();
+            std::unique_ptr<TSettingsDialogBase> dialog = Open(row.dialog);
             SetControl(*dialog, row.control, row.value);
             Click(*dialog, "Przycisk_Apply");
             EXPECT_EQ(foundation::ReadSettingString(row.section, row.name, "(none)"), row.stored)
                 << row.page << " / " << row.control;
         }
         Start();
-        std::unique_ptr<TSettingsDialogBase> again;
-        if (row.editor) again = std::make_unique<TFRM_SettingsEditor>();
-        else again = std::make_unique<TSettingsDlg>();
+        std::unique_ptr<TSettingsDialogBase> again = Open(row.dialog);
         EXPECT_EQ(Shown(*again, row.control), row.value.typeId() == QMetaType::Bool && Shown(*again, row.control).typeId() != QMetaType::Bool
                                                    ? QVariant(row.value.toBool() ? 1 : 0)
                                                    : row.value)
@@ -228,6 +250,48 @@ TEST_F(SettingsDialogs, RestoreSetsTheDefaultsOfItsPage) {
     editor.RunRestoreItem("TAB_EditorDocs");
     EXPECT_EQ(Shown(editor, "RAD_DefCharset_Open_None"), true);
     EXPECT_EQ(Shown(editor, "LST_DefCharset_Open"), 1);
+}
+
+// The delay track's label; restoring "Znaczniki" also resets the completion boxes of
+// another page; user constructs need one kind of placeholder and are stored one a line.
+TEST_F(SettingsDialogs, AssistanceTrackRestoreAndConstructs) {
+    settings::ui::TFRM_SettingsUlatw dialog;
+    EXPECT_EQ(Shown(dialog, "Track"), 1);
+    EXPECT_EQ(dialog.findChild<QLabel*>("LBL_Track")->text(), "1,0 s");
+    SetControl(dialog, "Track", 7);
+    EXPECT_EQ(dialog.findChild<QLabel*>("LBL_Track")->text(), "4,0 s");
+    SetControl(dialog, "CHK_HTML_Uzupelnianie", false);
+    answers = {QMessageBox::Yes};
+    dialog.RunRestoreItem("TAB_DynamHelpSett");
+    EXPECT_EQ(Shown(dialog, "Track"), 2);
+    EXPECT_EQ(Shown(dialog, "CHK_HTML_Uzupelnianie"), true);
+
+    dialog.AddConstruct();
+    QListWidgetItem* item = dialog.LST_TagScripts->item(dialog.LST_TagScripts->count() - 1);
+    EXPECT_EQ(item->text(), "document.write('%s');");
+    item->setText("bez symbolu");
+    EXPECT_EQ(item->text(), "document.write('%s');");
+    item->setText("a %s b %H");
+    EXPECT_EQ(item->text(), "document.write('%s');");
+    item->setText("<?php echo '%h'; ?>");
+    dialog.AddConstruct();
+    Click(dialog, "Przycisk_Apply");
+    EXPECT_EQ(foundation::ReadSettingString("Editor", "TagScripts", ""), "<?php echo '%h'; ?>\r\ndocument.write('%s');");
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_NE(asked[1].find("musi zawierać jeden z symboli"), std::string::npos);
+    EXPECT_NE(asked[2].find("tylko jeden z symboli"), std::string::npos);
+}
+
+// The browsers of the program settings: a new default one is stored at Apply.
+TEST_F(SettingsDialogs, BrowsersAreStoredAtApply) {
+    app::BrowsersList = "/usr/bin/firefox%Firefox%PD% \r/usr/bin/chromium%Chromium%P% \r";
+    TSettingsDlg dialog;
+    ASSERT_EQ(dialog.LST_Browsery->count(), 2);
+    dialog.LST_Browsery->setCurrentRow(1);
+    Click(dialog, "BTN_Domyslny_Browser");
+    Click(dialog, "Przycisk_Apply");
+    EXPECT_EQ(foundation::ReadSettingString("Add_Tools", "Browsers", ""),
+              "/usr/bin/firefox%Firefox%P% \t/usr/bin/chromium%Chromium%PD% \t");
 }
 
 // Applying without a change rewrites the settings and sets the recycle-bin option.

@@ -66,6 +66,7 @@ void InstallSettingsDialogs(TMainFormx& window) {
     window.SetActionHandler("MainMenu_Opcje_Ustawienia", [&window] { settings::ui::ShowProgramSettings(&window); });
     window.SetActionHandler("ACT_SettingsEditor", [&window] { settings::ui::ShowEditorSettings(&window); });
     window.SetActionHandler("ACT_SettingsAddTools", [&window] { settings::ui::ShowAddToolsSettings(&window); });
+    window.SetActionHandler("ACT_SettingsUlatw", [&window] { settings::ui::ShowAssistanceSettings(&window); });
     window.SetActionHandler("ACT_SettingsToolB", [&window] { settings::ui::ShowCustomisation(window); });
     settings::ui::SetRunActionHook([&window](const std::string& name) {
         if (QAction* action = window.Action(name); action && action->isEnabled()) action->trigger();

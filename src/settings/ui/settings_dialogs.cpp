@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -32,6 +33,7 @@
 #include "foundation/ui/task_dialog.h"
 #include "platform/ansi_text.h"
 #include "platform/ui/modal_runner.h"
+#include "settings/assistance_settings.h"
 #include "settings/editor_settings.h"
 #include "settings/program_settings.h"
 
@@ -190,6 +192,8 @@ TSettingsDlg::TSettingsDlg(QWidget* parent) : TSettingsDialogBase(ProgramSetting
 
 std::vector<TBrowserRow> TSettingsDlg::Browsers() const { return browsers_; }
 
+void TSettingsDlg::TakeOwnControls() { app::BrowsersList = StoreBrowserList(browsers_); }
+
 void TSettingsDlg::Okresl_przegladarki(const AnsiString& browsers) {
     for (const TBrowserRow& row : FillBrowserList(browsers)) {
         browsers_.push_back(row);
@@ -319,6 +323,101 @@ TFRM_SettingsEditor::TFRM_SettingsEditor(QWidget* parent) : TSettingsDialogBase(
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     QPushButton* help = AddButton("Przycisk_Pomoc", Q("&Pomoc"));
     connect(help, &QPushButton::clicked, this, [this] { Przycisk_PomocClick(); });
+}
+
+// ---- TFRM_SettingsUlatw
+
+TFRM_SettingsUlatw::TFRM_SettingsUlatw(QWidget* parent) : TSettingsDialogBase(AssistanceSettingsForm(), parent) {
+    // The delay track's label follows it.
+    if (auto* track = findChild<QSlider*>("Track")) {
+        LBL_Track = new QLabel(track->parentWidget());
+        LBL_Track->setObjectName("LBL_Track");
+        auto* grid = static_cast<QGridLayout*>(track->parentWidget()->layout());
+        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(grid->indexOf(track), &row, &column, &rowSpan, &columnSpan);
+        grid->addWidget(LBL_Track, row, 2);
+        const auto show = [this, track] {
+            LBL_Track->setText(QString::fromStdString(DelayTrackLabel(track->value())));
+            LBL_Track->setEnabled(track->isEnabled());
+        };
+        connect(track, &QSlider::valueChanged, this, show);
+        show();
+    }
+    // The user constructs of the script menu, one per line.
+    QGroupBox* group = Pages()->Group("TAB_DynAttrScript", "Konstrukcje użytkownika w menu przycisku OK");
+    auto* grid = static_cast<QGridLayout*>(group->layout());
+    LST_TagScripts = new QListWidget(group);
+    LST_TagScripts->setObjectName("LST_TagScripts");
+    LST_TagScripts->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    LST_TagScripts->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::DoubleClicked);
+    for (const AnsiString& line : foundation::SplitSettingLines(foundation::TagScripts, foundation::kLinesJoinerCrLf)) {
+        auto* item = new QListWidgetItem(AnsiQ(line), LST_TagScripts);
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
+        item->setData(kRowData, item->text());
+    }
+    grid->addWidget(LST_TagScripts, grid->rowCount(), 0, 1, 3);
+    auto* bar = new QHBoxLayout;
+    const auto barButton = [&](const char* caption, auto handler) {
+        auto* b = new QPushButton(Q(caption), group);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, handler);
+        bar->addWidget(b);
+    };
+    barButton("Dodaj", [this] { AddConstruct(); });
+    barButton("Edytuj", [this] {
+        if (QListWidgetItem* item = LST_TagScripts->currentItem()) LST_TagScripts->editItem(item);
+    });
+    barButton("Usuń", [this] {
+        const QList<QListWidgetItem*> selected = LST_TagScripts->selectedItems();
+        if (selected.isEmpty()) return;
+        foundation::TBoxOwnerScope owner(this);
+        if (foundation::AskQuestionDlg("", selected.size() == 1 ? "Czy na pewno chcesz usunąć zaznaczoną pozycję?"
+                                                                : "Czy na pewno chcesz usunąć zaznaczone pozycje?",
+                                       foundation::kAskYesNo) != 1)
+            return;
+        qDeleteAll(selected);
+    });
+    grid->addLayout(bar, grid->rowCount(), 0, 1, 3);
+    // An edited construct must hold exactly one kind of placeholder; else it keeps its text.
+    connect(LST_TagScripts, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        const std::string problem = UserConstructProblem(item->text().toStdString());
+        if (problem.empty()) {
+            item->setData(kRowData, item->text());
+            return;
+        }
+        const QSignalBlocker block(LST_TagScripts);
+        item->setText(item->data(kRowData).toString());
+        foundation::TBoxOwnerScope owner(this);
+        foundation::ShowMessageDlg(foundation::kMsgWarning, "Błąd!", problem);
+    });
+
+    QPushButton* ok = AddButton("Przycisk_OK", Q("&Zastosuj i zamknij"));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, [this] {
+        if (Przycisk_OKClick()) accept();
+    });
+    connect(AddButton("Przycisk_Apply", Q("Za&stosuj")), &QPushButton::clicked, this, [this] { Przycisk_OKClick(); });
+    QToolButton* defaults = MenuButton(this, "BTN_Default", Q("&Domyślne"), RestoreMenu());
+    defaults->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(defaults, &QToolButton::clicked, this, [this] { WszystkieRestoreClick(); });
+    ButtonColumn()->addWidget(defaults);
+    connect(AddButton("Przycisk_Anuluj", Q("&Anuluj")), &QPushButton::clicked, this, &QDialog::reject);
+    connect(AddButton("Przycisk_Pomoc", Q("&Pomoc")), &QPushButton::clicked, this, [this] { Przycisk_PomocClick(); });
+}
+
+void TFRM_SettingsUlatw::TakeOwnControls() {
+    std::vector<AnsiString> lines;
+    for (int i = 0; i < LST_TagScripts->count(); ++i) lines.push_back(QAnsi(LST_TagScripts->item(i)->text()));
+    foundation::TagScripts = foundation::JoinSettingLines(lines, foundation::kLinesJoinerCrLf);
+}
+
+void TFRM_SettingsUlatw::AddConstruct() {
+    auto* item = new QListWidgetItem(QStringLiteral("document.write('%s');"), LST_TagScripts);
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
+    item->setData(kRowData, item->text());
+    LST_TagScripts->setCurrentItem(item);
+    LST_TagScripts->scrollToItem(item);
+    LST_TagScripts->editItem(item);
 }
 
 // ---- TFRM_SettingsAddTools
@@ -658,6 +757,13 @@ void ShowProgramSettings(QWidget* parent) {
 void ShowEditorSettings(QWidget* parent) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     TFRM_SettingsEditor dialog(parent);
+    QApplication::restoreOverrideCursor();
+    platform::RunModal(dialog);
+}
+
+void ShowAssistanceSettings(QWidget* parent) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TFRM_SettingsUlatw dialog(parent);
     QApplication::restoreOverrideCursor();
     platform::RunModal(dialog);
 }

@@ -12,6 +12,7 @@
 #include "settings/ui/settings_pages.h"
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QRadioButton;
@@ -27,6 +28,9 @@ public:
     QListWidget* LST_Browsery = nullptr;
     std::vector<TBrowserRow> Browsers() const;
 
+protected:
+    void TakeOwnControls() override;
+
 private:
     void Okresl_przegladarki(const AnsiString& browsers);
     void ShowBrowserMarks();
@@ -39,6 +43,20 @@ private:
 class TFRM_SettingsEditor : public TSettingsDialogBase {
 public:
     explicit TFRM_SettingsEditor(QWidget* parent = nullptr);
+};
+
+class TFRM_SettingsUlatw : public TSettingsDialogBase {
+public:
+    explicit TFRM_SettingsUlatw(QWidget* parent = nullptr);
+    QListWidget* LST_TagScripts = nullptr;
+    // Adds a user construct ("document.write('%s');") and starts editing it.
+    void AddConstruct();
+
+protected:
+    void TakeOwnControls() override;
+
+private:
+    QLabel* LBL_Track = nullptr;
 };
 
 class TFRM_SettingsAddTools : public QDialog {
@@ -91,5 +109,6 @@ void SetSettingsImportHooks(std::function<bool()> beforeImport, std::function<vo
 void ShowProgramSettings(QWidget* parent);
 void ShowEditorSettings(QWidget* parent);
 void ShowAddToolsSettings(QWidget* parent);
+void ShowAssistanceSettings(QWidget* parent);
 
 } // namespace settings::ui

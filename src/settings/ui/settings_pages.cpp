@@ -122,8 +122,27 @@ void TSettingsPages::AddRow(const TControlRow& row) {
         if (row.hidden) holder->hide();
         return;
     }
+    case TControlKind::RadioGroup: {
+        auto* holder = new QWidget(box);
+        holder->setObjectName(name);
+        auto* h = new QVBoxLayout(holder);
+        h->setContentsMargins(0, 0, 0, 0);
+        if (!row.caption.empty()) h->addWidget(new QLabel(Q(row.caption), holder));
+        auto* group = new QButtonGroup(holder);
+        for (size_t i = 0; i < row.names.size(); ++i) {
+            auto* button = new QRadioButton(Q(row.items[i]), holder);
+            button->setObjectName(QString::fromStdString(row.names[i]));
+            group->addButton(button, static_cast<int>(i));
+            h->addWidget(button);
+        }
+        connect(group, &QButtonGroup::idToggled, this, [this] { if (!showing_) { TakeValues(); UpdateEnabled(); } });
+        grid->addWidget(holder, line, 0, 1, 3);
+        controls_[row.name] = holder;
+        if (row.hidden) holder->hide();
+        return;
+    }
     case TControlKind::Spin: {
-        if (row.name.rfind("TRK_", 0) == 0) {
+        if (row.name.rfind("TRK_", 0) == 0 || row.name == "Track") {
             auto* slider = new QSlider(Qt::Horizontal, box);
             slider->setRange(row.min, row.max);
             slider->setTickPosition(QSlider::TicksBelow);
@@ -186,6 +205,12 @@ void TSettingsPages::ShowValues() {
         case TControlKind::Edit: static_cast<QLineEdit*>(w)->setText(AnsiQ(model_.Text(row.name))); break;
         case TControlKind::Combo: static_cast<QComboBox*>(w)->setCurrentIndex(model_.Int(row.name)); break;
         case TControlKind::ComboEdit: static_cast<QComboBox*>(w)->setEditText(AnsiQ(model_.Text(row.name))); break;
+        case TControlKind::RadioGroup: {
+            const int index = model_.Int(row.name);
+            for (size_t i = 0; i < row.names.size(); ++i)
+                w->findChild<QRadioButton*>(QString::fromStdString(row.names[i]))->setChecked(static_cast<int>(i) == index);
+            break;
+        }
         }
     }
     showing_ = false;
@@ -207,6 +232,13 @@ void TSettingsPages::TakeValues() {
         case TControlKind::Edit: model_.SetValue(row.name, QAnsi(static_cast<QLineEdit*>(w)->text())); break;
         case TControlKind::Combo: model_.SetValue(row.name, static_cast<QComboBox*>(w)->currentIndex()); break;
         case TControlKind::ComboEdit: model_.SetValue(row.name, QAnsi(static_cast<QComboBox*>(w)->currentText())); break;
+        case TControlKind::RadioGroup: {
+            // None checked keeps the value.
+            for (size_t i = 0; i < row.names.size(); ++i)
+                if (w->findChild<QRadioButton*>(QString::fromStdString(row.names[i]))->isChecked())
+                    model_.SetValue(row.name, static_cast<int>(i));
+            break;
+        }
         }
     }
 }
@@ -265,6 +297,7 @@ bool TSettingsDialogBase::Przycisk_OKClick() {
     pages_->TakeValues();
     if (!app::ConfirmSingleInstance([] { return app::OtherCopyRunning(); })) return false;
     foundation::TBoxOwnerScope owner(this);
+    TakeOwnControls();
     model_.Apply();
     model_.Load();
     pages_->ShowValues();

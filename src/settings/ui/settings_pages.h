@@ -57,6 +57,8 @@ public:
     void Przycisk_PomocClick();
 
 protected:
+    // The dialog's own controls (lists beside the rows) into memory, before the rows.
+    virtual void TakeOwnControls() {}
     QVBoxLayout* ButtonColumn() const { return buttons_; }
     QPushButton* AddButton(const char* name, const QString& caption);
     QMenu* RestoreMenu();
