@@ -15,7 +15,9 @@
 #include "htmlhelp/help_compiler.h"
 #include "projects/active_project.h"
 #include "remote/ui/remote_documents_setup.h"
+#include "app/main_settings.h"
 #include "settings/editor_settings.h"
+#include "settings/external_programs.h"
 #include "settings/program_settings.h"
 #include "settings/ui/customisation_dialog.h"
 #include "settings/ui/settings_dialogs.h"
@@ -86,6 +88,8 @@ void InstallSettingsDialogs(TMainFormx& window) {
                                              database::SettingsImported = true;
                                              QCoreApplication::exit(0);
                                          });
+    // No browsers kept: the ones of this system.
+    if (BrowsersList.empty()) BrowsersList = settings::DetectInstalledBrowsers();
     // A tab bar kept below the editors comes back there.
     window.EditorSettingsApplied(editor::stored::CodeFoldingEnabled);
 }

@@ -84,28 +84,28 @@ TSettingsDlg::TSettingsDlg(QWidget* parent) : TSettingsDialogBase(ProgramSetting
     LST_Browsery->setEditTriggers(QAbstractItemView::EditKeyPressed);
     grid->addWidget(LST_Browsery, grid->rowCount(), 0, 1, 2);
     auto* bar = new QHBoxLayout;
-    const auto barButton = [&](const char* name, const char* hint, auto handler) {
-        auto* b = new QPushButton(Q(hint), group);
+    const auto barButton = [&](const char* name, const char* caption, const char* hint, auto handler) {
+        auto* b = new QPushButton(Q(caption), group);
         b->setObjectName(name);
         b->setToolTip(Q(hint));
         b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, handler);
         bar->addWidget(b);
     };
-    barButton("BTN_Dodaj_Browser", "Dodanie nowej przeglądarki", [this] { BrowserAdd(); });
-    barButton("BTN_Usun_Browser", "Usunięcie wybranej przeglądarki", [this] {
+    barButton("BTN_Dodaj_Browser", "Dodaj", "Dodanie nowej przeglądarki", [this] { BrowserAdd(); });
+    barButton("BTN_Usun_Browser", "Usuń", "Usunięcie wybranej przeglądarki", [this] {
         const int row = LST_Browsery->currentRow();
         if (row < 0) return;
         browsers_.erase(browsers_.begin() + row);
         delete LST_Browsery->takeItem(row);
     });
-    barButton("BTN_Domyslny_Browser", "Ustaw jako domyślną", [this] {
+    barButton("BTN_Domyslny_Browser", "Domyślna", "Ustaw jako domyślną", [this] {
         const int row = LST_Browsery->currentRow();
         if (row < 0) return;
         SetDefaultBrowser(browsers_, static_cast<size_t>(row));
         ShowBrowserMarks();
     });
-    barButton("BTN_Poszukaj_Browser", "Poszukaj w systemie", [this] {
+    barButton("BTN_Poszukaj_Browser", "Poszukaj", "Poszukaj w systemie", [this] {
         foundation::TBoxOwnerScope owner(this);
         if (foundation::AskQuestionDlg("Uwaga!",
                                        "Ponowne wyszukiwanie w systemie powoduje usunięcie dotychczas zdefiniowanych "

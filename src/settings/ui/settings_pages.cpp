@@ -65,6 +65,15 @@ TSettingsPages::TSettingsPages(TSettingsModel& model, QWidget* parent) : QWidget
         pages_[page.name] = body;
     }
     for (const TControlRow& row : model_.Form().rows) AddRow(row);
+    // A page whose two columns are wider than the dialog shows its groups one below the other.
+    for (const auto& [name, body] : pages_) {
+        auto* grid = static_cast<QGridLayout*>(body->layout());
+        if (body->minimumSizeHint().width() <= 780) continue;
+        std::vector<QWidget*> boxes;
+        for (int i = 0; i < grid->count(); ++i) boxes.push_back(grid->itemAt(i)->widget());
+        for (QWidget* box : boxes) grid->removeWidget(box);
+        for (size_t i = 0; i < boxes.size(); ++i) grid->addWidget(boxes[i], static_cast<int>(i), 0, Qt::AlignTop);
+    }
 }
 
 QGroupBox* TSettingsPages::Group(const std::string& page, const std::string& group) {
@@ -75,9 +84,10 @@ QGroupBox* TSettingsPages::Group(const std::string& page, const std::string& gro
     auto* box = new QGroupBox(Q(group), body);
     auto* form = new QGridLayout(box);
     form->setColumnStretch(1, 1);
-    // Two columns of groups, filled row by row.
+    // Two columns of groups where they fit side by side, else one below the other.
     const int index = grid->count();
     grid->addWidget(box, index / 2, index % 2, Qt::AlignTop);
+    box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     groups_[key] = box;
     return box;
 }
@@ -87,6 +97,14 @@ void TSettingsPages::AddRow(const TControlRow& row) {
     auto* grid = static_cast<QGridLayout*>(box->layout());
     const bool sameLine = row.sameLine && grid->rowCount() > 0 && row.kind != TControlKind::RadioPair;
     const int line = sameLine ? grid->rowCount() - 1 : grid->rowCount();
+    if (sameLine) {
+        // The control before it gives up the columns it spanned.
+        if (QLayoutItem* before = grid->itemAtPosition(line, 0); before && before->widget()) {
+            QWidget* w = before->widget();
+            grid->removeWidget(w);
+            grid->addWidget(w, line, 0, 1, 1);
+        }
+    }
     const QString name = QString::fromStdString(row.name);
     QWidget* control = nullptr;
     QLabel* label = nullptr;
