@@ -10,6 +10,9 @@
 #include "editor/view/env_options.h"
 #include "foundation/encoding_code.h"
 #include "foundation/global_options.h"
+#include "foundation/theme_colors.h"
+#include "editor/syntax/syntax_scheme.h"
+#include <cctype>
 #include "settings/row_builders.h"
 
 namespace settings {
@@ -27,6 +30,12 @@ std::function<void(bool)>& AppliedHook() {
 
 constexpr const char* kGeneral = "TAB_EditorGenSett";
 constexpr const char* kDocs = "TAB_EditorDocs";
+constexpr const char* kFont = "TAB_EditorFontSett";
+
+TFontLists& FontListsOfScreen() {
+    static TFontLists lists;
+    return lists;
+}
 constexpr const char* kAdd = "TAB_Wysiwyg";
 
 // Remembered between the steps of one apply.
@@ -195,6 +204,155 @@ void GeneralRows(std::vector<TControlRow>& r) {
     }
 }
 
+TControlRow ColourRow(const std::string& page, const std::string& group, const std::string& name, const std::string& caption,
+                      const std::string& value, int32_t* variable, std::optional<TValue> restore) {
+    TControlRow row = Edit(page, group, name, caption, "", "", std::move(restore));
+    row.kind = TControlKind::Colour;
+    row.section = "Editor";
+    row.value = value;
+    row.binding = IntBinding(variable);
+    return row;
+}
+
+void FontRows(std::vector<TControlRow>& r) {
+    namespace st = editor::stored;
+    const std::string f = "Kolory i czcionka edytora";
+    TControlRow mono = Radio(kFont, f, "RAD_UseMonoFont", "Używaj czcionki o stałej szerokości", "RAD_DontUseMonoFont",
+                             "Używaj wskazanej niżej czcionki", "", "", false);
+    mono.section = "Editor";
+    mono.value = "UseTTFFontInDCM";
+    mono.binding = BoolBinding(&st::UseTTFFontInDCM, true);
+    r.push_back(mono);
+    TControlRow name = Edit(kFont, f, "LST_FontName", "Krój czcionki", "", "", AnsiString("Consolas"));
+    name.kind = TControlKind::ListText;
+    name.section = "Editor";
+    name.value = "FontName";
+    name.binding = ReadOnlyBinding([]() -> TValue { return AnsiString(editor::GetMemoEnvOptions().Font().Name); });
+    name.itemsOf = [](const TSettingsModel& model) {
+        return model.Bool("RAD_UseMonoFont") ? FontListsOfScreen().mono : FontListsOfScreen().all;
+    };
+    name.fallback = "Consolas";
+    r.push_back(name);
+    TControlRow size = Spin(kFont, f, "Spin_FontSize", "Rozmiar", "", "", 5, 72, 11);
+    size.section = "Editor";
+    size.value = "FontSize";
+    size.binding = ReadOnlyBinding([]() -> TValue { return editor::GetMemoEnvOptions().Font().Size(); });
+    r.push_back(size);
+    std::vector<std::string> charsets;
+    for (const auto& [caption, number] : FontCharsets()) charsets.push_back(caption);
+    TControlRow charset = Combo(kFont, f, "LST_FontCharset", "Zestaw znaków", "", "", charsets, 17);
+    charset.section = "Editor";
+    charset.value = "FontCharset";
+    charset.binding = ReadOnlyBinding([]() -> TValue {
+        const int number = editor::GetMemoEnvOptions().Font().Charset & 0xFF;
+        const auto& list = FontCharsets();
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i].second == number) return static_cast<int>(i);
+        return -1;
+    });
+    r.push_back(charset);
+
+    const std::string l = "Podświetlanie linii z kursorem";
+    TControlRow visible = StoredCheck(kFont, l, "CHK_LineHighlightVisible", "Podświetlaj bieżącą linię w edytorze",
+                                      "LineHighlightVisible", &st::LineHighlightVisible, true);
+    visible.restorePage = kGeneral;
+    r.push_back(visible);
+    for (TControlRow row : {ColourRow(kFont, l, "LST_LineHighlightBrushColor", "Podświetlenie w trybie jasnym",
+                                      "LineHighlightBrushColor", &st::LineHighlightBrushColor, 0xF4F4F4),
+                            ColourRow(kFont, l, "LST_LineHighlightPenColor", "Obramowanie w trybie jasnym",
+                                      "LineHighlightPenColor", &st::LineHighlightPenColor, 0x808080),
+                            ColourRow(kFont, l, "LST_LineHighlightBrushColorDark", "Podświetlenie w trybie ciemnym",
+                                      "LineHighlightBrushColorDark", &st::LineHighlightBrushColorDark, 0x414141),
+                            ColourRow(kFont, l, "LST_LineHighlightPenColorDark", "Obramowanie w trybie ciemnym",
+                                      "LineHighlightPenColorDark", &st::LineHighlightPenColorDark, 0xC0C0C0)}) {
+        row.enabledBy = "CHK_LineHighlightVisible";
+        r.push_back(row);
+    }
+    TControlRow style = Combo(kFont, l, "LST_LineHeighlightStyle", "Styl ramki", "", "",
+                              {"Linia", "Kreska", "Kropka", "Kreska-Kropka", "Kreska-Kropka-Kropka"}, 2);
+    style.section = "Editor";
+    style.value = "LineHighlightStyle";
+    style.binding = IntBinding(&st::LineHighlightStyle);
+    style.enabledBy = "CHK_LineHighlightVisible";
+    r.push_back(style);
+
+    const std::string t = "Podświetlanie linii z zadaniami do wykonania";
+    r.push_back(Check(kFont, t, "CHK_HideTodoItems", "Nie podświetlaj linii z zadaniami", "Main", "HideTodoItems", std::nullopt));
+    TControlRow checked = Check(kFont, t, "CHK_HideCheckedTodoItems", "Nie podświetlaj linii z wykonanymi", "Main",
+                                "HideCheckedTodoItems", std::nullopt);
+    checked.enabledBy = "CHK_HideTodoItems";
+    checked.enabledWhen = false;
+    r.push_back(checked);
+    // The twenty priority colours; the dialog shows the pair of the chosen priority.
+    static constexpr int32_t kLines[10] = {255, 20223, 29695, 42239, 58111, 586983, 1958338, 3590802, 5614163, 7573017};
+    static constexpr int32_t kTexts[10] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0, 0, 0, 0, 0xFFFFFF, 0xFFFFFF};
+    for (int i = 0; i < 10; ++i) {
+        TControlRow line = ColourRow(kFont, t, "ToDoLinecolor_" + std::to_string(i), "", "ToDoLinecolor_" + std::to_string(i),
+                                     &st::ToDoLinecolor[static_cast<size_t>(i)], kLines[i]);
+        line.hidden = true;
+        r.push_back(line);
+        TControlRow text = ColourRow(kFont, t, "ToDoTextcolor_" + std::to_string(i), "", "ToDoTextcolor_" + std::to_string(i),
+                                     &st::ToDoTextcolor[static_cast<size_t>(i)], kTexts[i]);
+        text.hidden = true;
+        r.push_back(text);
+    }
+
+    const std::string b = "Podświetlanie nawiasów";
+    r.push_back(StoredCheck(kFont, b, "CHK_HighlightedBracket_Enabled", "Podświetlaj pary nawiasów w edytorze",
+                            "HighlightedBracket_Enabled", &st::HighlightedBracket_Enabled, true));
+    const auto bracket = [&](TControlRow row) {
+        row.enabledBy = "CHK_HighlightedBracket_Enabled";
+        r.push_back(row);
+    };
+    bracket(StoredCheck(kFont, b, "CHK_HighlightedBracket_FontColor", "zmień kolor czcionki",
+                        "HighlightedBracket_FontColor_Enabled", &st::HighlightedBracket_FontColor_Enabled, true));
+    TControlRow fontColour = ColourRow(kFont, b, "LST_HighlightedBracket_FontColor", "", "HighlightedBracket_FontColor",
+                                       &st::HighlightedBracket_FontColor, 255);
+    fontColour.enabledBy = "CHK_HighlightedBracket_FontColor";
+    fontColour.sameLine = true;
+    r.push_back(fontColour);
+    bracket(StoredCheck(kFont, b, "CHK_HighlightedBracket_FontBackground", "zmień kolor tła",
+                        "HighlightedBracket_FontBackground_Enabled", &st::HighlightedBracket_FontBackground_Enabled, false));
+    TControlRow backColour = ColourRow(kFont, b, "LST_HighlightedBracket_FontBackground", "",
+                                       "HighlightedBracket_FontBackground", &st::HighlightedBracket_FontBackground, 0);
+    backColour.enabledBy = "CHK_HighlightedBracket_FontBackground";
+    backColour.sameLine = true;
+    r.push_back(backColour);
+    bracket(StoredCheck(kFont, b, "CHK_HighlightedBracketsExcludeComments", "Ignoruj komentarze przy podświetlaniu",
+                        "HighlightedBracketsExcludeComments", &st::HighlightedBracketsExcludeComments, false));
+    bracket(StoredCheck(kFont, b, "CHK_HighlightedBracket_Bold", "pogrubienie", "HighlightedBracket_Bold",
+                        &st::HighlightedBracket_Bold, true));
+    bracket(StoredCheck(kFont, b, "CHK_HighlightedBracket_Italic", "pochylenie", "HighlightedBracket_Italic",
+                        &st::HighlightedBracket_Italic, false));
+    bracket(StoredCheck(kFont, b, "CHK_HighlightedBracket_Underline", "podkreślenie", "HighlightedBracket_Underline",
+                        &st::HighlightedBracket_Underline, false));
+    // The bracket kinds, one bit each.
+    const char* const kinds[] = {"{ ... }", "( ... )", "[ ... ]", "< ... >"};
+    for (int i = 0; i < 4; ++i) {
+        TControlRow row = Check(kFont, b, "LST_HighlightedBracket_WhatToHighlight_" + std::to_string(i), kinds[i], "", "", true);
+        row.section = "Editor";
+        row.value = "HighlightedBracket_WhatToHighlight";
+        row.binding = {[i]() -> TValue { return (st::HighlightedBracket_WhatToHighlight >> i & 1) != 0; },
+                       [i](const TValue& v) {
+                           const int bit = 1 << i;
+                           st::HighlightedBracket_WhatToHighlight =
+                               std::get<bool>(v) ? st::HighlightedBracket_WhatToHighlight | bit
+                                                 : st::HighlightedBracket_WhatToHighlight & ~bit;
+                       }};
+        bracket(row);
+    }
+
+    const std::string s = "Kolor zaznaczenia tekstu";
+    r.push_back(ColourRow(kFont, s, "LST_SelTextColor_Light", "Tekst w trybie jasnym", "SelTextColorLight",
+                          &foundation::SelTextColorLight, 0));
+    r.push_back(ColourRow(kFont, s, "LST_SelTextColor_Dark", "Tekst w trybie ciemnym", "SelTextColorDark",
+                          &foundation::SelTextColorDark, 0));
+    r.push_back(ColourRow(kFont, s, "LST_SelTextColor_LightBG", "Tło w trybie jasnym", "SelTextColorLightBG",
+                          &foundation::SelTextColorLightBG, 0x7CDAF7));
+    r.push_back(ColourRow(kFont, s, "LST_SelTextColor_DarkBG", "Tło w trybie ciemnym", "SelTextColorDarkBG",
+                          &foundation::SelTextColorDarkBG, 0xFFAA25));
+}
+
 void DocumentRows(std::vector<TControlRow>& r) {
     const std::string o = "Otwieranie dokumentów";
     r.push_back(Check(kDocs, o, "CHK_Encje", "Konwertuj encje przy otwieraniu dokumentu", "Main", "Entities", true));
@@ -340,6 +498,38 @@ void AddFileRows(std::vector<TControlRow>& r) {
 
 } // namespace
 
+TFontLists BuildFontLists(std::vector<std::string> families) {
+    static const std::vector<std::string> symbols = {"shapes1", "balloons", "marlett", "ms outlook",
+                                                     "opensymbol", "webdings", "wingdings"};
+    static const std::vector<std::string> monospace = {
+        "@dengxian", "@ms gothic", "@nsimsun", "@simsun-extb", "consolas", "courier", "courier new", "dejavu sans mono",
+        "dengxian", "fixedsys", "liberation mono", "lucida console", "lucida sans typewriter", "ms gothic", "noto mono",
+        "nsimsun", "simsun-extb", "source code pro", "source code pro extralight", "source code pro light",
+        "source code pro medium", "source code pro semibold", "terminal"};
+    std::sort(families.begin(), families.end());
+    families.erase(std::unique(families.begin(), families.end()), families.end());
+    TFontLists lists;
+    for (const std::string& family : families) {
+        std::string lower = family;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (std::find(symbols.begin(), symbols.end(), lower) != symbols.end()) continue;
+        lists.all.push_back(family);
+        if (std::find(monospace.begin(), monospace.end(), lower) != monospace.end()) lists.mono.push_back(family);
+    }
+    return lists;
+}
+
+void SetFontFamilies(std::vector<std::string> families) { FontListsOfScreen() = BuildFontLists(std::move(families)); }
+
+const std::vector<std::pair<std::string, int>>& FontCharsets() {
+    static const std::vector<std::pair<std::string, int>> list = {
+        {"ANSI", 0},        {"Domyślny", 1},       {"Symbol", 2},    {"Mac", 77},       {"SHIFTJIS", 128},
+        {"Hangeul", 129},   {"Johab", 130},        {"GB2312", 134},  {"Chinese BIG5", 136}, {"Greek", 161},
+        {"Turkish", 162},   {"Vietnamese", 163},   {"Hebrew", 177},  {"Arabic", 178},   {"Baltic", 186},
+        {"Russian", 204},   {"Thai", 222},         {"East Europe", 238}, {"Oem", 255}};
+    return list;
+}
+
 const std::vector<int>& OpenEncodingCodes() {
     static const std::vector<int> codes = {4, 5, 6, 7, 8, 9, 10, 11, 12, 3};
     return codes;
@@ -375,14 +565,16 @@ TSettingsForm EditorSettingsForm() {
     form.formName = "FRM_SettingsEditor";
     form.caption = "Ustawienia edytora, dokumentów, schematów kolorowania, pisowni";
     form.helpTopic = 1030;
-    form.pages = {{kGeneral, "Ogólne"}, {kDocs, "Dokumenty"}, {kAdd, "*.add i inne"}};
+    form.pages = {{kGeneral, "Ogólne"}, {kFont, "Kolory i czcionka"}, {kDocs, "Dokumenty"}, {kAdd, "*.add i inne"}};
     GeneralRows(form.rows);
+    FontRows(form.rows);
     DocumentRows(form.rows);
     AddFileRows(form.rows);
     form.restoreItems = {
         {"Ogólne", kGeneral,
          {"Czy na pewno chcesz przywrócić domyślne ogólne ustawienia edytora?",
           "Czy na pewno chcesz przywrócić domyślne ustawienia konfiguracji edytora?"}},
+        {"Kolory i czcionka", kFont, {"Czy na pewno chcesz przywrócić domyślne ustawienia czcionki edytora?"}},
         {"Dokumenty", kDocs, {"Czy na pewno chcesz przywrócić domyślne ustawienia dla dokumentów?"}},
         {"*.add i inne", kAdd, {"Czy na pewno chcesz przywrócić domyślne ustawienia dla edycji wizualnej?"}},
     };
@@ -409,6 +601,24 @@ TSettingsForm EditorSettingsForm() {
         editor::TStringsOptions so = source.Options();
         so.Include(editor::soUndoOnlyChanges);
         source.SetOptions(so);
+        // The font: the chosen face (none chosen keeps the font), its size and set.
+        env.SetUseMonoFont(!editor::stored::UseTTFFontInDCM);
+        if (const AnsiString face = model.Text("LST_FontName"); !face.empty()) {
+            editor::TFont font = env.Font();
+            font.Name = face;
+            font.SetSize(model.Int("Spin_FontSize"));
+            const int charset = model.Int("LST_FontCharset");
+            if (charset >= 0 && charset < static_cast<int>(FontCharsets().size()))
+                font.Charset = FontCharsets()[static_cast<size_t>(charset)].second;
+            env.SetFont(font);
+        }
+        // Selected text takes the colours of the current look; the to-do styles theirs.
+        if (env.TextStyles().Count() > 15) {
+            editor::TTextStyle& marked = env.TextStyles().GetItem(15);
+            marked.SetFontColor(foundation::ThemeSelectionTextColor());
+            marked.SetColor(foundation::ThemeSelectionBackColor());
+        }
+        editor::ApplyTodoPriorityColors(true);
         // Tab stops: the list of stops, or one width; a text the model refuses gives "4".
         std::string stops = editor::stored::UseTabStopsInsteadOfSpacesInTabs ? std::string(model.Text("EDT_TabStops"))
                                                                               : std::to_string(model.Int("SPN_Tabul"));
@@ -418,6 +628,7 @@ TSettingsForm EditorSettingsForm() {
         env.EndUpdate();
         documents::FileObjects().SetTabSpaces(stops);
         app::SaveMainSettings();
+        foundation::SaveSelectionColors();
         if (AppliedHook()) AppliedHook()(g_foldingWasOn);
     };
     return form;

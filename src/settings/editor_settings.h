@@ -26,6 +26,18 @@ const std::vector<int>& SaveEncodingCodes();
 // The list index that shows an encoding code.
 int SaveEncodingIndex(int code);
 
+// The fonts the font list offers: every family but the symbol fonts, and the known
+// fixed-pitch ones among them. The dialogs give the screen's families before they load.
+struct TFontLists {
+    std::vector<std::string> all;
+    std::vector<std::string> mono;
+};
+TFontLists BuildFontLists(std::vector<std::string> families);
+void SetFontFamilies(std::vector<std::string> families);
+
+// Windows character sets of the font list: names and numbers.
+const std::vector<std::pair<std::string, int>>& FontCharsets();
+
 // Whether the text model accepts a tab-stop text ("4", "9,17").
 bool TabStopsAccepted(const std::string& text);
 

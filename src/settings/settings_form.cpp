@@ -50,7 +50,8 @@ TValue TSettingsModel::Value(const std::string& name) const {
     case TControlKind::RadioPair: return false;
     case TControlKind::Spin:
     case TControlKind::Combo:
-    case TControlKind::RadioGroup: return 0;
+    case TControlKind::RadioGroup:
+    case TControlKind::Colour: return 0;
     default: return AnsiString();
     }
 }

@@ -17,6 +17,8 @@ namespace settings {
 
 using foundation::AnsiString;
 
+class TSettingsModel;
+
 // A control's value: a check mark (radio pairs: the first button), a number (spin edits,
 // list indexes) or a text (program text).
 using TValue = std::variant<bool, int, AnsiString>;
@@ -35,6 +37,8 @@ enum class TControlKind {
     Combo,      // a drop-down list: the item index
     ComboEdit,  // a combo box with free text: the text
     RadioGroup, // radio buttons named by `names`, captioned by `items`: the checked index
+    Colour,     // a colour box ($00BBGGRR) that opens the palette
+    ListText,   // a drop-down list whose value is the chosen item's text (`itemsOf` fills it)
 };
 
 struct TControlRow {
@@ -56,6 +60,10 @@ struct TControlRow {
     int max = 0;
     std::vector<std::string> items;  // list items (UTF-8)
     std::vector<std::string> names;  // radio groups: the buttons' names
+    // Lists filled from the other values (refilled when they change); the value is kept
+    // when the new items hold it, else `fallback` is chosen.
+    std::function<std::vector<std::string>(const TSettingsModel&)> itemsOf;
+    std::string fallback;
     std::string name2;               // radio pairs: the second button
     std::string caption2;
     bool hidden = false;
@@ -79,8 +87,6 @@ struct TRestoreItem {
     std::string page;
     std::vector<std::string> questions;  // UTF-8
 };
-
-class TSettingsModel;
 
 struct TSettingsForm {
     std::string formName;

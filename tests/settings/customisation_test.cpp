@@ -2,6 +2,7 @@
 
 #include "platform/ansi_text.h"
 #include "settings/customisation.h"
+#include "settings/editor_settings.h"
 
 namespace {
 
@@ -96,6 +97,14 @@ TEST(Toolbars, RenameChecks) {
     EXPECT_TRUE(settings::ToolbarRenameProblem(captions, {"Moje narzędzia", ""}, "narz"));
     EXPECT_FALSE(settings::ToolbarRenameProblem(captions, {"Moje", ""}, "Inny"));
     EXPECT_FALSE(settings::ToolbarRenameProblem(captions, {"Moje", ""}, ""));
+}
+
+// Symbol fonts are offered nowhere; the known fixed-pitch ones also in the second list.
+TEST(Fonts, ListsOfTheFontPage) {
+    const settings::TFontLists lists =
+        settings::BuildFontLists({"Webdings", "DejaVu Sans Mono", "Arial", "Consolas", "Arial", "Noto Sans"});
+    EXPECT_EQ(lists.all, (std::vector<std::string>{"Arial", "Consolas", "DejaVu Sans Mono", "Noto Sans"}));
+    EXPECT_EQ(lists.mono, (std::vector<std::string>{"Consolas", "DejaVu Sans Mono"}));
 }
 
 } // namespace

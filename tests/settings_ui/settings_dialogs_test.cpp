@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QComboBox>
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -54,8 +55,10 @@ void SetControl(QWidget& dialog, const char* name, const QVariant& value) {
     else if (auto* e = qobject_cast<QLineEdit*>(o)) e->setText(value.toString());
     else if (auto* b = qobject_cast<QComboBox*>(o)) {
         if (b->isEditable()) b->setEditText(value.toString());
+        else if (value.typeId() == QMetaType::QString) b->setCurrentIndex(b->findText(value.toString()));
         else b->setCurrentIndex(value.toInt());
-    } else FAIL() << name;
+    } else if (auto* p = qobject_cast<QPushButton*>(o)) p->setProperty("colour", value.toInt());
+    else FAIL() << name;
 }
 
 QVariant Shown(QWidget& dialog, const char* name) {
@@ -66,6 +69,7 @@ QVariant Shown(QWidget& dialog, const char* name) {
     if (auto* t = qobject_cast<QSlider*>(o)) return t->value();
     if (auto* e = qobject_cast<QLineEdit*>(o)) return e->text();
     if (auto* b = qobject_cast<QComboBox*>(o)) return b->isEditable() ? QVariant(b->currentText()) : QVariant(b->currentIndex());
+    if (auto* p = qobject_cast<QPushButton*>(o)) return p->property("colour");
     return {};
 }
 
@@ -157,6 +161,13 @@ TEST_F(SettingsDialogs, ApplyStoresEachControlUnderItsSectionAndName) {
         {1, "Ogólne", "CHK_moTripleClick", true, "Editor", "moTripleClick", "1"},
         {1, "Ogólne", "SPN_Indent_Step", 3, "Editor", "IndentSteps", "3"},
         {1, "Ogólne", "CHK_Zakladki", false, "Editor", "Tabs", "0"},
+        {1, "Kolory i czcionka", "LST_SelTextColor_LightBG", 0x123456, "Editor", "SelTextColorLightBG", "1193046"},
+        {1, "Kolory i czcionka", "LST_LineHeighlightStyle", 0, "Editor", "LineHighlightStyle", "0"},
+        {1, "Kolory i czcionka", "LST_HighlightedBracket_WhatToHighlight_0", false, "Editor",
+         "HighlightedBracket_WhatToHighlight", "14"},
+        {1, "Kolory i czcionka", "CHK_HighlightedBracket_Bold", false, "Editor", "HighlightedBracket_Bold", "0"},
+        {1, "Kolory i czcionka", "CHK_HideTodoItems", true, "Main", "HideTodoItems", "1"},
+        {1, "Kolory i czcionka", "LST_FontCharset", 15, "Editor", "FontCharset", "204"},
         {1, "Dokumenty", "RAD_DefCharset_Open_None", true, "Editor", "DefaultEncodingOpen", "13"},
         {1, "Dokumenty", "LST_DefCharset_Save", 0, "Editor", "DefaultEncodingSave", "0"},
         {1, "Dokumenty", "EDT_HtmlExt", "xht", "Main", "HTML_Files_Ext", "xht"},
@@ -292,6 +303,30 @@ TEST_F(SettingsDialogs, BrowsersAreStoredAtApply) {
     Click(dialog, "Przycisk_Apply");
     EXPECT_EQ(foundation::ReadSettingString("Add_Tools", "Browsers", ""),
               "/usr/bin/firefox%Firefox%P% \t/usr/bin/chromium%Chromium%PD% \t");
+}
+
+// The font page: a face of the list becomes the editor font; the priority colours are
+// kept per priority; the restore item gives its own values (0x414141 for the dark line).
+TEST_F(SettingsDialogs, FontAndColourPage) {
+    TFRM_SettingsEditor dialog;
+    SetControl(dialog, "RAD_DontUseMonoFont", true);
+    SetControl(dialog, "LST_FontName", "DejaVu Sans Mono");
+    ASSERT_EQ(dialog.findChild<QComboBox*>("LST_FontName")->currentText(), "DejaVu Sans Mono");
+    SetControl(dialog, "Spin_FontSize", 14);
+    SetControl(dialog, "ToDoLinecolor_2", 0x00ABCDEF);
+    Click(dialog, "Przycisk_Apply");
+    EXPECT_EQ(foundation::ReadSettingString("Editor", "FontName", ""), "DejaVu Sans Mono");
+    EXPECT_EQ(foundation::ReadSettingString("Editor", "FontSize", ""), "14");
+    EXPECT_EQ(editor::GetMemoEnvOptions().Font().Name, "DejaVu Sans Mono");
+    EXPECT_EQ(foundation::ReadSettingString("Editor", "ToDoLinecolor_2", ""), std::to_string(0x00ABCDEF));
+    auto* priority = dialog.findChild<QComboBox*>("LST_Priority");
+    priority->setCurrentIndex(2);
+    EXPECT_EQ(dialog.findChild<QPushButton*>("LST_PriorityColorBG")->property("colour").toInt(), 0x00ABCDEF);
+    answers = {QMessageBox::Yes};
+    dialog.RunRestoreItem("TAB_EditorFontSett");
+    EXPECT_EQ(Shown(dialog, "LST_LineHighlightBrushColorDark"), 0x414141);
+    EXPECT_EQ(Shown(dialog, "Spin_FontSize"), 11);
+    EXPECT_EQ(Shown(dialog, "RAD_DontUseMonoFont"), true);
 }
 
 // Applying without a change rewrites the settings and sets the recycle-bin option.

@@ -125,6 +125,7 @@ void TMainFormx::EditorSettingsApplied(bool foldingWasOn) {
     }
     TBC_Editor->RestyleTabs();
     ApplyCodeFolding(foldingWasOn);
+    MultiEditor->ApplyLineHighlight();
     RepaintEditors();
 }
 

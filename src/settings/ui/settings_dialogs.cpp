@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -28,6 +30,7 @@
 #include "foundation/global_options.h"
 #include "foundation/question_sets.h"
 #include "foundation/settings_store.h"
+#include "foundation/ui/color_picker.h"
 #include "foundation/ui/file_dialogs.h"
 #include "foundation/ui/help_topics.h"
 #include "foundation/ui/task_dialog.h"
@@ -306,7 +309,71 @@ void TSettingsDlg::BTN_ExportSettingsClick(int tag) {
 
 // ---- TFRM_SettingsEditor
 
-TFRM_SettingsEditor::TFRM_SettingsEditor(QWidget* parent) : TSettingsDialogBase(EditorSettingsForm(), parent) {
+namespace {
+
+// The form's font lists come from the screen's families, before the form loads.
+TSettingsForm EditorFormWithFonts() {
+    std::vector<std::string> families;
+    for (const QString& family : QFontDatabase::families()) families.push_back(QAnsi(family));
+    SetFontFamilies(std::move(families));
+    return EditorSettingsForm();
+}
+
+} // namespace
+
+TFRM_SettingsEditor::TFRM_SettingsEditor(QWidget* parent) : TSettingsDialogBase(EditorFormWithFonts(), parent) {
+    // The colours of one priority at a time; the twenty values are rows of their own.
+    QGroupBox* todo = Pages()->Group("TAB_EditorFontSett", "Podświetlanie linii z zadaniami do wykonania");
+    auto* grid = static_cast<QGridLayout*>(todo->layout());
+    const int line = grid->rowCount();
+    auto* priorityLabel = new QLabel(Q("Priorytet"), todo);
+    auto* priority = new QComboBox(todo);
+    priority->setObjectName("LST_Priority");
+    for (int i = 1; i <= 10; ++i) priority->addItem(QString::number(i));
+    grid->addWidget(priorityLabel, line, 0);
+    grid->addWidget(priority, line, 1);
+    const auto colourButton = [&](const char* name, const char* caption, int row) {
+        grid->addWidget(new QLabel(Q(caption), todo), row, 0);
+        auto* button = new QPushButton(todo);
+        button->setObjectName(name);
+        button->setAutoDefault(false);
+        grid->addWidget(button, row, 1);
+        return button;
+    };
+    QPushButton* background = colourButton("LST_PriorityColorBG", "Kolor tła", line + 1);
+    QPushButton* text = colourButton("LST_PriorityColorFG", "Kolor tekstu", line + 2);
+    const auto show = [this, priority, background, text] {
+        const std::string index = std::to_string(priority->currentIndex());
+        for (auto [button, prefix] : {std::pair{background, "ToDoLinecolor_"}, std::pair{text, "ToDoTextcolor_"}}) {
+            const int colour = Model().Int(prefix + index);
+            const QColor c(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+            button->setProperty("colour", colour);
+            button->setText(c.name().toUpper());
+            button->setStyleSheet(QStringLiteral("background-color: %1; color: %2;")
+                                      .arg(c.name(), c.lightness() < 128 ? QStringLiteral("white") : QStringLiteral("black")));
+        }
+    };
+    connect(priority, &QComboBox::currentIndexChanged, this, show);
+    for (auto [button, prefix] : {std::pair{background, "ToDoLinecolor_"}, std::pair{text, "ToDoTextcolor_"}}) {
+        const std::string name = prefix;
+        connect(button, &QPushButton::clicked, this, [this, button, priority, name, show] {
+            foundation::TColor colour = button->property("colour").toInt();
+            const QPoint corner = button->mapToGlobal(QPoint(button->width(), button->height()));
+            if (!foundation::PickColor(corner.x(), corner.y(), 0, colour)) return;
+            Pages()->TakeValues();
+            Model().SetValue(name + std::to_string(priority->currentIndex()), colour);
+            Pages()->ShowValues();
+            show();
+        });
+    }
+    const auto enable = [this, priority, background, text, priorityLabel] {
+        const bool on = !Model().Bool("CHK_HideTodoItems");
+        for (QWidget* w : std::initializer_list<QWidget*>{priority, background, text, priorityLabel}) w->setEnabled(on);
+    };
+    if (auto* hide = findChild<QCheckBox*>("CHK_HideTodoItems")) connect(hide, &QCheckBox::toggled, this, enable);
+    show();
+    enable();
+
     QPushButton* ok = AddButton("Przycisk_OK", Q("&Zastosuj i zamknij"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, [this] {

@@ -21,6 +21,7 @@
 #include "app/interface_language.h"
 #include "app/single_instance.h"
 #include "foundation/question_sets.h"
+#include "foundation/ui/color_picker.h"
 #include "foundation/ui/help_topics.h"
 #include "foundation/ui/task_dialog.h"
 #include "platform/ansi_text.h"
@@ -159,6 +160,27 @@ void TSettingsPages::AddRow(const TControlRow& row) {
         if (row.hidden) holder->hide();
         return;
     }
+    case TControlKind::Colour: {
+        auto* button = new QPushButton(box);
+        button->setAutoDefault(false);
+        button->setMinimumWidth(80);
+        connect(button, &QPushButton::clicked, this, [this, button] {
+            foundation::TColor colour = button->property("colour").toInt();
+            const QPoint corner = button->mapToGlobal(QPoint(button->width(), button->height()));
+            if (foundation::PickColor(corner.x(), corner.y(), 0, colour)) {
+                ShowColour(button, colour);
+                TakeValues();
+            }
+        });
+        control = button;
+        break;
+    }
+    case TControlKind::ListText: {
+        auto* combo = new QComboBox(box);
+        connect(combo, &QComboBox::currentTextChanged, this, [this] { if (!showing_) TakeValues(); });
+        control = combo;
+        break;
+    }
     case TControlKind::Spin: {
         if (row.name.rfind("TRK_", 0) == 0 || row.name == "Track") {
             auto* slider = new QSlider(Qt::Horizontal, box);
@@ -223,6 +245,8 @@ void TSettingsPages::ShowValues() {
         case TControlKind::Edit: static_cast<QLineEdit*>(w)->setText(AnsiQ(model_.Text(row.name))); break;
         case TControlKind::Combo: static_cast<QComboBox*>(w)->setCurrentIndex(model_.Int(row.name)); break;
         case TControlKind::ComboEdit: static_cast<QComboBox*>(w)->setEditText(AnsiQ(model_.Text(row.name))); break;
+        case TControlKind::Colour: ShowColour(static_cast<QPushButton*>(w), model_.Int(row.name)); break;
+        case TControlKind::ListText: FillList(row, static_cast<QComboBox*>(w)); break;
         case TControlKind::RadioGroup: {
             const int index = model_.Int(row.name);
             for (size_t i = 0; i < row.names.size(); ++i)
@@ -250,6 +274,12 @@ void TSettingsPages::TakeValues() {
         case TControlKind::Edit: model_.SetValue(row.name, QAnsi(static_cast<QLineEdit*>(w)->text())); break;
         case TControlKind::Combo: model_.SetValue(row.name, static_cast<QComboBox*>(w)->currentIndex()); break;
         case TControlKind::ComboEdit: model_.SetValue(row.name, QAnsi(static_cast<QComboBox*>(w)->currentText())); break;
+        case TControlKind::Colour: model_.SetValue(row.name, w->property("colour").toInt()); break;
+        case TControlKind::ListText: {
+            auto* combo = static_cast<QComboBox*>(w);
+            if (combo->currentIndex() >= 0) model_.SetValue(row.name, QAnsi(combo->currentText()));
+            break;
+        }
         case TControlKind::RadioGroup: {
             // None checked keeps the value.
             for (size_t i = 0; i < row.names.size(); ++i)
@@ -261,7 +291,38 @@ void TSettingsPages::TakeValues() {
     }
 }
 
+void TSettingsPages::FillList(const TControlRow& row, QComboBox* combo) {
+    const bool was = showing_;
+    showing_ = true;
+    const AnsiString value = model_.Text(row.name);
+    combo->clear();
+    if (row.itemsOf)
+        for (const std::string& item : row.itemsOf(model_)) combo->addItem(AnsiQ(item));
+    int index = combo->findText(AnsiQ(value));
+    if (index < 0) index = combo->findText(AnsiQ(row.fallback));
+    combo->setCurrentIndex(index);
+    showing_ = was;
+    if (index >= 0) model_.SetValue(row.name, QAnsi(combo->currentText()));
+}
+
+void TSettingsPages::ShowColour(QPushButton* button, int colour) {
+    button->setProperty("colour", colour);
+    const QColor c(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+    button->setStyleSheet(QStringLiteral("background-color: %1; color: %2;")
+                              .arg(c.name(), c.lightness() < 128 ? QStringLiteral("white") : QStringLiteral("black")));
+    button->setText(c.name().toUpper());
+}
+
 void TSettingsPages::UpdateEnabled() {
+    // Lists whose items follow other values are filled again.
+    for (const TControlRow& row : model_.Form().rows)
+        if (row.kind == TControlKind::ListText) {
+            auto* combo = static_cast<QComboBox*>(controls_.at(row.name));
+            std::vector<std::string> items = row.itemsOf ? row.itemsOf(model_) : std::vector<std::string>{};
+            bool same = static_cast<int>(items.size()) == combo->count();
+            for (int i = 0; same && i < combo->count(); ++i) same = QAnsi(combo->itemText(i)) == items[static_cast<size_t>(i)];
+            if (!same) FillList(row, combo);
+        }
     for (const TControlRow& row : model_.Form().rows) {
         const bool on = model_.Enabled(row.name);
         controls_.at(row.name)->setEnabled(on);

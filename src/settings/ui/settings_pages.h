@@ -9,6 +9,7 @@
 
 #include "settings/settings_form.h"
 
+class QComboBox;
 class QGroupBox;
 class QMenu;
 class QPushButton;
@@ -32,6 +33,8 @@ public:
 
 private:
     void AddRow(const TControlRow& row);
+    void FillList(const TControlRow& row, QComboBox* combo);
+    void ShowColour(QPushButton* button, int colour);
     TSettingsModel& model_;
     std::map<std::string, QWidget*> pages_;
     std::map<std::string, QGroupBox*> groups_;
