@@ -14,6 +14,7 @@
 #include "editor/syntax/syntax_scheme.h"
 #include <cctype>
 #include "settings/row_builders.h"
+#include "settings/scheme_settings.h"
 
 namespace settings {
 
@@ -31,6 +32,7 @@ std::function<void(bool)>& AppliedHook() {
 constexpr const char* kGeneral = "TAB_EditorGenSett";
 constexpr const char* kDocs = "TAB_EditorDocs";
 constexpr const char* kFont = "TAB_EditorFontSett";
+constexpr const char* kSyntax = "TAB_EditorSyntaxSett";
 
 TFontLists& FontListsOfScreen() {
     static TFontLists lists;
@@ -353,6 +355,21 @@ void FontRows(std::vector<TControlRow>& r) {
                           &foundation::SelTextColorDarkBG, 0xFFAA25));
 }
 
+void SchemeOptionRows(std::vector<TControlRow>& r) {
+    const std::string g = "Schematy kolorowania";
+    TControlRow always = Check(kSyntax, g, "CHK_UseDefaultSchemeAlways", "Użyj domyślnego niezależnie od rozszerzenia", "", "",
+                               false);
+    always.section = "SyntaxScripts";
+    always.value = "UseDefaultSchemeAlways";
+    always.binding = StoreBoolBinding("SyntaxScripts", "UseDefaultSchemeAlways", false);
+    r.push_back(always);
+    TControlRow types = Check(kSyntax, g, "CHK_ShowSchemesAsTypeView", "Wyświetlaj schematy na liście wg typów", "", "", true);
+    types.section = "SyntaxScripts";
+    types.value = "ShowSchemesAsTypeView";
+    types.binding = StoreBoolBinding("SyntaxScripts", "ShowSchemesAsTypeView", true);
+    r.push_back(types);
+}
+
 void DocumentRows(std::vector<TControlRow>& r) {
     const std::string o = "Otwieranie dokumentów";
     r.push_back(Check(kDocs, o, "CHK_Encje", "Konwertuj encje przy otwieraniu dokumentu", "Main", "Entities", true));
@@ -565,9 +582,14 @@ TSettingsForm EditorSettingsForm() {
     form.formName = "FRM_SettingsEditor";
     form.caption = "Ustawienia edytora, dokumentów, schematów kolorowania, pisowni";
     form.helpTopic = 1030;
-    form.pages = {{kGeneral, "Ogólne"}, {kFont, "Kolory i czcionka"}, {kDocs, "Dokumenty"}, {kAdd, "*.add i inne"}};
+    form.pages = {{kGeneral, "Ogólne"},
+                  {kFont, "Kolory i czcionka"},
+                  {kSyntax, "Kolorowanie"},
+                  {kDocs, "Dokumenty"},
+                  {kAdd, "*.add i inne"}};
     GeneralRows(form.rows);
     FontRows(form.rows);
+    SchemeOptionRows(form.rows);
     DocumentRows(form.rows);
     AddFileRows(form.rows);
     form.restoreItems = {
@@ -575,6 +597,7 @@ TSettingsForm EditorSettingsForm() {
          {"Czy na pewno chcesz przywrócić domyślne ogólne ustawienia edytora?",
           "Czy na pewno chcesz przywrócić domyślne ustawienia konfiguracji edytora?"}},
         {"Kolory i czcionka", kFont, {"Czy na pewno chcesz przywrócić domyślne ustawienia czcionki edytora?"}},
+        {"Kolorowanie składni", kSyntax, {"Czy na pewno chcesz przywrócić domyślne ustawienia schematów kolorowania?"}},
         {"Dokumenty", kDocs, {"Czy na pewno chcesz przywrócić domyślne ustawienia dla dokumentów?"}},
         {"*.add i inne", kAdd, {"Czy na pewno chcesz przywrócić domyślne ustawienia dla edycji wizualnej?"}},
     };
@@ -584,6 +607,8 @@ TSettingsForm EditorSettingsForm() {
     form.afterRestore = [](TSettingsModel& model, const std::string& page, int step) {
         // "Dokumenty": no conversion on open, with ISO-8859-2 offered in the list.
         if (page == kDocs && step == 0) model.SetValue("RAD_DefCharset_Open_Convert", false);
+        // The scheme settings are erased at once; the built-in ones come at the next start.
+        if (page == kSyntax && step == 0) ResetSchemeSettings();
     };
     form.beforeApply = [](TSettingsModel&) {
         g_foldingWasOn = editor::stored::CodeFoldingEnabled;

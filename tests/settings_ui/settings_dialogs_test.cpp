@@ -35,6 +35,11 @@
 #include "foundation/settings_store.h"
 #include "platform/ui/modal_runner.h"
 #include "settings/ui/settings_dialogs.h"
+#include "settings/ui/scheme_dialog.h"
+#include "language/parsers.h"
+#include "foundation/user_data_folder.h"
+#include "foundation/theme_colors.h"
+#include <QTreeWidget>
 
 namespace {
 
@@ -439,6 +444,67 @@ TEST_F(SettingsDialogs, TheCommandsOpenTheDialogs) {
         EXPECT_NE(std::find(asked.begin(), asked.end(), "To narzędzie jest już na liście!"), asked.end());
     }
     plugins.uninstall();
+}
+
+} // namespace
+
+namespace {
+
+// The scheme list: the default scheme chosen at once; the properties dialog stores masks,
+// shortcut and a style's colour in the scheme registry and the live scheme.
+TEST_F(SettingsDialogs, SchemeListAndProperties) {
+    // The user data folder of the test holds the shipped schemes.
+    const foundation::AnsiString savedFolder = foundation::UserDataFolder;
+    foundation::UserDataFolder = env.UserDataDir().string() + "/";
+    struct Restore {
+        foundation::AnsiString folder;
+        bool dark;
+        ~Restore() {
+            foundation::UserDataFolder = folder;
+            foundation::isDarkMode = dark;
+        }
+    } restore{savedFolder, foundation::isDarkMode};
+    const fs::path schemes = fs::path(language::TParsers::SchemeFolder());
+    {
+        fs::create_directories(schemes);
+        for (const auto& entry : fs::directory_iterator(fs::path(VORLAN_SOURCE_DIR) / "data/Settings/SyntaxScripts"))
+            fs::copy_file(entry.path(), schemes / entry.path().filename(), fs::copy_options::overwrite_existing);
+    }
+    foundation::isDarkMode = false;
+    TFRM_SettingsEditor dialog;
+    QTreeWidget* list = dialog.findChild<QTreeWidget*>("LST_Syntax");
+    ASSERT_TRUE(list);
+    ASSERT_GT(list->topLevelItemCount(), 1);
+    QTreeWidgetItem* css = nullptr;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        EXPECT_EQ(list->topLevelItem(i)->text(0).contains(" - dark"), false);
+        if (list->topLevelItem(i)->text(0) == "CSS") css = list->topLevelItem(i);
+    }
+    ASSERT_TRUE(css);
+    list->setCurrentItem(css);
+    Click(dialog, "BTN_SH_default");
+    EXPECT_EQ(language::Parsers().GetDefaultSchemeName(), "CSS");
+
+    onDialog = [&](QDialog& shown) {
+        auto* props = dynamic_cast<settings::ui::TFRM_SchemeEditor*>(&shown);
+        if (!props) return int(QDialog::Rejected);
+        props->EDT_ExtensionsList->setText("*.css;*.pcss");
+        props->LST_ShortCut_Chrs->setCurrentIndex(props->LST_ShortCut_Chrs->findText("Q"));
+        props->LST_FontTable->setCurrentItem(props->LST_FontTable->topLevelItem(0));
+        props->COL_FontColor->setProperty("colour", 0x00123456);
+        props->StyleControlsChanged();
+        Click(shown, "Przycisk_OK");
+        return shown.result();
+    };
+    Click(dialog, "BTN_SH_Colors");
+    EXPECT_EQ(language::Parsers().GetSchemeMasks("CSS"), "*.css;*.pcss");
+    EXPECT_EQ(language::Parsers().GetSchemeShortCut("CSS"), "Q");
+    EXPECT_EQ(css->text(3), "ALT+Q");
+    editor::TSyntaxParser* parser = language::Parsers().GetParser("CSS");
+    ASSERT_TRUE(parser);
+    bool found = false;
+    for (const editor::TAttrItem& attr : parser->SyntaxScheme().FontTable) found = found || attr.Font.Color == 0x00123456;
+    EXPECT_TRUE(found);
 }
 
 } // namespace

@@ -39,6 +39,7 @@
 #include "settings/assistance_settings.h"
 #include "settings/editor_settings.h"
 #include "settings/program_settings.h"
+#include "settings/ui/scheme_dialog.h"
 
 namespace settings::ui {
 
@@ -373,6 +374,8 @@ TFRM_SettingsEditor::TFRM_SettingsEditor(QWidget* parent) : TSettingsDialogBase(
     if (auto* hide = findChild<QCheckBox*>("CHK_HideTodoItems")) connect(hide, &QCheckBox::toggled, this, enable);
     show();
     enable();
+    // The scheme list of the page "Kolorowanie".
+    schemes_ = new TSchemeListPage(Pages()->Group("TAB_EditorSyntaxSett", "Schematy kolorowania"), this);
 
     QPushButton* ok = AddButton("Przycisk_OK", Q("&Zastosuj i zamknij"));
     ok->setDefault(true);
@@ -390,6 +393,14 @@ TFRM_SettingsEditor::TFRM_SettingsEditor(QWidget* parent) : TSettingsDialogBase(
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     QPushButton* help = AddButton("Przycisk_Pomoc", Q("&Pomoc"));
     connect(help, &QPushButton::clicked, this, [this] { Przycisk_PomocClick(); });
+}
+
+void TFRM_SettingsEditor::Restored(const std::string& page, int step) {
+    if (page != "TAB_EditorSyntaxSett" || step != 0) return;
+    foundation::TBoxOwnerScope owner(this);
+    foundation::ShowMessageDlg(foundation::kMsgWarning, "Uwaga!",
+                               "Musisz ponownie uruchomić program, aby ustawienia schematów kolorowania zostały "
+                               "przywrócone!");
 }
 
 // ---- TFRM_SettingsUlatw

@@ -40,9 +40,18 @@ private:
     std::vector<TBrowserRow> browsers_;
 };
 
+class TSchemeListPage;
+
 class TFRM_SettingsEditor : public TSettingsDialogBase {
 public:
     explicit TFRM_SettingsEditor(QWidget* parent = nullptr);
+    TSchemeListPage* Schemes() const { return schemes_; }
+
+protected:
+    void Restored(const std::string& page, int step) override;
+
+private:
+    TSchemeListPage* schemes_ = nullptr;
 };
 
 class TFRM_SettingsUlatw : public TSettingsDialogBase {

@@ -393,6 +393,7 @@ void TSettingsDialogBase::RunRestoreItem(const std::string& page) {
             pages_->TakeValues();
             model_.Restore(page, static_cast<int>(step));
             pages_->ShowValues();
+            Restored(page, static_cast<int>(step));
         }
     }
 }

@@ -62,6 +62,8 @@ public:
 protected:
     // The dialog's own controls (lists beside the rows) into memory, before the rows.
     virtual void TakeOwnControls() {}
+    // After a restore step took its values (messages, lists of the dialog's own).
+    virtual void Restored(const std::string& /*page*/, int /*step*/) {}
     QVBoxLayout* ButtonColumn() const { return buttons_; }
     QPushButton* AddButton(const char* name, const QString& caption);
     QMenu* RestoreMenu();
