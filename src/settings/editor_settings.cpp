@@ -13,6 +13,7 @@
 #include "foundation/theme_colors.h"
 #include "editor/syntax/syntax_scheme.h"
 #include <cctype>
+#include <tuple>
 #include "settings/row_builders.h"
 #include "settings/scheme_settings.h"
 
@@ -33,6 +34,7 @@ constexpr const char* kGeneral = "TAB_EditorGenSett";
 constexpr const char* kDocs = "TAB_EditorDocs";
 constexpr const char* kFont = "TAB_EditorFontSett";
 constexpr const char* kSyntax = "TAB_EditorSyntaxSett";
+constexpr const char* kSpelling = "TAB_EditorSpelling";
 
 TFontLists& FontListsOfScreen() {
     static TFontLists lists;
@@ -355,6 +357,62 @@ void FontRows(std::vector<TControlRow>& r) {
                           &foundation::SelTextColorDarkBG, 0xFFAA25));
 }
 
+void SpellingRows(std::vector<TControlRow>& r) {
+    const std::string g = "Pisownia, słownik, ignorowane wyrazy, autokorekta";
+    // The spell checker keeps its option set in its own section.
+    for (const auto& [option, caption, on] : std::vector<std::tuple<const char*, const char*, bool>>{
+             {"soUpcase", "Ignoruj wyrazy pisane WIELKIMI literami", true},
+             {"soNumbers", "Ignoruj wyrazy z cyframi", true},
+             {"soHTML", "Ignoruj znaczniki HTML/XML", true},
+             {"soInternet", "Ignoruj adresy URL i e-mail", true},
+             {"soAbbreviations", "Ignoruj skróty", true},
+             {"soRepeated", "Zwracaj uwagę na powtórzone wyrazy", true},
+             {"soPrimaryOnly", "Sugestie tylko z głównego słownika", false}}) {
+        std::string name = std::string("CHK_Spell_") + (option + 2);
+        TControlRow row = Check(kSpelling, g, name, caption, "", "", on);
+        row.section = "Spelling";
+        row.value = option;
+        row.binding = StoreBoolBinding("Spelling", option, on);
+        r.push_back(row);
+    }
+    r.push_back(Check(kSpelling, g, "CHK_Editor_LiveSpell", "Domyślnie podkreślaj błędy pisowni kolorem", "Editor", "LiveSpell", true));
+    TControlRow colour = Spin(kSpelling, g, "LST_LiveSpell_Color", "", "Editor", "LiveSpell_Color", 0, 0, 255);
+    colour.kind = TControlKind::Colour;
+    colour.sameLine = true;
+    colour.enabledBy = "CHK_Editor_LiveSpell";
+    r.push_back(colour);
+    r.push_back(Check(kSpelling, g, "CHK_AutoCorrect_Wersaliki", "Poprawiaj DWa POczątkowe WErsaliki", "Editor",
+                      "AutoCorrect_Wersaliki", std::nullopt));
+    r.push_back(Check(kSpelling, g, "CHK_AutoCorrect_UseReplaceTable", "Zamieniaj podczas pisania", "Editor",
+                      "AutoCorrect_UseReplaceTable", std::nullopt));
+
+    const std::string h = "Weryfikacja znacznikowych";
+    for (const auto& [name, caption, value, on] : std::vector<std::tuple<const char*, const char*, const char*, bool>>{
+             {"CHK_SyntaxCheck_ReportUnclosedOptionalTags", "Zgłaszaj niedomknięte, jeśli opcjonalne",
+              "SyntaxCheck_ReportUnclosedOptionalTags", false},
+             {"CHK_SyntaxCheck_Tag_CheckFontValues", "Sprawdzaj czcionki użyte w dokumencie", "SyntaxCheck_Tag_CheckFontValues",
+              true},
+             {"CHK_SyntaxCheck_Tag_ReportDuplicateIds", "Ostrzegaj, gdy kilka ma tę samą wartość ID",
+              "SyntaxCheck_Tag_ReportDuplicateIds", true},
+             {"CHK_SyntaxCheck_Tag_DoNotWarnOnDeprecatedElements", "Nie raportuj znaczników/atrybutów \"deprecated\"",
+              "SyntaxCheck_Tag_DoNotWarnOnDeprecatedElements", false},
+             {"CHK_SyntaxCheck_RevertResults", "Domyślnie wyświetlaj rezultaty od końca", "SyntaxCheck_RevertResults", true},
+             {"CHK_DoNotWarnOnDuplicateIDsInScripts", "Nie sprawdzaj dupl. ID, gdy kursor w skrypcie",
+              "DoNotWarnOnDuplicateIDsInScripts", true},
+             {"CHK_WarnOnIncorrectLinkCase", "Uwzglęniaj wielkość liter przy weryfikacji linków", "WarnOnIncorrectLinkCase", true},
+             {"CHK_SyntaxCheck_CheckUsingPreviewDocument", "Weryfikuj za pomocą podglądu, jeśli dostępny",
+              "SyntaxCheck_CheckUsingPreviewDocument", false}})
+        r.push_back(Check(kSpelling, h, name, caption, "Main", value, on));
+    const std::string c = "Weryfikacja składni CSS";
+    r.push_back(Check(kSpelling, c, "CHK_SyntaxCheck_Tag_ReportUnneededClasses", "Raportuj ID klas nie odnoszące się do żadnych stylów",
+                      "Main", "SyntaxCheck_Tag_ReportUnneededClasses", true));
+    r.push_back(Combo(kSpelling, c, "LST_CSS_DEF_Compatibility", "Przy weryfikacji składni CSS sprawdź zgodność z", "Main",
+                      "CSS_DEF_Compatibility",
+                      {"CSS Level 1.0", "CSS Level 2.0", "CSS Level 2.1", "CSS Level 3.0", "CSS Mobile Profile 1.0",
+                       "CSS TV Profile 1.0"},
+                      2));
+}
+
 void SchemeOptionRows(std::vector<TControlRow>& r) {
     const std::string g = "Schematy kolorowania";
     TControlRow always = Check(kSyntax, g, "CHK_UseDefaultSchemeAlways", "Użyj domyślnego niezależnie od rozszerzenia", "", "",
@@ -584,11 +642,13 @@ TSettingsForm EditorSettingsForm() {
     form.helpTopic = 1030;
     form.pages = {{kGeneral, "Ogólne"},
                   {kFont, "Kolory i czcionka"},
+                  {kSpelling, "Pisownia"},
                   {kSyntax, "Kolorowanie"},
                   {kDocs, "Dokumenty"},
                   {kAdd, "*.add i inne"}};
     GeneralRows(form.rows);
     FontRows(form.rows);
+    SpellingRows(form.rows);
     SchemeOptionRows(form.rows);
     DocumentRows(form.rows);
     AddFileRows(form.rows);
@@ -597,6 +657,8 @@ TSettingsForm EditorSettingsForm() {
          {"Czy na pewno chcesz przywrócić domyślne ogólne ustawienia edytora?",
           "Czy na pewno chcesz przywrócić domyślne ustawienia konfiguracji edytora?"}},
         {"Kolory i czcionka", kFont, {"Czy na pewno chcesz przywrócić domyślne ustawienia czcionki edytora?"}},
+        {"Pisownia i weryfikacja składni", kSpelling,
+         {"Czy na pewno chcesz przywrócić domyślne ustawienia sprawdzania pisowni i weryfikacji składni?"}},
         {"Kolorowanie składni", kSyntax, {"Czy na pewno chcesz przywrócić domyślne ustawienia schematów kolorowania?"}},
         {"Dokumenty", kDocs, {"Czy na pewno chcesz przywrócić domyślne ustawienia dla dokumentów?"}},
         {"*.add i inne", kAdd, {"Czy na pewno chcesz przywrócić domyślne ustawienia dla edycji wizualnej?"}},
@@ -652,6 +714,8 @@ TSettingsForm EditorSettingsForm() {
         source.EndUpdate();
         env.EndUpdate();
         documents::FileObjects().SetTabSpaces(stops);
+        // Documents with live spelling check themselves again.
+        documents::FileObjects().InvalidateSpelling();
         app::SaveMainSettings();
         foundation::SaveSelectionColors();
         if (AppliedHook()) AppliedHook()(g_foldingWasOn);
