@@ -24,6 +24,7 @@
 #include "foundation/settings_store.h"
 #include "platform/ui/modal_runner.h"
 #include "settings/ui/customisation_dialog.h"
+#include "settings/date_templates.h"
 
 namespace {
 
@@ -180,6 +181,43 @@ TEST_F(Customisation, EditorMenuItemsChangeAtOnce) {
     }
     EXPECT_EQ(static_cast<int>(window.EditorPopupMenu()->actions().size()), before - 1);
     EXPECT_TRUE(window.EditorPopupMenu()->property("customised").toBool());
+}
+
+} // namespace
+
+namespace {
+
+// The date page: a template added goes to the end and is saved at once; moving changes the
+// stored order; "Usuń wszystkie" leaves an empty list that stays empty.
+TEST_F(Customisation, DateTemplatesAreSavedAtEveryChange) {
+    settings::DateTemplates().LoadTemplates();
+    app::TMainFormx window;
+    TFRM_SettingsToolB dialog(window);
+    dialog.PGC_Sett->setCurrentIndex(3);
+    ASSERT_EQ(dialog.LST_DateTimeTemplates->topLevelItemCount(), 14);
+    onDialog = [](QDialog& box) {
+        if (auto* edit = box.findChild<QLineEdit*>()) edit->setText("dd\".\"mm\".\"yyyy");
+        return int(QDialog::Accepted);
+    };
+    dialog.BTN_Dod_DodajClick();
+    ASSERT_EQ(dialog.LST_DateTimeTemplates->topLevelItemCount(), 15);
+    EXPECT_EQ(dialog.LST_DateTimeTemplates->topLevelItem(14)->text(0), "dd\".\"mm\".\"yyyy");
+    dialog.LST_DateTimeTemplates->setCurrentItem(dialog.LST_DateTimeTemplates->topLevelItem(1));
+    dialog.MoveDate(-1);
+    settings::TInsertDateTemplates stored;
+    stored.LoadTemplates();
+    ASSERT_EQ(stored.Count(), 15);
+    EXPECT_EQ(stored.GetTemplate(0), "dd\"-\"mm\"-\"yy");
+    EXPECT_EQ(stored.GetTemplate(14), "dd\".\"mm\".\"yyyy");
+    answers = {QMessageBox::Yes};
+    dialog.BTN_Dod_ClearClick();
+    stored.LoadTemplates();
+    EXPECT_EQ(stored.Count(), 0);
+    EXPECT_EQ(dialog.LST_DateTimeTemplates->topLevelItemCount(), 0);
+    answers = {QMessageBox::Yes};
+    dialog.BTN_Dod_RestoreClick();
+    stored.LoadTemplates();
+    EXPECT_EQ(stored.Count(), 14);
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "app/program/program_plugins.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QPointer>
+#include <QWidget>
 #include <QString>
 
 #include "app/project_and_folder.h"
@@ -67,6 +70,11 @@ bool g_settingsImported = false;
 void InstallSettingsDialogs(TMainFormx& window) {
     window.SetActionHandler("MainMenu_Opcje_Ustawienia", [&window] { settings::ui::ShowProgramSettings(&window); });
     window.SetActionHandler("ACT_SettingsEditor", [&window] { settings::ui::ShowEditorSettings(&window); });
+    window.SetActionHandler("ACT_Autocorrect_Settings", [&window] {
+        QPointer<QWidget> focused = QApplication::focusWidget();
+        settings::ui::ShowEditorSettings(&window, "TAB_EditorSpelling");
+        if (focused) focused->setFocus();
+    });
     window.SetActionHandler("ACT_SettingsAddTools", [&window] { settings::ui::ShowAddToolsSettings(&window); });
     window.SetActionHandler("ACT_SettingsUlatw", [&window] { settings::ui::ShowAssistanceSettings(&window); });
     window.SetActionHandler("ACT_SettingsToolB", [&window] { settings::ui::ShowCustomisation(window); });

@@ -40,6 +40,7 @@
 #include "foundation/ui/task_dialog.h"
 #include "platform/ansi_text.h"
 #include "platform/ui/modal_runner.h"
+#include "settings/date_templates.h"
 #include "settings/ui/settings_pages.h"
 
 namespace settings::ui {
@@ -396,6 +397,29 @@ TFRM_SettingsToolB::TFRM_SettingsToolB(app::TMainFormx& window, QWidget* parent)
     connect(LST_ContextMenuContents, &QListWidget::currentRowChanged, this, [this] { ShowItemDetails(false); });
     PGC_Sett->addTab(menuPage, Q("Menu edytora"));
 
+    // Page 3: the date and time templates.
+    auto* datePage = new QWidget(PGC_Sett);
+    datePage->setObjectName("TAB_DateTimeTemplates");
+    auto* dateLayout = new QVBoxLayout(datePage);
+    LST_DateTimeTemplates = new QTreeWidget(datePage);
+    LST_DateTimeTemplates->setObjectName("LST_DateTimeTemplates");
+    LST_DateTimeTemplates->setHeaderLabels({Q("Szablon")});
+    LST_DateTimeTemplates->setRootIsDecorated(false);
+    LST_DateTimeTemplates->installEventFilter(this);
+    dateLayout->addWidget(LST_DateTimeTemplates, 1);
+    auto* dateButtons = new QHBoxLayout;
+    connect(Button(datePage, dateButtons, "BTN_Dod_Dodaj", "Dodaj"), &QPushButton::clicked, this, [this] { BTN_Dod_DodajClick(); });
+    connect(Button(datePage, dateButtons, "BTN_Dod_Usun", "Usuń"), &QPushButton::clicked, this, [this] { BTN_Dod_UsunClick(); });
+    connect(Button(datePage, dateButtons, "BTN_Dod_Edit", "Edytuj"), &QPushButton::clicked, this, [this] { BTN_Dod_EditClick(); });
+    connect(Button(datePage, dateButtons, "BTN_MoveDateUp", "W górę"), &QPushButton::clicked, this, [this] { MoveDate(-1); });
+    connect(Button(datePage, dateButtons, "BTN_MoveDateDown", "W dół"), &QPushButton::clicked, this, [this] { MoveDate(1); });
+    connect(Button(datePage, dateButtons, "BTN_Dod_Clear", "Usuń wszystkie"), &QPushButton::clicked, this,
+            [this] { BTN_Dod_ClearClick(); });
+    connect(Button(datePage, dateButtons, "BTN_Dod_Restore", "Przywróć domyślne"), &QPushButton::clicked, this,
+            [this] { BTN_Dod_RestoreClick(); });
+    dateLayout->addLayout(dateButtons);
+    PGC_Sett->addTab(datePage, Q("Data i czas"));
+
     // The button column.
     auto* column = new QVBoxLayout;
     column->setAlignment(Qt::AlignTop);
@@ -410,8 +434,10 @@ TFRM_SettingsToolB::TFRM_SettingsToolB(app::TMainFormx& window, QWidget* parent)
     restore->addAction(Q("Skróty klawiszowe"), this, [this] { PMNU_SetDefShortCutsClick(); });
     restore->addAction(Q("Konfiguracja pasków"), this, [this] { PMNU_SetDefToolBClick(); });
     restore->addAction(Q("Menu kontekstowe edytora"), this, [this] { PMNU_SetDefECMClick(); });
+    restore->addAction(Q("Szablony daty i czasu"), this, [this] { BTN_Dod_RestoreClick(); });
     restore->addSeparator();
     QAction* all = restore->addAction(Q("Wszystkie"), this, [this] {
+        BTN_Dod_RestoreClick();
         PMNU_SetDefToolBClick();
         PMNU_SetDefECMClick();
         PMNU_SetDefShortCutsClick();
@@ -446,6 +472,9 @@ void TFRM_SettingsToolB::PGC_SettChange() {
         break;
     case 2:
         if (LST_ContextMenuContents->count() == 0) FillEditorMenuList();
+        break;
+    case 3:
+        if (LST_DateTimeTemplates->topLevelItemCount() == 0) FillDateTemplateList();
         break;
     }
 }
@@ -878,9 +907,110 @@ bool TFRM_SettingsToolB::Przycisk_OKClick() {
     return true;
 }
 
-void ShowCustomisation(app::TMainFormx& window) {
+// ---- date and time templates
+
+void TFRM_SettingsToolB::FillDateTemplateList(int select) {
+    LST_DateTimeTemplates->clear();
+    const TInsertDateTemplates& store = DateTemplates();
+    for (int i = 0; i < store.Count(); ++i) {
+        auto* item = new QTreeWidgetItem(LST_DateTimeTemplates, {AnsiQ(store.GetTemplate(i))});
+        item->setData(0, kRole, i);
+    }
+    if (select >= 0 && select < LST_DateTimeTemplates->topLevelItemCount())
+        LST_DateTimeTemplates->setCurrentItem(LST_DateTimeTemplates->topLevelItem(select));
+}
+
+namespace {
+
+int SelectedIndex(QTreeWidget* list) {
+    QTreeWidgetItem* item = list->currentItem();
+    return item ? item->data(0, Qt::UserRole).toInt() : -1;
+}
+
+bool AskTemplate(QWidget* owner, AnsiString& text) {
+    return app::AskText(platform::Utf8ToAnsi("Szablon daty i czasu"), platform::Utf8ToAnsi("Podaj szablon daty i czasu:"), text,
+                        owner) &&
+           !text.empty();
+}
+
+} // namespace
+
+void TFRM_SettingsToolB::BTN_Dod_DodajClick() {
+    AnsiString text;
+    if (!AskTemplate(this, text)) return;
+    DateTemplates().AddTemplate(text);
+    DateTemplates().SaveTemplates();
+    FillDateTemplateList(DateTemplates().Count() - 1);
+}
+
+void TFRM_SettingsToolB::BTN_Dod_EditClick() {
+    const int index = SelectedIndex(LST_DateTimeTemplates);
+    if (index < 0) return;
+    AnsiString text = DateTemplates().GetTemplate(index);
+    if (!AskTemplate(this, text)) return;
+    DateTemplates().ReplaceFormat(index, text);
+    DateTemplates().SaveTemplates();
+    FillDateTemplateList(index);
+}
+
+void TFRM_SettingsToolB::BTN_Dod_UsunClick() {
+    const int index = SelectedIndex(LST_DateTimeTemplates);
+    if (index < 0 || !DateTemplates().DelTemplate(index)) return;
+    DateTemplates().SaveTemplates();
+    FillDateTemplateList();
+}
+
+void TFRM_SettingsToolB::MoveDate(int step) {
+    const int index = SelectedIndex(LST_DateTimeTemplates);
+    const int target = index + step;
+    if (index < 0 || target < 0 || target >= DateTemplates().Count()) return;
+    std::vector<AnsiString> list = DateTemplates().Templates();
+    std::swap(list[static_cast<size_t>(index)], list[static_cast<size_t>(target)]);
+    DateTemplates().Clear();
+    for (const AnsiString& t : list) DateTemplates().AddTemplate(t);
+    DateTemplates().SaveTemplates();
+    FillDateTemplateList(target);
+}
+
+void TFRM_SettingsToolB::BTN_Dod_ClearClick() {
+    if (!Ask(this, "Czy na pewno chcesz usunąć wszystkie zdefiniowane szablony wstawiania daty i czasu?\r\n\r\nTa operacja "
+                   "nie może być cofnięta."))
+        return;
+    DateTemplates().Clear();
+    DateTemplates().SaveTemplates();
+    FillDateTemplateList();
+}
+
+void TFRM_SettingsToolB::BTN_Dod_RestoreClick() {
+    PGC_Sett->setCurrentIndex(3);
+    if (!Ask(this, "Czy na pewno chcesz usunąć wszystkie zdefiniowane szablony daty i czasu i przywrócić domyślne szablony?"
+                   "\r\n\r\nTa operacja nie może być cofnięta."))
+        return;
+    DateTemplates().SetDefaults();
+    DateTemplates().SaveTemplates();
+    FillDateTemplateList();
+}
+
+bool TFRM_SettingsToolB::eventFilter(QObject* watched, QEvent* event) {
+    // Insert adds and Delete removes a template, whatever modifiers are held.
+    if (watched == LST_DateTimeTemplates && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Insert) {
+            BTN_Dod_DodajClick();
+            return true;
+        }
+        if (key == Qt::Key_Delete) {
+            BTN_Dod_UsunClick();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void ShowCustomisation(app::TMainFormx& window, int page) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     TFRM_SettingsToolB dialog(window, &window);
+    dialog.PGC_Sett->setCurrentIndex(page);
     QApplication::restoreOverrideCursor();
     platform::RunModal(dialog);
 }

@@ -67,6 +67,7 @@ public:
     QTreeWidget* LST_Toolbars = nullptr;
     QListWidget* LST_ToolbarContents = nullptr;
     QListWidget* LST_ContextMenuContents = nullptr;
+    QTreeWidget* LST_DateTimeTemplates = nullptr;
 
     bool Przycisk_OKClick();
     void BTN_HotKeyAssignClick();
@@ -78,6 +79,13 @@ public:
     void PMNU_SetDefToolBClick();
     void PMNU_SetDefECMClick();
     void BTN_RenameToolbarClick();
+    // The date and time templates (saved at every change).
+    void BTN_Dod_DodajClick();
+    void BTN_Dod_EditClick();
+    void BTN_Dod_UsunClick();
+    void MoveDate(int step);
+    void BTN_Dod_ClearClick();
+    void BTN_Dod_RestoreClick();
     // Item editing on the toolbar page (toolbar true) or the editor menu page.
     void AddItem(bool toolbar);
     void EditItem(bool toolbar);
@@ -86,6 +94,9 @@ public:
     const std::vector<TShortcutRow>& ShortcutRows() const { return shortcuts_; }
     // Selects the command's row in the shortcut list.
     bool SelectShortcutRow(const std::string& action);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void PGC_SettChange();
@@ -96,6 +107,7 @@ private:
     void FillToolbarList();
     void LST_ToolbarsSelectItem();
     void FillEditorMenuList();
+    void FillDateTemplateList(int select = -1);
     void FillItemList(QListWidget* list, const std::vector<TItemRow>& rows);
     std::vector<TItemRow> ItemRows(QListWidget* list) const;
     void ShowItemDetails(bool toolbar);
@@ -108,7 +120,7 @@ private:
     std::vector<QLabel*> toolbarLabels_, menuLabels_;
 };
 
-// The command of the main window.
-void ShowCustomisation(app::TMainFormx& window);
+// The command of the main window; `page` 3 opens the date and time templates.
+void ShowCustomisation(app::TMainFormx& window, int page = 1);
 
 } // namespace settings::ui

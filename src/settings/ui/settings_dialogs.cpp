@@ -832,10 +832,11 @@ void ShowProgramSettings(QWidget* parent) {
     platform::RunModal(dialog);
 }
 
-void ShowEditorSettings(QWidget* parent) {
+void ShowEditorSettings(QWidget* parent, const std::string& page) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     TFRM_SettingsEditor dialog(parent);
     QApplication::restoreOverrideCursor();
+    if (!page.empty()) dialog.Pages()->ShowPage(page);
     platform::RunModal(dialog);
 }
 

@@ -116,7 +116,8 @@ void SetSettingsImportHooks(std::function<bool()> beforeImport, std::function<vo
 
 // The commands of the main window.
 void ShowProgramSettings(QWidget* parent);
-void ShowEditorSettings(QWidget* parent);
+// On the given page (its object name), else the first.
+void ShowEditorSettings(QWidget* parent, const std::string& page = {});
 void ShowAddToolsSettings(QWidget* parent);
 void ShowAssistanceSettings(QWidget* parent);
 
