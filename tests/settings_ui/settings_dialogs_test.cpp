@@ -40,6 +40,9 @@
 #include "foundation/user_data_folder.h"
 #include "foundation/theme_colors.h"
 #include <QTreeWidget>
+#include <QFileDialog>
+#include <QRadioButton>
+#include <QCheckBox>
 
 namespace {
 
@@ -511,6 +514,82 @@ TEST_F(SettingsDialogs, SchemeListAndProperties) {
     bool found = false;
     for (const editor::TAttrItem& attr : parser->SyntaxScheme().FontTable) found = found || attr.Font.Color == 0x00123456;
     EXPECT_TRUE(found);
+}
+
+} // namespace
+
+namespace {
+
+// "Eksport ustawień" through the dialog: the options asked, the file given ".reg", the
+// choice remembered; "Import ustawień" of a broken file says so and keeps the shortcuts,
+// a good one ends the program through the after-import hook.
+TEST_F(SettingsDialogs, ExportAndImportFromTheProgramSettings) {
+    foundation::WriteSettingString("Shortcuts", "MMNU_Undo_Main", "Ctrl+Alt+Z");
+    const fs::path target = env.Root() / "ustawienia.txt";
+    onDialog = [&](QDialog& dialog) {
+        if (auto* options = dynamic_cast<settings::ui::TFRM_SettingsExportOptions*>(&dialog)) {
+            options->RAD_EsportSelected->setChecked(true);
+            options->CHK_FTP->setChecked(true);
+            return int(QDialog::Accepted);
+        }
+        if (auto* files = dynamic_cast<QFileDialog*>(&dialog)) {
+            files->selectFile(QString::fromStdString(target.string()));
+            return int(QDialog::Accepted);
+        }
+        return int(QDialog::Rejected);
+    };
+    {
+        TSettingsDlg dialog;
+        dialog.BTN_ExportSettingsClick(1);
+    }
+    const fs::path written = env.Root() / "ustawienia.reg";
+    ASSERT_TRUE(fs::exists(written));
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_NE(vorlan::test::ReadFileBytes(written).find("\"MMNU_Undo_Main\"=\"Ctrl+Alt+Z\""), std::string::npos);
+    EXPECT_FALSE(settings::LoadExportChoice().exportAll);
+    EXPECT_TRUE(settings::LoadExportChoice().excludeFTP);
+    EXPECT_NE(std::find(asked.begin(), asked.end(), "Eksport ustawień do pliku został zakończony."), asked.end());
+
+    // A broken file: the error, nothing changed, no ending.
+    const fs::path broken = env.Root() / "zle.reg";
+    vorlan::test::WriteFileBytes(broken, "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Inny]\r\n\"a\"=\"b\"\r\n");
+    bool ended = false;
+    settings::ui::SetSettingsImportHooks([] { return true; }, [&ended] { ended = true; });
+    onDialog = [&](QDialog& dialog) {
+        if (auto* files = dynamic_cast<QFileDialog*>(&dialog)) {
+            files->selectFile(QString::fromStdString(broken.string()));
+            return int(QDialog::Accepted);
+        }
+        return int(QDialog::Rejected);
+    };
+    answers = {QMessageBox::Yes};
+    asked.clear();
+    {
+        TSettingsDlg dialog;
+        dialog.BTN_ExportSettingsClick(0);
+    }
+    EXPECT_FALSE(ended);
+    ASSERT_FALSE(asked.empty());
+    EXPECT_NE(asked.back().find("Nie udało się wprowadzić ustawień do rejestru!"), std::string::npos);
+    EXPECT_EQ(foundation::ReadSettingString("Shortcuts", "MMNU_Undo_Main", ""), "Ctrl+Alt+Z");
+
+    // The good file: imported, then the program ends.
+    foundation::WriteSettingString("Main", "AuthorName", "Inny");
+    onDialog = [&](QDialog& dialog) {
+        if (auto* files = dynamic_cast<QFileDialog*>(&dialog)) {
+            files->selectFile(QString::fromStdString(written.string()));
+            return int(QDialog::Accepted);
+        }
+        return int(QDialog::Rejected);
+    };
+    answers = {QMessageBox::Yes};
+    {
+        TSettingsDlg dialog;
+        dialog.BTN_ExportSettingsClick(0);
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(foundation::ReadSettingString("Shortcuts", "MMNU_Undo_Main", ""), "Ctrl+Alt+Z");
+    settings::ui::SetSettingsImportHooks({}, {});
 }
 
 } // namespace
