@@ -41,6 +41,7 @@
 #include "foundation/theme_colors.h"
 #include <QTreeWidget>
 #include <QFileDialog>
+#include <QThread>
 #include <QRadioButton>
 #include <QCheckBox>
 
@@ -590,6 +591,38 @@ TEST_F(SettingsDialogs, ExportAndImportFromTheProgramSettings) {
     EXPECT_TRUE(ended);
     EXPECT_EQ(foundation::ReadSettingString("Shortcuts", "MMNU_Undo_Main", ""), "Ctrl+Alt+Z");
     settings::ui::SetSettingsImportHooks({}, {});
+}
+
+} // namespace
+
+namespace {
+
+// A tool of the tools menu gets the current document's path as one argument, whatever the
+// path holds; nothing goes through a shell.
+TEST_F(SettingsDialogs, AnExternalToolGetsTheDocumentAsOneArgument) {
+    const fs::path out = env.Root() / "args.txt";
+    const fs::path tool = env.Root() / "record";
+    vorlan::test::WriteFileBytes(tool, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + out.string() + "'\n");
+    fs::permissions(tool, fs::perms::owner_all);
+    const fs::path page = env.Root() / "moje strony" / "a \"b\" $(touch x);c.html";
+    vorlan::test::WriteFileBytes(page, "<p>a</p>");
+    app::ExternalToolsList = tool.string() + "%Rec% %-n $aktualdok\r";
+    const app::ProgramPlugins plugins = app::program::MakeProgramPlugins();
+    {
+        app::TMainFormx window;
+        plugins.install(window);
+        ASSERT_TRUE(documents::FileObjects().OpenDocument(page.string(), true));
+        QAction* action = window.findChild<QAction*>("PMNU_AddTools_Rec");
+        ASSERT_TRUE(action);
+        action->trigger();
+        for (int i = 0; i < 100 && !fs::exists(out); ++i) QThread::msleep(50);
+        ASSERT_TRUE(fs::exists(out));
+        QThread::msleep(100);
+        EXPECT_EQ(vorlan::test::ReadFileBytes(out), "2\n-n\n" + page.string() + "\n");
+        EXPECT_FALSE(fs::exists(env.Root() / "x"));
+    }
+    plugins.uninstall();
+    app::ExternalToolsList.clear();
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "app/program/program_plugins.h"
 
 #include <QAction>
+#include <QKeySequence>
+#include <QMenu>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QPointer>
@@ -15,6 +17,9 @@
 #include "database/db_server_setting.h"
 #include "documents/file_objects.h"
 #include "editor/view/editor_store_options.h"
+#include "foundation/question_sets.h"
+#include "foundation/ui/task_dialog.h"
+#include "platform/ansi_text.h"
 #include "htmlhelp/help_compiler.h"
 #include "projects/active_project.h"
 #include "remote/ui/remote_documents_setup.h"
@@ -65,6 +70,36 @@ void UninstallProjects() {
 // After an import the settings tree is the file's: nothing of this run is written back.
 bool g_settingsImported = false;
 
+// The external tools as the submenu "Dodatkowe narzędzia" of the tools menu, built again
+// whenever the tools change: each starts its program with the arguments of its parameters,
+// the current document's path always one argument, no shell.
+void BuildToolMenu(TMainFormx& window) {
+    QMenu* tools = window.findChild<QMenu*>("MainMenu_Narzedzia");
+    if (!tools) return;
+    QMenu* menu = window.findChild<QMenu*>("PMNU_AddTools");
+    if (!menu) {
+        menu = new QMenu(QString::fromUtf8("Dodatkowe narzędzia"), &window);
+        menu->setObjectName("PMNU_AddTools");
+        tools->addSeparator();
+        tools->addMenu(menu);
+    }
+    menu->clear();
+    for (const settings::TToolRow& tool : settings::FillToolList(ExternalToolsList)) {
+        QAction* action = menu->addAction(platform::AnsiToQString(tool.name));
+        action->setObjectName(QString::fromStdString("PMNU_AddTools_" + tool.name));
+        if (tool.shortcut != " ") action->setShortcut(QKeySequence(platform::AnsiToQString(tool.shortcut), QKeySequence::PortableText));
+        QObject::connect(action, &QAction::triggered, &window, [tool] {
+            documents::TFileObjects& docs = documents::FileObjects();
+            const int index = docs.GetActiveIndex();
+            const foundation::AnsiString document = index >= 0 ? docs.GetFileName(index) : foundation::AnsiString();
+            if (!settings::StartExternalTool(tool.path, tool.params, document))
+                foundation::ShowMessageDlg(foundation::kMsgError, "Błąd!",
+                                           "Nie można uruchomić programu " + platform::AnsiToQString(tool.path).toStdString());
+        });
+    }
+    menu->menuAction()->setVisible(!menu->isEmpty());
+}
+
 // The settings dialogs behind their commands; what they applied reaches the window and
 // the data module's timers at once.
 void InstallSettingsDialogs(TMainFormx& window) {
@@ -79,6 +114,7 @@ void InstallSettingsDialogs(TMainFormx& window) {
     window.SetActionHandler("ACT_SettingsUlatw", [&window] { settings::ui::ShowAssistanceSettings(&window); });
     window.SetActionHandler("ACT_SettingsToolB", [&window] { settings::ui::ShowCustomisation(window); });
     settings::ui::SetRunActionHook([&window](const std::string& name) {
+        if (name == "BuildBrowserAndToolMenus") return BuildToolMenu(window);
         if (QAction* action = window.Action(name); action && action->isEnabled()) action->trigger();
     });
     settings::SetProgramSettingsAppliedHook([&window] {
@@ -98,6 +134,7 @@ void InstallSettingsDialogs(TMainFormx& window) {
                                          });
     // No browsers kept: the ones of this system.
     if (BrowsersList.empty()) BrowsersList = settings::DetectInstalledBrowsers();
+    BuildToolMenu(window);
     // A tab bar kept below the editors comes back there.
     window.EditorSettingsApplied(editor::stored::CodeFoldingEnabled);
 }
