@@ -42,6 +42,7 @@
 #include <QTreeWidget>
 #include <QFileDialog>
 #include <QThread>
+#include "remote/sound_events.h"
 #include <QRadioButton>
 #include <QCheckBox>
 
@@ -623,6 +624,30 @@ TEST_F(SettingsDialogs, AnExternalToolGetsTheDocumentAsOneArgument) {
     }
     plugins.uninstall();
     app::ExternalToolsList.clear();
+}
+
+} // namespace
+
+namespace {
+
+// The sound events: the check box and an existing file are taken at Apply; a file that
+// does not exist is not.
+TEST_F(SettingsDialogs, SoundEventsAreTakenAtApply) {
+    const fs::path wave = env.Root() / "ding.wav";
+    vorlan::test::WriteFileBytes(wave, "RIFF");
+    {
+        TSettingsDlg dialog;
+        ASSERT_EQ(dialog.LST_SoundEvents->topLevelItemCount(), 3);
+        dialog.LST_SoundEvents->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+        dialog.LST_SoundEvents->topLevelItem(1)->setText(1, QString::fromStdString(wave.string()));
+        dialog.LST_SoundEvents->topLevelItem(2)->setText(1, QString::fromStdString((env.Root() / "brak.wav").string()));
+        Click(dialog, "Przycisk_Apply");
+    }
+    const remote::TAppSoundEvents events;
+    EXPECT_FALSE(events.IsEnabledAt(0));
+    EXPECT_TRUE(events.IsEnabledAt(1));
+    EXPECT_EQ(events.GetSoundFile(1), wave.string());
+    EXPECT_NE(events.GetSoundFile(2), (env.Root() / "brak.wav").string());
 }
 
 } // namespace

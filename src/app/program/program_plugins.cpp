@@ -119,6 +119,7 @@ void InstallSettingsDialogs(TMainFormx& window) {
     });
     settings::SetProgramSettingsAppliedHook([&window] {
         if (TDataMod* data = TDataMod::Instance()) data->ApplySettings();
+        remote::ui::ReloadSoundEvents();
         ApplyWholeLook(window);
         window.UpdateEditorActions();
     });

@@ -95,4 +95,8 @@ void UninstallRemoteDocuments() {
     State().reset();
 }
 
+void ReloadSoundEvents() {
+    if (State()) State()->sounds.Load();
+}
+
 } // namespace remote::ui

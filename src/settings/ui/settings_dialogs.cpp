@@ -36,7 +36,9 @@
 #include "foundation/ui/task_dialog.h"
 #include "platform/ansi_text.h"
 #include "platform/ui/modal_runner.h"
+#include "remote/sound_events.h"
 #include "settings/assistance_settings.h"
+#include "foundation/files.h"
 #include "settings/editor_settings.h"
 #include "settings/program_settings.h"
 #include "settings/ui/scheme_dialog.h"
@@ -127,6 +129,30 @@ TSettingsDlg::TSettingsDlg(QWidget* parent) : TSettingsDialogBase(ProgramSetting
     });
     Okresl_przegladarki(app::BrowsersList);
 
+    // The sound events: per event its file and whether it sounds.
+    QGroupBox* sounds = Pages()->Group("Tab_OnStartSett", "Dźwięki dla zdarzeń w programie (wymagane pliki 16 bit WAV)");
+    auto* soundGrid = static_cast<QGridLayout*>(sounds->layout());
+    LST_SoundEvents = new QTreeWidget(sounds);
+    LST_SoundEvents->setObjectName("LST_SoundEvents");
+    LST_SoundEvents->setHeaderLabels({Q("Typ"), Q("Plik dźwiękowy")});
+    LST_SoundEvents->setRootIsDecorated(false);
+    LST_SoundEvents->setColumnWidth(0, 260);
+    LST_SoundEvents->setMinimumHeight(110);
+    {
+        const remote::TAppSoundEvents events;
+        for (int i = 0; i < events.GetCount(); ++i) {
+            auto* item = new QTreeWidgetItem(LST_SoundEvents, {AnsiQ(events.GetEventCaption(i)), AnsiQ(events.GetSoundFile(i))});
+            item->setCheckState(0, events.IsEnabledAt(i) ? Qt::Checked : Qt::Unchecked);
+            item->setData(0, kRowData, AnsiQ(events.GetEventName(i)));
+        }
+    }
+    connect(LST_SoundEvents, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+        foundation::TBoxOwnerScope owner(this);
+        const AnsiString path = foundation::ExecuteOpenDialog(QAnsi(item->text(1)), "Plik WAV 16-bit|*.wav", "Wybierz plik", this);
+        if (!path.empty() && foundation::FileExistsSafe(path)) item->setText(1, AnsiQ(path));
+    });
+    soundGrid->addWidget(LST_SoundEvents, soundGrid->rowCount(), 0, 1, 3);
+
     // The histories.
     QGroupBox* history = Pages()->Group("TAB_HistSett", "Skasuj historię:");
     auto* hgrid = static_cast<QGridLayout*>(history->layout());
@@ -196,7 +222,17 @@ TSettingsDlg::TSettingsDlg(QWidget* parent) : TSettingsDialogBase(ProgramSetting
 
 std::vector<TBrowserRow> TSettingsDlg::Browsers() const { return browsers_; }
 
-void TSettingsDlg::TakeOwnControls() { app::BrowsersList = StoreBrowserList(browsers_); }
+void TSettingsDlg::TakeOwnControls() {
+    app::BrowsersList = StoreBrowserList(browsers_);
+    // The events take only files that exist.
+    remote::TAppSoundEvents events;
+    for (int i = 0; i < LST_SoundEvents->topLevelItemCount() && i < events.GetCount(); ++i) {
+        const QTreeWidgetItem* item = LST_SoundEvents->topLevelItem(i);
+        events.SetEnabledAt(i, item->checkState(0) == Qt::Checked);
+        events.SetSoundFile(QAnsi(item->data(0, kRowData).toString()), QAnsi(item->text(1)));
+    }
+    events.Save();
+}
 
 void TSettingsDlg::Okresl_przegladarki(const AnsiString& browsers) {
     for (const TBrowserRow& row : FillBrowserList(browsers)) {

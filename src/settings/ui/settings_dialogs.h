@@ -26,6 +26,7 @@ public:
     // tag 0 import, 1 export.
     void BTN_ExportSettingsClick(int tag);
     QListWidget* LST_Browsery = nullptr;
+    QTreeWidget* LST_SoundEvents = nullptr;
     std::vector<TBrowserRow> Browsers() const;
 
 protected:
