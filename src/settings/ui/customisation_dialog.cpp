@@ -332,6 +332,7 @@ TFRM_SettingsToolB::TFRM_SettingsToolB(app::TMainFormx& window, QWidget* parent)
     LST_Toolbars->setObjectName("LST_Toolbars");
     LST_Toolbars->setHeaderLabels({Q("Nazwa paska"), Q("Nowa nazwa")});
     LST_Toolbars->setRootIsDecorated(false);
+    LST_Toolbars->setColumnWidth(0, 230);
     left->addWidget(LST_Toolbars, 1);
     auto* renameRow = new QHBoxLayout;
     connect(Button(bars, renameRow, "BTN_RenameToolbar", "Zmień nazwę", "Zmień nazwę wybranego paska"), &QPushButton::clicked,

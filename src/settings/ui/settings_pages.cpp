@@ -109,7 +109,8 @@ void TSettingsPages::AddRow(const TControlRow& row) {
     const QString name = QString::fromStdString(row.name);
     QWidget* control = nullptr;
     QLabel* label = nullptr;
-    if (!row.caption.empty() && row.kind != TControlKind::Check && row.kind != TControlKind::RadioPair) {
+    if (!row.caption.empty() && row.kind != TControlKind::Check && row.kind != TControlKind::RadioPair &&
+        row.kind != TControlKind::RadioGroup) {
         label = new QLabel(Q(row.caption), box);
         grid->addWidget(label, line, sameLine ? 2 : 0);
     }
