@@ -6,6 +6,7 @@
 #include "foundation/global_options.h"
 #include "settings/program_settings.h"
 #include "settings/row_builders.h"
+#include "language/tag_data_factory.h"
 
 namespace settings {
 
@@ -128,9 +129,9 @@ void PhpRows(std::vector<TControlRow>& r) {
                       "Code_Insight_PHP_ShowPhpVariables", true));
     r.push_back(Check(kPhp, g, "CHK_Code_Insight_PHP_ShowFunctions", "Wyświetlaj funkcje PHP z kategorii:", "Editor",
                       "Code_Insight_PHP_ShowFunctions", true));
+    // Shown as a list of groups with check boxes by the dialog.
     TControlRow groups = Edit(kPhp, g, "LST_PHP_FunctionGroups", "", "Editor", "Code_Insight_PHP_FunctionGroups", std::nullopt);
-    groups.enabledBy = "CHK_Code_Insight_PHP_ShowFunctions";
-    groups.sameLine = true;
+    groups.hidden = true;
     r.push_back(groups);
     r.push_back(Check(kPhp, g, "CHK_Code_Insight_PHP_OnlyPhp3Functions", "Wyświetlaj tylko funkcje zgodne z PHP 3", "Editor",
                       "Code_Insight_PHP_OnlyPhp3Functions", false));
@@ -309,6 +310,18 @@ void CompletionRows(std::vector<TControlRow>& r) {
     r.push_back(spaces);
     r.push_back(Check(kComplete, g, "CHK_Alt_Complete", "Uzupełniaj alt/title w <img/> przy wstawianiu grafik", "Main",
                       "ALT_Complete", true));
+    // The tag-definition sets; the stored name is chosen with letter case ignored.
+    TControlRow language = Edit(kComplete, g, "LST_DefaultLanguage",
+                                "Domyślny język, gdy nie można rozpoznać na podstawie DOCTYPE ani \"xmlns\":", "Main",
+                                "DefaultDocsLanguage", std::nullopt);
+    language.kind = TControlKind::ListText;
+    language.itemsOf = [](const TSettingsModel&) {
+        std::vector<AnsiString> names;
+        language::TagDataFactory().GetTagSetNames(names);
+        return std::vector<std::string>(names.begin(), names.end());
+    };
+    language.emptyWhenNone = true;
+    r.push_back(language);
     r.push_back(Check(kComplete, g, "CHK_XmlTagsSpace", "Wstawiaj spację przed \"/>\" w XHTML/XML", "Editor",
                       "TagsXmlSpaceBeforeSlash", true));
 

@@ -64,6 +64,8 @@ struct TControlRow {
     // when the new items hold it, else `fallback` is chosen.
     std::function<std::vector<std::string>(const TSettingsModel&)> itemsOf;
     std::string fallback;
+    // Lists: nothing chosen gives the empty text (else the value stays).
+    bool emptyWhenNone = false;
     std::string name2;               // radio pairs: the second button
     std::string caption2;
     bool hidden = false;

@@ -37,6 +37,7 @@
 #include "settings/ui/settings_dialogs.h"
 #include "settings/ui/scheme_dialog.h"
 #include "language/parsers.h"
+#include "language/tag_data_factory.h"
 #include "foundation/user_data_folder.h"
 #include "foundation/theme_colors.h"
 #include <QTreeWidget>
@@ -648,6 +649,47 @@ TEST_F(SettingsDialogs, SoundEventsAreTakenAtApply) {
     EXPECT_TRUE(events.IsEnabledAt(1));
     EXPECT_EQ(events.GetSoundFile(1), wave.string());
     EXPECT_NE(events.GetSoundFile(2), (env.Root() / "brak.wav").string());
+}
+
+} // namespace
+
+namespace {
+
+// The language list holds the tag-definition sets and picks the stored name with letter
+// case ignored; the PHP groups are a list with check boxes, stored as their ids.
+TEST_F(SettingsDialogs, AssistanceListsOfLanguagesAndPhpGroups) {
+    const foundation::AnsiString savedFolder = foundation::UserDataFolder;
+    foundation::UserDataFolder = env.UserDataDir().string() + "/";
+    struct Restore {
+        foundation::AnsiString folder;
+        ~Restore() {
+            foundation::UserDataFolder = folder;
+            language::ResetTagDataFactory();
+        }
+    } restore{savedFolder};
+    for (const char* sub : {"TagDefs", "LangDefs"}) {
+        const fs::path to = env.UserDataDir() / "Settings" / sub;
+        fs::create_directories(to);
+        for (const auto& entry : fs::directory_iterator(fs::path(VORLAN_SOURCE_DIR) / "data/Settings" / sub))
+            if (entry.is_regular_file()) fs::copy_file(entry.path(), to / entry.path().filename());
+    }
+    language::ResetTagDataFactory();
+    foundation::DefaultDocsLanguage = "html 5";
+    foundation::Code_Insight_PHP_FunctionGroups = "DATE,json";
+    settings::ui::TFRM_SettingsUlatw dialog;
+    auto* languages = dialog.findChild<QComboBox*>("LST_DefaultLanguage");
+    ASSERT_TRUE(languages);
+    EXPECT_EQ(languages->currentText(), "HTML 5");
+    QListWidget* groups = dialog.LST_PHP_FunctionGroups;
+    ASSERT_GT(groups->count(), 2);
+    int checked = 0;
+    for (int i = 0; i < groups->count(); ++i) checked += groups->item(i)->checkState() == Qt::Checked;
+    EXPECT_EQ(checked, 2);
+    for (int i = 0; i < groups->count(); ++i)
+        groups->item(i)->setCheckState(groups->item(i)->data(Qt::UserRole).toString() == "pcre" ? Qt::Checked : Qt::Unchecked);
+    Click(dialog, "Przycisk_Apply");
+    EXPECT_EQ(foundation::ReadSettingString("Editor", "Code_Insight_PHP_FunctionGroups", ""), "pcre");
+    EXPECT_EQ(foundation::ReadSettingString("Main", "DefaultDocsLanguage", ""), "HTML 5");
 }
 
 } // namespace

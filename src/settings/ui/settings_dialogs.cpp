@@ -38,6 +38,8 @@
 #include "platform/ui/modal_runner.h"
 #include "remote/sound_events.h"
 #include "settings/assistance_settings.h"
+#include "language/php_data.h"
+#include "language/tag_data_factory.h"
 #include "foundation/files.h"
 #include "settings/editor_settings.h"
 #include "settings/program_settings.h"
@@ -457,6 +459,33 @@ TFRM_SettingsUlatw::TFRM_SettingsUlatw(QWidget* parent) : TSettingsDialogBase(As
         connect(track, &QSlider::valueChanged, this, show);
         show();
     }
+    // The PHP function groups with check boxes; the stored ids compared without letter case.
+    {
+        QGroupBox* php = Pages()->Group("TAB_DynAttrPHP", "Dynamiczne podpowiedzi do PHP");
+        auto* phpGrid = static_cast<QGridLayout*>(php->layout());
+        LST_PHP_FunctionGroups = new QListWidget(php);
+        LST_PHP_FunctionGroups->setObjectName("LST_PHP_FunctionGroups_List");
+        LST_PHP_FunctionGroups->setMinimumHeight(150);
+        std::vector<AnsiString> ids;
+        if (language::TPhpData* data = language::TagDataFactory().GetPhpData()) data->GetFunctionGroups(ids);
+        const AnsiString stored = "," + foundation::Code_Insight_PHP_FunctionGroups + ",";
+        const auto upper = [](AnsiString s) {
+            for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            return s;
+        };
+        for (const AnsiString& id : ids) {
+            AnsiString caption = language::TPhpData::GetGroupCaption(id);
+            auto* item = new QListWidgetItem(AnsiQ(caption.empty() ? id : caption), LST_PHP_FunctionGroups);
+            item->setData(kRowData, AnsiQ(id));
+            item->setCheckState(upper(stored).find(upper("," + id + ",")) != AnsiString::npos ? Qt::Checked : Qt::Unchecked);
+        }
+        LST_PHP_FunctionGroups->sortItems();
+        // Below the box that switches the functions on.
+        phpGrid->addWidget(LST_PHP_FunctionGroups, phpGrid->rowCount(), 0, 1, 3);
+        const auto enable = [this] { LST_PHP_FunctionGroups->setEnabled(Model().Bool("CHK_Code_Insight_PHP_ShowFunctions")); };
+        if (auto* on = findChild<QCheckBox*>("CHK_Code_Insight_PHP_ShowFunctions")) connect(on, &QCheckBox::toggled, this, enable);
+        enable();
+    }
     // The user constructs of the script menu, one per line.
     QGroupBox* group = Pages()->Group("TAB_DynAttrScript", "Konstrukcje użytkownika w menu przycisku OK");
     auto* grid = static_cast<QGridLayout*>(group->layout());
@@ -520,6 +549,14 @@ TFRM_SettingsUlatw::TFRM_SettingsUlatw(QWidget* parent) : TSettingsDialogBase(As
 }
 
 void TFRM_SettingsUlatw::TakeOwnControls() {
+    // The checked groups in list order.
+    std::vector<AnsiString> ids;
+    for (int i = 0; i < LST_PHP_FunctionGroups->count(); ++i)
+        if (LST_PHP_FunctionGroups->item(i)->checkState() == Qt::Checked)
+            ids.push_back(QAnsi(LST_PHP_FunctionGroups->item(i)->data(kRowData).toString()));
+    AnsiString joined;
+    for (const AnsiString& id : ids) joined += (joined.empty() ? "" : ",") + id;
+    Model().SetValue("LST_PHP_FunctionGroups", joined);
     std::vector<AnsiString> lines;
     for (int i = 0; i < LST_TagScripts->count(); ++i) lines.push_back(QAnsi(LST_TagScripts->item(i)->text()));
     foundation::TagScripts = foundation::JoinSettingLines(lines, foundation::kLinesJoinerCrLf);

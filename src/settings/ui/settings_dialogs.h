@@ -59,6 +59,7 @@ class TFRM_SettingsUlatw : public TSettingsDialogBase {
 public:
     explicit TFRM_SettingsUlatw(QWidget* parent = nullptr);
     QListWidget* LST_TagScripts = nullptr;
+    QListWidget* LST_PHP_FunctionGroups = nullptr;
     // Adds a user construct ("document.write('%s');") and starts editing it.
     void AddConstruct();
 

@@ -279,6 +279,7 @@ void TSettingsPages::TakeValues() {
         case TControlKind::ListText: {
             auto* combo = static_cast<QComboBox*>(w);
             if (combo->currentIndex() >= 0) model_.SetValue(row.name, QAnsi(combo->currentText()));
+            else if (row.emptyWhenNone) model_.SetValue(row.name, AnsiString());
             break;
         }
         case TControlKind::RadioGroup: {
@@ -299,8 +300,8 @@ void TSettingsPages::FillList(const TControlRow& row, QComboBox* combo) {
     combo->clear();
     if (row.itemsOf)
         for (const std::string& item : row.itemsOf(model_)) combo->addItem(AnsiQ(item));
-    int index = combo->findText(AnsiQ(value));
-    if (index < 0) index = combo->findText(AnsiQ(row.fallback));
+    int index = combo->findText(AnsiQ(value), Qt::MatchFixedString);
+    if (index < 0 && !row.fallback.empty()) index = combo->findText(AnsiQ(row.fallback), Qt::MatchFixedString);
     combo->setCurrentIndex(index);
     showing_ = was;
     if (index >= 0) model_.SetValue(row.name, QAnsi(combo->currentText()));
