@@ -693,3 +693,65 @@ TEST_F(SettingsDialogs, AssistanceListsOfLanguagesAndPhpGroups) {
 }
 
 } // namespace
+
+namespace {
+
+// The replacement table: untouched unless the page was shown; a word already listed
+// (letter case ignored) is refused; a line with two "=" comes back as it was.
+TEST_F(SettingsDialogs, TheReplacementTableIsWrittenOnlyWhenShown) {
+    const foundation::AnsiString savedFolder = foundation::UserDataFolder;
+    foundation::UserDataFolder = env.UserDataDir().string() + "/";
+    struct Restore {
+        foundation::AnsiString folder;
+        ~Restore() { foundation::UserDataFolder = folder; }
+    } restore{savedFolder};
+    const fs::path table = env.UserDataDir() / "Settings/AutoCorrect/autocorr.dat";
+    vorlan::test::WriteFileBytes(table, "teh=the\r\nbez znaku\r\nx=a=b\r\n");
+    {
+        TFRM_SettingsEditor dialog;
+        Click(dialog, "Przycisk_Apply");
+    }
+    EXPECT_EQ(vorlan::test::ReadFileBytes(table), "teh=the\r\nbez znaku\r\nx=a=b\r\n");
+
+    TFRM_SettingsEditor dialog;
+    dialog.Pages()->ShowPage("TAB_EditorSpelling");
+    ASSERT_EQ(dialog.LST_AutoCorrect_ReplaceTable->topLevelItemCount(), 2);
+    EXPECT_EQ(dialog.LST_AutoCorrect_ReplaceTable->topLevelItem(1)->text(1), "a=b");
+    std::pair<QString, QString> typed;
+    onDialog = [&](QDialog& box) {
+        box.findChild<QLineEdit*>("Edit_Opis")->setText(typed.first);
+        box.findChild<QLineEdit*>("Edit_Lokalizacja")->setText(typed.second);
+        return int(QDialog::Accepted);
+    };
+    typed = {"TEH", "thee"};
+    dialog.BTN_AutoCorrect_ReplaceTable_AddClick();
+    EXPECT_EQ(dialog.LST_AutoCorrect_ReplaceTable->topLevelItemCount(), 2);
+    EXPECT_NE(std::find(asked.begin(), asked.end(), "To słowo znajduje się już na liście autokorekty!"), asked.end());
+    typed = {" jkaą ", " jaką "};
+    dialog.BTN_AutoCorrect_ReplaceTable_AddClick();
+    EXPECT_EQ(dialog.LST_AutoCorrect_ReplaceTable->topLevelItemCount(), 3);
+    Click(dialog, "Przycisk_Apply");
+    EXPECT_EQ(vorlan::test::ReadFileBytes(table), "teh=the\nx=a=b\njka\xB9=jak\xB9\n");
+}
+
+} // namespace
+
+namespace {
+
+// The browser entry: an empty description takes the location's file name; a description
+// with text is left alone.
+TEST_F(SettingsDialogs, TheBrowserEntryFillsAnEmptyDescription) {
+    foundation::AnsiString first, second;
+    onDialog = [](QDialog& box) {
+        box.findChild<QLineEdit*>("Edit_Lokalizacja")->setText("/usr/bin/firefox");
+        return int(QDialog::Accepted);
+    };
+    ASSERT_TRUE(settings::ui::AskDescriptionAndLocation("Przeglądarka", "Opis:", "Lokalizacja:", first, second));
+    EXPECT_EQ(first, "firefox");
+    EXPECT_EQ(second, "/usr/bin/firefox");
+    first = "Moja";
+    ASSERT_TRUE(settings::ui::AskDescriptionAndLocation("Przeglądarka", "Opis:", "Lokalizacja:", first, second));
+    EXPECT_EQ(first, "Moja");
+}
+
+} // namespace

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -415,6 +416,46 @@ TFRM_SettingsEditor::TFRM_SettingsEditor(QWidget* parent) : TSettingsDialogBase(
     // The scheme list of the page "Kolorowanie".
     schemes_ = new TSchemeListPage(Pages()->Group("TAB_EditorSyntaxSett", "Schematy kolorowania"), this);
 
+    // The replacement table of the page "Pisownia", read when the page is first shown.
+    {
+        QGroupBox* spelling = Pages()->Group("TAB_EditorSpelling", "Pisownia, słownik, ignorowane wyrazy, autokorekta");
+        auto* spellGrid = static_cast<QGridLayout*>(spelling->layout());
+        LST_AutoCorrect_ReplaceTable = new QTreeWidget(spelling);
+        LST_AutoCorrect_ReplaceTable->setObjectName("LST_AutoCorrect_ReplaceTable");
+        LST_AutoCorrect_ReplaceTable->setHeaderLabels({Q("Wyraz"), Q("Zamień na")});
+        LST_AutoCorrect_ReplaceTable->setRootIsDecorated(false);
+        LST_AutoCorrect_ReplaceTable->setMinimumHeight(160);
+        LST_AutoCorrect_ReplaceTable->installEventFilter(this);
+        spellGrid->addWidget(LST_AutoCorrect_ReplaceTable, spellGrid->rowCount(), 0, 1, 3);
+        auto* bar = new QHBoxLayout;
+        std::vector<QPushButton*> tableButtons;
+        const auto tableButton = [&](const char* name, const char* caption, auto handler) {
+            auto* b = new QPushButton(Q(caption), spelling);
+            b->setObjectName(name);
+            b->setToolTip(Q(caption));
+            b->setAutoDefault(false);
+            connect(b, &QPushButton::clicked, this, handler);
+            bar->addWidget(b);
+            tableButtons.push_back(b);
+        };
+        tableButton("BTN_AutoCorrect_ReplaceTable_Edit", "Edytuj", [this] { BTN_AutoCorrect_ReplaceTable_EditClick(); });
+        tableButton("BTN_AutoCorrect_ReplaceTable_Del", "Usuń", [this] { BTN_AutoCorrect_ReplaceTable_DelClick(); });
+        tableButton("BTN_AutoCorrect_ReplaceTable_Add", "Dodaj", [this] { BTN_AutoCorrect_ReplaceTable_AddClick(); });
+        bar->addStretch();
+        spellGrid->addLayout(bar, spellGrid->rowCount(), 0, 1, 3);
+        const auto enable = [this, tableButtons] {
+            const bool on = Model().Bool("CHK_AutoCorrect_UseReplaceTable");
+            LST_AutoCorrect_ReplaceTable->setEnabled(on);
+            for (QPushButton* b : tableButtons) b->setEnabled(on);
+        };
+        if (auto* use = findChild<QCheckBox*>("CHK_AutoCorrect_UseReplaceTable")) connect(use, &QCheckBox::toggled, this, enable);
+        enable();
+        connect(Pages()->PGC_Sett, &QTabWidget::currentChanged, this, [this] {
+            if (Pages()->PGC_Sett->currentWidget()->findChild<QTreeWidget*>("LST_AutoCorrect_ReplaceTable"))
+                TAB_EditorSpellingShow();
+        });
+    }
+
     QPushButton* ok = AddButton("Przycisk_OK", Q("&Zastosuj i zamknij"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, [this] {
@@ -439,6 +480,99 @@ void TFRM_SettingsEditor::Restored(const std::string& page, int step) {
     foundation::ShowMessageDlg(foundation::kMsgWarning, "Uwaga!",
                                "Musisz ponownie uruchomić program, aby ustawienia schematów kolorowania zostały "
                                "przywrócone!");
+}
+
+void TFRM_SettingsEditor::TAB_EditorSpellingShow() {
+    if (replaceTableLoaded_) return;
+    replaceTableLoaded_ = true;
+    for (const TReplaceRow& row : LoadReplaceRows())
+        new QTreeWidgetItem(LST_AutoCorrect_ReplaceTable, {AnsiQ(row.word), AnsiQ(row.replacement)});
+}
+
+std::vector<TReplaceRow> TFRM_SettingsEditor::ReplaceRows() const {
+    std::vector<TReplaceRow> rows;
+    for (int i = 0; i < LST_AutoCorrect_ReplaceTable->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = LST_AutoCorrect_ReplaceTable->topLevelItem(i);
+        rows.push_back({QAnsi(item->text(0)), QAnsi(item->text(1))});
+    }
+    return rows;
+}
+
+void TFRM_SettingsEditor::SelectReplaceRow(size_t index) {
+    QTreeWidgetItem* item = LST_AutoCorrect_ReplaceTable->topLevelItem(static_cast<int>(index));
+    LST_AutoCorrect_ReplaceTable->clearSelection();
+    LST_AutoCorrect_ReplaceTable->setCurrentItem(item);
+    LST_AutoCorrect_ReplaceTable->scrollToItem(item);
+    LST_AutoCorrect_ReplaceTable->setFocus();
+}
+
+namespace {
+
+AnsiString Trimmed(const AnsiString& s) {
+    const size_t first = s.find_first_not_of(" \t");
+    if (first == AnsiString::npos) return {};
+    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
+} // namespace
+
+void TFRM_SettingsEditor::BTN_AutoCorrect_ReplaceTable_AddClick() {
+    AnsiString word, replacement;
+    if (!AskDescriptionAndLocation(Q("Dodaj pozycję autokorekty"), Q("Wyraz:"), Q("Zamień na:"), word, replacement, this)) return;
+    word = Trimmed(word);
+    replacement = Trimmed(replacement);
+    if (word.empty() || replacement.empty()) return;
+    if (const auto existing = FindReplaceWord(ReplaceRows(), word)) {
+        SelectReplaceRow(*existing);
+        foundation::TBoxOwnerScope owner(this);
+        foundation::ShowMessageDlg(foundation::kMsgWarning, "Błąd!", "To słowo znajduje się już na liście autokorekty!");
+        return;
+    }
+    new QTreeWidgetItem(LST_AutoCorrect_ReplaceTable, {AnsiQ(word), AnsiQ(replacement)});
+    SelectReplaceRow(static_cast<size_t>(LST_AutoCorrect_ReplaceTable->topLevelItemCount() - 1));
+}
+
+void TFRM_SettingsEditor::BTN_AutoCorrect_ReplaceTable_EditClick() {
+    QTreeWidgetItem* item = LST_AutoCorrect_ReplaceTable->currentItem();
+    if (!item) return;
+    AnsiString word = QAnsi(item->text(0)), replacement = QAnsi(item->text(1));
+    if (!AskDescriptionAndLocation(Q("Edycja pozycji autokorekty"), Q("Wyraz:"), Q("Zamień na:"), word, replacement, this)) return;
+    word = Trimmed(word);
+    replacement = Trimmed(replacement);
+    if (word.empty() || replacement.empty()) return;
+    const size_t index = static_cast<size_t>(LST_AutoCorrect_ReplaceTable->indexOfTopLevelItem(item));
+    if (const auto existing = FindReplaceWord(ReplaceRows(), word, index)) {
+        SelectReplaceRow(*existing);
+        foundation::TBoxOwnerScope owner(this);
+        foundation::ShowMessageDlg(foundation::kMsgWarning, "Błąd!", "To słowo znajduje się już na liście autokorekty!");
+        return;
+    }
+    item->setText(0, AnsiQ(word));
+    item->setText(1, AnsiQ(replacement));
+}
+
+void TFRM_SettingsEditor::BTN_AutoCorrect_ReplaceTable_DelClick() { delete LST_AutoCorrect_ReplaceTable->currentItem(); }
+
+void TFRM_SettingsEditor::TakeOwnControls() {
+    // Only a table read in this dialog is written back.
+    if (replaceTableLoaded_) SaveReplaceRows(ReplaceRows());
+}
+
+bool TFRM_SettingsEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == LST_AutoCorrect_ReplaceTable && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0) {
+            if (key->key() == Qt::Key_Insert) {
+                BTN_AutoCorrect_ReplaceTable_AddClick();
+                return true;
+            }
+            if (key->key() == Qt::Key_Delete) {
+                BTN_AutoCorrect_ReplaceTable_DelClick();
+                return true;
+            }
+        }
+    }
+    return TSettingsDialogBase::eventFilter(watched, event);
 }
 
 // ---- TFRM_SettingsUlatw
@@ -873,14 +1007,9 @@ bool AskDescriptionAndLocation(const QString& caption, const QString& label1, co
     location->setObjectName("Edit_Lokalizacja");
     form->addRow(label1, opis);
     form->addRow(label2, location);
-    // While the description is empty it follows the location's file name.
-    bool follow = opis->text().isEmpty();
-    QObject::connect(opis, &QLineEdit::textEdited, &dialog, [&follow] { follow = false; });
-    QObject::connect(location, &QLineEdit::textChanged, &dialog, [&, opis](const QString& text) {
-        if (follow || opis->text().isEmpty()) {
-            follow = true;
-            opis->setText(AnsiQ(FileNamePart(QAnsi(text))));
-        }
+    // While the description is empty, a change of the location gives it the file name.
+    QObject::connect(location, &QLineEdit::textChanged, &dialog, [opis](const QString& text) {
+        if (opis->text().isEmpty()) opis->setText(AnsiQ(FileNamePart(QAnsi(text))));
     });
     auto* buttons = new QDialogButtonBox(&dialog);
     QPushButton* ok = buttons->addButton(Q("&OK"), QDialogButtonBox::AcceptRole);

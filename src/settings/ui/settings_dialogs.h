@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "settings/autocorrect_table.h"
 #include "settings/external_programs.h"
 #include "settings/settings_export.h"
 #include "settings/ui/settings_pages.h"
@@ -47,12 +48,23 @@ class TFRM_SettingsEditor : public TSettingsDialogBase {
 public:
     explicit TFRM_SettingsEditor(QWidget* parent = nullptr);
     TSchemeListPage* Schemes() const { return schemes_; }
+    QTreeWidget* LST_AutoCorrect_ReplaceTable = nullptr;
+    // The replacement table's rows (loaded with the page "Pisownia").
+    void TAB_EditorSpellingShow();
+    void BTN_AutoCorrect_ReplaceTable_AddClick();
+    void BTN_AutoCorrect_ReplaceTable_EditClick();
+    void BTN_AutoCorrect_ReplaceTable_DelClick();
 
 protected:
     void Restored(const std::string& page, int step) override;
+    void TakeOwnControls() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    std::vector<TReplaceRow> ReplaceRows() const;
+    void SelectReplaceRow(size_t index);
     TSchemeListPage* schemes_ = nullptr;
+    bool replaceTableLoaded_ = false;
 };
 
 class TFRM_SettingsUlatw : public TSettingsDialogBase {
