@@ -43,6 +43,7 @@
 #include <QTreeWidget>
 #include <QFileDialog>
 #include <QThread>
+#include <QKeyEvent>
 #include "remote/sound_events.h"
 #include <QRadioButton>
 #include <QCheckBox>
@@ -752,6 +753,30 @@ TEST_F(SettingsDialogs, TheBrowserEntryFillsAnEmptyDescription) {
     first = "Moja";
     ASSERT_TRUE(settings::ui::AskDescriptionAndLocation("Przeglądarka", "Opis:", "Lokalizacja:", first, second));
     EXPECT_EQ(first, "Moja");
+}
+
+} // namespace
+
+namespace {
+
+// The pipette's shortcut: a letter alone is ignored, F5 alone taken, Ctrl+Shift+K taken
+// and stored in the store's text form.
+TEST_F(SettingsDialogs, ThePipetteShortcutIsPressed) {
+    TSettingsDlg dialog;
+    auto* field = dialog.findChild<QLineEdit*>("EDT_HotKeyColor");
+    ASSERT_TRUE(field);
+    const auto press = [field](Qt::Key key, Qt::KeyboardModifiers mods) {
+        QKeyEvent event(QEvent::KeyPress, key, mods);
+        QApplication::sendEvent(field, &event);
+    };
+    press(Qt::Key_A, Qt::NoModifier);
+    EXPECT_EQ(field->text(), "CTRL+L");
+    press(Qt::Key_F5, Qt::NoModifier);
+    EXPECT_EQ(field->text(), "F5");
+    press(Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(field->text(), "CTRL+SHIFT+K");
+    Click(dialog, "Przycisk_Apply");
+    EXPECT_EQ(foundation::ReadSettingString("Main", "PipetaHotKey", ""), "CTRL+SHIFT+K");
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <tuple>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -31,6 +33,7 @@
 #include "foundation/global_options.h"
 #include "foundation/question_sets.h"
 #include "foundation/settings_store.h"
+#include "foundation/ui/browse_folder.h"
 #include "foundation/ui/color_picker.h"
 #include "foundation/ui/file_dialogs.h"
 #include "foundation/ui/help_topics.h"
@@ -132,6 +135,39 @@ TSettingsDlg::TSettingsDlg(QWidget* parent) : TSettingsDialogBase(ProgramSetting
     });
     Okresl_przegladarki(app::BrowsersList);
 
+    // Folder pickers beside the two folder fields.
+    for (const auto& [field, name, hint] : {std::tuple{"EDT_Start_ThisFold", "BTN_Start_ThisFold", "Wybierz folder"},
+                                            std::tuple{"EDT_ServiceStartFolder", "BTN_ServiceStartFolder",
+                                                       "Klikni, aby wybrać folder startowy"}}) {
+        auto* edit = findChild<QLineEdit*>(field);
+        if (!edit) continue;
+        auto* grid = static_cast<QGridLayout*>(edit->parentWidget()->layout());
+        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(grid->indexOf(edit), &row, &column, &rowSpan, &columnSpan);
+        if (columnSpan > 1) {
+            grid->removeWidget(edit);
+            grid->addWidget(edit, row, column, 1, columnSpan - 1);
+        }
+        auto* pick = new QPushButton(QStringLiteral("..."), edit->parentWidget());
+        pick->setObjectName(name);
+        pick->setToolTip(Q(hint));
+        pick->setAutoDefault(false);
+        pick->setMaximumWidth(40);
+        grid->addWidget(pick, row, column + std::max(1, columnSpan - 1));
+        connect(pick, &QPushButton::clicked, this, [this, edit] {
+            foundation::TBrowseFolder browse(this);
+            browse.Title = Q("Wybierz folder startowy:");
+            browse.Directory = QAnsi(edit->text());
+            if (browse.Execute()) edit->setText(AnsiQ(browse.Directory));
+        });
+    }
+    // The pipette's shortcut is pressed, not typed: with a modifier any key, without one
+    // only F1 to F12.
+    if (auto* hotKey = findChild<QLineEdit*>("EDT_HotKeyColor")) {
+        hotKey->setReadOnly(true);
+        hotKey->installEventFilter(this);
+    }
+
     // The sound events: per event its file and whether it sounds.
     QGroupBox* sounds = Pages()->Group("Tab_OnStartSett", "Dźwięki dla zdarzeń w programie (wymagane pliki 16 bit WAV)");
     auto* soundGrid = static_cast<QGridLayout*>(sounds->layout());
@@ -224,6 +260,23 @@ TSettingsDlg::TSettingsDlg(QWidget* parent) : TSettingsDialogBase(ProgramSetting
 }
 
 std::vector<TBrowserRow> TSettingsDlg::Browsers() const { return browsers_; }
+
+bool TSettingsDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched->objectName() == "EDT_HotKeyColor" && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const int code = key->key();
+        const Qt::KeyboardModifiers mods = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        if (code == Qt::Key_Shift || code == Qt::Key_Control || code == Qt::Key_Alt || code == Qt::Key_Meta) return true;
+        if (code == Qt::Key_Tab || code == Qt::Key_Backtab) return false;
+        if (mods == Qt::NoModifier && !(code >= Qt::Key_F1 && code <= Qt::Key_F12)) return true;
+        // Kept as the store's shortcut text ("CTRL+L").
+        const QString text = QKeySequence(QKeyCombination(mods, static_cast<Qt::Key>(code))).toString(QKeySequence::PortableText);
+        static_cast<QLineEdit*>(watched)->setText(text.toUpper());
+        Pages()->TakeValues();
+        return true;
+    }
+    return TSettingsDialogBase::eventFilter(watched, event);
+}
 
 void TSettingsDlg::TakeOwnControls() {
     app::BrowsersList = StoreBrowserList(browsers_);

@@ -32,6 +32,7 @@ public:
 
 protected:
     void TakeOwnControls() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Okresl_przegladarki(const AnsiString& browsers);
