@@ -257,6 +257,8 @@ const std::vector<std::string_view>& CSSHelpSourceNames() {
 // endian for saving, 0 UTF-8 for opening and the ANSI page (no conversion) for saving.
 TEncodingCode DefaultEncodingOpenFromStored(int32_t number) {
     if (number >= 1 && number <= 9) return static_cast<TEncodingCode>(kEncIso8859_1 + number - 1);
+    // "No conversion": the bytes read in the ANSI code page, a value of its own.
+    if (number == kStoredOpenNoConversion) return kEncAnsi;
     return kEncUtf8;
 }
 
@@ -270,6 +272,7 @@ TEncodingCode DefaultEncodingSaveFromStored(int32_t number) {
 int32_t DefaultEncodingOpenToStored(TEncodingCode code) {
     code = NormalizedEncodingCode(code);
     if (code == kEncUtf8) return 10;
+    if (code == kEncAnsi) return kStoredOpenNoConversion;
     if (code >= kEncIso8859_1 && code <= kEncIso8859_9) return code - kEncIso8859_1 + 1;
     return 0;
 }
@@ -277,6 +280,7 @@ int32_t DefaultEncodingOpenToStored(TEncodingCode code) {
 int32_t DefaultEncodingSaveToStored(TEncodingCode code) {
     code = NormalizedEncodingCode(code);
     if (code == kEncUtf16BE || code == kEncUtf16LE) return 11;
+    if (code == kEncAnsi) return 0;
     return DefaultEncodingOpenToStored(code);
 }
 

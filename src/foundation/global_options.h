@@ -418,7 +418,9 @@ AnsiString DefaultIconSetName();
 const std::vector<std::string_view>& TagHelpSourceNames();
 const std::vector<std::string_view>& CSSHelpSourceNames();
 
-// The numbers DefaultEncodingOpen and DefaultEncodingSave are stored as.
+// The numbers DefaultEncodingOpen and DefaultEncodingSave are stored as. The open
+// encoding "no conversion" (kEncAnsi) is stored as a number of its own, never as UTF-8.
+inline constexpr int32_t kStoredOpenNoConversion = 13;
 TEncodingCode DefaultEncodingOpenFromStored(int32_t number);
 TEncodingCode DefaultEncodingSaveFromStored(int32_t number);
 int32_t DefaultEncodingOpenToStored(TEncodingCode code);

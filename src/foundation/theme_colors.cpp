@@ -31,11 +31,30 @@ TColor Channels(TColor c, int (*f)(int, int), int n) {
 void LoadThemeOptions() {
     isDarkMode = ReadSettingBool("Editor", "isDarkMode", true);
     EditorReverseColorMode = ReadSettingBool("Editor", "EditorReverseColorMode", false);
+    LoadSelectionColors();
 }
 
 void SaveThemeOptions() {
     WriteSettingBool("Editor", "isDarkMode", isDarkMode);
     WriteSettingBool("Editor", "EditorReverseColorMode", EditorReverseColorMode);
+    SaveSelectionColors();
+}
+
+void LoadSelectionColors() {
+    // A missing value keeps the variable's own default.
+    SelTextColorLight = ReadSettingColor("Editor", "SelTextColorLight", SelTextColorLight);
+    SelTextColorDark = ReadSettingColor("Editor", "SelTextColorDark", SelTextColorDark);
+    SelTextColorLightBG = ReadSettingColor("Editor", "SelTextColorLightBG", SelTextColorLightBG);
+    SelTextColorDarkBG = ReadSettingColor("Editor", "SelTextColorDarkBG", SelTextColorDarkBG);
+}
+
+void SaveSelectionColors() {
+    WriteSettingsAtomically([] {
+        WriteSettingColor("Editor", "SelTextColorLight", SelTextColorLight);
+        WriteSettingColor("Editor", "SelTextColorDark", SelTextColorDark);
+        WriteSettingColor("Editor", "SelTextColorLightBG", SelTextColorLightBG);
+        WriteSettingColor("Editor", "SelTextColorDarkBG", SelTextColorDarkBG);
+    });
 }
 
 TColor DarkenColor(TColor color, int amount) {

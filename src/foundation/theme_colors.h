@@ -18,8 +18,10 @@ extern bool EditorReverseColorMode;
 void LoadThemeOptions();
 void SaveThemeOptions();
 
-// Selection colours of the two looks ($00BBGGRR).
+// Selection colours of the two looks ($00BBGGRR), kept in the "Editor" section.
 extern TColor SelTextColorDarkBG, SelTextColorDark, SelTextColorLightBG, SelTextColorLight;
+void LoadSelectionColors();
+void SaveSelectionColors();
 
 TColor DarkenColor(TColor color, int amount);   // each channel - amount, not below 0
 TColor LightenColor(TColor color, int percent); // each channel percent of the way to 255

@@ -249,6 +249,7 @@ TEST_F(GlobalOptions, DefaultEncodingNumbersMapBothWays) {
         {1, kEncIso8859_1, kEncIso8859_1}, {2, 5, 5}, {9, kEncIso8859_9, kEncIso8859_9},
         {10, kEncUtf8, kEncUtf8},          {11, kEncUtf8, kEncUtf16LE},
         {0, kEncUtf8, kEncAnsi},           {12, kEncUtf8, kEncUtf8},
+        {kStoredOpenNoConversion, kEncAnsi, kEncUtf8},
         {-1, kEncUtf8, kEncUtf8},          {1000, kEncUtf8, kEncUtf8},
     };
     for (const auto& r : reads) {
@@ -261,7 +262,7 @@ TEST_F(GlobalOptions, DefaultEncodingNumbersMapBothWays) {
         int32_t save;
     } writes[] = {
         {kEncUndetermined, 0, 0}, {kEncUtf16BE, 0, 11}, {kEncUtf16LE, 0, 11}, {kEncUtf8, 10, 10},
-        {kEncIso8859_1, 1, 1},    {7, 4, 4},            {kEncIso8859_9, 9, 9}, {kEncAnsi, 0, 0},
+        {kEncIso8859_1, 1, 1},    {7, 4, 4},            {kEncIso8859_9, 9, 9}, {kEncAnsi, kStoredOpenNoConversion, 0},
         {14, 0, 0},               {200, 0, 0},
     };
     for (const auto& w : writes) {
@@ -269,16 +270,16 @@ TEST_F(GlobalOptions, DefaultEncodingNumbersMapBothWays) {
         EXPECT_EQ(DefaultEncodingSaveToStored(w.code), w.save) << int(w.code);
     }
 
-    // Through the store: big endian comes back little endian, no conversion stays so,
-    // an open default outside UTF-8 and the ISO pages comes back as UTF-8.
+    // Through the store: big endian comes back little endian, no conversion stays so on
+    // both sides (on open as a number of its own, not as UTF-8).
     DefaultEncodingSave = kEncUtf16BE;
     DefaultEncodingOpen = kEncAnsi;
     SaveGlobalOptionsToStore();
     EXPECT_EQ(ReadSettingString("Editor", "DefaultEncodingSave", ""), "11");
-    EXPECT_EQ(ReadSettingString("Editor", "DefaultEncodingOpen", ""), "0");
+    EXPECT_EQ(ReadSettingString("Editor", "DefaultEncodingOpen", ""), "13");
     Restart();
     EXPECT_EQ(DefaultEncodingSave, kEncUtf16LE);
-    EXPECT_EQ(DefaultEncodingOpen, kEncUtf8);
+    EXPECT_EQ(DefaultEncodingOpen, kEncAnsi);
     DefaultEncodingSave = kEncAnsi;
     SaveGlobalOptionsToStore();
     Restart();

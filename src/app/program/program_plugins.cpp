@@ -1,13 +1,27 @@
 #include "app/program/program_plugins.h"
 
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QWidget>
 #include <QString>
 
 #include "app/program/remote_plugin.h"
 #include "app/ui/insert_file_commands.h"
 #include "app/project_and_folder.h"
+#include "app/data_mod.h"
 #include "app/start_up.h"
 #include "app/ui/main_formx.h"
+#include "app/ui/whole_look.h"
 #include "database/db_server_setting.h"
+#include "documents/file_objects.h"
+#include "editor/view/editor_store_options.h"
+#include "foundation/question_sets.h"
+#include "foundation/ui/task_dialog.h"
+#include "platform/ansi_text.h"
 #include "htmlhelp/help_compiler.h"
 #include "projects/active_project.h"
 #include "documents/insertion.h"
@@ -29,6 +43,12 @@
 #include "tools/ui/tool_commands.h"
 #include "tools/ui/ext_search_report.h"
 #include "tools/ui/ext_szuk_dlg.h"
+#include "app/main_settings.h"
+#include "settings/editor_settings.h"
+#include "settings/external_programs.h"
+#include "settings/program_settings.h"
+#include "settings/ui/customisation_dialog.h"
+#include "settings/ui/settings_dialogs.h"
 
 namespace app::program {
 
@@ -123,6 +143,86 @@ void UninstallProjects() {
     SetProjectHooks({});
 }
 
+// After an import the settings tree is the file's: nothing of this run is written back.
+bool g_settingsImported = false;
+
+// The external tools as the submenu "Dodatkowe narzędzia" of the tools menu, built again
+// whenever the tools change: each starts its program with the arguments of its parameters,
+// the current document's path always one argument, no shell.
+void BuildToolMenu(TMainFormx& window) {
+    QMenu* tools = window.findChild<QMenu*>("MainMenu_Narzedzia");
+    if (!tools) return;
+    QMenu* menu = window.findChild<QMenu*>("PMNU_AddTools");
+    if (!menu) {
+        menu = new QMenu(QString::fromUtf8("Dodatkowe narzędzia"), &window);
+        menu->setObjectName("PMNU_AddTools");
+        tools->addSeparator();
+        tools->addMenu(menu);
+    }
+    menu->clear();
+    for (const settings::TToolRow& tool : settings::FillToolList(ExternalToolsList)) {
+        QAction* action = menu->addAction(platform::AnsiToQString(tool.name));
+        action->setObjectName(QString::fromStdString("PMNU_AddTools_" + tool.name));
+        if (tool.shortcut != " ") action->setShortcut(QKeySequence(platform::AnsiToQString(tool.shortcut), QKeySequence::PortableText));
+        QObject::connect(action, &QAction::triggered, &window, [tool] {
+            documents::TFileObjects& docs = documents::FileObjects();
+            const int index = docs.GetActiveIndex();
+            const foundation::AnsiString document = index >= 0 ? docs.GetFileName(index) : foundation::AnsiString();
+            if (!settings::StartExternalTool(tool.path, tool.params, document))
+                foundation::ShowMessageDlg(foundation::kMsgError, "Błąd!",
+                                           "Nie można uruchomić programu " + platform::AnsiToQString(tool.path).toStdString());
+        });
+    }
+    menu->menuAction()->setVisible(!menu->isEmpty());
+}
+
+// The settings dialogs behind their commands; what they applied reaches the window and
+// the data module's timers at once.
+void InstallSettingsDialogs(TMainFormx& window) {
+    window.SetCommand("MainMenu_Opcje_Ustawienia", [&window] { settings::ui::ShowProgramSettings(&window); });
+    window.SetCommand("ACT_SettingsEditor", [&window] { settings::ui::ShowEditorSettings(&window); });
+    window.SetCommand("ACT_Autocorrect_Settings", [&window] {
+        QPointer<QWidget> focused = QApplication::focusWidget();
+        settings::ui::ShowEditorSettings(&window, "TAB_EditorSpelling");
+        if (focused) focused->setFocus();
+    });
+    window.SetCommand("ACT_SettingsAddTools", [&window] { settings::ui::ShowAddToolsSettings(&window); });
+    window.SetCommand("ACT_SettingsUlatw", [&window] { settings::ui::ShowAssistanceSettings(&window); });
+    window.SetCommand("ACT_SettingsToolB", [&window] { settings::ui::ShowCustomisation(window); });
+    settings::ui::SetRunActionHook([&window](const std::string& name) {
+        if (name == "BuildBrowserAndToolMenus") return BuildToolMenu(window);
+        if (QAction* action = window.Action(name); action && action->isEnabled()) action->trigger();
+    });
+    settings::SetProgramSettingsAppliedHook([&window] {
+        if (TDataMod* data = TDataMod::Instance()) data->ApplySettings();
+        remote::ui::ReloadSoundEvents();
+        ApplyWholeLook(window);
+        window.UpdateEditorActions();
+    });
+    settings::SetEditorSettingsAppliedHook([&window](bool foldingWasOn) {
+        if (TDataMod* data = TDataMod::Instance()) data->ApplySettings();
+        window.EditorSettingsApplied(foldingWasOn);
+    });
+    settings::ui::SetSettingsImportHooks([] { return documents::FileObjects().CloseAllDocuments(); },
+                                         [] {
+                                             g_settingsImported = true;
+                                             database::SettingsImported = true;
+                                             QCoreApplication::exit(0);
+                                         });
+    // No browsers kept: the ones of this system.
+    if (BrowsersList.empty()) BrowsersList = settings::DetectInstalledBrowsers();
+    BuildToolMenu(window);
+    // A tab bar kept below the editors comes back there.
+    window.EditorSettingsApplied(editor::stored::CodeFoldingEnabled);
+}
+
+void UninstallSettingsDialogs() {
+    settings::ui::SetRunActionHook({});
+    settings::SetProgramSettingsAppliedHook({});
+    settings::SetEditorSettingsAppliedHook({});
+    settings::ui::SetSettingsImportHooks({}, {});
+}
+
 } // namespace
 
 ProgramPlugins MakeProgramPlugins() {
@@ -167,10 +267,12 @@ ProgramPlugins MakeProgramPlugins() {
         database::LoadDbSettings();
         // An empty compiler path is looked up once and kept with the settings.
         htmlhelp::HelpCompilerPath();
+        InstallSettingsDialogs(window);
     };
     plugins.uninstall = [] {
+        UninstallSettingsDialogs();
         try {
-            database::SaveAndFreeDbSettings();
+            if (!g_settingsImported) database::SaveAndFreeDbSettings();
         } catch (const std::exception&) {
             // The program is ending: a settings tree that cannot be written loses only this.
         }

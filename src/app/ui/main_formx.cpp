@@ -224,7 +224,9 @@ QAction* TMainFormx::Action(const std::string& name) const {
 }
 
 void TMainFormx::SetCommand(const std::string& name, std::function<void()> handler) {
-    handlers_[name] = std::move(handler);
+    // An empty handler takes the command away again.
+    if (handler) handlers_[name] = std::move(handler);
+    else handlers_.erase(name);
     UpdateEditorActions();
 }
 

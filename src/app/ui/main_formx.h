@@ -117,6 +117,10 @@ public:
     TCodeInsightPanel* CodeInsightPanel() const { return PNL_CodeI; }
     bool CodeInsightKeyOfEditor(QKeyEvent& key);
     void CodeInsightMouseDownOfEditor();
+    // After the editor settings were applied: code folding of the open documents (it was
+    // on before, or not), the document tab bar's place and buttons, the editors' view
+    // options, the tab captions.
+    void EditorSettingsApplied(bool foldingWasOn);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -170,6 +174,8 @@ private:
     // One editor of the frame takes the document's view options when it shows its text.
     void ApplyDocumentOptionsTo(editor::TDcVorMemo& memo);
     void UpdateDocumentViewChecks();
+    // Code folding on or off in the open documents and both editors, after a change.
+    void ApplyCodeFolding(bool wasOn);
     void ApplyStoredShortcuts();
     void RestoreWindowSettings();
     void ShowDocument(int index);

@@ -7,6 +7,7 @@
 #include "app/ui/main_formx_shared.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QMenu>
 #include <QToolBar>
 
@@ -14,6 +15,8 @@
 #include "editor/folding/web_folding.h"
 #include "editor/ui/multi_edi.h"
 #include "editor/view/editor_store_options.h"
+#include "documents/ui/tb_tab.h"
+#include "foundation/global_options.h"
 
 namespace app {
 
@@ -78,26 +81,46 @@ void TMainFormx::InstallOptionsHandlers() {
     split("BTN_Mini_DividedEditor_Vertical", 2);
     handlers_["BTN_Mini_CodeFolding"] = [this] {
         if (!CurrentDoc()) return;
+        const bool wasOn = editorSwitches_.codeFolding;
         editorSwitches_.codeFolding = !editorSwitches_.codeFolding;
         SaveCodeFolding(editorSwitches_.codeFolding);
         editor::stored::CodeFoldingEnabled = editorSwitches_.codeFolding;
-        if (!editorSwitches_.codeFolding) {
-            for (editor::TDcVorMemo* memo : {MultiEditor->Memo(), MultiEditor->Memo2()})
-                if (memo && memo->MemoSource()) memo->DisableCodeFolding();
-            for (int i = 0; i < Docs().GetCount(); ++i)
-                if (documents::TFileObject* doc = Docs().GetDocument(i); doc && doc->MemoSource)
-                    editor::ClearCodeFolding(*doc->MemoSource);
-        }
-        ApplyDocumentOptions();
-        if (editorSwitches_.codeFolding) {
-            const documents::TFileObject* doc = CurrentDoc();
-            for (editor::TDcVorMemo* memo : {MultiEditor->Memo(), MultiEditor->Memo2()})
-                if (memo && doc && memo->MemoSource() && !doc->IsVisualMode() &&
-                    memo->MemoSource() == doc->MemoSource.get())
-                    memo->RebuildCodeFolding();
-        }
-        UpdateEditorActions();
+        ApplyCodeFolding(wasOn);
     };
+}
+
+void TMainFormx::ApplyCodeFolding(bool wasOn) {
+    if (!editorSwitches_.codeFolding) {
+        for (editor::TDcVorMemo* memo : {MultiEditor->Memo(), MultiEditor->Memo2()})
+            if (memo && memo->MemoSource()) memo->DisableCodeFolding();
+        for (int i = 0; i < Docs().GetCount(); ++i)
+            if (documents::TFileObject* doc = Docs().GetDocument(i); doc && doc->MemoSource)
+                editor::ClearCodeFolding(*doc->MemoSource);
+    }
+    ApplyDocumentOptions();
+    if (editorSwitches_.codeFolding && !wasOn) {
+        const documents::TFileObject* doc = CurrentDoc();
+        for (editor::TDcVorMemo* memo : {MultiEditor->Memo(), MultiEditor->Memo2()})
+            if (memo && doc && memo->MemoSource() && !doc->IsVisualMode() &&
+                memo->MemoSource() == doc->MemoSource.get())
+                memo->RebuildCodeFolding();
+    }
+    UpdateEditorActions();
+}
+
+void TMainFormx::EditorSettingsApplied(bool foldingWasOn) {
+    editorSwitches_.codeFolding = editor::stored::CodeFoldingEnabled;
+    // The document tabs above the editors or below them, with or without close buttons.
+    if (auto* area = TBC_Editor->parentWidget(); area && area->layout()) {
+        auto* layout = static_cast<QBoxLayout*>(area->layout());
+        layout->removeWidget(TBC_Editor);
+        layout->insertWidget(foundation::Tabs ? 0 : layout->count(), TBC_Editor);
+        TBC_Editor->SetMarginAlign(foundation::Tabs ? Qt::AlignTop : Qt::AlignBottom);
+    }
+    TBC_Editor->RestyleTabs();
+    ApplyCodeFolding(foldingWasOn);
+    MultiEditor->ApplyLineHighlight();
+    RepaintEditors();
 }
 
 void TMainFormx::CreateOptionsBar() {

@@ -100,4 +100,8 @@ void UninstallRemoteDocuments() {
     State().reset();
 }
 
+void ReloadSoundEvents() {
+    if (State()) State()->sounds.Load();
+}
+
 } // namespace remote::ui

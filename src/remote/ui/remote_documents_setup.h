@@ -15,4 +15,7 @@ void InstallRemoteDocuments(QWidget* owner, std::function<void(const QString&)> 
 // Removes the engine (before the window goes).
 void UninstallRemoteDocuments();
 
+// The sound events of the installed documents read again (after the settings changed them).
+void ReloadSoundEvents();
+
 } // namespace remote::ui
