@@ -162,6 +162,7 @@ void TMainFormx::InstallHandlers() {
     InstallOptionsHandlers();
     InstallSchemeMenu();
     InstallCodeInsightHandlers();
+    InstallHtmlHandlers();
 }
 
 void TMainFormx::CreateMenusAndToolbars() {
