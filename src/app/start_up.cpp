@@ -8,6 +8,9 @@
 #include "foundation/remote_url.h"
 #include "foundation/settings_store.h"
 #include "foundation/user_data_folder.h"
+#include "language/tag.h"
+#include "language/tag_data.h"
+#include "language/tag_data_factory.h"
 #include "platform/ansi_text.h"
 
 #include <filesystem>
@@ -40,6 +43,20 @@ AnsiString RememberedDocumentName(const AnsiString& name) {
 
 void InstallStartUpHooks() {
     InstallProgramLinkEnvironment();
+    // Tags built by the program take the letter case and markup form of their document.
+    language::TagFormatHooks tagFormat;
+    tagFormat.tagSetNameOfText = [](std::string_view text) { return documents::FileObjects().DetectTextLanguage(text); };
+    tagFormat.isXmlSet = [](const AnsiString& name) -> std::optional<bool> {
+        const language::TTagData2* set = language::TagDataFactory().GetTagData(name);
+        if (!set) return std::nullopt;
+        return set->IsXml;
+    };
+    tagFormat.documentLanguage = [](int index) { return documents::FileObjects().GetDocumentLanguage(index); };
+    tagFormat.activeDocument = [] {
+        auto& list = documents::FileObjects();
+        return list.GetDocument(list.GetActiveIndex()) ? list.GetActiveIndex() : -1;
+    };
+    language::SetTagFormatHooks(std::move(tagFormat));
     foundation::SetOpenDocumentsHook(
         [](const std::vector<AnsiString>& entries) { documents::FileObjects().OpenDocuments(entries); });
 }

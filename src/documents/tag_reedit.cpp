@@ -1,0 +1,110 @@
+#include "documents/tag_reedit.h"
+
+#include "documents/file_objects.h"
+#include "documents/get_cursor_language.h"
+#include "documents/insertion.h"
+#include "documents/message_hooks.h"
+#include "documents/tag_at_cursor.h"
+#include "editor/model/linear_offsets.h"
+#include "editor/model/memo_source.h"
+#include "language/lang_text.h"
+#include "language/tag.h"
+
+namespace documents {
+
+namespace {
+
+std::map<AnsiString, TTagEditor> gEditors;
+
+TFileObject* ActiveDocument() {
+    TFileObjects& list = FileObjects();
+    TFileObject* doc = list.GetDocument(list.GetActiveIndex());
+    return doc && doc->MemoSource ? doc : nullptr;
+}
+
+// The same test as the program's HTML-only tools: an HTML kind of file whose tag set is
+// unnamed or an HTML one.
+bool ActiveDocumentIsHtml() {
+    TFileObjects& list = FileObjects();
+    if (GetActiveDocumentKind() != 0) return false;
+    const AnsiString set = language::UpperText(list.GetDocumentLanguage(list.GetActiveIndex()));
+    return set.empty() || set.find("HTML") != AnsiString::npos;
+}
+
+} // namespace
+
+void SetTagEditors(std::map<AnsiString, TTagEditor> editors) { gEditors = std::move(editors); }
+
+AnsiString SelectTagAtCursor(bool restoreSelection) {
+    TFileObject* doc = ActiveDocument();
+    if (!doc) return {};
+    editor::TCustomMemoSource& model = *doc->MemoSource;
+    AnsiString text;
+    if (model.HasSelection()) {
+        text = editor::GetSelText(model);
+        // The editor's selection text carries its own line breaks; a tag is judged on one line.
+        AnsiString flat;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+            flat += text[i];
+        }
+        if (!IsOneTag(flat)) {
+            ShowMessage(TMessageKind::Information, Txt("Informacja"),
+                        Txt("Zaznaczony tekst nie jest znacznikiem HTML!\r\nZaznacz cały znacznik lub usuń zaznaczenie!"));
+            return {};
+        }
+    } else {
+        const TCursorDocument place = CursorDocumentOf(*doc);
+        int start = 0, end = 0;
+        if (!StartTagBoundsAt(place.Text, place.Caret, start, end)) return {};
+        const int64_t caret = editor::GetSelStart(model);
+        editor::SetSelStart(model, start);
+        editor::SetSelLength(model, end - start + 1);
+        text = editor::GetSelText(model);
+        if (restoreSelection) {
+            model.ClearSelection();
+            editor::SetSelStart(model, caret);
+        }
+    }
+    if (text.rfind("<!--", 0) != 0) {
+        AnsiString joined;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+                joined += ' ';
+                ++i;
+            } else if (text[i] == '\n') {
+                joined += ' ';
+            } else {
+                joined += text[i];
+            }
+        }
+        text = joined;
+    }
+    return text;
+}
+
+TEditTagResult EditTagAtCursor(const std::function<void(language::TTag&)>& change) {
+    if (!ActiveDocument()) return TEditTagResult::NoDocument;
+    if (!ActiveDocumentIsHtml()) {
+        ShowMessage(TMessageKind::Information, Txt("Uwaga!"),
+                    Txt("Znaczniki inne niż HTML nie posiadają własnych okienek edycji atrybutów.\r\n\r\nDo ich edycji "
+                        "możesz użyć inspektora znaczników."));
+        return TEditTagResult::NotHtml;
+    }
+    const AnsiString text = SelectTagAtCursor(false);
+    if (text.empty() || text.rfind("<!--", 0) == 0) return TEditTagResult::NoTag;
+    language::TTag tag;
+    // A tag written inside a script string loads without its escapes.
+    tag.UnescapeMode = QuoteEscapeModeForContext(GetCursorLanguage());
+    tag.Parse(text);
+    if (change) change(tag);
+    auto it = gEditors.find(language::UpperText(tag.Name));
+    if (it == gEditors.end()) it = gEditors.find("");
+    if (it == gEditors.end() || !it->second) return TEditTagResult::NoEditor;
+    AnsiString replacement;
+    if (!it->second(tag, replacement)) return TEditTagResult::Cancelled;
+    InsertIntoActiveDoc(replacement, "");
+    return TEditTagResult::Replaced;
+}
+
+} // namespace documents
