@@ -5,6 +5,7 @@
 #include <QImageReader>
 #include <QString>
 
+#include "documents/message_hooks.h"
 #include "language/lang_text.h"
 #include "platform/ansi_text.h"
 
@@ -44,8 +45,8 @@ AnsiString ImageFileNameText(std::string_view location) {
 }
 
 AnsiString BuildImageTag(TGrafikaFields& f, TTagDialogCore& core) {
-    if (f.Location.empty()) return "Podaj lokalizację obrazu graficznego!";
-    if (f.RollOver && f.RollOverLocation.empty()) return "Podaj lokalizację obrazu graficznego do podmiany!";
+    if (f.Location.empty()) return documents::Txt("Podaj lokalizację obrazu graficznego!");
+    if (f.RollOver && f.RollOverLocation.empty()) return documents::Txt("Podaj lokalizację obrazu graficznego do podmiany!");
     TTag& tag = core.Tag;
     tag.ClearArguments();
     tag.AddArgument("SRC", f.Location);
@@ -83,6 +84,7 @@ AnsiString BuildImageTag(TGrafikaFields& f, TTagDialogCore& core) {
     }
     if (f.AltComplete && f.Alt.empty()) tag.AddArgument("ALT", ImageFileNameText(f.Location));
     else if (!f.Alt.empty()) tag.AddArgument("ALT", f.Alt);
+    else if (f.EmptyAlt) tag.AddArgument("ALT", "");
     if (f.AltComplete && f.Title.empty()) f.Title = ImageFileNameText(f.Location);
     if (!f.Title.empty()) tag.AddArgument("TITLE", f.Title);
     if (!f.UseMap.empty()) tag.AddArgument("USEMAP", f.UseMap.find('#') != AnsiString::npos ? f.UseMap : "#" + f.UseMap);
@@ -104,6 +106,7 @@ AnsiString BuildImageTag(TGrafikaFields& f, TTagDialogCore& core) {
 void LoadImageTag(const TTag& tag, TGrafikaFields& f, TTagDialogCore& core, std::vector<AnsiString>& bad) {
     f.Location = tag.GetArgumentValue("SRC", false);
     f.Alt = tag.GetArgumentValue("ALT", false);
+    f.EmptyAlt = tag.HasArgument("ALT", false) && f.Alt.empty();
     f.Title = tag.GetArgumentValue("TITLE", false);
     const auto size = [&](const char* name, int& value, bool& percent) {
         AnsiString v = tag.GetArgumentValue(name, false);

@@ -25,6 +25,9 @@ struct TGrafikaFields {
     bool RollOver = false;
     AnsiString RollOverLocation;
     bool AttrsAsStyle = false;
+    // The loaded tag had an empty ALT (a decorative image): it is kept while the field
+    // stays empty.
+    bool EmptyAlt = false;
 };
 
 // The file name of a location without folder and extension, "_" and "-" as blanks.

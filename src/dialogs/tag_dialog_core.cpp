@@ -122,3 +122,33 @@ bool ParseWholeNumber(std::string_view text, int& value) {
 }
 
 } // namespace dialogs
+
+namespace dialogs {
+
+bool IsDuplicateIdInText(std::string_view text, std::string_view id, std::string_view loadedId) {
+    if (id.empty()) return false;
+    const AnsiString lower = language::LowerText(text);
+    int count = 0;
+    for (size_t at = 0; (at = lower.find("id", at)) != AnsiString::npos; at += 2) {
+        // A whole attribute name: not the end of another name such as "grid" or "data-id".
+        if (at > 0) {
+            const char before = lower[at - 1];
+            if (!(before == ' ' || before == '\t' || before == '\r' || before == '\n')) continue;
+        }
+        size_t p = at + 2;
+        while (p < lower.size() && (lower[p] == ' ' || lower[p] == '\t')) ++p;
+        if (p >= lower.size() || lower[p] != '=') continue;
+        ++p;
+        while (p < lower.size() && (lower[p] == ' ' || lower[p] == '\t')) ++p;
+        if (p >= lower.size()) break;
+        const char quote = (lower[p] == '"' || lower[p] == '\'') ? lower[p] : 0;
+        if (quote) ++p;
+        size_t end = p;
+        while (end < text.size() && (quote ? text[end] != quote : !(text[end] == ' ' || text[end] == '>' || text[end] == '\t')))
+            ++end;
+        if (text.substr(p, end - p) == id) ++count;
+    }
+    return count > (id == loadedId ? 1 : 0);
+}
+
+} // namespace dialogs

@@ -67,3 +67,12 @@ public:
 bool ParseWholeNumber(std::string_view text, int& value);
 
 } // namespace dialogs
+
+namespace dialogs {
+
+// Whether `id` is already used in `text` as an ID value (letter case of the attribute name
+// ignored, the value compared exactly); one use is allowed when `id` equals `loadedId`, the
+// tag being re-edited.
+bool IsDuplicateIdInText(std::string_view text, std::string_view id, std::string_view loadedId);
+
+} // namespace dialogs

@@ -7,6 +7,7 @@
 #include "documents/tag_at_cursor.h"
 #include "editor/model/linear_offsets.h"
 #include "editor/model/memo_source.h"
+#include "foundation/global_options.h"
 #include "language/lang_text.h"
 #include "language/tag.h"
 
@@ -94,6 +95,7 @@ TEditTagResult EditTagAtCursor(const std::function<void(language::TTag&)>& chang
     const AnsiString text = SelectTagAtCursor(false);
     if (text.empty() || text.rfind("<!--", 0) == 0) return TEditTagResult::NoTag;
     language::TTag tag;
+    tag.SetFormatForActiveDocument();
     // A tag written inside a script string loads without its escapes.
     tag.UnescapeMode = QuoteEscapeModeForContext(GetCursorLanguage());
     tag.Parse(text);
@@ -103,6 +105,14 @@ TEditTagResult EditTagAtCursor(const std::function<void(language::TTag&)>& chang
     if (it == gEditors.end() || !it->second) return TEditTagResult::NoEditor;
     AnsiString replacement;
     if (!it->second(tag, replacement)) return TEditTagResult::Cancelled;
+    // A tag written as an empty element stays one.
+    AnsiString trimmed = text;  // the old tag's text
+    while (!trimmed.empty() && (trimmed.back() == ' ' || trimmed.back() == '\t')) trimmed.pop_back();
+    const auto endsEmpty = [](const AnsiString& t) { return t.size() >= 2 && t.compare(t.size() - 2, 2, "/>") == 0; };
+    if (endsEmpty(trimmed) && !replacement.empty() && replacement.back() == '>' && !endsEmpty(replacement)) {
+        replacement.pop_back();
+        replacement += foundation::TagsXmlSpaceBeforeSlash ? " />" : "/>";
+    }
     InsertIntoActiveDoc(replacement, "");
     return TEditTagResult::Replaced;
 }

@@ -81,10 +81,10 @@ TEST_F(Grafika, ChecksAndASecondOkWriteEachAttributeOnce) {
     Page("<p>|</p>", "HTML 4.01");
     TGrafikaFields f;
     TTagDialogCore core("IMG", kGrafikaExclusion);
-    EXPECT_EQ(BuildImageTag(f, core), "Podaj lokalizację obrazu graficznego!");
+    EXPECT_EQ(BuildImageTag(f, core), documents::Txt("Podaj lokalizację obrazu graficznego!"));
     f.Location = "a.gif";
     f.RollOver = true;
-    EXPECT_EQ(BuildImageTag(f, core), "Podaj lokalizację obrazu graficznego do podmiany!");
+    EXPECT_EQ(BuildImageTag(f, core), documents::Txt("Podaj lokalizację obrazu graficznego do podmiany!"));
     f.RollOver = false;
     f.AltComplete = false;
     ASSERT_TRUE(BuildImageTag(f, core).empty());

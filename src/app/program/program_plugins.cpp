@@ -6,6 +6,7 @@
 #include "app/start_up.h"
 #include "app/ui/main_formx.h"
 #include "database/db_server_setting.h"
+#include "dialogs/ui/tag_dialogs_install.h"
 #include "htmlhelp/help_compiler.h"
 #include "projects/active_project.h"
 #include "panels/ui/down_panels_frame.h"
@@ -87,6 +88,7 @@ ProgramPlugins MakeProgramPlugins() {
         InstallProjects();
         tools::ui::InstallExtendedSearch(window);
         InstallSearchProjects();
+        dialogs::ui::InstallTagDialogs(window);
         database::LoadDbSettings();
         // An empty compiler path is looked up once and kept with the settings.
         htmlhelp::HelpCompilerPath();
@@ -97,6 +99,7 @@ ProgramPlugins MakeProgramPlugins() {
         } catch (const std::exception&) {
             // The program is ending: a settings tree that cannot be written loses only this.
         }
+        dialogs::ui::UninstallTagDialogs();
         tools::ui::UninstallExtendedSearch();
         UninstallProjects();
         remote::ui::UninstallRemoteDocuments();

@@ -1,0 +1,113 @@
+#include "dialogs/ui/tag_dialogs_install.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "app/edit_commands.h"
+#include "app/ui/main_formx.h"
+#include "dialogs/ui/grafika_dlg.h"
+#include "dialogs/ui/odnosnik_dlg.h"
+#include "dialogs/ui/other_tags_dlg.h"
+#include "documents/file_objects.h"
+#include "documents/insertion.h"
+#include "documents/message_hooks.h"
+#include "documents/tag_reedit.h"
+#include "editor/model/edit_step.h"
+#include "editor/model/linear_offsets.h"
+#include "editor/model/memo_source.h"
+
+namespace dialogs::ui {
+
+namespace {
+
+QWidget* gOwner = nullptr;
+
+documents::TFileObject* ActiveDoc() {
+    documents::TFileObjects& list = documents::FileObjects();
+    documents::TFileObject* doc = list.GetDocument(list.GetActiveIndex());
+    return doc && doc->MemoSource ? doc : nullptr;
+}
+
+bool MayInsertTag(documents::TFileObject& doc) {
+    return app::CanInsertHtmlTag(doc, [](const AnsiString& question) {
+        return documents::AskQuestion(documents::Txt("Uwaga!"), question, documents::kAskYesNo) == documents::mrYes;
+    });
+}
+
+void InsertImage() {
+    documents::TFileObject* doc = ActiveDoc();
+    if (!doc || !MayInsertTag(*doc)) return;
+    TGrafikaDlg dialog(gOwner);
+    if (dialog.exec() != QDialog::Accepted) return;
+    documents::InsertWithWrapPattern(dialog.Core.Tag.GetEmptyTag(), dialog.MapText.empty() ? AnsiString() : "\r\n" + dialog.MapText,
+                                     dialog.Core.WrapPattern);
+}
+
+void InsertLink() {
+    documents::TFileObject* doc = ActiveDoc();
+    if (!doc || !MayInsertTag(*doc)) return;
+    editor::TCustomMemoSource& model = *doc->MemoSource;
+    TOdnosnikDlg dialog(gOwner);
+    if (model.HasSelection()) dialog.Edit_Opis->setText(QA(editor::GetSelText(model)));
+    if (dialog.exec() != QDialog::Accepted) return;
+    // The description takes the selection's place and is selected again, then wrapped.
+    const AnsiString description = A(dialog.Edit_Opis->text());
+    const int64_t start = editor::GetSelStart(model);
+    if (model.HasSelection() || !description.empty()) {
+        editor::ReplaceSelText(model, description);
+        editor::SetSelStart(model, start);
+        editor::SetSelLength(model, editor::PlainLength(description));
+    }
+    documents::InsertWithWrapPattern(dialog.Core.Tag.GetOpenTag(), dialog.Core.Tag.GetCloseTag(), dialog.Core.WrapPattern);
+}
+
+void EditTag() {
+    documents::EditTagAtCursor();
+}
+
+template <class Dialog>
+documents::TTagEditor EditorOf(bool empty) {
+    return [empty](language::TTag& tag, AnsiString& replacement) {
+        Dialog dialog(gOwner);
+        dialog.LoadTag(tag);
+        if (dialog.exec() != QDialog::Accepted) return false;
+        replacement = empty ? dialog.Core.Tag.GetEmptyTag() : dialog.Core.Tag.GetOpenTag();
+        return true;
+    };
+}
+
+} // namespace
+
+void InstallTagDialogs(app::TMainFormx& window) {
+    gOwner = &window;
+    window.SetCommand("MainMenu_Narzedzia_Grafika", InsertImage);
+    window.SetCommand("MainMenu_Narzedzia_Odnosnik", InsertLink);
+    window.SetCommand("MMNU_Edycja_Znacznik", EditTag);
+    std::map<AnsiString, documents::TTagEditor> editors;
+    editors["IMG"] = [](language::TTag& tag, AnsiString& replacement) {
+        TGrafikaDlg dialog(gOwner);
+        dialog.Label12->setEnabled(false);
+        dialog.Edit_Usemap->setEnabled(false);
+        dialog.LoadTag(tag);
+        if (dialog.exec() != QDialog::Accepted) return false;
+        replacement = dialog.Core.Tag.GetEmptyTag();
+        if (!dialog.MapText.empty()) replacement += "\r\n" + dialog.MapText;
+        return true;
+    };
+    editors["A"] = EditorOf<TOdnosnikDlg>(false);
+    // Every other tag in the generic dialog of its attributes and events.
+    editors[""] = [](language::TTag& tag, AnsiString& replacement) {
+        if (!EditTagAttributes(tag, tag.Name, "", gOwner)) return false;
+        replacement = tag.GetOpenTag();
+        return true;
+    };
+    documents::SetTagEditors(std::move(editors));
+}
+
+void UninstallTagDialogs() {
+    documents::SetTagEditors({});
+    gOwner = nullptr;
+}
+
+} // namespace dialogs::ui
