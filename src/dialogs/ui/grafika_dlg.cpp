@@ -294,9 +294,16 @@ void TGrafikaDlg::Edit_RelacjaChange() {
 
 void TGrafikaDlg::CHK_Alt_CompleteClick() {
     if (!CHK_Alt_Complete->isChecked()) return;
-    if (Edit_Alt->text().isEmpty())
-        Edit_Alt->setText(QA(ImageFileNameText(foundation::ResolveDocLinkToPath(A(Edit_Relacja->currentText())))));
-    if (EDT_Title->text().isEmpty()) EDT_Title->setText(Edit_Alt->text());
+    // The location changes with every key typed: a text the completion wrote itself follows
+    // it; one the user typed stays.
+    if (Edit_Alt->text().isEmpty() || Edit_Alt->text() == autoAlt_) {
+        autoAlt_ = QA(ImageFileNameText(foundation::ResolveDocLinkToPath(A(Edit_Relacja->currentText()))));
+        Edit_Alt->setText(autoAlt_);
+    }
+    if (EDT_Title->text().isEmpty() || EDT_Title->text() == autoTitle_) {
+        autoTitle_ = Edit_Alt->text();
+        EDT_Title->setText(autoTitle_);
+    }
 }
 
 void TGrafikaDlg::CHK_Width_procClick() {

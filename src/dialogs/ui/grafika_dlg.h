@@ -69,6 +69,7 @@ protected:
 
 private:
     QPixmap* picture_ = nullptr;
+    QString autoAlt_, autoTitle_;
     void ClearPreview();
     void SetPreview(const QPixmap& pixmap, bool autoSize);
 };

@@ -29,7 +29,7 @@
 namespace dialogs::ui {
 
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
-QString QA(const AnsiString& ansi) { return platform::AnsiToQString(ansi); }
+QString QA(const AnsiString& ansi) { return platform::AnsiToQStringDecodingRefs(ansi); }
 AnsiString A(const QString& text) { return platform::QStringToAnsi(text); }
 
 namespace {
