@@ -100,6 +100,25 @@ TEditTagResult EditTagAtCursor(const std::function<void(language::TTag&)>& chang
     tag.UnescapeMode = QuoteEscapeModeForContext(GetCursorLanguage());
     tag.Parse(text);
     if (change) change(tag);
+    // An area is edited with its map: the caret goes to the map's start tag above.
+    if (language::UpperText(tag.Name) == "AREA") {
+        TFileObject* doc = ActiveDocument();
+        editor::TCustomMemoSource& model = *doc->MemoSource;
+        const int caretLine = model.GetCaretPoint().Y;
+        for (int line = std::min(caretLine + 1, model.GetLineCount() - 1); line >= 0; --line) {
+            std::string lineText;
+            editor::GetLineText(model, line, lineText);
+            const size_t at = language::LowerText(lineText).find("<map ");
+            if (at == std::string::npos) continue;
+            // One character behind the "<", counted in characters (a tab is one).
+            model.ClearSelection();
+            editor::SetSelStart(model, editor::GetLinearOffset(model, {0, line}) + static_cast<int64_t>(at) + 1);
+            return EditTagAtCursor(change);
+        }
+        ShowMessage(TMessageKind::Information, Txt("Informacja"),
+                    Txt("Aby poprawić mapę odnośników, ustaw kursor na znaczniku \"<MAP ...\""));
+        return TEditTagResult::NoTag;
+    }
     auto it = gEditors.find(language::UpperText(tag.Name));
     if (it == gEditors.end()) it = gEditors.find("");
     if (it == gEditors.end() || !it->second) return TEditTagResult::NoEditor;

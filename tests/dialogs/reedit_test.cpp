@@ -72,6 +72,18 @@ TEST_F(Reedit, ASelectionMustBeOneTagAndOnlyHtmlHasDialogs) {
     EXPECT_TRUE(seen.empty());
 }
 
+TEST_F(Reedit, AnAreaIsEditedWithItsMap) {
+    InstallRecorder();
+    Page("<p>x</p>\n\t<map name=\"m\">\n\t<area shape=\"rect\" co|ords=\"1,2,3,4\">\n</map>");
+    documents::EditTagAtCursor();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].substr(0, 4), "map:");
+    Page("<p><area sh|ape=\"rect\"></p>");
+    EXPECT_EQ(documents::EditTagAtCursor(), documents::TEditTagResult::NoTag);
+    EXPECT_EQ(seen.size(), 1u);
+    ASSERT_EQ(shown.size(), 1u);
+}
+
 TEST_F(Reedit, ATagInsideAScriptStringLoadsWithoutItsEscapes) {
     std::string value;
     documents::SetTagEditors({{"", [&](language::TTag& tag, AnsiString& out) {

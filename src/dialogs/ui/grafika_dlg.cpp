@@ -14,7 +14,9 @@
 #include <QSpinBox>
 #include <QToolButton>
 
+#include "dialogs/ui/map_edt.h"
 #include "documents/file_objects.h"
+#include "platform/clipboard.h"
 #include "documents/message_hooks.h"
 #include "foundation/files.h"
 #include "foundation/global_options.h"
@@ -122,8 +124,10 @@ TGrafikaDlg::TGrafikaDlg(QWidget* parent) : TTagDialog(kPolicy, parent) {
     Edit_Usemap->setObjectName("Edit_Usemap");
     Edit_Usemap->setEditable(true);
     Edit_Usemap->setInsertPolicy(QComboBox::NoInsert);
+    Przycisk_Inne_Mapa = Button(this, "Przycisk_Inne_Mapa", "Mapa...", "Edytor map odsyłaczy");
     grid->addWidget(Label12, row, 0);
-    grid->addWidget(Edit_Usemap, row++, 1, 1, 5);
+    grid->addWidget(Edit_Usemap, row, 1, 1, 4);
+    grid->addWidget(Przycisk_Inne_Mapa, row++, 5);
 
     CHK_RollOver = new QCheckBox(Q("Efekt podmiany gdy myszka nad obrazkiem"), this);
     CHK_RollOver->setObjectName("CHK_RollOver");
@@ -185,6 +189,9 @@ TGrafikaDlg::TGrafikaDlg(QWidget* parent) : TTagDialog(kPolicy, parent) {
         EDT_RollOver->setEnabled(on);
         BTN_SelectRollover->setEnabled(on);
     });
+    connect(Przycisk_Inne_Mapa, &QPushButton::clicked, this, [this] { Przycisk_Inne_MapaClick(); });
+    connect(Edit_Usemap, &QComboBox::editTextChanged, this,
+            [this](const QString& text) { Przycisk_Inne_Mapa->setEnabled(text.isEmpty()); });
     connect(BTN_PreviewImage, &QPushButton::clicked, this, [this] { BTN_PreviewImageClick(); });
     connect(BTN_ImageProportional, &QPushButton::clicked, this, [this] { BTN_ImageProportionalClick(); });
     Edit_UsemapDropDown();
@@ -354,6 +361,21 @@ void TGrafikaDlg::Edit_UsemapDropDown() {
     Edit_Usemap->setEditText(current);
 }
 
+void TGrafikaDlg::Przycisk_Inne_MapaClick() {
+    TFRM_MapEdt editor(this);
+    editor.FromImageDialog = true;
+    if (!Edit_Relacja->currentText().isEmpty()) editor.Edit_Relacja->setEditText(Edit_Relacja->currentText());
+    if (!Edit_Alt->text().isEmpty()) editor.EDT_Alt->setText(Edit_Alt->text());
+    MapText.clear();
+    if (editor.exec() != QDialog::Accepted) return;
+    Edit_Relacja->setEditText(editor.Edit_Relacja->currentText());
+    if (!editor.EDT_Alt->text().isEmpty()) Edit_Alt->setText(editor.EDT_Alt->text());
+    Edit_Usemap->setEditText(editor.EDT_MapName->text());
+    Przycisk_Inne_Mapa->setEnabled(Edit_Usemap->currentText().isEmpty());
+    if (editor.CHK_Map_ToClip->isChecked()) platform::CurrentClipboard().SetText(editor.MarkupText);
+    else MapText = editor.MarkupText;
+}
+
 void TGrafikaDlg::BTN_PreviewImageClick() {
     ScrollBox->setVisible(BTN_PreviewImage->isChecked());
     BTN_ImageProportional->setVisible(BTN_PreviewImage->isChecked());
@@ -394,6 +416,7 @@ void TGrafikaDlg::LoadTag(const TTag& tag) {
     CHK_RollOver->setChecked(f.RollOver);
     EDT_RollOver->setEditText(QA(f.RollOverLocation));
     Edit_Usemap->setEditText(QA(f.UseMap));
+    Przycisk_Inne_Mapa->setEnabled(f.UseMap.empty());
     for (const AnsiString& name : bad) {
         const AnsiString text = documents::Txt("Niewłaściwy parametr atrybutu %s!");
         AnsiString message = text;

@@ -33,6 +33,7 @@ public:
     QSpinBox* Spin_vspace = nullptr;
     QLabel* Label12 = nullptr;
     QComboBox* Edit_Usemap = nullptr;
+    QPushButton* Przycisk_Inne_Mapa = nullptr;
     QCheckBox* CHK_RollOver = nullptr;
     QComboBox* EDT_RollOver = nullptr;
     QPushButton* BTN_SelectRollover = nullptr;
@@ -60,6 +61,7 @@ public:
     void CHK_Width_procClick();
     void CHK_Height_procClick();
     void Edit_UsemapDropDown();
+    void Przycisk_Inne_MapaClick();
     void BTN_PreviewImageClick();
     void BTN_ImageProportionalClick();
 

@@ -1,5 +1,6 @@
 #include "dialogs/ui/tag_dialogs_install.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -7,6 +8,7 @@
 #include "app/edit_commands.h"
 #include "app/ui/main_formx.h"
 #include "dialogs/ui/grafika_dlg.h"
+#include "dialogs/ui/map_edt.h"
 #include "dialogs/ui/odnosnik_dlg.h"
 #include "dialogs/ui/other_tags_dlg.h"
 #include "documents/file_objects.h"
@@ -16,6 +18,7 @@
 #include "editor/model/edit_step.h"
 #include "editor/model/linear_offsets.h"
 #include "editor/model/memo_source.h"
+#include "platform/clipboard.h"
 
 namespace dialogs::ui {
 
@@ -62,6 +65,45 @@ void InsertLink() {
     documents::InsertWithWrapPattern(dialog.Core.Tag.GetOpenTag(), dialog.Core.Tag.GetCloseTag(), dialog.Core.WrapPattern);
 }
 
+void InsertMap() {
+    documents::TFileObject* doc = ActiveDoc();
+    if (!doc || !MayInsertTag(*doc)) return;
+    TFRM_MapEdt editor(gOwner);
+    if (editor.exec() != QDialog::Accepted) return;
+    if (editor.CHK_Map_ToClip->isChecked()) platform::CurrentClipboard().SetText(editor.MarkupText);
+    else documents::InsertIntoActiveDoc(editor.MarkupText, "");
+}
+
+// A map is re-edited whole: the selected start tag is extended to the end tag.
+bool EditMap(language::TTag&, AnsiString& replacement) {
+    documents::TFileObject* doc = ActiveDoc();
+    if (!doc) return false;
+    editor::TCustomMemoSource& model = *doc->MemoSource;
+    AnsiString plain;
+    for (const char c : model.LineStore().GetTextStr())
+        if (c != '\r') plain += c;
+    const int64_t start = editor::GetSelStart(model);
+    AnsiString cut;
+    TFRM_MapEdt editor(gOwner);
+    if (start >= 0 && static_cast<size_t>(start) < plain.size() && CutMapText(std::string_view(plain).substr(static_cast<size_t>(start)), cut)) {
+        // The line break and indent before the end tag stay: the map is written without them.
+        size_t length = cut.size();
+        while (length > 0 && std::string_view(" \t\n").find(cut[length - 1]) != std::string_view::npos) --length;
+        editor::SetSelStart(model, start);
+        editor::SetSelLength(model, static_cast<int64_t>(length));
+        editor.ReeditMode = true;
+        editor.ReeditText = cut;
+    } else {
+        // No end tag near: a new map goes in at the start tag, without a picture tag.
+        model.ClearSelection();
+        editor::SetSelStart(model, start);
+        editor.FromImageDialog = true;
+    }
+    if (editor.exec() != QDialog::Accepted) return false;
+    replacement = editor.MarkupText;
+    return true;
+}
+
 void EditTag() {
     documents::EditTagAtCursor();
 }
@@ -84,6 +126,7 @@ void InstallTagDialogs(app::TMainFormx& window) {
     window.SetCommand("MainMenu_Narzedzia_Grafika", InsertImage);
     window.SetCommand("MainMenu_Narzedzia_Odnosnik", InsertLink);
     window.SetCommand("MMNU_Edycja_Znacznik", EditTag);
+    window.SetCommand("MainMenu_Wyswietl_Mapa", InsertMap);
     std::map<AnsiString, documents::TTagEditor> editors;
     editors["IMG"] = [](language::TTag& tag, AnsiString& replacement) {
         TGrafikaDlg dialog(gOwner);
@@ -96,6 +139,7 @@ void InstallTagDialogs(app::TMainFormx& window) {
         return true;
     };
     editors["A"] = EditorOf<TOdnosnikDlg>(false);
+    editors["MAP"] = EditMap;
     // Every other tag in the generic dialog of its attributes and events.
     editors[""] = [](language::TTag& tag, AnsiString& replacement) {
         if (!EditTagAttributes(tag, tag.Name, "", gOwner)) return false;
