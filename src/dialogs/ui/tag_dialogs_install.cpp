@@ -8,6 +8,7 @@
 #include "app/edit_commands.h"
 #include "app/ui/main_formx.h"
 #include "dialogs/ui/grafika_dlg.h"
+#include "dialogs/ui/lista_dlg.h"
 #include "dialogs/ui/map_edt.h"
 #include "dialogs/ui/odnosnik_dlg.h"
 #include "dialogs/ui/other_tags_dlg.h"
@@ -63,6 +64,24 @@ void InsertLink() {
         editor::SetSelLength(model, editor::PlainLength(description));
     }
     documents::InsertWithWrapPattern(dialog.Core.Tag.GetOpenTag(), dialog.Core.Tag.GetCloseTag(), dialog.Core.WrapPattern);
+}
+
+void InsertList() {
+    documents::TFileObject* doc = ActiveDoc();
+    if (!doc || !MayInsertTag(*doc)) return;
+    TListaDlg dialog(gOwner);
+    if (dialog.exec() != QDialog::Accepted) return;
+    AnsiString before, after;
+    ListInsertTexts(dialog.Core, dialog.ItemLines, before, after);
+    documents::InsertWithWrapPattern(before, after, dialog.Core.WrapPattern);
+}
+
+void InsertLine() {
+    documents::TFileObject* doc = ActiveDoc();
+    if (!doc || !MayInsertTag(*doc)) return;
+    TLiniaDlg dialog(gOwner);
+    if (dialog.exec() != QDialog::Accepted) return;
+    documents::InsertWithWrapPattern(dialog.Core.Tag.GetEmptyTag(), "", dialog.Core.WrapPattern);
 }
 
 void InsertMap() {
@@ -127,6 +146,8 @@ void InstallTagDialogs(app::TMainFormx& window) {
     window.SetCommand("MainMenu_Narzedzia_Odnosnik", InsertLink);
     window.SetCommand("MMNU_Edycja_Znacznik", EditTag);
     window.SetCommand("MainMenu_Wyswietl_Mapa", InsertMap);
+    window.SetCommand("MainMenu_Narzedzia_Lista", InsertList);
+    window.SetCommand("MainMenu_Narzedzia_Linia", InsertLine);
     std::map<AnsiString, documents::TTagEditor> editors;
     editors["IMG"] = [](language::TTag& tag, AnsiString& replacement) {
         TGrafikaDlg dialog(gOwner);
@@ -140,6 +161,9 @@ void InstallTagDialogs(app::TMainFormx& window) {
     };
     editors["A"] = EditorOf<TOdnosnikDlg>(false);
     editors["MAP"] = EditMap;
+    editors["OL"] = EditorOf<TListaDlg>(false);
+    editors["UL"] = EditorOf<TListaDlg>(false);
+    editors["HR"] = EditorOf<TLiniaDlg>(true);
     // Every other tag in the generic dialog of its attributes and events.
     editors[""] = [](language::TTag& tag, AnsiString& replacement) {
         if (!EditTagAttributes(tag, tag.Name, "", gOwner)) return false;
