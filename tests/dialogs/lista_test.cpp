@@ -111,3 +111,84 @@ TEST_F(Lista, TheLineWritesItsLookAsStyle) {
 }
 
 } // namespace
+
+#include "dialogs/tabela.h"
+
+namespace {
+
+using namespace dialogs;
+
+class Tabela : public dialogs::test::DialogsTest {};
+
+TEST_F(Tabela, OutputForTablesCellsAndCaptions) {
+    Page("<p>|</p>", "HTML 4.01");
+    for (const bool xhtml : {false, true}) {
+        TTagDialogCore table("TABLE", kTabelaExclusion);
+        ApplyInsertMenuNumber(xhtml ? 4 : 1, table.Tag, table.WrapPattern, {});
+        TTabelaFields tf;
+        tf.Border = true;
+        table.Class = "t";
+        BuildTableTag(tf, table);
+        EXPECT_EQ(table.Tag.GetOpenTag(), xhtml ? "<table border=\"1\" class=\"t\">" : "<TABLE BORDER=\"1\" CLASS=\"t\">");
+        TTagDialogCore cell("TD", kTabKomExclusion);
+        ApplyInsertMenuNumber(xhtml ? 4 : 1, cell.Tag, cell.WrapPattern, {});
+        TTabKomFields cf;
+        cf.Header = true, cf.Colspan = 2;
+        BuildCellTag(cf, cell);
+        EXPECT_EQ(cell.Tag.GetOpenTag() + cell.Tag.GetCloseTag(), xhtml ? "<th colspan=\"2\"></th>" : "<TH COLSPAN=\"2\"></TH>");
+        TTagDialogCore plainCell("TD", kTabKomExclusion);
+        ApplyInsertMenuNumber(xhtml ? 4 : 1, plainCell.Tag, plainCell.WrapPattern, {});
+        BuildCellTag(TTabKomFields{}, plainCell);
+        EXPECT_EQ(plainCell.Tag.GetOpenTag(), xhtml ? "<td>" : "<TD>");
+        TTagDialogCore caption("CAPTION", kCaptionExclusion);
+        ApplyInsertMenuNumber(xhtml ? 4 : 1, caption.Tag, caption.WrapPattern, {});
+        EXPECT_FALSE(BuildCaptionTag("", true, caption));
+        EXPECT_TRUE(BuildCaptionTag("Opis", true, caption));
+        EXPECT_EQ(caption.Tag.GetOpenTag(), xhtml ? "<caption>" : "<CAPTION>");
+    }
+}
+
+TEST_F(Tabela, ReeditingKeepsTheBorderAndTheSpans) {
+    Page("<p>|</p>", "HTML 5");
+    const struct {
+        const char* tag;
+        const char* after;
+    } tables[] = {
+        {"<table border=\"1\" width=\"90%\">", "<table border=\"1\" width=\"90%\">"},
+        // A border the box cannot show stays as it was; "0" is the box left off.
+        {"<table border=\"2\">", "<table border=\"2\">"},
+        {"<table border=\"0\" summary=\"s\">", "<table summary=\"s\">"},
+    };
+    for (const auto& c : tables) {
+        TTabelaFields f;
+        TTagDialogCore core("TABLE", kTabelaExclusion);
+        LoadTableTag(language::TTag::CreateFromText(c.tag), f, core);
+        ApplyInsertMenuNumber(2, core.Tag, core.WrapPattern, {});
+        BuildTableTag(f, core);
+        EXPECT_EQ(core.Tag.GetOpenTag(), c.after) << c.tag;
+    }
+    TTabKomFields f;
+    TTagDialogCore core("TD", kTabKomExclusion);
+    std::vector<AnsiString> bad;
+    LoadCellTag(language::TTag::CreateFromText("<th rowspan=\"3\" colspan=\"z\" nowrap abbr=\"a\">"), f, core, bad);
+    EXPECT_TRUE(f.Header);
+    EXPECT_EQ(f.Rowspan, 3);
+    EXPECT_EQ(bad, std::vector<AnsiString>{"COLSPAN"});
+    ApplyInsertMenuNumber(2, core.Tag, core.WrapPattern, {});
+    BuildCellTag(f, core);
+    EXPECT_EQ(core.Tag.GetOpenTag(), "<th rowspan=\"3\" abbr=\"a\" nowrap>");
+}
+
+TEST_F(Tabela, TheVeryQuickTable) {
+    Page("<p>|</p>", "HTML 4.01");
+    language::TTag table;
+    table.Name = "TABLE";
+    AnsiString pattern;
+    ApplyInsertMenuNumber(1, table, pattern, {});
+    table.AddArgument("BORDER", "0");
+    EXPECT_EQ(QuickTableText(table, 3, 2),
+              "<TABLE BORDER=\"0\">\r\n<TR>\r\n\t<TD></TD>\r\n\t<TD></TD>\r\n\t<TD></TD>\r\n</TR>\r\n"
+              "<TR>\r\n\t<TD></TD>\r\n\t<TD></TD>\r\n\t<TD></TD>\r\n</TR>\r\n</TABLE>");
+}
+
+} // namespace

@@ -11,6 +11,9 @@
 #include "dialogs/ui/lista_dlg.h"
 #include "dialogs/ui/map_edt.h"
 #include "dialogs/ui/odnosnik_dlg.h"
+#include "dialogs/ui/tabela_dlg.h"
+#include "app/document_guards.h"
+#include <QPlainTextEdit>
 #include "dialogs/ui/other_tags_dlg.h"
 #include "documents/file_objects.h"
 #include "documents/insertion.h"
@@ -39,6 +42,8 @@ bool MayInsertTag(documents::TFileObject& doc) {
     });
 }
 
+void ReplaceAndSelect(editor::TCustomMemoSource& model, const AnsiString& text);
+
 void InsertImage() {
     documents::TFileObject* doc = ActiveDoc();
     if (!doc || !MayInsertTag(*doc)) return;
@@ -57,12 +62,7 @@ void InsertLink() {
     if (dialog.exec() != QDialog::Accepted) return;
     // The description takes the selection's place and is selected again, then wrapped.
     const AnsiString description = A(dialog.Edit_Opis->text());
-    const int64_t start = editor::GetSelStart(model);
-    if (model.HasSelection() || !description.empty()) {
-        editor::ReplaceSelText(model, description);
-        editor::SetSelStart(model, start);
-        editor::SetSelLength(model, editor::PlainLength(description));
-    }
+    if (model.HasSelection() || !description.empty()) ReplaceAndSelect(model, description);
     documents::InsertWithWrapPattern(dialog.Core.Tag.GetOpenTag(), dialog.Core.Tag.GetCloseTag(), dialog.Core.WrapPattern);
 }
 
@@ -82,6 +82,56 @@ void InsertLine() {
     TLiniaDlg dialog(gOwner);
     if (dialog.exec() != QDialog::Accepted) return;
     documents::InsertWithWrapPattern(dialog.Core.Tag.GetEmptyTag(), "", dialog.Core.WrapPattern);
+}
+
+void InsertTable() {
+    documents::TFileObject* doc = ActiveDoc();
+    if (!doc || !MayInsertTag(*doc)) return;
+    TTabelaDlg dialog(gOwner);
+    if (dialog.exec() != QDialog::Accepted) return;
+    documents::InsertWithWrapPattern(dialog.Core.Tag.GetOpenTag(), dialog.Core.Tag.GetCloseTag(), dialog.Core.WrapPattern);
+}
+
+void InsertQuickTable() {
+    documents::TFileObject* doc = ActiveDoc();
+    if (!doc || !MayInsertTag(*doc)) return;
+    TTabGridDlg dialog(gOwner);
+    if (dialog.exec() != QDialog::Accepted) return;
+    documents::InsertWithWrapPattern(dialog.TableText, "", dialog.Core.WrapPattern);
+}
+
+// The selection replaced by `text` and selected again (so that it is what gets wrapped).
+void ReplaceAndSelect(editor::TCustomMemoSource& model, const AnsiString& text) {
+    const int64_t start = editor::GetSelStart(model);
+    editor::ReplaceSelText(model, text);
+    editor::SetSelStart(model, start);
+    editor::SetSelLength(model, editor::PlainLength(text));
+}
+
+void InsertCaption() {
+    documents::TFileObject* doc = ActiveDoc();
+    if (!doc || !MayInsertTag(*doc) || app::RefuseInVisualMode()) return;
+    editor::TCustomMemoSource& model = *doc->MemoSource;
+    TCaptionDlg dialog(gOwner);
+    if (model.HasSelection()) dialog.Edit_Opis->setText(QA(editor::GetSelText(model)));
+    if (dialog.exec() != QDialog::Accepted) return;
+    if (model.HasSelection()) model.DeleteSelection();
+    documents::InsertWithWrapPattern(dialog.Core.Tag.GetOpenTag() + dialog.CaptionText, dialog.Core.Tag.GetCloseTag(),
+                                     dialog.Core.WrapPattern);
+}
+
+void InsertCell() {
+    documents::TFileObject* doc = ActiveDoc();
+    if (!doc || !MayInsertTag(*doc) || app::RefuseInVisualMode()) return;
+    editor::TCustomMemoSource& model = *doc->MemoSource;
+    TTabKomDlg dialog(gOwner);
+    if (model.HasSelection()) dialog.Edit_Tresc->setPlainText(QA(editor::GetSelText(model)));
+    if (dialog.exec() != QDialog::Accepted) return;
+    AnsiString content = A(dialog.Edit_Tresc->toPlainText());
+    // The text box breaks lines with LF alone; the document with CR LF.
+    for (size_t at = 0; (at = content.find('\n', at)) != AnsiString::npos; at += 2) content.insert(at, "\r");
+    if (model.HasSelection() || !content.empty()) ReplaceAndSelect(model, content);
+    documents::InsertWithWrapPattern(dialog.Core.Tag.GetOpenTag(), dialog.Core.Tag.GetCloseTag(), dialog.Core.WrapPattern);
 }
 
 void InsertMap() {
@@ -147,6 +197,10 @@ void InstallTagDialogs(app::TMainFormx& window) {
     window.SetCommand("MMNU_Edycja_Znacznik", EditTag);
     window.SetCommand("MainMenu_Wyswietl_Mapa", InsertMap);
     window.SetCommand("MainMenu_Narzedzia_Lista", InsertList);
+    window.SetCommand("MainMenu_Narzedzia_Tabele_Tabela", InsertTable);
+    window.SetCommand("MainMenu_Narzedzia_Tabele_BSzybka", InsertQuickTable);
+    window.SetCommand("MainMenu_Narzedzia_Tabele_Caption", InsertCaption);
+    window.SetCommand("MainMenu_Narzedzia_Tabele_Komorka", InsertCell);
     window.SetCommand("MainMenu_Narzedzia_Linia", InsertLine);
     std::map<AnsiString, documents::TTagEditor> editors;
     editors["IMG"] = [](language::TTag& tag, AnsiString& replacement) {
@@ -164,6 +218,10 @@ void InstallTagDialogs(app::TMainFormx& window) {
     editors["OL"] = EditorOf<TListaDlg>(false);
     editors["UL"] = EditorOf<TListaDlg>(false);
     editors["HR"] = EditorOf<TLiniaDlg>(true);
+    editors["TABLE"] = EditorOf<TTabelaDlg>(false);
+    editors["TD"] = EditorOf<TTabKomDlg>(false);
+    editors["TH"] = EditorOf<TTabKomDlg>(false);
+    editors["CAPTION"] = EditorOf<TCaptionDlg>(false);
     // Every other tag in the generic dialog of its attributes and events.
     editors[""] = [](language::TTag& tag, AnsiString& replacement) {
         if (!EditTagAttributes(tag, tag.Name, "", gOwner)) return false;
