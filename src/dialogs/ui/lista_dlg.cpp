@@ -136,6 +136,7 @@ TListaDlg::TListaDlg(QWidget* parent) : TTagDialog(ListPolicy(), parent) {
     connect(Lista_Typ, &QComboBox::currentIndexChanged, this, [this] { Lista_TypChange(); });
     connect(PGC_Notebook, &QTabWidget::currentChanged, this, [this] { PGC_NotebookChange(); });
     connect(Przycisk_Dodaj, &QPushButton::clicked, this, [this] { Przycisk_DodajClick(); });
+    EDT_Elem->setProperty(kEnterAddsItem, true);
     connect(EDT_Elem, &QLineEdit::returnPressed, this, [this] { Przycisk_DodajClick(); });
     connect(Przycisk_Usun, &QPushButton::clicked, this, [this] { Przycisk_UsunClick(); });
     connect(Przycisk_Wyczysc, &QPushButton::clicked, this, [this] { Przycisk_WyczyscClick(); });

@@ -246,7 +246,8 @@ void TTagDialog::Przycisk_OKClick() {
 void TTagDialog::keyPressEvent(QKeyEvent* event) {
     // The OK button is a split button, which a dialog does not press on Enter by itself.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier &&
-        !qobject_cast<QPlainTextEdit*>(focusWidget()) && !qobject_cast<QTableWidget*>(focusWidget())) {
+        !qobject_cast<QPlainTextEdit*>(focusWidget()) && !qobject_cast<QTableWidget*>(focusWidget()) &&
+        !(focusWidget() && focusWidget()->property(kEnterAddsItem).toBool())) {
         Przycisk_OKClick();
         return;
     }

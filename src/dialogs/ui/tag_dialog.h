@@ -84,6 +84,9 @@ private:
     void BuildMenu();
 };
 
+// A field whose Enter adds an item to a list and does not confirm the dialog.
+inline constexpr const char* kEnterAddsItem = "enterAddsItem";
+
 // The program's text and back.
 QString Q(const char* utf8);
 QString QA(const AnsiString& ansi);

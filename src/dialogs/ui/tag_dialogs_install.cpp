@@ -1,6 +1,9 @@
 #include "dialogs/ui/tag_dialogs_install.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QToolButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,6 +11,7 @@
 #include "app/edit_commands.h"
 #include "app/ui/main_formx.h"
 #include "dialogs/ui/grafika_dlg.h"
+#include "dialogs/ui/formularz_dlg.h"
 #include "dialogs/ui/lista_dlg.h"
 #include "dialogs/ui/map_edt.h"
 #include "dialogs/ui/odnosnik_dlg.h"
@@ -29,6 +33,7 @@ namespace dialogs::ui {
 namespace {
 
 QWidget* gOwner = nullptr;
+app::TMainFormx* gWindow = nullptr;
 
 documents::TFileObject* ActiveDoc() {
     documents::TFileObjects& list = documents::FileObjects();
@@ -134,6 +139,86 @@ void InsertCell() {
     documents::InsertWithWrapPattern(dialog.Core.Tag.GetOpenTag(), dialog.Core.Tag.GetCloseTag(), dialog.Core.WrapPattern);
 }
 
+// A form control goes into a FORM: outside one, the user may have one made around it.
+void InsertFormControl(const AnsiString& before, const AnsiString& after, const AnsiString& pattern, uint8_t escapeMode) {
+    documents::TFileObject* doc = ActiveDoc();
+    if (!doc) return;
+    if (doc->IsVisualMode()) {
+        documents::InsertWithWrapPattern(before, after, pattern);
+        return;
+    }
+    editor::TCustomMemoSource& model = *doc->MemoSource;
+    std::vector<AnsiString> lines;
+    for (int i = 0; i < model.GetLineCount(); ++i) {
+        std::string line;
+        editor::GetLineText(model, i, line);
+        lines.push_back(line);
+    }
+    const TFormPlacement placement = FormPlacementAt(lines, model.GetCaretPoint().Y);
+    if (placement == TFormPlacement::Inside) {
+        documents::InsertWithWrapPattern(before, after, pattern);
+        return;
+    }
+    if (documents::AskQuestion(documents::Txt("Informacja"),
+                               documents::Txt("Każdy element formularza powinien być wstawiony pomiędzy znacznikami <FORM>.\r\n\r\n"
+                                              "Czy chcesz zdefiniować znacznik <FORM>?"),
+                               documents::kAskYesNo) != documents::mrYes) {
+        if (placement == TFormPlacement::NoForm) documents::InsertIntoActiveDoc(before, after);
+        else documents::InsertWithWrapPattern(before, after, pattern);
+        return;
+    }
+    TFormularzDlg form(gOwner);
+    form.TAB_FormElem->hide();
+    form.HideScriptMenu();
+    if (form.exec() != QDialog::Accepted) return;
+    form.Core.Tag.EscapeMode = escapeMode;
+    const AnsiString whole = form.Core.Tag.GetOpenTag() + "\r\n" + before + after + "\r\n" + form.Core.Tag.GetCloseTag();
+    if (!pattern.empty()) {
+        documents::InsertWithWrapPattern(whole, "", pattern);
+        return;
+    }
+    const int64_t start = editor::GetSelStart(model);
+    documents::InsertIntoActiveDoc(whole, "");
+    // The caret right after the control's first part.
+    model.ClearSelection();
+    editor::SetSelStart(model, start + editor::PlainLength(form.Core.Tag.GetOpenTag() + "\r\n" + before));
+}
+
+void InsertForm() {
+    documents::TFileObject* doc = ActiveDoc();
+    if (!doc || !MayInsertTag(*doc)) return;
+    TFormularzDlg dialog(gOwner);
+    if (QAction* wrap = gWindow->Action("MMNU_NoWordWrap"); wrap && wrap->isChecked()) {
+        dialog.BTN_Wordwrap->setChecked(true);
+        dialog.BTN_WordwrapClick();
+    }
+    if (dialog.exec() != QDialog::Accepted) return;
+    AnsiString content = A(dialog.memo->toPlainText());
+    for (size_t at = 0; (at = content.find('\n', at)) != AnsiString::npos; at += 2) content.insert(at, "\r");
+    AnsiString before, after;
+    bool joined = false;
+    FormInsertTexts(dialog.Core, content, before, after, joined);
+    if (joined) documents::InsertIntoActiveDoc(before, "");
+    else documents::InsertWithWrapPattern(before, after, dialog.Core.WrapPattern);
+}
+
+void InsertSelect() {
+    documents::TFileObject* doc = ActiveDoc();
+    if (!doc || !MayInsertTag(*doc)) return;
+    TFSelectDlg dialog(gOwner);
+    if (dialog.exec() != QDialog::Accepted) return;
+    InsertFormControl(SelectInsertText(dialog.Core, dialog.OptionLines), "", dialog.Core.WrapPattern, dialog.Core.Tag.EscapeMode);
+}
+
+void InsertTextArea() {
+    documents::TFileObject* doc = ActiveDoc();
+    if (!doc || !MayInsertTag(*doc)) return;
+    TFTextDlg dialog(gOwner);
+    if (dialog.exec() != QDialog::Accepted) return;
+    InsertFormControl(dialog.Core.Tag.GetOpenTag() + dialog.DefaultText, dialog.Core.Tag.GetCloseTag(), dialog.Core.WrapPattern,
+                      dialog.Core.Tag.EscapeMode);
+}
+
 void InsertMap() {
     documents::TFileObject* doc = ActiveDoc();
     if (!doc || !MayInsertTag(*doc)) return;
@@ -192,11 +277,15 @@ documents::TTagEditor EditorOf(bool empty) {
 
 void InstallTagDialogs(app::TMainFormx& window) {
     gOwner = &window;
+    gWindow = &window;
     window.SetCommand("MainMenu_Narzedzia_Grafika", InsertImage);
     window.SetCommand("MainMenu_Narzedzia_Odnosnik", InsertLink);
     window.SetCommand("MMNU_Edycja_Znacznik", EditTag);
     window.SetCommand("MainMenu_Wyswietl_Mapa", InsertMap);
     window.SetCommand("MainMenu_Narzedzia_Lista", InsertList);
+    window.SetCommand("MainMenu_Narzedzia_Formularze_Form", InsertForm);
+    window.SetCommand("MainMenu_Narzedzia_Formularze_FSelect", InsertSelect);
+    window.SetCommand("MainMenu_Narzedzia_Formularze_Ftext", InsertTextArea);
     window.SetCommand("MainMenu_Narzedzia_Tabele_Tabela", InsertTable);
     window.SetCommand("MainMenu_Narzedzia_Tabele_BSzybka", InsertQuickTable);
     window.SetCommand("MainMenu_Narzedzia_Tabele_Caption", InsertCaption);
@@ -222,6 +311,9 @@ void InstallTagDialogs(app::TMainFormx& window) {
     editors["TD"] = EditorOf<TTabKomDlg>(false);
     editors["TH"] = EditorOf<TTabKomDlg>(false);
     editors["CAPTION"] = EditorOf<TCaptionDlg>(false);
+    editors["FORM"] = EditorOf<TFormularzDlg>(false);
+    editors["TEXTAREA"] = EditorOf<TFTextDlg>(false);
+    editors["SELECT"] = EditorOf<TFSelectDlg>(false);
     // Every other tag in the generic dialog of its attributes and events.
     editors[""] = [](language::TTag& tag, AnsiString& replacement) {
         if (!EditTagAttributes(tag, tag.Name, "", gOwner)) return false;
@@ -234,6 +326,7 @@ void InstallTagDialogs(app::TMainFormx& window) {
 void UninstallTagDialogs() {
     documents::SetTagEditors({});
     gOwner = nullptr;
+    gWindow = nullptr;
 }
 
 } // namespace dialogs::ui
