@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QToolButton>
+#include <QRadioButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,9 @@
 #include "dialogs/ui/lista_dlg.h"
 #include "dialogs/ui/map_edt.h"
 #include "dialogs/ui/odnosnik_dlg.h"
+#include "dialogs/ui/osadzanie_dlg.h"
+#include "foundation/global_options.h"
+#include "language/lang_text.h"
 #include "dialogs/ui/tabela_dlg.h"
 #include "app/document_guards.h"
 #include <QPlainTextEdit>
@@ -219,6 +223,85 @@ void InsertTextArea() {
                       dialog.Core.Tag.EscapeMode);
 }
 
+void InsertScript() {
+    documents::TFileObject* doc = ActiveDoc();
+    if (!doc || !MayInsertTag(*doc) || app::RefuseInVisualMode()) return;
+    TSkryptDlg dialog(gOwner);
+    if (dialog.exec() != QDialog::Accepted) return;
+    documents::InsertIntoActiveDoc(
+        ScriptBlockText(dialog.Core.Tag, dialog.CommentLines(), foundation::Comments_Cdata, foundation::NoComments_Script), "");
+}
+
+void InsertEmbed() {
+    documents::TFileObject* doc = ActiveDoc();
+    if (!doc || !MayInsertTag(*doc)) return;
+    TEmbedDlg dialog(gOwner);
+    if (dialog.exec() != QDialog::Accepted) return;
+    documents::InsertWithWrapPattern(dialog.Core.Tag.GetEmptyTag(), "", dialog.Core.WrapPattern);
+}
+
+void InsertSound() {
+    documents::TFileObject* doc = ActiveDoc();
+    if (!doc || !MayInsertTag(*doc) || app::RefuseInVisualMode()) return;
+    TBgSoundDlg dialog(gOwner);
+    if (dialog.exec() != QDialog::Accepted) return;
+    AnsiString before, after;
+    SoundInsertTexts(dialog.Sound, dialog.CHK_EmbedAttach->isChecked(), before, after);
+    documents::InsertWithWrapPattern(before, after, dialog.Core.WrapPattern);
+}
+
+void InsertObject(bool activeX) {
+    documents::TFileObject* doc = ActiveDoc();
+    if (!doc || !MayInsertTag(*doc)) return;
+    TActiveXDlg dialog(gOwner);
+    if (activeX) dialog.RAD_ClassId->setChecked(true);
+    if (dialog.exec() != QDialog::Accepted) return;
+    AnsiString params = A(dialog.MMO_Params->toPlainText());
+    for (size_t at = 0; (at = params.find('\n', at)) != AnsiString::npos; at += 2) params.insert(at, "\r");
+    documents::InsertWithWrapPattern(dialog.Core.Tag.GetOpenTag() + "\r\n" + params, dialog.Core.Tag.GetCloseTag(),
+                                     dialog.Core.WrapPattern);
+}
+
+void InsertParam() {
+    documents::TFileObject* doc = ActiveDoc();
+    if (!doc || !MayInsertTag(*doc)) return;
+    TParamDlg dialog(gOwner);
+    if (dialog.exec() != QDialog::Accepted) return;
+    documents::InsertWithWrapPattern(dialog.Core.Tag.GetEmptyTag(), "", dialog.Core.WrapPattern);
+}
+
+void InsertMultimedia() {
+    documents::TFileObject* doc = ActiveDoc();
+    if (!doc || !MayInsertTag(*doc)) return;
+    TFRM_Mutlimedia dialog(gOwner);
+    if (dialog.exec() != QDialog::Accepted) return;
+    documents::InsertWithWrapPattern(dialog.Before, dialog.After, dialog.Core.WrapPattern);
+}
+
+// The page's BODY start tag selected and edited in its dialog.
+void EditBody() {
+    documents::TFileObject* doc = ActiveDoc();
+    if (!doc || !app::ConfirmHtmlOnlyTool()) return;
+    editor::TCustomMemoSource& model = *doc->MemoSource;
+    AnsiString plain;
+    for (const char c : model.LineStore().GetTextStr())
+        if (c != '\r') plain += c;
+    const size_t at = language::LowerText(plain).find("<body");
+    if (at == AnsiString::npos) {
+        documents::ShowMessage(documents::TMessageKind::Error, documents::Txt("Błąd!"),
+                               documents::Txt("Bieżący dokument nie zawiera sekcji BODY!"));
+        return;
+    }
+    const size_t end = plain.find('>', at);
+    if (end == AnsiString::npos) {
+        documents::ShowMessage(documents::TMessageKind::Error, documents::Txt("Błąd!"), documents::Txt("Sekcja BODY nie jest zamknięta!"));
+        return;
+    }
+    editor::SetSelStart(model, static_cast<int64_t>(at));
+    editor::SetSelLength(model, static_cast<int64_t>(end - at + 1));
+    documents::EditTagAtCursor();
+}
+
 void InsertMap() {
     documents::TFileObject* doc = ActiveDoc();
     if (!doc || !MayInsertTag(*doc)) return;
@@ -283,6 +366,14 @@ void InstallTagDialogs(app::TMainFormx& window) {
     window.SetCommand("MMNU_Edycja_Znacznik", EditTag);
     window.SetCommand("MainMenu_Wyswietl_Mapa", InsertMap);
     window.SetCommand("MainMenu_Narzedzia_Lista", InsertList);
+    window.SetCommand("MainMenu_Narzedzia_JS_skrypt", InsertScript);
+    window.SetCommand("MainMenu_Wyswietl_Embed", InsertEmbed);
+    window.SetCommand("MainMenu_Wyswietl_BgSound", InsertSound);
+    window.SetCommand("MainMenu_Narzedzia_Inne_Java", [] { InsertObject(false); });
+    window.SetCommand("MainMenu_Narzedzia_Inne_Activex", [] { InsertObject(true); });
+    window.SetCommand("MMNU_Narz_Java_Parametr", InsertParam);
+    window.SetCommand("MMNU_Tools_Multimedia", InsertMultimedia);
+    window.SetCommand("MMNU_Narz_Body", EditBody);
     window.SetCommand("MainMenu_Narzedzia_Formularze_Form", InsertForm);
     window.SetCommand("MainMenu_Narzedzia_Formularze_FSelect", InsertSelect);
     window.SetCommand("MainMenu_Narzedzia_Formularze_Ftext", InsertTextArea);
@@ -314,6 +405,12 @@ void InstallTagDialogs(app::TMainFormx& window) {
     editors["FORM"] = EditorOf<TFormularzDlg>(false);
     editors["TEXTAREA"] = EditorOf<TFTextDlg>(false);
     editors["SELECT"] = EditorOf<TFSelectDlg>(false);
+    editors["SCRIPT"] = EditorOf<TSkryptDlg>(false);
+    editors["EMBED"] = EditorOf<TEmbedDlg>(true);
+    editors["OBJECT"] = EditorOf<TActiveXDlg>(false);
+    editors["APPLET"] = EditorOf<TActiveXDlg>(false);
+    editors["PARAM"] = EditorOf<TParamDlg>(true);
+    editors["BODY"] = EditorOf<TBodyDlg>(false);
     // Every other tag in the generic dialog of its attributes and events.
     editors[""] = [](language::TTag& tag, AnsiString& replacement) {
         if (!EditTagAttributes(tag, tag.Name, "", gOwner)) return false;
