@@ -51,6 +51,8 @@ std::vector<TGridRow> GridRowsFor(std::string_view tagName, const TTag& other, s
         std::vector<AnsiString> names;
         for (int i = 0; i < def->Attributes.Count(); ++i) {
             const AnsiString& n = def->Attributes.GetItem(i)->Name;
+            // "aria-..." and the like stand for a family of names, not for one attribute.
+            if (n.find("...") != AnsiString::npos) continue;
             if (!IsExcluded(exclusion, n)) names.push_back(n);
         }
         std::sort(names.begin(), names.end(), [](const AnsiString& a, const AnsiString& b) {

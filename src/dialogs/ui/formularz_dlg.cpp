@@ -180,6 +180,7 @@ void TFormularzDlg::BTN_VeryQuickTableClick() {
 
 void TFormularzDlg::LoadTag(const TTag& tag) {
     TAB_FormElem->hide();
+    resize(width(), 0);
     HideInsertScriptItems();
     TFormularzFields f;
     LoadFormTag(tag, f, Core);

@@ -2,6 +2,9 @@
 
 #include <QTableWidget>
 
+#include "documents/file_objects.h"
+#include "language/lang_text.h"
+
 namespace dialogs::ui {
 
 namespace {
@@ -24,7 +27,12 @@ TOtherTagsDlg::TOtherTagsDlg(const AnsiString& tagName, const AnsiString& exclus
     : TTagDialog(PolicyFor(tagName, exclusion), parent) {
     FinishLayout();
     TagInspFrame->setToolTip(Q("Inspektor dodatkowych atrybutów i zdarzeń"));
-    TagInspFrame->setMinimumSize(420, 300);
+    TagInspFrame->setMinimumSize(420, 360);
+    // The caption names the tag and the definitions shown.
+    documents::TFileObjects& list = documents::FileObjects();
+    AnsiString set = list.GetDocument(list.GetActiveIndex()) ? list.GetDocumentLanguage(list.GetActiveIndex()) : AnsiString();
+    if (language::UpperText(set).find("HTML") == AnsiString::npos) set = "HTML 5";
+    setWindowTitle(windowTitle() + " " + QA(tagName) + " (" + QA(set) + ")");
 }
 
 void TOtherTagsDlg::LoadTag(const TTag& tag) {
