@@ -24,7 +24,11 @@
 #include <QPlainTextEdit>
 #include "dialogs/ui/other_tags_dlg.h"
 #include "documents/file_objects.h"
+#include "documents/head_section.h"
 #include "documents/insertion.h"
+#include "documents/general_routines.h"
+#include "foundation/paths.h"
+#include "foundation/ui/file_dialogs.h"
 #include "documents/message_hooks.h"
 #include "documents/tag_reedit.h"
 #include "editor/model/edit_step.h"
@@ -278,28 +282,37 @@ void InsertMultimedia() {
     documents::InsertWithWrapPattern(dialog.Before, dialog.After, dialog.Core.WrapPattern);
 }
 
-// The page's BODY start tag selected and edited in its dialog.
+bool AskYes(const AnsiString& question) {
+    return documents::AskQuestion(documents::Txt("Uwaga!"), question, documents::kAskYesNo) == documents::mrYes;
+}
+
+// The page's BODY start tag (made when missing) edited in its dialog.
 void EditBody() {
     documents::TFileObject* doc = ActiveDoc();
     if (!doc || !app::ConfirmHtmlOnlyTool()) return;
-    editor::TCustomMemoSource& model = *doc->MemoSource;
-    AnsiString plain;
-    for (const char c : model.LineStore().GetTextStr())
-        if (c != '\r') plain += c;
-    const size_t at = language::LowerText(plain).find("<body");
-    if (at == AnsiString::npos) {
-        documents::ShowMessage(documents::TMessageKind::Error, documents::Txt("Błąd!"),
-                               documents::Txt("Bieżący dokument nie zawiera sekcji BODY!"));
+    if (documents::SelectBodyStartTag(AskYes)) documents::EditTagAtCursor();
+}
+
+// A style sheet or icon of the user's choice linked in the page's head.
+void LinkIntoHead(bool styleSheet) {
+    if (!app::IsHtmlDocument()) {
+        documents::ShowMessage(documents::TMessageKind::Warning, documents::Txt("Informacja"),
+                               documents::Txt(styleSheet ? "Funkcji dołączania arkusza stylów do dokumentu można używać jedynie w "
+                                                           "przypadku dokumentu HTML!"
+                                                         : "Funkcji dołączania ikonki do dokumentu można używać jedynie w przypadku "
+                                                           "dokumentu HTML!"));
         return;
     }
-    const size_t end = plain.find('>', at);
-    if (end == AnsiString::npos) {
-        documents::ShowMessage(documents::TMessageKind::Error, documents::Txt("Błąd!"), documents::Txt("Sekcja BODY nie jest zamknięta!"));
-        return;
-    }
-    editor::SetSelStart(model, static_cast<int64_t>(at));
-    editor::SetSelLength(model, static_cast<int64_t>(end - at + 1));
-    documents::EditTagAtCursor();
+    documents::TFileObject* doc = ActiveDoc();
+    if (!doc) return;
+    const AnsiString chosen = foundation::ExecuteOpenDialog(
+        doc->FileName,
+        styleSheet ? "Arkusz stylów (*.css;*.less;*.scss)|*.css;*.less;*.scss|Wszystkie pliki|*" : "Ikona (*.ico)|*.ico|Wszystkie pliki|*",
+        styleSheet ? "Wybierz arkusz stylów" : "Wybierz ikonkę", gOwner);
+    if (chosen.empty()) return;
+    const AnsiString link = foundation::MakeLinkFromPath(chosen, true);
+    if (styleSheet) documents::InsertStylesheetLink(link, AskYes);
+    else documents::InsertShortcutIcon(link, AskYes);
 }
 
 void InsertMap() {
@@ -374,6 +387,8 @@ void InstallTagDialogs(app::TMainFormx& window) {
     window.SetCommand("MMNU_Narz_Java_Parametr", InsertParam);
     window.SetCommand("MMNU_Tools_Multimedia", InsertMultimedia);
     window.SetCommand("MMNU_Narz_Body", EditBody);
+    window.SetCommand("MMNU_HTML_CSSIns", [] { LinkIntoHead(true); });
+    window.SetCommand("MMNU_HTML_IconIns", [] { LinkIntoHead(false); });
     window.SetCommand("MainMenu_Narzedzia_Formularze_Form", InsertForm);
     window.SetCommand("MainMenu_Narzedzia_Formularze_FSelect", InsertSelect);
     window.SetCommand("MainMenu_Narzedzia_Formularze_Ftext", InsertTextArea);
