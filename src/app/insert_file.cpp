@@ -9,6 +9,7 @@
 #include "documents/file_objects.h"
 #include "documents/file_utilities.h"
 #include "documents/get_cursor_language.h"
+#include "documents/head_section.h"
 #include "documents/insertion.h"
 #include "documents/message_hooks.h"
 #include "documents/page_titles.h"
@@ -19,6 +20,7 @@
 #include "foundation/remote_url.h"
 #include "foundation/global_options.h"
 #include "language/css_parser.h"
+#include "language/lang_text.h"
 #include "language/tag.h"
 
 namespace app {
@@ -33,51 +35,18 @@ TInsertFileDialogs& Dialogs() {
     return dialogs;
 }
 
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return out;
-}
-
-std::string Upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    return out;
-}
-
 TFileObject* CurrentDocument() {
     documents::TFileObjects& list = documents::FileObjects();
     TFileObject* doc = list.GetDocument(list.GetActiveIndex());
     return doc && doc->MemoSource ? doc : nullptr;
 }
 
-bool AskYesNo(const char* question) {
-    return documents::AskQuestion(Txt("Pytanie"), Txt(question), documents::kAskYesNo) == documents::mrYes;
+bool AskYes(const AnsiString& question) {
+    return documents::AskQuestion(Txt("Pytanie"), question, documents::kAskYesNo) == documents::mrYes;
 }
 
 // The text with its CR LF pairs written for the model (which counts a line break once).
 int64_t PlainLength(const AnsiString& text) { return editor::PlainLength(text); }
-
-bool EndsWithLineBreak(std::string_view text) { return !text.empty() && (text.back() == '\n' || text.back() == '\r'); }
-
-// Text inserted at one offset of the model, as one editing step.
-void InsertAt(TFileObject& doc, int64_t offset, const AnsiString& text) {
-    editor::TCustomMemoSource& model = *doc.MemoSource;
-    editor::SetSelStart(model, offset);
-    editor::SetSelLength(model, 0);
-    documents::InsertAroundSelection(&model, text, "", false);
-}
-
-// The model's text replaced as a whole (plain "\n" text in, written with CR LF).
-void ReplaceWholeText(TFileObject& doc, const std::string& plain) {
-    AnsiString crlf;
-    crlf.reserve(plain.size() + plain.size() / 16);
-    for (char c : plain) {
-        if (c == '\n') crlf += "\r\n";
-        else crlf += c;
-    }
-    ChangeWholeText(doc, [&](const AnsiString&) { return crlf; });
-}
 
 std::string Plain(const AnsiString& text) {
     std::string out;
@@ -92,9 +61,6 @@ std::string Plain(const AnsiString& text) {
     }
     return out;
 }
-
-// A fixed tag in the document's letter case and element form.
-std::string TagText(const char* tag) { return Plain(documents::FormatTagText(tag, true)); }
 
 language::TTag MakeTag(const char* name, std::initializer_list<std::pair<const char*, AnsiString>> attributes,
                        const documents::TCursorDocument& place, documents::TCursorLanguage context) {
@@ -143,7 +109,7 @@ bool InIncludeCall(std::string_view script, int position) {
                 if (!(std::isalnum(static_cast<unsigned char>(p)) || p == '_')) break;
                 --start;
             }
-            return Lower(script.substr(static_cast<size_t>(start), static_cast<size_t>(end - start))) == "include";
+            return language::LowerText(script.substr(static_cast<size_t>(start), static_cast<size_t>(end - start))) == "include";
         } else if (depth == 0 && (c == ';' || c == '{' || c == '}')) {
             return false;
         }
@@ -191,7 +157,7 @@ void EditCellBackground(TFileObject& doc, const AnsiString& link) {
     AnsiString style;
     if (parser.SelectorCount() > 0) {
         for (int j = 0; j < parser.GetPropertyCount(0); ++j) {
-            const std::string name = Lower(parser.GetPropertyName(0, j));
+            const std::string name = language::LowerText(parser.GetPropertyName(0, j));
             if (name == "background-image" || name == "background") continue;
             style += parser.GetPropertyName(0, j) + ": " + parser.GetPropertyValue(0, j) + "; ";
         }
@@ -211,7 +177,7 @@ bool InsertIntoTagAtCaret(TFileObject& doc, const std::string& ext, const AnsiSt
     int caret = 0, start = 0;
     documents::CaretNeighbourhoodOfModel(*doc.MemoSource, neighbourhood, caret, start);
     documents::GetTagAtPosition(neighbourhood, caret, tagText, tagName, attribute);
-    const std::string name = Upper(tagName);
+    const std::string name = language::UpperText(tagName);
     if (name.empty()) return false;
     const char* fileAttribute = nullptr;
     AnsiString value = link;
@@ -277,18 +243,6 @@ void InsertLink(const AnsiString& fileName, const AnsiString& link, const docume
     documents::InsertIntoActiveDoc(tag.GetOpenTag(), tag.GetCloseTag());
 }
 
-void WriteLinkElement(std::initializer_list<std::pair<const char*, AnsiString>> attributes) {
-    TFileObject* doc = CurrentDocument();
-    if (!doc) return;
-    language::TTag tag;
-    tag.Name = "LINK";
-    for (const auto& [attribute, value] : attributes) tag.AddArgumentEx(attribute, value, false);
-    tag.SetFormatForActiveDocument();
-    const AnsiString element = tag.GetEmptyTag();
-    InsertIntoHeadSection(element, false);
-    documents::SetRememberedPair(element, "");
-}
-
 // A file reference by the kind of the file; false when the placement was refused or the
 // preview question cancelled (the editor then keeps the focus where it is).
 bool InsertByKind(TFileObject& doc, const AnsiString& fileName, const std::string& ext, AnsiString link) {
@@ -300,7 +254,7 @@ bool InsertByKind(TFileObject& doc, const AnsiString& fileName, const std::strin
         return false;
     const bool linkEdit = foundation::Open_Link_Edit;
     // An empty extension occurs in every list; a file without one is linked.
-    const auto occursIn = [&](std::string_view list) { return !ext.empty() && Lower(list).find(ext) != std::string::npos; };
+    const auto occursIn = [&](std::string_view list) { return !ext.empty() && language::LowerText(list).find(ext) != std::string::npos; };
 
     if (occursIn("*.svg")) {
         WriteTag(MakeTag("OBJECT", {{"DATA", link}, {"TYPE", "image/svg+xml"}}, place, context), true, false);
@@ -321,10 +275,10 @@ bool InsertByKind(TFileObject& doc, const AnsiString& fileName, const std::strin
             if (!AskPreviewPath(doc, fileName, true, link)) return false;
             documents::InsertIntoActiveDoc("@import url(\"" + link + "\");", "");
         } else {
-            InsertStylesheetLink(link);
+            documents::InsertStylesheetLink(link, AskYes);
         }
     } else if (ext == ".ico") {
-        InsertShortcutIcon(link);
+        documents::InsertShortcutIcon(link, AskYes);
     } else if (ext == ".class") {
         WriteTag(MakeTag("APPLET", {{"CODE", link}}, place, context), true, false);
     } else if (ext == ".js" || ext == ".vbs") {
@@ -376,81 +330,15 @@ void InsertFileIntoDoc(const AnsiString& fileName, bool atTag) {
                                Txt("Aby wstawić plik do dokumentu, należy otworzyć edytor!"));
         return;
     }
-    const std::string ext = Lower(documents::ExtractFileExtOf(fileName));
+    const std::string ext = language::LowerText(documents::ExtractFileExtOf(fileName));
     AnsiString link = foundation::MakeLinkFromPath(fileName, false);
-    if (foundation::Links_small_caps) link = Lower(link);
+    if (foundation::Links_small_caps) link = language::LowerText(link);
     const bool image =
         !ext.empty() &&
-        Lower(foundation::GFX_Files_Filter).find(ext) !=
+        language::LowerText(foundation::GFX_Files_Filter).find(ext) !=
             std::string::npos;
     if (atTag && !doc->IsVisualMode() && InsertIntoTagAtCaret(*doc, ext, link, image)) return;
     if (InsertByKind(*doc, fileName, ext, link) && Dialogs().focusEditor) Dialogs().focusEditor();
-}
-
-void InsertStylesheetLink(const AnsiString& link) {
-    WriteLinkElement({{"REL", "stylesheet"}, {"HREF", link}, {"TYPE", "text/css"}});
-}
-
-void InsertShortcutIcon(const AnsiString& link) { WriteLinkElement({{"REL", "Shortcut icon"}, {"HREF", link}}); }
-
-void InsertIntoHeadSection(const AnsiString& line, bool restoreCaret) {
-    TFileObject* doc = CurrentDocument();
-    if (!doc) return;
-    editor::TCustomMemoSource& model = *doc->MemoSource;
-    const int64_t caret = editor::GetSelStart(model);
-    const int64_t selection = editor::GetSelLength(model);
-    const std::string text = PlainText(*doc);
-    const std::string lower = Lower(text);
-    // The line ends with one line break, whether or not the caller gave it one.
-    std::string plainLine = Plain(line);
-    if (!EndsWithLineBreak(plainLine)) plainLine += '\n';
-    const size_t headEnd = lower.find("</head>");
-    const size_t html = lower.find("<html");
-    const std::string htmlStart = TagText("<HTML>") + "\n";
-    const std::string htmlEnd = TagText("</HTML>");
-    const std::string finalBreak = [&](std::string_view part) { return EndsWithLineBreak(part) ? "" : "\n"; }(text);
-
-    // Where text went in (old offset, plain length), to move a restored caret with it.
-    std::vector<std::pair<int64_t, int64_t>> inserted;
-    int64_t caretAfter = 0;
-    if (headEnd != std::string::npos && html != std::string::npos) {
-        InsertAt(*doc, static_cast<int64_t>(headEnd), plainLine);
-        inserted.push_back({static_cast<int64_t>(headEnd), static_cast<int64_t>(plainLine.size())});
-        caretAfter = static_cast<int64_t>(headEnd + plainLine.size());
-    } else if (headEnd != std::string::npos) {
-        if (!AskYesNo("Uwaga! Brak nagłówka strony <HTML>. Dokument zostanie uzupełniony po kliknięciu TAK!")) return;
-        const std::string before = text.substr(0, headEnd);
-        const std::string gap = EndsWithLineBreak(before) || before.empty() ? "" : "\n";
-        const std::string rest = text.substr(headEnd);
-        ReplaceWholeText(*doc, htmlStart + before + gap + plainLine + rest + (EndsWithLineBreak(rest) ? "" : "\n") + htmlEnd);
-        inserted.push_back({0, static_cast<int64_t>(htmlStart.size())});
-        inserted.push_back({static_cast<int64_t>(headEnd), static_cast<int64_t>(gap.size() + plainLine.size())});
-        caretAfter = static_cast<int64_t>(headEnd) + 6;
-    } else {
-        if (!AskYesNo("Uwaga! Brak sekcji <HEAD>. Dokument zostanie uzupełniony po kliknięciu TAK!")) return;
-        const std::string head = TagText("<HEAD>") + "\n" + plainLine + TagText("</HEAD>") + "\n";
-        if (html != std::string::npos) {
-            const int64_t at = static_cast<int64_t>(html) + 6;
-            InsertAt(*doc, at, "\n" + head);
-            inserted.push_back({at, static_cast<int64_t>(head.size()) + 1});
-            caretAfter = at + static_cast<int64_t>(head.size()) + 1;
-        } else {
-            if (!AskYesNo("Uwaga! Brak nagłówka strony <HTML>. Dokument zostanie uzupełniony po kliknięciu TAK!"))
-                return;
-            ReplaceWholeText(*doc, htmlStart + head + text + finalBreak + htmlEnd);
-            inserted.push_back({0, static_cast<int64_t>(htmlStart.size() + head.size())});
-            caretAfter = 14;
-        }
-    }
-    if (restoreCaret) {
-        int64_t moved = caret;
-        for (const auto& [at, length] : inserted)
-            if (caret >= at) moved += length;
-        editor::SetSelStart(model, moved);
-        editor::SetSelLength(model, selection);
-    } else {
-        editor::SetSelStart(model, caretAfter);
-    }
 }
 
 AnsiString GetFileTitle(const AnsiString& fileName) {

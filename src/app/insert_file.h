@@ -1,6 +1,6 @@
 // References to files written into the current document: the form the file's kind calls
 // for (image, script, style sheet, include statement, link), or the file put into the tag
-// at the caret; lines that belong into the page's head section.
+// at the caret.
 #pragma once
 
 #include <functional>
@@ -49,14 +49,6 @@ TInsertFileDialogs& InsertFileDialogs();
 // Inserts a reference to a local file into the current document. `atTag`: a file dropped on
 // the editor, which goes into the file attribute of the tag at the caret when there is one.
 void InsertFileIntoDoc(const AnsiString& fileName, bool atTag);
-
-// A LINK element (style sheet, shortcut icon) written into the head section.
-void InsertStylesheetLink(const AnsiString& link);
-void InsertShortcutIcon(const AnsiString& link);
-
-// Writes a line into the head section of the current document, completing a page without
-// HEAD or HTML after asking. `restoreCaret`: the caret and selection stay where they were.
-void InsertIntoHeadSection(const AnsiString& line, bool restoreCaret);
 
 // The title of a page file, or "(nieokreślony)".
 AnsiString GetFileTitle(const AnsiString& fileName);

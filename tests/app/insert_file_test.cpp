@@ -10,6 +10,7 @@
 #include "app/project_and_folder.h"
 #include "common/isolated_env.h"
 #include "documents/file_objects.h"
+#include "documents/head_section.h"
 #include "documents/insertion.h"
 #include "documents/message_hooks.h"
 #include "editor/model/linear_offsets.h"
@@ -131,36 +132,10 @@ TEST_F(InsertFile, StylesheetAndIconGoIntoTheHeadSection) {
     EXPECT_NE(app::PlainText(*doc).find("<link rel=\"Shortcut icon\" href=\"favicon.ico\">\n</head>"), std::string::npos);
 }
 
-TEST_F(InsertFile, HeadSectionCompletedAfterAsking) {
-    struct Case {
-        const char* text;
-        std::deque<int> answers;
-        const char* expected;
-    };
-    const Case cases[] = {
-        // No HEAD: inserted behind the HTML start tag.
-        {"<html>\n<body>|b</body>\n</html>", {documents::mrYes},
-         "<html>\n<head>\nL\n</head>\n|\n<body>b</body>\n</html>"},
-        // Neither: the whole page wrapped, the caret at the start of the line.
-        {"te|xt", {documents::mrYes, documents::mrYes}, "<html>\n<head>\n|L\n</head>\ntext\n</html>"},
-        // HEAD without HTML.
-        {"<head>\n</head>\nx|", {documents::mrYes}, "<html>\n<head>|\nL\n</head>\nx\n</html>"},
-        // Refused: nothing changes.
-        {"te|xt", {documents::mrYes, documents::mrNo}, "te|xt"},
-        {"te|xt", {documents::mrNo}, "te|xt"},
-    };
-    for (const Case& c : cases) {
-        Open("h.html", c.text);
-        answers = c.answers;
-        app::InsertIntoHeadSection("L", false);
-        EXPECT_EQ(Shown(), c.expected) << c.text;
-    }
-}
-
 TEST_F(InsertFile, RestoredCaretMovesWithTheInsertedLine) {
     Open("h.html", "<html><head></head><body>ab|c</body></html>");
     editor::SetSelLength(*doc->MemoSource, 1);
-    app::InsertIntoHeadSection("<meta x>", true);
+    documents::InsertIntoHeadSection("<meta x>", true, [](const std::string&) { return true; });
     EXPECT_EQ(app::PlainText(*doc), "<html><head><meta x>\n</head><body>abc</body></html>");
     EXPECT_EQ(editor::GetSelText(*doc->MemoSource), "c");
 }

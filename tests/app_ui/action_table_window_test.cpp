@@ -76,7 +76,7 @@ TEST_F(ActionTableWindow, TheMenuBarShowsTheNineMenusAndEveryKeyIsOneQtUnderstan
         }
     }
     // A command whose subsystem is not there is shown, but disabled.
-    EXPECT_FALSE(window.Action("MainMenu_HTML_Formatowanie_Bold")->isEnabled());
+    EXPECT_FALSE(window.Action("MainMenu_Narzedzia_Grafika")->isEnabled());
     EXPECT_FALSE(window.Action("ACT_ExpandAbbrev")->isEnabled());
 }
 

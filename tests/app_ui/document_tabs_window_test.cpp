@@ -20,6 +20,7 @@
 #include "common/isolated_env.h"
 #include "documents/document_ui.h"
 #include "documents/file_objects.h"
+#include "documents/insertion.h"
 #include "documents/ui/tb_tab.h"
 #include "editor/model/memo_source.h"
 #include "editor/ui/dc_memo.h"
@@ -305,17 +306,16 @@ TEST_F(DocumentTabsWindow, MenuShortcutsWinOverTheKeyMappingsPrefixes) {
     QTest::keyClick(editor, Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(list.GetCount(), 2);
     EXPECT_EQ(list.GetText(0), before);
-    // A prefix that is no command of the window still works in the editor, and keeps the
-    // next key even where that is a shortcut of the window (Ctrl+Y): Ctrl+Q, Ctrl+Y
-    // deletes to the end of the line.
+    // Ctrl+Q is a prefix of the key mapping too, and the window's repeat of the last
+    // inserted tag pair: the command wins.
     list.SelectDocument(0);
     window->Editor()->setFocus();
     list.GetDocument(0)->MemoSource->SetCaretPos(4, 0);
+    documents::SetRememberedPair("<b>", "</b>");
     QTest::keyClick(window->Editor(), Qt::Key_Q, Qt::ControlModifier);
-    QTest::keyClick(window->Editor(), Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(list.GetCount(), 2);
-    EXPECT_EQ(list.GetText(0).substr(0, 4), "<p>a");
-    EXPECT_EQ(list.GetText(0).find("</p>"), std::string::npos) << list.GetText(0);
+    EXPECT_EQ(list.GetText(0).substr(0, 15), "<p>a<b></b></p>") << list.GetText(0);
+    documents::SetRememberedPair("", "");
 }
 
 TEST_F(DocumentTabsWindow, NewDocumentIsSavedWithLinuxLineEnds) {

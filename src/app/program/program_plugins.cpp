@@ -10,7 +10,6 @@
 #include <QString>
 
 #include "app/program/remote_plugin.h"
-#include "app/ui/insert_file_commands.h"
 #include "app/project_and_folder.h"
 #include "app/data_mod.h"
 #include "app/start_up.h"
@@ -22,6 +21,7 @@
 #include "foundation/question_sets.h"
 #include "foundation/ui/task_dialog.h"
 #include "platform/ansi_text.h"
+#include "dialogs/ui/tag_dialogs_install.h"
 #include "htmlhelp/help_compiler.h"
 #include "projects/active_project.h"
 #include "documents/insertion.h"
@@ -259,11 +259,11 @@ ProgramPlugins MakeProgramPlugins() {
         remote::ui::InstallRemoteDocuments(&window, [&window](const QString& text) { window.ShowStatusText(text); });
         InstallProjects();
         InstallLanguageHooks();
-        InstallInsertFileCommands(window);
         tools::ui::InstallExtendedSearch(window);
         tools::ui::InstallToolCommands(window);
         InstallSearchProjects();
         InstallLinkCheck();
+        dialogs::ui::InstallTagDialogs(window);
         database::LoadDbSettings();
         // An empty compiler path is looked up once and kept with the settings.
         htmlhelp::HelpCompilerPath();
@@ -277,6 +277,7 @@ ProgramPlugins MakeProgramPlugins() {
             // The program is ending: a settings tree that cannot be written loses only this.
         }
         panels::ui::SetLinkCheckHooks({});
+        dialogs::ui::UninstallTagDialogs();
         tools::ui::UninstallExtendedSearch();
         language::SetInstalledFontCheck({});
         language::SetActiveProjectTagCaseHook({});

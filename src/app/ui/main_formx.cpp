@@ -165,6 +165,7 @@ void TMainFormx::InstallHandlers() {
     InstallSchemeMenu();
     InstallCodeInsightHandlers();
     InstallFtpHandlers();
+    InstallHtmlHandlers();
 }
 
 void TMainFormx::CreateMenusAndToolbars() {

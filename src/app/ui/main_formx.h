@@ -161,6 +161,8 @@ private:
     void InstallOpenDocumentMenus();
     void InstallOptionsHandlers();
     void InstallCodeInsightHandlers();
+    // The fixed-markup commands of the HTML menu (main_formx_html.cpp).
+    void InstallHtmlHandlers();
     void InstallCodeInsight();
     void WireCodeInsight(editor::TDcVorMemo& memo);
     // An editor's key: true when code insight took it (Down into the list).

@@ -1,0 +1,37 @@
+// Re-editing the tag at the caret: the start tag around the caret (or a selection that is
+// exactly one tag) is selected and parsed, the editor registered for its name loads it in
+// its dialog, and on OK the rendered tag replaces the old tag text. The element's content
+// and end tag are never touched. The dialogs live in a higher library, which registers
+// one editor per tag name at start-up.
+#pragma once
+
+#include <functional>
+#include <map>
+
+#include "foundation/ansi_string.h"
+
+namespace language {
+class TTag;
+}
+
+namespace documents {
+
+using foundation::AnsiString;
+
+// Selects the start tag around the caret of the current document, or accepts a selection
+// that is one tag, and gives its text with every line break turned into a blank (comments
+// keep theirs). Empty when there is no tag; a selection that is not one tag is reported.
+// With `restoreSelection`, a selection made here is taken back afterwards.
+AnsiString SelectTagAtCursor(bool restoreSelection);
+
+// An editor of one tag name: shows `tag` in its dialog; on OK gives the text that replaces
+// the old tag and answers true.
+using TTagEditor = std::function<bool(language::TTag& tag, AnsiString& replacement)>;
+// Editors by upper-case tag name; the one under "" takes every other name.
+void SetTagEditors(std::map<AnsiString, TTagEditor> editors);
+
+enum class TEditTagResult { NoDocument, NotHtml, NoTag, NoEditor, Cancelled, Replaced };
+// Runs the editor of the tag at the caret. `change`, when given, sees the parsed tag first.
+TEditTagResult EditTagAtCursor(const std::function<void(language::TTag&)>& change = {});
+
+} // namespace documents

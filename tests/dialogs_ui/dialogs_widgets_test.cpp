@@ -1,0 +1,165 @@
+// The tag dialogs as widgets: the image dialog reads a real picture's size, OK builds the
+// tag from the fields, and the map editor draws an area with the mouse at zoom 3.
+#include <filesystem>
+
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTimer>
+
+#include "app/insert_file.h"
+#include "app/start_up.h"
+#include "dialogs/ui/insert_file_dialogs.h"
+#include "dialogs/ui/odnosnik_dlg.h"
+#include "documents/tag_reedit.h"
+#include "documents/attribute_at_cursor.h"
+#include "editor/model/linear_offsets.h"
+#include "editor/model/memo_source.h"
+#include "language/tag.h"
+#include "common/isolated_env.h"
+#include "dialogs/ui/grafika_dlg.h"
+#include "dialogs/ui/map_edt.h"
+#include "documents/file_objects.h"
+#include "documents/message_hooks.h"
+#include "foundation/global_options.h"
+#include "foundation/user_data_folder.h"
+#include "language/parsers.h"
+#include "language/tag_data_factory.h"
+#include "platform/locations.h"
+#include "platform/ansi_text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DialogWidgets : public vorlan::test::IsolatedTest {
+protected:
+    void SetUp() override {
+        foundation::ResetGlobalOptionsToDefaults();
+        foundation::UserDataFolder = env.UserDataDir().string() + "/";
+        fs::create_directories(env.UserDataDir() / "Settings");
+        fs::copy(platform::ShippedDataFolder() / "Settings" / "TagDefs", env.UserDataDir() / "Settings" / "TagDefs",
+                 fs::copy_options::recursive);
+        language::ResetTagDataFactory();
+        language::TParsers::InitDefaultExtensions();
+        app::InstallStartUpHooks();
+        documents::SetMessageHook([this](documents::TMessageKind, const std::string&, const std::string& t) { shown.push_back(t); });
+        picture = env.Root() / "plan_of-site.png";
+        QImage image(120, 80, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        ASSERT_TRUE(image.save(QString::fromStdString(picture.string())));
+        // Links resolve against the current document.
+        vorlan::test::WriteFileBytes(env.Root() / "page.html", "<p></p>");
+        ASSERT_TRUE(documents::FileObjects().OpenDocument((env.Root() / "page.html").string(), true));
+    }
+    void TearDown() override {
+        auto& list = documents::FileObjects();
+        while (list.GetCount() > 0) list.RemoveDocument(list.GetCount() - 1);
+        list.SelectDocument(-1);
+        documents::SetMessageHook({});
+        language::ResetTagDataFactory();
+        foundation::ResetGlobalOptionsToDefaults();
+    }
+    fs::path picture;
+    std::vector<std::string> shown;
+};
+
+TEST_F(DialogWidgets, TheImageDialogTakesThePicturesSizeAndBuildsTheTag) {
+    dialogs::ui::TGrafikaDlg dialog;
+    dialog.Edit_Relacja->setEditText("plan_of-site.png");
+    EXPECT_EQ(dialog.Spin_width->value(), 120);
+    EXPECT_EQ(dialog.Spin_height->value(), 80);
+    EXPECT_EQ(dialog.Edit_Alt->text(), "plan of site");
+    dialog.Spin_hspace->setValue(4);
+    dialog.Przycisk_OKClick();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    const std::string tag = dialog.Core.Tag.GetEmptyTag();
+    EXPECT_NE(tag.find("width=\"120\" height=\"80\" hspace=\"4\" alt=\"plan of site\" title=\"plan of site\""), std::string::npos)
+        << tag;
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(DialogWidgets, TheMapEditorDrawsARectangleWithTheMouseAtZoomThree) {
+    dialogs::ui::TFRM_MapEdt editor;
+    editor.FromImageDialog = true;
+    editor.Edit_Relacja->setEditText("plan_of-site.png");
+    ASSERT_EQ(editor.PictureWidth, 120);
+    editor.LST_Zoom->setCurrentIndex(2);
+    QWidget* box = reinterpret_cast<QWidget*>(editor.MAP_PaintBox);
+    EXPECT_EQ(box->width(), 360);
+    editor.BTN_Rect->click();
+    QTest::mousePress(box, Qt::LeftButton, {}, QPoint(30, 30));
+    QMouseEvent move(QEvent::MouseMove, QPointF(90, 60), box->mapToGlobal(QPointF(90, 60)), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(box, &move);
+    QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(90, 60));
+    ASSERT_EQ(editor.Areas->Count(), 1);
+    EXPECT_EQ(editor.Areas->Areas[0]->CoordsText(), "10,10,30,20");
+    editor.EDT_MapName->setText("m");
+    editor.Przycisk_OKClick();
+    EXPECT_EQ(editor.result(), QDialog::Accepted);
+    EXPECT_EQ(editor.MarkupText, "<map name=\"m\">\r\n\t<area shape=\"rect\" coords=\"10,10,30,20\">\r\n</map>");
+}
+
+} // namespace
+
+namespace {
+
+// A file dropped on a tag: the tag's dialog opens showing the new file in place of the
+// old one, the other attributes kept; OK writes the dialog's tag.
+TEST_F(DialogWidgets, FileDroppedOnAnImageOpensItsDialogWithTheNewFile) {
+    auto& list = documents::FileObjects();
+    documents::TFileObject* doc = list.GetDocument(list.GetActiveIndex());
+    doc->MemoSource->Lines().SetTextStr("<p><img alt=\"Plan\" src=\"old.png\"></p>");
+    editor::SetSelStart(*doc->MemoSource, 8);
+    dialogs::ui::InstallInsertFileDialogs(nullptr);
+    std::string seen;
+    documents::SetTagEditors({{"IMG", [&](language::TTag& tag, foundation::AnsiString& replacement) {
+                                   seen = tag.GetEmptyTag();
+                                   replacement = tag.GetEmptyTag();
+                                   return true;
+                               }}});
+    {
+        foundation::AnsiString n, t, tn, an; int c = 0, st = 0;
+        documents::CaretNeighbourhoodOfModel(*doc->MemoSource, n, c, st);
+        documents::GetTagAtPosition(n, c, t, tn, an);
+        fprintf(stderr, "NB [%s] caret=%d tag=[%s] name=[%s] active=%d\n", n.c_str(), c, t.c_str(), tn.c_str(), list.GetActiveIndex());
+    }
+    app::InsertFileIntoDoc(picture.string(), true);
+    documents::SetTagEditors({});
+    dialogs::ui::UninstallInsertFileDialogs();
+    for (auto& m : shown) fprintf(stderr, "SHOWN %s\n", m.c_str());
+    EXPECT_EQ(seen, "<img alt=\"Plan\" src=\"plan_of-site.png\">");
+    EXPECT_EQ(doc->MemoSource->Lines().GetTextStr(), "<p><img alt=\"Plan\" src=\"plan_of-site.png\"></p>");
+}
+
+// With links edited first, a page file opens the link dialog with its address and title;
+// OK writes the description wrapped in the dialog's tag.
+TEST_F(DialogWidgets, InsertedPageGoesThroughTheLinkDialog) {
+    vorlan::test::WriteFileBytes(env.Root() / "about.html", "<title> O nas </title>");
+    foundation::Open_Link_Edit = true;
+    dialogs::ui::InstallInsertFileDialogs(nullptr);
+    std::string url, title;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<dialogs::ui::TOdnosnikDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        url = dialog->LST_URLe->currentText().toStdString();
+        title = dialog->Edit_Opis->text().toStdString();
+        dialog->accept();
+    });
+    app::InsertFileIntoDoc((env.Root() / "about.html").string(), false);
+    dialogs::ui::UninstallInsertFileDialogs();
+    EXPECT_EQ(url, "about.html");
+    EXPECT_EQ(title, "O nas");
+    auto& list = documents::FileObjects();
+    EXPECT_EQ(list.GetDocument(list.GetActiveIndex())->MemoSource->Lines().GetTextStr(),
+              "<a href=\"about.html\">O nas</a><p></p>");
+}
+
+} // namespace
