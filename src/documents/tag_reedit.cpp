@@ -57,7 +57,7 @@ AnsiString SelectTagAtCursor(bool restoreSelection) {
     } else {
         const TCursorDocument place = CursorDocumentOf(*doc);
         int start = 0, end = 0;
-        if (!StartTagBoundsAt(place.Text, place.Caret, start, end)) return {};
+        if (!StartTagBoundsAt(TextOf(place), place.Caret, start, end)) return {};
         const int64_t caret = editor::GetSelStart(model);
         editor::SetSelStart(model, start);
         editor::SetSelLength(model, end - start + 1);

@@ -19,7 +19,6 @@
 #include "dialogs/ui/insert_file_dialogs.h"
 #include "dialogs/ui/odnosnik_dlg.h"
 #include "documents/tag_reedit.h"
-#include "documents/attribute_at_cursor.h"
 #include "editor/model/linear_offsets.h"
 #include "editor/model/memo_source.h"
 #include "language/tag.h"
@@ -125,16 +124,9 @@ TEST_F(DialogWidgets, FileDroppedOnAnImageOpensItsDialogWithTheNewFile) {
                                    replacement = tag.GetEmptyTag();
                                    return true;
                                }}});
-    {
-        foundation::AnsiString n, t, tn, an; int c = 0, st = 0;
-        documents::CaretNeighbourhoodOfModel(*doc->MemoSource, n, c, st);
-        documents::GetTagAtPosition(n, c, t, tn, an);
-        fprintf(stderr, "NB [%s] caret=%d tag=[%s] name=[%s] active=%d\n", n.c_str(), c, t.c_str(), tn.c_str(), list.GetActiveIndex());
-    }
     app::InsertFileIntoDoc(picture.string(), true);
     documents::SetTagEditors({});
     dialogs::ui::UninstallInsertFileDialogs();
-    for (auto& m : shown) fprintf(stderr, "SHOWN %s\n", m.c_str());
     EXPECT_EQ(seen, "<img alt=\"Plan\" src=\"plan_of-site.png\">");
     EXPECT_EQ(doc->MemoSource->Lines().GetTextStr(), "<p><img alt=\"Plan\" src=\"plan_of-site.png\"></p>");
 }
@@ -151,7 +143,7 @@ TEST_F(DialogWidgets, InsertedPageGoesThroughTheLinkDialog) {
         ASSERT_NE(dialog, nullptr);
         url = dialog->LST_URLe->currentText().toStdString();
         title = dialog->Edit_Opis->text().toStdString();
-        dialog->accept();
+        dialog->Przycisk_OKClick();
     });
     app::InsertFileIntoDoc((env.Root() / "about.html").string(), false);
     dialogs::ui::UninstallInsertFileDialogs();
