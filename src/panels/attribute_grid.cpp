@@ -88,7 +88,10 @@ void TAttributeGrid::LoadTag(language::TTagData2* set, language::TTagDataTag* de
                 row.Kind = TAttrRowKind::Check;
                 row.Text = index >= 0 ? "1" : "0";
                 break;
-            case 3: row.Kind = TAttrRowKind::Button, row.Picker = TAttrPicker::ClassName; break;
+            case 3:
+                row.Kind = TAttrRowKind::Button, row.Picker = TAttrPicker::ClassName;
+                if (sources.ValueList) sources.ValueList(tag.Name, *attr, row.List);
+                break;
             case 4:  // COLOR
                 row.Kind = TAttrRowKind::Colour;
                 row.Picker = TAttrPicker::Palette;
@@ -96,11 +99,14 @@ void TAttributeGrid::LoadTag(language::TTagData2* set, language::TTagDataTag* de
                 row.Colour = foundation::ReadHtmlColor(value).value_or(foundation::kNoColor);
                 break;
             case 5: row.Kind = TAttrRowKind::Button, row.Picker = TAttrPicker::DateTime; break;
-            case 7: row.Kind = TAttrRowKind::Button, row.Picker = TAttrPicker::Font; break;
+            case 7:
+                row.Kind = TAttrRowKind::Button, row.Picker = TAttrPicker::Font;
+                if (sources.ValueList) sources.ValueList(tag.Name, *attr, row.List);
+                break;
             case 9:  // IDREF
                 row.Kind = multiple ? TAttrRowKind::Mru : TAttrRowKind::Pick;
                 if (multiple) row.Picker = TAttrPicker::Multiple;
-                row.List = sources.Ids;
+                if (sources.Ids) row.List = sources.Ids();
                 break;
             case 10:  // INTEGER: a value the row cannot take is left out
                 row.Kind = TAttrRowKind::Spin;
@@ -136,8 +142,8 @@ void TAttributeGrid::LoadTag(language::TTagData2* set, language::TTagDataTag* de
             const int index = tag.IndexOfArgument(name, exact);
             row.Caption = index >= 0 ? tag.Arguments[static_cast<size_t>(index)].Name : name;
             row.Text = index >= 0 ? tag.Arguments[static_cast<size_t>(index)].Value : AnsiString();
+            // The document's functions join the list when it drops down.
             row.List = {kStatusBarText};
-            for (const AnsiString& f : sources.JsFunctions) row.List.push_back(f + ";");
             if (index >= 0) tag.DeleteArgument(index);
             Rows.push_back(std::move(row));
         }

@@ -61,8 +61,10 @@ struct TAttrGridSources {
     // Suggested values of an attribute of a tag by its value type (IDREF rows use Ids).
     std::function<void(std::string_view tagName, const language::TTagDataTagAttr& attr, std::vector<AnsiString>& list)>
         ValueList;
-    std::vector<AnsiString> Ids;          // ID values of the document, sorted
-    std::vector<AnsiString> JsFunctions;  // "name(params)" of the document's scripts
+    // Read only when needed: the document's ID values, sorted (at a load with an IDREF
+    // row), and the "name(params)" of its script functions (when an event list drops down).
+    std::function<std::vector<AnsiString>()> Ids;
+    std::function<std::vector<AnsiString>()> JsFunctions;
 };
 
 class TAttributeGrid {

@@ -9,6 +9,7 @@
 #include "htmlhelp/help_compiler.h"
 #include "projects/active_project.h"
 #include "panels/ui/down_panels_frame.h"
+#include "panels/ui/tag_inspector_frame.h"
 #include "projects/project_paths.h"
 #include "remote/ui/remote_documents_setup.h"
 #include "tools/ext_searcher.h"
@@ -80,6 +81,7 @@ ProgramPlugins MakeProgramPlugins() {
     // The bottom panel and its pages get their tool window when the main window is made.
     plugins.registerPanels = [] {
         panels::ui::RegisterDownPanels();
+        panels::ui::RegisterTagInspector();
         tools::ui::RegisterSearchReportPage();
     };
     plugins.install = [](TMainFormx& window) {
