@@ -4,6 +4,7 @@
 
 #include "app/project_and_folder.h"
 #include "app/start_up.h"
+#include "app/ui/explorer_panel.h"
 #include "app/ui/main_formx.h"
 #include "database/db_server_setting.h"
 #include "htmlhelp/help_compiler.h"
@@ -82,6 +83,7 @@ ProgramPlugins MakeProgramPlugins() {
     plugins.registerPanels = [] {
         panels::ui::RegisterDownPanels();
         panels::ui::RegisterTagInspector();
+        app::RegisterExplorerPanel();
         tools::ui::RegisterSearchReportPage();
     };
     plugins.install = [](TMainFormx& window) {
