@@ -146,6 +146,25 @@ AnsiString BlankCommentsAndStrings(std::string_view text) {
 
 } // namespace
 
+int CssFilterFromStored(int stored) {
+    switch (stored) {
+    case 1: case 2: case 6: return stored;
+    case 3: return 4;
+    case 4: return 5;
+    case 5: return 3;
+    default: return 0;
+    }
+}
+
+int CssFilterToStored(int level) {
+    switch (level) {
+    case 3: return 5;
+    case 4: return 3;
+    case 5: return 4;
+    default: return level >= 0 && level <= 6 ? level : 0;
+    }
+}
+
 const char* CssGroupCaption(int group) { return group >= 1 && group <= 12 ? kGroups[group - 1].caption : ""; }
 
 // ---- the grid ----------------------------------------------------------------------

@@ -77,6 +77,11 @@ private:
     void ValueChanged(int row);
 };
 
+// The stored filter numbers (InspectorCSS/Filter) and the grid's levels differ for CSS2.1,
+// CSS3 and mobile; a stored number out of range reads as all.
+int CssFilterFromStored(int stored);
+int CssFilterToStored(int level);
+
 // Whether a token is accepted by a property's value list ("<COLOR>", keywords, ...).
 bool CssValueFits(std::string_view token, std::string_view valueList);
 // The value split at blanks outside quotes and parentheses.

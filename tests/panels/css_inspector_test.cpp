@@ -160,6 +160,12 @@ TEST_F(CssInspectorTest, GridTextShorthandsAndViews) {
     grid.SetGroupedView(data_, false);
     EXPECT_EQ(grid.GetDeclarationsText(), "color: red");
 
+    // "Zgodne z CSS Level 2.1" is stored as 5 and read back as CSS2.1.
+    EXPECT_EQ(CssFilterToStored(3), 5);
+    EXPECT_EQ(CssFilterFromStored(5), 3);
+    EXPECT_EQ(CssFilterFromStored(3), 4);
+    EXPECT_EQ(CssFilterFromStored(4), 5);
+    EXPECT_EQ(CssFilterFromStored(9), 0);
     EXPECT_TRUE(CssValueFits("#fff", "<COLOR>|inherit"));
     EXPECT_TRUE(CssValueFits("inherit", "<COLOR>|inherit"));
     EXPECT_TRUE(CssValueFits("1.5em", "<NUMBER>"));

@@ -10,6 +10,7 @@
 #include "htmlhelp/help_compiler.h"
 #include "projects/active_project.h"
 #include "panels/ui/down_panels_frame.h"
+#include "panels/ui/css_inspector_frame.h"
 #include "panels/ui/tag_inspector_frame.h"
 #include "projects/project_paths.h"
 #include "remote/ui/remote_documents_setup.h"
@@ -83,6 +84,7 @@ ProgramPlugins MakeProgramPlugins() {
     plugins.registerPanels = [] {
         panels::ui::RegisterDownPanels();
         panels::ui::RegisterTagInspector();
+        panels::ui::RegisterCssInspector();
         app::RegisterExplorerPanel();
         tools::ui::RegisterSearchReportPage();
     };
