@@ -367,7 +367,16 @@ void TInspectorCSS_Frame::UpdateFromCaret() {
     LST_SelectorsNEW->setText(Inspector.RuleAtCaret ? Q(Inspector.Selector)
                               : Inspector.InlineStyle ? QStringLiteral("style=\"...\"")
                                                       : QString());
-    // The property at the caret gets the focus.
+    // The property at the caret gets the focus; else the first one with a value.
+    int focus = -1;
+    for (size_t i = 0; i < Inspector.Grid.Rows.size() && focus < 0; ++i)
+        if (Inspector.Grid.Rows[i].Kind != TCssRowKind::Group && Inspector.Grid.Rows[i].Parent < 0 &&
+            !Inspector.Grid.RowValue(static_cast<int>(i)).empty())
+            focus = static_cast<int>(i);
+    if (focus >= 0 && !Inspector.RuleAtCaret) {
+        INSP_Css->setCurrentIndex(Model->IndexOfRow(focus, 0));
+        INSP_Css->scrollTo(Model->IndexOfRow(focus, 0));
+    }
     if (Inspector.RuleAtCaret) {
         AnsiString selector, body;
         int offset = 0;
