@@ -11,6 +11,7 @@
 #include "projects/active_project.h"
 #include "panels/ui/down_panels_frame.h"
 #include "panels/ui/css_inspector_frame.h"
+#include "panels/ui/small_panels.h"
 #include "panels/ui/tag_inspector_frame.h"
 #include "projects/project_paths.h"
 #include "remote/ui/remote_documents_setup.h"
@@ -85,6 +86,7 @@ ProgramPlugins MakeProgramPlugins() {
         panels::ui::RegisterDownPanels();
         panels::ui::RegisterTagInspector();
         panels::ui::RegisterCssInspector();
+        panels::ui::RegisterSmallPanels();
         app::RegisterExplorerPanel();
         tools::ui::RegisterSearchReportPage();
     };
