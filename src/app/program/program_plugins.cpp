@@ -11,6 +11,7 @@
 #include "projects/active_project.h"
 #include "panels/ui/down_panels_frame.h"
 #include "panels/ui/css_inspector_frame.h"
+#include "panels/ui/image_browser_dialog.h"
 #include "panels/ui/small_panels.h"
 #include "panels/ui/tag_inspector_frame.h"
 #include "projects/project_paths.h"
@@ -87,6 +88,7 @@ ProgramPlugins MakeProgramPlugins() {
         panels::ui::RegisterTagInspector();
         panels::ui::RegisterCssInspector();
         panels::ui::RegisterSmallPanels();
+        panels::ui::InstallImageBrowser();
         app::RegisterExplorerPanel();
         tools::ui::RegisterSearchReportPage();
     };
