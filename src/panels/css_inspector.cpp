@@ -7,8 +7,10 @@
 #include "editor/model/memo_source.h"
 #include "foundation/escaping.h"
 #include "language/css_data.h"
+#include "documents/document_classes.h"
 #include "language/css_parser.h"
 #include "language/lang_text.h"
+#include "language/tag.h"
 #include "panels/tag_inspector.h"
 
 namespace panels {
@@ -601,6 +603,104 @@ bool FindInlineStyleAtCaret(std::string_view text, int caret, AnsiString& value)
     if (!SameText(attribute, "style")) return false;
     int offset = -1;
     return documents::AttributeValueAt(tag.Neighbourhood, tag.CaretIndex, "style", value, offset);
+}
+
+// ---- the selector list -------------------------------------------------------------
+
+namespace {
+
+std::vector<AnsiString> SheetSelectors(std::string_view sheet) {
+    language::TOBCSSParser parser;
+    parser.RemoveTags = true;
+    parser.OnlySelectors = true;
+    parser.Parse(sheet);
+    std::vector<AnsiString> out;
+    for (const language::TCSSSelector& rule : parser.Selectors) {
+        const AnsiString text = Trim(rule.Selector);
+        if (!text.empty()) out.push_back(text);
+    }
+    return out;
+}
+
+} // namespace
+
+int StyleBlockContent(std::string_view text, int k, int& end) {
+    const AnsiString upper = UpperText(text);
+    size_t at = 0;
+    for (int i = 0;; ++i) {
+        at = upper.find("<STYLE", at);
+        if (at == AnsiString::npos) return -1;
+        const size_t gt = upper.find('>', at);
+        if (gt == AnsiString::npos) return -1;
+        const size_t close = upper.find("</STYLE", gt);
+        if (i == k) {
+            end = static_cast<int>(close == AnsiString::npos ? text.size() : close);
+            return static_cast<int>(gt + 1);
+        }
+        at = gt + 1;
+    }
+}
+
+std::vector<TSelectorItem> CollectSelectorItems(
+    std::string_view text, bool cssDocument,
+    const std::function<bool(const AnsiString& href, AnsiString& sheet)>& sheetText) {
+    std::vector<TSelectorItem> items;
+    if (cssDocument) {
+        for (const AnsiString& selector : SheetSelectors(text)) items.push_back({selector, kSelectorOfCssDocument, 0});
+        return items;
+    }
+    std::vector<AnsiString> links;
+    documents::CollectStylesheetLinks(text, links);
+    struct TBlock {
+        AnsiString content;
+        AnsiString media;
+    };
+    std::vector<TBlock> blocks;
+    for (int k = 0;; ++k) {
+        int end = 0;
+        const int start = StyleBlockContent(text, k, end);
+        if (start < 0) break;
+        // The media of the block's start tag.
+        const size_t tag = UpperText(text.substr(0, static_cast<size_t>(start))).rfind("<STYLE");
+        const language::TTag parsed = language::TTag::CreateFromText(text.substr(tag, static_cast<size_t>(start) - tag));
+        blocks.push_back({AnsiString(text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start))),
+                          parsed.GetArgumentValue("media", false)});
+    }
+    const bool headers = !links.empty() || blocks.size() > 1;
+    for (size_t k = 0; k < blocks.size(); ++k) {
+        if (headers) {
+            AnsiString header = "Osadzony blok stylów";
+            if (!blocks[k].media.empty()) header += " (" + blocks[k].media + ")";
+            items.push_back({header, kHeaderOfStyleBlock, 0});
+        }
+        for (const AnsiString& selector : SheetSelectors(blocks[k].content))
+            items.push_back({selector, static_cast<int>(k), headers ? 2 : 0});
+    }
+    for (const AnsiString& href : links) {
+        AnsiString sheet;
+        if (!sheetText || !sheetText(href, sheet)) continue;
+        items.push_back({href, kHeaderOfLinkedSheet, 0});
+        for (const AnsiString& selector : SheetSelectors(sheet)) items.push_back({selector, kSelectorOfLinkedSheet, 2});
+    }
+    return items;
+}
+
+int SelectorOccurrence(const std::vector<TSelectorItem>& items, int index) {
+    int count = 0;
+    for (int i = index - 1; i >= 0; --i) {
+        const TSelectorItem& item = items[static_cast<size_t>(i)];
+        if (item.Object == kHeaderOfStyleBlock || item.Object == kHeaderOfLinkedSheet) break;
+        if (item.Text == items[static_cast<size_t>(index)].Text) ++count;
+    }
+    return count;
+}
+
+int SelectorPosition(std::string_view sheet, const AnsiString& selector, int occurrence) {
+    language::TOBCSSParser parser;
+    parser.Parse(sheet);
+    for (const language::TCSSSelector& rule : parser.Selectors)
+        if (Trim(rule.Selector) == selector && occurrence-- == 0) return rule.Start - 1;  // Start counts from 1
+    return -1;
 }
 
 // ---- the panel's logic -------------------------------------------------------------

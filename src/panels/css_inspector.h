@@ -101,6 +101,29 @@ documents::TTextEdit RemoveDeclarationInRule(std::string_view body, std::string_
 // The style attribute the caret stands in: its value; false when the caret is elsewhere.
 bool FindInlineStyleAtCaret(std::string_view text, int caret, AnsiString& value);
 
+// The selector list: a CSS document's own selectors (object 555); a page's STYLE blocks
+// (object = the block's index, under a header "Osadzony blok stylów" of object 888 when the
+// page links sheets or has more than one block) and its linked sheets (header object 777
+// holding the link, selectors 666). `sheetText` gives a linked sheet's text (false: none).
+struct TSelectorItem {
+    AnsiString Text;
+    int Object = 0;
+    int Indent = 0;
+};
+inline constexpr int kSelectorOfCssDocument = 555;
+inline constexpr int kSelectorOfLinkedSheet = 666;
+inline constexpr int kHeaderOfLinkedSheet = 777;
+inline constexpr int kHeaderOfStyleBlock = 888;
+std::vector<TSelectorItem> CollectSelectorItems(
+    std::string_view text, bool cssDocument,
+    const std::function<bool(const AnsiString& href, AnsiString& sheet)>& sheetText);
+// How many items with the same text stand before item `index` under the same header.
+int SelectorOccurrence(const std::vector<TSelectorItem>& items, int index);
+// Where the occurrence-th (0-based) rule of that selector starts in a sheet (-1: none).
+int SelectorPosition(std::string_view sheet, const AnsiString& selector, int occurrence);
+// The content of the (k+1)-th STYLE element of a page: its start (-1: none) and end.
+int StyleBlockContent(std::string_view text, int k, int& end);
+
 // What the CSS inspector shows and where its changes go.
 class TCssInspector {
 public:

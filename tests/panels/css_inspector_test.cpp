@@ -174,4 +174,39 @@ TEST_F(CssInspectorTest, GridTextShorthandsAndViews) {
     EXPECT_EQ(SplitCssValue("bold 12px/1.5 \"Times New Roman\", serif").size(), 4u);
 }
 
+TEST_F(CssInspectorTest, TheSelectorListAndItsJumps) {
+    // One STYLE block and no linked sheet: its selectors without a header.
+    const std::string one = "<html><head><style>a { color: red }\np.note, div { margin: 0 }</style></head></html>";
+    std::vector<TSelectorItem> items = CollectSelectorItems(one, false, {});
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].Text, "a");
+    EXPECT_EQ(items[0].Object, 0);
+    EXPECT_EQ(items[1].Text, "p.note, div");
+    EXPECT_EQ(items[1].Indent, 0);
+    // Two blocks and a linked sheet: headers, the blocks' indexes, the sheet's selectors.
+    const std::string two = "<head><link rel=\"stylesheet\" href=\"s.css\"><style media=\"print\">a{x:1}</style>"
+                            "<style>b{x:1} b{x:2}</style></head>";
+    items = CollectSelectorItems(two, false, [](const AnsiString& href, AnsiString& sheet) {
+        if (href != "s.css") return false;
+        sheet = "h1 { color: red }";
+        return true;
+    });
+    std::vector<std::string> shown;
+    for (const TSelectorItem& item : items) shown.push_back(item.Text + "/" + std::to_string(item.Object));
+    EXPECT_EQ(shown, (std::vector<std::string>{"Osadzony blok stylów (print)/888", "a/0", "Osadzony blok stylów/888",
+                                               "b/1", "b/1", "s.css/777", "h1/666"}));
+    // The second of two identical selectors jumps to the second rule.
+    EXPECT_EQ(SelectorOccurrence(items, 4), 1);
+    int end = 0;
+    const int start = StyleBlockContent(two, 1, end);
+    ASSERT_GE(start, 0);
+    const std::string block = two.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
+    EXPECT_EQ(SelectorPosition(block, "b", 1), static_cast<int>(block.rfind("b{")));
+    EXPECT_EQ(SelectorPosition(block, "b", 2), -1);
+    // A CSS document lists its own selectors.
+    items = CollectSelectorItems("a{}\n@media print { p{} }", true, {});
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[1].Object, kSelectorOfCssDocument);
+}
+
 } // namespace

@@ -19,6 +19,13 @@
 #include "app/ui/tool_windows.h"
 #include "documents/file_object.h"
 #include "documents/file_objects.h"
+#include "documents/get_cursor_language.h"
+#include "documents/message_hooks.h"
+#include "editor/model/linear_offsets.h"
+#include "editor/model/memo_source.h"
+#include "foundation/file_io.h"
+#include "foundation/files.h"
+#include "foundation/paths.h"
 #include "foundation/global_options.h"
 #include "foundation/settings_store.h"
 #include "foundation/ui/help_topics.h"
@@ -31,6 +38,22 @@ namespace panels::ui {
 namespace {
 
 constexpr const char* kSection = "InspectorCSS";
+
+// A combo box that asks for its items when it drops down.
+class TSelectorCombo : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> OnDropDown;
+    void showPopup() override {
+        if (OnDropDown) OnDropDown();
+        QComboBox::showPopup();
+    }
+};
+
+AnsiString Flat(AnsiString text) {
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    return text;
+}
 constexpr bool kGroupDefaults[13] = {false, false, true, true, false, true, false, false, false, false, true, true, true};
 
 QString Q(const AnsiString& text) { return platform::AnsiToQStringDecodingRefs(text); }
@@ -201,10 +224,13 @@ TInspectorCSS_Frame::TInspectorCSS_Frame(QWidget* parent) : QWidget(parent) {
     TBToolbar1->setObjectName("TBToolbar1");
     TBToolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
     layout->addWidget(TBToolbar1);
-    LST_SelectorsNEW = new QLabel(this);
+    auto* selectors = new TSelectorCombo(this);
+    selectors->OnDropDown = [this] { FillSelectorList(); };
+    LST_SelectorsNEW = selectors;
     LST_SelectorsNEW->setObjectName("LST_SelectorsNEW");
     LST_SelectorsNEW->setToolTip(QString::fromUtf8("Lista selektorów"));
-    LST_SelectorsNEW->setContentsMargins(4, 2, 4, 2);
+    LST_SelectorsNEW->setMaxVisibleItems(24);
+    connect(LST_SelectorsNEW, &QComboBox::activated, this, [this](int index) { LST_SelectorsNEWClick(index); });
     layout->addWidget(LST_SelectorsNEW);
     INSP_Css = new QTreeView(this);
     INSP_Css->setObjectName("INSP_Css");
@@ -309,7 +335,7 @@ void TInspectorCSS_Frame::InitPanel() {
     grid.ShortColours = foundation::CSSShortColorInsert;
     if (!grid.BuildRows(language::TagDataFactory().GetCSSData())) {
         setEnabled(false);
-        LST_SelectorsNEW->setText(QString::fromUtf8("Nie można otworzyć pliku definicyjnego dla CSS!"));
+        LST_SelectorsNEW->setPlaceholderText(QString::fromUtf8("Nie można otworzyć pliku definicyjnego dla CSS!"));
     }
     Rebuild();
     Inspector.Model = [] {
@@ -364,9 +390,7 @@ void TInspectorCSS_Frame::UpdateFromCaret() {
     AnsiString text = doc.Text;
     text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
     if (Inspector.UpdateFromCaret(usable, text, doc.Caret, doc.Context)) Model->ValuesChanged();
-    LST_SelectorsNEW->setText(Inspector.RuleAtCaret ? Q(Inspector.Selector)
-                              : Inspector.InlineStyle ? QStringLiteral("style=\"...\"")
-                                                      : QString());
+    ShowSelector(Inspector.RuleAtCaret ? Q(Inspector.Selector) : QString());
     // The property at the caret gets the focus; else the first one with a value.
     int focus = -1;
     for (size_t i = 0; i < Inspector.Grid.Rows.size() && focus < 0; ++i)
@@ -389,6 +413,93 @@ void TInspectorCSS_Frame::UpdateFromCaret() {
             }
         }
     }
+}
+
+void TInspectorCSS_Frame::ShowSelector(const QString& text) {
+    // Outside the drop-down the list holds only the rule's selector.
+    selectorItems_.clear();
+    LST_SelectorsNEW->clear();
+    if (!text.isEmpty()) LST_SelectorsNEW->addItem(text);
+}
+
+void TInspectorCSS_Frame::FillSelectorList() {
+    const QString remembered = LST_SelectorsNEW->currentText();
+    LST_SelectorsNEW->clear();
+    selectorItems_.clear();
+    const TInspectedDocument doc = TInspectors_Frame::ReadCurrentDocument();
+    if (!doc.Open) return;
+    const bool css = documents::GetFileKind(doc.FileName) == documents::kCursorCssFile;
+    selectorItems_ = CollectSelectorItems(Flat(doc.Text), css, [](const AnsiString& href, AnsiString& sheet) {
+        const AnsiString path = foundation::ResolveDocLinkToPath(href);
+        documents::TFileObjects& docs = documents::FileObjects();
+        const int open = docs.IndexOfFile(path);
+        if (open >= 0 && docs.GetDocument(open)) {
+            sheet = documents::CursorDocumentOf(*docs.GetDocument(open)).Text;
+            return true;
+        }
+        try {
+            sheet = foundation::ReadWholeFile(path);
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    });
+    int select = -1;
+    for (size_t i = 0; i < selectorItems_.size(); ++i) {
+        const TSelectorItem& item = selectorItems_[i];
+        const bool header = item.Object == kHeaderOfStyleBlock || item.Object == kHeaderOfLinkedSheet;
+        LST_SelectorsNEW->addItem(QString(item.Indent * 2, QLatin1Char(' ')) + Q(item.Text));
+        if (header) {
+            QFont bold = LST_SelectorsNEW->font();
+            bold.setBold(true);
+            LST_SelectorsNEW->setItemData(static_cast<int>(i), bold, Qt::FontRole);
+        }
+        if (!header && item.Object != kSelectorOfLinkedSheet && Q(item.Text) == remembered.trimmed())
+            select = static_cast<int>(i);
+    }
+    LST_SelectorsNEW->setCurrentIndex(select);
+}
+
+void TInspectorCSS_Frame::LST_SelectorsNEWClick(int index) {
+    if (index < 0 || index >= static_cast<int>(selectorItems_.size())) return;
+    const TSelectorItem item = selectorItems_[static_cast<size_t>(index)];
+    const int occurrence = SelectorOccurrence(selectorItems_, index);
+    documents::TFileObjects& docs = documents::FileObjects();
+    if (item.Object == kSelectorOfLinkedSheet) {
+        AnsiString href;
+        for (int i = index - 1; i >= 0 && href.empty(); --i)
+            if (selectorItems_[static_cast<size_t>(i)].Object == kHeaderOfLinkedSheet) href = selectorItems_[static_cast<size_t>(i)].Text;
+        if (href.empty()) return UpdateFromCaret();
+        const AnsiString path = foundation::ResolveDocLinkToPath(href);
+        if (!foundation::FileExistsSafe(path)) {
+            documents::ShowMessage(documents::TMessageKind::Error, documents::Txt("Błąd!"),
+                                   documents::Txt("Plik arkusza stylów nie istnieje!"));
+            return;
+        }
+        const int open = docs.IndexOfFile(path);
+        if (open >= 0) docs.SelectDocument(open);
+        else if (!docs.OpenDocument(path, true)) return UpdateFromCaret();
+    } else if (item.Object == kHeaderOfStyleBlock || item.Object == kHeaderOfLinkedSheet) {
+        return UpdateFromCaret();
+    }
+    documents::TFileObject* doc = docs.GetDocument(docs.GetActiveIndex());
+    if (!doc || !doc->MemoSource) return;
+    const AnsiString text = Flat(documents::CursorDocumentOf(*doc).Text);
+    int base = 0;
+    AnsiString sheet = text;
+    if (item.Object >= 0 && item.Object < kSelectorOfCssDocument) {
+        int end = 0;
+        base = StyleBlockContent(text, item.Object, end);
+        if (base < 0) return;
+        sheet = text.substr(static_cast<size_t>(base), static_cast<size_t>(end - base));
+    }
+    const int at = SelectorPosition(sheet, item.Text, occurrence);
+    if (at < 0) return;
+    // Just inside the rule's braces, where the grid shows its declarations.
+    const size_t brace = sheet.find('{', static_cast<size_t>(at));
+    editor::SetSelStart(*doc->MemoSource, base + (brace == AnsiString::npos ? at : static_cast<int>(brace) + 1));
+    Inspector.RuleKey.clear();
+    UpdateFromCaret();
 }
 
 void RegisterCssInspector() {

@@ -11,6 +11,7 @@
 #include "panels/css_inspector.h"
 
 class QAction;
+class QComboBox;
 class QLabel;
 class QTimer;
 class QToolBar;
@@ -54,12 +55,17 @@ public:
 
     TCssInspector Inspector;
     QToolBar* TBToolbar1 = nullptr;
-    QLabel* LST_SelectorsNEW = nullptr;
+    QComboBox* LST_SelectorsNEW = nullptr;
+    // Fills the selector list (when it drops down) and goes to a chosen selector.
+    void FillSelectorList();
+    void LST_SelectorsNEWClick(int index);
     QTreeView* INSP_Css = nullptr;
     TCssGridModel* Model = nullptr;
     QTimer* Timer = nullptr;
 
 private:
+    std::vector<TSelectorItem> selectorItems_;
+    void ShowSelector(const QString& text);
     void Rebuild();
     void SaveGroupStates();
     int listener_ = 0;
