@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -242,6 +243,8 @@ TInspectorCSS_Frame::TInspectorCSS_Frame(QWidget* parent) : QWidget(parent) {
     INSP_Css->setUniformRowHeights(true);
     INSP_Css->header()->resizeSection(0, 141);
     layout->addWidget(INSP_Css, 1);
+    INSP_Css->installEventFilter(this);
+    LST_SelectorsNEW->installEventFilter(this);
 
     // The view menu: list or groups, the level filters.
     auto* view = new QToolButton(this);
@@ -413,6 +416,15 @@ void TInspectorCSS_Frame::UpdateFromCaret() {
             }
         }
     }
+}
+
+bool TInspectorCSS_Frame::eventFilter(QObject* watched, QEvent* event) {
+    // A refresh still pending comes now, before the user edits what it would replace.
+    if (event->type() == QEvent::FocusIn && Timer->isActive()) {
+        Timer->stop();
+        UpdateFromCaret();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TInspectorCSS_Frame::ShowSelector(const QString& text) {

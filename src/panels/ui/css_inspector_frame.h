@@ -63,6 +63,9 @@ public:
     TCssGridModel* Model = nullptr;
     QTimer* Timer = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     std::vector<TSelectorItem> selectorItems_;
     void ShowSelector(const QString& text);
