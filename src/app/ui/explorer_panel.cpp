@@ -7,6 +7,9 @@
 #include <QRadioButton>
 #include <QContextMenuEvent>
 #include <QDateTime>
+#include <QDateTimeEdit>
+#include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -26,6 +29,7 @@
 
 #include <filesystem>
 
+#include "app/file_dialog_filters.h"
 #include "app/file_rename.h"
 #include "app/project_and_folder.h"
 #include "app/ui/input_boxes.h"
@@ -33,7 +37,9 @@
 #include "app/ui/tool_windows.h"
 #include "documents/file_objects.h"
 #include "documents/message_hooks.h"
+#include "foundation/file_io.h"
 #include "foundation/files.h"
+#include "foundation/ui/file_dialogs.h"
 #include "foundation/folder_walk.h"
 #include "foundation/global_options.h"
 #include "foundation/settings_store.h"
@@ -182,6 +188,7 @@ TExplorer_Frame::TExplorer_Frame(QWidget* parent) : QWidget(parent) {
     PMNU_Files = new QMenu(QString::fromUtf8("Menu listy plików"), this);
     PMNU_Files->setObjectName("PMNU_Files");
     AddItem(PMNU_Files, "PMNU_Fil_Edit", "Edytuj (Enter)", [this] { PMNU_Fil_EditClick(); });
+    AddItem(PMNU_Files, "PMNU_Fil_OpenAs", "Duplikat", [this] { PMNU_Fil_OpenAsClick(); });
     AddItem(PMNU_Files, "PMNU_Fil_Rename", "Zmień nazwę", [this] { PMNU_Fil_RenameClick(); });
     AddItem(PMNU_Files, "PMNU_Fil_Delete", "Usuń", [this] { PMNU_Fil_DeleteClick(); });
     AddItem(PMNU_Files, "PMNU_Fil_GetFromBackup", "Przywróć z kopii zapasowej", [this] { PMNU_Fil_GetFromBackupClick(); });
@@ -209,6 +216,10 @@ TExplorer_Frame::TExplorer_Frame(QWidget* parent) : QWidget(parent) {
         AnsiString filter;
         if (AskCustomFileFilter(filter) && !filter.empty()) ApplyFileListFilter(7);
     });
+    AddItem(filters, "PMNU_Files_FilterDate", "Wyświetl tylko nowsze od daty ...", [this] { PMNU_Files_FilterDateClick(); });
+    Item("PMNU_Files_FilterDate")->setCheckable(true);
+    AddItem(PMNU_Files, "PMNU_Fil_OpenFolderInNewWindow", "Otwórz folder w nowym oknie",
+            [this] { PMNU_Fil_OpenFolderInNewWindowClick(); });
     for (const char* name : {"PMNU_Fil_Edit", "PMNU_Fil_NFile", "PMNU_Fil_NFolder", "PMNU_Fil_Rename", "PMNU_Fil_Delete"})
         DOCK_FilesBtns->addAction(Item(name));
     DOCK_FilesBtns->setVisible(!foundation::ReadSettingBool("Main", "HideFileTreeListToolbar", false));
@@ -232,8 +243,16 @@ TExplorer_Frame::TExplorer_Frame(QWidget* parent) : QWidget(parent) {
     // The tree fills folder by folder: the shown folder comes into sight once it is there.
     connect(TreeModel, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
         const QString shown = ListModel->rootPath();
-        if (shown.startsWith(loaded) && TreeModel->filePath(ShellDirFilesTree->currentIndex()) != shown)
+        if (!shown.startsWith(loaded)) return;
+        if (TreeModel->filePath(ShellDirFilesTree->currentIndex()) != shown) {
             RevealInTree(shown);
+            return;
+        }
+        // The folder's entries are sorted after they arrive: the shown folder is brought
+        // into sight once they are in place.
+        QTimer::singleShot(100, ShellDirFilesTree, [this] {
+            ShellDirFilesTree->scrollTo(ShellDirFilesTree->currentIndex(), QAbstractItemView::PositionAtCenter);
+        });
     });
     connect(ShellFileList->header(), &QHeaderView::sortIndicatorChanged, this, [this] {
         if (columnsLoaded_) SaveShellListColumns();
@@ -279,6 +298,8 @@ void TExplorer_Frame::RevealInTree(const QString& path) {
     };
     for (const QString& part : parts) {
         if (!node.isValid()) return retry();
+        // A hidden view does not ask for a folder's entries itself.
+        if (TreeModel->canFetchMore(node)) TreeModel->fetchMore(node);
         ShellDirFilesTree->expand(node);
         at += (at.endsWith('/') ? QString() : QStringLiteral("/")) + part;
         node = TreeModel->index(at);
@@ -338,7 +359,9 @@ void TExplorer_Frame::ApplyFileListFilter(int tag) {
         if (!AskCustomFileFilter(filter) || filter.empty()) return;
     }
     FilterTag = tag;
+    const std::optional<std::time_t> newerThan = ListProxy->Options.NewerThan;
     ListProxy->Options = TFileListOptions::FromSettings(FileListFilterMasks(tag));
+    ListProxy->Options.NewerThan = newerThan;
     ListProxy->Refilter();
     for (QAction* item : findChildren<QAction*>())
         if (item->objectName() == QString("PMNU_Files_Filter_%1").arg(tag)) item->setChecked(true);
@@ -619,6 +642,74 @@ void TExplorer_Frame::PMNU_Fil_SelectNameClick() {
     if (!AskText(Txt("Maska dla plików"), Txt("Podaj maskę dla nazwy pliku:"), mask, this) || mask.empty()) return;
     SelectWhere([&](const AnsiString& path, bool folder) { return !folder && foundation::MatchesFileMask(NameOf(path), mask); },
                 true);
+}
+
+void TExplorer_Frame::PMNU_Fil_OpenAsClick() {
+    std::vector<AnsiString> files;
+    for (const AnsiString& path : SelectedPaths())
+        if (foundation::FileExistsSafe(path)) files.push_back(path);
+    if (files.empty()) return;
+    std::vector<AnsiString> open;
+    const std::string filter = platform::AnsiToQString(BuildFileDialogFilter()).toStdString();
+    for (const AnsiString& file : files) {
+        const AnsiString folder = file.substr(0, file.rfind('/') + 1);
+        AnsiString target = folder + "nowy_" + NameOf(file);
+        const AnsiString ext = documents::ExtractFileExtOf(file);
+        if (!foundation::ExecuteSaveAsDialog("Otwórz jako...", filter, ext, target, this)) {
+            if (files.size() == 1) return;
+            continue;
+        }
+        if (foundation::FileExistsSafe(target) &&
+            documents::AskQuestion(Txt("Pytanie"),
+                                   Txt("Plik o nazwie ") + NameOf(target) + Txt(" istnieje w folderze ") +
+                                       target.substr(0, target.rfind('/') + 1) + Txt("! Czy chcesz go nadpisać?"),
+                                   documents::kAskYesNo) != documents::mrYes)
+            continue;
+        try {
+            foundation::CopyFileAtomically(file, target);
+        } catch (const std::exception& e) {
+            documents::ShowMessage(documents::TMessageKind::Error, Txt("Błąd!"), e.what());
+            return;
+        }
+        open.push_back(target);
+    }
+    OpenDocuments(open);
+}
+
+void TExplorer_Frame::PMNU_Fil_OpenFolderInNewWindowClick() {
+    const std::vector<AnsiString> selected = SelectedPaths();
+    const AnsiString target = selected.size() == 1 && IsFolder(selected[0]) ? selected[0] : CurrentFolder();
+    QDesktopServices::openUrl(QUrl::fromLocalFile(ToQ(target)));
+}
+
+void TExplorer_Frame::PMNU_Files_FilterDateClick() {
+    QAction* item = Item("PMNU_Files_FilterDate");
+    QFont font = ShellFileList->font();
+    if (ListProxy->Options.NewerThan) {
+        ListProxy->Options.NewerThan.reset();
+        item->setChecked(false);
+        font.setBold(false);
+    } else {
+        QDialog dialog(this);
+        dialog.setWindowTitle(QString::fromUtf8("Wyświetl pliki nowsze niż..."));
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* edit = new QDateTimeEdit(QDateTime::currentDateTime().addDays(-1), &dialog);
+        edit->setCalendarPopup(true);
+        layout->addWidget(edit);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+        connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        layout->addWidget(buttons);
+        if (platform::RunModal(dialog) != QDialog::Accepted) {
+            item->setChecked(false);
+            return;
+        }
+        ListProxy->Options.NewerThan = static_cast<std::time_t>(edit->dateTime().toSecsSinceEpoch());
+        item->setChecked(true);
+        font.setBold(true);
+    }
+    ShellFileList->setFont(font);
+    PMNU_Fil_RefreshClick();
 }
 
 bool TExplorer_Frame::DropOnto(QObject* viewport, QEvent* event) {

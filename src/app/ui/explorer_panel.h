@@ -61,6 +61,9 @@ public:
     void PMNU_Fil_RefreshClick();
     void PMNU_Fil_SelectExtClick();
     void PMNU_Fil_SelectNameClick();
+    void PMNU_Fil_OpenAsClick();
+    void PMNU_Fil_OpenFolderInNewWindowClick();
+    void PMNU_Files_FilterDateClick();
     void UpdateFileListMenu();
 
     QTreeView* ShellDirFilesTree = nullptr;
