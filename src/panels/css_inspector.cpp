@@ -703,6 +703,35 @@ int SelectorPosition(std::string_view sheet, const AnsiString& selector, int occ
     return -1;
 }
 
+TNewRule NewCssRule(std::string_view text, int caret, bool cssDocument, const AnsiString& selector,
+                    const AnsiString& declarationLines, bool upperCaseTags) {
+    TNewRule rule;
+    AnsiString body;
+    for (const AnsiString& line : language::SplitLines(declarationLines))
+        if (!Trim(line).empty()) body += "  " + Trim(line) + "\r\n";
+    rule.Before = selector + " {\r\n" + body;
+    rule.After = "}\r\n";
+    if (cssDocument) {
+        rule.Position = static_cast<int>(text.size());
+        if (!text.empty() && text.back() != '\n') rule.Before = "\r\n" + rule.Before;
+        return rule;
+    }
+    const AnsiString upper = UpperText(text);
+    const size_t close = upper.rfind("</STYLE");
+    if (close != AnsiString::npos) {
+        rule.Position = static_cast<int>(close);
+        if (close > 0 && text[close - 1] != '\n') rule.Before = "\r\n" + rule.Before;
+        return rule;
+    }
+    const AnsiString open = upperCaseTags ? "<STYLE>" : "<style>";
+    const AnsiString end = upperCaseTags ? "</STYLE>" : "</style>";
+    rule.Before = open + "\r\n" + rule.Before;
+    rule.After += end + "\r\n";
+    const size_t head = upper.find("</HEAD");
+    rule.Position = head != AnsiString::npos ? static_cast<int>(head) : std::clamp(caret, 0, static_cast<int>(text.size()));
+    return rule;
+}
+
 // ---- the panel's logic -------------------------------------------------------------
 
 TCssInspector::TCssInspector() {

@@ -124,6 +124,17 @@ int SelectorPosition(std::string_view sheet, const AnsiString& selector, int occ
 // The content of the (k+1)-th STYLE element of a page: its start (-1: none) and end.
 int StyleBlockContent(std::string_view text, int k, int& end);
 
+// Where a new rule goes and its text: at the end of a CSS document, before the end of a
+// page's last STYLE element, or in a new STYLE element before "</head>" (at `caret` when
+// the page has no head). The caret belongs between Before and After (inside the braces).
+struct TNewRule {
+    int Position = 0;
+    AnsiString Before;
+    AnsiString After;
+};
+TNewRule NewCssRule(std::string_view text, int caret, bool cssDocument, const AnsiString& selector,
+                    const AnsiString& declarationLines, bool upperCaseTags);
+
 // What the CSS inspector shows and where its changes go.
 class TCssInspector {
 public:

@@ -174,6 +174,20 @@ TEST_F(CssInspectorTest, GridTextShorthandsAndViews) {
     EXPECT_EQ(SplitCssValue("bold 12px/1.5 \"Times New Roman\", serif").size(), 4u);
 }
 
+TEST_F(CssInspectorTest, NewRulesGoToTheSheetOrTheStyleBlock) {
+    auto apply = [](std::string text, const TNewRule& r) {
+        return text.insert(static_cast<size_t>(r.Position), r.Before + "|" + r.After);
+    };
+    EXPECT_EQ(apply("a{}", NewCssRule("a{}", 0, true, ".note", "color: red;\r\nmargin: 0;\r\n", false)),
+              "a{}\r\n.note {\r\n  color: red;\r\n  margin: 0;\r\n|}\r\n");
+    const std::string page = "<head><style>\na{}\n</style></head>";
+    EXPECT_EQ(apply(page, NewCssRule(page, 0, false, "p", "", false)),
+              "<head><style>\na{}\np {\r\n|}\r\n</style></head>");
+    const std::string bare = "<HTML><HEAD><TITLE>t</TITLE></HEAD></HTML>";
+    EXPECT_EQ(apply(bare, NewCssRule(bare, 0, false, ".x", "", true)),
+              "<HTML><HEAD><TITLE>t</TITLE><STYLE>\r\n.x {\r\n|}\r\n</STYLE>\r\n</HEAD></HTML>");
+}
+
 TEST_F(CssInspectorTest, TheSelectorListAndItsJumps) {
     // One STYLE block and no linked sheet: its selectors without a header.
     const std::string one = "<html><head><style>a { color: red }\np.note, div { margin: 0 }</style></head></html>";

@@ -21,6 +21,10 @@
 #include "documents/file_object.h"
 #include "documents/file_objects.h"
 #include "documents/get_cursor_language.h"
+#include "documents/insertion.h"
+#include "app/ui/input_boxes.h"
+#include "language/lang_text.h"
+#include "language/tag.h"
 #include "documents/message_hooks.h"
 #include "editor/model/linear_offsets.h"
 #include "editor/model/memo_source.h"
@@ -246,6 +250,37 @@ TInspectorCSS_Frame::TInspectorCSS_Frame(QWidget* parent) : QWidget(parent) {
     INSP_Css->installEventFilter(this);
     LST_SelectorsNEW->installEventFilter(this);
 
+    // New selectors and the span commands.
+    auto* newSelector = new QToolButton(this);
+    newSelector->setObjectName("BTN_NewSelector");
+    newSelector->setText(QString::fromUtf8("Nowy selektor z inspektora"));
+    newSelector->setToolTip(QString::fromUtf8("Wstawienie nowego selektora z inspektora CSS"));
+    newSelector->setPopupMode(QToolButton::InstantPopup);
+    auto* newMenu = new QMenu(newSelector);
+    newMenu->setObjectName("PMNU_NewSelector");
+    connect(newMenu->addAction(QString::fromUtf8("Nowy selektor")), &QAction::triggered, this, [this] { PMNU_NewSelector_EmptyClick(0); });
+    connect(newMenu->addAction(QString::fromUtf8("Nowy selektor na podstawie bieżącego")), &QAction::triggered, this,
+            [this] { PMNU_NewSelector_EmptyClick(1); });
+    connect(newMenu->addAction(QString::fromUtf8("Nowa klasa...")), &QAction::triggered, this, [this] { PMNU_NewSelector_ClassClick(0); });
+    connect(newMenu->addAction(QString::fromUtf8("Nowa klasa na podstawie bieżącego...")), &QAction::triggered, this,
+            [this] { PMNU_NewSelector_ClassClick(1); });
+    newSelector->setMenu(newMenu);
+    BTN_NewSelector = TBToolbar1->addWidget(newSelector);
+    auto* span = new QToolButton(this);
+    span->setObjectName("BTN_Span");
+    span->setText(QString::fromUtf8("Obejmij stylem"));
+    span->setToolTip(QString::fromUtf8("Objęcie stylem wybranym w inspektorze CSS"));
+    span->setPopupMode(QToolButton::InstantPopup);
+    auto* spanMenu = new QMenu(span);
+    spanMenu->setObjectName("PMNU_Span");
+    static const char* const kSpanItems[4] = {"Obejmij <SPAN> (inline)", "Obejmij <SPAN> (klasą)", "Obejmij <DIV> (inline)",
+                                              "Obejmij <DIV> (klasą)"};
+    for (int tag = 1; tag <= 4; ++tag)
+        connect(spanMenu->addAction(QString::fromUtf8(kSpanItems[tag - 1])), &QAction::triggered, this,
+                [this, tag] { PMNU_Span_InlineClick(tag); });
+    span->setMenu(spanMenu);
+    BTN_Span = TBToolbar1->addWidget(span);
+
     // The view menu: list or groups, the level filters.
     auto* view = new QToolButton(this);
     view->setObjectName("BTN_View");
@@ -389,11 +424,13 @@ void TInspectorCSS_Frame::UpdateFromCaret() {
     const TInspectedDocument doc = TInspectors_Frame::ReadCurrentDocument();
     const bool usable = doc.Open && !doc.Visual;
     INSP_Css->setEnabled(usable);
+    BTN_NewSelector->setEnabled(usable);
     // Offsets count a line break once.
     AnsiString text = doc.Text;
     text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
     if (Inspector.UpdateFromCaret(usable, text, doc.Caret, doc.Context)) Model->ValuesChanged();
     ShowSelector(Inspector.RuleAtCaret ? Q(Inspector.Selector) : QString());
+    BTN_Span->setEnabled(usable && !Inspector.RuleAtCaret && documents::GetFileKind(doc.FileName) != documents::kCursorCssFile);
     // The property at the caret gets the focus; else the first one with a value.
     int focus = -1;
     for (size_t i = 0; i < Inspector.Grid.Rows.size() && focus < 0; ++i)
@@ -425,6 +462,61 @@ bool TInspectorCSS_Frame::eventFilter(QObject* watched, QEvent* event) {
         UpdateFromCaret();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TInspectorCSS_Frame::AddRule(const AnsiString& selector, const AnsiString& lines) {
+    documents::TFileObjects& docs = documents::FileObjects();
+    documents::TFileObject* doc = docs.GetDocument(docs.GetActiveIndex());
+    if (!doc || !doc->MemoSource || doc->IsVisualMode()) return;
+    const documents::TCursorDocument cursor = documents::CursorDocumentOf(*doc);
+    const bool css = documents::GetFileKind(doc->FileName) == documents::kCursorCssFile;
+    const TNewRule rule = NewCssRule(Flat(cursor.Text), cursor.Caret, css, selector, lines,
+                                     documents::FormatTagText("a", true) == "A");
+    editor::SetSelStart(*doc->MemoSource, rule.Position);
+    documents::InsertAroundSelection(doc->MemoSource.get(), rule.Before, rule.After, false);
+    Inspector.RuleKey.clear();
+    UpdateFromCaret();
+}
+
+bool TInspectorCSS_Frame::AskClassName(AnsiString& name) {
+    name.clear();
+    if (!app::AskText(documents::Txt("Nowa klasa"), documents::Txt("Podaj nazwę nowej klasy:"), name, this)) return false;
+    name = language::Trim(name);
+    while (!name.empty() && name.front() == '.') name.erase(0, 1);
+    return !name.empty();
+}
+
+void TInspectorCSS_Frame::PMNU_NewSelector_EmptyClick(int tag) {
+    AddRule("", tag == 1 ? Inspector.Grid.GetDeclarationLines() : AnsiString());
+}
+
+void TInspectorCSS_Frame::PMNU_NewSelector_ClassClick(int tag) {
+    AnsiString name;
+    if (!AskClassName(name)) return;
+    AddRule("." + name, tag == 1 ? Inspector.Grid.GetDeclarationLines() : AnsiString());
+}
+
+void TInspectorCSS_Frame::PMNU_Span_InlineClick(int tag) {
+    documents::TFileObjects& docs = documents::FileObjects();
+    documents::TFileObject* doc = docs.GetDocument(docs.GetActiveIndex());
+    if (!doc || documents::GetFileKind(doc->FileName) == documents::kCursorCssFile) return;
+    language::TTag element;
+    element.Name = tag <= 2 ? "span" : "div";
+    element.SetFormatForActiveDocument();
+    AnsiString name;
+    if (tag == 1 || tag == 3) {
+        element.AddArgument("style", Inspector.Grid.GetDeclarationsText());
+    } else {
+        if (!AskClassName(name)) return;
+        element.AddArgument("class", name);
+    }
+    documents::InsertIntoActiveDoc(element.GetOpenTag(), element.GetCloseTag());
+    if (name.empty()) {
+        Inspector.Grid.SetDeclarationsText("");
+        Model->ValuesChanged();
+    } else {
+        AddRule("." + name, Inspector.Grid.GetDeclarationLines());
+    }
 }
 
 void TInspectorCSS_Frame::ShowSelector(const QString& text) {

@@ -59,6 +59,14 @@ public:
     // Fills the selector list (when it drops down) and goes to a chosen selector.
     void FillSelectorList();
     void LST_SelectorsNEWClick(int index);
+    // New rules from the grid (tag 1) or empty (tag 0), plain or for a new class.
+    void PMNU_NewSelector_EmptyClick(int tag);
+    void PMNU_NewSelector_ClassClick(int tag);
+    // The selection wrapped in a SPAN (tags 1, 2) or DIV (3, 4), inline style (1, 3) or a
+    // new class (2, 4).
+    void PMNU_Span_InlineClick(int tag);
+    QAction* BTN_NewSelector = nullptr;
+    QAction* BTN_Span = nullptr;
     QTreeView* INSP_Css = nullptr;
     TCssGridModel* Model = nullptr;
     QTimer* Timer = nullptr;
@@ -67,6 +75,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void AddRule(const AnsiString& selector, const AnsiString& lines);
+    bool AskClassName(AnsiString& name);
     std::vector<TSelectorItem> selectorItems_;
     void ShowSelector(const QString& text);
     void Rebuild();
