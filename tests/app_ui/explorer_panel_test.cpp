@@ -60,6 +60,11 @@ TEST_F(ExplorerPanel, ListsWithTheHideRulesAndKeepsItsSortOrder) {
         frame.ApplyFileListFilter(3);  // images
         EXPECT_EQ(Names(frame), (V{"img", "z.png"}));
         frame.ApplyFileListFilter(5);
+        // Thumbnails show the images only; the filter before them comes back after.
+        frame.SetViewStyle(5);
+        EXPECT_EQ(Names(frame), (V{"img", "z.png"}));
+        frame.SetViewStyle(4);
+        EXPECT_EQ(Names(frame), (V{"img", "a.html", "b.html", "c.css", "z.png"}));
         // Descending by name: folders still first.
         frame.ShellFileList->sortByColumn(0, Qt::DescendingOrder);
         EXPECT_EQ(Names(frame), (V{"img", "z.png", "c.css", "b.html", "a.html"}));

@@ -20,7 +20,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QPixmap>
+#include <QImageReader>
+#include <QListView>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
@@ -105,6 +109,27 @@ QVariant TFileListProxy::headerData(int section, Qt::Orientation orientation, in
     return QSortFilterProxyModel::headerData(section, orientation, role);
 }
 
+QVariant TFileListProxy::data(const QModelIndex& index, int role) const {
+    if (role == Qt::DecorationRole && Thumbnails && index.column() == 0) {
+        auto* model = static_cast<QFileSystemModel*>(sourceModel());
+        const QModelIndex source = mapToSource(index);
+        const QString path = model->filePath(source);
+        if (!model->isDir(source) && foundation::MatchesFileMask(FromQ(model->fileName(source)), foundation::GFX_Files_Filter)) {
+            const auto cached = ThumbnailCache.constFind(path);
+            if (cached != ThumbnailCache.cend()) return *cached;
+            QImageReader reader(path);
+            const QSize size = reader.size();
+            if (size.isValid() && size.height() > 0)
+                reader.setScaledSize(size.scaled(ThumbnailHeight * 4, ThumbnailHeight, Qt::KeepAspectRatio));
+            const QImage image = reader.read();
+            const QIcon icon = image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
+            ThumbnailCache.insert(path, icon);
+            if (!icon.isNull()) return icon;
+        }
+    }
+    return QSortFilterProxyModel::data(index, role);
+}
+
 bool TFileListProxy::lessThan(const QModelIndex& left, const QModelIndex& right) const {
     auto* model = static_cast<QFileSystemModel*>(sourceModel());
     const bool leftDir = model->isDir(left), rightDir = model->isDir(right);
@@ -177,7 +202,24 @@ TExplorer_Frame::TExplorer_Frame(QWidget* parent) : QWidget(parent) {
     ShellFileList->setEnabled(false);  // until a folder is shown
     ShellFileList->viewport()->installEventFilter(this);
     ShellFileList->installEventFilter(this);
-    listLayout->addWidget(ShellFileList, 1);
+    views_ = new QStackedWidget(listPanel);
+    views_->addWidget(ShellFileList);
+    IconList = new QListView(views_);
+    IconList->setObjectName("ShellFileListIcons");
+    IconList->setModel(ListProxy);
+    IconList->setSelectionModel(ShellFileList->selectionModel());
+    IconList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    IconList->setDragEnabled(true);
+    IconList->setAcceptDrops(true);
+    IconList->viewport()->setAcceptDrops(true);
+    IconList->setDragDropMode(QAbstractItemView::DragDrop);
+    IconList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    IconList->setResizeMode(QListView::Adjust);
+    IconList->setUniformItemSizes(false);
+    IconList->viewport()->installEventFilter(this);
+    IconList->installEventFilter(this);
+    views_->addWidget(IconList);
+    listLayout->addWidget(views_, 1);
     STAT_ShellList = new QLabel(listPanel);
     STAT_ShellList->setObjectName("STAT_ShellList");
     listLayout->addWidget(STAT_ShellList);
@@ -220,12 +262,24 @@ TExplorer_Frame::TExplorer_Frame(QWidget* parent) : QWidget(parent) {
     Item("PMNU_Files_FilterDate")->setCheckable(true);
     AddItem(PMNU_Files, "PMNU_Fil_OpenFolderInNewWindow", "Otwórz folder w nowym oknie",
             [this] { PMNU_Fil_OpenFolderInNewWindowClick(); });
+    QMenu* views = PMNU_Files->addMenu(QString::fromUtf8("Widok"));
+    views->setObjectName("PopUpMenu_Widok");
+    auto* viewGroup = new QActionGroup(views);
+    static const char* const kViews[5] = {"Duże ikony", "Małe ikony", "Lista", "Szczegóły", "Miniatury"};
+    for (int style = 1; style <= 5; ++style) {
+        QAction* item = views->addAction(QString::fromUtf8(kViews[style - 1]));
+        item->setObjectName(QString("PMNU_F_W_%1").arg(style));
+        item->setCheckable(true);
+        viewGroup->addAction(item);
+        connect(item, &QAction::triggered, this, [this, style] { SetViewStyle(style); });
+    }
     for (const char* name : {"PMNU_Fil_Edit", "PMNU_Fil_NFile", "PMNU_Fil_NFolder", "PMNU_Fil_Rename", "PMNU_Fil_Delete"})
         DOCK_FilesBtns->addAction(Item(name));
     DOCK_FilesBtns->setVisible(!foundation::ReadSettingBool("Main", "HideFileTreeListToolbar", false));
 
     connect(ShellDirFilesTree, &QTreeView::clicked, this,
             [this](const QModelIndex& index) { ShowFolder(FromQ(TreeModel->filePath(index))); });
+    connect(IconList, &QListView::doubleClicked, ShellFileList, &QTreeView::doubleClicked);
     connect(ShellFileList, &QTreeView::doubleClicked, this, [this](const QModelIndex& proxyIndex) {
         const QModelIndex index = ListProxy->mapToSource(proxyIndex);
         const AnsiString path = FromQ(ListModel->filePath(index));
@@ -260,6 +314,8 @@ TExplorer_Frame::TExplorer_Frame(QWidget* parent) : QWidget(parent) {
 
     const int tag = foundation::File_filter;
     ApplyFileListFilter(tag >= 1 && tag <= 7 ? tag : 5);
+    const int style = foundation::File_View_Style;
+    SetViewStyle(style >= 1 && style <= 5 ? style : 4);
     AnsiString start = BrowserFolder();
     if (start.empty()) start = WithSlash(FromQ(QDir::homePath()));
     ShowFolder(start);
@@ -269,7 +325,10 @@ TExplorer_Frame::TExplorer_Frame(QWidget* parent) : QWidget(parent) {
 TExplorer_Frame::~TExplorer_Frame() {
     try {
         if (columnsLoaded_) SaveShellListColumns();
-        foundation::WriteSettingInteger("Main", "File_filter", FilterTag);
+        foundation::WriteSettingInteger("Main", "File_filter", ViewStyle == 5 && filterBeforeThumbnails_ ? filterBeforeThumbnails_ : FilterTag);
+        foundation::File_View_Style = ViewStyle;
+        foundation::WriteSettingInteger("Main", "File_view_Style", ViewStyle);
+        foundation::File_filter = ViewStyle == 5 && filterBeforeThumbnails_ ? filterBeforeThumbnails_ : FilterTag;
     } catch (...) {
         // The window is going: a settings store that cannot be written loses only this.
     }
@@ -324,12 +383,58 @@ void TExplorer_Frame::ShowFolder(const AnsiString& folder) {
     const QModelIndex root = ListModel->setRootPath(ToQ(path));
     ListProxy->Refilter();
     ShellFileList->setRootIndex(ListProxy->mapFromSource(root));
+    IconList->setRootIndex(ListProxy->mapFromSource(root));
     ShellFileList->setEnabled(true);
     RevealInTree(ToQ(path));
     SyncFileBrowserToPath(WithSlash(path));
     LoadShellListColumns();
     ShowStatus();
 }
+
+void TExplorer_Frame::SetViewStyle(int style) {
+    if (style == 5 && ViewStyle != 5) {
+        // Thumbnails show the images only; the filter before them comes back after.
+        filterBeforeThumbnails_ = FilterTag;
+        ApplyFileListFilter(3);
+    } else if (style != 5 && ViewStyle == 5 && filterBeforeThumbnails_) {
+        ApplyFileListFilter(filterBeforeThumbnails_);
+        filterBeforeThumbnails_ = 0;
+    }
+    ViewStyle = style;
+    const int thumb = std::max(16, static_cast<int>(foundation::ThumbnailSize));
+    ListProxy->Thumbnails = style == 5;
+    ListProxy->ThumbnailHeight = thumb;
+    ListProxy->ThumbnailCache.clear();
+    switch (style) {
+    case 1:
+    case 5:
+        IconList->setViewMode(QListView::IconMode);
+        IconList->setFlow(QListView::LeftToRight);
+        IconList->setWrapping(true);
+        IconList->setIconSize(style == 5 ? QSize(thumb, thumb) : QSize(32, 32));
+        break;
+    case 2:
+        IconList->setViewMode(QListView::IconMode);
+        IconList->setIconSize(QSize(16, 16));
+        break;
+    case 3:
+        IconList->setViewMode(QListView::ListMode);
+        IconList->setFlow(QListView::TopToBottom);
+        IconList->setWrapping(true);
+        IconList->setIconSize(QSize(16, 16));
+        break;
+    default: break;
+    }
+    views_->setCurrentWidget(style == 4 ? static_cast<QWidget*>(ShellFileList) : IconList);
+    for (QAction* item : findChildren<QAction*>())
+        if (item->objectName() == QString("PMNU_F_W_%1").arg(style)) item->setChecked(true);
+}
+
+QAbstractItemView* TExplorer_Frame::CurrentView() const {
+    return views_->currentWidget() == IconList ? static_cast<QAbstractItemView*>(IconList) : ShellFileList;
+}
+
+bool TExplorer_Frame::IsListView(QObject* watched) const { return watched == ShellFileList || watched == IconList; }
 
 void TExplorer_Frame::LoadShellListColumns() {
     QHeaderView* header = ShellFileList->header();
@@ -406,9 +511,9 @@ void TExplorer_Frame::UpdateFileListMenu() {
     const bool oneFile = one && !IsFolder(selected[0]);
     Item("PMNU_Fil_Rename")->setEnabled(any);
     Item("PMNU_Fil_Delete")->setEnabled(any);
-    Item("PMNU_Fil_Edit")->setEnabled(any && std::any_of(selected.begin(), selected.end(), [](const AnsiString& p) {
-                                           return !IsFolder(p);
-                                       }));
+    const bool anyFile = std::any_of(selected.begin(), selected.end(), [](const AnsiString& p) { return !IsFolder(p); });
+    Item("PMNU_Fil_Edit")->setEnabled(anyFile);
+    Item("PMNU_Fil_OpenAs")->setEnabled(anyFile && ViewStyle != 5);
     Item("PMNU_Fil_GetFromBackup")->setVisible(oneFile && foundation::FileExistsSafe(foundation::GetBackupFileName(selected[0])));
 }
 
@@ -715,7 +820,7 @@ void TExplorer_Frame::PMNU_Files_FilterDateClick() {
 bool TExplorer_Frame::DropOnto(QObject* viewport, QEvent* event) {
     auto* drop = static_cast<QDropEvent*>(event);
     const bool onTree = viewport == ShellDirFilesTree->viewport();
-    QTreeView* view = onTree ? ShellDirFilesTree : ShellFileList;
+    QAbstractItemView* view = onTree ? static_cast<QAbstractItemView*>(ShellDirFilesTree) : CurrentView();
     const QModelIndex at = view->indexAt(drop->position().toPoint());
     AnsiString target;
     if (onTree) {
@@ -753,15 +858,18 @@ bool TExplorer_Frame::DropOnto(QObject* viewport, QEvent* event) {
 }
 
 bool TExplorer_Frame::eventFilter(QObject* watched, QEvent* event) {
-    const bool viewport = watched == ShellFileList->viewport() || watched == ShellDirFilesTree->viewport();
+    // Events of the views while the frame is still being made.
+    if (!IconList || !STAT_ShellList) return QWidget::eventFilter(watched, event);
+    const bool viewport = watched == ShellFileList->viewport() || watched == IconList->viewport() ||
+                          watched == ShellDirFilesTree->viewport();
     if (viewport && (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove || event->type() == QEvent::Drop))
         return DropOnto(watched, event);
-    if (watched == ShellFileList && event->type() == QEvent::ContextMenu) {
+    if (IsListView(watched) && event->type() == QEvent::ContextMenu) {
         UpdateFileListMenu();
         PMNU_Files->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
         return true;
     }
-    if (watched == ShellFileList && event->type() == QEvent::KeyPress) {
+    if (IsListView(watched) && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) return false;
         switch (key->key()) {

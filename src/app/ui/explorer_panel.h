@@ -5,15 +5,20 @@
 // folders of the list or the tree. Column widths and the sort order are kept per project.
 #pragma once
 
+#include <QHash>
+#include <QIcon>
 #include <QSortFilterProxyModel>
 #include <QWidget>
 
 #include "app/file_explorer.h"
 
+class QAbstractItemView;
 class QAction;
 class QFileSystemModel;
 class QLabel;
+class QListView;
 class QMenu;
+class QStackedWidget;
 class QSplitter;
 class QToolBar;
 class QTreeView;
@@ -27,6 +32,11 @@ public:
     TFileListOptions Options;
     void Refilter() { invalidateFilter(); }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    // Images show as small pictures of themselves (made once per file).
+    bool Thumbnails = false;
+    int ThumbnailHeight = 94;
+    mutable QHash<QString, QIcon> ThumbnailCache;
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
@@ -48,6 +58,10 @@ public:
     void SelectWhere(const std::function<bool(const AnsiString& path, bool isFolder)>& pick, bool select);
 
     void ApplyFileListFilter(int tag);
+    // 1 large icons, 2 small icons, 3 list, 4 details, 5 thumbnails (the image masks in
+    // force while on; the filter before them comes back after).
+    void SetViewStyle(int style);
+    int ViewStyle = 4;
     void LoadShellListColumns();
     void SaveShellListColumns();
 
@@ -68,6 +82,7 @@ public:
 
     QTreeView* ShellDirFilesTree = nullptr;
     QTreeView* ShellFileList = nullptr;
+    QListView* IconList = nullptr;  // the icon, list and thumbnail views of the same entries
     QLabel* STAT_ShellList = nullptr;
     QToolBar* DOCK_FilesBtns = nullptr;
     QSplitter* SPL_Shell = nullptr;
@@ -89,6 +104,10 @@ private:
     bool DropOnto(QObject* viewport, QEvent* event);
     void OpenDocuments(const std::vector<AnsiString>& paths);
     bool columnsLoaded_ = false;
+    QStackedWidget* views_ = nullptr;
+    int filterBeforeThumbnails_ = 0;
+    bool IsListView(QObject* watched) const;
+    QAbstractItemView* CurrentView() const;
     int revealTries_ = 0;
     AnsiString columnsProject_;
 };
