@@ -6,6 +6,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QCursor>
+#include <QFontDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QImage>
@@ -563,13 +564,27 @@ TUnicodeEditorek_Frame::TUnicodeEditorek_Frame(QWidget* parent) : QWidget(parent
             this, [this] { BTN_GetEditorTextClick(); });
     connect(AddButton(bar, "BTN_SetText", "Wstaw", "Wstawienie tekstu z edytorka do edytora z zamianą na encje"),
             &QAction::triggered, this, [this] { BTN_SetEditorTextClick(); });
+    connect(AddButton(bar, "BTN_Cut", "Wytnij", "Wytnij"), &QAction::triggered, MEM_Unicode, &QPlainTextEdit::cut);
     connect(AddButton(bar, "BTN_Copy", "Kopiuj", "Kopiuj"), &QAction::triggered, MEM_Unicode, &QPlainTextEdit::copy);
     connect(AddButton(bar, "BNT_PasteEntities", "Wklej", "Wklej z zamianą entities"), &QAction::triggered, this, [this] {
         const QString text = QGuiApplication::clipboard()->text();
         MEM_Unicode->insertPlainText(QString::fromStdU16String(EditorTextToUnicode(platform::QStringToAnsi(text))));
     });
+    connect(AddButton(bar, "BTN_PasteUnicode", "Wklej Unicode", "Wklej w Unicode"), &QAction::triggered, MEM_Unicode,
+            &QPlainTextEdit::paste);
     connect(AddButton(bar, "BTN_Clear", "Wyczyść", "Wyczyszczenie zawartości edytorka"), &QAction::triggered, MEM_Unicode,
             &QPlainTextEdit::clear);
+    connect(AddButton(bar, "BTN_SelectAll", "Zaznacz", "Zaznacz wszystko w edytorku"), &QAction::triggered, MEM_Unicode,
+            &QPlainTextEdit::selectAll);
+    connect(AddButton(bar, "BTN_Font", "Czcionka", "Kliknij, aby wybrać czcionkę używaną w edytorku"), &QAction::triggered, this,
+            [this] {
+                bool ok = false;
+                const QFont font = QFontDialog::getFont(&ok, MEM_Unicode->font(), this);
+                if (!ok) return;
+                MEM_Unicode->setFont(font);
+                foundation::UnicodeEditorekFontName = font.family().toStdString();
+                foundation::UnicodeEditorekFontSize = font.pointSize();
+            });
     QAction* wrap = AddButton(bar, "BTN_WordWrap", "Zawijaj", "Włącznie i wyłączenie zawijania wierszy w edytorku");
     wrap->setCheckable(true);
     wrap->setChecked(foundation::UnicodeEditorek_WordWrap);
