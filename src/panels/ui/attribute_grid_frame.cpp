@@ -392,6 +392,10 @@ bool TTagInsp_Frame::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn && watched == INSP_Tag && OnGridEnter) OnGridEnter();
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && watched == INSP_Tag && OnEscape) {
+            OnEscape();
+            return true;
+        }
         const int r = Model->RowOf(INSP_Tag->currentIndex());
         if (r >= 0 && grid_.Rows[static_cast<size_t>(r)].Kind == TAttrRowKind::Colour &&
             (watched == INSP_Tag || dynamic_cast<TRowEditor*>(watched))) {

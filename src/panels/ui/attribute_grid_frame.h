@@ -82,6 +82,7 @@ public:
     QLabel* PNL_NoAttrs = nullptr;
     TAttrGridModel* Model = nullptr;
     std::function<void()> OnGridEnter;
+    std::function<void()> OnEscape;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -456,6 +457,10 @@ void TInspectorCSS_Frame::UpdateFromCaret() {
 }
 
 bool TInspectorCSS_Frame::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched == INSP_Css && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        FocusDocumentEditor(this);
+        return true;
+    }
     // A refresh still pending comes now, before the user edits what it would replace.
     if (event->type() == QEvent::FocusIn && Timer->isActive()) {
         Timer->stop();

@@ -22,6 +22,7 @@
 #include "documents/general_routines.h"
 #include "documents/insertion.h"
 #include "editor/model/linear_offsets.h"
+#include "editor/ui/dc_vor_memo.h"
 #include "editor/model/memo_source.h"
 #include "foundation/global_options.h"
 #include "foundation/paths.h"
@@ -200,6 +201,7 @@ void TInspectors_Frame::InitPanel() {
         return out;
     };
     TagInspFrame->EventFunctions = [this] { return Inspector.Sources.JsFunctions(); };
+    TagInspFrame->OnEscape = [this] { FocusDocumentEditor(this); };
     TagInspFrame->PickLink = [this](const AnsiString& current, bool image) {
         AnsiString chosen;
         if (image) {
@@ -306,6 +308,15 @@ void TInspectors_Frame::BTN_InsertTagClick() {
         return;
     }
     documents::InsertIntoActiveDoc(before, after);
+}
+
+void FocusDocumentEditor(QWidget* panel) {
+    if (!CurrentDocument()) return;
+    for (editor::TDcVorMemo* memo : panel->window()->findChildren<editor::TDcVorMemo*>())
+        if (memo->isVisible()) {
+            memo->setFocus();
+            return;
+        }
 }
 
 void RegisterTagInspector() {

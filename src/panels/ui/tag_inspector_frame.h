@@ -46,6 +46,9 @@ private:
     int listener_ = 0;
 };
 
+// Gives the input focus back to the document's editor in the window of `panel`.
+void FocusDocumentEditor(QWidget* panel);
+
 // Registers the panel as the frame of its tool window (before the main window is made).
 void RegisterTagInspector();
 
