@@ -6,10 +6,12 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QMenu>
 #include <QRadioButton>
 #include <QTest>
 #include <QTreeView>
 
+#include "app/recent_files.h"
 #include "app/ui/explorer_panel.h"
 #include "app/ui/select_extensions.h"
 #include "common/isolated_env.h"
@@ -94,6 +96,29 @@ TEST_F(ExplorerPanel, DeleteMovesTheSelectionToTheTrash) {
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_NE(asked[0].find("c.css"), std::string::npos);
     EXPECT_FALSE(fs::exists(site / "c.css"));
+}
+
+TEST_F(ExplorerPanel, FavouriteFoldersAreAddedAndShown) {
+    app::FavoriteFolders().SetItems({});
+    app::TExplorer_Frame frame;
+    frame.show();
+    frame.ShowFolder(site.string());
+    auto* favourites = frame.findChild<QMenu*>("PMNU_Files_FavFolders");
+    ASSERT_NE(favourites, nullptr);
+    emit favourites->aboutToShow();
+    auto* add = favourites->findChild<QAction*>("MMNU_F_Add_Fav");
+    ASSERT_NE(add, nullptr);
+    add->trigger();
+    ASSERT_EQ(app::FavoriteFolders().Items().size(), 1u);
+    EXPECT_EQ(app::FavoriteFolders().Items()[0], site.string() + "/");
+    // A click on a favourite shows its folder; a favourite whose folder went drops out.
+    frame.ShowFolder((site / "img").string());
+    app::FavoriteFolderClick(site.string() + "/", false);
+    EXPECT_EQ(frame.CurrentFolder(), site.string() + "/");
+    app::FavoriteFolders().Add((site / "gone").string() + "/");
+    emit favourites->aboutToShow();
+    EXPECT_EQ(app::FavoriteFolders().Items().size(), 1u);
+    app::FavoriteFolders().SetItems({});
 }
 
 TEST(SelectExtensions, AllChecksEveryLineAndALineClearsAll) {

@@ -36,6 +36,7 @@
 #include "app/file_dialog_filters.h"
 #include "app/file_rename.h"
 #include "app/project_and_folder.h"
+#include "app/recent_files.h"
 #include "app/ui/input_boxes.h"
 #include "app/ui/select_extensions.h"
 #include "app/ui/tool_windows.h"
@@ -58,6 +59,7 @@ namespace {
 using documents::Txt;
 
 QString ToQ(const AnsiString& path) { return QString::fromStdString(platform::AnsiToNativePath(path)); }
+QString PathToQ(const AnsiString& path) { return platform::AnsiToQStringDecodingRefs(path); }
 AnsiString FromQ(const QString& path) { return platform::NativeToAnsiPath(path.toStdString()); }
 
 AnsiString NameOf(const AnsiString& path) {
@@ -262,6 +264,28 @@ TExplorer_Frame::TExplorer_Frame(QWidget* parent) : QWidget(parent) {
     Item("PMNU_Files_FilterDate")->setCheckable(true);
     AddItem(PMNU_Files, "PMNU_Fil_OpenFolderInNewWindow", "Otwórz folder w nowym oknie",
             [this] { PMNU_Fil_OpenFolderInNewWindowClick(); });
+    // Favourite folders: added, removed, and shown by a click.
+    QMenu* favourites = PMNU_Files->addMenu(QString::fromUtf8("Ulubione foldery"));
+    favourites->setObjectName("PMNU_Files_FavFolders");
+    connect(favourites, &QMenu::aboutToShow, this, [this, favourites] {
+        favourites->clear();
+        // Favourites whose folders are gone drop out first.
+        std::vector<AnsiString> kept;
+        for (const AnsiString& folder : FavoriteFolders().Items())
+            if (foundation::DirExistsSafe(folder)) kept.push_back(folder);
+        if (kept.size() != FavoriteFolders().Items().size()) FavoriteFolders().SetItems(kept);
+        QAction* add = favourites->addAction(QString::fromUtf8("Dodaj folder do ulubionych"));
+        add->setObjectName("MMNU_F_Add_Fav");
+        connect(add, &QAction::triggered, this, [this] { FavoriteFolders().Add(CurrentFolder()); });
+        if (kept.empty()) return;
+        QMenu* remove = favourites->addMenu(QString::fromUtf8("Usuń z ulubionych"));
+        remove->setObjectName("PMNU_File_FavFolderRemove");
+        favourites->addSeparator();
+        for (const AnsiString& folder : kept) {
+            connect(remove->addAction(PathToQ(folder)), &QAction::triggered, this, [folder] { FavoriteFolderClick(folder, true); });
+            connect(favourites->addAction(PathToQ(folder)), &QAction::triggered, this, [folder] { FavoriteFolderClick(folder, false); });
+        }
+    });
     QMenu* views = PMNU_Files->addMenu(QString::fromUtf8("Widok"));
     views->setObjectName("PopUpMenu_Widok");
     auto* viewGroup = new QActionGroup(views);
@@ -312,6 +336,9 @@ TExplorer_Frame::TExplorer_Frame(QWidget* parent) : QWidget(parent) {
         if (columnsLoaded_) SaveShellListColumns();
     });
 
+    FavoriteFolderHooks favouriteHooks;
+    favouriteHooks.showFolder = [this](const AnsiString& folder) { ShowFolder(folder); };
+    SetFavoriteFolderHooks(std::move(favouriteHooks));
     const int tag = foundation::File_filter;
     ApplyFileListFilter(tag >= 1 && tag <= 7 ? tag : 5);
     const int style = foundation::File_View_Style;
@@ -323,6 +350,7 @@ TExplorer_Frame::TExplorer_Frame(QWidget* parent) : QWidget(parent) {
 }
 
 TExplorer_Frame::~TExplorer_Frame() {
+    SetFavoriteFolderHooks({});
     try {
         if (columnsLoaded_) SaveShellListColumns();
         foundation::WriteSettingInteger("Main", "File_filter", ViewStyle == 5 && filterBeforeThumbnails_ ? filterBeforeThumbnails_ : FilterTag);
