@@ -179,6 +179,38 @@ TEST_F(TagInspectorTest, ExclusionsAndEscapedQuotes) {
     EXPECT_EQ(out.GetArgumentValue("alt", false), "say \"hi\"");
 }
 
+TEST_F(TagInspectorTest, AwayFromTagsTheMenusChooseAndInsertTheTag) {
+    TInspectedDocument doc;
+    doc.Open = true;
+    doc.FileName = "page";
+    doc.Index = 0;
+    doc.Text = "<p>text</p>";
+    doc.Caret = 4;
+    doc.DocumentSet = "XHTML 1.0";
+    TTagInspector inspector;
+    inspector.UpdateFromCaret(doc);
+    EXPECT_TRUE(inspector.State.MenusEnabled);
+    EXPECT_FALSE(inspector.State.TagAtCaret);
+    EXPECT_EQ(inspector.State.SetCaption, "XHTML 1.0");
+    // The empty element in XML form, a container as a start and an end tag.
+    inspector.State.TagCaption = "br";
+    EXPECT_EQ(inspector.UpdateFromCaret(doc), TInspectorRefresh::LoadedChooser);
+    AnsiString before, after, message;
+    ASSERT_TRUE(inspector.BuildInsertedTag(false, before, after, message));
+    EXPECT_EQ(before, "<br />");
+    EXPECT_EQ(after, "");
+    inspector.State.TagCaption = "b";
+    inspector.UpdateFromCaret(doc);
+    for (size_t i = 0; i < inspector.Grid.Rows.size(); ++i)
+        if (language::SameText(inspector.Grid.Rows[i].Caption, "title")) inspector.Grid.Rows[i].Text = "x";
+    ASSERT_TRUE(inspector.BuildInsertedTag(false, before, after, message));
+    EXPECT_EQ(before, "<b title=\"x\">");
+    EXPECT_EQ(after, "</b>");
+    inspector.State.TagCaption = kNoTag;
+    EXPECT_FALSE(inspector.BuildInsertedTag(false, before, after, message));
+    EXPECT_EQ(message, "Aby wstawić znacznik musisz najpierw wybrać go z listy!");
+}
+
 TEST(TagInspectorLogic, SelectionsAndNames) {
     EXPECT_TRUE(SelectionHoldsWholeTags("<b>bold</b>"));
     EXPECT_TRUE(SelectionHoldsWholeTags("plain"));
