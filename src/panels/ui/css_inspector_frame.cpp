@@ -137,8 +137,8 @@ void TCssGridModel::Reload() {
 
 void TCssGridModel::ValuesChanged() {
     if (grid_.Rows.empty()) return;
-    emit dataChanged(index(0, 1), index(rowCount() - 1, 1));
-    // Every level repaints.
+    // Every level repaints; the rows themselves stay.
+    emit layoutAboutToBeChanged();
     emit layoutChanged();
 }
 
