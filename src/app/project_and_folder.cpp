@@ -37,6 +37,8 @@ void SetProjectHooks(TProjectHooks hooks) { Hooks() = std::move(hooks); }
 
 AnsiString BrowserFolder() { return Folder(); }
 
+AnsiString ActiveProjectName() { return Call(Hooks().activeProjectName); }
+
 void SyncFileBrowserToPath(const AnsiString& path) {
     if (documents::FileObjects().BatchOpening) return;
     if (path.empty() || foundation::IsRemotePath(path)) return;

@@ -28,6 +28,8 @@ void SetProjectHooks(TProjectHooks hooks);
 
 // The file browser's folder (with a trailing "/"; empty before it was set).
 AnsiString BrowserFolder();
+// The active project's name (empty when none).
+AnsiString ActiveProjectName();
 
 // Activates the project of the last session (Main/CurrentProject, read once and deleted,
 // else Main/CurrentProject6) and moves the browser by Main/Startup_Folder: 0 to

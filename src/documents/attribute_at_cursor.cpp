@@ -300,7 +300,9 @@ TTextEdit SetAttributeValueAt(std::string_view text, int caret, std::string_view
     const char next = pos < text.size() ? text[pos] : '\0';
     if (prev == '/' && next == '>') {
         --pos;
+        // Between the last attribute and "/>": a blank on each side, as " />" had one.
         if (pos == 0 || text[pos - 1] != ' ') before = " " + before;
+        else after += " ";
     } else if (prev == ' ' && next == '>') {
     } else if (prev == ' ') {
         after += " ";

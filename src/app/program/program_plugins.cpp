@@ -13,6 +13,7 @@
 #include "app/project_and_folder.h"
 #include "app/data_mod.h"
 #include "app/start_up.h"
+#include "app/ui/explorer_panel.h"
 #include "app/ui/main_formx.h"
 #include "app/ui/whole_look.h"
 #include "database/db_server_setting.h"
@@ -37,6 +38,10 @@
 #include "app/ui/tool_windows.h"
 #include <QTreeWidget>
 #include "remote/link_check_ftp.h"
+#include "panels/ui/css_inspector_frame.h"
+#include "panels/ui/image_browser_dialog.h"
+#include "panels/ui/small_panels.h"
+#include "panels/ui/tag_inspector_frame.h"
 #include "projects/project_paths.h"
 #include "remote/ui/remote_documents_setup.h"
 #include "tools/ext_searcher.h"
@@ -249,6 +254,11 @@ ProgramPlugins MakeProgramPlugins() {
                                               return static_cast<panels::ui::TServiceToDo_Frame*>(frame)->LST_Project_Todo;
                                           }});
         panels::ui::RegisterDownPanels();
+        panels::ui::RegisterTagInspector();
+        panels::ui::RegisterCssInspector();
+        panels::ui::RegisterSmallPanels();
+        panels::ui::InstallImageBrowser();
+        app::RegisterExplorerPanel();
         tools::ui::RegisterSearchReportPage();
         panels::ui::RegisterLinkCheckPage();
         RegisterRemotePlugin();

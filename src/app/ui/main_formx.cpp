@@ -1,4 +1,5 @@
 #include "app/ui/main_formx.h"
+#include "app/ui/editor_activity.h"
 
 #include <QAction>
 #include <QApplication>
@@ -295,6 +296,7 @@ void TMainFormx::ShowDocument(int index) {
     ShowDocumentInEditors(Docs().GetDocument(index));
     ApplyDocumentOptions();
     UpdateEditorActions();
+    NotifyEditorActivity();
 }
 
 void TMainFormx::UpdateCaption() {

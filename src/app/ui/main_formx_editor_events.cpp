@@ -1,6 +1,7 @@
 // The editor's events in the main window: files dropped from outside, gutter clicks
 // setting numbered bookmarks, and the context menu, for every editor of the frame.
 #include "app/ui/main_formx.h"
+#include "app/ui/editor_activity.h"
 #include "app/ui/main_formx_shared.h"
 
 #include <filesystem>
@@ -171,6 +172,7 @@ void TMainFormx::WireEditor(editor::TDcVorMemo& memo) {
         if (states.Has(editor::msPositionChanged) || states.Has(editor::msEdited) ||
             states.Has(editor::msInsState) || states.Has(editor::msModifiedChanged))
             UpdateStatusBar();
+        if (states.Has(editor::msPositionChanged) || states.Has(editor::msEdited)) NotifyEditorActivity();
     };
 }
 

@@ -101,6 +101,10 @@ void SetStartScreenForms(TStartScreenForms forms) {
     Forms() = std::move(forms);
 }
 
+void SetImageBrowserForm(decltype(TStartScreenForms::imageBrowser) imageBrowser) {
+    Forms().imageBrowser = std::move(imageBrowser);
+}
+
 namespace start_screens {
 
 bool ShowWelcomeScreen() {

@@ -38,6 +38,8 @@ struct TStartScreenForms {
     std::function<void()> aboutBox;
 };
 void SetStartScreenForms(TStartScreenForms forms);
+// Only the image browser (the other forms stay as they are).
+void SetImageBrowserForm(decltype(TStartScreenForms::imageBrowser) imageBrowser);
 
 
 // The start screens live in a namespace of their own: the option variables of the same

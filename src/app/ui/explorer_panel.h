@@ -1,0 +1,118 @@
+// The explorer in the tool window "Moje projekty": the folder tree above the file list of
+// the chosen folder, both on the real file system. Files open by double click or Enter;
+// the list's menu creates, renames, deletes (to the trash) and restores files, selects them
+// by extension or name and sets the list's filter; files and folders are dragged onto
+// folders of the list or the tree. Column widths and the sort order are kept per project.
+#pragma once
+
+#include <QHash>
+#include <QIcon>
+#include <QSortFilterProxyModel>
+#include <QWidget>
+
+#include "app/file_explorer.h"
+
+class QAbstractItemView;
+class QAction;
+class QFileSystemModel;
+class QLabel;
+class QListView;
+class QMenu;
+class QStackedWidget;
+class QSplitter;
+class QToolBar;
+class QTreeView;
+
+namespace app {
+
+// The list's entries through the explorer's rules, folders first.
+class TFileListProxy : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+    TFileListOptions Options;
+    void Refilter() { invalidateFilter(); }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    // Images show as small pictures of themselves (made once per file).
+    bool Thumbnails = false;
+    int ThumbnailHeight = 94;
+    mutable QHash<QString, QIcon> ThumbnailCache;
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+};
+
+class TExplorer_Frame : public QWidget {
+public:
+    explicit TExplorer_Frame(QWidget* parent = nullptr);
+    ~TExplorer_Frame() override;
+
+    // Shows a folder in the tree and the list.
+    void ShowFolder(const AnsiString& folder);
+    AnsiString CurrentFolder() const;
+    // The selected entries of the list (full paths).
+    std::vector<AnsiString> SelectedPaths() const;
+    // Selects the entries of the list for which `pick` answers true (others keep their state
+    // unless `exclusive`).
+    void SelectWhere(const std::function<bool(const AnsiString& path, bool isFolder)>& pick, bool select);
+
+    void ApplyFileListFilter(int tag);
+    // 1 large icons, 2 small icons, 3 list, 4 details, 5 thumbnails (the image masks in
+    // force while on; the filter before them comes back after).
+    void SetViewStyle(int style);
+    int ViewStyle = 4;
+    void LoadShellListColumns();
+    void SaveShellListColumns();
+
+    // The commands of the list's menu.
+    void PMNU_Fil_EditClick();
+    void PMNU_Fil_RenameClick();
+    void PMNU_Fil_DeleteClick();
+    void PMNU_Fil_GetFromBackupClick();
+    void PMNU_Fil_NFileClick();
+    void PMNU_Fil_NFolderClick();
+    void PMNU_Fil_RefreshClick();
+    void PMNU_Fil_SelectExtClick();
+    void PMNU_Fil_SelectNameClick();
+    void PMNU_Fil_OpenAsClick();
+    void PMNU_Fil_OpenFolderInNewWindowClick();
+    void PMNU_Files_FilterDateClick();
+    void UpdateFileListMenu();
+
+    QTreeView* ShellDirFilesTree = nullptr;
+    QTreeView* ShellFileList = nullptr;
+    QListView* IconList = nullptr;  // the icon, list and thumbnail views of the same entries
+    QLabel* STAT_ShellList = nullptr;
+    QToolBar* DOCK_FilesBtns = nullptr;
+    QSplitter* SPL_Shell = nullptr;
+    QMenu* PMNU_Files = nullptr;
+    QFileSystemModel* TreeModel = nullptr;
+    QFileSystemModel* ListModel = nullptr;
+    TFileListProxy* ListProxy = nullptr;
+    int FilterTag = 5;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QAction* Item(const char* name) const;
+    void AddItem(QMenu* menu, const char* name, const char* caption, std::function<void()> handler);
+    void ShowStatus();
+    void RevealInTree(const QString& path);
+    bool DropOnto(QObject* viewport, QEvent* event);
+    void OpenDocuments(const std::vector<AnsiString>& paths);
+    bool columnsLoaded_ = false;
+    QStackedWidget* views_ = nullptr;
+    int filterBeforeThumbnails_ = 0;
+    bool IsListView(QObject* watched) const;
+    QAbstractItemView* CurrentView() const;
+    int revealTries_ = 0;
+    AnsiString columnsProject_;
+};
+
+// Registers the explorer as the frame of its tool window (before the main window is made).
+void RegisterExplorerPanel();
+
+} // namespace app

@@ -1,0 +1,36 @@
+// The multi-clipboard ring: the texts the user last put on the clipboard through the
+// program, newest last, without doubles or empty texts, at most Editor/MultiClipCount of
+// them. It lives for the run and is never saved.
+#pragma once
+
+#include <vector>
+
+#include "foundation/ansi_string.h"
+
+namespace panels {
+
+using foundation::AnsiString;
+
+class TMultiClip {
+public:
+    // Adds a text as the newest entry (an equal older one goes); false for an empty text.
+    // Past the capacity the oldest entry goes.
+    bool AddText(const AnsiString& text);
+    void MoveToNewest(int index);
+    int Count() const { return static_cast<int>(entries_.size()); }
+    AnsiString GetClipText(int index) const;
+    // The first lines of an entry, each after a CR LF; "..." on a line of its own when more follow.
+    AnsiString GetClipLines(int index, int maxLines) const;
+    // The entry cut to `maxLength` characters with "..." and without line breaks.
+    AnsiString GetMenuCaption(int index, int maxLength) const;
+    bool Delete(int index);
+    void Clear() { entries_.clear(); }
+
+private:
+    std::vector<AnsiString> entries_;
+};
+
+// The program's one ring.
+TMultiClip& MultiClip();
+
+} // namespace panels

@@ -1,0 +1,175 @@
+// The explorer panel on a fixture folder: what the list shows, its sort order kept across
+// folders and runs, the extension picker, and delete to the trash through the list's menu.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeView>
+
+#include "app/project_and_folder.h"
+#include "app/recent_files.h"
+#include "app/ui/explorer_panel.h"
+#include "app/ui/select_extensions.h"
+#include "common/isolated_env.h"
+#include "documents/file_objects.h"
+#include "documents/message_hooks.h"
+#include "editor/model/linear_offsets.h"
+#include "editor/model/memo_source.h"
+#include "foundation/global_options.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using vorlan::test::WriteFileBytes;
+
+class ExplorerPanel : public vorlan::test::IsolatedTest {
+protected:
+    void SetUp() override {
+        foundation::ResetGlobalOptionsToDefaults();
+        site = env.Root() / "site";
+        for (const char* name : {"b.html", "a.html", "a.html.add", "c.css", "project.tdo", "z.png"})
+            WriteFileBytes(site / name, name);
+        fs::create_directories(site / "img");
+        documents::SetQuestionHook([this](const std::string&, const std::string& text, int) {
+            asked.push_back(text);
+            return documents::mrYes;
+        });
+    }
+    void TearDown() override { documents::SetQuestionHook({}); }
+    // The names the list shows, in order, once the folder is read.
+    static std::vector<std::string> Names(app::TExplorer_Frame& frame) {
+        std::vector<std::string> out;
+        for (int i = 0; i < 50 && frame.ListProxy->rowCount(frame.ShellFileList->rootIndex()) == 0; ++i) QTest::qWait(20);
+        QTest::qWait(50);
+        const QModelIndex root = frame.ShellFileList->rootIndex();
+        for (int row = 0; row < frame.ListProxy->rowCount(root); ++row)
+            out.push_back(frame.ListProxy->index(row, 0, root).data().toString().toStdString());
+        return out;
+    }
+    fs::path site;
+    std::vector<std::string> asked;
+};
+
+TEST_F(ExplorerPanel, ListsWithTheHideRulesAndKeepsItsSortOrder) {
+    using V = std::vector<std::string>;
+    {
+        app::TExplorer_Frame frame;
+        frame.resize(400, 600);
+        frame.show();
+        frame.ShowFolder(site.string());
+        EXPECT_EQ(Names(frame), (V{"img", "a.html", "b.html", "c.css", "z.png"}));
+        frame.ApplyFileListFilter(3);  // images
+        EXPECT_EQ(Names(frame), (V{"img", "z.png"}));
+        frame.ApplyFileListFilter(5);
+        // Thumbnails show the images only; the filter before them comes back after.
+        frame.SetViewStyle(5);
+        EXPECT_EQ(Names(frame), (V{"img", "z.png"}));
+        frame.SetViewStyle(4);
+        EXPECT_EQ(Names(frame), (V{"img", "a.html", "b.html", "c.css", "z.png"}));
+        // Descending by name: folders still first.
+        frame.ShellFileList->sortByColumn(0, Qt::DescendingOrder);
+        EXPECT_EQ(Names(frame), (V{"img", "z.png", "c.css", "b.html", "a.html"}));
+        // The tree follows the shown folder.
+        for (int i = 0; i < 100 && frame.TreeModel->filePath(frame.ShellDirFilesTree->currentIndex()) !=
+                                       QString::fromStdString(site.string());
+             ++i)
+            QTest::qWait(20);
+        EXPECT_EQ(frame.TreeModel->filePath(frame.ShellDirFilesTree->currentIndex()).toStdString(), site.string());
+    }
+    // A new panel (the next run) sorts as the last one did.
+    app::TExplorer_Frame again;
+    again.show();
+    again.ShowFolder(site.string());
+    EXPECT_EQ(again.ShellFileList->header()->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(Names(again), (V{"img", "z.png", "c.css", "b.html", "a.html"}));
+}
+
+TEST_F(ExplorerPanel, DeleteMovesTheSelectionToTheTrash) {
+    app::TExplorer_Frame frame;
+    frame.show();
+    frame.ShowFolder(site.string());
+    Names(frame);
+    frame.SelectWhere([](const std::string& path, bool) { return path.find("c.css") != std::string::npos; }, true);
+    ASSERT_EQ(frame.SelectedPaths().size(), 1u);
+    frame.PMNU_Fil_DeleteClick();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("c.css"), std::string::npos);
+    EXPECT_FALSE(fs::exists(site / "c.css"));
+}
+
+TEST_F(ExplorerPanel, FavouriteFoldersAreAddedAndShown) {
+    app::FavoriteFolders().SetItems({});
+    app::TExplorer_Frame frame;
+    frame.show();
+    frame.ShowFolder(site.string());
+    auto* favourites = frame.findChild<QMenu*>("PMNU_Files_FavFolders");
+    ASSERT_NE(favourites, nullptr);
+    emit favourites->aboutToShow();
+    auto* add = favourites->findChild<QAction*>("MMNU_F_Add_Fav");
+    ASSERT_NE(add, nullptr);
+    add->trigger();
+    ASSERT_EQ(app::FavoriteFolders().Items().size(), 1u);
+    EXPECT_EQ(app::FavoriteFolders().Items()[0], site.string() + "/");
+    // A click on a favourite shows its folder; a favourite whose folder went drops out.
+    frame.ShowFolder((site / "img").string());
+    app::FavoriteFolderClick(site.string() + "/", false);
+    EXPECT_EQ(frame.CurrentFolder(), site.string() + "/");
+    app::FavoriteFolders().Add((site / "gone").string() + "/");
+    emit favourites->aboutToShow();
+    EXPECT_EQ(app::FavoriteFolders().Items().size(), 1u);
+    app::FavoriteFolders().SetItems({});
+}
+
+TEST(SelectExtensions, AllChecksEveryLineAndALineClearsAll) {
+    app::TFRM_SelectExtensions dialog;
+    dialog.OfferedExtensions = "css\nhtml\npng\n";
+    dialog.FormShow();
+    ASSERT_EQ(dialog.LST_Extensions->count(), 3);
+    dialog.CHK_SelAll->setChecked(true);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(dialog.LST_Extensions->item(i)->checkState(), Qt::Checked);
+    dialog.LST_Extensions->item(1)->setCheckState(Qt::Unchecked);
+    EXPECT_FALSE(dialog.CHK_SelAll->isChecked());
+    EXPECT_EQ(dialog.LST_Extensions->item(0)->checkState(), Qt::Checked);
+    EXPECT_EQ(dialog.LST_Extensions->item(2)->checkState(), Qt::Checked);
+    dialog.Przycisk_OKClick();
+    EXPECT_EQ(dialog.CheckedExtensions, "css\r\npng");
+    dialog.FormShow();
+    dialog.Przycisk_OKClick();
+    EXPECT_EQ(dialog.CheckedExtensions, "");
+}
+
+} // namespace
+
+namespace {
+
+// A picture selected in the list goes into the open page; the insert item says so.
+TEST_F(ExplorerPanel, InsertItemPutsTheSelectedFileIntoThePage) {
+    // Links are made relative to the open page.
+    app::InstallProgramLinkEnvironment();
+    auto& list = documents::FileObjects();
+    ASSERT_TRUE(list.OpenDocument((site / "a.html").string(), true));
+    list.GetDocument(list.GetActiveIndex())->MemoSource->Lines().SetTextStr("<p></p>");
+    editor::SetSelStart(*list.GetDocument(list.GetActiveIndex())->MemoSource, 3);
+    app::TExplorer_Frame frame;
+    frame.show();
+    frame.ShowFolder(site.string());
+    Names(frame);
+    frame.SelectWhere([](const std::string& path, bool) { return path.find("z.png") != std::string::npos; }, true);
+    frame.UpdateFileListMenu();
+    auto* insert = frame.PMNU_Files->findChild<QAction*>("PMNU_Fil_WstawPlikDoEdytora");
+    ASSERT_NE(insert, nullptr);
+    EXPECT_TRUE(insert->isEnabled());
+    EXPECT_EQ(insert->text().toStdString(), "Wstaw do dokumentu");
+    insert->trigger();
+    const std::string text = list.GetDocument(list.GetActiveIndex())->MemoSource->Lines().GetTextStr();
+    while (list.GetCount() > 0) list.RemoveDocument(0);
+    EXPECT_EQ(text.rfind("<p><img src=\"z.png\"", 0), 0u) << text;
+}
+
+} // namespace
