@@ -2,10 +2,13 @@
 
 #include <QString>
 
+#include "app/preview/preview_plugin.h"
+#include "app/preview_files.h"
 #include "app/project_and_folder.h"
 #include "app/start_up.h"
 #include "app/ui/main_formx.h"
 #include "database/db_server_setting.h"
+#include "documents/file_object.h"
 #include "htmlhelp/help_compiler.h"
 #include "projects/active_project.h"
 #include "foundation/global_options.h"
@@ -91,6 +94,19 @@ void InstallLinkCheck() {
     panels::ui::InstallLinkCheckCommands();
 }
 
+// Previews ask the projects for a document's preview document and the active mapping.
+void InstallPreviewProjects() {
+    documents::FileObjectHooks hooks;
+    hooks.projectPreviewDocument = [](const AnsiString& fileName) -> AnsiString {
+        const int index = projects::FindProjectOfFile(projects::ProjectList(), fileName);
+        if (index < 0) return {};
+        const projects::TProject* project = projects::ProjectList().FindProject(projects::ProjectList().GetProjectName(index));
+        return project ? project->PreviewDoc : AnsiString();
+    };
+    documents::SetFileObjectHooks(std::move(hooks));
+    SetActiveMappingHook([](const AnsiString& path) { return projects::ApplyActiveMapping(projects::ProjectList(), path); });
+}
+
 void UninstallProjects() {
     SetProjectDocumentsRecorder({});
     SetActiveProjectDocumentsHook({});
@@ -125,6 +141,7 @@ ProgramPlugins MakeProgramPlugins() {
         panels::ui::RegisterDownPanels();
         tools::ui::RegisterSearchReportPage();
         panels::ui::RegisterLinkCheckPage();
+        RegisterPreviewPanel();
     };
     plugins.install = [](TMainFormx& window) {
         remote::ui::InstallRemoteDocuments(&window, [&window](const QString& text) { window.ShowStatusText(text); });
@@ -132,6 +149,8 @@ ProgramPlugins MakeProgramPlugins() {
         tools::ui::InstallExtendedSearch(window);
         InstallSearchProjects();
         InstallLinkCheck();
+        InstallPreviewProjects();
+        InstallPreview(window);
         database::LoadDbSettings();
         // An empty compiler path is looked up once and kept with the settings.
         htmlhelp::HelpCompilerPath();
@@ -142,6 +161,9 @@ ProgramPlugins MakeProgramPlugins() {
         } catch (const std::exception&) {
             // The program is ending: a settings tree that cannot be written loses only this.
         }
+        UninstallPreview();
+        SetActiveMappingHook({});
+        documents::SetFileObjectHooks({});
         panels::ui::SetLinkCheckHooks({});
         tools::ui::UninstallExtendedSearch();
         UninstallProjects();

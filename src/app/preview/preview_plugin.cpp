@@ -1,0 +1,267 @@
+#include "app/preview/preview_plugin.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QKeySequence>
+#include <QMenu>
+#include <QPointer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+
+#include "app/browser_detection.h"
+#include "app/data_mod.h"
+#include "app/main_settings.h"
+#include "app/preview/preview_pane.h"
+#include "app/preview_files.h"
+#include "app/ui/main_formx.h"
+#include "app/ui/tool_windows.h"
+#include "documents/file_objects.h"
+#include "documents/ui/tb_tab.h"
+#include "foundation/question_sets.h"
+#include "foundation/settings_store.h"
+#include "foundation/ui/task_dialog.h"
+#include "platform/ansi_text.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kPaneWindow = "TBT_Preview";
+
+QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+
+int g_saver = -1;
+
+QDockWidget* PaneDock(const TMainFormx& window) { return window.ToolWindow(kPaneWindow); }
+
+bool PaneVisible(const TMainFormx& window) {
+    QDockWidget* dock = PaneDock(window);
+    return dock && dock->isVisible() && dock->widget();
+}
+
+// The location a browser opens for the current document; empty after a refusal (the
+// question or error was shown).
+QString PreviewLocation(TMainFormx& window) {
+    documents::TFileObjects& docs = documents::FileObjects();
+    const int index = docs.GetActiveIndex();
+    if (!docs.GetDocument(index)) return {};
+    TPreviewOptions options;
+    TPreviewTarget target = PreparePreviewFile(docs, index, options);
+    if (target.problem == TPreviewProblem::NotHtml) {
+        const int answer = foundation::AskQuestionDlg(
+            "Uwaga!",
+            "Pliki tego typu mogą nie być poprawnie wyświetlane w podglądzie.\r\n\r\nCzy chcesz ustawić alternatywny dokument podglądu?",
+            foundation::kAskYesNoCancel);
+        if (answer == 0) {
+            options.previewOtherTypes = true;
+            target = PreparePreviewFile(docs, index, options);
+        } else if (answer == 1 && window.HasHandler("MainMenu_Wyswietl_Set")) {
+            window.Action("MainMenu_Wyswietl_Set")->trigger();
+            return {};
+        }
+    } else if (target.problem == TPreviewProblem::NeedsMapping) {
+        if (foundation::AskQuestionDlg(
+                "Przeglądanie dokumentu",
+                "Aby przeglądać dokument otwarty z serwera FTP należy najpierw przypisać odpowiednie mapowanie pomiędzy serwerem FTP a adresem URL.\r\n\r\nCzy chcesz przypisać to mapowanie teraz?",
+                foundation::kAskYesNo) == 1 &&
+            window.HasHandler("ACT_SettingsNetFTP"))
+            window.Action("ACT_SettingsNetFTP")->trigger();
+        return {};
+    } else if (target.problem == TPreviewProblem::BadAddress) {
+        foundation::ShowMessageDlg(foundation::kMsgError, "Błąd!", "Wywołanie podglądu nie powiodło się! Adres URL jest nieprawidłowy.");
+        return {};
+    }
+    return platform::AnsiToQString(target.location);
+}
+
+void RunBrowser(TMainFormx& window, const TLaunchItem& browser) {
+    const QString location = PreviewLocation(window);
+    if (location.isEmpty()) return;
+    if (!StartDetached(BrowserLaunch(browser, platform::QStringToAnsi(location))))
+        foundation::ShowMessageDlg(foundation::kMsgError, "Błąd!", "Nie udało się uruchomić przeglądarki!");
+}
+
+// The default browser: the item of kind "PD", else the desktop's opener.
+void RunDefaultBrowser(TMainFormx& window) {
+    for (const TLaunchItem& item : BrowserMenuItems(BrowsersList))
+        if (item.isDefault) return RunBrowser(window, item);
+    const QString location = PreviewLocation(window);
+    if (location.isEmpty()) return;
+    TLaunch launch;
+    launch.program = FindProgramOnPath(SystemDetectionEnvironment(), "xdg-open");
+    launch.arguments = {platform::QStringToAnsi(location)};
+    if (!StartDetached(launch))
+        foundation::ShowMessageDlg(foundation::kMsgError, "Błąd przeglądania dokumentu!", "Nie udało się uruchomić domyślnej przeglądarki!");
+}
+
+void RunTool(const TLaunchItem& tool) {
+    documents::TFileObjects& docs = documents::FileObjects();
+    const AnsiString current = docs.GetDocument(docs.GetActiveIndex()) ? docs.GetFileName(docs.GetActiveIndex()) : AnsiString();
+    if (!StartDetached(ToolLaunch(SystemDetectionEnvironment(), tool, current)))
+        foundation::ShowMessageDlg(foundation::kMsgError, "Błąd!", "Nie udało się uruchomić narzędzia!");
+}
+
+QMenu* FindMenu(const TMainFormx& window, const char* name) { return window.findChild<QMenu*>(name); }
+
+// The menu that lists `action` (the View menu for the preview command).
+QMenu* MenuHolding(QAction* action) {
+    if (!action) return nullptr;
+    for (QObject* object : action->associatedObjects())
+        if (auto* menu = qobject_cast<QMenu*>(object)) return menu;
+    return nullptr;
+}
+
+void FillMenu(TMainFormx& window, QMenu* menu, const std::vector<TLaunchItem>& items, bool browsers) {
+    menu->clear();
+    for (const TLaunchItem& item : items) {
+        QAction* a = menu->addAction(platform::AnsiToQString(item.caption));
+        a->setObjectName(QString(browsers ? "Menux_Przegladarki%1" : "PopUpX_Dodatki%1").arg(item.tag));
+        a->setToolTip(platform::AnsiToQString(item.hint));
+        a->setStatusTip(a->toolTip());
+        a->setData(item.tag);
+        if (!item.shortcut.empty()) {
+            a->setShortcut(QKeySequence(platform::AnsiToQString(item.shortcut)));
+            a->setShortcutContext(Qt::WindowShortcut);
+            window.addAction(a);
+        }
+        if (item.isDefault) {
+            QFont font = a->font();
+            font.setBold(true);
+            a->setFont(font);
+        }
+        QPointer<TMainFormx> owner = &window;
+        QObject::connect(a, &QAction::triggered, menu, [owner, item, browsers] {
+            if (!owner) return;
+            if (browsers)
+                RunBrowser(*owner, item);
+            else
+                RunTool(item);
+        });
+        // The default browser stands apart on top.
+        if (item.isDefault) menu->addSeparator();
+    }
+}
+
+} // namespace
+
+TPreviewPane* PreviewPane(const TMainFormx& window) {
+    QDockWidget* dock = PaneDock(window);
+    return dock ? dynamic_cast<TPreviewPane*>(dock->widget()) : nullptr;
+}
+
+void BuildBrowserAndToolMenus(TMainFormx& window) {
+    QMenu* browsers = FindMenu(window, "PopUp_Przegladarki");
+    QMenu* tools = FindMenu(window, "PopUp_Dodatki");
+    if (!browsers || !tools) return;
+    // Shortcuts of the old items leave the window with them.
+    for (QMenu* menu : {browsers, tools})
+        for (QAction* a : menu->actions()) window.removeAction(a);
+    FillMenu(window, browsers, BrowserMenuItems(BrowsersList), true);
+    const std::vector<TLaunchItem> toolItems = ToolMenuItems(ExternalToolsList);
+    FillMenu(window, tools, toolItems, false);
+    tools->menuAction()->setEnabled(!toolItems.empty());
+    browsers->menuAction()->setEnabled(!browsers->isEmpty());
+}
+
+void RegisterPreviewPanel() {
+    RegisterPanel(kPaneWindow, {[](QWidget* parent) -> QWidget* {
+                                    auto* window = dynamic_cast<TMainFormx*>(parent->window());
+                                    return new TPreviewPane(parent, window);
+                                },
+                                {}});
+}
+
+void InstallPreview(TMainFormx& window) {
+    if (BrowsersList.empty()) BrowsersList = DetectInstalledBrowsers(SystemDetectionEnvironment());
+    if (ExternalToolsList.empty()) ExternalToolsList = DetectInstalledTools(SystemDetectionEnvironment());
+
+    // The two submenus go under the preview command of the View menu; the preview button
+    // of a toolbar drops the browsers down.
+    auto* browsers = new QMenu(Q("Przeglądarki"), &window);
+    browsers->setObjectName("PopUp_Przegladarki");
+    auto* tools = new QMenu(Q("Dodatkowe narzędzia"), &window);
+    tools->setObjectName("PopUp_Dodatki");
+    tools->menuAction()->setObjectName("MainMenu_Wyswietl_Dodatki");
+    QAction* preview = window.Action("BTN_Podglad");
+    if (QMenu* view = MenuHolding(preview)) {
+        const QList<QAction*> items = view->actions();
+        const int at = static_cast<int>(items.indexOf(preview));
+        QAction* before = at >= 0 && at + 1 < items.size() ? items[at + 1] : nullptr;
+        view->insertMenu(before, browsers);
+        view->insertMenu(before, tools);
+    }
+    if (preview)
+        for (QObject* object : preview->associatedObjects())
+            if (auto* bar = qobject_cast<QToolBar*>(object))
+                if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(preview))) {
+                    button->setMenu(browsers);
+                    button->setPopupMode(QToolButton::MenuButtonPopup);
+                }
+    BuildBrowserAndToolMenus(window);
+
+    window.SetCommand("BTN_Podglad", [&window] { RunDefaultBrowser(window); });
+    window.SetCommand("ACT_SearchPageBrowsers", [&window] {
+        BrowsersList = DetectInstalledBrowsers(SystemDetectionEnvironment());
+        BuildBrowserAndToolMenus(window);
+    });
+    window.SetCommand("MMNU_View_MiniPreview_Refresh", [&window] {
+        if (TPreviewPane* pane = PreviewPane(window); pane && PaneVisible(window)) pane->RefreshDynamicPreview(false);
+    });
+    window.SetCommand("ACT_PreviewPosition", [&window] {
+        QDockWidget* dock = PaneDock(window);
+        if (!dock) return;
+        const bool beside = window.dockWidgetArea(dock) != Qt::RightDockWidgetArea;
+        dock->setFloating(false);
+        window.addDockWidget(beside ? Qt::RightDockWidgetArea : Qt::BottomDockWidgetArea, dock);
+        foundation::WriteSettingBool("View_Main", "Dynamic_preview_vertical", beside);
+    });
+    if (QDockWidget* dock = PaneDock(window)) {
+        const bool beside = foundation::ReadSettingBool("View_Main", "Dynamic_preview_vertical", false);
+        window.addDockWidget(beside ? Qt::RightDockWidgetArea : Qt::BottomDockWidgetArea, dock);
+        // The pane shows the current document as soon as it comes up.
+        QPointer<TMainFormx> owner = &window;
+        QObject::connect(dock, &QDockWidget::visibilityChanged, dock, [owner](bool visible) {
+            if (!visible || !owner) return;
+            QMetaObject::invokeMethod(owner, [owner] {
+                if (owner)
+                    if (TPreviewPane* pane = PreviewPane(*owner)) pane->RefreshDynamicPreview(false);
+            }, Qt::QueuedConnection);
+        });
+    }
+    // Another document selected: the pane follows.
+    if (documents::TTBTab* tabs = window.DocumentTabs()) {
+        QPointer<TMainFormx> owner = &window;
+        tabs->OnChange = [previous = tabs->OnChange, owner] {
+            if (previous) previous();
+            if (owner && PaneVisible(*owner))
+                if (TPreviewPane* pane = PreviewPane(*owner)) pane->RefreshDynamicPreview(false);
+        };
+    }
+    if (TDataMod* data = TDataMod::Instance()) {
+        QPointer<TMainFormx> owner = &window;
+        data->Hooks().previewVisible = [owner] { return owner && PaneVisible(*owner); };
+        data->Hooks().refreshDynamicPreview = [owner] {
+            if (owner)
+                if (TPreviewPane* pane = PreviewPane(*owner)) pane->RefreshDynamicPreview(false);
+        };
+    }
+    g_saver = AddSettingsSaver([owner = QPointer<TMainFormx>(&window)] {
+        if (!owner) return;
+        TPreviewPane* pane = PreviewPane(*owner);
+        if (!pane) return;
+        foundation::WriteSettingString("View_Main", "Preview_Device_Screen", pane->CurrentDevice().name);
+        foundation::WriteSettingInteger("View_Main", "Preview_ruler_MeassurmentItem", pane->RulerUnit());
+    });
+}
+
+void UninstallPreview() {
+    if (g_saver >= 0) RemoveSettingsSaver(g_saver);
+    g_saver = -1;
+    if (TDataMod* data = TDataMod::Instance()) {
+        data->Hooks().previewVisible = {};
+        data->Hooks().refreshDynamicPreview = {};
+    }
+}
+
+} // namespace app
