@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -195,23 +196,27 @@ TPreviewPane::TPreviewPane(QWidget* parent, TMainFormx* window) : QWidget(parent
     browser_ = CreateWebBrowser(holder);
     browser_->setObjectName("MSIE_Mini");
 
-    const auto button = [&](const char* name, const char* caption, const char* icon, auto handler) {
-        QAction* a = left->addAction(QIcon::fromTheme(icon), Q(caption));
+    left->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    const auto button = [&](const char* name, const char* caption, const char* icon, QStyle::StandardPixmap fallback,
+                            auto handler) {
+        QAction* a = left->addAction(QIcon::fromTheme(icon, style()->standardIcon(fallback)), Q(caption));
         a->setObjectName(name);
         a->setToolTip(Q(caption));
         connect(a, &QAction::triggered, this, handler);
         return a;
     };
-    button("BTN_IE_Back", "Poprzednia", "go-previous", [this] { browser_->back(); });
-    button("BTN_IE_Forw", "Następna", "go-next", [this] { browser_->forward(); });
-    button("BTN_IE_Stop", "Zatrzymaj", "process-stop", [this] { browser_->stop(); });
-    button("BTN_IE_Refresh", "Odśwież", "view-refresh", [this] { browser_->reload(); });
-    button("BTN_MSIE_Open", "Edytuj", "document-edit", [this] { OpenShownPage(); });
-    QAction* rulerAction = button("BTN_MSIE_Ruler", "Linijka", "measure", [this] {
+    button("BTN_IE_Back", "Poprzednia", "go-previous", QStyle::SP_ArrowBack, [this] { browser_->back(); });
+    button("BTN_IE_Forw", "Następna", "go-next", QStyle::SP_ArrowForward, [this] { browser_->forward(); });
+    button("BTN_IE_Stop", "Zatrzymaj", "process-stop", QStyle::SP_BrowserStop, [this] { browser_->stop(); });
+    button("BTN_IE_Refresh", "Odśwież", "view-refresh", QStyle::SP_BrowserReload, [this] { browser_->reload(); });
+    button("BTN_MSIE_Open", "Edytuj", "document-edit", QStyle::SP_FileDialogContentsView, [this] { OpenShownPage(); });
+    QAction* rulerAction = button("BTN_MSIE_Ruler", "Linijka", "measure", QStyle::SP_ToolBarHorizontalExtensionButton, [this] {
         Ruler_SubMenu->popup(QCursor::pos());
     });
     (void)rulerAction;
-    if (QAction* position = window_ ? window_->Action("ACT_PreviewPosition") : nullptr) left->addAction(position);
+    if (QAction* position = window_ ? window_->Action("ACT_PreviewPosition") : nullptr)
+        button("BTN_PreviewPosition", "Przełącz podgląd dół/bok", "view-split-left-right", QStyle::SP_TitleBarNormalButton,
+               [position] { position->trigger(); });
 
     // The device menu, built on every opening.
     IEWidth_SubMenu = new QMenu(Q("Szerokość podglądu wbudowanego"), this);
@@ -248,6 +253,7 @@ TPreviewPane::TPreviewPane(QWidget* parent, TMainFormx* window) : QWidget(parent
             EDT_IE_URL->setText(shownCaption_);
         else
             EDT_IE_URL->setText(url.isLocalFile() ? url.toLocalFile() : url.toString());
+        EDT_IE_URL->setCursorPosition(0);
     });
     connect(browser_, &QWebEngineView::loadFinished, this, [this](bool) {
         if (device_.height > 0) HidePreviewScrollBars();
@@ -384,6 +390,7 @@ void TPreviewPane::ShowInEmbeddedPreview(const QString& target, const QString& c
     shownUrl_ = UrlOf(target);
     shownCaption_ = caption;
     EDT_IE_URL->setText(caption);
+    EDT_IE_URL->setCursorPosition(0);
     if (focused && focused != QApplication::focusWidget()) focused->setFocus();
 }
 

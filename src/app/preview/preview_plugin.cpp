@@ -143,6 +143,20 @@ void FillMenu(TMainFormx& window, QMenu* menu, const std::vector<TLaunchItem>& i
     }
 }
 
+// Beside the editor (its own column, Dynamic_preview_width wide) or below it
+// (Dynamic_preview_height high).
+void SizePane(TMainFormx& window, QDockWidget& dock, bool beside) {
+    if (beside)
+        window.resizeDocks({&dock}, {foundation::ReadSettingInteger("View_Main", "Dynamic_preview_width", 400)}, Qt::Horizontal);
+    else
+        window.resizeDocks({&dock}, {foundation::ReadSettingInteger("View_Main", "Dynamic_preview_height", 250)}, Qt::Vertical);
+}
+
+void PlacePane(TMainFormx& window, QDockWidget& dock, bool beside) {
+    window.addDockWidget(beside ? Qt::RightDockWidgetArea : Qt::BottomDockWidgetArea, &dock, beside ? Qt::Horizontal : Qt::Vertical);
+    SizePane(window, dock, beside);
+}
+
 } // namespace
 
 TPreviewPane* PreviewPane(const TMainFormx& window) {
@@ -213,19 +227,20 @@ void InstallPreview(TMainFormx& window) {
         if (!dock) return;
         const bool beside = window.dockWidgetArea(dock) != Qt::RightDockWidgetArea;
         dock->setFloating(false);
-        window.addDockWidget(beside ? Qt::RightDockWidgetArea : Qt::BottomDockWidgetArea, dock);
+        PlacePane(window, *dock, beside);
         foundation::WriteSettingBool("View_Main", "Dynamic_preview_vertical", beside);
     });
     if (QDockWidget* dock = PaneDock(window)) {
-        const bool beside = foundation::ReadSettingBool("View_Main", "Dynamic_preview_vertical", false);
-        window.addDockWidget(beside ? Qt::RightDockWidgetArea : Qt::BottomDockWidgetArea, dock);
+        PlacePane(window, *dock, foundation::ReadSettingBool("View_Main", "Dynamic_preview_vertical", false));
         // The pane shows the current document as soon as it comes up.
         QPointer<TMainFormx> owner = &window;
-        QObject::connect(dock, &QDockWidget::visibilityChanged, dock, [owner](bool visible) {
+        QObject::connect(dock, &QDockWidget::visibilityChanged, dock, [owner, dock](bool visible) {
             if (!visible || !owner) return;
-            QMetaObject::invokeMethod(owner, [owner] {
-                if (owner)
-                    if (TPreviewPane* pane = PreviewPane(*owner)) pane->RefreshDynamicPreview(false);
+            QMetaObject::invokeMethod(owner, [owner, dock] {
+                if (!owner) return;
+                // Docks take their size only while shown.
+                if (!dock->isFloating()) SizePane(*owner, *dock, owner->dockWidgetArea(dock) == Qt::RightDockWidgetArea);
+                if (TPreviewPane* pane = PreviewPane(*owner)) pane->RefreshDynamicPreview(false);
             }, Qt::QueuedConnection);
         });
     }
@@ -252,6 +267,12 @@ void InstallPreview(TMainFormx& window) {
         if (!pane) return;
         foundation::WriteSettingString("View_Main", "Preview_Device_Screen", pane->CurrentDevice().name);
         foundation::WriteSettingInteger("View_Main", "Preview_ruler_MeassurmentItem", pane->RulerUnit());
+        if (QDockWidget* dock = PaneDock(*owner); dock && dock->isVisible() && !dock->isFloating()) {
+            if (owner->dockWidgetArea(dock) == Qt::RightDockWidgetArea)
+                foundation::WriteSettingInteger("View_Main", "Dynamic_preview_width", dock->width());
+            else
+                foundation::WriteSettingInteger("View_Main", "Dynamic_preview_height", dock->height());
+        }
     });
 }
 
