@@ -401,6 +401,11 @@ void TPreviewPane::RefreshDynamicPreview(bool throughBlank) {
     TPreviewTarget target;
     busy_ = true;
     const documents::TFileObject* doc = docs.GetDocument(index);
+    // The visual view shows the page itself.
+    if (doc && doc->IsVisualMode()) {
+        busy_ = false;
+        return;
+    }
     if (doc) {
         TPreviewOptions options;
         options.previewOtherTypes =

@@ -6,17 +6,24 @@
 #include <QMenu>
 #include <QPointer>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
+#include <QWebEngineView>
 #include <QUrl>
 
 #include "app/browser_detection.h"
 #include "app/data_mod.h"
 #include "app/main_settings.h"
 #include "app/preview/preview_pane.h"
+#include "app/preview/visual_view.h"
+#include "app/visual_source.h"
 #include "app/preview_files.h"
 #include "app/ui/main_formx.h"
 #include "app/ui/tool_windows.h"
+#include "documents/file_object.h"
 #include "documents/file_objects.h"
+#include "editor/ui/multi_edi.h"
 #include "documents/ui/tb_tab.h"
 #include "foundation/question_sets.h"
 #include "foundation/settings_store.h"
@@ -157,6 +164,120 @@ void PlacePane(TMainFormx& window, QDockWidget& dock, bool beside) {
     SizePane(window, dock, beside);
 }
 
+// The visual view covers the editors of the editor area while the current document is in
+// visual mode; its text goes back into the document when it changed (every second while it
+// is edited, and when the view is left or another document is selected).
+struct TVisualMode {
+    QPointer<TVisualView> view;
+    documents::TFileObject* shown = nullptr;
+    QPointer<QTimer> copyTimer;
+};
+TVisualMode g_visual;
+
+int IndexOfDocument(const documents::TFileObject* doc) {
+    documents::TFileObjects& docs = documents::FileObjects();
+    for (int i = 0; i < docs.GetCount(); ++i)
+        if (docs.GetDocument(i) == doc) return i;
+    return -1;
+}
+
+TVisualView* EnsureVisualView(TMainFormx& window) {
+    if (g_visual.view) return g_visual.view;
+    QWidget* area = window.findChild<QWidget*>("PNL_mainEditor");
+    auto* layout = area ? qobject_cast<QVBoxLayout*>(area->layout()) : nullptr;
+    if (!layout) return nullptr;
+    auto* view = new TVisualView(area);
+    layout->addWidget(view, 1);
+    view->hide();
+    g_visual.view = view;
+    auto* timer = new QTimer(view);
+    timer->setInterval(1000);
+    QObject::connect(timer, &QTimer::timeout, view, [] {
+        if (!g_visual.view || !g_visual.shown || !g_visual.view->isVisible() || !g_visual.view->Ready()) return;
+        documents::TFileObject* doc = g_visual.shown;
+        g_visual.view->ReadSource([doc](const AnsiString& source, bool modified) {
+            const int index = IndexOfDocument(doc);
+            if (modified && index >= 0 && !source.empty()) documents::FileObjects().SetText(index, source, true);
+        });
+    });
+    timer->start();
+    g_visual.copyTimer = timer;
+    return view;
+}
+
+// The view's changes go back into the document it shows; then `then` runs.
+void CopyBackFromVisualView(std::function<void()> then) {
+    documents::TFileObject* doc = g_visual.shown;
+    if (!g_visual.view || !doc || !g_visual.view->Ready()) {
+        if (then) then();
+        return;
+    }
+    g_visual.view->ReadSource([doc, then](const AnsiString& source, bool modified) {
+        const int index = IndexOfDocument(doc);
+        if (modified && index >= 0 && !source.empty()) documents::FileObjects().SetText(index, source, true);
+        if (then) then();
+    });
+}
+
+void ShowSourceEditor(TMainFormx& window) {
+    if (g_visual.view) g_visual.view->hide();
+    g_visual.shown = nullptr;
+    if (window.EditorFrame()) window.EditorFrame()->show();
+}
+
+void ShowVisualView(TMainFormx& window, documents::TFileObject* doc) {
+    TVisualView* view = EnsureVisualView(window);
+    const int index = IndexOfDocument(doc);
+    if (!view || index < 0) return;
+    g_visual.shown = doc;
+    view->Load(documents::FileObjects().GetText(index), doc->FileName);
+    if (window.EditorFrame()) window.EditorFrame()->hide();
+    view->show();
+    view->Browser()->setFocus();
+    // The dynamic preview is not used beside the visual view.
+    if (QDockWidget* dock = PaneDock(window); dock && dock->isVisible())
+        if (QAction* a = window.Action("MMNU_View_MiniPreview")) {
+            a->setChecked(true);
+            a->trigger();
+        }
+}
+
+// The current document decides which of the two shows.
+void FollowCurrentDocument(TMainFormx& window) {
+    documents::TFileObjects& docs = documents::FileObjects();
+    documents::TFileObject* doc = docs.GetDocument(docs.GetActiveIndex());
+    if (doc && doc->IsVisualMode()) {
+        if (g_visual.shown != doc || !g_visual.view || !g_visual.view->isVisible()) ShowVisualView(window, doc);
+    } else if (g_visual.view && g_visual.view->isVisible()) {
+        ShowSourceEditor(window);
+    }
+}
+
+void ToggleVisualMode(TMainFormx& window) {
+    documents::TFileObjects& docs = documents::FileObjects();
+    documents::TFileObject* doc = docs.GetDocument(docs.GetActiveIndex());
+    if (!doc) return;
+    if (!doc->IsVisualMode()) {
+        const std::string refusal = VisualModeRefusal(doc->FileName);
+        if (!refusal.empty()) {
+            foundation::ShowMessageDlg(foundation::kMsgWarning, "Uwaga!", refusal);
+        } else {
+            doc->WysiwygMode = true;
+            ShowVisualView(window, doc);
+        }
+        window.UpdateEditorActions();
+        return;
+    }
+    QPointer<TMainFormx> owner = &window;
+    CopyBackFromVisualView([owner, doc] {
+        if (IndexOfDocument(doc) >= 0) doc->WysiwygMode = false;
+        if (!owner) return;
+        ShowSourceEditor(*owner);
+        owner->UpdateEditorActions();
+        if (owner->Editor()) owner->Editor()->setFocus();
+    });
+}
+
 } // namespace
 
 TPreviewPane* PreviewPane(const TMainFormx& window) {
@@ -244,15 +365,23 @@ void InstallPreview(TMainFormx& window) {
             }, Qt::QueuedConnection);
         });
     }
-    // Another document selected: the pane follows.
+    // Another document selected: the visual view gives its changes back first; the pane and
+    // the view follow the new document.
     if (documents::TTBTab* tabs = window.DocumentTabs()) {
         QPointer<TMainFormx> owner = &window;
+        tabs->OnBeforeChange = [previous = tabs->OnBeforeChange](int newIndex) {
+            CopyBackFromVisualView({});
+            if (previous) previous(newIndex);
+        };
         tabs->OnChange = [previous = tabs->OnChange, owner] {
             if (previous) previous();
-            if (owner && PaneVisible(*owner))
+            if (!owner) return;
+            FollowCurrentDocument(*owner);
+            if (PaneVisible(*owner))
                 if (TPreviewPane* pane = PreviewPane(*owner)) pane->RefreshDynamicPreview(false);
         };
     }
+    window.SetCommand("BTN_Mini_WysiwygMode", [&window] { ToggleVisualMode(window); });
     if (TDataMod* data = TDataMod::Instance()) {
         QPointer<TMainFormx> owner = &window;
         data->Hooks().previewVisible = [owner] { return owner && PaneVisible(*owner); };
@@ -277,6 +406,7 @@ void InstallPreview(TMainFormx& window) {
 }
 
 void UninstallPreview() {
+    g_visual.shown = nullptr;
     if (g_saver >= 0) RemoveSettingsSaver(g_saver);
     g_saver = -1;
     if (TDataMod* data = TDataMod::Instance()) {
