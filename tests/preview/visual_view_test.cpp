@@ -3,7 +3,9 @@
 #include <functional>
 #include <string>
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QVariant>
@@ -144,6 +146,33 @@ TEST_F(VisualView, PageScriptsDoNotRun) {
     EXPECT_EQ(Source().first,
               "<html><head></head><body><p id=\"p\">x</p><script>document.body.appendChild(document.createElement('i'));"
               "document.getElementById('p').textContent = 'y';</script></body></html>");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(VisualView, SplitAndMergeItemsFollowTheSelection) {
+    Load("<table><tr><td id=\"a\">a</td><td id=\"b\" colspan=\"2\">b</td><td id=\"c\">c</td></tr></table><p id=\"p\">x</p>");
+    const auto states = [&] {
+        bool done = false;
+        view->UpdateTablesMenu([&] { done = true; });
+        EXPECT_TRUE(WaitFor([&] { return done; }));
+        std::pair<bool, bool> result;
+        for (QAction* a : view->TablesMenu()->actions()) {
+            if (a->objectName() == "PopUp_WysiwygTables_SplitCells") result.first = a->isEnabled();
+            if (a->objectName() == "PopUp_WysiwygTables_MergeCells") result.second = a->isEnabled();
+        }
+        return result;
+    };
+    Select("a", 0, "a", 0);
+    EXPECT_EQ(states(), std::make_pair(false, false));
+    Select("b", 0, "b", 1);
+    EXPECT_EQ(states(), std::make_pair(true, false));
+    Select("a", 0, "c", 1);
+    EXPECT_EQ(states(), std::make_pair(false, true));
+    Select("p", 0, "p", 0);
+    EXPECT_EQ(states(), std::make_pair(false, false));
 }
 
 } // namespace

@@ -239,15 +239,16 @@ void TVisualView::TableCommand(const QString& operation, std::function<void(bool
     });
 }
 
-void TVisualView::UpdateTablesMenu() {
+void TVisualView::UpdateTablesMenu(std::function<void()> done) {
     // Shown at once with every item, then narrowed when the page has answered.
-    RunScript("JSON.stringify(vorlan.cellState())", [this](const QVariant& v) {
+    RunScript("JSON.stringify(vorlan.cellState())", [this, done](const QVariant& v) {
         const QString state = v.toString();
         const bool cell = state.contains("\"cell\":true");
         for (QAction* a : PopUp_WysiwygTables->actions()) {
             if (a->objectName() == "PopUp_WysiwygTables_SplitCells") a->setEnabled(cell && state.contains("\"split\":true"));
             if (a->objectName() == "PopUp_WysiwygTables_MergeCells") a->setEnabled(state.contains("\"merge\":true"));
         }
+        if (done) done();
     });
 }
 

@@ -38,12 +38,15 @@ public:
     // Runs a script in the page (the tests select text with it).
     void RunScript(const QString& script, std::function<void(const QVariant&)> done = {});
 
+    // The split item follows the cell at the selection, the merge item a selection that
+    // ends in a later cell than it starts; `done` runs once the page has answered.
+    void UpdateTablesMenu(std::function<void()> done = {});
+
     QWebEngineView* Browser() const { return browser_; }
     QMenu* TablesMenu() const { return PopUp_WysiwygTables; }
 
 private:
     void PrepareVisualDocument();
-    void UpdateTablesMenu();
 
     QWebEngineView* browser_ = nullptr;
     QMenu* PopUp_WysiwygTables = nullptr;
