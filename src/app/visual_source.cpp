@@ -1,5 +1,6 @@
 #include "app/visual_source.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "documents/file_object.h"
@@ -29,16 +30,19 @@ TProtectedPage ProtectServerBlocks(const AnsiString& text) {
     TProtectedPage page;
     page.token = "vorlanblock";
     while (Lower(text).find(page.token) != AnsiString::npos) page.token += "q";
+    size_t length = text.size();
+    while (length > 0 && std::isspace(static_cast<unsigned char>(text[length - 1]))) --length;
+    page.tail = text.substr(length);
     bool inTag = false;
     char quote = 0;
     size_t i = 0;
-    while (i < text.size()) {
+    while (i < length) {
         const char c = text[i];
-        const bool blockStart = c == '<' && i + 1 < text.size() && (text[i + 1] == '?' || text[i + 1] == '%');
+        const bool blockStart = c == '<' && i + 1 < length && (text[i + 1] == '?' || text[i + 1] == '%');
         if (blockStart) {
             const char closer = text[i + 1];
             size_t end = text.find(std::string(1, closer) + ">", i + 2);
-            end = end == AnsiString::npos ? text.size() : end + 2;
+            end = end == AnsiString::npos ? length : std::min(end + 2, length);
             page.blocks.push_back(text.substr(i, end - i));
             const size_t n = page.blocks.size() - 1;
             // Inside a tag a word survives (as a value or an attribute name); between tags a comment.
@@ -54,7 +58,7 @@ TProtectedPage ProtectServerBlocks(const AnsiString& text) {
             } else if (c == '>') {
                 inTag = false;
             }
-        } else if (c == '<' && i + 1 < text.size() &&
+        } else if (c == '<' && i + 1 < length &&
                    (std::isalpha(static_cast<unsigned char>(text[i + 1])) || text[i + 1] == '/')) {
             inTag = true;
         }
@@ -77,7 +81,9 @@ AnsiString RestoreServerBlocks(const AnsiString& markup, const TProtectedPage& p
         ReplaceAll(text, word + "=\"\"", block);  // written where an attribute name stood
         ReplaceAll(text, word, block);
     }
-    return text;
+    // What the view gives back ends where the page ended: its tail comes back once.
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+    return text + page.tail;
 }
 
 std::string VisualModeRefusal(const AnsiString& fileName) {

@@ -17,6 +17,9 @@ struct TProtectedPage {
     AnsiString html;                 // the text with placeholders
     std::vector<AnsiString> blocks;  // the blocks in text order
     AnsiString token;                // the placeholders' stem (not in the original text)
+    // The blanks and line ends at the end of the text: kept out of the view, where the
+    // browser would move them into the body at every round trip.
+    AnsiString tail;
 };
 
 TProtectedPage ProtectServerBlocks(const AnsiString& text);

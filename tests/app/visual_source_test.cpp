@@ -33,6 +33,15 @@ TEST_F(VisualSource, BlocksBecomePlaceholdersByTheirPlace) {
               "x</a><% Response.Write(\"<b>\") %><p class=\"<?php echo \"'\" ?>\">vorlanblock</p>");
 }
 
+TEST_F(VisualSource, TheTextsEndStaysOutOfTheView) {
+    const app::TProtectedPage page = app::ProtectServerBlocks("<p>a</p>\r\n\r\n");
+    EXPECT_EQ(page.html, "<p>a</p>");
+    EXPECT_EQ(page.tail, "\r\n\r\n");
+    EXPECT_EQ(app::RestoreServerBlocks("<p>b</p>\n", page), "<p>b</p>\r\n\r\n");
+    // An unclosed block at the end keeps the end outside too.
+    EXPECT_EQ(app::ProtectServerBlocks("<?php x \r\n").blocks.front(), "<?php x");
+}
+
 TEST_F(VisualSource, ElevenBlocksRestoreInTheirOwnPlaces) {
     std::string text;
     for (int i = 0; i < 11; ++i) text += "<p><?php echo " + std::to_string(i) + "; ?></p>";

@@ -176,3 +176,19 @@ TEST_F(VisualView, SplitAndMergeItemsFollowTheSelection) {
 }
 
 } // namespace
+
+namespace {
+
+// Leaving and entering the view again after an edit gives the same source: nothing moves
+// or grows at each round trip.
+TEST_F(VisualView, RoundTripsAreStable) {
+    Load("<?php x(); ?>\r\n<html>\r\n<body>\r\n<p id=\"p\">a</p>\r\n</body>\r\n</html>\r\n");
+    Script("vorlan.modified = true");
+    const std::string first = Source().first;
+    Load(first);
+    Script("vorlan.modified = true");
+    EXPECT_EQ(Source().first, first);
+    EXPECT_EQ(first.substr(first.size() - 9), "</html>\r\n");
+}
+
+} // namespace
