@@ -19,6 +19,8 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -39,6 +41,7 @@
 #include "foundation/question_sets.h"
 #include "foundation/ui/task_dialog.h"
 #include "platform/ansi_text.h"
+#include "platform/ui/modal_runner.h"
 
 namespace app {
 
@@ -154,7 +157,8 @@ TPreviewPane::TPreviewPane(QWidget* parent, TMainFormx* window) : QWidget(parent
     body->setSpacing(0);
     outer->addLayout(body, 1);
 
-    // On the left edge: navigation, printing is left to the browser's own menu.
+    // On the left edge: navigation, printing, opening the page for editing, the rulers and
+    // the pane's position.
     auto* left = new QToolBar(this);
     left->setObjectName("TBT_IE_PrevLeft");
     left->setOrientation(Qt::Vertical);
@@ -209,6 +213,7 @@ TPreviewPane::TPreviewPane(QWidget* parent, TMainFormx* window) : QWidget(parent
     button("BTN_IE_Forw", "Następna", "go-next", QStyle::SP_ArrowForward, [this] { browser_->forward(); });
     button("BTN_IE_Stop", "Zatrzymaj", "process-stop", QStyle::SP_BrowserStop, [this] { browser_->stop(); });
     button("BTN_IE_Refresh", "Odśwież", "view-refresh", QStyle::SP_BrowserReload, [this] { browser_->reload(); });
+    button("BTN_MSIE_Print", "Wydrukuj", "document-print", QStyle::SP_DialogSaveButton, [this] { PrintPreviewPage(); });
     button("BTN_MSIE_Open", "Edytuj", "document-edit", QStyle::SP_FileDialogContentsView, [this] { OpenShownPage(); });
     QAction* rulerAction = button("BTN_MSIE_Ruler", "Linijka", "measure", QStyle::SP_ToolBarHorizontalExtensionButton, [this] {
         Ruler_SubMenu->popup(QCursor::pos());
@@ -444,6 +449,22 @@ void TPreviewPane::RefreshDynamicPreview(bool throughBlank) {
         return;
     }
     ShowInEmbeddedPreview(platform::AnsiToQString(target.location), platform::AnsiToQString(target.shownName), throughBlank);
+}
+
+void TPreviewPane::PrintPreviewPage() {
+    if (browser_->url().isEmpty() || printer_) return;
+    auto printer = std::make_shared<QPrinter>();
+    QPrintDialog dialog(printer.get(), this);
+    dialog.setWindowTitle(Q("Wydrukuj"));
+    if (platform::RunModal(dialog) != QDialog::Accepted) return;
+    // The engine prints in the background: the printer lives until it has finished.
+    printer_ = printer;
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(browser_, &QWebEngineView::printFinished, this, [this, connection](bool) {
+        disconnect(*connection);
+        printer_.reset();
+    });
+    browser_->print(printer.get());
 }
 
 void TPreviewPane::OpenShownPage() {

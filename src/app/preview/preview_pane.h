@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <QString>
 #include <QUrl>
@@ -15,6 +16,7 @@
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPrinter;
 class QScrollArea;
 class QToolButton;
 class QWebEngineView;
@@ -62,6 +64,8 @@ public:
     int RulerUnit() const { return rulerUnit_; }
     // Opens the shown page for editing.
     void OpenShownPage();
+    // The shown page through the print dialog.
+    void PrintPreviewPage();
 
     QWebEngineView* Browser() const { return browser_; }
     QLineEdit* AddressBox() const { return EDT_IE_URL; }
@@ -99,6 +103,7 @@ private:
     QString shownCaption_;
     int rulerUnit_ = 0;
     bool busy_ = false;
+    std::shared_ptr<QPrinter> printer_;
     // Documents the user agreed to show although they are no HTML type.
     std::vector<const void*> otherTypesAllowed_;
 };
