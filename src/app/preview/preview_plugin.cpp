@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QUrl>
 
@@ -382,6 +383,20 @@ void InstallPreview(TMainFormx& window) {
         };
     }
     window.SetCommand("BTN_Mini_WysiwygMode", [&window] { ToggleVisualMode(window); });
+    // While the visual view is shown, the clipboard, undo and select-all commands work in it.
+    window.SetCommandRoute([](const std::string& name) {
+        if (!g_visual.view || !g_visual.view->isVisible()) return false;
+        static const std::pair<const char*, QWebEnginePage::WebAction> routes[] = {
+            {"MMNU_Wytnij", QWebEnginePage::Cut},   {"MMNU_Kopiuj", QWebEnginePage::Copy},
+            {"MMNU_Wklej", QWebEnginePage::Paste},  {"MMNU_Undo", QWebEnginePage::Undo},
+            {"MMNU_REDO", QWebEnginePage::Redo},    {"MMNU_SelectAll", QWebEnginePage::SelectAll}};
+        for (const auto& [command, action] : routes)
+            if (name == command) {
+                g_visual.view->Browser()->page()->triggerAction(action);
+                return true;
+            }
+        return false;
+    });
     if (TDataMod* data = TDataMod::Instance()) {
         QPointer<TMainFormx> owner = &window;
         data->Hooks().previewVisible = [owner] { return owner && PaneVisible(*owner); };
