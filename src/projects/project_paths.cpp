@@ -1,6 +1,9 @@
 // Project paths, file lists and mappings.
 #include "projects/project_paths.h"
 
+#include <cctype>
+
+#include "foundation/global_options.h"
 #include "foundation/remote_url.h"
 #include "foundation/settings_store.h"
 
@@ -148,6 +151,36 @@ void SelectMappingForFile(TProjects& list, const AnsiString& name, const AnsiStr
     foundation::WriteSettingString("Main", "ActiveMapping_ProjectName", name);
     foundation::WriteSettingString("Main", "ActiveMapping_MappingName", p->Mappings[static_cast<size_t>(index)].Name);
     p->LastUsedMapping = index;
+}
+
+AnsiString ApplyActiveMapping(const TProjects& list, const AnsiString& localPath) {
+    const AnsiString projectName = foundation::ActiveMapping_ProjectName;
+    const AnsiString mappingName = foundation::ActiveMapping_MappingName;
+    if (projectName.empty() || mappingName.empty()) return localPath;
+    const TProject* p = list.FindProject(projectName);
+    if (!p) return localPath;
+    const auto lower = [](AnsiString t) {
+        for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return t;
+    };
+    for (const TMappingInfo& mapping : p->Mappings) {
+        if (lower(mapping.Name) != lower(mappingName)) continue;
+        AnsiString folder = ExpandProjectPath(list, projectName, mapping.Folder == "/" ? AnsiString() : mapping.Folder);
+        AnsiString url = mapping.URL;
+        const auto trim = [](AnsiString& t) {
+            while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.pop_back();
+            while (!t.empty() && std::isspace(static_cast<unsigned char>(t.front()))) t.erase(0, 1);
+        };
+        trim(folder);
+        trim(url);
+        if (folder.empty() || url.empty()) return localPath;
+        if (folder.back() != '/') folder += '/';
+        if (url.back() != '/') url += '/';
+        // Paths on this system are case-sensitive: the folder must match exactly.
+        if (localPath.compare(0, folder.size(), folder) != 0) return localPath;
+        return url + localPath.substr(folder.size());
+    }
+    return localPath;
 }
 
 } // namespace projects

@@ -28,5 +28,9 @@ bool IsInExcludedFolder(const TProject& project, const AnsiString& path);
 // The mapping of the document's own folder, else of the nearest folder above it.
 int FindMappingForFile(const TProjects& list, const AnsiString& name, const AnsiString& path);
 void SelectMappingForFile(TProjects& list, const AnsiString& name, const AnsiString& path);
+// The address of a local file under the local folder of the active preview mapping
+// (Main/ActiveMapping_ProjectName and _MappingName): the mapping's address followed by the
+// rest of the path; any other path, or a missing piece, gives the path unchanged.
+AnsiString ApplyActiveMapping(const TProjects& list, const AnsiString& localPath);
 
 } // namespace projects

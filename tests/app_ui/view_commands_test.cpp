@@ -381,6 +381,25 @@ TEST_F(ViewCommands, NextAndPreviousDocument) {
     foundation::OpenFilesListMode = 1;
 }
 
+TEST_F(ViewCommands, ARouteTakesCommandsBeforeTheWindow) {
+    TMainFormx window;
+    window.show();
+    auto& list = documents::FileObjects();
+    for (const char* n : {"a.html", "b.html"}) ASSERT_TRUE(list.OpenDocument(Page(n, n).string(), true));
+    list.SelectDocument(0);
+    std::vector<std::string> routed;
+    window.SetCommandRoute([&](const std::string& name) {
+        routed.push_back(name);
+        return name == "BTN_Last";
+    });
+    window.Action("BTN_Last")->trigger();
+    EXPECT_EQ(list.GetActiveIndex(), 0) << "the window's handler ran";
+    window.Action("MainMenu_Wyswietl_Nastepny")->trigger();
+    EXPECT_EQ(list.GetActiveIndex(), 1);
+    EXPECT_EQ(routed, (std::vector<std::string>{"BTN_Last", "MainMenu_Wyswietl_Nastepny"}));
+    window.SetCommandRoute({});
+}
+
 TEST_F(ViewCommands, F2GoesToTheFocusedPanelFirst) {
     TMainFormx window;
     window.show();

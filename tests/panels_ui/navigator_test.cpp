@@ -1,7 +1,12 @@
 // The navigator frame over real documents of the document list: the tree state kept
 // across rebuilds and document switches, the light refresh inside and across script
 // blocks, and inherited PHP methods reaching their parent class.
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QMouseEvent>
 #include <gtest/gtest.h>
+
+#include "no_rtti/no_rtti_object.h"
 
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
@@ -207,3 +212,16 @@ TEST_F(NavigatorGroupedTest, AnImportedStyleSheetNodeGoesToItsAtRule) {
 }
 
 } // namespace
+
+// The browser engine's items are compiled without type information: the navigator's
+// application-wide filter must not dynamic_cast them when they take the focus or a click.
+TEST_F(NavigatorTest, ObjectsWithoutTypeInformationPassTheApplicationFilter) {
+    TNavigator_Frame frame(nullptr, nullptr);
+    frame.show();
+    std::unique_ptr<QObject> item(MakeNoRttiObject());
+    QFocusEvent focus(QEvent::FocusIn);
+    QCoreApplication::sendEvent(item.get(), &focus);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(item.get(), &release);
+    SUCCEED();
+}

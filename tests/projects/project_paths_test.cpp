@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "common/isolated_env.h"
+#include "foundation/global_options.h"
 #include "foundation/settings_store.h"
 #include "projects/project_paths.h"
 
@@ -89,4 +90,25 @@ TEST_F(ProjectPaths, MappingsFollowTheDocumentsFolder) {
     SelectMappingForFile(list, "Outer", root + "docs/a.html");
     EXPECT_EQ(foundation::ReadSettingString("Main", "ActiveMapping_MappingName", ""), "docs");
     EXPECT_EQ(list.FindProject("Outer")->LastUsedMapping, 1);
+}
+
+TEST_F(ProjectPaths, ActiveMappingTurnsPathsUnderItsFolderIntoAddresses) {
+    foundation::ResetGlobalOptionsToDefaults();
+    EXPECT_EQ(ApplyActiveMapping(list, root + "docs/a/b.html"), root + "docs/a/b.html");  // none active
+    SelectMappingForFile(list, "Outer", root + "docs/a.html");
+    const struct {
+        const char* path;
+        const char* expected;  // empty: unchanged
+    } cases[] = {{"docs/a/b.html", "http://docs/a/b.html"}, {"docs/", "http://docs/"}, {"docsx/a.html", ""},
+                 {"a.html", ""}, {"Docs/a.html", ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ApplyActiveMapping(list, root + c.path), *c.expected ? AnsiString(c.expected) : root + c.path) << c.path;
+    EXPECT_EQ(ApplyActiveMapping(list, "/elsewhere/a.html"), "/elsewhere/a.html");
+    // The root mapping; an address without its "/".
+    list.FindProject("Outer")->Mappings[0].URL = "http://a/site";
+    SelectMappingForFile(list, "Outer", root + "x.html");
+    EXPECT_EQ(ApplyActiveMapping(list, root + "img/x.png"), "http://a/site/img/x.png");
+    // A mapping of another name, or a project gone: unchanged.
+    foundation::WriteSettingString("Main", "ActiveMapping_MappingName", "nothing");
+    EXPECT_EQ(ApplyActiveMapping(list, root + "x.html"), root + "x.html");
 }

@@ -10,6 +10,8 @@
 #include <QString>
 
 #include "app/program/remote_plugin.h"
+#include "app/preview/preview_plugin.h"
+#include "app/preview_files.h"
 #include "app/project_and_folder.h"
 #include "app/data_mod.h"
 #include "app/start_up.h"
@@ -23,6 +25,7 @@
 #include "foundation/ui/task_dialog.h"
 #include "platform/ansi_text.h"
 #include "dialogs/ui/tag_dialogs_install.h"
+#include "documents/file_object.h"
 #include "htmlhelp/help_compiler.h"
 #include "projects/active_project.h"
 #include "documents/insertion.h"
@@ -140,6 +143,19 @@ void InstallLanguageHooks() {
         static const QStringList families = QFontDatabase::families();
         return families.contains(platform::AnsiToQStringDecodingRefs(name), Qt::CaseInsensitive);
     });
+}
+
+// Previews ask the projects for a document's preview document and the active mapping.
+void InstallPreviewProjects() {
+    documents::FileObjectHooks hooks;
+    hooks.projectPreviewDocument = [](const AnsiString& fileName) -> AnsiString {
+        const int index = projects::FindProjectOfFile(projects::ProjectList(), fileName);
+        if (index < 0) return {};
+        const projects::TProject* project = projects::ProjectList().FindProject(projects::ProjectList().GetProjectName(index));
+        return project ? project->PreviewDoc : AnsiString();
+    };
+    documents::SetFileObjectHooks(std::move(hooks));
+    SetActiveMappingHook([](const AnsiString& path) { return projects::ApplyActiveMapping(projects::ProjectList(), path); });
 }
 
 void UninstallProjects() {
@@ -262,6 +278,7 @@ ProgramPlugins MakeProgramPlugins() {
         tools::ui::RegisterSearchReportPage();
         panels::ui::RegisterLinkCheckPage();
         RegisterRemotePlugin();
+        RegisterPreviewPanel();
     };
     plugins.install = [](TMainFormx& window) {
         // The shared remote services first: the remote documents use their definitions.
@@ -274,6 +291,8 @@ ProgramPlugins MakeProgramPlugins() {
         InstallSearchProjects();
         InstallLinkCheck();
         dialogs::ui::InstallTagDialogs(window);
+        InstallPreviewProjects();
+        InstallPreview(window);
         database::LoadDbSettings();
         // An empty compiler path is looked up once and kept with the settings.
         htmlhelp::HelpCompilerPath();
@@ -286,6 +305,9 @@ ProgramPlugins MakeProgramPlugins() {
         } catch (const std::exception&) {
             // The program is ending: a settings tree that cannot be written loses only this.
         }
+        UninstallPreview();
+        SetActiveMappingHook({});
+        documents::SetFileObjectHooks({});
         panels::ui::SetLinkCheckHooks({});
         dialogs::ui::UninstallTagDialogs();
         tools::ui::UninstallExtendedSearch();

@@ -99,6 +99,10 @@ public:
     void SetCommand(const std::string& name, std::function<void()> handler);
     // F2 pressed while `control` has the focus runs `handler` instead of its command.
     void AddF2Route(QWidget* control, std::function<void()> handler);
+    // A subsystem above the window takes commands before the window's own handlers run
+    // (the visual view takes the clipboard and undo commands while it is shown): the route
+    // answers true when it took the command.
+    void SetCommandRoute(std::function<bool(const std::string& name)> route) { commandRoute_ = std::move(route); }
     bool TemplateChordActive() const { return chordActive_; }
     // The chord ends (its time ran out, or a template was inserted).
     void EndTemplateChord();
@@ -245,6 +249,7 @@ private:
     // Toolbars whose items came from the store or were rearranged: only these are saved.
     std::vector<std::string> customisedBars_;
     std::vector<std::pair<QPointer<QWidget>, std::function<void()>>> f2Routes_;
+    std::function<bool(const std::string&)> commandRoute_;
     bool chordActive_ = false;
     // The data module's chord timer in the program (its hook ends the chord), else one of
     // the window's own.

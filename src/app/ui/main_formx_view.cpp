@@ -173,6 +173,7 @@ bool TMainFormx::PreExecute(const std::string& name) {
         if (lookup && lookup(keys.front().toString(QKeySequence::PortableText).toStdString())) EndTemplateChord();
         return true;
     }
+    if (commandRoute_ && commandRoute_(name)) return true;
     if (!keys.contains(QKeySequence(Qt::Key_F2))) return false;
     QWidget* focused = QApplication::focusWidget();
     if (!focused) focused = focusWidget();

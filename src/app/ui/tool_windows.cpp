@@ -20,6 +20,7 @@ const std::vector<TToolWindowDef>& ToolWindowDefs() {
         {"TBT_UnicodeEditorek", "Edytorek Unicode", -1, S::Bottom, 100, 100, "MMNU_View_UnicodeEditorek", true, "TUnicodeEditorek_Frame", true, 293, 197},
         {"TBT_MultiClipB", "Wieloschowek", -1, S::Right, 100, 100, "ACT_MultiClipB", true, "TMultiClip_Frame", false, 170, 330},
         {"TBT_Palette", "Paleta kolorów", -1, S::Right, 100, 100, "ACT_Palette", true, "TPalette_Frame", false, 0, 0},
+        {"TBT_Preview", "Podgląd", -1, S::Bottom, 120, 100, "MMNU_View_MiniPreview", false, "TPreview_Frame", false, 400, 250},
     };
     return defs;
 }

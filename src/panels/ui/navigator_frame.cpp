@@ -285,14 +285,16 @@ protected:
         const QEvent::Type t = event->type();
         // An editor taking the focus also follows a document shown without a key or a
         // click (the documents opened at start, a switch by a command).
-        if (t == QEvent::FocusIn && frame_->isVisible() && dynamic_cast<editor::TDcVorMemo*>(watched))
+        // Only widgets are cast: the browser engine's items carry no type information and a
+        // dynamic_cast on them crashes.
+        if (t == QEvent::FocusIn && frame_->isVisible() && watched->isWidgetType() && dynamic_cast<editor::TDcVorMemo*>(watched))
             frame_->FollowDocumentList(false);
         if (t == QEvent::KeyRelease || t == QEvent::MouseButtonRelease) {
             if (t == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Menu)
                 return QObject::eventFilter(watched, event);
             bool inEditor = false;
             for (QObject* o = watched; o; o = o->parent())
-                if (dynamic_cast<editor::TDcVorMemo*>(o)) {
+                if (o->isWidgetType() && dynamic_cast<editor::TDcVorMemo*>(o)) {
                     inEditor = true;
                     break;
                 }

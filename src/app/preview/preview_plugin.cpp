@@ -1,0 +1,433 @@
+#include "app/preview/preview_plugin.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QKeySequence>
+#include <QMenu>
+#include <QPointer>
+#include <QToolBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <QUrl>
+
+#include "app/browser_detection.h"
+#include "app/data_mod.h"
+#include "app/main_settings.h"
+#include "app/preview/preview_pane.h"
+#include "app/preview/visual_view.h"
+#include "app/visual_source.h"
+#include "app/preview_files.h"
+#include "app/ui/main_formx.h"
+#include "app/ui/tool_windows.h"
+#include "documents/file_object.h"
+#include "documents/file_objects.h"
+#include "editor/ui/multi_edi.h"
+#include "documents/ui/tb_tab.h"
+#include "foundation/question_sets.h"
+#include "foundation/settings_store.h"
+#include "foundation/ui/task_dialog.h"
+#include "platform/ansi_text.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kPaneWindow = "TBT_Preview";
+
+QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+
+int g_saver = -1;
+
+QDockWidget* PaneDock(const TMainFormx& window) { return window.ToolWindow(kPaneWindow); }
+
+bool PaneVisible(const TMainFormx& window) {
+    QDockWidget* dock = PaneDock(window);
+    return dock && dock->isVisible() && dock->widget();
+}
+
+// The location a browser opens for the current document; empty after a refusal (the
+// question or error was shown).
+QString PreviewLocation(TMainFormx& window) {
+    documents::TFileObjects& docs = documents::FileObjects();
+    const int index = docs.GetActiveIndex();
+    if (!docs.GetDocument(index)) return {};
+    TPreviewOptions options;
+    TPreviewTarget target = PreparePreviewFile(docs, index, options);
+    if (target.problem == TPreviewProblem::NotHtml) {
+        const int answer = foundation::AskQuestionDlg(
+            "Uwaga!",
+            "Pliki tego typu mogą nie być poprawnie wyświetlane w podglądzie.\r\n\r\nCzy chcesz ustawić alternatywny dokument podglądu?",
+            foundation::kAskYesNoCancel);
+        if (answer == 0) {
+            options.previewOtherTypes = true;
+            target = PreparePreviewFile(docs, index, options);
+        } else if (answer == 1 && window.HasHandler("MainMenu_Wyswietl_Set")) {
+            window.Action("MainMenu_Wyswietl_Set")->trigger();
+            return {};
+        }
+    } else if (target.problem == TPreviewProblem::NeedsMapping) {
+        if (foundation::AskQuestionDlg(
+                "Przeglądanie dokumentu",
+                "Aby przeglądać dokument otwarty z serwera FTP należy najpierw przypisać odpowiednie mapowanie pomiędzy serwerem FTP a adresem URL.\r\n\r\nCzy chcesz przypisać to mapowanie teraz?",
+                foundation::kAskYesNo) == 1 &&
+            window.HasHandler("ACT_SettingsNetFTP"))
+            window.Action("ACT_SettingsNetFTP")->trigger();
+        return {};
+    } else if (target.problem == TPreviewProblem::BadAddress) {
+        foundation::ShowMessageDlg(foundation::kMsgError, "Błąd!", "Wywołanie podglądu nie powiodło się! Adres URL jest nieprawidłowy.");
+        return {};
+    }
+    return platform::AnsiToQString(target.location);
+}
+
+void RunBrowser(TMainFormx& window, const TLaunchItem& browser) {
+    const QString location = PreviewLocation(window);
+    if (location.isEmpty()) return;
+    if (!StartDetached(BrowserLaunch(browser, platform::QStringToAnsi(location))))
+        foundation::ShowMessageDlg(foundation::kMsgError, "Błąd!", "Nie udało się uruchomić przeglądarki!");
+}
+
+// The default browser: the item of kind "PD", else the desktop's opener.
+void RunDefaultBrowser(TMainFormx& window) {
+    for (const TLaunchItem& item : BrowserMenuItems(BrowsersList))
+        if (item.isDefault) return RunBrowser(window, item);
+    const QString location = PreviewLocation(window);
+    if (location.isEmpty()) return;
+    TLaunch launch;
+    launch.program = FindProgramOnPath(SystemDetectionEnvironment(), "xdg-open");
+    launch.arguments = {platform::QStringToAnsi(location)};
+    if (!StartDetached(launch))
+        foundation::ShowMessageDlg(foundation::kMsgError, "Błąd przeglądania dokumentu!", "Nie udało się uruchomić domyślnej przeglądarki!");
+}
+
+void RunTool(const TLaunchItem& tool) {
+    documents::TFileObjects& docs = documents::FileObjects();
+    const AnsiString current = docs.GetDocument(docs.GetActiveIndex()) ? docs.GetFileName(docs.GetActiveIndex()) : AnsiString();
+    if (!StartDetached(ToolLaunch(SystemDetectionEnvironment(), tool, current)))
+        foundation::ShowMessageDlg(foundation::kMsgError, "Błąd!", "Nie udało się uruchomić narzędzia!");
+}
+
+QMenu* FindMenu(const TMainFormx& window, const char* name) { return window.findChild<QMenu*>(name); }
+
+// The menu that lists `action` (the View menu for the preview command).
+QMenu* MenuHolding(QAction* action) {
+    if (!action) return nullptr;
+    for (QObject* object : action->associatedObjects())
+        if (auto* menu = qobject_cast<QMenu*>(object)) return menu;
+    return nullptr;
+}
+
+void FillMenu(TMainFormx& window, QMenu* menu, const std::vector<TLaunchItem>& items, bool browsers) {
+    menu->clear();
+    for (const TLaunchItem& item : items) {
+        QAction* a = menu->addAction(platform::AnsiToQString(item.caption));
+        a->setObjectName(QString(browsers ? "Menux_Przegladarki%1" : "PopUpX_Dodatki%1").arg(item.tag));
+        a->setToolTip(platform::AnsiToQString(item.hint));
+        a->setStatusTip(a->toolTip());
+        a->setData(item.tag);
+        if (!item.shortcut.empty()) {
+            a->setShortcut(QKeySequence(platform::AnsiToQString(item.shortcut)));
+            a->setShortcutContext(Qt::WindowShortcut);
+            window.addAction(a);
+        }
+        if (item.isDefault) {
+            QFont font = a->font();
+            font.setBold(true);
+            a->setFont(font);
+        }
+        QPointer<TMainFormx> owner = &window;
+        QObject::connect(a, &QAction::triggered, menu, [owner, item, browsers] {
+            if (!owner) return;
+            if (browsers)
+                RunBrowser(*owner, item);
+            else
+                RunTool(item);
+        });
+        // The default browser stands apart on top.
+        if (item.isDefault) menu->addSeparator();
+    }
+}
+
+// Beside the editor (its own column, Dynamic_preview_width wide) or below it
+// (Dynamic_preview_height high).
+void SizePane(TMainFormx& window, QDockWidget& dock, bool beside) {
+    if (beside)
+        window.resizeDocks({&dock}, {foundation::ReadSettingInteger("View_Main", "Dynamic_preview_width", 400)}, Qt::Horizontal);
+    else
+        window.resizeDocks({&dock}, {foundation::ReadSettingInteger("View_Main", "Dynamic_preview_height", 250)}, Qt::Vertical);
+}
+
+void PlacePane(TMainFormx& window, QDockWidget& dock, bool beside) {
+    window.addDockWidget(beside ? Qt::RightDockWidgetArea : Qt::BottomDockWidgetArea, &dock, beside ? Qt::Horizontal : Qt::Vertical);
+    SizePane(window, dock, beside);
+}
+
+// The visual view covers the editors of the editor area while the current document is in
+// visual mode; its text goes back into the document when it changed (every second while it
+// is edited, and when the view is left or another document is selected).
+struct TVisualMode {
+    QPointer<TVisualView> view;
+    documents::TFileObject* shown = nullptr;
+    QPointer<QTimer> copyTimer;
+};
+TVisualMode g_visual;
+
+int IndexOfDocument(const documents::TFileObject* doc) {
+    documents::TFileObjects& docs = documents::FileObjects();
+    for (int i = 0; i < docs.GetCount(); ++i)
+        if (docs.GetDocument(i) == doc) return i;
+    return -1;
+}
+
+TVisualView* EnsureVisualView(TMainFormx& window) {
+    if (g_visual.view) return g_visual.view;
+    QWidget* area = window.findChild<QWidget*>("PNL_mainEditor");
+    auto* layout = area ? qobject_cast<QVBoxLayout*>(area->layout()) : nullptr;
+    if (!layout) return nullptr;
+    auto* view = new TVisualView(area);
+    layout->addWidget(view, 1);
+    view->hide();
+    g_visual.view = view;
+    auto* timer = new QTimer(view);
+    timer->setInterval(1000);
+    QObject::connect(timer, &QTimer::timeout, view, [] {
+        if (!g_visual.view || !g_visual.shown || !g_visual.view->isVisible() || !g_visual.view->Ready()) return;
+        documents::TFileObject* doc = g_visual.shown;
+        g_visual.view->ReadSource([doc](const AnsiString& source, bool modified) {
+            const int index = IndexOfDocument(doc);
+            if (modified && index >= 0 && !source.empty()) documents::FileObjects().SetText(index, source, true);
+        });
+    });
+    timer->start();
+    g_visual.copyTimer = timer;
+    return view;
+}
+
+// The view's changes go back into the document it shows; then `then` runs.
+void CopyBackFromVisualView(std::function<void()> then) {
+    documents::TFileObject* doc = g_visual.shown;
+    if (!g_visual.view || !doc || !g_visual.view->Ready()) {
+        if (then) then();
+        return;
+    }
+    g_visual.view->ReadSource([doc, then](const AnsiString& source, bool modified) {
+        const int index = IndexOfDocument(doc);
+        if (modified && index >= 0 && !source.empty()) documents::FileObjects().SetText(index, source, true);
+        if (then) then();
+    });
+}
+
+void ShowSourceEditor(TMainFormx& window) {
+    if (g_visual.view) g_visual.view->hide();
+    g_visual.shown = nullptr;
+    if (window.EditorFrame()) window.EditorFrame()->show();
+}
+
+void ShowVisualView(TMainFormx& window, documents::TFileObject* doc) {
+    TVisualView* view = EnsureVisualView(window);
+    const int index = IndexOfDocument(doc);
+    if (!view || index < 0) return;
+    g_visual.shown = doc;
+    view->Load(documents::FileObjects().GetText(index), doc->FileName);
+    if (window.EditorFrame()) window.EditorFrame()->hide();
+    view->show();
+    view->Browser()->setFocus();
+    // The dynamic preview is not used beside the visual view.
+    if (QDockWidget* dock = PaneDock(window); dock && dock->isVisible())
+        if (QAction* a = window.Action("MMNU_View_MiniPreview")) {
+            a->setChecked(true);
+            a->trigger();
+        }
+}
+
+// The current document decides which of the two shows.
+void FollowCurrentDocument(TMainFormx& window) {
+    documents::TFileObjects& docs = documents::FileObjects();
+    documents::TFileObject* doc = docs.GetDocument(docs.GetActiveIndex());
+    if (doc && doc->IsVisualMode()) {
+        if (g_visual.shown != doc || !g_visual.view || !g_visual.view->isVisible()) ShowVisualView(window, doc);
+    } else if (g_visual.view && g_visual.view->isVisible()) {
+        ShowSourceEditor(window);
+    }
+}
+
+void ToggleVisualMode(TMainFormx& window) {
+    documents::TFileObjects& docs = documents::FileObjects();
+    documents::TFileObject* doc = docs.GetDocument(docs.GetActiveIndex());
+    if (!doc) return;
+    if (!doc->IsVisualMode()) {
+        const std::string refusal = VisualModeRefusal(doc->FileName);
+        if (!refusal.empty()) {
+            foundation::ShowMessageDlg(foundation::kMsgWarning, "Uwaga!", refusal);
+        } else {
+            doc->WysiwygMode = true;
+            ShowVisualView(window, doc);
+        }
+        window.UpdateEditorActions();
+        return;
+    }
+    QPointer<TMainFormx> owner = &window;
+    CopyBackFromVisualView([owner, doc] {
+        if (IndexOfDocument(doc) >= 0) doc->WysiwygMode = false;
+        if (!owner) return;
+        ShowSourceEditor(*owner);
+        owner->UpdateEditorActions();
+        if (owner->Editor()) owner->Editor()->setFocus();
+    });
+}
+
+} // namespace
+
+TPreviewPane* PreviewPane(const TMainFormx& window) {
+    QDockWidget* dock = PaneDock(window);
+    return dock ? dynamic_cast<TPreviewPane*>(dock->widget()) : nullptr;
+}
+
+void BuildBrowserAndToolMenus(TMainFormx& window) {
+    QMenu* browsers = FindMenu(window, "PopUp_Przegladarki");
+    QMenu* tools = FindMenu(window, "PopUp_Dodatki");
+    if (!browsers || !tools) return;
+    // Shortcuts of the old items leave the window with them.
+    for (QMenu* menu : {browsers, tools})
+        for (QAction* a : menu->actions()) window.removeAction(a);
+    FillMenu(window, browsers, BrowserMenuItems(BrowsersList), true);
+    const std::vector<TLaunchItem> toolItems = ToolMenuItems(ExternalToolsList);
+    FillMenu(window, tools, toolItems, false);
+    tools->menuAction()->setEnabled(!toolItems.empty());
+    browsers->menuAction()->setEnabled(!browsers->isEmpty());
+}
+
+void RegisterPreviewPanel() {
+    RegisterPanel(kPaneWindow, {[](QWidget* parent) -> QWidget* {
+                                    auto* window = dynamic_cast<TMainFormx*>(parent->window());
+                                    return new TPreviewPane(parent, window);
+                                },
+                                {}});
+}
+
+void InstallPreview(TMainFormx& window) {
+    if (BrowsersList.empty()) BrowsersList = DetectInstalledBrowsers(SystemDetectionEnvironment());
+    if (ExternalToolsList.empty()) ExternalToolsList = DetectInstalledTools(SystemDetectionEnvironment());
+
+    // The two submenus go under the preview command of the View menu; the preview button
+    // of a toolbar drops the browsers down.
+    auto* browsers = new QMenu(Q("Przeglądarki"), &window);
+    browsers->setObjectName("PopUp_Przegladarki");
+    auto* tools = new QMenu(Q("Dodatkowe narzędzia"), &window);
+    tools->setObjectName("PopUp_Dodatki");
+    tools->menuAction()->setObjectName("MainMenu_Wyswietl_Dodatki");
+    QAction* preview = window.Action("BTN_Podglad");
+    if (QMenu* view = MenuHolding(preview)) {
+        const QList<QAction*> items = view->actions();
+        const int at = static_cast<int>(items.indexOf(preview));
+        QAction* before = at >= 0 && at + 1 < items.size() ? items[at + 1] : nullptr;
+        view->insertMenu(before, browsers);
+        view->insertMenu(before, tools);
+    }
+    if (preview)
+        for (QObject* object : preview->associatedObjects())
+            if (auto* bar = qobject_cast<QToolBar*>(object))
+                if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(preview))) {
+                    button->setMenu(browsers);
+                    button->setPopupMode(QToolButton::MenuButtonPopup);
+                }
+    BuildBrowserAndToolMenus(window);
+
+    window.SetCommand("BTN_Podglad", [&window] { RunDefaultBrowser(window); });
+    window.SetCommand("ACT_SearchPageBrowsers", [&window] {
+        BrowsersList = DetectInstalledBrowsers(SystemDetectionEnvironment());
+        BuildBrowserAndToolMenus(window);
+    });
+    window.SetCommand("MMNU_View_MiniPreview_Refresh", [&window] {
+        if (TPreviewPane* pane = PreviewPane(window); pane && PaneVisible(window)) pane->RefreshDynamicPreview(false);
+    });
+    window.SetCommand("ACT_PreviewPosition", [&window] {
+        QDockWidget* dock = PaneDock(window);
+        if (!dock) return;
+        const bool beside = window.dockWidgetArea(dock) != Qt::RightDockWidgetArea;
+        dock->setFloating(false);
+        PlacePane(window, *dock, beside);
+        foundation::WriteSettingBool("View_Main", "Dynamic_preview_vertical", beside);
+    });
+    if (QDockWidget* dock = PaneDock(window)) {
+        PlacePane(window, *dock, foundation::ReadSettingBool("View_Main", "Dynamic_preview_vertical", false));
+        // The pane shows the current document as soon as it comes up.
+        QPointer<TMainFormx> owner = &window;
+        QObject::connect(dock, &QDockWidget::visibilityChanged, dock, [owner, dock](bool visible) {
+            if (!visible || !owner) return;
+            QMetaObject::invokeMethod(owner, [owner, dock] {
+                if (!owner) return;
+                // Docks take their size only while shown.
+                if (!dock->isFloating()) SizePane(*owner, *dock, owner->dockWidgetArea(dock) == Qt::RightDockWidgetArea);
+                if (TPreviewPane* pane = PreviewPane(*owner)) pane->RefreshDynamicPreview(false);
+            }, Qt::QueuedConnection);
+        });
+    }
+    // Another document selected: the visual view gives its changes back first; the pane and
+    // the view follow the new document.
+    if (documents::TTBTab* tabs = window.DocumentTabs()) {
+        QPointer<TMainFormx> owner = &window;
+        tabs->OnBeforeChange = [previous = tabs->OnBeforeChange](int newIndex) {
+            CopyBackFromVisualView({});
+            if (previous) previous(newIndex);
+        };
+        tabs->OnChange = [previous = tabs->OnChange, owner] {
+            if (previous) previous();
+            if (!owner) return;
+            FollowCurrentDocument(*owner);
+            if (PaneVisible(*owner))
+                if (TPreviewPane* pane = PreviewPane(*owner)) pane->RefreshDynamicPreview(false);
+        };
+    }
+    window.SetCommand("BTN_Mini_WysiwygMode", [&window] { ToggleVisualMode(window); });
+    // While the visual view is shown, the clipboard, undo and select-all commands work in it.
+    window.SetCommandRoute([](const std::string& name) {
+        if (!g_visual.view || !g_visual.view->isVisible()) return false;
+        static const std::pair<const char*, QWebEnginePage::WebAction> routes[] = {
+            {"MMNU_Wytnij", QWebEnginePage::Cut},   {"MMNU_Kopiuj", QWebEnginePage::Copy},
+            {"MMNU_Wklej", QWebEnginePage::Paste},  {"MMNU_Undo", QWebEnginePage::Undo},
+            {"MMNU_REDO", QWebEnginePage::Redo},    {"MMNU_SelectAll", QWebEnginePage::SelectAll}};
+        for (const auto& [command, action] : routes)
+            if (name == command) {
+                g_visual.view->Browser()->page()->triggerAction(action);
+                return true;
+            }
+        return false;
+    });
+    if (TDataMod* data = TDataMod::Instance()) {
+        QPointer<TMainFormx> owner = &window;
+        data->Hooks().previewVisible = [owner] { return owner && PaneVisible(*owner); };
+        data->Hooks().refreshDynamicPreview = [owner] {
+            if (owner)
+                if (TPreviewPane* pane = PreviewPane(*owner)) pane->RefreshDynamicPreview(false);
+        };
+    }
+    g_saver = AddSettingsSaver([owner = QPointer<TMainFormx>(&window)] {
+        if (!owner) return;
+        TPreviewPane* pane = PreviewPane(*owner);
+        if (!pane) return;
+        foundation::WriteSettingString("View_Main", "Preview_Device_Screen", pane->CurrentDevice().name);
+        foundation::WriteSettingInteger("View_Main", "Preview_ruler_MeassurmentItem", pane->RulerUnit());
+        if (QDockWidget* dock = PaneDock(*owner); dock && dock->isVisible() && !dock->isFloating()) {
+            if (owner->dockWidgetArea(dock) == Qt::RightDockWidgetArea)
+                foundation::WriteSettingInteger("View_Main", "Dynamic_preview_width", dock->width());
+            else
+                foundation::WriteSettingInteger("View_Main", "Dynamic_preview_height", dock->height());
+        }
+    });
+}
+
+void UninstallPreview() {
+    g_visual.shown = nullptr;
+    if (g_saver >= 0) RemoveSettingsSaver(g_saver);
+    g_saver = -1;
+    if (TDataMod* data = TDataMod::Instance()) {
+        data->Hooks().previewVisible = {};
+        data->Hooks().refreshDynamicPreview = {};
+    }
+}
+
+} // namespace app

@@ -1,0 +1,23 @@
+// The previews in the program: the preview pane's tool window, the browser and external
+// tool menus, and the commands behind them (the View menu's preview, the default browser,
+// the search for browsers, the refresh of the dynamic preview, the pane's position).
+// Only the program links this library, so that nothing else pays for the browser engine.
+#pragma once
+
+namespace app {
+
+class TMainFormx;
+class TPreviewPane;
+
+// Before the main window is made: the pane's tool window.
+void RegisterPreviewPanel();
+// Once the window exists: menus, commands and the data module's preview hooks.
+void InstallPreview(TMainFormx& window);
+void UninstallPreview();
+
+// The pane when its tool window was made (nullptr before).
+TPreviewPane* PreviewPane(const TMainFormx& window);
+// Rebuilds the browser and tool menus from the two lists.
+void BuildBrowserAndToolMenus(TMainFormx& window);
+
+} // namespace app

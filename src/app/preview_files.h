@@ -1,0 +1,70 @@
+// What a browser opens to preview a document: a temporary copy of the document's current
+// text in the program's private temporary folder, its web address for a remote document,
+// the page of its preview document, or a generated page for a style sheet. Preparing a
+// preview never saves or uploads the document.
+#pragma once
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "foundation/ansi_string.h"
+
+namespace documents {
+class TFileObjects;
+}
+
+namespace app {
+
+using foundation::AnsiString;
+
+enum class TPreviewProblem {
+    None,
+    NoDocument,
+    // An ftp, ftps or sftp document whose server maps no web address to it.
+    NeedsMapping,
+    // An http(s) document whose address cannot be rebuilt.
+    BadAddress,
+    // Not an HTML document type: ask before previewing it as it is.
+    NotHtml,
+    // A temporary copy could not be written (the writer reported it).
+    WriteFailed,
+};
+
+struct TPreviewTarget {
+    AnsiString location;   // local path or URL; empty when nothing can be previewed
+    AnsiString shownName;  // what the address box shows
+    TPreviewProblem problem = TPreviewProblem::None;
+};
+
+struct TPreviewOptions {
+    // Set by the syntax checkers: a style sheet is checked as itself.
+    bool forCheck = false;
+    // The user agreed to preview a file that is not an HTML document type as it is.
+    bool previewOtherTypes = false;
+};
+
+// The active preview mapping of the projects (a file under its local folder becomes its
+// address); the program installs it, without it paths stay unchanged.
+void SetActiveMappingHook(std::function<AnsiString(const AnsiString& localPath)> hook);
+AnsiString ApplyActiveMappingHook(const AnsiString& localPath);
+
+TPreviewTarget PreparePreviewFile(documents::TFileObjects& docs, int index, const TPreviewOptions& options = {});
+
+// The private folder the copies go to (made on first use, mode 0700, removed at exit).
+AnsiString PreviewFolder();
+
+// The page that previews a style sheet: the sheet, the extra head text, then one sample
+// block for each distinct selector that gives sample markup.
+AnsiString BuildCssPreviewPage(std::string_view css, std::string_view extraHead);
+
+// Each "name" char(3) "value" entry replaces the pair of that name in the URL's query and
+// is appended, name and value percent-encoded ("/" too).
+AnsiString AppendPreviewParams(AnsiString url, const std::vector<AnsiString>& params);
+
+// A BASE element for the folder of a local file put right after the page's HEAD start tag
+// (or HTML's, or in front), so that the copy elsewhere finds the page's relative links; a
+// page with a BASE element of its own keeps it.
+AnsiString WithBaseFolder(const AnsiString& page, const AnsiString& localFile);
+
+} // namespace app

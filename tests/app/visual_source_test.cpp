@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "app/visual_source.h"
+#include "common/isolated_env.h"
+#include "foundation/global_options.h"
+
+namespace {
+
+class VisualSource : public vorlan::test::IsolatedTest {
+protected:
+    void SetUp() override { foundation::ResetGlobalOptionsToDefaults(); }
+};
+
+TEST_F(VisualSource, BlocksBecomePlaceholdersByTheirPlace) {
+    const std::string text =
+        "<?php session_start(); ?>\r\n<title><?= $t ?></title><a href=\"<?php echo $u; ?>\" <? if ($x) echo 'a'; ?>>"
+        "x</a><% Response.Write(\"<b>\") %><p class='<?php echo \"'\" ?>'>vorlanblock</p>";
+    const app::TProtectedPage page = app::ProtectServerBlocks(text);
+    ASSERT_EQ(page.blocks.size(), 6u);
+    EXPECT_EQ(page.blocks[1], "<?= $t ?>");
+    EXPECT_EQ(page.blocks[4], "<% Response.Write(\"<b>\") %>");
+    // The text holds the stem already: the placeholders take another.
+    EXPECT_EQ(page.token, "vorlanblockq");
+    EXPECT_EQ(page.html,
+              "<!--vorlanblockq0-->\r\n<title><!--vorlanblockq1--></title><a href=\"vorlanblockq2x\" vorlanblockq3x>"
+              "x</a><!--vorlanblockq4--><p class='vorlanblockq5x'>vorlanblock</p>");
+    // What a browser writes back: an attribute name with an empty value, an escaped title.
+    const std::string written =
+        "<!--vorlanblockq0-->\n<title>&lt;!--vorlanblockq1--&gt;</title><a href=\"vorlanblockq2x\" vorlanblockq3x=\"\">"
+        "x</a><!--vorlanblockq4--><p class=\"vorlanblockq5x\">vorlanblock</p>";
+    EXPECT_EQ(app::RestoreServerBlocks(written, page),
+              "<?php session_start(); ?>\n<title><?= $t ?></title><a href=\"<?php echo $u; ?>\" <? if ($x) echo 'a'; ?>>"
+              "x</a><% Response.Write(\"<b>\") %><p class=\"<?php echo \"'\" ?>\">vorlanblock</p>");
+}
+
+TEST_F(VisualSource, TheTextsEndStaysOutOfTheView) {
+    const app::TProtectedPage page = app::ProtectServerBlocks("<p>a</p>\r\n\r\n");
+    EXPECT_EQ(page.html, "<p>a</p>");
+    EXPECT_EQ(page.tail, "\r\n\r\n");
+    EXPECT_EQ(app::RestoreServerBlocks("<p>b</p>\n", page), "<p>b</p>\r\n\r\n");
+    // An unclosed block at the end keeps the end outside too.
+    EXPECT_EQ(app::ProtectServerBlocks("<?php x \r\n").blocks.front(), "<?php x");
+}
+
+TEST_F(VisualSource, ElevenBlocksRestoreInTheirOwnPlaces) {
+    std::string text;
+    for (int i = 0; i < 11; ++i) text += "<p><?php echo " + std::to_string(i) + "; ?></p>";
+    const app::TProtectedPage page = app::ProtectServerBlocks(text);
+    EXPECT_EQ(app::RestoreServerBlocks(page.html, page), text);
+}
+
+TEST_F(VisualSource, OnlyNamedHtmlPagesEnterTheVisualView) {
+    const struct {
+        const char* name;
+        bool allowed;
+    } cases[] = {{"/s/a.html", true}, {"/s/a.HTM", true}, {"/s/a.php", true}, {"/s/a.asp", true},
+                 {"/s/a.css", false}, {"/s/a.js", false}, {"/s/a.json", false}, {"/s/a.pl", false},
+                 {"/s/a.txt", false}, {"[bez_nazwy]", false}};
+    for (const auto& c : cases) EXPECT_EQ(app::VisualModeRefusal(c.name).empty(), c.allowed) << c.name;
+    EXPECT_EQ(app::VisualModeRefusal("[bez_nazwy]"),
+              "Przed przejściem do edycji wizualnej, proszę nadać dokumentowi nazwę poprzez zapisanie go na dysku.");
+    EXPECT_EQ(app::VisualModeRefusal("/s/a.css"), "W trybie wizualnym edytować można tylko dokumenty HTML!");
+}
+
+} // namespace

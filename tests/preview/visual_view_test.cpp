@@ -1,0 +1,194 @@
+// The visual view on the real browser engine, offscreen: edits made as a user makes them
+// come back as source, with every server-script block byte for byte.
+#include <functional>
+#include <string>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QVariant>
+#include <gtest/gtest.h>
+
+#include "app/preview/visual_view.h"
+#include "common/isolated_env.h"
+#include "foundation/global_options.h"
+#include "platform/ansi_text.h"
+
+namespace {
+
+bool WaitFor(const std::function<bool()>& condition) {
+    QDeadlineTimer deadline(20000);
+    while (!condition() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+}
+
+class VisualView : public vorlan::test::IsolatedTest {
+protected:
+    void SetUp() override {
+        foundation::ResetGlobalOptionsToDefaults();
+        view = std::make_unique<app::TVisualView>(nullptr);
+        view->resize(800, 600);
+        view->show();
+    }
+    void Load(const std::string& text) {
+        bool loaded = false;
+        view->Load(text, (env.Root() / "site/page.php").string(), [&] { loaded = true; });
+        ASSERT_TRUE(WaitFor([&] { return loaded; }));
+    }
+    QVariant Script(const QString& script) {
+        QVariant result;
+        bool done = false;
+        view->RunScript(script, [&](const QVariant& v) {
+            result = v;
+            done = true;
+        });
+        EXPECT_TRUE(WaitFor([&] { return done; }));
+        return result;
+    }
+    bool Table(const char* op) {
+        bool found = false, done = false;
+        view->TableCommand(op, [&](bool ok) {
+            found = ok;
+            done = true;
+        });
+        EXPECT_TRUE(WaitFor([&] { return done; }));
+        return found;
+    }
+    std::pair<std::string, bool> Source() {
+        std::pair<std::string, bool> result;
+        bool done = false;
+        view->ReadSource([&](const foundation::AnsiString& text, bool modified) {
+            result = {text, modified};
+            done = true;
+        });
+        EXPECT_TRUE(WaitFor([&] { return done; }));
+        return result;
+    }
+    // Selects from the start of one element's text to the end of another's (by id).
+    void Select(const char* fromId, int fromOffset, const char* toId, int toOffset) {
+        Script(QString("var r = document.createRange();"
+                       "r.setStart(document.getElementById('%1').firstChild, %2);"
+                       "r.setEnd(document.getElementById('%3').firstChild, %4);"
+                       "var s = document.getSelection(); s.removeAllRanges(); s.addRange(r);")
+                   .arg(fromId)
+                   .arg(fromOffset)
+                   .arg(toId)
+                   .arg(toOffset));
+    }
+
+    std::unique_ptr<app::TVisualView> view;
+};
+
+TEST_F(VisualView, EditsComeBackAsSourceWithEveryPhpBlockByteForByte) {
+    const std::string blockTop = "<?php require 'init.php'; $a = \"<b>\"; ?>";
+    const std::string blockAttr = "<?php echo $cls ?>";
+    const std::string blockBody = "<?= htmlspecialchars($tytul, ENT_QUOTES) ?>";
+    const std::string text = platform::Utf8ToAnsi(
+        blockTop + "\r\n<!DOCTYPE html>\r\n<html><head><title>T</title></head><body>\r\n"
+        "<p id=\"w\" class=\"" + blockAttr + "\">Zażółć gęślą jaźń</p>\r\n" + blockBody +
+        "\r\n<table border=\"1\"><tr><td id=\"a\" colspan=\"2\" align=\"right\">ab</td><td id=\"c\">cd</td><td id=\"d\">ef</td></tr></table>\r\n"
+        "</body></html>");
+    Load(text);
+    EXPECT_FALSE(Source().second);
+
+    // Bold the second word.
+    Select("w", 7, "w", 12);
+    view->ExecCommand("bold");
+    // Split the cell of two columns.
+    Select("a", 1, "a", 1);
+    EXPECT_TRUE(Table("SplitCell"));
+    // Merge the last two cells.
+    Select("c", 0, "d", 1);
+    EXPECT_TRUE(Table("MergeCells"));
+    // Outside any table the table commands change nothing.
+    Select("w", 0, "w", 0);
+    EXPECT_FALSE(Table("DeleteRow"));
+
+    const auto [source, modified] = Source();
+    EXPECT_TRUE(modified);
+    EXPECT_EQ(source, platform::Utf8ToAnsi(
+                          blockTop + "\n<!DOCTYPE html>\n<html><head><title>T</title></head><body>\n"
+                          "<p id=\"w\" class=\"" + blockAttr + "\">Zażółć <b>gęślą</b> jaźń</p>\n" + blockBody +
+                          "\n<table border=\"1\"><tbody><tr><td id=\"a\" align=\"right\">ab</td>"
+                          "<td align=\"right\"></td><td id=\"c\" colspan=\"2\">cdef</td></tr></tbody></table>\n"
+                          "</body></html>"));
+    for (const std::string& block : {blockTop, blockAttr, blockBody}) EXPECT_NE(source.find(block), std::string::npos) << block;
+    // Read once, the view is no longer modified.
+    EXPECT_FALSE(Source().second);
+}
+
+TEST_F(VisualView, TableRowsAndColumnsKeepTheirCellsProperties) {
+    Load("<table><tr><td id=\"x\" bgcolor=\"#ff0000\">1</td><td id=\"y\">2</td></tr></table>");
+    Select("x", 0, "x", 0);
+    EXPECT_TRUE(Table("InsertRow"));
+    EXPECT_TRUE(Table("InsertColumn"));
+    Select("y", 0, "y", 0);
+    EXPECT_TRUE(Table("DeleteColumn"));
+    const std::string source = Source().first;
+    EXPECT_EQ(source,
+              "<html><head></head><body><table><tbody>"
+              "<tr><td bgcolor=\"#ff0000\"></td><td bgcolor=\"#ff0000\"></td></tr>"
+              "<tr><td bgcolor=\"#ff0000\"></td><td id=\"x\" bgcolor=\"#ff0000\">1</td></tr>"
+              "</tbody></table></body></html>");
+}
+
+} // namespace
+
+namespace {
+
+// The page's own scripts do not run in the view: what they would add never reaches the source.
+TEST_F(VisualView, PageScriptsDoNotRun) {
+    Load("<html><head></head><body><p id=\"p\">x</p><script>document.body.appendChild(document.createElement('i'));"
+         "document.getElementById('p').textContent = 'y';</script></body></html>");
+    view->ExecCommand("selectAll");
+    EXPECT_EQ(Source().first,
+              "<html><head></head><body><p id=\"p\">x</p><script>document.body.appendChild(document.createElement('i'));"
+              "document.getElementById('p').textContent = 'y';</script></body></html>");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(VisualView, SplitAndMergeItemsFollowTheSelection) {
+    Load("<table><tr><td id=\"a\">a</td><td id=\"b\" colspan=\"2\">b</td><td id=\"c\">c</td></tr></table><p id=\"p\">x</p>");
+    const auto states = [&] {
+        bool done = false;
+        view->UpdateTablesMenu([&] { done = true; });
+        EXPECT_TRUE(WaitFor([&] { return done; }));
+        std::pair<bool, bool> result;
+        for (QAction* a : view->TablesMenu()->actions()) {
+            if (a->objectName() == "PopUp_WysiwygTables_SplitCells") result.first = a->isEnabled();
+            if (a->objectName() == "PopUp_WysiwygTables_MergeCells") result.second = a->isEnabled();
+        }
+        return result;
+    };
+    Select("a", 0, "a", 0);
+    EXPECT_EQ(states(), std::make_pair(false, false));
+    Select("b", 0, "b", 1);
+    EXPECT_EQ(states(), std::make_pair(true, false));
+    Select("a", 0, "c", 1);
+    EXPECT_EQ(states(), std::make_pair(false, true));
+    Select("p", 0, "p", 0);
+    EXPECT_EQ(states(), std::make_pair(false, false));
+}
+
+} // namespace
+
+namespace {
+
+// Leaving and entering the view again after an edit gives the same source: nothing moves
+// or grows at each round trip.
+TEST_F(VisualView, RoundTripsAreStable) {
+    Load("<?php x(); ?>\r\n<html>\r\n<body>\r\n<p id=\"p\">a</p>\r\n</body>\r\n</html>\r\n");
+    Script("vorlan.modified = true");
+    const std::string first = Source().first;
+    Load(first);
+    Script("vorlan.modified = true");
+    EXPECT_EQ(Source().first, first);
+    EXPECT_EQ(first.substr(first.size() - 9), "</html>\r\n");
+}
+
+} // namespace
