@@ -1,0 +1,86 @@
+// The syntax checker: what the next run checks, the runs over a text or an open document,
+// the messages they find and the reports written from them. The main window keeps one.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string_view>
+#include <vector>
+
+#include "foundation/ansi_string.h"
+
+namespace tools {
+
+using foundation::AnsiString;
+
+enum TSyntaxMessageKind : uint8_t { smkError = 0, smkWarning = 1, smkComment = 2, smkIncompatibility = 3 };
+
+struct TSyntaxCheckerMessage {
+    AnsiString FileName;     // full path or address; "[bez_nazwy]" for an untitled document
+    AnsiString DisplayName;  // what the user sees
+    int DocIndex = -1;       // the open document checked, -1 in a project run
+    int Line = -1;           // 1-based; -1 without a place
+    int Column = -1;
+    int Length = -1;
+    uint8_t Kind = smkError;
+    AnsiString Text;
+    AnsiString Template;  // the rule's text before its placeholders were filled
+};
+
+struct TSyntaxCheckerSettings {
+    bool LocalTags = false;
+    bool OnlineTags = false;
+    bool LocalCss = false;
+    bool OnlineCss = false;
+    bool SyntaxRules = false;
+    bool CssStandard = false;
+    AnsiString CssLevel;
+    bool BrowserCheck = false;
+    AnsiString Browsers;  // browser identifiers joined with "|"
+};
+
+// Style-sheet path (upper case) -> that sheet's "element=class.class" pairs, shared by the
+// files of one project run.
+using TSheetCache = std::map<AnsiString, std::vector<AnsiString>>;
+
+class TSyntaxChecker : public TSyntaxCheckerSettings {
+public:
+    std::vector<TSyntaxCheckerMessage> Messages;
+    AnsiString DocumentName;
+    AnsiString ProjectName;
+    TSheetCache* SheetCache = nullptr;
+    AnsiString OnlineResultFile;
+
+    void ClearMessages() { Messages.clear(); }
+    // By line, then column.
+    void SortMessages();
+
+    // The selected checks on one text; messages are appended. Only the local markup check
+    // is run here: the other checks are not part of this program yet.
+    void CheckText(std::string_view text, const AnsiString& fileName, const AnsiString& displayName, int docIndex,
+                   const AnsiString& tagSetName, bool styleSheet);
+    // The open document at that index (its text in the editor); nothing for another index.
+    void CheckDocument(int index);
+
+    // The reports of the last run (the HTML one in UTF-8), with the date and time given;
+    // false when the file could not be written (reported by the file layer).
+    bool SaveReportHtml(const AnsiString& path, const AnsiString& now) const;
+    bool SaveReportText(const AnsiString& path, const AnsiString& now) const;
+    // The texts the two reports write, with the date and time and the author given.
+    AnsiString ReportHtml(const AnsiString& now, const AnsiString& author) const;
+    AnsiString ReportText(const AnsiString& now, const AnsiString& author) const;
+};
+
+// The known browser identifiers, in their fixed order.
+const std::vector<AnsiString>& KnownBrowsers();
+// Every known identifier the selection covers: same browser, same or later version.
+void ExpandBrowserSelection(std::string_view selection, std::vector<AnsiString>& list);
+// A support list against an expanded selection: the browsers not supporting and those
+// supporting in part, as readable text (empty when none).
+void EvaluateBrowserSupport(std::string_view support, const std::vector<AnsiString>& selected, AnsiString& unsupported,
+                            AnsiString& partial);
+
+// The report word of a message kind ("Błąd!", "ostrzeżenie"...).
+AnsiString SyntaxKindWord(uint8_t kind);
+
+} // namespace tools
