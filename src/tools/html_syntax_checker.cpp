@@ -1,5 +1,7 @@
 #include "tools/html_syntax_checker.h"
 
+#include "tools/css_syntax_checker.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <set>
@@ -466,6 +468,27 @@ void THtmlSyntaxChecker::ValidateTag(language::TTagData2& set, language::TTagDat
         if (kind == 255) continue;
         AddMessage(line, column, length, kind, l.substr(1), l.substr(1));
     }
+    if (s.LocalCss)
+        for (const AnsiString& style : styles) {
+            std::vector<TSyntaxCheckerMessage> found;
+            TCssSyntaxChecker css;
+            css.Messages = &found;
+            css.Text = "DUPA { " + style + "}";
+            css.FileName = FileName;
+            css.DisplayName = DisplayName;
+            css.DocIndex = DocIndex;
+            css.Settings = Settings;
+            css.Check();
+            for (TSyntaxCheckerMessage& m : found) {
+                AnsiString said = m.Text;
+                if (!said.empty()) said[0] = language::LowerText(said.substr(0, 1))[0];
+                m.Text = language::FormatText(Txt("Znacznik %s: "), {shortTag}) + said;
+                m.Line = line;
+                m.Column = column;
+                m.Length = length;
+                Messages->push_back(std::move(m));
+            }
+        }
     if (foundation::SyntaxCheck_Tag_ReportDuplicateIds) {
         for (const AnsiString& id : ids)
             if (std::find(idsSeen_.begin(), idsSeen_.end(), id) != idsSeen_.end())

@@ -15,6 +15,9 @@
 #include "foundation/remote_url.h"
 #include "language/browser_codes.h"
 #include "language/lang_text.h"
+#include "documents/document_ui.h"
+#include "language/block_scanners.h"
+#include "tools/css_syntax_checker.h"
 #include "tools/html_syntax_checker.h"
 
 namespace tools {
@@ -112,6 +115,36 @@ void TSyntaxChecker::CheckText(std::string_view text, const AnsiString& fileName
         checker.Settings = this;
         checker.SheetCache = SheetCache;
         checker.Check();
+    }
+    if (!LocalCss) return;
+    TCssSyntaxChecker css;
+    css.FileName = fileName;
+    css.DisplayName = displayName;
+    css.DocIndex = docIndex;
+    css.Settings = this;
+    if (styleSheet) {
+        css.Messages = &Messages;
+        css.Text = AnsiString(text);
+        css.Check();
+        return;
+    }
+    // Each STYLE block on its own, its messages moved to their place in the whole text.
+    language::TStyleBlockScanner blocks;
+    blocks.Scan(text);
+    for (const language::TStyleBlock& block : blocks.Blocks) {
+        std::vector<TSyntaxCheckerMessage> found;
+        css.Messages = &found;
+        css.Text = block.Content;
+        css.Check();
+        int line = 0, column = 0;
+        documents::OffsetToLineColumn(text, block.Start - 1, line, column);
+        for (TSyntaxCheckerMessage& m : found) {
+            if (m.Line > 0) {
+                if (m.Line == 1) m.Column += column - 1;
+                m.Line += line - 1;
+            }
+            Messages.push_back(std::move(m));
+        }
     }
 }
 

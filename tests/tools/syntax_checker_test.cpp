@@ -15,6 +15,7 @@
 #include "language/tag_data_factory.h"
 #include "platform/ansi_text.h"
 #include "platform/locations.h"
+#include "tools/css_syntax_checker.h"
 #include "tools/syntax_checker.h"
 
 namespace {
@@ -177,6 +178,18 @@ TEST_F(SyntaxCheck, DocumentLevelFindings) {
     EXPECT_EQ(quiet[1].Column, 8);
 }
 
+TEST_F(SyntaxCheck, InlineStyleMessagesStandAtTheirTag) {
+    checker.LocalCss = true;
+    checker.CssStandard = true;
+    checker.CssLevel = "CSS3";
+    const auto got = Run(std::string(kHtmlHead) + "<div>\r\n  <p style=\"colr: red\">a</p></div>" + kTail, "HTML 4.01");
+    ASSERT_EQ(got.size(), 1u) << Describe(got);
+    EXPECT_EQ(got[0].Text, A("Znacznik <p ...>: nieznana właściwość \"colr\"!"));
+    EXPECT_EQ(got[0].Line, 4);
+    EXPECT_EQ(got[0].Column, 3);
+    EXPECT_EQ(got[0].Length, 21);
+}
+
 TEST_F(SyntaxCheck, ClassesDefinedByStyleBlocksAndLinkedSheets) {
     const std::string folder = env.Root().string() + "/site";
     vorlan::test::WriteFileBytes(folder + "/a.css", "@import \"b.css\";\r\nP.one { color: red }\r\n");
@@ -292,6 +305,111 @@ TEST_F(SyntaxReports, TextReportLayout) {
     checker.DocumentName.clear();
     checker.ProjectName = "Strona";
     EXPECT_NE(checker.ReportText("d", "Jan").find("Sprawdzany projekt:      Strona\r\n"), AnsiString::npos);
+}
+
+} // namespace
+
+namespace {
+
+// The style-sheet check over a small definition file of the test's own.
+class CssCheck : public vorlan::test::IsolatedTest {
+protected:
+    void SetUp() override {
+        foundation::ResetGlobalOptionsToDefaults();
+        saved_ = foundation::UserDataFolder;
+        foundation::UserDataFolder = env.UserDataDir().string() + "/";
+        vorlan::test::WriteFileBytes(env.UserDataDir() / "Settings/LangDefs/CSS.ldf",
+                                     "[properties]\r\ncolor=Colour\r\nopacity=Colour\r\n\r\n"
+                                     "[color]\r\nstd_css1=1\r\nstd_css2=1\r\nstd_css21=1\r\nstd_css3=1\r\nsupport=*\r\n\r\n"
+                                     "[opacity]\r\nstd_css3=1\r\nsupport=nn70|op70!\r\n\r\n"
+                                     "[*selector-pseudo-hover]\r\nstd_css2=1\r\nstd_css21=1\r\nstd_css3=1\r\nsupport=*\r\n\r\n"
+                                     "[*selector-pseudo-first-line]\r\nstd_css1=1\r\nstd_css2=1\r\nsupport=*\r\n\r\n"
+                                     "[*selector-child]\r\nstd_css2=1\r\nstd_css21=1\r\nstd_css3=1\r\nsupport=ie70|nn60\r\n\r\n");
+        language::SetInterfaceLanguageCode("pl");
+        language::ResetTagDataFactory();
+    }
+    void TearDown() override {
+        language::ResetTagDataFactory();
+        foundation::UserDataFolder = saved_;
+        foundation::ResetGlobalOptionsToDefaults();
+    }
+    std::vector<TSyntaxCheckerMessage> Run(const std::string& text, bool sheet = true) {
+        checker.ClearMessages();
+        checker.CheckText(text, "a.css", "a.css", 0, "HTML 4.01", sheet);
+        return checker.Messages;
+    }
+    TSyntaxChecker checker;
+
+private:
+    AnsiString saved_;
+};
+
+struct CssCase {
+    const char* name;
+    const char* level;
+    bool standard, browsers;
+    const char* css;
+    std::vector<Expected> expected;
+};
+
+TEST_F(CssCheck, RulesByLevelAndBrowser) {
+    const std::vector<CssCase> cases = {
+        {"hover at CSS1", "CSS1", true, false, "a:hover { color: red }",
+         {{0, 1, 1, 7, "Selektor \"a:hover\" zawiera pseudo-class \"hover\", która nie jest wspierana przez standard CSS Level 1.0"}}},
+        {"hover at CSS2", "CSS2", true, false, "a:hover { color: red }", {}},
+        {"pseudo-element with two colons", "CSS1", true, false, "p::first-line { color: red }", {}},
+        {"underscore at CSS1", "CSS1", false, false, ".a_b { color: red }",
+         {{0, 1, 1, 4, "Niepoprawna nazwa selektora \".a_b\" (zawiera niedopuszczalny znak \"_\")"}}},
+        {"underscore at CSS2.1", "CSS21", false, false, ".a_b { color: red }", {}},
+        {"leading hyphen and digit at every level", "CSS3", false, false, ".-x { color: red }\r\n#1a { color: red }",
+         {{0, 1, 1, 3, "Niepoprawna nazwa selektora \".-x\" (zaczyna się od znaku \"-\")"},
+          {0, 2, 1, 3, "Niepoprawna nazwa selektora \"#1a\" (zaczyna się od cyfry)"}}},
+        {"unknown property with the standard check", "CSS21", true, false, "p {\r\n  colr: red }",
+         {{0, 2, 3, 4, "Nieznana właściwość \"colr\"!"}}},
+        {"unknown property with the browsers alone", "CSS21", false, true, "p { colr: red }", {}},
+        {"property outside the level", "CSS21", true, false, "p { opacity: 1 }",
+         {{0, 1, 5, 7, "Właściwość \"opacity\" nie jest wspierana przez CSS Level 2.1!"}}},
+        {"child selector outside CSS1 and browsers", "CSS1", true, true, "div > p { opacity: 1 }",
+         {{3, 1, 1, 7, "Selektor \"div > p\" typu child, nie obsługiwany przez Netscape 7.0, Opera 7.0"},
+          {0, 1, 1, 7, "Selektor \"div > p\" typu child, nie wspierany przez standard CSS Level 1.0"},
+          {3, 1, 11, 7, "Właściwość \"opacity\" tylko częściowo obsługiwana przez Opera 7.0"},
+          {0, 1, 11, 7, "Właściwość \"opacity\" nie jest wspierana przez CSS Level 1.0!"}}},
+    };
+    for (const CssCase& c : cases) {
+        checker.SyntaxRules = true;
+        checker.LocalCss = true;
+        checker.CssStandard = c.standard;
+        checker.CssLevel = c.level;
+        checker.BrowserCheck = c.browsers;
+        checker.Browsers = "nn70|op70";
+        const auto got = Run(A(c.css));
+        bool same = got.size() == c.expected.size();
+        for (size_t i = 0; same && i < got.size(); ++i)
+            same = got[i].Kind == c.expected[i].kind && got[i].Line == c.expected[i].line &&
+                   got[i].Column == c.expected[i].column && got[i].Length == c.expected[i].length &&
+                   got[i].Text == A(c.expected[i].text);
+        EXPECT_TRUE(same) << c.name << "\n got:\n" << Describe(got);
+    }
+}
+
+TEST_F(CssCheck, StyleBlockMessagesStandAtTheirPlaceInThePage) {
+    checker.LocalCss = true;
+    checker.SyntaxRules = true;
+    checker.CssStandard = true;
+    checker.CssLevel = "CSS21";
+    const auto got = Run("<html><head>\r\n<title>t</title><style>p { colr: red }\r\n  q { colr: blue }</style>", false);
+    ASSERT_EQ(got.size(), 2u) << Describe(got);
+    EXPECT_EQ(got[0].Line, 2);
+    EXPECT_EQ(got[0].Column, 28);  // "colr" after "<title>t</title><style>p { "
+    EXPECT_EQ(got[1].Line, 3);
+    EXPECT_EQ(got[1].Column, 7);
+    EXPECT_EQ(got[1].Text, A("Nieznana właściwość \"colr\"!"));
+}
+
+TEST_F(CssCheck, LevelAndBrowserNames) {
+    EXPECT_EQ(tools::CssLevelDisplayName("cssm1"), "CSS Mobile Profile 1.0");
+    EXPECT_EQ(tools::CssLevelDisplayName("NN40"), "Netscape Navigator 4.x");
+    EXPECT_EQ(tools::CssLevelDisplayName("xx"), "(nieznana)");
 }
 
 } // namespace
