@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 
 #include "documents/file_object.h"
@@ -15,7 +16,10 @@
 #include "foundation/remote_url.h"
 #include "language/browser_codes.h"
 #include "language/lang_text.h"
+#include "app/text_utilities.h"
 #include "documents/document_ui.h"
+#include "documents/file_info.h"
+#include "language/tag_set_detection.h"
 #include "language/block_scanners.h"
 #include "tools/css_syntax_checker.h"
 #include "tools/html_syntax_checker.h"
@@ -159,6 +163,71 @@ void TSyntaxChecker::CheckDocument(int index) {
     CheckText(text, DocumentName, FileNameOnly(DocumentName), index, docs.GetDocumentLanguage(index),
               EndsWithCss(DocumentName));
     SortMessages();
+}
+
+bool TSyntaxChecker::CheckProject(const AnsiString& name, const TSyntaxProjectHooks& hooks,
+                                  const TSyntaxRunProgress& progress) {
+    DocumentName.clear();
+    ProjectName = name;
+    ClearMessages();
+    if (!hooks.listFiles || (hooks.exists && !hooks.exists(name))) {
+        documents::ShowMessage(documents::TMessageKind::Error, Txt("Błąd!"),
+                               language::FormatText(Txt("Projekt \"%s\" nie istnieje!"), {name}));
+        return true;
+    }
+    AnsiString masks;
+    if (LocalTags && LocalCss)
+        masks = foundation::HTML_Files_Filter + ";*.css;*.less";
+    else if (LocalTags || OnlineTags)
+        masks = foundation::HTML_Files_Filter;
+    else
+        masks = "*.css;*.less";
+    bool stopped = false;
+    auto stop = [&] {
+        if (!stopped && progress) stopped = progress(0, "");
+        return stopped;
+    };
+    std::vector<AnsiString> files;
+    const bool listed = hooks.listFiles(name, masks, stop, files);
+    if (stopped) return false;
+    if (!listed) return true;
+    TSheetCache cache;
+    SheetCache = &cache;
+    for (size_t i = 0; i < files.size(); ++i) {
+        const AnsiString& path = files[i];
+        const AnsiString below = hooks.pathBelowRoot ? hooks.pathBelowRoot(name, path) : path;
+        if (progress && progress(static_cast<int>(i * 100 / files.size()), below)) {
+            stopped = true;
+            break;
+        }
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(std::filesystem::path(path), ec)) continue;
+        AnsiString text;
+        try {
+            text = app::LoadTextDecoded(path);
+        } catch (const std::exception&) {
+            continue;  // a file that cannot be read is passed over
+        }
+        const bool sheet = EndsWithCss(path);
+        AnsiString set;
+        if (!sheet) {
+            AnsiString head = text.substr(0, 1000);
+            for (char& c : head)
+                if (c == '\r' || c == '\n') c = ' ';
+            documents::TFileInfo info;
+            info.LoadFromFile(path);
+            set = info.ForcedDocumentLanguage;
+            if (set.empty()) set = language::GetDocumentTagSetName(head);
+            if (set.empty() && hooks.defaultLanguage) set = hooks.defaultLanguage(name);
+            if (set.empty()) set = foundation::DefaultDocsLanguage;
+        }
+        AnsiString display = below;
+        while (!display.empty() && display.front() == '/') display.erase(0, 1);
+        CheckText(text, path, display, -1, set, sheet);
+    }
+    SheetCache = nullptr;
+    SortMessages();
+    return !stopped;
 }
 
 // ---- reports ----

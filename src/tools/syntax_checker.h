@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,20 @@ struct TSyntaxCheckerSettings {
 // files of one project run.
 using TSheetCache = std::map<AnsiString, std::vector<AnsiString>>;
 
+// What a project run needs of the project list (installed by the program).
+struct TSyntaxProjectHooks {
+    std::function<bool(const AnsiString& name)> exists;
+    // The project's files matching the masks; false when listing failed or was stopped.
+    std::function<bool(const AnsiString& name, const AnsiString& masks, const std::function<bool()>& stop,
+                       std::vector<AnsiString>& files)>
+        listFiles;
+    std::function<AnsiString(const AnsiString& name, const AnsiString& path)> pathBelowRoot;  // "/"-separated
+    std::function<AnsiString(const AnsiString& name)> defaultLanguage;
+};
+// The progress of a project run: the percentage done and the file in hand (empty while
+// the files are listed); answers true when the user asked to stop.
+using TSyntaxRunProgress = std::function<bool(int percent, const AnsiString& file)>;
+
 class TSyntaxChecker : public TSyntaxCheckerSettings {
 public:
     std::vector<TSyntaxCheckerMessage> Messages;
@@ -61,6 +76,9 @@ public:
                    const AnsiString& tagSetName, bool styleSheet);
     // The open document at that index (its text in the editor); nothing for another index.
     void CheckDocument(int index);
+    // The files of the named project. False when the user stopped the run: the messages
+    // found until then stay.
+    bool CheckProject(const AnsiString& name, const TSyntaxProjectHooks& hooks, const TSyntaxRunProgress& progress);
 
     // The reports of the last run (the HTML one in UTF-8), with the date and time given;
     // false when the file could not be written (reported by the file layer).

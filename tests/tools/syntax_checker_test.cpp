@@ -190,6 +190,39 @@ TEST_F(SyntaxCheck, InlineStyleMessagesStandAtTheirTag) {
     EXPECT_EQ(got[0].Length, 21);
 }
 
+TEST_F(SyntaxCheck, ProjectRunChecksEachFileAndAStopKeepsWhatWasFound) {
+    const std::string root = env.Root().string() + "/project";
+    vorlan::test::WriteFileBytes(root + "/a.html", std::string(kHtmlHead) + "<div><span>a</div>" + kTail);
+    vorlan::test::WriteFileBytes(root + "/sub/b.html", std::string(kHtmlHead) + "<div>b</span></div>" + kTail);
+    tools::TSyntaxProjectHooks hooks;
+    std::string masks;
+    hooks.listFiles = [&](const AnsiString&, const AnsiString& m, const std::function<bool()>&,
+                          std::vector<AnsiString>& files) {
+        masks = m;
+        files = {root + "/a.html", root + "/sub/b.html", root + "/missing.html"};
+        return true;
+    };
+    hooks.pathBelowRoot = [&](const AnsiString&, const AnsiString& path) { return path.substr(root.size()); };
+    std::vector<std::string> shown;
+    EXPECT_TRUE(checker.CheckProject("Strona", hooks, [&](int percent, const AnsiString& file) {
+        if (!file.empty()) shown.push_back(std::to_string(percent) + " " + file);
+        return false;
+    }));
+    EXPECT_EQ(masks, foundation::HTML_Files_Filter);
+    EXPECT_EQ(shown, (std::vector<std::string>{"0 /a.html", "33 /sub/b.html", "66 /missing.html"}));
+    ASSERT_EQ(checker.Messages.size(), 2u) << Describe(checker.Messages);
+    EXPECT_EQ(checker.ProjectName, "Strona");
+    EXPECT_EQ(checker.Messages[0].DisplayName, "a.html");
+    EXPECT_EQ(checker.Messages[0].DocIndex, -1);
+    EXPECT_EQ(checker.Messages[1].DisplayName, "sub/b.html");
+    EXPECT_EQ(checker.Messages[1].FileName, AnsiString(root + "/sub/b.html"));
+
+    // Stopped at the second file: the run says so and keeps the first file's findings.
+    EXPECT_FALSE(checker.CheckProject("Strona", hooks, [&](int percent, const AnsiString&) { return percent > 0; }));
+    ASSERT_EQ(checker.Messages.size(), 1u);
+    EXPECT_EQ(checker.Messages[0].DisplayName, "a.html");
+}
+
 TEST_F(SyntaxCheck, ClassesDefinedByStyleBlocksAndLinkedSheets) {
     const std::string folder = env.Root().string() + "/site";
     vorlan::test::WriteFileBytes(folder + "/a.css", "@import \"b.css\";\r\nP.one { color: red }\r\n");
