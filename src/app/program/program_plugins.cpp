@@ -22,6 +22,7 @@
 #include "tools/ui/tool_commands.h"
 #include "tools/ui/ext_search_report.h"
 #include "tools/ui/ext_szuk_dlg.h"
+#include "tools/ui/syntax_check_page.h"
 
 namespace app::program {
 
@@ -92,6 +93,29 @@ void InstallLinkCheck() {
     panels::ui::InstallLinkCheckCommands();
 }
 
+// The syntax checker's view of the project list, and its commands.
+void InstallSyntaxCheck(TMainFormx& window) {
+    tools::ui::TSyntaxCheckProjects p;
+    p.activeProject = [] {
+        const projects::TProject* project = projects::ActiveProject();
+        return project ? project->Name : AnsiString();
+    };
+    p.hooks.exists = [](const AnsiString& name) { return projects::ProjectList().FindProject(name) != nullptr; };
+    p.hooks.listFiles = [](const AnsiString& name, const AnsiString& masks, const std::function<bool()>& stop,
+                           std::vector<AnsiString>& files) {
+        return projects::ListProjectFiles(projects::ProjectList(), name, masks, stop, files);
+    };
+    p.hooks.pathBelowRoot = [](const AnsiString& name, const AnsiString& path) {
+        return projects::GetPathBelowRoot(projects::ProjectList(), name, path);
+    };
+    p.hooks.defaultLanguage = [](const AnsiString& name) {
+        const projects::TProject* project = projects::ProjectList().FindProject(name);
+        return project ? project->DefaultProjectLanguage : AnsiString();
+    };
+    tools::ui::SetSyntaxCheckProjects(std::move(p));
+    tools::ui::InstallSyntaxCheckCommands(window);
+}
+
 void UninstallProjects() {
     SetProjectDocumentsRecorder({});
     SetActiveProjectDocumentsHook({});
@@ -126,6 +150,7 @@ ProgramPlugins MakeProgramPlugins() {
         panels::ui::RegisterDownPanels();
         tools::ui::RegisterSearchReportPage();
         panels::ui::RegisterLinkCheckPage();
+        tools::ui::RegisterSyntaxCheckPage();
     };
     plugins.install = [](TMainFormx& window) {
         remote::ui::InstallRemoteDocuments(&window, [&window](const QString& text) { window.ShowStatusText(text); });
@@ -134,6 +159,7 @@ ProgramPlugins MakeProgramPlugins() {
         tools::ui::InstallToolCommands(window);
         InstallSearchProjects();
         InstallLinkCheck();
+        InstallSyntaxCheck(window);
         database::LoadDbSettings();
         // An empty compiler path is looked up once and kept with the settings.
         htmlhelp::HelpCompilerPath();
@@ -145,6 +171,7 @@ ProgramPlugins MakeProgramPlugins() {
             // The program is ending: a settings tree that cannot be written loses only this.
         }
         panels::ui::SetLinkCheckHooks({});
+        tools::ui::SetSyntaxCheckProjects({});
         tools::ui::UninstallExtendedSearch();
         UninstallProjects();
         remote::ui::UninstallRemoteDocuments();
