@@ -106,6 +106,30 @@ void TSyntaxChecker::SortMessages() {
     });
 }
 
+TSyntaxChecker::~TSyntaxChecker() { RemoveOnlineResult(); }
+
+void TSyntaxChecker::RemoveOnlineResult() {
+    if (OnlineResultFile.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove(std::filesystem::path(OnlineResultFile), ec);
+    OnlineResultFile.clear();
+}
+
+void TSyntaxChecker::KeepOnlineAnswer(const AnsiString& page) {
+    RemoveOnlineResult();
+    if (page.empty()) return;
+    const AnsiString made = foundation::MakeTempFileName();
+    AnsiString path = made;
+    const size_t dot = path.find_last_of('.');
+    const size_t slash = path.find_last_of('/');
+    if (dot != AnsiString::npos && (slash == AnsiString::npos || dot > slash)) path.resize(dot);
+    path += ".html";
+    if (foundation::SaveStringToFile(path, page, false)) OnlineResultFile = path;
+    // The name was reserved by an empty file of its own, no longer needed.
+    std::error_code ec;
+    if (made != path) std::filesystem::remove(std::filesystem::path(made), ec);
+}
+
 void TSyntaxChecker::CheckText(std::string_view text, const AnsiString& fileName, const AnsiString& displayName,
                                int docIndex, const AnsiString& tagSetName, bool styleSheet) {
     if (LocalTags && !styleSheet) {
@@ -120,6 +144,8 @@ void TSyntaxChecker::CheckText(std::string_view text, const AnsiString& fileName
         checker.SheetCache = SheetCache;
         checker.Check();
     }
+    if (OnlineTags && !styleSheet) KeepOnlineAnswer(RunHtmlOnlineCheck({fileName, displayName, AnsiString(text)}, OnlineUi, Transport));
+    if (OnlineCss) KeepOnlineAnswer(RunCssOnlineCheck({fileName, displayName, AnsiString(text)}, OnlineUi, Transport));
     if (!LocalCss) return;
     TCssSyntaxChecker css;
     css.FileName = fileName;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/ansi_string.h"
+#include "tools/online_checkers.h"
 
 namespace tools {
 
@@ -64,14 +65,24 @@ public:
     AnsiString DocumentName;
     AnsiString ProjectName;
     TSheetCache* SheetCache = nullptr;
+    // The page the last online check answered, in a temporary file of its own; removed by
+    // the next online check and with the checker.
     AnsiString OnlineResultFile;
+    // How the online checks talk to the services and to the user.
+    THttpTransport Transport = [](const THttpRequest& r, const THttpProgress& p) { return HttpExchange(r, p); };
+    TOnlineRunUi OnlineUi;
+
+    TSyntaxChecker() = default;
+    TSyntaxChecker(const TSyntaxChecker&) = delete;
+    TSyntaxChecker& operator=(const TSyntaxChecker&) = delete;
+    ~TSyntaxChecker();
 
     void ClearMessages() { Messages.clear(); }
     // By line, then column.
     void SortMessages();
 
-    // The selected checks on one text; messages are appended. Only the local markup check
-    // is run here: the other checks are not part of this program yet.
+    // The selected checks on one text; messages are appended, an online answer kept in
+    // OnlineResultFile.
     void CheckText(std::string_view text, const AnsiString& fileName, const AnsiString& displayName, int docIndex,
                    const AnsiString& tagSetName, bool styleSheet);
     // The open document at that index (its text in the editor); nothing for another index.
@@ -87,6 +98,10 @@ public:
     // The texts the two reports write, with the date and time and the author given.
     AnsiString ReportHtml(const AnsiString& now, const AnsiString& author) const;
     AnsiString ReportText(const AnsiString& now, const AnsiString& author) const;
+
+private:
+    void KeepOnlineAnswer(const AnsiString& page);
+    void RemoveOnlineResult();
 };
 
 // The known browser identifiers, in their fixed order.
