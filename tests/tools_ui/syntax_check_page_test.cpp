@@ -107,3 +107,52 @@ TEST_F(SyntaxPage, BrowserSelectionRoundTrips) {
 }
 
 } // namespace
+
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "tools/ui/online_settings_dlg.h"
+
+namespace {
+
+TEST_F(SyntaxPage, OnlineSettingsChangeOnlyOnOk) {
+    tools::THtmlOnlineSettings s;
+    s.FussyParsing = true;
+    {
+        TFRM_SyntaxCheckOnlineHTMLSettings dialog(s);
+        EXPECT_TRUE(dialog.RAD_SimpleMode->isChecked());
+        EXPECT_FALSE(dialog.LST_ValidatorField_Doctype->isEnabled());
+        dialog.RAD_ExtendedMode->setChecked(true);
+        EXPECT_TRUE(dialog.LST_ValidatorField_Doctype->isEnabled());
+        dialog.Edits[1]->setText("http://127.0.0.1:1/");
+        dialog.reject();
+    }
+    EXPECT_EQ(s.Mode, 0);
+    EXPECT_EQ(s.ValidatorFormURL, "https://validator.w3.org/check");
+    {
+        TFRM_SyntaxCheckOnlineHTMLSettings dialog(s);
+        dialog.RAD_ExtendedMode->setChecked(true);
+        dialog.LST_ValidatorField_Doctype->setCurrentIndex(13);
+        dialog.Edits[1]->setText("http://127.0.0.1:1/");
+        dialog.Edits[3]->setText("doc");
+        dialog.SaveToChecker(s);
+    }
+    EXPECT_EQ(s.Mode, 1);
+    EXPECT_EQ(s.Doctype, "ISO/IEC 15445:2000 (\"ISO HTML\")");
+    EXPECT_EQ(s.ValidatorFormURL, "http://127.0.0.1:1/");
+    EXPECT_EQ(s.URLLinkField, "doc");
+    EXPECT_TRUE(s.FussyParsing);  // no control of its own: kept
+
+    tools::TCssOnlineSettings c;
+    TFRM_SyntaxCheckOnlineCSSSettings css(c);
+    EXPECT_EQ(css.LST_ValidatorField_Warning->currentText(), QString::fromUtf8("Raport podstawowy"));
+    css.LST_ValidatorField_Warning->setCurrentIndex(3);
+    css.LST_ValidatorField_Profile->setCurrentText("css3");
+    css.SaveToChecker(c);
+    EXPECT_EQ(c.Warning, "no");
+    EXPECT_EQ(c.Profile, "css3");
+    css.LoadFromChecker(tools::TCssOnlineSettings());  // the defaults button
+    EXPECT_EQ(css.LST_ValidatorField_Profile->currentText(), QString("css2"));
+}
+
+} // namespace

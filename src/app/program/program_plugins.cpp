@@ -10,6 +10,7 @@
 #include "projects/active_project.h"
 #include "foundation/global_options.h"
 #include "panels/ui/down_panels_frame.h"
+#include "panels/ui/help_page.h"
 #include "panels/ui/link_check_page.h"
 #include "panels/ui/navigator_frame.h"
 #include "panels/ui/service_todo_frame.h"
@@ -151,6 +152,7 @@ ProgramPlugins MakeProgramPlugins() {
         tools::ui::RegisterSearchReportPage();
         panels::ui::RegisterLinkCheckPage();
         tools::ui::RegisterSyntaxCheckPage();
+        panels::ui::RegisterHelpPage();
     };
     plugins.install = [](TMainFormx& window) {
         remote::ui::InstallRemoteDocuments(&window, [&window](const QString& text) { window.ShowStatusText(text); });

@@ -20,6 +20,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <memory>
+
 #include "app/ui/main_formx.h"
 #include "documents/file_object.h"
 #include "documents/file_objects.h"
@@ -31,6 +33,8 @@
 #include "foundation/ui/file_dialogs.h"
 #include "language/lang_text.h"
 #include "panels/ui/down_panels_frame.h"
+#include "panels/ui/help_page.h"
+#include "tools/ui/online_settings_dlg.h"
 #include "platform/ansi_text.h"
 
 namespace tools::ui {
@@ -109,12 +113,26 @@ void ApplyLevelSetting(TSyntaxChecker& c) {
 }
 
 // Refusals of the document commands; false when the command must stop.
-bool DocumentCanBeChecked() {
+bool DocumentCanBeChecked(const std::string& action = {}) {
     documents::TFileObjects& docs = documents::FileObjects();
-    if (!docs.GetDocument(docs.GetActiveIndex())) return false;
-    if (documents::GetActiveDocumentKind() >= 2) {
-        documents::ShowMessage(documents::TMessageKind::Warning, Txt("Uwaga!"),
-                               Txt("Bieżący dokument nie jest dokumentem HTML ani arkuszem stylów CSS!"));
+    const int index = docs.GetActiveIndex();
+    documents::TFileObject* doc = docs.GetDocument(index);
+    if (!doc) return false;
+    const bool tagsOnline = action == "ACT_SyntaxCheck_CurrentDocument_TagsW3C";
+    const bool cssOnline = action == "ACT_SyntaxCheck_CurrentDocument_CSSW3C";
+    const int kind = documents::GetActiveDocumentKind();
+    const char* refusal = nullptr;
+    if (tagsOnline && kind != 0)
+        refusal = "Bieżący dokument nie jest dokumentem znacznikowym! Proszę skorzystać z innej funkcji weryfikacji składni.";
+    else if (cssOnline && kind > 1)
+        refusal = "Bieżący dokument nie jest dokumentem znacznikowym ani arkuszem CSS! Proszę skorzystać z innej funkcji "
+                  "weryfikacji składni.";
+    else if (!tagsOnline && !cssOnline && kind >= 2)
+        refusal = "Bieżący dokument nie jest dokumentem HTML ani arkuszem stylów CSS!";
+    else if ((tagsOnline || cssOnline) && (doc->FileName == documents::kUntitledName || docs.IsModified(index)))
+        refusal = "Przed skorzystaniem z funkcji weryfikacji składni online, proszę zapisać dokument na dysku!";
+    if (refusal) {
+        documents::ShowMessage(documents::TMessageKind::Warning, Txt("Uwaga!"), Txt(refusal));
         return false;
     }
     return true;
@@ -473,10 +491,27 @@ void RunSyntaxCheckCommand(const std::string& action) {
     if (project) {
         projectName = ActiveProjectOrTell();
         if (projectName.empty()) return;
-    } else if (!DocumentCanBeChecked()) {
+    } else if (!DocumentCanBeChecked(action)) {
         return;
     }
     TSyntaxChecker& c = MainSyntaxChecker();
+    const bool online = action.find("W3C") != std::string::npos;
+    if (online) {
+        c.LocalTags = c.LocalCss = false;
+        c.OnlineTags = action.find("_TagsW3C") != std::string::npos;
+        c.OnlineCss = !c.OnlineTags;
+        c.SyntaxRules = true;
+        ApplyLevelSetting(c);
+        c.BrowserCheck = false;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        c.CheckDocument(documents::FileObjects().GetActiveIndex());
+        QApplication::restoreOverrideCursor();
+        if (!c.OnlineResultFile.empty()) {
+            panels::ui::ShowInBottomBrowser("about:blank");
+            panels::ui::ShowInBottomBrowser(Q(c.OnlineResultFile));
+        }
+        return;
+    }
     const bool tags = action.find("_TagsAndCss") != std::string::npos || action.size() >= 5 &&
                                                                                action.compare(action.size() - 5, 5, "_Tags") == 0;
     const bool css = action.find("_Css") != std::string::npos || action.find("_TagsAndCss") != std::string::npos;
@@ -542,6 +577,36 @@ void RegisterSyntaxCheckPage() {
 }
 
 void InstallSyntaxCheckCommands(app::TMainFormx& window) {
+    // The online checks show their progress, offer their settings and carry Stop.
+    static std::unique_ptr<foundation::TBusyDlg> busy;
+    TOnlineRunUi& ui = MainSyntaxChecker().OnlineUi;
+    ui.begin = [](const AnsiString& line1) {
+        busy = std::make_unique<foundation::TBusyDlg>(panels::ui::DownPanelsWindow());
+        busy->SetLine1(Q(line1));
+        busy->SetLine2(QU("Przesyłanie danych i oczekiwanie na wyniki..."));
+        busy->SetAutoProgress(true);
+        busy->show();
+        QApplication::processEvents();
+    };
+    ui.progress = [](const AnsiString& status) {
+        if (!busy) return false;
+        busy->SetLine2(Q(status));
+        QApplication::processEvents();
+        return busy->StopRequested();
+    };
+    ui.end = [] { busy.reset(); };
+    ui.htmlSettings = [](THtmlOnlineSettings& s) {
+        TFRM_SyntaxCheckOnlineHTMLSettings dialog(s, panels::ui::DownPanelsWindow());
+        return dialog.exec() == QDialog::Accepted;
+    };
+    ui.cssSettings = [](TCssOnlineSettings& s) {
+        TFRM_SyntaxCheckOnlineCSSSettings dialog(s, panels::ui::DownPanelsWindow());
+        return dialog.exec() == QDialog::Accepted;
+    };
+    for (const char* online : {"ACT_SyntaxCheck_CurrentDocument_TagsW3C", "ACT_SyntaxCheck_CurrentDocument_CSSW3C"}) {
+        const std::string name = online;
+        window.SetCommand(name, [name] { RunSyntaxCheckCommand(name); });
+    }
     for (const char* scope : {"CurrentDocument", "CurrentProject"}) {
         const std::string base = std::string("ACT_SyntaxCheck_") + scope + "_";
         for (const char* kind : {"Tags", "Css", "TagsAndCss"}) {
