@@ -103,6 +103,7 @@ TFRM_SyntaxCheckOnlineHTMLSettings::TFRM_SyntaxCheckOnlineHTMLSettings(THtmlOnli
     grid->addWidget(CHK_ShowOutline, 6, 1);
     grid->addWidget(CHK_Verify404, 7, 0);
     grid->addWidget(CHK_VerboseMode, 7, 1);
+    grid->setRowStretch(8, 1);
     Pages->addTab(mode, QU("Tryb działania"));
     auto* advanced = new QWidget;
     auto* form = new QFormLayout(advanced);
@@ -209,6 +210,7 @@ TFRM_SyntaxCheckOnlineCSSSettings::TFRM_SyntaxCheckOnlineCSSSettings(TCssOnlineS
     grid->addWidget(LST_ValidatorField_Profile, 5, 1);
     grid->addWidget(Named(new QLabel(QU("Medium:")), "LBL_ValidatorField_Usermedium"), 6, 0);
     grid->addWidget(LST_ValidatorField_Usermedium, 6, 1);
+    grid->setRowStretch(7, 1);
     Pages->addTab(mode, QU("Tryb działania"));
     auto* advanced = new QWidget;
     auto* form = new QFormLayout(advanced);
