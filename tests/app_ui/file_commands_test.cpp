@@ -31,6 +31,8 @@
 #include "foundation/global_options.h"
 #include "foundation/settings_store.h"
 #include "foundation/user_data_folder.h"
+#include "language/tag_data_factory.h"
+#include "platform/locations.h"
 #include "foundation/ui/dlg_rename.h"
 #include "platform/ui/modal_runner.h"
 
@@ -452,6 +454,22 @@ TEST_F(FileCommands, DocumentLanguageMenuShowsTheAutomaticChoiceAndForcesOne) {
     Show(language);
     EXPECT_TRUE(language->actions()[3]->isChecked());
     EXPECT_FALSE(language->actions()[0]->isChecked());
+    foundation::UserDataFolder = savedFolder;
+}
+
+TEST_F(FileCommands, DocumentLanguageFollowsTheDeclarationOfTheText) {
+    const std::string savedFolder = foundation::UserDataFolder;
+    foundation::UserDataFolder = platform::ShippedDataFolder().string() + "/";
+    language::ResetTagDataFactory();
+    {
+        TMainFormx window;
+        auto& list = documents::FileObjects();
+        ASSERT_TRUE(list.OpenDocument(
+            Page("x.html", "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" \"x\">\r\n<html>\r\n").string(),
+            true));
+        EXPECT_EQ(list.GetDocumentLanguage(list.GetActiveIndex()), "XHTML 1.0");
+    }
+    language::ResetTagDataFactory();
     foundation::UserDataFolder = savedFolder;
 }
 

@@ -276,10 +276,14 @@ const dtdSets = [
     ['http://www.w3.org/1998/Math/MathML'], 'XX-MathML2-20031104/mathml2.dtd'],
 ];
 for (const [name, description, isXml, bindToRootTag, rootTag, docTypes, namespaces, file] of dtdSets) {
-  tagSets.push({
-    name, description, isXml, bindToRootTag, rootTag, docTypes, namespaces,
-    tags: readTagSet(dtdRoot, catalog, [file], { lowerCase: !isXml, overrides: {}, valueType: attrType }),
-  });
+  const tags = readTagSet(dtdRoot, catalog, [file], { lowerCase: !isXml, overrides: {}, valueType: attrType });
+  // The frameset DTD gives HTML only (HEAD, FRAMESET); the set also stands for the strict and
+  // transitional types, whose HTML holds a BODY.
+  if (file.endsWith('frameset.dtd')) {
+    const html = tags.find((t) => t.name.toLowerCase() === 'html');
+    if (html && !html.content.split(',').includes('body')) html.content = html.content.replace(/^head,/, 'head,body,');
+  }
+  tagSets.push({ name, description, isXml, bindToRootTag, rootTag, docTypes, namespaces, tags });
 }
 
 for (const set of tagSets) addTagSupport(bcd, set);

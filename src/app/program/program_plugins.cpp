@@ -35,6 +35,7 @@
 #include "platform/ansi_text.h"
 #include <QFontDatabase>
 #include "panels/ui/down_panels_frame.h"
+#include "panels/ui/help_page.h"
 #include "panels/ui/link_check_page.h"
 #include "panels/ui/navigator_frame.h"
 #include "panels/ui/service_todo_frame.h"
@@ -57,6 +58,7 @@
 #include "settings/program_settings.h"
 #include "settings/ui/customisation_dialog.h"
 #include "settings/ui/settings_dialogs.h"
+#include "tools/ui/syntax_check_page.h"
 
 namespace app::program {
 
@@ -156,6 +158,29 @@ void InstallPreviewProjects() {
     };
     documents::SetFileObjectHooks(std::move(hooks));
     SetActiveMappingHook([](const AnsiString& path) { return projects::ApplyActiveMapping(projects::ProjectList(), path); });
+}
+
+// The syntax checker's view of the project list, and its commands.
+void InstallSyntaxCheck(TMainFormx& window) {
+    tools::ui::TSyntaxCheckProjects p;
+    p.activeProject = [] {
+        const projects::TProject* project = projects::ActiveProject();
+        return project ? project->Name : AnsiString();
+    };
+    p.hooks.exists = [](const AnsiString& name) { return projects::ProjectList().FindProject(name) != nullptr; };
+    p.hooks.listFiles = [](const AnsiString& name, const AnsiString& masks, const std::function<bool()>& stop,
+                           std::vector<AnsiString>& files) {
+        return projects::ListProjectFiles(projects::ProjectList(), name, masks, stop, files);
+    };
+    p.hooks.pathBelowRoot = [](const AnsiString& name, const AnsiString& path) {
+        return projects::GetPathBelowRoot(projects::ProjectList(), name, path);
+    };
+    p.hooks.defaultLanguage = [](const AnsiString& name) {
+        const projects::TProject* project = projects::ProjectList().FindProject(name);
+        return project ? project->DefaultProjectLanguage : AnsiString();
+    };
+    tools::ui::SetSyntaxCheckProjects(std::move(p));
+    tools::ui::InstallSyntaxCheckCommands(window);
 }
 
 void UninstallProjects() {
@@ -279,6 +304,8 @@ ProgramPlugins MakeProgramPlugins() {
         panels::ui::RegisterLinkCheckPage();
         RegisterRemotePlugin();
         RegisterPreviewPanel();
+        tools::ui::RegisterSyntaxCheckPage();
+        panels::ui::RegisterHelpPage();
     };
     plugins.install = [](TMainFormx& window) {
         // The shared remote services first: the remote documents use their definitions.
@@ -293,6 +320,7 @@ ProgramPlugins MakeProgramPlugins() {
         dialogs::ui::InstallTagDialogs(window);
         InstallPreviewProjects();
         InstallPreview(window);
+        InstallSyntaxCheck(window);
         database::LoadDbSettings();
         // An empty compiler path is looked up once and kept with the settings.
         htmlhelp::HelpCompilerPath();
@@ -310,6 +338,7 @@ ProgramPlugins MakeProgramPlugins() {
         documents::SetFileObjectHooks({});
         panels::ui::SetLinkCheckHooks({});
         dialogs::ui::UninstallTagDialogs();
+        tools::ui::SetSyntaxCheckProjects({});
         tools::ui::UninstallExtendedSearch();
         language::SetInstalledFontCheck({});
         language::SetActiveProjectTagCaseHook({});

@@ -19,6 +19,7 @@
 
 #include "app/ui/remote_commands.h"
 #include "foundation/remote_url.h"
+#include "language/tag_set_detection.h"
 #include "app/action_list.h"
 #include "app/ui/action_icons.h"
 #include "app/command_states.h"
@@ -97,6 +98,8 @@ TMainFormx::TMainFormx(QWidget* parent) : QMainWindow(parent) {
         return RunSaveDialog(this, suggested, folder);
     };
     hooks.updateMetaData = PageStampHook();
+    // The set a document declares in its first lines (else the project's or the default).
+    hooks.tagSetNameOfText = [](std::string_view firstLines) { return language::GetDocumentTagSetName(firstLines); };
     documents::SetFileObjectsHooks(std::move(hooks));
     Docs().OnListChanged = [this](documents::TFileObjects& list) { ShowDocument(list.GetActiveIndex()); };
 

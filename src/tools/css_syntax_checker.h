@@ -1,0 +1,34 @@
+// The local style-sheet check: the parser's errors, the rules on selector names, and the
+// selector kinds, pseudo-classes and properties against a CSS level and the browsers
+// chosen, as the CSS definition data records them.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "tools/syntax_checker.h"
+
+namespace tools {
+
+class TCssSyntaxChecker {
+public:
+    std::vector<TSyntaxCheckerMessage>* Messages = nullptr;
+    AnsiString Text;
+    AnsiString FileName, DisplayName;
+    int DocIndex = -1;
+    const TSyntaxCheckerSettings* Settings = nullptr;
+
+    void Check();
+    void AddMessage(int line, int column, int length, uint8_t kind, const AnsiString& text, const AnsiString& templ);
+
+private:
+    void Add(int line, int column, int length, uint8_t kind, const char* utf8,
+             std::initializer_list<std::string_view> args);
+    AnsiString positionText_;
+};
+
+// "CSS1" -> "CSS Level 1.0", "IE55" -> "Internet Explorer 5.5"... (letter case ignored);
+// "(nieznana)" for anything else.
+AnsiString CssLevelDisplayName(std::string_view code);
+
+} // namespace tools
