@@ -105,6 +105,40 @@ TEST_F(CodeInsightWindow, AttributeByTypeAheadAndEscape) {
     EXPECT_EQ(model.GetCaretPoint().X, 12);
 }
 
+// An attribute name typed in the document is replaced by the chosen one, not wrapped.
+TEST_F(CodeInsightWindow, TypedAttributeWordIsReplaced) {
+    editor::TCustomMemoSource& model = Open("<p><a hr|>x</a></p>");
+    CtrlSpace();
+    ASSERT_TRUE(window->CodeInsightShown());
+    ASSERT_NE(List().currentItem(), nullptr);
+    EXPECT_EQ(List().currentItem()->text().toStdString(), "href=\"\"");
+    QTest::keyClick(&List(), Qt::Key_Return);
+    EXPECT_EQ(Text(model), "<p><a href=\"\">x</a></p>");
+}
+
+// In a SCRIPT block the list offers the members of the computed type; accepting a method
+// replaces the typed member and leaves the caret between its brackets.
+TEST_F(CodeInsightWindow, JavaScriptMembersOfAComputedType) {
+    editor::TCustomMemoSource& model =
+        Open("<html><body><script>\r\nvar s = 'a,b';\r\ns.split(',')[0].toUp|\r\n</script></body></html>");
+    CtrlSpace();
+    ASSERT_TRUE(window->CodeInsightShown());
+    ASSERT_NE(List().currentItem(), nullptr);
+    EXPECT_EQ(List().currentItem()->text().toStdString(), "toUpperCase()");
+    EXPECT_FALSE(List().findItems("length", Qt::MatchExactly).isEmpty());
+    QTest::keyClick(&List(), Qt::Key_Return);
+    EXPECT_EQ(Text(model), "<html><body><script>\r\nvar s = 'a,b';\r\ns.split(',')[0].toUpperCase()\r\n</script></body></html>");
+    EXPECT_EQ(model.GetCaretPoint().X, 28);  // between the brackets
+}
+
+// A script file: the element's members after getElementById.
+TEST_F(CodeInsightWindow, JavaScriptFileMembers) {
+    Open("var e = document.getElementById('x');\r\ne.|\r\n", "code.js");
+    CtrlSpace();
+    ASSERT_TRUE(window->CodeInsightShown());
+    EXPECT_FALSE(List().findItems("innerHTML", Qt::MatchExactly).isEmpty());
+}
+
 TEST_F(CodeInsightWindow, NothingOpensOverASelectionOrPlainText) {
     editor::TCustomMemoSource& model = Open("<p>plain |text</p>");
     CtrlSpace();

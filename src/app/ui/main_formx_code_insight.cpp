@@ -25,6 +25,8 @@
 #include "documents/get_cursor_language.h"
 #include "documents/insertion.h"
 #include "documents/insight_accept.h"
+#include "documents/js_insight.h"
+#include "editor/model/edit_step.h"
 #include "editor/model/linear_offsets.h"
 #include "editor/ui/dc_vor_memo.h"
 #include "editor/ui/multi_edi.h"
@@ -80,8 +82,11 @@ bool TakePlace(TInsightPlace& place) {
 void ApplyEditAt(const TInsightPlace& place, int base, const documents::TTextEdit& edit) {
     if (!edit.valid) return;
     editor::TCustomMemoSource& model = *place.doc->MemoSource;
+    editor::TEditStep step(model);
     editor::SetSelStart(model, base + edit.start);
     editor::SetSelLength(model, edit.length);
+    // The edit replaces its span; the insertion would wrap a selection in two texts.
+    if (edit.length > 0 && !edit.after.empty()) model.DeleteSelection();
     documents::InsertAroundSelection(&model, edit.before, edit.after, true);
 }
 
@@ -217,6 +222,15 @@ void TMainFormx::ShowCodeInsight() {
         documents::CollectAttributeValues(place.text, "", "id", context.Ids);
         documents::CssInsight(list, place.text, place.cursor.Caret, context);
         break;
+    case documents::kCursorJavaScript: {
+        const AnsiString script = language::ReplaceAll(language::ReplaceAll(place.text, "\r\n", "\r"), "\n", "\r");
+        documents::TJsInsightContext js = documents::TJsInsightContext::FromSettings();
+        js.DocumentText = script;
+        js.DocumentCaret = place.cursor.Caret;
+        js.JavaScriptDocument = documents::GetActiveDocumentKind() == documents::kCursorJavaScript;
+        documents::JsInsightAtCaret(list, js);
+        break;
+    }
     default:
         break;
     }
@@ -286,6 +300,14 @@ void TMainFormx::InsertCodeInsightItem() {
     };
     auto link = [&](const AnsiString& path) { return foundation::MakeLinkFromPath(path, false); };
     const std::string& kind = item.Kind;
+    if (kind.rfind("JS-", 0) == 0) {
+        // The script entries work on the whole text, a line break counting once.
+        const AnsiString script = language::ReplaceAll(language::ReplaceAll(place.text, "\r\n", "\r"), "\n", "\r");
+        ApplyEditAt(place, 0, documents::AcceptJsItem(script, place.cursor.Caret, item));
+        if (TDataMod::Instance()) TDataMod::Instance()->RestartCodeInsightTimer();
+        FocusEditor();
+        return;
+    }
     if (kind.rfind("CSS-", 0) == 0) {
         // A style attribute's entries work on the neighbourhood, the others on the whole text.
         const bool attribute = item.InStyleAttribute;
