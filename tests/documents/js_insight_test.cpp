@@ -51,8 +51,9 @@ protected:
         DocumentsTest::SetUp();
         foundation::UserDataFolder = env.UserDataDir().string() + "/";
         fs::create_directories(env.UserDataDir() / "Settings");
-        fs::copy(platform::ShippedDataFolder() / "Settings" / "LangDefs", env.UserDataDir() / "Settings" / "LangDefs",
-                 fs::copy_options::recursive);
+        for (const char* folder : {"TagDefs", "LangDefs"})
+            fs::copy(platform::ShippedDataFolder() / "Settings" / folder, env.UserDataDir() / "Settings" / folder,
+                     fs::copy_options::recursive);
         language::ResetTagDataFactory();
     }
     void TearDown() override {
@@ -165,6 +166,33 @@ TEST_F(JsInsightTest, IndexersOfferTheDocumentsNames) {
     // A control reads as its element class.
     EXPECT_NE(Find(ListFor(page + "document.login.user.|\r</script>"), "select()"), nullptr);
     EXPECT_NE(Find(ListFor(page + "document.login.pick.|\r</script>"), "selectedIndex"), nullptr);
+}
+
+// An event attribute's value is script: the markup list hands over to JavaScript, with the
+// function-creating entries at an empty path.
+TEST_F(JsInsightTest, EventAttributeValuesGetScriptInsight) {
+    auto markup = [&](const std::string& marked) {
+        const auto [text, caret] = Marked(marked);
+        text_ = text;
+        TInsightContext context;
+        context.DocumentSet = "HTML 5";
+        context.DocumentText = text_;
+        context.DocumentCaret = caret;
+        TCodeInsightList list;
+        MarkupInsight(list, text_, caret, context);
+        return list;
+    };
+    const TCodeInsightList members = markup("<p><button onclick=\"document.bo|\">x</button></p>");
+    ASSERT_NE(Find(members, "body"), nullptr);
+    EXPECT_EQ(Find(members, "body")->Kind, "JS-PROPERTY");
+    EXPECT_EQ(members.Items[static_cast<size_t>(members.Preselected)].Caption, "body");
+    const TCodeInsightList root = markup("<p><button onclick=\"|\">x</button></p>");
+    ASSERT_GE(root.Count(), 3);
+    EXPECT_EQ(root.Items[0].Kind, "CREATE-FUNCTION-JAVASCRIPT");
+    EXPECT_EQ(root.Items[1].Kind, "CREATE-FUNCTION-VBSCRIPT");
+    EXPECT_NE(Find(root, "document"), nullptr);
+    // An ordinary attribute's value gets no script entries.
+    EXPECT_EQ(Find(markup("<p><button title=\"document.bo|\">x</button></p>"), "body"), nullptr);
 }
 
 TEST_F(JsInsightTest, FormScannersTakeNamedControls) {

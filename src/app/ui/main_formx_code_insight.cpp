@@ -47,6 +47,7 @@ namespace {
 // would do nothing.
 bool Available(const documents::TCodeInsightItem& item) {
     const std::string& kind = item.Kind;
+    if (kind.rfind("CREATE-FUNCTION-", 0) == 0) return false;
     if (kind.rfind("CSS-", 0) == 0)
         return kind != "CSS-SELECTOR-NEW-WIZARD" && kind != "CSS-VALUE-FONTFAMILY";
     if (kind.rfind("VALUE-", 0) != 0) return true;
