@@ -502,4 +502,19 @@ void MarkupInsight(TCodeInsightList& list, std::string_view text, int caret, con
         AttributeInsight(list, text, caret, set, *tag, context);
 }
 
+namespace {
+PhpInsightHook& PhpHook() {
+    static PhpInsightHook hook;
+    return hook;
+}
+} // namespace
+
+void SetPhpInsightHook(PhpInsightHook hook) { PhpHook() = std::move(hook); }
+
+bool PhpInsight(TCodeInsightList& list, const TPhpInsightRequest& request) {
+    if (!PhpHook()) return false;
+    PhpHook()(list, request);
+    return true;
+}
+
 } // namespace documents

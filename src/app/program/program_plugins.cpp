@@ -9,6 +9,7 @@
 #include "htmlhelp/help_compiler.h"
 #include "projects/active_project.h"
 #include "foundation/global_options.h"
+#include "panels/php_insight.h"
 #include "panels/ui/down_panels_frame.h"
 #include "panels/ui/link_check_page.h"
 #include "panels/ui/navigator_frame.h"
@@ -132,6 +133,7 @@ ProgramPlugins MakeProgramPlugins() {
         tools::ui::InstallExtendedSearch(window);
         InstallSearchProjects();
         InstallLinkCheck();
+        panels::InstallPhpInsight();
         database::LoadDbSettings();
         // An empty compiler path is looked up once and kept with the settings.
         htmlhelp::HelpCompilerPath();
@@ -143,6 +145,7 @@ ProgramPlugins MakeProgramPlugins() {
             // The program is ending: a settings tree that cannot be written loses only this.
         }
         panels::ui::SetLinkCheckHooks({});
+        panels::UninstallPhpInsight();
         tools::ui::UninstallExtendedSearch();
         UninstallProjects();
         remote::ui::UninstallRemoteDocuments();

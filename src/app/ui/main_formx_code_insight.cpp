@@ -37,6 +37,8 @@
 #include "foundation/ui/color_picker.h"
 #include "foundation/ui/file_dialogs.h"
 #include "language/lang_text.h"
+#include "language/php_data.h"
+#include "language/tag_data_factory.h"
 #include "platform/ansi_text.h"
 
 namespace app {
@@ -232,6 +234,19 @@ void TMainFormx::ShowCodeInsight() {
         documents::JsInsightAtCaret(list, js);
         break;
     }
+    case documents::kCursorPhp: {
+        const AnsiString script = language::ReplaceAll(language::ReplaceAll(place.text, "\r\n", "\r"), "\n", "\r");
+        documents::TPhpInsightRequest php;
+        php.DocumentText = script;
+        php.DocumentCaret = place.cursor.Caret;
+        php.FileName = place.doc->FileName;
+        place.doc->GetPhpIncludePaths(php.ForcedIncludes);
+        // Includes are read only from the document's own folder and below.
+        php.IncludeRoot = foundation::FolderOf(place.doc->FileName);
+        php.Markup = context;
+        documents::PhpInsight(list, php);
+        break;
+    }
     default:
         break;
     }
@@ -305,6 +320,24 @@ void TMainFormx::InsertCodeInsightItem() {
         // The script entries work on the whole text, a line break counting once.
         const AnsiString script = language::ReplaceAll(language::ReplaceAll(place.text, "\r\n", "\r"), "\n", "\r");
         ApplyEditAt(place, 0, documents::AcceptJsItem(script, place.cursor.Caret, item));
+        if (TDataMod::Instance()) TDataMod::Instance()->RestartCodeInsightTimer();
+        FocusEditor();
+        return;
+    }
+    if (kind == "PHP-REPLACE" || kind == "PHP-INQUOTE-VARIABLE") {
+        const AnsiString script = language::ReplaceAll(language::ReplaceAll(place.text, "\r\n", "\r"), "\n", "\r");
+        const AnsiString written = kind == "PHP-REPLACE" ? item.Name : item.Caption;
+        // A built-in without arguments leaves the caret after its brackets too.
+        bool noArguments = item.CallWithoutArguments;
+        language::TPhpDataFunctionInfo info;
+        if (!noArguments && written.size() > 2 && written.compare(written.size() - 2, 2, "()") == 0) {
+            language::TPhpData* php = language::TagDataFactory().GetPhpData();
+            if (php && php->FindFunction(written.substr(0, written.size() - 2), info)) {
+                const AnsiString arguments = language::Trim(info.Arguments);
+                noArguments = arguments.empty() || language::SameText(arguments, "void");
+            }
+        }
+        ApplyEditAt(place, 0, documents::PhpWordEdit(script, place.cursor.Caret, written, noArguments));
         if (TDataMod::Instance()) TDataMod::Instance()->RestartCodeInsightTimer();
         FocusEditor();
         return;
