@@ -158,7 +158,7 @@ void CollectObjectCreations(std::string_view code, std::vector<TPhpClassVariable
 }
 
 void CollectMemberReferences(std::string_view code, std::vector<TPhpClassField>& list) {
-    const AnsiString pattern = "\\$this[-:][>:][\\$a-zA-Z_" + language::Ansi("ąśćężźółńĄŚĆĘŻŹÓŁŃ") + "]" + NameRest() + "*";
+    const AnsiString pattern = "\\$this[-:][>:][\\$a-zA-Z_" + PolishLetters() + "]" + NameRest() + "*";
     for (const TPatternMatch& m : AllMatchesStepOne(code, pattern, false)) {
         size_t k = m.end();
         while (k < code.size() && code[k] == ' ') ++k;
@@ -471,7 +471,7 @@ void TPhpScanner::ScanText(std::string_view text) {
     AnsiString raw = code;
     language::BlankQuotedStringsWithSpaces(code);
 
-    const AnsiString polish = language::Ansi("ąśćężźółńĄŚĆĘŻŹÓŁŃ");
+    const AnsiString polish = PolishLetters();
     const AnsiString classPatterns[] = {
         Expand("class  *{id} *{"),
         Expand("class  *{id}  *extends  *") + "[a-zA-Z_" + polish + " ,][a-zA-Z0-9_" + polish + " ,]* *{",

@@ -58,7 +58,7 @@ TEST_F(PhpInsightWindow, MembersAfterTheArrowFromAnIncludedClass) {
     const fs::path site = env.Root() / "site";
     fs::create_directories(site);
     vorlan::test::WriteFileBytes(site / "cart.php",
-                                 "<?php\r\nclass Cart {\r\n  public $items;\r\n  function add($item) { }\r\n"
+                                 "<?php\r\nclass Cart {\r\n  public $items;\r\n  public $total;\r\n  function add($item) { }\r\n"
                                  "  function clear() { }\r\n}\r\n?>");
     const std::string marked = "<?php\r\ninclude 'cart.php';\r\n$cart = new Cart();\r\n$cart->a|\r\n?>";
     const size_t at = marked.find('|');
@@ -75,6 +75,7 @@ TEST_F(PhpInsightWindow, MembersAfterTheArrowFromAnIncludedClass) {
     QListWidget& list = *window->CodeInsightPanel()->LST_CodeI;
     EXPECT_FALSE(list.findItems("items", Qt::MatchExactly).isEmpty());
     EXPECT_FALSE(list.findItems("clear()", Qt::MatchExactly).isEmpty());
+    EXPECT_FALSE(list.findItems("total", Qt::MatchExactly).isEmpty());
     const QList<QListWidgetItem*> add = list.findItems("add()", Qt::MatchExactly);
     ASSERT_FALSE(add.isEmpty());
     list.setCurrentItem(add.front());

@@ -200,6 +200,26 @@ TEST_F(PhpInsightTest, StringsOfferMarkupOrVariables) {
     EXPECT_EQ(plain.Items[0].Kind, "PHP-INQUOTE-VARIABLE");
 }
 
+// Fields declared one after another keep their bare names (line breaks of any form).
+TEST_F(PhpInsightTest, FieldNamesOfConsecutiveDeclarations) {
+    Write(project / "cart.php", "<?php\r\nclass Cart {\r\n  public $items;\r\n  public $total;\r\n  function add($item) { }\r\n  function clear() { }\r\n}\r\n?>\r\n");
+    const TCodeInsightList list = ListFor("<?php\rinclude \"cart.php\";\r$cart = new Cart();\r$cart->|\r?>");
+    EXPECT_EQ(Captions(list), (std::vector<std::string>{"items", "total", "add()", "clear()"}));
+}
+
+// Under a code page without the Polish letters (the C locale's 1252) names still end where
+// they end: the letters' "&#N;" references never joined the name pattern.
+TEST_F(PhpInsightTest, FieldNamesUnderACodePageWithoutPolishLetters) {
+    setenv("VORLAN_ANSI_CODEPAGE", "1252", 1);
+    TPhpScanner scanner;
+    scanner.ScanText("<?php class Cart { public $items; public $total; function add($item) { } } ?>");
+    std::vector<std::string> names;
+    if (!scanner.Classes.empty())
+        for (const auto& field : scanner.Classes[0]->GetFields()) names.push_back(field.Name);
+    setenv("VORLAN_ANSI_CODEPAGE", "1250", 1);
+    EXPECT_EQ(names, (std::vector<std::string>{"$items", "$total"}));
+}
+
 TEST_F(PhpInsightTest, ScopeAndTypeWord) {
     AnsiString cls;
     std::vector<AnsiString> path;
