@@ -26,6 +26,7 @@
 #include "documents/insertion.h"
 #include "documents/insight_accept.h"
 #include "documents/js_insight.h"
+#include "documents/typing_assistance.h"
 #include "editor/model/edit_step.h"
 #include "editor/model/linear_offsets.h"
 #include "editor/ui/dc_vor_memo.h"
@@ -115,9 +116,65 @@ private:
     TMainFormx* window_;
 };
 
+// Typing assistance for a key the editor is about to get; true when the key was taken.
+bool TypingKey(QKeyEvent& key) {
+    static const documents::TFileObject* lastDocument = nullptr;
+    documents::TFileObject* doc = Docs().GetDocument(Docs().GetActiveIndex());
+    if (!doc || !doc->MemoSource || doc->IsVisualMode()) return false;
+    documents::TTypingAssistant& assistant = documents::TypingAssistant();
+    if (doc != lastDocument) {
+        assistant.Reset();
+        lastDocument = doc;
+    }
+    const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
+    const int k = key.key();
+    const bool ctrl = mods & Qt::ControlModifier;
+    const bool pairDeletion = ctrl && (k == Qt::Key_Backspace || k == Qt::Key_Delete);
+    const bool enter = (k == Qt::Key_Return || k == Qt::Key_Enter) && !(mods & (Qt::ControlModifier | Qt::AltModifier));
+    const QString text = key.text();
+    const bool typed = !ctrl && !(mods & (Qt::AltModifier | Qt::MetaModifier)) && text.size() == 1 && text[0].isPrint();
+    const bool backspace = k == Qt::Key_Backspace && mods == Qt::NoModifier;
+    if (!pairDeletion && !enter && !typed && !backspace) return false;
+
+    documents::TTypingPlace place;
+    place.Model = doc->MemoSource.get();
+    const documents::TCursorDocument cursor = documents::CursorDocumentOf(*doc);
+    place.ContextQuery = [&cursor] { return static_cast<uint8_t>(documents::GetCursorLanguageOf(cursor, {}, -1) & 0x7F); };
+    place.EscapeModeQuery = [&cursor](uint8_t context) { return documents::QuoteEscapeModeOf(cursor, context); };
+    place.FileName = doc->FileName;
+    place.DocumentSet = Docs().GetDocumentLanguage(Docs().GetActiveIndex());
+    if (pairDeletion) return foundation::Code_completion_quot && assistant.PairDeletion(place, k == Qt::Key_Backspace);
+    if (backspace) {
+        if (foundation::Code_completion) assistant.AutoCloseAtCaret(place, '\b');
+        return false;
+    }
+    if (enter) {
+        if (mods & Qt::ShiftModifier) return false;
+        if (assistant.EnterKey(place)) return true;
+        return foundation::Code_completion && assistant.AutoCloseAtCaret(place, '\r');
+    }
+    const AnsiString ansi = platform::QStringToAnsi(text);
+    if (ansi.size() != 1) return false;
+    const bool paired = foundation::Code_completion_quot && assistant.PairTyping(place, ansi[0]);
+    const bool closed = foundation::Code_completion && assistant.AutoCloseAtCaret(place, paired ? '\0' : ansi[0]);
+    return paired || closed;
+}
+
+class TTypingEditorFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        return event->type() == QEvent::KeyPress && TypingKey(*static_cast<QKeyEvent*>(event));
+    }
+};
+
 } // namespace
 
 void TMainFormx::WireCodeInsight(editor::TDcVorMemo& memo) {
+    // The filter installed last sees a key first: code insight, then typing assistance.
+    memo.installEventFilter(new TTypingEditorFilter(this));
     memo.installEventFilter(new TInsightEditorFilter(this));
 }
 
