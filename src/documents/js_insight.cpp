@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 
 #include "documents/general_routines.h"
+#include "documents/html_hint.h"
 #include "foundation/global_options.h"
 #include "language/block_scanners.h"
 #include "language/js_scanner.h"
@@ -18,6 +20,7 @@ namespace documents {
 using language::LowerText;
 using language::SameText;
 using language::StartsWithText;
+using language::ReplaceAll;
 
 namespace {
 
@@ -609,6 +612,144 @@ void JsInsightAtCaret(TCodeInsightList& list, const TJsInsightContext& context) 
     int caret = context.DocumentCaret;
     if (!CutToScriptStart(text, caret, context.JavaScriptDocument)) return;
     JsInsight(list, text, caret, context, false);
+}
+
+namespace {
+
+// A calculator over the document's script blocks, with its forms.
+void PrepareCalculator(language::TScriptTypeCalculator& calculator, const TJsInsightContext& context) {
+    calculator.ScriptText = ScriptOfDocument(context);
+    calculator.FunctionName = GetEnclosingFunctionName(calculator.ScriptText, context.DocumentCaret);
+}
+
+// The called name and the 1-based argument index of the call around the caret.
+bool JsCallAtCaret(std::string_view text, int caret, AnsiString& name, int& index) {
+    int depth = 0;
+    index = 1;
+    char quote = 0;
+    for (int i = caret - 1; i >= 0; --i) {
+        const char c = text[static_cast<size_t>(i)];
+        if (quote) {
+            if (c == quote) quote = 0;
+            continue;
+        }
+        if (IsQuote(c)) quote = c;
+        else if (c == ')' || c == ']') ++depth;
+        else if (c == '[' && depth > 0) --depth;
+        else if (c == '(') {
+            if (depth > 0) {
+                --depth;
+                continue;
+            }
+            int end = i;
+            while (end > 0 && text[static_cast<size_t>(end - 1)] == ' ') --end;
+            int start = end;
+            while (start > 0 && (std::isalnum(static_cast<unsigned char>(text[static_cast<size_t>(start - 1)])) ||
+                                 std::string_view("_$.").find(text[static_cast<size_t>(start - 1)]) != npos))
+                --start;
+            name = AnsiString(text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start)));
+            return !name.empty();
+        } else if (c == ',' && depth == 0) {
+            ++index;
+        } else if ((c == ';' || c == '{' || c == '}') && depth == 0) {
+            return false;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+AnsiString JsHint(std::string_view script, int caret, const TJsInsightContext& context) {
+    AnsiString text(script);
+    for (char& c : text)
+        if (c == '\r' || c == '\n' || c == '\t') c = ' ';
+    text.push_back(' ');
+    caret = std::clamp(caret, 0, static_cast<int>(text.size()) - 1);
+    AnsiString path, wordAfter;
+    if (!GetScriptPathAtCaret(text, caret, wordAfter, path)) path.clear();
+    language::TMultipleScriptObjectData shipped;
+    if (!context.Sets) shipped.SetSetNames(kJsObjectSetNames);
+    language::TMultipleScriptObjectData& sets = context.Sets ? *context.Sets : shipped;
+    auto calculator = [&] {
+        auto c = std::make_unique<language::TScriptTypeCalculator>();
+        c->ObjectSets = &sets;
+        PrepareCalculator(*c, context);
+        return c;
+    };
+    language::TScriptData* globals = context.Globals ? context.Globals : language::TagDataFactory().GetScriptData("JavaScript");
+    if (!path.empty() && path.back() != '.' && foundation::CodeTips_JS_ShowCurrentObjectDescriptions) {
+        const AnsiString full = path + wordAfter;
+        language::TScriptObjectPropertyInfo member;
+        language::TScriptObjectTypeInfo object;
+        language::TScriptDataGlobalInfo global;
+        AnsiString description;
+        if (calculator()->ResolveMemberInfo(full, member)) description = member.Description;
+        if (description.empty()) {
+            const AnsiString type = calculator()->ResolveType(full);
+            if (!type.empty() && sets.ReadObjectInfo(type, object)) description = object.Description;
+        }
+        if (description.empty() && full.find('.') == npos && !SameText(full, "function")) {
+            if (sets.ReadObjectInfo(full, object)) description = object.Description;
+            else if (globals && globals->ReadGlobal(full, global)) description = global.Description;
+        }
+        if (!description.empty()) return description;
+    }
+    if (path.size() > 1 && path.back() == '.' && foundation::CodeTips_JS_ShowCurrentObjectMethods) {
+        const AnsiString object = path.substr(0, path.size() - 1);
+        const AnsiString type = calculator()->ResolveType(object);
+        language::TPropertiesAndMethodsFilter filter;
+        filter.HideDeprecated = context.HideDeprecated;
+        filter.HideInternal = context.HideInternal;
+        std::vector<AnsiString> properties, methods;
+        const AnsiString owner = !type.empty() ? type : object.find('.') == npos ? object : AnsiString();
+        filter.StaticMode = type.empty() ? 0 : 1;
+        if (!owner.empty()) sets.GetMembersFiltered(owner, filter, properties, methods);
+        std::vector<std::pair<AnsiString, bool>> members;
+        for (const AnsiString& p : properties) members.emplace_back(p, false);
+        for (const AnsiString& m : methods) members.emplace_back(m, true);
+        if (foundation::CodeTips_JS_AlphaSortPropertiesAndMethods)
+            std::stable_sort(members.begin(), members.end(),
+                             [](const auto& a, const auto& b) { return language::CompareText(a.first, b.first) < 0; });
+        AnsiString hint;
+        for (const auto& [name, method] : members) {
+            if (!hint.empty()) hint += "<BR>";
+            hint += "<B>" + name + (method ? "()" : "") + "</B>";
+            language::TScriptObjectPropertyInfo info;
+            if (foundation::CodeTips_JS_ShowMethodsDescriptions &&
+                sets.ReadMember(owner, ReplaceAll(name, "[]", ""), info) && !info.Description.empty())
+                hint += " - " + info.Description;
+        }
+        if (!hint.empty()) return hint;
+    }
+    if (!foundation::CodeTips_JS_ShowCurrentFunctionArguments) return "";
+    AnsiString call;
+    int index = 0;
+    if (!JsCallAtCaret(text, caret, call, index)) return "";
+    AnsiString arguments;
+    bool found = false;
+    if (call.find('.') == npos) {
+        language::TJsScanner scanner;
+        scanner.Scan(ScriptOfDocument(context));
+        for (const language::TJsFunction& f : scanner.Functions)
+            if (SameText(language::Trim(f.Name.substr(0, f.Name.find('('))), call)) {
+                arguments = f.Arguments;
+                found = true;
+                break;
+            }
+        language::TScriptDataGlobalInfo global;
+        if (!found && globals && globals->ReadGlobal(call, global) && global.Kind == 0) {
+            arguments = global.Arguments;
+            found = true;
+        }
+    }
+    language::TScriptObjectPropertyInfo member;
+    if (!found && calculator()->ResolveMemberInfo(call, member) && member.Kind == 1) {
+        arguments = member.Arguments;
+        found = true;
+    }
+    if (!found) return "";
+    return FormatArgumentHint(arguments, index, false, foundation::CodeTips_JS_BoldCurrentArgument);
 }
 
 TTextEdit JsRootNameEdit(std::string_view text, int caret, std::string_view name, int typedLength) {

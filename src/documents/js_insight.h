@@ -83,6 +83,10 @@ void JsInsight(TCodeInsightList& list, std::string_view text, int caret, const T
 // function-creating entries).
 void JsInsightAtCaret(TCodeInsightList& list, const TJsInsightContext& context);
 
+// The JavaScript hint at a caret of a script text: the description of the object or member
+// written, the members after a dot, or the arguments of the call around the caret.
+AnsiString JsHint(std::string_view script, int caret, const TJsInsightContext& context);
+
 // What the JavaScript entries write (positions of the text given, line breaks as one CR).
 // The length characters before the caret replaced by the name, the caret in its brackets.
 TTextEdit JsRootNameEdit(std::string_view text, int caret, std::string_view name, int typedLength);

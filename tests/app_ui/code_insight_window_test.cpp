@@ -2,6 +2,7 @@
 // with the keyboard, Escape keeping the automatic list away.
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -137,6 +138,29 @@ TEST_F(CodeInsightWindow, JavaScriptFileMembers) {
     CtrlSpace();
     ASSERT_TRUE(window->CodeInsightShown());
     EXPECT_FALSE(List().findItems("innerHTML", Qt::MatchExactly).isEmpty());
+}
+
+// Shift+Space over a tag shows its hint, and the next key puts it away; where there is
+// nothing to explain the key types a blank.
+TEST_F(CodeInsightWindow, HintOverATagAndABlankElsewhere) {
+    editor::TCustomMemoSource& model = Open("<p><ta|ble></table></p>");
+    window->Action("MMNU_View_HTMLHint")->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(window->HtmlHintShown());
+    auto* hint = window->findChild<QLabel*>("PNL_Hint");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->text().contains("table"));
+    EXPECT_EQ(Text(model), "<p><table></table></p>");
+    QTest::keyClick(window->Editor(), Qt::Key_Right);
+    EXPECT_FALSE(window->HtmlHintShown());
+}
+
+TEST_F(CodeInsightWindow, HintKeyTypesABlankWhereNothingIsExplained) {
+    editor::TCustomMemoSource& plain = Open("<p>plain|text</p>");
+    window->Action("MMNU_View_HTMLHint")->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(window->HtmlHintShown());
+    EXPECT_EQ(Text(plain), "<p>plain text</p>");
 }
 
 TEST_F(CodeInsightWindow, NothingOpensOverASelectionOrPlainText) {

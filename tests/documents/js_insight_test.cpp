@@ -9,6 +9,7 @@
 #include <string>
 
 #include "documents/code_insight.h"
+#include "documents/html_hint.h"
 #include "documents/js_insight.h"
 #include "documents_fixture.h"
 #include "foundation/global_options.h"
@@ -193,6 +194,52 @@ TEST_F(JsInsightTest, EventAttributeValuesGetScriptInsight) {
     EXPECT_NE(Find(root, "document"), nullptr);
     // An ordinary attribute's value gets no script entries.
     EXPECT_EQ(Find(markup("<p><button title=\"document.bo|\">x</button></p>"), "body"), nullptr);
+}
+
+// Argument hints: the current argument in bold, optional brackets outside the bold, types
+// stripped, a rest argument taking the arguments past the list's end.
+TEST_F(JsInsightTest, ArgumentHintFormatting) {
+    struct Case {
+        const char* list;
+        int index;
+        bool strip;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"string str, int len", 2, true, "str, <B>len</B>"},
+        {"a, [b]", 2, false, "a, [<B>b</B>]"},
+        {"a, ...rest", 4, false, "a, <B>...rest</B>"},
+        {"a, b", 3, false, "a, b"},
+        {"[int mode]", 1, true, "[<B>mode</B>]"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FormatArgumentHint(c.list, c.index, c.strip, true), c.expected) << c.list;
+}
+
+// The hints at a caret: a tag's own, an attribute's description, the arguments of the page's
+// function called in an event value, the members after a dot, a global's arguments.
+TEST_F(JsInsightTest, HintsAtTheCaret) {
+    const std::string page = "<script>\rfunction go(where, how) {}\r</script>\r";
+    auto hint = [&](const std::string& marked) {
+        const auto [text, caret] = Marked(marked);
+        text_ = text;
+        TJsInsightContext js;
+        js.DocumentText = text_;
+        js.DocumentCaret = caret;
+        return std::string(TagHintAt(text_, caret, "HTML 5", js));
+    };
+    EXPECT_NE(hint(page + "<ta|ble>").find("Znacznik: <B>table</B>"), std::string::npos);
+    EXPECT_NE(hint(page + "<button onclick=\"go(1, |)\">").find("where, <B>how</B>"), std::string::npos);
+    EXPECT_EQ(hint(page + "<p>pla|in</p>"), "");
+    const auto [script, caret] = Marked("var s = 'a';\rs.|");
+    TJsInsightContext js;
+    js.DocumentText = script;
+    js.DocumentCaret = caret;
+    js.JavaScriptDocument = true;
+    EXPECT_NE(std::string(JsHint(script, caret, js)).find("<B>toUpperCase()</B>"), std::string::npos);
+    const auto [call, at] = Marked("Math.max(1, |)");
+    js.DocumentText = call;
+    js.DocumentCaret = at;
+    EXPECT_NE(std::string(JsHint(call, at, js)).find("<B>"), std::string::npos);
 }
 
 TEST_F(JsInsightTest, FormScannersTakeNamedControls) {

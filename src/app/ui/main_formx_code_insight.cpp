@@ -25,6 +25,7 @@
 #include "documents/get_cursor_language.h"
 #include "documents/insertion.h"
 #include "documents/insight_accept.h"
+#include "documents/html_hint.h"
 #include "documents/js_insight.h"
 #include "documents/typing_assistance.h"
 #include "editor/model/edit_step.h"
@@ -160,6 +161,18 @@ bool TypingKey(QKeyEvent& key) {
     return paired || closed;
 }
 
+// The hint panel over the editor frame, made on first use.
+QPointer<QLabel>& HintPanel() {
+    static QPointer<QLabel> panel;
+    return panel;
+}
+
+bool HintShown() { return HintPanel() && HintPanel()->isVisible(); }
+
+void HideHint() {
+    if (HintShown()) HintPanel()->hide();
+}
+
 class TTypingEditorFilter : public QObject {
 public:
     using QObject::QObject;
@@ -186,7 +199,76 @@ void TMainFormx::InstallCodeInsightHandlers() {
         ShowCodeInsight();
         if (CodeInsightShown()) PNL_CodeI->LST_CodeI->setFocus();
     };
+    // The hint for the caret; where there is nothing to explain the key types its blank.
+    handlers_["MMNU_View_HTMLHint"] = [this] {
+        editor::TDcVorMemo* memo = ActiveEditor();
+        if (!memo || HintShown() || CodeInsightShown() || !memo->hasFocus()) return;
+        TInsightPlace place;
+        if (!TakePlace(place) || place.doc->MemoSource->HasSelection()) return;
+        const AnsiString script = language::ReplaceAll(language::ReplaceAll(place.text, "\r\n", "\r"), "\n", "\r");
+        documents::TJsInsightContext js = documents::TJsInsightContext::FromSettings();
+        js.DocumentText = script;
+        js.DocumentCaret = place.cursor.Caret;
+        js.JavaScriptDocument = documents::GetActiveDocumentKind() == documents::kCursorJavaScript;
+        AnsiString html;
+        switch (place.context) {
+        case documents::kCursorMarkup:
+            html = documents::TagHintAt(place.neighbourhood, place.caretIndex,
+                                        Docs().GetDocumentLanguage(Docs().GetActiveIndex()), js);
+            break;
+        case documents::kCursorCssFile:
+        case documents::kCursorStyle:
+            html = documents::CssPropertyHint(documents::GetCssPropertyAtCaret(place.text, place.cursor.Caret));
+            break;
+        case documents::kCursorJavaScript: {
+            AnsiString cut = script;
+            int caret = place.cursor.Caret;
+            if (documents::CutToScriptStart(cut, caret, js.JavaScriptDocument)) html = documents::JsHint(cut, caret, js);
+            break;
+        }
+        default:
+            break;
+        }
+        if (html.empty()) {
+            editor::TCustomMemoSource& model = *place.doc->MemoSource;
+            editor::TEditStep step(model);
+            model.InsertText(" ");
+            return;
+        }
+        QPointer<QLabel>& panel = HintPanel();
+        if (!panel) {
+            panel = new QLabel(MultiEditor);
+            panel->setObjectName("PNL_Hint");
+            panel->setTextFormat(Qt::RichText);
+            panel->setAutoFillBackground(true);
+            panel->setBackgroundRole(QPalette::ToolTipBase);
+            panel->setForegroundRole(QPalette::ToolTipText);
+            panel->setFrameShape(QFrame::Box);
+            panel->setMargin(2);
+        }
+        panel->setWordWrap(false);
+        panel->setText(platform::AnsiToQString(html + "<BR>"));
+        panel->adjustSize();
+        if (panel->width() > 400) {
+            panel->setWordWrap(true);
+            panel->setFixedWidth(400);
+            panel->setMinimumHeight(0);
+            panel->adjustSize();
+            panel->setMinimumWidth(0);
+            panel->setMaximumWidth(QWIDGETSIZE_MAX);
+        }
+        const editor::TPixelPoint caret = memo->View().CaretPixelPos();
+        const QPoint below = memo->viewport()->mapTo(MultiEditor, QPoint(caret.X, caret.Y + memo->LineHeight()));
+        int left = below.x() + 2, top = below.y() + 1;
+        if (left + panel->width() + 2 > MultiEditor->width()) left = MultiEditor->width() - panel->width();
+        if (top + panel->height() + 1 > MultiEditor->height()) top = MultiEditor->height() - panel->height();
+        panel->move(std::max(0, left), std::max(0, top));
+        panel->show();
+        panel->raise();
+    };
 }
+
+bool TMainFormx::HtmlHintShown() const { return HintShown(); }
 
 void TMainFormx::InstallCodeInsight() {
     PNL_CodeI = new TCodeInsightPanel(MultiEditor);
@@ -225,6 +307,8 @@ void TMainFormx::HideCodeInsight() {
 }
 
 bool TMainFormx::CodeInsightKey(QKeyEvent& key) {
+    // Any key puts the hint away, as the editor then changes what it explained.
+    if (key.key() != Qt::Key_Shift) HideHint();
     if (!PNL_CodeI) return false;
     const int k = key.key();
     const bool modifier = k == Qt::Key_Shift || k == Qt::Key_Control || k == Qt::Key_Alt || k == Qt::Key_CapsLock ||
@@ -243,6 +327,7 @@ bool TMainFormx::CodeInsightKey(QKeyEvent& key) {
 }
 
 void TMainFormx::CodeInsightMouseDown() {
+    HideHint();
     if (!PNL_CodeI) return;
     PNL_CodeI->Suppressed = foundation::CodeINotOnClick ? 1 : 0;
     HideCodeInsight();
