@@ -144,7 +144,7 @@ TEST_F(CodeInsightWindow, JavaScriptFileMembers) {
 // nothing to explain the key types a blank.
 TEST_F(CodeInsightWindow, HintOverATagAndABlankElsewhere) {
     editor::TCustomMemoSource& model = Open("<p><ta|ble></table></p>");
-    window->Action("MMNU_View_HTMLHint")->trigger();
+    QTest::keyClick(window->Editor(), Qt::Key_Space, Qt::ShiftModifier);
     QApplication::processEvents();
     ASSERT_TRUE(window->HtmlHintShown());
     auto* hint = window->findChild<QLabel*>("PNL_Hint");
@@ -157,7 +157,7 @@ TEST_F(CodeInsightWindow, HintOverATagAndABlankElsewhere) {
 
 TEST_F(CodeInsightWindow, HintKeyTypesABlankWhereNothingIsExplained) {
     editor::TCustomMemoSource& plain = Open("<p>plain|text</p>");
-    window->Action("MMNU_View_HTMLHint")->trigger();
+    QTest::keyClick(window->Editor(), Qt::Key_Space, Qt::ShiftModifier);
     QApplication::processEvents();
     EXPECT_FALSE(window->HtmlHintShown());
     EXPECT_EQ(Text(plain), "<p>plain text</p>");

@@ -4,6 +4,7 @@
 #include "app/ui/main_formx.h"
 #include "app/ui/main_formx_shared.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDateTime>
 #include <QFontDatabase>
@@ -307,6 +308,13 @@ void TMainFormx::HideCodeInsight() {
 }
 
 bool TMainFormx::CodeInsightKey(QKeyEvent& key) {
+    // The hint's shortcut is a printable key (Shift+Space) that the editor would type.
+    if (QAction* hint = Action("MMNU_View_HTMLHint"); hint && hint->isEnabled() && !hint->shortcut().isEmpty() &&
+                                                      QKeySequence(key.keyCombination()) == hint->shortcut()) {
+        HideHint();
+        hint->trigger();
+        return true;
+    }
     // Any key puts the hint away, as the editor then changes what it explained.
     if (key.key() != Qt::Key_Shift) HideHint();
     if (!PNL_CodeI) return false;
