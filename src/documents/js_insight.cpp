@@ -828,10 +828,10 @@ TTextEdit TableIndexEdit(std::string_view text, int caret, std::string_view quot
     return edit;
 }
 
-TTextEdit AcceptJsItem(std::string_view text, int caret, const TCodeInsightItem& item) {
+TTextEdit AcceptJsItem(std::string_view text, int caret, const TCodeInsightItem& item, char quote) {
     if (item.Kind == "JS-ROOTFUNCTION") return JsRootNameEdit(text, caret, item.Caption, item.TypedLength);
     if (item.Kind == "JS-PROPERTY" || item.Kind == "JS-METHOD") return JsMemberEdit(text, caret, item.Caption);
-    if (item.Kind == "JS-TABLEINDEX") return TableIndexEdit(text, caret, "\"" + item.Caption + "\"");
+    if (item.Kind == "JS-TABLEINDEX") return TableIndexEdit(text, caret, AnsiString(1, quote) + item.Caption + AnsiString(1, quote));
     return {};
 }
 

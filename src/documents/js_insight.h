@@ -94,7 +94,8 @@ TTextEdit JsRootNameEdit(std::string_view text, int caret, std::string_view name
 TTextEdit JsMemberEdit(std::string_view text, int caret, std::string_view name);
 // The text between the "[" before the caret and the "]" after it replaced.
 TTextEdit TableIndexEdit(std::string_view text, int caret, std::string_view quotedName);
-// The edit a JS-ROOTFUNCTION, JS-PROPERTY, JS-METHOD or JS-TABLEINDEX entry makes.
-TTextEdit AcceptJsItem(std::string_view text, int caret, const TCodeInsightItem& item);
+// The edit a JS-ROOTFUNCTION, JS-PROPERTY, JS-METHOD or JS-TABLEINDEX entry makes; a table
+// index is quoted with `quote` (an apostrophe inside a double-quoted event attribute).
+TTextEdit AcceptJsItem(std::string_view text, int caret, const TCodeInsightItem& item, char quote = '"');
 
 } // namespace documents

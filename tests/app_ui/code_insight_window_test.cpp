@@ -132,6 +132,18 @@ TEST_F(CodeInsightWindow, JavaScriptMembersOfAComputedType) {
     EXPECT_EQ(model.GetCaretPoint().X, 28);  // between the brackets
 }
 
+// In an event attribute the form names are offered inside document.forms[], and the chosen
+// one is written in apostrophes so that the attribute's value stays whole.
+TEST_F(CodeInsightWindow, FormNameInAnEventAttribute) {
+    editor::TCustomMemoSource& model = Open("<form name=\"login\"></form><a onclick=\"document.forms[|]\">x</a>");
+    CtrlSpace();
+    ASSERT_TRUE(window->CodeInsightShown());
+    ASSERT_NE(List().currentItem(), nullptr);
+    EXPECT_EQ(List().currentItem()->text().toStdString(), "login");
+    QTest::keyClick(&List(), Qt::Key_Return);
+    EXPECT_EQ(Text(model), "<form name=\"login\"></form><a onclick=\"document.forms['login']\">x</a>");
+}
+
 // A script file: the element's members after getElementById.
 TEST_F(CodeInsightWindow, JavaScriptFileMembers) {
     Open("var e = document.getElementById('x');\r\ne.|\r\n", "code.js");

@@ -321,6 +321,12 @@ TEST_F(JsInsightTest, AcceptedEntriesWrite) {
         item.TypedLength = c.typed;
         EXPECT_EQ(Applied(text, AcceptJsItem(text, caret, item)), c.expected) << c.marked;
     }
+    // Inside a double-quoted attribute value the index takes apostrophes.
+    const auto [text, caret] = Marked("<a onclick=\"document.forms[|]\">");
+    TCodeInsightItem form;
+    form.Kind = "JS-TABLEINDEX";
+    form.Caption = "login";
+    EXPECT_EQ(Applied(text, AcceptJsItem(text, caret, form, '\'')), "<a onclick=\"document.forms['login'|]\">");
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QDateTime>
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -26,6 +28,7 @@
 #include "documents/get_cursor_language.h"
 #include "documents/insertion.h"
 #include "documents/insight_accept.h"
+#include "documents/context_help.h"
 #include "documents/html_hint.h"
 #include "documents/js_insight.h"
 #include "documents/typing_assistance.h"
@@ -39,6 +42,7 @@
 #include "foundation/paths.h"
 #include "foundation/ui/color_picker.h"
 #include "foundation/ui/file_dialogs.h"
+#include "foundation/ui/task_dialog.h"
 #include "language/lang_text.h"
 #include "language/php_data.h"
 #include "language/tag_data_factory.h"
@@ -199,6 +203,25 @@ void TMainFormx::InstallCodeInsightHandlers() {
     handlers_["MMNU_CodeInsight"] = [this] {
         ShowCodeInsight();
         if (CodeInsightShown()) PNL_CodeI->LST_CodeI->setFocus();
+    };
+    // The reference page of the element or CSS property at the caret, in the default browser.
+    handlers_["MMNU_Edit_ShowHelpForElem"] = [this] {
+        TInsightPlace place;
+        if (!TakePlace(place)) return;
+        documents::TContextHelp help;
+        if (place.context == documents::kCursorMarkup)
+            help = documents::ElementHelpAt(place.neighbourhood, place.caretIndex,
+                                            Docs().GetDocumentLanguage(Docs().GetActiveIndex()));
+        else if (place.context == documents::kCursorCssFile || place.context == documents::kCursorStyle) {
+            const AnsiString property = documents::GetCssPropertyAtCaret(place.text, place.cursor.Caret);
+            help = property.empty()
+                       ? documents::TContextHelp{{}, language::Ansi("Aby wywołać pomoc kontekstową, ustaw kursor na własności CSS i spróbuj ponownie!"), 64, language::Ansi("Informacja")}
+                       : documents::CssPropertyHelp(property);
+        } else {
+            return;
+        }
+        if (!help.Url.empty()) QDesktopServices::openUrl(QUrl(platform::AnsiToQString(help.Url)));
+        else if (!help.Message.empty()) foundation::ShowMessageDlg(help.Icon, help.Caption, help.Message);
     };
     // The hint for the caret; where there is nothing to explain the key types its blank.
     handlers_["MMNU_View_HTMLHint"] = [this] {
@@ -469,7 +492,17 @@ void TMainFormx::InsertCodeInsightItem() {
     if (kind.rfind("JS-", 0) == 0) {
         // The script entries work on the whole text, a line break counting once.
         const AnsiString script = language::ReplaceAll(language::ReplaceAll(place.text, "\r\n", "\r"), "\n", "\r");
-        ApplyEditAt(place, 0, documents::AcceptJsItem(script, place.cursor.Caret, item));
+        // In an event attribute's double-quoted value a double quote would end the value.
+        char quote = '"';
+        if (place.context == documents::kCursorMarkup) {
+            AnsiString tagText, tagName, attribute;
+            documents::GetTagAtPosition(place.neighbourhood, place.caretIndex, tagText, tagName, attribute);
+            const size_t eq = language::FindText(tagText, attribute + "=");
+            if (!attribute.empty() && eq != AnsiString::npos && eq + attribute.size() + 1 < tagText.size() &&
+                tagText[eq + attribute.size() + 1] == '"')
+                quote = '\'';
+        }
+        ApplyEditAt(place, 0, documents::AcceptJsItem(script, place.cursor.Caret, item, quote));
         if (TDataMod::Instance()) TDataMod::Instance()->RestartCodeInsightTimer();
         FocusEditor();
         return;
