@@ -507,9 +507,15 @@ PhpInsightHook& PhpHook() {
     static PhpInsightHook hook;
     return hook;
 }
+PhpHintHook& HintHook() {
+    static PhpHintHook hook;
+    return hook;
+}
 } // namespace
 
 void SetPhpInsightHook(PhpInsightHook hook) { PhpHook() = std::move(hook); }
+void SetPhpHintHook(PhpHintHook hook) { HintHook() = std::move(hook); }
+AnsiString PhpHint(const TPhpInsightRequest& request) { return HintHook() ? HintHook()(request) : AnsiString(); }
 
 bool PhpInsight(TCodeInsightList& list, const TPhpInsightRequest& request) {
     if (!PhpHook()) return false;

@@ -119,6 +119,11 @@ using PhpInsightHook = std::function<void(TCodeInsightList& list, const TPhpInsi
 void SetPhpInsightHook(PhpInsightHook hook);
 // Fills the list for the caret in PHP; false (and nothing offered) without a producer.
 bool PhpInsight(TCodeInsightList& list, const TPhpInsightRequest& request);
+// The hint of the caret in PHP (the arguments of the function being called); empty without
+// a producer.
+using PhpHintHook = std::function<AnsiString(const TPhpInsightRequest& request)>;
+void SetPhpHintHook(PhpHintHook hook);
+AnsiString PhpHint(const TPhpInsightRequest& request);
 
 // The 252 character entity references of HTML 4.01, "&quot;" to "&diams;".
 const std::vector<AnsiString>& HtmlEntityList();

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "documents/attribute_at_cursor.h"
+#include "documents/html_hint.h"
 #include "foundation/global_options.h"
 #include "foundation/paths.h"
 #include "language/blanking.h"
@@ -533,7 +534,62 @@ void PhpInsightAtCaret(TCodeInsightList& list, const documents::TPhpInsightReque
     }
 }
 
-void InstallPhpInsight() { documents::SetPhpInsightHook(PhpInsightAtCaret); }
-void UninstallPhpInsight() { documents::SetPhpInsightHook({}); }
+AnsiString PhpHintAtCaret(const documents::TPhpInsightRequest& request) {
+    TPlace place(request);
+    place.caret = PhpScriptAtCaret(request.DocumentText, request.DocumentCaret, place.script);
+    if (place.caret < 0) return "";
+    AnsiString contents;
+    int offset = -1;
+    // A tag written in a double-quoted string explains itself.
+    if (PhpContextAtCaret(place.script, place.caret, contents, offset) == 2) {
+        AnsiString tagText, tagName, attribute;
+        documents::GetTagAtPosition(contents, offset, tagText, tagName, attribute);
+        if (!tagName.empty()) {
+            documents::TJsInsightContext js = documents::TJsInsightContext::FromSettings();
+            js.DocumentText = request.DocumentText;
+            js.DocumentCaret = request.DocumentCaret;
+            return documents::TagHintAt(contents, offset, request.Markup.DocumentSet, js);
+        }
+    }
+    place.code = place.script;
+    language::BlankQuotedStringsWithSpaces(place.code);
+    EnclosingPhpScope(place.code, place.caret, place.className, place.functionPath);
+    AnsiString call;
+    int index = 0;
+    if (!CallAtCaret(place.code, place.caret, call, index)) return "";
+    AnsiString arguments;
+    bool found = false;
+    language::TPhpDataFunctionInfo info;
+    if (language::TPhpData* php = language::TagDataFactory().GetPhpData(); php && php->FindFunction(call, info)) {
+        arguments = info.Arguments;
+        found = true;
+    }
+    // The project's functions: nested in the functions around the caret, then top-level.
+    for (std::vector<AnsiString> path = place.functionPath; !found && !path.empty(); path.pop_back())
+        if (TPhpFunction* f = place.EnclosingFunction(path))
+            for (const auto& inner : f->GetInnerFunctions())
+                if (!found && inner->Name == call) {
+                    arguments = inner->Parameters;
+                    found = true;
+                }
+    if (!found)
+        if (TPhpFunction* f = place.Scanner().FindFunction(call)) {
+            arguments = f->Parameters;
+            found = true;
+        }
+    if (!found) return "";
+    if (TakesNoArguments(arguments)) return language::Ansi("[brak argumentów]");
+    return documents::FormatArgumentHint(arguments, index, !foundation::CodeTips_PHP_ShowFunctionArgumentsTypes,
+                                         foundation::CodeTips_PHP_BoldCurrentArgument);
+}
+
+void InstallPhpInsight() {
+    documents::SetPhpInsightHook(PhpInsightAtCaret);
+    documents::SetPhpHintHook(PhpHintAtCaret);
+}
+void UninstallPhpInsight() {
+    documents::SetPhpInsightHook({});
+    documents::SetPhpHintHook({});
+}
 
 } // namespace panels

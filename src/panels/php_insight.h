@@ -48,6 +48,10 @@ AnsiString WidenPhpTypeWord(std::string_view type);
 // Fills the list for the caret of a document.
 void PhpInsightAtCaret(documents::TCodeInsightList& list, const documents::TPhpInsightRequest& request);
 
+// The hint of the caret: the arguments of the function being called (the current one in
+// bold), "[brak argumentów]" for one without; inside a string's tag, the tag's hint.
+AnsiString PhpHintAtCaret(const documents::TPhpInsightRequest& request);
+
 // Puts the producer in place for the window (and takes it away).
 void InstallPhpInsight();
 void UninstallPhpInsight();

@@ -2,6 +2,7 @@
 // object's class (the class coming from an included file), and Enter writes the method
 // with the caret between its brackets.
 #include <QAction>
+#include <QLabel>
 #include <QApplication>
 #include <QListWidget>
 #include <QTest>
@@ -82,6 +83,26 @@ TEST_F(PhpInsightWindow, MembersAfterTheArrowFromAnIncludedClass) {
     QTest::keyClick(&list, Qt::Key_Return);
     EXPECT_EQ(model.Lines().GetTextStr(), "<?php\r\ninclude 'cart.php';\r\n$cart = new Cart();\r\n$cart->add()\r\n?>");
     EXPECT_EQ(model.GetCaretPoint().X, 11);  // between the brackets of add(), which takes an argument
+}
+
+// Shift+Space in a call shows the function's arguments with the current one in bold.
+TEST_F(PhpInsightWindow, HintShowsTheArgumentsOfTheCall) {
+    const fs::path site = env.Root() / "site";
+    fs::create_directories(site);
+    const std::string marked = "<?php\r\n$s = str_repeat('-', |);\r\n?>";
+    const size_t at = marked.find('|');
+    vorlan::test::WriteFileBytes(site / "page.php", marked.substr(0, at) + marked.substr(at + 1));
+    ASSERT_TRUE(documents::FileObjects().OpenDocument((site / "page.php").string(), true));
+    editor::TCustomMemoSource& model = *documents::FileObjects().GetDocument(0)->MemoSource;
+    editor::SetSelStart(model, static_cast<int64_t>(at) - 1);  // one line break counts once
+    window->Editor()->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(window->Editor(), Qt::Key_Space, Qt::ShiftModifier);
+    QApplication::processEvents();
+    ASSERT_TRUE(window->HtmlHintShown());
+    auto* hint = window->findChild<QLabel*>("PNL_Hint");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->text().contains("<B>int $times</B>")) << hint->text().toStdString();
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "language/tag_data_factory.h"
 #include "panels/php_insight.h"
 #include "panels/php_scanner.h"
+#include "platform/ansi_text.h"
 #include "platform/locations.h"
 
 namespace {
@@ -218,6 +219,28 @@ TEST_F(PhpInsightTest, FieldNamesUnderACodePageWithoutPolishLetters) {
         for (const auto& field : scanner.Classes[0]->GetFields()) names.push_back(field.Name);
     setenv("VORLAN_ANSI_CODEPAGE", "1250", 1);
     EXPECT_EQ(names, (std::vector<std::string>{"$items", "$total"}));
+}
+
+// The PHP hint: the arguments of the built-in or project function being called, the current
+// one in bold; a function without arguments says so.
+TEST_F(PhpInsightTest, ArgumentHints) {
+    auto hint = [&](const std::string& marked) {
+        const auto [text, caret] = Marked(marked);
+        text_ = text;
+        documents::TPhpInsightRequest request;
+        request.DocumentText = text_;
+        request.DocumentCaret = caret;
+        request.FileName = (project / "shop.php").string();
+        request.IncludeRoot = project.string();
+        request.Markup.DocumentSet = "HTML 5";
+        return std::string(PhpHintAtCaret(request));
+    };
+    EXPECT_EQ(hint("<?php $n = strlen(|); ?>"), "<B>string $string</B>");
+    EXPECT_EQ(hint("<?php $t = time(|); ?>"), platform::Utf8ToAnsi("[brak argumentów]"));
+    EXPECT_EQ(hint("<?php function helper($x, $y) { }\rhelper(1, |); ?>"), "$x, <B>$y</B>");
+    foundation::CodeTips_PHP_ShowFunctionArgumentsTypes = false;
+    EXPECT_EQ(hint("<?php echo str_repeat('a', |); ?>"), "$string, <B>$times</B>");
+    EXPECT_EQ(hint("<?php $x = 1|; ?>"), "");
 }
 
 TEST_F(PhpInsightTest, ScopeAndTypeWord) {

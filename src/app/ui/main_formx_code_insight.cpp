@@ -102,6 +102,21 @@ void ApplyEditAt(const TInsightPlace& place, int base, const documents::TTextEdi
 
 void ApplyEdit(const TInsightPlace& place, const documents::TTextEdit& edit) { ApplyEditAt(place, place.startOffset, edit); }
 
+// What PHP insight and the PHP hint read of the place; `script` is the text with CR breaks.
+documents::TPhpInsightRequest PhpRequestOf(const TInsightPlace& place, const AnsiString& script) {
+    documents::TPhpInsightRequest php;
+    php.DocumentText = script;
+    php.DocumentCaret = place.cursor.Caret;
+    php.FileName = place.doc->FileName;
+    place.doc->GetPhpIncludePaths(php.ForcedIncludes);
+    // Includes are read only from the document's own folder and below.
+    php.IncludeRoot = foundation::FolderOf(place.doc->FileName);
+    php.Markup.DocumentSet = Docs().GetDocumentLanguage(Docs().GetActiveIndex());
+    php.Markup.DocumentText = place.text;
+    php.Markup.DocumentCaret = place.cursor.Caret;
+    return php;
+}
+
 bool JsEscaped(const TInsightPlace& place) {
     return documents::QuoteEscapeModeOf(place.cursor, place.context) == 1;
 }
@@ -243,6 +258,10 @@ void TMainFormx::InstallCodeInsightHandlers() {
         case documents::kCursorCssFile:
         case documents::kCursorStyle:
             html = documents::CssPropertyHint(documents::GetCssPropertyAtCaret(place.text, place.cursor.Caret));
+            break;
+        case documents::kCursorPhp:
+        case documents::kCursorPhpTagString:
+            html = documents::PhpHint(PhpRequestOf(place, script));
             break;
         case documents::kCursorJavaScript: {
             AnsiString cut = script;
@@ -409,13 +428,7 @@ void TMainFormx::ShowCodeInsight() {
     }
     case documents::kCursorPhp: {
         const AnsiString script = language::ReplaceAll(language::ReplaceAll(place.text, "\r\n", "\r"), "\n", "\r");
-        documents::TPhpInsightRequest php;
-        php.DocumentText = script;
-        php.DocumentCaret = place.cursor.Caret;
-        php.FileName = place.doc->FileName;
-        place.doc->GetPhpIncludePaths(php.ForcedIncludes);
-        // Includes are read only from the document's own folder and below.
-        php.IncludeRoot = foundation::FolderOf(place.doc->FileName);
+        documents::TPhpInsightRequest php = PhpRequestOf(place, script);
         php.Markup = context;
         documents::PhpInsight(list, php);
         break;
