@@ -7,10 +7,12 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "app/data_mod.h"
 #include "app/start_up.h"
 #include "app/user_data_setup.h"
 #include "app/ui/code_insight_panel.h"
 #include "app/ui/main_formx.h"
+#include "app/ui/window_glue.h"
 #include "app/ui/message_boxes.h"
 #include "common/isolated_env.h"
 #include "documents/file_objects.h"
@@ -202,6 +204,42 @@ TEST_F(CodeInsightWindow, CssPropertyThenItsValueInASheet) {
     ASSERT_EQ(List().currentItem()->text().toStdString(), "inherit");
     QTest::keyClick(&List(), Qt::Key_Return);
     EXPECT_EQ(Text(model), "p {\r\n  color: inherit;\r\n}\r\n");
+}
+
+// In the hint mode the data module's delay after typing shows the hint of the caret, not
+// the list.
+TEST(CodeInsightHintMode, TheDelayShowsTheHint) {
+    vorlan::test::ScopedIsolation isolation;
+    foundation::ResetGlobalOptionsToDefaults();
+    language::TParsers::InitDefaultExtensions();
+    app::InstallStartUpHooks();
+    app::InstallMessageBoxHooks();
+    app::PrepareUserDataFolder();
+    language::ResetTagDataFactory();
+    foundation::CodeInsight_Hint = 1;
+    const fs::path page = isolation.Root() / "a.html";
+    vorlan::test::WriteFileBytes(page, "<p><table></table></p>");
+    {
+        app::TDataMod dataModule;
+        app::TMainFormx window;
+        app::InstallWindowGlue(window, dataModule);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(documents::FileObjects().OpenDocument(page.string(), true));
+        editor::SetSelStart(*documents::FileObjects().GetDocument(0)->MemoSource, 6);
+        window.Editor()->setFocus();
+        QApplication::processEvents();
+        foundation::CodeInsight_Hint = 1;  // the window has read the settings by now
+        dataModule.TimerTimer();
+        EXPECT_TRUE(window.HtmlHintShown());
+        EXPECT_FALSE(window.CodeInsightShown());
+        dataModule.SetClosing();
+    }
+    auto& list = documents::FileObjects();
+    while (list.GetCount() > 0) list.RemoveDocument(list.GetCount() - 1);
+    list.SelectDocument(-1);
+    language::ResetTagDataFactory();
 }
 
 } // namespace

@@ -189,6 +189,12 @@ QPointer<QLabel>& HintPanel() {
 
 bool HintShown() { return HintPanel() && HintPanel()->isVisible(); }
 
+// Builds and shows the hint of the caret; false when there is nothing to explain.
+std::function<bool()>& HintBuilder() {
+    static std::function<bool()> builder;
+    return builder;
+}
+
 void HideHint() {
     if (HintShown()) HintPanel()->hide();
 }
@@ -238,12 +244,15 @@ void TMainFormx::InstallCodeInsightHandlers() {
         if (!help.Url.empty()) QDesktopServices::openUrl(QUrl(platform::AnsiToQString(help.Url)));
         else if (!help.Message.empty()) foundation::ShowMessageDlg(help.Icon, help.Caption, help.Message);
     };
-    // The hint for the caret; where there is nothing to explain the key types its blank.
-    handlers_["MMNU_View_HTMLHint"] = [this] {
+    // The hint for the caret (also the data module's timer in the hint mode); the action types
+    // its blank where there is nothing to explain.
+    // The builder outlives no window: a timer of the data module may call it late.
+    HintBuilder() = [this, self = QPointer<TMainFormx>(this)]() -> bool {
+        if (!self) return true;
         editor::TDcVorMemo* memo = ActiveEditor();
-        if (!memo || HintShown() || CodeInsightShown() || !memo->hasFocus()) return;
+        if (!memo || HintShown() || CodeInsightShown() || !memo->hasFocus()) return true;
         TInsightPlace place;
-        if (!TakePlace(place) || place.doc->MemoSource->HasSelection()) return;
+        if (!TakePlace(place) || place.doc->MemoSource->HasSelection()) return true;
         const AnsiString script = language::ReplaceAll(language::ReplaceAll(place.text, "\r\n", "\r"), "\n", "\r");
         documents::TJsInsightContext js = documents::TJsInsightContext::FromSettings();
         js.DocumentText = script;
@@ -272,12 +281,7 @@ void TMainFormx::InstallCodeInsightHandlers() {
         default:
             break;
         }
-        if (html.empty()) {
-            editor::TCustomMemoSource& model = *place.doc->MemoSource;
-            editor::TEditStep step(model);
-            model.InsertText(" ");
-            return;
-        }
+        if (html.empty()) return false;
         QPointer<QLabel>& panel = HintPanel();
         if (!panel) {
             panel = new QLabel(MultiEditor);
@@ -308,6 +312,15 @@ void TMainFormx::InstallCodeInsightHandlers() {
         panel->move(std::max(0, left), std::max(0, top));
         panel->show();
         panel->raise();
+        return true;
+    };
+    handlers_["MMNU_View_HTMLHint"] = [this] {
+        if (HintBuilder()()) return;
+        TInsightPlace place;
+        if (!TakePlace(place)) return;
+        editor::TCustomMemoSource& model = *place.doc->MemoSource;
+        editor::TEditStep step(model);
+        model.InsertText(" ");
     };
 }
 
@@ -335,6 +348,10 @@ void TMainFormx::InstallCodeInsight() {
     if (TDataMod* data = TDataMod::Instance()) {
         TDataModHooks& hooks = data->Hooks();
         hooks.showCodeInsight = [this] { ShowCodeInsight(); };
+        hooks.showHtmlHint = [] {
+            if (HintBuilder()) HintBuilder()();
+        };
+        hooks.hintPanelVisible = [] { return HintShown(); };
         hooks.codeInsightBusy = [this] { return PNL_CodeI && PNL_CodeI->Suppressed == 1; };
     }
     documents::TInsertionHooks insertion;
