@@ -6,6 +6,7 @@
 #include "documents/css_insight.h"
 #include "documents/tag_at_cursor.h"
 #include "foundation/global_options.h"
+#include "language/attribute_validation.h"
 #include "language/css_data.h"
 #include "language/lang_text.h"
 #include "language/tag_data.h"
@@ -113,6 +114,42 @@ TContextHelp ElementHelpAt(std::string_view text, int position, const AnsiString
     help.Url = BuildReferenceUrl("html", tag->Name, tag->DocsFile);
     if (help.Url.empty()) return Message(48, "Informacja", language::Ansi("Pomoc dla tego znacznika nie jest dostępna!"));
     return help;
+}
+
+TContextHelp CheckTagAt(std::string_view text, int position, const AnsiString& documentSet) {
+    AnsiString tagText, tagName, attribute;
+    GetTagAtPosition(text, position, tagText, tagName, attribute);
+    if (tagName.empty() || tagName[0] == '/') return {};
+    language::TTagData2* set = nullptr;
+    language::TTagDataTag* tag = nullptr;
+    FindTagDefinitionAt(text, position, documentSet, false, tagName, set, tag);
+    if (tag && set) {
+        std::vector<AnsiString> messages;
+        language::ValidateTagText(*set, *tag, tagText, messages);
+        if (messages.empty()) return Message(64, "Informacja", language::Ansi("Znacznik został zweryfikowany."));
+        AnsiString joined;
+        bool error = false, warning = false;
+        for (const AnsiString& m : messages) {
+            error = error || (!m.empty() && m[0] == 'E');
+            warning = warning || (!m.empty() && m[0] == 'W');
+            if (!joined.empty()) joined += "\r\n\r\n";
+            joined += m.substr(m.empty() ? 0 : 1);
+        }
+        return Message(error ? 16 : warning ? 48 : 64, "Rezultat weryfikacji znacznika", joined);
+    }
+    language::TTagData2* documentTags = language::TagDataFactory().GetTagData(documentSet);
+    if (!documentTags) return {};
+    const size_t colon = tagName.find(':');
+    const AnsiString local = colon == AnsiString::npos ? tagName : tagName.substr(colon + 1);
+    for (int i = 0; i < documentTags->Tags.Count(); ++i)
+        if (const language::TTagDataTag* t = documentTags->Tags.GetItem(i); t && language::SameText(t->Name, local))
+            return Message(48, "Błąd!",
+                           language::FormatText(language::Ansi("Nieprawidłowy znacznik!\r\n\r\nZnacznik \"%s\" nie jest częścią języka \"%s\".\r\n\r\n"
+                                                               "Możliwe, że chodzi o znacznik \"%s\", ale pomylona została wielkość liter."),
+                                                {local, documentTags->Name, t->Name}));
+    return Message(16, "Błąd!",
+                   language::FormatText(language::Ansi("Nieprawidłowy znacznik!\r\n\r\nZnacznik \"%s\" nie jest częścią języka \"%s\"."),
+                                        {local, documentTags->Name}));
 }
 
 } // namespace documents

@@ -31,4 +31,9 @@ TContextHelp ElementHelpAt(std::string_view text, int position, const AnsiString
 // For a CSS property name.
 TContextHelp CssPropertyHelp(std::string_view name);
 
+// The check of the start tag at a markup place: the validation messages (an error, warning or
+// information box), "verified" when there are none, a letter-case slip or an unknown tag.
+// Nothing (empty message) off a start tag.
+TContextHelp CheckTagAt(std::string_view text, int position, const AnsiString& documentSet);
+
 } // namespace documents

@@ -72,4 +72,23 @@ TEST_F(ContextHelpTest, ElementOrPropertyAtTheCaret) {
     EXPECT_FALSE(std::string(CssPropertyHelp("@media").Url).empty());  // at-rules get an address too
 }
 
+// The tag check: verified, messages by severity, a letter-case slip, an unknown tag.
+TEST_F(ContextHelpTest, TagCheckAtTheCaret) {
+    auto check = [&](const std::string& marked) {
+        const size_t at = marked.find('|');
+        text_ = marked.substr(0, at) + marked.substr(at + 1);
+        return CheckTagAt(text_, static_cast<int>(at), "HTML 5");
+    };
+    const TContextHelp fine = check("<ta|ble>");
+    EXPECT_EQ(fine.Icon, 64);
+    EXPECT_EQ(fine.Message, platform::Utf8ToAnsi("Znacznik został zweryfikowany."));
+    const TContextHelp unknownAttribute = check("<ta|ble nosuchattribute=\"1\">");
+    EXPECT_NE(unknownAttribute.Icon, 64) << unknownAttribute.Message;
+    EXPECT_EQ(unknownAttribute.Caption, "Rezultat weryfikacji znacznika");
+    const TContextHelp unknown = check("<nosuch|tag>");
+    EXPECT_EQ(unknown.Icon, 16);
+    EXPECT_NE(std::string(unknown.Message).find("nosuchtag"), std::string::npos);
+    EXPECT_TRUE(check("<p>te|xt</p>").Message.empty());
+}
+
 } // namespace

@@ -244,6 +244,15 @@ void TMainFormx::InstallCodeInsightHandlers() {
         if (!help.Url.empty()) QDesktopServices::openUrl(QUrl(platform::AnsiToQString(help.Url)));
         else if (!help.Message.empty()) foundation::ShowMessageDlg(help.Icon, help.Caption, help.Message);
     };
+    // The check of the start tag at the caret, reported in a message box.
+    handlers_["MMNU_Edit_CheckCurrentTag"] = [this] {
+        if (HintShown() || CodeInsightShown()) return;
+        TInsightPlace place;
+        if (!TakePlace(place) || place.doc->MemoSource->HasSelection()) return;
+        const documents::TContextHelp check = documents::CheckTagAt(
+            place.neighbourhood, place.caretIndex, Docs().GetDocumentLanguage(Docs().GetActiveIndex()));
+        if (!check.Message.empty()) foundation::ShowMessageDlg(check.Icon, check.Caption, check.Message);
+    };
     // The hint for the caret (also the data module's timer in the hint mode); the action types
     // its blank where there is nothing to explain.
     // The builder outlives no window: a timer of the data module may call it late.
