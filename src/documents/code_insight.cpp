@@ -1,4 +1,5 @@
 #include "documents/code_insight.h"
+#include "documents/js_insight.h"
 
 #include <algorithm>
 #include <functional>
@@ -406,7 +407,18 @@ void ValueInsight(TCodeInsightList& list, std::string_view text, int caret, cons
                   const AnsiString& attributeName, const TInsightContext& context,
                   const std::vector<AnsiString>* extraValues) {
     const language::TTagDataTagAttr* attr = tag.Attributes.FindByName(attributeName);
-    if (!attr) return;  // events get script insight, which this list does not offer yet
+    if (!attr) {
+        // An event's value is script.
+        if (!const_cast<language::TTagDataTag&>(tag).Events.FindByName(attributeName)) return;
+        AnsiString value;
+        int offset = -1;
+        if (!AttributeValueAt(text, caret, attributeName, value, offset) || offset < 0) return;
+        TJsInsightContext js = TJsInsightContext::FromSettings();
+        js.DocumentText = context.DocumentText;
+        js.DocumentCaret = context.DocumentCaret;
+        JsInsight(list, value, offset, js, true);
+        return;
+    }
     const AnsiString sep = attr->Multiple;
     auto picker = [&](const char* caption, const char* kind, bool withSeparator = true) -> TCodeInsightItem& {
         TCodeInsightItem& item = list.Add(Ansi(caption), kind, kImageNone);
@@ -510,6 +522,27 @@ void MarkupInsight(TCodeInsightList& list, std::string_view text, int caret, con
         ValueInsight(list, text, caret, *tag, attributeName, context, extraValues);
     else
         AttributeInsight(list, text, caret, set, *tag, context);
+}
+
+namespace {
+PhpInsightHook& PhpHook() {
+    static PhpInsightHook hook;
+    return hook;
+}
+PhpHintHook& HintHook() {
+    static PhpHintHook hook;
+    return hook;
+}
+} // namespace
+
+void SetPhpInsightHook(PhpInsightHook hook) { PhpHook() = std::move(hook); }
+void SetPhpHintHook(PhpHintHook hook) { HintHook() = std::move(hook); }
+AnsiString PhpHint(const TPhpInsightRequest& request) { return HintHook() ? HintHook()(request) : AnsiString(); }
+
+bool PhpInsight(TCodeInsightList& list, const TPhpInsightRequest& request) {
+    if (!PhpHook()) return false;
+    PhpHook()(list, request);
+    return true;
 }
 
 } // namespace documents

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -32,6 +33,7 @@ struct TCodeInsightItem {
     AnsiString Name;
     int TypedLength = 0;
     bool ReplaceTypedWord = false;
+    bool CallWithoutArguments = false;  // a PHP function that takes none: the caret goes past its "()"
 };
 
 // An entry that never matches typed text.
@@ -102,6 +104,26 @@ void MarkupInsight(TCodeInsightList& list, std::string_view text, int caret, con
 bool EntityInsight(TCodeInsightList& list, std::string_view text, int caret);
 // True when the caret is in a tag name, after filling the list with names.
 bool TagNameInsight(TCodeInsightList& list, std::string_view text, int caret, const TInsightContext& context);
+
+// What PHP code insight reads. It needs the PHP outline scanner, which lives with the
+// editing panels above this library: the program puts the producer in place.
+struct TPhpInsightRequest {
+    std::string_view DocumentText;  // the whole text, every line break one CR
+    int DocumentCaret = 0;
+    AnsiString FileName;                     // the document's file (includes are relative to it)
+    std::vector<AnsiString> ForcedIncludes;  // the document's include files and folders
+    AnsiString IncludeRoot;                  // includes are followed only inside this folder
+    TInsightContext Markup;                  // for markup written in PHP strings
+};
+using PhpInsightHook = std::function<void(TCodeInsightList& list, const TPhpInsightRequest& request)>;
+void SetPhpInsightHook(PhpInsightHook hook);
+// Fills the list for the caret in PHP; false (and nothing offered) without a producer.
+bool PhpInsight(TCodeInsightList& list, const TPhpInsightRequest& request);
+// The hint of the caret in PHP (the arguments of the function being called); empty without
+// a producer.
+using PhpHintHook = std::function<AnsiString(const TPhpInsightRequest& request)>;
+void SetPhpHintHook(PhpHintHook hook);
+AnsiString PhpHint(const TPhpInsightRequest& request);
 
 // The 252 character entity references of HTML 4.01, "&quot;" to "&diams;".
 const std::vector<AnsiString>& HtmlEntityList();

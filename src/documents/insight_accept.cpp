@@ -123,4 +123,28 @@ TTextEdit AcceptedItemEdit(std::string_view text, int caret, const TCodeInsightI
     return {};
 }
 
+TTextEdit PhpWordEdit(std::string_view text, int caret, std::string_view inserted, bool callWithoutArguments) {
+    static constexpr std::string_view kSeparators = "@,;!()[]= ->:</*{}+&|.\"'\r\n\t";
+    TTextEdit edit;
+    caret = std::clamp(caret, 0, static_cast<int>(text.size()));
+    int start = caret, end = caret;
+    while (start > 0 && kSeparators.find(text[static_cast<size_t>(start - 1)]) == std::string_view::npos) --start;
+    while (end < static_cast<int>(text.size()) && kSeparators.find(text[static_cast<size_t>(end)]) == std::string_view::npos)
+        ++end;
+    AnsiString name(inserted);
+    const bool call = name.size() > 2 && name.compare(name.size() - 2, 2, "()") == 0;
+    edit.start = start;
+    edit.length = end - start;
+    if (call && end < static_cast<int>(text.size()) && text[static_cast<size_t>(end)] == '(') {
+        edit.before = name.substr(0, name.size() - 2);
+    } else if (call && !callWithoutArguments) {
+        edit.before = name.substr(0, name.size() - 1);
+        edit.after = ")";
+    } else {
+        edit.before = name;
+    }
+    edit.valid = true;
+    return edit;
+}
+
 } // namespace documents

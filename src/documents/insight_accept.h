@@ -24,4 +24,9 @@ TTextEdit EntityEdit(std::string_view text, int caret, std::string_view entity);
 // a new attribute's name as the document writes it. Invalid for other kinds.
 TTextEdit AcceptedItemEdit(std::string_view text, int caret, const TCodeInsightItem& item, bool jsEscaped);
 
+// The PHP word at the caret replaced by `inserted` (a name, "name()" for a function): the
+// caret ends between the brackets, or past them for a function without arguments; a "("
+// already after the word keeps only the name.
+TTextEdit PhpWordEdit(std::string_view text, int caret, std::string_view inserted, bool callWithoutArguments);
+
 } // namespace documents

@@ -120,7 +120,7 @@ bool TNavigatePhp::FindDeclaration() {
         result = static_cast<int>(at) + 1;
     } else if (!VariableName.empty()) {
         const AnsiString bare = VariableName[0] == '$' ? VariableName.substr(1) : VariableName;
-        const AnsiString pattern = "\\$" + EscapePattern(bare) + "[^a-zA-Z0-9_" + language::Ansi("ąśćężźółńĄŚĆĘŻŹÓŁŃ") + "]";
+        const AnsiString pattern = "\\$" + EscapePattern(bare) + "[^a-zA-Z0-9_" + PolishLetters() + "]";
         const TPatternMatch m = FindFrom(code + " ", Compiled(pattern), 0, false);
         if (m.found()) {
             result = m.start + 1;

@@ -4,6 +4,7 @@
 
 #include "foundation/wildcard.h"
 #include "language/lang_text.h"
+#include "platform/code_pages.h"
 
 namespace panels {
 
@@ -59,18 +60,40 @@ AnsiString PatternWith(std::string_view pattern, std::string_view name) {
     return Replaced(pattern, "%s", EscapePattern(name));
 }
 
-const AnsiString& NameStart() {
-    static const AnsiString s = "[a-zA-Z_" + language::Ansi("ąśćężźółńĄŚĆĘŻŹÓŁŃ") + "]";
-    return s;
+namespace {
+
+// The Polish letters the code page holds as single bytes. A letter the page lacks comes
+// out of the conversion as a "&#N;" reference, whose "&", "#", digits and ";" must not
+// join the name classes (a field "$items;" would keep its semicolon).
+struct NameClasses {
+    int page = -1;
+    AnsiString letters, start, rest, identifier;
+};
+
+const NameClasses& CurrentNameClasses() {
+    static NameClasses classes;
+    const int page = platform::AnsiCodePage();
+    if (classes.page != page) {
+        AnsiString letters;
+        for (const char* letter : {"ą", "ś", "ć", "ę", "ż", "ź", "ó", "ł", "ń", "Ą", "Ś", "Ć", "Ę", "Ż", "Ź", "Ó", "Ł", "Ń"}) {
+            const AnsiString ansi = language::Ansi(letter);
+            if (ansi.size() == 1) letters += ansi;
+        }
+        classes.letters = letters;
+        classes.page = page;
+        classes.start = "[a-zA-Z_" + letters + "]";
+        classes.rest = "[a-zA-Z0-9_" + letters + "]";
+        classes.identifier = classes.start + classes.rest + "*";
+    }
+    return classes;
 }
-const AnsiString& NameRest() {
-    static const AnsiString s = "[a-zA-Z0-9_" + language::Ansi("ąśćężźółńĄŚĆĘŻŹÓŁŃ") + "]";
-    return s;
-}
-const AnsiString& Identifier() {
-    static const AnsiString s = NameStart() + NameRest() + "*";
-    return s;
-}
+
+} // namespace
+
+const AnsiString& PolishLetters() { return CurrentNameClasses().letters; }
+const AnsiString& NameStart() { return CurrentNameClasses().start; }
+const AnsiString& NameRest() { return CurrentNameClasses().rest; }
+const AnsiString& Identifier() { return CurrentNameClasses().identifier; }
 
 AnsiString Expand(std::string_view pattern) {
     AnsiString out = Replaced(pattern, "{id}", Identifier());

@@ -32,6 +32,7 @@ AnsiString EscapePattern(std::string_view text);
 // `pattern` with every "%s" replaced by `name` escaped.
 AnsiString PatternWith(std::string_view pattern, std::string_view name);
 // The letters, digits and "_" of a name, the Polish letters included, as bracket sets.
+const AnsiString& PolishLetters();  // those the code page holds as single bytes
 const AnsiString& NameStart();  // "[a-zA-Z_ąś...]"
 const AnsiString& NameRest();   // "[a-zA-Z0-9_ąś...]"
 const AnsiString& Identifier(); // NameStart then NameRest "*"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <set>
 
 #include "foundation/files.h"
@@ -12,6 +13,7 @@
 #include "language/block_scanners.h"
 #include "language/lang_text.h"
 #include "panels/pattern_passes.h"
+#include "platform/ansi_text.h"
 
 namespace panels {
 
@@ -63,8 +65,29 @@ void CollectIncludes(std::string_view code, std::vector<AnsiString>& includes) {
             includes.push_back(IncludeTarget(code.substr(m.start, m.length)));
 }
 
+// Whether an include may be read within the scanner's bounds; counts it when it may.
+bool IncludeAllowed(TPhpScanner& bounds, const AnsiString& path) {
+    if (!bounds.IncludeRoot.empty()) {
+        // Both sides resolved, so that ".." and links cannot lead out of the folder.
+        namespace fs = std::filesystem;
+        std::error_code error;
+        const fs::path root = fs::weakly_canonical(fs::path(platform::AnsiToUtf16(bounds.IncludeRoot)), error);
+        const fs::path full = fs::weakly_canonical(fs::path(platform::AnsiToUtf16(path)), error);
+        if (error) return false;
+        const fs::path relative = full.lexically_relative(root);
+        if (relative.empty() || *relative.begin() == "..") return false;
+    }
+    if (bounds.MaxIncludeFiles > 0 && bounds.IncludedFiles >= bounds.MaxIncludeFiles) return false;
+    const int64_t size = foundation::GetFileSizeSafe(path);
+    if (bounds.MaxIncludeBytes > 0 && bounds.IncludedBytes + std::max<int64_t>(size, 0) > bounds.MaxIncludeBytes)
+        return false;
+    ++bounds.IncludedFiles;
+    bounds.IncludedBytes += std::max<int64_t>(size, 0);
+    return true;
+}
+
 void FollowIncludesIn(AnsiString& code, const AnsiString& file, std::vector<AnsiString>& visited,
-                      std::vector<AnsiString>* includes) {
+                      std::vector<AnsiString>* includes, TPhpScanner& bounds) {
     visited.push_back(file);
     for (const std::string& p : IncludePatterns()) {
         const AnsiString compiled = Compiled(p);
@@ -78,11 +101,11 @@ void FollowIncludesIn(AnsiString& code, const AnsiString& file, std::vector<Ansi
                 code.erase(m.start, m.length);
                 AnsiString inserted;
                 if (std::find(visited.begin(), visited.end(), path) == visited.end() &&
-                    foundation::FileExistsSafe(path)) {
+                    foundation::FileExistsSafe(path) && IncludeAllowed(bounds, path)) {
                     visited.push_back(path);
                     try {
                         inserted = PreparePhpCode(NormaliseLineEnds(foundation::LoadFileToString(path)));
-                        FollowIncludesIn(inserted, path, visited, nullptr);
+                        FollowIncludesIn(inserted, path, visited, nullptr, bounds);
                     } catch (...) {
                         inserted.clear();
                     }
@@ -135,7 +158,7 @@ void CollectObjectCreations(std::string_view code, std::vector<TPhpClassVariable
 }
 
 void CollectMemberReferences(std::string_view code, std::vector<TPhpClassField>& list) {
-    const AnsiString pattern = "\\$this[-:][>:][\\$a-zA-Z_" + language::Ansi("ąśćężźółńĄŚĆĘŻŹÓŁŃ") + "]" + NameRest() + "*";
+    const AnsiString pattern = "\\$this[-:][>:][\\$a-zA-Z_" + PolishLetters() + "]" + NameRest() + "*";
     for (const TPatternMatch& m : AllMatchesStepOne(code, pattern, false)) {
         size_t k = m.end();
         while (k < code.size() && code[k] == ' ') ++k;
@@ -434,7 +457,7 @@ void TPhpScanner::ScanText(std::string_view text) {
     std::vector<AnsiString> includes;
     if (FollowIncludes && !CurrentFile.empty()) {
         std::vector<AnsiString> visited;
-        FollowIncludesIn(code, CurrentFile, visited, &includes);
+        FollowIncludesIn(code, CurrentFile, visited, &includes, *this);
     } else {
         CollectIncludes(code, includes);
     }
@@ -448,7 +471,7 @@ void TPhpScanner::ScanText(std::string_view text) {
     AnsiString raw = code;
     language::BlankQuotedStringsWithSpaces(code);
 
-    const AnsiString polish = language::Ansi("ąśćężźółńĄŚĆĘŻŹÓŁŃ");
+    const AnsiString polish = PolishLetters();
     const AnsiString classPatterns[] = {
         Expand("class  *{id} *{"),
         Expand("class  *{id}  *extends  *") + "[a-zA-Z_" + polish + " ,][a-zA-Z0-9_" + polish + " ,]* *{",

@@ -84,6 +84,14 @@ public:
     std::vector<AnsiString> Outline;
     bool FollowIncludes = false;
     AnsiString CurrentFile;
+    // Bounds of include following: only files inside this folder (empty: any folder), and
+    // at most so many files and bytes read by this scanner (0: no bound). Past a bound the
+    // remaining includes are passed over in silence.
+    AnsiString IncludeRoot;
+    int MaxIncludeFiles = 0;
+    int64_t MaxIncludeBytes = 0;
+    int IncludedFiles = 0;
+    int64_t IncludedBytes = 0;
     bool Sorted = true;
 
     void ScanText(std::string_view text);

@@ -2,14 +2,17 @@
 // with the keyboard, Escape keeping the automatic list away.
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "app/data_mod.h"
 #include "app/start_up.h"
 #include "app/user_data_setup.h"
 #include "app/ui/code_insight_panel.h"
 #include "app/ui/main_formx.h"
+#include "app/ui/window_glue.h"
 #include "app/ui/message_boxes.h"
 #include "common/isolated_env.h"
 #include "documents/file_objects.h"
@@ -105,6 +108,75 @@ TEST_F(CodeInsightWindow, AttributeByTypeAheadAndEscape) {
     EXPECT_EQ(model.GetCaretPoint().X, 12);
 }
 
+// An attribute name typed in the document is replaced by the chosen one, not wrapped.
+TEST_F(CodeInsightWindow, TypedAttributeWordIsReplaced) {
+    editor::TCustomMemoSource& model = Open("<p><a hr|>x</a></p>");
+    CtrlSpace();
+    ASSERT_TRUE(window->CodeInsightShown());
+    ASSERT_NE(List().currentItem(), nullptr);
+    EXPECT_EQ(List().currentItem()->text().toStdString(), "href=\"\"");
+    QTest::keyClick(&List(), Qt::Key_Return);
+    EXPECT_EQ(Text(model), "<p><a href=\"\">x</a></p>");
+}
+
+// In a SCRIPT block the list offers the members of the computed type; accepting a method
+// replaces the typed member and leaves the caret between its brackets.
+TEST_F(CodeInsightWindow, JavaScriptMembersOfAComputedType) {
+    editor::TCustomMemoSource& model =
+        Open("<html><body><script>\r\nvar s = 'a,b';\r\ns.split(',')[0].toUp|\r\n</script></body></html>");
+    CtrlSpace();
+    ASSERT_TRUE(window->CodeInsightShown());
+    ASSERT_NE(List().currentItem(), nullptr);
+    EXPECT_EQ(List().currentItem()->text().toStdString(), "toUpperCase()");
+    EXPECT_FALSE(List().findItems("length", Qt::MatchExactly).isEmpty());
+    QTest::keyClick(&List(), Qt::Key_Return);
+    EXPECT_EQ(Text(model), "<html><body><script>\r\nvar s = 'a,b';\r\ns.split(',')[0].toUpperCase()\r\n</script></body></html>");
+    EXPECT_EQ(model.GetCaretPoint().X, 28);  // between the brackets
+}
+
+// In an event attribute the form names are offered inside document.forms[], and the chosen
+// one is written in apostrophes so that the attribute's value stays whole.
+TEST_F(CodeInsightWindow, FormNameInAnEventAttribute) {
+    editor::TCustomMemoSource& model = Open("<form name=\"login\"></form><a onclick=\"document.forms[|]\">x</a>");
+    CtrlSpace();
+    ASSERT_TRUE(window->CodeInsightShown());
+    ASSERT_NE(List().currentItem(), nullptr);
+    EXPECT_EQ(List().currentItem()->text().toStdString(), "login");
+    QTest::keyClick(&List(), Qt::Key_Return);
+    EXPECT_EQ(Text(model), "<form name=\"login\"></form><a onclick=\"document.forms['login']\">x</a>");
+}
+
+// A script file: the element's members after getElementById.
+TEST_F(CodeInsightWindow, JavaScriptFileMembers) {
+    Open("var e = document.getElementById('x');\r\ne.|\r\n", "code.js");
+    CtrlSpace();
+    ASSERT_TRUE(window->CodeInsightShown());
+    EXPECT_FALSE(List().findItems("innerHTML", Qt::MatchExactly).isEmpty());
+}
+
+// Shift+Space over a tag shows its hint, and the next key puts it away; where there is
+// nothing to explain the key types a blank.
+TEST_F(CodeInsightWindow, HintOverATagAndABlankElsewhere) {
+    editor::TCustomMemoSource& model = Open("<p><ta|ble></table></p>");
+    QTest::keyClick(window->Editor(), Qt::Key_Space, Qt::ShiftModifier);
+    QApplication::processEvents();
+    ASSERT_TRUE(window->HtmlHintShown());
+    auto* hint = window->findChild<QLabel*>("PNL_Hint");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->text().contains("table"));
+    EXPECT_EQ(Text(model), "<p><table></table></p>");
+    QTest::keyClick(window->Editor(), Qt::Key_Right);
+    EXPECT_FALSE(window->HtmlHintShown());
+}
+
+TEST_F(CodeInsightWindow, HintKeyTypesABlankWhereNothingIsExplained) {
+    editor::TCustomMemoSource& plain = Open("<p>plain|text</p>");
+    QTest::keyClick(window->Editor(), Qt::Key_Space, Qt::ShiftModifier);
+    QApplication::processEvents();
+    EXPECT_FALSE(window->HtmlHintShown());
+    EXPECT_EQ(Text(plain), "<p>plain text</p>");
+}
+
 TEST_F(CodeInsightWindow, NothingOpensOverASelectionOrPlainText) {
     editor::TCustomMemoSource& model = Open("<p>plain |text</p>");
     CtrlSpace();
@@ -132,6 +204,42 @@ TEST_F(CodeInsightWindow, CssPropertyThenItsValueInASheet) {
     ASSERT_EQ(List().currentItem()->text().toStdString(), "inherit");
     QTest::keyClick(&List(), Qt::Key_Return);
     EXPECT_EQ(Text(model), "p {\r\n  color: inherit;\r\n}\r\n");
+}
+
+// In the hint mode the data module's delay after typing shows the hint of the caret, not
+// the list.
+TEST(CodeInsightHintMode, TheDelayShowsTheHint) {
+    vorlan::test::ScopedIsolation isolation;
+    foundation::ResetGlobalOptionsToDefaults();
+    language::TParsers::InitDefaultExtensions();
+    app::InstallStartUpHooks();
+    app::InstallMessageBoxHooks();
+    app::PrepareUserDataFolder();
+    language::ResetTagDataFactory();
+    foundation::CodeInsight_Hint = 1;
+    const fs::path page = isolation.Root() / "a.html";
+    vorlan::test::WriteFileBytes(page, "<p><table></table></p>");
+    {
+        app::TDataMod dataModule;
+        app::TMainFormx window;
+        app::InstallWindowGlue(window, dataModule);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(documents::FileObjects().OpenDocument(page.string(), true));
+        editor::SetSelStart(*documents::FileObjects().GetDocument(0)->MemoSource, 6);
+        window.Editor()->setFocus();
+        QApplication::processEvents();
+        foundation::CodeInsight_Hint = 1;  // the window has read the settings by now
+        dataModule.TimerTimer();
+        EXPECT_TRUE(window.HtmlHintShown());
+        EXPECT_FALSE(window.CodeInsightShown());
+        dataModule.SetClosing();
+    }
+    auto& list = documents::FileObjects();
+    while (list.GetCount() > 0) list.RemoveDocument(list.GetCount() - 1);
+    list.SelectDocument(-1);
+    language::ResetTagDataFactory();
 }
 
 } // namespace

@@ -34,6 +34,7 @@
 #include "language/tag_set_detection.h"
 #include "platform/ansi_text.h"
 #include <QFontDatabase>
+#include "panels/php_insight.h"
 #include "panels/ui/down_panels_frame.h"
 #include "panels/ui/help_page.h"
 #include "panels/ui/link_check_page.h"
@@ -321,6 +322,7 @@ ProgramPlugins MakeProgramPlugins() {
         InstallPreviewProjects();
         InstallPreview(window);
         InstallSyntaxCheck(window);
+        panels::InstallPhpInsight();
         database::LoadDbSettings();
         // An empty compiler path is looked up once and kept with the settings.
         htmlhelp::HelpCompilerPath();
@@ -339,6 +341,7 @@ ProgramPlugins MakeProgramPlugins() {
         panels::ui::SetLinkCheckHooks({});
         dialogs::ui::UninstallTagDialogs();
         tools::ui::SetSyntaxCheckProjects({});
+        panels::UninstallPhpInsight();
         tools::ui::UninstallExtendedSearch();
         language::SetInstalledFontCheck({});
         language::SetActiveProjectTagCaseHook({});

@@ -117,6 +117,7 @@ public:
     void ShowCodeInsight();
     void HideCodeInsight();
     bool CodeInsightShown() const;
+    bool HtmlHintShown() const;  // the hint panel of the caret
     void InsertCodeInsightItem();
     TCodeInsightPanel* CodeInsightPanel() const { return PNL_CodeI; }
     bool CodeInsightKeyOfEditor(QKeyEvent& key);

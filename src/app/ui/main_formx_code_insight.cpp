@@ -4,7 +4,10 @@
 #include "app/ui/main_formx.h"
 #include "app/ui/main_formx_shared.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QDateTime>
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -25,6 +28,11 @@
 #include "documents/get_cursor_language.h"
 #include "documents/insertion.h"
 #include "documents/insight_accept.h"
+#include "documents/context_help.h"
+#include "documents/html_hint.h"
+#include "documents/js_insight.h"
+#include "documents/typing_assistance.h"
+#include "editor/model/edit_step.h"
 #include "editor/model/linear_offsets.h"
 #include "editor/ui/dc_vor_memo.h"
 #include "editor/ui/multi_edi.h"
@@ -34,7 +42,10 @@
 #include "foundation/paths.h"
 #include "foundation/ui/color_picker.h"
 #include "foundation/ui/file_dialogs.h"
+#include "foundation/ui/task_dialog.h"
 #include "language/lang_text.h"
+#include "language/php_data.h"
+#include "language/tag_data_factory.h"
 #include "platform/ansi_text.h"
 
 namespace app {
@@ -45,6 +56,7 @@ namespace {
 // would do nothing.
 bool Available(const documents::TCodeInsightItem& item) {
     const std::string& kind = item.Kind;
+    if (kind.rfind("CREATE-FUNCTION-", 0) == 0) return false;
     if (kind.rfind("CSS-", 0) == 0)
         return kind != "CSS-SELECTOR-NEW-WIZARD" && kind != "CSS-VALUE-FONTFAMILY";
     if (kind.rfind("VALUE-", 0) != 0) return true;
@@ -79,12 +91,30 @@ bool TakePlace(TInsightPlace& place) {
 void ApplyEditAt(const TInsightPlace& place, int base, const documents::TTextEdit& edit) {
     if (!edit.valid) return;
     editor::TCustomMemoSource& model = *place.doc->MemoSource;
+    editor::TEditStep step(model);
     editor::SetSelStart(model, base + edit.start);
     editor::SetSelLength(model, edit.length);
+    // The edit replaces its span; the insertion would wrap a selection in two texts.
+    if (edit.length > 0 && !edit.after.empty()) model.DeleteSelection();
     documents::InsertAroundSelection(&model, edit.before, edit.after, true);
 }
 
 void ApplyEdit(const TInsightPlace& place, const documents::TTextEdit& edit) { ApplyEditAt(place, place.startOffset, edit); }
+
+// What PHP insight and the PHP hint read of the place; `script` is the text with CR breaks.
+documents::TPhpInsightRequest PhpRequestOf(const TInsightPlace& place, const AnsiString& script) {
+    documents::TPhpInsightRequest php;
+    php.DocumentText = script;
+    php.DocumentCaret = place.cursor.Caret;
+    php.FileName = place.doc->FileName;
+    place.doc->GetPhpIncludePaths(php.ForcedIncludes);
+    // Includes are read only from the document's own folder and below.
+    php.IncludeRoot = foundation::FolderOf(place.doc->FileName);
+    php.Markup.DocumentSet = Docs().GetDocumentLanguage(Docs().GetActiveIndex());
+    php.Markup.DocumentText = place.text;
+    php.Markup.DocumentCaret = place.cursor.Caret;
+    return php;
+}
 
 bool JsEscaped(const TInsightPlace& place) {
     return documents::QuoteEscapeModeOf(place.cursor, place.context) == 1;
@@ -106,9 +136,83 @@ private:
     TMainFormx* window_;
 };
 
+// Typing assistance for a key the editor is about to get; true when the key was taken.
+bool TypingKey(QKeyEvent& key) {
+    static const documents::TFileObject* lastDocument = nullptr;
+    documents::TFileObject* doc = Docs().GetDocument(Docs().GetActiveIndex());
+    if (!doc || !doc->MemoSource || doc->IsVisualMode()) return false;
+    documents::TTypingAssistant& assistant = documents::TypingAssistant();
+    if (doc != lastDocument) {
+        assistant.Reset();
+        lastDocument = doc;
+    }
+    const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
+    const int k = key.key();
+    const bool ctrl = mods & Qt::ControlModifier;
+    const bool pairDeletion = ctrl && (k == Qt::Key_Backspace || k == Qt::Key_Delete);
+    const bool enter = (k == Qt::Key_Return || k == Qt::Key_Enter) && !(mods & (Qt::ControlModifier | Qt::AltModifier));
+    const QString text = key.text();
+    const bool typed = !ctrl && !(mods & (Qt::AltModifier | Qt::MetaModifier)) && text.size() == 1 && text[0].isPrint();
+    const bool backspace = k == Qt::Key_Backspace && mods == Qt::NoModifier;
+    if (!pairDeletion && !enter && !typed && !backspace) return false;
+
+    documents::TTypingPlace place;
+    place.Model = doc->MemoSource.get();
+    const documents::TCursorDocument cursor = documents::CursorDocumentOf(*doc);
+    place.ContextQuery = [&cursor] { return static_cast<uint8_t>(documents::GetCursorLanguageOf(cursor, {}, -1) & 0x7F); };
+    place.EscapeModeQuery = [&cursor](uint8_t context) { return documents::QuoteEscapeModeOf(cursor, context); };
+    place.FileName = doc->FileName;
+    place.DocumentSet = Docs().GetDocumentLanguage(Docs().GetActiveIndex());
+    if (pairDeletion) return foundation::Code_completion_quot && assistant.PairDeletion(place, k == Qt::Key_Backspace);
+    if (backspace) {
+        if (foundation::Code_completion) assistant.AutoCloseAtCaret(place, '\b');
+        return false;
+    }
+    if (enter) {
+        if (mods & Qt::ShiftModifier) return false;
+        if (assistant.EnterKey(place)) return true;
+        return foundation::Code_completion && assistant.AutoCloseAtCaret(place, '\r');
+    }
+    const AnsiString ansi = platform::QStringToAnsi(text);
+    if (ansi.size() != 1) return false;
+    const bool paired = foundation::Code_completion_quot && assistant.PairTyping(place, ansi[0]);
+    const bool closed = foundation::Code_completion && assistant.AutoCloseAtCaret(place, paired ? '\0' : ansi[0]);
+    return paired || closed;
+}
+
+// The hint panel over the editor frame, made on first use.
+QPointer<QLabel>& HintPanel() {
+    static QPointer<QLabel> panel;
+    return panel;
+}
+
+bool HintShown() { return HintPanel() && HintPanel()->isVisible(); }
+
+// Builds and shows the hint of the caret; false when there is nothing to explain.
+std::function<bool()>& HintBuilder() {
+    static std::function<bool()> builder;
+    return builder;
+}
+
+void HideHint() {
+    if (HintShown()) HintPanel()->hide();
+}
+
+class TTypingEditorFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        return event->type() == QEvent::KeyPress && TypingKey(*static_cast<QKeyEvent*>(event));
+    }
+};
+
 } // namespace
 
 void TMainFormx::WireCodeInsight(editor::TDcVorMemo& memo) {
+    // The filter installed last sees a key first: code insight, then typing assistance.
+    memo.installEventFilter(new TTypingEditorFilter(this));
     memo.installEventFilter(new TInsightEditorFilter(this));
 }
 
@@ -120,7 +224,115 @@ void TMainFormx::InstallCodeInsightHandlers() {
         ShowCodeInsight();
         if (CodeInsightShown()) PNL_CodeI->LST_CodeI->setFocus();
     };
+    // The reference page of the element or CSS property at the caret, in the default browser.
+    handlers_["MMNU_Edit_ShowHelpForElem"] = [this] {
+        TInsightPlace place;
+        if (!TakePlace(place)) return;
+        documents::TContextHelp help;
+        if (place.context == documents::kCursorMarkup)
+            help = documents::ElementHelpAt(place.neighbourhood, place.caretIndex,
+                                            Docs().GetDocumentLanguage(Docs().GetActiveIndex()));
+        else if (place.context == documents::kCursorCssFile || place.context == documents::kCursorStyle) {
+            const AnsiString property = documents::GetCssPropertyAtCaret(place.text, place.cursor.Caret);
+            help = property.empty()
+                       ? documents::TContextHelp{{}, language::Ansi("Aby wywołać pomoc kontekstową, ustaw kursor na własności CSS i spróbuj ponownie!"), 64, language::Ansi("Informacja")}
+                       : documents::CssPropertyHelp(property);
+        } else {
+            return;
+        }
+        if (!help.Url.empty()) QDesktopServices::openUrl(QUrl(platform::AnsiToQString(help.Url)));
+        else if (!help.Message.empty()) foundation::ShowMessageDlg(help.Icon, help.Caption, help.Message);
+    };
+    // The check of the start tag at the caret, reported in a message box.
+    handlers_["MMNU_Edit_CheckCurrentTag"] = [this] {
+        if (HintShown() || CodeInsightShown()) return;
+        TInsightPlace place;
+        if (!TakePlace(place) || place.doc->MemoSource->HasSelection()) return;
+        const documents::TContextHelp check = documents::CheckTagAt(
+            place.neighbourhood, place.caretIndex, Docs().GetDocumentLanguage(Docs().GetActiveIndex()));
+        if (!check.Message.empty()) foundation::ShowMessageDlg(check.Icon, check.Caption, check.Message);
+    };
+    // The hint for the caret (also the data module's timer in the hint mode); the action types
+    // its blank where there is nothing to explain.
+    // The builder outlives no window: a timer of the data module may call it late.
+    HintBuilder() = [this, self = QPointer<TMainFormx>(this)]() -> bool {
+        if (!self) return true;
+        editor::TDcVorMemo* memo = ActiveEditor();
+        if (!memo || HintShown() || CodeInsightShown() || !memo->hasFocus()) return true;
+        TInsightPlace place;
+        if (!TakePlace(place) || place.doc->MemoSource->HasSelection()) return true;
+        const AnsiString script = language::ReplaceAll(language::ReplaceAll(place.text, "\r\n", "\r"), "\n", "\r");
+        documents::TJsInsightContext js = documents::TJsInsightContext::FromSettings();
+        js.DocumentText = script;
+        js.DocumentCaret = place.cursor.Caret;
+        js.JavaScriptDocument = documents::GetActiveDocumentKind() == documents::kCursorJavaScript;
+        AnsiString html;
+        switch (place.context) {
+        case documents::kCursorMarkup:
+            html = documents::TagHintAt(place.neighbourhood, place.caretIndex,
+                                        Docs().GetDocumentLanguage(Docs().GetActiveIndex()), js);
+            break;
+        case documents::kCursorCssFile:
+        case documents::kCursorStyle:
+            html = documents::CssPropertyHint(documents::GetCssPropertyAtCaret(place.text, place.cursor.Caret));
+            break;
+        case documents::kCursorPhp:
+        case documents::kCursorPhpTagString:
+            html = documents::PhpHint(PhpRequestOf(place, script));
+            break;
+        case documents::kCursorJavaScript: {
+            AnsiString cut = script;
+            int caret = place.cursor.Caret;
+            if (documents::CutToScriptStart(cut, caret, js.JavaScriptDocument)) html = documents::JsHint(cut, caret, js);
+            break;
+        }
+        default:
+            break;
+        }
+        if (html.empty()) return false;
+        QPointer<QLabel>& panel = HintPanel();
+        if (!panel) {
+            panel = new QLabel(MultiEditor);
+            panel->setObjectName("PNL_Hint");
+            panel->setTextFormat(Qt::RichText);
+            panel->setAutoFillBackground(true);
+            panel->setBackgroundRole(QPalette::ToolTipBase);
+            panel->setForegroundRole(QPalette::ToolTipText);
+            panel->setFrameShape(QFrame::Box);
+            panel->setMargin(2);
+        }
+        panel->setWordWrap(false);
+        panel->setText(platform::AnsiToQString(html + "<BR>"));
+        panel->adjustSize();
+        if (panel->width() > 400) {
+            panel->setWordWrap(true);
+            panel->setFixedWidth(400);
+            panel->setMinimumHeight(0);
+            panel->adjustSize();
+            panel->setMinimumWidth(0);
+            panel->setMaximumWidth(QWIDGETSIZE_MAX);
+        }
+        const editor::TPixelPoint caret = memo->View().CaretPixelPos();
+        const QPoint below = memo->viewport()->mapTo(MultiEditor, QPoint(caret.X, caret.Y + memo->LineHeight()));
+        int left = below.x() + 2, top = below.y() + 1;
+        if (left + panel->width() + 2 > MultiEditor->width()) left = MultiEditor->width() - panel->width();
+        if (top + panel->height() + 1 > MultiEditor->height()) top = MultiEditor->height() - panel->height();
+        panel->move(std::max(0, left), std::max(0, top));
+        panel->show();
+        panel->raise();
+        return true;
+    };
+    handlers_["MMNU_View_HTMLHint"] = [this] {
+        if (HintBuilder()()) return;
+        TInsightPlace place;
+        if (!TakePlace(place)) return;
+        editor::TCustomMemoSource& model = *place.doc->MemoSource;
+        editor::TEditStep step(model);
+        model.InsertText(" ");
+    };
 }
+
+bool TMainFormx::HtmlHintShown() const { return HintShown(); }
 
 void TMainFormx::InstallCodeInsight() {
     PNL_CodeI = new TCodeInsightPanel(MultiEditor);
@@ -144,6 +356,10 @@ void TMainFormx::InstallCodeInsight() {
     if (TDataMod* data = TDataMod::Instance()) {
         TDataModHooks& hooks = data->Hooks();
         hooks.showCodeInsight = [this] { ShowCodeInsight(); };
+        hooks.showHtmlHint = [] {
+            if (HintBuilder()) HintBuilder()();
+        };
+        hooks.hintPanelVisible = [] { return HintShown(); };
         hooks.codeInsightBusy = [this] { return PNL_CodeI && PNL_CodeI->Suppressed == 1; };
     }
     documents::InsertionHooks().hideCodeInsight = [this] { HideCodeInsight(); };
@@ -157,6 +373,15 @@ void TMainFormx::HideCodeInsight() {
 }
 
 bool TMainFormx::CodeInsightKey(QKeyEvent& key) {
+    // The hint's shortcut is a printable key (Shift+Space) that the editor would type.
+    if (QAction* hint = Action("MMNU_View_HTMLHint"); hint && hint->isEnabled() && !hint->shortcut().isEmpty() &&
+                                                      QKeySequence(key.keyCombination()) == hint->shortcut()) {
+        HideHint();
+        hint->trigger();
+        return true;
+    }
+    // Any key puts the hint away, as the editor then changes what it explained.
+    if (key.key() != Qt::Key_Shift) HideHint();
     if (!PNL_CodeI) return false;
     const int k = key.key();
     const bool modifier = k == Qt::Key_Shift || k == Qt::Key_Control || k == Qt::Key_Alt || k == Qt::Key_CapsLock ||
@@ -175,6 +400,7 @@ bool TMainFormx::CodeInsightKey(QKeyEvent& key) {
 }
 
 void TMainFormx::CodeInsightMouseDown() {
+    HideHint();
     if (!PNL_CodeI) return;
     PNL_CodeI->Suppressed = foundation::CodeINotOnClick ? 1 : 0;
     HideCodeInsight();
@@ -216,6 +442,22 @@ void TMainFormx::ShowCodeInsight() {
         documents::CollectAttributeValues(place.text, "", "id", context.Ids);
         documents::CssInsight(list, place.text, place.cursor.Caret, context);
         break;
+    case documents::kCursorJavaScript: {
+        const AnsiString script = language::ReplaceAll(language::ReplaceAll(place.text, "\r\n", "\r"), "\n", "\r");
+        documents::TJsInsightContext js = documents::TJsInsightContext::FromSettings();
+        js.DocumentText = script;
+        js.DocumentCaret = place.cursor.Caret;
+        js.JavaScriptDocument = documents::GetActiveDocumentKind() == documents::kCursorJavaScript;
+        documents::JsInsightAtCaret(list, js);
+        break;
+    }
+    case documents::kCursorPhp: {
+        const AnsiString script = language::ReplaceAll(language::ReplaceAll(place.text, "\r\n", "\r"), "\n", "\r");
+        documents::TPhpInsightRequest php = PhpRequestOf(place, script);
+        php.Markup = context;
+        documents::PhpInsight(list, php);
+        break;
+    }
     default:
         break;
     }
@@ -285,6 +527,42 @@ void TMainFormx::InsertCodeInsightItem() {
     };
     auto link = [&](const AnsiString& path) { return foundation::MakeLinkFromPath(path, false); };
     const std::string& kind = item.Kind;
+    if (kind.rfind("JS-", 0) == 0) {
+        // The script entries work on the whole text, a line break counting once.
+        const AnsiString script = language::ReplaceAll(language::ReplaceAll(place.text, "\r\n", "\r"), "\n", "\r");
+        // In an event attribute's double-quoted value a double quote would end the value.
+        char quote = '"';
+        if (place.context == documents::kCursorMarkup) {
+            AnsiString tagText, tagName, attribute;
+            documents::GetTagAtPosition(place.neighbourhood, place.caretIndex, tagText, tagName, attribute);
+            const size_t eq = language::FindText(tagText, attribute + "=");
+            if (!attribute.empty() && eq != AnsiString::npos && eq + attribute.size() + 1 < tagText.size() &&
+                tagText[eq + attribute.size() + 1] == '"')
+                quote = '\'';
+        }
+        ApplyEditAt(place, 0, documents::AcceptJsItem(script, place.cursor.Caret, item, quote));
+        if (TDataMod::Instance()) TDataMod::Instance()->RestartCodeInsightTimer();
+        FocusEditor();
+        return;
+    }
+    if (kind == "PHP-REPLACE" || kind == "PHP-INQUOTE-VARIABLE") {
+        const AnsiString script = language::ReplaceAll(language::ReplaceAll(place.text, "\r\n", "\r"), "\n", "\r");
+        const AnsiString written = kind == "PHP-REPLACE" ? item.Name : item.Caption;
+        // A built-in without arguments leaves the caret after its brackets too.
+        bool noArguments = item.CallWithoutArguments;
+        language::TPhpDataFunctionInfo info;
+        if (!noArguments && written.size() > 2 && written.compare(written.size() - 2, 2, "()") == 0) {
+            language::TPhpData* php = language::TagDataFactory().GetPhpData();
+            if (php && php->FindFunction(written.substr(0, written.size() - 2), info)) {
+                const AnsiString arguments = language::Trim(info.Arguments);
+                noArguments = arguments.empty() || language::SameText(arguments, "void");
+            }
+        }
+        ApplyEditAt(place, 0, documents::PhpWordEdit(script, place.cursor.Caret, written, noArguments));
+        if (TDataMod::Instance()) TDataMod::Instance()->RestartCodeInsightTimer();
+        FocusEditor();
+        return;
+    }
     if (kind.rfind("CSS-", 0) == 0) {
         // A style attribute's entries work on the neighbourhood, the others on the whole text.
         const bool attribute = item.InStyleAttribute;

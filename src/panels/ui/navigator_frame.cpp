@@ -1735,7 +1735,7 @@ void TNavigator_Frame::ClickJavaScript(QTreeWidgetItem* item, bool asp) {
     }
     int target = -1;
     if (data == 1 || data == 3) {
-        const TPatternMatch m = FindFrom(w, Compiled(PatternWith("var  *%s", c) + "[^a-zA-Z0-9_" + Ansi("ąśćężźółńĄŚĆĘŻŹÓŁŃ") + "]"), rangeStart, true);
+        const TPatternMatch m = FindFrom(w, Compiled(PatternWith("var  *%s", c) + "[^a-zA-Z0-9_" + PolishLetters() + "]"), rangeStart, true);
         if (m.found() && m.start < rangeEnd) target = m.start;
     } else if (data == 4 || data == 5) {
         // The statement's caption is searched as written.

@@ -1,0 +1,108 @@
+// PHP code insight in the main window: Ctrl+Space after "->" lists the members of the
+// object's class (the class coming from an included file), and Enter writes the method
+// with the caret between its brackets.
+#include <QAction>
+#include <QLabel>
+#include <QApplication>
+#include <QListWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "app/start_up.h"
+#include "app/user_data_setup.h"
+#include "app/ui/code_insight_panel.h"
+#include "app/ui/main_formx.h"
+#include "app/ui/message_boxes.h"
+#include "common/isolated_env.h"
+#include "documents/file_objects.h"
+#include "editor/model/linear_offsets.h"
+#include "editor/model/memo_source.h"
+#include "editor/ui/dc_memo.h"
+#include "foundation/global_options.h"
+#include "language/parsers.h"
+#include "language/tag_data_factory.h"
+#include "panels/php_insight.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PhpInsightWindow : public vorlan::test::IsolatedTest {
+protected:
+    void SetUp() override {
+        foundation::ResetGlobalOptionsToDefaults();
+        language::TParsers::InitDefaultExtensions();
+        app::InstallStartUpHooks();
+        app::InstallMessageBoxHooks();
+        app::PrepareUserDataFolder();
+        language::ResetTagDataFactory();
+        panels::InstallPhpInsight();
+        window = std::make_unique<app::TMainFormx>();
+        window->resize(1000, 600);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    void TearDown() override {
+        window.reset();
+        auto& list = documents::FileObjects();
+        while (list.GetCount() > 0) list.RemoveDocument(list.GetCount() - 1);
+        list.SelectDocument(-1);
+        panels::UninstallPhpInsight();
+        language::ResetTagDataFactory();
+    }
+
+    std::unique_ptr<app::TMainFormx> window;
+};
+
+TEST_F(PhpInsightWindow, MembersAfterTheArrowFromAnIncludedClass) {
+    const fs::path site = env.Root() / "site";
+    fs::create_directories(site);
+    vorlan::test::WriteFileBytes(site / "cart.php",
+                                 "<?php\r\nclass Cart {\r\n  public $items;\r\n  public $total;\r\n  function add($item) { }\r\n"
+                                 "  function clear() { }\r\n}\r\n?>");
+    const std::string marked = "<?php\r\ninclude 'cart.php';\r\n$cart = new Cart();\r\n$cart->a|\r\n?>";
+    const size_t at = marked.find('|');
+    vorlan::test::WriteFileBytes(site / "shop.php", marked.substr(0, at) + marked.substr(at + 1));
+    ASSERT_TRUE(documents::FileObjects().OpenDocument((site / "shop.php").string(), true));
+    editor::TCustomMemoSource& model = *documents::FileObjects().GetDocument(0)->MemoSource;
+    editor::SetSelStart(model, static_cast<int64_t>(at) - 3);  // three line breaks count once each
+    window->Editor()->setFocus();
+    QApplication::processEvents();
+
+    window->Action("MMNU_CodeInsight")->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(window->CodeInsightShown());
+    QListWidget& list = *window->CodeInsightPanel()->LST_CodeI;
+    EXPECT_FALSE(list.findItems("items", Qt::MatchExactly).isEmpty());
+    EXPECT_FALSE(list.findItems("clear()", Qt::MatchExactly).isEmpty());
+    EXPECT_FALSE(list.findItems("total", Qt::MatchExactly).isEmpty());
+    const QList<QListWidgetItem*> add = list.findItems("add()", Qt::MatchExactly);
+    ASSERT_FALSE(add.isEmpty());
+    list.setCurrentItem(add.front());
+    QTest::keyClick(&list, Qt::Key_Return);
+    EXPECT_EQ(model.Lines().GetTextStr(), "<?php\r\ninclude 'cart.php';\r\n$cart = new Cart();\r\n$cart->add()\r\n?>");
+    EXPECT_EQ(model.GetCaretPoint().X, 11);  // between the brackets of add(), which takes an argument
+}
+
+// Shift+Space in a call shows the function's arguments with the current one in bold.
+TEST_F(PhpInsightWindow, HintShowsTheArgumentsOfTheCall) {
+    const fs::path site = env.Root() / "site";
+    fs::create_directories(site);
+    const std::string marked = "<?php\r\n$s = str_repeat('-', |);\r\n?>";
+    const size_t at = marked.find('|');
+    vorlan::test::WriteFileBytes(site / "page.php", marked.substr(0, at) + marked.substr(at + 1));
+    ASSERT_TRUE(documents::FileObjects().OpenDocument((site / "page.php").string(), true));
+    editor::TCustomMemoSource& model = *documents::FileObjects().GetDocument(0)->MemoSource;
+    editor::SetSelStart(model, static_cast<int64_t>(at) - 1);  // one line break counts once
+    window->Editor()->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(window->Editor(), Qt::Key_Space, Qt::ShiftModifier);
+    QApplication::processEvents();
+    ASSERT_TRUE(window->HtmlHintShown());
+    auto* hint = window->findChild<QLabel*>("PNL_Hint");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->text().contains("<B>int $times</B>")) << hint->text().toStdString();
+}
+
+} // namespace

@@ -1,0 +1,152 @@
+// Typing assistance in the main window: keys typed into the real editor, and the text and
+// caret they leave (tags closed in HTML and XHTML, quotes and brackets paired and deleted as
+// a pair, LI and BR on Enter, nothing paired in comments and strings, PHP and comment
+// delimiters closed).
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "app/start_up.h"
+#include "app/user_data_setup.h"
+#include "app/ui/main_formx.h"
+#include "app/ui/message_boxes.h"
+#include "common/isolated_env.h"
+#include "documents/file_objects.h"
+#include "editor/model/linear_offsets.h"
+#include "editor/model/memo_source.h"
+#include "editor/ui/dc_memo.h"
+#include "foundation/global_options.h"
+#include "language/parsers.h"
+#include "language/tag_data_factory.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TypingWindow : public vorlan::test::IsolatedTest {
+protected:
+    void SetUp() override {
+        foundation::ResetGlobalOptionsToDefaults();
+        language::TParsers::InitDefaultExtensions();
+        app::InstallStartUpHooks();
+        app::InstallMessageBoxHooks();
+        app::PrepareUserDataFolder();
+        language::ResetTagDataFactory();
+        window = std::make_unique<app::TMainFormx>();
+        window->resize(1000, 600);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    void TearDown() override {
+        window.reset();
+        CloseAll();
+        language::ResetTagDataFactory();
+    }
+    static void CloseAll() {
+        auto& list = documents::FileObjects();
+        while (list.GetCount() > 0) list.RemoveDocument(list.GetCount() - 1);
+        list.SelectDocument(-1);
+    }
+    // Opens a file holding the text with the caret at its "|".
+    editor::TCustomMemoSource& Open(const std::string& marked, const std::string& name) {
+        CloseAll();
+        const size_t at = marked.find('|');
+        const fs::path file = env.Root() / name;
+        vorlan::test::WriteFileBytes(file, marked.substr(0, at) + marked.substr(at + 1));
+        EXPECT_TRUE(documents::FileObjects().OpenDocument(file.string(), true));
+        editor::TCustomMemoSource& model = *documents::FileObjects().GetDocument(0)->MemoSource;
+        int64_t caret = 0;
+        for (size_t i = 0; i < at; ++i)
+            if (!(marked[i] == '\r' && i + 1 < at && marked[i + 1] == '\n')) ++caret;
+        editor::SetSelStart(model, caret);
+        window->Editor()->setFocus();
+        QApplication::processEvents();
+        return model;
+    }
+    // The text with "|" at the caret.
+    static std::string Marked(editor::TCustomMemoSource& model) {
+        std::string text = model.Lines().GetTextStr();
+        text.insert(static_cast<size_t>(editor::GetSelStartCRLF(model)), "|");
+        return text;
+    }
+
+    std::unique_ptr<app::TMainFormx> window;
+};
+
+TEST_F(TypingWindow, KeysGiveTextAndCaret) {
+    const std::string xhtml =
+        "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
+        "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">\r\n<html xmlns=\"http://www.w3.org/1999/xhtml\"><body>\r\n";
+    struct Case {
+        const char* name;
+        std::string marked;
+        const char* file;
+        const char* keys;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"tag closed in HTML", "<p>|</p>", "a.html", "<b>", "<p><b>|</b></p>"},
+        {"a blank ends the name", "<p>|</p>", "a.html", "<b ", "<p><b>|</b></p>"},
+        {"tag closed in XHTML", xhtml + "<p>|</p>", "b.html", "<b>", xhtml + "<p><b>|</b></p>"},
+        {"empty element in XHTML", xhtml + "<p>|</p>", "b.html", "<br>", xhtml + "<p><br />|</p>"},
+        {"quotes paired", "<p>|</p>", "a.html", "\"", "<p>\"|\"</p>"},
+        {"bracket before a closing one", "<p>|)</p>", "a.html", "(", "<p>(|)</p>"},
+        {"escaped quote pair", "<p>\\|</p>", "a.html", "\"", "<p>\\\"|\\\"</p>"},
+        {"no pairing in a comment", "<!-- | -->", "a.html", "\"(", "<!-- \"(| -->"},
+        {"no pairing in a script string", "<script>var s = 'a|';</script>", "a.html", "\"", "<script>var s = 'a\"|';</script>"},
+        {"brackets in script code", "<script>f|</script>", "a.html", "(", "<script>f(|)</script>"},
+        {"php block closed", "|", "a.php", "<?php ", "<?php | ?>"},
+        {"comment closed", "|", "a.css", "/* ", "/* |*/"},
+    };
+    for (const Case& c : cases) {
+        editor::TCustomMemoSource& model = Open(c.marked, c.file);
+        // The document's set as the user may force it.
+        if (c.marked.rfind("<!DOCTYPE", 0) == 0) documents::FileObjects().GetDocument(0)->ForcedDocumentLanguage = "XHTML 1.0";
+        QTest::keyClicks(window->Editor(), QString::fromLatin1(c.keys));
+        QApplication::processEvents();
+        EXPECT_EQ(Marked(model), c.expected) << c.name;
+    }
+}
+
+// A pair typed is deleted as a pair; quotes that were already there are not.
+TEST_F(TypingWindow, PairDeletionTakesOnlyTypedPairs) {
+    editor::TCustomMemoSource& model = Open("<p>|</p>", "a.html");
+    QTest::keyClicks(window->Editor(), "\"");
+    ASSERT_EQ(Marked(model), "<p>\"|\"</p>");
+    QTest::keyClick(window->Editor(), Qt::Key_Backspace, Qt::ControlModifier);
+    EXPECT_EQ(Marked(model), "<p>|</p>");
+    QTest::keyClicks(window->Editor(), "(");
+    QTest::keyClick(window->Editor(), Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(Marked(model), "<p>|</p>");
+
+    editor::TCustomMemoSource& other = Open("<p>x = \"|\"</p>", "b.html");
+    QTest::keyClick(window->Editor(), Qt::Key_Backspace, Qt::ControlModifier);
+    const std::string after = Marked(other);
+    EXPECT_NE(after.find("\"</p>"), std::string::npos) << after;  // the quote after the caret stays
+}
+
+// Enter on a list-item line starts a new item; Shift+Enter only breaks the line; with the
+// BR setting Enter writes a BR first.
+TEST_F(TypingWindow, EnterGivesListItemsAndBreaks) {
+    editor::TCustomMemoSource& list = Open("<ul>\r\n<li>one|</li>\r\n</ul>", "a.html");
+    QTest::keyClick(window->Editor(), Qt::Key_Return);
+    EXPECT_EQ(Marked(list), "<ul>\r\n<li>one</li>\r\n<li>|</li>\r\n</ul>");
+
+    editor::TCustomMemoSource& shifted = Open("<ul>\r\n<li>one|</li>\r\n</ul>", "b.html");
+    QTest::keyClick(window->Editor(), Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(Marked(shifted), "<ul>\r\n<li>one\r\n|</li>\r\n</ul>");
+
+    foundation::BR_on_Enter = true;
+    editor::TCustomMemoSource& br = Open("<p>a|</p>", "c.html");
+    QTest::keyClick(window->Editor(), Qt::Key_Return);
+    EXPECT_EQ(Marked(br), "<p>a<br>\r\n|</p>");
+    foundation::BR_on_Enter = false;
+
+    foundation::Code_completion_quot = false;
+    editor::TCustomMemoSource& off = Open("<p>|</p>", "d.html");
+    QTest::keyClicks(window->Editor(), "\"");
+    EXPECT_EQ(Marked(off), "<p>\"|</p>");
+}
+
+} // namespace
