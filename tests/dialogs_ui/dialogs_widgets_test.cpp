@@ -16,7 +16,13 @@
 
 #include "app/insert_file.h"
 #include "app/start_up.h"
+#include "app/ui/main_formx.h"
 #include "dialogs/ui/insert_file_dialogs.h"
+#include "dialogs/ui/lista_dlg.h"
+#include "dialogs/ui/tag_dialogs_install.h"
+#include "documents/insertion.h"
+#include <QAction>
+#include <QListWidget>
 #include "dialogs/ui/odnosnik_dlg.h"
 #include "documents/tag_reedit.h"
 #include "editor/model/linear_offsets.h"
@@ -152,6 +158,37 @@ TEST_F(DialogWidgets, InsertedPageGoesThroughTheLinkDialog) {
     auto& list = documents::FileObjects();
     EXPECT_EQ(list.GetDocument(list.GetActiveIndex())->MemoSource->Lines().GetTextStr(),
               "<a href=\"about.html\">O nas</a><p></p>");
+}
+
+} // namespace
+
+namespace {
+
+// Selected lines become the items of the list the dialog makes; the selection is replaced
+// and the list item pair is remembered for the repeat command.
+TEST_F(DialogWidgets, SelectedLinesBecomeAListThroughTheListDialog) {
+    app::TMainFormx window;
+    dialogs::ui::InstallTagDialogs(window);
+    auto& list = documents::FileObjects();
+    documents::TFileObject* doc = list.GetDocument(list.GetActiveIndex());
+    doc->MemoSource->Lines().SetTextStr("<p></p>\r\nfirst\r\nsecond\r\n");
+    editor::SetSelStart(*doc->MemoSource, 8);
+    editor::SetSelLength(*doc->MemoSource, 12);
+    std::vector<std::string> items;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<dialogs::ui::TListaDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        for (int i = 0; i < dialog->Lista_Elementy->count(); ++i) items.push_back(dialog->Lista_Elementy->item(i)->text().toStdString());
+        dialog->Przycisk_OKClick();
+    });
+    window.Action("PopUpEdytor_Zaznaczony_NieNumerowana")->trigger();
+    dialogs::ui::UninstallTagDialogs();
+    EXPECT_EQ(items, (std::vector<std::string>{"first", "second"}));
+    const std::string text = doc->MemoSource->Lines().GetTextStr();
+    EXPECT_EQ(text.rfind("<p></p>\r\n<ul>\r\n", 0), 0u) << text;
+    EXPECT_NE(text.find("first</li>\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("second</li>\r\n</ul>"), std::string::npos) << text;
+    EXPECT_EQ(documents::RememberedBefore(), "<li>");
 }
 
 } // namespace

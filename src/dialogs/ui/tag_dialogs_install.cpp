@@ -8,8 +8,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QTabWidget>
 
 #include "app/edit_commands.h"
+#include "app/insert_file.h"
 #include "app/ui/main_formx.h"
 #include "dialogs/ui/grafika_dlg.h"
 #include "dialogs/ui/insert_file_dialogs.h"
@@ -88,6 +91,35 @@ void InsertList() {
     AnsiString before, after;
     ListInsertTexts(dialog.Core, dialog.ItemLines, before, after);
     documents::InsertWithWrapPattern(before, after, dialog.Core.WrapPattern);
+}
+
+// The selected lines made the items of a list in the list dialog.
+void InsertListFromSelection(bool ordered) {
+    documents::TFileObject* doc = ActiveDoc();
+    if (!doc) return;
+    editor::TCustomMemoSource& model = *doc->MemoSource;
+    doc->StoreBookmarkLines();
+    TListaDlg dialog(gOwner);
+    AnsiString selected = model.HasSelection() ? editor::GetSelText(model) : AnsiString();
+    for (size_t at = 0; (at = selected.find("\r\n", at)) != AnsiString::npos;) selected.erase(at, 1);
+    size_t from = 0;
+    while (from < selected.size()) {
+        size_t end = selected.find('\n', from);
+        if (end == AnsiString::npos) end = selected.size();
+        dialog.Lista_Elementy->addItem(QA(selected.substr(from, end - from)));
+        from = end + 1;
+    }
+    dialog.Lista_Typ->setCurrentIndex(ordered ? 0 : 1);
+    dialog.Lista_TypChange();
+    dialog.PGC_Notebook->setTabEnabled(dialog.PGC_Notebook->indexOf(dialog.TAB_Def), false);
+    if (dialog.exec() == QDialog::Accepted) {
+        AnsiString before, after;
+        ListInsertTexts(dialog.Core, dialog.ItemLines, before, after);
+        documents::InsertIntoActiveDoc(before + after, "");
+        documents::SetRememberedPair(documents::FormatTagText("<LI>", true), documents::FormatTagText("</LI>", true));
+    }
+    doc->RestoreBookmarkLines();
+    if (app::InsertFileDialogs().focusEditor) app::InsertFileDialogs().focusEditor();
 }
 
 void InsertLine() {
@@ -398,6 +430,8 @@ void InstallTagDialogs(app::TMainFormx& window) {
     window.SetCommand("MainMenu_Narzedzia_Tabele_Caption", InsertCaption);
     window.SetCommand("MainMenu_Narzedzia_Tabele_Komorka", InsertCell);
     window.SetCommand("MainMenu_Narzedzia_Linia", InsertLine);
+    window.SetCommand("PopUpEdytor_Zaznaczony_Numerowana", [] { InsertListFromSelection(true); });
+    window.SetCommand("PopUpEdytor_Zaznaczony_NieNumerowana", [] { InsertListFromSelection(false); });
     std::map<AnsiString, documents::TTagEditor> editors;
     editors["IMG"] = [](language::TTag& tag, AnsiString& replacement) {
         TGrafikaDlg dialog(gOwner);
