@@ -45,11 +45,6 @@ void Changed(bool reload) {
 
 void ActivateNone(TProjects& list, bool documentsView, bool reload) {
     const TSwitchHooks& h = SwitchHooks();
-    if (!reload && h.exchangeDocuments && !list.ActiveName.empty() &&
-        foundation::ReadSettingInteger("Main", "RememberOpened", 1) == 2 && !h.exchangeDocuments(list.ActiveName, nullptr)) {
-        SetCaption(list.ActiveName);
-        return;
-    }
     list.ActiveName.clear();
     DocumentsViewShown() = documentsView;
     if (h.showFolder) {

@@ -17,6 +17,8 @@
 #include <QTreeWidget>
 #include "remote/link_check_ftp.h"
 #include "projects/project_paths.h"
+#include "projects/ui/project_commands.h"
+#include "remote/server_definitions.h"
 #include "remote/ui/remote_documents_setup.h"
 #include "tools/ext_searcher.h"
 #include "tools/ui/ext_search_report.h"
@@ -129,6 +131,13 @@ ProgramPlugins MakeProgramPlugins() {
     plugins.install = [](TMainFormx& window) {
         remote::ui::InstallRemoteDocuments(&window, [&window](const QString& text) { window.ShowStatusText(text); });
         InstallProjects();
+        projects::ui::InstallProjectCommands(window, {[] {
+            remote::TFtpServersList servers;
+            servers.LoadFromRegistry();
+            std::vector<AnsiString> names;
+            for (int i = 0; i < servers.Count(); ++i) names.push_back(servers.GetServer(i)->Name);
+            return names;
+        }});
         tools::ui::InstallExtendedSearch(window);
         InstallSearchProjects();
         InstallLinkCheck();
@@ -144,6 +153,7 @@ ProgramPlugins MakeProgramPlugins() {
         }
         panels::ui::SetLinkCheckHooks({});
         tools::ui::UninstallExtendedSearch();
+        projects::ui::UninstallProjectCommands();
         UninstallProjects();
         remote::ui::UninstallRemoteDocuments();
     };

@@ -225,6 +225,14 @@ void TMainFormx::SetCommand(const std::string& name, std::function<void()> handl
     UpdateEditorActions();
 }
 
+void TMainFormx::SetCommandCondition(const std::string& name, std::function<bool()> condition) {
+    if (condition)
+        conditions_[name] = std::move(condition);
+    else
+        conditions_.erase(name);
+    UpdateEditorActions();
+}
+
 bool TMainFormx::HasHandler(const std::string& name) const {
     return handlers_.count(name) > 0;
 }
@@ -252,6 +260,7 @@ void TMainFormx::UpdateEditorActions() {
         }
         bool enabled = CommandEnabledInState(name, state, folding).value_or(true);
         if (const auto nav = TabNavigationEnabled(name, Docs().GetCount(), index)) enabled = enabled && *nav;
+        if (const auto rule = conditions_.find(name); rule != conditions_.end()) enabled = enabled && rule->second();
         action->setEnabled(enabled);
     }
     // The scheme submenu's holder: schemes are chosen for a document shown as source.
