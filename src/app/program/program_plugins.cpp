@@ -16,6 +16,7 @@
 #include "app/ui/tool_windows.h"
 #include <QTreeWidget>
 #include "remote/link_check_ftp.h"
+#include "projects/project_archive.h"
 #include "projects/project_paths.h"
 #include "projects/ui/project_commands.h"
 #include "remote/server_definitions.h"
@@ -93,7 +94,74 @@ void InstallLinkCheck() {
     panels::ui::InstallLinkCheckCommands();
 }
 
+// Archives carry the server definitions their publishing entries use.
+void InstallArchiveServers() {
+    projects::TArchiveServerHooks hooks;
+    hooks.serverValues = [](const AnsiString& name, bool withPassword) {
+        remote::TFtpServersList servers;
+        servers.LoadFromRegistry();
+        projects::TServerValues v;
+        const remote::TFtpServerSetting* s = servers.FindServer(name);
+        if (!s) return v;
+        v["FriendlyName"] = s->Name;
+        v["Hostname"] = s->Hostname;
+        v["Port"] = std::to_string(s->Port);
+        v["Username"] = s->Username;
+        if (withPassword) v["Password"] = s->Password;
+        v["SecurityMode"] = std::to_string(s->SecurityMode);
+        v["LowercaseFiles"] = s->LowercaseFiles ? "1" : "0";
+        v["ListCommand"] = s->ListCommand;
+        v["UseBinModeForList"] = s->UseBinModeForList ? "1" : "0";
+        v["CaseSensitive"] = s->CaseSensitive ? "1" : "0";
+        v["StartupFolder"] = s->StartupFolder;
+        AnsiString mappings;
+        for (const AnsiString& m : s->PreviewMappings) mappings += (mappings.empty() ? "" : "\r\n") + m;
+        v["PreviewMappings"] = mappings;
+        return v;
+    };
+    hooks.restoreServer = [](const projects::TServerValues& v) {
+        auto value = [&](const char* key, const char* def = "") {
+            const auto it = v.find(key);
+            return it == v.end() ? AnsiString(def) : it->second;
+        };
+        auto number = [&](const char* key, int def) {
+            try {
+                return value(key).empty() ? def : std::stoi(value(key));
+            } catch (const std::exception&) {
+                return def;
+            }
+        };
+        remote::TFtpServersList servers;
+        servers.LoadFromRegistry();
+        AnsiString name = value("FriendlyName");
+        if (name.empty()) return name;
+        const int port = number("Port", 21);
+        if (const remote::TFtpServerSetting* same = servers.FindServer(name)) {
+            if (same->Hostname == value("Hostname") && same->Port == port && same->Username == value("Username")) return name;
+            name += " !";
+            while (servers.FindServer(name)) name += "!";
+        }
+        remote::TFtpServerSetting s;
+        s.Name = name;
+        s.Hostname = value("Hostname");
+        s.Port = port;
+        s.Username = value("Username");
+        s.Password = value("Password");
+        s.SecurityMode = number("SecurityMode", 0);
+        s.LowercaseFiles = number("LowercaseFiles", 0) != 0;
+        s.ListCommand = value("ListCommand", "LIST");
+        s.UseBinModeForList = number("UseBinModeForList", 0) != 0;
+        s.CaseSensitive = number("CaseSensitive", 0) != 0;
+        s.SetStartupFolder(value("StartupFolder"));
+        servers.Add(std::move(s));
+        servers.SaveToRegistry();
+        return name;
+    };
+    projects::SetArchiveServerHooks(std::move(hooks));
+}
+
 void UninstallProjects() {
+    projects::SetArchiveServerHooks({});
     SetProjectDocumentsRecorder({});
     SetActiveProjectDocumentsHook({});
     SetProjectHooks({});
@@ -131,6 +199,7 @@ ProgramPlugins MakeProgramPlugins() {
     plugins.install = [](TMainFormx& window) {
         remote::ui::InstallRemoteDocuments(&window, [&window](const QString& text) { window.ShowStatusText(text); });
         InstallProjects();
+        InstallArchiveServers();
         projects::ui::InstallProjectCommands(window, {[] {
             remote::TFtpServersList servers;
             servers.LoadFromRegistry();

@@ -19,6 +19,7 @@
 #include "projects/active_project.h"
 #include "projects/project_switch.h"
 #include "projects/ui/mapping_prop_dlg.h"
+#include "projects/ui/project_archiving.h"
 #include "projects/ui/project_prop.h"
 
 namespace projects::ui {
@@ -234,6 +235,16 @@ void InstallProjectCommands(app::TMainFormx& window, TProjectCommandHooks hooks)
     window.SetCommand("MainMenu_Plik_Projects_Del", [&window] { DeleteProject(window); });
     window.SetCommand("MainMenu_Plik_Projects_Rename", [&window] { RenameProject(window); });
     window.SetCommand("MainMenu_Plik_Projects_Properties", [&window] { ShowProjectProperties(window); });
+    window.SetCommand("MainMenu_Plik_Projects_Archive", [&window] {
+        const TProject* p = ActiveProject();
+        if (!p) return;
+        TFRM_ProjectArchiving dialog(p->Name, &window);
+        platform::RunModal(dialog);
+    });
+    window.SetCommand("MainMenu_Plik_Projects_Dearchive", [&window] {
+        TFRM_ProjectDearchiving dialog(&window);
+        platform::RunModal(dialog);
+    });
     for (const char* name : kProjectActions) window.SetCommandCondition(name, [] { return ActiveProject() != nullptr; });
 }
 
