@@ -12,6 +12,7 @@
 #include "foundation/files.h"
 #include "foundation/global_options.h"
 #include "foundation/paths.h"
+#include "documents/report_html.h"
 #include "language/css_parser.h"
 #include "language/link_extraction.h"
 #include "language/tag.h"
@@ -392,6 +393,85 @@ std::vector<TIntegrityRow> FindOrphanStateFiles(const TProjects& list, const Ans
     }
     std::sort(rows.begin(), rows.end(), [](const TIntegrityRow& a, const TIntegrityRow& b) { return a.fullPath < b.fullPath; });
     return rows;
+}
+
+} // namespace projects
+
+namespace projects {
+
+namespace {
+
+AnsiString Esc(const AnsiString& text) {
+    AnsiString out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+AnsiString TitleOf(const std::vector<AnsiString>& titles, size_t i) {
+    return i < titles.size() ? titles[i] : T("(niedostępny)");
+}
+
+} // namespace
+
+AnsiString IntegrityReportHtml(const std::vector<TIntegrityRow>& rows, const std::vector<AnsiString>& titles,
+                               const TIntegrityReportInfo& info) {
+    const AnsiString title = T("Raport z operacji sprawdzania spójności");
+    AnsiString o = documents::ReportHtmlHead(title, documents::TReportRules::Verification);
+    o += "<H2 ALIGN=\"center\">" + title + "</H2>\r\n\r\n<TABLE BORDER=\"0\" WIDTH=\"100%\">\r\n";
+    auto infoRow = [&](const AnsiString& label, const AnsiString& value, bool first = false) {
+        o += "<TR>\r\n" + AnsiString(first ? "<TH WIDTH=\"25%\"><B>" : "<TH><B>") + label + "</B></TH>\r\n<TD>" + value +
+             "</TD>\r\n</TR>\r\n";
+    };
+    infoRow(T("Data i czas utworzenia raportu:"), Esc(info.now), true);
+    infoRow(T("Raport w wyniku:"), info.fullCheck ? T("sprawdzanie spójności projektu") : T("wyszukiwanie osieroconych deklaracji stylów"));
+    infoRow(T("Sprawdzany projekt:"), Esc(info.project));
+    o += "</TABLE>\r\n\r\n<BR>\r\n\r\n<TABLE BORDER=\"0\" WIDTH=\"100%\">\r\n<TR>\r\n<TH><B>" + T("Nazwa pliku") +
+         "</B></TH>\r\n<TH><B>" + T("Tytuł") + "</B></TH>\r\n<TH><B>" + T("Rezultat") + "</B></TH>\r\n";
+    if (info.fullCheck) o += "<TH><B>" + T("Liczba odwołań") + "</B></TH>\r\n";
+    o += "</TR>\r\n";
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const TIntegrityRow& r = rows[i];
+        o += "<TR>\r\n<TD><A HREF=\"file://" + Esc(r.fullPath) + "\">" + Esc(r.relativePath) + "</A></TD>\r\n<TD>" +
+             Esc(TitleOf(titles, i)) + "</TD>\r\n<TD CLASS=\"" + (r.Orphaned() ? "err_verifiederr" : "err_verifiedok") + "\">" +
+             Esc(r.verdict) + "</TD>\r\n";
+        if (info.fullCheck) o += "<TD>" + Esc(r.count) + "</TD>\r\n";
+        o += "</TR>\r\n";
+    }
+    o += "</TABLE>\r\n\r\n</BODY>\r\n</HTML>";
+    return o;
+}
+
+AnsiString IntegrityReportText(const std::vector<TIntegrityRow>& rows, const std::vector<AnsiString>& titles,
+                               const TIntegrityReportInfo& info) {
+    const AnsiString line(47, '=');
+    AnsiString o = line + "\r\n*** " + T("RAPORT Z OPERACJI SPRAWDZANIA SPÓJNOŚCI") + " ***\r\n" + line + "\r\n\r\n";
+    o += T("INFORMACJE OGÓLNE O RAPORCIE") + "\r\n\r\n";
+    auto field = [&](const char* label, int blanks, const AnsiString& value) {
+        o += T(label) + AnsiString(static_cast<size_t>(blanks), ' ') + value + "\r\n";
+    };
+    field("Data i czas utworzenia:", 1, info.now);
+    field("Raport w wyniku:", 8,
+          info.fullCheck ? T("sprawdzanie spójności projektu") : T("wyszukiwanie osieroconych deklaracji stylów"));
+    field("Sprawdzany projekt:", 6, info.project);
+    field("Liczba elementów:", 7, std::to_string(rows.size()));
+    field("Raport wykonany przez:", 2, info.author);
+    o += "\r\n" + T("LISTA PLIKÓW") + "\r\n\r\n";
+    for (size_t i = 0; i < rows.size(); ++i) {
+        field("Nazwa pliku:", 12, rows[i].relativePath);
+        field("Tytuł:", 18, TitleOf(titles, i));
+        field("Rezultat:", 15, rows[i].verdict);
+        if (info.fullCheck) field("Liczba odwołań:", 10, rows[i].count);
+        o += "\r\n";
+    }
+    return o;
 }
 
 } // namespace projects

@@ -56,3 +56,17 @@ public:
 std::vector<TIntegrityRow> FindOrphanStateFiles(const TProjects& list, const AnsiString& name);
 
 } // namespace projects
+
+namespace projects {
+
+struct TIntegrityReportInfo {
+    bool fullCheck = true;  // the consistency check, else the orphan style search
+    AnsiString project, now, author;
+};
+// Titles of the rows (sub-item 0) come in `titles` beside the rows ("(niedostępny)" until fetched).
+AnsiString IntegrityReportHtml(const std::vector<TIntegrityRow>& rows, const std::vector<AnsiString>& titles,
+                               const TIntegrityReportInfo& info);
+AnsiString IntegrityReportText(const std::vector<TIntegrityRow>& rows, const std::vector<AnsiString>& titles,
+                               const TIntegrityReportInfo& info);
+
+} // namespace projects

@@ -134,3 +134,27 @@ TEST_F(Integrity, OrphanStylesAndStateFiles) {
     EXPECT_EQ(rows[1].verdict, A("BŁĄD: plik informacji o nieistniejącym dokumencie!"));
     EXPECT_TRUE(rows[1].DeletableFile());
 }
+
+TEST(IntegrityReports, FullCheckHasTheCountColumnAndRowClasses) {
+    TIntegrityRow used;
+    used.relativePath = "a.png";
+    used.fullPath = "/s/a.png";
+    used.verdict = "ok";
+    used.count = "1 w 1 plikach";
+    TIntegrityRow unused = used;
+    unused.kind = TIntegrityRow::Unused;
+    unused.relativePath = "b<.png";
+    TIntegrityReportInfo info;
+    info.project = "site";
+    const AnsiString html = IntegrityReportHtml({used, unused}, {}, info);
+    EXPECT_NE(html.find("<TD CLASS=\"err_verifiedok\">ok</TD>"), AnsiString::npos);
+    EXPECT_NE(html.find("<TD CLASS=\"err_verifiederr\">ok</TD>"), AnsiString::npos);
+    EXPECT_NE(html.find(">b&lt;.png</A>"), AnsiString::npos);
+    EXPECT_NE(html.find("<TD>1 w 1 plikach</TD>"), AnsiString::npos);
+    info.fullCheck = false;
+    EXPECT_EQ(IntegrityReportHtml({used}, {}, info).find("1 w 1 plikach"), AnsiString::npos);
+    const AnsiString text = IntegrityReportText({used}, {"Tytul"}, info);
+    EXPECT_NE(text.find(std::string(47, '=') + "\r\n*** "), AnsiString::npos);
+    EXPECT_NE(text.find("Nazwa pliku:            a.png\r\n"), AnsiString::npos);
+    EXPECT_NE(text.find("Tytu"), AnsiString::npos);
+}

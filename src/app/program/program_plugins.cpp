@@ -18,6 +18,7 @@
 #include "remote/link_check_ftp.h"
 #include "projects/project_archive.h"
 #include "projects/project_paths.h"
+#include "projects/ui/integrity_page.h"
 #include "projects/ui/project_commands.h"
 #include "remote/server_definitions.h"
 #include "remote/ui/remote_documents_setup.h"
@@ -195,11 +196,13 @@ ProgramPlugins MakeProgramPlugins() {
         panels::ui::RegisterDownPanels();
         tools::ui::RegisterSearchReportPage();
         panels::ui::RegisterLinkCheckPage();
+        projects::ui::RegisterIntegrityPage();
     };
     plugins.install = [](TMainFormx& window) {
         remote::ui::InstallRemoteDocuments(&window, [&window](const QString& text) { window.ShowStatusText(text); });
         InstallProjects();
         InstallArchiveServers();
+        projects::ui::InstallIntegrityCommands(window);
         projects::ui::InstallProjectCommands(window, {[] {
             remote::TFtpServersList servers;
             servers.LoadFromRegistry();
