@@ -22,7 +22,7 @@ namespace projects::ui {
 
 namespace {
 
-QString Q(const AnsiString& text) { return platform::AnsiToQString(text); }
+QString Q(const AnsiString& text) { return platform::AnsiToQStringDecodingRefs(text); }
 AnsiString A(const QString& text) { return platform::QStringToAnsi(text); }
 
 std::function<std::vector<AnsiString>()>& ServerNames() {

@@ -35,7 +35,7 @@ namespace {
 
 using foundation::AnsiString;
 
-QString Q(const AnsiString& text) { return platform::AnsiToQString(text); }
+QString Q(const AnsiString& text) { return platform::AnsiToQStringDecodingRefs(text); }
 AnsiString A(const QString& text) { return platform::QStringToAnsi(text); }
 std::string U(const AnsiString& text) { return Q(text).toStdString(); }
 

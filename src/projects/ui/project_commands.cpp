@@ -28,7 +28,7 @@ namespace {
 
 using foundation::AnsiString;
 
-QString Q(const AnsiString& text) { return platform::AnsiToQString(text); }
+QString Q(const AnsiString& text) { return platform::AnsiToQStringDecodingRefs(text); }
 std::string U(const AnsiString& text) { return Q(text).toStdString(); }
 AnsiString T(const char* utf8) { return platform::Utf8ToAnsi(utf8); }
 

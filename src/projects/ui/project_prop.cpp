@@ -36,7 +36,7 @@ namespace projects::ui {
 
 namespace {
 
-QString Q(const AnsiString& text) { return platform::AnsiToQString(text); }
+QString Q(const AnsiString& text) { return platform::AnsiToQStringDecodingRefs(text); }
 AnsiString A(const QString& text) { return platform::QStringToAnsi(text); }
 std::string U(const QString& text) { return text.toStdString(); }
 
