@@ -18,6 +18,7 @@
 #include "platform/ui/modal_runner.h"
 #include "projects/active_project.h"
 #include "projects/project_switch.h"
+#include "projects/ui/chameleon.h"
 #include "projects/ui/mapping_prop_dlg.h"
 #include "projects/ui/project_archiving.h"
 #include "projects/ui/project_prop.h"
@@ -244,6 +245,10 @@ void InstallProjectCommands(app::TMainFormx& window, TProjectCommandHooks hooks)
     window.SetCommand("MainMenu_Plik_Projects_Dearchive", [&window] {
         TFRM_ProjectDearchiving dialog(&window);
         platform::RunModal(dialog);
+    });
+    window.SetCommand("MMNU_File_RenameChamel", [&window] {
+        TFRM_Chameleon wizard(&window);
+        platform::RunModal(wizard);
     });
     for (const char* name : kProjectActions) window.SetCommandCondition(name, [] { return ActiveProject() != nullptr; });
 }
