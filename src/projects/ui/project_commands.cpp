@@ -1,5 +1,7 @@
 #include "projects/ui/project_commands.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QMenu>
 #include <QString>
@@ -8,8 +10,12 @@
 #include "app/start_up.h"
 #include "app/ui/input_boxes.h"
 #include "app/ui/main_formx.h"
+#include "documents/file_object.h"
 #include "documents/file_objects.h"
+#include "foundation/file_io.h"
 #include "foundation/files.h"
+#include "foundation/folder_walk.h"
+#include "foundation/ui/file_dialogs.h"
 #include "foundation/question_sets.h"
 #include "foundation/settings_store.h"
 #include "foundation/ui/browse_folder.h"
@@ -164,7 +170,110 @@ void ActiveProjectChanged(app::TMainFormx& window, bool withList) {
         foundation::ShowMessageDlg(foundation::kMsgInformation, "Opis projektu " + U(p->Name), U(p->Description), &window);
 }
 
-const char* const kProjectActions[] = {"MainMenu_Plik_Projects_Properties", "MainMenu_Plik_Projects_Rename",
+void OpenOftenUsed(app::TMainFormx& window) {
+    const TProject* p = ActiveProject();
+    if (!p) {
+        foundation::ShowMessageDlg(foundation::kMsgError, "Błąd!",
+                                   "Wybrany aktualnie projekt nie istnieje! Nie można otworzyć często używanych plików!", &window);
+        return;
+    }
+    std::vector<AnsiString> files;
+    ProjectList().GetOftenUsedFiles(p->Name, files);
+    if (files.empty()) {
+        foundation::ShowMessageDlg(foundation::kMsgInformation, "Nie można otworzyć!",
+                                   "Lista często używanych plików jest pusta!\r\n\r\nMożesz dodać pliki do listy w oknie właściwości "
+                                   "projektu.",
+                                   &window);
+        return;
+    }
+    documents::FileObjects().OpenDocuments(files);
+}
+
+void AddToOftenUsed(app::TMainFormx& window) {
+    documents::TFileObjects& docs = documents::FileObjects();
+    const int index = docs.GetActiveIndex();
+    if (index < 0) return;
+    const AnsiString path = docs.GetFileName(index);
+    if (path == documents::kUntitledName || path.find('/') == AnsiString::npos) {
+        foundation::ShowMessageDlg(foundation::kMsgInformation, "Informacja",
+                                   "Nie można dodać do listy dokumentu, który nie jest zapisany! Zapisz go, a następnie dodaj do "
+                                   "często używanych.",
+                                   &window);
+        return;
+    }
+    if (path.front() != '/') {
+        foundation::ShowMessageDlg(foundation::kMsgInformation, "Informacja",
+                                   "Nie można dodać do listy dokumentu, który jest otwarty z serwera!", &window);
+        return;
+    }
+    const TProject* p = ActiveProject();
+    if (!p) {
+        foundation::ShowMessageDlg(foundation::kMsgError, "Błąd!",
+                                   "Wybrany aktualnie projekt nie istnieje! Nie można dodać pliku do często używanych!", &window);
+        return;
+    }
+    const bool listed = std::find(p->OftenUsedFiles.begin(), p->OftenUsedFiles.end(), path) != p->OftenUsedFiles.end();
+    if (listed || !ProjectList().AddOftenUsedFile(p->Name, path))
+        foundation::ShowMessageDlg(foundation::kMsgError, "Błąd!",
+                                   "Aktualny dokument znajduje się na liście często używanych lub wystąpił błąd. Nie można było "
+                                   "dodać aktualnego dokumentu do listy często używanych!",
+                                   &window);
+}
+
+// Copies files or a whole folder into the active project.
+void AddComponent(app::TMainFormx& window) {
+    const TProject* p = ActiveProject();
+    if (!p) return;
+    const AnsiString root = p->RootDir, name = p->Name;
+    const int answer = foundation::AskQuestionDlg(
+        "Wybierz sposób",
+        "Czy chcesz dodać zawartość całego folderu?\r\n\r\nTAK - dodanie zawartości wskazanego folderu wraz z "
+        "podfolderami\r\nNIE - dodawanie pojedynczych plików",
+        foundation::kAskYesNoCancel, &window);
+    if (answer == 0) {
+        const AnsiString file = foundation::ExecuteOpenDialog(app::BrowserFolder(), "Wszystkie pliki|*", "Wybierz pliki do dodania", &window);
+        if (file.empty()) return;
+        foundation::TBrowseFolder picker(&window);
+        picker.Title = QObject::tr("Wskaż folder, w którym zostaną umieszczone pliki:");
+        picker.Directory = root;
+        if (!picker.Execute()) return;
+        AnsiString target = picker.Directory;
+        if (target.back() != '/') target += '/';
+        try {
+            foundation::CopyFileAtomically(file, target + file.substr(file.rfind('/') + 1));
+        } catch (const std::exception&) {
+            foundation::ShowMessageDlg(foundation::kMsgError, "Błąd!", "Wystąpił błąd podczas próby skopiowania pliku\r\n" + U(file),
+                                       &window);
+        }
+        return;
+    }
+    if (answer != 1) return;
+    foundation::TBrowseFolder source(&window);
+    source.Title = QObject::tr("Wskaż folder, który chcesz dodać do projektu:");
+    const AnsiString start = foundation::ReadSettingString("Main", "ServiceStartFolder", "");
+    source.Directory = foundation::DirExistsSafe(start) ? start : foundation::GetMyDocumentsDir();
+    if (!source.Execute()) return;
+    AnsiString folder = source.Directory;
+    if (folder.back() != '/') folder += '/';
+    if (folder.compare(0, root.size(), root) == 0) {
+        foundation::ShowMessageDlg(foundation::kMsgWarning, "Błąd!", "Ten folder już należy do projektu \"" + U(name) + "\"!", &window);
+        return;
+    }
+    foundation::TBrowseFolder target(&window);
+    target.Title = QObject::tr("Wskaż folder, w którym zostanie on umieszczony:");
+    target.Directory = root;
+    if (!target.Execute()) return;
+    AnsiString into = target.Directory;
+    if (into.back() != '/') into += '/';
+    const AnsiString last = folder.substr(0, folder.size() - 1).substr(folder.substr(0, folder.size() - 1).rfind('/') + 1);
+    try {
+        foundation::CopyFolderTree(folder, into + last, "");
+    } catch (const std::exception&) {
+        foundation::ShowMessageDlg(foundation::kMsgError, "Błąd!", "Wystąpił błąd podczas próby skopiowania folderu!", &window);
+    }
+}
+
+const char* const kProjectActions[] = {"MainMenu_Plik_Projects_Ins", "ACT_OpenOftenUsed", "ACT_AddToOftenUsed", "MainMenu_Plik_Projects_Properties", "MainMenu_Plik_Projects_Rename",
                                        "MainMenu_Plik_Projects_Del", "MainMenu_Plik_Projects_Archive"};
 
 } // namespace
@@ -246,6 +355,9 @@ void InstallProjectCommands(app::TMainFormx& window, TProjectCommandHooks hooks)
         TFRM_ProjectDearchiving dialog(&window);
         platform::RunModal(dialog);
     });
+    window.SetCommand("MainMenu_Plik_Projects_Ins", [&window] { AddComponent(window); });
+    window.SetCommand("ACT_OpenOftenUsed", [&window] { OpenOftenUsed(window); });
+    window.SetCommand("ACT_AddToOftenUsed", [&window] { AddToOftenUsed(window); });
     window.SetCommand("MMNU_File_RenameChamel", [&window] {
         TFRM_Chameleon wizard(&window);
         platform::RunModal(wizard);
