@@ -34,6 +34,9 @@ protected:
         p.RootDir = root;
         p.GroupName = "Klienci";
         p.Mappings = {{"lokalny", "/", "http://127.0.0.1/site/"}};
+        p.VirtualIncludesJs = {"js/a.js"};
+        p.VirtualIncludesPhp = {"inc/", "lib.php"};
+        p.VirtualIncludesCss = {"css/s.css"};
         ProjectList().AddProject(p);
         platform::SetModalRunner([this](QDialog& dialog) {
             shown.push_back(dialog.objectName().toStdString());
@@ -96,6 +99,10 @@ TEST_F(ProjectPropDialog, OkStoresTheEditedValuesAndAMissingPreviewKeepsItOpen) 
     ASSERT_EQ(p->Mappings.size(), 2u);
     EXPECT_EQ(p->Mappings[1].Name, "docs");
     EXPECT_EQ(p->Mappings[1].Folder, "/docs");
+    // The includes come back by their kinds (a PHP folder ends with "/").
+    EXPECT_EQ(p->VirtualIncludesJs, std::vector<AnsiString>{"js/a.js"});
+    EXPECT_EQ(p->VirtualIncludesPhp, (std::vector<AnsiString>{"inc/", "lib.php"}));
+    EXPECT_EQ(p->VirtualIncludesCss, std::vector<AnsiString>{"css/s.css"});
     // The store has it too.
     TProjects reread;
     reread.LoadProjectList();

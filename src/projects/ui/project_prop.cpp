@@ -18,6 +18,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "app/project_and_folder.h"
 #include "foundation/files.h"
 #include "foundation/paths.h"
 #include "foundation/settings_store.h"
@@ -257,6 +258,42 @@ TProjectProp::TProjectProp(QWidget* parent) : QDialog(parent) {
     listWithButtons(often, oftenLayout, tr("Często używane pliki"), LST_OftenUSedFiles, {ouAdd, ouDel});
     PageControl->addTab(often, tr("Częste i wykluczane"));
 
+    // Dołączanie
+    auto* includes = new QWidget;
+    auto* includeLayout = new QVBoxLayout(includes);
+    LST_VirtualIncludes = MakeList(includes, "LST_VirtualIncludes", {tr("Nazwa pliku"), tr("Rodzaj")}, true);
+    LST_VirtualIncludes->setSortingEnabled(true);
+    LST_VirtualIncludes->sortByColumn(0, Qt::AscendingOrder);
+    auto* addJs = Button(includes, "BTN_Add_JsFile", tr("JavaScript"), tr("Dodanie skryptu JavaScript do listy"));
+    auto* addPhp = Button(includes, "BTN_Add_PhpFile", tr("PHP"), tr("Dodanie pliku PHP do listy"));
+    auto* addCss = Button(includes, "BTN_Add_CssFile", tr("CSS"), tr("Dodanie arkusza CSS do listy"));
+    auto* addPhpFolder = Button(includes, "BTN_Add_PhpFolder", tr("Folder PHP"), tr("Dodanie folderu z plikami PHP do listy"));
+    auto* delInclude = Button(includes, "BTN_DelInclude", tr("Usuń"));
+    listWithButtons(includes, includeLayout, tr("Wirtualne include dla PHP, CSS i Javascript"), LST_VirtualIncludes,
+                    {addJs, addPhp, addCss, addPhpFolder, delInclude});
+    PageControl->addTab(includes, tr("Dołączanie"));
+    connect(addJs, &QToolButton::clicked, this, [this] {
+        AddIncludeFile("Dodaj plik JavaScript",
+                       "JavaScript (*.js;*.json;*.json5;*.cjs;*.mjs;*.ts;*.tsx;*.es;*.es6)|*.js;*.json;*.json5;*.cjs;*.mjs;*.ts;*.tsx;"
+                       "*.es;*.es6|Wszystkie pliki|*",
+                       "JavaScript");
+    });
+    connect(addPhp, &QToolButton::clicked, this, [this] {
+        AddIncludeFile("Dodaj plik PHP", "Pliki PHP|*.php;*.php3;*.php4;*.php5;*.phtml;*.inc|Wszystkie pliki|*", tr("plik PHP"));
+    });
+    connect(addCss, &QToolButton::clicked, this, [this] {
+        AddIncludeFile("Dodaj arkusz CSS", "Arkusz stylów (*.css;*.less;*.scss)|*.css;*.less;*.scss|Wszystkie pliki|*", tr("arkusz CSS"));
+    });
+    connect(addPhpFolder, &QToolButton::clicked, this, [this] {
+        foundation::TBrowseFolder picker(this);
+        picker.Title = tr("Wskaż folder z plikami PHP, który chcesz dołączyć:");
+        picker.Directory = rootDir_;
+        if (!picker.Execute()) return;
+        AnsiString below = GetPathBelowRoot(ProjectList(), ProjectName, WithSlash(picker.Directory));
+        new QTreeWidgetItem(LST_VirtualIncludes, {Q(WithSlash(below)), tr("folder PHP")});
+    });
+    connect(delInclude, &QToolButton::clicked, this, [this] { qDeleteAll(LST_VirtualIncludes->selectedItems()); });
+
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(tr("&OK"), QDialogButtonBox::AcceptRole);
     ok->setObjectName("Przycisk_OK");
@@ -415,6 +452,10 @@ void TProjectProp::FillFromProject() {
         p->AutoServerName.clear();
         BTN_AutoServer_Enable->setChecked(false);
     }
+    for (const AnsiString& f : p->VirtualIncludesJs) new QTreeWidgetItem(LST_VirtualIncludes, {Q(f), "JavaScript"});
+    for (const AnsiString& f : p->VirtualIncludesCss) new QTreeWidgetItem(LST_VirtualIncludes, {Q(f), tr("arkusz CSS")});
+    for (const AnsiString& f : p->VirtualIncludesPhp)
+        new QTreeWidgetItem(LST_VirtualIncludes, {Q(f), !f.empty() && f.back() == '/' ? tr("folder PHP") : tr("plik PHP")});
     std::vector<AnsiString> files;
     list.GetOftenUsedFiles(ProjectName, files);
     for (const AnsiString& f : files) new QTreeWidgetItem(LST_OftenUSedFiles, {Q(foundation::ExtractUrlFileName(f)), Q(f)});
@@ -473,6 +514,15 @@ void TProjectProp::EditMapping(bool publishing, bool add) {
         row->setText(2, dlg.EDT_MapPreview_To->text());
     }
     list->setCurrentItem(row);
+}
+
+void TProjectProp::AddIncludeFile(const char* title, const char* filter, const QString& kind) {
+    const AnsiString file = foundation::ExecuteOpenDialog(app::BrowserFolder(), filter, title, this);
+    if (file.empty()) return;
+    const QString caption = Q(GetPathBelowRoot(ProjectList(), ProjectName, file));
+    for (int i = 0; i < LST_VirtualIncludes->topLevelItemCount(); ++i)
+        if (LST_VirtualIncludes->topLevelItem(i)->text(0).compare(caption, Qt::CaseInsensitive) == 0) return;
+    new QTreeWidgetItem(LST_VirtualIncludes, {caption, kind});
 }
 
 void TProjectProp::AddExcludedFolder() {
@@ -559,6 +609,15 @@ void TProjectProp::Przycisk_OKClick() {
     for (int i = 0; i < LST_Publishings->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* row = LST_Publishings->topLevelItem(i);
         p->Publishings.push_back({A(row->text(0)), A(row->text(1)), A(row->text(2)), Marked(row)});
+    }
+    p->VirtualIncludesJs.clear();
+    p->VirtualIncludesPhp.clear();
+    p->VirtualIncludesCss.clear();
+    for (int i = 0; i < LST_VirtualIncludes->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = LST_VirtualIncludes->topLevelItem(i);
+        const QString kind = row->text(1);
+        (kind == "JavaScript" ? p->VirtualIncludesJs : kind == tr("arkusz CSS") ? p->VirtualIncludesCss : p->VirtualIncludesPhp)
+            .push_back(A(row->text(0)));
     }
     std::vector<AnsiString> often, excluded;
     for (int i = 0; i < LST_OftenUSedFiles->topLevelItemCount(); ++i) often.push_back(A(LST_OftenUSedFiles->topLevelItem(i)->text(1)));

@@ -48,6 +48,7 @@ public:
     QTreeWidget* LST_Publishings;
     QTreeWidget* LST_ExcludedFolders;
     QTreeWidget* LST_OftenUSedFiles;
+    QTreeWidget* LST_VirtualIncludes;
 
     // The main window's rename-project command (renames the active project).
     static void SetRenameCommand(std::function<void()> rename);
@@ -64,6 +65,7 @@ private:
     void EditMapping(bool publishing, bool add);
     void AddExcludedFolder();
     void AddOftenUsedFiles();
+    void AddIncludeFile(const char* title, const char* filter, const QString& kind);
     AnsiString rootDir_, startDir_, rootFile_;
     bool filled_ = false;
 };
