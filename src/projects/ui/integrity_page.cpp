@@ -21,6 +21,7 @@
 #include "foundation/global_options.h"
 #include "foundation/paths.h"
 #include "foundation/question_sets.h"
+#include "foundation/ui/busy_dlg.h"
 #include "foundation/ui/file_dialogs.h"
 #include "foundation/ui/help_topics.h"
 #include "foundation/ui/task_dialog.h"
@@ -279,9 +280,19 @@ void InstallIntegrityCommands(app::TMainFormx& window) {
         if (!target) return;
         const AnsiString name = p->Name;
         std::vector<TIntegrityRow> rows;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const bool done = CheckProjectConsistency(ProjectList(), name, TextOfFile, {}, rows);
-        QApplication::restoreOverrideCursor();
+        bool done = false;
+        {
+            // Stoppable: the window's Stop (or Escape) ends the scan and leaves the page as it was.
+            foundation::TBusyDlg busy(&window);
+            busy.SetLine1(QObject::tr("Sprawdzanie spójności projektu"));
+            busy.SetLine2(QObject::tr("(wyszukiwanie składników projektu)"));
+            busy.SetAutoProgress(true);
+            busy.show();
+            done = CheckProjectConsistency(ProjectList(), name, TextOfFile, [&busy] {
+                QApplication::processEvents();
+                return busy.StopRequested() || busy.Stopped;
+            }, rows);
+        }
         if (!done) return;
         if (rows.empty()) {
             foundation::ShowMessageDlg(foundation::kMsgInformation, "Informacja", "W skład bieżącego projektu nie wchodzą żadne pliki!",
