@@ -9,6 +9,7 @@
 #include "htmlhelp/help_compiler.h"
 #include "projects/active_project.h"
 #include "foundation/global_options.h"
+#include "panels/todo_sources.h"
 #include "panels/ui/down_panels_frame.h"
 #include "panels/ui/link_check_page.h"
 #include "panels/ui/navigator_frame.h"
@@ -161,7 +162,71 @@ void InstallArchiveServers() {
     projects::SetArchiveServerHooks(std::move(hooks));
 }
 
+// The to-do panel's view of the active project's task list (project.tdo in its root).
+class TActiveProjectTodoList : public panels::TTodoProjectList {
+public:
+    int Count() const override { return Items() ? Items()->Count() : 0; }
+    panels::TTodoTask Get(int index) const override {
+        panels::TTodoTask task;
+        if (const projects::TProjectTodoItem* item = Items() ? Items()->GetItem(index) : nullptr) {
+            task.Name = item->Name;
+            task.Description = item->Description;
+            task.Author = item->Author;
+            task.InFileName = item->InFileName;
+            task.Date = item->Date;
+            task.Priority = item->Priority;
+            task.Checked = item->Checked;
+        }
+        return task;
+    }
+    bool Add(const panels::TTodoTask& task) override {
+        return Items() && Items()->Add(ItemOf(task)) && Items()->SaveProjectTodoFile();
+    }
+    bool Delete(int index) override { return Items() && Items()->Delete(index) && Items()->SaveProjectTodoFile(); }
+    bool Replace(int index, const panels::TTodoTask& task) override {
+        projects::TProjectTodoItem item = ItemOf(task);
+        item.Date = projects::TProjectTodoItems::Today();
+        return Items() && Items()->Update(index, item) && Items()->SaveProjectTodoFile();
+    }
+    bool SetDone(int index, bool done) override {
+        return Items() && Items()->SetChecked(index, done) && Items()->SaveProjectTodoFile();
+    }
+    bool Exists(const AnsiString& name, const AnsiString& file) const override {
+        return Items() && Items()->Exists(name, file);
+    }
+    AnsiString RootDir() const override {
+        const projects::TProject* p = projects::ActiveProject();
+        return p ? p->RootDir : AnsiString();
+    }
+
+private:
+    static projects::TProjectTodoItems* Items() {
+        const projects::TProject* p = projects::ActiveProject();
+        return p ? p->TodoItems.get() : nullptr;
+    }
+    static projects::TProjectTodoItem ItemOf(const panels::TTodoTask& task) {
+        projects::TProjectTodoItem item;
+        item.Name = task.Name;
+        item.Description = task.Description;
+        item.Author = task.Author;
+        item.InFileName = task.InFileName;
+        item.Date = task.Date;
+        item.Priority = task.Priority;
+        item.Checked = task.Checked;
+        return item;
+    }
+};
+
+void InstallProjectTodo() {
+    static TActiveProjectTodoList list;
+    panels::SetActiveProjectTodo([]() -> panels::TTodoProjectList* {
+        const projects::TProject* p = projects::ActiveProject();
+        return p && p->TodoItems ? &list : nullptr;
+    });
+}
+
 void UninstallProjects() {
+    panels::SetActiveProjectTodo({});
     projects::SetArchiveServerHooks({});
     SetProjectDocumentsRecorder({});
     SetActiveProjectDocumentsHook({});
@@ -202,6 +267,7 @@ ProgramPlugins MakeProgramPlugins() {
         remote::ui::InstallRemoteDocuments(&window, [&window](const QString& text) { window.ShowStatusText(text); });
         InstallProjects();
         InstallArchiveServers();
+        InstallProjectTodo();
         projects::ui::InstallIntegrityCommands(window);
         projects::ui::InstallProjectCommands(window, {[] {
             remote::TFtpServersList servers;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QAction>
+#include <QDockWidget>
 #include <QMenu>
 #include <QString>
 
@@ -20,6 +21,7 @@
 #include "foundation/settings_store.h"
 #include "foundation/ui/browse_folder.h"
 #include "foundation/ui/task_dialog.h"
+#include "panels/ui/service_todo_frame.h"
 #include "platform/ansi_text.h"
 #include "platform/ui/modal_runner.h"
 #include "projects/active_project.h"
@@ -159,6 +161,15 @@ bool EditProperties(app::TMainFormx& window, const AnsiString& name, bool publis
 void ActiveProjectChanged(app::TMainFormx& window, bool withList) {
     window.UpdateEditorActions();
     if (QMenu* menu = ListMenu()) menu->setTitle(Q(ProjectMenuCaption(ProjectList().ActiveName)));
+    // A visible to-do panel shows the new project's tasks.
+    // The frame class has no meta-object of its own: found by its C++ type.
+    if (QDockWidget* dock = window.ToolWindow("TBT_ServiceToDo"); dock && dock->isVisible())
+        for (QWidget* child : dock->findChildren<QWidget*>())
+            if (auto* frame = dynamic_cast<panels::ui::TServiceToDo_Frame*>(child)) {
+                frame->DocumentListFilled = false;
+                frame->RefreshTodoPanel();
+                break;
+            }
     TProject* p = ActiveProject();
     if (!p) return;
     if (foundation::ReadSettingBool("Main", "ChangeMappingOnProjectSwitch", true) && !p->Mappings.empty()) {
