@@ -475,3 +475,83 @@ AnsiString IntegrityReportText(const std::vector<TIntegrityRow>& rows, const std
 }
 
 } // namespace projects
+
+namespace projects {
+
+void CountWordsInText(const AnsiString& text, long long& words, long long& chars, long long& lines) {
+    AnsiString word;
+    bool inTag = false;
+    auto flush = [&] {
+        if (word.empty()) return;
+        const bool numeric = std::all_of(word.begin(), word.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+        if (!numeric) {
+            chars += static_cast<long long>(word.size()) + 1;
+            if (word.size() > 1) ++words;
+        }
+        word.clear();
+    };
+    for (char c : text) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (c == '<') {
+            flush();
+            inTag = true;
+        } else if (c == '>') {
+            inTag = false;
+        } else if (!inTag && (std::isalnum(u) || u >= 128 || c == '\'' || c == '-')) {
+            word += c;
+        } else {
+            flush();
+        }
+    }
+    flush();
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            ++lines;
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else if (text[i] == '\n') {
+            ++lines;
+        }
+    }
+}
+
+bool ComputeProjectStats(const TProjects& list, const AnsiString& name, const TReadText& read,
+                         const std::function<int(const AnsiString& path)>& todoCount, const TStopCheck& stop,
+                         TProjectStats& stats) {
+    const TProject* project = list.FindProject(name);
+    if (!project) return false;
+    std::vector<AnsiString> files;
+    if (!ListProjectFiles(list, name, "*.*", stop, files)) return false;
+    const TReadText& reader = read ? read : TReadText(DefaultRead);
+    TProjectStats result;
+    int most = 0;
+    for (const AnsiString& file : files) {
+        if (stop && stop()) return false;
+        std::error_code ec;
+        const long long size = static_cast<long long>(std::filesystem::file_size(platform::AnsiToNativePath(file), ec));
+        const long long bytes = ec ? 0 : size;
+        TProjectStats::Class& cls = MatchesMasks(file, foundation::HTML_Files_Filter) ? result.html
+                                    : MatchesMasks(file, foundation::GFX_Files_Filter) ? result.images
+                                    : MatchesMasks(file, "*.wav;*.mp3;*.mid;*.au;*.mod") ? result.sounds
+                                                                                          : result.others;
+        ++cls.count;
+        cls.size += bytes;
+        ++result.all.count;
+        result.all.size += bytes;
+        if (&cls == &result.html) {
+            try {
+                CountWordsInText(reader(file), result.words, result.wordChars, result.lines);
+            } catch (const std::exception&) {
+            }
+        }
+        const int todo = todoCount ? todoCount(file) : 0;
+        result.todoTotal += todo;
+        if (todo > most) {
+            most = todo;
+            result.mostTodoFile = RelativeTo(project->RootDir, file);
+        }
+    }
+    stats = result;
+    return true;
+}
+
+} // namespace projects

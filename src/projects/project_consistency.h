@@ -70,3 +70,28 @@ AnsiString IntegrityReportText(const std::vector<TIntegrityRow>& rows, const std
                                const TIntegrityReportInfo& info);
 
 } // namespace projects
+
+namespace projects {
+
+// The statistics page of the project properties: five classes of files with their counts
+// and sizes, to-do items, and the translators' counts of the HTML files.
+struct TProjectStats {
+    struct Class {
+        int count = 0;
+        long long size = 0;
+    };
+    Class html, images, sounds, others, all;
+    int todoTotal = 0;
+    AnsiString mostTodoFile;  // below the root; empty when no file has an item
+    long long words = 0, wordChars = 0, lines = 0;
+};
+// todoCount: the number of to-do items of a file (the open document's, else its state
+// file's). False when stopped.
+bool ComputeProjectStats(const TProjects& list, const AnsiString& name, const TReadText& read,
+                         const std::function<int(const AnsiString& path)>& todoCount, const TStopCheck& stop,
+                         TProjectStats& stats);
+// Words of a text as the statistics count them: tags left out, numbers not counted, one-letter
+// words counted only in the characters (length + 1 each).
+void CountWordsInText(const AnsiString& text, long long& words, long long& chars, long long& lines);
+
+} // namespace projects

@@ -158,3 +158,27 @@ TEST(IntegrityReports, FullCheckHasTheCountColumnAndRowClasses) {
     EXPECT_NE(text.find("Nazwa pliku:            a.png\r\n"), AnsiString::npos);
     EXPECT_NE(text.find("Tytu"), AnsiString::npos);
 }
+
+TEST_F(Integrity, StatisticsClassesWordsAndTasks) {
+    foundation::GFX_Files_Filter = "*.gif;*.png";
+    Write(site / "a.html", "<p class=\"x\">Ala ma 2 koty i psa</p>\r\nkoniec\n");
+    Write(site / "img/b.png", "12345");
+    Write(site / "s.wav", "1");
+    Write(site / "notes.txt", "abc");
+    TProjectStats stats;
+    ASSERT_TRUE(ComputeProjectStats(
+        list, "site", {}, [&](const AnsiString& path) { return path == root + "notes.txt" ? 3 : path == root + "a.html" ? 1 : 0; }, {},
+        stats));
+    EXPECT_EQ(stats.html.count, 1);
+    EXPECT_EQ(stats.images.count, 1);
+    EXPECT_EQ(stats.images.size, 5);
+    EXPECT_EQ(stats.sounds.count, 1);
+    EXPECT_EQ(stats.others.count, 1);
+    EXPECT_EQ(stats.all.count, 4);
+    // "Ala", "ma", "koty", "psa", "koniec" are words; "2" is a number; "i" counts in the characters only.
+    EXPECT_EQ(stats.words, 5);
+    EXPECT_EQ(stats.wordChars, 4 + 3 + 5 + 2 + 4 + 7);
+    EXPECT_EQ(stats.lines, 2);
+    EXPECT_EQ(stats.todoTotal, 4);
+    EXPECT_EQ(stats.mostTodoFile, "notes.txt");
+}

@@ -3,6 +3,9 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <fstream>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -108,6 +111,25 @@ TEST_F(ProjectPropDialog, OkStoresTheEditedValuesAndAMissingPreviewKeepsItOpen) 
     reread.LoadProjectList();
     ASSERT_NE(reread.FindProject("site"), nullptr);
     EXPECT_EQ(reread.FindProject("site")->Mappings.size(), 2u);
+}
+
+TEST_F(ProjectPropDialog, StatisticsPageIsFilledOnceForItsRootFolder) {
+    std::ofstream(root + "index.html") << "<p>Ala ma kota</p>";
+    TProjectProp dialog;
+    dialog.ProjectName = "site";
+    dialog.show();
+    const int stats = dialog.PageControl->count() - 1;
+    dialog.PageControl->setCurrentIndex(stats);
+    ASSERT_TRUE(dialog.StatsReady);
+    EXPECT_EQ(dialog.LST_Stats->topLevelItemCount(), 7);
+    EXPECT_EQ(dialog.LST_WordStats->topLevelItemCount(), 4);
+    EXPECT_EQ(dialog.LST_WordStats->topLevelItem(0)->text(1).toStdString(), "3");
+    EXPECT_EQ(dialog.LST_Stats->topLevelItem(5)->text(1).toStdString(), "(brak)");
+    dialog.PageControl->setCurrentIndex(0);
+    dialog.PageControl->setCurrentIndex(stats);
+    EXPECT_EQ(dialog.LST_Stats->topLevelItemCount(), 7);
+    dialog.SPN_CharsInPage->setValue(10);
+    EXPECT_EQ(dialog.LST_WordStats->topLevelItem(2)->text(1).toStdString(), "1.20");
 }
 
 TEST(ProjectPropChecks, EncodingTableAndExcludedFolders) {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QSpinBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -19,7 +21,12 @@
 #include <QVBoxLayout>
 
 #include "app/project_and_folder.h"
+#include "documents/file_info.h"
+#include "documents/file_object.h"
+#include "documents/file_objects.h"
+#include "documents/file_utilities.h"
 #include "foundation/files.h"
+#include "foundation/ui/busy_dlg.h"
 #include "foundation/paths.h"
 #include "foundation/settings_store.h"
 #include "foundation/ui/browse_folder.h"
@@ -30,6 +37,7 @@
 #include "platform/ui/modal_runner.h"
 #include "projects/active_project.h"
 #include "projects/mapping_check.h"
+#include "projects/project_consistency.h"
 #include "projects/project_paths.h"
 #include "projects/ui/mapping_prop_dlg.h"
 
@@ -294,6 +302,30 @@ TProjectProp::TProjectProp(QWidget* parent) : QDialog(parent) {
     });
     connect(delInclude, &QToolButton::clicked, this, [this] { qDeleteAll(LST_VirtualIncludes->selectedItems()); });
 
+    // Statystyki
+    auto* stats = new QWidget;
+    auto* statsLayout = new QVBoxLayout(stats);
+    statsLayout->addWidget(new QLabel(tr("Składniki projektu"), stats));
+    LST_Stats = MakeList(stats, "LST_Stats", {tr("Typ"), tr("Ilość"), tr("Rozmiar")}, false);
+    statsLayout->addWidget(LST_Stats);
+    statsLayout->addWidget(new QLabel(tr("Statystyki dla tłumaczy"), stats));
+    LST_WordStats = MakeList(stats, "LST_WordStats", {tr("Własność"), tr("Wartość")}, false);
+    statsLayout->addWidget(LST_WordStats);
+    SPN_CharsInPage = new QSpinBox(stats);
+    SPN_CharsInPage->setObjectName("SPN_CharsInPage");
+    SPN_CharsInPage->setRange(10, 32767);
+    SPN_CharsInPage->setValue(1800);
+    auto* pageRow = new QHBoxLayout;
+    pageRow->addWidget(new QLabel(tr("Liczba znaków na stronę:"), stats));
+    pageRow->addWidget(SPN_CharsInPage);
+    pageRow->addStretch();
+    statsLayout->addLayout(pageRow);
+    const int statsPage = PageControl->addTab(stats, tr("Statystyki"));
+    connect(PageControl, &QTabWidget::currentChanged, this, [this, statsPage](int index) {
+        if (index == statsPage && !StatsReady) RefreshStats();
+    });
+    connect(SPN_CharsInPage, qOverload<int>(&QSpinBox::valueChanged), this, [this](int value) { UpdatePageCount(value); });
+
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(tr("&OK"), QDialogButtonBox::AcceptRole);
     ok->setObjectName("Przycisk_OK");
@@ -323,6 +355,7 @@ TProjectProp::TProjectProp(QWidget* parent) : QDialog(parent) {
         if (!picker.Execute()) return;
         rootDir_ = WithSlash(picker.Directory);
         RefreshFolders();
+        StatsReady = false;
     });
     connect(selectStart, &QToolButton::clicked, this, [this] {
         if (!foundation::DirExistsSafe(rootDir_)) {
@@ -418,6 +451,7 @@ void TProjectProp::FillFromProject() {
     CMB_groupName->setCurrentText(Q(p->GroupName));
     RefreshFolders();
     MEM_Description->setPlainText(Q(p->Description));
+    SPN_CharsInPage->setValue(std::clamp(p->CharsInPage, 10, 32767));
     LST_DefaultCharset->setCurrentIndex(CharsetIndexForEncoding(p->DefaultEncoding));
     LST_DefaultEndOfLineEncoding->setCurrentIndex(std::clamp(p->DefaultEndOfLineEncoding, 0, 3));
     const int lang = LST_DefaultLanguage->findText(Q(p->DefaultProjectLanguage), Qt::MatchFixedString);
@@ -516,6 +550,67 @@ void TProjectProp::EditMapping(bool publishing, bool add) {
     list->setCurrentItem(row);
 }
 
+void TProjectProp::RefreshStats() {
+    TProjects& list = ProjectList();
+    TProject* p = list.FindProject(ProjectName);
+    if (!p) return;
+    // The statistics are of the root folder shown in the dialog.
+    const AnsiString savedRoot = p->RootDir;
+    p->RootDir = rootDir_;
+    TProjectStats stats;
+    bool done = false;
+    {
+        foundation::TBusyDlg busy(this);
+        busy.SetLine1(tr("Generowanie statystyki projektu \"%1\"...").arg(Q(ProjectName)));
+        busy.SetLine2(tr("(skanowanie projektu)"));
+        busy.SetAutoProgress(true);
+        busy.show();
+        auto todo = [](const AnsiString& path) {
+            documents::TFileObjects& docs = documents::FileObjects();
+            const int open = docs.IndexOfFile(path);
+            if (open >= 0)
+                if (const documents::TFileObject* doc = docs.GetDocument(open)) return static_cast<int>(doc->TodoItems.size());
+            documents::TFileInfo info;
+            info.LoadFromFile(path);
+            return static_cast<int>(info.TodoItems.size());
+        };
+        try {
+            done = ComputeProjectStats(list, ProjectName, {}, todo, [&busy] {
+                QApplication::processEvents();
+                return busy.StopRequested() || busy.Stopped;
+            }, stats);
+        } catch (...) {
+            p->RootDir = savedRoot;
+            throw;
+        }
+    }
+    if (TProject* again = list.FindProject(ProjectName)) again->RootDir = savedRoot;
+    if (!done) return;
+    LST_Stats->clear();
+    const auto size = [](long long bytes) { return Q(documents::FormatFileSize(bytes, true)); };
+    const std::pair<QString, const TProjectStats::Class*> classes[] = {
+        {tr("dokumenty HTML"), &stats.html}, {tr("pliki graficzne"), &stats.images}, {tr("pliki dźwiękowe"), &stats.sounds},
+        {tr("inne pliki"), &stats.others},   {tr("wszystkie razem"), &stats.all}};
+    for (const auto& [caption, cls] : classes) new QTreeWidgetItem(LST_Stats, {caption, QString::number(cls->count), size(cls->size)});
+    new QTreeWidgetItem(LST_Stats, {tr("liczba zadań do wykonania"),
+                                    stats.todoTotal ? QString::number(stats.todoTotal) : tr("(brak)"), "n/a"});
+    new QTreeWidgetItem(LST_Stats, {tr("najwięcej zadań w pliku"),
+                                    stats.mostTodoFile.empty() ? tr("(niedostępne)") : Q(stats.mostTodoFile), "n/a"});
+    LST_WordStats->clear();
+    new QTreeWidgetItem(LST_WordStats, {tr("Liczba słów w projekcie"), QString::number(stats.words)});
+    new QTreeWidgetItem(LST_WordStats, {tr("Liczba znaków w słowach"), QString::number(stats.wordChars)});
+    new QTreeWidgetItem(LST_WordStats, {tr("Liczba stron"), QString()});
+    new QTreeWidgetItem(LST_WordStats, {tr("Liczba wierszy"), QString::number(stats.lines)});
+    statsWordChars_ = stats.wordChars;
+    UpdatePageCount(SPN_CharsInPage->value());
+    StatsReady = true;
+}
+
+void TProjectProp::UpdatePageCount(int charsPerPage) {
+    if (LST_WordStats->topLevelItemCount() < 3 || statsWordChars_ == 0 || charsPerPage <= 0) return;
+    LST_WordStats->topLevelItem(2)->setText(1, QString::asprintf("%2.2f", double(statsWordChars_) / charsPerPage));
+}
+
 void TProjectProp::AddIncludeFile(const char* title, const char* filter, const QString& kind) {
     const AnsiString file = foundation::ExecuteOpenDialog(app::BrowserFolder(), filter, title, this);
     if (file.empty()) return;
@@ -593,6 +688,7 @@ void TProjectProp::Przycisk_OKClick() {
     p->DefaultHTML_File_Ext = A(EDT_HtmlExt->currentText());
     p->DefaultNewFileName = A(EDT_DefFileName->text());
     p->SmallTags = -1;
+    p->CharsInPage = SPN_CharsInPage->value();
     p->AutoServer = BTN_AutoServer_Enable->isChecked();
     p->AutoServerName = LST_AutoServer->currentIndex() < 0 ? AnsiString() : A(LST_AutoServer->currentText());
     p->Mappings.clear();

@@ -14,6 +14,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QSpinBox;
 class QTabWidget;
 class QTreeWidget;
 
@@ -49,6 +50,12 @@ public:
     QTreeWidget* LST_ExcludedFolders;
     QTreeWidget* LST_OftenUSedFiles;
     QTreeWidget* LST_VirtualIncludes;
+    QTreeWidget* LST_Stats;
+    QTreeWidget* LST_WordStats;
+    QSpinBox* SPN_CharsInPage;
+    bool StatsReady = false;
+    void RefreshStats();
+    void UpdatePageCount(int charsPerPage);
 
     // The main window's rename-project command (renames the active project).
     static void SetRenameCommand(std::function<void()> rename);
@@ -68,6 +75,7 @@ private:
     void AddIncludeFile(const char* title, const char* filter, const QString& kind);
     AnsiString rootDir_, startDir_, rootFile_;
     bool filled_ = false;
+    long long statsWordChars_ = 0;
 };
 
 // The encoding list's index for a project's encoding code, and back.
