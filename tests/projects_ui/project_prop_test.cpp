@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "common/isolated_env.h"
+#include "foundation/global_options.h"
 #include "foundation/settings_store.h"
 #include "platform/ansi_text.h"
 #include "platform/ui/modal_runner.h"
@@ -114,6 +115,7 @@ TEST_F(ProjectPropDialog, OkStoresTheEditedValuesAndAMissingPreviewKeepsItOpen) 
 }
 
 TEST_F(ProjectPropDialog, StatisticsPageIsFilledOnceForItsRootFolder) {
+    foundation::HTML_Files_Filter = "*.htm;*.html";
     std::ofstream(root + "index.html") << "<p>Ala ma kota</p>";
     TProjectProp dialog;
     dialog.ProjectName = "site";
