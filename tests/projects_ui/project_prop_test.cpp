@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include <QComboBox>
+#include <QCheckBox>
 #include <QDialog>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -132,6 +133,23 @@ TEST_F(ProjectPropDialog, StatisticsPageIsFilledOnceForItsRootFolder) {
     EXPECT_EQ(dialog.LST_Stats->topLevelItemCount(), 7);
     dialog.SPN_CharsInPage->setValue(10);
     EXPECT_EQ(dialog.LST_WordStats->topLevelItem(2)->text(1).toStdString(), "1.20");
+}
+
+TEST_F(ProjectPropDialog, HelpProjectNameGetsItsExtensionOrKeepsTheDialogOpen) {
+    TProjectProp dialog;
+    dialog.ProjectName = "site";
+    dialog.show();
+    dialog.CHK_IsHTMLHelp->setChecked(true);
+    auto* ok = dialog.findChild<QPushButton*>("Przycisk_OK");
+    ok->click();  // no name: refused
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(ProjectList().FindProject("site")->IsHTMLHelp);
+    dialog.EDT_HHPName->setText(QString::fromStdString(root + "pomoc.txt"));
+    answer = [](QDialog&) { return 100; };  // Tak: the extension is put right
+    ok->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(ProjectList().FindProject("site")->IsHTMLHelp);
+    EXPECT_EQ(ProjectList().FindProject("site")->HHPFileName, root + "pomoc.hhp");
 }
 
 TEST(ProjectPropChecks, EncodingTableAndExcludedFolders) {

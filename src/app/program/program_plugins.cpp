@@ -21,6 +21,9 @@
 #include "projects/project_paths.h"
 #include "projects/ui/integrity_page.h"
 #include "projects/ui/project_commands.h"
+#include "projects/ui/project_prop.h"
+#include "htmlhelp/ui/help_dialogs.h"
+#include "platform/ansi_text.h"
 #include "remote/server_definitions.h"
 #include "remote/ui/remote_documents_setup.h"
 #include "tools/ext_searcher.h"
@@ -268,6 +271,19 @@ ProgramPlugins MakeProgramPlugins() {
         InstallProjects();
         InstallArchiveServers();
         InstallProjectTodo();
+        projects::ui::TProjectProp::SetHelpCommands(
+            {[](const AnsiString& hhp, QWidget* owner) {
+                 const htmlhelp::THelpCompileUi ui = htmlhelp::DesktopHelpCompileUi(owner);
+                 if (!htmlhelp::CompileHtmlHelpProject(hhp, ui)) return false;
+                 htmlhelp::OfferCompiledHelpPreview(
+                     hhp,
+                     platform::Utf8ToAnsi("Nie można wywołać podglądu skompilowanego pliku. Prawdopodobnie nie został jeszcze "
+                                          "skompilowany albo jest błąd w pliku projektu"),
+                     ui);
+                 return true;
+             },
+             [](const AnsiString& hhp, QWidget* owner) { return htmlhelp::ViewCompiledHelp(hhp, htmlhelp::DesktopHelpCompileUi(owner)); },
+             [](const AnsiString& hhp, QWidget* owner) { return htmlhelp::ViewHelpCompileLog(hhp, htmlhelp::DesktopHelpCompileUi(owner)); }});
         projects::ui::InstallIntegrityCommands(window);
         projects::ui::InstallProjectCommands(window, {[] {
             remote::TFtpServersList servers;
@@ -291,6 +307,7 @@ ProgramPlugins MakeProgramPlugins() {
         }
         panels::ui::SetLinkCheckHooks({});
         tools::ui::UninstallExtendedSearch();
+        projects::ui::TProjectProp::SetHelpCommands({});
         projects::ui::UninstallProjectCommands();
         UninstallProjects();
         remote::ui::UninstallRemoteDocuments();

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -25,7 +26,9 @@
 #include "documents/file_object.h"
 #include "documents/file_objects.h"
 #include "documents/file_utilities.h"
+#include "foundation/file_io.h"
 #include "foundation/files.h"
+#include "foundation/question_sets.h"
 #include "foundation/ui/busy_dlg.h"
 #include "foundation/paths.h"
 #include "foundation/settings_store.h"
@@ -96,6 +99,15 @@ void SetMark(QTreeWidgetItem* row, bool on) { row->setCheckState(0, on ? Qt::Che
 bool Marked(const QTreeWidgetItem* row) { return row->checkState(0) == Qt::Checked; }
 
 } // namespace
+
+namespace {
+TProjectProp::THelpCommands& HelpCommands() {
+    static TProjectProp::THelpCommands commands;
+    return commands;
+}
+} // namespace
+
+void TProjectProp::SetHelpCommands(THelpCommands commands) { HelpCommands() = std::move(commands); }
 
 void TProjectProp::SetRenameCommand(std::function<void()> rename) { RenameCommand() = std::move(rename); }
 void TProjectProp::SetServerNames(std::function<std::vector<AnsiString>()> names) { ServerNames() = std::move(names); }
@@ -302,6 +314,77 @@ TProjectProp::TProjectProp(QWidget* parent) : QDialog(parent) {
     });
     connect(delInclude, &QToolButton::clicked, this, [this] { qDeleteAll(LST_VirtualIncludes->selectedItems()); });
 
+    // HTML Help
+    auto* helpPage = new QWidget;
+        auto* helpLayout = new QVBoxLayout(helpPage);
+    CHK_IsHTMLHelp = new QCheckBox(tr("Ten projekt jest również projektem HTML Help"), helpPage);
+    CHK_IsHTMLHelp->setObjectName("CHK_IsHTMLHelp");
+    helpLayout->addWidget(CHK_IsHTMLHelp);
+    auto* hhpLabel = new QLabel(tr("Główny plik projektu HTML Help (.hhp):"), helpPage);
+    helpLayout->addWidget(hhpLabel);
+    EDT_HHPName = new QLineEdit(helpPage);
+    EDT_HHPName->setObjectName("EDT_HHPName");
+    EDT_HHPName->setReadOnly(true);
+    auto* hhpSelect = Button(helpPage, "BTN_HHPSelect", "...");
+    auto* hhpRow = new QHBoxLayout;
+    hhpRow->addWidget(EDT_HHPName, 1);
+    hhpRow->addWidget(hhpSelect);
+    helpLayout->addLayout(hhpRow);
+    auto* hhpCompile = new QPushButton(tr("&Kompiluj projekt HHP"), helpPage);
+    hhpCompile->setObjectName("BTN_HHP_Compile");
+    auto* hhpView = new QPushButton(tr("Podgląd gotowego"), helpPage);
+    hhpView->setObjectName("BTN_HHP_View");
+    auto* hhpLog = new QPushButton(tr("Raport kompilacji"), helpPage);
+    hhpLog->setObjectName("BTN_HHP_ShowReport");
+    auto* actions = new QHBoxLayout;
+    for (QPushButton* b : {hhpCompile, hhpView, hhpLog}) actions->addWidget(b);
+    actions->addStretch();
+    helpLayout->addLayout(actions);
+    helpLayout->addStretch();
+    PageControl->addTab(helpPage, tr("HTML Help"));
+    auto helpEnabled = [=](bool on) {
+        for (QWidget* w : std::initializer_list<QWidget*>{hhpLabel, EDT_HHPName, hhpSelect, hhpCompile, hhpView, hhpLog})
+            w->setEnabled(on);
+    };
+    helpEnabled(false);
+    connect(CHK_IsHTMLHelp, &QCheckBox::toggled, this, helpEnabled);
+    connect(hhpSelect, &QToolButton::clicked, this, [this] {
+        AnsiString path = rootDir_;
+        if (!foundation::ExecuteSaveAsDialog("Wybierz plik główny projektu HTML Help",
+                                             "Plik główny projektu HTML Help (*.hhp)|*.hhp", ".hhp", path, this))
+            return;
+        EDT_HHPName->setText(Q(path));
+        if (!foundation::FileExistsSafe(path)) {
+            try {
+                foundation::WriteWholeFile("", path);
+            } catch (const std::exception&) {
+            }
+            foundation::ShowMessageDlg(48, "Uwaga!", "Uwaga! Plik nie istniał. Utworzono pusty plik!", this);
+        }
+    });
+    connect(hhpCompile, &QPushButton::clicked, this, [this] {
+        const AnsiString hhp = A(EDT_HHPName->text());
+        if (hhp.empty()) {
+            foundation::ShowMessageDlg(48, "Uwaga!", "Plik projektu HTML Help nie został wybrany. Nie można dokonać kompilacji.", this);
+            return;
+        }
+        if (HelpCommands().compile) HelpCommands().compile(hhp, this);
+    });
+    connect(hhpView, &QPushButton::clicked, this, [this] {
+        if (!HelpCommands().view || !HelpCommands().view(A(EDT_HHPName->text()), this))
+            foundation::ShowMessageDlg(48, "Uwaga!",
+                                       "Nie można wywołać podglądu skompilowanego pliku. Prawdopodobnie nie został jeszcze "
+                                       "skompilowany albo jest błąd w pliku projektu.",
+                                       this);
+    });
+    connect(hhpLog, &QPushButton::clicked, this, [this] {
+        if (!HelpCommands().log || !HelpCommands().log(A(EDT_HHPName->text()), this))
+            foundation::ShowMessageDlg(48, "Uwaga!",
+                                       "Nie można wywołać podglądu raportu kompilacji. Prawdopodobnie projekt nie był jeszcze "
+                                       "kompilowany albo jest błąd w pliku projektu.",
+                                       this);
+    });
+
     // Statystyki
     auto* stats = new QWidget;
     auto* statsLayout = new QVBoxLayout(stats);
@@ -452,6 +535,8 @@ void TProjectProp::FillFromProject() {
     RefreshFolders();
     MEM_Description->setPlainText(Q(p->Description));
     SPN_CharsInPage->setValue(std::clamp(p->CharsInPage, 10, 32767));
+    EDT_HHPName->setText(Q(p->HHPFileName));
+    CHK_IsHTMLHelp->setChecked(p->IsHTMLHelp);
     LST_DefaultCharset->setCurrentIndex(CharsetIndexForEncoding(p->DefaultEncoding));
     LST_DefaultEndOfLineEncoding->setCurrentIndex(std::clamp(p->DefaultEndOfLineEncoding, 0, 3));
     const int lang = LST_DefaultLanguage->findText(Q(p->DefaultProjectLanguage), Qt::MatchFixedString);
@@ -548,6 +633,24 @@ void TProjectProp::EditMapping(bool publishing, bool add) {
         row->setText(2, dlg.EDT_MapPreview_To->text());
     }
     list->setCurrentItem(row);
+}
+
+bool TProjectProp::ValidateHhpName() {
+    const QString name = EDT_HHPName->text();
+    if (name.isEmpty()) {
+        foundation::ShowMessageDlg(48, "Uwaga!", "Nie podałeś nazwy głównego pliku projektu HHP. Proszę uzupełnić!", this);
+        return false;
+    }
+    if (name.toLower().endsWith(".hhp")) return true;
+    if (foundation::AskQuestionDlg("Uwaga!",
+                                   "Nazwa pliku projektu HTML Help musi posiadać rozszerzenie \".hhp\". Czy chcesz, aby program "
+                                   "uzupełnił to rozszerzenie?",
+                                   foundation::kAskYesNo, this) != 1)
+        return false;
+    const int slash = name.lastIndexOf('/');
+    const int dot = name.lastIndexOf('.');
+    EDT_HHPName->setText((dot > slash ? name.left(dot) : name) + ".hhp");
+    return true;
 }
 
 void TProjectProp::RefreshStats() {
@@ -676,6 +779,9 @@ void TProjectProp::Przycisk_OKClick() {
         EDT_ProjectPreviewDoc->setFocus();
         return;
     }
+    if (CHK_IsHTMLHelp->isChecked() && !ValidateHhpName()) return;
+    p->IsHTMLHelp = CHK_IsHTMLHelp->isChecked();
+    p->HHPFileName = p->IsHTMLHelp ? A(EDT_HHPName->text()) : AnsiString();
     p->RootDir = rootDir_;
     p->StartDir = startDir_;
     p->RootFile = rootFile_;

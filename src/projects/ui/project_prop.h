@@ -50,6 +50,8 @@ public:
     QTreeWidget* LST_ExcludedFolders;
     QTreeWidget* LST_OftenUSedFiles;
     QTreeWidget* LST_VirtualIncludes;
+    QCheckBox* CHK_IsHTMLHelp;
+    QLineEdit* EDT_HHPName;
     QTreeWidget* LST_Stats;
     QTreeWidget* LST_WordStats;
     QSpinBox* SPN_CharsInPage;
@@ -59,6 +61,12 @@ public:
 
     // The main window's rename-project command (renames the active project).
     static void SetRenameCommand(std::function<void()> rename);
+    // The help project commands (compile, view the compiled file, view the log), installed
+    // by the program; each answers whether it succeeded.
+    struct THelpCommands {
+        std::function<bool(const AnsiString& hhp, QWidget* owner)> compile, view, log;
+    };
+    static void SetHelpCommands(THelpCommands commands);
     // The friendly names of the server definitions, in list order.
     static void SetServerNames(std::function<std::vector<AnsiString>()> names);
 
@@ -75,6 +83,7 @@ private:
     void AddIncludeFile(const char* title, const char* filter, const QString& kind);
     AnsiString rootDir_, startDir_, rootFile_;
     bool filled_ = false;
+    bool ValidateHhpName();
     long long statsWordChars_ = 0;
 };
 
