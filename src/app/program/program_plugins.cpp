@@ -35,6 +35,7 @@
 #include "platform/ansi_text.h"
 #include <QFontDatabase>
 #include "panels/php_insight.h"
+#include "panels/todo_sources.h"
 #include "panels/ui/down_panels_frame.h"
 #include "panels/ui/help_page.h"
 #include "panels/ui/link_check_page.h"
@@ -47,7 +48,14 @@
 #include "panels/ui/image_browser_dialog.h"
 #include "panels/ui/small_panels.h"
 #include "panels/ui/tag_inspector_frame.h"
+#include "projects/project_archive.h"
 #include "projects/project_paths.h"
+#include "projects/ui/integrity_page.h"
+#include "projects/ui/project_commands.h"
+#include "projects/ui/project_prop.h"
+#include "htmlhelp/ui/help_dialogs.h"
+#include "platform/ansi_text.h"
+#include "remote/server_definitions.h"
 #include "remote/ui/remote_documents_setup.h"
 #include "tools/ext_searcher.h"
 #include "tools/ui/tool_commands.h"
@@ -184,7 +192,138 @@ void InstallSyntaxCheck(TMainFormx& window) {
     tools::ui::InstallSyntaxCheckCommands(window);
 }
 
+// Archives carry the server definitions their publishing entries use.
+void InstallArchiveServers() {
+    projects::TArchiveServerHooks hooks;
+    hooks.serverValues = [](const AnsiString& name, bool withPassword) {
+        remote::TFtpServersList servers;
+        servers.LoadFromRegistry();
+        projects::TServerValues v;
+        const remote::TFtpServerSetting* s = servers.FindServer(name);
+        if (!s) return v;
+        v["FriendlyName"] = s->Name;
+        v["Hostname"] = s->Hostname;
+        v["Port"] = std::to_string(s->Port);
+        v["Username"] = s->Username;
+        if (withPassword) v["Password"] = s->Password;
+        v["SecurityMode"] = std::to_string(s->SecurityMode);
+        v["LowercaseFiles"] = s->LowercaseFiles ? "1" : "0";
+        v["ListCommand"] = s->ListCommand;
+        v["UseBinModeForList"] = s->UseBinModeForList ? "1" : "0";
+        v["CaseSensitive"] = s->CaseSensitive ? "1" : "0";
+        v["StartupFolder"] = s->StartupFolder;
+        AnsiString mappings;
+        for (const AnsiString& m : s->PreviewMappings) mappings += (mappings.empty() ? "" : "\r\n") + m;
+        v["PreviewMappings"] = mappings;
+        return v;
+    };
+    hooks.restoreServer = [](const projects::TServerValues& v) {
+        auto value = [&](const char* key, const char* def = "") {
+            const auto it = v.find(key);
+            return it == v.end() ? AnsiString(def) : it->second;
+        };
+        auto number = [&](const char* key, int def) {
+            try {
+                return value(key).empty() ? def : std::stoi(value(key));
+            } catch (const std::exception&) {
+                return def;
+            }
+        };
+        remote::TFtpServersList servers;
+        servers.LoadFromRegistry();
+        AnsiString name = value("FriendlyName");
+        if (name.empty()) return name;
+        const int port = number("Port", 21);
+        if (const remote::TFtpServerSetting* same = servers.FindServer(name)) {
+            if (same->Hostname == value("Hostname") && same->Port == port && same->Username == value("Username")) return name;
+            name += " !";
+            while (servers.FindServer(name)) name += "!";
+        }
+        remote::TFtpServerSetting s;
+        s.Name = name;
+        s.Hostname = value("Hostname");
+        s.Port = port;
+        s.Username = value("Username");
+        s.Password = value("Password");
+        s.SecurityMode = number("SecurityMode", 0);
+        s.LowercaseFiles = number("LowercaseFiles", 0) != 0;
+        s.ListCommand = value("ListCommand", "LIST");
+        s.UseBinModeForList = number("UseBinModeForList", 0) != 0;
+        s.CaseSensitive = number("CaseSensitive", 0) != 0;
+        s.SetStartupFolder(value("StartupFolder"));
+        servers.Add(std::move(s));
+        servers.SaveToRegistry();
+        return name;
+    };
+    projects::SetArchiveServerHooks(std::move(hooks));
+}
+
+// The to-do panel's view of the active project's task list (project.tdo in its root).
+class TActiveProjectTodoList : public panels::TTodoProjectList {
+public:
+    int Count() const override { return Items() ? Items()->Count() : 0; }
+    panels::TTodoTask Get(int index) const override {
+        panels::TTodoTask task;
+        if (const projects::TProjectTodoItem* item = Items() ? Items()->GetItem(index) : nullptr) {
+            task.Name = item->Name;
+            task.Description = item->Description;
+            task.Author = item->Author;
+            task.InFileName = item->InFileName;
+            task.Date = item->Date;
+            task.Priority = item->Priority;
+            task.Checked = item->Checked;
+        }
+        return task;
+    }
+    bool Add(const panels::TTodoTask& task) override {
+        return Items() && Items()->Add(ItemOf(task)) && Items()->SaveProjectTodoFile();
+    }
+    bool Delete(int index) override { return Items() && Items()->Delete(index) && Items()->SaveProjectTodoFile(); }
+    bool Replace(int index, const panels::TTodoTask& task) override {
+        projects::TProjectTodoItem item = ItemOf(task);
+        item.Date = projects::TProjectTodoItems::Today();
+        return Items() && Items()->Update(index, item) && Items()->SaveProjectTodoFile();
+    }
+    bool SetDone(int index, bool done) override {
+        return Items() && Items()->SetChecked(index, done) && Items()->SaveProjectTodoFile();
+    }
+    bool Exists(const AnsiString& name, const AnsiString& file) const override {
+        return Items() && Items()->Exists(name, file);
+    }
+    AnsiString RootDir() const override {
+        const projects::TProject* p = projects::ActiveProject();
+        return p ? p->RootDir : AnsiString();
+    }
+
+private:
+    static projects::TProjectTodoItems* Items() {
+        const projects::TProject* p = projects::ActiveProject();
+        return p ? p->TodoItems.get() : nullptr;
+    }
+    static projects::TProjectTodoItem ItemOf(const panels::TTodoTask& task) {
+        projects::TProjectTodoItem item;
+        item.Name = task.Name;
+        item.Description = task.Description;
+        item.Author = task.Author;
+        item.InFileName = task.InFileName;
+        item.Date = task.Date;
+        item.Priority = task.Priority;
+        item.Checked = task.Checked;
+        return item;
+    }
+};
+
+void InstallProjectTodo() {
+    static TActiveProjectTodoList list;
+    panels::SetActiveProjectTodo([]() -> panels::TTodoProjectList* {
+        const projects::TProject* p = projects::ActiveProject();
+        return p && p->TodoItems ? &list : nullptr;
+    });
+}
+
 void UninstallProjects() {
+    panels::SetActiveProjectTodo({});
+    projects::SetArchiveServerHooks({});
     SetProjectDocumentsRecorder({});
     SetActiveProjectDocumentsHook({});
     SetProjectHooks({});
@@ -307,6 +446,7 @@ ProgramPlugins MakeProgramPlugins() {
         RegisterPreviewPanel();
         tools::ui::RegisterSyntaxCheckPage();
         panels::ui::RegisterHelpPage();
+        projects::ui::RegisterIntegrityPage();
     };
     plugins.install = [](TMainFormx& window) {
         // The shared remote services first: the remote documents use their definitions.
@@ -314,6 +454,29 @@ ProgramPlugins MakeProgramPlugins() {
         remote::ui::InstallRemoteDocuments(&window, [&window](const QString& text) { window.ShowStatusText(text); });
         InstallProjects();
         InstallLanguageHooks();
+        InstallArchiveServers();
+        InstallProjectTodo();
+        projects::ui::TProjectProp::SetHelpCommands(
+            {[](const AnsiString& hhp, QWidget* owner) {
+                 const htmlhelp::THelpCompileUi ui = htmlhelp::DesktopHelpCompileUi(owner);
+                 if (!htmlhelp::CompileHtmlHelpProject(hhp, ui)) return false;
+                 htmlhelp::OfferCompiledHelpPreview(
+                     hhp,
+                     platform::Utf8ToAnsi("Nie można wywołać podglądu skompilowanego pliku. Prawdopodobnie nie został jeszcze "
+                                          "skompilowany albo jest błąd w pliku projektu"),
+                     ui);
+                 return true;
+             },
+             [](const AnsiString& hhp, QWidget* owner) { return htmlhelp::ViewCompiledHelp(hhp, htmlhelp::DesktopHelpCompileUi(owner)); },
+             [](const AnsiString& hhp, QWidget* owner) { return htmlhelp::ViewHelpCompileLog(hhp, htmlhelp::DesktopHelpCompileUi(owner)); }});
+        projects::ui::InstallIntegrityCommands(window);
+        projects::ui::InstallProjectCommands(window, {[] {
+            remote::TFtpServersList servers;
+            servers.LoadFromRegistry();
+            std::vector<AnsiString> names;
+            for (int i = 0; i < servers.Count(); ++i) names.push_back(servers.GetServer(i)->Name);
+            return names;
+        }});
         tools::ui::InstallExtendedSearch(window);
         tools::ui::InstallToolCommands(window);
         InstallSearchProjects();
@@ -346,6 +509,8 @@ ProgramPlugins MakeProgramPlugins() {
         language::SetInstalledFontCheck({});
         language::SetActiveProjectTagCaseHook({});
         documents::InsertionHooks().projectTagCase = nullptr;
+        projects::ui::TProjectProp::SetHelpCommands({});
+        projects::ui::UninstallProjectCommands();
         UninstallProjects();
         remote::ui::UninstallRemoteDocuments();
         UninstallRemotePlugin();

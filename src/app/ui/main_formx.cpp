@@ -235,6 +235,14 @@ void TMainFormx::SetCommand(const std::string& name, std::function<void()> handl
     UpdateEditorActions();
 }
 
+void TMainFormx::SetCommandCondition(const std::string& name, std::function<bool()> condition) {
+    if (condition)
+        conditions_[name] = std::move(condition);
+    else
+        conditions_.erase(name);
+    UpdateEditorActions();
+}
+
 bool TMainFormx::HasHandler(const std::string& name) const {
     return handlers_.count(name) > 0;
 }
@@ -264,6 +272,7 @@ void TMainFormx::UpdateEditorActions() {
         if (const auto nav = TabNavigationEnabled(name, Docs().GetCount(), index)) enabled = enabled && *nav;
         // A document opened from a server is not published again from here.
         if (name == "ACT_PublishOpenDocument" && doc) enabled = enabled && !foundation::IsRemotePath(Docs().GetFileName(index));
+        if (const auto rule = conditions_.find(name); rule != conditions_.end()) enabled = enabled && rule->second();
         action->setEnabled(enabled);
     }
     // The scheme submenu's holder: schemes are chosen for a document shown as source.

@@ -97,6 +97,9 @@ public:
     // A command of the action table run by a subsystem above the window: the action runs
     // it and is enabled like the window's own.
     void SetCommand(const std::string& name, std::function<void()> handler);
+    // The command is enabled only while `condition` holds (checked when the actions are
+    // updated).
+    void SetCommandCondition(const std::string& name, std::function<bool()> condition);
     // F2 pressed while `control` has the focus runs `handler` instead of its command.
     void AddF2Route(QWidget* control, std::function<void()> handler);
     // A subsystem above the window takes commands before the window's own handlers run
@@ -237,6 +240,7 @@ private:
     QMenu* SyntaxScripts_SubMenus = nullptr;
     std::map<std::string, QAction*> actions_;
     std::map<std::string, std::function<void()>> handlers_;
+    std::map<std::string, std::function<bool()>> conditions_;
     std::map<std::string, QToolBar*> toolbars_;
     // Submenus made by the menus' files, placed by the tables' ">" items.
     std::map<std::string, QMenu*> submenus_;
