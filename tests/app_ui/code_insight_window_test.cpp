@@ -88,6 +88,21 @@ TEST_F(CodeInsightWindow, TagNameChosenWithEnterCompletesTheTag) {
     EXPECT_EQ(model.GetCaretPoint().X, 7);
 }
 
+TEST_F(CodeInsightWindow, TypedTagCompletedFromTheListIsNotClosedAgain) {
+    editor::TCustomMemoSource& model = Open("<html><body>\r\n|\r\n</body></html>");
+    // "ul" is a whole tag name already: the typing aid would close it on ">".
+    QTest::keyClicks(window->Editor(), "<ul");
+    CtrlSpace();
+    ASSERT_TRUE(window->CodeInsightShown());
+    ASSERT_NE(List().currentItem(), nullptr);
+    ASSERT_EQ(List().currentItem()->text().toStdString(), "ul");
+    QTest::keyClick(&List(), Qt::Key_Return);
+    ASSERT_EQ(Text(model), "<html><body>\r\n<ul>\r\n</body></html>");
+    // The accepted name ended the tag being typed: a ">" now is only a character.
+    QTest::keyClick(window->Editor(), '>');
+    EXPECT_EQ(Text(model), "<html><body>\r\n<ul>>\r\n</body></html>");
+}
+
 TEST_F(CodeInsightWindow, AttributeByTypeAheadAndEscape) {
     editor::TCustomMemoSource& model = Open("<p><a |>x</a></p>");
     CtrlSpace();

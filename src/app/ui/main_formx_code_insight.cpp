@@ -217,7 +217,11 @@ void TMainFormx::WireCodeInsight(editor::TDcVorMemo& memo) {
 }
 
 bool TMainFormx::CodeInsightKeyOfEditor(QKeyEvent& key) { return CodeInsightKey(key); }
-void TMainFormx::CodeInsightMouseDownOfEditor() { CodeInsightMouseDown(); }
+void TMainFormx::CodeInsightMouseDownOfEditor() {
+    // A click moves the caret away from the tag being typed.
+    documents::TypingAssistant().Reset();
+    CodeInsightMouseDown();
+}
 
 void TMainFormx::InstallCodeInsightHandlers() {
     handlers_["MMNU_CodeInsight"] = [this] {
@@ -510,6 +514,8 @@ void TMainFormx::InsertCodeInsightItem() {
     const int index = PNL_CodeI ? PNL_CodeI->CurrentIndex() : -1;
     if (index < 0 || index >= list.Count()) return;
     const documents::TCodeInsightItem item = list.Items[static_cast<size_t>(index)];
+    // The accepted text completes what was being typed: a later ">" starts nothing.
+    documents::TypingAssistant().Reset();
     HideCodeInsight();
     FocusEditor();
     TInsightPlace place;
