@@ -69,27 +69,6 @@ AnsiString CssLevelDisplayName(std::string_view code) {
     return Txt("(nieznana)");
 }
 
-void TCssSyntaxChecker::AddMessage(int line, int column, int length, uint8_t kind, const AnsiString& text,
-                                   const AnsiString& templ) {
-    TSyntaxCheckerMessage m;
-    m.FileName = FileName;
-    m.DisplayName = DisplayName;
-    m.DocIndex = DocIndex;
-    m.Line = line;
-    m.Column = column;
-    m.Length = length;
-    m.Kind = kind;
-    m.Text = text;
-    m.Template = templ;
-    Messages->push_back(std::move(m));
-}
-
-void TCssSyntaxChecker::Add(int line, int column, int length, uint8_t kind, const char* utf8,
-                            std::initializer_list<std::string_view> args) {
-    const AnsiString templ = Txt(utf8);
-    AddMessage(line, column, length, kind, language::FormatText(templ, args), templ);
-}
-
 void TCssSyntaxChecker::Check() {
     if (!Settings || !Messages) return;
     const TSyntaxCheckerSettings& s = *Settings;

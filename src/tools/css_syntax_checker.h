@@ -10,20 +10,14 @@
 
 namespace tools {
 
-class TCssSyntaxChecker {
+class TCssSyntaxChecker : public TCheckerMessageSink {
 public:
-    std::vector<TSyntaxCheckerMessage>* Messages = nullptr;
     AnsiString Text;
-    AnsiString FileName, DisplayName;
-    int DocIndex = -1;
     const TSyntaxCheckerSettings* Settings = nullptr;
 
     void Check();
-    void AddMessage(int line, int column, int length, uint8_t kind, const AnsiString& text, const AnsiString& templ);
 
 private:
-    void Add(int line, int column, int length, uint8_t kind, const char* utf8,
-             std::initializer_list<std::string_view> args);
     AnsiString positionText_;
 };
 

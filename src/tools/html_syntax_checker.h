@@ -72,18 +72,14 @@ private:
     AnsiString documentSet_;
 };
 
-class THtmlSyntaxChecker {
+class THtmlSyntaxChecker : public TCheckerMessageSink {
 public:
-    std::vector<TSyntaxCheckerMessage>* Messages = nullptr;
     AnsiString Text;
     AnsiString DefaultTagSet;
-    AnsiString FileName, DisplayName;
-    int DocIndex = -1;
     const TSyntaxChecker* Settings = nullptr;
     TSheetCache* SheetCache = nullptr;
 
     void Check();
-    void AddMessage(int line, int column, int length, uint8_t kind, const AnsiString& text, const AnsiString& templ);
 
 private:
     void StartTag(const AnsiString& tagText, const AnsiString& localName, int line, int column, size_t start, size_t end);
@@ -93,9 +89,6 @@ private:
                      int column);
     void CollectSheetClasses();
     void CheckBrowserSupport(language::TTagDataTag& def, const AnsiString& tagText, int line, int column);
-    // A message from a resource text and its arguments.
-    void Add(int line, int column, int length, uint8_t kind, const char* utf8, std::initializer_list<std::string_view> args);
-
     THtmlSyntaxCheckerTagQueue* queue_ = nullptr;
     bool topLevelSeen_ = false;
     std::vector<AnsiString> idsSeen_;

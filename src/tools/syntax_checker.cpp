@@ -26,6 +26,27 @@
 
 namespace tools {
 
+void TCheckerMessageSink::AddMessage(int line, int column, int length, uint8_t kind, const AnsiString& text,
+                                     const AnsiString& templ) {
+    TSyntaxCheckerMessage m;
+    m.FileName = FileName;
+    m.DisplayName = DisplayName;
+    m.DocIndex = DocIndex;
+    m.Line = line;
+    m.Column = column;
+    m.Length = length;
+    m.Kind = kind;
+    m.Text = text;
+    m.Template = templ;
+    Messages->push_back(std::move(m));
+}
+
+void TCheckerMessageSink::Add(int line, int column, int length, uint8_t kind, const char* utf8,
+                              std::initializer_list<std::string_view> args) {
+    const AnsiString templ = documents::Txt(utf8);
+    AddMessage(line, column, length, kind, language::FormatText(templ, args), templ);
+}
+
 namespace {
 
 using documents::Txt;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,21 @@ struct TSyntaxCheckerMessage {
     uint8_t Kind = smkError;
     AnsiString Text;
     AnsiString Template;  // the rule's text before its placeholders were filled
+};
+
+// The part the markup and CSS checkers share: the document checked and the list their
+// messages go to.
+class TCheckerMessageSink {
+public:
+    std::vector<TSyntaxCheckerMessage>* Messages = nullptr;
+    AnsiString FileName, DisplayName;
+    int DocIndex = -1;
+
+    void AddMessage(int line, int column, int length, uint8_t kind, const AnsiString& text, const AnsiString& templ);
+
+protected:
+    // A message from a resource text and its arguments.
+    void Add(int line, int column, int length, uint8_t kind, const char* utf8, std::initializer_list<std::string_view> args);
 };
 
 struct TSyntaxCheckerSettings {
