@@ -425,11 +425,19 @@ THttpRequest CssTextRequest(const TCssOnlineSettings& s, const AnsiString& bound
 
 // ---- runs ----
 
-AnsiString RunHtmlOnlineCheck(const TOnlineDocument& doc, const TOnlineRunUi& ui, const THttpTransport& transport) {
-    THtmlOnlineSettings s;
+namespace {
+
+// One online check: the settings loaded (and saved at the end whatever happens), a remote
+// document mapped to its web address, the settings offered when the user wants them, the
+// request sent with the run's progress, and the answer page made.
+template <class TSettings, class TMakeRequest>
+AnsiString RunOnlineCheck(const TOnlineDocument& doc, const TOnlineRunUi& ui, const THttpTransport& transport,
+                          const std::function<bool(TSettings&)>& askSettings, const char* caption,
+                          TMakeRequest makeRequest) {
+    TSettings s;
     s.Load();
     struct SaveAtEnd {
-        const THtmlOnlineSettings& s;
+        const TSettings& s;
         ~SaveAtEnd() {
             try {
                 s.Save();
@@ -443,61 +451,54 @@ AnsiString RunHtmlOnlineCheck(const TOnlineDocument& doc, const TOnlineRunUi& ui
         address = MapRemoteDocumentToUrl(doc.FileName);
         if (address.empty()) return {};
     }
-    if (s.AlwaysShow && ui.htmlSettings && !ui.htmlSettings(s)) return {};
+    if (s.AlwaysShow && askSettings && !askSettings(s)) return {};
     THttpRequest request;
-    if (IsLocalServer(doc.FileName)) {
-        request = HtmlFragmentRequest(s, NewBoundary(), doc.Text);
-    } else if (!address.empty()) {
-        request = HtmlAddressRequest(s, address);
-    } else {
-        bool ok = false;
-        const AnsiString bytes = ReadFileOrTell(doc.FileName, ok);
-        if (!ok) return {};
-        const size_t slash = doc.FileName.find_last_of("/\\");
-        request = HtmlUploadRequest(s, NewBoundary(), slash == AnsiString::npos ? doc.FileName : doc.FileName.substr(slash + 1),
-                                    bytes);
-    }
-    if (ui.begin) ui.begin(language::FormatText(Txt("Analizowanie składni dokumentu \"%s\""), {doc.DisplayName}));
+    if (!makeRequest(s, address, request)) return {};
+    if (ui.begin) ui.begin(language::FormatText(Txt(caption), {doc.DisplayName}));
     const THttpAnswer answer = transport(request, ui.progress);
     if (ui.end) ui.end();
-    return Finish(answer, THtmlOnlineSettings().ValidatorURL);
+    return Finish(answer, TSettings().ValidatorURL);
+}
+
+} // namespace
+
+AnsiString RunHtmlOnlineCheck(const TOnlineDocument& doc, const TOnlineRunUi& ui, const THttpTransport& transport) {
+    return RunOnlineCheck<THtmlOnlineSettings>(
+        doc, ui, transport, ui.htmlSettings, "Analizowanie składni dokumentu \"%s\"",
+        [&doc](const THtmlOnlineSettings& s, const AnsiString& address, THttpRequest& request) {
+            if (IsLocalServer(doc.FileName)) {
+                request = HtmlFragmentRequest(s, NewBoundary(), doc.Text);
+            } else if (!address.empty()) {
+                request = HtmlAddressRequest(s, address);
+            } else {
+                bool ok = false;
+                const AnsiString bytes = ReadFileOrTell(doc.FileName, ok);
+                if (!ok) return false;
+                const size_t slash = doc.FileName.find_last_of("/\\");
+                request = HtmlUploadRequest(s, NewBoundary(),
+                                            slash == AnsiString::npos ? doc.FileName : doc.FileName.substr(slash + 1), bytes);
+            }
+            return true;
+        });
 }
 
 AnsiString RunCssOnlineCheck(const TOnlineDocument& doc, const TOnlineRunUi& ui, const THttpTransport& transport) {
-    TCssOnlineSettings s;
-    s.Load();
-    struct SaveAtEnd {
-        const TCssOnlineSettings& s;
-        ~SaveAtEnd() {
-            try {
-                s.Save();
-            } catch (const std::exception&) {
-                // settings that cannot be written keep their old values
+    return RunOnlineCheck<TCssOnlineSettings>(
+        doc, ui, transport, ui.cssSettings, "Analizowanie składni CSS dokumentu \"%s\"",
+        [&doc](const TCssOnlineSettings& s, const AnsiString& address, THttpRequest& request) {
+            if (IsLocalServer(doc.FileName)) {
+                // The current text goes in the body; no temporary file is needed.
+                request = CssTextRequest(s, NewBoundary(), doc.Text);
+            } else if (!address.empty()) {
+                request = CssAddressRequest(s, address);
+            } else {
+                bool ok = false;
+                const AnsiString text = ReadFileOrTell(doc.FileName, ok);
+                if (!ok) return false;
+                request = CssTextRequest(s, NewBoundary(), text);
             }
-        }
-    } saver{s};
-    AnsiString address;
-    if (foundation::IsRemotePath(doc.FileName)) {
-        address = MapRemoteDocumentToUrl(doc.FileName);
-        if (address.empty()) return {};
-    }
-    if (s.AlwaysShow && ui.cssSettings && !ui.cssSettings(s)) return {};
-    THttpRequest request;
-    if (IsLocalServer(doc.FileName)) {
-        // The current text goes in the body; no temporary file is needed.
-        request = CssTextRequest(s, NewBoundary(), doc.Text);
-    } else if (!address.empty()) {
-        request = CssAddressRequest(s, address);
-    } else {
-        bool ok = false;
-        const AnsiString text = ReadFileOrTell(doc.FileName, ok);
-        if (!ok) return {};
-        request = CssTextRequest(s, NewBoundary(), text);
-    }
-    if (ui.begin) ui.begin(language::FormatText(Txt("Analizowanie składni CSS dokumentu \"%s\""), {doc.DisplayName}));
-    const THttpAnswer answer = transport(request, ui.progress);
-    if (ui.end) ui.end();
-    return Finish(answer, TCssOnlineSettings().ValidatorURL);
+            return true;
+        });
 }
 
 } // namespace tools
