@@ -23,47 +23,16 @@
 #include "language/parsers.h"
 #include "language/tag_data_factory.h"
 
+#include "editor_window_fixture.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-class CodeInsightWindow : public vorlan::test::IsolatedTest {
+class CodeInsightWindow : public vorlan::test::EditorWindowTest {
 protected:
-    void SetUp() override {
-        foundation::ResetGlobalOptionsToDefaults();
-        language::TParsers::InitDefaultExtensions();
-        app::InstallStartUpHooks();
-        app::InstallMessageBoxHooks();
-        app::PrepareUserDataFolder();
-        language::ResetTagDataFactory();
-        window = std::make_unique<app::TMainFormx>();
-        window->resize(1000, 600);
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    }
-    void TearDown() override {
-        window.reset();
-        auto& list = documents::FileObjects();
-        while (list.GetCount() > 0) list.RemoveDocument(list.GetCount() - 1);
-        list.SelectDocument(-1);
-        language::ResetTagDataFactory();
-    }
-    // A page with the caret at its "|".
     editor::TCustomMemoSource& Open(const std::string& marked, const char* name = "page.html") {
-        const size_t at = marked.find('|');
-        const fs::path file = env.Root() / name;
-        vorlan::test::WriteFileBytes(file, marked.substr(0, at) + marked.substr(at + 1));
-        EXPECT_TRUE(documents::FileObjects().OpenDocument(file.string(), true));
-        editor::TCustomMemoSource& model = *documents::FileObjects().GetDocument(0)->MemoSource;
-        // The model counts a line break as one character.
-        int64_t caret = 0;
-        for (size_t i = 0; i < at; ++i)
-            if (!(marked[i] == '\r' && i + 1 < at && marked[i + 1] == '\n')) ++caret;
-        editor::SetSelStart(model, caret);
-        window->Editor()->setFocus();
-        QApplication::processEvents();
-        return model;
+        return EditorWindowTest::Open(marked, name);
     }
     std::string Text(editor::TCustomMemoSource& model) { return model.Lines().GetTextStr(); }
     QListWidget& List() { return *window->CodeInsightPanel()->LST_CodeI; }
@@ -71,8 +40,6 @@ protected:
         window->Action("MMNU_CodeInsight")->trigger();
         QApplication::processEvents();
     }
-
-    std::unique_ptr<app::TMainFormx> window;
 };
 
 TEST_F(CodeInsightWindow, TagNameChosenWithEnterCompletesTheTag) {

@@ -23,36 +23,22 @@
 #include "language/tag_data_factory.h"
 #include "panels/php_insight.h"
 
+#include "editor_window_fixture.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-class PhpInsightWindow : public vorlan::test::IsolatedTest {
+class PhpInsightWindow : public vorlan::test::EditorWindowTest {
 protected:
     void SetUp() override {
-        foundation::ResetGlobalOptionsToDefaults();
-        language::TParsers::InitDefaultExtensions();
-        app::InstallStartUpHooks();
-        app::InstallMessageBoxHooks();
-        app::PrepareUserDataFolder();
-        language::ResetTagDataFactory();
         panels::InstallPhpInsight();
-        window = std::make_unique<app::TMainFormx>();
-        window->resize(1000, 600);
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        EditorWindowTest::SetUp();
     }
     void TearDown() override {
-        window.reset();
-        auto& list = documents::FileObjects();
-        while (list.GetCount() > 0) list.RemoveDocument(list.GetCount() - 1);
-        list.SelectDocument(-1);
+        EditorWindowTest::TearDown();
         panels::UninstallPhpInsight();
-        language::ResetTagDataFactory();
     }
-
-    std::unique_ptr<app::TMainFormx> window;
 };
 
 TEST_F(PhpInsightWindow, MembersAfterTheArrowFromAnIncludedClass) {

@@ -2,76 +2,20 @@
 // caret they leave (tags closed in HTML and XHTML, quotes and brackets paired and deleted as
 // a pair, LI and BR on Enter, nothing paired in comments and strings, PHP and comment
 // delimiters closed).
-#include <QApplication>
-#include <QTest>
-#include <gtest/gtest.h>
-
-#include "app/start_up.h"
-#include "app/user_data_setup.h"
-#include "app/ui/main_formx.h"
-#include "app/ui/message_boxes.h"
-#include "common/isolated_env.h"
-#include "documents/file_objects.h"
-#include "editor/model/linear_offsets.h"
-#include "editor/model/memo_source.h"
-#include "editor/ui/dc_memo.h"
-#include "foundation/global_options.h"
-#include "language/parsers.h"
-#include "language/tag_data_factory.h"
+#include "editor_window_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class TypingWindow : public vorlan::test::IsolatedTest {
+class TypingWindow : public vorlan::test::EditorWindowTest {
 protected:
-    void SetUp() override {
-        foundation::ResetGlobalOptionsToDefaults();
-        language::TParsers::InitDefaultExtensions();
-        app::InstallStartUpHooks();
-        app::InstallMessageBoxHooks();
-        app::PrepareUserDataFolder();
-        language::ResetTagDataFactory();
-        window = std::make_unique<app::TMainFormx>();
-        window->resize(1000, 600);
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    }
-    void TearDown() override {
-        window.reset();
-        CloseAll();
-        language::ResetTagDataFactory();
-    }
-    static void CloseAll() {
-        auto& list = documents::FileObjects();
-        while (list.GetCount() > 0) list.RemoveDocument(list.GetCount() - 1);
-        list.SelectDocument(-1);
-    }
-    // Opens a file holding the text with the caret at its "|".
-    editor::TCustomMemoSource& Open(const std::string& marked, const std::string& name) {
-        CloseAll();
-        const size_t at = marked.find('|');
-        const fs::path file = env.Root() / name;
-        vorlan::test::WriteFileBytes(file, marked.substr(0, at) + marked.substr(at + 1));
-        EXPECT_TRUE(documents::FileObjects().OpenDocument(file.string(), true));
-        editor::TCustomMemoSource& model = *documents::FileObjects().GetDocument(0)->MemoSource;
-        int64_t caret = 0;
-        for (size_t i = 0; i < at; ++i)
-            if (!(marked[i] == '\r' && i + 1 < at && marked[i + 1] == '\n')) ++caret;
-        editor::SetSelStart(model, caret);
-        window->Editor()->setFocus();
-        QApplication::processEvents();
-        return model;
-    }
     // The text with "|" at the caret.
     static std::string Marked(editor::TCustomMemoSource& model) {
         std::string text = model.Lines().GetTextStr();
         text.insert(static_cast<size_t>(editor::GetSelStartCRLF(model)), "|");
         return text;
     }
-
-    std::unique_ptr<app::TMainFormx> window;
 };
 
 TEST_F(TypingWindow, KeysGiveTextAndCaret) {
