@@ -55,6 +55,17 @@ QPushButton* Button(QWidget* parent, const char* name, const char* text, const c
     return b;
 }
 
+// The name field with its button that copies the name into the ID.
+void AddNameRow(QWidget* box, QFormLayout* form, QLineEdit*& edit, QPushButton*& copy) {
+    edit = new QLineEdit(box);
+    edit->setObjectName("Edit_Nazwa");
+    copy = Button(box, "BTN_Opis_Kopiuj", ">", "Kopiuj nazwę do znacznika ID");
+    auto* row = new QHBoxLayout;
+    row->addWidget(edit, 1);
+    row->addWidget(copy);
+    form->addRow(Q("Nazwa:"), row);
+}
+
 void ReportBad(const std::vector<AnsiString>& bad) {
     for (const AnsiString& name : bad) {
         AnsiString message = documents::Txt("Niewłaściwy parametr atrybutu %s");
@@ -215,13 +226,7 @@ TFTextDlg::TFTextDlg(QWidget* parent)
     : TTagDialog(Policy("TEXTAREA", kFTextExclusion, "FTextDlg", "Okienko tekstowe", 360), parent) {
     auto* settings = new QGroupBox(Q("Ustawienia pola <textarea>"), this);
     auto* form = new QFormLayout(settings);
-    Edit_Nazwa = new QLineEdit(settings);
-    Edit_Nazwa->setObjectName("Edit_Nazwa");
-    BTN_Opis_Kopiuj = Button(settings, "BTN_Opis_Kopiuj", ">", "Kopiuj nazwę do znacznika ID");
-    auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(Edit_Nazwa, 1);
-    nameRow->addWidget(BTN_Opis_Kopiuj);
-    form->addRow(Q("Nazwa:"), nameRow);
+    AddNameRow(settings, form, Edit_Nazwa, BTN_Opis_Kopiuj);
     Spin_Cols = Spin(settings, "Spin_Cols", 2, 0);
     Spin_Rows = Spin(settings, "Spin_Rows", 2, 0);
     SPN_MaxLength = Spin(settings, "SPN_MaxLength", 2, 0);
@@ -295,13 +300,7 @@ TFSelectDlg::TFSelectDlg(QWidget* parent)
     : TTagDialog(Policy("SELECT", kFSelectExclusion, "FSelectDlg", "Lista wyboru", 350), parent) {
     auto* settings = new QGroupBox(Q("Ustawienia listy <select>"), this);
     auto* form = new QFormLayout(settings);
-    Edit_Nazwa = new QLineEdit(settings);
-    Edit_Nazwa->setObjectName("Edit_Nazwa");
-    BTN_Opis_Kopiuj = Button(settings, "BTN_Opis_Kopiuj", ">", "Kopiuj nazwę do znacznika ID");
-    auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(Edit_Nazwa, 1);
-    nameRow->addWidget(BTN_Opis_Kopiuj);
-    form->addRow(Q("Nazwa:"), nameRow);
+    AddNameRow(settings, form, Edit_Nazwa, BTN_Opis_Kopiuj);
     Spin_Rozmiar = Spin(settings, "Spin_Rozmiar", 1, 8);
     form->addRow(Q("Rozmiar:"), Spin_Rozmiar);
     Check_Multiple = Check(settings, "Check_Multiple", "Wybieranie wielu (multiple)");
