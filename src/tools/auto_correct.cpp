@@ -28,15 +28,7 @@ void TAutoCorrect::LoadTable(const AnsiString& fileName) {
     } catch (const std::exception&) {
         return;
     }
-    size_t from = 0;
-    while (from < text.size()) {
-        size_t end = text.find('\n', from);
-        if (end == AnsiString::npos) end = text.size();
-        AnsiString line = text.substr(from, end - from);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        Lines.push_back(std::move(line));
-        from = end + 1;
-    }
+    Lines = language::SplitLines(text);
 }
 
 void TAutoCorrect::SaveTable() const {
