@@ -604,13 +604,7 @@ TFTP_Frame::TFTP_Frame(QWidget* parent, TRemoteServices& services) : QWidget(par
         return foundation::AskQuestionDlg("Uwaga!", U(text), foundation::kAskYesNo, this) == 1;
     };
     thread_->AskPassword = [this](const AnsiString& caption, const AnsiString& label, bool secret, AnsiString& answer) {
-        QInputDialog dialog(this);
-        dialog.setWindowTitle(Q(caption));
-        dialog.setLabelText(Q(label));
-        dialog.setTextEchoMode(secret ? QLineEdit::Password : QLineEdit::Normal);
-        if (platform::RunModal(dialog) != QDialog::Accepted) return false;
-        answer = A(dialog.textValue());
-        return true;
+        return AskConnectionAnswer(this, caption, label, secret, answer);
     };
     notifier_ = std::make_unique<FrameNotifier>(*this);
     ApplyServerToThread();
