@@ -11,6 +11,7 @@
 #include "documents/file_objects.h"
 #include "editor/model/linear_offsets.h"
 #include "foundation/global_options.h"
+#include "foundation/paths.h"
 #include "panels/ui/navigator_frame.h"
 #include "platform/ansi_text.h"
 
@@ -156,7 +157,19 @@ TEST_F(NavigatorTest, ScriptViewsShowTheirLanguagesBlocksAndLinkedScripts) {
         ASSERT_EQ(linked->childCount(), 1);
         EXPECT_EQ(linked->child(0)->text(0), "mine.js");
         EXPECT_EQ(linked->child(0)->data(0, Qt::UserRole).toInt(), c.linkedData);
-        Docs().RemoveDocument(Docs().GetActiveIndex());
+        // A click on a linked script opens it (found beside the active document).
+        vorlan::test::WriteFileBytes(env.Root() / "mine.js", "x\r\n");
+        struct ActiveDocument : foundation::LinkEnvironment {
+            std::optional<foundation::AnsiString> ActiveDocumentName() const override {
+                return Docs().GetFileName(Docs().GetActiveIndex());
+            }
+        };
+        foundation::SetLinkEnvironment(std::make_shared<ActiveDocument>());
+        frame.ActivateNode(linked->child(0));
+        foundation::SetLinkEnvironment(nullptr);
+        const documents::AnsiString active = Docs().GetFileName(Docs().GetActiveIndex());
+        EXPECT_TRUE(active.ends_with("/mine.js")) << active;
+        while (Docs().GetCount() > 0) Docs().RemoveDocument(0);
     }
 }
 

@@ -273,6 +273,18 @@ bool MakeCurrent(const AnsiString& path) {
     return Docs().OpenDocument(path, true);
 }
 
+// Opens the script a linked-script node names; false when it cannot (a remote one is
+// refused with a message).
+bool OpenLinkedScript(QTreeWidgetItem* linked) {
+    const AnsiString src = CaptionOf(linked);
+    if (src.find("://") != npos) {
+        foundation::ShowMessageDlg(foundation::kMsgInformation, "Informacja", "Skryptów zdalnych nie można otwierać w Vorlanu!");
+        return false;
+    }
+    const AnsiString path = foundation::ResolveDocLinkToPath(src);
+    return !path.empty() && MakeCurrent(path);
+}
+
 } // namespace
 
 // Key and mouse releases anywhere in the program.
@@ -1692,17 +1704,8 @@ void TNavigator_Frame::ClickJavaScript(QTreeWidgetItem* item, bool asp) {
     if (data == 0) return;
     QTreeWidgetItem* second = SecondLevelOf(item);
     if (!second) return;
-    if (DataOf(second) == 7) {
-        const AnsiString src = CaptionOf(second);
-        if (src.find("://") != npos) {
-            foundation::ShowMessageDlg(foundation::kMsgInformation, "Informacja",
-                                       "Skryptów zdalnych nie można otwierać w Vorlanu!");
-            return;
-        }
-        const AnsiString path = foundation::ResolveDocLinkToPath(src);
-        if (path.empty() || !MakeCurrent(path)) return;
-        if (item == second) return;
-    }
+    // A linked script's node opens it; one below goes on in that document.
+    if (DataOf(second) == 7 && (!OpenLinkedScript(second) || item == second)) return;
     AnsiString c = CaptionOf(item);
     AnsiString f;
     if ((data == 3 || data == 4) && item->parent() && item->parent()->parent()) f = CaptionOf(item->parent()->parent());
@@ -1775,17 +1778,8 @@ void TNavigator_Frame::ClickVbScript(QTreeWidgetItem* item, bool asp) {
     if (data == 0) return;
     QTreeWidgetItem* second = SecondLevelOf(item);
     if (!second) return;
-    if (DataOf(second) == 15) {
-        const AnsiString src = CaptionOf(second);
-        if (src.find("://") != npos) {
-            foundation::ShowMessageDlg(foundation::kMsgInformation, "Informacja",
-                                       "Skryptów zdalnych nie można otwierać w Vorlanu!");
-            return;
-        }
-        const AnsiString path = foundation::ResolveDocLinkToPath(src);
-        if (path.empty() || !MakeCurrent(path)) return;
-        if (item == second) return;
-    }
+    // A linked script's node opens it; one below goes on in that document.
+    if (DataOf(second) == 15 && (!OpenLinkedScript(second) || item == second)) return;
     auto ancestor = [](QTreeWidgetItem* n, int up) {
         for (int i = 0; i < up && n; ++i) n = n->parent();
         return n;
