@@ -79,6 +79,10 @@ void ReplaceAllText(AnsiString& text, std::string_view pattern, std::string_view
     ReplaceFound(text, pattern, replacement, false, SIZE_MAX);
 }
 
+void ReplaceAllExact(AnsiString& text, std::string_view pattern, std::string_view replacement) {
+    ReplaceFound(text, pattern, replacement, true, SIZE_MAX);
+}
+
 AnsiString ReplaceAllCopy(std::string_view text, std::string_view pattern, std::string_view replacement) {
     AnsiString copy(text);
     ReplaceSubstrings(copy, pattern, replacement, true);

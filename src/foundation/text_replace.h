@@ -27,6 +27,8 @@ AnsiString DecodeStoredLineBreaks(std::string_view text);
 void ReplaceAllText(AnsiString& text, std::string_view pattern, std::string_view replacement);
 // A copy, letter case ignored, "?" in the pattern matches any one character.
 AnsiString ReplaceAllCopy(std::string_view text, std::string_view pattern, std::string_view replacement);
+// In place, exact, "?" literal.
+void ReplaceAllExact(AnsiString& text, std::string_view pattern, std::string_view replacement);
 // A copy, exact, "?" literal.
 AnsiString ReplaceAllCopyExact(std::string_view text, std::string_view pattern, std::string_view replacement);
 AnsiString RemoveAllText(std::string_view text, std::string_view pattern);

@@ -75,6 +75,10 @@ TEST(TextReplace, ReplaceFamily) {
         }
         if (routine == "Copy") return ReplaceAllCopy(c.text, c.pattern, c.replacement);
         if (routine == "Exact") return ReplaceAllCopyExact(c.text, c.pattern, c.replacement);
+        if (routine == "AllExact") {
+            ReplaceAllExact(text, c.pattern, c.replacement);
+            return text;
+        }
         if (routine == "Remove") return RemoveAllText(c.text, c.pattern);
         const int flags = std::stoi(routine);
         ReplaceTextWithOptions(text, c.pattern, c.replacement, flags);
@@ -90,6 +94,10 @@ TEST(TextReplace, ReplaceFamily) {
         {"All", "", "a", "b", ""},
         {"Copy", "abc aXc a?c ABC", "a?c", "-", "- - - -"},
         {"Exact", "abc aXc a?c ABC", "a?c", "-", "abc aXc - ABC"},
+        {"AllExact", "abc aXc a?c ABC a?c", "a?c", "-", "abc aXc - ABC -"},
+        {"AllExact", "aaa", "a", "aa", "aaaaaa"},
+        {"AllExact", "abc", "", "x", "abc"},
+        {"AllExact", "\r\n\r\n", "\r\n", " ", "  "},
         {"Remove", "xAxax", "a", "", "xxx"},
         {"0", "aXa", "x", "-", "a-a"},  // the first occurrence, letter case ignored
         {"0", "xXx", "x", "-", "-Xx"},
