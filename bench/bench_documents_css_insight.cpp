@@ -4,34 +4,15 @@
 // comments and strings; a page of the same size with the sheet in a STYLE block.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 
-#include "bench_temp_folder.h"
+#include "bench_repeated_text.h"
+#include "bench_shipped_settings.h"
 #include "documents/code_insight.h"
 #include "documents/css_insight.h"
 #include "documents/get_cursor_language.h"
-#include "foundation/user_data_folder.h"
-#include "language/tag_data_factory.h"
-#include "platform/locations.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-// The shipped CSS data in a private user data folder.
-void UseShippedData() {
-    static const bool done = [] {
-        const fs::path root = bench::ProgramTempFolder() / "userdata";
-        fs::create_directories(root / "Settings");
-        fs::copy(platform::ShippedDataFolder() / "Settings" / "LangDefs", root / "Settings" / "LangDefs",
-                 fs::copy_options::recursive);
-        foundation::UserDataFolder = root.string() + "/";
-        language::ResetTagDataFactory();
-        return true;
-    }();
-    (void)done;
-}
 
 std::string Sheet(size_t size) {
     const std::string unit =
@@ -41,10 +22,7 @@ std::string Sheet(size_t size) {
         "  background: url('img/t\xb3o.png') no-repeat; margin: 0 auto 1em;\r\n"
         "}\r\n"
         "@media print { p { content: \"}\"; } }\r\n";
-    std::string text;
-    text.reserve(size + unit.size());
-    while (text.size() < size) text += unit;
-    return text;
+    return bench::RepeatedText(unit, size);
 }
 
 // A caret offset at the end of a text, counting a CR LF once.
@@ -56,7 +34,7 @@ int EndCaret(const std::string& text) {
 }
 
 void Fill(benchmark::State& state, const std::string& text, const char* fileName, bool withContext = true) {
-    UseShippedData();
+    bench::UseShippedSettings("LangDefs");
     const int caret = EndCaret(text);
     documents::TInsightContext context;
     context.Classes = {"note", "header", "warn"};

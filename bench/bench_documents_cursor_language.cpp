@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_repeated_text.h"
 #include "documents/get_cursor_language.h"
 #include "editor/model/linear_offsets.h"
 #include "editor/model/memo_source.h"
@@ -26,10 +27,7 @@ std::string Page(size_t size) {
     const std::string unit =
         "<p class=\"text\">Za\xbf\xf3\xb3\xe6 g\xea\xb6l\xb9 ja\x9f\xf1 <?php echo $a; ?> and a lazy dog.</p>\r\n"
         "<style>p { color: red }</style><script>f();</script>\r\n";
-    std::string text;
-    text.reserve(size + unit.size());
-    while (text.size() < size) text += unit;
-    return text;
+    return bench::RepeatedText(unit, size);
 }
 
 void Place(benchmark::State& state, const std::string& tail) {
@@ -47,10 +45,7 @@ std::string RealPage(size_t size) {
     std::ifstream in("/usr/share/doc/libjs-underscore/index.html", std::ios::binary);
     const std::string unit((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (unit.empty()) return Page(size);
-    std::string text;
-    text.reserve(size + unit.size());
-    while (text.size() < size) text += unit;
-    return text;
+    return bench::RepeatedText(unit, size);
 }
 
 // p50 and p99 of the answers at `count` random carets, in microseconds.

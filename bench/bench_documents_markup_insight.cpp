@@ -4,48 +4,27 @@
 // the attributes of the tag at the caret). Pages of 1 MB and 10 MB, CR LF line breaks.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 
-#include "bench_temp_folder.h"
+#include "bench_repeated_text.h"
+#include "bench_shipped_settings.h"
 #include "documents/attribute_at_cursor.h"
 #include "documents/code_insight.h"
 #include "documents/get_cursor_language.h"
 #include "editor/model/linear_offsets.h"
 #include "editor/model/memo_source.h"
-#include "foundation/user_data_folder.h"
-#include "language/tag_data_factory.h"
-#include "platform/locations.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-void UseShippedData() {
-    static const bool done = [] {
-        const fs::path root = bench::ProgramTempFolder() / "userdata";
-        fs::create_directories(root / "Settings");
-        fs::copy(platform::ShippedDataFolder() / "Settings" / "TagDefs", root / "Settings" / "TagDefs",
-                 fs::copy_options::recursive);
-        foundation::UserDataFolder = root.string() + "/";
-        language::ResetTagDataFactory();
-        return true;
-    }();
-    (void)done;
-}
 
 std::string Page(size_t size) {
     const std::string unit =
         "<div class=\"box\"><p>Za\xbf\xf3\xb3\xe6 g\xea\xb6l\xb9 <a href=\"a.html\">ja\x9f\xf1</a> <img src=\"x.png\" "
         "alt=\"\"></p>\r\n<ul><li>one</li><li>two</li></ul></div>\r\n";
-    std::string text = "<!DOCTYPE html>\r\n<html>\r\n<body>\r\n";
-    text.reserve(size + unit.size());
-    while (text.size() < size) text += unit;
-    return text;
+    return bench::RepeatedText(unit, size, "<!DOCTYPE html>\r\n<html>\r\n<body>\r\n");
 }
 
 void Fill(benchmark::State& state, const std::string& tail) {
-    UseShippedData();
+    bench::UseShippedSettings("TagDefs");
     editor::TMemoSource model;
     model.Lines().SetTextStr(Page(static_cast<size_t>(state.range(0))) + tail);
     editor::SetSelStart(model, editor::GetLinearOffset(model, {static_cast<int>(model.Lines().Get(model.GetLineCount() - 1).size()),

@@ -18,6 +18,7 @@
 
 #include <unistd.h>
 
+#include "bench_repeated_text.h"
 #include "documents/search_engine.h"
 #include "editor/model/memo_source.h"
 
@@ -38,9 +39,7 @@ struct Page {
         fs::create_directories(dir);
         file = dir / "page.html";
         const size_t target = size_t{50} << 20;
-        const std::string unit = kParagraph;
-        text.reserve(target + unit.size());
-        while (text.size() < target) text += unit;
+        text = bench::RepeatedText(kParagraph, target);
         text += "<p>zebra</p>\r\n";
         std::ofstream(file, std::ios::binary) << text;
     }

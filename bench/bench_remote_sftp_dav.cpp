@@ -4,21 +4,11 @@
 // Needs root (sshd, apache's www-data folders); started servers are stopped at the end.
 #include <benchmark/benchmark.h>
 
-#include <arpa/inet.h>
 #include <atomic>
-#include <chrono>
-#include <csignal>
-#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <netinet/in.h>
 #include <pwd.h>
-#include <random>
-#include <spawn.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -28,95 +18,29 @@
 #include "remote/ftp_client.h"
 #include "remote/sftp_client.h"
 
-extern char** environ;
+#include "bench_servers.h"
 
 namespace fs = std::filesystem;
 using namespace remote;
+using bench::FreePort;
+using bench::Run;
+using bench::Seconds;
+using bench::WriteRandom;
+using bench::WriteText;
 
 namespace {
 
 constexpr size_t kBigFile = 200u << 20;
 constexpr size_t kCutFile = 50u << 20;
 
-pid_t Spawn(const std::vector<std::string>& argv, const fs::path& log = "/dev/null") {
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
-int Run(const std::vector<std::string>& argv) {
-    const pid_t pid = Spawn(argv);
-    int status = 0;
-    if (pid > 0) waitpid(pid, &status, 0);
-    return pid > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-void Stop(pid_t& pid) {
-    if (pid <= 0) return;
-    ::kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
-    pid = -1;
-}
-
-double Seconds(const std::function<bool()>& f, bool& ok) {
-    const auto start = std::chrono::steady_clock::now();
-    ok = f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-int FreePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
-
-bool WaitAccepts(int port) {
-    for (int i = 0; i < 300; ++i) {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(static_cast<uint16_t>(port));
-        inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
-        const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-        ::close(fd);
-        if (ok) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-}
-
-void WriteRandom(const fs::path& path, size_t size) {
-    std::mt19937 rng(1);
-    std::vector<char> block(1 << 20);
-    for (char& c : block) c = static_cast<char>(rng());
-    std::ofstream out(path, std::ios::binary);
-    for (size_t done = 0; done < size; done += block.size())
-        out.write(block.data(), static_cast<std::streamsize>(std::min(block.size(), size - done)));
-}
-
-void Write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
 // sshd, apache and vsftpd in one private folder for the whole program; the folder is
 // reachable by www-data (apache's user) and nobody else.
 struct Servers {
     fs::path folder, local, files, davRoot, ftpPub;
-    int sshPort = 0, davPort = 0, ftpPort = 0;
-    pid_t sshd = -1, apache = -1, vsftpd = -1;
+    int davPort = 0;
+    bench::Sshd sshd;
+    bench::ServerProcess apache;
+    bench::Vsftpd vsftpd;
     std::string error;
 
     Servers() {
@@ -142,35 +66,18 @@ struct Servers {
         ::chmod(files.c_str(), 0700);
         WriteRandom(local / "big.bin", kBigFile);
         WriteRandom(local / "cut.bin", kCutFile);
-        StartSshd();
+        if (!sshd.Start(folder)) error = "sshd did not start";
         StartApache();
-        StartVsftpd();
+        if (!vsftpd.Start(folder / "vsftpd.conf", folder / "ftp", folder / "empty")) error = "vsftpd did not start";
     }
     ~Servers() {
-        Stop(sshd);
-        Stop(apache);
-        Stop(vsftpd);
+        sshd.process.Stop();
+        apache.Stop();
+        vsftpd.process.Stop();
         std::error_code ec;
         fs::remove_all(folder, ec);
     }
 
-    void StartSshd() {
-        std::error_code ec;
-        fs::create_directories("/run/sshd", ec);
-        Run({"ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", (folder / "hostkey").string()});
-        Run({"ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", (folder / "userkey").string()});
-        fs::copy_file(folder / "userkey.pub", folder / "authorized_keys");
-        sshPort = FreePort();
-        Write(folder / "sshd_config", "Port " + std::to_string(sshPort) + "\nListenAddress 127.0.0.1\nHostKey " +
-                                          (folder / "hostkey").string() + "\nPidFile " +
-                                          (folder / "run/sshd.pid").string() + "\nAuthorizedKeysFile " +
-                                          (folder / "authorized_keys").string() +
-                                          "\nStrictModes no\nPermitRootLogin prohibit-password\n"
-                                          "PasswordAuthentication no\nKbdInteractiveAuthentication no\nUsePAM no\n"
-                                          "Subsystem sftp internal-sftp\nLogLevel ERROR\n");
-        sshd = Spawn({"/usr/sbin/sshd", "-D", "-e", "-f", (folder / "sshd_config").string()}, folder / "sshd.log");
-        if (!WaitAccepts(sshPort)) error = "sshd did not start";
-    }
     void StartApache() {
         Run({"htpasswd", "-cbm", (folder / "users").string(), "alice", "alice secret"});
         davPort = FreePort();
@@ -185,22 +92,10 @@ struct Servers {
                 "\nDocumentRoot " + davRoot.string() + "\n<Directory " + davRoot.string() +
                 ">\n  Dav On\n  AuthType Basic\n  AuthName dav\n  AuthUserFile " + (folder / "users").string() +
                 "\n  Require valid-user\n</Directory>\n";
-        Write(folder / "httpd.conf", conf);
-        apache = Spawn({"/usr/sbin/apache2", "-f", (folder / "httpd.conf").string(), "-DFOREGROUND"},
-                       folder / "apache.log");
-        if (!WaitAccepts(davPort)) error = "apache did not start";
-    }
-    void StartVsftpd() {
-        ftpPort = FreePort();
-        Write(folder / "vsftpd.conf",
-              "listen=YES\nbackground=NO\nlisten_address=127.0.0.1\nlisten_port=" + std::to_string(ftpPort) +
-                  "\npasv_address=127.0.0.1\nseccomp_sandbox=NO\nanonymous_enable=YES\nno_anon_password=YES\n"
-                  "anon_root=" +
-                  (folder / "ftp").string() + "\nsecure_chroot_dir=" + (folder / "empty").string() +
-                  "\nlocal_enable=NO\nwrite_enable=YES\nanon_upload_enable=YES\nanon_other_write_enable=YES\n"
-                  "anon_umask=022\nxferlog_enable=NO\n");
-        vsftpd = Spawn({"/usr/sbin/vsftpd", (folder / "vsftpd.conf").string()}, folder / "vsftpd.log");
-        if (!WaitAccepts(ftpPort)) error = "vsftpd did not start";
+        WriteText(folder / "httpd.conf", conf);
+        if (!apache.Start({"/usr/sbin/apache2", "-f", (folder / "httpd.conf").string(), "-DFOREGROUND"}, davPort,
+                          folder / "apache.log"))
+            error = "apache did not start";
     }
 
     std::string DavUrl(const std::string& name) const {
@@ -208,9 +103,9 @@ struct Servers {
     }
     // OpenSSH's sftp in batch mode with the same key.
     bool Sftp(const std::string& command) const {
-        Write(folder / "batch", command + "\n");
+        WriteText(folder / "batch", command + "\n");
         return Run({"sftp", "-q", "-b", (folder / "batch").string(), "-i", (folder / "userkey").string(), "-P",
-                    std::to_string(sshPort), "-o", "StrictHostKeyChecking=no", "-o", "UserKnownHostsFile=/dev/null",
+                    std::to_string(sshd.port), "-o", "StrictHostKeyChecking=no", "-o", "UserKnownHostsFile=/dev/null",
                     "-o", "BatchMode=yes", std::string(getpwuid(getuid())->pw_name) + "@127.0.0.1"}) == 0;
     }
     bool Curl(const std::vector<std::string>& args) const {
@@ -236,7 +131,7 @@ bool Ready(benchmark::State& state) {
 std::unique_ptr<TVorClientSftp> SftpClient(DirectOwner& owner) {
     auto c = std::make_unique<TVorClientSftp>(owner);
     c->Host = "127.0.0.1";
-    c->Port = TheServers().sshPort;
+    c->Port = TheServers().sshd.port;
     c->Username = getpwuid(getuid())->pw_name;
     c->AuthMode = 1;
     c->PrivateKeyPath = (TheServers().folder / "userkey").string();
@@ -262,9 +157,9 @@ void Compare(benchmark::State& state, const std::function<bool()>& ours, const s
     bool ok = reference();
     double theirs = 0, mine = 0;
     for (auto _ : state) {
-        theirs = Seconds(reference, ok);
+        theirs = Seconds([&] { ok = reference(); });
         if (!ok) return state.SkipWithError("the reference client failed");
-        mine = Seconds(ours, ok);
+        mine = Seconds([&] { ok = ours(); });
         if (!ok) return state.SkipWithError("our client failed");
     }
     const std::string source = FileSha256((TheServers().local / "big.bin").string());
@@ -331,7 +226,7 @@ void BM_FtpCutAndResume50MB(benchmark::State& state) {
     auto connect = [&] {
         auto c = std::make_unique<TVorClientFtp>(owner);
         c->Host = "127.0.0.1";
-        c->Port = s.ftpPort;
+        c->Port = s.vsftpd.port;
         c->Username = "anonymous";
         c->Connect();
         return c;
@@ -339,7 +234,7 @@ void BM_FtpCutAndResume50MB(benchmark::State& state) {
     const std::string source = (s.local / "cut.bin").string();
     bool ok = false;
     auto whole = connect();
-    const double wholeSeconds = Seconds([&] { return whole->UploadFile("/pub/whole.bin", source, {}, false); }, ok);
+    const double wholeSeconds = Seconds([&] { ok = whole->UploadFile("/pub/whole.bin", source, {}, false); });
     if (!ok) return state.SkipWithError("the whole upload failed");
     double resumeSeconds = 0;
     std::int64_t leftBehind = 0;
@@ -363,7 +258,7 @@ void BM_FtpCutAndResume50MB(benchmark::State& state) {
         if (finished) return state.SkipWithError("the upload was not cut");
         leftBehind = static_cast<std::int64_t>(fs::file_size(s.ftpPub / "cut.bin"));
         auto again = connect();
-        resumeSeconds = Seconds([&] { return again->UploadFile("/pub/cut.bin", source, {}, true); }, ok);
+        resumeSeconds = Seconds([&] { ok = again->UploadFile("/pub/cut.bin", source, {}, true); });
         if (!ok) return state.SkipWithError("the resumed upload failed");
     }
     if (FileSha256((s.ftpPub / "cut.bin").string()) != FileSha256(source))

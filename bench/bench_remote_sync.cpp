@@ -5,21 +5,11 @@
 // `lftp mirror -R`. Needs root (sshd); the servers and their folder go at the end.
 #include <benchmark/benchmark.h>
 
-#include <arpa/inet.h>
-#include <chrono>
-#include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <netinet/in.h>
 #include <pwd.h>
 #include <random>
-#include <spawn.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -30,72 +20,20 @@
 #include "remote/ftp_client.h"
 #include "remote/project_sync.h"
 
-extern char** environ;
+#include "bench_servers.h"
+#include "bench_temp_folder.h"
 
 namespace fs = std::filesystem;
 using namespace remote;
+using bench::Run;
+using bench::Seconds;
+using bench::WriteText;
 
 namespace {
 
 constexpr int kFolders = 20;
 constexpr int kFilesPerFolder = 100;
 constexpr size_t kFileSize = 10240;
-
-pid_t Spawn(const std::vector<std::string>& argv, const fs::path& log = "/dev/null") {
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
-int Run(const std::vector<std::string>& argv) {
-    const pid_t pid = Spawn(argv);
-    int status = 0;
-    if (pid > 0) waitpid(pid, &status, 0);
-    return pid > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-double Seconds(const std::function<void()>& f) {
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-int FreePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
-
-bool WaitAccepts(int port) {
-    for (int i = 0; i < 500; ++i) {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(static_cast<uint16_t>(port));
-        inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
-        const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-        ::close(fd);
-        if (ok) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-}
-
-void Write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 void MakeProject(const fs::path& root) {
     std::mt19937 rng(3);
@@ -104,7 +42,7 @@ void MakeProject(const fs::path& root) {
         fs::create_directories(root / ("dir" + std::to_string(f)));
         for (int i = 0; i < kFilesPerFolder; ++i) {
             for (char& c : block) c = static_cast<char>('a' + rng() % 26);
-            Write(root / ("dir" + std::to_string(f)) / ("page" + std::to_string(i) + ".html"), block);
+            WriteText(root / ("dir" + std::to_string(f)) / ("page" + std::to_string(i) + ".html"), block);
         }
     }
 }
@@ -112,8 +50,8 @@ void MakeProject(const fs::path& root) {
 // vsftpd (plain and explicit TLS on two ports) and sshd in one private folder.
 struct Servers {
     fs::path folder, local, pub, sftpFiles;
-    int ftpPort = 0, ftpsPort = 0, sshPort = 0;
-    std::vector<pid_t> pids;
+    bench::Vsftpd ftp, ftps;  // plain and explicit TLS
+    bench::Sshd sshd;
     std::string error, user;
 
     Servers() {
@@ -139,48 +77,20 @@ struct Servers {
         Run({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1",
              "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", (folder / "key.pem").string(), "-out",
              (folder / "cert.pem").string()});
-        const auto vsftpd = [this](int port, bool tls, const char* name) {
-            std::string conf = "listen=YES\nbackground=NO\nlisten_address=127.0.0.1\nlisten_port=" + std::to_string(port) +
-                               "\npasv_address=127.0.0.1\nseccomp_sandbox=NO\nanonymous_enable=YES\nno_anon_password=YES\n"
-                               "anon_root=" +
-                               (folder / "ftp").string() + "\nsecure_chroot_dir=" + (folder / "empty").string() +
-                               "\nlocal_enable=NO\nwrite_enable=YES\nanon_upload_enable=YES\nanon_mkdir_write_enable=YES\n"
-                               "anon_other_write_enable=YES\nanon_umask=022\nxferlog_enable=NO\nmax_per_ip=0\n";
-            conf += tls ? "ssl_enable=YES\nallow_anon_ssl=YES\nforce_anon_logins_ssl=YES\nforce_anon_data_ssl=YES\n"
-                          "require_ssl_reuse=NO\nrsa_cert_file=" +
-                              (folder / "cert.pem").string() + "\nrsa_private_key_file=" + (folder / "key.pem").string() +
-                              "\n"
-                        : "ssl_enable=NO\n";
-            Write(folder / name, conf);
-            pids.push_back(Spawn({"/usr/sbin/vsftpd", (folder / name).string()}, folder / (std::string(name) + ".log")));
-            if (!WaitAccepts(port)) error = std::string(name) + " did not start";
-        };
-        ftpPort = FreePort();
-        vsftpd(ftpPort, false, "vsftpd-plain.conf");
-        ftpsPort = FreePort();
-        vsftpd(ftpsPort, true, "vsftpd-tls.conf");
-        std::error_code ec;
-        fs::create_directories("/run/sshd", ec);
-        Run({"ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", (folder / "hostkey").string()});
-        Run({"ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", (folder / "userkey").string()});
-        fs::copy_file(folder / "userkey.pub", folder / "authorized_keys");
-        sshPort = FreePort();
-        Write(folder / "sshd_config", "Port " + std::to_string(sshPort) + "\nListenAddress 127.0.0.1\nHostKey " +
-                                          (folder / "hostkey").string() + "\nPidFile " +
-                                          (folder / "run/sshd.pid").string() + "\nAuthorizedKeysFile " +
-                                          (folder / "authorized_keys").string() +
-                                          "\nStrictModes no\nPermitRootLogin prohibit-password\n"
-                                          "PasswordAuthentication no\nKbdInteractiveAuthentication no\nUsePAM no\n"
-                                          "Subsystem sftp internal-sftp\nLogLevel ERROR\nMaxStartups 100\n");
-        pids.push_back(Spawn({"/usr/sbin/sshd", "-D", "-e", "-f", (folder / "sshd_config").string()}, folder / "sshd.log"));
-        if (!WaitAccepts(sshPort)) error = "sshd did not start";
+        const std::string tls = "ssl_enable=YES\nallow_anon_ssl=YES\nforce_anon_logins_ssl=YES\nforce_anon_data_ssl=YES\n"
+                                "require_ssl_reuse=NO\nrsa_cert_file=" +
+                                (folder / "cert.pem").string() + "\nrsa_private_key_file=" + (folder / "key.pem").string() +
+                                "\n";
+        if (!ftp.Start(folder / "vsftpd-plain.conf", folder / "ftp", folder / "empty", "max_per_ip=0\nssl_enable=NO\n"))
+            error = "vsftpd-plain.conf did not start";
+        if (!ftps.Start(folder / "vsftpd-tls.conf", folder / "ftp", folder / "empty", "max_per_ip=0\n" + tls))
+            error = "vsftpd-tls.conf did not start";
+        if (!sshd.Start(folder, "MaxStartups 100\n")) error = "sshd did not start";
     }
     ~Servers() {
-        for (pid_t pid : pids) {
-            if (pid <= 0) continue;
-            ::kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
+        ftp.process.Stop();
+        ftps.process.Stop();
+        sshd.process.Stop();
         std::error_code ec;
         fs::remove_all(folder, ec);
     }
@@ -218,13 +128,13 @@ void Setup(TProjectSync& s, TFtpServersList& list, bool sftp, bool tls) {
     s.Hostname = "127.0.0.1";
     s.IsSftp = sftp;
     if (sftp) {
-        s.Port = v.sshPort;
+        s.Port = v.sshd.port;
         s.Username = v.user;
         TFtpServerSetting def;
         def.Name = "sftp";
         def.IsSftp = true;
         def.Hostname = "127.0.0.1";
-        def.Port = v.sshPort;
+        def.Port = v.sshd.port;
         def.Username = v.user;
         def.SftpAuthMode = 1;
         def.SftpPrivateKeyPath = (v.folder / "userkey").string();
@@ -232,7 +142,7 @@ void Setup(TProjectSync& s, TFtpServersList& list, bool sftp, bool tls) {
         list.Add(def);
         s.Servers = &list;
     } else {
-        s.Port = tls ? v.ftpsPort : v.ftpPort;
+        s.Port = tls ? v.ftps.port : v.ftp.port;
         s.Username = "anonymous";
         s.Password = "bench@";
         s.SecurityMode = tls ? (kFtpExplicitTls | kFtpProtectData) : 0;
@@ -253,8 +163,8 @@ void Compare(benchmark::State& state, bool sftp) {
     Servers& v = TheServers();
     if (!v.error.empty()) return state.SkipWithError(v.error.c_str());
     const std::string remoteRoot = sftp ? (v.sftpFiles / "same").string() : "/pub/same";
-    const std::string url = sftp ? "sftp://" + v.user + ":x@127.0.0.1:" + std::to_string(v.sshPort)
-                                 : "ftp://anonymous:bench%40@127.0.0.1:" + std::to_string(v.ftpsPort);
+    const std::string url = sftp ? "sftp://" + v.user + ":x@127.0.0.1:" + std::to_string(v.sshd.port)
+                                 : "ftp://anonymous:bench%40@127.0.0.1:" + std::to_string(v.ftps.port);
     const double lftp = Seconds([&] {
         v.Lftp(url, "mirror -R --dry-run " + (v.local / "site").string() + " " + remoteRoot + " > /dev/null");
     });
@@ -284,7 +194,7 @@ void Publish(benchmark::State& state, bool safe) {
     static double lftp = 0;
     if (!lftpDone) {
         lftp = Seconds([&] {
-            v.Lftp("ftp://anonymous:bench%40@127.0.0.1:" + std::to_string(v.ftpPort),
+            v.Lftp("ftp://anonymous:bench%40@127.0.0.1:" + std::to_string(v.ftp.port),
                    "set ftp:ssl-allow no; mirror -R " + (v.local / "site").string() + " /pub/lftp");
         });
         lftpDone = true;
@@ -327,14 +237,13 @@ BENCHMARK(BM_Publish2000Safe)->Unit(benchmark::kMillisecond)->Iterations(1);
 } // namespace
 
 int main(int argc, char** argv) {
-    // The settings of this run stay in a registry of its own.
-    const fs::path registry = fs::temp_directory_path() / ("vorlan-bench-sync-" + std::to_string(getpid()) + ".db");
+    // The settings of this run stay in a registry of its own, in a folder removed at exit
+    // with the database's side files.
+    const fs::path registry = bench::ProgramTempFolder() / "registry.db";
     ::setenv("VORLAN_REGISTRY", registry.c_str(), 1);
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::error_code ec;
-    fs::remove(registry, ec);
     return 0;
 }

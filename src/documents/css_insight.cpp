@@ -37,6 +37,19 @@ size_t LastOf(std::string_view s, std::string_view chars, size_t pos) {
     return pos == 0 ? npos : s.find_last_of(chars, pos - 1);
 }
 
+// Narrows declarations `t` to the one declaration around offset `c` (between semicolons),
+// `c` staying on the same character.
+void NarrowToDeclaration(std::string_view& t, size_t& c) {
+    if (c != 0) {
+        const size_t semicolon = LastOf(t, ";", c);
+        if (semicolon != npos) {
+            t = t.substr(semicolon + 1);
+            c -= semicolon + 1;
+        }
+    }
+    t = t.substr(0, t.find(';', c));
+}
+
 size_t Min(std::initializer_list<size_t> list) { return std::min(list); }
 
 AnsiString CrAsBlank(std::string_view s) {
@@ -649,14 +662,7 @@ AnsiString GetCssPropertyAtCaret(std::string_view text, int caret) {
 AnsiString GetCssPropertyNameAt(std::string_view declarations, int offset) {
     std::string_view t = declarations;
     size_t c = Cap(offset, t.size());
-    if (c != 0) {
-        const size_t semicolon = LastOf(t, ";", c);
-        if (semicolon != npos) {
-            t = t.substr(semicolon + 1);
-            c -= semicolon + 1;
-        }
-    }
-    t = t.substr(0, t.find(';', c));
+    NarrowToDeclaration(t, c);
     t = t.substr(0, t.find(':'));
     if (AllBlank(t.substr(0, c))) return {};
     const AnsiString trimmed = language::Trim(t);
@@ -807,14 +813,7 @@ void CssPropertyInsight(TCodeInsightList& list, std::string_view declarations, i
         if (after != npos) others += t.substr(after);
         CollectDeclaredProperties(others, declared);
     }
-    if (c != 0) {
-        const size_t semicolon = LastOf(t, ";", c);
-        if (semicolon != npos) {
-            t = t.substr(semicolon + 1);
-            c -= semicolon + 1;
-        }
-    }
-    t = t.substr(0, t.find(';', c));
+    NarrowToDeclaration(t, c);
     language::TCSSData* data = language::TagDataFactory().GetCSSData();
     if (!data || !data->Loaded()) return;
     const size_t colon = LastOf(t, ":", c);

@@ -17,6 +17,7 @@
 #include "foundation/files.h"
 #include "foundation/global_options.h"
 #include "foundation/remote_url.h"
+#include "foundation/text_replace.h"
 #include "language/parsers.h"
 #include "foundation/paths.h"
 #include "platform/ansi_text.h"
@@ -102,29 +103,6 @@ int DetectLineEnds(std::string_view text)
     return kind;
 }
 
-namespace {
-
-// The first CR or LF at or after p (end when none), passing eight bytes at a time.
-const char* NextBreak(const char* p, const char* end)
-{
-    constexpr uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr uint64_t kHighs = 0x8080808080808080ULL;
-    while (end - p >= 8) {
-        uint64_t word;
-        std::memcpy(&word, p, 8);
-        const uint64_t cr = word ^ (kOnes * '\r');
-        const uint64_t lf = word ^ (kOnes * '\n');
-        if ((((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf)) & kHighs)
-            break;
-        p += 8;
-    }
-    while (p < end && *p != '\r' && *p != '\n')
-        ++p;
-    return p;
-}
-
-} // namespace
-
 int LongestLineLength(std::string_view bytes, int stopAt)
 {
     // Measured until a line passes stopAt: that line counts up to stopAt + 1.
@@ -132,7 +110,7 @@ int LongestLineLength(std::string_view bytes, int stopAt)
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
     while (p < end) {
-        const char* const lineEnd = NextBreak(p, end);
+        const char* const lineEnd = foundation::NextLineBreak(p, end);
         const size_t length = static_cast<size_t>(lineEnd - p);
         if (length > static_cast<size_t>(stopAt))
             return stopAt + 1;

@@ -17,6 +17,7 @@
 #include "foundation/paths.h"
 #include "foundation/remote_url.h"
 #include "foundation/str_search.h"
+#include "foundation/text_replace.h"
 #include "foundation/wildcard.h"
 #include "language/parsers.h"
 #include "platform/ansi_text.h"
@@ -41,32 +42,13 @@ char FreeMarker(std::string_view text)
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// The first CR or LF at or after p (end when none), passing eight bytes at a time.
-const char* NextLineBreak(const char* p, const char* end)
-{
-    constexpr uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr uint64_t kHighs = 0x8080808080808080ULL;
-    while (end - p >= 8) {
-        uint64_t word;
-        std::memcpy(&word, p, 8);
-        const uint64_t cr = word ^ (kOnes * '\r');
-        const uint64_t lf = word ^ (kOnes * '\n');
-        if ((((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf)) & kHighs)
-            break;
-        p += 8;
-    }
-    while (p < end && *p != '\r' && *p != '\n')
-        ++p;
-    return p;
-}
-
 AnsiString TrimLineEnds(AnsiString text)
 {
     // Most texts have no trailing blanks (the buffer drops them on loading): no copy then.
     bool any = !text.empty() && IsBlank(text.back());
     const char* const begin = text.data();
     const char* const end = begin + text.size();
-    for (const char* at = NextLineBreak(begin, end); !any && at < end; at = NextLineBreak(at + 1, end))
+    for (const char* at = foundation::NextLineBreak(begin, end); !any && at < end; at = foundation::NextLineBreak(at + 1, end))
         any = at > begin && IsBlank(at[-1]);
     if (!any)
         return text;

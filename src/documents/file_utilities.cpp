@@ -15,6 +15,7 @@
 #include "foundation/global_options.h"
 #include "foundation/net_status.h"
 #include "foundation/str_search.h"
+#include "language/lang_text.h"
 #include "language/parsers.h"
 #include "platform/ansi_text.h"
 
@@ -33,14 +34,6 @@ bool SystemReportsConnection()
         query = gConnectionQuery;
     }
     return query ? query() : foundation::IsInternetConnected();
-}
-
-AnsiString Upper(std::string_view text)
-{
-    AnsiString out(text);
-    for (char& c : out)
-        c = foundation::UpCaseChar(c);
-    return out;
 }
 
 } // namespace
@@ -106,13 +99,13 @@ AnsiString GetExeName()
 
 bool MatchesExtensionList(std::string_view ext, std::string_view maskList)
 {
-    const AnsiString upperExt = Upper(ext);
+    const AnsiString upperExt = language::UpperText(ext);
     size_t from = 0;
     while (from <= maskList.size()) {
         size_t at = maskList.find(';', from);
         if (at == std::string_view::npos)
             at = maskList.size();
-        const AnsiString item = Upper(maskList.substr(from, at - from));
+        const AnsiString item = language::UpperText(maskList.substr(from, at - from));
         if (!item.empty() && (item == "*" + upperExt || item == upperExt))
             return true;
         from = at + 1;
@@ -123,7 +116,7 @@ bool MatchesExtensionList(std::string_view ext, std::string_view maskList)
 bool HasEditableExtension(std::string_view path)
 {
     const AnsiString ext = ExtractFileExtOf(path);
-    if (Upper(ext) == ".HTACCESS")
+    if (language::UpperText(ext) == ".HTACCESS")
         return true;
     return MatchesExtensionList(ext, language::GetSchemeFileMasks()) || MatchesExtensionList(ext, foundation::HTML_Files_Filter) ||
            MatchesExtensionList(ext, "*.txt");

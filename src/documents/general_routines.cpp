@@ -6,6 +6,7 @@
 #include "foundation/paths.h"
 #include "foundation/str_search.h"
 #include "foundation/wildcard.h"
+#include "language/lang_text.h"
 
 namespace documents {
 
@@ -13,27 +14,11 @@ using namespace foundation;
 
 namespace {
 
-AnsiString Upper(std::string_view text)
-{
-    AnsiString out(text);
-    for (char& c : out)
-        c = UpCaseChar(c);
-    return out;
-}
-
-AnsiString Lower(std::string_view text)
-{
-    AnsiString out(text);
-    for (char& c : out)
-        c = LowCaseChar(c);
-    return out;
-}
-
 } // namespace
 
 AnsiString ChangeCaseKeepEntities(std::string_view text, bool upper)
 {
-    AnsiString result = upper ? Upper(text) : Lower(text);
+    AnsiString result = upper ? language::UpperText(text) : language::LowerText(text);
     if (text.find('&') == std::string_view::npos)
         return result;
     // Every "&...;" gets its letters back from the input.
@@ -140,14 +125,14 @@ void CollectAttributeValues(std::string_view text, std::string_view tagName, std
         else
             flat += text[i];
     }
-    const AnsiString needle = Upper(AnsiString(attrName) + "=");
+    const AnsiString needle = language::UpperText(AnsiString(attrName) + "=");
     int pos = -1;
     for (;;) {
         const int length = FindPattern(flat, compiled, pos);
         if (length <= 0 || pos <= 0)
             return;
         const std::string_view tag = std::string_view(flat).substr(static_cast<size_t>(pos - 1), static_cast<size_t>(length));
-        const AnsiString upperTag = Upper(tag);
+        const AnsiString upperTag = language::UpperText(tag);
         for (size_t at = upperTag.find(needle); at != AnsiString::npos; at = upperTag.find(needle, at + 1)) {
             // Only an attribute of the tag itself: preceded by a blank, outside quotes.
             if (at == 0 || (tag[at - 1] != ' ' && tag[at - 1] != '\r' && tag[at - 1] != '\t') ||
@@ -198,12 +183,12 @@ int FindTextForward(std::string_view text, std::string_view sub, int start)
 {
     if (sub.empty())
         return 0;
-    const AnsiString upperSub = Upper(sub);
+    const AnsiString upperSub = language::UpperText(sub);
     for (int from = start < 0 ? -start : start; from >= 1 && from <= static_cast<int>(text.size());) {
         int at = FindForward(text, sub, -from);
         if (at <= 0)
             return 0;
-        if (Upper(text.substr(static_cast<size_t>(at - 1), sub.size())) == upperSub)
+        if (language::UpperText(text.substr(static_cast<size_t>(at - 1), sub.size())) == upperSub)
             return at;
         from = at + 1;
     }
@@ -214,13 +199,13 @@ int FindTextBackward(std::string_view text, std::string_view sub, int limit)
 {
     if (sub.empty())
         return 0;
-    const AnsiString upperSub = Upper(sub);
+    const AnsiString upperSub = language::UpperText(sub);
     for (int from = limit; from >= 1;) {
         const int at = FindBackward(text, sub, -from);
         if (at <= 0)
             return 0;
         if (static_cast<size_t>(at - 1) + sub.size() <= text.size() &&
-            Upper(text.substr(static_cast<size_t>(at - 1), sub.size())) == upperSub)
+            language::UpperText(text.substr(static_cast<size_t>(at - 1), sub.size())) == upperSub)
             return at;
         from = at - 1;
     }
@@ -271,7 +256,7 @@ AnsiString RemoveTextIgnoringCase(std::string_view text, std::string_view sub)
 {
     if (sub.empty())
         return AnsiString(text);
-    const AnsiString upper = Upper(text), upperSub = Upper(sub);
+    const AnsiString upper = language::UpperText(text), upperSub = language::UpperText(sub);
     AnsiString out;
     size_t from = 0;
     for (size_t at = upper.find(upperSub); at != AnsiString::npos; at = upper.find(upperSub, from)) {

@@ -2,6 +2,8 @@
 #include "foundation/text_replace.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <unordered_set>
 
@@ -77,6 +79,10 @@ void ReplaceAllText(AnsiString& text, std::string_view pattern, std::string_view
     ReplaceFound(text, pattern, replacement, false, SIZE_MAX);
 }
 
+void ReplaceAllExact(AnsiString& text, std::string_view pattern, std::string_view replacement) {
+    ReplaceFound(text, pattern, replacement, true, SIZE_MAX);
+}
+
 AnsiString ReplaceAllCopy(std::string_view text, std::string_view pattern, std::string_view replacement) {
     AnsiString copy(text);
     ReplaceSubstrings(copy, pattern, replacement, true);
@@ -116,6 +122,22 @@ void FillTextRange(AnsiString& text, int first, int last, char c) {
     if (first < 1 || first > len || last < first) return;
     const int end = std::min(last, len);
     std::fill(text.begin() + (first - 1), text.begin() + end, c);
+}
+
+const char* NextLineBreak(const char* p, const char* end) {
+    constexpr uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr uint64_t kHighs = 0x8080808080808080ULL;
+    while (end - p >= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        // A zero byte in either word marks a CR or an LF among the eight.
+        const uint64_t cr = word ^ (kOnes * '\r');
+        const uint64_t lf = word ^ (kOnes * '\n');
+        if ((((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf)) & kHighs) break;
+        p += 8;
+    }
+    while (p < end && *p != '\r' && *p != '\n') ++p;
+    return p;
 }
 
 void NormalizeLineBreaks(AnsiString& text) {

@@ -27,6 +27,8 @@ AnsiString DecodeStoredLineBreaks(std::string_view text);
 void ReplaceAllText(AnsiString& text, std::string_view pattern, std::string_view replacement);
 // A copy, letter case ignored, "?" in the pattern matches any one character.
 AnsiString ReplaceAllCopy(std::string_view text, std::string_view pattern, std::string_view replacement);
+// In place, exact, "?" literal.
+void ReplaceAllExact(AnsiString& text, std::string_view pattern, std::string_view replacement);
 // A copy, exact, "?" literal.
 AnsiString ReplaceAllCopyExact(std::string_view text, std::string_view pattern, std::string_view replacement);
 AnsiString RemoveAllText(std::string_view text, std::string_view pattern);
@@ -42,6 +44,8 @@ int CountCharInText(std::string_view text, char c, int start);
 // Overwrites positions first..last, limited to the text; nothing when first lies outside
 // it or last before first.
 void FillTextRange(AnsiString& text, int first, int last, char c);
+// The first CR or LF at or after `p` (`end` when none), passing eight bytes at a time.
+const char* NextLineBreak(const char* p, const char* end);
 // Every CR LF, lone CR and lone LF becomes CR LF (an LF CR pair gives two breaks).
 void NormalizeLineBreaks(AnsiString& text);
 // Appends CR LF to a non-empty text that does not end in CR or LF; true when it did.

@@ -6,6 +6,7 @@
 
 #include "foundation/global_options.h"
 #include "foundation/str_search.h"
+#include "foundation/text_replace.h"
 
 namespace language {
 
@@ -29,21 +30,6 @@ bool SameName(std::string_view a, std::string_view b, bool exact)
     if (exact)
         return a == b;
     return a.size() == b.size() && Upper(a) == Upper(b);
-}
-
-void ReplaceAll(AnsiString& text, std::string_view what, std::string_view with)
-{
-    if (what.empty())
-        return;
-    AnsiString out;
-    size_t from = 0;
-    for (size_t at = text.find(what); at != AnsiString::npos; at = text.find(what, from)) {
-        out.append(text, from, at - from);
-        out += with;
-        from = at + what.size();
-    }
-    out.append(text, from, AnsiString::npos);
-    text = std::move(out);
 }
 
 void Trim(AnsiString& text, char c)
@@ -254,25 +240,25 @@ void TTag::Parse(std::string_view source)
 {
     Arguments.clear();
     AnsiString text(source);
-    ReplaceAll(text, "\r\n", " ");
-    ReplaceAll(text, "\r", " ");
-    ReplaceAll(text, "\n", " ");
+    foundation::ReplaceAllExact(text, "\r\n", " ");
+    foundation::ReplaceAllExact(text, "\r", " ");
+    foundation::ReplaceAllExact(text, "\n", " ");
     Trim(text, ' ');
     switch (UnescapeMode) {
     case 1:
-        ReplaceAll(text, "\\\"", "\"");
+        foundation::ReplaceAllExact(text, "\\\"", "\"");
         break;
     case 2:
-        ReplaceAll(text, "\"\"", "\"");
-        ReplaceAll(text, "%\\", "%");
+        foundation::ReplaceAllExact(text, "\"\"", "\"");
+        foundation::ReplaceAllExact(text, "%\\", "%");
         break;
     case 3:
-        ReplaceAll(text, "<\\%", "<%");
-        ReplaceAll(text, "%\\>", "%>");
-        ReplaceAll(text, "''", "\x03");
-        ReplaceAll(text, "\\'", "'");
-        ReplaceAll(text, "\\\"", "\"");
-        ReplaceAll(text, "\x03", "\\");
+        foundation::ReplaceAllExact(text, "<\\%", "<%");
+        foundation::ReplaceAllExact(text, "%\\>", "%>");
+        foundation::ReplaceAllExact(text, "''", "\x03");
+        foundation::ReplaceAllExact(text, "\\'", "'");
+        foundation::ReplaceAllExact(text, "\\\"", "\"");
+        foundation::ReplaceAllExact(text, "\x03", "\\");
         break;
     default:
         break;
@@ -341,7 +327,7 @@ AnsiString TTag::GetOpenTag() const
             out += name + "='" + a.Value + "'";
         } else {
             AnsiString value = a.Value;
-            ReplaceAll(value, "\"", "&quot;");
+            foundation::ReplaceAllExact(value, "\"", "&quot;");
             out += name + "=\"" + value + "\"";
         }
     }
@@ -374,21 +360,21 @@ void EscapeTagForScriptString(uint8_t mode, AnsiString& text)
     switch (mode) {
     case 1:
         if (EncodeSpecialCharsInScriptNew == 0)
-            ReplaceAll(text, "\"", "\\\"");
+            foundation::ReplaceAllExact(text, "\"", "\\\"");
         else if (EncodeSpecialCharsInScriptNew == 1)
-            ReplaceAll(text, "\"", "'");
+            foundation::ReplaceAllExact(text, "\"", "'");
         break;
     case 2:
-        ReplaceAll(text, "\"", "\"\"");
-        ReplaceAll(text, "%", "%\\");
+        foundation::ReplaceAllExact(text, "\"", "\"\"");
+        foundation::ReplaceAllExact(text, "%", "%\\");
         break;
     case 3:
-        ReplaceAll(text, "\\", "\x03");
-        ReplaceAll(text, "'", "\\'");
-        ReplaceAll(text, "\x03", "''");
-        ReplaceAll(text, "\"", "\\\"");
-        ReplaceAll(text, "<%", "<\\%");
-        ReplaceAll(text, "%>", "%\\>");
+        foundation::ReplaceAllExact(text, "\\", "\x03");
+        foundation::ReplaceAllExact(text, "'", "\\'");
+        foundation::ReplaceAllExact(text, "\x03", "''");
+        foundation::ReplaceAllExact(text, "\"", "\\\"");
+        foundation::ReplaceAllExact(text, "<%", "<\\%");
+        foundation::ReplaceAllExact(text, "%>", "%\\>");
         break;
     default:
         break;

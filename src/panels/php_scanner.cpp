@@ -169,6 +169,20 @@ void CollectMemberReferences(std::string_view code, std::vector<TPhpClassField>&
     }
 }
 
+// The function that names[1..] lead to through the inner functions of `f` (names[0]).
+TPhpFunction* InnerFunctionByPath(TPhpFunction* f, const std::vector<AnsiString>& names) {
+    for (size_t i = 1; f && i < names.size(); ++i) {
+        TPhpFunction* next = nullptr;
+        for (const auto& inner : f->GetInnerFunctions())
+            if (inner->Name == names[i]) {
+                next = inner.get();
+                break;
+            }
+        f = next;
+    }
+    return f;
+}
+
 template <class T>
 void SortByName(std::vector<T>& list) {
     std::stable_sort(list.begin(), list.end(), [](const T& a, const T& b) { return CompareText(a->Name, b->Name) < 0; });
@@ -438,16 +452,7 @@ TPhpFunction* TPhpClass::FindMethodByPath(const std::vector<AnsiString>& names) 
             f = m.get();
             break;
         }
-    for (size_t i = 1; f && i < names.size(); ++i) {
-        TPhpFunction* next = nullptr;
-        for (const auto& inner : f->GetInnerFunctions())
-            if (inner->Name == names[i]) {
-                next = inner.get();
-                break;
-            }
-        f = next;
-    }
-    return f;
+    return InnerFunctionByPath(f, names);
 }
 
 // ---- TPhpScanner
@@ -570,16 +575,7 @@ TPhpFunction* TPhpScanner::FindFunction(std::string_view name) const {
 TPhpFunction* TPhpScanner::FindFunctionByPath(const std::vector<AnsiString>& names) const {
     if (names.empty()) return nullptr;
     TPhpFunction* f = FindFunction(names[0]);
-    for (size_t i = 1; f && i < names.size(); ++i) {
-        TPhpFunction* next = nullptr;
-        for (const auto& inner : f->GetInnerFunctions())
-            if (inner->Name == names[i]) {
-                next = inner.get();
-                break;
-            }
-        f = next;
-    }
-    return f;
+    return InnerFunctionByPath(f, names);
 }
 
 AnsiString TPhpScanner::CreatedClassOf(std::string_view name, const std::vector<TPhpClassVariable>& list) {

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "foundation/files.h"
+#include "language/lang_text.h"
 #include "platform/ansi_text.h"
 #include "foundation/global_options.h"
 #include "foundation/str_search.h"
@@ -13,18 +14,6 @@
 namespace tools {
 
 namespace {
-
-AnsiString Upper(std::string_view s) {
-    AnsiString out(s);
-    for (char& c : out) c = foundation::UpCaseChar(c);
-    return out;
-}
-
-AnsiString Lower(std::string_view s) {
-    AnsiString out(s);
-    for (char& c : out) c = foundation::LowCaseChar(c);
-    return out;
-}
 
 bool DigitOrBlank(char c) { return c == ' ' || (c >= '0' && c <= '9'); }
 
@@ -39,15 +28,7 @@ void TAutoCorrect::LoadTable(const AnsiString& fileName) {
     } catch (const std::exception&) {
         return;
     }
-    size_t from = 0;
-    while (from < text.size()) {
-        size_t end = text.find('\n', from);
-        if (end == AnsiString::npos) end = text.size();
-        AnsiString line = text.substr(from, end - from);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        Lines.push_back(std::move(line));
-        from = end + 1;
-    }
+    Lines = language::SplitLines(text);
 }
 
 void TAutoCorrect::SaveTable() const {
@@ -62,11 +43,11 @@ void TAutoCorrect::SaveTable() const {
 }
 
 const AnsiString* TAutoCorrect::Find(std::string_view word) const {
-    const AnsiString key = Lower(word);
+    const AnsiString key = language::LowerText(word);
     for (const AnsiString& line : Lines) {
         const size_t eq = line.find('=');
         if (eq == AnsiString::npos) continue;
-        if (Lower(std::string_view(line).substr(0, eq)) != key) continue;
+        if (language::LowerText(std::string_view(line).substr(0, eq)) != key) continue;
         replacements_.assign(1, line.substr(eq + 1));
         return &replacements_[0];
     }
@@ -88,7 +69,7 @@ bool AutoCorrectWord(AnsiString& word, const TAutoCorrect& table, bool twoCapita
     if (twoCapitals && word.size() >= 3) {
         const std::string_view head(word.data(), 2);
         const std::string_view rest(word.data() + 2, word.size() - 2);
-        if (Upper(head) == head && Lower(rest) == rest && !DigitOrBlank(word[0]) && !DigitOrBlank(word[1])) {
+        if (language::UpperText(head) == head && language::LowerText(rest) == rest && !DigitOrBlank(word[0]) && !DigitOrBlank(word[1])) {
             const char lowered = foundation::LowCaseChar(word[1]);
             changed = lowered != word[1];
             word[1] = lowered;
@@ -98,12 +79,12 @@ bool AutoCorrectWord(AnsiString& word, const TAutoCorrect& table, bool twoCapita
     const AnsiString* found = table.Find(word);
     if (!found || found->empty()) return changed;
     AnsiString replacement;
-    if (Upper(word) == word) {
-        replacement = Upper(*found);
-    } else if (word == Upper(word.substr(0, 1)) + Lower(std::string_view(word).substr(1))) {
-        replacement = Upper(found->substr(0, 1)) + Lower(std::string_view(*found).substr(1));
+    if (language::UpperText(word) == word) {
+        replacement = language::UpperText(*found);
+    } else if (word == language::UpperText(word.substr(0, 1)) + language::LowerText(std::string_view(word).substr(1))) {
+        replacement = language::UpperText(found->substr(0, 1)) + language::LowerText(std::string_view(*found).substr(1));
     } else {
-        replacement = Lower(*found);
+        replacement = language::LowerText(*found);
     }
     word = replacement;
     return true;

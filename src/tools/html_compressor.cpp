@@ -1,6 +1,7 @@
 // The HTML compressor. Every step is one pass over the text; the places of SCRIPT and
 // STYLE elements are found once per step from an upper-case copy.
 #include "tools/html_compressor.h"
+#include "foundation/text_replace.h"
 
 #include <algorithm>
 #include <utility>
@@ -45,17 +46,7 @@ bool Inside(const std::vector<Range>& ranges, size_t pos) {
 } // namespace
 
 void Compress_Del_Chars(AnsiString& text, std::string_view what, std::string_view with) {
-    if (what.empty()) return;
-    AnsiString out;
-    out.reserve(text.size());
-    size_t from = 0;
-    for (size_t at = text.find(what); at != AnsiString::npos; at = text.find(what, from)) {
-        out.append(text, from, at - from);
-        out += with;
-        from = at + what.size();
-    }
-    out.append(text, from, AnsiString::npos);
-    text = std::move(out);
+    foundation::ReplaceAllExact(text, what, with);
 }
 
 void Compress_Tag(AnsiString& text, std::string_view open, std::string_view close, bool skipScriptStyle) {

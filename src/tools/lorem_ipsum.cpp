@@ -1,5 +1,6 @@
 // The lorem ipsum generator.
 #include "tools/lorem_ipsum.h"
+#include "foundation/text_replace.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,18 +37,6 @@ size_t NthBlank(const AnsiString& s, int index) {
     for (size_t i = 0; i < s.size(); ++i)
         if (s[i] == ' ' && index-- == 0) return i;
     return AnsiString::npos;
-}
-
-void ReplaceAll(AnsiString& s, std::string_view what, std::string_view with) {
-    AnsiString out;
-    size_t from = 0;
-    for (size_t at = s.find(what); at != AnsiString::npos; at = s.find(what, from)) {
-        out.append(s, from, at - from);
-        out += with;
-        from = at + what.size();
-    }
-    out.append(s, from, AnsiString::npos);
-    s = std::move(out);
 }
 
 } // namespace
@@ -123,12 +112,12 @@ AnsiString TLoremIpsum::Punctuate(AnsiString text, int n, bool italic, bool bold
         const size_t hi = NthBlank(text, std::max(first, second));
         text[lo] = '$';
         text[hi] = '%';
-        ReplaceAll(text, "$", open);
-        ReplaceAll(text, "%", close);
+        foundation::ReplaceAllExact(text, "$", open);
+        foundation::ReplaceAllExact(text, "%", close);
     };
     if (bold) span(" <b>", "</b> ");
     if (italic) span(" <i>", "</i> ");
-    ReplaceAll(text, ",", ", ");
+    foundation::ReplaceAllExact(text, ",", ", ");
     return text;
 }
 

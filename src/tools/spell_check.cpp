@@ -10,6 +10,7 @@
 #include "editor/spelling/live_spelling.h"
 #include "foundation/files.h"
 #include "foundation/user_data_folder.h"
+#include "language/lang_text.h"
 #include "platform/ansi_text.h"
 
 namespace tools {
@@ -126,17 +127,10 @@ void TUserDictionary::Load(const AnsiString& path, editor::THunspellEngine* engi
     } catch (const std::exception&) {
         return;
     }
-    size_t from = 0;
-    while (from < text.size()) {
-        size_t end = text.find('\n', from);
-        if (end == AnsiString::npos) end = text.size();
-        AnsiString word = text.substr(from, end - from);
-        if (!word.empty() && word.back() == '\r') word.pop_back();
-        if (!word.empty()) {
-            words_.push_back(word);
-            if (engine) engine->AddWord(SpellWord(word));
-        }
-        from = end + 1;
+    for (AnsiString& word : language::SplitLines(text)) {
+        if (word.empty()) continue;
+        if (engine) engine->AddWord(SpellWord(word));
+        words_.push_back(std::move(word));
     }
 }
 

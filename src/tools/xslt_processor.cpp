@@ -19,6 +19,7 @@
 #include "foundation/files.h"
 #include "foundation/paths.h"
 #include "foundation/str_search.h"
+#include "language/lang_text.h"
 #include "platform/ansi_text.h"
 
 namespace tools {
@@ -58,23 +59,6 @@ void InitLibraries() {
         xmlInitParser();
         exsltRegisterAll();
     });
-}
-
-AnsiString Upper(std::string_view s) {
-    AnsiString out(s);
-    for (char& c : out) c = foundation::UpCaseChar(c);
-    return out;
-}
-
-AnsiString Lower(std::string_view s) {
-    AnsiString out(s);
-    for (char& c : out) c = foundation::LowCaseChar(c);
-    return out;
-}
-
-AnsiString FolderOf(const AnsiString& path) {
-    const size_t slash = path.rfind('/');
-    return slash == AnsiString::npos ? AnsiString() : path.substr(0, slash + 1);
 }
 
 AnsiString NameOf(const AnsiString& path) {
@@ -193,15 +177,15 @@ AnsiString TXsltRun::ResultPath(const AnsiString& name) {
         }
         file = renamed;
     }
-    if (options_.Case == TXsltCase::Upper) file = Upper(file);
-    else if (options_.Case == TXsltCase::Lower) file = Lower(file);
+    if (options_.Case == TXsltCase::Upper) file = language::UpperText(file);
+    else if (options_.Case == TXsltCase::Lower) file = language::LowerText(file);
     AnsiString path = folder + file;
-    if (used_.insert(Upper(path)).second) return path;
+    if (used_.insert(language::UpperText(path)).second) return path;
     const AnsiString ext = ExtensionOf(file);
     const AnsiString stem = folder + file.substr(0, file.size() - ext.size());
     for (int n = 2; n <= 1000; ++n) {
         const AnsiString candidate = stem + "_" + std::to_string(n) + ext;
-        if (used_.insert(Upper(candidate)).second) return candidate;
+        if (used_.insert(language::UpperText(candidate)).second) return candidate;
     }
     return path;
 }

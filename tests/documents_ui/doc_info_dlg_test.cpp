@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolBox>
 #include <QTreeWidget>
 
@@ -127,6 +128,34 @@ TEST_F(DocInfoDialogTest, BookmarksTodoItemsAndTheBlankState) {
     // Ticking the row marks the item done.
     dialog.LST_Todo->topLevelItem(0)->setCheckState(0, Qt::Checked);
     EXPECT_TRUE(doc->FindTodoItem("Fix")->Checked);
+}
+
+TEST_F(DocInfoDialogTest, GoingToABookmarkOrATaskOfAnotherOpenFileMakesItsDocumentActive) {
+    Open("page.html", "one\r\ntwo\r\nthree\r\n");
+    const int page = Docs().GetActiveIndex();
+    documents::TFileObject* doc = Docs().GetDocument(page);
+    doc->AddCustomBookmark("mark", 0, 2);
+    documents::TFileObjectTodoItem todo;
+    todo.Name = "Fix";
+    doc->AddTodoItem(todo, 0, 1);
+    const documents::AnsiString file = doc->FileName;
+    Open("other.html", "x\r\n");
+    TDocInfo_DLG dialog;
+    dialog.FileMode = true;
+    dialog.InfoFileName = file;
+    dialog.RefreshGeneralInfo();
+    ASSERT_EQ(dialog.LST_Bookmarks->topLevelItemCount(), 1);
+    dialog.LST_Bookmarks->setCurrentItem(dialog.LST_Bookmarks->topLevelItem(0));
+    dialog.BTN_Goto->click();
+    EXPECT_EQ(Docs().GetActiveIndex(), page);
+    EXPECT_EQ(doc->MemoSource->GetCaretPoint().Y, 2);
+
+    Docs().SelectDocument(1 - page);
+    ASSERT_EQ(dialog.LST_Todo->topLevelItemCount(), 1);
+    dialog.LST_Todo->setCurrentItem(dialog.LST_Todo->topLevelItem(0));
+    dialog.BTN_Todo_Goto->click();
+    EXPECT_EQ(Docs().GetActiveIndex(), page);
+    EXPECT_EQ(doc->MemoSource->GetCaretPoint().Y, 1);
 }
 
 } // namespace

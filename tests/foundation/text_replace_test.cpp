@@ -14,6 +14,23 @@ namespace {
 
 std::string Ansi(std::u16string_view text) { return platform::Utf16ToAnsi(text, 1250); }
 
+TEST(TextReplace, NextLineBreakFindsTheFirstCrOrLfAtEveryPlaceOfAWord) {
+    // Fillers one bit away from CR and LF, with and without the high bit.
+    const std::string fillers = "a\x0c\x0e\x0b\x8d\x8a\xff";
+    for (size_t length = 0; length <= 24; ++length)
+        for (size_t at = 0; at <= length; ++at)  // `length`: no break
+            for (const char breakChar : {'\r', '\n'}) {
+                std::string text(length, ' ');
+                for (size_t i = 0; i < length; ++i) text[i] = fillers[i % fillers.size()];
+                if (at < length) text[at] = breakChar;
+                if (at + 3 < length) text[at + 3] = '\n';  // a later one is not the first
+                const char* begin = text.data();
+                EXPECT_EQ(NextLineBreak(begin, begin + length) - begin, static_cast<std::ptrdiff_t>(at))
+                    << length << " " << at;
+                if (at > 0 && at < length) EXPECT_EQ(NextLineBreak(begin + at - 1, begin + length) - begin, static_cast<std::ptrdiff_t>(at));
+            }
+}
+
 TEST(TextReplace, CopyText) {
     struct Case {
         const char* text;
@@ -58,6 +75,10 @@ TEST(TextReplace, ReplaceFamily) {
         }
         if (routine == "Copy") return ReplaceAllCopy(c.text, c.pattern, c.replacement);
         if (routine == "Exact") return ReplaceAllCopyExact(c.text, c.pattern, c.replacement);
+        if (routine == "AllExact") {
+            ReplaceAllExact(text, c.pattern, c.replacement);
+            return text;
+        }
         if (routine == "Remove") return RemoveAllText(c.text, c.pattern);
         const int flags = std::stoi(routine);
         ReplaceTextWithOptions(text, c.pattern, c.replacement, flags);
@@ -73,6 +94,10 @@ TEST(TextReplace, ReplaceFamily) {
         {"All", "", "a", "b", ""},
         {"Copy", "abc aXc a?c ABC", "a?c", "-", "- - - -"},
         {"Exact", "abc aXc a?c ABC", "a?c", "-", "abc aXc - ABC"},
+        {"AllExact", "abc aXc a?c ABC a?c", "a?c", "-", "abc aXc - ABC -"},
+        {"AllExact", "aaa", "a", "aa", "aaaaaa"},
+        {"AllExact", "abc", "", "x", "abc"},
+        {"AllExact", "\r\n\r\n", "\r\n", " ", "  "},
         {"Remove", "xAxax", "a", "", "xxx"},
         {"0", "aXa", "x", "-", "a-a"},  // the first occurrence, letter case ignored
         {"0", "xXx", "x", "-", "-Xx"},

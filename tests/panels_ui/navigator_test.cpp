@@ -16,6 +16,7 @@
 #include "documents/file_objects.h"
 #include "editor/model/linear_offsets.h"
 #include "foundation/global_options.h"
+#include "foundation/paths.h"
 #include "panels/ui/navigator_frame.h"
 #include "platform/ansi_text.h"
 
@@ -129,6 +130,52 @@ TEST_F(NavigatorTest, CaretMovesInsideOneScriptBlockRebuildNothingAndAnotherBloc
     two = Find(frame.Tree_Navigator, "two()");
     ASSERT_NE(two, nullptr);
     EXPECT_EQ(two->data(0, Qt::UserRole + 1).toInt(), -1);
+}
+
+TEST_F(NavigatorTest, ScriptViewsShowTheirLanguagesBlocksAndLinkedScripts) {
+    struct Case {
+        const char* type;
+        const char* code;
+        const char* function;
+        const char* top;
+        const char* linked;
+        int linkedData;
+    };
+    for (const Case& c : {Case{"text/javascript", "function go() { }", "go()", "Skrypty JavaScript w bieżącym dokumencie",
+                               "Dołączone skrypty JavaScript", 7},
+                          Case{"text/vbscript", "Sub Go()\r\nEnd Sub", "Go()", "Skrypty VBScript w bieżącym dokumencie",
+                               "Dołączone skrypty VBScript", 15}}) {
+        SCOPED_TRACE(c.type);
+        const std::string other = std::string(c.type) == "text/javascript" ? "text/vbscript" : "text/javascript";
+        Open("scripts.html", fixtures::CrLf({"<html><head>", std::string("<script type=\"") + c.type + "\" src=\"mine.js\"></script>",
+                                             "<script type=\"" + other + "\" src=\"other.js\"></script>",
+                                             std::string("<script type=\"") + c.type + "\">", c.code, "</script>",
+                                             "</head></html>"}));
+        TNavigator_Frame frame(nullptr, nullptr);
+        (std::string(c.type) == "text/javascript" ? frame.BTN_Tree_JS : frame.BTN_Tree_VBS)->trigger();
+        QTreeWidget* tree = frame.Tree_Navigator;
+        ASSERT_EQ(tree->topLevelItemCount(), 2);
+        EXPECT_EQ(tree->topLevelItem(0)->text(0), QString::fromUtf8(c.top));
+        EXPECT_NE(Find(tree, QString::fromUtf8(c.function)), nullptr);
+        QTreeWidgetItem* linked = tree->topLevelItem(1);
+        EXPECT_EQ(linked->text(0), QString::fromUtf8(c.linked));
+        ASSERT_EQ(linked->childCount(), 1);
+        EXPECT_EQ(linked->child(0)->text(0), "mine.js");
+        EXPECT_EQ(linked->child(0)->data(0, Qt::UserRole).toInt(), c.linkedData);
+        // A click on a linked script opens it (found beside the active document).
+        vorlan::test::WriteFileBytes(env.Root() / "mine.js", "x\r\n");
+        struct ActiveDocument : foundation::LinkEnvironment {
+            std::optional<foundation::AnsiString> ActiveDocumentName() const override {
+                return Docs().GetFileName(Docs().GetActiveIndex());
+            }
+        };
+        foundation::SetLinkEnvironment(std::make_shared<ActiveDocument>());
+        frame.ActivateNode(linked->child(0));
+        foundation::SetLinkEnvironment(nullptr);
+        const documents::AnsiString active = Docs().GetFileName(Docs().GetActiveIndex());
+        EXPECT_TRUE(active.ends_with("/mine.js")) << active;
+        while (Docs().GetCount() > 0) Docs().RemoveDocument(0);
+    }
 }
 
 TEST_F(NavigatorTest, InheritedPhpMethodsReachTheirParent) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTreeWidget>
 
 #include "common/isolated_env.h"
@@ -10,7 +13,9 @@
 #include "editor/view/editor_store_options.h"
 #include "foundation/global_options.h"
 #include "panels/todo_sources.h"
+#include "documents/ui/frm_todo_item.h"
 #include "panels/ui/service_todo_frame.h"
+#include "platform/ui/modal_runner.h"
 
 namespace {
 
@@ -54,6 +59,7 @@ protected:
     }
     void TearDown() override {
         panels::SetActiveProjectTodo({});
+        platform::SetModalRunner({});
         while (Docs().GetCount() > 0) Docs().RemoveDocument(0);
     }
     static documents::TFileObjects& Docs() { return documents::FileObjects(); }
@@ -114,6 +120,42 @@ TEST_F(ServiceTodoTest, TickingAProjectTaskSavesItsDoneStateAtOnce) {
     frame.LST_Service_Project_Todo->setCurrentItem(build);
     EXPECT_FALSE(frame.BTN_Todo_Copy->isEnabled());
     EXPECT_TRUE(frame.BTN_Todo_Edit->isEnabled());
+}
+
+TEST_F(ServiceTodoTest, ProjectTasksAreAddedAndEditedThroughTheTaskWindow) {
+    FakeProject project;
+    project.tasks.push_back({"Plan", "opis", "jan", "", 46000, 3, false});
+    panels::SetActiveProjectTodo([&project] { return &project; });
+    TServiceToDo_Frame frame;
+    frame.SetScope(1);
+    std::function<void(documents::ui::TFRM_TodoItem&)> fill;
+    platform::SetModalRunner([&](QDialog& d) {
+        auto& dialog = dynamic_cast<documents::ui::TFRM_TodoItem&>(d);
+        fill(dialog);
+        dialog.Przycisk_OKClick();
+        return dialog.result();
+    });
+    fill = [](documents::ui::TFRM_TodoItem& dialog) {
+        EXPECT_TRUE(dialog.EDT_Name->text().isEmpty());
+        dialog.EDT_Name->setText("Deploy");
+        dialog.EDT_Description->setPlainText("na serwer");
+    };
+    frame.BTN_Todo_Add->trigger();
+    ASSERT_EQ(project.tasks.size(), 2u);
+    EXPECT_EQ(project.tasks[1].Name, "Deploy");
+    EXPECT_EQ(project.tasks[1].Description, "na serwer");
+    EXPECT_EQ(project.tasks[1].Priority, 5);
+
+    frame.LST_Service_Project_Todo->setCurrentItem(frame.LST_Service_Project_Todo->findItems("Plan", Qt::MatchExactly).first());
+    fill = [](documents::ui::TFRM_TodoItem& dialog) {
+        EXPECT_EQ(dialog.EDT_Name->text(), "Plan");
+        EXPECT_EQ(dialog.EDT_Description->toPlainText(), "opis");
+        dialog.CHK_Checked->setChecked(true);
+    };
+    frame.BTN_Todo_Edit->trigger();
+    EXPECT_EQ(project.tasks[0].Name, "Plan");
+    EXPECT_EQ(project.tasks[0].Priority, 3);
+    EXPECT_TRUE(project.tasks[0].Checked);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 
 #include "common/isolated_env.h"
 #include "foundation/ui/task_dialog.h"
+#include "platform/ansi_text.h"
 #include "platform/ui/modal_runner.h"
 #include "remote/ui/remote_helper_dialogs.h"
 #include "remote/ui/remote_panel.h"
@@ -23,6 +25,29 @@
 
 using namespace remote;
 using namespace remote::ui;
+
+TEST(HelperDialogs, AConnectionsQuestionShowsItsTextsHidesASecretAndGivesTheAnswerInAnsi) {
+    for (const bool secret : {true, false}) {
+        platform::SetModalRunner([secret](QDialog& d) {
+            auto& dialog = dynamic_cast<QInputDialog&>(d);
+            EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("Hasło"));
+            EXPECT_EQ(dialog.labelText(), QString::fromUtf8("Podaj hasło użytkownika jan:"));
+            EXPECT_EQ(dialog.textEchoMode(), secret ? QLineEdit::Password : QLineEdit::Normal);
+            dialog.setTextValue(QString::fromUtf8("zażółć"));
+            return static_cast<int>(QDialog::Accepted);
+        });
+        AnsiString answer;
+        EXPECT_TRUE(AskConnectionAnswer(nullptr, platform::QStringToAnsi(QString::fromUtf8("Hasło")),
+                                        platform::QStringToAnsi(QString::fromUtf8("Podaj hasło użytkownika jan:")), secret,
+                                        answer));
+        EXPECT_EQ(answer, platform::QStringToAnsi(QString::fromUtf8("zażółć")));
+    }
+    platform::SetModalRunner([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
+    AnsiString answer = "kept";
+    EXPECT_FALSE(AskConnectionAnswer(nullptr, "x", "y", true, answer));
+    EXPECT_EQ(answer, "kept");
+    platform::SetModalRunner({});
+}
 
 TEST(HelperDialogs, PermissionsReadAndGiveTheCode) {
     TCHModDlg dlg(nullptr);

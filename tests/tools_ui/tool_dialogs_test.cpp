@@ -175,6 +175,35 @@ TEST_F(ToolDialogs, TypographyRefusesAnEmptyWordList) {
     EXPECT_EQ(vorlan::test::ReadFileBytes(file), "kot i&nbsp;pies");
 }
 
+TEST_F(ToolDialogs, TypographyGoesThroughTheMatchingFilesOfListedFoldersAndKeepsItsLists) {
+    const auto site = env.Root() / "site";
+    std::filesystem::create_directories(site / "sub");
+    for (const char* name : {"a.html", "b.txt", "sub/c.html"}) vorlan::test::WriteFileBytes(site / name, "kot i pies");
+    const QString folder = QString::fromStdString(site.string());
+    {
+        TFRM_TypoCorr dialog;
+        dialog.RAD_Folder->setChecked(true);
+        dialog.LST_Folders->addItem(folder);
+        dialog.LST_Folders->addItem(QString::fromStdString((env.Root() / "gone").string()));
+        dialog.EDT_Ext->setText("*.html");
+        dialog.CHK_PodFold->setChecked(false);
+        dialog.LST_Other->clear();
+        dialog.LST_Other->addItem(QString::fromUtf8("źdźbło"));
+        dialog.LST_Other->addItem("ale");
+        dialog.Przycisk_OKClick();
+        EXPECT_EQ(messages.back(), documents::Txt("Korekta typograficzna została wykonana."));
+    }
+    EXPECT_EQ(vorlan::test::ReadFileBytes(site / "a.html"), "kot i&nbsp;pies");
+    EXPECT_EQ(vorlan::test::ReadFileBytes(site / "b.txt"), "kot i pies");
+    EXPECT_EQ(vorlan::test::ReadFileBytes(site / "sub/c.html"), "kot i pies");
+    TFRM_TypoCorr again;
+    ASSERT_EQ(again.LST_Folders->count(), 2);
+    EXPECT_EQ(again.LST_Folders->item(0)->text(), folder);
+    ASSERT_EQ(again.LST_Other->count(), 2);
+    EXPECT_EQ(again.LST_Other->item(0)->text(), "ale");
+    EXPECT_EQ(again.LST_Other->item(1)->text(), QString::fromUtf8("źdźbło"));
+}
+
 TEST_F(ToolDialogs, XsltWizardChecksEachPageAndRunsAFile) {
     const auto in = env.Root() / "in";
     const auto out = env.Root() / "out";

@@ -469,21 +469,10 @@ TDocInfo_DLG::TDocInfo_DLG(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::Win
     });
     auto todoGoto = [this] {
         const AnsiString name = SelectedTodoName();
-        if (name.empty()) return;
-        if (FileMode) {
-            if (InfoFileName.empty()) return;
-            const int index = Docs().IndexOfFile(InfoFileName);
-            if (index < 0) {
-                if (foundation::AskQuestionDlg("Informacja",
-                                               "Aby przejść do wskazanego zadania, należy najpierw otworzyć dokument.\r\n\r\n"
-                                               "Czy otworzyć ten dokument teraz?",
-                                               foundation::kAskYesNo) != 1 ||
-                    !Docs().OpenDocument(InfoFileName, true))
-                    return;
-            } else {
-                Docs().SelectDocument(index);
-            }
-        }
+        if (name.empty() ||
+            EnsureDocumentOpen("Aby przejść do wskazanego zadania, należy najpierw otworzyć dokument.\r\n\r\n"
+                               "Czy otworzyć ten dokument teraz?"))
+            return;
         if (TFileObject* doc = Docs().GetDocument(Docs().GetActiveIndex())) doc->GoToTodoItem(name);
     };
     connect(BTN_Todo_Goto, &QPushButton::clicked, this, todoGoto);
@@ -575,7 +564,7 @@ void TDocInfo_DLG::EditTarget(const std::function<void(TFileObject&)>& open,
     }
 }
 
-bool TDocInfo_DLG::EnsureDocumentOpen() {
+bool TDocInfo_DLG::EnsureDocumentOpen(const char* question) {
     if (!FileMode) return Docs().GetActiveIndex() < 0;
     if (InfoFileName.empty()) return true;
     const int index = Docs().IndexOfFile(InfoFileName);
@@ -584,8 +573,9 @@ bool TDocInfo_DLG::EnsureDocumentOpen() {
         return false;
     }
     if (foundation::AskQuestionDlg("Informacja",
-                                   "Aby wykonać tę czynność, nalezy wpierw otworzyć dokument, o którym wyświetlane są "
-                                   "informacje.\r\n\r\nCzy chcesz to zrobić teraz?",
+                                   question ? question
+                                            : "Aby wykonać tę czynność, nalezy wpierw otworzyć dokument, o którym "
+                                              "wyświetlane są informacje.\r\n\r\nCzy chcesz to zrobić teraz?",
                                    foundation::kAskYesNo) != 1)
         return true;
     return !Docs().OpenDocument(InfoFileName, true);
@@ -781,21 +771,10 @@ void TDocInfo_DLG::FillBookmarksFromFileInfo(const TFileInfo& info) {
 
 void TDocInfo_DLG::GoToBookmark() {
     QTreeWidgetItem* row = LST_Bookmarks->currentItem();
-    if (!row) return;
-    if (FileMode) {
-        if (InfoFileName.empty()) return;
-        const int index = Docs().IndexOfFile(InfoFileName);
-        if (index < 0) {
-            if (foundation::AskQuestionDlg("Informacja",
-                                           "Aby przejść do wskazanej zakładki, należy najpierw otworzyć dokument.\r\n\r\n"
-                                           "Czy otworzyć ten dokument teraz?",
-                                           foundation::kAskYesNo) != 1 ||
-                !Docs().OpenDocument(InfoFileName, true))
-                return;
-        } else {
-            Docs().SelectDocument(index);
-        }
-    }
+    if (!row ||
+        EnsureDocumentOpen("Aby przejść do wskazanej zakładki, należy najpierw otworzyć dokument.\r\n\r\n"
+                           "Czy otworzyć ten dokument teraz?"))
+        return;
     TFileObject* doc = Docs().GetDocument(Docs().GetActiveIndex());
     if (!doc || !doc->MemoSource) return;
     if (row->text(3).isEmpty())

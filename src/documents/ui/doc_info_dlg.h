@@ -50,8 +50,9 @@ public:
     void RefreshSecondTab();
     void RefreshBookmarksListAndTodoList();
     void ShowPage(int page);
-    // True when the action cannot go on (no target; a closed file the user would not open).
-    bool EnsureDocumentOpen();
+    // True when the action cannot go on (no target; a closed file the user would not open
+    // when asked `question`, or a general question when none).
+    bool EnsureDocumentOpen(const char* question = nullptr);
 
     bool StatsPending = false;
     bool FileMode = false;

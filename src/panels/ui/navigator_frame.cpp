@@ -273,6 +273,18 @@ bool MakeCurrent(const AnsiString& path) {
     return Docs().OpenDocument(path, true);
 }
 
+// Opens the script a linked-script node names; false when it cannot (a remote one is
+// refused with a message).
+bool OpenLinkedScript(QTreeWidgetItem* linked) {
+    const AnsiString src = CaptionOf(linked);
+    if (src.find("://") != npos) {
+        foundation::ShowMessageDlg(foundation::kMsgInformation, "Informacja", "Skryptów zdalnych nie można otwierać w Vorlanu!");
+        return false;
+    }
+    const AnsiString path = foundation::ResolveDocLinkToPath(src);
+    return !path.empty() && MakeCurrent(path);
+}
+
 } // namespace
 
 // Key and mouse releases anywhere in the program.
@@ -1273,29 +1285,43 @@ void FillFromBlocks(const AnsiString& text, int caret, uint8_t language, bool se
 
 } // namespace
 
-void TNavigator_Frame::BuildJavaScriptView() {
-    ScriptBlockId = Context() == documents::kCursorJavaScript ? ScriptBlockIdAtCaret() : -1;
-    BeginBuild(kJavaScript, BTN_Tree_JS);
+struct TNavigator_Frame::TScriptView {
+    int caretContext;  // the cursor context in which the caret's block is marked
+    int view;
+    int documentKind;  // a document of this kind is one whole script
+    const char* documentCaption;
+    const char* blocksCaption;
+    int topIcon;
+    int topData;
+    int language;  // of the page's blocks and linked scripts
+    void (*addGroups)(QTreeWidget*, QTreeWidgetItem*);
+    void (*addScanNodes)(QTreeWidget*, QTreeWidgetItem*, std::string_view, bool caretBlock);
+    const char* linkedCaption;
+    int linkedData;
+};
+
+void TNavigator_Frame::BuildScriptView(const TScriptView& v, QAction* button) {
+    ScriptBlockId = Context() == v.caretContext ? ScriptBlockIdAtCaret() : -1;
+    BeginBuild(v.view, button);
     if (!CurrentDoc()) return EndBuild(false);
     QTreeWidget* tree = Tree_Navigator;
     const AnsiString text = CurrentText();
-    const bool jsDocument = documents::GetActiveDocumentKind() == 3;
-    QTreeWidgetItem* top = Node(tree, nullptr,
-                                QString::fromUtf8(jsDocument ? "Dokument JavaScript" : "Skrypty JavaScript w bieżącym dokumencie"),
-                                109, 6);
-    AddJsGroups(tree, top);
-    if (jsDocument)
-        AddJsScanNodes(tree, top, text, true);
+    const bool scriptDocument = documents::GetActiveDocumentKind() == v.documentKind;
+    QTreeWidgetItem* top =
+        Node(tree, nullptr, QString::fromUtf8(scriptDocument ? v.documentCaption : v.blocksCaption), v.topIcon, v.topData);
+    v.addGroups(tree, top);
+    if (scriptDocument)
+        v.addScanNodes(tree, top, text, true);
     else
-        FillFromBlocks(text, CaretOffset(), 0, false,
-                       [&](const AnsiString& block, bool caret) { AddJsScanNodes(tree, top, block, caret); });
+        FillFromBlocks(text, CaretOffset(), v.language, false,
+                       [&](const AnsiString& block, bool caret) { v.addScanNodes(tree, top, block, caret); });
     RemoveEmptyGroups(top);
     Open(top);
-    const std::vector<AnsiString> linked = ListLinkedScripts(0);
+    const std::vector<AnsiString> linked = ListLinkedScripts(v.language);
     if (!linked.empty()) {
-        QTreeWidgetItem* g = Node(tree, nullptr, QString::fromUtf8("Dołączone skrypty JavaScript"), 9, 0);
+        QTreeWidgetItem* g = Node(tree, nullptr, QString::fromUtf8(v.linkedCaption), 9, 0);
         for (const AnsiString& src : linked) {
-            QTreeWidgetItem* n = Node(tree, g, src, 9, 7);
+            QTreeWidgetItem* n = Node(tree, g, src, 9, v.linkedData);
             if (src.find("://") == npos) n->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
         }
         Open(g);
@@ -1303,34 +1329,36 @@ void TNavigator_Frame::BuildJavaScriptView() {
     EndBuild(false);
 }
 
+void TNavigator_Frame::BuildJavaScriptView() {
+    static const TScriptView view{.caretContext = documents::kCursorJavaScript,
+                                  .view = kJavaScript,
+                                  .documentKind = 3,
+                                  .documentCaption = "Dokument JavaScript",
+                                  .blocksCaption = "Skrypty JavaScript w bieżącym dokumencie",
+                                  .topIcon = 109,
+                                  .topData = 6,
+                                  .language = 0,
+                                  .addGroups = AddJsGroups,
+                                  .addScanNodes = AddJsScanNodes,
+                                  .linkedCaption = "Dołączone skrypty JavaScript",
+                                  .linkedData = 7};
+    BuildScriptView(view, BTN_Tree_JS);
+}
+
 void TNavigator_Frame::BuildVbScriptView() {
-    ScriptBlockId = Context() == documents::kCursorVbScript ? ScriptBlockIdAtCaret() : -1;
-    BeginBuild(kVbScript, BTN_Tree_VBS);
-    if (!CurrentDoc()) return EndBuild(false);
-    QTreeWidget* tree = Tree_Navigator;
-    const AnsiString text = CurrentText();
-    const bool vbsDocument = documents::GetActiveDocumentKind() == 4;
-    QTreeWidgetItem* top = Node(tree, nullptr,
-                                QString::fromUtf8(vbsDocument ? "Dokument VBScript" : "Skrypty VBScript w bieżącym dokumencie"),
-                                110, 14);
-    AddVbsGroups(tree, top);
-    if (vbsDocument)
-        AddVbsScanNodes(tree, top, text, true);
-    else
-        FillFromBlocks(text, CaretOffset(), 1, false,
-                       [&](const AnsiString& block, bool caret) { AddVbsScanNodes(tree, top, block, caret); });
-    RemoveEmptyGroups(top);
-    Open(top);
-    const std::vector<AnsiString> linked = ListLinkedScripts(1);
-    if (!linked.empty()) {
-        QTreeWidgetItem* g = Node(tree, nullptr, QString::fromUtf8("Dołączone skrypty VBScript"), 9, 0);
-        for (const AnsiString& src : linked) {
-            QTreeWidgetItem* n = Node(tree, g, src, 9, 15);
-            if (src.find("://") == npos) n->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
-        }
-        Open(g);
-    }
-    EndBuild(false);
+    static const TScriptView view{.caretContext = documents::kCursorVbScript,
+                                  .view = kVbScript,
+                                  .documentKind = 4,
+                                  .documentCaption = "Dokument VBScript",
+                                  .blocksCaption = "Skrypty VBScript w bieżącym dokumencie",
+                                  .topIcon = 110,
+                                  .topData = 14,
+                                  .language = 1,
+                                  .addGroups = AddVbsGroups,
+                                  .addScanNodes = AddVbsScanNodes,
+                                  .linkedCaption = "Dołączone skrypty VBScript",
+                                  .linkedData = 15};
+    BuildScriptView(view, BTN_Tree_VBS);
 }
 
 void TNavigator_Frame::BuildAspView() {
@@ -1678,17 +1706,8 @@ void TNavigator_Frame::ClickJavaScript(QTreeWidgetItem* item, bool asp) {
     if (data == 0) return;
     QTreeWidgetItem* second = SecondLevelOf(item);
     if (!second) return;
-    if (DataOf(second) == 7) {
-        const AnsiString src = CaptionOf(second);
-        if (src.find("://") != npos) {
-            foundation::ShowMessageDlg(foundation::kMsgInformation, "Informacja",
-                                       "Skryptów zdalnych nie można otwierać w Vorlanu!");
-            return;
-        }
-        const AnsiString path = foundation::ResolveDocLinkToPath(src);
-        if (path.empty() || !MakeCurrent(path)) return;
-        if (item == second) return;
-    }
+    // A linked script's node opens it; one below goes on in that document.
+    if (DataOf(second) == 7 && (!OpenLinkedScript(second) || item == second)) return;
     AnsiString c = CaptionOf(item);
     AnsiString f;
     if ((data == 3 || data == 4) && item->parent() && item->parent()->parent()) f = CaptionOf(item->parent()->parent());
@@ -1761,17 +1780,8 @@ void TNavigator_Frame::ClickVbScript(QTreeWidgetItem* item, bool asp) {
     if (data == 0) return;
     QTreeWidgetItem* second = SecondLevelOf(item);
     if (!second) return;
-    if (DataOf(second) == 15) {
-        const AnsiString src = CaptionOf(second);
-        if (src.find("://") != npos) {
-            foundation::ShowMessageDlg(foundation::kMsgInformation, "Informacja",
-                                       "Skryptów zdalnych nie można otwierać w Vorlanu!");
-            return;
-        }
-        const AnsiString path = foundation::ResolveDocLinkToPath(src);
-        if (path.empty() || !MakeCurrent(path)) return;
-        if (item == second) return;
-    }
+    // A linked script's node opens it; one below goes on in that document.
+    if (DataOf(second) == 15 && (!OpenLinkedScript(second) || item == second)) return;
     auto ancestor = [](QTreeWidgetItem* n, int up) {
         for (int i = 0; i < up && n; ++i) n = n->parent();
         return n;

@@ -108,6 +108,9 @@ private:
     void InsertPendingNodes();
     void BeginBuild(int view, QAction* button);
     void EndBuild(bool anchors);
+    // The JavaScript and VBScript views differ only by what TScriptView names.
+    struct TScriptView;
+    void BuildScriptView(const TScriptView& view, QAction* button);
     void AddAnchorNodes();
     void AddBookmarkNodes();
     bool ActivateCommonNode(QTreeWidgetItem* item);

@@ -90,6 +90,27 @@ bool MakeCurrent(const AnsiString& path) {
     return !path.empty() && Docs().OpenDocument(path, true);
 }
 
+// The task window over a task of the project list (a new one is checked against the
+// list's names); false when cancelled.
+bool EditProjectTask(QWidget* owner, TTodoProjectList& project, TTodoTask& task, bool existing) {
+    documents::ui::TProjectTodoFields fields{task.Name, task.Description, task.InFileName, task.Priority, task.Checked};
+    documents::ui::TFRM_TodoItem dialog(owner);
+    dialog.ProjectMode = true;
+    dialog.ExistingProjectItem = existing;
+    dialog.ProjectItem = &fields;
+    dialog.ProjectRoot = project.RootDir();
+    if (!existing)
+        dialog.ProjectItemExists = [&project](const AnsiString& n, const AnsiString& f) { return project.Exists(n, f); };
+    dialog.LoadItem();
+    if (platform::RunModal(dialog) != QDialog::Accepted) return false;
+    task.Name = fields.Name;
+    task.Description = fields.Description;
+    task.Priority = fields.Priority;
+    task.Checked = fields.Checked;
+    task.InFileName = fields.InFileName;
+    return true;
+}
+
 } // namespace
 
 TServiceToDo_Frame::TServiceToDo_Frame(QWidget* parent) : QWidget(parent) {
@@ -391,19 +412,7 @@ void TServiceToDo_Frame::AddTask() {
         TTodoTask task;
         task.Date = Today();
         task.Author = foundation::AuthorName;
-        documents::ui::TProjectTodoFields fields;
-        documents::ui::TFRM_TodoItem dialog(this);
-        dialog.ProjectMode = true;
-        dialog.ProjectItem = &fields;
-        dialog.ProjectRoot = project->RootDir();
-        dialog.ProjectItemExists = [project](const AnsiString& n, const AnsiString& f) { return project->Exists(n, f); };
-        dialog.LoadItem();
-        if (platform::RunModal(dialog) != QDialog::Accepted) return;
-        task.Name = fields.Name;
-        task.Description = fields.Description;
-        task.Priority = fields.Priority;
-        task.Checked = fields.Checked;
-        task.InFileName = fields.InFileName;
+        if (!EditProjectTask(this, *project, task, false)) return;
         if (project->Add(task))
             RefreshTodoPanel();
         else
@@ -439,19 +448,7 @@ void TServiceToDo_Frame::EditTask() {
         if (!project) return;
         const int index = row->text(kHidden2).toInt();
         TTodoTask task = project->Get(index);
-        documents::ui::TProjectTodoFields fields{task.Name, task.Description, task.InFileName, task.Priority, task.Checked};
-        documents::ui::TFRM_TodoItem dialog(this);
-        dialog.ProjectMode = true;
-        dialog.ExistingProjectItem = true;
-        dialog.ProjectItem = &fields;
-        dialog.ProjectRoot = project->RootDir();
-        dialog.LoadItem();
-        if (platform::RunModal(dialog) != QDialog::Accepted) return;
-        task.Name = fields.Name;
-        task.Description = fields.Description;
-        task.Priority = fields.Priority;
-        task.Checked = fields.Checked;
-        task.InFileName = fields.InFileName;
+        if (!EditProjectTask(this, *project, task, true)) return;
         if (project->Replace(index, task)) RefreshTodoPanel();
         return;
     }

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -16,6 +15,7 @@
 #include "remote/document_transfer.h"
 #include "remote/server_definitions.h"
 #include "remote/sound_events.h"
+#include "remote/ui/remote_helper_dialogs.h"
 #include "remote/ui/remote_services.h"
 
 namespace remote::ui {
@@ -68,13 +68,7 @@ void InstallRemoteDocuments(QWidget* owner, std::function<void(const QString&)> 
         if (statusText) statusText(Q(text));
     };
     ui.AskPassword = [s](const AnsiString& caption, const AnsiString& label, bool secret, AnsiString& answer) {
-        QInputDialog dialog(s->owner);
-        dialog.setWindowTitle(Q(caption));
-        dialog.setLabelText(Q(label));
-        dialog.setTextEchoMode(secret ? QLineEdit::Password : QLineEdit::Normal);
-        if (platform::RunModal(dialog) != QDialog::Accepted) return false;
-        answer = platform::QStringToAnsi(dialog.textValue());
-        return true;
+        return AskConnectionAnswer(s->owner, caption, label, secret, answer);
     };
     // An unverified certificate is accepted only when the user says so after seeing its
     // fingerprint; a pinned one that changed is shown as a warning with both fingerprints.

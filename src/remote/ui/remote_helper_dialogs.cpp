@@ -10,6 +10,7 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include "foundation/ui/help_topics.h"
 #include "foundation/ui/task_dialog.h"
 #include "platform/ansi_text.h"
+#include "platform/ui/modal_runner.h"
 #include "foundation/dates.h"
 #include "remote/remote_text.h"
 
@@ -442,6 +444,17 @@ TFTPConfirmDlg::TFTPConfirmDlg(QWidget* parent, const AnsiString& caption, const
     connect(help, &QPushButton::clicked, this, [] { foundation::OpenHelpTopic(370); });
     row->addWidget(help);
     root->addLayout(row);
+}
+
+bool AskConnectionAnswer(QWidget* owner, const AnsiString& caption, const AnsiString& label, bool secret,
+                         AnsiString& answer) {
+    QInputDialog dialog(owner);
+    dialog.setWindowTitle(platform::AnsiToQStringDecodingRefs(caption));
+    dialog.setLabelText(platform::AnsiToQStringDecodingRefs(label));
+    dialog.setTextEchoMode(secret ? QLineEdit::Password : QLineEdit::Normal);
+    if (platform::RunModal(dialog) != QDialog::Accepted) return false;
+    answer = platform::QStringToAnsi(dialog.textValue());
+    return true;
 }
 
 } // namespace remote::ui

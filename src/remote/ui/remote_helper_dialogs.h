@@ -116,4 +116,9 @@ public:
     QPushButton* BTN_Resume;
 };
 
+// What a connection asks while it logs in (a password, a key's passphrase, an answer of
+// the server): false when cancelled. `secret` hides the typed text.
+bool AskConnectionAnswer(QWidget* owner, const AnsiString& caption, const AnsiString& label, bool secret,
+                         AnsiString& answer);
+
 } // namespace remote::ui

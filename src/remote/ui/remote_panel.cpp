@@ -604,13 +604,7 @@ TFTP_Frame::TFTP_Frame(QWidget* parent, TRemoteServices& services) : QWidget(par
         return foundation::AskQuestionDlg("Uwaga!", U(text), foundation::kAskYesNo, this) == 1;
     };
     thread_->AskPassword = [this](const AnsiString& caption, const AnsiString& label, bool secret, AnsiString& answer) {
-        QInputDialog dialog(this);
-        dialog.setWindowTitle(Q(caption));
-        dialog.setLabelText(Q(label));
-        dialog.setTextEchoMode(secret ? QLineEdit::Password : QLineEdit::Normal);
-        if (platform::RunModal(dialog) != QDialog::Accepted) return false;
-        answer = A(dialog.textValue());
-        return true;
+        return AskConnectionAnswer(this, caption, label, secret, answer);
     };
     notifier_ = std::make_unique<FrameNotifier>(*this);
     ApplyServerToThread();
@@ -1352,7 +1346,30 @@ bool TFTP_Frame::AskText(const QString& caption, const QString& label, QString& 
 
 // ---- queue tasks ----
 
+namespace {
+
+// The server of a queued transfer as its definition gives it.
+void SetQueueItemServer(TFtpQueueItem& task, const TFtpServerSetting& s) {
+    task.ServerFriendlyName = s.Name;
+    task.IsDav = s.IsDav;
+    task.IsSftp = s.IsSftp;
+    task.ServerName = s.Hostname;
+    task.ServerPort = s.Port;
+    task.ServerUsername = s.Username;
+    task.ServerPassword = s.Password;
+    task.ServerSecurityMode = s.SecurityMode;
+    task.ServerSftpAuthMode = s.SftpAuthMode;
+    task.ServerSftpPrivateKeyPath = s.SftpPrivateKeyPath;
+    task.ServerSftpPrivateKeyPassphrase = s.SftpPrivateKeyPassphrase;
+    task.ServerSftpHostKeyFingerprint = s.SftpHostKeyFingerprint;
+}
+
+} // namespace
+
 bool TFTP_Frame::FillQueueItemServer(TFtpQueueItem& task) const {
+    const TFtpServerSetting* s = SelectedServer();
+    if (s) SetQueueItemServer(task, *s);
+    // A connection goes on where it was made.
     if (connected_) {
         task.IsDav = thread_->IsDav();
         task.IsSftp = thread_->IsSftp();
@@ -1361,23 +1378,7 @@ bool TFTP_Frame::FillQueueItemServer(TFtpQueueItem& task) const {
         task.ServerUsername = thread_->GetUsername();
         task.ServerPassword = thread_->GetPassword();
     }
-    const TFtpServerSetting* s = SelectedServer();
-    if (!s) return connected_;
-    task.ServerFriendlyName = s->Name;
-    if (!connected_) {
-        task.IsDav = s->IsDav;
-        task.IsSftp = s->IsSftp;
-        task.ServerName = s->Hostname;
-        task.ServerPort = s->Port;
-        task.ServerUsername = s->Username;
-        task.ServerPassword = s->Password;
-    }
-    task.ServerSecurityMode = s->SecurityMode;
-    task.ServerSftpAuthMode = s->SftpAuthMode;
-    task.ServerSftpPrivateKeyPath = s->SftpPrivateKeyPath;
-    task.ServerSftpPrivateKeyPassphrase = s->SftpPrivateKeyPassphrase;
-    task.ServerSftpHostKeyFingerprint = s->SftpHostKeyFingerprint;
-    return true;
+    return s || connected_;
 }
 
 bool TFTP_Frame::QueueTask(TFtpQueueItem task, const char* duplicateText) {
@@ -1806,18 +1807,7 @@ void TFTP_Frame::PublishFiles(const std::vector<AnsiString>& paths) {
         }
         const AnsiString below = path.substr(folder.size());  // "/sub/name"
         TFtpQueueItem task;
-        task.ServerFriendlyName = s->Name;
-        task.IsDav = s->IsDav;
-        task.IsSftp = s->IsSftp;
-        task.ServerName = s->Hostname;
-        task.ServerPort = s->Port;
-        task.ServerUsername = s->Username;
-        task.ServerPassword = s->Password;
-        task.ServerSecurityMode = s->SecurityMode;
-        task.ServerSftpAuthMode = s->SftpAuthMode;
-        task.ServerSftpPrivateKeyPath = s->SftpPrivateKeyPath;
-        task.ServerSftpPrivateKeyPassphrase = s->SftpPrivateKeyPassphrase;
-        task.ServerSftpHostKeyFingerprint = s->SftpHostKeyFingerprint;
+        SetQueueItemServer(task, *s);
         const size_t slash = below.rfind('/');
         const AnsiString folderPart = below.substr(0, slash + 1), name = below.substr(slash + 1);
         task.LocalPath = path;

@@ -37,6 +37,14 @@ AnsiString A(const QString& text) { return platform::QStringToAnsi(text); }
 std::string U(const AnsiString& text) { return Q(text).toStdString(); }
 constexpr const char* kCaption = "FTP i WebDAV";
 
+void ShowNotLocked(QWidget* owner, bool folder, const AnsiString& name) {
+    foundation::ShowMessageDlg(foundation::kMsgInformation, kCaption,
+                               U(FormatOne(folder ? Txt("Folder \"%s\" nie jest zablokowany.")
+                                                  : Txt("Plik \"%s\" nie jest zablokowany."),
+                                           name)),
+                               owner);
+}
+
 AnsiString Join(const AnsiString& folder, const AnsiString& name) {
     AnsiString f = folder;
     if (!f.empty() && f.back() == '/') f.pop_back();
@@ -250,11 +258,7 @@ void TFTP_Frame::PMNU_FTP_FilesList_UnlockClick() {
             continue;
         }
         if (!lock) {
-            foundation::ShowMessageDlg(foundation::kMsgInformation, kCaption,
-                                       U(FormatOne(IsFolderRow(row) ? Txt("Folder \"%s\" nie jest zablokowany.")
-                                                                    : Txt("Plik \"%s\" nie jest zablokowany."),
-                                                   name)),
-                                       this);
+            ShowNotLocked(this, IsFolderRow(row), name);
             continue;
         }
         if (!lock->IsMine()) {
@@ -285,14 +289,7 @@ void TFTP_Frame::PMNU_FTP_FilesList_LockInfoClick() {
     const bool ok = thread_->ReadLock(path, lock);
     EndOperation(false);
     if (!ok) return Error(Txt("Próba pobrania informacji o blokadzie nie powiodła się!"), true);
-    if (!lock) {
-        foundation::ShowMessageDlg(foundation::kMsgInformation, kCaption,
-                                   U(FormatOne(IsFolderRow(row) ? Txt("Folder \"%s\" nie jest zablokowany.")
-                                                                : Txt("Plik \"%s\" nie jest zablokowany."),
-                                               name)),
-                                   this);
-        return;
-    }
+    if (!lock) return ShowNotLocked(this, IsFolderRow(row), name);
     if (const auto* dav = dynamic_cast<const TDavLock*>(lock.get())) {
         TFRM_DavLock dialog(this);
         dialog.SetInfoMode();

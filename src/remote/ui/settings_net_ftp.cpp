@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QInputDialog>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -32,6 +31,7 @@
 #include "projects/active_project.h"
 #include "remote/remote_text.h"
 #include "remote/server_check.h"
+#include "remote/ui/remote_helper_dialogs.h"
 #include "remote/ui/remote_panel.h"
 #include "remote/ui/server_properties_dialog.h"
 
@@ -521,13 +521,7 @@ void TFRM_SettingsNetFTP::CheckConnections() {
                                               this) == 1;
         };
         hooks.AskPassword = [this](const AnsiString& caption, const AnsiString& label, bool secret, AnsiString& answer) {
-            QInputDialog dialog(this);
-            dialog.setWindowTitle(Q(caption));
-            dialog.setLabelText(Q(label));
-            dialog.setTextEchoMode(secret ? QLineEdit::Password : QLineEdit::Normal);
-            if (platform::RunModal(dialog) != QDialog::Accepted) return false;
-            answer = A(dialog.textValue());
-            return true;
+            return AskConnectionAnswer(this, caption, label, secret, answer);
         };
         busy.show();
         CheckServerConnection(s, hooks, &services_.servers);

@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -33,6 +32,7 @@
 #include "foundation/ui/help_topics.h"
 #include "platform/ansi_text.h"
 #include "platform/ui/modal_runner.h"
+#include "tools/ui/file_lists.h"
 #include "tools/ui/formatter_options_dlg.h"
 #include "tools/ui/js_php_formatter_dlg.h"
 
@@ -53,28 +53,6 @@ const std::string& Section() {
 
 void Message(documents::TMessageKind kind, const char* caption, const char* text) {
     documents::ShowMessage(kind, Txt(caption), Txt(text));
-}
-
-std::vector<AnsiString> Items(const QListWidget* list) {
-    std::vector<AnsiString> out;
-    for (int i = 0; i < list->count(); ++i) out.push_back(A(list->item(i)->text()));
-    return out;
-}
-
-AnsiString Joined(const QListWidget* list) {
-    AnsiString out;
-    for (const AnsiString& item : Items(list)) out += (out.empty() ? "" : "|") + item;
-    return out;
-}
-
-void FillSplit(QListWidget* list, const AnsiString& joined) {
-    size_t from = 0;
-    while (from <= joined.size()) {
-        size_t bar = joined.find('|', from);
-        if (bar == AnsiString::npos) bar = joined.size();
-        if (bar > from) list->addItem(QA(joined.substr(from, bar - from)));
-        from = bar + 1;
-    }
 }
 
 void Choose(QComboBox* box, const AnsiString& name) {
@@ -336,8 +314,8 @@ void TFRM_CodeFormat::ReadSettings() {
     }
     LST_Folders->clear();
     LST_Files->clear();
-    FillSplit(LST_Folders, ReadSettingString(s, "Last_folder", ""));
-    FillSplit(LST_Files, ReadSettingString(s, "Last_files", ""));
+    AddSplitItems(LST_Folders, ReadSettingString(s, "Last_folder", ""), "|");
+    AddSplitItems(LST_Files, ReadSettingString(s, "Last_files", ""), "|");
     EDT_Ext->setText(QA(ReadSettingString(s, "Last_extension", "*.htm;*.html")));
     CHK_PodFold->setChecked(ReadSettingBool(s, "Subdirectories", false));
     CHK_Backup->setChecked(ReadSettingBool(s, "Backup", false));
@@ -362,8 +340,8 @@ void TFRM_CodeFormat::WriteSettings() const {
     else if (PGC_FormatSource->currentWidget() == TAB_Files) option = 4;
     else if (RAD_wszystkie->isChecked()) option = 2;
     foundation::WriteSettingInteger(s, "Active_option", option);
-    WriteSettingString(s, "Last_folder", Joined(LST_Folders));
-    WriteSettingString(s, "Last_files", Joined(LST_Files));
+    WriteSettingString(s, "Last_folder", JoinedItems(LST_Folders, "|"));
+    WriteSettingString(s, "Last_files", JoinedItems(LST_Files, "|"));
     WriteSettingString(s, "Last_extension", A(EDT_Ext->text()));
     WriteSettingBool(s, "Subdirectories", CHK_PodFold->isChecked());
     WriteSettingBool(s, "Backup", CHK_Backup->isChecked());
@@ -415,21 +393,11 @@ void TFRM_CodeFormat::UpdatePresetControls() {
 }
 
 void TFRM_CodeFormat::AddFolder() {
-    const QString folder = QFileDialog::getExistingDirectory(
-        this, Q("Wybierz folder, na którym wykonywane będą operacje rozszerzonego wyszukiwania i zamiany:"));
-    if (folder.isEmpty()) return;
-    if (!LST_Folders->findItems(folder, Qt::MatchExactly).isEmpty()) {
-        Message(documents::TMessageKind::Warning, "Uwaga!", "Ten folder znajduje się już na liście!");
-        return;
-    }
-    LST_Folders->addItem(folder);
+    AskFolderIntoList(this, LST_Folders,
+                      Q("Wybierz folder, na którym wykonywane będą operacje rozszerzonego wyszukiwania i zamiany:"));
 }
 
-void TFRM_CodeFormat::AddFiles() {
-    const QStringList files = QFileDialog::getOpenFileNames(this, Q("Wybierz plik"));
-    for (const QString& f : files)
-        if (LST_Files->findItems(f, Qt::MatchExactly).isEmpty()) LST_Files->addItem(f);
-}
+void TFRM_CodeFormat::AddFiles() { AskFilesIntoList(this, LST_Files); }
 
 void TFRM_CodeFormat::RemoveSelected(QListWidget* list) {
     for (QListWidgetItem* item : list->selectedItems()) delete item;
@@ -549,22 +517,13 @@ void TFRM_CodeFormat::btnPrzycisk_OKClick() {
         stopped = job.Stopped;
     } else {
         busy.SetLine2(Q("(wyszukiwanie listy plików)"));
-        std::vector<AnsiString> files;
         const auto stop = [&busy] {
             QApplication::processEvents();
             return busy.Stopped || busy.StopRequested();
         };
-        if (scope == TAB_Files) {
-            for (const AnsiString& f : Items(LST_Files))
-                if (foundation::FileExistsSafe(f)) files.push_back(f);
-        } else {
-            for (const AnsiString& folder : Items(LST_Folders)) {
-                if (!foundation::DirExistsSafe(folder)) continue;
-                std::vector<AnsiString> found;
-                foundation::FindFilesAbortable(folder, A(EDT_Ext->text()), CHK_PodFold->isChecked(), found, stop);
-                files.insert(files.end(), found.begin(), found.end());
-            }
-        }
+        const std::vector<AnsiString> files =
+            scope == TAB_Files ? ExistingListedFiles(LST_Files)
+                               : FilesInListedFolders(LST_Folders, A(EDT_Ext->text()), CHK_PodFold->isChecked(), stop);
         if (busy.Stopped) {
             stopped = true;
         } else if (files.empty()) {
@@ -588,12 +547,7 @@ void TFRM_CodeFormat::btnPrzycisk_OKClick() {
     unclosed_.insert(job.UnclosedTags.begin(), job.UnclosedTags.end());
     if (!job.TidyError.empty())
         documents::ShowMessage(documents::TMessageKind::Error, Txt("Błąd!"), Txt(job.TidyError.c_str()));
-    if (!failures.empty()) {
-        AnsiString list;
-        for (const AnsiString& f : failures) list += "\r\n" + f;
-        documents::ShowMessage(documents::TMessageKind::Warning, Txt("Uwaga!"),
-                               Txt("Tych plików nie udało się odczytać lub zapisać; pozostały bez zmian:") + list);
-    }
+    ShowUnchangedFiles(failures);
     if (stopped) return;
     accept();
     if (!unclosed_.empty())

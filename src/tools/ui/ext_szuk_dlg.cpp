@@ -30,6 +30,7 @@
 #include "foundation/settings_store.h"
 #include "platform/ansi_text.h"
 #include "tools/ext_searcher.h"
+#include "tools/ui/file_lists.h"
 
 namespace tools::ui {
 
@@ -319,20 +320,14 @@ TExtSzukDlg::TExtSzukDlg(QWidget* parent) : QDialog(parent) {
     };
     connect(BTN_Folder_Del, &QPushButton::clicked, this, [this, deleteSelected] { deleteSelected(LST_Folders); });
     connect(TBItem13BTN_Folder_DelAll, &QPushButton::clicked, LST_Folders, &QListWidget::clear);
-    connect(BTN_Files_Add, &QPushButton::clicked, this, [this] {
-        for (const QString& f : QFileDialog::getOpenFileNames(this, Q("Wybierz plik")))
-            if (LST_Files->findItems(f, Qt::MatchExactly).isEmpty()) LST_Files->addItem(f);
-    });
+    connect(BTN_Files_Add, &QPushButton::clicked, this, [this] { AskFilesIntoList(this, LST_Files); });
     connect(BTN_Files_Delete, &QPushButton::clicked, this, [this, deleteSelected] { deleteSelected(LST_Files); });
     connect(BTN_Files_DeleteAll, &QPushButton::clicked, this, [this] {
         if (documents::AskQuestion(Txt("Uwaga!"), Txt("Czy na pewno chcesz usunąć wszystkie pliki z listy?"),
                                    documents::kAskYesNo) == documents::mrYes)
             LST_Files->clear();
     });
-    connect(BTN_AddIgnoredFiles, &QPushButton::clicked, this, [this] {
-        for (const QString& f : QFileDialog::getOpenFileNames(this, Q("Wybierz plik")))
-            if (LST_IgnoredFiles->findItems(f, Qt::MatchExactly).isEmpty()) LST_IgnoredFiles->addItem(f);
-    });
+    connect(BTN_AddIgnoredFiles, &QPushButton::clicked, this, [this] { AskFilesIntoList(this, LST_IgnoredFiles); });
     connect(BTN_AddIgnoredDirs, &QPushButton::clicked, this, [this] {
         QString folder = QFileDialog::getExistingDirectory(
             this, Q("Wybierz folder, na którego zawartość ma zostać wykluczona z operacji rozszerzonego wyszukiwania i zamiany:"));

@@ -26,6 +26,7 @@
 #include "foundation/files.h"
 #include "foundation/str_search.h"
 #include "foundation/ui/help_topics.h"
+#include "language/lang_text.h"
 #include "platform/ansi_text.h"
 #include "platform/ui/modal_runner.h"
 #include "tools/ui/js_php_formatter_dlg.h"
@@ -41,12 +42,6 @@ QString QA(const AnsiString& ansi) { return platform::AnsiToQStringDecodingRefs(
 AnsiString A(const QString& text) { return platform::QStringToAnsi(text); }
 
 const char* kDefaultItem = "(pozostałe znaczniki)";
-
-AnsiString Upper(std::string_view s) {
-    AnsiString out(s);
-    for (char& c : out) c = foundation::UpCaseChar(c);
-    return out;
-}
 
 AnsiString Trimmed(const AnsiString& s) {
     const size_t a = s.find_first_not_of(' ');
@@ -225,13 +220,13 @@ void TFRM_HtmlFormatter::FillTags(const AnsiString& select) {
     LST_Tags->clear();
     LST_Tags->addItem(Q(kDefaultItem));
     std::vector<AnsiString> names;
-    for (const THtmlTagSetting& t : preset_.Tags) names.push_back(Upper(t.Name));
+    for (const THtmlTagSetting& t : preset_.Tags) names.push_back(language::UpperText(t.Name));
     std::sort(names.begin(), names.end());
     for (const AnsiString& n : names) LST_Tags->addItem(QA(n));
     showing_ = false;
     int row = -1;
     for (int i = 1; i < LST_Tags->count() && !select.empty(); ++i)
-        if (A(LST_Tags->item(i)->text()) == Upper(select)) row = i;
+        if (A(LST_Tags->item(i)->text()) == language::UpperText(select)) row = i;
     LST_Tags->setCurrentRow(row);
     if (row >= 0) LST_Tags->scrollToItem(LST_Tags->item(row));
     ShowSelected();
@@ -243,7 +238,7 @@ THtmlTagSetting* TFRM_HtmlFormatter::SelectedSetting() {
     if (row == 0) return &preset_.DefaultTag;
     const AnsiString name = A(LST_Tags->item(row)->text());
     for (THtmlTagSetting& t : preset_.Tags)
-        if (Upper(t.Name) == name) return &t;
+        if (language::UpperText(t.Name) == name) return &t;
     return nullptr;
 }
 
@@ -313,7 +308,7 @@ void TFRM_HtmlFormatter::AddTag(const AnsiString& name) {
 
 bool TFRM_HtmlFormatter::RenameSelected(const AnsiString& name) {
     THtmlTagSetting* s = SelectedSetting();
-    if (!s || s == &preset_.DefaultTag || name.empty() || Upper(name) == Upper(s->Name)) return false;
+    if (!s || s == &preset_.DefaultTag || name.empty() || language::UpperText(name) == language::UpperText(s->Name)) return false;
     s->Name = name;
     FillTags(name);
     LST_Tags->setFocus();

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -31,6 +30,7 @@
 #include "foundation/ui/help_topics.h"
 #include "platform/ansi_text.h"
 #include "tools/code_format.h"
+#include "tools/ui/file_lists.h"
 
 namespace tools::ui {
 
@@ -45,28 +45,6 @@ AnsiString A(const QString& text) { return platform::NativeToAnsiPath(text.toStd
 const std::string& Section() {
     static const std::string section = foundation::WindowSettingsSection("FRM_TypoCorr");
     return section;
-}
-
-std::vector<AnsiString> Items(const QListWidget* list) {
-    std::vector<AnsiString> out;
-    for (int i = 0; i < list->count(); ++i) out.push_back(A(list->item(i)->text()));
-    return out;
-}
-
-AnsiString Joined(const QListWidget* list, const char* separator) {
-    AnsiString out;
-    for (const AnsiString& item : Items(list)) out += (out.empty() ? "" : separator) + item;
-    return out;
-}
-
-void FillSplit(QListWidget* list, const AnsiString& joined, std::string_view separator) {
-    size_t from = 0;
-    while (from <= joined.size()) {
-        size_t at = joined.find(separator, from);
-        if (at == AnsiString::npos) at = joined.size();
-        if (at > from) list->addItem(QA(joined.substr(from, at - from)));
-        from = at + separator.size();
-    }
 }
 
 void Message(documents::TMessageKind kind, const char* caption, const char* text) {
@@ -111,15 +89,7 @@ TFRM_TypoCorr::TFRM_TypoCorr(QWidget* parent) : QDialog(parent) {
         auto* del = new QPushButton(Q("Usuń"), folders);
         l->addWidget(add, 0, 1);
         l->addWidget(del, 1, 1);
-        connect(add, &QPushButton::clicked, this, [this] {
-            const QString f = QFileDialog::getExistingDirectory(this, Q("Wybierz folder"));
-            if (f.isEmpty()) return;
-            if (!LST_Folders->findItems(f, Qt::MatchExactly).isEmpty()) {
-                Message(documents::TMessageKind::Warning, "Uwaga!", "Ten folder znajduje się już na liście!");
-                return;
-            }
-            LST_Folders->addItem(f);
-        });
+        connect(add, &QPushButton::clicked, this, [this] { AskFolderIntoList(this, LST_Folders, Q("Wybierz folder")); });
         connect(del, &QPushButton::clicked, this, [this] { delete LST_Folders->currentItem(); });
         auto* row = new QHBoxLayout;
         row->addWidget(new QLabel(Q("Tylko:"), folders));
@@ -141,10 +111,7 @@ TFRM_TypoCorr::TFRM_TypoCorr(QWidget* parent) : QDialog(parent) {
         l->addWidget(add, 0, 1);
         l->addWidget(del, 1, 1);
         l->addWidget(all, 2, 1);
-        connect(add, &QPushButton::clicked, this, [this] {
-            for (const QString& f : QFileDialog::getOpenFileNames(this, Q("Wybierz plik")))
-                if (LST_Files->findItems(f, Qt::MatchExactly).isEmpty()) LST_Files->addItem(f);
-        });
+        connect(add, &QPushButton::clicked, this, [this] { AskFilesIntoList(this, LST_Files); });
         connect(del, &QPushButton::clicked, this, [this] { delete LST_Files->currentItem(); });
         connect(all, &QPushButton::clicked, this, [this] { LST_Files->clear(); });
     }
@@ -235,7 +202,7 @@ void TFRM_TypoCorr::ReadSettings() {
     CHK_Tytuly->setChecked(ReadSettingBool(s, "Tyt", true));
     CHK_Zwroty->setChecked(ReadSettingBool(s, "Zwr", true));
     CHK_Other->setChecked(ReadSettingBool(s, "Other", false));
-    FillSplit(LST_Other, ReadSettingString(s, "OtherList", "za\r\ndo"), "\r\n");
+    AddSplitItems(LST_Other, ReadSettingString(s, "OtherList", "za\r\ndo"), "\r\n");
     CHK_TypoChar->setChecked(ReadSettingBool(s, "TypographicChars", false));
     CHK_SpacesBeforeCommas->setChecked(ReadSettingBool(s, "SpacesBeforeCommas", false));
     CHK_OmmitTables->setChecked(ReadSettingBool(s, "OmmitTables", false));
@@ -247,8 +214,8 @@ void TFRM_TypoCorr::ReadSettings() {
     case 4: RAD_Files->setChecked(true); break;
     default: RAD_Otwarty->setChecked(true); break;
     }
-    FillSplit(LST_Folders, ReadSettingString(s, "Last_folder", ""), "|");
-    FillSplit(LST_Files, ReadSettingString(s, "Last_files", ""), "|");
+    AddSplitItems(LST_Folders, ReadSettingString(s, "Last_folder", ""), "|");
+    AddSplitItems(LST_Files, ReadSettingString(s, "Last_files", ""), "|");
     EDT_Ext->setText(QA(ReadSettingString(s, "Last_extension", "*.htm;*.html")));
     CHK_PodFold->setChecked(ReadSettingBool(s, "Subdirectories", false));
     documents::TFileObjects& docs = documents::FileObjects();
@@ -267,7 +234,7 @@ void TFRM_TypoCorr::WriteSettings() const {
     WriteSettingBool(s, "Tyt", CHK_Tytuly->isChecked());
     WriteSettingBool(s, "Zwr", CHK_Zwroty->isChecked());
     WriteSettingBool(s, "Other", CHK_Other->isChecked());
-    WriteSettingString(s, "OtherList", Joined(LST_Other, "\r\n"));
+    WriteSettingString(s, "OtherList", JoinedItems(LST_Other, "\r\n"));
     WriteSettingBool(s, "TypographicChars", CHK_TypoChar->isChecked());
     WriteSettingBool(s, "SpacesBeforeCommas", CHK_SpacesBeforeCommas->isChecked());
     WriteSettingBool(s, "OmmitTables", CHK_OmmitTables->isChecked());
@@ -275,8 +242,8 @@ void TFRM_TypoCorr::WriteSettings() const {
     foundation::WriteSettingInteger(s, "ActivePageIndex", GRP_CodeFormat->currentIndex());
     const int option = RAD_Wszystkie->isChecked() ? 2 : RAD_Folder->isChecked() ? 3 : RAD_Files->isChecked() ? 4 : 0;
     foundation::WriteSettingInteger(s, "Active_option", option);
-    WriteSettingString(s, "Last_folder", Joined(LST_Folders, "|"));
-    WriteSettingString(s, "Last_files", Joined(LST_Files, "|"));
+    WriteSettingString(s, "Last_folder", JoinedItems(LST_Folders, "|"));
+    WriteSettingString(s, "Last_files", JoinedItems(LST_Files, "|"));
     WriteSettingString(s, "Last_extension", A(EDT_Ext->text()));
     WriteSettingBool(s, "Subdirectories", CHK_PodFold->isChecked());
 }
@@ -310,7 +277,7 @@ void TFRM_TypoCorr::Przycisk_OKClick() {
     }
     TTypographyCategories categories{CHK_Spojn->isChecked(), CHK_Skrot->isChecked(), CHK_Liczby->isChecked(),
                                      CHK_Litery->isChecked(), CHK_Tytuly->isChecked(), CHK_Zwroty->isChecked(),
-                                     CHK_Other->isChecked(), Items(LST_Other)};
+                                     CHK_Other->isChecked(), ListItems(LST_Other)};
     const std::vector<AnsiString> words = BuildTypographyWordList(categories);
     if (words.empty()) {
         Message(K::Information, "Informacja", "Nie wskazano żadnych wyrazów do korekty!");
@@ -357,18 +324,10 @@ void TFRM_TypoCorr::Przycisk_OKClick() {
         }
     } else {
         busy.SetLine2(Q("(wyszukiwanie listy plików)"));
-        std::vector<AnsiString> list;
-        if (RAD_Files->isChecked()) {
-            for (const AnsiString& f : Items(LST_Files))
-                if (foundation::FileExistsSafe(f)) list.push_back(f);
-        } else {
-            for (const AnsiString& folder : Items(LST_Folders)) {
-                if (!foundation::DirExistsSafe(folder)) continue;
-                std::vector<AnsiString> found;
-                foundation::FindFilesAbortable(folder, A(EDT_Ext->text()), CHK_PodFold->isChecked(), found, stopped);
-                list.insert(list.end(), found.begin(), found.end());
-            }
-        }
+        const std::vector<AnsiString> list =
+            RAD_Files->isChecked()
+                ? ExistingListedFiles(LST_Files)
+                : FilesInListedFolders(LST_Folders, A(EDT_Ext->text()), CHK_PodFold->isChecked(), stopped);
         stop = busy.Stopped;
         if (!stop && list.empty()) {
             busy.hide();
@@ -392,11 +351,7 @@ void TFRM_TypoCorr::Przycisk_OKClick() {
     }
     busy.hide();
     QApplication::restoreOverrideCursor();
-    if (!failures.empty()) {
-        AnsiString names;
-        for (const AnsiString& f : failures) names += "\r\n" + f;
-        documents::ShowMessage(K::Warning, Txt("Uwaga!"), Txt("Tych plików nie udało się odczytać lub zapisać; pozostały bez zmian:") + names);
-    }
+    ShowUnchangedFiles(failures);
     if (stop) return;
     Message(K::Information, "Informacja", "Korekta typograficzna została wykonana.");
     accept();

@@ -1,0 +1,80 @@
+#include "tools/ui/file_lists.h"
+
+#include <QFileDialog>
+#include <QListWidget>
+
+#include "documents/message_hooks.h"
+#include "foundation/files.h"
+#include "platform/ansi_text.h"
+
+namespace tools::ui {
+
+std::vector<AnsiString> ListItems(const QListWidget* list) {
+    std::vector<AnsiString> out;
+    for (int i = 0; i < list->count(); ++i) out.push_back(platform::NativeToAnsiPath(list->item(i)->text().toStdString()));
+    return out;
+}
+
+AnsiString JoinedItems(const QListWidget* list, std::string_view separator) {
+    AnsiString out;
+    for (const AnsiString& item : ListItems(list)) {
+        if (!out.empty()) out += separator;
+        out += item;
+    }
+    return out;
+}
+
+void AddSplitItems(QListWidget* list, const AnsiString& joined, std::string_view separator) {
+    size_t from = 0;
+    while (from <= joined.size()) {
+        size_t at = joined.find(separator, from);
+        if (at == AnsiString::npos) at = joined.size();
+        if (at > from) list->addItem(platform::AnsiToQStringDecodingRefs(joined.substr(from, at - from)));
+        from = at + separator.size();
+    }
+}
+
+void AskFolderIntoList(QWidget* owner, QListWidget* list, const QString& caption) {
+    const QString folder = QFileDialog::getExistingDirectory(owner, caption);
+    if (folder.isEmpty()) return;
+    if (!list->findItems(folder, Qt::MatchExactly).isEmpty()) {
+        documents::ShowMessage(documents::TMessageKind::Warning, documents::Txt("Uwaga!"),
+                               documents::Txt("Ten folder znajduje się już na liście!"));
+        return;
+    }
+    list->addItem(folder);
+}
+
+void AskFilesIntoList(QWidget* owner, QListWidget* list) {
+    for (const QString& f : QFileDialog::getOpenFileNames(owner, QString::fromUtf8("Wybierz plik")))
+        if (list->findItems(f, Qt::MatchExactly).isEmpty()) list->addItem(f);
+}
+
+std::vector<AnsiString> ExistingListedFiles(const QListWidget* files) {
+    std::vector<AnsiString> out;
+    for (const AnsiString& f : ListItems(files))
+        if (foundation::FileExistsSafe(f)) out.push_back(f);
+    return out;
+}
+
+std::vector<AnsiString> FilesInListedFolders(const QListWidget* folders, const AnsiString& masks, bool subfolders,
+                                             const foundation::StopCallback& stop) {
+    std::vector<AnsiString> out;
+    for (const AnsiString& folder : ListItems(folders)) {
+        if (!foundation::DirExistsSafe(folder)) continue;
+        std::vector<AnsiString> found;
+        foundation::FindFilesAbortable(folder, masks, subfolders, found, stop);
+        out.insert(out.end(), found.begin(), found.end());
+    }
+    return out;
+}
+
+void ShowUnchangedFiles(const std::vector<AnsiString>& failures) {
+    if (failures.empty()) return;
+    AnsiString names;
+    for (const AnsiString& f : failures) names += "\r\n" + f;
+    documents::ShowMessage(documents::TMessageKind::Warning, documents::Txt("Uwaga!"),
+                           documents::Txt("Tych plików nie udało się odczytać lub zapisać; pozostały bez zmian:") + names);
+}
+
+} // namespace tools::ui

@@ -1,0 +1,41 @@
+// The folder and file lists of the tools that change many files at once (code formatting,
+// typographic correction): filled through the folder and file dialogs, kept in the
+// settings as one joined text, and read out as the files of a run.
+#pragma once
+
+#include <QString>
+
+#include <string_view>
+#include <vector>
+
+#include "foundation/ansi_string.h"
+#include "foundation/folder_walk.h"
+
+class QListWidget;
+class QWidget;
+
+namespace tools::ui {
+
+using foundation::AnsiString;
+
+std::vector<AnsiString> ListItems(const QListWidget* list);
+AnsiString JoinedItems(const QListWidget* list, std::string_view separator);
+// Adds the non-empty pieces of `joined` between separators.
+void AddSplitItems(QListWidget* list, const AnsiString& joined, std::string_view separator);
+
+// Asks for a folder and adds it; a folder listed already is refused with a warning.
+void AskFolderIntoList(QWidget* owner, QListWidget* list, const QString& caption);
+// Asks for files and adds those not listed yet.
+void AskFilesIntoList(QWidget* owner, QListWidget* list);
+
+// The listed files that exist.
+std::vector<AnsiString> ExistingListedFiles(const QListWidget* files);
+// The files matching `masks` in the listed folders that exist (and below them with
+// `subfolders`); `stop` answers true to end the search.
+std::vector<AnsiString> FilesInListedFolders(const QListWidget* folders, const AnsiString& masks, bool subfolders,
+                                             const foundation::StopCallback& stop);
+
+// Names the files a run could not read or write (nothing when there are none).
+void ShowUnchangedFiles(const std::vector<AnsiString>& failures);
+
+} // namespace tools::ui
