@@ -17,7 +17,7 @@ namespace documents {
 namespace {
 
 constexpr const char* kMdnHost = "https://developer.mozilla.org";
-constexpr const char* kHtmlSpecPage = "https://html.spec.whatwg.org/multipage/indices.html#element-";
+constexpr const char* kHtmlElementIndexPage = "https://html.spec.whatwg.org/multipage/indices.html#element-";
 constexpr uint8_t kValueTypeStyle = 15;
 
 TContextHelp Message(int icon, const char* caption, const AnsiString& text) {
@@ -53,7 +53,7 @@ AnsiString BuildReferenceUrl(std::string_view kind, std::string_view name, std::
     if (kind == "html") {
         switch (foundation::TagHelpSource) {
         case foundation::thsMDN: return AnsiString(kMdnHost) + "/" + UiLanguage() + "/docs/Web/HTML/Element/" + UrlEncodeText(lower, false);
-        case foundation::thsW3C: return kHtmlSpecPage + UrlEncodeText(lower, false);
+        case foundation::thsW3C: return kHtmlElementIndexPage + UrlEncodeText(lower, false);
         case foundation::thsW3S: return AnsiString("https://") + language::kCssReferenceHost + "/tags/tag_" + UrlEncodeText(lower, false) + ".asp";
         }
     } else if (kind == "css") {
