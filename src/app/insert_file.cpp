@@ -35,31 +35,10 @@ TInsertFileDialogs& Dialogs() {
     return dialogs;
 }
 
-TFileObject* CurrentDocument() {
-    documents::TFileObjects& list = documents::FileObjects();
-    TFileObject* doc = list.GetDocument(list.GetActiveIndex());
-    return doc && doc->MemoSource ? doc : nullptr;
-}
+TFileObject* CurrentDocument() { return documents::ActiveTextDocument(); }
 
 bool AskYes(const AnsiString& question) {
     return documents::AskQuestion(Txt("Pytanie"), question, documents::kAskYesNo) == documents::mrYes;
-}
-
-// The text with its CR LF pairs written for the model (which counts a line break once).
-int64_t PlainLength(const AnsiString& text) { return editor::PlainLength(text); }
-
-std::string Plain(const AnsiString& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r') {
-            out += '\n';
-            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
 }
 
 language::TTag MakeTag(const char* name, std::initializer_list<std::pair<const char*, AnsiString>> attributes,
@@ -117,14 +96,6 @@ bool InIncludeCall(std::string_view script, int position) {
     return false;
 }
 
-void ApplyNeighbourhoodEdit(TFileObject& doc, int startOffset, const documents::TTextEdit& edit) {
-    if (!edit.valid) return;
-    editor::TCustomMemoSource& model = *doc.MemoSource;
-    editor::SetSelStart(model, startOffset + edit.start);
-    editor::SetSelLength(model, edit.length);
-    documents::InsertAroundSelection(&model, edit.before, edit.after, false);
-}
-
 // Sets (or, with an empty value and `removeWhenEmpty`, removes) an attribute of the tag at
 // the caret.
 void SetAttributeAtCursor(TFileObject& doc, const char* name, const AnsiString& value, bool removeWhenEmpty = false) {
@@ -134,14 +105,15 @@ void SetAttributeAtCursor(TFileObject& doc, const char* name, const AnsiString& 
     const documents::TCursorDocument place = documents::CursorDocumentOf(doc);
     const bool js = documents::QuoteEscapeModeOf(place, documents::GetCursorLanguageOf(place, {}, -1) & 0x7F) == 1;
     if (removeWhenEmpty && value.empty()) {
-        ApplyNeighbourhoodEdit(doc, start, documents::RemoveAttributeAt(neighbourhood, caret, name, js));
+        documents::ApplyTextEdit(*doc.MemoSource, start, documents::RemoveAttributeAt(neighbourhood, caret, name, js), false);
         return;
     }
     language::TTag format;
     format.SetFormatForActiveDocument();
     const AnsiString formatted = language::TTag::ConvertCase(name, format.CaseMode);
-    ApplyNeighbourhoodEdit(doc, start,
-                           documents::SetAttributeValueAt(neighbourhood, caret, name, value, true, true, "", formatted, js));
+    documents::ApplyTextEdit(
+        *doc.MemoSource, start,
+        documents::SetAttributeValueAt(neighbourhood, caret, name, value, true, true, "", formatted, js), false);
 }
 
 // A table element's background image put into its style, the other properties kept.
@@ -215,7 +187,7 @@ void InsertResult(const TInsertedTag& result) {
         const int64_t start = editor::GetSelStart(model);
         documents::InsertAroundSelection(&model, result.text, "", false);
         editor::SetSelStart(model, start);
-        editor::SetSelLength(model, PlainLength(result.text));
+        editor::SetSelLength(model, editor::PlainLength(result.text));
     }
     documents::InsertWithWrapPattern(result.before, result.after, result.pattern);
 }
@@ -293,9 +265,9 @@ bool InsertByKind(TFileObject& doc, const AnsiString& fileName, const std::strin
                                  foundation::IncludeOnInsertingPhp;
         if (!AskPreviewPath(doc, fileName, false, link)) return false;
         // The caret's place in its PHP block.
-        AnsiString text = Plain(documents::TextOf(place));
-        for (char& c : text)
-            if (c == '\n') c = '\r';
+        // The working text of the script routines: one CR a line break.
+        AnsiString text = language::ReplaceAll(documents::TextOf(place), "\r\n", "\r");
+        std::replace(text.begin(), text.end(), '\n', '\r');
         int position = place.Caret;
         AnsiString script;
         const bool inScript = documents::ScriptAroundPosition(text, position, true, script);

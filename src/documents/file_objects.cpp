@@ -50,6 +50,13 @@ TFileObjects& FileObjects()
     return list;
 }
 
+TFileObject* ActiveTextDocument()
+{
+    TFileObjects& list = FileObjects();
+    TFileObject* doc = list.GetDocument(list.GetActiveIndex());
+    return doc && doc->MemoSource ? doc : nullptr;
+}
+
 TFileObjects::TFileObjects() = default;
 TFileObjects::~TFileObjects() = default;
 

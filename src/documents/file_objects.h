@@ -182,6 +182,8 @@ void DeleteDocumentFiles(const AnsiString& name);
 
 // The one list of the program.
 TFileObjects& FileObjects();
+// The current document of the program's list when it has a text model; nullptr otherwise.
+TFileObject* ActiveTextDocument();
 
 // The last-write time of a local file as a date-time (days since 30 December 1899); -1.0
 // when it cannot be read.

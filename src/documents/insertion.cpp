@@ -1,5 +1,7 @@
 #include "documents/insertion.h"
 
+#include "documents/attribute_at_cursor.h"
+
 #include "documents/file_objects.h"
 #include "documents/get_cursor_language.h"
 #include "editor/model/edit_step.h"
@@ -50,6 +52,17 @@ void InsertAroundSelection(editor::TCustomMemoSource* model, const AnsiString& b
         editor::SetSelStart(*model, start + editor::PlainLength(before));
     }
     if (remember) SetRememberedPair(rememberBefore.empty() ? before : rememberBefore, rememberAfter.empty() ? after : rememberAfter);
+}
+
+bool ApplyTextEdit(editor::TCustomMemoSource& model, int64_t base, const TTextEdit& edit, bool remember) {
+    if (!edit.valid) return false;
+    editor::TEditStep step(model);
+    editor::SetSelStart(model, base + edit.start);
+    editor::SetSelLength(model, edit.length);
+    // The edit replaces its span; the insertion would wrap a selection in two texts.
+    if (edit.length > 0 && !edit.after.empty()) model.DeleteSelection();
+    InsertAroundSelection(&model, edit.before, edit.after, remember);
+    return true;
 }
 
 void InsertIntoActiveDoc(const AnsiString& before, const AnsiString& after, const AnsiString& rememberBefore,

@@ -4,6 +4,7 @@
 // case and element form.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -16,12 +17,17 @@ class TCustomMemoSource;
 namespace documents {
 
 using foundation::AnsiString;
+struct TTextEdit;
 
 // Writes Before and After around the model's selection (or at the caret) as one undo step;
 // the caret ends between them. With `remember`, the pair is remembered (RememberBefore /
 // RememberAfter when not empty, else what was inserted).
 void InsertAroundSelection(editor::TCustomMemoSource* model, const AnsiString& before, const AnsiString& after,
                            bool remember, const AnsiString& rememberBefore = {}, const AnsiString& rememberAfter = {});
+// Writes an edit of a text read from the model (its offsets count from `base`) as one undo
+// step: the edit's span replaced by its two texts, the caret between them. False for an
+// invalid edit.
+bool ApplyTextEdit(editor::TCustomMemoSource& model, int64_t base, const TTextEdit& edit, bool remember);
 // The same into the current document (nothing without one); the code-insight list is
 // hidden first. A document in the visual view goes to the view's own insertion hook.
 void InsertIntoActiveDoc(const AnsiString& before, const AnsiString& after, const AnsiString& rememberBefore = {},

@@ -17,11 +17,7 @@ namespace {
 
 std::map<AnsiString, TTagEditor> gEditors;
 
-TFileObject* ActiveDocument() {
-    TFileObjects& list = FileObjects();
-    TFileObject* doc = list.GetDocument(list.GetActiveIndex());
-    return doc && doc->MemoSource ? doc : nullptr;
-}
+TFileObject* ActiveDocument() { return ActiveTextDocument(); }
 
 // The same test as the program's HTML-only tools: an HTML kind of file whose tag set is
 // unnamed or an HTML one.

@@ -82,9 +82,7 @@ bool ApplyNeighbourhoodEdit(editor::TCustomMemoSource& model, int startOffset, c
     else if (caret > start) back = std::min<int64_t>(caret, start + inserted);
     // The caret's return belongs to the step, so that one undo takes the whole change back.
     editor::TEditStep step(model);
-    editor::SetSelStart(model, start);
-    editor::SetSelLength(model, edit.length);
-    documents::InsertAroundSelection(&model, edit.before, edit.after, false);
+    documents::ApplyTextEdit(model, startOffset, edit, false);
     editor::SetSelStart(model, back);
     return true;
 }

@@ -89,14 +89,7 @@ bool TakePlace(TInsightPlace& place) {
 // Applies an edit of the neighbourhood to the document as one step with the caret between
 // its two texts.
 void ApplyEditAt(const TInsightPlace& place, int base, const documents::TTextEdit& edit) {
-    if (!edit.valid) return;
-    editor::TCustomMemoSource& model = *place.doc->MemoSource;
-    editor::TEditStep step(model);
-    editor::SetSelStart(model, base + edit.start);
-    editor::SetSelLength(model, edit.length);
-    // The edit replaces its span; the insertion would wrap a selection in two texts.
-    if (edit.length > 0 && !edit.after.empty()) model.DeleteSelection();
-    documents::InsertAroundSelection(&model, edit.before, edit.after, true);
+    documents::ApplyTextEdit(*place.doc->MemoSource, base, edit, true);
 }
 
 void ApplyEdit(const TInsightPlace& place, const documents::TTextEdit& edit) { ApplyEditAt(place, place.startOffset, edit); }

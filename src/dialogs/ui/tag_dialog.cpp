@@ -34,11 +34,7 @@ AnsiString A(const QString& text) { return platform::QStringToAnsi(text); }
 
 namespace {
 
-documents::TFileObject* ActiveDoc() {
-    documents::TFileObjects& list = documents::FileObjects();
-    documents::TFileObject* doc = list.GetDocument(list.GetActiveIndex());
-    return doc && doc->MemoSource ? doc : nullptr;
-}
+documents::TFileObject* ActiveDoc() { return documents::ActiveTextDocument(); }
 
 } // namespace
 

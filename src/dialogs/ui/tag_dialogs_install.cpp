@@ -47,11 +47,7 @@ namespace {
 QWidget* gOwner = nullptr;
 app::TMainFormx* gWindow = nullptr;
 
-documents::TFileObject* ActiveDoc() {
-    documents::TFileObjects& list = documents::FileObjects();
-    documents::TFileObject* doc = list.GetDocument(list.GetActiveIndex());
-    return doc && doc->MemoSource ? doc : nullptr;
-}
+documents::TFileObject* ActiveDoc() { return documents::ActiveTextDocument(); }
 
 bool MayInsertTag(documents::TFileObject& doc) {
     return app::CanInsertHtmlTag(doc, [](const AnsiString& question) {
