@@ -234,7 +234,8 @@ bool ParseMlsd(std::string_view line, FtpListEntry& e) {
         } else if (key == "unix.mode") {
             int mode = 0;
             bool ok = !value.empty() && value.size() <= 7;
-            for (char c : value) {
+            for (size_t i = 0; ok && i < value.size(); ++i) {
+                const char c = value[i];
                 if (c < '0' || c > '7') ok = false;
                 else mode = mode * 8 + (c - '0');
             }

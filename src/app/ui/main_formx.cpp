@@ -120,6 +120,8 @@ TMainFormx::~TMainFormx() {
     // The parts destroyed after this body (docks, toolbars, editors) still signal; nothing
     // of the window may run for them any more.
     for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
+    // Focus moves while the widgets go; the application's signals must not reach the window.
+    QObject::disconnect(qApp, nullptr, this, nullptr);
     Docs().OnListChanged = nullptr;
     documents::SetFileObjectsHooks({});
     RemoveDocumentUiHooks();
