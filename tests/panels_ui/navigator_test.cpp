@@ -265,7 +265,7 @@ TEST_F(NavigatorGroupedTest, AnImportedStyleSheetNodeGoesToItsAtRule) {
 TEST_F(NavigatorTest, ObjectsWithoutTypeInformationPassTheApplicationFilter) {
     TNavigator_Frame frame(nullptr, nullptr);
     frame.show();
-    std::unique_ptr<QObject> item(MakeNoRttiObject());
+    std::unique_ptr<QObject, void (*)(QObject*)> item(MakeNoRttiObject(), DeleteNoRttiObject);
     QFocusEvent focus(QEvent::FocusIn);
     QCoreApplication::sendEvent(item.get(), &focus);
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);

@@ -293,7 +293,9 @@ public:
     explicit TAppFilter(TNavigator_Frame* frame) : QObject(frame), frame_(frame) {}
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
+    // The browser engine's objects carry no type information, so the sanitizer's type check
+    // cannot judge calls on them.
+    __attribute__((no_sanitize("vptr"))) bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type t = event->type();
         // An editor taking the focus also follows a document shown without a key or a
         // click (the documents opened at start, a switch by a command).

@@ -12,3 +12,5 @@ public:
 } // namespace
 
 QObject* MakeNoRttiObject() { return new TNoRttiObject; }
+
+void DeleteNoRttiObject(QObject* object) { delete static_cast<TNoRttiObject*>(object); }

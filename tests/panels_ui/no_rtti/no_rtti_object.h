@@ -5,3 +5,5 @@
 class QObject;
 
 QObject* MakeNoRttiObject();
+// Deletes it where its type is known (the sanitizer's type check cannot see it elsewhere).
+void DeleteNoRttiObject(QObject* object);
