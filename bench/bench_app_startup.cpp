@@ -9,10 +9,10 @@
 #include <benchmark/benchmark.h>
 
 #include "app/start_up.h"
-#include "app/ui/main_formx.h"
+#include "app/ui/main_window.h"
 #include "app/user_data_setup.h"
 #include "documents/file_objects.h"
-#include "editor/ui/dc_memo.h"
+#include "editor/ui/editor_widget.h"
 #include "foundation/settings_store.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include <QPaintEvent>
 
 #include "editor/syntax/syntax_parser.h"
-#include "editor/ui/dc_memo.h"
+#include "editor/ui/editor_widget.h"
 #include "platform/locations.h"
 
 namespace {

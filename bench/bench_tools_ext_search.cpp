@@ -11,7 +11,7 @@
 #include <string>
 
 #include "documents/message_hooks.h"
-#include "tools/ext_searcher.h"
+#include "tools/extended_searcher.h"
 
 namespace fs = std::filesystem;
 

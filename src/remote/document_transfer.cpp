@@ -13,7 +13,7 @@
 #include "remote/offline_cache.h"
 #include "remote/remote_text.h"
 #include "remote/server_definitions.h"
-#include "remote/vor_lock.h"
+#include "remote/remote_locks.h"
 
 namespace remote {
 

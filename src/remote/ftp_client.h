@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "remote/ftp_connection.h"
-#include "remote/vor_client.h"
+#include "remote/remote_client.h"
 
 namespace remote {
 

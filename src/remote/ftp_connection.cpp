@@ -15,7 +15,7 @@
 #include <openssl/x509v3.h>
 
 #include "foundation/net_status.h"
-#include "remote/vor_client.h"
+#include "remote/remote_client.h"
 
 namespace remote {
 

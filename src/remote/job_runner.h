@@ -16,7 +16,7 @@
 #include "remote/notifiable_thread.h"
 #include "remote/server_definitions.h"
 #include "remote/transfer_errors.h"
-#include "remote/vor_client.h"
+#include "remote/remote_client.h"
 
 namespace remote {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "remote/vor_client.h"
+#include "remote/remote_client.h"
 
 namespace remote {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "remote/vor_client.h"
+#include "remote/remote_client.h"
 
 class QTimer;
 

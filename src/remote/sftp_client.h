@@ -7,7 +7,7 @@
 #include <mutex>
 
 #include "remote/ftp_client.h"
-#include "remote/vor_client.h"
+#include "remote/remote_client.h"
 
 struct sftp_file_struct;
 

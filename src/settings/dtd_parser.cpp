@@ -8,7 +8,7 @@
 #include "language/tag_data.h"
 #include "language/tag_data_factory.h"
 #include "settings/tdf_reader.h"
-#include "settings/def_names.h"
+#include "settings/definition_names.h"
 
 namespace settings {
 

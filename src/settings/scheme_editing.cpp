@@ -6,7 +6,7 @@
 #include "editor/syntax/syntax_scheme.h"
 #include "foundation/paths.h"
 #include "language/parsers.h"
-#include "settings/def_names.h"
+#include "settings/definition_names.h"
 
 namespace settings {
 

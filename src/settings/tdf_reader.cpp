@@ -5,7 +5,7 @@
 #include "foundation/mem_ini_file.h"
 #include "foundation/text_replace.h"
 #include "language/tag_data.h"
-#include "settings/def_names.h"
+#include "settings/definition_names.h"
 #include "settings/dtd_parser.h"
 
 namespace settings {

@@ -9,7 +9,7 @@
 #include "app/action_list.h"
 #include "app/start_up.h"
 #include "app/ui/action_icons.h"
-#include "app/ui/main_formx.h"
+#include "app/ui/main_window.h"
 #include "common/isolated_env.h"
 #include "documents/file_objects.h"
 

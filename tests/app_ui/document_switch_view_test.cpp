@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "app/start_up.h"
-#include "app/ui/main_formx.h"
+#include "app/ui/main_window.h"
 #include "app/ui/message_boxes.h"
 #include "common/isolated_env.h"
 #include "documents/file_objects.h"
-#include "editor/ui/dc_memo.h"
+#include "editor/ui/editor_widget.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "app/start_up.h"
-#include "app/ui/main_formx.h"
+#include "app/ui/main_window.h"
 #include "common/isolated_env.h"
 #include "documents/file_objects.h"
-#include "editor/ui/multi_edi.h"
+#include "editor/ui/editor_frame.h"
 #include "foundation/global_options.h"
 #include "foundation/theme_colors.h"
 

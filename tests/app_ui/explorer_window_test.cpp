@@ -13,12 +13,12 @@
 #include "app/start_up.h"
 #include "app/ui/doc_info_window.h"
 #include "app/ui/explorer_panel.h"
-#include "app/ui/main_formx.h"
+#include "app/ui/main_window.h"
 #include "app/ui/message_boxes.h"
 #include "app/ui/tool_windows.h"
 #include "common/isolated_env.h"
 #include "documents/file_objects.h"
-#include "documents/ui/doc_info_dlg.h"
+#include "documents/ui/document_info_window.h"
 #include "foundation/global_options.h"
 
 namespace {

@@ -21,11 +21,11 @@
 #include "app/recent_files.h"
 #include "app/start_up.h"
 #include "app/ui/file_printing.h"
-#include "app/ui/main_formx.h"
+#include "app/ui/main_window.h"
 #include "app/ui/open_html_dialog.h"
 #include "app/ui/message_boxes.h"
 #include "common/isolated_env.h"
-#include "documents/ui/print_doc_dlg.h"
+#include "documents/ui/print_dialog.h"
 #include "documents/file_objects.h"
 #include "documents/message_hooks.h"
 #include "foundation/global_options.h"
@@ -33,7 +33,7 @@
 #include "foundation/user_data_folder.h"
 #include "language/tag_data_factory.h"
 #include "platform/locations.h"
-#include "foundation/ui/dlg_rename.h"
+#include "foundation/ui/input_dialog.h"
 #include "platform/ui/modal_runner.h"
 
 namespace {

@@ -5,10 +5,10 @@
 
 #include "app/single_instance.h"
 #include "app/start_up.h"
-#include "app/ui/main_formx.h"
+#include "app/ui/main_window.h"
 #include "common/isolated_env.h"
 #include "documents/file_objects.h"
-#include "editor/ui/dc_memo.h"
+#include "editor/ui/editor_widget.h"
 #include "foundation/command_line.h"
 #include "foundation/settings_store.h"
 

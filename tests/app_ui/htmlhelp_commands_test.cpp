@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "app/ui/program_start.h"
-#include "app/program/program_plugins.h"
+#include "program/program_plugins.h"
 #include "app/start_up.h"
-#include "app/ui/main_formx.h"
+#include "app/ui/main_window.h"
 #include "app/ui/message_boxes.h"
 #include "common/isolated_env.h"
 #include "documents/file_objects.h"

@@ -12,7 +12,7 @@
 #include "app/ui/input_boxes.h"
 #include "common/isolated_env.h"
 #include "foundation/global_options.h"
-#include "foundation/ui/dlg_rename.h"
+#include "foundation/ui/input_dialog.h"
 #include "platform/ui/modal_runner.h"
 
 namespace {

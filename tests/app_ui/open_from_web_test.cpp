@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-#include "app/ui/main_formx.h"
+#include "app/ui/main_window.h"
 #include "app/ui/open_html_dialog.h"
 #include "common/isolated_env.h"
 #include "documents/file_objects.h"

@@ -6,10 +6,10 @@
 #include <QMenu>
 #include <gtest/gtest.h>
 
-#include "app/program/program_plugins.h"
+#include "program/program_plugins.h"
 #include "app/project_and_folder.h"
 #include "app/start_up.h"
-#include "app/ui/main_formx.h"
+#include "app/ui/main_window.h"
 #include "app/ui/message_boxes.h"
 #include "app/ui/remote_commands.h"
 #include "app/ui/tool_windows.h"

@@ -6,10 +6,10 @@
 #include <QTreeView>
 #include <gtest/gtest.h>
 
-#include "app/preview/quick_preview_dlg.h"
-#include "app/program/quick_preview_plugin.h"
+#include "app/preview/quick_preview_window.h"
+#include "program/quick_preview_plugin.h"
 #include "app/ui/explorer_panel.h"
-#include "app/ui/main_formx.h"
+#include "app/ui/main_window.h"
 #include "app/ui/program_start.h"
 #include "app/ui/tool_windows.h"
 #include "common/isolated_env.h"

@@ -15,15 +15,15 @@
 #include <gtest/gtest.h>
 
 #include "app/start_up.h"
-#include "app/ui/main_formx.h"
+#include "app/ui/main_window.h"
 #include "app/ui/message_boxes.h"
 #include "common/isolated_env.h"
 #include "documents/file_objects.h"
-#include "documents/ui/idz_do_e_dlg.h"
+#include "documents/ui/find_dialog.h"
 #include "editor/model/linear_offsets.h"
-#include "editor/ui/dc_memo.h"
+#include "editor/ui/editor_widget.h"
 #include "foundation/settings_store.h"
-#include "foundation/ui/dlg_rename.h"
+#include "foundation/ui/input_dialog.h"
 #include "language/parsers.h"
 #include "platform/ui/modal_runner.h"
 

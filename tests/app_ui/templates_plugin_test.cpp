@@ -6,9 +6,9 @@
 #include <QMenu>
 #include <gtest/gtest.h>
 
-#include "app/program/program_plugins.h"
+#include "program/program_plugins.h"
 #include "app/start_up.h"
-#include "app/ui/main_formx.h"
+#include "app/ui/main_window.h"
 #include "app/ui/message_boxes.h"
 #include "app/ui/program_start.h"
 #include "app/ui/tool_windows.h"
@@ -17,7 +17,7 @@
 #include "documents/file_objects.h"
 #include "editor/model/linear_offsets.h"
 #include "editor/model/memo_source.h"
-#include "editor/ui/dc_memo.h"
+#include "editor/ui/editor_widget.h"
 #include "foundation/global_options.h"
 #include "foundation/template_folders.h"
 #include "foundation/user_data_folder.h"

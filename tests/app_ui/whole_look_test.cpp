@@ -10,13 +10,13 @@
 #include <gtest/gtest.h>
 
 #include "app/start_up.h"
-#include "app/ui/main_formx.h"
+#include "app/ui/main_window.h"
 #include "app/ui/message_boxes.h"
 #include "app/ui/whole_look.h"
 #include "app/user_data_setup.h"
 #include "common/isolated_env.h"
 #include "documents/file_objects.h"
-#include "editor/ui/dc_memo.h"
+#include "editor/ui/editor_widget.h"
 #include "foundation/global_options.h"
 #include "foundation/settings_store.h"
 #include "foundation/theme_colors.h"

@@ -7,17 +7,17 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "app/data_mod.h"
+#include "app/data_module.h"
 #include "app/start_up.h"
 #include "app/template_hot_keys.h"
-#include "app/ui/main_formx.h"
+#include "app/ui/main_window.h"
 #include "app/ui/message_boxes.h"
 #include "app/ui/window_glue.h"
 #include "common/isolated_env.h"
 #include "documents/document_timers.h"
 #include "documents/file_objects.h"
 #include "documents/message_hooks.h"
-#include "editor/ui/dc_memo.h"
+#include "editor/ui/editor_widget.h"
 #include "foundation/global_options.h"
 #include "foundation/settings_store.h"
 

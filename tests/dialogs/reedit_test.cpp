@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "app/edit_commands.h"
-#include "dialogs/grafika.h"
+#include "dialogs/image_markup.h"
 #include "dialogs/insert_script_menu.h"
-#include "dialogs/odnosnik.h"
+#include "dialogs/link_markup.h"
 #include "dialogs_fixture.h"
 #include "documents/tag_reedit.h"
 #include "language/tag.h"

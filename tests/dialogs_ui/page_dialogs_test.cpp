@@ -12,9 +12,9 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/dialogs_fixture.h"
-#include "dialogs/ui/meta_dlg.h"
-#include "dialogs/ui/page_small_dlgs.h"
-#include "dialogs/ui/spis_tresci_dlg.h"
+#include "dialogs/ui/meta_dialog.h"
+#include "dialogs/ui/page_small_dialogs.h"
+#include "dialogs/ui/table_of_contents_dialog.h"
 #include "documents/file_objects.h"
 #include "documents/head_section.h"
 #include "documents/message_hooks.h"

@@ -13,7 +13,7 @@
 #include <QTest>
 
 #include "editor/syntax/syntax_parser.h"
-#include "editor/ui/dc_memo.h"
+#include "editor/ui/editor_widget.h"
 #include "platform/locations.h"
 
 namespace editor::test {

@@ -12,9 +12,9 @@
 
 #include "common/isolated_env.h"
 #include "foundation/encoding_guess.h"
-#include "foundation/ui/busy_dlg.h"
-#include "foundation/ui/dlg_rename.h"
-#include "foundation/ui/encoding_guess_dlg.h"
+#include "foundation/ui/progress_window.h"
+#include "foundation/ui/input_dialog.h"
+#include "foundation/ui/encoding_guess_dialog.h"
 #include "platform/ansi_text.h"
 #include "platform/ui/modal_runner.h"
 

@@ -14,7 +14,7 @@
 #include "common/isolated_env.h"
 #include "foundation/ui/browse_folder.h"
 #include "foundation/ui/drop_watch.h"
-#include "foundation/ui/ob_up_down.h"
+#include "foundation/ui/up_down.h"
 #include "foundation/ui/resizeable_tool_window.h"
 #include "platform/ansi_text.h"
 #include "platform/ui/modal_runner.h"

@@ -22,7 +22,7 @@
 
 #include "wait_for.h"
 
-#include "app/data_mod.h"
+#include "app/data_module.h"
 #include "app/preview/preview_pane.h"
 #include "common/isolated_env.h"
 #include "documents/file_objects.h"

@@ -16,11 +16,11 @@
 
 #include "wait_for.h"
 
-#include "app/preview/quick_preview_dlg.h"
+#include "app/preview/quick_preview_window.h"
 #include "common/isolated_env.h"
 #include "documents/message_hooks.h"
 #include "editor/model/memo_source.h"
-#include "editor/ui/dc_vor_memo.h"
+#include "editor/ui/code_editor.h"
 #include "foundation/global_options.h"
 #include "foundation/settings_store.h"
 #include "platform/ansi_text.h"

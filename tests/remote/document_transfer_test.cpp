@@ -14,7 +14,7 @@
 #include "foundation/settings_store.h"
 #include "remote/document_transfer.h"
 #include "remote/server_definitions.h"
-#include "remote/vor_lock.h"
+#include "remote/remote_locks.h"
 #include "test_servers.h"
 
 using namespace remote;

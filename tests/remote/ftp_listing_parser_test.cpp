@@ -4,7 +4,7 @@
 
 #include "foundation/dates.h"
 #include "remote/ftp_listing_parser.h"
-#include "remote/vor_list_item.h"
+#include "remote/remote_listing.h"
 
 using namespace remote;
 

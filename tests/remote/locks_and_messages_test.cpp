@@ -7,7 +7,7 @@
 #include "remote/dav_xml.h"
 #include "remote/remote_text.h"
 #include "remote/transfer_errors.h"
-#include "remote/vor_lock.h"
+#include "remote/remote_locks.h"
 
 using namespace remote;
 

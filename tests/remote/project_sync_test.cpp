@@ -24,7 +24,7 @@
 #include "remote/project_sync.h"
 #include "remote/remote_text.h"
 #include "remote/server_definitions.h"
-#include "remote/vor_lock.h"
+#include "remote/remote_locks.h"
 #include "test_servers.h"
 
 using namespace remote;

@@ -14,7 +14,7 @@
 #include "foundation/user_data_folder.h"
 #include "language/tag_data.h"
 #include "language/tag_data_factory.h"
-#include "settings/def_names.h"
+#include "settings/definition_names.h"
 #include "settings/dtd_parser.h"
 #include "settings/tdf_reader.h"
 

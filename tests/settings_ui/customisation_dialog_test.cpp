@@ -12,10 +12,10 @@
 #include <gtest/gtest.h>
 
 #include "app/main_settings.h"
-#include "app/program/program_plugins.h"
+#include "program/program_plugins.h"
 #include "app/start_up.h"
 #include "app/toolbar_store.h"
-#include "app/ui/main_formx.h"
+#include "app/ui/main_window.h"
 #include "app/ui/message_boxes.h"
 #include "app_ui/task_dialog_script.h"
 #include "common/isolated_env.h"

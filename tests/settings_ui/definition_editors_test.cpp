@@ -22,7 +22,7 @@
 #include "foundation/global_options.h"
 #include "foundation/theme_colors.h"
 #include "language/parsers.h"
-#include "foundation/ui/dlg_rename.h"
+#include "foundation/ui/input_dialog.h"
 #include "foundation/user_data_folder.h"
 #include "language/tag_data.h"
 #include "language/tag_data_factory.h"
@@ -30,11 +30,11 @@
 #include "platform/ansi_text.h"
 #include "platform/locations.h"
 #include "platform/ui/modal_runner.h"
-#include "settings/def_names.h"
+#include "settings/definition_names.h"
 #include "settings/scheme_editing.h"
-#include "settings/ui/lang_def_editors.h"
+#include "settings/ui/language_data_editors.h"
 #include "settings/ui/syntax_scheme_editor.h"
-#include "settings/ui/tag_def_editor.h"
+#include "settings/ui/tag_definition_editor.h"
 
 namespace {
 

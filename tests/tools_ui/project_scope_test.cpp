@@ -17,10 +17,10 @@
 #include "foundation/folder_walk.h"
 #include "foundation/global_options.h"
 #include "foundation/user_data_folder.h"
-#include "tools/ui/code_format_dlg.h"
-#include "tools/ui/ext_szuk_dlg.h"
+#include "tools/ui/code_format_dialog.h"
+#include "tools/ui/extended_search_dialog.h"
 #include "tools/ui/file_lists.h"
-#include "tools/ui/typo_corr_dlg.h"
+#include "tools/ui/typography_dialog.h"
 
 using namespace tools::ui;
 using foundation::AnsiString;

@@ -8,9 +8,9 @@
 #include "documents/file_objects.h"
 #include "documents/message_hooks.h"
 #include "foundation/user_data_folder.h"
-#include "tools/ext_searcher.h"
-#include "tools/ui/ext_search_report.h"
-#include "tools/ui/spell_dlg.h"
+#include "tools/extended_searcher.h"
+#include "tools/ui/extended_search_page.h"
+#include "tools/ui/spelling_dialog.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include "common/isolated_env.h"
 #include "documents/message_hooks.h"
 #include "foundation/global_options.h"
-#include "tools/ui/ext_search_report.h"
-#include "tools/ui/ext_szuk_dlg.h"
+#include "tools/ui/extended_search_page.h"
+#include "tools/ui/extended_search_dialog.h"
 
 using namespace tools::ui;
 

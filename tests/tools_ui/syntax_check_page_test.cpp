@@ -111,7 +111,7 @@ TEST_F(SyntaxPage, BrowserSelectionRoundTrips) {
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "tools/ui/online_settings_dlg.h"
+#include "tools/ui/online_settings_dialog.h"
 
 namespace {
 

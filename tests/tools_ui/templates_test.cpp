@@ -20,7 +20,7 @@
 #include "documents/file_objects.h"
 #include "documents/message_hooks.h"
 #include "foundation/global_options.h"
-#include "foundation/ui/dlg_rename.h"
+#include "foundation/ui/input_dialog.h"
 #include "foundation/ui/task_dialog.h"
 #include "foundation/user_data_folder.h"
 #include "platform/ansi_text.h"

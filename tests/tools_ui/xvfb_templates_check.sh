@@ -24,7 +24,7 @@ fi
 mkdir -p "$WORK/home" "$WORK/run"
 chmod 700 "$WORK/run"
 HOME="$WORK/home" XDG_RUNTIME_DIR="$WORK/run" VORLAN_REGISTRY="$WORK/registry.db" QTWEBENGINE_DISABLE_SANDBOX=1 \
-    "$BUILD/src/app/ui/vorlan" >"$WORK/vorlan.log" 2>&1 &
+    "$BUILD/src/program/vorlan" >"$WORK/vorlan.log" 2>&1 &
 APP_PID=$!
 sleep 7
 xdotool key Return   # the first start: the proposed user data folder

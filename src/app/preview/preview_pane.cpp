@@ -34,9 +34,9 @@
 #include <QMouseEvent>
 
 #include "app/preview_files.h"
-#include "app/ui/main_formx.h"
+#include "app/ui/main_window.h"
 #include "documents/file_object.h"
-#include "editor/ui/dc_memo.h"
+#include "editor/ui/editor_widget.h"
 #include "documents/file_objects.h"
 #include "foundation/remote_url.h"
 #include "foundation/settings_store.h"

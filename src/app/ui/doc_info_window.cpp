@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QToolBox>
 
-#include "documents/ui/doc_info_dlg.h"
+#include "documents/ui/document_info_window.h"
 
 namespace app {
 

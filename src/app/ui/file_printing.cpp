@@ -6,7 +6,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-#include "editor/ui/dc_memo.h"
+#include "editor/ui/editor_widget.h"
 #include "foundation/settings_store.h"
 #include "platform/ui/modal_runner.h"
 

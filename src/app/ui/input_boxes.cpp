@@ -9,7 +9,7 @@
 
 #include "app/text_utilities.h"
 #include "foundation/global_options.h"
-#include "foundation/ui/dlg_rename.h"
+#include "foundation/ui/input_dialog.h"
 #include "platform/ansi_text.h"
 
 namespace app {

@@ -1,4 +1,4 @@
-// Re-applying the main window's texts after a language change.
+// Re-applying the main window's texts after a language change (TMainFormx).
 #include "app/ui/main_window_language.h"
 
 #include <QAction>
@@ -8,7 +8,7 @@
 
 #include "app/action_list.h"
 #include "app/interface_language.h"
-#include "app/ui/main_formx.h"
+#include "app/ui/main_window.h"
 
 namespace app {
 

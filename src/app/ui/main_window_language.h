@@ -1,5 +1,5 @@
-// The main window follows a change of the interface language: the captions and hints of
-// its actions, menus and toolbars are read again from the table in the new language.
+// The main window follows a change of the interface language (TMainFormx): the captions and hints
+// of its actions, menus and toolbars are read again from the table in the new language.
 #pragma once
 
 namespace app {

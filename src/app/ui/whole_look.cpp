@@ -3,10 +3,10 @@
 
 #include <QStatusBar>
 
-#include "app/ui/main_formx.h"
+#include "app/ui/main_window.h"
 #include "documents/file_objects.h"
-#include "documents/ui/tb_tab.h"
-#include "editor/ui/multi_edi.h"
+#include "documents/ui/document_tab_bar.h"
+#include "editor/ui/editor_frame.h"
 #include "foundation/theme_colors.h"
 #include "foundation/ui/theme.h"
 #include "language/parsers.h"

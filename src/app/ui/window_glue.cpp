@@ -5,13 +5,13 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "app/data_mod.h"
-#include "app/ui/main_formx.h"
+#include "app/data_module.h"
+#include "app/ui/main_window.h"
 #include "documents/document_timers.h"
 #include "documents/document_ui.h"
 #include "documents/file_objects.h"
-#include "editor/ui/dc_vor_memo.h"
-#include "editor/ui/multi_edi.h"
+#include "editor/ui/code_editor.h"
+#include "editor/ui/editor_frame.h"
 #include "foundation/global_options.h"
 
 namespace app {

@@ -21,7 +21,7 @@
 #include "foundation/encodings.h"
 #include "foundation/question_sets.h"
 #include "foundation/source_scan.h"
-#include "foundation/ui/busy_dlg.h"
+#include "foundation/ui/progress_window.h"
 #include "foundation/ui/task_dialog.h"
 #include "platform/ui/modal_runner.h"
 

@@ -8,9 +8,9 @@
 #include <QRadioButton>
 
 #include "app/insert_file.h"
-#include "dialogs/ui/grafika_dlg.h"
-#include "dialogs/ui/odnosnik_dlg.h"
-#include "dialogs/ui/osadzanie_dlg.h"
+#include "dialogs/ui/image_dialog.h"
+#include "dialogs/ui/link_dialog.h"
+#include "dialogs/ui/embed_dialog.h"
 #include "dialogs/ui/tag_dialog.h"
 #include "documents/tag_reedit.h"
 #include "language/lang_text.h"

@@ -6,7 +6,7 @@
 #include <QMimeData>
 
 #include "editor/model/memo_source.h"
-#include "editor/ui/dc_memo.h"
+#include "editor/ui/editor_widget.h"
 #include "editor/view/rtf_reader.h"
 
 namespace editor {

@@ -12,7 +12,7 @@
 #include <QStyleHints>
 #include <QUrl>
 
-#include "editor/ui/dc_memo.h"
+#include "editor/ui/editor_widget.h"
 #include "editor/view/folding_job.h"
 #include "editor/view/pointer_targets.h"
 #include "platform/ansi_text.h"

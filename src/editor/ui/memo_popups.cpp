@@ -3,7 +3,7 @@
 
 #include <QKeyEvent>
 
-#include "editor/ui/dc_memo.h"
+#include "editor/ui/editor_widget.h"
 #include "editor/ui/popup_hint.h"
 #include "editor/ui/popup_list_box.h"
 #include "platform/ansi_text.h"

@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "editor/ui/dc_memo.h"
+#include "editor/ui/editor_widget.h"
 #include "platform/ansi_text.h"
 
 namespace editor {

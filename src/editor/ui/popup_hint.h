@@ -8,7 +8,7 @@
 #include <QFrame>
 #include <QPoint>
 
-#include "editor/ui/dc_memo.h"
+#include "editor/ui/editor_widget.h"
 
 class QLabel;
 

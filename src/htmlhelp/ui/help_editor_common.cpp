@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 #include "app/file_dialog_filters.h"
-#include "foundation/ui/dlg_rename.h"
+#include "foundation/ui/input_dialog.h"
 #include "htmlhelp/help_editing.h"
 #include "htmlhelp/ui/help_dialogs.h"
 #include "platform/ansi_text.h"

@@ -26,7 +26,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "documents/doc_info_obj.h"
+#include "documents/page_facts.h"
 #include "documents/general_routines.h"
 #include "foundation/dates.h"
 #include "foundation/file_io.h"

@@ -33,7 +33,7 @@
 #include "foundation/question_sets.h"
 #include "foundation/ui/browse_folder.h"
 #include "foundation/ui/color_picker.h"
-#include "foundation/ui/dlg_rename.h"
+#include "foundation/ui/input_dialog.h"
 #include "foundation/ui/file_dialogs.h"
 #include "foundation/ui/form_look.h"
 #include "foundation/ui/help_topics.h"

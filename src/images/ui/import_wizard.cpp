@@ -27,7 +27,7 @@
 #include "foundation/question_sets.h"
 #include "foundation/settings_store.h"
 #include "foundation/ui/browse_folder.h"
-#include "foundation/ui/dlg_rename.h"
+#include "foundation/ui/input_dialog.h"
 #include "foundation/ui/file_dialogs.h"
 #include "foundation/ui/form_look.h"
 #include "foundation/ui/help_topics.h"

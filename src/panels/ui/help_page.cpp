@@ -16,9 +16,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/ui/main_formx.h"
+#include "app/ui/main_window.h"
 #include "foundation/ui/help_topics.h"
-#include "panels/ui/down_panels_frame.h"
+#include "panels/ui/bottom_panel.h"
 
 namespace panels::ui {
 

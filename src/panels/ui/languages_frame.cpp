@@ -19,7 +19,7 @@
 #include "documents/file_objects.h"
 #include "documents/get_cursor_language.h"
 #include "documents/insertion.h"
-#include "editor/ui/dc_vor_memo.h"
+#include "editor/ui/code_editor.h"
 #include "foundation/question_sets.h"
 #include "foundation/ui/help_topics.h"
 #include "foundation/ui/task_dialog.h"

@@ -18,7 +18,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 
-#include "app/ui/main_formx.h"
+#include "app/ui/main_window.h"
 #include "app/ui/open_html_dialog.h"
 #include "documents/file_objects.h"
 #include "documents/message_hooks.h"
@@ -30,10 +30,10 @@
 #include "foundation/global_options.h"
 #include "foundation/paths.h"
 #include "foundation/remote_url.h"
-#include "foundation/ui/busy_dlg.h"
+#include "foundation/ui/progress_window.h"
 #include "foundation/ui/file_dialogs.h"
 #include "language/lang_text.h"
-#include "panels/ui/down_panels_frame.h"
+#include "panels/ui/bottom_panel.h"
 #include "platform/ansi_text.h"
 #include "platform/ui/modal_runner.h"
 

@@ -15,13 +15,13 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/ui/main_formx.h"
+#include "app/ui/main_window.h"
 #include "documents/file_object.h"
 #include "documents/file_objects.h"
 #include "documents/get_cursor_language.h"
 #include "editor/model/linear_offsets.h"
-#include "editor/ui/dc_vor_memo.h"
-#include "editor/ui/multi_edi.h"
+#include "editor/ui/code_editor.h"
+#include "editor/ui/editor_frame.h"
 #include "foundation/backward_search.h"
 #include "foundation/files.h"
 #include "foundation/folder_walk.h"

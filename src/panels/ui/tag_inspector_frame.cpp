@@ -24,7 +24,7 @@
 #include "documents/general_routines.h"
 #include "documents/insertion.h"
 #include "editor/model/linear_offsets.h"
-#include "editor/ui/dc_vor_memo.h"
+#include "editor/ui/code_editor.h"
 #include "editor/model/memo_source.h"
 #include "foundation/global_options.h"
 #include "foundation/paths.h"

@@ -24,7 +24,7 @@
 #include "foundation/text_replace.h"
 #include "foundation/ui/form_look.h"
 #include "foundation/ui/help_topics.h"
-#include "panels/ui/down_panels_frame.h"
+#include "panels/ui/bottom_panel.h"
 #include "platform/ansi_text.h"
 
 namespace panels::ui {

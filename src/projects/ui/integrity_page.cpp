@@ -11,7 +11,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 
-#include "app/ui/main_formx.h"
+#include "app/ui/main_window.h"
 #include "documents/file_objects.h"
 #include "documents/page_titles.h"
 #include "editor/model/linear_offsets.h"
@@ -21,11 +21,11 @@
 #include "foundation/global_options.h"
 #include "foundation/paths.h"
 #include "foundation/question_sets.h"
-#include "foundation/ui/busy_dlg.h"
+#include "foundation/ui/progress_window.h"
 #include "foundation/ui/file_dialogs.h"
 #include "foundation/ui/help_topics.h"
 #include "foundation/ui/task_dialog.h"
-#include "panels/ui/down_panels_frame.h"
+#include "panels/ui/bottom_panel.h"
 #include "platform/ansi_text.h"
 #include "projects/active_project.h"
 

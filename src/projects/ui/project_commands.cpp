@@ -1,5 +1,5 @@
 #include "projects/ui/project_commands.h"
-#include "projects/ui/service_map.h"
+#include "projects/ui/project_map.h"
 
 #include <algorithm>
 
@@ -12,7 +12,7 @@
 #include "app/start_up.h"
 #include "app/ui/input_boxes.h"
 #include "app/ui/explorer_panel.h"
-#include "app/ui/main_formx.h"
+#include "app/ui/main_window.h"
 #include "documents/file_object.h"
 #include "documents/file_objects.h"
 #include "foundation/file_io.h"
@@ -23,15 +23,15 @@
 #include "foundation/settings_store.h"
 #include "foundation/ui/browse_folder.h"
 #include "foundation/ui/task_dialog.h"
-#include "panels/ui/service_todo_frame.h"
+#include "panels/ui/todo_panel.h"
 #include "platform/ansi_text.h"
 #include "platform/ui/modal_runner.h"
 #include "projects/active_project.h"
 #include "projects/project_switch.h"
-#include "projects/ui/chameleon.h"
-#include "projects/ui/mapping_prop_dlg.h"
+#include "projects/ui/bulk_rename_wizard.h"
+#include "projects/ui/mapping_dialog.h"
 #include "projects/ui/project_archiving.h"
-#include "projects/ui/project_prop.h"
+#include "projects/ui/project_properties_dialog.h"
 
 namespace projects::ui {
 

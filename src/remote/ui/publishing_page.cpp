@@ -30,7 +30,7 @@
 
 #include "app/insert_file.h"
 #include "app/text_utilities.h"
-#include "app/ui/main_formx.h"
+#include "app/ui/main_window.h"
 #include "app/ui/select_extensions.h"
 #include "documents/document_ui.h"
 #include "documents/file_objects.h"
@@ -43,7 +43,7 @@
 #include "foundation/ui/file_dialogs.h"
 #include "foundation/ui/help_topics.h"
 #include "foundation/ui/task_dialog.h"
-#include "panels/ui/down_panels_frame.h"
+#include "panels/ui/bottom_panel.h"
 #include "platform/ansi_text.h"
 #include "platform/ui/modal_runner.h"
 #include "projects/active_project.h"

@@ -9,7 +9,7 @@
 #include <QWidget>
 
 #include "documents/message_hooks.h"
-#include "foundation/ui/busy_dlg.h"
+#include "foundation/ui/progress_window.h"
 #include "platform/ansi_text.h"
 #include "platform/ui/modal_runner.h"
 #include "remote/document_transfer.h"

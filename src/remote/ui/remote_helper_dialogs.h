@@ -4,7 +4,7 @@
 #include <QDialog>
 
 #include "remote/server_definitions.h"
-#include "remote/vor_lock.h"
+#include "remote/remote_locks.h"
 
 class QComboBox;
 class QPlainTextEdit;

@@ -23,7 +23,7 @@
 
 #include "foundation/question_sets.h"
 #include "foundation/settings_store.h"
-#include "foundation/ui/busy_dlg.h"
+#include "foundation/ui/progress_window.h"
 #include "foundation/ui/help_topics.h"
 #include "foundation/ui/task_dialog.h"
 #include "platform/ansi_text.h"

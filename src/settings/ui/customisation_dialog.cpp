@@ -28,7 +28,7 @@
 #include "app/single_instance.h"
 #include "app/toolbar_store.h"
 #include "app/ui/input_boxes.h"
-#include "app/ui/main_formx.h"
+#include "app/ui/main_window.h"
 #include "foundation/dates.h"
 #include "foundation/encodings.h"
 #include "foundation/file_io.h"

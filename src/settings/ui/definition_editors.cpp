@@ -7,9 +7,9 @@
 #include "foundation/ui/task_dialog.h"
 #include "language/parsers.h"
 #include "platform/ui/modal_runner.h"
-#include "settings/ui/lang_def_editors.h"
+#include "settings/ui/language_data_editors.h"
 #include "settings/ui/syntax_scheme_editor.h"
-#include "settings/ui/tag_def_editor.h"
+#include "settings/ui/tag_definition_editor.h"
 
 namespace settings::ui {
 

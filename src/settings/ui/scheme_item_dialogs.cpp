@@ -23,7 +23,7 @@
 #include "foundation/ui/task_dialog.h"
 #include "platform/ansi_text.h"
 #include "platform/ui/modal_runner.h"
-#include "settings/def_names.h"
+#include "settings/definition_names.h"
 #include "settings/scheme_editing.h"
 #include "settings/ui/colour_buttons.h"
 #include "settings/ui/settings_pages.h"

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/project_and_folder.h"
-#include "app/ui/main_formx.h"
+#include "app/ui/main_window.h"
 #include "foundation/question_sets.h"
 #include "foundation/ui/browse_folder.h"
 #include "foundation/ui/help_topics.h"

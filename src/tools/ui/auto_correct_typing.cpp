@@ -7,9 +7,9 @@
 #include "documents/file_objects.h"
 #include "editor/model/linear_offsets.h"
 #include "editor/model/memo_source.h"
-#include "editor/ui/dc_memo.h"
+#include "editor/ui/editor_widget.h"
 #include "tools/auto_correct.h"
-#include "tools/ui/spell_dlg.h"
+#include "tools/ui/spelling_dialog.h"
 
 namespace tools::ui {
 

@@ -10,7 +10,7 @@
 #include "documents/message_hooks.h"
 #include "editor/model/linear_offsets.h"
 #include "editor/model/memo_source.h"
-#include "foundation/ui/busy_dlg.h"
+#include "foundation/ui/progress_window.h"
 #include "platform/ansi_text.h"
 #include "tools/code_format.h"
 #include "tools/formatting_presets.h"

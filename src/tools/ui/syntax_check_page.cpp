@@ -22,19 +22,19 @@
 
 #include <memory>
 
-#include "app/ui/main_formx.h"
+#include "app/ui/main_window.h"
 #include "documents/file_object.h"
 #include "documents/file_objects.h"
 #include "documents/get_cursor_language.h"
 #include "documents/message_hooks.h"
 #include "editor/model/linear_offsets.h"
 #include "foundation/global_options.h"
-#include "foundation/ui/busy_dlg.h"
+#include "foundation/ui/progress_window.h"
 #include "foundation/ui/file_dialogs.h"
 #include "language/lang_text.h"
-#include "panels/ui/down_panels_frame.h"
+#include "panels/ui/bottom_panel.h"
 #include "panels/ui/help_page.h"
-#include "tools/ui/online_settings_dlg.h"
+#include "tools/ui/online_settings_dialog.h"
 #include "platform/ansi_text.h"
 
 namespace tools::ui {

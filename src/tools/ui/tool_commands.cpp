@@ -3,15 +3,15 @@
 
 #include <QAction>
 
-#include "app/ui/main_formx.h"
+#include "app/ui/main_window.h"
 #include "platform/ui/modal_runner.h"
-#include "tools/ui/code_format_dlg.h"
+#include "tools/ui/code_format_dialog.h"
 #include "tools/ui/auto_correct_typing.h"
-#include "tools/ui/embrace_dlg.h"
-#include "tools/ui/html_compress_dlg.h"
-#include "tools/ui/lorem_ipsum_dlg.h"
-#include "tools/ui/spell_dlg.h"
-#include "tools/ui/typo_corr_dlg.h"
+#include "tools/ui/embrace_dialog.h"
+#include "tools/ui/html_compress_dialog.h"
+#include "tools/ui/lorem_ipsum_dialog.h"
+#include "tools/ui/spelling_dialog.h"
+#include "tools/ui/typography_dialog.h"
 #include "tools/ui/xslt_wizard.h"
 
 #include "app/edit_commands.h"
@@ -20,7 +20,7 @@
 #include "editor/model/linear_offsets.h"
 #include "editor/model/memo_source.h"
 #include "editor/spelling/live_spelling.h"
-#include "editor/ui/dc_memo.h"
+#include "editor/ui/editor_widget.h"
 #include "foundation/files.h"
 #include "foundation/global_options.h"
 #include "foundation/user_data_folder.h"

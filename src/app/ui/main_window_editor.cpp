@@ -1,0 +1,122 @@
+// The editor frame in the main window (TMainFormx): the stored editor options and the look at
+// start, and the current document shown in the frame's editors (split view, web folding, live
+// spelling, bracket highlighting).
+#include <filesystem>
+
+#include <QFontDatabase>
+#include <QUrl>
+
+#include "app/insert_file.h"
+#include "app/ui/main_window.h"
+#include "app/ui/main_window_shared.h"
+#include "app/ui/whole_look.h"
+#include "documents/file_objects.h"
+#include "editor/spelling/live_spelling.h"
+#include "editor/ui/editor_frame.h"
+#include "editor/view/editor_store_options.h"
+#include "foundation/files.h"
+#include "foundation/global_options.h"
+#include "foundation/settings_store.h"
+#include "foundation/theme_colors.h"
+#include "platform/ansi_text.h"
+
+namespace app {
+
+namespace {
+
+documents::TFileObject* ActiveDocument() { return Docs().GetDocument(Docs().GetActiveIndex()); }
+
+// The Polish dictionary, loaded on first use (shared with the spelling commands, so a word
+// they add is accepted here too); none when it cannot be read.
+editor::TSpellEngine* LiveSpeller() { return editor::SharedSpeller("pl_PL"); }
+
+} // namespace
+
+void TMainFormx::InstallEditorFrame() {
+    editor::SetFontInstalledQuery(
+        [](const std::string& family) { return QFontDatabase::hasFamily(platform::AnsiToQString(family)); });
+    // The global options the editors read were loaded at start with the other settings.
+    editor::ResetLoadEditorOptions();
+    editor::LoadEditorOptions();
+    // The scheme registry reads the look from the store with light as its default: the
+    // editors follow the same value, so that schemes and editors agree.
+    foundation::isDarkMode = foundation::ReadSettingBool("Editor", "isDarkMode", false);
+    MultiEditor->ApplyStoredOptions();
+    // The frame's look switch leaves the documents' scheme names alone here: the whole
+    // look switch (whole_look.cpp) has the parsers registry follow the look instead.
+    MultiEditor->OnEditorCreated = [this](editor::TDcVorMemo& memo) {
+        memo.BracketHighlightOn = [] {
+            const documents::TFileObject* doc = ActiveDocument();
+            return doc && doc->BracketHighlight && editor::stored::HighlightedBracket_Enabled;
+        };
+        memo.CurrentDocumentIndex = [] { return Docs().GetActiveIndex(); };
+        // The whole look's editor colours, also for an editor made after the look switch.
+        ApplyEditorTheme(memo);
+        WireEditor(memo);
+    };
+    MultiEditor->OnGlobalOptionsApplied = [this](editor::TDcVorMemo& memo) { ApplyDocumentOptionsTo(memo); };
+    // Files dropped from the desktop open as documents, as when dropped on the window;
+    // folders are skipped. With Ctrl a reference to each file goes in at the caret.
+    MultiEditor->OnFilesDropped = [this](const std::vector<std::string>& paths, bool ctrl) {
+        if (ctrl) {
+            for (const std::string& path : paths) {
+                std::error_code ec;
+                if (std::filesystem::is_directory(platform::AnsiToNativePath(path), ec)) continue;
+                InsertFileIntoDoc(path, true);
+            }
+            return;
+        }
+        QList<QUrl> urls;
+        for (const std::string& path : paths)
+            urls.push_back(QUrl::fromLocalFile(QString::fromStdString(platform::AnsiToNativePath(path))));
+        OpenDroppedFiles(urls);
+    };
+    InsertFileDialogs().focusEditor = [this] { FocusEditor(); };
+    MultiEditor->ApplyEditorTheme();
+    // The main editor exists from the start (hidden until a document is shown), so that
+    // the window's commands and hooks always find one; the second comes with the split.
+    MultiEditor->SetMemoVisible(true);
+    MultiEditor->SetMemoVisible(false);
+}
+
+void TMainFormx::ShowDocumentInEditors(documents::TFileObject* doc) {
+    if (!doc || !doc->MemoSource) {
+        MultiEditor->ShowSource(nullptr, 0);
+        return;
+    }
+    editor::TMemoSource& model = *doc->MemoSource;
+    MultiEditor->ShowSource(&model, doc->SplitMode);
+    const bool spelling = foundation::LiveSpell && doc->GetLiveSpell() && LiveSpeller();
+    if (spelling != editor::LiveSpellingOn(model)) editor::SetLiveSpelling(model, spelling ? LiveSpeller() : nullptr, true);
+    if (editor::stored::CodeFoldingEnabled) {
+        for (editor::TDcVorMemo* memo : {MultiEditor->Memo(), MultiEditor->Memo2()})
+            if (memo && memo->MemoSource() == &model) memo->RebuildCodeFolding();
+    }
+    for (editor::TDcVorMemo* memo : {MultiEditor->Memo(), MultiEditor->Memo2()})
+        if (memo && memo->MemoSource() == &model) memo->UpdateBracketMatch();
+    if (editor::TDcVorMemo* memo = MultiEditor->ActiveMemo()) memo->setFocus();
+}
+
+editor::TDCMemo* TMainFormx::Editor() const { return MultiEditor->ActiveMemo(); }
+
+editor::TDCMemo* TMainFormx::SecondEditor() const { return MultiEditor->Memo2(); }
+
+bool TMainFormx::EditorHasFocus() const { return MultiEditor->EditorHasFocus(); }
+
+editor::TDcVorMemo* TMainFormx::ActiveEditor() const { return MultiEditor->ActiveMemo(); }
+
+void TMainFormx::FocusEditor() {
+    if (editor::TDcVorMemo* memo = ActiveEditor()) memo->setFocus();
+}
+
+void TMainFormx::RepaintEditors() {
+    for (editor::TDcVorMemo* memo : {MultiEditor->Memo(), MultiEditor->Memo2()})
+        if (memo) memo->viewport()->update();
+}
+
+void TMainFormx::HideEditorHints() {
+    for (editor::TDcVorMemo* memo : {MultiEditor->Memo(), MultiEditor->Memo2()})
+        if (memo) memo->HideHint();
+}
+
+} // namespace app

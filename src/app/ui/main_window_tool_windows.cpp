@@ -1,0 +1,214 @@
+// The tool windows (TMainFormx): a dock per registered panel, the left and right resource panels
+// made of the page windows tabbed on each side, the show commands, and sending a page window home
+// when it is closed.
+#include "app/ui/main_window.h"
+#include "app/ui/main_window_shared.h"
+#include "editor/ui/editor_frame.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QTimer>
+
+#include "app/ui/tool_windows.h"
+#include "editor/ui/editor_widget.h"
+#include "foundation/settings_store.h"
+
+namespace app {
+
+namespace {
+
+Qt::DockWidgetArea AreaOf(TToolWindowSide side) {
+    switch (side) {
+    case TToolWindowSide::Left:
+        return Qt::LeftDockWidgetArea;
+    case TToolWindowSide::Right:
+        return Qt::RightDockWidgetArea;
+    case TToolWindowSide::Bottom:
+        break;
+    }
+    return Qt::BottomDockWidgetArea;
+}
+
+bool IsPage(const TToolWindowDef& def) {
+    return def.page >= 0;
+}
+
+// A page window's close button docks it back into its page instead of hiding it.
+class TPageCloseFilter : public QObject {
+public:
+    TPageCloseFilter(QMainWindow* window, Qt::DockWidgetArea home) : QObject(window), window_(window), home_(home) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Close) return QObject::eventFilter(watched, event);
+        auto* dock = static_cast<QDockWidget*>(watched);
+        event->ignore();
+        dock->setFloating(false);
+        window_->addDockWidget(home_, dock);
+        dock->show();
+        dock->raise();
+        return true;
+    }
+
+private:
+    QMainWindow* window_;
+    Qt::DockWidgetArea home_;
+};
+
+// Makes the frame; the first time ever, the window is placed and sized as designed.
+void CreateFrame(QMainWindow* window, QWidget* editorArea, QDockWidget* dock, const TPanelFactory& panel) {
+    if (dock->widget() || !panel.create) return;
+    QWidget* frame = panel.create(dock);
+    if (!frame) return;
+    dock->setWidget(frame);
+    const TToolWindowDef* def = FindToolWindowDef(dock->objectName().toStdString());
+    if (!def || !*def->frameName) return;
+    const std::string section = "Windows\\" + std::string(def->frameName);
+    if (!foundation::ReadSettingBool(section, "FirstTime", true)) return;
+    foundation::WriteSettingBool(section, "FirstTime", false);
+    if (def->firstFloats) {
+        dock->setFloating(true);
+        const QPoint corner = editorArea->mapToGlobal(QPoint(0, 0));
+        dock->setGeometry(corner.x(), corner.y(), def->firstWidth, def->firstHeight);
+    } else if (def->firstWidth > 0) {
+        dock->setFloating(false);
+        window->resizeDocks({dock}, {def->firstWidth}, Qt::Horizontal);
+        window->resizeDocks({dock}, {def->firstHeight}, Qt::Vertical);
+    }
+}
+
+} // namespace
+
+QDockWidget* TMainFormx::ToolWindow(const std::string& name) const {
+    const auto it = toolWindows_.find(name);
+    return it == toolWindows_.end() ? nullptr : it->second;
+}
+
+void TMainFormx::CreateToolWindows() {
+    std::map<TToolWindowSide, QDockWidget*> firstPage;
+    for (const TToolWindowDef& def : ToolWindowDefs()) {
+        const TPanelFactory* panel = FindPanel(def.name);
+        if (!panel) continue;
+        auto* dock = new QDockWidget(Q(def.caption), this);
+        dock->setObjectName(def.name);
+        dock->setMinimumSize(def.minWidth, def.minHeight);
+        const Qt::DockWidgetArea home = AreaOf(def.side);
+        // The bottom panel stays out of the side docks; everything stays out of the top.
+        dock->setAllowedAreas(def.side == TToolWindowSide::Bottom && def.freeWhenHidden == false
+                                  ? Qt::BottomDockWidgetArea
+                                  : Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea | Qt::BottomDockWidgetArea);
+        addDockWidget(home, dock);
+        toolWindows_[def.name] = dock;
+        const std::string name = def.name;
+        const bool page = IsPage(def);
+        const bool freeWhenHidden = def.freeWhenHidden;
+        if (page) {
+            if (QDockWidget* first = firstPage[def.side])
+                tabifyDockWidget(first, dock);
+            else
+                firstPage[def.side] = dock;
+            dock->installEventFilter(new TPageCloseFilter(this, home));
+            // In its own page it has no close button; floating or elsewhere it does.
+            auto features = [dock, this, home] {
+                QDockWidget::DockWidgetFeatures f = QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable;
+                if (dock->isFloating() || dockWidgetArea(dock) != home) f |= QDockWidget::DockWidgetClosable;
+                dock->setFeatures(f);
+            };
+            features();
+            connect(dock, &QDockWidget::topLevelChanged, this, features);
+            connect(dock, &QDockWidget::dockLocationChanged, this, features);
+        } else {
+            dock->hide();
+        }
+        // The frame is made when the window first shows; some are freed when it hides.
+        connect(dock, &QDockWidget::visibilityChanged, this, [this, dock, name, freeWhenHidden](bool visible) {
+            const TPanelFactory* p = FindPanel(name);
+            if (visible && p) CreateFrame(this, MultiEditor, dock, *p);
+            if (!visible && freeWhenHidden && dock->isHidden() && dock->widget()) {
+                QWidget* frame = dock->widget();
+                dock->setWidget(nullptr);
+                frame->deleteLater();
+            }
+            const TToolWindowDef* d = FindToolWindowDef(name);
+            if (d && !IsPage(*d) && *d->showAction)
+                if (QAction* a = Action(d->showAction)) a->setChecked(!dock->isHidden());
+        });
+
+        if (name == "TBT_DownPanels") {
+            // A bottom panel docked taller than 700 pixels gets 600.
+            auto limit = [this, dock] {
+                if (dock->height() <= 700) return;
+                if (dock->isFloating())
+                    dock->resize(dock->width(), 600);
+                else
+                    resizeDocks({dock}, {600}, Qt::Vertical);
+            };
+            connect(dock, &QDockWidget::dockLocationChanged, this, limit);
+            connect(dock, &QDockWidget::topLevelChanged, this, limit);
+        }
+        if (*def.showAction) {
+            if (page) {
+                const char* panelAction = def.side == TToolWindowSide::Left ? "MainMenu_PlikiPanel" : "MainMenu_PlikiPanelRight";
+                handlers_[def.showAction] = [this, dock, name, panelAction] {
+                    const TPanelFactory* p = FindPanel(name);
+                    if (p) CreateFrame(this, MultiEditor, dock, *p);
+                    // With its resource panel hidden a docked page window comes up floating.
+                    QAction* panel = Action(panelAction);
+                    if (panel && !panel->isChecked() && !dock->isFloating()) dock->setFloating(true);
+                    dock->show();
+                    dock->raise();
+                    QWidget* target = dock->widget();
+                    if (p && p->focusTarget && target) target = p->focusTarget(target);
+                    if (target && target->focusPolicy() != Qt::NoFocus) target->setFocus();
+                };
+            } else {
+                // Shown exactly while its command is checked.
+                handlers_[def.showAction] = [this, dock, name] {
+                    QAction* a = Action(FindToolWindowDef(name)->showAction);
+                    const TPanelFactory* p = FindPanel(name);
+                    const bool show = a && a->isChecked();
+                    // Placed before it shows, so that showing does not undo the placing.
+                    if (show && p) CreateFrame(this, MultiEditor, dock, *p);
+                    dock->setVisible(show);
+                    if (a) a->setChecked(show);
+                    if (dock->isVisible()) dock->raise();
+                };
+            }
+        }
+    }
+    // The resource panels: every page window docked on that side shows or hides together.
+    for (const auto& [side, actionName] : {std::pair{TToolWindowSide::Left, "MainMenu_PlikiPanel"},
+                                           std::pair{TToolWindowSide::Right, "MainMenu_PlikiPanelRight"}}) {
+        if (!firstPage.count(side)) continue;
+        const TToolWindowSide s = side;
+        handlers_[actionName] = [this, s, name = std::string(actionName)] {
+            const bool show = Action(name)->isChecked();
+            for (const TToolWindowDef& def : ToolWindowDefs()) {
+                QDockWidget* dock = ToolWindow(def.name);
+                if (!dock || !IsPage(def) || def.side != s || dock->isFloating()) continue;
+                dock->setVisible(show);
+            }
+        };
+    }
+    SyncPanelChecks();
+}
+
+void TMainFormx::SyncPanelChecks() {
+    for (const auto& [side, actionName] : {std::pair{TToolWindowSide::Left, "MainMenu_PlikiPanel"},
+                                           std::pair{TToolWindowSide::Right, "MainMenu_PlikiPanelRight"}}) {
+        bool shown = false;
+        for (const TToolWindowDef& def : ToolWindowDefs()) {
+            QDockWidget* dock = ToolWindow(def.name);
+            if (dock && IsPage(def) && def.side == side && !dock->isFloating() && !dock->isHidden()) shown = true;
+        }
+        if (QAction* a = Action(actionName)) a->setChecked(shown);
+    }
+    for (const TToolWindowDef& def : ToolWindowDefs()) {
+        QDockWidget* dock = ToolWindow(def.name);
+        if (dock && !IsPage(def) && *def.showAction)
+            if (QAction* a = Action(def.showAction)) a->setChecked(!dock->isHidden());
+    }
+}
+
+} // namespace app

@@ -1,0 +1,149 @@
+// The one progress window of long operations on the main thread (TBusyDlg).
+#include "foundation/ui/progress_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "foundation/ui/form_look.h"
+#include "foundation/small_conversions.h"
+#include "platform/ansi_text.h"
+
+namespace foundation {
+
+namespace {
+bool& MainClosing() {
+    static bool closing = false;
+    return closing;
+}
+} // namespace
+
+void SetMainWindowClosing(bool closing) { MainClosing() = closing; }
+
+TBusyDlg::TBusyDlg(QWidget* owner) : QDialog(owner) {
+    setObjectName("BusyDlg");
+    setWindowTitle(QString::fromUtf8("Proszę czekać..."));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    resize(502, 273);
+    auto* main = new QVBoxLayout(this);
+    auto* upper = new QVBoxLayout;
+    upper->setContentsMargins(14, 14, 14, 14);
+    line2_ = new QLabel(this);
+    line2_->setObjectName("LBL_Line2");
+    line2_->setWordWrap(true);
+    line1_ = new QLabel(this);
+    line1_->setObjectName("LBL_Line1");
+    line1_->setWordWrap(true);
+    line1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    progressBar_ = new QProgressBar(this);
+    progressBar_->setObjectName("ProgressBar");
+    progressBar_->setRange(0, 100);
+    progressBar_->setValue(0);
+    progressBar_->setFixedHeight(25);
+    upper->addWidget(line2_);
+    upper->addWidget(line1_, 1);
+    upper->addWidget(progressBar_);
+    main->addLayout(upper, 1);
+    auto* lower = new QHBoxLayout;
+    stopButton_ = new QPushButton(QString::fromUtf8("&Zatrzymaj"), this);
+    stopButton_->setObjectName("BTN_Stop");
+    lower->addStretch(1);
+    lower->addWidget(stopButton_);
+    lower->addStretch(1);
+    main->addLayout(lower);
+    connect(stopButton_, &QPushButton::clicked, this, &TBusyDlg::RequestStop);
+    autoProgress_ = new QTimer(this);
+    autoProgress_->setObjectName("TIM_AutoProgress");
+    autoProgress_->setInterval(200);
+    connect(autoProgress_, &QTimer::timeout, this, &TBusyDlg::AutoProgressTick);
+    PrepareFormLook(this, FormCursor());
+}
+
+TBusyDlg::~TBusyDlg() {
+    for (auto& w : disabled_)
+        if (w) w->setEnabled(true);
+    if (cursorSet_) QApplication::restoreOverrideCursor();
+}
+
+void TBusyDlg::SetLine1(const QString& text) {
+    if (stopRequest_) return;
+    line1_->setText(platform::AnsiToQString(AddWrapPointToPath(platform::QStringToAnsi(text))));
+}
+
+void TBusyDlg::SetLine2(const QString& text) {
+    if (!stopRequest_) line2_->setText(text);
+}
+
+void TBusyDlg::SetProgress(int value) {
+    if (!stopRequest_) progressBar_->setValue(value);
+}
+
+bool TBusyDlg::StopRequested() {
+    const bool was = stopRequest_;
+    stopRequest_ = false;
+    return was;
+}
+
+void TBusyDlg::SetAutoProgress(bool on) {
+    if (on) autoProgress_->start();
+    else autoProgress_->stop();
+}
+
+void TBusyDlg::AutoProgressTick() {
+    if (MainClosing()) return;
+    if (progressBar_->value() <= 0) phase_ = 0;
+    phase_ += 5;
+    if (phase_ <= 100) {
+        progressBar_->setValue(progressBar_->value() + 5);
+    } else {
+        progressBar_->setValue(std::max(0, progressBar_->value() - 5));
+        if (progressBar_->value() <= 0) phase_ = 0;
+    }
+}
+
+void TBusyDlg::RequestStop() {
+    Stopped = true;
+    stopRequest_ = true;
+}
+
+void TBusyDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    raise();
+    disabled_.clear();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == this || !w->isWindow() || !w->isEnabled()) continue;
+        w->setEnabled(false);
+        disabled_.emplace_back(w);
+    }
+    if (!cursorSet_) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        cursorSet_ = true;
+    }
+}
+
+void TBusyDlg::hideEvent(QHideEvent* event) {
+    for (auto& w : disabled_)
+        if (w) w->setEnabled(true);
+    disabled_.clear();
+    QDialog::hideEvent(event);
+}
+
+void TBusyDlg::keyPressEvent(QKeyEvent* event) {
+    // Escape stops whatever control has the focus; it never closes the window.
+    if (event->key() == Qt::Key_Escape) {
+        RequestStop();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TBusyDlg::closeEvent(QCloseEvent* event) { event->ignore(); }
+
+} // namespace foundation

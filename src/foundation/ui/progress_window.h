@@ -1,0 +1,67 @@
+// The one progress window of long operations on the main thread (TBusyDlg): two lines, a bar and
+// Stop (or Escape), which the running work polls between its steps. Not modal: while it is shown
+// every other window of the program is disabled.
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <vector>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+namespace foundation {
+
+class TBusyDlg : public QDialog {
+public:
+    explicit TBusyDlg(QWidget* owner = nullptr);
+    ~TBusyDlg() override;
+
+    // Ignored while a stop request is pending (until StopRequested has read it).
+    void SetLine1(const QString& text);  // a path: gets a wrap point
+    void SetLine2(const QString& text);
+    void SetProgress(int value);
+
+    // True once after each press of Stop or Escape.
+    bool StopRequested();
+    // Set with the stop request, cleared only at creation; callers may set it too.
+    bool Stopped = false;
+
+    // Sweeps the bar up and down for work of unknown length.
+    void SetAutoProgress(bool on);
+
+    QProgressBar* ProgressBar() const { return progressBar_; }
+    QLabel* Line1() const { return line1_; }
+    QLabel* Line2() const { return line2_; }
+    QPushButton* StopButton() const { return stopButton_; }
+    QTimer* AutoProgressTimer() const { return autoProgress_; }
+
+    // One step of the auto-progress sweep (the timer's tick).
+    void AutoProgressTick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void RequestStop();
+
+    bool stopRequest_ = false;
+    int phase_ = 0;
+    bool cursorSet_ = false;
+    std::vector<QPointer<QWidget>> disabled_;
+    QLabel* line1_;
+    QLabel* line2_;
+    QProgressBar* progressBar_;
+    QPushButton* stopButton_;
+    QTimer* autoProgress_;
+};
+
+// Set by the main window when it begins to close: the sweep then stops moving.
+void SetMainWindowClosing(bool closing);
+
+} // namespace foundation

@@ -1,0 +1,139 @@
+#include "program/node_tools_plugin.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDockWidget>
+#include <QMenu>
+#include <QUrl>
+#include <QWebEngineView>
+
+#include "app/preview/preview_pane.h"
+#include "app/preview/preview_plugin.h"
+#include "app/ui/main_window.h"
+#include "app/ui/program_start.h"
+#include "documents/file_objects.h"
+#include "documents/message_hooks.h"
+#include "foundation/paths.h"
+#include "foundation/ui/file_dialogs.h"
+#include "platform/ansi_text.h"
+#include "foundation/ui/help_topics.h"
+#include "panels/console_runner.h"
+#include "panels/ui/bottom_panel.h"
+#include "panels/ui/terminal_page.h"
+#include "projects/node_tools.h"
+#include "projects/project_switch.h"
+#include "projects/ui/add_frameworks.h"
+#include "projects/ui/new_app.h"
+#include "projects/ui/new_page_wizard.h"
+#include "tools/ui/quick_format.h"
+
+namespace app::program {
+
+using foundation::AnsiString;
+
+void RegisterNodeToolsPlugin() { panels::ui::RegisterTerminalPage(); }
+
+void InstallNodeToolsPlugin(TMainFormx& window) {
+    panels::SetConsoleFolderHooks({[] { return panels::ui::SavedLocalDocumentPath(); },
+                                   [] { return foundation::GetShellTreeFolder(); }});
+    projects::SetNodeToolsHooks(
+        {[](const AnsiString& folder, const panels::TConsoleCommand& command) {
+             return panels::ui::RunTerminalCommand(folder, command);
+         },
+         [](const std::string& url) { foundation::OpenWebAddress(url); }});
+    // A project switch waits for the terminal.
+    projects::SwitchHooks().consoleBusy = [] {
+        if (panels::ConsoleBusy)
+            documents::ShowMessage(documents::TMessageKind::Error, documents::Txt("Błąd!"),
+                                   documents::Txt("Nie można wykonać tej operacji, gdy w tle działa proces w terminalu."));
+        return panels::ConsoleBusy;
+    };
+    // A minified file is made readable by js-beautify in the terminal (not while it runs).
+    documents::FileObjectsHooks hooks = documents::ListHooks();
+    hooks.unminifyFile = [](const AnsiString& fileName) -> AnsiString {
+        if (panels::ConsoleBusy) return {};
+        return projects::UnminifyFile(fileName, fileName);
+    };
+    // The terminal's prompt follows the current document while the terminal page is shown.
+    hooks.documentSelected = [previous = hooks.documentSelected](int index) {
+        if (previous) previous(index);
+        panels::ui::TTerminalPage* page = panels::ui::TerminalPage();
+        panels::ui::TDownPanels_Frame* frame = panels::ui::DownPanels();
+        if (page && frame && page->isVisible() && frame->ActiveTab == panels::ui::tabTerminal) page->ResetTerminalFolder();
+    };
+    documents::SetFileObjectsHooks(std::move(hooks));
+
+    window.SetCommand("ACT_Terminal", [] {
+        panels::ui::ShowBottomPanelPage(panels::ui::tabTerminal);
+        if (panels::ui::TTerminalPage* page = panels::ui::TerminalPage()) page->FocusTerminalInput();
+    });
+    window.SetCommand("ACT_AddFrameworks", [&window] { projects::ui::AddFrameworksCommand(&window); });
+    window.SetCommand("MMNU_NewApplication", [&window] { projects::ui::NewApplicationCommand(&window); });
+    const auto livePreview = [&window] {
+        if (QAction* preview = window.Action("MMNU_View_MiniPreview"); preview && !preview->isChecked()) preview->trigger();
+    };
+    // The application's main file with its live preview: a phone beside the editor for
+    // Cordova, the fitted width below it for the others.
+    projects::ui::NewAppUi().openMainFile = [livePreview, &window](const AnsiString& file, int kind) {
+        if (!documents::FileObjects().OpenDocument(file, true)) return;
+        livePreview();
+        const bool cordova = kind == projects::ntCordova;
+        if (QDockWidget* dock = window.ToolWindow("TBT_Preview")) {
+            const bool beside = window.dockWidgetArea(dock) == Qt::RightDockWidgetArea;
+            if (beside != cordova)
+                if (QAction* position = window.Action("ACT_PreviewPosition")) position->trigger();
+        }
+        if (TPreviewPane* pane = PreviewPane(window)) pane->SelectPreviewDevice(cordova ? "Pixel 2" : "dostosowana");
+    };
+    projects::ui::NewAppUi().projectCreated = [&window] {
+        if (QAction* files = window.Action("MainMenu_PlikiPanel"); files && !files->isChecked()) files->trigger();
+    };
+
+    projects::ui::TNewPageWizardHooks pages;
+    pages.createDocumentFromTemplate = [&window](const AnsiString& file) {
+        return projects::ui::CreateDocumentFromPageTemplate(file, &window);
+    };
+    pages.createBrowser = [](QWidget* parent) -> QWidget* { return CreateWebBrowser(parent); };
+    pages.showInBrowser = [](QWidget* browser, const AnsiString& file) {
+        auto* view = qobject_cast<QWebEngineView*>(browser);
+        if (!view) return;
+        view->setUrl(file == "about:blank" ? QUrl(QStringLiteral("about:blank"))
+                                           : QUrl::fromLocalFile(platform::AnsiToQStringDecodingRefs(file)));
+    };
+    pages.showLivePreview = livePreview;
+    projects::ui::SetNewPageWizardHooks(std::move(pages));
+    foundation::SetNewPageWizardForms(
+        [&window](bool& showOnRun, bool& showOnNewDoc) {
+            return projects::ui::ShowNewPageWizardForm(showOnRun, showOnNewDoc, &window);
+        },
+        [&window] { projects::ui::NewApplicationCommand(&window); });
+    // The quick-format submenu of the HTML menu, before the code format command; filled again
+    // each time it opens, so that presets saved meanwhile are there.
+    if (QMenu* html = window.findChild<QMenu*>("MainMenu_HTML"); html && !window.findChild<QMenu*>("QuickFormat_SubMenu")) {
+        auto* quick = new QMenu(QString::fromUtf8("Szybkie formatowanie"), &window);
+        quick->setObjectName("QuickFormat_SubMenu");
+        QAction* codeFormat = window.Action("MMNU_HTML_CodeFormat");
+        html->insertMenu(codeFormat, quick);
+        QObject::connect(quick, &QMenu::aboutToShow, quick, [quick, codeFormat, &window] {
+            tools::ui::FillQuickFormatMenu(*quick, codeFormat, &window);
+        });
+        tools::ui::FillQuickFormatMenu(*quick, codeFormat, &window);
+    }
+    window.SetCommand("ACT_NewPageWizard", [] { foundation::start_screens::ShowNewPageWizard(false); });
+    app::SetNewPageWizardHook([] { foundation::start_screens::ShowNewPageWizard(false); });
+}
+
+void UninstallNodeToolsPlugin() {
+    app::SetNewPageWizardHook({});
+    foundation::SetNewPageWizardForms({}, {});
+    projects::ui::SetNewPageWizardHooks({});
+    projects::ui::NewAppUi().openMainFile = nullptr;
+    projects::ui::NewAppUi().projectCreated = nullptr;
+    projects::SwitchHooks().consoleBusy = nullptr;
+    projects::SetNodeToolsHooks({});
+    panels::SetConsoleFolderHooks({});
+    // A command still running ends with the program.
+    panels::ConsoleStopRequested = true;
+}
+
+} // namespace app::program

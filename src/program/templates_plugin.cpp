@@ -1,0 +1,406 @@
+#include "program/templates_plugin.h"
+
+#include <QDateTime>
+
+#include <ctime>
+
+#include <QAction>
+#include <QApplication>
+#include <QDockWidget>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWebEngineView>
+
+#include "app/preview/preview_pane.h"
+#include "app/template_hot_keys.h"
+#include "app/ui/input_boxes.h"
+#include "app/ui/main_window.h"
+#include "app/ui/tool_windows.h"
+#include "dialogs/insert_script_menu.h"
+#include "documents/file_object.h"
+#include "documents/file_objects.h"
+#include "documents/get_cursor_language.h"
+#include "documents/insertion.h"
+#include "editor/model/linear_offsets.h"
+#include "editor/model/memo_source.h"
+#include "editor/ui/editor_widget.h"
+#include "foundation/files.h"
+#include "foundation/text_replace.h"
+#include "foundation/global_options.h"
+#include "foundation/question_sets.h"
+#include "foundation/ui/task_dialog.h"
+#include "language/tag.h"
+#include "panels/multi_clip.h"
+#include "platform/ansi_text.h"
+#include "platform/ui/modal_runner.h"
+#include "dialogs/date_templates.h"
+#include "settings/ui/customisation_dialog.h"
+#include "tools/macro_code.h"
+#include "tools/macro_hot_keys.h"
+#include "tools/macro_insert.h"
+#include "tools/ui/macro_code_add.h"
+#include "tools/ui/macro_code_frame.h"
+#include "tools/zen_coding.h"
+
+namespace app::program {
+
+namespace {
+
+using foundation::AnsiString;
+using tools::ui::TMacroCodeFrame;
+
+constexpr const char* kToolWindow = "TBT_MacroCodes";
+
+QPointer<TMainFormx>& Window() {
+    static QPointer<TMainFormx> window;
+    return window;
+}
+
+QPointer<TMacroCodeFrame>& Panel() {
+    static QPointer<TMacroCodeFrame> panel;
+    return panel;
+}
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+void FocusEditor() {
+    if (Window() && Window()->Editor()) Window()->Editor()->setFocus();
+}
+
+TMacroCodeFrame* ShownPanel() {
+    if (Window())
+        if (QDockWidget* dock = Window()->ToolWindow(kToolWindow)) {
+            dock->show();
+            dock->raise();
+        }
+    return Panel();
+}
+
+void ShowError(const std::exception& e) {
+    foundation::ShowMessageDlg(foundation::kMsgError, "Błąd!", platform::AnsiToQString(e.what()).toStdString(), Window());
+}
+
+bool EditTemplate(QWidget* owner, bool editMode, const AnsiString& file, const AnsiString& name, const AnsiString& folder,
+                  const AnsiString& center) {
+    tools::ui::TFRM_MacroCodeAdd dialog(owner);
+    dialog.EditMode = editMode;
+    dialog.MacroFileName = file;
+    dialog.MacroName = name;
+    dialog.SelectFolder(folder);
+    if (!center.empty()) {
+        dialog.DM_Center->setPlainText(platform::AnsiToQString(center).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        dialog.GRP_MacroCode->setCurrentWidget(dialog.DCG_Center);
+    }
+    return platform::RunModal(dialog) == QDialog::Accepted;
+}
+
+bool AskYes(const AnsiString& question) {
+    return foundation::AskQuestionDlg("", platform::AnsiToQString(question).toStdString(), foundation::kAskYesNo, Window()) == 1;
+}
+
+// A template bound to a hot key goes in at the caret with its stored values (a document
+// template of type 8 makes a new document when the panel's setting says so).
+void InsertTemplateFile(const AnsiString& path) {
+    tools::TMacroCode code;
+    code.OpenCurrent(path);
+    if (code.GetMacroType() == 8 && foundation::MacroCodeNewDocOnTypeDoc) {
+        tools::NewDocFromMacroCode(code.GetLeftSide(), code.GetRightSide(), code.GetCenter(), {});
+    } else {
+        if (documents::FileObjects().GetActiveIndex() < 0) return;
+        tools::InsertMacroCode(code.GetLeftSide(), code.GetRightSide(), code.GetCenter());
+    }
+    FocusEditor();
+}
+
+void WirePanel(TMacroCodeFrame* frame) {
+    Panel() = frame;
+    frame->OnMSIECreateErrorEvent = [] {
+        foundation::ShowMessageDlg(foundation::kMsgError, "Błąd!", "Nie udało się utworzyć obiektu podglądu!", Window());
+    };
+    frame->OnInsertMacroCodeEvent = [](const AnsiString& left, const AnsiString& center, const AnsiString& right) {
+        tools::InsertMacroCode(left, right, center);
+        FocusEditor();
+    };
+    frame->OnInsertMacroCode_NoCenterEvent = [](const AnsiString& left, const AnsiString& right) {
+        tools::InsertMacroCode_NoCenter(left, right);
+        FocusEditor();
+    };
+    frame->OnInsertMacroCodeLeftHeadEvent = [](const AnsiString& left, const AnsiString& center, const AnsiString& right) {
+        tools::InsertMacroCodeLeftHead(left, right, center, AskYes);
+        FocusEditor();
+    };
+    frame->OnNewDocFromMacroCodeEvent = [](const AnsiString& left, const AnsiString& center, const AnsiString& right,
+                                           const AnsiString& path) {
+        tools::NewDocFromMacroCode(left, right, center, path);
+        FocusEditor();
+    };
+    frame->openDocumentCount = [] { return documents::FileObjects().GetCount(); };
+    frame->focusEditor = FocusEditor;
+    frame->activeDocumentFile = [] {
+        documents::TFileObject* doc = documents::ActiveTextDocument();
+        return doc ? doc->FileName : AnsiString();
+    };
+    frame->editTemplate = [](QWidget* owner, bool editMode, const AnsiString& file, const AnsiString& name,
+                             const AnsiString& folder, const AnsiString& center) {
+        try {
+            return EditTemplate(owner, editMode, file, name, folder, center);
+        } catch (const std::exception& e) {
+            ShowError(e);
+            return false;
+        }
+    };
+}
+
+// ---- the small insertion menus ----
+
+void FillDateMenu(QMenu* menu) {
+    menu->clear();
+    const dialogs::TInsertDateTemplates& dates = dialogs::DateTemplates();
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int i = 0; i < dates.Count(); ++i) {
+        const AnsiString text = dialogs::FormatDateTemplate(dates.GetTemplate(i), now);
+        QAction* a = menu->addAction(platform::AnsiToQString(text));
+        a->setToolTip(U("Wstaw datę"));
+        QObject::connect(a, &QAction::triggered, menu, [text] {
+            documents::InsertIntoActiveDoc(text, {});
+            FocusEditor();
+        });
+    }
+    if (dates.Count() > 0) menu->addSeparator();
+    QAction* configure = menu->addAction(U("Konfiguruj szablony daty i czasu"));
+    configure->setToolTip(U("Konfiguruj szablony daty i czasu"));
+    QObject::connect(configure, &QAction::triggered, menu, [] {
+        if (!Window()) return;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        settings::ui::TFRM_SettingsToolB dialog(*Window(), Window());
+        dialog.PGC_Sett->setCurrentIndex(3);
+        QApplication::restoreOverrideCursor();
+        platform::RunModal(dialog);
+        FocusEditor();
+    });
+}
+
+void FillMultiClipMenu(QMenu* menu) {
+    menu->clear();
+    panels::TMultiClip& ring = panels::MultiClip();
+    for (int i = ring.Count() - 1; i >= 0; --i) {
+        QAction* a = menu->addAction(platform::AnsiToQString(ring.GetMenuCaption(i, 40)));
+        AnsiString lines = ring.GetClipLines(i, 20);
+        foundation::ReplaceAllExact(lines, "||", "or");
+        a->setToolTip(U("Wstaw z wieloschowka: ") + platform::AnsiToQString(lines));
+        QObject::connect(a, &QAction::triggered, menu, [i] {
+            panels::TMultiClip& clips = panels::MultiClip();
+            const AnsiString text = clips.GetClipText(i);
+            clips.MoveToNewest(i);
+            documents::InsertIntoActiveDoc(text, {});
+            FocusEditor();
+        });
+    }
+}
+
+void FillSelTextToMenu(QMenu* menu, QMenu* scripts) {
+    scripts->clear();
+    documents::TFileObject* doc = documents::ActiveTextDocument();
+    const bool visual = documents::CurrentCursorDocument().Visual;
+    scripts->menuAction()->setVisible(doc && !visual);
+    if (!doc || visual) return;
+    const std::vector<AnsiString> userPatterns = dialogs::UserPatternLines(foundation::TagScripts);
+    std::map<std::string, QMenu*> parents;
+    for (const dialogs::TInsertMenuEntry& entry : dialogs::BuildInsertScriptMenu(false, false, 1, false, false, 0, userPatterns)) {
+        const dialogs::TInsertMenuItem& item = entry.Item;
+        QMenu* parent = *item.Parent ? parents[item.Parent] : scripts;
+        if (!parent) parent = scripts;
+        if (std::string_view(item.Caption1) == "-") {
+            parent->addSeparator();
+            continue;
+        }
+        if (item.Number == 0) {
+            parents[item.Name] = parent->addMenu(U(item.Caption1));
+            continue;
+        }
+        QAction* a = parent->addAction(U(item.Caption1));
+        a->setToolTip(U(item.Hint));
+        const int number = item.Number;
+        QObject::connect(a, &QAction::triggered, menu, [number, userPatterns] {
+            documents::TFileObject* active = documents::ActiveTextDocument();
+            if (!active || !active->MemoSource) return;
+            editor::TCustomMemoSource& model = *active->MemoSource;
+            language::TTag tag;
+            AnsiString pattern;
+            dialogs::ApplyInsertMenuNumber(number, tag, pattern, userPatterns);
+            const bool insideLine = model.HasSelection() && editor::OffsetToPoint(model, editor::GetSelStart(model)).X > 0;
+            editor::ReplaceSelText(model, tools::SelectedLinesToScript(editor::GetSelText(model), tag.EscapeMode, pattern, insideLine));
+            FocusEditor();
+        });
+    }
+}
+
+// Alt+E, Alt+P... are also the menu bar's letters: while an editor has the focus the
+// zen-coding command takes its key before the menu bar does.
+class TZenKeyFilter : public QObject {
+public:
+    TZenKeyFilter(TMainFormx& window, std::vector<QAction*> actions)
+        : QObject(&window), window_(window), actions_(std::move(actions)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        auto* key = static_cast<QKeyEvent*>(event);
+        QAction* action = Find(key);
+        if (!action) return QObject::eventFilter(watched, event);
+        if (event->type() == QEvent::ShortcutOverride) {
+            key->accept();  // the key comes back as a key press, not as the menu's letter
+            return true;
+        }
+        action->trigger();
+        return true;
+    }
+
+private:
+    QAction* Find(const QKeyEvent* key) const {
+        if (!window_.EditorHasFocus() || !window_.isActiveWindow()) return nullptr;
+        const QKeySequence pressed(key->keyCombination());
+        for (QAction* a : actions_)
+            if (a->isEnabled() && a->shortcuts().contains(pressed)) return a;
+        return nullptr;
+    }
+    TMainFormx& window_;
+    std::vector<QAction*> actions_;
+};
+
+void InstallMenus(TMainFormx& window) {
+    auto* dateMenu = new QMenu(U("Wstawianie daty i czasu"), &window);
+    dateMenu->setObjectName("PMNU_InsertDate");
+    QObject::connect(dateMenu, &QMenu::aboutToShow, dateMenu, [dateMenu] { FillDateMenu(dateMenu); });
+    auto* clipMenu = new QMenu(U("Wieloschowek"), &window);
+    clipMenu->setObjectName("PMNU_MultiClip");
+    QObject::connect(clipMenu, &QMenu::aboutToShow, clipMenu, [clipMenu] { FillMultiClipMenu(clipMenu); });
+    auto* selMenu = new QMenu(U("Zaznaczony tekst na"), &window);
+    selMenu->setObjectName("SelTextTo_SubMenu");
+    auto* scripts = selMenu->addMenu(U("Formatowanie skryptowe"));
+    scripts->setObjectName("SelTextTo_SubMenu_ScriptFormatting");
+    QObject::connect(selMenu, &QMenu::aboutToShow, selMenu, [selMenu, scripts] { FillSelTextToMenu(selMenu, scripts); });
+    if (auto* edit = window.findChild<QMenu*>("MainMenu_Edycja")) {
+        edit->addSeparator();
+        edit->addMenu(dateMenu);
+        edit->addMenu(clipMenu);
+    }
+    if (auto* selected = window.findChild<QMenu*>("MainMenu_Zaznaczony")) selected->addMenu(selMenu);
+    if (QMenu* popup = window.EditorPopupMenu()) {
+        popup->addSeparator();
+        popup->addMenu(dateMenu);
+        popup->addMenu(clipMenu);
+        popup->addMenu(selMenu);
+        if (QAction* own = window.Action("PopUpEdytor_Makro")) popup->addAction(own);
+    }
+}
+
+} // namespace
+
+void RegisterTemplatesPlugin() {
+    tools::ui::SetTemplatePreviewBrowserFactory([](QWidget* parent) {
+        tools::ui::TPreviewBrowser browser;
+        auto* holder = new QWidget(parent);
+        auto* layout = new QVBoxLayout(holder);
+        layout->setContentsMargins(0, 0, 0, 0);
+        QWebEngineView* view = app::CreateWebBrowser(holder);
+        view->setObjectName("MSIE_MacroCode");
+        browser.widget = holder;
+        browser.show = [view](const QString& file) {
+            view->load(QUrl::fromLocalFile(file));
+            return true;
+        };
+        return browser;
+    });
+    TPanelFactory factory;
+    factory.create = [](QWidget* parent) -> QWidget* {
+        auto* frame = new TMacroCodeFrame(parent);
+        WirePanel(frame);
+        return frame;
+    };
+    factory.focusTarget = [](QWidget* frame) -> QWidget* { return static_cast<TMacroCodeFrame*>(frame)->TRE_MacroCode; };
+    RegisterPanel(kToolWindow, std::move(factory));
+    // After Ctrl+J the next key combination names a template.
+    app::SetTemplateHotKeyLookup([](const std::string& keys) {
+        const uint16_t shortcut = tools::TextToHotKey(keys);
+        if (!shortcut) return false;
+        tools::TMacroHotKeys hotKeys;
+        hotKeys.FileName = tools::HotKeysFilePath();
+        AnsiString path, name;
+        if (!hotKeys.FindHotKey(shortcut, path, name)) return false;
+        InsertTemplateFile(path);
+        return true;
+    });
+}
+
+void InstallTemplatesPlugin(TMainFormx& window) {
+    Window() = &window;
+    tools::TZenHooks hooks;
+    hooks.message = [](const std::string& caption, const std::string& text, bool error) {
+        foundation::ShowMessageDlg(error ? foundation::kMsgError : foundation::kMsgInformation, caption, text, Window());
+    };
+    hooks.askText = [](const std::string& caption, const std::string& label, std::string& text) {
+        AnsiString answer;
+        if (!app::AskText(platform::Utf8ToAnsi(caption), platform::Utf8ToAnsi(label), answer, Window())) return false;
+        text = platform::AnsiToQString(answer).toStdString();
+        return true;
+    };
+    hooks.hideCodeInsight = [] {
+        if (Window()) Window()->HideCodeInsight();
+    };
+    tools::SetZenHooks(std::move(hooks));
+    static constexpr const char* kZenActions[] = {"ACT_ExpandAbbrev",  "ACT_WrapWithAbbrev", "ACT_MatchPairOutward",
+                                                  "ACT_MatchPairInward", "ACT_NextEditPoint", "ACT_PrevEditPoint",
+                                                  "ACT_RemoveTag",     "ACT_MergeLines",     "ACT_SplitJoinTag",
+                                                  "ACT_ToggleComment", "ACT_MatchingPair",   "ACT_SelectLine"};
+    std::vector<QAction*> zenActions;
+    for (int i = 0; i < 12; ++i) {
+        const int tag = i + 1;
+        if (QAction* a = window.Action(kZenActions[i])) zenActions.push_back(a);
+        window.SetCommand(kZenActions[i], [tag] {
+            try {
+                tools::RunZenCodingAction(tag);
+            } catch (const std::exception& e) {
+                ShowError(e);
+            }
+        });
+    }
+    qApp->installEventFilter(new TZenKeyFilter(window, std::move(zenActions)));
+    window.SetCommand("MMNU_Plik_NewTemplate", [&window] {
+        try {
+            if (!tools::NewDocFromDefaultTemplate()) window.Action("MMNU_Plik_New")->trigger();
+        } catch (const std::exception& e) {
+            ShowError(e);
+        }
+        FocusEditor();
+    });
+    window.SetCommand("PopUpEdytor_Makro", [&window] {
+        TMacroCodeFrame* panel = ShownPanel();
+        documents::TFileObject* doc = documents::ActiveTextDocument();
+        const AnsiString selected = doc && doc->MemoSource ? AnsiString(editor::GetSelText(*doc->MemoSource)) : AnsiString();
+        const AnsiString folder = panel ? panel->SelectedFolder() : foundation::TemplatesRoot();
+        try {
+            EditTemplate(&window, false, {}, {}, folder, selected);
+        } catch (const std::exception& e) {
+            ShowError(e);
+        }
+        if (panel) panel->RefreshTree();
+    });
+    InstallMenus(window);
+}
+
+void UninstallTemplatesPlugin() {
+    tools::SetZenHooks({});
+    app::SetTemplateHotKeyLookup({});
+    tools::ui::SetTemplatePreviewBrowserFactory({});
+    Window() = nullptr;
+}
+
+} // namespace app::program

@@ -1,0 +1,1078 @@
+// The extended search (TExtSearcher).
+#include "tools/extended_searcher.h"
+
+#include "foundation/text_replace.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QLocale>
+#include <QString>
+#include <QTime>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+#include "app/text_utilities.h"
+#include "documents/declared_charset.h"
+#include "documents/file_info.h"
+#include "documents/file_objects.h"
+#include "documents/file_utilities.h"
+#include "documents/message_hooks.h"
+#include "documents/page_titles.h"
+#include "documents/search_engine.h"
+#include "editor/spelling/live_spelling.h"
+#include "foundation/encoding_detection.h"
+#include "foundation/encodings.h"
+#include "foundation/escaping.h"
+#include "foundation/file_io.h"
+#include "foundation/files.h"
+#include "foundation/folder_walk.h"
+#include "foundation/global_options.h"
+#include "foundation/paths.h"
+#include "foundation/remote_url.h"
+#include "foundation/source_scan.h"
+#include "foundation/str_search.h"
+#include "foundation/wildcard.h"
+#include "platform/ansi_text.h"
+
+namespace tools {
+
+using documents::Txt;
+using namespace foundation;
+
+namespace {
+
+AnsiString UpperText(std::string_view text) {
+    AnsiString out(text);
+    for (char& c : out) c = UpCaseChar(c);
+    return out;
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (UpCaseChar(text[i]) != UpCaseChar(prefix[i])) return false;
+    return true;
+}
+
+bool IsAlnum(char c) {
+    const char s[1] = {c};
+    return !IsWholeWordAt(std::string_view(s, 1), 2, 0);
+}
+
+// Each CR LF shown as one blank.
+AnsiString Shown(std::string_view text) {
+    return foundation::ReplaceAllCopyExact(text, "\r\n", " ");
+}
+
+std::vector<AnsiString> SplitSkippingEmpty(std::string_view text, char separator) {
+    std::vector<AnsiString> parts;
+    size_t at = 0;
+    while (at <= text.size()) {
+        size_t next = text.find(separator, at);
+        if (next == std::string_view::npos) next = text.size();
+        if (next > at) parts.emplace_back(text.substr(at, next - at));
+        at = next + 1;
+    }
+    return parts;
+}
+
+AnsiString FileNamePart(std::string_view path) {
+    const size_t slash = path.find_last_of('/');
+    return AnsiString(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+AnsiString LowerExtension(std::string_view path) {
+    const AnsiString name = FileNamePart(path);
+    const size_t dot = name.find_last_of('.');
+    if (dot == AnsiString::npos) return {};
+    AnsiString ext = name.substr(dot);
+    for (char& c : ext) c = LowCaseChar(c);
+    return ext;
+}
+
+AnsiString WithTrailingSlashLower(std::string_view path) {
+    AnsiString out(path);
+    if (out.empty() || out.back() != '/') out += '/';
+    for (char& c : out) c = LowCaseChar(c);
+    return out;
+}
+
+AnsiString ShortDateTime(const QDateTime& when) {
+    const QLocale locale = QLocale::system();
+    return platform::QStringToAnsi(locale.toString(when.date(), QLocale::ShortFormat) + ' ' +
+                                   locale.toString(when.time(), QLocale::LongFormat));
+}
+
+// Walks a CR LF text forward and answers 1-based lines and columns.
+class TLineCursor {
+public:
+    explicit TLineCursor(std::string_view text) : text_(text) {}
+    void MoveTo(size_t pos) {
+        if (pos < off_) Reset();
+        while (off_ < pos) {
+            const void* cr = std::memchr(text_.data() + off_, '\r', pos - off_);
+            if (!cr) {
+                off_ = pos;
+                break;
+            }
+            const size_t i = static_cast<size_t>(static_cast<const char*>(cr) - text_.data());
+            ++line_;
+            lineStart_ = i + 1 < text_.size() && text_[i + 1] == '\n' ? i + 2 : i + 1;
+            off_ = std::min(lineStart_, std::max(pos, i + 1));
+            if (off_ > pos) off_ = pos;
+        }
+    }
+    int Line() const { return line_; }
+    int Column(size_t pos) const { return static_cast<int>(pos - std::min(pos, lineStart_)) + 1; }
+
+private:
+    void Reset() {
+        off_ = 0;
+        line_ = 1;
+        lineStart_ = 0;
+    }
+    std::string_view text_;
+    size_t off_ = 0;
+    int line_ = 1;
+    size_t lineStart_ = 0;
+};
+
+} // namespace
+
+// ---- the job
+
+AnsiString EncodeStoredBreaks(std::string_view text) {
+    return foundation::ReplaceAllCopyExact(text, "\r\n", std::string_view(&kStoredBreak, 1));
+}
+
+AnsiString DecodeStoredBreaks(std::string_view text) {
+    return foundation::ReplaceAllCopyExact(text, std::string_view(&kStoredBreak, 1), "\r\n");
+}
+
+AnsiString EscapeReportField(std::string_view text) {
+    AnsiString out(text);
+    std::replace(out.begin(), out.end(), '~', kStoredTilde);
+    return out;
+}
+
+AnsiString UnescapeReportField(std::string_view text) {
+    AnsiString out(text);
+    std::replace(out.begin(), out.end(), kStoredTilde, '~');
+    return out;
+}
+
+AnsiString TSearchProperties::Value(std::string_view key) const {
+    for (const AnsiString& line : Lines) {
+        const size_t eq = line.find('=');
+        if (eq == AnsiString::npos || eq != key.size()) continue;
+        if (StartsWithNoCase(line, key)) return line.substr(eq + 1);
+    }
+    return {};
+}
+
+bool TSearchProperties::Flag(std::string_view key) const {
+    return Value(key) == "Yes";
+}
+
+void TSearchProperties::Add(std::string_view key, std::string_view value) {
+    Lines.push_back(AnsiString(key) + "=" + AnsiString(value));
+}
+
+AnsiString TSearchProperties::DecodedValue(std::string_view key) const {
+    return DecodeStoredBreaks(Value(key));
+}
+
+namespace {
+const char* const kKindNames[] = {"NONE", "FIND", "REPL", "SPELL", "CONVERT"};
+}
+
+AnsiString TSearchProperties::GetKindName() const {
+    return Operation <= opConvert ? kKindNames[Operation] : "NONE";
+}
+
+TSearchOperation TSearchProperties::KindFromName(std::string_view name) {
+    const AnsiString upper = UpperText(name.substr(0, 100));
+    for (int i = 0; i <= opConvert; ++i)
+        if (upper == kKindNames[i]) return static_cast<TSearchOperation>(i);
+    return opNone;
+}
+
+// ---- matching
+
+struct TExtSearcher::TMatcher {
+    enum Mode { Plain, Wildcards, Regexp } mode = Plain;
+    bool matchCase = false;
+    bool wholeWords = false;
+    AnsiString search;
+    AnsiString folded;  // plain, letter case ignored: the search text upper-cased
+    std::vector<char> firstVariants;
+    documents::TRegExprEngine re;
+    bool valid = true;
+
+    // The next match at 0-based `from` or later; `before` is the character before `from`
+    // as the text now stands (a replacement may have changed it), -1 for the text's own.
+    bool Next(std::string_view text, size_t from, size_t& pos, size_t& len, int before = -1) {
+        while (from <= text.size()) {
+            if (mode == Regexp) {
+                if (!re.Exec(text, static_cast<int>(from) + 1)) return false;
+                pos = static_cast<size_t>(re.MatchPos() - 1);
+                len = static_cast<size_t>(re.MatchLen());
+                return true;
+            }
+            if (!Step(text, from, pos, len)) return false;
+            if (!wholeWords) return true;
+            const char prev = pos == from && before >= 0 ? static_cast<char>(before) : (pos > 0 ? text[pos - 1] : ' ');
+            const bool prevOk = (pos == 0 && !(pos == from && before >= 0)) || !IsAlnum(prev);
+            const bool nextOk = pos + len >= text.size() || !IsAlnum(text[pos + len]);
+            if (prevOk && nextOk) return true;
+            from = pos + 1;
+        }
+        return false;
+    }
+
+    bool Step(std::string_view text, size_t from, size_t& pos, size_t& len) {
+        if (search.empty() || from >= text.size()) return false;
+        if (mode == Wildcards) {
+            int p = static_cast<int>(from) + 1;
+            if (!matchCase) p = -p;
+            const int l = WildcardFind(text, search, p);
+            if (p <= 0 || l <= 0) return false;
+            pos = static_cast<size_t>(p - 1);
+            len = static_cast<size_t>(l);
+            return true;
+        }
+        len = search.size();
+        if (matchCase) {
+            pos = text.find(search, from);
+            return pos != std::string_view::npos;
+        }
+        // The first character in each of its letter cases, then the rest compared folded.
+        std::vector<const char*> next(firstVariants.size(), nullptr);
+        const char* end = text.data() + text.size();
+        const char* at = text.data() + from;
+        for (size_t k = 0; k < firstVariants.size(); ++k)
+            next[k] = static_cast<const char*>(std::memchr(at, firstVariants[k], static_cast<size_t>(end - at)));
+        while (true) {
+            size_t best = firstVariants.size();
+            for (size_t k = 0; k < next.size(); ++k)
+                if (next[k] && (best == next.size() || next[k] < next[best])) best = k;
+            if (best == next.size()) return false;
+            const char* cand = next[best];
+            if (static_cast<size_t>(end - cand) < folded.size()) return false;
+            bool same = true;
+            for (size_t i = 1; i < folded.size(); ++i)
+                if (UpCaseChar(cand[i]) != folded[i]) {
+                    same = false;
+                    break;
+                }
+            if (same) {
+                pos = static_cast<size_t>(cand - text.data());
+                return true;
+            }
+            next[best] = static_cast<const char*>(std::memchr(cand + 1, firstVariants[best], static_cast<size_t>(end - cand - 1)));
+        }
+    }
+};
+
+std::unique_ptr<TExtSearcher::TMatcher> TExtSearcher::MakeMatcher() const {
+    auto m = std::make_unique<TMatcher>();
+    const AnsiString mode = Properties.Value("SearchMode");
+    m->mode = mode == "Regexp" ? TMatcher::Regexp : mode == "Wildcards" ? TMatcher::Wildcards : TMatcher::Plain;
+    m->matchCase = Properties.Value("SearchMatchCase") == "Yes";
+    m->wholeWords = m->mode != TMatcher::Regexp && Properties.Value("WholeWordsOnly") == "Yes";
+    m->search = Properties.DecodedValue("Search");
+    if (m->mode == TMatcher::Regexp) {
+        m->valid = !m->search.empty() && m->re.Compile(m->search, !m->matchCase, true);
+    } else if (!m->matchCase && !m->search.empty()) {
+        m->folded = UpperText(m->search);
+        for (int b = 0; b < 256; ++b)
+            if (UpCaseChar(static_cast<char>(b)) == m->folded[0]) m->firstVariants.push_back(static_cast<char>(b));
+    }
+    return m;
+}
+
+AnsiString NormalizeLineBreaks(std::string_view text) {
+    AnsiString out;
+    out.reserve(text.size() + text.size() / 32);
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (p < end) {
+        // The next break of either kind, in one pass.
+        const char* q = p;
+        while (q < end && *q != '\r' && *q != '\n') ++q;
+        out.append(p, static_cast<size_t>(q - p));
+        if (q == end) break;
+        out.append("\r\n");
+        p = (*q == '\r' && q + 1 < end && q[1] == '\n') ? q + 2 : q + 1;
+    }
+    return out;
+}
+
+void TExtSearcher::AddHit(const AnsiString& fileName, int docIndex, std::string_view text, int line, int column) {
+    TExtSearcherResultItem item;
+    item.FileName = fileName;
+    item.DisplayName = GetDisplayName(fileName);
+    item.DocIndex = docIndex;
+    item.Title = Txt("(włącz pokazywanie tytułów przyciskiem obok)");
+    item.Text = Shown(text);
+    item.Length = static_cast<int>(item.Text.size());
+    item.Line = line;
+    item.Column = column;
+    Results.push_back(std::move(item));
+}
+
+bool TExtSearcher::PollStop() {
+    if (!stopPressed_ && Hooks.StopRequested && Hooks.StopRequested()) stopPressed_ = true;
+    return stopPressed_;
+}
+
+int TExtSearcher::FindInText(const AnsiString& fileName, int docIndex, std::string_view original) {
+    auto m = MakeMatcher();
+    if (!m->valid || m->search.empty()) return 0;
+    const AnsiString text = NormalizeLineBreaks(original);
+    TLineCursor cursor(text);
+    int count = 0;
+    size_t from = 0, pos = 0, len = 0;
+    while (m->Next(text, from, pos, len)) {
+        cursor.MoveTo(pos);
+        AddHit(fileName, docIndex, std::string_view(text).substr(pos, len), cursor.Line(), cursor.Column(pos));
+        ++count;
+        if (m->mode == TMatcher::Regexp)
+            from = len > 0 ? pos + len : pos + 1;
+        else
+            from = pos + 1;  // overlapping occurrences are all found
+        if (PollStop()) break;
+    }
+    return count;
+}
+
+namespace {
+
+// "$&" and "$0" the whole match, "$n" and "${n}" a group (1 to 14), "\" the next character
+// literally; the rest copied.
+AnsiString SubstituteMatch(const documents::TRegExprEngine& re, std::string_view templ) {
+    return re.Substitute(templ, 14, true);
+}
+
+} // namespace
+
+int TExtSearcher::ReplaceInText(const AnsiString& fileName, int docIndex, AnsiString& text, std::vector<TEdit>* edits) {
+    auto m = MakeMatcher();
+    const AnsiString source = NormalizeLineBreaks(text);
+    if (!m->valid || m->search.empty()) {
+        text = source;
+        return 0;
+    }
+    AnsiString replacement = Properties.DecodedValue("Replace");
+    ExpandReplaceVariables(replacement, fileName);
+    const bool record = !Properties.DoNotShowResults;
+    AnsiString out;
+    out.reserve(source.size());
+    int count = 0;
+    size_t copied = 0;  // the original text up to here is in `out`
+    size_t from = 0, pos = 0, len = 0;
+    // Lines of `out` counted as it grows.
+    int outLine = 1;
+    size_t outCounted = 0, outLineStart = 0;
+    auto place = [&](size_t at, int& line, int& column) {
+        while (outCounted < at) {
+            const void* cr = std::memchr(out.data() + outCounted, '\r', at - outCounted);
+            if (!cr) {
+                outCounted = at;
+                break;
+            }
+            const size_t i = static_cast<size_t>(static_cast<const char*>(cr) - out.data());
+            ++outLine;
+            outLineStart = i + 1 < out.size() && out[i + 1] == '\n' ? i + 2 : i + 1;
+            outCounted = i + 1;
+        }
+        line = outLine;
+        column = static_cast<int>(at - std::min(at, outLineStart)) + 1;
+    };
+    if (m->mode == TMatcher::Regexp) {
+        while (m->Next(source, from, pos, len)) {
+            AnsiString inserted = len > 0 ? SubstituteMatch(m->re, replacement) : AnsiString();
+            out.append(source, copied, pos - copied);
+            const size_t insertedAt = out.size();
+            out.append(inserted);
+            if (len > 0) {
+                ++count;
+                if (edits) edits->push_back({pos, len, inserted});
+                if (record) {
+                    int line = 0, column = 0;
+                    place(insertedAt, line, column);
+                    AddHit(fileName, docIndex, inserted, line, column);
+                }
+            }
+            copied = pos + len;
+            from = len > 0 ? pos + len : pos + 1;
+        }
+    } else {
+        const AnsiString shown = Shown(replacement);
+        int before = -1;
+        while (m->Next(source, from, pos, len, before)) {
+            ++count;
+            out.append(source, copied, pos - copied);
+            const size_t insertedAt = out.size();
+            out.append(replacement);
+            if (edits) edits->push_back({pos, len, replacement});
+            if (!replacement.empty() && record) {
+                int line = 0, column = 0;
+                place(insertedAt, line, column);
+                AddHit(fileName, docIndex, replacement, line, column);
+            }
+            copied = pos + len;
+            from = pos + len;
+            // The search goes on right after the inserted text, which now stands before it.
+            before = out.empty() ? -1 : static_cast<unsigned char>(out.back());
+            if (PollStop()) break;
+        }
+    }
+    out.append(source, copied, AnsiString::npos);
+    text = std::move(out);
+    return count;
+}
+
+int TExtSearcher::SpellCheckText(const AnsiString& fileName, int docIndex, std::string_view text) {
+    // Without a hook the live spelling's dictionary checks.
+    editor::TSpellEngine* engine = Hooks.SpellEngine ? Hooks.SpellEngine() : editor::SharedSpeller("pl_PL");
+    if (!engine) return 0;
+    int count = 0;
+    int line = 1;
+    size_t at = 0;
+    try {
+        while (at <= text.size()) {
+            size_t end = text.find_first_of("\r\n", at);
+            if (end == std::string_view::npos) end = text.size();
+            const std::string_view lineText = text.substr(at, end - at);
+            std::string attributes(lineText.size(), '\0');
+            editor::DoLiveCheckSpelling(lineText, attributes, -1, true, engine);
+            for (size_t i = 0; i < attributes.size();) {
+                if (!(static_cast<unsigned char>(attributes[i]) & editor::kMisspeltBit)) {
+                    ++i;
+                    continue;
+                }
+                size_t j = i;
+                while (j < attributes.size() && (static_cast<unsigned char>(attributes[j]) & editor::kMisspeltBit)) ++j;
+                AddHit(fileName, docIndex, lineText.substr(i, j - i), line, static_cast<int>(i) + 1);
+                ++count;
+                i = j;
+            }
+            if (end >= text.size()) break;
+            at = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+            ++line;
+        }
+    } catch (...) {
+        // Any error ends the check quietly with the count so far.
+    }
+    return count;
+}
+
+void TExtSearcher::ExpandReplaceVariables(AnsiString& replacement, const AnsiString& fileName) const {
+    auto has = [&](std::string_view name) { return FindForward(replacement, name, -1) > 0; };
+    auto put = [&](std::string_view name, std::string_view value) {
+        AnsiString out;
+        size_t at = 0;
+        while (true) {
+            const int p = FindForward(replacement, name, -static_cast<int>(at + 1));
+            if (p <= 0) break;
+            out.append(replacement, at, static_cast<size_t>(p - 1) - at);
+            out.append(value);
+            at = static_cast<size_t>(p - 1) + name.size();
+        }
+        out.append(replacement, std::min(at, replacement.size()), AnsiString::npos);
+        replacement = std::move(out);
+    };
+    if (replacement.find('%') == AnsiString::npos) return;
+    put("%vor_filename%", ExtractUrlFileName(fileName));
+    put("%vor_filefullpath%", fileName);
+    put("%vor_filepath%", ExtractUrlDir(fileName));
+    if (has("%vor_filerelfullpath%") || has("%vor_filerelpath%")) {
+        AnsiString rel;
+        if (Properties.Value("Source") == "Project" && Hooks.PathBelowRoot)
+            rel = Hooks.PathBelowRoot(Properties.Value("ProjectName"), fileName);
+        put("%vor_filerelfullpath%", rel);
+        AnsiString relPath = rel;
+        std::replace(relPath.begin(), relPath.end(), '/', '\\');
+        const size_t back = relPath.find_last_of('\\');
+        put("%vor_filerelpath%", back == AnsiString::npos ? AnsiString() : relPath.substr(0, back));
+    }
+    if (has("%vor_filedatetime%")) {
+        const QFileInfo info(platform::AnsiToQStringDecodingRefs(fileName));
+        put("%vor_filedatetime%", info.exists() ? ShortDateTime(info.lastModified()) : AnsiString());
+    }
+    if (has("%vor_filestatus%") || has("%vor_filecomment%") || has("%vor_filelastmodifiedby%")) {
+        documents::TFileInfo info;
+        try {
+            info.LoadFromFile(fileName);
+        } catch (...) {
+        }
+        const int status = info.Status >= 0 && info.Status < 9 ? info.Status : 0;
+        put("%vor_filestatus%", documents::kDocumentStatusCodes[status]);
+        put("%vor_filecomment%", info.Comment);
+        put("%vor_filelastmodifiedby%", info.LastEditedBy);
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    const QLocale locale = QLocale::system();
+    put("%vor_date%", platform::QStringToAnsi(locale.toString(now.date(), QLocale::ShortFormat)));
+    put("%vor_time%", platform::QStringToAnsi(locale.toString(now.time(), QLocale::LongFormat)));
+    put("%vor_datetime%", ShortDateTime(now));
+}
+
+// ---- the engine
+
+TExtSearcher::TExtSearcher() = default;
+TExtSearcher::~TExtSearcher() = default;
+
+TExtSearcher& ExtSearcher() {
+    static TExtSearcher searcher;
+    return searcher;
+}
+
+void TExtSearcher::Raise(bool cleared, bool quiet) {
+    if (OnResultsChanged) OnResultsChanged(cleared, quiet);
+}
+
+AnsiString TExtSearcher::GetDisplayName(const AnsiString& fileName) const {
+    if (fileName == kUntitledName) return fileName;
+    const AnsiString lower = [&] {
+        AnsiString s = fileName.substr(0, 8);
+        for (char& c : s) c = LowCaseChar(c);
+        return s;
+    }();
+    for (const char* scheme : {"ftp://", "ftps://", "sftp://", "http://", "https://"})
+        if (lower.rfind(scheme, 0) == 0) return NormalizeRemoteUrl(fileName, false);
+    if (UpperText(Properties.Value("Source")) == "PROJECT" && !ProjectRoot.empty() &&
+        UpperText(fileName.substr(0, ProjectRoot.size())) == ProjectRoot)
+        return fileName.substr(ProjectRoot.size());
+    return fileName;
+}
+
+void TExtSearcher::LoadIgnoreLists() {
+    IgnoredFiles.clear();
+    IgnoredFolders.clear();
+    const AnsiString list = Hooks.DialogIgnoredFiles ? Hooks.DialogIgnoredFiles() : AnsiString();
+    IgnoredFiles = SplitSkippingEmpty(list, '|');
+    for (size_t i = IgnoredFiles.size(); i-- > 0;) {
+        if (DirExistsSafe(IgnoredFiles[i])) {
+            IgnoredFolders.insert(IgnoredFolders.begin(), IgnoredFiles[i]);
+            IgnoredFiles.erase(IgnoredFiles.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+}
+
+bool TExtSearcher::IsIgnored(const AnsiString& fileName) const {
+    const AnsiString source = UpperText(Properties.Value("Source"));
+    if (source == "CURRENTDOCUMENT" || source == "ALLDOCUMENTS" || source == "FILES") return false;
+    if (UpperText(Properties.Value("IgnoreGivenFiles")) == "NO") return false;
+    const AnsiString upper = UpperText(fileName);
+    for (const AnsiString& f : IgnoredFiles)
+        if (UpperText(f) == upper) return true;
+    for (const AnsiString& folder : IgnoredFolders)
+        if (!folder.empty() && FindForward(fileName, folder, -1) > 0) return true;
+    return false;
+}
+
+bool TExtSearcher::BuildFolderFileList(const AnsiString& folders, const AnsiString& masks, bool subfolders,
+                                       std::vector<AnsiString>& list) {
+    std::vector<AnsiString> search = SplitSkippingEmpty(folders, '|');
+    bool removed = false;
+    for (size_t i = search.size(); i-- > 0;) {
+        const AnsiString key = WithTrailingSlashLower(search[i]);
+        for (size_t k = 0; k < IgnoredFolders.size(); ++k) {
+            if (WithTrailingSlashLower(IgnoredFolders[k]) != key) continue;
+            IgnoredFolders.erase(IgnoredFolders.begin() + static_cast<std::ptrdiff_t>(k));
+            search.erase(search.begin() + static_cast<std::ptrdiff_t>(i));
+            removed = true;
+            break;
+        }
+    }
+    if (removed && search.empty()) {
+        documents::ShowMessage(documents::TMessageKind::Error, Txt("Błąd!"),
+                               Txt("Wszystkie foldery przeznaczone do przeszukiwania znajdują sie równiez na liście "
+                                   "wykluczonych.\r\nTakie ustawienie nie pozwala na wyszukanie jakiegokolwiek pliku!"));
+        return false;
+    }
+    if (Hooks.ShowProgress) Hooks.ShowProgress(Txt("Tworzenie listy plików"), "", true);
+    bool stopped = false;
+    const StopCallback stop = [this, &stopped] {
+        if (Hooks.StopRequested && Hooks.StopRequested()) stopped = true;
+        return stopped;
+    };
+    std::vector<AnsiString> exclusions;
+    for (const AnsiString& f : IgnoredFolders) {
+        AnsiString e = f;
+        while (e.size() > 1 && e.back() == '/') e.pop_back();
+        exclusions.push_back(e);
+    }
+    std::set<AnsiString> seen;
+    for (const AnsiString& folder : search) {
+        for (const AnsiString& mask : SplitSkippingEmpty(masks, ';')) {
+            std::vector<AnsiString> found;
+            if (!FindFilesEx(folder, mask, subfolders, found, stop, &exclusions)) stopped = true;
+            for (AnsiString& path : found)
+                if (seen.insert(UpperText(path)).second) list.push_back(std::move(path));
+            if (stopped) break;
+        }
+        if (stopped) break;
+    }
+    if (Hooks.CloseProgress) Hooks.CloseProgress();
+    if (stopped) {
+        list.clear();
+        return false;
+    }
+    return true;
+}
+
+bool TExtSearcher::BuildProjectFileList(const AnsiString& project, const AnsiString& filter,
+                                        std::vector<AnsiString>& list) {
+    const AnsiString root = Hooks.ProjectRoot ? Hooks.ProjectRoot(project) : AnsiString();
+    if (!root.empty()) {
+        const AnsiString key = WithTrailingSlashLower(root);
+        for (const AnsiString& folder : IgnoredFolders) {
+            if (WithTrailingSlashLower(folder) != key) continue;
+            documents::ShowMessage(
+                documents::TMessageKind::Error, Txt("Błąd!"),
+                Txt("Folder nadrzędny wybranego projektu\r\n") + folder +
+                    Txt("\r\nznajduje sie na liście wykluczonych z wyszukiwania.\r\nTakie ustawienie nie pozwala na "
+                        "wyszukanie jakiegokolwiek pliku!"));
+            return false;
+        }
+    }
+    if (Hooks.ShowProgress)
+        Hooks.ShowProgress(Txt("Wyszukiwanie dokumentów projektu"), Txt("(wyszukiwanie składników projektu)"), true);
+    const auto stop = [this] { return Hooks.StopRequested && Hooks.StopRequested(); };
+    const bool ok = Hooks.ListProjectFiles && Hooks.ListProjectFiles(project, filter, stop, list);
+    if (Hooks.CloseProgress) Hooks.CloseProgress();
+    if (!ok) {
+        ProjectRoot.clear();
+        return false;
+    }
+    ProjectRoot = UpperText(root);
+    return true;
+}
+
+namespace {
+
+// The bytes each character of the decoded text came from (BOM excluded), or nothing when
+// the text cannot be mapped character by character.
+bool MapDecodedToBytes(std::string_view bytes, TEncodingCode code, std::string_view decoded, std::vector<size_t>& map) {
+    size_t start = 0;
+    if (code == kEncUtf8 && bytes.substr(0, 3) == "\xEF\xBB\xBF" && decoded.substr(0, 3) != "\xEF\xBB\xBF") start = 3;
+    if ((code == kEncUtf16LE || code == kEncUtf16BE) &&
+        (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF"))
+        start = 2;
+    map.clear();
+    map.reserve(decoded.size() + 1);
+    AnsiString rebuilt;
+    rebuilt.reserve(decoded.size());
+    size_t i = start;
+    while (i < bytes.size()) {
+        size_t n = 1;
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (code == kEncUtf8) {
+            n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+            for (size_t k = 1; k < n; ++k)
+                if (i + k >= bytes.size() || (static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) {
+                    n = 1;
+                    break;
+                }
+        } else if (code == kEncUtf16LE || code == kEncUtf16BE) {
+            n = std::min<size_t>(2, bytes.size() - i);
+            if (n == 2) {
+                const unsigned hi = code == kEncUtf16LE ? static_cast<unsigned char>(bytes[i + 1]) : c;
+                if (hi >= 0xD8 && hi <= 0xDB && i + 4 <= bytes.size()) n = 4;
+            }
+        }
+        const AnsiString piece = DecodeFromEncoding(bytes.substr(i, n), code, true);
+        for (size_t k = 0; k < piece.size(); ++k) map.push_back(i);
+        rebuilt += piece;
+        i += n;
+    }
+    map.push_back(bytes.size());
+    return rebuilt == decoded;
+}
+
+} // namespace
+
+std::string SpliceReplacements(std::string_view bytes, TEncodingCode code, bool raw,
+                               const std::vector<TExtSearcher::TEdit>& edits, TEncodingCode target) {
+    const AnsiString decoded = raw ? AnsiString(bytes) : DecodeFromEncoding(bytes, code, true);
+    // The file's own line breaks: the most frequent kind (CR LF when none).
+    size_t crlf = 0, cr = 0, lf = 0;
+    for (size_t i = 0; i < decoded.size(); ++i) {
+        if (decoded[i] == '\r') {
+            if (i + 1 < decoded.size() && decoded[i + 1] == '\n') {
+                ++crlf;
+                ++i;
+            } else {
+                ++cr;
+            }
+        } else if (decoded[i] == '\n') {
+            ++lf;
+        }
+    }
+    const char* style = lf > crlf && lf >= cr ? "\n" : cr > crlf && cr > lf ? "\r" : "\r\n";
+    // Normalised offsets to decoded offsets.
+    std::vector<size_t> nToD;
+    nToD.reserve(decoded.size() + decoded.size() / 16 + 1);
+    for (size_t d = 0; d < decoded.size(); ++d) {
+        const char c = decoded[d];
+        if (c == '\r' && d + 1 < decoded.size() && decoded[d + 1] == '\n') {
+            nToD.push_back(d);
+            nToD.push_back(d + 1);
+            ++d;
+        } else if (c == '\r' || c == '\n') {
+            nToD.push_back(d);
+            nToD.push_back(d + 1);
+        } else {
+            nToD.push_back(d);
+        }
+    }
+    nToD.push_back(decoded.size());
+    auto toD = [&](size_t n) { return nToD[std::min(n, nToD.size() - 1)]; };
+    auto styled = [&](const AnsiString& text) { return foundation::ReplaceAllCopyExact(text, "\r\n", style); };
+
+    const bool sameEncoding = raw || target == code || target == kEncUndetermined;
+    std::vector<size_t> dToB;
+    if (sameEncoding && (raw || MapDecodedToBytes(bytes, code, decoded, dToB))) {
+        std::string out;
+        out.reserve(bytes.size() + 64);
+        size_t copied = 0;
+        for (const auto& e : edits) {
+            const size_t ds = toD(e.start), de = toD(e.start + e.length);
+            const size_t bs = raw ? ds : dToB[ds], be = raw ? de : dToB[de];
+            out.append(bytes.substr(copied, bs - copied));
+            const AnsiString inserted = styled(e.inserted);
+            if (raw) {
+                out += inserted;
+            } else {
+                // A piece inside the file carries no byte-order mark of its own.
+                std::string piece = EncodeToEncoding(inserted, code);
+                if (code == kEncUtf8 && piece.rfind("\xEF\xBB\xBF", 0) == 0) piece.erase(0, 3);
+                if ((code == kEncUtf16LE || code == kEncUtf16BE) &&
+                    (piece.rfind("\xFF\xFE", 0) == 0 || piece.rfind("\xFE\xFF", 0) == 0))
+                    piece.erase(0, 2);
+                // The encoder writes UTF-16 little endian; a big-endian file gets its own order.
+                if (code == kEncUtf16BE)
+                    for (size_t k = 0; k + 1 < piece.size(); k += 2) std::swap(piece[k], piece[k + 1]);
+                out += piece;
+            }
+            copied = be;
+        }
+        out.append(bytes.substr(copied));
+        return out;
+    }
+    // Another encoding (the replacement changed the declaration), or a text that does not
+    // map character by character: the whole text is encoded anew, its line breaks kept.
+    AnsiString text;
+    size_t copied = 0;
+    for (const auto& e : edits) {
+        const size_t ds = toD(e.start), de = toD(e.start + e.length);
+        text.append(decoded, copied, ds - copied);
+        text += styled(e.inserted);
+        copied = de;
+    }
+    text.append(decoded, copied, AnsiString::npos);
+    return EncodeToEncoding(text, target == kEncUndetermined ? code : target);
+}
+
+void TExtSearcher::ProcessFile(const AnsiString& path, int& hits, int& touched) {
+    const TSearchOperation op = Properties.Operation;
+    if (Properties.Flag("MakeBackup") && (op == opReplace || op == opConvert)) MakeBackupCopy(path);
+    // An open document is searched and changed in its buffer, not on disk behind it.
+    documents::TFileObjects& docs = documents::FileObjects();
+    const int docIndex = docs.IndexOfFile(path);
+    if (docIndex >= 0) {
+        AnsiString text = docs.GetText(docIndex);
+        int n = 0;
+        if (op == opFind) n = FindInText(path, -1, text);
+        if (op == opSpell) n = SpellCheckText(path, -1, text);
+        if (op == opReplace) {
+            AnsiString changed = text;
+            n = ReplaceInText(path, -1, changed);
+            if (n > 0 && changed != NormalizeLineBreaks(text)) {
+                docs.SetText(docIndex, changed, true);
+                WrittenFiles.push_back(path);
+            }
+        }
+        if (op == opConvert) {
+            AnsiString changed = text;
+            documents::SetDeclaredEncoding(changed, Properties.Value("TargetEncoding"));
+            if (changed != text) docs.SetText(docIndex, changed, true);
+            n = 1;
+        }
+        if (n > 0) ++touched;
+        if (op != opConvert) hits += n;
+        return;
+    }
+    if (op == opConvert) {
+        app::ConvertFileToCharset(path, Properties.Value("TargetEncoding"));
+        ++touched;
+        return;
+    }
+    std::string bytes;
+    try {
+        bytes = LoadFileToString(path);
+    } catch (const FileReadError&) {
+        return;  // an unreadable file has no hits
+    }
+    const bool raw = Properties.Flag("IgnoreCharsetDeclarations");
+    const TEncodingCode code = raw ? kEncUndetermined : GetFileEncoding(path);
+    const AnsiString text = raw ? AnsiString(bytes) : DecodeFromEncoding(bytes, code, false);
+    int n = 0;
+    if (op == opFind) {
+        n = FindInText(path, -1, text);
+    } else if (op == opSpell) {
+        n = SpellCheckText(path, -1, text);
+    } else if (op == opReplace) {
+        AnsiString changed = text;
+        std::vector<TEdit> edits;
+        n = ReplaceInText(path, -1, changed, &edits);
+        if (n > 0) {
+            TEncodingCode target = code;
+            if (!raw) {
+                const TEncodingCode declared = DetectDeclaredEncoding(changed);
+                if (declared != kEncUndetermined) target = declared;
+            }
+            // "DontConvertOpen" reads the bytes undecoded; they are then written the same way.
+            const bool asBytes = raw || text == AnsiString(bytes);
+            const std::string written = SpliceReplacements(bytes, code, asBytes, edits, target);
+            if (written != bytes) {
+                SaveStringToFile(path, written, false);
+                WrittenFiles.push_back(path);
+            }
+        }
+    }
+    if (n > 0) ++touched;
+    hits += n;
+}
+
+void TExtSearcher::ProcessDocuments(const AnsiString& source, int& hits, int& touched) {
+    documents::TFileObjects& docs = documents::FileObjects();
+    const TSearchOperation op = Properties.Operation;
+    auto one = [&](int index, bool countTouched) {
+        const AnsiString name = docs.GetFileName(index).empty() ? AnsiString(kUntitledName) : docs.GetFileName(index);
+        if (Hooks.SetProgressLine2) Hooks.SetProgressLine2(name);
+        const AnsiString text = docs.GetText(index);
+        int n = 0;
+        if (op == opFind) n = FindInText(name, index, text);
+        if (op == opSpell) n = SpellCheckText(name, index, text);
+        if (op == opReplace) {
+            AnsiString copy = text;
+            n = ReplaceInText(name, index, copy);
+            if (n > 0 && copy != NormalizeLineBreaks(text)) docs.SetText(index, copy, true);
+        }
+        if (op == opConvert) {
+            AnsiString copy = text;
+            documents::SetDeclaredEncoding(copy, Properties.Value("TargetEncoding"));
+            if (copy != text) docs.SetText(index, copy, true);
+            ++touched;
+            return;
+        }
+        hits += n;
+        if (countTouched && n > 0) ++touched;
+    };
+    if (source == "CURRENTDOCUMENT") {
+        const int index = docs.GetActiveIndex();
+        if (index >= 0) one(index, false);
+        touched = 1;
+        return;
+    }
+    if (source != "ALLDOCUMENTS") return;
+    for (int i = 0; i < docs.GetCount(); ++i) {
+        const int count = docs.GetCount();
+        const bool skip = op == opSpell && LowerExtension(docs.GetFileName(i)) == ".css";
+        if (!skip) one(i, true);
+        if (PollStop()) break;
+        if (Hooks.SetProgress) Hooks.SetProgress((i * 100 + 100 + count / 2) / std::max(count, 1));
+    }
+}
+
+AnsiString TExtSearcher::ComposeSummary(int hits, int touched, bool longForm) const {
+    auto fmt = [](std::string_view pattern, std::vector<AnsiString> args) {
+        AnsiString out;
+        size_t k = 0;
+        for (size_t i = 0; i < pattern.size(); ++i) {
+            if (pattern[i] == '%' && i + 1 < pattern.size() && (pattern[i + 1] == 'd' || pattern[i + 1] == 's')) {
+                if (k < args.size()) out += args[k++];
+                ++i;
+            } else {
+                out += pattern[i];
+            }
+        }
+        return out;
+    };
+    const AnsiString docs =
+        SelectPluralForm(touched, Txt("dokumencie"), Txt("dokumentach"), Txt("dokumentach"));
+    const AnsiString occ = SelectPluralForm(hits, Txt("wystąpienie"), Txt("wystąpienia"), Txt("wystąpień"));
+    const AnsiString sus =
+        SelectPluralForm(hits, Txt("podejrzane słowo"), Txt("podejrzane słowa"), Txt("podejrzanych słów"));
+    const AnsiString h = std::to_string(hits), t = std::to_string(touched);
+    switch (Properties.Operation) {
+    case opFind:
+    case opReplace: {
+        if (hits == 0) return Txt("Szukany tekst nie został znaleziony.");
+        const bool find = Properties.Operation == opFind;
+        if (longForm)
+            return fmt(Txt(find ? "Znaleziono %d %s szukanego tekstu (w %d %s)." : "Zamieniono %d %s szukanego tekstu (w %d %s)."),
+                       {h, occ, t, docs});
+        return fmt(Txt(find ? "Znaleziono %d %s szukanego tekstu." : "Zamieniono %d %s szukanego tekstu."), {h, occ});
+    }
+    case opSpell:
+        if (hits == 0) return Txt("Nie znaleziono żadnych podejrzanych słów.");
+        if (longForm) return fmt(Txt("Znaleziono %d %s (w %d %s)."), {h, sus, t, docs});
+        return fmt(Txt("Znaleziono %d %s."), {h, sus});
+    case opConvert:
+        if (touched == 0) return Txt("Nie znaleziono dokumentów, w których można by przeprowadzić konwersję.");
+        return fmt(Txt("Przekonwertowano %d %s."), {t, docs});
+    case opNone:
+        break;
+    }
+    return {};
+}
+
+void TExtSearcher::Execute(bool useDialogIgnoreLists) {
+    InfoMessage.clear();
+    Stopped = false;
+    stopPressed_ = false;
+    WrittenFiles.clear();
+    if (Properties.Lines.empty()) return;
+    const AnsiString source = UpperText(Properties.Value("Source"));
+    std::vector<AnsiString> files;
+    bool fileMode = true;
+    if (source == "PROJECT") {
+        AnsiString filter = Properties.Value("ProjectFilter");
+        if (filter == "HtmlDocs") filter = HTML_Files_Filter;
+        if (useDialogIgnoreLists) LoadIgnoreLists();
+        if (!BuildProjectFileList(Properties.Value("ProjectName"), filter, files)) return;
+    } else if (source == "FOLDER") {
+        if (useDialogIgnoreLists) LoadIgnoreLists();
+        if (!BuildFolderFileList(Properties.Value("Folder"), Properties.Value("FolderFilter"),
+                                 Properties.Value("FolderSubs") == "Yes", files))
+            return;
+    } else if (source == "FILES") {
+        files = SplitSkippingEmpty(Properties.Value("Files"), '|');
+    } else {
+        fileMode = false;
+        if (documents::FileObjects().GetCount() == 0) {
+            documents::ShowMessage(documents::TMessageKind::Warning, Txt("Błąd!"), Txt("Brak otwartych dokumentów!"));
+            return;
+        }
+    }
+    stopPressed_ = false;
+    const TSearchOperation op = Properties.Operation;
+    const char* first = op == opFind      ? "Wyszukiwanie..."
+                        : op == opReplace ? "Wyszukiwanie i zamiana..."
+                        : op == opSpell   ? "Sprawdzanie poprawności pisowni..."
+                                          : "Konwersja znaków narodowych...";
+    if (Hooks.ShowProgress) Hooks.ShowProgress(Txt(first), "", false);
+    if (Hooks.SetProgress) Hooks.SetProgress(0);
+    files.erase(std::remove_if(files.begin(), files.end(),
+                               [](const AnsiString& f) { return StartsWithNoCase(FileNamePart(f), "bak."); }),
+                files.end());
+    Results.clear();
+    SortColumn = 0;
+    SortDescending = false;
+    Raise(true, true);
+    int hits = 0, touched = 0;
+    if (fileMode) {
+        const int n = static_cast<int>(files.size());
+        for (int i = 0; i < n; ++i) {
+            const AnsiString& path = files[static_cast<size_t>(i)];
+            auto progress = [&] {
+                if (Hooks.SetProgress) Hooks.SetProgress((i * 100 + 100 + n / 2) / n);
+            };
+            if (IsIgnored(path) || (op == opSpell && LowerExtension(path) == ".css")) {
+                progress();
+                continue;
+            }
+            if (Hooks.SetProgressLine2) Hooks.SetProgressLine2(path);
+            bool endLoop = false, skipProgress = false;
+            while (true) {
+                try {
+                    ProcessFile(path, hits, touched);
+                } catch (const std::exception&) {
+                    if (Hooks.HideProgress) Hooks.HideProgress();
+                    const int answer = documents::AskQuestion(
+                        Txt("Rozszerzone wyszukiwanie"),
+                        Txt("Wystąpił błąd podczas operacji na pliku:\r\n") + path + Txt("\r\n\r\nCzy chcesz ponowić próbę?"),
+                        documents::kAskYesNoCancel);
+                    if (answer == documents::mrYes) {
+                        if (Hooks.ShowProgress) Hooks.ShowProgress(Txt(first), path, false);
+                        continue;
+                    }
+                    if (answer == documents::mrNo) {
+                        if (Hooks.ShowProgress) Hooks.ShowProgress(Txt(first), path, false);
+                        skipProgress = true;
+                    } else {
+                        endLoop = true;
+                    }
+                }
+                break;
+            }
+            if (endLoop) break;
+            if (PollStop()) break;
+            if (!skipProgress) progress();
+        }
+    } else {
+        ProcessDocuments(source, hits, touched);
+    }
+    Stopped = stopPressed_;
+    if (Hooks.CloseProgress) Hooks.CloseProgress();
+    InfoMessage = ComposeSummary(hits, touched, fileMode || source == "ALLDOCUMENTS");
+    Raise(false, Properties.DoNotShowResults);
+}
+
+void TExtSearcher::ShowInfoMessage() const {
+    if (!InfoMessage.empty())
+        documents::ShowMessage(documents::TMessageKind::Information, Txt("Informacja"), InfoMessage);
+}
+
+void TExtSearcher::SortResults(int column, bool descending) {
+    SortColumn = column;
+    SortDescending = descending;
+    auto key = [column](const TExtSearcherResultItem& item) -> const AnsiString* {
+        switch (column) {
+        case 1:
+            return &item.DisplayName;
+        case 2:
+            return &item.Title;
+        case 3:
+            return &item.Text;
+        default:
+            return nullptr;
+        }
+    };
+    if (column < 1 || column > 4) return;
+    std::vector<QString> keys;
+    if (column != 4) {
+        keys.reserve(Results.size());
+        for (const auto& item : Results) keys.push_back(platform::AnsiToQStringDecodingRefs(*key(item)).toUpper());
+    }
+    std::vector<size_t> order(Results.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        int c = column == 4 ? (Results[a].Line < Results[b].Line ? -1 : Results[a].Line > Results[b].Line ? 1 : 0)
+                            : keys[a].localeAwareCompare(keys[b]);
+        if (descending) c = -c;
+        return c < 0;
+    });
+    std::vector<TExtSearcherResultItem> sorted;
+    sorted.reserve(Results.size());
+    for (size_t i : order) sorted.push_back(std::move(Results[i]));
+    Results = std::move(sorted);
+}
+
+void TExtSearcher::RemoveWord(const AnsiString& word) {
+    const QString upper = platform::AnsiToQStringDecodingRefs(word).toUpper();
+    for (size_t i = Results.size(); i-- > 0;)
+        if (platform::AnsiToQStringDecodingRefs(Results[i].Text).toUpper() == upper)
+            Results.erase(Results.begin() + static_cast<std::ptrdiff_t>(i));
+    Raise(false, Properties.DoNotShowResults);
+}
+
+} // namespace tools

@@ -1,0 +1,179 @@
+// The extended search (TExtSearcher): one job (find, replace, spell check or charset conversion)
+// over the current document, all open documents, a list of files, folders or a project; the hits it
+// collects, the summary of a run, and the reports (.exr, HTML, text) of its list. Everything runs
+// in the main thread; the progress window, the questions and the project list come through hooks
+// that the user interface and the program install.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/ansi_string.h"
+#include "foundation/encoding_code.h"
+
+namespace editor {
+class TSpellEngine;
+}
+
+namespace tools {
+
+using foundation::AnsiString;
+
+enum TSearchOperation : uint8_t { opNone = 0, opFind = 1, opReplace = 2, opSpell = 3, opConvert = 4 };
+
+// Inside Search and Replace a line break (CR LF) is stored as this one byte.
+inline constexpr char kStoredBreak = '\xF0';
+// In the text fields of a report line a "~" is stored as this byte.
+inline constexpr char kStoredTilde = '\xF7';
+inline constexpr const char* kUntitledName = "[bez_nazwy]";
+
+// A job: Key=Value lines plus the operation, so that it can live in a report.
+class TSearchProperties {
+public:
+    std::vector<AnsiString> Lines;
+    TSearchOperation Operation = opNone;
+    bool DoNotShowResults = false;
+
+    // The value of the first line whose name equals key (letter case ignored); "" when none.
+    AnsiString Value(std::string_view key) const;
+    // The value is exactly "Yes".
+    bool Flag(std::string_view key) const;
+    void Add(std::string_view key, std::string_view value);
+    // Search or Replace with its stored breaks turned back into CR LF.
+    AnsiString DecodedValue(std::string_view key) const;
+
+    AnsiString GetKindName() const;
+    static TSearchOperation KindFromName(std::string_view name);
+};
+
+AnsiString EncodeStoredBreaks(std::string_view text);  // CR LF -> F0
+AnsiString DecodeStoredBreaks(std::string_view text);  // F0 -> CR LF
+AnsiString EscapeReportField(std::string_view text);
+AnsiString UnescapeReportField(std::string_view text);
+
+struct TExtSearcherResultItem {
+    AnsiString FileName;
+    AnsiString DisplayName;
+    int DocIndex = -1;
+    AnsiString Title;
+    AnsiString Text;
+    int Line = 0;
+    int Column = 0;
+    int Length = 0;
+};
+
+// What a run needs of the world above it.
+struct TExtSearcherHooks {
+    // The run's progress window: shown with its first line, then its second line and its
+    // position; StopRequested lets pending events run and answers whether Stop was pressed.
+    std::function<void(const AnsiString& line1, const AnsiString& line2, bool animated)> ShowProgress;
+    std::function<void(const AnsiString& line2)> SetProgressLine2;
+    std::function<void(int percent)> SetProgress;
+    std::function<bool()> StopRequested;
+    std::function<void()> HideProgress;
+    std::function<void()> CloseProgress;
+    // Project list (a higher subsystem): the files of a project by masks; false when the
+    // project is missing, its listing failed or stop answered true.
+    std::function<bool(const AnsiString& project, const AnsiString& masks, const std::function<bool()>& stop,
+                       std::vector<AnsiString>& files)>
+        ListProjectFiles;
+    // The project's root folder ("" for an unknown project) and a path below it.
+    std::function<AnsiString(const AnsiString& project)> ProjectRoot;
+    std::function<AnsiString(const AnsiString& project, const AnsiString& path)> PathBelowRoot;
+    std::function<AnsiString(const AnsiString& project)> ProjectDescription;
+    // The spell checker's dictionary (empty: the live spelling's Polish one; a hook that
+    // answers nullptr: spell checking finds nothing).
+    std::function<editor::TSpellEngine*()> SpellEngine;
+    // The dialog's ignore list ("|"-separated).
+    std::function<AnsiString()> DialogIgnoredFiles;
+};
+
+class TExtSearcher {
+public:
+    TExtSearcher();
+    ~TExtSearcher();
+
+    bool Stopped = false;
+    TSearchProperties Properties;
+    std::vector<TExtSearcherResultItem> Results;
+    int SortColumn = 0;
+    bool SortDescending = false;
+    AnsiString InfoMessage;
+    AnsiString ProjectRoot;
+    // A report was loaded: the dialog copies its job when it is next shown.
+    bool ReportJobPending = false;
+    // (cleared, quiet)
+    std::function<void(bool cleared, bool quiet)> OnResultsChanged;
+    TExtSearcherHooks Hooks;
+
+    // Files written by the last replace run and documents changed in their buffers.
+    std::vector<AnsiString> WrittenFiles;
+
+    void Execute(bool useDialogIgnoreLists);
+    void ShowInfoMessage() const;
+    void LoadIgnoreLists();
+    bool IsIgnored(const AnsiString& fileName) const;
+    AnsiString GetDisplayName(const AnsiString& fileName) const;
+
+    int FindInText(const AnsiString& fileName, int docIndex, std::string_view text);
+    // Replaces in text; `edits`, when given, receives each replacement as (start, length in
+    // the normalised original text, inserted text).
+    struct TEdit {
+        size_t start;
+        size_t length;
+        AnsiString inserted;
+    };
+    int ReplaceInText(const AnsiString& fileName, int docIndex, AnsiString& text, std::vector<TEdit>* edits = nullptr);
+    int SpellCheckText(const AnsiString& fileName, int docIndex, std::string_view text);
+    void ExpandReplaceVariables(AnsiString& replacement, const AnsiString& fileName) const;
+
+    void SortResults(int column, bool descending);
+    void RemoveWord(const AnsiString& word);
+
+    // Reports.
+    void SaveReport(const AnsiString& fileName) const;
+    void LoadReport(const AnsiString& fileName);
+    AnsiString HtmlReport() const;
+    AnsiString TextReport() const;
+    void SaveHtmlReport(const AnsiString& fileName) const;
+    void SaveTextReport(const AnsiString& fileName) const;
+    void ReadTitles();
+
+    // The ignore lists of the last dialog run.
+    std::vector<AnsiString> IgnoredFiles;
+    std::vector<AnsiString> IgnoredFolders;
+
+    bool BuildFolderFileList(const AnsiString& folders, const AnsiString& masks, bool subfolders,
+                             std::vector<AnsiString>& list);
+    bool BuildProjectFileList(const AnsiString& project, const AnsiString& filter, std::vector<AnsiString>& list);
+
+private:
+    struct TMatcher;
+    void Raise(bool cleared, bool quiet);
+    bool PollStop();
+    void ProcessFile(const AnsiString& path, int& hits, int& touched);
+    void ProcessDocuments(const AnsiString& source, int& hits, int& touched);
+    void AddHit(const AnsiString& fileName, int docIndex, std::string_view text, int line, int column);
+    AnsiString ComposeSummary(int hits, int touched, bool longForm) const;
+    std::unique_ptr<TMatcher> MakeMatcher() const;
+    bool stopPressed_ = false;
+};
+
+// The one engine of the program.
+TExtSearcher& ExtSearcher();
+
+// Line breaks as CR LF throughout (CR LF, lone CR and lone LF each become CR LF).
+AnsiString NormalizeLineBreaks(std::string_view text);
+
+// A replacement written into a file's bytes: only the replaced spans change; the rest of
+// the file keeps its bytes, its encoding and its line breaks (the inserted text takes the
+// file's own line breaks). `decodedNormalized` is the normalised decoded text the edits
+// refer to. Exposed for tests.
+std::string SpliceReplacements(std::string_view bytes, foundation::TEncodingCode code, bool raw,
+                               const std::vector<TExtSearcher::TEdit>& edits, foundation::TEncodingCode target);
+
+} // namespace tools

@@ -1,0 +1,388 @@
+// The editor frame and the program's editor control: split view over one model, the
+// bracket pair on its timer, the spelling wave, a collapsed web fold, the looks.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <QTest>
+
+#include "editor/model/memo_source.h"
+#include "editor/spelling/live_spelling.h"
+#include "editor/ui/editor_frame.h"
+#include "editor/view/editor_store_options.h"
+#include "foundation/global_options.h"
+#include "foundation/theme_colors.h"
+#include "memo_ui_support.h"
+#include "platform/ansi_text.h"
+
+using namespace editor;
+
+namespace {
+
+std::string Lines(int count, const std::string& prefix = "line ") {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += (i ? "\r\n" : "") + prefix + std::to_string(i);
+    return text;
+}
+
+bool IsRed(QRgb c) { return qRed(c) > 200 && qGreen(c) < 70 && qBlue(c) < 70; }
+
+int RedPixels(const QImage& image, const QRect& area) {
+    int n = 0;
+    for (int y = std::max(0, area.top()); y <= std::min(image.height() - 1, area.bottom()); ++y)
+        for (int x = std::max(0, area.left()); x <= std::min(image.width() - 1, area.right()); ++x)
+            if (IsRed(image.pixel(x, y))) ++n;
+    return n;
+}
+
+class EditorFrame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        stored::ResetEditorStoreOptions();
+        foundation::ResetGlobalOptionsToDefaults();
+        darkBefore_ = foundation::isDarkMode;
+        foundation::isDarkMode = false;
+        envBefore_ = GetMemoEnvOptions();
+    }
+    // A shown frame over three lines, the target of the drag-and-drop tests.
+    static void ShowThreeLines(TMultiEditor& frame, TMemoSource& model) {
+        model.Lines().SetTextStr("first\r\nsecond\r\nthird");
+        frame.resize(300, 200);
+        frame.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+        frame.ShowSource(&model, 0);
+    }
+    void TearDown() override {
+        foundation::isDarkMode = darkBefore_;
+        stored::ResetEditorStoreOptions();
+        // The frame sets the shared editor options: the next test starts from the old ones.
+        GetMemoEnvOptions() = envBefore_;
+    }
+    bool darkBefore_ = false;
+    TMemoEnvOptions envBefore_;
+};
+
+TEST_F(EditorFrame, SplitViewShowsOneModelInTwoViewsWithCaretsOfTheirOwn) {
+    TMemoSource model;
+    model.Lines().SetTextStr(Lines(200));
+    TMultiEditor frame;
+    frame.resize(600, 400);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    frame.ShowSource(&model, 1);
+    ASSERT_TRUE(frame.IsMemo2Visible());
+    TDcVorMemo* top = frame.Memo();
+    TDcVorMemo* bottom = frame.Memo2();
+    ASSERT_NE(top, nullptr);
+    ASSERT_NE(bottom, nullptr);
+    EXPECT_EQ(top->MemoSource(), &model);
+    EXPECT_TRUE(frame.IsMemo2Source(&model));
+    // Stacked: the second editor below, at the stored share of the height.
+    frame.SetRatios(5000, 5000);
+    EXPECT_EQ(bottom->geometry(), QRect(0, 400 - 196, 600, 196));
+    EXPECT_EQ(top->geometry(), QRect(0, 0, 600, 400 - 196 - 9));
+
+    top->setFocus();
+    QApplication::processEvents();
+    model.SetCaretPoint({2, 10});
+    bottom->setFocus();
+    QApplication::processEvents();
+    model.SetCaretPoint({4, 150});
+    bottom->View().SetTopLine(140);
+    EXPECT_EQ(top->TopLine(), 0);
+    top->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(model.GetCaretPoint(), (TPoint{2, 10}));
+    EXPECT_EQ(frame.ActiveMemo(), top);
+    bottom->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(model.GetCaretPoint(), (TPoint{4, 150}));
+    EXPECT_EQ(frame.ActiveMemo(), bottom);
+    EXPECT_EQ(bottom->TopLine(), 140);
+    // An edit in one view shows in the other: one model.
+    frame.SelectAll();
+    EXPECT_TRUE(model.HasSelection());
+
+    // Side by side, then off: the second editor is hidden and detached.
+    frame.SetSideBySide(true);
+    EXPECT_EQ(bottom->geometry().left(), 600 - bottom->width());
+    EXPECT_EQ(bottom->geometry().height(), 400);
+    frame.ShowSource(&model, 0);
+    EXPECT_FALSE(frame.IsMemo2Visible());
+    EXPECT_EQ(bottom->MemoSource(), nullptr);
+    EXPECT_EQ(top->geometry(), QRect(0, 0, 600, 400));
+}
+
+TEST_F(EditorFrame, SideBySideFirstUseAndDraggingTheSplitter) {
+    TMemoSource model;
+    TMultiEditor frame;
+    frame.resize(500, 300);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    frame.SetSideBySide(true);
+    frame.ShowSource(&model, 2);
+    // Ratio 0 on first use: 80 pixels.
+    EXPECT_EQ(frame.Memo2()->width(), 80);
+    // Dragged so that the main editor would be narrower than 80: it stops at 80.
+    EXPECT_EQ(frame.SPLT_EditorsCanResize(480), 411);
+    EXPECT_EQ(frame.Memo()->width(), 80);
+    EXPECT_EQ(frame.SideRatio(), 8371);
+    frame.resize(1000, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(frame.Memo2()->width(), 830);
+}
+
+TEST_F(EditorFrame, BracketPairIsFoundOnTheTimerAndPaintedInTheBracketColour) {
+    TMemoSource model;
+    model.Lines().SetTextStr("x = f(abc) + 1;");
+    TMultiEditor frame;
+    frame.resize(500, 200);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    frame.ShowSource(&model, 0);
+    TDcVorMemo& memo = *frame.Memo();
+    model.SetCaretPoint({6, 0});
+    // The pair follows once the caret has settled.
+    QTRY_VERIFY_WITH_TIMEOUT(memo.BracketStart().X >= 0, 2000);
+    EXPECT_EQ(memo.BracketStart(), (TPoint{6, 0}));
+    EXPECT_EQ(memo.BracketEnd(), (TPoint{10, 0}));
+    const QImage image = test::Render(memo);
+    const int lh = memo.LineHeight();
+    auto cell = [&](int column) {
+        const int x = memo.View().TextPosToPixel({column, 0}).X;
+        return QRect(x, 0, memo.View().TextPosToPixel({column + 1, 0}).X - x, lh);
+    };
+    EXPECT_GT(RedPixels(image, cell(5)), 0);  // "("
+    EXPECT_GT(RedPixels(image, cell(9)), 0);  // ")"
+    EXPECT_EQ(RedPixels(image, cell(7)), 0);  // "b"
+    // Moving away from the brackets clears the pair.
+    model.SetCaretPoint({1, 0});
+    QTRY_VERIFY_WITH_TIMEOUT(memo.BracketStart().X < 0, 2000);
+    EXPECT_EQ(RedPixels(test::Render(memo), cell(5)), 0);
+}
+
+TEST_F(EditorFrame, MisspeltPolishWordGetsTheWaveACorrectOneDoesNot) {
+    auto engine = THunspellEngine::ForLanguage("pl_PL");
+    ASSERT_TRUE(engine) << "hunspell-pl must be installed";
+    auto parser = test::HtmlPhpParser();
+    TMemoSource model;
+    // "kot" and "żółw" are Polish words, "kxotqw" is not.
+    model.Lines().SetTextStr(platform::Utf16ToAnsi(u"<p>kot kxotqw \u017c\u00f3\u0142w</p>", 1250));
+    model.SetSyntaxParser(parser.get());
+    SetLiveSpelling(model, engine.get(), true);
+    TMultiEditor frame;
+    frame.resize(500, 120);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    frame.ShowSource(&model, 0);
+    TDcVorMemo& memo = *frame.Memo();
+    const QImage image = test::Render(memo);
+
+    const int lh = memo.LineHeight();
+    auto under = [&](int from, int to) {
+        const int x1 = memo.View().TextPosToPixel({from, 0}).X;
+        const int x2 = memo.View().TextPosToPixel({to, 0}).X;
+        return QRect(x1 + 1, lh - 4, x2 - x1 - 2, 5);
+    };
+    EXPECT_GT(RedPixels(image, under(7, 13)), 4);   // kxotqw
+    EXPECT_EQ(RedPixels(image, under(3, 6)), 0);    // kot
+    EXPECT_EQ(RedPixels(image, under(14, 18)), 0);  // żółw
+    // Fixed by an edit: the mark and the wave go.
+    model.Lines().SetTextStr(platform::Utf16ToAnsi(u"<p>kot kotek</p>", 1250));
+    EXPECT_EQ(RedPixels(test::Render(memo), QRect(0, lh - 4, 400, 5)), 0);
+    model.SetSyntaxParser(nullptr);
+}
+
+TEST_F(EditorFrame, CollapsedWebFoldHidesExactlyItsLinesAndShowsItsCaption) {
+    TMemoSource model;
+    model.Lines().SetTextStr("<div>\r\n  <p>one</p>\r\n  <p>two</p>\r\n</div>\r\n<p>after</p>\r\n<ul>\r\n<li>x</li>\r\n</ul>");
+    model.SetFileName("page.html");
+    TMultiEditor frame;
+    frame.resize(500, 300);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    frame.ShowSource(&model, 0);
+    TDcVorMemo& memo = *frame.Memo();
+    memo.RebuildCodeFolding();
+    EXPECT_TRUE(memo.WebFoldingActive());
+    model.SetCaretPoint({2, 2});
+    memo.ToggleFoldAtCaret();
+    EXPECT_EQ(model.GetCaretPoint(), (TPoint{2, 0}));
+    // Rows: line 0, then line 4 onwards.
+    std::vector<int> shown;
+    for (int row = 0; row < 5; ++row) shown.push_back(memo.View().RowSegment(row).Line);
+    EXPECT_EQ(shown, (std::vector<int>{0, 4, 5, 6, 7}));
+    // The caption after the collapsed line, in the shadow colour.
+    const QImage image = test::Render(memo);
+    const int lineEnd = memo.View().TextPosToPixel({5, 0}).X;
+    const QColor shadow = ToQColor(syscolor::clBtnShadow);
+    int captionPixels = 0;
+    for (int y = 0; y < memo.LineHeight(); ++y)
+        for (int x = lineEnd + 6; x < lineEnd + 40; ++x)
+            if (QColor(image.pixel(x, y)) == shadow) ++captionPixels;
+    EXPECT_GT(captionPixels, 0);
+    // Expanding all brings the lines back.
+    memo.ExpandAllFolds();
+    EXPECT_EQ(memo.View().RowSegment(1).Line, 1);
+    // Editing re-finds the regions after the delay: a new pair of lines folds.
+    model.SetCaretPoint({0, 4});
+    model.Lines().SetTextStr("<div>\r\n<p>a</p>\r\n</div>\r\n<section>\r\n<p>b</p>\r\n</section>");
+    EXPECT_NE(model.GetFoldState(3), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(model.GetFoldState(3) == 1, 3000);
+    EXPECT_EQ(model.GetFoldState(0), 1);
+}
+
+TEST_F(EditorFrame, LookSwitchRecoloursTheEditorsAndSwapsSchemeNames) {
+    TMemoSource model;
+    model.Lines().SetTextStr("text");
+    TMultiEditor frame;
+    frame.resize(300, 100);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    frame.ShowSource(&model, 0);
+    std::vector<std::string> schemes = {"HTML", "CSS - dark", ""};
+    int reapplied = 0;
+    frame.ThemeDocuments.Count = [&] { return static_cast<int>(schemes.size()); };
+    frame.ThemeDocuments.SchemeName = [&](int i) { return schemes[static_cast<size_t>(i)]; };
+    frame.ThemeDocuments.SetSchemeName = [&](int i, const std::string& n) { schemes[static_cast<size_t>(i)] = n; };
+    frame.ThemeDocuments.ReapplyLineHighlight = [&](int) { ++reapplied; };
+    foundation::isDarkMode = true;
+    frame.ApplyEditorTheme();
+    EXPECT_EQ(schemes, (std::vector<std::string>{"HTML - dark", "CSS - dark", ""}));
+    EXPECT_EQ(reapplied, 2);
+    // The editor's background is the dark grey.
+    const QImage dark = test::Render(*frame.Memo());
+    EXPECT_EQ(QColor(dark.pixel(250, 80)), QColor(39, 39, 39));
+    // The editor-wide options follow: the dark line highlight, folding on.
+    EXPECT_EQ(GetMemoEnvOptions().LineHighlight().Brush().Color, stored::LineHighlightBrushColorDark);
+    EXPECT_TRUE(GetMemoEnvOptions().Options().Has(moHideInvisibleLines));
+    EXPECT_TRUE(frame.Memo()->Options().Has(moHideInvisibleLines));
+    // The settings dialog's OK re-applies the stored line highlight.
+    stored::LineHighlightVisible = false;
+    frame.ApplyLineHighlight();
+    EXPECT_FALSE(GetMemoEnvOptions().LineHighlight().Visible());
+    EXPECT_FALSE(frame.Memo()->Properties().LineHighlight.Visible());
+    // Applying the same look again changes nothing.
+    frame.ApplyEditorTheme();
+    EXPECT_EQ(reapplied, 2);
+    foundation::isDarkMode = false;
+    frame.ApplyEditorTheme();
+    EXPECT_EQ(schemes, (std::vector<std::string>{"HTML", "CSS", ""}));
+    EXPECT_NE(QColor(test::Render(*frame.Memo()).pixel(250, 80)), QColor(39, 39, 39));
+}
+
+TEST_F(EditorFrame, SecondEditorMadeAfterTheLookSwitchTakesTheLook) {
+    TMemoSource model;
+    model.Lines().SetTextStr("text");
+    TMultiEditor frame;
+    frame.resize(400, 300);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    frame.ShowSource(&model, 0);
+    foundation::isDarkMode = true;
+    frame.ApplyEditorTheme();
+    frame.ShowSource(&model, 2);
+    ASSERT_NE(frame.Memo2(), nullptr);
+    const TMemoProperties& first = frame.Memo()->Properties();
+    const TMemoProperties& second = frame.Memo2()->Properties();
+    EXPECT_EQ(second.GutterLineColor, first.GutterLineColor);
+    EXPECT_EQ(second.GutterBackColor, first.GutterBackColor);
+    EXPECT_EQ(second.CollapseLineColor, first.CollapseLineColor);
+    foundation::isDarkMode = false;
+    frame.ApplyEditorTheme();
+}
+
+TEST_F(EditorFrame, FilesDroppedFromTheDesktopMoveTheCaretAndReachTheHook) {
+    TMemoSource model;
+    TMultiEditor frame;
+    ShowThreeLines(frame, model);
+    std::vector<std::string> dropped;
+    bool ctrl = true;
+    frame.OnFilesDropped = [&](const std::vector<std::string>& paths, bool withCtrl) {
+        dropped = paths;
+        ctrl = withCtrl;
+    };
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile("/tmp/page.html"), QUrl("https://example.com/remote.html")});
+    QWidget* area = frame.Memo()->viewport();
+    const int lh = frame.Memo()->LineHeight();
+    // The drag enters first: it makes the editor the target of the moves and the drop.
+    QDragEnterEvent enter(QPoint(80, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(QPoint(80, 2 * lh + 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &move);
+    // The caret follows the pointer while dragging.
+    EXPECT_EQ(model.GetCaretPoint().Y, 2);
+    QDropEvent drop(QPointF(80, 2 * lh + 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &drop);
+    // Only local files are handed on.
+    EXPECT_EQ(dropped, (std::vector<std::string>{"/tmp/page.html"}));
+    EXPECT_FALSE(ctrl);
+    // The text itself is untouched.
+    EXPECT_EQ(model.GetLineCount(), 3);
+}
+
+// A panel's own drag (a table to export) goes to its hook where it lands, not into the text;
+// any other text still drops into the editor as text.
+TEST_F(EditorFrame, PanelDragsReachTheirHookInsteadOfTheText) {
+    TMemoSource model;
+    TMultiEditor frame;
+    ShowThreeLines(frame, model);
+    int asked = 0, dropped = 0;
+    frame.OnPanelDrop = [&](const QMimeData& data, bool drop) {
+        if (!data.hasFormat("application/x-test-table")) return false;
+        ++asked;
+        if (drop) ++dropped;
+        return true;
+    };
+    QMimeData table;
+    table.setText("customers");
+    table.setData("application/x-test-table", "customers");
+    QWidget* area = frame.Memo()->viewport();
+    const int lh = frame.Memo()->LineHeight();
+    QDragEnterEvent enter(QPoint(80, 2), Qt::CopyAction, &table, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(QPoint(80, lh + 2), Qt::CopyAction, &table, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &move);
+    EXPECT_EQ(model.GetCaretPoint().Y, 1);
+    QDropEvent drop(QPointF(80, lh + 2), Qt::CopyAction, &table, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &drop);
+    EXPECT_EQ(dropped, 1);
+    EXPECT_GE(asked, 3);
+    EXPECT_EQ(model.Lines().GetTextStr(), "first\r\nsecond\r\nthird");
+
+    QMimeData plain;
+    plain.setText("customers");
+    QDragEnterEvent enterText(QPoint(10, 2), Qt::CopyAction, &plain, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &enterText);
+    QDropEvent dropText(QPointF(10, 2), Qt::CopyAction, &plain, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &dropText);
+    EXPECT_EQ(dropped, 1);
+    EXPECT_NE(model.Lines().GetTextStr().find("customers"), std::string::npos);
+}
+
+TEST(DcVorMemoTagRecords, KeptPerDocumentAndEntry) {
+    TDcVorMemo memo;
+    int document = 0;
+    memo.CurrentDocumentIndex = [&] { return document; };
+    memo.WriteTagRecord(1, {"div", "<div id=a>", 3, 9, 0, 1, "block", 0});
+    document = 7;
+    memo.WriteTagRecord(1, {"br", "<br/>", 1, 5, 1, 0, "inline", 1});
+    EXPECT_EQ(std::get<std::string>(memo.ReadTagRecord("name", 1)), "br");
+    EXPECT_EQ(std::get<int>(memo.ReadTagRecord("close_self", 1)), 1);
+    document = 0;
+    EXPECT_EQ(std::get<std::string>(memo.ReadTagRecord("full_tag", 1)), "<div id=a>");
+    EXPECT_EQ(std::get<int>(memo.ReadTagRecord("end", 1)), 9);
+    EXPECT_EQ(std::get<int>(memo.ReadTagRecord("has_close", 1)), 1);
+    // Never written: empty.
+    EXPECT_EQ(std::get<std::string>(memo.ReadTagRecord("type", 0)), "");
+    EXPECT_EQ(std::get<int>(memo.ReadTagRecord("start", 0)), 0);
+}
+
+} // namespace

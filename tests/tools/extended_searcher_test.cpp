@@ -1,0 +1,363 @@
+// The extended search: the match table of one text (plain, whole words, wildcards, regular
+// expressions, substitution, empty matches), runs over a folder of files in several
+// encodings and line-break styles, the summary, and the reports.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/isolated_env.h"
+#include "documents/message_hooks.h"
+#include "foundation/str_search.h"
+#include "tools/extended_searcher.h"
+
+namespace {
+
+using namespace tools;
+using vorlan::test::ReadFileBytes;
+using vorlan::test::WriteFileBytes;
+namespace fs = std::filesystem;
+
+TExtSearcher MakeJob(TSearchOperation op, const std::string& search, const std::string& mode, bool matchCase = false,
+                     bool wholeWords = false, const std::string& replace = "") {
+    TExtSearcher s;
+    s.Properties.Operation = op;
+    s.Properties.Add("Source", "CurrentDocument");
+    s.Properties.Add("Search", EncodeStoredBreaks(search));
+    if (op == opReplace) s.Properties.Add("Replace", EncodeStoredBreaks(replace));
+    s.Properties.Add("SearchMode", mode);
+    s.Properties.Add("SearchMatchCase", matchCase ? "Yes" : "No");
+    s.Properties.Add("WholeWordsOnly", wholeWords ? "Yes" : "No");
+    return s;
+}
+
+struct FindCase {
+    const char* name;
+    std::string text;
+    std::string search;
+    std::string mode;
+    bool matchCase;
+    bool wholeWords;
+    // Each hit as "line:column:text".
+    std::vector<std::string> hits;
+};
+
+std::vector<std::string> Hits(const TExtSearcher& s) {
+    std::vector<std::string> out;
+    for (const auto& r : s.Results) out.push_back(std::to_string(r.Line) + ":" + std::to_string(r.Column) + ":" + r.Text);
+    return out;
+}
+
+class FindTable : public ::testing::TestWithParam<FindCase> {
+protected:
+    void SetUp() override {
+        foundation::SetCaseAlphabet(foundation::kPolishLowerAlphabet, foundation::kPolishUpperAlphabet);
+    }
+    void TearDown() override { foundation::ResetCaseAlphabet(); }
+};
+
+TEST_P(FindTable, Hits) {
+    const FindCase& c = GetParam();
+    TExtSearcher s = MakeJob(opFind, c.search, c.mode, c.matchCase, c.wholeWords);
+    const int n = s.FindInText("/x.htm", -1, c.text);
+    EXPECT_EQ(Hits(s), c.hits);
+    EXPECT_EQ(n, static_cast<int>(c.hits.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Matching, FindTable,
+    ::testing::Values(
+        FindCase{"OverlappingPlain", "aaaa", "aa", "Normal", false, false, {"1:1:aa", "1:2:aa", "1:3:aa"}},
+        FindCase{"CaseIgnoredNational", "\xAF\xF3\xB3w \xBF\xF3\xB3w", "\xBF\xD3\xA3W", "Normal", false, false,
+                 {"1:1:\xAF\xF3\xB3w", "1:6:\xBF\xF3\xB3w"}},
+        FindCase{"CaseCounts", "Cat cat", "cat", "Normal", true, false, {"1:5:cat"}},
+        FindCase{"WholeWords", "cat tomcat cat.", "cat", "Normal", false, true, {"1:1:cat", "1:12:cat"}},
+        FindCase{"QuestionMarkIsLiteralInPlain", "a?b axb", "a?b", "Normal", false, false, {"1:1:a?b"}},
+        FindCase{"QuestionMarkInWildcards", "a?b axb", "a?b", "Wildcards", false, false, {"1:1:a?b", "1:5:axb"}},
+        FindCase{"WildcardShortest", "<b>one</b> and <b>two</b>", "<b>*</b>", "Wildcards", false, false,
+                 {"1:1:<b>one</b>", "1:16:<b>two</b>"}},
+        FindCase{"RegexBlanksIgnored", "ab a b", "a b", "Regexp", false, false, {"1:1:ab"}},
+        FindCase{"RegexEscapedBlank", "ab a b", "a\\ b", "Regexp", false, false, {"1:4:a b"}},
+        FindCase{"RegexHashStartsComment", "#fff fff", "fff # colour", "Regexp", false, false, {"1:2:fff", "1:6:fff"}},
+        FindCase{"RegexDotMatchesBreak", "a\r\nb", "a.+b", "Regexp", false, false, {"1:1:a b"}},
+        FindCase{"RegexLineStarts", "x1\ny2\r\nz3", "^\\w", "Regexp", false, false, {"1:1:x", "2:1:y", "3:1:z"}},
+        FindCase{"RegexEmptyMatches", "ab", "x*", "Regexp", false, false, {"1:1:", "1:2:", "1:3:"}},
+        FindCase{"WholeWordsPlayNoPartInRegex", "tomcat", "cat", "Regexp", false, true, {"1:4:cat"}},
+        FindCase{"SearchTextWithBreakMatchesLf", "one\ntwo", "one\r\ntwo", "Normal", false, false, {"1:1:one two"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ReplaceCase {
+    const char* name;
+    std::string text;
+    std::string search;
+    std::string replace;
+    std::string mode;
+    std::string expected;
+    int count;
+    std::vector<std::string> hits;
+};
+
+class ReplaceTable : public ::testing::TestWithParam<ReplaceCase> {};
+
+TEST_P(ReplaceTable, Result) {
+    const ReplaceCase& c = GetParam();
+    TExtSearcher s = MakeJob(opReplace, c.search, c.mode, false, false, c.replace);
+    AnsiString text = c.text;
+    EXPECT_EQ(s.ReplaceInText("/x.htm", -1, text), c.count);
+    EXPECT_EQ(text, c.expected);
+    EXPECT_EQ(Hits(s), c.hits);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replacing, ReplaceTable,
+    ::testing::Values(
+        ReplaceCase{"NonOverlapping", "aaaa", "aa", "b", "Normal", "bb", 2, {"1:1:b", "1:2:b"}},
+        ReplaceCase{"ResumesAfterInsertedText", "aaa", "a", "aa", "Normal", "aaaaaa", 3, {"1:1:aa", "1:3:aa", "1:5:aa"}},
+        ReplaceCase{"EmptyReplacementCountsWithoutHits", "xax", "a", "", "Normal", "xx", 1, {}},
+        ReplaceCase{"GroupSubstitution", "id=12 id=345", "id=(\\d+)", "[$1]", "Regexp", "[12] [345]", 2,
+                    {"1:1:[12]", "1:6:[345]"}},
+        ReplaceCase{"WholeMatchAndBraces", "ab", "(a)(b)", "$&-${2}$0\\$", "Regexp", "ab-bab$", 1, {"1:1:ab-bab$"}},
+        ReplaceCase{"EmptyMatchesReplaceNothing", "ab", "x*", "Q", "Regexp", "ab", 0, {}},
+        ReplaceCase{"LineBreaksComeBackAsCrLf", "a\nb\n", "b", "c", "Normal", "a\r\nc\r\n", 1, {"2:1:c"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReplaceInText, DoNotShowResultsRecordsNothing) {
+    TExtSearcher s = MakeJob(opReplace, "a", "Normal", false, false, "b");
+    s.Properties.DoNotShowResults = true;
+    AnsiString text = "aa";
+    EXPECT_EQ(s.ReplaceInText("/x", -1, text), 2);
+    EXPECT_TRUE(s.Results.empty());
+}
+
+TEST(ReplaceInText, VariablesOfTheFile) {
+    TExtSearcher s = MakeJob(opReplace, "X", "Normal", false, false, "%VOR_FILENAME%|%vor_filepath%|%vor_filerelpath%");
+    AnsiString text = "X";
+    s.ReplaceInText("/site/sub/page.htm", -1, text);
+    EXPECT_EQ(text, "page.htm|/site/sub/|");
+}
+
+// ---- runs over a folder
+
+const std::string kCp1250Head = "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1250\">\r\n";
+const std::string kUtf8Head = "<meta charset=\"utf-8\">\r\n";
+
+class FolderRun : public vorlan::test::IsolatedTest {
+protected:
+    void SetUp() override {
+        foundation::SetCaseAlphabet(foundation::kPolishLowerAlphabet, foundation::kPolishUpperAlphabet);
+        documents::SetQuestionHook([](const AnsiString&, const AnsiString&, int) { return documents::mrNo; });
+        documents::SetMessageHook([](documents::TMessageKind, const AnsiString&, const AnsiString&) {});
+        root = env.Root() / "site";
+        // The word "żółw" in Windows-1250, in UTF-8, and in a UTF-8 file with LF only.
+        cp1250 = kCp1250Head + "<p>Ma\xB3y \xBF\xF3\xB3w</p>\r\n<p>\xBF\xF3\xB3w</p>\r\n";
+        utf8 = kUtf8Head + "<p>Ma\xC5\x82y \xC5\xBC\xC3\xB3\xC5\x82w</p>\r\n";
+        lfOnly = kUtf8Head.substr(0, kUtf8Head.size() - 2) + "\nline\n\xC5\xBC\xC3\xB3\xC5\x82w end\n";
+        none = "<p>nothing here</p>\n";
+        WriteFileBytes(root / "a.htm", cp1250);
+        WriteFileBytes(root / "b.htm", utf8);
+        WriteFileBytes(root / "sub/c.htm", lfOnly);
+        WriteFileBytes(root / "d.htm", none);
+        WriteFileBytes(root / "bak.e.htm", utf8);
+        WriteFileBytes(root / "f.txt", utf8);
+    }
+    void TearDown() override {
+        documents::SetQuestionHook(nullptr);
+        documents::SetMessageHook(nullptr);
+        foundation::ResetCaseAlphabet();
+    }
+    TExtSearcher Job(TSearchOperation op, const std::string& replace = "", bool backup = false) {
+        TExtSearcher s;
+        s.Properties.Operation = op;
+        s.Properties.Add("Source", "Folder");
+        s.Properties.Add("Folder", root.string());
+        s.Properties.Add("FolderFilter", "*.htm;*.html");
+        s.Properties.Add("FolderSubs", "Yes");
+        s.Properties.Add("MakeBackup", backup ? "Yes" : "No");
+        s.Properties.Add("IgnoreCharsetDeclarations", "No");
+        s.Properties.Add("IgnoreGivenFiles", "No");
+        s.Properties.Add("Search", "\xBF\xF3\xB3w");  // the program's text: Windows-1250
+        if (op == opReplace) s.Properties.Add("Replace", replace);
+        s.Properties.Add("SearchMode", "Normal");
+        s.Properties.Add("SearchMatchCase", "No");
+        s.Properties.Add("WholeWordsOnly", "No");
+        return s;
+    }
+    fs::path root;
+    std::string cp1250, utf8, lfOnly, none;
+};
+
+TEST_F(FolderRun, FindGivesLinesAndColumnsInEveryEncoding) {
+    TExtSearcher s = Job(opFind);
+    s.Execute(false);
+    std::vector<std::string> got;
+    for (const auto& r : s.Results)
+        got.push_back(fs::path(r.FileName).filename().string() + ":" + std::to_string(r.Line) + ":" +
+                      std::to_string(r.Column));
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (std::vector<std::string>{"a.htm:2:9", "a.htm:3:4", "b.htm:2:9", "c.htm:3:1"}));
+    EXPECT_EQ(s.InfoMessage, documents::Txt("Znaleziono 4 wystąpienia szukanego tekstu (w 3 dokumentach)."));
+    EXPECT_FALSE(s.Stopped);
+}
+
+TEST_F(FolderRun, ReplaceChangesOnlyMatchingFilesAndKeepsTheirBytes) {
+    const auto stampD = fs::last_write_time(root / "d.htm");
+    TExtSearcher s = Job(opReplace, "\xA3\xF3\xBF" "ko", true);  // "Łóżko"
+    s.Execute(false);
+    EXPECT_EQ(ReadFileBytes(root / "a.htm"), kCp1250Head + "<p>Ma\xB3y \xA3\xF3\xBFko</p>\r\n<p>\xA3\xF3\xBFko</p>\r\n");
+    EXPECT_EQ(ReadFileBytes(root / "b.htm"), kUtf8Head + "<p>Ma\xC5\x82y \xC5\x81\xC3\xB3\xC5\xBCko</p>\r\n");
+    // LF only stays LF only.
+    EXPECT_EQ(ReadFileBytes(root / "sub/c.htm"),
+              kUtf8Head.substr(0, kUtf8Head.size() - 2) + "\nline\n\xC5\x81\xC3\xB3\xC5\xBCko end\n");
+    EXPECT_EQ(ReadFileBytes(root / "d.htm"), none);
+    EXPECT_EQ(fs::last_write_time(root / "d.htm"), stampD);
+    // Backups were not searched, nor files outside the masks.
+    EXPECT_EQ(ReadFileBytes(root / "bak.e.htm"), utf8);
+    EXPECT_EQ(ReadFileBytes(root / "f.txt"), utf8);
+    // The asked backup holds the old bytes.
+    EXPECT_EQ(ReadFileBytes(root / "bak.a.htm"), cp1250);
+    EXPECT_EQ(ReadFileBytes(root / "sub/bak.c.htm"), lfOnly);
+    EXPECT_EQ(s.InfoMessage, documents::Txt("Zamieniono 4 wystąpienia szukanego tekstu (w 3 dokumentach)."));
+}
+
+TEST_F(FolderRun, ReplaceWithLineBreaksUsesTheFilesOwnBreaks) {
+    TExtSearcher s = Job(opReplace, "x\xF0y");
+    s.Execute(false);
+    EXPECT_EQ(ReadFileBytes(root / "sub/c.htm"), kUtf8Head.substr(0, kUtf8Head.size() - 2) + "\nline\nx\ny end\n");
+    EXPECT_EQ(ReadFileBytes(root / "b.htm"), kUtf8Head + "<p>Ma\xC5\x82y x\r\ny</p>\r\n");
+}
+
+TEST_F(FolderRun, IgnoredFolderIsSkipped) {
+    TExtSearcher s = Job(opFind);
+    s.Properties.Lines.erase(std::remove(s.Properties.Lines.begin(), s.Properties.Lines.end(), "IgnoreGivenFiles=No"),
+                             s.Properties.Lines.end());
+    s.Properties.Add("IgnoreGivenFiles", "Yes");
+    s.Hooks.DialogIgnoredFiles = [this] { return (root / "SUB").string() + "|" + (root / "a.htm").string(); };
+    fs::create_directories(root / "SUB");
+    s.Execute(true);
+    ASSERT_EQ(s.Results.size(), 1u);
+    EXPECT_EQ(fs::path(s.Results[0].FileName).filename(), "b.htm");
+}
+
+// Spelling through the extended search: the live spelling's dictionary, markup left
+// out, style sheets skipped, and the rows of a word taken back when it is accepted.
+TEST(SpellingRun, FolderReportsSuspiciousWordsAndForgetsAnAcceptedOne) {
+    vorlan::test::ScopedIsolation env;
+    documents::SetMessageHook([](documents::TMessageKind, const AnsiString&, const AnsiString&) {});
+    const fs::path root = env.Root() / "site";
+    WriteFileBytes(root / "a.html", "<p class=\"xqzt\">Mam pienkny dom.</p>\r\n<p>ksionszka i pienkny kot</p>\r\n");
+    WriteFileBytes(root / "b.html", "<p>Mam dom.</p>\r\n");
+    WriteFileBytes(root / "s.css", "/* pienkny */ p { color: red }\r\n");
+    TExtSearcher s;
+    s.Properties.Operation = opSpell;
+    s.Properties.Add("Source", "Folder");
+    s.Properties.Add("Folder", root.string());
+    s.Properties.Add("FolderFilter", "*.html;*.css");
+    s.Properties.Add("FolderSubs", "No");
+    s.Execute(false);
+    std::vector<std::string> got;
+    for (const auto& r : s.Results)
+        got.push_back(fs::path(r.FileName).filename().string() + ":" + std::to_string(r.Line) + ":" +
+                      std::to_string(r.Column) + ":" + r.Text);
+    EXPECT_EQ(got, (std::vector<std::string>{"a.html:1:21:pienkny", "a.html:2:4:ksionszka", "a.html:2:16:pienkny"}));
+    EXPECT_EQ(s.InfoMessage, documents::Txt("Znaleziono 3 podejrzane słowa (w 1 dokumencie)."));
+    s.RemoveWord("PIENKNY");
+    ASSERT_EQ(s.Results.size(), 1u);
+    EXPECT_EQ(s.Results[0].Text, "ksionszka");
+    documents::SetMessageHook(nullptr);
+}
+
+TEST(SplicingReplacements, TextThatDeclaresAnotherCharsetIsEncodedAnew) {
+    // The replacement changes the declaration: the file is written in the new charset.
+    const std::string bytes = kCp1250Head + "\xBF\r\n";
+    TExtSearcher s = MakeJob(opReplace, "windows-1250", "Normal", false, false, "utf-8");
+    AnsiString text = bytes;
+    std::vector<TExtSearcher::TEdit> edits;
+    ASSERT_EQ(s.ReplaceInText("/x", -1, text, &edits), 1);
+    const std::string out = SpliceReplacements(bytes, foundation::kEncAnsi, false, edits, foundation::kEncUtf8);
+    EXPECT_NE(out.find("charset=utf-8"), std::string::npos);
+    EXPECT_NE(out.find("\xC5\xBC\r\n"), std::string::npos);
+}
+
+// ---- reports
+
+TEST(Reports, ExrRoundTrip) {
+    vorlan::test::ScopedIsolation env;
+    TExtSearcher s = MakeJob(opReplace, "a\r\nb", "Regexp", true, false, "c");
+    s.Results.push_back({"/p/x~y.htm", "x~y.htm", -1, "T", "one ~ two", 3, 4, 9});
+    s.Results.push_back({"[bez_nazwy]", "[bez_nazwy]", 2, "T2", "w", 1, 1, 1});
+    s.Results.push_back({"/p/e.htm", "e.htm", -1, "T", "", 1, 1, 0});  // an empty match
+    const std::string file = (env.Root() / "r.exr").string();
+    s.SaveReport(file);
+    const std::string bytes = ReadFileBytes(file);
+    EXPECT_EQ(bytes.substr(0, 8), "##REPL\r\n");
+    EXPECT_NE(bytes.find("#Search=a\xF0" "b\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find("/p/x\xF7y.htm~x\xF7y.htm~T~one \xF7 two~-1~3~4~9\r\n"), std::string::npos);
+
+    TExtSearcher loaded;
+    bool cleared = false;
+    loaded.OnResultsChanged = [&](bool c, bool) { cleared = c; };
+    loaded.LoadReport(file);
+    EXPECT_TRUE(cleared);
+    EXPECT_TRUE(loaded.ReportJobPending);
+    EXPECT_EQ(loaded.Properties.Operation, opReplace);
+    EXPECT_EQ(loaded.Properties.Lines, s.Properties.Lines);
+    ASSERT_EQ(loaded.Results.size(), 2u);  // the empty text field is dropped
+    EXPECT_EQ(loaded.Results[0].FileName, "/p/x~y.htm");
+    EXPECT_EQ(loaded.Results[0].Text, "one ~ two");
+    EXPECT_EQ(loaded.Results[0].Column, 4);
+    EXPECT_EQ(loaded.Results[1].DocIndex, 2);
+}
+
+TEST(Reports, BadNumberEndsLoading) {
+    vorlan::test::ScopedIsolation env;
+    const auto file = env.Root() / "bad.exr";
+    WriteFileBytes(file, "##FIND\r\n#Source=Files\r\na~b~c~d~-1~x~1~1\r\n");
+    TExtSearcher s;
+    EXPECT_THROW(s.LoadReport(file.string()), std::exception);
+    EXPECT_EQ(s.Properties.Lines.size(), 1u);
+}
+
+TEST(Reports, HtmlEscapesNamesAndEncodesLinks) {
+    TExtSearcher s = MakeJob(opFind, "<b>&", "Normal");
+    s.Results.push_back({"/p/a b&<c>.htm", "a b&<c>.htm", -1, "", "<b>&", 1, 1, 4});
+    s.Results.push_back({"[bez_nazwy]", "[bez_nazwy]", 0, "", "x", 1, 1, 1});
+    const AnsiString html = s.HtmlReport();
+    EXPECT_NE(html.find("<A HREF=\"file:///p/a%20b&amp;%3Cc%3E.htm\">a b&amp;&lt;c&gt;.htm</A>"), AnsiString::npos) << html;
+    EXPECT_NE(html.find("<TD>&lt;b&gt;&amp;</TD>"), AnsiString::npos);
+    EXPECT_NE(html.find("<TD><I>&lt;b&gt;&amp;</I></TD>"), AnsiString::npos);
+    EXPECT_NE(html.find("<TD>[bez_nazwy]</TD>"), AnsiString::npos);
+}
+
+TEST(Reports, TextShowsBreaksOfTheSearch) {
+    TExtSearcher s = MakeJob(opFind, "a\r\nb", "Normal");
+    const AnsiString text = s.TextReport();
+    EXPECT_NE(text.find(documents::Txt("Znajdź:") + std::string(17, ' ') + "a<BR>b\r\n"), AnsiString::npos);
+}
+
+TEST(Sorting, ByColumnAndDirection) {
+    TExtSearcher s;
+    s.Results = {{"/b", "b", -1, "", "x", 3, 1, 1}, {"/a", "A", -1, "", "y", 10, 1, 1}, {"/c", "c", -1, "", "z", 2, 1, 1}};
+    s.SortResults(1, false);
+    EXPECT_EQ(s.Results[0].DisplayName, "A");
+    s.SortResults(4, true);
+    EXPECT_EQ(s.Results[0].Line, 10);
+    EXPECT_EQ(s.Results[2].Line, 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SplicingReplacements, Utf16KeepsItsByteOrder) {
+    // "a" and "b" in UTF-16 big endian with its mark; "a" becomes "xy".
+    const std::string bytes = std::string("\xFE\xFF\x00" "a\x00" "b", 6);
+    const std::vector<TExtSearcher::TEdit> edits = {{0, 1, "xy"}};
+    EXPECT_EQ(SpliceReplacements(bytes, foundation::kEncUtf16BE, false, edits, foundation::kEncUtf16BE),
+              std::string("\xFE\xFF\x00x\x00y\x00" "b", 8));
+    const std::string little = std::string("\xFF\xFE" "a\x00" "b\x00", 6);
+    EXPECT_EQ(SpliceReplacements(little, foundation::kEncUtf16LE, false, edits, foundation::kEncUtf16LE),
+              std::string("\xFF\xFEx\x00y\x00" "b\x00", 8));
+}
+
+} // namespace
