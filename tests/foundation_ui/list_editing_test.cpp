@@ -39,6 +39,20 @@ TEST(ListEditing, MoveCurrentRowStopsAtTheEndsAndKeepsTheRowCurrent) {
     EXPECT_FALSE(MoveCurrentRow(&list, 1));
 }
 
+TEST(ListEditing, MoveCurrentRowKeepsOtherSelectedRowsWhenAsked) {
+    for (const bool keep : {false, true}) {
+        QListWidget list;
+        list.setSelectionMode(QAbstractItemView::ExtendedSelection);
+        list.addItems({"a", "b", "c"});
+        list.item(2)->setSelected(true);
+        list.setCurrentRow(0, QItemSelectionModel::Select);
+        ASSERT_TRUE(MoveCurrentRow(&list, 1, keep));
+        EXPECT_EQ(Rows(list), (QStringList{"b", "a", "c"}));
+        EXPECT_TRUE(list.item(1)->isSelected());
+        EXPECT_EQ(list.item(2)->isSelected(), keep) << "keep " << keep;
+    }
+}
+
 TEST(ListEditing, RemoveSelectedRowsRemovesEverySelectedOne) {
     QListWidget list;
     list.setSelectionMode(QAbstractItemView::ExtendedSelection);

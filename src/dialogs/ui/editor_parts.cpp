@@ -131,11 +131,6 @@ void AddFaceRow(QComboBox* font, QListWidget* faces) {
     item->setFont(QFont(face));
 }
 
-void RemoveSelectedRows(QListWidget* list) {
-    for (int i = list->count() - 1; i >= 0; --i)
-        if (list->item(i)->isSelected()) delete list->takeItem(i);
-}
-
 bool ListKey(QListWidget* list, QKeyEvent* key, const std::function<void()>& remove) {
     if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
         remove();

@@ -51,8 +51,6 @@ void AddStyleRows(QWidget* owner, QFormLayout* form, QWidget* parent, const TSty
 // A face typed in the combo box added to the list of faces (each drawn in its own font);
 // an information message when it is listed already.
 void AddFaceRow(QComboBox* font, QListWidget* faces);
-// The selected rows removed, last first.
-void RemoveSelectedRows(QListWidget* list);
 // Delete without modifiers runs `remove`, Ctrl+A selects every row; true when taken.
 bool ListKey(QListWidget* list, QKeyEvent* key, const std::function<void()>& remove);
 

@@ -20,6 +20,7 @@
 #include "dialogs/ui/table_dialog.h"
 #include "documents/message_hooks.h"
 #include "foundation/ui/combo_history.h"
+#include "foundation/ui/list_editing.h"
 
 namespace dialogs::ui {
 
@@ -361,18 +362,8 @@ TFSelectDlg::TFSelectDlg(QWidget* parent)
         UpdateTextBoxes();
     });
     connect(BTN_Sort, &QPushButton::clicked, this, [this] { OptionsList->sortItems(0, Qt::AscendingOrder); });
-    const auto move = [this](int step) {
-        QTreeWidgetItem* item = OptionsList->currentItem();
-        if (!item) return;
-        const int row = OptionsList->indexOfTopLevelItem(item);
-        const int to = row + step;
-        if (to < 0 || to >= OptionsList->topLevelItemCount()) return;
-        OptionsList->takeTopLevelItem(row);
-        OptionsList->insertTopLevelItem(to, item);
-        OptionsList->setCurrentItem(item);
-    };
-    connect(MoveUpButton, &QPushButton::clicked, this, [move] { move(-1); });
-    connect(MoveDownButton, &QPushButton::clicked, this, [move] { move(1); });
+    connect(MoveUpButton, &QPushButton::clicked, this, [this] { foundation::MoveCurrentTreeItem(OptionsList, -1); });
+    connect(MoveDownButton, &QPushButton::clicked, this, [this] { foundation::MoveCurrentTreeItem(OptionsList, 1); });
     connect(OptionsList, &QTreeWidget::itemClicked, this, [this] { UpdateTextBoxes(); });
 }
 

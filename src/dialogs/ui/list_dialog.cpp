@@ -20,6 +20,7 @@
 #include "documents/message_hooks.h"
 #include "foundation/color_texts.h"
 #include "foundation/ui/color_picker.h"
+#include "foundation/ui/list_editing.h"
 
 namespace dialogs::ui {
 
@@ -192,8 +193,7 @@ void TListaDlg::Przycisk_DodajClick() {
 }
 
 void TListaDlg::Przycisk_UsunClick() {
-    for (int i = Lista_Elementy->count() - 1; i >= 0; --i)
-        if (Lista_Elementy->item(i)->isSelected()) delete Lista_Elementy->takeItem(i);
+    foundation::RemoveSelectedRows(Lista_Elementy);
     UpdateTextBoxes();
 }
 
@@ -206,17 +206,11 @@ void TListaDlg::Przycisk_WyczyscClick() {
 }
 
 void TListaDlg::MoveUpButtonClick() {
-    const int row = Lista_Elementy->currentRow();
-    if (row <= 0) return;
-    Lista_Elementy->insertItem(row - 1, Lista_Elementy->takeItem(row));
-    Lista_Elementy->setCurrentRow(row - 1);
+    foundation::MoveCurrentRow(Lista_Elementy, -1, true);
 }
 
 void TListaDlg::MoveDownButtonClick() {
-    const int row = Lista_Elementy->currentRow();
-    if (row < 0 || row + 1 >= Lista_Elementy->count()) return;
-    Lista_Elementy->insertItem(row + 1, Lista_Elementy->takeItem(row));
-    Lista_Elementy->setCurrentRow(row + 1);
+    foundation::MoveCurrentRow(Lista_Elementy, 1, true);
 }
 
 void TListaDlg::UpdateTextBoxes() {

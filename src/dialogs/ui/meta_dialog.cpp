@@ -32,6 +32,7 @@
 #include "foundation/global_options.h"
 #include "foundation/ui/combo_history.h"
 #include "language/lang_text.h"
+#include "foundation/ui/list_editing.h"
 
 namespace dialogs::ui {
 
@@ -307,17 +308,8 @@ TMetaDlg::TMetaDlg(QWidget* parent) : TTagDialog(MetaPolicy(), parent) {
     connect(Przycisk_Klucze_Skasuj, &QToolButton::clicked, this, [this] {
         if (Ask(documents::Txt("Czy na pewno chcesz wyczyścić listę zdefiniowanych słów kluczowych?"))) Lista_Klucze->clear();
     });
-    const auto move = [this](int step) {
-        const int row = Lista_Klucze->currentRow();
-        const int target = row + step;
-        if (row < 0 || target < 0 || target >= Lista_Klucze->count()) return;
-        QListWidgetItem* item = Lista_Klucze->takeItem(row);
-        Lista_Klucze->insertItem(target, item);
-        Lista_Klucze->clearSelection();
-        Lista_Klucze->setCurrentRow(target);
-    };
-    connect(MoveUpButton, &QToolButton::clicked, this, [move] { move(-1); });
-    connect(MoveDownButton, &QToolButton::clicked, this, [move] { move(1); });
+    connect(MoveUpButton, &QToolButton::clicked, this, [this] { foundation::MoveCurrentRow(Lista_Klucze, -1); });
+    connect(MoveDownButton, &QToolButton::clicked, this, [this] { foundation::MoveCurrentRow(Lista_Klucze, 1); });
     resize(580, 520);
 }
 

@@ -31,6 +31,7 @@
 #include "language/tag_set_detection.h"
 #include "platform/ansi_text.h"
 #include "platform/ui/modal_runner.h"
+#include "foundation/ui/list_editing.h"
 
 namespace dialogs::ui {
 
@@ -509,7 +510,7 @@ void TFRM_NewSelector::WireList(QCheckBox* check, QListWidget* list, QPushButton
     });
     connect(add, &QPushButton::clicked, this, addClick);
     connect(remove, &QPushButton::clicked, this, [this, list] {
-        RemoveSelectedRows(list);
+        foundation::RemoveSelectedRows(list);
         UpdatePreview();
     });
 }

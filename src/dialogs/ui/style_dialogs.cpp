@@ -41,6 +41,7 @@
 #include "language/tag_data_factory.h"
 #include "panels/ui/css_inspector_frame.h"
 #include "platform/ui/modal_runner.h"
+#include "foundation/ui/list_editing.h"
 
 namespace dialogs::ui {
 
@@ -87,15 +88,6 @@ QToolButton* DialogButtons(QDialog* dialog, QVBoxLayout* root, int helpTopic) {
     QObject::connect(ok, &QToolButton::clicked, dialog, &QDialog::accept);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     return ok;
-}
-
-void MoveRow(QListWidget* list, int by) {
-    const int row = list->currentRow();
-    const int to = row + by;
-    if (row < 0 || to < 0 || to >= list->count()) return;
-    QListWidgetItem* item = list->takeItem(row);
-    list->insertItem(to, item);
-    list->setCurrentRow(to);
 }
 
 QMenu* InsertStyleMenu(QDialog* dialog, int& insertMode) {
@@ -380,10 +372,10 @@ TDLG_SelectFonts::TDLG_SelectFonts(QWidget* parent) : QDialog(parent) {
     root->addWidget(LST_Faces, 1);
     DialogButtons(this, root, 260);
     connect(add, &QToolButton::clicked, this, [this] { BTN_DodajClick(); });
-    connect(remove, &QToolButton::clicked, this, [this] { RemoveSelectedRows(LST_Faces); });
+    connect(remove, &QToolButton::clicked, this, [this] { foundation::RemoveSelectedRows(LST_Faces); });
     connect(clear, &QToolButton::clicked, this, [this] { LST_Faces->clear(); });
     auto moved = [this](int by) {
-        MoveRow(LST_Faces, by);
+        foundation::MoveCurrentRow(LST_Faces, by, true);
         LST_Czcionka->setEditText(LST_Faces->currentItem() ? LST_Faces->currentItem()->text() : QString());
     };
     connect(up, &QToolButton::clicked, this, [moved] { moved(-1); });
@@ -415,7 +407,7 @@ void TDLG_SelectFonts::BTN_DodajClick() { AddFaceRow(LST_Czcionka, LST_Faces); }
 bool TDLG_SelectFonts::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
-    if (watched == LST_Faces) return ListKey(LST_Faces, key, [this] { RemoveSelectedRows(LST_Faces); });
+    if (watched == LST_Faces) return ListKey(LST_Faces, key, [this] { foundation::RemoveSelectedRows(LST_Faces); });
     if (watched == LST_Czcionka &&
         (key->key() == Qt::Key_Insert ||
          ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::ControlModifier))) {
@@ -569,10 +561,10 @@ TDLG_SelectMultiple::TDLG_SelectMultiple(QWidget* parent) : QDialog(parent) {
     root->addWidget(LST_Values, 1);
     DialogButtons(this, root, 0);
     connect(add, &QToolButton::clicked, this, [this] { BTN_DodajClick(); });
-    connect(remove, &QToolButton::clicked, this, [this] { RemoveSelectedRows(LST_Values); });
+    connect(remove, &QToolButton::clicked, this, [this] { foundation::RemoveSelectedRows(LST_Values); });
     connect(clear, &QToolButton::clicked, this, [this] { LST_Values->clear(); });
-    connect(up, &QToolButton::clicked, this, [this] { MoveRow(LST_Values, -1); });
-    connect(down, &QToolButton::clicked, this, [this] { MoveRow(LST_Values, 1); });
+    connect(up, &QToolButton::clicked, this, [this] { foundation::MoveCurrentRow(LST_Values, -1, true); });
+    connect(down, &QToolButton::clicked, this, [this] { foundation::MoveCurrentRow(LST_Values, 1, true); });
     resize(340, 340);
     foundation::PrepareFormLook(this, foundation::FormCursor());
 }
@@ -608,7 +600,7 @@ void TDLG_SelectMultiple::BTN_DodajClick() {
 
 bool TDLG_SelectMultiple::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && watched == LST_Values)
-        return ListKey(LST_Values, static_cast<QKeyEvent*>(event), [this] { RemoveSelectedRows(LST_Values); });
+        return ListKey(LST_Values, static_cast<QKeyEvent*>(event), [this] { foundation::RemoveSelectedRows(LST_Values); });
     return QDialog::eventFilter(watched, event);
 }
 

@@ -21,6 +21,7 @@
 #include "dialogs/value_pickers.h"
 #include "documents/message_hooks.h"
 #include "foundation/ui/color_picker.h"
+#include "foundation/ui/list_editing.h"
 
 namespace dialogs::ui {
 
@@ -163,7 +164,7 @@ TCzcionkaDlg::TCzcionkaDlg(QWidget* parent) : TTagDialog(kPolicy, parent) {
     PNL_Style->setTitle(Q("Styl elementu definiowany w arkuszu"));
     ShowColour();
     connect(add, &QToolButton::clicked, this, [this] { BTN_DodajClick(); });
-    connect(remove, &QToolButton::clicked, this, [this] { RemoveSelectedRows(LST_Faces); });
+    connect(remove, &QToolButton::clicked, this, [this] { foundation::RemoveSelectedRows(LST_Faces); });
     connect(clear, &QToolButton::clicked, this, [this] {
         if (documents::AskQuestion(documents::Txt("Pytanie"), documents::Txt("Czy na pewno chcesz wyczyścić listę czcionek?"),
                                    documents::kAskYesNo) == documents::mrYes)
@@ -217,7 +218,7 @@ bool TCzcionkaDlg::BuildTag() {
 
 bool TCzcionkaDlg::eventFilter(QObject* watched, QEvent* event) {
     if (watched == LST_Faces && event->type() == QEvent::KeyPress &&
-        ListKey(LST_Faces, static_cast<QKeyEvent*>(event), [this] { RemoveSelectedRows(LST_Faces); }))
+        ListKey(LST_Faces, static_cast<QKeyEvent*>(event), [this] { foundation::RemoveSelectedRows(LST_Faces); }))
         return true;
     return TTagDialog::eventFilter(watched, event);
 }

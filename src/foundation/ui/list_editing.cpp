@@ -6,13 +6,13 @@
 
 namespace foundation {
 
-bool MoveCurrentRow(QListWidget* list, int by) {
+bool MoveCurrentRow(QListWidget* list, int by, bool keepOthersSelected) {
     const int row = list->currentRow();
     const int to = row + by;
     if (row < 0 || to < 0 || to >= list->count()) return false;
     QListWidgetItem* item = list->takeItem(row);
     list->insertItem(to, item);
-    list->clearSelection();
+    if (!keepOthersSelected) list->clearSelection();
     list->setCurrentRow(to);
     return true;
 }

@@ -9,9 +9,10 @@ class QTreeWidgetItem;
 
 namespace foundation {
 
-// Moves the current row `by` places and keeps it current (and the only one selected); false,
-// with the list untouched, when there is no current row or the target lies past an end.
-bool MoveCurrentRow(QListWidget* list, int by);
+// Moves the current row `by` places and keeps it current and selected; other selected rows are
+// unselected unless `keepOthersSelected`. False, with the list untouched, when there is no
+// current row or the target lies past an end.
+bool MoveCurrentRow(QListWidget* list, int by, bool keepOthersSelected = false);
 // The same for a tree's current item among its siblings (the top level or its parent's
 // children); it keeps its children and its expanded state.
 bool MoveCurrentTreeItem(QTreeWidget* tree, int by);
