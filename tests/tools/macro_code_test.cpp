@@ -27,9 +27,9 @@ protected:
 
 // The fixture is Windows-1250 text with CR LF breaks as the editor writes it.
 TEST_F(MacroFiles, Cp1250FileRoundTripsByteForByte) {
-    const std::string original = ReadFileBytes(vorlan::test::DataPath("templates/naglowek.mcd"));
+    const std::string original = ReadFileBytes(vorlan::test::DataPath("templates/page_header.mcd"));
     TMacroCode code;
-    code.OpenCurrent(Write("a/naglowek.mcd", original));
+    code.OpenCurrent(Write("a/page_header.mcd", original));
     EXPECT_EQ(code.GetName(), Txt("Nagłówek źródła"));
     EXPECT_EQ(code.GetLeftSideText(), Txt("<div class=\"%pvar%Klasa%pvar%\">\r\n  <p>Zażółć\t"));
     EXPECT_EQ(code.GetCenterText(), Txt("gęślą jaźń"));
@@ -40,14 +40,14 @@ TEST_F(MacroFiles, Cp1250FileRoundTripsByteForByte) {
 
     // Saved into a new file it gives the same bytes; saved over itself too.
     TCurrentMacroCode copy;
-    copy.fileName = Path("a/naglowek.mcd");
+    copy.fileName = Path("a/page_header.mcd");
     copy.LoadFromFile();
     copy.fileName = Path("b/copy.mcd");
     fs::create_directories(env.UserDataDir() / "b");
     copy.SaveToFile();
     EXPECT_EQ(ReadFileBytes(env.UserDataDir() / "b/copy.mcd"), original);
     code.SaveCurrent();
-    EXPECT_EQ(ReadFileBytes(env.UserDataDir() / "a/naglowek.mcd"), original);
+    EXPECT_EQ(ReadFileBytes(env.UserDataDir() / "a/page_header.mcd"), original);
 }
 
 TEST_F(MacroFiles, EscapesOfPartsAndValues) {
