@@ -6,6 +6,7 @@
 
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QLabel>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTreeWidget>
