@@ -26,16 +26,11 @@
 #include "remote/remote_text.h"
 #include "remote/ui/remote_helper_dialogs.h"
 #include "remote/ui/remote_panel.h"
+#include "remote/ui/remote_panel_shared.h"
 
 namespace remote::ui {
 
 namespace {
-
-QString Q(const AnsiString& text) { return platform::AnsiToQStringDecodingRefs(text); }
-QString T(const char* utf8) { return QString::fromUtf8(utf8); }
-AnsiString A(const QString& text) { return platform::QStringToAnsi(text); }
-std::string U(const AnsiString& text) { return Q(text).toStdString(); }
-constexpr const char* kCaption = "FTP i WebDAV";
 
 void ShowNotLocked(QWidget* owner, bool folder, const AnsiString& name) {
     foundation::ShowMessageDlg(foundation::kMsgInformation, kCaption,
@@ -45,7 +40,8 @@ void ShowNotLocked(QWidget* owner, bool folder, const AnsiString& name) {
                                owner);
 }
 
-AnsiString Join(const AnsiString& folder, const AnsiString& name) {
+// The name as it stands (unlike Join, a typed name keeps a leading slash).
+AnsiString AppendName(const AnsiString& folder, const AnsiString& name) {
     AnsiString f = folder;
     if (!f.empty() && f.back() == '/') f.pop_back();
     return f + "/" + name;
@@ -101,7 +97,7 @@ void TFTP_Frame::PMNU_FTP_FilesList_NewFileClick() {
         foundation::ShowMessageDlg(foundation::kMsgWarning, kCaption, "Folder o takiej nazwie już istnieje!", this);
         return;
     }
-    const AnsiString path = Join(currentFolder_, file);
+    const AnsiString path = AppendName(currentFolder_, file);
     BeginOperation(false);
     struct End {
         TFTP_Frame* f;
@@ -140,7 +136,7 @@ void TFTP_Frame::PMNU_FTPFrame_DuplicateClick() {
         ~End() { f->EndOperation(false); }
     } end{this};
     const AnsiString copy = foundation::MakeTempFileName();
-    if (!thread_->DownloadFile(Join(currentFolder_, name), copy, false)) {
+    if (!thread_->DownloadFile(AppendName(currentFolder_, name), copy, false)) {
         foundation::DeleteFileIfExists(copy);
         return Error(Txt("Próba utworzenia nowego pliku nie powiodła się!"), true);
     }
@@ -164,7 +160,7 @@ void TFTP_Frame::PMNU_FTPFrame_DuplicateClick() {
                                            this);
             break;
         }
-        if (!thread_->UploadFile(Join(currentFolder_, target), copy, {}, false))
+        if (!thread_->UploadFile(AppendName(currentFolder_, target), copy, {}, false))
             Error(Txt("Próba utworzenia nowego pliku nie powiodła się!"), true);
         break;
     }
@@ -186,7 +182,7 @@ void TFTP_Frame::PMNU_FTP_FilesList_LockClick() {
     std::vector<QTreeWidgetItem*> rows = SelectedRows();
     if (rows.empty() || currentFolder_.empty() || thread_->Busy() || !EnsureConnected()) return;
     const bool dav = thread_->IsDav();
-    const AnsiString shown = rows.size() == 1 ? Join(currentFolder_, A(rows[0]->text(0))) : Txt("(wiele plików)");
+    const AnsiString shown = rows.size() == 1 ? AppendName(currentFolder_, A(rows[0]->text(0))) : Txt("(wiele plików)");
     const AnsiString author = foundation::ReadSettingString("Main", "AuthorName", foundation::GetWindowsUserName());
     const AnsiString email = foundation::ReadSettingString("Main", "AuthorEmail", "");
     TDavLock davLock;
@@ -221,7 +217,7 @@ void TFTP_Frame::PMNU_FTP_FilesList_LockClick() {
     BeginOperation(false);
     for (QTreeWidgetItem* row : rows) {
         if (IsFolderRow(row) && !dav) continue;
-        const AnsiString name = A(row->text(0)), path = Join(currentFolder_, name);
+        const AnsiString name = A(row->text(0)), path = AppendName(currentFolder_, name);
         std::unique_ptr<TVorLock> existing;
         if (!thread_->ReadLock(path, existing)) {
             Error(FormatOne(Txt("Próba sprawdzenia istniejącej blokady na pliku \"%s\" nie powiodła się!"), name), true);
@@ -250,8 +246,8 @@ void TFTP_Frame::PMNU_FTP_FilesList_UnlockClick() {
     const bool dav = thread_->IsDav();
     BeginOperation(false);
     for (QTreeWidgetItem* row : rows) {
-        if (!row->data(0, Qt::UserRole + 1).toBool() || (IsFolderRow(row) && !dav)) continue;
-        const AnsiString name = A(row->text(0)), path = Join(currentFolder_, name);
+        if (!row->data(0, kLockedRole).toBool() || (IsFolderRow(row) && !dav)) continue;
+        const AnsiString name = A(row->text(0)), path = AppendName(currentFolder_, name);
         std::unique_ptr<TVorLock> lock;
         if (!thread_->ReadLock(path, lock)) {
             Error(FormatOne(Txt("Wystąpił błąd podczas próby pobrania informacji o blokadzie pliku \"%s\"!"), name), true);
@@ -283,7 +279,7 @@ void TFTP_Frame::PMNU_FTP_FilesList_UnlockClick() {
 void TFTP_Frame::PMNU_FTP_FilesList_LockInfoClick() {
     QTreeWidgetItem* row = LST_Files->currentItem();
     if (!row || currentFolder_.empty() || thread_->Busy() || !EnsureConnected()) return;
-    const AnsiString name = A(row->text(0)), path = Join(currentFolder_, name);
+    const AnsiString name = A(row->text(0)), path = AppendName(currentFolder_, name);
     BeginOperation(false);
     std::unique_ptr<TVorLock> lock;
     const bool ok = thread_->ReadLock(path, lock);
@@ -312,7 +308,7 @@ void TFTP_Frame::TreeDeleteFolder() {
     if (!node || thread_->Busy() || (!connected_ && !foundation::ReadSettingBool("Main", "FTP_OfflineMode", true))) return;
     const AnsiString path = GetNodePath(node);
     if (!node->parent() || path == "/") return Error(Txt("Nie można usunąć głównego katalogu serwera!"), false);
-    const bool link = node->data(0, Qt::UserRole + 4).toBool();
+    const bool link = node->data(0, kLinkNodeRole).toBool();
     const AnsiString name = A(node->text(0));
     if (foundation::AskQuestionDlg(link ? "Potwierdzenie usunięcia łącza do folderu" : "Potwierdzenie usunięcia folderu",
                                    U(FormatOne(link ? Txt("Czy na pewno chcesz usunąć łącze \"%s\"?")
@@ -360,7 +356,7 @@ void TFTP_Frame::TreeRenameFolder() {
                                    "Nazwa folderu nie może zawierać znaków \"\\ / : * ? \" < > |\"!", this);
         return;
     }
-    const AnsiString target = Join(folder.empty() ? AnsiString("/") : folder, newName);
+    const AnsiString target = AppendName(folder.empty() ? AnsiString("/") : folder, newName);
     if (!connected_) {
         TFtpQueueItem task;
         task.TaskKind = 3;
