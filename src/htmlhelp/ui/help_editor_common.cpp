@@ -16,6 +16,7 @@
 #include "app/file_dialog_filters.h"
 #include "foundation/ui/input_dialog.h"
 #include "htmlhelp/help_editing.h"
+#include "htmlhelp/help_text.h"
 #include "htmlhelp/ui/help_dialogs.h"
 #include "platform/ansi_text.h"
 #include "platform/ui/modal_runner.h"
@@ -114,6 +115,15 @@ THelpCompileUi EditorHelpCompileUi(QWidget* parent)
     if (ToolSettingsOpener())
         ui.OpenToolSettings = [parent] { ToolSettingsOpener()(parent); };
     return ui;
+}
+
+bool FieldGiven(const THelpCompileUi& ui, const QString& text, QWidget* field, const char* message)
+{
+    if (!text.isEmpty())
+        return true;
+    ui.ShowMessage(THelpCompileUi::MessageKind::Warning, Ansi("Uwaga!"), Ansi(message));
+    field->setFocus();
+    return false;
 }
 
 THelpBrowser::THelpBrowser(QWidget* parent) : QTextBrowser(parent)

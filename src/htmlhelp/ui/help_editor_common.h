@@ -47,6 +47,9 @@ THelpPickers DesktopHelpPickers(QWidget* parent);
 // The compile commands' interface with the additional-tools settings the program installs.
 void SetHelpToolSettingsOpener(std::function<void(QWidget* parent)> opener);
 THelpCompileUi EditorHelpCompileUi(QWidget* parent);
+// A field the user must fill: when `text` is empty the user is warned with `message` (UTF-8)
+// and the cursor goes to `field`. Answers whether the field was filled.
+bool FieldGiven(const THelpCompileUi& ui, const QString& text, QWidget* field, const char* message);
 
 // A browser for the editors' previews: "its:" addresses read topics out of compiled help
 // files, file addresses read pages of the project.

@@ -1,12 +1,14 @@
+// The project editor (TFRM_HTMLHelpHHPEditor): its pages, the project file, its files and
+// aliases, and the compile commands.
 #include "htmlhelp/ui/help_project_editor.h"
 
+#include <functional>
+#include <memory>
+
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
-#include <QFrame>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -14,9 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSpinBox>
-#include <QSplitter>
 #include <QTabWidget>
 #include <QToolBox>
 #include <QTreeWidget>
@@ -27,6 +27,7 @@
 #include "htmlhelp/help_editing.h"
 #include "htmlhelp/help_text.h"
 #include "htmlhelp/ui/help_dialogs.h"
+#include "htmlhelp/ui/help_project_shared.h"
 #include "htmlhelp/ui/help_sitemap_editors.h"
 #include "platform/ui/modal_runner.h"
 
@@ -34,99 +35,11 @@ namespace htmlhelp {
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
 const char* const kUnsavedQuestion = "Uwaga! Bieżący projekt nie został zapisany! Czy chcesz go zapisać teraz?";
 const char* const kCannotShowCompiled = "Nie można wywołać podglądu skompilowanego pliku. Prawdopodobnie nie został "
                                         "jeszcze skompilowany albo jest błąd w pliku projektu";
 const char* const kHeaderFilter = "Pliki nagłówkowe (*.h)|*.h";
 const char* const kCompatibility11 = "1.1 lub nowszy";
-
-struct TCheckDef {
-    std::uint32_t Bit;
-    const char* Name;
-    const char* Caption;
-};
-
-const TCheckDef kButtonChecks[] = {
-    {0x1, "CHK_BtnHideShow", "Pokaż/Ukryj"},
-    {0x2, "CHK_BtnPrev", "Wstecz"},
-    {0x4, "CHK_BtnNext", "Dalej"},
-    {0x8, "CHK_BtnStop", "Zatrzymaj"},
-    {0x10, "CHK_BtnRefresh", "Odśwież"},
-    {0x20, "CHK_BtnHome", "Start"},
-    {0x40, "CHK_BtnOptions", "Opcje"},
-    {0x80, "CHK_BtnPrint", "Drukuj"},
-    {0x100, "CHK_BtnLocate", "Synchronizuj"},
-    {0x200, "CHK_BtnJump1", "Skocz 1"},
-    {0x400, "CHK_BtnJump2", "Skocz 2"},
-    {0x800, "CHK_BtnBackTOC", "Wstecz (wymaga binarnego spisu treści)"},
-    {0x1000, "CHK_BtnNextTOC", "Dalej (wymaga binarnego spisu treści)"},
-    {0x2000, "CHK_BtnTextZoom", "Zwiększanie rozmiaru czcionki"},
-    {0x4000, "CHK_BtnaTOC", "Spis treści"},
-    {0x8000, "CHK_BtnaIndex", "Skorowidz"},
-    {0x10000, "CHK_BtnaSearch", "Wyszukaj"},
-    {0x20000, "CHK_BtnaHistory", "Historia"},
-    {0x40000, "CHK_BtnaFavorites", "Ulubione"},
-    {0x80000, "CHK_BtnaNotes", "Notatki"},
-    {0x100000, "CHK_BtnaNext", "Dalej"},
-    {0x200000, "CHK_BtnaPrev", "Wstecz"},
-};
-// Hide/show, back, home, options, print and locate.
-constexpr std::uint32_t kResetButtons = 0x1 | 0x2 | 0x20 | 0x40 | 0x80 | 0x100;
-
-const TCheckDef kStyleChecks[] = {
-    {0x1, "CHK_Style_Maximize", "Przycisk maksymalizacji"},
-    {0x2, "CHK_Style_Maximized", "Pokaż zmaksymalizowane"},
-    {0x4, "CHK_Style_Minimize", "Przycisk minimalizacji"},
-    {0x8, "CHK_Style_Minimized", "Pokaż zminimalizowane"},
-    {0x10, "CHK_Style_PopUp", "Okno Pop-Up"},
-    {0x20, "CHK_Style_ChildWindow", "Okno typu dziecko"},
-    {0x40, "CHK_Style_ClipChild", "Obcinaj (clip) okna dzieci"},
-    {0x80, "CHK_Style_ClipSibling", "Obcinaj (clip) okna równorzędne"},
-    {0x100, "CHK_Style_HScrollbar", "Poziomy pasek"},
-    {0x200, "CHK_Style_VScrollbar", "Pionowy pasek"},
-    {0x400, "CHK_Style_Border", "Obramowanie"},
-    {0x800, "CHK_Style_DialogFrame", "Okno typu dialogowego"},
-    {0x1000, "CHK_Style_Overlapped", "Pokrywające"},
-    {0x2000, "CHK_Style_ThickFrame", "Grubsze obramowanie"},
-    {0x4000, "CHK_Style_Disabled", "Zablokowane"},
-};
-
-const TCheckDef kExStyleChecks[] = {
-    {0x1, "CHK_ExStyle_Tool", "Okno typu narzędziowego"},
-    {0x2, "CHK_ExStyle_Sunken", "Wklęsłe obramowanie"},
-    {0x4, "CHK_ExStyle_Static", "Obramowanie trójwymiarowe"},
-    {0x8, "CHK_ExStyle_RightAlign", "Wyrównane do prawej"},
-    {0x10, "CHK_ExStyle_RightToLeft", "Czytanie z prawej do lewej"},
-    {0x20, "CHK_ExStyle_ControlParent", "Kontroluj okno rodzica"},
-    {0x40, "CHK_ExStyle_AcceptFiles", "Akceptuj przenoszone pliki"},
-    {0x80, "CHK_ExStyle_TopMost", "Zawsze na wierzchu"},
-    {0x100, "CHK_ExStyle_ContextHelp", "Przycisk pomocy kontekstowej"},
-    {0x200, "CHK_ExStyle_NoParentNotify", "Nie informuj okna rodzica"},
-    {0x400, "CHK_ExStyle_Transparent", "Przezroczyste"},
-};
-
-// The default tab entries and the tab each stands for.
-const char* const kTabNames[] = {"Spis treści", "Skorowidz", "Wyszukaj", "Ulubione"};
-
-template <class W>
-W* Named(W* widget, const char* name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const char* caption, const char* hint = nullptr)
-{
-    auto* b = Named(new QPushButton(U(caption), parent), name);
-    if (hint)
-        b->setToolTip(U(hint));
-    b->setAutoDefault(false);
-    if (QString::fromUtf8(caption) == "...")
-        b->setMaximumWidth(b->fontMetrics().horizontalAdvance(U(caption)) + 28);
-    return b;
-}
 
 QStringList ListLines(const QListWidget* list)
 {
@@ -162,70 +75,6 @@ AnsiString ExtensionOf(const AnsiString& name)
 }
 
 } // namespace
-
-// ---------------------------------------------------------------- window sizer
-
-TFRM_HTMLHelpWindowAutosizer::TFRM_HTMLHelpWindowAutosizer(QWidget* parent) : QDialog(parent)
-{
-    setObjectName("FRM_HTMLHelpWindowAutosizer");
-    setWindowTitle(U("Ustawianie rozmiaru"));
-    setSizeGripEnabled(true);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    SPL_NaviPane = Named(new QSplitter(this), "SPL_NaviPane");
-    PNL_NaviPane = Named(new QFrame(SPL_NaviPane), "PNL_NaviPane");
-    PNL_NaviPane->setFrameShape(QFrame::StyledPanel);
-    auto* pane = new QVBoxLayout(PNL_NaviPane);
-    pane->addWidget(new QLabel(U("Panel nawigacyjny"), PNL_NaviPane));
-    LBL_NaviPaneWidth = Named(new QLabel(PNL_NaviPane), "LBL_NaviPaneWidth");
-    pane->addWidget(LBL_NaviPaneWidth);
-    pane->addStretch();
-    PNL_Topic = Named(new QFrame(SPL_NaviPane), "PNL_Topic");
-    PNL_Topic->setFrameShape(QFrame::StyledPanel);
-    auto* topic = new QVBoxLayout(PNL_Topic);
-    topic->addWidget(new QLabel(U("Miejsce wyświetlania pomocy"), PNL_Topic));
-    LBL_Size = Named(new QLabel(PNL_Topic), "LBL_Size");
-    LBL_LeftEdge = Named(new QLabel(PNL_Topic), "LBL_LeftEdge");
-    topic->addWidget(LBL_Size);
-    topic->addWidget(LBL_LeftEdge);
-    topic->addStretch();
-    topic->addLayout(OkCancelRow(PNL_Topic, Przycisk_OK, "&OK", Przycisk_Anuluj, "&Zamknij"));
-    layout->addWidget(SPL_NaviPane);
-    connect(Przycisk_OK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Przycisk_Anuluj, &QPushButton::clicked, this, &QDialog::reject);
-    PNL_NaviPane->installEventFilter(this);
-    PNL_Topic->installEventFilter(this);
-}
-
-bool TFRM_HTMLHelpWindowAutosizer::eventFilter(QObject* watched, QEvent* event)
-{
-    if ((watched == PNL_NaviPane || watched == PNL_Topic) && event->type() == QEvent::Resize)
-        LBL_NaviPaneWidth->setText(U("Szerokość: %1").arg(PNL_NaviPane->width()));
-    return QDialog::eventFilter(watched, event);
-}
-
-void TFRM_HTMLHelpWindowAutosizer::ShowPane(bool on, int width)
-{
-    PNL_NaviPane->setVisible(on);
-    if (on)
-        SPL_NaviPane->setSizes({width, std::max(1, this->width() - width)});
-    LBL_NaviPaneWidth->setText(U("Szerokość: %1").arg(width));
-}
-
-int TFRM_HTMLHelpWindowAutosizer::PaneWidth() const { return PNL_NaviPane->width(); }
-
-void TFRM_HTMLHelpWindowAutosizer::resizeEvent(QResizeEvent* event)
-{
-    QDialog::resizeEvent(event);
-    LBL_Size->setText(U("Wymiary: %1 x %2").arg(width()).arg(height()));
-}
-
-void TFRM_HTMLHelpWindowAutosizer::moveEvent(QMoveEvent* event)
-{
-    QDialog::moveEvent(event);
-    LBL_LeftEdge->setText(U("Lewy róg: (%1, %2)").arg(geometry().left()).arg(geometry().top()));
-}
-
 // ---------------------------------------------------------------- the editor
 
 TFRM_HTMLHelpHHPEditor::TFRM_HTMLHelpHHPEditor(QWidget* parent) : QDialog(parent)
@@ -258,15 +107,16 @@ TFRM_HTMLHelpHHPEditor::TFRM_HTMLHelpHHPEditor(QWidget* parent) : QDialog(parent
     fileButtons->addStretch();
     b->addLayout(fileButtons, 1, 2, 8, 1);
     auto* names = new QFormLayout;
-    auto pickerRow = [&](QLineEdit*& edit, const char* editName, QPushButton*& pick, const char* pickName,
-                         QPushButton** create, const char* createName) {
+    // A field with its "..." button, and an edit button when asked for.
+    auto pickerRow = [](QWidget* page, QLineEdit*& edit, const char* editName, QPushButton*& pick, const char* pickName,
+                        QPushButton** create, const char* createName) {
         auto* row = new QHBoxLayout;
-        edit = Named(new QLineEdit(basic), editName);
+        edit = Named(new QLineEdit(page), editName);
         row->addWidget(edit, 1);
-        pick = Button(basic, pickName, "...");
+        pick = Button(page, pickName, "...");
         row->addWidget(pick);
         if (create) {
-            *create = Button(basic, createName, "Edytuj");
+            *create = Button(page, createName, "Edytuj");
             row->addWidget(*create);
         }
         return row;
@@ -277,7 +127,8 @@ TFRM_HTMLHelpHHPEditor::TFRM_HTMLHelpHHPEditor(QWidget* parent) : QDialog(parent
     names->addRow(U("Nazwa pliku CHM po kompilacji:"), EDT_ChmName);
     BTN_SelectTOC = nullptr;
     names->addRow(U("Nazwa pliku spisu treści:"),
-                  pickerRow(EDT_TocName, "EDT_TocName", BTN_SelectTOC, "BTN_SelectTOC", &BTN_CreateTOC, "BTN_CreateTOC"));
+                  pickerRow(basic, EDT_TocName, "EDT_TocName", BTN_SelectTOC, "BTN_SelectTOC", &BTN_CreateTOC,
+                            "BTN_CreateTOC"));
     auto* autoRow = new QHBoxLayout;
     CHK_AutoCreateTOC = Named(new QCheckBox(U("Twórz spis treści przy kompilacji"), basic), "CHK_AutoCreateTOC");
     LBL_MaxHeadLevel = new QLabel(U("Maks. poziom zagłębienia:"), basic);
@@ -290,12 +141,13 @@ TFRM_HTMLHelpHHPEditor::TFRM_HTMLHelpHHPEditor(QWidget* parent) : QDialog(parent
     names->addRow(autoRow);
     BTN_SelectIDX = nullptr;
     names->addRow(U("Nazwa pliku skorowidza:"),
-                  pickerRow(EDT_IDXName, "EDT_IDXName", BTN_SelectIDX, "BTN_SelectIDX", &BTN_CreateIDX, "BTN_CreateIDX"));
+                  pickerRow(basic, EDT_IDXName, "EDT_IDXName", BTN_SelectIDX, "BTN_SelectIDX", &BTN_CreateIDX,
+                            "BTN_CreateIDX"));
     CHK_IncludeKeywords = Named(new QCheckBox(U("Włącz słowa kluczowe z plików HTML"), basic), "CHK_IncludeKeywords");
     names->addRow(CHK_IncludeKeywords);
     BTN_RootFolder = nullptr;
     names->addRow(U("Folder projektu:"),
-                  pickerRow(EDT_RootFolder, "EDT_RootFolder", BTN_RootFolder, "BTN_RootFolder", nullptr, nullptr));
+                  pickerRow(basic, EDT_RootFolder, "EDT_RootFolder", BTN_RootFolder, "BTN_RootFolder", nullptr, nullptr));
     EDT_RootFolder->setReadOnly(true);
     BTN_RootFolder->setToolTip(U("Wybierz folder projektu"));
     b->addLayout(names, 9, 0, 1, 3);
@@ -308,12 +160,7 @@ TFRM_HTMLHelpHHPEditor::TFRM_HTMLHelpHHPEditor(QWidget* parent) : QDialog(parent
     for (const AnsiString& entry : HelpCharsetList())
         LST_Script->addItem(QText(entry));
     g->addRow(U("Zestaw znaków:"), LST_Script);
-    auto* fontRow = new QHBoxLayout;
-    EDT_Font = Named(new QLineEdit(general), "EDT_Font");
-    BTN_FontSel = Button(general, "BTN_FontSel", "...");
-    fontRow->addWidget(EDT_Font, 1);
-    fontRow->addWidget(BTN_FontSel);
-    g->addRow(U("Czcionka:"), fontRow);
+    g->addRow(U("Czcionka:"), pickerRow(general, EDT_Font, "EDT_Font", BTN_FontSel, "BTN_FontSel", nullptr, nullptr));
     LST_Language = Named(new QComboBox(general), "LST_Language");
     LST_Language->setEditable(true);
     for (const AnsiString& entry : HelpLanguageList())
@@ -336,178 +183,12 @@ TFRM_HTMLHelpHHPEditor::TFRM_HTMLHelpHHPEditor(QWidget* parent) : QDialog(parent
     CHK_BinaryToc = Named(new QCheckBox(U("Binarny spis treści"), general), "CHK_BinaryToc");
     for (QCheckBox* c : {CHK_DontIncludeFolders, CHK_Decompilation, CHK_FullTextSearch, CHK_BinaryIDX, CHK_BinaryToc})
         g->addRow(c);
-    auto* stopRow = new QHBoxLayout;
-    EDT_StopListFile = Named(new QLineEdit(general), "EDT_StopListFile");
-    BTN_SelectStopList = Button(general, "BTN_SelectStopList", "...");
-    stopRow->addWidget(EDT_StopListFile, 1);
-    stopRow->addWidget(BTN_SelectStopList);
-    g->addRow(U("Plik stop listy:"), stopRow);
+    g->addRow(U("Plik stop listy:"), pickerRow(general, EDT_StopListFile, "EDT_StopListFile", BTN_SelectStopList,
+                                               "BTN_SelectStopList", nullptr, nullptr));
     DCBAR_IDX->addTab(general, U("Ogólne ustawienia"));
 
     // "Definicja okien"
-    auto* windows = new QWidget(DCBAR_IDX);
-    auto* w = new QVBoxLayout(windows);
-    auto* winRow = new QHBoxLayout;
-    winRow->addWidget(new QLabel(U("Zdefiniowane okna:"), windows));
-    LST_Windows = Named(new QComboBox(windows), "LST_Windows");
-    winRow->addWidget(LST_Windows, 1);
-    BTN_AddWindow = Button(windows, "BTN_AddWindow", "Dodaj", "Dodaj nowe okno");
-    BTN_DelWindow = Button(windows, "BTN_DelWindow", "Usuń", "Usuń wybrane okno");
-    BTN_SaveWindow = Button(windows, "BTN_SaveWindow", "Zapamiętaj", "Zapamiętaj ustawienia aktualnego okna");
-    winRow->addWidget(BTN_AddWindow);
-    winRow->addWidget(BTN_DelWindow);
-    winRow->addWidget(BTN_SaveWindow);
-    w->addLayout(winRow);
-    TAB_Pages = Named(new QToolBox(windows), "TAB_Pages");
-    w->addWidget(TAB_Pages, 1);
-
-    auto* files = new QWidget(TAB_Pages);
-    auto* f = new QFormLayout(files);
-    auto winFile = [&](const char* label, QLineEdit*& edit, const char* editName, const char* pickName, int tag) {
-        auto* row = new QHBoxLayout;
-        edit = Named(new QLineEdit(files), editName);
-        QPushButton* pick = Button(files, pickName, "...");
-        row->addWidget(edit, 1);
-        row->addWidget(pick);
-        f->addRow(U(label), row);
-        connect(pick, &QPushButton::clicked, this, [this, edit, tag] {
-            const AnsiString filter = tag == 1   ? Ansi("Spis treści HTML Help (*.hhc)|*.hhc")
-                                      : tag == 2 ? Ansi("Skorowidz HTML Help (*.hhk)|*.hhk")
-                                                 : FullFileFilter();
-            const AnsiString current = AText(edit->text());
-            const bool plain = current.find("::/") == AnsiString::npos && current.find("://") == AnsiString::npos;
-            const AnsiString chosen = PickRelative("Wybierz plik", filter, plain ? current : AnsiString());
-            if (!chosen.empty())
-                edit->setText(QText(chosen));
-            SetModified();
-        });
-    };
-    winFile("Spis treści:", EDT_WinTOCURL, "EDT_WinTOCURL", "BTN_WinTOCURL", 1);
-    winFile("Skorowidz:", EDT_WinIndexURL, "EDT_WinIndexURL", "BTN_WinIndexURL", 2);
-    winFile("Domyślny temat:", EDT_WinDefTopicURL, "EDT_WinDefTopicURL", "BTN_WinDefTopicURL", 3);
-    winFile("Strona startowa:", EDT_WinHomeURL, "EDT_WinHomeURL", "BTN_WinHomeURL", 4);
-    TAB_Pages->addItem(files, U("Pliki główne"));
-
-    auto* sizes = new QWidget(TAB_Pages);
-    auto* s = new QGridLayout(sizes);
-    EDT_WindowTitle = Named(new QLineEdit(sizes), "EDT_WindowTitle");
-    s->addWidget(new QLabel(U("Tytuł okna:"), sizes), 0, 0);
-    s->addWidget(EDT_WindowTitle, 0, 1, 1, 7);
-    auto spin = [&](const char* name) {
-        auto* box = Named(new QSpinBox(sizes), name);
-        box->setRange(0, 32767);
-        return box;
-    };
-    SPN_LeftWinPos = spin("SPN_LeftWinPos");
-    SPN_TopWinPos = spin("SPN_TopWinPos");
-    SPN_WinWidth = spin("SPN_WinWidth");
-    SPN_WinHeight = spin("SPN_WinHeight");
-    const char* spinLabels[] = {"Od lewej:", "Od góry:", "Szer.", "Wys."};
-    QSpinBox* spins[] = {SPN_LeftWinPos, SPN_TopWinPos, SPN_WinWidth, SPN_WinHeight};
-    for (int i = 0; i < 4; ++i) {
-        s->addWidget(new QLabel(U(spinLabels[i]), sizes), 1, i * 2);
-        s->addWidget(spins[i], 1, i * 2 + 1);
-    }
-    BTN_DefaultSize = Button(sizes, "BTN_DefaultSize", "Domyślny");
-    BTN_WinAutosizer = Button(sizes, "BTN_WinAutosizer", "Autorozmiar");
-    CHK_RememberWinPos = Named(new QCheckBox(U("Pamietaj pozycję i rozmiar okna"), sizes), "CHK_RememberWinPos");
-    CHK_OnTop = Named(new QCheckBox(U("Zawsze na wierzchu"), sizes), "CHK_OnTop");
-    s->addWidget(BTN_DefaultSize, 2, 0, 1, 2);
-    s->addWidget(BTN_WinAutosizer, 2, 2, 1, 2);
-    s->addWidget(CHK_RememberWinPos, 2, 4, 1, 2);
-    s->addWidget(CHK_OnTop, 2, 6, 1, 2);
-    auto* paneBox = new QGroupBox(U("Ustawienia panelu nawigacyjnego  pomocy"), sizes);
-    auto* p = new QGridLayout(paneBox);
-    CHK_NaviPaneOn = Named(new QCheckBox(U("Wyświetlaj panel nawigacyjny"), paneBox), "CHK_NaviPaneOn");
-    LBL_NaviPaneWidth = Named(new QLabel(U("Szerokość panelu:"), paneBox), "LBL_NaviPaneWidth");
-    SPN_NaviPaneWidth = Named(new QSpinBox(paneBox), "SPN_NaviPaneWidth");
-    SPN_NaviPaneWidth->setRange(0, 32767);
-    CHK_NaviPaneClosed = Named(new QCheckBox(U("Po otwarciu panel ukryty"), paneBox), "CHK_NaviPaneClosed");
-    CHK_AutoHideShowNaviPane = Named(new QCheckBox(U("Wyświetlaj automatycznie"), paneBox), "CHK_AutoHideShowNaviPane");
-    CHK_AutoSyncNaviPane = Named(new QCheckBox(U("Synchronizuj ze spisem treści"), paneBox), "CHK_AutoSyncNaviPane");
-    CHK_HideToolbar = Named(new QCheckBox(U("Ukryj pasek przycisków"), paneBox), "CHK_HideToolbar");
-    CHK_HideToolbarText = Named(new QCheckBox(U("Ukryj tekst na pasku"), paneBox), "CHK_HideToolbarText");
-    CHK_ShowSearchTab = Named(new QCheckBox(U("Zakładka \"Wyszukaj\""), paneBox), "CHK_ShowSearchTab");
-    CHK_SearchTabAdv = Named(new QCheckBox(U("Zaawansowane"), paneBox), "CHK_SearchTabAdv");
-    CHK_FavoritesTab = Named(new QCheckBox(U("Zakładka \"Ulubione\""), paneBox), "CHK_FavoritesTab");
-    LBL_TabsPos = Named(new QLabel(U("Pozycja zakładek:"), paneBox), "LBL_TabsPos");
-    LST_TabPosition = Named(new QComboBox(paneBox), "LST_TabPosition");
-    LST_TabPosition->addItems({U("Na górze"), U("Z lewej"), U("Na dole")});
-    LBL_DefaultTab = Named(new QLabel(U("Domyślna zakładka:"), paneBox), "LBL_DefaultTab");
-    LST_DefTabNaviPane = Named(new QComboBox(paneBox), "LST_DefTabNaviPane");
-    p->addWidget(CHK_NaviPaneOn, 0, 0, 1, 2);
-    p->addWidget(LBL_NaviPaneWidth, 0, 2);
-    p->addWidget(SPN_NaviPaneWidth, 0, 3);
-    p->addWidget(CHK_NaviPaneClosed, 1, 0, 1, 2);
-    p->addWidget(CHK_AutoHideShowNaviPane, 1, 2, 1, 2);
-    p->addWidget(CHK_AutoSyncNaviPane, 2, 0, 1, 2);
-    p->addWidget(CHK_HideToolbar, 2, 2, 1, 2);
-    p->addWidget(CHK_HideToolbarText, 3, 0, 1, 2);
-    p->addWidget(CHK_ShowSearchTab, 3, 2);
-    p->addWidget(CHK_SearchTabAdv, 3, 3);
-    p->addWidget(CHK_FavoritesTab, 4, 0, 1, 2);
-    p->addWidget(LBL_TabsPos, 5, 0);
-    p->addWidget(LST_TabPosition, 5, 1);
-    p->addWidget(LBL_DefaultTab, 5, 2);
-    p->addWidget(LST_DefTabNaviPane, 5, 3);
-    s->addWidget(paneBox, 3, 0, 1, 8);
-    TAB_Pages->addItem(sizes, U("Tytuł, wymiary, panel"));
-
-    auto* info = new QLabel(
-        U("Informacja: Nie musisz definiować okien jeśli nie chcesz, ale utworzenie nawet jednego okna pozwala określić "
-          "dodatkowe parametry wyglądu okna HTML Help. Dodatkowe definicje okien mogą również się przydać, jeśli chcesz "
-          "niektóre tematy wyświetlać w osobnych okienkach. Definicja jakiegokolwiek okna ma pierwszeństwo przed "
-          "niektórymi domyślnymi ustawieniami projektu."),
-        TAB_Pages);
-    info->setWordWrap(true);
-    info->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    TAB_Pages->addItem(info, U("Informacja"));
-
-    auto checkGrid = [&](QWidget* page, QGridLayout* grid, int firstRow, const auto& defs,
-                         std::map<std::uint32_t, QCheckBox*>& into) {
-        int i = 0;
-        for (const TCheckDef& d : defs) {
-            auto* c = Named(new QCheckBox(U(d.Caption), page), d.Name);
-            grid->addWidget(c, firstRow + i / 3, i % 3);
-            into[d.Bit] = c;
-            ++i;
-        }
-        return firstRow + (i + 2) / 3;
-    };
-    auto* toolbarPage = new QWidget(TAB_Pages);
-    auto* t = new QGridLayout(toolbarPage);
-    int row = checkGrid(toolbarPage, t, 0, kButtonChecks, ButtonChecks);
-    auto jump = [&](int r, const char* caption, QLineEdit*& desc, const char* descName, QLineEdit*& url,
-                    const char* urlName, QPushButton*& pick, const char* pickName) {
-        t->addWidget(new QLabel(U(caption), toolbarPage), r, 0);
-        auto* line = new QHBoxLayout;
-        desc = Named(new QLineEdit(toolbarPage), descName);
-        line->addWidget(desc);
-        line->addWidget(new QLabel(U("URL:"), toolbarPage));
-        url = Named(new QLineEdit(toolbarPage), urlName);
-        line->addWidget(url, 1);
-        pick = Button(toolbarPage, pickName, "...");
-        line->addWidget(pick);
-        t->addLayout(line, r, 1, 1, 2);
-        connect(pick, &QPushButton::clicked, this, [this, url] {
-            const AnsiString chosen = PickRelative("Wybierz plik dla tego przycisku", FullFileFilter(), {});
-            if (!chosen.empty())
-                url->setText(QText(chosen));
-            SetModified();
-        });
-    };
-    jump(row, "Skocz 1:", EDT_Jump1Desc, "EDT_Jump1Desc", EDT_Jump1URL, "EDT_Jump1URL", BTN_SelJump1URL,
-         "BTN_SelJump1URL");
-    jump(row + 1, "Skocz 2:", EDT_Jump2Desc, "EDT_Jump2Desc", EDT_Jump2URL, "EDT_Jump2URL", BTN_SelJump2URL,
-         "BTN_SelJump2URL");
-    TAB_Pages->addItem(toolbarPage, U("Pasek narzędzi"));
-
-    auto* stylePage = new QWidget(TAB_Pages);
-    auto* st = new QGridLayout(stylePage);
-    row = checkGrid(stylePage, st, 0, kStyleChecks, StyleChecks);
-    checkGrid(stylePage, st, row + 1, kExStyleChecks, ExStyleChecks);
-    TAB_Pages->addItem(stylePage, U("Styl wyglądu"));
-    DCBAR_IDX->addTab(windows, U("Definicja okien"));
+    BuildWindowsPage();
 
     // "HTML Help Api"
     auto* api = new QWidget(DCBAR_IDX);
@@ -602,21 +283,16 @@ TFRM_HTMLHelpHHPEditor::TFRM_HTMLHelpHHPEditor(QWidget* parent) : QDialog(parent
     connect(BTN_AddFiles, &QPushButton::clicked, this, [this] { BTN_AddFilesClick(); });
     connect(LST_Files, &QTreeWidget::itemDoubleClicked, this, [this] { BTN_AddFilesClick(); });
     connect(BTN_DelFiles, &QPushButton::clicked, this, [this] { BTN_DelFilesClick(); });
-    connect(BTN_SelectTOC, &QPushButton::clicked, this, [this] {
-        const AnsiString n = PickNameOnly("Wybierz plik definicji spisu treści", "Spis treści HTML Help (*.hhc)|*.hhc");
-        if (!n.empty())
-            EDT_TocName->setText(QText(n));
-    });
-    connect(BTN_SelectIDX, &QPushButton::clicked, this, [this] {
-        const AnsiString n = PickNameOnly("Wybierz plik definicji skorowidza", "Skorowidz HTML Help (*.hhk)|*.hhk");
-        if (!n.empty())
-            EDT_IDXName->setText(QText(n));
-    });
-    connect(BTN_SelectStopList, &QPushButton::clicked, this, [this] {
-        const AnsiString n = PickNameOnly("Wybierz plik definicji stop listy", "Pliki stop listy (*.stp)|*.stp");
-        if (!n.empty())
-            EDT_StopListFile->setText(QText(n));
-    });
+    auto pickName = [this](QPushButton* button, QLineEdit* field, const char* title, const char* filter) {
+        connect(button, &QPushButton::clicked, this, [this, field, title, filter] {
+            const AnsiString n = PickNameOnly(title, filter);
+            if (!n.empty())
+                field->setText(QText(n));
+        });
+    };
+    pickName(BTN_SelectTOC, EDT_TocName, "Wybierz plik definicji spisu treści", "Spis treści HTML Help (*.hhc)|*.hhc");
+    pickName(BTN_SelectIDX, EDT_IDXName, "Wybierz plik definicji skorowidza", "Skorowidz HTML Help (*.hhk)|*.hhk");
+    pickName(BTN_SelectStopList, EDT_StopListFile, "Wybierz plik definicji stop listy", "Pliki stop listy (*.stp)|*.stp");
     connect(BTN_FontSel, &QPushButton::clicked, this, [this] {
         AnsiString font = AText(EDT_Font->text());
         if (Pickers.ChooseFont(font))
@@ -641,54 +317,44 @@ TFRM_HTMLHelpHHPEditor::TFRM_HTMLHelpHHPEditor(QWidget* parent) : QDialog(parent
         if (index == 2)
             EDT_WindowTitle->setFocus();
     });
-    connect(BTN_AddCHM, &QPushButton::clicked, this, [this] {
-        const AnsiString n = PickRelative("Wybierz plik dołączonej pomocy HTML Help",
-                                          Ansi("Pliki pomocy HTML Help (*.chm;*.chi*.chq;*.chw;*.its)|*.chm;*.chi*.chq;"
-                                               "*.chw;*.its"),
-                                          {});
-        if (!n.empty())
-            (new QTreeWidgetItem(LST_Merged))->setText(0, QText(n));
-        SetModified();
-    });
-    connect(BTN_DelCHM, &QPushButton::clicked, this, [this] {
-        delete LST_Merged->currentItem();
-        SetModified();
-    });
+    // The API lists: a picked file goes in (the project counts as changed even when none was
+    // picked), the chosen entry goes out.
+    auto addPicked = [this](QPushButton* button, const char* title, const char* filter,
+                            std::function<void(const AnsiString& name)> add) {
+        connect(button, &QPushButton::clicked, this, [this, title, filter, add] {
+            const AnsiString n = PickRelative(title, Ansi(filter), {});
+            if (!n.empty())
+                add(n);
+            SetModified();
+        });
+    };
+    auto deleteCurrent = [this](QPushButton* button, auto* list) {
+        connect(button, &QPushButton::clicked, this, [this, list] {
+            delete list->currentItem();
+            SetModified();
+        });
+    };
+    addPicked(BTN_AddCHM, "Wybierz plik dołączonej pomocy HTML Help",
+              "Pliki pomocy HTML Help (*.chm;*.chi*.chq;*.chw;*.its)|*.chm;*.chi*.chq;*.chw;*.its",
+              [this](const AnsiString& n) { (new QTreeWidgetItem(LST_Merged))->setText(0, QText(n)); });
+    deleteCurrent(BTN_DelCHM, LST_Merged);
     connect(BTN_AddAlias, &QPushButton::clicked, this, [this] { BTN_AddAliasClick(); });
     connect(BTN_ModifyAlias, &QPushButton::clicked, this, [this] { BTN_ModifyAliasClick(); });
-    connect(BTN_IncludeAlias, &QPushButton::clicked, this, [this] {
-        const AnsiString n = PickRelative("Wybierz plik nagłówkowy", Ansi(kHeaderFilter), {});
-        if (!n.empty())
-            LST_Aliases->addItem(QText("#include " + n));
-        SetModified();
-    });
+    addPicked(BTN_IncludeAlias, "Wybierz plik nagłówkowy", kHeaderFilter,
+              [this](const AnsiString& n) { LST_Aliases->addItem(QText("#include " + n)); });
     connect(BTN_AliasDel, &QPushButton::clicked, this, [this] {
         delete LST_Aliases->currentItem();
         ShowSelectedAlias();
         SetModified();
     });
     connect(LST_Aliases, &QListWidget::currentRowChanged, this, [this] { ShowSelectedAlias(); });
-    connect(BTN_AddMap, &QPushButton::clicked, this, [this] {
-        const AnsiString n = PickRelative("Wybierz plik nagłówkowy", Ansi(kHeaderFilter), {});
-        if (!n.empty())
-            LST_Mappings->addItem(QText("#include " + n));
-        SetModified();
-    });
-    connect(BTN_DelMap, &QPushButton::clicked, this, [this] {
-        delete LST_Mappings->currentItem();
-        SetModified();
-    });
-    connect(BTN_AddPopUp, &QPushButton::clicked, this, [this] {
-        const AnsiString n = PickRelative("Wybierz plik zawartości okna wyskakującego",
-                                          Ansi("Pliki nagłówkowe (*.h)|*.h|Plik tekstowy (*.txt)|*.txt"), {});
-        if (!n.empty())
-            LST_PopUps->addItem(QText(n));
-        SetModified();
-    });
-    connect(BTN_DelPopup, &QPushButton::clicked, this, [this] {
-        delete LST_PopUps->currentItem();
-        SetModified();
-    });
+    addPicked(BTN_AddMap, "Wybierz plik nagłówkowy", kHeaderFilter,
+              [this](const AnsiString& n) { LST_Mappings->addItem(QText("#include " + n)); });
+    deleteCurrent(BTN_DelMap, LST_Mappings);
+    addPicked(BTN_AddPopUp, "Wybierz plik zawartości okna wyskakującego",
+              "Pliki nagłówkowe (*.h)|*.h|Plik tekstowy (*.txt)|*.txt",
+              [this](const AnsiString& n) { LST_PopUps->addItem(QText(n)); });
+    deleteCurrent(BTN_DelPopup, LST_PopUps);
     LST_Files->installEventFilter(this);
     LST_Aliases->installEventFilter(this);
 
@@ -748,81 +414,6 @@ bool TFRM_HTMLHelpHHPEditor::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TFRM_HTMLHelpHHPEditor::CollapseWindowPanels() { TAB_Pages->setCurrentIndex(2); }
-
-void TFRM_HTMLHelpHHPEditor::ApplyDependencies()
-{
-    SPN_MaxHeadLevel->setEnabled(CHK_AutoCreateTOC->isChecked());
-    LBL_MaxHeadLevel->setEnabled(CHK_AutoCreateTOC->isChecked());
-    const bool v11 = LST_Compatibility->currentIndex() == 1;
-    CHK_BinaryIDX->setEnabled(v11);
-    CHK_BinaryToc->setEnabled(v11);
-    const bool pane = CHK_NaviPaneOn->isChecked();
-    for (QWidget* x : std::initializer_list<QWidget*>{
-             LBL_NaviPaneWidth, SPN_NaviPaneWidth, CHK_NaviPaneClosed, CHK_AutoSyncNaviPane, CHK_AutoHideShowNaviPane,
-             CHK_HideToolbar, CHK_HideToolbarText, LBL_TabsPos, LST_TabPosition, LBL_DefaultTab, LST_DefTabNaviPane,
-             CHK_ShowSearchTab, CHK_SearchTabAdv, CHK_FavoritesTab})
-        x->setVisible(pane);
-    CHK_SearchTabAdv->setEnabled(CHK_ShowSearchTab->isChecked());
-    StyleChecks[0x20]->setEnabled(!StyleChecks[0x10]->isChecked());
-    StyleChecks[0x10]->setEnabled(!StyleChecks[0x20]->isChecked());
-    StyleChecks[0x8]->setEnabled(StyleChecks[0x1000]->isChecked());
-    EDT_Jump1Desc->setEnabled(ButtonChecks[0x200]->isChecked());
-    EDT_Jump1URL->setEnabled(ButtonChecks[0x200]->isChecked());
-    BTN_SelJump1URL->setEnabled(ButtonChecks[0x200]->isChecked());
-    EDT_Jump2Desc->setEnabled(ButtonChecks[0x400]->isChecked());
-    EDT_Jump2URL->setEnabled(ButtonChecks[0x400]->isChecked());
-    BTN_SelJump2URL->setEnabled(ButtonChecks[0x400]->isChecked());
-}
-
-void TFRM_HTMLHelpHHPEditor::RebuildDefaultTabs()
-{
-    const QString kept = LST_DefTabNaviPane->currentText();
-    QStringList entries{U(kTabNames[0]), U(kTabNames[1])};
-    if (CHK_ShowSearchTab->isChecked())
-        entries << U(kTabNames[2]);
-    if (CHK_FavoritesTab->isChecked())
-        entries << U(kTabNames[3]);
-    LST_DefTabNaviPane->clear();
-    LST_DefTabNaviPane->addItems(entries);
-    const int again = LST_DefTabNaviPane->findText(kept);
-    LST_DefTabNaviPane->setCurrentIndex(again >= 0 ? again : 0);
-}
-
-void TFRM_HTMLHelpHHPEditor::ResetWindowControls()
-{
-    for (QLineEdit* e : {EDT_WindowTitle, EDT_Jump1Desc, EDT_Jump1URL, EDT_Jump2Desc, EDT_Jump2URL, EDT_WinTOCURL,
-                         EDT_WinIndexURL, EDT_WinDefTopicURL, EDT_WinHomeURL})
-        e->clear();
-    SPN_LeftWinPos->setValue(200);
-    SPN_TopWinPos->setValue(200);
-    SPN_WinWidth->setValue(500);
-    SPN_WinHeight->setValue(400);
-    SPN_NaviPaneWidth->setValue(150);
-    CHK_RememberWinPos->setChecked(true);
-    CHK_OnTop->setChecked(false);
-    CHK_NaviPaneOn->setChecked(true);
-    CHK_NaviPaneClosed->setChecked(false);
-    CHK_AutoSyncNaviPane->setChecked(true);
-    CHK_AutoHideShowNaviPane->setChecked(false);
-    LST_TabPosition->setCurrentIndex(0);
-    CHK_HideToolbar->setChecked(false);
-    CHK_HideToolbarText->setChecked(false);
-    CHK_ShowSearchTab->setChecked(true);
-    CHK_SearchTabAdv->setChecked(true);
-    CHK_FavoritesTab->setChecked(false);
-    RebuildDefaultTabs();
-    LST_DefTabNaviPane->setCurrentIndex(0);
-    for (auto& [bit, box] : ButtonChecks)
-        box->setChecked((kResetButtons & bit) != 0);
-    for (auto& [bit, box] : StyleChecks)
-        box->setChecked(false);
-    for (auto& [bit, box] : ExStyleChecks)
-        box->setChecked(false);
-    ApplyDependencies();
-    SetModified();
-}
-
 void TFRM_HTMLHelpHHPEditor::ResetProject()
 {
     const bool was = loading_;
@@ -859,106 +450,6 @@ void TFRM_HTMLHelpHHPEditor::ResetProject()
     FModified = false;
     DCBAR_IDX->setCurrentIndex(0);
     EDT_ChmName->setFocus();
-}
-
-void TFRM_HTMLHelpHHPEditor::WindowsListChanged()
-{
-    const QString kept = LST_DefWindow->currentText();
-    LST_DefWindow->clear();
-    for (int i = 0; i < FWindows().Count(); ++i)
-        LST_DefWindow->addItem(QText(FWindows()[i].Name));
-    LST_DefWindow->setCurrentIndex(LST_DefWindow->findText(kept));
-}
-
-void TFRM_HTMLHelpHHPEditor::ShowWindowSettings(const AnsiString& name)
-{
-    ResetWindowControls();
-    const int index = FWindows().IndexOf(name);
-    if (index < 0) {
-        Ui.ShowMessage(THelpCompileUi::MessageKind::Warning, Ansi("Uwaga!"),
-                       Ansi("Niestety definicja takiego okna nie istnieje. Usuń to okno i utwórz ponownie!"));
-        return;
-    }
-    const THHWindowSettings& ws = FWindows()[index];
-    EDT_WindowTitle->setText(QText(ws.Caption));
-    SPN_LeftWinPos->setValue(ws.Left);
-    SPN_TopWinPos->setValue(ws.Top);
-    SPN_WinWidth->setValue(ws.Width);
-    SPN_WinHeight->setValue(ws.Height);
-    CHK_RememberWinPos->setChecked(ws.RememberPosition);
-    CHK_NaviPaneOn->setChecked(ws.NavPaneOn);
-    SPN_NaviPaneWidth->setValue(ws.NavPaneWidth);
-    CHK_NaviPaneClosed->setChecked(ws.NavPaneClosed);
-    CHK_AutoSyncNaviPane->setChecked(ws.AutoSync);
-    CHK_AutoHideShowNaviPane->setChecked(ws.AutoHideShow);
-    LST_TabPosition->setCurrentIndex(std::min<int>(ws.TabPosition, 2));
-    CHK_HideToolbar->setChecked(ws.HideToolbar);
-    CHK_HideToolbarText->setChecked(ws.HideToolbarText);
-    CHK_ShowSearchTab->setChecked(ws.SearchTab);
-    CHK_SearchTabAdv->setChecked(ws.AdvancedSearch);
-    CHK_FavoritesTab->setChecked(ws.FavoritesTab);
-    RebuildDefaultTabs();
-    const int tab = LST_DefTabNaviPane->findText(U(kTabNames[std::min<int>(ws.DefaultTab, 3)]));
-    LST_DefTabNaviPane->setCurrentIndex(tab >= 0 ? tab : 0);
-    for (auto& [bit, box] : ButtonChecks)
-        box->setChecked((ws.Buttons & bit) != 0);
-    for (auto& [bit, box] : StyleChecks)
-        box->setChecked((ws.Style & bit) != 0);
-    for (auto& [bit, box] : ExStyleChecks)
-        box->setChecked((ws.ExStyle & bit) != 0);
-    EDT_Jump1Desc->setText(QText(ws.Jump1Text));
-    EDT_Jump1URL->setText(QText(ws.Jump1Url));
-    EDT_Jump2Desc->setText(QText(ws.Jump2Text));
-    EDT_Jump2URL->setText(QText(ws.Jump2Url));
-    EDT_WinTOCURL->setText(QText(ws.TocUrl));
-    EDT_WinIndexURL->setText(QText(ws.IndexUrl));
-    EDT_WinDefTopicURL->setText(QText(ws.DefaultTopic));
-    EDT_WinHomeURL->setText(QText(ws.HomeUrl));
-    ApplyDependencies();
-}
-
-void TFRM_HTMLHelpHHPEditor::StoreWindowSettings(const AnsiString& name)
-{
-    const int index = FWindows().IndexOf(name);
-    if (index < 0) {
-        Ui.ShowMessage(THelpCompileUi::MessageKind::Warning, Ansi("Uwaga!"),
-                       Ansi("Niestety definicja takiego okna nie istnieje. Nie można zapisać bieżących ustawień!"));
-        return;
-    }
-    THHWindowSettings& ws = FWindows()[index];
-    ws.Caption = AText(EDT_WindowTitle->text());
-    ws.SetRect(SPN_LeftWinPos->value(), SPN_TopWinPos->value(), SPN_WinWidth->value(), SPN_WinHeight->value());
-    ws.RememberPosition = CHK_RememberWinPos->isChecked();
-    int defaultTab = 0;
-    for (int i = 0; i < 4; ++i)
-        if (LST_DefTabNaviPane->currentText() == U(kTabNames[i]))
-            defaultTab = i;
-    ws.SetNavPane(CHK_NaviPaneOn->isChecked(), SPN_NaviPaneWidth->value(), CHK_NaviPaneClosed->isChecked(),
-                  CHK_AutoSyncNaviPane->isChecked(), CHK_AutoHideShowNaviPane->isChecked(),
-                  static_cast<std::uint8_t>(std::max(0, LST_TabPosition->currentIndex())), CHK_HideToolbar->isChecked(),
-                  CHK_HideToolbarText->isChecked(), static_cast<std::uint8_t>(defaultTab),
-                  CHK_ShowSearchTab->isChecked(), CHK_SearchTabAdv->isChecked(), CHK_FavoritesTab->isChecked());
-    ws.Buttons = 0;
-    for (auto& [bit, box] : ButtonChecks)
-        if (box->isChecked())
-            ws.Buttons |= bit;
-    ws.Style = 0;
-    for (auto& [bit, box] : StyleChecks)
-        if (box->isChecked())
-            ws.Style = static_cast<std::uint16_t>(ws.Style | bit);
-    ws.ExStyle = 0;
-    for (auto& [bit, box] : ExStyleChecks)
-        if (box->isChecked())
-            ws.ExStyle = static_cast<std::uint16_t>(ws.ExStyle | bit);
-    ws.Jump1Text = AText(EDT_Jump1Desc->text());
-    ws.Jump1Url = AText(EDT_Jump1URL->text());
-    ws.Jump2Text = AText(EDT_Jump2Desc->text());
-    ws.Jump2Url = AText(EDT_Jump2URL->text());
-    ws.TocUrl = AText(EDT_WinTOCURL->text());
-    ws.IndexUrl = AText(EDT_WinIndexURL->text());
-    ws.DefaultTopic = AText(EDT_WinDefTopicURL->text());
-    ws.HomeUrl = AText(EDT_WinHomeURL->text());
-    SetModified();
 }
 
 std::vector<AnsiString> TFRM_HTMLHelpHHPEditor::FileNames() const { return TreeFirstColumn(LST_Files); }
@@ -1245,64 +736,6 @@ void TFRM_HTMLHelpHHPEditor::BTN_RootFolderClick()
     FModified = false;
 }
 
-void TFRM_HTMLHelpHHPEditor::BTN_AddWindowClick()
-{
-    AnsiString name;
-    if (!Pickers.AskText(Ansi("Nazwa okna"), Ansi("Podaj nazwę nowego okna"), name) || name.empty())
-        return;
-    for (int i = 0; i < LST_Windows->count(); ++i)
-        if (LST_Windows->itemText(i).compare(QText(name), Qt::CaseInsensitive) == 0) {
-            Ui.ShowMessage(THelpCompileUi::MessageKind::Warning, Ansi("Uwaga!"),
-                           Ansi("Okno o takiej nazwie już istnieje! Podaj inną nazwę."));
-            return;
-        }
-    if (LST_Windows->currentIndex() >= 0)
-        StoreWindowSettings(AText(LST_Windows->currentText()));
-    LST_Windows->addItem(QText(name));
-    LST_Windows->setCurrentIndex(LST_Windows->count() - 1);
-    TAB_Pages->setEnabled(true);
-    CollapseWindowPanels();
-    FWindows().Add(name);
-    ShowWindowSettings(name);
-    SetModified();
-}
-
-void TFRM_HTMLHelpHHPEditor::BTN_DelWindowClick()
-{
-    if (LST_Windows->currentIndex() < 0)
-        return;
-    const AnsiString name = AText(LST_Windows->currentText());
-    if (!Ui.AskYesNo(Ansi("Czy na pewno chcesz usunąć definicję okna \"") + name + "\""))
-        return;
-    FWindows().Delete(name);
-    LST_Windows->removeItem(LST_Windows->currentIndex());
-    CollapseWindowPanels();
-    if (LST_Windows->count() > 0) {
-        LST_Windows->setCurrentIndex(0);
-        ShowWindowSettings(AText(LST_Windows->currentText()));
-    } else {
-        TAB_Pages->setEnabled(false);
-    }
-    SetModified();
-}
-
-void TFRM_HTMLHelpHHPEditor::BTN_WinAutosizerClick()
-{
-    TFRM_HTMLHelpWindowAutosizer sizer(this);
-    sizer.setGeometry(SPN_LeftWinPos->value(), SPN_TopWinPos->value(), SPN_WinWidth->value(), SPN_WinHeight->value());
-    sizer.ShowPane(CHK_NaviPaneOn->isChecked(), SPN_NaviPaneWidth->value());
-    if (platform::RunModal(sizer) != QDialog::Accepted)
-        return;
-    const QRect g = sizer.geometry();
-    SPN_LeftWinPos->setValue(std::max(0, g.left()));
-    SPN_TopWinPos->setValue(std::max(0, g.top()));
-    SPN_WinWidth->setValue(g.width());
-    SPN_WinHeight->setValue(g.height());
-    if (CHK_NaviPaneOn->isChecked())
-        SPN_NaviPaneWidth->setValue(sizer.PaneWidth());
-    SetModified();
-}
-
 void TFRM_HTMLHelpHHPEditor::BTN_HHP_CompileClick()
 {
     if (!CheckHelpCompilerBeforeCompile(Ui))
@@ -1353,17 +786,9 @@ void TFRM_HTMLHelpHHPEditor::BTN_CreateIDXClick() { EditSitemap(false); }
 
 void TFRM_HTMLHelpHHPEditor::BTN_AddAliasClick()
 {
-    if (EDT_AliasName->text().isEmpty()) {
-        Ui.ShowMessage(THelpCompileUi::MessageKind::Warning, Ansi("Uwaga!"), Ansi("Musisz podać nazwę stałej!"));
-        EDT_AliasName->setFocus();
+    if (!FieldGiven(Ui, EDT_AliasName->text(), EDT_AliasName, "Musisz podać nazwę stałej!") ||
+        !FieldGiven(Ui, LST_AliasFiles->currentText(), LST_AliasFiles, "Musisz wybrać plik, na który wskazuje stała!"))
         return;
-    }
-    if (LST_AliasFiles->currentText().isEmpty()) {
-        Ui.ShowMessage(THelpCompileUi::MessageKind::Warning, Ansi("Uwaga!"),
-                       Ansi("Musisz wybrać plik, na który wskazuje stała!"));
-        LST_AliasFiles->setFocus();
-        return;
-    }
     LST_Aliases->addItem(EDT_AliasName->text() + "=" + LST_AliasFiles->currentText());
     EDT_AliasName->clear();
     LST_AliasFiles->setCurrentText(QString());

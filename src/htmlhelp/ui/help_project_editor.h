@@ -1,5 +1,5 @@
-// "Edytor projektu HHP HTML Help": the help project file with its windows, and the
-// window sizer it opens.
+// The project editor (TFRM_HTMLHelpHHPEditor, "Edytor projektu HHP HTML Help"): the help
+// project file with its windows, and the window sizer it opens (TFRM_HTMLHelpWindowAutosizer).
 #pragma once
 
 #include <map>
@@ -218,6 +218,8 @@ private:
     void ApplyDependencies();
     void RebuildDefaultTabs();
     void CollapseWindowPanels();
+    // The "Definicja okien" page with the window definitions' controls.
+    void BuildWindowsPage();
     AnsiString PickRelative(const char* title, const AnsiString& filter, const AnsiString& current);
     AnsiString PickNameOnly(const char* title, const char* filter);
     void EditSitemap(bool contents);
