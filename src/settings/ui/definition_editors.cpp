@@ -1,3 +1,4 @@
+// The entry points that show the definition editors (TFRM_SyntaxSchemeEditor, TFRM_TagDefDlg and the language data editors).
 #include "settings/ui/definition_editors.h"
 
 #include "app/document_guards.h"
@@ -7,7 +8,9 @@
 #include "foundation/ui/task_dialog.h"
 #include "language/parsers.h"
 #include "platform/ui/modal_runner.h"
-#include "settings/ui/language_data_editors.h"
+#include "settings/ui/css_data_editor.h"
+#include "settings/ui/php_data_editor.h"
+#include "settings/ui/script_data_editor.h"
 #include "settings/ui/syntax_scheme_editor.h"
 #include "settings/ui/tag_definition_editor.h"
 

@@ -1,3 +1,4 @@
+// The settings dialogs: TSettingsDlg, TFRM_SettingsEditor, TFRM_SettingsUlatw, TFRM_SettingsAddTools and TFRM_SettingsExportOptions.
 #include "settings/ui/settings_dialogs.h"
 
 #include <functional>
@@ -39,6 +40,7 @@
 #include "foundation/ui/color_picker.h"
 #include "foundation/ui/file_dialogs.h"
 #include "foundation/ui/help_topics.h"
+#include "foundation/ui/list_editing.h"
 #include "foundation/ui/task_dialog.h"
 #include "platform/ansi_text.h"
 #include "platform/ui/modal_runner.h"
@@ -708,7 +710,7 @@ TFRM_SettingsUlatw::TFRM_SettingsUlatw(QWidget* parent) : TSettingsDialogBase(As
                                                                 : "Czy na pewno chcesz usunąć zaznaczone pozycje?",
                                        foundation::kAskYesNo) != 1)
             return;
-        qDeleteAll(selected);
+        foundation::RemoveSelectedRows(LST_TagScripts);
     });
     grid->addLayout(bar, grid->rowCount(), 0, 1, 3);
     // An edited construct must hold exactly one kind of placeholder; else it keeps its text.

@@ -1,5 +1,4 @@
-// The syntax scheme editor (TFRM_SyntaxSchemeEditor): the scheme list and files, the block
-// tree, the styles, the six block pages and the live preview; and its small item dialogs.
+// The syntax scheme editor (TFRM_SyntaxSchemeEditor) and its item dialogs (TFRM_SchemeEdStyle, TFRM_SchemeEdBlock, TFRM_SchemeEdBlockImport).
 #pragma once
 
 #include <memory>
@@ -173,6 +172,8 @@ private:
     void ShowNumberMode(int mode);
     void ShowIdentMode(int mode);
     void FillTokenList(int tag);
+    // The list refilled after an add, edit or removal, with that row (or the last) current.
+    void RefillTokenList(int tag, int row);
     void TokenAdd(int tag);
     void TokenEdit(int tag);
     void TokenRemove(int tag);
@@ -191,6 +192,8 @@ private:
     void PreviewFromFile();
     void LST_SchemesChange();
     int CurrentMode(bool numbers) const;
+    // Tags 5 and 11 stand for the number and identifier lists: the tag of the mode shown.
+    int FullTag(int tag) const;
 
     std::unique_ptr<editor::TSyntaxScheme> scheme_;
     editor::TSyntaxParser SyntaxParser1;

@@ -1,4 +1,4 @@
-// The tag-definition editor (TFRM_TagDefDlg) over the cached tag-definition sets, its.
+// The tag-definition editor (TFRM_TagDefDlg), its category dialog (TFRM_TagDefPropDlg) and the browser picker (TDLG_BrowserCompatibility).
 #include "settings/ui/tag_definition_editor.h"
 
 #include <algorithm>
@@ -46,8 +46,6 @@ namespace settings::ui {
 
 namespace {
 
-QString AnsiQ(const AnsiString& text) { return platform::AnsiToQString(text); }
-AnsiString QAnsi(const QString& text) { return platform::QStringToAnsi(text); }
 std::string U8(const AnsiString& text) { return platform::AnsiToQString(text).toStdString(); }
 AnsiString A(const char* utf8) { return AnsiOf(utf8); }
 std::string Fill(std::string message, const AnsiString& value) { return FillMessage(std::move(message), value); }
@@ -61,6 +59,66 @@ QComboBox* Combo(QWidget* parent, const char* name, std::initializer_list<const 
     c->setObjectName(name);
     for (const char* e : entries) c->addItem(Q(e));
     return c;
+}
+
+constexpr std::initializer_list<const char*> kStatuses = {"standardowy", "deprecated", "rozszerzenie", "rozszerzenie MSIE",
+                                                          "rozszerzenie Netscape"};
+
+// What the attribute and event pages share: on the left the list (`listRows` high) over its
+// add, delete and save buttons, on the right the read-only name with its rename button, the
+// description and the status; the controls are named after `kind`.
+struct TItemPageControls {
+    QListWidget*& list;
+    QToolButton *&add, *&del, *&save;
+    QLineEdit*& name;
+    QToolButton*& rename;
+    QLineEdit*& description;
+    QComboBox*& status;
+};
+
+QWidget* ItemPage(const std::string& kind, int listRows, const char* listCaption, const char* nameCaption,
+                  const char* descriptionCaption, const char* statusCaption, const TItemPageControls& c) {
+    auto* page = new QWidget;
+    page->setObjectName(QString::fromStdString("TAB_" + kind + "s"));
+    auto* g = new QGridLayout(page);
+    g->addWidget(new QLabel(Q(listCaption), page), 0, 0);
+    c.list = new QListWidget(page);
+    c.list->setObjectName(QString::fromStdString("LST_Tag" + kind + "s"));
+    c.list->setSortingEnabled(true);
+    g->addWidget(c.list, 1, 0, listRows, 1);
+    auto* bar = new QHBoxLayout;
+    c.add = Tool(page, ("BTN_Add_Tag" + kind).c_str(), "+", "Dodaj");
+    c.del = Tool(page, ("BTN_Del_Tag" + kind).c_str(), "−", "Usuń");
+    c.save = Tool(page, ("BTN_" + kind + "Save").c_str(), "✓", "Edytuj");
+    for (QToolButton* b : {c.add, c.del, c.save}) bar->addWidget(b);
+    bar->addStretch();
+    g->addLayout(bar, listRows + 1, 0);
+    g->addWidget(new QLabel(Q(nameCaption), page), 0, 1);
+    c.name = LineEdit(page, ("EDT_" + kind + "Name").c_str());
+    c.name->setReadOnly(true);
+    g->addWidget(c.name, 1, 1);
+    c.rename = Tool(page, ("BTN_Rem_Tag" + kind).c_str(), "✎", "Zmiana nazwy");
+    g->addWidget(c.rename, 1, 2);
+    g->addWidget(new QLabel(Q(descriptionCaption), page), 2, 1);
+    c.description = LineEdit(page, ("EDT_" + kind + "Descr").c_str());
+    g->addWidget(c.description, 3, 1, 1, 2);
+    g->addWidget(new QLabel(Q(statusCaption), page), 4, 1);
+    c.status = Combo(page, ("LST_" + kind + "Status").c_str(), kStatuses);
+    g->addWidget(c.status, 4, 2);
+    return page;
+}
+
+// The compatibility row of a page, kept hidden: its check box and the button of the picker.
+void SupportRow(QWidget* page, QGridLayout* grid, int row, int column, const std::string& kind, QCheckBox*& check,
+                QPushButton*& button) {
+    check = new QCheckBox(Q("Ustawienia zgodności:"), page);
+    check->setObjectName(QString::fromStdString("CHK_" + kind + "Support"));
+    button = new QPushButton(Q("Zgodność z przeglądarkami"), page);
+    button->setObjectName(QString::fromStdString("BTN_" + kind + "Support"));
+    grid->addWidget(check, row, column);
+    grid->addWidget(button, row, column + 1);
+    check->hide();
+    button->hide();
 }
 
 // Event type list entries 0..5 and the codes they stand for.
@@ -107,14 +165,7 @@ TDLG_BrowserCompatibility::TDLG_BrowserCompatibility(QWidget* parent) : QDialog(
         ++row;
     }
     layout->addLayout(grid);
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(Q("&OK"), QDialogButtonBox::AcceptRole)->setObjectName("Przycisk_OK");
-    buttons->addButton(Q("&Anuluj"), QDialogButtonBox::RejectRole)->setObjectName("Przycisk_Anuluj");
-    buttons->addButton(Q("&Pomoc"), QDialogButtonBox::HelpRole)->setObjectName("Przycisk_Pomoc");
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(buttons, &QDialogButtonBox::helpRequested, this, [] { foundation::OpenHelpTopic(1510); });
-    layout->addWidget(buttons);
+    layout->addWidget(EditorDialogButtons(this, 1510, [this] { accept(); }));
     foundation::PrepareFormLook(this, foundation::FormCursor());
 }
 
@@ -261,14 +312,7 @@ TFRM_TagDefPropDlg::TFRM_TagDefPropDlg(language::TTagData2& set, QWidget* parent
     CHK_LangBindToRootTag->setObjectName("CHK_LangBindToRootTag");
     CHK_LangBindToRootTag->setChecked(set.BindToRootTag);
     grid->addWidget(CHK_LangBindToRootTag, 6, 1);
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(Q("&OK"), QDialogButtonBox::AcceptRole)->setObjectName("Przycisk_OK");
-    buttons->addButton(Q("&Anuluj"), QDialogButtonBox::RejectRole)->setObjectName("Przycisk_Anuluj");
-    buttons->addButton(Q("&Pomoc"), QDialogButtonBox::HelpRole)->setObjectName("Przycisk_Pomoc");
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { Przycisk_OKClick(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(buttons, &QDialogButtonBox::helpRequested, this, [] { foundation::OpenHelpTopic(1470); });
-    grid->addWidget(buttons, 7, 0, 1, 2);
+    grid->addWidget(EditorDialogButtons(this, 1470, [this] { Przycisk_OKClick(); }), 7, 0, 1, 2);
     foundation::PrepareFormLook(this, foundation::FormCursor());
 }
 
@@ -408,8 +452,7 @@ TFRM_TagDefDlg::TFRM_TagDefDlg(QWidget* parent) : QDialog(parent) {
     EDT_TagDescr = LineEdit(tagPage, "EDT_TagDescr");
     tg->addWidget(EDT_TagDescr, 1, 1, 1, 2);
     auto* statusLabel = new QLabel(Q("Status znacznika:"), tagPage);
-    LST_TagStatus = Combo(tagPage, "LST_TagStatus",
-                          {"standardowy", "deprecated", "rozszerzenie", "rozszerzenie MSIE", "rozszerzenie Netscape"});
+    LST_TagStatus = Combo(tagPage, "LST_TagStatus", kStatuses);
     tg->addWidget(statusLabel, 2, 0);
     tg->addWidget(LST_TagStatus, 2, 1);
     statusLabel->hide();
@@ -439,14 +482,7 @@ TFRM_TagDefDlg::TFRM_TagDefDlg(QWidget* parent) : QDialog(parent) {
     tg->addWidget(new QLabel(Q("Plik dokumentacji:"), tagPage), 9, 0);
     EDT_TagDocsFile = LineEdit(tagPage, "EDT_TagDocsFile");
     tg->addWidget(EDT_TagDocsFile, 9, 1, 1, 2);
-    CHK_TagSupport = new QCheckBox(Q("Ustawienia zgodności:"), tagPage);
-    CHK_TagSupport->setObjectName("CHK_TagSupport");
-    BTN_TagSupport = new QPushButton(Q("Zgodność z przeglądarkami"), tagPage);
-    BTN_TagSupport->setObjectName("BTN_TagSupport");
-    tg->addWidget(CHK_TagSupport, 10, 0);
-    tg->addWidget(BTN_TagSupport, 10, 1);
-    CHK_TagSupport->hide();
-    BTN_TagSupport->hide();
+    SupportRow(tagPage, tg, 10, 0, "Tag", CHK_TagSupport, BTN_TagSupport);
     BTN_TagSave = new QPushButton(Q("Zapisz"), tagPage);
     BTN_TagSave->setObjectName("BTN_TagSave");
     BTN_TagSave->setToolTip(Q("Zapisz zmiany"));
@@ -455,35 +491,11 @@ TFRM_TagDefDlg::TFRM_TagDefDlg(QWidget* parent) : QDialog(parent) {
     NTB_TagData->addTab(tagPage, Q("Dane znacznika"));
 
     // Page "Atrybuty znacznika"
-    auto* attrPage = new QWidget;
-    attrPage->setObjectName("TAB_Attrs");
-    auto* ag = new QGridLayout(attrPage);
-    ag->addWidget(new QLabel(Q("Lista atrybutów"), attrPage), 0, 0);
-    LST_TagAttrs = new QListWidget(attrPage);
-    LST_TagAttrs->setObjectName("LST_TagAttrs");
-    LST_TagAttrs->setSortingEnabled(true);
-    ag->addWidget(LST_TagAttrs, 1, 0, 9, 1);
-    auto* attrBar = new QHBoxLayout;
-    BTN_Add_TagAttr = Tool(attrPage, "BTN_Add_TagAttr", "+", "Dodaj");
-    BTN_Del_TagAttr = Tool(attrPage, "BTN_Del_TagAttr", "−", "Usuń");
-    BTN_AttrSave = Tool(attrPage, "BTN_AttrSave", "✓", "Edytuj");
-    for (QToolButton* b : {BTN_Add_TagAttr, BTN_Del_TagAttr, BTN_AttrSave}) attrBar->addWidget(b);
-    attrBar->addStretch();
-    ag->addLayout(attrBar, 10, 0);
-    ag->addWidget(new QLabel(Q("Nazwa atrybutu:"), attrPage), 0, 1);
-    EDT_AttrName = LineEdit(attrPage, "EDT_AttrName");
-    EDT_AttrName->setReadOnly(true);
-    ag->addWidget(EDT_AttrName, 1, 1);
-    BTN_Rem_TagAttr = Tool(attrPage, "BTN_Rem_TagAttr", "✎", "Zmiana nazwy");
-    ag->addWidget(BTN_Rem_TagAttr, 1, 2);
-    ag->addWidget(new QLabel(Q("Opis atrybutu:"), attrPage), 2, 1);
-    EDT_AttrDescr = LineEdit(attrPage, "EDT_AttrDescr");
-    ag->addWidget(EDT_AttrDescr, 3, 1, 1, 2);
-    ag->addWidget(new QLabel(Q("Status atrybutu:"), attrPage), 4, 1);
-    LST_AttrStatus = Combo(attrPage, "LST_AttrStatus",
-                           {"standardowy", "deprecated", "rozszerzenie", "rozszerzenie MSIE", "rozszerzenie Netscape"});
+    QWidget* attrPage = ItemPage("Attr", 9, "Lista atrybutów", "Nazwa atrybutu:", "Opis atrybutu:", "Status atrybutu:",
+                                 {LST_TagAttrs, BTN_Add_TagAttr, BTN_Del_TagAttr, BTN_AttrSave, EDT_AttrName, BTN_Rem_TagAttr,
+                                  EDT_AttrDescr, LST_AttrStatus});
+    auto* ag = static_cast<QGridLayout*>(attrPage->layout());
     LST_AttrStatus->hide();
-    ag->addWidget(LST_AttrStatus, 4, 2);
     ag->addWidget(new QLabel(Q("Typ atrybutu:"), attrPage), 5, 1);
     LST_AttrType = Combo(attrPage, "LST_AttrType",
                          {"bool", "character", "charset", "classname", "color", "datetime", "enum", "font", "id", "idref",
@@ -507,57 +519,19 @@ TFRM_TagDefDlg::TFRM_TagDefDlg(QWidget* parent) : QDialog(parent) {
     sepRow->addWidget(sepLabel);
     sepRow->addWidget(EDT_AttrMultiple);
     ag->addLayout(sepRow, 8, 2);
-    CHK_AttrSupport = new QCheckBox(Q("Ustawienia zgodności:"), attrPage);
-    CHK_AttrSupport->setObjectName("CHK_AttrSupport");
-    BTN_AttrSupport = new QPushButton(Q("Zgodność z przeglądarkami"), attrPage);
-    BTN_AttrSupport->setObjectName("BTN_AttrSupport");
-    ag->addWidget(CHK_AttrSupport, 9, 1);
-    ag->addWidget(BTN_AttrSupport, 9, 2);
+    SupportRow(attrPage, ag, 9, 1, "Attr", CHK_AttrSupport, BTN_AttrSupport);
     ag->setRowStretch(9, 1);
-    CHK_AttrSupport->hide();
-    BTN_AttrSupport->hide();
     NTB_TagData->addTab(attrPage, Q("Atrybuty znacznika"));
 
     // Page "Zdarzenia znacznika"
-    auto* eventPage = new QWidget;
-    eventPage->setObjectName("TAB_Events");
-    auto* eg = new QGridLayout(eventPage);
-    eg->addWidget(new QLabel(Q("Lista zdarzeń"), eventPage), 0, 0);
-    LST_TagEvents = new QListWidget(eventPage);
-    LST_TagEvents->setObjectName("LST_TagEvents");
-    LST_TagEvents->setSortingEnabled(true);
-    eg->addWidget(LST_TagEvents, 1, 0, 7, 1);
-    auto* eventBar = new QHBoxLayout;
-    BTN_Add_TagEvent = Tool(eventPage, "BTN_Add_TagEvent", "+", "Dodaj");
-    BTN_Del_TagEvent = Tool(eventPage, "BTN_Del_TagEvent", "−", "Usuń");
-    BTN_EventSave = Tool(eventPage, "BTN_EventSave", "✓", "Edytuj");
-    for (QToolButton* b : {BTN_Add_TagEvent, BTN_Del_TagEvent, BTN_EventSave}) eventBar->addWidget(b);
-    eventBar->addStretch();
-    eg->addLayout(eventBar, 8, 0);
-    eg->addWidget(new QLabel(Q("Nazwa zdarzenia:"), eventPage), 0, 1);
-    EDT_EventName = LineEdit(eventPage, "EDT_EventName");
-    EDT_EventName->setReadOnly(true);
-    eg->addWidget(EDT_EventName, 1, 1);
-    BTN_Rem_TagEvent = Tool(eventPage, "BTN_Rem_TagEvent", "✎", "Zmiana nazwy");
-    eg->addWidget(BTN_Rem_TagEvent, 1, 2);
-    eg->addWidget(new QLabel(Q("Opis zdarzenia:"), eventPage), 2, 1);
-    EDT_EventDescr = LineEdit(eventPage, "EDT_EventDescr");
-    eg->addWidget(EDT_EventDescr, 3, 1, 1, 2);
-    eg->addWidget(new QLabel(Q("Status zdarzenia:"), eventPage), 4, 1);
-    LST_EventStatus = Combo(eventPage, "LST_EventStatus",
-                            {"standardowy", "deprecated", "rozszerzenie", "rozszerzenie MSIE", "rozszerzenie Netscape"});
-    eg->addWidget(LST_EventStatus, 4, 2);
+    QWidget* eventPage = ItemPage("Event", 7, "Lista zdarzeń", "Nazwa zdarzenia:", "Opis zdarzenia:", "Status zdarzenia:",
+                                  {LST_TagEvents, BTN_Add_TagEvent, BTN_Del_TagEvent, BTN_EventSave, EDT_EventName,
+                                   BTN_Rem_TagEvent, EDT_EventDescr, LST_EventStatus});
+    auto* eg = static_cast<QGridLayout*>(eventPage->layout());
     eg->addWidget(new QLabel(Q("Rodzaj zdarzenia:"), eventPage), 5, 1);
     LST_EventType = Combo(eventPage, "LST_EventType", {"(standardowe)", "data binding", "edycja", "fokus", "klawiatura", "mysz"});
     eg->addWidget(LST_EventType, 5, 2);
-    CHK_EventSupport = new QCheckBox(Q("Ustawienia zgodności:"), eventPage);
-    CHK_EventSupport->setObjectName("CHK_EventSupport");
-    BTN_EventSupport = new QPushButton(Q("Zgodność z przeglądarkami"), eventPage);
-    BTN_EventSupport->setObjectName("BTN_EventSupport");
-    eg->addWidget(CHK_EventSupport, 6, 1);
-    eg->addWidget(BTN_EventSupport, 6, 2);
-    CHK_EventSupport->hide();
-    BTN_EventSupport->hide();
+    SupportRow(eventPage, eg, 6, 1, "Event", CHK_EventSupport, BTN_EventSupport);
     eg->setRowStretch(7, 1);
     NTB_TagData->addTab(eventPage, Q("Zdarzenia znacznika"));
     split->setStretchFactor(1, 3);
