@@ -211,7 +211,7 @@ TFRM_CssDefEditor::TFRM_CssDefEditor(QWidget* parent) : QDialog(parent) {
         MarkModified();
     });
     const auto move = [this](int delta) {
-        if (foundation::MoveCurrentRow(LST_ShorthandProperties, delta)) MarkModified();
+        if (foundation::MoveCurrentRow(LST_ShorthandProperties, delta, true)) MarkModified();
     };
     connect(shUp, &QToolButton::clicked, this, [move] { move(-1); });
     connect(shDown, &QToolButton::clicked, this, [move] { move(1); });
