@@ -1,0 +1,397 @@
+// The commands of the explorer list's menu (TExplorer_Frame): open, rename, delete, create, restore, select and filter by date.
+#include "app/ui/explorer_panel.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDateTime>
+#include <QDateTimeEdit>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileSystemModel>
+#include <QFont>
+#include <QListView>
+#include <QRadioButton>
+#include <QTreeView>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+#include "app/file_dialog_filters.h"
+#include "app/file_rename.h"
+#include "app/project_and_folder.h"
+#include "app/ui/doc_info_window.h"
+#include "app/ui/explorer_panel_shared.h"
+#include "app/ui/input_boxes.h"
+#include "app/ui/select_extensions.h"
+#include "documents/file_objects.h"
+#include "documents/file_utilities.h"
+#include "documents/message_hooks.h"
+#include "foundation/file_io.h"
+#include "foundation/files.h"
+#include "foundation/folder_walk.h"
+#include "foundation/settings_store.h"
+#include "foundation/ui/file_dialogs.h"
+#include "language/lang_text.h"
+#include "platform/ansi_text.h"
+#include "platform/ui/modal_runner.h"
+
+namespace app {
+
+namespace {
+
+using documents::Txt;
+
+} // namespace
+
+void TExplorer_Frame::PMNU_Fil_AddToOftenServiceClick() {
+    const TOftenUsedFilesHooks& often = OftenUsedFilesHooks();
+    const AnsiString project = ActiveProjectName();
+    if (project.empty() || !often.get || !often.set) return;
+    std::vector<AnsiString> listed;
+    if (!often.get(listed)) {
+        Warn("Wystąpił błąd odczytu ustawień projektu \"", project + "\"");
+        return;
+    }
+    const std::vector<AnsiString> added = OftenUsedAdditions(listed, SelectedPaths());
+    if (added.empty()) return;
+    listed.insert(listed.end(), added.begin(), added.end());
+    if (!often.set(listed)) {
+        documents::ShowMessage(documents::TMessageKind::Error, Txt("Błąd!"),
+                               Txt("Wystąpił błąd zapisu ustawień projektu \"") + project + "\"");
+        return;
+    }
+    documents::ShowMessage(documents::TMessageKind::Information, Txt("Informacja"),
+                           Txt("Dodano ") + std::to_string(added.size()) +
+                               Txt(" nowych plików do listy często używanych plików projektu \"") + project + "\"");
+}
+
+bool TExplorer_Frame::FileListHasFocus() const {
+    return docInfoFromList_ || ShellFileList->hasFocus() || IconList->hasFocus();
+}
+
+AnsiString TExplorer_Frame::SelectedInfoFile() const {
+    const std::vector<AnsiString> selected = SelectedPaths();
+    return selected.size() == 1 && !IsFolder(selected[0]) ? selected[0] : AnsiString();
+}
+
+void TExplorer_Frame::PMNU_Fil_DocInfoClick() {
+    CurrentView()->setFocus();
+    docInfoFromList_ = true;
+    RunDocInfoCommand(0);
+    docInfoFromList_ = false;
+}
+
+void TExplorer_Frame::OpenDocuments(const std::vector<AnsiString>& paths) {
+    if (!paths.empty()) documents::FileObjects().OpenDocuments(paths);
+}
+
+void TExplorer_Frame::PMNU_Fil_EditClick() {
+    std::vector<AnsiString> files;
+    for (const AnsiString& path : SelectedPaths())
+        if (foundation::FileExistsSafe(path)) files.push_back(path);
+    OpenDocuments(files);
+}
+
+TExplorer_Frame::TRenameResult TExplorer_Frame::RenameEntry(const AnsiString& path, const AnsiString& name) {
+    const bool folder = IsFolder(path);
+    if (name.empty() || name == NameOf(path)) return TRenameResult::Done;
+    if (!ForbiddenNameCharacters(name).empty()) {
+        Warn(folder ? "Nazwa folderu nie może zawierać znaków \"" : "Nazwa pliku nie może zawierać znaków \"",
+             AnsiString(kForbiddenNameCharacters) +
+                 Txt(folder ? "\"\r\n\r\nPodaj inną nazwę dla tego folderu!" : "\"\r\n\r\nPodaj inną nazwę dla tego pliku!"));
+        return TRenameResult::AskAgain;
+    }
+    const AnsiString target = path.substr(0, path.rfind('/') + 1) + name;
+    const bool caseOnly = language::SameText(target, path);
+    if (!caseOnly && (foundation::FileExistsSafe(target) || foundation::DirExistsSafe(target))) {
+        Warn(folder ? "Folder o takiej nazwie już istnieje!\r\n\r\nPodaj inną nazwę dla tego folderu!"
+                    : "Plik o takiej nazwie już istnieje!\r\n\r\nPodaj inną nazwę dla tego pliku!");
+        return TRenameResult::AskAgain;
+    }
+    if (folder) {
+        if (!RenameNoReplaceAtomic(path, target))
+            documents::ShowMessage(documents::TMessageKind::Error, Txt("Błąd!"),
+                                   Txt("Błąd podczas próby zmiany nazwy folderu\r\n") + path);
+        return TRenameResult::Done;
+    }
+    documents::TFileObjects& docs = documents::FileObjects();
+    const int index = docs.IndexOfFile(path);
+    bool renameDocument = caseOnly;
+    if (index >= 0 && !caseOnly) {
+        const int answer = documents::AskQuestion(
+            Txt("Uwaga!"),
+            Txt("Dokument \"") + NameOf(path) +
+                Txt("\" jest otwarty w Vorlanu.\r\n\r\nCzy chcesz zmienić jego nazwę również w edytorze?"),
+            documents::kAskYesNoCancel);
+        if (answer == documents::mrCancel) return TRenameResult::Done;
+        renameDocument = answer == documents::mrYes;
+    }
+    if (!RenameFileWithCompanions(path, target)) {
+        documents::ShowMessage(documents::TMessageKind::Error, Txt("Błąd!"),
+                               Txt("Błąd podczas próby zmiany nazwy pliku\r\n") + path);
+        return TRenameResult::Done;
+    }
+    if (index >= 0 && renameDocument) docs.RenameDocument(index, target);
+    return TRenameResult::Done;
+}
+
+void TExplorer_Frame::PMNU_Fil_RenameClick() {
+    const std::vector<AnsiString> paths = SelectedPaths();
+    for (const AnsiString& path : paths) {
+        const bool folder = IsFolder(path);
+        AnsiString name = NameOf(path);
+        for (;;) {
+            bool open = false;
+            const bool answered =
+                folder ? AskText(Txt("Zmiana nazwy"), Txt("Podaj nową nazwę folderu"), name, this)
+                       : AskFileNameWithExt(Txt("Zmiana nazwy"), Txt("Podaj nową nazwę pliku"), RenameOfferedExtensions(),
+                                            open, 0, name);
+            if (!answered || RenameEntry(path, name) == TRenameResult::Done) break;
+        }
+    }
+    PMNU_Fil_RefreshClick();
+}
+
+void TExplorer_Frame::PMNU_Fil_DeleteClick() { DeletePaths(SelectedPaths()); }
+
+void TExplorer_Frame::DeleteSelection() {
+    if (ShellDirFilesTree->hasFocus() && ShellDirFilesTree->currentIndex().isValid()) {
+        DeletePaths({FromQ(TreeModel->filePath(ShellDirFilesTree->currentIndex()))});
+        return;
+    }
+    PMNU_Fil_DeleteClick();
+}
+
+void TExplorer_Frame::DeletePaths(std::vector<AnsiString> paths) {
+    if (paths.empty()) return;
+    documents::TFileObjects& docs = documents::FileObjects();
+    auto openQuestion = [&](const AnsiString& path, int buttons) {
+        return documents::AskQuestion(
+            Txt("Potwierdzenie usunięcia pliku"),
+            Txt("Dokument \"") + NameOf(path) +
+                Txt("\" jest otwarty w Vorlanu. Czy chcesz go mimo to usunąć?\r\n\r\nUsunięcie pliku nie spowoduje "
+                    "zamknięcia go w edytorze."),
+            buttons);
+    };
+    if (paths.size() == 1) {
+        const bool folder = IsFolder(paths[0]);
+        const AnsiString text = Txt(folder ? "Czy na pewno chcesz usunąć folder \"" : "Czy na pewno chcesz usunąć plik \"") +
+                                NameOf(paths[0]) + "\"?";
+        if (documents::AskQuestion(Txt(folder ? "Potwierdzenie usunięcia folderu" : "Potwierdzenie usunięcia pliku"),
+                                   text, documents::kAskYesNo) != documents::mrYes)
+            return;
+        if (!folder && docs.IndexOfFile(paths[0]) >= 0 && openQuestion(paths[0], documents::kAskYesNo) != documents::mrYes)
+            return;
+    } else {
+        if (documents::AskQuestion(Txt("Potwierdzenie usunięcia plików"),
+                                   Txt("Czy na pewno chcesz usunąć zaznaczone elementy?"),
+                                   documents::kAskYesNo) != documents::mrYes)
+            return;
+        std::vector<AnsiString> kept;
+        for (const AnsiString& path : paths) {
+            if (docs.IndexOfFile(path) < 0) {
+                kept.push_back(path);
+                continue;
+            }
+            const int answer = openQuestion(path, documents::kAskYesNoCancel);
+            if (answer == documents::mrCancel) return;
+            if (answer == documents::mrYes) kept.push_back(path);
+        }
+        paths = kept;
+    }
+    if (!MoveToTrash(paths))
+        documents::ShowMessage(documents::TMessageKind::Error, Txt("Błąd!"),
+                               Txt("Nie udało się przenieść wszystkich elementów do kosza."));
+    ShowStatus();
+}
+
+void TExplorer_Frame::PMNU_Fil_GetFromBackupClick() {
+    const std::vector<AnsiString> paths = SelectedPaths();
+    if (paths.size() != 1 || !foundation::FileExistsSafe(foundation::GetBackupFileName(paths[0]))) return;
+    const AnsiString path = paths[0];
+    if (documents::AskQuestion(Txt("Potwierdzenie"),
+                               Txt("Czy na pewno chcesz przywrócić plik z kopii zapasowej tracąc zmiany w bieżącym pliku?"),
+                               documents::kAskYesNo) != documents::mrYes)
+        return;
+    AnsiString error;
+    if (!RestoreFromBackup(path, error)) {
+        documents::ShowMessage(documents::TMessageKind::Error, Txt("Błąd!"), Txt(error.c_str()));
+        return;
+    }
+    documents::TFileObjects& docs = documents::FileObjects();
+    const int index = docs.IndexOfFile(path);
+    if (index >= 0 &&
+        documents::AskQuestion(Txt("Pytanie"),
+                               Txt("W programie jest otwarty plik, który przywróciłeś z kopii zapasowej. Czy chcesz "
+                                   "załadować jego nową zawartość?"),
+                               documents::kAskYesNo) == documents::mrYes)
+        docs.ReloadDocument(index);
+}
+
+void TExplorer_Frame::PMNU_Fil_NFileClick() {
+    const AnsiString folder = CurrentFolder();
+    AnsiString ext = foundation::ReadSettingString("Main", "HTML_Files_Ext", "html");
+    AnsiString name = "index." + ext;
+    bool open = true;
+    for (;;) {
+        if (!AskFileNameWithExt(Txt("Nowy dokument"), Txt("Podaj nazwę nowego dokumentu:"), RenameOfferedExtensions(), open,
+                                0, name))
+            return;
+        if (name.empty()) return;
+        const AnsiString forbidden = ForbiddenNameCharacters(name);
+        if (!forbidden.empty()) {
+            Warn("Nazwa pliku nie może zawierać znaków \"",
+                 AnsiString(kForbiddenNameCharacters) + Txt("\"\r\n\r\nPodaj inną nazwę dla tego pliku!"));
+            continue;
+        }
+        if (foundation::FileExistsSafe(folder + name) || foundation::DirExistsSafe(folder + name)) {
+            Warn("Plik o nazwie \"", name + Txt("\" już istnieje!\r\n\r\nPodaj inną nazwę pliku!"));
+            continue;
+        }
+        break;
+    }
+    if (!CreateEmptyFile(folder + name)) {
+        documents::ShowMessage(documents::TMessageKind::Error, Txt("Błąd!"), Txt("Błąd przy próbie zapisania pliku na dysk"));
+        return;
+    }
+    if (open) OpenDocuments({folder + name});
+}
+
+void TExplorer_Frame::PMNU_Fil_NFolderClick() {
+    const AnsiString folder = CurrentFolder();
+    AnsiString name = Txt("Nowy folder");
+    for (;;) {
+        if (!AskText(Txt("Nowy folder"), Txt("Podaj nazwę nowego folderu:"), name, this) || name.empty()) return;
+        if (foundation::DirExistsSafe(folder + name) || foundation::FileExistsSafe(folder + name)) {
+            Warn("Folder o nazwie \"",
+                 name + Txt("\" już istnieje.\r\n\r\nProszę utworzyć folder używając innej nazwy!"));
+            continue;
+        }
+        if (!ForbiddenNameCharacters(name).empty()) {
+            Warn("Nazwa folderu nie może zawierać znaków \"",
+                 AnsiString(kForbiddenNameCharacters) + Txt("\"\r\n\r\nProszę utworzyć folder używając innej nazwy!"));
+            continue;
+        }
+        break;
+    }
+    std::error_code ec;
+    std::filesystem::create_directory(platform::AnsiToNativePath(folder + name), ec);
+    if (ec)
+        documents::ShowMessage(documents::TMessageKind::Error, Txt("Błąd!"),
+                               Txt("Nie można utworzyć folderu\r\n") + folder + name);
+    PMNU_Fil_RefreshClick();
+}
+
+void TExplorer_Frame::PMNU_Fil_RefreshClick() {
+    if (columnsLoaded_) SaveShellListColumns();
+    ListProxy->Refilter();
+    ShowStatus();
+}
+
+void TExplorer_Frame::PMNU_Fil_SelectExtClick() {
+    const QModelIndex root = ShellFileList->rootIndex();
+    std::vector<AnsiString> files;
+    for (int row = 0; row < ListProxy->rowCount(root); ++row) {
+        const QModelIndex index = ListProxy->mapToSource(ListProxy->index(row, 0, root));
+        if (!ListModel->isDir(index)) files.push_back(FromQ(ListModel->filePath(index)));
+    }
+    if (files.empty()) return;
+    TFRM_SelectExtensions dialog(this);
+    for (const AnsiString& ext : ListFileExtensions(files)) dialog.OfferedExtensions += ext + "\n";
+    dialog.RAD_ReverseSelection->setVisible(false);
+    dialog.RAD_Select->setChecked(true);
+    if (platform::RunModal(dialog) != QDialog::Accepted) return;
+    const bool all = dialog.CHK_SelAll->isChecked();
+    const std::vector<AnsiString> chosen = language::Split(dialog.CheckedExtensions, '\n', false);
+    auto wanted = [&](const AnsiString& path, bool folder) {
+        if (folder) return false;
+        if (all) return true;
+        const AnsiString ext = documents::ExtractFileExtOf(path);
+        for (AnsiString c : chosen) {
+            if (!c.empty() && c.back() == '\r') c.pop_back();
+            if (language::SameText("." + c, ext)) return true;
+        }
+        return false;
+    };
+    SelectWhere(wanted, dialog.RAD_Select->isChecked());
+}
+
+void TExplorer_Frame::PMNU_Fil_SelectNameClick() {
+    if (ListProxy->rowCount(ShellFileList->rootIndex()) == 0) return;
+    AnsiString mask;
+    if (!AskText(Txt("Maska dla plików"), Txt("Podaj maskę dla nazwy pliku:"), mask, this) || mask.empty()) return;
+    SelectWhere([&](const AnsiString& path, bool folder) { return !folder && foundation::MatchesFileMask(NameOf(path), mask); },
+                true);
+}
+
+void TExplorer_Frame::PMNU_Fil_OpenAsClick() {
+    std::vector<AnsiString> files;
+    for (const AnsiString& path : SelectedPaths())
+        if (foundation::FileExistsSafe(path)) files.push_back(path);
+    if (files.empty()) return;
+    std::vector<AnsiString> open;
+    const std::string filter = platform::AnsiToQString(BuildFileDialogFilter()).toStdString();
+    for (const AnsiString& file : files) {
+        const AnsiString folder = file.substr(0, file.rfind('/') + 1);
+        AnsiString target = folder + "nowy_" + NameOf(file);
+        const AnsiString ext = documents::ExtractFileExtOf(file);
+        if (!foundation::ExecuteSaveAsDialog("Otwórz jako...", filter, ext, target, this)) {
+            if (files.size() == 1) return;
+            continue;
+        }
+        if (foundation::FileExistsSafe(target) &&
+            documents::AskQuestion(Txt("Pytanie"),
+                                   Txt("Plik o nazwie ") + NameOf(target) + Txt(" istnieje w folderze ") +
+                                       target.substr(0, target.rfind('/') + 1) + Txt("! Czy chcesz go nadpisać?"),
+                                   documents::kAskYesNo) != documents::mrYes)
+            continue;
+        try {
+            foundation::CopyFileAtomically(file, target);
+        } catch (const std::exception& e) {
+            documents::ShowMessage(documents::TMessageKind::Error, Txt("Błąd!"), e.what());
+            return;
+        }
+        open.push_back(target);
+    }
+    OpenDocuments(open);
+}
+
+void TExplorer_Frame::PMNU_Fil_OpenFolderInNewWindowClick() {
+    const std::vector<AnsiString> selected = SelectedPaths();
+    const AnsiString target = selected.size() == 1 && IsFolder(selected[0]) ? selected[0] : CurrentFolder();
+    QDesktopServices::openUrl(QUrl::fromLocalFile(ToQ(target)));
+}
+
+void TExplorer_Frame::PMNU_Files_FilterDateClick() {
+    QAction* item = Item("PMNU_Files_FilterDate");
+    QFont font = ShellFileList->font();
+    if (ListProxy->Options.NewerThan) {
+        ListProxy->Options.NewerThan.reset();
+        item->setChecked(false);
+        font.setBold(false);
+    } else {
+        QDialog dialog(this);
+        dialog.setWindowTitle(QString::fromUtf8("Wyświetl pliki nowsze niż..."));
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* edit = new QDateTimeEdit(QDateTime::currentDateTime().addDays(-1), &dialog);
+        edit->setCalendarPopup(true);
+        layout->addWidget(edit);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+        connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        layout->addWidget(buttons);
+        if (platform::RunModal(dialog) != QDialog::Accepted) {
+            item->setChecked(false);
+            return;
+        }
+        ListProxy->Options.NewerThan = static_cast<std::time_t>(edit->dateTime().toSecsSinceEpoch());
+        item->setChecked(true);
+        font.setBold(true);
+    }
+    ShellFileList->setFont(font);
+    PMNU_Fil_RefreshClick();
+}
+
+} // namespace app
