@@ -20,6 +20,7 @@ class QSlider;
 class QSpinBox;
 class QStackedWidget;
 class QTreeWidget;
+class QVBoxLayout;
 
 namespace images::ui {
 
@@ -111,6 +112,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Each page's controls and their wiring, into the page's layout.
+    void BuildFilesPage(QVBoxLayout* l);
+    void BuildTablePage(QVBoxLayout* l);
+    void BuildExportPage(QVBoxLayout* l);
+    void BuildThumbnailPage(QVBoxLayout* l);
+    void BuildPngPage(QVBoxLayout* l);
+    void BuildPreviewPage(QVBoxLayout* l);
     void ShowPage(QWidget* page);
     bool IsOutput(const char* format) const;
     void GeneratePreview();
