@@ -1,4 +1,4 @@
-#include "tools/ui/macro_code_frame.h"
+#include "tools/ui/templates_panel.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -51,7 +51,7 @@
 #include "language/lang_text.h"
 #include "platform/ansi_text.h"
 #include "tools/macro_hot_keys.h"
-#include "tools/ui/macro_variable_rows.h"
+#include "tools/ui/template_variable_rows.h"
 
 namespace tools::ui {
 

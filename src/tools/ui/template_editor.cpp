@@ -1,4 +1,4 @@
-#include "tools/ui/macro_code_add.h"
+#include "tools/ui/template_editor.h"
 
 #include <filesystem>
 
@@ -43,7 +43,7 @@
 #include "language/lang_text.h"
 #include "platform/ansi_text.h"
 #include "platform/ui/modal_runner.h"
-#include "tools/ui/macro_variable_rows.h"
+#include "tools/ui/template_variable_rows.h"
 
 namespace tools::ui {
 
