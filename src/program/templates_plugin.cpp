@@ -44,8 +44,8 @@
 #include "tools/macro_code.h"
 #include "tools/macro_hot_keys.h"
 #include "tools/macro_insert.h"
-#include "tools/ui/macro_code_add.h"
-#include "tools/ui/macro_code_frame.h"
+#include "tools/ui/template_editor.h"
+#include "tools/ui/templates_panel.h"
 #include "tools/zen_coding.h"
 
 namespace app::program {

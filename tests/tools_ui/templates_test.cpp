@@ -27,9 +27,9 @@
 #include "platform/ui/modal_runner.h"
 #include "tools/macro_code.h"
 #include "tools/macro_hot_keys.h"
-#include "tools/ui/macro_code_add.h"
-#include "tools/ui/macro_code_frame.h"
-#include "tools/ui/macro_variable_rows.h"
+#include "tools/ui/template_editor.h"
+#include "tools/ui/template_variable_rows.h"
+#include "tools/ui/templates_panel.h"
 
 using namespace tools;
 using namespace tools::ui;

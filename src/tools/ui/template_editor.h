@@ -1,6 +1,7 @@
-// The template editor: a new template or a changed one written as a ".mcd" file into a
-// category folder with its hot key; its general page, the three part pages, the variables
-// and the blocks pages, and the two small dialogs that define a variable and a block.
+// The template editor (TFRM_MacroCodeAdd) and its dialogs (TFRM_AddMacroVar, TFRM_MacroCodeBlock).
+// A new template or a changed one is written as a ".mcd" file into a category folder with its
+// hot key; the editor has a general page, the three part pages, the variables and the blocks
+// pages, and the two small dialogs define a variable and a block.
 #pragma once
 
 #include <QDialog>

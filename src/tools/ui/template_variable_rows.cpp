@@ -1,4 +1,5 @@
-#include "tools/ui/macro_variable_rows.h"
+// The variable rows of the templates (TVariableInspector): each kind's editor and value.
+#include "tools/ui/template_variable_rows.h"
 
 #include <climits>
 

@@ -1,7 +1,7 @@
-// The rows that edit a template's variables, one per variable, each with the editor of its
-// kind: colour, class pick list, date, list, number, document and image links, style,
-// target window, text and multi-line text. The templates panel fills in values with it;
-// the template editor defines the variables with it (hidden ones marked there).
+// The variable rows of a template (TVariableInspector), one row per variable.
+// Each row has the editor of its kind: colour, class pick list, date, list, number, document
+// and image links, style, target window, text and multi-line text. The templates panel fills
+// in values with it; the template editor defines the variables with it (hidden ones marked).
 #pragma once
 
 #include <cstdint>

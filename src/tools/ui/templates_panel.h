@@ -1,7 +1,8 @@
-// The templates panel: the tree of the template folders below Templates/ of the user data
-// folder, the management of folders, templates, hot keys and the default template, the
-// preview of the selected template, its variables and blocks, and the four ways of using
-// it. The panel inserts nothing itself: it hands the finished parts to its events.
+// The templates panel (TMacroCodeFrame) and the hook of its preview browser.
+// The tree of the template folders below Templates/ of the user data folder, the management
+// of folders, templates, hot keys and the default template, the preview of the selected
+// template, its variables and blocks, and the four ways of using it. The panel inserts
+// nothing itself: it hands the finished parts to its events.
 #pragma once
 
 #include <functional>
