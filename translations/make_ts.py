@@ -89,6 +89,87 @@ ENGLISH = {
         ("Dostosuj edytor, schematy i pisownię", "Customise the editor, schemes and spelling"),
         ("Tryb pracy głównego okna", "Main window working mode"),
     ],
+    # The explorer panel ("Moje projekty") and its messages.
+    "TExplorer_Frame": [
+        ("Dokumenty HTML", "HTML documents"), ("Pliki WWW", "Web files"), ("Grafika", "Images"),
+        ("Pliki tekstowe", "Text files"), ("Wszystkie pliki", "All files"),
+        ("Pliki ze schematami kolorowania", "Files with colouring schemes"),
+        ("Szybki filtr użytkownika", "User's quick filter"), ("Menu listy plików", "File list menu"),
+        ("Edytuj (Enter)", "Edit (Enter)"), ("Otwórz często używane projektu", "Open the project's frequently used files"),
+        ("Dodaj wybrany plik(i) do często używanych projektu", "Add the selected file(s) to the project's frequently used files"),
+        ("Duplikat", "Duplicate"), ("Szybki podgląd", "Quick preview"), ("Zmień nazwę", "Rename"), ("Usuń", "Delete"),
+        ("Przywróć z kopii zapasowej", "Restore from the backup"), ("Nowy plik", "New file"), ("Nowy folder", "New folder"),
+        ("Odśwież", "Refresh"), ("Wstaw odnośnik", "Insert a link"), ("Informacje o dokumencie", "Document information"),
+        ("Zaznaczanie elementów", "Selecting items"), ("Zaznacz wszystko", "Select all"),
+        ("Zaznacz wg rozszerzeń", "Select by extension"), ("Zaznacz wg nazw plików", "Select by file name"),
+        ("Filtr plików", "File filter"), ("Ustaw szybki filtr użytkownika", "Set the user's quick filter"),
+        ("Wyświetl tylko nowsze od daty ...", "Show only files newer than a date ..."),
+        ("Otwórz folder w nowym oknie", "Open the folder in a new window"), ("Ulubione foldery", "Favourite folders"),
+        ("Dodaj folder do ulubionych", "Add the folder to the favourites"), ("Usuń z ulubionych", "Remove from the favourites"),
+        ("Widok", "View"), ("Duże ikony", "Large icons"), ("Małe ikony", "Small icons"), ("Lista", "List"),
+        ("Szczegóły", "Details"), ("Miniatury", "Thumbnails"),
+        ("Nazwa", "Name"), ("Rozmiar", "Size"), ("Typ", "Type"), ("Zmodyfikowany", "Modified"),
+        (" Zaznaczonych: %1/%2", " Selected: %1/%2"), (" Obiektów: %1", " Items: %1"),
+        ("Wstawia odnośnik do wybranego pliku", "Inserts a link to the selected file"),
+        ("Dołącz do dokumentu", "Attach to the document"),
+        ("Dołącza wybrany arkusz stylów do dokumentu", "Attaches the selected style sheet to the document"),
+        ("Dołącza wybrany skrypt do dokumentu", "Attaches the selected script to the document"),
+        ("Wstaw do dokumentu", "Insert into the document"),
+        ("Wstawia wybraną grafikę do dokumentu", "Inserts the selected image into the document"),
+        ("Wstawia wybrany plik dźwiękowy do dokumentu", "Inserts the selected sound file into the document"),
+        ("Wstawia wybrany aplet Javy do dokumentu", "Inserts the selected Java applet into the document"),
+        ("Uwaga!", "Warning!"), ("Błąd!", "Error!"), ("Informacja", "Information"), ("Pytanie", "Question"),
+        ("Potwierdzenie", "Confirmation"),
+        ("Wystąpił błąd odczytu ustawień projektu \"%1\"", "The settings of the project \"%1\" could not be read"),
+        ("Wystąpił błąd zapisu ustawień projektu \"%1\"", "The settings of the project \"%1\" could not be written"),
+        ("Dodano %1 nowych plików do listy często używanych plików projektu \"%2\"",
+         "%1 new files were added to the frequently used files of the project \"%2\""),
+        ("Nazwa folderu nie może zawierać znaków \"%1\"\r\n\r\nPodaj inną nazwę dla tego folderu!",
+         "A folder name cannot contain the characters \"%1\"\r\n\r\nPlease give the folder another name!"),
+        ("Nazwa pliku nie może zawierać znaków \"%1\"\r\n\r\nPodaj inną nazwę dla tego pliku!",
+         "A file name cannot contain the characters \"%1\"\r\n\r\nPlease give the file another name!"),
+        ("Folder o takiej nazwie już istnieje!\r\n\r\nPodaj inną nazwę dla tego folderu!",
+         "A folder of that name already exists!\r\n\r\nPlease give the folder another name!"),
+        ("Plik o takiej nazwie już istnieje!\r\n\r\nPodaj inną nazwę dla tego pliku!",
+         "A file of that name already exists!\r\n\r\nPlease give the file another name!"),
+        ("Błąd podczas próby zmiany nazwy folderu\r\n%1", "The folder could not be renamed\r\n%1"),
+        ("Dokument \"%1\" jest otwarty w Vorlanu.\r\n\r\nCzy chcesz zmienić jego nazwę również w edytorze?",
+         "The document \"%1\" is open in Vorlan.\r\n\r\nDo you want to rename it in the editor as well?"),
+        ("Błąd podczas próby zmiany nazwy pliku\r\n%1", "The file could not be renamed\r\n%1"),
+        ("Zmiana nazwy", "Rename"), ("Podaj nową nazwę folderu", "Enter the folder's new name"),
+        ("Podaj nową nazwę pliku", "Enter the file's new name"),
+        ("Potwierdzenie usunięcia pliku", "Confirm deleting the file"),
+        ("Dokument \"%1\" jest otwarty w Vorlanu. Czy chcesz go mimo to usunąć?\r\n\r\nUsunięcie pliku nie "
+         "spowoduje zamknięcia go w edytorze.",
+         "The document \"%1\" is open in Vorlan. Do you want to delete it anyway?\r\n\r\nDeleting the file does not "
+         "close it in the editor."),
+        ("Czy na pewno chcesz usunąć folder \"%1\"?", "Do you really want to delete the folder \"%1\"?"),
+        ("Czy na pewno chcesz usunąć plik \"%1\"?", "Do you really want to delete the file \"%1\"?"),
+        ("Potwierdzenie usunięcia folderu", "Confirm deleting the folder"),
+        ("Potwierdzenie usunięcia plików", "Confirm deleting the files"),
+        ("Czy na pewno chcesz usunąć zaznaczone elementy?", "Do you really want to delete the selected items?"),
+        ("Nie udało się przenieść wszystkich elementów do kosza.", "Not every item could be moved to the trash."),
+        ("Czy na pewno chcesz przywrócić plik z kopii zapasowej tracąc zmiany w bieżącym pliku?",
+         "Do you really want to restore the file from its backup, losing the changes of the current file?"),
+        ("W programie jest otwarty plik, który przywróciłeś z kopii zapasowej. Czy chcesz załadować jego nową zawartość?",
+         "The file you restored from its backup is open in the program. Do you want to load its new content?"),
+        ("Nowy dokument", "New document"), ("Podaj nazwę nowego dokumentu:", "Enter the new document's name:"),
+        ("Plik o nazwie \"%1\" już istnieje!\r\n\r\nPodaj inną nazwę pliku!",
+         "A file named \"%1\" already exists!\r\n\r\nPlease give another file name!"),
+        ("Błąd przy próbie zapisania pliku na dysk", "The file could not be written to the disk"),
+        ("Podaj nazwę nowego folderu:", "Enter the new folder's name:"),
+        ("Folder o nazwie \"%1\" już istnieje.\r\n\r\nProszę utworzyć folder używając innej nazwy!",
+         "A folder named \"%1\" already exists.\r\n\r\nPlease create the folder with another name!"),
+        ("Nazwa folderu nie może zawierać znaków \"%1\"\r\n\r\nProszę utworzyć folder używając innej nazwy!",
+         "A folder name cannot contain the characters \"%1\"\r\n\r\nPlease create the folder with another name!"),
+        ("Nie można utworzyć folderu\r\n%1", "The folder could not be created\r\n%1"),
+        ("Maska dla plików", "File mask"), ("Podaj maskę dla nazwy pliku:", "Enter a mask for the file names:"),
+        ("Otwórz jako...", "Open as..."),
+        ("Plik o nazwie %1 istnieje w folderze %2! Czy chcesz go nadpisać?",
+         "A file named %1 exists in the folder %2! Do you want to overwrite it?"),
+        ("Wyświetl pliki nowsze niż...", "Show files newer than..."),
+        ("Nie można było przenieść:\r\n%1", "These could not be moved:\r\n%1"),
+    ],
     "TMyAboutDlg": [("O programie", "About the program"), ("&Zamknij", "&Close")],
     "TTipsDlg": [
         ("Podpowiedzi i sztuczki", "Tips and tricks"), ("Czy wiesz, że...", "Did you know..."),
@@ -122,6 +203,12 @@ ENGLISH = {
 }
 
 
+def Xml(text):
+    # A carriage return as a reference: XML readers turn a raw CR LF into LF, and the sources
+    # keep the Windows line ends of the designed messages.
+    return escape(text).replace("\r", "&#13;")
+
+
 def main():
     out = ['<?xml version="1.0" encoding="utf-8"?>', "<!DOCTYPE TS>", '<TS version="2.1" language="en_GB" sourcelanguage="pl_PL">']
     for context, pairs in ENGLISH.items():
@@ -129,8 +216,8 @@ def main():
         out.append("    <name>%s</name>" % context)
         for source, english in pairs:
             out.append("    <message>")
-            out.append("        <source>%s</source>" % escape(source))
-            out.append("        <translation>%s</translation>" % escape(english))
+            out.append("        <source>%s</source>" % Xml(source))
+            out.append("        <translation>%s</translation>" % Xml(english))
             out.append("    </message>")
         out.append("</context>")
     out.append("</TS>")

@@ -533,6 +533,429 @@
     </message>
 </context>
 <context>
+    <name>TExplorer_Frame</name>
+    <message>
+        <source>Dokumenty HTML</source>
+        <translation>HTML documents</translation>
+    </message>
+    <message>
+        <source>Pliki WWW</source>
+        <translation>Web files</translation>
+    </message>
+    <message>
+        <source>Grafika</source>
+        <translation>Images</translation>
+    </message>
+    <message>
+        <source>Pliki tekstowe</source>
+        <translation>Text files</translation>
+    </message>
+    <message>
+        <source>Wszystkie pliki</source>
+        <translation>All files</translation>
+    </message>
+    <message>
+        <source>Pliki ze schematami kolorowania</source>
+        <translation>Files with colouring schemes</translation>
+    </message>
+    <message>
+        <source>Szybki filtr użytkownika</source>
+        <translation>User's quick filter</translation>
+    </message>
+    <message>
+        <source>Menu listy plików</source>
+        <translation>File list menu</translation>
+    </message>
+    <message>
+        <source>Edytuj (Enter)</source>
+        <translation>Edit (Enter)</translation>
+    </message>
+    <message>
+        <source>Otwórz często używane projektu</source>
+        <translation>Open the project's frequently used files</translation>
+    </message>
+    <message>
+        <source>Dodaj wybrany plik(i) do często używanych projektu</source>
+        <translation>Add the selected file(s) to the project's frequently used files</translation>
+    </message>
+    <message>
+        <source>Duplikat</source>
+        <translation>Duplicate</translation>
+    </message>
+    <message>
+        <source>Szybki podgląd</source>
+        <translation>Quick preview</translation>
+    </message>
+    <message>
+        <source>Zmień nazwę</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Usuń</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Przywróć z kopii zapasowej</source>
+        <translation>Restore from the backup</translation>
+    </message>
+    <message>
+        <source>Nowy plik</source>
+        <translation>New file</translation>
+    </message>
+    <message>
+        <source>Nowy folder</source>
+        <translation>New folder</translation>
+    </message>
+    <message>
+        <source>Odśwież</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>Wstaw odnośnik</source>
+        <translation>Insert a link</translation>
+    </message>
+    <message>
+        <source>Informacje o dokumencie</source>
+        <translation>Document information</translation>
+    </message>
+    <message>
+        <source>Zaznaczanie elementów</source>
+        <translation>Selecting items</translation>
+    </message>
+    <message>
+        <source>Zaznacz wszystko</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>Zaznacz wg rozszerzeń</source>
+        <translation>Select by extension</translation>
+    </message>
+    <message>
+        <source>Zaznacz wg nazw plików</source>
+        <translation>Select by file name</translation>
+    </message>
+    <message>
+        <source>Filtr plików</source>
+        <translation>File filter</translation>
+    </message>
+    <message>
+        <source>Ustaw szybki filtr użytkownika</source>
+        <translation>Set the user's quick filter</translation>
+    </message>
+    <message>
+        <source>Wyświetl tylko nowsze od daty ...</source>
+        <translation>Show only files newer than a date ...</translation>
+    </message>
+    <message>
+        <source>Otwórz folder w nowym oknie</source>
+        <translation>Open the folder in a new window</translation>
+    </message>
+    <message>
+        <source>Ulubione foldery</source>
+        <translation>Favourite folders</translation>
+    </message>
+    <message>
+        <source>Dodaj folder do ulubionych</source>
+        <translation>Add the folder to the favourites</translation>
+    </message>
+    <message>
+        <source>Usuń z ulubionych</source>
+        <translation>Remove from the favourites</translation>
+    </message>
+    <message>
+        <source>Widok</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <source>Duże ikony</source>
+        <translation>Large icons</translation>
+    </message>
+    <message>
+        <source>Małe ikony</source>
+        <translation>Small icons</translation>
+    </message>
+    <message>
+        <source>Lista</source>
+        <translation>List</translation>
+    </message>
+    <message>
+        <source>Szczegóły</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>Miniatury</source>
+        <translation>Thumbnails</translation>
+    </message>
+    <message>
+        <source>Nazwa</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Rozmiar</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>Typ</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Zmodyfikowany</source>
+        <translation>Modified</translation>
+    </message>
+    <message>
+        <source> Zaznaczonych: %1/%2</source>
+        <translation> Selected: %1/%2</translation>
+    </message>
+    <message>
+        <source> Obiektów: %1</source>
+        <translation> Items: %1</translation>
+    </message>
+    <message>
+        <source>Wstawia odnośnik do wybranego pliku</source>
+        <translation>Inserts a link to the selected file</translation>
+    </message>
+    <message>
+        <source>Dołącz do dokumentu</source>
+        <translation>Attach to the document</translation>
+    </message>
+    <message>
+        <source>Dołącza wybrany arkusz stylów do dokumentu</source>
+        <translation>Attaches the selected style sheet to the document</translation>
+    </message>
+    <message>
+        <source>Dołącza wybrany skrypt do dokumentu</source>
+        <translation>Attaches the selected script to the document</translation>
+    </message>
+    <message>
+        <source>Wstaw do dokumentu</source>
+        <translation>Insert into the document</translation>
+    </message>
+    <message>
+        <source>Wstawia wybraną grafikę do dokumentu</source>
+        <translation>Inserts the selected image into the document</translation>
+    </message>
+    <message>
+        <source>Wstawia wybrany plik dźwiękowy do dokumentu</source>
+        <translation>Inserts the selected sound file into the document</translation>
+    </message>
+    <message>
+        <source>Wstawia wybrany aplet Javy do dokumentu</source>
+        <translation>Inserts the selected Java applet into the document</translation>
+    </message>
+    <message>
+        <source>Uwaga!</source>
+        <translation>Warning!</translation>
+    </message>
+    <message>
+        <source>Błąd!</source>
+        <translation>Error!</translation>
+    </message>
+    <message>
+        <source>Informacja</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Pytanie</source>
+        <translation>Question</translation>
+    </message>
+    <message>
+        <source>Potwierdzenie</source>
+        <translation>Confirmation</translation>
+    </message>
+    <message>
+        <source>Wystąpił błąd odczytu ustawień projektu "%1"</source>
+        <translation>The settings of the project "%1" could not be read</translation>
+    </message>
+    <message>
+        <source>Wystąpił błąd zapisu ustawień projektu "%1"</source>
+        <translation>The settings of the project "%1" could not be written</translation>
+    </message>
+    <message>
+        <source>Dodano %1 nowych plików do listy często używanych plików projektu "%2"</source>
+        <translation>%1 new files were added to the frequently used files of the project "%2"</translation>
+    </message>
+    <message>
+        <source>Nazwa folderu nie może zawierać znaków "%1"&#13;
+&#13;
+Podaj inną nazwę dla tego folderu!</source>
+        <translation>A folder name cannot contain the characters "%1"&#13;
+&#13;
+Please give the folder another name!</translation>
+    </message>
+    <message>
+        <source>Nazwa pliku nie może zawierać znaków "%1"&#13;
+&#13;
+Podaj inną nazwę dla tego pliku!</source>
+        <translation>A file name cannot contain the characters "%1"&#13;
+&#13;
+Please give the file another name!</translation>
+    </message>
+    <message>
+        <source>Folder o takiej nazwie już istnieje!&#13;
+&#13;
+Podaj inną nazwę dla tego folderu!</source>
+        <translation>A folder of that name already exists!&#13;
+&#13;
+Please give the folder another name!</translation>
+    </message>
+    <message>
+        <source>Plik o takiej nazwie już istnieje!&#13;
+&#13;
+Podaj inną nazwę dla tego pliku!</source>
+        <translation>A file of that name already exists!&#13;
+&#13;
+Please give the file another name!</translation>
+    </message>
+    <message>
+        <source>Błąd podczas próby zmiany nazwy folderu&#13;
+%1</source>
+        <translation>The folder could not be renamed&#13;
+%1</translation>
+    </message>
+    <message>
+        <source>Dokument "%1" jest otwarty w Vorlanu.&#13;
+&#13;
+Czy chcesz zmienić jego nazwę również w edytorze?</source>
+        <translation>The document "%1" is open in Vorlan.&#13;
+&#13;
+Do you want to rename it in the editor as well?</translation>
+    </message>
+    <message>
+        <source>Błąd podczas próby zmiany nazwy pliku&#13;
+%1</source>
+        <translation>The file could not be renamed&#13;
+%1</translation>
+    </message>
+    <message>
+        <source>Zmiana nazwy</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Podaj nową nazwę folderu</source>
+        <translation>Enter the folder's new name</translation>
+    </message>
+    <message>
+        <source>Podaj nową nazwę pliku</source>
+        <translation>Enter the file's new name</translation>
+    </message>
+    <message>
+        <source>Potwierdzenie usunięcia pliku</source>
+        <translation>Confirm deleting the file</translation>
+    </message>
+    <message>
+        <source>Dokument "%1" jest otwarty w Vorlanu. Czy chcesz go mimo to usunąć?&#13;
+&#13;
+Usunięcie pliku nie spowoduje zamknięcia go w edytorze.</source>
+        <translation>The document "%1" is open in Vorlan. Do you want to delete it anyway?&#13;
+&#13;
+Deleting the file does not close it in the editor.</translation>
+    </message>
+    <message>
+        <source>Czy na pewno chcesz usunąć folder "%1"?</source>
+        <translation>Do you really want to delete the folder "%1"?</translation>
+    </message>
+    <message>
+        <source>Czy na pewno chcesz usunąć plik "%1"?</source>
+        <translation>Do you really want to delete the file "%1"?</translation>
+    </message>
+    <message>
+        <source>Potwierdzenie usunięcia folderu</source>
+        <translation>Confirm deleting the folder</translation>
+    </message>
+    <message>
+        <source>Potwierdzenie usunięcia plików</source>
+        <translation>Confirm deleting the files</translation>
+    </message>
+    <message>
+        <source>Czy na pewno chcesz usunąć zaznaczone elementy?</source>
+        <translation>Do you really want to delete the selected items?</translation>
+    </message>
+    <message>
+        <source>Nie udało się przenieść wszystkich elementów do kosza.</source>
+        <translation>Not every item could be moved to the trash.</translation>
+    </message>
+    <message>
+        <source>Czy na pewno chcesz przywrócić plik z kopii zapasowej tracąc zmiany w bieżącym pliku?</source>
+        <translation>Do you really want to restore the file from its backup, losing the changes of the current file?</translation>
+    </message>
+    <message>
+        <source>W programie jest otwarty plik, który przywróciłeś z kopii zapasowej. Czy chcesz załadować jego nową zawartość?</source>
+        <translation>The file you restored from its backup is open in the program. Do you want to load its new content?</translation>
+    </message>
+    <message>
+        <source>Nowy dokument</source>
+        <translation>New document</translation>
+    </message>
+    <message>
+        <source>Podaj nazwę nowego dokumentu:</source>
+        <translation>Enter the new document's name:</translation>
+    </message>
+    <message>
+        <source>Plik o nazwie "%1" już istnieje!&#13;
+&#13;
+Podaj inną nazwę pliku!</source>
+        <translation>A file named "%1" already exists!&#13;
+&#13;
+Please give another file name!</translation>
+    </message>
+    <message>
+        <source>Błąd przy próbie zapisania pliku na dysk</source>
+        <translation>The file could not be written to the disk</translation>
+    </message>
+    <message>
+        <source>Podaj nazwę nowego folderu:</source>
+        <translation>Enter the new folder's name:</translation>
+    </message>
+    <message>
+        <source>Folder o nazwie "%1" już istnieje.&#13;
+&#13;
+Proszę utworzyć folder używając innej nazwy!</source>
+        <translation>A folder named "%1" already exists.&#13;
+&#13;
+Please create the folder with another name!</translation>
+    </message>
+    <message>
+        <source>Nazwa folderu nie może zawierać znaków "%1"&#13;
+&#13;
+Proszę utworzyć folder używając innej nazwy!</source>
+        <translation>A folder name cannot contain the characters "%1"&#13;
+&#13;
+Please create the folder with another name!</translation>
+    </message>
+    <message>
+        <source>Nie można utworzyć folderu&#13;
+%1</source>
+        <translation>The folder could not be created&#13;
+%1</translation>
+    </message>
+    <message>
+        <source>Maska dla plików</source>
+        <translation>File mask</translation>
+    </message>
+    <message>
+        <source>Podaj maskę dla nazwy pliku:</source>
+        <translation>Enter a mask for the file names:</translation>
+    </message>
+    <message>
+        <source>Otwórz jako...</source>
+        <translation>Open as...</translation>
+    </message>
+    <message>
+        <source>Plik o nazwie %1 istnieje w folderze %2! Czy chcesz go nadpisać?</source>
+        <translation>A file named %1 exists in the folder %2! Do you want to overwrite it?</translation>
+    </message>
+    <message>
+        <source>Wyświetl pliki nowsze niż...</source>
+        <translation>Show files newer than...</translation>
+    </message>
+    <message>
+        <source>Nie można było przenieść:&#13;
+%1</source>
+        <translation>These could not be moved:&#13;
+%1</translation>
+    </message>
+</context>
+<context>
     <name>TMyAboutDlg</name>
     <message>
         <source>O programie</source>

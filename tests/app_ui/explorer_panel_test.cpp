@@ -16,6 +16,8 @@
 #include <QTreeView>
 
 #include "app/project_and_folder.h"
+#include "app/file_explorer.h"
+#include "app/interface_language.h"
 #include "app/recent_files.h"
 #include "app/ui/explorer_panel.h"
 #include "app/ui/select_extensions.h"
@@ -345,6 +347,32 @@ TEST_F(ExplorerPanel, TheInPlaceEditorRenamesAnOpenDocument) {
     }
     auto& list = documents::FileObjects();
     while (list.GetCount() > 0) list.RemoveDocument(list.GetCount() - 1);
+}
+
+// The panel's menu and messages follow the interface language: a message keeps its line ends
+// and gets the names filled in where the language puts them.
+TEST_F(ExplorerPanel, MenuAndMessagesFollowTheInterfaceLanguage) {
+    std::vector<std::string> told;
+    documents::SetMessageHook([&](documents::TMessageKind, const std::string&, const std::string& text) { told.push_back(text); });
+    for (const int language : {2, 1}) {
+        ASSERT_TRUE(app::SetActiveLanguage(language));
+        app::TExplorer_Frame frame;
+        QAction* rename = frame.findChild<QAction*>("PMNU_Fil_Rename");
+        ASSERT_NE(rename, nullptr);
+        EXPECT_EQ(rename->text(), language == 2 ? QStringLiteral("Rename") : QString::fromUtf8("Zmień nazwę"));
+        told.clear();
+        EXPECT_EQ(frame.RenameEntry((site / "a.html").string(), "b.html"), app::TExplorer_Frame::TRenameResult::AskAgain);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0], language == 2 ? "A file of that name already exists!\r\n\r\nPlease give the file another name!"
+                                         : platform::Utf8ToAnsi("Plik o takiej nazwie już istnieje!\r\n\r\nPodaj inną nazwę "
+                                                                "dla tego pliku!"));
+        told.clear();
+        frame.RenameEntry((site / "a.html").string(), "a|b.html");
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find(std::string("\"") + app::kForbiddenNameCharacters + "\""), std::string::npos) << told[0];
+        EXPECT_EQ(told[0].rfind(language == 2 ? "A file name cannot contain" : "Nazwa pliku nie", 0), 0u) << told[0];
+    }
+    documents::SetMessageHook({});
 }
 
 } // namespace

@@ -141,7 +141,7 @@ TExplorer_Frame::TExplorer_Frame(QWidget* parent) : QWidget(parent) {
     SPL_Shell->setStretchFactor(1, 2);
 
     // The list's menu; its first items are also the list's buttons.
-    PMNU_Files = new QMenu(QString::fromUtf8("Menu listy plików"), this);
+    PMNU_Files = new QMenu(TrQ("Menu listy plików"), this);
     PMNU_Files->setObjectName("PMNU_Files");
     AddItem(PMNU_Files, "PMNU_Fil_Edit", "Edytuj (Enter)", [this] { PMNU_Fil_EditClick(); });
     AddItem(PMNU_Files, "PMNU_Fil_OpenOftenUsed", "Otwórz często używane projektu", [] {
@@ -168,16 +168,16 @@ TExplorer_Frame::TExplorer_Frame(QWidget* parent) : QWidget(parent) {
         if (selected.size() == 1) InsertFileIntoDoc(selected[0], false);
     });
     AddItem(PMNU_Files, "PMNU_Fil_DocInfo", "Informacje o dokumencie", [this] { PMNU_Fil_DocInfoClick(); });
-    QMenu* select = PMNU_Files->addMenu(QString::fromUtf8("Zaznaczanie elementów"));
+    QMenu* select = PMNU_Files->addMenu(TrQ("Zaznaczanie elementów"));
     select->setObjectName("PMNU_Fil_SelectAll");
     AddItem(select, "PMNU_Fil_SelectAllItems", "Zaznacz wszystko", [this] { ShellFileList->selectAll(); });
     AddItem(select, "PMNU_Fil_SelectExt", "Zaznacz wg rozszerzeń", [this] { PMNU_Fil_SelectExtClick(); });
     AddItem(select, "PMNU_Fil_SelectName", "Zaznacz wg nazw plików", [this] { PMNU_Fil_SelectNameClick(); });
-    QMenu* filters = PMNU_Files->addMenu(QString::fromUtf8("Filtr plików"));
+    QMenu* filters = PMNU_Files->addMenu(TrQ("Filtr plików"));
     filters->setObjectName("PMNU_Files_Filter");
     auto* filterGroup = new QActionGroup(filters);
     for (int tag = 1; tag <= 7; ++tag) {
-        QAction* item = filters->addAction(QString::fromUtf8(kFilterCaptions[tag - 1]));
+        QAction* item = filters->addAction(TrQ(kFilterCaptions[tag - 1]));
         item->setObjectName(QString("PMNU_Files_Filter_%1").arg(tag));
         item->setCheckable(true);
         item->setData(tag);
@@ -194,7 +194,7 @@ TExplorer_Frame::TExplorer_Frame(QWidget* parent) : QWidget(parent) {
     AddItem(PMNU_Files, "PMNU_Fil_OpenFolderInNewWindow", "Otwórz folder w nowym oknie",
             [this] { PMNU_Fil_OpenFolderInNewWindowClick(); });
     // Favourite folders: added, removed, and shown by a click.
-    QMenu* favourites = PMNU_Files->addMenu(QString::fromUtf8("Ulubione foldery"));
+    QMenu* favourites = PMNU_Files->addMenu(TrQ("Ulubione foldery"));
     favourites->setObjectName("PMNU_Files_FavFolders");
     connect(favourites, &QMenu::aboutToShow, this, [this, favourites] {
         favourites->clear();
@@ -203,11 +203,11 @@ TExplorer_Frame::TExplorer_Frame(QWidget* parent) : QWidget(parent) {
         for (const AnsiString& folder : FavoriteFolders().Items())
             if (foundation::DirExistsSafe(folder)) kept.push_back(folder);
         if (kept.size() != FavoriteFolders().Items().size()) FavoriteFolders().SetItems(kept);
-        QAction* add = favourites->addAction(QString::fromUtf8("Dodaj folder do ulubionych"));
+        QAction* add = favourites->addAction(TrQ("Dodaj folder do ulubionych"));
         add->setObjectName("MMNU_F_Add_Fav");
         connect(add, &QAction::triggered, this, [this] { FavoriteFolders().Add(CurrentFolder()); });
         if (kept.empty()) return;
-        QMenu* remove = favourites->addMenu(QString::fromUtf8("Usuń z ulubionych"));
+        QMenu* remove = favourites->addMenu(TrQ("Usuń z ulubionych"));
         remove->setObjectName("PMNU_File_FavFolderRemove");
         favourites->addSeparator();
         for (const AnsiString& folder : kept) {
@@ -215,12 +215,12 @@ TExplorer_Frame::TExplorer_Frame(QWidget* parent) : QWidget(parent) {
             connect(favourites->addAction(PathToQ(folder)), &QAction::triggered, this, [folder] { FavoriteFolderClick(folder, false); });
         }
     });
-    QMenu* views = PMNU_Files->addMenu(QString::fromUtf8("Widok"));
+    QMenu* views = PMNU_Files->addMenu(TrQ("Widok"));
     views->setObjectName("PopUpMenu_Widok");
     auto* viewGroup = new QActionGroup(views);
     static const char* const kViews[5] = {"Duże ikony", "Małe ikony", "Lista", "Szczegóły", "Miniatury"};
     for (int style = 1; style <= 5; ++style) {
-        QAction* item = views->addAction(QString::fromUtf8(kViews[style - 1]));
+        QAction* item = views->addAction(TrQ(kViews[style - 1]));
         item->setObjectName(QString("PMNU_F_W_%1").arg(style));
         item->setCheckable(true);
         viewGroup->addAction(item);
@@ -300,7 +300,7 @@ QAction* TExplorer_Frame::QuickPreviewItem() const { return Item("PMNU_QuickPrev
 QAction* TExplorer_Frame::Item(const char* name) const { return findChild<QAction*>(QString::fromLatin1(name)); }
 
 void TExplorer_Frame::AddItem(QMenu* menu, const char* name, const char* caption, std::function<void()> handler) {
-    QAction* item = menu->addAction(QString::fromUtf8(caption));
+    QAction* item = menu->addAction(TrQ(caption));
     item->setObjectName(QString::fromLatin1(name));
     connect(item, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
 }

@@ -41,7 +41,6 @@ namespace app {
 
 namespace {
 
-using documents::Txt;
 
 } // namespace
 
@@ -51,20 +50,20 @@ void TExplorer_Frame::PMNU_Fil_AddToOftenServiceClick() {
     if (project.empty() || !often.get || !often.set) return;
     std::vector<AnsiString> listed;
     if (!often.get(listed)) {
-        Warn("Wystąpił błąd odczytu ustawień projektu \"", project + "\"");
+        Warn("Wystąpił błąd odczytu ustawień projektu \"%1\"", {project});
         return;
     }
     const std::vector<AnsiString> added = OftenUsedAdditions(listed, SelectedPaths());
     if (added.empty()) return;
     listed.insert(listed.end(), added.begin(), added.end());
     if (!often.set(listed)) {
-        documents::ShowMessage(documents::TMessageKind::Error, Txt("Błąd!"),
-                               Txt("Wystąpił błąd zapisu ustawień projektu \"") + project + "\"");
+        documents::ShowMessage(documents::TMessageKind::Error, Tr("Błąd!"),
+                               Tr("Wystąpił błąd zapisu ustawień projektu \"%1\"", {project}));
         return;
     }
-    documents::ShowMessage(documents::TMessageKind::Information, Txt("Informacja"),
-                           Txt("Dodano ") + std::to_string(added.size()) +
-                               Txt(" nowych plików do listy często używanych plików projektu \"") + project + "\"");
+    documents::ShowMessage(documents::TMessageKind::Information, Tr("Informacja"),
+                           Tr("Dodano %1 nowych plików do listy często używanych plików projektu \"%2\"",
+                              {std::to_string(added.size()), project}));
 }
 
 bool TExplorer_Frame::FileListHasFocus() const {
@@ -98,9 +97,9 @@ TExplorer_Frame::TRenameResult TExplorer_Frame::RenameEntry(const AnsiString& pa
     const bool folder = IsFolder(path);
     if (name.empty() || name == NameOf(path)) return TRenameResult::Done;
     if (!ForbiddenNameCharacters(name).empty()) {
-        Warn(folder ? "Nazwa folderu nie może zawierać znaków \"" : "Nazwa pliku nie może zawierać znaków \"",
-             AnsiString(kForbiddenNameCharacters) +
-                 Txt(folder ? "\"\r\n\r\nPodaj inną nazwę dla tego folderu!" : "\"\r\n\r\nPodaj inną nazwę dla tego pliku!"));
+        Warn(folder ? "Nazwa folderu nie może zawierać znaków \"%1\"\r\n\r\nPodaj inną nazwę dla tego folderu!"
+                    : "Nazwa pliku nie może zawierać znaków \"%1\"\r\n\r\nPodaj inną nazwę dla tego pliku!",
+             {kForbiddenNameCharacters});
         return TRenameResult::AskAgain;
     }
     const AnsiString target = path.substr(0, path.rfind('/') + 1) + name;
@@ -112,8 +111,8 @@ TExplorer_Frame::TRenameResult TExplorer_Frame::RenameEntry(const AnsiString& pa
     }
     if (folder) {
         if (!RenameNoReplaceAtomic(path, target))
-            documents::ShowMessage(documents::TMessageKind::Error, Txt("Błąd!"),
-                                   Txt("Błąd podczas próby zmiany nazwy folderu\r\n") + path);
+            documents::ShowMessage(documents::TMessageKind::Error, Tr("Błąd!"),
+                                   Tr("Błąd podczas próby zmiany nazwy folderu\r\n%1", {path}));
         return TRenameResult::Done;
     }
     documents::TFileObjects& docs = documents::FileObjects();
@@ -121,16 +120,16 @@ TExplorer_Frame::TRenameResult TExplorer_Frame::RenameEntry(const AnsiString& pa
     bool renameDocument = caseOnly;
     if (index >= 0 && !caseOnly) {
         const int answer = documents::AskQuestion(
-            Txt("Uwaga!"),
-            Txt("Dokument \"") + NameOf(path) +
-                Txt("\" jest otwarty w Vorlanu.\r\n\r\nCzy chcesz zmienić jego nazwę również w edytorze?"),
+            Tr("Uwaga!"),
+            Tr("Dokument \"%1\" jest otwarty w Vorlanu.\r\n\r\nCzy chcesz zmienić jego nazwę również w edytorze?",
+               {NameOf(path)}),
             documents::kAskYesNoCancel);
         if (answer == documents::mrCancel) return TRenameResult::Done;
         renameDocument = answer == documents::mrYes;
     }
     if (!RenameFileWithCompanions(path, target)) {
-        documents::ShowMessage(documents::TMessageKind::Error, Txt("Błąd!"),
-                               Txt("Błąd podczas próby zmiany nazwy pliku\r\n") + path);
+        documents::ShowMessage(documents::TMessageKind::Error, Tr("Błąd!"),
+                               Tr("Błąd podczas próby zmiany nazwy pliku\r\n%1", {path}));
         return TRenameResult::Done;
     }
     if (index >= 0 && renameDocument) docs.RenameDocument(index, target);
@@ -145,8 +144,8 @@ void TExplorer_Frame::PMNU_Fil_RenameClick() {
         for (;;) {
             bool open = false;
             const bool answered =
-                folder ? AskText(Txt("Zmiana nazwy"), Txt("Podaj nową nazwę folderu"), name, this)
-                       : AskFileNameWithExt(Txt("Zmiana nazwy"), Txt("Podaj nową nazwę pliku"), RenameOfferedExtensions(),
+                folder ? AskText(Tr("Zmiana nazwy"), Tr("Podaj nową nazwę folderu"), name, this)
+                       : AskFileNameWithExt(Tr("Zmiana nazwy"), Tr("Podaj nową nazwę pliku"), RenameOfferedExtensions(),
                                             open, 0, name);
             if (!answered || RenameEntry(path, name) == TRenameResult::Done) break;
         }
@@ -169,24 +168,24 @@ void TExplorer_Frame::DeletePaths(std::vector<AnsiString> paths) {
     documents::TFileObjects& docs = documents::FileObjects();
     auto openQuestion = [&](const AnsiString& path, int buttons) {
         return documents::AskQuestion(
-            Txt("Potwierdzenie usunięcia pliku"),
-            Txt("Dokument \"") + NameOf(path) +
-                Txt("\" jest otwarty w Vorlanu. Czy chcesz go mimo to usunąć?\r\n\r\nUsunięcie pliku nie spowoduje "
-                    "zamknięcia go w edytorze."),
+            Tr("Potwierdzenie usunięcia pliku"),
+            Tr("Dokument \"%1\" jest otwarty w Vorlanu. Czy chcesz go mimo to usunąć?\r\n\r\nUsunięcie pliku nie "
+               "spowoduje zamknięcia go w edytorze.",
+               {NameOf(path)}),
             buttons);
     };
     if (paths.size() == 1) {
         const bool folder = IsFolder(paths[0]);
-        const AnsiString text = Txt(folder ? "Czy na pewno chcesz usunąć folder \"" : "Czy na pewno chcesz usunąć plik \"") +
-                                NameOf(paths[0]) + "\"?";
-        if (documents::AskQuestion(Txt(folder ? "Potwierdzenie usunięcia folderu" : "Potwierdzenie usunięcia pliku"),
+        const AnsiString text = Tr(folder ? "Czy na pewno chcesz usunąć folder \"%1\"?" : "Czy na pewno chcesz usunąć plik \"%1\"?",
+                                   {NameOf(paths[0])});
+        if (documents::AskQuestion(Tr(folder ? "Potwierdzenie usunięcia folderu" : "Potwierdzenie usunięcia pliku"),
                                    text, documents::kAskYesNo) != documents::mrYes)
             return;
         if (!folder && docs.IndexOfFile(paths[0]) >= 0 && openQuestion(paths[0], documents::kAskYesNo) != documents::mrYes)
             return;
     } else {
-        if (documents::AskQuestion(Txt("Potwierdzenie usunięcia plików"),
-                                   Txt("Czy na pewno chcesz usunąć zaznaczone elementy?"),
+        if (documents::AskQuestion(Tr("Potwierdzenie usunięcia plików"),
+                                   Tr("Czy na pewno chcesz usunąć zaznaczone elementy?"),
                                    documents::kAskYesNo) != documents::mrYes)
             return;
         std::vector<AnsiString> kept;
@@ -202,8 +201,8 @@ void TExplorer_Frame::DeletePaths(std::vector<AnsiString> paths) {
         paths = kept;
     }
     if (!MoveToTrash(paths))
-        documents::ShowMessage(documents::TMessageKind::Error, Txt("Błąd!"),
-                               Txt("Nie udało się przenieść wszystkich elementów do kosza."));
+        documents::ShowMessage(documents::TMessageKind::Error, Tr("Błąd!"),
+                               Tr("Nie udało się przenieść wszystkich elementów do kosza."));
     ShowStatus();
 }
 
@@ -211,20 +210,20 @@ void TExplorer_Frame::PMNU_Fil_GetFromBackupClick() {
     const std::vector<AnsiString> paths = SelectedPaths();
     if (paths.size() != 1 || !foundation::FileExistsSafe(foundation::GetBackupFileName(paths[0]))) return;
     const AnsiString path = paths[0];
-    if (documents::AskQuestion(Txt("Potwierdzenie"),
-                               Txt("Czy na pewno chcesz przywrócić plik z kopii zapasowej tracąc zmiany w bieżącym pliku?"),
+    if (documents::AskQuestion(Tr("Potwierdzenie"),
+                               Tr("Czy na pewno chcesz przywrócić plik z kopii zapasowej tracąc zmiany w bieżącym pliku?"),
                                documents::kAskYesNo) != documents::mrYes)
         return;
     AnsiString error;
     if (!RestoreFromBackup(path, error)) {
-        documents::ShowMessage(documents::TMessageKind::Error, Txt("Błąd!"), Txt(error.c_str()));
+        documents::ShowMessage(documents::TMessageKind::Error, Tr("Błąd!"), documents::Txt(error.c_str()));
         return;
     }
     documents::TFileObjects& docs = documents::FileObjects();
     const int index = docs.IndexOfFile(path);
     if (index >= 0 &&
-        documents::AskQuestion(Txt("Pytanie"),
-                               Txt("W programie jest otwarty plik, który przywróciłeś z kopii zapasowej. Czy chcesz "
+        documents::AskQuestion(Tr("Pytanie"),
+                               Tr("W programie jest otwarty plik, który przywróciłeś z kopii zapasowej. Czy chcesz "
                                    "załadować jego nową zawartość?"),
                                documents::kAskYesNo) == documents::mrYes)
         docs.ReloadDocument(index);
@@ -236,24 +235,24 @@ void TExplorer_Frame::PMNU_Fil_NFileClick() {
     AnsiString name = "index." + ext;
     bool open = true;
     for (;;) {
-        if (!AskFileNameWithExt(Txt("Nowy dokument"), Txt("Podaj nazwę nowego dokumentu:"), RenameOfferedExtensions(), open,
+        if (!AskFileNameWithExt(Tr("Nowy dokument"), Tr("Podaj nazwę nowego dokumentu:"), RenameOfferedExtensions(), open,
                                 0, name))
             return;
         if (name.empty()) return;
         const AnsiString forbidden = ForbiddenNameCharacters(name);
         if (!forbidden.empty()) {
-            Warn("Nazwa pliku nie może zawierać znaków \"",
-                 AnsiString(kForbiddenNameCharacters) + Txt("\"\r\n\r\nPodaj inną nazwę dla tego pliku!"));
+            Warn("Nazwa pliku nie może zawierać znaków \"%1\"\r\n\r\nPodaj inną nazwę dla tego pliku!",
+                 {kForbiddenNameCharacters});
             continue;
         }
         if (foundation::FileExistsSafe(folder + name) || foundation::DirExistsSafe(folder + name)) {
-            Warn("Plik o nazwie \"", name + Txt("\" już istnieje!\r\n\r\nPodaj inną nazwę pliku!"));
+            Warn("Plik o nazwie \"%1\" już istnieje!\r\n\r\nPodaj inną nazwę pliku!", {name});
             continue;
         }
         break;
     }
     if (!CreateEmptyFile(folder + name)) {
-        documents::ShowMessage(documents::TMessageKind::Error, Txt("Błąd!"), Txt("Błąd przy próbie zapisania pliku na dysk"));
+        documents::ShowMessage(documents::TMessageKind::Error, Tr("Błąd!"), Tr("Błąd przy próbie zapisania pliku na dysk"));
         return;
     }
     if (open) OpenDocuments({folder + name});
@@ -261,17 +260,16 @@ void TExplorer_Frame::PMNU_Fil_NFileClick() {
 
 void TExplorer_Frame::PMNU_Fil_NFolderClick() {
     const AnsiString folder = CurrentFolder();
-    AnsiString name = Txt("Nowy folder");
+    AnsiString name = Tr("Nowy folder");
     for (;;) {
-        if (!AskText(Txt("Nowy folder"), Txt("Podaj nazwę nowego folderu:"), name, this) || name.empty()) return;
+        if (!AskText(Tr("Nowy folder"), Tr("Podaj nazwę nowego folderu:"), name, this) || name.empty()) return;
         if (foundation::DirExistsSafe(folder + name) || foundation::FileExistsSafe(folder + name)) {
-            Warn("Folder o nazwie \"",
-                 name + Txt("\" już istnieje.\r\n\r\nProszę utworzyć folder używając innej nazwy!"));
+            Warn("Folder o nazwie \"%1\" już istnieje.\r\n\r\nProszę utworzyć folder używając innej nazwy!", {name});
             continue;
         }
         if (!ForbiddenNameCharacters(name).empty()) {
-            Warn("Nazwa folderu nie może zawierać znaków \"",
-                 AnsiString(kForbiddenNameCharacters) + Txt("\"\r\n\r\nProszę utworzyć folder używając innej nazwy!"));
+            Warn("Nazwa folderu nie może zawierać znaków \"%1\"\r\n\r\nProszę utworzyć folder używając innej nazwy!",
+                 {kForbiddenNameCharacters});
             continue;
         }
         break;
@@ -279,8 +277,8 @@ void TExplorer_Frame::PMNU_Fil_NFolderClick() {
     std::error_code ec;
     std::filesystem::create_directory(platform::AnsiToNativePath(folder + name), ec);
     if (ec)
-        documents::ShowMessage(documents::TMessageKind::Error, Txt("Błąd!"),
-                               Txt("Nie można utworzyć folderu\r\n") + folder + name);
+        documents::ShowMessage(documents::TMessageKind::Error, Tr("Błąd!"),
+                               Tr("Nie można utworzyć folderu\r\n%1", {folder + name}));
     PMNU_Fil_RefreshClick();
 }
 
@@ -321,7 +319,7 @@ void TExplorer_Frame::PMNU_Fil_SelectExtClick() {
 void TExplorer_Frame::PMNU_Fil_SelectNameClick() {
     if (ListProxy->rowCount(ShellFileList->rootIndex()) == 0) return;
     AnsiString mask;
-    if (!AskText(Txt("Maska dla plików"), Txt("Podaj maskę dla nazwy pliku:"), mask, this) || mask.empty()) return;
+    if (!AskText(Tr("Maska dla plików"), Tr("Podaj maskę dla nazwy pliku:"), mask, this) || mask.empty()) return;
     SelectWhere([&](const AnsiString& path, bool folder) { return !folder && foundation::MatchesFileMask(NameOf(path), mask); },
                 true);
 }
@@ -337,20 +335,20 @@ void TExplorer_Frame::PMNU_Fil_OpenAsClick() {
         const AnsiString folder = file.substr(0, file.rfind('/') + 1);
         AnsiString target = folder + "nowy_" + NameOf(file);
         const AnsiString ext = documents::ExtractFileExtOf(file);
-        if (!foundation::ExecuteSaveAsDialog("Otwórz jako...", filter, ext, target, this)) {
+        if (!foundation::ExecuteSaveAsDialog(TrQ("Otwórz jako...").toStdString(), filter, ext, target, this)) {
             if (files.size() == 1) return;
             continue;
         }
         if (foundation::FileExistsSafe(target) &&
-            documents::AskQuestion(Txt("Pytanie"),
-                                   Txt("Plik o nazwie ") + NameOf(target) + Txt(" istnieje w folderze ") +
-                                       target.substr(0, target.rfind('/') + 1) + Txt("! Czy chcesz go nadpisać?"),
+            documents::AskQuestion(Tr("Pytanie"),
+                                   Tr("Plik o nazwie %1 istnieje w folderze %2! Czy chcesz go nadpisać?",
+                                      {NameOf(target), target.substr(0, target.rfind('/') + 1)}),
                                    documents::kAskYesNo) != documents::mrYes)
             continue;
         try {
             foundation::CopyFileAtomically(file, target);
         } catch (const std::exception& e) {
-            documents::ShowMessage(documents::TMessageKind::Error, Txt("Błąd!"), e.what());
+            documents::ShowMessage(documents::TMessageKind::Error, Tr("Błąd!"), e.what());
             return;
         }
         open.push_back(target);
@@ -373,7 +371,7 @@ void TExplorer_Frame::PMNU_Files_FilterDateClick() {
         font.setBold(false);
     } else {
         QDialog dialog(this);
-        dialog.setWindowTitle(QString::fromUtf8("Wyświetl pliki nowsze niż..."));
+        dialog.setWindowTitle(TrQ("Wyświetl pliki nowsze niż..."));
         auto* layout = new QVBoxLayout(&dialog);
         auto* edit = new QDateTimeEdit(QDateTime::currentDateTime().addDays(-1), &dialog);
         edit->setCalendarPopup(true);

@@ -64,11 +64,11 @@ bool TExplorer_Frame::DropOnto(QObject* viewport, QEvent* event) {
     drop->accept();
     const std::vector<AnsiString> left = MoveIntoFolder(paths, target);
     if (!left.empty())
-        Warn("Nie można było przenieść:\r\n", [&] {
-            AnsiString names;
-            for (const AnsiString& p : left) names += NameOf(p) + "\r\n";
-            return names;
-        }());
+        Warn("Nie można było przenieść:\r\n%1", {[&] {
+                 AnsiString names;
+                 for (const AnsiString& p : left) names += NameOf(p) + "\r\n";
+                 return names;
+             }()});
     PMNU_Fil_RefreshClick();
     return true;
 }

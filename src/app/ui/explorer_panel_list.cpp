@@ -46,7 +46,7 @@ bool TFileListProxy::filterAcceptsRow(int sourceRow, const QModelIndex& sourcePa
 QVariant TFileListProxy::headerData(int section, Qt::Orientation orientation, int role) const {
     static const char* const captions[4] = {"Nazwa", "Rozmiar", "Typ", "Zmodyfikowany"};
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 4)
-        return QString::fromUtf8(captions[section]);
+        return TrQ(captions[section]);
     return QSortFilterProxyModel::headerData(section, orientation, role);
 }
 
@@ -286,8 +286,8 @@ void TExplorer_Frame::ShowStatus() {
     const QModelIndex root = ShellFileList->rootIndex();
     const int total = ListProxy->rowCount(root);
     const int selected = static_cast<int>(ShellFileList->selectionModel()->selectedRows(0).size());
-    STAT_ShellList->setText(selected > 0 ? QString::fromUtf8(" Zaznaczonych: %1/%2").arg(selected).arg(total)
-                                         : QString::fromUtf8(" Obiektów: %1").arg(total));
+    STAT_ShellList->setText(selected > 0 ? TrQ(" Zaznaczonych: %1/%2").arg(selected).arg(total)
+                                         : TrQ(" Obiektów: %1").arg(total));
 }
 
 void TExplorer_Frame::UpdateFileListMenu() {
@@ -319,8 +319,8 @@ void TExplorer_Frame::UpdateFileListMenu() {
             caption = "Wstaw do dokumentu", hint = "Wstawia wybrany plik dźwiękowy do dokumentu";
         else if (ext == ".class") caption = "Wstaw do dokumentu", hint = "Wstawia wybrany aplet Javy do dokumentu";
     }
-    insert->setText(QString::fromUtf8(caption));
-    insert->setStatusTip(QString::fromUtf8(hint));
+    insert->setText(TrQ(caption));
+    insert->setStatusTip(TrQ(hint));
     // The project's often-used files: pages and files with a syntax scheme join them.
     const TOftenUsedFilesHooks& often = OftenUsedFilesHooks();
     const bool project = !ActiveProjectName().empty() && often.get && often.set;

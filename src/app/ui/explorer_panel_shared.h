@@ -1,7 +1,10 @@
 // What the explorer's files share (TExplorer_Frame): paths between views and file system, the warning box.
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
+
+#include <initializer_list>
 
 #include "documents/message_hooks.h"
 #include "foundation/files.h"
@@ -24,8 +27,28 @@ inline AnsiString WithSlash(AnsiString folder) {
 
 inline bool IsFolder(const AnsiString& path) { return foundation::DirExistsSafe(path); }
 
-inline void Warn(const char* text, const AnsiString& detail = {}) {
-    documents::ShowMessage(documents::TMessageKind::Warning, documents::Txt("Uwaga!"), documents::Txt(text) + detail);
+// A text of the panel in the interface language.
+inline QString TrQ(const char* utf8) { return QCoreApplication::translate("TExplorer_Frame", utf8); }
+
+// The same as program text, its %1, %2... replaced by program text (names
+// and paths stay as they are, also when they hold a '%').
+inline AnsiString Tr(const char* utf8, std::initializer_list<AnsiString> args = {}) {
+    const AnsiString text = platform::QStringToAnsi(QCoreApplication::translate("TExplorer_Frame", utf8));
+    AnsiString out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const size_t n = i + 1 < text.size() ? static_cast<size_t>(text[i + 1] - '0') : 0;
+        if (text[i] == '%' && n >= 1 && n <= args.size()) {
+            out += *(args.begin() + (n - 1));
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+inline void Warn(const char* text, std::initializer_list<AnsiString> args = {}) {
+    documents::ShowMessage(documents::TMessageKind::Warning, Tr("Uwaga!"), Tr(text, args));
 }
 
 } // namespace app
