@@ -1,9 +1,15 @@
 #!/usr/bin/env python3
 """Writes vorlan_en.ts: the English forms of the interface texts, Polish as the source.
 
-Run it after changing the table below; lrelease (run by the build) compiles the .ts.
+The build runs it (into the build folder) and compiles the result with lrelease; the
+forms' texts come from forms_en.tsv, the named contexts from the table below.
 """
 import os
+import re
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+PLACEHOLDER = re.compile(r"%(?:[1-9]|L[1-9]|s|d|u)")
 from xml.sax.saxutils import escape
 
 ENGLISH = {
@@ -209,9 +215,38 @@ def Xml(text):
     return escape(text).replace("\r", "&#13;")
 
 
+def FormPairs():
+    """The forms' texts, with a text for each Polish text that ends in a blank and has its
+    argument appended in the code (its English then ends the same way)."""
+    import collect_texts
+    pairs = list(collect_texts.ReadTable().items())
+    # The texts of the named contexts serve the forms too, where a form shows the same text.
+    known = set(pl for pl, _ in pairs)
+    for context, more in ENGLISH.items():
+        for pl, en in more:
+            if pl not in known:
+                known.add(pl)
+                pairs.append((pl, en))
+    extra = [(pl + "%1", en + "%1") for pl, en in pairs
+             if pl.endswith((" ", ":", "\n")) and len(pl.strip()) >= 3 and not PLACEHOLDER.search(pl)]
+    return pairs + extra
+
+
 def main():
+    forms = FormPairs()
+    ENGLISH["Vorlan"] = forms
+    templates = [pl for pl, _ in forms if PLACEHOLDER.search(pl)]
+    target = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
+    os.makedirs(target, exist_ok=True)
+    with open(os.path.join(target, "form_templates.txt"), "w", encoding="utf-8") as f:
+        import collect_texts
+        f.write("".join(collect_texts.Escape(t) + "\n" for t in templates))
     out = ['<?xml version="1.0" encoding="utf-8"?>', "<!DOCTYPE TS>", '<TS version="2.1" language="en_GB" sourcelanguage="pl_PL">']
     for context, pairs in ENGLISH.items():
+        unique = {}
+        for source, english in pairs:
+            unique.setdefault(source, english)
+        pairs = unique.items()
         out.append("<context>")
         out.append("    <name>%s</name>" % context)
         for source, english in pairs:
@@ -221,7 +256,7 @@ def main():
             out.append("    </message>")
         out.append("</context>")
     out.append("</TS>")
-    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "vorlan_en.ts")
+    path = os.path.join(target, "vorlan_en.ts")
     with open(path, "w", encoding="utf-8") as f:
         f.write("\n".join(out) + "\n")
 

@@ -128,7 +128,10 @@ bool SetActiveLanguage(int index) {
 int ActiveLanguage() { return g_activeLanguage; }
 
 QString TrText(const char* context, const char* utf8) {
-    return QCoreApplication::translate(context, utf8);
+    const QString text = QCoreApplication::translate(context, utf8);
+    // Most texts are kept once, under the forms' context, whichever form shows them.
+    if (text != QString::fromUtf8(utf8)) return text;
+    return QCoreApplication::translate("Vorlan", utf8);
 }
 
 } // namespace app

@@ -86,7 +86,7 @@ void EditMetaSection(bool fromReedit) {
     if (!inPlace && !documents::SelectMetaBlock(AskYes)) return;
     dialogs::ui::TMetaDlg dialog(gWindow);
     dialog.ReadSelection = !inPlace;
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (platform::RunModal(dialog) != QDialog::Accepted) return;
     const AnsiString text = language::JoinLines(dialog.ResultLines, "\r\n");
     const int64_t start = editor::GetSelStart(model);
     documents::InsertIntoActiveDoc(text, "");
@@ -115,7 +115,7 @@ void NewPageSkeleton() {
     documents::TFileObjects& list = documents::FileObjects();
     dialogs::ui::TDocTypeDlg dialog(gWindow);
     if (!ActiveDoc()) dialog.CHK_NewDocOnQuickStart->setEnabled(false);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (platform::RunModal(dialog) != QDialog::Accepted) return;
     const AnsiString text = language::JoinLines(dialog.SkeletonLines, "\r\n");
     if (ActiveDoc() && !dialog.CHK_NewDocOnQuickStart->isChecked()) {
         list.SetText(list.GetActiveIndex(), text, false);
@@ -141,7 +141,7 @@ bool EditDoctype(language::TTag&, AnsiString& replacement) {
     dialog.ReeditMode = true;
     dialog.UkryjGore();
     dialog.Lista_Atrybuty_DocType->setEditText(QA(editor::GetSelText(*doc->MemoSource)));
-    if (dialog.exec() != QDialog::Accepted) return false;
+    if (platform::RunModal(dialog) != QDialog::Accepted) return false;
     replacement = A(dialog.Lista_Atrybuty_DocType->currentText());
     return true;
 }
@@ -151,7 +151,7 @@ bool EditDoctype(language::TTag&, AnsiString& replacement) {
 void TableOfContents() {
     if (!MayInsertTag()) return;
     dialogs::ui::TSpisTDlg dialog(gWindow);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (platform::RunModal(dialog) != QDialog::Accepted) return;
     InsertLines(dialog.ResultLines, true);
     FocusEditor();
 }
@@ -160,7 +160,7 @@ void KeywordsBuilder() {
     if (!ActiveDoc()) return;
     dialogs::ui::TFRM_KeywordsBuilder dialog(gWindow);
     dialog.InsertMode = 0;
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (platform::RunModal(dialog) != QDialog::Accepted) return;
     documents::InsertIntoActiveDoc(dialog.GetCheckedKeywords(), "");
     FocusEditor();
 }
@@ -171,7 +171,7 @@ void InsertDate() {
     dialog.setWindowTitle(dialogs::ui::Q("Wybierz datę"));
     dialog.LoadDateTime(QDateTime::currentDateTime());
     dialog.UseTemplates = true;
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (platform::RunModal(dialog) != QDialog::Accepted) return;
     documents::InsertIntoActiveDoc(dialog.ResultText, "");
     FocusEditor();
 }
@@ -183,7 +183,7 @@ void InsertComment() {
     if (!doc || app::RefuseInVisualMode()) return;
     doc->StoreBookmarkLines();
     dialogs::ui::TKomentarzDlg dialog(gWindow);
-    if (dialog.exec() == QDialog::Accepted) documents::InsertIntoActiveDoc(dialog.CommentText, "");
+    if (platform::RunModal(dialog) == QDialog::Accepted) documents::InsertIntoActiveDoc(dialog.CommentText, "");
     doc->RestoreBookmarkLines();
     FocusEditor();
 }
@@ -191,7 +191,7 @@ void InsertComment() {
 bool EditComment(const AnsiString& comment, AnsiString& replacement) {
     dialogs::ui::TKomentarzDlg dialog(gWindow);
     dialog.Reedycja(comment);
-    if (dialog.exec() != QDialog::Accepted) return false;
+    if (platform::RunModal(dialog) != QDialog::Accepted) return false;
     replacement = dialog.CommentText;
     return true;
 }
@@ -209,7 +209,7 @@ void InsertJavaScriptBlock(const AnsiString& statement) {
     dialogs::ui::TSkryptDlg script(gWindow);
     script.Edit_URL->setEnabled(false);
     script.Przycisk_URL->setEnabled(false);
-    if (script.exec() != QDialog::Accepted) return;
+    if (platform::RunModal(script) != QDialog::Accepted) return;
     documents::InsertIntoActiveDoc(
         dialogs::ScriptBlockText(script.Core.Tag, {statement}, foundation::Comments_Cdata, foundation::NoComments_Script), "");
 }
@@ -219,7 +219,7 @@ void ScriptMessageBox() {
     if (!doc || app::RefuseInVisualMode()) return;
     dialogs::ui::TJSAlarmDlg dialog(gWindow);
     if (doc->MemoSource->HasSelection()) dialog.Edit_Message->setText(QA(editor::GetSelText(*doc->MemoSource)));
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (platform::RunModal(dialog) != QDialog::Accepted) return;
     InsertJavaScriptBlock(dialog.ScriptText);
     FocusEditor();
 }
@@ -227,7 +227,7 @@ void ScriptMessageBox() {
 void ScriptNewWindow() {
     if (!ActiveDoc() || app::RefuseInVisualMode()) return;
     dialogs::ui::TJSOknoDlg dialog(gWindow);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (platform::RunModal(dialog) != QDialog::Accepted) return;
     InsertJavaScriptBlock(dialog.ScriptText);
     FocusEditor();
 }
@@ -235,7 +235,7 @@ void ScriptNewWindow() {
 void NoScript() {
     if (!MayInsertTag()) return;
     dialogs::ui::TNoScriptDlg dialog(gWindow);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (platform::RunModal(dialog) != QDialog::Accepted) return;
     documents::InsertIntoActiveDoc(documents::FormatTagText("<NOSCRIPT>", false) + dialog.NoScriptText +
                                        documents::FormatTagText("</NOSCRIPT>", false),
                                    "");
@@ -247,7 +247,7 @@ void NoScript() {
 void TableSkeleton() {
     if (!MayInsertTag()) return;
     dialogs::ui::TTabSzybkDlg dialog(gWindow);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (platform::RunModal(dialog) != QDialog::Accepted) return;
     InsertLines(dialog.SkeletonTableLines, true);
     FocusEditor();
 }
@@ -258,7 +258,7 @@ void TextToTable() {
     doc->StoreBookmarkLines();
     dialogs::ui::TFRM_TextToTable dialog(gWindow);
     dialog.SourceText = doc->MemoSource->HasSelection() ? editor::GetSelText(*doc->MemoSource) : AnsiString();
-    if (dialog.exec() == QDialog::Accepted)
+    if (platform::RunModal(dialog) == QDialog::Accepted)
         documents::InsertIntoActiveDoc(dialog.TableText, "", documents::FormatTagText("<td>", false),
                                        documents::FormatTagText("</td>", false));
     doc->RestoreBookmarkLines();
@@ -305,13 +305,13 @@ void InstallPageDialogs(TMainFormx& window) {
     // Code insight's pickers: the keywords of a META tag's content, a date and time.
     app::SetInsightValuePicker("VALUE-SELECT-KEYWORDSBUILDER", [](const AnsiString&, QWidget* owner) -> std::optional<AnsiString> {
         dialogs::ui::TFRM_KeywordsBuilder dialog(owner);
-        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        if (platform::RunModal(dialog) != QDialog::Accepted) return std::nullopt;
         return dialog.GetCheckedKeywords();
     });
     app::SetInsightValuePicker("VALUE-SELECT-DATETIME", [](const AnsiString&, QWidget* owner) -> std::optional<AnsiString> {
         dialogs::ui::TFRM_DateTime dialog(owner);
         dialog.LoadDateTime(QDateTime::currentDateTime());
-        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        if (platform::RunModal(dialog) != QDialog::Accepted) return std::nullopt;
         const QDateTime& d = dialog.DateTime;
         const foundation::DateTimeParts parts{d.date().year(), d.date().month(), d.date().day(), d.time().hour(),
                                               d.time().minute(), d.time().second(), 0};

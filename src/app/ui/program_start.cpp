@@ -22,6 +22,7 @@
 #include "app/start_up.h"
 #include "app/user_data_setup.h"
 #include "app/ui/first_run_dialog.h"
+#include "app/ui/form_translation.h"
 #include "app/ui/welcome_screen.h"
 #include "app/ui/main_window.h"
 #include "app/ui/main_window_language.h"
@@ -96,6 +97,7 @@ int RunProgram(int argc, char** argv, const ProgramPlugins& plugins) {
     QApplication::processEvents();
 
     InstallMessageBoxHooks();
+    InstallFormTranslation();
     InstallFirstTimeForm();
     TDataMod dataModule;
     LoadStartUpSettings();

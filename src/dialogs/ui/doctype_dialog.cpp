@@ -20,6 +20,7 @@
 #include "foundation/ui/form_look.h"
 #include "foundation/ui/help_topics.h"
 #include "language/tag.h"
+#include "platform/ui/modal_runner.h"
 
 #include <QToolButton>
 
@@ -172,7 +173,7 @@ void TDocTypeDlg::Przycisk_OKClick() {
         meta.FormatText = in.Declaration;
         meta.ExternalMode = true;
         if (project) meta.ExternalMeta = project->MetaInfo;
-        if (meta.exec() != QDialog::Accepted) return;  // this dialog stays open
+        if (platform::RunModal(meta) != QDialog::Accepted) return;  // this dialog stays open
         in.MetaLines = meta.ResultLines;
         in.MetaCharset = meta.ChosenCharset();
         Edit_Tytul->setText(meta.EDT_Title->text());
@@ -185,7 +186,7 @@ void TDocTypeDlg::Przycisk_OKClick() {
         body.Core.Tag.EscapeMode = 0;
         // Paths chosen in it stay absolute: the new page has no place yet.
         foundation::LinkBase = "ABS";
-        const bool confirmed = body.exec() == QDialog::Accepted;
+        const bool confirmed = platform::RunModal(body) == QDialog::Accepted;
         foundation::LinkBase.clear();
         if (!confirmed) return;
         in.BodyOpenTag = body.Core.Tag.GetOpenTag();

@@ -25,6 +25,7 @@
 #include "foundation/paths.h"
 #include "foundation/ui/file_dialogs.h"
 #include "language/lang_text.h"
+#include "platform/ui/modal_runner.h"
 
 namespace dialogs::ui {
 
@@ -428,7 +429,7 @@ TActiveXDlg::TActiveXDlg(QWidget* parent)
     connect(BTN_Code, &QPushButton::clicked, this, [this] { PickInto(this, EDT_Code, "Wybierz kod obiektu", "Wszystkie pliki|*"); });
     connect(BTN_Dodaj, &QPushButton::clicked, this, [this] {
         TParamDlg param(this);
-        if (param.exec() == QDialog::Accepted) MMO_Params->appendPlainText(QA(param.Core.Tag.GetEmptyTag()));
+        if (platform::RunModal(param) == QDialog::Accepted) MMO_Params->appendPlainText(QA(param.Core.Tag.GetEmptyTag()));
     });
     connect(BTN_Wyczysc, &QPushButton::clicked, MMO_Params, &QPlainTextEdit::clear);
 }

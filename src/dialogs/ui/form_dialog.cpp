@@ -21,6 +21,7 @@
 #include "documents/message_hooks.h"
 #include "foundation/ui/combo_history.h"
 #include "foundation/ui/list_editing.h"
+#include "platform/ui/modal_runner.h"
 
 namespace dialogs::ui {
 
@@ -173,13 +174,13 @@ void TFormularzDlg::BTN_WordwrapClick() {
 
 void TFormularzDlg::BTN_ListaClick() {
     TFSelectDlg dialog(this);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (platform::RunModal(dialog) != QDialog::Accepted) return;
     memo->textCursor().insertText(QA(SelectInsertText(dialog.Core, dialog.OptionLines)).replace("\r\n", "\n"));
 }
 
 void TFormularzDlg::BTN_TextareaClick() {
     TFTextDlg dialog(this);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (platform::RunModal(dialog) != QDialog::Accepted) return;
     QTextCursor cursor = memo->textCursor();
     const QString selected = cursor.selectedText();
     cursor.insertText(QA(dialog.Core.Tag.GetOpenTag() + dialog.DefaultText) + selected + QA(dialog.Core.Tag.GetCloseTag()));
@@ -187,7 +188,7 @@ void TFormularzDlg::BTN_TextareaClick() {
 
 void TFormularzDlg::BTN_VeryQuickTableClick() {
     TTabGridDlg dialog(this);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (platform::RunModal(dialog) != QDialog::Accepted) return;
     memo->textCursor().insertText(QA(dialog.TableText).replace("\r\n", "\n"));
 }
 

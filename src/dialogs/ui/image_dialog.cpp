@@ -28,6 +28,7 @@
 #include "foundation/ui/file_dialogs.h"
 #include "language/lang_text.h"
 #include "platform/ansi_text.h"
+#include "platform/ui/modal_runner.h"
 
 namespace dialogs::ui {
 
@@ -368,7 +369,7 @@ void TGrafikaDlg::Przycisk_Inne_MapaClick() {
     if (!Edit_Relacja->currentText().isEmpty()) editor.Edit_Relacja->setEditText(Edit_Relacja->currentText());
     if (!Edit_Alt->text().isEmpty()) editor.EDT_Alt->setText(Edit_Alt->text());
     MapText.clear();
-    if (editor.exec() != QDialog::Accepted) return;
+    if (platform::RunModal(editor) != QDialog::Accepted) return;
     Edit_Relacja->setEditText(editor.Edit_Relacja->currentText());
     if (!editor.EDT_Alt->text().isEmpty()) Edit_Alt->setText(editor.EDT_Alt->text());
     Edit_Usemap->setEditText(editor.EDT_MapName->text());

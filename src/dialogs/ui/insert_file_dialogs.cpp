@@ -15,6 +15,7 @@
 #include "documents/tag_reedit.h"
 #include "language/lang_text.h"
 #include "language/tag.h"
+#include "platform/ui/modal_runner.h"
 
 namespace dialogs::ui {
 
@@ -30,7 +31,7 @@ TResult EditTag(const language::TTag& tag) {
     if (name == "IMG") {
         TGrafikaDlg dialog(gOwner);
         dialog.LoadTag(tag);
-        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        if (platform::RunModal(dialog) != QDialog::Accepted) return std::nullopt;
         AnsiString before = dialog.Core.Tag.GetEmptyTag();
         if (!dialog.MapText.empty()) before += "\r\n" + dialog.MapText;
         return app::TInsertedTag{{}, before, {}, dialog.Core.WrapPattern};
@@ -38,13 +39,13 @@ TResult EditTag(const language::TTag& tag) {
     if (name == "SCRIPT") {
         TSkryptDlg dialog(gOwner);
         dialog.LoadTag(tag);
-        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        if (platform::RunModal(dialog) != QDialog::Accepted) return std::nullopt;
         return app::TInsertedTag{{}, dialog.Core.Tag.GetOpenTag() + dialog.Core.Tag.GetCloseTag(), {}, dialog.Core.WrapPattern};
     }
     // OBJECT and APPLET.
     TActiveXDlg dialog(gOwner);
     dialog.LoadTag(tag);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    if (platform::RunModal(dialog) != QDialog::Accepted) return std::nullopt;
     return app::TInsertedTag{{}, dialog.Core.Tag.GetOpenTag(), dialog.Core.Tag.GetCloseTag(), dialog.Core.WrapPattern};
 }
 
@@ -55,7 +56,7 @@ TResult EditLink(const AnsiString& link, const AnsiString& title) {
     tag.AddArgument("HREF", link);
     dialog.LoadTag(tag);
     dialog.Edit_Opis->setText(QA(title));
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    if (platform::RunModal(dialog) != QDialog::Accepted) return std::nullopt;
     return app::TInsertedTag{A(dialog.Edit_Opis->text()), dialog.Core.Tag.GetOpenTag(), dialog.Core.Tag.GetCloseTag(),
                              dialog.Core.WrapPattern};
 }
@@ -63,7 +64,7 @@ TResult EditLink(const AnsiString& link, const AnsiString& title) {
 TResult EditSound(const AnsiString& link) {
     TBgSoundDlg dialog(gOwner);
     dialog.Edit_Src->setText(QA(link));
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    if (platform::RunModal(dialog) != QDialog::Accepted) return std::nullopt;
     AnsiString before, after;
     SoundInsertTexts(dialog.Sound, dialog.CHK_EmbedAttach->isChecked(), before, after);
     return app::TInsertedTag{{}, before, after, dialog.Core.WrapPattern};
@@ -76,7 +77,7 @@ TResult EditMultimedia(const AnsiString& link, const AnsiString& ext) {
     else if (ext == ".mov") dialog.RAD_QuickTime->setChecked(true);
     else if (ext == ".dcr") dialog.RAD_ShockWave->setChecked(true);
     dialog.TypeChanged();
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    if (platform::RunModal(dialog) != QDialog::Accepted) return std::nullopt;
     return app::TInsertedTag{{}, dialog.Before, dialog.After, dialog.Core.WrapPattern};
 }
 

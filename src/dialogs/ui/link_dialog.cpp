@@ -24,6 +24,7 @@
 #include "foundation/ui/combo_history.h"
 #include "foundation/ui/file_dialogs.h"
 #include "language/lang_text.h"
+#include "platform/ui/modal_runner.h"
 
 namespace dialogs::ui {
 
@@ -241,7 +242,7 @@ void TOdnosnikDlg::BTN_Opis_Kop2iujClick() {
 
 void TOdnosnikDlg::BTN_Opis_IMGClick() {
     TGrafikaDlg image(this);
-    if (image.exec() == QDialog::Accepted) Edit_Opis->setText(QA(image.Core.Tag.GetEmptyTag()));
+    if (platform::RunModal(image) == QDialog::Accepted) Edit_Opis->setText(QA(image.Core.Tag.GetEmptyTag()));
 }
 
 void TOdnosnikDlg::showEvent(QShowEvent* event) {

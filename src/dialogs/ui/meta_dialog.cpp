@@ -33,6 +33,7 @@
 #include "foundation/ui/combo_history.h"
 #include "language/lang_text.h"
 #include "foundation/ui/list_editing.h"
+#include "platform/ui/modal_runner.h"
 
 namespace dialogs::ui {
 
@@ -569,7 +570,7 @@ void TMetaDlg::Przycisk_Klucze_DodajClick() {
 void TMetaDlg::BTN_Keyword_GeneratorClick() {
     TFRM_KeywordsBuilder builder(this);
     builder.InsertMode = 1;
-    if (builder.exec() != QDialog::Accepted) return;
+    if (platform::RunModal(builder) != QDialog::Accepted) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::vector<AnsiString> keywords = Fields().Keywords;
     int added = 0;

@@ -5,6 +5,7 @@
 
 #include "documents/file_objects.h"
 #include "language/lang_text.h"
+#include "platform/ui/modal_runner.h"
 
 namespace dialogs::ui {
 
@@ -61,7 +62,7 @@ bool TOtherTagsDlg::BuildTag() {
 bool EditTagAttributes(TTag& tag, const AnsiString& tagName, const AnsiString& exclusion, QWidget* parent) {
     TOtherTagsDlg dialog(tagName, exclusion, parent);
     dialog.LoadTag(tag);
-    if (dialog.exec() != QDialog::Accepted) return false;
+    if (platform::RunModal(dialog) != QDialog::Accepted) return false;
     tag = dialog.EditedTag;
     return true;
 }

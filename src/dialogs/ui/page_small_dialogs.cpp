@@ -40,6 +40,7 @@
 #include "foundation/ui/form_look.h"
 #include "foundation/ui/help_topics.h"
 #include "language/lang_text.h"
+#include "platform/ui/modal_runner.h"
 
 namespace dialogs::ui {
 
@@ -533,7 +534,7 @@ void TTabSzybkDlg::Przycisk_OKClick() {
         caption = [&](AnsiString& line) {
             TCaptionDlg dialog(this);
             hideMenu(dialog);
-            if (dialog.exec() != QDialog::Accepted) return false;
+            if (platform::RunModal(dialog) != QDialog::Accepted) return false;
             line = dialog.Core.Tag.GetOpenTag() + dialog.CaptionText + dialog.Core.Tag.GetCloseTag();
             return true;
         };
@@ -543,7 +544,7 @@ void TTabSzybkDlg::Przycisk_OKClick() {
             TTabKomDlg dialog(this);
             hideMenu(dialog);
             dialog.setWindowTitle(Q("Komórka tabeli nr %1,%2").arg(r).arg(c));
-            if (dialog.exec() != QDialog::Accepted) return false;
+            if (platform::RunModal(dialog) != QDialog::Accepted) return false;
             made = {dialog.Core.Tag.GetOpenTag(), CrLfText(dialog.Edit_Tresc->toPlainText()), dialog.Core.Tag.GetCloseTag()};
             return true;
         };
@@ -628,7 +629,7 @@ void TFRM_TextToTable::Przycisk_TabelaClick() {
     TTabelaDlg table(this);
     table.LoadTag(Core.Tag);
     table.HideTagStyleSelection();
-    if (table.exec() != QDialog::Accepted) return;
+    if (platform::RunModal(table) != QDialog::Accepted) return;
     Core.Tag = TTag::CreateFromText(table.Core.Tag.GetOpenTag());
     Core.Tag.SetCaseFromOptions(-1);
 }

@@ -20,6 +20,7 @@
 #include "dialogs/ui/image_dialog.h"
 #include "dialogs/ui/link_dialog.h"
 #include "documents/message_hooks.h"
+#include "platform/ui/modal_runner.h"
 
 namespace dialogs::ui {
 
@@ -109,14 +110,14 @@ TTabKomDlg::TTabKomDlg(QWidget* parent)
 
 void TTabKomDlg::Przycisk_ZawartoscClick() {
     TGrafikaDlg image(this);
-    if (image.exec() == QDialog::Accepted) Edit_Tresc->setPlainText(QA(image.Core.Tag.GetEmptyTag()));
+    if (platform::RunModal(image) == QDialog::Accepted) Edit_Tresc->setPlainText(QA(image.Core.Tag.GetEmptyTag()));
 }
 
 void TTabKomDlg::BTN_InsertURLClick() {
     TOdnosnikDlg link(this);
     const QString selected = Edit_Tresc->textCursor().selectedText();
     if (!selected.isEmpty()) link.Edit_Opis->setText(selected);
-    if (link.exec() != QDialog::Accepted) return;
+    if (platform::RunModal(link) != QDialog::Accepted) return;
     Edit_Tresc->setPlainText(QA(link.Core.Tag.GetOpenTag()) + link.Edit_Opis->text() + QA(link.Core.Tag.GetCloseTag()));
 }
 
@@ -268,7 +269,7 @@ void TTabGridDlg::Przycisk_TabelaClick() {
     TTabelaDlg table(this);
     table.HideTagStyleSelection();
     table.LoadTag(Core.Tag);
-    if (table.exec() != QDialog::Accepted) return;
+    if (platform::RunModal(table) != QDialog::Accepted) return;
     Core.Tag.ClearArguments();
     Core.Tag.CopyArgumentsFrom(table.Core.Tag);
 }

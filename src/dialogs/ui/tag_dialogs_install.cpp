@@ -39,6 +39,7 @@
 #include "editor/model/linear_offsets.h"
 #include "editor/model/memo_source.h"
 #include "platform/clipboard.h"
+#include "platform/ui/modal_runner.h"
 
 namespace dialogs::ui {
 
@@ -61,7 +62,7 @@ void InsertImage() {
     documents::TFileObject* doc = ActiveDoc();
     if (!doc || !MayInsertTag(*doc)) return;
     TGrafikaDlg dialog(gOwner);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (platform::RunModal(dialog) != QDialog::Accepted) return;
     documents::InsertWithWrapPattern(dialog.Core.Tag.GetEmptyTag(), dialog.MapText.empty() ? AnsiString() : "\r\n" + dialog.MapText,
                                      dialog.Core.WrapPattern);
 }
@@ -72,7 +73,7 @@ void InsertLink() {
     editor::TCustomMemoSource& model = *doc->MemoSource;
     TOdnosnikDlg dialog(gOwner);
     if (model.HasSelection()) dialog.Edit_Opis->setText(QA(editor::GetSelText(model)));
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (platform::RunModal(dialog) != QDialog::Accepted) return;
     // The description takes the selection's place and is selected again, then wrapped.
     const AnsiString description = A(dialog.Edit_Opis->text());
     if (model.HasSelection() || !description.empty()) ReplaceAndSelect(model, description);
@@ -83,7 +84,7 @@ void InsertList() {
     documents::TFileObject* doc = ActiveDoc();
     if (!doc || !MayInsertTag(*doc)) return;
     TListaDlg dialog(gOwner);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (platform::RunModal(dialog) != QDialog::Accepted) return;
     AnsiString before, after;
     ListInsertTexts(dialog.Core, dialog.ItemLines, before, after);
     documents::InsertWithWrapPattern(before, after, dialog.Core.WrapPattern);
@@ -108,7 +109,7 @@ void InsertListFromSelection(bool ordered) {
     dialog.Lista_Typ->setCurrentIndex(ordered ? 0 : 1);
     dialog.Lista_TypChange();
     dialog.PGC_Notebook->setTabEnabled(dialog.PGC_Notebook->indexOf(dialog.TAB_Def), false);
-    if (dialog.exec() == QDialog::Accepted) {
+    if (platform::RunModal(dialog) == QDialog::Accepted) {
         AnsiString before, after;
         ListInsertTexts(dialog.Core, dialog.ItemLines, before, after);
         documents::InsertIntoActiveDoc(before + after, "");
@@ -122,7 +123,7 @@ void InsertLine() {
     documents::TFileObject* doc = ActiveDoc();
     if (!doc || !MayInsertTag(*doc)) return;
     TLiniaDlg dialog(gOwner);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (platform::RunModal(dialog) != QDialog::Accepted) return;
     documents::InsertWithWrapPattern(dialog.Core.Tag.GetEmptyTag(), "", dialog.Core.WrapPattern);
 }
 
@@ -130,7 +131,7 @@ void InsertTable() {
     documents::TFileObject* doc = ActiveDoc();
     if (!doc || !MayInsertTag(*doc)) return;
     TTabelaDlg dialog(gOwner);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (platform::RunModal(dialog) != QDialog::Accepted) return;
     documents::InsertWithWrapPattern(dialog.Core.Tag.GetOpenTag(), dialog.Core.Tag.GetCloseTag(), dialog.Core.WrapPattern);
 }
 
@@ -138,7 +139,7 @@ void InsertQuickTable() {
     documents::TFileObject* doc = ActiveDoc();
     if (!doc || !MayInsertTag(*doc)) return;
     TTabGridDlg dialog(gOwner);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (platform::RunModal(dialog) != QDialog::Accepted) return;
     documents::InsertWithWrapPattern(dialog.TableText, "", dialog.Core.WrapPattern);
 }
 
@@ -156,7 +157,7 @@ void InsertCaption() {
     editor::TCustomMemoSource& model = *doc->MemoSource;
     TCaptionDlg dialog(gOwner);
     if (model.HasSelection()) dialog.Edit_Opis->setText(QA(editor::GetSelText(model)));
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (platform::RunModal(dialog) != QDialog::Accepted) return;
     if (model.HasSelection()) model.DeleteSelection();
     documents::InsertWithWrapPattern(dialog.Core.Tag.GetOpenTag() + dialog.CaptionText, dialog.Core.Tag.GetCloseTag(),
                                      dialog.Core.WrapPattern);
@@ -168,7 +169,7 @@ void InsertCell() {
     editor::TCustomMemoSource& model = *doc->MemoSource;
     TTabKomDlg dialog(gOwner);
     if (model.HasSelection()) dialog.Edit_Tresc->setPlainText(QA(editor::GetSelText(model)));
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (platform::RunModal(dialog) != QDialog::Accepted) return;
     AnsiString content = A(dialog.Edit_Tresc->toPlainText());
     // The text box breaks lines with LF alone; the document with CR LF.
     for (size_t at = 0; (at = content.find('\n', at)) != AnsiString::npos; at += 2) content.insert(at, "\r");
@@ -207,7 +208,7 @@ void InsertFormControl(const AnsiString& before, const AnsiString& after, const 
     TFormularzDlg form(gOwner);
     form.TAB_FormElem->hide();
     form.HideScriptMenu();
-    if (form.exec() != QDialog::Accepted) return;
+    if (platform::RunModal(form) != QDialog::Accepted) return;
     form.Core.Tag.EscapeMode = escapeMode;
     const AnsiString whole = form.Core.Tag.GetOpenTag() + "\r\n" + before + after + "\r\n" + form.Core.Tag.GetCloseTag();
     if (!pattern.empty()) {
@@ -229,7 +230,7 @@ void InsertForm() {
         dialog.BTN_Wordwrap->setChecked(true);
         dialog.BTN_WordwrapClick();
     }
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (platform::RunModal(dialog) != QDialog::Accepted) return;
     AnsiString content = A(dialog.memo->toPlainText());
     for (size_t at = 0; (at = content.find('\n', at)) != AnsiString::npos; at += 2) content.insert(at, "\r");
     AnsiString before, after;
@@ -243,7 +244,7 @@ void InsertSelect() {
     documents::TFileObject* doc = ActiveDoc();
     if (!doc || !MayInsertTag(*doc)) return;
     TFSelectDlg dialog(gOwner);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (platform::RunModal(dialog) != QDialog::Accepted) return;
     InsertFormControl(SelectInsertText(dialog.Core, dialog.OptionLines), "", dialog.Core.WrapPattern, dialog.Core.Tag.EscapeMode);
 }
 
@@ -251,7 +252,7 @@ void InsertTextArea() {
     documents::TFileObject* doc = ActiveDoc();
     if (!doc || !MayInsertTag(*doc)) return;
     TFTextDlg dialog(gOwner);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (platform::RunModal(dialog) != QDialog::Accepted) return;
     InsertFormControl(dialog.Core.Tag.GetOpenTag() + dialog.DefaultText, dialog.Core.Tag.GetCloseTag(), dialog.Core.WrapPattern,
                       dialog.Core.Tag.EscapeMode);
 }
@@ -260,7 +261,7 @@ void InsertScript() {
     documents::TFileObject* doc = ActiveDoc();
     if (!doc || !MayInsertTag(*doc) || app::RefuseInVisualMode()) return;
     TSkryptDlg dialog(gOwner);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (platform::RunModal(dialog) != QDialog::Accepted) return;
     documents::InsertIntoActiveDoc(
         ScriptBlockText(dialog.Core.Tag, dialog.CommentLines(), foundation::Comments_Cdata, foundation::NoComments_Script), "");
 }
@@ -269,7 +270,7 @@ void InsertEmbed() {
     documents::TFileObject* doc = ActiveDoc();
     if (!doc || !MayInsertTag(*doc)) return;
     TEmbedDlg dialog(gOwner);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (platform::RunModal(dialog) != QDialog::Accepted) return;
     documents::InsertWithWrapPattern(dialog.Core.Tag.GetEmptyTag(), "", dialog.Core.WrapPattern);
 }
 
@@ -277,7 +278,7 @@ void InsertSound() {
     documents::TFileObject* doc = ActiveDoc();
     if (!doc || !MayInsertTag(*doc) || app::RefuseInVisualMode()) return;
     TBgSoundDlg dialog(gOwner);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (platform::RunModal(dialog) != QDialog::Accepted) return;
     AnsiString before, after;
     SoundInsertTexts(dialog.Sound, dialog.CHK_EmbedAttach->isChecked(), before, after);
     documents::InsertWithWrapPattern(before, after, dialog.Core.WrapPattern);
@@ -288,7 +289,7 @@ void InsertObject(bool activeX) {
     if (!doc || !MayInsertTag(*doc)) return;
     TActiveXDlg dialog(gOwner);
     if (activeX) dialog.RAD_ClassId->setChecked(true);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (platform::RunModal(dialog) != QDialog::Accepted) return;
     AnsiString params = A(dialog.MMO_Params->toPlainText());
     for (size_t at = 0; (at = params.find('\n', at)) != AnsiString::npos; at += 2) params.insert(at, "\r");
     documents::InsertWithWrapPattern(dialog.Core.Tag.GetOpenTag() + "\r\n" + params, dialog.Core.Tag.GetCloseTag(),
@@ -299,7 +300,7 @@ void InsertParam() {
     documents::TFileObject* doc = ActiveDoc();
     if (!doc || !MayInsertTag(*doc)) return;
     TParamDlg dialog(gOwner);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (platform::RunModal(dialog) != QDialog::Accepted) return;
     documents::InsertWithWrapPattern(dialog.Core.Tag.GetEmptyTag(), "", dialog.Core.WrapPattern);
 }
 
@@ -307,7 +308,7 @@ void InsertMultimedia() {
     documents::TFileObject* doc = ActiveDoc();
     if (!doc || !MayInsertTag(*doc)) return;
     TFRM_Mutlimedia dialog(gOwner);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (platform::RunModal(dialog) != QDialog::Accepted) return;
     documents::InsertWithWrapPattern(dialog.Before, dialog.After, dialog.Core.WrapPattern);
 }
 
@@ -348,7 +349,7 @@ void InsertMap() {
     documents::TFileObject* doc = ActiveDoc();
     if (!doc || !MayInsertTag(*doc)) return;
     TFRM_MapEdt editor(gOwner);
-    if (editor.exec() != QDialog::Accepted) return;
+    if (platform::RunModal(editor) != QDialog::Accepted) return;
     if (editor.CHK_Map_ToClip->isChecked()) platform::CurrentClipboard().SetText(editor.MarkupText);
     else documents::InsertIntoActiveDoc(editor.MarkupText, "");
 }
@@ -378,7 +379,7 @@ bool EditMap(language::TTag&, AnsiString& replacement) {
         editor::SetSelStart(model, start);
         editor.FromImageDialog = true;
     }
-    if (editor.exec() != QDialog::Accepted) return false;
+    if (platform::RunModal(editor) != QDialog::Accepted) return false;
     replacement = editor.MarkupText;
     return true;
 }
@@ -392,7 +393,7 @@ documents::TTagEditor EditorOf(bool empty) {
     return [empty](language::TTag& tag, AnsiString& replacement) {
         Dialog dialog(gOwner);
         dialog.LoadTag(tag);
-        if (dialog.exec() != QDialog::Accepted) return false;
+        if (platform::RunModal(dialog) != QDialog::Accepted) return false;
         replacement = empty ? dialog.Core.Tag.GetEmptyTag() : dialog.Core.Tag.GetOpenTag();
         return true;
     };
@@ -435,7 +436,7 @@ void InstallTagDialogs(app::TMainFormx& window) {
         dialog.Label12->setEnabled(false);
         dialog.Edit_Usemap->setEnabled(false);
         dialog.LoadTag(tag);
-        if (dialog.exec() != QDialog::Accepted) return false;
+        if (platform::RunModal(dialog) != QDialog::Accepted) return false;
         replacement = dialog.Core.Tag.GetEmptyTag();
         if (!dialog.MapText.empty()) replacement += "\r\n" + dialog.MapText;
         return true;

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/ui/form_translation.h"
 #include "app/ui/editor_activity.h"
 #include "app/ui/tool_windows.h"
 #include "documents/code_insight.h"
@@ -53,7 +54,7 @@ constexpr const char* kSection = "Inspector";
 
 // Captions: set and tag names are program text, the placeholders UTF-8.
 QString Caption(const AnsiString& text) {
-    if (text == kNoTagSet || text == kNoTag) return QString::fromUtf8(text.c_str());
+    if (text == kNoTagSet || text == kNoTag) return app::TranslateFormText(QString::fromUtf8(text.c_str()));
     return platform::AnsiToQString(text);
 }
 

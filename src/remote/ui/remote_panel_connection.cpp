@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "app/ui/form_translation.h"
 #include "documents/file_object.h"
 #include "documents/file_objects.h"
 #include "foundation/question_sets.h"
@@ -138,11 +139,13 @@ bool TFTP_Frame::IsConnectedTo(int kind, const AnsiString& host, int port, const
 // ---- states ----
 
 void TFTP_Frame::ShowStatus(const AnsiString& text) {
-    AnsiString shown = text;
-    if (shown.empty())
-        shown = (connected_ ? Txt("Połączony (online)") : Txt("Rozłączony (offline)")) +
-                FormatOne(Txt(": %s obiektów"), std::to_string(LST_Files->topLevelItemCount()));
-    LBL_Status->setText(Q("  " + Txt("Status:") + " " + shown));
+    // Each part in the interface language; the count goes into its own text.
+    const auto tr = [](const char* utf8) { return app::TranslateFormText(QString::fromUtf8(utf8)); };
+    QString shown = app::TranslateFormText(Q(text));
+    if (text.empty())
+        shown = tr(connected_ ? "Połączony (online)" : "Rozłączony (offline)") +
+                tr(": %s obiektów").replace(QStringLiteral("%s"), QString::number(LST_Files->topLevelItemCount()));
+    LBL_Status->setText(QStringLiteral("  ") + tr("Status:") + QStringLiteral(" ") + shown);
 }
 
 void TFTP_Frame::SetConnectButtons(bool connect, bool disconnect, bool abort) {

@@ -34,6 +34,7 @@
 #include "language/lang_text.h"
 #include "panels/ui/bottom_panel.h"
 #include "panels/ui/help_page.h"
+#include "platform/ui/modal_runner.h"
 #include "tools/ui/online_settings_dialog.h"
 #include "platform/ansi_text.h"
 
@@ -536,7 +537,7 @@ void RunBrowserCompatibilityCheck(const std::string& action) {
     }
     TDLG_SelectBrowsers dialog(panels::ui::DownPanelsWindow());
     dialog.SetSelection(foundation::SyntaxCheck_BrowserCompatibilityCheck);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (platform::RunModal(dialog) != QDialog::Accepted) return;
     TSyntaxChecker& c = MainSyntaxChecker();
     foundation::SyntaxCheck_BrowserCompatibilityCheck = dialog.GetSelection();
     c.Browsers = dialog.GetSelection();
@@ -597,11 +598,11 @@ void InstallSyntaxCheckCommands(app::TMainFormx& window) {
     ui.end = [] { busy.reset(); };
     ui.htmlSettings = [](THtmlOnlineSettings& s) {
         TFRM_SyntaxCheckOnlineHTMLSettings dialog(s, panels::ui::DownPanelsWindow());
-        return dialog.exec() == QDialog::Accepted;
+        return platform::RunModal(dialog) == QDialog::Accepted;
     };
     ui.cssSettings = [](TCssOnlineSettings& s) {
         TFRM_SyntaxCheckOnlineCSSSettings dialog(s, panels::ui::DownPanelsWindow());
-        return dialog.exec() == QDialog::Accepted;
+        return platform::RunModal(dialog) == QDialog::Accepted;
     };
     for (const char* online : {"ACT_SyntaxCheck_CurrentDocument_TagsW3C", "ACT_SyntaxCheck_CurrentDocument_CSSW3C"}) {
         const std::string name = online;

@@ -1,0 +1,290 @@
+// FormTranslation: looking up the forms' texts and keeping their Polish sources.
+#include "app/ui/form_translation.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QDockWidget>
+#include <QEvent>
+#include <QFile>
+#include <QGroupBox>
+#include <QHash>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QToolBox>
+#include <QTreeWidget>
+#include <QWizardPage>
+
+#include <vector>
+
+#include "app/interface_language.h"
+
+namespace app {
+
+namespace {
+
+constexpr char kLanguageMark[] = "_vtr_lang";
+
+// A text of the translation with placeholders, as a pattern over finished texts.
+struct TTextPattern {
+    QString source;
+    QRegularExpression pattern;
+    QStringList placeholders; // in the order they stand in the source
+};
+
+struct TPatterns {
+    std::vector<TTextPattern> all;
+    QHash<QString, std::vector<int>> byStart; // the first two letters of the fixed start
+    std::vector<int> open;                    // patterns that start with a placeholder
+};
+
+const QRegularExpression& PlaceholderExpr() {
+    static const QRegularExpression expr(QStringLiteral("%(?:[1-9]|L[1-9]|s|d|u)"));
+    return expr;
+}
+
+QString Unescape(const QString& line) {
+    QString out;
+    out.reserve(line.size());
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (c != u'\\' || i + 1 == line.size()) {
+            out += c;
+            continue;
+        }
+        const QChar n = line[++i];
+        out += n == u'n' ? QChar(u'\n') : n == u'r' ? QChar(u'\r') : n == u't' ? QChar(u'\t') : n;
+    }
+    return out;
+}
+
+TPatterns LoadPatterns() {
+    TPatterns result;
+    QFile file(QStringLiteral(":/translations/form_templates.txt"));
+    if (!file.open(QIODevice::ReadOnly)) return result;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    for (const QString& line : lines) {
+        TTextPattern p;
+        p.source = Unescape(line);
+        QString expr = QStringLiteral("^");
+        qsizetype at = 0;
+        auto it = PlaceholderExpr().globalMatch(p.source);
+        while (it.hasNext()) {
+            const auto m = it.next();
+            expr += QRegularExpression::escape(p.source.mid(at, m.capturedStart() - at));
+            expr += QStringLiteral("(.*?)");
+            p.placeholders << m.captured();
+            at = m.capturedEnd();
+        }
+        if (p.placeholders.isEmpty()) continue;
+        expr += QRegularExpression::escape(p.source.mid(at)) + QStringLiteral("$");
+        p.pattern.setPattern(expr);
+        p.pattern.setPatternOptions(QRegularExpression::DotMatchesEverythingOption);
+        const int index = static_cast<int>(result.all.size());
+        const qsizetype fixed = p.source.indexOf(PlaceholderExpr());
+        if (fixed >= 2)
+            result.byStart[p.source.left(2)].push_back(index);
+        else
+            result.open.push_back(index);
+        result.all.push_back(std::move(p));
+    }
+    return result;
+}
+
+const TPatterns& Patterns() {
+    static const TPatterns patterns = LoadPatterns();
+    return patterns;
+}
+
+QString TranslateExact(const QString& source) {
+    const QByteArray utf8 = source.toUtf8();
+    return QCoreApplication::translate(kFormsContext, utf8.constData());
+}
+
+// The English form of a text with placeholders, its arguments put back where they stand.
+bool TranslateByPattern(const TTextPattern& p, const QString& text, QString& out) {
+    const auto m = p.pattern.match(text);
+    if (!m.hasMatch()) return false;
+    const QByteArray sourceUtf8 = p.source.toUtf8();
+    QString translated = QCoreApplication::translate(kFormsContext, sourceUtf8.constData());
+    if (translated == p.source) return false;
+    // Numbered placeholders by their number, the printf ones in their order.
+    QString result;
+    qsizetype at = 0;
+    int sequential = 0;
+    auto it = PlaceholderExpr().globalMatch(translated);
+    while (it.hasNext()) {
+        const auto pm = it.next();
+        result += translated.mid(at, pm.capturedStart() - at);
+        const QString name = pm.captured();
+        qsizetype index = -1;
+        if (name.back().isDigit()) {
+            index = p.placeholders.indexOf(name);
+        } else {
+            int seen = 0;
+            for (qsizetype k = 0; k < p.placeholders.size(); ++k)
+                if (!p.placeholders[k].back().isDigit() && seen++ == sequential) {
+                    index = k;
+                    break;
+                }
+            ++sequential;
+        }
+        // An argument that is itself a designed text (a tool's name, a state) is translated too.
+        result += index >= 0 ? TranslateExact(m.captured(static_cast<int>(index) + 1)) : name;
+        at = pm.capturedEnd();
+    }
+    result += translated.mid(at);
+    out = result;
+    return true;
+}
+
+bool PolishActive() { return ActiveLanguage() == 1; }
+
+// Sets one text to the active language, keeping its Polish source beside it: a text the
+// program changed since is taken as the new source.
+template <class Get, class Set>
+void Apply(QObject* object, const QByteArray& key, Get get, Set set) {
+    const QString current = get();
+    const QByteArray sourceKey = "_vtr_s_" + key;
+    const QByteArray shownKey = "_vtr_d_" + key;
+    const QVariant storedSource = object->property(sourceKey.constData());
+    if (current.isEmpty() && !storedSource.isValid()) return;
+    const bool unchanged = storedSource.isValid() && object->property(shownKey.constData()).toString() == current;
+    const QString source = unchanged ? storedSource.toString() : current;
+    const QString wanted = TranslateFormText(source);
+    if (wanted != current) set(wanted);
+    if (wanted != source || storedSource.isValid()) {
+        object->setProperty(sourceKey.constData(), source);
+        object->setProperty(shownKey.constData(), wanted);
+    }
+}
+
+void ApplyAction(QAction* action) {
+    if (action->isSeparator()) return;
+    Apply(action, "text", [&] { return action->text(); }, [&](const QString& t) { action->setText(t); });
+    Apply(action, "tip", [&] { return action->toolTip(); }, [&](const QString& t) { action->setToolTip(t); });
+    Apply(action, "status", [&] { return action->statusTip(); }, [&](const QString& t) { action->setStatusTip(t); });
+}
+
+void ApplyWidget(QWidget* w) {
+    Apply(w, "tip", [&] { return w->toolTip(); }, [&](const QString& t) { w->setToolTip(t); });
+    Apply(w, "status", [&] { return w->statusTip(); }, [&](const QString& t) { w->setStatusTip(t); });
+    if (w->isWindow() || qobject_cast<QDockWidget*>(w))
+        Apply(w, "title", [&] { return w->windowTitle(); }, [&](const QString& t) { w->setWindowTitle(t); });
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        Apply(w, "text", [&] { return label->text(); }, [&](const QString& t) { label->setText(t); });
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        Apply(w, "text", [&] { return button->text(); }, [&](const QString& t) { button->setText(t); });
+    } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+        Apply(w, "text", [&] { return group->title(); }, [&](const QString& t) { group->setTitle(t); });
+    } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        Apply(w, "hint", [&] { return edit->placeholderText(); }, [&](const QString& t) { edit->setPlaceholderText(t); });
+    } else if (auto* spin = qobject_cast<QSpinBox*>(w)) {
+        Apply(w, "suffix", [&] { return spin->suffix(); }, [&](const QString& t) { spin->setSuffix(t); });
+        Apply(w, "prefix", [&] { return spin->prefix(); }, [&](const QString& t) { spin->setPrefix(t); });
+    } else if (auto* tabs = qobject_cast<QTabBar*>(w)) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            Apply(w, "tab" + QByteArray::number(i), [&] { return tabs->tabText(i); },
+                  [&](const QString& t) { tabs->setTabText(i, t); });
+            Apply(w, "tabtip" + QByteArray::number(i), [&] { return tabs->tabToolTip(i); },
+                  [&](const QString& t) { tabs->setTabToolTip(i, t); });
+        }
+    } else if (auto* box = qobject_cast<QToolBox*>(w)) {
+        for (int i = 0; i < box->count(); ++i)
+            Apply(w, "item" + QByteArray::number(i), [&] { return box->itemText(i); },
+                  [&](const QString& t) { box->setItemText(i, t); });
+    } else if (auto* menu = qobject_cast<QMenu*>(w)) {
+        Apply(w, "text", [&] { return menu->title(); }, [&](const QString& t) { menu->setTitle(t); });
+    } else if (auto* page = qobject_cast<QWizardPage*>(w)) {
+        Apply(w, "text", [&] { return page->title(); }, [&](const QString& t) { page->setTitle(t); });
+        Apply(w, "sub", [&] { return page->subTitle(); }, [&](const QString& t) { page->setSubTitle(t); });
+    } else if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
+        if (QTreeWidgetItem* header = tree->headerItem())
+            for (int i = 0; i < header->columnCount(); ++i)
+                Apply(w, "hdr" + QByteArray::number(i), [&] { return header->text(i); },
+                      [&](const QString& t) { header->setText(i, t); });
+    } else if (auto* table = qobject_cast<QTableWidget*>(w)) {
+        for (int i = 0; i < table->columnCount(); ++i)
+            if (QTableWidgetItem* item = table->horizontalHeaderItem(i))
+                Apply(w, "hdr" + QByteArray::number(i), [&] { return item->text(); },
+                      [&](const QString& t) { item->setText(t); });
+        for (int i = 0; i < table->rowCount(); ++i)
+            if (QTableWidgetItem* item = table->verticalHeaderItem(i))
+                Apply(w, "vhdr" + QByteArray::number(i), [&] { return item->text(); },
+                      [&](const QString& t) { item->setText(t); });
+    }
+    for (QAction* action : w->actions()) ApplyAction(action);
+}
+
+class TFormTranslator : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const auto type = event->type();
+        if (type != QEvent::Show && type != QEvent::LanguageChange) return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget) return false;
+        if (type == QEvent::LanguageChange ? widget->isWindow()
+                                           : widget->property(kLanguageMark).toInt() != ActiveLanguage())
+            TranslateWidgetTree(widget);
+        return false;
+    }
+};
+
+} // namespace
+
+QString TranslateFormText(const QString& source) {
+    if (PolishActive() || source.isEmpty()) return source;
+    const QString exact = TranslateExact(source);
+    if (exact != source) return exact;
+    const TPatterns& patterns = Patterns();
+    QString out;
+    if (source.size() >= 2) {
+        const auto bucket = patterns.byStart.constFind(source.left(2));
+        if (bucket != patterns.byStart.cend())
+            for (int index : *bucket)
+                if (TranslateByPattern(patterns.all[static_cast<size_t>(index)], source, out)) return out;
+    }
+    for (int index : patterns.open)
+        if (TranslateByPattern(patterns.all[static_cast<size_t>(index)], source, out)) return out;
+    // Blanks around a text only place it.
+    const QString trimmed = source.trimmed();
+    if (!trimmed.isEmpty() && trimmed.size() != source.size()) {
+        const QString inner = TranslateFormText(trimmed);
+        if (inner != trimmed) {
+            const qsizetype lead = source.indexOf(trimmed);
+            return source.left(lead) + inner + source.mid(lead + trimmed.size());
+        }
+    }
+    return source;
+}
+
+void TranslateWidgetTree(QWidget* root) {
+    if (!root) return;
+    const int language = ActiveLanguage();
+    root->setProperty(kLanguageMark, language);
+    ApplyWidget(root);
+    const auto children = root->findChildren<QWidget*>();
+    for (QWidget* child : children) {
+        child->setProperty(kLanguageMark, language);
+        ApplyWidget(child);
+    }
+}
+
+void InstallFormTranslation() {
+    static TFormTranslator* translator = nullptr;
+    if (translator || !qApp) return;
+    translator = new TFormTranslator(qApp);
+    qApp->installEventFilter(translator);
+}
+
+} // namespace app

@@ -1,0 +1,28 @@
+// FormTranslation: every window's designed texts in the interface language.
+//
+// The forms write their labels, buttons, titles and tips in Polish, the language of the
+// source. As a window (or a panel, a menu, a message) is shown, and again whenever the
+// language changes, its texts are looked up in the translation under one context; the
+// Polish source is kept on the widget, so switching back restores it exactly. Texts built
+// with arguments are matched against the translation's texts with placeholders.
+#pragma once
+
+class QString;
+class QWidget;
+
+namespace app {
+
+// The translation context of the forms' texts.
+inline constexpr char kFormsContext[] = "Vorlan";
+
+// Watches the application's widgets from now on.
+void InstallFormTranslation();
+
+// Puts the texts of the widget and its children into the active language now.
+void TranslateWidgetTree(QWidget* root);
+
+// A designed text in the active language: exact, else through a text with placeholders
+// (%1..%9, %s, %d); unknown texts come back unchanged.
+QString TranslateFormText(const QString& source);
+
+} // namespace app

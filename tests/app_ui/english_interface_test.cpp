@@ -1,0 +1,202 @@
+// The interface in English: the window, its panels and the dialogs they open show no
+// Polish text, and switching the language back restores the Polish texts at once.
+#include <set>
+#include <string>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDockWidget>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include "app/interface_language.h"
+#include "app/start_up.h"
+#include "app/ui/form_translation.h"
+#include "app/ui/main_window.h"
+#include "app/ui/message_boxes.h"
+#include "app/ui/tool_windows.h"
+#include "common/isolated_env.h"
+#include "documents/file_objects.h"
+#include "foundation/global_options.h"
+#include "platform/ui/modal_runner.h"
+#include "program/program_plugins.h"
+#include "projects/active_project.h"
+
+namespace {
+
+const QRegularExpression& PolishLetter() {
+    static const QRegularExpression expr(QStringLiteral("[ąćęłńóśźżĄĆĘŁŃÓŚŹŻ]"));
+    return expr;
+}
+
+// Texts shown as they are whatever the language: names of things, not sentences.
+bool ProperName(const QString& text) {
+    static const std::set<QString> names = {
+        // The letters of the Polish alphabet, offered as characters to insert.
+        QStringLiteral("ą"), QStringLiteral("ć"), QStringLiteral("ę"), QStringLiteral("ł"), QStringLiteral("ń"),
+        QStringLiteral("ó"), QStringLiteral("ś"), QStringLiteral("ź"), QStringLiteral("ż"), QStringLiteral("Ą"),
+        QStringLiteral("Ć"), QStringLiteral("Ę"), QStringLiteral("Ł"), QStringLiteral("Ń"), QStringLiteral("Ó"),
+        QStringLiteral("Ś"), QStringLiteral("Ź"), QStringLiteral("Ż")};
+    return names.count(text) > 0;
+}
+
+void Note(std::vector<std::string>& found, const QString& where, const QString& text) {
+    if (text.contains(PolishLetter()) && !ProperName(text))
+        found.push_back(where.toStdString() + ": " + text.toStdString());
+}
+
+// The Polish texts a user can read in a widget and its children.
+std::vector<std::string> PolishTexts(QWidget* root) {
+    std::vector<std::string> found;
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.prepend(root);
+    for (QWidget* w : widgets) {
+        const QString name = w->objectName().isEmpty() ? QString::fromUtf8(w->metaObject()->className()) : w->objectName();
+        Note(found, name + " tip", w->toolTip());
+        if (w->isWindow() || qobject_cast<QDockWidget*>(w)) Note(found, name + " title", w->windowTitle());
+        if (auto* label = qobject_cast<QLabel*>(w)) Note(found, name, label->text());
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) Note(found, name, button->text());
+        if (auto* group = qobject_cast<QGroupBox*>(w)) Note(found, name, group->title());
+        if (auto* menu = qobject_cast<QMenu*>(w)) Note(found, name, menu->title());
+        if (auto* tabs = qobject_cast<QTabBar*>(w))
+            for (int i = 0; i < tabs->count(); ++i) Note(found, name + " tab", tabs->tabText(i));
+        if (auto* tree = qobject_cast<QTreeWidget*>(w))
+            if (QTreeWidgetItem* header = tree->headerItem())
+                for (int i = 0; i < header->columnCount(); ++i) Note(found, name + " header", header->text(i));
+        for (QAction* action : w->actions()) {
+            Note(found, name + " action", action->text());
+            Note(found, name + " action tip", action->toolTip());
+        }
+    }
+    return found;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& line : lines) out += "\n  " + line;
+    return out;
+}
+
+// A form told apart from others of the same class by its name and title.
+std::string FormName(QWidget* form) {
+    return std::string(form->metaObject()->className()) + " " + form->objectName().toStdString() + " \"" +
+           form->windowTitle().toStdString() + "\"";
+}
+
+class EnglishInterface : public vorlan::test::IsolatedTest {
+protected:
+    void SetUp() override {
+        app::InstallStartUpHooks();
+        app::InstallMessageBoxHooks();
+        app::InstallFormTranslation();
+        ASSERT_TRUE(app::SetActiveLanguage(2));
+    }
+    void TearDown() override {
+        platform::SetModalRunner(nullptr);
+        app::SetActiveLanguage(1);
+        auto& list = documents::FileObjects();
+        while (list.GetCount() > 0) list.RemoveDocument(list.GetCount() - 1);
+        list.SelectDocument(-1);
+        projects::ProjectList().ActiveName.clear();
+        foundation::ResetGlobalOptionsToDefaults();
+        app::UnregisterAllPanels();
+    }
+};
+
+// The main window with every panel of the program's plug-ins shown: menus, toolbars,
+// panel titles, buttons and tips are English.
+TEST_F(EnglishInterface, TheWindowAndEveryPanelShowNoPolishText) {
+    const app::ProgramPlugins plugins = app::program::MakeProgramPlugins();
+    {
+        const std::unique_ptr<app::TMainFormx> window = app::CreateMainWindow(plugins);
+        window->show();
+        // Every panel made and shown, as its command in the View menu does.
+        for (QAction* action : window->findChildren<QAction*>())
+            if (action->objectName().startsWith(QStringLiteral("MMNU_Show_"))) action->trigger();
+        for (QDockWidget* dock : window->findChildren<QDockWidget*>()) dock->show();
+        QApplication::processEvents();
+        const std::vector<std::string> polish = PolishTexts(window.get());
+        EXPECT_TRUE(polish.empty()) << polish.size() << " Polish texts:" << Joined(polish);
+        plugins.uninstall();
+    }
+}
+
+// Choosing Polish again puts back every text at once, and English again translates it.
+TEST_F(EnglishInterface, SwitchingTheLanguageRetranslatesOpenWindows) {
+    QDialog dialog;
+    dialog.setWindowTitle(QString::fromUtf8("Właściwości tabeli"));
+    auto* label = new QLabel(QString::fromUtf8("Nazwa tabeli:"), &dialog);
+    auto* count = new QLabel(QString::fromUtf8("Wybrano tabel: 7"), &dialog);
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.windowTitle(), "Table properties");
+    EXPECT_EQ(label->text(), "Table name:");
+    // A text built with its argument is matched through its placeholder.
+    EXPECT_EQ(count->text(), "Tables chosen: 7");
+
+    ASSERT_TRUE(app::SetActiveLanguage(1));
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("Właściwości tabeli"));
+    EXPECT_EQ(label->text(), "Nazwa tabeli:");
+    EXPECT_EQ(count->text(), "Wybrano tabel: 7");
+
+    // A text the program changed meanwhile is the new source.
+    label->setText(QString::fromUtf8("Nazwa pola:"));
+    ASSERT_TRUE(app::SetActiveLanguage(2));
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.windowTitle(), "Table properties");
+    EXPECT_EQ(label->text(), "Field name:");
+}
+
+// The dialogs the window's commands open show English too (each is answered with Cancel
+// as it appears).
+TEST_F(EnglishInterface, DialogsOpenedByTheCommandsShowNoPolishText) {
+    std::vector<std::string> polish;
+    std::set<std::string> seen;
+    platform::SetModalRunner([&](QDialog& dialog) {
+        app::TranslateWidgetTree(&dialog);
+        const std::string name = FormName(&dialog);
+        if (seen.insert(name).second)
+            for (const std::string& text : PolishTexts(&dialog)) polish.push_back(name + " " + text);
+        return static_cast<int>(QDialog::Rejected);
+    });
+    const app::ProgramPlugins plugins = app::program::MakeProgramPlugins();
+    {
+        const std::unique_ptr<app::TMainFormx> window = app::CreateMainWindow(plugins);
+        window->show();
+        window->Action("MMNU_Plik_New")->trigger();
+        for (const char* command : {"MainMenu_Narzedzia_Grafika", "MainMenu_Narzedzia_Odnosnik", "MMNU_Narz_Body",
+                                    "MMNU_Narz_Meta", "MMNU_Narzedzia_Inne_SpisTresci", "MainMenu_Plik_Projects_Add",
+                                    "ACT_SettingsEditor", "ACT_SettingsNetFTP", "ACT_SettingsUlatw", "ACT_SettingsAddTools",
+                                    "ACT_SettingsToolB", "MMNU_Szukaj_ExtSzukZam"}) {
+            QAction* action = window->Action(command);
+            ASSERT_NE(action, nullptr) << command;
+            action->trigger();
+            QApplication::processEvents();
+            // Windows the command left open (the modeless ones) are read and closed too.
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top != window.get() && top->isVisible() && !qobject_cast<QMenu*>(top)) {
+                    const std::string name = FormName(top);
+                    if (seen.insert(name).second)
+                        for (const std::string& text : PolishTexts(top)) polish.push_back(name + " " + text);
+                    top->close();
+                }
+        }
+        QApplication::processEvents();
+        plugins.uninstall();
+    }
+    std::string names;
+    for (const std::string& n : seen) names += n + " ";
+    EXPECT_GE(seen.size(), 10u) << names;
+    EXPECT_TRUE(polish.empty()) << polish.size() << " Polish texts:" << Joined(polish);
+}
+
+} // namespace
