@@ -241,6 +241,15 @@ def main():
     with open(os.path.join(target, "form_templates.txt"), "w", encoding="utf-8") as f:
         import collect_texts
         f.write("".join(collect_texts.Escape(t) + "\n" for t in templates))
+    # Pieces of texts joined with names in the code ("The file \"" + name + "\" ..."):
+    # the ones that begin or end at a quote, a bracket, a blank or a line end.
+    edges = ('"', "'", " ", "(", ")", "\n", ":")
+    fragments = sorted({pl for pl, _ in forms
+                        if (pl.startswith(edges) or pl.endswith(edges)) and len(pl.strip(' "\'()\r\n:')) >= 4
+                        and not PLACEHOLDER.search(pl)}, key=len, reverse=True)
+    with open(os.path.join(target, "form_fragments.txt"), "w", encoding="utf-8") as f:
+        import collect_texts
+        f.write("".join(collect_texts.Escape(t) + "\n" for t in fragments))
     out = ['<?xml version="1.0" encoding="utf-8"?>', "<!DOCTYPE TS>", '<TS version="2.1" language="en_GB" sourcelanguage="pl_PL">']
     for context, pairs in ENGLISH.items():
         unique = {}

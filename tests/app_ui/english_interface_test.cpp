@@ -135,8 +135,12 @@ TEST_F(EnglishInterface, SwitchingTheLanguageRetranslatesOpenWindows) {
     dialog.setWindowTitle(QString::fromUtf8("Właściwości tabeli"));
     auto* label = new QLabel(QString::fromUtf8("Nazwa tabeli:"), &dialog);
     auto* count = new QLabel(QString::fromUtf8("Wybrano tabel: 7"), &dialog);
+    // A message the code joins from its pieces and a name.
+    auto* joined = new QLabel(QString::fromUtf8("Zawartość \"strona.html\" zmieniła się!\r\n\r\nCzy chcesz zapisać zmiany?"),
+                              &dialog);
     dialog.show();
     QApplication::processEvents();
+    EXPECT_EQ(joined->text(), "The contents of \"strona.html\" have changed!\r\n\r\nDo you want to save the changes?");
     EXPECT_EQ(dialog.windowTitle(), "Table properties");
     EXPECT_EQ(label->text(), "Table name:");
     // A text built with its argument is matched through its placeholder.

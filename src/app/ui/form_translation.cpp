@@ -98,6 +98,28 @@ TPatterns LoadPatterns() {
     return result;
 }
 
+// Pieces of texts the code joins with names, longest first.
+QStringList LoadFragments() {
+    QStringList result;
+    QFile file(QStringLiteral(":/translations/form_fragments.txt"));
+    if (!file.open(QIODevice::ReadOnly)) return result;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts))
+        result << Unescape(line);
+    return result;
+}
+
+const QStringList& Fragments() {
+    static const QStringList fragments = LoadFragments();
+    return fragments;
+}
+
+bool HasPolishLetter(const QString& text) {
+    static const QString letters = QString::fromUtf8("ąćęłńóśźżĄĆĘŁŃÓŚŹŻ");
+    for (const QChar c : text)
+        if (c.unicode() > 0x7F && letters.contains(c)) return true;
+    return false;
+}
+
 const TPatterns& Patterns() {
     static const TPatterns patterns = LoadPatterns();
     return patterns;
@@ -256,6 +278,19 @@ QString TranslateFormText(const QString& source) {
     }
     for (int index : patterns.open)
         if (TranslateByPattern(patterns.all[static_cast<size_t>(index)], source, out)) return out;
+    // A message joined in the code from pieces and names: each known piece translated.
+    if (HasPolishLetter(source)) {
+        QString joined = source;
+        bool changed = false;
+        for (const QString& piece : Fragments()) {
+            if (!joined.contains(piece)) continue;
+            const QString english = TranslateExact(piece);
+            if (english == piece) continue;
+            joined.replace(piece, english);
+            changed = true;
+        }
+        if (changed) return joined;
+    }
     // Blanks around a text only place it.
     const QString trimmed = source.trimmed();
     if (!trimmed.isEmpty() && trimmed.size() != source.size()) {
