@@ -138,8 +138,14 @@ TEST_F(EnglishInterface, SwitchingTheLanguageRetranslatesOpenWindows) {
     // A message the code joins from its pieces and a name.
     auto* joined = new QLabel(QString::fromUtf8("Zawartość \"strona.html\" zmieniła się!\r\n\r\nCzy chcesz zapisać zmiany?"),
                               &dialog);
+    // A text shown with plain line ends where the source has Windows ones.
+    auto* plain = new QLabel(QString::fromUtf8("Ten folder znajduje się poza strukturą aktualnego projektu.\n\nCzy chcesz "
+                                               "opuścić aktualny projekt i przejść do wybranego folderu?"),
+                             &dialog);
     dialog.show();
     QApplication::processEvents();
+    EXPECT_EQ(plain->text(), "This folder lies outside the current project.\n\nDo you want to leave the current project and go "
+                             "to the chosen folder?");
     EXPECT_EQ(joined->text(), "The contents of \"strona.html\" have changed!\r\n\r\nDo you want to save the changes?");
     EXPECT_EQ(dialog.windowTitle(), "Table properties");
     EXPECT_EQ(label->text(), "Table name:");

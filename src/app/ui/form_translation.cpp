@@ -268,6 +268,13 @@ QString TranslateFormText(const QString& source) {
     if (PolishActive() || source.isEmpty()) return source;
     const QString exact = TranslateExact(source);
     if (exact != source) return exact;
+    // The sources keep Windows line ends; a form may show the text with plain ones.
+    if (source.contains(u'\n') && !source.contains(u'\r')) {
+        QString windows = source;
+        windows.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+        QString english = TranslateExact(windows);
+        if (english != windows) return english.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    }
     const TPatterns& patterns = Patterns();
     QString out;
     if (source.size() >= 2) {
