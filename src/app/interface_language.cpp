@@ -106,11 +106,13 @@ int ReadInterfaceLanguage() {
 }
 
 bool SetActiveLanguage(int index) {
+    // The new language first: removing a translation tells every window at once, and the
+    // windows read the language as they translate themselves.
+    g_activeLanguage = index;
     if (Translator()) {
         QCoreApplication::removeTranslator(Translator().get());
         Translator().reset();
     }
-    g_activeLanguage = index;
     const auto& names = InterfaceLanguageNames();
     foundation::SetUiLanguageCode(index >= 1 && index <= static_cast<int>(names.size()) ? names[index - 1] : "pl");
     // The language data's descriptions follow the interface (their "lang" subfolder).

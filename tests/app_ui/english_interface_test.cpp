@@ -5,6 +5,8 @@
 #include <vector>
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QPushButton>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -14,6 +16,7 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTabBar>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -21,6 +24,7 @@
 #include "app/start_up.h"
 #include "app/ui/form_translation.h"
 #include "app/ui/main_window.h"
+#include "app/ui/main_window_language.h"
 #include "app/ui/message_boxes.h"
 #include "app/ui/tool_windows.h"
 #include "common/isolated_env.h"
@@ -207,6 +211,44 @@ TEST_F(EnglishInterface, DialogsOpenedByTheCommandsShowNoPolishText) {
     for (const std::string& n : seen) names += n + " ";
     EXPECT_GE(seen.size(), 10u) << names;
     EXPECT_TRUE(polish.empty()) << polish.size() << " Polish texts:" << Joined(polish);
+}
+
+} // namespace
+
+namespace {
+
+// Choosing Polish in the program settings and applying it: the open settings dialog and
+// the main window behind it show Polish at once, without a restart.
+TEST_F(EnglishInterface, ChoosingPolishInTheSettingsRetranslatesTheOpenWindows) {
+    QString dialogTitle, apply, menu;
+    platform::SetModalRunner([&](QDialog& dialog) {
+        dialog.show();
+        QApplication::processEvents();
+        auto* languages = dialog.findChild<QComboBox*>("LST_Languages");
+        auto* button = dialog.findChild<QPushButton*>("Przycisk_Apply");
+        if (!languages || !button) return static_cast<int>(QDialog::Rejected);
+        EXPECT_EQ(button->text(), "A&pply");
+        languages->setCurrentIndex(0);
+        button->click();
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        dialogTitle = dialog.windowTitle();
+        apply = button->text();
+        return static_cast<int>(QDialog::Rejected);
+    });
+    const app::ProgramPlugins plugins = app::program::MakeProgramPlugins();
+    {
+        const std::unique_ptr<app::TMainFormx> window = app::CreateMainWindow(plugins);
+        app::FollowLanguageChanges(*window);  // as the program's start does
+        window->show();
+        window->Action("MainMenu_Opcje_Ustawienia")->trigger();
+        QApplication::processEvents();
+        menu = window->Action("MMNU_Plik_New")->text();
+        plugins.uninstall();
+    }
+    EXPECT_EQ(app::ActiveLanguage(), 1);
+    EXPECT_EQ(apply, QString::fromUtf8("Za&stosuj"));
+    EXPECT_EQ(dialogTitle, QString::fromUtf8("Podstawowe ustawienia programu"));
+    EXPECT_EQ(menu.toStdString(), "&Nowy");
 }
 
 } // namespace

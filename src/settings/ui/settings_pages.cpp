@@ -40,7 +40,9 @@ AnsiString QAnsi(const QString& text) { return platform::QStringToAnsi(text); }
 
 } // namespace
 
-QString Q(const std::string& utf8) { return app::TrText("Settings", utf8.c_str()); }
+// The Polish text: the window is put into the interface language as it is shown, so that
+// choosing another language here translates it again at once.
+QString Q(const std::string& utf8) { return QString::fromUtf8(utf8.c_str()); }
 
 void SetRunActionHook(std::function<void(const std::string&)> hook) { ActionHook() = std::move(hook); }
 void RunAction(const std::string& action) {
