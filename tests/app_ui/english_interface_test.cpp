@@ -33,6 +33,7 @@
 #include "platform/ui/modal_runner.h"
 #include "program/program_plugins.h"
 #include "projects/active_project.h"
+#include "remote/ui/remote_panel.h"
 
 namespace {
 
@@ -220,7 +221,7 @@ namespace {
 // Choosing Polish in the program settings and applying it: the open settings dialog and
 // the main window behind it show Polish at once, without a restart.
 TEST_F(EnglishInterface, ChoosingPolishInTheSettingsRetranslatesTheOpenWindows) {
-    QString dialogTitle, apply, menu;
+    QString dialogTitle, apply, menu, status;
     platform::SetModalRunner([&](QDialog& dialog) {
         dialog.show();
         QApplication::processEvents();
@@ -240,15 +241,23 @@ TEST_F(EnglishInterface, ChoosingPolishInTheSettingsRetranslatesTheOpenWindows) 
         const std::unique_ptr<app::TMainFormx> window = app::CreateMainWindow(plugins);
         app::FollowLanguageChanges(*window);  // as the program's start does
         window->show();
+        window->Action("MMNU_Show_2FTP")->trigger();
+        QApplication::processEvents();
+        auto* statusLabel = remote::ui::RemotePanel()->findChild<QLabel*>("LBL_Status");
+        ASSERT_NE(statusLabel, nullptr);
+        EXPECT_TRUE(statusLabel->text().contains("Disconnected")) << statusLabel->text().toStdString();
         window->Action("MainMenu_Opcje_Ustawienia")->trigger();
         QApplication::processEvents();
         menu = window->Action("MMNU_Plik_New")->text();
+        status = statusLabel->text();
         plugins.uninstall();
     }
     EXPECT_EQ(app::ActiveLanguage(), 1);
     EXPECT_EQ(apply, QString::fromUtf8("Za&stosuj"));
     EXPECT_EQ(dialogTitle, QString::fromUtf8("Podstawowe ustawienia programu"));
     EXPECT_EQ(menu.toStdString(), "&Nowy");
+    // A status the panel builds from pieces follows too.
+    EXPECT_TRUE(status.contains(QString::fromUtf8("Rozłączony"))) << status.toStdString();
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabBar>
@@ -245,6 +246,26 @@ void ApplyWidget(QWidget* w) {
     for (QAction* action : w->actions()) ApplyAction(action);
 }
 
+// The forms that rebuild texts of their own, told once per change of the language.
+struct TLanguageFollower {
+    QPointer<QObject> context;
+    std::function<void()> refresh;
+};
+
+std::vector<TLanguageFollower>& Followers() {
+    static std::vector<TLanguageFollower> followers;
+    return followers;
+}
+
+void TellFollowers() {
+    auto& followers = Followers();
+    std::erase_if(followers, [](const TLanguageFollower& f) { return f.context.isNull(); });
+    // A refresh may add followers: call the ones known now.
+    const std::vector<TLanguageFollower> now = followers;
+    for (const TLanguageFollower& f : now)
+        if (!f.context.isNull()) f.refresh();
+}
+
 class TFormTranslator : public QObject {
 public:
     using QObject::QObject;
@@ -253,6 +274,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const auto type = event->type();
         if (type != QEvent::Show && type != QEvent::LanguageChange) return false;
+        if (watched == qApp) {
+            TellFollowers();
+            return false;
+        }
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!widget) return false;
         if (type == QEvent::LanguageChange ? widget->isWindow()
@@ -320,6 +345,10 @@ void TranslateWidgetTree(QWidget* root) {
         child->setProperty(kLanguageMark, language);
         ApplyWidget(child);
     }
+}
+
+void WhenLanguageChanges(QObject* context, std::function<void()> refresh) {
+    Followers().push_back({QPointer<QObject>(context), std::move(refresh)});
 }
 
 void InstallFormTranslation() {

@@ -7,6 +7,9 @@
 // with arguments are matched against the translation's texts with placeholders.
 #pragma once
 
+#include <functional>
+
+class QObject;
 class QString;
 class QWidget;
 
@@ -24,5 +27,9 @@ void TranslateWidgetTree(QWidget* root);
 // A designed text in the active language: exact, else through a text with placeholders
 // (%1..%9, %s, %d); unknown texts come back unchanged.
 QString TranslateFormText(const QString& source);
+
+// Calls refresh after every change of the interface language while context lives: for
+// texts a form builds from pieces, which the translation of shown texts cannot redo.
+void WhenLanguageChanges(QObject* context, std::function<void()> refresh);
 
 } // namespace app

@@ -146,6 +146,14 @@ void TFTP_Frame::ShowStatus(const AnsiString& text) {
         shown = tr(connected_ ? "Połączony (online)" : "Rozłączony (offline)") +
                 tr(": %s obiektów").replace(QStringLiteral("%s"), QString::number(LST_Files->topLevelItemCount()));
     LBL_Status->setText(QStringLiteral("  ") + tr("Status:") + QStringLiteral(" ") + shown);
+    // Built from pieces: shown again in the new language when it changes.
+    LBL_Status->setProperty("statusSource", QByteArray::fromStdString(text));
+    if (!LBL_Status->property("statusFollowsLanguage").toBool()) {
+        LBL_Status->setProperty("statusFollowsLanguage", true);
+        app::WhenLanguageChanges(LBL_Status, [this] {
+            ShowStatus(AnsiString(LBL_Status->property("statusSource").toByteArray().toStdString()));
+        });
+    }
 }
 
 void TFTP_Frame::SetConnectButtons(bool connect, bool disconnect, bool abort) {
