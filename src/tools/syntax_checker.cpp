@@ -23,6 +23,7 @@
 #include "language/block_scanners.h"
 #include "tools/css_syntax_checker.h"
 #include "tools/html_syntax_checker.h"
+#include "tools/text_line_index.h"
 
 namespace tools {
 
@@ -182,13 +183,14 @@ void TSyntaxChecker::CheckText(std::string_view text, const AnsiString& fileName
     // Each STYLE block on its own, its messages moved to their place in the whole text.
     language::TStyleBlockScanner blocks;
     blocks.Scan(text);
+    const TTextLineIndex lines(text);
     for (const language::TStyleBlock& block : blocks.Blocks) {
         std::vector<TSyntaxCheckerMessage> found;
         css.Messages = &found;
         css.Text = block.Content;
         css.Check();
         int line = 0, column = 0;
-        documents::OffsetToLineColumn(text, block.Start - 1, line, column);
+        lines.LineColumn(block.Start - 1, line, column);
         for (TSyntaxCheckerMessage& m : found) {
             if (m.Line > 0) {
                 if (m.Line == 1) m.Column += column - 1;
