@@ -200,6 +200,29 @@ ENGLISH = {
         ("Pokazuj to okno przy uruchamianiu programu", "Show this window when the program starts"),
         ("Pomoc", "Help"), ("&Zamknij", "&Close"),
     ],
+    "TSyntaxChecker": [
+        ("Uwaga!", "Warning!"),
+        ("Bieżący dokument nie jest dokumentem znacznikowym! Proszę skorzystać z innej funkcji weryfikacji składni.",
+         "The current document is not a markup document! Please use another syntax check."),
+        ("Bieżący dokument nie jest dokumentem znacznikowym ani arkuszem CSS! Proszę skorzystać z innej funkcji "
+         "weryfikacji składni.",
+         "The current document is neither a markup document nor a CSS style sheet! Please use another syntax check."),
+        ("Bieżący dokument nie jest dokumentem HTML ani arkuszem stylów CSS!",
+         "The current document is neither an HTML document nor a CSS style sheet!"),
+        ("Przed skorzystaniem z funkcji weryfikacji składni online, proszę zapisać dokument na dysku!",
+         "Please save the document to disk before using the online syntax check!"),
+        ("Przed skorzystaniem z funkcji weryfikacji składni, proszę zapisać dokument na dysku!",
+         "Please save the document to disk before using the syntax check!"),
+        ("Dokument podglądu dla bieżącego dokumentu nie jest dokumentem znacznikowym! Proszę skorzystać z innej "
+         "funkcji weryfikacji składni.",
+         "The preview document of the current document is not a markup document! Please use another syntax check."),
+        ("Dokument podglądu dla bieżącego dokumentu nie jest dokumentem znacznikowym ani arkuszem CSS! Proszę "
+         "skorzystać z innej funkcji weryfikacji składni.",
+         "The preview document of the current document is neither a markup document nor a CSS style sheet! "
+         "Please use another syntax check."),
+        ("Dokument podglądu dla bieżącego dokumentu nie jest dokumentem HTML ani arkuszem stylów CSS!",
+         "The preview document of the current document is neither an HTML document nor a CSS style sheet!"),
+    ],
 }
 
 

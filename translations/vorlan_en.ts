@@ -1095,4 +1095,43 @@ Please create the folder with another name!</translation>
         <translation>&amp;Close</translation>
     </message>
 </context>
+<context>
+    <name>TSyntaxChecker</name>
+    <message>
+        <source>Uwaga!</source>
+        <translation>Warning!</translation>
+    </message>
+    <message>
+        <source>Bieżący dokument nie jest dokumentem znacznikowym! Proszę skorzystać z innej funkcji weryfikacji składni.</source>
+        <translation>The current document is not a markup document! Please use another syntax check.</translation>
+    </message>
+    <message>
+        <source>Bieżący dokument nie jest dokumentem znacznikowym ani arkuszem CSS! Proszę skorzystać z innej funkcji weryfikacji składni.</source>
+        <translation>The current document is neither a markup document nor a CSS style sheet! Please use another syntax check.</translation>
+    </message>
+    <message>
+        <source>Bieżący dokument nie jest dokumentem HTML ani arkuszem stylów CSS!</source>
+        <translation>The current document is neither an HTML document nor a CSS style sheet!</translation>
+    </message>
+    <message>
+        <source>Przed skorzystaniem z funkcji weryfikacji składni online, proszę zapisać dokument na dysku!</source>
+        <translation>Please save the document to disk before using the online syntax check!</translation>
+    </message>
+    <message>
+        <source>Przed skorzystaniem z funkcji weryfikacji składni, proszę zapisać dokument na dysku!</source>
+        <translation>Please save the document to disk before using the syntax check!</translation>
+    </message>
+    <message>
+        <source>Dokument podglądu dla bieżącego dokumentu nie jest dokumentem znacznikowym! Proszę skorzystać z innej funkcji weryfikacji składni.</source>
+        <translation>The preview document of the current document is not a markup document! Please use another syntax check.</translation>
+    </message>
+    <message>
+        <source>Dokument podglądu dla bieżącego dokumentu nie jest dokumentem znacznikowym ani arkuszem CSS! Proszę skorzystać z innej funkcji weryfikacji składni.</source>
+        <translation>The preview document of the current document is neither a markup document nor a CSS style sheet! Please use another syntax check.</translation>
+    </message>
+    <message>
+        <source>Dokument podglądu dla bieżącego dokumentu nie jest dokumentem HTML ani arkuszem stylów CSS!</source>
+        <translation>The preview document of the current document is neither an HTML document nor a CSS style sheet!</translation>
+    </message>
+</context>
 </TS>
