@@ -1134,4 +1134,135 @@ Please create the folder with another name!</translation>
         <translation>The preview document of the current document is neither an HTML document nor a CSS style sheet!</translation>
     </message>
 </context>
+<context>
+    <name>TExtSzukDlg</name>
+    <message>
+        <source>Zmienne</source>
+        <translation>Variables</translation>
+    </message>
+    <message>
+        <source>Wstaw zmienną do pola "Zamień na"</source>
+        <translation>Insert a variable into the "Replace with" field</translation>
+    </message>
+    <message>
+        <source>Wartość zmiennej: nazwa pliku bez ścieżki dostępu</source>
+        <translation>Variable value: file name without its path</translation>
+    </message>
+    <message>
+        <source>Wartość zmiennej: nazwa pliku wraz ze ścieżką dostępu</source>
+        <translation>Variable value: file name with its path</translation>
+    </message>
+    <message>
+        <source>Wartość zmiennej: ścieżka dostępu bez nazwy pliku</source>
+        <translation>Variable value: path without the file name</translation>
+    </message>
+    <message>
+        <source>Wartość zmiennej: Nazwa pliku ze ścieżką względną (tylko projekt WWW)</source>
+        <translation>Variable value: file name with its relative path (web projects only)</translation>
+    </message>
+    <message>
+        <source>Wartość zmiennej: Ścieżka względna pliku w projekcie WWW</source>
+        <translation>Variable value: the file's relative path in the web project</translation>
+    </message>
+    <message>
+        <source>Wartość zmiennej: Data i czas modyfikacji pliku</source>
+        <translation>Variable value: the file's modification date and time</translation>
+    </message>
+    <message>
+        <source>Wartość zmiennej: Status dokumentu</source>
+        <translation>Variable value: document status</translation>
+    </message>
+    <message>
+        <source>Wartość zmiennej: Komentarz pliku</source>
+        <translation>Variable value: file comment</translation>
+    </message>
+    <message>
+        <source>Wartość zmiennej: Ostatni autor pliku</source>
+        <translation>Variable value: the file's last author</translation>
+    </message>
+    <message>
+        <source>Wartość zmiennej: Bieżąca data</source>
+        <translation>Variable value: current date</translation>
+    </message>
+    <message>
+        <source>Wartość zmiennej: Bieżący czas</source>
+        <translation>Variable value: current time</translation>
+    </message>
+    <message>
+        <source>Wartość zmiennej: Bieżąca data i czas</source>
+        <translation>Variable value: current date and time</translation>
+    </message>
+    <message>
+        <source>Znaki specjalne</source>
+        <translation>Special characters</translation>
+    </message>
+    <message>
+        <source>Pokaż znaki specjalne</source>
+        <translation>Show special characters</translation>
+    </message>
+    <message>
+        <source>Zawijanie wierszy</source>
+        <translation>Word wrap</translation>
+    </message>
+    <message>
+        <source>Zawijaj wiersze</source>
+        <translation>Wrap lines</translation>
+    </message>
+    <message>
+        <source>Wyczyść</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Wyczyść pola</source>
+        <translation>Clear the fields</translation>
+    </message>
+    <message>
+        <source>Wyczyść pole "Znajdź"</source>
+        <translation>Clear the "Find" field</translation>
+    </message>
+    <message>
+        <source>Wyczyść pole "Zamień na"</source>
+        <translation>Clear the "Replace with" field</translation>
+    </message>
+    <message>
+        <source>Wyczyść oba pola</source>
+        <translation>Clear both fields</translation>
+    </message>
+    <message>
+        <source>Wklej do "Znajdź"</source>
+        <translation>Paste into "Find"</translation>
+    </message>
+    <message>
+        <source>Wklej do "Zamień na"</source>
+        <translation>Paste into "Replace with"</translation>
+    </message>
+    <message>
+        <source>Wstaw tekst zaznaczony w dokumencie do pola "Znajdź"</source>
+        <translation>Insert the text selected in the document into the "Find" field</translation>
+    </message>
+    <message>
+        <source>Wstaw tekst zaznaczony w dokumencie do pola "Zamień na"</source>
+        <translation>Insert the text selected in the document into the "Replace with" field</translation>
+    </message>
+    <message>
+        <source>&amp;Pomoc</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>Zwiń okno</source>
+        <translation>Roll up</translation>
+    </message>
+    <message>
+        <source>Rozwiń okno</source>
+        <translation>Roll down</translation>
+    </message>
+    <message>
+        <source>Dodaj szablon</source>
+        <translation>Add preset</translation>
+    </message>
+    <message>
+        <source>Podaj nazwę nowego szablonu</source>
+        <translation>Enter the name of the new preset</translation>
+    </message>
+</context>
 </TS>
