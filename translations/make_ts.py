@@ -251,6 +251,10 @@ ENGLISH = {
         ("&Pomoc", "&Help"), ("Zwiń okno", "Roll up"), ("Rozwiń okno", "Roll down"),
         ("Dodaj szablon", "Add preset"), ("Podaj nazwę nowego szablonu", "Enter the name of the new preset"),
     ],
+    "TFRM_MapEdt": [
+        ("Jednostki:", "Units:"), ("piksele", "pixels"), ("centymetry", "centimetres"), ("milimetry", "millimetres"),
+        ("cale", "inches"),
+    ],
 }
 
 

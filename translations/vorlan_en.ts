@@ -1265,4 +1265,27 @@ Please create the folder with another name!</translation>
         <translation>Enter the name of the new preset</translation>
     </message>
 </context>
+<context>
+    <name>TFRM_MapEdt</name>
+    <message>
+        <source>Jednostki:</source>
+        <translation>Units:</translation>
+    </message>
+    <message>
+        <source>piksele</source>
+        <translation>pixels</translation>
+    </message>
+    <message>
+        <source>centymetry</source>
+        <translation>centimetres</translation>
+    </message>
+    <message>
+        <source>milimetry</source>
+        <translation>millimetres</translation>
+    </message>
+    <message>
+        <source>cale</source>
+        <translation>inches</translation>
+    </message>
+</context>
 </TS>

@@ -25,6 +25,7 @@
 #include <QScrollBar>
 
 #include "app/file_dialog_filters.h"
+#include "app/interface_language.h"
 #include "dialogs/ui/style_dialogs.h"
 #include "dialogs/ui/other_tags_dialog.h"
 #include "documents/file_objects.h"
@@ -372,9 +373,9 @@ TFRM_MapEdt::TFRM_MapEdt(QWidget* parent)
     zoomRow->addWidget(LST_Zoom);
     LST_RulUnits = new QComboBox(DCBAR_Pic);
     LST_RulUnits->setObjectName("LST_RulUnits");
-    LST_RulUnits->addItems({Q("piksele"), Q("centymetry"), Q("milimetry"), Q("cale")});
+    for (const char* unit : {"piksele", "centymetry", "milimetry", "cale"}) LST_RulUnits->addItem(app::TrText("TFRM_MapEdt", unit));
     zoomRow->addSpacing(12);
-    zoomRow->addWidget(new QLabel(Q("Jednostki:")));
+    zoomRow->addWidget(new QLabel(app::TrText("TFRM_MapEdt", "Jednostki:")));
     zoomRow->addWidget(LST_RulUnits);
     zoomRow->addStretch();
     pic->addLayout(zoomRow);
