@@ -255,6 +255,12 @@ ENGLISH = {
         ("Jednostki:", "Units:"), ("piksele", "pixels"), ("centymetry", "centimetres"), ("milimetry", "millimetres"),
         ("cale", "inches"),
     ],
+    "TFRM_XsltWizard": [
+        ("dokumenty z wybranego projektu", "documents of a chosen project"),
+        ("Projekt z dokumentami XML", "Project with XML documents"), ("Rozszerzenia:", "Extensions:"),
+        ("Musisz wskazać projekt, którego zawartość zostanie przekształcona!",
+         "You must choose the project whose contents will be transformed!"),
+    ],
 }
 
 

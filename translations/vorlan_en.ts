@@ -1288,4 +1288,23 @@ Please create the folder with another name!</translation>
         <translation>inches</translation>
     </message>
 </context>
+<context>
+    <name>TFRM_XsltWizard</name>
+    <message>
+        <source>dokumenty z wybranego projektu</source>
+        <translation>documents of a chosen project</translation>
+    </message>
+    <message>
+        <source>Projekt z dokumentami XML</source>
+        <translation>Project with XML documents</translation>
+    </message>
+    <message>
+        <source>Rozszerzenia:</source>
+        <translation>Extensions:</translation>
+    </message>
+    <message>
+        <source>Musisz wskazać projekt, którego zawartość zostanie przekształcona!</source>
+        <translation>You must choose the project whose contents will be transformed!</translation>
+    </message>
+</context>
 </TS>
