@@ -21,6 +21,7 @@
 #include "language/tag_data_factory.h"
 #include "language/tag_set_detection.h"
 #include "language/tag_text_hook.h"
+#include "tools/text_line_index.h"
 
 namespace tools {
 
@@ -269,6 +270,7 @@ void THtmlSyntaxChecker::Check() {
             Add(1, 1, 0, smkWarning, "Brak deklaracji typu dokumentu. Użyto domyślnego typu: %s", {DefaultTagSet});
     }
     queue.MessageTarget = s.SyntaxRules ? this : nullptr;
+    const TTextLineIndex lines(text);
 
     size_t pos = 0;
     bool raw = false;
@@ -288,7 +290,7 @@ void THtmlSyntaxChecker::Check() {
         const size_t stray = segment.find("-->");
         if (stray != std::string_view::npos) {
             int line = 0, column = 0;
-            documents::OffsetToLineColumn(text, static_cast<int>(pos + stray), line, column);
+            lines.LineColumn(static_cast<int>(pos + stray), line, column);
             Add(line, column, 3, smkWarning, "Osierocony znacznik zamykający komentarz \"-->\"", {});
         }
         if (!found) break;
@@ -330,7 +332,7 @@ void THtmlSyntaxChecker::Check() {
         for (char& c : tagText)
             if (c == '\r' || c == '\n' || c == '\t') c = ' ';
         int line = 0, column = 0;
-        documents::OffsetToLineColumn(text, static_cast<int>(lt), line, column);
+        lines.LineColumn(static_cast<int>(lt), line, column);
         const AnsiString name = TagName(tagText);
         const AnsiString local = LocalName(name);
         if (local.empty()) {

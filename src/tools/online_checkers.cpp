@@ -171,6 +171,7 @@ THttpAnswer HttpExchange(const THttpRequest& r, const THttpProgress& progress, i
         } else if (answer.status < 200 || answer.status > 299) {
             answer.error = "HTTP " + std::to_string(answer.status) + " " +
                            platform::QStringToAnsi(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
+            answer.body = reply->readAll().toStdString();  // an error page is a page to check too
         } else {
             answer.ok = true;
             answer.body = reply->readAll().toStdString();

@@ -23,6 +23,9 @@
 #include "language/block_scanners.h"
 #include "tools/css_syntax_checker.h"
 #include "tools/html_syntax_checker.h"
+#include "tools/text_line_index.h"
+#include "app/preview_files.h"
+#include "foundation/encoding_detection.h"
 
 namespace tools {
 
@@ -182,13 +185,14 @@ void TSyntaxChecker::CheckText(std::string_view text, const AnsiString& fileName
     // Each STYLE block on its own, its messages moved to their place in the whole text.
     language::TStyleBlockScanner blocks;
     blocks.Scan(text);
+    const TTextLineIndex lines(text);
     for (const language::TStyleBlock& block : blocks.Blocks) {
         std::vector<TSyntaxCheckerMessage> found;
         css.Messages = &found;
         css.Text = block.Content;
         css.Check();
         int line = 0, column = 0;
-        documents::OffsetToLineColumn(text, block.Start - 1, line, column);
+        lines.LineColumn(block.Start - 1, line, column);
         for (TSyntaxCheckerMessage& m : found) {
             if (m.Line > 0) {
                 if (m.Line == 1) m.Column += column - 1;
@@ -206,10 +210,104 @@ void TSyntaxChecker::CheckDocument(int index) {
     ProjectName.clear();
     SheetCache = nullptr;
     ClearMessages();
+    if (foundation::SyntaxCheck_CheckUsingPreviewDocument) {
+        const AnsiString preview = PreparePreviewForCheck(docs, index);
+        if (preview.empty()) return;
+        if (ChecksByPreview(DocumentName, preview)) {
+            const AnsiString set = PreviewTagSet(docs, index, preview);
+            if (foundation::IsRemotePath(preview)) {
+                CheckText(FetchUrlText(preview), preview, preview, index, set, EndsWithCss(DocumentName));
+            } else {
+                AnsiString text;
+                try {
+                    text = app::LoadTextDecoded(preview);
+                } catch (const std::exception&) {
+                    // checked as the empty text it reads as
+                }
+                CheckText(text, preview, FileNameOnly(preview), index, set, EndsWithCss(preview));
+            }
+            SortMessages();
+            return;
+        }
+    }
     const AnsiString text = docs.GetText(index);
     CheckText(text, DocumentName, FileNameOnly(DocumentName), index, docs.GetDocumentLanguage(index),
               EndsWithCss(DocumentName));
     SortMessages();
+}
+
+AnsiString TSyntaxChecker::FetchUrlText(const AnsiString& url) const {
+    THttpRequest request;
+    request.url = url;
+    const THttpAnswer answer = Transport ? Transport(request, {}) : THttpAnswer{};
+    const foundation::TEncodingCode encoding = foundation::DetectDeclaredEncoding(answer.body);
+    AnsiString text = foundation::DecodeFromEncoding(answer.body, encoding, true);
+    // Lines joined with CR LF, as the editor holds them.
+    AnsiString joined;
+    joined.reserve(text.size() + text.size() / 32);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r') {
+            joined += "\r\n";
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else if (c == '\n') {
+            joined += "\r\n";
+        } else {
+            joined += c;
+        }
+    }
+    return joined;
+}
+
+AnsiString PreparePreviewForCheck(documents::TFileObjects& docs, int index) {
+    const documents::TFileObject* doc = docs.GetDocument(index);
+    if (!doc) return {};
+    const AnsiString name = doc->FileName;
+    AnsiString location = doc->GetPreviewDocument();
+    if (location.empty()) {
+        if (foundation::IsRemotePath(name))
+            location = foundation::IsHttpUrl(name) || foundation::IsHttpsUrl(name) ? foundation::NormalizeRemoteUrl(name, false)
+                                                                                  : foundation::MapRemoteUrlToWeb(name);
+        else
+            location = name;  // the file itself: no temporary copy for a check
+        if (location.empty()) return {};
+    }
+    if (!foundation::IsRemotePath(location) && location != documents::kUntitledName)
+        location = app::ApplyActiveMappingHook(location);
+    if ((foundation::IsHttpUrl(location) || foundation::IsHttpsUrl(location)) && doc->UsePreviewParams &&
+        !doc->PreviewParams.empty())
+        location = app::AppendPreviewParams(location, doc->PreviewParams);
+    return location;
+}
+
+bool ChecksByPreview(const AnsiString& documentName, const AnsiString& preview) {
+    return !preview.empty() && !foundation::IsRemotePath(documentName) && preview != documentName;
+}
+
+AnsiString PreviewTagSet(const documents::TFileObjects& docs, int index, const AnsiString& path) {
+    std::error_code ec;
+    if (foundation::IsRemotePath(path) || !std::filesystem::is_regular_file(std::filesystem::path(path), ec))
+        return foundation::DefaultDocsLanguage;
+    documents::TFileInfo info;
+    info.LoadFromFile(path);
+    if (!info.ForcedDocumentLanguage.empty()) return info.ForcedDocumentLanguage;
+    AnsiString head;
+    try {
+        const AnsiString text = app::LoadTextDecoded(path);
+        size_t end = 0;
+        for (int lines = 0; lines < 11 && end != AnsiString::npos; ++lines) {
+            end = text.find('\n', end);
+            if (end != AnsiString::npos) ++end;
+        }
+        head = text.substr(0, end);
+    } catch (const std::exception&) {
+    }
+    if (AnsiString set = language::GetDocumentTagSetName(head); !set.empty()) return set;
+    const documents::FileObjectsHooks hooks = documents::ListHooks();
+    const documents::TFileObject* doc = docs.GetDocument(index);
+    if (hooks.projectLanguage && doc)
+        if (AnsiString set = hooks.projectLanguage(doc->FileName); !set.empty()) return set;
+    return foundation::DefaultDocsLanguage;
 }
 
 bool TSyntaxChecker::CheckProject(const AnsiString& name, const TSyntaxProjectHooks& hooks,

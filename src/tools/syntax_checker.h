@@ -12,6 +12,10 @@
 #include "foundation/ansi_string.h"
 #include "tools/online_checkers.h"
 
+namespace documents {
+class TFileObjects;
+}
+
 namespace tools {
 
 using foundation::AnsiString;
@@ -103,6 +107,9 @@ public:
                    const AnsiString& tagSetName, bool styleSheet);
     // The open document at that index (its text in the editor); nothing for another index.
     void CheckDocument(int index);
+    // The text of a web page by one GET (through Transport); an unreachable address gives
+    // an empty text, an error page its own text.
+    AnsiString FetchUrlText(const AnsiString& url) const;
     // The files of the named project. False when the user stopped the run: the messages
     // found until then stay.
     bool CheckProject(const AnsiString& name, const TSyntaxProjectHooks& hooks, const TSyntaxRunProgress& progress);
@@ -119,6 +126,19 @@ private:
     void KeepOnlineAnswer(const AnsiString& page);
     void RemoveOnlineResult();
 };
+
+// The place a check by the preview document reads: what the browser preview of the document
+// would open (its preview document, or its own file or web address, through the active
+// mapping and with its preview parameters), never a temporary copy of an open page; empty
+// when none can be prepared.
+AnsiString PreparePreviewForCheck(documents::TFileObjects& docs, int index);
+// A check goes by that place when there is one, the document is not a remote one, and it is
+// not the document's own file.
+bool ChecksByPreview(const AnsiString& documentName, const AnsiString& preview);
+// The tag-definition set of a file checked for a document: the language forced in its state
+// file, else the one its first 11 lines declare, else the default of the document's
+// project, else DefaultDocsLanguage; DefaultDocsLanguage for what is not an existing file.
+AnsiString PreviewTagSet(const documents::TFileObjects& docs, int index, const AnsiString& path);
 
 // The known browser identifiers, in their fixed order.
 const std::vector<AnsiString>& KnownBrowsers();

@@ -17,6 +17,8 @@
 #include "platform/locations.h"
 #include "tools/css_syntax_checker.h"
 #include "tools/syntax_checker.h"
+#include "tools/text_line_index.h"
+#include "documents/document_ui.h"
 
 namespace {
 
@@ -176,6 +178,47 @@ TEST_F(SyntaxCheck, DocumentLevelFindings) {
     ASSERT_EQ(quiet.size(), 2u) << Describe(quiet);
     EXPECT_EQ(quiet[0].Text, A("Brak deklaracji typu dokumentu. Użyto domyślnego typu: HTML 4.01"));
     EXPECT_EQ(quiet[1].Column, 8);
+}
+
+// The line index places every offset where the per-offset routine does, quirks included (a
+// break just before the offset, lone CR and LF-only texts, offsets past the end).
+TEST(TextLineIndex, PlacesEveryOffsetAsTheRoutineDoes) {
+    const char* const texts[] = {"",       "a",          "\r",           "\r\n",          "ab\r\ncd",
+                                 "ab\rcd", "a\nb\nc",    "\r\n\r\n<p>\r\n", "x\r\r\n\ny\r", "<a>\r\n  <b>\r<c>\n<d>"};
+    for (const char* t : texts) {
+        const std::string_view text(t);
+        const tools::TTextLineIndex index(text);
+        for (int offset = 0; offset <= static_cast<int>(text.size()) + 2; ++offset) {
+            int line = 0, column = 0, wantedLine = 0, wantedColumn = 0;
+            index.LineColumn(offset, line, column);
+            documents::OffsetToLineColumn(text, offset, wantedLine, wantedColumn);
+            EXPECT_EQ(line, wantedLine) << "text #" << (&t - texts) << " @" << offset;
+            EXPECT_EQ(column, wantedColumn) << "text #" << (&t - texts) << " @" << offset;
+        }
+    }
+}
+
+// On a page of many lines every message stands where the per-offset routine puts its tag.
+TEST_F(SyntaxCheck, MessagesOfALongPageStandAtTheirTags) {
+    std::string page = kHtmlHead;
+    std::vector<std::pair<int, int>> wanted;
+    for (int i = 0; i < 300; ++i) {
+        page += std::string(static_cast<size_t>(i % 7), ' ') + "<div>" + std::to_string(i);
+        if (i % 3 == 0) {
+            int line = 0, column = 0;
+            documents::OffsetToLineColumn(page, static_cast<int>(page.size()), line, column);
+            wanted.emplace_back(line, column);
+            page += "<blink>x</blink>";
+        }
+        page += i % 5 == 0 ? "</div>\r" : "</div>\r\n";
+    }
+    page += kTail;
+    const auto got = Run(page, "HTML 4.01");
+    ASSERT_EQ(got.size(), wanted.size()) << Describe(got);
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].Text, A("Nieznany znacznik <blink>"));
+        EXPECT_EQ(std::make_pair(got[i].Line, got[i].Column), wanted[i]) << i;
+    }
 }
 
 TEST_F(SyntaxCheck, InlineStyleMessagesStandAtTheirTag) {

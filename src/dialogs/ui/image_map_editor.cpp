@@ -20,7 +20,13 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <QGridLayout>
+#include <cmath>
+#include <QScrollBar>
+
 #include "app/file_dialog_filters.h"
+#include "app/interface_language.h"
+#include "dialogs/ui/style_dialogs.h"
 #include "dialogs/ui/other_tags_dialog.h"
 #include "documents/file_objects.h"
 #include "documents/message_hooks.h"
@@ -85,6 +91,89 @@ void DrawArea(QPainter& painter, const TMapArea& a, int zoom) {
 
 } // namespace
 
+// ---- rulers
+
+namespace {
+constexpr int kRulerThickness = 22;
+// Screen pixels per unit at 100 %: the screen counts 96 pixels to the inch.
+constexpr double kPixelsPerUnit[] = {1.0, 96.0 / 2.54, 96.0 / 25.4, 96.0};
+const char* const kUnitMarks[] = {"px", "cm", "mm", "in"};
+} // namespace
+
+TMapRuler::TMapRuler(Qt::Orientation orientation, QWidget* parent) : QWidget(parent), orientation_(orientation) {
+    if (orientation == Qt::Horizontal) setFixedHeight(kRulerThickness);
+    else setFixedWidth(kRulerThickness);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TMapRuler::SetUnits(TUnit units) {
+    units_ = units;
+    update();
+}
+void TMapRuler::SetScale(int percent) {
+    scale_ = std::max(percent, 1);
+    update();
+}
+void TMapRuler::SetOffset(int offset) {
+    offset_ = offset;
+    update();
+}
+void TMapRuler::SetHairLine(int position) {
+    hair_ = position;
+    update();
+}
+double TMapRuler::PixelsPerUnit() const {
+    return kPixelsPerUnit[units_] * scale_ / 100.0;
+}
+
+void TMapRuler::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().window());
+    painter.setPen(palette().windowText().color());
+    const bool horizontal = orientation_ == Qt::Horizontal;
+    const int length = horizontal ? width() : height();
+    const int depth = horizontal ? height() : width();
+    // Marks: a labelled mark where at least 40 screen pixels separate labels, small marks
+    // at a tenth (or fifth) of that step when they stay apart.
+    const double unit = PixelsPerUnit();
+    double step = 1;
+    bool found = false;
+    for (int exponent = -2; exponent < 8 && !found; ++exponent)
+        for (const double factor : {1.0, 2.0, 5.0}) {
+            step = factor * std::pow(10.0, exponent);
+            if (unit * step >= 40) {
+                found = true;
+                break;
+            }
+        }
+    double minor = step / 10;
+    if (unit * minor < 4) minor = step / 5;
+    if (unit * minor < 4) minor = step / 2;
+    QFont small = font();
+    small.setPointSizeF(std::max(6.0, small.pointSizeF() * 0.75));
+    painter.setFont(small);
+    const double first = std::floor(offset_ / (unit * minor)) * minor;
+    for (double v = first;; v += minor) {
+        const int at = static_cast<int>(std::lround(v * unit)) - offset_;
+        if (at > length) break;
+        const bool major = std::fabs(std::remainder(v, step)) < minor / 2;
+        const int mark = major ? depth - 2 : depth / 4;
+        if (horizontal) painter.drawLine(at, depth - mark, at, depth);
+        else painter.drawLine(depth - mark, at, depth, at);
+        if (major) {
+            const QString label = QString::number(v, 'g', 6);
+            if (horizontal) painter.drawText(at + 2, small.pointSize() + 2, label);
+            else painter.drawText(1, at + small.pointSize() + 2, label);
+        }
+    }
+    if (hair_ >= 0) {
+        const int at = hair_ - offset_;
+        painter.setPen(QPen(Qt::red, 1));
+        if (horizontal) painter.drawLine(at, 0, at, depth);
+        else painter.drawLine(0, at, depth, at);
+    }
+}
+
 // The drawing surface: the picture at the zoom, the areas over it, the gesture's outline.
 class TMapPaintBox : public QWidget {
 public:
@@ -147,6 +236,7 @@ protected:
         TMapGestures& g = form_->Gestures;
         g.MouseMove(e->pos().x(), e->pos().y(), e->buttons() & Qt::LeftButton, e->modifiers() & Qt::ShiftModifier);
         form_->StatusPosition->setText(QA(g.PositionText));
+        form_->FollowMouse(e->pos().x(), e->pos().y());
         if (g.DragMode == 0) {
             Qt::CursorShape shape = Qt::ArrowCursor;
             if (g.Tool == kToolNone || g.Tool == kToolSelect) {
@@ -250,8 +340,23 @@ TFRM_MapEdt::TFRM_MapEdt(QWidget* parent)
     EDT_Map_Style = Edit(mapStyle, "EDT_Map_Style");
     EDT_Map_Class = Combo(mapStyle, "EDT_Map_Class");
     EDT_Map_ID = Edit(mapStyle, "EDT_Map_ID");
-    mapStyleForm->addRow(Q("Styl:"), EDT_Map_Style);
-    mapStyleForm->addRow(Q("Klasa:"), EDT_Map_Class);
+    // The base's style and class buttons are the map's own here.
+    const auto dots = [](QWidget* parent, const char* name) {
+        auto* b = new QToolButton(parent);
+        b->setObjectName(name);
+        b->setText("...");
+        return b;
+    };
+    const auto withButton = [](QWidget* field, QToolButton* button) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(field, 1);
+        row->addWidget(button);
+        return row;
+    };
+    BTN_Style = dots(mapStyle, "BTN_Style");
+    BTN_Class = dots(mapStyle, "BTN_Class");
+    mapStyleForm->addRow(Q("Styl:"), withButton(EDT_Map_Style, BTN_Style));
+    mapStyleForm->addRow(Q("Klasa:"), withButton(EDT_Map_Class, BTN_Class));
     mapStyleForm->addRow(Q("ID:"), EDT_Map_ID);
     general->addWidget(mapStyle);
     general->addStretch();
@@ -266,6 +371,12 @@ TFRM_MapEdt::TFRM_MapEdt(QWidget* parent)
     LST_Zoom->addItems({Q("oryginalny"), Q("x2"), Q("x3"), Q("x4"), Q("x5")});
     zoomRow->addWidget(new QLabel(Q("Powiększenie:")));
     zoomRow->addWidget(LST_Zoom);
+    LST_RulUnits = new QComboBox(DCBAR_Pic);
+    LST_RulUnits->setObjectName("LST_RulUnits");
+    for (const char* unit : {"piksele", "centymetry", "milimetry", "cale"}) LST_RulUnits->addItem(app::TrText("TFRM_MapEdt", unit));
+    zoomRow->addSpacing(12);
+    zoomRow->addWidget(new QLabel(app::TrText("TFRM_MapEdt", "Jednostki:")));
+    zoomRow->addWidget(LST_RulUnits);
     zoomRow->addStretch();
     pic->addLayout(zoomRow);
     SCR_Paint = new QScrollArea(DCBAR_Pic);
@@ -273,7 +384,47 @@ TFRM_MapEdt::TFRM_MapEdt(QWidget* parent)
     MAP_PaintBox = new TMapPaintBox(this);
     SCR_Paint->setWidget(MAP_PaintBox);
     SCR_Paint->setMinimumSize(420, 320);
-    pic->addWidget(SCR_Paint, 1);
+    // The surface between four rulers, a corner at each end showing the unit.
+    auto* rulers = new QGridLayout;
+    rulers->setSpacing(0);
+    RulerTop = new TMapRuler(Qt::Horizontal, DCBAR_Pic);
+    RulerBottom = new TMapRuler(Qt::Horizontal, DCBAR_Pic);
+    RulerLeft = new TMapRuler(Qt::Vertical, DCBAR_Pic);
+    RulerRight = new TMapRuler(Qt::Vertical, DCBAR_Pic);
+    RulerTop->setObjectName("RulerTop");
+    RulerBottom->setObjectName("RulerBottom");
+    RulerLeft->setObjectName("RulerLeft");
+    RulerRight->setObjectName("RulerRight");
+    const int cornerAt[4][2] = {{0, 0}, {0, 2}, {2, 0}, {2, 2}};
+    for (int i = 0; i < 4; ++i) {
+        RulerCorners[i] = new QLabel(DCBAR_Pic);
+        RulerCorners[i]->setObjectName(QString("RulerCorner%1").arg(i + 1));
+        RulerCorners[i]->setFixedSize(kRulerThickness, kRulerThickness);
+        RulerCorners[i]->setAlignment(Qt::AlignCenter);
+        RulerCorners[i]->setAutoFillBackground(true);
+        QFont small = RulerCorners[i]->font();
+        small.setPointSizeF(std::max(6.0, small.pointSizeF() * 0.75));
+        RulerCorners[i]->setFont(small);
+        rulers->addWidget(RulerCorners[i], cornerAt[i][0], cornerAt[i][1]);
+    }
+    rulers->addWidget(RulerTop, 0, 1);
+    rulers->addWidget(RulerLeft, 1, 0);
+    rulers->addWidget(SCR_Paint, 1, 1);
+    rulers->addWidget(RulerRight, 1, 2);
+    rulers->addWidget(RulerBottom, 2, 1);
+    pic->addLayout(rulers, 1);
+    // The rulers go along with the surface's scrolling; the surface starts at the view's
+    // edge, next to the rulers.
+    SCR_Paint->setFrameShape(QFrame::NoFrame);
+    connect(SCR_Paint->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        RulerTop->SetOffset(value);
+        RulerBottom->SetOffset(value);
+    });
+    connect(SCR_Paint->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        RulerLeft->SetOffset(value);
+        RulerRight->SetOffset(value);
+    });
+    connect(LST_RulUnits, &QComboBox::currentIndexChanged, this, [this] { SetRulerUnits(); });
     DCGRP_Map->addTab(DCBAR_Pic, Q("Rysowanie obszarów"));
 
     DCBAR_AreaSettings = new QWidget;
@@ -309,8 +460,10 @@ TFRM_MapEdt::TFRM_MapEdt(QWidget* parent)
     EDT_Area_Style = Edit(areaStyle, "EDT_Area_Style");
     EDT_Area_Class = Combo(areaStyle, "EDT_Area_Class");
     EDT_Area_Id = Edit(areaStyle, "EDT_Area_Id");
-    areaStyleForm->addRow(Q("Styl:"), EDT_Area_Style);
-    areaStyleForm->addRow(Q("Klasa:"), EDT_Area_Class);
+    BTN_Area_Style = dots(areaStyle, "BTN_Area_Style");
+    BTN_Area_Class = dots(areaStyle, "BTN_Area_Class");
+    areaStyleForm->addRow(Q("Styl:"), withButton(EDT_Area_Style, BTN_Area_Style));
+    areaStyleForm->addRow(Q("Klasa:"), withButton(EDT_Area_Class, BTN_Area_Class));
     areaStyleForm->addRow(Q("ID:"), EDT_Area_Id);
     area->addWidget(areaStyle);
     area->addStretch();
@@ -326,6 +479,7 @@ TFRM_MapEdt::TFRM_MapEdt(QWidget* parent)
     Content->addWidget(BAR_Status);
 
     FinishLayout();
+    SetRulerUnits();
 
     foundation::LoadComboHistory(LST_URLe, "URL");
     foundation::LoadComboHistory(LST_AreaURL, "URL");
@@ -358,6 +512,23 @@ TFRM_MapEdt::TFRM_MapEdt(QWidget* parent)
         connect(c, &QComboBox::textActivated, this, [this] { StoreAreaFields(); });
     }
     for (QLineEdit* e : {EDT_AreaALT, EDT_Title}) connect(e, &QLineEdit::editingFinished, this, [this] { RefreshAreaList(true); });
+    // The pickers write through the focused field, as typing does.
+    connect(BTN_Style, &QToolButton::clicked, this, [this] {
+        EDT_Map_Style->setFocus();
+        if (EditInlineStyleOfEdit(EDT_Map_Style, this)) StoreMapFields();
+    });
+    connect(BTN_Class, &QToolButton::clicked, this, [this] {
+        EDT_Map_Class->setFocus();
+        if (PickClassForCombo(EDT_Map_Class, "MAP", this)) StoreMapFields();
+    });
+    connect(BTN_Area_Style, &QToolButton::clicked, this, [this] {
+        EDT_Area_Style->setFocus();
+        if (EditInlineStyleOfEdit(EDT_Area_Style, this)) StoreAreaFields();
+    });
+    connect(BTN_Area_Class, &QToolButton::clicked, this, [this] {
+        EDT_Area_Class->setFocus();
+        if (PickClassForCombo(EDT_Area_Class, "AREA", this)) StoreAreaFields();
+    });
     connect(BTN_Kopiuj_URL, &QPushButton::clicked, this, [this] {
         if (LST_AreaURL->currentText().isEmpty()) return;
         EDT_AreaALT->setFocus();
@@ -425,6 +596,20 @@ void TFRM_MapEdt::ApplyZoom() {
     Gestures.Height = PictureHeight * Gestures.Zoom;
     MAP_PaintBox->setFixedSize(Gestures.Width, Gestures.Height);
     MAP_PaintBox->update();
+    for (TMapRuler* r : {RulerTop, RulerBottom, RulerLeft, RulerRight}) r->SetScale(Gestures.Zoom * 100);
+}
+
+void TFRM_MapEdt::SetRulerUnits() {
+    const int index = std::clamp(LST_RulUnits->currentIndex(), 0, 3);
+    for (TMapRuler* r : {RulerTop, RulerBottom, RulerLeft, RulerRight}) r->SetUnits(static_cast<TMapRuler::TUnit>(index));
+    for (QLabel* corner : RulerCorners) corner->setText(QString::fromLatin1(kUnitMarks[index]));
+}
+
+void TFRM_MapEdt::FollowMouse(int x, int y) {
+    RulerTop->SetHairLine(x);
+    RulerBottom->SetHairLine(x);
+    RulerLeft->SetHairLine(y);
+    RulerRight->SetHairLine(y);
 }
 
 void TFRM_MapEdt::LoadPicture(const AnsiString& path) {

@@ -17,6 +17,38 @@ namespace dialogs::ui {
 
 class TMapPaintBox;
 
+// A ruler along one edge of the drawing surface: marks in the chosen unit at the zoom's
+// scale, moved with the surface's scrolling, and a hair line where the mouse is.
+class TMapRuler : public QWidget {
+public:
+    enum TUnit { rulPixels, rulCentimetres, rulMillimetres, rulInches };
+    TMapRuler(Qt::Orientation orientation, QWidget* parent);
+    Qt::Orientation Orientation() const { return orientation_; }
+    void SetUnits(TUnit units);
+    TUnit Units() const { return units_; }
+    // In percent: the zoom factor times 100.
+    void SetScale(int percent);
+    int Scale() const { return scale_; }
+    // The surface's first visible pixel along the ruler.
+    void SetOffset(int offset);
+    int Offset() const { return offset_; }
+    // The mouse along the ruler in surface pixels; -1 hides the line.
+    void SetHairLine(int position);
+    int HairLine() const { return hair_; }
+    // The length of one unit on the screen at the current scale.
+    double PixelsPerUnit() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Qt::Orientation orientation_;
+    TUnit units_ = rulPixels;
+    int scale_ = 100;
+    int offset_ = 0;
+    int hair_ = -1;
+};
+
 class TFRM_MapEdt : public TTagDialog {
 public:
     explicit TFRM_MapEdt(QWidget* parent = nullptr);
@@ -39,6 +71,11 @@ public:
     QComboBox* EDT_Map_Class = nullptr;
     QLineEdit* EDT_Map_ID = nullptr;
     QComboBox* LST_Zoom = nullptr;
+    QComboBox* LST_RulUnits = nullptr;
+    TMapRuler *RulerTop = nullptr, *RulerBottom = nullptr, *RulerLeft = nullptr, *RulerRight = nullptr;
+    // The four corners between the rulers show the unit.
+    QLabel* RulerCorners[4] = {};
+    QToolButton *BTN_Area_Style = nullptr, *BTN_Area_Class = nullptr;
     QScrollArea* SCR_Paint = nullptr;
     TMapPaintBox* MAP_PaintBox = nullptr;
     QComboBox* LST_AreaURL = nullptr;
@@ -70,6 +107,9 @@ public:
     void Edit_RelacjaChange();
     void BTN_ObrazekClick();
     void ApplyZoom();
+    void SetRulerUnits();
+    // The hair lines of the four rulers at a point of the drawing surface.
+    void FollowMouse(int x, int y);
     void RefreshAreaList(bool keepFields);
     void StoreMapFields();
     void StoreAreaFields();

@@ -16,7 +16,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -26,8 +25,18 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTextOption>
+#include <QToolButton>
 
+#include "app/interface_language.h"
+#include "app/ui/input_boxes.h"
+#include "documents/file_object.h"
 #include "documents/file_objects.h"
+#include "editor/model/linear_offsets.h"
+#include "foundation/ui/help_topics.h"
 #include "documents/message_hooks.h"
 #include "documents/search_engine.h"
 #include "foundation/files.h"
@@ -57,6 +66,44 @@ QPointer<TExtSzukDlg>& Instance() {
 
 QString Q(const char* utf8) {
     return QString::fromUtf8(utf8);
+}
+// A text of this dialog in the interface language.
+QString T(const char* utf8) {
+    return app::TrText("TExtSzukDlg", utf8);
+}
+
+// The variables the replace editor offers, by menu item; nullptr a separator.
+struct VariableItem {
+    const char* name;
+    const char* caption;
+    const char* variable;
+};
+const VariableItem kVariableItems[] = {
+    {"TBItem1", "Wartość zmiennej: nazwa pliku bez ścieżki dostępu", "%vor_filename%"},
+    {"TBItem2", "Wartość zmiennej: nazwa pliku wraz ze ścieżką dostępu", "%vor_filefullpath%"},
+    {"TBItem3", "Wartość zmiennej: ścieżka dostępu bez nazwy pliku", "%vor_filepath%"},
+    {"TBItem4", "Wartość zmiennej: Nazwa pliku ze ścieżką względną (tylko projekt WWW)", "%vor_filerelfullpath%"},
+    {"TBItem12", "Wartość zmiennej: Ścieżka względna pliku w projekcie WWW", "%vor_filerelpath%"},
+    {"TBItem5", "Wartość zmiennej: Data i czas modyfikacji pliku", "%vor_filedatetime%"},
+    {nullptr, nullptr, nullptr},
+    {"TBItem9", "Wartość zmiennej: Status dokumentu", "%vor_filestatus%"},
+    {"TBItem10", "Wartość zmiennej: Komentarz pliku", "%vor_filecomment%"},
+    {"TBItem11", "Wartość zmiennej: Ostatni autor pliku", "%vor_filelastmodifiedby%"},
+    {nullptr, nullptr, nullptr},
+    {"TBItem6", "Wartość zmiennej: Bieżąca data", "%vor_date%"},
+    {"TBItem7", "Wartość zmiennej: Bieżący czas", "%vor_time%"},
+    {"TBItem8", "Wartość zmiennej: Bieżąca data i czas", "%vor_datetime%"},
+};
+
+// Text written at the editor's cursor in front of its selection (the selection stays and
+// the cursor ends between them), as one undo step.
+void InsertAtCursor(QPlainTextEdit* edit, const QString& text) {
+    if (text.isEmpty()) return;
+    QTextCursor cursor = edit->textCursor();
+    const int start = cursor.selectionStart();
+    cursor.setPosition(start);
+    cursor.insertText(text);
+    edit->setTextCursor(cursor);
 }
 QString FromAnsi(const AnsiString& text) {
     return platform::AnsiToQStringDecodingRefs(text);
@@ -358,6 +405,70 @@ TExtSzukDlg::TExtSzukDlg(QWidget* parent) : QDialog(parent) {
         e->setLineWrapMode(QPlainTextEdit::NoWrap);
     }
 
+    // The editors' tools.
+    auto* editorTools = new QHBoxLayout;
+    auto tool = [this, editorTools](const char* name, const char* caption, const char* hint) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(name);
+        b->setText(T(caption));
+        b->setToolTip(T(hint));
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        editorTools->addWidget(b);
+        return b;
+    };
+    BTN_Variables = tool("BTN_Variables", "Zmienne", "Wstaw zmienną do pola \"Zamień na\"");
+    PMNU_Variables = new QMenu(BTN_Variables);
+    PMNU_Variables->setObjectName("PMNU_Variables");
+    for (const VariableItem& v : kVariableItems) {
+        if (!v.name) {
+            PMNU_Variables->addSeparator();
+            continue;
+        }
+        QAction* item = PMNU_Variables->addAction(T(v.caption));
+        item->setObjectName(v.name);
+        const QString variable = Q(v.variable);
+        connect(item, &QAction::triggered, this, [this, variable] {
+            InsertAtCursor(MemoReplace, variable);
+            MemoReplace->setFocus();
+        });
+    }
+    BTN_Variables->setMenu(PMNU_Variables);
+    BTN_Variables->setPopupMode(QToolButton::InstantPopup);
+    BTN_Editor_ShowSpecialChars = tool("BTN_Editor_ShowSpecialChars", "Znaki specjalne", "Pokaż znaki specjalne");
+    BTN_Editor_WordWrap = tool("BTN_Editor_WordWrap", "Zawijanie wierszy", "Zawijaj wiersze");
+    for (QToolButton* b : {BTN_Editor_ShowSpecialChars, BTN_Editor_WordWrap}) b->setCheckable(true);
+    connect(BTN_Editor_ShowSpecialChars, &QToolButton::toggled, this, [this] { BTN_Editor_ShowSpecialCharsClick(); });
+    connect(BTN_Editor_WordWrap, &QToolButton::toggled, this, [this] { BTN_Editor_WordWrapClick(); });
+    BTN_Clear_Find = tool("BTN_Clear_Find", "Wyczyść", "Wyczyść pola");
+    PMNU_Clear = new QMenu(BTN_Clear_Find);
+    PMNU_Clear->setObjectName("PMNU_Clear");
+    const struct {
+        const char* name;
+        const char* caption;
+        int tag;
+    } clearItems[] = {{"TBI_Clear_Find", "Wyczyść pole \"Znajdź\"", 0},
+                      {"TBI_Clear_Replace", "Wyczyść pole \"Zamień na\"", 1},
+                      {"TBI_Clear_Both", "Wyczyść oba pola", 2}};
+    for (const auto& c : clearItems) {
+        QAction* item = PMNU_Clear->addAction(T(c.caption));
+        item->setObjectName(c.name);
+        const int tag = c.tag;
+        connect(item, &QAction::triggered, this, [this, tag] {
+            if (tag != 1) MemoSearch->clear();
+            if (tag != 0) MemoReplace->clear();
+        });
+    }
+    BTN_Clear_Find->setMenu(PMNU_Clear);
+    BTN_Clear_Find->setPopupMode(QToolButton::InstantPopup);
+    BTN_PasteMainToSearch = tool("BTN_PasteMainToSearch", "Wklej do \"Znajdź\"",
+                                 "Wstaw tekst zaznaczony w dokumencie do pola \"Znajdź\"");
+    BTN_PasteMainToReplace = tool("BTN_PasteMainToReplace", "Wklej do \"Zamień na\"",
+                                  "Wstaw tekst zaznaczony w dokumencie do pola \"Zamień na\"");
+    connect(BTN_PasteMainToSearch, &QToolButton::clicked, this, [this] { PasteMainInto(MemoSearch); });
+    connect(BTN_PasteMainToReplace, &QToolButton::clicked, this, [this] { PasteMainInto(MemoReplace); });
+    editorTools->addStretch(1);
+    search->insertLayout(1, editorTools);
+
     // ---- bottom row
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -367,8 +478,34 @@ TExtSzukDlg::TExtSzukDlg(QWidget* parent) : QDialog(parent) {
     BTN_Zamien = new QPushButton(Q("Za&mień"));
     BTN_Zamien->setObjectName("BTN_Zamien");
     Przycisk_Anuluj = new QPushButton(Q("Z&amknij"));
-    for (QPushButton* b : {Przycisk_OK, BTN_Zamien, Przycisk_Anuluj}) buttons->addWidget(b);
+    Przycisk_Pomoc = new QPushButton(T("&Pomoc"));
+    Przycisk_Pomoc->setObjectName("Przycisk_Pomoc");
+    BTN_RollUp = new QPushButton(T("Zwiń okno"));
+    BTN_RollUp->setObjectName("BTN_RollUp");
+    BTN_RollUp->setCheckable(true);
+    buttons->insertWidget(0, BTN_RollUp);
+    for (QPushButton* b : {Przycisk_OK, BTN_Zamien, Przycisk_Anuluj, Przycisk_Pomoc}) buttons->addWidget(b);
     top->addLayout(buttons);
+    connect(Przycisk_Pomoc, &QPushButton::clicked, this, [] { foundation::OpenHelpTopic(240); });
+    connect(BTN_RollUp, &QPushButton::clicked, this, [this] { BTN_RollUpClick(); });
+    auto shortcut = [this](const char* name, const QKeySequence& keys) {
+        auto* a = new QAction(this);
+        a->setObjectName(name);
+        a->setShortcut(keys);
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+        return a;
+    };
+    ACT_NextTab = shortcut("ACT_NextTab", QKeySequence(Qt::CTRL | Qt::Key_Tab));
+    ACT_PrevTab = shortcut("ACT_PrevTab", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab));
+    ACT_SelectAll = shortcut("ACT_SelectAll", QKeySequence(Qt::CTRL | Qt::Key_A));
+    connect(ACT_NextTab, &QAction::triggered, this, [this] { MoveToPage(1); });
+    connect(ACT_PrevTab, &QAction::triggered, this, [this] { MoveToPage(-1); });
+    connect(ACT_SelectAll, &QAction::triggered, this, [this] {
+        if (GRP_ExtSzuk->currentWidget() != DCBAR_Search) return;
+        if (MemoReplace->hasFocus()) MemoReplace->selectAll();
+        else if (MemoSearch->hasFocus()) MemoSearch->selectAll();
+    });
 
     connect(Przycisk_OK, &QPushButton::clicked, this, [this] { Przycisk_OKClick(false); });
     connect(BTN_Zamien, &QPushButton::clicked, this, [this] { Przycisk_OKClick(true); });
@@ -757,6 +894,10 @@ void TExtSzukDlg::LoadConfig() {
     CHK_MatchCase->setChecked(ReadSettingBool(kSection, "MatchCase", false));
     CHK_DoNotShowReplacementResults->setChecked(ReadSettingBool(kSection, "DoNotShowReplacementResults", false));
     CHK_Backup->setChecked(ReadSettingBool(kSection, "Backup", false));
+    BTN_Editor_WordWrap->setChecked(ReadSettingBool(kSection, "WordWrap", false));
+    BTN_Editor_ShowSpecialChars->setChecked(ReadSettingBool(kSection, "ShowSpecialChars", false));
+    BTN_Editor_WordWrapClick();
+    BTN_Editor_ShowSpecialCharsClick();
     const int method = ReadSettingInteger(kSection, "Method", 0);
     // The search by file name.
     for (const QString& line : FromAnsi(LoadHistoryList("FILE_SEARCH")).split(Q("\r\n"), Qt::SkipEmptyParts))
@@ -833,6 +974,75 @@ void TExtSzukDlg::SaveConfig() {
     WriteSettingBool(kSection, "MatchCase", CHK_MatchCase->isChecked());
     WriteSettingBool(kSection, "DoNotShowReplacementResults", CHK_DoNotShowReplacementResults->isChecked());
     WriteSettingBool(kSection, "Backup", CHK_Backup->isChecked());
+    WriteSettingBool(kSection, "WordWrap", BTN_Editor_WordWrap->isChecked());
+    WriteSettingBool(kSection, "ShowSpecialChars", BTN_Editor_ShowSpecialChars->isChecked());
+}
+
+void TExtSzukDlg::BTN_Editor_ShowSpecialCharsClick() {
+    for (QPlainTextEdit* e : {MemoSearch, MemoReplace}) {
+        QTextOption option = e->document()->defaultTextOption();
+        QTextOption::Flags flags = option.flags();
+        flags.setFlag(QTextOption::ShowTabsAndSpaces, BTN_Editor_ShowSpecialChars->isChecked());
+        flags.setFlag(QTextOption::ShowLineAndParagraphSeparators, BTN_Editor_ShowSpecialChars->isChecked());
+        option.setFlags(flags);
+        e->document()->setDefaultTextOption(option);
+    }
+}
+
+void TExtSzukDlg::BTN_Editor_WordWrapClick() {
+    for (QPlainTextEdit* e : {MemoSearch, MemoReplace})
+        e->setLineWrapMode(BTN_Editor_WordWrap->isChecked() ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+}
+
+void TExtSzukDlg::PasteMainInto(QPlainTextEdit* edit) {
+    documents::TFileObjects& docs = documents::FileObjects();
+    documents::TFileObject* doc = docs.GetDocument(docs.GetActiveIndex());
+    if (!doc || !doc->MemoSource) return;
+    AnsiString selected = editor::GetSelText(*doc->MemoSource);
+    AnsiString plain;
+    for (size_t i = 0; i < selected.size(); ++i)
+        if (!(selected[i] == '\r' && i + 1 < selected.size() && selected[i + 1] == '\n')) plain += selected[i];
+    InsertAtCursor(edit, FromAnsi(plain));
+    edit->setFocus();
+}
+
+void TExtSzukDlg::MoveToPage(int step) {
+    const int count = GRP_ExtSzuk->count();
+    int index = GRP_ExtSzuk->currentIndex();
+    for (int tries = 0; tries < count; ++tries) {
+        index = (index + step + count) % count;
+        if (GRP_ExtSzuk->isTabEnabled(index) && GRP_ExtSzuk->isTabVisible(index)) break;
+    }
+    GRP_ExtSzuk->setCurrentIndex(index);
+    if (GRP_ExtSzuk->currentWidget() == DCBAR_Search) MemoSearch->setFocus();
+}
+
+void TExtSzukDlg::BTN_RollUpClick() {
+    BTN_RollUp->setEnabled(false);
+    // Rolled up, only the row of buttons stays; the window shrinks and grows in steps of 45
+    // pixels so the user sees where it went.
+    if (BTN_RollUp->isChecked()) {
+        BTN_RollUp->setText(T("Rozwiń okno"));
+        unrolledHeight_ = height();
+        GRP_ExtSzuk->hide();
+        layout()->activate();
+        const int target = minimumSizeHint().height();
+        for (int h = height() - 45; h > target; h -= 45) {
+            resize(width(), h);
+            QApplication::processEvents();
+        }
+        resize(width(), target);
+    } else {
+        BTN_RollUp->setText(T("Zwiń okno"));
+        GRP_ExtSzuk->show();
+        layout()->activate();
+        for (int h = height() + 45; h < unrolledHeight_; h += 45) {
+            resize(width(), h);
+            QApplication::processEvents();
+        }
+        resize(width(), std::max(unrolledHeight_, minimumSizeHint().height()));
+    }
+    BTN_RollUp->setEnabled(true);
 }
 
 namespace {
@@ -870,9 +1080,10 @@ void TExtSzukDlg::PresetChosen() {
 }
 
 void TExtSzukDlg::AddPreset() {
-    bool ok = false;
-    const QString name = QInputDialog::getText(this, Q("Dodaj szablon"), Q("Podaj nazwę nowego szablonu"), QLineEdit::Normal, {}, &ok);
-    if (!ok || name.isEmpty()) return;
+    AnsiString asked;
+    if (!app::AskText(ToAnsi(T("Dodaj szablon")), ToAnsi(T("Podaj nazwę nowego szablonu")), asked, this)) return;
+    const QString name = FromAnsi(asked);
+    if (name.isEmpty()) return;
     if (name[0].unicode() <= 40) {
         Warn("Podano nieprawidłową nazwę szablonu!", true);
         return;

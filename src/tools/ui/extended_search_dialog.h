@@ -13,8 +13,11 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QSpinBox;
+class QAction;
 class QLabel;
 class QListWidget;
+class QMenu;
+class QToolButton;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -81,6 +84,16 @@ public:
     QPushButton *BTN_SzukajPreset_Add = nullptr, *BTN_SzukajPreset_Del = nullptr;
     QPushButton *BTN_CopySearch = nullptr, *BTN_ReplaceSearchPaste = nullptr;
     QPushButton *Przycisk_OK = nullptr, *BTN_Zamien = nullptr, *Przycisk_Anuluj = nullptr;
+    // The tools of the two editors.
+    QToolButton* BTN_Variables = nullptr;
+    QMenu* PMNU_Variables = nullptr;
+    QToolButton* BTN_Clear_Find = nullptr;
+    QMenu* PMNU_Clear = nullptr;
+    QToolButton *BTN_Editor_ShowSpecialChars = nullptr, *BTN_Editor_WordWrap = nullptr;
+    QToolButton *BTN_PasteMainToSearch = nullptr, *BTN_PasteMainToReplace = nullptr;
+    QPushButton* Przycisk_Pomoc = nullptr;
+    QPushButton* BTN_RollUp = nullptr;
+    QAction *ACT_NextTab = nullptr, *ACT_PrevTab = nullptr, *ACT_SelectAll = nullptr;
 
     AnsiString FoldersList() const;
     AnsiString FilesList() const;
@@ -106,6 +119,14 @@ public:
     bool StartFileNameSearch();
     void LoadConfig();
     void SaveConfig();
+    // The two editor toggles applied to both editors.
+    void BTN_Editor_ShowSpecialCharsClick();
+    void BTN_Editor_WordWrapClick();
+    // The text selected in the active document inserted at the editor's cursor.
+    void PasteMainInto(QPlainTextEdit* edit);
+    // The next (1) or previous (-1) page, round; the search editor focused on the search page.
+    void MoveToPage(int step);
+    void BTN_RollUpClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -117,6 +138,7 @@ private:
     void AddPreset();
     void DeletePreset();
     bool loading_ = false;
+    int unrolledHeight_ = 0;
 };
 
 // The one dialog while it exists.

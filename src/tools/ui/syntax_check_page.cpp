@@ -22,6 +22,7 @@
 
 #include <memory>
 
+#include "app/interface_language.h"
 #include "app/ui/main_window.h"
 #include "documents/file_object.h"
 #include "documents/file_objects.h"
@@ -29,6 +30,7 @@
 #include "documents/message_hooks.h"
 #include "editor/model/linear_offsets.h"
 #include "foundation/global_options.h"
+#include "foundation/remote_url.h"
 #include "foundation/ui/progress_window.h"
 #include "foundation/ui/file_dialogs.h"
 #include "language/lang_text.h"
@@ -37,6 +39,7 @@
 #include "platform/ui/modal_runner.h"
 #include "tools/ui/online_settings_dialog.h"
 #include "platform/ansi_text.h"
+#include "platform/ui/modal_runner.h"
 
 namespace tools::ui {
 
@@ -113,16 +116,42 @@ void ApplyLevelSetting(TSyntaxChecker& c) {
     }
 }
 
-// Refusals of the document commands; false when the command must stop.
-bool DocumentCanBeChecked(const std::string& action = {}) {
+// A text of the syntax checks in the interface language.
+AnsiString TrA(const char* utf8) { return platform::QStringToAnsi(app::TrText("TSyntaxChecker", utf8)); }
+
+// Refusals of the document commands; false when the command must stop. With byPreview the
+// command may check the document's preview document instead (a local one must be of a kind
+// the check reads, and the document saved first; a web address is checked as it comes).
+bool DocumentCanBeChecked(const std::string& action = {}, bool byPreview = false) {
     documents::TFileObjects& docs = documents::FileObjects();
     const int index = docs.GetActiveIndex();
     documents::TFileObject* doc = docs.GetDocument(index);
     if (!doc) return false;
     const bool tagsOnline = action == "ACT_SyntaxCheck_CurrentDocument_TagsW3C";
     const bool cssOnline = action == "ACT_SyntaxCheck_CurrentDocument_CSSW3C";
-    const int kind = documents::GetActiveDocumentKind();
     const char* refusal = nullptr;
+    if (byPreview && foundation::SyntaxCheck_CheckUsingPreviewDocument) {
+        const AnsiString preview = PreparePreviewForCheck(docs, index);
+        if (preview.empty()) return false;
+        if (ChecksByPreview(doc->FileName, preview)) {
+            if (foundation::IsRemotePath(preview)) return true;
+            const int kind = documents::GetFileKind(preview);
+            if (doc->FileName == documents::kUntitledName || docs.IsModified(index))
+                refusal = "Przed skorzystaniem z funkcji weryfikacji składni, proszę zapisać dokument na dysku!";
+            else if (tagsOnline && kind != 0)
+                refusal = "Dokument podglądu dla bieżącego dokumentu nie jest dokumentem znacznikowym! Proszę skorzystać z "
+                          "innej funkcji weryfikacji składni.";
+            else if (cssOnline && kind > 1)
+                refusal = "Dokument podglądu dla bieżącego dokumentu nie jest dokumentem znacznikowym ani arkuszem CSS! "
+                          "Proszę skorzystać z innej funkcji weryfikacji składni.";
+            else if (!tagsOnline && !cssOnline && kind >= 2)
+                refusal = "Dokument podglądu dla bieżącego dokumentu nie jest dokumentem HTML ani arkuszem stylów CSS!";
+            if (!refusal) return true;
+            documents::ShowMessage(documents::TMessageKind::Warning, TrA("Uwaga!"), TrA(refusal));
+            return false;
+        }
+    }
+    const int kind = documents::GetActiveDocumentKind();
     if (tagsOnline && kind != 0)
         refusal = "Bieżący dokument nie jest dokumentem znacznikowym! Proszę skorzystać z innej funkcji weryfikacji składni.";
     else if (cssOnline && kind > 1)
@@ -133,7 +162,7 @@ bool DocumentCanBeChecked(const std::string& action = {}) {
     else if ((tagsOnline || cssOnline) && (doc->FileName == documents::kUntitledName || docs.IsModified(index)))
         refusal = "Przed skorzystaniem z funkcji weryfikacji składni online, proszę zapisać dokument na dysku!";
     if (refusal) {
-        documents::ShowMessage(documents::TMessageKind::Warning, Txt("Uwaga!"), Txt(refusal));
+        documents::ShowMessage(documents::TMessageKind::Warning, TrA("Uwaga!"), TrA(refusal));
         return false;
     }
     return true;
@@ -492,7 +521,7 @@ void RunSyntaxCheckCommand(const std::string& action) {
     if (project) {
         projectName = ActiveProjectOrTell();
         if (projectName.empty()) return;
-    } else if (!DocumentCanBeChecked(action)) {
+    } else if (!DocumentCanBeChecked(action, true)) {
         return;
     }
     TSyntaxChecker& c = MainSyntaxChecker();

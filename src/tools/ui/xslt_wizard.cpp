@@ -29,7 +29,9 @@
 #include "foundation/folder_walk.h"
 #include "foundation/paths.h"
 #include "foundation/ui/help_topics.h"
+#include "app/interface_language.h"
 #include "platform/ansi_text.h"
+#include "tools/ui/file_lists.h"
 
 namespace tools::ui {
 
@@ -38,6 +40,7 @@ namespace {
 using documents::Txt;
 
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+QString T(const char* utf8) { return app::TrText("TFRM_XsltWizard", utf8); }
 QString QA(const AnsiString& ansi) { return platform::AnsiToQStringDecodingRefs(ansi); }
 AnsiString A(const QString& text) { return platform::NativeToAnsiPath(text.trimmed().toStdString()); }
 
@@ -85,7 +88,10 @@ TFRM_XsltWizard::TFRM_XsltWizard(QWidget* parent) : QDialog(parent) {
     RAD_Source_AllOpen = new QRadioButton(Q("wszystkie otwarte dokumenty"), TAB_1);
     RAD_Source_File = new QRadioButton(Q("wskazany plik"), TAB_1);
     RAD_Source_Folders = new QRadioButton(Q("dokumenty z wybranych folderów"), TAB_1);
-    for (QRadioButton* r : {RAD_Source_Opened, RAD_Source_AllOpen, RAD_Source_File, RAD_Source_Folders}) l->addWidget(r);
+    RAD_Source_Project = new QRadioButton(T("dokumenty z wybranego projektu"), TAB_1);
+    RAD_Source_Project->setObjectName("RAD_Source_Project");
+    for (QRadioButton* r : {RAD_Source_Opened, RAD_Source_AllOpen, RAD_Source_File, RAD_Source_Folders, RAD_Source_Project})
+        l->addWidget(r);
     l->addStretch();
 
     TAB_2A = Page(Pages, "TAB_2A", "Źródłowy plik XML", l);
@@ -122,6 +128,20 @@ TFRM_XsltWizard::TFRM_XsltWizard(QWidget* parent) : QDialog(parent) {
         l->addLayout(form);
         CHK_Folder_Recurse = new QCheckBox(Q("uwzględniaj podkatalogi"), TAB_2B);
         l->addWidget(CHK_Folder_Recurse);
+    }
+
+    TAB_2C = Page(Pages, "TAB_2C", "", l);
+    {
+        // The page's caption is this dialog's own text.
+        static_cast<QLabel*>(TAB_2C->layout()->itemAt(0)->widget())->setText(QString("<b>%1</b>").arg(T("Projekt z dokumentami XML")));
+        LST_Projects = new QListWidget(TAB_2C);
+        LST_Projects->setObjectName("LST_Projects");
+        l->addWidget(LST_Projects);
+        auto* form = new QFormLayout;
+        EDT_Project_Extensions = new QLineEdit("*.xml", TAB_2C);
+        EDT_Project_Extensions->setObjectName("EDT_Project_Extensions");
+        form->addRow(T("Rozszerzenia:"), EDT_Project_Extensions);
+        l->addLayout(form);
     }
 
     TAB_3A = Page(Pages, "TAB_3A", "Arkusz XSLT", l);
@@ -240,6 +260,15 @@ TFRM_XsltWizard::TFRM_XsltWizard(QWidget* parent) : QDialog(parent) {
     documents::TFileObjects& docs = documents::FileObjects();
     RAD_Source_Opened->setEnabled(docs.GetActiveIndex() >= 0);
     RAD_Source_AllOpen->setEnabled(docs.GetCount() >= 2);
+    // Every project, the active one chosen.
+    const TToolProjects& projects = ToolProjects();
+    const AnsiString active = projects.active ? projects.active() : AnsiString();
+    if (projects.names)
+        for (const AnsiString& name : projects.names()) {
+            LST_Projects->addItem(QA(name));
+            if (name == active) LST_Projects->setCurrentRow(LST_Projects->count() - 1);
+        }
+    RAD_Source_Project->setEnabled(LST_Projects->count() > 0);
     (RAD_Source_Opened->isEnabled() ? RAD_Source_Opened : RAD_Source_File)->setChecked(true);
     Przycisk_OK->setEnabled(false);
     RAD_Names_LeaveClick();
@@ -276,8 +305,11 @@ void TFRM_XsltWizard::BTN_WsteczClick() {
     if (page == TAB_6) Show(TAB_4);
     else if (page == TAB_4) Show(single ? TAB_3A : TAB_3B);
     else if (page == TAB_3A || page == TAB_3B)
-        Show(RAD_Source_File->isChecked() ? TAB_2A : RAD_Source_Folders->isChecked() ? TAB_2B : TAB_1);
-    else if (page == TAB_2A || page == TAB_2B) Show(TAB_1);
+        Show(RAD_Source_File->isChecked()      ? TAB_2A
+             : RAD_Source_Folders->isChecked() ? TAB_2B
+             : RAD_Source_Project->isChecked() ? TAB_2C
+                                               : TAB_1);
+    else if (page == TAB_2A || page == TAB_2B || page == TAB_2C) Show(TAB_1);
 }
 
 void TFRM_XsltWizard::BTN_DalejClick() {
@@ -295,6 +327,8 @@ void TFRM_XsltWizard::BTN_DalejClick() {
             Show(TAB_3B);
         } else if (RAD_Source_File->isChecked()) {
             Show(TAB_2A);
+        } else if (RAD_Source_Project->isChecked()) {
+            Show(TAB_2C);
         } else {
             Show(TAB_2B);
         }
@@ -311,6 +345,13 @@ void TFRM_XsltWizard::BTN_DalejClick() {
     } else if (page == TAB_2B) {
         if (LST_Folders->count() == 0) return Error("Musisz wskazać foldery, których zawartość zostanie przekształcona!");
         if (EDT_Folder_Extensions->text().trimmed().isEmpty())
+            return Error("Musisz określić rozszerzenia plików, których zawartość zostanie przekształcona!");
+        Show(TAB_3B);
+    } else if (page == TAB_2C) {
+        if (!LST_Projects->currentItem() || !LST_Projects->currentItem()->isSelected())
+            return documents::ShowMessage(documents::TMessageKind::Warning, Txt("Błąd!"),
+                                          platform::QStringToAnsi(T("Musisz wskazać projekt, którego zawartość zostanie przekształcona!")));
+        if (EDT_Project_Extensions->text().trimmed().isEmpty())
             return Error("Musisz określić rozszerzenia plików, których zawartość zostanie przekształcona!");
         Show(TAB_3B);
     } else if (page == TAB_3A) {
@@ -351,6 +392,12 @@ std::vector<TXsltDocument> TFRM_XsltWizard::Documents() const {
         for (int i = 0; i < docs.GetCount(); ++i) list.push_back(openDocument(i));
     } else if (RAD_Source_File->isChecked()) {
         list.push_back({A(EDT_Filename->text())});
+    } else if (RAD_Source_Project->isChecked()) {
+        const TToolProjects& projects = ToolProjects();
+        std::vector<AnsiString> files;
+        if (projects.listFiles && LST_Projects->currentItem())
+            projects.listFiles(A(LST_Projects->currentItem()->text()), A(EDT_Project_Extensions->text()), [] { return false; }, files);
+        for (const AnsiString& f : files) list.push_back({f});
     } else {
         for (int i = 0; i < LST_Folders->count(); ++i) {
             std::vector<AnsiString> found;

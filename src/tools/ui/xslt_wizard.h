@@ -1,5 +1,5 @@
-// The XSLT wizard: the source (the active document, all open documents, a file or the
-// files of folders), the style sheet (one for all, or each document's declared one), the
+// The XSLT wizard: the source (the active document, all open documents, a file, the files
+// of folders or the files of a project), the style sheet (one for all, or each document's declared one), the
 // target folder and names, then the run and its report.
 #pragma once
 
@@ -26,11 +26,14 @@ public:
     explicit TFRM_XsltWizard(QWidget* parent = nullptr);
 
     QStackedWidget* Pages = nullptr;
-    QWidget *TAB_1, *TAB_2A, *TAB_2B, *TAB_3A, *TAB_3B, *TAB_4, *TAB_5, *TAB_6;
+    QWidget *TAB_1, *TAB_2A, *TAB_2B, *TAB_2C, *TAB_3A, *TAB_3B, *TAB_4, *TAB_5, *TAB_6;
     QRadioButton* RAD_Source_Opened = nullptr;
     QRadioButton* RAD_Source_AllOpen = nullptr;
     QRadioButton* RAD_Source_File = nullptr;
     QRadioButton* RAD_Source_Folders = nullptr;
+    QRadioButton* RAD_Source_Project = nullptr;
+    QListWidget* LST_Projects = nullptr;
+    QLineEdit* EDT_Project_Extensions = nullptr;
     QLineEdit* EDT_Filename = nullptr;
     QListWidget* LST_Folders = nullptr;
     QLineEdit* EDT_Folder_Extensions = nullptr;
