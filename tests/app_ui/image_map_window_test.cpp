@@ -60,6 +60,8 @@ protected:
                 classes->CheckClasses("hot");
                 return static_cast<int>(QDialog::Accepted);
             }
+            // The editor itself runs as the user sees it, for the test to work in it.
+            if (dynamic_cast<TFRM_MapEdt*>(&dialog)) return dialog.exec();
             return static_cast<int>(QDialog::Rejected);
         });
         window = std::make_unique<app::TMainFormx>();
