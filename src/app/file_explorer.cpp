@@ -284,6 +284,19 @@ void SetOftenUsedFilesHooks(TOftenUsedFilesHooks hooks) { OftenUsed() = std::mov
 
 const TOftenUsedFilesHooks& OftenUsedFilesHooks() { return OftenUsed(); }
 
+namespace {
+TFolderRenamedHook& FolderRenamed() {
+    static TFolderRenamedHook hook;
+    return hook;
+}
+} // namespace
+
+void SetFolderRenamedHook(TFolderRenamedHook hook) { FolderRenamed() = std::move(hook); }
+
+void NotifyFolderRenamed(const AnsiString& oldPath, const AnsiString& newName) {
+    if (FolderRenamed()) FolderRenamed()(oldPath, newName);
+}
+
 std::vector<AnsiString> OftenUsedAdditions(const std::vector<AnsiString>& listed, const std::vector<AnsiString>& selected) {
     std::vector<AnsiString> out;
     for (const AnsiString& path : selected) {

@@ -98,6 +98,11 @@ struct TOftenUsedFilesHooks {
 };
 void SetOftenUsedFilesHooks(TOftenUsedFilesHooks hooks);
 const TOftenUsedFilesHooks& OftenUsedFilesHooks();
+// A folder renamed in the explorer (its old full path and its new name): the program makes
+// a project whose root it was follow the new name.
+using TFolderRenamedHook = std::function<void(const AnsiString& oldPath, const AnsiString& newName)>;
+void SetFolderRenamedHook(TFolderRenamedHook hook);
+void NotifyFolderRenamed(const AnsiString& oldPath, const AnsiString& newName);
 // The selected files that join the often-used list: document files not in it yet, each
 // once, in the order selected.
 std::vector<AnsiString> OftenUsedAdditions(const std::vector<AnsiString>& listed, const std::vector<AnsiString>& selected);

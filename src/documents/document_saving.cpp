@@ -425,11 +425,15 @@ bool TFileObjects::SaveDocumentAs(int index)
     const FileObjectsHooks hooks = ListHooks();
     if (!hooks.saveDialog)
         return false;
-    const AnsiString ext = HTML_Files_Ext.empty() ? AnsiString("html") : AnsiString(HTML_Files_Ext);
+    const AnsiString projectExt = hooks.projectDefaultFileExt ? hooks.projectDefaultFileExt() : AnsiString();
+    const AnsiString projectName = hooks.projectDefaultNewFileName ? hooks.projectDefaultNewFileName() : AnsiString();
+    const AnsiString ext = !projectExt.empty()       ? projectExt
+                           : HTML_Files_Ext.empty() ? AnsiString("html")
+                                                    : AnsiString(HTML_Files_Ext);
     AnsiString suggested, folder;
     if (doc->FileName == kUntitledName || doc->FileName.empty()) {
         folder = GetShellTreeFolder();
-        suggested = "index." + ext;
+        suggested = (projectName.empty() ? AnsiString("index") : projectName) + "." + ext;
     } else if (IsRemotePath(doc->FileName)) {
         folder = GetShellTreeFolder();
         suggested = ExtractUrlFileName(doc->FileName);

@@ -37,6 +37,9 @@ struct FileObjectsHooks {
     std::function<AnsiString(const AnsiString& url)> serverNameForUrl;
     std::function<int(const AnsiString& fileName)> projectEndOfLine;
     std::function<foundation::TEncodingCode(const AnsiString& fileName)> projectEncoding;
+    // The active project's extension and base name for new files; empty without one.
+    std::function<AnsiString()> projectDefaultFileExt;
+    std::function<AnsiString()> projectDefaultNewFileName;
     // The page tools' META updates on a text being saved; true when the text changed.
     std::function<bool(AnsiString& text)> updateMetaData;
     // A reference to the file is inserted at the cursor of the current document.

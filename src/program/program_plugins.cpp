@@ -16,6 +16,7 @@
 #include "program/database_plugin.h"
 #include "program/htmlhelp_plugin.h"
 #include "program/explorer_plugin.h"
+#include "program/document_sources_plugin.h"
 #include "program/remote_plugin.h"
 #include "program/spelling_search_plugin.h"
 #include "program/style_dialogs_plugin.h"
@@ -552,8 +553,10 @@ ProgramPlugins MakeProgramPlugins() {
         InstallExplorerPlugin(window);
         InstallWebOpenPlugin();
         InstallQuickPreviewPlugin(window);
+        InstallDocumentSources(window);
     };
     plugins.uninstall = [] {
+        UninstallDocumentSources(g_settingsImported);
         UninstallQuickPreviewPlugin();
         UninstallWebOpenPlugin();
         UninstallExplorerPlugin();

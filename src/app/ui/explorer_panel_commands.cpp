@@ -113,6 +113,8 @@ TExplorer_Frame::TRenameResult TExplorer_Frame::RenameEntry(const AnsiString& pa
         if (!RenameNoReplaceAtomic(path, target))
             documents::ShowMessage(documents::TMessageKind::Error, Tr("Błąd!"),
                                    Tr("Błąd podczas próby zmiany nazwy folderu\r\n%1", {path}));
+        else
+            NotifyFolderRenamed(path, name);
         return TRenameResult::Done;
     }
     documents::TFileObjects& docs = documents::FileObjects();

@@ -105,6 +105,9 @@ std::optional<documents::FileObjectsHooks::SaveChoice> RunSaveDialog(QWidget* pa
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(DialogFilters());
+    // Setting the filters gave the suggested name the first filter's extension: the
+    // suggestion (the project's or the default extension) comes back.
+    dialog.selectFile(PathToQ(suggested));
     // Picking the HTML, JavaScript or PHP type gives the name that extension.
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
         const int index = static_cast<int>(dialog.nameFilters().indexOf(filter)) + 1;
