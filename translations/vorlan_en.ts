@@ -531,6 +531,34 @@
         <source>Tryb pracy głównego okna</source>
         <translation>Main window working mode</translation>
     </message>
+    <message>
+        <source>Czy na pewno chcesz zakończyć pracę?</source>
+        <translation>Are you sure you want to quit?</translation>
+    </message>
+    <message>
+        <source>Czy na pewno chcesz zamknąć wszystkie dokumenty?</source>
+        <translation>Are you sure you want to close all documents?</translation>
+    </message>
+    <message>
+        <source>Aktualnie działa proces w terminalu na dolnym panelu.&#13;
+&#13;
+Czy na pewno chcesz zamknąć program i zakończyć ten proces?</source>
+        <translation>A process is running in the terminal of the bottom panel.&#13;
+&#13;
+Are you sure you want to close the program and end this process?</translation>
+    </message>
+    <message>
+        <source>Aktualnie jesteś w trakcie wykonywania kolejki plików.&#13;
+&#13;
+Czy na pewno chcesz zamknąć program?</source>
+        <translation>The file queue is running.&#13;
+&#13;
+Are you sure you want to close the program?</translation>
+    </message>
+    <message>
+        <source>Pomoc on-line jest niedostępna</source>
+        <translation>Online help is unavailable</translation>
+    </message>
 </context>
 <context>
     <name>TExplorer_Frame</name>
