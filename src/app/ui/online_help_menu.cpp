@@ -27,7 +27,10 @@ QMenu* HelpMenu(TMainFormx& window) {
 
 // One disabled item in place of the pages, with the reason.
 void ShowUnavailable(QMenu* menu, const QString& address, const QString& reason) {
-    auto* item = new QAction(TrText("TMainFormx", "Pomoc on-line jest niedostępna").append(" (").append(address).append(": ").append(reason).append(")"), menu);
+    auto* item = new QAction(TrText("TMainFormx", "Pomoc on-line jest niedostępna"), menu);
+    // The address and the reason where the menu shows hints.
+    item->setStatusTip(address + ": " + reason);
+    item->setToolTip(item->statusTip());
     item->setObjectName("MNU_OnlineHelp_Unavailable");
     item->setEnabled(false);
     menu->addAction(item);
