@@ -98,6 +98,7 @@ ENGLISH = {
         ("Aktualnie jesteś w trakcie wykonywania kolejki plików.\r\n\r\nCzy na pewno chcesz zamknąć program?",
          "The file queue is running.\r\n\r\nAre you sure you want to close the program?"),
         ("Pomoc on-line jest niedostępna", "Online help is unavailable"),
+        ("Podgląd raportu kompilatora", "Compiler report preview"),
     ],
     # The explorer panel ("Moje projekty") and its messages.
     "TExplorer_Frame": [

@@ -559,6 +559,10 @@ Are you sure you want to close the program?</translation>
         <source>Pomoc on-line jest niedostępna</source>
         <translation>Online help is unavailable</translation>
     </message>
+    <message>
+        <source>Podgląd raportu kompilatora</source>
+        <translation>Compiler report preview</translation>
+    </message>
 </context>
 <context>
     <name>TExplorer_Frame</name>

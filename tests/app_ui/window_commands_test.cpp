@@ -376,4 +376,19 @@ TEST_F(WindowCommands, TheOnlineHelpMenuComesFromTheIndexAddress) {
     EXPECT_FALSE(unavailable->isEnabled());
 }
 
+// The HTML Help submenu previews the compile report of the current help project; a project
+// never compiled gets the warning.
+TEST_F(WindowCommands, TheCompileReportPreviewOfTheHelpProject) {
+    QMenu* helpMenu = window->findChild<QMenu*>("PMNU_Tools_HTMLHelp");
+    ASSERT_NE(helpMenu, nullptr);
+    QAction* report = helpMenu->findChild<QAction*>("TBItem450");
+    ASSERT_NE(report, nullptr);
+    EXPECT_TRUE(helpMenu->actions().contains(report));
+    OpenText("pomoc.hhp", "[OPTIONS]\r\nCompiled file=pomoc.chm\r\n");
+    report->trigger();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "Nie można wywołać podglądu raportu kompilacji. Prawdopodobnie projekt nie był jeszcze kompilowany "
+                        "albo jest błąd w pliku projektu.");
+}
+
 } // namespace
