@@ -102,6 +102,7 @@ ENGLISH = {
     ],
     # The explorer panel ("Moje projekty") and its messages.
     "TExplorer_Frame": [
+        ("Pomoc", "Help"),
         ("Dokumenty HTML", "HTML documents"), ("Pliki WWW", "Web files"), ("Grafika", "Images"),
         ("Pliki tekstowe", "Text files"), ("Wszystkie pliki", "All files"),
         ("Pliki ze schematami kolorowania", "Files with colouring schemes"),

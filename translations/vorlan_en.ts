@@ -567,6 +567,10 @@ Are you sure you want to close the program?</translation>
 <context>
     <name>TExplorer_Frame</name>
     <message>
+        <source>Pomoc</source>
+        <translation>Help</translation>
+    </message>
+    <message>
         <source>Dokumenty HTML</source>
         <translation>HTML documents</translation>
     </message>

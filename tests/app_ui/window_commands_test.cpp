@@ -391,4 +391,13 @@ TEST_F(WindowCommands, TheCompileReportPreviewOfTheHelpProject) {
                         "albo jest błąd w pliku projektu.");
 }
 
+// The explorer list's menu has its help.
+TEST_F(WindowCommands, TheExplorerListMenuOpensItsHelp) {
+    window->Action("MMNU_Show_MyDocuments2")->trigger();
+    QAction* help = window->findChild<QAction*>("PMNU_File_Help");
+    ASSERT_NE(help, nullptr);
+    help->trigger();
+    EXPECT_EQ(topics, std::vector<int>{1310});
+}
+
 } // namespace
