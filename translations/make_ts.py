@@ -94,9 +94,21 @@ ENGLISH = {
         ("Dostosuj paski, menu i skróty", "Customise toolbars, menus and shortcuts"),
         ("Dostosuj edytor, schematy i pisownię", "Customise the editor, schemes and spelling"),
         ("Tryb pracy głównego okna", "Main window working mode"),
+        # Leaving the program and the online help.
+        ("Czy na pewno chcesz zakończyć pracę?", "Are you sure you want to quit?"),
+        ("Czy na pewno chcesz zamknąć wszystkie dokumenty?", "Are you sure you want to close all documents?"),
+        ("Aktualnie działa proces w terminalu na dolnym panelu.\r\n\r\n"
+         "Czy na pewno chcesz zamknąć program i zakończyć ten proces?",
+         "A process is running in the terminal of the bottom panel.\r\n\r\n"
+         "Are you sure you want to close the program and end this process?"),
+        ("Aktualnie jesteś w trakcie wykonywania kolejki plików.\r\n\r\nCzy na pewno chcesz zamknąć program?",
+         "The file queue is running.\r\n\r\nAre you sure you want to close the program?"),
+        ("Pomoc on-line jest niedostępna", "Online help is unavailable"),
+        ("Podgląd raportu kompilatora", "Compiler report preview"),
     ],
     # The explorer panel ("Moje projekty") and its messages.
     "TExplorer_Frame": [
+        ("Pomoc", "Help"),
         ("Dokumenty HTML", "HTML documents"), ("Pliki WWW", "Web files"), ("Grafika", "Images"),
         ("Pliki tekstowe", "Text files"), ("Wszystkie pliki", "All files"),
         ("Pliki ze schematami kolorowania", "Files with colouring schemes"),

@@ -1,9 +1,11 @@
 #include "program/htmlhelp_plugin.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QLineEdit>
 
 #include "app/edit_commands.h"
+#include "app/interface_language.h"
 #include "app/ui/main_window.h"
 #include "documents/file_object.h"
 #include "documents/file_objects.h"
@@ -196,6 +198,22 @@ void InstallHtmlHelpCommands(TMainFormx& window)
         documents::InsertIntoActiveDoc(text, {});
     });
     window.SetCommand("PMNU_ProjectQuickCompile", [owner] { QuickCompileActiveProject(owner); });
+    // The compile report of the help project the current document names, under the preview
+    // of the compiled file.
+    if (QMenu* helpMenu = window.findChild<QMenu*>("PMNU_Tools_HTMLHelp"); helpMenu && !helpMenu->findChild<QAction*>("TBItem450")) {
+        auto* report = new QAction(app::TrText("TMainFormx", "Podgląd raportu kompilatora"), helpMenu);
+        report->setObjectName("TBItem450");
+        const QList<QAction*> items = helpMenu->actions();
+        const int preview = items.indexOf(window.Action("ACT_HTMLHelpPreview"));
+        helpMenu->insertAction(preview >= 0 && preview + 1 < items.size() ? items[preview + 1] : nullptr, report);
+        QObject::connect(report, &QAction::triggered, owner, [owner] {
+            documents::TFileObject* doc = ActiveDocument();
+            if (!doc) return;
+            if (!htmlhelp::ViewHelpCompileLog(doc->FileName, htmlhelp::EditorHelpCompileUi(owner)))
+                Warn("Nie można wywołać podglądu raportu kompilacji. Prawdopodobnie projekt nie był jeszcze kompilowany "
+                     "albo jest błąd w pliku projektu.");
+        });
+    }
     for (int tag = 1; tag <= 4; ++tag) {
         static const char* const names[] = {"PMNU_Project_HTMLHelpCompile", "PMNU_Project_HTMLHelpEdit",
                                             "PMNU_Project_HTMLHelpPreview", "PMNU_Project_HTMLHelpReport"};

@@ -9,7 +9,11 @@
 
 #include "app/preview/preview_pane.h"
 #include "app/preview/preview_plugin.h"
+#include "app/exit_questions.h"
+#include "app/interface_language.h"
 #include "app/ui/main_window.h"
+#include "foundation/question_sets.h"
+#include "foundation/ui/task_dialog.h"
 #include "app/ui/program_start.h"
 #include "documents/file_objects.h"
 #include "documents/message_hooks.h"
@@ -34,6 +38,17 @@ using foundation::AnsiString;
 void RegisterNodeToolsPlugin() { panels::ui::RegisterTerminalPage(); }
 
 void InstallNodeToolsPlugin(TMainFormx& window) {
+    // A command still running in the terminal is ended with the program, when the user agrees.
+    ExitQuestions().terminalProcess = [&window] {
+        if (!panels::ConsoleBusy) return true;
+        const std::string text = TrText("TMainFormx",
+                                        "Aktualnie działa proces w terminalu na dolnym panelu.\r\n\r\n"
+                                        "Czy na pewno chcesz zamknąć program i zakończyć ten proces?")
+                                     .toStdString();
+        if (foundation::AskQuestionDlg("", text, foundation::kAskYesNo, &window) != 1) return false;
+        panels::ConsoleStopRequested = true;
+        return true;
+    };
     panels::SetConsoleFolderHooks({[] { return panels::ui::SavedLocalDocumentPath(); },
                                    [] { return foundation::GetShellTreeFolder(); }});
     projects::SetNodeToolsHooks(
@@ -124,6 +139,7 @@ void InstallNodeToolsPlugin(TMainFormx& window) {
 }
 
 void UninstallNodeToolsPlugin() {
+    ExitQuestions().terminalProcess = nullptr;
     app::SetNewPageWizardHook({});
     foundation::SetNewPageWizardForms({}, {});
     projects::ui::SetNewPageWizardHooks({});

@@ -290,6 +290,8 @@ void InstallPageDialogs(TMainFormx& window) {
     window.SetCommand("ACT_KeywordBuilder", KeywordsBuilder);
     window.SetCommand("MainMenu_Data", InsertDate);
     window.SetCommand("MainMenu_Narzedzia_Komentarz", InsertComment);
+    // The selection becomes the comment's text (the dialog takes it).
+    window.SetCommand("PMNU_Zaznaczony_Komentarz", InsertComment);
     window.SetCommand("MainMenu_Narzedzia_JS_alert", ScriptMessageBox);
     window.SetCommand("MMNU_Narz_Java_Okno", ScriptNewWindow);
     window.SetCommand("MMNU_Tools_JS_NoScript", NoScript);

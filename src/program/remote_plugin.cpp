@@ -7,7 +7,11 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "app/exit_questions.h"
+#include "app/interface_language.h"
 #include "app/ui/main_window.h"
+#include "panels/ui/bottom_panel.h"
+#include <QAction>
 #include "app/ui/remote_commands.h"
 #include "app/ui/tool_windows.h"
 #include "foundation/question_sets.h"
@@ -106,6 +110,48 @@ void RegisterRemotePlugin() {
     SetRemoteCommandHooks(std::move(hooks));
 }
 
+// A running transfer queue is stopped before the program ends, when the user agrees.
+static void InstallQueueExitQuestion(TMainFormx& window) {
+    ExitQuestions().transferQueue = [&window] {
+        remote::ui::TRemoteServices* s = remote::ui::RemoteServices();
+        if (!s || !s->queue.Running()) return true;
+        const std::string text = TrText("TMainFormx",
+                                        "Aktualnie jesteś w trakcie wykonywania kolejki plików.\r\n\r\n"
+                                        "Czy na pewno chcesz zamknąć program?")
+                                     .toStdString();
+        if (foundation::AskQuestionDlg("", text, foundation::kAskYesNo, &window) != 1) return false;
+        s->queue.StopQueue();
+        // The worker ends its transfer and reports back through the event loop.
+        while (s->queue.Running()) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+        return true;
+    };
+}
+
+// The View menu's transfer views of the bottom panel: the view shown already hides the panel.
+static void InstallBottomViewCommands(TMainFormx& window) {
+    const std::pair<const char*, int> views[] = {{"MMNU_View_Bottom_Ftp_Log", remote::ui::viewServerLog},
+                                                 {"MMNU_View_Bottom_Ftp_Queue", remote::ui::viewQueue},
+                                                 {"MMNU_View_Bottom_Ftp_Publishing", remote::ui::viewSync}};
+    for (const auto& [name, view] : views) {
+        window.SetCommand(name, [&window, view = view] {
+            QDockWidget* dock = window.ToolWindow("TBT_DownPanels");
+            const panels::ui::TDownPanels_Frame* frame = panels::ui::DownPanels();
+            const remote::ui::TPublishingPage* page = remote::ui::PublishingPage();
+            const bool shown = dock && dock->isVisible() && frame && frame->ActiveTab == panels::ui::tabFTP && page &&
+                               page->View() == view;
+            if (shown) {
+                dock->hide();
+            } else {
+                remote::ui::ShowPublishingView(view);
+            }
+            for (const auto& [other, otherView] : {std::pair{"MMNU_View_Bottom_Ftp_Log", remote::ui::viewServerLog},
+                                                   std::pair{"MMNU_View_Bottom_Ftp_Queue", remote::ui::viewQueue},
+                                                   std::pair{"MMNU_View_Bottom_Ftp_Publishing", remote::ui::viewSync}})
+                if (QAction* item = window.Action(other)) item->setChecked(!shown && otherView == view);
+        });
+    }
+}
+
 void InstallRemotePlugin(TMainFormx& window) {
     Window() = &window;
     remote::ui::TRemoteServices& s = Services(&window);
@@ -132,9 +178,12 @@ void InstallRemotePlugin(TMainFormx& window) {
                                           platform::AnsiToQStringDecodingRefs(text).toStdString(),
                                           foundation::kAskYesNo, &window) == 1;
     };
+    InstallQueueExitQuestion(window);
+    InstallBottomViewCommands(window);
 }
 
 void UninstallRemotePlugin() {
+    ExitQuestions().transferQueue = nullptr;
     // A synchronisation run ends while the event loop still serves its worker's calls.
     remote::TProjectSync& sync = remote::ProjectSync();
     if (sync.Running()) {

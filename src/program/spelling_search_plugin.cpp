@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QRadioButton>
+#include <QTabWidget>
 
 #include "app/ui/main_window.h"
 #include "documents/message_hooks.h"
@@ -33,9 +34,41 @@ tools::ui::TExtSzukDlg* OpenSpellingSearch(TMainFormx& window, QRadioButton* too
     return dialog;
 }
 
+// The extended search dialog on the project scope with a search mode chosen, unless it is
+// shown already; the project's own page when it is active.
+tools::ui::TExtSzukDlg* OpenProjectSearch(TMainFormx& window, QRadioButton* tools::ui::TExtSzukDlg::*mode) {
+    if (tools::ui::ExtSzukDlg() && tools::ui::ExtSzukDlg()->isVisible()) return nullptr;
+    tools::ui::ShowExtSzukDlg(&window);
+    tools::ui::TExtSzukDlg* dialog = tools::ui::ExtSzukDlg();
+    if (!dialog) return nullptr;
+    dialog->RAD_Projekt->setChecked(true);
+    (dialog->*mode)->setChecked(true);
+    if (const projects::TProject* project = projects::ActiveProject()) {
+        const int index = dialog->LST_Projects->findText(platform::AnsiToQStringDecodingRefs(project->Name), Qt::MatchFixedString);
+        if (index >= 0) dialog->LST_Projects->setCurrentIndex(index);
+    }
+    return dialog;
+}
+
 } // namespace
 
 void InstallSpellingSearchPlugin(TMainFormx& window) {
+    // Search and replace, and the conversion of national characters, over a project.
+    window.SetCommand("PMNU_Project_SearchReplace", [&window] {
+        if (!projects::ActiveProject()) return;
+        if (tools::ui::TExtSzukDlg* dialog = OpenProjectSearch(window, &tools::ui::TExtSzukDlg::RAD_Szuk)) {
+            if (dialog->GRP_ExtSzuk && dialog->DCBAR_Search) dialog->GRP_ExtSzuk->setCurrentWidget(dialog->DCBAR_Search);
+        }
+    });
+    window.SetCommandCondition("PMNU_Project_SearchReplace", [] { return projects::ActiveProject() != nullptr; });
+    window.SetCommand("PMNU_Project_ConvertCharset", [&window] {
+        if (!projects::ActiveProject()) return;
+        if (tools::ui::TExtSzukDlg* dialog = OpenProjectSearch(window, &tools::ui::TExtSzukDlg::RAD_Polskie))
+            dialog->LST_Kodowanie->setFocus();
+    });
+    window.SetCommandCondition("PMNU_Project_ConvertCharset", [] { return projects::ActiveProject() != nullptr; });
+    window.SetCommand("MMNU_Pis_Polskie", [&window] { OpenProjectSearch(window, &tools::ui::TExtSzukDlg::RAD_Polskie); });
+
     window.SetCommand("MMNU_Pisownia_Quick_CurrentDoc", [] { tools::ui::QuickSpellCheck(false); });
     window.SetCommand("MMNU_Pisownia_Quick_Opened", [] { tools::ui::QuickSpellCheck(true); });
     window.SetCommand("MMNU_Pisownia_Ext_Folder",

@@ -33,6 +33,9 @@ using app::TMainFormx;
 class EditMenuWindow : public vorlan::test::IsolatedTest {
 protected:
     void SetUp() override {
+        // The windows these tests close are left without the questions before quitting.
+        foundation::WriteSettingBool("Main", "Ask_before_quit", false);
+        foundation::WriteSettingBool("Main", "Ask_before_CloseAll", false);
         keptNoAddFiles = foundation::Editor_DoNotUseADDFiles;
         keptOptionsInAdd = foundation::KeepOptionsInAdd;
         app::InstallStartUpHooks();

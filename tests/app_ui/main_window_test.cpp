@@ -31,6 +31,9 @@ using app::TMainFormx;
 class MainWindow : public vorlan::test::IsolatedTest {
 protected:
     void SetUp() override {
+        // The windows these tests close are left without the questions before quitting.
+        foundation::WriteSettingBool("Main", "Ask_before_quit", false);
+        foundation::WriteSettingBool("Main", "Ask_before_CloseAll", false);
         app::InstallStartUpHooks();
         app::InstallMessageBoxHooks();
         // Questions answered in order (Cancel when the script runs out): Yes and No are

@@ -19,6 +19,9 @@ using app::TMainFormx;
 class SettingsAtExit : public vorlan::test::IsolatedTest {
 protected:
     void SetUp() override {
+        // The windows these tests close are left without the questions before quitting.
+        foundation::WriteSettingBool("Main", "Ask_before_quit", false);
+        foundation::WriteSettingBool("Main", "Ask_before_CloseAll", false);
         app::InstallStartUpHooks();
         app::InstallMessageBoxHooks();
         Start();

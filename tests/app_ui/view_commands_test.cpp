@@ -57,6 +57,9 @@ TStoredItem Submenu(const char* menu, const char* caption) {
 class ViewCommands : public vorlan::test::IsolatedTest {
 protected:
     void SetUp() override {
+        // The windows these tests close are left without the questions before quitting.
+        foundation::WriteSettingBool("Main", "Ask_before_quit", false);
+        foundation::WriteSettingBool("Main", "Ask_before_CloseAll", false);
         foundation::ResetGlobalOptionsToDefaults();
         app::InstallStartUpHooks();
         documents::SetQuestionHook([this](const std::string&, const std::string& text, int) {
@@ -609,7 +612,7 @@ TEST_F(ViewCommands, NewVersionCheckAndItsBar) {
     app::SetLatestVersionSource({});
     platform::SetModalRunner({});
     TMainFormx window;
-    EXPECT_FALSE(window.Action("MMNU_Help_Update")->isEnabled()) << "no update service, no check";
+    EXPECT_TRUE(window.Action("MMNU_Help_Update")->isEnabled()) << "without a source the update service of the settings is asked";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The explorer panel "Moje projekty" (TExplorer_Frame): its tree, list, toolbar and menu put together.
 #include "app/ui/explorer_panel.h"
+#include "foundation/ui/help_topics.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -226,6 +227,7 @@ TExplorer_Frame::TExplorer_Frame(QWidget* parent) : QWidget(parent) {
         viewGroup->addAction(item);
         connect(item, &QAction::triggered, this, [this, style] { SetViewStyle(style); });
     }
+    AddItem(PMNU_Files, "PMNU_File_Help", "Pomoc", [] { foundation::OpenHelpTopic(1310); });
     for (const char* name : {"PMNU_Fil_Edit", "PMNU_Fil_NFile", "PMNU_Fil_NFolder", "PMNU_Fil_Rename", "PMNU_Fil_Delete"})
         DOCK_FilesBtns->addAction(Item(name));
     DOCK_FilesBtns->setVisible(!foundation::ReadSettingBool("Main", "HideFileTreeListToolbar", false));

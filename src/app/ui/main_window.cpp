@@ -178,6 +178,8 @@ void TMainFormx::InstallHandlers() {
     InstallCodeInsightHandlers();
     InstallFtpHandlers();
     InstallHtmlHandlers();
+    InstallWindowCommandHandlers();
+    InstallToolbarListHandlers();
 }
 
 void TMainFormx::CreateMenusAndToolbars() {
@@ -379,8 +381,16 @@ void TMainFormx::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
+    if (!AskBeforeQuitting()) {
+        event->ignore();
+        return;
+    }
     // A command running on a server, or an open connection the user keeps, holds the window.
     if (RemoteCommands().canClose && !RemoteCommands().canClose()) {
+        event->ignore();
+        return;
+    }
+    if (!AskBeforeClosingAll()) {
         event->ignore();
         return;
     }

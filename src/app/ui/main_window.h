@@ -177,6 +177,14 @@ private:
     bool CodeInsightKey(QKeyEvent& key);
     void CodeInsightMouseDown();
     void InstallFtpHandlers();
+    // The window's own commands completing the menus (main_window_commands.cpp) and the
+    // toolbar list's synchronisation.
+    void InstallWindowCommandHandlers();
+    void InstallToolbarListHandlers();
+    // The questions before the window closes (main_window_exit.cpp); false keeps it open.
+    // The first ones come before the panels are asked, the others after them.
+    bool AskBeforeQuitting();
+    bool AskBeforeClosingAll();
     // The mini toolbar and the View menu's editor switches (after the menus exist).
     void CreateOptionsBar();
     // The editor takes the current document's view options; the switches show them.

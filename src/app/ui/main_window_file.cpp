@@ -32,6 +32,7 @@
 #include "foundation/remote_url.h"
 #include "foundation/settings_store.h"
 #include "foundation/ui/input_dialog.h"
+#include "foundation/user_data_folder.h"
 
 namespace app {
 
@@ -288,6 +289,12 @@ void TMainFormx::ExportDocument(int kind) {
 }
 
 void TMainFormx::BTN_NewClick() {
+    // With page templates at hand a new document can start from the new-page wizard.
+    if (foundation::ReadSettingBool("Main", "ShowNewPageWizardOnNewDoc", true) && foundation::PageTemplatesExist() &&
+        HasHandler("ACT_NewPageWizard")) {
+        RunAction("ACT_NewPageWizard");
+        return;
+    }
     documents::RefreshDocumentUi(Docs());
     if (!Docs().NewDocument()) ShowError("Próba utworzenia nowego dokumentu nie powiodła się!");
 }

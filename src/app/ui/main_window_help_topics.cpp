@@ -99,7 +99,6 @@ void TMainFormx::InstallHelpTopicHandlers() {
     handlers_["TBItem5"] = [] { foundation::OpenWebAddress(ArticlesPageUrl()); };
 
     auto* bar = new TNewVersionBar(this);
-    if (!GetLatestVersionSource()) return;
     handlers_["MMNU_Help_Update"] = [this, bar] {
         const std::optional<int> latest = GetLatestVersionSource()();
         if (!latest) return;

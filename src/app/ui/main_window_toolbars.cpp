@@ -263,4 +263,17 @@ void TMainFormx::SaveCustomisations() {
     }
 }
 
+// The toolbar list kept in step with the toolbars: checked items show their toolbars, and
+// the check marks follow toolbars closed by other means.
+void TMainFormx::InstallToolbarListHandlers() {
+    handlers_["ACT_SetMenuTBVisible"] = [this] {
+        for (const TToolbarItem& item : kToolbarItems) {
+            QAction* action = Action(item.action);
+            QToolBar* bar = Toolbar(item.toolbar);
+            if (action && bar && action->isChecked()) bar->setVisible(true);
+        }
+    };
+    handlers_["ACT_TBVisibleChangeTB"] = [this] { SyncToolbarMenuChecks(); };
+}
+
 } // namespace app

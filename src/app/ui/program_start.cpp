@@ -1,5 +1,8 @@
 // The start-up sequence of the program.
 #include "app/ui/program_start.h"
+#include "app/ui/online_help_menu.h"
+#include <QAction>
+#include <QMenu>
 
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +55,23 @@ NewPageWizardHook& Wizard() {
 } // namespace
 
 void SetNewPageWizardHook(NewPageWizardHook hook) { Wizard() = std::move(hook); }
+
+QMenu* CreateTrayMenu(TMainFormx& window) {
+    auto* menu = new QMenu(&window);
+    menu->setObjectName("PMNU_SysTray");
+    QAction* maximise = window.Action("ACT_MaximizeWindow");
+    QAction* minimise = window.Action("ACT_MinimizeWindow");
+    QAction* restore = window.Action("ACT_RestoreWindow");
+    for (QAction* item : {maximise, minimise, restore})
+        if (item) menu->addAction(item);
+    QObject::connect(menu, &QMenu::aboutToShow, &window, [&window, maximise, minimise, restore] {
+        const bool minimised = window.isMinimized() || window.isHidden();
+        if (maximise) maximise->setEnabled(!minimised && !window.isMaximized());
+        if (minimise) minimise->setEnabled(!minimised);
+        if (restore) restore->setEnabled(minimised || window.isMaximized());
+    });
+    return menu;
+}
 
 void LoadStartUpSettings() {
     LoadMainSettings([] {
@@ -128,12 +148,16 @@ int RunProgram(int argc, char** argv, const ProgramPlugins& plugins) {
     if (foundation::ReadSettingBool("Main", "ShowTrayIcon", false) && QSystemTrayIcon::isSystemTrayAvailable()) {
         tray = std::make_unique<QSystemTrayIcon>(QApplication::windowIcon());
         tray->setToolTip(QString::fromStdString(VersionTitle()));
-        QObject::connect(tray.get(), &QSystemTrayIcon::activated, &window, [&window] { window.BringToFront(); });
+        QObject::connect(tray.get(), &QSystemTrayIcon::activated, &window, [&window](QSystemTrayIcon::ActivationReason reason) {
+            if (reason == QSystemTrayIcon::Trigger) window.BringToFront();
+        });
+        tray->setContextMenu(CreateTrayMenu(window));
         tray->show();
     }
 
     window.show();
     splash.reset();
+    StartOnlineHelpMenu(window);
     QApplication::processEvents();
     // The last session's project and folder, before its documents; the folder follows
     // the document that becomes current from then on.

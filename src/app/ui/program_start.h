@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+class QMenu;
+
 namespace app {
 
 // The new-page wizard (shown forced); installed by the unit that provides it.
@@ -32,6 +34,10 @@ struct ProgramPlugins {
 // The main window with the plug-ins: the panels registered, the window made, the plug-ins
 // installed (the uninstall step is the caller's).
 std::unique_ptr<TMainFormx> CreateMainWindow(const ProgramPlugins& plugins);
+
+// The tray icon's menu PMNU_SysTray: maximise, minimise and restore, each enabled while it
+// would change the window's state (owned by the window).
+QMenu* CreateTrayMenu(TMainFormx& window);
 
 // The whole program; returns the exit code. With the environment variable
 // VORLAN_QUIT_WHEN_SHOWN set, the program writes "vorlan: shown, N documents, line L" (the

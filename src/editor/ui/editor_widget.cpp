@@ -26,6 +26,7 @@
 #include "editor/keys/key_schemes.h"
 #include "editor/ui/memo_printer.h"
 #include "editor/ui/memo_renderer.h"
+#include "editor/ui/number_input_dialog.h"
 #include "editor/ui/popup_hint.h"
 #include "editor/ui/popup_list_box.h"
 #include "editor/ui/qt_key_map.h"
@@ -105,6 +106,12 @@ TCustomDCMemo::TCustomDCMemo(QWidget* parent)
     gutterBackground_.OnChange = repaint;
     props_.LineSeparator.OnChange = repaint;
     props_.SpecialSymbols.OnChange = [this] { PropertiesChanged(); };
+    // The go-to-line command asks for the line in the small number form.
+    view_.OnNumberInput = [this](const std::string& caption, const std::string& prompt, int& value) {
+        return ShowNumberInputDialog(
+            platform::QStringToAnsi(QCoreApplication::translate("TInputLineForm", caption.c_str())),
+            platform::QStringToAnsi(QCoreApplication::translate("TInputLineForm", prompt.c_str())), 0, this, {}, value);
+    };
 
     metrics_.SetFont(ToQFont(props_.Font));
     metrics_.StyleFont = [this](int style) -> std::optional<QFont> {

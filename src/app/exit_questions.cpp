@@ -1,0 +1,13 @@
+// The questions before the program ends, from the subsystems above the window.
+#include "app/exit_questions.h"
+
+namespace app {
+
+ExitQuestionHooks& ExitQuestions() {
+    static ExitQuestionHooks hooks;
+    return hooks;
+}
+
+void SetExitQuestionHooks(ExitQuestionHooks hooks) { ExitQuestions() = std::move(hooks); }
+
+} // namespace app
