@@ -414,6 +414,7 @@ bool TVorClientDav::ParseListing(const std::string& answer, const AnsiString& fo
         if (EqualsNoCase(path + "/", folder) || EqualsNoCase(path, folder)) continue;
         if (!StartsWithNoCase(path, folder)) continue;
         item.Name = path.substr(folder.size());
+        if (!IsSafeRemoteName(item.Name)) continue;
         list.Add(std::move(item));
     }
     return true;

@@ -308,7 +308,7 @@ std::unique_ptr<TVorListItems> TVorClientSftp::ListFolder(const AnsiString& fold
     sftp_attributes a;
     while ((a = sftp_readdir(session_->sftp, dir)) != nullptr) {
         const AnsiString name = WireToName(a->name ? a->name : "");
-        if (name == "." || name == "..") {
+        if (!IsSafeRemoteName(name)) {
             sftp_attributes_free(a);
             continue;
         }
@@ -442,7 +442,7 @@ bool TVorClientSftp::RemoveTree(const AnsiString& path) {
         const std::string name = a->name ? a->name : "";
         const bool folder = a->type == SSH_FILEXFER_TYPE_DIRECTORY;
         sftp_attributes_free(a);
-        if (name == "." || name == "..") continue;
+        if (!IsSafeRemoteName(name)) continue;
         const AnsiString full = (path.back() == '/' ? path : path + "/") + WireToName(name);
         if (folder) {
             ok = RemoveTree(full);
