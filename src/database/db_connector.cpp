@@ -119,7 +119,9 @@ struct TDbConnector::Connection {
                 } else {
                     mysql_free_result(res);
                 }
-            } else if (mysql_field_count(mysql) != 0) {
+            } else if (mysql_field_count(mysql) != 0 || mysql_errno(mysql) != 0) {
+                // A connection lost while the rows came leaves no result and may leave no
+                // field count either: only the error number tells it from a statement without rows.
                 error = mysql_error(mysql);
                 errorNumber = lastErrorNumber = mysql_errno(mysql);
                 return Discard(lastRows);
@@ -743,6 +745,10 @@ FetchResult FetchPrepared(MYSQL* m, const std::string& sql, bool fixedDigits,
     auto fail = [&] {
         error = mysql_stmt_error(st);
         number = mysql_stmt_errno(st);
+        if (number == 0 || error.empty()) {  // a lost connection is told on the connection only
+            error = mysql_error(m);
+            number = mysql_errno(m);
+        }
         return FetchResult::Failed;
     };
     if (mysql_stmt_prepare(st, sql.data(), static_cast<unsigned long>(sql.size())) != 0) {

@@ -584,3 +584,38 @@ TEST_F(DbWorker, StreamedSqlExportRestoresEveryTable) {
     EXPECT_FALSE(Do(w, [&](auto& c) { c.ExportQuery("", "SELECT * FROM missing", ex, file); }));
     EXPECT_EQ(vorlan::test::ReadFileBytes(file), all);
 }
+
+// The server killed while the rows of a statement come: the grid's fetch and the export
+// both fail with the lost connection, never an empty or shortened success, and the old
+// export file stays as it was.
+TEST_F(DbWorker, AServerKilledWhileRowsComeIsAnErrorAndKeepsTheOldFile) {
+    // Rows before the pause reach the client; the server dies during it. MyISAM: the
+    // test server's InnoDB tables need not survive a crash.
+    const std::string digits = "(SELECT 0 d UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL "
+                               "SELECT 4 UNION ALL SELECT 5 UNION ALL SELECT 6 UNION ALL SELECT 7 UNION ALL "
+                               "SELECT 8 UNION ALL SELECT 9)";
+    server->Query("CREATE TABLE big (n int, pad char(255)) ENGINE=MyISAM;"
+                  "INSERT INTO big SELECT a.d * 100 + b.d * 10 + c.d, REPEAT('x', 255) FROM " +
+                      digits + " a, " + digits + " b, " + digits + " c",
+                  dbName);
+    const std::string sql = "SELECT n, pad, IF(n = 999, SLEEP(30), 0) AS z FROM big";
+    const std::string file = (env.Root() / "old.txt").string();
+    enum Kind { Grid, Csv, Sql };
+    for (Kind kind : {Grid, Csv, Sql}) {
+        SCOPED_TRACE(kind);
+        vorlan::test::WriteFileBytes(file, "the old export");
+        TDbConnector w(&profile, false);
+        TDbExporter ex;
+        ex.Format = kind == Sql ? dfSql : dfCsv;
+        ex.TableName = "big";
+        if (kind == Grid) w.OpenQuery("", sql);
+        else w.ExportQuery("", sql, ex, file);
+        ASSERT_TRUE(server->WaitForSleepingStatement());
+        ASSERT_TRUE(server->Restart(true));
+        w.WaitWhileBusy();
+        EXPECT_FALSE(w.Succeeded) << w.ErrorText;
+        EXPECT_FALSE(w.ErrorText.empty());
+        EXPECT_EQ(w.DataSet, nullptr);
+        EXPECT_EQ(vorlan::test::ReadFileBytes(file), "the old export");
+    }
+}
