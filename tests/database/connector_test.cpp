@@ -619,3 +619,34 @@ TEST_F(DbWorker, AServerKilledWhileRowsComeIsAnErrorAndKeepsTheOldFile) {
         EXPECT_EQ(vorlan::test::ReadFileBytes(file), "the old export");
     }
 }
+
+// FLOAT values in the SQL export: each the shortest text that reloads through the mariadb
+// client to the same bits, the largest floats included (their shortest round-trip text lies
+// above the column's range and is refused).
+TEST_F(DbWorker, SqlExportOfFloatsReloadsBitForBit) {
+    server->Query("CREATE TABLE fl (id int NOT NULL, f float, PRIMARY KEY (id));"
+                  "INSERT INTO fl VALUES (1, 3.4028234663852886e38), (2, -3.4028234663852886e38), "
+                  "(3, 1.1754943508222875e-38), (4, 1.401298464324817e-45), (5, 16777216), (6, 3.14159274), "
+                  "(7, 0.1), (8, 1e-10), (9, 123456.789), (10, 3.4028232635611926e38), (11, 0), (12, -2.5)",
+                  dbName);
+    const std::string file = (env.Root() / "fl.sql").string();
+    TDbConnector w(&profile, false);
+    ASSERT_TRUE(Do(w, [&](auto& c) { c.ReadTableStructure("", "fl"); })) << w.ErrorText;
+    TDbExporter ex;
+    ex.TableName = "fl";
+    ex.Format = dfSql;
+    ex.InsertData = true;
+    ex.Preamble = BuildCreateTableSql("fl", w.Fields, w.Indexes) + ";";
+    ASSERT_TRUE(Do(w, [&](auto& c) { c.ExportQuery("", "SELECT * FROM fl", ex, file); })) << w.ErrorText;
+    const std::string text = vorlan::test::ReadFileBytes(file);
+    EXPECT_NE(text.find("3.4028234e+38"), std::string::npos) << text;  // the shortest within range
+    EXPECT_NE(text.find("0.1"), std::string::npos) << text;
+    const std::string target = dbName + "_fl";
+    server->Query("CREATE DATABASE `" + target + "`");
+    std::string output;
+    ASSERT_EQ(server->RunClient(target, file, output), 0) << output << "\n" << text;
+    // The bits of each value, read as a double by the server.
+    const std::string bits = "SELECT id, HEX(CAST(f AS DOUBLE)), f = CAST(f AS DOUBLE) FROM fl ORDER BY id";
+    EXPECT_EQ(server->Query(bits, target), server->Query(bits, dbName)) << text;
+    EXPECT_EQ(server->Query("CHECKSUM TABLE fl", target)[0][1], server->Query("CHECKSUM TABLE fl", dbName)[0][1]) << text;
+}
