@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <cstring>
 #include <optional>
 
@@ -119,7 +122,9 @@ struct TDbConnector::Connection {
                 } else {
                     mysql_free_result(res);
                 }
-            } else if (mysql_field_count(mysql) != 0) {
+            } else if (mysql_field_count(mysql) != 0 || mysql_errno(mysql) != 0) {
+                // A connection lost while the rows came leaves no result and may leave no
+                // field count either: only the error number tells it from a statement without rows.
                 error = mysql_error(mysql);
                 errorNumber = lastErrorNumber = mysql_errno(mysql);
                 return Discard(lastRows);
@@ -696,18 +701,67 @@ TDbDataField TDbConnector::ResultField(const MYSQL_FIELD& f) const {
 
 namespace {
 
-// A FLOAT or DOUBLE as text: with the significant digits that bring it back bit for bit
-// (9 and 17), or the shortest text that does.
-std::string FloatText(double value, bool isFloat, bool fixedDigits) {
+// A FLOAT in an SQL statement: the shortest text that the server reads back (as a double,
+// then rounded to the column's float) to the same bits and that stays within the column's
+// range. The shortest round-trip text of the largest float (3.4028235e+38) lies above it
+// and is refused on reload, so a text rounded toward zero is tried at each length too.
+std::string SqlFloatText(float f) {
+    char buf[64];
+    const std::to_chars_result shortest = std::to_chars(buf, buf + sizeof buf, f);
+    if (!std::isfinite(f)) return std::string(buf, shortest.ptr);
+    // The significant digits of the shortest text: no length below it can read back.
+    std::string digits;
+    for (const char* c = buf; c < shortest.ptr && *c != 'e'; ++c)
+        if (*c >= '0' && *c <= '9') digits += *c;
+    const size_t first = digits.find_first_not_of('0');
+    const size_t last = digits.find_last_not_of('0');
+    const int start = first == std::string::npos ? 1 : static_cast<int>(last - first + 1);
+    const auto fits = [f](const std::string& text) {
+        const double d = std::strtod(text.c_str(), nullptr);
+        return static_cast<float>(d) == f && std::fabs(d) <= std::numeric_limits<float>::max();
+    };
+    for (int p = std::max(start, 1); p <= 9; ++p) {
+        std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(f), std::chars_format::general, p);
+        if (fits(std::string(buf, r.ptr))) return std::string(buf, r.ptr);
+        r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(f), std::chars_format::scientific, p - 1);
+        const std::string nearest(buf, r.ptr);
+        // The same length one unit lower in magnitude in its last digit.
+        const size_t e = nearest.find('e');
+        const bool negative = nearest[0] == '-';
+        std::string mantissa;
+        for (size_t i = negative ? 1 : 0; i < e; ++i)
+            if (nearest[i] != '.') mantissa += nearest[i];
+        int exponent = std::atoi(nearest.c_str() + e + 1) - (p - 1);  // value = mantissa * 10^exponent
+        size_t i = mantissa.size();
+        while (i > 0 && mantissa[i - 1] == '0') mantissa[--i] = '9';
+        if (i == 0) continue;
+        --mantissa[i - 1];
+        if (mantissa.size() > 1 && mantissa[0] == '0') mantissa.erase(0, 1);
+        std::string lower = negative ? "-" : "";
+        lower += mantissa[0];
+        if (mantissa.size() > 1) lower += "." + mantissa.substr(1);
+        exponent += static_cast<int>(mantissa.size()) - 1;
+        lower += exponent < 0 ? "e-" : "e+";
+        lower += (std::abs(exponent) < 10 ? "0" : "") + std::to_string(std::abs(exponent));
+        if (fits(lower)) return lower;
+    }
+    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, f, std::chars_format::general, 9);
+    return std::string(buf, r.ptr);
+}
+
+// A FLOAT or DOUBLE as text: for SQL statements FLOAT as SqlFloatText gives it and DOUBLE
+// with the 17 significant digits that bring it back bit for bit; otherwise the shortest
+// text that does.
+std::string FloatText(double value, bool isFloat, bool forSql) {
     char buf[64];
     std::to_chars_result r;
     if (isFloat) {
         const float f = static_cast<float>(value);
-        r = fixedDigits ? std::to_chars(buf, buf + sizeof buf, f, std::chars_format::general, 9)
-                        : std::to_chars(buf, buf + sizeof buf, f);
+        if (forSql) return SqlFloatText(f);
+        r = std::to_chars(buf, buf + sizeof buf, f);
     } else {
-        r = fixedDigits ? std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 17)
-                        : std::to_chars(buf, buf + sizeof buf, value);
+        r = forSql ? std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 17)
+                   : std::to_chars(buf, buf + sizeof buf, value);
     }
     return std::string(buf, r.ptr);
 }
@@ -743,6 +797,10 @@ FetchResult FetchPrepared(MYSQL* m, const std::string& sql, bool fixedDigits,
     auto fail = [&] {
         error = mysql_stmt_error(st);
         number = mysql_stmt_errno(st);
+        if (number == 0 || error.empty()) {  // a lost connection is told on the connection only
+            error = mysql_error(m);
+            number = mysql_errno(m);
+        }
         return FetchResult::Failed;
     };
     if (mysql_stmt_prepare(st, sql.data(), static_cast<unsigned long>(sql.size())) != 0) {

@@ -60,8 +60,9 @@ public:
     // server: into the file (written as the rows arrive, replacing the file only when
     // complete), or into ExportText when the file name is empty. The rows of the text
     // formats are never held all at once (the .xls and RTF writers need the whole grid).
-    // FLOAT and DOUBLE values come in their stored precision (the SQL format writes them
-    // with 9 and 17 significant digits). Results: ExportedRows, ExportText.
+    // FLOAT and DOUBLE values come in their stored precision (the SQL format writes a FLOAT
+    // with the fewest digits that reload to the same value within the column's range, a
+    // DOUBLE with 17 significant digits). Results: ExportedRows, ExportText.
     void ExportQuery(std::string_view database, std::string_view sql, const TDbExporter& exporter,
                      const AnsiString& fileName, bool fullPage = true);
 

@@ -249,6 +249,7 @@ TBitmap LoadPicture(const AnsiString& path, const TConverterUi& ui, int jpegRedu
         switch (GetImageFileKind(path)) {
         case 2:
         case 4: {
+            AllowEngineSizedImages();
             QImageReader reader(NativeQ(path));
             const QImage image = reader.read();
             if (image.isNull())

@@ -277,9 +277,20 @@ TRgb LabToRgb(std::uint8_t l, std::int8_t a, std::int8_t b)
             ByteOf((0.099 * x - 0.198 * y + 1.099 * z) * 255)};
 }
 
+void AllowEngineSizedImages()
+{
+    static const bool done = [] {
+        constexpr std::int64_t kEnginePixels = std::int64_t(1) << 26;
+        QImageReader::setAllocationLimit(int(kEnginePixels * 8 >> 20));
+        return true;
+    }();
+    (void)done;
+}
+
 void LoadImageFile(TBitmap& bitmap, const AnsiString& fileName, bool jpegPreview, int photoCdResolution,
                    int jpegReduction)
 {
+    AllowEngineSizedImages();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(platform::AnsiToNativePath(fileName), ec))
         return;

@@ -95,6 +95,10 @@ TRgb LabToRgb(std::uint8_t l, std::int8_t a, std::int8_t b);
 // With `jpegPreview`, a JPEG is decoded at a smaller scale for a preview. Without it, a
 // `jpegReduction` of 2, 4 or 8 decodes a JPEG at that fraction of its size (the decoder's
 // own scaling, much cheaper than decoding it whole and resizing it).
+// Lets Qt's readers decode every picture within the engine's own pixel limit (2^26 pixels,
+// up to 8 bytes each): Qt's default allocation limit of 128 MB refuses camera pictures.
+void AllowEngineSizedImages();
+
 void LoadImageFile(TBitmap& bitmap, const AnsiString& fileName, bool jpegPreview = false, int photoCdResolution = 0,
                    int jpegReduction = 1);
 

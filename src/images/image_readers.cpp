@@ -183,7 +183,9 @@ void TTIFFFile::LoadFromBytes(std::string_view bytes)
     const std::uint32_t predictor = dir.Value(317);
     const std::uint32_t extraSamples = dir.Value(338);
 
-    if (width == 0 || height == 0 || std::int64_t(width) * height > kMaxPixels || samples > 16)
+    // Each side on its own first: the product of two 32-bit sides can overflow 64 bits.
+    if (width == 0 || height == 0 || width > kMaxPixels || height > kMaxPixels ||
+        std::int64_t(width) * height > kMaxPixels || samples > 16)
         throw EGraphicFormat("TIFF: Illegal image dimensions");
     // Checked before the size product below, which a huge value would overflow.
     const std::uint32_t bits = bitsPerSample[0];

@@ -53,8 +53,11 @@ TBitmap RenderMetafile(std::string_view bytes)
     // The scan gives the extent of what is drawn; a placeable file names its own frame, which
     // is what the picture is (libwmf's device units are points).
     const wmfFile file = player.api->File;
-    if (file && file->placeable && file->pmh && file->pmh->Inch > 0 && file->pmh->Right > file->pmh->Left &&
-        file->pmh->Bottom > file->pmh->Top) {
+    if (file && file->placeable && file->pmh) {
+        // A frame that is empty or turned over (its signed 16-bit corners wrap past 32,767)
+        // names no picture: refused like one too large, never drawn as 1 x 1.
+        if (file->pmh->Inch == 0 || file->pmh->Right <= file->pmh->Left || file->pmh->Bottom <= file->pmh->Top)
+            throw EGraphicFormat("WMF: Illegal image dimensions");
         const float toPoints = 72.0f / float(file->pmh->Inch);
         bbox.TL.x = float(file->pmh->Left) * toPoints;
         bbox.TL.y = float(file->pmh->Top) * toPoints;

@@ -24,6 +24,8 @@ constexpr const char* kListingBody =
 constexpr const char* kResourceTypeBody = "<propfind xmlns=\"DAV:\"><prop><resourcetype/></prop></propfind>";
 constexpr const char* kLockDiscoveryBody = "<propfind xmlns=\"DAV:\"><prop><lockdiscovery/></prop></propfind>";
 constexpr const char* kXml = "text/xml; charset=utf-8";
+// The most of an answer (other than a downloaded file) kept in memory.
+constexpr size_t kMaxAnswer = size_t{1} << 30;
 
 AnsiString Leading(const AnsiString& path) { return (path.empty() || path.front() != '/') ? "/" + path : path; }
 AnsiString FolderForm(const AnsiString& path) {
@@ -74,7 +76,13 @@ size_t OnWrite(char* data, size_t size, size_t count, void* user) {
     TVorClientDav::Request& r = *t->request;
     const bool toFile = !r.downloadFile.empty() && (r.status == 200 || (r.status == 206 && r.resumeOffset > 0));
     if (!toFile) {
-        if (r.answer.size() < (16u << 20)) r.answer.append(data, n);
+        // The whole answer is kept, however it is split (a listing of 100,000 entries is
+        // some 40 MB); one beyond reason breaks the request off rather than being cut short.
+        if (r.answer.size() + n > kMaxAnswer) {
+            r.answerTooLarge = true;
+            return 0;
+        }
+        r.answer.append(data, n);
         return n;
     }
     if (!t->opened) {
@@ -225,6 +233,7 @@ bool TVorClientDav::PerformOnce(Request& r, const std::string& baseUrl, bool sen
     r.curlCode = 0;
     r.curlError.clear();
     r.writeFailed = false;
+    r.answerTooLarge = false;
     Transfer t{&r, curl, -1, false, &progress_, &OnProgress, &abort_, transferMode_};
     const std::string url = baseUrl + EncodePath(r.path);
     char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -414,6 +423,7 @@ bool TVorClientDav::ParseListing(const std::string& answer, const AnsiString& fo
         if (EqualsNoCase(path + "/", folder) || EqualsNoCase(path, folder)) continue;
         if (!StartsWithNoCase(path, folder)) continue;
         item.Name = path.substr(folder.size());
+        if (!IsSafeRemoteName(item.Name)) continue;
         list.Add(std::move(item));
     }
     return true;
@@ -436,6 +446,10 @@ std::unique_ptr<TVorListItems> TVorClientDav::ListFolder(const AnsiString& folde
         ClearError();
         Raise([&](TVorCacheChange& c) { c.ListingReceived(kServerDav, Host, *list, folder, Username, Port); });
         return list;
+    }
+    if (r.answerTooLarge) {
+        SetError(Txt("Zasób jest zbyt duży"), false);
+        return nullptr;
     }
     DAV_FAIL_COMMON(r) else {
         if (r.status == 404 || r.status == 410)

@@ -83,6 +83,7 @@ public:
         int curlCode = 0;
         std::string curlError;
         bool writeFailed = false;
+        bool answerTooLarge = false;  // the answer went past kMaxAnswer and was broken off
     };
 
 private:

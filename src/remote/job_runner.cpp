@@ -524,7 +524,8 @@ bool TFtpRunning::RunJob(TFtpRunningItem& job, bool retry, bool& stopRun, bool& 
             std::vector<TFtpRunningItem> jobs;
             for (int i = 0; i < list->Count(); ++i) {
                 const TVorListItem* e = list->GetItem(i);
-                if (e->IsLink()) continue;
+                // A name that is not one plain component would write outside the target.
+                if (e->IsLink() || !IsSafeRemoteName(e->Name)) continue;
                 TFtpRunningItem sub = job;
                 sub.RemotePath = job.RemotePath + (job.RemotePath.back() == '/' ? "" : "/") + e->Name;
                 sub.LocalPath = job.LocalPath + "/" + e->Name;

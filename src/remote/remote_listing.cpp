@@ -121,7 +121,7 @@ void TVorListItems::LoadFromFtpListing(std::string_view text, foundation::DateTi
             start = nl + 1;
         }
         std::vector<FtpListEntry> entries = ParseFtpListing(lines, now);
-        std::erase_if(entries, [](const FtpListEntry& e) { return e.FileName == "." || e.FileName == ".."; });
+        std::erase_if(entries, [](const FtpListEntry& e) { return !IsSafeRemoteName(e.FileName); });
         std::set<std::string> locked;  // lower-cased names
         for (size_t i = entries.size(); i-- > 0;) {
             const AnsiString& name = entries[i].FileName;
@@ -147,6 +147,10 @@ void TVorListItems::LoadFromFtpListing(std::string_view text, foundation::DateTi
     } catch (...) {
         Clear();
     }
+}
+
+bool IsSafeRemoteName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
 foundation::DateTime HttpDateToLocal(std::string_view text) {

@@ -61,4 +61,9 @@ private:
 // it cannot be read.
 foundation::DateTime HttpDateToLocal(std::string_view text);
 
+// A name a server gave for one entry of a folder is used as one local path component: it
+// must not be empty, "." or "..", nor hold a separator ("/", or "\\" which paths turn into
+// "/") or a NUL. Entries with other names are left out of listings.
+bool IsSafeRemoteName(std::string_view name);
+
 } // namespace remote

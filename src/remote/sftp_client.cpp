@@ -1,7 +1,12 @@
 // The SFTP client over libssh.
 #include "remote/sftp_client.h"
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <deque>
+#include <functional>
+#include <thread>
 #include <fcntl.h>
 #include <set>
 #include <sys/socket.h>
@@ -12,6 +17,7 @@
 #include <libssh/sftp.h>
 
 #include "foundation/files.h"
+#include "foundation/net_status.h"
 #include "remote/remote_text.h"
 
 namespace remote {
@@ -308,7 +314,7 @@ std::unique_ptr<TVorListItems> TVorClientSftp::ListFolder(const AnsiString& fold
     sftp_attributes a;
     while ((a = sftp_readdir(session_->sftp, dir)) != nullptr) {
         const AnsiString name = WireToName(a->name ? a->name : "");
-        if (name == "." || name == "..") {
+        if (!IsSafeRemoteName(name)) {
             sftp_attributes_free(a);
             continue;
         }
@@ -442,7 +448,7 @@ bool TVorClientSftp::RemoveTree(const AnsiString& path) {
         const std::string name = a->name ? a->name : "";
         const bool folder = a->type == SSH_FILEXFER_TYPE_DIRECTORY;
         sftp_attributes_free(a);
-        if (name == "." || name == "..") continue;
+        if (!IsSafeRemoteName(name)) continue;
         const AnsiString full = (path.back() == '/' ? path : path + "/") + WireToName(name);
         if (folder) {
             ok = RemoveTree(full);
@@ -710,7 +716,61 @@ bool TVorClientSftp::Unlock(const AnsiString& path, const AnsiString&) {
     return ok;
 }
 
-ssize_t TVorClientSftp::ReadInto(sftp_file_struct* file, int fd, bool& writeFailed) {
+namespace {
+
+// Watches a transfer from a thread of its own: when no piece has arrived for the limit,
+// calls `breakOff` once (which makes the blocked read fail).
+class InactivityWatch {
+public:
+    InactivityWatch(int limitMs, std::function<void()> breakOff)
+        : limit_(limitMs), breakOff_(std::move(breakOff)), last_(Clock::now()), thread_([this] { Run(); }) {}
+    ~InactivityWatch() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    void Alive() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        last_ = Clock::now();
+    }
+    bool Fired() const { return fired_.load(); }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    void Run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (!done_) {
+            const auto deadline = last_ + std::chrono::milliseconds(limit_);
+            if (Clock::now() >= deadline) {
+                fired_ = true;
+                breakOff_();
+                return;
+            }
+            wake_.wait_until(lock, deadline);
+        }
+    }
+    const int limit_;
+    std::function<void()> breakOff_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    Clock::time_point last_;
+    bool done_ = false;
+    std::atomic<bool> fired_{false};
+    std::thread thread_;
+};
+
+} // namespace
+
+ssize_t TVorClientSftp::ReadInto(sftp_file_struct* file, int fd, bool& writeFailed, bool& stalled) {
+    InactivityWatch watch(InactivityTimeoutMs, [this] { Abort(); });
+    struct Outcome {
+        InactivityWatch& watch;
+        bool& stalled;
+        ~Outcome() { stalled = watch.Fired(); }
+    } outcome{watch, stalled};
     // Several reads stay outstanding, as OpenSSH's client does: one request per round trip
     // left the line idle most of the time.
     constexpr std::uint32_t kChunk = 1 << 16;
@@ -756,6 +816,7 @@ ssize_t TVorClientSftp::ReadInto(sftp_file_struct* file, int fd, bool& writeFail
             atEnd = true;
             continue;
         }
+        watch.Alive();
         if (::write(fd, buffer.data(), static_cast<size_t>(n)) != n) {
             writeFailed = true;
             result = -1;
@@ -829,12 +890,14 @@ bool TVorClientSftp::DownloadFile(const AnsiString& remoteIn, const AnsiString& 
             Fail("< SFTP GET ERROR ", Txt("Błąd przy próbie zapisania pliku na dysk"), false);
             SetError(Txt("Błąd przy próbie zapisania pliku na dysk"), false);
         } else {
-            bool writeFailed = false;
-            const ssize_t n = ReadInto(file, fd, writeFailed);
+            bool writeFailed = false, stalled = false;
+            const ssize_t n = ReadInto(file, fd, writeFailed, stalled);
             if (::close(fd) != 0) writeFailed = true;
-            ok = n == 0 && !writeFailed;
+            ok = n == 0 && !writeFailed && !stalled;
+            // What arrived stays in the local file for a resume.
             if (!ok) Fail("< SFTP GET ERROR ", writeFailed ? Txt("Błąd przy próbie zapisania pliku na dysk")
-                                                            : SftpError("read failed"),
+                                               : stalled   ? foundation::SocketErrorText(10060)
+                                                           : SftpError("read failed"),
                           !writeFailed);
         }
         sftp_close(file);

@@ -29,6 +29,9 @@ public:
     std::function<bool(const AnsiString& caption, const AnsiString& text)> OnHostKeyQuestion;
     // An accepted fingerprint, to be stored in the server definition.
     std::function<void(const AnsiString& fingerprint)> OnHostKeyAccepted;
+    // A download whose server sends nothing for this long fails (as FTP and WebDAV do) and
+    // keeps the part that arrived for a resume.
+    int InactivityTimeoutMs = 60000;
 
     bool Connect();
     void Disconnect();
@@ -71,7 +74,9 @@ private:
     bool RemoveTree(const AnsiString& path);
     // Reads the open remote file from its offset into the local descriptor: 0 at its end,
     // below 0 when the read failed (`writeFailed` set when the local write did).
-    ssize_t ReadInto(sftp_file_struct* file, int fd, bool& writeFailed);
+    // A read that the server leaves unanswered for InactivityTimeoutMs fails with `stalled`
+    // set (the socket is shut down: libssh itself would wait for ever).
+    ssize_t ReadInto(sftp_file_struct* file, int fd, bool& writeFailed, bool& stalled);
     // Renames over an existing target, as rename(2) does; false with the status in `code`
     // (-1 when the session broke).
     bool PosixRename(const std::string& from, const std::string& to, int& code);

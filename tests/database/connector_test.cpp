@@ -584,3 +584,69 @@ TEST_F(DbWorker, StreamedSqlExportRestoresEveryTable) {
     EXPECT_FALSE(Do(w, [&](auto& c) { c.ExportQuery("", "SELECT * FROM missing", ex, file); }));
     EXPECT_EQ(vorlan::test::ReadFileBytes(file), all);
 }
+
+// The server killed while the rows of a statement come: the grid's fetch and the export
+// both fail with the lost connection, never an empty or shortened success, and the old
+// export file stays as it was.
+TEST_F(DbWorker, AServerKilledWhileRowsComeIsAnErrorAndKeepsTheOldFile) {
+    // Rows before the pause reach the client; the server dies during it. MyISAM: the
+    // test server's InnoDB tables need not survive a crash.
+    const std::string digits = "(SELECT 0 d UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL "
+                               "SELECT 4 UNION ALL SELECT 5 UNION ALL SELECT 6 UNION ALL SELECT 7 UNION ALL "
+                               "SELECT 8 UNION ALL SELECT 9)";
+    server->Query("CREATE TABLE big (n int, pad char(255)) ENGINE=MyISAM;"
+                  "INSERT INTO big SELECT a.d * 100 + b.d * 10 + c.d, REPEAT('x', 255) FROM " +
+                      digits + " a, " + digits + " b, " + digits + " c",
+                  dbName);
+    const std::string sql = "SELECT n, pad, IF(n = 999, SLEEP(30), 0) AS z FROM big";
+    const std::string file = (env.Root() / "old.txt").string();
+    enum Kind { Grid, Csv, Sql };
+    for (Kind kind : {Grid, Csv, Sql}) {
+        SCOPED_TRACE(kind);
+        vorlan::test::WriteFileBytes(file, "the old export");
+        TDbConnector w(&profile, false);
+        TDbExporter ex;
+        ex.Format = kind == Sql ? dfSql : dfCsv;
+        ex.TableName = "big";
+        if (kind == Grid) w.OpenQuery("", sql);
+        else w.ExportQuery("", sql, ex, file);
+        ASSERT_TRUE(server->WaitForSleepingStatement());
+        ASSERT_TRUE(server->Restart(true));
+        w.WaitWhileBusy();
+        EXPECT_FALSE(w.Succeeded) << w.ErrorText;
+        EXPECT_FALSE(w.ErrorText.empty());
+        EXPECT_EQ(w.DataSet, nullptr);
+        EXPECT_EQ(vorlan::test::ReadFileBytes(file), "the old export");
+    }
+}
+
+// FLOAT values in the SQL export: each the shortest text that reloads through the mariadb
+// client to the same bits, the largest floats included (their shortest round-trip text lies
+// above the column's range and is refused).
+TEST_F(DbWorker, SqlExportOfFloatsReloadsBitForBit) {
+    server->Query("CREATE TABLE fl (id int NOT NULL, f float, PRIMARY KEY (id));"
+                  "INSERT INTO fl VALUES (1, 3.4028234663852886e38), (2, -3.4028234663852886e38), "
+                  "(3, 1.1754943508222875e-38), (4, 1.401298464324817e-45), (5, 16777216), (6, 3.14159274), "
+                  "(7, 0.1), (8, 1e-10), (9, 123456.789), (10, 3.4028232635611926e38), (11, 0), (12, -2.5)",
+                  dbName);
+    const std::string file = (env.Root() / "fl.sql").string();
+    TDbConnector w(&profile, false);
+    ASSERT_TRUE(Do(w, [&](auto& c) { c.ReadTableStructure("", "fl"); })) << w.ErrorText;
+    TDbExporter ex;
+    ex.TableName = "fl";
+    ex.Format = dfSql;
+    ex.InsertData = true;
+    ex.Preamble = BuildCreateTableSql("fl", w.Fields, w.Indexes) + ";";
+    ASSERT_TRUE(Do(w, [&](auto& c) { c.ExportQuery("", "SELECT * FROM fl", ex, file); })) << w.ErrorText;
+    const std::string text = vorlan::test::ReadFileBytes(file);
+    EXPECT_NE(text.find("3.4028234e+38"), std::string::npos) << text;  // the shortest within range
+    EXPECT_NE(text.find("0.1"), std::string::npos) << text;
+    const std::string target = dbName + "_fl";
+    server->Query("CREATE DATABASE `" + target + "`");
+    std::string output;
+    ASSERT_EQ(server->RunClient(target, file, output), 0) << output << "\n" << text;
+    // The bits of each value, read as a double by the server.
+    const std::string bits = "SELECT id, HEX(CAST(f AS DOUBLE)), f = CAST(f AS DOUBLE) FROM fl ORDER BY id";
+    EXPECT_EQ(server->Query(bits, target), server->Query(bits, dbName)) << text;
+    EXPECT_EQ(server->Query("CHECKSUM TABLE fl", target)[0][1], server->Query("CHECKSUM TABLE fl", dbName)[0][1]) << text;
+}

@@ -218,9 +218,17 @@ bool MariaDbServer::Launch(int onPort) {
     return false;
 }
 
-bool MariaDbServer::Restart() {
+bool MariaDbServer::WaitForSleepingStatement() {
+    for (int i = 0; i < 400; ++i) {
+        if (!Query("SELECT ID FROM information_schema.PROCESSLIST WHERE STATE = 'User sleep'").empty()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+bool MariaDbServer::Restart(bool crash) {
     if (pid_ <= 0) return false;
-    kill(pid_, SIGTERM);
+    kill(pid_, crash ? SIGKILL : SIGTERM);
     waitpid(pid_, nullptr, 0);
     pid_ = 0;
     // The port was just freed; another process taking it meanwhile is not expected.

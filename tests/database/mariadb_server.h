@@ -29,8 +29,10 @@ public:
     int RunClient(const std::string& db, const std::string& file, std::string& output);
 
     // Stops the server and starts it again on the same data and port (clients lose their
-    // connections). False when it did not come back.
-    bool Restart();
+    // connections); `kill` stops it as a crash does (SIGKILL). False when it did not come back.
+    bool Restart(bool kill = false);
+    // Waits until a statement of a client sleeps in SLEEP(); false after 20 s.
+    bool WaitForSleepingStatement();
     void Stop();
     ~MariaDbServer() { Stop(); }
 

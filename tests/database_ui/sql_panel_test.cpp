@@ -1,9 +1,11 @@
 // The SQL panel, the table design and the export wizard against a real MariaDB server.
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include <QAction>
 #include <QApplication>
@@ -320,6 +322,80 @@ TEST_F(SqlPanel, ExportedSqlRebuildsTheTableAndXmlIsWellFormed) {
     lint.start("xmllint", {"--noout", QString::fromStdString(dir + "/e.xml")});
     ASSERT_TRUE(lint.waitForFinished(30000));
     EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
+}
+
+// The server killed while the wizard reads rows, for the preview or for the file: the
+// lost connection is shown and the old file stays until a complete export replaces it.
+TEST_F(SqlPanel, AnExportCutByTheServerIsAnErrorAndKeepsTheOldFile) {
+    const std::string digits = "(SELECT 0 d UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL "
+                               "SELECT 4 UNION ALL SELECT 5 UNION ALL SELECT 6 UNION ALL SELECT 7 UNION ALL "
+                               "SELECT 8 UNION ALL SELECT 9)";
+    // Aria: crash-safe, unlike the test server's InnoDB settings.
+    Sql("CREATE TABLE big (n int, pad char(255)) ENGINE=Aria; CREATE TABLE armed (a int) ENGINE=Aria;"
+        "INSERT INTO armed VALUES (0);"
+        "INSERT INTO big SELECT a.d * 100 + b.d * 10 + c.d, REPEAT('x', 255) FROM " + digits + " a, " + digits + " b, " +
+        digits + " c");
+    const AnsiString query = "SELECT n, pad, IF(n = 999 AND (SELECT a FROM armed) = 1, SLEEP(30), 0) AS z FROM big";
+    const std::string file = std::string(getenv("HOME")) + "/cut.txt";
+    vorlan::test::WriteFileBytes(file, "the old export");
+    const auto killWhileSleeping = [this] {
+        // The restart runs on the main thread (pumping while the wizard waits): the server
+        // dies with the thread that started it.
+        return std::thread([this] {
+            if (server->WaitForSleepingStatement())
+                QMetaObject::invokeMethod(qApp, [this] { EXPECT_TRUE(server->Restart(true)); }, Qt::QueuedConnection);
+        });
+    };
+    // Cut during the preview's fetch: no preview of nothing.
+    {
+        TFRM_DbExportDlg dlg(nullptr);
+        ASSERT_TRUE(dlg.PrepareExport(DbServersList->GetServer(0), {"big"}, query, {}));
+        Sql("UPDATE armed SET a = 1");
+        std::thread killer = killWhileSleeping();
+        dlg.BTN_NextClick();
+        killer.join();
+        Sql("UPDATE armed SET a = 0");
+        EXPECT_EQ(dlg.Notebook->currentIndex(), TFRM_DbExportDlg::TAB_1);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].rfind("Próba pobrania danych z bazy nie powiodła się!", 0), 0u) << shown[0];
+    }
+    // Cut while the file is written, then written whole.
+    for (const bool sql : {false, true}) {
+        SCOPED_TRACE(sql);
+        for (const bool cut : {true, false}) {
+            shown.clear();
+            TFRM_DbExportDlg dlg(nullptr);
+            ASSERT_TRUE(dlg.PrepareExport(DbServersList->GetServer(0), {"big"}, query, {}));
+            dlg.BTN_NextClick();
+            ASSERT_EQ(dlg.Notebook->currentIndex(), TFRM_DbExportDlg::TAB_3);
+            dlg.BTN_NextClick();
+            (sql ? dlg.RAD_Format_SqlInsert : dlg.RAD_Format_Csv)->setChecked(true);
+            dlg.CHK_SQL_InsertInto->setChecked(true);
+            dlg.BTN_NextClick();
+            dlg.RAD_Target_File->setChecked(true);
+            dlg.EDT_Target_File->setText(QString::fromStdString(file));
+            std::thread killer;
+            if (cut) {
+                Sql("UPDATE armed SET a = 1");
+                killer = killWhileSleeping();
+            }
+            dlg.BTN_EndClick();
+            if (cut) {
+                killer.join();
+                Sql("UPDATE armed SET a = 0");
+                EXPECT_NE(dlg.result(), QDialog::Accepted);
+                ASSERT_EQ(shown.size(), 1u);
+                EXPECT_EQ(shown[0].rfind("Próba przeprowadzenia eksportu nie powiodła się!\r\n\r\n", 0), 0u) << shown[0];
+                EXPECT_EQ(vorlan::test::ReadFileBytes(file), "the old export");
+            } else {
+                EXPECT_EQ(dlg.result(), QDialog::Accepted);
+                EXPECT_TRUE(shown.empty()) << shown.front();
+                const std::string text = vorlan::test::ReadFileBytes(file);
+                EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), sql ? 1000 : 1001);  // CSV: the names first
+                vorlan::test::WriteFileBytes(file, "the old export");
+            }
+        }
+    }
 }
 
 TEST_F(SqlPanel, StatementRunnerCountsFailuresAndOffersThem) {

@@ -80,3 +80,31 @@ TEST(ImageEngine, VideoFrames)
     EXPECT_NE(first.ToQImage(), last.ToQImage());
     EXPECT_THROW(GrabAviFrame((env.Root() / "none.avi").string(), -1, frame), foundation::Error);
 }
+
+// Pictures within the engine's pixel limit load whole, however large for Qt's default
+// allocation limit: an 8000 x 8000 PNG and a camera-sized JPEG.
+TEST(ImageEngine, LargePicturesWithinTheLimitLoad)
+{
+    vorlan::test::ScopedIsolation env;
+    const std::string convert = Magick("convert");
+    struct Case {
+        const char* name;
+        int width, height;
+    } cases[] = {{"big.png", 8000, 8000}, {"camera.jpg", 7360, 4912}};
+    for (const Case& c : cases) {
+        const fs::path file = env.Root() / c.name;
+        if (file.extension() == ".png") {  // ImageMagick's policy here refuses a picture this large
+            QImage image(c.width, c.height, QImage::Format_Indexed8);
+            image.setColorTable({qRgb(255, 165, 0)});
+            image.fill(0);
+            ASSERT_TRUE(image.save(QString::fromStdString(file.string()), "png"));
+        } else {
+            RunCommand(convert + " -size " + std::to_string(c.width) + "x" + std::to_string(c.height) + " xc:orange " +
+                       file.string());
+        }
+        TBitmap bitmap;
+        EXPECT_NO_THROW(LoadImageFile(bitmap, file.string())) << c.name;
+        EXPECT_EQ(bitmap.Width(), c.width) << c.name;
+        EXPECT_EQ(bitmap.Height(), c.height) << c.name;
+    }
+}

@@ -156,6 +156,39 @@ TEST_F(ImageReadersTest, HugeBitsPerSampleAreRefused)
     }
 }
 
+// Sides whose product overflows 64 bits are refused, never read as an empty picture.
+TEST_F(ImageReadersTest, SidesWhoseProductOverflowsAreRefused)
+{
+    const std::string original = vorlan::test::ReadFileBytes(dir / "grey_ii.tif");
+    const std::uint32_t ifd = std::uint8_t(original[4]) | std::uint8_t(original[5]) << 8 |
+                              std::uint8_t(original[6]) << 16 | std::uint32_t(std::uint8_t(original[7])) << 24;
+    const int count = std::uint8_t(original[ifd]) | std::uint8_t(original[ifd + 1]) << 8;
+    for (const auto& [width, height] : {std::pair{0xFFFFFFFFu, 0xFFFFFFFFu}, std::pair{0x80000000u, 0x80000000u},
+                                        std::pair{1u, 0xFFFFFFFFu}, std::pair{0x10000u, 0x10000u}}) {
+        std::string bytes = original;
+        int patched = 0;
+        for (int i = 0; i < count; ++i) {
+            const size_t at = ifd + 2 + size_t(i) * 12;
+            const int tag = std::uint8_t(bytes[at]) | std::uint8_t(bytes[at + 1]) << 8;
+            if (tag != 256 && tag != 257)
+                continue;
+            const std::uint32_t value = tag == 256 ? width : height;
+            bytes[at + 2] = 4;  // LONG
+            bytes[at + 3] = 0;
+            for (int k = 0; k < 4; ++k)
+                bytes[at + 8 + k] = static_cast<char>(value >> (8 * k));
+            ++patched;
+        }
+        ASSERT_EQ(patched, 2);
+        try {
+            TTIFFFile().LoadFromBytes(bytes);
+            FAIL() << width << " x " << height;
+        } catch (const EGraphicFormat& e) {
+            EXPECT_STREQ(e.what(), "TIFF: Illegal image dimensions") << width << " x " << height;
+        }
+    }
+}
+
 TEST_F(ImageReadersTest, PcxAndTargaDecodeAsImageMagickDecodesThem)
 {
     for (const char* file : {"pal8.pcx", "rgb24.pcx"}) {

@@ -107,8 +107,9 @@ void Put32(std::string& s, unsigned v)
     Put16(s, v >> 16);
 }
 
-// A placeable metafile of 200 x 100 units at 96 units per inch: a red rectangle on nothing.
-std::string RedRectangleMetafile()
+// A placeable metafile of 200 x 100 units at 96 units per inch (or the frame given): a red
+// rectangle on nothing.
+std::string RedRectangleMetafile(unsigned right = 200, unsigned bottom = 100, unsigned inch = 96)
 {
     std::string records;
     auto record = [&](unsigned function, std::initializer_list<unsigned> words) {
@@ -134,7 +135,7 @@ std::string RedRectangleMetafile()
 
     std::string placeable;
     Put32(placeable, 0x9AC6CDD7);
-    for (unsigned w : {0u, 0u, 0u, 200u, 100u, 96u}) Put16(placeable, w);
+    for (unsigned w : {0u, 0u, 0u, right, bottom, inch}) Put16(placeable, w);
     Put32(placeable, 0);
     unsigned checksum = 0;
     for (size_t i = 0; i < 20; i += 2)
@@ -165,4 +166,23 @@ TEST(Metafile, RendersAtItsSizeWithItsShapes)
     EXPECT_EQ(outside, (TPaletteEntry{255, 255, 255, 0}));
 
     EXPECT_THROW(RenderMetafile("not a metafile at all, just text"), EGraphicFormat);
+}
+
+// Frames too large for a picture, whether their corners wrap past 32,767 or not, are
+// refused with one message; none gives a 1 x 1 picture.
+TEST(Metafile, FramesBeyondAPictureAreRefused)
+{
+    struct Case {
+        unsigned right, bottom, inch;
+    };
+    for (const Case& c : {Case{65535, 65535, 96}, Case{30000, 30000, 1}, Case{65535, 100, 96}, Case{0, 0, 96},
+                          Case{200, 100, 0}}) {
+        try {
+            const TBitmap b = RenderMetafile(RedRectangleMetafile(c.right, c.bottom, c.inch));
+            ADD_FAILURE() << c.right << " x " << c.bottom << " at " << c.inch << " gave " << b.Width() << " x "
+                          << b.Height();
+        } catch (const EGraphicFormat& e) {
+            EXPECT_STREQ(e.what(), "WMF: Illegal image dimensions") << c.right << " x " << c.bottom << " at " << c.inch;
+        }
+    }
 }

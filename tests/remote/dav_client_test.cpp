@@ -1,7 +1,9 @@
 // The WebDAV client against a real apache2 with mod_dav on 127.0.0.1: listings, locks
 // with 423 and If tokens, MOVE without overwriting, DELETE, UNLOCK, redirect limits,
 // resumed downloads and the texts of failures.
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <grp.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -234,4 +236,22 @@ TEST(DavTexts, MultiStatusListsFailedMembersButNotDependencies) {
     EXPECT_EQ(failed[0].Reason, "Locked");
     EXPECT_EQ(StatusCodeText(599), Txt("Nieznany kod błędu: 599"));
     EXPECT_EQ(StatusCodeText(206), Txt("Operacja zakończona sukcesem"));
+}
+
+// A folder of 100,000 entries: its multistatus answer (tens of megabytes, arriving in many
+// pieces) is read whole.
+TEST_F(DavClient, AHugeFolderIsListedWhole) {
+    const fs::path folder = gApache->root / "huge";
+    fs::create_directories(folder);
+    for (int i = 0; i < 100000; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "plik-o-dosc-dlugiej-nazwie-%06d.html", i);
+        std::ofstream(folder / name).put('x');
+    }
+    auto c = MakeClient();
+    auto list = c->ListFolder("/huge");
+    fs::remove_all(folder);
+    ASSERT_TRUE(list) << c->LastErrorText();
+    EXPECT_EQ(list->Count(), 100000);
+    EXPECT_GE(list->IndexOfName("plik-o-dosc-dlugiej-nazwie-099999.html"), 0);
 }

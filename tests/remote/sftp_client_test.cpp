@@ -3,12 +3,15 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <thread>
 #include <pwd.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "fake_peers.h"
+#include "foundation/net_status.h"
 #include "remote/remote_text.h"
 #include "remote/sftp_client.h"
 #include "test_servers.h"
@@ -455,4 +458,48 @@ TEST_F(SftpClient, ThreadStoresAnAcceptedHostKeyInTheDefinition) {
               stored);
     thread.Disconnect();
     EXPECT_FALSE(thread.Connected());
+}
+
+// A server that stops sending in the middle of a download: after the inactivity limit the
+// download fails with a timeout (it never hangs), keeps what arrived, and a resume on a new
+// connection finishes the file.
+TEST_F(SftpClient, AStalledDownloadTimesOutAndKeepsThePartForAResume) {
+    const fs::path dir = gSshd->folder / "files" / "stall";
+    fs::create_directories(dir);
+    const size_t size = 24u << 20;
+    WriteRandomFile(dir / "big.bin", size, 41);
+    StallingRelay relay(gSshd->port);
+    Sshd viaRelay;
+    viaRelay.folder = gSshd->folder;
+    viaRelay.port = relay.Port();
+    auto c = MakeClient(&viaRelay);
+    c->InactivityTimeoutMs = 1500;
+    ASSERT_TRUE(c->Connect()) << c->LastErrorText() << log;
+    const long long before = relay.ServerBytes();
+    std::atomic<bool> ended{false};
+    std::thread staller([&] {
+        while (!ended && relay.ServerBytes() < before + (6 << 20)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        relay.Stall();
+    });
+    auto download = std::async(std::launch::async, [&] {
+        return c->DownloadFile((dir / "big.bin").string(), Local("stalled.bin").string(), false);
+    });
+    const bool answered = download.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    if (!answered) c->Abort();  // the old hang: let the test end
+    const bool finished = download.get();
+    ended = true;
+    staller.join();
+    EXPECT_TRUE(answered) << "the download hung";
+    EXPECT_FALSE(finished);
+    EXPECT_TRUE(c->IsRetryableError());
+    EXPECT_NE(c->LastErrorText().find(foundation::SocketErrorText(10060)), std::string::npos) << c->LastErrorText();
+    const auto part = fs::file_size(Local("stalled.bin"));
+    EXPECT_GT(part, 0u);
+    EXPECT_LT(part, size);
+
+    auto fresh = MakeClient();
+    ASSERT_TRUE(fresh->DownloadFile((dir / "big.bin").string(), Local("stalled.bin").string(), true))
+        << fresh->LastErrorText();
+    EXPECT_TRUE(ReadText(Local("stalled.bin")) == ReadText(dir / "big.bin"));
+    fs::remove_all(dir);
 }

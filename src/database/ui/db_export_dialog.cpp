@@ -581,27 +581,33 @@ void TFRM_DbExportDlg::BTN_PrevClick() {
     }
 }
 
-bool TFRM_DbExportDlg::Deliver(const TDbExporter& exporter, const AnsiString& /*sqlText*/) {
+// The rows come from the server again as they are written, never all held at once: a file
+// is replaced only when the export is complete, and a lost connection is an error.
+bool TFRM_DbExportDlg::Deliver(const TDbExporter& exporter, const AnsiString& sqlText) {
     auto& h = SqlPanelHooks();
-    if (RAD_Target_File->isChecked()) {
-        const AnsiString file = TrimBlanks(A(EDT_Target_File->text()));
-        const bool ok = exporter.SaveToFile(file);
-        if (ok && CHK_Target_File_Open->isEnabled() && CHK_Target_File_Open->isChecked() && h.openDocument) h.openDocument(file);
-        return ok;
+    DeliverError.clear();
+    const bool toFile = RAD_Target_File->isChecked();
+    const bool newDocument = RAD_Target_Editor->isChecked() && RAD_Target_Editor_NewDocument->isChecked();
+    if (!toFile && !RAD_Target_Clipboard->isChecked() && !RAD_Target_Editor->isChecked()) return false;
+    const AnsiString file = toFile ? TrimBlanks(A(EDT_Target_File->text())) : AnsiString();
+    if (!Await([&](TDbConnector& w) { w.ExportQuery({}, sqlText, exporter, file, toFile || newDocument); })) {
+        if (!Connector->Stopped) DeliverError = Connector->ErrorText;
+        Connector.reset();
+        return false;
     }
-    if (RAD_Target_Clipboard->isChecked()) return exporter.CopyToClipboard();
-    if (RAD_Target_Editor->isChecked()) {
-        AnsiString text;
-        const bool full = RAD_Target_Editor_NewDocument->isChecked();
-        if (!exporter.BuildText(text, full)) return false;
-        // XML and XHTML come as UTF-8: a new document decodes them as it would a file.
-        if (full) return h.newDocument && h.newDocument(text, exporter.Format == dfSql ? ".sql" : "", exporter.Format != dfXml && exporter.Format != dfHtml);
-        if (exporter.Format == dfXml || exporter.Format == dfHtml)
-            text = foundation::DecodeFromEncoding(text, foundation::kEncUtf8, true, foundation::ConversionSettings{});
-        if (h.insertIntoActiveDoc) h.insertIntoActiveDoc(text);
+    AnsiString text = std::move(Connector->ExportText);
+    Connector.reset();
+    if (toFile) {
+        if (CHK_Target_File_Open->isEnabled() && CHK_Target_File_Open->isChecked() && h.openDocument) h.openDocument(file);
         return true;
     }
-    return false;
+    // XML and XHTML come as UTF-8: a new document decodes them as it would a file.
+    if (newDocument) return h.newDocument && h.newDocument(text, exporter.Format == dfSql ? ".sql" : "", exporter.Format != dfXml && exporter.Format != dfHtml);
+    if (exporter.Format == dfXml || exporter.Format == dfHtml)
+        text = foundation::DecodeFromEncoding(text, foundation::kEncUtf8, true, foundation::ConversionSettings{});
+    if (RAD_Target_Clipboard->isChecked()) platform::CurrentClipboard().SetText(text);
+    else if (h.insertIntoActiveDoc) h.insertIntoActiveDoc(text);
+    return true;
 }
 
 void TFRM_DbExportDlg::BTN_EndClick() {
@@ -651,17 +657,22 @@ void TFRM_DbExportDlg::BTN_EndClick() {
             if (CHK_Format_SqlInsert_DropTable->isEnabled() && CHK_Format_SqlInsert_DropTable->isChecked() && !exporter.TableName.empty())
                 exporter.Preamble = "DROP TABLE IF EXISTS " + QuoteSqlIdentifier(exporter.TableName) + ";\r\n" + exporter.Preamble;
         }
+        const AnsiString sql = RAD_Export_Table->isChecked() ? "SELECT * FROM " + QuoteSqlIdentifier(exporter.TableName)
+                                                             : exporter.SqlText;
         bool ok = false;
         try {
-            ok = Deliver(exporter, {});
+            ok = Deliver(exporter, sql);
         } catch (const std::exception&) {
             ok = false;
         }
         if (ok) {
             finished_ = true;
             accept();
-        } else {
+        } else if (DeliverError.empty()) {
             foundation::ShowMessageDlg(foundation::kMsgError, "Błąd!", "Próba przeprowadzenia eksportu nie powiodła się!", this);
+        } else {
+            foundation::ShowMessageDlg(foundation::kMsgError, "Błąd!",
+                                       FailureText("Próba przeprowadzenia eksportu nie powiodła się!", DeliverError), this);
         }
     }
     try {
@@ -700,13 +711,7 @@ void TFRM_DbExportDlg::RunManyTables(TDbExporter& exporter) {
                     return false;
             }
         };
-        std::unique_ptr<TDbDataSet> data;
-        complete = fetch([&](TDbConnector& w) { w.OpenQuery({}, "SELECT * FROM " + QuoteSqlIdentifier(table)); },
-                         "Próba pobrania zawartości tabeli \"%s\" nie powiodła się! Czy chcesz ponowić próbę?");
-        if (complete) data = std::move(Connector->DataSet);
-        Connector.reset();
-        if (!complete) break;
-        exporter.DataSet = data.get();
+        exporter.DataSet = nullptr;
         exporter.TableName = table;
         exporter.Preamble.clear();
         if (CHK_Format_SqlInsert_CreateTable->isEnabled() && CHK_Format_SqlInsert_CreateTable->isChecked()) {
@@ -721,17 +726,17 @@ void TFRM_DbExportDlg::RunManyTables(TDbExporter& exporter) {
             if (!complete) break;
         }
         try {
-            if (exporter.Format == dfSql) {
-                AnsiString text;
-                if (!exporter.BuildText(text, true)) throw std::runtime_error("export");
-                collected += text + "\r\n\r\n";
-            } else {
-                // The table's name is made safe as one file name: the file stays in the folder.
-                const AnsiString file = MakeTableExportFileName(folder, pattern, table);
-                if (!exporter.SaveToFile(file)) throw std::runtime_error("export");
-                written.push_back(file);
-            }
+            // The table's name is made safe as one file name: the file stays in the folder.
+            // The rows are written as they come; the file is replaced only when complete.
+            const AnsiString file = exporter.Format == dfSql ? AnsiString() : MakeTableExportFileName(folder, pattern, table);
+            const AnsiString select = "SELECT * FROM " + QuoteSqlIdentifier(table);
+            complete = fetch([&](TDbConnector& w) { w.ExportQuery({}, select, exporter, file, true); },
+                             "Próba pobrania zawartości tabeli \"%s\" nie powiodła się! Czy chcesz ponowić próbę?");
+            if (complete && exporter.Format == dfSql) collected += Connector->ExportText + "\r\n\r\n";
+            else if (complete) written.push_back(file);
+            Connector.reset();
         } catch (const std::exception&) {
+            Connector.reset();
             foundation::ShowMessageDlg(foundation::kMsgError, "Błąd!", Fmt("Próba eksportu tabeli \"%s\" nie powiodła się!", {U8(table)}), this);
             complete = false;
         }

@@ -111,6 +111,7 @@ private:
     TDbServerSetting* Server = nullptr;
     std::unique_ptr<TDbConnector> Connector;
     std::unique_ptr<TDbDataSet> FetchedData;
+    AnsiString DeliverError;  // the server's text of the last failed export
     AnsiString CreateTableSql;
     std::unique_ptr<TDbSqlQuery> WizardQuery;
     std::vector<AnsiString> tables_;

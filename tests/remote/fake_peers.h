@@ -1,0 +1,86 @@
+// Small hostile servers on 127.0.0.1 for the answers real servers never give: an FTP server
+// and a WebDAV server that list whatever names a test hands them, and a TCP relay that
+// stops passing bytes on when told to.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace remote_test {
+
+// Accepts connections on a free loopback port and runs `serve` for each on its own thread.
+class LoopbackServer {
+public:
+    explicit LoopbackServer(std::function<void(int fd)> serve);
+    ~LoopbackServer();
+    LoopbackServer(const LoopbackServer&) = delete;
+    LoopbackServer& operator=(const LoopbackServer&) = delete;
+    int Port() const { return port_; }
+
+private:
+    std::function<void(int)> serve_;
+    int fd_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread acceptor_;
+    std::mutex mutex_;
+    std::vector<std::thread> workers_;
+    std::vector<int> open_;
+};
+
+// FTP (plain, passive): anonymous login, LIST answers `listing` for any folder, RETR answers
+// `files[path]` (550 when absent).
+class FakeFtp {
+public:
+    FakeFtp();
+    int Port() const { return server_.Port(); }
+    std::string listing;
+    std::map<std::string, std::string> files;
+    std::vector<std::string> Retrieved();
+
+private:
+    void Serve(int fd);
+    std::mutex mutex_;
+    std::vector<std::string> retrieved_;
+    LoopbackServer server_;
+};
+
+// WebDAV over plain HTTP: PROPFIND of `folder` answers the hrefs in `hrefs` (a file each,
+// besides the folder itself); GET of anything answers `body`.
+class FakeDav {
+public:
+    FakeDav();
+    int Port() const { return server_.Port(); }
+    std::string folder = "/d/";
+    std::vector<std::string> hrefs;
+    std::string body = "from the server";
+
+private:
+    void Serve(int fd);
+    LoopbackServer server_;
+};
+
+// Passes bytes both ways between a client and 127.0.0.1:target until Stall() is called;
+// from then on it reads what either side sends and passes nothing on (the peer is silent).
+class StallingRelay {
+public:
+    explicit StallingRelay(int target);
+    int Port() const { return server_.Port(); }
+    void Stall() { stalled_ = true; }
+    // Bytes passed from the server to the client so far.
+    long long ServerBytes() const { return serverBytes_; }
+
+private:
+    void Serve(int fd);
+    int target_;
+    std::atomic<bool> stalled_{false};
+    std::atomic<long long> serverBytes_{0};
+    LoopbackServer server_;
+};
+
+} // namespace remote_test

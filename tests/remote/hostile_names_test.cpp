@@ -1,0 +1,141 @@
+// Names that hostile servers give in folder listings: a folder download writes only below
+// its target, whatever the server answers.
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+#include <gtest/gtest.h>
+
+#include "common/isolated_env.h"
+#include "fake_peers.h"
+#include "remote/job_runner.h"
+#include "remote/remote_listing.h"
+
+using namespace remote;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs its jobs in order, the sub-jobs of a folder after the others.
+class QueueSupplier : public TFtpRunningItemSupplier {
+public:
+    std::vector<TFtpRunningItem> jobs;
+    std::vector<int> done;
+    std::vector<AnsiString> failed;
+    bool IsSynchronization() override { return false; }
+    bool GetNextItem(std::unique_ptr<TFtpRunningItem>& job, int& id) override {
+        if (next_ >= jobs.size()) return false;
+        id = static_cast<int>(next_);
+        job = std::make_unique<TFtpRunningItem>(jobs[next_++]);
+        return true;
+    }
+    void ItemDone(int id) override { done.push_back(id); }
+    void ItemFailed(int, const AnsiString& message, const AnsiString&) override { failed.push_back(message); }
+    void ItemSkipped(int) override {}
+    void InsertSubItems(int, const std::vector<TFtpRunningItem>& items) override {
+        jobs.insert(jobs.end(), items.begin(), items.end());
+    }
+    void SetProgress(const AnsiString&, int) override {}
+
+private:
+    size_t next_ = 0;
+};
+
+void RunQueue(QueueSupplier& supplier) {
+    TFtpRunning runner(supplier, "Kolejka", "test");
+    runner.Questions.Ask = [](const AnsiString& caption, const AnsiString& text, int) {
+        ADD_FAILURE() << "unexpected question: " << caption << ": " << text;
+        return 0;
+    };
+    runner.Start();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!runner.Finished() && std::chrono::steady_clock::now() < deadline) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(runner.Finished());
+}
+
+TFtpRunningItem FolderDownload(int port, bool dav, const fs::path& target) {
+    TFtpRunningItem job;
+    job.Kind = TransferJobKind::Download;
+    job.IsFolder = true;
+    job.IsDav = dav;
+    job.Host = "127.0.0.1";
+    job.Port = port;
+    job.User = "anonymous";
+    job.Password = "x@example.com";
+    job.RemotePath = "/d";
+    job.LocalPath = target.string();
+    return job;
+}
+
+// Every file below `root` whose name starts with "escape".
+std::vector<fs::path> EscapedFiles(const fs::path& root) {
+    std::vector<fs::path> found;
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        if (e.path().filename().string().rfind("escape", 0) == 0) found.push_back(e.path());
+    return found;
+}
+
+class HostileNames : public vorlan::test::IsolatedTest {};
+
+} // namespace
+
+TEST(RemoteNames, OnlyOneRealPathComponentIsASafeName) {
+    for (const char* good : {"a.txt", "..a", "a..", "...", ".hidden", "z b", "ąę"}) EXPECT_TRUE(IsSafeRemoteName(good)) << good;
+    for (const char* bad : {"", ".", "..", "../x", "../../x", "a/b", "/abs", "..\\x", "a\\b"})
+        EXPECT_FALSE(IsSafeRemoteName(bad)) << bad;
+    EXPECT_FALSE(IsSafeRemoteName(std::string_view("a\0b", 3)));
+}
+
+TEST(RemoteNames, FtpListingsLeaveOutNamesThatLeaveTheFolder) {
+    TVorListItems list;
+    list.LoadFromFtpListing("-rw-r--r--   1 u  g   5 Jan  1  2024 ok.txt\r\n"
+                            "-rw-r--r--   1 u  g   5 Jan  1  2024 ../x\r\n"
+                            "-rw-r--r--   1 u  g   5 Jan  1  2024 ../../x\r\n"
+                            "-rw-r--r--   1 u  g   5 Jan  1  2024 sub/../../x\r\n"
+                            "drwxr-xr-x   1 u  g   0 Jan  1  2024 ..\r\n"
+                            "drwxr-xr-x   1 u  g   0 Jan  1  2024 sub\r\n");
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.GetItem(0)->Name, "ok.txt");
+    EXPECT_EQ(list.GetItem(1)->Name, "sub");
+}
+
+TEST_F(HostileNames, AnFtpFolderDownloadWritesOnlyBelowItsTarget) {
+    remote_test::FakeFtp server;
+    server.listing = "-rw-r--r--   1 u  g   2 Jan  1  2024 ok.txt\r\n"
+                     "-rw-r--r--   1 u  g   7 Jan  1  2024 ../escape-ftp.txt\r\n"
+                     "-rw-r--r--   1 u  g   7 Jan  1  2024 ../../escape-ftp2.txt\r\n";
+    server.files = {{"/d/ok.txt", "ok"},
+                    {"/d/../escape-ftp.txt", "escaped"},
+                    {"/d/../../escape-ftp2.txt", "escaped"}};
+    const fs::path target = env.Home() / "site/dl";
+    QueueSupplier supplier;
+    supplier.jobs = {FolderDownload(server.Port(), false, target)};
+    RunQueue(supplier);
+
+    EXPECT_TRUE(supplier.failed.empty()) << (supplier.failed.empty() ? "" : supplier.failed[0]);
+    EXPECT_EQ(vorlan::test::ReadFileBytes(target / "ok.txt"), "ok");
+    EXPECT_EQ(EscapedFiles(env.Root()), std::vector<fs::path>{});
+    EXPECT_EQ(server.Retrieved(), std::vector<std::string>{"/d/ok.txt"});
+}
+
+TEST_F(HostileNames, AWebDavFolderDownloadWritesOnlyBelowItsTarget) {
+    remote_test::FakeDav server;
+    server.hrefs = {"/d/ok.txt", "/d/../escape-dav.txt", "/d/%2e%2e/escape-dav2.txt",
+                    "/d/sub%2f..%2f..%2fescape-dav3.txt", "/d/..%5c..%5cescape-dav4.txt",
+                    "http://127.0.0.1/d/%2E%2E/escape-dav5.txt"};
+    const fs::path target = env.Home() / "site/dl";
+    QueueSupplier supplier;
+    supplier.jobs = {FolderDownload(server.Port(), true, target)};
+    RunQueue(supplier);
+
+    EXPECT_TRUE(supplier.failed.empty()) << (supplier.failed.empty() ? "" : supplier.failed[0]);
+    EXPECT_EQ(vorlan::test::ReadFileBytes(target / "ok.txt"), server.body);
+    EXPECT_EQ(EscapedFiles(env.Root()), std::vector<fs::path>{});
+    EXPECT_EQ(supplier.jobs.size(), 2u);  // the folder and its one real file
+}
