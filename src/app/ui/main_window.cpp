@@ -178,6 +178,7 @@ void TMainFormx::InstallHandlers() {
     InstallCodeInsightHandlers();
     InstallFtpHandlers();
     InstallHtmlHandlers();
+    InstallDefinitionHandlers();
 }
 
 void TMainFormx::CreateMenusAndToolbars() {

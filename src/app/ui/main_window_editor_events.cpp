@@ -158,7 +158,11 @@ void TMainFormx::WireEditor(editor::TDcVorMemo& memo) {
         if (chordActive_) EndTemplateChord();
     }));
     // A click may follow a return from another program: look for outside changes.
-    memo.OnMouseUp = [](editor::TCustomDCMemo&, QMouseEvent&) { Docs().CheckExternalChanges(); };
+    memo.OnMouseUp = [this](editor::TCustomDCMemo&, QMouseEvent& event) {
+        DefinitionMouseUp(event);
+        Docs().CheckExternalChanges();
+    };
+    memo.Events.OnLineStyle = [this](editor::TCustomDCMemo& m, int line, int& style) { MemoGetLineTextStyle(m, line, style); };
     memo.Events.OnClickGutter = [this](editor::TCustomDCMemo&, int line, int, editor::TShiftState shift) {
         MemoClickGutter(line, shift.Has(editor::ssCtrl));
     };
