@@ -967,6 +967,17 @@ Please create the folder with another name!</translation>
     </message>
 </context>
 <context>
+    <name>TParamDlg</name>
+    <message>
+        <source>Błąd!</source>
+        <translation>Error!</translation>
+    </message>
+    <message>
+        <source>Dla tego elementu nie można określać parametrów!</source>
+        <translation>Parameters cannot be set for this element!</translation>
+    </message>
+</context>
+<context>
     <name>TTipsDlg</name>
     <message>
         <source>Podpowiedzi i sztuczki</source>
