@@ -7,7 +7,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDockWidget>
 #include <QImage>
+#include <QListWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -31,6 +33,8 @@
 #include "foundation/global_options.h"
 #include "language/parsers.h"
 #include "language/tag_data_factory.h"
+#include "panels/multi_clip.h"
+#include "panels/ui/small_panels.h"
 #include "platform/ui/modal_runner.h"
 #include "program/program_plugins.h"
 
@@ -217,6 +221,36 @@ TEST_F(DefinitionJumps, ToDoLinesTakeTheirPriorityColours) {
     const editor::TPixelPoint row = memo->View().TextPosToPixel({9, 1});
     const editor::TTextStyle& style = memo->TextStyles().GetItem(p3);
     EXPECT_EQ(QColor(shot.pixel(row.X + 2, row.Y + 1)), editor::ToQColor(style.Color()));
+}
+
+// A text of the multi-clipboard list dragged into the editor lands where it is dropped; other
+// widgets are no drop sources.
+TEST_F(DefinitionJumps, AClipDraggedFromTheMultiClipboardListIsPastedAtTheDropPoint) {
+    const std::string text = "<p>one</p>\n<p>two</p>\n";
+    editor::TCustomMemoSource& model = Open(env.Root() / "drop.html", text, "one");
+    QDockWidget* dock = window->ToolWindow("TBT_MultiClipB");
+    ASSERT_NE(dock, nullptr);
+    dock->show();
+    QApplication::processEvents();
+    auto* list = window->findChild<QListWidget*>("LST_ClipsList");
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->dragEnabled());
+    panels::MultiClip().AddText("<b>x</b>");
+    if (auto* frame = dynamic_cast<panels::ui::TMultiClip_Frame*>(list->parentWidget()->parentWidget()))
+        frame->RefreshClipsList();
+    else
+        FAIL() << "the list is not in the multi-clipboard panel";
+    list->setCurrentRow(0);
+    ASSERT_EQ(list->currentItem()->text().toStdString().find("<b>x</b>"), 0u);
+    editor::TDCMemo* memo = window->Editor();
+    const editor::TPixelPoint at = memo->View().TextPosToPixel({3, 1});
+    const QPoint point(at.X + 1, at.Y + 2);
+    EXPECT_FALSE(window->MemoPanelDrag(*memo, window.get(), point, true));
+    EXPECT_TRUE(window->MemoPanelDrag(*memo, list, point, false));
+    EXPECT_EQ(model.GetCaretPoint().Y, 1);
+    EXPECT_EQ(model.Lines().GetTextStr(), "<p>one</p>\r\n<p>two</p>\r\n");
+    EXPECT_TRUE(window->MemoPanelDrag(*memo, list, point, true));
+    EXPECT_EQ(model.Lines().GetTextStr(), "<p>one</p>\r\n<p><b>x</b>two</p>\r\n");
 }
 
 } // namespace

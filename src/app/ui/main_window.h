@@ -10,6 +10,7 @@
 
 #include <QMainWindow>
 #include <QDialog>
+#include <QPoint>
 #include <QPointer>
 #include <QUrl>
 #include <QStringList>
@@ -98,6 +99,9 @@ public:
     void GoToAttributeDefinition();
     // The to-do item of the caret line in its dialog.
     void EditTodoItemAtCaret();
+    // An item of a panel's list dragged over (or dropped on) the editor at a viewport
+    // point: true when the list is a registered source; the caret moves there.
+    bool MemoPanelDrag(editor::TCustomDCMemo& memo, const QObject* source, QPoint point, bool drop);
     // An editor line's style: the colours of its to-do item's priority (unchanged otherwise).
     void MemoGetLineTextStyle(editor::TCustomDCMemo& memo, int line, int& style) const;
 

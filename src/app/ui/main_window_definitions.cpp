@@ -12,6 +12,7 @@
 #include <QPointer>
 
 #include "app/document_guards.h"
+#include "app/ui/editor_drops.h"
 #include "documents/attribute_at_cursor.h"
 #include "documents/attribute_definition.h"
 #include "documents/file_object.h"
@@ -174,6 +175,15 @@ void TMainFormx::DefinitionMouseUp(QMouseEvent& event) {
         if (doc && doc->MemoSource && doc->HasTodoItemAtLine(doc->MemoSource->GetCaretLine()))
             QMetaObject::invokeMethod(this, [self] { if (self) self->EditTodoItemAtCaret(); }, Qt::QueuedConnection);
     }
+}
+
+bool TMainFormx::MemoPanelDrag(editor::TCustomDCMemo& memo, const QObject* source, QPoint point, bool drop) {
+    if (!ActiveDoc() || !IsEditorDropSource(source)) return false;
+    const editor::TPoint at = memo.View().PixelToTextPos(point.x(), point.y(), true);
+    memo.Source().SetCaretPoint({std::max(at.X, 0), at.Y});
+    memo.setFocus();
+    if (drop) RunEditorDrop(source);
+    return true;
 }
 
 void TMainFormx::InstallDefinitionHandlers() {
