@@ -189,6 +189,10 @@ ENGLISH = {
         ("Nie można było przenieść:\r\n%1", "These could not be moved:\r\n%1"),
     ],
     "TMyAboutDlg": [("O programie", "About the program"), ("&Zamknij", "&Close")],
+    "TParamDlg": [
+        ("Błąd!", "Error!"),
+        ("Dla tego elementu nie można określać parametrów!", "Parameters cannot be set for this element!"),
+    ],
     "TTipsDlg": [
         ("Podpowiedzi i sztuczki", "Tips and tricks"), ("Czy wiesz, że...", "Did you know..."),
         ("&Następna", "&Next"), ("Następna podpowiedź", "Next tip"), ("&Zamknij", "&Close"), ("Pomoc", "Help"),

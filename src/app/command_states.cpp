@@ -130,6 +130,10 @@ std::optional<bool> TabNavigationEnabled(std::string_view action, int tabCount, 
 
 std::optional<bool> EditCommandEnabled(std::string_view action, TEditingState state, const TEditFacts& facts) {
     const bool source = state == TEditingState::Source;
+    // The visual view keeps its own selection, clipboard and undo: it takes the commands.
+    if (state == TEditingState::Visual && (action == "MMNU_Undo" || action == "MMNU_REDO" || action == "MMNU_Wytnij" ||
+                                           action == "MMNU_Kopiuj" || action == "MMNU_Wklej"))
+        return true;
     if (action == "MMNU_Undo") return source && facts.canUndo;
     if (action == "MMNU_REDO") return source && facts.canRedo;
     if (action == "MMNU_Wytnij" || action == "MMNU_Kopiuj") return source && facts.editorFocused && facts.hasSelection;

@@ -27,8 +27,8 @@ struct TEditFacts {
     bool clipboardHasText = false;
 };
 // Undo, redo, cut, copy and paste, checked while the program is idle; nullopt for other
-// commands. In the visual view they would follow the design view's command status, which
-// does not exist yet: there they are off.
+// commands. In the visual view they stay on: the view runs them on its own selection and
+// undo history.
 std::optional<bool> EditCommandEnabled(std::string_view action, TEditingState state, const TEditFacts& facts);
 
 } // namespace app

@@ -125,6 +125,19 @@ AnsiString SelectTagAtCursor(bool restoreSelection) {
 
 void SetDesignViewTagEditor(TDesignViewTagEditor editor) { gDesignViewEditor = std::move(editor); }
 
+namespace {
+TDesignViewObjectCheck gDesignViewObjectCheck;
+}
+
+void SetDesignViewObjectCheck(TDesignViewObjectCheck check) { gDesignViewObjectCheck = std::move(check); }
+
+bool CheckDesignViewObject(std::function<void(bool inside)> answer) {
+    TFileObject* doc = ActiveDocument();
+    if (!doc || !doc->IsVisualMode() || !gDesignViewObjectCheck) return false;
+    gDesignViewObjectCheck(std::move(answer));
+    return true;
+}
+
 bool EditDesignViewTag(const AnsiString& onlyTag, std::function<void()> otherwise) {
     TFileObject* doc = ActiveDocument();
     if (!doc || !doc->IsVisualMode() || !gDesignViewEditor) return false;

@@ -50,6 +50,12 @@ void SetDesignViewTagEditor(TDesignViewTagEditor editor);
 // Hands the re-edit to the visual view when the current document is in visual mode; false
 // (nothing done) otherwise.
 bool EditDesignViewTag(const AnsiString& onlyTag, std::function<void()> otherwise);
+// The visual view's answer whether its selection lies inside an APPLET or OBJECT element.
+using TDesignViewObjectCheck = std::function<void(std::function<void(bool inside)> answer)>;
+void SetDesignViewObjectCheck(TDesignViewObjectCheck check);
+// Asks it when the current document is in visual mode (the answer comes later); false,
+// nothing asked, otherwise.
+bool CheckDesignViewObject(std::function<void(bool inside)> answer);
 
 // InDesignView: the visual view took the re-edit (it finishes on its own).
 enum class TEditTagResult { NoDocument, NotHtml, NoTag, NoEditor, Cancelled, Replaced, InDesignView };

@@ -11,6 +11,7 @@
 #include "app/edit_commands.h"
 #include "app/insert_file.h"
 #include "app/ui/insight_value_pickers.h"
+#include "app/preview/preview_plugin.h"
 #include "app/ui/main_window.h"
 #include "dialogs/date_templates.h"
 #include "dialogs/meta_section.h"
@@ -284,7 +285,15 @@ void InstallPageDialogs(TMainFormx& window) {
         return true;
     };
     gWindow = &window;
-    window.SetCommand("MMNU_Narz_Meta", [] { EditMetaSection(false); });
+    // The META lines live in the head, which the visual view does not show: the source
+    // takes the command.
+    window.SetCommand("MMNU_Narz_Meta", [&window] {
+        if (!ActiveDoc() || !app::ConfirmHtmlOnlyTool()) return;
+        app::LeaveVisualMode(window, [] {
+            EditMetaSection(false);
+            FocusEditor();
+        });
+    });
     window.SetCommand("MainMenu_Narzedzia_DocType", NewPageSkeleton);
     window.SetCommand("MMNU_Narzedzia_Inne_SpisTresci", TableOfContents);
     window.SetCommand("ACT_KeywordBuilder", KeywordsBuilder);

@@ -681,7 +681,13 @@ TEST(CommandStates, ClipboardAndUndoFollowTheDocument) {
         {"MMNU_Wytnij", TEditingState::Source, F{false, false, true, true, false}, true},
         {"MMNU_Wklej", TEditingState::Source, F{false, false, true, false, false}, false},   // no text to paste
         {"MMNU_Wklej", TEditingState::Source, F{false, false, true, false, true}, true},
-        {"MMNU_Wklej", TEditingState::Visual, all, false},
+        // The visual view answers them itself, whatever the source editor's state.
+        {"MMNU_Wklej", TEditingState::Visual, F{}, true},
+        {"MMNU_Undo", TEditingState::Visual, F{}, true},
+        {"MMNU_REDO", TEditingState::Visual, F{}, true},
+        {"MMNU_Wytnij", TEditingState::Visual, F{}, true},
+        {"MMNU_Kopiuj", TEditingState::Visual, F{}, true},
+        {"MMNU_Kopiuj", TEditingState::None, all, false},
         {"MMNU_SelectAll", TEditingState::Source, all, std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(app::EditCommandEnabled(c.action, c.state, c.facts), c.enabled) << c.action;

@@ -253,6 +253,50 @@ TEST_F(VisualView, TableAndCellPropertiesGoThroughTheirTagDialogs) {
     for (const char* name : {"TABLE", "TD", "TH"}) documents::SetTagEditor(name, {});
 }
 
+// The BODY dialog edits the page's BODY element wherever the selection is, and writes its
+// attributes back onto it.
+TEST_F(VisualView, TheBodyElementIsEditedWhateverIsSelected) {
+    std::vector<std::string> shown;
+    documents::SetTagEditor("BODY", [&](language::TTag& tag, foundation::AnsiString& replacement) {
+        shown.push_back(tag.GetOpenTag());
+        replacement = "<body bgcolor=\"#ffffcc\" text=\"navy\">";
+        return true;
+    });
+    Load("<html><head><title>t</title></head><body bgcolor=\"white\"><p id=\"p\">text</p></body></html>");
+    Select("p", 0, "p", 2);
+    bool applied = false, done = false;
+    view->EditTableTag("BODY", [&](bool ok) {
+        applied = ok;
+        done = true;
+    });
+    ASSERT_TRUE(WaitFor([&] { return done; }));
+    EXPECT_TRUE(applied);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("white"), std::string::npos) << shown[0];
+    const auto [source, modified] = Source();
+    EXPECT_NE(source.find("<body bgcolor=\"#ffffcc\" text=\"navy\">"), std::string::npos) << source;
+    EXPECT_NE(source.find("<p id=\"p\">text</p>"), std::string::npos) << source;
+    EXPECT_TRUE(modified);
+    documents::SetTagEditor("BODY", {});
+}
+
+// A parameter belongs inside an APPLET or OBJECT element only.
+TEST_F(VisualView, TheSelectionIsKnownToLieInAnObjectOrNot) {
+    Load("<object id=\"o\" data=\"a.swf\"><span id=\"in\">inside</span></object><p id=\"p\">outside</p>");
+    const auto inObject = [&](const char* id) {
+        Select(id, 0, id, 2);
+        bool inside = false, done = false;
+        view->SelectionInObject([&](bool answer) {
+            inside = answer;
+            done = true;
+        });
+        EXPECT_TRUE(WaitFor([&] { return done; }));
+        return inside;
+    };
+    EXPECT_TRUE(inObject("in"));
+    EXPECT_FALSE(inObject("p"));
+}
+
 } // namespace
 
 namespace {

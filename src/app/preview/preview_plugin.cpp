@@ -339,7 +339,16 @@ void InstallPreview(TMainFormx& window) {
             if (otherwise) otherwise();
             return;
         }
-        g_visual.view->EditSelectedElement(platform::AnsiToQString(onlyTag), std::move(otherwise));
+        // BODY is never the selected element: the page's own is edited.
+        if (onlyTag == "BODY") g_visual.view->EditTableTag("BODY");
+        else g_visual.view->EditSelectedElement(platform::AnsiToQString(onlyTag), std::move(otherwise));
+    });
+    documents::SetDesignViewObjectCheck([](std::function<void(bool)> answer) {
+        if (!VisualViewShown()) {
+            if (answer) answer(false);
+            return;
+        }
+        g_visual.view->SelectionInObject(std::move(answer));
     });
     // Markup commands on a document in visual mode write into the view.
     documents::InsertionHooks().insertIntoDesignView = [](const AnsiString& before, const AnsiString& after) {
@@ -458,8 +467,26 @@ void InstallPreview(TMainFormx& window) {
     });
 }
 
+void LeaveVisualMode(TMainFormx& window, std::function<void()> then) {
+    documents::TFileObjects& docs = documents::FileObjects();
+    documents::TFileObject* doc = docs.GetDocument(docs.GetActiveIndex());
+    if (!doc || !doc->IsVisualMode()) {
+        if (then) then();
+        return;
+    }
+    QPointer<TMainFormx> owner = &window;
+    CopyBackFromVisualView([owner, doc, then] {
+        if (IndexOfDocument(doc) >= 0) doc->WysiwygMode = false;
+        if (!owner) return;
+        ShowSourceEditor(*owner);
+        owner->UpdateEditorActions();
+        if (then) then();
+    });
+}
+
 void UninstallPreview() {
     documents::SetDesignViewTagEditor({});
+    documents::SetDesignViewObjectCheck({});
     documents::InsertionHooks().insertIntoDesignView = nullptr;
     g_visual.shown = nullptr;
     if (g_saver >= 0) RemoveSettingsSaver(g_saver);

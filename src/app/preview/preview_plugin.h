@@ -25,6 +25,9 @@ TPreviewPane* PreviewPane(const TMainFormx& window);
 void BuildBrowserAndToolMenus(TMainFormx& window);
 // HTML Tidy for the markup the visual view gives back when it is left (true when the text
 // was formatted); without one the markup is not formatted.
+// The current document back from the visual view to the source editor (its changes copied
+// back first), then `then`; at once when it is not in the visual view.
+void LeaveVisualMode(TMainFormx& window, std::function<void()> then);
 void SetVisualViewTidy(std::function<bool(foundation::AnsiString&)> tidy);
 
 } // namespace app

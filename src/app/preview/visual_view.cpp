@@ -41,7 +41,11 @@ const char* const kDesignScript = R"JS(
   function startNode() {
     var s = document.getSelection();
     if (!s || !s.rangeCount) return null;
-    var n = s.getRangeAt(0).startContainer;
+    var r = s.getRangeAt(0), n = r.startContainer;
+    // A selected image is the one element between the range's ends, not its parent.
+    if (n && n.nodeType === 1 && r.endContainer === n && r.endOffset === r.startOffset + 1 &&
+        n.childNodes[r.startOffset] && n.childNodes[r.startOffset].nodeType === 1)
+      return n.childNodes[r.startOffset];
     return n && n.nodeType === 3 ? n.parentNode : n;
   }
   // A span of one is left unwritten.
@@ -149,6 +153,8 @@ const char* const kDesignScript = R"JS(
       var from = s && s.rangeCount ? s.getRangeAt(0).commonAncestorContainer : null;
       if (from && from.nodeType === 3) from = from.parentNode;
       el = up(from, 'TABLE');
+    } else if (kind === 'BODY') {
+      el = document.body;
     } else if (kind === 'SELECTED') {
       el = startNode();
       if (el && (el.nodeName === 'BODY' || el.nodeName === 'HTML')) el = null;
@@ -172,10 +178,16 @@ const char* const kDesignScript = R"JS(
     var m = /^<\s*([a-zA-Z0-9]+)/.exec(tagText);
     if (!m) return false;
     var name = m[1].toUpperCase();
-    var t = document.createElement('template');
-    t.innerHTML = name === 'TD' || name === 'TH' ? '<table><tr>' + tagText + '</' + name + '></tr></table>'
-                                                : tagText + '</' + name.toLowerCase() + '>';
-    var model = t.content.querySelector(name.toLowerCase());
+    var model;
+    if (name === 'BODY') {
+      // A template drops a BODY start tag: a page of its own keeps its attributes.
+      model = new DOMParser().parseFromString('<html>' + tagText + '</html>', 'text/html').body;
+    } else {
+      var t = document.createElement('template');
+      t.innerHTML = name === 'TD' || name === 'TH' ? '<table><tr>' + tagText + '</' + name + '></tr></table>'
+                                                  : tagText + '</' + name.toLowerCase() + '>';
+      model = t.content.querySelector(name.toLowerCase());
+    }
     if (!model) return false;
     if (name !== el.nodeName && (name === 'TD' || name === 'TH') && (el.nodeName === 'TD' || el.nodeName === 'TH')) {
       var cell = document.createElement(name);
@@ -189,6 +201,11 @@ const char* const kDesignScript = R"JS(
     for (var i = 0; i < model.attributes.length; ++i) el.setAttribute(model.attributes[i].name, model.attributes[i].value);
     v.modified = true;
     return true;
+  };
+  // Whether the selection lies in an APPLET or OBJECT element (where a PARAM belongs).
+  v.inObject = function () {
+    var el = startNode();
+    return !!(up(el, 'APPLET') || up(el, 'OBJECT'));
   };
   v.cellState = function () {
     var el = startNode(), td = up(el, 'TD') || up(el, 'TH'), s = document.getSelection(), merge = false;
@@ -371,6 +388,12 @@ void TVisualView::EditSelectedElement(const QString& onlyTag, std::function<void
         RunScript(QString("vorlan.applyTag('%1')").arg(quoted), [done](const QVariant& applied) {
             if (done) done(applied.toBool());
         });
+    });
+}
+
+void TVisualView::SelectionInObject(std::function<void(bool)> done) {
+    RunScript("vorlan.inObject()", [done](const QVariant& v) {
+        if (done) done(v.toBool());
     });
 }
 

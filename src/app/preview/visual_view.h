@@ -40,6 +40,8 @@ public:
     // dialog of its tag; on OK the changed attributes go onto the element. `done` learns
     // whether they did.
     void EditTableTag(const QString& kind, std::function<void(bool)> done = {});
+    // Whether the selection lies inside an APPLET or OBJECT element.
+    void SelectionInObject(std::function<void(bool)> done);
     // The page as source and whether it changed since it was loaded or last read with
     // `clearModified`.
     void ReadSource(std::function<void(const AnsiString& source, bool modified)> done, bool clearModified = true);

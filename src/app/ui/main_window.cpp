@@ -180,6 +180,7 @@ void TMainFormx::InstallHandlers() {
     InstallHtmlHandlers();
     InstallWindowCommandHandlers();
     InstallToolbarListHandlers();
+    InstallDefinitionHandlers();
 }
 
 void TMainFormx::CreateMenusAndToolbars() {

@@ -10,6 +10,7 @@
 
 #include <QMainWindow>
 #include <QDialog>
+#include <QPoint>
 #include <QPointer>
 #include <QUrl>
 #include <QStringList>
@@ -20,6 +21,7 @@
 
 class QAction;
 class QKeyEvent;
+class QMouseEvent;
 class QDockWidget;
 class QLabel;
 class QMenu;
@@ -32,6 +34,7 @@ class TFileObject;
 class TTBTab;
 }
 namespace editor {
+class TCustomDCMemo;
 class TDCMemo;
 class TDcVorMemo;
 class TMultiEditor;
@@ -91,6 +94,16 @@ public:
     void OpenDroppedFiles(const QList<QUrl>& urls);
     // A click on the editor's gutter (a bookmark, or the bookmark menu with Ctrl).
     void MemoClickGutter(int line, bool ctrl);
+    // From the attribute at the caret to its definition: the function an event calls, the
+    // rule of a class or id (in the page, else in a style sheet it links, which opens).
+    void GoToAttributeDefinition();
+    // The to-do item of the caret line in its dialog.
+    void EditTodoItemAtCaret();
+    // An item of a panel's list dragged over (or dropped on) the editor at a viewport
+    // point: true when the list is a registered source; the caret moves there.
+    bool MemoPanelDrag(editor::TCustomDCMemo& memo, const QObject* source, QPoint point, bool drop);
+    // An editor line's style: the colours of its to-do item's priority (unchanged otherwise).
+    void MemoGetLineTextStyle(editor::TCustomDCMemo& memo, int line, int& style) const;
 
     // The tool window of that name when its panel exists; nullptr otherwise.
     QDockWidget* ToolWindow(const std::string& name) const;
@@ -159,6 +172,9 @@ private:
     void SaveViewFlags();
     void CreateEditorPopupMenu();
     void InstallEditorEvents();
+    // Alt+click jumps to a definition, Ctrl+click on a to-do line edits its item.
+    void DefinitionMouseUp(QMouseEvent& event);
+    void InstallDefinitionHandlers();
     void CreateToolWindows();
     // The check marks of the panel commands from the docks' visibility.
     void SyncPanelChecks();

@@ -128,6 +128,29 @@ private:
     std::function<void()> help_;
 };
 
+// Items dragged from the side panels' lists into the editor.
+class TPanelDropFilter : public QObject {
+public:
+    TPanelDropFilter(editor::TCustomDCMemo& memo, TMainFormx* window) : QObject(&memo), memo_(memo), window_(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const bool drop = event->type() == QEvent::Drop;
+        if (drop || event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+            auto* drag = static_cast<QDropEvent*>(event);
+            if (window_->MemoPanelDrag(memo_, drag->source(), drag->position().toPoint(), drop)) {
+                drag->acceptProposedAction();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    editor::TCustomDCMemo& memo_;
+    TMainFormx* window_;
+};
+
 // Entering the editor ends a waiting template chord.
 class TEditorEnterFilter : public QObject {
 public:
@@ -158,7 +181,12 @@ void TMainFormx::WireEditor(editor::TDcVorMemo& memo) {
         if (chordActive_) EndTemplateChord();
     }));
     // A click may follow a return from another program: look for outside changes.
-    memo.OnMouseUp = [](editor::TCustomDCMemo&, QMouseEvent&) { Docs().CheckExternalChanges(); };
+    memo.OnMouseUp = [this](editor::TCustomDCMemo&, QMouseEvent& event) {
+        DefinitionMouseUp(event);
+        Docs().CheckExternalChanges();
+    };
+    memo.viewport()->installEventFilter(new TPanelDropFilter(memo, this));
+    memo.Events.OnLineStyle = [this](editor::TCustomDCMemo& m, int line, int& style) { MemoGetLineTextStyle(m, line, style); };
     memo.Events.OnClickGutter = [this](editor::TCustomDCMemo&, int line, int, editor::TShiftState shift) {
         MemoClickGutter(line, shift.Has(editor::ssCtrl));
     };

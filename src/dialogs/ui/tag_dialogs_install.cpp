@@ -1,6 +1,9 @@
 #include "dialogs/ui/tag_dialogs_install.h"
 
+#include <functional>
+
 #include <QAction>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QToolButton>
@@ -38,6 +41,7 @@
 #include "editor/model/edit_step.h"
 #include "editor/model/linear_offsets.h"
 #include "editor/model/memo_source.h"
+#include "platform/ansi_text.h"
 #include "platform/clipboard.h"
 #include "platform/ui/modal_runner.h"
 
@@ -299,9 +303,23 @@ void InsertObject(bool activeX) {
 void InsertParam() {
     documents::TFileObject* doc = ActiveDoc();
     if (!doc || !MayInsertTag(*doc)) return;
-    TParamDlg dialog(gOwner);
-    if (platform::RunModal(dialog) != QDialog::Accepted) return;
-    documents::InsertWithWrapPattern(dialog.Core.Tag.GetEmptyTag(), "", dialog.Core.WrapPattern);
+    const auto open = [] {
+        TParamDlg dialog(gOwner);
+        if (platform::RunModal(dialog) != QDialog::Accepted) return;
+        documents::InsertWithWrapPattern(dialog.Core.Tag.GetEmptyTag(), "", dialog.Core.WrapPattern);
+    };
+    // In the visual view a parameter belongs only inside an APPLET or OBJECT element.
+    const bool asked = documents::CheckDesignViewObject([open](bool inside) {
+        if (inside) {
+            open();
+            return;
+        }
+        documents::ShowMessage(documents::TMessageKind::Warning,
+                               platform::QStringToAnsi(QCoreApplication::translate("TParamDlg", "Błąd!")),
+                               platform::QStringToAnsi(QCoreApplication::translate(
+                                   "TParamDlg", "Dla tego elementu nie można określać parametrów!")));
+    });
+    if (!asked) open();
 }
 
 void InsertMultimedia() {
@@ -316,11 +334,21 @@ bool AskYes(const AnsiString& question) {
     return documents::AskQuestion(documents::Txt("Uwaga!"), question, documents::kAskYesNo) == documents::mrYes;
 }
 
-// The page's BODY start tag (made when missing) edited in its dialog.
+// The page's BODY start tag (made when missing) edited in its dialog; in the visual view
+// the view's BODY element.
 void EditBody() {
     documents::TFileObject* doc = ActiveDoc();
     if (!doc || !app::ConfirmHtmlOnlyTool()) return;
+    if (documents::EditDesignViewTag("BODY", {})) return;
     if (documents::SelectBodyStartTag(AskYes)) documents::EditTagAtCursor();
+}
+
+// In the visual view a selected element of the tag opens in its own dialog; any other
+// element, and the source, get the command's new element.
+void ReEditOrInsert(const char* tag, const std::function<void()>& insert) {
+    documents::TFileObject* doc = ActiveDoc();
+    if (doc && doc->IsVisualMode() && documents::EditDesignViewTag(tag, insert)) return;
+    insert();
 }
 
 // A style sheet or icon of the user's choice linked in the page's head.
@@ -404,15 +432,15 @@ documents::TTagEditor EditorOf(bool empty) {
 void InstallTagDialogs(app::TMainFormx& window) {
     gOwner = &window;
     gWindow = &window;
-    window.SetCommand("MainMenu_Narzedzia_Grafika", InsertImage);
-    window.SetCommand("MainMenu_Narzedzia_Odnosnik", InsertLink);
+    window.SetCommand("MainMenu_Narzedzia_Grafika", [] { ReEditOrInsert("IMG", InsertImage); });
+    window.SetCommand("MainMenu_Narzedzia_Odnosnik", [] { ReEditOrInsert("A", InsertLink); });
     window.SetCommand("MMNU_Edycja_Znacznik", EditTag);
-    window.SetCommand("MainMenu_Wyswietl_Mapa", InsertMap);
+    window.SetCommand("MainMenu_Wyswietl_Mapa", [] { ReEditOrInsert("MAP", InsertMap); });
     window.SetCommand("MainMenu_Narzedzia_Lista", InsertList);
     window.SetCommand("MainMenu_Narzedzia_JS_skrypt", InsertScript);
-    window.SetCommand("MainMenu_Wyswietl_Embed", InsertEmbed);
+    window.SetCommand("MainMenu_Wyswietl_Embed", [] { ReEditOrInsert("EMBED", InsertEmbed); });
     window.SetCommand("MainMenu_Wyswietl_BgSound", InsertSound);
-    window.SetCommand("MainMenu_Narzedzia_Inne_Java", [] { InsertObject(false); });
+    window.SetCommand("MainMenu_Narzedzia_Inne_Java", [] { ReEditOrInsert("APPLET", [] { InsertObject(false); }); });
     window.SetCommand("MainMenu_Narzedzia_Inne_Activex", [] { InsertObject(true); });
     window.SetCommand("MMNU_Narzedzia_Inne_Object", [] { InsertObject(false); });
     window.SetCommand("MMNU_Narz_Java_Parametr", InsertParam);
@@ -420,14 +448,14 @@ void InstallTagDialogs(app::TMainFormx& window) {
     window.SetCommand("MMNU_Narz_Body", EditBody);
     window.SetCommand("MMNU_HTML_CSSIns", [] { LinkIntoHead(true); });
     window.SetCommand("MMNU_HTML_IconIns", [] { LinkIntoHead(false); });
-    window.SetCommand("MainMenu_Narzedzia_Formularze_Form", InsertForm);
-    window.SetCommand("MainMenu_Narzedzia_Formularze_FSelect", InsertSelect);
-    window.SetCommand("MainMenu_Narzedzia_Formularze_Ftext", InsertTextArea);
-    window.SetCommand("MainMenu_Narzedzia_Tabele_Tabela", InsertTable);
+    window.SetCommand("MainMenu_Narzedzia_Formularze_Form", [] { ReEditOrInsert("FORM", InsertForm); });
+    window.SetCommand("MainMenu_Narzedzia_Formularze_FSelect", [] { ReEditOrInsert("SELECT", InsertSelect); });
+    window.SetCommand("MainMenu_Narzedzia_Formularze_Ftext", [] { ReEditOrInsert("TEXTAREA", InsertTextArea); });
+    window.SetCommand("MainMenu_Narzedzia_Tabele_Tabela", [] { ReEditOrInsert("TABLE", InsertTable); });
     window.SetCommand("MainMenu_Narzedzia_Tabele_BSzybka", InsertQuickTable);
     window.SetCommand("MainMenu_Narzedzia_Tabele_Caption", InsertCaption);
     window.SetCommand("MainMenu_Narzedzia_Tabele_Komorka", InsertCell);
-    window.SetCommand("MainMenu_Narzedzia_Linia", InsertLine);
+    window.SetCommand("MainMenu_Narzedzia_Linia", [] { ReEditOrInsert("HR", InsertLine); });
     window.SetCommand("PopUpEdytor_Zaznaczony_Numerowana", [] { InsertListFromSelection(true); });
     window.SetCommand("PopUpEdytor_Zaznaczony_NieNumerowana", [] { InsertListFromSelection(false); });
     std::map<AnsiString, documents::TTagEditor> editors;

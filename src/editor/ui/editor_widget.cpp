@@ -417,6 +417,7 @@ void TCustomDCMemo::PaintTo(QPainter& painter, const QRect& clip) {
         in.OnGetLineNumber = [this](int, std::string& text, int& maxLen) { Events.OnGetLineNumber(*this, text, maxLen); };
     if (Events.OnCustomString)
         in.OnCustomString = [this](std::string& text, std::string& colors) { Events.OnCustomString(*this, text, colors); };
+    if (Events.OnLineStyle) in.OnLineStyle = [this](int line, int& style) { Events.OnLineStyle(*this, line, style); };
     if (Events.OnCustomDraw)
         in.OnCustomDraw = [this](QPainter& p, const QRect& r, int line, int column, const std::string& text,
                                  TDrawStates states, bool& handled) {

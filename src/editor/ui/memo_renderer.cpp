@@ -488,7 +488,8 @@ void TMemoRenderer::PaintRow(QPainter& p, int row, const QRect& textRect) {
     }
 
     // Line style: a marked line starts in that style's look.
-    const int lineMark = exists ? model.GetLineMark(seg.Line) : 0;
+    int lineMark = exists ? model.GetLineMark(seg.Line) : 0;
+    if (exists && in_.OnLineStyle) in_.OnLineStyle(seg.Line, lineMark);
     const bool lineStyled = lineMark != 0 && in_.Styles && lineMark < in_.Styles->Count();
     TRunLook rowLook = lineStyled ? StyleLook(lineMark) : defaultLook_;
     if (lineStyled) {

@@ -92,6 +92,8 @@ struct TMemoPaintInput {
     std::function<void(QPainter&, const QRect&, TDrawState, bool& ownerDraw)> OnDrawGutter;
     std::function<void(int line, std::string& text, int& maxLen)> OnGetLineNumber;
     std::function<void(std::string& text, std::string& colors)> OnCustomString;
+    // The style a whole line is drawn in, starting from its own mark (0: plain).
+    std::function<void(int line, int& style)> OnLineStyle;
     std::function<void(QPainter&, const QRect&, int linePos, int charPos, const std::string& text, TDrawStates states,
                        bool& handled)>
         OnCustomDraw;

@@ -28,6 +28,7 @@
 #include <filesystem>
 
 #include "app/project_and_folder.h"
+#include "app/ui/editor_drops.h"
 #include "app/ui/input_boxes.h"
 #include "app/ui/tool_windows.h"
 #include "documents/file_objects.h"
@@ -486,6 +487,10 @@ TMultiClip_Frame::TMultiClip_Frame(QWidget* parent) : QWidget(parent) {
     wordWrap->setChecked(wrap);
     connect(paste, &QAction::triggered, this, [this] { Paste(); });
     connect(LST_ClipsList, &QListWidget::itemDoubleClicked, this, [this] { Paste(); });
+    // An item dragged into the editor is pasted where it is dropped.
+    LST_ClipsList->setDragEnabled(true);
+    LST_ClipsList->setDragDropMode(QAbstractItemView::DragOnly);
+    app::SetEditorDropSource(LST_ClipsList, [this] { Paste(); });
     connect(copy, &QAction::triggered, this, [this] {
         const int index = SelectedIndex();
         if (index >= 0) QGuiApplication::clipboard()->setText(platform::AnsiToQString(MultiClip().GetClipText(index)));
