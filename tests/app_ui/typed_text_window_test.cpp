@@ -1,0 +1,157 @@
+// Text typed key by key into the editor of the window made with the program's plug-ins,
+// with the default settings: the typing aids complete what is typed but never change it.
+#include <filesystem>
+
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "app/start_up.h"
+#include "app/ui/code_insight_panel.h"
+#include "app/ui/main_window.h"
+#include "app/ui/message_boxes.h"
+#include "app/ui/program_start.h"
+#include "app/ui/tool_windows.h"
+#include "app/user_data_setup.h"
+#include "common/isolated_env.h"
+#include "documents/file_objects.h"
+#include "editor/model/linear_offsets.h"
+#include "editor/model/memo_source.h"
+#include "editor/ui/editor_widget.h"
+#include "foundation/global_options.h"
+#include "language/parsers.h"
+#include "language/tag_data_factory.h"
+#include "platform/ui/modal_runner.h"
+#include "program/program_plugins.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TypedTextWindow : public vorlan::test::IsolatedTest {
+protected:
+    void SetUp() override {
+        foundation::ResetGlobalOptionsToDefaults();
+        language::TParsers::InitDefaultExtensions();
+        app::InstallStartUpHooks();
+        app::InstallMessageBoxHooks();
+        app::PrepareUserDataFolder();
+        language::ResetTagDataFactory();
+        platform::SetModalRunner([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
+        plugins = app::program::MakeProgramPlugins();
+        window = app::CreateMainWindow(plugins);
+        window->resize(1000, 600);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    void TearDown() override {
+        CloseAll();
+        plugins.uninstall();
+        window.reset();
+        app::UnregisterAllPanels();
+        platform::SetModalRunner({});
+        language::ResetTagDataFactory();
+        foundation::ResetGlobalOptionsToDefaults();
+    }
+    static void CloseAll() {
+        auto& list = documents::FileObjects();
+        while (list.GetCount() > 0) list.RemoveDocument(list.GetCount() - 1);
+        list.SelectDocument(-1);
+    }
+    // Opens a file holding the text, the caret at its "|".
+    editor::TCustomMemoSource& Open(const std::string& marked, const std::string& name) {
+        CloseAll();
+        const size_t at = marked.find('|');
+        const fs::path file = env.Root() / name;
+        vorlan::test::WriteFileBytes(file, marked.substr(0, at) + marked.substr(at + 1));
+        EXPECT_TRUE(documents::FileObjects().OpenDocument(file.string(), true));
+        editor::TCustomMemoSource& model = *documents::FileObjects().GetDocument(0)->MemoSource;
+        int64_t caret = 0;
+        for (size_t i = 0; i < at; ++i)
+            if (!(marked[i] == '\r' && i + 1 < at && marked[i + 1] == '\n')) ++caret;
+        editor::SetSelStart(model, caret);
+        window->Editor()->setFocus();
+        QApplication::processEvents();
+        return model;
+    }
+    // The text with "|" at the caret.
+    static std::string Marked(editor::TCustomMemoSource& model) {
+        std::string text = model.Lines().GetTextStr();
+        text.insert(static_cast<size_t>(editor::GetSelStartCRLF(model)), "|");
+        return text;
+    }
+    // Types the text key by key; "\n" is the Return key.
+    void Type(const std::string& keys) {
+        for (const char c : keys) {
+            if (c == '\n') QTest::keyClick(window->Editor(), Qt::Key_Return);
+            else QTest::keyClicks(window->Editor(), QString(QChar(c)));
+            QApplication::processEvents();
+        }
+    }
+
+    app::ProgramPlugins plugins;
+    std::unique_ptr<app::TMainFormx> window;
+};
+
+// Well-formed fragments typed key by key are written as typed; the completions stand after
+// the caret until the user types them.
+TEST_F(TypedTextWindow, FragmentsTypedKeyByKeyAreWrittenAsTyped) {
+    struct Case {
+        const char* file;
+        std::string keys;
+    };
+    const std::vector<Case> cases = {
+        {"a.html", "<p class=\"x\">"},
+        {"a.html", "<p class=\"x\">text</p>"},
+        {"a.html", "<div id=\"a\">x</div>"},
+        {"a.html", "<a href=\"b.html\" title='t'>link</a> after"},
+        {"a.html", "<div class=\"a\"><p>one</p><p>two</p></div>"},
+        {"a.html", "<ul><li>a</li><li>b</li></ul>"},
+        {"a.html", "<img src=\"a.png\" alt=\"\">"},
+        {"a.html", "<p>a < b and c > d</p>"},
+        {"a.html", "<!DOCTYPE html>"},
+        {"a.html", "<!-- a note -->"},
+        {"a.html", "<input type=\"text\" value=\"(a)\" disabled>"},
+        {"a.html", "<p title=\"a>b\">x</p>"},
+        {"a.php", "<?php echo f(\"a\", [1, 2]); ?>"},
+        {"a.css", "p { color: red; }"},
+        {"a.js", "f(\"a\", [1, 2], {b: 'c'});"},
+    };
+    for (const Case& c : cases) {
+        editor::TCustomMemoSource& model = Open("|", c.file);
+        Type(c.keys);
+        const std::string text = model.Lines().GetTextStr();
+        EXPECT_EQ(text.substr(0, c.keys.size()), c.keys) << c.keys;
+        // What stands after the caret is only what the user did not type yet.
+        EXPECT_EQ(static_cast<size_t>(editor::GetSelStartCRLF(model)), c.keys.size()) << c.keys << " -> " << Marked(model);
+    }
+    // Whole fragments: nothing is left after them either.
+    for (const Case& c : cases) {
+        if (c.keys == "<p class=\"x\">") continue;
+        editor::TCustomMemoSource& model = Open("|", c.file);
+        Type(c.keys);
+        EXPECT_EQ(Marked(model), c.keys + "|") << c.keys;
+    }
+}
+
+// A start tag is completed when its ">" is typed, after its attributes.
+TEST_F(TypedTextWindow, StartTagCompletedByItsClosingBracket) {
+    editor::TCustomMemoSource& model = Open("|", "a.html");
+    Type("<p class=\"x\"");
+    EXPECT_EQ(Marked(model), "<p class=\"x\"|");
+    Type(">");
+    EXPECT_EQ(Marked(model), "<p class=\"x\">|</p>");
+}
+
+// A block typed in a style sheet: the brace written for "{" is overtyped by the typed one and
+// the block is indented.
+TEST_F(TypedTextWindow, CssBlockTypedOnSeveralLines) {
+    editor::TCustomMemoSource& model = Open("|", "a.css");
+    Type(".b {\nmargin: 0;\n}");
+    EXPECT_EQ(Marked(model), ".b {\r\n    margin: 0;\r\n}|");
+}
+
+} // namespace
