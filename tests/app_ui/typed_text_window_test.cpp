@@ -155,3 +155,33 @@ TEST_F(TypedTextWindow, CssBlockTypedOnSeveralLines) {
 }
 
 } // namespace
+
+namespace {
+
+// A class chosen from the value list with Return: the value is written, nothing else, and
+// the list stays closed.
+TEST_F(TypedTextWindow, ReturnAcceptsTheChosenClassAndNothingElse) {
+    editor::TCustomMemoSource& model =
+        Open("<style>.container { color: red; }</style>\r\n<p class=\"conta|\">x</p>", "a.html");
+    app::TCodeInsightPanel* panel = window->CodeInsightPanel();
+    // The list the pause in typing opens, the focus still in the editor.
+    window->ShowCodeInsight();
+    ASSERT_TRUE(window->CodeInsightShown());
+    ASSERT_NE(panel->LST_CodeI->currentItem(), nullptr);
+    ASSERT_EQ(panel->LST_CodeI->currentItem()->text().toStdString(), "container");
+    QTest::keyClick(window->Editor(), Qt::Key_Return);
+    QTest::qWait(50);
+    QApplication::processEvents();
+    EXPECT_EQ(Marked(model), "<style>.container { color: red; }</style>\r\n<p class=\"container|\">x</p>");
+    // Chosen inside the list the same way.
+    editor::TCustomMemoSource& again =
+        Open("<style>.container { color: red; }</style>\r\n<p class=\"conta|\">x</p>", "b.html");
+    window->Action("MMNU_CodeInsight")->trigger();
+    ASSERT_TRUE(window->CodeInsightShown());
+    QTest::keyClick(panel->LST_CodeI, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(Marked(again), "<style>.container { color: red; }</style>\r\n<p class=\"container|\">x</p>");
+    EXPECT_FALSE(window->CodeInsightShown());
+}
+
+} // namespace

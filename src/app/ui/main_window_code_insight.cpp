@@ -425,6 +425,12 @@ bool TMainFormx::CodeInsightKey(QKeyEvent& key) {
         PNL_CodeI->LST_CodeI->setFocus();
         return true;
     }
+    // Return over the open list takes its chosen entry, and nothing else.
+    if ((k == Qt::Key_Return || k == Qt::Key_Enter) && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+        PNL_CodeI->CurrentIndex() >= 0) {
+        InsertCodeInsightItem();
+        return true;
+    }
     const bool ctrl = key.modifiers() & Qt::ControlModifier;
     if (!modifier && !(ctrl && (k == Qt::Key_Backspace || k == Qt::Key_Delete))) HideCodeInsight();
     return false;
