@@ -88,6 +88,17 @@ ENGLISH = {
         ("Dostosuj paski, menu i skróty", "Customise toolbars, menus and shortcuts"),
         ("Dostosuj edytor, schematy i pisownię", "Customise the editor, schemes and spelling"),
         ("Tryb pracy głównego okna", "Main window working mode"),
+        ("Zwiń/rozwiń blok pod kursorem", "Fold or unfold the block at the caret"),
+        ("Zwiń wszystkie bloki", "Fold all blocks"), ("Rozwiń wszystkie bloki", "Unfold all blocks"),
+        ("Znacznik listy nienumerowanej <UL>", "Unordered list tag <UL>"),
+        ("Spróbuj poprawić bezwzględne na względne", "Try to turn absolute links into relative ones"),
+        # The tool windows.
+        ("Moje projekty", "My projects"), ("Inspektor znaczników", "Tag inspector"), ("Inspektor CSS", "CSS inspector"),
+        ("Szablony", "Templates"), ("Moje serwery", "My servers"), ("Narzędzia MySQL", "MySQL tools"),
+        ("Nawigator", "Navigator"), ("Języki programowania", "Programming languages"),
+        ("Raporty działania programu", "Program reports"),
+        ("Zadania do wykonania w projekcie", "Project to-do list"), ("Edytorek Unicode", "Unicode editor"),
+        ("Wieloschowek", "Multi-clipboard"), ("Paleta kolorów", "Colour palette"), ("Podgląd", "Preview"),
     ],
     # The explorer panel ("Moje projekty") and its messages.
     "TExplorer_Frame": [

@@ -531,6 +531,82 @@
         <source>Tryb pracy głównego okna</source>
         <translation>Main window working mode</translation>
     </message>
+    <message>
+        <source>Zwiń/rozwiń blok pod kursorem</source>
+        <translation>Fold or unfold the block at the caret</translation>
+    </message>
+    <message>
+        <source>Zwiń wszystkie bloki</source>
+        <translation>Fold all blocks</translation>
+    </message>
+    <message>
+        <source>Rozwiń wszystkie bloki</source>
+        <translation>Unfold all blocks</translation>
+    </message>
+    <message>
+        <source>Znacznik listy nienumerowanej &lt;UL&gt;</source>
+        <translation>Unordered list tag &lt;UL&gt;</translation>
+    </message>
+    <message>
+        <source>Spróbuj poprawić bezwzględne na względne</source>
+        <translation>Try to turn absolute links into relative ones</translation>
+    </message>
+    <message>
+        <source>Moje projekty</source>
+        <translation>My projects</translation>
+    </message>
+    <message>
+        <source>Inspektor znaczników</source>
+        <translation>Tag inspector</translation>
+    </message>
+    <message>
+        <source>Inspektor CSS</source>
+        <translation>CSS inspector</translation>
+    </message>
+    <message>
+        <source>Szablony</source>
+        <translation>Templates</translation>
+    </message>
+    <message>
+        <source>Moje serwery</source>
+        <translation>My servers</translation>
+    </message>
+    <message>
+        <source>Narzędzia MySQL</source>
+        <translation>MySQL tools</translation>
+    </message>
+    <message>
+        <source>Nawigator</source>
+        <translation>Navigator</translation>
+    </message>
+    <message>
+        <source>Języki programowania</source>
+        <translation>Programming languages</translation>
+    </message>
+    <message>
+        <source>Raporty działania programu</source>
+        <translation>Program reports</translation>
+    </message>
+    <message>
+        <source>Zadania do wykonania w projekcie</source>
+        <translation>Project to-do list</translation>
+    </message>
+    <message>
+        <source>Edytorek Unicode</source>
+        <translation>Unicode editor</translation>
+    </message>
+    <message>
+        <source>Wieloschowek</source>
+        <translation>Multi-clipboard</translation>
+    </message>
+    <message>
+        <source>Paleta kolorów</source>
+        <translation>Colour palette</translation>
+    </message>
+    <message>
+        <source>Podgląd</source>
+        <translation>Preview</translation>
+    </message>
 </context>
 <context>
     <name>TExplorer_Frame</name>

@@ -185,3 +185,72 @@ TEST_F(TypedTextWindow, ReturnAcceptsTheChosenClassAndNothingElse) {
 }
 
 } // namespace
+
+namespace {
+
+// A character reference typed out in a UTF-8 page is saved as typed, the character itself
+// as its bytes.
+TEST_F(TypedTextWindow, TypedReferenceIsSavedAsTyped) {
+    const std::string head = "<html><head><meta charset=\"utf-8\"></head><body>\r\n<p>";
+    editor::TCustomMemoSource& model = Open(head + "|</p>\r\n</body></html>", "u.html");
+    Type("&#128512;&#128512; x &#20013;");
+    // Text typed right at a typed reference, and a line broken there, leave it as it is.
+    QTest::keyClick(window->Editor(), Qt::Key_Home);
+    for (int i = 0; i < 3; ++i) QTest::keyClick(window->Editor(), Qt::Key_Right);
+    Type("z\n");
+    ASSERT_TRUE(documents::FileObjects().SaveDocument(0));
+    EXPECT_EQ(vorlan::test::ReadFileBytes(env.Root() / "u.html"),
+              head + "z\r\n&#128512;&#128512; x &#20013;</p>\r\n</body></html>");
+    (void)model;
+}
+
+} // namespace
+
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+// Alt and a menu's letter opens that menu while the editor has the focus.
+TEST_F(TypedTextWindow, MenuLettersOpenTheirMenusFromTheEditor) {
+    editor::TCustomMemoSource& model = Open("<p>|</p>", "a.html");
+    for (const auto& [key, menu] : {std::pair{Qt::Key_P, "MainMenu_PLIK"}, std::pair{Qt::Key_E, "MainMenu_Edycja"}}) {
+        window->Editor()->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(window->Editor(), key, Qt::AltModifier);
+        QApplication::processEvents();
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr) << menu;
+        EXPECT_EQ(popup->objectName().toStdString(), menu);
+        popup->close();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(Marked(model), "<p>|</p>");
+}
+
+} // namespace
+
+#include <QDockWidget>
+#include <QScreen>
+
+namespace {
+
+// Panels opened one after another, then the preview: the window stays within the screen.
+TEST_F(TypedTextWindow, PanelsNeverGrowTheWindowPastTheScreen) {
+    Open("<p>|</p>", "a.html");
+    const QSize room = window->screen()->availableGeometry().size();
+    window->resize(room.width() - 40, room.height() - 60);
+    QApplication::processEvents();
+    for (const char* command : {"MMNU_View_UnicodeEditorek", "ACT_MultiClipB", "ACT_Palette", "MMNU_View_Bottom",
+                                "MainMenu_Plik_Projects_ToDo", "MMNU_View_MiniPreview"}) {
+        QAction* action = window->Action(command);
+        ASSERT_NE(action, nullptr) << command;
+        if (!action->isChecked()) action->trigger();
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_LE(window->frameGeometry().width(), room.width()) << command;
+        EXPECT_LE(window->frameGeometry().height(), room.height()) << command;
+    }
+}
+
+} // namespace
