@@ -254,3 +254,42 @@ TEST_F(TypedTextWindow, PanelsNeverGrowTheWindowPastTheScreen) {
 }
 
 } // namespace
+
+#include <QFileSystemModel>
+#include <QTreeView>
+
+#include "app/project_and_folder.h"
+#include "app/ui/explorer_panel.h"
+#include "projects/active_project.h"
+#include "projects/project_store.h"
+
+namespace {
+
+// "Moje projekty" starts its tree at the home folder, and a project made active takes the
+// panel to the project's folder, its tree starting there.
+TEST_F(TypedTextWindow, ExplorerFollowsTheActiveProject) {
+    const fs::path site = env.Root() / "site";
+    fs::create_directories(site / "css");
+    vorlan::test::WriteFileBytes(site / "index.html", "<p>i</p>");
+    window->Action("MMNU_Show_MyDocuments2")->trigger();
+    QApplication::processEvents();
+    auto* frame = static_cast<app::TExplorer_Frame*>(window->findChild<QWidget*>("TExplorer_Frame"));
+    ASSERT_NE(frame, nullptr);
+    QTreeView* tree = frame->ShellDirFilesTree;
+    ASSERT_NE(tree, nullptr);
+    QFileSystemModel* model = frame->TreeModel;
+    EXPECT_NE(model->filePath(tree->rootIndex()), QString()) << "the tree shows the whole file system";
+
+    projects::TProject project;
+    project.Name = "Przyklady";
+    project.RootDir = site.string() + "/";
+    ASSERT_TRUE(projects::ProjectList().AddProject(project));
+    projects::ActivateProject("Przyklady");
+    QApplication::processEvents();
+    EXPECT_EQ(frame->CurrentFolder(), site.string() + "/");
+    EXPECT_EQ(model->filePath(tree->rootIndex()).toStdString(), site.string());
+    projects::ActivateProject("");
+    projects::ProjectList().ActiveName.clear();
+}
+
+} // namespace
