@@ -105,6 +105,17 @@ ENGLISH = {
          "The file queue is running.\r\n\r\nAre you sure you want to close the program?"),
         ("Pomoc on-line jest niedostępna", "Online help is unavailable"),
         ("Podgląd raportu kompilatora", "Compiler report preview"),
+        ("Zwiń/rozwiń blok pod kursorem", "Fold or unfold the block at the caret"),
+        ("Zwiń wszystkie bloki", "Fold all blocks"), ("Rozwiń wszystkie bloki", "Unfold all blocks"),
+        ("Znacznik listy nienumerowanej <UL>", "Unordered list tag <UL>"),
+        ("Spróbuj poprawić bezwzględne na względne", "Try to turn absolute links into relative ones"),
+        # The tool windows.
+        ("Moje projekty", "My projects"), ("Inspektor znaczników", "Tag inspector"), ("Inspektor CSS", "CSS inspector"),
+        ("Szablony", "Templates"), ("Moje serwery", "My servers"), ("Narzędzia MySQL", "MySQL tools"),
+        ("Nawigator", "Navigator"), ("Języki programowania", "Programming languages"),
+        ("Raporty działania programu", "Program reports"),
+        ("Zadania do wykonania w projekcie", "Project to-do list"), ("Edytorek Unicode", "Unicode editor"),
+        ("Wieloschowek", "Multi-clipboard"), ("Paleta kolorów", "Colour palette"), ("Podgląd", "Preview"),
     ],
     # The explorer panel ("Moje projekty") and its messages.
     "TExplorer_Frame": [

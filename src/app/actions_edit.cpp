@@ -77,7 +77,7 @@ const std::vector<TActionDef>& EditActionDefs() {
         {"ACT_CorrectLocalLinksLowercase", "Edit", "Odsyłacze lokalne na małe litery", "Odsyłacze lokalne na małe litery", "", "", "", 1, false},
         {"ACT_CorrectLocalLinksUppercase", "Edit", "Odsyłacze lokalne na wielkie litery", "Odsyłacze lokalne na wielkie litery", "", "", "", 2, false},
         {"ACT_CorrectLocalLinksFileNames", "Edit", "Spróbuj poprawić wielkość liter na jak w ścieżce", "Spróbuj poprawić wielkość liter na jak w ścieżce", "", "", "", 3, false},
-        {"ACT_CorrectLocalLinksRelative", "Edit", "Spróbuj poprawić bezwględne na względne", "Spróbuj poprawić bezwględne na względne", "", "", "", 4, false},
+        {"ACT_CorrectLocalLinksRelative", "Edit", "Spróbuj poprawić bezwzględne na względne", "Spróbuj poprawić bezwzględne na względne", "", "", "", 4, false},
         {"MainMenu_Data", "Edit", "Godzina/Data", "Wstaw godzinę lub datę", "", "", "", 0, false},
         {"ACT_DocsOrderchanger", "Edit", "Zmień kolejność dokumentów", "Zmień kolejność dokumentów", "", "", "", 0, false},
     };

@@ -59,7 +59,7 @@ const std::vector<TActionDef>& HtmlActionDefs() {
         {"MainMenu_HTML_Justify_SPAN", "HTML", "Znacznik <SPAN> z wyjustowaniem do obu stron", "Fragment wyjustowany do obu stron", "", "", "format-justify-fill", 0, false},
         // Lists.
         {"MMNU_HTML_Listy_OL", "HTML", "Znacznik listy numerowanej <OL>", "Lista numerowana", "", "", "", 0, false},
-        {"MMNU_HTML_Listy_UL", "HTML", "Znacznik listu nienumerowanej <UL>", "Lista nienumerowana", "", "", "", 0, false},
+        {"MMNU_HTML_Listy_UL", "HTML", "Znacznik listy nienumerowanej <UL>", "Lista nienumerowana", "", "", "", 0, false},
         {"MainMenu_HTML_Listy_LI", "HTML", "Znacznik elementu listy <LI>", "Element listy", "", "", "", 0, false},
         {"MMNU_HTML_Listy_DL", "HTML", "Znacznik listy definicyjnej <DL>", "Lista definicyjna", "", "", "", 0, false},
         {"ACT_MainMenu_HTML_Listy_DT", "HTML", "Znacznik pojęcia <DT>", "Pojęcie listy definicyjnej", "", "", "", 0, false},

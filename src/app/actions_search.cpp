@@ -58,9 +58,9 @@ const std::vector<TActionDef>& SearchActionDefs() {
         {"ACT_Navigate_GoToCorresponding2Bracket", "Navigate", "Przejdź do odpowiadającego nawiasu", "Przejdź do odpowiadającego nawiasu", "", "", "", 0, false},
         {"ACT_Navigate_MarkCurrentBracketBlock", "Navigate", "Zaznacz tekst pomiędzy nawiasami", "Zaznacz tekst pomiędzy nawiasami", "Ctrl+Shift+Alt+9", "", "", 0, false},
         {"ACT_Navigate_MarkCurrentBracketBlockWithoutBrackets", "Navigate", "Zaznacz tekst pomiędzy nawiasami (bez nawiasów)", "Zaznacz tekst pomiędzy nawiasami (bez nawiasów)", "Ctrl+Alt+9", "", "", 0, false},
-        {"ACT_Fold_ToggleAtCursor", "Navigate", "Zwin/rozwin blok pod kursorem", "Zwin/rozwin blok pod kursorem", "Ctrl+Shift+[", "", "", 0, false},
-        {"ACT_Fold_CollapseAll", "Navigate", "Zwin wszystkie bloki", "Zwin wszystkie bloki", "Ctrl+Shift+]", "", "", 0, false},
-        {"ACT_Fold_ExpandAll", "Navigate", "Rozwin wszystkie bloki", "Rozwin wszystkie bloki", "Ctrl+Alt+0", "", "", 0, false},
+        {"ACT_Fold_ToggleAtCursor", "Navigate", "Zwiń/rozwiń blok pod kursorem", "Zwiń/rozwiń blok pod kursorem", "Ctrl+Shift+[", "", "", 0, false},
+        {"ACT_Fold_CollapseAll", "Navigate", "Zwiń wszystkie bloki", "Zwiń wszystkie bloki", "Ctrl+Shift+]", "", "", 0, false},
+        {"ACT_Fold_ExpandAll", "Navigate", "Rozwiń wszystkie bloki", "Rozwiń wszystkie bloki", "Ctrl+Alt+0", "", "", 0, false},
         {"ACT_Goto_ClassNameDef", "Navigate", "Przejdź do definicji klasy pod kursorem", "Przejdź do definicji klasy pod kursorem", "Ctrl+Shift+E", "", "", 0, false},
     };
     return list;

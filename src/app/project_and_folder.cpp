@@ -31,6 +31,11 @@ AnsiString WithSlash(AnsiString folder) {
 
 AnsiString Call(const std::function<AnsiString()>& f) { return f ? f() : AnsiString(); }
 
+std::function<void(const AnsiString&)>& Listener() {
+    static std::function<void(const AnsiString&)> listener;
+    return listener;
+}
+
 } // namespace
 
 void SetProjectHooks(TProjectHooks hooks) { Hooks() = std::move(hooks); }
@@ -38,6 +43,8 @@ void SetProjectHooks(TProjectHooks hooks) { Hooks() = std::move(hooks); }
 AnsiString BrowserFolder() { return Folder(); }
 
 AnsiString ActiveProjectName() { return Call(Hooks().activeProjectName); }
+
+AnsiString ActiveProjectRoot() { return Call(Hooks().activeProjectName).empty() ? AnsiString() : Call(Hooks().activeProjectRoot); }
 
 void SyncFileBrowserToPath(const AnsiString& path) {
     if (documents::FileObjects().BatchOpening) return;
@@ -49,6 +56,11 @@ void SyncFileBrowserToPath(const AnsiString& path) {
     const AnsiString root = WithSlash(Call(Hooks().activeProjectRoot));
     if (!Call(Hooks().activeProjectName).empty() && !root.empty() && folder.compare(0, root.size(), root) != 0) return;
     Folder() = folder;
+    if (Listener()) Listener()(folder);
+}
+
+void SetBrowserFolderListener(std::function<void(const AnsiString& folder)> listener) {
+    Listener() = std::move(listener);
 }
 
 void RestoreProjectAndFolder() {

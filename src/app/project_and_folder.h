@@ -28,8 +28,9 @@ void SetProjectHooks(TProjectHooks hooks);
 
 // The file browser's folder (with a trailing "/"; empty before it was set).
 AnsiString BrowserFolder();
-// The active project's name (empty when none).
+// The active project's name and root folder (empty when none).
 AnsiString ActiveProjectName();
+AnsiString ActiveProjectRoot();
 
 // Activates the project of the last session (Main/CurrentProject, read once and deleted,
 // else Main/CurrentProject6) and moves the browser by Main/Startup_Folder: 0 to
@@ -41,6 +42,10 @@ void RestoreProjectAndFolder();
 // Nothing while documents are opened in a batch; remote paths are left to the remote
 // panel.
 void SyncFileBrowserToPath(const AnsiString& path);
+
+// Told when the browser's folder moves (the file browser panel shows the folder); none
+// to stop.
+void SetBrowserFolderListener(std::function<void(const AnsiString& folder)> listener);
 
 // From now on the browser follows the current document when the document list changes
 // (Main/Change_directory_on_file_open).

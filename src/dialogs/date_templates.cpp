@@ -20,7 +20,7 @@ constexpr char kMonthMark = '\x01';
 
 const char* const kDefaults[] = {
     "dd\"-\"mm\"-\"yyyy", "dd\"-\"mm\"-\"yy", "yyyy\"-\"mm\"-\"dd", "yy\"-\"mm\"-\"dd", "d \"mmmm\" yyyy",
-    "hh\":\"nn\":\"ss",    "hh\":\"nn",        "hampm\":\"nn",       "d\".\" \"mmmm\" yyyy, hh\":\"nn\":\"ss",
+    "hh\":\"nn\":\"ss",    "hh\":\"nn",        "h\":\"nn ampm",      "d\".\" \"mmmm\" yyyy, hh\":\"nn\":\"ss",
     "dd\"/\"mm\"/\"yyyy", "dd\"/\"mm\"/\"yy", "yyyy\"/\"mm\"/\"dd", "yy\"/\"mm\"/\"dd", "unixtimestamp"};
 
 const char* const kMonthsGenitive[] = {"stycznia", "lutego", "marca", "kwietnia", "maja", "czerwca",

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "editor/model/linear_offsets.h"
+#include "editor/model/sticky_positions.h"
 #include "foundation/files.h"
 #include "foundation/global_options.h"
 #include "foundation/settings_store.h"
@@ -108,7 +109,10 @@ TFileObject::TFileObject() : MemoSource(std::make_unique<editor::TMemoSource>())
         editor::TPosition position;
         position.Line = line;
         position.Column = column;
-        literals_.push_back({model.CopyPosition(position), stored.substr(static_cast<size_t>(at), static_cast<size_t>(length))});
+        editor::TPosition* tracked = model.CopyPosition(position);
+        AnsiString text = stored.substr(static_cast<size_t>(at), static_cast<size_t>(length));
+        editor::MakePositionSticky(tracked, text);
+        literals_.push_back({tracked, std::move(text)});
     };
     MemoSource->LiteralReferenceHook = [this](const editor::TCustomMemoSource& model, int line, int column) {
         for (const TLiteralReference& literal : literals_) {
@@ -532,7 +536,9 @@ void TFileObject::RecordLiteralReferences(std::string_view bytes, TEncodingCode 
         editor::TPosition at;
         at.Line = line;
         at.Column = MemoSource->StoredToDisplayColumn(lineText, stored);
-        literals_.push_back({MemoSource->CopyPosition(at), text});
+        editor::TPosition* tracked = MemoSource->CopyPosition(at);
+        editor::MakePositionSticky(tracked, text);
+        literals_.push_back({tracked, text});
     }
 }
 

@@ -663,11 +663,15 @@ TSearchResult TSearchEngine::ReplaceAll(const TFindOptions& options, bool ask, i
             if (answer == TAnswer::Cancel) break;
             if (answer == TAnswer::No) continue;
             group();
+            // The editor may write the text differently (a tab as blanks): the next search
+            // starts after what was really written.
+            const int64_t before = TextLength(model_);
             editor::ReplaceSelText(model_, replacement);
+            const int64_t written = std::max<int64_t>(0, TextLength(model_) - before + length);
             editor::SetSelStart(model_, position - 1);
-            editor::SetSelLength(model_, static_cast<int64_t>(replacement.size()));
+            editor::SetSelLength(model_, written);
             if (o.Scope == TSearchScope::Selection)
-                scope_.End += static_cast<int>(replacement.size()) - length;
+                scope_.End += static_cast<int>(written) - length;
             ++count;
         }
     }

@@ -1,6 +1,7 @@
 // Tag letter-case change and markup scanners.
 #include "documents/tag_case.h"
 
+#include <cctype>
 #include <vector>
 
 #include "foundation/str_search.h"
@@ -144,6 +145,13 @@ void ChangeTagCase(bool upper, AnsiString& text)
             const size_t stop = end == AnsiString::npos ? text.size() : end + std::string_view(closer).size();
             out.append(text, open, stop - open);
             pos = stop;
+            continue;
+        }
+        // A "<" not followed by a name ("a <\t%d> b") is text, never a tag to rewrite.
+        const unsigned char next = open + 1 < text.size() ? static_cast<unsigned char>(text[open + 1]) : ' ';
+        if (!(std::isalpha(next) || next == '/' || next == '!' || next >= 0x80)) {
+            out += '<';
+            pos = open + 1;
             continue;
         }
         const bool closesRaw = StartsWithIgnoringCase(rest, 0, "</script") || StartsWithIgnoringCase(rest, 0, "</style");

@@ -56,6 +56,103 @@ std::string TextBeforeCaret(editor::TCustomMemoSource& model, int lines) {
     return text;
 }
 
+// The plain text (one CR per line break) from offset `from` up to `to`.
+std::string PlainSlice(const editor::TCustomMemoSource& model, int64_t from, int64_t to) {
+    std::string out;
+    const int count = model.GetLineCount();
+    if (from < 0 || to <= from || count == 0) return out;
+    int line = editor::OffsetToPoint(model, from).Y;
+    if (line >= count) return out;
+    int64_t lineStart = editor::GetLinearOffset(model, {0, line});
+    for (; line < count && lineStart < to; ++line) {
+        const std::string& text = model.LineStore().RawRef(line);
+        const int64_t size = static_cast<int64_t>(text.size());
+        const int64_t a = std::max(from, lineStart), b = std::min(to, lineStart + size);
+        if (b > a) out.append(text, static_cast<size_t>(a - lineStart), static_cast<size_t>(b - a));
+        const int64_t lineBreak = lineStart + size;
+        if (line + 1 < count && lineBreak >= from && lineBreak < to) out += '\r';
+        lineStart = lineBreak + 1;
+    }
+    return out;
+}
+
+// Whether `content` closes all it opens of a construct and nothing more (letter case
+// ignored); a construct whose opening and closing are alike must not occur at all.
+bool Balanced(const std::string& content, const AnsiString& open, const AnsiString& close) {
+    if (close.empty()) return true;
+    const AnsiString text = language::LowerText(content);
+    if (open.empty() || open == close) return text.find(close) == npos;
+    int depth = 0;
+    for (size_t i = 0; i < text.size();) {
+        if (text.compare(i, close.size(), close) == 0) {
+            if (--depth < 0) return false;
+            i += close.size();
+        } else if (text.compare(i, open.size(), open) == 0) {
+            // "<p" opens a P, not a PRE.
+            const size_t after = i + open.size();
+            const char next = after < text.size() ? text[after] : ' ';
+            if (open[0] != '<' || !(std::isalnum(static_cast<unsigned char>(next)) || next == ':' || next == '-' || next == '_' || next == '.'))
+                ++depth;
+            i = after;
+        } else {
+            ++i;
+        }
+    }
+    return depth == 0;
+}
+
+bool NameStartChar(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
+bool NameChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == ':' || c == '-' || c == '_' || c == '.';
+}
+bool Blank(char c) { return c == ' ' || c == '\t'; }
+
+enum class TPendingTag { Tag, InValue, None };
+
+// The start tag typed before the caret on its line: "<", a name, a blank and attributes.
+// `nameEnd` is the index after the name. InValue: the caret stands in a quoted value.
+TPendingTag PendingStartTag(const std::string& before, AnsiString& name, size_t& nameEnd) {
+    const size_t n = before.size();
+    for (size_t lt = before.rfind('<'); lt != npos; lt = lt == 0 ? npos : before.rfind('<', lt - 1)) {
+        size_t k = lt + 1;
+        if (k >= n || !NameStartChar(before[k])) continue;
+        while (k < n && NameChar(before[k])) ++k;
+        if (k >= n || !Blank(before[k])) continue;
+        const size_t end = k;
+        bool valid = true;
+        while (valid) {
+            while (k < n && Blank(before[k])) ++k;
+            if (k == n) break;
+            if (!(NameStartChar(before[k]) || before[k] == ':' || before[k] == '@')) {
+                valid = false;
+                break;
+            }
+            while (k < n && (NameChar(before[k]) || before[k] == '@')) ++k;
+            while (k < n && Blank(before[k])) ++k;
+            if (k < n && before[k] == '=') {
+                ++k;
+                while (k < n && Blank(before[k])) ++k;
+                if (k == n) {
+                    valid = false;
+                } else if (before[k] == '"' || before[k] == '\'') {
+                    const size_t close = before.find(before[k], k + 1);
+                    if (close == npos) return TPendingTag::InValue;
+                    k = close + 1;
+                    if (k < n && !Blank(before[k])) valid = false;
+                } else {
+                    while (k < n && !Blank(before[k]) && std::string_view("\"'=<>`").find(before[k]) == std::string_view::npos) ++k;
+                    if (k < n && !Blank(before[k])) valid = false;
+                }
+            }
+        }
+        if (!valid) continue;
+        name = before.substr(lt + 1, end - lt - 1);
+        nameEnd = end;
+        return TPendingTag::Tag;
+    }
+    return TPendingTag::None;
+}
+
 bool IsScriptOrStyle(uint8_t context) {
     return context == kCursorCssFile || context == kCursorStyle || context == kCursorJavaScript ||
            context == kCursorVbScript || context == kCursorPhp || context == kCursorPerl ||
@@ -120,8 +217,123 @@ bool CaretInCommentOrString(editor::TCustomMemoSource& model, uint8_t context) {
 void TTypingAssistant::Reset() {
     Buffer.clear();
     Tracking = false;
+    NameEnded = false;
     Window.clear();
     pairs_.clear();
+    closers_.clear();
+}
+
+void TTypingAssistant::RememberCloser(const TTypingPlace& place, int64_t start, const AnsiString& close,
+                                      const AnsiString& openToken, const AnsiString& closeToken, bool endTag) {
+    editor::TCustomMemoSource& model = *place.Model;
+    const int64_t caret = editor::GetSelStart(model);
+    const AnsiString plainClose = language::ReplaceAll(close, "\r\n", "\r");
+    if (close.empty() || start < 0 || start >= caret || PlainSlice(model, caret, caret + static_cast<int64_t>(plainClose.size())) != plainClose)
+        return;
+    std::erase_if(closers_, [&](const TCloser& c) { return c.Model != place.Model; });
+    closers_.push_back({place.Model, start, PlainSlice(model, start, caret), plainClose, language::LowerText(openToken),
+                        language::LowerText(closeToken), 0, endTag});
+    if (closers_.size() > static_cast<size_t>(kPairsKept)) closers_.erase(closers_.begin());
+}
+
+bool TTypingAssistant::CloserStands(editor::TCustomMemoSource& model, const TCloser& closer, int64_t caret,
+                                    int64_t closeAt) const {
+    const int64_t openEnd = closer.Start + static_cast<int64_t>(closer.Open.size());
+    if (closer.Model != &model || openEnd > caret) return false;
+    const AnsiString remaining = closer.Close.substr(closer.Done);
+    return PlainSlice(model, closer.Start, openEnd) == closer.Open &&
+           PlainSlice(model, closeAt, closeAt + static_cast<int64_t>(remaining.size())) == remaining &&
+           Balanced(PlainSlice(model, openEnd, caret), closer.OpenToken, closer.CloseToken);
+}
+
+bool TTypingAssistant::Overtype(const TTypingPlace& place, char key) {
+    if (!place.Model || place.Model->HasSelection() || closers_.empty()) return false;
+    editor::TCustomMemoSource& model = *place.Model;
+    const int64_t caret = editor::GetSelStart(model);
+    for (size_t n = closers_.size(); n-- > 0;) {
+        TCloser& closer = closers_[n];
+        if (closer.Model != place.Model) continue;
+        // A closer whose opening text was edited away is forgotten.
+        if (PlainSlice(model, closer.Start, closer.Start + static_cast<int64_t>(closer.Open.size())) != closer.Open) {
+            closers_.erase(closers_.begin() + static_cast<std::ptrdiff_t>(n));
+            continue;
+        }
+        const AnsiString remaining = closer.Close.substr(closer.Done);
+        // The next character written after the caret is typed: the caret steps over it.
+        if (!closer.EndTag && key == remaining[0] && CloserStands(model, closer, caret, caret)) {
+            editor::SetSelStart(model, caret + 1);
+            if (++closer.Done == closer.Close.size()) closers_.erase(closers_.begin() + static_cast<std::ptrdiff_t>(n));
+            return true;
+        }
+        // A closing bracket standing below the caret's blank lines: the blank line goes, the
+        // caret steps over the bracket.
+        if (closer.Close.size() == 1 && key == closer.Close[0] && (key == '}' || key == ')' || key == ']')) {
+            const std::string after = PlainSlice(model, caret, caret + 1024);
+            const size_t next = after.find_first_not_of(" \t\r");
+            if (next != npos && after[next] == key && after.find('\r') < next &&
+                CloserStands(model, closer, caret, caret + static_cast<int64_t>(next))) {
+                int at = 0;
+                const std::string line = CaretLine(model, at);
+                const size_t lastBreak = after.rfind('\r', next);
+                const bool blankLine = line.find_first_not_of(" \t") == npos;
+                const int64_t from = blankLine ? caret - at : caret;
+                const int64_t to = blankLine ? caret + static_cast<int64_t>(lastBreak) + 1 : caret + static_cast<int64_t>(next);
+                {
+                    editor::TEditStep step(model);
+                    editor::SetSelStart(model, from);
+                    editor::SetSelLength(model, to - from);
+                    model.DeleteSelection();
+                    editor::SetSelStart(model, from + (caret + static_cast<int64_t>(next) - to) + 1);
+                }
+                closers_.erase(closers_.begin() + static_cast<std::ptrdiff_t>(n));
+                return true;
+            }
+        }
+        // A closing tag or delimiter typed in full: the one written for it goes, the key is
+        // typed as it is.
+        const AnsiString& core = closer.CloseToken;
+        if (core.size() > 1 && key == core.back() && static_cast<int64_t>(core.size()) - 1 <= caret) {
+            const int64_t typedFrom = caret - static_cast<int64_t>(core.size()) + 1;
+            if (language::LowerText(PlainSlice(model, typedFrom, caret) + key) == core &&
+                closer.Start + static_cast<int64_t>(closer.Open.size()) <= typedFrom &&
+                CloserStands(model, closer, typedFrom, caret)) {
+                {
+                    editor::TEditStep step(model);
+                    editor::SetSelStart(model, caret);
+                    editor::SetSelLength(model, static_cast<int64_t>(remaining.size()));
+                    model.DeleteSelection();
+                    editor::SetSelStart(model, caret);
+                }
+                closers_.erase(closers_.begin() + static_cast<std::ptrdiff_t>(n));
+                return false;
+            }
+        }
+    }
+    return false;
+}
+
+bool TTypingAssistant::BlockEnter(const TTypingPlace& place) {
+    if (!place.Model || place.Model->HasSelection()) return false;
+    editor::TCustomMemoSource& model = *place.Model;
+    int at = 0;
+    const std::string line = CaretLine(model, at);
+    if (Around(line, at, 1) != '{' || Around(line, at, -1) != '}') return false;
+    const int64_t caret = editor::GetSelStart(model);
+    const auto written = std::find_if(closers_.rbegin(), closers_.rend(), [&](const TCloser& c) {
+        return c.Close == "}" && c.Done == 0 && c.Start == caret - 1 && CloserStands(model, c, caret, caret);
+    });
+    if (written == closers_.rend()) return false;
+    // The brace line's own indent, and one step more for the block.
+    size_t lead = 0;
+    while (lead < line.size() && Blank(line[lead])) ++lead;
+    const AnsiString indent = line.substr(0, lead);
+    int width = 0;
+    for (const char c : indent) width = c == '\t' ? model.NextTabStop(width) : width + 1;
+    const AnsiString step = model.HasOption(editor::soUseTabCharacter)
+                                ? AnsiString("\t")
+                                : AnsiString(static_cast<size_t>(std::max(1, model.NextTabStop(width) - width)), ' ');
+    InsertAroundSelection(&model, "\r\n" + indent + step, "\r\n" + indent, false);
+    return true;
 }
 
 void TTypingAssistant::Remember(const TTypingPlace& place, int64_t start, const AnsiString& open, const AnsiString& close) {
@@ -191,8 +403,13 @@ bool TTypingAssistant::PairTyping(const TTypingPlace& place, char key) {
     }
     InsertAroundSelection(&model, open, close, true);
     // An escaped pair counts from the backslash typed before it.
-    if (close.size() == 2) Remember(place, caret - 1, "\\" + open, close);
-    else Remember(place, caret, open, close);
+    if (close.size() == 2) {
+        Remember(place, caret - 1, "\\" + open, close);
+        RememberCloser(place, caret - 1, close, close, close, false);
+    } else {
+        Remember(place, caret, open, close);
+        RememberCloser(place, caret, close, open == close ? AnsiString() : open, close, false);
+    }
     return true;
 }
 
@@ -246,26 +463,18 @@ bool TTypingAssistant::PairDeletion(const TTypingPlace& place, bool backspace) {
     return false;
 }
 
-bool TTypingAssistant::CloseOther(const TTypingPlace& place, char key) {
-    AnsiString before, after;
-    if (Buffer == "%") {
-        before = " ";
-        after = "%>";
-    } else if (!Buffer.empty() && Buffer[0] == '!') {
-        before = "-- ";
-        after = " -->";
-    } else if (place.CursorContext() == kCursorPhp || place.CursorContext() == kCursorJavaScript) {
-        before = AnsiString(1, key);
-    } else {
-        before = " ";
-        after = ">";
-    }
-    InsertAroundSelection(place.Model, before, after, true);
+bool TTypingAssistant::CloseOther(const TTypingPlace& place, char) {
+    // "<%" and a blank: the block's end after the caret. Other constructs get nothing: a
+    // "<" followed by a blank is a less-than sign.
+    if (Buffer != "%") return false;
+    InsertAroundSelection(place.Model, " ", "%>", true);
     return true;
 }
 
-bool TTypingAssistant::CompleteTag(const TTypingPlace& place, char key) {
+bool TTypingAssistant::CompleteTag(const TTypingPlace& place, char key, int64_t nameEnd) {
     editor::TCustomMemoSource& model = *place.Model;
+    const bool pending = nameEnd >= 0;
+    if (!pending) nameEnd = editor::GetSelStart(model);
     const size_t colon = Buffer.find(':');
     const AnsiString local = colon == npos ? Buffer : Buffer.substr(colon + 1);
     language::TTagData2* set = nullptr;
@@ -290,7 +499,7 @@ bool TTypingAssistant::CompleteTag(const TTypingPlace& place, char key) {
                 caseFixed = true;
             }
     }
-    if (!tag || !set) return key == ' ' && CloseOther(place, key);
+    if (!tag || !set) return false;
     const bool upper = !UseLowerCaseTags(place.DocumentSet, place.ProjectCase);
     const auto savedQuery = set->UpperCaseTagsQuery;
     set->UpperCaseTagsQuery = [upper](std::string_view) { return upper; };
@@ -298,19 +507,22 @@ bool TTypingAssistant::CompleteTag(const TTypingPlace& place, char key) {
     AnsiString completion = language::Trim(tag->GetCasedCompletion());
     set->UpperCaseTagsQuery = savedQuery;
     // The shipped sets give the whole element ("<b></b>") where a template of what follows
-    // the name belongs; such a text adds nothing to the start tag.
-    if (!completion.empty() && completion[0] == '<') completion.clear();
+    // the name belongs; such a text adds nothing to the start tag. After typed attributes
+    // no template is added either.
+    if (pending || (!completion.empty() && completion[0] == '<')) completion.clear();
 
     editor::TEditStep step(model);
-    if (caseFixed || (!set->IsXml && foundation::CodeCompletion_ChangeEnteredPartWhenCaseForced &&
-                      !foundation::CodeCompletion_PreserveCase && local != cased)) {
-        const int64_t at = editor::GetSelStart(model);
-        editor::SetSelStart(model, at - static_cast<int64_t>(local.size()));
+    const int64_t caret = editor::GetSelStart(model);
+    // Only the letter case of the typed name may change.
+    if ((caseFixed || (!set->IsXml && foundation::CodeCompletion_ChangeEnteredPartWhenCaseForced &&
+                       !foundation::CodeCompletion_PreserveCase && local != cased)) &&
+        cased.size() == local.size()) {
+        editor::SetSelStart(model, nameEnd - static_cast<int64_t>(local.size()));
         editor::SetSelLength(model, static_cast<int64_t>(local.size()));
         editor::ReplaceSelText(model, cased);
+        editor::SetSelStart(model, caret);
         Buffer = (colon == npos ? AnsiString() : Buffer.substr(0, colon + 1)) + cased;
     }
-    if (completion.empty() && key == ' ') completion = "|";
     if (foundation::CodeCompletion_PreserveCase && !set->IsXml && !local.empty()) {
         const bool allUpper = std::none_of(local.begin(), local.end(), [](char c) { return std::islower(static_cast<unsigned char>(c)); });
         const bool allLower = std::none_of(local.begin(), local.end(), [](char c) { return std::isupper(static_cast<unsigned char>(c)); });
@@ -325,56 +537,101 @@ bool TTypingAssistant::CompleteTag(const TTypingPlace& place, char key) {
     AnsiString result = (completion.empty() ? AnsiString() : " " + completion) + tail;
     if (result.find('|') != npos) result.erase(std::remove(result.begin(), result.end(), '$'), result.end());
     else std::replace(result.begin(), result.end(), '$', '|');
+    // A blank typed after the attributes stands in for the one before "/>".
+    if (pending && result[0] == ' ' && caret > 0 && PlainSlice(model, caret - 1, caret) == " ") result.erase(0, 1);
     if (result == AnsiString(1, key) + "|") return false;
     const size_t bar = result.find('|');
     AnsiString before = result.substr(0, bar), after = result.substr(bar + 1);
     Escape(place, before);
     Escape(place, after);
+    const int64_t tagStart = nameEnd - static_cast<int64_t>(Buffer.size()) - 1;
     InsertAroundSelection(&model, before, after, true, "<" + Buffer + before, after);
+    if (completion.empty() && !tag->Empty)
+        RememberCloser(place, tagStart, after, "<" + Buffer, "</" + Buffer + ">", true);
     return true;
+}
+
+bool TTypingAssistant::CompletePendingTag(const TTypingPlace& place, int& state) {
+    int at = 0;
+    const std::string before = CaretLine(*place.Model, at).substr(0, static_cast<size_t>(at));
+    AnsiString name;
+    size_t nameEnd = 0;
+    const TPendingTag found = PendingStartTag(before, name, nameEnd);
+    state = static_cast<int>(found);
+    if (found != TPendingTag::Tag) return false;
+    Buffer = name;
+    const int64_t lineStart = editor::GetSelStart(*place.Model) - at;
+    return CompleteTag(place, '>', lineStart + static_cast<int64_t>(nameEnd));
 }
 
 bool TTypingAssistant::AutoCloseAtCaret(const TTypingPlace& place, char key) {
     if (!place.Model) return false;
     bool taken = false;
     if (key == '<') {
+        // A tag typed inside another start tag's attributes starts afresh.
+        if (NameEnded) Buffer.clear();
+        NameEnded = false;
         Tracking = true;
         return false;
     }
+    const auto endTracking = [this] {
+        Buffer.clear();
+        Tracking = false;
+        NameEnded = false;
+    };
     if (key == '\r') {
         const AnsiString lower = language::LowerText(Buffer);
-        if (Tracking && (lower == "?php" || lower == "?")) {
+        if (Tracking && !NameEnded && (lower == "?php" || lower == "?")) {
             AnsiString after = foundation::CompletePHPTagWithNewLine ? "\r\n?>" : " ?>";
             Escape(place, after);
+            const int64_t start = editor::GetSelStart(*place.Model) - static_cast<int64_t>(Buffer.size()) - 1;
             InsertAroundSelection(place.Model, "", after, true, "<" + Buffer, after);
+            RememberCloser(place, start, after, "", "?>", false);
             taken = true;
-        } else if (Tracking && lower == "!--") {
+        } else if (Tracking && !NameEnded && lower == "!--") {
+            const int64_t start = editor::GetSelStart(*place.Model) - 4;
             InsertAroundSelection(place.Model, " ", " -->", true, "<!-- ", " -->");
+            RememberCloser(place, start, " -->", "", "-->", false);
             taken = true;
         }
-        Buffer.clear();
-        Tracking = false;
+        endTracking();
+    } else if (key == ' ' && Tracking && NameEnded) {
+        // More attributes follow.
     } else if ((key == ' ' || key == '>') && Tracking) {
-        if (foundation::CodeCompletion_InterpretSpacesAsClosingBraces && !Buffer.empty() &&
-            place.CursorContext() != kCursorPhp && place.CursorContext() != kCursorJavaScript && key == ' ')
-            key = '>';
         const AnsiString lower = language::LowerText(Buffer);
-        if (lower == "?php" || lower == "?") {
-            AnsiString after = foundation::CompletePHPTagWithNewLine ? "\r\n?>" : " ?>";
-            Escape(place, after);
-            InsertAroundSelection(place.Model, " ", after, true, "<" + Buffer + " ", after);
-            taken = true;
+        const int64_t start = editor::GetSelStart(*place.Model) - static_cast<int64_t>(Buffer.size()) - 1;
+        const uint8_t context = place.CursorContext();
+        if (NameEnded) {
+            // ">" after attributes: the start tag is complete unless the ">" stands in a value.
+            int state = 0;
+            taken = CompletePendingTag(place, state);
+            if (state == static_cast<int>(TPendingTag::InValue)) return false;
+        } else if (lower == "?php" || lower == "?") {
+            if (key == ' ') {
+                AnsiString after = foundation::CompletePHPTagWithNewLine ? "\r\n?>" : " ?>";
+                Escape(place, after);
+                InsertAroundSelection(place.Model, " ", after, true, "<" + Buffer + " ", after);
+                RememberCloser(place, start, after, "", "?>", false);
+                taken = true;
+            }
         } else if (lower == "!--") {
-            InsertAroundSelection(place.Model, " ", " -->", true, "<!-- ", " -->");
-            taken = true;
-        } else if (!Buffer.empty() && Buffer[0] != '/' && Buffer != "?" && place.CursorContext() != kCursorJavaScript) {
-            taken = CompleteTag(place, key);
-        } else if (key == ' ') {
+            if (key == ' ') {
+                InsertAroundSelection(place.Model, " ", " -->", true, "<!-- ", " -->");
+                RememberCloser(place, start, " -->", "", "-->", false);
+                taken = true;
+            }
+        } else if (key == ' ' && Buffer == "%") {
             taken = CloseOther(place, key);
+            if (taken) RememberCloser(place, start, "%>", "", "%>", false);
+        } else if (key == ' ' && !Buffer.empty() && Buffer[0] != '/' && context != kCursorJavaScript &&
+                   foundation::CodeCompletion_InterpretSpacesAsClosingBraces) {
+            // A blank ends the name; the tag is completed when its ">" is typed.
+            NameEnded = true;
+        } else if (key == '>' && !Buffer.empty() && Buffer[0] != '/' && Buffer != "?" && context != kCursorJavaScript) {
+            taken = CompleteTag(place, key);
         }
-        Buffer.clear();
-        Tracking = false;
-    } else if (Tracking) {
+        if (!NameEnded || key == '>') endTracking();
+    } else if (Tracking && !NameEnded) {
         if (key == '\b') {
             if (!Buffer.empty()) Buffer.pop_back();
         } else if (key != 0) {
@@ -382,7 +639,9 @@ bool TTypingAssistant::AutoCloseAtCaret(const TTypingPlace& place, char key) {
         }
     }
     if (!taken && key == ' ' && Window == "/*") {
+        const int64_t start = editor::GetSelStart(*place.Model) - 2;
         InsertAroundSelection(place.Model, " ", "*/", true);
+        RememberCloser(place, start, "*/", "", "*/", false);
         taken = true;
     }
     const char seen = taken ? '\0' : key;
@@ -415,7 +674,7 @@ bool TTypingAssistant::EnterKey(const TTypingPlace& place) {
     model.NewLine();
     const AnsiString li = UseLowerCaseTags(place.DocumentSet, place.ProjectCase) ? "<li" : "<LI";
     InsertAroundSelection(&model, li, "", false);
-    if (!StartTagCompletion(place, li.substr(1), ' ')) InsertAroundSelection(&model, ">", "", false);
+    if (!StartTagCompletion(place, li.substr(1), '>')) InsertAroundSelection(&model, ">", "", false);
     return true;
 }
 

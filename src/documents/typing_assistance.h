@@ -1,8 +1,9 @@
 // Typing assistance in the source editor: quotes and brackets typed in pairs (or wrapped
-// around the selection) and deleted as a pair with Ctrl+Backspace / Ctrl+Delete, a tag
-// completed when its name is ended by ">" or a blank, "<?php", "<!--" and "/*" closed, and
-// the BR or LI that Enter may insert. The window's key handlers call these for each key,
-// before the editor sees it; each answers whether it took the key.
+// around the selection) and deleted as a pair with Ctrl+Backspace / Ctrl+Delete, a start tag
+// completed when its ">" is typed, "<?php", "<!--" and "/*" closed, and the BR or LI that
+// Enter may insert. What the assistant writes after the caret is overtyped when the user
+// types it, so that typed text always ends up as typed. The window's key handlers call these
+// for each key, before the editor sees it; each answers whether it took the key.
 #pragma once
 
 #include <cstdint>
@@ -53,11 +54,19 @@ public:
     bool StartTagCompletion(const TTypingPlace& place, const AnsiString& name, char key);
     // Enter without Shift: a BR, or a new LI on a list-item line, by the settings.
     bool EnterKey(const TTypingPlace& place);
+    // Enter between a brace pair this assistant wrote: the block opened on its own
+    // indented line, the closing brace below it.
+    bool BlockEnter(const TTypingPlace& place);
+    // A typed character that this assistant wrote after the caret (a closing quote,
+    // bracket or delimiter) moves the caret over it; a closing tag or delimiter typed in
+    // full drops the one written for it. True when the key was taken.
+    bool Overtype(const TTypingPlace& place, char key);
     // Another document became current.
     void Reset();
 
-    AnsiString Buffer;  // the characters typed since the last "<"
+    AnsiString Buffer;  // the characters typed since the last "<" (only the name once it ended)
     bool Tracking = false;
+    bool NameEnded = false;  // a blank ended the tag name: attributes follow until ">"
     AnsiString Window;  // the last one or two characters that reached completion
 
 private:
@@ -67,9 +76,23 @@ private:
         AnsiString Open, Close;
     };
     std::vector<TPair> pairs_;  // the pairs written, newest last
+    // A text written after the caret, with the text before it that opened it.
+    struct TCloser {
+        const editor::TCustomMemoSource* Model;
+        int64_t Start;            // plain offset of the opening text
+        AnsiString Open, Close;   // plain texts (one CR per line break)
+        AnsiString OpenToken, CloseToken;  // what nests inside (a tag name's "<p", "</p>")
+        size_t Done = 0;          // characters of Close overtyped so far
+        bool EndTag = false;      // a closing tag: never overtyped a character at a time
+    };
+    std::vector<TCloser> closers_;  // newest last
     bool CloseOther(const TTypingPlace& place, char key);
-    bool CompleteTag(const TTypingPlace& place, char key);
+    bool CompleteTag(const TTypingPlace& place, char key, int64_t nameEnd = -1);
+    bool CompletePendingTag(const TTypingPlace& place, int& state);
     void Remember(const TTypingPlace& place, int64_t start, const AnsiString& open, const AnsiString& close);
+    void RememberCloser(const TTypingPlace& place, int64_t start, const AnsiString& close, const AnsiString& openToken,
+                        const AnsiString& closeToken, bool endTag);
+    bool CloserStands(editor::TCustomMemoSource& model, const TCloser& closer, int64_t caret, int64_t closeAt) const;
 };
 
 // The program's one assistant.

@@ -33,8 +33,8 @@ const AnsiString& UntitledName() {
 
 constexpr const char* kInfoCaption = "Informacja";
 constexpr const char* kAbsolutePathNotice =
-    "Uwaga! Do dokumentu wstawiona zostanie ścieżka bezwględna, ponieważ dokument nie został jeszcze "
-    "zapisany na dysku!\r\n\r\n¦cieżki bezwględne nie będą poprawnie odczytywane po opublikowaniu strony "
+    "Uwaga! Do dokumentu wstawiona zostanie ścieżka bezwzględna, ponieważ dokument nie został jeszcze "
+    "zapisany na dysku!\r\n\r\nŚcieżki bezwzględne nie będą poprawnie odczytywane po opublikowaniu strony "
     "na serwerze!";
 constexpr const char* kNoProjectNotice =
     "Uwaga! Do dokumentu wstawiona zostanie ścieżka lokalna!\r\n\r\nAby móc prawidłowo wstawiać ścieżki do "

@@ -241,8 +241,8 @@ void FillSelTextToMenu(QMenu* menu, QMenu* scripts) {
     }
 }
 
-// Alt+E, Alt+P... are also the menu bar's letters: while an editor has the focus the
-// zen-coding command takes its key before the menu bar does.
+// A key the user gives a zen-coding command may be one of the menu bar's letters: while
+// an editor has the focus the command takes its key before the menu bar does.
 class TZenKeyFilter : public QObject {
 public:
     TZenKeyFilter(TMainFormx& window, std::vector<QAction*> actions)

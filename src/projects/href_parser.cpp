@@ -267,11 +267,12 @@ void THREF::ParseURL(AnsiString t) {
             Host = hostPart;
         }
     }
-    if (const size_t hash = t.rfind('#'); hash != AnsiString::npos) {
+    // The first "#" starts the fragment and the first "?" the query: both may hold more.
+    if (const size_t hash = t.find('#'); hash != AnsiString::npos) {
         Fragment = t.substr(hash + 1);
         t.erase(hash);
     }
-    if (const size_t q = t.rfind('?'); q != AnsiString::npos) {
+    if (const size_t q = t.find('?'); q != AnsiString::npos) {
         Query = t.substr(q + 1);
         t.erase(q);
     }

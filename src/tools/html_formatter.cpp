@@ -256,8 +256,9 @@ bool THtmlFormatter::FormatHtmlText(AnsiString& text) {
         if (last4 != AnsiString::npos) {
             inside = line.find(kKeepEnd, last4) == AnsiString::npos;
         } else if (first5 != AnsiString::npos) {
+            // The end tag's line belongs to the kept content too: blanks before the end tag
+            // of a PRE or TEXTAREA are part of its text.
             inside = false;
-            if (line.find_first_not_of(" \t") == first5) keep[i] = false;
         }
         if (last4 != AnsiString::npos || first5 != AnsiString::npos)
             std::erase_if(line, [](char c) { return c == kKeepStart || c == kKeepEnd; });

@@ -27,6 +27,13 @@ constexpr std::string_view kDataSection = "macrocode_data";
 constexpr std::string_view kLineBreakEscape = "#31#01";
 constexpr std::string_view kBlankEscape = "#32";
 constexpr std::string_view kTabEscape = "#9tab";
+constexpr std::string_view kHashEscape = "#35hash";
+
+bool StartsEscape(std::string_view text) {
+    for (const std::string_view escape : {kLineBreakEscape, kBlankEscape, kTabEscape, kHashEscape})
+        if (text.size() >= escape.size() && language::SameText(text.substr(0, escape.size()), escape)) return true;
+    return false;
+}
 
 AnsiString VariableSection(int n) { return "macro_variable_" + std::to_string(n); }
 AnsiString BlockSection(int n) { return "macro_block_" + std::to_string(n); }
@@ -88,6 +95,15 @@ AnsiString ToSlashes(std::string_view path) { return foundation::ReplaceCharCopy
 AnsiString EscapeMacroText(std::string_view text) {
     AnsiString s(text);
     foundation::NormalizeLineBreaks(s);  // a lone CR or LF would end the file's line
+    // A "#" that would read back as the start of an escape ("#32CD32") is escaped itself;
+    // every other one is written as it is, so older files keep their bytes.
+    AnsiString kept;
+    kept.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '#' && StartsEscape(std::string_view(s).substr(i))) kept += kHashEscape;
+        else kept += s[i];
+    }
+    s = std::move(kept);
     foundation::ReplaceAllExact(s, "\r\n", kLineBreakEscape);
     foundation::ReplaceAllExact(s, " ", kBlankEscape);
     foundation::ReplaceAllExact(s, "\t", kTabEscape);
@@ -100,6 +116,7 @@ AnsiString UnescapeMacroText(std::string_view text, bool anyCase) {
     replace(s, kLineBreakEscape, "\r\n");
     replace(s, kBlankEscape, " ");
     replace(s, kTabEscape, "\t");
+    replace(s, kHashEscape, "#");
     return s;
 }
 
@@ -113,8 +130,11 @@ void TCurrentMacroCode::LoadFromFile() {
         rightSide = UnescapeMacroText(ini.ReadString(kDataSection, "right_side", ""), true);
         center = UnescapeMacroText(ini.ReadString(kDataSection, "center", ""), true);
         type = static_cast<uint8_t>(ReadNumber(ini, kDataSection, "type", 0));
-        variablesCount = std::max(0, ReadNumber(ini, kDataSection, "variablescount", 0));
-        blocksCount = std::max(0, ReadNumber(ini, kDataSection, "blockscount", 0));
+        // Every variable and block takes a section of the file: a count beyond the file's
+        // size is a damaged file, not a reason to build millions of empty entries.
+        const int limit = std::max(0, foundation::GetFileSizeSafe(fileName));
+        variablesCount = std::clamp(ReadNumber(ini, kDataSection, "variablescount", 0), 0, limit);
+        blocksCount = std::clamp(ReadNumber(ini, kDataSection, "blockscount", 0), 0, limit);
         if (variablesCount) variables.assign(static_cast<size_t>(variablesCount), TVariable{});
         for (int n = 1; n <= variablesCount; ++n) {
             const AnsiString section = VariableSection(n);

@@ -314,8 +314,12 @@ void TScriptFormatter::SavePhpSettings() const {
 bool TScriptFormatter::FormatCode(AnsiString& text) const {
     // A fill character in the text itself could not be told from a hidden text.
     if (text.find(kFill) != AnsiString::npos) return false;
-    const AnsiString original = text;
-    AnsiString work = BlankScriptLiterals(text, Php, kFill);
+    // The line breaks the layout ends with are not part of a string, template or comment
+    // left open at the end: a later run must not find them inside it and add more.
+    size_t end = text.size();
+    while (end > 0 && (text[end - 1] == '\r' || text[end - 1] == '\n' || IsBlankOrTab(text[end - 1]))) --end;
+    const AnsiString original = text.substr(0, end);
+    AnsiString work = BlankScriptLiterals(original, Php, kFill);
 
     // The hidden texts, one per maximal run of fill characters.
     std::vector<HiddenText> hidden;

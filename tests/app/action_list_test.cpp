@@ -465,7 +465,7 @@ const TDesignedAction kDesigned[] = {
     {"MainMenu_Wyswietl_Set", "Editor_Options", "", ""},
     {"MMNU_View_MiniPreview_Refresh", "Editor_Options", "Ctrl+Y", ""},
     {"BTN_Mini_LiveSpell", "Editor_Options", "", "MMNU_Pisownia"},
-    {"ACT_ExpandAbbrev", "zen-coding", "Alt+E", ""},
+    {"ACT_ExpandAbbrev", "zen-coding", "Ctrl+Alt+E", ""},
     {"ACT_WrapWithAbbrev", "zen-coding", "Ctrl+Alt+W", ""},
     {"ACT_MatchPairOutward", "zen-coding", "Alt+Up", ""},
     {"ACT_MatchPairInward", "zen-coding", "Alt+Down", ""},
@@ -475,7 +475,7 @@ const TDesignedAction kDesigned[] = {
     {"ACT_MergeLines", "zen-coding", "Alt+M", ""},
     {"ACT_SplitJoinTag", "zen-coding", "Alt+J", ""},
     {"ACT_ToggleComment", "zen-coding", "Alt+K", ""},
-    {"ACT_MatchingPair", "zen-coding", "Alt+P", ""},
+    {"ACT_MatchingPair", "zen-coding", "Ctrl+Alt+P", ""},
     {"ACT_SelectLine", "zen-coding", "Alt+L", ""},
 };
 

@@ -89,7 +89,7 @@ TEST_F(TemplatesInTheWindow, HotKeyZenAndDefaultTemplateWork) {
         QApplication::sendEvent(editor, &press);
         EXPECT_EQ(Text(), "<p class=\"tresc\"></p>");
 
-        // Alt+E's command expands the abbreviation before the caret.
+        // The expansion command expands the abbreviation before the caret.
         editor::TCustomMemoSource& model = *documents::ActiveTextDocument()->MemoSource;
         model.Lines().SetTextStr("ul>li*2");
         editor::SetSelStartCRLF(model, 7);

@@ -31,7 +31,8 @@ TEST_F(TypingWindow, KeysGiveTextAndCaret) {
     };
     const std::vector<Case> cases = {
         {"tag closed in HTML", "<p>|</p>", "a.html", "<b>", "<p><b>|</b></p>"},
-        {"a blank ends the name", "<p>|</p>", "a.html", "<b ", "<p><b>|</b></p>"},
+        {"a blank ends the name, attributes follow", "<p>|</p>", "a.html", "<b ", "<p><b |</p>"},
+        {"the tag completed at its \">\"", "<p>|</p>", "a.html", "<b id=\"x\">", "<p><b id=\"x\">|</b></p>"},
         {"tag closed in XHTML", xhtml + "<p>|</p>", "b.html", "<b>", xhtml + "<p><b>|</b></p>"},
         {"empty element in XHTML", xhtml + "<p>|</p>", "b.html", "<br>", xhtml + "<p><br />|</p>"},
         {"quotes paired", "<p>|</p>", "a.html", "\"", "<p>\"|\"</p>"},

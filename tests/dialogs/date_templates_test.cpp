@@ -34,8 +34,8 @@ TEST(DateTemplates, DefaultsOnAFixedMomentGiveTheirTexts) {
     }
     // The 12-hour clock with the locale's designator.
     const QLocale english(QLocale::English, QLocale::UnitedStates);
-    EXPECT_EQ(FormatDateTemplate(list.GetTemplate(7), moment, english), "2PM:05");
-    EXPECT_EQ(FormatDateTemplate(list.GetTemplate(7), QDateTime(QDate(2026, 3, 5), QTime(0, 30)), english), "12AM:30");
+    EXPECT_EQ(FormatDateTemplate(list.GetTemplate(7), moment, english), "2:05 PM");
+    EXPECT_EQ(FormatDateTemplate(list.GetTemplate(7), QDateTime(QDate(2026, 3, 5), QTime(0, 30)), english), "12:30 AM");
     EXPECT_EQ(list.GetDateForTemplate(14, moment), "");
     EXPECT_EQ(list.GetDateForTemplate(-1, moment), "");
 }

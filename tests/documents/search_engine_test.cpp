@@ -343,6 +343,34 @@ TEST_F(SearchEngineTest, ReplaceAllWithQuestionsFollowsTheAnswers) {
     EXPECT_EQ(Text(model), "a1 a2 a3 a4");
 }
 
+// A replacement the editor writes longer than it is (a tab as blanks): each match is asked
+// about and replaced once, the written text is never searched again.
+TEST_F(SearchEngineTest, ReplaceAllWithQuestionsReplacesEachMatchOnce) {
+    for (const bool tabs : {false, true}) {
+        SCOPED_TRACE(tabs ? "tab characters" : "tabs as blanks");
+        TMemoSource model;
+        editor::TStringsOptions options = model.Options();
+        options.Set(editor::soUseTabCharacter, tabs);
+        model.SetOptions(options);
+        Load(model, "foo bar foo");
+        TSearchEngine engine(model);
+        int asked = 0;
+        engine.OnAskReplace = [&](const std::string&, const std::string&) {
+            return ++asked > 10 ? TAnswer::Cancel : TAnswer::Yes;
+        };
+        TFindOptions o;
+        o.Text = "foo";
+        o.Replacement = "\tfoo";
+        o.Direction = TSearchDirection::Everywhere;
+        int count = 0;
+        ASSERT_EQ(engine.ReplaceAll(o, true, count), TSearchResult::Found);
+        EXPECT_EQ(asked, 2);
+        EXPECT_EQ(count, 2);
+        const std::string text = Text(model);
+        EXPECT_EQ(std::count(text.begin(), text.end(), 'f'), 2) << text;
+    }
+}
+
 // A pattern that matches the empty string: each place is asked about once, whatever the
 // answer, and the replacements equal those of Replace all without questions.
 TEST_F(SearchEngineTest, ReplaceAllWithQuestionsPassesEmptyMatchesOnce) {

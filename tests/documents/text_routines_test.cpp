@@ -100,6 +100,9 @@ TEST_F(TextRoutinesTest, ChangeTagCaseLeavesValuesBlocksAndScripts)
         {"<style>p > a {}</style>", "<STYLE>p > a {}</STYLE>"},
         {"<input value=\"<?php echo $v ?>\" checked>", "<INPUT VALUE=\"<?php echo $v ?>\" CHECKED>"},
         {"<td\r\nwidth=1>", "<TD\r\nWIDTH=1>"},
+        // A "<" that starts no name is text.
+        {"a <\t%d> b", "a <\t%d> b"},
+        {"x < y > z <b>", "x < y > z <B>"},
     };
     for (const auto& [text, upper] : cases) {
         AnsiString t = text;

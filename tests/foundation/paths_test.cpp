@@ -292,8 +292,8 @@ TEST_F(DocLinksOnDisk, LinkForLocalDocumentIsRelative) {
 
 TEST_F(DocLinks, LinkWithoutSavedDocumentIsAbsolute) {
     const AnsiString notice = Ansi(
-        u"Uwaga! Do dokumentu wstawiona zostanie ścieżka bezwględna, ponieważ dokument nie został jeszcze "
-        u"zapisany na dysku!\r\n\r\n¦cieżki bezwględne nie będą poprawnie odczytywane po opublikowaniu strony "
+        u"Uwaga! Do dokumentu wstawiona zostanie ścieżka bezwzględna, ponieważ dokument nie został jeszcze "
+        u"zapisany na dysku!\r\n\r\nŚcieżki bezwzględne nie będą poprawnie odczytywane po opublikowaniu strony "
         u"na serwerze!");
     // No document: the notice even for a remote target, which loses user and password.
     EXPECT_EQ(MakeLinkFromPath("ftp://jan:pw@host/x.htm", true), "ftp://host/x.htm");

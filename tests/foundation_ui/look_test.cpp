@@ -264,7 +264,8 @@ TEST_F(Look, FormLookSetsCaptionsMemoFontsTerminalsAndSplitters) {
     auto* button = new QPushButton("OK", &form);
 
     PrepareFormLook(&form, crHandPoint);
-    EXPECT_EQ(form.windowTitle(), "  Ustawienia");
+    // The caption stays as the form gives it: leading blanks only show in the title bar.
+    EXPECT_EQ(form.windowTitle(), "Ustawienia");
     // Memos: Calibri (or what stands in for it) one point over their own size; size 8 is
     // no size of their own.
     EXPECT_EQ(small->font().family(), QFont("Calibri").family());
@@ -283,21 +284,21 @@ TEST_F(Look, FormLookSetsCaptionsMemoFontsTerminalsAndSplitters) {
     EXPECT_EQ(left->handleWidth(), 9);
     EXPECT_EQ(button->cursor().shape(), Qt::PointingHandCursor);
     PrepareFormLook(&form, crDefault);
-    EXPECT_EQ(form.windowTitle(), "    Ustawienia");
+    EXPECT_EQ(form.windowTitle(), "Ustawienia");
     EXPECT_EQ(button->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(Look, TheSharedFormsTakeTheCommonLook) {
     HandPoint = true;
     TBusyDlg busy;
-    EXPECT_EQ(busy.windowTitle(), QString::fromUtf8("  Proszę czekać..."));
+    EXPECT_EQ(busy.windowTitle(), QString::fromUtf8("Proszę czekać..."));
     auto* stop = busy.findChild<QPushButton*>("BTN_Stop");
     ASSERT_NE(stop, nullptr);
     EXPECT_EQ(stop->cursor().shape(), Qt::PointingHandCursor);
     EXPECT_EQ(stop->font().family(), UiFont().family());
     HandPoint = false;
     TDlg_Rename rename;
-    EXPECT_TRUE(rename.windowTitle().startsWith("  "));
+    EXPECT_FALSE(rename.windowTitle().startsWith(" "));
     for (auto* button : rename.findChildren<QPushButton*>()) EXPECT_NE(button->cursor().shape(), Qt::PointingHandCursor);
     HandPoint = true;
 }

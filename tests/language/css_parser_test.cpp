@@ -395,6 +395,9 @@ TEST(CssFormatting, IsIdempotentAndKeepsEveryRule) {
         "@media print { a { color: red } }\nb{c:d}",
         "@media (min-width:10em){ /* wide */ .w{x:1} }\n@font-face{font-family:f;src:url(f@2x.woff)}\n.z{q:1}",
         "@import \"p.css\";\na:hover{x:1}a{x:1}",
+        // An import written inside a rule by mistake stays where it is, once.
+        ".a { @import \"x.css\"; color: red }\n.b{y:2}",
+        "@import url(p.css);\n.c { color: blue; @import url(q.css) }",
     };
     for (const char* css : sheets)
         for (const CssFormatOptions& o : {CssFormatOptions{}, single, alpha}) {

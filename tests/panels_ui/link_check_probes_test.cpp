@@ -66,3 +66,21 @@ TEST(LinkCheckProbes, HeadRequestsGiveThePartsTexts) {
 }
 
 } // namespace
+
+#include <QHeaderView>
+#include <QTreeWidget>
+
+namespace {
+
+// Every column of the results list shows its whole title.
+TEST(LinkCheckPageLook, ColumnTitlesAreNotCut) {
+    panels::ui::TLinkCheckPage page;
+    auto* list = page.findChild<QTreeWidget*>("LST_Bottom_LinkVerify");
+    ASSERT_NE(list, nullptr);
+    const QFontMetrics metrics(list->header()->font());
+    for (int column = 1; column < list->columnCount(); ++column)
+        EXPECT_GT(list->header()->sectionSize(column), metrics.horizontalAdvance(list->headerItem()->text(column)))
+            << list->headerItem()->text(column).toStdString();
+}
+
+} // namespace

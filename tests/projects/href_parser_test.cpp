@@ -52,6 +52,15 @@ TEST(HrefParser, AddressesSplitIntoTheirParts) {
     EXPECT_EQ(a.GetFullURL(), "http://host:8080/~ann/docs/a b.htm?x=1");
     EXPECT_EQ(a.GetKind(), feHTML);
 
+    // The first "#" and the first "?" split: what follows may hold more of them.
+    const THREF fragment("index.html#a#b");
+    EXPECT_EQ(fragment.Document, "index.html");
+    EXPECT_EQ(fragment.Fragment, "a#b");
+    const THREF query("page.php?a=1?b=2#x?y");
+    EXPECT_EQ(query.Document, "page.php");
+    EXPECT_EQ(query.Query, "a=1?b=2");
+    EXPECT_EQ(query.Fragment, "x?y");
+
     EXPECT_EQ(THREF("ftp://jan:tajne@example.org/pub/x.zip").GetBaseURL(), "ftp://jan:tajne@example.org/pub/x.zip");
     EXPECT_EQ(THREF("ftp://jan@example.org/pub/x.zip").GetBaseURL(), "ftp://example.org/pub/x.zip");
 

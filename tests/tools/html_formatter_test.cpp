@@ -98,7 +98,7 @@ const Case kCases[] = {
          s.Tags.push_back(Tag("div", 0, 0, 0, 0, true));
      },
      "<div><pre>  a <b> x </b>\r\n    b\r\n</pre></div>",
-     "<div>\r\n    <pre>  a <b> x </b>\r\n    b\r\n    </pre>\r\n</div>"},
+     "<div>\r\n    <pre>  a <b> x </b>\r\n    b\r\n</pre>\r\n</div>"},
     {"ControlCharactersOfTheTextGo", [](THtmlFormatterSettings&) {}, "a\x01" "b\x04\x05\x06" "c", "abc"},
     {"ScriptTextIsNotMarkup",
      [](THtmlFormatterSettings& s) {
@@ -107,7 +107,7 @@ const Case kCases[] = {
          s.DefaultTag = Tag("", 0, 0, 0, 0, true);
      },
      "<body><script>\r\n  if (a<b && c>d) x = '<p>';\r\n</script></body>",
-     "<BODY>\r\n    <SCRIPT>\r\n  if (a<b && c>d) x = '<p>';\r\n    </SCRIPT>\r\n</BODY>"},
+     "<BODY>\r\n    <SCRIPT>\r\n  if (a<b && c>d) x = '<p>';\r\n</SCRIPT>\r\n</BODY>"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, HtmlFormatterTable, ::testing::ValuesIn(kCases),
@@ -202,6 +202,50 @@ TEST(HtmlFormatter, RealPageTwiceGivesTheSameTextAndKeepsScriptAndPhpBytes) {
     EXPECT_EQ(Blocks(crlf(once), phpBlock), phpBefore);
     // The layout did change around them: the body's content is indented.
     EXPECT_NE(once.find("\r\n        <p>after php</p>"), AnsiString::npos);
+}
+
+} // namespace
+
+#include "platform/locations.h"
+#include "tools/formatting_presets.h"
+
+namespace {
+
+THtmlFormatterSettings ShippedPreset() {
+    return TFormattingPresets::ReadHtmlPresetFile(
+        (platform::ShippedDataFolder() / "Settings/Formatter/Html/Standardowe.htp").string());
+}
+
+// The content of PRE and TEXTAREA stays byte for byte, the line of their end tag too (its
+// blanks are part of the value).
+TEST(HtmlFormatterShipped, PreAndTextareaKeepTheirBytes) {
+    const THtmlFormatterSettings preset = ShippedPreset();
+    ASSERT_FALSE(preset.Tags.empty());
+    const AnsiString pre = "<pre>  a  <b>b</b>\r\n\tc\r\n  </pre>";
+    const AnsiString area = "<textarea name=\"t\">text\r\n</textarea>";
+    const AnsiString page = "<html>\r\n<body>\r\n<div>\r\n" + pre + "\r\n<form>" + area + "</form>\r\n</div>\r\n</body>\r\n</html>";
+    const AnsiString once = Format(preset, page);
+    EXPECT_NE(once.find(pre), AnsiString::npos) << once;
+    EXPECT_NE(once.find(area), AnsiString::npos) << once;
+}
+
+// Formatting a formatted page changes nothing.
+TEST(HtmlFormatterShipped, FormattingTwiceGivesTheSameText) {
+    const THtmlFormatterSettings preset = ShippedPreset();
+    const std::vector<AnsiString> pages = {
+        "<!DOCTYPE html>\r\n<html lang=\"pl\"><head><meta charset=\"utf-8\"><title>Strona</title>"
+        "<link rel=\"stylesheet\" href=\"a.css\"></head>\r\n<body><div id=\"main\"><h1>Nagłówek</h1>"
+        "<p>Tekst <b>gruby</b> i <a href=\"b.html\">link</a>.</p><ul><li>jeden</li><li>dwa<ul><li>trzy</li></ul></li></ul>"
+        "<table><tr><td>a</td><td>b</td></tr></table></div></body></html>",
+        "<html><body>\r\n<p>one\r\n<p>two\r\n<br>\r\n<hr>\r\n<form><select><option>a<option>b</select>"
+        "<textarea>x\r\n  y</textarea></form>\r\n<pre>\r\n  code\r\n</pre>\r\n</body></html>",
+        "<div>\r\n  <p>\r\n    text   with   blanks\r\n  </p>\r\n<script>\r\nvar a = 1;\r\n</script>\r\n"
+        "<!-- comment -->\r\n<?php echo 1; ?>\r\n</div>",
+    };
+    for (const AnsiString& page : pages) {
+        const AnsiString once = Format(preset, page);
+        EXPECT_EQ(Format(preset, once), once) << page;
+    }
 }
 
 } // namespace

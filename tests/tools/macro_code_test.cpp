@@ -61,6 +61,37 @@ TEST_F(MacroFiles, EscapesOfPartsAndValues) {
     EXPECT_EQ(EscapeMacroText("a\nb"), "a#31#01b");
 }
 
+// A "#" that looks like an escape comes back as written; other ones are written as they are.
+TEST_F(MacroFiles, HashSignsComeBackAsWritten) {
+    for (const char* text : {"color: #32CD32", "#9tab#31#01", "a #35hash b", "##32", "#3 x", "#31\r\n"})
+        for (const bool part : {true, false}) {
+            EXPECT_EQ(UnescapeMacroText(EscapeMacroText(text), part), text) << text;
+        }
+    EXPECT_EQ(EscapeMacroText("#FF0000 #1"), "#FF0000#32#1");
+    // Through a template's file: a value and a part holding a colour.
+    TMacroCode code;
+    code.OpenCurrent(Write("c.mcd", "[macrocode_data]\r\nname=C\r\nvariablescount=1\r\n\r\n[macro_variable_1]\r\nname=k\r\ntype=9\r\n"));
+    code.SetVariableValue(0, "#32CD32");
+    code.SetLeftSide("<p style=\"color: #32CD32\">");
+    code.SaveCurrent();
+    TMacroCode back;
+    back.OpenCurrent(Path("c.mcd"));
+    EXPECT_EQ(back.GetVariableValue(0, false), "#32CD32");
+    EXPECT_EQ(back.GetLeftSideText(), "<p style=\"color: #32CD32\">");
+}
+
+// A count the file cannot hold: no more entries than the file has bytes.
+TEST_F(MacroFiles, CountsAreBoundByTheFileSize) {
+    for (const char* count : {"20000000", "2147483647"}) {
+        const std::string bytes = std::string("[macrocode_data]\r\nname=T\r\nvariablescount=") + count + "\r\nblockscount=" + count + "\r\n";
+        const AnsiString path = Write("big.mcd", bytes);
+        TMacroCode code;
+        ASSERT_NO_THROW(code.OpenCurrent(path));
+        EXPECT_LE(code.GetVariablesCount(), static_cast<int>(bytes.size())) << count;
+        EXPECT_LE(code.GetBlocksCount(), static_cast<int>(bytes.size())) << count;
+    }
+}
+
 TEST_F(MacroFiles, MissingSectionsReadAsDefaults) {
     TMacroCode code;
     code.OpenCurrent(Write("t.mcd",

@@ -152,3 +152,51 @@ TEST(ScriptFormatter, RealCodeTwiceGivesTheSameTextAndKeepsLiterals) {
 }
 
 } // namespace
+
+namespace {
+
+// Formatting formatted code changes nothing: whole scripts, pages with script blocks, PHP
+// pages, and code that ends inside an unclosed string, template or comment.
+TEST(ScriptFormatterTwice, SecondRunChangesNothing) {
+    const std::vector<AnsiString> scripts = {
+        "function a(x) { if (x) { return 1; } else { return 2; } }\r\nvar b = [1, 2, 3];\r\n"
+        "// note\r\nfor (var i = 0; i < 3; i++) { b[i] = `v${i}`; }\r\nclass C { m() { return /a+/g; } }\r\n",
+        "$(function() {\r\n  $('#a').on('click', function(e) { e.preventDefault(); /* stop */ });\r\n});",
+        "var s = 'a';\r\nvar t = 'unclosed",
+        "var s = 1;\r\nvar t = `unclosed ${s}\r\n",
+        "var s = 1;\r\n/* unclosed comment\r\n   second line\r\n",
+    };
+    for (const AnsiString& script : scripts) {
+        AnsiString once = script;
+        ASSERT_TRUE(FormatJavaScriptText(once, 3, Js()));
+        AnsiString twice = once;
+        ASSERT_TRUE(FormatJavaScriptText(twice, 3, Js()));
+        EXPECT_EQ(twice, once) << script;
+    }
+    const std::vector<AnsiString> pages = {
+        "<html><head><script>function a() { return 1; }</script>\r\n<script type=\"text/javascript\">\r\n"
+        "var x = {a: 1, b: [2]};\r\nif (x.a) { alert('a'); }\r\n</script></head><body></body></html>",
+    };
+    for (const AnsiString& page : pages) {
+        AnsiString once = page;
+        ASSERT_TRUE(FormatJavaScriptText(once, 0, Js()));
+        AnsiString twice = once;
+        ASSERT_TRUE(FormatJavaScriptText(twice, 0, Js()));
+        EXPECT_EQ(twice, once) << page;
+    }
+    const std::vector<AnsiString> php = {
+        "<?php\r\nclass A { function f($x) { if ($x) { echo \"a\"; } else { echo 'b'; } } }\r\n# note\r\n$a = <<<EOT\r\ntext\r\nEOT;\r\n?>\r\n<p>x</p>",
+        "<p><?php echo $a; ?></p>",
+        "<?php\r\n$a = 1;\r\n$b = \"unclosed\r\n",
+        "<?php\r\n$a = 1;\r\n/* unclosed\r\n",
+    };
+    for (const AnsiString& page : php) {
+        AnsiString once = page;
+        ASSERT_TRUE(FormatPhpText(once, Php()));
+        AnsiString twice = once;
+        ASSERT_TRUE(FormatPhpText(twice, Php()));
+        EXPECT_EQ(twice, once) << page;
+    }
+}
+
+} // namespace

@@ -281,11 +281,16 @@ TExplorer_Frame::TExplorer_Frame(QWidget* parent) : QWidget(parent) {
     AnsiString start = BrowserFolder();
     if (start.empty()) start = WithSlash(FromQ(QDir::homePath()));
     ShowFolder(start);
+    // A project made active (or anything else moving the browser) shows its folder here.
+    SetBrowserFolderListener([this](const AnsiString& folder) {
+        if (CurrentFolder() != WithSlash(folder)) ShowFolder(folder);
+    });
     UpdateFileListMenu();
 }
 
 TExplorer_Frame::~TExplorer_Frame() {
     SetFavoriteFolderHooks({});
+    SetBrowserFolderListener({});
     try {
         if (columnsLoaded_) SaveShellListColumns();
         foundation::WriteSettingInteger("Main", "File_filter", ViewStyle == 5 && filterBeforeThumbnails_ ? filterBeforeThumbnails_ : FilterTag);

@@ -134,6 +134,7 @@ private:
     void AddItem(QMenu* menu, const char* name, const char* caption, std::function<void()> handler);
     void ShowStatus();
     void RevealInTree(const QString& path);
+    void ShowTreeRootFor(const AnsiString& folder);
     bool DropOnto(QObject* viewport, QEvent* event);
     void OpenDocuments(const std::vector<AnsiString>& paths);
     bool columnsLoaded_ = false;

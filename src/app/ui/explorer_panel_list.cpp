@@ -2,6 +2,7 @@
 #include "app/ui/explorer_panel.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QImageReader>
@@ -161,6 +162,20 @@ void TExplorer_Frame::RevealInTree(const QString& path) {
 
 AnsiString TExplorer_Frame::CurrentFolder() const { return WithSlash(FromQ(ListModel->rootPath())); }
 
+void TExplorer_Frame::ShowTreeRootFor(const AnsiString& folder) {
+    // The tree starts at the active project's folder, else at the home folder; a folder
+    // outside both shows the tree from the top.
+    AnsiString root = WithSlash(ActiveProjectRoot());
+    const AnsiString home = WithSlash(FromQ(QDir::homePath()));
+    if (root.empty() || folder.compare(0, root.size(), root) != 0) root = folder.compare(0, home.size(), home) == 0 ? home : "/";
+    AnsiString rootPath = root;
+    while (rootPath.size() > 1 && rootPath.back() == '/') rootPath.pop_back();
+    const QModelIndex index = TreeModel->index(ToQ(rootPath));
+    if (!index.isValid()) return;
+    const QModelIndex shown = rootPath == "/" ? QModelIndex() : index;
+    if (ShellDirFilesTree->rootIndex() != shown) ShellDirFilesTree->setRootIndex(shown);
+}
+
 void TExplorer_Frame::ShowFolder(const AnsiString& folder) {
     AnsiString path = folder;
     while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -171,6 +186,7 @@ void TExplorer_Frame::ShowFolder(const AnsiString& folder) {
     ShellFileList->setRootIndex(ListProxy->mapFromSource(root));
     IconList->setRootIndex(ListProxy->mapFromSource(root));
     ShellFileList->setEnabled(true);
+    ShowTreeRootFor(WithSlash(path));
     RevealInTree(ToQ(path));
     SyncFileBrowserToPath(WithSlash(path));
     LoadShellListColumns();

@@ -182,10 +182,19 @@ bool TypingKey(QKeyEvent& key) {
     if (enter) {
         if (mods & Qt::ShiftModifier) return false;
         if (assistant.EnterKey(place)) return true;
+        if (foundation::Code_completion_quot && assistant.BlockEnter(place)) {
+            if (foundation::Code_completion) assistant.AutoCloseAtCaret(place, '\r');
+            return true;
+        }
         return foundation::Code_completion && assistant.AutoCloseAtCaret(place, '\r');
     }
     const AnsiString ansi = platform::QStringToAnsi(text);
     if (ansi.size() != 1) return false;
+    // What the assistant wrote after the caret is overtyped, never typed twice.
+    if (assistant.Overtype(place, ansi[0])) {
+        if (foundation::Code_completion) assistant.AutoCloseAtCaret(place, '\0');
+        return true;
+    }
     const bool paired = foundation::Code_completion_quot && assistant.PairTyping(place, ansi[0]);
     const bool closed = foundation::Code_completion && assistant.AutoCloseAtCaret(place, paired ? '\0' : ansi[0]);
     return paired || closed;
@@ -414,6 +423,12 @@ bool TMainFormx::CodeInsightKey(QKeyEvent& key) {
     if (k == Qt::Key_Down && key.modifiers() == Qt::NoModifier) {
         PNL_CodeI->raise();
         PNL_CodeI->LST_CodeI->setFocus();
+        return true;
+    }
+    // Return over the open list takes its chosen entry, and nothing else.
+    if ((k == Qt::Key_Return || k == Qt::Key_Enter) && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+        PNL_CodeI->CurrentIndex() >= 0) {
+        InsertCodeInsightItem();
         return true;
     }
     const bool ctrl = key.modifiers() & Qt::ControlModifier;

@@ -8,8 +8,11 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QLayout>
+#include <QScreen>
 #include <QTimer>
 
+#include "app/interface_language.h"
 #include "app/ui/tool_windows.h"
 #include "editor/ui/editor_widget.h"
 #include "foundation/settings_store.h"
@@ -78,6 +81,36 @@ void CreateFrame(QMainWindow* window, QWidget* editorArea, QDockWidget* dock, co
     }
 }
 
+// The window never grows past its screen's work area: a panel whose size would push it
+// past shares a tab with a shown panel of its side, or floats when there is none.
+void KeepWithinScreen(QMainWindow* window, QDockWidget* shown) {
+    QScreen* screen = window->screen();
+    if (!screen || window->isFullScreen() || window->isMaximized() || !window->layout()) return;
+    window->layout()->activate();
+    const QSize room = screen->availableGeometry().size();
+    const QSize frame = (window->frameGeometry().size() - window->geometry().size()).expandedTo(QSize(0, 0));
+    auto fits = [&] {
+        const QSize need = window->layout()->totalMinimumSize() + frame;
+        return need.width() <= room.width() && need.height() <= room.height();
+    };
+    if (!shown->isFloating() && !shown->isHidden() && !fits()) {
+        const Qt::DockWidgetArea area = window->dockWidgetArea(shown);
+        for (QDockWidget* other : window->findChildren<QDockWidget*>()) {
+            if (other == shown || other->isFloating() || other->isHidden() || window->dockWidgetArea(other) != area) continue;
+            window->tabifyDockWidget(other, shown);
+            shown->raise();
+            window->layout()->activate();
+            break;
+        }
+        if (!fits()) {
+            shown->setFloating(true);
+            window->layout()->activate();
+        }
+    }
+    const QSize bounded = window->size().boundedTo(room - frame);
+    if (bounded != window->size()) window->resize(bounded);
+}
+
 } // namespace
 
 QDockWidget* TMainFormx::ToolWindow(const std::string& name) const {
@@ -90,7 +123,7 @@ void TMainFormx::CreateToolWindows() {
     for (const TToolWindowDef& def : ToolWindowDefs()) {
         const TPanelFactory* panel = FindPanel(def.name);
         if (!panel) continue;
-        auto* dock = new QDockWidget(Q(def.caption), this);
+        auto* dock = new QDockWidget(TrText("TMainFormx", def.caption), this);
         dock->setObjectName(def.name);
         dock->setMinimumSize(def.minWidth, def.minHeight);
         const Qt::DockWidgetArea home = AreaOf(def.side);
@@ -172,6 +205,8 @@ void TMainFormx::CreateToolWindows() {
                     if (show && p) CreateFrame(this, MultiEditor, dock, *p);
                     dock->setVisible(show);
                     if (a) a->setChecked(show);
+                    // Checked once the window has laid the panel out.
+                    if (show) QTimer::singleShot(0, this, [this, dock] { KeepWithinScreen(this, dock); });
                     if (dock->isVisible()) dock->raise();
                 };
             }

@@ -12,7 +12,7 @@ const std::vector<TToolWindowDef>& ToolWindowDefs() {
         {"TBT_InspectorCSS", "Inspektor CSS", 2, S::Left, 64, 64, "MMNU_Show_CSSInspector2", false, "TInspectorCSS_Frame", false, 0, 0},
         {"TBT_MacroCodes", "Szablony", 3, S::Left, 64, 64, "MMNU_Show_MakroCodes2", false, "TMacroCodeFrame", false, 0, 0},
         {"TBT_FTP", "Moje serwery", 4, S::Right, 64, 64, "MMNU_Show_2FTP", false, "TFTP_Frame", false, 0, 0},
-        {"TBT_SQL_Tool", "Vurezeraz AdOVA", 5, S::Right, 64, 64, "MMNU_Show_SQL_2Tool", false, "TSQL_Tool_Frame", false, 0, 0},
+        {"TBT_SQL_Tool", "Narzędzia MySQL", 5, S::Right, 64, 64, "MMNU_Show_SQL_2Tool", false, "TSQL_Tool_Frame", false, 0, 0},
         {"TBT_Navigator", "Nawigator", 6, S::Right, 64, 64, "MMNU_Show_Navigator2", false, "TNavigator_Frame", false, 0, 0},
         {"TBT_Languages", "Języki programowania", 7, S::Right, 64, 64, "MMNU_Show_2Lang", false, "TLanguages_Frame", false, 0, 0},
         {"TBT_DownPanels", "Raporty działania programu", -1, S::Bottom, 200, 150, "MMNU_View_Bottom", false, "TDownPanels_Frame", false, 0, 0},

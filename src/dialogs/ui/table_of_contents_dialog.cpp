@@ -73,8 +73,8 @@ void Message(documents::TMessageKind kind, const char* caption, const AnsiString
 }
 
 const char* kAbsoluteInfo =
-    "Uwaga! Do dokumentu wstawione będą ścieżki bezwględne, ponieważ dokument nie został jeszcze zapisany na dysku!\r\n\r\n"
-    "Ścieżki bezwględne nie będą poprawnie odczytywane na serwerze!";
+    "Uwaga! Do dokumentu wstawione będą ścieżki bezwzględne, ponieważ dokument nie został jeszcze zapisany na dysku!\r\n\r\n"
+    "Ścieżki bezwzględne nie będą poprawnie odczytywane na serwerze!";
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editor/model/memo_source.h"
+#include "editor/model/sticky_positions.h"
 
 namespace editor {
 
@@ -14,6 +15,7 @@ TPosition* TCustomMemoSource::CopyPosition(const TPosition& position) {
 }
 
 void TCustomMemoSource::FreePosition(TPosition* position) {
+    ForgetStickyPosition(position);
     auto it = std::find_if(copies_.begin(), copies_.end(), [&](const auto& p) { return p.get() == position; });
     if (it != copies_.end()) copies_.erase(it);
 }
@@ -41,7 +43,21 @@ void TCustomMemoSource::AdjustPositions(int editKind, int amount, const std::fun
         SelectionAdjust(p, allowColumn, allowLine);
         // Text inserted exactly at a stream selection's start or end stays outside it.
         const bool isStart = &p == &selStart_;
-        auto after = [&](int column) { return isStart ? column >= C : column > C; };
+        bool sticky = isStart;
+        if (!sticky && p.Column == C && (editKind == 1 || editKind == 2)) {
+            // A marked text pushed on by text typed right before it: it follows while its
+            // own text stands where it would go.
+            if (const std::string* marked = StickyPositionText(&p)) {
+                const int line = editKind == 2 ? L + 1 : L;
+                const int column = editKind == 2 ? 0 : columnMap ? columnMap(p.Column) : p.Column + amount;
+                if (line < GetLineCount()) {
+                    const std::string& text = store_.RawRef(line);
+                    const size_t at = static_cast<size_t>(DisplayToStoredColumn(text, column));
+                    sticky = at <= text.size() && text.compare(at, marked->size(), *marked) == 0;
+                }
+            }
+        }
+        auto after = [&](int column) { return sticky ? column >= C : column > C; };
         if (allowColumn && p.Line == L && after(p.Column)) {
             if (editKind == 1) p.Column = columnMap ? columnMap(p.Column) : p.Column + amount;
             else if (editKind == 4) p.Column = std::max(columnMap ? columnMap(p.Column) : p.Column - amount, C);

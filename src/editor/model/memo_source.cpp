@@ -2,6 +2,7 @@
 // outermost transaction, the Modified state, line marks, the longest line and the
 // life-cycle operations.
 #include "editor/model/memo_source.h"
+#include "editor/model/sticky_positions.h"
 
 #include <algorithm>
 #include <exception>
@@ -29,6 +30,7 @@ TCustomMemoSource::TCustomMemoSource() {
 
 TCustomMemoSource::~TCustomMemoSource() {
     destroying_ = true;
+    for (const auto& copy : copies_) ForgetStickyPosition(copy.get());
     auto& list = LiveModels();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     // Views learn that the model is going away; they must not call back into it.

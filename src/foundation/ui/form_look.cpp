@@ -146,7 +146,6 @@ QFont TerminalFont() {
 
 void PrepareFormLook(QWidget* form, int cursor) {
     if (!form) return;
-    if (form->isWindow()) form->setWindowTitle("  " + form->windowTitle());
     std::vector<QWidget*> owned;
     CollectOwned(form, owned);
     for (QWidget* w : owned) {

@@ -1,5 +1,6 @@
 #include "panels/ui/link_check_page.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QDateTime>
 #include <QDesktopServices>
@@ -147,6 +148,11 @@ TLinkCheckPage::TLinkCheckPage(QWidget* parent) : QWidget(parent) {
     LST_Bottom_LinkVerify->header()->resizeSection(1, 150);
     LST_Bottom_LinkVerify->header()->resizeSection(2, 200);
     LST_Bottom_LinkVerify->header()->resizeSection(3, 200);
+    // The last two columns are at least as wide as their titles.
+    for (const int column : {4, 5})
+        LST_Bottom_LinkVerify->header()->resizeSection(
+            column, std::max(LST_Bottom_LinkVerify->header()->sectionSize(column),
+                             LST_Bottom_LinkVerify->header()->sectionSizeHint(column)));
     LST_Bottom_LinkVerify->setSortingEnabled(true);
     LST_Bottom_LinkVerify->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(LST_Bottom_LinkVerify, &QTreeWidget::itemDoubleClicked, this, [this] { GoToLink(); });

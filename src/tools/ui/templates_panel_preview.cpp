@@ -291,7 +291,7 @@ bool TMacroCodeFrame::ApplyVariables(int mode, const AnsiString& newDocPath) {
         } else if (mode == 0 && !foundation::FileExistsSafe(documentFile)) {
             if (foundation::AskQuestionDlg("",
                                            "Dokument nie został jeszcze zapisany! Nie można wstawić ścieżki do grafiki w postaci nazwy pliku! "
-                                           "Wstawiona zostanie ścieżka bezwględna! Czy chcesz kontynuować?",
+                                           "Wstawiona zostanie ścieżka bezwzględna! Czy chcesz kontynuować?",
                                            foundation::kAskYesNo, this) != 1)
                 return false;
             value = resolved;
