@@ -1095,4 +1095,103 @@ Please create the folder with another name!</translation>
         <translation>&amp;Close</translation>
     </message>
 </context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>Formatowanie kodu</source>
+        <translation>Code formatting</translation>
+    </message>
+    <message>
+        <source>Ustawienia formatowania tagów</source>
+        <translation>Tag formatting settings</translation>
+    </message>
+    <message>
+        <source>Ustawienia formatowania CSS</source>
+        <translation>CSS formatting settings</translation>
+    </message>
+    <message>
+        <source>Ustawienia formatowania Tidy(r)</source>
+        <translation>Tidy(r) formatting settings</translation>
+    </message>
+    <message>
+        <source>Ustawienia formatowania skryptowych</source>
+        <translation>Script formatting settings</translation>
+    </message>
+    <message>
+        <source>Edytuj</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Usuń</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Dodaj</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Zmień nazwę</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Ustawienia JavaScript</source>
+        <translation>JavaScript settings</translation>
+    </message>
+    <message>
+        <source>Ustawienia PHP</source>
+        <translation>PHP settings</translation>
+    </message>
+    <message>
+        <source>Typy dokumentów do deminimizacji:</source>
+        <translation>Document types to unminify:</translation>
+    </message>
+    <message>
+        <source>Ustawienia formatowania znaczników: %1</source>
+        <translation>Tag formatting settings: %1</translation>
+    </message>
+    <message>
+        <source>Ustawienia formatowania: %1</source>
+        <translation>Formatting settings: %1</translation>
+    </message>
+    <message>
+        <source>Podaj nazwę</source>
+        <translation>Enter a name</translation>
+    </message>
+    <message>
+        <source>Podaj nazwę nowych ustawień:</source>
+        <translation>Enter the name of the new settings:</translation>
+    </message>
+    <message>
+        <source>Czy na pewno chcesz usunąć zaznaczoną pozycję?</source>
+        <translation>Do you really want to delete the selected item?</translation>
+    </message>
+    <message>
+        <source>Błąd!</source>
+        <translation>Error!</translation>
+    </message>
+    <message>
+        <source>Nazwa zawiera niedozwolone znaki!</source>
+        <translation>The name contains characters that are not allowed!</translation>
+    </message>
+    <message>
+        <source>Ustawienia o tej nazwie już istnieją!</source>
+        <translation>Settings with this name already exist!</translation>
+    </message>
+    <message>
+        <source>Przypisana ikonka:</source>
+        <translation>Assigned icon:</translation>
+    </message>
+    <message>
+        <source>Zmień ikonę na:</source>
+        <translation>Change the icon to:</translation>
+    </message>
+    <message>
+        <source>Ikona %1</source>
+        <translation>Icon %1</translation>
+    </message>
+    <message>
+        <source>Przypisz wybraną ikonę</source>
+        <translation>Assign the chosen icon</translation>
+    </message>
+</context>
 </TS>
