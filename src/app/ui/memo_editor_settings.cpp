@@ -46,6 +46,7 @@ protected:
         std::string attributes;
         const int start = previousBlockState() < 0 ? 0 : previousBlockState();
         parser_->SetLineIndex(currentBlock().blockNumber());
+        parser_->InitColorBuffer(currentBlock().blockNumber(), bytes, attributes);
         setCurrentBlockState(parser_->ParseLine(bytes, start, attributes));
         int from = 0;
         while (from < static_cast<int>(attributes.size()) && from < text.size()) {
