@@ -293,6 +293,23 @@ ENGLISH = {
         ("Projekt z dokumentami XML", "Project with XML documents"), ("Rozszerzenia:", "Extensions:"),
         ("Musisz wskazać projekt, którego zawartość zostanie przekształcona!",
          "You must choose the project whose contents will be transformed!"),
+    "Settings": [
+        ("Formatowanie kodu", "Code formatting"),
+        ("Ustawienia formatowania tagów", "Tag formatting settings"),
+        ("Ustawienia formatowania CSS", "CSS formatting settings"),
+        ("Ustawienia formatowania Tidy(r)", "Tidy(r) formatting settings"),
+        ("Ustawienia formatowania skryptowych", "Script formatting settings"),
+        ("Edytuj", "Edit"), ("Usuń", "Delete"), ("Dodaj", "Add"), ("Zmień nazwę", "Rename"),
+        ("Ustawienia JavaScript", "JavaScript settings"), ("Ustawienia PHP", "PHP settings"),
+        ("Typy dokumentów do deminimizacji:", "Document types to unminify:"),
+        ("Ustawienia formatowania znaczników: %1", "Tag formatting settings: %1"),
+        ("Ustawienia formatowania: %1", "Formatting settings: %1"),
+        ("Podaj nazwę", "Enter a name"), ("Podaj nazwę nowych ustawień:", "Enter the name of the new settings:"),
+        ("Czy na pewno chcesz usunąć zaznaczoną pozycję?", "Do you really want to delete the selected item?"),
+        ("Błąd!", "Error!"), ("Nazwa zawiera niedozwolone znaki!", "The name contains characters that are not allowed!"),
+        ("Ustawienia o tej nazwie już istnieją!", "Settings with this name already exist!"),
+        ("Przypisana ikonka:", "Assigned icon:"), ("Zmień ikonę na:", "Change the icon to:"), ("Ikona %1", "Icon %1"),
+        ("Przypisz wybraną ikonę", "Assign the chosen icon"),
     ],
 }
 

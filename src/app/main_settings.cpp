@@ -7,6 +7,7 @@
 #include "app/project_and_folder.h"
 #include "editor/view/editor_store_options.h"
 #include "foundation/global_options.h"
+#include "foundation/program_record.h"
 #include "foundation/settings_store.h"
 #include "language/parsers.h"
 #include "platform/registry.h"
@@ -85,6 +86,7 @@ bool LoadMainSettings(const std::function<void()>& migrateOldSettings) {
     language::TParsers::InitDefaultExtensions();
     language::TParsers::InitDefaultShortCuts();
     language::TParsers::InitDefaultSchemeTypes();
+    foundation::SettingsPredateV6 = foundation::RecordProgramInfo();
     foundation::LoadGlobalOptionsFromStore();
     LoadExternalToolsAndBrowsers();
     g_loaded = true;

@@ -78,6 +78,7 @@
 #include "remote/ui/remote_documents_setup.h"
 #include "tools/extended_searcher.h"
 #include "tools/tidy_wrapper.h"
+#include "tools/ui/code_format_dialog.h"
 #include "tools/ui/tool_commands.h"
 #include "tools/ui/extended_search_page.h"
 #include "tools/ui/extended_search_dialog.h"
@@ -392,6 +393,9 @@ void InstallSettingsDialogs(TMainFormx& window) {
     window.SetCommand("ACT_SettingsAddTools", [&window] { settings::ui::ShowAddToolsSettings(&window); });
     window.SetCommand("ACT_SettingsUlatw", [&window] { settings::ui::ShowAssistanceSettings(&window); });
     window.SetCommand("ACT_SettingsToolB", [&window] { settings::ui::ShowCustomisation(window); });
+    // The code format dialog's preset button opens the formatters' page of the assistance settings.
+    tools::ui::SetFormatterPresetSettingsHook(
+        [](QWidget* owner) { settings::ui::ShowAssistanceSettings(owner, "TAB_CodeFormat"); });
     settings::ui::SetRunActionHook([&window](const std::string& name) {
         if (name == "BuildBrowserAndToolMenus") return BuildToolMenu(window);
         if (QAction* action = window.Action(name); action && action->isEnabled()) action->trigger();
@@ -421,6 +425,7 @@ void InstallSettingsDialogs(TMainFormx& window) {
 
 void UninstallSettingsDialogs() {
     settings::ui::SetRunActionHook({});
+    tools::ui::SetFormatterPresetSettingsHook({});
     settings::SetProgramSettingsAppliedHook({});
     settings::SetEditorSettingsAppliedHook({});
     settings::ui::SetSettingsImportHooks({}, {});

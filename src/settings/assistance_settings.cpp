@@ -19,6 +19,7 @@ constexpr const char* kPhp = "TAB_DynAttrPHP";
 constexpr const char* kScripts = "TAB_DynAttrScript";
 constexpr const char* kCss = "TAB_FacilsConstSett";
 constexpr const char* kComplete = "TAB_FacComplete";
+constexpr const char* kCodeFormat = "TAB_CodeFormat";
 
 TControlRow Group(const std::string& page, const std::string& group, const std::string& name, const std::string& caption,
                   std::vector<std::string> names, std::vector<std::string> captions, const std::string& section,
@@ -356,11 +357,13 @@ void CompletionRows(std::vector<TControlRow>& r) {
                       "Colors_UpperCase", true));
     r.push_back(Check(kComplete, w, "CHK_AddApostrofBeforeEvent", "Wartość zdarzenia w znaczniku apostrofami", "Editor",
                       "AddApostrofBeforeEvent", true));
-    TControlRow beautify = Edit(kComplete, w, "EDT_Filter_jsbeautifier", "Typy dokumentów do deminimizacji:", "Main",
+    // Shown with the formatter presets, restored with the completion aids.
+    TControlRow beautify = Edit(kCodeFormat, "Ustawienia formatowania skryptowych", "EDT_Filter_jsbeautifier", "Typy dokumentów do deminimizacji:", "Main",
                                 "JSBeutify_File_Filter",
                                 AnsiString("*.htm;*.html;*.shtm;*.shtml;*.xhtml;*.xhtm;*.jhtml;*.css;*.less;*.scss;*.js;*.json;"
                                            "*.mjs;*.ts;*.tsx;*.ls;*.es6;*.es;*.jsx;*.json5;*.cs;*.coffee;*.php;*.php3;*.php4;"
                                            "*.phtml;*.phtm3;*.php5;*.phtml5;*.rss;*.cfm;*.cfml;*.asp;*.aspx;*.jsp"));
+    beautify.restorePage = kComplete;
     r.push_back(beautify);
 }
 
@@ -392,7 +395,8 @@ TSettingsForm AssistanceSettingsForm() {
                   {kPhp, "PHP"},
                   {kScripts, "Skrypty"},
                   {kCss, "CSS i nawigator"},
-                  {kComplete, "Uzupełnianie i inne"}};
+                  {kComplete, "Uzupełnianie i inne"},
+                  {kCodeFormat, "Formatowanie kodu"}};
     TagRows(form.rows);
     PhpRows(form.rows);
     ScriptRows(form.rows);

@@ -4,7 +4,10 @@
 #include "editor/view/editor_store_options.h"
 #include "common/isolated_env.h"
 #include "foundation/encoding_code.h"
+#include "foundation/dates.h"
 #include "foundation/global_options.h"
+#include "foundation/program_record.h"
+#include "editor/view/env_options.h"
 #include "foundation/settings_store.h"
 #include "language/parsers.h"
 
@@ -136,6 +139,61 @@ TEST_F(SaveMainSettings, SaversRunInsideTheSaveUntilRemoved) {
     app::SaveMainSettings();
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(foundation::ReadSettingInteger("ToolWindows", "TBT_FTP_Height", 0), 120);
+}
+
+} // namespace
+
+namespace {
+
+// The start records the program's path and version; settings last used before version 6
+// (or by no version that recorded itself) give the editor its default font again.
+class ProgramRecord : public vorlan::test::IsolatedTest {
+protected:
+    void TearDown() override {
+        foundation::ResetGlobalOptionsToDefaults();
+        editor::stored::ResetEditorStoreOptions();
+        editor::ResetLoadEditorOptions();
+        foundation::SettingsPredateV6 = false;
+    }
+    // A start on the store as it stands: the font the editor takes.
+    std::string StartAndFont() {
+        foundation::ResetGlobalOptionsToDefaults();
+        editor::stored::ResetEditorStoreOptions();
+        editor::ResetLoadEditorOptions();
+        app::LoadMainSettings();
+        editor::LoadEditorOptions();
+        return editor::GetMemoEnvOptions().Font().Name + "/" + std::to_string(editor::GetMemoEnvOptions().Font().Size());
+    }
+};
+
+TEST_F(ProgramRecord, AStartRecordsTheProgramAndResetsTheFontOfOlderSettings) {
+    const std::string own = "DejaVu Sans Mono/11";
+    // A first start: nothing stored, both values written.
+    EXPECT_EQ(StartAndFont(), own);
+    EXPECT_TRUE(foundation::SettingsPredateV6);
+    EXPECT_EQ(foundation::ReadSettingString("ProgramInfo", "VersionNumber", ""), foundation::GetVersionNumberText());
+    const std::string path = foundation::ReadSettingString("ProgramInfo", "FullPath", "");
+    EXPECT_TRUE(path.starts_with("/") && path.ends_with("test_app")) << path;
+
+    // A start of this version keeps the user's font.
+    foundation::WriteSettingString("Editor", "FontName", "DejaVu Sans");
+    foundation::WriteSettingInteger("Editor", "FontSize", 14);
+    EXPECT_EQ(StartAndFont(), "DejaVu Sans/14");
+    EXPECT_FALSE(foundation::SettingsPredateV6);
+
+    // Stored versions with their dots removed; 600 and above keep the font.
+    const struct {
+        const char* stored;
+        bool older;
+    } cases[] = {{"5.2.1", true}, {"599", true}, {"6.0.0", false}, {"6040201", false}, {"wersja", false}};
+    for (const auto& c : cases) {
+        foundation::WriteSettingString("ProgramInfo", "VersionNumber", c.stored);
+        foundation::WriteSettingString("Editor", "FontName", "DejaVu Sans");
+        foundation::WriteSettingInteger("Editor", "FontSize", 14);
+        EXPECT_EQ(StartAndFont(), c.older ? own : "DejaVu Sans/14") << c.stored;
+        EXPECT_EQ(foundation::SettingsPredateV6, c.older) << c.stored;
+        EXPECT_EQ(foundation::ReadSettingString("ProgramInfo", "VersionNumber", ""), foundation::GetVersionNumberText());
+    }
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include <deque>
 
 #include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QRadioButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -218,6 +221,99 @@ TEST_F(Customisation, DateTemplatesAreSavedAtEveryChange) {
     dialog.BTN_Dod_RestoreClick();
     stored.LoadTemplates();
     EXPECT_EQ(stored.Count(), 14);
+}
+
+} // namespace
+
+namespace {
+
+QTreeWidgetItem* PlaceholderCommand(QTreeWidget* list) {
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->data(0, Qt::UserRole + 1).toInt() == settings::ui::kPlaceholderIcon) return list->topLevelItem(i);
+    return nullptr;
+}
+
+// The item dialog's icon picker: a command without an icon yields the placeholder, a picked
+// image replaces the command's own, changing the kind forgets it, a submenu-only button needs
+// one; the toolbar shows the picked image on its button only, also after a restart.
+TEST_F(Customisation, TheIconPickerGivesAToolbarButtonAnImageOfItsOwn) {
+    const app::ProgramPlugins plugins = app::program::MakeProgramPlugins();
+    int picked = -1;
+    {
+        app::TMainFormx window;
+        plugins.install(window);
+        QAction* command = window.Action("MMNU_SelectAll");
+        ASSERT_TRUE(command);
+        const int ownImage = command->property("imageIndex").toInt();
+        picked = ownImage == 5 ? 6 : 5;
+        onDialog = [&](QDialog& dialog) {
+            if (auto* item = dynamic_cast<TFRM_ToolBarAddItem*>(&dialog)) {
+                EXPECT_GT(item->IMG_Icons->count(), picked);
+                EXPECT_EQ(item->IMG_Icons->itemText(picked).toStdString(), "Ikona " + std::to_string(picked));
+                QTreeWidgetItem* bare = PlaceholderCommand(item->LST_ToolbarAvActions);
+                if (bare) {
+                    item->LST_ToolbarAvActions->setCurrentItem(bare);
+                    EXPECT_EQ(item->PickedIcon, settings::ui::kPlaceholderIcon);
+                    EXPECT_EQ(item->IMG_ItemMenuImage->property("icon").toInt(), settings::ui::kPlaceholderIcon);
+                }
+                SelectRow(item->LST_ToolbarAvActions, "MMNU_SelectAll");
+                EXPECT_EQ(item->PickedIcon, -1);
+                EXPECT_EQ(item->IMG_ItemMenuImage->property("icon").toInt(), ownImage);
+                item->IMG_Icons->setCurrentIndex(picked);
+                item->BTN_AddTBIcon->click();
+                EXPECT_EQ(item->PickedIcon, picked);
+                // Another kind forgets the picked image; a submenu alone then asks for one.
+                item->RAD_TBItemTypeSubMenu->setChecked(true);
+                EXPECT_EQ(item->PickedIcon, -1);
+                EXPECT_FALSE(item->TakeDescription());
+                item->LST_ToolbarSubMenus->setCurrentItem(item->LST_ToolbarSubMenus->topLevelItem(0));
+                EXPECT_FALSE(item->TakeDescription());
+                item->RAD_TBItemTypeSeparator->setChecked(true);
+                EXPECT_TRUE(item->IMG_Icons->isHidden());
+                item->RAD_TBItemTypeItem->setChecked(true);
+                EXPECT_FALSE(item->IMG_Icons->isHidden());
+                SelectRow(item->LST_ToolbarAvActions, "MMNU_SelectAll");
+                item->IMG_Icons->setCurrentIndex(picked);
+                item->BTN_AddTBIcon->click();
+                item->findChild<QPushButton*>("Przycisk_OK")->click();
+                EXPECT_EQ(item->Result().icon, picked);
+                return dialog.result();
+            }
+            auto* custom = dynamic_cast<TFRM_SettingsToolB*>(&dialog);
+            if (!custom) return int(QDialog::Rejected);
+            SelectRow(custom->LST_Toolbars, "TTB_User1");
+            custom->findChild<QPushButton*>("BTN_AddTBItem")->click();
+            custom->findChild<QPushButton*>("Przycisk_OK")->click();
+            return dialog.result();
+        };
+        window.Action("ACT_SettingsToolB")->trigger();
+        EXPECT_NE(std::find(asked.begin(), asked.end(), "Nie wybrano podmenu, które ma być przypisane do przycisku!"), asked.end());
+        EXPECT_NE(std::find(asked.begin(), asked.end(), "Nie wybrano ikony, która ma być przypisana do przycisku!"), asked.end());
+        // The button shows the picked image; the command keeps its own for the menus.
+        QToolBar* bar = window.Toolbar("TTB_User1");
+        ASSERT_TRUE(bar && !bar->actions().isEmpty());
+        EXPECT_NE(bar->actions().back(), command);
+        EXPECT_EQ(bar->actions().back()->property("imageIndex").toInt(), picked);
+        EXPECT_EQ(command->property("imageIndex").toInt(), ownImage);
+        EXPECT_EQ(window.ToolbarItemNames("TTB_User1").back(), "MMNU_SelectAll");
+        EXPECT_EQ(window.ToolbarItems("TTB_User1").back().imageIndex, picked);
+        // The button follows the command's state and runs it.
+        command->setEnabled(false);
+        EXPECT_FALSE(bar->actions().back()->isEnabled());
+        command->setEnabled(true);
+        EXPECT_TRUE(bar->actions().back()->isEnabled());
+        EXPECT_EQ(bar->actions().back()->text(), command->text());
+        bool ran = false;
+        QObject::connect(command, &QAction::triggered, [&ran] { ran = true; });
+        bar->actions().back()->trigger();
+        EXPECT_TRUE(ran);
+    }
+    plugins.uninstall();
+    Start();
+    app::TMainFormx again;
+    ASSERT_FALSE(again.ToolbarItems("TTB_User1").empty());
+    EXPECT_EQ(again.ToolbarItems("TTB_User1").back().action, "MMNU_SelectAll");
+    EXPECT_EQ(again.ToolbarItems("TTB_User1").back().imageIndex, picked);
 }
 
 } // namespace

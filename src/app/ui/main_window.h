@@ -88,6 +88,8 @@ public:
     void SetToolbarItems(const std::string& toolbar, const std::vector<TStoredItem>& items);
     // Action names, "-" for a separator.
     std::vector<std::string> ToolbarItemNames(const std::string& toolbar) const;
+    // The toolbar's items as the store keeps them (an image of its own included).
+    std::vector<TStoredItem> ToolbarItems(const std::string& toolbar) const;
     QMenu* EditorPopupMenu() const { return PopupMenu_Edytor; }
 
     // Files dropped on the window from outside: folders dropped, the rest opened at once.

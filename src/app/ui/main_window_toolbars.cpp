@@ -14,6 +14,8 @@
 #include "app/ui/tool_windows.h"
 #include "editor/ui/editor_widget.h"
 #include "foundation/settings_store.h"
+#include "foundation/ui/image_lists.h"
+#include "platform/ansi_text.h"
 
 namespace app {
 
@@ -35,10 +37,49 @@ constexpr TToolbarItem kToolbarItems[] = {
 
 constexpr const char* kViewSection = "View_Main";
 
+// A toolbar item with an image of its own is a stand-in of its command (or submenu) that
+// follows it: the command keeps its icon in the menus and on other toolbars.
+constexpr const char* kStandInOf = "standInOf";
+
+QAction* StandInItem(QToolBar* bar, QAction* command, QMenu* menu, int imageIndex) {
+    auto* item = new QAction(bar);
+    item->setProperty(kStandInOf, command ? command->objectName() : QString());
+    item->setProperty("imageIndex", imageIndex);
+    const foundation::TImageList* list = foundation::ShownImageList(bar);
+    item->setIcon((list ? *list : foundation::LookImageLists().IMG_OtherForms_24x24).Icon(imageIndex));
+    if (menu) item->setMenu(menu);
+    QAction* source = command ? command : menu->menuAction();
+    const auto follow = [item, source] {
+        item->setText(source->text());
+        item->setToolTip(source->toolTip());
+        item->setStatusTip(source->statusTip());
+        item->setEnabled(source->isEnabled());
+        item->setVisible(source->isVisible());
+        item->setCheckable(source->isCheckable());
+        item->setChecked(source->isChecked());
+    };
+    follow();
+    QObject::connect(source, &QAction::changed, item, follow);
+    if (command) QObject::connect(item, &QAction::triggered, command, [command, follow] {
+        command->trigger();
+        follow();
+    });
+    return item;
+}
+
 TStoredItem StoredItemOf(QAction* item) {
     TStoredItem stored;
     if (item->isSeparator()) {
         stored.type = TStoredItemType::Separator;
+    } else if (item->property(kStandInOf).isValid()) {
+        stored.imageIndex = item->property("imageIndex").toInt();
+        stored.action = item->property(kStandInOf).toString().toStdString();
+        if (QMenu* menu = item->menu()) {
+            stored.type = TStoredItemType::Submenu;
+            stored.linkedMenu = menu->objectName().toStdString();
+            stored.alternativeCaption = platform::QStringToAnsi(item->text());
+            stored.alternativeHint = platform::QStringToAnsi(item->statusTip());
+        }
     } else if (QMenu* menu = item->menu()) {
         stored.type = TStoredItemType::Submenu;
         stored.linkedMenu = menu->objectName().toStdString();
@@ -167,18 +208,31 @@ void TMainFormx::CreateEditorPopupMenu() {
 void TMainFormx::SetToolbarItems(const std::string& toolbar, const std::vector<TStoredItem>& items) {
     QToolBar* bar = Toolbar(toolbar);
     if (!bar) return;
+    const QList<QAction*> old = bar->actions();
     bar->clear();
+    for (QAction* a : old)
+        if (a->property(kStandInOf).isValid()) a->deleteLater();
+    const auto ownImage = [](QAction* command, int imageIndex) {
+        if (imageIndex < 0) return false;
+        bool numbered = false;
+        const int commandImage = command ? command->property("imageIndex").toInt(&numbered) : -1;
+        return !numbered || commandImage != imageIndex;
+    };
     for (const TStoredItem& item : items) {
         switch (item.type) {
         case TStoredItemType::Separator:
             bar->addSeparator();
             break;
         case TStoredItemType::Item:
-            if (QAction* a = Action(item.action)) bar->addAction(a);
+            if (QAction* a = Action(item.action))
+                bar->addAction(ownImage(a, item.imageIndex) ? StandInItem(bar, a, nullptr, item.imageIndex) : a);
             break;
         case TStoredItemType::Submenu:
             if (auto* menu = findChild<QMenu*>(QString::fromStdString(item.linkedMenu))) {
-                bar->addAction(menu->menuAction());
+                if (item.action.empty() && item.imageIndex >= 0)
+                    bar->addAction(StandInItem(bar, nullptr, menu, item.imageIndex));
+                else
+                    bar->addAction(menu->menuAction());
             }
             break;
         }
@@ -187,11 +241,20 @@ void TMainFormx::SetToolbarItems(const std::string& toolbar, const std::vector<T
         customisedBars_.push_back(toolbar);
 }
 
+std::vector<TStoredItem> TMainFormx::ToolbarItems(const std::string& toolbar) const {
+    std::vector<TStoredItem> items;
+    if (QToolBar* bar = Toolbar(toolbar))
+        for (QAction* a : bar->actions()) items.push_back(StoredItemOf(a));
+    return items;
+}
+
 std::vector<std::string> TMainFormx::ToolbarItemNames(const std::string& toolbar) const {
     std::vector<std::string> names;
     if (QToolBar* bar = Toolbar(toolbar)) {
         for (QAction* a : bar->actions()) {
-            if (a->isSeparator())
+            if (a->property(kStandInOf).isValid() && !a->menu())
+                names.push_back(a->property(kStandInOf).toString().toStdString());
+            else if (a->isSeparator())
                 names.push_back("-");
             else if (a->menu())
                 names.push_back((QStringLiteral(">") + a->menu()->objectName()).toStdString());

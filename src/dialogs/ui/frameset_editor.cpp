@@ -28,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include "app/file_dialog_filters.h"
+#include "app/ui/memo_editor_settings.h"
 #include "dialogs/inline_tag_style.h"
 #include "dialogs/ui/editor_parts.h"
 #include "dialogs/ui/preview_browser.h"
@@ -370,9 +371,8 @@ TFRM_FramesEDT::TFRM_FramesEDT(QWidget* parent) : QDialog(parent) {
     TSM = new QPlainTextEdit(BAR_SourcePreview);
     TSM->setObjectName("TSM");
     TSM->setReadOnly(true);
-    TSM->setFont(QFont("DejaVu Sans Mono"));
     TSM->setLineWrapMode(QPlainTextEdit::NoWrap);
-    TSM->setTabStopDistance(4 * TSM->fontMetrics().horizontalAdvance(' '));
+    app::ApplyEditorSettingsToMemo(TSM, "");
     sourceBox->addWidget(TSM, 1);
     auto* sourceRadios = new QHBoxLayout;
     RAD_SourceHTMLBig = new QRadioButton(Q("HTML - wielkie litery"), BAR_SourcePreview);

@@ -22,6 +22,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "app/ui/memo_editor_settings.h"
 #include "dialogs/inline_tag_style.h"
 #include "dialogs/ui/editor_parts.h"
 #include "dialogs/ui/preview_browser.h"
@@ -171,7 +172,7 @@ TFRM_InlineTagStyle::TFRM_InlineTagStyle(QWidget* parent) : QDialog(parent) {
     CssCodeView = new QPlainTextEdit(codeTab);
     CssCodeView->setObjectName("CssCodeView");
     CssCodeView->setReadOnly(true);
-    CssCodeView->setFont(QFont("DejaVu Sans Mono"));
+    app::ApplyEditorSettingsToMemo(CssCodeView, "CSS");
     codeBox->addWidget(CssCodeView);
     PGC_CSS_Preview->addTab(codeTab, Q("Podgląd CSS"));
     flip->addWidget(PGC_CSS_Preview);

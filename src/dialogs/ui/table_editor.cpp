@@ -23,6 +23,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "app/ui/memo_editor_settings.h"
 #include "dialogs/inline_tag_style.h"
 #include "dialogs/ui/editor_parts.h"
 #include "dialogs/ui/image_dialog.h"
@@ -198,7 +199,7 @@ TTabEdDlg::TTabEdDlg(QWidget* parent) : QDialog(parent) {
     contentBox->addLayout(contentButtons);
     ContentEditor = new QPlainTextEdit(cellContent);
     ContentEditor->setObjectName("ContentEditor");
-    ContentEditor->setFont(QFont("DejaVu Sans Mono"));
+    app::ApplyEditorSettingsToMemo(ContentEditor, "");
     contentBox->addWidget(ContentEditor, 1);
     cellTabs->addTab(cellContent, Q("Zawartość komórki"));
     cellsBox->addWidget(cellTabs);
@@ -318,7 +319,7 @@ TTabEdDlg::TTabEdDlg(QWidget* parent) : QDialog(parent) {
     SourceView = new QPlainTextEdit(source);
     SourceView->setObjectName("SourceView");
     SourceView->setReadOnly(true);
-    SourceView->setFont(QFont("DejaVu Sans Mono"));
+    app::ApplyEditorSettingsToMemo(SourceView, "");
     SourceView->setLineWrapMode(QPlainTextEdit::NoWrap);
     SourceView->setTabStopDistance(4 * SourceView->fontMetrics().horizontalAdvance(' '));
     sourceBox->addWidget(SourceView, 1);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "editor/model/memo_source.h"
+#include "foundation/program_record.h"
 #include "foundation/settings_store.h"
 #include "foundation/theme_colors.h"
 
@@ -211,6 +212,11 @@ bool LoadEditorOptions() {
     env.SetUseMonoFont(!stored::UseTTFFontInDCM);
 
     TFont font = env.Font();
+    // Settings of a version before 6 start again from the editor's default font.
+    if (foundation::SettingsPredateV6) {
+        foundation::WriteSettingString(kEditorSection, "FontName", kDefaultEditorFontName);
+        foundation::WriteSettingInteger(kEditorSection, "FontSize", 11);
+    }
     // The default is the fixed-pitch face the program ships with, whatever else the
     // machine has installed.
     font.Name = ResolveEditorFontName(ReadSettingString(kEditorSection, "FontName", kDefaultEditorFontName));

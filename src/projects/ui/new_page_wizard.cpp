@@ -1,5 +1,6 @@
 #include "projects/ui/new_page_wizard.h"
 
+#include "app/ui/memo_editor_settings.h"
 #include "foundation/template_folders.h"
 
 #include <filesystem>
@@ -139,7 +140,7 @@ TFRM_NewPageWizard::TFRM_NewPageWizard(const AnsiString& templatesFolder, QWidge
     sourceView->setReadOnly(true);
     sourceView->setLineWrapMode(QPlainTextEdit::NoWrap);
     sourceView->setTextInteractionFlags(Qt::NoTextInteraction);
-    sourceView->setFont(foundation::TerminalFont());
+    app::ApplyEditorSettingsToMemo(sourceView, "");
     previewStack_->addWidget(sourceView);
     right->addWidget(previewStack_, 1);
     split->addWidget(left);

@@ -12,7 +12,9 @@
 
 #include "settings/customisation.h"
 
+class QComboBox;
 class QLabel;
+class QPushButton;
 class QLineEdit;
 class QListWidget;
 class QRadioButton;
@@ -31,7 +33,12 @@ struct TItemRow {
     int kind = 1;
     std::string action;
     std::string submenu;
+    // The index in the shared 24-pixel image list; -1 for a separator or none.
+    int icon = -1;
 };
+
+// The image of a command without an icon of its own.
+inline constexpr int kPlaceholderIcon = 127;
 
 class TFRM_ToolBarAddItem : public QDialog {
 public:
@@ -49,9 +56,20 @@ public:
     QRadioButton* RAD_TBItemTypeSeparator = nullptr;
     QTreeWidget* LST_ToolbarAvActions = nullptr;
     QTreeWidget* LST_ToolbarSubMenus = nullptr;
+    // The icon picker: the shared images, the button that assigns the chosen one, and the
+    // preview of the icon the item will get.
+    QLabel* LBL_IconInfo = nullptr;
+    QComboBox* IMG_Icons = nullptr;
+    QPushButton* BTN_AddTBIcon = nullptr;
+    QLabel* IMG_ItemMenuImage = nullptr;
+    // The icon picked here; -1 for none.
+    int PickedIcon = -1;
+    void BTN_AddTBIconClick();
 
 private:
     void RAD_TBItemTypeItemClick();
+    void LST_ToolbarAvActionsSelectItem();
+    void ShowPreview(int icon);
     app::TMainFormx& window_;
     TItemRow result_;
 };

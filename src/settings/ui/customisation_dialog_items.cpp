@@ -2,6 +2,7 @@
 #include "settings/ui/customisation_dialog.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -17,6 +18,8 @@
 #include "app/toolbar_store.h"
 #include "app/ui/input_boxes.h"
 #include "foundation/settings_store.h"
+#include "foundation/theme_colors.h"
+#include "foundation/ui/image_lists.h"
 #include "foundation/ui/help_topics.h"
 #include "platform/ansi_text.h"
 #include "platform/ui/modal_runner.h"
@@ -36,6 +39,18 @@ QString SubmenuCaption(QMenu* menu) {
     QString text = menu ? menu->title() : QString();
     text.remove(QLatin1Char('&'));
     return text;
+}
+
+const foundation::TImageList& SharedImages() {
+    foundation::TLookImageLists& lists = foundation::LookImageLists();
+    return foundation::isDarkMode ? lists.IMG_OtherForms_Dark_24x24 : lists.IMG_OtherForms_24x24;
+}
+
+// The command's index in the shared images; the placeholder when it has none.
+int CommandIcon(QAction* action) {
+    bool numbered = false;
+    const int index = action ? action->property("imageIndex").toInt(&numbered) : -1;
+    return numbered && index >= 0 ? index : kPlaceholderIcon;
 }
 
 } // namespace
@@ -71,8 +86,9 @@ TFRM_ToolBarAddItem::TFRM_ToolBarAddItem(app::TMainFormx& window, QWidget* paren
         QAction* a = window.Action(def.name);
         if (!a) continue;
         auto* item = new TCaselessItem(LST_ToolbarAvActions, {CommandCaption(window, def.name)});
-        item->setIcon(0, a->icon());
+        item->setIcon(0, a->icon().isNull() ? SharedImages().Icon(kPlaceholderIcon) : a->icon());
         item->setData(0, kRole, QString::fromLatin1(def.name));
+        item->setData(0, kRole + 1, CommandIcon(a));
         item->setToolTip(0, item->text(0) + "\n" + a->statusTip());
     }
     LST_ToolbarAvActions->sortItems(0, Qt::AscendingOrder);
@@ -92,7 +108,38 @@ TFRM_ToolBarAddItem::TFRM_ToolBarAddItem(app::TMainFormx& window, QWidget* paren
     LST_ToolbarSubMenus->sortItems(0, Qt::AscendingOrder);
     menusBox->addWidget(LST_ToolbarSubMenus);
     lists->addLayout(menusBox, 1);
+    // The icon picker column.
+    auto* iconsBox = new QVBoxLayout;
+    iconsBox->addWidget(new QLabel(Q("Przypisana ikonka:"), this));
+    IMG_ItemMenuImage = new QLabel(this);
+    IMG_ItemMenuImage->setObjectName("IMG_ItemMenuImage");
+    IMG_ItemMenuImage->setFixedSize(32, 32);
+    IMG_ItemMenuImage->setAlignment(Qt::AlignCenter);
+    IMG_ItemMenuImage->setFrameShape(QFrame::StyledPanel);
+    iconsBox->addWidget(IMG_ItemMenuImage);
+    LBL_IconInfo = new QLabel(Q("Zmień ikonę na:"), this);
+    LBL_IconInfo->setObjectName("LBL_IconInfo");
+    iconsBox->addWidget(LBL_IconInfo);
+    auto* pickRow = new QHBoxLayout;
+    IMG_Icons = new QComboBox(this);
+    IMG_Icons->setObjectName("IMG_Icons");
+    IMG_Icons->setIconSize(QSize(24, 24));
+    IMG_Icons->setMaxVisibleItems(12);
+    const foundation::TImageList& images = SharedImages();
+    for (int i = 0; i < images.Count(); ++i) IMG_Icons->addItem(images.Icon(i), Q("Ikona %1").arg(i));
+    pickRow->addWidget(IMG_Icons, 1);
+    BTN_AddTBIcon = new QPushButton(QStringLiteral("<"), this);
+    BTN_AddTBIcon->setObjectName("BTN_AddTBIcon");
+    BTN_AddTBIcon->setToolTip(Q("Przypisz wybraną ikonę"));
+    BTN_AddTBIcon->setAutoDefault(false);
+    BTN_AddTBIcon->setFixedWidth(32);
+    connect(BTN_AddTBIcon, &QPushButton::clicked, this, [this] { BTN_AddTBIconClick(); });
+    pickRow->addWidget(BTN_AddTBIcon);
+    iconsBox->addLayout(pickRow);
+    iconsBox->addStretch();
+    lists->addLayout(iconsBox, 1);
     layout->addLayout(lists, 1);
+    connect(LST_ToolbarAvActions, &QTreeWidget::itemSelectionChanged, this, [this] { LST_ToolbarAvActionsSelectItem(); });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     QPushButton* next = Button(this, buttons, "BTN_AddNext", "&Dodaj nowy");
@@ -114,6 +161,34 @@ TFRM_ToolBarAddItem::TFRM_ToolBarAddItem(app::TMainFormx& window, QWidget* paren
 void TFRM_ToolBarAddItem::RAD_TBItemTypeItemClick() {
     LST_ToolbarAvActions->setEnabled(RAD_TBItemTypeItem->isChecked() || RAD_TBItemTypeSubMenuWithAction->isChecked());
     LST_ToolbarSubMenus->setEnabled(RAD_TBItemTypeSubMenu->isChecked() || RAD_TBItemTypeSubMenuWithAction->isChecked());
+    const bool icons = !RAD_TBItemTypeSeparator->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{LBL_IconInfo, IMG_Icons, BTN_AddTBIcon}) w->setVisible(icons);
+    ShowPreview(-1);
+    PickedIcon = -1;
+}
+
+void TFRM_ToolBarAddItem::ShowPreview(int icon) {
+    IMG_ItemMenuImage->setPixmap(icon < 0 ? QPixmap() : SharedImages().Icon(icon).pixmap(24, 24));
+    IMG_ItemMenuImage->setProperty("icon", icon);
+}
+
+void TFRM_ToolBarAddItem::LST_ToolbarAvActionsSelectItem() {
+    QTreeWidgetItem* item = LST_ToolbarAvActions->currentItem();
+    if (!item || !item->isSelected()) {
+        ShowPreview(-1);
+        PickedIcon = -1;
+        return;
+    }
+    const int icon = item->data(0, kRole + 1).toInt();
+    ShowPreview(icon);
+    PickedIcon = icon == kPlaceholderIcon ? kPlaceholderIcon : -1;
+}
+
+void TFRM_ToolBarAddItem::BTN_AddTBIconClick() {
+    const int index = IMG_Icons->currentIndex();
+    if (index < 0) return;
+    ShowPreview(index);
+    PickedIcon = index;
 }
 
 void TFRM_ToolBarAddItem::SetEditRow(const TItemRow& row) {
@@ -122,7 +197,11 @@ void TFRM_ToolBarAddItem::SetEditRow(const TItemRow& row) {
     if (row.kind == 0) RAD_TBItemTypeSeparator->setChecked(true);
     else if (row.kind == 1) RAD_TBItemTypeItem->setChecked(true);
     else if (!row.action.empty()) RAD_TBItemTypeSubMenuWithAction->setChecked(true);
-    else RAD_TBItemTypeSubMenu->setChecked(true);
+    else {
+        RAD_TBItemTypeSubMenu->setChecked(true);
+        IMG_Icons->setCurrentIndex(row.icon);
+        BTN_AddTBIconClick();
+    }
     const auto select = [](QTreeWidget* list, const std::string& name) {
         for (int i = 0; i < list->topLevelItemCount(); ++i)
             if (list->topLevelItem(i)->data(0, kRole).toString().toStdString() == name) {
@@ -144,6 +223,12 @@ bool TFRM_ToolBarAddItem::TakeDescription() {
     };
     const auto warn = [](const char* text) { foundation::ShowMessageDlg(foundation::kMsgWarning, "Uwaga!", text); };
     TItemRow row;
+    // The selected command's icon unless one was picked.
+    const auto iconOf = [this] {
+        if (PickedIcon >= 0) return PickedIcon;
+        QTreeWidgetItem* item = LST_ToolbarAvActions->currentItem();
+        return item ? item->data(0, kRole + 1).toInt() : kPlaceholderIcon;
+    };
     if (RAD_TBItemTypeSeparator->isChecked()) {
         row.kind = 0;
     } else {
@@ -163,7 +248,12 @@ bool TFRM_ToolBarAddItem::TakeDescription() {
                 return false;
             }
         }
+        if (!withAction && PickedIcon < 0) {
+            warn("Nie wybrano ikony, która ma być przypisana do przycisku!");
+            return false;
+        }
         row.kind = withMenu ? 2 : 1;
+        row.icon = withAction ? iconOf() : PickedIcon;
     }
     result_ = row;
     return true;
@@ -212,7 +302,14 @@ std::vector<TItemRow> RowsOf(const QList<QAction*>& actions) {
 void TFRM_SettingsToolB::LST_ToolbarsSelectItem() {
     const std::string name = SelectedToolbar();
     QToolBar* bar = name.empty() ? nullptr : window_.Toolbar(name);
-    FillItemList(LST_ToolbarContents, bar ? RowsOf(bar->actions()) : std::vector<TItemRow>{});
+    std::vector<TItemRow> rows;
+    if (bar)
+        for (const app::TStoredItem& stored : window_.ToolbarItems(name)) {
+            TItemRow row{static_cast<int>(stored.type), stored.action, stored.linkedMenu, stored.imageIndex};
+            if (row.kind != 0 && row.icon < 0 && !row.action.empty()) row.icon = CommandIcon(window_.Action(row.action));
+            rows.push_back(row);
+        }
+    FillItemList(LST_ToolbarContents, rows);
     for (const char* b : {"BTN_AddTBItem", "BTN_DelTBItem", "BTN_EditTBItem", "BTN_TBItemMoveUp", "BTN_TBItemMoveDown"})
         findChild<QPushButton*>(b)->setEnabled(bar != nullptr);
     LST_ToolbarContents->setEnabled(bar != nullptr);
@@ -234,16 +331,16 @@ void TFRM_SettingsToolB::FillItemList(QListWidget* list, const std::vector<TItem
             hint = Q(kSeparatorHint);
         } else if (QAction* a = row.action.empty() ? nullptr : window_.Action(row.action)) {
             item->setText(CommandCaption(window_, row.action));
-            item->setIcon(a->icon());
+            item->setIcon(row.icon >= 0 && row.icon != CommandIcon(a) ? SharedImages().Icon(row.icon) : a->icon());
             hint = a->statusTip();
         } else if (QMenu* menu = Submenu(window_, row.submenu)) {
             item->setText(SubmenuCaption(menu));
-            item->setIcon(menu->icon());
+            item->setIcon(row.icon >= 0 ? SharedImages().Icon(row.icon) : menu->icon());
             hint = menu->toolTip();
         }
         item->setToolTip(item->text() + "\n" + hint);
         item->setData(kRole, QStringList{QString::number(row.kind), QString::fromStdString(row.action),
-                                         QString::fromStdString(row.submenu)});
+                                         QString::fromStdString(row.submenu), QString::number(row.icon)});
     }
 }
 
@@ -253,7 +350,9 @@ std::vector<TItemRow> TFRM_SettingsToolB::ItemRows(QListWidget* list) const {
         const QStringList data = list->item(i)->data(kRole).toStringList();
         bool number = false;
         int kind = data.value(0).toInt(&number);
-        rows.push_back({number ? kind : 1, data.value(1).toStdString(), data.value(2).toStdString()});
+        bool numbered = false;
+        const int icon = data.value(3).toInt(&numbered);
+        rows.push_back({number ? kind : 1, data.value(1).toStdString(), data.value(2).toStdString(), numbered ? icon : -1});
     }
     return rows;
 }
@@ -287,6 +386,7 @@ void TFRM_SettingsToolB::ApplyItems(bool toolbar) {
             item.type = static_cast<app::TStoredItemType>(row.kind);
             item.action = row.action;
             item.linkedMenu = row.submenu;
+            item.imageIndex = row.kind == 0 ? -1 : row.icon;
             items.push_back(item);
         }
         window_.SetToolbarItems(name, items);

@@ -415,10 +415,11 @@ void ShowEditorSettings(QWidget* parent, const std::string& page) {
     platform::RunModal(dialog);
 }
 
-void ShowAssistanceSettings(QWidget* parent) {
+void ShowAssistanceSettings(QWidget* parent, const std::string& page) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     TFRM_SettingsUlatw dialog(parent);
     QApplication::restoreOverrideCursor();
+    if (!page.empty()) dialog.Pages()->ShowPage(page);
     platform::RunModal(dialog);
 }
 

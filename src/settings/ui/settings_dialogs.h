@@ -9,13 +9,17 @@
 
 #include "settings/autocorrect_table.h"
 #include "settings/external_programs.h"
+#include "settings/formatter_preset_lists.h"
 #include "settings/settings_export.h"
 #include "settings/ui/settings_pages.h"
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QKeyEvent;
 class QListWidget;
+class QListWidgetItem;
+class QPushButton;
 class QRadioButton;
 class QTreeWidget;
 
@@ -76,10 +80,30 @@ public:
     // Adds a user construct ("document.write('%s');") and starts editing it.
     void AddConstruct();
 
+    // The page "Formatowanie kodu": the formatter presets by kind.
+    QListWidget* LST_Presets_HTML = nullptr;
+    QListWidget* LST_Presets_CSS = nullptr;
+    QListWidget* LST_Presets_Tidy = nullptr;
+    QPushButton* BTN_Settings_JS = nullptr;
+    QPushButton* BTN_Settings_PHP = nullptr;
+    QListWidget* PresetList(TPresetKind kind) const;
+    // Asks for a name, then edits a new preset of the kind's defaults.
+    void PresetAdd(TPresetKind kind);
+    void PresetEdit(TPresetKind kind);
+    void PresetDelete(TPresetKind kind);
+    // Starts editing the selected name in place; the end of the edit renames the file.
+    void PresetRename(TPresetKind kind);
+
 protected:
     void TakeOwnControls() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void BuildCodeFormatPage();
+    bool EditPreset(TPresetKind kind, const AnsiString& name, bool fresh);
+    void FillPresetLists(const AnsiString& select = {}, TPresetKind selectKind = TPresetKind::Html);
+    void PresetRenamed(TPresetKind kind, QListWidgetItem* item);
+    bool PresetListKey(QObject* watched, QKeyEvent* key);
     QLabel* LBL_Track = nullptr;
 };
 
@@ -134,6 +158,7 @@ void ShowProgramSettings(QWidget* parent);
 // On the given page (its object name), else the first.
 void ShowEditorSettings(QWidget* parent, const std::string& page = {});
 void ShowAddToolsSettings(QWidget* parent);
-void ShowAssistanceSettings(QWidget* parent);
+// On the given page (its object name), else the first.
+void ShowAssistanceSettings(QWidget* parent, const std::string& page = {});
 
 } // namespace settings::ui

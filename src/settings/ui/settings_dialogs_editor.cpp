@@ -375,6 +375,8 @@ TFRM_SettingsUlatw::TFRM_SettingsUlatw(QWidget* parent) : TSettingsDialogBase(As
     editorButton("TAB_DynAttrScript", "BTN_TDFScript", "Edytor plików definicyjnych skryptowych", "",
                  [this] { ShowScriptDefinitionEditor(this); });
 
+    BuildCodeFormatPage();
+
     QPushButton* ok = AddButton("Przycisk_OK", Q("&Zastosuj i zamknij"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, [this] {
@@ -401,6 +403,11 @@ void TFRM_SettingsUlatw::TakeOwnControls() {
     std::vector<AnsiString> lines;
     for (int i = 0; i < LST_TagScripts->count(); ++i) lines.push_back(QAnsi(LST_TagScripts->item(i)->text()));
     foundation::TagScripts = foundation::JoinSettingLines(lines, foundation::kLinesJoinerCrLf);
+}
+
+bool TFRM_SettingsUlatw::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && PresetListKey(watched, static_cast<QKeyEvent*>(event))) return true;
+    return TSettingsDialogBase::eventFilter(watched, event);
 }
 
 void TFRM_SettingsUlatw::AddConstruct() {

@@ -80,7 +80,14 @@ private:
     std::function<void()> add_, remove_;
 };
 
+std::function<void(QWidget*)>& PresetSettingsHook() {
+    static std::function<void(QWidget*)> hook;
+    return hook;
+}
+
 } // namespace
+
+void SetFormatterPresetSettingsHook(std::function<void(QWidget* owner)> hook) { PresetSettingsHook() = std::move(hook); }
 
 TFRM_CodeFormat::TFRM_CodeFormat(QWidget* parent) : QDialog(parent) {
     setObjectName("FRM_CodeFormat");
@@ -272,8 +279,12 @@ TFRM_CodeFormat::TFRM_CodeFormat(QWidget* parent) : QDialog(parent) {
     presets->setAutoDefault(false);
     connect(presets, &QPushButton::clicked, this, [this] {
         WriteSettings();
-        TFRM_FormatterPresets dialog(this);
-        platform::RunModal(dialog);
+        if (PresetSettingsHook()) {
+            PresetSettingsHook()(this);
+        } else {
+            TFRM_FormatterPresets dialog(this);
+            platform::RunModal(dialog);
+        }
         FillPresetLists();
         ReadSettings();
         UpdatePresetControls();

@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 #include "tools/code_format.h"
 
 class QCheckBox;
@@ -16,6 +18,11 @@ class QRadioButton;
 class QTabWidget;
 
 namespace tools::ui {
+
+// Opens the formatter presets' settings over the owner (the assistance settings' page of
+// the code formatters; installed by the program's wiring). Without it the presets dialog
+// of this library opens.
+void SetFormatterPresetSettingsHook(std::function<void(QWidget* owner)> hook);
 
 class TFRM_CodeFormat : public QDialog {
 public:

@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/ui/memo_editor_settings.h"
 #include "platform/ansi_text.h"
 
 namespace tools::ui {
@@ -120,6 +121,7 @@ TFRM_LoremIpsum::TFRM_LoremIpsum(QWidget* parent, uint32_t seed)
     MEM_Lorem->setObjectName("MEM_Lorem");
     MEM_Lorem->setFrameShape(QFrame::NoFrame);
     MEM_Lorem->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    app::ApplyEditorSettingsToMemo(MEM_Lorem, "currentdoc");
     MEM_Lorem->installEventFilter(this);
     tl->addWidget(MEM_Lorem);
     auto* generate = new QPushButton(Q("Generuj"), textPage);

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QTextDocument>
 
+#include "app/ui/memo_editor_settings.h"
 #include "foundation/ansi_string.h"
 #include "foundation/paths.h"
 #include "foundation/ui/file_dialogs.h"
@@ -37,7 +38,7 @@ inline void SetEditorText(QPlainTextEdit* e, const AnsiString& text) {
 
 inline QPlainTextEdit* NewCodeEditor(QWidget* parent) {
     auto* e = new QPlainTextEdit(parent);
-    e->setFont(QFont(QStringLiteral("DejaVu Sans Mono")));
+    app::ApplyEditorSettingsToMemo(e, "VorMacroCodes");
     e->setTabChangesFocus(false);
     // F3 and Ctrl with E, F, R or L are the editor's own search commands elsewhere: not here.
     struct Swallow : QObject {

@@ -1,0 +1,156 @@
+// Every option that a settings dialog offers must be read by the program somewhere else
+// than in the dialogs and in the code that loads and saves the settings: an option that
+// nothing reads is a box the user ticks for nothing.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "foundation/global_options.h"
+#include "settings/assistance_settings.h"
+#include "settings/editor_settings.h"
+#include "settings/program_settings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Options known to be read nowhere yet, each with why it is allowed for now.
+const std::map<std::string, std::string> kNotReadYet = {
+    // Wired in other branches.
+    {"Main/Ask_before_quit", "wired in another branch (window actions and exit questions)"},
+    {"Main/Ask_before_CloseAll", "wired in another branch (window actions and exit questions)"},
+    {"Main/ShowNewPageWizardOnNewDoc", "wired in another branch (window actions and exit questions)"},
+    {"Editor/AutoCheckMapping", "wired in another branch (projects and the remote panel)"},
+    {"Main/SyntaxCheck_CheckUsingPreviewDocument", "wired in another branch (tool dialogs)"},
+    // Read by parts that other areas build.
+    {"Editor/AddApostrofBeforeEvent", "the tag dialogs' event values (tool dialogs)"},
+    {"Editor/AskBeforeNotSavedPreview", "the preview of an unsaved document (window actions)"},
+    {"Editor/PasteUnicodeAsEntities", "the editor's paste (editor events)"},
+    {"Editor/UseTabStopsInsteadOfSpacesInTabs", "the editor's Tab key (editor events)"},
+    {"Editor/ValueClickingInMemoAvailable", "clicking attribute values in the editor (editor events)"},
+    {"Main/GoToLink_ExternalBrowser", "following a link from the editor (editor events)"},
+    {"Main/Entities", "typing characters as entities (typing and formatters)"},
+    {"Main/ChangeDirChangingDocNew", "the file panel following the document (panels)"},
+    {"Main/Change_directory_on_file_save", "the file panel following a saved file (panels)"},
+    {"Main/FilesToolbarOnRight", "the file panel's layout (panels)"},
+    {"Main/ShowFileInfoHints", "the file panel's hints (panels)"},
+    {"Main/ShowOverlayedIcons", "the file panel's icons (panels)"},
+    {"Main/HideCheckedTodoItems", "the to-do panel (editor events and panels)"},
+    {"Main/HideTodoItems", "the to-do panel (editor events and panels)"},
+    {"Main/ShowTodoListOnDocOpen", "the to-do reminder when a document opens (editor events)"},
+    {"Main/PipetaHotKey", "the colour pipette (tool dialogs)"},
+    {"Main/Pipeta_UseWinKey", "the colour pipette (tool dialogs)"},
+    {"View_Main/Dynamic_Preview_Vertical", "the dynamic preview's layout (window actions)"},
+    {"Spelling/soAbbreviations", "the speller's options (tool dialogs)"},
+    {"Spelling/soHTML", "the speller's options (tool dialogs)"},
+    {"Spelling/soInternet", "the speller's options (tool dialogs)"},
+    {"Spelling/soNumbers", "the speller's options (tool dialogs)"},
+    {"Spelling/soPrimaryOnly", "the speller's options (tool dialogs)"},
+    {"Spelling/soRepeated", "the speller's options (tool dialogs)"},
+    {"Spelling/soUpcase", "the speller's options (tool dialogs)"},
+    // Not wired yet.
+    {"Main/HintDisplayTime", "not wired yet: Qt keeps no application-wide tool-tip time to set"},
+    {"Main/PreviewTemp", "not wired yet: the checkers' preview preparation is not built"},
+};
+
+// Files whose mention of an option is no use of it: the dialogs and their forms, and the
+// options' declaration, load and save.
+bool IsSettingsCode(const fs::path& relative) {
+    const std::string p = relative.generic_string();
+    return p.starts_with("settings/") || p == "foundation/global_options.h" || p == "foundation/global_options.cpp" ||
+           p == "editor/view/editor_store_options.h";
+}
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// `word` as a whole identifier (or, quoted, as a literal) somewhere in `text`.
+bool Mentions(const std::string& text, const std::string& word) {
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+        const bool before = at == 0 || !IsWordChar(text[at - 1]) || word.front() == '"';
+        const size_t end = at + word.size();
+        const bool after = end >= text.size() || !IsWordChar(text[end]) || word.back() == '"';
+        if (before && after) return true;
+    }
+    return false;
+}
+
+// The variable behind each option's value name (they differ where the name cannot be one).
+std::map<std::string, std::string> OptionVariables(const std::string& header) {
+    std::map<std::string, std::string> variables;
+    const std::regex plain(R"re(\bX\(\w+,\s*(\w+),)re");
+    const std::regex named(R"re(\bXN\(\w+,\s*(\w+),\s*"([^"]+)")re");
+    for (std::sregex_iterator it(header.begin(), header.end(), plain), end; it != end; ++it)
+        variables[(*it)[1]] = (*it)[1];
+    for (std::sregex_iterator it(header.begin(), header.end(), named), end; it != end; ++it)
+        variables[(*it)[2]] = (*it)[1];
+    return variables;
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+TEST(SettingsOptionReads, EveryOfferedOptionIsReadOutsideTheSettingsCode) {
+    const fs::path src = fs::path(VORLAN_SOURCE_DIR) / "src";
+    std::vector<std::string> sources;
+    for (const auto& entry : fs::recursive_directory_iterator(src)) {
+        const std::string ext = entry.path().extension().string();
+        if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+        if (IsSettingsCode(fs::relative(entry.path(), src))) continue;
+        sources.push_back(ReadAll(entry.path()));
+    }
+    ASSERT_GT(sources.size(), 100u);
+    const std::map<std::string, std::string> variables = OptionVariables(ReadAll(src / "foundation/global_options.h"));
+    std::map<std::string, bool> inTable;  // "section/name" in lower case -> a global option
+    for (const foundation::GlobalOption& o : foundation::GlobalOptionTable())
+        inTable[Lower(std::string(o.section) + "/" + o.name)] = true;
+
+    std::set<std::string> unread, offered;
+    for (const settings::TSettingsForm& form :
+         {settings::ProgramSettingsForm(), settings::EditorSettingsForm(), settings::AssistanceSettingsForm()}) {
+        for (const settings::TControlRow& row : form.rows) {
+            if (row.hidden || row.value.empty()) continue;
+            const std::string key = row.section + "/" + row.value;
+            if (!offered.insert(key).second) continue;
+            // A global option is read through its variable; any other value by its name (the
+            // editor's own options keep it as their variable's name).
+            std::string word = row.value;
+            if (inTable.count(Lower(key))) {
+                const auto v = variables.find(row.value);
+                ASSERT_NE(v, variables.end()) << key;
+                word = v->second;
+            }
+            const bool read = std::any_of(sources.begin(), sources.end(), [&](const std::string& t) { return Mentions(t, word); });
+            if (!read) unread.insert(key);
+        }
+    }
+    ASSERT_GT(offered.size(), 200u);
+    std::vector<std::string> faults;
+    for (const std::string& key : unread)
+        if (!kNotReadYet.count(key)) faults.push_back(key + " is offered but read nowhere");
+    for (const auto& [key, reason] : kNotReadYet)
+        if (offered.count(key) && !unread.count(key)) faults.push_back(key + " is read now: take it off the list");
+    EXPECT_TRUE(faults.empty()) << [&] {
+        std::string all;
+        for (const std::string& f : faults) all += f + "\n";
+        return all;
+    }();
+}
+
+} // namespace
