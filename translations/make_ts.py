@@ -200,6 +200,33 @@ ENGLISH = {
         ("Pokazuj to okno przy uruchamianiu programu", "Show this window when the program starts"),
         ("Pomoc", "Help"), ("&Zamknij", "&Close"),
     ],
+    "TFRM_PreviewDocSett": [
+        ("Ustawienia pośredniego podglądu", "Indirect preview settings"),
+        ("Nie używaj dokumentu podglądu", "Do not use a preview document"),
+        ("Przeglądaj za pomocą dokumentu podglądu:", "Preview through the preview document:"),
+        ("Używaj dokumentu podglądu z projektu:", "Use the project's preview document:"),
+        ("przekazuj następujące parametry przy podglądzie:", "pass these parameters to the preview:"),
+        ("Nazwa", "Name"), ("Wartość", "Value"), ("Dodaj", "Add"), ("Edytuj", "Edit"), ("Usuń", "Delete"),
+        ("Wyczyść", "Clear"), ("&OK", "&OK"), ("&Anuluj", "&Cancel"), ("&Pomoc", "&Help"),
+        ("(plik nie należy do żadnego projektu)", "(the file belongs to no project)"),
+        ("(brak przypisanego dokumentu podglądu)", "(no preview document assigned)"),
+        ("Ustaw dokument podglądu", "Set the preview document"),
+        ("Nowy parametr", "New parameter"), ("Edycja parametru", "Edit parameter"),
+        ("Czy na pewno chcesz usunąć wszystkie parametry z listy?", "Do you really want to remove all parameters from the list?"),
+        ("Błąd!", "Error!"), ("Wskazany dokument podglądu nie istnieje!", "The chosen preview document does not exist!"),
+        ("Uwaga!", "Warning!"),
+        ("Aby funkcja przekazywania dodatkowych parametrów przy podglądzie działała poprawnie, musi być uaktywniona "
+         "opcja mapowania przy podglądzie.",
+         "For the preview parameters to be passed, a preview mapping must be active."),
+    ],
+    "TFRM_PreviewDocSettParam": [
+        ("Parametr", "Parameter"), ("Nazwa parametru:", "Parameter name:"), ("Wartość parametru:", "Parameter value:"),
+        ("&OK", "&OK"), ("&Anuluj", "&Cancel"), ("Uwaga!", "Warning!"),
+        ("Musisz wpisać nazwę parametru i jego wartość!", "You must enter the parameter's name and value!"),
+    ],
+    "TDocInfo_DLG": [
+        ("Wymuszone dołączanie", "Forced includes"),
+    ],
 }
 
 

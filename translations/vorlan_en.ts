@@ -1095,4 +1095,141 @@ Please create the folder with another name!</translation>
         <translation>&amp;Close</translation>
     </message>
 </context>
+<context>
+    <name>TFRM_PreviewDocSett</name>
+    <message>
+        <source>Ustawienia pośredniego podglądu</source>
+        <translation>Indirect preview settings</translation>
+    </message>
+    <message>
+        <source>Nie używaj dokumentu podglądu</source>
+        <translation>Do not use a preview document</translation>
+    </message>
+    <message>
+        <source>Przeglądaj za pomocą dokumentu podglądu:</source>
+        <translation>Preview through the preview document:</translation>
+    </message>
+    <message>
+        <source>Używaj dokumentu podglądu z projektu:</source>
+        <translation>Use the project's preview document:</translation>
+    </message>
+    <message>
+        <source>przekazuj następujące parametry przy podglądzie:</source>
+        <translation>pass these parameters to the preview:</translation>
+    </message>
+    <message>
+        <source>Nazwa</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Wartość</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>Dodaj</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Edytuj</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Usuń</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Wyczyść</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Anuluj</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>&amp;Pomoc</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>(plik nie należy do żadnego projektu)</source>
+        <translation>(the file belongs to no project)</translation>
+    </message>
+    <message>
+        <source>(brak przypisanego dokumentu podglądu)</source>
+        <translation>(no preview document assigned)</translation>
+    </message>
+    <message>
+        <source>Ustaw dokument podglądu</source>
+        <translation>Set the preview document</translation>
+    </message>
+    <message>
+        <source>Nowy parametr</source>
+        <translation>New parameter</translation>
+    </message>
+    <message>
+        <source>Edycja parametru</source>
+        <translation>Edit parameter</translation>
+    </message>
+    <message>
+        <source>Czy na pewno chcesz usunąć wszystkie parametry z listy?</source>
+        <translation>Do you really want to remove all parameters from the list?</translation>
+    </message>
+    <message>
+        <source>Błąd!</source>
+        <translation>Error!</translation>
+    </message>
+    <message>
+        <source>Wskazany dokument podglądu nie istnieje!</source>
+        <translation>The chosen preview document does not exist!</translation>
+    </message>
+    <message>
+        <source>Uwaga!</source>
+        <translation>Warning!</translation>
+    </message>
+    <message>
+        <source>Aby funkcja przekazywania dodatkowych parametrów przy podglądzie działała poprawnie, musi być uaktywniona opcja mapowania przy podglądzie.</source>
+        <translation>For the preview parameters to be passed, a preview mapping must be active.</translation>
+    </message>
+</context>
+<context>
+    <name>TFRM_PreviewDocSettParam</name>
+    <message>
+        <source>Parametr</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>Nazwa parametru:</source>
+        <translation>Parameter name:</translation>
+    </message>
+    <message>
+        <source>Wartość parametru:</source>
+        <translation>Parameter value:</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Anuluj</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Uwaga!</source>
+        <translation>Warning!</translation>
+    </message>
+    <message>
+        <source>Musisz wpisać nazwę parametru i jego wartość!</source>
+        <translation>You must enter the parameter's name and value!</translation>
+    </message>
+</context>
+<context>
+    <name>TDocInfo_DLG</name>
+    <message>
+        <source>Wymuszone dołączanie</source>
+        <translation>Forced includes</translation>
+    </message>
+</context>
 </TS>

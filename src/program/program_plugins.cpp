@@ -21,6 +21,7 @@
 #include "program/style_dialogs_plugin.h"
 #include "program/web_open_plugin.h"
 #include "program/quick_preview_plugin.h"
+#include "program/project_preview_plugin.h"
 #include "app/preview/preview_plugin.h"
 #include "app/preview_files.h"
 #include "app/project_and_folder.h"
@@ -548,6 +549,7 @@ ProgramPlugins MakeProgramPlugins() {
         InstallDefinitionEditors(window);
         InstallImagesPlugin(window);
         InstallNodeToolsPlugin(window);
+        InstallProjectPreviewPlugin(window);
         InstallHtmlHelpCommands(window);
         InstallExplorerPlugin(window);
         InstallWebOpenPlugin();
@@ -557,6 +559,7 @@ ProgramPlugins MakeProgramPlugins() {
         UninstallQuickPreviewPlugin();
         UninstallWebOpenPlugin();
         UninstallExplorerPlugin();
+        UninstallProjectPreviewPlugin();
         UninstallNodeToolsPlugin();
         UninstallStyleDialogs();
         UninstallHtmlHelpCommands();
