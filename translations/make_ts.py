@@ -227,6 +227,15 @@ ENGLISH = {
     "TDocInfo_DLG": [
         ("Wymuszone dołączanie", "Forced includes"),
     ],
+    "TProjects": [
+        ("Informacja", "Information"),
+        ("Nie można przełączyć projektu, gdy kolejka publikacji plików jest w trakcie wykonywania, a opcja "
+         "pamiętania kolejki plików dla projektów jest włączona!",
+         "The project cannot be switched while the publishing queue is running and each project keeps its own queue!"),
+        ("Aktualnie posiadasz nawiązane połączenie z serwerem \"%1\".\r\n\r\nCzy chcesz je zerwać i przełączyć się "
+         "na serwer \"%2\"?",
+         "You are connected to the server \"%1\".\r\n\r\nDo you want to disconnect and switch to the server \"%2\"?"),
+    ],
 }
 
 

@@ -1232,4 +1232,23 @@ Please create the folder with another name!</translation>
         <translation>Forced includes</translation>
     </message>
 </context>
+<context>
+    <name>TProjects</name>
+    <message>
+        <source>Informacja</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Nie można przełączyć projektu, gdy kolejka publikacji plików jest w trakcie wykonywania, a opcja pamiętania kolejki plików dla projektów jest włączona!</source>
+        <translation>The project cannot be switched while the publishing queue is running and each project keeps its own queue!</translation>
+    </message>
+    <message>
+        <source>Aktualnie posiadasz nawiązane połączenie z serwerem "%1".&#13;
+&#13;
+Czy chcesz je zerwać i przełączyć się na serwer "%2"?</source>
+        <translation>You are connected to the server "%1".&#13;
+&#13;
+Do you want to disconnect and switch to the server "%2"?</translation>
+    </message>
+</context>
 </TS>

@@ -22,6 +22,7 @@
 #include "program/web_open_plugin.h"
 #include "program/quick_preview_plugin.h"
 #include "program/project_preview_plugin.h"
+#include "program/project_switch_plugin.h"
 #include "app/preview/preview_plugin.h"
 #include "app/preview_files.h"
 #include "app/project_and_folder.h"
@@ -550,6 +551,7 @@ ProgramPlugins MakeProgramPlugins() {
         InstallImagesPlugin(window);
         InstallNodeToolsPlugin(window);
         InstallProjectPreviewPlugin(window);
+        InstallProjectSwitchPlugin(window);
         InstallHtmlHelpCommands(window);
         InstallExplorerPlugin(window);
         InstallWebOpenPlugin();
@@ -560,6 +562,7 @@ ProgramPlugins MakeProgramPlugins() {
         UninstallWebOpenPlugin();
         UninstallExplorerPlugin();
         UninstallProjectPreviewPlugin();
+        UninstallProjectSwitchPlugin();
         UninstallNodeToolsPlugin();
         UninstallStyleDialogs();
         UninstallHtmlHelpCommands();
