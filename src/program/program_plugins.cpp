@@ -23,6 +23,7 @@
 #include "program/quick_preview_plugin.h"
 #include "program/project_preview_plugin.h"
 #include "program/project_switch_plugin.h"
+#include "program/remote_drop_plugin.h"
 #include "app/preview/preview_plugin.h"
 #include "app/preview_files.h"
 #include "app/project_and_folder.h"
@@ -552,6 +553,7 @@ ProgramPlugins MakeProgramPlugins() {
         InstallNodeToolsPlugin(window);
         InstallProjectPreviewPlugin(window);
         InstallProjectSwitchPlugin(window);
+        InstallRemoteDropPlugin(window);
         InstallHtmlHelpCommands(window);
         InstallExplorerPlugin(window);
         InstallWebOpenPlugin();
@@ -563,6 +565,7 @@ ProgramPlugins MakeProgramPlugins() {
         UninstallExplorerPlugin();
         UninstallProjectPreviewPlugin();
         UninstallProjectSwitchPlugin();
+        UninstallRemoteDropPlugin();
         UninstallNodeToolsPlugin();
         UninstallStyleDialogs();
         UninstallHtmlHelpCommands();

@@ -23,6 +23,8 @@ class QSplitter;
 class QToolBar;
 class QTreeView;
 
+class QMimeData;
+
 namespace app {
 
 // The list's entries through the explorer's rules, folders first.
@@ -153,6 +155,14 @@ struct TQuickPreviewHooks {
     std::function<void()> show;
 };
 void SetQuickPreviewHooks(TQuickPreviewHooks hooks);
+
+// Rows of another panel dragged onto a folder of the explorer (the remote panel's files,
+// downloaded into it): whether a drag carries such rows, and the drop into a folder.
+struct TPanelRowsDropHooks {
+    std::function<bool(const QMimeData& data)> accepts;
+    std::function<void(const QMimeData& data, const AnsiString& folder)> drop;
+};
+void SetPanelRowsDropHooks(TPanelRowsDropHooks hooks);
 
 // Registers the explorer as the frame of its tool window (before the main window is made).
 void RegisterExplorerPanel();
