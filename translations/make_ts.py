@@ -100,6 +100,8 @@ ENGLISH = {
         ("Duplikat", "Duplicate"), ("Szybki podgląd", "Quick preview"), ("Zmień nazwę", "Rename"), ("Usuń", "Delete"),
         ("Przywróć z kopii zapasowej", "Restore from the backup"), ("Nowy plik", "New file"), ("Nowy folder", "New folder"),
         ("Odśwież", "Refresh"), ("Wstaw odnośnik", "Insert a link"), ("Informacje o dokumencie", "Document information"),
+        ("Wyszukaj lub wyszukaj i zamień", "Search or search and replace"),
+        ("Konwertuj znaki narodowe na...", "Convert national characters to..."),
         ("Zaznaczanie elementów", "Selecting items"), ("Zaznacz wszystko", "Select all"),
         ("Zaznacz wg rozszerzeń", "Select by extension"), ("Zaznacz wg nazw plików", "Select by file name"),
         ("Filtr plików", "File filter"), ("Ustaw szybki filtr użytkownika", "Set the user's quick filter"),

@@ -619,6 +619,14 @@
         <translation>Document information</translation>
     </message>
     <message>
+        <source>Wyszukaj lub wyszukaj i zamień</source>
+        <translation>Search or search and replace</translation>
+    </message>
+    <message>
+        <source>Konwertuj znaki narodowe na...</source>
+        <translation>Convert national characters to...</translation>
+    </message>
+    <message>
         <source>Zaznaczanie elementów</source>
         <translation>Selecting items</translation>
     </message>

@@ -24,6 +24,7 @@
 #include "program/project_preview_plugin.h"
 #include "program/project_switch_plugin.h"
 #include "program/remote_drop_plugin.h"
+#include "program/shell_search_plugin.h"
 #include "app/preview/preview_plugin.h"
 #include "app/preview_files.h"
 #include "app/project_and_folder.h"
@@ -554,6 +555,7 @@ ProgramPlugins MakeProgramPlugins() {
         InstallProjectPreviewPlugin(window);
         InstallProjectSwitchPlugin(window);
         InstallRemoteDropPlugin(window);
+        InstallShellSearchPlugin(window);
         InstallHtmlHelpCommands(window);
         InstallExplorerPlugin(window);
         InstallWebOpenPlugin();
@@ -566,6 +568,7 @@ ProgramPlugins MakeProgramPlugins() {
         UninstallProjectPreviewPlugin();
         UninstallProjectSwitchPlugin();
         UninstallRemoteDropPlugin();
+        UninstallShellSearchPlugin();
         UninstallNodeToolsPlugin();
         UninstallStyleDialogs();
         UninstallHtmlHelpCommands();

@@ -42,6 +42,7 @@ protected:
             const fs::path root = env.Root() / name;
             vorlan::test::WriteFileBytes(root / "index.html", "<p>i</p>");
             vorlan::test::WriteFileBytes(root / "logo.png", "png");
+            vorlan::test::WriteFileBytes(root / "css" / "a.css", "p{}");
             projects::TProject project;
             project.Name = name;
             project.RootDir = root.string() + "/";
@@ -151,6 +152,77 @@ TEST_F(ProjectSwitchWindow, TheRemotePanelMovesToTheProjectsServer) {
     EXPECT_FALSE(Project("Pierwszy")->AutoServer);
     ASSERT_FALSE(boxes.empty());
     EXPECT_NE(boxes.back().find("Nieznany"), std::string::npos);
+}
+
+} // namespace
+
+#include <QItemSelectionModel>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTreeView>
+
+#include "tools/ui/extended_search_dialog.h"
+
+namespace {
+
+// The explorer's selection opens the extended search: a folder and two files give both
+// lists with the folder choice; one current file alone gives the file choice, in the
+// conversion mode for "Konwertuj znaki narodowe na...".
+using ExplorerHandOver = ProjectSwitchWindow;
+
+TEST_F(ExplorerHandOver, TheSelectionOpensTheExtendedSearch) {
+    const fs::path folder = env.Root() / "Pierwszy";
+    foundation::Folders_visible = true;
+    window->Action("MMNU_Show_MyDocuments2")->trigger();
+    for (int i = 0; i < 50 && !app::ExplorerFrame(); ++i) QTest::qWait(10);
+    app::TExplorer_Frame* explorer = app::ExplorerFrame();
+    ASSERT_NE(explorer, nullptr);
+    explorer->ShowFolder(folder.string());
+    QTreeView* list = explorer->ShellFileList;
+    const auto select = [&](const std::vector<std::string>& names) {
+        QModelIndexList rows;
+        // The folder's entries come in as the model reads them.
+        for (int i = 0; i < 100 && rows.size() < static_cast<int>(names.size()); ++i) {
+            QTest::qWait(20);
+            list->clearSelection();
+            explorer->SelectWhere([&](const std::string& path, bool) {
+                for (const std::string& n : names)
+                    if (path.ends_with("/" + n)) return true;
+                return false;
+            }, true);
+            rows = list->selectionModel()->selectedRows(0);
+        }
+        ASSERT_EQ(rows.size(), static_cast<int>(names.size()));
+        list->selectionModel()->setCurrentIndex(rows.first(), QItemSelectionModel::NoUpdate);
+    };
+    const auto items = [](QListWidget* w) {
+        std::vector<std::string> out;
+        for (int i = 0; i < w->count(); ++i) out.push_back(w->item(i)->text().toStdString());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    QAction* search = explorer->findChild<QAction*>("PMNU_Fil_ExtSearch");
+    QAction* convert = explorer->findChild<QAction*>("PMNU_Fil_ExtConvert");
+    ASSERT_NE(search, nullptr);
+    ASSERT_NE(convert, nullptr);
+    select({"index.html", "logo.png", "css"});
+    search->trigger();
+    tools::ui::TExtSzukDlg* dialog = tools::ui::ExtSzukDlg();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dialog->RAD_Szuk->isChecked());
+    EXPECT_TRUE(dialog->RAD_Folder->isChecked());
+    EXPECT_EQ(items(dialog->LST_Folders), std::vector<std::string>{(folder / "css").string()});
+    EXPECT_EQ(items(dialog->LST_Files), (std::vector<std::string>{(folder / "index.html").string(), (folder / "logo.png").string()}));
+    dialog->close();
+
+    select({"index.html"});
+    convert->trigger();
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dialog->RAD_Polskie->isChecked());
+    EXPECT_TRUE(dialog->RAD_Files->isChecked());
+    EXPECT_EQ(items(dialog->LST_Files), std::vector<std::string>{(folder / "index.html").string()});
+    dialog->close();
 }
 
 } // namespace
