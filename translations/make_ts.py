@@ -129,6 +129,8 @@ ENGLISH = {
         ("Duplikat", "Duplicate"), ("Szybki podgląd", "Quick preview"), ("Zmień nazwę", "Rename"), ("Usuń", "Delete"),
         ("Przywróć z kopii zapasowej", "Restore from the backup"), ("Nowy plik", "New file"), ("Nowy folder", "New folder"),
         ("Odśwież", "Refresh"), ("Wstaw odnośnik", "Insert a link"), ("Informacje o dokumencie", "Document information"),
+        ("Wyszukaj lub wyszukaj i zamień", "Search or search and replace"),
+        ("Konwertuj znaki narodowe na...", "Convert national characters to..."),
         ("Zaznaczanie elementów", "Selecting items"), ("Zaznacz wszystko", "Select all"),
         ("Zaznacz wg rozszerzeń", "Select by extension"), ("Zaznacz wg nazw plików", "Select by file name"),
         ("Filtr plików", "File filter"), ("Ustaw szybki filtr użytkownika", "Set the user's quick filter"),
@@ -200,6 +202,7 @@ ENGLISH = {
         ("Nie można było przenieść:\r\n%1", "These could not be moved:\r\n%1"),
     ],
     "TMyAboutDlg": [("O programie", "About the program"), ("&Zamknij", "&Close")],
+    ],
     "TParamDlg": [
         ("Błąd!", "Error!"),
         ("Dla tego elementu nie można określać parametrów!", "Parameters cannot be set for this element!"),
@@ -293,6 +296,7 @@ ENGLISH = {
         ("Projekt z dokumentami XML", "Project with XML documents"), ("Rozszerzenia:", "Extensions:"),
         ("Musisz wskazać projekt, którego zawartość zostanie przekształcona!",
          "You must choose the project whose contents will be transformed!"),
+    ],
     "Settings": [
         ("Formatowanie kodu", "Code formatting"),
         ("Ustawienia formatowania tagów", "Tag formatting settings"),
@@ -310,6 +314,42 @@ ENGLISH = {
         ("Ustawienia o tej nazwie już istnieją!", "Settings with this name already exist!"),
         ("Przypisana ikonka:", "Assigned icon:"), ("Zmień ikonę na:", "Change the icon to:"), ("Ikona %1", "Icon %1"),
         ("Przypisz wybraną ikonę", "Assign the chosen icon"),
+    ],
+    "TFRM_PreviewDocSett": [
+        ("Ustawienia pośredniego podglądu", "Indirect preview settings"),
+        ("Nie używaj dokumentu podglądu", "Do not use a preview document"),
+        ("Przeglądaj za pomocą dokumentu podglądu:", "Preview through the preview document:"),
+        ("Używaj dokumentu podglądu z projektu:", "Use the project's preview document:"),
+        ("przekazuj następujące parametry przy podglądzie:", "pass these parameters to the preview:"),
+        ("Nazwa", "Name"), ("Wartość", "Value"), ("Dodaj", "Add"), ("Edytuj", "Edit"), ("Usuń", "Delete"),
+        ("Wyczyść", "Clear"), ("&OK", "&OK"), ("&Anuluj", "&Cancel"), ("&Pomoc", "&Help"),
+        ("(plik nie należy do żadnego projektu)", "(the file belongs to no project)"),
+        ("(brak przypisanego dokumentu podglądu)", "(no preview document assigned)"),
+        ("Ustaw dokument podglądu", "Set the preview document"),
+        ("Nowy parametr", "New parameter"), ("Edycja parametru", "Edit parameter"),
+        ("Czy na pewno chcesz usunąć wszystkie parametry z listy?", "Do you really want to remove all parameters from the list?"),
+        ("Błąd!", "Error!"), ("Wskazany dokument podglądu nie istnieje!", "The chosen preview document does not exist!"),
+        ("Uwaga!", "Warning!"),
+        ("Aby funkcja przekazywania dodatkowych parametrów przy podglądzie działała poprawnie, musi być uaktywniona "
+         "opcja mapowania przy podglądzie.",
+         "For the preview parameters to be passed, a preview mapping must be active."),
+    ],
+    "TFRM_PreviewDocSettParam": [
+        ("Parametr", "Parameter"), ("Nazwa parametru:", "Parameter name:"), ("Wartość parametru:", "Parameter value:"),
+        ("&OK", "&OK"), ("&Anuluj", "&Cancel"), ("Uwaga!", "Warning!"),
+        ("Musisz wpisać nazwę parametru i jego wartość!", "You must enter the parameter's name and value!"),
+    ],
+    "TDocInfo_DLG": [
+        ("Wymuszone dołączanie", "Forced includes"),
+    ],
+    "TProjects": [
+        ("Informacja", "Information"),
+        ("Nie można przełączyć projektu, gdy kolejka publikacji plików jest w trakcie wykonywania, a opcja "
+         "pamiętania kolejki plików dla projektów jest włączona!",
+         "The project cannot be switched while the publishing queue is running and each project keeps its own queue!"),
+        ("Aktualnie posiadasz nawiązane połączenie z serwerem \"%1\".\r\n\r\nCzy chcesz je zerwać i przełączyć się "
+         "na serwer \"%2\"?",
+         "You are connected to the server \"%1\".\r\n\r\nDo you want to disconnect and switch to the server \"%2\"?"),
     ],
 }
 

@@ -22,6 +22,10 @@
 #include "program/style_dialogs_plugin.h"
 #include "program/web_open_plugin.h"
 #include "program/quick_preview_plugin.h"
+#include "program/project_preview_plugin.h"
+#include "program/project_switch_plugin.h"
+#include "program/remote_drop_plugin.h"
+#include "program/shell_search_plugin.h"
 #include "app/preview/preview_plugin.h"
 #include "app/preview_files.h"
 #include "app/project_and_folder.h"
@@ -554,6 +558,10 @@ ProgramPlugins MakeProgramPlugins() {
         InstallDefinitionEditors(window);
         InstallImagesPlugin(window);
         InstallNodeToolsPlugin(window);
+        InstallProjectPreviewPlugin(window);
+        InstallProjectSwitchPlugin(window);
+        InstallRemoteDropPlugin(window);
+        InstallShellSearchPlugin(window);
         InstallHtmlHelpCommands(window);
         InstallExplorerPlugin(window);
         InstallWebOpenPlugin();
@@ -565,6 +573,10 @@ ProgramPlugins MakeProgramPlugins() {
         UninstallQuickPreviewPlugin();
         UninstallWebOpenPlugin();
         UninstallExplorerPlugin();
+        UninstallProjectPreviewPlugin();
+        UninstallProjectSwitchPlugin();
+        UninstallRemoteDropPlugin();
+        UninstallShellSearchPlugin();
         UninstallNodeToolsPlugin();
         UninstallStyleDialogs();
         UninstallHtmlHelpCommands();

@@ -20,6 +20,11 @@ AnsiString MissingRootQuestion() {
     return T("Folder nadrzędny wybranego projektu nie istnieje!\r\nCzy chcesz usunąć ten projekt z listy?\r\n\r\nJeżeli wybierzesz NIE, będziesz musiał wskazać nową lokalizację folderu nadrzędnego.");
 }
 
+AnsiString QueueRunningMessage() {
+    return T("Nie można przełączyć projektu, gdy kolejka publikacji plików jest w trakcie wykonywania, a opcja "
+             "pamiętania kolejki plików dla projektów jest włączona!");
+}
+
 namespace {
 
 AnsiString Lower(AnsiString text) {
@@ -127,6 +132,18 @@ void SwitchToProject(TProjects& list, const AnsiString& name, bool reload, bool 
     const TSwitchHooks& h = SwitchHooks();
     if (h.consoleBusy && h.consoleBusy()) return;
     const bool documentsView = name == kDocumentsViewName;
+    // Each project keeps its own queue: the one of the project being left is saved, and the
+    // now active one's is loaded after the switch; never while a run uses it.
+    const bool ownQueues = foundation::ReadSettingBool("Main", "QueueForProjects", false);
+    const bool queueRuns = ownQueues && h.queueRunning && h.queueRunning();
+    if (queueRuns && !SameText(documentsView ? AnsiString() : name, list.ActiveName)) {
+        if (h.showInfo) h.showInfo(QueueRunningMessage());
+        return;
+    }
+    if (ownQueues && !queueRuns && h.saveQueue) h.saveQueue();
+    const auto loadQueue = [&] {
+        if (ownQueues && !queueRuns && h.loadQueue) h.loadQueue();
+    };
     const bool same = documentsView ? (list.ActiveName.empty() && DocumentsViewShown())
                                     : (SameText(name, list.ActiveName) && (!name.empty() || !DocumentsViewShown()));
     if (same && (!force || resetRoot)) {
@@ -141,6 +158,7 @@ void SwitchToProject(TProjects& list, const AnsiString& name, bool reload, bool 
                     ActivateNone(list, documentsView, true);
                 else
                     ActivateProject(list, list.ActiveName, true);
+                loadQueue();
                 throw;
             }
         }
@@ -150,6 +168,7 @@ void SwitchToProject(TProjects& list, const AnsiString& name, bool reload, bool 
         ActivateNone(list, documentsView, reload);
     else
         ActivateProject(list, name, reload);
+    loadQueue();
 }
 
 std::vector<TProjectMenuEntry> BuildProjectListMenu(const TProjects& list) {

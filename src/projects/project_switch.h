@@ -38,6 +38,11 @@ struct TSwitchHooks {
     // Switches the remote panel (or its setting) to the server.
     std::function<void(const AnsiString& serverName)> selectServer;
     std::function<void(const AnsiString& text)> showError;
+    // The publishing queue, when each project keeps its own (Main/QueueForProjects): whether a
+    // run is going on, and saving and loading it for the active project of the moment.
+    std::function<bool()> queueRunning;
+    std::function<void()> saveQueue, loadQueue;
+    std::function<void(const AnsiString& text)> showInfo;
     // Runs after every switch; false for a reload.
     std::function<void(bool withList)> activeProjectChanged;
 };
@@ -52,6 +57,9 @@ AnsiString ProjectMenuCaption(const AnsiString& name);
 // first. A refused switch leaves the previous project active.
 void SwitchToProject(TProjects& list, const AnsiString& name, bool reload = false, bool force = false,
                      bool resetRoot = false);
+
+// The text shown when a switch waits for the running publishing queue.
+AnsiString QueueRunningMessage();
 
 // The text of the missing-root-folder question.
 AnsiString MissingRootQuestion();

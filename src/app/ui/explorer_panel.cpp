@@ -169,6 +169,8 @@ TExplorer_Frame::TExplorer_Frame(QWidget* parent) : QWidget(parent) {
         if (selected.size() == 1) InsertFileIntoDoc(selected[0], false);
     });
     AddItem(PMNU_Files, "PMNU_Fil_DocInfo", "Informacje o dokumencie", [this] { PMNU_Fil_DocInfoClick(); });
+    AddItem(PMNU_Files, "PMNU_Fil_ExtSearch", "Wyszukaj lub wyszukaj i zamień", [this] { PMNU_Fil_ExtSearchClick(false); });
+    AddItem(PMNU_Files, "PMNU_Fil_ExtConvert", "Konwertuj znaki narodowe na...", [this] { PMNU_Fil_ExtSearchClick(true); });
     QMenu* select = PMNU_Files->addMenu(TrQ("Zaznaczanie elementów"));
     select->setObjectName("PMNU_Fil_SelectAll");
     AddItem(select, "PMNU_Fil_SelectAllItems", "Zaznacz wszystko", [this] { ShellFileList->selectAll(); });

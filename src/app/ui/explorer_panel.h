@@ -23,6 +23,8 @@ class QSplitter;
 class QToolBar;
 class QTreeView;
 
+class QMimeData;
+
 namespace app {
 
 // The list's entries through the explorer's rules, folders first.
@@ -97,6 +99,8 @@ public:
     void PMNU_Fil_AddToOftenServiceClick();
     // The document information of the selected file: the window's command, run from the list.
     void PMNU_Fil_DocInfoClick();
+    // The extended search (or the conversion of national characters) on the selection.
+    void PMNU_Fil_ExtSearchClick(bool conversion);
     // Whether the file list has the input focus (the window's document information then
     // tells of the selected file).
     bool FileListHasFocus() const;
@@ -154,6 +158,19 @@ struct TQuickPreviewHooks {
     std::function<void()> show;
 };
 void SetQuickPreviewHooks(TQuickPreviewHooks hooks);
+
+// Rows of another panel dragged onto a folder of the explorer (the remote panel's files,
+// downloaded into it): whether a drag carries such rows, and the drop into a folder.
+struct TPanelRowsDropHooks {
+    std::function<bool(const QMimeData& data)> accepts;
+    std::function<void(const QMimeData& data, const AnsiString& folder)> drop;
+};
+void SetPanelRowsDropHooks(TPanelRowsDropHooks hooks);
+
+// Opens the extended search on the explorer's choice (the program installs it): the
+// selected items, the current one alone, or the tree's folder when the list has none.
+using TShellSearchHook = std::function<void(bool conversion, const std::vector<AnsiString>& paths)>;
+void SetShellSearchHook(TShellSearchHook hook);
 
 // Registers the explorer as the frame of its tool window (before the main window is made).
 void RegisterExplorerPanel();

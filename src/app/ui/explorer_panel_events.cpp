@@ -31,13 +31,41 @@ std::vector<AnsiString> DraggedPaths(const QMimeData* mime) {
     return out;
 }
 
+TPanelRowsDropHooks& PanelRowsDrop() {
+    static TPanelRowsDropHooks hooks;
+    return hooks;
+}
+
 } // namespace
+
+void SetPanelRowsDropHooks(TPanelRowsDropHooks hooks) { PanelRowsDrop() = std::move(hooks); }
 
 bool TExplorer_Frame::DropOnto(QObject* viewport, QEvent* event) {
     auto* drop = static_cast<QDropEvent*>(event);
     const bool onTree = viewport == ShellDirFilesTree->viewport();
     QAbstractItemView* view = onTree ? static_cast<QAbstractItemView*>(ShellDirFilesTree) : CurrentView();
     const QModelIndex at = view->indexAt(drop->position().toPoint());
+    // Another panel's rows land in the folder under the pointer, else in the tree's folder;
+    // their files are fetched by that panel, never through the drag's own copies.
+    if (const TPanelRowsDropHooks& rows = PanelRowsDrop(); rows.accepts && drop->mimeData() && rows.accepts(*drop->mimeData())) {
+        AnsiString folder;
+        if (onTree) {
+            if (at.isValid()) folder = FromQ(TreeModel->filePath(at));
+        } else if (at.isValid() && ListModel->isDir(ListProxy->mapToSource(at))) {
+            folder = FromQ(ListModel->filePath(ListProxy->mapToSource(at)));
+        }
+        if (folder.empty()) folder = CurrentFolder();
+        if (event->type() != QEvent::Drop) {
+            if (!folder.empty()) drop->acceptProposedAction();
+            else drop->ignore();
+            return true;
+        }
+        if (folder.empty()) return true;
+        drop->setDropAction(Qt::CopyAction);
+        drop->accept();
+        if (rows.drop) rows.drop(*drop->mimeData(), folder);
+        return true;
+    }
     AnsiString target;
     if (onTree) {
         if (at.isValid()) target = FromQ(TreeModel->filePath(at));

@@ -279,6 +279,29 @@ void TExplorer_Frame::ApplyFileListFilter(int tag) {
     ShowStatus();
 }
 
+namespace {
+TShellSearchHook& ShellSearch() {
+    static TShellSearchHook hook;
+    return hook;
+}
+} // namespace
+
+void SetShellSearchHook(TShellSearchHook hook) { ShellSearch() = std::move(hook); }
+
+void TExplorer_Frame::PMNU_Fil_ExtSearchClick(bool conversion) {
+    if (!ShellSearch()) return;
+    std::vector<AnsiString> paths;
+    const QModelIndex current = ShellFileList->currentIndex();
+    if (current.isValid()) {
+        paths = SelectedPaths();
+        if (paths.size() < 2) paths = {FromQ(ListModel->filePath(ListProxy->mapToSource(current)))};
+    } else {
+        const QModelIndex folder = ShellDirFilesTree->currentIndex();
+        if (folder.isValid()) paths = {FromQ(TreeModel->filePath(folder))};
+    }
+    ShellSearch()(conversion, paths);
+}
+
 std::vector<AnsiString> TExplorer_Frame::SelectedPaths() const {
     std::vector<AnsiString> out;
     for (const QModelIndex& proxyIndex : ShellFileList->selectionModel()->selectedRows(0))

@@ -163,6 +163,7 @@ TDocInfo_DLG::TDocInfo_DLG(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::Win
     LBL_PreviewDoc = new QLineEdit(general);
     LBL_PreviewDoc->setReadOnly(true);
     BTN_PreviewDoc_Select = new QPushButton(U("..."), general);
+    BTN_PreviewDoc_Select->setObjectName("BTN_PreviewDoc_Select");
     preview->addWidget(LBL_PreviewDoc, 1);
     preview->addWidget(BTN_PreviewDoc_Select);
     form->addRow(U("Podgląd:"), preview);
@@ -203,6 +204,12 @@ TDocInfo_DLG::TDocInfo_DLG(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::Win
     auto* options = new QHBoxLayout;
     for (QCheckBox* c : {CHK_Option_WordWrap, CHK_Option_LineNumbers, CHK_Option_ShowAllChars}) options->addWidget(c);
     form->addRow(QString(), options);
+    BTN_EditVirtualIncludes = new QPushButton(QCoreApplication::translate("TDocInfo_DLG", "Wymuszone dołączanie"), general);
+    BTN_EditVirtualIncludes->setObjectName("BTN_EditVirtualIncludes");
+    auto* includes = new QHBoxLayout;
+    includes->addWidget(BTN_EditVirtualIncludes);
+    includes->addStretch();
+    form->addRow(QString(), includes);
     Tabs->addItem(general, U("Podstawowe informacje"));
 
     // ---- bookmarks
@@ -391,6 +398,7 @@ TDocInfo_DLG::TDocInfo_DLG(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::Win
         const AnsiString p = doc ? doc->GetPreviewDocument() : AnsiString();
         LBL_PreviewDoc->setText(p.empty() ? U("(brak)") : Qs(p));
     });
+    connect(BTN_EditVirtualIncludes, &QPushButton::clicked, this, [this] { BTN_EditVirtualIncludesClick(); });
     connect(BTN_Book_Sort_Alpha, &QPushButton::clicked, this, [this] {
         // Numbered bookmarks (with a number) before named ones; captions by character codes.
         QList<QTreeWidgetItem*> rows = LST_Bookmarks->invisibleRootItem()->takeChildren();
@@ -546,6 +554,29 @@ void TDocInfo_DLG::ShowPage(int page) {
     if ((page == pgStatistics || page == pgTransfer) && StatsPending) RefreshSecondTab();
 }
 
+namespace {
+TDocInfo_DLG::TIncludesEditor& IncludesEditor() {
+    static TDocInfo_DLG::TIncludesEditor editor;
+    return editor;
+}
+} // namespace
+
+void TDocInfo_DLG::SetIncludesEditor(TIncludesEditor editor) { IncludesEditor() = std::move(editor); }
+
+void TDocInfo_DLG::BTN_EditVirtualIncludesClick() {
+    if (!IncludesEditor()) return;
+    if (TFileObject* doc = TargetDocument()) {
+        IncludesEditor()(this, doc->VirtualIncludes);
+        return;
+    }
+    if (!FileMode || InfoFileName.empty()) return;
+    TFileInfo info;
+    info.LoadFromFile(InfoFileName);
+    if (!IncludesEditor()(this, info.VirtualIncludes)) return;
+    info.SaveToFile(InfoFileName);
+    if (closedFile_) closedFile_->VirtualIncludes = info.VirtualIncludes;
+}
+
 TFileObject* TDocInfo_DLG::TargetDocument() const {
     if (!FileMode) return Docs().GetDocument(Docs().GetActiveIndex());
     if (InfoFileName.empty()) return nullptr;
@@ -590,7 +621,8 @@ void TDocInfo_DLG::BlankState() {
     LST_Bookmarks->clear();
     LST_Todo->clear();
     LST_Status->setCurrentIndex(-1);
-    for (QWidget* w : {static_cast<QWidget*>(BTN_PreviewDoc_Select), static_cast<QWidget*>(MEM_Comment),
+    for (QWidget* w : {static_cast<QWidget*>(BTN_PreviewDoc_Select), static_cast<QWidget*>(BTN_EditVirtualIncludes),
+                       static_cast<QWidget*>(MEM_Comment),
                        static_cast<QWidget*>(MEM_Comment_Date), static_cast<QWidget*>(MEM_Comment_Author),
                        static_cast<QWidget*>(LST_Status), static_cast<QWidget*>(CHK_Option_WordWrap),
                        static_cast<QWidget*>(CHK_Option_LineNumbers), static_cast<QWidget*>(CHK_Option_ShowAllChars),

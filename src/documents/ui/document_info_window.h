@@ -27,6 +27,7 @@ namespace documents {
 class TFileObject;
 class TFileInfo;
 class TDocInfoObj;
+struct TFileObjectVirtualIncludes;
 }
 
 namespace documents::ui {
@@ -59,12 +60,18 @@ public:
     AnsiString InfoFileName;
     // The main window's commands by name (bookmarks, preview settings); none: nothing.
     std::function<void(const char* action)> RunCommand;
+    // The forced-includes dialog over a document's lists (the program installs it); true on OK.
+    using TIncludesEditor = std::function<bool(QWidget* owner, TFileObjectVirtualIncludes& includes)>;
+    static void SetIncludesEditor(TIncludesEditor editor);
+    // Edits the forced includes of the target: an open document's own lists, or a closed
+    // file's state file, written back only after OK.
+    void BTN_EditVirtualIncludesClick();
 
     QToolBox* Tabs;
     QLineEdit *LBL_Filename, *LBL_PreviewDoc;
     QLabel* LBL_Author;
     QPlainTextEdit* MEM_Comment;
-    QPushButton *MEM_Comment_Date, *MEM_Comment_Author, *BTN_PreviewDoc_Select;
+    QPushButton *MEM_Comment_Date, *MEM_Comment_Author, *BTN_PreviewDoc_Select, *BTN_EditVirtualIncludes;
     QComboBox *LST_Status, *LST_Syntax, *LST_ForcedCharset, *LST_EndOfLine, *LST_ForcedDocumentLanguage;
     QCheckBox *CHK_Option_WordWrap, *CHK_Option_LineNumbers, *CHK_Option_ShowAllChars;
     QTreeWidget *LST_Bookmarks, *LST_Todo;

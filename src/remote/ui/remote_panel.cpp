@@ -578,4 +578,6 @@ TFTP_Frame::~TFTP_Frame() {
     thread_->OnProgress = nullptr;
 }
 
+const char* RemoteRowsMimeType() { return kRowsMime; }
+
 } // namespace remote::ui

@@ -110,6 +110,15 @@ public:
 
     // Uploads go through the queue: 1 added, 0 skipped, -1 stop.
     int QueueUpload(const AnsiString& localPath, const AnsiString& remoteFolder, bool isFolder);
+    // A download task of a remote file or folder into a local folder: 1 added, 0 skipped,
+    // -1 stop (the user cancelled at a duplicate).
+    int QueueDownload(const AnsiString& localFolder, const AnsiString& remotePath, std::int64_t size, bool isFolder);
+    // Download tasks of every selected row into the local folder; the queue is then saved
+    // and its run offered while connected.
+    void QueueSelectedDownloads(const AnsiString& localFolder);
+    // Rows dropped on the editor: HTML and colourable files (any file with Ctrl) open as
+    // remote documents, other rows go in as links.
+    void RowsDroppedOnEditor(bool ctrl);
     // Local files and folders dropped on the list or the tree (into `remoteFolder`).
     void FilesDropped(const QStringList& localPaths, const AnsiString& remoteFolder);
     void QueueUploadToCurrentFolder(const AnsiString& localPath);
@@ -193,5 +202,7 @@ private:
 
 // The one panel while it exists.
 TFTP_Frame* RemotePanel();
+// The drag format of the panel's list rows (the rows themselves stay in the panel).
+const char* RemoteRowsMimeType();
 
 } // namespace remote::ui

@@ -10,6 +10,10 @@
 #include <QTreeWidget>
 
 #include "documents/file_objects.h"
+#include "documents/file_utilities.h"
+#include "documents/file_objects.h"
+#include "foundation/global_options.h"
+#include "language/parsers.h"
 #include "foundation/paths.h"
 #include "foundation/question_sets.h"
 #include "foundation/remote_url.h"
@@ -55,6 +59,57 @@ int TFTP_Frame::QueueUpload(const AnsiString& localPath, const AnsiString& remot
         if (!services_.queue.FindDuplicate(add)) services_.queue.AddItem(add);
     }
     return 1;
+}
+
+int TFTP_Frame::QueueDownload(const AnsiString& localFolder, const AnsiString& remotePath, std::int64_t size,
+                              bool isFolder) {
+    TFtpQueueItem task;
+    if (!FillQueueItemServer(task)) return 0;
+    AnsiString folder = localFolder;
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    task.LocalPath = folder + foundation::ExtractUrlFileName(remotePath);
+    task.RemotePath = remotePath;
+    task.TaskKind = 1;
+    task.IsDirectory = isFolder;
+    if (services_.queue.FindDuplicate(task)) {
+        const int answer = foundation::AskQuestionDlg(
+            kCaption,
+            U(FormatOne(Txt("Zadanie dla elementu \"%s\" znajduje się już w kolejce!\r\n\r\nDodać do kolejki?"), remotePath)),
+            foundation::kAskYesNoCancel, this);
+        if (answer == -1) return -1;
+        if (answer == 0) return 0;
+    }
+    task.FileSize = size;
+    services_.queue.AddItem(task);
+    return 1;
+}
+
+void TFTP_Frame::QueueSelectedDownloads(const AnsiString& localFolder) {
+    if (currentFolder_.empty() || localFolder.empty()) return;
+    bool added = false;
+    for (QTreeWidgetItem* row : SelectedRows()) {
+        const bool folder = IsFolderRow(row);
+        const std::int64_t size = folder ? 0 : static_cast<std::int64_t>(row->data(0, kSizeRole).toLongLong());
+        const int result = QueueDownload(localFolder, Join(currentFolder_, A(row->text(0))), size, folder);
+        if (result < 0) break;
+        added = added || result == 1;
+    }
+    if (added) services_.queue.SaveAndOfferStart(connected_);
+}
+
+void TFTP_Frame::RowsDroppedOnEditor(bool ctrl) {
+    std::vector<QTreeWidgetItem*> rows = SelectedRows();
+    std::erase_if(rows, [this](QTreeWidgetItem* r) { return IsFolderRow(r); });
+    if (rows.empty()) return;
+    // A page or a file the editor colours is edited; anything else (an image) is linked to.
+    const bool editable = ctrl || std::all_of(rows.begin(), rows.end(), [](QTreeWidgetItem* row) {
+        const AnsiString name = A(row->text(0));
+        const AnsiString ext = documents::ExtractFileExtOf(name);
+        return documents::MatchesExtensionList(ext, foundation::HTML_Files_Filter) ||
+               documents::MatchesExtensionList(ext, language::GetSchemeFileMasks());
+    });
+    if (editable) return PMNU_FTP_FilesList_OpenClick();
+    InsertIntoActiveDocument(SelectedAddresses(true));
 }
 
 void TFTP_Frame::FilesDropped(const QStringList& localPaths, const AnsiString& remoteFolder) {

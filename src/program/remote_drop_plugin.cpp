@@ -1,0 +1,63 @@
+#include "program/remote_drop_plugin.h"
+
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPointer>
+#include <QTimer>
+
+#include "app/ui/explorer_panel.h"
+#include "app/ui/main_window.h"
+#include "editor/ui/editor_frame.h"
+#include "remote/ui/remote_panel.h"
+
+namespace app::program {
+
+namespace {
+
+bool CarriesRows(const QMimeData& data) { return data.hasFormat(remote::ui::RemoteRowsMimeType()) && remote::ui::RemotePanel(); }
+
+std::function<bool(const QMimeData&, bool)>& PreviousEditorDrop() {
+    static std::function<bool(const QMimeData&, bool)> previous;
+    return previous;
+}
+
+QPointer<TMainFormx>& Window() {
+    static QPointer<TMainFormx> window;
+    return window;
+}
+
+} // namespace
+
+void InstallRemoteDropPlugin(TMainFormx& window) {
+    Window() = &window;
+    TPanelRowsDropHooks rows;
+    rows.accepts = CarriesRows;
+    rows.drop = [](const QMimeData&, const AnsiString& folder) {
+        if (remote::ui::TFTP_Frame* panel = remote::ui::RemotePanel()) panel->QueueSelectedDownloads(folder);
+    };
+    SetPanelRowsDropHooks(std::move(rows));
+    editor::TMultiEditor* frame = window.EditorFrame();
+    if (!frame) return;
+    PreviousEditorDrop() = frame->OnPanelDrop;
+    frame->OnPanelDrop = [](const QMimeData& data, bool drop) {
+        if (!CarriesRows(data)) return PreviousEditorDrop() && PreviousEditorDrop()(data, drop);
+        if (drop) {
+            // After the drag has ended: opening downloads through the panel's connection.
+            const bool ctrl = QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
+            remote::ui::TFTP_Frame* panel = remote::ui::RemotePanel();
+            QTimer::singleShot(0, panel, [panel = QPointer<remote::ui::TFTP_Frame>(panel), ctrl] {
+                if (panel) panel->RowsDroppedOnEditor(ctrl);
+            });
+        }
+        return true;
+    };
+}
+
+void UninstallRemoteDropPlugin() {
+    SetPanelRowsDropHooks({});
+    if (Window() && Window()->EditorFrame()) Window()->EditorFrame()->OnPanelDrop = PreviousEditorDrop();
+    PreviousEditorDrop() = nullptr;
+    Window() = nullptr;
+}
+
+} // namespace app::program

@@ -1,0 +1,178 @@
+// The remote panel's rows dropped elsewhere in the window built with the program's plug-ins,
+// against a real FTP server: onto the file panel they are queued as downloads and fetched
+// by the queue, onto the editor they open as remote documents.
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include <QAction>
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTest>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include "app/start_up.h"
+#include "app/ui/explorer_panel.h"
+#include "app/ui/main_window.h"
+#include "app/ui/message_boxes.h"
+#include "app/ui/remote_commands.h"
+#include "app/ui/tool_windows.h"
+#include "common/isolated_env.h"
+#include "documents/file_objects.h"
+#include "editor/ui/editor_frame.h"
+#include "editor/ui/code_editor.h"
+#include "foundation/global_options.h"
+#include "foundation/settings_store.h"
+#include "foundation/ui/task_dialog.h"
+#include "platform/ui/modal_runner.h"
+#include "program/program_plugins.h"
+#include "remote/server_definitions.h"
+#include "remote/ui/remote_panel.h"
+#include "remote/ui/remote_services.h"
+#include "task_dialog_script.h"
+#include "test_servers.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+remote_test::Vsftpd* gServer = nullptr;
+
+class RemoteDropsWindow : public vorlan::test::IsolatedTest {
+protected:
+    static void SetUpTestSuite() {
+        gServer = new remote_test::Vsftpd;
+        gServer->Start(false);
+    }
+    static void TearDownTestSuite() {
+        gServer->Stop();
+        delete gServer;
+        gServer = nullptr;
+    }
+    void SetUp() override {
+        app::InstallStartUpHooks();
+        app::InstallMessageBoxHooks();
+        vorlan::test::WriteFileBytes(gServer->pub / "page.html", "<p>z serwera</p>");
+        vorlan::test::WriteFileBytes(gServer->pub / "docs" / "index.html", "server docs");
+        ::chmod((gServer->pub / "docs").c_str(), 0777);
+        for (const char* f : {"page.html", "docs/index.html"}) ::chmod((gServer->pub / f).c_str(), 0666);
+        remote::TFtpServersList servers;
+        remote::TFtpServerSetting def;
+        def.Name = "lokalny";
+        def.Hostname = "127.0.0.1";
+        def.Port = gServer->port;
+        def.Username = "anonymous";
+        def.Password = "guest@";
+        def.StartupFolder = "/pub";
+        servers.Add(def);
+        servers.SaveToRegistry();
+        foundation::WriteSettingString("Main", "FTP_SelectedServerName", "lokalny");
+        platform::SetModalRunner([this](QDialog& dialog) {
+            if (auto* box = dynamic_cast<foundation::TTaskDialog*>(&dialog))
+                return app_test::AnswerTaskDialog(*box, answers, asked, QMessageBox::Yes);
+            return static_cast<int>(QDialog::Rejected);
+        });
+        plugins = app::program::MakeProgramPlugins();
+        window = app::CreateMainWindow(plugins);
+        window->resize(1200, 800);
+        window->show();
+        window->Action("MMNU_Show_2FTP")->trigger();
+        panel = remote::ui::RemotePanel();
+        ASSERT_NE(panel, nullptr);
+        panel->BTN_FTP_ConnectClick();
+        ASSERT_TRUE(panel->Connected()) << (asked.empty() ? "" : asked.back());
+        ASSERT_EQ(panel->CurrentFolder(), "/pub");
+    }
+    void TearDown() override {
+        auto& list = documents::FileObjects();
+        while (list.GetCount() > 0) list.RemoveDocument(list.GetCount() - 1);
+        if (panel && panel->Connected()) panel->BTN_FTP_DisconnectClick();
+        plugins.uninstall();
+        window.reset();
+        app::UnregisterAllPanels();
+        app::SetRemoteCommandHooks({});
+        platform::SetModalRunner({});
+        foundation::ResetGlobalOptionsToDefaults();
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(gServer->pub)) fs::remove_all(e.path(), ec);
+    }
+    void Select(const QStringList& names) {
+        panel->LST_Files->clearSelection();
+        for (int i = 0; i < panel->LST_Files->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* row = panel->LST_Files->topLevelItem(i);
+            if (names.contains(row->text(0))) row->setSelected(true);
+        }
+    }
+    static void Drop(QWidget* target, const QPoint& at) {
+        QMimeData rows;
+        rows.setData(remote::ui::RemoteRowsMimeType(), "rows");
+        for (QEvent::Type type : {QEvent::DragEnter, QEvent::DragMove}) {
+            QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &rows, Qt::LeftButton, Qt::NoModifier, type);
+            QApplication::sendEvent(target, &move);
+            ASSERT_TRUE(move.isAccepted());
+        }
+        QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &rows, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        ASSERT_TRUE(drop.isAccepted());
+    }
+    void WaitForQueue() {
+        remote::TFtpQueue& queue = remote::ui::RemoteServices()->queue;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while ((queue.Running() || queue.GetCount() > 0) && std::chrono::steady_clock::now() < deadline) {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_FALSE(queue.Running());
+    }
+    app::ProgramPlugins plugins;
+    std::unique_ptr<app::TMainFormx> window;
+    remote::ui::TFTP_Frame* panel = nullptr;
+    std::deque<QMessageBox::StandardButton> answers;
+    std::vector<std::string> asked;
+};
+
+// A file and a folder dropped on the file panel's list become two download tasks into the
+// folder it shows; the queue's run (accepted when offered) fetches both.
+TEST_F(RemoteDropsWindow, RowsDroppedOnTheFilePanelAreQueuedAndDownloaded) {
+    const fs::path local = env.Root() / "pobrane";
+    fs::create_directories(local);
+    window->Action("MMNU_Show_MyDocuments2")->trigger();
+    for (int i = 0; i < 50 && !app::ExplorerFrame(); ++i) QTest::qWait(10);
+    app::TExplorer_Frame* explorer = app::ExplorerFrame();
+    ASSERT_NE(explorer, nullptr);
+    explorer->ShowFolder(local.string());
+    remote::TFtpQueue& queue = remote::ui::RemoteServices()->queue;
+    queue.ClearQueue();
+    bool sawTasks = false;
+    queue.OnChange = [&] {
+        if (queue.GetCount() == 2) {
+            sawTasks = queue.GetItem(0)->TaskKind == 1 && queue.GetItem(1)->TaskKind == 1;
+        }
+    };
+    Select({"page.html", "docs"});
+    QWidget* list = explorer->ShellFileList->viewport();
+    Drop(list, QPoint(list->width() - 5, list->height() - 5));
+    WaitForQueue();
+    queue.OnChange = nullptr;
+    EXPECT_TRUE(sawTasks);
+    EXPECT_EQ(remote_test::ReadText(local / "page.html"), "<p>z serwera</p>");
+    EXPECT_EQ(remote_test::ReadText(local / "docs" / "index.html"), "server docs");
+}
+
+// A page dropped on the editor opens as the server's document, not as a local copy.
+TEST_F(RemoteDropsWindow, APageDroppedOnTheEditorOpensAsTheRemoteDocument) {
+    foundation::HTML_Files_Filter = "*.htm;*.html";
+    Select({"page.html"});
+    QWidget* memo = window->EditorFrame()->Memo()->viewport();
+    Drop(memo, QPoint(10, 10));
+    auto& list = documents::FileObjects();
+    for (int i = 0; i < 200 && list.GetCount() == 0; ++i) QTest::qWait(20);
+    ASSERT_EQ(list.GetCount(), 1);
+    EXPECT_EQ(list.GetFileName(0), "ftp://anonymous@127.0.0.1:" + std::to_string(gServer->port) + "/pub/page.html");
+    EXPECT_EQ(list.GetText(0).rfind("<p>z serwera</p>", 0), 0u);
+}
+
+} // namespace
