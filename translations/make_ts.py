@@ -202,7 +202,6 @@ ENGLISH = {
         ("Nie można było przenieść:\r\n%1", "These could not be moved:\r\n%1"),
     ],
     "TMyAboutDlg": [("O programie", "About the program"), ("&Zamknij", "&Close")],
-    ],
     "TParamDlg": [
         ("Błąd!", "Error!"),
         ("Dla tego elementu nie można określać parametrów!", "Parameters cannot be set for this element!"),

@@ -51,7 +51,6 @@ const std::map<std::string, std::string>& CommandsWithoutHandler() {
 // Commands wired in another branch at the time of writing: they leave this list when it lands.
 const std::map<std::string, std::string>& CommandsWiredElsewhere() {
     static const std::map<std::string, std::string> list = {
-        {"MainMenu_Wyswietl_Set", "wired in another branch"},
     };
     return list;
 }
