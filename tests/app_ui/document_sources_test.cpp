@@ -26,6 +26,7 @@
 #include "documents/file_info.h"
 #include "documents/file_objects.h"
 #include "editor/ui/editor_widget.h"
+#include "foundation/settings_store.h"
 #include "foundation/global_options.h"
 #include "foundation/ui/encoding_guess_dialog.h"
 #include "foundation/ui/task_dialog.h"
@@ -52,6 +53,9 @@ class DocumentSources : public vorlan::test::IsolatedTest {
 protected:
     void SetUp() override {
         foundation::ResetGlobalOptionsToDefaults();
+        // The window is closed as the program ends; the quit questions are another test's.
+        foundation::WriteSettingBool("Main", "Ask_before_quit", false);
+        foundation::WriteSettingBool("Main", "Ask_before_CloseAll", false);
         app::InstallStartUpHooks();
         app::InstallMessageBoxHooks();
         // Every modal form of the program passes here: the guess dialog, the questions and

@@ -218,6 +218,9 @@ TEST_F(ExplorerHandOver, TheSelectionOpensTheExtendedSearch) {
 
     select({"index.html"});
     convert->trigger();
+    // A closed dialog deletes itself; the command shows the one open now.
+    dialog = tools::ui::ExtSzukDlg();
+    ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(dialog->isVisible());
     EXPECT_TRUE(dialog->RAD_Polskie->isChecked());
     EXPECT_TRUE(dialog->RAD_Files->isChecked());

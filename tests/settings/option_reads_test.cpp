@@ -25,17 +25,12 @@ namespace fs = std::filesystem;
 // Options known to be read nowhere yet, each with why it is allowed for now.
 const std::map<std::string, std::string> kNotReadYet = {
     // Wired in other branches.
-    {"Main/Ask_before_quit", "wired in another branch (window actions and exit questions)"},
-    {"Main/Ask_before_CloseAll", "wired in another branch (window actions and exit questions)"},
     {"Main/ShowNewPageWizardOnNewDoc", "wired in another branch (window actions and exit questions)"},
-    {"Editor/AutoCheckMapping", "wired in another branch (projects and the remote panel)"},
-    {"Main/SyntaxCheck_CheckUsingPreviewDocument", "wired in another branch (tool dialogs)"},
     // Read by parts that other areas build.
     {"Editor/AddApostrofBeforeEvent", "the tag dialogs' event values (tool dialogs)"},
     {"Editor/AskBeforeNotSavedPreview", "the preview of an unsaved document (window actions)"},
     {"Editor/PasteUnicodeAsEntities", "the editor's paste (editor events)"},
     {"Editor/UseTabStopsInsteadOfSpacesInTabs", "the editor's Tab key (editor events)"},
-    {"Editor/ValueClickingInMemoAvailable", "clicking attribute values in the editor (editor events)"},
     {"Main/GoToLink_ExternalBrowser", "following a link from the editor (editor events)"},
     {"Main/Entities", "typing characters as entities (typing and formatters)"},
     {"Main/ChangeDirChangingDocNew", "the file panel following the document (panels)"},
@@ -43,8 +38,6 @@ const std::map<std::string, std::string> kNotReadYet = {
     {"Main/FilesToolbarOnRight", "the file panel's layout (panels)"},
     {"Main/ShowFileInfoHints", "the file panel's hints (panels)"},
     {"Main/ShowOverlayedIcons", "the file panel's icons (panels)"},
-    {"Main/HideCheckedTodoItems", "the to-do panel (editor events and panels)"},
-    {"Main/HideTodoItems", "the to-do panel (editor events and panels)"},
     {"Main/ShowTodoListOnDocOpen", "the to-do reminder when a document opens (editor events)"},
     {"Main/PipetaHotKey", "the colour pipette (tool dialogs)"},
     {"Main/Pipeta_UseWinKey", "the colour pipette (tool dialogs)"},
