@@ -1,4 +1,4 @@
-// The local markup check on a generated page of about 1 MB (a long specification-like
+// The local markup check on a generated page of about 1 MB (a long reference-style
 // document: sections, headings, paragraphs with links and code, tables, definition lists,
 // unique identifiers), with the Nu HTML Checker (npm vnu-jar, `java -jar vnu.jar`) on the
 // same file as the peer, when its jar is installed. Half-size and quarter-size pages show how

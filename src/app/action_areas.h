@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include <QtGlobal>  // QT_TRANSLATE_NOOP: the tables' texts are translated where the window shows them
+
 #include "app/action_list.h"
 
 namespace app {

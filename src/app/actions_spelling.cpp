@@ -7,18 +7,18 @@ namespace app {
 
 const std::vector<TActionDef>& SpellingActionDefs() {
     static const std::vector<TActionDef> list = {
-        {"MMNU_Pisownia_Pisownia", "", "Poprawność pisowni w bieżącym", "Sprawdź pisownię bieżącego dokumentu", "F7", "", "tools-check-spelling", 0, false},
-        {"MMNU_Pisownia_Pisownia_Otwarte", "", "Poprawność pisowni w otwartych", "Sprawdź pisownię wszystkich otwartych dokumentów", "Shift+F7", "", "", 0, false},
-        {"MMNU_Pisownia_Quick_CurrentDoc", "", "Szybkie sprawdzanie pisowni w bieżącym", "Lista błędów pisowni bieżącego dokumentu w panelu wyników", "", "", "", 0, false},
-        {"MMNU_Pisownia_Quick_Opened", "", "Szybkie sprawdzanie pisowni w otwartych", "Lista błędów pisowni otwartych dokumentów w panelu wyników", "", "", "", 0, false},
-        {"MMNU_Pisownia_Ext_Folder", "", "Sprawdź pisownię w folderach", "Sprawdź pisownię dokumentów w wybranych folderach", "", "", "", 0, false},
-        {"MMNU_Pisownia_EditCustomDict", "", "Edytuj słownik użytkownika", "Edytuj słownik użytkownika", "", "", "accessories-dictionary", 0, false},
-        {"MMNU_Pisownia_Thesaurus", "", "Uaktywnij tezaurus", "Synonimy słowa pod kursorem", "", "", "", 0, false},
-        {"MMNU_Pis_TypoCorr", "", "Korekta typograficzna...", "Korekta typograficzna dokumentów", "", "", "", 0, false},
-        {"MMNU_Pis_TypoCorr_CurrentProject", "", "Korekta typograficzna projektu", "Korekta typograficzna dokumentów bieżącego projektu", "", "", "", 0, false},
-        {"MMNU_Pis_Polskie", "", "Konwerter kodowania znaków", "Konwerter kodowania znaków w plikach", "", "", "", 0, false},
-        {"MMNU_Pis_DelPol", "", "Usuń polskie znaki w bieżącym", "Zamień polskie litery bieżącego dokumentu na łacińskie", "", "", "", 0, false},
-        {"MMNU_Pis_DelPolAll", "", "Usuń polskie znaki w otwartych", "Zamień polskie litery wszystkich otwartych dokumentów na łacińskie", "", "", "", 0, false},
+        {"MMNU_Pisownia_Pisownia", "", QT_TRANSLATE_NOOP("TMainFormx", "Poprawność pisowni w bieżącym"), QT_TRANSLATE_NOOP("TMainFormx", "Sprawdź pisownię bieżącego dokumentu"), "F7", "", "tools-check-spelling", 0, false},
+        {"MMNU_Pisownia_Pisownia_Otwarte", "", QT_TRANSLATE_NOOP("TMainFormx", "Poprawność pisowni w otwartych"), QT_TRANSLATE_NOOP("TMainFormx", "Sprawdź pisownię wszystkich otwartych dokumentów"), "Shift+F7", "", "", 0, false},
+        {"MMNU_Pisownia_Quick_CurrentDoc", "", QT_TRANSLATE_NOOP("TMainFormx", "Szybkie sprawdzanie pisowni w bieżącym"), QT_TRANSLATE_NOOP("TMainFormx", "Lista błędów pisowni bieżącego dokumentu w panelu wyników"), "", "", "", 0, false},
+        {"MMNU_Pisownia_Quick_Opened", "", QT_TRANSLATE_NOOP("TMainFormx", "Szybkie sprawdzanie pisowni w otwartych"), QT_TRANSLATE_NOOP("TMainFormx", "Lista błędów pisowni otwartych dokumentów w panelu wyników"), "", "", "", 0, false},
+        {"MMNU_Pisownia_Ext_Folder", "", QT_TRANSLATE_NOOP("TMainFormx", "Sprawdź pisownię w folderach"), QT_TRANSLATE_NOOP("TMainFormx", "Sprawdź pisownię dokumentów w wybranych folderach"), "", "", "", 0, false},
+        {"MMNU_Pisownia_EditCustomDict", "", QT_TRANSLATE_NOOP("TMainFormx", "Edytuj słownik użytkownika"), QT_TRANSLATE_NOOP("TMainFormx", "Edytuj słownik użytkownika"), "", "", "accessories-dictionary", 0, false},
+        {"MMNU_Pisownia_Thesaurus", "", QT_TRANSLATE_NOOP("TMainFormx", "Uaktywnij tezaurus"), QT_TRANSLATE_NOOP("TMainFormx", "Synonimy słowa pod kursorem"), "", "", "", 0, false},
+        {"MMNU_Pis_TypoCorr", "", QT_TRANSLATE_NOOP("TMainFormx", "Korekta typograficzna..."), QT_TRANSLATE_NOOP("TMainFormx", "Korekta typograficzna dokumentów"), "", "", "", 0, false},
+        {"MMNU_Pis_TypoCorr_CurrentProject", "", QT_TRANSLATE_NOOP("TMainFormx", "Korekta typograficzna projektu"), QT_TRANSLATE_NOOP("TMainFormx", "Korekta typograficzna dokumentów bieżącego projektu"), "", "", "", 0, false},
+        {"MMNU_Pis_Polskie", "", QT_TRANSLATE_NOOP("TMainFormx", "Konwerter kodowania znaków"), QT_TRANSLATE_NOOP("TMainFormx", "Konwerter kodowania znaków w plikach"), "", "", "", 0, false},
+        {"MMNU_Pis_DelPol", "", QT_TRANSLATE_NOOP("TMainFormx", "Usuń polskie znaki w bieżącym"), QT_TRANSLATE_NOOP("TMainFormx", "Zamień polskie litery bieżącego dokumentu na łacińskie"), "", "", "", 0, false},
+        {"MMNU_Pis_DelPolAll", "", QT_TRANSLATE_NOOP("TMainFormx", "Usuń polskie znaki w otwartych"), QT_TRANSLATE_NOOP("TMainFormx", "Zamień polskie litery wszystkich otwartych dokumentów na łacińskie"), "", "", "", 0, false},
     };
     return list;
 }

@@ -76,27 +76,27 @@ bool EditPresetObject(TPresetKind kind, const AnsiString& name, bool fresh, QWid
 } // namespace
 
 void TFRM_SettingsUlatw::BuildCodeFormatPage() {
-    struct TListSpec {
+    struct TPresetListRow {
         TPresetKind kind;
         const char* group;
         const char* name;
         QListWidget** list;
     };
-    const TListSpec specs[] = {
+    const TPresetListRow rows[] = {
         {TPresetKind::Html, "Ustawienia formatowania tagów", "LST_Presets_HTML", &LST_Presets_HTML},
         {TPresetKind::Css, "Ustawienia formatowania CSS", "LST_Presets_CSS", &LST_Presets_CSS},
         {TPresetKind::Tidy, "Ustawienia formatowania Tidy(r)", "LST_Presets_Tidy", &LST_Presets_Tidy},
     };
     std::vector<QWidget*> order;
-    for (const TListSpec& spec : specs) {
-        QGroupBox* box = Pages()->Group(kPage, spec.group);
+    for (const TPresetListRow& row : rows) {
+        QGroupBox* box = Pages()->Group(kPage, row.group);
         order.push_back(box);
         auto* grid = static_cast<QGridLayout*>(box->layout());
         auto* bar = new QHBoxLayout;
-        const TPresetKind kind = spec.kind;
+        const TPresetKind kind = row.kind;
         const auto tool = [&](const char* suffix, const char* caption, auto handler) {
             auto* b = new QToolButton(box);
-            b->setObjectName(QString::fromLatin1(spec.name) + "_" + suffix);
+            b->setObjectName(QString::fromLatin1(row.name) + "_" + suffix);
             b->setText(Q(caption));
             b->setToolTip(Q(caption));
             connect(b, &QToolButton::clicked, this, handler);
@@ -108,8 +108,8 @@ void TFRM_SettingsUlatw::BuildCodeFormatPage() {
         tool("Rename", "Zmień nazwę", [this, kind] { PresetRename(kind); });
         bar->addStretch();
         grid->addLayout(bar, grid->rowCount(), 0, 1, 3);
-        auto* list = *spec.list = new QListWidget(box);
-        list->setObjectName(spec.name);
+        auto* list = *row.list = new QListWidget(box);
+        list->setObjectName(row.name);
         list->setEditTriggers(QAbstractItemView::NoEditTriggers);
         list->setMinimumHeight(110);
         list->installEventFilter(this);
