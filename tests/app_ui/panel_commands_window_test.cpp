@@ -1,7 +1,9 @@
 // The panels and the project submenus in the window built with the program's plug-ins: the
 // tag inspector's new-function items, the palette as the colour buttons' picker, and the
 // project menu's clean-up, application and mapping submenus.
+#include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <typeinfo>
 
 #include <QAction>
@@ -34,7 +36,10 @@
 #include "platform/ansi_text.h"
 #include "platform/ui/modal_runner.h"
 #include "program/program_plugins.h"
+#include "panels/console_runner.h"
+#include "panels/ui/terminal_page.h"
 #include "projects/active_project.h"
+#include "projects/project_switch.h"
 
 namespace {
 
@@ -73,6 +78,8 @@ protected:
         plugins.uninstall();
         platform::SetModalRunner({});
         projects::ProjectList().ActiveName.clear();
+        for (const std::string& name : projectsMade) projects::ProjectList().DeleteProject(name);
+        if (!savedPath.empty()) setenv("PATH", savedPath.c_str(), 1);
         foundation::ResetGlobalOptionsToDefaults();
         app::UnregisterAllPanels();
         language::ResetTagDataFactory();
@@ -132,6 +139,21 @@ protected:
         return -1;
     }
 
+    // A project of the list with its root folder below the test's folder.
+    projects::TProject& MakeProject(const std::string& name, const std::function<void(projects::TProject&)>& setup = {}) {
+        projects::TProject project;
+        project.Name = name;
+        project.RootDir = (env.Root() / name).string() + "/";
+        fs::create_directories(env.Root() / name);
+        if (setup) setup(project);
+        EXPECT_TRUE(projects::ProjectList().AddProject(project));
+        projectsMade.push_back(name);
+        return *projects::ProjectList().FindProject(name);
+    }
+    QMenu* Menu(const char* name) const { return window->findChild<QMenu*>(name); }
+
+    std::vector<std::string> projectsMade;
+    std::string savedPath;
     const app::ProgramPlugins plugins = app::program::MakeProgramPlugins();
     std::unique_ptr<app::TMainFormx> window;
     std::vector<std::string> asked;
@@ -194,6 +216,166 @@ TEST_F(PanelCommands, TheNewFunctionItemsOfAnEventRowWriteTheCallAndTheFunction)
         auto& list = documents::FileObjects();
         list.GetDocument(0)->MemoSource->SetModified(false);
         list.RemoveDocument(0);
+    }
+}
+
+// The clean-up items ask first and then move the files of their masks, in every folder of
+// the project, to the trash; what they found is told.
+TEST_F(PanelCommands, TheCleanUpItemsMoveTheirFilesToTheTrash) {
+    const projects::TProject& project = MakeProject("Czysty");
+    const fs::path root = project.RootDir;
+    const char* files[] = {"index.html", "index.html.add", "sub/a.html.add", "bak.index.html", "x.bak",
+                           "~temp.htm", "sub/~vrltmp.htm", "x.tmp", "thumbs.db"};
+    for (const char* f : files) vorlan::test::WriteFileBytes(root / f, f);
+    projects::SwitchToProject(projects::ProjectList(), "Czysty");
+    ASSERT_NE(projects::ActiveProject(), nullptr);
+    struct Case {
+        const char* action;
+        int answer;  // 100 Tak, 101 Nie
+        std::vector<std::string> gone;
+        std::string told;  // the message after the question; empty: none
+    };
+    const std::string tmpMasks = "~temp.htm;~vrltmp.*;*.tmp";
+    const Case cases[] = {
+        {"PMNU_Project_Cleanup_Add", 101, {}, ""},
+        {"PMNU_Project_Cleanup_Tmp", 100, {"~temp.htm", "sub/~vrltmp.htm", "x.tmp"}, "Usunięto 3 plik(ów) " + tmpMasks + "."},
+        {"PMNU_Project_Cleanup_Tmp", 100, {}, "W bieżącym projekcie nie znaleziono żadnych plików " + tmpMasks},
+        {"PMNU_Project_Cleanup_Add", 100, {"index.html.add", "sub/a.html.add"}, "Usunięto 2 plik(ów) *.add."},
+        {"PMNU_Project_Cleanup_All", 100, {"bak.index.html", "x.bak", "thumbs.db"},
+         "Usunięto 3 plik(ów) *.add;*.bak;bak.*;~temp.htm;~vrltmp.*;*.tmp;thumbs.db."},
+    };
+    std::set<std::string> goneSoFar;
+    for (const Case& c : cases) {
+        asked.clear();
+        answers = {c.answer};
+        window->UpdateEditorActions();
+        ASSERT_TRUE(window->Action(c.action)->isEnabled()) << c.action;
+        window->Action(c.action)->trigger();
+        ASSERT_GE(asked.size(), 1u) << c.action;
+        EXPECT_NE(asked[0].find("Czy na pewno chesz usunąć wszystkie pliki"), std::string::npos) << asked[0];
+        EXPECT_NE(asked[0].find("\"Czysty\""), std::string::npos) << asked[0];
+        if (c.told.empty())
+            EXPECT_EQ(asked.size(), 1u) << c.action;
+        else
+            EXPECT_EQ(asked.size() > 1 ? asked[1] : "", c.told) << c.action;
+        goneSoFar.insert(c.gone.begin(), c.gone.end());
+        for (const char* f : files)
+            EXPECT_EQ(fs::exists(root / f), !goneSoFar.count(f)) << c.action << " " << f;
+        // Nothing is lost: the files wait in the trash.
+        for (const std::string& f : c.gone)
+            EXPECT_EQ(vorlan::test::ReadFileBytes(env.DataHome() / "Trash/files" / fs::path(f).filename()), f);
+    }
+    // The question of the state files names what they hold.
+    asked.clear();
+    answers = {101};
+    window->Action("PMNU_Project_Cleanup_Add")->trigger();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("zakładkach i zadaniach do wykonania"), std::string::npos) << asked[0];
+    // Without an active project the items stay greyed.
+    projects::SwitchToProject(projects::ProjectList(), "");
+    window->UpdateEditorActions();
+    EXPECT_FALSE(window->Action("PMNU_Project_Cleanup_All")->isEnabled());
+}
+
+// The application submenu runs the project's tools in its root folder through the terminal
+// page, each program with its arguments as a list; build and the lists are Cordova's only.
+TEST_F(PanelCommands, TheApplicationSubmenuRunsTheProjectToolsInTheTerminal) {
+    // A stand-in for Cordova that tells what it was asked and where; Electron's start is a
+    // real npm script.
+    const fs::path bin = env.Root() / "bin";
+    vorlan::test::WriteFileBytes(bin / "cordova", "#!/bin/sh\necho \"cordova-args:$*\"\necho \"cordova-pwd:$(pwd)\"\n");
+    fs::permissions(bin / "cordova", fs::perms::owner_all);
+    savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (bin.string() + ":" + savedPath).c_str(), 1);
+    const projects::TProject& cordova = MakeProject("Kordowa app", [](projects::TProject& p) { p.isCordovaApp = true; });
+    const projects::TProject& electron = MakeProject("Elektron", [](projects::TProject& p) { p.isElectronApp = true; });
+    vorlan::test::WriteFileBytes(fs::path(electron.RootDir) / "package.json",
+                                 "{\"name\":\"e\",\"version\":\"1.0.0\",\"scripts\":{\"start\":\"node -e \\\"console.log('electron-pwd:'+process.cwd())\\\"\"}}");
+    MakeProject("Strona");
+
+    QMenu* projectsMenu = Menu("MainMenu_Plik_Projects");
+    QMenu* apps = Menu("PMNU_Project_Apps");
+    ASSERT_NE(projectsMenu, nullptr);
+    ASSERT_NE(apps, nullptr);
+    struct Case {
+        const char* project;
+        bool submenu;
+        std::vector<std::pair<const char*, std::vector<std::string>>> runs;  // action, lines of the terminal
+        bool cordovaItems;
+    };
+    const std::string cordovaRoot = std::string(cordova.RootDir).substr(0, cordova.RootDir.size() - 1);
+    const std::string electronRoot = std::string(electron.RootDir).substr(0, electron.RootDir.size() - 1);
+    const Case cases[] = {
+        {"Strona", false, {}, false},
+        {"Kordowa app", true,
+         {{"PMNU_Project_App_RunApp", {"cordova-args:run android", "cordova-pwd:" + cordovaRoot}},
+          {"PMNU_Project_App_BuildApp", {"cordova-args:build android"}},
+          {"PMNU_Project_App_ShowPlatforms", {"cordova-args:platforms"}},
+          {"PMNU_Project_App_ShowPlugins", {"cordova-args:plugins"}}},
+         true},
+        {"Elektron", true, {{"PMNU_Project_App_RunApp", {"electron-pwd:" + electronRoot}}}, false},
+    };
+    for (const Case& c : cases) {
+        projects::SwitchToProject(projects::ProjectList(), c.project);
+        ASSERT_NE(projects::ActiveProject(), nullptr) << c.project;
+        emit projectsMenu->aboutToShow();
+        EXPECT_EQ(apps->menuAction()->isEnabled(), c.submenu) << c.project;
+        EXPECT_EQ(window->Action("PMNU_Project_App_RunApp")->isEnabled(), c.submenu) << c.project;
+        for (const char* name : {"PMNU_Project_App_BuildApp", "PMNU_Project_App_ShowPlatforms", "PMNU_Project_App_ShowPlugins"}) {
+            EXPECT_EQ(window->Action(name)->isVisible(), c.cordovaItems) << c.project << " " << name;
+            EXPECT_EQ(window->Action(name)->isEnabled(), c.cordovaItems) << c.project << " " << name;
+        }
+        for (const auto& [action, lines] : c.runs) {
+            window->Action(action)->trigger();
+            panels::ui::TTerminalPage* page = panels::ui::TerminalPage();
+            ASSERT_NE(page, nullptr) << action;
+            EXPECT_TRUE(page->isVisible()) << action;
+            const std::string shown = page->MEM_Terminal->toPlainText().toStdString();
+            for (const std::string& line : lines) EXPECT_NE(shown.find(line), std::string::npos) << action << "\n" << shown;
+            page->MEM_Terminal->clear();
+        }
+    }
+    EXPECT_FALSE(panels::ConsoleBusy);
+}
+
+// The mappings menu lists the projects that have mappings, each mapping a radio item; a
+// choice becomes the preview mapping and the project's last used one, the off item clears it.
+TEST_F(PanelCommands, TheMappingsMenuChoosesThePreviewMapping) {
+    MakeProject("Bez map");
+    MakeProject("Serwis", [](projects::TProject& p) {
+        p.Mappings = {{"lokalny", "/", "http://localhost/"}, {"Testowy", "/", "http://test.example/"}};
+    });
+    projects::SwitchToProject(projects::ProjectList(), "Serwis");
+    // The switch takes the project's last used mapping.
+    EXPECT_EQ(foundation::ReadSettingString("Main", "ActiveMapping_MappingName", ""), "lokalny");
+    for (const char* name : {"Mapping_Submenu", "PMNU_View_Mappings"}) {
+        QMenu* menu = Menu(name);
+        ASSERT_NE(menu, nullptr) << name;
+        emit menu->aboutToShow();
+        QAction* off = menu->findChild<QAction*>("PMNU_Mapping_Off");
+        ASSERT_NE(off, nullptr) << name;
+        EXPECT_FALSE(off->isChecked());
+        const int index = projects::ProjectList().IndexOfProject("Serwis");
+        const QString sub = QStringLiteral("PMNU_Mapping_%1").arg(index);
+        ASSERT_NE(menu->findChild<QMenu*>(sub), nullptr) << name;
+        EXPECT_EQ(menu->findChild<QMenu*>(QStringLiteral("PMNU_Mapping_%1").arg(projects::ProjectList().IndexOfProject("Bez map"))),
+                  nullptr) << "a project without mappings has no submenu";
+        QAction* first = menu->findChild<QAction*>(sub + "_0");
+        QAction* second = menu->findChild<QAction*>(sub + "_1");
+        ASSERT_NE(second, nullptr);
+        EXPECT_TRUE(first->isChecked());
+        second->trigger();
+        EXPECT_EQ(foundation::ReadSettingString("Main", "ActiveMapping_ProjectName", ""), "Serwis");
+        EXPECT_EQ(foundation::ReadSettingString("Main", "ActiveMapping_MappingName", ""), "Testowy");
+        EXPECT_EQ(projects::ProjectList().FindProject("Serwis")->LastUsedMapping, 1);
+        emit menu->aboutToShow();
+        EXPECT_TRUE(menu->findChild<QAction*>(sub + "_1")->isChecked());
+        menu->findChild<QAction*>("PMNU_Mapping_Off")->trigger();
+        EXPECT_EQ(foundation::ReadSettingString("Main", "ActiveMapping_ProjectName", ""), "");
+        EXPECT_EQ(foundation::ReadSettingString("Main", "ActiveMapping_MappingName", ""), "");
+        emit menu->aboutToShow();
+        EXPECT_TRUE(menu->findChild<QAction*>("PMNU_Mapping_Off")->isChecked());
+        menu->findChild<QAction*>(sub + "_0")->trigger();
     }
 }
 
