@@ -27,6 +27,7 @@
 #include "program/remote_drop_plugin.h"
 #include "program/shell_search_plugin.h"
 #include "app/preview/preview_pane.h"
+#include "foundation/ui/color_picker.h"
 #include "app/preview/preview_plugin.h"
 #include "app/preview_files.h"
 #include "app/project_and_folder.h"
@@ -593,6 +594,7 @@ ProgramPlugins MakeProgramPlugins() {
         SetVisualViewTidy({});
         UninstallPreview();
         SetActiveMappingHook({});
+        foundation::SetPaletteFormFactory({});
         documents::SetFileObjectHooks({});
         panels::ui::SetLinkCheckHooks({});
         UninstallPageDialogs();

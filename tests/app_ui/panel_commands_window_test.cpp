@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QToolButton>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -31,7 +33,10 @@
 #include "foundation/ui/task_dialog.h"
 #include "language/tag_data_factory.h"
 #include "panels/attribute_grid.h"
+#include "dialogs/ui/text_properties_dialog.h"
+#include "foundation/user_data_folder.h"
 #include "panels/ui/attribute_grid_frame.h"
+#include "panels/ui/small_panels.h"
 #include "panels/ui/tag_inspector_frame.h"
 #include "platform/ansi_text.h"
 #include "platform/ui/modal_runner.h"
@@ -377,6 +382,52 @@ TEST_F(PanelCommands, TheMappingsMenuChoosesThePreviewMapping) {
         EXPECT_TRUE(menu->findChild<QAction*>("PMNU_Mapping_Off")->isChecked());
         menu->findChild<QAction*>(sub + "_0")->trigger();
     }
+}
+
+// The colour buttons of the tag dialogs pick through the palette window: it shows the
+// button's colour, its use button gives back the colour of the chosen cell, an empty cell
+// gives nothing and a cancelled window leaves the button's colour.
+TEST_F(PanelCommands, TheColourButtonsOfTheDialogsPickThroughThePalette) {
+    const fs::path palettes = fs::path(foundation::UserDataFolder) / "Settings" / "Palette";
+    vorlan::test::WriteFileBytes(palettes / "Moja.pal",
+                                 "Orbel Software Palette Definition\r\nVersion 1.0\r\n---------------------------------\r\n"
+                                 "255 128 0\r\n0 0 255\r\n");
+    foundation::WriteSettingString("Main", "Actuall_Palette", "Moja");
+    OpenText("k.html", "<p>x</p>");
+    struct Case {
+        int row, column;  // the cell chosen in the palette (column 5 is empty); -1: the window is cancelled
+    };
+    const Case cases[] = {{0, 1}, {0, 5}, {0, 0}, {-1, 0}};
+    std::vector<std::string> seen;
+    for (const Case& c : cases) {
+        onDialog = [&](QDialog& dialog) -> int {
+            if (auto* font = dynamic_cast<dialogs::ui::TCzcionkaDlg*>(&dialog)) {
+                font->Lista_Kolor->click();
+                seen.push_back(font->Lista_Kolor->text().toUpper().toStdString());  // letter case by the settings
+                return QDialog::Rejected;
+            }
+            auto* form = dynamic_cast<panels::ui::TFRM_Palette*>(&dialog);
+            if (!form) return QDialog::Rejected;
+            panels::ui::TPalette_Frame* frame = form->Palette_Frame1;
+            EXPECT_EQ(form->windowTitle().toStdString(), "Paleta kolorów");
+            EXPECT_TRUE(frame->Floating);
+            EXPECT_FALSE(frame->BTN_Kol_Wstaw->isVisible());
+            EXPECT_TRUE(frame->BTN_Kol_Use->isVisible());
+            EXPECT_EQ(frame->BTN_Kol_Use->toolTip().toStdString(), "Użycie wybranego koloru");
+            EXPECT_EQ(frame->CurrentPaletteName, "Moja");
+            // The window opens showing the button's colour.
+            seen.push_back("shown " + frame->LBL_Color->text().trimmed().toUpper().toStdString());
+            if (c.row < 0) return QDialog::Rejected;
+            frame->Grid->setCurrentCell(c.row, c.column);
+            frame->BTN_Kol_Use->trigger();
+            return form->result();
+        };
+        window->Action("MainMenu_Narzedzia_Czcionka")->trigger();
+    }
+    // Each dialog starts with its colour black and none chosen.
+    const std::vector<std::string> expected = {"shown #000000", "#0000FF", "shown #000000", "",
+                                               "shown #000000", "#FF8000", "shown #000000", ""};
+    EXPECT_EQ(seen, expected);
 }
 
 } // namespace
