@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include "app/start_up.h"
+#include "app/interface_language.h"
+#include "app/ui/form_translation.h"
 #include "app/ui/main_window.h"
 #include "app/ui/message_boxes.h"
 #include "app/ui/tool_windows.h"
@@ -382,6 +384,26 @@ TEST_F(PanelCommands, TheMappingsMenuChoosesThePreviewMapping) {
         EXPECT_TRUE(menu->findChild<QAction*>("PMNU_Mapping_Off")->isChecked());
         menu->findChild<QAction*>(sub + "_0")->trigger();
     }
+    // In the English interface the user's names stay as they are, even where they are
+    // Polish words the translation knows.
+    MakeProject("Sklep", [](projects::TProject& p) { p.Mappings = {{"lokalny", "/", "http://localhost/"}}; });
+    app::InstallFormTranslation();
+    ASSERT_TRUE(app::SetActiveLanguage(2));
+    QApplication::processEvents();  // the windows take the language
+    QMenu* menu = Menu("Mapping_Submenu");
+    emit menu->aboutToShow();
+    menu->popup(QPoint(10, 10));
+    const QString sub = QStringLiteral("PMNU_Mapping_%1").arg(projects::ProjectList().IndexOfProject("Sklep"));
+    QMenu* shop = menu->findChild<QMenu*>(sub);
+    ASSERT_NE(shop, nullptr);
+    shop->popup(QPoint(200, 10));
+    QApplication::processEvents();
+    EXPECT_EQ(shop->title().toStdString(), "Sklep");
+    EXPECT_EQ(menu->findChild<QAction*>(sub + "_0")->text().toStdString(), "lokalny");
+    EXPECT_EQ(menu->findChild<QAction*>("PMNU_Mapping_Off")->text().toStdString(), "Mapping off");
+    shop->hide();
+    menu->hide();
+    app::SetActiveLanguage(1);
 }
 
 // The colour buttons of the tag dialogs pick through the palette window: it shows the

@@ -8,6 +8,7 @@
 
 #include "app/file_explorer.h"
 #include "app/interface_language.h"
+#include "app/ui/form_translation.h"
 #include "app/ui/main_window.h"
 #include "documents/file_objects.h"
 #include "foundation/folder_walk.h"
@@ -71,6 +72,11 @@ QAction* AddRadio(QMenu* menu, QActionGroup* group, const QString& caption, cons
 }
 
 void FillMappingMenu(QMenu* menu, const std::function<void()>& refreshPreviews) {
+    // The project submenus of the last opening go with their items.
+    for (QMenu* old : menu->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) {
+        menu->removeAction(old->menuAction());
+        old->deleteLater();
+    }
     menu->clear();
     auto* group = new QActionGroup(menu);
     group->setExclusive(true);
@@ -110,6 +116,8 @@ void FillMappingMenu(QMenu* menu, const std::function<void()>& refreshPreviews) 
         }
     }
     off->setChecked(!anyChecked);
+    // Project and mapping names are the user's: never looked up as designed texts.
+    app::MarkTranslated(menu);
 }
 
 } // namespace
