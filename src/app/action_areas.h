@@ -15,6 +15,7 @@ const std::vector<TActionDef>& FileActionDefs();
 const TMenuDef& FileMenuDef();
 const std::vector<TActionDef>& ProjectActionDefs();
 const TMenuDef& ProjectMenuDef();
+const std::vector<TMenuDef>& ProjectSubmenuDefs();
 const std::vector<TActionDef>& EditActionDefs();
 const TMenuDef& EditMenuDef();
 const std::vector<TMenuDef>& EditSubmenuDefs();

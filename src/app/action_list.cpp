@@ -17,7 +17,7 @@ struct TArea {
 const std::vector<TArea>& Areas() {
     static const std::vector<TArea> areas = {
         {FileActionDefs, FileMenuDef, nullptr},
-        {ProjectActionDefs, ProjectMenuDef, nullptr},
+        {ProjectActionDefs, ProjectMenuDef, ProjectSubmenuDefs},
         {EditActionDefs, EditMenuDef, EditSubmenuDefs},
         {SearchActionDefs, SearchMenuDef, nullptr},
         {HtmlActionDefs, HtmlMenuDef, HtmlSubmenuDefs},

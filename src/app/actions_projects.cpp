@@ -33,6 +33,14 @@ const std::vector<TActionDef>& ProjectActionDefs() {
         {"PMNU_ProjectQuickCompile", "Services", QT_TRANSLATE_NOOP("TMainFormx", "Skompiluj szybko projekt do HTML Help"), QT_TRANSLATE_NOOP("TMainFormx", "Skompiluj szybko projekt do HTML Help"), "", "", "", 0, false},
         {"MainMenu_Plik_Projects_Archive", "Services", QT_TRANSLATE_NOOP("TMainFormx", "Archiwizacja projektu"), QT_TRANSLATE_NOOP("TMainFormx", "Zapisz projekt w archiwum ZIP"), "", "", "", 0, false},
         {"MainMenu_Plik_Projects_Dearchive", "Services", QT_TRANSLATE_NOOP("TMainFormx", "Przywrócenie projektu"), QT_TRANSLATE_NOOP("TMainFormx", "Przywróć projekt z archiwum ZIP"), "", "", "", 0, false},
+        {"PMNU_Project_Cleanup_Add", "Services", QT_TRANSLATE_NOOP("TMainFormx", "Usuń pliki informacji o dokumencie (*.add)"), QT_TRANSLATE_NOOP("TMainFormx", "Usuń pliki informacji o dokumencie (*.add)"), "", "", "", 1, false},
+        {"PMNU_Project_Cleanup_Bak", "Services", QT_TRANSLATE_NOOP("TMainFormx", "Usuń kopie zapasowe dokumentów (bak.*)"), QT_TRANSLATE_NOOP("TMainFormx", "Usuń kopie zapasowe dokumentów (bak.*)"), "", "", "", 2, false},
+        {"PMNU_Project_Cleanup_Tmp", "Services", QT_TRANSLATE_NOOP("TMainFormx", "Usuń pliki tymczasowe (*.tmp;~vortemp.*)"), QT_TRANSLATE_NOOP("TMainFormx", "Usuń pliki tymczasowe (*.tmp;~vortemp.*)"), "", "", "", 3, false},
+        {"PMNU_Project_Cleanup_All", "Services", QT_TRANSLATE_NOOP("TMainFormx", "Usuń wszystkie (*.add; bak.*; *.tmp; ~vortemp.*)"), QT_TRANSLATE_NOOP("TMainFormx", "Usuń wszystkie (*.add; bak.*; *.tmp; ~vortemp.*)"), "", "", "", 4, false},
+        {"PMNU_Project_App_RunApp", "Services", QT_TRANSLATE_NOOP("TMainFormx", "Uruchom aplikację"), QT_TRANSLATE_NOOP("TMainFormx", "Uruchom aplikację projektu w terminalu"), "", "", "media-playback-start", 0, false},
+        {"PMNU_Project_App_BuildApp", "Services", QT_TRANSLATE_NOOP("TMainFormx", "Zbuduj aplikację"), QT_TRANSLATE_NOOP("TMainFormx", "Zbuduj aplikację projektu w terminalu"), "", "", "", 0, false},
+        {"PMNU_Project_App_ShowPlatforms", "Services", QT_TRANSLATE_NOOP("TMainFormx", "Pokaż platformy"), QT_TRANSLATE_NOOP("TMainFormx", "Pokaż platformy aplikacji w terminalu"), "", "", "", 0, false},
+        {"PMNU_Project_App_ShowPlugins", "Services", QT_TRANSLATE_NOOP("TMainFormx", "Pokaż wtyczki"), QT_TRANSLATE_NOOP("TMainFormx", "Pokaż wtyczki aplikacji w terminalu"), "", "", "", 0, false},
         {"BTN_Service_Help", "Services", QT_TRANSLATE_NOOP("TMainFormx", "Pomoc do projektu"), QT_TRANSLATE_NOOP("TMainFormx", "Pomoc do projektów"), "", "", "help-contents", 0, false},
     };
     return list;
@@ -44,12 +52,28 @@ const TMenuDef& ProjectMenuDef() {
          "MainMenu_Plik_Projects_Del", "-", "MainMenu_Plik_Projects_Ins", "MainMenu_Plik_Projects_Rem", "-",
          "ACT_OpenOftenUsed", "ACT_AddToOftenUsed", "MainMenu_Plik_Projects_ToDo", "ACT_ServiceNotes", "-",
          "PMNU_Project_Publish", "PMNU_Project_Structure", "PMNU_Project_LinkVerify", "PMNU_Project_CheckConsistence",
-         "PMNU_Project_FindOrphanStyles", "PMNU_Project_FindOrphanAdds", "-", "PMNU_Project_SearchReplace",
+         "PMNU_Project_FindOrphanStyles", "PMNU_Project_FindOrphanAdds", ">ProjectCleanupMenu", ">Mapping_Submenu", "-",
+         "PMNU_Project_SearchReplace",
          "PMNU_Project_ConvertCharset", "PMNU_Project_SpellCheck", "PMNU_Project_FormatCode", "-",
          "PMNU_Project_HTMLHelpCompile", "PMNU_Project_HTMLHelpEdit", "PMNU_Project_HTMLHelpPreview",
-         "PMNU_Project_HTMLHelpReport", "PMNU_ProjectQuickCompile", "-", "MainMenu_Plik_Projects_Archive", "MainMenu_Plik_Projects_Dearchive", "-",
+         "PMNU_Project_HTMLHelpReport", "PMNU_ProjectQuickCompile", "-", ">PMNU_Project_Apps", "-", "MainMenu_Plik_Projects_Archive", "MainMenu_Plik_Projects_Dearchive", "-",
          "BTN_Service_Help"}};
     return menu;
+}
+
+// The mappings menu is filled when it opens (one submenu per project with mappings); the
+// View menu shows it too.
+const std::vector<TMenuDef>& ProjectSubmenuDefs() {
+    static const std::vector<TMenuDef> menus = {
+        {"ProjectCleanupMenu", QT_TRANSLATE_NOOP("TMainFormx", "Oczyszczanie projektu"),
+         {"PMNU_Project_Cleanup_Add", "PMNU_Project_Cleanup_Bak", "PMNU_Project_Cleanup_Tmp", "-", "PMNU_Project_Cleanup_All"}},
+        {"PMNU_Project_Apps", QT_TRANSLATE_NOOP("TMainFormx", "Aplikacja"),
+         {"PMNU_Project_App_RunApp", "PMNU_Project_App_BuildApp", "-", "PMNU_Project_App_ShowPlatforms",
+          "PMNU_Project_App_ShowPlugins"}},
+        {"Mapping_Submenu", QT_TRANSLATE_NOOP("TMainFormx", "Mapowania"), {}},
+        {"PMNU_View_Mappings", QT_TRANSLATE_NOOP("TMainFormx", "Mapowania"), {}},
+    };
+    return menus;
 }
 
 } // namespace app

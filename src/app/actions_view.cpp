@@ -80,7 +80,7 @@ const std::vector<TActionDef>& ViewActionDefs() {
 const TMenuDef& ViewMenuDef() {
     static const TMenuDef menu = {"MainMenu_Wyswietl", "&Wyświetl",
         {"MMNU_View_FullScreen", "MainMenu_PlikiPanel", "MainMenu_PlikiPanelRight", "MMNU_View_Bottom", ">Toolbars",
-          ">ResourceBar_Options", "-", "BTN_Podglad", "ACT_PreviewPosition", "-", "MMNU_View_UnicodeEditorek", "ACT_MultiClipB", "ACT_Palette", "-",
+          ">ResourceBar_Options", "-", "BTN_Podglad", "ACT_PreviewPosition", ">PMNU_View_Mappings", "-", "MMNU_View_UnicodeEditorek", "ACT_MultiClipB", "ACT_Palette", "-",
           "BTN_First", "MainMenu_Wyswietl_Poprzedni", "MainMenu_Wyswietl_Nastepny", "BTN_Last", "-",
           "ACT_OpenDocs_Filenames", "ACT_OpenDocs_ProjectNames", "ACT_OpenDocs_Titles", "-", ">PMNU_SyntaxScript", "MMNU_DocInfo_Show", "MMNU_Show_DocInfo_Bookmarks2", "MMNU_Show_DocInfo_Todo2", "-",
           "MMNU_CodeInsight", "MMNU_View_HTMLHint", "MMNU_Activate_MakroCodes", "-", "ACT_ModeSelector", "-",

@@ -23,8 +23,9 @@ void BlankRange(AnsiString& s, size_t from, size_t toExclusive) {
 // The text searched for rules and the offset of its first character in the document.
 bool PrepareCssSearch(std::string_view document, int caretOffset, bool caretInStyle, AnsiString& work, int& base) {
     work = ReplaceAll(document, "\r\n", " ");
+    // A text whose line breaks are single CRs (the navigator's) or LFs reads the same.
     for (char& c : work)
-        if (c == '\t') c = ' ';
+        if (c == '\t' || c == '\r' || c == '\n') c = ' ';
     base = 0;
     if (caretInStyle) {
         const size_t caret = static_cast<size_t>(std::clamp(caretOffset, 0, static_cast<int>(work.size())));

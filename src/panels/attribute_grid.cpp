@@ -143,7 +143,7 @@ void TAttributeGrid::LoadTag(language::TTagData2* set, language::TTagDataTag* de
             row.Caption = index >= 0 ? tag.Arguments[static_cast<size_t>(index)].Name : name;
             row.Text = index >= 0 ? tag.Arguments[static_cast<size_t>(index)].Value : AnsiString();
             // The document's functions join the list when it drops down.
-            row.List = {kStatusBarText};
+            row.List = {kNewJsFunction, kNewVbFunction, kStatusBarText};
             if (index >= 0) tag.DeleteArgument(index);
             Rows.push_back(std::move(row));
         }
@@ -255,6 +255,14 @@ void TAttributeGrid::ClearColour(int index) {
     row.Colour = foundation::kNoColor;
     row.Text.clear();
     if (OnAttributeRemove) OnAttributeRemove(row.Caption);
+}
+
+void TAttributeGrid::CreateFunction(int index, const AnsiString& name, bool vbScript) {
+    if (index < 0 || index >= static_cast<int>(Rows.size()) || name.empty()) return;
+    TAttrRow& row = Rows[static_cast<size_t>(index)];
+    row.Text = name + "();";
+    NotifyValue(row, row.Text);
+    if (OnCreateFunction) OnCreateFunction(name + "()", vbScript);
 }
 
 void ReadStatusHandler(const AnsiString& current, AnsiString& message, bool& windowForm) {

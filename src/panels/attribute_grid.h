@@ -72,6 +72,8 @@ public:
     std::function<void(const AnsiString& name, const AnsiString& value)> OnAttributeChange;
     std::function<void(const AnsiString& name)> OnAttributeAddNoValue;
     std::function<void(const AnsiString& name)> OnAttributeRemove;
+    // A new script function was named from an event row: the call ("name()") and its language.
+    std::function<void(const AnsiString& call, bool vbScript)> OnCreateFunction;
 
     // Remembered expanded state of the three groups (applied at the next load by the view).
     bool ExpandedAttrs = false;
@@ -104,6 +106,9 @@ public:
     void Toggle(int row, bool on);
     void SetColour(int row, foundation::TColor colour);
     void ClearColour(int row);
+    // An event row's new-function item answered with a name: the row calls it, then the
+    // function is asked for.
+    void CreateFunction(int row, const AnsiString& name, bool vbScript);
     // The value a row reports; empty when it has none.
     AnsiString RowValue(int row) const;
 

@@ -7,6 +7,7 @@
 #include "editor/model/linear_offsets.h"
 #include "editor/model/memo_source.h"
 #include "documents/insertion.h"
+#include "documents/script_functions.h"
 #include "language/lang_text.h"
 #include "language/tag.h"
 #include "language/tag_data.h"
@@ -99,6 +100,8 @@ TTagInspector::TTagInspector() {
     };
     Grid.OnAttributeAddNoValue = [write](const AnsiString& name) { write(TAttributeEditKind::AddNoValue, name, ""); };
     Grid.OnAttributeRemove = [write](const AnsiString& name) { write(TAttributeEditKind::Remove, name, ""); };
+    // The panel takes the caret into the new function.
+    Grid.OnCreateFunction = [](const AnsiString& call, bool vbScript) { documents::CreateScriptFunction(call, vbScript, false); };
 }
 
 bool TTagInspector::WriteChange(TAttributeEditKind kind, const AnsiString& name, const AnsiString& value) {

@@ -26,6 +26,8 @@
 #include "program/project_switch_plugin.h"
 #include "program/remote_drop_plugin.h"
 #include "program/shell_search_plugin.h"
+#include "app/preview/preview_pane.h"
+#include "foundation/ui/color_picker.h"
 #include "app/preview/preview_plugin.h"
 #include "app/preview_files.h"
 #include "app/project_and_folder.h"
@@ -530,6 +532,8 @@ ProgramPlugins MakeProgramPlugins() {
             std::vector<AnsiString> names;
             for (int i = 0; i < servers.Count(); ++i) names.push_back(servers.GetServer(i)->Name);
             return names;
+        }, [&window] {
+            if (TPreviewPane* pane = PreviewPane(window)) pane->RefreshDynamicPreview(false);
         }});
         tools::ui::InstallExtendedSearch(window);
         tools::ui::InstallToolCommands(window);
@@ -590,6 +594,7 @@ ProgramPlugins MakeProgramPlugins() {
         SetVisualViewTidy({});
         UninstallPreview();
         SetActiveMappingHook({});
+        foundation::SetPaletteFormFactory({});
         documents::SetFileObjectHooks({});
         panels::ui::SetLinkCheckHooks({});
         UninstallPageDialogs();

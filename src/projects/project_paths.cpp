@@ -6,6 +6,7 @@
 #include "foundation/global_options.h"
 #include "foundation/remote_url.h"
 #include "foundation/settings_store.h"
+#include "language/lang_text.h"
 
 namespace projects {
 
@@ -151,6 +152,18 @@ void SelectMappingForFile(TProjects& list, const AnsiString& name, const AnsiStr
     foundation::WriteSettingString("Main", "ActiveMapping_ProjectName", name);
     foundation::WriteSettingString("Main", "ActiveMapping_MappingName", p->Mappings[static_cast<size_t>(index)].Name);
     p->LastUsedMapping = index;
+}
+
+void ChoosePreviewMapping(TProjects& list, const AnsiString& projectName, const AnsiString& mappingName) {
+    foundation::WriteSettingString("Main", "ActiveMapping_ProjectName", projectName);
+    foundation::WriteSettingString("Main", "ActiveMapping_MappingName", mappingName);
+    TProject* p = projectName.empty() ? nullptr : list.FindProject(projectName);
+    if (!p) return;
+    for (int i = 0; i < p->GetMappingCount(); ++i)
+        if (language::SameText(p->Mappings[static_cast<size_t>(i)].Name, mappingName)) {
+            p->LastUsedMapping = i;
+            return;
+        }
 }
 
 AnsiString ApplyActiveMapping(const TProjects& list, const AnsiString& localPath) {

@@ -28,6 +28,10 @@ bool IsInExcludedFolder(const TProject& project, const AnsiString& path);
 // The mapping of the document's own folder, else of the nearest folder above it.
 int FindMappingForFile(const TProjects& list, const AnsiString& name, const AnsiString& path);
 void SelectMappingForFile(TProjects& list, const AnsiString& name, const AnsiString& path);
+// The preview mapping chosen from the mappings menu: both names stored (empty names turn
+// mapping off); the project, when it exists, remembers the mapping as its last used one
+// (in memory).
+void ChoosePreviewMapping(TProjects& list, const AnsiString& projectName, const AnsiString& mappingName);
 // The address of a local file under the local folder of the active preview mapping
 // (Main/ActiveMapping_ProjectName and _MappingName): the mapping's address followed by the
 // rest of the path; any other path, or a missing piece, gives the path unchanged.

@@ -272,3 +272,91 @@ TEST_F(NavigatorTest, ObjectsWithoutTypeInformationPassTheApplicationFilter) {
     QCoreApplication::sendEvent(item.get(), &release);
     SUCCEED();
 }
+
+namespace {
+
+class NavigatorStyleTest : public NavigatorTest {
+protected:
+    // The top nodes with their children as "caption=data" lines.
+    static std::vector<std::string> Outline(QTreeWidget* tree) {
+        std::vector<std::string> lines;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* top = tree->topLevelItem(i);
+            lines.push_back(top->text(0).toStdString());
+            for (int j = 0; j < top->childCount(); ++j)
+                lines.push_back("  " + top->child(j)->text(0).toStdString() + "=" +
+                                std::to_string(top->child(j)->data(0, Qt::UserRole).toInt()));
+        }
+        return lines;
+    }
+    static int Caret() {
+        documents::TFileObject* doc = Docs().GetDocument(Docs().GetActiveIndex());
+        return static_cast<int>(editor::GetLinearOffset(*doc->MemoSource, doc->MemoSource->GetCaretPoint()));
+    }
+};
+
+// The style-sheet view of a page's STYLE element and of a CSS file: the at-rules first with
+// their captions, then the element selectors, classes and identifiers, each numbered by the
+// equal entries before it; a click goes to that definition, from outside the element too.
+TEST_F(NavigatorStyleTest, TheStyleSheetViewListsRulesAndAtRulesAndGoesToThem) {
+    const std::string text = fixtures::CrLf({"<html><head>", "<style type=\"text/css\">", "<!--",
+                                             "@charset \"UTF-8\";", "@import url(\"print.css\") print;",
+                                             "@media screen  ,  print { }", "p { color: red }", ".a { }",
+                                             "#x.y { }", "P { margin: 0 }", "@media print { }", "-->", "</style>",
+                                             "</head><body><p>x</p></body></html>", ""});
+    std::string plain = text;
+    for (size_t k; (k = plain.find("\r\n")) != std::string::npos;) plain.erase(k, 1);
+    Open("style.html", text);
+    PutCaret(static_cast<int>(plain.find("<p>x")));  // in the body: the page's first STYLE element
+    TNavigator_Frame frame(nullptr, nullptr);
+    frame.BuildStyleView();
+    EXPECT_TRUE(frame.BTN_Tree_CSS->isChecked());
+    const std::vector<std::string> expected = {
+        "At-instrukcje", "  @charset utf-8=0", "  @import print.css=0", "  @media screen, print=0", "  @media print=1",
+        "Selektory elementów", "  p=0", "  P=1",
+        "Klasy", "  .a=0", "  #x.y=0",
+        "Identyfikatory", "  #x.y=0",
+    };
+    EXPECT_EQ(Outline(frame.Tree_Navigator), expected);
+    // The second "p" (letter case ignored) goes behind the second rule's "{"; the second
+    // "@media" before its "@".
+    struct Case {
+        const char* caption;
+        size_t at;
+    };
+    const Case cases[] = {{"P", plain.find("{", plain.find("P { margin")) + 1},
+                          {"p", plain.find("{", plain.find("p { color")) + 1},
+                          {"@media print", plain.find("@media print")},
+                          {"#x.y", plain.find("{", plain.find("#x.y")) + 1}};
+    for (const Case& c : cases) {
+        PutCaret(static_cast<int>(plain.find("<p>x")));
+        QTreeWidgetItem* node = Find(frame.Tree_Navigator, QString::fromUtf8(c.caption));
+        ASSERT_NE(node, nullptr) << c.caption;
+        frame.ActivateNode(node);
+        EXPECT_EQ(Caret(), static_cast<int>(c.at)) << c.caption;
+    }
+
+    // The grouped view's selectors of the embedded style sheet go to their rules the same way.
+    for (const Case& c : {cases[1], cases[3]}) {
+        PutCaret(static_cast<int>(plain.find("<p>x")));
+        frame.BuildGroupedView();
+        QTreeWidgetItem* node = Child(Find(frame.Tree_Navigator, QString::fromUtf8("(osadzony arkusz stylów)")),
+                                      QString::fromUtf8(c.caption));
+        ASSERT_NE(node, nullptr) << c.caption;
+        frame.ActivateNode(node);
+        EXPECT_EQ(Caret(), static_cast<int>(c.at)) << "grouped " << c.caption;
+    }
+
+    // A CSS file is read whole; a page without a STYLE element shows nothing.
+    Open("site.css", "@import 'base.css';\r\na, b { }\r\n");
+    PutCaret(0);
+    frame.BuildStyleView();
+    EXPECT_EQ(Outline(frame.Tree_Navigator),
+              (std::vector<std::string>{"At-instrukcje", "  @import base.css=0", "Selektory elementów", "  a, b=0", "Klasy",
+                                        "Identyfikatory"}));
+    Open("plain.html", "<html><body><p>x</p></body></html>");
+    frame.BuildStyleView();
+    EXPECT_EQ(frame.Tree_Navigator->topLevelItemCount(), 0);
+}
+
+} // namespace

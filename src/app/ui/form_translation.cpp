@@ -347,6 +347,13 @@ void TranslateWidgetTree(QWidget* root) {
     }
 }
 
+void MarkTranslated(QWidget* root) {
+    if (!root) return;
+    const int language = ActiveLanguage();
+    root->setProperty(kLanguageMark, language);
+    for (QWidget* child : root->findChildren<QWidget*>()) child->setProperty(kLanguageMark, language);
+}
+
 void WhenLanguageChanges(QObject* context, std::function<void()> refresh) {
     Followers().push_back({QPointer<QObject>(context), std::move(refresh)});
 }

@@ -24,6 +24,11 @@ void InstallFormTranslation();
 // Puts the texts of the widget and its children into the active language now.
 void TranslateWidgetTree(QWidget* root);
 
+// Marks the widget and its children as shown in the active language without looking their
+// texts up: for menus a form fills with the user's own names (projects, mappings), which
+// must never be taken for designed texts.
+void MarkTranslated(QWidget* root);
+
 // A designed text in the active language: exact, else through a text with placeholders
 // (%1..%9, %s, %d); unknown texts come back unchanged.
 QString TranslateFormText(const QString& source);

@@ -19,7 +19,11 @@
 
 #include <climits>
 
+#include "app/document_guards.h"
+#include "app/ui/form_translation.h"
 #include "app/ui/input_boxes.h"
+#include "documents/file_objects.h"
+#include "documents/message_hooks.h"
 #include "foundation/color_texts.h"
 #include "foundation/ui/color_picker.h"
 #include "platform/ansi_text.h"
@@ -77,7 +81,14 @@ public:
             combo = new QComboBox(this);
             combo->setEditable(true);
             combo->setInsertPolicy(QComboBox::NoInsert);
-            for (const AnsiString& item : row.List) combo->addItem(Q(item));
+            for (const AnsiString& item : row.List) {
+                // The event rows' command items show in the interface language and keep
+                // their designed text for the comparison.
+                const bool command = row.Kind == TAttrRowKind::Event &&
+                                     (item == kNewJsFunction || item == kNewVbFunction || item == kStatusBarText);
+                if (command) combo->addItem(app::TranslateFormText(QString::fromUtf8(item.c_str())), QString::fromUtf8(item.c_str()));
+                else combo->addItem(Q(item));
+            }
             layout->addWidget(combo, 1);
             setFocusProxy(combo);
         } else {
@@ -92,7 +103,12 @@ public:
             layout->addWidget(button);
         }
     }
-    QString Text() const { return combo ? combo->currentText() : line->text(); }
+    QString Text() const {
+        if (!combo) return line->text();
+        const int at = combo->findText(combo->currentText(), Qt::MatchExactly);
+        if (at >= 0 && combo->itemData(at).isValid()) return combo->itemData(at).toString();
+        return combo->currentText();
+    }
     void SetText(const QString& text) {
         if (combo) {
             combo->setCurrentIndex(-1);
@@ -306,6 +322,25 @@ void TAttrGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
     auto* rowEditor = dynamic_cast<TRowEditor*>(editor);
     if (!rowEditor) return;
     const AnsiString text = A(rowEditor->Text());
+    if (row.Kind == TAttrRowKind::Event && (text == kNewJsFunction || text == kNewVbFunction)) {
+        // The item asks for the function's name; it never becomes the value itself.
+        documents::TFileObjects& docs = documents::FileObjects();
+        if (!docs.GetDocument(docs.GetActiveIndex())) {
+            documents::ShowMessage(documents::TMessageKind::Warning, documents::Txt("Błąd!"),
+                                   documents::Txt("Aby skorzystać z tej funkcji musisz otworzyć dokument!"));
+            return;
+        }
+        if (!app::IsHtmlDocument()) {
+            documents::ShowMessage(documents::TMessageKind::Warning, documents::Txt("Uwaga!"),
+                                   documents::Txt("Funkcja ta działa tylko w dokumentach HTML!"));
+            return;
+        }
+        AnsiString name;
+        if (!app::AskText(text, platform::Utf8ToAnsi("Nazwa funkcji:"), name, &frame_, 1436) || name.empty()) return;
+        grid.CreateFunction(r, name, text == kNewVbFunction);
+        emit frame_.Model->dataChanged(index, index);
+        return;
+    }
     if (row.Kind == TAttrRowKind::Event && text == kStatusBarText) {
         // The item asks for the message; it never becomes the value itself.
         AnsiString message;

@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTimer>
@@ -198,8 +199,13 @@ TPalette_Frame::TPalette_Frame(QWidget* parent) : QWidget(parent) {
     import->setMenu(importMenu);
     top->addWidget(import);
 
-    QAction* insert = AddButton(bottom, "BTN_Kol_Wstaw", "Wstaw", "Wstawienie wybranego koloru");
-    connect(insert, &QAction::triggered, this, [this] { InsertColour(); });
+    Floating = parent && parent->objectName() == QLatin1String("FRM_Palette");
+    BTN_Kol_Wstaw = AddButton(bottom, "BTN_Kol_Wstaw", "Wstaw", "Wstawienie wybranego koloru");
+    connect(BTN_Kol_Wstaw, &QAction::triggered, this, [this] { InsertColour(); });
+    BTN_Kol_Use = AddButton(bottom, "BTN_Kol_Use", "Użycie", "Użycie wybranego koloru");
+    connect(BTN_Kol_Use, &QAction::triggered, this, [this] { BTN_Kol_UseClick(); });
+    BTN_Kol_Wstaw->setVisible(!Floating);
+    BTN_Kol_Use->setVisible(Floating);
     connect(AddButton(bottom, "BTN_Color_Sel", "Wybierz...", "Wybierz kolor"), &QAction::triggered, this, [this] {
         const QColor chosen = QColorDialog::getColor(ToQColor(CurrentColour), this);
         if (chosen.isValid()) ShowColour(HexOf(chosen));
@@ -275,7 +281,16 @@ TPalette_Frame::TPalette_Frame(QWidget* parent) : QWidget(parent) {
         const QString hint = cell ? cell->toolTip() : QString::fromLatin1(kEmptyHint);
         if (hint != QLatin1String(kEmptyHint)) ShowColour(platform::QStringToAnsi(hint.mid(2)));
     });
-    connect(Grid, &QTableWidget::cellDoubleClicked, this, [this] { InsertColour(); });
+    // A double click, Enter or Space on a cell inserts the colour, or uses it in the window.
+    const auto takeCell = [this] {
+        if (Floating) BTN_Kol_UseClick();
+        else InsertColour();
+    };
+    connect(Grid, &QTableWidget::cellDoubleClicked, this, takeCell);
+    auto* enter = new QShortcut(QKeySequence(Qt::Key_Return), Grid, nullptr, nullptr, Qt::WidgetShortcut);
+    auto* enterPad = new QShortcut(QKeySequence(Qt::Key_Enter), Grid, nullptr, nullptr, Qt::WidgetShortcut);
+    auto* space = new QShortcut(QKeySequence(Qt::Key_Space), Grid, nullptr, nullptr, Qt::WidgetShortcut);
+    for (QShortcut* key : {enter, enterPad, space}) connect(key, &QShortcut::activated, this, takeCell);
 
     const AnsiString saved = foundation::ReadSettingString("Main", "Actuall_Palette", "");
     Okresl_Palety();
@@ -296,6 +311,26 @@ TPalette_Frame::~TPalette_Frame() {
                                         static_cast<int>(std::strtoul(CurrentColour.c_str(), nullptr, 16)));
     } catch (...) {
     }
+}
+
+void TPalette_Frame::BTN_Kol_UseClick() {
+    const QTableWidgetItem* cell = Grid->currentItem();
+    if (!cell || cell->toolTip() == QLatin1String(kEmptyHint)) return;
+    auto* form = dynamic_cast<foundation::TPaletteForm*>(parentWidget());
+    if (!form) return;
+    form->ChosenColor = foundation::ColorTextToColor("#" + CurrentColour);
+    form->accept();
+}
+
+TFRM_Palette::TFRM_Palette(QWidget* owner) : foundation::TPaletteForm(owner) {
+    // The frame reads this name to know it serves a colour button.
+    setObjectName("FRM_Palette");
+    setWindowTitle(QString::fromUtf8("Paleta kolorów"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    Palette_Frame1 = new TPalette_Frame(this);
+    Palette_Frame1->setObjectName("Palette_Frame1");
+    layout->addWidget(Palette_Frame1);
 }
 
 void TPalette_Frame::Okresl_Palety() {
@@ -629,6 +664,15 @@ void TUnicodeEditorek_Frame::BTN_SetEditorTextClick() {
 }
 
 void RegisterSmallPanels() {
+    foundation::SetPaletteFormFactory([](QWidget* owner, foundation::TColor start) -> foundation::TPaletteForm* {
+        auto* form = new TFRM_Palette(owner);
+        if (start != -1 && start != foundation::kNoColor) {
+            uint8_t r = 0, g = 0, b = 0;
+            foundation::SplitColorBytes(start, r, g, b);
+            form->Palette_Frame1->ShowColour(HexOf(QColor(r, g, b)));
+        }
+        return form;
+    });
     app::TPanelFactory palette;
     palette.create = [](QWidget* parent) -> QWidget* { return new TPalette_Frame(parent); };
     app::RegisterPanel("TBT_Palette", std::move(palette));

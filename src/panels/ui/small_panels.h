@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include "foundation/ui/color_picker.h"
 #include "panels/palette.h"
 
 class QAction;
@@ -39,6 +40,12 @@ public:
     QLabel* LBL_Color = nullptr;
     QAction* BTN_PickColor = nullptr;
     QTimer* TIM_Picker = nullptr;
+    // In the palette window of the colour buttons ("FRM_Palette"): the use button gives the
+    // colour to the window instead of inserting it.
+    bool Floating = false;
+    QAction* BTN_Kol_Wstaw = nullptr;
+    QAction* BTN_Kol_Use = nullptr;
+    void BTN_Kol_UseClick();
 
 private:
     void AddColour();
@@ -47,6 +54,13 @@ private:
     void NewPalette();
     void ImportFile(const char* title, const char* filter, bool css);
     void Sort(bool byBrightness);
+};
+
+// The palette window that the colour buttons of dialogs and inspectors open.
+class TFRM_Palette : public foundation::TPaletteForm {
+public:
+    explicit TFRM_Palette(QWidget* owner = nullptr);
+    TPalette_Frame* Palette_Frame1 = nullptr;
 };
 
 class TMultiClip_Frame : public QWidget {
@@ -71,7 +85,8 @@ public:
     void BTN_SetEditorTextClick();
 };
 
-// Registers the three tools and starts feeding the ring from the program's own copies.
+// Registers the three tools, makes the palette window the colour buttons' picker and starts
+// feeding the ring from the program's own copies.
 void RegisterSmallPanels();
 
 } // namespace panels::ui

@@ -32,6 +32,7 @@
 #include "projects/ui/mapping_dialog.h"
 #include "projects/ui/project_archiving.h"
 #include "projects/ui/project_properties_dialog.h"
+#include "projects/ui/project_submenus.h"
 
 namespace projects::ui {
 
@@ -406,6 +407,7 @@ void InstallProjectCommands(app::TMainFormx& window, TProjectCommandHooks hooks)
         platform::RunModal(wizard);
     });
     for (const char* name : kProjectActions) window.SetCommandCondition(name, [] { return ActiveProject() != nullptr; });
+    InstallProjectSubmenus(window, hooks.refreshPreviews);
 }
 
 void UninstallProjectCommands() {

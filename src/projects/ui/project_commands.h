@@ -16,6 +16,8 @@ namespace projects::ui {
 struct TProjectCommandHooks {
     // The friendly names of the server definitions in list order.
     std::function<std::vector<foundation::AnsiString>()> serverNames;
+    // Refreshes the embedded and the dynamic previews (after the preview mapping changed).
+    std::function<void()> refreshPreviews;
 };
 
 void InstallProjectCommands(app::TMainFormx& window, TProjectCommandHooks hooks);
