@@ -17,6 +17,7 @@ extern "C" {
 
 #include "foundation/file_io.h"
 #include "images/image_readers.h"
+#include "images/late_library.h"
 #include "images/metafile.h"
 #include "platform/ansi_text.h"
 
@@ -361,6 +362,75 @@ void LoadImageFile(TBitmap& bitmap, const AnsiString& fileName, bool jpegPreview
 
 namespace {
 
+#define VORLAN_SONAME(base, major) "lib" base ".so." AV_STRINGIFY(major)
+
+// The decoder's functions, from libraries opened on the first video read.
+struct TVideoApi {
+    decltype(&::avformat_open_input) avformat_open_input = nullptr;
+    decltype(&::avformat_find_stream_info) avformat_find_stream_info = nullptr;
+    decltype(&::av_find_best_stream) av_find_best_stream = nullptr;
+    decltype(&::avcodec_find_decoder) avcodec_find_decoder = nullptr;
+    decltype(&::avcodec_alloc_context3) avcodec_alloc_context3 = nullptr;
+    decltype(&::avcodec_parameters_to_context) avcodec_parameters_to_context = nullptr;
+    decltype(&::avcodec_open2) avcodec_open2 = nullptr;
+    decltype(&::av_frame_alloc) av_frame_alloc = nullptr;
+    decltype(&::av_packet_alloc) av_packet_alloc = nullptr;
+    decltype(&::av_read_frame) av_read_frame = nullptr;
+    decltype(&::av_packet_unref) av_packet_unref = nullptr;
+    decltype(&::av_seek_frame) av_seek_frame = nullptr;
+    decltype(&::avcodec_receive_frame) avcodec_receive_frame = nullptr;
+    decltype(&::avcodec_send_packet) avcodec_send_packet = nullptr;
+    decltype(&::sws_getCachedContext) sws_getCachedContext = nullptr;
+    decltype(&::sws_scale) sws_scale = nullptr;
+    decltype(&::sws_freeContext) sws_freeContext = nullptr;
+    decltype(&::av_packet_free) av_packet_free = nullptr;
+    decltype(&::av_frame_free) av_frame_free = nullptr;
+    decltype(&::avcodec_free_context) avcodec_free_context = nullptr;
+    decltype(&::avformat_close_input) avformat_close_input = nullptr;
+};
+
+const TVideoApi* VideoApi()
+{
+    static const TVideoApi* const loaded = [] () -> const TVideoApi* {
+        static const TLateLibrary util({VORLAN_SONAME("avutil", LIBAVUTIL_VERSION_MAJOR)});
+        static const TLateLibrary codec({VORLAN_SONAME("avcodec", LIBAVCODEC_VERSION_MAJOR)});
+        static const TLateLibrary format({VORLAN_SONAME("avformat", LIBAVFORMAT_VERSION_MAJOR)});
+        static const TLateLibrary scale({VORLAN_SONAME("swscale", LIBSWSCALE_VERSION_MAJOR)});
+        static TVideoApi api;
+        const bool complete =
+        format.Resolve(api.avformat_open_input, "avformat_open_input") &&
+        format.Resolve(api.avformat_find_stream_info, "avformat_find_stream_info") &&
+        format.Resolve(api.av_find_best_stream, "av_find_best_stream") &&
+        codec.Resolve(api.avcodec_find_decoder, "avcodec_find_decoder") &&
+        codec.Resolve(api.avcodec_alloc_context3, "avcodec_alloc_context3") &&
+        codec.Resolve(api.avcodec_parameters_to_context, "avcodec_parameters_to_context") &&
+        codec.Resolve(api.avcodec_open2, "avcodec_open2") &&
+        util.Resolve(api.av_frame_alloc, "av_frame_alloc") &&
+        codec.Resolve(api.av_packet_alloc, "av_packet_alloc") &&
+        format.Resolve(api.av_read_frame, "av_read_frame") &&
+        codec.Resolve(api.av_packet_unref, "av_packet_unref") &&
+        format.Resolve(api.av_seek_frame, "av_seek_frame") &&
+        codec.Resolve(api.avcodec_receive_frame, "avcodec_receive_frame") &&
+        codec.Resolve(api.avcodec_send_packet, "avcodec_send_packet") &&
+        scale.Resolve(api.sws_getCachedContext, "sws_getCachedContext") &&
+        scale.Resolve(api.sws_scale, "sws_scale") &&
+        scale.Resolve(api.sws_freeContext, "sws_freeContext") &&
+        codec.Resolve(api.av_packet_free, "av_packet_free") &&
+        util.Resolve(api.av_frame_free, "av_frame_free") &&
+        codec.Resolve(api.avcodec_free_context, "avcodec_free_context") &&
+        format.Resolve(api.avformat_close_input, "avformat_close_input") &&
+        true;
+        return complete ? &api : nullptr;
+    }();
+    return loaded;
+}
+
+#undef VORLAN_SONAME
+
+} // namespace
+
+namespace {
+
 // Owns what one video read acquires and frees it in reverse order.
 struct VideoReader {
     AVFormatContext* format = nullptr;
@@ -369,35 +439,38 @@ struct VideoReader {
     AVPacket* packet = nullptr;
     SwsContext* scaler = nullptr;
     int stream = -1;
+    const TVideoApi* api = VideoApi();
 
     ~VideoReader()
     {
-        sws_freeContext(scaler);
-        av_packet_free(&packet);
-        av_frame_free(&frame);
-        avcodec_free_context(&codec);
-        avformat_close_input(&format);
+        if (!api)
+            return;
+        api->sws_freeContext(scaler);
+        api->av_packet_free(&packet);
+        api->av_frame_free(&frame);
+        api->avcodec_free_context(&codec);
+        api->avformat_close_input(&format);
     }
 
     // Decodes frames in order; answers false at the end of the stream.
     bool NextFrame()
     {
         for (;;) {
-            const int received = avcodec_receive_frame(codec, frame);
+            const int received = api->avcodec_receive_frame(codec, frame);
             if (received == 0)
                 return true;
             if (received == AVERROR_EOF)
                 return false;
             if (received != AVERROR(EAGAIN))
                 throw foundation::Error("Failed to decompress AVI Frame.");
-            const int read = av_read_frame(format, packet);
+            const int read = api->av_read_frame(format, packet);
             if (read < 0) {
-                avcodec_send_packet(codec, nullptr);  // drain
+                api->avcodec_send_packet(codec, nullptr);  // drain
                 continue;
             }
             if (packet->stream_index == stream)
-                avcodec_send_packet(codec, packet);
-            av_packet_unref(packet);
+                api->avcodec_send_packet(codec, packet);
+            api->av_packet_unref(packet);
         }
     }
 };
@@ -410,48 +483,52 @@ namespace {
 int OpenVideo(VideoReader& v, const AnsiString& fileName)
 {
     const std::string native = platform::AnsiToNativePath(fileName);
-    if (avformat_open_input(&v.format, native.c_str(), nullptr, nullptr) < 0)
+    const TVideoApi* api = v.api;
+    if (!api)
         throw foundation::Error("Failed to open AVI File.");
-    if (avformat_find_stream_info(v.format, nullptr) < 0)
+    if (api->avformat_open_input(&v.format, native.c_str(), nullptr, nullptr) < 0)
+        throw foundation::Error("Failed to open AVI File.");
+    if (api->avformat_find_stream_info(v.format, nullptr) < 0)
         throw foundation::Error("Failed to get AVI stream info.");
-    v.stream = av_find_best_stream(v.format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    v.stream = api->av_find_best_stream(v.format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (v.stream < 0)
         throw foundation::Error("Failed to get AVI stream.");
     AVStream* stream = v.format->streams[v.stream];
-    const AVCodec* decoder = avcodec_find_decoder(stream->codecpar->codec_id);
+    const AVCodec* decoder = api->avcodec_find_decoder(stream->codecpar->codec_id);
     if (!decoder)
         throw foundation::Error("Failed to get AVI stream format.");
-    v.codec = avcodec_alloc_context3(decoder);
-    if (!v.codec || avcodec_parameters_to_context(v.codec, stream->codecpar) < 0 ||
-        avcodec_open2(v.codec, decoder, nullptr) < 0)
+    v.codec = api->avcodec_alloc_context3(decoder);
+    if (!v.codec || api->avcodec_parameters_to_context(v.codec, stream->codecpar) < 0 ||
+        api->avcodec_open2(v.codec, decoder, nullptr) < 0)
         throw foundation::Error("Failed to start AVI decompression.");
-    v.frame = av_frame_alloc();
-    v.packet = av_packet_alloc();
+    v.frame = api->av_frame_alloc();
+    v.packet = api->av_packet_alloc();
     int count = static_cast<int>(stream->nb_frames);
     if (count <= 0) {
         // No count in the header: count the stream's packets.
         count = 0;
-        while (av_read_frame(v.format, v.packet) >= 0) {
+        while (api->av_read_frame(v.format, v.packet) >= 0) {
             if (v.packet->stream_index == v.stream)
                 ++count;
-            av_packet_unref(v.packet);
+            api->av_packet_unref(v.packet);
         }
-        av_seek_frame(v.format, v.stream, 0, AVSEEK_FLAG_BACKWARD);
+        api->av_seek_frame(v.format, v.stream, 0, AVSEEK_FLAG_BACKWARD);
     }
     return count;
 }
 
 TBitmap CurrentFrame(VideoReader& v)
 {
+    const TVideoApi* api = v.api;
     const int w = v.frame->width, h = v.frame->height;
-    v.scaler = sws_getCachedContext(v.scaler, w, h, static_cast<AVPixelFormat>(v.frame->format), w, h,
+    v.scaler = api->sws_getCachedContext(v.scaler, w, h, static_cast<AVPixelFormat>(v.frame->format), w, h,
                                     AV_PIX_FMT_BGR24, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!v.scaler || w <= 0 || h <= 0)
         throw foundation::Error("Failed to decompress AVI Frame.");
     TBitmap out(w, h, TPixelFormat::Bits24);
     std::uint8_t* planes[4] = {out.ScanLine(0), nullptr, nullptr, nullptr};
     int strides[4] = {out.BytesPerRow(), 0, 0, 0};
-    sws_scale(v.scaler, v.frame->data, v.frame->linesize, 0, h, planes, strides);
+    api->sws_scale(v.scaler, v.frame->data, v.frame->linesize, 0, h, planes, strides);
     return out;
 }
 

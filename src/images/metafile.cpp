@@ -11,20 +11,55 @@
 #include <string>
 #include <vector>
 
+#include "images/late_library.h"
+
 namespace images {
 
 namespace {
 
+// The player's functions, from the library opened on the first metafile.
+struct TWmfApi {
+    decltype(&::wmf_api_create) wmf_api_create = nullptr;
+    decltype(&::wmf_api_destroy) wmf_api_destroy = nullptr;
+    decltype(&::wmf_mem_open) wmf_mem_open = nullptr;
+    decltype(&::wmf_mem_close) wmf_mem_close = nullptr;
+    decltype(&::wmf_scan) wmf_scan = nullptr;
+    decltype(&::wmf_display_size) wmf_display_size = nullptr;
+    decltype(&::wmf_play) wmf_play = nullptr;
+    decltype(&::wmf_gd_function) wmf_gd_function = nullptr;
+};
+
+const TWmfApi* WmfApi()
+{
+    static const TWmfApi* const loaded = [] () -> const TWmfApi* {
+        static const TLateLibrary library({"libwmf-0.2.so.7", "libwmf.so"});
+        static TWmfApi api;
+        const bool complete =
+        library.Resolve(api.wmf_api_create, "wmf_api_create") &&
+        library.Resolve(api.wmf_api_destroy, "wmf_api_destroy") &&
+        library.Resolve(api.wmf_mem_open, "wmf_mem_open") &&
+        library.Resolve(api.wmf_mem_close, "wmf_mem_close") &&
+        library.Resolve(api.wmf_scan, "wmf_scan") &&
+        library.Resolve(api.wmf_display_size, "wmf_display_size") &&
+        library.Resolve(api.wmf_play, "wmf_play") &&
+        library.Resolve(api.wmf_gd_function, "wmf_gd_function") &&
+        true;
+        return complete ? &api : nullptr;
+    }();
+    return loaded;
+}
+
 // Owns one libwmf player and closes it however the rendering ends.
 struct WmfPlayer {
+    const TWmfApi& lib;
     wmfAPI* api = nullptr;
     bool open = false;
     ~WmfPlayer()
     {
         if (open)
-            wmf_mem_close(api);
+            lib.wmf_mem_close(api);
         if (api)
-            wmf_api_destroy(api);
+            lib.wmf_api_destroy(api);
     }
 };
 
@@ -36,19 +71,22 @@ constexpr long long kMaxPixels = 1LL << 26;
 
 TBitmap RenderMetafile(std::string_view bytes)
 {
-    WmfPlayer player;
+    const TWmfApi* lib = WmfApi();
+    if (!lib)
+        throw EGraphicFormat("WMF: player not available");
+    WmfPlayer player{*lib};
     wmfAPI_Options options{};
-    options.function = wmf_gd_function;
+    options.function = lib->wmf_gd_function;
     // libwmf prints its complaints on stderr unless told otherwise.
     const unsigned long flags = WMF_OPT_IGNORE_NONFATAL | WMF_OPT_FUNCTION | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
-    if (wmf_api_create(&player.api, flags, &options) != wmf_E_None)
+    if (lib->wmf_api_create(&player.api, flags, &options) != wmf_E_None)
         throw EGraphicFormat("WMF: player not available");
     std::vector<unsigned char> buffer(bytes.begin(), bytes.end());
-    if (wmf_mem_open(player.api, buffer.data(), long(buffer.size())) != wmf_E_None)
+    if (lib->wmf_mem_open(player.api, buffer.data(), long(buffer.size())) != wmf_E_None)
         throw EGraphicFormat("WMF loading error");
     player.open = true;
     wmfD_Rect bbox{};
-    if (wmf_scan(player.api, 0, &bbox) != wmf_E_None)
+    if (lib->wmf_scan(player.api, 0, &bbox) != wmf_E_None)
         throw EGraphicFormat("WMF loading error");
     // The scan gives the extent of what is drawn; a placeable file names its own frame, which
     // is what the picture is (libwmf's device units are points).
@@ -65,7 +103,7 @@ TBitmap RenderMetafile(std::string_view bytes)
         bbox.BR.y = float(file->pmh->Bottom) * toPoints;
     }
     unsigned int width = 0, height = 0;
-    if (wmf_display_size(player.api, &width, &height, kScreenDpi, kScreenDpi) != wmf_E_None || width == 0 ||
+    if (lib->wmf_display_size(player.api, &width, &height, kScreenDpi, kScreenDpi) != wmf_E_None || width == 0 ||
         height == 0 || (long long)width * height > kMaxPixels)
         throw EGraphicFormat("WMF: Illegal image dimensions");
 
@@ -83,11 +121,11 @@ TBitmap RenderMetafile(std::string_view bytes)
     device->bbox = bbox;
     device->width = width;
     device->height = height;
-    const bool played = wmf_play(player.api, 0, &bbox) == wmf_E_None;
+    const bool played = lib->wmf_play(player.api, 0, &bbox) == wmf_E_None;
     // The device writes its picture when the player is closed.
-    wmf_mem_close(player.api);
+    lib->wmf_mem_close(player.api);
     player.open = false;
-    wmf_api_destroy(player.api);
+    lib->wmf_api_destroy(player.api);
     player.api = nullptr;
     std::fclose(out);
     const std::string png(pngData ? pngData : "", pngSize);

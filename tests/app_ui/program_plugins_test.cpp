@@ -4,12 +4,15 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QMenu>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include "program/program_plugins.h"
 #include "app/project_and_folder.h"
 #include "app/start_up.h"
 #include "app/ui/main_window.h"
+#include "app/user_data_setup.h"
+#include "language/parsers.h"
 #include "app/ui/message_boxes.h"
 #include "app/ui/remote_commands.h"
 #include "app/ui/tool_windows.h"
@@ -17,8 +20,11 @@
 #include "common/isolated_env.h"
 #include "database/db_server_setting.h"
 #include "documents/file_objects.h"
+#include "editor/model/memo_source.h"
+#include "editor/spelling/live_spelling.h"
 #include "foundation/global_options.h"
 #include "foundation/settings_store.h"
+#include "foundation/user_data_folder.h"
 #include "foundation/ui/task_dialog.h"
 #include "platform/ui/modal_runner.h"
 #include "projects/active_project.h"
@@ -195,6 +201,55 @@ TEST_F(ProgramPlugins, TheTerminalAndTheNodeCommandsComeWithThePlugins) {
     app::UnregisterPanel("TBT_FTP");
     app::SetRemoteCommandHooks({});
     platform::SetModalRunner({});
+}
+
+} // namespace
+
+namespace {
+
+// The dictionary is read on a worker once a page needs it: the page shows at once, without
+// marks, and its misspelt words are marked when the dictionary is in, the user's own words
+// (Settings/Dictionaries/user.dic) accepted.
+TEST_F(ProgramPlugins, LiveSpellingMarksThePageOnceTheDictionaryIsIn) {
+    language::TParsers::InitDefaultExtensions();
+    app::PrepareUserDataFolder();
+    foundation::LiveSpell = true;
+    vorlan::test::WriteFileBytes(fs::path(foundation::UserDataFolder) / "Settings/Dictionaries/user.dic", "vorlanekk\r\n");
+    const fs::path page = env.Root() / "page.html";
+    const std::string text = "<p>kot pies krzeslo vorlanekk</p>";
+    vorlan::test::WriteFileBytes(page, text);
+
+    const app::ProgramPlugins plugins = app::program::MakeProgramPlugins();
+    {
+        const std::unique_ptr<app::TMainFormx> window = app::CreateMainWindow(plugins);
+        window->resize(900, 600);
+        window->show();
+        auto& list = documents::FileObjects();
+        ASSERT_TRUE(list.OpenDocument(page.string(), true));
+        documents::TFileObject* doc = list.GetDocument(list.GetActiveIndex());
+        ASSERT_NE(doc, nullptr);
+        editor::TMemoSource& model = *doc->MemoSource;
+        EXPECT_TRUE(doc->GetLiveSpell());
+        EXPECT_FALSE(editor::LiveSpellingOn(model));  // the dictionary is still being read
+
+        const auto marks = [&] {
+            window->repaint();
+            const std::string attributes = model.GetExpandedLineAttributes(0);
+            std::string out;
+            for (char a : attributes) out += (static_cast<unsigned char>(a) & editor::kMisspeltBit) ? '^' : '.';
+            return out;
+        };
+        const std::string expected = std::string(text.find("krzeslo"), '.') + "^^^^^^^" +
+                                     std::string(text.size() - text.find("krzeslo") - 7, '.');
+        for (int i = 0; i < 3000 && marks() != expected; ++i) {
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(10);
+        }
+        EXPECT_TRUE(editor::LiveSpellingOn(model));
+        EXPECT_EQ(marks(), expected);
+        while (list.GetCount() > 0) list.RemoveDocument(list.GetCount() - 1);
+        plugins.uninstall();
+    }
 }
 
 } // namespace

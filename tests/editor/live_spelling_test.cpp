@@ -2,6 +2,9 @@
 
 #include <set>
 
+#include <QCoreApplication>
+#include <QThread>
+
 #include "editor/spelling/live_spelling.h"
 #include "platform/ansi_text.h"
 
@@ -121,3 +124,46 @@ TEST(LiveSpellingTest, MarksLandAtLinePositionsAndKeepOtherBits) {
 }
 
 } // namespace
+
+// The shared speller's first load on a worker: the caller is not held up, is called back on
+// the application's thread once the dictionary is in, and the engine carries the words of
+// the preparation (the user's own). A preparation set later reaches the engine made already.
+TEST(SharedSpellerTest, LoadsOnAWorkerCallsBackOnTheApplicationThreadWithTheUserWords) {
+    SetSharedSpellerPreparation([](THunspellEngine& engine) { engine.AddWord(u"zzyxqv"); });
+    bool called = false;
+    bool onApplicationThread = false;
+    THunspellEngine* engine = LoadedSharedSpeller("en_GB", [&] {
+        called = true;
+        onApplicationThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+    });
+    // The dictionary takes far longer to read than this call: nothing yet.
+    ASSERT_EQ(engine, nullptr);
+    for (int i = 0; i < 2000 && !called; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(10);
+    }
+    ASSERT_TRUE(called);
+    EXPECT_TRUE(onApplicationThread);
+    engine = LoadedSharedSpeller("en_GB");
+    ASSERT_NE(engine, nullptr);
+    EXPECT_EQ(SharedSpeller("en_GB"), engine);
+    const struct {
+        const char16_t* word;
+        bool accepted;
+    } cases[] = {{u"colour", true}, {u"zzyxqv", true}, {u"colourr", false}, {u"qqwwee", false}};
+    for (const auto& c : cases) EXPECT_EQ(engine->IsWordAcceptable(c.word), c.accepted);
+
+    SetSharedSpellerPreparation([](THunspellEngine& e) { e.AddWord(u"qqwwee"); });
+    EXPECT_TRUE(engine->IsWordAcceptable(u"qqwwee"));
+    SetSharedSpellerPreparation({});
+}
+
+// A caller that needs the dictionary now waits for a load under way and gets the same engine.
+TEST(SharedSpellerTest, AWaitingCallerGetsTheEngineOfTheLoadUnderWay) {
+    EXPECT_EQ(LoadedSharedSpeller("en_US"), nullptr);
+    THunspellEngine* engine = SharedSpeller("en_US");
+    ASSERT_NE(engine, nullptr);
+    EXPECT_EQ(LoadedSharedSpeller("en_US"), engine);
+    EXPECT_TRUE(engine->IsWordAcceptable(u"color"));
+    EXPECT_EQ(SharedSpeller("xx_NONE"), nullptr);
+}

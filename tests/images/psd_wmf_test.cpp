@@ -5,6 +5,7 @@
 
 #include "common/isolated_env.h"
 #include "image_test_support.h"
+#include "images/image_engine.h"
 #include "images/image_readers.h"
 #include "images/metafile.h"
 
@@ -185,4 +186,36 @@ TEST(Metafile, FramesBeyondAPictureAreRefused)
             EXPECT_STREQ(e.what(), "WMF: Illegal image dimensions") << c.right << " x " << c.bottom << " at " << c.inch;
         }
     }
+}
+
+// The metafile player and the video decoder (some seventy libraries with what they need) are
+// opened by the first picture that needs them, not with the program.
+TEST(Metafile, PlayerAndVideoDecoderOpenWhenFirstNeeded)
+{
+    const auto mapped = [](const char* library) {
+        std::ifstream maps("/proc/self/maps");
+        for (std::string line; std::getline(maps, line);)
+            if (line.find(library) != std::string::npos)
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(mapped("libwmf"));
+    EXPECT_FALSE(mapped("libavformat"));
+    EXPECT_FALSE(mapped("libavcodec"));
+
+    const TBitmap picture = RenderMetafile(RedRectangleMetafile());
+    EXPECT_EQ(picture.Width(), 200);
+    EXPECT_TRUE(mapped("libwmf"));
+    EXPECT_FALSE(mapped("libavformat"));
+
+    vorlan::test::ScopedIsolation env;
+    const std::filesystem::path clip = env.Root() / "clip.avi";
+    ASSERT_TRUE(RunCommand("ffmpeg -loglevel error -f lavfi -i testsrc=duration=1:size=64x48:rate=10 -c:v mjpeg -y " +
+                           clip.string()))
+        << "ffmpeg (Debian package ffmpeg) is needed";
+    TBitmap frame;
+    EXPECT_EQ(GrabAviFrame(clip.string(), 3, frame), 10);
+    EXPECT_EQ(frame.Width(), 64);
+    EXPECT_TRUE(mapped("libavformat"));
+    EXPECT_TRUE(mapped("libavcodec"));
 }

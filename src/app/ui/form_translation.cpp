@@ -38,7 +38,18 @@ struct TTextPattern {
     QString source;
     QRegularExpression pattern;
     QStringList placeholders; // in the order they stand in the source
+    QStringList pieces;       // the fixed texts around the placeholders, first to last
 };
+
+// What the pattern's match needs of a text, cheaply: most texts fail here, so that the
+// expression is neither compiled nor run for them.
+bool MayMatch(const TTextPattern& p, const QString& text) {
+    if (p.pieces.isEmpty()) return true;
+    if (!text.startsWith(p.pieces.front()) || !text.endsWith(p.pieces.back())) return false;
+    for (qsizetype i = 1; i + 1 < p.pieces.size(); ++i)
+        if (!text.contains(p.pieces[i])) return false;
+    return true;
+}
 
 struct TPatterns {
     std::vector<TTextPattern> all;
@@ -79,13 +90,15 @@ TPatterns LoadPatterns() {
         auto it = PlaceholderExpr().globalMatch(p.source);
         while (it.hasNext()) {
             const auto m = it.next();
-            expr += QRegularExpression::escape(p.source.mid(at, m.capturedStart() - at));
+            p.pieces << p.source.mid(at, m.capturedStart() - at);
+            expr += QRegularExpression::escape(p.pieces.back());
             expr += QStringLiteral("(.*?)");
             p.placeholders << m.captured();
             at = m.capturedEnd();
         }
         if (p.placeholders.isEmpty()) continue;
-        expr += QRegularExpression::escape(p.source.mid(at)) + QStringLiteral("$");
+        p.pieces << p.source.mid(at);
+        expr += QRegularExpression::escape(p.pieces.back()) + QStringLiteral("$");
         p.pattern.setPattern(expr);
         p.pattern.setPatternOptions(QRegularExpression::DotMatchesEverythingOption);
         const int index = static_cast<int>(result.all.size());
@@ -133,6 +146,7 @@ QString TranslateExact(const QString& source) {
 
 // The English form of a text with placeholders, its arguments put back where they stand.
 bool TranslateByPattern(const TTextPattern& p, const QString& text, QString& out) {
+    if (!MayMatch(p, text)) return false;
     const auto m = p.pattern.match(text);
     if (!m.hasMatch()) return false;
     const QByteArray sourceUtf8 = p.source.toUtf8();

@@ -227,6 +227,8 @@ private:
     void RepaintEditors();
     void HideEditorHints();
     void ShowDocumentInEditors(documents::TFileObject* doc);
+    // Live spelling of the document as its settings say, once the dictionary is in.
+    void ApplyLiveSpelling(documents::TFileObject& doc);
     void UpdateCaption();
     // The tab bar and the editor frame under it (main_window_status.cpp).
     QWidget* CreateEditorArea();

@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include <QFontDatabase>
+#include <QPointer>
+#include <functional>
 #include <QUrl>
 
 #include "app/insert_file.h"
@@ -26,9 +28,10 @@ namespace {
 
 documents::TFileObject* ActiveDocument() { return Docs().GetDocument(Docs().GetActiveIndex()); }
 
-// The Polish dictionary, loaded on first use (shared with the spelling commands, so a word
-// they add is accepted here too); none when it cannot be read.
-editor::TSpellEngine* LiveSpeller() { return editor::SharedSpeller("pl_PL"); }
+// The Polish dictionary (shared with the spelling commands, so a word they add is accepted
+// here too). Its first load runs on a worker thread so that the page shows at once: until it
+// is in this is nullptr, and `loaded` runs when it is. None when it cannot be read.
+editor::TSpellEngine* LiveSpeller(std::function<void()> loaded) { return editor::LoadedSharedSpeller("pl_PL", std::move(loaded)); }
 
 } // namespace
 
@@ -86,8 +89,7 @@ void TMainFormx::ShowDocumentInEditors(documents::TFileObject* doc) {
     }
     editor::TMemoSource& model = *doc->MemoSource;
     MultiEditor->ShowSource(&model, doc->SplitMode);
-    const bool spelling = foundation::LiveSpell && doc->GetLiveSpell() && LiveSpeller();
-    if (spelling != editor::LiveSpellingOn(model)) editor::SetLiveSpelling(model, spelling ? LiveSpeller() : nullptr, true);
+    ApplyLiveSpelling(*doc);
     if (editor::stored::CodeFoldingEnabled) {
         for (editor::TDcVorMemo* memo : {MultiEditor->Memo(), MultiEditor->Memo2()})
             if (memo && memo->MemoSource() == &model) memo->RebuildCodeFolding();
@@ -95,6 +97,23 @@ void TMainFormx::ShowDocumentInEditors(documents::TFileObject* doc) {
     for (editor::TDcVorMemo* memo : {MultiEditor->Memo(), MultiEditor->Memo2()})
         if (memo && memo->MemoSource() == &model) memo->UpdateBracketMatch();
     if (editor::TDcVorMemo* memo = MultiEditor->ActiveMemo()) memo->setFocus();
+}
+
+void TMainFormx::ApplyLiveSpelling(documents::TFileObject& doc) {
+    editor::TMemoSource& model = *doc.MemoSource;
+    editor::TSpellEngine* speller = nullptr;
+    if (foundation::LiveSpell && doc.GetLiveSpell()) {
+        speller = LiveSpeller([window = QPointer<TMainFormx>(this)] {
+            if (!window) return;
+            auto& list = documents::FileObjects();
+            documents::TFileObject* current = list.GetDocument(list.GetActiveIndex());
+            if (!current || !current->MemoSource) return;
+            window->ApplyLiveSpelling(*current);
+            for (editor::TDcVorMemo* memo : {window->MultiEditor->Memo(), window->MultiEditor->Memo2()})
+                if (memo && memo->MemoSource() == current->MemoSource.get()) memo->viewport()->update();
+        });
+    }
+    if ((speller != nullptr) != editor::LiveSpellingOn(model)) editor::SetLiveSpelling(model, speller, true);
 }
 
 editor::TDCMemo* TMainFormx::Editor() const { return MultiEditor->ActiveMemo(); }

@@ -1,7 +1,9 @@
 #include "editor/spelling/live_spelling.h"
 
+#include <future>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "editor/model/memo_source.h"
 #include "editor/syntax/syntax_parser.h"
@@ -9,6 +11,8 @@
 #include <hunspell.hxx>
 
 #include <QChar>
+#include <QCoreApplication>
+#include <QMetaObject>
 #include <filesystem>
 #include <fstream>
 
@@ -98,20 +102,107 @@ void THunspellEngine::AddWord(std::u16string_view word) {
         speller_->add(*dictionaryWord);
 }
 
-THunspellEngine* SharedSpeller(const std::string& language) {
-    static std::mutex mutex;
-    static std::map<std::string, std::unique_ptr<THunspellEngine>> engines;
-    std::lock_guard lock(mutex);
-    auto it = engines.find(language);
-    if (it == engines.end()) {
-        std::unique_ptr<THunspellEngine> engine;
-        try {
-            engine = THunspellEngine::ForLanguage(language);
-        } catch (...) {
-        }
-        it = engines.emplace(language, std::move(engine)).first;
+namespace {
+
+struct TSharedSpellers {
+    std::mutex mutex;
+    std::function<void(THunspellEngine&)> prepare;
+    std::map<std::string, std::shared_future<std::shared_ptr<THunspellEngine>>> engines;
+    // Callers waiting for a background load, by language.
+    std::map<std::string, std::vector<std::function<void()>>> waiting;
+};
+
+TSharedSpellers& Spellers() {
+    static TSharedSpellers spellers;
+    return spellers;
+}
+
+// Loader threads still running are waited for at exit, before the engines go.
+struct TLoaderThreads {
+    std::mutex mutex;
+    std::vector<std::thread> threads;
+    ~TLoaderThreads() {
+        for (std::thread& t : threads)
+            if (t.joinable()) t.join();
     }
-    return it->second.get();
+};
+
+TLoaderThreads& LoaderThreads() {
+    static TLoaderThreads threads;
+    return threads;
+}
+
+std::shared_ptr<THunspellEngine> MakeSharedSpeller(const std::string& language,
+                                                   const std::function<void(THunspellEngine&)>& prepare) {
+    std::shared_ptr<THunspellEngine> engine;
+    try {
+        engine = THunspellEngine::ForLanguage(language);
+        if (engine && prepare) prepare(*engine);
+    } catch (...) {
+    }
+    return engine;
+}
+
+// The engine's future; a new load runs here (wait) or on a worker thread (background).
+std::shared_future<std::shared_ptr<THunspellEngine>> SpellerFuture(const std::string& language, bool background) {
+    TSharedSpellers& spellers = Spellers();
+    std::unique_lock lock(spellers.mutex);
+    if (auto it = spellers.engines.find(language); it != spellers.engines.end()) return it->second;
+    // The loader threads outlive the engines' map: made first, destroyed last.
+    TLoaderThreads& threads = LoaderThreads();
+    std::packaged_task<std::shared_ptr<THunspellEngine>()> task(
+        [language, prepare = spellers.prepare] { return MakeSharedSpeller(language, prepare); });
+    std::shared_future<std::shared_ptr<THunspellEngine>> future = task.get_future().share();
+    spellers.engines.emplace(language, future);
+    lock.unlock();
+    if (background) {
+        std::lock_guard threadsLock(threads.mutex);
+        threads.threads.emplace_back([task = std::move(task), language]() mutable {
+            task();
+            std::vector<std::function<void()>> waiting;
+            {
+                std::lock_guard lock(Spellers().mutex);
+                waiting.swap(Spellers().waiting[language]);
+            }
+            for (std::function<void()>& call : waiting)
+                if (QCoreApplication* application = QCoreApplication::instance())
+                    QMetaObject::invokeMethod(application, std::move(call), Qt::QueuedConnection);
+        });
+    } else {
+        task();
+    }
+    return future;
+}
+
+} // namespace
+
+THunspellEngine* SharedSpeller(const std::string& language) {
+    return SpellerFuture(language, false).get().get();
+}
+
+THunspellEngine* LoadedSharedSpeller(const std::string& language, std::function<void()> loaded) {
+    const auto future = SpellerFuture(language, true);
+    if (future.wait_for(std::chrono::seconds(0)) == std::future_status::ready) return future.get().get();
+    if (loaded) {
+        std::lock_guard lock(Spellers().mutex);
+        // Asked again after the loader handed out its calls: the load is over, run at once.
+        if (future.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+            if (QCoreApplication* application = QCoreApplication::instance())
+                QMetaObject::invokeMethod(application, std::move(loaded), Qt::QueuedConnection);
+        } else {
+            Spellers().waiting[language].push_back(std::move(loaded));
+        }
+    }
+    return nullptr;
+}
+
+void SetSharedSpellerPreparation(std::function<void(THunspellEngine&)> prepare) {
+    std::lock_guard lock(Spellers().mutex);
+    Spellers().prepare = std::move(prepare);
+    if (!Spellers().prepare) return;
+    for (auto& [language, future] : Spellers().engines)
+        if (future.wait_for(std::chrono::seconds(0)) == std::future_status::ready && future.get())
+            Spellers().prepare(*future.get());
 }
 
 std::unique_ptr<THunspellEngine> THunspellEngine::ForLanguage(const std::string& language) {

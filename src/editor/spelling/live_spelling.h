@@ -4,6 +4,7 @@
 
 #include <iconv.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -54,6 +55,15 @@ private:
 // first use and shared by live spelling and the spelling commands; nullptr when the
 // dictionary cannot be read.
 THunspellEngine* SharedSpeller(const std::string& language = "pl_PL");
+// The shared speller when its dictionary is in already; otherwise nullptr, and the load
+// (a fraction of a second for Polish) starts on a worker thread if it has not, so that the
+// caller's window is not held up; `loaded` then runs on the application's thread once the
+// dictionary is in. SharedSpeller waits for a load under way.
+THunspellEngine* LoadedSharedSpeller(const std::string& language = "pl_PL", std::function<void()> loaded = {});
+// Called with each shared speller as it is made, before anyone else sees it (on the
+// thread that loads it), and at once with those made already: the user's own words are
+// given to it there.
+void SetSharedSpellerPreparation(std::function<void(THunspellEngine&)> prepare);
 
 inline constexpr unsigned char kMisspeltBit = 0x80;
 

@@ -41,8 +41,12 @@ void Finished() {
 
 void InstallToolCommands(app::TMainFormx& window) {
     app::TMainFormx* owner = &window;
-    // The user's words and replacements from the user data folder.
-    UserDictionary().Load(TUserDictionary::DefaultPath(), editor::SharedSpeller("pl_PL"));
+    // The user's words and replacements from the user data folder. The dictionary itself is
+    // loaded when first needed; the user's words are given to it as it is made.
+    UserDictionary().Load(TUserDictionary::DefaultPath(), nullptr);
+    editor::SetSharedSpellerPreparation([words = UserDictionary().Words()](editor::THunspellEngine& engine) {
+        for (const AnsiString& word : words) engine.AddWord(SpellWord(word));
+    });
     AutoCorrectTable().LoadTable(foundation::UserDataFolder + "Settings/AutoCorrect/autocorr.dat");
     InstallSpellingMenus(window.EditorPopupMenu(), owner);
     InstallAutoCorrectTyping(owner);
