@@ -1,10 +1,12 @@
 #include "app/preview_files.h"
 #include "app/preview_pages.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <vector>
 
 #include <unistd.h>
 
@@ -135,6 +137,21 @@ AnsiString ApplyActiveMappingHook(const AnsiString& localPath) {
     return MappingHook() ? MappingHook()(localPath) : localPath;
 }
 
+namespace {
+std::function<bool(const AnsiString&, const AnsiString&)>& EmbeddedPreviewHook() {
+    static std::function<bool(const AnsiString&, const AnsiString&)> hook;
+    return hook;
+}
+} // namespace
+
+void SetEmbeddedPreviewHook(std::function<bool(const AnsiString& location, const AnsiString& shownName)> hook) {
+    EmbeddedPreviewHook() = std::move(hook);
+}
+
+bool ShowInEmbeddedPreview(const AnsiString& location, const AnsiString& shownName) {
+    return EmbeddedPreviewHook() && EmbeddedPreviewHook()(location, shownName);
+}
+
 AnsiString PreviewFolder() {
     static TPreviewFolder folder;
     std::error_code ec;
@@ -243,7 +260,48 @@ TPreviewTarget PreparePreviewFile(documents::TFileObjects& docs, int index, cons
         return WriteBytes(path, bytes) ? path : AnsiString();
     };
 
-    if (!options.forCheck && IsCss(name)) {
+    // Previews through the saved files (PreviewTemp off): the documents shown are saved
+    // first when modified, after the question when the settings ask it.
+    const bool css = !options.forCheck && IsCss(name);
+    const bool html = documents::MatchesExtensionList(documents::ExtractFileExtOf(name), foundation::HTML_Files_Filter);
+    const int previewOpen = previewDoc.empty() || foundation::IsRemotePath(previewDoc) ? -1 : docs.IndexOfFile(previewDoc);
+    const auto modified = [&](int i) { return i >= 0 && docs.GetFileName(i) != documents::kUntitledName && docs.IsModified(i); };
+    std::vector<int> toSave;
+    if (!foundation::PreviewTemp) {
+        if (css) {
+            if (!previewDoc.empty() && !foundation::IsRemotePath(previewDoc)) toSave = {index, previewOpen};
+        } else if (!previewDoc.empty()) {
+            toSave = {previewOpen, index};
+        } else if (!untitled && (html || options.previewOtherTypes)) {
+            toSave = {index};
+        }
+        std::erase_if(toSave, [&](int i) { return !modified(i); });
+    }
+    if (!toSave.empty() && options.unsaved == TUnsavedChoice::Ask && foundation::AskBeforeNotSavedPreview)
+        return Empty(TPreviewProblem::NeedsSave);
+    const bool save = options.unsaved != TUnsavedChoice::AsSaved;
+    // Saves a document that the location shows; false when that save failed.
+    const auto saveShown = [&](int i) {
+        return !save || std::find(toSave.begin(), toSave.end(), i) == toSave.end() || docs.SaveDocument(i);
+    };
+
+    if (css && !foundation::PreviewTemp && !previewDoc.empty() && !foundation::IsRemotePath(previewDoc)) {
+        // The preview document links the saved sheet itself.
+        if (!saveShown(index) || !saveShown(previewOpen)) return Empty(TPreviewProblem::SaveFailed);
+        target.location = previewDoc;
+        target.shownName = previewDoc;
+    } else if (!foundation::PreviewTemp && !css && !previewDoc.empty()) {
+        target.shownName = previewDoc;
+        target.location = previewDoc;
+        if (!saveShown(previewOpen)) return Empty(TPreviewProblem::SaveFailed);
+        // The document itself is saved too; the preview does not depend on it.
+        saveShown(index);
+    } else if (!foundation::PreviewTemp && !css && !untitled) {
+        if (!html && !options.previewOtherTypes) return Empty(TPreviewProblem::NotHtml);
+        if (!saveShown(index)) return Empty(TPreviewProblem::SaveFailed);
+        target.location = remote ? webAddress : name;
+        target.shownName = remote ? webAddress : name;
+    } else if (css) {
         const AnsiString sheet = docs.GetText(index);
         if (!previewDoc.empty() && !foundation::IsRemotePath(previewDoc)) {
             const AnsiString sheetCopy = copyOf(doc, "sheet", sheet, ".css");
@@ -277,7 +335,6 @@ TPreviewTarget PreparePreviewFile(documents::TFileObjects& docs, int index, cons
         if (target.location.empty()) return Empty(TPreviewProblem::WriteFailed);
         target.shownName = target.location;
     } else {
-        const bool html = documents::MatchesExtensionList(documents::ExtractFileExtOf(name), foundation::HTML_Files_Filter);
         if (!html && !options.previewOtherTypes) return Empty(TPreviewProblem::NotHtml);
         if (remote) {
             // The server's copy: an unsaved change is not uploaded for a preview.

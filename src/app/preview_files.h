@@ -1,7 +1,7 @@
 // What a browser opens to preview a document: a temporary copy of the document's current
-// text in the program's private temporary folder, its web address for a remote document,
-// the page of its preview document, or a generated page for a style sheet. Preparing a
-// preview never saves or uploads the document.
+// text in the program's private temporary folder (Main/PreviewTemp on) or the document
+// itself, saved first when modified (off), its web address for a remote document, the page
+// of its preview document, or a generated page for a style sheet.
 #pragma once
 
 #include <functional>
@@ -29,6 +29,17 @@ enum class TPreviewProblem {
     NotHtml,
     // A temporary copy could not be written (the writer reported it).
     WriteFailed,
+    // Previews save the documents, one is modified and the settings ask before that.
+    NeedsSave,
+    // A document the preview shows could not be saved (the save reported it).
+    SaveFailed,
+};
+
+// What a preview that saves does with modified documents.
+enum class TUnsavedChoice {
+    Ask,   // NeedsSave when Editor/AskBeforeNotSavedPreview is on, else save
+    Save,  // save them
+    AsSaved,  // show the files as they were last saved
 };
 
 struct TPreviewTarget {
@@ -42,12 +53,24 @@ struct TPreviewOptions {
     bool forCheck = false;
     // The user agreed to preview a file that is not an HTML document type as it is.
     bool previewOtherTypes = false;
+    TUnsavedChoice unsaved = TUnsavedChoice::Ask;
 };
+
+// The question before a preview saves modified documents: Yes saves them, No shows the
+// files as saved, Cancel shows nothing (nullopt).
+const char* const kNotSavedPreviewCaption = "Przeglądanie dokumentu";
+const char* const kNotSavedPreviewQuestion =
+    "Dokument zawiera niezapisane zmiany, a podgląd pokazuje zapisany plik.\r\n\r\nCzy zapisać zmiany przed podglądem?";
 
 // The active preview mapping of the projects (a file under its local folder becomes its
 // address); the program installs it, without it paths stay unchanged.
 void SetActiveMappingHook(std::function<AnsiString(const AnsiString& localPath)> hook);
 AnsiString ApplyActiveMappingHook(const AnsiString& localPath);
+
+// The preview pane shows a file or address with its shown name in the address box; false
+// when the program has no pane to show it in (the pane's library installs the hook).
+void SetEmbeddedPreviewHook(std::function<bool(const AnsiString& location, const AnsiString& shownName)> hook);
+bool ShowInEmbeddedPreview(const AnsiString& location, const AnsiString& shownName);
 
 TPreviewTarget PreparePreviewFile(documents::TFileObjects& docs, int index, const TPreviewOptions& options = {});
 

@@ -344,8 +344,17 @@ bool TFileObjects::OpenDocumentX(const AnsiString& nameIn, const AnsiString& sou
             }
         }
     }
-    if (activate && !BatchOpening)
+    if (activate && !BatchOpening) {
         SelectDocument(index);
+        const TFileObject* doc = GetDocument(index);
+        const bool openItems = doc && std::any_of(doc->TodoItems.begin(), doc->TodoItems.end(),
+                                                  [](const auto& item) { return item && !item->Checked; });
+        if (foundation::ShowTodoListOnDocOpen && openItems && hooks.showTodoList &&
+            AskQuestion(Txt("Zadania do wykonania"),
+                        Txt("Do tego dokumentu są przypisane zadania do wykonania.\r\n\r\nCzy chcesz je teraz obejrzeć?"),
+                        kAskYesNo) == mrYes)
+            hooks.showTodoList();
+    }
     NotifyListChanged();
     if (!readableCopy.empty())
         OpenDocument(readableCopy, activate);

@@ -50,6 +50,8 @@ struct FileObjectsHooks {
     std::function<void(int index, const AnsiString& name)> writeDocumentState;
     // The document at `index` became current (the editors are pointed at its buffer).
     std::function<void(int index)> documentSelected;
+    // The to-do page of the current document's information is shown.
+    std::function<void()> showTodoList;
 };
 void SetFileObjectsHooks(FileObjectsHooks hooks);
 FileObjectsHooks ListHooks();

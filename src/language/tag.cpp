@@ -25,6 +25,19 @@ TagFormatHooks Hooks()
 
 AnsiString Upper(std::string_view text) { return TTag::ConvertCase(text, TTag::kUpper); }
 
+// A value holding double quotes that reads back whole when written without quotes: one
+// piece (no blank, its quotes paired), nothing stripped as a quote at its ends, no tag end.
+bool ReadsBackBare(std::string_view value)
+{
+    if (value.empty() || value.front() == '"' || value.back() == '"') return false;
+    size_t quotes = 0;
+    for (const char c : value) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\'' || c == '<' || c == '>') return false;
+        if (c == '"') ++quotes;
+    }
+    return quotes % 2 == 0;
+}
+
 bool SameName(std::string_view a, std::string_view b, bool exact)
 {
     if (exact)
@@ -322,6 +335,10 @@ AnsiString TTag::GetOpenTag() const
                 out += "=\"" + name + "\"";
         } else if (a.Value.find('"') == AnsiString::npos) {
             out += name + "=\"" + a.Value + "\"";
+        } else if (!foundation::AddApostrofBeforeEvent && HtmlMode && ReadsBackBare(a.Value)) {
+            // Event code such as alert("x") written bare, as the option asks; a value that
+            // would not read back that way keeps its quotes.
+            out += name + "=" + a.Value;
         } else if (a.Value.find('\'') == AnsiString::npos) {
             // The quote the value does not hold.
             out += name + "='" + a.Value + "'";

@@ -410,6 +410,7 @@ void InstallSettingsDialogs(TMainFormx& window) {
         if (TDataMod* data = TDataMod::Instance()) data->ApplySettings();
         remote::ui::ReloadSoundEvents();
         ApplyWholeLook(window);
+        ApplyPreviewPosition(window);
         window.UpdateEditorActions();
     });
     settings::SetEditorSettingsAppliedHook([&window](bool foldingWasOn) {

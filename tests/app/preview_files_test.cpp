@@ -25,7 +25,11 @@ protected:
     fs::path site = env.Root() / "site";
     documents::TFileObjects docs;
 
-    void SetUp() override { foundation::ResetGlobalOptionsToDefaults(); }
+    void SetUp() override {
+        foundation::ResetGlobalOptionsToDefaults();
+        // Previews through temporary copies; the previews that save are tested apart.
+        foundation::PreviewTemp = true;
+    }
     void TearDown() override {
         app::SetActiveMappingHook({});
         foundation::SetServerDirectory(nullptr);
@@ -71,6 +75,67 @@ TEST_F(PreviewFiles, LocalPageIsACopyInThePrivateFolderAndTheDocumentIsNotSaved)
     EXPECT_EQ(app::PreparePreviewFile(docs, index).location, t.location);
     const int other = Open("b/page.html", "x", "<p>y</p>");
     EXPECT_NE(app::PreparePreviewFile(docs, other).location, t.location);
+}
+
+// "Przeglądaj zapisując zmiany": the preview shows the document's own file, saved first
+// when modified; with "Ostrzegaj przed podglądem niezapisanego" the caller asks first.
+TEST_F(PreviewFiles, WithoutTemporaryCopiesThePreviewShowsTheSavedDocument) {
+    foundation::PreviewTemp = false;
+    const struct {
+        bool ask;
+        app::TUnsavedChoice choice;
+        app::TPreviewProblem problem;
+        bool saved;
+    } cases[] = {
+        {true, app::TUnsavedChoice::Ask, app::TPreviewProblem::NeedsSave, false},
+        {true, app::TUnsavedChoice::Save, app::TPreviewProblem::None, true},
+        {true, app::TUnsavedChoice::AsSaved, app::TPreviewProblem::None, false},
+        {false, app::TUnsavedChoice::Ask, app::TPreviewProblem::None, true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(n);
+        foundation::AskBeforeNotSavedPreview = c.ask;
+        const std::string name = "p" + std::to_string(n++) + ".html";
+        const int index = Open(name, "<p>saved</p>", "<p>edited</p>");
+        app::TPreviewOptions options;
+        options.unsaved = c.choice;
+        const app::TPreviewTarget t = app::PreparePreviewFile(docs, index, options);
+        EXPECT_EQ(t.problem, c.problem);
+        const std::string path = (site / name).string();
+        EXPECT_EQ(t.location, c.problem == app::TPreviewProblem::None ? path : std::string());
+        EXPECT_EQ(ReadFileBytes(site / name), c.saved ? "<p>edited</p>\n" : "<p>saved</p>");
+        EXPECT_EQ(docs.IsModified(index), !c.saved);
+    }
+    // Nothing asked for a saved document; an untitled one still goes through a copy.
+    foundation::AskBeforeNotSavedPreview = true;
+    WriteFileBytes(site / "clean.html", "<p>c</p>");
+    ASSERT_TRUE(docs.OpenDocument((site / "clean.html").string(), true));
+    EXPECT_EQ(app::PreparePreviewFile(docs, docs.IndexOfFile((site / "clean.html").string())).location,
+              (site / "clean.html").string());
+    ASSERT_TRUE(docs.NewDocumentFromText("<p>nowy</p>", true));
+    const app::TPreviewTarget untitled = app::PreparePreviewFile(docs, docs.GetActiveIndex());
+    EXPECT_EQ(untitled.problem, app::TPreviewProblem::None);
+    EXPECT_TRUE(InPrivateFolder(untitled.location)) << untitled.location;
+    EXPECT_EQ(SiteFiles(), (std::vector<std::string>{"clean.html", "p0.html", "p1.html", "p2.html", "p3.html"}));
+}
+
+// A style sheet with its preview document: both are saved and the page itself is shown.
+TEST_F(PreviewFiles, WithoutTemporaryCopiesAStyleSheetShowsItsSavedPreviewDocument) {
+    foundation::PreviewTemp = false;
+    foundation::AskBeforeNotSavedPreview = false;
+    const int page = Open("index.html", "<link rel=stylesheet href=site.css>", "<link rel=stylesheet href=site.css><p>x</p>");
+    const int sheet = Open("site.css", "p{color:red}", "p{color:blue}");
+    documents::TFileObject& doc = *docs.GetDocument(sheet);
+    doc.UsePreview = 1;
+    doc.PreviewDocument = (site / "index.html").string();
+    const app::TPreviewTarget t = app::PreparePreviewFile(docs, sheet);
+    EXPECT_EQ(t.problem, app::TPreviewProblem::None);
+    EXPECT_EQ(t.location, (site / "index.html").string());
+    EXPECT_EQ(ReadFileBytes(site / "site.css"), "p{color:blue}\n");
+    EXPECT_EQ(ReadFileBytes(site / "index.html"), "<link rel=stylesheet href=site.css><p>x</p>\n");
+    EXPECT_FALSE(docs.IsModified(page));
+    EXPECT_EQ(SiteFiles(), (std::vector<std::string>{"index.html", "site.css"}));
 }
 
 TEST_F(PreviewFiles, UntitledDocumentPreviewsThroughAPrivateHtmCopy) {

@@ -129,6 +129,40 @@ TEST_F(TagTest, QuotesAreChosenSoThatEveryValueRoundTrips)
     }
 }
 
+// "Wartość zdarzenia w znaczniku apostrofami" off writes event code bare where it reads
+// back whole; on, or where a bare value would break the tag, it keeps its apostrophes.
+TEST_F(TagTest, EventValuesGoBetweenApostrophesOnlyWhenTheOptionAsks)
+{
+    struct Case {
+        bool option;
+        bool html;
+        const char* value;
+        const char* open;
+    };
+    const Case cases[] = {
+        {true, true, "alert(\"x\")", "<a onclick='alert(\"x\")'>"},
+        {false, true, "alert(\"x\")", "<a onclick=alert(\"x\")>"},
+        {false, true, "f(\"a\",\"b\");return(false)", "<a onclick=f(\"a\",\"b\");return(false)>"},
+        // A blank, an end quote, an odd quote or XML keep the apostrophes.
+        {false, true, "f(\"a b\")", "<a onclick='f(\"a b\")'>"},
+        {false, true, "x=\"1\"", "<a onclick='x=\"1\"'>"},
+        {false, true, "f(\"a)", "<a onclick='f(\"a)'>"},
+        {false, false, "alert(\"x\")", "<a onclick='alert(\"x\")'>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        foundation::AddApostrofBeforeEvent = c.option;
+        TTag tag = TTag::CreateFromText("<a>");
+        tag.HtmlMode = c.html;
+        tag.AddArgument("onclick", c.value);
+        EXPECT_EQ(tag.GetOpenTag(), c.open);
+        const TTag back = TTag::CreateFromText(tag.GetOpenTag());
+        ASSERT_EQ(back.ArgumentCount(), 1);
+        EXPECT_EQ(back.Arguments[0].Value, c.value);
+    }
+    foundation::AddApostrofBeforeEvent = true;
+}
+
 TEST_F(TagTest, ScriptStringEscapingsReadBack)
 {
     struct Case {

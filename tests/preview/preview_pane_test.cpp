@@ -50,6 +50,8 @@ class PreviewPane : public vorlan::test::IsolatedTest {
 protected:
     void SetUp() override {
         foundation::ResetGlobalOptionsToDefaults();
+        // The pane shows copies of the edited text (the previews that save are tested apart).
+        foundation::PreviewTemp = true;
         vorlan::test::WriteFileBytes(site / "page.html", "<html><head></head><body><p id=t>pierwszy</p></body></html>");
         vorlan::test::WriteFileBytes(site / "pic.css", "p { color: rgb(1, 2, 3) }");
         ASSERT_TRUE(docs().OpenDocument((site / "page.html").string(), true));

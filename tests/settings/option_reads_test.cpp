@@ -24,24 +24,14 @@ namespace fs = std::filesystem;
 
 // Options known to be read nowhere yet, each with why it is allowed for now.
 const std::map<std::string, std::string> kNotReadYet = {
-    // Wired in other branches.
-    {"Main/ShowNewPageWizardOnNewDoc", "wired in another branch (window actions and exit questions)"},
     // Read by parts that other areas build.
-    {"Editor/AddApostrofBeforeEvent", "the tag dialogs' event values (tool dialogs)"},
-    {"Editor/AskBeforeNotSavedPreview", "the preview of an unsaved document (window actions)"},
-    {"Editor/PasteUnicodeAsEntities", "the editor's paste (editor events)"},
-    {"Editor/UseTabStopsInsteadOfSpacesInTabs", "the editor's Tab key (editor events)"},
-    {"Main/GoToLink_ExternalBrowser", "following a link from the editor (editor events)"},
-    {"Main/Entities", "typing characters as entities (typing and formatters)"},
     {"Main/ChangeDirChangingDocNew", "the file panel following the document (panels)"},
     {"Main/Change_directory_on_file_save", "the file panel following a saved file (panels)"},
     {"Main/FilesToolbarOnRight", "the file panel's layout (panels)"},
     {"Main/ShowFileInfoHints", "the file panel's hints (panels)"},
     {"Main/ShowOverlayedIcons", "the file panel's icons (panels)"},
-    {"Main/ShowTodoListOnDocOpen", "the to-do reminder when a document opens (editor events)"},
     {"Main/PipetaHotKey", "the colour pipette (tool dialogs)"},
     {"Main/Pipeta_UseWinKey", "the colour pipette (tool dialogs)"},
-    {"View_Main/Dynamic_Preview_Vertical", "the dynamic preview's layout (window actions)"},
     {"Spelling/soAbbreviations", "the speller's options (tool dialogs)"},
     {"Spelling/soHTML", "the speller's options (tool dialogs)"},
     {"Spelling/soInternet", "the speller's options (tool dialogs)"},
@@ -49,9 +39,13 @@ const std::map<std::string, std::string> kNotReadYet = {
     {"Spelling/soPrimaryOnly", "the speller's options (tool dialogs)"},
     {"Spelling/soRepeated", "the speller's options (tool dialogs)"},
     {"Spelling/soUpcase", "the speller's options (tool dialogs)"},
-    // Not wired yet.
-    {"Main/HintDisplayTime", "not wired yet: Qt keeps no application-wide tool-tip time to set"},
-    {"Main/PreviewTemp", "not wired yet: the checkers' preview preparation is not built"},
+    // Without an effect on this system: a document opens with every character outside the
+    // code page kept as a reference (nothing is ever replaced by a question mark), so there
+    // is no conversion left for the option to switch off.
+    {"Main/Entities", "opening always keeps characters outside the code page as references"},
+    // The Tab key follows the stop text itself ("4" a width, "9,17" points); the option only
+    // says which of the dialog's two controls writes that text.
+    {"Editor/UseTabStopsInsteadOfSpacesInTabs", "the stop text carries its own form"},
 };
 
 // Files whose mention of an option is no use of it: the dialogs and their forms, and the

@@ -444,7 +444,17 @@ void TPreviewPane::RefreshDynamicPreview(bool throughBlank) {
         TPreviewOptions options;
         options.previewOtherTypes =
             std::find(otherTypesAllowed_.begin(), otherTypesAllowed_.end(), doc) != otherTypesAllowed_.end();
-        target = PreparePreviewFile(docs, index, options);
+        // The answer about saving a modified document holds for the pane's later refreshes.
+        const auto prepare = [&] {
+            if (const auto known = unsavedChoice_.find(doc); known != unsavedChoice_.end()) options.unsaved = known->second;
+            TPreviewTarget t = PreparePreviewFile(docs, index, options);
+            if (t.problem != TPreviewProblem::NeedsSave) return t;
+            const int answer = foundation::AskQuestionDlg(kNotSavedPreviewCaption, kNotSavedPreviewQuestion, foundation::kAskYesNoCancel);
+            if (answer < 0) return t;
+            options.unsaved = unsavedChoice_[doc] = answer == 1 ? TUnsavedChoice::Save : TUnsavedChoice::AsSaved;
+            return PreparePreviewFile(docs, index, options);
+        };
+        target = prepare();
         if (target.problem == TPreviewProblem::NotHtml) {
             const int answer = foundation::AskQuestionDlg(
                 "Uwaga!",
@@ -453,7 +463,7 @@ void TPreviewPane::RefreshDynamicPreview(bool throughBlank) {
             if (answer == 0) {
                 otherTypesAllowed_.push_back(doc);
                 options.previewOtherTypes = true;
-                target = PreparePreviewFile(docs, index, options);
+                target = prepare();
             } else if (answer == 1 && window_ && window_->HasHandler("MainMenu_Wyswietl_Set")) {
                 if (QAction* a = window_->Action("MainMenu_Wyswietl_Set")) a->trigger();
             }

@@ -4,12 +4,16 @@
 // the shared creation of embedded browsers.
 #pragma once
 
+#include <map>
+
 #include <functional>
 #include <memory>
 
 #include <QString>
 #include <QUrl>
 #include <QWidget>
+
+#include "app/preview_files.h"
 
 #include "app/preview_devices.h"
 
@@ -114,6 +118,8 @@ private:
     std::shared_ptr<QPrinter> printer_;
     // Documents the user agreed to show although they are no HTML type.
     std::vector<const void*> otherTypesAllowed_;
+    // Per document: save it before a preview, or show it as saved (previews that save).
+    std::map<const void*, TUnsavedChoice> unsavedChoice_;
 };
 
 } // namespace app

@@ -57,7 +57,21 @@ QString PreviewLocation(TMainFormx& window) {
     const int index = docs.GetActiveIndex();
     if (!docs.GetDocument(index)) return {};
     TPreviewOptions options;
-    TPreviewTarget target = PreparePreviewFile(docs, index, options);
+    // Previews that save ask first about modified documents when the settings say so.
+    bool cancelled = false;
+    const auto prepare = [&] {
+        TPreviewTarget t = PreparePreviewFile(docs, index, options);
+        if (t.problem != TPreviewProblem::NeedsSave) return t;
+        const int answer = foundation::AskQuestionDlg(kNotSavedPreviewCaption, kNotSavedPreviewQuestion, foundation::kAskYesNoCancel);
+        if (answer < 0) {
+            cancelled = true;
+            return t;
+        }
+        options.unsaved = answer == 1 ? TUnsavedChoice::Save : TUnsavedChoice::AsSaved;
+        return PreparePreviewFile(docs, index, options);
+    };
+    TPreviewTarget target = prepare();
+    if (cancelled) return {};
     if (target.problem == TPreviewProblem::NotHtml) {
         const int answer = foundation::AskQuestionDlg(
             "Uwaga!",
@@ -65,7 +79,8 @@ QString PreviewLocation(TMainFormx& window) {
             foundation::kAskYesNoCancel);
         if (answer == 0) {
             options.previewOtherTypes = true;
-            target = PreparePreviewFile(docs, index, options);
+            target = prepare();
+            if (cancelled) return {};
         } else if (answer == 1 && window.HasHandler("MainMenu_Wyswietl_Set")) {
             window.Action("MainMenu_Wyswietl_Set")->trigger();
             return {};
@@ -332,6 +347,13 @@ void RegisterPreviewPanel() {
                                 {}});
 }
 
+void ApplyPreviewPosition(TMainFormx& window) {
+    QDockWidget* dock = PaneDock(window);
+    if (!dock || dock->isFloating()) return;
+    const bool beside = foundation::ReadSettingBool("View_Main", "Dynamic_Preview_Vertical", false);
+    if ((window.dockWidgetArea(dock) == Qt::RightDockWidgetArea) != beside) PlacePane(window, *dock, beside);
+}
+
 void InstallPreview(TMainFormx& window) {
     // Re-editing a tag in visual mode edits the view's selected element.
     documents::SetDesignViewTagEditor([](const AnsiString& onlyTag, std::function<void()> otherwise) {
@@ -397,10 +419,26 @@ void InstallPreview(TMainFormx& window) {
         const bool beside = window.dockWidgetArea(dock) != Qt::RightDockWidgetArea;
         dock->setFloating(false);
         PlacePane(window, *dock, beside);
-        foundation::WriteSettingBool("View_Main", "Dynamic_preview_vertical", beside);
+        foundation::WriteSettingBool("View_Main", "Dynamic_Preview_Vertical", beside);
+    });
+    // A file or address shown in the pane (brought up first when hidden); the pane's own
+    // refresh on coming up runs before it.
+    SetEmbeddedPreviewHook([owner = QPointer<TMainFormx>(&window)](const AnsiString& location, const AnsiString& shownName) {
+        if (!owner || !PaneDock(*owner)) return false;
+        if (!PaneVisible(*owner))
+            if (QAction* a = owner->Action("MMNU_View_MiniPreview")) {
+                a->setChecked(false);
+                a->trigger();
+            }
+        if (!PreviewPane(*owner)) return false;
+        const QString target = platform::AnsiToQString(location), caption = platform::AnsiToQString(shownName);
+        QMetaObject::invokeMethod(owner, [owner, target, caption] {
+            if (TPreviewPane* pane = owner ? PreviewPane(*owner) : nullptr) pane->ShowInEmbeddedPreview(target, caption);
+        }, Qt::QueuedConnection);
+        return true;
     });
     if (QDockWidget* dock = PaneDock(window)) {
-        PlacePane(window, *dock, foundation::ReadSettingBool("View_Main", "Dynamic_preview_vertical", false));
+        PlacePane(window, *dock, foundation::ReadSettingBool("View_Main", "Dynamic_Preview_Vertical", false));
         // The pane shows the current document as soon as it comes up.
         QPointer<TMainFormx> owner = &window;
         QObject::connect(dock, &QDockWidget::visibilityChanged, dock, [owner, dock](bool visible) {
@@ -488,6 +526,7 @@ void UninstallPreview() {
     documents::SetDesignViewTagEditor({});
     documents::SetDesignViewObjectCheck({});
     documents::InsertionHooks().insertIntoDesignView = nullptr;
+    SetEmbeddedPreviewHook({});
     g_visual.shown = nullptr;
     if (g_saver >= 0) RemoveSettingsSaver(g_saver);
     g_saver = -1;

@@ -19,6 +19,9 @@ void RegisterPreviewPanel();
 void InstallPreview(TMainFormx& window);
 void UninstallPreview();
 
+// The pane docked where the stored choice (beside or below the editor) puts it; a floating
+// pane stays where the user put it.
+void ApplyPreviewPosition(TMainFormx& window);
 // The pane when its tool window was made (nullptr before).
 TPreviewPane* PreviewPane(const TMainFormx& window);
 // Rebuilds the browser and tool menus from the two lists.

@@ -3,6 +3,7 @@
 #include "app/ui/main_window.h"
 #include "documents/insertion.h"
 #include "app/ui/editor_activity.h"
+#include "app/ui/hint_display_time.h"
 
 #include <QAction>
 #include <QApplication>
@@ -93,10 +94,15 @@ TMainFormx::TMainFormx(QWidget* parent) : QMainWindow(parent) {
     InstallEditorFrame();
     InstallEditorEvents();
     InstallCodeInsight();
+    // Tool tips stay up for the hint display time of the settings.
+    InstallHintDisplayTime();
 
     // The document list drives the editor and the command states.
     documents::FileObjectsHooks hooks;
     hooks.documentSelected = [this](int index) { ShowDocument(index); };
+    hooks.showTodoList = [this] {
+        if (HasHandler("MMNU_Show_DocInfo_Todo2")) RunAction("MMNU_Show_DocInfo_Todo2");
+    };
     hooks.saveDialog = [this](const std::string& suggested, const std::string& folder) {
         return RunSaveDialog(this, suggested, folder);
     };

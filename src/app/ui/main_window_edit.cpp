@@ -12,6 +12,7 @@
 
 #include "app/edit_commands.h"
 #include "app/link_at_caret.h"
+#include "app/preview_files.h"
 #include "app/local_link_correction.h"
 #include "documents/general_routines.h"
 #include "documents/message_hooks.h"
@@ -79,6 +80,13 @@ void ShowInBrowser(const AnsiString& address, bool local) {
     QDesktopServices::openUrl(local ? QUrl::fromLocalFile(text) : QUrl(text));
 }
 
+// Viewing a link: the default browser, or the preview pane when the settings say that
+// following a link does not act as the preview in the browser.
+void ViewLinkTarget(const AnsiString& address, bool local) {
+    if (!foundation::GoToLink_ExternalBrowser && ShowInEmbeddedPreview(address, address)) return;
+    ShowInBrowser(address, local);
+}
+
 // Opens (or, viewing, shows in the browser) what the link at the caret names.
 void FollowLinkAtCaret(const documents::TFileObject& doc, bool view) {
     using documents::Txt;
@@ -96,15 +104,16 @@ void FollowLinkAtCaret(const documents::TFileObject& doc, bool view) {
     };
     switch (target.target) {
     case TLinkTarget::Web:
-        // Without the open-from-web window the page opens in the browser either way.
-        ShowInBrowser(target.address, false);
+        // Without the open-from-web window opening shows the page in the browser too.
+        if (view) ViewLinkTarget(target.address, false);
+        else ShowInBrowser(target.address, false);
         break;
     case TLinkTarget::Ftp:
-        if (view) ShowInBrowser(target.address, false);
+        if (view) ViewLinkTarget(target.address, false);
         else Docs().OpenDocument(target.address, true);
         break;
     case TLinkTarget::Unsupported:
-        if (view) ShowInBrowser(target.address, false);
+        if (view) ViewLinkTarget(target.address, false);
         else inform("Vorlan nie obsługuje odnośników tego typu!");
         break;
     case TLinkTarget::Untitled:
@@ -112,7 +121,7 @@ void FollowLinkAtCaret(const documents::TFileObject& doc, bool view) {
                "Przed korzystaniem z tej funkcji musisz zapisać dokument.");
         break;
     case TLinkTarget::CurrentFile:
-        if (view) ShowInBrowser(target.address, true);
+        if (view) ViewLinkTarget(target.address, true);
         else inform("Ten odnośnik odwołuje się do bieżącego pliku!");
         break;
     case TLinkTarget::Local:
@@ -121,7 +130,7 @@ void FollowLinkAtCaret(const documents::TFileObject& doc, bool view) {
         } else if (!foundation::FileExistsSafe(target.address)) {
             documents::ShowMessage(documents::TMessageKind::Error, target.address, Txt("Plik nie istnieje!"));
         } else {
-            ShowInBrowser(target.address, true);
+            ViewLinkTarget(target.address, true);
         }
         break;
     }

@@ -3,18 +3,22 @@
 // spelling, bracket highlighting).
 #include <filesystem>
 
+#include <QClipboard>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QPointer>
 #include <functional>
 #include <QUrl>
 
 #include "app/insert_file.h"
+#include "app/paste_entities.h"
 #include "app/ui/main_window.h"
 #include "app/ui/main_window_shared.h"
 #include "app/ui/whole_look.h"
 #include "documents/file_objects.h"
 #include "editor/spelling/live_spelling.h"
 #include "editor/ui/editor_frame.h"
+#include "editor/ui/qt_clipboard.h"
 #include "editor/view/editor_store_options.h"
 #include "foundation/files.h"
 #include "foundation/global_options.h"
@@ -32,6 +36,28 @@ documents::TFileObject* ActiveDocument() { return Docs().GetDocument(Docs().GetA
 // here too). Its first load runs on a worker thread so that the page shows at once: until it
 // is in this is nullptr, and `loaded` runs when it is. None when it cannot be read.
 editor::TSpellEngine* LiveSpeller(std::function<void()> loaded) { return editor::LoadedSharedSpeller("pl_PL", std::move(loaded)); }
+
+// The editor's paste of a document: with "Przy wklejaniu zamieniaj Unicode na encje" the
+// clipboard's Unicode text comes in as references instead of the ANSI text. Only the system
+// clipboard holds Unicode text.
+void PasteUnicodeAsEntitiesHook(editor::TCustomMemoSource&, editor::TStrings& lines) {
+    if (!foundation::PasteUnicodeAsEntities || !dynamic_cast<editor::TQtClipboard*>(&platform::CurrentClipboard())) return;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QString text = clipboard ? clipboard->text() : QString();
+    if (text.isEmpty()) return;
+    const foundation::AnsiString ansi = UnicodeToPasteEntities(text.toStdU16String());
+    // Lines as the control's own paste splits them: a final break leaves an empty line.
+    editor::TStrings split;
+    size_t start = 0;
+    for (size_t i = 0; i < ansi.size(); ++i) {
+        if (ansi[i] != '\r' && ansi[i] != '\n') continue;
+        split.push_back(ansi.substr(start, i - start));
+        if (ansi[i] == '\r' && i + 1 < ansi.size() && ansi[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    split.push_back(ansi.substr(start));
+    lines = std::move(split);
+}
 
 } // namespace
 
@@ -88,6 +114,7 @@ void TMainFormx::ShowDocumentInEditors(documents::TFileObject* doc) {
         return;
     }
     editor::TMemoSource& model = *doc->MemoSource;
+    model.OnPasteFromClipboard = PasteUnicodeAsEntitiesHook;
     MultiEditor->ShowSource(&model, doc->SplitMode);
     ApplyLiveSpelling(*doc);
     if (editor::stored::CodeFoldingEnabled) {
