@@ -42,13 +42,6 @@ const std::map<std::string, std::string> kNotReadYet = {
     {"Main/PipetaHotKey", "the colour pipette (tool dialogs)"},
     {"Main/Pipeta_UseWinKey", "the colour pipette (tool dialogs)"},
     {"View_Main/Dynamic_Preview_Vertical", "the dynamic preview's layout (window actions)"},
-    {"Spelling/soAbbreviations", "the speller's options (tool dialogs)"},
-    {"Spelling/soHTML", "the speller's options (tool dialogs)"},
-    {"Spelling/soInternet", "the speller's options (tool dialogs)"},
-    {"Spelling/soNumbers", "the speller's options (tool dialogs)"},
-    {"Spelling/soPrimaryOnly", "the speller's options (tool dialogs)"},
-    {"Spelling/soRepeated", "the speller's options (tool dialogs)"},
-    {"Spelling/soUpcase", "the speller's options (tool dialogs)"},
     // Not wired yet.
     {"Main/HintDisplayTime", "not wired yet: Qt keeps no application-wide tool-tip time to set"},
     {"Main/PreviewTemp", "not wired yet: the checkers' preview preparation is not built"},

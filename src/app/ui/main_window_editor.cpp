@@ -12,6 +12,7 @@
 #include "app/ui/whole_look.h"
 #include "documents/file_objects.h"
 #include "editor/spelling/live_spelling.h"
+#include "editor/spelling/spell_config.h"
 #include "editor/ui/editor_frame.h"
 #include "editor/view/editor_store_options.h"
 #include "foundation/files.h"
@@ -26,9 +27,9 @@ namespace {
 
 documents::TFileObject* ActiveDocument() { return Docs().GetDocument(Docs().GetActiveIndex()); }
 
-// The Polish dictionary, loaded on first use (shared with the spelling commands, so a word
+// The chosen dictionary, loaded on first use (shared with the spelling commands, so a word
 // they add is accepted here too); none when it cannot be read.
-editor::TSpellEngine* LiveSpeller() { return editor::SharedSpeller("pl_PL"); }
+editor::TSpellEngine* LiveSpeller() { return editor::ActiveSpeller(); }
 
 } // namespace
 
@@ -87,7 +88,7 @@ void TMainFormx::ShowDocumentInEditors(documents::TFileObject* doc) {
     editor::TMemoSource& model = *doc->MemoSource;
     MultiEditor->ShowSource(&model, doc->SplitMode);
     const bool spelling = foundation::LiveSpell && doc->GetLiveSpell() && LiveSpeller();
-    if (spelling != editor::LiveSpellingOn(model)) editor::SetLiveSpelling(model, spelling ? LiveSpeller() : nullptr, true);
+    if (spelling != editor::LiveSpellingOn(model)) editor::SetActiveLiveSpelling(model, spelling);
     if (editor::stored::CodeFoldingEnabled) {
         for (editor::TDcVorMemo* memo : {MultiEditor->Memo(), MultiEditor->Memo2()})
             if (memo && memo->MemoSource() == &model) memo->RebuildCodeFolding();
