@@ -50,6 +50,9 @@ struct FileObjectsHooks {
     std::function<void(int index, const AnsiString& name)> writeDocumentState;
     // The document at `index` became current (the editors are pointed at its buffer).
     std::function<void(int index)> documentSelected;
+    // The file panels follow a document's path: after a save, when a document becomes
+    // current and after a batch of documents opened, as the settings ask.
+    std::function<void(const AnsiString& path)> followPath;
 };
 void SetFileObjectsHooks(FileObjectsHooks hooks);
 FileObjectsHooks ListHooks();
@@ -157,6 +160,8 @@ public:
     bool AskLongLines = true;
     bool AskMinified = true;
     bool BatchOpening = false;
+    // Set while every modified document is saved: the file panels stay where they are.
+    bool SavingAll = false;
 
 private:
     bool AddUntitledDocument(const std::function<void(TFileObject&)>& fill);

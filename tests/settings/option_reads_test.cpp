@@ -33,8 +33,6 @@ const std::map<std::string, std::string> kNotReadYet = {
     {"Editor/UseTabStopsInsteadOfSpacesInTabs", "the editor's Tab key (editor events)"},
     {"Main/GoToLink_ExternalBrowser", "following a link from the editor (editor events)"},
     {"Main/Entities", "typing characters as entities (typing and formatters)"},
-    {"Main/ChangeDirChangingDocNew", "the file panel following the document (panels)"},
-    {"Main/Change_directory_on_file_save", "the file panel following a saved file (panels)"},
     {"Main/FilesToolbarOnRight", "the file panel's layout (panels)"},
     {"Main/ShowFileInfoHints", "the file panel's hints (panels)"},
     {"Main/ShowOverlayedIcons", "the file panel's icons (panels)"},
