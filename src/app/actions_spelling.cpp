@@ -27,7 +27,7 @@ const TMenuDef& SpellingMenuDef() {
     static const TMenuDef menu = {"MMNU_Pisownia", "Pisowni&a",
         {"MMNU_Pisownia_Pisownia", "MMNU_Pisownia_Pisownia_Otwarte", "MMNU_Pisownia_Quick_CurrentDoc",
          "MMNU_Pisownia_Quick_Opened", "MMNU_Pisownia_Ext_Folder", "PMNU_Project_SpellCheck", "-", "BTN_Mini_LiveSpell",
-         "MMNU_Pisownia_EditCustomDict", "MMNU_Pisownia_Thesaurus", "-", "MMNU_Pis_TypoCorr",
+         ">Spelling_Dicts_SubMenu", "MMNU_Pisownia_EditCustomDict", "MMNU_Pisownia_Thesaurus", ">Tezaurus_SubMenu", "-", "MMNU_Pis_TypoCorr",
          "MMNU_Pis_TypoCorr_CurrentProject", "-", ">Popup_ForceEncodingOpen", ">Popup_ForceEncoding",
          ">Popup_EndOfLineEncoding", ">National_Chars_SubMenu", "-", ">PMNU_E_DocumentLanguage", "-", "MMNU_Pis_Polskie",
          "MMNU_Pis_DelPol", "MMNU_Pis_DelPolAll"}};

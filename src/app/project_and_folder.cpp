@@ -91,12 +91,11 @@ void RestoreProjectAndFolder() {
 }
 
 void FollowCurrentDocumentFolder() {
-    auto& list = documents::FileObjects();
-    list.OnListChanged = [previous = list.OnListChanged](documents::TFileObjects& changed) {
-        if (previous) previous(changed);
-        const int index = changed.GetActiveIndex();
-        if (index >= 0 && foundation::Change_directory_on_file_open) SyncFileBrowserToPath(changed.GetFileName(index));
-    };
+    // The document list says when (Main/ChangeDirChangingDocNew, Change_directory_on_file_save,
+    // Change_directory_on_file_open); the browser moves.
+    documents::FileObjectsHooks hooks = documents::ListHooks();
+    hooks.followPath = [](const AnsiString& path) { SyncFileBrowserToPath(path); };
+    documents::SetFileObjectsHooks(std::move(hooks));
 }
 
 void StoreProjectAndFolder() {

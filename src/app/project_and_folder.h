@@ -47,8 +47,8 @@ void SyncFileBrowserToPath(const AnsiString& path);
 // to stop.
 void SetBrowserFolderListener(std::function<void(const AnsiString& folder)> listener);
 
-// From now on the browser follows the current document when the document list changes
-// (Main/Change_directory_on_file_open).
+// From now on the browser follows documents as the document list asks: the one made
+// current, a saved one, the last of a batch opened (each by its own setting).
 void FollowCurrentDocumentFolder();
 
 // Main/CurrentProject6 and Main/Last_path as they stand (part of the settings save).

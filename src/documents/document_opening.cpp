@@ -389,6 +389,10 @@ void TFileObjects::OpenDocuments(const std::vector<AnsiString>& entries)
         }
     }
     BatchOpening = false;
+    if (const FileObjectsHooks hooks = ListHooks(); Change_directory_on_file_open && hooks.followPath) {
+        const AnsiString& last = entries.back();
+        hooks.followPath(last.substr(0, last.find('|')));
+    }
 }
 
 bool TFileObjects::ReloadDocument(int index)

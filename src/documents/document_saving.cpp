@@ -403,6 +403,13 @@ bool TFileObjects::SaveDocumentTo(int index, const AnsiString& nameIn)
     doc->OutsideChangeKept = false;
     if (AnsiUpperCase(ExtractFileExtOf(name)) != oldExt)
         doc->SetSchemeName(language::Parsers().GetSchemeNameForFile(ExtractFileExtOf(name)));
+    if (const FileObjectsHooks hooks = ListHooks(); !SavingAll && Change_directory_on_file_save && hooks.followPath) {
+        try {
+            hooks.followPath(name);
+        } catch (const std::exception&) {
+            // The file is written; where the panels stand does not matter to that.
+        }
+    }
     NotifyListChanged();
     return true;
 }

@@ -58,6 +58,11 @@ void TFileObjects::SelectDocumentEx(int index, bool usageSwitch)
     NotifyListChanged();
     UpdateStatusBar(*this);
     UpdateReadOnly(index);
+    if (const FileObjectsHooks hooks = ListHooks(); foundation::ChangeDirChangingDocNew && hooks.followPath) {
+        const AnsiString& name = GetDocument(index)->FileName;
+        if (!name.empty() && name != kUntitledName)
+            hooks.followPath(name);
+    }
     unlock("SelectDocument_6");
 }
 

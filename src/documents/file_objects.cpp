@@ -9,6 +9,7 @@
 #include "documents/message_hooks.h"
 #include "documents/tag_case.h"
 #include "editor/model/linear_offsets.h"
+#include "editor/spelling/spell_config.h"
 #include "foundation/files.h"
 #include "foundation/file_io.h"
 #include "foundation/global_options.h"
@@ -469,6 +470,8 @@ void TFileObjects::UpdateReadOnly(int index)
 
 void TFileObjects::InvalidateSpelling()
 {
+    // A new check follows a change of the speller's dictionary or options: take them as stored.
+    editor::ReloadSpellConfiguration();
     for (const auto& doc : documents_)
         if (doc->GetLiveSpell())
             doc->SpellRecheckPending = true;

@@ -52,6 +52,9 @@ struct FileObjectsHooks {
     std::function<void(int index)> documentSelected;
     // The to-do page of the current document's information is shown.
     std::function<void()> showTodoList;
+    // The file panels follow a document's path: after a save, when a document becomes
+    // current and after a batch of documents opened, as the settings ask.
+    std::function<void(const AnsiString& path)> followPath;
 };
 void SetFileObjectsHooks(FileObjectsHooks hooks);
 FileObjectsHooks ListHooks();
@@ -159,6 +162,8 @@ public:
     bool AskLongLines = true;
     bool AskMinified = true;
     bool BatchOpening = false;
+    // Set while every modified document is saved: the file panels stay where they are.
+    bool SavingAll = false;
 
 private:
     bool AddUntitledDocument(const std::function<void(TFileObject&)>& fill);

@@ -23,6 +23,7 @@
 #include "documents/page_titles.h"
 #include "documents/search_engine.h"
 #include "editor/spelling/live_spelling.h"
+#include "editor/spelling/spell_config.h"
 #include "foundation/encoding_detection.h"
 #include "foundation/encodings.h"
 #include "foundation/escaping.h"
@@ -438,7 +439,7 @@ int TExtSearcher::ReplaceInText(const AnsiString& fileName, int docIndex, AnsiSt
 
 int TExtSearcher::SpellCheckText(const AnsiString& fileName, int docIndex, std::string_view text) {
     // Without a hook the live spelling's dictionary checks.
-    editor::TSpellEngine* engine = Hooks.SpellEngine ? Hooks.SpellEngine() : editor::SharedSpeller("pl_PL");
+    editor::TSpellEngine* engine = Hooks.SpellEngine ? Hooks.SpellEngine() : editor::ActiveSpeller();
     if (!engine) return 0;
     int count = 0;
     int line = 1;
@@ -449,7 +450,7 @@ int TExtSearcher::SpellCheckText(const AnsiString& fileName, int docIndex, std::
             if (end == std::string_view::npos) end = text.size();
             const std::string_view lineText = text.substr(at, end - at);
             std::string attributes(lineText.size(), '\0');
-            editor::DoLiveCheckSpelling(lineText, attributes, -1, true, engine);
+            editor::DoLiveCheckSpelling(lineText, attributes, -1, editor::CurrentSpellOptions(), engine);
             for (size_t i = 0; i < attributes.size();) {
                 if (!(static_cast<unsigned char>(attributes[i]) & editor::kMisspeltBit)) {
                     ++i;

@@ -8,6 +8,7 @@
 #include <array>
 
 #include "editor/spelling/live_spelling.h"
+#include "editor/spelling/spell_config.h"
 #include "foundation/files.h"
 #include "foundation/user_data_folder.h"
 #include "language/lang_text.h"
@@ -28,11 +29,6 @@ const std::array<char16_t, 256>& ByteChars() {
         return t;
     }();
     return table;
-}
-
-bool IsLetterByte(char c) {
-    const char16_t u = ByteChars()[static_cast<unsigned char>(c)];
-    return u && QChar(u).isLetter();
 }
 
 bool StartsNoCase(std::string_view text, size_t at, std::string_view what) {
@@ -71,12 +67,14 @@ size_t SkipMarkup(std::string_view text, size_t at) {
 
 std::u16string SpellWord(const AnsiString& word) { return platform::AnsiToUtf16(word); }
 
-std::vector<TMisspelling> FindMisspellings(std::string_view text, editor::TSpellEngine& engine, bool skipMarkup) {
-    std::vector<TMisspelling> found;
+std::vector<TMisspelling> FindMisspellings(std::string_view text, editor::TSpellEngine& engine,
+                                           const editor::TSpellOptions& options) {
+    // The text as characters, one per byte, with what is no prose turned into blanks.
+    std::u16string prose(text.size(), u' ');
     size_t i = 0;
     while (i < text.size()) {
         const char c = text[i];
-        if (skipMarkup && c == '<') {
+        if (options.HTML && c == '<') {
             i = SkipMarkup(text, i);
             continue;
         }
@@ -89,33 +87,37 @@ std::vector<TMisspelling> FindMisspellings(std::string_view text, editor::TSpell
                 continue;
             }
         }
-        if (!IsLetterByte(c)) {
-            ++i;
-            continue;
-        }
-        const size_t start = i;
-        while (i < text.size() && IsLetterByte(text[i])) ++i;
-        // A word glued to digits or underscores is a name, not prose.
-        const bool name = (start > 0 && (std::isdigit(static_cast<unsigned char>(text[start - 1])) || text[start - 1] == '_')) ||
-                          (i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '_'));
-        if (name) continue;
-        const AnsiString word(text.substr(start, i - start));
-        if (!engine.IsWordAcceptable(SpellWord(word))) found.push_back({start, i - start, word});
+        const char16_t u = ByteChars()[static_cast<unsigned char>(c)];
+        if (u) prose[i] = u;
+        ++i;
     }
+    std::vector<TMisspelling> found;
+    for (const editor::TSpellFault& f : editor::FindSpellFaults(prose, engine, options))
+        found.push_back({f.Start, f.Length, AnsiString(text.substr(f.WordStart, f.WordLength)), f.Repeated});
     return found;
 }
 
-std::vector<AnsiString> SpellingSuggestions(const AnsiString& word, editor::THunspellEngine& engine, size_t count) {
+std::vector<TMisspelling> FindMisspellings(std::string_view text, editor::TSpellEngine& engine, bool skipMarkup) {
+    editor::TSpellOptions options;
+    options.HTML = skipMarkup;
+    options.Numbers = true;
+    return FindMisspellings(text, engine, options);
+}
+
+std::vector<AnsiString> SpellingSuggestions(const AnsiString& word, editor::THunspellEngine& engine, size_t count,
+                                            bool primaryOnly) {
     std::vector<AnsiString> out;
+    const std::vector<AnsiString>& own = UserDictionary().Words();
     for (const std::u16string& s : engine.Suggest(SpellWord(word))) {
         if (out.size() >= count) break;
         const AnsiString ansi = platform::QStringToAnsi(QString::fromStdU16String(s));
         // A proposal the code page cannot hold would come back as references.
-        if (ansi.find("&#") == AnsiString::npos) out.push_back(ansi);
+        if (ansi.find("&#") != AnsiString::npos) continue;
+        if (primaryOnly && std::find(own.begin(), own.end(), ansi) != own.end()) continue;
+        out.push_back(ansi);
     }
     return out;
 }
-
 AnsiString TUserDictionary::DefaultPath() { return foundation::UserDataFolder + "Settings/Dictionaries/user.dic"; }
 
 void TUserDictionary::Load(const AnsiString& path, editor::THunspellEngine* engine) {

@@ -11,6 +11,7 @@
 namespace editor {
 class TSpellEngine;
 class THunspellEngine;
+struct TSpellOptions;
 }
 
 namespace tools {
@@ -21,13 +22,22 @@ struct TMisspelling {
     size_t Start = 0;   // byte offset in the text
     size_t Length = 0;
     AnsiString Word;
+    // A word written twice in a row: Start and Length take the blanks before it too.
+    bool Repeated = false;
 };
 
-// The unacceptable words of the text in order. With skipMarkup off every word counts.
+// The faults of the text in order under the speller's options: markup (tags, comments,
+// scripts, styles, PHP and ASP blocks) is skipped with the HTML option, character
+// references always.
+std::vector<TMisspelling> FindMisspellings(std::string_view text, editor::TSpellEngine& engine,
+                                           const editor::TSpellOptions& options);
+// The unacceptable words of the text in order; words glued to digits are names, not words.
+// With skipMarkup off every word counts.
 std::vector<TMisspelling> FindMisspellings(std::string_view text, editor::TSpellEngine& engine, bool skipMarkup = true);
 // At most `count` proposals for a word, as program text (proposals the code page cannot
-// hold are left out).
-std::vector<AnsiString> SpellingSuggestions(const AnsiString& word, editor::THunspellEngine& engine, size_t count);
+// hold are left out). With primaryOnly the words of the user's dictionary are not proposed.
+std::vector<AnsiString> SpellingSuggestions(const AnsiString& word, editor::THunspellEngine& engine, size_t count,
+                                            bool primaryOnly = false);
 // A word as the speller asks for it.
 std::u16string SpellWord(const AnsiString& word);
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 
+#include "foundation/global_options.h"
 #include "foundation/str_search.h"
 #include "platform/ansi_text.h"
 #include "platform/error.h"
@@ -115,6 +116,38 @@ TThesaurus* SharedThesaurus(const std::string& language) {
         it = all.emplace(language, std::move(thesaurus)).first;
     }
     return it->second.get();
+}
+
+namespace {
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+} // namespace
+
+std::string ThesaurusLanguageOf(const std::string& fileName) {
+    std::string name = std::filesystem::path(fileName).filename().string();
+    for (const char* ext : {".adt", ".idx", ".dat"})
+        if (name.size() > 4 && Lower(name.substr(name.size() - 4)) == ext) name.resize(name.size() - 4);
+    const std::vector<std::string> all = TThesaurus::AvailableLanguages();
+    std::string language = name;
+    if (name.starts_with("th_") && name.ends_with("_v2")) language = name.substr(3, name.size() - 6);
+    if (Lower(name) == "english") {
+        language = "en_US";
+        if (std::find(all.begin(), all.end(), language) == all.end())
+            for (const std::string& l : all)
+                if (l.starts_with("en_")) language = l;
+    }
+    return std::find(all.begin(), all.end(), language) == all.end() ? std::string() : language;
+}
+
+std::string ThesaurusFileNameOf(const std::string& language) { return "th_" + language + "_v2"; }
+
+TThesaurus* ActiveThesaurus() {
+    const std::string language = ThesaurusLanguageOf(foundation::ThesaurusFilename);
+    return language.empty() ? nullptr : SharedThesaurus(language);
 }
 
 std::pair<size_t, size_t> WordAtColumn(std::string_view line, size_t column) {

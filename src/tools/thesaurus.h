@@ -46,6 +46,15 @@ private:
 // The program's thesaurus of a language (made at first use; nullptr when it has none).
 TThesaurus* SharedThesaurus(const std::string& language = "pl_PL");
 
+// The thesaurus chosen by the setting Editor/ThesaurusFilename: the name of its files
+// ("th_pl_PL_v2"); the first start's "english.adt" names the English one. The language,
+// or empty when the setting names none installed here.
+std::string ThesaurusLanguageOf(const std::string& fileName);
+// The setting's value for a language's thesaurus.
+std::string ThesaurusFileNameOf(const std::string& language);
+// The chosen thesaurus; nullptr when none is chosen or it cannot be read.
+TThesaurus* ActiveThesaurus();
+
 // The 0-based start and end (exclusive) of the word at a 0-based column of a line: from the
 // column leftwards to just after the nearest separator and rightwards to just before the
 // next one. An empty range when there is no word there.

@@ -8,6 +8,7 @@
 #include <QMenu>
 
 #include "app/document_commands.h"
+#include "app/interface_language.h"
 #include "editor/ui/editor_widget.h"
 #include "language/tag_data_factory.h"
 
@@ -188,6 +189,14 @@ void TMainFormx::InstallDocumentHandlers() {
             });
         }
     });
+
+    // The spelling tools fill these two when they open.
+    auto* dictionaries = new QMenu(TrText("TMainFormx", "Wybierz słownik"), this);
+    dictionaries->setObjectName("Spelling_Dicts_SubMenu");
+    auto* thesauri = new QMenu(TrText("TMainFormx", "Wybierz słownik tezaurusa"), this);
+    thesauri->setObjectName("Tezaurus_SubMenu");
+    submenus_["Spelling_Dicts_SubMenu"] = dictionaries;
+    submenus_["Tezaurus_SubMenu"] = thesauri;
 
     submenus_["Popup_ForceEncodingOpen"] = readMenu;
     submenus_["Popup_ForceEncoding"] = writeMenu;

@@ -20,6 +20,7 @@
 #include "documents/ui/document_order_dialog.h"
 #include "editor/model/linear_offsets.h"
 #include "editor/spelling/live_spelling.h"
+#include "editor/spelling/spell_config.h"
 #include "editor/ui/editor_widget.h"
 #include "foundation/files.h"
 #include "foundation/global_options.h"
@@ -52,7 +53,7 @@ bool MayChangeCaseOf(const AnsiString& text) {
 
 // The speller of the one-word check: the shared one, so words added to it count here too.
 editor::TSpellEngine& WordSpeller() {
-    if (editor::TSpellEngine* shared = editor::SharedSpeller("pl_PL")) return *shared;
+    if (editor::TSpellEngine* shared = editor::ActiveSpeller()) return *shared;
     static std::unique_ptr<editor::TSpellEngine> engine = editor::THunspellEngine::ForLanguage("pl_PL");
     return *engine;
 }

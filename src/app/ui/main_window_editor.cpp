@@ -17,6 +17,7 @@
 #include "app/ui/whole_look.h"
 #include "documents/file_objects.h"
 #include "editor/spelling/live_spelling.h"
+#include "editor/spelling/spell_config.h"
 #include "editor/ui/editor_frame.h"
 #include "editor/ui/qt_clipboard.h"
 #include "editor/view/editor_store_options.h"
@@ -32,10 +33,12 @@ namespace {
 
 documents::TFileObject* ActiveDocument() { return Docs().GetDocument(Docs().GetActiveIndex()); }
 
-// The Polish dictionary (shared with the spelling commands, so a word they add is accepted
+// The chosen dictionary (shared with the spelling commands, so a word they add is accepted
 // here too). Its first load runs on a worker thread so that the page shows at once: until it
 // is in this is nullptr, and `loaded` runs when it is. None when it cannot be read.
-editor::TSpellEngine* LiveSpeller(std::function<void()> loaded) { return editor::LoadedSharedSpeller("pl_PL", std::move(loaded)); }
+editor::TSpellEngine* LiveSpeller(std::function<void()> loaded) {
+    return editor::LoadedSharedSpeller(editor::ActiveDictionary(), std::move(loaded));
+}
 
 // The editor's paste of a document: with "Przy wklejaniu zamieniaj Unicode na encje" the
 // clipboard's Unicode text comes in as references instead of the ANSI text. Only the system
@@ -140,7 +143,7 @@ void TMainFormx::ApplyLiveSpelling(documents::TFileObject& doc) {
                 if (memo && memo->MemoSource() == current->MemoSource.get()) memo->viewport()->update();
         });
     }
-    if ((speller != nullptr) != editor::LiveSpellingOn(model)) editor::SetLiveSpelling(model, speller, true);
+    if ((speller != nullptr) != editor::LiveSpellingOn(model)) editor::SetActiveLiveSpelling(model, speller != nullptr);
 }
 
 editor::TDCMemo* TMainFormx::Editor() const { return MultiEditor->ActiveMemo(); }

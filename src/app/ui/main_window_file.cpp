@@ -334,9 +334,16 @@ void TMainFormx::MainMenu_Zachowaj_JakoClick() {
 }
 
 void TMainFormx::MainMenu_Zachowaj_WszystkieClick() {
-    for (int i = Docs().GetCount() - 1; i >= 0; --i) {
-        if (Docs().IsModified(i)) Docs().SaveDocument(i);
+    Docs().SavingAll = true;
+    try {
+        for (int i = Docs().GetCount() - 1; i >= 0; --i) {
+            if (Docs().IsModified(i)) Docs().SaveDocument(i);
+        }
+    } catch (...) {
+        Docs().SavingAll = false;
+        throw;
     }
+    Docs().SavingAll = false;
     UpdateEditorActions();
 }
 

@@ -1,4 +1,5 @@
 #include "editor/spelling/live_spelling.h"
+#include "editor/spelling/spell_config.h"
 
 #include <future>
 #include <map>
@@ -33,10 +34,6 @@ std::string ReadDictionaryEncoding(const std::string& affPath) {
             return enc;
         }
     return "ISO8859-1";  // hunspell's default when the affix file names none
-}
-
-bool IsWordChar(char16_t c) {
-    return QChar(c).isLetterOrNumber() || c == u'\'' || c == u'\u2019';
 }
 
 } // namespace
@@ -266,36 +263,26 @@ TCheckText BuildCheckText(std::string_view text, std::string_view attributes, in
     return check;
 }
 
-void DoLiveCheckSpelling(std::string_view text, std::string& attributes, int filter, bool skipMarkup,
+void DoLiveCheckSpelling(std::string_view text, std::string& attributes, int filter, const TSpellOptions& options,
                          TSpellEngine* engine) {
     if (text.empty() || attributes.empty() || !engine) return;
     try {
-        const TCheckText check = BuildCheckText(text, attributes, filter, skipMarkup);
-        const std::u16string& t = check.text;
-        size_t i = 0;
-        while (i < t.size()) {
-            if (!IsWordChar(t[i])) {
-                ++i;
-                continue;
+        const TCheckText check = BuildCheckText(text, attributes, filter, options.HTML);
+        for (const TSpellFault& fault : FindSpellFaults(check.text, *engine, options))
+            for (size_t k = fault.WordStart; k < fault.WordStart + fault.WordLength; ++k) {
+                const int pos = check.positions[k];
+                if (pos >= 0) attributes[pos] = static_cast<char>(attributes[pos] | kMisspeltBit);
             }
-            size_t end = i;
-            while (end < t.size() && IsWordChar(t[end])) ++end;
-            // Apostrophes around a word are quotes, not part of it.
-            size_t a = i, b = end;
-            while (a < b && (t[a] == u'\'' || t[a] == u'\u2019')) ++a;
-            while (b > a && (t[b - 1] == u'\'' || t[b - 1] == u'\u2019')) --b;
-            bool hasLetter = false;
-            for (size_t k = a; k < b; ++k) hasLetter |= QChar(t[k]).isLetter();
-            if (hasLetter && !engine->IsWordAcceptable(std::u16string_view(t).substr(a, b - a)))
-                for (size_t k = a; k < b; ++k) {
-                    const int pos = check.positions[k];
-                    if (pos >= 0) attributes[pos] = static_cast<char>(attributes[pos] | kMisspeltBit);
-                }
-            i = end;
-        }
     } catch (...) {
         // A failing speller leaves the line with the marks it has.
     }
+}
+
+void DoLiveCheckSpelling(std::string_view text, std::string& attributes, int filter, bool skipMarkup,
+                         TSpellEngine* engine) {
+    TSpellOptions options;
+    options.HTML = skipMarkup;
+    DoLiveCheckSpelling(text, attributes, filter, options, engine);
 }
 
 void SetLiveSpelling(TCustomMemoSource& model, TSpellEngine* engine, bool skipMarkup) {
@@ -306,6 +293,21 @@ void SetLiveSpelling(TCustomMemoSource& model, TSpellEngine* engine, bool skipMa
             const auto* parser = dynamic_cast<const TSyntaxParser*>(m.SyntaxParser());
             if (!parser || parser->SyntaxScheme().SyntaxBlocks.empty()) return;
             DoLiveCheckSpelling(text, attributes, parser->SyntaxScheme().SyntaxBlocks.front().FIText, skipMarkup, engine);
+        };
+    }
+    model.ResetLineStates();
+}
+
+void SetActiveLiveSpelling(TCustomMemoSource& model, bool on) {
+    if (!on) {
+        model.LineParsedHook = nullptr;
+    } else {
+        // The dictionary and the options are taken at each line: a new choice needs no new hook.
+        model.LineParsedHook = [](TCustomMemoSource& m, int, const std::string& text, std::string& attributes) {
+            const auto* parser = dynamic_cast<const TSyntaxParser*>(m.SyntaxParser());
+            if (!parser || parser->SyntaxScheme().SyntaxBlocks.empty()) return;
+            DoLiveCheckSpelling(text, attributes, parser->SyntaxScheme().SyntaxBlocks.front().FIText, CurrentSpellOptions(),
+                                ActiveSpeller());
         };
     }
     model.ResetLineStates();

@@ -73,6 +73,10 @@ inline constexpr unsigned char kMisspeltBit = 0x80;
 // skipMarkup: tags are not checked. Failures are swallowed; marks set so far stay.
 void DoLiveCheckSpelling(std::string_view text, std::string& attributes, int filter,
                          bool skipMarkup, TSpellEngine* engine);
+// The same under the speller's options (skipMarkup is the HTML option).
+struct TSpellOptions;
+void DoLiveCheckSpelling(std::string_view text, std::string& attributes, int filter, const TSpellOptions& options,
+                         TSpellEngine* engine);
 
 class TCustomMemoSource;
 
@@ -81,6 +85,9 @@ class TCustomMemoSource;
 // engine nullptr switches it off. The lines are coloured again, so the marks follow
 // (painting colours the visible lines first). The engine must outlive the hook.
 void SetLiveSpelling(TCustomMemoSource& model, TSpellEngine* engine, bool skipMarkup);
+// Live spelling with the program's active dictionary and options, both taken as each line is
+// checked.
+void SetActiveLiveSpelling(TCustomMemoSource& model, bool on);
 bool LiveSpellingOn(const TCustomMemoSource& model);
 
 // The check text of a line and, for each of its characters, the 0-based line position

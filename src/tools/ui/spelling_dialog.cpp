@@ -16,6 +16,7 @@
 #include "editor/model/linear_offsets.h"
 #include "editor/model/memo_source.h"
 #include "editor/spelling/live_spelling.h"
+#include "editor/spelling/spell_config.h"
 #include "platform/ansi_text.h"
 #include "platform/ui/modal_runner.h"
 #include "tools/extended_searcher.h"
@@ -65,7 +66,9 @@ TSpellDlg::TSpellDlg(editor::TCustomMemoSource& model, editor::THunspellEngine& 
     setMinimumWidth(520);
     auto* main = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
-    left->addWidget(new QLabel(Q("Brak w słowniku:"), this));
+    LBL_Problem = new QLabel(Q("Brak w słowniku:"), this);
+    LBL_Problem->setObjectName("LBL_Problem");
+    left->addWidget(LBL_Problem);
     LBL_Word = new QLabel(this);
     LBL_Word->setObjectName("LBL_Word");
     QFont bold = LBL_Word->font();
@@ -102,18 +105,27 @@ TSpellDlg::TSpellDlg(editor::TCustomMemoSource& model, editor::THunspellEngine& 
 
 bool TSpellDlg::NextWord() {
     const std::string text = PlainText(model_);
-    for (const TMisspelling& m : FindMisspellings(text, engine_)) {
+    const editor::TSpellOptions& options = editor::CurrentSpellOptions();
+    for (const TMisspelling& m : FindMisspellings(text, engine_, options)) {
         if (m.Start < pos_) continue;
         start_ = m.Start;
+        length_ = m.Length;
+        repeated_ = m.Repeated;
         word_ = m.Word;
         Select(model_, m.Start, m.Length);
+        LBL_Problem->setText(Q(repeated_ ? "Powtórzony wyraz:" : "Brak w słowniku:"));
         LBL_Word->setText(QA(word_));
         const size_t lineStart = text.rfind('\n', m.Start == 0 ? 0 : m.Start - 1);
         const size_t from = lineStart == std::string::npos || m.Start == 0 ? 0 : lineStart + 1;
         const size_t lineEnd = text.find('\n', m.Start);
         EDT_Context->setText(QA(text.substr(from, (lineEnd == std::string::npos ? text.size() : lineEnd) - from)).trimmed());
         LST_Suggestions->clear();
-        for (const AnsiString& s : SpellingSuggestions(word_, engine_, 10)) LST_Suggestions->addItem(QA(s));
+        if (repeated_) {
+            // The repetition goes away when it is replaced by nothing.
+            EDT_Replace->clear();
+            return true;
+        }
+        for (const AnsiString& s : SpellingSuggestions(word_, engine_, 10, options.PrimaryOnly)) LST_Suggestions->addItem(QA(s));
         if (LST_Suggestions->count()) LST_Suggestions->setCurrentRow(0);
         else EDT_Replace->setText(QA(word_));
         return true;
@@ -124,17 +136,19 @@ bool TSpellDlg::NextWord() {
 }
 
 void TSpellDlg::Skip() {
-    pos_ = start_ + word_.size();
+    pos_ = start_ + length_;
     if (!NextWord()) accept();
 }
 
 void TSpellDlg::SkipAll() {
+    if (repeated_) return Skip();
     engine_.AddWord(SpellWord(word_));  // for this session, as the live marks too
     WordHasBeenIgnored(word_);
     if (!NextWord()) accept();
 }
 
 void TSpellDlg::AddToDictionary() {
+    if (repeated_) return Skip();
     if (!UserDictionary().Add(word_, &engine_)) return;
     WordHasBeenIgnored(word_);
     if (!NextWord()) accept();
@@ -142,7 +156,7 @@ void TSpellDlg::AddToDictionary() {
 
 void TSpellDlg::Replace() {
     const AnsiString with = A(EDT_Replace->text());
-    Select(model_, start_, word_.size());
+    Select(model_, start_, length_);
     editor::ReplaceSelText(model_, with);
     pos_ = start_ + with.size();
     if (!NextWord()) accept();
@@ -153,8 +167,8 @@ void TSpellDlg::ReplaceAll() {
     const AnsiString word = word_;
     const std::string text = PlainText(model_);
     std::vector<TMisspelling> same;
-    for (const TMisspelling& m : FindMisspellings(text, engine_))
-        if (m.Start >= start_ && m.Word == word) same.push_back(m);
+    for (const TMisspelling& m : FindMisspellings(text, engine_, editor::CurrentSpellOptions()))
+        if (m.Start >= start_ && m.Word == word && m.Repeated == repeated_) same.push_back(m);
     for (auto it = same.rbegin(); it != same.rend(); ++it) {
         Select(model_, it->Start, it->Length);
         editor::ReplaceSelText(model_, with);
@@ -165,7 +179,7 @@ void TSpellDlg::ReplaceAll() {
 
 bool CheckDocumentSpelling(int docIndex, QWidget* owner) {
     documents::TFileObject* doc = documents::FileObjects().GetDocument(docIndex);
-    editor::THunspellEngine* engine = editor::SharedSpeller("pl_PL");
+    editor::THunspellEngine* engine = editor::ActiveSpeller();
     if (!doc || !doc->MemoSource || !engine) return false;
     TSpellDlg dialog(*doc->MemoSource, *engine, owner);
     if (!dialog.NextWord()) return true;
@@ -220,7 +234,7 @@ TThesaurusDlg::TThesaurusDlg(const AnsiString& word, QWidget* parent) : QDialog(
 void TThesaurusDlg::Search() {
     LST_Meanings->clear();
     LST_Synonyms->clear();
-    TThesaurus* thesaurus = SharedThesaurus("pl_PL");
+    TThesaurus* thesaurus = ActiveThesaurus();
     if (!thesaurus) return;
     const std::vector<TThesaurusMeaning> meanings = thesaurus->Lookup(A(EDT_Word->text().trimmed()));
     disconnect(LST_Meanings, nullptr, this, nullptr);
@@ -265,8 +279,7 @@ void RefreshLiveSpelling() {
     for (int i = 0; i < docs.GetCount(); ++i) {
         documents::TFileObject* doc = docs.GetDocument(i);
         if (!doc || !doc->MemoSource || !editor::LiveSpellingOn(*doc->MemoSource)) continue;
-        editor::SetLiveSpelling(*doc->MemoSource, nullptr, true);
-        editor::SetLiveSpelling(*doc->MemoSource, editor::SharedSpeller("pl_PL"), true);
+        editor::SetActiveLiveSpelling(*doc->MemoSource, true);
     }
 }
 
@@ -293,12 +306,15 @@ void InstallSpellingMenus(QMenu* popup, QWidget* owner) {
         documents::TFileObjects& docs = documents::FileObjects();
         documents::TFileObject* doc = docs.GetDocument(docs.GetActiveIndex());
         const TCaretWord caret = doc && doc->MemoSource ? WordAtCaret(*doc->MemoSource) : TCaretWord{};
-        editor::THunspellEngine* engine = editor::SharedSpeller("pl_PL");
+        editor::THunspellEngine* engine = editor::ActiveSpeller();
         // The live-spelling submenu is there only for an unacceptable word.
-        const bool wrong = engine && !caret.Word.empty() && !FindMisspellings(caret.Word, *engine, false).empty();
+        editor::TSpellOptions options = editor::CurrentSpellOptions();
+        options.HTML = false;
+        options.Repeated = false;
+        const bool wrong = engine && !caret.Word.empty() && !FindMisspellings(caret.Word, *engine, options).empty();
         live->menuAction()->setVisible(wrong);
         if (wrong) {
-            const std::vector<AnsiString> proposals = SpellingSuggestions(caret.Word, *engine, 5);
+            const std::vector<AnsiString> proposals = SpellingSuggestions(caret.Word, *engine, 5, options.PrimaryOnly);
             int n = 0;
             for (const AnsiString& p : proposals) {
                 QAction* a = live->addAction(QA(p));
@@ -331,7 +347,7 @@ void InstallSpellingMenus(QMenu* popup, QWidget* owner) {
                 CheckDocumentSpelling(d.GetActiveIndex(), owner);
             });
         }
-        TThesaurus* thesaurus = SharedThesaurus("pl_PL");
+        TThesaurus* thesaurus = ActiveThesaurus();
         if (!thesaurus) {
             thesaurusMenu->addAction(Q("(wybierz słownik)"))->setEnabled(false);
             return;

@@ -26,6 +26,7 @@ class TSpellDlg : public QDialog {
 public:
     TSpellDlg(editor::TCustomMemoSource& model, editor::THunspellEngine& engine, QWidget* parent = nullptr);
 
+    QLabel* LBL_Problem = nullptr;  // a word not in the dictionary, or a repeated one
     QLabel* LBL_Word = nullptr;
     QLineEdit* EDT_Context = nullptr;
     QLineEdit* EDT_Replace = nullptr;
@@ -46,6 +47,8 @@ private:
     editor::THunspellEngine& engine_;
     size_t pos_ = 0;
     size_t start_ = 0;
+    size_t length_ = 0;
+    bool repeated_ = false;
     AnsiString word_;
     bool finished_ = false;
 };

@@ -2,6 +2,7 @@
 #include "tools/ui/tool_commands.h"
 
 #include <QAction>
+#include <QMenu>
 
 #include "app/ui/main_window.h"
 #include "platform/ui/modal_runner.h"
@@ -10,6 +11,7 @@
 #include "tools/ui/embrace_dialog.h"
 #include "tools/ui/html_compress_dialog.h"
 #include "tools/ui/lorem_ipsum_dialog.h"
+#include "tools/ui/dictionary_menus.h"
 #include "tools/ui/spelling_dialog.h"
 #include "tools/ui/typography_dialog.h"
 #include "tools/ui/xslt_wizard.h"
@@ -20,6 +22,7 @@
 #include "editor/model/linear_offsets.h"
 #include "editor/model/memo_source.h"
 #include "editor/spelling/live_spelling.h"
+#include "editor/spelling/spell_config.h"
 #include "editor/ui/editor_widget.h"
 #include "foundation/files.h"
 #include "foundation/global_options.h"
@@ -41,14 +44,16 @@ void Finished() {
 
 void InstallToolCommands(app::TMainFormx& window) {
     app::TMainFormx* owner = &window;
-    // The user's words and replacements from the user data folder. The dictionary itself is
-    // loaded when first needed; the user's words are given to it as it is made.
+    // The user's words and replacements from the user data folder. The chosen dictionary is
+    // loaded when first needed; the user's words are given to each dictionary as it is made.
+    editor::ReloadSpellConfiguration();
     UserDictionary().Load(TUserDictionary::DefaultPath(), nullptr);
     editor::SetSharedSpellerPreparation([words = UserDictionary().Words()](editor::THunspellEngine& engine) {
         for (const AnsiString& word : words) engine.AddWord(SpellWord(word));
     });
     AutoCorrectTable().LoadTable(foundation::UserDataFolder + "Settings/AutoCorrect/autocorr.dat");
     InstallSpellingMenus(window.EditorPopupMenu(), owner);
+    InstallDictionaryMenus(window.findChild<QMenu*>("Spelling_Dicts_SubMenu"), window.findChild<QMenu*>("Tezaurus_SubMenu"));
     InstallAutoCorrectTyping(owner);
 
     window.SetCommand("BTN_Mini_LiveSpell", [owner] {
@@ -57,9 +62,8 @@ void InstallToolCommands(app::TMainFormx& window) {
         QAction* action = owner->Action("BTN_Mini_LiveSpell");
         if (!doc || !doc->MemoSource || !action) return;
         doc->SetLiveSpell(action->isChecked());
-        editor::THunspellEngine* speller = editor::SharedSpeller("pl_PL");
-        const bool spelling = foundation::LiveSpell && doc->GetLiveSpell() && speller;
-        editor::SetLiveSpelling(*doc->MemoSource, spelling ? speller : nullptr, true);
+        const bool spelling = foundation::LiveSpell && doc->GetLiveSpell() && editor::ActiveSpeller();
+        editor::SetActiveLiveSpelling(*doc->MemoSource, spelling);
         if (editor::TDCMemo* memo = owner->Editor()) memo->viewport()->update();
     });
     window.SetCommand("MMNU_Pisownia_Pisownia", [owner] {
@@ -81,7 +85,7 @@ void InstallToolCommands(app::TMainFormx& window) {
         documents::TFileObjects& docs = documents::FileObjects();
         documents::TFileObject* doc = docs.GetDocument(docs.GetActiveIndex());
         if (!doc || !doc->MemoSource) return;
-        if (!SharedThesaurus("pl_PL")) {
+        if (!ActiveThesaurus()) {
             documents::ShowMessage(documents::TMessageKind::Warning, documents::Txt("Uwaga!"),
                                    documents::Txt("Musisz najpierw wybrać słownik tezaurusa!"));
             return;

@@ -1,0 +1,60 @@
+// The speller's configuration: its options (kept in the store's section "Spelling") and the
+// one active dictionary among the hunspell dictionaries installed on the system.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace editor {
+
+class TSpellEngine;
+class THunspellEngine;
+
+struct TSpellOptions {
+    bool Upcase = false;         // words written in capitals only are not checked
+    bool Numbers = false;        // words holding digits are not checked
+    bool HTML = false;           // markup is not checked
+    bool Internet = false;       // web and e-mail addresses are not checked
+    bool Abbreviations = false;  // a short word followed by a period is an abbreviation, not checked
+    bool Repeated = false;       // a word written twice in a row is reported
+    bool PrimaryOnly = false;    // proposals come from the dictionary only, not from the user's words
+};
+
+// The options as stored ("Spelling"/"soUpcase"...; each on by default but soPrimaryOnly).
+TSpellOptions ReadSpellOptions();
+// The options the checks use now: read at the first use and again by ReloadSpellConfiguration.
+const TSpellOptions& CurrentSpellOptions();
+
+// Folder of the system's hunspell dictionaries.
+std::string DictionaryFolder();
+// Names of the dictionaries found there ("de_DE", "en_US", "pl_PL"), each a .dic with its .aff,
+// sorted.
+std::vector<std::string> AvailableDictionaries();
+// The chosen dictionary ("Spelling"/"ActiveDictionaries", one name; Polish when none).
+const std::string& ActiveDictionary();
+// Makes the name the one active dictionary and stores it. False when it cannot be read.
+bool SetActiveDictionary(const std::string& name);
+// Reads the options and the active dictionary from the store again.
+void ReloadSpellConfiguration();
+
+// The speller of the active dictionary (shared, made at its first use); nullptr when the
+// dictionary cannot be read.
+THunspellEngine* ActiveSpeller();
+
+// A fault of a text: an unacceptable word, or a word repeated right after itself (then the
+// range starts at the blanks before it, so that replacing it by nothing removes it cleanly).
+struct TSpellFault {
+    size_t Start = 0;  // index in the text
+    size_t Length = 0;
+    size_t WordStart = 0;
+    size_t WordLength = 0;
+    bool Repeated = false;
+};
+
+// The faults of a text in order, under the options. A word is a run of letters, digits,
+// underscores and inner apostrophes; runs without a letter and names with underscores are
+// no words. Blanks in the text separate words: markup to be skipped is given as blanks.
+std::vector<TSpellFault> FindSpellFaults(std::u16string_view text, TSpellEngine& engine, const TSpellOptions& options);
+
+} // namespace editor
