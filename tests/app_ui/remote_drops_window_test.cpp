@@ -282,4 +282,28 @@ TEST_F(RemoteDropsWindow, AFolderNodeHeldUnderADragOpens) {
     QApplication::sendEvent(tree->viewport(), &leave);
 }
 
+// "Publikuj w sieci" of the file panel's menu: a file of no project goes to the remote
+// panel's current folder through the queue.
+TEST_F(RemoteDropsWindow, TheFilePanelPublishesItsSelection) {
+    const fs::path local = env.Root() / "do_wyslania";
+    vorlan::test::WriteFileBytes(local / "nowa.html", "<p>nowa</p>");
+    window->Action("MMNU_Show_MyDocuments2")->trigger();
+    for (int i = 0; i < 50 && !app::ExplorerFrame(); ++i) QTest::qWait(10);
+    app::TExplorer_Frame* explorer = app::ExplorerFrame();
+    ASSERT_NE(explorer, nullptr);
+    explorer->ShowFolder(local.string());
+    for (int i = 0; i < 100 && explorer->SelectedPaths().empty(); ++i) {
+        explorer->SelectWhere([](const std::string& path, bool) { return path.ends_with("/nowa.html"); }, true);
+        QTest::qWait(30);
+    }
+    explorer->UpdateFileListMenu();
+    QAction* publish = explorer->findChild<QAction*>("PMNU_FTPList_Publish");
+    ASSERT_NE(publish, nullptr);
+    EXPECT_EQ(publish->text().toStdString(), "Publikuj w sieci");
+    ASSERT_TRUE(publish->isEnabled());
+    publish->trigger();
+    WaitForQueue();
+    EXPECT_EQ(remote_test::ReadText(gServer->pub / "nowa.html"), "<p>nowa</p>");
+}
+
 } // namespace
