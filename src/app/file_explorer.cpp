@@ -308,4 +308,106 @@ std::vector<AnsiString> OftenUsedAdditions(const std::vector<AnsiString>& listed
     return out;
 }
 
+namespace {
+
+TForcedIncludeHook& ForcedInclude() {
+    static TForcedIncludeHook hook;
+    return hook;
+}
+
+} // namespace
+
+bool OffersForcedInclude(const AnsiString& path) {
+    const AnsiString ext = documents::ExtractFileExtOf(path);
+    return !ext.empty() && !foundation::DirExistsSafe(path) &&
+           documents::MatchesExtensionList(ext, "*.php;*.php3;*.phtml;*.phtml3;*.phtm;*.php4;*.php5;*.phtml5;*.css;"
+                                                "*.less;*.scss;*.js");
+}
+
+int ForcedIncludeKindOf(const AnsiString& path) {
+    const AnsiString ext = documents::ExtractFileExtOf(path);
+    if (ext.empty() || foundation::DirExistsSafe(path)) return 0;
+    if (documents::MatchesExtensionList(ext, "*.php;*.php3;*.phtml;*.phtml3;*.phtm;*.php4;*.php5;*.phtm;*.phtm3;"
+                                             "*.phtm4;*.phtm5;*.inc"))
+        return 1;
+    if (documents::MatchesExtensionList(ext, "*.css")) return 2;
+    if (documents::MatchesExtensionList(ext, "*.js")) return 3;
+    return 0;
+}
+
+void SetForcedIncludeHook(TForcedIncludeHook hook) { ForcedInclude() = std::move(hook); }
+
+const TForcedIncludeHook& ForcedIncludeHook() { return ForcedInclude(); }
+
+namespace {
+
+AnsiString PermissionText(std::filesystem::perms p) {
+    using std::filesystem::perms;
+    const perms bits[9] = {perms::owner_read, perms::owner_write, perms::owner_exec,
+                           perms::group_read, perms::group_write, perms::group_exec,
+                           perms::others_read, perms::others_write, perms::others_exec};
+    AnsiString text;
+    for (int i = 0; i < 9; ++i) text += (p & bits[i]) != perms::none ? "rwx"[i % 3] : '-';
+    return text;
+}
+
+} // namespace
+
+TFileProperties GatherFileProperties(const std::vector<AnsiString>& paths) {
+    namespace fs = std::filesystem;
+    TFileProperties out;
+    out.count = static_cast<int>(paths.size());
+    for (const AnsiString& path : paths) {
+        const fs::path native(platform::AnsiToNativePath(path));
+        std::error_code ec;
+        const fs::file_status status = fs::symlink_status(native, ec);
+        if (ec || !fs::exists(status)) {
+            out.unreadable = true;
+            continue;
+        }
+        const bool folder = fs::is_directory(status);
+        if (paths.size() == 1) {
+            const size_t slash = path.rfind('/');
+            out.name = slash == AnsiString::npos ? path : path.substr(slash + 1);
+            out.folder = slash == AnsiString::npos ? AnsiString() : path.substr(0, slash + 1);
+            out.isFolder = folder;
+            out.permissions = PermissionText(status.permissions());
+            struct stat st {};
+            if (::lstat(native.c_str(), &st) == 0) out.modified = st.st_mtime;
+        }
+        if (!folder) {
+            ++out.files;
+            if (fs::is_regular_file(status)) {
+                const std::uintmax_t size = fs::file_size(native, ec);
+                if (!ec) out.bytes += size;
+            }
+            continue;
+        }
+        if (paths.size() > 1) ++out.folders;
+        fs::recursive_directory_iterator it(native, fs::directory_options::skip_permission_denied, ec);
+        if (ec) {
+            out.unreadable = true;
+            continue;
+        }
+        for (; it != fs::recursive_directory_iterator(); it.increment(ec)) {
+            if (ec) {
+                out.unreadable = true;
+                break;
+            }
+            const fs::file_status entry = it->symlink_status(ec);
+            if (ec) continue;
+            if (fs::is_directory(entry)) {
+                ++out.folders;
+            } else {
+                ++out.files;
+                if (fs::is_regular_file(entry)) {
+                    const std::uintmax_t size = it->file_size(ec);
+                    if (!ec) out.bytes += size;
+                }
+            }
+        }
+    }
+    return out;
+}
+
 } // namespace app

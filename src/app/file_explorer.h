@@ -5,6 +5,7 @@
 // delete to the trash, restore from the backup copy) and the insert item's wording.
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <functional>
 #include <optional>
@@ -103,6 +104,31 @@ const TOftenUsedFilesHooks& OftenUsedFilesHooks();
 using TFolderRenamedHook = std::function<void(const AnsiString& oldPath, const AnsiString& newName)>;
 void SetFolderRenamedHook(TFolderRenamedHook hook);
 void NotifyFolderRenamed(const AnsiString& oldPath, const AnsiString& newName);
+// The active project's forced includes from the explorer. The item is offered for a file
+// whose extension names PHP, a style sheet or a script; the list it joins: 1 PHP, 2 CSS,
+// 3 JS, 0 none (style sheets other than ".css" join none).
+bool OffersForcedInclude(const AnsiString& path);
+int ForcedIncludeKindOf(const AnsiString& path);
+// The program adds the file to the active project's list of that kind (in memory).
+using TForcedIncludeHook = std::function<void(const AnsiString& path, int kind)>;
+void SetForcedIncludeHook(TForcedIncludeHook hook);
+const TForcedIncludeHook& ForcedIncludeHook();
+
+// What the properties of the explorer's selection show: for one entry its name, folder,
+// kind, time and permissions; for a folder or several entries what they hold, walked
+// through (unreadable folders are counted as unreadable, never as empty).
+struct TFileProperties {
+    int count = 0;  // entries selected
+    AnsiString name, folder;  // of a single entry
+    bool isFolder = false;
+    std::time_t modified = 0;
+    AnsiString permissions;  // "rwxr-xr-x"
+    std::uint64_t bytes = 0;
+    int files = 0, folders = 0;  // below the selected folders, plus the selected entries
+    bool unreadable = false;
+};
+TFileProperties GatherFileProperties(const std::vector<AnsiString>& paths);
+
 // The selected files that join the often-used list: document files not in it yet, each
 // once, in the order selected.
 std::vector<AnsiString> OftenUsedAdditions(const std::vector<AnsiString>& listed, const std::vector<AnsiString>& selected);

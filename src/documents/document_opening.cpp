@@ -301,7 +301,14 @@ bool TFileObjects::OpenDocumentX(const AnsiString& nameIn, const AnsiString& sou
             if (answer == mrYesAlways)
                 AskLongLines = false;
         }
-        LoadText(*doc, name, bytes, false, kEncUndetermined);
+        // A remote document's companion came down beside its working copy: its forced
+        // encoding decides before anything the text declares.
+        TFileInfo remoteState;
+        if (remote) {
+            remoteState.ParserName = language::Parsers().GetSchemeNameForFile(ext);
+            remoteState.LoadFromFile(sourceFile);
+        }
+        LoadText(*doc, name, bytes, false, remote ? TEncodingCode(remoteState.ForcedEncoding) : kEncUndetermined);
         static const char* const kPhpMasks = "*.php;*.phtml;*.php3;*.pht;*.phtm;*.phtml3;*.phtml4;*.php4;*.phtml5;*.php5";
         if (MatchesExtensionList(ext, kPhpMasks) && doc->MemoSource->GetLineCount() > 0 &&
             doc->MemoSource->LineStore().GetItem(0)->Text.rfind("<?", 0) == 0)
@@ -311,6 +318,9 @@ bool TFileObjects::OpenDocumentX(const AnsiString& nameIn, const AnsiString& sou
         if (!remote) {
             doc->DiskStamp = sourceFile == name ? DiskStampOf(name, bytes) : ReadDiskStamp(name);
             ApplyStateFile(*doc);
+        } else if (!Editor_DoNotUseADDFiles) {
+            remoteState.ApplyToFileObject(*doc);
+            doc->LastEditedBy = remoteState.LastEditedBy;
         }
     } catch (const std::exception& e) {
         ShowMessage(TMessageKind::Error, Txt("Błąd!"), e.what());

@@ -290,7 +290,7 @@ bool TFileObjects::WriteDocument(int index, const AnsiString& name, bool isCopy,
         if (withState && hooks.writeDocumentState)
             hooks.writeDocumentState(index, target);
         else if (withState)
-            WriteStateFile(*doc, AuthorName);
+            WriteStateFile(*doc, AuthorName, target);  // a remote document's goes up with its working copy
         if (!remote)
             return true;
         const std::shared_ptr<IRemoteDocuments> engine = RemoteDocuments();

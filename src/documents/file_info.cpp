@@ -579,15 +579,15 @@ void ApplyStateFile(TFileObject& document)
     document.LastEditedBy = info.LastEditedBy;
 }
 
-void WriteStateFile(const TFileObject& document, const AnsiString& lastEditedBy)
+void WriteStateFile(const TFileObject& document, const AnsiString& lastEditedBy, const AnsiString& target)
 {
-    if (Editor_DoNotUseADDFiles || IsRemotePath(document.FileName) || document.FileName == kUntitledName ||
-        document.FileName.empty())
+    const AnsiString owner = target.empty() ? document.FileName : target;
+    if (Editor_DoNotUseADDFiles || IsRemotePath(owner) || document.FileName == kUntitledName || owner.empty())
         return;
     TFileInfo info;
     info.TakeFromFileObject(document);
     info.LastEditedBy = lastEditedBy;
-    info.SaveToFile(document.FileName);
+    info.SaveToFile(owner);
 }
 
 } // namespace documents

@@ -91,8 +91,8 @@ AnsiString DecodeAddValue(std::string_view encoded);
 AnsiString StateFileName(const AnsiString& documentName);
 // Reads the state file of a document being opened and applies it (last editor included).
 void ApplyStateFile(TFileObject& document);
-// Takes the state of an open named local document and writes it; the last editor is the
-// given name.
-void WriteStateFile(const TFileObject& document, const AnsiString& lastEditedBy);
+// Takes the state of an open named document and writes it beside `target` (the document's
+// own file when empty, a remote document's working copy); the last editor is the given name.
+void WriteStateFile(const TFileObject& document, const AnsiString& lastEditedBy, const AnsiString& target = {});
 
 } // namespace documents

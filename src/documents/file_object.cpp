@@ -233,11 +233,16 @@ void TFileObject::SetLiveSpell(bool on)
 
 AnsiString TFileObject::GetPreviewDocument() const
 {
-    if (UsePreview == 1)
-        return PreviewDocument;
-    if (UsePreview == 2) {
+    return EffectivePreviewDocument(UsePreview, PreviewDocument, FileName);
+}
+
+AnsiString EffectivePreviewDocument(int usePreview, const AnsiString& own, const AnsiString& fileName)
+{
+    if (usePreview == 1)
+        return own;
+    if (usePreview == 2) {
         const FileObjectHooks hooks = Hooks();
-        return hooks.projectPreviewDocument ? hooks.projectPreviewDocument(FileName) : AnsiString();
+        return hooks.projectPreviewDocument ? hooks.projectPreviewDocument(fileName) : AnsiString();
     }
     return {};
 }

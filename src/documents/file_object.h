@@ -62,6 +62,8 @@ struct FileObjectHooks {
     std::function<void(class TFileObject& document)> viewOptionsChanged;
 };
 void SetFileObjectHooks(FileObjectHooks hooks);
+// The preview document by its mode: 0 none, 1 the file's own, 2 its project's.
+AnsiString EffectivePreviewDocument(int usePreview, const AnsiString& own, const AnsiString& fileName);
 
 class TFileObject {
 public:

@@ -1,5 +1,5 @@
 // The explorer's links to the project list in the program: the active project's often-used
-// files for the file list's menu.
+// files and its forced includes for the file list's menu.
 #pragma once
 
 namespace app {

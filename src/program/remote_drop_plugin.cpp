@@ -16,6 +16,10 @@ namespace {
 
 bool CarriesRows(const QMimeData& data) { return data.hasFormat(remote::ui::RemoteRowsMimeType()) && remote::ui::RemotePanel(); }
 
+bool CarriesFolder(const QMimeData& data) {
+    return data.hasFormat(remote::ui::RemoteFolderMimeType()) && remote::ui::RemotePanel();
+}
+
 std::function<bool(const QMimeData&, bool)>& PreviousEditorDrop() {
     static std::function<bool(const QMimeData&, bool)> previous;
     return previous;
@@ -31,9 +35,14 @@ QPointer<TMainFormx>& Window() {
 void InstallRemoteDropPlugin(TMainFormx& window) {
     Window() = &window;
     TPanelRowsDropHooks rows;
-    rows.accepts = CarriesRows;
-    rows.drop = [](const QMimeData&, const AnsiString& folder) {
-        if (remote::ui::TFTP_Frame* panel = remote::ui::RemotePanel()) panel->QueueSelectedDownloads(folder);
+    rows.accepts = [](const QMimeData& data) { return CarriesRows(data) || CarriesFolder(data); };
+    rows.drop = [](const QMimeData& data, const AnsiString& folder) {
+        remote::ui::TFTP_Frame* panel = remote::ui::RemotePanel();
+        if (!panel) return;
+        if (CarriesFolder(data))
+            panel->QueueFolderDownload(folder, data.data(remote::ui::RemoteFolderMimeType()).toStdString());
+        else
+            panel->QueueSelectedDownloads(folder);
     };
     SetPanelRowsDropHooks(std::move(rows));
     editor::TMultiEditor* frame = window.EditorFrame();

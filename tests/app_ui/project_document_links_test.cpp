@@ -245,6 +245,47 @@ TEST_F(ProjectDocumentLinks, TheDocumentInformationWindowOpensThePreviewAndInclu
     info->close();
 }
 
+// A file that is not open shows the preview document its state file chooses: none, its
+// own, or the one of the project holding it ("(brak)" outside any project).
+TEST_F(ProjectDocumentLinks, AClosedFileShowsThePreviewDocumentOfItsStoredMode) {
+    foundation::Editor_DoNotUseADDFiles = false;
+    foundation::KeepPreviewDocInAdd = true;
+    foundation::HTML_Files_Filter = "*.htm;*.html;*.css";
+    const fs::path outside = env.Root() / "elsewhere" / "c.html";
+    vorlan::test::WriteFileBytes(outside, "<p>c</p>");
+    const std::string own = (site / "style.css").string();
+    const std::string projectPreview = (site / "index.html").string();
+    struct Case {
+        fs::path file;
+        uint8_t mode;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {site / "docs" / "a.html", 0, "(brak)"},
+        {site / "docs" / "a.html", 1, own},
+        {site / "docs" / "deep" / "b.html", 2, projectPreview},
+        {outside, 2, "(brak)"},
+    };
+    ASSERT_NE(Open(site / "index.html"), nullptr);
+    window->Action("MMNU_DocInfo_Show")->trigger();
+    auto* info = window->findChild<documents::ui::TDocInfo_DLG*>();
+    ASSERT_NE(info, nullptr);
+    for (const Case& c : cases) {
+        documents::TFileInfo state;
+        state.LoadFromFile(c.file.string());
+        state.UsePreview = c.mode;
+        state.PreviewDocument = own;
+        state.SaveToFile(c.file.string());
+        ASSERT_TRUE(fs::exists(c.file.string() + ".add")) << foundation::Editor_DoNotUseADDFiles;
+        info->FileMode = true;
+        info->InfoFileName = c.file.string();
+        info->RefreshGeneralInfo();
+        EXPECT_EQ(info->LBL_PreviewDoc->text().toStdString(), c.shown) << c.file << " mode " << int(c.mode);
+        EXPECT_EQ(documents::FileObjects().IndexOfFile(c.file.string()), -1);
+    }
+    info->close();
+}
+
 // With the setting on, the active mapping follows the folder of the current document; off,
 // it stays where it was.
 TEST_F(ProjectDocumentLinks, TheActiveMappingFollowsTheCurrentDocumentWhenAsked) {

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include "app/start_up.h"
@@ -57,6 +59,7 @@ protected:
         app::InstallMessageBoxHooks();
         vorlan::test::WriteFileBytes(gServer->pub / "page.html", "<p>z serwera</p>");
         vorlan::test::WriteFileBytes(gServer->pub / "docs" / "index.html", "server docs");
+        vorlan::test::WriteFileBytes(gServer->pub / "pic.png", "png");
         ::chmod((gServer->pub / "docs").c_str(), 0777);
         for (const char* f : {"page.html", "docs/index.html"}) ::chmod((gServer->pub / f).c_str(), 0666);
         remote::TFtpServersList servers;
@@ -106,9 +109,10 @@ protected:
             if (names.contains(row->text(0))) row->setSelected(true);
         }
     }
-    static void Drop(QWidget* target, const QPoint& at) {
+    static void Drop(QWidget* target, const QPoint& at, const char* format = remote::ui::RemoteRowsMimeType(),
+                     const QByteArray& payload = "rows") {
         QMimeData rows;
-        rows.setData(remote::ui::RemoteRowsMimeType(), "rows");
+        rows.setData(format, payload);
         for (QEvent::Type type : {QEvent::DragEnter, QEvent::DragMove}) {
             QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &rows, Qt::LeftButton, Qt::NoModifier, type);
             QApplication::sendEvent(target, &move);
@@ -173,6 +177,133 @@ TEST_F(RemoteDropsWindow, APageDroppedOnTheEditorOpensAsTheRemoteDocument) {
     ASSERT_EQ(list.GetCount(), 1);
     EXPECT_EQ(list.GetFileName(0), "ftp://anonymous@127.0.0.1:" + std::to_string(gServer->port) + "/pub/page.html");
     EXPECT_EQ(list.GetText(0).rfind("<p>z serwera</p>", 0), 0u);
+}
+
+// A folder of the panel's tree dropped on the file panel is queued as one folder download
+// into the folder shown, and the queue's run fetches what it holds.
+TEST_F(RemoteDropsWindow, AFolderOfTheTreeDroppedOnTheFilePanelIsDownloaded) {
+    const fs::path local = env.Root() / "z_drzewa";
+    fs::create_directories(local);
+    window->Action("MMNU_Show_MyDocuments2")->trigger();
+    for (int i = 0; i < 50 && !app::ExplorerFrame(); ++i) QTest::qWait(10);
+    app::TExplorer_Frame* explorer = app::ExplorerFrame();
+    ASSERT_NE(explorer, nullptr);
+    explorer->ShowFolder(local.string());
+    remote::TFtpQueue& queue = remote::ui::RemoteServices()->queue;
+    queue.ClearQueue();
+    std::vector<std::pair<std::string, bool>> tasks;
+    queue.OnChange = [&] {
+        if (queue.GetCount() == 1 && tasks.empty())
+            tasks.emplace_back(queue.GetItem(0)->RemotePath, queue.GetItem(0)->IsDirectory);
+    };
+    QWidget* list = explorer->ShellFileList->viewport();
+    Drop(list, QPoint(list->width() - 5, list->height() - 5), remote::ui::RemoteFolderMimeType(), "/pub/docs");
+    WaitForQueue();
+    queue.OnChange = nullptr;
+    ASSERT_EQ(tasks.size(), 1u);
+    EXPECT_EQ(tasks[0], std::make_pair(std::string("/pub/docs"), true));
+    EXPECT_EQ(remote_test::ReadText(local / "docs" / "index.html"), "server docs");
+}
+
+// A file that is neither a page nor coloured goes into the page as a reference. Without a
+// web mapping for its server the user is asked: No inserts the server's own address
+// (without the account), Yes opens the server's properties, whose Cancel inserts nothing;
+// with a mapping the web address goes in without a question.
+TEST_F(RemoteDropsWindow, AnImageDroppedOnTheEditorIsReferencedByItsWebAddress) {
+    foundation::HTML_Files_Filter = "*.htm;*.html";
+    auto& docs = documents::FileObjects();
+    ASSERT_TRUE(docs.NewDocument());
+    std::vector<std::string> opened;
+    platform::SetModalRunner([this, &opened](QDialog& dialog) {
+        opened.push_back(dialog.objectName().toStdString());
+        if (auto* box = dynamic_cast<foundation::TTaskDialog*>(&dialog))
+            return app_test::AnswerTaskDialog(*box, answers, asked, QMessageBox::Yes);
+        return static_cast<int>(QDialog::Rejected);
+    });
+    docs.SetText(0, "", false);
+    const std::string empty = docs.GetText(0);
+    const auto dropImage = [&] {
+        docs.SetText(0, "", false);
+        Select({"pic.png"});
+        QWidget* memo = window->EditorFrame()->Memo()->viewport();
+        Drop(memo, QPoint(10, 10));
+        for (int i = 0; i < 10; ++i) QTest::qWait(10);
+        return docs.GetText(0);
+    };
+    const std::string question = "Wstawienie do dokumentu pliku przeciągniętego z serwera FTP";
+    const std::string own = "ftp://127.0.0.1:" + std::to_string(gServer->port) + "/pub/pic.png";
+
+    answers = {QMessageBox::No};
+    asked.clear();
+    std::string text = dropImage();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].rfind(question, 0), 0u) << asked[0];
+    EXPECT_NE(text.find("\"" + own + "\""), std::string::npos) << text;
+    EXPECT_EQ(text.find("anonymous"), std::string::npos) << text;
+    EXPECT_EQ(text.find("guest@"), std::string::npos) << text;
+
+    answers = {QMessageBox::Yes};
+    asked.clear();
+    opened.clear();
+    text = dropImage();
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_NE(std::find(opened.begin(), opened.end(), "FRM_FtpServer"), opened.end());
+    EXPECT_EQ(text, empty);
+
+    remote::ui::RemoteServices()->servers.FindServer("lokalny")->PreviewMappings = {"/pub=http://www.example.test/"};
+    asked.clear();
+    text = dropImage();
+    EXPECT_TRUE(asked.empty());
+    EXPECT_NE(text.find("\"http://www.example.test/pic.png\""), std::string::npos) << text;
+}
+
+// Held under a drag from outside, a collapsed folder node of the panel's tree opens.
+TEST_F(RemoteDropsWindow, AFolderNodeHeldUnderADragOpens) {
+    QTreeWidget* tree = panel->Tree_Folders;
+    QTreeWidgetItem* docs = nullptr;
+    for (QTreeWidgetItemIterator it(tree); *it && !docs; ++it)
+        if ((*it)->text(0) == "docs") docs = *it;
+    ASSERT_NE(docs, nullptr);
+    docs->setExpanded(false);
+    tree->scrollToItem(docs);
+    const QPoint at = tree->visualItemRect(docs).center();
+    const fs::path file = env.Root() / "plik.html";
+    vorlan::test::WriteFileBytes(file, "x");
+    QMimeData local;
+    local.setUrls({QUrl::fromLocalFile(QString::fromStdString(file.string()))});
+    for (QEvent::Type type : {QEvent::DragEnter, QEvent::DragMove}) {
+        QDragMoveEvent move(at, Qt::CopyAction, &local, Qt::LeftButton, Qt::NoModifier, type);
+        QApplication::sendEvent(tree->viewport(), &move);
+        EXPECT_TRUE(move.isAccepted());
+    }
+    for (int i = 0; i < 300 && !docs->isExpanded(); ++i) QTest::qWait(20);
+    EXPECT_TRUE(docs->isExpanded());
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(tree->viewport(), &leave);
+}
+
+// "Publikuj w sieci" of the file panel's menu: a file of no project goes to the remote
+// panel's current folder through the queue.
+TEST_F(RemoteDropsWindow, TheFilePanelPublishesItsSelection) {
+    const fs::path local = env.Root() / "do_wyslania";
+    vorlan::test::WriteFileBytes(local / "nowa.html", "<p>nowa</p>");
+    window->Action("MMNU_Show_MyDocuments2")->trigger();
+    for (int i = 0; i < 50 && !app::ExplorerFrame(); ++i) QTest::qWait(10);
+    app::TExplorer_Frame* explorer = app::ExplorerFrame();
+    ASSERT_NE(explorer, nullptr);
+    explorer->ShowFolder(local.string());
+    for (int i = 0; i < 100 && explorer->SelectedPaths().empty(); ++i) {
+        explorer->SelectWhere([](const std::string& path, bool) { return path.ends_with("/nowa.html"); }, true);
+        QTest::qWait(30);
+    }
+    explorer->UpdateFileListMenu();
+    QAction* publish = explorer->findChild<QAction*>("PMNU_FTPList_Publish");
+    ASSERT_NE(publish, nullptr);
+    EXPECT_EQ(publish->text().toStdString(), "Publikuj w sieci");
+    ASSERT_TRUE(publish->isEnabled());
+    publish->trigger();
+    WaitForQueue();
+    EXPECT_EQ(remote_test::ReadText(gServer->pub / "nowa.html"), "<p>nowa</p>");
 }
 
 } // namespace

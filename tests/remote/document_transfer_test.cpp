@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "documents/documents_fixture.h"
+#include "documents/file_info.h"
 #include "documents/file_object.h"
 #include "editor/model/memo_source.h"
 #include "foundation/files.h"
@@ -141,6 +142,39 @@ TEST_F(DocumentTransfer, SafeUploadAndServerBackupLeaveOnlyTheNewFileAndTheOldOn
     EXPECT_EQ(ReadText(gServer->pub / "bak.page.html"), kPage);
     EXPECT_FALSE(fs::exists(gServer->pub / "sec.page.html"));
     EXPECT_FALSE(fs::exists(gServer->pub / "page.html.add"));
+}
+
+// The page's companion on the server is read when it opens (its forced encoding before
+// the ANSI guess, its note and status) and goes back up beside the page when it is saved.
+TEST_F(DocumentTransfer, TheCompanionStateOnTheServerIsUsedOnOpenAndSavedBack) {
+    foundation::Editor_DoNotUseADDFiles = false;
+    const fs::path local = dir / "state.html";
+    vorlan::test::WriteFileBytes(local, "x");
+    documents::TFileInfo state;
+    state.ForcedEncoding = 5;  // ISO-8859-2
+    state.Comment = "notatka z serwera";
+    state.Status = 3;
+    state.SaveToFile(local.string());
+    Put("page.html.add", vorlan::test::ReadFileBytes(local.string() + ".add"));
+    Put("page.html", "<p>\xb6\xb1</p>");  // "śą" in ISO-8859-2; other letters in Windows-1250
+
+    ASSERT_TRUE(List().OpenDocument(Url("/pub/page.html"), true)) << (messages.empty() ? "" : messages.back());
+    documents::TFileObject* doc = List().GetDocument(0);
+    EXPECT_EQ(ActiveText(), "<p>\x9c\xb9</p>");
+    EXPECT_EQ(doc->ForcedEncoding, 5);
+    EXPECT_EQ(doc->Comment, "notatka z serwera");
+    EXPECT_EQ(doc->Status, 3);
+
+    doc->Comment = "poprawiona";
+    doc->MemoSource->Lines().SetTextStr("<p>\x9c\xb9 nowe</p>");
+    ASSERT_TRUE(List().SaveDocument(0)) << (messages.empty() ? "" : messages.back());
+    EXPECT_EQ(ReadText(gServer->pub / "page.html").substr(0, 14), "<p>\xb6\xb1 nowe</p>");
+    ASSERT_TRUE(fs::exists(gServer->pub / "page.html.add"));
+    vorlan::test::WriteFileBytes(local.string() + ".add", ReadText(gServer->pub / "page.html.add"));
+    documents::TFileInfo uploaded;
+    uploaded.LoadFromFile(local.string());
+    EXPECT_EQ(uploaded.Comment, "poprawiona");
+    EXPECT_EQ(uploaded.ForcedEncoding, 5);
 }
 
 TEST_F(DocumentTransfer, ALockOfSomebodyElseIsAskedAboutAndRefusesTheSave) {

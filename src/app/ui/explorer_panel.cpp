@@ -159,6 +159,7 @@ TExplorer_Frame::TExplorer_Frame(QWidget* parent) : QWidget(parent) {
     QuickPreviewItem()->setCheckable(true);
     QuickPreviewItem()->setChecked(foundation::ReadSettingBool("View_Main", "Quick_preview", false));
     AddItem(PMNU_Files, "PMNU_Fil_Rename", "Zmień nazwę", [this] { PMNU_Fil_RenameClick(); });
+    AddItem(PMNU_Files, "PMNU_FTPList_Publish", "Publikuj w sieci", [this] { PMNU_FTPList_PublishClick(); });
     AddItem(PMNU_Files, "PMNU_Fil_Delete", "Usuń", [this] { PMNU_Fil_DeleteClick(); });
     AddItem(PMNU_Files, "PMNU_Fil_GetFromBackup", "Przywróć z kopii zapasowej", [this] { PMNU_Fil_GetFromBackupClick(); });
     AddItem(PMNU_Files, "PMNU_Fil_NFile", "Nowy plik", [this] { PMNU_Fil_NFileClick(); });
@@ -176,6 +177,7 @@ TExplorer_Frame::TExplorer_Frame(QWidget* parent) : QWidget(parent) {
     AddItem(select, "PMNU_Fil_SelectAllItems", "Zaznacz wszystko", [this] { ShellFileList->selectAll(); });
     AddItem(select, "PMNU_Fil_SelectExt", "Zaznacz wg rozszerzeń", [this] { PMNU_Fil_SelectExtClick(); });
     AddItem(select, "PMNU_Fil_SelectName", "Zaznacz wg nazw plików", [this] { PMNU_Fil_SelectNameClick(); });
+    AddItem(PMNU_Files, "PMNU_Fil_Propert", "Właściwości", [this] { PMNU_Fil_PropertClick(); });
     QMenu* filters = PMNU_Files->addMenu(TrQ("Filtr plików"));
     filters->setObjectName("PMNU_Files_Filter");
     auto* filterGroup = new QActionGroup(filters);
@@ -194,6 +196,8 @@ TExplorer_Frame::TExplorer_Frame(QWidget* parent) : QWidget(parent) {
     });
     AddItem(filters, "PMNU_Files_FilterDate", "Wyświetl tylko nowsze od daty ...", [this] { PMNU_Files_FilterDateClick(); });
     Item("PMNU_Files_FilterDate")->setCheckable(true);
+    AddItem(PMNU_Files, "PMNI_File_VirtualIncludes", "Dodaj do wymuszonego dołączania",
+            [this] { PMNI_File_VirtualIncludesClick(); });
     AddItem(PMNU_Files, "PMNU_Fil_OpenFolderInNewWindow", "Otwórz folder w nowym oknie",
             [this] { PMNU_Fil_OpenFolderInNewWindowClick(); });
     // Favourite folders: added, removed, and shown by a click.

@@ -99,6 +99,13 @@ public:
     void PMNU_Fil_AddToOftenServiceClick();
     // The document information of the selected file: the window's command, run from the list.
     void PMNU_Fil_DocInfoClick();
+    // The selected files and folders published to the targets of their projects (the
+    // remote panel's publishing).
+    void PMNU_FTPList_PublishClick();
+    // The properties of the selection.
+    void PMNU_Fil_PropertClick();
+    // The selected file joins the active project's forced includes.
+    void PMNI_File_VirtualIncludesClick();
     // The extended search (or the conversion of national characters) on the selection.
     void PMNU_Fil_ExtSearchClick(bool conversion);
     // Whether the file list has the input focus (the window's document information then

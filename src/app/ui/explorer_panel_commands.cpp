@@ -23,6 +23,8 @@
 #include "app/project_and_folder.h"
 #include "app/ui/doc_info_window.h"
 #include "app/ui/explorer_panel_shared.h"
+#include "app/ui/file_properties_dialog.h"
+#include "app/ui/remote_commands.h"
 #include "app/ui/input_boxes.h"
 #include "app/ui/select_extensions.h"
 #include "documents/file_objects.h"
@@ -64,6 +66,23 @@ void TExplorer_Frame::PMNU_Fil_AddToOftenServiceClick() {
     documents::ShowMessage(documents::TMessageKind::Information, Tr("Informacja"),
                            Tr("Dodano %1 nowych plików do listy często używanych plików projektu \"%2\"",
                               {std::to_string(added.size()), project}));
+}
+
+void TExplorer_Frame::PMNU_FTPList_PublishClick() {
+    if (!SelectedPaths().empty() && RemoteCommands().publishDocuments) RemoteCommands().publishDocuments(3);
+}
+
+void TExplorer_Frame::PMNU_Fil_PropertClick() {
+    const std::vector<AnsiString> selected = SelectedPaths();
+    if (selected.empty()) return;
+    TFRM_FileProperties dialog(selected, this);
+    platform::RunModal(dialog);
+}
+
+void TExplorer_Frame::PMNI_File_VirtualIncludesClick() {
+    const std::vector<AnsiString> selected = SelectedPaths();
+    if (selected.size() != 1 || ActiveProjectName().empty() || !ForcedIncludeHook()) return;
+    if (const int kind = ForcedIncludeKindOf(selected[0]); kind != 0) ForcedIncludeHook()(selected[0], kind);
 }
 
 bool TExplorer_Frame::FileListHasFocus() const {

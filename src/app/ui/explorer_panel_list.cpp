@@ -19,6 +19,7 @@
 #include "app/project_and_folder.h"
 #include "app/ui/explorer_panel_shared.h"
 #include "app/ui/input_boxes.h"
+#include "app/ui/remote_commands.h"
 #include "documents/file_objects.h"
 #include "documents/file_utilities.h"
 #include "foundation/files.h"
@@ -368,6 +369,11 @@ void TExplorer_Frame::UpdateFileListMenu() {
         ->setEnabled(project && ViewStyle != 5 && std::any_of(selected.begin(), selected.end(), [](const AnsiString& p) {
                          return !IsFolder(p) && IsDocumentFile(p);
                      }));
+    Item("PMNU_FTPList_Publish")->setEnabled(any && RemoteCommands().publishDocuments);
+    Item("PMNU_Fil_Propert")->setEnabled(any && ViewStyle != 5);
+    Item("PMNI_File_VirtualIncludes")
+        ->setEnabled(one && ViewStyle != 5 && !ActiveProjectName().empty() && ForcedIncludeHook() &&
+                     OffersForcedInclude(selected[0]));
     Item("PMNU_Fil_DocInfo")->setEnabled(
         oneFile && ViewStyle != 5 && documents::MatchesExtensionList(documents::ExtractFileExtOf(selected[0]), foundation::HTML_Files_Filter));
 }

@@ -684,7 +684,9 @@ void TDocInfo_DLG::RefreshGeneralInfo() {
         closedFile_ = std::make_unique<TFileInfo>();
         closedFile_->LoadFromFile(InfoFileName);
         LBL_Filename->setText(Qs(foundation::ExtractUrlFileName(InfoFileName)));
-        LBL_PreviewDoc->setText(closedFile_->PreviewDocument.empty() ? U("(brak)") : Qs(closedFile_->PreviewDocument));
+        const AnsiString preview =
+            EffectivePreviewDocument(closedFile_->UsePreview, closedFile_->PreviewDocument, InfoFileName);
+        LBL_PreviewDoc->setText(preview.empty() ? U("(brak)") : Qs(preview));
         MEM_Comment->setPlainText(Qs(closedFile_->Comment));
         LST_Status->setCurrentIndex(closedFile_->Status);
         LBL_Author->setText(Qs(closedFile_->LastEditedBy));

@@ -156,6 +156,16 @@ public:
         setAcceptDrops(true);
         viewport()->setAcceptDrops(true);
         setDragEnabled(true);
+        // A node held under a drag opens, so that a drop can reach the folders inside it.
+        unfold_.setSingleShot(true);
+        unfold_.setInterval(1500);
+        unfold_.setObjectName("TIM_TreUnfold");
+        connect(&unfold_, &QTimer::timeout, this, [this] {
+            if (hovered_.isValid() && indexAt(hoverAt_) == QModelIndex(hovered_)) {
+                expand(hovered_);
+                viewport()->update();
+            }
+        });
     }
 
 protected:
@@ -166,11 +176,20 @@ protected:
         auto* mime = new QMimeData;
         mime->setData(kFolderMime, QByteArray::fromStdString(pathOf_(node)));
         drag->setMimeData(mime);
-        drag->exec(Qt::MoveAction);
+        // Moved inside the tree; copied (downloaded) onto the file panel.
+        drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
     }
-    void dragEnterEvent(QDragEnterEvent* e) override { e->setAccepted(Accepts(e->mimeData(), e->position().toPoint())); }
-    void dragMoveEvent(QDragMoveEvent* e) override { e->setAccepted(Accepts(e->mimeData(), e->position().toPoint())); }
+    void dragEnterEvent(QDragEnterEvent* e) override {
+        Hover(e->position().toPoint());
+        e->setAccepted(Accepts(e->mimeData(), e->position().toPoint()));
+    }
+    void dragMoveEvent(QDragMoveEvent* e) override {
+        Hover(e->position().toPoint());
+        e->setAccepted(Accepts(e->mimeData(), e->position().toPoint()));
+    }
+    void dragLeaveEvent(QDragLeaveEvent*) override { Hover({-1, -1}); }
     void dropEvent(QDropEvent* e) override {
+        Hover({-1, -1});
         QTreeWidgetItem* node = itemAt(e->position().toPoint());
         if (!node) return e->ignore();
         const AnsiString target = pathOf_(node);
@@ -198,8 +217,21 @@ private:
         if (mime->hasFormat(kRowsMime)) return !SameRemotePath(pathOf_(node), frame_->CurrentFolder());
         return !LocalPathsOf(mime).isEmpty();
     }
+    // The node under the drag; the unfold timer runs while there is one (restarted when
+    // the pointer reaches another node).
+    void Hover(const QPoint& at) {
+        const QModelIndex node = at.x() < 0 ? QModelIndex() : indexAt(at);
+        hoverAt_ = at;
+        if (node == QModelIndex(hovered_)) return;
+        hovered_ = node;
+        if (node.isValid() && !isExpanded(node)) unfold_.start();
+        else unfold_.stop();
+    }
     TFTP_Frame* frame_;
     std::function<AnsiString(const QTreeWidgetItem*)> pathOf_;
+    QTimer unfold_;
+    QPersistentModelIndex hovered_;  // a node removed meanwhile is never opened
+    QPoint hoverAt_;
 };
 
 } // namespace
@@ -579,5 +611,7 @@ TFTP_Frame::~TFTP_Frame() {
 }
 
 const char* RemoteRowsMimeType() { return kRowsMime; }
+
+const char* RemoteFolderMimeType() { return kFolderMime; }
 
 } // namespace remote::ui

@@ -116,15 +116,19 @@ public:
     // Download tasks of every selected row into the local folder; the queue is then saved
     // and its run offered while connected.
     void QueueSelectedDownloads(const AnsiString& localFolder);
+    // A folder of the tree dropped on a local folder: its download queued, the run offered.
+    void QueueFolderDownload(const AnsiString& localFolder, const AnsiString& remoteFolder);
     // Rows dropped on the editor: HTML and colourable files (any file with Ctrl) open as
     // remote documents, other rows go in as links.
     void RowsDroppedOnEditor(bool ctrl);
+    // The server's properties dialog for a definition; on OK it is stored with the list.
+    bool EditServerDefinition(TFtpServerSetting& s);
     // Local files and folders dropped on the list or the tree (into `remoteFolder`).
     void FilesDropped(const QStringList& localPaths, const AnsiString& remoteFolder);
     void QueueUploadToCurrentFolder(const AnsiString& localPath);
     // Into each file's project publishing target, else into the current folder.
     void PublishFiles(const std::vector<AnsiString>& paths);
-    // 0 the active document, 2 every open document.
+    // 0 the active document, 2 every open document, 3 the explorer list's selection.
     void PublishDocuments(int kind);
     // The selected rows moved into another remote folder.
     void MoveSelectedRows(const AnsiString& targetFolder);
@@ -204,5 +208,7 @@ private:
 TFTP_Frame* RemotePanel();
 // The drag format of the panel's list rows (the rows themselves stay in the panel).
 const char* RemoteRowsMimeType();
+// The drag format of a folder of the panel's tree (it carries the folder's remote path).
+const char* RemoteFolderMimeType();
 
 } // namespace remote::ui

@@ -9,9 +9,11 @@
 #include <QFileInfo>
 #include <QTreeWidget>
 
+#include "app/insert_file.h"
+#include "app/ui/explorer_panel.h"
 #include "documents/file_objects.h"
 #include "documents/file_utilities.h"
-#include "documents/file_objects.h"
+#include "foundation/files.h"
 #include "foundation/global_options.h"
 #include "language/parsers.h"
 #include "foundation/paths.h"
@@ -21,7 +23,9 @@
 #include "foundation/ui/task_dialog.h"
 #include "projects/active_project.h"
 #include "projects/project_paths.h"
+#include "platform/ui/modal_runner.h"
 #include "remote/ui/remote_panel_shared.h"
+#include "remote/ui/server_properties_dialog.h"
 
 namespace remote::ui {
 
@@ -97,6 +101,11 @@ void TFTP_Frame::QueueSelectedDownloads(const AnsiString& localFolder) {
     if (added) services_.queue.SaveAndOfferStart(connected_);
 }
 
+void TFTP_Frame::QueueFolderDownload(const AnsiString& localFolder, const AnsiString& remoteFolder) {
+    if (remoteFolder.empty() || remoteFolder == "/") return;
+    if (QueueDownload(localFolder, remoteFolder, 0, true) == 1) services_.queue.SaveAndOfferStart(connected_);
+}
+
 void TFTP_Frame::RowsDroppedOnEditor(bool ctrl) {
     std::vector<QTreeWidgetItem*> rows = SelectedRows();
     std::erase_if(rows, [this](QTreeWidgetItem* r) { return IsFolderRow(r); });
@@ -109,7 +118,57 @@ void TFTP_Frame::RowsDroppedOnEditor(bool ctrl) {
                documents::MatchesExtensionList(ext, language::GetSchemeFileMasks());
     });
     if (editable) return PMNU_FTP_FilesList_OpenClick();
-    InsertIntoActiveDocument(SelectedAddresses(true));
+    TFtpServerSetting* s = SelectedServer();
+    if (!s) return;
+    const AnsiString name = A(rows.front()->text(0));
+    AnsiString url = BuildRemoteUrl(*s, currentFolder_, name);
+    const AnsiString scheme = url.substr(0, url.find("://"));
+    if (scheme == "ftp" || scheme == "ftps") {
+        // The mapping finds an FTP server by its whole account, password included; the
+        // look-up address never leaves here.
+        const auto map = [&](std::optional<foundation::ServerDefinition>& server) {
+            const TFtpServerSetting* now = SelectedServer();
+            if (!now) return AnsiString();
+            return foundation::MapRemoteUrlToWebEx(
+                foundation::BuildRemoteUrl(scheme, now->Hostname, now->Port, now->Username, now->Password,
+                                           Join(currentFolder_, name)),
+                server);
+        };
+        std::optional<foundation::ServerDefinition> server;
+        AnsiString web = map(server);
+        if (web.empty() &&
+            foundation::AskQuestionDlg(
+                "Wstawianie pliku",
+                "Wstawienie do dokumentu pliku przeciągniętego z serwera FTP wymaga przypisania odpowiedniego "
+                "mapowania pomiędzy serwerem FTP a adresem URL. W przeciwnym wypadku wstawianie ścieżki będą miały "
+                "postać ftp://...\r\n\r\nCzy chcesz przypisać to mapowanie teraz?",
+                foundation::kAskYesNo, this) == 1) {
+            if (TFtpServerSetting* profile = server ? services_.servers.FindServer(server->Name) : nullptr) {
+                if (!EditServerDefinition(*profile)) return;
+            } else if (services_.showNetworkSettings) {
+                services_.showNetworkSettings();
+            }
+            web = map(server);
+        }
+        if (!web.empty()) url = web;
+    }
+    // A remote address goes in without the account (the link routine drops it).
+    app::InsertFileIntoDoc(url, false);
+}
+
+bool TFTP_Frame::EditServerDefinition(TFtpServerSetting& s) {
+    TFRM_FtpServer dialog(this, &services_.servers);
+    dialog.Queue = &services_.queue;
+    dialog.Offline = &services_.offline;
+    dialog.LoadFromServerSetting(s);
+    const AnsiString oldName = s.Name;
+    dialog.OnNameExists = [this, oldName](const AnsiString& name) {
+        return name != oldName && services_.servers.FindServer(name) != nullptr;
+    };
+    if (platform::RunModal(dialog) != QDialog::Accepted) return false;
+    dialog.SaveToServerSetting(s);
+    services_.servers.SaveToRegistry();
+    return true;
 }
 
 void TFTP_Frame::FilesDropped(const QStringList& localPaths, const AnsiString& remoteFolder) {
@@ -207,6 +266,11 @@ void TFTP_Frame::PublishDocuments(int kind) {
     if (kind == 0) {
         const int active = docs.GetActiveIndex();
         if (active < 0 || !take(active, true)) return;
+    } else if (kind == 3) {
+        const app::TExplorer_Frame* explorer = app::ExplorerFrame();
+        if (!explorer) return;
+        for (const AnsiString& path : explorer->SelectedPaths())
+            if (foundation::FileExistsSafe(path) || foundation::DirExistsSafe(path)) paths.push_back(path);
     } else {
         for (int i = docs.GetCount() - 1; i >= 0; --i) take(i, false);
     }
