@@ -82,7 +82,7 @@ bool ConfirmSingleInstance(const std::function<bool()>& otherCopyRunning) {
     if (!otherCopyRunning || !otherCopyRunning()) return true;
     return documents::AskQuestion(
                "",
-               documents::Txt("Uwaga! W tle pracuje inna kopia Divuzov. Pamiętaj, że zapisywane są ustawienia ostatniej "
+               documents::Txt("Uwaga! W tle pracuje inna kopia Vorlana. Pamiętaj, że zapisywane są ustawienia ostatniej "
                               "zamykanej kopii programu i ustawienia, które tutaj zmodyfikujesz MOGĄ BYĆ NADPISANE przez "
                               "drugą kopię i utracone!\r\n\r\nCzy chcesz mimo to kontynuować?"),
                documents::kAskYesNo) == documents::mrYes;

@@ -75,7 +75,7 @@ bool TFileObjects::CloseDocument(int index, bool force)
             if (BulkClosing)
                 Unlock(ui, "CloseDocument_1");
             SelectDocument(index);
-            const AnsiString shown = IsRemotePath(doc->FileName) ? NormalizeRemoteUrl(doc->FileName, false) : doc->FileName;
+            const AnsiString shown = IsRemotePath(doc->FileName) ? NormalizeRemoteUrl(doc->FileName, false) : ShownFileName(doc->FileName);
             const int answer = AskQuestion(Txt("Pytanie"),
                                            Txt("Zawartość \"") + shown +
                                                Txt("\" zmieniła się!\r\n\r\nCzy chcesz zapisać zmiany?"),

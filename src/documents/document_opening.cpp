@@ -239,7 +239,7 @@ bool TFileObjects::OpenDocumentX(const AnsiString& nameIn, const AnsiString& sou
     if (!remote && WarnIfNoExtensionOnFileOpen && !HasEditableExtension(name)) {
         const AnsiString question =
             Txt("Plik \"") + ExtractUrlFileName(name) +
-            Txt("\" nie znajduje się na liście plików obsługiwanych przez Divuzov.\r\n\r\nCzy na pewno chcesz "
+            Txt("\" nie znajduje się na liście plików obsługiwanych przez Vorlan.\r\n\r\nCzy na pewno chcesz "
                 "go otworzyć?");
         if (AskQuestion(Txt("Pytanie"), question, kAskYesNo) != mrYes) {
             if (hooks.insertFileReference)

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <mutex>
 
+#include <QCoreApplication>
+
 #include "editor/model/linear_offsets.h"
 #include "editor/model/sticky_positions.h"
 #include "foundation/files.h"
@@ -20,6 +22,13 @@ namespace documents {
 using namespace foundation;
 
 const char* const kUntitledName = "[bez_nazwy]";
+
+AnsiString ShownFileName(const AnsiString& fileName)
+{
+    if (fileName != kUntitledName)
+        return fileName;
+    return platform::QStringToAnsi(QCoreApplication::translate("Vorlan", kUntitledName));
+}
 
 namespace {
 

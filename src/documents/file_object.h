@@ -23,6 +23,10 @@ using foundation::AnsiString;
 // The name of every never-saved document ("[bez_nazwy]"), compared exactly.
 extern const char* const kUntitledName;
 
+// A document's name as the user reads it: the never-saved name in the interface language,
+// any other name as it stands.
+AnsiString ShownFileName(const AnsiString& fileName);
+
 // Mark numbers of the buffer.
 inline constexpr int kFirstTodoMark = 20, kLastTodoMark = 119;
 inline constexpr int kFirstNamedMark = 120, kLastNamedMark = 240;

@@ -187,7 +187,7 @@ AnsiString TFileObjects::GetDisplayName(int index) const
     const TFileObject* doc = GetDocument(index);
     if (!doc)
         return {};
-    const AnsiString namePart = ExtractUrlFileName(doc->FileName);
+    const AnsiString namePart = ExtractUrlFileName(ShownFileName(doc->FileName));
     if (OpenFilesListMode == 2) {
         const FileObjectsHooks hooks = ListHooks();
         if (hooks.projectPathBelowRoot)
@@ -231,7 +231,7 @@ AnsiString TFileObjects::GetWindowCaption(int index) const
             return server + "\"" + title + "\"";
     }
     if (doc->FileName == kUntitledName)
-        return doc->FileName;
+        return ShownFileName(doc->FileName);
     if (!Title_path)
         return server + ExtractUrlFileName(doc->FileName);
     // A remote name is shown without user and password.

@@ -55,7 +55,7 @@ bool MigrateOldSettings(const MigrationQuestion& ask, const MigrationNotice& tel
     }
     const AnsiString text = Text("Vorlan V6 znalazł w rejestrze konfigurację wersji 5. Czy chcesz ją zaimportować?\r\n\r\n"
                                  "UWAGA! Importowanie ustawień może na niektórych systemach bezpowrotnie usunąć "
-                                 "ustawienia Divuzov 5!");
+                                 "ustawienia Vorlana 5!");
     if (!ask || !ask(Text("Import ustawień programu"), text)) return false;
     const AnsiString root = SettingsKeyPath("");
     for (std::string_view key : MigratedSettingsKeys()) {

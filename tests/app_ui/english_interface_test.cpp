@@ -1,10 +1,12 @@
 // The interface in English: the window, its panels and the dialogs they open show no
 // Polish text, and switching the language back restores the Polish texts at once.
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QPushButton>
 #include <QAction>
@@ -12,6 +14,7 @@
 #include <QDialog>
 #include <QDockWidget>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
@@ -29,6 +32,7 @@
 #include "app/ui/tool_windows.h"
 #include "common/isolated_env.h"
 #include "documents/file_objects.h"
+#include "documents/ui/document_tab_bar.h"
 #include "foundation/global_options.h"
 #include "platform/ui/modal_runner.h"
 #include "program/program_plugins.h"
@@ -58,6 +62,25 @@ void Note(std::vector<std::string>& found, const QString& where, const QString& 
         found.push_back(where.toStdString() + ": " + text.toStdString());
 }
 
+bool InsideCombo(const QWidget* w) {
+    for (const QObject* o = w->parent(); o; o = o->parent())
+        if (qobject_cast<const QComboBox*>(o)) return true;
+    return false;
+}
+
+// The items a view shows, every row of every level.
+void NoteItems(std::vector<std::string>& found, const QString& where, const QAbstractItemView* view,
+               const QModelIndex& parent = {}) {
+    const QAbstractItemModel* model = view->model();
+    if (!model) return;
+    for (int row = 0; row < model->rowCount(parent); ++row)
+        for (int column = 0; column < model->columnCount(parent); ++column) {
+            const QModelIndex index = model->index(row, column, parent);
+            Note(found, where + " item", app::ShownItemText(view, index));
+            if (column == 0 && model->hasChildren(index)) NoteItems(found, where, view, index);
+        }
+}
+
 // The Polish texts a user can read in a widget and its children.
 std::vector<std::string> PolishTexts(QWidget* root) {
     std::vector<std::string> found;
@@ -76,6 +99,16 @@ std::vector<std::string> PolishTexts(QWidget* root) {
         if (auto* tree = qobject_cast<QTreeWidget*>(w))
             if (QTreeWidgetItem* header = tree->headerItem())
                 for (int i = 0; i < header->columnCount(); ++i) Note(found, name + " header", header->text(i));
+        if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            Note(found, name + " current", app::ShownComboText(combo));
+            NoteItems(found, name, combo->view());
+        } else if (auto* header = qobject_cast<QHeaderView*>(w)) {
+            if (QAbstractItemModel* model = header->model())
+                for (int i = 0; i < header->count(); ++i)
+                    Note(found, name + " header", model->headerData(i, header->orientation()).toString());
+        } else if (auto* view = qobject_cast<QAbstractItemView*>(w); view && !InsideCombo(view)) {
+            NoteItems(found, name, view);
+        }
         for (QAction* action : w->actions()) {
             Note(found, name + " action", action->text());
             Note(found, name + " action tip", action->toolTip());
@@ -258,6 +291,82 @@ TEST_F(EnglishInterface, ChoosingPolishInTheSettingsRetranslatesTheOpenWindows) 
     EXPECT_EQ(menu.toStdString(), "&Nowy");
     // A status the panel builds from pieces follows too.
     EXPECT_TRUE(status.contains(QString::fromUtf8("Rozłączony"))) << status.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// A never-saved document is named in the interface language in the caption, its tab and
+// the status line, and follows a change of the language; the name the program keeps and
+// compares stays the same.
+TEST_F(EnglishInterface, TheUntitledDocumentIsNamedInTheInterfaceLanguage) {
+    const app::ProgramPlugins plugins = app::program::MakeProgramPlugins();
+    {
+        const std::unique_ptr<app::TMainFormx> window = app::CreateMainWindow(plugins);
+        app::FollowLanguageChanges(*window);
+        window->show();
+        window->Action("MMNU_Plik_New")->trigger();
+        QApplication::processEvents();
+        auto& docs = documents::FileObjects();
+        ASSERT_EQ(docs.GetCount(), 1);
+        QTabBar* tabs = window->DocumentTabs()->TabSet();
+        auto status = [&] { return window->findChild<QLabel*>("LBL_Status_Help")->text(); };
+        const struct {
+            int language;
+            const char* name;
+        } cases[] = {{2, "[untitled]"}, {1, "[bez_nazwy]"}, {2, "[untitled]"}};
+        for (const auto& c : cases) {
+            ASSERT_TRUE(app::SetActiveLanguage(c.language));
+            QApplication::processEvents();
+            EXPECT_TRUE(window->windowTitle().contains(c.name)) << window->windowTitle().toStdString();
+            EXPECT_EQ(tabs->tabText(0).toStdString(), c.name);
+            EXPECT_EQ(status().toStdString(), c.name);
+            EXPECT_EQ(docs.GetFileName(0), documents::kUntitledName);
+        }
+        plugins.uninstall();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Texts a form gives its widgets while it stays shown are seen in the interface language.
+TEST_F(EnglishInterface, TextsAFormSetsWhileShownAreTranslated) {
+    QDialog dialog;
+    auto* label = new QLabel(&dialog);
+    auto* button = new QPushButton(&dialog);
+    auto* group = new QGroupBox(&dialog);
+    dialog.show();
+    QApplication::processEvents();
+    const struct {
+        const char* what;
+        std::function<void(const QString&)> set;
+        std::function<QString()> get;
+        const char* polish;
+        const char* english;
+    } cases[] = {
+        {"label", [&](const QString& t) { label->setText(t); }, [&] { return label->text(); }, "Nazwa tabeli:", "Table name:"},
+        {"label with an argument", [&](const QString& t) { label->setText(t); }, [&] { return label->text(); },
+         "Wybrano tabel: 3", "Tables chosen: 3"},
+        {"button", [&](const QString& t) { button->setText(t); }, [&] { return button->text(); }, "Zamknij", "Close"},
+        {"group", [&](const QString& t) { group->setTitle(t); }, [&] { return group->title(); }, "Nazwa pola:", "Field name:"},
+        {"title", [&](const QString& t) { dialog.setWindowTitle(t); }, [&] { return dialog.windowTitle(); },
+         "Właściwości tabeli", "Table properties"},
+        {"tip", [&](const QString& t) { button->setToolTip(t); }, [&] { return button->toolTip(); }, "Anuluj", "Cancel"},
+    };
+    for (const auto& c : cases) {
+        c.set(QString::fromUtf8(c.polish));
+        dialog.repaint();
+        QApplication::processEvents();
+        EXPECT_EQ(c.get().toStdString(), c.english) << c.what;
+    }
+    // Back in Polish the texts set last are there again.
+    ASSERT_TRUE(app::SetActiveLanguage(1));
+    QApplication::processEvents();
+    EXPECT_EQ(label->text().toStdString(), "Wybrano tabel: 3");
+    EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("Właściwości tabeli"));
 }
 
 } // namespace

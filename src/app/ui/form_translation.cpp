@@ -2,14 +2,18 @@
 #include "app/ui/form_translation.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemDelegate>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
 #include <QEvent>
 #include <QFile>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHash>
+#include <QIdentityProxyModel>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +21,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QStylePainter>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QToolBox>
@@ -210,6 +215,152 @@ void ApplyAction(QAction* action) {
     Apply(action, "status", [&] { return action->statusTip(); }, [&](const QString& t) { action->setStatusTip(t); });
 }
 
+// An item's text as shown: items are often data (file names, tags), so beyond an exact
+// text of the translation only texts with Polish letters are matched against patterns.
+// Remembered per language: views ask for the same texts at every paint.
+QString ShownItem(const QString& source) {
+    static QHash<QString, QString> cache;
+    static int cachedLanguage = 0;
+    if (PolishActive() || source.isEmpty()) return source;
+    if (cachedLanguage != ActiveLanguage()) {
+        cache.clear();
+        cachedLanguage = ActiveLanguage();
+    }
+    const auto known = cache.constFind(source);
+    if (known != cache.cend()) return *known;
+    QString shown = TranslateExact(source);
+    if (shown == source && HasPolishLetter(source)) shown = TranslateFormText(source);
+    if (cache.size() > 20000) cache.clear();
+    cache.insert(source, shown);
+    return shown;
+}
+
+// The view's model with its texts in the interface language; the data stays the source,
+// so the code that reads or compares item texts keeps seeing Polish.
+class TShownModel : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role) const override {
+        QVariant value = QIdentityProxyModel::data(index, role);
+        if ((role == Qt::DisplayRole || role == Qt::ToolTipRole) && value.typeId() == QMetaType::QString)
+            return ShownItem(value.toString());
+        return value;
+    }
+};
+
+// Paints through the view's own delegate, handing it the translated texts; editing and
+// clicks go to the real items.
+class TShownDelegate : public QAbstractItemDelegate {
+public:
+    TShownDelegate(QAbstractItemView* view, QAbstractItemDelegate* inner)
+        : QAbstractItemDelegate(view), inner_(inner), shown_(new TShownModel(this)) {
+        connect(inner, &QAbstractItemDelegate::commitData, this, &QAbstractItemDelegate::commitData);
+        connect(inner, &QAbstractItemDelegate::closeEditor, this, &QAbstractItemDelegate::closeEditor);
+        connect(inner, &QAbstractItemDelegate::sizeHintChanged, this, [this](const QModelIndex& index) {
+            emit sizeHintChanged(index.model() == shown_ ? shown_->mapToSource(index) : index);
+        });
+    }
+
+    QModelIndex Shown(const QModelIndex& index) const {
+        if (PolishActive() || !index.isValid()) return index;
+        auto* model = const_cast<QAbstractItemModel*>(index.model());
+        if (shown_->sourceModel() != model) shown_->setSourceModel(model);
+        return shown_->mapFromSource(index);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        inner_->paint(painter, option, Shown(index));
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return inner_->sizeHint(option, Shown(index));
+    }
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return inner_->createEditor(parent, option, index);
+    }
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override { inner_->destroyEditor(editor, index); }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override { inner_->setEditorData(editor, index); }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        inner_->setModelData(editor, model, index);
+    }
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        inner_->updateEditorGeometry(editor, option, index);
+    }
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override {
+        return inner_->editorEvent(event, model, option, index);
+    }
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        return inner_->helpEvent(event, view, option, Shown(index));
+    }
+    QList<int> paintingRoles() const override { return inner_->paintingRoles(); }
+
+private:
+    QPointer<QAbstractItemDelegate> inner_;
+    TShownModel* shown_;
+};
+
+// Only Qt's own delegates are wrapped: a delegate of ours may rely on the model it is given.
+bool PlainDelegate(const QAbstractItemDelegate* delegate) {
+    if (!delegate) return false;
+    const QByteArray name = delegate->metaObject()->className();
+    return name == "QStyledItemDelegate" || name == "QItemDelegate" || name == "QComboBoxDelegate" ||
+           name == "QComboMenuDelegate";
+}
+
+void ShowItemsTranslated(QAbstractItemView* view) {
+    QAbstractItemDelegate* delegate = view->itemDelegate();
+    if (dynamic_cast<TShownDelegate*>(delegate)) {
+        view->viewport()->update();
+        return;
+    }
+    if (!PlainDelegate(delegate) || PolishActive()) return;
+    view->setItemDelegate(new TShownDelegate(view, delegate));
+    view->viewport()->update();
+}
+
+// QComboBox fills its style option in a protected member; reached through its own type.
+struct TComboOption : QComboBox {
+    static void Fill(const QComboBox* combo, QStyleOptionComboBox* option) {
+        (combo->*(&TComboOption::initStyleOption))(option);
+    }
+};
+
+// Paints a closed, fixed-list combo box with its current item in the interface language, as
+// QComboBox paints itself (an editable one shows its text in its line edit, which is data).
+class TComboPainter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Paint || PolishActive()) return false;
+        auto* combo = qobject_cast<QComboBox*>(watched);
+        if (!combo || combo->isEditable() || combo->currentIndex() < 0) return false;
+        const QString text = combo->currentText();
+        const QString shown = ShownItem(text);
+        if (shown == text) return false;
+        QStylePainter painter(combo);
+        painter.setPen(combo->palette().color(QPalette::Text));
+        QStyleOptionComboBox option;
+        TComboOption::Fill(combo, &option);
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        option.currentText = shown;
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+        return true;
+    }
+};
+
+void ShowComboTranslated(QComboBox* combo) {
+    static TComboPainter* painter = new TComboPainter(qApp);
+    if (!combo->property("_vtr_combo").toBool()) {
+        combo->setProperty("_vtr_combo", true);
+        combo->installEventFilter(painter);
+    }
+    ShowItemsTranslated(combo->view());
+    combo->update();
+}
+
 void ApplyWidget(QWidget* w) {
     Apply(w, "tip", [&] { return w->toolTip(); }, [&](const QString& t) { w->setToolTip(t); });
     Apply(w, "status", [&] { return w->statusTip(); }, [&](const QString& t) { w->setStatusTip(t); });
@@ -257,7 +408,27 @@ void ApplyWidget(QWidget* w) {
                 Apply(w, "vhdr" + QByteArray::number(i), [&] { return item->text(); },
                       [&](const QString& t) { item->setText(t); });
     }
+    if (auto* combo = qobject_cast<QComboBox*>(w))
+        ShowComboTranslated(combo);
+    else if (auto* view = qobject_cast<QAbstractItemView*>(w))
+        ShowItemsTranslated(view);
     for (QAction* action : w->actions()) ApplyAction(action);
+}
+
+// The texts a shown widget may be given again while it stays open.
+void ApplyChangedText(QWidget* w, QEvent::Type type) {
+    if (type == QEvent::ToolTipChange) {
+        Apply(w, "tip", [&] { return w->toolTip(); }, [&](const QString& t) { w->setToolTip(t); });
+    } else if (type == QEvent::WindowTitleChange) {
+        if (w->isWindow() || qobject_cast<QDockWidget*>(w))
+            Apply(w, "title", [&] { return w->windowTitle(); }, [&](const QString& t) { w->setWindowTitle(t); });
+    } else if (auto* label = qobject_cast<QLabel*>(w)) {
+        Apply(w, "text", [&] { return label->text(); }, [&](const QString& t) { label->setText(t); });
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        Apply(w, "text", [&] { return button->text(); }, [&](const QString& t) { button->setText(t); });
+    } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+        Apply(w, "text", [&] { return group->title(); }, [&](const QString& t) { group->setTitle(t); });
+    }
 }
 
 // The forms that rebuild texts of their own, told once per change of the language.
@@ -287,6 +458,12 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const auto type = event->type();
+        if (type == QEvent::Paint || type == QEvent::WindowTitleChange || type == QEvent::ToolTipChange) {
+            // A text the form set after it was shown, put into the language before it is seen.
+            if (!PolishActive() && watched->isWidgetType() && watched->property(kLanguageMark).isValid())
+                ApplyChangedText(static_cast<QWidget*>(watched), type);
+            return false;
+        }
         if (type != QEvent::Show && type != QEvent::LanguageChange) return false;
         if (watched == qApp) {
             TellFollowers();
@@ -366,6 +543,18 @@ void MarkTranslated(QWidget* root) {
     const int language = ActiveLanguage();
     root->setProperty(kLanguageMark, language);
     for (QWidget* child : root->findChildren<QWidget*>()) child->setProperty(kLanguageMark, language);
+}
+
+QString ShownItemText(const QAbstractItemView* view, const QModelIndex& index) {
+    const QString data = index.data(Qt::DisplayRole).toString();
+    auto* shown = view ? dynamic_cast<TShownDelegate*>(view->itemDelegate()) : nullptr;
+    return shown ? shown->Shown(index).data(Qt::DisplayRole).toString() : data;
+}
+
+QString ShownComboText(const QComboBox* combo) {
+    if (combo->isEditable() || combo->currentIndex() < 0 || !combo->property("_vtr_combo").toBool())
+        return combo->currentText();
+    return ShownItem(combo->currentText());
 }
 
 void WhenLanguageChanges(QObject* context, std::function<void()> refresh) {

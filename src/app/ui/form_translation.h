@@ -9,6 +9,9 @@
 
 #include <functional>
 
+class QAbstractItemView;
+class QComboBox;
+class QModelIndex;
 class QObject;
 class QString;
 class QWidget;
@@ -32,6 +35,12 @@ void MarkTranslated(QWidget* root);
 // A designed text in the active language: exact, else through a text with placeholders
 // (%1..%9, %s, %d); unknown texts come back unchanged.
 QString TranslateFormText(const QString& source);
+
+// Items of lists, trees and combo boxes are translated as they are painted: their data
+// stays the Polish source, which the code reads and compares. The text a view shows for
+// an item, and the text a closed combo box shows:
+QString ShownItemText(const QAbstractItemView* view, const QModelIndex& index);
+QString ShownComboText(const QComboBox* combo);
 
 // Calls refresh after every change of the interface language while context lives: for
 // texts a form builds from pieces, which the translation of shown texts cannot redo.

@@ -328,11 +328,16 @@ void TMainFormx::ShowDocument(int index) {
     NotifyEditorActivity();
 }
 
+void TMainFormx::RefreshDocumentNames() {
+    UpdateCaption();
+    if (TBC_Editor) TBC_Editor->SyncWithList();
+}
+
 void TMainFormx::UpdateCaption() {
     const int index = Docs().GetActiveIndex();
     const documents::AnsiString name = index >= 0 ? Docs().GetWindowCaption(index) : documents::AnsiString();
     SetCaptionText(platform::AnsiToQStringDecodingRefs(documents::MainWindowCaption(name)));
-    LBL_Status_Help->setText(index >= 0 ? PathToQ(Docs().GetFileName(index)) : QString());
+    LBL_Status_Help->setText(index >= 0 ? PathToQ(documents::ShownFileName(Docs().GetFileName(index))) : QString());
 }
 
 void TMainFormx::RestoreWindowSettings() {

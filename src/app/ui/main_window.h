@@ -129,6 +129,9 @@ public:
     QMenu* OpenDocumentsMenu(int tabIndex);
     // The document tab bar above the editors.
     documents::TTBTab* DocumentTabs() const { return TBC_Editor; }
+    // The caption, the status line and the tabs name the documents again (the never-saved
+    // name follows the interface language).
+    void RefreshDocumentNames();
     // The status labels, the caption and the current document's tab follow the document.
     void UpdateStatusBar();
     // Code insight (main_window_code_insight.cpp): the list for the construct at the caret.

@@ -47,6 +47,7 @@ void RetranslateMainWindow(TMainFormx& window) {
         if (QToolBar* bar = window.Toolbar(def.name)) bar->setWindowTitle(TrText(kContext, def.caption));
     }
     if (auto* toolbars = window.findChild<QMenu*>("PMNU_Toolbars")) toolbars->setTitle(TrText(kContext, "Paski narzędzi"));
+    window.RefreshDocumentNames();
 }
 
 void FollowLanguageChanges(TMainFormx& window) {

@@ -135,7 +135,7 @@ bool TFRM_CreateTable::LoadExistingTable(TDbConnector* connector, const AnsiStri
     Przycisk_Anuluj->hide();
     if (!Run([&] { Connector->ReadTableStructure(Database, table); },
              Fmt("Próba pobrania szczegółowych informacji o tabeli \"%s\" z bazy danych nie powiodła się!", {U8(table)}),
-             "Vurezeraz AdOVA", false))
+             "Narzędzia MySQL", false))
         return false;
     fields_ = Connector->Fields.Items;
     indexes_ = Connector->Indexes.Items;

@@ -191,7 +191,7 @@ void TFRM_DbServer::ClearFavourites() {
 DbSettingsPage MakeDbSettingsPage(QWidget* parent, std::function<bool(TFRM_DbServer&)> runDialog) {
     auto* page = new QWidget(parent);
     auto* layout = new QVBoxLayout(page);
-    auto* tool = new QGroupBox("Vurezeraz AdOVA", page);
+    auto* tool = new QGroupBox(T("Narzędzia MySQL"), page);
     auto* toolLayout = new QVBoxLayout(tool);
     auto* numbers = new QCheckBox(T("Numeruj kolumny w widoku zawartości tabeli"), tool);
     numbers->setObjectName("CHK_SqlTool_ShowColumnNumbers");

@@ -29,7 +29,7 @@ namespace database::ui {
 
 namespace {
 
-constexpr const char* kCaption = "Vurezeraz AdOVA";
+constexpr const char* kCaption = "Narzędzia MySQL";
 
 bool StartsWithUpper(std::string_view statement, std::string_view keyword) {
     const AnsiString s = UpperAscii(TrimBlanks(statement));

@@ -43,7 +43,7 @@ namespace database::ui {
 namespace {
 
 constexpr const char* kPanelKey = "Windows\\SQL_Tool_Frame";
-constexpr const char* kCaption = "Vurezeraz AdOVA";
+constexpr const char* kCaption = "Narzędzia MySQL";
 QPointer<TSQL_Tool_Frame> g_frame;
 
 QToolButton* Button(QWidget* parent, const char* name, const char* text, bool checkable = false) {
@@ -593,7 +593,7 @@ void TSQL_Tool_Frame::AbortRunningOperation() {
 bool TSQL_Tool_Frame::CanClose() {
     if (FBusy) {
         foundation::ShowMessageDlg(foundation::kMsgWarning, kCaption,
-                                   "Vurezeraz AdOVA jest w trakcie wykonywania operacji na bazie danych!", this);
+                                   "Narzędzia MySQL są w trakcie wykonywania operacji na bazie danych!", this);
         return false;
     }
     if (!HasPendingChanges()) return true;

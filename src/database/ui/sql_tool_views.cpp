@@ -31,7 +31,7 @@ namespace database::ui {
 
 namespace {
 
-constexpr const char* kCaption = "Vurezeraz AdOVA";
+constexpr const char* kCaption = "Narzędzia MySQL";
 constexpr int kPageRows = 20;
 
 

@@ -1,4 +1,5 @@
 #include "panels/ui/attribute_grid_frame.h"
+#include "app/ui/form_translation.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -188,7 +189,7 @@ int TAttrGridModel::columnCount(const QModelIndex&) const { return 2; }
 
 QVariant TAttrGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-    return section == 0 ? QString::fromUtf8("Atrybut") : QString::fromUtf8("Wartość");
+    return app::TranslateFormText(section == 0 ? QString::fromUtf8("Atrybut") : QString::fromUtf8("Wartość"));
 }
 
 QVariant TAttrGridModel::data(const QModelIndex& index, int role) const {

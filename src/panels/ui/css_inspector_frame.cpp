@@ -1,4 +1,5 @@
 #include "panels/ui/css_inspector_frame.h"
+#include "app/ui/form_translation.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -239,7 +240,7 @@ int TCssGridModel::columnCount(const QModelIndex&) const { return 2; }
 
 QVariant TCssGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-    return section == 0 ? QString::fromUtf8("Własność") : QString::fromUtf8("Wartość");
+    return app::TranslateFormText(section == 0 ? QString::fromUtf8("Własność") : QString::fromUtf8("Wartość"));
 }
 
 QVariant TCssGridModel::data(const QModelIndex& index, int role) const {

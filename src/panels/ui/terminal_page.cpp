@@ -75,7 +75,7 @@ private:
 };
 
 const char* const kHelpLines[] = {
-    "Terminal Divuzov jest nakładką na Windows cmd.exe i oprócz podstawowej funkcjonalności możliwe jest korzystanie "
+    "Terminal Vorlana jest nakładką na Windows cmd.exe i oprócz podstawowej funkcjonalności możliwe jest korzystanie "
     "ze zmiennych programu:",
     "$cd - ścieżka aktualnego katalogu",
     "$dd - ścieżka katalogu aktualnego dokumentu",

@@ -1,5 +1,6 @@
 // The search page of the bottom panel (TExtSearchReportPage).
 #include "tools/ui/extended_search_page.h"
+#include "app/ui/form_translation.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -124,7 +125,7 @@ QVariant TExtSearchReportModel::data(const QModelIndex& index, int role) const {
 QVariant TExtSearchReportModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
     static const char* const captions[] = {"Nazwa pliku", "Tytuł", "Tekst", "Linia"};
-    return section >= 0 && section < 4 ? Q(captions[section]) : QVariant();
+    return section >= 0 && section < 4 ? app::TranslateFormText(Q(captions[section])) : QVariant();
 }
 
 void TExtSearchReportModel::SetRowCount(int count, bool cleared) {
