@@ -138,10 +138,21 @@ int BufferLongestLine(const editor::TCustomMemoSource& model, int stopAt)
 bool TFileObjects::LoadText(TFileObject& doc, const AnsiString& name, const std::string& bytes, bool reloading,
                             TEncodingCode forced)
 {
-    OpeningEncoding chosen = ChooseOpeningEncoding(name, bytes, reloading);
+    // UTF-32 has no code of its own: it is read through UTF-16 and written back as UTF-32.
+    const foundation::UnmarkedUnicode unicode =
+        forced == kEncUndetermined ? foundation::DetectUnmarkedUnicode(bytes) : foundation::UnmarkedUnicode{};
+    std::string utf16;
+    OpeningEncoding chosen;
+    if (unicode.width == 4) {
+        utf16 = foundation::Utf32ToUtf16Le(bytes, unicode.bigEndian);
+        chosen = {kEncUtf16LE, true};
+    } else {
+        chosen = ChooseOpeningEncoding(name, bytes, reloading);
+    }
     if (forced != kEncUndetermined)
         chosen = {forced, true};
-    AnsiString text = DecodeFromEncoding(bytes, chosen.code, chosen.force);
+    const std::string& source = unicode.width == 4 ? utf16 : bytes;
+    AnsiString text = DecodeFromEncoding(source, chosen.code, chosen.force);
     // UTF-16 or UTF-32 without a byte-order mark stays bytes; its lines still break at
     // its own line-break units, which saving writes back as units.
     const foundation::WideLineBreaks units = foundation::DetectWideLineBreaks(text);
@@ -162,13 +173,15 @@ bool TFileObjects::LoadText(TFileObject& doc, const AnsiString& name, const std:
     }
     model.KeepTrailingBlanks = keepBlanks;
     model.SetModified(false);
-    doc.RecordLiteralReferences(bytes, chosen.code, text);
+    doc.RecordLiteralReferences(source, chosen.code, text);
     doc.OpenedEncoding = chosen.code;
     doc.OpenedLineEnds = DetectLineEnds(text);
     doc.OpenedLineBreakUnits = units;
-    doc.OpenedWithMark = (chosen.code == kEncUtf8 && bytes.rfind("\xEF\xBB\xBF", 0) == 0) ||
-                         (chosen.code == foundation::kEncUtf16LE && bytes.rfind("\xFF\xFE", 0) == 0) ||
-                         (chosen.code == foundation::kEncUtf16BE && bytes.rfind("\xFE\xFF", 0) == 0);
+    doc.OpenedUtf32 = unicode.width == 4;
+    doc.OpenedUtf32BigEndian = unicode.bigEndian;
+    doc.OpenedWithMark = (chosen.code == kEncUtf8 && source.rfind("\xEF\xBB\xBF", 0) == 0) ||
+                         (chosen.code == foundation::kEncUtf16LE && source.rfind("\xFF\xFE", 0) == 0) ||
+                         (chosen.code == foundation::kEncUtf16BE && source.rfind("\xFE\xFF", 0) == 0);
     return true;
 }
 

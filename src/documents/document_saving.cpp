@@ -219,6 +219,8 @@ AnsiString TFileObjects::EncodeForSave(int index, const AnsiString& name, AnsiSt
     if (utf16 && (doc.OpenedEncoding == kEncUtf16LE || doc.OpenedEncoding == kEncUtf16BE) && !doc.OpenedWithMark &&
         bytes.size() >= 2)
         bytes.erase(0, 2);
+    if (code == kEncUtf16LE && doc.OpenedUtf32)
+        bytes = foundation::Utf16LeToUtf32(bytes, doc.OpenedUtf32BigEndian);
     return bytes;
 }
 

@@ -127,6 +127,9 @@ public:
     bool OpenedWithMark = false;
     // Wide text kept as bytes: the code units its line breaks were narrowed from.
     foundation::WideLineBreaks OpenedLineBreakUnits;
+    // UTF-32 read through UTF-16 (little endian): saved in UTF-16 it is written as UTF-32.
+    bool OpenedUtf32 = false;
+    bool OpenedUtf32BigEndian = false;
     // The file as last read or written here; an outside change the user chose to keep
     // makes the next save ask before overwriting it.
     TDiskStamp DiskStamp;

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/encodings.h"
 #include "foundation/files.h"
 #include "foundation/global_options.h"
 #include "foundation/paths.h"
@@ -428,6 +429,9 @@ TEncodingCode DetectDeclaredEncoding(std::string_view text)
         if (text.size() >= 3 && b0 == 0xEF && b1 == 0xBB && static_cast<unsigned char>(text[2]) == 0xBF)
             return kEncUtf8;
     }
+    // UTF-16 without a mark names itself by its zero bytes, as XML's own detection reads it.
+    if (const TEncodingCode unmarked = UnmarkedUtf16Encoding(text); unmarked != kEncUndetermined)
+        return unmarked;
     return CharsetToEncoding(DeclaredCharset(text));
 }
 

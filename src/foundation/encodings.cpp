@@ -606,4 +606,133 @@ std::string WidenLineBreaks(std::string_view text, WideLineBreaks units)
     return out;
 }
 
+namespace {
+
+uint32_t ReadUnit(const unsigned char* p, int width, bool bigEndian)
+{
+    uint32_t value = 0;
+    for (int k = 0; k < width; ++k) {
+        const int shift = 8 * (bigEndian ? width - 1 - k : k);
+        value |= static_cast<uint32_t>(p[k]) << shift;
+    }
+    return value;
+}
+
+void WriteUnit(std::string& out, uint32_t value, int width, bool bigEndian)
+{
+    for (int k = 0; k < width; ++k) {
+        const int shift = 8 * (bigEndian ? width - 1 - k : k);
+        out += static_cast<char>((value >> shift) & 0xFF);
+    }
+}
+
+bool IsUtf32(std::string_view bytes, bool bigEndian)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    for (size_t i = 0; i < bytes.size(); i += 4) {
+        const uint32_t u = ReadUnit(p + i, 4, bigEndian);
+        if (u == 0 || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF))
+            return false;
+    }
+    return true;
+}
+
+bool IsUtf16(std::string_view bytes, bool bigEndian)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t units = bytes.size() / 2;
+    bool breakBytes = false, breakUnits = false;
+    for (size_t k = 0; k < units; ++k) {
+        const uint32_t u = ReadUnit(p + 2 * k, 2, bigEndian);
+        if (u == 0 || IsLowSurrogate(u))
+            return false;
+        if (u == '\r' || u == '\n')
+            breakUnits = true;
+        else if (IsLineBreakByte(static_cast<char>(u & 0xFF)) || IsLineBreakByte(static_cast<char>(u >> 8)))
+            breakBytes = true;
+        if (IsHighSurrogate(u)) {
+            if (k + 1 >= units || !IsLowSurrogate(ReadUnit(p + 2 * k + 2, 2, bigEndian)))
+                return false;
+            ++k;
+        }
+    }
+    // Lines of byte text around a stray NUL break at bytes, never at whole units.
+    return breakUnits || !breakBytes;
+}
+
+} // namespace
+
+UnmarkedUnicode DetectUnmarkedUnicode(std::string_view bytes)
+{
+    // Text of one byte per character holds no zero byte: the common case costs one search.
+    if (bytes.size() < 2 || bytes.find('\0') == std::string_view::npos)
+        return {};
+    // Zero bytes counted by their place in a four-byte group.
+    std::array<size_t, 4> zeros{};
+    for (size_t i = 0; i < bytes.size(); ++i)
+        if (bytes[i] == '\0')
+            ++zeros[i % 4];
+    if (bytes.size() % 4 == 0) {
+        if (zeros[3] * 4 == bytes.size() && IsUtf32(bytes, false))
+            return {4, false};
+        if (zeros[0] * 4 == bytes.size() && IsUtf32(bytes, true))
+            return {4, true};
+    }
+    if (bytes.size() % 2 != 0)
+        return {};
+    const size_t even = zeros[0] + zeros[2];
+    const size_t odd = zeros[1] + zeros[3];
+    if (odd > even && IsUtf16(bytes, false))
+        return {2, false};
+    if (even > odd && IsUtf16(bytes, true))
+        return {2, true};
+    return {};
+}
+
+TEncodingCode UnmarkedUtf16Encoding(std::string_view bytes)
+{
+    const UnmarkedUnicode found = DetectUnmarkedUnicode(bytes);
+    if (found.width != 2)
+        return kEncUndetermined;
+    return found.bigEndian ? kEncUtf16BE : kEncUtf16LE;
+}
+
+std::string Utf32ToUtf16Le(std::string_view bytes, bool bigEndian)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::string out;
+    out.reserve(bytes.size() / 2 + bytes.size() / 8);
+    for (size_t i = 0; i + 4 <= bytes.size(); i += 4) {
+        uint32_t u = ReadUnit(p + i, 4, bigEndian);
+        if (u > 0xFFFF) {
+            u -= 0x10000;
+            WriteUnit(out, 0xD800 + (u >> 10), 2, false);
+            WriteUnit(out, 0xDC00 + (u & 0x3FF), 2, false);
+        } else {
+            WriteUnit(out, u, 2, false);
+        }
+    }
+    return out;
+}
+
+std::string Utf16LeToUtf32(std::string_view bytes, bool bigEndian)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t units = bytes.size() / 2;
+    std::string out;
+    out.reserve(2 * bytes.size());
+    for (size_t k = 0; k < units; ++k) {
+        uint32_t u = ReadUnit(p + 2 * k, 2, false);
+        if (IsHighSurrogate(u) && k + 1 < units) {
+            const uint32_t low = ReadUnit(p + 2 * k + 2, 2, false);
+            if (IsLowSurrogate(low)) {
+                u = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
+                ++k;
+            }
+        }
+        WriteUnit(out, u, 4, bigEndian);
+    }
+    return out;
+}
+
 } // namespace foundation

@@ -67,6 +67,25 @@ WideLineBreaks DetectWideLineBreaks(std::string_view text);
 std::string NarrowLineBreaks(std::string_view text, WideLineBreaks units);
 std::string WidenLineBreaks(std::string_view text, WideLineBreaks units);
 
+// UTF-16 or UTF-32 without a byte-order mark, told by where its zero bytes stand: every
+// unit a valid code point (surrogates paired in UTF-16, none at all in UTF-32), no NUL
+// unit, and the zero bytes of the units on the side of their byte order (the high byte of
+// Latin and the line-break units). Width 0 when the bytes are not such text. UTF-32 comes
+// first: its units also read as UTF-16 with NUL units.
+struct UnmarkedUnicode {
+    int width = 0;  // 0, 2 or 4
+    bool bigEndian = false;
+    bool operator==(const UnmarkedUnicode&) const = default;
+};
+UnmarkedUnicode DetectUnmarkedUnicode(std::string_view bytes);
+// The code for an unmarked UTF-16 text (kEncUtf16LE/BE), else 0 (UTF-32 has none).
+TEncodingCode UnmarkedUtf16Encoding(std::string_view bytes);
+// UTF-32 (every unit a code point) as UTF-16 little endian without a mark, and back
+// (a pair of units becomes one code point, a lone surrogate stays its own value). The
+// two are exact inverses for the text DetectUnmarkedUnicode accepts.
+std::string Utf32ToUtf16Le(std::string_view bytes, bool bigEndian);
+std::string Utf16LeToUtf32(std::string_view bytes, bool bigEndian);
+
 // "UTF-8", "ISO 8859-2", "Windows-CP"...; "(nieznane)" for 0 and unknown codes.
 AnsiString GetEncodingDisplayName(TEncodingCode code);
 // "utf-8", "iso-8859-2", "windows-1250" (the ANSI code page)...; empty for 0.

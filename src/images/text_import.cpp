@@ -81,10 +81,11 @@ Source Normalised(const std::string& bytes)
     Source source;
     const foundation::TEncodingCode declared = foundation::DetectDeclaredEncoding(bytes);
     auto startsWith = [&](std::string_view mark) { return bytes.compare(0, mark.size(), mark) == 0; };
-    if (startsWith("\xFF\xFE") || startsWith("\xFE\xFF")) {
-        const bool little = startsWith("\xFF\xFE");
+    const bool marked = startsWith("\xFF\xFE") || startsWith("\xFE\xFF");
+    if (marked || declared == foundation::kEncUtf16LE || declared == foundation::kEncUtf16BE) {
+        const bool little = marked ? startsWith("\xFF\xFE") : declared == foundation::kEncUtf16LE;
         std::u16string units;
-        for (size_t i = 2; i + 1 < bytes.size(); i += 2)
+        for (size_t i = marked ? 2 : 0; i + 1 < bytes.size(); i += 2)
             units.push_back(char16_t(little ? (uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8)
                                             : (uint8_t(bytes[i]) << 8 | uint8_t(bytes[i + 1]))));
         source.bytes = QString::fromStdU16String(units).toStdString();
@@ -92,8 +93,9 @@ Source Normalised(const std::string& bytes)
     } else if (startsWith("\xEF\xBB\xBF")) {
         source.bytes = bytes.substr(3);
         source.code = foundation::kEncUtf8;
-    } else if (declared != foundation::kEncUndetermined && declared != foundation::kEncUtf16BE &&
-               declared != foundation::kEncUtf16LE) {
+    } else if (declared != foundation::kEncUndetermined &&
+               // A text that only mentions an XML declaration is not UTF-8 for that.
+               (declared != foundation::kEncUtf8 || IsWellFormedUtf8(bytes))) {
         source.bytes = bytes;
         source.code = declared;
     } else {
@@ -132,7 +134,8 @@ std::string Page(const AnsiString& body, const AnsiString& title, const TImportS
     const AnsiString crlf = "\r\n";
     AnsiString page;
     if (s.Xhtml)
-        page = "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\">" + crlf +
+        page = "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
+               "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">" + crlf +
                "<html xmlns=\"http://www.w3.org/1999/xhtml\">";
     else
         page = CaseTag("<HTML>", s);
@@ -242,7 +245,16 @@ AnsiString ReadEscapedSource(const std::string& bytes, const TImportSettings& s,
     const std::string escaped = EscapeBytes(source.bytes);
     // What a mark or declaration of the source still says once its tags are escaped.
     importEncoding = ImportEncoding(bytes.substr(0, 3) == "\xEF\xBB\xBF" ? "\xEF\xBB\xBF" + escaped : escaped, s);
-    return Decode(escaped, source.code);
+    AnsiString text = Decode(escaped, source.code);
+    if (s.Xhtml) {
+        // XML cannot hold control characters other than tab and the line breaks, not even
+        // as references: they are dropped so that the page stays well-formed.
+        std::erase_if(text, [](char c) {
+            const auto b = static_cast<unsigned char>(c);
+            return b < 0x20 && b != '\t' && b != '\r' && b != '\n';
+        });
+    }
+    return text;
 }
 
 std::string TextToHtml(const std::string& sourceBytes, const AnsiString& title, const TImportSettings& s)

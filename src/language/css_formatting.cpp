@@ -66,7 +66,8 @@ AnsiString TOBCSSParser::FormatCSS(const CssFormatOptions& o) const {
         else if (o.SelectorCase == 1) selector = LowerCaseOutsideBrackets(selector);
         std::vector<AnsiString> decls;
         for (const TCSSProperty& p : r->Properties) {
-            AnsiString d = CaseBy(o.PropertyCase, p.Name);
+            // A statement kept inside the rule is written as it stands (its URL keeps its case).
+            AnsiString d = !p.Name.empty() && p.Name[0] == '@' ? p.Name : CaseBy(o.PropertyCase, p.Name);
             if (!p.Value.empty()) d += ": " + p.Value + ";";
             decls.push_back(CrToCrLf(d));
         }

@@ -396,6 +396,14 @@ void TOBCSSParser::ParseDeclaration(std::string_view part, int offset, TCSSSelec
         prop.Start = offset + static_cast<int>(lead);
         prop.Length = static_cast<int>(name.size());
         rule.Properties.push_back(std::move(prop));
+    } else if (lead != npos && d[lead] == '@') {
+        // An at-rule written inside a rule ("@import" by mistake, a nested "@media") is
+        // kept as written, as one statement: formatting must neither drop nor copy it.
+        TCSSProperty statement;
+        statement.Name = Trim(CrToBlank(d)) + ";";
+        statement.Start = offset + static_cast<int>(lead);
+        statement.Length = static_cast<int>(statement.Name.size()) - 1;
+        rule.Properties.push_back(std::move(statement));
     } else {
         const AnsiString shown = Trim(CrToBlank(d));
         AddError(FormatText(Ansi("Własność \"%s\" nie zawiera dwukropka rozdzielającego!"), {shown}),

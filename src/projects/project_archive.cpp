@@ -1,9 +1,14 @@
 #include "projects/project_archive.h"
 
+#include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -11,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include "foundation/escaping.h"
@@ -128,6 +134,114 @@ bool ReadEntry(zip_t* za, zip_int64_t index, std::string& data) {
     while ((n = zip_fread(file, buffer, sizeof buffer)) > 0) data.append(buffer, static_cast<size_t>(n));
     zip_fclose(file);
     return n == 0;
+}
+
+// Copies an entry to a new file beside `target` in pieces (an entry may be far larger
+// than memory) and moves it into place without replacing anything standing there.
+// Returns an empty text or the reason it failed.
+AnsiString ExtractEntry(zip_t* za, zip_int64_t index, const fs::path& target) {
+    zip_file_t* file = zip_fopen_index(za, static_cast<zip_uint64_t>(index), 0);
+    if (!file) return T("Błąd podczas próby rozpakowania archiwum!");
+    // A fresh name of our own pattern, created here and nowhere else (O_EXCL), with the
+    // permissions a new file gets.
+    static std::atomic<unsigned> serial{0};
+    fs::path temp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temp = target.parent_path() / (".~vorlan-restore-" + std::to_string(::getpid()) + "-" +
+                                       std::to_string(serial.fetch_add(1)));
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        zip_fclose(file);
+        return T("Błąd podczas próby otwarcia pliku!");
+    }
+    std::error_code ec;
+    auto fail = [&](const char* message) {
+        ::close(fd);
+        fs::remove(temp, ec);
+        return T(message);
+    };
+    std::vector<char> buffer(1 << 16);
+    zip_int64_t n;
+    while ((n = zip_fread(file, buffer.data(), buffer.size())) > 0) {
+        for (zip_int64_t done = 0; done < n;) {
+            const ssize_t w = ::write(fd, buffer.data() + done, static_cast<size_t>(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) {
+                zip_fclose(file);
+                return fail("Błąd podczas próby zapisu pliku!");
+            }
+            done += w;
+        }
+    }
+    zip_fclose(file);
+    if (n < 0) return fail("Błąd podczas próby rozpakowania archiwum!");
+    if (::fsync(fd) != 0) return fail("Błąd podczas próby zapisu pliku!");
+    ::close(fd);
+    // Never over a file already there, even one that appeared since the check.
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+        const bool exists = errno == EEXIST;
+        fs::remove(temp, ec);
+        return exists ? T("Plik już istnieje: ") + platform::NativeToAnsiPath(target.string())
+                      : T("Błąd podczas próby otwarcia pliku!");
+    }
+    return {};
+}
+
+// A path of the archived project read for its new place: one below the old root moves
+// below the new one; a relative one stays as written. nullopt when it leaves the project
+// (an absolute path elsewhere, or ".." above the root). URLs stay as they are.
+std::optional<AnsiString> Rebased(const AnsiString& path, const AnsiString& oldRoot, const AnsiString& newRoot) {
+    if (path.empty() || path.find("://") != AnsiString::npos) return path;
+    AnsiString p = path;
+    std::replace(p.begin(), p.end(), '\\', '/');
+    AnsiString old = oldRoot;
+    std::replace(old.begin(), old.end(), '\\', '/');
+    while (!old.empty() && old.back() == '/') old.pop_back();
+    AnsiString rest;
+    bool absolute = false;
+    if (!p.empty() && p.front() == '/') {
+        if (p != old && p.rfind(old + "/", 0) != 0) return std::nullopt;
+        rest = p.substr(old.size());
+        absolute = true;
+    } else {
+        rest = p;
+    }
+    const fs::path normal = fs::path(rest).relative_path().lexically_normal();
+    if (!normal.empty() && *normal.begin() == "..") return std::nullopt;
+    if (!absolute) return path;
+    AnsiString root = newRoot;
+    while (!root.empty() && root.back() == '/') root.pop_back();
+    return root + "/" + rest.substr(rest.find_first_not_of('/') == AnsiString::npos ? rest.size() : rest.find_first_not_of('/'));
+}
+
+// A publishing entry's local folder is written below the root ("/sub"); one written as
+// a full path below the old root takes that form.
+std::optional<AnsiString> RebasedLocalFolder(const AnsiString& folder, const AnsiString& oldRoot) {
+    AnsiString f = folder;
+    std::replace(f.begin(), f.end(), '\\', '/');
+    AnsiString old = oldRoot;
+    while (!old.empty() && old.back() == '/') old.pop_back();
+    if (!old.empty() && (f == old || f.rfind(old + "/", 0) == 0)) f = f.substr(old.size());
+    const fs::path normal = fs::path(f).relative_path().lexically_normal();
+    if (!normal.empty() && *normal.begin() == "..") return std::nullopt;
+    if (f.empty() || f.front() != '/') f.insert(f.begin(), '/');
+    return f == folder ? folder : f;
+}
+
+// True when a folder on the way from base to the target is a link: writing through it
+// could land anywhere.
+bool PassesThroughLink(const fs::path& base, const std::string& entry) {
+    fs::path at = base;
+    std::error_code ec;
+    const fs::path parent = fs::path(entry).parent_path();
+    for (const fs::path& part : parent) {
+        at /= part;
+        if (fs::is_symlink(fs::symlink_status(at, ec))) return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -332,6 +446,24 @@ bool TProjectDearchiver::Restore(TProjects& list, const AnsiString& targetFolder
     }
     const fs::path base(platform::AnsiToNativePath(targetFolder));
     std::error_code ec;
+    // Nothing already in the target is replaced: a file standing where an entry goes
+    // stops the restore before anything is written.
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const std::string name = zip_get_name(za.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+        if (name == kInfoEntry) continue;
+        const fs::path target = base / fs::path(name);
+        if (PassesThroughLink(base, name)) {
+            ErrorText = T("Archiwum zawiera pozycję, która wychodzi poza folder docelowy: ") + AnsiString(name) +
+                        T(". Przywracanie przerwane.");
+            return false;
+        }
+        if (name.back() == '/') continue;
+        if (fs::exists(fs::symlink_status(target, ec))) {
+            ErrorText = T("W folderze docelowym istnieje już plik: ") + platform::NativeToAnsiPath(target.string()) +
+                        T(". Przywracanie przerwane, żaden plik nie został zastąpiony.");
+            return false;
+        }
+    }
     fs::create_directories(base, ec);
     for (zip_int64_t i = 0; i < count; ++i) {
         if (Stop && Stop()) return false;
@@ -342,28 +474,9 @@ bool TProjectDearchiver::Restore(TProjects& list, const AnsiString& targetFolder
             fs::create_directories(target, ec);
             continue;
         }
-        std::string data;
         fs::create_directories(target.parent_path(), ec);
-        if (!ReadEntry(za.get(), i, data)) {
-            ErrorText = T("Błąd podczas próby rozpakowania archiwum!");
-            return false;
-        }
-        // Written beside the target and renamed over it: never half a file, and a link
-        // already standing there is replaced, not followed.
-        const fs::path temp = target.parent_path() / (".~vorlan-restore-" + target.filename().string());
-        {
-            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-            out.write(data.data(), static_cast<std::streamsize>(data.size()));
-            if (!out.flush()) {
-                fs::remove(temp, ec);
-                ErrorText = T("Błąd podczas próby otwarcia pliku!");
-                return false;
-            }
-        }
-        fs::rename(temp, target, ec);
-        if (ec) {
-            fs::remove(temp, ec);
-            ErrorText = T("Błąd podczas próby otwarcia pliku!");
+        if (const AnsiString error = ExtractEntry(za.get(), i, target); !error.empty()) {
+            ErrorText = error;
             return false;
         }
     }
@@ -397,16 +510,40 @@ bool TProjectDearchiver::Restore(TProjects& list, const AnsiString& targetFolder
     }
     AnsiString root = targetFolder;
     if (!root.empty() && root.back() != '/') root += '/';
-    // Folders inside the project follow it to its new place.
-    auto moved = [&](const AnsiString& path) {
-        return !path.empty() && path.rfind(project.RootDir, 0) == 0 ? root + path.substr(project.RootDir.size()) : path;
+    // Paths of the project follow it to its new place; one that would point outside it
+    // (a hostile archive aiming publishing at any folder) is dropped and reported.
+    RefusedPaths.clear();
+    const AnsiString oldRoot = project.RootDir;
+    auto single = [&](AnsiString& value) {
+        const std::optional<AnsiString> moved = Rebased(value, oldRoot, root);
+        if (!moved) RefusedPaths.push_back(value);
+        value = moved.value_or(AnsiString());
     };
-    project.StartDir = moved(project.StartDir);
-    project.RootFile = moved(project.RootFile);
-    for (AnsiString& f : project.ExcludedFolders) f = moved(f);
-    for (AnsiString& f : project.OftenUsedFiles) f = moved(f);
-    for (AnsiString& f : project.OpenedFiles) f = moved(f);
-    project.OpenedFiles_ActiveFile = moved(project.OpenedFiles_ActiveFile);
+    auto several = [&](std::vector<AnsiString>& values) {
+        std::vector<AnsiString> kept;
+        for (const AnsiString& value : values) {
+            if (const std::optional<AnsiString> moved = Rebased(value, oldRoot, root)) kept.push_back(*moved);
+            else RefusedPaths.push_back(value);
+        }
+        values = std::move(kept);
+    };
+    for (AnsiString* value : {&project.StartDir, &project.RootFile, &project.PreviewDoc, &project.HHPFileName,
+                              &project.OpenedFiles_ActiveFile, &project.ProjectArchivePath})
+        single(*value);
+    for (std::vector<AnsiString>* values : {&project.ExcludedFolders, &project.OftenUsedFiles, &project.OpenedFiles,
+                                            &project.VirtualIncludesJs, &project.VirtualIncludesPhp,
+                                            &project.VirtualIncludesCss})
+        several(*values);
+    std::vector<TPublishingInfo> publishings;
+    for (TPublishingInfo& e : project.Publishings) {
+        if (const std::optional<AnsiString> folder = RebasedLocalFolder(e.LocalFolder, oldRoot)) {
+            e.LocalFolder = *folder;
+            publishings.push_back(e);
+        } else {
+            RefusedPaths.push_back(e.LocalFolder);
+        }
+    }
+    project.Publishings = std::move(publishings);
     project.Name = newName;
     project.RootDir = root;
     project.TodoItems = std::make_shared<TProjectTodoItems>([root] { return root; });

@@ -63,9 +63,12 @@ public:
     bool ReadArchiveInfo();
     // Extracts the files into the target folder and adds the project under the new name
     // (not made active). Refuses, before anything is written, an archive with an entry that
-    // would leave the folder or is a link; never replaces an existing file.
+    // would leave the folder or is a link; never replaces an existing file. Entries are
+    // copied to disk in pieces, whatever their size.
     bool Restore(TProjects& list, const AnsiString& targetFolder, const AnsiString& newName);
     AnsiString ErrorText;
+    // Paths of the archived settings that pointed outside the project: left out.
+    std::vector<AnsiString> RefusedPaths;
 };
 
 // The default archive file name: "Moja strona" on 2024-03-05 14:07:09 gives

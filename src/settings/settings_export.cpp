@@ -64,8 +64,14 @@ struct TExporter {
         for (const std::string& e : excluded)
             if (e == path) return;
         out += "\r\n[";
-        out += kRootName;
-        out += path;
+        if (path.find_first_of("\r\n") == std::string::npos) {
+            out += kRootName;
+            out += path;
+        } else {
+            // A name with a line break (a server name restored from an archive) cannot
+            // stand in a bare key line: the whole path is written quoted, with escapes.
+            out += Quoted(std::string(kRootName) + path);
+        }
         out += "]\r\n";
         for (const std::string& name : registry.ValueNames(path)) {
             if (path == foundation::SettingsKeyPath("Editor") &&
@@ -256,15 +262,27 @@ TParsedImport ParseRegistryText(std::string_view text) {
     if (r.RestOfLine() != "REGEDIT4") r.Fail("to nie jest plik REGEDIT4");
     r.SkipLineEnd();
     std::string key;
+    // The values of a refused key line are read past, never stored.
+    bool keyRefused = false;
     while (!r.AtEnd()) {
+      const int lineNumber = r.line;
+      try {
         r.SkipBlanks();
         if (r.AtLineEnd()) {
             r.SkipLineEnd();
             continue;
         }
         if (r.Peek() == '[') {
+            keyRefused = true;
+            key.clear();
             ++r.pos;
-            std::string line = r.RestOfLine();
+            std::string line;
+            if (r.Peek() == '"') {
+                line = r.Quoted();
+                line += r.RestOfLine();
+            } else {
+                line = r.RestOfLine();
+            }
             while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
             if (line.empty() || line.back() != ']') r.Fail("niezamknięta nazwa klucza");
             line.pop_back();
@@ -276,11 +294,12 @@ TParsedImport ParseRegistryText(std::string_view text) {
             if (!UnderRoot(path) || path.find("\\\\") != std::string::npos)
                 r.Fail("klucz spoza ustawień programu: " + line);
             key = path;
+            keyRefused = false;
             parsed.keys.push_back(key);
             r.SkipLineEnd();
             continue;
         }
-        if (key.empty()) r.Fail("wartość przed pierwszym kluczem");
+        if (key.empty() && !keyRefused) r.Fail("wartość przed pierwszym kluczem");
         TImportedValue value;
         value.key = key;
         if (r.Peek() == '@') ++r.pos;
@@ -327,13 +346,21 @@ TParsedImport ParseRegistryText(std::string_view text) {
         r.SkipBlanks();
         if (!r.AtLineEnd()) r.Fail("znaki po wartości");
         r.SkipLineEnd();
-        parsed.values.push_back(std::move(value));
+        if (!keyRefused) parsed.values.push_back(std::move(value));
+      } catch (const TImportError& e) {
+        // One bad line costs that line (or that key with its values), not the file.
+        parsed.skipped.push_back(e.what());
+        if (r.line == lineNumber) {
+            r.RestOfLine();
+            r.SkipLineEnd();
+        }
+      }
     }
     if (parsed.keys.empty()) r.Fail("plik nie zawiera ustawień");
     return parsed;
 }
 
-void ImportSettingsFromFile(const AnsiString& fileName) {
+std::vector<std::string> ImportSettingsFromFile(const AnsiString& fileName) {
     const TParsedImport parsed = ParseRegistryText(foundation::ReadWholeFile(fileName));
     platform::Registry& registry = platform::Registry::Current();
     registry.Transact([&] {
@@ -357,6 +384,7 @@ void ImportSettingsFromFile(const AnsiString& fileName) {
         registry.DeleteValue(foundation::SettingsKeyPath("Editor"), "ToDoLinecolor_8a");
         registry.DeleteValue(foundation::SettingsKeyPath("Editor"), "ToDoLinecolor_8b");
     });
+    return parsed.skipped;
 }
 
 AnsiString WithRegExtension(const AnsiString& fileName) {

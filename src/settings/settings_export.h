@@ -7,9 +7,14 @@
 // Stored secrets are left out, unless asked for: then they are written as
 // secret:"text" and scrambled again on import.
 //
+// A key whose name holds a line break is written as a quoted path with the same escapes
+// ("[\"HKEY_CURRENT_USER\\Software\\...\"]"), which only our importer reads.
+//
 // The import reads and checks the whole file first; only keys under the program's own
-// root are accepted. It then erases the keyboard shortcuts and writes every value in one
-// transaction: a failure anywhere leaves the store as it was.
+// root are accepted. A line it cannot read (or a refused key with its values) is left out
+// and reported; a file without the header or without any key is refused whole. It then
+// erases the keyboard shortcuts and writes every value in one transaction: a failure
+// there leaves the store as it was.
 #pragma once
 
 #include <stdexcept>
@@ -68,16 +73,17 @@ struct TImportedValue {
 struct TParsedImport {
     std::vector<std::string> keys;  // full paths, in the file's order
     std::vector<TImportedValue> values;
+    std::vector<std::string> skipped;  // "Wiersz N: why" for each line left out
 };
 
-// Parses and checks a registration text; raises TImportError.
+// Parses and checks a registration text; raises TImportError for a file refused whole.
 TParsedImport ParseRegistryText(std::string_view text);
 
 // Imports the file into the store: parse and check, then erase the shortcuts and write
 // everything in one transaction. Raises TImportError for a refused file, other errors
 // for a file that cannot be read or a store that cannot be written; the store is then
-// unchanged.
-void ImportSettingsFromFile(const AnsiString& fileName);
+// unchanged. Answers the lines left out.
+std::vector<std::string> ImportSettingsFromFile(const AnsiString& fileName);
 
 // The file name with the extension ".reg" (replacing any other).
 AnsiString WithRegExtension(const AnsiString& fileName);

@@ -15,6 +15,14 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <map>
+
 #include "app/project_and_folder.h"
 #include "app/file_explorer.h"
 #include "app/interface_language.h"
@@ -94,6 +102,45 @@ TEST_F(ExplorerPanel, ListsWithTheHideRulesAndKeepsItsSortOrder) {
     again.ShowFolder(site.string());
     EXPECT_EQ(again.ShellFileList->header()->sortIndicatorOrder(), Qt::DescendingOrder);
     EXPECT_EQ(Names(again), (V{"img", "z.png", "c.css", "b.html", "a.html"}));
+}
+
+// Entries that are neither files nor folders say what they are, with no size of -1.
+TEST_F(ExplorerPanel, SocketsPipesAndBrokenLinksSayWhatTheyAre) {
+    const fs::path odd = env.Root() / "odd";
+    fs::create_directories(odd);
+    WriteFileBytes(odd / "plain.txt", "x");
+    ASSERT_EQ(::mkfifo((odd / "pipe").c_str(), 0600), 0);
+    fs::create_symlink(odd / "gone", odd / "broken");
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = (odd / "bus").string();
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, socketPath.c_str());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    app::TExplorer_Frame frame;
+    frame.resize(600, 400);
+    frame.show();
+    frame.ShowFolder(odd.string());
+    ASSERT_EQ(Names(frame).size(), 4u);
+    const QModelIndex root = frame.ShellFileList->rootIndex();
+    std::map<std::string, std::pair<std::string, std::string>> shown;
+    for (int row = 0; row < frame.ListProxy->rowCount(root); ++row)
+        shown[frame.ListProxy->index(row, 0, root).data().toString().toStdString()] = {
+            frame.ListProxy->index(row, 1, root).data().toString().toStdString(),
+            frame.ListProxy->index(row, 2, root).data().toString().toStdString()};
+    ::close(sock);
+    const struct {
+        const char* name;
+        const char* kind;
+    } cases[] = {{"bus", "Gniazdo"}, {"pipe", "Potok nazwany"}, {"broken", "Dowiązanie (uszkodzone)"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(shown[c.name].first, "");
+        EXPECT_EQ(shown[c.name].second, c.kind);
+    }
+    EXPECT_NE(shown["plain.txt"].first, "");
+    EXPECT_NE(shown["plain.txt"].second, "Gniazdo");
 }
 
 TEST_F(ExplorerPanel, DeleteMovesTheSelectionToTheTrash) {

@@ -70,7 +70,7 @@ TEST_F(OpeningSavingTest, EveryEncodingFixtureSavesToTheSameBytes)
     }
 }
 
-// UTF-16 and UTF-32 without a byte-order mark are read as bytes; their lines break at
+// UTF-16 and UTF-32 without a byte-order mark are read as text; their lines break at
 // their own line-break units and saving writes those units back, never single bytes.
 TEST_F(OpeningSavingTest, WideTextWithoutAMarkSavesToTheSameBytes)
 {
@@ -116,6 +116,88 @@ TEST_F(OpeningSavingTest, WideTextWithoutAMarkSavesToTheSameBytes)
     EXPECT_EQ(list.GetText(0), windows);
     ASSERT_TRUE(list.SaveDocument(0));
     EXPECT_EQ(Read("utf16le.txt"), cases[0].bytes);
+}
+
+// Japanese and plane-1 text in UTF-16 and UTF-32 without a mark: some of its units hold a
+// CR or LF byte (U+300D, U+1F60A), so only the pattern of its zero bytes tells it apart.
+TEST_F(OpeningSavingTest, UnicodeWithoutAMarkIsReadAsTextAndSavedUnchanged)
+{
+    foundation::DefaultEncodingOpen = 0;
+    foundation::EncodingSources sources;
+    bool asked = false;
+    sources.guessEncoding = [&](std::string_view, const AnsiString&) {
+        asked = true;
+        return foundation::kEncAnsi;
+    };
+    foundation::SetEncodingSources(sources);
+    const std::u32string text = U"\u300C\u3053\u3093\u306B\u3061\u306F\u300D\r\n"
+                                U"<p>\u4E16\u754C \U0001D11E\U0001F60A</p>\r\n\u300D\r\n";
+    const auto encode = [&](int width, bool bigEndian) {
+        std::string out;
+        const auto unit = [&](char32_t u) {
+            for (int k = 0; k < width; ++k)
+                out += static_cast<char>((u >> (8 * (bigEndian ? width - 1 - k : k))) & 0xFF);
+        };
+        for (char32_t c : text) {
+            if (width == 2 && c > 0xFFFF) {
+                unit(0xD800 + ((c - 0x10000) >> 10));
+                unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+            } else {
+                unit(c);
+            }
+        }
+        return out;
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+        TEncodingCode opened;
+    } cases[] = {
+        {"ja-utf16le.txt", encode(2, false), foundation::kEncUtf16LE},
+        {"ja-utf16be.txt", encode(2, true), foundation::kEncUtf16BE},
+        {"plane1-utf32le.txt", encode(4, false), foundation::kEncUtf16LE},
+        {"plane1-utf32be.txt", encode(4, true), foundation::kEncUtf16LE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(c.name, c.bytes);
+        TFileObjects list;
+        ASSERT_TRUE(list.OpenDocument(Path(c.name), true));
+        EXPECT_FALSE(asked);
+        EXPECT_EQ(list.GetDocument(0)->OpenedEncoding, c.opened);
+        EXPECT_EQ(list.GetDocument(0)->MemoSource->GetLineCount(), 4);
+        EXPECT_EQ(list.GetText(0).substr(0, 16), "&#12300;&#12371;");
+        EXPECT_NE(list.GetText(0).find("&#119070;&#128522;</p>\r\n&#12301;\r\n"), AnsiString::npos)
+            << list.GetText(0);
+        ASSERT_TRUE(list.SaveDocument(0));
+        EXPECT_EQ(Read(c.name), c.bytes);
+    }
+}
+
+// Text of one byte per character is never taken for UTF-16 or UTF-32 by a stray zero.
+TEST(UnmarkedUnicode, OnlyWholeUnitsOfOneByteOrder)
+{
+    using foundation::UnmarkedUnicode;
+    const struct {
+        std::string bytes;
+        UnmarkedUnicode found;
+    } cases[] = {
+        {"plain text\r\n", {}},
+        {std::string("a\0b\0\r\0\n\0", 8), {2, false}},
+        {std::string("\0a\0b", 4), {2, true}},
+        {std::string("a\0\0\0b\0\0\0", 8), {4, false}},
+        {std::string("\0\0\0a\0\0\0b", 8), {4, true}},
+        {std::string("abc\0d", 5), {}},                  // a NUL in byte text (odd length)
+        {std::string("one\r\ntwo\0three\r\n", 16), {}},  // its lines break at bytes
+        {std::string("a\0\0\0", 4), {4, false}},
+        {std::string("a\0\0\0\0\0", 6), {}},             // a NUL unit
+        {std::string("\x3D\xD8" "a\0", 4), {}},       // a lone high surrogate
+        {std::string("a\0\0\0\0\0\x11\0", 8), {}},     // above U+10FFFF, and a NUL unit
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        EXPECT_EQ(foundation::DetectUnmarkedUnicode(c.bytes), c.found);
+    }
 }
 
 // With the program's default for opening (UTF-8), bytes that are not UTF-8 go to the

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+#include <QXmlStreamReader>
+
 #include <filesystem>
 #include <fstream>
 
@@ -63,7 +66,44 @@ TEST(TextImport, PagesOfTheTwoForms)
     TImportSettings s = Plain();
     s.Xhtml = true;
     const std::string page = TextToHtml("x", "a", s);
-    EXPECT_NE(page.find("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\">\r\n<html xmlns=\"http://www.w3.org/1999/xhtml\">"), std::string::npos) << page;
+    EXPECT_NE(page.find("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
+                        "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">\r\n"
+                        "<html xmlns=\"http://www.w3.org/1999/xhtml\">"),
+              std::string::npos)
+        << page;
+}
+
+// XHTML pages are well-formed XML whatever the text holds (control characters, a
+// mention of an XML declaration), and a text in the ANSI page that mentions an XML
+// declaration is converted to the encoding its page declares.
+TEST(TextImport, PagesAreWellFormedAndWrittenInTheEncodingTheyDeclare)
+{
+    const std::string cp1250 = "Za\xBF\xF3\xB3\xE6 <?xml version=\"1.0\"?> g\xEA\x9Cl\xB9";
+    const std::string utf8 = "Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 &lt;?xml version=\"1.0\"?&gt; g\xC4\x99\xC5\x9Bl\xC4\x85";
+    const struct {
+        const char* what;
+        std::string source;
+        bool xhtml;
+        std::string body;
+    } cases[] = {
+        {"ANSI text naming XML", cp1250, false, utf8},
+        {"the same as XHTML", cp1250, true, utf8},
+        {"control characters", "a\x01" "b\x0B\x0C" "c\x1B" "d\tz", true, "abcd\tz"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TImportSettings s = Plain();
+        s.Xhtml = c.xhtml;
+        const std::string page = TextToHtml(c.source, "t", s);
+        EXPECT_NE(page.find("charset=utf-8"), std::string::npos);
+        EXPECT_EQ(Between(page, c.xhtml ? "<pre>\r\n" : "<PRE>\r\n", c.xhtml ? "\r\n</pre>" : "\r\n</PRE>"), c.body);
+        if (c.xhtml) {
+            QXmlStreamReader xml(QByteArray::fromStdString(page));
+            while (!xml.atEnd())
+                xml.readNext();
+            EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString() << "\n" << page;
+        }
+    }
 }
 
 TEST(TextImport, CsvTables)

@@ -411,6 +411,14 @@ TEST(CssFormatting, IsIdempotentAndKeepsEveryRule) {
             twice.Parse(first);
             EXPECT_EQ(twice.FormatCSS(o), first);
             EXPECT_TRUE(twice.Errors.empty());
+            // No at-rule is copied: each pass keeps as many as the sheet has.
+            const auto imports = [](std::string_view text) {
+                size_t n = 0;
+                for (size_t at = text.find("@import"); at != std::string_view::npos; at = text.find("@import", at + 1)) ++n;
+                return n;
+            };
+            EXPECT_EQ(imports(first), imports(css));
+            EXPECT_EQ(imports(twice.FormatCSS(o)), imports(css));
             // Every selector, value and comment of the sheet is still there.
             for (const TCSSSelector& r : once.Selectors) {
                 EXPECT_NE(first.find(r.Selector), AnsiString::npos) << r.Selector;

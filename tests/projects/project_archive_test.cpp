@@ -1,5 +1,8 @@
 // Project archives: the round trip with a password, what is left out, and archives that
 // try to leave the target folder.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <cstdlib>
@@ -179,6 +182,116 @@ TEST_F(ProjectArchive, ArchivesThatLeaveTheFolderOrLackSettingsAreRefused) {
     EXPECT_NE(d.ErrorText.find(platform::Utf8ToAnsi("nie został utworzony")), AnsiString::npos);
     EXPECT_FALSE(d.Restore(list, (env.TempDir() / "p").string(), "P"));
     EXPECT_FALSE(fs::exists(env.TempDir() / "p" / "index.html"));
+}
+
+TEST_F(ProjectArchive, RestoreNeverReplacesAFileInTheTarget) {
+    TProjectArchiver a;
+    a.ProjectName = "Moja strona";
+    a.ArchiveFile = (env.TempDir() / "out.zip").string();
+    ASSERT_TRUE(a.Execute(list)) << a.ErrorText;
+    const fs::path target = env.TempDir() / "existing";
+    Write(target / "index.html", "mine");
+    TProjectDearchiver d;
+    d.ArchiveFile = a.ArchiveFile;
+    EXPECT_FALSE(d.Restore(list, target.string(), "Kopia"));
+    EXPECT_NE(d.ErrorText.find("index.html"), AnsiString::npos) << d.ErrorText;
+    EXPECT_EQ(Read(target / "index.html"), "mine");
+    // Refused before anything was written.
+    EXPECT_FALSE(fs::exists(target / "docs"));
+    EXPECT_FALSE(list.ProjectExists("Kopia"));
+
+    // A folder of the target that is a link elsewhere is never written through.
+    const fs::path linked = env.TempDir() / "linked", outside = env.TempDir() / "outside";
+    fs::create_directories(linked);
+    fs::create_directories(outside);
+    fs::create_directory_symlink(outside, linked / "docs");
+    EXPECT_FALSE(d.Restore(list, linked.string(), "Kopia"));
+    EXPECT_FALSE(fs::exists(outside / "a.html"));
+    EXPECT_FALSE(fs::exists(linked / "index.html"));
+}
+
+// The paths of the restored project point below its new folder; those an archive aims
+// outside the project are left out, so publishing can never reach another folder.
+TEST_F(ProjectArchive, RestoredPathsMoveWithTheProjectAndNeverLeaveIt) {
+    TProject* p = list.FindProject("Moja strona");
+    const std::string root = site.string();
+    p->PreviewDoc = root + "/index.html";
+    p->HHPFileName = root + "/help/pomoc.hhp";
+    p->VirtualIncludesCss = {root + "/css/a.css", "/etc/style.css", "css/b.css", "../../outside.css"};
+    p->ProjectArchivePath = "/var/backups";
+    p->Publishings = {{root + "/docs", "Serwer", "/www", true},
+                      {"/sub", "Serwer", "/sub", false},
+                      {"/../../../etc", "Serwer", "/x", false},
+                      {root + "/../other", "Serwer", "/y", false}};
+    TProjectArchiver a;
+    a.ProjectName = "Moja strona";
+    a.ArchiveFile = (env.TempDir() / "paths.zip").string();
+    ASSERT_TRUE(a.Execute(list)) << a.ErrorText;
+    TProjectDearchiver d;
+    d.ArchiveFile = a.ArchiveFile;
+    const fs::path target = env.TempDir() / "moved";
+    ASSERT_TRUE(d.Restore(list, target.string(), "Kopia")) << d.ErrorText;
+    const TProject* copy = list.FindProject("Kopia");
+    ASSERT_NE(copy, nullptr);
+    const std::string moved = target.string();
+    EXPECT_EQ(copy->PreviewDoc, moved + "/index.html");
+    EXPECT_EQ(copy->HHPFileName, moved + "/help/pomoc.hhp");
+    EXPECT_EQ(copy->VirtualIncludesCss, (std::vector<AnsiString>{moved + "/css/a.css", "css/b.css"}));
+    EXPECT_EQ(copy->ProjectArchivePath, "");
+    ASSERT_EQ(copy->Publishings.size(), 2u);
+    EXPECT_EQ(copy->Publishings[0].LocalFolder, "/docs");
+    EXPECT_EQ(copy->Publishings[1].LocalFolder, "/sub");
+    EXPECT_EQ(d.RefusedPaths, (std::vector<AnsiString>{"/var/backups", "/etc/style.css", "../../outside.css",
+                                                       "/../../../etc", root + "/../other"}));
+}
+
+// An entry far larger than the memory the restore may use (a bomb of zeros) is copied to
+// disk in pieces: the restore runs under an address-space limit smaller than the entry.
+TEST_F(ProjectArchive, LargeEntriesAreStreamedToDisk) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "an address-space limit cannot hold with a sanitizer's shadow memory";
+#endif
+    constexpr zip_uint64_t kSize = 384ull << 20;
+    const std::string path = (env.TempDir() / "zeros.zip").string();
+    {
+        int error = 0;
+        zip_t* za = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+        static const char info[] = "[ArchiveInformation]\r\nProjectName=zera\r\n";
+        zip_file_add(za, "projinfo.ini", zip_source_buffer(za, info, sizeof info - 1, 0), 0);
+        const fs::path zeros = env.TempDir() / "zeros.bin";
+        std::ofstream(zeros, std::ios::binary).close();
+        fs::resize_file(zeros, kSize);
+        const zip_int64_t i = zip_file_add(za, "zeros.bin", zip_source_file(za, zeros.c_str(), 0, -1), 0);
+        zip_set_file_compression(za, static_cast<zip_uint64_t>(i), ZIP_CM_DEFLATE, 1);
+        ASSERT_EQ(zip_close(za), 0);
+        fs::remove(zeros);
+    }
+    ASSERT_LT(fs::file_size(path), kSize / 64);
+    const fs::path target = env.TempDir() / "bomb";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (kSize / 3);
+        const rlimit r{limit, limit};
+        setrlimit(RLIMIT_AS, &r);
+        int code = 1;
+        try {
+            TProjects own;
+            TProjectDearchiver d;
+            d.ArchiveFile = path;
+            code = d.Restore(own, target.string(), "Zera") ? 0 : 2;
+        } catch (...) {
+            code = 3;
+        }
+        _exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(fs::file_size(target / "zeros.bin"), kSize);
 }
 
 TEST(ProjectArchiveName, DefaultNames) {

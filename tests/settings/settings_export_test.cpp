@@ -98,22 +98,16 @@ TEST_F(SettingsExport, ImportIntoAFreshStoreRestoresTheExport) {
     EXPECT_EQ(platform::Registry::Current().Read(kRoot + "\\Main", "List")->list, (std::vector<std::string>{"a", "b c"}));
 }
 
-// A refused or broken file changes nothing: the shortcuts stay, no value of it lands.
+// A refused file changes nothing: the shortcuts stay, no value of it lands.
 TEST_F(SettingsExport, AFailedImportKeepsTheStoreAsItWas) {
     foundation::WriteSettingString("Shortcuts", "MMNU_Undo_Main", "Ctrl+Alt+Z");
     struct Case {
         const char* what;
         std::string text;
     } cases[] = {
-        {"key outside the root",
-         "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER" + kRoot + "\\Main]\r\n\"AuthorName\"=\"Ewa\"\r\n\r\n"
-         "[HKEY_CURRENT_USER\\Software\\Other]\r\n\"x\"=\"y\"\r\n"},
         {"another root", "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE" + kRoot + "\\Main]\r\n\"AuthorName\"=\"Ewa\"\r\n"},
         {"a look-alike root", "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER" + kRoot + "X\\Main]\r\n\"AuthorName\"=\"Ewa\"\r\n"},
         {"key deletion", "REGEDIT4\r\n\r\n[-HKEY_CURRENT_USER" + kRoot + "\\Main]\r\n"},
-        {"broken value after good ones",
-         "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER" + kRoot + "\\Main]\r\n\"AuthorName\"=\"Ewa\"\r\n\"Bad\"=dword:12\r\n"},
-        {"unclosed text", "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER" + kRoot + "\\Main]\r\n\"AuthorName\"=\"Ewa\r\n"},
         {"no header", "[HKEY_CURRENT_USER" + kRoot + "\\Main]\r\n\"AuthorName\"=\"Ewa\"\r\n"},
         {"value before a key", "REGEDIT4\r\n\"AuthorName\"=\"Ewa\"\r\n"},
     };
@@ -127,6 +121,64 @@ TEST_F(SettingsExport, AFailedImportKeepsTheStoreAsItWas) {
     // A file that cannot be read at all.
     EXPECT_ANY_THROW(settings::ImportSettingsFromFile((env.Root() / "missing.reg").string()));
     EXPECT_EQ(foundation::ReadSettingString("Shortcuts", "MMNU_Undo_Main", ""), "Ctrl+Alt+Z");
+}
+
+// One line the importer cannot read (or a key it refuses, with its values) is left out
+// and reported; the rest of the file is imported, and nothing lands outside the root.
+TEST_F(SettingsExport, ABadLineCostsOnlyThatLine) {
+    const std::string main = "[HKEY_CURRENT_USER" + kRoot + "\\Main]\r\n";
+    const std::string editor = "[HKEY_CURRENT_USER" + kRoot + "\\Editor]\r\n\"Tabs\"=\"4\"\r\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* author;  // AuthorName after the import
+        size_t skipped;
+    } cases[] = {
+        {"key outside the root",
+         "REGEDIT4\r\n\r\n" + main + "\"AuthorName\"=\"Ewa\"\r\n\r\n[HKEY_CURRENT_USER\\Software\\Other]\r\n"
+         "\"x\"=\"y\"\r\n\r\n" + editor, "Ewa", 1},
+        {"broken value after good ones",
+         "REGEDIT4\r\n\r\n" + main + "\"AuthorName\"=\"Ewa\"\r\n\"Bad\"=dword:12\r\n" + editor, "Ewa", 1},
+        {"unclosed text", "REGEDIT4\r\n\r\n" + editor + main + "\"AuthorName\"=\"Ewa\r\n", "none", 1},
+        // An older export's key line broken by a server name with a line break.
+        {"key name with a raw line break",
+         "REGEDIT4\r\n\r\n" + main + "\"AuthorName\"=\"Ewa\"\r\n\r\n[HKEY_CURRENT_USER" + kRoot +
+             "\\FTPServers\\ev\r\nil]\r\n\"Host\"=\"h\"\r\n\r\n" + editor, "Ewa", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vorlan::test::ScopedIsolation fresh;
+        const fs::path file = env.Root() / "partly.reg";
+        vorlan::test::WriteFileBytes(file, c.text);
+        std::vector<std::string> skipped;
+        ASSERT_NO_THROW(skipped = settings::ImportSettingsFromFile(file.string()));
+        EXPECT_EQ(skipped.size(), c.skipped);
+        EXPECT_EQ(foundation::ReadSettingString("Main", "AuthorName", "none"), c.author);
+        EXPECT_EQ(foundation::ReadSettingString("Editor", "Tabs", ""), "4");
+        EXPECT_FALSE(platform::Registry::Current().KeyExists("\\Software\\Other"));
+        EXPECT_FALSE(foundation::SettingValueExists("Main", "Bad"));
+    }
+}
+
+// A key name with a line break (a server restored from an archive) survives the export
+// and the import, beside its ordinary neighbours.
+TEST_F(SettingsExport, KeyNamesWithLineBreaksRoundTrip) {
+    WriteFixtureStore();
+    platform::Registry& reg = platform::Registry::Current();
+    const std::string odd = kRoot + "\\FTPServers\\ev\r\nil \"x\"";
+    reg.WriteString(odd, "Hostname", "127.0.0.1");
+    reg.WriteString(odd + "\\Sub", "Port", "21");
+    const fs::path file = env.Root() / "odd.reg";
+    vorlan::test::WriteFileBytes(file, Export(TExportChoice{}));
+    const std::string before = Export(TExportChoice{});
+
+    vorlan::test::ScopedIsolation fresh;
+    std::vector<std::string> skipped;
+    ASSERT_NO_THROW(skipped = settings::ImportSettingsFromFile(file.string()));
+    EXPECT_TRUE(skipped.empty());
+    EXPECT_EQ(platform::Registry::Current().Read(odd, "Hostname")->text, "127.0.0.1");
+    EXPECT_EQ(platform::Registry::Current().Read(odd + "\\Sub", "Port")->text, "21");
+    EXPECT_EQ(Export(TExportChoice{}), before);
 }
 
 // A good file replaces the shortcuts with its own (none here: the user's are gone) and

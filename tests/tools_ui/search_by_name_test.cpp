@@ -38,6 +38,17 @@ protected:
     std::vector<documents::AnsiString> messages;
 };
 
+// Every box and radio button of the dialog says what it does.
+TEST_F(SearchByName, EveryCheckBoxOfTheDialogHasACaption) {
+    TExtSzukDlg dialog;
+    for (QAbstractButton* box : dialog.findChildren<QAbstractButton*>()) {
+        if (!qobject_cast<QCheckBox*>(box) && !qobject_cast<QRadioButton*>(box)) continue;
+        EXPECT_FALSE(box->text().trimmed().isEmpty()) << box->objectName().toStdString() << " "
+                                                      << box->toolTip().toStdString();
+    }
+    EXPECT_EQ(dialog.CHK_IgnoreCharsetDeclarations->text(), QString::fromUtf8("Nie konwertuj przy wyszukiwaniu"));
+}
+
 TEST_F(SearchByName, TheModeShowsItsOwnControlsAndAsksForANameAndAFolder) {
     auto* dialog = new TExtSzukDlg;
     dialog->RAD_Otwarty->setChecked(true);

@@ -3,6 +3,8 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QImageReader>
@@ -15,6 +17,8 @@
 #include <QTreeView>
 
 #include <algorithm>
+
+#include <sys/stat.h>
 
 #include "app/project_and_folder.h"
 #include "app/ui/explorer_panel_shared.h"
@@ -52,7 +56,37 @@ QVariant TFileListProxy::headerData(int section, Qt::Orientation orientation, in
     return QSortFilterProxyModel::headerData(section, orientation, role);
 }
 
+namespace {
+
+// What an entry that is neither a file nor a folder is (a socket, a pipe, a device, a
+// link to nothing); empty for files and folders. The file system model has no words for
+// them and shows a size of -1 and the type "Unknown".
+QString SpecialEntryKind(const QString& path) {
+    struct stat st;
+    const QByteArray native = QFile::encodeName(path);
+    if (::lstat(native.constData(), &st) != 0) return {};
+    if (S_ISLNK(st.st_mode)) {
+        struct stat target;
+        return ::stat(native.constData(), &target) != 0 ? TrQ("Dowiązanie (uszkodzone)") : QString();
+    }
+    if (S_ISSOCK(st.st_mode)) return TrQ("Gniazdo");
+    if (S_ISFIFO(st.st_mode)) return TrQ("Potok nazwany");
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return TrQ("Urządzenie");
+    return {};
+}
+
+} // namespace
+
 QVariant TFileListProxy::data(const QModelIndex& index, int role) const {
+    if (role == Qt::DisplayRole && (index.column() == 1 || index.column() == 2)) {
+        auto* model = static_cast<QFileSystemModel*>(sourceModel());
+        const QModelIndex source = mapToSource(index);
+        const QFileInfo info = model->fileInfo(source);
+        if (!(info.isFile() || info.isDir()) || info.isSymLink()) {
+            const QString kind = SpecialEntryKind(info.absoluteFilePath());
+            if (!kind.isEmpty()) return index.column() == 1 ? QVariant(QString()) : QVariant(kind);
+        }
+    }
     if (role == Qt::DecorationRole && Thumbnails && index.column() == 0) {
         auto* model = static_cast<QFileSystemModel*>(sourceModel());
         const QModelIndex source = mapToSource(index);

@@ -380,6 +380,14 @@ bool TFRM_ProjectDearchiving::Restore() {
     const bool ok = d.Restore(ProjectList(), root, name);
     unsetCursor();
     if (!ok && !d.ErrorText.empty()) foundation::ShowMessageDlg(foundation::kMsgError, "Błąd!", U(d.ErrorText), this);
+    if (ok && !d.RefusedPaths.empty()) {
+        std::string paths;
+        for (const AnsiString& path : d.RefusedPaths) paths += "\r\n" + U(path);
+        foundation::ShowMessageDlg(foundation::kMsgWarning, tr("Uwaga!").toStdString(),
+                                   tr("Ścieżki spoza folderu projektu zostały pominięte w jego ustawieniach:")
+                                           .toStdString() + paths,
+                                   this);
+    }
     return ok;
 }
 

@@ -352,13 +352,24 @@ void TSettingsDlg::BTN_ExportSettingsClick(int tag) {
         const AnsiString path = foundation::ExecuteOpenDialog("", "Pliki REG (*.reg)|*.reg", "Wybierz plik z ustawieniami", this);
         if (path.empty()) return;
         if (BeforeImport() && !BeforeImport()()) return;
+        std::vector<std::string> skipped;
         try {
-            ImportSettingsFromFile(path);
+            skipped = ImportSettingsFromFile(path);
         } catch (const std::exception& e) {
             foundation::ShowMessageDlg(foundation::kMsgError, "Błąd!",
                                        std::string("Nie udało się wprowadzić ustawień do rejestru!\r\n\r\n") +
                                            platform::AnsiToQString(e.what()).toStdString());
             return;
+        }
+        if (!skipped.empty()) {
+            // The rest of the file is in; say which lines were not.
+            std::string lines;
+            for (size_t i = 0; i < skipped.size() && i < 20; ++i)
+                lines += "\r\n" + platform::AnsiToQString(skipped[i]).toStdString();
+            if (skipped.size() > 20) lines += "\r\n...";
+            foundation::ShowMessageDlg(foundation::kMsgWarning, tr("Uwaga!").toStdString(),
+                                       tr("Pominięto wiersze pliku, których nie udało się odczytać:").toStdString() +
+                                           lines);
         }
         foundation::ShowMessageDlg(foundation::kMsgInformation, "Informacja",
                                    "Zaimportowano ustawienia. Program musi być zamknięty. Uruchom go ponownie.");

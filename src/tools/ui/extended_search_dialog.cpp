@@ -295,7 +295,8 @@ TExtSzukDlg::TExtSzukDlg(QWidget* parent) : QDialog(parent) {
     PNL_SearchOptions = new QGroupBox(Q("Ustawienia"));
     auto* options = new QVBoxLayout(PNL_SearchOptions);
     CHK_Backup = new QCheckBox(Q("Twórz kopie bezpieczeństwa"));
-    CHK_IgnoreCharsetDeclarations = new QCheckBox;
+    // Its hint is its caption too: a box without words says nothing to the user.
+    CHK_IgnoreCharsetDeclarations = new QCheckBox(Q("Nie konwertuj przy wyszukiwaniu"));
     CHK_IgnoreCharsetDeclarations->setToolTip(Q("Nie konwertuj przy wyszukiwaniu"));
     CHK_DoNotShowReplacementResults = new QCheckBox(Q("Nie pokazuj wyników zamiany"));
     CHK_WholeWordsOnly = new QCheckBox(Q("Uwzględniaj całe wyrazy"));
