@@ -614,7 +614,7 @@ bool TExtSearcher::BuildFolderFileList(const AnsiString& folders, const AnsiStri
             std::vector<AnsiString> found;
             if (!FindFilesEx(folder, mask, subfolders, found, stop, &exclusions)) stopped = true;
             for (AnsiString& path : found)
-                if (seen.insert(UpperText(path)).second) list.push_back(std::move(path));
+                if (seen.insert(path).second) list.push_back(std::move(path));
             if (stopped) break;
         }
         if (stopped) break;

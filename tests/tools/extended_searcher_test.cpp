@@ -220,6 +220,22 @@ TEST_F(FolderRun, ReplaceChangesOnlyMatchingFilesAndKeepsTheirBytes) {
     EXPECT_EQ(s.InfoMessage, documents::Txt("Zamieniono 4 wystąpienia szukanego tekstu (w 3 dokumentach)."));
 }
 
+// File names count letter case: "A.htm" beside "a.htm" is a file of its own, searched
+// and changed like any other.
+TEST_F(FolderRun, NamesDifferingOnlyInCaseAreBothSearchedAndReplaced) {
+    WriteFileBytes(root / "A.htm", utf8);
+    TExtSearcher find = Job(opFind);
+    find.Execute(false);
+    std::vector<std::string> names;
+    for (const auto& r : find.Results) names.push_back(fs::path(r.FileName).filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"A.htm", "a.htm", "a.htm", "b.htm", "c.htm"}));
+    TExtSearcher replace = Job(opReplace, "x");
+    replace.Execute(false);
+    EXPECT_EQ(ReadFileBytes(root / "A.htm"), kUtf8Head + "<p>Ma\xC5\x82y x</p>\r\n");
+    EXPECT_EQ(ReadFileBytes(root / "a.htm"), kCp1250Head + "<p>Ma\xB3y x</p>\r\n<p>x</p>\r\n");
+}
+
 TEST_F(FolderRun, ReplaceWithLineBreaksUsesTheFilesOwnBreaks) {
     TExtSearcher s = Job(opReplace, "x\xF0y");
     s.Execute(false);
