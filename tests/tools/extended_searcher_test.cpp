@@ -84,7 +84,10 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"RegexLineStarts", "x1\ny2\r\nz3", "^\\w", "Regexp", false, false, {"1:1:x", "2:1:y", "3:1:z"}},
         FindCase{"RegexEmptyMatches", "ab", "x*", "Regexp", false, false, {"1:1:", "1:2:", "1:3:"}},
         FindCase{"WholeWordsPlayNoPartInRegex", "tomcat", "cat", "Regexp", false, true, {"1:4:cat"}},
-        FindCase{"SearchTextWithBreakMatchesLf", "one\ntwo", "one\r\ntwo", "Normal", false, false, {"1:1:one two"}}),
+        FindCase{"SearchTextWithBreakMatchesLf", "one\ntwo", "one\r\ntwo", "Normal", false, false, {"1:1:one two"}},
+        FindCase{"PlainAfterEveryKindOfBreak", "ex\rb ex\nex\r\nd\n\rx ex", "ex", "Normal", true, false,
+                 {"1:1:ex", "2:3:ex", "3:1:ex", "6:3:ex"}},
+        FindCase{"WholeWordsAtLoneBreaks", "cat\ncat\rcat", "cat", "Normal", false, true, {"1:1:cat", "2:1:cat", "3:1:cat"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ReplaceCase {
@@ -214,9 +217,10 @@ TEST_F(FolderRun, ReplaceChangesOnlyMatchingFilesAndKeepsTheirBytes) {
     // Backups were not searched, nor files outside the masks.
     EXPECT_EQ(ReadFileBytes(root / "bak.e.htm"), utf8);
     EXPECT_EQ(ReadFileBytes(root / "f.txt"), utf8);
-    // The asked backup holds the old bytes.
+    // The asked backup holds the old bytes; a file the replace left alone needs none.
     EXPECT_EQ(ReadFileBytes(root / "bak.a.htm"), cp1250);
     EXPECT_EQ(ReadFileBytes(root / "sub/bak.c.htm"), lfOnly);
+    EXPECT_FALSE(fs::exists(root / "bak.d.htm"));
     EXPECT_EQ(s.InfoMessage, documents::Txt("Zamieniono 4 wystąpienia szukanego tekstu (w 3 dokumentach)."));
 }
 
