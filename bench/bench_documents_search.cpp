@@ -16,10 +16,12 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "bench_repeated_text.h"
 #include "documents/search_engine.h"
+#include "editor/model/linear_offsets.h"
 #include "editor/model/memo_source.h"
 
 namespace fs = std::filesystem;
@@ -148,6 +150,84 @@ void FindNext(benchmark::State& state, const std::string& search, bool regExp) {
     state.counters["rg_ms"] = rg * 1000;
     if (rg > 0 && runs > 0) state.counters["ratio_to_rg"] = total / runs / rg;
 }
+
+double CpuMs(int who) {
+    rusage u{};
+    getrusage(who, &u);
+    auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    return ms(u.ru_utime) + ms(u.ru_stime);
+}
+
+// The first find after an edit: one character typed in the middle of the page, then a
+// find-next from the top to the one word at its end, beside `rg -m1 -n` finding that word
+// in the saved file, rounds interleaved (run under taskset to pin both to the same cores).
+// Each round checks that both found the same line.
+void FirstFindAfterEdit(benchmark::State& state, const std::string& search, bool regExp) {
+    Page& page = ThePage();
+    editor::TMemoSource model;
+    model.Lines().SetTextStr(page.text);
+    documents::TFindOptions o;
+    o.Text = search;
+    o.CaseSensitive = true;
+    o.RegExp = regExp;
+    o.Extended = false;
+    {
+        documents::TSearchEngine engine(model);
+        engine.FindNext(o, true, false);  // the working text exists before the edits, as in use
+    }
+    const int middleLine = model.GetLineCount() / 2;
+    double oursCpu = 0, peerCpu = 0, oursWall = 0, peerWall = 0;
+    int rounds = 0;
+    const std::string out = page.dir.string() + "/rg.txt";
+    const std::string command = std::string("rg -m1 -n ") + (regExp ? "" : "-F ") + "'" + search + "' '" +
+                                page.file.string() + "' > '" + out + "'";
+    for (auto _ : state) {
+        editor::SetSelStart(model, static_cast<int>(editor::GetLinearOffset(model, {3, middleLine})));
+        model.InsertAtCaret(rounds % 2 == 0 ? "x" : "y");
+        int oursLine = 0;
+        auto ours = [&] {
+            model.JumpToTextStart();
+            model.ClearSelection();
+            const double c = CpuMs(RUSAGE_SELF);
+            const auto w = std::chrono::steady_clock::now();
+            documents::TSearchEngine engine(model);
+            const documents::TSearchResult r = engine.FindNext(o, true, false);
+            oursWall += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w).count();
+            oursCpu += CpuMs(RUSAGE_SELF) - c;
+            if (r == documents::TSearchResult::Found) oursLine = model.GetCaretPoint().Y + 1;
+        };
+        auto peer = [&] {
+            const double c = CpuMs(RUSAGE_CHILDREN);
+            const auto w = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(std::system(command.c_str()));
+            peerWall += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w).count();
+            peerCpu += CpuMs(RUSAGE_CHILDREN) - c;
+        };
+        if (rounds % 2 == 0) {
+            ours();
+            peer();
+        } else {
+            peer();
+            ours();
+        }
+        ++rounds;
+        std::ifstream in(out);
+        int peerLine = 0;
+        in >> peerLine;
+        if (peerLine == 0 || peerLine != oursLine) state.SkipWithError("the found lines differ");
+    }
+    state.counters["ours_cpu_ms"] = oursCpu / rounds;
+    state.counters["peer_cpu_ms"] = peerCpu / rounds;
+    state.counters["cpu_ratio"] = oursCpu / peerCpu;
+    state.counters["ours_wall_ms"] = oursWall / rounds;
+    state.counters["peer_wall_ms"] = peerWall / rounds;
+    state.counters["wall_ratio"] = oursWall / peerWall;
+}
+
+void BM_FirstFindAfterEditPlain(benchmark::State& state) { FirstFindAfterEdit(state, "zebra", false); }
+void BM_FirstFindAfterEditRegExp(benchmark::State& state) { FirstFindAfterEdit(state, "z[e]bra", true); }
+BENCHMARK(BM_FirstFindAfterEditPlain)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FirstFindAfterEditRegExp)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_FindNextPlain(benchmark::State& state) { FindNext(state, "zebra", false); }
 void BM_FindNextRegExp(benchmark::State& state) { FindNext(state, "z[e]bra", true); }

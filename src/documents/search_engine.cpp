@@ -271,21 +271,69 @@ int WholeBackward(std::string_view t, std::string_view s, int limit, bool caseSe
 
 std::string SearchTextOf(const std::string& text) { return MakeWorkingText(text); }
 
-// The lines joined by CR, each line's own breaks (if any) made working-text breaks: the
-// same as MakeWorkingText of the stored text, without the stored text in between.
-std::string BuildWorkingText(const TCustomMemoSource& model) {
+// Lines first..last-1 joined by CR, each line's own breaks (if any) made working-text
+// breaks: the same as MakeWorkingText of their stored text. `plain` tells whether no line
+// held a break of its own (then a line's working text is its stored text).
+void AppendWorkingLines(const TCustomMemoSource& model, int first, int last, std::string& out, bool& plain) {
+    const editor::TDCStringListEx& store = model.LineStore();
+    for (int i = first; i < last; ++i) {
+        if (i > first) out += '\r';
+        const std::string& line = store.RawRef(i);
+        if (line.find('\n') == std::string::npos) {
+            out += line;
+        } else {
+            out += MakeWorkingText(line);
+            plain = false;
+        }
+    }
+}
+
+std::string BuildWorkingText(const TCustomMemoSource& model, bool& plain) {
     const editor::TDCStringListEx& store = model.LineStore();
     const int n = store.Count();
     std::string out;
+    plain = true;
     if (n == 0) return out;
     out.reserve(static_cast<size_t>(store.LengthBefore(n) + n));
-    for (int i = 0; i < n; ++i) {
-        if (i > 0) out += '\r';
-        const std::string& line = store.RawRef(i);
-        if (line.find('\n') == std::string::npos) out += line;
-        else out += MakeWorkingText(line);
-    }
+    AppendWorkingLines(model, 0, n, out, plain);
     return out;
+}
+
+// Brings the working text kept for an earlier state of the store up to date: the lines the
+// store's journal reports unchanged at the start and the end stay as they are, only the
+// lines between are read again. The text is changed in place when nothing else holds it
+// (a fresh copy of a large page costs more in new pages than in copying), else replaced by
+// a changed copy. False when the journal does not reach back to the kept text (the caller
+// then builds it whole).
+bool UpdateWorkingText(const TCustomMemoSource& model, std::shared_ptr<std::string>& kept, uint64_t keptStamp,
+                       bool& plain) {
+    const editor::TDCStringListEx& store = model.LineStore();
+    int prefix = 0, suffix = 0, countThen = 0;
+    if (!plain || !store.ChangedSince(keptStamp, prefix, suffix, countThen)) return false;
+    const int n = store.Count();
+    if (n == 0 || prefix + suffix > std::min(n, countThen)) return false;
+    // The kept text holds the prefix lines each followed by a CR and the suffix lines each
+    // preceded by one; without lines between them, one of those CRs goes.
+    const size_t head = static_cast<size_t>(store.LengthBefore(prefix) + prefix);
+    const size_t tail = static_cast<size_t>(store.LengthBefore(n) - store.LengthBefore(n - suffix) + suffix);
+    const size_t size = kept->size();
+    if (head + tail > size) return false;
+    std::string middle;
+    size_t from = head, to = size - tail;  // the part of the kept text that `middle` replaces
+    if (n - prefix - suffix > 0) AppendWorkingLines(model, prefix, n - suffix, middle, plain);
+    else if (prefix > 0) from = head - 1;
+    else to = size - tail + 1;
+    if (kept.use_count() == 1) {
+        kept->replace(from, to - from, middle);
+        return true;
+    }
+    auto text = std::make_shared<std::string>();
+    text->reserve(size - (to - from) + middle.size());
+    text->append(*kept, 0, from);
+    text->append(middle);
+    text->append(*kept, to, std::string::npos);
+    kept = std::move(text);
+    return true;
 }
 
 // The length of the working text without building it.
@@ -300,21 +348,24 @@ int64_t TextLength(const TCustomMemoSource& model) {
 std::shared_ptr<const std::string> SharedWorkingText(const TCustomMemoSource& model) {
     // One text is kept: the last one asked for (a find-next over a long page, a dialog and
     // the main window's find-next sharing it).
+    // After an edit only the changed lines are read again (the store's journal says which).
     static std::mutex mutex;
     static const void* keptStore = nullptr;
     static uint64_t keptStamp = 0;
-    static std::shared_ptr<const std::string> kept;
+    static bool keptPlain = false;
+    static std::shared_ptr<std::string> kept;
     const editor::TDCStringListEx& store = model.LineStore();
-    {
-        std::lock_guard lock(mutex);
-        if (kept && keptStore == &store && keptStamp == store.TextStamp()) return kept;
-    }
-    auto text = std::make_shared<const std::string>(BuildWorkingText(model));
     std::lock_guard lock(mutex);
-    kept = text;
+    if (kept && keptStore == &store && keptStamp == store.TextStamp()) return kept;
+    bool updated = kept && keptStore == &store && UpdateWorkingText(model, kept, keptStamp, keptPlain);
+    if (!updated) {
+        kept.reset();  // its memory goes back before the new text takes its own
+        kept = std::make_shared<std::string>(BuildWorkingText(model, keptPlain));
+    }
+    store.StartJournal();
     keptStore = &store;
     keptStamp = store.TextStamp();
-    return text;
+    return kept;
 }
 
 int SearchDocumentText(TCustomMemoSource& model, std::string_view text, std::string_view searchText,
@@ -407,7 +458,10 @@ bool TSearchEngine::PrepareExpression(const TFindOptions& options, const std::st
 }
 
 const std::string& TSearchEngine::RefreshText() {
-    text_ = SharedWorkingText(model_);  // kept: a following substitution reads the match's groups from it
+    // The engine lets its old text go first, so that the text can be brought up to date
+    // in place; the new one is kept: a following substitution reads the match's groups from it.
+    text_.reset();
+    text_ = SharedWorkingText(model_);
     return *text_;
 }
 

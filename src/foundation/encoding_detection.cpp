@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 
 #include <mutex>
 #include <optional>
@@ -441,18 +442,19 @@ void SetEncodingSources(EncodingSources sources)
     InstalledSources() = std::move(sources);
 }
 
-TEncodingCode GetFileEncoding(const AnsiString& path)
+namespace {
+
+// The rule of GetFileEncoding; `read` gives the file's bytes when they are needed, nullptr
+// for an unreadable file.
+TEncodingCode FileEncodingFrom(const AnsiString& path, const std::function<std::optional<std::string_view>()>& read)
 {
     const EncodingSources sources = Sources();
     TEncodingCode code = CompanionEncoding(sources, path);
-    std::optional<std::string> content;
+    std::optional<std::string_view> content;
     if (code == kEncUndetermined && path != kUntitledDocumentName) {
-        try {
-            content = LoadFileToString(path);
-            code = DetectDeclaredEncoding(*content);
-        } catch (const Error&) {
-            // Unreadable: it declares nothing; the caller's own read reports the failure.
-        }
+        content = read();
+        // Unreadable: it declares nothing; the caller's own read reports the failure.
+        if (content) code = DetectDeclaredEncoding(*content);
     }
     if (code == kEncUndetermined) {
         code = ProjectOrDefaultEncoding(sources, path);
@@ -461,6 +463,26 @@ TEncodingCode GetFileEncoding(const AnsiString& path)
             code = kEncAnsi;
     }
     return code;
+}
+
+} // namespace
+
+TEncodingCode GetFileEncoding(const AnsiString& path)
+{
+    std::string content;
+    return FileEncodingFrom(path, [&]() -> std::optional<std::string_view> {
+        try {
+            content = LoadFileToString(path);
+            return content;
+        } catch (const Error&) {
+            return std::nullopt;
+        }
+    });
+}
+
+TEncodingCode GetFileEncodingOfBytes(const AnsiString& path, std::string_view bytes)
+{
+    return FileEncodingFrom(path, [bytes]() -> std::optional<std::string_view> { return bytes; });
 }
 
 TEncodingCode GetRemoteServerEncoding(const AnsiString& path)

@@ -46,6 +46,8 @@ void SetEncodingSources(EncodingSources sources);
 // else its declaration, else its project's, else the default for opening. An unreadable
 // file simply declares nothing.
 TEncodingCode GetFileEncoding(const AnsiString& path);
+// The same for a file whose bytes were just read (it is not read again).
+TEncodingCode GetFileEncodingOfBytes(const AnsiString& path, std::string_view bytes);
 
 // For a remote path, the encoding of the server definition serving it; else 0.
 TEncodingCode GetRemoteServerEncoding(const AnsiString& path);

@@ -114,7 +114,8 @@ public:
     AtomicFile(const std::string& nativeTarget, std::optional<mode_t> newFileMode) {
         target_ = ResolveWriteTarget(nativeTarget);
         struct stat st;
-        bool exists = stat(target_.c_str(), &st) == 0;
+        const bool exists = stat(target_.c_str(), &st) == 0;
+        existed_ = exists;
         if (exists) {
             if (S_ISDIR(st.st_mode)) ThrowErrno(EISDIR);
             // A read-only file stays read-only: renaming over it would bypass the flag.
@@ -193,15 +194,27 @@ public:
         if (fault) Fail(ENOSPC);
     }
 
-    void Commit() {
-        if (fsync(fd_) != 0) Fail(errno);
+    // Starts writing the bytes to the disk without waiting (see BatchedFileWriter).
+    void StartWriteBack() {
+        [[maybe_unused]] int r = sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
+    void SyncData() {
+        if (fdatasync(fd_) != 0) Fail(errno);
+    }
+    const std::string& Target() const { return target_; }
+    int Fd() const { return fd_; }
+
+    // syncData false: the caller already flushed the bytes (SyncData); syncFolder false: the
+    // caller flushes the folder.
+    void Commit(bool syncData = true, bool syncFolder = true) {
+        if (syncData && fsync(fd_) != 0) Fail(errno);
         if (unnamed_) {
             // Give the complete file a name: straight as the target when there is none yet,
             // else a temporary name renamed over the target at once.
             const std::string self = "/proc/self/fd/" + std::to_string(fd_);
-            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            if (!existed_ && ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
                 committed_ = true;
-            } else if (errno != EEXIST) {
+            } else if (!existed_ && errno != EEXIST) {
                 Fail(errno);
             } else {
                 for (int attempt = 0; attempt < 100 && temp_.empty(); ++attempt) {
@@ -221,7 +234,10 @@ public:
             committed_ = true;
         }
         // Make the rename itself durable; a failure here loses nothing already written.
-        std::string dir = fs::path(target_).parent_path().string();
+        if (syncFolder) SyncFolder(fs::path(target_).parent_path().string());
+    }
+
+    static void SyncFolder(const std::string& dir) {
         int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dfd >= 0) {
             fsync(dfd);
@@ -249,6 +265,7 @@ private:
     fs::path dir_;
     std::string name_;
     bool unnamed_ = false;
+    bool existed_ = false;
     int fd_ = -1;
     std::size_t written_ = 0;
     bool committed_ = false;
@@ -514,6 +531,79 @@ void StreamedFileWriter::Commit() {
     } catch (const std::system_error&) {
         throw FileWriteError("Error writing to " + path_);
     }
+}
+
+struct BatchedFileWriter::Impl {
+    struct Pending {
+        AnsiString path;
+        std::unique_ptr<AtomicFile> file;
+    };
+    std::vector<Pending> pending;
+};
+
+BatchedFileWriter::BatchedFileWriter() : impl_(std::make_unique<Impl>()) {}
+BatchedFileWriter::~BatchedFileWriter() = default;
+
+void BatchedFileWriter::Write(const AnsiString& path, std::string_view bytes, std::optional<unsigned> newFileMode) {
+    try {
+        std::optional<mode_t> mode;
+        if (newFileMode) mode = static_cast<mode_t>(*newFileMode);
+        auto file = std::make_unique<AtomicFile>(Native(path), mode);
+        file->Write(bytes.data(), bytes.size());
+        file->StartWriteBack();
+        impl_->pending.push_back({path, std::move(file)});
+    } catch (const std::system_error&) {
+        throw FileWriteError("Error writing to " + path);
+    }
+}
+
+std::size_t BatchedFileWriter::Pending() const { return impl_->pending.size(); }
+
+std::vector<AnsiString> BatchedFileWriter::Commit() {
+    std::vector<AnsiString> failed;
+    std::vector<Impl::Pending> batch = std::move(impl_->pending);
+    impl_->pending.clear();
+    // One flush of each file system written to puts every file of the batch on the disk
+    // with one journal commit; where that fails, each file is flushed on its own so that
+    // the failure is known per file.
+    std::vector<bool> ok(batch.size(), true);
+    std::vector<dev_t> synced;
+    bool eachFile = false;
+    for (std::size_t i = 0; i < batch.size() && !eachFile; ++i) {
+        struct stat st;
+        if (fstat(batch[i].file->Fd(), &st) != 0) {
+            eachFile = true;
+            break;
+        }
+        if (std::find(synced.begin(), synced.end(), st.st_dev) != synced.end()) continue;
+        if (syncfs(batch[i].file->Fd()) != 0) eachFile = true;
+        synced.push_back(st.st_dev);
+    }
+    if (eachFile) {
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            try {
+                batch[i].file->SyncData();
+            } catch (const std::system_error&) {
+                ok[i] = false;
+            }
+        }
+    }
+    std::vector<std::string> folders;
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        if (ok[i]) {
+            try {
+                const std::string folder = fs::path(batch[i].file->Target()).parent_path().string();
+                batch[i].file->Commit(false, false);
+                if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+            } catch (const std::system_error&) {
+                ok[i] = false;
+            }
+        }
+        if (!ok[i]) failed.push_back(batch[i].path);
+        batch[i].file.reset();
+    }
+    for (const std::string& folder : folders) AtomicFile::SyncFolder(folder);
+    return failed;
 }
 
 void CopyFileAtomically(const AnsiString& source, const AnsiString& target) {

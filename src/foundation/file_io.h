@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "foundation/ansi_string.h"
 
@@ -64,6 +65,30 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     AnsiString path_;
+};
+
+// Many whole files written the way WriteWholeFile writes each, with the flushes to the
+// disk gathered. Write puts the bytes into an unnamed temporary file beside the target and
+// starts its write-back; Commit waits until each of them is on the disk, then renames them
+// over their targets in the order written and flushes each folder once. A target is always
+// its old content or the whole new one. A new target gets newFileMode (less the umask)
+// when given, else 0666 less the umask; an existing one keeps its permissions. Write raises
+// FileWriteError for its own file; Commit answers the paths it could not replace (those keep
+// what they held). Destroyed without Commit, no target changes. Each pending file holds a
+// descriptor: commit every few dozen files.
+class BatchedFileWriter {
+public:
+    BatchedFileWriter();
+    ~BatchedFileWriter();
+    BatchedFileWriter(const BatchedFileWriter&) = delete;
+    BatchedFileWriter& operator=(const BatchedFileWriter&) = delete;
+    void Write(const AnsiString& path, std::string_view bytes, std::optional<unsigned> newFileMode = std::nullopt);
+    std::size_t Pending() const;
+    std::vector<AnsiString> Commit();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
 };
 
 // Copies the content of `source` over `target` the way WriteWholeFile writes (temporary

@@ -197,7 +197,7 @@ bool IsFileInUse(const AnsiString& path) {
 
 AnsiString LoadFileToString(const AnsiString& path) { return ReadWholeFile(path); }
 
-static void ReportSaveError(const AnsiString& path) {
+void ReportSaveFailure(const AnsiString& path) {
     AnsiString message = FromUtf8(
         "Błąd przy zapisie pliku. Proszę sprawdzić, czy nazwa pliku jest poprawna lub czy "
         "aktualny użytkownik Windows posiada prawa do zapisu plików w katalogu \"%s\"");
@@ -212,7 +212,7 @@ bool SaveStringToFile(const AnsiString& path, std::string_view text, bool clearR
         WriteWholeFile(text, path);
         return true;
     } catch (const std::exception&) {
-        ReportSaveError(path);
+        ReportSaveFailure(path);
         return false;
     }
 }
@@ -222,7 +222,7 @@ bool SaveStreamToFile(const AnsiString& path, const std::function<void(const Tex
     try {
         file.emplace(path);
     } catch (const std::exception&) {
-        ReportSaveError(path);
+        ReportSaveFailure(path);
         return false;
     }
     bool failed = false;
@@ -239,7 +239,7 @@ bool SaveStreamToFile(const AnsiString& path, const std::function<void(const Tex
     } catch (const FileWriteError&) {
         failed = true;
     }
-    if (failed) ReportSaveError(path);
+    if (failed) ReportSaveFailure(path);
     return !failed;
 }
 

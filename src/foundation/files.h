@@ -46,6 +46,9 @@ bool SaveStringToFile(const AnsiString& path, std::string_view text, bool clearR
 using TextPieceSink = std::function<void(std::string_view piece)>;
 bool SaveStreamToFile(const AnsiString& path, const std::function<void(const TextPieceSink& write)>& produce);
 
+// What SaveStringToFile reports when the file at `path` could not be written.
+void ReportSaveFailure(const AnsiString& path);
+
 // How SaveStringToFile reports a failure (caption, text; ANSI): the message-box layer
 // installs its error box here. Without one the message goes to the standard error.
 using FileErrorReporter = std::function<void(const AnsiString& caption, const AnsiString& text)>;

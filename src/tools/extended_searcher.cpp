@@ -12,6 +12,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <map>
+#include <mutex>
 #include <set>
 
 #include "app/text_utilities.h"
@@ -65,6 +68,7 @@ bool IsAlnum(char c) {
 
 // Each CR LF shown as one blank.
 AnsiString Shown(std::string_view text) {
+    if (text.find('\r') == std::string_view::npos) return AnsiString(text);
     return foundation::ReplaceAllCopyExact(text, "\r\n", " ");
 }
 
@@ -140,6 +144,61 @@ private:
     int line_ = 1;
     size_t lineStart_ = 0;
 };
+
+// The same over a text whose breaks may be CR LF, a lone CR or a lone LF, each counting
+// as one break.
+class TAnyBreakCursor {
+public:
+    explicit TAnyBreakCursor(std::string_view text) : text_(text) {}
+    void MoveTo(size_t pos) {
+        while (off_ < pos) {
+            const char* at = text_.data() + off_;
+            const size_t n = pos - off_;
+            // The next CR is kept while it lies ahead: a text with LF breaks only would
+            // otherwise be scanned to the hit again at every line.
+            if (cr_ == std::string_view::npos || cr_ < off_) {
+                const void* c = std::memchr(at, '\r', text_.size() - off_);
+                cr_ = c ? static_cast<size_t>(static_cast<const char*>(c) - text_.data()) : text_.size();
+            }
+            const char* cr = cr_ < pos ? text_.data() + cr_ : nullptr;
+            const char* lf = static_cast<const char*>(std::memchr(at, '\n', cr ? static_cast<size_t>(cr - at) : n));
+            const char* brk = lf ? lf : cr;
+            if (!brk) {
+                off_ = pos;
+                break;
+            }
+            const size_t i = static_cast<size_t>(brk - text_.data());
+            ++line_;
+            lineStart_ = *brk == '\r' && i + 1 < text_.size() && text_[i + 1] == '\n' ? i + 2 : i + 1;
+            off_ = std::min(lineStart_, pos);
+        }
+    }
+    int Line() const { return line_; }
+    int Column(size_t pos) const { return static_cast<int>(pos - std::min(pos, lineStart_)) + 1; }
+
+private:
+    std::string_view text_;
+    size_t off_ = 0;
+    int line_ = 1;
+    size_t lineStart_ = 0;
+    size_t cr_ = std::string_view::npos;  // the first CR at or after off_ (text size: none)
+};
+
+// Whether ASCII bytes decode to themselves in the encoding (every code built on ASCII;
+// not UTF-16). Worked out once per code.
+bool AsciiStaysAscii(TEncodingCode code) {
+    if (code == kEncUtf16LE || code == kEncUtf16BE) return false;
+    static std::mutex mutex;
+    static std::map<int, bool> known;
+    std::lock_guard lock(mutex);
+    const auto it = known.find(static_cast<int>(code));
+    if (it != known.end()) return it->second;
+    std::string probe(128, '\0');
+    for (int b = 0; b < 128; ++b) probe[static_cast<size_t>(b)] = static_cast<char>(b);
+    const bool same = DecodeFromEncoding(probe, code, true) == probe;
+    known.emplace(static_cast<int>(code), same);
+    return same;
+}
 
 } // namespace
 
@@ -234,6 +293,29 @@ struct TExtSearcher::TMatcher {
         return false;
     }
 
+    // A plain search text without line breaks matches the same places whatever kind of
+    // breaks the text has, so the text need not be normalised first.
+    bool BreaksDoNotMatter() const {
+        return mode == Plain && search.find_first_of("\r\n") == AnsiString::npos;
+    }
+
+    // False when the file's bytes, decoded from an encoding built on ASCII, cannot hold a
+    // match: an ASCII search text without the characters of a "&#" reference can only match
+    // ASCII bytes that stand in the file as they stand in the text.
+    bool MayMatchBytes(std::string_view bytes) {
+        if (!BreaksDoNotMatter() || search.empty()) return true;
+        for (char c : search)
+            if (static_cast<unsigned char>(c) >= 0x80 || std::strchr("&#;0123456789", c)) return true;
+        if (!matchCase) {
+            // Letter case folded through the code page's tables: no byte above 0x7F may fold
+            // to an ASCII character.
+            for (int b = 0x80; b < 0x100; ++b)
+                if (static_cast<unsigned char>(UpCaseChar(static_cast<char>(b))) < 0x80) return true;
+        }
+        size_t pos = 0, len = 0;
+        return Step(bytes, 0, pos, len);
+    }
+
     bool Step(std::string_view text, size_t from, size_t& pos, size_t& len) {
         if (search.empty() || from >= text.size()) return false;
         if (mode == Wildcards) {
@@ -315,9 +397,14 @@ AnsiString NormalizeLineBreaks(std::string_view text) {
 void TExtSearcher::AddHit(const AnsiString& fileName, int docIndex, std::string_view text, int line, int column) {
     TExtSearcherResultItem item;
     item.FileName = fileName;
-    item.DisplayName = GetDisplayName(fileName);
+    if (fileName != hitFile_ || hitTitle_.empty()) {
+        hitFile_ = fileName;
+        hitDisplayName_ = GetDisplayName(fileName);
+        hitTitle_ = Txt("(włącz pokazywanie tytułów przyciskiem obok)");
+    }
+    item.DisplayName = hitDisplayName_;
     item.DocIndex = docIndex;
-    item.Title = Txt("(włącz pokazywanie tytułów przyciskiem obok)");
+    item.Title = hitTitle_;
     item.Text = Shown(text);
     item.Length = static_cast<int>(item.Text.size());
     item.Line = line;
@@ -331,8 +418,22 @@ bool TExtSearcher::PollStop() {
 }
 
 int TExtSearcher::FindInText(const AnsiString& fileName, int docIndex, std::string_view original) {
+    hitFile_.clear();
     auto m = MakeMatcher();
     if (!m->valid || m->search.empty()) return 0;
+    if (m->BreaksDoNotMatter()) {
+        TAnyBreakCursor cursor(original);
+        int count = 0;
+        size_t from = 0, pos = 0, len = 0;
+        while (m->Next(original, from, pos, len)) {
+            cursor.MoveTo(pos);
+            AddHit(fileName, docIndex, original.substr(pos, len), cursor.Line(), cursor.Column(pos));
+            ++count;
+            from = pos + 1;  // overlapping occurrences are all found
+            if (PollStop()) break;
+        }
+        return count;
+    }
     const AnsiString text = NormalizeLineBreaks(original);
     TLineCursor cursor(text);
     int count = 0;
@@ -361,6 +462,7 @@ AnsiString SubstituteMatch(const documents::TRegExprEngine& re, std::string_view
 } // namespace
 
 int TExtSearcher::ReplaceInText(const AnsiString& fileName, int docIndex, AnsiString& text, std::vector<TEdit>* edits) {
+    hitFile_.clear();
     auto m = MakeMatcher();
     const AnsiString source = NormalizeLineBreaks(text);
     if (!m->valid || m->search.empty()) {
@@ -438,6 +540,7 @@ int TExtSearcher::ReplaceInText(const AnsiString& fileName, int docIndex, AnsiSt
 }
 
 int TExtSearcher::SpellCheckText(const AnsiString& fileName, int docIndex, std::string_view text) {
+    hitFile_.clear();
     // Without a hook the live spelling's dictionary checks.
     editor::TSpellEngine* engine = Hooks.SpellEngine ? Hooks.SpellEngine() : editor::ActiveSpeller();
     if (!engine) return 0;
@@ -527,6 +630,8 @@ void TExtSearcher::ExpandReplaceVariables(AnsiString& replacement, const AnsiStr
 
 TExtSearcher::TExtSearcher() = default;
 TExtSearcher::~TExtSearcher() = default;
+TExtSearcher::TExtSearcher(TExtSearcher&&) noexcept = default;
+TExtSearcher& TExtSearcher::operator=(TExtSearcher&&) noexcept = default;
 
 TExtSearcher& ExtSearcher() {
     static TExtSearcher searcher;
@@ -615,7 +720,7 @@ bool TExtSearcher::BuildFolderFileList(const AnsiString& folders, const AnsiStri
             std::vector<AnsiString> found;
             if (!FindFilesEx(folder, mask, subfolders, found, stop, &exclusions)) stopped = true;
             for (AnsiString& path : found)
-                if (seen.insert(UpperText(path)).second) list.push_back(std::move(path));
+                if (seen.insert(path).second) list.push_back(std::move(path));
             if (stopped) break;
         }
         if (stopped) break;
@@ -658,22 +763,42 @@ bool TExtSearcher::BuildProjectFileList(const AnsiString& project, const AnsiStr
 
 namespace {
 
-// The bytes each character of the decoded text came from (BOM excluded), or nothing when
-// the text cannot be mapped character by character.
-bool MapDecodedToBytes(std::string_view bytes, TEncodingCode code, std::string_view decoded, std::vector<size_t>& map) {
+// For ascending offsets `at` of the decoded text, the offset of the bytes each of those
+// characters came from (BOM excluded; bytes.size() at and past the end), in `out`; false
+// when the text cannot be mapped character by character.
+bool MapDecodedToBytes(std::string_view bytes, TEncodingCode code, std::string_view decoded,
+                       const std::vector<size_t>& at, std::vector<size_t>& out) {
     size_t start = 0;
     if (code == kEncUtf8 && bytes.substr(0, 3) == "\xEF\xBB\xBF" && decoded.substr(0, 3) != "\xEF\xBB\xBF") start = 3;
     if ((code == kEncUtf16LE || code == kEncUtf16BE) &&
         (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF"))
         start = 2;
-    map.clear();
-    map.reserve(decoded.size() + 1);
-    AnsiString rebuilt;
-    rebuilt.reserve(decoded.size());
-    size_t i = start;
+    out.assign(at.size(), bytes.size());
+    size_t q = 0;
+    // Answers the queries that fall in the decoded characters [d, d + n): from a run of
+    // bytes that decode one to one (linear) or from one unit (all at its first byte).
+    auto answer = [&](size_t d, size_t n, size_t byte, bool linear) {
+        while (q < at.size() && at[q] < d + n) {
+            out[q] = linear ? byte + (at[q] - d) : byte;
+            ++q;
+        }
+    };
+    // Bytes below 0x80 that decode to themselves (every code built on ASCII) are taken in
+    // runs; decoding them one by one is most of the cost on real pages.
+    const bool asciiRuns = AsciiStaysAscii(code);
+    size_t i = start, d = 0;
     while (i < bytes.size()) {
         size_t n = 1;
         const auto c = static_cast<unsigned char>(bytes[i]);
+        if (asciiRuns && c < 0x80) {
+            size_t j = i + 1;
+            while (j < bytes.size() && static_cast<unsigned char>(bytes[j]) < 0x80) ++j;
+            if (decoded.substr(d, j - i) != bytes.substr(i, j - i)) return false;
+            answer(d, j - i, i, true);
+            d += j - i;
+            i = j;
+            continue;
+        }
         if (code == kEncUtf8) {
             n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
             for (size_t k = 1; k < n; ++k)
@@ -689,12 +814,12 @@ bool MapDecodedToBytes(std::string_view bytes, TEncodingCode code, std::string_v
             }
         }
         const AnsiString piece = DecodeFromEncoding(bytes.substr(i, n), code, true);
-        for (size_t k = 0; k < piece.size(); ++k) map.push_back(i);
-        rebuilt += piece;
+        if (decoded.substr(d, piece.size()) != piece) return false;
+        answer(d, piece.size(), i, false);
+        d += piece.size();
         i += n;
     }
-    map.push_back(bytes.size());
-    return rebuilt == decoded;
+    return d == decoded.size();
 }
 
 } // namespace
@@ -702,51 +827,85 @@ bool MapDecodedToBytes(std::string_view bytes, TEncodingCode code, std::string_v
 std::string SpliceReplacements(std::string_view bytes, TEncodingCode code, bool raw,
                                const std::vector<TExtSearcher::TEdit>& edits, TEncodingCode target) {
     const AnsiString decoded = raw ? AnsiString(bytes) : DecodeFromEncoding(bytes, code, true);
-    // The file's own line breaks: the most frequent kind (CR LF when none).
+    // The file's own line breaks: the most frequent kind (CR LF when none). Normalised
+    // offsets differ from decoded ones by one for each lone CR or LF before them: the
+    // breaks are listed once, and the edits' offsets mapped through them.
     size_t crlf = 0, cr = 0, lf = 0;
-    for (size_t i = 0; i < decoded.size(); ++i) {
-        if (decoded[i] == '\r') {
-            if (i + 1 < decoded.size() && decoded[i + 1] == '\n') {
-                ++crlf;
-                ++i;
-            } else {
-                ++cr;
+    std::vector<size_t> lone;  // normalised offsets of the lone breaks
+    {
+        const char* p = decoded.data();
+        const char* end = p + decoded.size();
+        const char* r = nullptr;  // the next CR at or after p, kept while it lies ahead
+        bool rKnown = false;
+        while (p < end) {
+            if (!rKnown || (r && r < p)) {
+                r = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
+                rKnown = true;
             }
-        } else if (decoded[i] == '\n') {
-            ++lf;
+            const char* l = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>((r ? r : end) - p)));
+            const char* brk = l ? l : r;
+            if (!brk) break;
+            const size_t d = static_cast<size_t>(brk - decoded.data());
+            if (*brk == '\r' && brk + 1 < end && brk[1] == '\n') {
+                ++crlf;
+                p = brk + 2;
+                continue;
+            }
+            ++(*brk == '\r' ? cr : lf);
+            lone.push_back(d + lone.size());
+            p = brk + 1;
         }
     }
     const char* style = lf > crlf && lf >= cr ? "\n" : cr > crlf && cr > lf ? "\r" : "\r\n";
-    // Normalised offsets to decoded offsets.
-    std::vector<size_t> nToD;
-    nToD.reserve(decoded.size() + decoded.size() / 16 + 1);
-    for (size_t d = 0; d < decoded.size(); ++d) {
-        const char c = decoded[d];
-        if (c == '\r' && d + 1 < decoded.size() && decoded[d + 1] == '\n') {
-            nToD.push_back(d);
-            nToD.push_back(d + 1);
-            ++d;
-        } else if (c == '\r' || c == '\n') {
-            nToD.push_back(d);
-            nToD.push_back(d + 1);
-        } else {
-            nToD.push_back(d);
-        }
-    }
-    nToD.push_back(decoded.size());
-    auto toD = [&](size_t n) { return nToD[std::min(n, nToD.size() - 1)]; };
+    // A normalised offset inside the CR LF pair made of a lone break maps to the
+    // character after that break, as its second half.
+    const size_t normalizedSize = decoded.size() + lone.size();
+    auto toD = [&](size_t n) {
+        n = std::min(n, normalizedSize);
+        const size_t before = static_cast<size_t>(
+            std::lower_bound(lone.begin(), lone.end(), n, [](size_t p, size_t v) { return p + 1 < v; }) - lone.begin());
+        return n - before;
+    };
     auto styled = [&](const AnsiString& text) { return foundation::ReplaceAllCopyExact(text, "\r\n", style); };
 
+    std::vector<size_t> ds, de;
+    ds.reserve(edits.size());
+    de.reserve(edits.size());
+    for (const auto& e : edits) {
+        ds.push_back(toD(e.start));
+        de.push_back(toD(e.start + e.length));
+    }
     const bool sameEncoding = raw || target == code || target == kEncUndetermined;
-    std::vector<size_t> dToB;
-    if (sameEncoding && (raw || MapDecodedToBytes(bytes, code, decoded, dToB))) {
+    std::vector<size_t> bs, be;
+    bool mapped = raw;
+    if (sameEncoding && !raw) {
+        // Starts and ends interleave in ascending order: one walk answers both.
+        std::vector<size_t> at;
+        at.reserve(edits.size() * 2);
+        for (size_t k = 0; k < edits.size(); ++k) {
+            at.push_back(ds[k]);
+            at.push_back(de[k]);
+        }
+        std::vector<size_t> order(at.size());
+        for (size_t k = 0; k < order.size(); ++k) order[k] = k;
+        std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) { return at[x] < at[y]; });
+        std::vector<size_t> sorted(at.size()), answers;
+        for (size_t k = 0; k < order.size(); ++k) sorted[k] = at[order[k]];
+        mapped = MapDecodedToBytes(bytes, code, decoded, sorted, answers);
+        if (mapped) {
+            bs.resize(edits.size());
+            be.resize(edits.size());
+            for (size_t k = 0; k < order.size(); ++k) (order[k] % 2 == 0 ? bs : be)[order[k] / 2] = answers[k];
+        }
+    }
+    if (sameEncoding && mapped) {
         std::string out;
         out.reserve(bytes.size() + 64);
         size_t copied = 0;
-        for (const auto& e : edits) {
-            const size_t ds = toD(e.start), de = toD(e.start + e.length);
-            const size_t bs = raw ? ds : dToB[ds], be = raw ? de : dToB[de];
-            out.append(bytes.substr(copied, bs - copied));
+        for (size_t k = 0; k < edits.size(); ++k) {
+            const auto& e = edits[k];
+            const size_t from = raw ? ds[k] : bs[k], to = raw ? de[k] : be[k];
+            out.append(bytes.substr(copied, from - copied));
             const AnsiString inserted = styled(e.inserted);
             if (raw) {
                 out += inserted;
@@ -759,10 +918,10 @@ std::string SpliceReplacements(std::string_view bytes, TEncodingCode code, bool 
                     piece.erase(0, 2);
                 // The encoder writes UTF-16 little endian; a big-endian file gets its own order.
                 if (code == kEncUtf16BE)
-                    for (size_t k = 0; k + 1 < piece.size(); k += 2) std::swap(piece[k], piece[k + 1]);
+                    for (size_t j = 0; j + 1 < piece.size(); j += 2) std::swap(piece[j], piece[j + 1]);
                 out += piece;
             }
-            copied = be;
+            copied = to;
         }
         out.append(bytes.substr(copied));
         return out;
@@ -771,19 +930,58 @@ std::string SpliceReplacements(std::string_view bytes, TEncodingCode code, bool 
     // map character by character: the whole text is encoded anew, its line breaks kept.
     AnsiString text;
     size_t copied = 0;
-    for (const auto& e : edits) {
-        const size_t ds = toD(e.start), de = toD(e.start + e.length);
-        text.append(decoded, copied, ds - copied);
-        text += styled(e.inserted);
-        copied = de;
+    for (size_t k = 0; k < edits.size(); ++k) {
+        text.append(decoded, copied, ds[k] - copied);
+        text += styled(edits[k].inserted);
+        copied = de[k];
     }
     text.append(decoded, copied, AnsiString::npos);
     return EncodeToEncoding(text, target == kEncUndetermined ? code : target);
 }
 
+void TExtSearcher::WriteChangedFile(const AnsiString& path, std::string_view before, std::string_view after) {
+    const bool backup = Properties.Flag("MakeBackup");
+    if (!writer_) {
+        if (backup) MakeBackupCopy(path);
+        SaveStringToFile(path, after, false);
+        WrittenFiles.push_back(path);
+        return;
+    }
+    if (backup) {
+        // The old bytes are at hand: the backup is written from them, with the file's own
+        // permissions, in the same batch and before the file itself.
+        const AnsiString name = GetBackupFileName(path);
+        try {
+            std::error_code ec;
+            const auto perms = std::filesystem::status(platform::AnsiToNativePath(path), ec).permissions();
+            DeleteFileIfExists(name);
+            writer_->Write(name, before, ec ? std::nullopt : std::optional<unsigned>(static_cast<unsigned>(perms)));
+        } catch (const std::exception&) {
+            // A failed backup never stops the replace.
+        }
+    }
+    try {
+        writer_->Write(path, after);
+        WrittenFiles.push_back(path);
+    } catch (const FileWriteError&) {
+        ReportSaveFailure(path);
+    }
+    if (writer_->Pending() >= kWritesPerBatch) CommitWrites();
+}
+
+void TExtSearcher::CommitWrites() {
+    if (!writer_) return;
+    for (const AnsiString& failed : writer_->Commit()) {
+        if (StartsWithNoCase(FileNamePart(failed), "bak.")) continue;  // backups fail quietly
+        ReportSaveFailure(failed);
+        WrittenFiles.erase(std::remove(WrittenFiles.begin(), WrittenFiles.end(), failed), WrittenFiles.end());
+    }
+}
+
 void TExtSearcher::ProcessFile(const AnsiString& path, int& hits, int& touched) {
     const TSearchOperation op = Properties.Operation;
-    if (Properties.Flag("MakeBackup") && (op == opReplace || op == opConvert)) MakeBackupCopy(path);
+    // A replace backs up only the files it changes (below).
+    if (Properties.Flag("MakeBackup") && op == opConvert) MakeBackupCopy(path);
     // An open document is searched and changed in its buffer, not on disk behind it.
     documents::TFileObjects& docs = documents::FileObjects();
     const int docIndex = docs.IndexOfFile(path);
@@ -796,6 +994,7 @@ void TExtSearcher::ProcessFile(const AnsiString& path, int& hits, int& touched) 
             AnsiString changed = text;
             n = ReplaceInText(path, -1, changed);
             if (n > 0 && changed != NormalizeLineBreaks(text)) {
+                if (Properties.Flag("MakeBackup")) MakeBackupCopy(path);
                 docs.SetText(docIndex, changed, true);
                 WrittenFiles.push_back(path);
             }
@@ -822,7 +1021,12 @@ void TExtSearcher::ProcessFile(const AnsiString& path, int& hits, int& touched) 
         return;  // an unreadable file has no hits
     }
     const bool raw = Properties.Flag("IgnoreCharsetDeclarations");
-    const TEncodingCode code = raw ? kEncUndetermined : GetFileEncoding(path);
+    const TEncodingCode code = raw ? kEncUndetermined : GetFileEncodingOfBytes(path, bytes);
+    if ((op == opFind || op == opReplace) && (raw || AsciiStaysAscii(code))) {
+        // Most files of a site hold no match: they are left without decoding them.
+        auto m = MakeMatcher();
+        if (m->valid && !m->MayMatchBytes(bytes)) return;
+    }
     const AnsiString text = raw ? AnsiString(bytes) : DecodeFromEncoding(bytes, code, false);
     int n = 0;
     if (op == opFind) {
@@ -840,12 +1044,9 @@ void TExtSearcher::ProcessFile(const AnsiString& path, int& hits, int& touched) 
                 if (declared != kEncUndetermined) target = declared;
             }
             // "DontConvertOpen" reads the bytes undecoded; they are then written the same way.
-            const bool asBytes = raw || text == AnsiString(bytes);
+            const bool asBytes = raw || text == std::string_view(bytes);
             const std::string written = SpliceReplacements(bytes, code, asBytes, edits, target);
-            if (written != bytes) {
-                SaveStringToFile(path, written, false);
-                WrittenFiles.push_back(path);
-            }
+            if (written != bytes) WriteChangedFile(path, bytes, written);
         }
     }
     if (n > 0) ++touched;
@@ -981,6 +1182,8 @@ void TExtSearcher::Execute(bool useDialogIgnoreLists) {
     Raise(true, true);
     int hits = 0, touched = 0;
     if (fileMode) {
+        // Changed files are written in batches that share their flushes to the disk.
+        if (op == opReplace) writer_ = std::make_unique<BatchedFileWriter>();
         const int n = static_cast<int>(files.size());
         for (int i = 0; i < n; ++i) {
             const AnsiString& path = files[static_cast<size_t>(i)];
@@ -997,6 +1200,7 @@ void TExtSearcher::Execute(bool useDialogIgnoreLists) {
                 try {
                     ProcessFile(path, hits, touched);
                 } catch (const std::exception&) {
+                    CommitWrites();
                     if (Hooks.HideProgress) Hooks.HideProgress();
                     const int answer = documents::AskQuestion(
                         Txt("Rozszerzone wyszukiwanie"),
@@ -1019,6 +1223,8 @@ void TExtSearcher::Execute(bool useDialogIgnoreLists) {
             if (PollStop()) break;
             if (!skipProgress) progress();
         }
+        CommitWrites();
+        writer_.reset();
     } else {
         ProcessDocuments(source, hits, touched);
     }

@@ -18,6 +18,9 @@
 namespace editor {
 class TSpellEngine;
 }
+namespace foundation {
+class BatchedFileWriter;
+}
 
 namespace tools {
 
@@ -96,6 +99,8 @@ class TExtSearcher {
 public:
     TExtSearcher();
     ~TExtSearcher();
+    TExtSearcher(TExtSearcher&&) noexcept;
+    TExtSearcher& operator=(TExtSearcher&&) noexcept;
 
     bool Stopped = false;
     TSearchProperties Properties;
@@ -160,6 +165,14 @@ private:
     void AddHit(const AnsiString& fileName, int docIndex, std::string_view text, int line, int column);
     AnsiString ComposeSummary(int hits, int touched, bool longForm) const;
     std::unique_ptr<TMatcher> MakeMatcher() const;
+    // Writes a file the replace changed (and its backup when asked): through the run's
+    // batch when one is open, else at once.
+    void WriteChangedFile(const AnsiString& path, std::string_view before, std::string_view after);
+    void CommitWrites();
+    static constexpr size_t kWritesPerBatch = 64;
+    std::unique_ptr<foundation::BatchedFileWriter> writer_;
+    // What AddHit gave the last file's rows.
+    AnsiString hitFile_, hitDisplayName_, hitTitle_;
     bool stopPressed_ = false;
 };
 

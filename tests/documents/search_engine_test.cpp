@@ -2,6 +2,7 @@
 // Replace and Replace all texts, undo, cycling with wrap, and the messages.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -468,6 +469,59 @@ TEST_F(SearchEngineTest, StepsSeeEveryChangeOfTheText) {
     Load(other, "nothing");
     TSearchEngine otherEngine(other);
     EXPECT_EQ(otherEngine.Find(o), TSearchResult::NotFound);
+}
+
+// After each edit the working text is brought up to date from the changed lines only: the
+// store's journal names the lines kept at both ends, and the text built from them equals
+// the one made from the whole text, whatever lines were changed, added or removed.
+TEST_F(SearchEngineTest, WorkingTextFollowsEditsByTheChangedLines) {
+    struct Edit {
+        const char* name;
+        std::function<void(TMemoSource&)> apply;
+        int prefix, suffix, countThen;  // the journal's answer
+    };
+    const std::vector<Edit> edits = {
+        {"line in the middle", [](TMemoSource& m) { m.Lines().Put(2, "changed"); }, 2, 2, 5},
+        {"line added at the start", [](TMemoSource& m) { m.Lines().Insert(0, "first"); }, 0, 5, 5},
+        {"last line removed", [](TMemoSource& m) { m.Lines().Delete(5); }, 5, 0, 6},
+        {"line added at the end", [](TMemoSource& m) { m.Lines().Add("last"); }, 5, 0, 5},
+        {"two lines removed, one changed",
+         [](TMemoSource& m) {
+             m.Lines().Delete(1);
+             m.Lines().Delete(1);
+             m.Lines().Put(0, "top");
+         },
+         0, 3, 6},
+        {"first line removed", [](TMemoSource& m) { m.Lines().Delete(0); }, 0, 3, 4},
+        {"all lines but one removed",
+         [](TMemoSource& m) {
+             while (m.Lines().Count() > 1) m.Lines().Delete(1);
+         },
+         1, 0, 3},
+        {"a line with a break of its own", [](TMemoSource& m) { m.Lines().Put(0, "a\nb"); }, 0, 0, 1},
+        {"typing after it", [](TMemoSource& m) { m.Lines().Add("c"); }, 1, 0, 1},
+    };
+    TMemoSource model;
+    Load(model, "l0\r\nl1\r\nl2\r\nl3\r\nl4");
+    ASSERT_EQ(*SharedWorkingText(model), "l0\rl1\rl2\rl3\rl4");
+    bool hold = false;
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.name);
+        const uint64_t before = model.LineStore().TextStamp();
+        // Every other step someone still holds the text of before: it must stay as it was.
+        hold = !hold;
+        const std::shared_ptr<const std::string> held = hold ? SharedWorkingText(model) : nullptr;
+        const std::string heldCopy = held ? *held : std::string();
+        e.apply(model);
+        int prefix = -1, suffix = -1, countThen = -1;
+        ASSERT_TRUE(model.LineStore().ChangedSince(before, prefix, suffix, countThen));
+        EXPECT_EQ(prefix, e.prefix);
+        EXPECT_EQ(suffix, e.suffix);
+        EXPECT_EQ(countThen, e.countThen);
+        EXPECT_FALSE(model.LineStore().ChangedSince(model.LineStore().TextStamp(), prefix, suffix, countThen));
+        EXPECT_EQ(*SharedWorkingText(model), Text(model));
+        if (held) EXPECT_EQ(*held, heldCopy);
+    }
 }
 
 TEST_F(SearchEngineTest, ReplaceReplacesTheSelectedMatchAndSelectsTheNext) {

@@ -157,6 +157,44 @@ TEST_F(FileIoTest, WriteRefusesWhatCannotBeWritten) {
     EXPECT_EQ(ReadFileBytes(readOnly), "keep");
 }
 
+// A batch of writes: nothing changes before Commit, then every written file holds its new
+// bytes (an existing one keeps its permissions, a new one gets the asked mode), no
+// temporary file stays, and a file that cannot be written fails alone.
+TEST_F(FileIoTest, BatchedWritesLandTogetherAndFailAlone) {
+    WriteFileBytes(Dir() / "a.htm", "old a");
+    fs::permissions(Dir() / "a.htm", fs::perms(0640));
+    WriteFileBytes(Dir() / "ro.htm", "keep");
+    fs::permissions(Dir() / "ro.htm", fs::perms(0444));
+    fs::create_directories(Dir() / "sub");
+    {
+        BatchedFileWriter dropped;
+        dropped.Write(Ansi(Dir() / "a.htm"), "never");
+    }
+    EXPECT_EQ(ReadFileBytes(Dir() / "a.htm"), "old a");
+    BatchedFileWriter batch;
+    batch.Write(Ansi(Dir() / "a.htm"), "new a");
+    batch.Write(Ansi(Dir() / "sub" / "b.htm"), "new b", 0600);
+    EXPECT_THROW(batch.Write(Ansi(Dir() / "ro.htm"), "refused"), FileWriteError);
+    EXPECT_EQ(batch.Pending(), 2u);
+    EXPECT_EQ(ReadFileBytes(Dir() / "a.htm"), "old a");
+    EXPECT_FALSE(fs::exists(Dir() / "sub" / "b.htm"));
+    EXPECT_TRUE(batch.Commit().empty());
+    EXPECT_EQ(batch.Pending(), 0u);
+    EXPECT_EQ(ReadFileBytes(Dir() / "a.htm"), "new a");
+    EXPECT_EQ(ReadFileBytes(Dir() / "sub" / "b.htm"), "new b");
+    EXPECT_EQ(ReadFileBytes(Dir() / "ro.htm"), "keep");
+    EXPECT_EQ(fs::status(Dir() / "a.htm").permissions() & fs::perms::mask, fs::perms(0640));
+    EXPECT_EQ(fs::status(Dir() / "sub" / "b.htm").permissions() & fs::perms::mask, fs::perms(0600));
+    EXPECT_EQ(FolderNames(Dir()), (std::vector<std::string>{"a.htm", "ro.htm", "sub"}));
+    EXPECT_EQ(FolderNames(Dir() / "sub"), std::vector<std::string>{"b.htm"});
+    // A target that became a folder before the commit fails; the others still land.
+    batch.Write(Ansi(Dir() / "c.htm"), "c");
+    batch.Write(Ansi(Dir() / "gone.htm"), "g");
+    fs::create_directories(Dir() / "gone.htm" / "inside");
+    EXPECT_EQ(batch.Commit(), std::vector<AnsiString>{Ansi(Dir() / "gone.htm")});
+    EXPECT_EQ(ReadFileBytes(Dir() / "c.htm"), "c");
+}
+
 TEST_F(FileIoTest, FailedReadsRaise) {
     const fs::path fifo = Dir() / "pipe";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);

@@ -84,7 +84,10 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"RegexLineStarts", "x1\ny2\r\nz3", "^\\w", "Regexp", false, false, {"1:1:x", "2:1:y", "3:1:z"}},
         FindCase{"RegexEmptyMatches", "ab", "x*", "Regexp", false, false, {"1:1:", "1:2:", "1:3:"}},
         FindCase{"WholeWordsPlayNoPartInRegex", "tomcat", "cat", "Regexp", false, true, {"1:4:cat"}},
-        FindCase{"SearchTextWithBreakMatchesLf", "one\ntwo", "one\r\ntwo", "Normal", false, false, {"1:1:one two"}}),
+        FindCase{"SearchTextWithBreakMatchesLf", "one\ntwo", "one\r\ntwo", "Normal", false, false, {"1:1:one two"}},
+        FindCase{"PlainAfterEveryKindOfBreak", "ex\rb ex\nex\r\nd\n\rx ex", "ex", "Normal", true, false,
+                 {"1:1:ex", "2:3:ex", "3:1:ex", "6:3:ex"}},
+        FindCase{"WholeWordsAtLoneBreaks", "cat\ncat\rcat", "cat", "Normal", false, true, {"1:1:cat", "2:1:cat", "3:1:cat"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ReplaceCase {
@@ -214,10 +217,27 @@ TEST_F(FolderRun, ReplaceChangesOnlyMatchingFilesAndKeepsTheirBytes) {
     // Backups were not searched, nor files outside the masks.
     EXPECT_EQ(ReadFileBytes(root / "bak.e.htm"), utf8);
     EXPECT_EQ(ReadFileBytes(root / "f.txt"), utf8);
-    // The asked backup holds the old bytes.
+    // The asked backup holds the old bytes; a file the replace left alone needs none.
     EXPECT_EQ(ReadFileBytes(root / "bak.a.htm"), cp1250);
     EXPECT_EQ(ReadFileBytes(root / "sub/bak.c.htm"), lfOnly);
+    EXPECT_FALSE(fs::exists(root / "bak.d.htm"));
     EXPECT_EQ(s.InfoMessage, documents::Txt("Zamieniono 4 wystąpienia szukanego tekstu (w 3 dokumentach)."));
+}
+
+// File names count letter case: "A.htm" beside "a.htm" is a file of its own, searched
+// and changed like any other.
+TEST_F(FolderRun, NamesDifferingOnlyInCaseAreBothSearchedAndReplaced) {
+    WriteFileBytes(root / "A.htm", utf8);
+    TExtSearcher find = Job(opFind);
+    find.Execute(false);
+    std::vector<std::string> names;
+    for (const auto& r : find.Results) names.push_back(fs::path(r.FileName).filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"A.htm", "a.htm", "a.htm", "b.htm", "c.htm"}));
+    TExtSearcher replace = Job(opReplace, "x");
+    replace.Execute(false);
+    EXPECT_EQ(ReadFileBytes(root / "A.htm"), kUtf8Head + "<p>Ma\xC5\x82y x</p>\r\n");
+    EXPECT_EQ(ReadFileBytes(root / "a.htm"), kCp1250Head + "<p>Ma\xB3y x</p>\r\n<p>x</p>\r\n");
 }
 
 TEST_F(FolderRun, ReplaceWithLineBreaksUsesTheFilesOwnBreaks) {

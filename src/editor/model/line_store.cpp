@@ -71,6 +71,7 @@ void TDCStringListEx::Touch() {
 
 std::string& TDCStringListEx::MutableText(int index) {
     assert(index >= 0 && index < Count());
+    Journal(index, 0);
     Touch();
     Settle();
     TStringItem& item = items_[index];
@@ -84,6 +85,7 @@ void TDCStringListEx::Insert(int index, std::string text) {
     Touch();
     Settle();
     index = std::clamp(index, 0, Count());
+    Journal(index, 1);
     const int64_t length = static_cast<int64_t>(text.size());
     TStringItem item;
     item.Text = std::move(text);
@@ -99,6 +101,7 @@ void TDCStringListEx::Delete(int index) {
     Touch();
     Settle();
     if (index < 0 || index >= Count()) return;
+    Journal(index, -1);
     const int64_t length = static_cast<int64_t>(items_[index].Text.size());
     items_.Delete(index, 1);
     if (!built_) return;
@@ -108,9 +111,23 @@ void TDCStringListEx::Delete(int index) {
 }
 
 void TDCStringListEx::Clear() {
+    journalPrefix_ = journalSuffix_ = 0;
     Touch();
     items_.Clear();
     Invalidate();
+}
+
+void TDCStringListEx::StartJournal() const {
+    journalStamp_ = textStamp_;
+    journalCount_ = journalPrefix_ = journalSuffix_ = Count();
+}
+
+bool TDCStringListEx::ChangedSince(uint64_t stamp, int& prefix, int& suffix, int& countThen) const {
+    if (journalStamp_ == 0 || stamp != journalStamp_) return false;
+    prefix = journalPrefix_;
+    suffix = journalSuffix_;
+    countThen = journalCount_;
+    return true;
 }
 
 void TDCStringListEx::Invalidate() const {
@@ -167,6 +184,7 @@ void TDCStringListEx::AssignItems(std::vector<TStringItem> items) {
     // Room for edits from the start: the first inserted line must not move every line
     // of a long text into a new buffer.
     const size_t gap = LoadGap(items.size());
+    journalPrefix_ = journalSuffix_ = 0;
     Touch();
     items_.Assign(std::move(items), static_cast<int>(gap));
     Invalidate();

@@ -2,6 +2,7 @@
 // in a gap buffer, with a lazily kept table of line-start sums for linear offsets.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -111,8 +112,23 @@ public:
     // line L with LengthBefore(L) + L * perBreak <= chars (0 when there are no lines).
     int LineOfPosition(int64_t chars, int perBreak) const;
 
+    // A record of which lines changed, for a copy of the text that is to follow the edits
+    // by its changed lines only. StartJournal begins it at the present stamp; while it runs,
+    // ChangedSince(that stamp) answers how many lines at the start (prefix) and at the end
+    // (suffix) are still the very lines that stood there then (same texts, same order) and
+    // how many lines there were then. False for any other stamp.
+    void StartJournal() const;
+    bool ChangedSince(uint64_t stamp, int& prefix, int& suffix, int& countThen) const;
+
 private:
     void Invalidate() const;
+    // The journal learns of a change of line `index` (kind: 0 changed, 1 inserted before,
+    // -1 deleted), before the change is made.
+    void Journal(int index, int kind) {
+        const int n = Count();
+        journalPrefix_ = std::min(journalPrefix_, std::max(index, 0));
+        journalSuffix_ = std::min(journalSuffix_, std::max(kind == 1 ? n - index : n - 1 - index, 0));
+    }
     // Brings the line-start table up to date with a line handed out by MutableText.
     void Settle() const;
     void Build() const;
@@ -139,6 +155,12 @@ private:
     mutable int64_t stepDelta_ = 0;
     mutable int dirtyLine_ = -1;
     mutable int64_t dirtyLength_ = 0;
+    // Invariant while journalStamp_ != 0: journalPrefix_ + journalSuffix_ is at most the
+    // smaller of journalCount_ and Count().
+    mutable uint64_t journalStamp_ = 0;
+    mutable int journalPrefix_ = 0;
+    mutable int journalSuffix_ = 0;
+    mutable int journalCount_ = 0;
 };
 
 } // namespace editor
