@@ -4,6 +4,7 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QString>
+#include <QUrl>
 #include <csignal>
 #include <filesystem>
 #include <unistd.h>
@@ -48,6 +49,63 @@ private:
     fs::path path_;
 };
 
+// LibreOffice's own profile, named on its command line: HOME alone would not keep it away
+// from the user's, which XDG_CONFIG_HOME places when it is set.
+fs::path OfficeProfile(const fs::path& home) { return home / "profile"; }
+
+// "7.4" from "LibreOffice 7.4.7.2 40(Build:2)"; empty when soffice does not answer.
+std::string OfficeVersion()
+{
+    QProcess process;
+    process.start("soffice", {"--version"});
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished(2000);
+        return {};
+    }
+    const QRegularExpressionMatch m =
+        QRegularExpression(R"(\b(\d+\.\d+)\.\d)").match(QString::fromUtf8(process.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1).toStdString() : std::string();
+}
+
+// Headless LibreOffice never records the version it last ran as, so a profile without it
+// is taken for a first start after an upgrade on every conversion, and each one runs the
+// graphics self-tests first (about 15 s of the 17 s a small document takes). The profile
+// gets the version once.
+void MarkOfficeProfileCurrent(const fs::path& home)
+{
+    const fs::path user = OfficeProfile(home) / "user";
+    const fs::path file = user / "registrymodifications.xcu";
+    std::string xcu;
+    std::error_code ec;
+    if (fs::exists(file, ec)) {
+        try {
+            xcu = foundation::ReadWholeFile(FromNative(file));
+        } catch (const std::exception&) {
+            return;
+        }
+        if (xcu.find("\"ooSetupLastVersion\"") != std::string::npos) return;
+    }
+    const size_t end = xcu.rfind("</oor:items>");
+    if (!xcu.empty() && end == std::string::npos) return;  // not a file we understand: left alone
+    const std::string version = OfficeVersion();
+    if (version.empty()) return;
+    const std::string item = "<item oor:path=\"/org.openoffice.Setup/Product\"><prop oor:name=\"ooSetupLastVersion\" "
+                             "oor:op=\"fuse\"><value>" + version + "</value></prop></item>\n";
+    if (xcu.empty())
+        xcu = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
+              "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n" +
+              item + "</oor:items>\n";
+    else
+        xcu.insert(end, item);
+    fs::create_directories(user, ec);
+    try {
+        foundation::WriteWholeFile(xcu, FromNative(file));
+    } catch (const std::exception&) {
+        // Conversions still work, only slower.
+    }
+}
+
 // The profile LibreOffice keeps between conversions: one folder of the program's own, so
 // the user's own LibreOffice settings are never read or changed.
 fs::path OfficeHome()
@@ -56,6 +114,7 @@ fs::path OfficeHome()
     std::error_code ec;
     fs::create_directories(home, ec);
     fs::permissions(home, fs::perms::owner_all, ec);
+    MarkOfficeProfileCurrent(home);
     return home;
 }
 
@@ -138,6 +197,8 @@ void Error(const TImportUi& ui, const AnsiString& text)
 
 } // namespace
 
+AnsiString OfficeProfileFolder() { return FromNative(OfficeProfile(OfficeHome())); }
+
 const char* OfficeDocumentFilter()
 {
     return "Dokumenty Office (*.doc;*.docx;*.odt;*.rtf;*.wpd;*.wps;*.sxw;*.fodt;*.docm;*.dot;*.dotx)|*.doc;*.docx;*.odt;"
@@ -148,12 +209,15 @@ AnsiString ConvertWithOffice(const AnsiString& source, const AnsiString& outFold
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", QString::fromStdString(OfficeHome().string()));
+    const fs::path home = OfficeHome();
+    environment.insert("HOME", QString::fromStdString(home.string()));
     process.setProcessEnvironment(environment);
     // Its own process group: a conversion that hangs is ended with everything it started.
     process.setChildProcessModifier([] { ::setpgid(0, 0); });
     process.setProgram("soffice");
-    process.setArguments({"--headless", "--norestore", "--convert-to", "html", "--outdir",
+    const QString profile =
+        QUrl::fromLocalFile(QString::fromStdString(OfficeProfile(home).string())).toString(QUrl::FullyEncoded);
+    process.setArguments({"-env:UserInstallation=" + profile, "--headless", "--norestore", "--convert-to", "html", "--outdir",
                           QString::fromStdString(platform::AnsiToNativePath(outFolder)),
                           QString::fromStdString(platform::AnsiToNativePath(source))});
     process.setProcessChannelMode(QProcess::MergedChannels);

@@ -12,6 +12,10 @@ namespace images {
 // The document kinds LibreOffice reads, for the open dialog.
 const char* OfficeDocumentFilter();
 
+// The profile LibreOffice runs with: a folder of the program's own (made on first use), so
+// the user's own LibreOffice settings are never read or changed.
+AnsiString OfficeProfileFolder();
+
 // Converts the document into an HTML file in `outFolder` (pictures beside it) and answers
 // the HTML file's path. Waits at most `timeoutMs`; a conversion that fails, or does not end
 // in time (it is then ended), raises foundation::Error.

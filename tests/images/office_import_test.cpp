@@ -9,6 +9,7 @@
 
 #include "common/isolated_env.h"
 #include "foundation/file_io.h"
+#include "foundation/files.h"
 #include "image_test_support.h"
 #include "images/office_import.h"
 #include "platform/ansi_text.h"
@@ -64,8 +65,8 @@ struct OfficeImport : ::testing::Test {
 TEST_F(OfficeImport, RtfAndDocxGivePagesWithFooterAndPictures)
 {
     // The .docx is LibreOffice's own export of the same document.
-    RunCommand("cd '" + in.string() + "' && HOME='" + env.Root().string() +
-               "' soffice --headless --convert-to docx --outdir '" + in.string() + "' report.rtf && mv report.docx notes.docx");
+    RunCommand("cd '" + in.string() + "' && soffice -env:UserInstallation=file://" +
+               platform::AnsiToNativePath(OfficeProfileFolder()) + " --headless --convert-to docx --outdir '" + in.string() + "' report.rtf && mv report.docx notes.docx");
     TImportSettings s;
     s.Kind = ikRtf;
     s.RtfDestFolder = A(out);
@@ -145,5 +146,39 @@ TEST_F(OfficeImport, StyleModesAndAnOwnSheetNeverReplacedUnasked)
         const std::string page = foundation::ReadWholeFile(target);
         EXPECT_EQ(page.find("<style") != std::string::npos, c.styleBlock);
         EXPECT_EQ(page.find("style=\"") != std::string::npos, c.mode != 0);
+    }
+}
+
+// Headless LibreOffice takes a profile without its last version for a first start after an
+// upgrade and runs its graphics self-tests before every conversion; the program's profile
+// is marked current, whether new or left by an earlier run, and keeps what it held. The
+// fixture sets XDG_CONFIG_HOME, as some desktops do: the profile must not follow it.
+TEST_F(OfficeImport, TheProfileIsMarkedCurrentSoNoConversionRunsTheSelfTests)
+{
+    for (const bool earlierProfile : {false, true}) {
+        SCOPED_TRACE(earlierProfile);
+        const fs::path profile = platform::AnsiToNativePath(OfficeProfileFolder());
+        const fs::path user = profile / "user";
+        fs::remove_all(profile);
+        if (earlierProfile) {
+            fs::create_directories(user);
+            std::ofstream(user / "registrymodifications.xcu")
+                << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\">\n"
+                   "<item oor:path=\"/org.openoffice.Office.Common/Misc\"><prop oor:name=\"FirstRun\" oor:op=\"fuse\">"
+                   "<value>false</value></prop></item>\n</oor:items>\n";
+        }
+        for (int run = 0; run < 2; ++run) {
+            const fs::path target = out / std::to_string(run);
+            fs::create_directories(target);
+            const std::string html = platform::AnsiToNativePath(ConvertWithOffice(A(in / "report.rtf"), A(target)));
+            EXPECT_NE(foundation::ReadWholeFile(A(html)).find("Raport kwartalny"), std::string::npos);
+        }
+        EXPECT_FALSE(fs::exists(user / "GraphicsRenderTests.log"));
+        const std::string xcu = foundation::ReadWholeFile(A(user / "registrymodifications.xcu"));
+        EXPECT_NE(xcu.find("\"ooSetupLastVersion\""), std::string::npos);
+        // The user's own LibreOffice settings were neither read nor made.
+        EXPECT_FALSE(fs::exists(fs::path(std::getenv("XDG_CONFIG_HOME")) / "libreoffice"));
+        if (earlierProfile) EXPECT_NE(xcu.find("\"FirstRun\""), std::string::npos);
+        fs::remove_all(out);
     }
 }
