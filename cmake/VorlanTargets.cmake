@@ -53,7 +53,10 @@ function(vorlan_add_test_folder folder)
   vorlan_use_pch(${target})
   gtest_discover_tests(${target}
     WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}"
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VORLAN_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data;VORLAN_TEST_HELPER=$<TARGET_FILE:${target}>"
+    # One variable only: the discovery step splits a list, and every entry after the first
+    # would be read as the name of another property and lost. The tests find their data
+    # from the working folder and their own executable from /proc/self/exe.
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

@@ -82,18 +82,26 @@ const std::filesystem::path& FixtureDir()
 std::filesystem::path SharedFixtures(const std::string& name,
                                      const std::function<void(const std::filesystem::path&)>& make)
 {
-    const char* helper = std::getenv("VORLAN_TEST_HELPER");
-    const std::filesystem::path base =
-        helper ? std::filesystem::path(helper).parent_path() / "fixtures" : FixtureDir() / "shared";
-    const std::filesystem::path dir = base / name;
-    std::filesystem::create_directories(dir);
+    namespace fs = std::filesystem;
+    // Beside the test program, so every test process of a run (ctest starts one per test)
+    // makes the pictures once; a relinked program makes them again, since the code that
+    // makes them may have changed.
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    const fs::path base = ec ? FixtureDir() / "shared" : self.parent_path() / "fixtures";
+    const fs::path dir = base / name;
+    fs::create_directories(base);
     const int lock = ::open((base / (name + ".lock")).c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
     if (lock >= 0)
         ::flock(lock, LOCK_EX);
-    if (!std::filesystem::exists(dir / ".done")) {
+    const fs::path done = dir / ".done";
+    const bool current = fs::exists(done, ec) && (ec || fs::last_write_time(done, ec) >= fs::last_write_time(self, ec));
+    if (!current) {
+        fs::remove_all(dir, ec);
+        fs::create_directories(dir);
         make(dir);
         if (!::testing::Test::HasFailure())
-            std::ofstream(dir / ".done") << "ok";
+            std::ofstream(done) << "ok";
     }
     if (lock >= 0)
         ::close(lock);
