@@ -86,13 +86,22 @@ std::string PrepareReplacementTemplate(std::string_view templ) {
 
 // ---- regular expressions
 
-TRegExprEngine::TRegExprEngine() {
-    // Start from PCRE2's C-locale tables and teach them the code page's letters, so that
-    // caseless matching and \w know the national letters of the 8-bit text.
+namespace {
+
+// PCRE2's C-locale tables taught the code page's letters, so that caseless matching and \w
+// know the national letters of the 8-bit text. Made once per code page, not per engine:
+// a search across a site makes an engine for every file.
+std::array<unsigned char, 1088> CodePageTables() {
+    static std::mutex mutex;
+    static std::array<unsigned char, 1088> tables{};
+    static std::array<unsigned char, 256> madeForLower{}, madeForUpper{};
+    static bool made = false;
+    std::lock_guard lock(mutex);
+    if (made && madeForLower == foundation::LowerCaseTable && madeForUpper == foundation::UpperCaseTable) return tables;
     const uint8_t* base = pcre2_maketables(nullptr);
-    std::memcpy(tables_.data(), base, tables_.size());
+    std::memcpy(tables.data(), base, tables.size());
     pcre2_maketables_free(nullptr, base);
-    unsigned char* lcc = tables_.data();
+    unsigned char* lcc = tables.data();
     unsigned char* fcc = lcc + 256;
     unsigned char* cbits = fcc + 256;
     unsigned char* ctypes = cbits + 320;
@@ -111,7 +120,15 @@ TRegExprEngine::TRegExprEngine() {
         setBit(kPrint, c);
         ctypes[c] = ctypes[static_cast<unsigned char>(isUpper ? 'G' : 'g')];  // the letter and word bits, whatever the layout
     }
+    madeForLower = foundation::LowerCaseTable;
+    madeForUpper = foundation::UpperCaseTable;
+    made = true;
+    return tables;
 }
+
+} // namespace
+
+TRegExprEngine::TRegExprEngine() : tables_(CodePageTables()) {}
 
 TRegExprEngine::~TRegExprEngine() { Release(); }
 
