@@ -28,7 +28,6 @@
 
 #include <filesystem>
 
-#include "app/interface_language.h"
 #include "app/project_and_folder.h"
 #include "app/ui/editor_drops.h"
 #include "app/ui/input_boxes.h"
@@ -257,9 +256,10 @@ TPalette_Frame::TPalette_Frame(QWidget* parent) : QWidget(parent) {
     BTN_PickColor = AddButton(bottom, "BTN_PickColor", "Pipeta", "Wybranie koloru z ekranu. Aktywuj ten przycisk, kliknij go ponownie, aby zakończyć.");
     BTN_PickColor->setCheckable(true);
     BTN_PickColor->setVisible(QGuiApplication::platformName() == QLatin1String("xcb"));
-    // The hint names the key that stops the picker.
+    // The hint names the key that stops the picker (kept in Polish, as the form's other
+    // texts: the form translation matches it with the key as its argument).
     BTN_PickColor->setToolTip(BTN_PickColor->toolTip() + " " +
-                              app::TrText("TPalette_Frame", foundation::Pipeta_UseWinKey ? "Skrót deaktywujący (Win+%1)" : "Skrót deaktywujący (%1)")
+                              QString::fromUtf8(foundation::Pipeta_UseWinKey ? "Skrót deaktywujący (Win+%1)" : "Skrót deaktywujący (%1)")
                                   .arg(QString::fromStdString(foundation::PipetaHotKey)));
     TIM_Picker = new QTimer(this);
     TIM_Picker->setInterval(50);
