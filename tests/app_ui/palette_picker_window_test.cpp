@@ -10,7 +10,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "app/interface_language.h"
 #include "app/start_up.h"
+#include "app/ui/form_translation.h"
 #include "app/ui/main_window.h"
 #include "app/ui/message_boxes.h"
 #include "app/ui/program_start.h"
@@ -37,6 +39,7 @@ protected:
         platform::SetModalRunner([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
     }
     void TearDown() override {
+        app::SetActiveLanguage(1);
         window.reset();
         plugins.uninstall();
         platform::SetModalRunner({});
@@ -108,6 +111,19 @@ TEST_F(PalettePicker, TheStoredKeyStopsThePickerAndTheHintNamesIt) {
         QTest::qWait(20);
         EXPECT_FALSE(frame->BTN_Kol_Wstaw->isEnabled());
     }
+}
+
+// In English the hint is the English text with the stored key in it.
+TEST_F(PalettePicker, TheHintIsTranslatedWithItsKey) {
+    app::InstallFormTranslation();
+    ASSERT_TRUE(app::SetActiveLanguage(2));
+    foundation::PipetaHotKey = "CTRL+SHIFT+K";
+    foundation::Pipeta_UseWinKey = true;
+    panels::ui::TPalette_Frame* frame = ShowPalette();
+    ASSERT_NE(frame, nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(frame->BTN_PickColor->toolTip().toStdString(),
+              "Pick a colour from the screen. Activate this button, click it again to finish. Stop shortcut (Win+CTRL+SHIFT+K)");
 }
 
 } // namespace
