@@ -20,6 +20,7 @@
 #include "app/ui/explorer_panel.h"
 #include "app/ui/main_window.h"
 #include "app/ui/message_boxes.h"
+#include "app/ui/program_start.h"
 #include "app/ui/tool_windows.h"
 #include "common/isolated_env.h"
 #include "documents/file_objects.h"
@@ -56,15 +57,12 @@ protected:
     }
     void Start() {
         window.reset();
-        window = std::make_unique<app::TMainFormx>();
-        plugins_.install(*window);
+        window = app::CreateMainWindow(plugins_);
         window->show();
     }
-    // The explorer of the window, made by showing its tool window, on the site's folder.
+    // The explorer of the window, made by its menu item, on the site's folder.
     app::TExplorer_Frame* Explorer() {
-        auto* dock = window->findChild<QDockWidget*>("TBT_MyDocuments");
-        if (!dock) return nullptr;
-        dock->show();
+        if (!app::ExplorerFrame()) window->Action("MMNU_Show_MyDocuments2")->trigger();
         for (int i = 0; i < 50 && !app::ExplorerFrame(); ++i) QTest::qWait(10);
         app::TExplorer_Frame* frame = app::ExplorerFrame();
         if (!frame) return nullptr;
@@ -126,6 +124,110 @@ TEST_F(FilePanelOptions, TheBrowserFollowsDocumentsAsTheOptionsSay) {
 
         while (list.GetCount() > 0) list.RemoveDocument(list.GetCount() - 1);
         list.SelectDocument(-1);
+    }
+}
+
+// "Pasek przycisków plików po prawej stronie listy" (Main/FilesToolbarOnRight): the list's
+// buttons stand down the right-hand side of the list, else in a row above it.
+TEST_F(FilePanelOptions, TheListsButtonsStandWhereTheOptionSays) {
+    for (const bool onRight : {true, false}) {
+        SCOPED_TRACE(onRight);
+        foundation::FilesToolbarOnRight = onRight;
+        Start();
+        app::TExplorer_Frame* frame = Explorer();
+        ASSERT_NE(frame, nullptr);
+        QToolBar* buttons = frame->DOCK_FilesBtns;
+        ASSERT_TRUE(buttons->isVisible());
+        const QWidget* panel = buttons->parentWidget();
+        const QRect bar(buttons->mapTo(panel, QPoint(0, 0)), buttons->size());
+        const QRect list(frame->ShellFileList->mapTo(panel, QPoint(0, 0)), frame->ShellFileList->size());
+        EXPECT_EQ(buttons->orientation(), onRight ? Qt::Vertical : Qt::Horizontal);
+        if (onRight) {
+            EXPECT_GE(bar.left(), list.right());
+            EXPECT_LT(bar.top(), list.bottom());
+        } else {
+            EXPECT_LE(bar.bottom(), list.top());
+        }
+    }
+}
+
+// "Pokaż dymki podpowiedzi o pliku" (Main/ShowFileInfoHints): the list's entries and the
+// tree's folders tell of their file in a hint; without it they have none.
+TEST_F(FilePanelOptions, HintsTellOfTheFileWhenTheOptionIsOn) {
+    for (const bool hints : {true, false}) {
+        SCOPED_TRACE(hints);
+        foundation::ShowFileInfoHints = hints;
+        Start();
+        app::TExplorer_Frame* frame = Explorer();
+        ASSERT_NE(frame, nullptr);
+        const QModelIndex page = Row(*frame, "a.html");
+        ASSERT_TRUE(page.isValid());
+        const QString hint = page.data(Qt::ToolTipRole).toString();
+        if (hints) {
+            EXPECT_TRUE(hint.contains("a.html")) << hint.toStdString();
+            EXPECT_TRUE(hint.contains(QLocale().formattedDataSize(8))) << hint.toStdString();  // "<p>a</p>"
+        } else {
+            EXPECT_TRUE(hint.isEmpty()) << hint.toStdString();
+        }
+
+        // The tree: a help event over the site's folder.
+        QTreeView* tree = frame->ShellDirFilesTree;
+        // The model sorts its rows as they come: the index is taken anew each time.
+        const QString sitePath = QString::fromStdString(site.string());
+        QRect cell;
+        for (int i = 0; i < 250 && cell.isEmpty(); ++i) {
+            const QModelIndex folder = frame->TreeModel->index(sitePath);
+            ASSERT_TRUE(folder.isValid());
+            tree->scrollTo(folder);
+            QTest::qWait(20);
+            cell = tree->visualRect(frame->TreeModel->index(sitePath));
+        }
+        ASSERT_FALSE(cell.isEmpty());
+        QToolTip::hideText();
+        QHelpEvent help(QEvent::ToolTip, cell.center(), tree->viewport()->mapToGlobal(cell.center()));
+        QApplication::sendEvent(tree->viewport(), &help);
+        if (hints) {
+            EXPECT_TRUE(QToolTip::isVisible());
+            EXPECT_TRUE(QToolTip::text().contains("site")) << QToolTip::text().toStdString();
+        } else {
+            EXPECT_FALSE(QToolTip::isVisible() && QToolTip::text().contains("site")) << QToolTip::text().toStdString();
+        }
+        QToolTip::hideText();
+    }
+}
+
+// "Wyświetlaj ikony overlay na liście plików" (Main/ShowOverlayedIcons): a link bears a mark
+// over its icon in the list and the tree; without the overlays it looks like a plain file
+// or folder.
+TEST_F(FilePanelOptions, LinksBearTheirMarkOnlyWithOverlays) {
+    fs::create_directory_symlink(site / "other", site / "linked");
+    for (const bool overlays : {true, false}) {
+        SCOPED_TRACE(overlays);
+        foundation::ShowOverlayedIcons = overlays;
+        Start();
+        app::TExplorer_Frame* frame = Explorer();
+        ASSERT_NE(frame, nullptr);
+        QModelIndex link, page, linkedFolder, folder;
+        // The icons come with the gatherer's information about each entry.
+        for (int i = 0; i < 100; ++i) {
+            link = Row(*frame, "link.html");
+            page = Row(*frame, "a.html");
+            linkedFolder = Row(*frame, "linked");
+            folder = Row(*frame, "other");
+            if (link.isValid() && linkedFolder.isValid() && !frame->ListModel->type(frame->ListProxy->mapToSource(link)).isEmpty()) break;
+            QTest::qWait(20);
+        }
+        ASSERT_TRUE(link.isValid() && page.isValid() && linkedFolder.isValid() && folder.isValid());
+        const auto icon = [](const QModelIndex& index) { return Image(index.data(Qt::DecorationRole).value<QIcon>()); };
+        EXPECT_EQ(icon(link) != icon(page), overlays);
+        EXPECT_EQ(icon(linkedFolder) != icon(folder), overlays);
+
+        // The tree shows the linked folder the same way.
+        const QModelIndex treeLink = frame->TreeModel->index(QString::fromStdString((site / "linked").string()));
+        const QModelIndex treeFolder = frame->TreeModel->index(QString::fromStdString((site / "other").string()));
+        ASSERT_TRUE(treeLink.isValid() && treeFolder.isValid());
+        for (int i = 0; i < 100 && frame->TreeModel->type(treeLink).isEmpty(); ++i) QTest::qWait(20);
+        EXPECT_EQ(Image(treeLink.data(Qt::DecorationRole).value<QIcon>()) != Image(treeFolder.data(Qt::DecorationRole).value<QIcon>()), overlays);
     }
 }
 

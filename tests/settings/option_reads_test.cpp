@@ -24,12 +24,6 @@ namespace fs = std::filesystem;
 
 // Options known to be read nowhere yet, each with why it is allowed for now.
 const std::map<std::string, std::string> kNotReadYet = {
-    // Not wired yet: the file panel's layout options and the pipette's hot key.
-    {"Main/FilesToolbarOnRight", "the file panel's layout (panels)"},
-    {"Main/ShowFileInfoHints", "the file panel's hints (panels)"},
-    {"Main/ShowOverlayedIcons", "the file panel's icons (panels)"},
-    {"Main/PipetaHotKey", "the colour pipette (tool dialogs)"},
-    {"Main/Pipeta_UseWinKey", "the colour pipette (tool dialogs)"},
     // Without an effect on this system: a document opens with every character outside the
     // code page kept as a reference (nothing is ever replaced by a question mark), so there
     // is no conversion left for the option to switch off.

@@ -2,15 +2,22 @@
 #include "app/ui/explorer_panel.h"
 #include "foundation/ui/help_topics.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QDir>
+#include <QFileIconProvider>
+#include <QIconEngine>
+#include <QPainter>
 #include <QFileSystemModel>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QListView>
+#include <QLocale>
 #include <QMenu>
 #include <QPointer>
 #include <QSplitter>
@@ -43,6 +50,78 @@ const char* const kFilterCaptions[7] = {"Dokumenty HTML",  "Pliki WWW",         
 
 } // namespace
 
+// ---- icons and hints ---------------------------------------------------------------
+
+namespace {
+
+// A link's icon: its own icon with a small arrow drawn over the lower left corner. Drawn
+// when the view paints (on the GUI thread), never where the icon is made: the models'
+// gatherer threads ask the provider for icons.
+class TLinkOverlayEngine : public QIconEngine {
+public:
+    explicit TLinkOverlayEngine(QIcon base) : base_(std::move(base)) {}
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        base_.paint(painter, rect, Qt::AlignCenter, mode, state);
+        const int side = std::max(7, rect.width() / 2);
+        const QRectF box(rect.left(), rect.bottom() + 1 - side, side, side);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(Qt::black, 1));
+        painter->setBrush(Qt::white);
+        painter->drawRect(box.adjusted(0.5, 0.5, -0.5, -0.5));
+        // The arrow: from the lower left up to the upper right, with its head there.
+        const qreal m = side * 0.25;
+        const QPointF from(box.left() + m, box.bottom() - m), to(box.right() - m, box.top() + m);
+        painter->setPen(QPen(QColor(0, 0, 160), std::max(1.0, side / 8.0)));
+        painter->drawLine(from, to);
+        painter->drawLine(to, QPointF(to.x() - side * 0.35, to.y()));
+        painter->drawLine(to, QPointF(to.x(), to.y() + side * 0.35));
+        painter->restore();
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        QPixmap pixmap(size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        return pixmap;
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+    QIconEngine* clone() const override { return new TLinkOverlayEngine(base_); }
+
+private:
+    QIcon base_;
+};
+
+} // namespace
+
+// Icons of the tree and the list. Called from the models' gatherer threads too: it only
+// copies icons made beforehand on the GUI thread (no style, no pixmaps here).
+class TOverlayIconProvider : public QFileIconProvider {
+public:
+    explicit TOverlayIconProvider(bool overlays)
+        : overlays_(overlays), file_(QFileIconProvider::icon(File)), folder_(QFileIconProvider::icon(Folder)) {}
+    using QFileIconProvider::icon;
+    QIcon icon(const QFileInfo& info) const override {
+        if (!info.isSymLink()) return QFileIconProvider::icon(info);
+        // A link looks like what it points to; the arrow only with the overlays on.
+        const QIcon base = info.isDir() ? folder_ : file_;
+        return overlays_ ? QIcon(new TLinkOverlayEngine(base)) : base;
+    }
+
+private:
+    const bool overlays_;
+    const QIcon file_, folder_;
+};
+
+QString FileInfoHint(const QFileSystemModel& model, const QModelIndex& index) {
+    if (!index.isValid()) return {};
+    const QLocale locale;
+    QString hint = TrQ("Nazwa: %1").arg(model.fileName(index)) + "\n" + TrQ("Typ: %1").arg(model.type(index));
+    if (!model.isDir(index)) hint += "\n" + TrQ("Rozmiar: %1").arg(locale.formattedDataSize(model.size(index)));
+    hint += "\n" + TrQ("Zmodyfikowany: %1").arg(locale.toString(model.lastModified(index), QLocale::ShortFormat));
+    return hint;
+}
+
 // ---- the frame ---------------------------------------------------------------------
 
 namespace {
@@ -62,6 +141,8 @@ TExplorer_Frame::TExplorer_Frame(QWidget* parent) : QWidget(parent) {
     layout->addWidget(SPL_Shell, 1);
 
     TreeModel = new QFileSystemModel(this);
+    iconProvider_ = std::make_unique<TOverlayIconProvider>(foundation::ShowOverlayedIcons);
+    TreeModel->setIconProvider(iconProvider_.get());
     TreeModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     TreeModel->setRootPath(QStringLiteral("/"));
     TreeModel->setReadOnly(true);
@@ -85,12 +166,17 @@ TExplorer_Frame::TExplorer_Frame(QWidget* parent) : QWidget(parent) {
     DOCK_FilesBtns = new QToolBar(listPanel);
     DOCK_FilesBtns->setObjectName("DOCK_FilesBtns");
     DOCK_FilesBtns->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    listLayout->addWidget(DOCK_FilesBtns);
+    // The buttons stand above the list, or down its right-hand side.
+    const bool buttonsOnRight = foundation::FilesToolbarOnRight;
+    if (buttonsOnRight) DOCK_FilesBtns->setOrientation(Qt::Vertical);
+    else listLayout->addWidget(DOCK_FilesBtns);
     ListModel = new QFileSystemModel(this);
+    ListModel->setIconProvider(iconProvider_.get());
     ListModel->setFilter(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     ListModel->setReadOnly(true);
     ListProxy = new TFileListProxy(this);
     ListProxy->setSourceModel(ListModel);
+    ListProxy->FileInfoHints = foundation::ShowFileInfoHints;
     // After the in-place editor is gone: the rename may ask, and the list may be read again.
     ListProxy->Rename = [this](const AnsiString& path, const AnsiString& name) {
         QTimer::singleShot(0, this, [this, path, name] {
@@ -134,7 +220,12 @@ TExplorer_Frame::TExplorer_Frame(QWidget* parent) : QWidget(parent) {
     IconList->viewport()->installEventFilter(this);
     IconList->installEventFilter(this);
     views_->addWidget(IconList);
-    listLayout->addWidget(views_, 1);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(views_, 1);
+    if (buttonsOnRight) row->addWidget(DOCK_FilesBtns);
+    listLayout->addLayout(row, 1);
     STAT_ShellList = new QLabel(listPanel);
     STAT_ShellList->setObjectName("STAT_ShellList");
     listLayout->addWidget(STAT_ShellList);
@@ -306,6 +397,12 @@ TExplorer_Frame::~TExplorer_Frame() {
     } catch (...) {
         // The window is going: a settings store that cannot be written loses only this.
     }
+    // The models (and their gatherer threads, which wait here to end) ask the icon
+    // provider until they go, so they go before it.
+    delete ListModel;
+    ListModel = nullptr;
+    delete TreeModel;
+    TreeModel = nullptr;
 }
 
 QAction* TExplorer_Frame::QuickPreviewItem() const { return Item("PMNU_QuickPrev"); }

@@ -5,6 +5,8 @@
 // folders of the list or the tree. Column widths and the sort order are kept per project.
 #pragma once
 
+#include <memory>
+
 #include <QHash>
 #include <QIcon>
 #include <QSortFilterProxyModel>
@@ -42,12 +44,21 @@ public:
     // Images show as small pictures of themselves (made once per file).
     bool Thumbnails = false;
     int ThumbnailHeight = 94;
+    // Each entry's hint tells of its file (Main/ShowFileInfoHints).
+    bool FileInfoHints = false;
     mutable QHash<QString, QIcon> ThumbnailCache;
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 };
+
+// The hint of a file or folder of a file-system model: name, type, size and date.
+QString FileInfoHint(const QFileSystemModel& model, const QModelIndex& index);
+
+// Icons of the tree and the list: links show the link overlay only with
+// Main/ShowOverlayedIcons, else the icon of what they point to.
+class TOverlayIconProvider;
 
 class TExplorer_Frame : public QWidget {
 public:
@@ -149,6 +160,7 @@ private:
     bool DropOnto(QObject* viewport, QEvent* event);
     void OpenDocuments(const std::vector<AnsiString>& paths);
     bool columnsLoaded_ = false;
+    std::unique_ptr<TOverlayIconProvider> iconProvider_;
     QStackedWidget* views_ = nullptr;
     int filterBeforeThumbnails_ = 0;
     bool IsListView(QObject* watched) const;

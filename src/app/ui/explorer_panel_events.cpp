@@ -11,6 +11,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QMimeData>
+#include <QToolTip>
 #include <QTreeView>
 #include <QUrl>
 
@@ -106,6 +107,14 @@ bool TExplorer_Frame::eventFilter(QObject* watched, QEvent* event) {
     if (!IconList || !STAT_ShellList) return QWidget::eventFilter(watched, event);
     const bool viewport = watched == ShellFileList->viewport() || watched == IconList->viewport() ||
                           watched == ShellDirFilesTree->viewport();
+    if (watched == ShellDirFilesTree->viewport() && event->type() == QEvent::ToolTip && ListProxy->FileInfoHints) {
+        // The tree's hints tell of the folder under the pointer.
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QString hint = FileInfoHint(*TreeModel, ShellDirFilesTree->indexAt(help->pos()));
+        if (hint.isEmpty()) QToolTip::hideText();
+        else QToolTip::showText(help->globalPos(), hint, ShellDirFilesTree->viewport());
+        return true;
+    }
     if (viewport && (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove || event->type() == QEvent::Drop))
         return DropOnto(watched, event);
     if (IsListView(watched) && event->type() == QEvent::ContextMenu) {

@@ -78,6 +78,8 @@ QString SpecialEntryKind(const QString& path) {
 } // namespace
 
 QVariant TFileListProxy::data(const QModelIndex& index, int role) const {
+    if (role == Qt::ToolTipRole && FileInfoHints && index.column() == 0)
+        return FileInfoHint(*static_cast<QFileSystemModel*>(sourceModel()), mapToSource(index));
     if (role == Qt::DisplayRole && (index.column() == 1 || index.column() == 2)) {
         auto* model = static_cast<QFileSystemModel*>(sourceModel());
         const QModelIndex source = mapToSource(index);

@@ -49,10 +49,19 @@
 #include "panels/ui/tag_inspector_frame.h"
 #include "panels/unicode_text.h"
 #include "platform/ansi_text.h"
+#include "platform/ui/system_hot_key.h"
 
 namespace panels::ui {
 
 namespace {
+
+// The stored shortcut text ("CTRL+L") as a key, with the Windows key when asked for.
+QKeyCombination PickerHotKey() {
+    const QKeySequence stored = QKeySequence::fromString(QString::fromStdString(foundation::PipetaHotKey), QKeySequence::PortableText);
+    if (stored.isEmpty()) return QKeyCombination(Qt::Key_unknown);
+    const QKeyCombination key = stored[0];
+    return foundation::Pipeta_UseWinKey ? QKeyCombination(key.keyboardModifiers() | Qt::MetaModifier, key.key()) : key;
+}
 
 using documents::Txt;
 
@@ -247,22 +256,23 @@ TPalette_Frame::TPalette_Frame(QWidget* parent) : QWidget(parent) {
     BTN_PickColor = AddButton(bottom, "BTN_PickColor", "Pipeta", "Wybranie koloru z ekranu. Aktywuj ten przycisk, kliknij go ponownie, aby zakończyć.");
     BTN_PickColor->setCheckable(true);
     BTN_PickColor->setVisible(QGuiApplication::platformName() == QLatin1String("xcb"));
+    // The hint names the key that stops the picker (kept in Polish, as the form's other
+    // texts: the form translation matches it with the key as its argument).
+    BTN_PickColor->setToolTip(BTN_PickColor->toolTip() + " " +
+                              QString::fromUtf8(foundation::Pipeta_UseWinKey ? "Skrót deaktywujący (Win+%1)" : "Skrót deaktywujący (%1)")
+                                  .arg(QString::fromStdString(foundation::PipetaHotKey)));
     TIM_Picker = new QTimer(this);
     TIM_Picker->setInterval(50);
-    connect(TIM_Picker, &QTimer::timeout, this, [this] {
-        const QPoint at = QCursor::pos();
-        QScreen* screen = QGuiApplication::screenAt(at);
-        if (!screen) return;
-        const QPoint local = at - screen->geometry().topLeft();
-        const QImage pixel = screen->grabWindow(0, local.x(), local.y(), 1, 1).toImage();
-        if (!pixel.isNull()) ShowColour(HexOf(pixel.pixelColor(0, 0)));
-    });
+    connect(TIM_Picker, &QTimer::timeout, this, [this] { PickColourUnderPointer(); });
+    pickerHotKey_ = std::make_unique<platform::TSystemHotKey>([this] { StopPickerByHotKey(); });
     connect(BTN_PickColor, &QAction::toggled, this, [this](bool on) {
         if (on) {
             TIM_Picker->start();
             QGuiApplication::setOverrideCursor(Qt::CrossCursor);
+            pickerHotKey_->Register(PickerHotKey());
         } else {
             TIM_Picker->stop();
+            pickerHotKey_->Unregister();
             QGuiApplication::restoreOverrideCursor();
         }
     });
@@ -301,6 +311,23 @@ TPalette_Frame::TPalette_Frame(QWidget* parent) : QWidget(parent) {
     else FillPalette({});
     const int colour = foundation::ReadSettingInteger("Main", "Selected_color", 0xFFFFFF);
     ShowColour(HexOf(QColor((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF)));
+}
+
+void TPalette_Frame::PickColourUnderPointer() {
+    const QPoint at = QCursor::pos();
+    QScreen* screen = QGuiApplication::screenAt(at);
+    if (!screen) return;
+    const QPoint local = at - screen->geometry().topLeft();
+    const QImage pixel = screen->grabWindow(0, local.x(), local.y(), 1, 1).toImage();
+    if (!pixel.isNull()) ShowColour(HexOf(pixel.pixelColor(0, 0)));
+}
+
+void TPalette_Frame::StopPickerByHotKey() {
+    if (!BTN_PickColor->isChecked()) return;
+    // The colour under the pointer at this moment stays the swatch's.
+    PickColourUnderPointer();
+    BTN_PickColor->setChecked(false);
+    BTN_Kol_Wstaw->setEnabled(true);
 }
 
 TPalette_Frame::~TPalette_Frame() {

@@ -2,6 +2,8 @@
 // ("TBT_MultiClipB") and the Unicode text panel ("TBT_UnicodeEditorek").
 #pragma once
 
+#include <memory>
+
 #include <QWidget>
 
 #include "foundation/ui/color_picker.h"
@@ -15,6 +17,10 @@ class QPlainTextEdit;
 class QTableWidget;
 class QTimer;
 class QToolBar;
+
+namespace platform {
+class TSystemHotKey;
+}
 
 namespace panels::ui {
 
@@ -38,6 +44,9 @@ public:
     QTableWidget* Grid = nullptr;
     QLabel* PNL_Color = nullptr;
     QLabel* LBL_Color = nullptr;
+    // The screen picker: the button starts it; the button again, or its hot key pressed
+    // over any window (Main/PipetaHotKey, with the Windows key when Main/Pipeta_UseWinKey
+    // is on), stops it.
     QAction* BTN_PickColor = nullptr;
     QTimer* TIM_Picker = nullptr;
     // In the palette window of the colour buttons ("FRM_Palette"): the use button gives the
@@ -48,6 +57,9 @@ public:
     void BTN_Kol_UseClick();
 
 private:
+    void PickColourUnderPointer();
+    void StopPickerByHotKey();
+    std::unique_ptr<platform::TSystemHotKey> pickerHotKey_;
     void AddColour();
     void DeleteColour();
     void InsertColour();
