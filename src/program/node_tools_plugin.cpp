@@ -5,9 +5,9 @@
 #include <QDockWidget>
 #include <QMenu>
 #include <QUrl>
-#include <QWebEngineView>
 
 #include "app/preview/preview_pane.h"
+#include "app/preview/web_engine.h"
 #include "app/preview/preview_plugin.h"
 #include "app/exit_questions.h"
 #include "app/interface_language.h"
@@ -110,9 +110,8 @@ void InstallNodeToolsPlugin(TMainFormx& window) {
     };
     pages.createBrowser = [](QWidget* parent) -> QWidget* { return CreateWebBrowser(parent); };
     pages.showInBrowser = [](QWidget* browser, const AnsiString& file) {
-        auto* view = qobject_cast<QWebEngineView*>(browser);
-        if (!view) return;
-        view->setUrl(file == "about:blank" ? QUrl(QStringLiteral("about:blank"))
+        if (!browser) return;
+        WebEngine().SetUrl(browser, file == "about:blank" ? QUrl(QStringLiteral("about:blank"))
                                            : QUrl::fromLocalFile(platform::AnsiToQStringDecodingRefs(file)));
     };
     pages.showLivePreview = livePreview;

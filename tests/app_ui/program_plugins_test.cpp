@@ -1,13 +1,20 @@
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
+#include <QLabel>
 #include <QMenu>
+#include <QOpenGLContext>
 #include <QThread>
 #include <gtest/gtest.h>
 
 #include "program/program_plugins.h"
+#include "app/preview/preview_pane.h"
+#include "app/preview/preview_plugin.h"
+#include "app/preview/web_engine.h"
 #include "app/project_and_folder.h"
 #include "app/start_up.h"
 #include "app/ui/main_window.h"
@@ -250,6 +257,68 @@ TEST_F(ProgramPlugins, LiveSpellingMarksThePageOnceTheDictionaryIsIn) {
         while (list.GetCount() > 0) list.RemoveDocument(list.GetCount() - 1);
         plugins.uninstall();
     }
+}
+
+} // namespace
+
+namespace {
+
+// Whether the browser engine's library is mapped into this process.
+bool BrowserEngineMapped() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find("libQt6WebEngineCore") != std::string::npos) return true;
+    return false;
+}
+
+// The window the program makes, with a page open, has neither the browser engine nor a GL
+// context; the preview command opens the engine and shows the page in it.
+TEST_F(ProgramPlugins, TheBrowserEngineComesWithTheFirstPreviewOnly) {
+    language::TParsers::InitDefaultExtensions();
+    const fs::path page = env.Root() / "page.html";
+    vorlan::test::WriteFileBytes(page, "<html><body><p id=t>podgl\xB9" "d</p></body></html>");
+    // The pane shows a copy of the page; no question may wait for an answer.
+    foundation::PreviewTemp = true;
+    QStringList questions;
+    platform::SetModalRunner([&questions](QDialog& dialog) {
+        for (QLabel* label : dialog.findChildren<QLabel*>()) questions << label->text();
+        return static_cast<int>(QDialog::Rejected);
+    });
+    const app::ProgramPlugins plugins = app::program::MakeProgramPlugins();
+    {
+        const std::unique_ptr<app::TMainFormx> window = app::CreateMainWindow(plugins);
+        window->resize(1000, 700);
+        window->show();
+        foundation::HTML_Files_Filter = "*.htm;*.html";
+        auto& list = documents::FileObjects();
+        ASSERT_TRUE(list.OpenDocument(page.string(), true));
+        QApplication::processEvents();
+        EXPECT_FALSE(BrowserEngineMapped());
+        EXPECT_FALSE(app::WebEngineLoaded());
+        EXPECT_EQ(QOpenGLContext::globalShareContext(), nullptr);
+
+        window->Action("MMNU_View_MiniPreview")->trigger();
+        const auto shown = [&] {
+            app::TPreviewPane* pane = app::PreviewPane(*window);
+            return pane && app::WebEngine().Url(pane->Browser()).toLocalFile().endsWith(".html");
+        };
+        for (int i = 0; i < 3000 && !shown(); ++i) {
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(10);
+        }
+        EXPECT_TRUE(shown());
+        EXPECT_TRUE(app::WebEngineLoaded()) << app::WebEngineError();
+        EXPECT_TRUE(BrowserEngineMapped());
+        EXPECT_NE(QOpenGLContext::globalShareContext(), nullptr);
+        // The view is the engine's, not the stand-in for a missing library.
+        EXPECT_EQ(window->findChild<QWidget*>("LBL_NoBrowser"), nullptr);
+        EXPECT_EQ(app::PreviewPane(*window)->Browser()->objectName(), "MSIE_Mini");
+        EXPECT_TRUE(questions.isEmpty()) << questions.join(" | ").toStdString();
+        while (list.GetCount() > 0) list.RemoveDocument(list.GetCount() - 1);
+        plugins.uninstall();
+    }
+    platform::SetModalRunner({});
 }
 
 } // namespace

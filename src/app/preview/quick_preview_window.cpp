@@ -23,10 +23,10 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QVideoWidget>
-#include <QWebEngineView>
 
 #include "app/insert_file.h"
 #include "app/preview/preview_pane.h"
+#include "app/preview/web_engine.h"
 #include "app/preview_files.h"
 #include "app/text_utilities.h"
 #include "app/ui/action_icons.h"
@@ -267,7 +267,7 @@ void TQuick_PrevDlg::ShowFile(const AnsiString& fileName) {
 }
 
 void TQuick_PrevDlg::BrowseBlank() {
-    Browser->setUrl(QUrl("about:blank"));
+    WebEngine().SetUrl(Browser, QUrl("about:blank"));
 }
 
 void TQuick_PrevDlg::StopPlayer() {
@@ -338,7 +338,7 @@ void TQuick_PrevDlg::RefreshPreview() {
                 Error(documents::Txt("Błąd podczas próby szybkiego podglądu!\r\n\r\nNie udało się otworzyć pliku HTML!"));
                 return;
             }
-            Browser->setUrl(QUrl::fromLocalFile(PathToQ(shownFile_)));
+            WebEngine().SetUrl(Browser, QUrl::fromLocalFile(PathToQ(shownFile_)));
             Panels->setCurrentWidget(PNL_HTML);
             return;
         }
@@ -351,7 +351,7 @@ void TQuick_PrevDlg::RefreshPreview() {
             // could be anybody's.
             const AnsiString target = PreviewFolder() + "/cssprevp.htm";
             if (!foundation::SaveStringToFile(target, page, true)) throw std::runtime_error("write");
-            Browser->setUrl(QUrl::fromLocalFile(PathToQ(target)));
+            WebEngine().SetUrl(Browser, QUrl::fromLocalFile(PathToQ(target)));
             Panels->setCurrentWidget(PNL_HTML);
         } catch (const std::exception&) {
             BrowseBlank();

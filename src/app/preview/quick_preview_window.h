@@ -22,7 +22,6 @@ class QStackedWidget;
 class QToolBar;
 class QToolButton;
 class QVideoWidget;
-class QWebEngineView;
 
 namespace editor {
 class TDcVorMemo;
@@ -58,7 +57,7 @@ public:
     QLabel* IMG_Preview = nullptr;
     QVideoWidget* VideoDisplay = nullptr;
     QLabel* PNL_Info = nullptr;
-    QWebEngineView* Browser = nullptr;
+    QWidget* Browser = nullptr;  // an engine view (app/preview/web_engine.h)
     QPdfView* PdfView = nullptr;
 
     // Runs when the window closes (the explorer's menu item goes off).
