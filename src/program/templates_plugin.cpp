@@ -318,6 +318,7 @@ void RegisterTemplatesPlugin() {
             if (!view) {
                 view = app::CreateWebBrowser(holder);
                 view->setObjectName("MSIE_MacroCode");
+                view->show();  // the holder is on the screen already
             }
             app::WebEngine().Load(view, QUrl::fromLocalFile(file));
             return true;

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QOpenGLContext>
 #include <QThread>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include "program/program_plugins.h"
@@ -35,6 +36,7 @@
 #include "foundation/ui/task_dialog.h"
 #include "platform/ui/modal_runner.h"
 #include "projects/active_project.h"
+#include "projects/ui/new_page_wizard.h"
 #include "remote/ui/remote_panel.h"
 
 namespace {
@@ -319,6 +321,43 @@ TEST_F(ProgramPlugins, TheBrowserEngineComesWithTheFirstPreviewOnly) {
         plugins.uninstall();
     }
     platform::SetModalRunner({});
+}
+
+} // namespace
+
+namespace {
+
+// The new-page wizard may come with every start: its template preview opens the browser
+// engine when the first template is shown, not with the wizard.
+TEST_F(ProgramPlugins, TheNewPageWizardOpensTheBrowserEngineForItsFirstTemplate) {
+    const fs::path pages = env.Root() / "Pages";
+    vorlan::test::WriteFileBytes(pages / "Basic/Starter/index.html", "<p>start</p>");
+    const app::ProgramPlugins plugins = app::program::MakeProgramPlugins();
+    {
+        const std::unique_ptr<app::TMainFormx> window = app::CreateMainWindow(plugins);
+        window->show();
+        {
+            projects::ui::TFRM_NewPageWizard wizard(pages.string());
+            wizard.show();
+            QApplication::processEvents();
+            EXPECT_FALSE(BrowserEngineMapped());
+            EXPECT_FALSE(app::WebEngineLoaded());
+            const auto found = wizard.TRE_MacroCode->findItems("Starter", Qt::MatchExactly | Qt::MatchRecursive);
+            ASSERT_FALSE(found.isEmpty());
+            wizard.TRE_MacroCode->setCurrentItem(found.front());
+            QWidget* view = wizard.findChild<QWidget*>("WEB_TemplatePreview");
+            ASSERT_NE(view, nullptr);
+            const auto shown = [&] { return app::WebEngine().Url(view).toLocalFile().endsWith("Starter/index.html"); };
+            for (int i = 0; i < 3000 && !shown(); ++i) {
+                QApplication::processEvents(QEventLoop::AllEvents, 10);
+                QThread::msleep(10);
+            }
+            EXPECT_TRUE(shown());
+            EXPECT_TRUE(app::WebEngineLoaded()) << app::WebEngineError();
+            EXPECT_TRUE(view->isVisibleTo(&wizard));
+        }
+        plugins.uninstall();
+    }
 }
 
 } // namespace

@@ -132,6 +132,18 @@ TEST_F(QuickPreview, PagesRenderOrShowTheirSourceAndTextIsShownAsItIs) {
     EXPECT_EQ(app::WebEngine().Url(window->Browser).toString(), "about:blank");
 }
 
+// Pictures, text and unknown files need no browser: its view is made with the first page.
+TEST_F(QuickPreview, TheBrowserIsMadeForTheFirstPageOnly) {
+    for (const char* name : {"pic.png", "notes.txt", "archive.zip"}) {
+        window->ShowFile(Path(name));
+        EXPECT_EQ(window->Browser, nullptr) << name;
+    }
+    window->ShowFile(Path("page.html"));
+    ASSERT_NE(window->Browser, nullptr);
+    EXPECT_EQ(window->Browser->parentWidget(), window->PNL_HTML);
+    EXPECT_TRUE(WaitFor([&] { return app::WebEngine().Url(window->Browser).toLocalFile().endsWith("page.html"); }));
+}
+
 TEST_F(QuickPreview, APictureShowsItsSizeAndABrokenOneIsReported) {
     window->ShowFile(Path("pic.png"));
     EXPECT_TRUE(Info().contains("Wymiary: 3 x 2     Typ: Grafika")) << Info().toStdString();
