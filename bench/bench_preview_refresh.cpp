@@ -5,10 +5,10 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
-#include <QWebEngineView>
 #include <benchmark/benchmark.h>
 
 #include "app/preview/preview_pane.h"
+#include "app/preview/web_engine.h"
 #include "app/preview_files.h"
 #include "bench_temp_folder.h"
 #include "documents/file_objects.h"
@@ -51,7 +51,7 @@ void BM_EditToRepaint100KB(benchmark::State& state) {
     app::TPreviewPane pane(nullptr, nullptr);
     pane.resize(800, 600);
     int loads = 0;
-    QObject::connect(pane.Browser(), &QWebEngineView::loadFinished, [&](bool) { ++loads; });
+    app::WebEngine().OnLoadFinished(pane.Browser(), &pane, [&](bool) { ++loads; });
     pane.show();
     const auto waitFor = [&](int wanted) {
         QDeadlineTimer deadline(20000);

@@ -2,10 +2,9 @@
 
 #include <QRadioButton>
 #include <QUrl>
-#include <QWebEngineHistory>
-#include <QWebEngineView>
 
 #include "app/preview/preview_pane.h"
+#include "app/preview/web_engine.h"
 #include "app/insert_file.h"
 #include "app/ui/explorer_panel.h"
 #include "app/ui/main_window.h"
@@ -27,13 +26,12 @@ void InstallGalleryBrowser()
     images::ui::SetGalleryPreviewBrowser(
         {[](QWidget* parent) -> QWidget* { return CreateWebBrowser(parent); },
          [](QWidget* browser, const QString& file) {
-             static_cast<QWebEngineView*>(browser)->setUrl(QUrl::fromLocalFile(file));
+             WebEngine().SetUrl(browser, QUrl::fromLocalFile(file));
          },
          [](QWidget* browser, int action) {
-             auto* view = static_cast<QWebEngineView*>(browser);
-             if (action == 0) view->back();
-             else if (action == 1) view->forward();
-             else view->reload();
+             if (action == 0) WebEngine().Back(browser);
+             else if (action == 1) WebEngine().Forward(browser);
+             else WebEngine().Reload(browser);
          }});
 }
 

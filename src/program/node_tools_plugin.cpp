@@ -5,9 +5,9 @@
 #include <QDockWidget>
 #include <QMenu>
 #include <QUrl>
-#include <QWebEngineView>
 
 #include "app/preview/preview_pane.h"
+#include "app/preview/web_engine.h"
 #include "app/preview/preview_plugin.h"
 #include "app/exit_questions.h"
 #include "app/interface_language.h"
@@ -108,12 +108,26 @@ void InstallNodeToolsPlugin(TMainFormx& window) {
     pages.createDocumentFromTemplate = [&window](const AnsiString& file) {
         return projects::ui::CreateDocumentFromPageTemplate(file, &window);
     };
-    pages.createBrowser = [](QWidget* parent) -> QWidget* { return CreateWebBrowser(parent); };
-    pages.showInBrowser = [](QWidget* browser, const AnsiString& file) {
-        auto* view = qobject_cast<QWebEngineView*>(browser);
-        if (!view) return;
-        view->setUrl(file == "about:blank" ? QUrl(QStringLiteral("about:blank"))
-                                           : QUrl::fromLocalFile(platform::AnsiToQStringDecodingRefs(file)));
+    // The wizard comes with the start: its browser view, and with it the browser engine, is
+    // made inside the holder when the first template is shown.
+    pages.createBrowser = [](QWidget* parent) -> QWidget* {
+        auto* holder = new QWidget(parent);
+        holder->setObjectName("PNL_TemplateBrowser");
+        return holder;
+    };
+    pages.showInBrowser = [](QWidget* holder, const AnsiString& file) {
+        if (!holder) return;
+        QWidget* view = holder->findChild<QWidget*>("WEB_TemplatePreview");
+        if (file == "about:blank") {
+            if (view) WebEngine().SetUrl(view, QUrl(QStringLiteral("about:blank")));
+            return;
+        }
+        if (!view) {
+            view = CreateWebBrowser(holder);
+            view->setObjectName("WEB_TemplatePreview");
+            view->show();  // the holder is on the screen already
+        }
+        WebEngine().SetUrl(view, QUrl::fromLocalFile(platform::AnsiToQStringDecodingRefs(file)));
     };
     pages.showLivePreview = livePreview;
     projects::ui::SetNewPageWizardHooks(std::move(pages));

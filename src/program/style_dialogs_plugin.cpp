@@ -5,11 +5,11 @@
 #include <QDialog>
 #include <QRadioButton>
 #include <QUrl>
-#include <QWebEngineView>
 
 #include "app/edit_commands.h"
 #include "app/insert_file.h"
 #include "app/preview/preview_pane.h"
+#include "app/preview/web_engine.h"
 #include "app/ui/insight_pickers.h"
 #include "app/ui/main_window.h"
 #include "dialogs/text_properties.h"
@@ -111,10 +111,9 @@ void InstallStyleDialogs(TMainFormx& window) {
     gOwner = &window;
     dialogs::ui::SetPreviewBrowserHooks({[](QWidget* parent) -> QWidget* { return app::CreateWebBrowser(parent); },
                                          [](QWidget* browser, const QString& path) {
-                                             auto* view = static_cast<QWebEngineView*>(browser);
                                              const QUrl url = QUrl::fromLocalFile(path);
-                                             if (view->url() == url) view->reload();
-                                             else view->load(url);
+                                             if (app::WebEngine().Url(browser) == url) app::WebEngine().Reload(browser);
+                                             else app::WebEngine().Load(browser, url);
                                          }});
     window.SetCommand("MMNU_Tools_Geniek", [] { dialogs::ui::NewFramesetDocument(gOwner); });
     window.SetCommand("MMNU_Narzedzia_Tabele_TabEd", ShowTableEditor);

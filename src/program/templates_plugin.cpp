@@ -15,9 +15,9 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QWebEngineView>
 
 #include "app/preview/preview_pane.h"
+#include "app/preview/web_engine.h"
 #include "app/template_hot_keys.h"
 #include "app/ui/input_boxes.h"
 #include "app/ui/main_window.h"
@@ -310,11 +310,17 @@ void RegisterTemplatesPlugin() {
         auto* holder = new QWidget(parent);
         auto* layout = new QVBoxLayout(holder);
         layout->setContentsMargins(0, 0, 0, 0);
-        QWebEngineView* view = app::CreateWebBrowser(holder);
-        view->setObjectName("MSIE_MacroCode");
         browser.widget = holder;
-        browser.show = [view](const QString& file) {
-            view->load(QUrl::fromLocalFile(file));
+        // The panel is in the default layout: its view, and with it the browser engine, is
+        // made when the first template is shown, not with the window.
+        browser.show = [holder](const QString& file) {
+            QWidget* view = holder->findChild<QWidget*>("MSIE_MacroCode");
+            if (!view) {
+                view = app::CreateWebBrowser(holder);
+                view->setObjectName("MSIE_MacroCode");
+                view->show();  // the holder is on the screen already
+            }
+            app::WebEngine().Load(view, QUrl::fromLocalFile(file));
             return true;
         };
         return browser;

@@ -1,13 +1,21 @@
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
+#include <QLabel>
 #include <QMenu>
+#include <QOpenGLContext>
 #include <QThread>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include "program/program_plugins.h"
+#include "app/preview/preview_pane.h"
+#include "app/preview/preview_plugin.h"
+#include "app/preview/web_engine.h"
 #include "app/project_and_folder.h"
 #include "app/start_up.h"
 #include "app/ui/main_window.h"
@@ -28,6 +36,7 @@
 #include "foundation/ui/task_dialog.h"
 #include "platform/ui/modal_runner.h"
 #include "projects/active_project.h"
+#include "projects/ui/new_page_wizard.h"
 #include "remote/ui/remote_panel.h"
 
 namespace {
@@ -248,6 +257,105 @@ TEST_F(ProgramPlugins, LiveSpellingMarksThePageOnceTheDictionaryIsIn) {
         EXPECT_TRUE(editor::LiveSpellingOn(model));
         EXPECT_EQ(marks(), expected);
         while (list.GetCount() > 0) list.RemoveDocument(list.GetCount() - 1);
+        plugins.uninstall();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Whether the browser engine's library is mapped into this process.
+bool BrowserEngineMapped() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find("libQt6WebEngineCore") != std::string::npos) return true;
+    return false;
+}
+
+// The window the program makes, with a page open, has neither the browser engine nor a GL
+// context; the preview command opens the engine and shows the page in it.
+TEST_F(ProgramPlugins, TheBrowserEngineComesWithTheFirstPreviewOnly) {
+    language::TParsers::InitDefaultExtensions();
+    const fs::path page = env.Root() / "page.html";
+    vorlan::test::WriteFileBytes(page, "<html><body><p id=t>podgl\xB9" "d</p></body></html>");
+    // The pane shows a copy of the page; no question may wait for an answer.
+    foundation::PreviewTemp = true;
+    QStringList questions;
+    platform::SetModalRunner([&questions](QDialog& dialog) {
+        for (QLabel* label : dialog.findChildren<QLabel*>()) questions << label->text();
+        return static_cast<int>(QDialog::Rejected);
+    });
+    const app::ProgramPlugins plugins = app::program::MakeProgramPlugins();
+    {
+        const std::unique_ptr<app::TMainFormx> window = app::CreateMainWindow(plugins);
+        window->resize(1000, 700);
+        window->show();
+        foundation::HTML_Files_Filter = "*.htm;*.html";
+        auto& list = documents::FileObjects();
+        ASSERT_TRUE(list.OpenDocument(page.string(), true));
+        QApplication::processEvents();
+        EXPECT_FALSE(BrowserEngineMapped());
+        EXPECT_FALSE(app::WebEngineLoaded());
+        EXPECT_EQ(QOpenGLContext::globalShareContext(), nullptr);
+
+        window->Action("MMNU_View_MiniPreview")->trigger();
+        const auto shown = [&] {
+            app::TPreviewPane* pane = app::PreviewPane(*window);
+            return pane && app::WebEngine().Url(pane->Browser()).toLocalFile().endsWith(".html");
+        };
+        for (int i = 0; i < 3000 && !shown(); ++i) {
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(10);
+        }
+        EXPECT_TRUE(shown());
+        EXPECT_TRUE(app::WebEngineLoaded()) << app::WebEngineError();
+        EXPECT_TRUE(BrowserEngineMapped());
+        EXPECT_NE(QOpenGLContext::globalShareContext(), nullptr);
+        // The view is the engine's, not the stand-in for a missing library.
+        EXPECT_EQ(window->findChild<QWidget*>("LBL_NoBrowser"), nullptr);
+        EXPECT_EQ(app::PreviewPane(*window)->Browser()->objectName(), "MSIE_Mini");
+        EXPECT_TRUE(questions.isEmpty()) << questions.join(" | ").toStdString();
+        while (list.GetCount() > 0) list.RemoveDocument(list.GetCount() - 1);
+        plugins.uninstall();
+    }
+    platform::SetModalRunner({});
+}
+
+} // namespace
+
+namespace {
+
+// The new-page wizard may come with every start: its template preview opens the browser
+// engine when the first template is shown, not with the wizard.
+TEST_F(ProgramPlugins, TheNewPageWizardOpensTheBrowserEngineForItsFirstTemplate) {
+    const fs::path pages = env.Root() / "Pages";
+    vorlan::test::WriteFileBytes(pages / "Basic/Starter/index.html", "<p>start</p>");
+    const app::ProgramPlugins plugins = app::program::MakeProgramPlugins();
+    {
+        const std::unique_ptr<app::TMainFormx> window = app::CreateMainWindow(plugins);
+        window->show();
+        {
+            projects::ui::TFRM_NewPageWizard wizard(pages.string());
+            wizard.show();
+            QApplication::processEvents();
+            EXPECT_FALSE(BrowserEngineMapped());
+            EXPECT_FALSE(app::WebEngineLoaded());
+            const auto found = wizard.TRE_MacroCode->findItems("Starter", Qt::MatchExactly | Qt::MatchRecursive);
+            ASSERT_FALSE(found.isEmpty());
+            wizard.TRE_MacroCode->setCurrentItem(found.front());
+            QWidget* view = wizard.findChild<QWidget*>("WEB_TemplatePreview");
+            ASSERT_NE(view, nullptr);
+            const auto shown = [&] { return app::WebEngine().Url(view).toLocalFile().endsWith("Starter/index.html"); };
+            for (int i = 0; i < 3000 && !shown(); ++i) {
+                QApplication::processEvents(QEventLoop::AllEvents, 10);
+                QThread::msleep(10);
+            }
+            EXPECT_TRUE(shown());
+            EXPECT_TRUE(app::WebEngineLoaded()) << app::WebEngineError();
+            EXPECT_TRUE(view->isVisibleTo(&wizard));
+        }
         plugins.uninstall();
     }
 }

@@ -16,14 +16,13 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QVariant>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 #include <gtest/gtest.h>
 
 #include "wait_for.h"
 
 #include "app/data_module.h"
 #include "app/preview/preview_pane.h"
+#include "app/preview/web_engine.h"
 #include "common/isolated_env.h"
 #include "documents/file_objects.h"
 #include "foundation/global_options.h"
@@ -35,10 +34,10 @@ namespace fs = std::filesystem;
 
 using preview_test::WaitFor;
 
-QString RunScript(QWebEngineView& view, const QString& script) {
+QString RunScript(QWidget* view, const QString& script) {
     QString result;
     bool done = false;
-    view.page()->runJavaScript(script, [&](const QVariant& v) {
+    app::WebEngine().RunJavaScript(view, script, false, [&](const QVariant& v) {
         result = v.toString();
         done = true;
     });
@@ -58,8 +57,8 @@ protected:
         index = docs().IndexOfFile((site / "page.html").string());
         pane = std::make_unique<app::TPreviewPane>(nullptr, nullptr);
         pane->resize(900, 700);
-        QObject::connect(pane->Browser(), &QWebEngineView::loadFinished, [this](bool ok) {
-            if (ok && pane->Browser()->url().toString() != "about:blank") ++loads;
+        app::WebEngine().OnLoadFinished(pane->Browser(), pane.get(), [this](bool ok) {
+            if (ok && app::WebEngine().Url(pane->Browser()).toString() != "about:blank") ++loads;
         });
         pane->show();
         pane->RefreshDynamicPreview(false);
@@ -70,7 +69,7 @@ protected:
         for (int i = docs().GetCount() - 1; i >= 0; --i) docs().CloseDocument(i, true);
     }
     static documents::TFileObjects& docs() { return documents::FileObjects(); }
-    QString Paragraph() { return RunScript(*pane->Browser(), "document.getElementById('t').textContent"); }
+    QString Paragraph() { return RunScript(pane->Browser(), "document.getElementById('t').textContent"); }
     void Edit(const char* text) {
         // Internal text is ANSI; the copy is written in the encoding the page declares.
         docs().SetText(index,
@@ -98,7 +97,7 @@ TEST_F(PreviewPane, AnEditReloadsThePaneAfterTheDelayWithoutSavingTheDocument) {
     ASSERT_TRUE(WaitFor([this] { return loads == 2; }));
     EXPECT_EQ(Paragraph(), QString::fromUtf8("drugi ąę"));
     // The page's relative links work from the copy.
-    EXPECT_EQ(RunScript(*pane->Browser(), "getComputedStyle(document.getElementById('t')).color"), "rgb(1, 2, 3)");
+    EXPECT_EQ(RunScript(pane->Browser(), "getComputedStyle(document.getElementById('t')).color"), "rgb(1, 2, 3)");
     EXPECT_EQ(vorlan::test::ReadFileBytes(site / "page.html"), "<html><head></head><body><p id=t>pierwszy</p></body></html>");
     EXPECT_TRUE(docs().IsModified(index));
     // The address box names the document, not its copy.
@@ -132,7 +131,7 @@ TEST_F(PreviewPane, DeviceProfilesSizeTheBrowser) {
     WaitFor([this] { return loads >= 2; });
     EXPECT_EQ(pane->Browser()->size(), QSize(360, 640));
     EXPECT_EQ(pane->WidthLabel()->text().toStdString(), "  Galaxy S5 (360x640 px)  ");
-    EXPECT_EQ(RunScript(*pane->Browser(), "String(window.innerWidth)"), "360");
+    EXPECT_EQ(RunScript(pane->Browser(), "String(window.innerWidth)"), "360");
 
     pane->ApplyPreviewWidth("1024 px");
     QCoreApplication::processEvents();

@@ -11,12 +11,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QStackedWidget>
-#include <QWebEngineView>
 #include <gtest/gtest.h>
 
 #include "wait_for.h"
 
 #include "app/preview/quick_preview_window.h"
+#include "app/preview/web_engine.h"
 #include "common/isolated_env.h"
 #include "documents/message_hooks.h"
 #include "editor/model/memo_source.h"
@@ -119,7 +119,7 @@ TEST_F(QuickPreview, ASoundGetsThePlayerAndLosesItWithTheNextFile) {
 
 TEST_F(QuickPreview, PagesRenderOrShowTheirSourceAndTextIsShownAsItIs) {
     window->ShowFile(Path("page.html"));
-    ASSERT_TRUE(WaitFor([&] { return window->Browser->url().toLocalFile().endsWith("page.html"); }));
+    ASSERT_TRUE(WaitFor([&] { return app::WebEngine().Url(window->Browser).toLocalFile().endsWith("page.html"); }));
     EXPECT_FALSE(window->BTN_WordWrap->isEnabled());  // nothing to wrap in the rendered page
     window->BTN_HTML_Source->trigger();
     EXPECT_FALSE(window->BTN_HTML_View->isChecked());
@@ -129,7 +129,19 @@ TEST_F(QuickPreview, PagesRenderOrShowTheirSourceAndTextIsShownAsItIs) {
     window->ShowFile(Path("notes.txt"));
     EXPECT_EQ(MemoText().rfind("pierwszy", 0), 0u) << MemoText();
     EXPECT_NE(MemoText().find("drugi"), std::string::npos);
-    EXPECT_EQ(window->Browser->url().toString(), "about:blank");
+    EXPECT_EQ(app::WebEngine().Url(window->Browser).toString(), "about:blank");
+}
+
+// Pictures, text and unknown files need no browser: its view is made with the first page.
+TEST_F(QuickPreview, TheBrowserIsMadeForTheFirstPageOnly) {
+    for (const char* name : {"pic.png", "notes.txt", "archive.zip"}) {
+        window->ShowFile(Path(name));
+        EXPECT_EQ(window->Browser, nullptr) << name;
+    }
+    window->ShowFile(Path("page.html"));
+    ASSERT_NE(window->Browser, nullptr);
+    EXPECT_EQ(window->Browser->parentWidget(), window->PNL_HTML);
+    EXPECT_TRUE(WaitFor([&] { return app::WebEngine().Url(window->Browser).toLocalFile().endsWith("page.html"); }));
 }
 
 TEST_F(QuickPreview, APictureShowsItsSizeAndABrokenOneIsReported) {
@@ -150,9 +162,9 @@ TEST_F(QuickPreview, AStyleSheetOutsideTheMarkupListIsRenderedAsASamplePage) {
     foundation::HTML_Files_Filter = "*.htm;*.html";
     window->ShowFile(Path("style.css"));
     EXPECT_EQ(window->Panels->currentWidget(), window->PNL_HTML);
-    ASSERT_TRUE(WaitFor([&] { return window->Browser->url().toLocalFile().endsWith("cssprevp.htm"); }));
+    ASSERT_TRUE(WaitFor([&] { return app::WebEngine().Url(window->Browser).toLocalFile().endsWith("cssprevp.htm"); }));
     // The page is in the program's private folder, not the shared temporary one.
-    EXPECT_FALSE(window->Browser->url().toLocalFile().startsWith("/tmp/cssprevp"));
+    EXPECT_FALSE(app::WebEngine().Url(window->Browser).toLocalFile().startsWith("/tmp/cssprevp"));
 }
 
 TEST_F(QuickPreview, TheSameFileIsNotLoadedAgainUntilRefreshed) {

@@ -1,9 +1,6 @@
 #include "app/preview/preview_pane.h"
 
 #include <algorithm>
-#include <cstdlib>
-
-#include <unistd.h>
 
 #include <QAction>
 #include <QActionGroup>
@@ -28,11 +25,10 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 #include <QChildEvent>
 #include <QMouseEvent>
 
+#include "app/preview/web_engine.h"
 #include "app/preview_files.h"
 #include "app/ui/main_window.h"
 #include "documents/file_object.h"
@@ -69,10 +65,8 @@ QUrl UrlOf(const QString& target) {
 
 } // namespace
 
-QWebEngineView* CreateWebBrowser(QWidget* parent) {
-    // Chromium refuses to start as root with its sandbox on.
-    if (::geteuid() == 0 && !std::getenv("QTWEBENGINE_DISABLE_SANDBOX")) ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
-    auto* view = new QWebEngineView(parent);
+QWidget* CreateWebBrowser(QWidget* parent) {
+    QWidget* view = WebEngine().CreateView(parent);
     view->setFocusPolicy(Qt::NoFocus);
     if (parent) {
         if (!parent->layout()) {
@@ -225,10 +219,10 @@ TPreviewPane::TPreviewPane(QWidget* parent, TMainFormx* window) : QWidget(parent
         connect(a, &QAction::triggered, this, handler);
         return a;
     };
-    button("BTN_IE_Back", "Poprzednia", "go-previous", QStyle::SP_ArrowBack, [this] { browser_->back(); });
-    button("BTN_IE_Forw", "Następna", "go-next", QStyle::SP_ArrowForward, [this] { browser_->forward(); });
-    button("BTN_IE_Stop", "Zatrzymaj", "process-stop", QStyle::SP_BrowserStop, [this] { browser_->stop(); });
-    button("BTN_IE_Refresh", "Odśwież", "view-refresh", QStyle::SP_BrowserReload, [this] { browser_->reload(); });
+    button("BTN_IE_Back", "Poprzednia", "go-previous", QStyle::SP_ArrowBack, [this] { WebEngine().Back(browser_); });
+    button("BTN_IE_Forw", "Następna", "go-next", QStyle::SP_ArrowForward, [this] { WebEngine().Forward(browser_); });
+    button("BTN_IE_Stop", "Zatrzymaj", "process-stop", QStyle::SP_BrowserStop, [this] { WebEngine().Stop(browser_); });
+    button("BTN_IE_Refresh", "Odśwież", "view-refresh", QStyle::SP_BrowserReload, [this] { WebEngine().Reload(browser_); });
     button("BTN_MSIE_Print", "Wydrukuj", "document-print", QStyle::SP_DialogSaveButton, [this] { PrintPreviewPage(); });
     button("BTN_MSIE_Open", "Edytuj", "document-edit", QStyle::SP_FileDialogContentsView, [this] { OpenShownPage(); });
     QAction* rulerAction = button("BTN_MSIE_Ruler", "Linijka", "measure", QStyle::SP_ToolBarHorizontalExtensionButton, [this] {
@@ -268,7 +262,7 @@ TPreviewPane::TPreviewPane(QWidget* parent, TMainFormx* window) : QWidget(parent
 
     // The address box shows where the browser is; the preview of a document shows the
     // document's name rather than its copy's.
-    connect(browser_, &QWebEngineView::urlChanged, this, [this](const QUrl& url) {
+    WebEngine().OnUrlChanged(browser_, this, [this](const QUrl& url) {
         if (url.isEmpty() || url.toString() == "about:blank") return;
         if (url == shownUrl_)
             EDT_IE_URL->setText(shownCaption_);
@@ -276,7 +270,7 @@ TPreviewPane::TPreviewPane(QWidget* parent, TMainFormx* window) : QWidget(parent
             EDT_IE_URL->setText(url.isLocalFile() ? url.toLocalFile() : url.toString());
         EDT_IE_URL->setCursorPosition(0);
     });
-    connect(browser_, &QWebEngineView::loadFinished, this, [this](bool) {
+    WebEngine().OnLoadFinished(browser_, this, [this](bool) {
         if (device_.height > 0) HidePreviewScrollBars();
     });
     connect(EDT_IE_URL, &QLineEdit::textChanged, this, [this] { FitAddressBox(); });
@@ -355,10 +349,11 @@ void TPreviewPane::resizeEvent(QResizeEvent* event) {
 }
 
 void TPreviewPane::HidePreviewScrollBars() {
-    browser_->page()->runJavaScript(
+    WebEngine().RunJavaScript(browser_,
         "(function(){var s=document.createElement('style');"
         "s.textContent='::-webkit-scrollbar{display:none}';"
-        "(document.head||document.documentElement).appendChild(s);})();");
+        "(document.head||document.documentElement).appendChild(s);})();",
+        false, {});
 }
 
 void TPreviewPane::FitAddressBox() {
@@ -405,21 +400,21 @@ void TPreviewPane::FocusEditor() {
 void TPreviewPane::ShowInEmbeddedPreview(const QString& target, const QString& caption, bool throughBlank) {
     if (target.isEmpty()) return;
     QWidget* focused = QApplication::focusWidget();
-    const QString current = ComparableLocation(browser_->url().toString());
+    const QString current = ComparableLocation(WebEngine().Url(browser_).toString());
     const QString wanted = ComparableLocation(UrlOf(target).toString());
     if (current != wanted) {
-        browser_->load(UrlOf(target));
+        WebEngine().Load(browser_, UrlOf(target));
     } else if (throughBlank) {
         // The blank page first, then the page again once it shows.
         auto connection = std::make_shared<QMetaObject::Connection>();
         const QUrl url = UrlOf(target);
-        *connection = connect(browser_, &QWebEngineView::loadFinished, this, [this, connection, url](bool) {
+        *connection = WebEngine().OnLoadFinished(browser_, this, [this, connection, url](bool) {
             disconnect(*connection);
-            browser_->load(url);
+            WebEngine().Load(browser_, url);
         });
-        browser_->load(QUrl("about:blank"));
+        WebEngine().Load(browser_, QUrl("about:blank"));
     } else {
-        browser_->reload();
+        WebEngine().Reload(browser_);
     }
     shownUrl_ = UrlOf(target);
     shownCaption_ = caption;
@@ -491,7 +486,7 @@ void TPreviewPane::RefreshDynamicPreview(bool throughBlank) {
 }
 
 void TPreviewPane::PrintPreviewPage() {
-    if (browser_->url().isEmpty() || printer_) return;
+    if (WebEngine().Url(browser_).isEmpty() || printer_) return;
     auto printer = std::make_shared<QPrinter>();
     QPrintDialog dialog(printer.get(), this);
     dialog.setWindowTitle(Q("Wydrukuj"));
@@ -499,23 +494,23 @@ void TPreviewPane::PrintPreviewPage() {
     // The engine prints in the background: the printer lives until it has finished.
     printer_ = printer;
     auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = connect(browser_, &QWebEngineView::printFinished, this, [this, connection](bool) {
+    *connection = WebEngine().OnPrintFinished(browser_, this, [this, connection](bool) {
         disconnect(*connection);
         printer_.reset();
     });
-    browser_->print(printer.get());
+    WebEngine().Print(browser_, printer.get());
 }
 
 void TPreviewPane::OpenShownPage() {
-    const QUrl url = browser_->url();
+    const QUrl url = WebEngine().Url(browser_);
     if (url.isEmpty() || url.toString() == "about:blank") return;
     if (!url.isLocalFile()) {
         // A page from the web: its source becomes a new document.
         QPointer<TPreviewPane> self = this;
-        browser_->page()->toHtml([self](const QString& html) {
+        WebEngine().ToHtml(browser_, [self](const QString& html) {
             if (!self) return;
             documents::FileObjects().NewDocumentFromText(platform::QStringToAnsi(html), true);
-            self->browser_->load(QUrl("about:blank"));
+            WebEngine().Load(self->browser_, QUrl("about:blank"));
         });
         return;
     }

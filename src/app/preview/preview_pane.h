@@ -23,15 +23,15 @@ class QMenu;
 class QPrinter;
 class QScrollArea;
 class QToolButton;
-class QWebEngineView;
 
 namespace app {
 
 class TMainFormx;
 
 // A new embedded browser filling `parent` (in a layout of its own when it has none), out of
-// the tab order. The browser's sandbox cannot work for root: it is switched off there.
-QWebEngineView* CreateWebBrowser(QWidget* parent);
+// the tab order; its calls go through WebEngine() (app/preview/web_engine.h). The first one
+// opens the engine.
+QWidget* CreateWebBrowser(QWidget* parent);
 
 // A ruler along an edge of the browser, in pixels, millimetres, centimetres or inches.
 class TPreviewRuler : public QWidget {
@@ -75,7 +75,7 @@ public:
     // The shown page through the print dialog.
     void PrintPreviewPage();
 
-    QWebEngineView* Browser() const { return browser_; }
+    QWidget* Browser() const { return browser_; }
     QLineEdit* AddressBox() const { return EDT_IE_URL; }
     QWidget* BrowserPanel() const { return PNL_DynBrowser; }
     QToolButton* WidthButton() const { return BTN_IE_Width; }
@@ -98,7 +98,7 @@ private:
     void FocusEditor();
 
     TMainFormx* window_;
-    QWebEngineView* browser_ = nullptr;
+    QWidget* browser_ = nullptr;
     QToolButton* BTN_IE_Width = nullptr;
     QLabel* BTN_IE_WidthLBL = nullptr;
     QLineEdit* EDT_IE_URL = nullptr;

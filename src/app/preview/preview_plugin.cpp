@@ -9,8 +9,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 #include <QUrl>
 
 #include "app/browser_detection.h"
@@ -18,6 +16,7 @@
 #include "app/main_settings.h"
 #include "app/preview/preview_pane.h"
 #include "app/preview/visual_view.h"
+#include "app/preview/web_engine.h"
 #include "app/visual_source.h"
 #include "app/preview_files.h"
 #include "app/ui/main_window.h"
@@ -471,13 +470,13 @@ void InstallPreview(TMainFormx& window) {
     // While the visual view is shown, the clipboard, undo and select-all commands work in it.
     window.SetCommandRoute([](const std::string& name) {
         if (!g_visual.view || !g_visual.view->isVisible()) return false;
-        static const std::pair<const char*, QWebEnginePage::WebAction> routes[] = {
-            {"MMNU_Wytnij", QWebEnginePage::Cut},   {"MMNU_Kopiuj", QWebEnginePage::Copy},
-            {"MMNU_Wklej", QWebEnginePage::Paste},  {"MMNU_Undo", QWebEnginePage::Undo},
-            {"MMNU_REDO", QWebEnginePage::Redo},    {"MMNU_SelectAll", QWebEnginePage::SelectAll}};
+        static const std::pair<const char*, TWebAction> routes[] = {
+            {"MMNU_Wytnij", TWebAction::Cut},   {"MMNU_Kopiuj", TWebAction::Copy},
+            {"MMNU_Wklej", TWebAction::Paste},  {"MMNU_Undo", TWebAction::Undo},
+            {"MMNU_REDO", TWebAction::Redo},    {"MMNU_SelectAll", TWebAction::SelectAll}};
         for (const auto& [command, action] : routes)
             if (name == command) {
-                g_visual.view->Browser()->page()->triggerAction(action);
+                WebEngine().TriggerAction(g_visual.view->Browser(), action);
                 return true;
             }
         return false;

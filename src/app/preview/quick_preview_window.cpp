@@ -23,10 +23,10 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QVideoWidget>
-#include <QWebEngineView>
 
 #include "app/insert_file.h"
 #include "app/preview/preview_pane.h"
+#include "app/preview/web_engine.h"
 #include "app/preview_files.h"
 #include "app/text_utilities.h"
 #include "app/ui/action_icons.h"
@@ -152,7 +152,6 @@ TQuick_PrevDlg::TQuick_PrevDlg(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::W
     gfx->addWidget(PNL_Info);
     PNL_HTML = new QWidget(Panels);
     PNL_HTML->setObjectName("PNL_HTML");
-    Browser = CreateWebBrowser(PNL_HTML);
     PNL_PDF = new QWidget(Panels);
     PNL_PDF->setObjectName("PNL_PDF");
     auto* pdfLayout = new QVBoxLayout(PNL_PDF);
@@ -267,7 +266,13 @@ void TQuick_PrevDlg::ShowFile(const AnsiString& fileName) {
 }
 
 void TQuick_PrevDlg::BrowseBlank() {
-    Browser->setUrl(QUrl("about:blank"));
+    if (Browser) WebEngine().SetUrl(Browser, QUrl("about:blank"));
+}
+
+QWidget* TQuick_PrevDlg::PageBrowser() {
+    // Made for the first page shown: pictures, text and the rest need no browser engine.
+    if (!Browser) Browser = CreateWebBrowser(PNL_HTML);
+    return Browser;
 }
 
 void TQuick_PrevDlg::StopPlayer() {
@@ -338,7 +343,7 @@ void TQuick_PrevDlg::RefreshPreview() {
                 Error(documents::Txt("Błąd podczas próby szybkiego podglądu!\r\n\r\nNie udało się otworzyć pliku HTML!"));
                 return;
             }
-            Browser->setUrl(QUrl::fromLocalFile(PathToQ(shownFile_)));
+            WebEngine().SetUrl(PageBrowser(), QUrl::fromLocalFile(PathToQ(shownFile_)));
             Panels->setCurrentWidget(PNL_HTML);
             return;
         }
@@ -351,7 +356,7 @@ void TQuick_PrevDlg::RefreshPreview() {
             // could be anybody's.
             const AnsiString target = PreviewFolder() + "/cssprevp.htm";
             if (!foundation::SaveStringToFile(target, page, true)) throw std::runtime_error("write");
-            Browser->setUrl(QUrl::fromLocalFile(PathToQ(target)));
+            WebEngine().SetUrl(PageBrowser(), QUrl::fromLocalFile(PathToQ(target)));
             Panels->setCurrentWidget(PNL_HTML);
         } catch (const std::exception&) {
             BrowseBlank();

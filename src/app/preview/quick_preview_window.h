@@ -22,7 +22,6 @@ class QStackedWidget;
 class QToolBar;
 class QToolButton;
 class QVideoWidget;
-class QWebEngineView;
 
 namespace editor {
 class TDcVorMemo;
@@ -58,7 +57,8 @@ public:
     QLabel* IMG_Preview = nullptr;
     QVideoWidget* VideoDisplay = nullptr;
     QLabel* PNL_Info = nullptr;
-    QWebEngineView* Browser = nullptr;
+    // The page view (app/preview/web_engine.h), made when the first page is shown.
+    QWidget* Browser = nullptr;
     QPdfView* PdfView = nullptr;
 
     // Runs when the window closes (the explorer's menu item goes off).
@@ -81,6 +81,7 @@ private:
     void StopPlayer();
     void ShowFileNameLabel();
     void BrowseBlank();
+    QWidget* PageBrowser();
     int PictureMode() const;
 
     AnsiString shownFile_ = "averylong non existing file name";

@@ -6,12 +6,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QVariant>
-#include <QWebEnginePage>
-#include <QWebEngineScript>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
 
 #include "app/preview/preview_pane.h"
+#include "app/preview/web_engine.h"
 #include "foundation/settings_store.h"
 #include "documents/tag_reedit.h"
 #include "platform/ansi_text.h"
@@ -256,7 +253,7 @@ TVisualView::TVisualView(QWidget* parent) : QWidget(parent) {
     browser_->setFocusPolicy(Qt::StrongFocus);
     // The page's own scripts stay off: what they would change in the page must not reach
     // the source. The view's helpers run in a world of their own, which still works.
-    browser_->page()->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    WebEngine().SetJavaScriptEnabled(browser_, false);
     glyphs_ = foundation::ReadSettingBool("Editor", "Wysiwyg_ShowGlyphs", true);
     zeroBorders_ = foundation::ReadSettingBool("Editor", "Wysiwyg_ShowBorders", true);
 
@@ -292,32 +289,32 @@ TVisualView::TVisualView(QWidget* parent) : QWidget(parent) {
     connect(browser_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         const QPoint global = browser_->mapToGlobal(at);
         QMenu menu(this);
-        for (const auto& [action, caption] : {std::pair{QWebEnginePage::Cut, "Wytnij"}, std::pair{QWebEnginePage::Copy, "Kopiuj"},
-                                              std::pair{QWebEnginePage::Paste, "Wklej"}}) {
+        for (const auto& [action, caption] : {std::pair{TWebAction::Cut, "Wytnij"}, std::pair{TWebAction::Copy, "Kopiuj"},
+                                              std::pair{TWebAction::Paste, "Wklej"}}) {
             QAction* a = menu.addAction(Q(caption));
-            const QWebEnginePage::WebAction web = action;
-            connect(a, &QAction::triggered, this, [this, web] { browser_->page()->triggerAction(web); });
+            const TWebAction web = action;
+            connect(a, &QAction::triggered, this, [this, web] { WebEngine().TriggerAction(browser_, web); });
         }
         menu.addSeparator();
         menu.addMenu(PopUp_WysiwygTables);
         UpdateTablesMenu();
         menu.exec(global);
     });
-    connect(browser_, &QWebEngineView::loadFinished, this, [this](bool) { PrepareVisualDocument(); });
+    WebEngine().OnLoadFinished(browser_, this, [this](bool) { PrepareVisualDocument(); });
 }
 
 void TVisualView::Load(const AnsiString& text, const AnsiString& fileName, std::function<void()> loaded) {
     ready_ = false;
     page_ = ProtectServerBlocks(text);
     auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = connect(browser_, &QWebEngineView::loadFinished, this, [this, connection, loaded](bool) {
+    *connection = WebEngine().OnLoadFinished(browser_, this, [this, connection, loaded](bool) {
         disconnect(*connection);
         // PrepareVisualDocument ran first (connected earlier); its script is queued before this one.
         RunScript("1", [loaded](const QVariant&) {
             if (loaded) loaded();
         });
     });
-    browser_->setHtml(platform::AnsiToQStringDecodingRefs(page_.html), QUrl::fromLocalFile(platform::AnsiToQString(fileName)));
+    WebEngine().SetHtml(browser_, platform::AnsiToQStringDecodingRefs(page_.html), QUrl::fromLocalFile(platform::AnsiToQString(fileName)));
 }
 
 void TVisualView::PrepareVisualDocument() {
@@ -327,10 +324,7 @@ void TVisualView::PrepareVisualDocument() {
 }
 
 void TVisualView::RunScript(const QString& script, std::function<void(const QVariant&)> done) {
-    if (done)
-        browser_->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [done](const QVariant& v) { done(v); });
-    else
-        browser_->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld);
+    WebEngine().RunJavaScript(browser_, script, true, std::move(done));
 }
 
 void TVisualView::ExecCommand(const QString& command, const QString& value) {

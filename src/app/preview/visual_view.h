@@ -12,7 +12,6 @@
 #include "app/visual_source.h"
 
 class QMenu;
-class QWebEngineView;
 
 namespace app {
 
@@ -54,13 +53,13 @@ public:
     // ends in a later cell than it starts; `done` runs once the page has answered.
     void UpdateTablesMenu(std::function<void()> done = {});
 
-    QWebEngineView* Browser() const { return browser_; }
+    QWidget* Browser() const { return browser_; }
     QMenu* TablesMenu() const { return PopUp_WysiwygTables; }
 
 private:
     void PrepareVisualDocument();
 
-    QWebEngineView* browser_ = nullptr;
+    QWidget* browser_ = nullptr;
     QMenu* PopUp_WysiwygTables = nullptr;
     TProtectedPage page_;
     bool ready_ = false;
