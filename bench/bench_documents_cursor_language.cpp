@@ -24,6 +24,7 @@
 #include "documents/get_cursor_language.h"
 #include "editor/model/linear_offsets.h"
 #include "editor/model/memo_source.h"
+#include "platform/heap_tuning.h"
 
 namespace {
 
@@ -174,4 +175,11 @@ BENCHMARK(BM_InMarkup)->Arg(100 << 10)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchm
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    platform::KeepFreedHeapMemory();  // as the program does
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

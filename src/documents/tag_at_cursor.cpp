@@ -1,6 +1,7 @@
 #include "documents/tag_at_cursor.h"
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 
 #include "documents/file_objects.h"
@@ -19,8 +20,8 @@ constexpr size_t npos = std::string_view::npos;
 
 // The part of a text that a scan up to `caret` reads, each line break as one blank: offsets
 // then equal the editor's, which count CR LF once.
-AnsiString FlatPrefix(std::string_view text, size_t length) {
-    AnsiString out;
+void FlatPrefixInto(std::string_view text, size_t length, AnsiString& out) {
+    out.clear();
     out.reserve(std::min(text.size(), length));
     size_t i = 0;
     // Runs between CRs are copied whole; a CR LF pair becomes one blank.
@@ -33,6 +34,46 @@ AnsiString FlatPrefix(std::string_view text, size_t length) {
         i = cr + 1 < text.size() && text[cr + 1] == '\n' ? cr + 2 : cr + 1;
     }
     std::replace(out.begin(), out.end(), '\n', ' ');
+}
+
+// FlatPrefixInto written over `out`, whose memory is kept from call to call (fresh pages
+// cost more than the copy); true when its first `keep` characters were already there.
+bool FlatPrefixOver(std::string_view text, size_t length, AnsiString& out, size_t keep) {
+    const size_t oldSize = out.size();
+    bool same = keep <= oldSize;
+    const size_t bound = std::min(text.size(), length);
+    if (bound > oldSize) out.resize(bound);
+    size_t w = 0;
+    const auto put = [&](const char* p, size_t n) {
+        const bool feeds = std::memchr(p, '\n', n) != nullptr;  // a lone LF reads as a blank
+        if (same && w < keep) {
+            const size_t m = std::min(n, keep - w);
+            if (!feeds) {
+                same = std::memcmp(p, out.data() + w, m) == 0;
+            } else {
+                for (size_t k = 0; k < m && same; ++k) same = (p[k] == '\n' ? ' ' : p[k]) == out[w + k];
+            }
+        }
+        std::memcpy(out.data() + w, p, n);
+        if (feeds) std::replace(out.begin() + static_cast<std::ptrdiff_t>(w), out.begin() + static_cast<std::ptrdiff_t>(w + n), '\n', ' ');
+        w += n;
+    };
+    size_t i = 0;
+    while (i < text.size() && w < length) {
+        const size_t cr = text.find('\r', i);
+        const size_t end = cr == npos ? text.size() : cr;
+        put(text.data() + i, std::min(end - i, length - w));
+        if (cr == npos || w >= length) break;
+        put(" ", 1);
+        i = cr + 1 < text.size() && text[cr + 1] == '\n' ? cr + 2 : cr + 1;
+    }
+    out.resize(w);
+    return same && w >= keep;
+}
+
+AnsiString FlatPrefix(std::string_view text, size_t length) {
+    AnsiString out;
+    FlatPrefixInto(text, length, out);
     return out;
 }
 
@@ -157,6 +198,8 @@ void WalkOpenElements(std::string_view flat, int caret, std::vector<OpenEntry>* 
 
 // The walk of the last call, to be taken up again by the next call over the same text (the
 // typing at the end of a large page reads only the last few kilobytes again).
+// Its text keeps its memory from call to call: the flat copy of a large page is written
+// over the last one, not into fresh pages.
 struct WalkCache {
     std::mutex mutex;
     AnsiString flat;
@@ -208,37 +251,31 @@ void NamespacesOf(const std::vector<OpenEntry>& stack, std::vector<AnsiString>& 
 TMarkupStructure MarkupStructureAt(std::string_view text, int caret) {
     TMarkupStructure out;
     if (caret <= 0) return out;
-    const AnsiString flat = FlatPrefix(text, static_cast<size_t>(caret) + 501);
+    WalkCache& cache = Cache();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    const WalkPoint& kept = cache.point;
+    const bool unchanged = FlatPrefixOver(text, static_cast<size_t>(caret) + 501, cache.flat, kept.lt != npos ? kept.reach : 0);
+    const AnsiString& flat = cache.flat;
     std::vector<OpenEntry> open, names;
     const size_t limit = static_cast<size_t>(caret);
     const size_t pointAt = limit > kWalkPointBack ? limit - kWalkPointBack : 0;
     WalkPoint point;
-    {
-        WalkCache& cache = Cache();
-        std::lock_guard<std::mutex> lock(cache.mutex);
-        const WalkPoint& kept = cache.point;
-        // The kept state holds when the text it read is unchanged and the caret lies beyond it.
-        const bool resume = kept.lt != npos && kept.lt < limit && kept.reach <= limit && kept.reach <= flat.size() &&
-                            kept.reach <= cache.flat.size() &&
-                            std::equal(flat.begin(), flat.begin() + static_cast<std::ptrdiff_t>(kept.reach), cache.flat.begin());
-        if (resume) {
-            open = Entries(kept.open, flat);
-            names = Entries(kept.names, flat);
-            // The kept point moves on only when it falls far behind (each move copies the text).
-            WalkOpenElements(flat, caret, &open, &names, kept.lt, kept.lt + kWalkPointBack < pointAt ? pointAt : npos, &point);
-        } else {
-            WalkOpenElements(flat, caret, &open, &names, npos, pointAt, &point);
-        }
-        if (point.lt != npos && point.reach <= flat.size()) {
-            cache.point = std::move(point);
-            cache.flat = flat;
-        } else if (!resume) {
-            cache.point = WalkPoint{};
-            cache.flat.clear();
-        }
+    // The kept state holds when the text it read is unchanged and the caret lies beyond it.
+    const bool resume = kept.lt != npos && kept.lt < limit && kept.reach <= limit && unchanged;
+    if (resume) {
+        open = Entries(kept.open, flat);
+        names = Entries(kept.names, flat);
+        // The kept point moves on only when it falls far behind.
+        WalkOpenElements(flat, caret, &open, &names, kept.lt, kept.lt + kWalkPointBack < pointAt ? pointAt : npos, &point);
+    } else {
+        WalkOpenElements(flat, caret, &open, &names, npos, pointAt, &point);
     }
+    // The stacks point into the kept text: read them while the lock holds.
     out.openTag = NameOfTop(open);
     NamespacesOf(names, out.namespaces, out.defaultNamespace);
+    if (point.lt != npos && point.reach <= flat.size()) cache.point = std::move(point);
+    else if (!resume) cache.point = WalkPoint{};
+    // (On a resumed walk the kept point stays: the text is the same up to its reach.)
     return out;
 }
 

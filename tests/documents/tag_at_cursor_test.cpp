@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "documents/search_engine.h"
 #include "documents/tag_at_cursor.h"
 #include "foundation/user_data_folder.h"
 #include "documents_fixture.h"
@@ -189,4 +190,27 @@ TEST(MarkupStructureAgain, EditsAnywhereGiveTheAnswersOfAFreshWalk) {
             ++mismatches;
     }
     EXPECT_EQ(mismatches, 0);
+}
+
+// Line breaks of every form count as one blank: a change between them and blanks is no
+// change to the kept walk, and a change of a tag after them is one.
+TEST(MarkupStructureAgain, LoneLineBreaksReadAsBlanks) {
+    const std::string head = "<div>\n<ul>\r<li>x</li>\r\n";
+    std::string text = head;
+    while (text.size() < 20000) text += "<p>a\nb</p>\r";
+    text += "<span>";
+    const int caret = static_cast<int>(MakeWorkingText(text).size());
+    EXPECT_EQ(MarkupStructureAt(text, caret).openTag, "span");
+    std::string blanks = text;
+    for (char& c : blanks)
+        if (c == '\n' || c == '\r') c = ' ';
+    blanks.erase(blanks.find("  "), 1);  // the CR LF pair of the head is one blank
+    EXPECT_EQ(MarkupStructureAt(blanks, caret).openTag, "span");
+    // The list's start tag becomes a closing tag of the same length: only the division is open.
+    std::string closed = text;
+    closed.replace(closed.find("<ul>"), 4, "</a>");
+    closed.erase(closed.size() - 6);
+    const int closedCaret = static_cast<int>(MakeWorkingText(closed).size());
+    MarkupStructureAt(text, caret);
+    EXPECT_EQ(MarkupStructureAt(closed, closedCaret).openTag, "div");
 }
