@@ -10,7 +10,7 @@
 // BM_PlacedCarets: a page of 1 MB or 10 MB holding a script, a style and a PHP block of
 // 256 KB each; p50, p99 and max of 2,000 carets in each of: the first, middle and last
 // percent of the page, and inside each block; first_us is the first answer after the
-// page was loaded into its model (the index of the lines is made then).
+// page was loaded into its model, at its end (the index of the lines is made then).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -109,9 +109,9 @@ void BM_PlacedCarets(benchmark::State& state) {
     const size_t scriptAt = filler.size(), styleAt = 2 * filler.size() + script.size(),
                  phpAt = 3 * filler.size() + script.size() + style.size();
     std::vector<std::pair<const char*, std::pair<size_t, size_t>>> places = {
+        {"end", {page.size() - page.size() / 100, page.size()}},
         {"start", {0, page.size() / 100}},
         {"middle", {page.size() / 2 - page.size() / 200, page.size() / 2 + page.size() / 200}},
-        {"end", {page.size() - page.size() / 100, page.size()}},
         {"script", {scriptAt + 40, scriptAt + script.size() - 12}},
         {"style", {styleAt + 30, styleAt + style.size() - 11}},
         {"php", {phpAt + 8, phpAt + php.size() - 5}},

@@ -125,9 +125,11 @@ bool UpperAt(std::string_view line, size_t at, std::string_view upperWord) {
 
 uint16_t MarkersOfLine(std::string_view line) {
     uint16_t mask = 0;
-    for (size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (c == '<') {
+    // Only "<" and ">" start a marker: the bytes between them are skipped in bulk.
+    size_t lt = line.find('<'), gt = line.find('>');
+    while (lt != npos || gt != npos) {
+        if (gt == npos || (lt != npos && lt < gt)) {
+            const size_t i = lt;
             mask |= kHasLess;
             if (i + 1 < line.size()) {
                 const char next = line[i + 1];
@@ -138,10 +140,13 @@ uint16_t MarkersOfLine(std::string_view line) {
                 else if (UpperAt(line, i, "<STYLE")) mask |= kHasStyle;
                 else if (UpperAt(line, i, "</STYLE")) mask |= kHasStyleEnd;
             }
-        } else if (c == '>') {
+            lt = line.find('<', i + 1);
+        } else {
+            const size_t i = gt;
             mask |= kHasGreater;
             if (i > 0 && line[i - 1] == '?') mask |= kHasPhpClose;
             else if (i > 0 && line[i - 1] == '%') mask |= kHasAspClose;
+            gt = line.find('>', i + 1);
         }
     }
     return mask;
