@@ -4,7 +4,8 @@
 // the attributes of the tag at the caret). Pages of 1 MB and 10 MB, CR LF line breaks.
 // BM_FirstLists: what the window does for the first three lists after a page was opened
 // through the document list (a character typed between the lists), class values included,
-// at the end and in the middle of the page; first_ms, second_ms and third_ms of each. The
+// at the end and in the middle of the page, the pop-up's default pause in typing before the
+// second and the third; first_ms, second_ms and third_ms of each. The
 // heap is set up as the program sets it (VORLAN_BENCH_DEFAULT_HEAP=1 leaves the C
 // library's defaults, for comparison).
 #include <benchmark/benchmark.h>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "bench_repeated_text.h"
 #include "bench_shipped_settings.h"
@@ -117,6 +119,8 @@ void FirstLists(benchmark::State& state, const std::string& tail, bool middle) {
         editor::SetSelStart(model, at - breaks);
         for (int k = 0; k < 3; ++k) {
             if (k > 0) {
+                // The pop-up opens by itself after a pause in typing (one second by default).
+                std::this_thread::sleep_for(std::chrono::seconds(1));
                 // A character typed and taken back: the text changed, the place is the same.
                 model.InsertText("a");
                 model.MoveCaret(0, -1);
