@@ -1,7 +1,8 @@
 // The code-insight list for CSS at the end of a large sheet, as the pop-up fills it: the
 // cursor context of the caret, then the list (the style text around the caret, the
 // declaration, the property data). Sheets of 1 MB and 10 MB with CR LF line breaks,
-// comments and strings; a page of the same size with the sheet in a STYLE block.
+// comments and strings; a page of the same size with the sheet in a STYLE block. The
+// cursor context is read in the document's model, as the window reads it.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -11,6 +12,8 @@
 #include "documents/code_insight.h"
 #include "documents/css_insight.h"
 #include "documents/get_cursor_language.h"
+#include "editor/model/linear_offsets.h"
+#include "editor/model/memo_source.h"
 
 namespace {
 
@@ -36,6 +39,14 @@ int EndCaret(const std::string& text) {
 void Fill(benchmark::State& state, const std::string& text, const char* fileName, bool withContext = true) {
     bench::UseShippedSettings("LangDefs");
     const int caret = EndCaret(text);
+    editor::TMemoSource model;
+    model.Lines().SetTextStr(text);
+    editor::SetSelStart(model, caret);
+    documents::TCursorDocument cursor;
+    cursor.Open = true;
+    cursor.FileName = fileName;
+    cursor.Model = &model;
+    cursor.Caret = caret;
     documents::TInsightContext context;
     context.Classes = {"note", "header", "warn"};
     context.Ids = {"main"};
@@ -43,7 +54,7 @@ void Fill(benchmark::State& state, const std::string& text, const char* fileName
     for (auto _ : state) {
         documents::TCodeInsightList list;
         const documents::TCursorLanguage code =
-            withContext ? documents::CursorLanguageInText(text, caret, fileName) : documents::kCursorStyle;
+            withContext ? documents::GetCursorLanguageOf(cursor, {}, -1) : documents::kCursorStyle;
         if (code == documents::kCursorCssFile || code == documents::kCursorStyle)
             documents::CssInsight(list, text, caret, context);
         items = list.Items.size();

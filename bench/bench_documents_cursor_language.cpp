@@ -7,6 +7,10 @@
 // BM_TypingCarets: the same after typing one character at each caret (the answer the
 // typing aids ask for right after the key). BM_WholeTextCarets: 50 random carets of the
 // same pages given as a whole text, for comparison.
+// BM_PlacedCarets: a page of 1 MB or 10 MB holding a script, a style and a PHP block of
+// 256 KB each; p50, p99 and max of 2,000 carets in each of: the first, middle and last
+// percent of the page, and inside each block; first_us is the first answer after the
+// page was loaded into its model, at its end (the index of the lines is made then).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,6 +24,7 @@
 #include "documents/get_cursor_language.h"
 #include "editor/model/linear_offsets.h"
 #include "editor/model/memo_source.h"
+#include "platform/heap_tuning.h"
 
 namespace {
 
@@ -80,10 +85,87 @@ void Carets(benchmark::State& state, int count, bool typing, bool wholeText) {
     state.counters["max_us"] = times.back();
 }
 
+std::string Block(const std::string& open, const std::string& unit, const std::string& close, size_t size) {
+    return bench::RepeatedText(unit, size, open) + close;
+}
+
+void BM_PlacedCarets(benchmark::State& state) {
+    const size_t size = static_cast<size_t>(state.range(0));
+    constexpr size_t kBlock = 256 << 10;
+    const std::string script =
+        Block("<script type=\"text/javascript\">\r\n",
+              "  var s = 'a <b> \"c\"'; // note < here\r\n  if (a < b && c > d) { f(\"x\", s); }\r\n"
+              "  /* block ? > % */ el.innerHTML = \"<p class='x'>\" + s + \"</p>\";\r\n",
+              "</script>\r\n", kBlock);
+    const std::string style = Block("<style type=\"text/css\">\r\n",
+                                    "p.note > a:hover { color: #f00; content: \"<\"; } /* a > b */\r\n", "</style>\r\n",
+                                    kBlock);
+    const std::string php = Block("<?php\r\n",
+                                  "  $s = 'a <b> \"c\"'; // a comment ?\r\n  if ($a < $b) { echo \"<p>$s</p>\"; }\r\n"
+                                  "  /* a comment, 'quoted' */ $t = array('k' => \"v\");\r\n",
+                                  "?>\r\n", kBlock);
+    const std::string filler = RealPage(size / 4);
+    const std::string page = filler + script + filler + style + filler + php + filler;
+    const size_t scriptAt = filler.size(), styleAt = 2 * filler.size() + script.size(),
+                 phpAt = 3 * filler.size() + script.size() + style.size();
+    std::vector<std::pair<const char*, std::pair<size_t, size_t>>> places = {
+        {"end", {page.size() - page.size() / 100, page.size()}},
+        {"start", {0, page.size() / 100}},
+        {"middle", {page.size() / 2 - page.size() / 200, page.size() / 2 + page.size() / 200}},
+        {"script", {scriptAt + 40, scriptAt + script.size() - 12}},
+        {"style", {styleAt + 30, styleAt + style.size() - 11}},
+        {"php", {phpAt + 8, phpAt + php.size() - 5}},
+    };
+    std::vector<size_t> feeds;  // where the LFs of the CR LF pairs stand
+    for (size_t at = page.find('\n'); at != std::string::npos; at = page.find('\n', at + 1)) feeds.push_back(at);
+    std::vector<std::vector<double>> times(places.size());
+    double first = 0;
+    for (auto _ : state) {
+        editor::TMemoSource model;
+        model.Lines().SetTextStr(page);
+        std::mt19937 random(11);
+        bool firstDone = false;
+        for (size_t k = 0; k < places.size(); ++k) {
+            times[k].clear();
+            const auto [from, to] = places[k].second;
+            for (int i = 0; i < 2000; ++i) {
+                const size_t byteAt = from + random() % (to - from);
+                // The caret at the same place of the model (CR LF counted once).
+                const size_t breaks = static_cast<size_t>(std::lower_bound(feeds.begin(), feeds.end(), byteAt) - feeds.begin());
+                model.SetCaretPoint(editor::OffsetToPoint(model, static_cast<int64_t>(byteAt - breaks)));
+                documents::TCursorDocument doc;
+                doc.Open = true;
+                doc.FileName = "/site/page.php";
+                doc.Model = &model;
+                doc.Caret = static_cast<int>(editor::GetLinearOffset(model, model.GetCaretPoint()));
+                const auto start = std::chrono::steady_clock::now();
+                benchmark::DoNotOptimize(documents::GetCursorLanguageOf(doc, {}, -1));
+                const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+                if (!firstDone) {
+                    first = us;
+                    firstDone = true;
+                } else {
+                    times[k].push_back(us);
+                }
+            }
+        }
+    }
+    for (size_t k = 0; k < places.size(); ++k) {
+        std::vector<double>& t = times[k];
+        std::sort(t.begin(), t.end());
+        const std::string name = places[k].first;
+        state.counters[name + "_p50_us"] = t[t.size() / 2];
+        state.counters[name + "_p99_us"] = t[t.size() * 99 / 100];
+        state.counters[name + "_max_us"] = t.back();
+    }
+    state.counters["first_us"] = first;
+}
+
 void BM_RandomCarets(benchmark::State& state) { Carets(state, 10000, false, false); }
 void BM_TypingCarets(benchmark::State& state) { Carets(state, 10000, true, false); }
 void BM_WholeTextCarets(benchmark::State& state) { Carets(state, 50, false, true); }
 
+BENCHMARK(BM_PlacedCarets)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_RandomCarets)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TypingCarets)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_WholeTextCarets)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -93,4 +175,11 @@ BENCHMARK(BM_InMarkup)->Arg(100 << 10)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchm
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    platform::KeepFreedHeapMemory();  // as the program does
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

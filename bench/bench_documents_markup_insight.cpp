@@ -2,17 +2,32 @@
 // the pop-up opens: the document's text out of its model, the caret's neighbourhood, the
 // cursor context (read in the model), then the list (tag names below the open element, or
 // the attributes of the tag at the caret). Pages of 1 MB and 10 MB, CR LF line breaks.
+// BM_FirstLists: what the window does for the first three lists after a page was opened
+// through the document list (a character typed between the lists), class values included,
+// at the end and in the middle of the page, the pop-up's default pause in typing before the
+// second and the third; first_ms, second_ms and third_ms of each. The
+// heap is set up as the program sets it (VORLAN_BENCH_DEFAULT_HEAP=1 leaves the C
+// library's defaults, for comparison).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <string>
+#include <thread>
 
 #include "bench_repeated_text.h"
 #include "bench_shipped_settings.h"
 #include "documents/attribute_at_cursor.h"
 #include "documents/code_insight.h"
+#include "documents/document_classes.h"
+#include "documents/file_objects.h"
+#include "documents/message_hooks.h"
 #include "documents/get_cursor_language.h"
 #include "editor/model/linear_offsets.h"
 #include "editor/model/memo_source.h"
+#include "platform/heap_tuning.h"
 
 namespace {
 
@@ -54,12 +69,96 @@ void Fill(benchmark::State& state, const std::string& tail) {
     state.counters["items"] = static_cast<double>(items);
 }
 
+// One list as the window fills it; the number of entries.
+size_t OneList(editor::TCustomMemoSource& model) {
+    documents::TCursorDocument cursor;
+    cursor.Open = true;
+    cursor.FileName = "/site/page.html";
+    cursor.Model = &model;
+    cursor.Caret = static_cast<int>(editor::GetLinearOffset(model, model.GetCaretPoint()));
+    const foundation::AnsiString text = documents::TextOf(cursor);
+    foundation::AnsiString neighbourhood;
+    int caretIndex = 0, startOffset = 0;
+    documents::CaretNeighbourhoodOfModel(model, neighbourhood, caretIndex, startOffset);
+    const documents::TCursorLanguage code = documents::GetCursorLanguageOf(cursor, {}, -1);
+    documents::TCodeInsightList list;
+    documents::TInsightContext context;
+    context.DocumentSet = "HTML 5";
+    context.DocumentText = text;
+    context.DocumentCaret = cursor.Caret;
+    if (code == documents::kCursorMarkup) {
+        foundation::AnsiString tagText, tagName, attribute;
+        documents::GetTagAtPosition(neighbourhood, caretIndex, tagText, tagName, attribute);
+        if (attribute == "class") documents::CollectDocumentClasses(text, cursor.FileName, tagName, context.Classes);
+        documents::MarkupInsight(list, neighbourhood, caretIndex, context);
+    }
+    return list.Items.size();
+}
+
+void FirstLists(benchmark::State& state, const std::string& tail, bool middle) {
+    bench::UseShippedSettings("TagDefs");
+    setenv("VORLAN_REGISTRY", (bench::ProgramTempFolder() / "registry.db").c_str(), 1);
+    documents::SetQuestionHook([](const auto&, const auto&, int) { return documents::mrNo; });
+    const std::string page = Page(static_cast<size_t>(state.range(0)));
+    const std::string text = middle ? page.substr(0, page.size() / 2) + tail + "\r\n" + page.substr(page.size() / 2) : page + tail;
+    const std::string path = (bench::ProgramTempFolder() / "page.html").string();
+    std::ofstream(path, std::ios::binary) << text;
+    double ms[3] = {0, 0, 0};
+    size_t items = 0;
+    for (auto _ : state) {
+        documents::TFileObjects documents;
+        documents.CheckLongLines = false;
+        if (!documents.OpenDocument(path, true) || !documents.GetDocument(0)->MemoSource) {
+            state.SkipWithError("the page did not open");
+            return;
+        }
+        editor::TCustomMemoSource& model = *documents.GetDocument(0)->MemoSource;
+        const int64_t at = middle ? static_cast<int64_t>(page.size() / 2 + tail.size()) : static_cast<int64_t>(text.size());
+        // CR LF pairs count once in the model's offsets.
+        const int64_t breaks = static_cast<int64_t>(std::count(text.begin(), text.begin() + at, '\n'));
+        editor::SetSelStart(model, at - breaks);
+        for (int k = 0; k < 3; ++k) {
+            if (k > 0) {
+                // The pop-up opens by itself after a pause in typing (one second by default).
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+                // A character typed and taken back: the text changed, the place is the same.
+                model.InsertText("a");
+                model.MoveCaret(0, -1);
+                model.DeleteAtCaret(1);
+            }
+            const auto start = std::chrono::steady_clock::now();
+            items = OneList(model);
+            ms[k] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        }
+    }
+    if (items == 0) state.SkipWithError("the list stayed empty");
+    state.counters["items"] = static_cast<double>(items);
+    state.counters["first_ms"] = ms[0];
+    state.counters["second_ms"] = ms[1];
+    state.counters["third_ms"] = ms[2];
+}
+
+void BM_FirstListsTagNamesAtTheEnd(benchmark::State& state) { FirstLists(state, "<ul><l", false); }
+void BM_FirstListsAttributesInTheMiddle(benchmark::State& state) { FirstLists(state, "<a href=\"x\" ", true); }
+void BM_FirstListsClassesAtTheEnd(benchmark::State& state) { FirstLists(state, "<p class=\"", false); }
+
 void BM_TagNamesAtTheEnd(benchmark::State& state) { Fill(state, "<ul><l"); }
 void BM_AttributesAtTheEnd(benchmark::State& state) { Fill(state, "<a href=\"x\" "); }
 
 } // namespace
 
+BENCHMARK(BM_FirstListsTagNamesAtTheEnd)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FirstListsAttributesInTheMiddle)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FirstListsClassesAtTheEnd)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TagNamesAtTheEnd)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AttributesAtTheEnd)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    const char* heap = std::getenv("VORLAN_BENCH_DEFAULT_HEAP");
+    if (!heap || std::string(heap) != "1") platform::KeepFreedHeapMemory();  // as the program does
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -9,6 +9,7 @@
 
 #include "bench_temp_folder.h"
 #include "documents/get_cursor_language.h"
+#include "editor/model/memo_source.h"
 #include "foundation/user_data_folder.h"
 #include "language/tag_data_factory.h"
 #include "panels/css_inspector.h"
@@ -43,6 +44,17 @@ std::string Page() {
     return text;
 }
 
+// The page in a document model: the context is read there, as the panels read it.
+editor::TMemoSource& ModelOf(const std::string& text) {
+    static editor::TMemoSource model;
+    static std::string loaded;
+    if (loaded != text) {
+        model.Lines().SetTextStr(text);
+        loaded = text;
+    }
+    return model;
+}
+
 // One refresh as the panel makes it: the text copied out of the document, the context.
 panels::TInspectedDocument Refresh(const std::string& text, int caret) {
     panels::TInspectedDocument doc;
@@ -52,7 +64,12 @@ panels::TInspectedDocument Refresh(const std::string& text, int caret) {
     doc.Text = text;
     doc.Caret = caret;
     doc.DocumentSet = "HTML 5";
-    doc.Context = documents::CursorLanguageInText(doc.Text, caret, doc.FileName) & 0x7F;
+    documents::TCursorDocument cursor;
+    cursor.Open = true;
+    cursor.FileName = doc.FileName;
+    cursor.Model = &ModelOf(text);
+    cursor.Caret = caret;
+    doc.Context = documents::GetCursorLanguageOf(cursor, {}, caret) & 0x7F;
     return doc;
 }
 

@@ -22,11 +22,16 @@ constexpr std::string_view kStops = "[]:\"'@.#*";
 } // namespace
 
 void CollectStylesheetLinks(std::string_view text, std::vector<AnsiString>& list) {
-    const AnsiString upper = language::UpperText(text);
-    for (size_t at = upper.find("<LINK"); at != npos; at = upper.find("<LINK", at + 5)) {
-        const size_t gt = upper.find('>', at);
+    // Read in place: an upper-cased copy of a large page costs more than the search.
+    const auto linkFrom = [&](size_t from) {
+        for (size_t at = text.find('<', from); at != npos; at = text.find('<', at + 1))
+            if (language::StartsWithText(text.substr(at), "<LINK")) return at;
+        return npos;
+    };
+    for (size_t at = linkFrom(0); at != npos; at = linkFrom(at + 5)) {
+        const size_t gt = text.find('>', at);
         if (gt == npos) break;
-        if (upper.find("STYLESHEET", at) > gt) continue;
+        if (language::FindText(text.substr(0, gt), "STYLESHEET", at) == npos) continue;
         const language::TTag tag = language::TTag::CreateFromText(text.substr(at, gt - at + 1));
         const AnsiString href = tag.GetArgumentValue("href", false);
         if (!href.empty()) list.push_back(href);

@@ -19,6 +19,7 @@
 #include "language/blanking.h"
 #include "language/parsers.h"
 #include "language/tag.h"
+#include "platform/registry.h"
 
 namespace documents {
 
@@ -124,9 +125,11 @@ bool UpperAt(std::string_view line, size_t at, std::string_view upperWord) {
 
 uint16_t MarkersOfLine(std::string_view line) {
     uint16_t mask = 0;
-    for (size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (c == '<') {
+    // Only "<" and ">" start a marker: the bytes between them are skipped in bulk.
+    size_t lt = line.find('<'), gt = line.find('>');
+    while (lt != npos || gt != npos) {
+        if (gt == npos || (lt != npos && lt < gt)) {
+            const size_t i = lt;
             mask |= kHasLess;
             if (i + 1 < line.size()) {
                 const char next = line[i + 1];
@@ -137,10 +140,13 @@ uint16_t MarkersOfLine(std::string_view line) {
                 else if (UpperAt(line, i, "<STYLE")) mask |= kHasStyle;
                 else if (UpperAt(line, i, "</STYLE")) mask |= kHasStyleEnd;
             }
-        } else if (c == '>') {
+            lt = line.find('<', i + 1);
+        } else {
+            const size_t i = gt;
             mask |= kHasGreater;
             if (i > 0 && line[i - 1] == '?') mask |= kHasPhpClose;
             else if (i > 0 && line[i - 1] == '%') mask |= kHasAspClose;
+            gt = line.find('>', i + 1);
         }
     }
     return mask;
@@ -499,36 +505,54 @@ bool OffsetInsideTag(const TContextText& text, int offset, bool skipPhpBrackets)
     return h < g;
 }
 
-bool ScriptAround(const TContextText& text, int& position, bool keepLineBreaks, AnsiString& script) {
+// With `partOnly` the script may end soon after the position: enough for the tests of
+// the strings and comments around it (a large block is then not copied whole).
+bool ScriptAround(const TContextText& text, int& position, bool keepLineBreaks, AnsiString& script,
+                  bool partOnly = false) {
     const int p = position;
     const int d = PhpOpenTagBack(text, p);
     const int g = BackPosOutsideQuotes(text, "?>", p);
     int rel = 0;
+    size_t from = 0, whole = 0, head = 0;  // the script's start, length and skipped "php"
     if (d == 0 || d < g) {
         const int n = text.BackPos("<SCRIPT", p, true);
         if (n == 0) return false;
         const int t = FirstCharFrom(text, '>', n);
         if (t == 0) return false;
         const size_t u = text.Find("</SCRIPT", static_cast<size_t>(p > 0 ? p - 1 : 0), true);
-        const size_t from = static_cast<size_t>(t);  // 0-based index after the ">"
-        script = u == npos ? text.Substr(from) : text.Substr(from, u > from ? u - from : 0);
+        from = static_cast<size_t>(t);  // 0-based index after the ">"
+        whole = u == npos ? (from < text.Size() ? text.Size() - from : 0) : (u > from ? u - from : 0);
         rel = p - t;
     } else {
         size_t o = text.Find("?>", static_cast<size_t>(d + 1), false);
         while (o != npos && LineEndsInsideQuotes(text, static_cast<int>(o) + 1)) o = text.Find("?>", o + 1, false);
-        const size_t from = static_cast<size_t>(d + 1);  // 0-based index after "<?"
-        script = o == npos ? text.Substr(from) : text.Substr(from, o - from);
+        from = static_cast<size_t>(d + 1);  // 0-based index after "<?"
+        whole = o == npos ? (from < text.Size() ? text.Size() - from : 0) : o - from;
         rel = p - d - 1;
-        if (script.size() >= 3 && Upper(script.substr(0, 3)) == "PHP") {
+        if (whole >= 3 && Upper(text.Substr(from, 3)) == "PHP") {
             if (rel <= 3) {
                 position = -1;
                 return true;
             }
-            script.erase(0, 3);
+            head = 3;
             rel -= 3;
         }
     }
-    language::BlankScriptComments(script, rel, ' ');
+    // The part must hold the position and the character after it; comments opened before
+    // the position must close within it, or a longer part is taken.
+    for (size_t extra = 4096;; extra *= 8) {
+        const bool part = partOnly && rel >= 1 && head + static_cast<size_t>(rel) + 2 + extra < whole;
+        script = text.Substr(from, part ? head + static_cast<size_t>(rel) + 2 + extra : whole);
+        script.erase(0, head);
+        int caret = rel;
+        if (!part) {
+            language::BlankScriptComments(script, caret, ' ');
+        } else if (!language::BlankScriptCommentsOfPart(script, caret, ' ', static_cast<size_t>(rel) + 1)) {
+            continue;
+        }
+        rel = caret;
+        break;
+    }
     if (rel != -1) {
         for (char& ch : script)
             if ((ch == '\r' && !keepLineBreaks) || ch == '\t') ch = ' ';
@@ -540,7 +564,7 @@ bool ScriptAround(const TContextText& text, int& position, bool keepLineBreaks, 
 TCursorLanguage PhpAnswer(const TCursorDocument& doc, const TContextText& text, int position) {
     int p = position;
     AnsiString script;
-    if (!ScriptAround(text, p, false, script) || p == -1) return kCursorPhp;
+    if (!ScriptAround(text, p, false, script, true) || p == -1) return kCursorPhp;
     if (IsInsideAnyString(script, p) && doc.Open && !doc.Visual &&
         OffsetInsideTag(*DocumentText(doc), doc.Caret, true) && IsInsideStringLiteral(script, p, false))
         return kCursorPhpTagString;
@@ -670,9 +694,9 @@ TCursorLanguage CursorLanguageInText(std::string_view text, int position, std::s
 
 // ---- document kinds
 
-TCursorLanguage GetFileKind(std::string_view fileName) {
-    const AnsiString ext = ExtractFileExtOf(AnsiString(fileName));
-    if (ext.empty()) return kCursorMarkup;
+namespace {
+
+TCursorLanguage FileKindOfExtension(const AnsiString& ext) {
     const language::TParsers& parsers = language::Parsers();
     const auto matches = [&](const char* scheme) { return MatchesExtensionList(ext, parsers.GetSchemeMasks(scheme)); };
     if (matches("CSS") || matches("CSS - dark")) return kCursorCssFile;
@@ -682,6 +706,50 @@ TCursorLanguage GetFileKind(std::string_view fileName) {
     if (matches("SQL")) return kCursorSql;
     if (matches("Ini")) return kCursorIni;
     return kCursorMarkup;
+}
+
+// The kinds of the extensions asked for, read from the settings once: every answer asks
+// for the kind, and each reading of the masks is a settings transaction.
+struct TKindCache {
+    std::mutex mutex;
+    const platform::Registry* store = nullptr;
+    uint64_t changes = 0;
+    std::map<AnsiString, TCursorLanguage> kinds;
+};
+
+TKindCache& KindCache() {
+    static TKindCache cache;
+    return cache;
+}
+
+} // namespace
+
+TCursorLanguage GetFileKind(std::string_view fileName) {
+    const AnsiString ext = ExtractFileExtOf(AnsiString(fileName));
+    if (ext.empty()) return kCursorMarkup;
+    TKindCache& cache = KindCache();
+    // The count first: a write while the masks are read leaves the answer unkept.
+    const uint64_t changes = platform::Registry::ChangeCount();
+    const platform::Registry* store = nullptr;
+    try {
+        store = &platform::Registry::Current();
+    } catch (const std::exception&) {
+        return FileKindOfExtension(ext);  // a store that cannot be opened reads as defaults
+    }
+    {
+        std::lock_guard lock(cache.mutex);
+        if (cache.store != store || cache.changes != changes) {
+            cache.kinds.clear();
+            cache.store = store;
+            cache.changes = changes;
+        } else if (const auto it = cache.kinds.find(ext); it != cache.kinds.end()) {
+            return it->second;
+        }
+    }
+    const TCursorLanguage kind = FileKindOfExtension(ext);
+    std::lock_guard lock(cache.mutex);
+    if (cache.store == store && cache.changes == changes) cache.kinds[ext] = kind;
+    return kind;
 }
 
 TCursorLanguage GetDocumentKindOf(std::string_view fileName, std::string_view text) {
@@ -754,7 +822,7 @@ uint8_t QuoteEscapeModeForContextOf(const TCursorDocument& doc, TCursorLanguage 
         int p = doc.Caret;
         AnsiString script;
         std::lock_guard lock(IndexMutex());
-        if (ScriptAround(*DocumentText(doc), p, true, script) && p != -1 && IsInsideStringLiteral(script, p, false))
+        if (ScriptAround(*DocumentText(doc), p, true, script, true) && p != -1 && IsInsideStringLiteral(script, p, false))
             return 0;
         return 1;
     }

@@ -130,7 +130,11 @@ TStructuralNavigation::TStructuralNavigation(TCustomMemoSource& model) : model_(
 
 int TStructuralNavigation::Context() const {
     if (OnCursorContext) return OnCursorContext(Caret());
-    return CursorLanguageInText(model_.Lines().GetTextStr(), Caret(), "");
+    TCursorDocument doc;
+    doc.Open = true;
+    doc.Model = &model_;
+    doc.Caret = Caret();
+    return GetCursorLanguageOf(doc, {}, doc.Caret);
 }
 
 int TStructuralNavigation::Caret() const {

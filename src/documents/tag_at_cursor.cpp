@@ -1,7 +1,9 @@
 #include "documents/tag_at_cursor.h"
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
+#include <thread>
 
 #include "documents/file_objects.h"
 #include "documents/get_cursor_language.h"
@@ -19,8 +21,8 @@ constexpr size_t npos = std::string_view::npos;
 
 // The part of a text that a scan up to `caret` reads, each line break as one blank: offsets
 // then equal the editor's, which count CR LF once.
-AnsiString FlatPrefix(std::string_view text, size_t length) {
-    AnsiString out;
+void FlatPrefixInto(std::string_view text, size_t length, AnsiString& out) {
+    out.clear();
     out.reserve(std::min(text.size(), length));
     size_t i = 0;
     // Runs between CRs are copied whole; a CR LF pair becomes one blank.
@@ -33,6 +35,11 @@ AnsiString FlatPrefix(std::string_view text, size_t length) {
         i = cr + 1 < text.size() && text[cr + 1] == '\n' ? cr + 2 : cr + 1;
     }
     std::replace(out.begin(), out.end(), '\n', ' ');
+}
+
+AnsiString FlatPrefix(std::string_view text, size_t length) {
+    AnsiString out;
+    FlatPrefixInto(text, length, out);
     return out;
 }
 
@@ -51,10 +58,32 @@ struct OpenEntry {
     std::string_view text;
 };
 
+// The walk reads the text as stored or flattened: a line break is a blank.
+constexpr const char* kBlanks = " \r\n";
+bool IsBlank(char c) { return c == ' ' || c == '\r' || c == '\n'; }
+
 // The name of an open entry: up to its first blank.
 std::string_view EntryName(std::string_view entry) {
-    const size_t blank = entry.find(' ');
+    const size_t blank = entry.find_first_of(kBlanks);
     return blank == npos ? entry : entry.substr(0, blank);
+}
+
+// The index `count` characters after `from`, a CR LF pair counting once; the text's end
+// when it has fewer.
+size_t AdvanceFlat(std::string_view text, size_t from, size_t count) {
+    size_t i = from;
+    while (count > 0 && i < text.size()) {
+        const size_t cr = text.find('\r', i);
+        const size_t run = (cr == npos ? text.size() : cr) - i;
+        if (run >= count) return i + count;
+        count -= run;
+        i += run;
+        if (i >= text.size()) break;
+        // The CR, with its LF, is one character.
+        --count;
+        i += i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1;
+    }
+    return std::min(i, text.size());
 }
 
 // Walks the tags before the caret keeping the stack of open start tags. With
@@ -73,12 +102,12 @@ void StepStack(std::vector<OpenEntry>& stack, std::string_view flat, size_t lt, 
     if (first == '/') {
         if (forNamespaces && inside) return;
         std::string_view name = tag.substr(1);
-        const size_t blank = name.find(' ');
+        const size_t blank = name.find_first_of(kBlanks);
         if (blank != npos) name = name.substr(0, blank);
         for (size_t k = stack.size(); k-- > 0;) {
             const std::string_view entry = stack[k].text;
             if (StartsNoCase(entry, name) &&
-                (entry.size() == name.size() || entry[name.size()] == ' ' || entry[name.size()] == '>')) {
+                (entry.size() == name.size() || IsBlank(entry[name.size()]) || entry[name.size()] == '>')) {
                 stack.resize(k);
                 break;
             }
@@ -118,9 +147,9 @@ std::vector<OpenEntry> Entries(const std::vector<std::pair<size_t, size_t>>& off
 // comes before its ">"). Either may be null. The walk starts at `start` (a "<") with the
 // stacks as given; when both stacks are walked and `point` is given, the state at the first
 // tag at or after `pointAt` is noted there (not when a tag read to the end of the text).
-void WalkOpenElements(std::string_view flat, int caret, std::vector<OpenEntry>* open, std::vector<OpenEntry>* names,
+// The text may hold its line breaks (`limit` the caret's index in it) or be flattened.
+void WalkOpenElements(std::string_view flat, size_t limit, std::vector<OpenEntry>* open, std::vector<OpenEntry>* names,
                       size_t start = npos, size_t pointAt = npos, WalkPoint* point = nullptr) {
-    const size_t limit = caret < 0 ? 0 : static_cast<size_t>(caret);
     bool openDone = open == nullptr;
     size_t lt = start == npos ? flat.find('<') : start;
     size_t reach = 0;
@@ -138,7 +167,7 @@ void WalkOpenElements(std::string_view flat, int caret, std::vector<OpenEntry>* 
         // What this tag's step read: up to the next "<" and ">" (the whole rest without them).
         reach = std::max(reach, next == npos || gt == npos ? flat.size() + 1 : std::max(next, gt) + 1);
         if (!openDone) {
-            const size_t end = gt == npos ? std::min(flat.size(), lt + 501) : gt;  // exclusive
+            const size_t end = gt == npos ? AdvanceFlat(flat, lt, 501) : gt;  // exclusive
             if (limit <= end)
                 openDone = true;  // the caret is in this tag: the open element is known
             else
@@ -146,7 +175,7 @@ void WalkOpenElements(std::string_view flat, int caret, std::vector<OpenEntry>* 
         }
         if (names) {
             const size_t cut = next != npos && (gt == npos || next < gt) ? next : gt;
-            const size_t end = cut == npos ? std::min(flat.size(), lt + 501) : cut;
+            const size_t end = cut == npos ? AdvanceFlat(flat, lt, 501) : cut;
             StepStack(*names, flat, lt, end, cut, limit <= end, true);
         } else if (openDone) {
             break;
@@ -157,11 +186,47 @@ void WalkOpenElements(std::string_view flat, int caret, std::vector<OpenEntry>* 
 
 // The walk of the last call, to be taken up again by the next call over the same text (the
 // typing at the end of a large page reads only the last few kilobytes again).
+// The walk reads the caller's text in place; the copy kept to recognise it next time is
+// written into memory already in use: touching fresh pages costs far more than the copy,
+// so a larger block is made ready in the background and the walk is kept from the call
+// after that on.
 struct WalkCache {
     std::mutex mutex;
-    AnsiString flat;
+    AnsiString text;  // the text the point was found in, up to its reach at least
     WalkPoint point;
+    std::thread preparing;
+    bool ready = true;  // no block is being made
+    ~WalkCache() {
+        if (preparing.joinable()) preparing.join();
+    }
 };
+
+constexpr size_t kPreparedAtOnce = 256 << 10;  // smaller blocks are made right away
+
+// Makes the kept copy's block hold `size` characters (the cache locked).
+bool RoomForCopy(WalkCache& cache, size_t size) {
+    if (cache.text.capacity() >= size) return true;
+    if (size <= kPreparedAtOnce) {
+        cache.text.reserve(size);
+        return true;
+    }
+    if (!cache.ready) return false;
+    if (cache.preparing.joinable()) cache.preparing.join();
+    cache.ready = false;
+    const size_t room = size + size / 4 + (64 << 10);  // room for typing
+    cache.preparing = std::thread([&cache, room] {
+        AnsiString block;
+        block.resize(room);  // every page touched here, not in the window's thread
+        block.clear();
+        std::lock_guard<std::mutex> lock(cache.mutex);
+        if (cache.text.capacity() < room) {
+            block.assign(cache.text);
+            cache.text.swap(block);
+        }
+        cache.ready = true;
+    });
+    return false;
+}
 
 WalkCache& Cache() {
     static WalkCache cache;
@@ -172,7 +237,8 @@ constexpr size_t kWalkPointBack = 4096;
 
 std::vector<OpenEntry> OpenElements(std::string_view flat, int caret, bool forNamespaces) {
     std::vector<OpenEntry> stack;
-    WalkOpenElements(flat, caret, forNamespaces ? nullptr : &stack, forNamespaces ? &stack : nullptr);
+    WalkOpenElements(flat, caret < 0 ? 0 : static_cast<size_t>(caret), forNamespaces ? nullptr : &stack,
+                     forNamespaces ? &stack : nullptr);
     return stack;
 }
 
@@ -190,7 +256,7 @@ AnsiString NameOfTop(const std::vector<OpenEntry>& stack) {
 void NamespacesOf(const std::vector<OpenEntry>& stack, std::vector<AnsiString>& list, AnsiString& defaultNamespace) {
     for (size_t k = 0; k < stack.size(); ++k) {
         if (!language::ContainsText(stack[k].text, "XMLNS")) continue;
-        const language::TTag tag = language::TTag::CreateFromText("<" + AnsiString(stack[k].text) + ">");
+        const language::TTag tag = language::TTag::CreateFromText("<" + FlatPrefix(stack[k].text, stack[k].text.size()) + ">");
         for (int i = 0; i < tag.ArgumentCount(); ++i) {
             language::TTagArgument arg;
             tag.GetArgument(i, arg);
@@ -208,37 +274,36 @@ void NamespacesOf(const std::vector<OpenEntry>& stack, std::vector<AnsiString>& 
 TMarkupStructure MarkupStructureAt(std::string_view text, int caret) {
     TMarkupStructure out;
     if (caret <= 0) return out;
-    const AnsiString flat = FlatPrefix(text, static_cast<size_t>(caret) + 501);
+    // The walk reads the text as stored up to 501 characters after the caret.
+    const size_t limit = AdvanceFlat(text, 0, static_cast<size_t>(caret));
+    const std::string_view view = text.substr(0, AdvanceFlat(text, limit, 501));
+    WalkCache& cache = Cache();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    const WalkPoint& kept = cache.point;
     std::vector<OpenEntry> open, names;
-    const size_t limit = static_cast<size_t>(caret);
     const size_t pointAt = limit > kWalkPointBack ? limit - kWalkPointBack : 0;
     WalkPoint point;
-    {
-        WalkCache& cache = Cache();
-        std::lock_guard<std::mutex> lock(cache.mutex);
-        const WalkPoint& kept = cache.point;
-        // The kept state holds when the text it read is unchanged and the caret lies beyond it.
-        const bool resume = kept.lt != npos && kept.lt < limit && kept.reach <= limit && kept.reach <= flat.size() &&
-                            kept.reach <= cache.flat.size() &&
-                            std::equal(flat.begin(), flat.begin() + static_cast<std::ptrdiff_t>(kept.reach), cache.flat.begin());
-        if (resume) {
-            open = Entries(kept.open, flat);
-            names = Entries(kept.names, flat);
-            // The kept point moves on only when it falls far behind (each move copies the text).
-            WalkOpenElements(flat, caret, &open, &names, kept.lt, kept.lt + kWalkPointBack < pointAt ? pointAt : npos, &point);
-        } else {
-            WalkOpenElements(flat, caret, &open, &names, npos, pointAt, &point);
-        }
-        if (point.lt != npos && point.reach <= flat.size()) {
-            cache.point = std::move(point);
-            cache.flat = flat;
-        } else if (!resume) {
-            cache.point = WalkPoint{};
-            cache.flat.clear();
-        }
+    // The kept state holds when the text it read is unchanged and the caret lies beyond it.
+    const bool resume = kept.lt != npos && kept.lt < limit && kept.reach <= limit && kept.reach <= view.size() &&
+                        kept.reach <= cache.text.size() && std::memcmp(view.data(), cache.text.data(), kept.reach) == 0;
+    if (resume) {
+        open = Entries(kept.open, view);
+        names = Entries(kept.names, view);
+        // The kept point moves on only when it falls far behind.
+        WalkOpenElements(view, limit, &open, &names, kept.lt, kept.lt + kWalkPointBack < pointAt ? pointAt : npos, &point);
+    } else {
+        WalkOpenElements(view, limit, &open, &names, npos, pointAt, &point);
     }
     out.openTag = NameOfTop(open);
     NamespacesOf(names, out.namespaces, out.defaultNamespace);
+    if (point.lt != npos && point.reach <= view.size() && RoomForCopy(cache, view.size())) {
+        cache.text.assign(view);
+        cache.point = std::move(point);
+    } else if (resume) {
+        // The kept point stays: the kept copy still equals the text up to its reach.
+    } else {
+        cache.point = WalkPoint{};
+    }
     return out;
 }
 

@@ -27,8 +27,10 @@ void FinishMarks(AnsiString& text, int& caret, char fill) {
             if (c == kCommentMark) c = fill;
 }
 
-// Marks comments; with lineComments also "//" comments ended by a CR.
-void MarkComments(AnsiString& text, bool lineComments) {
+// Marks comments; with lineComments also "//" comments ended by a CR. `stopped` gets
+// where a comment that is never closed ended the walk (npos when none did).
+void MarkComments(AnsiString& text, bool lineComments, size_t* stopped = nullptr) {
+    if (stopped) *stopped = AnsiString::npos;
     char quote = 0;
     const size_t limit = lineComments ? (text.empty() ? 0 : text.size() - 1) : text.size();
     for (size_t i = 0; i < limit; ++i) {
@@ -44,12 +46,18 @@ void MarkComments(AnsiString& text, bool lineComments) {
         if (c != '/' || i + 1 >= text.size()) continue;
         if (text[i + 1] == '*') {
             const size_t close = text.find("*/", i + 2);
-            if (close == AnsiString::npos) return;  // never closed: left as it is
+            if (close == AnsiString::npos) {  // never closed: left as it is
+                if (stopped) *stopped = i;
+                return;
+            }
             MarkRange(text, i, close + 1);
             i = close + 1;
         } else if (lineComments && text[i + 1] == '/') {
             const size_t cr = text.find('\r', i + 2);
-            if (cr == AnsiString::npos) return;
+            if (cr == AnsiString::npos) {
+                if (stopped) *stopped = i;
+                return;
+            }
             MarkRange(text, i, cr - 1);
             i = cr;
         }
@@ -66,6 +74,16 @@ void BlankBlockComments(AnsiString& text, int& caret, char fill) {
 void BlankScriptComments(AnsiString& text, int& caret, char fill) {
     MarkComments(text, true);
     FinishMarks(text, caret, fill);
+}
+
+bool BlankScriptCommentsOfPart(AnsiString& text, int& caret, char fill, size_t exact) {
+    // The walk reads no further than the comment ends it looks for: what it marked before
+    // it stopped is what the whole text gets there.
+    size_t stopped = AnsiString::npos;
+    MarkComments(text, true, &stopped);
+    if (stopped < exact || (text.size() < exact + 1)) return false;
+    FinishMarks(text, caret, fill);
+    return true;
 }
 
 void BlankHashComments(AnsiString& text, int& caret, char fill) {

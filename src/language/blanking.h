@@ -14,6 +14,11 @@ inline constexpr char kCommentMark = '\x02';
 
 void BlankBlockComments(AnsiString& text, int& caret, char fill);
 void BlankScriptComments(AnsiString& text, int& caret, char fill);
+// BlankScriptComments of the first part of a longer text, when only its first `exact`
+// characters must come out as they would in the whole text: false (the text left marked,
+// to be dropped) when a comment opened among them is not closed within the part, so that
+// a longer part is needed.
+bool BlankScriptCommentsOfPart(AnsiString& text, int& caret, char fill, size_t exact);
 void BlankHashComments(AnsiString& text, int& caret, char fill);
 bool BlankScriptCommentsAndStrings(AnsiString& text, int caret);
 // Every quoted string (its quotes included) overwritten with blanks; escapes respected.

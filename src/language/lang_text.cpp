@@ -47,6 +47,18 @@ size_t FindText(std::string_view s, std::string_view sub, size_t from) {
     if (sub.empty()) return from <= s.size() ? from : std::string_view::npos;
     if (s.size() < sub.size()) return std::string_view::npos;
     const char first = foundation::UpCaseChar(sub[0]);
+    // In a long text, a first character that only one byte reads as (such as "<") is
+    // found in bulk.
+    int readers = 0;
+    if (from < s.size() && s.size() - from > 1024)
+        for (int b = 0; b < 256; ++b)
+            if (foundation::UpCaseChar(static_cast<char>(b)) == first) ++readers;
+    if (readers == 1) {
+        for (size_t i = s.find(sub[0], from); i != std::string_view::npos && i + sub.size() <= s.size();
+             i = s.find(sub[0], i + 1))
+            if (SameText(s.substr(i, sub.size()), sub)) return i;
+        return std::string_view::npos;
+    }
     for (size_t i = from; i + sub.size() <= s.size(); ++i) {
         if (foundation::UpCaseChar(s[i]) != first) continue;
         if (SameText(s.substr(i, sub.size()), sub)) return i;

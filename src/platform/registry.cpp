@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -343,6 +344,18 @@ std::filesystem::path MoveAside(const std::filesystem::path& file) {
 
 } // namespace
 
+namespace {
+std::atomic<uint64_t> gChangeCount{0};
+
+// Moves the change count when a write scope ends, however it ends.
+struct ChangeOnExit {
+    bool active;
+    ~ChangeOnExit() {
+        if (active) gChangeCount.fetch_add(1, std::memory_order_acq_rel);
+    }
+};
+} // namespace
+
 struct Registry::Impl {
     std::filesystem::path file;
     std::optional<FileId> id;  // the file the connection has open, as found at the path
@@ -467,6 +480,7 @@ struct Registry::Impl {
         Close();
         keyCache.clear();
         knownGen = -1;
+        const ChangeOnExit changed{true};
         Open();
     }
 
@@ -617,6 +631,7 @@ struct Registry::Impl {
     template <class F>
     auto Run(bool write, F&& f) -> decltype(f()) {
         std::lock_guard lock(mutex);
+        const ChangeOnExit changed{write};
         if (depth > 0) return f();
         for (int attempt = 1;; ++attempt) {
             Follow();
@@ -650,6 +665,7 @@ struct Registry::Impl {
 
     void Transact(const std::function<void()>& body) {
         std::lock_guard lock(mutex);
+        const ChangeOnExit changed{true};
         if (depth > 0) {
             // A nested call joins the outer transaction; a savepoint lets its failure
             // undo only its own writes when the outer body goes on.
@@ -850,6 +866,8 @@ Registry::~Registry() = default;
 
 const std::filesystem::path& Registry::File() const { return impl_->file; }
 
+uint64_t Registry::ChangeCount() { return gChangeCount.load(std::memory_order_acquire); }
+
 bool Registry::KeyExists(std::string_view key) {
     return impl_->Run(false, [&] { return impl_->Resolve(key, false).has_value(); });
 }
@@ -947,6 +965,7 @@ Registry& Registry::Current() {
         slot = std::move(fresh);
     }
     if (last && last != slot.get()) last->impl_->CloseIfIdle();
+    if (last != slot.get()) gChangeCount.fetch_add(1, std::memory_order_acq_rel);
     last = slot.get();
     return *slot;
 }

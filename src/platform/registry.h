@@ -54,6 +54,12 @@ public:
 
     const std::filesystem::path& File() const;
 
+    // Moves after every write (or attempted write) through any object of this process,
+    // and whenever Current() turns to another file or reopens a replaced one: a reader
+    // that keeps what it read notes this first and reads again once it moved. Writes of
+    // other processes do not move it.
+    static uint64_t ChangeCount();
+
     bool KeyExists(std::string_view key);
     void CreateKey(std::string_view key);  // with every missing key on the way
     std::optional<RegValue> Read(std::string_view key, std::string_view name);

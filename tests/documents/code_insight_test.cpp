@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "documents/attribute_at_cursor.h"
@@ -16,6 +17,7 @@
 #include "foundation/file_io.h"
 #include "foundation/global_options.h"
 #include "foundation/user_data_folder.h"
+#include "language/lang_text.h"
 #include "language/tag_data.h"
 #include "language/tag_data_factory.h"
 #include "platform/ansi_text.h"
@@ -428,6 +430,54 @@ TEST(AttributeAtCursor, NeighbourhoodOfAModelEqualsThatOfItsText) {
         EXPECT_EQ(fromModel, fromText) << caret;
         EXPECT_EQ(indexModel, indexText) << caret;
         EXPECT_EQ(startModel, startText) << caret;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Links found in place (letter case ignored, "stylesheet" inside the tag only), also in a
+// page long enough for the bulk search.
+TEST(CssClasses, StylesheetLinksOfAPage) {
+    const struct {
+        const char* page;
+        std::vector<AnsiString> links;
+    } cases[] = {
+        {"<LiNk Rel=StyleSheet href=a.css><link rel=icon href=i.png>", {"a.css"}},
+        {"<link rel=icon href=i.png><p>stylesheet</p><LINK REL=\"STYLESHEET\" HREF='b.css'>", {"b.css"}},
+        {"<link href=c.css rel=stylesheet", {}},  // never closed
+        {"<linkx><link\r\nrel=stylesheet\r\nhref=d.css>", {"d.css"}},
+        {"<li>a</li><link rel=alternate stylesheet href=e.css>", {"e.css"}},
+    };
+    for (const auto& c : cases) {
+        for (const size_t padding : {size_t(0), size_t(5000)}) {
+            std::vector<AnsiString> list;
+            documents::CollectStylesheetLinks(std::string(padding, 'x') + c.page + std::string(padding, '<'), list);
+            EXPECT_EQ(list, c.links) << c.page << " padding " << padding;
+        }
+    }
+}
+
+// The case-ignoring search finds what a search in the upper-cased text finds, national
+// letters included, in short and long texts.
+TEST(CssClasses, FindTextEqualsSearchInUpperCase) {
+    std::mt19937 random(77);
+    const char alphabet[] = "<>/aAzZsS\xb9\xa5\xbf\xaf \r\n";
+    const char* const subs[] = {"<STYLE", "</style>", "<link", "STYLESHEET", "\xa5s", "<", "z"};
+    for (const size_t size : {size_t(40), size_t(3000)}) {
+        for (int round = 0; round < 40; ++round) {
+            std::string text;
+            for (size_t i = 0; i < size; ++i) text += alphabet[random() % (sizeof alphabet - 1)];
+            const std::string upper = language::UpperText(text);
+            for (const char* sub : subs) {
+                const std::string upperSub = language::UpperText(sub);
+                for (const size_t from : {size_t(0), size / 3}) {
+                    const size_t expected = upper.find(upperSub, from);
+                    EXPECT_EQ(language::FindText(text, sub, from), expected) << sub << " from " << from;
+                }
+            }
+        }
     }
 }
 

@@ -451,3 +451,52 @@ TEST_F(CursorLanguage, ModelAnswersEqualWholeTextAnswers) {
         }
     }
 }
+
+// The kinds of file extensions are kept between answers; a change of the extension
+// settings (and another settings file) must show at once.
+TEST_F(CursorLanguage, FileKindFollowsTheExtensionSettings) {
+    language::TParsers& parsers = language::Parsers();
+    const foundation::AnsiString masks = parsers.GetSchemeMasks("CSS");
+    EXPECT_EQ(GetFileKind("/site/a.foo"), kCursorMarkup);
+    EXPECT_EQ(At("<style>|", "/site/a.foo"), kCursorStyle);
+    parsers.SetSchemeMasks("CSS", masks + ";*.foo");
+    EXPECT_EQ(GetFileKind("/site/a.foo"), kCursorCssFile);
+    EXPECT_EQ(At("<style>|", "/site/a.foo"), kCursorCssFile);
+    parsers.SetSchemeMasks("CSS", masks);
+    EXPECT_EQ(GetFileKind("/site/a.foo"), kCursorMarkup);
+    EXPECT_EQ(GetFileKind("/site/a.css"), kCursorCssFile);
+}
+
+// Inside a long PHP block the string and comment tests read only the part of the block
+// around the caret; the answers must equal those over the whole block, with comments and
+// strings that open before the caret and close far after it (or never).
+TEST_F(CursorLanguage, PhpStringTestsEqualTheWholeBlock) {
+    std::mt19937 random(4242);
+    const char* const pieces[] = {"/* ", " */", "// ", "\r\n", "'", "\"", "\\", "$a = 1; ", "x", "\t", "/", "*"};
+    for (int round = 0; round < 6; ++round) {
+        std::string body;
+        while (body.size() < 60000) {
+            if (random() % 5 == 0) body.append(static_cast<size_t>(random() % 9000), 'y');
+            else body += pieces[random() % std::size(pieces)];
+        }
+        const std::string head = "<p title=\"<?php\r\n";
+        editor::TMemoSource model;
+        model.Lines().SetTextStr(head + body);
+        const std::string working = MakeWorkingText(model.Lines().GetTextStr());
+        for (int i = 0; i < 400; ++i) {
+            const int caret = static_cast<int>(head.size()) + static_cast<int>(random() % (working.size() - head.size()));
+            TCursorDocument doc;
+            doc.Open = true;
+            doc.FileName = "/site/page.php";
+            doc.Model = &model;
+            doc.Caret = caret;
+            int p = caret;
+            foundation::AnsiString script;
+            const bool found = ScriptAroundPosition(working, p, false, script);
+            const bool inString = found && p != -1 && IsInsideStringLiteral(script, p, false);
+            const int expected = inString && IsInsideAnyString(script, p) ? kCursorPhpTagString : kCursorPhp;
+            ASSERT_EQ(GetCursorLanguageOf(doc, {}, -1), expected) << "round " << round << " caret " << caret;
+            ASSERT_EQ(QuoteEscapeModeForContextOf(doc, kCursorPhp), inString ? 0 : 1) << "round " << round << " caret " << caret;
+        }
+    }
+}

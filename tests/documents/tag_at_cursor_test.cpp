@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "documents/search_engine.h"
 #include "documents/tag_at_cursor.h"
 #include "foundation/user_data_folder.h"
 #include "documents_fixture.h"
@@ -189,4 +191,58 @@ TEST(MarkupStructureAgain, EditsAnywhereGiveTheAnswersOfAFreshWalk) {
             ++mismatches;
     }
     EXPECT_EQ(mismatches, 0);
+}
+
+// Line breaks of every form count as one blank: a change between them and blanks is no
+// change to the kept walk, and a change of a tag after them is one.
+TEST(MarkupStructureAgain, LoneLineBreaksReadAsBlanks) {
+    const std::string head = "<div>\n<ul>\r<li>x</li>\r\n";
+    std::string text = head;
+    while (text.size() < 20000) text += "<p>a\nb</p>\r";
+    text += "<span>";
+    const int caret = static_cast<int>(MakeWorkingText(text).size());
+    EXPECT_EQ(MarkupStructureAt(text, caret).openTag, "span");
+    std::string blanks = text;
+    for (char& c : blanks)
+        if (c == '\n' || c == '\r') c = ' ';
+    blanks.erase(blanks.find("  "), 1);  // the CR LF pair of the head is one blank
+    EXPECT_EQ(MarkupStructureAt(blanks, caret).openTag, "span");
+    // The list's start tag becomes a closing tag of the same length: only the division is open.
+    std::string closed = text;
+    closed.replace(closed.find("<ul>"), 4, "</a>");
+    closed.erase(closed.size() - 6);
+    const int closedCaret = static_cast<int>(MakeWorkingText(closed).size());
+    MarkupStructureAt(text, caret);
+    EXPECT_EQ(MarkupStructureAt(closed, closedCaret).openTag, "div");
+}
+
+// The walk reads the text as stored (line breaks of every form as blanks, a CR LF pair
+// counting once); its answers equal those over the text with every line break made one blank.
+TEST(MarkupStructureAgain, StoredTextGivesTheAnswersOfTheFlatText) {
+    const char* const pieces[] = {"<div>", "</div\r\n>", "<p\n>", "text ", "\r\n", "\r", "\n", "<br/>", "<ul>", "</ul>",
+                                  "<li\r>", "</li>", "<x:y\r\nxmlns:x=\"urn:\r\nx\">", "</x:y>", "<svg\nxmlns=\"u\">",
+                                  "</svg>", "<span\r\nclass=\"s\">", "</span\r>", "<a\r\n", "<", ">", "<!-- c -->"};
+    std::mt19937 random(5150);
+    for (int round = 0; round < 60; ++round) {
+        std::string text;
+        const size_t size = round % 4 == 0 ? 3000 : 300;
+        while (text.size() < size) text += pieces[random() % (sizeof pieces / sizeof *pieces)];
+        if (round % 5 == 0) text += "<div " + std::string(400, 'x') + "\r\n" + std::string(300, 'y');  // no ">" again
+        std::string flat = MakeWorkingText(text);
+        for (char& c : flat)
+            if (c == '\r' || c == '\n') c = ' ';
+        std::vector<int> carets;
+        for (int i = 0; i < 25; ++i) carets.push_back(1 + static_cast<int>(random() % static_cast<unsigned>(flat.size())));
+        if (round % 5 == 0)  // around where a tag without ">" is cut (501 characters, the line break counting once)
+            for (int k = 499; k <= 503; ++k) carets.push_back(static_cast<int>(flat.rfind("<div ")) + k);
+        for (const int caret : carets) {
+            MarkupStructureAt("x", 1);  // no kept walk holds for either
+            const TMarkupStructure stored = MarkupStructureAt(text, caret);
+            MarkupStructureAt("x", 1);
+            const TMarkupStructure expected = MarkupStructureAt(flat, caret);
+            EXPECT_EQ(stored.openTag, expected.openTag) << "round " << round << " caret " << caret;
+            EXPECT_EQ(stored.namespaces, expected.namespaces) << "round " << round << " caret " << caret;
+            EXPECT_EQ(stored.defaultNamespace, expected.defaultNamespace) << "round " << round << " caret " << caret;
+        }
+    }
 }

@@ -93,7 +93,8 @@ void FollowLinkAtCaret(const documents::TFileObject& doc, bool view) {
     using documents::Txt;
     const std::string text = PlainText(doc);
     const size_t caret = CaretOffset(doc);
-    const int context = documents::GetCursorLanguageOf(documents::CursorDocumentOf(doc), text, static_cast<int>(caret));
+    // The context is read in the model: the joined text above is for the link alone.
+    const int context = documents::GetCursorLanguageOf(documents::CursorDocumentOf(doc), {}, static_cast<int>(caret));
     const AnsiString path = LinkPathAtCaret(text, caret, context);
     if (path.empty()) {
         documents::ShowMessage(documents::TMessageKind::Warning, Txt("Błąd!"), Txt(NoLinkMessage(context)));
