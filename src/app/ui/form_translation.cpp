@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QStylePainter>
 #include <QTabBar>
 #include <QTableWidget>
@@ -230,6 +231,15 @@ QString ShownItem(const QString& source) {
     if (known != cache.cend()) return *known;
     QString shown = TranslateExact(source);
     if (shown == source && HasPolishLetter(source)) shown = TranslateFormText(source);
+    // A file dialog's filter: its designed description followed by the masks it offers.
+    static const QRegularExpression filter(QStringLiteral(R"(^(.*\S) (\(\*[^()]*\))$)"));
+    if (shown == source) {
+        const auto m = filter.match(source);
+        if (m.hasMatch()) {
+            const QString description = TranslateExact(m.captured(1));
+            if (description != m.captured(1)) shown = description + u' ' + m.captured(2);
+        }
+    }
     if (cache.size() > 20000) cache.clear();
     cache.insert(source, shown);
     return shown;
@@ -393,6 +403,13 @@ void ApplyWidget(QWidget* w) {
     } else if (auto* page = qobject_cast<QWizardPage*>(w)) {
         Apply(w, "text", [&] { return page->title(); }, [&](const QString& t) { page->setTitle(t); });
         Apply(w, "sub", [&] { return page->subTitle(); }, [&](const QString& t) { page->setSubTitle(t); });
+    } else if (auto* header = qobject_cast<QHeaderView*>(w)) {
+        // The column names a form gave its item model; other models' headers are data
+        // (a query's columns) or translated by their own model.
+        if (auto* model = qobject_cast<QStandardItemModel*>(header->model()))
+            for (int i = 0; i < model->columnCount() && header->orientation() == Qt::Horizontal; ++i)
+                Apply(w, "hdr" + QByteArray::number(i), [&] { return model->headerData(i, Qt::Horizontal).toString(); },
+                      [&](const QString& t) { model->setHeaderData(i, Qt::Horizontal, t); });
     } else if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
         if (QTreeWidgetItem* header = tree->headerItem())
             for (int i = 0; i < header->columnCount(); ++i)
