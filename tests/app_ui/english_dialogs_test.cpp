@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QAbstractButton>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QTabBar>
 #include <QDockWidget>
 #include <QPointer>
 #include <QToolButton>
@@ -47,6 +49,14 @@ struct TSkipped {
 };
 const TSkipped kSkipped[] = {
     {"MainMenu_Zamknij", "quits the program"},
+    {"ACT_SyntaxCheck_CurrentDocument_TagsW3C", "sends the page to an outside checking service"},
+    {"ACT_SyntaxCheck_CurrentDocument_CSSW3C", "sends the page to an outside checking service"},
+    {"MMNU_Help_Update", "asks the maker's server for a new version"},
+    {"ACT_Terminal", "starts a shell"},
+    {"PMNU_Project_App_RunApp", "runs the project's application through npm"},
+    {"PMNU_Project_App_BuildApp", "builds the project's application through npm"},
+    {"ACT_HTMLHelpRunWorkshop", "starts an outside program"},
+    {"FRM_HTMLHelpHHPEditor/BTN_HHP_Compile", "runs the help compiler"},
 };
 
 bool Skipped(const QString& name) {
@@ -103,9 +113,58 @@ protected:
     }
 };
 
+// Buttons that end the form rather than open another one.
+bool EndsTheForm(const QAbstractButton* button) {
+    QString text = button->text().remove(u'&').trimmed().toLower();
+    static const std::set<QString> endings = {"ok", "cancel", "close", "help", "finish", "yes", "no", "apply", "save"};
+    if (endings.count(text)) return true;
+    const QString name = button->objectName().toLower();
+    for (const char* part : {"ok", "anuluj", "cancel", "zamknij", "close", "pomoc", "help", "apply", "zakoncz"})
+        if (name.endsWith(QLatin1String(part)) || name.contains(QLatin1String("_") + QLatin1String(part)))
+            return true;
+    return false;
+}
+
+// A form's own buttons and tool commands that may open further forms (each read the same
+// way): every plain push or tool button and every action outside a menu.
+QList<QPointer<QObject>> FormControls(QDialog& form) {
+    QList<QPointer<QObject>> controls;
+    for (QAbstractButton* button : form.findChildren<QAbstractButton*>()) {
+        if (qobject_cast<QDialogButtonBox*>(button->parent()) || qobject_cast<QTabBar*>(button->parent())) continue;
+        if (auto* tool = qobject_cast<QToolButton*>(button); tool && (tool->menu() || tool->defaultAction())) continue;
+        if (button->isCheckable() || EndsTheForm(button)) continue;
+        controls.push_back(button);
+    }
+    for (QAction* action : form.findChildren<QAction*>())
+        if (!action->menu() && !action->isSeparator() && !action->isCheckable()) controls.push_back(action);
+    return controls;
+}
+
 TEST_F(EnglishDialogs, EveryCommandsDialogShowsNoPolishText) {
+    int depth = 0;
+    std::set<std::string> explored;
     platform::SetModalRunner([&](QDialog& dialog) {
         Read(&dialog);
+        // The forms a form opens: explored once per form, one level down.
+        if (depth == 0 && explored.insert(FormName(&dialog)).second) {
+            ++depth;
+            const QString opener = command;
+            for (const QPointer<QObject>& control : FormControls(dialog)) {
+                if (!control) continue;
+                const QString name = control->objectName().isEmpty()
+                                         ? QString::fromUtf8(control->metaObject()->className())
+                                         : control->objectName();
+                command = dialog.objectName() + "/" + name;
+                if (Skipped(command)) continue;
+                std::fprintf(stderr, "[walk] %s\n", command.toUtf8().constData());
+                if (auto* action = qobject_cast<QAction*>(control.data()))
+                    action->trigger();
+                else if (auto* button = qobject_cast<QAbstractButton*>(control.data()))
+                    button->click();
+            }
+            command = opener;
+            --depth;
+        }
         return static_cast<int>(QDialog::Rejected);
     });
     const app::ProgramPlugins plugins = app::program::MakeProgramPlugins();

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QToolBox>
@@ -106,6 +108,11 @@ std::vector<std::string> PolishTexts(QWidget* root) {
         if (auto* group = qobject_cast<QGroupBox*>(w)) Note(found, name, group->title());
         if (auto* menu = qobject_cast<QMenu*>(w)) Note(found, name, menu->title());
         if (auto* edit = qobject_cast<QLineEdit*>(w)) Note(found, name + " placeholder", edit->placeholderText());
+        // Read-only text boxes show the program's own texts (tips, descriptions, reports).
+        if (auto* text = qobject_cast<QTextEdit*>(w); text && text->isReadOnly())
+            for (const QString& line : text->toPlainText().split(u'\n')) Note(found, name + " text", line);
+        if (auto* text = qobject_cast<QPlainTextEdit*>(w); text && text->isReadOnly())
+            for (const QString& line : text->toPlainText().split(u'\n')) Note(found, name + " text", line);
         if (auto* box = qobject_cast<QToolBox*>(w))
             for (int i = 0; i < box->count(); ++i) Note(found, name + " page", box->itemText(i));
         if (auto* tabs = qobject_cast<QTabBar*>(w))
