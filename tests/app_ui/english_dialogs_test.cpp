@@ -2,6 +2,7 @@
 // the action table as a user would, reads each form it shows (every tab page, item, header
 // and tip) and closes it, once with a page open and once with no document at all.
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -35,6 +36,8 @@
 #include "polish_texts.h"
 #include "program/program_plugins.h"
 #include "projects/active_project.h"
+#include "projects/project_switch.h"
+#include "remote/server_definitions.h"
 
 namespace {
 
@@ -86,6 +89,15 @@ protected:
         app::UnregisterAllPanels();
     }
 
+public:
+    std::string Report() const {
+        std::vector<std::string> lines;
+        for (const auto& [text, by] : polish) lines.push_back(by + " -> " + text);
+        return std::to_string(polish.size()) + " Polish texts:" + Joined(lines);
+    }
+
+    // The forms being answered now, left open while the walk explores them.
+    std::set<QWidget*> answering;
     // The Polish texts found, each once, with the command that showed them.
     std::map<std::string, std::string> polish;
     std::set<std::string> forms;
@@ -103,7 +115,7 @@ protected:
     void CloseLeftovers(QWidget* window) {
         if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
         for (QWidget* top : QApplication::topLevelWidgets())
-            if (top != window && top->isVisible() && !qobject_cast<QMenu*>(top)) {
+            if (top != window && top->isVisible() && !qobject_cast<QMenu*>(top) && !answering.count(top)) {
                 Read(top);
                 if (auto* dialog = qobject_cast<QDialog*>(top))
                     dialog->reject();
@@ -140,64 +152,50 @@ QList<QPointer<QObject>> FormControls(QDialog& form) {
     return controls;
 }
 
-TEST_F(EnglishDialogs, EveryCommandsDialogShowsNoPolishText) {
-    int depth = 0;
-    std::set<std::string> explored;
-    platform::SetModalRunner([&](QDialog& dialog) {
-        Read(&dialog);
-        // The forms a form opens: explored once per form, one level down.
-        if (depth == 0 && explored.insert(FormName(&dialog)).second) {
-            ++depth;
-            const QString opener = command;
-            for (const QPointer<QObject>& control : FormControls(dialog)) {
-                if (!control) continue;
-                const QString name = control->objectName().isEmpty()
-                                         ? QString::fromUtf8(control->metaObject()->className())
-                                         : control->objectName();
-                command = dialog.objectName() + "/" + name;
-                if (Skipped(command)) continue;
-                std::fprintf(stderr, "[walk] %s\n", command.toUtf8().constData());
-                if (auto* action = qobject_cast<QAction*>(control.data()))
-                    action->trigger();
-                else if (auto* button = qobject_cast<QAbstractButton*>(control.data()))
-                    button->click();
+// What the walk does: runs each control as a user would and reads every form it shows.
+class TWalk {
+public:
+    TWalk(EnglishDialogs& test, app::TMainFormx& window) : test_(test), window_(window) {
+        platform::SetModalRunner([this](QDialog& dialog) {
+            // Shown as the user sees it: some forms fill themselves as they appear.
+            test_.answering.insert(&dialog);
+            dialog.show();
+            test_.Read(&dialog);
+            // The forms a form opens: explored once per form, one level down.
+            if (depth_ == 0 && explored_.insert(FormName(&dialog)).second) {
+                ++depth_;
+                const QString opener = test_.command;
+                for (const QPointer<QObject>& control : FormControls(dialog)) Run(dialog.objectName(), control);
+                test_.command = opener;
+                --depth_;
             }
-            command = opener;
-            --depth;
+            dialog.hide();
+            test_.answering.erase(&dialog);
+            return static_cast<int>(QDialog::Rejected);
+        });
+        watchdog_.setInterval(200);
+        QObject::connect(&watchdog_, &QTimer::timeout, [this] { test_.CloseLeftovers(&window_); });
+        watchdog_.start();
+    }
+    ~TWalk() { platform::SetModalRunner(nullptr); }
+
+    // Every command of the action table, with a page open or with no document at all.
+    void Commands(bool withDocument) {
+        auto& docs = documents::FileObjects();
+        for (const app::TActionDef& def : app::MainActionList()) {
+            if (withDocument && docs.GetCount() == 0) window_.Action("MMNU_Plik_New")->trigger();
+            if (!withDocument && docs.GetCount() > 0) window_.Action("MainMenu_Plik_Zamknij_Wszystkie")->trigger();
+            if (QAction* action = window_.Action(def.name)) Run({}, action);
         }
-        return static_cast<int>(QDialog::Rejected);
-    });
-    const app::ProgramPlugins plugins = app::program::MakeProgramPlugins();
-    {
-        const std::unique_ptr<app::TMainFormx> window = app::CreateMainWindow(plugins);
-        window->show();
-        QTimer watchdog;
-        watchdog.setInterval(200);
-        QObject::connect(&watchdog, &QTimer::timeout, [&] { CloseLeftovers(window.get()); });
-        watchdog.start();
-        for (bool withDocument : {true, false}) {
-            for (const app::TActionDef& def : app::MainActionList()) {
-                command = QString::fromUtf8(def.name);
-                if (Skipped(command)) continue;
-                QAction* action = window->Action(def.name);
-                if (!action) continue;
-                auto& docs = documents::FileObjects();
-                if (withDocument && docs.GetCount() == 0) window->Action("MMNU_Plik_New")->trigger();
-                if (!withDocument && docs.GetCount() > 0) window->Action("MainMenu_Plik_Zamknij_Wszystkie")->trigger();
-                std::fprintf(stderr, "[walk] %s\n", def.name);
-                action->trigger();
-                QApplication::processEvents();
-                CloseLeftovers(window.get());
-            }
-        }
-        // Then the panels' own buttons and menus, each panel shown as its View command does.
-        for (QAction* action : window->findChildren<QAction*>())
+    }
+
+    // The panels' own buttons and menus, each panel shown as its View command does.
+    void Panels() {
+        for (QAction* action : window_.findChildren<QAction*>())
             if (action->objectName().startsWith(QStringLiteral("MMNU_Show_"))) action->trigger();
-        window->Action("MMNU_Plik_New")->trigger();
-        QApplication::processEvents();
         std::set<QString> tableNames;
         for (const app::TActionDef& def : app::MainActionList()) tableNames.insert(QString::fromUtf8(def.name));
-        for (QDockWidget* dock : window->findChildren<QDockWidget*>()) {
+        for (QDockWidget* dock : window_.findChildren<QDockWidget*>()) {
             dock->show();
             QList<QPointer<QObject>> controls;
             for (QAction* action : dock->findChildren<QAction*>())
@@ -207,31 +205,83 @@ TEST_F(EnglishDialogs, EveryCommandsDialogShowsNoPolishText) {
                 if (!qobject_cast<QToolButton*>(button) || !static_cast<QToolButton*>(button)->defaultAction())
                     controls.push_back(button);
             for (const QPointer<QObject>& control : controls) {
-                if (!control) continue;
-                const QString name = control->objectName().isEmpty()
-                                         ? QString::fromUtf8(control->metaObject()->className())
-                                         : control->objectName();
-                command = dock->objectName() + "/" + name;
-                if (Skipped(command)) continue;
-                if (documents::FileObjects().GetCount() == 0) window->Action("MMNU_Plik_New")->trigger();
-                std::fprintf(stderr, "[walk] %s\n", command.toUtf8().constData());
-                if (auto* action = qobject_cast<QAction*>(control.data()))
-                    action->trigger();
-                else if (auto* button = qobject_cast<QAbstractButton*>(control.data()))
-                    button->click();
-                QApplication::processEvents();
-                CloseLeftovers(window.get());
+                if (documents::FileObjects().GetCount() == 0) window_.Action("MMNU_Plik_New")->trigger();
+                Run(dock->objectName(), control);
             }
         }
-        watchdog.stop();
+    }
+
+private:
+    void Run(const QString& owner, const QPointer<QObject>& control) {
+        if (!control) return;
+        const QString name = control->objectName().isEmpty() ? QString::fromUtf8(control->metaObject()->className())
+                                                             : control->objectName();
+        const QString command = owner.isEmpty() ? name : owner + "/" + name;
+        if (Skipped(command)) return;
+        test_.command = command;
+        if (auto* action = qobject_cast<QAction*>(control.data()))
+            action->trigger();
+        else if (auto* button = qobject_cast<QAbstractButton*>(control.data()))
+            button->click();
+        if (depth_ == 0) {
+            QApplication::processEvents();
+            test_.CloseLeftovers(&window_);
+        }
+    }
+
+    EnglishDialogs& test_;
+    app::TMainFormx& window_;
+    QTimer watchdog_;
+    int depth_ = 0;
+    std::set<std::string> explored_;
+};
+
+TEST_F(EnglishDialogs, EveryCommandsDialogShowsNoPolishText) {
+    const app::ProgramPlugins plugins = app::program::MakeProgramPlugins();
+    {
+        const std::unique_ptr<app::TMainFormx> window = app::CreateMainWindow(plugins);
+        window->show();
+        TWalk walk(*this, *window);
+        walk.Commands(true);
+        walk.Commands(false);
+        walk.Panels();
         plugins.uninstall();
     }
-    std::vector<std::string> lines;
-    for (const auto& [text, by] : polish) lines.push_back(by + " -> " + text);
-    std::string names;
-    for (const std::string& n : forms) names += "\n  " + n;
-    std::fprintf(stderr, "[forms] %zu%s\n", forms.size(), names.c_str());
-    EXPECT_TRUE(polish.empty()) << polish.size() << " Polish texts:" << Joined(lines);
+    EXPECT_TRUE(polish.empty()) << Report();
+}
+
+// With a project active, a page of it open and a server in the list, the project's and the
+// remote panel's commands open their real forms rather than a "no project" message.
+TEST_F(EnglishDialogs, EveryCommandsDialogWithAProjectShowsNoPolishText) {
+    const std::filesystem::path root = env.Root() / "witryna";
+    vorlan::test::WriteFileBytes(root / "index.html", "<html><head><title>t</title></head><body><p>i</p></body></html>");
+    vorlan::test::WriteFileBytes(root / "css" / "a.css", "p{color:red}");
+    projects::TProject project;
+    project.Name = "Witryna";
+    project.RootDir = root.string() + "/";
+    ASSERT_TRUE(projects::ProjectList().AddProject(project));
+    remote::TFtpServersList servers;
+    remote::TFtpServerSetting server;
+    server.Name = "Serwer";
+    server.Hostname = "127.0.0.1";
+    server.Port = 1;  // refused at once: the failure's message is read too
+    servers.Add(std::move(server));
+    servers.SaveToRegistry();
+    foundation::WriteSettingString("Main", "FTP_SelectedServerName", "Serwer");
+    const app::ProgramPlugins plugins = app::program::MakeProgramPlugins();
+    {
+        const std::unique_ptr<app::TMainFormx> window = app::CreateMainWindow(plugins);
+        window->show();
+        projects::SwitchToProject(projects::ProjectList(), "Witryna");
+        ASSERT_TRUE(documents::FileObjects().OpenDocument((root / "index.html").string(), true));
+        TWalk walk(*this, *window);
+        walk.Commands(true);
+        walk.Panels();
+        plugins.uninstall();
+    }
+    projects::ProjectList().ActiveName.clear();
+    projects::ProjectList().DeleteProject("Witryna");
+    EXPECT_TRUE(polish.empty()) << Report();
 }
 
 } // namespace

@@ -150,6 +150,8 @@ QString TranslateExact(const QString& source) {
     return QCoreApplication::translate(kFormsContext, utf8.constData());
 }
 
+QString TranslateArgument(const QString& argument);
+
 // The English form of a text with placeholders, its arguments put back where they stand.
 bool TranslateByPattern(const TTextPattern& p, const QString& text, QString& out) {
     if (!MayMatch(p, text)) return false;
@@ -179,13 +181,37 @@ bool TranslateByPattern(const TTextPattern& p, const QString& text, QString& out
                 }
             ++sequential;
         }
-        // An argument that is itself a designed text (a tool's name, a state) is translated too.
-        result += index >= 0 ? TranslateExact(m.captured(static_cast<int>(index) + 1)) : name;
+        // An argument that is itself a designed text (a tool's name, a state, a checker's
+        // message with its own argument) is translated too.
+        result += index >= 0 ? TranslateArgument(m.captured(static_cast<int>(index) + 1)) : name;
         at = pm.capturedEnd();
     }
     result += translated.mid(at);
     out = result;
     return true;
+}
+
+// A text through the translation's texts with placeholders.
+bool TranslateByPatterns(const QString& source, QString& out) {
+    const TPatterns& patterns = Patterns();
+    if (source.size() >= 2) {
+        const auto bucket = patterns.byStart.constFind(source.left(2));
+        if (bucket != patterns.byStart.cend())
+            for (int index : *bucket)
+                if (TranslateByPattern(patterns.all[static_cast<size_t>(index)], source, out)) return true;
+    }
+    for (int index : patterns.open)
+        if (TranslateByPattern(patterns.all[static_cast<size_t>(index)], source, out)) return true;
+    return false;
+}
+
+// Arguments are mostly names and data: beyond an exact text only Polish ones are matched
+// against the texts with placeholders (each argument is shorter than its text).
+QString TranslateArgument(const QString& argument) {
+    const QString exact = TranslateExact(argument);
+    if (exact != argument || !HasPolishLetter(argument)) return exact;
+    QString out;
+    return TranslateByPatterns(argument, out) ? out : argument;
 }
 
 bool PolishActive() { return ActiveLanguage() == 1; }
@@ -232,7 +258,7 @@ QString ShownItem(const QString& source) {
     QString shown = TranslateExact(source);
     if (shown == source && HasPolishLetter(source)) shown = TranslateFormText(source);
     // A file dialog's filter: its designed description followed by the masks it offers.
-    static const QRegularExpression filter(QStringLiteral(R"(^(.*\S) (\(\*[^()]*\))$)"));
+    static const QRegularExpression filter(QStringLiteral(R"(^(.*\S) (\((?:\*[^()]*)?\))$)"));
     if (shown == source) {
         const auto m = filter.match(source);
         if (m.hasMatch()) {
@@ -508,16 +534,8 @@ QString TranslateFormText(const QString& source) {
         QString english = TranslateExact(windows);
         if (english != windows) return english.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     }
-    const TPatterns& patterns = Patterns();
     QString out;
-    if (source.size() >= 2) {
-        const auto bucket = patterns.byStart.constFind(source.left(2));
-        if (bucket != patterns.byStart.cend())
-            for (int index : *bucket)
-                if (TranslateByPattern(patterns.all[static_cast<size_t>(index)], source, out)) return out;
-    }
-    for (int index : patterns.open)
-        if (TranslateByPattern(patterns.all[static_cast<size_t>(index)], source, out)) return out;
+    if (TranslateByPatterns(source, out)) return out;
     // A message joined in the code from pieces and names: each known piece translated.
     if (HasPolishLetter(source)) {
         QString joined = source;
