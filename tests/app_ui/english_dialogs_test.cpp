@@ -32,6 +32,8 @@
 #include "documents/file_objects.h"
 #include "foundation/global_options.h"
 #include "foundation/settings_store.h"
+#include "foundation/user_data_folder.h"
+#include "platform/locations.h"
 #include "platform/ui/modal_runner.h"
 #include "polish_texts.h"
 #include "program/program_plugins.h"
@@ -154,6 +156,8 @@ QList<QPointer<QObject>> FormControls(QDialog& form) {
 
 // What the walk does: runs each control as a user would and reads every form it shows.
 class TWalk {
+    static constexpr int kDepth = 2;
+
 public:
     TWalk(EnglishDialogs& test, app::TMainFormx& window) : test_(test), window_(window) {
         platform::SetModalRunner([this](QDialog& dialog) {
@@ -161,8 +165,8 @@ public:
             test_.answering.insert(&dialog);
             dialog.show();
             test_.Read(&dialog);
-            // The forms a form opens: explored once per form, one level down.
-            if (depth_ == 0 && explored_.insert(FormName(&dialog)).second) {
+            // The forms a form opens, and the ones those open: explored once per form.
+            if (depth_ < kDepth && explored_.insert(FormName(&dialog)).second) {
                 ++depth_;
                 const QString opener = test_.command;
                 for (const QPointer<QObject>& control : FormControls(dialog)) Run(dialog.objectName(), control);
@@ -253,6 +257,13 @@ TEST_F(EnglishDialogs, EveryCommandsDialogShowsNoPolishText) {
 // With a project active, a page of it open and a server in the list, the project's and the
 // remote panel's commands open their real forms rather than a "no project" message.
 TEST_F(EnglishDialogs, EveryCommandsDialogWithAProjectShowsNoPolishText) {
+    // The user data a first start copies (templates, schemes, definitions), so the forms
+    // built on them show their real contents.
+    const std::filesystem::path shipped = platform::ShippedDataFolder();
+    for (const char* folder : {"Settings", "Templates"})
+        std::filesystem::copy(shipped / folder, env.UserDataDir() / folder, std::filesystem::copy_options::recursive);
+    const foundation::AnsiString savedUserData = foundation::UserDataFolder;
+    foundation::UserDataFolder = env.UserDataDir().string() + "/";
     const std::filesystem::path root = env.Root() / "witryna";
     vorlan::test::WriteFileBytes(root / "index.html", "<html><head><title>t</title></head><body><p>i</p></body></html>");
     vorlan::test::WriteFileBytes(root / "css" / "a.css", "p{color:red}");
@@ -281,6 +292,7 @@ TEST_F(EnglishDialogs, EveryCommandsDialogWithAProjectShowsNoPolishText) {
     }
     projects::ProjectList().ActiveName.clear();
     projects::ProjectList().DeleteProject("Witryna");
+    foundation::UserDataFolder = savedUserData;
     EXPECT_TRUE(polish.empty()) << Report();
 }
 

@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTabBar>
 #include <QTimer>
 #include <QTreeWidget>
@@ -284,6 +286,49 @@ TEST_F(EnglishInterface, TextsAFormSetsWhileShownAreTranslated) {
     QApplication::processEvents();
     EXPECT_EQ(label->text().toStdString(), "Wybrano tabel: 3");
     EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("Właściwości tabeli"));
+}
+
+} // namespace
+
+namespace {
+
+// Texts the code builds from designed pieces and data: a file chooser's filter, a report
+// line holding a checker's message, a question joined around a file name and shown with
+// plain line ends, the column names of an item model.
+TEST_F(EnglishInterface, TextsBuiltFromPiecesAreShownInEnglish) {
+    QDialog dialog;
+    auto* filters = new QComboBox(&dialog);
+    filters->addItems({QString::fromUtf8("Plik SQL (*.sql)"), QString::fromUtf8("Pliki z obsługą schematów kolorowania ()")});
+    auto* report = new QTreeWidget(&dialog);
+    new QTreeWidgetItem(report, {QString::fromUtf8("Błąd: Nieznana właściwość \"colour\"!")});
+    auto* question = new QLabel(QString::fromUtf8("Plik \"user.dic\" nie znajduje się na liście plików obsługiwanych przez "
+                                                  "Vorlan.\n\nCzy na pewno chcesz go otworzyć?"),
+                                &dialog);
+    auto* model = new QStandardItemModel(0, 2, &dialog);
+    model->setHorizontalHeaderLabels({QStringLiteral("Nazwa"), QStringLiteral("Rozmiar")});
+    auto* table = new QTableView(&dialog);
+    table->setModel(model);
+    dialog.show();
+    QApplication::processEvents();
+    const struct {
+        const char* what;
+        QString shown;
+        const char* english;
+    } cases[] = {
+        {"filter", app::ShownItemText(filters->view(), filters->model()->index(0, 0)), "SQL file (*.sql)"},
+        {"filter without masks", app::ShownItemText(filters->view(), filters->model()->index(1, 0)),
+         "Files with colouring schemes ()"},
+        {"report line", app::ShownItemText(report, report->model()->index(0, 0)), "Error: Unknown property \"colour\"!"},
+        {"question", question->text(),
+         "File \"user.dic\" is not in the list of files handled by Vorlan.\n\nAre you sure you want to open it?"},
+        {"column", model->headerData(1, Qt::Horizontal).toString(), "Size"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.shown.toStdString(), c.english) << c.what;
+    // The data stays the source the code compares.
+    EXPECT_EQ(filters->itemText(0), QString::fromUtf8("Plik SQL (*.sql)"));
+    ASSERT_TRUE(app::SetActiveLanguage(1));
+    QApplication::processEvents();
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Rozmiar"));
 }
 
 } // namespace

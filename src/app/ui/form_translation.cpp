@@ -535,20 +535,32 @@ QString TranslateFormText(const QString& source) {
         if (english != windows) return english.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     }
     QString out;
-    if (TranslateByPatterns(source, out)) return out;
-    // A message joined in the code from pieces and names: each known piece translated.
+    const bool byPattern = TranslateByPatterns(source, out);
+    if (byPattern && !HasPolishLetter(out)) return out;
+    // A message joined in the code from pieces and names: each known piece translated. A
+    // short text with a placeholder ("Plik %1") may have matched such a message whole and
+    // left its rest Polish: the pieces win when they translate all of it.
     if (HasPolishLetter(source)) {
         QString joined = source;
         bool changed = false;
         for (const QString& piece : Fragments()) {
-            if (!joined.contains(piece)) continue;
-            const QString english = TranslateExact(piece);
+            QString english = TranslateExact(piece);
             if (english == piece) continue;
-            joined.replace(piece, english);
-            changed = true;
+            if (joined.contains(piece)) {
+                joined.replace(piece, english);
+                changed = true;
+            } else if (piece.contains(u'\r')) {
+                // A message box may show the piece with plain line ends.
+                QString plain = piece;
+                plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+                if (!joined.contains(plain)) continue;
+                joined.replace(plain, english.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+                changed = true;
+            }
         }
-        if (changed) return joined;
+        if (changed && (!byPattern || !HasPolishLetter(joined))) return joined;
     }
+    if (byPattern) return out;
     // Blanks around a text only place it.
     const QString trimmed = source.trimmed();
     if (!trimmed.isEmpty() && trimmed.size() != source.size()) {
