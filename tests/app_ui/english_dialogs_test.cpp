@@ -24,6 +24,7 @@
 #include "app/action_list.h"
 #include "app/interface_language.h"
 #include "app/start_up.h"
+#include "app/ui/first_run_dialog.h"
 #include "app/ui/form_translation.h"
 #include "app/ui/main_window.h"
 #include "app/ui/message_boxes.h"
@@ -249,6 +250,13 @@ TEST_F(EnglishDialogs, EveryCommandsDialogShowsNoPolishText) {
         walk.Commands(true);
         walk.Commands(false);
         walk.Panels();
+        // The form of a first start, which no command opens.
+        command = QStringLiteral("first start");
+        app::TFRM_FirstTime first(window.get());
+        first.terminateProcess = [] {};
+        first.show();
+        Read(&first);
+        first.hide();
         plugins.uninstall();
     }
     EXPECT_TRUE(polish.empty()) << Report();
