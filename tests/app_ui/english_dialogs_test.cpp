@@ -30,12 +30,15 @@
 #include "app/ui/message_boxes.h"
 #include "app/ui/tool_windows.h"
 #include "common/isolated_env.h"
+#include "database/db_server_setting.h"
+#include "database/ui/sql_tool_frame.h"
 #include "documents/file_objects.h"
 #include "foundation/global_options.h"
 #include "foundation/settings_store.h"
 #include "foundation/user_data_folder.h"
 #include "platform/locations.h"
 #include "platform/ui/modal_runner.h"
+#include "mariadb_server.h"
 #include "polish_texts.h"
 #include "program/program_plugins.h"
 #include "projects/active_project.h"
@@ -71,9 +74,10 @@ bool Skipped(const QString& name) {
     return false;
 }
 
-class EnglishDialogs : public vorlan::test::IsolatedTest {
+// What the walks found, and the set-up every walk shares.
+class TFindings {
 protected:
-    void SetUp() override {
+    void Begin() {
         app::InstallStartUpHooks();
         app::InstallMessageBoxHooks();
         app::InstallFormTranslation();
@@ -81,7 +85,7 @@ protected:
         foundation::WriteSettingBool("Main", "Ask_before_CloseAll", false);
         ASSERT_TRUE(app::SetActiveLanguage(2));
     }
-    void TearDown() override {
+    void End() {
         platform::SetModalRunner(nullptr);
         app::SetActiveLanguage(1);
         auto& list = documents::FileObjects();
@@ -128,6 +132,12 @@ public:
     }
 };
 
+class EnglishDialogs : public vorlan::test::IsolatedTest, public TFindings {
+protected:
+    void SetUp() override { Begin(); }
+    void TearDown() override { End(); }
+};
+
 // Buttons that end the form rather than open another one.
 bool EndsTheForm(const QAbstractButton* button) {
     QString text = button->text().remove(u'&').trimmed().toLower();
@@ -160,7 +170,7 @@ class TWalk {
     static constexpr int kDepth = 2;
 
 public:
-    TWalk(EnglishDialogs& test, app::TMainFormx& window) : test_(test), window_(window) {
+    TWalk(TFindings& test, app::TMainFormx& window) : test_(test), window_(window) {
         platform::SetModalRunner([this](QDialog& dialog) {
             // Shown as the user sees it: some forms fill themselves as they appear.
             test_.answering.insert(&dialog);
@@ -234,7 +244,7 @@ private:
         }
     }
 
-    EnglishDialogs& test_;
+    TFindings& test_;
     app::TMainFormx& window_;
     QTimer watchdog_;
     int depth_ = 0;
@@ -301,6 +311,45 @@ TEST_F(EnglishDialogs, EveryCommandsDialogWithAProjectShowsNoPolishText) {
     projects::ProjectList().ActiveName.clear();
     projects::ProjectList().DeleteProject("Witryna");
     foundation::UserDataFolder = savedUserData;
+    EXPECT_TRUE(polish.empty()) << Report();
+}
+
+// The database tool connected to a real server with a table: its buttons open the table
+// design, the query and export forms on real contents.
+class EnglishDatabaseDialogs : public vorlan::test::MariaDbTest, public TFindings {
+protected:
+    void SetUp() override {
+        MariaDbTest::SetUp();
+        if (HasFatalFailure()) return;
+        Begin();
+    }
+    void TearDown() override { End(); }
+};
+
+TEST_F(EnglishDatabaseDialogs, TheDatabaseToolsDialogsShowNoPolishText) {
+    server->Query("CREATE TABLE osoby (id int NOT NULL, imie varchar(20), PRIMARY KEY (id)); "
+                  "INSERT INTO osoby VALUES (1, 'Ala')",
+                  dbName);
+    {
+        database::TDbServersList list;
+        list.Add(std::make_unique<database::TDbServerSetting>(profile));
+        list.SaveToRegistry();
+    }
+    const app::ProgramPlugins plugins = app::program::MakeProgramPlugins();
+    {
+        const std::unique_ptr<app::TMainFormx> window = app::CreateMainWindow(plugins);
+        window->show();
+        window->Action("MMNU_Show_SQL_2Tool")->trigger();
+        // The frame class has no meta-object of its own: found by its C++ type.
+        database::ui::TSQL_Tool_Frame* frame = nullptr;
+        for (QWidget* child : window->findChildren<QWidget*>())
+            if ((frame = dynamic_cast<database::ui::TSQL_Tool_Frame*>(child))) break;
+        ASSERT_NE(frame, nullptr);
+        frame->SelectServer(profile.Name, true);
+        TWalk walk(*this, *window);
+        walk.Panels();
+        plugins.uninstall();
+    }
     EXPECT_TRUE(polish.empty()) << Report();
 }
 
