@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTabBar>
 #include <QTimer>
 #include <QTreeWidget>
@@ -35,99 +37,16 @@
 #include "documents/ui/document_tab_bar.h"
 #include "foundation/global_options.h"
 #include "platform/ui/modal_runner.h"
+#include "polish_texts.h"
 #include "program/program_plugins.h"
 #include "projects/active_project.h"
 #include "remote/ui/remote_panel.h"
 
 namespace {
 
-const QRegularExpression& PolishLetter() {
-    static const QRegularExpression expr(QStringLiteral("[ąćęłńóśźżĄĆĘŁŃÓŚŹŻ]"));
-    return expr;
-}
-
-// Texts shown as they are whatever the language: names of things, not sentences.
-bool ProperName(const QString& text) {
-    static const std::set<QString> names = {
-        // The letters of the Polish alphabet, offered as characters to insert.
-        QStringLiteral("ą"), QStringLiteral("ć"), QStringLiteral("ę"), QStringLiteral("ł"), QStringLiteral("ń"),
-        QStringLiteral("ó"), QStringLiteral("ś"), QStringLiteral("ź"), QStringLiteral("ż"), QStringLiteral("Ą"),
-        QStringLiteral("Ć"), QStringLiteral("Ę"), QStringLiteral("Ł"), QStringLiteral("Ń"), QStringLiteral("Ó"),
-        QStringLiteral("Ś"), QStringLiteral("Ź"), QStringLiteral("Ż")};
-    return names.count(text) > 0;
-}
-
-void Note(std::vector<std::string>& found, const QString& where, const QString& text) {
-    if (text.contains(PolishLetter()) && !ProperName(text))
-        found.push_back(where.toStdString() + ": " + text.toStdString());
-}
-
-bool InsideCombo(const QWidget* w) {
-    for (const QObject* o = w->parent(); o; o = o->parent())
-        if (qobject_cast<const QComboBox*>(o)) return true;
-    return false;
-}
-
-// The items a view shows, every row of every level.
-void NoteItems(std::vector<std::string>& found, const QString& where, const QAbstractItemView* view,
-               const QModelIndex& parent = {}) {
-    const QAbstractItemModel* model = view->model();
-    if (!model) return;
-    for (int row = 0; row < model->rowCount(parent); ++row)
-        for (int column = 0; column < model->columnCount(parent); ++column) {
-            const QModelIndex index = model->index(row, column, parent);
-            Note(found, where + " item", app::ShownItemText(view, index));
-            if (column == 0 && model->hasChildren(index)) NoteItems(found, where, view, index);
-        }
-}
-
-// The Polish texts a user can read in a widget and its children.
-std::vector<std::string> PolishTexts(QWidget* root) {
-    std::vector<std::string> found;
-    QList<QWidget*> widgets = root->findChildren<QWidget*>();
-    widgets.prepend(root);
-    for (QWidget* w : widgets) {
-        const QString name = w->objectName().isEmpty() ? QString::fromUtf8(w->metaObject()->className()) : w->objectName();
-        Note(found, name + " tip", w->toolTip());
-        if (w->isWindow() || qobject_cast<QDockWidget*>(w)) Note(found, name + " title", w->windowTitle());
-        if (auto* label = qobject_cast<QLabel*>(w)) Note(found, name, label->text());
-        if (auto* button = qobject_cast<QAbstractButton*>(w)) Note(found, name, button->text());
-        if (auto* group = qobject_cast<QGroupBox*>(w)) Note(found, name, group->title());
-        if (auto* menu = qobject_cast<QMenu*>(w)) Note(found, name, menu->title());
-        if (auto* tabs = qobject_cast<QTabBar*>(w))
-            for (int i = 0; i < tabs->count(); ++i) Note(found, name + " tab", tabs->tabText(i));
-        if (auto* tree = qobject_cast<QTreeWidget*>(w))
-            if (QTreeWidgetItem* header = tree->headerItem())
-                for (int i = 0; i < header->columnCount(); ++i) Note(found, name + " header", header->text(i));
-        if (auto* combo = qobject_cast<QComboBox*>(w)) {
-            Note(found, name + " current", app::ShownComboText(combo));
-            NoteItems(found, name, combo->view());
-        } else if (auto* header = qobject_cast<QHeaderView*>(w)) {
-            if (QAbstractItemModel* model = header->model())
-                for (int i = 0; i < header->count(); ++i)
-                    Note(found, name + " header", model->headerData(i, header->orientation()).toString());
-        } else if (auto* view = qobject_cast<QAbstractItemView*>(w); view && !InsideCombo(view)) {
-            NoteItems(found, name, view);
-        }
-        for (QAction* action : w->actions()) {
-            Note(found, name + " action", action->text());
-            Note(found, name + " action tip", action->toolTip());
-        }
-    }
-    return found;
-}
-
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const std::string& line : lines) out += "\n  " + line;
-    return out;
-}
-
-// A form told apart from others of the same class by its name and title.
-std::string FormName(QWidget* form) {
-    return std::string(form->metaObject()->className()) + " " + form->objectName().toStdString() + " \"" +
-           form->windowTitle().toStdString() + "\"";
-}
+using vorlan::test::FormName;
+using vorlan::test::Joined;
+using vorlan::test::PolishTexts;
 
 class EnglishInterface : public vorlan::test::IsolatedTest {
 protected:
@@ -367,6 +286,49 @@ TEST_F(EnglishInterface, TextsAFormSetsWhileShownAreTranslated) {
     QApplication::processEvents();
     EXPECT_EQ(label->text().toStdString(), "Wybrano tabel: 3");
     EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("Właściwości tabeli"));
+}
+
+} // namespace
+
+namespace {
+
+// Texts the code builds from designed pieces and data: a file chooser's filter, a report
+// line holding a checker's message, a question joined around a file name and shown with
+// plain line ends, the column names of an item model.
+TEST_F(EnglishInterface, TextsBuiltFromPiecesAreShownInEnglish) {
+    QDialog dialog;
+    auto* filters = new QComboBox(&dialog);
+    filters->addItems({QString::fromUtf8("Plik SQL (*.sql)"), QString::fromUtf8("Pliki z obsługą schematów kolorowania ()")});
+    auto* report = new QTreeWidget(&dialog);
+    new QTreeWidgetItem(report, {QString::fromUtf8("Błąd: Nieznana właściwość \"colour\"!")});
+    auto* question = new QLabel(QString::fromUtf8("Plik \"user.dic\" nie znajduje się na liście plików obsługiwanych przez "
+                                                  "Vorlan.\n\nCzy na pewno chcesz go otworzyć?"),
+                                &dialog);
+    auto* model = new QStandardItemModel(0, 2, &dialog);
+    model->setHorizontalHeaderLabels({QStringLiteral("Nazwa"), QStringLiteral("Rozmiar")});
+    auto* table = new QTableView(&dialog);
+    table->setModel(model);
+    dialog.show();
+    QApplication::processEvents();
+    const struct {
+        const char* what;
+        QString shown;
+        const char* english;
+    } cases[] = {
+        {"filter", app::ShownItemText(filters->view(), filters->model()->index(0, 0)), "SQL file (*.sql)"},
+        {"filter without masks", app::ShownItemText(filters->view(), filters->model()->index(1, 0)),
+         "Files with colouring schemes ()"},
+        {"report line", app::ShownItemText(report, report->model()->index(0, 0)), "Error: Unknown property \"colour\"!"},
+        {"question", question->text(),
+         "File \"user.dic\" is not in the list of files handled by Vorlan.\n\nAre you sure you want to open it?"},
+        {"column", model->headerData(1, Qt::Horizontal).toString(), "Size"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.shown.toStdString(), c.english) << c.what;
+    // The data stays the source the code compares.
+    EXPECT_EQ(filters->itemText(0), QString::fromUtf8("Plik SQL (*.sql)"));
+    ASSERT_TRUE(app::SetActiveLanguage(1));
+    QApplication::processEvents();
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Rozmiar"));
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QStylePainter>
 #include <QTabBar>
 #include <QTableWidget>
@@ -149,6 +150,8 @@ QString TranslateExact(const QString& source) {
     return QCoreApplication::translate(kFormsContext, utf8.constData());
 }
 
+QString TranslateArgument(const QString& argument);
+
 // The English form of a text with placeholders, its arguments put back where they stand.
 bool TranslateByPattern(const TTextPattern& p, const QString& text, QString& out) {
     if (!MayMatch(p, text)) return false;
@@ -178,13 +181,37 @@ bool TranslateByPattern(const TTextPattern& p, const QString& text, QString& out
                 }
             ++sequential;
         }
-        // An argument that is itself a designed text (a tool's name, a state) is translated too.
-        result += index >= 0 ? TranslateExact(m.captured(static_cast<int>(index) + 1)) : name;
+        // An argument that is itself a designed text (a tool's name, a state, a checker's
+        // message with its own argument) is translated too.
+        result += index >= 0 ? TranslateArgument(m.captured(static_cast<int>(index) + 1)) : name;
         at = pm.capturedEnd();
     }
     result += translated.mid(at);
     out = result;
     return true;
+}
+
+// A text through the translation's texts with placeholders.
+bool TranslateByPatterns(const QString& source, QString& out) {
+    const TPatterns& patterns = Patterns();
+    if (source.size() >= 2) {
+        const auto bucket = patterns.byStart.constFind(source.left(2));
+        if (bucket != patterns.byStart.cend())
+            for (int index : *bucket)
+                if (TranslateByPattern(patterns.all[static_cast<size_t>(index)], source, out)) return true;
+    }
+    for (int index : patterns.open)
+        if (TranslateByPattern(patterns.all[static_cast<size_t>(index)], source, out)) return true;
+    return false;
+}
+
+// Arguments are mostly names and data: beyond an exact text only Polish ones are matched
+// against the texts with placeholders (each argument is shorter than its text).
+QString TranslateArgument(const QString& argument) {
+    const QString exact = TranslateExact(argument);
+    if (exact != argument || !HasPolishLetter(argument)) return exact;
+    QString out;
+    return TranslateByPatterns(argument, out) ? out : argument;
 }
 
 bool PolishActive() { return ActiveLanguage() == 1; }
@@ -230,6 +257,15 @@ QString ShownItem(const QString& source) {
     if (known != cache.cend()) return *known;
     QString shown = TranslateExact(source);
     if (shown == source && HasPolishLetter(source)) shown = TranslateFormText(source);
+    // A file dialog's filter: its designed description followed by the masks it offers.
+    static const QRegularExpression filter(QStringLiteral(R"(^(.*\S) (\((?:\*[^()]*)?\))$)"));
+    if (shown == source) {
+        const auto m = filter.match(source);
+        if (m.hasMatch()) {
+            const QString description = TranslateExact(m.captured(1));
+            if (description != m.captured(1)) shown = description + u' ' + m.captured(2);
+        }
+    }
     if (cache.size() > 20000) cache.clear();
     cache.insert(source, shown);
     return shown;
@@ -393,6 +429,13 @@ void ApplyWidget(QWidget* w) {
     } else if (auto* page = qobject_cast<QWizardPage*>(w)) {
         Apply(w, "text", [&] { return page->title(); }, [&](const QString& t) { page->setTitle(t); });
         Apply(w, "sub", [&] { return page->subTitle(); }, [&](const QString& t) { page->setSubTitle(t); });
+    } else if (auto* header = qobject_cast<QHeaderView*>(w)) {
+        // The column names a form gave its item model; other models' headers are data
+        // (a query's columns) or translated by their own model.
+        if (auto* model = qobject_cast<QStandardItemModel*>(header->model()))
+            for (int i = 0; i < model->columnCount() && header->orientation() == Qt::Horizontal; ++i)
+                Apply(w, "hdr" + QByteArray::number(i), [&] { return model->headerData(i, Qt::Horizontal).toString(); },
+                      [&](const QString& t) { model->setHeaderData(i, Qt::Horizontal, t); });
     } else if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
         if (QTreeWidgetItem* header = tree->headerItem())
             for (int i = 0; i < header->columnCount(); ++i)
@@ -491,29 +534,33 @@ QString TranslateFormText(const QString& source) {
         QString english = TranslateExact(windows);
         if (english != windows) return english.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     }
-    const TPatterns& patterns = Patterns();
     QString out;
-    if (source.size() >= 2) {
-        const auto bucket = patterns.byStart.constFind(source.left(2));
-        if (bucket != patterns.byStart.cend())
-            for (int index : *bucket)
-                if (TranslateByPattern(patterns.all[static_cast<size_t>(index)], source, out)) return out;
-    }
-    for (int index : patterns.open)
-        if (TranslateByPattern(patterns.all[static_cast<size_t>(index)], source, out)) return out;
-    // A message joined in the code from pieces and names: each known piece translated.
+    const bool byPattern = TranslateByPatterns(source, out);
+    if (byPattern && !HasPolishLetter(out)) return out;
+    // A message joined in the code from pieces and names: each known piece translated. A
+    // short text with a placeholder ("Plik %1") may have matched such a message whole and
+    // left its rest Polish: the pieces win when they translate all of it.
     if (HasPolishLetter(source)) {
         QString joined = source;
         bool changed = false;
         for (const QString& piece : Fragments()) {
-            if (!joined.contains(piece)) continue;
-            const QString english = TranslateExact(piece);
+            QString english = TranslateExact(piece);
             if (english == piece) continue;
-            joined.replace(piece, english);
-            changed = true;
+            if (joined.contains(piece)) {
+                joined.replace(piece, english);
+                changed = true;
+            } else if (piece.contains(u'\r')) {
+                // A message box may show the piece with plain line ends.
+                QString plain = piece;
+                plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+                if (!joined.contains(plain)) continue;
+                joined.replace(plain, english.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+                changed = true;
+            }
         }
-        if (changed) return joined;
+        if (changed && (!byPattern || !HasPolishLetter(joined))) return joined;
     }
+    if (byPattern) return out;
     // Blanks around a text only place it.
     const QString trimmed = source.trimmed();
     if (!trimmed.isEmpty() && trimmed.size() != source.size()) {

@@ -23,6 +23,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "app/ui/form_translation.h"
 #include "app/ui/memo_editor_settings.h"
 #include "dialogs/inline_tag_style.h"
 #include "dialogs/ui/editor_parts.h"
@@ -384,7 +385,8 @@ void TTabEdDlg::RepaintGrid() {
 void TTabEdDlg::ShowRowItems() {
     LST_Rows->clear();
     for (const TTableRowItem& item : Table.RowItems)
-        new QTreeWidgetItem(LST_Rows, {QA(item.Caption), QA(item.Style), QA(item.Class), QA(item.Id)});
+        // The caption is numbered text, which the translation of painted items leaves alone.
+        new QTreeWidgetItem(LST_Rows, {app::TranslateFormText(QA(item.Caption)), QA(item.Style), QA(item.Class), QA(item.Id)});
 }
 
 void TTabEdDlg::SGR_TableSelectCell(int row, int col) {

@@ -25,6 +25,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/interface_language.h"
 #include "foundation/files.h"
 #include "foundation/paths.h"
 #include "foundation/settings_store.h"
@@ -86,7 +87,7 @@ TFRM_CHMCompileLog::TFRM_CHMCompileLog(QWidget* parent) : QDialog(parent)
     MEM_Log = new QPlainTextEdit(this);
     MEM_Log->setObjectName("MEM_Log");
     MEM_Log->setReadOnly(true);
-    MEM_Log->setPlainText(U("Czekaj... Kompilacja projektu HTML Help..."));
+    MEM_Log->setPlainText(app::TrText("Vorlan", "Czekaj... Kompilacja projektu HTML Help..."));
     layout->addWidget(MEM_Log);
     Przycisk_Anuluj = new QPushButton(U("Czekaj..."), this);
     Przycisk_Anuluj->setObjectName("Przycisk_Anuluj");

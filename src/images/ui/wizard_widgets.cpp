@@ -37,7 +37,13 @@ QWidget* WizardPage(QStackedWidget* pages, const char* name, const char* title, 
     auto* page = new QWidget;
     page->setObjectName(name);
     layout = new QVBoxLayout(page);
-    layout->addWidget(new QLabel(QString("<b>%1</b>").arg(Q(title)), page));
+    // Bold through the font, not markup: the caption stays a designed text the
+    // translation of shown forms recognises.
+    auto* caption = new QLabel(Q(title), page);
+    QFont bold = caption->font();
+    bold.setBold(true);
+    caption->setFont(bold);
+    layout->addWidget(caption);
     pages->addWidget(page);
     return page;
 }

@@ -20,6 +20,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "app/interface_language.h"
+#include "app/ui/form_translation.h"
 #include "documents/file_object.h"
 #include "documents/file_objects.h"
 #include "documents/ui/todo_item_dialog.h"
@@ -220,7 +222,11 @@ TServiceToDo_Frame::TServiceToDo_Frame(QWidget* parent) : QWidget(parent) {
     FirstTime = foundation::ReadSettingBool(kSection, "FirstTime", true);
     const int sortMode = foundation::ReadSettingInteger(kSection, "SortMode", 0);
     scope_ = foundation::ReadSettingInteger(kSection, "ActivePageIndex", 0) == 1 ? 1 : 0;
-    MEM_TaskDesc->setPlainText(U("Kliknij wybrane zadanie, aby wyświetlić jego opis..."));
+    MEM_TaskDesc->setPlainText(app::TrText(app::kFormsContext, "Kliknij wybrane zadanie, aby wyświetlić jego opis..."));
+    // The hint in the description box is text, not a label: put in again in a new language.
+    app::WhenLanguageChanges(this, [this] {
+        if (ready_) RowSelected();
+    });
     ready_ = true;
     if (sortMode >= 0 && sortMode <= 3) Sort(sortMode + 1);
     if (scope_ == 0) {
@@ -365,7 +371,7 @@ void TServiceToDo_Frame::RowSelected() {
     QTreeWidgetItem* row = SelectedRow();
     QPlainTextEdit* memo = scope_ == 0 ? MEM_TaskDesc : MEM_Service_TaskDesc;
     memo->setPlainText(row ? row->text(scope_ == 0 ? kHidden2 : kHidden1)
-                           : U("Kliknij wybrane zadanie, aby wyświetlić jego opis..."));
+                           : app::TrText(app::kFormsContext, "Kliknij wybrane zadanie, aby wyświetlić jego opis..."));
     for (QAction* a : {BTN_Todo_Del, BTN_Todo_Goto, BTN_Todo_Edit}) a->setEnabled(row != nullptr);
     BTN_Todo_Copy->setEnabled(row != nullptr && scope_ == 0);
 }

@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include "app/project_and_folder.h"
+#include "app/interface_language.h"
 #include "documents/file_info.h"
 #include "documents/file_object.h"
 #include "documents/file_objects.h"
@@ -217,7 +218,7 @@ TProjectProp::TProjectProp(QWidget* parent) : QDialog(parent) {
     LST_DefaultCharset = new QComboBox(docs);
     LST_DefaultCharset->setObjectName("LST_DefaultCharset");
     const AnsiString saveToken = foundation::ReadSettingString("Editor", "DefaultEncodingSave", "");
-    LST_DefaultCharset->addItem(tr("(jak w ustawieniach: %s)").replace("%s", Q(saveToken)));
+    LST_DefaultCharset->addItem(app::TrText("TProjectProp", "(jak w ustawieniach: %s)").replace("%s", Q(saveToken)));
     LST_DefaultCharset->addItems({tr("bez konwersji"), tr("ISO-8859-1 (Zachodnia Europa)"), tr("ISO-8859-2 (Centralna Europa)"),
                                   tr("ISO-8859-3 (Esperanto)"), tr("ISO-8859-4 (Bałtycki)"), tr("ISO-8859-5 (Cyrylica)"),
                                   tr("ISO-8859-6 (Arabski)"), tr("ISO-8859-7 (Greka)"), tr("ISO-8859-8 (Hebrajski)"),
@@ -227,14 +228,14 @@ TProjectProp::TProjectProp(QWidget* parent) : QDialog(parent) {
     LST_DefaultEndOfLineEncoding->setObjectName("LST_DefaultEndOfLineEncoding");
     const QStringList eols = {tr("CRLF (DOS/Windows)"), tr("CR (Mac)"), tr("LF (Unix)")};
     const int eolSetting = std::clamp(foundation::ReadSettingInteger("Main", "EndOfLineEncoding", 0), 0, 2);
-    LST_DefaultEndOfLineEncoding->addItem(tr("(jak w ustawieniach: %s)").replace("%s", eols[eolSetting]));
+    LST_DefaultEndOfLineEncoding->addItem(app::TrText("TProjectProp", "(jak w ustawieniach: %s)").replace("%s", eols[eolSetting]));
     LST_DefaultEndOfLineEncoding->addItems(eols);
     docForm->addRow(tr("Domyślne znaki końca linii"), LST_DefaultEndOfLineEncoding);
     LST_DefaultLanguage = new QComboBox(docs);
     LST_DefaultLanguage->setObjectName("LST_DefaultLanguage");
     const AnsiString language = foundation::ReadSettingString("Main", "DefaultDocsLanguage", "");
     LST_DefaultLanguage->addItem(language.empty() ? tr("(jak w ustawieniach)")
-                                                  : tr("(jak w ustawieniach: %s)").replace("%s", Q(language)));
+                                                  : app::TrText("TProjectProp", "(jak w ustawieniach: %s)").replace("%s", Q(language)));
     docForm->addRow(tr("Domyślny język dokumentów"), LST_DefaultLanguage);
     PageControl->addTab(docs, tr("Dokumenty"));
 

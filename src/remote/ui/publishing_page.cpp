@@ -30,6 +30,7 @@
 
 #include "app/insert_file.h"
 #include "app/text_utilities.h"
+#include "app/ui/form_translation.h"
 #include "app/ui/main_window.h"
 #include "app/ui/select_extensions.h"
 #include "documents/document_ui.h"
@@ -59,6 +60,10 @@ namespace {
 QString Q(const AnsiString& text) { return platform::AnsiToQStringDecodingRefs(text); }
 AnsiString A(const QString& text) { return platform::QStringToAnsi(text); }
 AnsiString Txt(const char* utf8) { return platform::Utf8ToAnsi(utf8); }
+
+// A log line as shown: the program's own notes in it (a server list's name, "disconnected")
+// in the interface language, the server's replies as they came.
+QString ShownLogLine(const AnsiString& line) { return app::TranslateFormText(Q(line)); }
 
 QPointer<TPublishingPage>& Page() {
     static QPointer<TPublishingPage> page;
@@ -401,7 +406,7 @@ void TPublishingPage::ShowView(int view) {
     if (view_ == viewServerLog) {
         MEM_FtpLog->clear();
         QStringList lines;
-        for (const AnsiString& line : ServerLog().Lines()) lines << Q(line);
+        for (const AnsiString& line : ServerLog().Lines()) lines << ShownLogLine(line);
         MEM_FtpLog->setPlainText(lines.join('\n'));
         QFont font("Consolas");
         font.setStyleHint(QFont::Monospace);
@@ -431,7 +436,7 @@ void TPublishingPage::MirrorPanelItems() {
 }
 
 void TPublishingPage::AppendLogLine(const AnsiString& line) {
-    if (view_ == viewServerLog) MEM_FtpLog->appendPlainText(Q(line));
+    if (view_ == viewServerLog) MEM_FtpLog->appendPlainText(ShownLogLine(line));
 }
 
 void TPublishingPage::RefreshQueueList() {

@@ -238,8 +238,10 @@ void TFTP_Frame::UpdateFileMenu() {
 
 void TFTP_Frame::Error(const AnsiString& text, bool withThreadError) {
     if (withThreadError && thread_->Aborted()) return;
-    const AnsiString full = withThreadError ? text + "\r\n\r\n" + thread_->GetLastErrorText() : text;
-    foundation::ShowMessageDlg(foundation::kMsgError, kCaption, U(full), this);
+    // The message and the server's reason are translated apart: joined they match no text.
+    auto shown = [](const AnsiString& part) { return app::TranslateFormText(Q(part)).toStdString(); };
+    const std::string full = withThreadError ? shown(text) + "\r\n\r\n" + shown(thread_->GetLastErrorText()) : U(text);
+    foundation::ShowMessageDlg(foundation::kMsgError, kCaption, full, this);
 }
 
 void TFTP_Frame::BTN_FTP_ConnectClick() {

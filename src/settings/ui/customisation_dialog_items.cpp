@@ -15,6 +15,7 @@
 
 #include "app/document_guards.h"
 #include "app/single_instance.h"
+#include "app/interface_language.h"
 #include "app/toolbar_store.h"
 #include "app/ui/input_boxes.h"
 #include "foundation/settings_store.h"
@@ -126,7 +127,7 @@ TFRM_ToolBarAddItem::TFRM_ToolBarAddItem(app::TMainFormx& window, QWidget* paren
     IMG_Icons->setIconSize(QSize(24, 24));
     IMG_Icons->setMaxVisibleItems(12);
     const foundation::TImageList& images = SharedImages();
-    for (int i = 0; i < images.Count(); ++i) IMG_Icons->addItem(images.Icon(i), Q("Ikona %1").arg(i));
+    for (int i = 0; i < images.Count(); ++i) IMG_Icons->addItem(images.Icon(i), app::TrText("Vorlan", "Ikona %1").arg(i));
     pickRow->addWidget(IMG_Icons, 1);
     BTN_AddTBIcon = new QPushButton(QStringLiteral("<"), this);
     BTN_AddTBIcon->setObjectName("BTN_AddTBIcon");

@@ -52,7 +52,12 @@ QWidget* Page(QStackedWidget* pages, const char* name, const char* title, QVBoxL
     auto* page = new QWidget;
     page->setObjectName(name);
     layout = new QVBoxLayout(page);
-    auto* caption = new QLabel(QString("<b>%1</b>").arg(Q(title)), page);
+    // Bold through the font, not markup: the caption stays a designed text the
+    // translation of shown forms recognises.
+    auto* caption = new QLabel(Q(title), page);
+    QFont bold = caption->font();
+    bold.setBold(true);
+    caption->setFont(bold);
     layout->addWidget(caption);
     pages->addWidget(page);
     return page;
@@ -133,7 +138,7 @@ TFRM_XsltWizard::TFRM_XsltWizard(QWidget* parent) : QDialog(parent) {
     TAB_2C = Page(Pages, "TAB_2C", "", l);
     {
         // The page's caption is this dialog's own text.
-        static_cast<QLabel*>(TAB_2C->layout()->itemAt(0)->widget())->setText(QString("<b>%1</b>").arg(T("Projekt z dokumentami XML")));
+        static_cast<QLabel*>(TAB_2C->layout()->itemAt(0)->widget())->setText(Q("Projekt z dokumentami XML"));
         LST_Projects = new QListWidget(TAB_2C);
         LST_Projects->setObjectName("LST_Projects");
         l->addWidget(LST_Projects);

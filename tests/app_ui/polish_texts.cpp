@@ -1,0 +1,155 @@
+#include "polish_texts.h"
+
+#include <set>
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QToolBox>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include "app/ui/form_translation.h"
+
+namespace vorlan::test {
+
+namespace {
+
+const QRegularExpression& PolishLetter() {
+    static const QRegularExpression expr(QStringLiteral("[ąćęłńóśźżĄĆĘŁŃÓŚŹŻ]"));
+    return expr;
+}
+
+// Texts shown as they are whatever the language: names of things, not sentences.
+bool ProperName(const QString& text) {
+    static const std::set<QString> names = {
+        // The letters of the Polish alphabet, offered as characters to insert.
+        QStringLiteral("ą"), QStringLiteral("ć"), QStringLiteral("ę"), QStringLiteral("ł"), QStringLiteral("ń"),
+        QStringLiteral("ó"), QStringLiteral("ś"), QStringLiteral("ź"), QStringLiteral("ż"), QStringLiteral("Ą"),
+        QStringLiteral("Ć"), QStringLiteral("Ę"), QStringLiteral("Ł"), QStringLiteral("Ń"), QStringLiteral("Ó"),
+        QStringLiteral("Ś"), QStringLiteral("Ź"), QStringLiteral("Ż")};
+    return names.count(text) > 0;
+}
+
+void Note(std::vector<std::string>& found, const QString& where, const QString& text) {
+    if (ReadsPolish(text)) found.push_back(where.toStdString() + ": " + text.toStdString());
+}
+
+bool InsideCombo(const QWidget* w) {
+    for (const QObject* o = w->parent(); o; o = o->parent())
+        if (qobject_cast<const QComboBox*>(o)) return true;
+    return false;
+}
+
+// The items a view shows, every row of every level.
+void NoteItems(std::vector<std::string>& found, const QString& where, const QAbstractItemView* view,
+               const QModelIndex& parent = {}) {
+    const QAbstractItemModel* model = view->model();
+    if (!model) return;
+    for (int row = 0; row < model->rowCount(parent); ++row)
+        for (int column = 0; column < model->columnCount(parent); ++column) {
+            const QModelIndex index = model->index(row, column, parent);
+            Note(found, where + " item", app::ShownItemText(view, index));
+            Note(found, where + " item tip", index.data(Qt::ToolTipRole).toString());
+            if (column == 0 && model->hasChildren(index)) NoteItems(found, where, view, index);
+        }
+}
+
+} // namespace
+
+// The English texts of the translation: a word may be English and Polish at once ("Data").
+const std::set<QString>& EnglishTexts() {
+    static const std::set<QString> texts = [] {
+        std::set<QString> out;
+        QFile file(QStringLiteral("../../translations/forms_en.tsv"));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << "the translation table is read from the test folder";
+        for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+            const qsizetype tab = line.indexOf(u'\t');
+            if (tab < 0) continue;
+            QString english = line.mid(tab + 1);
+            english.replace(QStringLiteral("\\n"), QStringLiteral("\n")).replace(QStringLiteral("\\r"), QStringLiteral("\r"));
+            out.insert(english.trimmed());
+        }
+        return out;
+    }();
+    return texts;
+}
+
+bool ReadsPolish(const QString& text) {
+    if (text.isEmpty() || ProperName(text)) return false;
+    if (text.contains(PolishLetter())) return true;
+    // A designed text shown as its Polish source, also one without Polish letters.
+    return app::TranslateFormText(text) != text && !EnglishTexts().count(text.trimmed());
+}
+
+std::vector<std::string> PolishTexts(QWidget* root) {
+    std::vector<std::string> found;
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.prepend(root);
+    for (QWidget* w : widgets) {
+        const QString name = w->objectName().isEmpty() ? QString::fromUtf8(w->metaObject()->className()) : w->objectName();
+        Note(found, name + " tip", w->toolTip());
+        if (w->isWindow() || qobject_cast<QDockWidget*>(w)) Note(found, name + " title", w->windowTitle());
+        if (auto* label = qobject_cast<QLabel*>(w)) Note(found, name, label->text());
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) Note(found, name, button->text());
+        if (auto* group = qobject_cast<QGroupBox*>(w)) Note(found, name, group->title());
+        if (auto* menu = qobject_cast<QMenu*>(w)) Note(found, name, menu->title());
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) Note(found, name + " placeholder", edit->placeholderText());
+        // Read-only text boxes show the program's own texts (tips, descriptions, reports).
+        if (auto* text = qobject_cast<QTextEdit*>(w); text && text->isReadOnly())
+            for (const QString& line : text->toPlainText().split(u'\n')) Note(found, name + " text", line);
+        if (auto* text = qobject_cast<QPlainTextEdit*>(w); text && text->isReadOnly())
+            for (const QString& line : text->toPlainText().split(u'\n')) Note(found, name + " text", line);
+        if (auto* box = qobject_cast<QToolBox*>(w))
+            for (int i = 0; i < box->count(); ++i) Note(found, name + " page", box->itemText(i));
+        if (auto* tabs = qobject_cast<QTabBar*>(w))
+            for (int i = 0; i < tabs->count(); ++i) {
+                Note(found, name + " tab", tabs->tabText(i));
+                Note(found, name + " tab tip", tabs->tabToolTip(i));
+            }
+        if (auto* tree = qobject_cast<QTreeWidget*>(w))
+            if (QTreeWidgetItem* header = tree->headerItem())
+                for (int i = 0; i < header->columnCount(); ++i) Note(found, name + " header", header->text(i));
+        if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            Note(found, name + " current", app::ShownComboText(combo));
+            NoteItems(found, name, combo->view());
+        } else if (auto* header = qobject_cast<QHeaderView*>(w)) {
+            if (QAbstractItemModel* model = header->model())
+                for (int i = 0; i < header->count(); ++i)
+                    Note(found, name + " header", model->headerData(i, header->orientation()).toString());
+        } else if (auto* view = qobject_cast<QAbstractItemView*>(w); view && !InsideCombo(view)) {
+            NoteItems(found, name, view);
+        }
+        for (QAction* action : w->actions()) {
+            Note(found, name + " action", action->text());
+            Note(found, name + " action tip", action->toolTip());
+        }
+    }
+    return found;
+}
+
+std::string FormName(QWidget* form) {
+    return std::string(form->metaObject()->className()) + " " + form->objectName().toStdString() + " \"" +
+           form->windowTitle().toStdString() + "\"";
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& line : lines) out += "\n  " + line;
+    return out;
+}
+
+} // namespace vorlan::test
