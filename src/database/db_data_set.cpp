@@ -13,6 +13,34 @@
 
 namespace database {
 
+namespace {
+
+// A packed cell's mark: seven bits a byte, low bits first, the top bit set on all but the last.
+void WriteCellMark(char*& to, uint64_t mark) {
+    while (mark >= 0x80) {
+        *to++ = static_cast<char>((mark & 0x7F) | 0x80);
+        mark >>= 7;
+    }
+    *to++ = static_cast<char>(mark);
+}
+
+size_t CellMarkSize(uint64_t mark) {
+    size_t n = 1;
+    for (; mark >= 0x80; mark >>= 7) ++n;
+    return n;
+}
+
+uint64_t ReadCellMark(const unsigned char*& p) {
+    uint64_t mark = 0;
+    for (int shift = 0;; shift += 7) {
+        const unsigned char b = *p++;
+        mark |= static_cast<uint64_t>(b & 0x7F) << shift;
+        if (!(b & 0x80)) return mark;
+    }
+}
+
+} // namespace
+
 int TDbDataSet::FindField(std::string_view name) const {
     for (size_t i = 0; i < Fields.size(); ++i)
         if (SameTextAscii(Fields[i].Name, name)) return static_cast<int>(i);
@@ -33,11 +61,15 @@ TDbValueView TDbDataSet::ValueView(int record, int field) const {
         return std::string_view(*v);
     }
     if (static_cast<size_t>(field) >= packedWidth_) throw std::out_of_range("no such field");
-    const uint32_t* ends = packedCellEnd_.data() + static_cast<size_t>(ref) * packedWidth_;
-    const uint32_t end = ends[field];
-    if (end & kNullCell) return std::nullopt;
-    const uint32_t begin = field == 0 ? 0 : ends[field - 1] & ~kNullCell;
-    return std::string_view(packedStart_[ref] + begin, end - begin);
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(packedStart_[ref]);
+    for (int i = 0;; ++i) {
+        const uint64_t mark = ReadCellMark(p);
+        if (i == field) {
+            if (mark == 0) return std::nullopt;
+            return std::string_view(reinterpret_cast<const char*>(p), static_cast<size_t>(mark - 1));
+        }
+        if (mark) p += mark - 1;
+    }
 }
 
 TDbValue TDbDataSet::Value(int record, int field) const {
@@ -143,19 +175,16 @@ void TDbDataSet::AddFetched(const std::vector<TDbValue>& values) {
 
 void TDbDataSet::AddFetchedRow(const char* const* cells, const unsigned long* lengths) {
     const size_t n = Fields.size();
-    uint64_t total = 0;
-    for (size_t i = 0; i < n; ++i)
-        if (cells[i]) total += lengths[i];
+    size_t total = 0;
+    for (size_t i = 0; i < n; ++i) total += cells[i] ? CellMarkSize(uint64_t{lengths[i]} + 1) + lengths[i] : 1;
     const uint64_t id = nextId_++;
     if (packedStart_.empty()) {
         packedFirstId_ = id;
         packedWidth_ = n;
     }
-    // Packed ids run on without a gap, records are equally wide and a cell's end must fit
-    // its bits; anything else (a fetch after an insert, a record of 2 GB) is kept as a
-    // record of its own.
-    if (id != packedFirstId_ + packedStart_.size() || n != packedWidth_ || total >= kNullCell ||
-        packedStart_.size() >= kOwnRecord) {
+    // Packed ids run on without a gap and records are equally wide; a record fetched after
+    // an insert, or after the fields changed, is kept as a record of its own.
+    if (id != packedFirstId_ + packedStart_.size() || n != packedWidth_ || packedStart_.size() >= kOwnRecord) {
         TDbRecord r;
         r.Id = id;
         r.Values.reserve(n);
@@ -167,17 +196,16 @@ void TDbDataSet::AddFetchedRow(const char* const* cells, const unsigned long* le
         rows_.push_back(Own(std::move(r)));
         return;
     }
-    char* to = PackedSpace(static_cast<size_t>(total));
+    char* to = PackedSpace(total);
     packedStart_.push_back(to);
-    uint32_t end = 0;
     for (size_t i = 0; i < n; ++i) {
         if (!cells[i]) {
-            packedCellEnd_.push_back(end | kNullCell);
+            WriteCellMark(to, 0);
             continue;
         }
-        if (lengths[i]) std::memcpy(to + end, cells[i], lengths[i]);
-        end += static_cast<uint32_t>(lengths[i]);
-        packedCellEnd_.push_back(end);
+        WriteCellMark(to, uint64_t{lengths[i]} + 1);
+        if (lengths[i]) std::memcpy(to, cells[i], lengths[i]);
+        to += lengths[i];
     }
     rows_.push_back(static_cast<TRowRef>(packedStart_.size() - 1));
 }

@@ -1,8 +1,8 @@
 // The in-memory result of a query: fields, records as the server's bytes, and a change
 // log (inserted, modified and deleted records) that the worker applies to a table.
-// Fetched records are kept packed (a whole table can be a million rows): their bytes in
-// large blocks, a few offsets per record. Only a record the user changes gets a
-// TDbRecord of its own.
+// Fetched records are kept packed (a whole table can be a million rows): each cell as its
+// length and bytes, one record after another in large blocks. Only a record the user
+// changes gets a TDbRecord of its own.
 #pragma once
 
 #include <cstdint>
@@ -110,8 +110,6 @@ private:
     // set, the index in own_ of a record of its own (changed, inserted, or restored).
     using TRowRef = uint32_t;
     static constexpr TRowRef kOwnRecord = 0x80000000u;
-    // A packed cell's end within its record; with this bit set the cell is NULL.
-    static constexpr uint32_t kNullCell = 0x80000000u;
     static constexpr size_t kBlockSize = size_t{1} << 20;
 
     void CheckCell(int record, int field) const;
@@ -130,11 +128,11 @@ private:
     };
     std::vector<TUndoStep> undo_;
     std::vector<TRowRef> rows_;
-    // Packed records: their ids follow on from packedFirstId_.
+    // Packed records, packedWidth_ cells each: a cell is a variable-length number (0 for
+    // NULL, else the length plus one) and the bytes. Their ids follow on from packedFirstId_.
     std::vector<std::unique_ptr<char[]>> blocks_;
     size_t blockUsed_ = 0, blockSize_ = 0;
     std::vector<const char*> packedStart_;
-    std::vector<uint32_t> packedCellEnd_;  // packedWidth_ a record
     size_t packedWidth_ = 0;
     uint64_t packedFirstId_ = 0;
     std::vector<TDbRecord> own_;
