@@ -140,6 +140,34 @@ struct TDbConnector::Connection {
             }
         }
     }
+    // The same, but each result with rows is handed over as it streams from the server
+    // (never held whole by the client library); the handler reads its rows.
+    bool RunStreamed(const std::string& text, const std::function<void(MYSQL_RES*)>& onResult, std::string& error,
+                     unsigned& errorNumber) {
+        lastErrorNumber = 0;
+        auto fail = [&] {
+            error = mysql_error(mysql);
+            errorNumber = lastErrorNumber = mysql_errno(mysql);
+            return Discard(nullptr);
+        };
+        if (mysql_real_query(mysql, text.data(), static_cast<unsigned long>(text.size())) != 0) return fail();
+        for (;;) {
+            if (MYSQL_RES* res = mysql_use_result(mysql)) {
+                onResult(res);
+                // A connection lost while the rows came ends the rows early with an error.
+                const bool broken = mysql_errno(mysql) != 0;
+                mysql_free_result(res);
+                if (broken) return fail();
+            } else if (mysql_field_count(mysql) != 0 || mysql_errno(mysql) != 0) {
+                return fail();
+            } else {
+                affected = mysql_affected_rows(mysql);
+            }
+            const int next = mysql_next_result(mysql);
+            if (next == -1) return true;
+            if (next > 0) return fail();
+        }
+    }
     // Frees what was kept and reads past any results still pending, so the connection
     // stays usable for the next command.
     bool Discard(MYSQL_RES** lastRows) {
@@ -1006,43 +1034,40 @@ void TDbConnector::RunExport(const Job& job) {
 }
 
 void TDbConnector::RunOpenQuery(const Job& job) {
-    MYSQL_RES* res = nullptr;
     std::string error;
     unsigned number = 0;
-    const bool ok = conn_->Run(ToServer(CharsetStatement() + job.param2), &res, error, number);
-    if (stopRequested_.load()) {
-        if (res) mysql_free_result(res);
-        return;
-    }
+    std::unique_ptr<TDbDataSet> ds;
+    std::string table, schema;
+    bool oneTable = true;
+    // The last result with rows is the one shown; its rows go straight into the data set.
+    const bool ok = conn_->RunStreamed(
+        ToServer(CharsetStatement() + job.param2),
+        [&](MYSQL_RES* res) {
+            auto rows = std::make_unique<TDbDataSet>();
+            std::string t0, d0;
+            bool one = true;
+            const unsigned n = mysql_num_fields(res);
+            MYSQL_FIELD* f = mysql_fetch_fields(res);
+            for (unsigned i = 0; i < n; ++i) {
+                TDbDataField field = ResultField(f[i]);
+                const std::string t(f[i].org_table, f[i].org_table_length), d(f[i].db, f[i].db_length);
+                if (i == 0) t0 = t, d0 = d;
+                if (t.empty() || t != t0 || d != d0 || field.OrgName.empty()) one = false;
+                rows->Fields.push_back(std::move(field));
+            }
+            while (MYSQL_ROW row = mysql_fetch_row(res)) rows->AddFetchedRow(row, mysql_fetch_lengths(res));
+            ds = std::move(rows);
+            table = std::move(t0);
+            schema = std::move(d0);
+            oneTable = one;
+        },
+        error, number);
+    if (stopRequested_.load()) return;
     if (!ok) {
         Fail(FormatErrorMessage(error));
         return;
     }
-    auto ds = std::make_unique<TDbDataSet>();
-    std::string table, schema;
-    bool oneTable = true;
-    if (res) {
-        const unsigned n = mysql_num_fields(res);
-        MYSQL_FIELD* f = mysql_fetch_fields(res);
-        for (unsigned i = 0; i < n; ++i) {
-            TDbDataField field = ResultField(f[i]);
-            const std::string t(f[i].org_table, f[i].org_table_length), d(f[i].db, f[i].db_length);
-            if (i == 0) table = t, schema = d;
-            if (t.empty() || t != table || d != schema || field.OrgName.empty()) oneTable = false;
-            ds->Fields.push_back(std::move(field));
-        }
-        while (MYSQL_ROW row = mysql_fetch_row(res)) {
-            const unsigned long* len = mysql_fetch_lengths(res);
-            std::vector<TDbValue> values;
-            values.reserve(n);
-            for (unsigned i = 0; i < n; ++i) {
-                if (row[i]) values.emplace_back(std::string(row[i], len[i]));
-                else values.emplace_back(std::nullopt);
-            }
-            ds->AddFetched(std::move(values));
-        }
-        mysql_free_result(res);
-    }
+    if (!ds) ds = std::make_unique<TDbDataSet>();
     // Rows are located by the primary key, else by a unique key of NOT NULL columns, when
     // the result holds all its columns; otherwise by every column.
     if (oneTable && !ds->Fields.empty()) {

@@ -2,6 +2,7 @@
 #include "database/db_data_set.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include "database/db_server_setting.h"
@@ -12,29 +13,126 @@
 
 namespace database {
 
+namespace {
+
+// A packed cell's mark: seven bits a byte, low bits first, the top bit set on all but the last.
+void WriteCellMark(char*& to, uint64_t mark) {
+    while (mark >= 0x80) {
+        *to++ = static_cast<char>((mark & 0x7F) | 0x80);
+        mark >>= 7;
+    }
+    *to++ = static_cast<char>(mark);
+}
+
+size_t CellMarkSize(uint64_t mark) {
+    size_t n = 1;
+    for (; mark >= 0x80; mark >>= 7) ++n;
+    return n;
+}
+
+uint64_t ReadCellMark(const unsigned char*& p) {
+    uint64_t mark = 0;
+    for (int shift = 0;; shift += 7) {
+        const unsigned char b = *p++;
+        mark |= static_cast<uint64_t>(b & 0x7F) << shift;
+        if (!(b & 0x80)) return mark;
+    }
+}
+
+} // namespace
+
 int TDbDataSet::FindField(std::string_view name) const {
     for (size_t i = 0; i < Fields.size(); ++i)
         if (SameTextAscii(Fields[i].Name, name)) return static_cast<int>(i);
     return -1;
 }
 
-const TDbValue& TDbDataSet::Value(int record, int field) const {
-    return records_.at(static_cast<size_t>(record)).Values.at(static_cast<size_t>(field));
+void TDbDataSet::CheckCell(int record, int field) const {
+    if (record < 0 || static_cast<size_t>(record) >= rows_.size() || field < 0 || static_cast<size_t>(field) >= Fields.size())
+        throw std::out_of_range("no such record or field");
+}
+
+TDbValueView TDbDataSet::ValueView(int record, int field) const {
+    CheckCell(record, field);
+    const TRowRef ref = rows_[static_cast<size_t>(record)];
+    if (ref & kOwnRecord) {
+        const TDbValue& v = own_[ref & ~kOwnRecord].Values.at(static_cast<size_t>(field));
+        if (!v) return std::nullopt;
+        return std::string_view(*v);
+    }
+    if (static_cast<size_t>(field) >= packedWidth_) throw std::out_of_range("no such field");
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(packedStart_[ref]);
+    for (int i = 0;; ++i) {
+        const uint64_t mark = ReadCellMark(p);
+        if (i == field) {
+            if (mark == 0) return std::nullopt;
+            return std::string_view(reinterpret_cast<const char*>(p), static_cast<size_t>(mark - 1));
+        }
+        if (mark) p += mark - 1;
+    }
+}
+
+TDbValue TDbDataSet::Value(int record, int field) const {
+    const TDbValueView v = ValueView(record, field);
+    if (!v) return std::nullopt;
+    return std::string(*v);
 }
 
 AnsiString TDbDataSet::GetText(int record, int field) const {
-    const TDbValue& v = Value(record, field);
+    const TDbValueView v = ValueView(record, field);
     if (!v) return {};
     const auto code = GetDbTextEncoding(Fields.at(static_cast<size_t>(field)).Tag);
     // ASCII reads the same in every character set of the table: no conversion needed.
     const bool ascii = std::all_of(v->begin(), v->end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (code == 0 || ascii) return *v;
+    if (code == 0 || ascii) return AnsiString(*v);
     return foundation::DecodeFromEncoding(*v, code, true, foundation::ConversionSettings{});
 }
 
+uint64_t TDbDataSet::IdAt(size_t row) const {
+    const TRowRef ref = rows_[row];
+    return (ref & kOwnRecord) ? own_[ref & ~kOwnRecord].Id : packedFirstId_ + ref;
+}
+
+int TDbDataSet::IndexOfId(uint64_t id) const {
+    for (size_t i = 0; i < rows_.size(); ++i)
+        if (IdAt(i) == id) return static_cast<int>(i);
+    return -1;
+}
+
+TDbRecord TDbDataSet::RecordCopy(int record) const {
+    const TRowRef ref = rows_.at(static_cast<size_t>(record));
+    if (ref & kOwnRecord) return own_[ref & ~kOwnRecord];
+    TDbRecord r;
+    r.Id = packedFirstId_ + ref;
+    r.Values.reserve(Fields.size());
+    for (int f = 0; f < FieldCount(); ++f) r.Values.push_back(Value(record, f));
+    r.OldValues = r.Values;
+    return r;
+}
+
+TDbDataSet::TRowRef TDbDataSet::Own(TDbRecord record) {
+    if (!freeOwn_.empty()) {
+        const uint32_t slot = freeOwn_.back();
+        freeOwn_.pop_back();
+        own_[slot] = std::move(record);
+        return slot | kOwnRecord;
+    }
+    own_.push_back(std::move(record));
+    return static_cast<TRowRef>(own_.size() - 1) | kOwnRecord;
+}
+
+void TDbDataSet::Release(TRowRef ref) {
+    if (!(ref & kOwnRecord)) return;
+    own_[ref & ~kOwnRecord] = TDbRecord{};
+    freeOwn_.push_back(ref & ~kOwnRecord);
+}
+
 TDbRecord& TDbDataSet::Edit(int record) {
-    TDbRecord& r = records_.at(static_cast<size_t>(record));
-    undo_.push_back({TUndoStep::Modified, r, record});
+    TRowRef& ref = rows_.at(static_cast<size_t>(record));
+    TDbRecord before = RecordCopy(record);
+    if (!(ref & kOwnRecord)) ref = Own(before);
+    TDbRecord& r = own_[ref & ~kOwnRecord];
+    undo_.push_back({TUndoStep::Modified, std::move(before), record});
     if (r.Status == TUpdateStatus::usUnmodified) r.Status = TUpdateStatus::usModified;
     return r;
 }
@@ -42,19 +140,74 @@ TDbRecord& TDbDataSet::Edit(int record) {
 void TDbDataSet::SetText(int record, int field, std::string_view text) {
     const auto code = GetDbTextEncoding(Fields.at(static_cast<size_t>(field)).Tag);
     // Field values never carry a byte-order mark (ConversionSettings' default).
-    Edit(record).Values.at(static_cast<size_t>(field)) =
-        code == 0 ? std::string(text) : foundation::EncodeToEncoding(text, code, foundation::ConversionSettings{});
+    std::string bytes = code == 0 ? std::string(text) : foundation::EncodeToEncoding(text, code, foundation::ConversionSettings{});
+    Edit(record).Values.at(static_cast<size_t>(field)) = std::move(bytes);
 }
 
-void TDbDataSet::SetNull(int record, int field) { Edit(record).Values.at(static_cast<size_t>(field)).reset(); }
+void TDbDataSet::SetNull(int record, int field) {
+    CheckCell(record, field);
+    Edit(record).Values.at(static_cast<size_t>(field)).reset();
+}
 
-void TDbDataSet::AddFetched(std::vector<TDbValue> values) {
+char* TDbDataSet::PackedSpace(size_t bytes) {
+    if (blocks_.empty() || blockSize_ - blockUsed_ < bytes) {
+        // A record always lies in one block; a large one gets a block of its own size.
+        blockSize_ = std::max(kBlockSize, bytes);
+        blocks_.push_back(std::make_unique_for_overwrite<char[]>(blockSize_));
+        blockUsed_ = 0;
+    }
+    char* at = blocks_.back().get() + blockUsed_;
+    blockUsed_ += bytes;
+    return at;
+}
+
+void TDbDataSet::AddFetched(const std::vector<TDbValue>& values) {
     if (values.size() != Fields.size()) throw std::invalid_argument("record width differs from the field count");
-    TDbRecord r;
-    r.Id = nextId_++;
-    r.OldValues = values;
-    r.Values = std::move(values);
-    records_.push_back(std::move(r));
+    std::vector<const char*> cells(values.size());
+    std::vector<unsigned long> lengths(values.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+        // A null pointer is NULL: an empty value still needs an address.
+        cells[i] = values[i] ? (values[i]->empty() ? "" : values[i]->data()) : nullptr;
+        lengths[i] = values[i] ? static_cast<unsigned long>(values[i]->size()) : 0;
+    }
+    AddFetchedRow(cells.data(), lengths.data());
+}
+
+void TDbDataSet::AddFetchedRow(const char* const* cells, const unsigned long* lengths) {
+    const size_t n = Fields.size();
+    size_t total = 0;
+    for (size_t i = 0; i < n; ++i) total += cells[i] ? CellMarkSize(uint64_t{lengths[i]} + 1) + lengths[i] : 1;
+    const uint64_t id = nextId_++;
+    if (packedStart_.empty()) {
+        packedFirstId_ = id;
+        packedWidth_ = n;
+    }
+    // Packed ids run on without a gap and records are equally wide; a record fetched after
+    // an insert, or after the fields changed, is kept as a record of its own.
+    if (id != packedFirstId_ + packedStart_.size() || n != packedWidth_ || packedStart_.size() >= kOwnRecord) {
+        TDbRecord r;
+        r.Id = id;
+        r.Values.reserve(n);
+        for (size_t i = 0; i < n; ++i) {
+            if (cells[i]) r.Values.emplace_back(std::string(cells[i], lengths[i]));
+            else r.Values.emplace_back(std::nullopt);
+        }
+        r.OldValues = r.Values;
+        rows_.push_back(Own(std::move(r)));
+        return;
+    }
+    char* to = PackedSpace(total);
+    packedStart_.push_back(to);
+    for (size_t i = 0; i < n; ++i) {
+        if (!cells[i]) {
+            WriteCellMark(to, 0);
+            continue;
+        }
+        WriteCellMark(to, uint64_t{lengths[i]} + 1);
+        if (lengths[i]) std::memcpy(to, cells[i], lengths[i]);
+        to += lengths[i];
+    }
+    rows_.push_back(static_cast<TRowRef>(packedStart_.size() - 1));
 }
 
 int TDbDataSet::Append() { return Insert(RecordCount()); }
@@ -66,14 +219,15 @@ int TDbDataSet::Insert(int record) {
     r.Values.resize(Fields.size());
     r.Status = TUpdateStatus::usInserted;
     undo_.push_back({TUndoStep::Inserted, r, record});
-    records_.insert(records_.begin() + record, std::move(r));
+    rows_.insert(rows_.begin() + record, Own(std::move(r)));
     return record;
 }
 
 void TDbDataSet::Delete(int record) {
-    TDbRecord r = records_.at(static_cast<size_t>(record));
+    TDbRecord r = RecordCopy(record);
     undo_.push_back({TUndoStep::Deleted, r, record});
-    records_.erase(records_.begin() + record);
+    Release(rows_[static_cast<size_t>(record)]);
+    rows_.erase(rows_.begin() + record);
     if (r.Status == TUpdateStatus::usInserted) return;  // never reached the server
     r.Status = TUpdateStatus::usDeleted;
     deleted_.push_back(std::move(r));
@@ -81,22 +235,22 @@ void TDbDataSet::Delete(int record) {
 
 std::vector<TDbRecord> TDbDataSet::Delta() const {
     std::vector<TDbRecord> d;
-    for (const auto& r : records_)
-        if (r.Status != TUpdateStatus::usUnmodified) d.push_back(r);
+    for (TRowRef ref : rows_)
+        if ((ref & kOwnRecord) && own_[ref & ~kOwnRecord].Status != TUpdateStatus::usUnmodified)
+            d.push_back(own_[ref & ~kOwnRecord]);
     d.insert(d.end(), deleted_.begin(), deleted_.end());
     return d;
 }
 
-bool TDbDataSet::HasChanges() const {
-    return !deleted_.empty() ||
-           std::any_of(records_.begin(), records_.end(), [](const TDbRecord& r) { return r.Status != TUpdateStatus::usUnmodified; });
-}
+bool TDbDataSet::HasChanges() const { return ChangeCount() > 0; }
 
 void TDbDataSet::Reconcile(const std::vector<TDbReconcileError>& failed) {
     auto isFailed = [&](uint64_t id) {
         return std::any_of(failed.begin(), failed.end(), [&](const TDbReconcileError& e) { return e.Id == id; });
     };
-    for (auto& r : records_) {
+    for (TRowRef ref : rows_) {
+        if (!(ref & kOwnRecord)) continue;
+        TDbRecord& r = own_[ref & ~kOwnRecord];
         if (r.Status == TUpdateStatus::usUnmodified || isFailed(r.Id)) continue;
         r.Status = TUpdateStatus::usUnmodified;
         r.OldValues = r.Values;
@@ -110,8 +264,8 @@ void TDbDataSet::Reconcile(const std::vector<TDbReconcileError>& failed) {
 
 int TDbDataSet::ChangeCount() const {
     int n = static_cast<int>(deleted_.size());
-    for (const auto& r : records_)
-        if (r.Status != TUpdateStatus::usUnmodified) ++n;
+    for (TRowRef ref : rows_)
+        if ((ref & kOwnRecord) && own_[ref & ~kOwnRecord].Status != TUpdateStatus::usUnmodified) ++n;
     return n;
 }
 
@@ -123,26 +277,27 @@ int TDbDataSet::UndoLastChange() {
     if (undo_.empty()) return -1;
     TUndoStep step = std::move(undo_.back());
     undo_.pop_back();
-    auto at = [&](uint64_t id) {
-        for (size_t i = 0; i < records_.size(); ++i)
-            if (records_[i].Id == id) return static_cast<int>(i);
-        return -1;
-    };
-    const int index = at(step.before.Id);
+    const int index = IndexOfId(step.before.Id);
     switch (step.kind) {
-        case TUndoStep::Modified:
+        case TUndoStep::Modified: {
             if (index < 0) return -1;
-            records_[static_cast<size_t>(index)] = std::move(step.before);
+            TRowRef& ref = rows_[static_cast<size_t>(index)];
+            if (ref & kOwnRecord) own_[ref & ~kOwnRecord] = std::move(step.before);
+            else ref = Own(std::move(step.before));
             return index;
+        }
         case TUndoStep::Inserted:
-            if (index >= 0) records_.erase(records_.begin() + index);
+            if (index >= 0) {
+                Release(rows_[static_cast<size_t>(index)]);
+                rows_.erase(rows_.begin() + index);
+            }
             return -1;
         case TUndoStep::Deleted: {
             deleted_.erase(std::remove_if(deleted_.begin(), deleted_.end(),
                                           [&](const TDbRecord& r) { return r.Id == step.before.Id; }),
                            deleted_.end());
             const int place = std::clamp(step.index, 0, RecordCount());
-            records_.insert(records_.begin() + place, std::move(step.before));
+            rows_.insert(rows_.begin() + place, Own(std::move(step.before)));
             return place;
         }
     }
@@ -162,7 +317,7 @@ const platform::CodePage* PageOf(foundation::TEncodingCode code) {
 } // namespace
 
 std::u16string TDbDataSet::GetUnicode(int record, int field) const {
-    const TDbValue& v = Value(record, field);
+    const TDbValueView v = ValueView(record, field);
     if (!v) return {};
     const platform::CodePage* page = PageOf(GetDbTextEncoding(Fields.at(static_cast<size_t>(field)).Tag));
     if (!page) return platform::Utf8ToUtf16Escaped(*v);

@@ -1,8 +1,12 @@
 // The in-memory result of a query: fields, records as the server's bytes, and a change
 // log (inserted, modified and deleted records) that the worker applies to a table.
+// Fetched records are kept packed (a whole table can be a million rows): each cell as its
+// length and bytes, one record after another in large blocks. Only a record the user
+// changes gets a TDbRecord of its own.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +38,8 @@ struct TDbDataField {
 
 // The server's bytes; nullopt is NULL.
 using TDbValue = std::optional<std::string>;
+// The same, seen where the data set keeps it: valid until the data set next changes.
+using TDbValueView = std::optional<std::string_view>;
 
 enum class TUpdateStatus : uint8_t { usUnmodified, usModified, usInserted, usDeleted };
 
@@ -55,18 +61,23 @@ public:
     std::vector<TDbDataField> Fields;
 
     int FieldCount() const { return static_cast<int>(Fields.size()); }
-    int RecordCount() const { return static_cast<int>(records_.size()); }
+    int RecordCount() const { return static_cast<int>(rows_.size()); }
     int FindField(std::string_view name) const;  // -1 when absent; letter case ignored
 
-    const TDbValue& Value(int record, int field) const;
-    bool IsNull(int record, int field) const { return !Value(record, field).has_value(); }
+    // A copy of the value; std::out_of_range for a record or field that is not there.
+    TDbValue Value(int record, int field) const;
+    // The value without a copy, for readers of many records.
+    TDbValueView ValueView(int record, int field) const;
+    bool IsNull(int record, int field) const { return !ValueView(record, field).has_value(); }
     // The value as program text (empty for NULL), decoded by the field's Tag.
     AnsiString GetText(int record, int field) const;
     // Stores program text, encoded by the field's Tag, and logs the change.
     void SetText(int record, int field, std::string_view text);
     void SetNull(int record, int field);
     // Fetching: a record as the server sent it, not logged.
-    void AddFetched(std::vector<TDbValue> values);
+    void AddFetched(const std::vector<TDbValue>& values);
+    // The same from the client library's row: FieldCount() cells, a null cell is NULL.
+    void AddFetchedRow(const char* const* cells, const unsigned long* lengths);
     // Editing: a new record of NULLs (logged as inserted); its index.
     int Append();
     // The same, placed before the record at `record` (at the end when out of range).
@@ -95,6 +106,19 @@ public:
     void Reconcile(const std::vector<TDbReconcileError>& failed);
 
 private:
+    // A record in screen order: below kOwnRecord, the index of a packed record; with it
+    // set, the index in own_ of a record of its own (changed, inserted, or restored).
+    using TRowRef = uint32_t;
+    static constexpr TRowRef kOwnRecord = 0x80000000u;
+    static constexpr size_t kBlockSize = size_t{1} << 20;
+
+    void CheckCell(int record, int field) const;
+    TDbRecord RecordCopy(int record) const;
+    uint64_t IdAt(size_t row) const;
+    int IndexOfId(uint64_t id) const;
+    TRowRef Own(TDbRecord record);
+    void Release(TRowRef ref);
+    char* PackedSpace(size_t bytes);
     TDbRecord& Edit(int record);
     // One step of the undo log: the record before the change and where it stood.
     struct TUndoStep {
@@ -103,7 +127,16 @@ private:
         int index = 0;
     };
     std::vector<TUndoStep> undo_;
-    std::vector<TDbRecord> records_;
+    std::vector<TRowRef> rows_;
+    // Packed records, packedWidth_ cells each: a cell is a variable-length number (0 for
+    // NULL, else the length plus one) and the bytes. Their ids follow on from packedFirstId_.
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    size_t blockUsed_ = 0, blockSize_ = 0;
+    std::vector<const char*> packedStart_;
+    size_t packedWidth_ = 0;
+    uint64_t packedFirstId_ = 0;
+    std::vector<TDbRecord> own_;
+    std::vector<uint32_t> freeOwn_;
     std::vector<TDbRecord> deleted_;
     uint64_t nextId_ = 1;
 };

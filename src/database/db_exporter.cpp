@@ -512,7 +512,16 @@ void TDbExporter::Produce(const std::function<void(std::string_view)>& write, bo
     WriteHead(out, ds.Fields, fullPage);
     std::vector<TDbValue> values(ds.Fields.size());
     for (int r = 0; r < ds.RecordCount(); ++r) {
-        for (int f = 0; f < ds.FieldCount(); ++f) values[static_cast<size_t>(f)] = ds.Value(r, f);
+        for (int f = 0; f < ds.FieldCount(); ++f) {
+            // Reuses each cell's buffer from record to record.
+            TDbValue& to = values[static_cast<size_t>(f)];
+            if (const TDbValueView v = ds.ValueView(r, f)) {
+                if (!to) to.emplace();
+                to->assign(*v);
+            } else {
+                to.reset();
+            }
+        }
         WriteRow(out, ds.Fields, values);
         if (out.size() >= kExportChunk) {
             write(out);
@@ -567,7 +576,7 @@ std::string TDbExporter::BuildFile() const {
         for (int f = 0; f < ds.FieldCount(); ++f) {
             ExportCell cell;
             const AnsiString text = ds.GetText(r, f);
-            const TDbValue& v = ds.Value(r, f);
+            const TDbValueView v = ds.ValueView(r, f);
             const TDbDataField& field = ds.Fields[static_cast<size_t>(f)];
             if (v && field.Binary) {
                 std::string hex = v->empty() ? "" : "0x";

@@ -650,3 +650,57 @@ TEST_F(DbWorker, SqlExportOfFloatsReloadsBitForBit) {
     EXPECT_EQ(server->Query(bits, target), server->Query(bits, dbName)) << text;
     EXPECT_EQ(server->Query("CHECKSUM TABLE fl", target)[0][1], server->Query("CHECKSUM TABLE fl", dbName)[0][1]) << text;
 }
+
+// "Show all" of a large table: every value as the server holds it (NULL, empty, bytes of
+// no character set, a value of megabytes), and an edit of one record reaches the server.
+TEST_F(DbWorker, AllRecordsOfALargeTableReadBackAndAnEditPosts) {
+    const std::string digits = "(SELECT 0 d UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL "
+                               "SELECT 4 UNION ALL SELECT 5 UNION ALL SELECT 6 UNION ALL SELECT 7 UNION ALL "
+                               "SELECT 8 UNION ALL SELECT 9)";
+    constexpr int kRows = 100000;
+    server->Query("CREATE TABLE t (id int NOT NULL PRIMARY KEY, s varchar(40) CHARACTER SET utf8mb4 NULL, "
+                  "b varbinary(8) NULL, e varchar(4) NULL, m mediumtext NULL);"
+                  "INSERT INTO t SELECT n, IF(n % 7 = 0, NULL, CONCAT('wiersz ', n, ' \xC5\xBC')), "
+                  "IF(n % 5 = 0, NULL, UNHEX(LPAD(HEX(n), 8, '0'))), IF(n % 3 = 0, '', NULL), "
+                  "IF(n = 4321, REPEAT('m', 3000000), NULL) FROM (SELECT a.d * 10000 + b.d * 1000 + c.d * 100 + "
+                  "x.d * 10 + y.d AS n FROM " +
+                      digits + " a, " + digits + " b, " + digits + " c, " + digits + " x, " + digits + " y) z",
+                  dbName);
+    auto expected = [](int n, int field) -> TDbValue {
+        switch (field) {
+            case 0: return std::to_string(n);
+            case 1: return n % 7 == 0 ? TDbValue() : TDbValue("wiersz " + std::to_string(n) + " \xC5\xBC");
+            case 2: {
+                if (n % 5 == 0) return std::nullopt;
+                std::string b;
+                for (int shift = 24; shift >= 0; shift -= 8) b.push_back(static_cast<char>((n >> shift) & 0xFF));
+                return b;
+            }
+            case 3: return n % 3 == 0 ? TDbValue(std::string()) : TDbValue();
+            default: return n == 4321 ? TDbValue(std::string(3000000, 'm')) : TDbValue();
+        }
+    };
+    TDbConnector w(&profile, false);
+    ASSERT_TRUE(Do(w, [](auto& c) { c.OpenQuery("", "SELECT * FROM t ORDER BY id"); })) << w.ErrorText;
+    std::unique_ptr<TDbDataSet> ds = std::move(w.DataSet);
+    ASSERT_EQ(ds->RecordCount(), kRows);
+    for (int r = 0; r < kRows; ++r)
+        for (int f = 0; f < 5; ++f) {
+            const TDbValue want = expected(r, f);
+            const TDbValueView got = ds->ValueView(r, f);
+            ASSERT_EQ(got.has_value(), want.has_value()) << r << "," << f;
+            if (got) ASSERT_EQ(*got, *want) << r << "," << f;
+        }
+
+    ds->SetText(54321, 1, "zmieniony");
+    ds->SetNull(54321, 3);
+    ASSERT_TRUE(Do(w, [&](auto& c) { c.ApplyChanges("", "t", *ds); })) << w.ErrorText;
+    EXPECT_EQ(w.ErrorCount, 0);
+    ds->Reconcile(w.ReconcileData);
+    EXPECT_FALSE(ds->HasChanges());
+    const auto changed = server->Query("SELECT id, s, e FROM t WHERE s = 'zmieniony' OR (id % 3 = 0 AND e IS NULL)", dbName);
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(Cell(changed, 0, 0), "54321");
+    EXPECT_EQ(Cell(changed, 0, 2), "NULL");
+    EXPECT_EQ(Cell(server->Query("SELECT COUNT(*) FROM t", dbName), 0, 0), std::to_string(kRows));
+}

@@ -138,3 +138,86 @@ TEST(DbDataSet, WrittenChangesAreNoLongerUndone) {
     EXPECT_EQ(ds.GetText(0, 0), "10");
     EXPECT_EQ(ds.GetText(1, 0), "2");
 }
+
+// Records as fetched: NULL and empty apart, bytes of no character set kept whole, a value
+// larger than a storage block, and enough records to fill many blocks.
+TEST(DbDataSet, FetchedRecordsReadBackByteForByte) {
+    TDbDataSet ds;
+    ds.Fields = {F("id", 0), F("s", 10), F("b", 0)};
+    std::vector<std::vector<TDbValue>> expected;
+    const std::string big(3u << 20, '\x7F');
+    for (int i = 0; i < 40000; ++i) {
+        TDbValue s = i % 7 == 0 ? TDbValue() : TDbValue(i % 3 == 0 ? std::string() : "wiersz " + std::to_string(i));
+        TDbValue b = i % 5 == 0 ? TDbValue() : TDbValue(std::string("\0\xFF", 2) + std::to_string(i) + std::string(1, '\0'));
+        if (i == 20000) s = big;
+        expected.push_back({std::to_string(i), s, b});
+    }
+    for (size_t i = 0; i < expected.size(); ++i) {
+        if (i % 2) {
+            ds.AddFetched(expected[i]);
+            continue;
+        }
+        // Straight from the client library's row form.
+        const char* cells[3];
+        unsigned long lengths[3];
+        for (size_t f = 0; f < 3; ++f) {
+            cells[f] = expected[i][f] ? expected[i][f]->data() : nullptr;
+            lengths[f] = expected[i][f] ? static_cast<unsigned long>(expected[i][f]->size()) : 0;
+        }
+        ds.AddFetchedRow(cells, lengths);
+    }
+    ASSERT_EQ(ds.RecordCount(), static_cast<int>(expected.size()));
+    for (int r = 0; r < ds.RecordCount(); ++r)
+        for (int f = 0; f < 3; ++f) {
+            const TDbValue& want = expected[static_cast<size_t>(r)][static_cast<size_t>(f)];
+            ASSERT_EQ(ds.Value(r, f), want) << r << "," << f;
+            const TDbValueView view = ds.ValueView(r, f);
+            ASSERT_EQ(view.has_value(), want.has_value()) << r << "," << f;
+            if (view) ASSERT_EQ(*view, *want) << r << "," << f;
+            ASSERT_EQ(ds.IsNull(r, f), !want.has_value());
+        }
+    EXPECT_EQ(ds.GetText(11, 1), "wiersz 11");
+    EXPECT_EQ(ds.GetText(20000, 1), big);
+    EXPECT_THROW(ds.Value(ds.RecordCount(), 0), std::out_of_range);
+    EXPECT_THROW(ds.ValueView(0, 3), std::out_of_range);
+    EXPECT_FALSE(ds.HasChanges());
+
+    // One record changed in the middle: the change log holds it alone, with what was fetched.
+    ds.SetText(25001, 1, "zmieniony");
+    ds.SetNull(25001, 2);
+    auto delta = ds.Delta();
+    ASSERT_EQ(delta.size(), 1u);
+    EXPECT_EQ(delta[0].Values, (std::vector<TDbValue>{"25001", "zmieniony", std::nullopt}));
+    EXPECT_EQ(delta[0].OldValues, expected[25001]);
+    EXPECT_EQ(ds.Value(25000, 1), expected[25000][1]);
+    EXPECT_EQ(ds.Value(25002, 2), expected[25002][2]);
+    // Deleted and restored in place; cancelled, every record reads as fetched.
+    ds.Delete(3);
+    EXPECT_EQ(ds.Value(3, 0), "4");
+    ASSERT_EQ(ds.Delta().size(), 2u);
+    EXPECT_EQ(ds.Delta()[1].OldValues, expected[3]);
+    ds.CancelUpdates();
+    EXPECT_FALSE(ds.HasChanges());
+    for (int r : {2, 3, 4, 25001})
+        for (int f = 0; f < 3; ++f) EXPECT_EQ(ds.Value(r, f), expected[static_cast<size_t>(r)][static_cast<size_t>(f)]) << r;
+
+    // A record fetched after an insert has an id of its own: a failure reported for one
+    // record never touches another.
+    const int added = ds.Insert(0);
+    ds.SetText(added, 0, "new");
+    ds.AddFetched({"late", std::nullopt, ""});
+    const int late = ds.RecordCount() - 1;
+    EXPECT_EQ(ds.Value(late, 2), "");
+    ds.SetText(late, 0, "late 2");
+    ds.SetText(1, 0, "zero");
+    delta = ds.Delta();
+    ASSERT_EQ(delta.size(), 3u);
+    EXPECT_NE(delta[0].Id, delta[1].Id);
+    EXPECT_NE(delta[1].Id, delta[2].Id);
+    EXPECT_NE(delta[0].Id, delta[2].Id);
+    ds.Reconcile({{delta[2].Id, "refused"}});
+    delta = ds.Delta();
+    ASSERT_EQ(delta.size(), 1u);
+    EXPECT_EQ(delta[0].Values[0], "late 2");
+    EXPECT_EQ(delta[0].OldValues[0], "late");
+}
