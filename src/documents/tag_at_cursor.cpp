@@ -15,7 +15,7 @@ namespace documents {
 
 namespace {
 
-constexpr size_t npos = std::string_view::npos;
+constexpr size_t kTagAtCursorNpos = std::string_view::npos;
 
 // The part of a text that a scan up to `caret` reads, each line break as one blank: offsets
 // then equal the editor's, which count CR LF once.
@@ -26,9 +26,9 @@ AnsiString FlatPrefix(std::string_view text, size_t length) {
     // Runs between CRs are copied whole; a CR LF pair becomes one blank.
     while (i < text.size() && out.size() < length) {
         const size_t cr = text.find('\r', i);
-        const size_t end = cr == npos ? text.size() : cr;
+        const size_t end = cr == kTagAtCursorNpos ? text.size() : cr;
         out.append(text.substr(i, std::min(end - i, length - out.size())));
-        if (cr == npos || out.size() >= length) break;
+        if (cr == kTagAtCursorNpos || out.size() >= length) break;
         out.push_back(' ');
         i = cr + 1 < text.size() && text[cr + 1] == '\n' ? cr + 2 : cr + 1;
     }
@@ -36,13 +36,13 @@ AnsiString FlatPrefix(std::string_view text, size_t length) {
     return out;
 }
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char TagAtCursorUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Markup names are ASCII: letter case ignored for ASCII letters only.
 bool StartsNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
     for (size_t i = 0; i < prefix.size(); ++i)
-        if (Upper(text[i]) != Upper(prefix[i])) return false;
+        if (TagAtCursorUpper(text[i]) != TagAtCursorUpper(prefix[i])) return false;
     return true;
 }
 
@@ -54,7 +54,7 @@ struct OpenEntry {
 // The name of an open entry: up to its first blank.
 std::string_view EntryName(std::string_view entry) {
     const size_t blank = entry.find(' ');
-    return blank == npos ? entry : entry.substr(0, blank);
+    return blank == kTagAtCursorNpos ? entry : entry.substr(0, blank);
 }
 
 // Walks the tags before the caret keeping the stack of open start tags. With
@@ -69,12 +69,12 @@ void StepStack(std::vector<OpenEntry>& stack, std::string_view flat, size_t lt, 
     if (tag.empty()) return;
     const char first = tag[0];
     if (first == '?' || first == '!' || first == '%' || first == '#') return;
-    const bool emptyElement = gt != npos && gt == end && flat[gt] == '>' && gt > 0 && flat[gt - 1] == '/';
+    const bool emptyElement = gt != kTagAtCursorNpos && gt == end && flat[gt] == '>' && gt > 0 && flat[gt - 1] == '/';
     if (first == '/') {
         if (forNamespaces && inside) return;
         std::string_view name = tag.substr(1);
         const size_t blank = name.find(' ');
-        if (blank != npos) name = name.substr(0, blank);
+        if (blank != kTagAtCursorNpos) name = name.substr(0, blank);
         for (size_t k = stack.size(); k-- > 0;) {
             const std::string_view entry = stack[k].text;
             if (StartsNoCase(entry, name) &&
@@ -92,7 +92,7 @@ void StepStack(std::vector<OpenEntry>& stack, std::string_view flat, size_t lt, 
 // Where a walk may be taken up again: the next tag's "<", the two stacks (as offsets into
 // the flat text) and how far the text read so far reaches (exclusive).
 struct WalkPoint {
-    size_t lt = npos;
+    size_t lt = kTagAtCursorNpos;
     size_t reach = 0;
     std::vector<std::pair<size_t, size_t>> open, names;
 };
@@ -119,13 +119,13 @@ std::vector<OpenEntry> Entries(const std::vector<std::pair<size_t, size_t>>& off
 // stacks as given; when both stacks are walked and `point` is given, the state at the first
 // tag at or after `pointAt` is noted there (not when a tag read to the end of the text).
 void WalkOpenElements(std::string_view flat, int caret, std::vector<OpenEntry>* open, std::vector<OpenEntry>* names,
-                      size_t start = npos, size_t pointAt = npos, WalkPoint* point = nullptr) {
+                      size_t start = kTagAtCursorNpos, size_t pointAt = kTagAtCursorNpos, WalkPoint* point = nullptr) {
     const size_t limit = caret < 0 ? 0 : static_cast<size_t>(caret);
     bool openDone = open == nullptr;
-    size_t lt = start == npos ? flat.find('<') : start;
+    size_t lt = start == kTagAtCursorNpos ? flat.find('<') : start;
     size_t reach = 0;
     bool pointOpen = point && open && names;
-    while (lt != npos && lt < limit) {
+    while (lt != kTagAtCursorNpos && lt < limit) {
         if (pointOpen && lt >= pointAt && !openDone) {
             point->lt = lt;
             point->reach = reach;
@@ -136,17 +136,17 @@ void WalkOpenElements(std::string_view flat, int caret, std::vector<OpenEntry>* 
         const size_t next = flat.find('<', lt + 1);
         const size_t gt = flat.find('>', lt + 1);
         // What this tag's step read: up to the next "<" and ">" (the whole rest without them).
-        reach = std::max(reach, next == npos || gt == npos ? flat.size() + 1 : std::max(next, gt) + 1);
+        reach = std::max(reach, next == kTagAtCursorNpos || gt == kTagAtCursorNpos ? flat.size() + 1 : std::max(next, gt) + 1);
         if (!openDone) {
-            const size_t end = gt == npos ? std::min(flat.size(), lt + 501) : gt;  // exclusive
+            const size_t end = gt == kTagAtCursorNpos ? std::min(flat.size(), lt + 501) : gt;  // exclusive
             if (limit <= end)
                 openDone = true;  // the caret is in this tag: the open element is known
             else
                 StepStack(*open, flat, lt, end, gt, false, false);
         }
         if (names) {
-            const size_t cut = next != npos && (gt == npos || next < gt) ? next : gt;
-            const size_t end = cut == npos ? std::min(flat.size(), lt + 501) : cut;
+            const size_t cut = next != kTagAtCursorNpos && (gt == kTagAtCursorNpos || next < gt) ? next : gt;
+            const size_t end = cut == kTagAtCursorNpos ? std::min(flat.size(), lt + 501) : cut;
             StepStack(*names, flat, lt, end, cut, limit <= end, true);
         } else if (openDone) {
             break;
@@ -218,18 +218,18 @@ TMarkupStructure MarkupStructureAt(std::string_view text, int caret) {
         std::lock_guard<std::mutex> lock(cache.mutex);
         const WalkPoint& kept = cache.point;
         // The kept state holds when the text it read is unchanged and the caret lies beyond it.
-        const bool resume = kept.lt != npos && kept.lt < limit && kept.reach <= limit && kept.reach <= flat.size() &&
+        const bool resume = kept.lt != kTagAtCursorNpos && kept.lt < limit && kept.reach <= limit && kept.reach <= flat.size() &&
                             kept.reach <= cache.flat.size() &&
                             std::equal(flat.begin(), flat.begin() + static_cast<std::ptrdiff_t>(kept.reach), cache.flat.begin());
         if (resume) {
             open = Entries(kept.open, flat);
             names = Entries(kept.names, flat);
             // The kept point moves on only when it falls far behind (each move copies the text).
-            WalkOpenElements(flat, caret, &open, &names, kept.lt, kept.lt + kWalkPointBack < pointAt ? pointAt : npos, &point);
+            WalkOpenElements(flat, caret, &open, &names, kept.lt, kept.lt + kWalkPointBack < pointAt ? pointAt : kTagAtCursorNpos, &point);
         } else {
-            WalkOpenElements(flat, caret, &open, &names, npos, pointAt, &point);
+            WalkOpenElements(flat, caret, &open, &names, kTagAtCursorNpos, pointAt, &point);
         }
-        if (point.lt != npos && point.reach <= flat.size()) {
+        if (point.lt != kTagAtCursorNpos && point.reach <= flat.size()) {
             cache.point = std::move(point);
             cache.flat = flat;
         } else if (!resume) {
@@ -278,7 +278,7 @@ void FindTagDefinitionIn(const TMarkupStructure& structure, const AnsiString& do
     std::string_view local = tagName;
     if (visual) {
         setName = "HTML 5";
-    } else if (const size_t colon = tagName.find(':'); colon != npos) {
+    } else if (const size_t colon = tagName.find(':'); colon != kTagAtCursorNpos) {
         const std::string_view prefix = tagName.substr(0, colon);
         local = tagName.substr(colon + 1);
         if (prefix.empty() || local.empty()) return;
@@ -313,7 +313,7 @@ void FindTagDefinitionAt(std::string_view text, int caret, const AnsiString& doc
 bool IsOneTag(std::string_view s) {
     if (s.size() < 2 || s.front() != '<' || s.back() != '>' || s[0] == '>') return false;
     for (size_t i = 1; i + 1 < s.size(); ++i)
-        if (s[i] == '>' && std::string_view("?#%!-").find(s[i - 1]) == npos) return false;
+        if (s[i] == '>' && std::string_view("?#%!-").find(s[i - 1]) == kTagAtCursorNpos) return false;
     return true;
 }
 
@@ -329,7 +329,7 @@ bool StartTagBoundsAt(std::string_view text, int caret, int& start, int& end) {
     for (size_t i = 0; i + 1 < candidate.size(); ++i) {
         if (candidate[i] != '<') continue;
         const char next = candidate[i + 1];
-        const bool block = std::string_view("?#%!-").find(next) != npos && !StartsNoCase(candidate.substr(i + 1), "!DOCTYPE");
+        const bool block = std::string_view("?#%!-").find(next) != kTagAtCursorNpos && !StartsNoCase(candidate.substr(i + 1), "!DOCTYPE");
         if (!block) return false;
     }
     start = lt - 1;
