@@ -66,4 +66,6 @@ function(vorlan_add_bench name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_LIBS})
   vorlan_use_pch(${name})
+  # A benchmark is one or two sources: a batch saves nothing there.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
 endfunction()

@@ -20,7 +20,7 @@ documents::TFileObject* ActiveDoc() {
     return list.GetDocument(list.GetActiveIndex());
 }
 
-std::string Lower(std::string text) {
+std::string DocumentGuardsLower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
     return text;
@@ -39,7 +39,7 @@ bool IsHtmlDocument() {
     if (!list.GetDocument(index)) return true;
     if (documents::GetActiveDocumentKind() != 0) return false;
     const std::string set = list.GetDocumentLanguage(index);
-    return set.empty() || Lower(set).find("html") != std::string::npos;
+    return set.empty() || DocumentGuardsLower(set).find("html") != std::string::npos;
 }
 
 bool ConfirmHtmlOnlyTool() {
@@ -61,7 +61,7 @@ bool IsCaretInListItem() {
     const editor::TCustomMemoSource& model = *doc->MemoSource;
     std::string line;
     editor::GetLineText(model, model.GetCaretLine(), line);
-    line = Lower(line);
+    line = DocumentGuardsLower(line);
     return line.find("<li") != std::string::npos && line.find("<link") == std::string::npos &&
            line.find("</ul>") == std::string::npos && line.find("</ol>") == std::string::npos;
 }

@@ -24,7 +24,7 @@ AnsiString FolderOf(const AnsiString& path) {
     return slash == AnsiString::npos ? AnsiString() : path.substr(0, slash + 1);
 }
 
-AnsiString NameOf(const AnsiString& path) {
+AnsiString FileRenameNameOf(const AnsiString& path) {
     const size_t slash = path.rfind('/');
     return slash == AnsiString::npos ? path : path.substr(slash + 1);
 }
@@ -68,8 +68,8 @@ bool RenameActiveDocumentFile(documents::TFileObjects& list, const AskNewFileNam
                                Txt("Nie można zmienić nazwy dokumentu, który został otwarty z serwera!"));
         return false;
     }
-    const std::optional<AnsiString> answer = ask ? ask(NameOf(oldName), RenameOfferedExtensions()) : std::nullopt;
-    if (!answer || *answer == NameOf(oldName) || answer->empty()) return false;
+    const std::optional<AnsiString> answer = ask ? ask(FileRenameNameOf(oldName), RenameOfferedExtensions()) : std::nullopt;
+    if (!answer || *answer == FileRenameNameOf(oldName) || answer->empty()) return false;
     static constexpr std::string_view kForbidden = "\"*/\\:?<>|";
     if (answer->find_first_of(kForbidden) != AnsiString::npos) {
         documents::ShowMessage(documents::TMessageKind::Warning, Txt("Uwaga!"),

@@ -19,14 +19,14 @@ std::string Lower(std::string_view text) {
     return out;
 }
 
-std::string_view Trim(std::string_view s) {
+std::string_view LinkAtCaretTrim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
     return s;
 }
 
 std::string_view Unquote(std::string_view s) {
-    s = Trim(s);
+    s = LinkAtCaretTrim(s);
     if (s.size() >= 2 && (s.front() == '"' || s.front() == '\'') && s.back() == s.front()) s = s.substr(1, s.size() - 2);
     return s;
 }
@@ -147,7 +147,7 @@ TLinkResolution ResolveLinkTarget(const AnsiString& path, const AnsiString& docu
     if (path.find("://") != AnsiString::npos) return {TLinkTarget::Unsupported, path};
     if (documentFile.find('/') == AnsiString::npos) return {TLinkTarget::Untitled, {}};
     const AnsiString local = path.substr(0, path.find('#'));
-    if (Trim(local).empty()) return {TLinkTarget::CurrentFile, documentFile};
+    if (LinkAtCaretTrim(local).empty()) return {TLinkTarget::CurrentFile, documentFile};
     return {TLinkTarget::Local, foundation::ResolveProjectLink(local, documentFile)};
 }
 

@@ -33,14 +33,14 @@ std::function<AnsiString(const AnsiString&)>& MappingHook() {
     return hook;
 }
 
-AnsiString Lower(std::string_view text) {
+AnsiString PreviewFilesLower(std::string_view text) {
     AnsiString out(text);
     for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
 
-size_t FindNoCase(std::string_view text, std::string_view what, size_t from = 0) {
-    return Lower(text).find(Lower(what), from);
+size_t PreviewFilesFindNoCase(std::string_view text, std::string_view what, size_t from = 0) {
+    return PreviewFilesLower(text).find(PreviewFilesLower(what), from);
 }
 
 AnsiString FolderOf(const AnsiString& path) {
@@ -82,7 +82,7 @@ std::string EncodedAsDeclared(const AnsiString& page) {
 }
 
 bool IsCss(const AnsiString& name) {
-    return Lower(documents::ExtractFileExtOf(name)) == ".css";
+    return PreviewFilesLower(documents::ExtractFileExtOf(name)) == ".css";
 }
 
 // The text of the preview document: the open one's, else its file decoded; empty when unreadable.
@@ -103,20 +103,20 @@ AnsiString LinkSheetCopy(AnsiString page, const AnsiString& pagePath, const Ansi
     const AnsiString link = "<LINK HREF=\"" + sheetCopy + "\" REL=\"Stylesheet\" TYPE=\"text/css\">";
     bool replaced = false;
     if (!untitledSheet) {
-        for (size_t at = FindNoCase(page, "<link"); at != AnsiString::npos; at = FindNoCase(page, "<link", at + 1)) {
+        for (size_t at = PreviewFilesFindNoCase(page, "<link"); at != AnsiString::npos; at = PreviewFilesFindNoCase(page, "<link", at + 1)) {
             const size_t end = page.find('>', at);
             if (end == AnsiString::npos) break;
             language::TTag tag;
             tag.Parse(std::string_view(page).substr(at, end + 1 - at));
             const AnsiString href = tag.GetArgumentValue("HREF", false);
-            if (href.empty() || Lower(foundation::ResolveRelativePath(pagePath, href)) != Lower(sheetName)) continue;
+            if (href.empty() || PreviewFilesLower(foundation::ResolveRelativePath(pagePath, href)) != PreviewFilesLower(sheetName)) continue;
             page.replace(at, end + 1 - at, link);
             replaced = true;
         }
     }
     if (replaced) return page;
-    if (const size_t head = FindNoCase(page, "<head>"); head != AnsiString::npos) return page.insert(head + 6, link);
-    if (const size_t html = FindNoCase(page, "<html>"); html != AnsiString::npos)
+    if (const size_t head = PreviewFilesFindNoCase(page, "<head>"); head != AnsiString::npos) return page.insert(head + 6, link);
+    if (const size_t html = PreviewFilesFindNoCase(page, "<html>"); html != AnsiString::npos)
         return page.insert(html + 6, "<HEAD>" + link + "</HEAD>");
     return page;
 }
@@ -164,15 +164,15 @@ AnsiString PreviewFolder() {
 }
 
 AnsiString WithBaseFolder(const AnsiString& page, const AnsiString& localFile) {
-    if (FindNoCase(page, "<base ") != AnsiString::npos || FindNoCase(page, "<base\t") != AnsiString::npos) return page;
+    if (PreviewFilesFindNoCase(page, "<base ") != AnsiString::npos || PreviewFilesFindNoCase(page, "<base\t") != AnsiString::npos) return page;
     const AnsiString base = "<base href=\"" + FileUrlOfFolder(FolderOf(localFile)) + "\">";
     AnsiString out = page;
-    const size_t head = FindNoCase(out, "<head");
+    const size_t head = PreviewFilesFindNoCase(out, "<head");
     if (head != AnsiString::npos) {
         const size_t end = out.find('>', head);
         if (end != AnsiString::npos) return out.insert(end + 1, base);
     }
-    const size_t html = FindNoCase(out, "<html");
+    const size_t html = PreviewFilesFindNoCase(out, "<html");
     if (html != AnsiString::npos) {
         const size_t end = out.find('>', html);
         if (end != AnsiString::npos) return out.insert(end + 1, base);
@@ -183,7 +183,7 @@ AnsiString WithBaseFolder(const AnsiString& page, const AnsiString& localFile) {
 AnsiString BuildCssPreviewPage(std::string_view css, std::string_view extraHead) {
     AnsiString work(css);
     for (const char* cut : {"<!--", "<--", "-->"})
-        for (size_t at; (at = FindNoCase(work, cut)) != AnsiString::npos;) work.erase(at, std::string_view(cut).size());
+        for (size_t at; (at = PreviewFilesFindNoCase(work, cut)) != AnsiString::npos;) work.erase(at, std::string_view(cut).size());
     work = documents::RemoveTagsFromText(work);
     AnsiString page = "<HTML><HEAD><TITLE></TITLE><STYLE TYPE=\"text/css\">";
     page += work;

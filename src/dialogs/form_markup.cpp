@@ -9,7 +9,7 @@ namespace dialogs {
 
 namespace {
 
-void WholeNumber(const TTag& tag, const char* name, int& value, std::vector<AnsiString>& bad) {
+void FormMarkupWholeNumber(const TTag& tag, const char* name, int& value, std::vector<AnsiString>& bad) {
     const AnsiString text = tag.GetArgumentValue(name, false);
     if (text.empty()) return;
     int n = 0;
@@ -88,9 +88,9 @@ void BuildTextAreaTag(const TFTextFields& f, TTagDialogCore& core) {
 
 void LoadTextAreaTag(const TTag& tag, TFTextFields& f, TTagDialogCore& core, std::vector<AnsiString>& bad) {
     f.Name = tag.GetArgumentValue("NAME", false);
-    WholeNumber(tag, "COLS", f.Cols, bad);
-    WholeNumber(tag, "ROWS", f.Rows, bad);
-    WholeNumber(tag, "MAXLENGTH", f.MaxLength, bad);
+    FormMarkupWholeNumber(tag, "COLS", f.Cols, bad);
+    FormMarkupWholeNumber(tag, "ROWS", f.Rows, bad);
+    FormMarkupWholeNumber(tag, "MAXLENGTH", f.MaxLength, bad);
     const AnsiString wrap = language::UpperText(tag.GetArgumentValue("WRAP", false));
     f.Wrap = wrap == "SOFT" ? 0 : wrap == "HARD" ? 1 : -1;
     f.Readonly = tag.HasArgument("READONLY", false);
@@ -124,7 +124,7 @@ void LoadSelectTag(const TTag& tag, TFSelectFields& f, TTagDialogCore& core, std
     f.Multiple = tag.HasArgument("MULTIPLE", false);
     f.Disabled = tag.HasArgument("DISABLED", false);
     f.Autofocus = tag.HasArgument("AUTOFOCUS", false);
-    WholeNumber(tag, "SIZE", f.Size, bad);
+    FormMarkupWholeNumber(tag, "SIZE", f.Size, bad);
     core.LoadCommon(tag);
 }
 

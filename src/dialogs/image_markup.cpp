@@ -20,7 +20,7 @@ AnsiString Format(const char* pattern, int value) {
     return buf;
 }
 
-bool HasNoCase(std::string_view text, std::string_view what) {
+bool ImageMarkupHasNoCase(std::string_view text, std::string_view what) {
     return language::LowerText(text).find(what) != AnsiString::npos;
 }
 
@@ -51,7 +51,7 @@ AnsiString BuildImageTag(TGrafikaFields& f, TTagDialogCore& core) {
     TTag& tag = core.Tag;
     tag.ClearArguments();
     tag.AddArgument("SRC", f.Location);
-    const auto styleHas = [&](std::string_view what) { return HasNoCase(core.Style, what); };
+    const auto styleHas = [&](std::string_view what) { return ImageMarkupHasNoCase(core.Style, what); };
     if (f.Width != 0) {
         if (f.AttrsAsStyle) {
             if (!styleHas("width: ")) core.Style = Format(f.WidthPercent ? "width: %d%%; " : "width: %dpx; ", f.Width) + core.Style;

@@ -7,7 +7,7 @@ namespace dialogs {
 
 namespace {
 
-AnsiString Trim(std::string_view s) {
+AnsiString LinkMarkupTrim(std::string_view s) {
     size_t a = 0, b = s.size();
     while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
     while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t')) --b;
@@ -97,7 +97,7 @@ void ParseMailto(std::string_view href, TOdnosnikFields& f) {
 // Trimmed, with runs of blanks left by removed words made one (repeated OKs never widen it).
 AnsiString Tidy(std::string_view text) {
     AnsiString collapsed;
-    for (const char c : Trim(text))
+    for (const char c : LinkMarkupTrim(text))
         if (!(c == ' ' && !collapsed.empty() && collapsed.back() == ' ')) collapsed += c;
     return collapsed;
 }
@@ -125,7 +125,7 @@ AnsiString GridRel(TTagDialogCore& core) {
 void SetGridRel(TTagDialogCore& core, const AnsiString& rel) {
     core.GridToOtherAttributes();
     core.OtherAttributes.RemoveArgument("rel", false);
-    if (!Trim(rel).empty()) core.OtherAttributes.AddArgument("rel", Trim(rel));
+    if (!LinkMarkupTrim(rel).empty()) core.OtherAttributes.AddArgument("rel", LinkMarkupTrim(rel));
     core.RefreshGrid();
 }
 

@@ -32,7 +32,7 @@ AnsiString Format2(const char* pattern, int a, int b) {
     return buf;
 }
 
-AnsiString Trim(std::string_view s) {
+AnsiString MapModelTrim(std::string_view s) {
     size_t a = 0, b = s.size();
     while (a < b && (s[a] == ' ' || s[a] == '\t' || s[a] == '\r' || s[a] == '\n')) ++a;
     while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t' || s[b - 1] == '\r' || s[b - 1] == '\n')) --b;
@@ -215,7 +215,7 @@ bool ReadMap(std::string_view mapText, TMapAreas& map, AnsiString& loadedId) {
     const std::vector<AnsiString> tags = ListTags(mapText.substr(end + 1));
     for (AnsiString text : tags) {
         std::replace(text.begin(), text.end(), '\t', ' ');
-        const TTag t = TTag::CreateFromText(Trim(text));
+        const TTag t = TTag::CreateFromText(MapModelTrim(text));
         if (!t.HasArgument("SHAPE", false)) continue;
         const AnsiString shape = language::UpperText(t.GetArgumentValue("SHAPE", false));
         if (shape == "DEFAULT") {
@@ -234,7 +234,7 @@ bool ReadMap(std::string_view mapText, TMapAreas& map, AnsiString& loadedId) {
         area->Id = t.GetArgumentValue("ID", false);
         documents::CopyOtherAttributes(t, area->OtherAttributes, "+SHAPE+COORDS+HREF+ALT+TARGET+STYLE+CLASS+ID+TITLE+");
         area->Coords = language::Split(t.GetArgumentValue("COORDS", false), ',', false);
-        for (AnsiString& c : area->Coords) c = Trim(c);
+        for (AnsiString& c : area->Coords) c = MapModelTrim(c);
         if (kind == kShapePoly) {
             // The writer closes a polygon with its first vertex; a polygon written without
             // that keeps its last vertex.

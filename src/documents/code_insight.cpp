@@ -20,7 +20,7 @@ namespace documents {
 
 namespace {
 
-constexpr size_t npos = std::string_view::npos;
+constexpr size_t kCodeInsightNpos = std::string_view::npos;
 
 AnsiString Ansi(const char* utf8) { return platform::Utf8ToAnsi(utf8); }
 
@@ -158,7 +158,7 @@ AnsiString GetWordAtCaret(std::string_view text, int caret) {
             break;
         }
     const size_t end = text.find_first_of(" \"/>\\", c);
-    if (end == npos) return {};
+    if (end == kCodeInsightNpos) return {};
     return AnsiString(text.substr(start, end - start));
 }
 
@@ -236,10 +236,10 @@ namespace {
 bool TagNameInsightIn(TCodeInsightList& list, std::string_view text, int caret, const TInsightContext& context,
                       const std::function<const TMarkupStructure&()>& structureAt) {
     const size_t c = static_cast<size_t>(std::clamp(caret, 0, static_cast<int>(text.size())));
-    const size_t lt = c == 0 ? npos : text.rfind('<', c - 1);
-    if (lt == npos) return false;
+    const size_t lt = c == 0 ? kCodeInsightNpos : text.rfind('<', c - 1);
+    if (lt == kCodeInsightNpos) return false;
     size_t end = text.find_first_of(" =\"'<>?/", lt + 1);
-    if (end == npos) end = text.size();
+    if (end == kCodeInsightNpos) end = text.size();
     // In the name: the name reaches the caret and a character other than ">" or "/" follows
     // (the end of the text counts as a blank: a name typed at the end of a page).
     if (end < c || (c < text.size() && (text[c] == '>' || text[c] == '/'))) return false;
@@ -248,7 +248,7 @@ bool TagNameInsightIn(TCodeInsightList& list, std::string_view text, int caret, 
     const TMarkupStructure& structure = structureAt();
     const AnsiString openTag = structure.openTag;
     language::TTagDataFactory& factory = language::TagDataFactory();
-    if (colon == npos) {
+    if (colon == kCodeInsightNpos) {
         if (foundation::CodeInsightShowNsPrefixes) {
             std::vector<AnsiString> prefixes = PrefixesInScope(structure);
             SortNoCase(prefixes);
@@ -322,8 +322,8 @@ void AttributeInsight(TCodeInsightList& list, std::string_view text, int caret, 
                       const language::TTagDataTag& tag, const TInsightContext& context) {
     const size_t c = static_cast<size_t>(std::clamp(caret, 0, static_cast<int>(text.size())));
     const size_t lt = text.rfind('<', c == 0 ? 0 : c - 1);
-    const size_t gt = lt == npos ? npos : text.find('>', lt);
-    const std::string_view tagText = lt == npos ? std::string_view() : text.substr(lt, gt == npos ? npos : gt - lt + 1);
+    const size_t gt = lt == kCodeInsightNpos ? kCodeInsightNpos : text.find('>', lt);
+    const std::string_view tagText = lt == kCodeInsightNpos ? std::string_view() : text.substr(lt, gt == kCodeInsightNpos ? kCodeInsightNpos : gt - lt + 1);
     std::vector<AnsiString> present;
     for (const AnsiString& name : language::Split(language::TTag::CreateFromText(tagText).GetArgumentNames(), '\n', false)) {
         const AnsiString trimmed = language::Trim(name);
@@ -486,8 +486,8 @@ void MarkupInsight(TCodeInsightList& list, std::string_view text, int caret, con
     if (text.empty()) return;
     if (EntityInsight(list, text, caret)) return;
     const size_t c = static_cast<size_t>(std::clamp(caret, 0, static_cast<int>(text.size())));
-    const size_t lt = c == 0 ? npos : text.rfind('<', c - 1);
-    if (lt == npos || (lt + 1 < text.size() && text[lt + 1] == '/')) return;
+    const size_t lt = c == 0 ? kCodeInsightNpos : text.rfind('<', c - 1);
+    if (lt == kCodeInsightNpos || (lt + 1 < text.size() && text[lt + 1] == '/')) return;
     // One walk over the page serves the tag names, the set and the definition.
     std::optional<TMarkupStructure> structure;
     const auto structureAt = [&]() -> const TMarkupStructure& {

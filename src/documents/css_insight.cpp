@@ -17,9 +17,9 @@ namespace documents {
 
 namespace {
 
-constexpr size_t npos = std::string_view::npos;
+constexpr size_t kCssInsightNpos = std::string_view::npos;
 
-AnsiString Ansi(const char* utf8) { return platform::Utf8ToAnsi(utf8); }
+AnsiString CssInsightAnsi(const char* utf8) { return platform::Utf8ToAnsi(utf8); }
 
 bool IsBlankOrBreak(char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'; }
 
@@ -34,7 +34,7 @@ size_t Cap(int offset, size_t size) { return static_cast<size_t>(std::clamp(offs
 
 // The last of `chars` before `pos`; npos when none.
 size_t LastOf(std::string_view s, std::string_view chars, size_t pos) {
-    return pos == 0 ? npos : s.find_last_of(chars, pos - 1);
+    return pos == 0 ? kCssInsightNpos : s.find_last_of(chars, pos - 1);
 }
 
 // Narrows declarations `t` to the one declaration around offset `c` (between semicolons),
@@ -42,7 +42,7 @@ size_t LastOf(std::string_view s, std::string_view chars, size_t pos) {
 void NarrowToDeclaration(std::string_view& t, size_t& c) {
     if (c != 0) {
         const size_t semicolon = LastOf(t, ";", c);
-        if (semicolon != npos) {
+        if (semicolon != kCssInsightNpos) {
             t = t.substr(semicolon + 1);
             c -= semicolon + 1;
         }
@@ -150,24 +150,24 @@ size_t StyleTagBefore(std::string_view text, size_t pos) {
     size_t end = pos;
     while (end > 0) {
         const void* found = memrchr(text.data(), '<', end);
-        if (!found) return npos;
+        if (!found) return kCssInsightNpos;
         const size_t lt = static_cast<size_t>(static_cast<const char*>(found) - text.data());
         if (AtStyleTag(text, lt)) return lt;
         end = lt;
     }
-    return npos;
+    return kCssInsightNpos;
 }
 
 // The "<" of the first "</STYLE" at or after `pos`.
 size_t StyleEndTagAfter(std::string_view text, size_t pos) {
     while (pos < text.size()) {
         const void* found = std::memchr(text.data() + pos, '<', text.size() - pos);
-        if (!found) return npos;
+        if (!found) return kCssInsightNpos;
         const size_t lt = static_cast<size_t>(static_cast<const char*>(found) - text.data());
         if (lt + 7 <= text.size() && language::SameText(text.substr(lt, 7), "</style")) return lt;
         pos = lt + 1;
     }
-    return npos;
+    return kCssInsightNpos;
 }
 
 // Comments and strings of CSS: the scanner's state.
@@ -179,12 +179,12 @@ struct CssState {
 // Scans [from, to) from `state`; returns the last brace outside comments and strings
 // (npos when none), or with `stopAtBrace` the first one (scanning stops there).
 size_t ScanCss(std::string_view text, size_t from, size_t to, CssState& state, bool stopAtBrace) {
-    size_t lastBrace = npos;
+    size_t lastBrace = kCssInsightNpos;
     size_t i = from;
     while (i < to) {
         if (state.comment) {
             const size_t close = text.find("*/", i);
-            if (close == npos || close + 2 > to) return lastBrace;
+            if (close == kCssInsightNpos || close + 2 > to) return lastBrace;
             state.comment = false;
             i = close + 2;
             continue;
@@ -276,7 +276,7 @@ void CopyStyleText(std::string_view text, size_t from, size_t to, size_t caretIn
     }
     // HTML comment marks around a sheet count as blanks.
     for (const std::string_view mark : {std::string_view("<!--"), std::string_view("-->")})
-        for (size_t at = style.Search.find(mark); at != npos; at = style.Search.find(mark, at + mark.size()))
+        for (size_t at = style.Search.find(mark); at != kCssInsightNpos; at = style.Search.find(mark, at + mark.size()))
             style.Search.replace(at, mark.size(), mark.size(), ' ');
 }
 
@@ -285,22 +285,22 @@ bool BlockStyleText(std::string_view text, int caret, TStyleText& style) {
     const size_t ci = ByteIndexOf(text, caret);
     size_t blockStart = 0, blockEnd = text.size();
     const size_t lt = StyleTagBefore(text, ci);
-    if (lt != npos) {
+    if (lt != kCssInsightNpos) {
         const size_t gt = text.find('>', lt);
-        if (gt == npos || gt >= ci) return false;  // the caret is in the start tag
+        if (gt == kCssInsightNpos || gt >= ci) return false;  // the caret is in the start tag
         blockStart = gt + 1;
         // A block left open runs to the end of the text.
         const size_t close = StyleEndTagAfter(text, blockStart);
-        if (close != npos) {
+        if (close != kCssInsightNpos) {
             if (close < ci) return false;
             blockEnd = close;
         }
     }
     CssState state;
     const size_t lastBrace = ScanCss(text, blockStart, ci, state, false);
-    const size_t from = lastBrace == npos ? blockStart : lastBrace;
+    const size_t from = lastBrace == kCssInsightNpos ? blockStart : lastBrace;
     const size_t nextBrace = ScanCss(text, ci, blockEnd, state, true);
-    const size_t to = nextBrace == npos ? blockEnd : nextBrace + 1;
+    const size_t to = nextBrace == kCssInsightNpos ? blockEnd : nextBrace + 1;
     CopyStyleText(text, from, to, ci, style);
     style.Start = caret - style.Caret;
     style.AtBlockStart = ci == blockStart;
@@ -341,9 +341,9 @@ bool DeclarationsOf(const TStyleText& style, AnsiString& body, int& offset) {
     const size_t c = static_cast<size_t>(style.Caret);
     const size_t open = LastOf(t, "{", c);
     const size_t close = LastOf(t, "}", c);
-    if (open == npos || (close != npos && close > open)) return false;
+    if (open == kCssInsightNpos || (close != kCssInsightNpos && close > open)) return false;
     size_t end = t.find_first_of("{}", c);
-    if (end == npos) end = t.size();
+    if (end == kCssInsightNpos) end = t.size();
     body = CrAsBlank(t.substr(open + 1, end - open - 1));
     offset = static_cast<int>(c - open - 1);
     return true;
@@ -352,9 +352,9 @@ bool DeclarationsOf(const TStyleText& style, AnsiString& body, int& offset) {
 // The word holding `rel` between "," and blank delimiters: [start, stop).
 void DelimitedWord(std::string_view s, size_t rel, size_t& start, size_t& stop) {
     const size_t before = LastOf(s, ", ", rel);
-    start = before == npos ? 0 : before + 1;
+    start = before == kCssInsightNpos ? 0 : before + 1;
     stop = s.find_first_of(", ", rel);
-    if (stop == npos) stop = s.size();
+    if (stop == kCssInsightNpos) stop = s.size();
     if (stop < start) stop = start;
 }
 
@@ -363,13 +363,13 @@ AnsiString ValueAt(const TStyleText& style, bool inStyleAttribute, bool multiple
     const AnsiString t = CrAsBlank(style.Search);
     const size_t c = static_cast<size_t>(style.Caret);
     const size_t colon = LastOf(t, ":", c);
-    if (colon == npos) return {};
+    if (colon == kCssInsightNpos) return {};
     size_t end = inStyleAttribute ? t.find(';', c)
                                   : Min({t.find_first_of("};", c), language::FindText(t, "</style", c)});
-    if (end == npos) end = t.size();
+    if (end == kCssInsightNpos) end = t.size();
     const size_t from = colon + 1;
     AnsiString value = t.substr(from, end - from);
-    for (size_t at = language::FindText(value, "!important"); at != npos;
+    for (size_t at = language::FindText(value, "!important"); at != kCssInsightNpos;
          at = language::FindText(value, "!important", at))
         value.replace(at, 10, 10, ' ');
     if (AllBlank(value)) return {};
@@ -388,28 +388,28 @@ AnsiString ValueAt(const TStyleText& style, bool inStyleAttribute, bool multiple
 // The span of an at-rule value: after the at-keyword up to the first "{", ";" or
 // "</STYLE" after the caret, or (one value) the end of the value word.
 struct AtRuleSpan {
-    size_t from = npos;  // the keyword's end
+    size_t from = kCssInsightNpos;  // the keyword's end
     size_t to = 0;
     bool wordEndFirst = false;
-    size_t wordEnd = npos;
-    size_t semicolon = npos, brace = npos, styleEnd = npos;
+    size_t wordEnd = kCssInsightNpos;
+    size_t semicolon = kCssInsightNpos, brace = kCssInsightNpos, styleEnd = kCssInsightNpos;
 };
 
 bool AtRuleSpanOf(std::string_view t, size_t c, bool mediaList, AtRuleSpan& span) {
     const size_t at = LastOf(t, "@", c);
-    if (at == npos) return false;
+    if (at == kCssInsightNpos) return false;
     span.from = t.find_first_of(" \r", at + 1);
-    if (span.from == npos) return false;
+    if (span.from == kCssInsightNpos) return false;
     if (!mediaList) {
         const size_t word = t.find_first_not_of(" \r", span.from);
-        if (word != npos) span.wordEnd = t.find_first_of(" \r", word);
+        if (word != kCssInsightNpos) span.wordEnd = t.find_first_of(" \r", word);
     }
     span.brace = t.find('{', c);
     span.semicolon = t.find(';', c);
     span.styleEnd = language::FindText(t, "</style", c);
     span.to = Min({span.brace, span.semicolon, span.styleEnd, span.wordEnd});
-    span.wordEndFirst = span.wordEnd != npos && span.to == span.wordEnd;
-    if (span.to == npos) span.to = t.size();
+    span.wordEndFirst = span.wordEnd != kCssInsightNpos && span.to == span.wordEnd;
+    if (span.to == kCssInsightNpos) span.to = t.size();
     return span.to >= span.from;
 }
 
@@ -479,10 +479,10 @@ void AddSelectorItems(TCodeInsightList& list, const TInsightContext& context) {
 void OutsideRuleInsight(TCodeInsightList& list, const TStyleText& style, const AnsiString& t, size_t c,
                         size_t lastClose, const TInsightContext& context) {
     if (c > 0 && t[c - 1] == '}') return;
-    std::string_view typed = std::string_view(t).substr(lastClose == npos ? 0 : lastClose + 1);
-    typed = typed.substr(0, c - (lastClose == npos ? 0 : lastClose + 1));
+    std::string_view typed = std::string_view(t).substr(lastClose == kCssInsightNpos ? 0 : lastClose + 1);
+    typed = typed.substr(0, c - (lastClose == kCssInsightNpos ? 0 : lastClose + 1));
     const size_t semicolon = typed.rfind(';');
-    if (semicolon != npos) typed = typed.substr(semicolon + 1);
+    if (semicolon != kCssInsightNpos) typed = typed.substr(semicolon + 1);
     if (AllBlank(typed)) {
         if (!style.AtBlockStart && typed.empty()) return;
         if (c < t.size() && t[c] != ' ') return;
@@ -492,10 +492,10 @@ void OutsideRuleInsight(TCodeInsightList& list, const TStyleText& style, const A
     AnsiString s = language::TrimLeft(typed);
     if (s.size() > 1 && s[0] == '@') {
         const size_t second = s.find('@', 1);
-        if (second != npos) s = s.substr(second);
+        if (second != kCssInsightNpos) s = s.substr(second);
     }
     if (language::StartsWithText(s, "@import ")) {
-        list.Add(Ansi("Wybierz plik..."), "CSS-ATRULE-URI", kImageCssFile);
+        list.Add(CssInsightAnsi("Wybierz plik..."), "CSS-ATRULE-URI", kImageCssFile);
     } else if (language::StartsWithText(s, "@charset ")) {
         AnsiString current = AtRuleValueOf(style, false);
         current.erase(std::remove(current.begin(), current.end(), '"'), current.end());
@@ -516,7 +516,7 @@ void OutsideRuleInsight(TCodeInsightList& list, const TStyleText& style, const A
     } else {
         // A class or id being typed as (the last part of) a selector.
         const size_t word = s.find_last_of(" ,>+~");
-        const std::string_view last = std::string_view(s).substr(word == npos ? 0 : word + 1);
+        const std::string_view last = std::string_view(s).substr(word == kCssInsightNpos ? 0 : word + 1);
         if (last.empty() || (last[0] != '.' && last[0] != '#') ||
             !std::all_of(last.begin() + 1, last.end(), IsNameChar))
             return;
@@ -537,7 +537,7 @@ void AddSplit(std::vector<AnsiString>& values, std::string_view joined) {
         if (std::find(values.begin(), values.end(), v) == values.end()) values.push_back(v);
 }
 
-void ValueInsight(TCodeInsightList& list, language::TCSSData& data, std::string_view name, AnsiString valueText,
+void CssInsightValueInsight(TCodeInsightList& list, language::TCSSData& data, std::string_view name, AnsiString valueText,
                   size_t offset, bool inStyleAttribute) {
     language::TCssProperty prop;
     if (name.empty() || !data.ReadProperty(language::LowerText(name), prop)) return;
@@ -566,7 +566,7 @@ void ValueInsight(TCodeInsightList& list, language::TCSSData& data, std::string_
         chosen = true;
     };
     auto picker = [&](const char* caption, const AnsiString& kind, int image, bool match) {
-        TCodeInsightItem& item = list.Add(Ansi(caption), kind, image);
+        TCodeInsightItem& item = list.Add(CssInsightAnsi(caption), kind, image);
         item.InStyleAttribute = inStyleAttribute;
         item.MultipleValues = multiple;
         if (match) preselect();
@@ -689,14 +689,14 @@ TTextEdit ReplaceCssPropertyName(std::string_view text, int caret, std::string_v
     const std::string_view t = style.Search;
     const size_t c = static_cast<size_t>(style.Caret);
     const size_t before = LastOf(t, inStyleAttribute ? ";" : "{;", c);
-    const size_t start = before == npos ? 0 : before + 1;
+    const size_t start = before == kCssInsightNpos ? 0 : before + 1;
     size_t end = inStyleAttribute ? t.find_first_of(":; ", c)
                                   : Min({t.find_first_of("}:\r;{ ", c), language::FindText(t, "</style", c)});
-    if (end == npos) end = t.size();
+    if (end == kCssInsightNpos) end = t.size();
     // Another word between the caret's word and the colon after it: that colon is not ours.
     const size_t blank = t.find(' ', c);
     const size_t colon = t.find(':', c);
-    const bool anotherWord = blank != npos && colon != npos && blank < colon && !AllBlank(t.substr(blank, colon - blank));
+    const bool anotherWord = blank != kCssInsightNpos && colon != kCssInsightNpos && blank < colon && !AllBlank(t.substr(blank, colon - blank));
     const size_t stop = inStyleAttribute ? t.find(';', c)
                                          : Min({t.find_first_of("};{", c), language::FindText(t, "</style", c)});
     const std::string_view word = t.substr(start, end - start);
@@ -704,7 +704,7 @@ TTextEdit ReplaceCssPropertyName(std::string_view text, int caret, std::string_v
     TrimSpan(word, first, last);
     const bool blankWord = first == last;
     const bool inLeadingBlanks = c < start + first;
-    const bool colonFollows = colon != npos && (stop == npos || colon < stop);
+    const bool colonFollows = colon != kCssInsightNpos && (stop == kCssInsightNpos || colon < stop);
     const bool addColon = !colonFollows || anotherWord || blankWord || inLeadingBlanks;
     AnsiString inserted = AnsiString(name) + (addColon ? ": " : "");
     const AnsiString after = anotherWord ? ";" : "";
@@ -719,16 +719,16 @@ TTextEdit ReplaceCssValue(std::string_view text, int caret, std::string_view val
     const std::string_view t = style.Search;
     const size_t c = static_cast<size_t>(style.Caret);
     const size_t colon = LastOf(t, ":", c);
-    if (colon == npos) return {};
+    if (colon == kCssInsightNpos) return {};
     size_t end = inStyleAttribute ? t.find(';', c)
                                   : Min({t.find_first_of("};\r", c), language::FindText(t, "</style", c)});
-    if (end == npos) end = t.size();
+    if (end == kCssInsightNpos) end = t.size();
     const size_t next = t.find(';', c);
-    bool semicolon = next == npos;
+    bool semicolon = next == kCssInsightNpos;
     if (!inStyleAttribute && !semicolon) {
         const size_t brace = t.find('}', c);
         const size_t styleEnd = language::FindText(t, "</style", c);
-        semicolon = (brace != npos && brace < next) || (styleEnd != npos && styleEnd < next);
+        semicolon = (brace != kCssInsightNpos && brace < next) || (styleEnd != kCssInsightNpos && styleEnd < next);
     }
     const AnsiString semi = semicolon ? ";" : "";
     const size_t from = colon + 1;
@@ -755,13 +755,13 @@ TTextEdit ReplaceAtRuleValue(std::string_view text, int caret, std::string_view 
     const size_t c = static_cast<size_t>(style.Caret);
     AtRuleSpan span;
     if (!AtRuleSpanOf(t, c, mediaList, span)) return {};
-    bool semicolon = span.semicolon == npos;
+    bool semicolon = span.semicolon == kCssInsightNpos;
     if (!semicolon && span.wordEndFirst)
         semicolon = !AllBlank(t.substr(span.wordEnd, span.semicolon - span.wordEnd));
     const AnsiString old = CrAsBlank(t.substr(span.from, span.to - span.from));
     if (AllBlank(old)) {
-        const bool add = !mediaList && (span.semicolon == npos || (span.brace != npos && span.brace < span.semicolon) ||
-                                        (span.styleEnd != npos && span.styleEnd < span.semicolon));
+        const bool add = !mediaList && (span.semicolon == kCssInsightNpos || (span.brace != kCssInsightNpos && span.brace < span.semicolon) ||
+                                        (span.styleEnd != kCssInsightNpos && span.styleEnd < span.semicolon));
         return EditAt(style, c, 0, AnsiString(value) + (add ? ";" : ""));
     }
     if (c < span.from) return {};
@@ -785,13 +785,13 @@ void CssInsight(TCodeInsightList& list, std::string_view text, int caret, const 
     if (!GetStyleTextAtCaret(text, caret, false, style) || style.InComment) return;
     const AnsiString t = CrAsBlank(style.Search);
     const size_t c = static_cast<size_t>(style.Caret);
-    size_t lastClose = npos;
+    size_t lastClose = kCssInsightNpos;
     if (!style.AtBlockStart) {
         const size_t open = LastOf(t, "{", c);
         lastClose = LastOf(t, "}", c);
-        if (open != npos && (lastClose == npos || lastClose < open)) {
+        if (open != kCssInsightNpos && (lastClose == kCssInsightNpos || lastClose < open)) {
             size_t end = t.find_first_of("{}", c);
-            if (end == npos) end = t.size();
+            if (end == kCssInsightNpos) end = t.size();
             CssPropertyInsight(list, std::string_view(t).substr(open + 1, end - open - 1),
                                static_cast<int>(c - open - 1), false);
             return;
@@ -809,25 +809,25 @@ void CssPropertyInsight(TCodeInsightList& list, std::string_view declarations, i
     {
         const size_t before = LastOf(t, ";", c);
         const size_t after = t.find(';', c);
-        AnsiString others(t.substr(0, before == npos ? 0 : before + 1));
-        if (after != npos) others += t.substr(after);
+        AnsiString others(t.substr(0, before == kCssInsightNpos ? 0 : before + 1));
+        if (after != kCssInsightNpos) others += t.substr(after);
         CollectDeclaredProperties(others, declared);
     }
     NarrowToDeclaration(t, c);
     language::TCSSData* data = language::TagDataFactory().GetCSSData();
     if (!data || !data->Loaded()) return;
     const size_t colon = LastOf(t, ":", c);
-    if (colon != npos) {
-        ValueInsight(list, *data, language::Trim(t.substr(0, colon)), AnsiString(t.substr(colon + 1)), c - colon - 1,
+    if (colon != kCssInsightNpos) {
+        CssInsightValueInsight(list, *data, language::Trim(t.substr(0, colon)), AnsiString(t.substr(colon + 1)), c - colon - 1,
                      inStyleAttribute);
         return;
     }
     const size_t colonAfter = t.find(':', c);
     const size_t blank = t.find(' ', c);
-    if (blank != npos && colonAfter != npos && blank < colonAfter && !AllBlank(t.substr(blank, colonAfter - blank)))
+    if (blank != kCssInsightNpos && colonAfter != kCssInsightNpos && blank < colonAfter && !AllBlank(t.substr(blank, colonAfter - blank)))
         t = t.substr(0, blank);
     const size_t firstColon = t.find(':');
-    AnsiString typedName = firstColon == npos ? AnsiString() : language::Trim(t.substr(0, firstColon));
+    AnsiString typedName = firstColon == kCssInsightNpos ? AnsiString() : language::Trim(t.substr(0, firstColon));
     if (AllBlank(t.substr(0, std::min(c, t.size())))) typedName.clear();
     AnsiString prefix = GetWordAround(t, static_cast<int>(c));
     if (!prefix.empty() && prefix.back() == ':') prefix.pop_back();
@@ -842,7 +842,7 @@ void CollectDeclaredProperties(std::string_view declarations, std::vector<AnsiSt
         if (ch == ':') {
             // The value goes, up to its ";" (or the end, for a last declaration without one).
             const size_t semicolon = declarations.find(';', i);
-            if (semicolon == npos) break;
+            if (semicolon == kCssInsightNpos) break;
             i = semicolon - 1;
             continue;
         }
@@ -854,9 +854,9 @@ void CollectDeclaredProperties(std::string_view declarations, std::vector<AnsiSt
 AnsiString GetWordAround(std::string_view text, int offset) {
     const size_t c = Cap(offset, text.size());
     const size_t before = LastOf(text, " \t", c);
-    const size_t start = before == npos ? 0 : before + 1;
+    const size_t start = before == kCssInsightNpos ? 0 : before + 1;
     size_t end = text.find_first_of(" \t", c);
-    if (end == npos) end = text.size();
+    if (end == kCssInsightNpos) end = text.size();
     return AnsiString(text.substr(start, end - start));
 }
 
@@ -880,7 +880,7 @@ void MaskQuotedText(AnsiString& text) {
         const char quote = text[i];
         if (quote != '"' && quote != '\'') continue;
         const size_t close = text.find(quote, i + 1);
-        if (close == npos) break;
+        if (close == kCssInsightNpos) break;
         for (size_t k = i + 1; k < close; ++k) text[k] = '#';
         i = close;
     }
@@ -967,7 +967,7 @@ AnsiString CssImportFileOfValue(std::string_view value) {
     if (!s.empty() && (s.back() == '"' || s.back() == '\'')) s.pop_back();
     AnsiString out;
     for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\\' && i + 1 < s.size() && std::string_view("()'\"").find(s[i + 1]) != npos) ++i;
+        if (s[i] == '\\' && i + 1 < s.size() && std::string_view("()'\"").find(s[i + 1]) != kCssInsightNpos) ++i;
         out += s[i];
     }
     return out;

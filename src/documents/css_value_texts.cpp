@@ -19,7 +19,7 @@ AnsiString Replace(AnsiString text, std::string_view from, std::string_view to) 
     return text;
 }
 
-AnsiString Upper(std::string_view s) {
+AnsiString CssValueTextsUpper(std::string_view s) {
     AnsiString out(s);
     for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return out;
@@ -29,7 +29,7 @@ AnsiString Upper(std::string_view s) {
 
 AnsiString CssUrlInner(std::string_view value) {
     AnsiString v = Trim(value);
-    if (v.size() < 5 || Upper(v.substr(0, 4)) != "URL(" || v.back() != ')') return {};
+    if (v.size() < 5 || CssValueTextsUpper(v.substr(0, 4)) != "URL(" || v.back() != ')') return {};
     v = Trim(std::string_view(v).substr(4, v.size() - 5));
     if (!v.empty() && (v.front() == '"' || v.front() == '\'')) v.erase(0, 1);
     if (!v.empty() && (v.back() == '"' || v.back() == '\'')) v.pop_back();
@@ -49,7 +49,7 @@ AnsiString CssUrlOf(std::string_view link) {
 }
 
 std::vector<AnsiString> CssNumberUnits(std::string_view kind) {
-    const AnsiString k = Upper(kind);
+    const AnsiString k = CssValueTextsUpper(kind);
     const auto has = [&k](const char* word) { return k.find(word) != AnsiString::npos; };
     std::vector<AnsiString> units;
     if (has("INTEGER") || has("REAL")) units.emplace_back();

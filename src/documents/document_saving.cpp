@@ -40,16 +40,16 @@ char FreeMarker(std::string_view text)
     return 0;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool DocumentSavingIsBlank(char c) { return c == ' ' || c == '\t'; }
 
 AnsiString TrimLineEnds(AnsiString text)
 {
     // Most texts have no trailing blanks (the buffer drops them on loading): no copy then.
-    bool any = !text.empty() && IsBlank(text.back());
+    bool any = !text.empty() && DocumentSavingIsBlank(text.back());
     const char* const begin = text.data();
     const char* const end = begin + text.size();
     for (const char* at = foundation::NextLineBreak(begin, end); !any && at < end; at = foundation::NextLineBreak(at + 1, end))
-        any = at > begin && IsBlank(at[-1]);
+        any = at > begin && DocumentSavingIsBlank(at[-1]);
     if (!any)
         return text;
     AnsiString out;
@@ -58,7 +58,7 @@ AnsiString TrimLineEnds(AnsiString text)
     for (size_t i = 0; i <= text.size(); ++i) {
         if (i == text.size() || text[i] == '\r' || text[i] == '\n') {
             size_t end = i;
-            while (end > lineStart && IsBlank(text[end - 1]))
+            while (end > lineStart && DocumentSavingIsBlank(text[end - 1]))
                 --end;
             out.append(text, lineStart, end - lineStart);
             if (i < text.size())

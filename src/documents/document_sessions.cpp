@@ -18,7 +18,7 @@ namespace {
 AnsiString SessionKey(const AnsiString& name) { return AnsiString(kSessionsKey) + "\\" + name; }
 AnsiString DocsKey(const AnsiString& name) { return SessionKey(name) + "\\Docs"; }
 
-bool ContainsIgnoringCase(const std::vector<AnsiString>& names, const AnsiString& name)
+bool DocumentSessionsContainsIgnoringCase(const std::vector<AnsiString>& names, const AnsiString& name)
 {
     const AnsiString up = AnsiUpperCase(name);
     return std::any_of(names.begin(), names.end(), [&](const AnsiString& n) { return AnsiUpperCase(n) == up; });
@@ -45,7 +45,7 @@ bool Openable(const TSessionDocument& d) { return IsRemotePath(d.Name) || FileEx
 
 std::vector<AnsiString> SessionNames() { return SettingSubKeyNames(kSessionsKey); }
 
-bool SessionExists(const AnsiString& name) { return ContainsIgnoringCase(SessionNames(), name); }
+bool SessionExists(const AnsiString& name) { return DocumentSessionsContainsIgnoringCase(SessionNames(), name); }
 
 AnsiString SessionStoredName(const AnsiString& fileName)
 {
@@ -54,7 +54,7 @@ AnsiString SessionStoredName(const AnsiString& fileName)
 
 std::optional<std::vector<TSessionDocument>> ReadSession(const AnsiString& name)
 {
-    if (!IsUsableSessionName(name) || !ContainsIgnoringCase(SettingSubKeyNames(SessionKey(name)), "Docs"))
+    if (!IsUsableSessionName(name) || !DocumentSessionsContainsIgnoringCase(SettingSubKeyNames(SessionKey(name)), "Docs"))
         return std::nullopt;
     // Numbered values in their number order ("10" after "9").
     std::vector<AnsiString> values = SettingValueNames(DocsKey(name));

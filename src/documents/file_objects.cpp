@@ -26,8 +26,8 @@ using namespace foundation;
 
 namespace {
 
-std::mutex gHooksMutex;
-FileObjectsHooks gHooks;
+std::mutex gFileObjectsHooksMutex;
+FileObjectsHooks gFileObjectsHooks;
 
 } // namespace
 
@@ -35,14 +35,14 @@ FileObjectsHooks ListHooks();
 
 FileObjectsHooks ListHooks()
 {
-    std::lock_guard lock(gHooksMutex);
-    return gHooks;
+    std::lock_guard lock(gFileObjectsHooksMutex);
+    return gFileObjectsHooks;
 }
 
 void SetFileObjectsHooks(FileObjectsHooks hooks)
 {
-    std::lock_guard lock(gHooksMutex);
-    gHooks = std::move(hooks);
+    std::lock_guard lock(gFileObjectsHooksMutex);
+    gFileObjectsHooks = std::move(hooks);
 }
 
 TFileObjects& FileObjects()

@@ -15,7 +15,7 @@ using language::StartsWithText;
 
 namespace {
 
-constexpr size_t npos = AnsiString::npos;
+constexpr size_t kHtmlHintNpos = AnsiString::npos;
 
 // The attribute value types the hint tells apart.
 constexpr uint8_t kValueTypeStyle = 15;
@@ -34,14 +34,14 @@ AnsiString FormatArgumentHint(std::string_view list, int index, bool stripTypes,
     for (const AnsiString& piece : language::Split(list, ',', true)) {
         AnsiString argument = language::Trim(piece);
         if (argument.empty()) continue;
-        if (stripTypes && argument.find(' ') != npos) {
+        if (stripTypes && argument.find(' ') != kHtmlHintNpos) {
             if (argument[0] == '[') argument = "[" + argument.substr(argument.find(' ') + 1);
             else argument = argument.substr(argument.find(' ') + 1);
         }
         arguments.push_back(argument);
     }
     if (bold) {
-        if (static_cast<int>(arguments.size()) < index && !arguments.empty() && arguments.back().find("...") != npos)
+        if (static_cast<int>(arguments.size()) < index && !arguments.empty() && arguments.back().find("...") != kHtmlHintNpos)
             index = static_cast<int>(arguments.size());
         if (index >= 1 && index <= static_cast<int>(arguments.size())) {
             AnsiString& current = arguments[static_cast<size_t>(index - 1)];
@@ -53,7 +53,7 @@ AnsiString FormatArgumentHint(std::string_view list, int index, bool stripTypes,
         }
     }
     AnsiString hint = language::JoinLines(arguments, ", ");
-    while (hint.find("  ") != npos) hint = language::ReplaceAll(hint, "  ", " ");
+    while (hint.find("  ") != kHtmlHintNpos) hint = language::ReplaceAll(hint, "  ", " ");
     return hint;
 }
 

@@ -24,7 +24,7 @@ using language::ReplaceAll;
 
 namespace {
 
-constexpr size_t npos = AnsiString::npos;
+constexpr size_t kJsInsightNpos = AnsiString::npos;
 
 bool IsQuote(char c) { return c == '"' || c == '\''; }
 
@@ -102,14 +102,14 @@ template <typename F>
 void ForEachStartTag(std::string_view text, std::string_view name, F&& visit) {
     const AnsiString open = "<" + AnsiString(name);
     size_t from = 0;
-    while ((from = language::FindText(text, open, from)) != npos) {
+    while ((from = language::FindText(text, open, from)) != kJsInsightNpos) {
         const size_t after = from + open.size();
         if (after < text.size() && (std::isalnum(static_cast<unsigned char>(text[after])) || text[after] == ':')) {
             from = after;
             continue;
         }
         const size_t end = text.find('>', after);
-        if (end == npos) return;
+        if (end == kJsInsightNpos) return;
         if (!visit(text.substr(from, end - from + 1), end + 1)) return;
         from = end + 1;
     }
@@ -119,9 +119,9 @@ std::vector<AnsiString> ControlsOfFormContent(std::string_view content) {
     std::vector<AnsiString> list;
     std::vector<AnsiString> radios;
     size_t from = 0;
-    while ((from = content.find('<', from)) != npos) {
+    while ((from = content.find('<', from)) != kJsInsightNpos) {
         const size_t end = content.find('>', from);
-        if (end == npos) break;
+        if (end == kJsInsightNpos) break;
         const language::TTag tag = language::TTag::CreateFromText(content.substr(from, end - from + 1));
         from = end + 1;
         const AnsiString name = tag.GetArgumentValue("name", false);
@@ -150,7 +150,7 @@ std::vector<AnsiString> ControlsOfFormContent(std::string_view content) {
 
 AnsiString FormContent(std::string_view text, size_t contentStart) {
     const size_t close = language::FindText(text, "</form>", contentStart);
-    return AnsiString(text.substr(contentStart, close == npos ? npos : close - contentStart));
+    return AnsiString(text.substr(contentStart, close == kJsInsightNpos ? kJsInsightNpos : close - contentStart));
 }
 
 // The name part of "name=Kind" lines.
@@ -175,7 +175,7 @@ std::vector<AnsiString> ControlsOfReference(std::string_view document, std::stri
         const std::string_view rest = reference.substr(6);
         if (!rest.empty() && IsQuote(rest[0])) {
             const size_t close = rest.find(rest[0], 1);
-            CollectFormControls(document, rest.substr(1, close == npos ? npos : close - 1), controls);
+            CollectFormControls(document, rest.substr(1, close == kJsInsightNpos ? kJsInsightNpos : close - 1), controls);
         } else {
             int index = 0;
             if (ParseIndex(rest.substr(0, rest.find(']')), index)) CollectFormControlsByIndex(document, index, controls);
@@ -205,11 +205,11 @@ AnsiString TypeFromFirst(language::TMultipleScriptObjectData& sets, AnsiString t
     size_t from = 0;
     while (!type.empty() && from < rest.size()) {
         size_t dot = rest.find('.', from);
-        if (dot == npos) dot = rest.size();
+        if (dot == kJsInsightNpos) dot = rest.size();
         AnsiString piece(rest.substr(from, dot - from));
         from = dot + 1;
         if (piece.empty()) continue;
-        const bool bracket = piece.find('[') != npos;
+        const bool bracket = piece.find('[') != kJsInsightNpos;
         language::TScriptObjectPropertyInfo info;
         if (!sets.ReadMember(type, piece.substr(0, piece.find('[')), info)) return "";
         type = bracket ? info.TypeOfItem : info.Type;
@@ -224,11 +224,11 @@ AnsiString ElementClassOf(language::TMultipleScriptObjectData& sets, const AnsiS
                           const std::vector<language::TScriptFormInfo>& forms) {
     language::TScriptObjectTypeInfo info;
     if (SameText(type, "form")) return sets.ReadObjectInfo(type, info) ? type : AnsiString("HTMLFormElement");
-    AnsiString last(object.substr(object.rfind('.') == npos ? 0 : object.rfind('.') + 1));
+    AnsiString last(object.substr(object.rfind('.') == kJsInsightNpos ? 0 : object.rfind('.') + 1));
     if (StartsWithText(last, "elements[")) {
         const size_t q = last.find_first_of("\"'");
-        const size_t e = q == npos ? npos : last.find(last[q], q + 1);
-        last = e == npos ? AnsiString() : last.substr(q + 1, e - q - 1);
+        const size_t e = q == kJsInsightNpos ? kJsInsightNpos : last.find(last[q], q + 1);
+        last = e == kJsInsightNpos ? AnsiString() : last.substr(q + 1, e - q - 1);
     }
     for (const language::TScriptFormInfo& form : forms)
         for (const auto& [name, kind] : form.Controls)
@@ -279,7 +279,7 @@ void AddRootList(TCodeInsightList& list, const AnsiString& path, const TJsInsigh
         filter.HideInternal = context.HideInternal;
         filter.OnlyShownByDefault = true;
         std::vector<AnsiString> p, m;
-        sets.GetMembersFiltered(eq == npos ? AnsiString() : line.substr(eq + 1), filter, p, m);
+        sets.GetMembersFiltered(eq == kJsInsightNpos ? AnsiString() : line.substr(eq + 1), filter, p, m);
         properties.insert(properties.end(), p.begin(), p.end());
         functions.insert(functions.end(), m.begin(), m.end());
     }
@@ -306,7 +306,7 @@ void AddMemberList(TCodeInsightList& list, std::string_view text, int pathStart,
     AnsiString type;
     const size_t firstDot = object.find('.');
     const AnsiString first = object.substr(0, firstDot);
-    const std::string_view rest = firstDot == npos ? std::string_view() : std::string_view(object).substr(firstDot + 1);
+    const std::string_view rest = firstDot == kJsInsightNpos ? std::string_view() : std::string_view(object).substr(firstDot + 1);
     bool known = false;
     if (first.size() >= 2 && IsQuote(first.front()) && first.back() == first.front()) {
         type = TypeFromFirst(sets, "String", rest);
@@ -352,7 +352,7 @@ void AddMemberList(TCodeInsightList& list, std::string_view text, int pathStart,
     if (!memberType.empty()) {
         filter.StaticMode = 1;
         sets.GetMembersFiltered(memberType, filter, properties, methods);
-    } else if (object.find('.') == npos && !object.empty()) {
+    } else if (object.find('.') == kJsInsightNpos && !object.empty()) {
         filter.StaticMode = 0;
         sets.GetMembersFiltered(object, filter, properties, methods);
     }
@@ -382,7 +382,7 @@ void SplitName(std::string_view name, AnsiString& before, AnsiString& after) {
     after.clear();
     if (!name.empty() && (name.back() == ')' || name.back() == ']')) {
         const size_t open = name.rfind(name.back() == ')' ? '(' : '[');
-        if (open != npos) {
+        if (open != kJsInsightNpos) {
             before = AnsiString(name.substr(0, open + 1));
             after = AnsiString(name.substr(open + 1));
         }
@@ -411,9 +411,9 @@ bool CutToScriptStart(AnsiString& text, int& offset, bool javaScriptDocument) {
     const std::string_view before = std::string_view(text).substr(0, std::min<size_t>(text.size(), static_cast<size_t>(offset)));
     const AnsiString upper = language::UpperText(before);
     const size_t tag = upper.rfind("<SCRIPT");
-    if (tag == npos) return false;
+    if (tag == kJsInsightNpos) return false;
     const size_t end = text.find('>', tag);
-    if (end == npos) return false;
+    if (end == kJsInsightNpos) return false;
     text.erase(0, end + 1);
     offset -= static_cast<int>(end + 1);
     return true;
@@ -459,7 +459,7 @@ bool MatchPathBeforeCaret(std::string_view text, int caret, std::string_view pat
             return self(self, piece - 1, end - n);
         }
         if (p.kind == Piece::Operator) {
-            if (end < 1 || std::string_view(" ([+-,;=/*").find(text[static_cast<size_t>(end - 1)]) == npos) return -1;
+            if (end < 1 || std::string_view(" ([+-,;=/*").find(text[static_cast<size_t>(end - 1)]) == kJsInsightNpos) return -1;
             return self(self, piece - 1, end - 1);
         }
         // A run without a dot, the shortest first: the nearest operator bounds a name.
@@ -477,7 +477,7 @@ bool MatchPathBeforeCaret(std::string_view text, int caret, std::string_view pat
         if (start < 0) continue;
         // The caret inside the indexer: only key characters up to the "]" after it.
         const size_t close = text.find(']', static_cast<size_t>(end));
-        if (close == npos || static_cast<int>(close) < caret) return false;
+        if (close == kJsInsightNpos || static_cast<int>(close) < caret) return false;
         for (size_t i = static_cast<size_t>(end); i < close; ++i)
             if (!IsIndexKeyChar(text[i])) return false;
         matched = AnsiString(text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start)));
@@ -519,7 +519,7 @@ void CollectFormControlsByIndex(std::string_view text, int index, std::vector<An
 AnsiString GetEnclosingFunctionName(std::string_view text, int offset) {
     AnsiString name;
     size_t from = 0;
-    while ((from = text.find("function", from)) != npos) {
+    while ((from = text.find("function", from)) != kJsInsightNpos) {
         const size_t at = from;
         from += 8;
         if (at > 0 && (std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '_')) continue;
@@ -530,7 +530,7 @@ AnsiString GetEnclosingFunctionName(std::string_view text, int offset) {
         while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_' || text[i] == '$')) ++i;
         if (i == nameStart) continue;
         const size_t open = text.find('{', i);
-        if (open == npos) break;
+        if (open == kJsInsightNpos) break;
         int depth = 0;
         size_t close = open;
         for (; close < text.size(); ++close) {
@@ -599,7 +599,7 @@ void JsInsight(TCodeInsightList& list, std::string_view script, int caret, const
 
     const char after = text[static_cast<size_t>(caret)];
     const char before = caret > 0 ? text[static_cast<size_t>(caret) - 1] : ' ';
-    if (path.find('.') == npos) {
+    if (path.find('.') == kJsInsightNpos) {
         if (after == ' ' || ((before == ' ' || before == '(' || before == ',' || before == '[') && (after == ')' || after == ']')))
             AddRootList(list, path, context, sets, allowFunctionCreation);
         return;
@@ -645,7 +645,7 @@ bool JsCallAtCaret(std::string_view text, int caret, AnsiString& name, int& inde
             while (end > 0 && text[static_cast<size_t>(end - 1)] == ' ') --end;
             int start = end;
             while (start > 0 && (std::isalnum(static_cast<unsigned char>(text[static_cast<size_t>(start - 1)])) ||
-                                 std::string_view("_$.").find(text[static_cast<size_t>(start - 1)]) != npos))
+                                 std::string_view("_$.").find(text[static_cast<size_t>(start - 1)]) != kJsInsightNpos))
                 --start;
             name = AnsiString(text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start)));
             return !name.empty();
@@ -689,7 +689,7 @@ AnsiString JsHint(std::string_view script, int caret, const TJsInsightContext& c
             const AnsiString type = calculator()->ResolveType(full);
             if (!type.empty() && sets.ReadObjectInfo(type, object)) description = object.Description;
         }
-        if (description.empty() && full.find('.') == npos && !SameText(full, "function")) {
+        if (description.empty() && full.find('.') == kJsInsightNpos && !SameText(full, "function")) {
             if (sets.ReadObjectInfo(full, object)) description = object.Description;
             else if (globals && globals->ReadGlobal(full, global)) description = global.Description;
         }
@@ -702,7 +702,7 @@ AnsiString JsHint(std::string_view script, int caret, const TJsInsightContext& c
         filter.HideDeprecated = context.HideDeprecated;
         filter.HideInternal = context.HideInternal;
         std::vector<AnsiString> properties, methods;
-        const AnsiString owner = !type.empty() ? type : object.find('.') == npos ? object : AnsiString();
+        const AnsiString owner = !type.empty() ? type : object.find('.') == kJsInsightNpos ? object : AnsiString();
         filter.StaticMode = type.empty() ? 0 : 1;
         if (!owner.empty()) sets.GetMembersFiltered(owner, filter, properties, methods);
         std::vector<std::pair<AnsiString, bool>> members;
@@ -728,7 +728,7 @@ AnsiString JsHint(std::string_view script, int caret, const TJsInsightContext& c
     if (!JsCallAtCaret(text, caret, call, index)) return "";
     AnsiString arguments;
     bool found = false;
-    if (call.find('.') == npos) {
+    if (call.find('.') == kJsInsightNpos) {
         language::TJsScanner scanner;
         scanner.Scan(ScriptOfDocument(context));
         for (const language::TJsFunction& f : scanner.Functions)
@@ -820,7 +820,7 @@ TTextEdit TableIndexEdit(std::string_view text, int caret, std::string_view quot
     caret = std::clamp(caret, 0, static_cast<int>(text.size()));
     const size_t open = text.substr(0, static_cast<size_t>(caret)).rfind('[');
     const size_t close = text.find(']', static_cast<size_t>(caret));
-    if (open == npos || close == npos) return edit;
+    if (open == kJsInsightNpos || close == kJsInsightNpos) return edit;
     edit.start = static_cast<int>(open) + 1;
     edit.length = static_cast<int>(close - open - 1);
     edit.before = AnsiString(quotedName);

@@ -15,7 +15,7 @@ namespace documents {
 
 namespace {
 
-constexpr size_t npos = AnsiString::npos;
+constexpr size_t kPageFactsNpos = AnsiString::npos;
 
 size_t Find(std::string_view text, std::string_view what, bool ignoreCase, size_t from = 0) {
     return ignoreCase ? language::FindText(text, what, from) : text.find(what, from);
@@ -25,10 +25,10 @@ size_t Find(std::string_view text, std::string_view what, bool ignoreCase, size_
 bool Between(std::string_view text, std::string_view prefix, std::string_view suffix, bool ignoreCase,
              AnsiString& value) {
     const size_t at = Find(text, prefix, ignoreCase);
-    if (at == npos) return false;
+    if (at == kPageFactsNpos) return false;
     const size_t start = at + prefix.size();
     const size_t end = Find(text, suffix, ignoreCase, start);
-    if (end == npos) return false;
+    if (end == kPageFactsNpos) return false;
     value = AnsiString(text.substr(start, end - start));
     return true;
 }
@@ -36,7 +36,7 @@ bool Between(std::string_view text, std::string_view prefix, std::string_view su
 AnsiString Clean(AnsiString value) {
     std::erase_if(value, [](char c) { return c == '\t' || c == '\r' || c == '\n'; });
     const size_t first = value.find_first_not_of(' ');
-    if (first == npos) return {};
+    if (first == kPageFactsNpos) return {};
     return value.substr(first, value.find_last_not_of(' ') - first + 1);
 }
 
@@ -96,18 +96,18 @@ AnsiString TDocInfoObj::GetDescription() const {
 AnsiString TDocInfoObj::GetBaseHref() const { return Fact(Text, "<base href=\"", "\""); }
 AnsiString TDocInfoObj::GetStyleSheet() const {
     const size_t at = Find(Text, "<link rel=\"stylesheet", true);
-    if (at == npos) return NotGivenText();
+    if (at == kPageFactsNpos) return NotGivenText();
     const size_t href = Find(Text, "href=\"", true, at);
-    if (href == npos) return NotGivenText();
+    if (href == kPageFactsNpos) return NotGivenText();
     const size_t end = Text.find('"', href + 6);
-    if (end == npos) return NotGivenText();
+    if (end == kPageFactsNpos) return NotGivenText();
     return Clean(Text.substr(href + 6, end - href - 6));
 }
 
 int32_t TDocInfoObj::GetAnchorCount() const {
     int32_t count = 0;
-    for (size_t at = Find(Text, "<a name=", true); at != npos; at = Find(Text, "<a name=", true, at + 1))
-        if (Text.find('>', at) != npos) ++count;
+    for (size_t at = Find(Text, "<a name=", true); at != kPageFactsNpos; at = Find(Text, "<a name=", true, at + 1))
+        if (Text.find('>', at) != kPageFactsNpos) ++count;
     return count;
 }
 
@@ -120,7 +120,7 @@ void TDocInfoObj::CountWords() {
     AnsiString token;
     auto flush = [&] {
         if (token.empty()) return;
-        const bool digitsOnly = token.find_first_not_of("0123456789 ") == npos;
+        const bool digitsOnly = token.find_first_not_of("0123456789 ") == kPageFactsNpos;
         if (!digitsOnly) {
             WordCharCount += static_cast<int32_t>(token.size()) + 1;
             if (token.size() > 1) ++WordCount;
@@ -132,12 +132,12 @@ void TDocInfoObj::CountWords() {
         if (c == '<') {
             flush();
             const size_t end = Text.find('>', i);
-            if (end == npos) break;
+            if (end == kPageFactsNpos) break;
             i = end;
         } else if (c == '&') {
             flush();
             const size_t end = Text.find(';', i);
-            if (end != npos && end - i <= 10) i = end;
+            if (end != kPageFactsNpos && end - i <= 10) i = end;
         } else if (language::IsLetterOrDigit(c) || ((c == '\'' || c == '-') && !token.empty())) {
             token += c;
         } else {

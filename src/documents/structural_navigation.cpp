@@ -18,7 +18,7 @@ namespace {
 
 constexpr size_t npos = std::string_view::npos;
 
-std::string Upper(std::string_view s) {
+std::string StructuralNavigationUpper(std::string_view s) {
     std::string out(s);
     for (char& c : out) c = foundation::UpCaseChar(c);
     return out;
@@ -80,7 +80,7 @@ std::string GetTagNameOfText(std::string_view tag) {
         if (!s.empty() && s.back() == '/') s.remove_suffix(1);
     }
     if (!s.empty() && s.front() == '/') s.remove_prefix(1);
-    return Upper(s);
+    return StructuralNavigationUpper(s);
 }
 
 bool IsClosingTagText(std::string_view tag) { return tag.substr(0, 2) == "</"; }
@@ -352,7 +352,7 @@ bool TStructuralNavigation::NavigateCssRule(bool next, bool previous, bool mark)
     if (code == kCursorCssFile || code == kCursorJavaScript || code == kCursorPhp) {
         region = whole;
     } else if (code == kCursorStyle) {
-        const std::string upper = Upper(whole);
+        const std::string upper = StructuralNavigationUpper(whole);
         const size_t limit = static_cast<size_t>(caret) + 1;  // the "<STYLE" ends at or before position s + 1
         const size_t open = limit >= 6 ? upper.rfind("<STYLE", limit - 6) : npos;
         if (open == npos) return false;

@@ -21,7 +21,7 @@ using language::SameText;
 
 namespace {
 
-constexpr size_t npos = AnsiString::npos;
+constexpr size_t kTypingAssistanceNpos = AnsiString::npos;
 constexpr int kPairsKept = 32;
 constexpr int kCommentLinesSearched = 200;
 
@@ -81,7 +81,7 @@ std::string PlainSlice(const editor::TCustomMemoSource& model, int64_t from, int
 bool Balanced(const std::string& content, const AnsiString& open, const AnsiString& close) {
     if (close.empty()) return true;
     const AnsiString text = language::LowerText(content);
-    if (open.empty() || open == close) return text.find(close) == npos;
+    if (open.empty() || open == close) return text.find(close) == kTypingAssistanceNpos;
     int depth = 0;
     for (size_t i = 0; i < text.size();) {
         if (text.compare(i, close.size(), close) == 0) {
@@ -113,7 +113,7 @@ enum class TPendingTag { Tag, InValue, None };
 // `nameEnd` is the index after the name. InValue: the caret stands in a quoted value.
 TPendingTag PendingStartTag(const std::string& before, AnsiString& name, size_t& nameEnd) {
     const size_t n = before.size();
-    for (size_t lt = before.rfind('<'); lt != npos; lt = lt == 0 ? npos : before.rfind('<', lt - 1)) {
+    for (size_t lt = before.rfind('<'); lt != kTypingAssistanceNpos; lt = lt == 0 ? kTypingAssistanceNpos : before.rfind('<', lt - 1)) {
         size_t k = lt + 1;
         if (k >= n || !NameStartChar(before[k])) continue;
         while (k < n && NameChar(before[k])) ++k;
@@ -136,7 +136,7 @@ TPendingTag PendingStartTag(const std::string& before, AnsiString& name, size_t&
                     valid = false;
                 } else if (before[k] == '"' || before[k] == '\'') {
                     const size_t close = before.find(before[k], k + 1);
-                    if (close == npos) return TPendingTag::InValue;
+                    if (close == kTypingAssistanceNpos) return TPendingTag::InValue;
                     k = close + 1;
                     if (k < n && !Blank(before[k])) valid = false;
                 } else {
@@ -182,21 +182,21 @@ bool CaretLineIsListItem(editor::TCustomMemoSource& model) {
     int at = 0;
     const std::string line = CaretLine(model, at);
     const AnsiString lower = language::LowerText(line);
-    if (lower.find("<li") == npos) return false;
-    return lower.find("<link") == npos && lower.find("</ul>") == npos && lower.find("</ol>") == npos;
+    if (lower.find("<li") == kTypingAssistanceNpos) return false;
+    return lower.find("<link") == kTypingAssistanceNpos && lower.find("</ul>") == kTypingAssistanceNpos && lower.find("</ol>") == kTypingAssistanceNpos;
 }
 
 bool CaretInCommentOrString(editor::TCustomMemoSource& model, uint8_t context) {
     const std::string before = TextBeforeCaret(model, kCommentLinesSearched);
     if (!IsScriptOrStyle(context)) {
         const size_t open = before.rfind("<!--");
-        return open != npos && (before.rfind("-->") == npos || before.rfind("-->") < open);
+        return open != kTypingAssistanceNpos && (before.rfind("-->") == kTypingAssistanceNpos || before.rfind("-->") < open);
     }
     // A block comment opened and not closed.
     const size_t open = before.rfind("/*");
-    if (open != npos && (before.rfind("*/") == npos || before.rfind("*/") < open)) return true;
+    if (open != kTypingAssistanceNpos && (before.rfind("*/") == kTypingAssistanceNpos || before.rfind("*/") < open)) return true;
     // A string or a line comment on the caret's line.
-    const size_t lineStart = before.rfind('\r') == npos ? 0 : before.rfind('\r') + 1;
+    const size_t lineStart = before.rfind('\r') == kTypingAssistanceNpos ? 0 : before.rfind('\r') + 1;
     char quote = 0;
     for (size_t i = lineStart; i < before.size(); ++i) {
         const char c = before[i];
@@ -270,12 +270,12 @@ bool TTypingAssistant::Overtype(const TTypingPlace& place, char key) {
         if (closer.Close.size() == 1 && key == closer.Close[0] && (key == '}' || key == ')' || key == ']')) {
             const std::string after = PlainSlice(model, caret, caret + 1024);
             const size_t next = after.find_first_not_of(" \t\r");
-            if (next != npos && after[next] == key && after.find('\r') < next &&
+            if (next != kTypingAssistanceNpos && after[next] == key && after.find('\r') < next &&
                 CloserStands(model, closer, caret, caret + static_cast<int64_t>(next))) {
                 int at = 0;
                 const std::string line = CaretLine(model, at);
                 const size_t lastBreak = after.rfind('\r', next);
-                const bool blankLine = line.find_first_not_of(" \t") == npos;
+                const bool blankLine = line.find_first_not_of(" \t") == kTypingAssistanceNpos;
                 const int64_t from = blankLine ? caret - at : caret;
                 const int64_t to = blankLine ? caret + static_cast<int64_t>(lastBreak) + 1 : caret + static_cast<int64_t>(next);
                 {
@@ -476,10 +476,10 @@ bool TTypingAssistant::CompleteTag(const TTypingPlace& place, char key, int64_t 
     const bool pending = nameEnd >= 0;
     if (!pending) nameEnd = editor::GetSelStart(model);
     const size_t colon = Buffer.find(':');
-    const AnsiString local = colon == npos ? Buffer : Buffer.substr(colon + 1);
+    const AnsiString local = colon == kTypingAssistanceNpos ? Buffer : Buffer.substr(colon + 1);
     language::TTagData2* set = nullptr;
     language::TTagDataTag* tag = nullptr;
-    if (colon == npos) {
+    if (colon == kTypingAssistanceNpos) {
         // A name without a prefix belongs to the document's set: no need to read the page.
         set = language::TagDataFactory().GetTagData(place.DocumentSet);
         if (set) {
@@ -521,7 +521,7 @@ bool TTypingAssistant::CompleteTag(const TTypingPlace& place, char key, int64_t 
         editor::SetSelLength(model, static_cast<int64_t>(local.size()));
         editor::ReplaceSelText(model, cased);
         editor::SetSelStart(model, caret);
-        Buffer = (colon == npos ? AnsiString() : Buffer.substr(0, colon + 1)) + cased;
+        Buffer = (colon == kTypingAssistanceNpos ? AnsiString() : Buffer.substr(0, colon + 1)) + cased;
     }
     if (foundation::CodeCompletion_PreserveCase && !set->IsXml && !local.empty()) {
         const bool allUpper = std::none_of(local.begin(), local.end(), [](char c) { return std::islower(static_cast<unsigned char>(c)); });
@@ -535,7 +535,7 @@ bool TTypingAssistant::CompleteTag(const TTypingPlace& place, char key, int64_t 
     if (tag->Empty) tail = xmlSyntax ? (foundation::TagsXmlSpaceBeforeSlash ? " />$" : "/>$") : ">$";
     else tail = ">$</" + Buffer + ">";
     AnsiString result = (completion.empty() ? AnsiString() : " " + completion) + tail;
-    if (result.find('|') != npos) result.erase(std::remove(result.begin(), result.end(), '$'), result.end());
+    if (result.find('|') != kTypingAssistanceNpos) result.erase(std::remove(result.begin(), result.end(), '$'), result.end());
     else std::replace(result.begin(), result.end(), '$', '|');
     // A blank typed after the attributes stands in for the one before "/>".
     if (pending && result[0] == ' ' && caret > 0 && PlainSlice(model, caret - 1, caret) == " ") result.erase(0, 1);

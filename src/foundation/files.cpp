@@ -33,11 +33,11 @@ namespace foundation {
 
 namespace {
 
-std::string Native(const AnsiString& path) { return platform::AnsiToNativePath(path); }
+std::string FilesNative(const AnsiString& path) { return platform::AnsiToNativePath(path); }
 
 bool StatPath(const AnsiString& path, struct stat& st) {
     if (path.empty()) return false;
-    return ::stat(Native(path).c_str(), &st) == 0;
+    return ::stat(FilesNative(path).c_str(), &st) == 0;
 }
 
 std::mutex gReporterMutex;
@@ -118,19 +118,19 @@ bool DirExistsSafe(const AnsiString& path) {
 bool IsFileReadOnly(const AnsiString& path) {
     struct stat st;
     if (!StatPath(path, st)) return false;
-    return !(st.st_mode & S_IWUSR) || ::access(Native(path).c_str(), W_OK) != 0;
+    return !(st.st_mode & S_IWUSR) || ::access(FilesNative(path).c_str(), W_OK) != 0;
 }
 
 bool ClearReadOnlyAttr(const AnsiString& path) {
     struct stat st;
     if (!StatPath(path, st)) return false;
-    return ::chmod(Native(path).c_str(), (st.st_mode & 07777) | S_IWUSR) == 0;
+    return ::chmod(FilesNative(path).c_str(), (st.st_mode & 07777) | S_IWUSR) == 0;
 }
 
 bool IsNetworkPath(const AnsiString& path) {
     if (path.size() >= 2 && (path[0] == '/' || path[0] == '\\') && path[1] == path[0]) return true;
     if (path.empty()) return false;
-    std::filesystem::path native(Native(path));
+    std::filesystem::path native(FilesNative(path));
     std::error_code ec;
     if (native.is_relative()) native = std::filesystem::current_path(ec) / native;
     struct statfs fsInfo;
@@ -185,7 +185,7 @@ bool IsFileJustWritten(const AnsiString& path) {
 
 bool IsFileInUse(const AnsiString& path) {
     if (path.empty()) return false;
-    int fd = ::open(Native(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    int fd = ::open(FilesNative(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
     struct flock probe {};
     probe.l_type = F_WRLCK;
@@ -249,7 +249,7 @@ void SetFileErrorReporter(FileErrorReporter reporter) {
 }
 
 void DeleteFileIfExists(const AnsiString& path) {
-    if (FileExistsSafe(path)) ::unlink(Native(path).c_str());
+    if (FileExistsSafe(path)) ::unlink(FilesNative(path).c_str());
 }
 
 void CopyFileContent(const AnsiString& source, const AnsiString& target) {
@@ -295,7 +295,7 @@ AnsiString GetTempDir() {
 
 AnsiString MakeTempFileName() {
     const AnsiString dir = GetTempDir();
-    const std::string nativeDir = Native(dir);
+    const std::string nativeDir = FilesNative(dir);
     static thread_local std::mt19937 rng{std::random_device{}() ^ static_cast<unsigned>(getpid())};
     char hex[16];
     for (int attempt = 0; attempt < 100; ++attempt) {

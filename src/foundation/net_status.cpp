@@ -18,7 +18,7 @@ namespace foundation {
 
 namespace {
 
-AnsiString FromUtf8(std::string_view utf8) {
+AnsiString NetStatusFromUtf8(std::string_view utf8) {
     return platform::Utf8ToAnsi(utf8);
 }
 
@@ -117,8 +117,8 @@ bool IsInternetConnected() {
 AnsiString SocketErrorText(int code) {
     if (code == 0) return {};
     for (const auto& e : kSocketErrors)
-        if (e.code == code) return FromUtf8(e.text);
-    return FromUtf8("Błąd WINSOCK: " + std::to_string(code));
+        if (e.code == code) return NetStatusFromUtf8(e.text);
+    return NetStatusFromUtf8("Błąd WINSOCK: " + std::to_string(code));
 }
 
 void FormatTransferProgress(std::int64_t totalBytes, std::int64_t presentBefore, std::int64_t movedBytes,
@@ -135,10 +135,10 @@ void FormatTransferProgress(std::int64_t totalBytes, std::int64_t presentBefore,
         const std::int64_t remaining = done < totalBytes ? RoundHalfEven((totalBytes - done) / speed) : 0;
         QString kbs = QString::number(speed / 1024.0, 'f', 2);
         kbs.replace(QLatin1Char('.'), QLocale().decimalPoint());
-        text = FromUtf8("Postęp: " + counts + ", transfer: " + kbs.toStdString() +
+        text = NetStatusFromUtf8("Postęp: " + counts + ", transfer: " + kbs.toStdString() +
                         " kB/s, pozostało: " + FormatDuration(remaining) + " s");
     } else {
-        text = FromUtf8("Postęp: " + counts);
+        text = NetStatusFromUtf8("Postęp: " + counts);
     }
 }
 

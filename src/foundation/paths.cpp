@@ -24,10 +24,10 @@ namespace {
 std::mutex gEnvironmentMutex;
 std::shared_ptr<const LinkEnvironment> gEnvironment;
 
-AnsiString Utf8ToAnsi(const char* utf8) { return platform::Utf8ToAnsi(utf8); }
+AnsiString PathsUtf8ToAnsi(const char* utf8) { return platform::Utf8ToAnsi(utf8); }
 
 const AnsiString& UntitledName() {
-    static const AnsiString name = Utf8ToAnsi(kUntitledDocumentName.data());
+    static const AnsiString name = PathsUtf8ToAnsi(kUntitledDocumentName.data());
     return name;
 }
 
@@ -45,7 +45,7 @@ constexpr const char* kNoMappingNotice =
     "plików lokalnych do dokumentów otwartych z serwera, musisz przypisać do projektu odpowiednie ustawienia "
     "publikowania.";
 
-void Inform(const LinkEnvironment& env, const char* text) { env.ShowInformation(kInfoCaption, Utf8ToAnsi(text)); }
+void Inform(const LinkEnvironment& env, const char* text) { env.ShowInformation(kInfoCaption, PathsUtf8ToAnsi(text)); }
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;

@@ -16,7 +16,7 @@ const char* const kSettingsRoot = "\\Software\\ORBEL.SOFTWARE\\VorlanEditor\\V6"
 
 namespace {
 
-platform::Registry& Tree() { return platform::Registry::Current(); }
+platform::Registry& SettingsStoreTree() { return platform::Registry::Current(); }
 
 // The text of a stored value. Values of other types than string (written by hand or by
 // an import) read as their natural text: numbers in decimal, lists joined by CR LF.
@@ -35,7 +35,7 @@ AnsiString ValueText(const platform::RegValue& v) {
 
 std::optional<AnsiString> ReadText(std::string_view section, std::string_view name) {
     try {
-        auto v = Tree().Read(SettingsKeyPath(section), name);
+        auto v = SettingsStoreTree().Read(SettingsKeyPath(section), name);
         if (!v) return std::nullopt;
         return ValueText(*v);
     } catch (const platform::Error&) {
@@ -86,7 +86,7 @@ bool ReadSettingBool(std::string_view section, std::string_view name, bool def) 
 }
 
 void WriteSettingString(std::string_view section, std::string_view name, std::string_view value) {
-    Tree().WriteString(SettingsKeyPath(section), name, value);
+    SettingsStoreTree().WriteString(SettingsKeyPath(section), name, value);
     GlobalOptionWritten(section, name);
 }
 
@@ -100,19 +100,19 @@ void WriteSettingBool(std::string_view section, std::string_view name, bool valu
 
 bool SettingValueExists(std::string_view section, std::string_view name) {
     try {
-        return Tree().ValueExists(SettingsKeyPath(section), name);
+        return SettingsStoreTree().ValueExists(SettingsKeyPath(section), name);
     } catch (const platform::Error&) {
         return false;
     }
 }
 
 void DeleteSettingValue(std::string_view section, std::string_view name) {
-    Tree().DeleteValue(SettingsKeyPath(section), name);
+    SettingsStoreTree().DeleteValue(SettingsKeyPath(section), name);
     GlobalOptionWritten(section, name);
 }
 
 void EraseSettingSection(std::string_view section) {
-    Tree().DeleteKey(SettingsKeyPath(section));
+    SettingsStoreTree().DeleteKey(SettingsKeyPath(section));
 }
 
 AnsiString ReadSettingProtected(std::string_view section, std::string_view name, std::string_view def) {
@@ -137,7 +137,7 @@ bool SettingSecretUnreadable(std::string_view section, std::string_view name) {
 
 std::vector<AnsiString> SettingValueNames(std::string_view section) {
     try {
-        return Tree().ValueNames(SettingsKeyPath(section));
+        return SettingsStoreTree().ValueNames(SettingsKeyPath(section));
     } catch (const platform::Error&) {
         return {};
     }
@@ -147,8 +147,8 @@ std::vector<AnsiString> SettingSectionValues(std::string_view section) {
     std::vector<AnsiString> lines;
     const AnsiString key = SettingsKeyPath(section);
     try {
-        for (const auto& name : Tree().ValueNames(key)) {
-            auto v = Tree().Read(key, name);
+        for (const auto& name : SettingsStoreTree().ValueNames(key)) {
+            auto v = SettingsStoreTree().Read(key, name);
             if (!v) continue;
             AnsiString text = ValueText(*v);
             if (text.empty()) continue;
@@ -161,13 +161,13 @@ std::vector<AnsiString> SettingSectionValues(std::string_view section) {
 
 std::vector<AnsiString> SettingSubKeyNames(std::string_view section) {
     try {
-        return Tree().SubKeyNames(SettingsKeyPath(section));
+        return SettingsStoreTree().SubKeyNames(SettingsKeyPath(section));
     } catch (const platform::Error&) {
         return {};
     }
 }
 
-void WriteSettingsAtomically(const std::function<void()>& body) { Tree().Transact(body); }
+void WriteSettingsAtomically(const std::function<void()>& body) { SettingsStoreTree().Transact(body); }
 
 int ReadSettingEnum(std::string_view section, std::string_view name,
                     const std::vector<std::string_view>& names, int def) {
@@ -329,14 +329,14 @@ void WriteWindowPosition(std::string_view formName, const WindowPosition& pos, b
 
 void ReadRegistryValueNames(std::string_view keyPath, std::vector<AnsiString>& list) {
     list.clear();
-    Tree().CreateKey(keyPath);
-    list = Tree().ValueNames(keyPath);
+    SettingsStoreTree().CreateKey(keyPath);
+    list = SettingsStoreTree().ValueNames(keyPath);
 }
 
 void ReadRegistryKeyNames(std::string_view keyPath, std::vector<AnsiString>& list) {
     list.clear();
-    Tree().CreateKey(keyPath);
-    list = Tree().SubKeyNames(keyPath);
+    SettingsStoreTree().CreateKey(keyPath);
+    list = SettingsStoreTree().SubKeyNames(keyPath);
 }
 
 } // namespace foundation

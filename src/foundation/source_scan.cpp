@@ -14,7 +14,7 @@ namespace foundation {
 namespace {
 
 inline unsigned char U(char c) { return static_cast<unsigned char>(c); }
-inline char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+inline char SourceScanAsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 inline char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Letters and digits of the program's code page, as the system classes its characters.
@@ -118,7 +118,7 @@ int FindDelimiterChar(std::string_view text, char c, int start, bool forward, bo
 
 bool IsXmlDeclarationStart(std::string_view text) {
     if (text.size() < 6) return false;
-    if (AsciiLower(text[2]) != 'x' || AsciiLower(text[3]) != 'm' || AsciiLower(text[4]) != 'l') return false;
+    if (SourceScanAsciiLower(text[2]) != 'x' || SourceScanAsciiLower(text[3]) != 'm' || SourceScanAsciiLower(text[4]) != 'l') return false;
     const char after = text[5];
     return after == ' ' || after == '\n' || after == '\r' || after == '\t' || after == '-';
 }
@@ -127,7 +127,7 @@ namespace {
 
 bool OpensPhp(std::string_view text, size_t at) {
     AnsiString six(text.substr(at, 6));
-    for (char& ch : six) ch = AsciiLower(ch);
+    for (char& ch : six) ch = SourceScanAsciiLower(ch);
     return six.rfind("<?php", 0) == 0 || !IsXmlDeclarationStart(six);
 }
 
@@ -250,8 +250,8 @@ AnsiString DecorateUrls(std::string_view text, std::string_view style, int flags
         const QRegularExpressionMatch m = matches.next();
         const std::string_view whole = Captured(text, m, 0);
         const std::string_view group1 = Captured(text, m, 1);
-        const bool www = group1.size() == 4 && AsciiLower(group1[0]) == 'w' && AsciiLower(group1[1]) == 'w' &&
-                         AsciiLower(group1[2]) == 'w' && group1[3] == '.';
+        const bool www = group1.size() == 4 && SourceScanAsciiLower(group1[0]) == 'w' && SourceScanAsciiLower(group1[1]) == 'w' &&
+                         SourceScanAsciiLower(group1[2]) == 'w' && group1[3] == '.';
         // A "www." address gets the scheme it lacks, and keeps "www." in its host.
         const AnsiString scheme = www ? AnsiString("http://") : AnsiString(group1);
         const AnsiString host = (www ? AnsiString(group1) : AnsiString()) + AnsiString(Captured(text, m, 3));

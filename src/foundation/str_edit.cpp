@@ -23,11 +23,11 @@ namespace {
 
 constexpr char kPathSeparator = '/';
 
-inline unsigned char U(char c) { return static_cast<unsigned char>(c); }
+inline unsigned char StrEditU(char c) { return static_cast<unsigned char>(c); }
 
 std::bitset<256> SetOf(std::string_view list) {
     std::bitset<256> set;
-    for (char c : list) set.set(U(c));
+    for (char c : list) set.set(StrEditU(c));
     return set;
 }
 
@@ -88,16 +88,16 @@ int DeleteRangeInPlace(std::string& s, int pos, int count) {
 
 int DeleteCharsOfInPlace(std::string& s, std::string_view list) {
     const auto set = SetOf(list);
-    return CompactInPlace(s, [&set](char ch) { return !set.test(U(ch)); });
+    return CompactInPlace(s, [&set](char ch) { return !set.test(StrEditU(ch)); });
 }
 
 int KeepAlphaNumInPlace(std::string& s) {
-    return CompactInPlace(s, [](char ch) { return ch != ' ' && LetterDigitChars.test(U(ch)); });
+    return CompactInPlace(s, [](char ch) { return ch != ' ' && LetterDigitChars.test(StrEditU(ch)); });
 }
 
 bool ConsistsOfChars(std::string_view text, std::string_view list) {
     const auto set = SetOf(list);
-    return std::all_of(text.begin(), text.end(), [&set](char ch) { return set.test(U(ch)); });
+    return std::all_of(text.begin(), text.end(), [&set](char ch) { return set.test(StrEditU(ch)); });
 }
 
 void ReplaceChar(std::string& s, char oldChar, char newChar) {
@@ -108,7 +108,7 @@ void ReplaceChar(std::string& s, char oldChar, char newChar) {
 void ReplaceCharsOf(std::string& s, std::string_view list, char newChar) {
     const auto set = SetOf(list);
     for (char& ch : s) {
-        if (set.test(U(ch))) ch = newChar;
+        if (set.test(StrEditU(ch))) ch = newChar;
     }
 }
 
@@ -118,10 +118,10 @@ void TranslateChars(std::string& s, std::string_view from, std::string_view to) 
     std::array<int, 256> map;
     map.fill(-1);
     for (std::size_t i = 0; i < from.size(); ++i) {
-        if (map[U(from[i])] < 0) map[U(from[i])] = U(to[i]);
+        if (map[StrEditU(from[i])] < 0) map[StrEditU(from[i])] = StrEditU(to[i]);
     }
     for (char& ch : s) {
-        if (map[U(ch)] >= 0) ch = static_cast<char>(map[U(ch)]);
+        if (map[StrEditU(ch)] >= 0) ch = static_cast<char>(map[StrEditU(ch)]);
     }
 }
 
@@ -144,14 +144,14 @@ void AnsiUpperCaseCharsAt(std::string& s, int pos, int count) {
     if (pos < 1 || pos > len) return;
     const int end = (count <= 0 || count > len - pos + 1) ? len : pos - 1 + count;
     const auto& table = AnsiUpperTable();
-    for (int i = pos - 1; i < end; ++i) s[i] = static_cast<char>(table[U(s[i])]);
+    for (int i = pos - 1; i < end; ++i) s[i] = static_cast<char>(table[StrEditU(s[i])]);
 }
 
 void CapitalizeWords(std::string& s) {
     // Case mapping touches letters only, so the byte before keeps its class below 48.
     unsigned char before = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
-        const unsigned char current = U(s[i]);
+        const unsigned char current = StrEditU(s[i]);
         s[i] = (i == 0 || before < 48) ? UpCaseChar(s[i]) : LowCaseChar(s[i]);
         before = current;
     }
@@ -344,7 +344,7 @@ AnsiString IntToBinText(std::int32_t value) {
 std::int32_t BinTextToInt(std::string_view s) {
     if (s.size() > 32) s = s.substr(s.size() - 32);
     std::uint32_t value = 0;
-    for (char c : s) value = (value << 1) | (U(c) & 1u);
+    for (char c : s) value = (value << 1) | (StrEditU(c) & 1u);
     return static_cast<std::int32_t>(value);
 }
 
@@ -353,7 +353,7 @@ std::int32_t HexTextToInt(std::string_view s) {
     // a digit (":" to "@", everything above "F") ends the number.
     std::uint32_t value = 0;
     for (char ch : s) {
-        const unsigned char c = U(ch);
+        const unsigned char c = StrEditU(ch);
         if (c < '0') continue;
         std::uint32_t digit;
         if (c <= '9') {
@@ -403,8 +403,8 @@ AnsiString ExpandCharRanges(std::string_view list) {
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
         if (list[i] == '-' && i > 0 && i + 1 < n) {
-            const int from = U(list[i - 1]);
-            const int to = U(list[i + 1]);
+            const int from = StrEditU(list[i - 1]);
+            const int to = StrEditU(list[i + 1]);
             const int step = to >= from ? 1 : -1;
             for (int c = from + step; c != to + step; c += step) {
                 out.push_back(static_cast<char>(c));

@@ -32,7 +32,7 @@ CharSet256 MakeSet(std::string_view members) {
     return set;
 }
 
-inline unsigned char U(char c) { return static_cast<unsigned char>(c); }
+inline unsigned char StrSearchU(char c) { return static_cast<unsigned char>(c); }
 
 // Magnitude of a signed start position without overflow for INT_MIN.
 inline size_t Magnitude(int pos) {
@@ -66,8 +66,8 @@ bool PrepareListSearch(std::string_view text, std::string_view list, int pos, By
     if (start == 0 || start > text.size() || list.empty() || list.size() > 256) return false;
     const bool ignoreCase = pos < 0;
     for (char c : list) {
-        set.Add(U(c));
-        if (ignoreCase) set.Add(U(ToggleCaseChar(c)));
+        set.Add(StrSearchU(c));
+        if (ignoreCase) set.Add(StrSearchU(ToggleCaseChar(c)));
     }
     return true;
 }
@@ -94,8 +94,8 @@ bool SetCaseAlphabet(std::string_view lower, std::string_view upper) {
     }
     LetterChars.reset();
     for (size_t i = 0; i < lower.size(); ++i) {
-        const unsigned char lo = U(lower[i]);
-        const unsigned char up = U(upper[i]);
+        const unsigned char lo = StrSearchU(lower[i]);
+        const unsigned char up = StrSearchU(upper[i]);
         UpperCaseTable[lo] = up;
         CaseToggleTable[lo] = up;
         LowerCaseTable[up] = lo;
@@ -103,14 +103,14 @@ bool SetCaseAlphabet(std::string_view lower, std::string_view upper) {
         LetterChars.set(lo);
         LetterChars.set(up);
     }
-    LetterChars.set(U(' '));
+    LetterChars.set(StrSearchU(' '));
     LetterDigitChars = LetterChars | MakeSet("0123456789");
     return true;
 }
 
 void ResetCaseAlphabet() { SetCaseAlphabet(kAsciiLower, kAsciiUpper); }
 
-bool IsAlphaNumChar(char c) { return c != '\0' && LetterDigitChars[U(c)]; }
+bool IsAlphaNumChar(char c) { return c != '\0' && LetterDigitChars[StrSearchU(c)]; }
 
 bool SameCharIgnoreCase(char a, char b) { return a == b || a == ToggleCaseChar(b); }
 
@@ -118,7 +118,7 @@ namespace {
 bool AllIn(std::string_view text, const CharSet256& set) {
     if (text.empty()) return false;
     for (char c : text)
-        if (!set[U(c)]) return false;
+        if (!set[StrSearchU(c)]) return false;
     return true;
 }
 } // namespace
@@ -177,8 +177,8 @@ int FindFast(std::string_view text, std::string_view sub, int pos) {
     size_t lastJoker = m;  // index of the last "?", m when there is none
     for (size_t k = 0; k < m; ++k) {
         const auto dist = static_cast<uint16_t>(m - 1 - k);
-        skip[U(sub[k])] = dist;
-        if (ignoreCase) skip[U(ToggleCaseChar(sub[k]))] = dist;
+        skip[StrSearchU(sub[k])] = dist;
+        if (ignoreCase) skip[StrSearchU(ToggleCaseChar(sub[k]))] = dist;
         if (sub[k] == '?') lastJoker = k;
     }
     if (lastJoker < m) {
@@ -240,14 +240,14 @@ bool MatchesAnyAt(std::string_view text, std::string_view items, int pos, int it
 
 int FindCharForward(std::string_view text, char c, int pos) {
     if (pos <= 0 || static_cast<size_t>(pos) > text.size()) return 0;
-    const void* hit = std::memchr(text.data() + pos - 1, U(c), text.size() - (pos - 1));
+    const void* hit = std::memchr(text.data() + pos - 1, StrSearchU(c), text.size() - (pos - 1));
     return hit ? static_cast<int>(static_cast<const char*>(hit) - text.data()) + 1 : 0;
 }
 
 int FindCharBackward(std::string_view text, char c, int pos) {
     if (text.empty()) return 0;
     const size_t end = (pos <= 0 || static_cast<size_t>(pos) >= text.size()) ? text.size() : static_cast<size_t>(pos);
-    const void* hit = memrchr(text.data(), U(c), end);
+    const void* hit = memrchr(text.data(), StrSearchU(c), end);
     return hit ? static_cast<int>(static_cast<const char*>(hit) - text.data()) + 1 : 0;
 }
 
@@ -268,7 +268,7 @@ int FindCharOfSet(std::string_view text, std::string_view list, int pos) {
     size_t start;
     if (!PrepareListSearch(text, list, pos, set, start)) return 0;
     for (size_t i = start - 1; i < text.size(); ++i)
-        if (set.Has(U(text[i]))) return static_cast<int>(i) + 1;
+        if (set.Has(StrSearchU(text[i]))) return static_cast<int>(i) + 1;
     return 0;
 }
 
@@ -279,7 +279,7 @@ int FindCharOfSetOutsideQuotes(std::string_view text, std::string_view list, int
     bool quoted = false;
     for (size_t i = start - 1; i < text.size(); ++i) {
         if (text[i] == '"') quoted = !quoted;
-        if (!quoted && set.Has(U(text[i]))) return static_cast<int>(i) + 1;
+        if (!quoted && set.Has(StrSearchU(text[i]))) return static_cast<int>(i) + 1;
     }
     return 0;
 }
@@ -289,7 +289,7 @@ int FindCharOfSetBackward(std::string_view text, std::string_view list, int pos)
     size_t start;
     if (!PrepareListSearch(text, list, pos, set, start)) return 0;
     for (size_t i = start; i > 0; --i)
-        if (set.Has(U(text[i - 1]))) return static_cast<int>(i);
+        if (set.Has(StrSearchU(text[i - 1]))) return static_cast<int>(i);
     return 0;
 }
 
@@ -298,7 +298,7 @@ int CountCharsOf(std::string_view text, std::string_view list, int pos) {
     size_t start;
     if (!PrepareListSearch(text, list, pos, set, start)) return 0;
     int count = 0;
-    for (size_t i = start - 1; i < text.size(); ++i) count += set.Has(U(text[i]));
+    for (size_t i = start - 1; i < text.size(); ++i) count += set.Has(StrSearchU(text[i]));
     return count;
 }
 

@@ -8,7 +8,7 @@ namespace foundation {
 
 namespace {
 
-AnsiString Lower(std::string_view s) {
+AnsiString TemplateFoldersLower(std::string_view s) {
     AnsiString out(s);
     for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
@@ -58,7 +58,7 @@ bool IsPageTemplateNode(int level, std::string_view caption, const std::vector<A
 bool IsPageTemplatePath(std::string_view path) { return path.find("Templates/Pages") != std::string_view::npos; }
 
 bool IsTemplateContentFile(std::string_view fileName) {
-    const AnsiString lower = Lower(fileName);
+    const AnsiString lower = TemplateFoldersLower(fileName);
     if (lower == "license") return false;
     const size_t dot = lower.rfind('.');
     return !(dot != AnsiString::npos && lower.substr(dot) == ".md");

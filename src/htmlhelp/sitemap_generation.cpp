@@ -9,7 +9,7 @@ namespace htmlhelp {
 
 namespace {
 
-AnsiString Param(std::string_view name, std::string_view value)
+AnsiString SitemapGenerationParam(std::string_view name, std::string_view value)
 {
     return "<param name=\"" + AnsiString(name) + "\" value=\"" + AnsiString(value) + "\">";
 }
@@ -34,7 +34,7 @@ void ContentsWalk(const AnsiString& folder, const AnsiString& root, const TSitem
     const bool heading = folder != root && HasPagesBelow(folder);
     if (heading) {
         lines.push_back(Line(1, "<li><object type=\"text/sitemap\">"));
-        lines.push_back(Line(2, Param("Name", EscapeSitemapName(foundation::GetLastPathElement(folder)))));
+        lines.push_back(Line(2, SitemapGenerationParam("Name", EscapeSitemapName(foundation::GetLastPathElement(folder)))));
         lines.push_back(Line(2, "</object>"));
         lines.push_back(Line(1, "<ul>"));
     }
@@ -43,15 +43,15 @@ void ContentsWalk(const AnsiString& folder, const AnsiString& root, const TSitem
         const THelpPage page = ReadHelpPage(path);
         const AnsiString local = RelativeToRoot(path, root);
         lines.push_back(Line(1, "<li><object type=\"text/sitemap\">"));
-        lines.push_back(Line(2, Param("Name", PageName(page, path, o.Titles))));
-        lines.push_back(Line(2, Param("Local", local)));
+        lines.push_back(Line(2, SitemapGenerationParam("Name", PageName(page, path, o.Titles))));
+        lines.push_back(Line(2, SitemapGenerationParam("Local", local)));
         lines.push_back(Line(2, "</object>"));
         if (o.Anchors && !page.Anchors.empty()) {
             lines.push_back(Line(2, "<ul>"));
             for (const AnsiString& anchor : page.Anchors) {
                 lines.push_back(Line(3, "<li><object type=\"text/sitemap\">"));
-                lines.push_back(Line(4, Param("Name", EscapeSitemapName(anchor))));
-                lines.push_back(Line(4, Param("Local", local + "#" + anchor)));
+                lines.push_back(Line(4, SitemapGenerationParam("Name", EscapeSitemapName(anchor))));
+                lines.push_back(Line(4, SitemapGenerationParam("Local", local + "#" + anchor)));
                 lines.push_back(Line(4, "</object>"));
             }
             lines.push_back(Line(2, "</ul>"));
@@ -73,9 +73,9 @@ void IndexWalk(const AnsiString& folder, const AnsiString& root, const TSitemapG
             keyword = true;
             const THelpPage page = ReadHelpPage(first);
             lines.push_back(Line(1, "<li> <object type=\"text/sitemap\">"));
-            lines.push_back(Line(2, Param("Name", EscapeSitemapName(foundation::GetLastPathElement(folder)))));
-            lines.push_back(Line(2, Param("Name", o.Titles ? PageName(page, first, true) : AnsiString())));
-            lines.push_back(Line(2, Param("Local", RelativeToRoot(first, root))));
+            lines.push_back(Line(2, SitemapGenerationParam("Name", EscapeSitemapName(foundation::GetLastPathElement(folder)))));
+            lines.push_back(Line(2, SitemapGenerationParam("Name", o.Titles ? PageName(page, first, true) : AnsiString())));
+            lines.push_back(Line(2, SitemapGenerationParam("Local", RelativeToRoot(first, root))));
             lines.push_back(Line(2, "</object>"));
             lines.push_back(Line(2, "<ul>"));
         }
@@ -86,13 +86,13 @@ void IndexWalk(const AnsiString& folder, const AnsiString& root, const TSitemapG
         const AnsiString name = PageName(page, path, o.Titles);
         const AnsiString local = RelativeToRoot(path, root);
         lines.push_back(Line(2, "<li> <object type=\"text/sitemap\">"));
-        lines.push_back(Line(3, Param("Name", name)));
-        lines.push_back(Line(3, Param("Name", name)));
-        lines.push_back(Line(3, Param("Local", local)));
+        lines.push_back(Line(3, SitemapGenerationParam("Name", name)));
+        lines.push_back(Line(3, SitemapGenerationParam("Name", name)));
+        lines.push_back(Line(3, SitemapGenerationParam("Local", local)));
         if (o.Anchors)
             for (const AnsiString& anchor : page.Anchors) {
-                lines.push_back(Line(3, Param("Name", name + " - " + EscapeSitemapName(anchor))));
-                lines.push_back(Line(3, Param("Local", local + "#" + anchor)));
+                lines.push_back(Line(3, SitemapGenerationParam("Name", name + " - " + EscapeSitemapName(anchor))));
+                lines.push_back(Line(3, SitemapGenerationParam("Local", local + "#" + anchor)));
             }
         lines.push_back(Line(3, "</object>"));
     }

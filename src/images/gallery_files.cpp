@@ -14,7 +14,7 @@ namespace images {
 
 namespace {
 
-AnsiString Ansi(const char* utf8) { return platform::Utf8ToAnsi(utf8); }
+AnsiString GalleryFilesAnsi(const char* utf8) { return platform::Utf8ToAnsi(utf8); }
 QString Q(const AnsiString& ansi) { return platform::AnsiToQString(ansi); }
 
 AnsiString Upper(std::string_view s)
@@ -103,7 +103,7 @@ TGalleryFileList::ScanFolder(const AnsiString& folder, bool subfolders, unsigned
         walk(folder);
     } catch (const std::exception&) {
         if (ui.ShowError)
-            ui.ShowError(Ansi("Błąd!"), Ansi("Błąd podczas przeszukiwania katalogów!"));
+            ui.ShowError(GalleryFilesAnsi("Błąd!"), GalleryFilesAnsi("Błąd podczas przeszukiwania katalogów!"));
         found.clear();
         return found;
     }
@@ -118,11 +118,11 @@ void TGalleryFileList::AddFolder(const AnsiString& folder, bool subfolders, unsi
 {
     std::error_code ec;
     if (!std::filesystem::is_directory(platform::AnsiToNativePath(folder), ec)) {
-        ui.ShowError(Ansi("Błąd!"), Ansi("Wybrany folder nie istnieje!"));
+        ui.ShowError(GalleryFilesAnsi("Błąd!"), GalleryFilesAnsi("Wybrany folder nie istnieje!"));
         return;
     }
     if ((kinds & 15u) == 0) {
-        ui.ShowError(Ansi("Błąd!"), Ansi("Nie wybrałeś żadnego typu plików do przetwarzania!"));
+        ui.ShowError(GalleryFilesAnsi("Błąd!"), GalleryFilesAnsi("Nie wybrałeś żadnego typu plików do przetwarzania!"));
         return;
     }
     auto found = ScanFolder(folder, subfolders, kinds, ui);
@@ -138,18 +138,18 @@ void TGalleryFileList::AddFolder(const AnsiString& folder, bool subfolders, unsi
         const bool sameName = std::any_of(rows_.begin(), rows_.end(),
                                           [&](const auto& r) { return Lower(r->Name) == lowerName; });
         if (sameName) {
-            if (!ui.AskYesNo(Ansi("Uwaga! Na liście znajduje się już plik o nazwie \"") + lowerName +
-                             Ansi("\". Aby galeria mogła być poprawnie skonstruowana, nazwa tego pliku powinna być "
+            if (!ui.AskYesNo(GalleryFilesAnsi("Uwaga! Na liście znajduje się już plik o nazwie \"") + lowerName +
+                             GalleryFilesAnsi("\". Aby galeria mogła być poprawnie skonstruowana, nazwa tego pliku powinna być "
                                   "zmieniona.\r\n\r\nCzy chcesz zmienić nazwę teraz?")))
                 continue;
             const std::optional<AnsiString> answer =
-                ui.AskText(Ansi("Podaj nową nazwę"), Ansi("Podaj nową nazwę pliku:"), desc->Name);
+                ui.AskText(GalleryFilesAnsi("Podaj nową nazwę"), GalleryFilesAnsi("Podaj nową nazwę pliku:"), desc->Name);
             const AnsiString newName = answer ? *answer : AnsiString();
             const bool valid = !newName.empty() && newName != desc->Name &&
                                newName.find_first_of("/\\:*?\"<>|") == AnsiString::npos && newName != "." &&
                                newName != "..";
             auto invalid = [&] {
-                ui.ShowWarning(Ansi("Uwaga!"), Ansi("Nie udało się utworzyć listy plików do galerii. Podałeś "
+                ui.ShowWarning(GalleryFilesAnsi("Uwaga!"), GalleryFilesAnsi("Nie udało się utworzyć listy plików do galerii. Podałeś "
                                                     "nieprawidłową nazwę nowego pliku. Spróbuj ponownie."));
             };
             if (!valid) {
@@ -182,7 +182,7 @@ void TGalleryFileList::AddFolder(const AnsiString& folder, bool subfolders, unsi
             ui.Pump();
     }
     if (someListed)
-        ui.ShowWarning(Ansi("Uwaga!"), Ansi("Niektóre z plików z wybranego folderu znajdują się już na liście. Pliki "
+        ui.ShowWarning(GalleryFilesAnsi("Uwaga!"), GalleryFilesAnsi("Niektóre z plików z wybranego folderu znajdują się już na liście. Pliki "
                                             "te nie zostały dodane do listy."));
     Sort();
 }
@@ -258,7 +258,7 @@ AnsiString TGalleryFileList::DateText(int index) const
 
 AnsiString TGalleryFileList::CountLabel() const
 {
-    return Ansi("Znalezione pliki graficzne (") + std::to_string(Count()) + Ansi(" plików):");
+    return GalleryFilesAnsi("Znalezione pliki graficzne (") + std::to_string(Count()) + GalleryFilesAnsi(" plików):");
 }
 
 } // namespace images

@@ -22,19 +22,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-AnsiString Ansi(const char* utf8) { return platform::Utf8ToAnsi(utf8); }
+AnsiString GalleryGenerationAnsi(const char* utf8) { return platform::Utf8ToAnsi(utf8); }
 fs::path Native(const AnsiString& path) { return fs::path(platform::AnsiToNativePath(path)); }
 
-AnsiString Upper(std::string_view s)
+AnsiString GalleryGenerationUpper(std::string_view s)
 {
     return platform::QStringToAnsi(platform::AnsiToQString(AnsiString(s)).toUpper());
 }
-AnsiString Lower(std::string_view s)
+AnsiString GalleryGenerationLower(std::string_view s)
 {
     return platform::QStringToAnsi(platform::AnsiToQString(AnsiString(s)).toLower());
 }
 
-AnsiString FileNameOf(std::string_view path)
+AnsiString GalleryGenerationFileNameOf(std::string_view path)
 {
     const size_t slash = path.rfind('/');
     return AnsiString(slash == std::string_view::npos ? path : path.substr(slash + 1));
@@ -44,9 +44,9 @@ AnsiString FolderOf(std::string_view path)
     const size_t slash = path.rfind('/');
     return slash == std::string_view::npos ? AnsiString() : AnsiString(path.substr(0, slash + 1));
 }
-AnsiString ExtensionOf(std::string_view path)
+AnsiString GalleryGenerationExtensionOf(std::string_view path)
 {
-    const AnsiString name = FileNameOf(path);
+    const AnsiString name = GalleryGenerationFileNameOf(path);
     const size_t dot = name.rfind('.');
     return dot == AnsiString::npos ? AnsiString() : name.substr(dot);
 }
@@ -54,7 +54,7 @@ AnsiString ExtensionOf(std::string_view path)
 // Every occurrence of `what`, in any letter case, replaced.
 AnsiString ReplaceIgnoringCase(std::string_view text, std::string_view what, std::string_view by)
 {
-    const AnsiString upperText = Upper(text), upperWhat = Upper(what);
+    const AnsiString upperText = GalleryGenerationUpper(text), upperWhat = GalleryGenerationUpper(what);
     AnsiString out;
     size_t from = 0;
     for (size_t at; (at = upperText.find(upperWhat, from)) != AnsiString::npos; from = at + what.size()) {
@@ -102,9 +102,9 @@ AnsiString Escape(std::string_view text)
 AnsiString UniqueStem(const AnsiString& stem, const AnsiString& extension, std::set<AnsiString>& taken)
 {
     AnsiString candidate = stem;
-    for (int i = 0; taken.count(Lower(candidate + extension)); ++i)
+    for (int i = 0; taken.count(GalleryGenerationLower(candidate + extension)); ++i)
         candidate = stem + std::to_string(i);
-    taken.insert(Lower(candidate + extension));
+    taken.insert(GalleryGenerationLower(candidate + extension));
     return candidate;
 }
 
@@ -159,7 +159,7 @@ void MakeFolder(const AnsiString& folder)
 
 std::uint8_t GalleryTextToKind(std::string_view text)
 {
-    const AnsiString head = Upper(text.substr(0, 3));
+    const AnsiString head = GalleryGenerationUpper(text.substr(0, 3));
     if (head == "GIF") return 1;
     if (head == "PNG") return 2;
     if (head == "JPG") return 3;
@@ -179,7 +179,7 @@ const char* GalleryKindToText(std::uint8_t kind)
 
 AnsiString GalleryBaseFileName(std::string_view path)
 {
-    const AnsiString name = FileNameOf(path);
+    const AnsiString name = GalleryGenerationFileNameOf(path);
     const size_t dot = name.rfind('.');
     return dot == AnsiString::npos ? AnsiString() : name.substr(0, dot);
 }
@@ -255,14 +255,14 @@ void TGalleryGenerator::NameFiles(const TGalleryFileList& files, const TGalleryS
     thumbNames_.clear();
     subDocNames_.clear();
     std::set<AnsiString> thumbs, pages;
-    const AnsiString thumbExtension = "." + Lower(s.TNFormat);
+    const AnsiString thumbExtension = "." + GalleryGenerationLower(s.TNFormat);
     for (int k = 0; k < files.Count(); ++k) {
         // One stem names the thumbnail and the picture's page, unique for both.
         AnsiString stem = ApplyNameTemplate(s.TNFileName, GalleryBaseFileName(files.Caption(k)), k);
-        for (int i = 0; thumbs.count(Lower(stem + thumbExtension)) || pages.count(Lower(stem + ".html")); ++i)
+        for (int i = 0; thumbs.count(GalleryGenerationLower(stem + thumbExtension)) || pages.count(GalleryGenerationLower(stem + ".html")); ++i)
             stem = ApplyNameTemplate(s.TNFileName, GalleryBaseFileName(files.Caption(k)), k) + std::to_string(i);
-        thumbs.insert(Lower(stem + thumbExtension));
-        pages.insert(Lower(stem + ".html"));
+        thumbs.insert(GalleryGenerationLower(stem + thumbExtension));
+        pages.insert(GalleryGenerationLower(stem + ".html"));
         thumbNames_.push_back(stem + thumbExtension);
         subDocNames_.push_back(stem + ".html");
     }
@@ -299,7 +299,7 @@ bool TGalleryGenerator::GeneratePreview(const TGalleryFileList& files, const TGa
         WriteSubDocuments(files, s, ui, true);
     styleSheetCopy_.clear();
     if (s.LinkCSS && !s.CSS.empty()) {
-        const AnsiString copy = temp_ + FileNameOf(s.CSS);
+        const AnsiString copy = temp_ + GalleryGenerationFileNameOf(s.CSS);
         std::error_code ec;
         if (!fs::equivalent(Native(s.CSS), Native(copy), ec)) {
             try {
@@ -337,7 +337,7 @@ bool TGalleryGenerator::MakeLargeImages(const TGalleryFileList& files, const TGa
         TGalleryEntry& entry = large_[size_t(k)];
         const AnsiString source = entry.Path;
         const bool convert = s.SaveFiles && files.Row(k).Kind != target;
-        const AnsiString extension = convert ? AnsiString(ExtensionOfKind(target)) : Lower(ExtensionOf(source));
+        const AnsiString extension = convert ? AnsiString(ExtensionOfKind(target)) : GalleryGenerationLower(GalleryGenerationExtensionOf(source));
         const AnsiString stem =
             UniqueStem(ApplyNameTemplate(s.BigFileName, GalleryBaseFileName(source), k), extension, taken);
         largeNames_[size_t(k)] = stem;
@@ -345,9 +345,9 @@ bool TGalleryGenerator::MakeLargeImages(const TGalleryFileList& files, const TGa
         ++stepsDone_;
         if (ui.Progress) {
             if (s.SaveFiles)
-                ui.Progress(2, FileNameOf(source), s.FileFormat);
+                ui.Progress(2, GalleryGenerationFileNameOf(source), s.FileFormat);
             else
-                ui.Progress(1, FileNameOf(source), {});
+                ui.Progress(1, GalleryGenerationFileNameOf(source), {});
         }
         try {
             if (convert) {
@@ -363,7 +363,7 @@ bool TGalleryGenerator::MakeLargeImages(const TGalleryFileList& files, const TGa
         } catch (const std::exception& e) {
             // This picture stays the input file itself; the others go on.
             if (convert && target == 3 && ui.ShowError)
-                ui.ShowError({}, Ansi("Błąd w zapisie JPG do pliku \"") + out + "\"");
+                ui.ShowError({}, GalleryGenerationAnsi("Błąd w zapisie JPG do pliku \"") + out + "\"");
         }
     }
     return true;
@@ -385,7 +385,7 @@ bool TGalleryGenerator::MakeThumbnails(const TGalleryFileList& files, const TGal
             return false;
         const AnsiString path = folder + thumbNames_[size_t(k)];
         ++stepsDone_;
-        if (ui.Progress) ui.Progress(3, FileNameOf(large_[size_t(k)].Path), thumbNames_[size_t(k)]);
+        if (ui.Progress) ui.Progress(3, GalleryGenerationFileNameOf(large_[size_t(k)].Path), thumbNames_[size_t(k)]);
         thumbnails_.push_back({path, std::nullopt});
         try {
             // Only a thumbnail an earlier run made is reused: never a file of the user's.
@@ -539,14 +539,14 @@ AnsiString TGalleryGenerator::Hint(const TGalleryFileList& files, const TGallery
         text += " " + std::to_string(large_[size_t(g - 1)].Dimensions->Width) + " x " +
                 std::to_string(large_[size_t(g - 1)].Dimensions->Height);
     if (description ? s.DescSize : s.AltSize)
-        text += " " + Ansi("[") + std::to_string(row.Size) + Ansi(" bajtów]");
+        text += " " + GalleryGenerationAnsi("[") + std::to_string(row.Size) + GalleryGenerationAnsi(" bajtów]");
     return text;
 }
 
 std::vector<AnsiString> TGalleryGenerator::BuildGalleryPage(const TGalleryFileList& files, const TGallerySettings& s,
                                                             const AnsiString& page) const
 {
-    const AnsiString css = s.ExportCSS ? FileNameOf(s.CSS) : Relative(s, page, s.CSS);
+    const AnsiString css = s.ExportCSS ? GalleryGenerationFileNameOf(s.CSS) : Relative(s, page, s.CSS);
     std::vector<AnsiString> lines = PageHead(s, css);
     lines.push_back("<div style=\"text-align: center\">");
     lines.push_back(TableTag(s, page));
@@ -592,7 +592,7 @@ bool TGalleryGenerator::WriteSubDocuments(const TGalleryFileList& files, const T
     for (const auto& [label, field] : buttons) {
         if (field->empty())
             continue;
-        const AnsiString copy = folder + FileNameOf(*field);
+        const AnsiString copy = folder + GalleryGenerationFileNameOf(*field);
         std::error_code ec;
         if (fs::equivalent(Native(*field), Native(copy), ec))
             continue;
@@ -605,18 +605,18 @@ bool TGalleryGenerator::WriteSubDocuments(const TGalleryFileList& files, const T
         }
     }
     const int n = files.Count();
-    const AnsiString galleryTarget = preview ? AnsiString("~temp.htm") : FileNameOf(s.GalleryFilePath);
+    const AnsiString galleryTarget = preview ? AnsiString("~temp.htm") : GalleryGenerationFileNameOf(s.GalleryFilePath);
     auto navigation = [&](int k) {
         std::vector<AnsiString> out;
         auto item = [&](const AnsiString& target, const char* label, const AnsiString& image) {
             const AnsiString link = "<a href=\"" + Escape(target) + "\">";
             if (!image.empty()) {
                 // The copy keeps the picture's own name, so the link does too.
-                const AnsiString name = FileNameOf(image);
-                out.push_back("\t\t\t" + link + "<img src=\"" + Escape(name) + "\" alt=\"" + Ansi(label) +
+                const AnsiString name = GalleryGenerationFileNameOf(image);
+                out.push_back("\t\t\t" + link + "<img src=\"" + Escape(name) + "\" alt=\"" + GalleryGenerationAnsi(label) +
                               "\" style=\"border-width: 0px;\"/></a>");
             } else {
-                out.push_back("\t\t\t[ " + link + Ansi(label) + "</a> ]");
+                out.push_back("\t\t\t[ " + link + GalleryGenerationAnsi(label) + "</a> ]");
             }
         };
         if (k > 0) {
@@ -641,7 +641,7 @@ bool TGalleryGenerator::WriteSubDocuments(const TGalleryFileList& files, const T
             foundation::DeleteFileIfExists(temp_ + name);
             made_.erase(temp_ + name);
         }
-        const AnsiString css = s.ExportCSS ? FileNameOf(s.CSS) : Relative(s, folder + "subdoc.htm", s.CSS);
+        const AnsiString css = s.ExportCSS ? GalleryGenerationFileNameOf(s.CSS) : Relative(s, folder + "subdoc.htm", s.CSS);
         std::vector<AnsiString> lines = PageHead(s, css);
         lines.push_back("<div style=\"text-align: center\">");
         lines.push_back(TableTag(s, path));
@@ -673,7 +673,7 @@ bool TGalleryGenerator::WriteSubDocuments(const TGalleryFileList& files, const T
 
 bool TGalleryGenerator::MoveMade(AnsiString& path, const AnsiString& folder)
 {
-    const AnsiString target = EnsureTrailingBackslash(folder) + FileNameOf(path);
+    const AnsiString target = EnsureTrailingBackslash(folder) + GalleryGenerationFileNameOf(path);
     if (target == path)
         return true;
     const bool ours = made_.count(path) > 0;
@@ -701,8 +701,8 @@ bool TGalleryGenerator::SaveGallery(const TGalleryFileList& files, const TGaller
 {
     auto folderError = [&](const AnsiString& folder) {
         if (ui.ShowError)
-            ui.ShowError(Ansi("Błąd!"),
-                         Ansi("Nie można utworzyć katalogu \"") + folder + Ansi("\". Popraw ustawienia galerii."));
+            ui.ShowError(GalleryGenerationAnsi("Błąd!"),
+                         GalleryGenerationAnsi("Nie można utworzyć katalogu \"") + folder + GalleryGenerationAnsi("\". Popraw ustawienia galerii."));
         return false;
     };
     if (s.SaveBig) {

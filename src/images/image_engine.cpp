@@ -38,7 +38,7 @@ int BitsOf(TPixelFormat f)
     return 24;
 }
 
-QString NativeQ(const AnsiString& path) { return QString::fromStdString(platform::AnsiToNativePath(path)); }
+QString ImageEngineNativeQ(const AnsiString& path) { return QString::fromStdString(platform::AnsiToNativePath(path)); }
 
 } // namespace
 
@@ -302,13 +302,13 @@ void LoadImageFile(TBitmap& bitmap, const AnsiString& fileName, bool jpegPreview
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
 
     if (ext == ".bmp" || ext == ".png") {
-        QImageReader reader(NativeQ(fileName));
+        QImageReader reader(ImageEngineNativeQ(fileName));
         const QImage image = reader.read();
         if (image.isNull())
             throw EGraphicFormat(ext == ".bmp" ? "BMP loading error" : "PNG loading error");
         bitmap = TBitmap::FromQImage(image);
     } else if (ext == ".jpg" || ext == ".jpeg") {
-        QImageReader reader(NativeQ(fileName), "jpeg");
+        QImageReader reader(ImageEngineNativeQ(fileName), "jpeg");
         const QSize size = reader.size();
         if (!reader.canRead()) {
             bitmap.SetSize(1, 1, TPixelFormat::Bits24);

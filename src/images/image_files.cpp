@@ -12,14 +12,14 @@ namespace images {
 
 namespace {
 
-AnsiString Upper(std::string_view s)
+AnsiString ImageFilesUpper(std::string_view s)
 {
     AnsiString u(s);
     std::transform(u.begin(), u.end(), u.begin(), [](unsigned char c) { return std::toupper(c); });
     return u;
 }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) { return Upper(a) == Upper(b); }
+bool SameIgnoringCase(std::string_view a, std::string_view b) { return ImageFilesUpper(a) == ImageFilesUpper(b); }
 
 } // namespace
 
@@ -29,7 +29,7 @@ std::uint8_t GetImageFileKind(std::string_view fileName)
     const size_t dot = fileName.rfind('.');
     if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))
         return 0;
-    const AnsiString ext = Upper(fileName.substr(dot));
+    const AnsiString ext = ImageFilesUpper(fileName.substr(dot));
     static const std::pair<const char*, std::uint8_t> kinds[] = {
         {".BMP", 1}, {".GIF", 2}, {".JPG", 3}, {".JPEG", 3}, {".PNG", 4}, {".TIF", 5}, {".TIFF", 5},
         {".PCD", 6}, {".PCX", 7}, {".TGA", 8}, {".AVI", 9},  {".PSD", 10}};

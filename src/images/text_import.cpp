@@ -24,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-AnsiString Ansi(const char* utf8) { return platform::Utf8ToAnsi(utf8); }
+AnsiString TextImportAnsi(const char* utf8) { return platform::Utf8ToAnsi(utf8); }
 
 AnsiString Upper(std::string_view s) { return platform::QStringToAnsi(platform::AnsiToQString(AnsiString(s)).toUpper()); }
 AnsiString Lower(std::string_view s) { return platform::QStringToAnsi(platform::AnsiToQString(AnsiString(s)).toLower()); }
@@ -169,7 +169,7 @@ std::string Page(const AnsiString& body, const AnsiString& title, const TImportS
     page += EmptyTag("HR", s) + Fill(CaseTag("<DIV STYLE=\"%s\">", s), {"font-size: xx-small; text-align: right"});
     const AnsiString link = Fill(CaseTag("<A STYLE=\"%s\" HREF=\"%s\">", s), {"font-size: xx-small", EscapeHtmlValue(MakerAddress())});
     const AnsiString product = "Vorlan V6 (" + foundation::GetVersionText() + ")";
-    page += Fill(Ansi("Dokument przekształcony na HTML %s za pomocą %s%s%s"),
+    page += Fill(TextImportAnsi("Dokument przekształcony na HTML %s za pomocą %s%s%s"),
                  {EmptyTag("BR", s), link, product, CaseTag("</A></DIV>", s)});
     page += crlf + CaseTag("</BODY>", s) + crlf + CaseTag("</HTML>", s) + crlf;
     return foundation::EncodeToEncoding(page, encoding);
@@ -325,7 +325,7 @@ bool ImportTextFiles(const std::vector<AnsiString>& files, bool csv, const TImpo
     auto ask = [&](const AnsiString& text) { return ui.AskYesNo && ui.AskYesNo(text) == 1; };
     const AnsiString folder = EnsureTrailingBackslash(s.DestFolder);
     for (size_t i = 0; i < files.size(); ++i) {
-        if (ui.StopRequested && ui.StopRequested() && ask(Ansi("Czy chcesz przerwać importowanie?")))
+        if (ui.StopRequested && ui.StopRequested() && ask(TextImportAnsi("Czy chcesz przerwać importowanie?")))
             return false;
         const AnsiString& path = files[i];
         if (ui.Progress)
@@ -337,8 +337,8 @@ bool ImportTextFiles(const std::vector<AnsiString>& files, bool csv, const TImpo
             bytes = foundation::ReadWholeFile(path);
         } catch (const std::exception&) {
             // A file that is gone (or cannot be read) is never imported as an empty page.
-            if (!ask(Ansi("Plik o nazwie \"") + name +
-                     Ansi("\" nie istnieje! Czy chcesz kontynuować importowanie pozostałych plików?")))
+            if (!ask(TextImportAnsi("Plik o nazwie \"") + name +
+                     TextImportAnsi("\" nie istnieje! Czy chcesz kontynuować importowanie pozostałych plików?")))
                 return false;
             continue;
         }
@@ -346,11 +346,11 @@ bool ImportTextFiles(const std::vector<AnsiString>& files, bool csv, const TImpo
         const std::string page = csv ? CsvToHtml(bytes, title, s) : TextToHtml(bytes, title, s);
         AnsiString target = folder + title + ".html";
         if (foundation::FileExistsSafe(target) &&
-            !ask(Ansi("Plik o nazwie \"") + title + ".html" + Ansi("\" istnieje już w folderze \"") + folder +
-                 Ansi("\". Czy chcesz go zastąpić?"))) {
+            !ask(TextImportAnsi("Plik o nazwie \"") + title + ".html" + TextImportAnsi("\" istnieje już w folderze \"") + folder +
+                 TextImportAnsi("\". Czy chcesz go zastąpić?"))) {
             const std::optional<AnsiString> other = ui.AskTargetFile ? ui.AskTargetFile(folder) : std::nullopt;
             if (!other || other->empty()) {
-                if (!ask(Ansi("Nie wskazałeś pliku. Import tego dokumentu został pominięty. Czy chcesz kontynuować dla "
+                if (!ask(TextImportAnsi("Nie wskazałeś pliku. Import tego dokumentu został pominięty. Czy chcesz kontynuować dla "
                               "pozostałych?")))
                     return false;
                 continue;
@@ -373,13 +373,13 @@ bool ImportTextFiles(const std::vector<AnsiString>& files, bool csv, const TImpo
             } catch (const std::exception&) {
                 other = true;
             }
-            if (!other || ask(Ansi("Plik o nazwie \"") + copy.substr(folder.size()) + Ansi("\" istnieje już w folderze \"") +
-                              folder + Ansi("\". Czy chcesz go zastąpić?"))) {
+            if (!other || ask(TextImportAnsi("Plik o nazwie \"") + copy.substr(folder.size()) + TextImportAnsi("\" istnieje już w folderze \"") +
+                              folder + TextImportAnsi("\". Czy chcesz go zastąpić?"))) {
                 try {
                     foundation::CopyFileAtomically(s.CSSPath, copy);
                 } catch (const std::exception& e) {
                     if (ui.ShowError)
-                        ui.ShowError(Ansi("Błąd!"), e.what());
+                        ui.ShowError(TextImportAnsi("Błąd!"), e.what());
                 }
             }
         }

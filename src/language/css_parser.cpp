@@ -8,7 +8,7 @@ namespace language {
 
 namespace {
 
-constexpr size_t npos = AnsiString::npos;
+constexpr size_t kCssParserNpos = AnsiString::npos;
 
 AnsiString RemoveEscapedBreaks(std::string_view s) { return ReplaceAll(s, "\\\r", ""); }
 AnsiString CrToBlank(std::string_view s) { return ReplaceAll(s, "\r", " "); }
@@ -26,9 +26,9 @@ bool IsBlankText(std::string_view s) {
 // Overwrites the inside of every pair of double quotes with `fill` (the quotes stay).
 void MaskQuotes(AnsiString& s, char fill) {
     size_t i = 0;
-    while ((i = s.find('"', i)) != npos) {
+    while ((i = s.find('"', i)) != kCssParserNpos) {
         const size_t close = s.find('"', i + 1);
-        if (close == npos) break;
+        if (close == kCssParserNpos) break;
         for (size_t k = i + 1; k < close; ++k) s[k] = fill;
         i = close + 1;
     }
@@ -43,7 +43,7 @@ std::vector<int> BraceDepths(std::string_view work) {
         depth[i] = d;
         if (work[i] == '/' && i + 1 < work.size() && work[i + 1] == '*') {
             const size_t close = work.find("*/", i + 2);
-            const size_t end = close == npos ? work.size() : close + 2;
+            const size_t end = close == kCssParserNpos ? work.size() : close + 2;
             for (size_t k = i; k < end; ++k) depth[k] = d;
             i = end - 1;
             continue;
@@ -61,14 +61,14 @@ size_t MatchingBrace(std::string_view work, size_t open) {
     for (size_t i = open; i < work.size(); ++i) {
         if (work[i] == '/' && i + 1 < work.size() && work[i + 1] == '*') {
             const size_t close = work.find("*/", i + 2);
-            if (close == npos) return npos;
+            if (close == kCssParserNpos) return kCssParserNpos;
             i = close + 1;
             continue;
         }
         if (work[i] == '{') ++d;
         else if (work[i] == '}' && --d == 0) return i;
     }
-    return npos;
+    return kCssParserNpos;
 }
 
 // The text without its closed comments, each taken with the blanks after it.
@@ -77,8 +77,8 @@ AnsiString WithoutComments(std::string_view s) {
     size_t i = 0;
     while (i < s.size()) {
         const size_t open = s.find("/*", i);
-        const size_t close = open == npos ? npos : s.find("*/", open + 2);
-        if (close == npos) {
+        const size_t close = open == kCssParserNpos ? kCssParserNpos : s.find("*/", open + 2);
+        if (close == kCssParserNpos) {
             out.append(s.substr(i));
             break;
         }
@@ -127,9 +127,9 @@ void TOBCSSParser::ParseText(std::string_view input) {
         size_t from = 0;
         while (true) {
             const size_t open = text.find("/*", from);
-            if (open == npos) break;
+            if (open == kCssParserNpos) break;
             const size_t close = text.find("*/", open + 2);
-            if (close == npos) break;
+            if (close == kCssParserNpos) break;
             Blank(text, open, close + 1);
             from = close + 2;
         }
@@ -144,16 +144,16 @@ void TOBCSSParser::ParseText(std::string_view input) {
     AnsiString work = CrToBlank(text);
     for (const char* marker : {"<!--", "<--", "-->"}) {
         const std::string_view m(marker);
-        for (size_t i = work.find(m); i != npos; i = work.find(m, i + m.size())) Blank(work, i, i + m.size() - 1);
+        for (size_t i = work.find(m); i != kCssParserNpos; i = work.find(m, i + m.size())) Blank(work, i, i + m.size() - 1);
     }
     // 5. In a page, only the content of the first STYLE element.
     if (RemoveTags) {
         const size_t lt = work.find('<');
-        if (lt != npos && work.find('>', lt + 1) != npos) {
+        if (lt != kCssParserNpos && work.find('>', lt + 1) != kCssParserNpos) {
             const size_t open = FindText(work, "<style");
-            const size_t gt = open == npos ? npos : work.find('>', open + 6);
-            const size_t end = gt == npos ? npos : FindText(work, "</style>", gt + 1);
-            if (end != npos) {
+            const size_t gt = open == kCssParserNpos ? kCssParserNpos : work.find('>', open + 6);
+            const size_t end = gt == kCssParserNpos ? kCssParserNpos : FindText(work, "</style>", gt + 1);
+            if (end != kCssParserNpos) {
                 Blank(work, 0, gt);
                 work.resize(end);
             }
@@ -168,12 +168,12 @@ void TOBCSSParser::ParseText(std::string_view input) {
     auto moveCommentsBefore = [&](size_t limit) {
         while (true) {
             const size_t open = work.find("/*", commentFrom);
-            if (open == npos) {
+            if (open == kCssParserNpos) {
                 commentFrom = work.size();
                 return;
             }
             const size_t close = work.find("*/", open + 2);
-            if (close == npos || close + 1 >= limit) {
+            if (close == kCssParserNpos || close + 1 >= limit) {
                 commentFrom = open;
                 return;
             }
@@ -187,9 +187,9 @@ void TOBCSSParser::ParseText(std::string_view input) {
     auto moveCommentAround = [&](size_t pos) {
         moveCommentsBefore(pos);
         const size_t open = work.find("/*", commentFrom);
-        if (open == npos || open >= pos) return false;
+        if (open == kCssParserNpos || open >= pos) return false;
         const size_t close = work.find("*/", open + 2);
-        if (close == npos) return false;
+        if (close == kCssParserNpos) return false;
         pendingComment_ += text_.substr(open, close + 2 - open) + "\r\n";
         Blank(work, open, close + 1);
         commentFrom = close + 2;
@@ -217,35 +217,35 @@ void TOBCSSParser::ParseText(std::string_view input) {
     size_t atFrom = 0;
     while (true) {
         size_t p = work.find('@', atFrom);
-        while (p != npos && (p + 1 >= work.size() || work[p + 1] == ' ' || depth[p] != enclosing(p, nullptr)))
+        while (p != kCssParserNpos && (p + 1 >= work.size() || work[p + 1] == ' ' || depth[p] != enclosing(p, nullptr)))
             p = work.find('@', p + 1);
-        if (p == npos) break;
+        if (p == kCssParserNpos) break;
         atFrom = p + 1;
         if (IncludeComments) {
             if (moveCommentAround(p)) continue;  // an "@" inside a kept comment ("@license")
             const size_t brace = work.find('{', p);
-            moveCommentsBefore(brace == npos ? work.size() : brace);
+            moveCommentsBefore(brace == kCssParserNpos ? work.size() : brace);
         }
         size_t nameEnd = work.find_first_of(";{ ", p);
-        if (nameEnd == npos) nameEnd = work.size();
+        if (nameEnd == kCssParserNpos) nameEnd = work.size();
         const size_t brace = work.find('{', p);
         const size_t semi = work.find(';', p);
         const size_t fullLength = work.size();
         size_t last;
         bool cut = false;
         bool block = false;
-        if (brace != npos && (semi == npos || brace < semi)) {
+        if (brace != kCssParserNpos && (semi == kCssParserNpos || brace < semi)) {
             // The block ends at its own closing brace: nested blocks (@media's rules,
             // @keyframes' steps) are inside it.
             const size_t close = MatchingBrace(work, brace);
-            if (close == npos) {
+            if (close == kCssParserNpos) {
                 last = fullLength - 1;
                 cut = true;
             } else {
                 last = close;
                 block = true;
             }
-        } else if (semi != npos) {
+        } else if (semi != kCssParserNpos) {
             last = semi;
         } else {
             last = fullLength - 1;
@@ -256,11 +256,11 @@ void TOBCSSParser::ParseText(std::string_view input) {
         at.Text = text_.substr(p, last + 1 - p);
         at.Start = static_cast<int>(p) + 1;
         at.Length = static_cast<int>(at.Name.size());
-        if (SameText(at.Name, "@import") && at.Text.find_first_of("{}") == npos) {
+        if (SameText(at.Name, "@import") && at.Text.find_first_of("{}") == kCssParserNpos) {
             const size_t q = at.Text.find_first_of("\"'");
-            if (q != npos) {
+            if (q != kCssParserNpos) {
                 const size_t q2 = at.Text.find(at.Text[q], q + 1);
-                if (q2 != npos) at.Url = Trim(std::string_view(at.Text).substr(q + 1, q2 - q - 1));
+                if (q2 != kCssParserNpos) at.Url = Trim(std::string_view(at.Text).substr(q + 1, q2 - q - 1));
             }
             if (!at.Url.empty()) Imports.emplace_back(at.Url, at.Start);
         }
@@ -280,7 +280,7 @@ void TOBCSSParser::ParseText(std::string_view input) {
     size_t ruleFrom = 0;
     while (true) {
         const size_t b = work.find('{', ruleFrom);
-        if (b == npos) break;
+        if (b == kCssParserNpos) break;
         // A "{" inside a kept comment opens no rule: the comment goes with the next rule.
         if (IncludeComments && moveCommentAround(b)) continue;
         if (IncludeComments) moveCommentsBefore(b);
@@ -301,7 +301,7 @@ void TOBCSSParser::ParseText(std::string_view input) {
         if (IncludeComments) selectorText = WithoutComments(selectorText);
         const AnsiString selector = Trim(selectorText);
         const size_t close = work.find('}', b + 1);
-        if (close == npos) {
+        if (close == kCssParserNpos) {
             if (!selector.empty())
                 AddError(FormatText(Ansi("Blok selektora \"%s\" jest niedomknięty!"), {selector}),
                          static_cast<int>(s) + 1, static_cast<int>(e - s));
@@ -335,7 +335,7 @@ void TOBCSSParser::ParseText(std::string_view input) {
     }
 
     // 9. Stray closing braces.
-    for (size_t k = work.find('}'); k != npos; k = work.find('}', k + 1)) {
+    for (size_t k = work.find('}'); k != kCssParserNpos; k = work.find('}', k + 1)) {
         AddError(Ansi("Arkusz stylów zawiera podejrzany znak \"}\"!"), static_cast<int>(k) + 1, 1);
         work[k] = ' ';
     }
@@ -345,16 +345,16 @@ void TOBCSSParser::ParseDeclarations(std::string_view blockText, TCSSSelector& r
     AnsiString block(blockText);
     AnsiString masked = block;
     MaskQuotes(masked, ' ');
-    for (size_t open = masked.find("/*"); open != npos; open = masked.find("/*", open + 2)) {
+    for (size_t open = masked.find("/*"); open != kCssParserNpos; open = masked.find("/*", open + 2)) {
         const size_t close = masked.find("*/", open + 2);
-        if (close == npos) break;
+        if (close == kCssParserNpos) break;
         for (size_t k = open + 1; k <= close; ++k) masked[k] = '-';
         open = close;
     }
     size_t from = 0;
     while (from < masked.size() && !IsBlankText(std::string_view(masked).substr(from))) {
         size_t semi = masked.find(';', from);
-        if (semi == npos) semi = masked.size();
+        if (semi == kCssParserNpos) semi = masked.size();
         const std::string_view part = std::string_view(block).substr(from, semi - from);
         if (!IsBlankText(part)) ParseDeclaration(part, base + 1 + static_cast<int>(from), rule);
         Blank(masked, from, semi);
@@ -369,13 +369,13 @@ void TOBCSSParser::ParseDeclaration(std::string_view part, int offset, TCSSSelec
     auto firstNonBlank = [&]() -> size_t {
         for (size_t k = 0; k < d.size(); ++k)
             if (static_cast<unsigned char>(d[k]) > ' ') return k;
-        return npos;
+        return kCssParserNpos;
     };
     if (IncludeComments) {
         const size_t lead = firstNonBlank();
-        if (lead != npos && d.compare(lead, 2, "/*") == 0) {
+        if (lead != kCssParserNpos && d.compare(lead, 2, "/*") == 0) {
             const size_t close = d.find("*/", lead + 2);
-            if (close != npos) {
+            if (close != kCssParserNpos) {
                 TCSSProperty comment;
                 comment.Name = d.substr(lead, close + 2 - lead);
                 comment.Length = static_cast<int>(Trim(d).size());
@@ -387,7 +387,7 @@ void TOBCSSParser::ParseDeclaration(std::string_view part, int offset, TCSSSelec
     }
     const size_t colon = d.find(':');
     const size_t lead = firstNonBlank();
-    if (colon != npos) {
+    if (colon != kCssParserNpos) {
         const AnsiString name = Trim(CrToBlank(std::string_view(d).substr(0, colon)));
         if (name.empty()) return;
         TCSSProperty prop;
@@ -396,7 +396,7 @@ void TOBCSSParser::ParseDeclaration(std::string_view part, int offset, TCSSSelec
         prop.Start = offset + static_cast<int>(lead);
         prop.Length = static_cast<int>(name.size());
         rule.Properties.push_back(std::move(prop));
-    } else if (lead != npos && d[lead] == '@') {
+    } else if (lead != kCssParserNpos && d[lead] == '@') {
         // An at-rule written inside a rule ("@import" by mistake, a nested "@media") is
         // kept as written, as one statement: formatting must neither drop nor copy it.
         TCSSProperty statement;
@@ -442,7 +442,7 @@ uint16_t TOBCSSParser::GetSelectorFeatureFlags(std::string_view sel) {
     if (has('+')) f |= 8;
     const size_t open = sel.find('[');
     const size_t close = sel.find(']');
-    if (open != npos && close != npos && close > open + 1) {
+    if (open != kCssParserNpos && close != kCssParserNpos && close > open + 1) {
         const std::string_view attr = sel.substr(open + 1, close - open - 1);
         auto in = [&](std::string_view s) { return attr.find(s) != std::string_view::npos; };
         if (!in("=")) f |= 16;
@@ -472,7 +472,7 @@ AnsiString RemoveBracketRanges(std::string_view s) {
     while (i < s.size()) {
         if (s[i] == '[') {
             const size_t close = s.find(']', i);
-            if (close == npos) {
+            if (close == kCssParserNpos) {
                 out.append(s.substr(i));
                 break;
             }
@@ -487,10 +487,10 @@ AnsiString RemoveBracketRanges(std::string_view s) {
 // Cuts from the ":" up to the next "." after it (or to the end without one).
 AnsiString CutPseudo(const AnsiString& s) {
     const size_t colon = s.find(':');
-    if (colon == npos) return s;
+    if (colon == kCssParserNpos) return s;
     const size_t dot = s.find('.', colon);
     AnsiString out = s;
-    out.erase(colon, dot == npos ? npos : dot - colon);
+    out.erase(colon, dot == kCssParserNpos ? kCssParserNpos : dot - colon);
     return out;
 }
 } // namespace
@@ -506,13 +506,13 @@ void TOBCSSParser::GetElementClassPairs(std::vector<AnsiString>& list) const {
                 if (c == '+' || c == '>' || static_cast<unsigned char>(c) <= ' ') c = ' ';
             for (AnsiString simple : Split(spaced, ' ', true)) {
                 const size_t hash = simple.find('#');
-                if (hash != npos) simple.resize(hash);
+                if (hash != kCssParserNpos) simple.resize(hash);
                 simple = RemoveBracketRanges(CutPseudo(simple));
                 simple = RemoveBracketRanges(CutPseudo(simple));
                 const size_t dot = simple.find('.');
                 AnsiString element = simple.substr(0, dot);
                 AnsiString classes;
-                if (dot != npos)
+                if (dot != kCssParserNpos)
                     for (const AnsiString& c : Split(std::string_view(simple).substr(dot + 1), '.', true))
                     {
                         if (!classes.empty()) classes.push_back('.');
@@ -551,7 +551,7 @@ AnsiString LowerCaseOutsideBrackets(std::string_view text) {
 
 AnsiString SelectorBeforeColon(std::string_view text) {
     const size_t colon = text.find(':');
-    return colon == npos ? AnsiString() : AnsiString(text.substr(0, colon));
+    return colon == kCssParserNpos ? AnsiString() : AnsiString(text.substr(0, colon));
 }
 
 } // namespace language

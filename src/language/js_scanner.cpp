@@ -11,7 +11,7 @@ namespace language {
 
 namespace {
 
-constexpr size_t npos = AnsiString::npos;
+constexpr size_t kJsScannerNpos = AnsiString::npos;
 
 const AnsiString& Identifier() {
     static const AnsiString pattern = [] {
@@ -63,7 +63,7 @@ void ScanStatementsOf(std::string_view text, std::vector<AnsiString>& statements
         AnsiString t = Flatten(text.substr(static_cast<size_t>(m.start) + 1, static_cast<size_t>(m.length) - 1));
         const AnsiString word = LowerText(t.substr(0, t.find_first_of(" {")));
         const AnsiString rest = t.substr(word.size());
-        if ((word == "do" || word == "else") && rest.find_first_not_of(" {") == npos) {
+        if ((word == "do" || word == "else") && rest.find_first_not_of(" {") == kJsScannerNpos) {
             if (!t.empty() && t.back() == '{')
                 t = Trim(t.substr(0, t.size() - 1)) + " {...}";
             else
@@ -87,13 +87,13 @@ void ScanAssignments(std::string_view text, std::vector<AnsiString>& list) {
         AnsiString t = Flatten(matched.substr(1));
         if (cutVar) t = Trim(t.substr(3));
         const size_t eq = t.find('=');
-        if (eq == npos) return;
+        if (eq == kJsScannerNpos) return;
         const AnsiString name = Trim(t.substr(0, eq));
         AnsiString value = Trim(t.substr(eq + 1));
         if (!value.empty() && value[0] == '[') value = "new Array()";
         else if (!value.empty() && (value[0] == '"' || value[0] == '\'')) value = "new String()";
-        else if (!value.empty() && value.find_first_not_of("0123456789.") == npos &&
-                 value.find_first_of("0123456789") != npos)
+        else if (!value.empty() && value.find_first_not_of("0123456789.") == kJsScannerNpos &&
+                 value.find_first_of("0123456789") != kJsScannerNpos)
             value = "new Number()";
         list.push_back(name + "=" + value);
     };
@@ -115,7 +115,7 @@ AnsiString ExtractJsFunctionArgs(std::string_view declaration) {
     const size_t open = declaration.find('(');
     if (open == std::string_view::npos) return "";
     const size_t close = declaration.find(')', open);
-    return Trim(declaration.substr(open + 1, close == std::string_view::npos ? npos : close - open - 1));
+    return Trim(declaration.substr(open + 1, close == std::string_view::npos ? kJsScannerNpos : close - open - 1));
 }
 
 void TJsScanner::Scan(std::string_view input) {
@@ -195,16 +195,16 @@ std::vector<AnsiString> SplitPath(std::string_view path) {
 
 AnsiString QuotedName(const AnsiString& piece) {
     const size_t q = piece.find_first_of("\"'");
-    if (q == npos) return "";
+    if (q == kJsScannerNpos) return "";
     const size_t e = piece.find(piece[q], q + 1);
-    return e == npos ? AnsiString() : piece.substr(q + 1, e - q - 1);
+    return e == kJsScannerNpos ? AnsiString() : piece.substr(q + 1, e - q - 1);
 }
 
 // Takes (and removes) the value of `name` from name=value lines.
 bool TakeValue(std::vector<AnsiString>& lines, const AnsiString& name, AnsiString& value) {
     for (auto it = lines.begin(); it != lines.end(); ++it) {
         const size_t eq = it->find('=');
-        if (eq != npos && it->compare(0, eq, name) == 0) {
+        if (eq != kJsScannerNpos && it->compare(0, eq, name) == 0) {
             value = it->substr(eq + 1);
             lines.erase(it);
             return true;
@@ -223,7 +223,7 @@ AnsiString TScriptTypeCalculator::RootItem(std::string_view name) {
     ObjectSets->GetRootItems(items);
     for (const AnsiString& line : items) {
         const size_t eq = line.find('=');
-        if (eq != npos && std::string_view(line).substr(0, eq) == name) return line.substr(eq + 1);
+        if (eq != kJsScannerNpos && std::string_view(line).substr(0, eq) == name) return line.substr(eq + 1);
     }
     return "";
 }
@@ -260,7 +260,7 @@ AnsiString TScriptTypeCalculator::FirstPieceType(const AnsiString& piece, int de
             if (rootType.empty()) rootType = root;
             TScriptObjectPropertyInfo info;
             if (ObjectSets->ReadMember(rootType, CutAt(piece), info))
-                return piece.find('[') != npos ? info.TypeOfItem : info.Type;
+                return piece.find('[') != kJsScannerNpos ? info.TypeOfItem : info.Type;
         }
     }
     if (!VariablesScanned) {
@@ -303,7 +303,7 @@ AnsiString TScriptTypeCalculator::Resolve(std::string_view path, int depth) {
     for (size_t i = 1; i < pieces.size(); ++i) {
         const AnsiString& piece = pieces[i];
         TScriptObjectPropertyInfo info;
-        const bool bracket = piece.find('[') != npos;
+        const bool bracket = piece.find('[') != kJsScannerNpos;
         if (ObjectSets && ObjectSets->ReadMember(type, CutAt(piece), info) && !(bracket && info.TypeOfItem == "_VARIOUS")) {
             type = bracket ? info.TypeOfItem : info.Type;
             if (type.empty()) return "";

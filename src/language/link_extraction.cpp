@@ -17,7 +17,7 @@ namespace language {
 
 namespace {
 
-constexpr size_t npos = AnsiString::npos;
+constexpr size_t kLinkExtractionNpos = AnsiString::npos;
 
 struct Found {
     char kind;
@@ -54,11 +54,11 @@ void BlankRegions(AnsiString& s, const std::function<size_t(size_t)>& findOpen, 
                   size_t skipAfterOpen) {
     for (size_t from = 0;;) {
         const size_t open = findOpen(from);
-        if (open == npos) return;
+        if (open == kLinkExtractionNpos) return;
         const size_t end = s.find(close, open + skipAfterOpen);
-        const size_t stop = end == npos ? s.size() : end + close.size();
+        const size_t stop = end == kLinkExtractionNpos ? s.size() : end + close.size();
         BlankKeepingBreaks(s, open, stop);
-        if (end == npos) return;
+        if (end == kLinkExtractionNpos) return;
         from = stop;
     }
 }
@@ -79,15 +79,15 @@ public:
     // whenever their text is already listed.
     bool Add(char kind, AnsiString ref, int line, int column, int length, bool fromTag, bool inTag) {
         for (const char* scheme : {"http://", "https://", "ftp://", "ftps://"})
-            if (ref.find(scheme) != npos) {
+            if (ref.find(scheme) != kLinkExtractionNpos) {
                 const AnsiString entry = Entry(kind, ref, line, column, length);
                 for (const AnsiString& r : remote_)
-                    if (fromTag ? r == entry : r.find(ref) != npos) return true;
+                    if (fromTag ? r == entry : r.find(ref) != kLinkExtractionNpos) return true;
                 remote_.push_back(entry);
                 return true;
             }
         for (const char* dropped : {"news:", "mailto:", "telnet:", "nntp://", "newsrc://", "file://"})
-            if (ref.find(dropped) != npos) return false;
+            if (ref.find(dropped) != kLinkExtractionNpos) return false;
         if (inTag) ref = ref.substr(0, ref.find('?'));
         local_.push_back(Entry(kind, ref, line, column, length));
         return true;
@@ -165,11 +165,11 @@ void TagPass(AnsiString t, const Place& place, Unescape unescape, bool dollarRul
             const int tagLength = static_cast<int>(tag.size());
             if (unescape == Unescape::Script) tag = ReplaceAll(tag, "\\\"", "\"");
             if (unescape == Unescape::Asp) tag = ReplaceAll(ReplaceAll(tag, "\"\"", "\""), "%\\", "%");
-            auto usable = [&](const AnsiString& v) { return !v.empty() && !(dollarRule && v.find('$') != npos); };
+            auto usable = [&](const AnsiString& v) { return !v.empty() && !(dollarRule && v.find('$') != kLinkExtractionNpos); };
             if (!*row.attribute) {  // META refresh
                 const AnsiString content = GetTagArgumentValue(tag, "CONTENT");
                 const size_t url = FindText(content, "URL=");
-                if (SameText(GetTagArgumentValue(tag, "HTTP-EQUIV"), "REFRESH") && url != npos) {
+                if (SameText(GetTagArgumentValue(tag, "HTTP-EQUIV"), "REFRESH") && url != kLinkExtractionNpos) {
                     const AnsiString ref = Trim(content.substr(url + 4));
                     if (usable(ref)) AddAt(out, place, 'o', ref, start, tagLength, true);
                 }
@@ -228,15 +228,15 @@ void PhpPass(std::string_view block, const Place& place, Collector& out) {
             }
             arg = UnquoteRef(arg);
             AnsiString ref = arg;
-            if (const size_t loc = FindText(arg, "location:"); loc != npos) {
+            if (const size_t loc = FindText(arg, "location:"); loc != kLinkExtractionNpos) {
                 ref = Trim(arg.substr(loc + 9));
-            } else if (FindText(arg, "refresh:") != npos) {
+            } else if (FindText(arg, "refresh:") != kLinkExtractionNpos) {
                 const size_t url = FindText(arg, "url=");
-                ref = url == npos ? AnsiString() : Trim(ReplaceAll(ReplaceAll(arg.substr(url + 4), "\"", ""), "'", ""));
+                ref = url == kLinkExtractionNpos ? AnsiString() : Trim(ReplaceAll(ReplaceAll(arg.substr(url + 4), "\"", ""), "'", ""));
             }
             if (ref.empty()) continue;
             const size_t at = match.find(ref);
-            const int offset = start + (at == npos ? 0 : static_cast<int>(at));
+            const int offset = start + (at == kLinkExtractionNpos ? 0 : static_cast<int>(at));
             Place p = place;
             p.text = t;
             AddAt(out, p, 'f', ref, offset, static_cast<int>(ref.size()), false);
@@ -251,7 +251,7 @@ void CssPass(std::string_view css, const Place& place, Collector& out) {
     auto add = [&](const AnsiString& ref, int offset) {
         if (ref.empty()) return;
         const size_t dot = ref.rfind('.');
-        const char kind = dot != npos && ref.compare(dot, npos, ".css") == 0 ? 'c' : 'i';
+        const char kind = dot != kLinkExtractionNpos && ref.compare(dot, kLinkExtractionNpos, ".css") == 0 ? 'c' : 'i';
         AddAt(out, place, kind, ref, offset, static_cast<int>(ref.size()), false);
     };
     for (const auto& [start, length] : Matches(work, "URL([^)]*)")) {
@@ -296,17 +296,17 @@ void ExtractDocumentLinks(std::string_view text, std::vector<AnsiString>& local,
     AnsiString work(text);
     BlankRegions(work, [&](size_t from) {
         const int p = foundation::FindPhpOpenTag(work, static_cast<int>(from) + 1);
-        return p > 0 ? static_cast<size_t>(p - 1) : npos;
+        return p > 0 ? static_cast<size_t>(p - 1) : kLinkExtractionNpos;
     }, "?>", 2);
     BlankRegions(work, [&](size_t from) { return work.find("<%", from); }, "%>", 2);
     // Script contents, the start tag kept so that its SRC is found.
     for (size_t from = 0;;) {
         const size_t open = FindText(work, "<SCRIPT", from);
-        if (open == npos) break;
+        if (open == kLinkExtractionNpos) break;
         const size_t gt = FindStartTagEnd(text, open + 1);
-        if (gt == npos) break;
+        if (gt == kLinkExtractionNpos) break;
         const size_t end = FindText(work, "</SCRIPT>", gt + 1);
-        const size_t stop = end == npos ? work.size() : end + 9;
+        const size_t stop = end == kLinkExtractionNpos ? work.size() : end + 9;
         BlankKeepingBreaks(work, gt + 1, stop);
         from = stop;
     }
@@ -349,7 +349,7 @@ void ExtractDocumentLinks(std::string_view text, std::vector<AnsiString>& local,
 
 bool IsFollowableLink(std::string_view link) {
     const AnsiString up = UpperText(link);
-    if (up.find("MAILTO:") != npos || up.find("JAVASCRIPT:") != npos || up.find("VBSCRIPT:") != npos) return false;
+    if (up.find("MAILTO:") != kLinkExtractionNpos || up.find("JAVASCRIPT:") != kLinkExtractionNpos || up.find("VBSCRIPT:") != kLinkExtractionNpos) return false;
     return link.empty() || link.front() != '?';
 }
 

@@ -33,7 +33,7 @@ AnsiString Upper(std::string_view text)
     return out;
 }
 
-bool SameText(std::string_view a, std::string_view b) { return a.size() == b.size() && Upper(a) == Upper(b); }
+bool ParserNameMatches(std::string_view a, std::string_view b) { return a.size() == b.size() && Upper(a) == Upper(b); }
 
 // Every occurrence of `what` removed, letter case ignored.
 AnsiString RemoveIgnoringCase(const AnsiString& text, std::string_view what)
@@ -179,7 +179,7 @@ const char* const kEmptyShortCuts[] = {
     "SMIL", "SQL", "SVG", "TclTk",
 };
 
-AnsiString Ansi(const char* utf8) { return platform::Utf8ToAnsi(utf8); }
+AnsiString ParsersAnsi(const char* utf8) { return platform::Utf8ToAnsi(utf8); }
 
 std::optional<int> ParseInt(std::string_view text)
 {
@@ -255,7 +255,7 @@ AnsiString TParsers::GetSchemeNameForFile(std::string_view extension) const
         return GetDefaultSchemeName();
     const AnsiString upperExt = Upper(extension);
     for (const AnsiString& scheme : SettingValueNames(kSchemeExtensionsSection)) {
-        if (SameText(scheme, kDefaultParserValue))
+        if (ParserNameMatches(scheme, kDefaultParserValue))
             continue;
         for (const AnsiString& mask : SplitMasks(ReadSettingString(kSchemeExtensionsSection, scheme, ""))) {
             const AnsiString upperMask = Upper(mask);
@@ -270,7 +270,7 @@ AnsiString GetSchemeFileMasks()
 {
     AnsiString joined;
     for (const AnsiString& scheme : SettingValueNames(kSchemeExtensionsSection)) {
-        if (SameText(scheme, kDefaultParserValue))
+        if (ParserNameMatches(scheme, kDefaultParserValue))
             continue;
         const AnsiString masks = ReadSettingString(kSchemeExtensionsSection, scheme, "");
         if (masks.empty())
@@ -291,7 +291,7 @@ std::vector<AnsiString> TParsers::GetSchemeNames() const
         if (!it->is_regular_file(ec))
             continue;
         const AnsiString name = platform::NativeToAnsiPath(it->path().filename().string());
-        if (name.size() > 4 && SameText(std::string_view(name).substr(name.size() - 4), ".sch"))
+        if (name.size() > 4 && ParserNameMatches(std::string_view(name).substr(name.size() - 4), ".sch"))
             names.push_back(name.substr(0, name.size() - 4));
     }
     for (const auto& [upper, key] : keyNames_)
@@ -302,7 +302,7 @@ std::vector<AnsiString> TParsers::GetSchemeNames() const
         return ua != ub ? ua < ub : a < b;
     });
     names.erase(std::unique(names.begin(), names.end(), [](const AnsiString& a, const AnsiString& b) {
-                    return SameText(a, b);
+                    return ParserNameMatches(a, b);
                 }),
                 names.end());
     return names;
@@ -375,7 +375,7 @@ bool TParsers::ReloadParser(const AnsiString& key)
         LoadInto(*it->second, key);
         return true;
     } catch (const std::exception&) {
-        ReportError(Ansi("Błąd!"), Ansi("Próba ponownego załadowania skryptu kolorowania nie powiodła się!"));
+        ReportError(ParsersAnsi("Błąd!"), ParsersAnsi("Próba ponownego załadowania skryptu kolorowania nie powiodła się!"));
         return false;
     }
 }
@@ -555,9 +555,9 @@ void TParsers::InitDefaultSchemeTypes()
     WriteSettingsAtomically([] {
         for (const GroupSeed& seed : GroupSeeds())
             for (const char* scheme : seed.schemes)
-                WriteSettingString(kSchemeTypesSection, scheme, Ansi(seed.group));
+                WriteSettingString(kSchemeTypesSection, scheme, ParsersAnsi(seed.group));
         for (const char* group : kGroupOrder)
-            WriteSettingString(kSchemeGroupsSection, Ansi(group), "TParserType");
+            WriteSettingString(kSchemeGroupsSection, ParsersAnsi(group), "TParserType");
     });
 }
 
@@ -578,8 +578,8 @@ std::vector<TSchemeMenuItem> TParsers::BuildSchemeMenu(const AnsiString& current
     std::vector<TSchemeMenuItem> menu;
     TSchemeMenuItem none;
     none.Name = "PMNU_SyntaxScripts_IDNONE";
-    none.Caption = Ansi("Brak kolorowania");
-    none.Hint = Ansi("Wyłączenie kolorowania składni");
+    none.Caption = ParsersAnsi("Brak kolorowania");
+    none.Hint = ParsersAnsi("Wyłączenie kolorowania składni");
     none.Tag = -1;
     none.RadioGroup = 1;
     none.ShortCutKey = '0';
@@ -608,11 +608,11 @@ std::vector<TSchemeMenuItem> TParsers::BuildSchemeMenu(const AnsiString& current
         }
         item.Caption = caption;
         item.Name = "PMNU_SyntaxScripts_ID" + TextToIdentifier(caption);
-        item.Hint = Ansi("Schemat kolorowania:") + " " + scheme;
+        item.Hint = ParsersAnsi("Schemat kolorowania:") + " " + scheme;
         const AnsiString key = GetSchemeShortCut(scheme);
         item.ShortCutKey = key.empty() ? 0 : key[0];
         item.RadioGroup = 1;
-        item.Checked = SameText(current, scheme);
+        item.Checked = ParserNameMatches(current, scheme);
         return item;
     };
     const std::vector<AnsiString> names = GetSchemeNames();
@@ -623,7 +623,7 @@ std::vector<TSchemeMenuItem> TParsers::BuildSchemeMenu(const AnsiString& current
                 continue;
             TSchemeMenuItem sub;
             sub.Caption = group;
-            sub.Hint = Ansi("Grupa schematów kolorowania:") + " " + group;
+            sub.Hint = ParsersAnsi("Grupa schematów kolorowania:") + " " + group;
             sub.Name = "PMNU_SyntaxScriptsType_ID" + TextToIdentifier(group);
             for (const AnsiString& scheme : GetSchemesOfGroup(group))
                 if (!isDark(scheme))

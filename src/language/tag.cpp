@@ -45,7 +45,7 @@ bool SameName(std::string_view a, std::string_view b, bool exact)
     return a.size() == b.size() && Upper(a) == Upper(b);
 }
 
-void Trim(AnsiString& text, char c)
+void TagTrim(AnsiString& text, char c)
 {
     const size_t first = text.find_first_not_of(c);
     if (first == AnsiString::npos) {
@@ -256,7 +256,7 @@ void TTag::Parse(std::string_view source)
     foundation::ReplaceAllExact(text, "\r\n", " ");
     foundation::ReplaceAllExact(text, "\r", " ");
     foundation::ReplaceAllExact(text, "\n", " ");
-    Trim(text, ' ');
+    TagTrim(text, ' ');
     switch (UnescapeMode) {
     case 1:
         foundation::ReplaceAllExact(text, "\\\"", "\"");
@@ -287,8 +287,8 @@ void TTag::Parse(std::string_view source)
     Name.clear();
     bool first = true;
     for (AnsiString piece : SplitOutsideQuotes(text)) {
-        Trim(piece, ' ');
-        Trim(piece, '\t');
+        TagTrim(piece, ' ');
+        TagTrim(piece, '\t');
         if (piece.empty())
             continue;
         if (first) {
@@ -304,7 +304,7 @@ void TTag::Parse(std::string_view source)
         AnsiString name = piece.substr(0, eq);
         std::erase(name, '=');
         std::erase(name, '"');
-        Trim(name, ' ');
+        TagTrim(name, ' ');
         AnsiString value = piece.substr(eq + 1);
         const size_t dq = value.find('"');
         const size_t sq = value.find('\'');

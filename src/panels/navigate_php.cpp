@@ -11,7 +11,7 @@ namespace panels {
 
 namespace {
 
-constexpr size_t npos = AnsiString::npos;
+constexpr size_t kNavigatePhpNpos = AnsiString::npos;
 constexpr char kStringFill = static_cast<char>(252);
 
 bool Escaped(std::string_view text, size_t i) {
@@ -35,7 +35,7 @@ void OverwriteStrings(AnsiString& text) {
 // The "}" that ends the block opened by the first "{" at or after `from`; npos when none.
 size_t BlockEnd(std::string_view text, size_t from) {
     const size_t open = text.find('{', from);
-    return open == npos ? npos : ClosingBrace(text, open + 1);
+    return open == kNavigatePhpNpos ? kNavigatePhpNpos : ClosingBrace(text, open + 1);
 }
 
 void Blank(AnsiString& text, size_t from, size_t toExclusive) {
@@ -69,7 +69,7 @@ bool TNavigatePhp::FindDeclaration() {
         if (!m.found()) return false;
         const size_t end = BlockEnd(code, m.end() - 1);
         Blank(code, 0, m.start);
-        if (end != npos) code.erase(end);
+        if (end != kNavigatePhpNpos) code.erase(end);
         result = m.start + 2;
     } else {
         const AnsiString compiled = Compiled(" class [^{}]*{");
@@ -77,8 +77,8 @@ bool TNavigatePhp::FindDeclaration() {
             const TPatternMatch m = FindFrom(code, compiled, from, true);
             if (!m.found()) break;
             const size_t end = ClosingBrace(code, m.end());
-            Blank(code, m.start, end == npos ? code.size() : end + 1);
-            if (end == npos) break;
+            Blank(code, m.start, end == kNavigatePhpNpos ? code.size() : end + 1);
+            if (end == kNavigatePhpNpos) break;
             from = static_cast<int>(end);
         }
     }
@@ -89,7 +89,7 @@ bool TNavigatePhp::FindDeclaration() {
         if (!m.found()) return false;
         const size_t end = ClosingBrace(code, m.end());
         Blank(code, 0, m.start + 9);
-        if (end != npos) code.erase(end);
+        if (end != kNavigatePhpNpos) code.erase(end);
         result = m.start + 2;
     }
     const AnsiString copy2 = code;
@@ -99,8 +99,8 @@ bool TNavigatePhp::FindDeclaration() {
             const TPatternMatch m = FindFrom(code, compiled, from, true);
             if (!m.found()) break;
             const size_t end = ClosingBrace(code, m.end());
-            Blank(code, m.start, end == npos ? code.size() : end);
-            if (end == npos) break;
+            Blank(code, m.start, end == kNavigatePhpNpos ? code.size() : end);
+            if (end == kNavigatePhpNpos) break;
             from = static_cast<int>(end);
         }
     }
@@ -110,11 +110,11 @@ bool TNavigatePhp::FindDeclaration() {
         for (size_t i = 0; i < copy.size(); ++i)
             if (code[i] == ' ') copy[i] = ' ';
         const AnsiString needle = " " + ConstructCaption;
-        size_t at = npos;
+        size_t at = kNavigatePhpNpos;
         size_t from = 0;
         for (int n = 0; n <= ConstructIndex; ++n) {
             at = copy.find(needle, from);
-            if (at == npos) return false;
+            if (at == kNavigatePhpNpos) return false;
             from = at + 1;
         }
         result = static_cast<int>(at) + 1;
@@ -126,8 +126,8 @@ bool TNavigatePhp::FindDeclaration() {
             result = m.start + 1;
         } else if (!ClassName.empty() && FunctionPath.empty()) {
             size_t at = copy2.find("$this->" + bare);
-            if (at == npos) at = copy2.find("$this::" + bare);
-            if (at == npos) return false;
+            if (at == kNavigatePhpNpos) at = copy2.find("$this::" + bare);
+            if (at == kNavigatePhpNpos) return false;
             result = static_cast<int>(at) + 1 + 7;
         } else {
             return false;

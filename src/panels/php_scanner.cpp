@@ -25,7 +25,7 @@ using language::UpperText;
 
 namespace {
 
-constexpr size_t npos = AnsiString::npos;
+constexpr size_t kPhpScannerNpos = AnsiString::npos;
 
 // The text after the first blank up to "(" or "{", trimmed.
 AnsiString DeclaredName(std::string_view match) {
@@ -96,7 +96,7 @@ void FollowIncludesIn(AnsiString& code, const AnsiString& file, std::vector<Ansi
             if (!m.found()) break;
             const AnsiString target = IncludeTarget(std::string_view(code).substr(m.start, m.length));
             if (includes) includes->push_back(target);
-            if (!target.empty() && target.find("://") == npos) {
+            if (!target.empty() && target.find("://") == kPhpScannerNpos) {
                 const AnsiString path = foundation::ResolveRelativePath(file, target);
                 code.erase(m.start, m.length);
                 AnsiString inserted;
@@ -122,7 +122,7 @@ void CollectDefines(std::string_view code, std::vector<AnsiString>& defines) {
         AnsiString s = Trim(code.substr(m.start + 7, m.length - 7));
         if (!s.empty()) s.erase(0, 1);
         const size_t comma = s.find(',');
-        if (comma != npos) s.erase(comma);
+        if (comma != kPhpScannerNpos) s.erase(comma);
         s.erase(std::remove_if(s.begin(), s.end(), [](char c) { return c == '"' || c == '\''; }), s.end());
         defines.push_back(Trim(s));
     }
@@ -148,7 +148,7 @@ void CollectObjectCreations(std::string_view code, std::vector<TPhpClassVariable
         const size_t eq = text.find('=');
         v.Variable = Trim(text.substr(0, eq));
         const size_t n = FindText(text, "new");
-        if (n != npos) v.ClassName = Trim(text.substr(n + 3));
+        if (n != kPhpScannerNpos) v.ClassName = Trim(text.substr(n + 3));
         list.push_back(v);
     };
     for (const TPatternMatch& m : AllMatchesStepOne(code, "\\$" + Identifier() + tail, false))
@@ -244,17 +244,17 @@ void CollectPhpFunctions(AnsiString& code, AnsiString& raw, std::vector<std::uni
             f->Name = name;
             const size_t open = match.find('(');
             const size_t close = match.find(')', open);
-            if (open != npos && close != npos) f->Parameters = AnsiString(match.substr(open + 1, close - open - 1));
+            if (open != kPhpScannerNpos && close != kPhpScannerNpos) f->Parameters = AnsiString(match.substr(open + 1, close - open - 1));
             const size_t keyword = FindText(match, "function");
-            const size_t bodyStart = m.start + (keyword == npos ? 0 : keyword + 8);
+            const size_t bodyStart = m.start + (keyword == kPhpScannerNpos ? 0 : keyword + 8);
             const size_t brace = ClosingBrace(code, m.end());
-            const size_t bodyEnd = brace == npos ? code.size() : brace + 1;
+            const size_t bodyEnd = brace == kPhpScannerNpos ? code.size() : brace + 1;
             f->Body = code.substr(bodyStart, bodyEnd - bodyStart);
             f->RawBody = raw.substr(bodyStart, bodyEnd - bodyStart);
             code.erase(m.start, bodyEnd - m.start);
             raw.erase(m.start, bodyEnd - m.start);
             list.push_back(std::move(f));
-            if (brace == npos) break;
+            if (brace == kPhpScannerNpos) break;
             from = m.start;
         }
     }
@@ -492,7 +492,7 @@ void TPhpScanner::ScanText(std::string_view text) {
             if (k > 0) {
                 const char* word = k == 1 ? "extends" : "implements";
                 const size_t at = FindText(name, word);
-                if (at != npos) {
+                if (at != kPhpScannerNpos) {
                     (k == 1 ? extends : implements) = Trim(name.substr(at + std::strlen(word)));
                     name = Trim(name.substr(0, at));
                 }
@@ -504,7 +504,7 @@ void TPhpScanner::ScanText(std::string_view text) {
             cls->Extends = extends;
             cls->Implements = implements;
             if (!name.empty()) {
-                if (brace != npos) {
+                if (brace != kPhpScannerNpos) {
                     cls->Body = cls->FullBody = code.substr(m.end(), brace - m.end());
                     cls->RawBody = raw.substr(m.end(), brace - m.end());
                     code.erase(m.start, brace + 1 - m.start);
@@ -517,7 +517,7 @@ void TPhpScanner::ScanText(std::string_view text) {
                 }
                 if (!FindClass(name)) Classes.push_back(std::move(cls));
             }
-            if (brace == npos) break;
+            if (brace == kPhpScannerNpos) break;
             from = name.empty() ? m.end() : m.start;
         }
     }

@@ -32,7 +32,7 @@ namespace app::program {
 
 namespace {
 
-QPointer<TMainFormx>& Window() {
+QPointer<TMainFormx>& DatabasePluginWindow() {
     static QPointer<TMainFormx> window;
     return window;
 }
@@ -47,7 +47,7 @@ void RegisterDatabasePlugin() {
         auto* frame = new database::ui::TSQL_Tool_Frame(parent);
         frame->InitFrame();
         // F2 while the tree has the focus renames the selected table.
-        if (Window()) Window()->AddF2Route(frame->Tree_Db, [frame] { frame->PMNU_Table_RenameClick(); });
+        if (DatabasePluginWindow()) DatabasePluginWindow()->AddF2Route(frame->Tree_Db, [frame] { frame->PMNU_Table_RenameClick(); });
         return frame;
     };
     factory.focusTarget = [](QWidget* frame) -> QWidget* {
@@ -75,12 +75,12 @@ void InstallDatabasePlugin(TMainFormx& window) {
         value = dialog.DateTime;
         return true;
     };
-    Window() = &window;
+    DatabasePluginWindow() = &window;
     database::ui::TSqlPanelHooks& h = database::ui::SqlPanelHooks();
     h.hasDocument = HasDocument;
     h.insertIntoActiveDoc = [](const AnsiString& text) { documents::InsertIntoActiveDoc(text, {}); };
     h.focusEditor = [] {
-        if (Window() && Window()->EditorFrame()) Window()->EditorFrame()->setFocus();
+        if (DatabasePluginWindow() && DatabasePluginWindow()->EditorFrame()) DatabasePluginWindow()->EditorFrame()->setFocus();
     };
     h.currentDocumentText = [] {
         documents::TFileObjects& docs = documents::FileObjects();
@@ -122,7 +122,7 @@ void InstallDatabasePlugin(TMainFormx& window) {
     };
     h.closing = [] {
         const TDataMod* data = TDataMod::Instance();
-        return !Window() || (data && data->Closing());
+        return !DatabasePluginWindow() || (data && data->Closing());
     };
     database::SetAskPasswordHook([](const std::string& caption, const std::string& label, AnsiString& password) {
         return app::AskPassword(platform::Utf8ToAnsi(caption), platform::Utf8ToAnsi(label), password);
@@ -154,7 +154,7 @@ void InstallDatabasePlugin(TMainFormx& window) {
 }
 
 void UninstallDatabasePlugin() {
-    if (Window() && Window()->EditorFrame()) Window()->EditorFrame()->OnPanelDrop = nullptr;
+    if (DatabasePluginWindow() && DatabasePluginWindow()->EditorFrame()) DatabasePluginWindow()->EditorFrame()->OnPanelDrop = nullptr;
     database::ui::TSQL_Tool_Frame::DateTimePicker = nullptr;
     database::SetAskPasswordHook({});
     database::ui::SqlPanelHooks() = {};

@@ -57,7 +57,7 @@ using tools::ui::TMacroCodeFrame;
 
 constexpr const char* kToolWindow = "TBT_MacroCodes";
 
-QPointer<TMainFormx>& Window() {
+QPointer<TMainFormx>& TemplatesPluginWindow() {
     static QPointer<TMainFormx> window;
     return window;
 }
@@ -70,12 +70,12 @@ QPointer<TMacroCodeFrame>& Panel() {
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 void FocusEditor() {
-    if (Window() && Window()->Editor()) Window()->Editor()->setFocus();
+    if (TemplatesPluginWindow() && TemplatesPluginWindow()->Editor()) TemplatesPluginWindow()->Editor()->setFocus();
 }
 
 TMacroCodeFrame* ShownPanel() {
-    if (Window())
-        if (QDockWidget* dock = Window()->ToolWindow(kToolWindow)) {
+    if (TemplatesPluginWindow())
+        if (QDockWidget* dock = TemplatesPluginWindow()->ToolWindow(kToolWindow)) {
             dock->show();
             dock->raise();
         }
@@ -83,7 +83,7 @@ TMacroCodeFrame* ShownPanel() {
 }
 
 void ShowError(const std::exception& e) {
-    foundation::ShowMessageDlg(foundation::kMsgError, "Błąd!", platform::AnsiToQString(e.what()).toStdString(), Window());
+    foundation::ShowMessageDlg(foundation::kMsgError, "Błąd!", platform::AnsiToQString(e.what()).toStdString(), TemplatesPluginWindow());
 }
 
 bool EditTemplate(QWidget* owner, bool editMode, const AnsiString& file, const AnsiString& name, const AnsiString& folder,
@@ -101,7 +101,7 @@ bool EditTemplate(QWidget* owner, bool editMode, const AnsiString& file, const A
 }
 
 bool AskYes(const AnsiString& question) {
-    return foundation::AskQuestionDlg("", platform::AnsiToQString(question).toStdString(), foundation::kAskYesNo, Window()) == 1;
+    return foundation::AskQuestionDlg("", platform::AnsiToQString(question).toStdString(), foundation::kAskYesNo, TemplatesPluginWindow()) == 1;
 }
 
 // A template bound to a hot key goes in at the caret with its stored values (a document
@@ -121,7 +121,7 @@ void InsertTemplateFile(const AnsiString& path) {
 void WirePanel(TMacroCodeFrame* frame) {
     Panel() = frame;
     frame->OnMSIECreateErrorEvent = [] {
-        foundation::ShowMessageDlg(foundation::kMsgError, "Błąd!", "Nie udało się utworzyć obiektu podglądu!", Window());
+        foundation::ShowMessageDlg(foundation::kMsgError, "Błąd!", "Nie udało się utworzyć obiektu podglądu!", TemplatesPluginWindow());
     };
     frame->OnInsertMacroCodeEvent = [](const AnsiString& left, const AnsiString& center, const AnsiString& right) {
         tools::InsertMacroCode(left, right, center);
@@ -176,9 +176,9 @@ void FillDateMenu(QMenu* menu) {
     QAction* configure = menu->addAction(U("Konfiguruj szablony daty i czasu"));
     configure->setToolTip(U("Konfiguruj szablony daty i czasu"));
     QObject::connect(configure, &QAction::triggered, menu, [] {
-        if (!Window()) return;
+        if (!TemplatesPluginWindow()) return;
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        settings::ui::TFRM_SettingsToolB dialog(*Window(), Window());
+        settings::ui::TFRM_SettingsToolB dialog(*TemplatesPluginWindow(), TemplatesPluginWindow());
         dialog.PGC_Sett->setCurrentIndex(3);
         QApplication::restoreOverrideCursor();
         platform::RunModal(dialog);
@@ -347,19 +347,19 @@ void RegisterTemplatesPlugin() {
 }
 
 void InstallTemplatesPlugin(TMainFormx& window) {
-    Window() = &window;
+    TemplatesPluginWindow() = &window;
     tools::TZenHooks hooks;
     hooks.message = [](const std::string& caption, const std::string& text, bool error) {
-        foundation::ShowMessageDlg(error ? foundation::kMsgError : foundation::kMsgInformation, caption, text, Window());
+        foundation::ShowMessageDlg(error ? foundation::kMsgError : foundation::kMsgInformation, caption, text, TemplatesPluginWindow());
     };
     hooks.askText = [](const std::string& caption, const std::string& label, std::string& text) {
         AnsiString answer;
-        if (!app::AskText(platform::Utf8ToAnsi(caption), platform::Utf8ToAnsi(label), answer, Window())) return false;
+        if (!app::AskText(platform::Utf8ToAnsi(caption), platform::Utf8ToAnsi(label), answer, TemplatesPluginWindow())) return false;
         text = platform::AnsiToQString(answer).toStdString();
         return true;
     };
     hooks.hideCodeInsight = [] {
-        if (Window()) Window()->HideCodeInsight();
+        if (TemplatesPluginWindow()) TemplatesPluginWindow()->HideCodeInsight();
     };
     tools::SetZenHooks(std::move(hooks));
     static constexpr const char* kZenActions[] = {"ACT_ExpandAbbrev",  "ACT_WrapWithAbbrev", "ACT_MatchPairOutward",
@@ -406,7 +406,7 @@ void UninstallTemplatesPlugin() {
     tools::SetZenHooks({});
     app::SetTemplateHotKeyLookup({});
     tools::ui::SetTemplatePreviewBrowserFactory({});
-    Window() = nullptr;
+    TemplatesPluginWindow() = nullptr;
 }
 
 } // namespace app::program

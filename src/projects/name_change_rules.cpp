@@ -26,12 +26,12 @@ namespace projects {
 
 namespace {
 
-AnsiString Lower(AnsiString text) {
+AnsiString NameChangeRulesLower(AnsiString text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
 }
 
-AnsiString Upper(AnsiString text) {
+AnsiString NameChangeRulesUpper(AnsiString text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
     return text;
 }
@@ -51,7 +51,7 @@ constexpr const char* kNationalTo = "ascezzolnASCEZZOLN";
 
 AnsiString ReplaceNoCase(const AnsiString& text, const AnsiString& from, const AnsiString& to) {
     if (from.empty()) return text;
-    const AnsiString lowerText = Lower(text), lowerFrom = Lower(from);
+    const AnsiString lowerText = NameChangeRulesLower(text), lowerFrom = NameChangeRulesLower(from);
     AnsiString out;
     size_t pos = 0;
     for (size_t hit; (hit = lowerText.find(lowerFrom, pos)) != AnsiString::npos; pos = hit + from.size())
@@ -71,7 +71,7 @@ AnsiString ComputeNewName(std::vector<TNameChangeRule>& rules, const AnsiString&
     const AnsiString ext = ExtOf(name);
     TNameChangeRule* rule = nullptr;
     for (TNameChangeRule& r : rules)
-        if (Lower(r.FileType) == Lower(ext) && !ext.empty()) {
+        if (NameChangeRulesLower(r.FileType) == NameChangeRulesLower(ext) && !ext.empty()) {
             rule = &r;
             break;
         }
@@ -117,8 +117,8 @@ AnsiString ComputeNewName(std::vector<TNameChangeRule>& rules, const AnsiString&
             }
         }
     }
-    if (rule->CaseChange == 1) name = Lower(name);
-    if (rule->CaseChange == 2) name = Upper(name);
+    if (rule->CaseChange == 1) name = NameChangeRulesLower(name);
+    if (rule->CaseChange == 2) name = NameChangeRulesUpper(name);
     return folder + name;
 }
 
@@ -237,7 +237,7 @@ std::vector<AnsiString> UpdateLinksAfterRename(const TProjects& list, const Ansi
             continue;
         }
         std::vector<AnsiString> local, remote;
-        if (Lower(ExtOf(page)) == ".css")
+        if (NameChangeRulesLower(ExtOf(page)) == ".css")
             language::ExtractCssLinks(text, local, remote);
         else
             language::ExtractDocumentLinks(text, local, remote);

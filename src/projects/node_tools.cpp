@@ -47,7 +47,7 @@ AnsiString RemoveChars(AnsiString text, std::string_view chars) {
     return text;
 }
 
-AnsiString Trim(const AnsiString& text) {
+AnsiString NodeToolsTrim(const AnsiString& text) {
     const size_t first = text.find_first_not_of(" \t\r\n");
     if (first == AnsiString::npos) return {};
     const size_t last = text.find_last_not_of(" \t\r\n");
@@ -146,7 +146,7 @@ bool IsNodeTestAnswer(const std::vector<AnsiString>& entries) {
 
 bool IsVersionAnswer(const AnsiString& text, size_t limit, bool removeV) {
     auto counts = [&](const AnsiString& part) {
-        AnsiString answer = Trim(RemoveChars(Trim(part), removeV ? "\r\nvV" : "\r\n"));
+        AnsiString answer = NodeToolsTrim(RemoveChars(NodeToolsTrim(part), removeV ? "\r\nvV" : "\r\n"));
         if (limit && answer.size() > limit) answer.resize(limit);
         const auto dots = std::count(answer.begin(), answer.end(), '.');
         return dots == 2 || dots == 3;
@@ -157,7 +157,7 @@ bool IsVersionAnswer(const AnsiString& text, size_t limit, bool removeV) {
     size_t start = 0;
     while (start <= text.size()) {
         const size_t end = std::min(text.find('\n', start), text.size());
-        const AnsiString line = Trim(text.substr(start, end - start));
+        const AnsiString line = NodeToolsTrim(text.substr(start, end - start));
         if (!line.empty() && counts(line)) return true;
         start = end + 1;
     }

@@ -14,7 +14,7 @@ namespace {
 
 constexpr char kSeparator = '\x03';
 
-bool StartsWithNoCase(const AnsiString& text, const char* prefix) {
+bool PreviewDocumentSettingsStartsWithNoCase(const AnsiString& text, const char* prefix) {
     const AnsiString p(prefix);
     if (text.size() < p.size()) return false;
     return std::equal(p.begin(), p.end(), text.begin(),
@@ -48,8 +48,8 @@ TPreviewDocSettings ReadPreviewDocSettings(const documents::TFileObject& doc) {
 
 bool CheckPreviewDocSettings(TPreviewDocSettings& s) {
     if (s.Mode == 1 && Trimmed(s.Document).empty()) s.Mode = 2;
-    if (s.Mode == 1 && !foundation::FileExistsSafe(s.Document) && !StartsWithNoCase(s.Document, "http://") &&
-        !StartsWithNoCase(s.Document, "https://"))
+    if (s.Mode == 1 && !foundation::FileExistsSafe(s.Document) && !PreviewDocumentSettingsStartsWithNoCase(s.Document, "http://") &&
+        !PreviewDocumentSettingsStartsWithNoCase(s.Document, "https://"))
         return false;
     if (s.Params.empty()) s.UseParams = false;
     return true;

@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-AnsiString T(const char* utf8) { return platform::Utf8ToAnsi(utf8); }
+AnsiString ProjectArchiveT(const char* utf8) { return platform::Utf8ToAnsi(utf8); }
 
 TArchiveServerHooks& ServerHooks() {
     static TArchiveServerHooks hooks;
@@ -40,7 +40,7 @@ TArchiveServerHooks& ServerHooks() {
 constexpr const char* kInfoEntry = "projinfo.ini";
 constexpr const char* kScratch = "ProjectArchiveScratch";
 
-AnsiString Lower(AnsiString text) {
+AnsiString ProjectArchiveLower(AnsiString text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
 }
@@ -92,9 +92,9 @@ TIni ParseIni(const std::string& text) {
 
 AnsiString IniValue(const TIni& ini, const AnsiString& section, const AnsiString& key) {
     for (const auto& [name, values] : ini)
-        if (Lower(name) == Lower(section))
+        if (ProjectArchiveLower(name) == ProjectArchiveLower(section))
             for (const auto& [k, v] : values)
-                if (Lower(k) == Lower(key)) return v;
+                if (ProjectArchiveLower(k) == ProjectArchiveLower(key)) return v;
     return "";
 }
 
@@ -141,7 +141,7 @@ bool ReadEntry(zip_t* za, zip_int64_t index, std::string& data) {
 // Returns an empty text or the reason it failed.
 AnsiString ExtractEntry(zip_t* za, zip_int64_t index, const fs::path& target) {
     zip_file_t* file = zip_fopen_index(za, static_cast<zip_uint64_t>(index), 0);
-    if (!file) return T("Błąd podczas próby rozpakowania archiwum!");
+    if (!file) return ProjectArchiveT("Błąd podczas próby rozpakowania archiwum!");
     // A fresh name of our own pattern, created here and nowhere else (O_EXCL), with the
     // permissions a new file gets.
     static std::atomic<unsigned> serial{0};
@@ -155,13 +155,13 @@ AnsiString ExtractEntry(zip_t* za, zip_int64_t index, const fs::path& target) {
     }
     if (fd < 0) {
         zip_fclose(file);
-        return T("Błąd podczas próby otwarcia pliku!");
+        return ProjectArchiveT("Błąd podczas próby otwarcia pliku!");
     }
     std::error_code ec;
     auto fail = [&](const char* message) {
         ::close(fd);
         fs::remove(temp, ec);
-        return T(message);
+        return ProjectArchiveT(message);
     };
     std::vector<char> buffer(1 << 16);
     zip_int64_t n;
@@ -184,8 +184,8 @@ AnsiString ExtractEntry(zip_t* za, zip_int64_t index, const fs::path& target) {
     if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
         const bool exists = errno == EEXIST;
         fs::remove(temp, ec);
-        return exists ? T("Plik już istnieje: ") + platform::NativeToAnsiPath(target.string())
-                      : T("Błąd podczas próby otwarcia pliku!");
+        return exists ? ProjectArchiveT("Plik już istnieje: ") + platform::NativeToAnsiPath(target.string())
+                      : ProjectArchiveT("Błąd podczas próby otwarcia pliku!");
     }
     return {};
 }
@@ -273,9 +273,9 @@ AnsiString TProjectArchiver::ProjectInfo(const TProject& project) const {
     std::vector<AnsiString> servers;
     for (const TPublishingInfo& e : project.Publishings)
         if (!e.ServerName.empty() &&
-            std::none_of(servers.begin(), servers.end(), [&](const AnsiString& s) { return Lower(s) == Lower(e.ServerName); }))
+            std::none_of(servers.begin(), servers.end(), [&](const AnsiString& s) { return ProjectArchiveLower(s) == ProjectArchiveLower(e.ServerName); }))
             servers.push_back(e.ServerName);
-    std::sort(servers.begin(), servers.end(), [](const AnsiString& a, const AnsiString& b) { return Lower(a) < Lower(b); });
+    std::sort(servers.begin(), servers.end(), [](const AnsiString& a, const AnsiString& b) { return ProjectArchiveLower(a) < ProjectArchiveLower(b); });
     const bool withPasswords = IncludeServerPasswords && !Password.empty();
     for (size_t n = 0; n < servers.size(); ++n) {
         if (!ServerHooks().serverValues) break;
@@ -292,17 +292,17 @@ bool TProjectArchiver::Execute(const TProjects& list) {
     ErrorText.clear();
     const TProject* project = list.FindProject(ProjectName);
     if (!project) {
-        ErrorText = T("Projekt o nazwie \"") + ProjectName + T("\" nie istnieje!");
+        ErrorText = ProjectArchiveT("Projekt o nazwie \"") + ProjectName + ProjectArchiveT("\" nie istnieje!");
         return false;
     }
     int error = 0;
     ZipPtr za(zip_open(platform::AnsiToNativePath(ArchiveFile).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error));
     if (!za) {
-        ErrorText = T("Błąd podczas próby otwarcia archiwum!");
+        ErrorText = ProjectArchiveT("Błąd podczas próby otwarcia archiwum!");
         return false;
     }
     if (!Password.empty() && !zip_encryption_method_supported(ZIP_EM_AES_256, 1)) {
-        ErrorText = T("Błąd podczas dodawania plików do archiwum!");
+        ErrorText = ProjectArchiveT("Błąd podczas dodawania plików do archiwum!");
         return false;
     }
     const fs::path root(platform::AnsiToNativePath(project->RootDir));
@@ -328,14 +328,14 @@ bool TProjectArchiver::Execute(const TProjects& list) {
         if (Stop && Stop()) return false;
         // Links are not followed nor stored: the archive holds the project's own files.
         if (it->is_symlink(ec) || !it->is_regular_file(ec)) continue;
-        const AnsiString fileName = Lower(platform::NativeToAnsiPath(it->path().filename().string()));
+        const AnsiString fileName = ProjectArchiveLower(platform::NativeToAnsiPath(it->path().filename().string()));
         if (NoBackups && (fileName.rfind("bak.", 0) == 0 || EndsWith(fileName, ".bak"))) continue;
         if (NoCompanionFiles && EndsWith(fileName, ".add")) continue;
         const AnsiString ansiPath = platform::NativeToAnsiPath(it->path().string());
         if (NoExcludedFolders && IsInExcludedFolder(*project, ansiPath)) continue;
         zip_source_t* source = zip_source_file(za.get(), it->path().c_str(), 0, -1);
         if (!source || !add(source, it->path().lexically_relative(root).generic_string())) {
-            ErrorText = T("Błąd podczas dodawania plików do archiwum!");
+            ErrorText = ProjectArchiveT("Błąd podczas dodawania plików do archiwum!");
             return false;
         }
     }
@@ -344,13 +344,13 @@ bool TProjectArchiver::Execute(const TProjects& list) {
         // The buffer must live until the archive is written.
         zip_source_t* source = zip_source_buffer(za.get(), info->data(), info->size(), 0);
         if (!source || !add(source, kInfoEntry)) {
-            ErrorText = T("Błąd podczas dodawania plików do archiwum!");
+            ErrorText = ProjectArchiveT("Błąd podczas dodawania plików do archiwum!");
             return false;
         }
         if (!Comment.empty()) zip_set_archive_comment(za.get(), Comment.c_str(), static_cast<zip_uint16_t>(Comment.size()));
         // zip_close writes a temporary file and renames it over the target.
         if (zip_close(za.get()) != 0) {
-            ErrorText = T("Błąd podczas próby odczytu pliku! \r\nSprawdź, czy któryś z plików należących do Projektu nie "
+            ErrorText = ProjectArchiveT("Błąd podczas próby odczytu pliku! \r\nSprawdź, czy któryś z plików należących do Projektu nie "
                           "jest obecnie otwarty w innym programie.");
             return false;
         }
@@ -359,7 +359,7 @@ bool TProjectArchiver::Execute(const TProjects& list) {
     }
     if (!Comment.empty()) zip_set_archive_comment(za.get(), Comment.c_str(), static_cast<zip_uint16_t>(Comment.size()));
     if (zip_close(za.get()) != 0) {
-        ErrorText = T("Błąd podczas próby odczytu pliku! \r\nSprawdź, czy któryś z plików należących do Projektu nie jest "
+        ErrorText = ProjectArchiveT("Błąd podczas próby odczytu pliku! \r\nSprawdź, czy któryś z plików należących do Projektu nie jest "
                       "obecnie otwarty w innym programie.");
         return false;
     }
@@ -375,7 +375,7 @@ bool OpenInfo(TProjectDearchiver& d, ZipPtr& za, std::string& info) {
     int error = 0;
     za.reset(zip_open(platform::AnsiToNativePath(d.ArchiveFile).c_str(), ZIP_RDONLY, &error));
     if (!za) {
-        d.ErrorText = T("Wystąpił błąd podczas próby otwarcia archiwum!\r\n\r\nSprawdź, czy masz do czynienia z prawidłowym "
+        d.ErrorText = ProjectArchiveT("Wystąpił błąd podczas próby otwarcia archiwum!\r\n\r\nSprawdź, czy masz do czynienia z prawidłowym "
                         "plikiem ZIP.");
         return false;
     }
@@ -397,9 +397,9 @@ bool OpenInfo(TProjectDearchiver& d, ZipPtr& za, std::string& info) {
     }
     if (info.empty()) {
         d.ErrorText = d.PasswordFailed
-                          ? T("Błędne hasło!\r\n\r\nWskazane archiwum ZIP jest zabezpieczone hasłem, ale to, które podałeś, "
+                          ? ProjectArchiveT("Błędne hasło!\r\n\r\nWskazane archiwum ZIP jest zabezpieczone hasłem, ale to, które podałeś, "
                               "jest nieprawidłowe.")
-                          : T("Plik ten jest poprawnym archiwum ZIP, ale nie został utworzony przy pomocy narzędzia "
+                          : ProjectArchiveT("Plik ten jest poprawnym archiwum ZIP, ale nie został utworzony przy pomocy narzędzia "
                               "\"Archiwizacja projektu\" Vorlan.");
         return false;
     }
@@ -439,8 +439,8 @@ bool TProjectDearchiver::Restore(TProjects& list, const AnsiString& targetFolder
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* name = zip_get_name(za.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
         if (!name || !SafeEntryName(name) || IsLinkEntry(za.get(), static_cast<zip_uint64_t>(i))) {
-            ErrorText = T("Archiwum zawiera pozycję, która wychodzi poza folder docelowy: ") + AnsiString(name ? name : "") +
-                        T(". Przywracanie przerwane.");
+            ErrorText = ProjectArchiveT("Archiwum zawiera pozycję, która wychodzi poza folder docelowy: ") + AnsiString(name ? name : "") +
+                        ProjectArchiveT(". Przywracanie przerwane.");
             return false;
         }
     }
@@ -453,14 +453,14 @@ bool TProjectDearchiver::Restore(TProjects& list, const AnsiString& targetFolder
         if (name == kInfoEntry) continue;
         const fs::path target = base / fs::path(name);
         if (PassesThroughLink(base, name)) {
-            ErrorText = T("Archiwum zawiera pozycję, która wychodzi poza folder docelowy: ") + AnsiString(name) +
-                        T(". Przywracanie przerwane.");
+            ErrorText = ProjectArchiveT("Archiwum zawiera pozycję, która wychodzi poza folder docelowy: ") + AnsiString(name) +
+                        ProjectArchiveT(". Przywracanie przerwane.");
             return false;
         }
         if (name.back() == '/') continue;
         if (fs::exists(fs::symlink_status(target, ec))) {
-            ErrorText = T("W folderze docelowym istnieje już plik: ") + platform::NativeToAnsiPath(target.string()) +
-                        T(". Przywracanie przerwane, żaden plik nie został zastąpiony.");
+            ErrorText = ProjectArchiveT("W folderze docelowym istnieje już plik: ") + platform::NativeToAnsiPath(target.string()) +
+                        ProjectArchiveT(". Przywracanie przerwane, żaden plik nie został zastąpiony.");
             return false;
         }
     }
@@ -549,7 +549,7 @@ bool TProjectDearchiver::Restore(TProjects& list, const AnsiString& targetFolder
     project.TodoItems = std::make_shared<TProjectTodoItems>([root] { return root; });
     project.TodoItems->LoadProjectTodoFile();
     if (!list.AddProject(project)) {
-        ErrorText = T("Próba dodania projektu do listy projektów nie powiodła się!");
+        ErrorText = ProjectArchiveT("Próba dodania projektu do listy projektów nie powiodła się!");
         return false;
     }
     return true;

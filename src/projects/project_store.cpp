@@ -14,7 +14,7 @@ namespace projects {
 
 namespace {
 
-std::string Upper(const AnsiString& text) { return platform::QStringToAnsi(platform::AnsiToQString(text).toUpper()); }
+std::string ProjectStoreUpper(const AnsiString& text) { return platform::QStringToAnsi(platform::AnsiToQString(text).toUpper()); }
 
 AnsiString JoinList(const std::vector<AnsiString>& lines) {
     AnsiString out;
@@ -215,7 +215,7 @@ TProject* TProjects::FindProject(const AnsiString& name) const { return GetProje
 int TProjects::IndexOfProject(const AnsiString& name) const {
     if (name.empty()) return -1;
     for (int i = 0; i < GetCount(); ++i)
-        if (Upper(items_[static_cast<size_t>(i)]->Name) == Upper(name)) return i;
+        if (ProjectStoreUpper(items_[static_cast<size_t>(i)]->Name) == ProjectStoreUpper(name)) return i;
     return -1;
 }
 
@@ -234,7 +234,7 @@ void TProjects::LoadProjectList() {
             LoadProjectValues(*p, kProjectsSection, name);
             items_.push_back(std::move(p));
         } catch (const std::exception&) {
-            unreadableKeys_.insert(Upper(name));  // left out, and its key left alone
+            unreadableKeys_.insert(ProjectStoreUpper(name));  // left out, and its key left alone
         }
     }
     SortProjects();
@@ -255,10 +255,10 @@ void TProjects::SaveAll(bool settingsImported) {
     if (keys.empty() && items_.empty()) return;
     for (const auto& p : items_) {
         SaveProject(*p);
-        std::erase_if(keys, [&](const AnsiString& k) { return Upper(k) == Upper(p->Name); });
+        std::erase_if(keys, [&](const AnsiString& k) { return ProjectStoreUpper(k) == ProjectStoreUpper(p->Name); });
     }
     for (const AnsiString& k : keys)
-        if (!unreadableKeys_.count(Upper(k))) foundation::EraseSettingSection(std::string(kProjectsSection) + "\\" + k);
+        if (!unreadableKeys_.count(ProjectStoreUpper(k))) foundation::EraseSettingSection(std::string(kProjectsSection) + "\\" + k);
 }
 
 bool TProjects::AddProject(TProject project) {
@@ -277,7 +277,7 @@ bool TProjects::DeleteProject(const AnsiString& name) {
         foundation::EraseSettingSection(std::string(kProjectsSection) + "\\" + stored);
     } catch (const std::exception&) {
     }
-    if (Upper(name) == Upper(ActiveName)) {
+    if (ProjectStoreUpper(name) == ProjectStoreUpper(ActiveName)) {
         ActiveName.clear();
         if (SwitchToProject) SwitchToProject({});
     }
@@ -293,7 +293,7 @@ bool TProjects::RenameProject(const AnsiString& oldName, const AnsiString& newNa
     }
     p->Name = newName;
     SaveProject(*p);
-    if (Upper(oldName) == Upper(ActiveName)) {
+    if (ProjectStoreUpper(oldName) == ProjectStoreUpper(ActiveName)) {
         ActiveName = newName;
         if (SwitchToProject) SwitchToProject(newName);
     }
@@ -311,7 +311,7 @@ bool TProjects::AddOftenUsedFile(const AnsiString& name, const AnsiString& path)
     TProject* p = FindProject(name);
     if (!p) return false;
     for (const AnsiString& f : p->OftenUsedFiles)
-        if (Upper(f) == Upper(path)) return true;
+        if (ProjectStoreUpper(f) == ProjectStoreUpper(path)) return true;
     p->OftenUsedFiles.push_back(path);
     SaveProject(*p);
     return true;

@@ -13,26 +13,26 @@ namespace projects {
 
 namespace {
 // The program's own texts are written as UTF-8 here.
-AnsiString T(const char* text) { return platform::Utf8ToAnsi(text); }
+AnsiString ProjectSwitchT(const char* text) { return platform::Utf8ToAnsi(text); }
 } // namespace
 
 AnsiString MissingRootQuestion() {
-    return T("Folder nadrzędny wybranego projektu nie istnieje!\r\nCzy chcesz usunąć ten projekt z listy?\r\n\r\nJeżeli wybierzesz NIE, będziesz musiał wskazać nową lokalizację folderu nadrzędnego.");
+    return ProjectSwitchT("Folder nadrzędny wybranego projektu nie istnieje!\r\nCzy chcesz usunąć ten projekt z listy?\r\n\r\nJeżeli wybierzesz NIE, będziesz musiał wskazać nową lokalizację folderu nadrzędnego.");
 }
 
 AnsiString QueueRunningMessage() {
-    return T("Nie można przełączyć projektu, gdy kolejka publikacji plików jest w trakcie wykonywania, a opcja "
+    return ProjectSwitchT("Nie można przełączyć projektu, gdy kolejka publikacji plików jest w trakcie wykonywania, a opcja "
              "pamiętania kolejki plików dla projektów jest włączona!");
 }
 
 namespace {
 
-AnsiString Lower(AnsiString text) {
+AnsiString ProjectSwitchLower(AnsiString text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
 }
 
-bool SameText(const AnsiString& a, const AnsiString& b) { return Lower(a) == Lower(b); }
+bool SameText(const AnsiString& a, const AnsiString& b) { return ProjectSwitchLower(a) == ProjectSwitchLower(b); }
 
 // The documents view is no project for the list, but the menu still names it.
 bool& DocumentsViewShown() {
@@ -98,8 +98,8 @@ void ActivateProject(TProjects& list, const AnsiString& name, bool reload) {
         h.applyFileFilter(project->UsedFileFilterIndex);
     if (!project->AutoServerName.empty() && h.serverExists && !h.serverExists(project->AutoServerName)) {
         if (h.showError)
-            h.showError(T("Nie znaleziono ustawień serwera o nazwie \"") + project->AutoServerName +
-                        T("\", który był przypisany do bieżącego projektu.\r\nAutomatyczne przełączanie serwerów po wybraniu tego projektu zostało wyłączone."));
+            h.showError(ProjectSwitchT("Nie znaleziono ustawień serwera o nazwie \"") + project->AutoServerName +
+                        ProjectSwitchT("\", który był przypisany do bieżącego projektu.\r\nAutomatyczne przełączanie serwerów po wybraniu tego projektu zostało wyłączone."));
         project->AutoServer = false;
         project->AutoServerName.clear();
     } else if (project->AutoServer && !project->AutoServerName.empty() &&
@@ -123,7 +123,7 @@ TSwitchHooks& SwitchHooks() {
 }
 
 AnsiString ProjectMenuCaption(const AnsiString& name) {
-    if (name.empty()) return T("Lista plików");
+    if (name.empty()) return ProjectSwitchT("Lista plików");
     if (name == kDocumentsViewName) return "Moje projekty";
     return name;
 }
@@ -174,7 +174,7 @@ void SwitchToProject(TProjects& list, const AnsiString& name, bool reload, bool 
 std::vector<TProjectMenuEntry> BuildProjectListMenu(const TProjects& list) {
     std::vector<TProjectMenuEntry> menu;
     const bool none = list.ActiveName.empty();
-    menu.push_back({TProjectMenuEntry::Item, "PMNU_ProjectList_FilesList", T("Lista plików"), "", kNoProjectTag,
+    menu.push_back({TProjectMenuEntry::Item, "PMNU_ProjectList_FilesList", ProjectSwitchT("Lista plików"), "", kNoProjectTag,
                     none && !DocumentsViewShown(), false, {}});
     menu.push_back({TProjectMenuEntry::Item, "PMNU_ProjectList_DocumentsList", "Moje projekty", "", kDocumentsViewTag,
                     none && DocumentsViewShown(), false, {}});
@@ -187,17 +187,17 @@ std::vector<TProjectMenuEntry> BuildProjectListMenu(const TProjects& list) {
         if (std::none_of(groups.begin(), groups.end(), [&](const AnsiString& g) { return SameText(g, group); }))
             groups.push_back(group);
     }
-    std::sort(groups.begin(), groups.end(), [](const AnsiString& a, const AnsiString& b) { return Lower(a) < Lower(b); });
+    std::sort(groups.begin(), groups.end(), [](const AnsiString& a, const AnsiString& b) { return ProjectSwitchLower(a) < ProjectSwitchLower(b); });
     std::vector<TProjectMenuEntry> groupEntries;
     for (size_t n = 0; n < groups.size(); ++n)
         groupEntries.push_back({TProjectMenuEntry::Group, "PMNU_ProjectList_Group_" + std::to_string(n),
-                                "Grupa: " + groups[n], T("Wyświetl projekty z grupy: ") + groups[n], kGroupTag, false, false, {}});
+                                "Grupa: " + groups[n], ProjectSwitchT("Wyświetl projekty z grupy: ") + groups[n], kGroupTag, false, false, {}});
     std::vector<TProjectMenuEntry> loose;
     for (int i = 0; i < list.GetCount(); ++i) {
         const TProject& p = *list.GetProject(i);
         const bool active = p.Name == list.ActiveName;
         TProjectMenuEntry item{TProjectMenuEntry::Item, "PMNU_ProjectList_Item_" + std::to_string(i), p.Name,
-                               T("Przełącz na projekt: ") + p.Name, i, active, active, {}};
+                               ProjectSwitchT("Przełącz na projekt: ") + p.Name, i, active, active, {}};
         if (p.GroupName.empty()) {
             loose.push_back(item);
             continue;

@@ -18,14 +18,14 @@ namespace {
 
 std::string Native(const AnsiString& path) { return platform::AnsiToNativePath(path); }
 
-std::string Trim(const std::string& t) {
+std::string ProjectTodoTrim(const std::string& t) {
     size_t b = 0, e = t.size();
     while (b < e && static_cast<unsigned char>(t[b]) <= ' ') ++b;
     while (e > b && static_cast<unsigned char>(t[e - 1]) <= ' ') --e;
     return t.substr(b, e - b);
 }
 
-std::string Lower(std::string t) {
+std::string ProjectTodoLower(std::string t) {
     for (char& c : t)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return t;
@@ -68,14 +68,14 @@ bool TProjectTodoItems::LoadProjectTodoFile() {
     while (start < text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
-        const std::string line = Trim(text.substr(start, end - start));
+        const std::string line = ProjectTodoTrim(text.substr(start, end - start));
         start = end + 1;
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
             sections.emplace_back();
             continue;
         }
         const size_t eq = line.find('=');
-        if (eq != std::string::npos && !sections.empty()) sections.back()[Lower(Trim(line.substr(0, eq)))] = line.substr(eq + 1);
+        if (eq != std::string::npos && !sections.empty()) sections.back()[ProjectTodoLower(ProjectTodoTrim(line.substr(0, eq)))] = line.substr(eq + 1);
     }
     for (auto& s : sections) {
         TProjectTodoItem item;

@@ -30,12 +30,12 @@ std::vector<AnsiString> Split(const AnsiString& text, char separator) {
 
 AnsiString OrBlank(const AnsiString& s) { return s.empty() ? AnsiString(" ") : s; }
 
-AnsiString Lower(AnsiString s) {
+AnsiString ExternalProgramsLower(AnsiString s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
 
-AnsiString FolderOf(const AnsiString& path) {
+AnsiString ExternalProgramsFolderOf(const AnsiString& path) {
     const size_t slash = path.find_last_of('/');
     return slash == AnsiString::npos ? AnsiString() : path.substr(0, slash == 0 ? 1 : slash);
 }
@@ -84,9 +84,9 @@ void SetDefaultBrowser(std::vector<TBrowserRow>& rows, size_t index) {
 }
 
 bool ProgramPathListed(const std::vector<AnsiString>& paths, const AnsiString& path) {
-    const AnsiString wanted = Lower(path);
+    const AnsiString wanted = ExternalProgramsLower(path);
     for (const AnsiString& p : paths)
-        if (Lower(p) == wanted) return true;
+        if (ExternalProgramsLower(p) == wanted) return true;
     return false;
 }
 
@@ -114,7 +114,7 @@ std::vector<AnsiString> ToolArguments(const AnsiString& params, const AnsiString
     const auto finish = [&] {
         if (!inWord) return;
         if (current == "$aktualdok") current = documentPath;
-        else if (current == "$aktualfld") current = FolderOf(documentPath);
+        else if (current == "$aktualfld") current = ExternalProgramsFolderOf(documentPath);
         args.push_back(current);
         current.clear();
         inWord = false;
@@ -131,7 +131,7 @@ std::vector<AnsiString> ToolArguments(const AnsiString& params, const AnsiString
             current += documentPath;
             i += 9;
         } else if (!quoted && params.compare(i, 10, "$aktualfld") == 0 && inWord) {
-            current += FolderOf(documentPath);
+            current += ExternalProgramsFolderOf(documentPath);
             i += 9;
         } else {
             current += c;

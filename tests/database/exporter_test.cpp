@@ -13,7 +13,7 @@ using namespace database;
 
 namespace {
 
-TDbDataField F(const char* name, TFieldType type, int tag = 10) {
+TDbDataField ExporterF(const char* name, TFieldType type, int tag = 10) {
     TDbDataField f;
     f.Name = name;
     f.DataType = type;
@@ -24,8 +24,8 @@ TDbDataField F(const char* name, TFieldType type, int tag = 10) {
 // Values as a UTF-8 server sends them.
 TDbDataSet Sample() {
     TDbDataSet ds;
-    ds.Fields = {F("id", TFieldType::ftInteger), F("first name", TFieldType::ftString), F("price", TFieldType::ftFloat),
-                 F("note", TFieldType::ftMemo), F("stamp", TFieldType::ftTimeStamp)};
+    ds.Fields = {ExporterF("id", TFieldType::ftInteger), ExporterF("first name", TFieldType::ftString), ExporterF("price", TFieldType::ftFloat),
+                 ExporterF("note", TFieldType::ftMemo), ExporterF("stamp", TFieldType::ftTimeStamp)};
     ds.AddFetched({"1", "O'Brien\\x", "3.5", "a<b&c", "2024-01-02 03:04:05"});
     ds.AddFetched({"2", std::nullopt, std::nullopt, "Zażółć 中文 &#8364;\r\nline", std::nullopt});
     return ds;
@@ -71,7 +71,7 @@ TEST_F(DbExport, Csv) {
               "1,O'Brien\\x,3.5,a<b&c,\"2024-01-02 03:04:05\"\r\n" +
                   std::string("2,,,\"Za\xBF\xF3\xB3\xE6 &#20013;&#25991; &#8364;\r\nline\",\r\n"));
     TDbDataSet one;
-    one.Fields = {F("x", TFieldType::ftString)};
+    one.Fields = {ExporterF("x", TFieldType::ftString)};
     one.AddFetched({""});
     ex.DataSet = &one;
     EXPECT_EQ(Build(dfCsv), "x\r\n\"\"\r\n");
@@ -119,7 +119,7 @@ TEST_F(DbExport, HtmlPageAndTable) {
     EXPECT_EQ(code, 0) << out;
 
     TDbDataSet none;
-    none.Fields = {F("a", TFieldType::ftString)};
+    none.Fields = {ExporterF("a", TFieldType::ftString)};
     ex.DataSet = &none;
     ex.SqlText.clear();
     const std::string empty = Build(dfHtml);
@@ -146,8 +146,8 @@ TEST_F(DbExport, SqlStatements) {
 
     // Numbers written with a decimal comma: kinds that hold numbers get a point.
     TDbDataSet comma;
-    comma.Fields = {F("f", TFieldType::ftFloat), F("c", TFieldType::ftCurrency), F("e", TFieldType::ftInteger),
-                    F("b", TFieldType::ftVarBytes, 0)};
+    comma.Fields = {ExporterF("f", TFieldType::ftFloat), ExporterF("c", TFieldType::ftCurrency), ExporterF("e", TFieldType::ftInteger),
+                    ExporterF("b", TFieldType::ftVarBytes, 0)};
     comma.Fields[3].Binary = true;
     comma.AddFetched({"3,5", "2,50", "", std::string("\0'\x01", 3)});
     ex.DataSet = &comma;
@@ -159,7 +159,7 @@ TEST_F(DbExport, SqlStatements) {
     EXPECT_EQ(Build(dfSql), "INSERT INTO `osoby` VALUES ('3.5', '2,50', '', 0x002701);\r\n");
     // Values typed into the grid are never statement text.
     TDbDataSet typed;
-    typed.Fields = {F("n", TFieldType::ftInteger), F("s", TFieldType::ftTimeStamp), F("f", TFieldType::ftFloat)};
+    typed.Fields = {ExporterF("n", TFieldType::ftInteger), ExporterF("s", TFieldType::ftTimeStamp), ExporterF("f", TFieldType::ftFloat)};
     typed.AddFetched({"1); DROP TABLE x; --", "x'y", "-1.5e-7"});
     ex.DataSet = &typed;
     EXPECT_EQ(Build(dfSql), "INSERT INTO `osoby` VALUES ('1); DROP TABLE x; --', 'x\\'y', -1.5e-7);\r\n");
@@ -209,7 +209,7 @@ TEST_F(DbExport, SpreadsheetAndRtfReadBack) {
 
 TEST_F(DbExport, SpreadsheetRowLimitIsAnError) {
     TDbDataSet big;
-    big.Fields = {F("n", TFieldType::ftInteger)};
+    big.Fields = {ExporterF("n", TFieldType::ftInteger)};
     for (int i = 0; i < 65536; ++i) big.AddFetched({std::to_string(i)});
     ex.DataSet = &big;
     ex.Format = dfExcel;
@@ -248,7 +248,7 @@ TEST(DbExportFileName, StaysInsideTheFolder) {
 // characters never make the XML formats unreadable.
 TEST_F(DbExport, ValuesGoOutAsTheDatabaseHoldsThem) {
     TDbDataSet held;
-    held.Fields = {F("t", TFieldType::ftString), F("bin", TFieldType::ftVarBytes, 0)};
+    held.Fields = {ExporterF("t", TFieldType::ftString), ExporterF("bin", TFieldType::ftVarBytes, 0)};
     held.Fields[1].Binary = true;
     held.AddFetched({"literal &#380; &#20013;", std::string("\0\x80\xFF", 3)});
     held.AddFetched({"bell\x07 and \x01", std::string()});

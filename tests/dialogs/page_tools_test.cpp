@@ -22,7 +22,7 @@ TTag Tag(const char* name, bool lower) {
     return tag;
 }
 
-AnsiString Joined(const std::vector<AnsiString>& lines) { return language::JoinLines(lines, "\n"); }
+AnsiString PageToolsJoined(const std::vector<AnsiString>& lines) { return language::JoinLines(lines, "\n"); }
 
 TEST(TableOfContents, FromAnchorsAndHeadings) {
     const char* page =
@@ -34,11 +34,11 @@ TEST(TableOfContents, FromAnchorsAndHeadings) {
 
     // A, then B and C indented, then D; and a list that ends indented.
     std::vector<TTocEntry> entries = {{"A", "#a"}, {IndentCaption("B"), "#b"}, {IndentCaption("C"), "#c"}, {"D", "#d"}};
-    EXPECT_EQ(Joined(GenerateToc(entries, Tag("UL", false), "")),
+    EXPECT_EQ(PageToolsJoined(GenerateToc(entries, Tag("UL", false), "")),
               "<UL>\n<LI><A HREF=\"#a\">A</A></LI>\n     <UL>\n<LI><A HREF=\"#b\">B</A></LI>\n<LI><A HREF=\"#c\">C</A></LI>\n"
               "     </UL>\n<LI><A HREF=\"#d\">D</A></LI>\n</UL>");
     entries.pop_back();
-    EXPECT_EQ(Joined(GenerateToc(entries, Tag("OL", true), "main")),
+    EXPECT_EQ(PageToolsJoined(GenerateToc(entries, Tag("OL", true), "main")),
               "<ol>\n<li><a href=\"#a\" target=\"main\">A</a></li>\n     <ol>\n<li><a href=\"#b\" target=\"main\">B</a></li>\n"
               "<li><a href=\"#c\" target=\"main\">C</a></li>\n     </ol>\n</ol>");
     EXPECT_EQ(IndentCaption(IndentCaption("B")), IndentCaption("B"));
@@ -98,7 +98,7 @@ TEST(TableSkeleton, RowsColumnsAndCellDialogs) {
     const auto upper = [](const AnsiString& t) { return t; };
     std::vector<AnsiString> lines;
     ASSERT_TRUE(SkeletonTableLines(2, 2, true, upper, {}, {}, lines));
-    EXPECT_EQ(Joined(lines), "<TABLE BORDER=\"1\">\n<TR>\n\t<TD> </TD>\n\t<TD> </TD>\n</TR>\n<TR>\n\t<TD> </TD>\n\t<TD> </TD>\n</TR>\n</TABLE>");
+    EXPECT_EQ(PageToolsJoined(lines), "<TABLE BORDER=\"1\">\n<TR>\n\t<TD> </TD>\n\t<TD> </TD>\n</TR>\n<TR>\n\t<TD> </TD>\n\t<TD> </TD>\n</TR>\n</TABLE>");
     std::vector<std::pair<int, int>> asked;
     const auto cell = [&](int r, int c, TSkeletonCell& made) {
         asked.push_back({r, c});
@@ -116,7 +116,7 @@ TEST(TableSkeleton, RowsColumnsAndCellDialogs) {
         made = {"<TH>", "x", "</TH>"};
         return true;
     }, lines));
-    EXPECT_EQ(Joined(lines), "<TABLE BORDER=\"0\">\n<CAPTION>c</CAPTION>\n<TR>\n     <TH>\n     x\n     </TH>\n</TR>\n</TABLE>");
+    EXPECT_EQ(PageToolsJoined(lines), "<TABLE BORDER=\"0\">\n<CAPTION>c</CAPTION>\n<TR>\n     <TH>\n     x\n     </TH>\n</TR>\n</TABLE>");
 }
 
 TEST(Comments, StylesTable) {
@@ -161,7 +161,7 @@ TEST(Comments, StylesTable) {
     doc.Modified = "05.03.2026 14:05:09";
     doc.Size = 42;
     doc.Tasks = {{"Popraw", ""}, {" Dodaj\r\n  menu ", "szybko"}};
-    EXPECT_EQ(Joined(DocumentHeaderLines(doc)),
+    EXPECT_EQ(PageToolsJoined(DocumentHeaderLines(doc)),
               language::Ansi("Nazwa dokumentu  : strona.html\nAutor dokumentu  : (nieznany)\nStatus dokumentu : (nieokreślony)\n"
                              "Rozmiar pliku    : 42\nData modyfikacji : 05.03.2026 14:05:09\n\nPrzypisane zadania do wykonania:\n"
                              "Zadanie 1 : Popraw ()\nZadanie 2 : Dodaj menu (szybko)"));

@@ -14,10 +14,7 @@ namespace {
 
 using namespace documents;
 
-std::pair<std::string, int> Marked(const std::string& marked) {
-    const size_t at = marked.find('|');
-    return {marked.substr(0, at) + marked.substr(at + 1), static_cast<int>(at)};
-}
+using documents::test::Marked;
 
 class AttributeDefinition : public documents::test::DocumentsTest {
 protected:

@@ -28,21 +28,9 @@ namespace {
 using namespace documents;
 namespace fs = std::filesystem;
 
-std::pair<std::string, int> Marked(const std::string& marked) {
-    const size_t at = marked.find('|');
-    return {marked.substr(0, at) + marked.substr(at + 1), static_cast<int>(at)};
-}
-
-std::vector<std::string> Captions(const TCodeInsightList& list) {
-    std::vector<std::string> out;
-    for (const auto& item : list.Items) out.push_back(item.Caption);
-    return out;
-}
-
-bool Has(const TCodeInsightList& list, const std::string& caption) {
-    const auto c = Captions(list);
-    return std::find(c.begin(), c.end(), caption) != c.end();
-}
+using documents::test::Captions;
+using documents::test::Has;
+using documents::test::Marked;
 
 class MarkupInsightTest : public documents::test::ShippedTagSetsTest {
 protected:

@@ -23,7 +23,7 @@ using namespace documents;
 namespace fs = std::filesystem;
 
 // The text without its "|" and the caret there, a CR LF counting once (the editor's offsets).
-std::pair<std::string, int> Marked(const std::string& marked) {
+std::pair<std::string, int> CssInsightMarked(const std::string& marked) {
     const size_t at = marked.find('|');
     int caret = static_cast<int>(at);
     for (size_t i = 1; i < at; ++i)
@@ -33,16 +33,8 @@ std::pair<std::string, int> Marked(const std::string& marked) {
 
 std::string A(const char* utf8) { return platform::Utf8ToAnsi(utf8); }
 
-std::vector<std::string> Captions(const TCodeInsightList& list) {
-    std::vector<std::string> out;
-    for (const auto& item : list.Items) out.push_back(item.Caption);
-    return out;
-}
-
-bool Has(const TCodeInsightList& list, const std::string& caption) {
-    const auto c = Captions(list);
-    return std::find(c.begin(), c.end(), caption) != c.end();
-}
+using documents::test::Captions;
+using documents::test::Has;
 
 std::string PreselectedCaption(const TCodeInsightList& list) {
     const int at = list.Preselected;
@@ -102,7 +94,7 @@ protected:
     }
 
     TCodeInsightList Css(const std::string& marked) {
-        const auto [text, caret] = Marked(marked);
+        const auto [text, caret] = CssInsightMarked(marked);
         TInsightContext context;
         context.Classes = {"warn", "note", "note"};
         context.Ids = {"main"};
@@ -112,7 +104,7 @@ protected:
     }
 
     TCodeInsightList Markup(const std::string& marked) {
-        const auto [text, caret] = Marked(marked);
+        const auto [text, caret] = CssInsightMarked(marked);
         text_ = text;
         TInsightContext context;
         context.DocumentSet = "HTML 5";
@@ -125,7 +117,7 @@ protected:
 
     TTextEdit Accept(const std::string& marked, const char* kind, const char* caption, bool inAttribute = false,
                      bool multiple = false, const std::string& chosen = {}) {
-        const auto [text, caret] = Marked(marked);
+        const auto [text, caret] = CssInsightMarked(marked);
         TCodeInsightItem item;
         item.Kind = kind;
         item.Caption = caption;
@@ -356,13 +348,13 @@ TEST_F(CssInsightTest, DeclarationAtTheCaret) {
         {"p { x } |", "", "", ""},
     };
     for (const auto& c : cases) {
-        const auto [text, caret] = Marked(c.marked);
+        const auto [text, caret] = CssInsightMarked(c.marked);
         EXPECT_EQ(GetCssPropertyAtCaret(text, caret), c.property) << c.marked;
         EXPECT_EQ(GetCssValueAtCaret(text, caret, false, false), c.value) << c.marked;
         EXPECT_EQ(GetCssValueAtCaret(text, caret, false, true), c.word) << c.marked;
     }
     // In a STYLE attribute.
-    const auto [attr, attrCaret] = Marked("<p style=\"margin: 1px 2p|x\">");
+    const auto [attr, attrCaret] = CssInsightMarked("<p style=\"margin: 1px 2p|x\">");
     EXPECT_EQ(GetCssValueAtCaret(attr, attrCaret, true, false), "1px 2px");
     EXPECT_EQ(GetCssValueAtCaret(attr, attrCaret, true, true), "2px");
     EXPECT_EQ(GetCssValueAtCaret("<p class=\"a\">", 2, true, false), "");
@@ -383,7 +375,7 @@ TEST_F(CssInsightTest, DeclarationAtTheCaret) {
         {"@charset |", false, ""},
     };
     for (const auto& c : atRules) {
-        const auto [text, caret] = Marked(c.marked);
+        const auto [text, caret] = CssInsightMarked(c.marked);
         EXPECT_EQ(GetAtRuleValueAtCaret(text, caret, c.media), c.value) << c.marked;
     }
 }
@@ -450,7 +442,7 @@ TEST_F(CssInsightTest, AcceptedItemsWriteTheirText) {
         {"|", "VALUE", "x", false, false, "", "<nothing>"},
     };
     for (const auto& c : cases) {
-        const auto [text, caret] = Marked(c.marked);
+        const auto [text, caret] = CssInsightMarked(c.marked);
         const TTextEdit edit = Accept(c.marked, c.kind, c.caption, c.attribute, c.multiple, c.chosen);
         EXPECT_EQ(Applied(text, edit), c.result) << c.marked << " " << c.kind;
     }

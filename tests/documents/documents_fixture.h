@@ -2,13 +2,16 @@
 // scripted question hook that records every question, and file helpers.
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "common/isolated_env.h"
+#include "documents/code_insight.h"
 #include "documents/file_objects.h"
 #include "documents/message_hooks.h"
 #include "foundation/encodings.h"
@@ -98,5 +101,23 @@ protected:
         DocumentsTest::TearDown();
     }
 };
+
+// The text without its "|" and the offset the "|" stood at.
+inline std::pair<std::string, int> Marked(const std::string& marked) {
+    const size_t at = marked.find('|');
+    return {marked.substr(0, at) + marked.substr(at + 1), static_cast<int>(at)};
+}
+
+// The captions of an insight list, in order.
+inline std::vector<std::string> Captions(const TCodeInsightList& list) {
+    std::vector<std::string> out;
+    for (const auto& item : list.Items) out.push_back(item.Caption);
+    return out;
+}
+
+inline bool Has(const TCodeInsightList& list, const std::string& caption) {
+    const auto c = Captions(list);
+    return std::find(c.begin(), c.end(), caption) != c.end();
+}
 
 } // namespace documents::test

@@ -183,7 +183,7 @@ TEST(DisplayRows, FoldedAndWrappedRowsCombine) {
 }
 
 // 'i' is narrow, 'm' wide, everything else one 8-pixel cell.
-class NarrowWide final : public TextMetrics {
+class DisplayRowsNarrowWide final : public TextMetrics {
 public:
     int LineHeight() const override { return 16; }
     int CharWidth() const override { return 8; }
@@ -191,7 +191,7 @@ public:
 };
 
 TEST(DisplayRows, FittingCountsHalfCharactersAndBlanksPastTheText) {
-    NarrowWide metrics;
+    DisplayRowsNarrowWide metrics;
     TMemoView view;
     view.SetMetrics(&metrics);
     struct Case {

@@ -9,7 +9,7 @@
 namespace editor {
 namespace {
 
-std::string Numbered(int count) {
+std::string PositionStoreNumbered(int count) {
     std::string text;
     for (int i = 0; i < count; ++i) text += "line " + std::to_string(i) + "\n";
     text.pop_back();
@@ -19,11 +19,11 @@ std::string Numbered(int count) {
 TEST(MemoPositionStore, ADestroyedModelsEntryNeverReachesAnotherModel) {
     TMemoView view;
     TMemoSource other;
-    other.Lines().SetTextStr(Numbered(50));
+    other.Lines().SetTextStr(PositionStoreNumbered(50));
     const TCustomMemoSource* freedAddress = nullptr;
     {
         auto model = std::make_unique<TMemoSource>();
-        model->Lines().SetTextStr(Numbered(200));
+        model->Lines().SetTextStr(PositionStoreNumbered(200));
         view.SetSource(model.get());
         view.SetTopLine(100);
         model->SetCaretPos(2, 101);
@@ -36,7 +36,7 @@ TEST(MemoPositionStore, ADestroyedModelsEntryNeverReachesAnotherModel) {
     // Models made afterwards (one may take the freed address) start at their top.
     for (int i = 0; i < 4; ++i) {
         auto fresh = std::make_unique<TMemoSource>();
-        fresh->Lines().SetTextStr(Numbered(200));
+        fresh->Lines().SetTextStr(PositionStoreNumbered(200));
         view.SetSource(fresh.get());
         EXPECT_EQ(view.TopLine(), 0);
         EXPECT_EQ(fresh->GetCaretPoint(), (TPoint{0, 0}));
@@ -46,7 +46,7 @@ TEST(MemoPositionStore, ADestroyedModelsEntryNeverReachesAnotherModel) {
 
 TEST(MemoPositionStore, AStoreThatGoesFirstLeavesNoWatchBehind) {
     auto model = std::make_unique<TMemoSource>();
-    model->Lines().SetTextStr(Numbered(20));
+    model->Lines().SetTextStr(PositionStoreNumbered(20));
     {
         TMemoView view;
         view.SetSource(model.get());

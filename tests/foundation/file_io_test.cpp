@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/ansi_texts.h"
 #include "common/isolated_env.h"
 #include "platform/ansi_text.h"
 
@@ -25,7 +26,7 @@ namespace fs = std::filesystem;
 using vorlan::test::ReadFileBytes;
 using vorlan::test::WriteFileBytes;
 
-AnsiString Ansi(const fs::path& p) { return platform::NativeToAnsiPath(p.string()); }
+using vorlan::test::AnsiPath;
 
 std::vector<std::string> FolderNames(const fs::path& dir) {
     std::vector<std::string> names;
@@ -77,9 +78,9 @@ TEST_F(FileIoTest, WriteThenReadGivesTheSameBytes) {
     for (const auto& [label, text] : cases) {
         SCOPED_TRACE(label);
         const fs::path file = Dir() / "f.bin";
-        WriteWholeFile(text, Ansi(file));
+        WriteWholeFile(text, AnsiPath(file));
         EXPECT_EQ(ReadFileBytes(file), text);
-        EXPECT_EQ(ReadWholeFile(Ansi(file)), text);
+        EXPECT_EQ(ReadWholeFile(AnsiPath(file)), text);
     }
     // Only the file itself: no temporary file is left beside it.
     EXPECT_EQ(FolderNames(Dir()), std::vector<std::string>{"f.bin"});
@@ -89,13 +90,13 @@ TEST_F(FileIoTest, ReplacingKeepsPermissionsAndWritesThroughLinks) {
     const fs::path file = Dir() / "page.htm";
     WriteFileBytes(file, "old");
     fs::permissions(file, fs::perms(0640));
-    WriteWholeFile("new", Ansi(file));
+    WriteWholeFile("new", AnsiPath(file));
     EXPECT_EQ(ReadFileBytes(file), "new");
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::mask, fs::perms(0640));
 
     const fs::path link = Dir() / "link.htm";
     fs::create_symlink("page.htm", link);
-    WriteWholeFile("through", Ansi(link));
+    WriteWholeFile("through", AnsiPath(link));
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(ReadFileBytes(file), "through");
 }
@@ -110,19 +111,19 @@ TEST_F(FileIoTest, WriteFailingHalfWayLeavesOldFileWhole) {
         SCOPED_TRACE(failAfter);
         SetWriteFaultAfterBytes(failAfter);
         try {
-            WriteWholeFile(text, Ansi(file));
+            WriteWholeFile(text, AnsiPath(file));
             ADD_FAILURE() << "the write did not fail";
         } catch (const FileWriteError& e) {
-            EXPECT_EQ(std::string(e.what()), "Error writing to " + Ansi(file));
+            EXPECT_EQ(std::string(e.what()), "Error writing to " + AnsiPath(file));
         }
         EXPECT_EQ(ReadFileBytes(file), old);
         EXPECT_EQ(FolderNames(Dir()), std::vector<std::string>{"index.htm"});
     }
     // A new file that fails is not created at all.
-    EXPECT_THROW(WriteWholeFile(text, Ansi(Dir() / "new.htm")), FileWriteError);
+    EXPECT_THROW(WriteWholeFile(text, AnsiPath(Dir() / "new.htm")), FileWriteError);
     EXPECT_FALSE(fs::exists(Dir() / "new.htm"));
     SetWriteFaultAfterBytes(std::nullopt);
-    WriteWholeFile(text, Ansi(file));
+    WriteWholeFile(text, AnsiPath(file));
     EXPECT_EQ(ReadFileBytes(file), text);
 }
 
@@ -138,8 +139,8 @@ TEST_F(FileIoTest, WriteOnFullDiskLeavesOldFileWhole) {
     } unmount{mnt};
     const fs::path file = mnt / "doc.htm";
     const std::string old(20000, 'o');
-    WriteWholeFile(old, Ansi(file));
-    EXPECT_THROW(WriteWholeFile(std::string(100000, 'n'), Ansi(file)), FileWriteError);
+    WriteWholeFile(old, AnsiPath(file));
+    EXPECT_THROW(WriteWholeFile(std::string(100000, 'n'), AnsiPath(file)), FileWriteError);
     EXPECT_EQ(ReadFileBytes(file), old);
     EXPECT_EQ(FolderNames(mnt), std::vector<std::string>{"doc.htm"});
 }
@@ -152,7 +153,7 @@ TEST_F(FileIoTest, WriteRefusesWhatCannotBeWritten) {
     const fs::path cases[] = {readOnly, Dir(), Dir() / "missing" / "a.htm", Dir() / "plain" / "a.htm"};
     for (const fs::path& target : cases) {
         SCOPED_TRACE(target);
-        EXPECT_THROW(WriteWholeFile("text", Ansi(target)), FileWriteError);
+        EXPECT_THROW(WriteWholeFile("text", AnsiPath(target)), FileWriteError);
     }
     EXPECT_EQ(ReadFileBytes(readOnly), "keep");
 }
@@ -168,13 +169,13 @@ TEST_F(FileIoTest, BatchedWritesLandTogetherAndFailAlone) {
     fs::create_directories(Dir() / "sub");
     {
         BatchedFileWriter dropped;
-        dropped.Write(Ansi(Dir() / "a.htm"), "never");
+        dropped.Write(AnsiPath(Dir() / "a.htm"), "never");
     }
     EXPECT_EQ(ReadFileBytes(Dir() / "a.htm"), "old a");
     BatchedFileWriter batch;
-    batch.Write(Ansi(Dir() / "a.htm"), "new a");
-    batch.Write(Ansi(Dir() / "sub" / "b.htm"), "new b", 0600);
-    EXPECT_THROW(batch.Write(Ansi(Dir() / "ro.htm"), "refused"), FileWriteError);
+    batch.Write(AnsiPath(Dir() / "a.htm"), "new a");
+    batch.Write(AnsiPath(Dir() / "sub" / "b.htm"), "new b", 0600);
+    EXPECT_THROW(batch.Write(AnsiPath(Dir() / "ro.htm"), "refused"), FileWriteError);
     EXPECT_EQ(batch.Pending(), 2u);
     EXPECT_EQ(ReadFileBytes(Dir() / "a.htm"), "old a");
     EXPECT_FALSE(fs::exists(Dir() / "sub" / "b.htm"));
@@ -188,10 +189,10 @@ TEST_F(FileIoTest, BatchedWritesLandTogetherAndFailAlone) {
     EXPECT_EQ(FolderNames(Dir()), (std::vector<std::string>{"a.htm", "ro.htm", "sub"}));
     EXPECT_EQ(FolderNames(Dir() / "sub"), std::vector<std::string>{"b.htm"});
     // A target that became a folder before the commit fails; the others still land.
-    batch.Write(Ansi(Dir() / "c.htm"), "c");
-    batch.Write(Ansi(Dir() / "gone.htm"), "g");
+    batch.Write(AnsiPath(Dir() / "c.htm"), "c");
+    batch.Write(AnsiPath(Dir() / "gone.htm"), "g");
     fs::create_directories(Dir() / "gone.htm" / "inside");
-    EXPECT_EQ(batch.Commit(), std::vector<AnsiString>{Ansi(Dir() / "gone.htm")});
+    EXPECT_EQ(batch.Commit(), std::vector<AnsiString>{AnsiPath(Dir() / "gone.htm")});
     EXPECT_EQ(ReadFileBytes(Dir() / "c.htm"), "c");
 }
 
@@ -202,10 +203,10 @@ TEST_F(FileIoTest, FailedReadsRaise) {
     for (const fs::path& p : cases) {
         SCOPED_TRACE(p);
         try {
-            ReadWholeFile(Ansi(p));
+            ReadWholeFile(AnsiPath(p));
             ADD_FAILURE() << "no error";
         } catch (const FileReadError& e) {
-            EXPECT_EQ(std::string(e.what()), "Error reading from " + Ansi(p));
+            EXPECT_EQ(std::string(e.what()), "Error reading from " + AnsiPath(p));
         }
     }
 }
@@ -220,7 +221,7 @@ TEST_F(FileIoTest, ReadWaitsForAnotherWritersLock) {
         released = true;
         lock.Release();
     });
-    EXPECT_EQ(ReadWholeFile(Ansi(file)), "content");
+    EXPECT_EQ(ReadWholeFile(AnsiPath(file)), "content");
     EXPECT_TRUE(released.load());
     writer.join();
 }
@@ -230,7 +231,7 @@ TEST_F(FileIoTest, ReadRaisesWhenTheLockNeverComes) {
     WriteFileBytes(file, "content");
     HeldLock lock(file, 0, 0);
     SetLockWaitTimeout(std::chrono::milliseconds(250));
-    EXPECT_THROW(ReadWholeFile(Ansi(file)), FileLockedError);
+    EXPECT_THROW(ReadWholeFile(AnsiPath(file)), FileLockedError);
 }
 
 TEST_F(FileIoTest, LockRangesConflictOnlyWhereTheyOverlap) {
@@ -260,7 +261,7 @@ TEST_F(FileIoTest, NamesOutsideTheCodePageAreWrittenAndRead) {
     };
     for (const auto& [ansiName, nativeName] : cases) {
         SCOPED_TRACE(nativeName);
-        const AnsiString path = Ansi(Dir()) + "/" + ansiName;
+        const AnsiString path = AnsiPath(Dir()) + "/" + ansiName;
         WriteWholeFile("body " + ansiName, path);
         EXPECT_EQ(ReadFileBytes(Dir() / nativeName), "body " + ansiName);
         EXPECT_EQ(ReadWholeFile(path), "body " + ansiName);
@@ -269,7 +270,7 @@ TEST_F(FileIoTest, NamesOutsideTheCodePageAreWrittenAndRead) {
 
 TEST_F(FileIoTest, ResolveShellPathNormalisesExistingPathsOnly) {
     fs::create_directories(Dir() / "a" / "c");
-    const AnsiString base = Ansi(Dir());
+    const AnsiString base = AnsiPath(Dir());
     EXPECT_EQ(ResolveShellPath(base + "/a/./b/../c"), base + "/a/c");
     EXPECT_EQ(ResolveShellPath(base + "//a/c/"), base + "/a/c");
     EXPECT_EQ(ResolveShellPath(base + "/a/../missing"), base + "/a/../missing");
@@ -282,11 +283,11 @@ TEST_F(FileIoShellTest, InvalidRequestsTouchNothing) {
     const fs::path file = Dir() / "a.htm";
     WriteFileBytes(file, "a");
     fs::create_directories(Dir() / "to");
-    const AnsiString src = Ansi(file), dst = Ansi(Dir() / "to");
+    const AnsiString src = AnsiPath(file), dst = AnsiPath(Dir() / "to");
     for (int op : {0, 5, -1})
         EXPECT_FALSE(ShellFileOperation(src, dst, op, kFofNoConfirmation, '\0')) << op;
     EXPECT_FALSE(ShellFileOperation("", dst, kShellCopy, kFofNoConfirmation, '\0'));
-    EXPECT_FALSE(ShellFileOperation(Ansi(Dir() / "missing"), dst, kShellDelete, kFofNoConfirmation, '\0'));
+    EXPECT_FALSE(ShellFileOperation(AnsiPath(Dir() / "missing"), dst, kShellDelete, kFofNoConfirmation, '\0'));
     EXPECT_TRUE(fs::exists(file));
     EXPECT_TRUE(fs::is_empty(Dir() / "to"));
 }
@@ -296,7 +297,7 @@ TEST_F(FileIoShellTest, CopyAndMoveFilesAndFolders) {
     WriteFileBytes(Dir() / "b.txt", "B");
     WriteFileBytes(Dir() / "tree" / "sub" / "c.txt", "C");
     fs::create_directories(Dir() / "out");
-    const AnsiString d = Ansi(Dir());
+    const AnsiString d = AnsiPath(Dir());
 
     // Two sources in one list, into an existing folder.
     EXPECT_TRUE(ShellFileOperation(d + "/a.txt|" + d + "/b.txt", d + "/out", kShellCopy, kFofNoConfirmation, '|'));
@@ -331,7 +332,7 @@ TEST_F(FileIoShellTest, CopyAndMoveFilesAndFolders) {
 TEST_F(FileIoShellTest, CopyOfAFolderWithALinkLoopEnds) {
     WriteFileBytes(Dir() / "site" / "i.htm", "i");
     fs::create_directory_symlink("..", Dir() / "site" / "up");
-    const AnsiString d = Ansi(Dir());
+    const AnsiString d = AnsiPath(Dir());
     EXPECT_TRUE(ShellFileOperation(d + "/site", d + "/copy", kShellCopy, kFofNoConfirmation, '\0'));
     EXPECT_TRUE(fs::is_symlink(Dir() / "copy" / "up"));
     EXPECT_EQ(ReadFileBytes(Dir() / "copy" / "i.htm"), "i");
@@ -340,7 +341,7 @@ TEST_F(FileIoShellTest, CopyOfAFolderWithALinkLoopEnds) {
 TEST_F(FileIoShellTest, RenameAndDelete) {
     WriteFileBytes(Dir() / "a.htm", "a");
     WriteFileBytes(Dir() / "b.htm", "b");
-    const AnsiString d = Ansi(Dir());
+    const AnsiString d = AnsiPath(Dir());
     EXPECT_FALSE(ShellFileOperation(d + "/a.htm", d + "/b.htm", kShellRename, kFofNoConfirmation, '\0'));
     EXPECT_EQ(ReadFileBytes(Dir() / "b.htm"), "b");
     EXPECT_TRUE(ShellFileOperation(d + "/a.htm", "c.htm", kShellRename, kFofNoConfirmation, '\0'));
@@ -361,7 +362,7 @@ TEST_F(FileIoShellTest, RenameAndDelete) {
 TEST_F(FileIoShellTest, ConfirmationHookCanDecline) {
     WriteFileBytes(Dir() / "a.htm", "new");
     WriteFileBytes(Dir() / "out" / "a.htm", "old");
-    const AnsiString d = Ansi(Dir());
+    const AnsiString d = AnsiPath(Dir());
     std::vector<std::pair<int, AnsiString>> asked;
     SetShellConfirmHook([&](int op, const AnsiString& path) {
         asked.emplace_back(op, path);
@@ -410,7 +411,7 @@ TEST_F(FileIoTest, StaleTemporaryFilesOfOurPatternAreRemoved) {
     EXPECT_TRUE(fs::exists(foreign));
     // The first write into a folder clears what an interrupted save left there.
     fs::last_write_time(young, fs::file_time_type::clock::now() - std::chrono::hours(2));
-    WriteWholeFile("new", Ansi(Dir() / "page.html"));
+    WriteWholeFile("new", AnsiPath(Dir() / "page.html"));
     EXPECT_EQ(FolderNames(Dir()), (std::vector<std::string>{".~page.html.tmp", "page.html"}));
 }
 
@@ -432,7 +433,7 @@ TEST_F(FileIoTest, KilledWriterLeavesOldFileWholeAndNothingBeside) {
             }
         });
         try {
-            WriteWholeFile(std::string(8u << 20, 'n'), Ansi(file));
+            WriteWholeFile(std::string(8u << 20, 'n'), AnsiPath(file));
         } catch (...) {
         }
         _exit(0);

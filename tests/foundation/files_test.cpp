@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/ansi_texts.h"
 #include "common/isolated_env.h"
 #include "foundation/file_io.h"
 #include "platform/ansi_text.h"
@@ -22,7 +23,7 @@ namespace fs = std::filesystem;
 using vorlan::test::ReadFileBytes;
 using vorlan::test::WriteFileBytes;
 
-AnsiString Ansi(const fs::path& p) { return platform::NativeToAnsiPath(p.string()); }
+using vorlan::test::AnsiPath;
 
 void SetLocalMtime(const fs::path& file, int year, int month, int day, int hour, int minute, int second) {
     struct tm t {};
@@ -54,7 +55,7 @@ TEST_F(FilesTest, ExistenceQueriesNeverRaise) {
         AnsiString path;
         bool file, dir;
     };
-    const AnsiString d = Ansi(Dir());
+    const AnsiString d = AnsiPath(Dir());
     const Case cases[] = {
         {"", false, false},
         {d + "/f.htm", true, false},
@@ -75,7 +76,7 @@ TEST_F(FilesTest, ExistenceQueriesNeverRaise) {
 TEST_F(FilesTest, SizeAndDosAge) {
     WriteFileBytes(Dir() / "empty", "");
     WriteFileBytes(Dir() / "five", "12345");
-    const AnsiString d = Ansi(Dir());
+    const AnsiString d = AnsiPath(Dir());
     EXPECT_EQ(GetFileSizeSafe(d + "/missing"), -1);
     EXPECT_EQ(GetFileSizeSafe(d + "/empty"), 0);
     EXPECT_EQ(GetFileSizeSafe(d + "/five"), 5);
@@ -98,14 +99,14 @@ TEST_F(FilesTest, ReadOnlyFlag) {
     const fs::path file = Dir() / "ro.htm";
     WriteFileBytes(file, "x");
     fs::permissions(file, fs::perms(0444));
-    const AnsiString path = Ansi(file);
+    const AnsiString path = AnsiPath(file);
     EXPECT_TRUE(IsFileReadOnly(path));
     EXPECT_TRUE(ClearReadOnlyAttr(path));
     EXPECT_FALSE(IsFileReadOnly(path));
     // Only the owner's write permission comes back.
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::mask, fs::perms(0644));
-    EXPECT_FALSE(IsFileReadOnly(Ansi(Dir() / "missing")));
-    EXPECT_FALSE(ClearReadOnlyAttr(Ansi(Dir() / "missing")));
+    EXPECT_FALSE(IsFileReadOnly(AnsiPath(Dir() / "missing")));
+    EXPECT_FALSE(ClearReadOnlyAttr(AnsiPath(Dir() / "missing")));
 }
 
 TEST_F(FilesTest, SaveReportsFailureWithTheOneMessage) {
@@ -114,7 +115,7 @@ TEST_F(FilesTest, SaveReportsFailureWithTheOneMessage) {
     const fs::path file = Dir() / "ro.htm";
     WriteFileBytes(file, "old");
     fs::permissions(file, fs::perms(0444));
-    const AnsiString path = Ansi(file);
+    const AnsiString path = AnsiPath(file);
 
     EXPECT_FALSE(SaveStringToFile(path, "new", false));
     EXPECT_EQ(ReadFileBytes(file), "old");
@@ -124,27 +125,27 @@ TEST_F(FilesTest, SaveReportsFailureWithTheOneMessage) {
     EXPECT_EQ(reports[0].second,
               "B\xB3\xB9" "d przy zapisie pliku. Prosz\xEA sprawdzi\xE6, czy nazwa pliku jest poprawna lub czy "
               "aktualny u\xBFytkownik Windows posiada prawa do zapisu plik\xF3w w katalogu \"" +
-                  Ansi(Dir()) + "/\"");
+                  AnsiPath(Dir()) + "/\"");
 
     EXPECT_TRUE(SaveStringToFile(path, "new", true));
     EXPECT_EQ(ReadFileBytes(file), "new");
-    EXPECT_TRUE(SaveStringToFile(Ansi(Dir() / "fresh.htm"), "", false));
+    EXPECT_TRUE(SaveStringToFile(AnsiPath(Dir() / "fresh.htm"), "", false));
     EXPECT_TRUE(fs::exists(Dir() / "fresh.htm"));
-    EXPECT_FALSE(SaveStringToFile(Ansi(Dir() / "no" / "such.htm"), "x", true));
+    EXPECT_FALSE(SaveStringToFile(AnsiPath(Dir() / "no" / "such.htm"), "x", true));
     EXPECT_EQ(reports.size(), 2u);
 }
 
 // A read that fails is an error, never an empty text that a caller could save back.
 TEST_F(FilesTest, LoadRaisesInsteadOfGivingEmptyText) {
     WriteFileBytes(Dir() / "a.htm", "text");
-    EXPECT_EQ(LoadFileToString(Ansi(Dir() / "a.htm")), "text");
-    EXPECT_THROW(LoadFileToString(Ansi(Dir() / "missing.htm")), FileReadError);
+    EXPECT_EQ(LoadFileToString(AnsiPath(Dir() / "a.htm")), "text");
+    EXPECT_THROW(LoadFileToString(AnsiPath(Dir() / "missing.htm")), FileReadError);
 }
 
 TEST_F(FilesTest, CopyFileContentSkipsMissingSourceAndLockedTarget) {
     const fs::path src = Dir() / "src.htm", dst = Dir() / "dst.htm";
     WriteFileBytes(dst, "target");
-    CopyFileContent(Ansi(Dir() / "missing"), Ansi(dst));
+    CopyFileContent(AnsiPath(Dir() / "missing"), AnsiPath(dst));
     EXPECT_EQ(ReadFileBytes(dst), "target");
 
     WriteFileBytes(src, "source");
@@ -153,16 +154,16 @@ TEST_F(FilesTest, CopyFileContentSkipsMissingSourceAndLockedTarget) {
         struct flock lock {};
         lock.l_type = F_WRLCK;
         ASSERT_EQ(fcntl(fd, F_OFD_SETLK, &lock), 0);
-        EXPECT_TRUE(IsFileInUse(Ansi(dst)));
-        CopyFileContent(Ansi(src), Ansi(dst));
+        EXPECT_TRUE(IsFileInUse(AnsiPath(dst)));
+        CopyFileContent(AnsiPath(src), AnsiPath(dst));
         EXPECT_EQ(ReadFileBytes(dst), "target");
         ::close(fd);
     }
-    EXPECT_FALSE(IsFileInUse(Ansi(dst)));
-    EXPECT_FALSE(IsFileInUse(Ansi(Dir() / "missing")));
-    CopyFileContent(Ansi(src), Ansi(dst));
+    EXPECT_FALSE(IsFileInUse(AnsiPath(dst)));
+    EXPECT_FALSE(IsFileInUse(AnsiPath(Dir() / "missing")));
+    CopyFileContent(AnsiPath(src), AnsiPath(dst));
     EXPECT_EQ(ReadFileBytes(dst), "source");
-    EXPECT_THROW(CopyFileContent(Ansi(src), Ansi(Dir() / "no" / "dst.htm")), FileWriteError);
+    EXPECT_THROW(CopyFileContent(AnsiPath(src), AnsiPath(Dir() / "no" / "dst.htm")), FileWriteError);
 }
 
 TEST_F(FilesTest, BackupCopies) {
@@ -170,13 +171,13 @@ TEST_F(FilesTest, BackupCopies) {
     WriteFileBytes(file, "v2");
     WriteFileBytes(backup, "v1");
     fs::permissions(backup, fs::perms(0444));
-    MakeBackupCopy(Ansi(file));
+    MakeBackupCopy(AnsiPath(file));
     EXPECT_EQ(ReadFileBytes(backup), "v2");
     EXPECT_EQ(ReadFileBytes(file), "v2");
 
     // A missing file leaves everything as it was.
     WriteFileBytes(Dir() / "bak.gone.htm", "older");
-    MakeBackupCopy(Ansi(Dir() / "gone.htm"));
+    MakeBackupCopy(AnsiPath(Dir() / "gone.htm"));
     EXPECT_EQ(ReadFileBytes(Dir() / "bak.gone.htm"), "older");
     // Failures are swallowed.
     MakeBackupCopy("");
@@ -215,7 +216,7 @@ TEST_F(FilesTest, TemporaryFilesLiveInThePrivateFolder) {
     const AnsiString dir = GetTempDir();
     ASSERT_FALSE(dir.empty());
     EXPECT_EQ(dir.back(), '/');
-    EXPECT_EQ(dir.rfind(Ansi(env.TempDir()), 0), 0u) << dir;
+    EXPECT_EQ(dir.rfind(AnsiPath(env.TempDir()), 0), 0u) << dir;
     EXPECT_EQ(fs::status(platform::AnsiToNativePath(dir)).permissions() & fs::perms::mask, fs::perms(0700));
 
     const AnsiString a = MakeTempFileName(), b = MakeTempFileName();
@@ -229,7 +230,7 @@ TEST_F(FilesTest, TemporaryFilesLiveInThePrivateFolder) {
 }
 
 TEST_F(FilesTest, SpecialFoldersFollowTheUserDirs) {
-    const AnsiString home = Ansi(env.Home());
+    const AnsiString home = AnsiPath(env.Home());
     EXPECT_EQ(GetMyDocumentsDir(), home + "/Documents");
     EXPECT_EQ(GetSpecialFolderPath(kCsidlDesktop), home + "/Desktop");
 
@@ -242,7 +243,7 @@ TEST_F(FilesTest, SpecialFoldersFollowTheUserDirs) {
     EXPECT_EQ(GetMyDocumentsDir(), home + "/&#1044;&#1086;&#1082;&#1091;&#1084;&#1077;&#1085;&#1090;&#1099;");
     EXPECT_EQ(GetSpecialFolderPath(kCsidlMyMusic), "/srv/music");
     EXPECT_EQ(GetSpecialFolderPath(kCsidlMyPictures), home + "/Pictures");
-    EXPECT_EQ(GetSpecialFolderPath(kCsidlAppData), Ansi(env.DataHome()));
+    EXPECT_EQ(GetSpecialFolderPath(kCsidlAppData), AnsiPath(env.DataHome()));
     EXPECT_EQ(GetSpecialFolderPath(kCsidlProfile), home);
     // Windows (0x24), system (0x25), program files (0x26) have no place here.
     for (int csidl : {0x24, 0x25, 0x26, 9999}) EXPECT_EQ(GetSpecialFolderPath(csidl), "") << csidl;
@@ -251,8 +252,8 @@ TEST_F(FilesTest, SpecialFoldersFollowTheUserDirs) {
 TEST_F(FilesTest, NetworkPathsAndDrives) {
     EXPECT_TRUE(IsNetworkPath("//server/share/a.htm"));
     EXPECT_TRUE(IsNetworkPath("\\\\server\\share"));
-    EXPECT_FALSE(IsNetworkPath(Ansi(Dir())));
-    EXPECT_FALSE(IsNetworkPath(Ansi(Dir() / "not" / "yet.htm")));
+    EXPECT_FALSE(IsNetworkPath(AnsiPath(Dir())));
+    EXPECT_FALSE(IsNetworkPath(AnsiPath(Dir() / "not" / "yet.htm")));
     EXPECT_FALSE(IsNetworkPath(""));
     EXPECT_EQ(GetWindowsDrive() + "/srv", "/srv");
     EXPECT_EQ(GetDriveLetter(1), 'A');
@@ -263,9 +264,9 @@ TEST_F(FilesTest, NetworkPathsAndDrives) {
 TEST_F(FilesTest, DeleteFileIfExistsLeavesFoldersAlone) {
     WriteFileBytes(Dir() / "a.htm", "a");
     fs::create_directories(Dir() / "folder");
-    DeleteFileIfExists(Ansi(Dir() / "a.htm"));
-    DeleteFileIfExists(Ansi(Dir() / "folder"));
-    DeleteFileIfExists(Ansi(Dir() / "missing"));
+    DeleteFileIfExists(AnsiPath(Dir() / "a.htm"));
+    DeleteFileIfExists(AnsiPath(Dir() / "folder"));
+    DeleteFileIfExists(AnsiPath(Dir() / "missing"));
     EXPECT_FALSE(fs::exists(Dir() / "a.htm"));
     EXPECT_TRUE(fs::is_directory(Dir() / "folder"));
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/ansi_texts.h"
 #include "common/isolated_env.h"
 #include "foundation/file_io.h"
 #include "platform/ansi_text.h"
@@ -19,7 +20,7 @@ namespace fs = std::filesystem;
 using vorlan::test::ReadFileBytes;
 using vorlan::test::WriteFileBytes;
 
-AnsiString Ansi(const fs::path& p) { return platform::NativeToAnsiPath(p.string()); }
+using vorlan::test::AnsiPath;
 
 const AnsiString kPolishName = "za\xBF\xF3\xB3\xE6.htm";  // "zażółć.htm" in Windows-1250
 const AnsiString kCyrillicName = "&#1078;&#1091;&#1082;.htm";  // "жук.htm"
@@ -31,7 +32,7 @@ const AnsiString kCyrillicName = "&#1078;&#1091;&#1082;.htm";  // "жук.htm"
 class FolderWalkTest : public vorlan::test::IsolatedTest {
 protected:
     fs::path Root() const { return env.Root() / "site"; }
-    AnsiString R() const { return Ansi(Root()); }
+    AnsiString R() const { return AnsiPath(Root()); }
 
     void SetUp() override {
         for (const char* f : {"a.htm", "B.HTM", "c.php", "README", ".hidden.htm", "zażółć.htm", "жук.htm",
@@ -243,7 +244,7 @@ TEST_F(FolderWalkTest, CopyFolderTree) {
     const fs::path target = env.Root() / "copy";
     WriteFileBytes(target / "a.htm", "to be replaced");
 
-    CopyFolderTree(R(), Ansi(target), "main.htm");
+    CopyFolderTree(R(), AnsiPath(target), "main.htm");
     EXPECT_EQ(ReadFileBytes(target / "a.htm"), "content of a.htm");
     EXPECT_EQ(ReadFileBytes(target / ".hidden.htm"), "content of .hidden.htm");
     EXPECT_EQ(ReadFileBytes(target / "sub1" / "deep" / "g.htm"), "content of sub1/deep/g.htm");
@@ -260,8 +261,8 @@ TEST_F(FolderWalkTest, CopyFolderTree) {
 TEST_F(FolderWalkTest, CopyFolderTreeFailures) {
     EXPECT_THROW(CopyFolderTree(R(), R() + "/sub1/inside", ""), Error);
     EXPECT_FALSE(fs::exists(Root() / "sub1" / "inside"));
-    EXPECT_THROW(CopyFolderTree(R() + "/missing", Ansi(env.Root() / "out"), ""), FileReadError);
-    EXPECT_THROW(CopyFolderTree(R(), Ansi(env.Root() / "no" / "such" / "target"), ""), FileWriteError);
+    EXPECT_THROW(CopyFolderTree(R() + "/missing", AnsiPath(env.Root() / "out"), ""), FileReadError);
+    EXPECT_THROW(CopyFolderTree(R(), AnsiPath(env.Root() / "no" / "such" / "target"), ""), FileWriteError);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/ansi_texts.h"
 #include "common/isolated_env.h"
 #include "foundation/global_options.h"
 #include "foundation/paths.h"
@@ -14,7 +15,7 @@
 namespace foundation {
 namespace {
 
-std::string Ansi(std::u16string_view text) { return platform::Utf16ToAnsi(text, 1250); }
+using vorlan::test::Cp1250;
 
 class ProjectEnvironment : public LinkEnvironment {
 public:
@@ -85,12 +86,12 @@ TEST_F(LinkVerify, StatusOfEachKindOfLink) {
         {"Index.htm", "/site/page.htm", false, u"UWAGA: niezgodna wielkość liter"},
         {"IMG/a.gif", "/site/page.htm", false, u"BŁĄD: plik nie istnieje!"},  // folder names are not compared
         // National names: a Polish one in the code page, a Cyrillic one as references.
-        {Ansi(u"zażółć.htm"), "/site/index.htm", true, u"OK:   dokument odnaleziony"},
-        {Ansi(u"zażółć.htm#kotwica"), "/site/index.htm", true, u"OK:   dokument odnaleziony, etykieta zweryfikowana"},
-        {Ansi(u"файл.htm"), "/site/index.htm", true, u"OK:   dokument odnaleziony"},
-        {Ansi(u"ФАЙЛ.htm"), "/site/index.htm", false, u"UWAGA: niezgodna wielkość liter"},
-        {Ansi(u"файл.htm#top"), "/site/index.htm", true, u"OK:   dokument odnaleziony, etykieta zweryfikowana"},
-        {Ansi(u"файл.htm#&#1092;"), "/site/index.htm", false, u"BŁĄD: dokument odnaleziony, etykieta nie istnieje!"},
+        {Cp1250(u"zażółć.htm"), "/site/index.htm", true, u"OK:   dokument odnaleziony"},
+        {Cp1250(u"zażółć.htm#kotwica"), "/site/index.htm", true, u"OK:   dokument odnaleziony, etykieta zweryfikowana"},
+        {Cp1250(u"файл.htm"), "/site/index.htm", true, u"OK:   dokument odnaleziony"},
+        {Cp1250(u"ФАЙЛ.htm"), "/site/index.htm", false, u"UWAGA: niezgodna wielkość liter"},
+        {Cp1250(u"файл.htm#top"), "/site/index.htm", true, u"OK:   dokument odnaleziony, etykieta zweryfikowana"},
+        {Cp1250(u"файл.htm#&#1092;"), "/site/index.htm", false, u"BŁĄD: dokument odnaleziony, etykieta nie istnieje!"},
         // Site-root links: the project root inside the project, the document's folder outside.
         {"/img/a.gif", "/site/index.htm", true, u"OK:   plik odnaleziony"},
         {"/img/a.gif", "/other/doc.htm", false, u"BŁĄD: plik nie istnieje!"},
@@ -99,7 +100,7 @@ TEST_F(LinkVerify, StatusOfEachKindOfLink) {
     for (const auto& c : cases) {
         AnsiString status;
         EXPECT_EQ(VerifyLocalLink(c.link, root + c.document, status), c.passed) << c.link;
-        EXPECT_EQ(status, Ansi(c.status)) << c.link;
+        EXPECT_EQ(status, Cp1250(c.status)) << c.link;
     }
 }
 
@@ -107,14 +108,14 @@ TEST_F(LinkVerify, LetterCaseWarningCanBeSwitchedOff) {
     WarnOnIncorrectLinkCase = false;
     AnsiString status;
     EXPECT_FALSE(VerifyLocalLink("Index.htm", index, status));
-    EXPECT_EQ(status, Ansi(u"BŁĄD: dokument nie istnieje!"));
+    EXPECT_EQ(status, Cp1250(u"BŁĄD: dokument nie istnieje!"));
 }
 
 TEST_F(LinkVerify, ErrorDuringCheckIsReportedNotRaised) {
     environment->failLookUp = true;
     AnsiString status;
     EXPECT_FALSE(VerifyLocalLink("/img/a.gif", index, status));
-    EXPECT_EQ(status, Ansi(u"BŁĄD: błąd podczas próby weryfikacji!"));
+    EXPECT_EQ(status, Cp1250(u"BŁĄD: błąd podczas próby weryfikacji!"));
 }
 
 TEST_F(LinkVerify, ExactFileNameCase) {
@@ -126,8 +127,8 @@ TEST_F(LinkVerify, ExactFileNameCase) {
         {"/site/nothing.htm", true},
         {"/site/MIXED.htm", false},
         {"/site/mixed.htm", true},
-        {Ansi(u"/site/ФАЙЛ.htm"), false},
-        {Ansi(u"/site/ZAŻÓŁĆ.htm"), false},
+        {Cp1250(u"/site/ФАЙЛ.htm"), false},
+        {Cp1250(u"/site/ZAŻÓŁĆ.htm"), false},
         {"/missing/x.htm", true},
     };
     for (const auto& [path, exact] : cases) EXPECT_EQ(HasExactFileNameCase(root + path), exact) << path;

@@ -206,7 +206,7 @@ TEST(RemoteUrl, UrlEncodeText) {
 }
 
 // A server list with the lookup rules of remote publishing, enough for the mapping.
-class FakeServers : public ServerDirectory {
+class RemoteUrlFakeServers : public ServerDirectory {
 public:
     std::vector<ServerDefinition> servers;
 
@@ -235,7 +235,7 @@ public:
 class RemoteUrlMapping : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto fake = std::make_shared<FakeServers>();
+        auto fake = std::make_shared<RemoteUrlFakeServers>();
         ServerDefinition ftp{"Main", "host", 21, "jan", "pw", false, false,
                              {"/www=http://www.example.com", "/www/blog/=http://blog.example.com\\b",
                               "/www/blog=http://second.example.com", "/empty=", "/=http://root.example.com"}};
@@ -248,7 +248,7 @@ protected:
     }
     void TearDown() override { SetServerDirectory(nullptr); }
 
-    std::shared_ptr<FakeServers> servers;
+    std::shared_ptr<RemoteUrlFakeServers> servers;
 };
 
 TEST_F(RemoteUrlMapping, LongestMatchingFolderGivesTheWebAddress) {

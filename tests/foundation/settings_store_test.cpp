@@ -14,7 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace foundation;
-using Lines = std::vector<AnsiString>;
+using SettingsStoreLines = std::vector<AnsiString>;
 
 class SettingsStore : public vorlan::test::IsolatedTest {};
 
@@ -54,7 +54,7 @@ TEST_F(SettingsStore, ValuesAreStoredAsTextAndNamesIgnoreLetterCase) {
     EXPECT_EQ(ReadSettingString("Editor", "Flag", ""), "1");
     EXPECT_EQ(ReadSettingString("Editor", "Colour", ""), "-16777211");
     WriteSettingInteger("Editor", "DYN_PREVIEW_DELAY", 10);
-    EXPECT_EQ(SettingValueNames("Editor"), (Lines{"Dyn_preview_Delay", "Flag", "Colour"}));
+    EXPECT_EQ(SettingValueNames("Editor"), (SettingsStoreLines{"Dyn_preview_Delay", "Flag", "Colour"}));
     const auto raw = platform::Registry::Current().Read(SettingsKeyPath("Editor"), "Flag");
     ASSERT_TRUE(raw);
     EXPECT_EQ(raw->type, platform::RegType::String);
@@ -70,8 +70,8 @@ TEST_F(SettingsStore, MissingSectionReadsEmptyAndSectionValuesDropEmptyTexts) {
     WriteSettingString("Tidy", "NewEmptyTags", "");
     WriteSettingString("Tidy", "NewInlineTags", "x-a x-b");
     WriteSettingString("Tidy\\Sub", "v", "1");
-    EXPECT_EQ(SettingSectionValues("Tidy"), Lines{"NewInlineTags=x-a x-b"});
-    EXPECT_EQ(SettingSubKeyNames("Tidy"), Lines{"Sub"});
+    EXPECT_EQ(SettingSectionValues("Tidy"), SettingsStoreLines{"NewInlineTags=x-a x-b"});
+    EXPECT_EQ(SettingSubKeyNames("Tidy"), SettingsStoreLines{"Sub"});
 
     EraseSettingSection("Tidy");
     EXPECT_FALSE(SettingValueExists("Tidy", "NewInlineTags"));
@@ -113,9 +113,9 @@ TEST_F(SettingsStore, BatchFailsWholeWhenTheFileIsMovedAsideDuringIt) {
                  platform::Error);
     // The file now at the path takes over after the batch.
     WriteSettingString("Main", "after", "1");
-    EXPECT_EQ(SettingValueNames("Main"), Lines{"after"});
+    EXPECT_EQ(SettingValueNames("Main"), SettingsStoreLines{"after"});
     platform::Registry aside(moved);
-    EXPECT_EQ(aside.ValueNames(SettingsKeyPath("Main")), Lines{"before"});
+    EXPECT_EQ(aside.ValueNames(SettingsKeyPath("Main")), SettingsStoreLines{"before"});
 }
 
 TEST_F(SettingsStore, AtomicBatchLandsWholeOrNotAtAll) {
@@ -175,16 +175,16 @@ TEST_F(SettingsStore, CountedAndNumberedListsDropItemsBeyondTheirEnd) {
     EXPECT_EQ(ReadSettingString("SQL", "FavouriteQueriesCount", ""), "3");
     EXPECT_EQ(ReadSettingString("SQL", "FavouriteQueries_3", ""), "c");
     WriteSettingCountedList("SQL", "FavouriteQueries", {"x"}, 1);
-    EXPECT_EQ(ReadSettingCountedList("SQL", "FavouriteQueries", 1), Lines{"x"});
+    EXPECT_EQ(ReadSettingCountedList("SQL", "FavouriteQueries", 1), SettingsStoreLines{"x"});
     EXPECT_FALSE(SettingValueExists("SQL", "FavouriteQueries_2"));
     // A damaged count does not invent items.
     WriteSettingString("SQL", "FavouriteQueriesCount", "1000000000");
     EXPECT_LE(ReadSettingCountedList("SQL", "FavouriteQueries", 1).size(), 2u);
 
     WriteSettingNumberedList("Main", "ShellListColumnWidth_", {"100", "", "60"}, 0);
-    EXPECT_EQ(ReadSettingNumberedList("Main", "ShellListColumnWidth_", 0), (Lines{"100", "", "60"}));
+    EXPECT_EQ(ReadSettingNumberedList("Main", "ShellListColumnWidth_", 0), (SettingsStoreLines{"100", "", "60"}));
     WriteSettingNumberedList("Main", "ShellListColumnWidth_", {"5"}, 0);
-    EXPECT_EQ(ReadSettingNumberedList("Main", "ShellListColumnWidth_", 0), Lines{"5"});
+    EXPECT_EQ(ReadSettingNumberedList("Main", "ShellListColumnWidth_", 0), SettingsStoreLines{"5"});
 }
 
 TEST_F(SettingsStore, RecentListDeletesSlotsAboveItsLength) {
@@ -192,9 +192,9 @@ TEST_F(SettingsStore, RecentListDeletesSlotsAboveItsLength) {
     WriteSettingRecentList(section, {"/a", "/b", "/c", "/d", "/e"});
     WriteSettingString(section, "Other", "kept");
     WriteSettingRecentList(section, {"/x", "/y"});
-    EXPECT_EQ(SettingValueNames(section), (Lines{"MRU1", "MRU2", "Other"}));
-    EXPECT_EQ(ReadSettingRecentList(section, 25), (Lines{"/x", "/y"}));
-    EXPECT_EQ(ReadSettingRecentList(section, 1), Lines{"/x"});
+    EXPECT_EQ(SettingValueNames(section), (SettingsStoreLines{"MRU1", "MRU2", "Other"}));
+    EXPECT_EQ(ReadSettingRecentList(section, 25), (SettingsStoreLines{"/x", "/y"}));
+    EXPECT_EQ(ReadSettingRecentList(section, 1), SettingsStoreLines{"/x"});
 }
 
 TEST_F(SettingsStore, ItemSubkeysSortByTheirThreeCharacterIndex) {
@@ -202,11 +202,11 @@ TEST_F(SettingsStore, ItemSubkeysSortByTheirThreeCharacterIndex) {
     EXPECT_EQ(ItemKeyName(42), "Item_ 42");
     EXPECT_EQ(ItemKeyName(123), "Item_123");
     for (int i : {10, 2, 100, 1}) WriteSettingString(AnsiString("Menu\\") + ItemKeyName(i), "Caption", "c");
-    EXPECT_EQ(SortedSettingSubKeyNames("Menu"), (Lines{"Item_  1", "Item_  2", "Item_ 10", "Item_100"}));
+    EXPECT_EQ(SortedSettingSubKeyNames("Menu"), (SettingsStoreLines{"Item_  1", "Item_  2", "Item_ 10", "Item_100"}));
 }
 
 TEST_F(SettingsStore, MultiLineValuesRoundTripWithEachJoiner) {
-    const Lines lines{"first", "", "with % sign", "last%"};
+    const SettingsStoreLines lines{"first", "", "with % sign", "last%"};
     for (std::string_view joiner : {kLinesJoinerCrLf, kLinesJoinerTab, kHistoryLinesJoiner}) {
         WriteSettingString("History", "v", JoinSettingLines(lines, joiner));
         EXPECT_EQ(SplitSettingLines(ReadSettingString("History", "v", ""), joiner), lines);
@@ -229,7 +229,7 @@ TEST_F(SettingsStore, WindowPositionsLiveUnderWindowsSection) {
 
 TEST_F(SettingsStore, RegistryNameListsCreateTheKeyAndReplaceTheList) {
     const AnsiString key = SettingsKeyPath("Add_Tools\\Other");
-    Lines list{"stale"};
+    SettingsStoreLines list{"stale"};
     ReadRegistryValueNames(key, list);
     EXPECT_TRUE(list.empty());
     EXPECT_TRUE(platform::Registry::Current().KeyExists(key));
@@ -237,9 +237,9 @@ TEST_F(SettingsStore, RegistryNameListsCreateTheKeyAndReplaceTheList) {
     WriteSettingString("Add_Tools\\Other", "Tool A", "a^b^c");
     WriteSettingString("Add_Tools\\Other\\Sub", "x", "1");
     ReadRegistryValueNames(key, list);
-    EXPECT_EQ(list, Lines{"Tool A"});
+    EXPECT_EQ(list, SettingsStoreLines{"Tool A"});
     ReadRegistryKeyNames(key, list);
-    EXPECT_EQ(list, Lines{"Sub"});
+    EXPECT_EQ(list, SettingsStoreLines{"Sub"});
 }
 
 // ---- user data folder and first start ----

@@ -12,14 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include "common/ansi_texts.h"
 #include "foundation/str_search.h"
 #include "platform/ansi_text.h"
 
 namespace foundation {
 namespace {
 
-// Windows-1250 bytes of a text written in the source as UTF-16.
-std::string Ansi(std::u16string_view text) { return platform::Utf16ToAnsi(text, 1250); }
+using vorlan::test::Cp1250;
 
 // The national alphabet installed as the main window does; ASCII again afterwards.
 class StrEditPolish : public ::testing::Test {
@@ -63,9 +63,9 @@ TEST(StrEdit, InPlaceDeletionsKeepLengthAndCountKept) {
 }
 
 TEST_F(StrEditPolish, KeepAlphaNumKnowsTheNationalAlphabetOnly) {
-    std::string s = Ansi(u"żółw é 7");
+    std::string s = Cp1250(u"żółw é 7");
     EXPECT_EQ(KeepAlphaNumInPlace(s), 5);
-    EXPECT_EQ(s, Ansi(u"żółw7   "));
+    EXPECT_EQ(s, Cp1250(u"żółw7   "));
 }
 
 TEST(StrEdit, CharacterFilters) {
@@ -93,7 +93,7 @@ TEST(StrEdit, TranslateCharsTranslatesEachCharacterOnce) {
         // The first occurrence in From decides.
         {"a", "aa", "bc", "b"},
         {"abc", "ab", "x", "abc"},  // lengths differ: nothing
-        {Ansi(u"Zażółć gęślą jaźń"), Ansi(u"ąćęłńóśźżĄĆĘŁŃÓŚŹŻ"), "acelnoszzACELNOSZZ", "Zazolc gesla jazn"},
+        {Cp1250(u"Zażółć gęślą jaźń"), Cp1250(u"ąćęłńóśźżĄĆĘŁŃÓŚŹŻ"), "acelnoszzACELNOSZZ", "Zazolc gesla jazn"},
     };
     for (const auto& c : cases) {
         std::string s = c.input;
@@ -131,12 +131,12 @@ TEST_F(StrEditPolish, UpperCaseRanges) {
         {true, 0, 3, u"abcżef"},   {true, 7, 1, u"abcżef"},
     };
     for (const auto& c : cases) {
-        std::string s = Ansi(u"abcżef");
+        std::string s = Cp1250(u"abcżef");
         if (c.ansi)
             AnsiUpperCaseCharsAt(s, c.pos, c.count);
         else
             UpperCaseCharsAt(s, c.pos, c.count);
-        EXPECT_EQ(s, Ansi(c.expected)) << (c.ansi ? "ansi " : "table ") << c.pos << "," << c.count;
+        EXPECT_EQ(s, Cp1250(c.expected)) << (c.ansi ? "ansi " : "table ") << c.pos << "," << c.count;
     }
 }
 
@@ -144,13 +144,13 @@ TEST(StrEdit, AnsiUpperCaseKnowsEveryLetterOfTheCodePage) {
     ResetCaseAlphabet();
     // With only the ASCII alphabet installed the library's table leaves these alone, while
     // the system's conversion knows them; letters without an upper form in the page stay.
-    const std::string text = Ansi(u"ąéöřšžţ ßµ€1");
+    const std::string text = Cp1250(u"ąéöřšžţ ßµ€1");
     std::string viaTable = text;
     UpperCaseCharsAt(viaTable, 1, 99);
     EXPECT_EQ(viaTable, text);
     std::string viaSystem = text;
     AnsiUpperCaseCharsAt(viaSystem, 1, 0);
-    EXPECT_EQ(viaSystem, Ansi(u"ĄÉÖŘŠŽŢ ßµ€1"));
+    EXPECT_EQ(viaSystem, Cp1250(u"ĄÉÖŘŠŽŢ ßµ€1"));
 }
 
 TEST_F(StrEditPolish, CapitalizeWords) {
@@ -161,9 +161,9 @@ TEST_F(StrEditPolish, CapitalizeWords) {
         {u"", u""},
     };
     for (const auto& [input, expected] : cases) {
-        std::string s = Ansi(input);
+        std::string s = Cp1250(input);
         CapitalizeWords(s);
-        EXPECT_EQ(s, Ansi(expected));
+        EXPECT_EQ(s, Cp1250(expected));
     }
 }
 
@@ -241,8 +241,8 @@ TEST_F(StrEditPolish, ReplaceSubstrings) {
         {"abc", "", "x", true, 0, "abc"},
         {"abc", "abcd", "x", false, 0, "abc"},
         {"", "a", "x", true, 0, ""},
-        {Ansi(u"Żółw, żółw!"), Ansi(u"ŻÓŁW"), "x", true, 2, "x, x!"},
-        {Ansi(u"Żółw, żółw!"), Ansi(u"ŻÓŁW"), "x", false, 0, Ansi(u"Żółw, żółw!")},
+        {Cp1250(u"Żółw, żółw!"), Cp1250(u"ŻÓŁW"), "x", true, 2, "x, x!"},
+        {Cp1250(u"Żółw, żółw!"), Cp1250(u"ŻÓŁW"), "x", false, 0, Cp1250(u"Żółw, żółw!")},
     };
     for (const auto& c : cases) {
         std::string s = c.text;

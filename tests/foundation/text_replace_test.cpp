@@ -7,12 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include "common/ansi_texts.h"
 #include "platform/ansi_text.h"
 
 namespace foundation {
 namespace {
 
-std::string Ansi(std::u16string_view text) { return platform::Utf16ToAnsi(text, 1250); }
+using vorlan::test::Cp1250;
 
 TEST(TextReplace, NextLineBreakFindsTheFirstCrOrLfAtEveryPlaceOfAWord) {
     // Fillers one bit away from CR and LF, with and without the high bit.
@@ -90,7 +91,7 @@ TEST(TextReplace, ReplaceFamily) {
         {"All", "aaaa", "aa", "b", "bb"},
         {"All", "abc", "", "x", "abc"},
         {"All", "a?c abc", "a?c", "X", "X abc"},  // "?" is literal here
-        {"All", Ansi(u"ŁÓDŹ i łódź"), Ansi(u"łódź"), "X", "X i X"},
+        {"All", Cp1250(u"ŁÓDŹ i łódź"), Cp1250(u"łódź"), "X", "X i X"},
         {"All", "", "a", "b", ""},
         {"Copy", "abc aXc a?c ABC", "a?c", "-", "- - - -"},
         {"Exact", "abc aXc a?c ABC", "a?c", "-", "abc aXc - ABC"},
@@ -178,16 +179,16 @@ TEST(TextReplace, LineBreaks) {
 }
 
 TEST(TextReplace, StripPolishDiacritics) {
-    EXPECT_EQ(StripPolishDiacritics(Ansi(u"Zażółć gęślą jaźń; ĄŚĆĘŻŹÓŁŃ")), "Zazolc gesla jazn; ASCEZZOLN");
+    EXPECT_EQ(StripPolishDiacritics(Cp1250(u"Zażółć gęślą jaźń; ĄŚĆĘŻŹÓŁŃ")), "Zazolc gesla jazn; ASCEZZOLN");
 }
 
 TEST(TextReplace, StringListsIgnoreCase) {
-    std::vector<AnsiString> list = {"A", "b", "a", "B", Ansi(u"Ł"), Ansi(u"ł"), "c"};
+    std::vector<AnsiString> list = {"A", "b", "a", "B", Cp1250(u"Ł"), Cp1250(u"ł"), "c"};
     RemoveDuplicateStrings(list);
-    EXPECT_EQ(list, (std::vector<AnsiString>{"A", "b", Ansi(u"Ł"), "c"}));
+    EXPECT_EQ(list, (std::vector<AnsiString>{"A", "b", Cp1250(u"Ł"), "c"}));
     AddUniqueString(list, "C");
     AddUniqueString(list, "d");
-    EXPECT_EQ(list, (std::vector<AnsiString>{"A", "b", Ansi(u"Ł"), "c", "d"}));
+    EXPECT_EQ(list, (std::vector<AnsiString>{"A", "b", Cp1250(u"Ł"), "c", "d"}));
 }
 
 } // namespace

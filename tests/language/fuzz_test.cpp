@@ -29,7 +29,7 @@ namespace {
 
 using namespace language;
 
-std::string ReadAll(const std::filesystem::path& path) {
+std::string FuzzReadAll(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
@@ -42,11 +42,11 @@ protected:
         foundation::ResetGlobalOptionsToDefaults();
         foundation::UserDataFolder = env.UserDataDir().string() + "/";
         ResetTagDataFactory();
-        seeds = {ReadAll("/usr/share/javascript/bootstrap4/css/bootstrap.css").substr(0, 6000),
-                 ReadAll(vorlan::test::DataPath("links/page.html")),
-                 ReadAll(vorlan::test::DataPath("golden/probe.vtd")),
-                 ReadAll(vorlan::test::DataPath("golden/CSS.ldf")),
-                 ReadAll(vorlan::test::DataPath("golden/JS-core.ldf")),
+        seeds = {FuzzReadAll("/usr/share/javascript/bootstrap4/css/bootstrap.css").substr(0, 6000),
+                 FuzzReadAll(vorlan::test::DataPath("links/page.html")),
+                 FuzzReadAll(vorlan::test::DataPath("golden/probe.vtd")),
+                 FuzzReadAll(vorlan::test::DataPath("golden/CSS.ldf")),
+                 FuzzReadAll(vorlan::test::DataPath("golden/JS-core.ldf")),
                  "function f(a){ if (a) { var x = [1]; } /* c */ }\r\n<?php include('a.php'); ?>"};
         for (const std::string& s : seeds) ASSERT_FALSE(s.empty());
     }

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 using namespace language;
 using vorlan::test::ReadFileBytes;
 using vorlan::test::WriteFileBytes;
-using Lines = std::vector<AnsiString>;
+using LanguageDataLines = std::vector<AnsiString>;
 
 class LanguageData : public vorlan::test::IsolatedTest {
 protected:
@@ -92,9 +92,9 @@ TEST_F(LanguageData, CssPropertiesUnderscoreTranslationAndWriters) {
     broken.Description = "a\r\n[x]";
     broken.OwnDescription = true;
     EXPECT_THROW(css->WriteProperty("bar", "", broken), foundation::IniValueError);
-    Lines names;
+    LanguageDataLines names;
     css->GetPropertyNames(names);
-    EXPECT_EQ(names, (Lines{"background-color", "foo", "colour"}));
+    EXPECT_EQ(names, (LanguageDataLines{"background-color", "foo", "colour"}));
 }
 
 TEST(CssAddresses, Tables) {
@@ -118,10 +118,10 @@ TEST_F(LanguageData, ScriptGlobals) {
     WriteFileBytes(Defs("lang/JavaScript.lang"), "[JavaScript]\r\nglobal_alert=Okno\r\n");
     TScriptData* js = TagDataFactory().GetScriptData("JavaScript");
     ASSERT_NE(js, nullptr);
-    Lines props, funcs;
+    LanguageDataLines props, funcs;
     js->GetGlobalNames(props, funcs);
-    EXPECT_EQ(props, (Lines{"alert", "empty", "x"}));
-    EXPECT_EQ(funcs, Lines{"parseInt"});
+    EXPECT_EQ(props, (LanguageDataLines{"alert", "empty", "x"}));
+    EXPECT_EQ(funcs, LanguageDataLines{"parseInt"});
     TScriptDataGlobalInfo g;
     ASSERT_TRUE(js->ReadGlobal("alert", g));
     EXPECT_EQ(g.Kind, 1);
@@ -156,15 +156,15 @@ TEST_F(LanguageData, PhpLookupsAndFilters) {
     ASSERT_TRUE(php.FindFunction("plain", info));
     EXPECT_EQ(info.Description, "just text");
     EXPECT_FALSE(php.FindFunction("h", info));
-    Lines list;
+    LanguageDataLines list;
     php.GetFunctionsFiltered("aa", false, true, "STRING,INT,BOOL", list);
-    EXPECT_EQ(list, (Lines{"f=string", "m=mixed"}));
+    EXPECT_EQ(list, (LanguageDataLines{"f=string", "m=mixed"}));
     list.clear();
     php.GetFunctionNames("zz", true, list);
-    EXPECT_EQ(list, Lines{"f"});
+    EXPECT_EQ(list, LanguageDataLines{"f"});
     list.clear();
     php.GetVariableNamesOfType(3, list, "ARRAY");
-    EXPECT_EQ(list, Lines{"$a"});
+    EXPECT_EQ(list, LanguageDataLines{"$a"});
     EXPECT_EQ(php.FindVariable("x"), "int");
     EXPECT_EQ(TPhpData::GetGroupCaption("Bzip2"), "Bzip2");
     EXPECT_EQ(TPhpData::GetGroupCaption("MYSQLI"), "MySQL Improved Extension ");
@@ -183,15 +183,15 @@ TEST_F(LanguageData, ScriptObjectMembersAndVersions) {
                    "[Old]\r\nsupport=JS13\r\n[_hidden]\r\nsupport=\r\n[Image#bracL##bracR#]\r\nsupport=\r\n");
     TScriptObjectData* set = TagDataFactory().GetScriptObjectData("JS-html");
     ASSERT_NE(set, nullptr);
-    Lines props, methods;
+    LanguageDataLines props, methods;
     ASSERT_TRUE(set->GetMembers("Image", props, methods));
-    EXPECT_EQ(props, (Lines{"src", "list[]", "bare"}));
-    EXPECT_EQ(methods, Lines{"go"});
+    EXPECT_EQ(props, (LanguageDataLines{"src", "list[]", "bare"}));
+    EXPECT_EQ(methods, LanguageDataLines{"go"});
     struct Case {
         uint8_t staticMode;
         bool hideDeprecated, onlyDefault;
         const char* version;
-        Lines props, methods;
+        LanguageDataLines props, methods;
     };
     const std::vector<Case> cases = {
         {2, false, false, "JS12", {"src", "list[]", "bare"}, {}},
@@ -208,22 +208,22 @@ TEST_F(LanguageData, ScriptObjectMembersAndVersions) {
         filter.HideDeprecated = c.hideDeprecated;
         filter.OnlyShownByDefault = c.onlyDefault;
         filter.Version = c.version;
-        Lines p, m;
+        LanguageDataLines p, m;
         ASSERT_TRUE(set->GetMembersFiltered("Image", filter, p, m));
         EXPECT_EQ(p, c.props) << c.version << c.staticMode;
         EXPECT_EQ(m, c.methods) << c.version << c.staticMode;
     }
-    Lines top;
+    LanguageDataLines top;
     set->GetTopLevelObjects(top, true);
-    EXPECT_EQ(top, (Lines{"Image", "Old", "Image[]"}));
+    EXPECT_EQ(top, (LanguageDataLines{"Image", "Old", "Image[]"}));
     top.clear();
     set->GetTopLevelObjects(top, false);
-    EXPECT_EQ(top, (Lines{"Image", "Old", "_hidden", "Image[]"}));
+    EXPECT_EQ(top, (LanguageDataLines{"Image", "Old", "_hidden", "Image[]"}));
 
     foundation::Code_Insight_JS_OnlyCompatibileWith = "JS12";
-    Lines root;
+    LanguageDataLines root;
     set->GetRootItems(root);
-    EXPECT_EQ(root, (Lines{"img=Image", "ghost=Ghost"}));  // Old needs JS13; Ghost is not defined
+    EXPECT_EQ(root, (LanguageDataLines{"img=Image", "ghost=Ghost"}));  // Old needs JS13; Ghost is not defined
     EXPECT_TRUE(TScriptObjectData::IsSupportedIn("", "JS13"));
     EXPECT_FALSE(TScriptObjectData::IsSupportedIn("JS11", "JS12"));
     EXPECT_FALSE(TScriptObjectData::IsSupportedIn("JS99", "JS10"));

@@ -39,19 +39,19 @@ constexpr size_t kBigSize = 16 * 1024;         // large enough to spill into the
 constexpr int kWriterCount = 400;              // single writes of each concurrent writer
 
 // prefix followed by the decimal number.
-std::string Num(std::string_view prefix, long n) {
+std::string RegistryProcessNum(std::string_view prefix, long n) {
     std::string s(prefix);
     s += std::to_string(n);
     return s;
 }
 
 std::string BigValue(const std::string& tag, int i) {
-    std::string v = tag + Num(":", i) + ":";
+    std::string v = tag + RegistryProcessNum(":", i) + ":";
     v.resize(kBigSize, tag[0]);
     return v;
 }
 
-std::string WriterName(int id, int i) { return Num("w", id) + Num("-", i); }
+std::string WriterName(int id, int i) { return RegistryProcessNum("w", id) + RegistryProcessNum("-", i); }
 
 const char* Env(const char* name) {
     const char* v = std::getenv(name);
@@ -115,7 +115,7 @@ TEST(RegistryChild, DISABLED_BigTransaction) {
     Registry reg(file);
     reg.Transact([&] {
         for (int i = 0; i < kBigCount; ++i) {
-            reg.WriteString("Big", Num("v", i), BigValue("new", i));
+            reg.WriteString("Big", RegistryProcessNum("v", i), BigValue("new", i));
             if (mid && i == kBigCount / 2) {
                 ASSERT_EQ(write(fd, "m", 1), 1);
                 for (;;) pause();
@@ -145,15 +145,15 @@ TEST(RegistryChild, DISABLED_Writer) {
         if (i % 40 == 0) {
             reg.Transact([&] {
                 reg.WriteDword("Shared", WriterName(id, i), i);
-                reg.WriteDword(Num("Own", id) + "\\Sub", WriterName(id, i), i);
+                reg.WriteDword(RegistryProcessNum("Own", id) + "\\Sub", WriterName(id, i), i);
             });
         } else {
             reg.WriteDword("Shared", WriterName(id, i), i);
-            reg.WriteDword(Num("Own", id) + "\\Sub", WriterName(id, i), i);
+            reg.WriteDword(RegistryProcessNum("Own", id) + "\\Sub", WriterName(id, i), i);
         }
         if (i % 50 == 0) {
             // Erasing keys that the other writer may hold in its key cache.
-            reg.WriteString(Num("Scratch\\Of", id), "x", "y");
+            reg.WriteString(RegistryProcessNum("Scratch\\Of", id), "x", "y");
             reg.DeleteKey("Scratch");
         }
     }
@@ -161,7 +161,7 @@ TEST(RegistryChild, DISABLED_Writer) {
 
 // The file of one round of the start races.
 std::filesystem::path RoundFile(const std::filesystem::path& folder, int round) {
-    return folder / Num("round", round) / "registry.db";
+    return folder / RegistryProcessNum("round", round) / "registry.db";
 }
 
 // One report of a starter: its id, 'o' (started and wrote) or 'f', and its notices.
@@ -193,7 +193,7 @@ TEST(RegistryChild, DISABLED_Starter) {
         try {
             held.reset();
             held = std::make_unique<Registry>(RoundFile(folder, round));
-            held->WriteDword("Started", Num("c", id), static_cast<uint32_t>(round));
+            held->WriteDword("Started", RegistryProcessNum("c", id), static_cast<uint32_t>(round));
         } catch (const std::exception& e) {
             status = 'f';
             std::cerr << "starter " << id << ", round " << round << ": " << e.what() << std::endl;
@@ -218,7 +218,7 @@ TEST_F(RegistryProcessTest, WriterKilledInTheMiddleOfATransactionLeavesAllOldOrA
         {
             Registry reg(file);
             reg.Transact([&] {
-                for (int i = 0; i < kBigCount; ++i) reg.WriteString("Big", Num("v", i), BigValue("old", i));
+                for (int i = 0; i < kBigCount; ++i) reg.WriteString("Big", RegistryProcessNum("v", i), BigValue("old", i));
             });
         }
         int fds[2];
@@ -244,7 +244,7 @@ TEST_F(RegistryProcessTest, WriterKilledInTheMiddleOfATransactionLeavesAllOldOrA
         ASSERT_EQ(reg.ValueNames("Big").size(), size_t(kBigCount));
         int wrong = 0;
         for (int i = 0; i < kBigCount; ++i)
-            if (reg.Read("Big", Num("v", i)) != RegValue::FromString(BigValue(c.expected, i))) ++wrong;
+            if (reg.Read("Big", RegistryProcessNum("v", i)) != RegValue::FromString(BigValue(c.expected, i))) ++wrong;
         EXPECT_EQ(wrong, 0) << "values not " << c.expected;
     }
 }
@@ -276,11 +276,11 @@ TEST_F(RegistryProcessTest, TwoWritersAtOnceLoseNothing) {
     for (int id = 0; id < 2; ++id) {
         std::vector<std::string> mine, expected;
         for (const auto& name : shared)
-            if (name.rfind(Num("w", id) + "-", 0) == 0) mine.push_back(name);
+            if (name.rfind(RegistryProcessNum("w", id) + "-", 0) == 0) mine.push_back(name);
         for (int i = 0; i < kWriterCount; ++i) {
             expected.push_back(WriterName(id, i));
             EXPECT_EQ(reg.Read("Shared", WriterName(id, i)), RegValue::FromDword(i));
-            EXPECT_EQ(reg.Read(Num("Own", id) + "\\Sub", WriterName(id, i)), RegValue::FromDword(i));
+            EXPECT_EQ(reg.Read(RegistryProcessNum("Own", id) + "\\Sub", WriterName(id, i)), RegValue::FromDword(i));
         }
         EXPECT_EQ(mine, expected);
     }
@@ -335,33 +335,33 @@ protected:
                 StartReport r{};
                 pollfd p{report[0], POLLIN, 0};
                 if (poll(&p, 1, 60000) != 1 || read(report[0], &r, sizeof r) != sizeof r) {
-                    problems.push_back(Num("round ", round) + ": a starter did not report");
+                    problems.push_back(RegistryProcessNum("round ", round) + ": a starter did not report");
                     break;
                 }
-                if (r.status != 'o') problems.push_back(Num("round ", round) + Num(": starter ", r.id) + " failed");
+                if (r.status != 'o') problems.push_back(RegistryProcessNum("round ", round) + RegistryProcessNum(": starter ", r.id) + " failed");
                 notices += r.notices;
             }
             const int expectedNotices = damage.empty() ? 0 : 1;
             if (notices != expectedNotices)
-                problems.push_back(Num("round ", round) + Num(": notices ", notices));
+                problems.push_back(RegistryProcessNum("round ", round) + RegistryProcessNum(": notices ", notices));
             std::vector<std::filesystem::path> aside;
             for (const auto& e : std::filesystem::directory_iterator(file.parent_path()))
                 if (e.path().filename().string().find(".damaged-") != std::string::npos &&
                     e.path().filename().string().find("-wal") == std::string::npos)
                     aside.push_back(e.path());
             if (aside.size() != size_t(expectedNotices))
-                problems.push_back(Num("round ", round) + Num(": files moved aside ", long(aside.size())));
+                problems.push_back(RegistryProcessNum("round ", round) + RegistryProcessNum(": files moved aside ", long(aside.size())));
             else if (!aside.empty() && vorlan::test::ReadFileBytes(aside[0]) != damage)
-                problems.push_back(Num("round ", round) + ": the damaged file was not kept as it was");
+                problems.push_back(RegistryProcessNum("round ", round) + ": the damaged file was not kept as it was");
             Registry reg(file);
             for (int id = 0; id < kStarters; ++id)
-                if (reg.Read("Started", Num("c", id)) != RegValue::FromDword(static_cast<uint32_t>(round)))
-                    problems.push_back(Num("round ", round) + Num(": the value of starter ", id) + " is lost");
+                if (reg.Read("Started", RegistryProcessNum("c", id)) != RegValue::FromDword(static_cast<uint32_t>(round)))
+                    problems.push_back(RegistryProcessNum("round ", round) + RegistryProcessNum(": the value of starter ", id) + " is lost");
         }
         for (int go : goes) close(go);
         for (pid_t child : children) {
             const int status = WaitExit(child);
-            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) problems.push_back(Num("child status ", status));
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) problems.push_back(RegistryProcessNum("child status ", status));
         }
         close(report[0]);
         return problems;

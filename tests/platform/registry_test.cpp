@@ -248,7 +248,7 @@ TEST_F(RegistryTest, ConnectionsSeeKeysErasedAndRenamedByOthers) {
 }
 
 // prefix followed by the decimal number.
-std::string Num(std::string_view prefix, long n) {
+std::string RegistryNum(std::string_view prefix, long n) {
     std::string s(prefix);
     s += std::to_string(n);
     return s;
@@ -260,11 +260,11 @@ TEST_F(RegistryTest, ThreadsShareOneRegistry) {
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&reg, t] {
-            const std::string own = Num("Threads\\T", t);
-            const std::string scratch = Num("Threads\\Scratch", t);
+            const std::string own = RegistryNum("Threads\\T", t);
+            const std::string scratch = RegistryNum("Threads\\Scratch", t);
             for (int i = 0; i < kEach; ++i) {
                 auto both = [&] {
-                    reg.WriteDword("Threads", Num("t", t) + Num("-", i), i);
+                    reg.WriteDword("Threads", RegistryNum("t", t) + RegistryNum("-", i), i);
                     reg.WriteString(own, std::to_string(i), "x");
                 };
                 if (i % 10 == 0) reg.Transact(both);
@@ -280,9 +280,9 @@ TEST_F(RegistryTest, ThreadsShareOneRegistry) {
     for (auto& th : threads) th.join();
     EXPECT_EQ(reg.ValueNames("Threads").size(), size_t(kThreads * kEach));
     for (int t = 0; t < kThreads; ++t) {
-        EXPECT_EQ(reg.ValueNames(Num("Threads\\T", t)).size(), size_t(kEach));
+        EXPECT_EQ(reg.ValueNames(RegistryNum("Threads\\T", t)).size(), size_t(kEach));
         for (int i = 0; i < kEach; ++i)
-            EXPECT_EQ(reg.Read("Threads", Num("t", t) + Num("-", i)), RegValue::FromDword(i));
+            EXPECT_EQ(reg.Read("Threads", RegistryNum("t", t) + RegistryNum("-", i)), RegValue::FromDword(i));
     }
 }
 

@@ -17,7 +17,7 @@ namespace {
 
 AnsiString A(const char* utf8) { return platform::Utf8ToAnsi(utf8); }
 
-void Write(const fs::path& path, const std::string& text) {
+void NameChangeRulesWrite(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
 }
@@ -102,7 +102,7 @@ TEST(NameChangeRules, NumberingCountsEveryFileAndThePlanResetsIt) {
 
 TEST_F(Renaming, CollisionsAreFoundBeforeAnythingRunsAndNothingIsReplaced) {
     const fs::path site = env.TempDir() / "site";
-    for (const char* n : {"a.htm", "b.htm", "c.htm", "keep.htm"}) Write(site / n, n);
+    for (const char* n : {"a.htm", "b.htm", "c.htm", "keep.htm"}) NameChangeRulesWrite(site / n, n);
     const AnsiString s = site.string() + "/";
     // Two rows onto one name, and one onto a file that stays.
     std::vector<TRenamePlanRow> plan{{s + "a.htm", s + "x.htm"}, {s + "b.htm", s + "x.htm"}, {s + "c.htm", s + "keep.htm"}};
@@ -123,12 +123,12 @@ TEST_F(Renaming, CollisionsAreFoundBeforeAnythingRunsAndNothingIsReplaced) {
 TEST_F(Renaming, LinksInThePagesFollowTheRenamedFiles) {
     foundation::HTML_Files_Filter = "*.htm;*.html;*.css";
     const fs::path site = env.TempDir() / "site";
-    Write(site / "index.html",
+    NameChangeRulesWrite(site / "index.html",
           "<a href=\"O mnie.html#top\">o</a> <img src=\"img/Logo.PNG\"> <a href=\"inny.html\">i</a>");
-    Write(site / "O mnie.html", "<a href=\"index.html\">dom</a><img src=\"img/Logo.PNG?v=2\">");
-    Write(site / "css/s.css", "body { background: url(../img/Logo.PNG) }");
-    Write(site / "img/Logo.PNG", "");
-    Write(site / "inny.html", "");
+    NameChangeRulesWrite(site / "O mnie.html", "<a href=\"index.html\">dom</a><img src=\"img/Logo.PNG?v=2\">");
+    NameChangeRulesWrite(site / "css/s.css", "body { background: url(../img/Logo.PNG) }");
+    NameChangeRulesWrite(site / "img/Logo.PNG", "");
+    NameChangeRulesWrite(site / "inny.html", "");
     TProjects list;
     TProject p;
     p.Name = "site";

@@ -20,12 +20,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void Write(const fs::path& path, const std::string& text) {
+void ProjectArchiveWrite(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
 }
 
-std::string Read(const fs::path& path) {
+std::string ProjectArchiveRead(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
@@ -34,10 +34,10 @@ class ProjectArchive : public vorlan::test::IsolatedTest {
 protected:
     void SetUp() override {
         site = env.TempDir() / "site";
-        Write(site / "index.html", "<a href=\"docs/a.html\">a</a>");
-        Write(site / "docs/a.html", "<p>a</p>");
-        Write(site / "index.html.add", "state");
-        Write(site / "bak.index.html", "old");
+        ProjectArchiveWrite(site / "index.html", "<a href=\"docs/a.html\">a</a>");
+        ProjectArchiveWrite(site / "docs/a.html", "<p>a</p>");
+        ProjectArchiveWrite(site / "index.html.add", "state");
+        ProjectArchiveWrite(site / "bak.index.html", "old");
         TProject p;
         p.Name = "Moja strona";
         p.RootDir = site.string() + "/";
@@ -111,7 +111,7 @@ TEST_F(ProjectArchive, EncryptedRoundTripUnderANewName) {
     EXPECT_GT(d.DateTime, 40000);
     const fs::path target = env.TempDir() / "restored";
     ASSERT_TRUE(d.Restore(list, target.string(), "Kopia")) << d.ErrorText;
-    EXPECT_EQ(Read(target / "docs/a.html"), "<p>a</p>");
+    EXPECT_EQ(ProjectArchiveRead(target / "docs/a.html"), "<p>a</p>");
     EXPECT_TRUE(fs::exists(target / "index.html"));
     EXPECT_FALSE(fs::exists(target / "index.html.add"));
     EXPECT_FALSE(fs::exists(target / "bak.index.html"));
@@ -190,12 +190,12 @@ TEST_F(ProjectArchive, RestoreNeverReplacesAFileInTheTarget) {
     a.ArchiveFile = (env.TempDir() / "out.zip").string();
     ASSERT_TRUE(a.Execute(list)) << a.ErrorText;
     const fs::path target = env.TempDir() / "existing";
-    Write(target / "index.html", "mine");
+    ProjectArchiveWrite(target / "index.html", "mine");
     TProjectDearchiver d;
     d.ArchiveFile = a.ArchiveFile;
     EXPECT_FALSE(d.Restore(list, target.string(), "Kopia"));
     EXPECT_NE(d.ErrorText.find("index.html"), AnsiString::npos) << d.ErrorText;
-    EXPECT_EQ(Read(target / "index.html"), "mine");
+    EXPECT_EQ(ProjectArchiveRead(target / "index.html"), "mine");
     // Refused before anything was written.
     EXPECT_FALSE(fs::exists(target / "docs"));
     EXPECT_FALSE(list.ProjectExists("Kopia"));

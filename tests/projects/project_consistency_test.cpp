@@ -15,12 +15,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void Write(const fs::path& path, const std::string& text) {
+void ProjectConsistencyWrite(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
 }
 
-AnsiString A(const char* utf8) { return platform::Utf8ToAnsi(utf8); }
+AnsiString ProjectConsistencyA(const char* utf8) { return platform::Utf8ToAnsi(utf8); }
 
 class Integrity : public vorlan::test::IsolatedTest {
 protected:
@@ -47,17 +47,17 @@ protected:
 } // namespace
 
 TEST_F(Integrity, ConsistencyVerdicts) {
-    Write(site / "page.html",
+    ProjectConsistencyWrite(site / "page.html",
           "<a href=\"img/a.png\">1</a><img src=\"img/a.png\"><img src=\"img/a.png?x=1\">"
           "<a href=\"page.html#top\">self</a><link rel=\"stylesheet\" href=\"css/s.css\">");
-    Write(site / "other.html", "<a href=\"img/a.png#frag\">x</a>");
-    Write(site / "css/s.css", "body { background: url(../img/bg.png) }");
-    Write(site / "less/s.less", "@import \"../img/c.png\";");
-    Write(site / "img/a.png", "");
-    Write(site / "img/bg.png", "");
-    Write(site / "img/unused.png", "");
-    Write(site / "Index.php", "");
-    Write(site / "main.html", "");
+    ProjectConsistencyWrite(site / "other.html", "<a href=\"img/a.png#frag\">x</a>");
+    ProjectConsistencyWrite(site / "css/s.css", "body { background: url(../img/bg.png) }");
+    ProjectConsistencyWrite(site / "less/s.less", "@import \"../img/c.png\";");
+    ProjectConsistencyWrite(site / "img/a.png", "");
+    ProjectConsistencyWrite(site / "img/bg.png", "");
+    ProjectConsistencyWrite(site / "img/unused.png", "");
+    ProjectConsistencyWrite(site / "Index.php", "");
+    ProjectConsistencyWrite(site / "main.html", "");
     std::vector<TIntegrityRow> rows;
     ASSERT_TRUE(CheckProjectConsistency(list, "site", {}, {}, rows));
     const struct {
@@ -76,7 +76,7 @@ TEST_F(Integrity, ConsistencyVerdicts) {
     for (const auto& c : table) {
         const TIntegrityRow* r = Row(rows, c.file);
         ASSERT_NE(r, nullptr) << c.file;
-        EXPECT_EQ(r->verdict, A(c.verdict)) << c.file;
+        EXPECT_EQ(r->verdict, ProjectConsistencyA(c.verdict)) << c.file;
         EXPECT_EQ(r->count, c.count) << c.file;
         EXPECT_EQ(r->DeletableFile(), r->kind == TIntegrityRow::Unused) << c.file;
     }
@@ -105,9 +105,9 @@ TEST(SelectorKeys, KeysAndMatching) {
 }
 
 TEST_F(Integrity, OrphanStylesAndStateFiles) {
-    Write(site / "css/s.css", ".menu a { color: red }\n.gone { x: 1 }\np.note { y: 2 }\n#main { z: 3 }\n");
-    Write(site / "css/imported.css", ".only-imported { a: b }\n");
-    Write(site / "index.html",
+    ProjectConsistencyWrite(site / "css/s.css", ".menu a { color: red }\n.gone { x: 1 }\np.note { y: 2 }\n#main { z: 3 }\n");
+    ProjectConsistencyWrite(site / "css/imported.css", ".only-imported { a: b }\n");
+    ProjectConsistencyWrite(site / "index.html",
           "<link rel=\"stylesheet\" href=\"css/s.css\">\n<style type=\"text/css\">\n.local { q: 1 }\n.inpage { r: 2 }\n</style>\n"
           "<ul class=\"menu\"><li>x</li></ul><div class=\"note\" id=\"main\">y</div><span class=\"inpage\">z</span>");
     TOrphanStyleFinder finder;
@@ -121,17 +121,17 @@ TEST_F(Integrity, OrphanStylesAndStateFiles) {
     EXPECT_EQ(found, (std::vector<std::string>{"css/imported.css .only-imported 1:1", "css/s.css .gone 2:1",
                                                "css/s.css p.note 3:1", "index.html .local 3:1"}));
 
-    Write(site / "a.html", "");
-    Write(site / "a.html.add", "");
-    Write(site / "gone.html.add", "");
-    Write(site / "bak.gone.html", "");
-    Write(site / "bak.a.html", "");
+    ProjectConsistencyWrite(site / "a.html", "");
+    ProjectConsistencyWrite(site / "a.html.add", "");
+    ProjectConsistencyWrite(site / "gone.html.add", "");
+    ProjectConsistencyWrite(site / "bak.gone.html", "");
+    ProjectConsistencyWrite(site / "bak.a.html", "");
     const auto rows = FindOrphanStateFiles(list, "site");
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].relativePath, "bak.gone.html");
-    EXPECT_EQ(rows[0].verdict, A("BŁĄD: kopia zapasowa nieistniejącego dokumentu!"));
+    EXPECT_EQ(rows[0].verdict, ProjectConsistencyA("BŁĄD: kopia zapasowa nieistniejącego dokumentu!"));
     EXPECT_EQ(rows[1].relativePath, "gone.html.add");
-    EXPECT_EQ(rows[1].verdict, A("BŁĄD: plik informacji o nieistniejącym dokumencie!"));
+    EXPECT_EQ(rows[1].verdict, ProjectConsistencyA("BŁĄD: plik informacji o nieistniejącym dokumencie!"));
     EXPECT_TRUE(rows[1].DeletableFile());
 }
 
@@ -161,10 +161,10 @@ TEST(IntegrityReports, FullCheckHasTheCountColumnAndRowClasses) {
 
 TEST_F(Integrity, StatisticsClassesWordsAndTasks) {
     foundation::GFX_Files_Filter = "*.gif;*.png";
-    Write(site / "a.html", "<p class=\"x\">Ala ma 2 koty i psa</p>\r\nkoniec\n");
-    Write(site / "img/b.png", "12345");
-    Write(site / "s.wav", "1");
-    Write(site / "notes.txt", "abc");
+    ProjectConsistencyWrite(site / "a.html", "<p class=\"x\">Ala ma 2 koty i psa</p>\r\nkoniec\n");
+    ProjectConsistencyWrite(site / "img/b.png", "12345");
+    ProjectConsistencyWrite(site / "s.wav", "1");
+    ProjectConsistencyWrite(site / "notes.txt", "abc");
     TProjectStats stats;
     ASSERT_TRUE(ComputeProjectStats(
         list, "site", {}, [&](const AnsiString& path) { return path == root + "notes.txt" ? 3 : path == root + "a.html" ? 1 : 0; }, {},

@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-AnsiString A(const char* utf8) { return platform::Utf8ToAnsi(utf8); }
+AnsiString ProjectSwitchA(const char* utf8) { return platform::Utf8ToAnsi(utf8); }
 
 class ProjectSwitch : public vorlan::test::IsolatedTest {
 protected:
@@ -69,7 +69,7 @@ TEST_F(ProjectSwitch, SwitchRootsTheFolderAndReloadKeepsTheDocuments) {
     allowExchange = true;
     SwitchToProject(list, "");
     EXPECT_EQ(list.ActiveName, "");
-    EXPECT_EQ(caption_, A("Lista plików"));
+    EXPECT_EQ(caption_, ProjectSwitchA("Lista plików"));
     SwitchToProject(list, kDocumentsViewName);
     EXPECT_EQ(list.ActiveName, "");
     EXPECT_EQ(caption_, "Moje projekty");
@@ -158,7 +158,7 @@ TEST_F(ProjectSwitch, MappingChecksInOrder) {
     for (const Case& c : cases) {
         TMappingInput in = base;
         c.edit(in);
-        EXPECT_EQ(CheckMappingInput(list, in).message, A(c.message)) << c.what;
+        EXPECT_EQ(CheckMappingInput(list, in).message, ProjectSwitchA(c.message)) << c.what;
     }
     EXPECT_EQ(MappingFolderText(list, "alpha", root), "/");
     EXPECT_EQ(MappingFolderText(list, "alpha", root + "start/"), "/start");

@@ -19,8 +19,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void Write(const fs::path& path, const std::string& text) { vorlan::test::WriteFileBytes(path, text); }
-std::string Read(const fs::path& path) { return vorlan::test::ReadFileBytes(path); }
+void ProjectMapWrite(const fs::path& path, const std::string& text) { vorlan::test::WriteFileBytes(path, text); }
+std::string ProjectMapRead(const fs::path& path) { return vorlan::test::ReadFileBytes(path); }
 
 class ServiceMap : public vorlan::test::IsolatedTest {
 protected:
@@ -29,10 +29,10 @@ protected:
         foundation::ServiceMap_DocumentCaptions = 0;
         foundation::ServiceMap_ColoredLinks = true;
         site = env.TempDir() / "site";
-        Write(site / "index.html", "<a href=\"a.htm\">a</a> <a href=\"b.htm\">b</a> <a href=\"brak.htm\">x</a>");
-        Write(site / "a.htm", "<title>Strona A</title><a href=\"b.htm\">b</a><a href=\"index.html\">home</a>");
-        Write(site / "b.htm", "<a href=\"c.htm\">c</a>");
-        Write(site / "c.htm", "koniec");
+        ProjectMapWrite(site / "index.html", "<a href=\"a.htm\">a</a> <a href=\"b.htm\">b</a> <a href=\"brak.htm\">x</a>");
+        ProjectMapWrite(site / "a.htm", "<title>Strona A</title><a href=\"b.htm\">b</a><a href=\"index.html\">home</a>");
+        ProjectMapWrite(site / "b.htm", "<a href=\"c.htm\">c</a>");
+        ProjectMapWrite(site / "c.htm", "koniec");
     }
     std::string Root() const { return (site / "index.html").string(); }
     std::string Url(const char* name) const { return (site / name).string(); }
@@ -90,7 +90,7 @@ TEST_F(ServiceMap, NodesStandInColumnsByDepthAndArrowsFollowTheLinks) {
     EXPECT_EQ(Arrows(shallow).size(), 3u);
 
     // Two spellings of one address are one node, and the link in the other spelling has its arrow.
-    Write(site / "a.htm", "<a href=\"INDEX.html\">home</a>");
+    ProjectMapWrite(site / "a.htm", "<a href=\"INDEX.html\">home</a>");
     foundation::ServiceMap_MaxParseLevel = 2;
     TFRM_ServiceMap cased;
     cased.BuildMap(Root(), false);
@@ -116,8 +116,8 @@ TEST_F(ServiceMap, BackAndForwardRebuildTheEarlierStarts) {
 }
 
 TEST_F(ServiceMap, SavedMapIsAPictureWithAnImageMapOfRelativeLinks) {
-    Write(site / "q&a.htm", "x");
-    Write(site / "index.html", "<a href=\"a.htm\">a</a><a href=\"q&a.htm\">q</a>");
+    ProjectMapWrite(site / "q&a.htm", "x");
+    ProjectMapWrite(site / "index.html", "<a href=\"a.htm\">a</a><a href=\"q&a.htm\">q</a>");
     TFRM_ServiceMap map;
     map.BuildMap(Root(), false);
     const fs::path page = env.TempDir() / "mapy" / "site.html";
@@ -126,7 +126,7 @@ TEST_F(ServiceMap, SavedMapIsAPictureWithAnImageMapOfRelativeLinks) {
     QImageReader picture(QString::fromStdString((page.parent_path() / "site.jpg").string()));
     EXPECT_EQ(picture.format(), "jpeg");
     EXPECT_EQ(picture.size(), map.DiagramExtent());
-    const std::string html = Read(page);
+    const std::string html = ProjectMapRead(page);
     EXPECT_NE(html.find("<img src=\"site.jpg\" usemap=\"#HREFparserSiteMap\" border=\"0\">"), std::string::npos) << html;
     EXPECT_NE(html.find("<area shape=\"rect\" href=\"../site/a.htm\" alt=\"a.htm\" title=\"a.htm\" coords=\"200,50,236,86\">"),
               std::string::npos)

@@ -22,23 +22,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
-Sshd* gSshd = nullptr;
+Sshd* gSftpClientSshd = nullptr;
 
 class SftpClient : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        gSshd = new Sshd;
-        gSshd->Setup();
+        gSftpClientSshd = new Sshd;
+        gSftpClientSshd->Setup();
     }
     static void TearDownTestSuite() {
-        gSshd->process.Stop();
+        gSftpClientSshd->process.Stop();
         std::error_code ec;
-        fs::remove_all(gSshd->folder, ec);
-        delete gSshd;
+        fs::remove_all(gSftpClientSshd->folder, ec);
+        delete gSftpClientSshd;
     }
 
     std::unique_ptr<TVorClientSftp> MakeClient(Sshd* server = nullptr) {
-        if (!server) server = gSshd;
+        if (!server) server = gSftpClientSshd;
         auto c = std::make_unique<TVorClientSftp>(owner);
         c->Host = "127.0.0.1";
         c->Port = server->port;
@@ -56,7 +56,7 @@ protected:
         return c;
     }
 
-    AnsiString Remote(const std::string& name) { return (gSshd->folder / "files" / name).string(); }
+    AnsiString Remote(const std::string& name) { return (gSftpClientSshd->folder / "files" / name).string(); }
     fs::path Local(const std::string& name) { return fs::temp_directory_path() / name; }
 
     DirectOwner owner;
@@ -89,9 +89,9 @@ TEST_F(SftpClient, FirstConnectionAsksOnceAndAChangedKeyAsksAgain) {
     again->Disconnect();
 
     // A regenerated host key: the mismatch question, and No fails the connection.
-    gSshd->process.Stop();
-    gSshd->MakeHostKey();
-    gSshd->Start();
+    gSftpClientSshd->process.Stop();
+    gSftpClientSshd->MakeHostKey();
+    gSftpClientSshd->Start();
     answer = false;
     auto changed = MakeClient();
     EXPECT_FALSE(changed->Connect());
@@ -162,7 +162,7 @@ TEST_F(SftpClient, FileOperationsListingsAndLocks) {
 TEST_F(SftpClient, ASafeUploadRenamesOverTheLiveFileWithoutDeletingIt) {
     auto c = MakeClient();
     ASSERT_TRUE(c->Connect()) << c->LastErrorText() << log;
-    const fs::path dir = gSshd->folder / "files" / "safe";
+    const fs::path dir = gSftpClientSshd->folder / "files" / "safe";
     fs::create_directories(dir);
     WriteText(dir / "live.html", "live page");
     WriteText(Local("new.html"), "new page");
@@ -206,7 +206,7 @@ TEST_F(SftpClient, WithoutTheRenameExtensionTheTargetStepsAsideAndComesBack) {
 TEST_F(SftpClient, CutTransfersResumeFromTheSizeAlreadyThere) {
     auto c = MakeClient();
     ASSERT_TRUE(c->Connect()) << c->LastErrorText() << log;
-    const fs::path dir = gSshd->folder / "files" / "resume";
+    const fs::path dir = gSftpClientSshd->folder / "files" / "resume";
     fs::create_directories(dir);
     WriteRandomFile(dir / "whole.bin", 3000000, 11);
     const std::string whole = ReadText(dir / "whole.bin");
@@ -237,7 +237,7 @@ TEST_F(SftpClient, CutTransfersResumeFromTheSizeAlreadyThere) {
 TEST_F(SftpClient, AnUploadCutHalfWayReportsWhatArrivedAndContinuesFromThere) {
     auto c = MakeClient();
     ASSERT_TRUE(c->Connect()) << c->LastErrorText() << log;
-    const fs::path dir = gSshd->folder / "files" / "cut";
+    const fs::path dir = gSftpClientSshd->folder / "files" / "cut";
     fs::create_directories(dir);
     const size_t size = 40u << 20;
     WriteRandomFile(Local("cut.bin"), size, 31);
@@ -300,16 +300,16 @@ TEST_F(SftpClient, QueueRunsTasksInOrderAndKeepsTheFailedOne) {
     trusted.clear();
     ASSERT_TRUE(MakeClient()->Connect());
     foundation::WriteSettingBool("Main", "FTP_AutoMoveToQueueEndOnError", true);
-    const fs::path remote = gSshd->folder / "files" / "queue";
+    const fs::path remote = gSftpClientSshd->folder / "files" / "queue";
     WriteText(Local("q.html"), "queued page");
     auto task = [&](int kind, const std::string& remotePath, const std::string& local) {
         TFtpQueueItem item;
         item.IsSftp = true;
         item.ServerName = "127.0.0.1";
-        item.ServerPort = gSshd->port;
+        item.ServerPort = gSftpClientSshd->port;
         item.ServerUsername = getpwuid(getuid())->pw_name;
         item.ServerSftpAuthMode = 1;
-        item.ServerSftpPrivateKeyPath = (gSshd->folder / "userkey").string();
+        item.ServerSftpPrivateKeyPath = (gSftpClientSshd->folder / "userkey").string();
         item.ServerSftpPrivateKeyPassphrase = "pass phrase";
         item.ServerSftpHostKeyFingerprint = trusted;
         item.TaskKind = kind;
@@ -356,7 +356,7 @@ TEST_F(SftpClient, QueueResumesAsAnsweredAndAsksOnlyForAKeyThatNeedsAPassphrase)
     trusted.clear();
     ASSERT_TRUE(MakeClient()->Connect());
     foundation::WriteSettingBool("Main", "FTP_AutoMoveToQueueEndOnError", true);
-    const fs::path dir = gSshd->folder / "files" / "keys";
+    const fs::path dir = gSftpClientSshd->folder / "files" / "keys";
     fs::create_directories(dir);
     WriteRandomFile(Local("resume.bin"), 400000, 21);
     const std::string local = ReadText(Local("resume.bin"));
@@ -366,10 +366,10 @@ TEST_F(SftpClient, QueueResumesAsAnsweredAndAsksOnlyForAKeyThatNeedsAPassphrase)
         TFtpQueueItem item;
         item.IsSftp = true;
         item.ServerName = "127.0.0.1";
-        item.ServerPort = gSshd->port;
+        item.ServerPort = gSftpClientSshd->port;
         item.ServerUsername = getpwuid(getuid())->pw_name;
         item.ServerSftpAuthMode = 1;
-        item.ServerSftpPrivateKeyPath = (gSshd->folder / key).string();
+        item.ServerSftpPrivateKeyPath = (gSftpClientSshd->folder / key).string();
         item.ServerSftpHostKeyFingerprint = trusted;
         item.TaskKind = 0;
         item.RemotePath = (dir / remoteName).string();
@@ -431,7 +431,7 @@ TEST_F(SftpClient, ThreadStoresAnAcceptedHostKeyInTheDefinition) {
     def.Name = "Ssh test";
     def.IsSftp = true;
     def.Hostname = "127.0.0.1";
-    def.Port = gSshd->port;
+    def.Port = gSftpClientSshd->port;
     def.Username = getpwuid(getuid())->pw_name;
     servers.Add(def);
     TVorClientFtpThread thread({}, nullptr);
@@ -439,10 +439,10 @@ TEST_F(SftpClient, ThreadStoresAnAcceptedHostKeyInTheDefinition) {
     thread.SetIsSftp(true);
     thread.SetServerName("Ssh test");
     thread.SetHost("127.0.0.1");
-    thread.SetPort(gSshd->port);
+    thread.SetPort(gSftpClientSshd->port);
     thread.SetUsername(def.Username);
     thread.SetSftpAuthMode(1);
-    thread.SetSftpPrivateKeyPath((gSshd->folder / "userkey").string());
+    thread.SetSftpPrivateKeyPath((gSftpClientSshd->folder / "userkey").string());
     thread.SetSftpPrivateKeyPassphrase("pass phrase");
     int asked = 0;
     thread.OnHostKeyQuestion = [&](const AnsiString& caption, const AnsiString&) {
@@ -464,13 +464,13 @@ TEST_F(SftpClient, ThreadStoresAnAcceptedHostKeyInTheDefinition) {
 // download fails with a timeout (it never hangs), keeps what arrived, and a resume on a new
 // connection finishes the file.
 TEST_F(SftpClient, AStalledDownloadTimesOutAndKeepsThePartForAResume) {
-    const fs::path dir = gSshd->folder / "files" / "stall";
+    const fs::path dir = gSftpClientSshd->folder / "files" / "stall";
     fs::create_directories(dir);
     const size_t size = 24u << 20;
     WriteRandomFile(dir / "big.bin", size, 41);
-    StallingRelay relay(gSshd->port);
+    StallingRelay relay(gSftpClientSshd->port);
     Sshd viaRelay;
-    viaRelay.folder = gSshd->folder;
+    viaRelay.folder = gSftpClientSshd->folder;
     viaRelay.port = relay.Port();
     auto c = MakeClient(&viaRelay);
     c->InactivityTimeoutMs = 1500;

@@ -57,7 +57,7 @@ using settings::ui::TSettingsDlg;
 
 // A control by its designed name: a value is set as its kind takes it (a radio button is
 // checked; an int is a list index, text the text of an edit or an editable list).
-void SetControl(QWidget& dialog, const char* name, const QVariant& value) {
+void SettingsDialogsSetControl(QWidget& dialog, const char* name, const QVariant& value) {
     QObject* o = dialog.findChild<QObject*>(name);
     ASSERT_TRUE(o) << name;
     if (auto* c = qobject_cast<QCheckBox*>(o)) c->setChecked(value.toBool());
@@ -211,7 +211,7 @@ TEST_F(SettingsDialogs, ApplyStoresEachControlUnderItsSectionAndName) {
     for (const Row& row : rows) {
         {
             std::unique_ptr<TSettingsDialogBase> dialog = Open(row.dialog);
-            SetControl(*dialog, row.control, row.value);
+            SettingsDialogsSetControl(*dialog, row.control, row.value);
             Click(*dialog, "Przycisk_Apply");
             EXPECT_EQ(foundation::ReadSettingString(row.section, row.name, "(none)"), row.stored)
                 << row.page << " / " << row.control;
@@ -229,12 +229,12 @@ TEST_F(SettingsDialogs, ApplyStoresEachControlUnderItsSectionAndName) {
 // stored as typed; a text the model refuses becomes "4".
 TEST_F(SettingsDialogs, TabStopsAreStoredAsTheChosenKindSays) {
     TFRM_SettingsEditor dialog;
-    SetControl(dialog, "RAD_TabStops", true);
-    SetControl(dialog, "EDT_TabStops", "9,17");
+    SettingsDialogsSetControl(dialog, "RAD_TabStops", true);
+    SettingsDialogsSetControl(dialog, "EDT_TabStops", "9,17");
     Click(dialog, "Przycisk_Apply");
     EXPECT_EQ(foundation::ReadSettingString("Editor", "TabStopSpaces", ""), "9,17");
     EXPECT_EQ(foundation::ReadSettingString("Editor", "UseTabStopsInsteadOfSpacesInTabs", ""), "1");
-    SetControl(dialog, "EDT_TabStops", "x,y");
+    SettingsDialogsSetControl(dialog, "EDT_TabStops", "x,y");
     Click(dialog, "Przycisk_Apply");
     EXPECT_EQ(foundation::ReadSettingString("Editor", "TabStopSpaces", ""), "4");
 }
@@ -243,10 +243,10 @@ TEST_F(SettingsDialogs, TabStopsAreStoredAsTheChosenKindSays) {
 // second question.
 TEST_F(SettingsDialogs, RestoreSetsTheDefaultsOfItsPage) {
     TSettingsDlg dialog;
-    SetControl(dialog, "SPN_Thumbnail", 150);
-    SetControl(dialog, "CHK_DocTitleInsteadOfFilename", true);
-    SetControl(dialog, "EDT_Filter_GFX", "*.webp");
-    SetControl(dialog, "CHK_HideBakFilesOnFilesList", true);
+    SettingsDialogsSetControl(dialog, "SPN_Thumbnail", 150);
+    SettingsDialogsSetControl(dialog, "CHK_DocTitleInsteadOfFilename", true);
+    SettingsDialogsSetControl(dialog, "EDT_Filter_GFX", "*.webp");
+    SettingsDialogsSetControl(dialog, "CHK_HideBakFilesOnFilesList", true);
     answers = {QMessageBox::No};
     dialog.RunRestoreItem("TAB_SettGeneral");
     EXPECT_EQ(Shown(dialog, "SPN_Thumbnail"), 150);
@@ -266,8 +266,8 @@ TEST_F(SettingsDialogs, RestoreSetsTheDefaultsOfItsPage) {
     EXPECT_EQ(foundation::ReadSettingString("Main", "ThumbnailSize", ""), "94");
 
     TFRM_SettingsEditor editor;
-    SetControl(editor, "CHK_moExtendedSel", false);
-    SetControl(editor, "CHK_DontAskForBookmarks", true);
+    SettingsDialogsSetControl(editor, "CHK_moExtendedSel", false);
+    SettingsDialogsSetControl(editor, "CHK_DontAskForBookmarks", true);
     answers = {QMessageBox::Yes, QMessageBox::No};
     editor.RunRestoreItem("TAB_EditorGenSett");
     EXPECT_EQ(Shown(editor, "CHK_DontAskForBookmarks"), false);
@@ -287,9 +287,9 @@ TEST_F(SettingsDialogs, AssistanceTrackRestoreAndConstructs) {
     settings::ui::TFRM_SettingsUlatw dialog;
     EXPECT_EQ(Shown(dialog, "Track"), 1);
     EXPECT_EQ(dialog.findChild<QLabel*>("LBL_Track")->text(), "1,0 s");
-    SetControl(dialog, "Track", 7);
+    SettingsDialogsSetControl(dialog, "Track", 7);
     EXPECT_EQ(dialog.findChild<QLabel*>("LBL_Track")->text(), "4,0 s");
-    SetControl(dialog, "CHK_HTML_Uzupelnianie", false);
+    SettingsDialogsSetControl(dialog, "CHK_HTML_Uzupelnianie", false);
     answers = {QMessageBox::Yes};
     dialog.RunRestoreItem("TAB_DynamHelpSett");
     EXPECT_EQ(Shown(dialog, "Track"), 2);
@@ -327,11 +327,11 @@ TEST_F(SettingsDialogs, BrowsersAreStoredAtApply) {
 // kept per priority; the restore item gives its own values (0x414141 for the dark line).
 TEST_F(SettingsDialogs, FontAndColourPage) {
     TFRM_SettingsEditor dialog;
-    SetControl(dialog, "RAD_DontUseMonoFont", true);
-    SetControl(dialog, "LST_FontName", "DejaVu Sans Mono");
+    SettingsDialogsSetControl(dialog, "RAD_DontUseMonoFont", true);
+    SettingsDialogsSetControl(dialog, "LST_FontName", "DejaVu Sans Mono");
     ASSERT_EQ(dialog.findChild<QComboBox*>("LST_FontName")->currentText(), "DejaVu Sans Mono");
-    SetControl(dialog, "Spin_FontSize", 14);
-    SetControl(dialog, "ToDoLinecolor_2", 0x00ABCDEF);
+    SettingsDialogsSetControl(dialog, "Spin_FontSize", 14);
+    SettingsDialogsSetControl(dialog, "ToDoLinecolor_2", 0x00ABCDEF);
     Click(dialog, "Przycisk_Apply");
     EXPECT_EQ(foundation::ReadSettingString("Editor", "FontName", ""), "DejaVu Sans Mono");
     EXPECT_EQ(foundation::ReadSettingString("Editor", "FontSize", ""), "14");
@@ -357,7 +357,7 @@ TEST_F(SettingsDialogs, ApplyingWithoutChangesSetsTheRecycleBinOption) {
     // "Ostatnio otwarty folder" keeps the stored fixed folder as it was.
     foundation::WriteSettingString("Main", "Startup_Folder_Path", "/srv/stare");
     TSettingsDlg second;
-    SetControl(second, "EDT_Start_ThisFold", "/srv/nowe");
+    SettingsDialogsSetControl(second, "EDT_Start_ThisFold", "/srv/nowe");
     Click(second, "Przycisk_Apply");
     EXPECT_EQ(foundation::ReadSettingString("Main", "Startup_Folder_Path", ""), "/srv/stare");
 }
@@ -391,12 +391,12 @@ TEST_F(SettingsDialogs, EditorApplyTakesEffectInOpenDocuments) {
         onDialog = [&](QDialog& dialog) {
             shown = dynamic_cast<TFRM_SettingsEditor*>(&dialog) != nullptr;
             if (!shown) return int(QDialog::Rejected);
-            SetControl(dialog, "RAD_SpaceInTabs", true);
-            SetControl(dialog, "SPN_Tabul", 2);
-            SetControl(dialog, "CHK_CodeFoldingEnabled", false);
-            SetControl(dialog, "RAD_Editor_DefEncoding_Default", true);
-            SetControl(dialog, "LST_DefCharset_Save", 2);
-            SetControl(dialog, "CHK_Zakladki", false);
+            SettingsDialogsSetControl(dialog, "RAD_SpaceInTabs", true);
+            SettingsDialogsSetControl(dialog, "SPN_Tabul", 2);
+            SettingsDialogsSetControl(dialog, "CHK_CodeFoldingEnabled", false);
+            SettingsDialogsSetControl(dialog, "RAD_Editor_DefEncoding_Default", true);
+            SettingsDialogsSetControl(dialog, "LST_DefCharset_Save", 2);
+            SettingsDialogsSetControl(dialog, "CHK_Zakladki", false);
             Click(dialog, "Przycisk_OK");
             return dialog.result();
         };
@@ -419,7 +419,7 @@ TEST_F(SettingsDialogs, EditorApplyTakesEffectInOpenDocuments) {
 
         // Folding on again: the current document folds again.
         onDialog = [&](QDialog& dialog) {
-            SetControl(dialog, "CHK_CodeFoldingEnabled", true);
+            SettingsDialogsSetControl(dialog, "CHK_CodeFoldingEnabled", true);
             Click(dialog, "Przycisk_OK");
             return dialog.result();
         };

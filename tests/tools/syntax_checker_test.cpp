@@ -78,7 +78,7 @@ const char* const kXhtmlHead =
     "\"x\"><html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>t</title></head><body>\r\n";
 const char* const kTail = "\r\n</body></html>";
 
-struct Case {
+struct SyntaxCheckerCase {
     const char* name;
     bool xhtml;
     const char* fragment;
@@ -87,7 +87,7 @@ struct Case {
 };
 
 TEST_F(SyntaxCheck, MarkupFixturesGiveTheirExactMessages) {
-    const std::vector<Case> cases = {
+    const std::vector<SyntaxCheckerCase> cases = {
         {"clean page", false, "<div><p>a</p></div>", false, {}},
         {"open P closed by its parent, silent", false, "<div><p>a</div>", false, {}},
         {"a block inside P", false, "<div><p>a<div>b</div></p></div>", false,
@@ -132,7 +132,7 @@ TEST_F(SyntaxCheck, MarkupFixturesGiveTheirExactMessages) {
          {}},
         {"unterminated comment stops quietly", false, "<div>a</div><!-- <b>", false, {}},
     };
-    for (const Case& c : cases) {
+    for (const SyntaxCheckerCase& c : cases) {
         foundation::SyntaxCheck_ReportUnclosedOptionalTags = c.reportOptional;
         const std::string text = std::string(c.xhtml ? kXhtmlHead : kHtmlHead) + A(c.fragment) +
                                  (std::string(c.fragment).find("<!--") == std::string::npos ? kTail : "");

@@ -10,14 +10,14 @@ using documents::Txt;
 
 namespace {
 
-struct Case {
+struct TypographyCase {
     const char* name;
     TTypographyOptions options;
     const char* input;     // UTF-8
     const char* expected;  // UTF-8
 };
 
-class TypographyTable : public ::testing::TestWithParam<Case> {
+class TypographyTable : public ::testing::TestWithParam<TypographyCase> {
 protected:
     void SetUp() override { foundation::SetCaseAlphabet(foundation::kPolishLowerAlphabet, foundation::kPolishUpperAlphabet); }
     void TearDown() override { foundation::ResetCaseAlphabet(); }
@@ -37,7 +37,7 @@ constexpr TTypographyOptions kChars{true, false, false};
 constexpr TTypographyOptions kPunct{false, true, false};
 constexpr TTypographyOptions kTables{false, true, true};
 
-const Case kCases[] = {
+const TypographyCase kTypographyCases[] = {
     {"ConjunctionBound", kWords, "kot i pies", "kot i&nbsp;pies"},
     {"CapitalKeepsItsCase", kWords, "Kot I pies", "Kot I&nbsp;pies"},
     {"AllWhiteSpaceBecomesOneEntity", kWords, "kot i  \r\n  pies", "kot i&nbsp;pies"},
@@ -58,7 +58,7 @@ const Case kCases[] = {
      "<table><tr><td>a , b</td></tr></table> c,"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, TypographyTable, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Cases, TypographyTable, ::testing::ValuesIn(kTypographyCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Typography, StopDuringTheWordPassLeavesTheText) {

@@ -38,7 +38,7 @@ namespace {
 
 constexpr const char* kPaneWindow = "TBT_Preview";
 
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+QString PreviewPluginQ(const char* utf8) { return QString::fromUtf8(utf8); }
 
 int g_saver = -1;
 
@@ -382,9 +382,9 @@ void InstallPreview(TMainFormx& window) {
 
     // The two submenus go under the preview command of the View menu; the preview button
     // of a toolbar drops the browsers down.
-    auto* browsers = new QMenu(Q("Przeglądarki"), &window);
+    auto* browsers = new QMenu(PreviewPluginQ("Przeglądarki"), &window);
     browsers->setObjectName("PopUp_Przegladarki");
-    auto* tools = new QMenu(Q("Dodatkowe narzędzia"), &window);
+    auto* tools = new QMenu(PreviewPluginQ("Dodatkowe narzędzia"), &window);
     tools->setObjectName("PopUp_Dodatki");
     tools->menuAction()->setObjectName("MainMenu_Wyswietl_Dodatki");
     QAction* preview = window.Action("BTN_Podglad");

@@ -48,7 +48,7 @@ namespace {
 
 constexpr const char* kSection = "Windows\\Quick_PrevDlg";
 
-QString Q(const char* utf8) {
+QString QuickPreviewWindowQ(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
 
@@ -76,7 +76,7 @@ AnsiString Upper(AnsiString text) {
 
 TQuick_PrevDlg::TQuick_PrevDlg(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint) {
     setObjectName("Quick_PrevDlg");
-    setWindowTitle(Q("Szybki podgląd"));
+    setWindowTitle(QuickPreviewWindowQ("Szybki podgląd"));
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -86,9 +86,9 @@ TQuick_PrevDlg::TQuick_PrevDlg(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::W
     Toolbar->setObjectName("ToolBar");
     Toolbar->setIconSize(QSize(16, 16));
     auto add = [this](const char* name, const char* hint, const char* icon, bool checkable = false) {
-        QAction* a = Toolbar->addAction(ActionIcon(icon), Q(hint));
+        QAction* a = Toolbar->addAction(ActionIcon(icon), QuickPreviewWindowQ(hint));
         a->setObjectName(name);
-        a->setToolTip(Q(hint));
+        a->setToolTip(QuickPreviewWindowQ(hint));
         a->setCheckable(checkable);
         return a;
     };
@@ -112,7 +112,7 @@ TQuick_PrevDlg::TQuick_PrevDlg(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::W
     Play = new QToolButton(PNL_Play);
     Play->setObjectName("Play");
     Play->setIcon(ActionIcon("media-playback-start"));
-    Play->setToolTip(Q("Odtwarzanie"));
+    Play->setToolTip(QuickPreviewWindowQ("Odtwarzanie"));
     Play->setCheckable(true);
     playLayout->addWidget(Play);
     playItem_ = Toolbar->addWidget(PNL_Play);
@@ -309,7 +309,7 @@ void TQuick_PrevDlg::ShowFileNameLabel() {
         LBL_FileName->clear();
         return;
     }
-    const QString prefix = Q("  Nazwa: ");
+    const QString prefix = QuickPreviewWindowQ("  Nazwa: ");
     const QFontMetrics metrics(LBL_FileName->font());
     const int room = std::max(0, LBL_FileName->width() - metrics.horizontalAdvance(prefix) - 4);
     LBL_FileName->setText(prefix + metrics.elidedText(PathToQ(shownFile_), Qt::ElideMiddle, room));

@@ -17,7 +17,7 @@ namespace app {
 
 namespace {
 
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+QString VisualViewQ(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // The text as the inside of a single-quoted script string.
 QString JsQuoted(QString text) {
@@ -257,17 +257,17 @@ TVisualView::TVisualView(QWidget* parent) : QWidget(parent) {
     glyphs_ = foundation::ReadSettingBool("Editor", "Wysiwyg_ShowGlyphs", true);
     zeroBorders_ = foundation::ReadSettingBool("Editor", "Wysiwyg_ShowBorders", true);
 
-    PopUp_WysiwygTables = new QMenu(Q("Tabele - tryb graficzny"), this);
+    PopUp_WysiwygTables = new QMenu(VisualViewQ("Tabele - tryb graficzny"), this);
     PopUp_WysiwygTables->setObjectName("PopUp_WysiwygTables");
     const auto item = [this](const char* name, const char* caption, const char* operation) {
-        QAction* a = PopUp_WysiwygTables->addAction(Q(caption));
+        QAction* a = PopUp_WysiwygTables->addAction(VisualViewQ(caption));
         a->setObjectName(name);
         const QString op = operation;
         connect(a, &QAction::triggered, this, [this, op] { TableCommand(op); });
     };
     for (const auto& [name, caption, kind] : {std::tuple{"PopUp_WysiwygTables_Table", "Właściwości tabeli", "TABLE"},
                                               std::tuple{"PopUp_WysiwygTables_Td", "Właściwości komórki", "CELL"}}) {
-        QAction* a = PopUp_WysiwygTables->addAction(Q(caption));
+        QAction* a = PopUp_WysiwygTables->addAction(VisualViewQ(caption));
         a->setObjectName(name);
         const QString which = kind;
         connect(a, &QAction::triggered, this, [this, which] { EditTableTag(which); });
@@ -291,7 +291,7 @@ TVisualView::TVisualView(QWidget* parent) : QWidget(parent) {
         QMenu menu(this);
         for (const auto& [action, caption] : {std::pair{TWebAction::Cut, "Wytnij"}, std::pair{TWebAction::Copy, "Kopiuj"},
                                               std::pair{TWebAction::Paste, "Wklej"}}) {
-            QAction* a = menu.addAction(Q(caption));
+            QAction* a = menu.addAction(VisualViewQ(caption));
             const TWebAction web = action;
             connect(a, &QAction::triggered, this, [this, web] { WebEngine().TriggerAction(browser_, web); });
         }

@@ -38,7 +38,7 @@ constexpr const char* kTail = "ORBEL.SOFTWARE/VorlanEditor/";
 
 QString T(const char* utf8) { return TrText(kContext, utf8); }
 
-QString WithSlash(QString folder) {
+QString FirstRunDialogWithSlash(QString folder) {
     if (!folder.endsWith('/')) folder += '/';
     return folder;
 }
@@ -60,7 +60,7 @@ TFRM_FirstTime::TFRM_FirstTime(QWidget* parent) : QDialog(parent) {
     setWindowTitle(T("Pierwsze uruchomienie %1 %2")
                        .arg(QStringLiteral("Vorlan V6"), QString::fromStdString(foundation::GetVersionText())));
 
-    const QString appData = WithSlash(QString::fromStdString(platform::DataHome().string()));
+    const QString appData = FirstRunDialogWithSlash(QString::fromStdString(platform::DataHome().string()));
     QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (documents.isEmpty()) documents = QString::fromStdString((platform::HomeFolder() / "Documents").string());
     QString current = platform::AnsiToQStringDecodingRefs(foundation::UserDataFolder);
@@ -82,12 +82,12 @@ TFRM_FirstTime::TFRM_FirstTime(QWidget* parent) : QDialog(parent) {
     RAD_DefFolder = new QRadioButton(T("Domyślny katalog systemowy"), this);
     RAD_DefFolder->setObjectName("RAD_DefFolder");
     RAD_DefFolder->setChecked(true);
-    EDT_DefaultFolder = new QLineEdit(currentUsable ? WithSlash(current) : appData + kTail, this);
+    EDT_DefaultFolder = new QLineEdit(currentUsable ? FirstRunDialogWithSlash(current) : appData + kTail, this);
     EDT_DefaultFolder->setObjectName("EDT_DefaultFolder");
     EDT_DefaultFolder->setReadOnly(true);
     RAD_SelFolder = new QRadioButton(T("Katalog wybrany przez użytkownika"), this);
     RAD_SelFolder->setObjectName("RAD_SelFolder");
-    EDT_SelectedFolder = new QLineEdit(WithSlash(documents) + kTail, this);
+    EDT_SelectedFolder = new QLineEdit(FirstRunDialogWithSlash(documents) + kTail, this);
     EDT_SelectedFolder->setObjectName("EDT_SelectedFolder");
     EDT_SelectedFolder->setReadOnly(true);
     BTN_FolderSel = new QPushButton(QStringLiteral("..."), this);
@@ -139,11 +139,11 @@ void TFRM_FirstTime::BTN_FolderSelClick() {
     browse.setLabelText(QFileDialog::FileName, T("Wskaż folder, gdzie będą przechowywane pliki ustawień programu"));
     browse.setLabelText(QFileDialog::Accept, T("Wybierz"));
     if (platform::RunModal(browse) != QDialog::Accepted || browse.selectedFiles().isEmpty()) return;
-    EDT_SelectedFolder->setText(WithSlash(browse.selectedFiles().front()) + kTail);
+    EDT_SelectedFolder->setText(FirstRunDialogWithSlash(browse.selectedFiles().front()) + kTail);
 }
 
 void TFRM_FirstTime::BTN_CopyFilesClick() {
-    const QString chosen = WithSlash(RAD_SelFolder->isChecked() ? EDT_SelectedFolder->text() : EDT_DefaultFolder->text());
+    const QString chosen = FirstRunDialogWithSlash(RAD_SelFolder->isChecked() ? EDT_SelectedFolder->text() : EDT_DefaultFolder->text());
     ++copyAttempts_;
     const fs::path target = chosen.toStdString();
     std::error_code ec;

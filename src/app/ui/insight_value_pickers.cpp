@@ -5,20 +5,20 @@
 namespace app {
 
 namespace {
-std::map<std::string, TInsightValuePicker>& Pickers() {
+std::map<std::string, TInsightValuePicker>& InsightValuePickersPickers() {
     static std::map<std::string, TInsightValuePicker> pickers;
     return pickers;
 }
 } // namespace
 
 void SetInsightValuePicker(const std::string& kind, TInsightValuePicker picker) {
-    if (picker) Pickers()[kind] = std::move(picker);
-    else Pickers().erase(kind);
+    if (picker) InsightValuePickersPickers()[kind] = std::move(picker);
+    else InsightValuePickersPickers().erase(kind);
 }
 
 const TInsightValuePicker* InsightValuePicker(const std::string& kind) {
-    const auto it = Pickers().find(kind);
-    return it == Pickers().end() ? nullptr : &it->second;
+    const auto it = InsightValuePickersPickers().find(kind);
+    return it == InsightValuePickersPickers().end() ? nullptr : &it->second;
 }
 
 } // namespace app

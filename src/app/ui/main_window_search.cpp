@@ -31,12 +31,12 @@ namespace {
 
 using documents::Txt;
 
-documents::TFileObject* ActiveDocument() {
+documents::TFileObject* MainWindowSearchActiveDocument() {
     return Docs().GetDocument(Docs().GetActiveIndex());
 }
 
 editor::TCustomMemoSource* ActiveModel() {
-    documents::TFileObject* doc = ActiveDocument();
+    documents::TFileObject* doc = MainWindowSearchActiveDocument();
     return doc ? doc->MemoSource.get() : nullptr;
 }
 
@@ -58,7 +58,7 @@ bool AskText(QWidget* owner, const char* caption, const char* label, std::string
 
 // Source-only commands do nothing while the document is shown in the visual view.
 bool RefuseInVisualMode() {
-    documents::TFileObject* doc = ActiveDocument();
+    documents::TFileObject* doc = MainWindowSearchActiveDocument();
     if (!doc || !doc->IsVisualMode()) return false;
     documents::ShowMessage(documents::TMessageKind::Warning, Txt("Uwaga!"),
                            Txt("Ta funkcja nie działa w trybie edycji wizualnej."));
@@ -90,7 +90,7 @@ void TMainFormx::InstallSearchHandlers() {
 
     // ---- the dialog
     auto showDialog = [this, editorFocus](documents::TIdzDoEDlg::TPage page) {
-        if (!ActiveDocument()) return;
+        if (!MainWindowSearchActiveDocument()) return;
         if (auto* dialog = dynamic_cast<documents::TIdzDoEDlg*>(findDialog_.data())) {
             dialog->SelectPage(page);
             dialog->raise();
@@ -98,7 +98,7 @@ void TMainFormx::InstallSearchHandlers() {
             return;
         }
         documents::TIdzDoEDlgHooks hooks;
-        hooks.ActiveEditor = [this]() -> editor::TCustomDCMemo* { return ActiveDocument() ? ActiveEditor() : nullptr; };
+        hooks.ActiveEditor = [this]() -> editor::TCustomDCMemo* { return MainWindowSearchActiveDocument() ? ActiveEditor() : nullptr; };
         hooks.FocusEditor = editorFocus;
         hooks.CaretMoved = [this] { UpdateStatusBar(); };
         hooks.AskTemplateName = [this](std::string& name) {
@@ -212,7 +212,7 @@ void TMainFormx::InstallSearchHandlers() {
     for (int n = 1; n <= 10; ++n) {
         const std::string digit = std::to_string(n % 10);
         handlers_["ACT_SetBookMarka" + digit] = [n, repaint, dontAskDefault] {
-            documents::TFileObject* doc = ActiveDocument();
+            documents::TFileObject* doc = MainWindowSearchActiveDocument();
             if (!doc || !doc->MemoSource || doc->IsVisualMode() || Docs().GetText(Docs().GetActiveIndex()).empty())
                 return;
             editor::TCustomMemoSource& m = *doc->MemoSource;
@@ -243,7 +243,7 @@ void TMainFormx::InstallSearchHandlers() {
         };
     }
     handlers_["PMNU_Bookmark_SetFirst"] = [repaint] {
-        documents::TFileObject* doc = ActiveDocument();
+        documents::TFileObject* doc = MainWindowSearchActiveDocument();
         if (!doc || !doc->MemoSource || doc->IsVisualMode() || Docs().GetText(Docs().GetActiveIndex()).empty()) return;
         editor::TCustomMemoSource& m = *doc->MemoSource;
         int free = 0;
@@ -281,7 +281,7 @@ void TMainFormx::InstallSearchHandlers() {
         repaint();
     };
     auto nextPrevDelete = [editorFocus, repaint](int tag) {
-        documents::TFileObject* doc = ActiveDocument();
+        documents::TFileObject* doc = MainWindowSearchActiveDocument();
         if (!doc || !doc->MemoSource) return;
         editor::TCustomMemoSource& m = *doc->MemoSource;
         if (tag == 1 || tag == 2) {
@@ -326,7 +326,7 @@ void TMainFormx::InstallSearchHandlers() {
 
     // ---- named bookmarks
     handlers_["PMNU_Bookmark_Custom_Set"] = [this, repaint] {
-        documents::TFileObject* doc = ActiveDocument();
+        documents::TFileObject* doc = MainWindowSearchActiveDocument();
         if (!doc || !doc->MemoSource) return;
         std::string name;
         if (!AskText(this, "Ustaw zakładkę nazwaną", "Podaj nazwę zakładki:", name)) return;
@@ -343,7 +343,7 @@ void TMainFormx::InstallSearchHandlers() {
 
     // ---- to-do marks on the caret line
     auto todoAtCaret = []() -> documents::TFileObjectTodoItem* {
-        documents::TFileObject* doc = ActiveDocument();
+        documents::TFileObject* doc = MainWindowSearchActiveDocument();
         if (!doc || !doc->MemoSource) return nullptr;
         return doc->TodoItemAtLine(doc->MemoSource->GetCaretLine());
     };
@@ -354,13 +354,13 @@ void TMainFormx::InstallSearchHandlers() {
         if (documents::AskQuestion(Txt("Pytanie"), Txt("Czy na pewno chcesz usunąć zadanie \"") + name + "\"?",
                                    documents::kAskYesNo) != documents::mrYes)
             return;
-        ActiveDocument()->DeleteTodoItem(name);
+        MainWindowSearchActiveDocument()->DeleteTodoItem(name);
         repaint();
     };
     handlers_["PMNU_Bookmark_Todo_Move"] = [this, todoAtCaret, repaint] {
         documents::TFileObjectTodoItem* item = todoAtCaret();
         if (!item) return;
-        documents::TFileObject* doc = ActiveDocument();
+        documents::TFileObject* doc = MainWindowSearchActiveDocument();
         const std::string name = item->Name;
         const int ownLine = doc->MemoSource->GetCaretLine() + 1;
         std::string answer = std::to_string(ownLine);
@@ -393,7 +393,7 @@ void TMainFormx::InstallSearchHandlers() {
             menu->clear();
             // The submenus of the last opening go with their generated items.
             for (QMenu* old : menu->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) old->deleteLater();
-            const documents::TBookmarkMenus data = documents::RebuildBookmarkMenus(ActiveDocument());
+            const documents::TBookmarkMenus data = documents::RebuildBookmarkMenus(MainWindowSearchActiveDocument());
             QMenu* set = menu->addMenu(Q("Ustaw zakładkę"));
             QMenu* go = menu->addMenu(Q("Przejdź do zakładki"));
             for (int n = 1; n <= 10; ++n) {
@@ -427,7 +427,7 @@ void TMainFormx::InstallSearchHandlers() {
                     a->setEnabled(item.Enabled);
                     const std::string name = item.Name;
                     connect(a, &QAction::triggered, this, [name, remove, repaint] {
-                        documents::TFileObject* doc = ActiveDocument();
+                        documents::TFileObject* doc = MainWindowSearchActiveDocument();
                         if (!doc) return;
                         if (remove) doc->DeleteCustomBookmark(name);
                         else doc->GoToCustomBookmark(name);
@@ -451,7 +451,7 @@ void TMainFormx::InstallSearchHandlers() {
 
     // ---- tags, CSS rules, brackets
     auto navigate = [this, editorFocus](const std::function<void(documents::TStructuralNavigation&)>& run) {
-        documents::TFileObject* doc = ActiveDocument();
+        documents::TFileObject* doc = MainWindowSearchActiveDocument();
         if (!doc || !doc->MemoSource || RefuseInVisualMode()) return;
         documents::TStructuralNavigation nav(*doc->MemoSource);
         const documents::TCursorDocument context = documents::CursorDocumentOf(*doc);
@@ -504,7 +504,7 @@ void TMainFormx::InstallSearchHandlers() {
 
     // ---- folding
     auto fold = [this](editor::TFoldMode mode) {
-        documents::TFileObject* doc = ActiveDocument();
+        documents::TFileObject* doc = MainWindowSearchActiveDocument();
         if (!doc || !doc->MemoSource || RefuseInVisualMode()) return;
         if (!foundation::ReadSettingBool("Editor", "CodeFoldingEnabled", true)) return;
         editor::TCustomMemoSource& m = *doc->MemoSource;

@@ -25,7 +25,7 @@ namespace {
 
 constexpr const char* kSection = "Windows\\OpenHTMLF";
 
-QString Q(const char* utf8) {
+QString OpenHtmlDialogQ(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
 
@@ -46,7 +46,7 @@ void SetFtpServerChoices(std::function<std::vector<TFtpServerChoice>()> source) 
 
 TOpenHTMLF::TOpenHTMLF(documents::TFileObjects& list, QWidget* owner) : QDialog(owner), list_(list) {
     setObjectName("OpenHTMLF");
-    setWindowTitle(Q("Otwarcie strony z sieci"));
+    setWindowTitle(OpenHtmlDialogQ("Otwarcie strony z sieci"));
     Tabs = new QTabWidget(this);
     Tabs->setObjectName("PGC_Open");
     auto* web = new QWidget(Tabs);
@@ -54,18 +54,18 @@ TOpenHTMLF::TOpenHTMLF(documents::TFileObjects& list, QWidget* owner) : QDialog(
     auto* grid = new QGridLayout;
     Edit_URL = new QLineEdit(this);
     Edit_URL->setObjectName("Edit_URL");
-    chk_basic = new QCheckBox(Q("Użyj autoryzacji przy pobieraniu:"), this);
+    chk_basic = new QCheckBox(OpenHtmlDialogQ("Użyj autoryzacji przy pobieraniu:"), this);
     chk_basic->setObjectName("chk_basic");
-    LBL_User = new QLabel(Q("Użytkownik:"), this);
+    LBL_User = new QLabel(OpenHtmlDialogQ("Użytkownik:"), this);
     edt_user = new QLineEdit(this);
     edt_user->setObjectName("edt_user");
-    LBL_Pass = new QLabel(Q("Hasło:"), this);
+    LBL_Pass = new QLabel(OpenHtmlDialogQ("Hasło:"), this);
     edt_pass = new QLineEdit(this);
     edt_pass->setObjectName("edt_pass");
     edt_pass->setEchoMode(QLineEdit::Password);
-    CHK_RememberPass_HTTP = new QCheckBox(Q("Pamiętaj hasło"), this);
+    CHK_RememberPass_HTTP = new QCheckBox(OpenHtmlDialogQ("Pamiętaj hasło"), this);
     CHK_RememberPass_HTTP->setObjectName("CHK_RememberPass_HTTP");
-    grid->addWidget(new QLabel(Q("Adres URL:"), this), 0, 0);
+    grid->addWidget(new QLabel(OpenHtmlDialogQ("Adres URL:"), this), 0, 0);
     grid->addWidget(Edit_URL, 0, 1);
     grid->addWidget(chk_basic, 1, 0, 1, 2);
     grid->addWidget(LBL_User, 2, 0);
@@ -73,7 +73,7 @@ TOpenHTMLF::TOpenHTMLF(documents::TFileObjects& list, QWidget* owner) : QDialog(
     grid->addWidget(LBL_Pass, 3, 0);
     grid->addWidget(edt_pass, 3, 1);
     grid->addWidget(CHK_RememberPass_HTTP, 4, 1);
-    auto* note = new QLabel(Q("Strony otwarte w ten sposób można zapisać tylko na dysku lokalnym. Pliki na serwerze "
+    auto* note = new QLabel(OpenHtmlDialogQ("Strony otwarte w ten sposób można zapisać tylko na dysku lokalnym. Pliki na serwerze "
                               "edytuje się przez panel plików zdalnych."),
                             this);
     note->setWordWrap(true);
@@ -81,7 +81,7 @@ TOpenHTMLF::TOpenHTMLF(documents::TFileObjects& list, QWidget* owner) : QDialog(
     webLayout->addLayout(grid);
     webLayout->addWidget(note);
     webLayout->addStretch(1);
-    Tabs->addTab(web, Q("Z WWW (tylko do odczytu)"));
+    Tabs->addTab(web, OpenHtmlDialogQ("Z WWW (tylko do odczytu)"));
 
     auto* ftp = new QWidget(Tabs);
     ftp->setObjectName("DCBAR_OpenFTP");
@@ -98,11 +98,11 @@ TOpenHTMLF::TOpenHTMLF(documents::TFileObjects& list, QWidget* owner) : QDialog(
     EDT_Password->setEchoMode(QLineEdit::Password);
     EDT_FtpPath = new QLineEdit(ftp);
     EDT_FtpPath->setObjectName("EDT_FtpPath");
-    CHK_RememberPass_FTP = new QCheckBox(Q("Pamiętaj dane logowania"), ftp);
+    CHK_RememberPass_FTP = new QCheckBox(OpenHtmlDialogQ("Pamiętaj dane logowania"), ftp);
     CHK_RememberPass_FTP->setObjectName("CHK_RememberPass_FTP");
     BTN_FTP_ServersList = new QToolButton(ftp);
     BTN_FTP_ServersList->setObjectName("BTN_FTP_ServersList");
-    BTN_FTP_ServersList->setText(Q("Lista serwerów FTP"));
+    BTN_FTP_ServersList->setText(OpenHtmlDialogQ("Lista serwerów FTP"));
     BTN_FTP_ServersList->setToolButtonStyle(Qt::ToolButtonTextOnly);
     BTN_FTP_ServersList->setPopupMode(QToolButton::InstantPopup);
     PMNU_ServerListT = new QMenu(BTN_FTP_ServersList);
@@ -110,24 +110,24 @@ TOpenHTMLF::TOpenHTMLF(documents::TFileObjects& list, QWidget* owner) : QDialog(
     PMNU_ServerListT->setToolTipsVisible(true);
     BTN_FTP_ServersList->setMenu(PMNU_ServerListT);
     connect(PMNU_ServerListT, &QMenu::aboutToShow, this, [this] { PMNU_ServerListTPopup(); });
-    ftpGrid->addWidget(new QLabel(Q("Adres serwera:"), ftp), 0, 0);
+    ftpGrid->addWidget(new QLabel(OpenHtmlDialogQ("Adres serwera:"), ftp), 0, 0);
     ftpGrid->addWidget(EDT_HostAdr, 0, 1);
     ftpGrid->addWidget(BTN_FTP_ServersList, 0, 2);
-    ftpGrid->addWidget(new QLabel(Q("Port:"), ftp), 1, 0);
+    ftpGrid->addWidget(new QLabel(OpenHtmlDialogQ("Port:"), ftp), 1, 0);
     ftpGrid->addWidget(SPN_FTPPort, 1, 1, Qt::AlignLeft);
-    ftpGrid->addWidget(new QLabel(Q("Użytkownik:"), ftp), 2, 0);
+    ftpGrid->addWidget(new QLabel(OpenHtmlDialogQ("Użytkownik:"), ftp), 2, 0);
     ftpGrid->addWidget(EDT_UserName, 2, 1);
-    ftpGrid->addWidget(new QLabel(Q("Hasło:"), ftp), 3, 0);
+    ftpGrid->addWidget(new QLabel(OpenHtmlDialogQ("Hasło:"), ftp), 3, 0);
     ftpGrid->addWidget(EDT_Password, 3, 1);
-    ftpGrid->addWidget(new QLabel(Q("Ścieżka pliku:"), ftp), 4, 0);
+    ftpGrid->addWidget(new QLabel(OpenHtmlDialogQ("Ścieżka pliku:"), ftp), 4, 0);
     ftpGrid->addWidget(EDT_FtpPath, 4, 1, 1, 2);
     ftpGrid->addWidget(CHK_RememberPass_FTP, 5, 1);
     ftpGrid->setRowStretch(6, 1);
-    Tabs->addTab(ftp, Q("Otwórz z FTP"));
-    Przycisk_OK = new QPushButton(Q("&Otwórz"), this);
+    Tabs->addTab(ftp, OpenHtmlDialogQ("Otwórz z FTP"));
+    Przycisk_OK = new QPushButton(OpenHtmlDialogQ("&Otwórz"), this);
     Przycisk_OK->setObjectName("Przycisk_OK");
     Przycisk_OK->setDefault(true);
-    Przycisk_Anuluj = new QPushButton(Q("&Anuluj"), this);
+    Przycisk_Anuluj = new QPushButton(OpenHtmlDialogQ("&Anuluj"), this);
     Przycisk_Anuluj->setObjectName("Przycisk_Anuluj");
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -252,7 +252,7 @@ void TOpenHTMLF::PMNU_ServerListTPopup() {
     for (const TFtpServerChoice& server : ServerChoices()()) {
         const QString name = platform::AnsiToQString(server.name);
         QAction* item = PMNU_ServerListT->addAction(name);
-        item->setToolTip(Q("Przypisanie danych serwera") + " \"" + name + "\"");
+        item->setToolTip(OpenHtmlDialogQ("Przypisanie danych serwera") + " \"" + name + "\"");
         connect(item, &QAction::triggered, this, [this, name = server.name] { PMNU_ServersList_ItemClick(name); });
     }
 }

@@ -3,13 +3,13 @@
 namespace app {
 
 namespace {
-RemoteCommandHooks& Hooks() {
+RemoteCommandHooks& RemoteCommandsHooks() {
     static RemoteCommandHooks hooks;
     return hooks;
 }
 } // namespace
 
-void SetRemoteCommandHooks(RemoteCommandHooks hooks) { Hooks() = std::move(hooks); }
-const RemoteCommandHooks& RemoteCommands() { return Hooks(); }
+void SetRemoteCommandHooks(RemoteCommandHooks hooks) { RemoteCommandsHooks() = std::move(hooks); }
+const RemoteCommandHooks& RemoteCommands() { return RemoteCommandsHooks(); }
 
 } // namespace app

@@ -26,10 +26,10 @@ namespace app {
 
 namespace {
 
-constexpr const char* kContext = "TFRM_WelcomeToV5";
-constexpr int kHelpTopic = 1290;
+constexpr const char* kWelcomeScreenContext = "TFRM_WelcomeToV5";
+constexpr int kWelcomeScreenHelpTopic = 1290;
 
-QString T(const char* utf8) { return TrText(kContext, utf8); }
+QString T(const char* utf8) { return TrText(kWelcomeScreenContext, utf8); }
 
 // A sketch of a window layout: the editor, the side panels, the bottom panel.
 QPixmap LayoutPicture(TWelcomeLayout layout, bool dark) {
@@ -239,7 +239,7 @@ void TFRM_WelcomeToV5::BTN_NewClick() {
 }
 
 void TFRM_WelcomeToV5::Przycisk_PomocClick() {
-    foundation::OpenHelpTopic(kHelpTopic);
+    foundation::OpenHelpTopic(kWelcomeScreenHelpTopic);
 }
 
 bool ShowWelcomeScreen(TWelcomeTarget target, QWidget* parent) {

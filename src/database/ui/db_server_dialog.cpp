@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "database/ui/db_grid_model.h"
 #include "foundation/question_sets.h"
 #include "foundation/settings_store.h"
 #include "foundation/ui/help_topics.h"
@@ -26,10 +27,6 @@
 namespace database::ui {
 
 namespace {
-
-QString Q(const AnsiString& text) { return platform::AnsiToQStringDecodingRefs(text); }
-QString T(const char* utf8) { return QString::fromUtf8(utf8); }
-AnsiString A(const QString& text) { return platform::QStringToAnsi(text); }
 
 std::string Format(const char* pattern, const QString& value) {
     std::string text = pattern;

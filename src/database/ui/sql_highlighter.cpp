@@ -26,7 +26,7 @@ const QSet<QString>& Keywords() {
     return words;
 }
 
-QTextCharFormat Format(const QColor& colour, bool bold = false, bool italic = false) {
+QTextCharFormat SqlHighlighterFormat(const QColor& colour, bool bold = false, bool italic = false) {
     QTextCharFormat f;
     f.setForeground(colour);
     if (bold) f.setFontWeight(QFont::Bold);
@@ -41,11 +41,11 @@ TSqlHighlighter::TSqlHighlighter(QTextDocument* document) : QSyntaxHighlighter(d
 void TSqlHighlighter::highlightBlock(const QString& text) {
     // Readable on a light and on a dark window alike.
     const bool dark = QPalette().color(QPalette::Base).lightness() < 128;
-    const QTextCharFormat keyword = Format(dark ? QColor(0x7a, 0xb6, 0xff) : QColor(0x00, 0x30, 0xa0), true);
-    const QTextCharFormat quoted = Format(dark ? QColor(0xe6, 0xb4, 0x6e) : QColor(0xa0, 0x30, 0x00));
-    const QTextCharFormat name = Format(dark ? QColor(0x9c, 0xd6, 0x9c) : QColor(0x00, 0x70, 0x30));
-    const QTextCharFormat number = Format(dark ? QColor(0xd0, 0x9c, 0xe0) : QColor(0x80, 0x00, 0x80));
-    const QTextCharFormat comment = Format(QColor(0x80, 0x80, 0x80), false, true);
+    const QTextCharFormat keyword = SqlHighlighterFormat(dark ? QColor(0x7a, 0xb6, 0xff) : QColor(0x00, 0x30, 0xa0), true);
+    const QTextCharFormat quoted = SqlHighlighterFormat(dark ? QColor(0xe6, 0xb4, 0x6e) : QColor(0xa0, 0x30, 0x00));
+    const QTextCharFormat name = SqlHighlighterFormat(dark ? QColor(0x9c, 0xd6, 0x9c) : QColor(0x00, 0x70, 0x30));
+    const QTextCharFormat number = SqlHighlighterFormat(dark ? QColor(0xd0, 0x9c, 0xe0) : QColor(0x80, 0x00, 0x80));
+    const QTextCharFormat comment = SqlHighlighterFormat(QColor(0x80, 0x80, 0x80), false, true);
     // The state carries a comment or quote across lines: 1 /*, else the quote character.
     int state = previousBlockState() < 0 ? 0 : previousBlockState();
     qsizetype i = 0;

@@ -43,7 +43,7 @@ namespace database::ui {
 namespace {
 
 constexpr const char* kPanelKey = "Windows\\SQL_Tool_Frame";
-constexpr const char* kCaption = "Narzędzia MySQL";
+constexpr const char* kSqlToolFrameCaption = "Narzędzia MySQL";
 QPointer<TSQL_Tool_Frame> g_frame;
 
 QToolButton* Button(QWidget* parent, const char* name, const char* text, bool checkable = false) {
@@ -443,7 +443,7 @@ void TSQL_Tool_Frame::SelectServer(const AnsiString& name, bool force) {
     if (!FServerName.empty() && ActiveProfile()) {
         if (FBusy) {
             UpdateServerButton();
-            foundation::ShowMessageDlg(foundation::kMsgInformation, kCaption,
+            foundation::ShowMessageDlg(foundation::kMsgInformation, kSqlToolFrameCaption,
                                        "Nie można zmienić aktywnego serwera baz danych w trakcie wykonywania operacji na "
                                        "innym serwerze!",
                                        this);
@@ -451,7 +451,7 @@ void TSQL_Tool_Frame::SelectServer(const AnsiString& name, bool force) {
         }
         if (HasPendingChanges()) {
             const int answer = foundation::AskQuestionDlg(
-                kCaption,
+                kSqlToolFrameCaption,
                 Fmt("Tabela \"%s\" została zmodyfikowana, ale zmiany te nie zostały zatwierdzone.\r\n\r\nCzy chcesz "
                     "wprowadzić zmiany do bazy danych?",
                     {U8(FTableName)}),
@@ -468,7 +468,7 @@ void TSQL_Tool_Frame::SelectServer(const AnsiString& name, bool force) {
                 }
                 if (notTaken > 0 &&
                     foundation::AskQuestionDlg(
-                        kCaption,
+                        kSqlToolFrameCaption,
                         Fmt("Próba aktualizacji %d rekordów(u) w tabeli nie powiodła się! Możliwe, że inny użytkownik "
                             "bądź proces dokonał zmian w bazie danych w tym samym czasie.\r\n\r\nCzy mimo to chcesz "
                             "zmienić aktywny serwer?",
@@ -574,7 +574,7 @@ bool TSQL_Tool_Frame::RunOperation(const std::function<void(TDbConnector&)>& com
     EndOperation();
     if (w->Succeeded) return true;
     if (!w->Stopped && !failure.empty())
-        foundation::ShowMessageDlg(foundation::kMsgError, kCaption, FailureText(failure, w->ErrorText), this);
+        foundation::ShowMessageDlg(foundation::kMsgError, kSqlToolFrameCaption, FailureText(failure, w->ErrorText), this);
     return false;
 }
 
@@ -592,13 +592,13 @@ void TSQL_Tool_Frame::AbortRunningOperation() {
 
 bool TSQL_Tool_Frame::CanClose() {
     if (FBusy) {
-        foundation::ShowMessageDlg(foundation::kMsgWarning, kCaption,
+        foundation::ShowMessageDlg(foundation::kMsgWarning, kSqlToolFrameCaption,
                                    "Narzędzia MySQL są w trakcie wykonywania operacji na bazie danych!", this);
         return false;
     }
     if (!HasPendingChanges()) return true;
     const int answer = foundation::AskQuestionDlg(
-        kCaption,
+        kSqlToolFrameCaption,
         Fmt("Tabela \"%s\" została zmodyfikowana, ale zmiany te nie zostały zatwierdzone.\r\n\r\nCzy chcesz wprowadzić "
             "zmiany do bazy danych?",
             {U8(FTableName)}),
@@ -611,7 +611,7 @@ bool TSQL_Tool_Frame::CanClose() {
     if (WriteChanges(&notTaken) != 1) return false;
     if (notTaken > 0)
         return foundation::AskQuestionDlg(
-                   kCaption,
+                   kSqlToolFrameCaption,
                    Fmt("Próba aktualizacji %d rekordów(u) w tabeli nie powiodła się! Możliwe, że inny użytkownik bądź "
                        "proces dokonał zmian w bazie danych w tym samym czasie.\r\n\r\nCzy mimo to chcesz zakończyć "
                        "pracę programu?",
@@ -842,7 +842,7 @@ bool TSQL_Tool_Frame::keyFilter(QObject* watched, QEvent* event) {
     }
     if (watched == Db_Grid && press && key->key() == Qt::Key_Delete && FDataSet && !FTableName.empty() &&
         !Db_Grid->Editing()) {
-        if (foundation::AskQuestionDlg(kCaption, "Czy na pewno chcesz usunąć wybrany rekord tabeli?", foundation::kAskWarnYesNo,
+        if (foundation::AskQuestionDlg(kSqlToolFrameCaption, "Czy na pewno chcesz usunąć wybrany rekord tabeli?", foundation::kAskWarnYesNo,
                                        this) == IDYES)
             PMNU_Grid_DeleteCurrentRecordClick();
         return true;

@@ -31,7 +31,7 @@ namespace database::ui {
 
 namespace {
 
-constexpr const char* kCaption = "Narzędzia MySQL";
+constexpr const char* kSqlToolViewsCaption = "Narzędzia MySQL";
 constexpr int kPageRows = 20;
 
 
@@ -156,7 +156,7 @@ void TSQL_Tool_Frame::BuildViews() {
     Db_Grid->installEventFilter(this);
     GridModel->OnChanged = [this] { UpdateChangeStatus(); };
     GridModel->OnRefused = [this] {
-        foundation::ShowMessageDlg(foundation::kMsgWarning, kCaption,
+        foundation::ShowMessageDlg(foundation::kMsgWarning, kSqlToolViewsCaption,
                                    "Wprowadzony tekst zawiera znaki, których nie można zapisać w zestawie znaków tej bazy "
                                    "danych. Wartość pola nie została zmieniona.",
                                    this);
@@ -823,14 +823,14 @@ int TSQL_Tool_Frame::WriteChanges(int* notTaken) {
 bool TSQL_Tool_Frame::ConfirmPendingChanges() {
     if (!HasPendingChanges()) return true;
     const int answer = foundation::AskQuestionDlg(
-        kCaption, "W bieżącej tabeli dokonano zmian. Czy chcesz wprowadzić te zmiany do bazy danych?",
+        kSqlToolViewsCaption, "W bieżącej tabeli dokonano zmian. Czy chcesz wprowadzić te zmiany do bazy danych?",
         foundation::kAskYesNoCancel, this);
     if (answer == IDNO) return true;
     if (answer != IDYES) return false;
     int notTaken = 0;
     if (WriteChanges(&notTaken) != 1) return false;
     if (notTaken > 0) {
-        foundation::ShowMessageDlg(foundation::kMsgWarning, kCaption,
+        foundation::ShowMessageDlg(foundation::kMsgWarning, kSqlToolViewsCaption,
                                    Fmt("Próba aktualizacji %d rekordów(u) w tabeli nie powiodła się! Możliwe, że inny "
                                        "użytkownik bądź proces dokonał zmian w bazie danych w tym samym czasie.",
                                        {std::to_string(notTaken)}),
@@ -844,7 +844,7 @@ void TSQL_Tool_Frame::PMNU_Grid_CommitClick() {
     if (!HasPendingChanges() || FBusy) return;
     int notTaken = 0;
     if (WriteChanges(&notTaken) != 1 || notTaken == 0) return;
-    if (foundation::AskQuestionDlg(kCaption,
+    if (foundation::AskQuestionDlg(kSqlToolViewsCaption,
                                    Fmt("Próba aktualizacji %d rekordów(u) w tabeli nie powiodła się! Możliwe, że inny użytkownik "
                                        "bądź proces dokonał zmian w bazie danych w tym samym czasie.\r\n\r\nCzy chcesz "
                                        "zachować te rekordy do próby ponownego wprowadzenia?",

@@ -27,13 +27,13 @@ namespace dialogs::ui {
 
 namespace {
 
-TTagDialogPolicy Policy(const char* name, const char* exclusion, const char* form, const char* caption, int help) {
+TTagDialogPolicy FormDialogPolicy(const char* name, const char* exclusion, const char* form, const char* caption, int help) {
     TTagDialogPolicy p{name, exclusion, form, caption};
     p.HelpTopic = help;
     return p;
 }
 
-QComboBox* Combo(QWidget* parent, const char* name, const QStringList& items, bool editable = true) {
+QComboBox* FormDialogCombo(QWidget* parent, const char* name, const QStringList& items, bool editable = true) {
     auto* c = new QComboBox(parent);
     c->setObjectName(name);
     c->setEditable(editable);
@@ -51,7 +51,7 @@ QToolButton* Tool(QWidget* parent, const char* name, const char* text, const cha
     return b;
 }
 
-QPushButton* Button(QWidget* parent, const char* name, const char* text, const char* hint) {
+QPushButton* FormDialogButton(QWidget* parent, const char* name, const char* text, const char* hint) {
     auto* b = new QPushButton(Q(text), parent);
     b->setObjectName(name);
     b->setToolTip(Q(hint));
@@ -62,14 +62,14 @@ QPushButton* Button(QWidget* parent, const char* name, const char* text, const c
 void AddNameRow(QWidget* box, QFormLayout* form, QLineEdit*& edit, QPushButton*& copy) {
     edit = new QLineEdit(box);
     edit->setObjectName("Edit_Nazwa");
-    copy = Button(box, "BTN_Opis_Kopiuj", ">", "Kopiuj nazwę do znacznika ID");
+    copy = FormDialogButton(box, "BTN_Opis_Kopiuj", ">", "Kopiuj nazwę do znacznika ID");
     auto* row = new QHBoxLayout;
     row->addWidget(edit, 1);
     row->addWidget(copy);
     form->addRow(Q("Nazwa:"), row);
 }
 
-void ReportBad(const std::vector<AnsiString>& bad) {
+void FormDialogReportBad(const std::vector<AnsiString>& bad) {
     for (const AnsiString& name : bad) {
         AnsiString message = documents::Txt("Niewłaściwy parametr atrybutu %s");
         message.replace(message.find("%s"), 2, name);
@@ -77,7 +77,7 @@ void ReportBad(const std::vector<AnsiString>& bad) {
     }
 }
 
-QSpinBox* Spin(QWidget* parent, const char* name, int step, int value) {
+QSpinBox* FormDialogSpin(QWidget* parent, const char* name, int step, int value) {
     auto* s = new QSpinBox(parent);
     s->setObjectName(name);
     s->setRange(0, 32000);
@@ -86,7 +86,7 @@ QSpinBox* Spin(QWidget* parent, const char* name, int step, int value) {
     return s;
 }
 
-QCheckBox* Check(QWidget* parent, const char* name, const char* text) {
+QCheckBox* FormDialogCheck(QWidget* parent, const char* name, const char* text) {
     auto* c = new QCheckBox(Q(text), parent);
     c->setObjectName(name);
     return c;
@@ -95,24 +95,24 @@ QCheckBox* Check(QWidget* parent, const char* name, const char* text) {
 } // namespace
 
 TFormularzDlg::TFormularzDlg(QWidget* parent)
-    : TTagDialog(Policy("FORM", kFormularzExclusion, "FormularzDlg", "Generator formularzy", 310), parent) {
+    : TTagDialog(FormDialogPolicy("FORM", kFormularzExclusion, "FormularzDlg", "Generator formularzy", 310), parent) {
     auto* settings = new QGroupBox(Q("Ustawienia formularza"), this);
     auto* form = new QFormLayout(settings);
-    Edit_Action = Combo(settings, "Edit_Action",
+    Edit_Action = FormDialogCombo(settings, "Edit_Action",
                         {"mailto:", "http://", "https://", "ftp://", "news:", "telnet://", "gopher://", "nntp://", "wais://",
                          "newsrc://", "file://"});
     form->addRow(Q("Akcja:"), Edit_Action);
-    Lista_Method = Combo(settings, "Lista_Method", {"GET", "POST"}, false);
+    Lista_Method = FormDialogCombo(settings, "Lista_Method", {"GET", "POST"}, false);
     Lista_Method->setCurrentIndex(0);
     form->addRow(Q("Metoda:"), Lista_Method);
-    Lista_Target = Combo(settings, "Lista_Target", {});
+    Lista_Target = FormDialogCombo(settings, "Lista_Target", {});
     form->addRow(Q("Okno docelowe:"), Lista_Target);
-    Lista_Enctype = Combo(settings, "Lista_Enctype", {"text/plain", "application/x-www-form-urlencoded", "multipart/form-data"});
+    Lista_Enctype = FormDialogCombo(settings, "Lista_Enctype", {"text/plain", "application/x-www-form-urlencoded", "multipart/form-data"});
     form->addRow(Q("Kodowanie:"), Lista_Enctype);
     QStringList charsets = {"iso-8859-2, utf-8", "utf-8"};
     for (int i = 1; i <= 10; ++i) charsets << QString("iso-8859-%1").arg(i);
     charsets << "iso-8859-15" << "iso-2022-jp" << "iso-2022-jp-2" << "iso-2022-kr";
-    Lista_AcceptCharset = Combo(settings, "Lista_AcceptCharset", charsets);
+    Lista_AcceptCharset = FormDialogCombo(settings, "Lista_AcceptCharset", charsets);
     form->addRow(Q("Zestaw znaków:"), Lista_AcceptCharset);
     Content->addWidget(settings);
 
@@ -226,22 +226,22 @@ void TFormularzDlg::showEvent(QShowEvent* event) {
 }
 
 TFTextDlg::TFTextDlg(QWidget* parent)
-    : TTagDialog(Policy("TEXTAREA", kFTextExclusion, "FTextDlg", "Okienko tekstowe", 360), parent) {
+    : TTagDialog(FormDialogPolicy("TEXTAREA", kFTextExclusion, "FTextDlg", "Okienko tekstowe", 360), parent) {
     auto* settings = new QGroupBox(Q("Ustawienia pola <textarea>"), this);
     auto* form = new QFormLayout(settings);
     AddNameRow(settings, form, Edit_Nazwa, BTN_Opis_Kopiuj);
-    Spin_Cols = Spin(settings, "Spin_Cols", 2, 0);
-    Spin_Rows = Spin(settings, "Spin_Rows", 2, 0);
-    SPN_MaxLength = Spin(settings, "SPN_MaxLength", 2, 0);
+    Spin_Cols = FormDialogSpin(settings, "Spin_Cols", 2, 0);
+    Spin_Rows = FormDialogSpin(settings, "Spin_Rows", 2, 0);
+    SPN_MaxLength = FormDialogSpin(settings, "SPN_MaxLength", 2, 0);
     form->addRow(Q("Kolumn:"), Spin_Cols);
     form->addRow(Q("Wierszy:"), Spin_Rows);
     form->addRow(Q("Maks.:"), SPN_MaxLength);
-    Lista_Zawijanie = Combo(settings, "Lista_Zawijanie", {Q("tylko w okienku [soft]"), Q("całkowite [hard]")}, false);
+    Lista_Zawijanie = FormDialogCombo(settings, "Lista_Zawijanie", {Q("tylko w okienku [soft]"), Q("całkowite [hard]")}, false);
     form->addRow(Q("Zawijanie:"), Lista_Zawijanie);
-    Check_Readonly = Check(settings, "Check_Readonly", "Tylko do odczytu");
-    CHK_Disabled = Check(settings, "CHK_Disabled", "Zablokowane");
-    CHK_Required = Check(settings, "CHK_Required", "Wymagane (required)");
-    CHK_Autofocus = Check(settings, "CHK_Autofocus", "Autoaktywacja");
+    Check_Readonly = FormDialogCheck(settings, "Check_Readonly", "Tylko do odczytu");
+    CHK_Disabled = FormDialogCheck(settings, "CHK_Disabled", "Zablokowane");
+    CHK_Required = FormDialogCheck(settings, "CHK_Required", "Wymagane (required)");
+    CHK_Autofocus = FormDialogCheck(settings, "CHK_Autofocus", "Autoaktywacja");
     for (QCheckBox* c : {Check_Readonly, CHK_Disabled, CHK_Required, CHK_Autofocus}) form->addRow(c);
     Content->addWidget(settings);
     TAB_FormElem = new QGroupBox(Q("Tekst domyślny"), this);
@@ -272,7 +272,7 @@ void TFTextDlg::LoadTag(const TTag& tag) {
     CHK_Disabled->setChecked(f.Disabled);
     CHK_Required->setChecked(f.Required);
     CHK_Autofocus->setChecked(f.Autofocus);
-    ReportBad(bad);
+    FormDialogReportBad(bad);
     ShowCoreFields();
 }
 
@@ -300,15 +300,15 @@ void TFTextDlg::showEvent(QShowEvent* event) {
 }
 
 TFSelectDlg::TFSelectDlg(QWidget* parent)
-    : TTagDialog(Policy("SELECT", kFSelectExclusion, "FSelectDlg", "Lista wyboru", 350), parent) {
+    : TTagDialog(FormDialogPolicy("SELECT", kFSelectExclusion, "FSelectDlg", "Lista wyboru", 350), parent) {
     auto* settings = new QGroupBox(Q("Ustawienia listy <select>"), this);
     auto* form = new QFormLayout(settings);
     AddNameRow(settings, form, Edit_Nazwa, BTN_Opis_Kopiuj);
-    Spin_Rozmiar = Spin(settings, "Spin_Rozmiar", 1, 8);
+    Spin_Rozmiar = FormDialogSpin(settings, "Spin_Rozmiar", 1, 8);
     form->addRow(Q("Rozmiar:"), Spin_Rozmiar);
-    Check_Multiple = Check(settings, "Check_Multiple", "Wybieranie wielu (multiple)");
-    CHK_Disabled = Check(settings, "CHK_Disabled", "Zablokowane (disabled)");
-    CHK_Autofocus = Check(settings, "CHK_Autofocus", "Autoaktywacja (autofocus)");
+    Check_Multiple = FormDialogCheck(settings, "Check_Multiple", "Wybieranie wielu (multiple)");
+    CHK_Disabled = FormDialogCheck(settings, "CHK_Disabled", "Zablokowane (disabled)");
+    CHK_Autofocus = FormDialogCheck(settings, "CHK_Autofocus", "Autoaktywacja (autofocus)");
     for (QCheckBox* c : {Check_Multiple, CHK_Disabled, CHK_Autofocus}) form->addRow(c);
     Content->addWidget(settings);
     TAB_FormElem = new QGroupBox(Q("Zawartość listy"), this);
@@ -325,7 +325,7 @@ TFSelectDlg::TFSelectDlg(QWidget* parent)
     EDT_Elem->setObjectName("EDT_Elem");
     EDT_Value = new QLineEdit(TAB_FormElem);
     EDT_Value->setObjectName("EDT_Value");
-    BTN_CopyValToOpt = Button(TAB_FormElem, "BTN_CopyValToOpt", ">", "Kopiuj OPCJA do WARTOŚĆ");
+    BTN_CopyValToOpt = FormDialogButton(TAB_FormElem, "BTN_CopyValToOpt", ">", "Kopiuj OPCJA do WARTOŚĆ");
     auto* valueRow = new QHBoxLayout;
     valueRow->addWidget(EDT_Value, 1);
     valueRow->addWidget(BTN_CopyValToOpt);
@@ -333,12 +333,12 @@ TFSelectDlg::TFSelectDlg(QWidget* parent)
     fields->addRow(Q("Wartość:"), valueRow);
     box->addLayout(fields);
     auto* toolbar = new QHBoxLayout;
-    Przycisk_Dodaj = Button(TAB_FormElem, "Przycisk_Dodaj", "Dodaj", "Dodaj");
-    Przycisk_Usun = Button(TAB_FormElem, "Przycisk_Usun", "Usuń", "Usuń");
-    Przycisk_Wyczysc = Button(TAB_FormElem, "Przycisk_Wyczysc", "Usuń wszystkie", "Usuń wszystkie");
-    MoveUpButton = Button(TAB_FormElem, "MoveUpButton", "W górę", "W górę");
-    MoveDownButton = Button(TAB_FormElem, "MoveDownButton", "W dół", "W dół");
-    BTN_Sort = Button(TAB_FormElem, "BTN_Sort", "Posortuj", "Posortuj");
+    Przycisk_Dodaj = FormDialogButton(TAB_FormElem, "Przycisk_Dodaj", "Dodaj", "Dodaj");
+    Przycisk_Usun = FormDialogButton(TAB_FormElem, "Przycisk_Usun", "Usuń", "Usuń");
+    Przycisk_Wyczysc = FormDialogButton(TAB_FormElem, "Przycisk_Wyczysc", "Usuń wszystkie", "Usuń wszystkie");
+    MoveUpButton = FormDialogButton(TAB_FormElem, "MoveUpButton", "W górę", "W górę");
+    MoveDownButton = FormDialogButton(TAB_FormElem, "MoveDownButton", "W dół", "W dół");
+    BTN_Sort = FormDialogButton(TAB_FormElem, "BTN_Sort", "Posortuj", "Posortuj");
     for (QPushButton* b : {Przycisk_Dodaj, Przycisk_Usun, Przycisk_Wyczysc, MoveUpButton, MoveDownButton, BTN_Sort}) toolbar->addWidget(b);
     box->addLayout(toolbar);
     Content->addWidget(TAB_FormElem, 1);
@@ -399,7 +399,7 @@ void TFSelectDlg::LoadTag(const TTag& tag) {
     Check_Multiple->setChecked(f.Multiple);
     CHK_Disabled->setChecked(f.Disabled);
     CHK_Autofocus->setChecked(f.Autofocus);
-    ReportBad(bad);
+    FormDialogReportBad(bad);
     ShowCoreFields();
 }
 

@@ -42,7 +42,7 @@ int LastImageWidth = 0, LastImageHeight = 0, LastWidthPercent = 0, LastHeightPer
 const TTagDialogPolicy kPolicy{"IMG", kGrafikaExclusion, "GrafikaDlg", "Wstawianie obrazów do dokumentu",
                                false, false, true, true, true, true, 420};
 
-QSpinBox* Spin(QWidget* parent, const char* name, int step) {
+QSpinBox* ImageDialogSpin(QWidget* parent, const char* name, int step) {
     auto* spin = new QSpinBox(parent);
     spin->setObjectName(name);
     spin->setRange(0, 32000);
@@ -50,7 +50,7 @@ QSpinBox* Spin(QWidget* parent, const char* name, int step) {
     return spin;
 }
 
-QPushButton* Button(QWidget* parent, const char* name, const char* text, const char* hint = "") {
+QPushButton* ImageDialogButton(QWidget* parent, const char* name, const char* text, const char* hint = "") {
     auto* b = new QPushButton(Q(text), parent);
     b->setObjectName(name);
     if (*hint) b->setToolTip(Q(hint));
@@ -73,7 +73,7 @@ TGrafikaDlg::TGrafikaDlg(QWidget* parent) : TTagDialog(kPolicy, parent) {
     Edit_Relacja->setEditable(true);
     Edit_Relacja->setInsertPolicy(QComboBox::NoInsert);
     Edit_Relacja->setMinimumWidth(300);
-    Przycisk_Otworz = Button(this, "Przycisk_Otworz", "...", "Wybierz plik obrazu");
+    Przycisk_Otworz = ImageDialogButton(this, "Przycisk_Otworz", "...", "Wybierz plik obrazu");
     grid->addWidget(new QLabel(Q("Lokalizacja:")), row, 0);
     grid->addWidget(Edit_Relacja, row, 1, 1, 4);
     grid->addWidget(Przycisk_Otworz, row++, 5);
@@ -82,7 +82,7 @@ TGrafikaDlg::TGrafikaDlg(QWidget* parent) : TTagDialog(kPolicy, parent) {
     Edit_Alt->setObjectName("Edit_Alt");
     EDT_Title = new QLineEdit(this);
     EDT_Title->setObjectName("EDT_Title");
-    BTN_Opis_Kopiuj = Button(this, "BTN_Opis_Kopiuj", ">", "Kopiuj alt do title");
+    BTN_Opis_Kopiuj = ImageDialogButton(this, "BTN_Opis_Kopiuj", ">", "Kopiuj alt do title");
     grid->addWidget(new QLabel(Q("Alt i Title:")), row, 0);
     grid->addWidget(Edit_Alt, row, 1, 1, 2);
     grid->addWidget(BTN_Opis_Kopiuj, row, 3);
@@ -91,13 +91,13 @@ TGrafikaDlg::TGrafikaDlg(QWidget* parent) : TTagDialog(kPolicy, parent) {
     CHK_Alt_Complete->setObjectName("CHK_Alt_Complete");
     grid->addWidget(CHK_Alt_Complete, row++, 1, 1, 5);
 
-    Spin_width = Spin(this, "Spin_width", 5);
-    Spin_height = Spin(this, "Spin_height", 5);
+    Spin_width = ImageDialogSpin(this, "Spin_width", 5);
+    Spin_height = ImageDialogSpin(this, "Spin_height", 5);
     CHK_Width_proc = new QCheckBox(Q("%"), this);
     CHK_Width_proc->setObjectName("CHK_Width_proc");
     CHK_Height_proc = new QCheckBox(Q("%"), this);
     CHK_Height_proc->setObjectName("CHK_Height_proc");
-    BTN_Recalc = Button(this, "BTN_Recalc", "Oryginalny rozmiar", "Odczytaj wymiary obrazu z pliku");
+    BTN_Recalc = ImageDialogButton(this, "BTN_Recalc", "Oryginalny rozmiar", "Odczytaj wymiary obrazu z pliku");
     grid->addWidget(new QLabel(Q("Wymiary:")), row, 0);
     auto* sizes = new QHBoxLayout;
     sizes->addWidget(Spin_width);
@@ -109,8 +109,8 @@ TGrafikaDlg::TGrafikaDlg(QWidget* parent) : TTagDialog(kPolicy, parent) {
     sizes->addStretch();
     grid->addLayout(sizes, row++, 1, 1, 5);
 
-    Spin_hspace = Spin(this, "Spin_hspace", 1);
-    Spin_vspace = Spin(this, "Spin_vspace", 1);
+    Spin_hspace = ImageDialogSpin(this, "Spin_hspace", 1);
+    Spin_vspace = ImageDialogSpin(this, "Spin_vspace", 1);
     grid->addWidget(new QLabel(Q("Odstępy:")), row, 0);
     auto* spacing = new QHBoxLayout;
     spacing->addWidget(Spin_hspace);
@@ -126,7 +126,7 @@ TGrafikaDlg::TGrafikaDlg(QWidget* parent) : TTagDialog(kPolicy, parent) {
     Edit_Usemap->setObjectName("Edit_Usemap");
     Edit_Usemap->setEditable(true);
     Edit_Usemap->setInsertPolicy(QComboBox::NoInsert);
-    Przycisk_Inne_Mapa = Button(this, "Przycisk_Inne_Mapa", "Mapa...", "Edytor map odsyłaczy");
+    Przycisk_Inne_Mapa = ImageDialogButton(this, "Przycisk_Inne_Mapa", "Mapa...", "Edytor map odsyłaczy");
     grid->addWidget(Label12, row, 0);
     grid->addWidget(Edit_Usemap, row, 1, 1, 4);
     grid->addWidget(Przycisk_Inne_Mapa, row++, 5);
@@ -138,7 +138,7 @@ TGrafikaDlg::TGrafikaDlg(QWidget* parent) : TTagDialog(kPolicy, parent) {
     EDT_RollOver->setObjectName("EDT_RollOver");
     EDT_RollOver->setEditable(true);
     EDT_RollOver->setInsertPolicy(QComboBox::NoInsert);
-    BTN_SelectRollover = Button(this, "BTN_SelectRollover", "...", "Wybierz plik obrazu");
+    BTN_SelectRollover = ImageDialogButton(this, "BTN_SelectRollover", "...", "Wybierz plik obrazu");
     grid->addWidget(new QLabel(Q("Podmień na:")), row, 0);
     grid->addWidget(EDT_RollOver, row, 1, 1, 4);
     grid->addWidget(BTN_SelectRollover, row++, 5);
@@ -147,10 +147,10 @@ TGrafikaDlg::TGrafikaDlg(QWidget* parent) : TTagDialog(kPolicy, parent) {
     grid->addWidget(CHK_AttrsAsStyle, row++, 1, 1, 5);
 
     auto* previewButtons = new QHBoxLayout;
-    BTN_PreviewImage = Button(this, "BTN_PreviewImage", "Po&dgląd");
+    BTN_PreviewImage = ImageDialogButton(this, "BTN_PreviewImage", "Po&dgląd");
     BTN_PreviewImage->setCheckable(true);
     BTN_PreviewImage->setChecked(true);
-    BTN_ImageProportional = Button(this, "BTN_ImageProportional", "Dostosuj rozmiar obrazka do widoku");
+    BTN_ImageProportional = ImageDialogButton(this, "BTN_ImageProportional", "Dostosuj rozmiar obrazka do widoku");
     BTN_ImageProportional->setCheckable(true);
     previewButtons->addWidget(BTN_PreviewImage);
     previewButtons->addWidget(BTN_ImageProportional);

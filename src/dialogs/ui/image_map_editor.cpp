@@ -42,7 +42,7 @@ namespace dialogs::ui {
 
 namespace {
 
-const TTagDialogPolicy kPolicy = [] {
+const TTagDialogPolicy kImageMapEditorPolicy = [] {
     TTagDialogPolicy p{"MAP", "+NAME+STYLE+CLASS+ID+", "FRM_MapEdt", "Edytor map odsyłaczy odnośników <map> i <area>"};
     p.NoScriptForms = true;
     p.NoScriptLanguages = true;
@@ -52,7 +52,7 @@ const TTagDialogPolicy kPolicy = [] {
     return p;
 }();
 
-QComboBox* Combo(QWidget* parent, const char* name) {
+QComboBox* ImageMapEditorCombo(QWidget* parent, const char* name) {
     auto* c = new QComboBox(parent);
     c->setObjectName(name);
     c->setEditable(true);
@@ -60,13 +60,13 @@ QComboBox* Combo(QWidget* parent, const char* name) {
     return c;
 }
 
-QLineEdit* Edit(QWidget* parent, const char* name) {
+QLineEdit* ImageMapEditorEdit(QWidget* parent, const char* name) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
     return e;
 }
 
-QPushButton* Button(QWidget* parent, const char* name, const char* text, const char* hint = "") {
+QPushButton* ImageMapEditorButton(QWidget* parent, const char* name, const char* text, const char* hint = "") {
     auto* b = new QPushButton(Q(text), parent);
     b->setObjectName(name);
     if (*hint) b->setToolTip(Q(hint));
@@ -259,7 +259,7 @@ private:
 };
 
 TFRM_MapEdt::TFRM_MapEdt(QWidget* parent)
-    : TTagDialog(kPolicy, parent), Areas(std::make_unique<TMapAreas>()), Gestures(*Areas) {
+    : TTagDialog(kImageMapEditorPolicy, parent), Areas(std::make_unique<TMapAreas>()), Gestures(*Areas) {
     setSizeGripEnabled(true);
     setMinimumSize(619, 474);
     resize(900, 660);
@@ -287,8 +287,8 @@ TFRM_MapEdt::TFRM_MapEdt(QWidget* parent)
     BTN_Select->setChecked(true);
     leftBox->addLayout(tools);
     auto* removeRow = new QHBoxLayout;
-    BTN_Remove = Button(left, "BTN_Remove", "Usuń", "Usunięcie wybranego obszaru");
-    BTN_Clear = Button(left, "BTN_Clear", "Usuń wszystkie", "Usunięcie wszystkich zdefiniowanych obszarów");
+    BTN_Remove = ImageMapEditorButton(left, "BTN_Remove", "Usuń", "Usunięcie wybranego obszaru");
+    BTN_Clear = ImageMapEditorButton(left, "BTN_Clear", "Usuń wszystkie", "Usunięcie wszystkich zdefiniowanych obszarów");
     removeRow->addWidget(BTN_Remove);
     removeRow->addWidget(BTN_Clear);
     leftBox->addLayout(removeRow);
@@ -308,21 +308,21 @@ TFRM_MapEdt::TFRM_MapEdt(QWidget* parent)
     auto* general = new QVBoxLayout(DCBAR_GeneralMap);
     auto* mapBox = new QGroupBox(Q("Ustawienia mapy <map>"), DCBAR_GeneralMap);
     auto* mapForm = new QFormLayout(mapBox);
-    EDT_MapName = Edit(mapBox, "EDT_MapName");
+    EDT_MapName = ImageMapEditorEdit(mapBox, "EDT_MapName");
     mapForm->addRow(Q("Nazwa mapy:"), EDT_MapName);
-    LST_URLe = Combo(mapBox, "LST_URLe");
-    Przycisk_Otworz = Button(mapBox, "Przycisk_Otworz", "...");
+    LST_URLe = ImageMapEditorCombo(mapBox, "LST_URLe");
+    Przycisk_Otworz = ImageMapEditorButton(mapBox, "Przycisk_Otworz", "...");
     auto* urlRow = new QHBoxLayout;
     urlRow->addWidget(LST_URLe, 1);
     urlRow->addWidget(Przycisk_Otworz);
     mapForm->addRow(Q("Domyślny odsyłacz:"), urlRow);
-    Edit_Relacja = Combo(mapBox, "Edit_Relacja");
-    BTN_Obrazek = Button(mapBox, "BTN_Obrazek", "...");
+    Edit_Relacja = ImageMapEditorCombo(mapBox, "Edit_Relacja");
+    BTN_Obrazek = ImageMapEditorButton(mapBox, "BTN_Obrazek", "...");
     auto* picRow = new QHBoxLayout;
     picRow->addWidget(Edit_Relacja, 1);
     picRow->addWidget(BTN_Obrazek);
     mapForm->addRow(Q("Lokalizacja grafiki mapy:"), picRow);
-    EDT_Alt = Edit(mapBox, "EDT_Alt");
+    EDT_Alt = ImageMapEditorEdit(mapBox, "EDT_Alt");
     mapForm->addRow(Q("Opis obrazka:"), EDT_Alt);
     CHK_Map_ToClip = new QCheckBox(Q("Wstaw mapę odsyłaczy do schowka"), mapBox);
     CHK_Map_ToClip->setObjectName("CHK_Map_ToClip");
@@ -337,9 +337,9 @@ TFRM_MapEdt::TFRM_MapEdt(QWidget* parent)
     general->addWidget(LBL_Map_Img_Desc);
     auto* mapStyle = new QGroupBox(Q("Styl mapy"), DCBAR_GeneralMap);
     auto* mapStyleForm = new QFormLayout(mapStyle);
-    EDT_Map_Style = Edit(mapStyle, "EDT_Map_Style");
-    EDT_Map_Class = Combo(mapStyle, "EDT_Map_Class");
-    EDT_Map_ID = Edit(mapStyle, "EDT_Map_ID");
+    EDT_Map_Style = ImageMapEditorEdit(mapStyle, "EDT_Map_Style");
+    EDT_Map_Class = ImageMapEditorCombo(mapStyle, "EDT_Map_Class");
+    EDT_Map_ID = ImageMapEditorEdit(mapStyle, "EDT_Map_ID");
     // The base's style and class buttons are the map's own here.
     const auto dots = [](QWidget* parent, const char* name) {
         auto* b = new QToolButton(parent);
@@ -432,34 +432,34 @@ TFRM_MapEdt::TFRM_MapEdt(QWidget* parent)
     auto* area = new QVBoxLayout(DCBAR_AreaSettings);
     auto* areaBox = new QGroupBox(Q("Ustawienia wybranego obszaru <area>"), DCBAR_AreaSettings);
     auto* areaForm = new QFormLayout(areaBox);
-    LST_AreaURL = Combo(areaBox, "LST_AreaURL");
-    BTN_AreaURL = Button(areaBox, "BTN_AreaURL", "...");
+    LST_AreaURL = ImageMapEditorCombo(areaBox, "LST_AreaURL");
+    BTN_AreaURL = ImageMapEditorButton(areaBox, "BTN_AreaURL", "...");
     auto* areaUrlRow = new QHBoxLayout;
     areaUrlRow->addWidget(LST_AreaURL, 1);
     areaUrlRow->addWidget(BTN_AreaURL);
     areaForm->addRow(Q("Odnośnik URL:"), areaUrlRow);
-    EDT_AreaALT = Edit(areaBox, "EDT_AreaALT");
-    BTN_Kopiuj_URL = Button(areaBox, "BTN_Kopiuj_URL", "<");
+    EDT_AreaALT = ImageMapEditorEdit(areaBox, "EDT_AreaALT");
+    BTN_Kopiuj_URL = ImageMapEditorButton(areaBox, "BTN_Kopiuj_URL", "<");
     auto* altRow = new QHBoxLayout;
     altRow->addWidget(EDT_AreaALT, 1);
     altRow->addWidget(BTN_Kopiuj_URL);
     areaForm->addRow(Q("Opis obszaru (ALT):"), altRow);
-    EDT_Title = Edit(areaBox, "EDT_Title");
-    BTN_Opis_Kopiuj = Button(areaBox, "BTN_Opis_Kopiuj", "<");
+    EDT_Title = ImageMapEditorEdit(areaBox, "EDT_Title");
+    BTN_Opis_Kopiuj = ImageMapEditorButton(areaBox, "BTN_Opis_Kopiuj", "<");
     auto* titleRow = new QHBoxLayout;
     titleRow->addWidget(EDT_Title, 1);
     titleRow->addWidget(BTN_Opis_Kopiuj);
     areaForm->addRow(Q("Dymek:"), titleRow);
-    Edit_Target = Combo(areaBox, "Edit_Target");
+    Edit_Target = ImageMapEditorCombo(areaBox, "Edit_Target");
     areaForm->addRow(Q("Okno docelowe:"), Edit_Target);
-    BTN_AreaOTD = Button(areaBox, "BTN_AreaOTD", "Dodatkowe zdarzenia i atrybuty");
+    BTN_AreaOTD = ImageMapEditorButton(areaBox, "BTN_AreaOTD", "Dodatkowe zdarzenia i atrybuty");
     areaForm->addRow(BTN_AreaOTD);
     area->addWidget(areaBox);
     auto* areaStyle = new QGroupBox(Q("Styl obszaru"), DCBAR_AreaSettings);
     auto* areaStyleForm = new QFormLayout(areaStyle);
-    EDT_Area_Style = Edit(areaStyle, "EDT_Area_Style");
-    EDT_Area_Class = Combo(areaStyle, "EDT_Area_Class");
-    EDT_Area_Id = Edit(areaStyle, "EDT_Area_Id");
+    EDT_Area_Style = ImageMapEditorEdit(areaStyle, "EDT_Area_Style");
+    EDT_Area_Class = ImageMapEditorCombo(areaStyle, "EDT_Area_Class");
+    EDT_Area_Id = ImageMapEditorEdit(areaStyle, "EDT_Area_Id");
     BTN_Area_Style = dots(areaStyle, "BTN_Area_Style");
     BTN_Area_Class = dots(areaStyle, "BTN_Area_Class");
     areaStyleForm->addRow(Q("Styl:"), withButton(EDT_Area_Style, BTN_Area_Style));

@@ -46,7 +46,7 @@ void ReportBad(const std::vector<AnsiString>& bad, const char* pattern) {
     }
 }
 
-QPushButton* Button(QWidget* parent, const char* name, const char* text, const char* hint) {
+QPushButton* ListDialogButton(QWidget* parent, const char* name, const char* text, const char* hint) {
     auto* b = new QPushButton(Q(text), parent);
     b->setObjectName(name);
     b->setToolTip(Q(hint));
@@ -100,12 +100,12 @@ TListaDlg::TListaDlg(QWidget* parent) : TTagDialog(ListPolicy(), parent) {
     itemRow->addWidget(EDT_Elem, 1);
     e->addLayout(itemRow);
     auto* toolbar = new QHBoxLayout;
-    BTN_Sort = Button(TAB_Enum, "BTN_Sort", "Posortuj", "Posortuj");
-    MoveUpButton = Button(TAB_Enum, "MoveUpButton", "W górę", "W górę");
-    MoveDownButton = Button(TAB_Enum, "MoveDownButton", "W dół", "W dół");
-    Przycisk_Dodaj = Button(TAB_Enum, "Przycisk_Dodaj", "Dodaj", "Dodaj");
-    Przycisk_Usun = Button(TAB_Enum, "Przycisk_Usun", "Usuń", "Usuń");
-    Przycisk_Wyczysc = Button(TAB_Enum, "Przycisk_Wyczysc", "Usuń wszystkie", "Usuń wszystkie");
+    BTN_Sort = ListDialogButton(TAB_Enum, "BTN_Sort", "Posortuj", "Posortuj");
+    MoveUpButton = ListDialogButton(TAB_Enum, "MoveUpButton", "W górę", "W górę");
+    MoveDownButton = ListDialogButton(TAB_Enum, "MoveDownButton", "W dół", "W dół");
+    Przycisk_Dodaj = ListDialogButton(TAB_Enum, "Przycisk_Dodaj", "Dodaj", "Dodaj");
+    Przycisk_Usun = ListDialogButton(TAB_Enum, "Przycisk_Usun", "Usuń", "Usuń");
+    Przycisk_Wyczysc = ListDialogButton(TAB_Enum, "Przycisk_Wyczysc", "Usuń wszystkie", "Usuń wszystkie");
     for (QPushButton* b : {Przycisk_Dodaj, Przycisk_Usun, Przycisk_Wyczysc, MoveUpButton, MoveDownButton, BTN_Sort})
         toolbar->addWidget(b);
     e->addLayout(toolbar);

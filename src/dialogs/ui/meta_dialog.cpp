@@ -39,7 +39,7 @@ namespace dialogs::ui {
 
 namespace {
 
-std::function<std::vector<TMetaProject>()> gProjects;
+std::function<std::vector<TMetaProject>()> gMetaDialogProjects;
 
 const char* const kRatingTexts[4][5] = {
     {"Nagość: brak nagości", "Nagość: skąpe ubranie", "Nagość: częściowa nagość", "Nagość: pełna nagość",
@@ -88,7 +88,7 @@ bool IsHtml5Document() {
 
 } // namespace
 
-void SetMetaProjectsHook(std::function<std::vector<TMetaProject>()> hook) { gProjects = std::move(hook); }
+void SetMetaProjectsHook(std::function<std::vector<TMetaProject>()> hook) { gMetaDialogProjects = std::move(hook); }
 
 TMetaDlg::TMetaDlg(QWidget* parent) : TTagDialog(MetaPolicy(), parent) {
     html5_ = IsHtml5Document();
@@ -267,7 +267,7 @@ TMetaDlg::TMetaDlg(QWidget* parent) : TTagDialog(MetaPolicy(), parent) {
     connect(restore, &QAction::triggered, this, [this] { PMNU_Proj_DefClick(); });
     POP_Projects->addSeparator();
     int activeItem = -1;
-    const std::vector<TMetaProject> projects = gProjects ? gProjects() : std::vector<TMetaProject>{};
+    const std::vector<TMetaProject> projects = gMetaDialogProjects ? gMetaDialogProjects() : std::vector<TMetaProject>{};
     for (const TMetaProject& project : projects) {
         QAction* item = POP_Projects->addAction(QA(project.Name));
         const AnsiString name = project.Name;
@@ -594,7 +594,7 @@ void TMetaDlg::PMNU_Proj_DefClick() {
 }
 
 void TMetaDlg::ProjectClick(const AnsiString& name) {
-    const std::vector<TMetaProject> projects = gProjects ? gProjects() : std::vector<TMetaProject>{};
+    const std::vector<TMetaProject> projects = gMetaDialogProjects ? gMetaDialogProjects() : std::vector<TMetaProject>{};
     for (const TMetaProject& project : projects) {
         if (project.Name != name) continue;
         ExternalMode = true;

@@ -35,7 +35,7 @@ AnsiString A(const QString& text) { return platform::QStringToAnsi(text); }
 
 namespace {
 
-documents::TFileObject* ActiveDoc() { return documents::ActiveTextDocument(); }
+documents::TFileObject* TagDialogActiveDoc() { return documents::ActiveTextDocument(); }
 
 } // namespace
 
@@ -134,7 +134,7 @@ void TTagDialog::FinishLayout() {
 void TTagDialog::BuildMenu() {
     InsertMenu = new QMenu(this);
     InsertMenu->setObjectName("InsertMenu");
-    documents::TFileObject* doc = ActiveDoc();
+    documents::TFileObject* doc = TagDialogActiveDoc();
     if (!policy_.HasInsertMenu || (doc && doc->IsVisualMode())) return;
     documents::TFileObjects& list = documents::FileObjects();
     const AnsiString set = doc ? list.GetDocumentLanguage(list.GetActiveIndex()) : AnsiString(foundation::DefaultDocsLanguage);
@@ -246,7 +246,7 @@ void TTagDialog::Przycisk_OKClick() {
     if (policy_.DuplicateIdCheck && EDT_ID && !Core.Id.empty()) {
         const bool plainMarkup = documents::GetCursorLanguage() == documents::kCursorMarkup;
         if (!(foundation::DoNotWarnOnDuplicateIDsInScripts && !plainMarkup)) {
-            if (documents::TFileObject* doc = ActiveDoc()) {
+            if (documents::TFileObject* doc = TagDialogActiveDoc()) {
                 if (IsDuplicateIdInText(doc->MemoSource->LineStore().GetTextStr(), Core.Id, Core.LoadedId)) {
                     Warn("Powtórzony identyfikator!", "Identyfikator w polu ID powinien być unikalny w całym dokumencie!", EDT_ID);
                     return;
@@ -279,7 +279,7 @@ void TTagDialog::showEvent(QShowEvent* event) {
     // The document's classes are collected once per dialog.
     if (EDT_Class && !classesFilled_) {
         classesFilled_ = true;
-        if (documents::TFileObject* doc = ActiveDoc()) {
+        if (documents::TFileObject* doc = TagDialogActiveDoc()) {
             std::vector<AnsiString> classes;
             documents::CollectDocumentClasses(doc->MemoSource->LineStore().GetTextStr(), doc->FileName, Core.Tag.Name, classes);
             const QString current = EDT_Class->currentText();

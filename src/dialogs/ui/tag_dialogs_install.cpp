@@ -52,7 +52,7 @@ namespace {
 QWidget* gOwner = nullptr;
 app::TMainFormx* gWindow = nullptr;
 
-documents::TFileObject* ActiveDoc() { return documents::ActiveTextDocument(); }
+documents::TFileObject* TagDialogsInstallActiveDoc() { return documents::ActiveTextDocument(); }
 
 bool MayInsertTag(documents::TFileObject& doc) {
     return app::CanInsertHtmlTag(doc, [](const AnsiString& question) {
@@ -63,7 +63,7 @@ bool MayInsertTag(documents::TFileObject& doc) {
 void ReplaceAndSelect(editor::TCustomMemoSource& model, const AnsiString& text);
 
 void InsertImage() {
-    documents::TFileObject* doc = ActiveDoc();
+    documents::TFileObject* doc = TagDialogsInstallActiveDoc();
     if (!doc || !MayInsertTag(*doc)) return;
     TGrafikaDlg dialog(gOwner);
     if (platform::RunModal(dialog) != QDialog::Accepted) return;
@@ -72,7 +72,7 @@ void InsertImage() {
 }
 
 void InsertLink() {
-    documents::TFileObject* doc = ActiveDoc();
+    documents::TFileObject* doc = TagDialogsInstallActiveDoc();
     if (!doc || !MayInsertTag(*doc)) return;
     editor::TCustomMemoSource& model = *doc->MemoSource;
     TOdnosnikDlg dialog(gOwner);
@@ -85,7 +85,7 @@ void InsertLink() {
 }
 
 void InsertList() {
-    documents::TFileObject* doc = ActiveDoc();
+    documents::TFileObject* doc = TagDialogsInstallActiveDoc();
     if (!doc || !MayInsertTag(*doc)) return;
     TListaDlg dialog(gOwner);
     if (platform::RunModal(dialog) != QDialog::Accepted) return;
@@ -96,7 +96,7 @@ void InsertList() {
 
 // The selected lines made the items of a list in the list dialog.
 void InsertListFromSelection(bool ordered) {
-    documents::TFileObject* doc = ActiveDoc();
+    documents::TFileObject* doc = TagDialogsInstallActiveDoc();
     if (!doc) return;
     editor::TCustomMemoSource& model = *doc->MemoSource;
     doc->StoreBookmarkLines();
@@ -124,7 +124,7 @@ void InsertListFromSelection(bool ordered) {
 }
 
 void InsertLine() {
-    documents::TFileObject* doc = ActiveDoc();
+    documents::TFileObject* doc = TagDialogsInstallActiveDoc();
     if (!doc || !MayInsertTag(*doc)) return;
     TLiniaDlg dialog(gOwner);
     if (platform::RunModal(dialog) != QDialog::Accepted) return;
@@ -132,7 +132,7 @@ void InsertLine() {
 }
 
 void InsertTable() {
-    documents::TFileObject* doc = ActiveDoc();
+    documents::TFileObject* doc = TagDialogsInstallActiveDoc();
     if (!doc || !MayInsertTag(*doc)) return;
     TTabelaDlg dialog(gOwner);
     if (platform::RunModal(dialog) != QDialog::Accepted) return;
@@ -140,7 +140,7 @@ void InsertTable() {
 }
 
 void InsertQuickTable() {
-    documents::TFileObject* doc = ActiveDoc();
+    documents::TFileObject* doc = TagDialogsInstallActiveDoc();
     if (!doc || !MayInsertTag(*doc)) return;
     TTabGridDlg dialog(gOwner);
     if (platform::RunModal(dialog) != QDialog::Accepted) return;
@@ -156,7 +156,7 @@ void ReplaceAndSelect(editor::TCustomMemoSource& model, const AnsiString& text) 
 }
 
 void InsertCaption() {
-    documents::TFileObject* doc = ActiveDoc();
+    documents::TFileObject* doc = TagDialogsInstallActiveDoc();
     if (!doc || !MayInsertTag(*doc) || app::RefuseInVisualMode()) return;
     editor::TCustomMemoSource& model = *doc->MemoSource;
     TCaptionDlg dialog(gOwner);
@@ -168,7 +168,7 @@ void InsertCaption() {
 }
 
 void InsertCell() {
-    documents::TFileObject* doc = ActiveDoc();
+    documents::TFileObject* doc = TagDialogsInstallActiveDoc();
     if (!doc || !MayInsertTag(*doc) || app::RefuseInVisualMode()) return;
     editor::TCustomMemoSource& model = *doc->MemoSource;
     TTabKomDlg dialog(gOwner);
@@ -183,7 +183,7 @@ void InsertCell() {
 
 // A form control goes into a FORM: outside one, the user may have one made around it.
 void InsertFormControl(const AnsiString& before, const AnsiString& after, const AnsiString& pattern, uint8_t escapeMode) {
-    documents::TFileObject* doc = ActiveDoc();
+    documents::TFileObject* doc = TagDialogsInstallActiveDoc();
     if (!doc) return;
     if (doc->IsVisualMode()) {
         documents::InsertWithWrapPattern(before, after, pattern);
@@ -227,7 +227,7 @@ void InsertFormControl(const AnsiString& before, const AnsiString& after, const 
 }
 
 void InsertForm() {
-    documents::TFileObject* doc = ActiveDoc();
+    documents::TFileObject* doc = TagDialogsInstallActiveDoc();
     if (!doc || !MayInsertTag(*doc)) return;
     TFormularzDlg dialog(gOwner);
     if (QAction* wrap = gWindow->Action("MMNU_NoWordWrap"); wrap && wrap->isChecked()) {
@@ -245,7 +245,7 @@ void InsertForm() {
 }
 
 void InsertSelect() {
-    documents::TFileObject* doc = ActiveDoc();
+    documents::TFileObject* doc = TagDialogsInstallActiveDoc();
     if (!doc || !MayInsertTag(*doc)) return;
     TFSelectDlg dialog(gOwner);
     if (platform::RunModal(dialog) != QDialog::Accepted) return;
@@ -253,7 +253,7 @@ void InsertSelect() {
 }
 
 void InsertTextArea() {
-    documents::TFileObject* doc = ActiveDoc();
+    documents::TFileObject* doc = TagDialogsInstallActiveDoc();
     if (!doc || !MayInsertTag(*doc)) return;
     TFTextDlg dialog(gOwner);
     if (platform::RunModal(dialog) != QDialog::Accepted) return;
@@ -262,7 +262,7 @@ void InsertTextArea() {
 }
 
 void InsertScript() {
-    documents::TFileObject* doc = ActiveDoc();
+    documents::TFileObject* doc = TagDialogsInstallActiveDoc();
     if (!doc || !MayInsertTag(*doc) || app::RefuseInVisualMode()) return;
     TSkryptDlg dialog(gOwner);
     if (platform::RunModal(dialog) != QDialog::Accepted) return;
@@ -271,7 +271,7 @@ void InsertScript() {
 }
 
 void InsertEmbed() {
-    documents::TFileObject* doc = ActiveDoc();
+    documents::TFileObject* doc = TagDialogsInstallActiveDoc();
     if (!doc || !MayInsertTag(*doc)) return;
     TEmbedDlg dialog(gOwner);
     if (platform::RunModal(dialog) != QDialog::Accepted) return;
@@ -279,7 +279,7 @@ void InsertEmbed() {
 }
 
 void InsertSound() {
-    documents::TFileObject* doc = ActiveDoc();
+    documents::TFileObject* doc = TagDialogsInstallActiveDoc();
     if (!doc || !MayInsertTag(*doc) || app::RefuseInVisualMode()) return;
     TBgSoundDlg dialog(gOwner);
     if (platform::RunModal(dialog) != QDialog::Accepted) return;
@@ -289,7 +289,7 @@ void InsertSound() {
 }
 
 void InsertObject(bool activeX) {
-    documents::TFileObject* doc = ActiveDoc();
+    documents::TFileObject* doc = TagDialogsInstallActiveDoc();
     if (!doc || !MayInsertTag(*doc)) return;
     TActiveXDlg dialog(gOwner);
     if (activeX) dialog.RAD_ClassId->setChecked(true);
@@ -301,7 +301,7 @@ void InsertObject(bool activeX) {
 }
 
 void InsertParam() {
-    documents::TFileObject* doc = ActiveDoc();
+    documents::TFileObject* doc = TagDialogsInstallActiveDoc();
     if (!doc || !MayInsertTag(*doc)) return;
     const auto open = [] {
         TParamDlg dialog(gOwner);
@@ -323,7 +323,7 @@ void InsertParam() {
 }
 
 void InsertMultimedia() {
-    documents::TFileObject* doc = ActiveDoc();
+    documents::TFileObject* doc = TagDialogsInstallActiveDoc();
     if (!doc || !MayInsertTag(*doc)) return;
     TFRM_Mutlimedia dialog(gOwner);
     if (platform::RunModal(dialog) != QDialog::Accepted) return;
@@ -337,7 +337,7 @@ bool AskYes(const AnsiString& question) {
 // The page's BODY start tag (made when missing) edited in its dialog; in the visual view
 // the view's BODY element.
 void EditBody() {
-    documents::TFileObject* doc = ActiveDoc();
+    documents::TFileObject* doc = TagDialogsInstallActiveDoc();
     if (!doc || !app::ConfirmHtmlOnlyTool()) return;
     if (documents::EditDesignViewTag("BODY", {})) return;
     if (documents::SelectBodyStartTag(AskYes)) documents::EditTagAtCursor();
@@ -346,7 +346,7 @@ void EditBody() {
 // In the visual view a selected element of the tag opens in its own dialog; any other
 // element, and the source, get the command's new element.
 void ReEditOrInsert(const char* tag, const std::function<void()>& insert) {
-    documents::TFileObject* doc = ActiveDoc();
+    documents::TFileObject* doc = TagDialogsInstallActiveDoc();
     if (doc && doc->IsVisualMode() && documents::EditDesignViewTag(tag, insert)) return;
     insert();
 }
@@ -361,7 +361,7 @@ void LinkIntoHead(bool styleSheet) {
                                                            "dokumentu HTML!"));
         return;
     }
-    documents::TFileObject* doc = ActiveDoc();
+    documents::TFileObject* doc = TagDialogsInstallActiveDoc();
     if (!doc) return;
     const AnsiString chosen = foundation::ExecuteOpenDialog(
         doc->FileName,
@@ -374,7 +374,7 @@ void LinkIntoHead(bool styleSheet) {
 }
 
 void InsertMap() {
-    documents::TFileObject* doc = ActiveDoc();
+    documents::TFileObject* doc = TagDialogsInstallActiveDoc();
     if (!doc || !MayInsertTag(*doc)) return;
     TFRM_MapEdt editor(gOwner);
     if (platform::RunModal(editor) != QDialog::Accepted) return;
@@ -384,7 +384,7 @@ void InsertMap() {
 
 // A map is re-edited whole: the selected start tag is extended to the end tag.
 bool EditMap(language::TTag&, AnsiString& replacement) {
-    documents::TFileObject* doc = ActiveDoc();
+    documents::TFileObject* doc = TagDialogsInstallActiveDoc();
     if (!doc) return false;
     editor::TCustomMemoSource& model = *doc->MemoSource;
     AnsiString plain;

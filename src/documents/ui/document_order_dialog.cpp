@@ -18,28 +18,28 @@
 namespace documents {
 
 namespace {
-QString Q(const foundation::AnsiString& text) { return platform::AnsiToQString(text); }
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+QString DocumentOrderDialogQ(const foundation::AnsiString& text) { return platform::AnsiToQString(text); }
+QString DocumentOrderDialogU(const char* utf8) { return QString::fromUtf8(utf8); }
 constexpr int kPositionColumn = 3;
 } // namespace
 
 TDocOrderDlg::TDocOrderDlg(TFileObjects& list, QWidget* parent) : QDialog(parent), list_(list)
 {
-    setWindowTitle(U("Kolejność dokumentów"));
+    setWindowTitle(DocumentOrderDialogU("Kolejność dokumentów"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(U("Lista aktywnych dokumentów:"), this));
+    layout->addWidget(new QLabel(DocumentOrderDialogU("Lista aktywnych dokumentów:"), this));
     LST_DocsOrder = new QTreeWidget(this);
     LST_DocsOrder->setObjectName("LST_DocsOrder");
     LST_DocsOrder->setRootIsDecorated(false);
-    LST_DocsOrder->setHeaderLabels({U("Dokument"), U("Tytuł"), U("Ścieżka"), U("Nr")});
+    LST_DocsOrder->setHeaderLabels({DocumentOrderDialogU("Dokument"), DocumentOrderDialogU("Tytuł"), DocumentOrderDialogU("Ścieżka"), DocumentOrderDialogU("Nr")});
     LST_DocsOrder->setSelectionMode(QAbstractItemView::SingleSelection);
     layout->addWidget(LST_DocsOrder);
     auto* buttons = new QHBoxLayout;
-    BTN_MoveUp = new QPushButton(U("W górę"), this);
-    BTN_MoveDown = new QPushButton(U("W dół"), this);
-    BTN_Sort = new QPushButton(U("Posortuj"), this);
-    Przycisk_OK = new QPushButton(U("OK"), this);
-    Przycisk_Anuluj = new QPushButton(U("&Zamknij"), this);
+    BTN_MoveUp = new QPushButton(DocumentOrderDialogU("W górę"), this);
+    BTN_MoveDown = new QPushButton(DocumentOrderDialogU("W dół"), this);
+    BTN_Sort = new QPushButton(DocumentOrderDialogU("Posortuj"), this);
+    Przycisk_OK = new QPushButton(DocumentOrderDialogU("OK"), this);
+    Przycisk_Anuluj = new QPushButton(DocumentOrderDialogU("&Zamknij"), this);
     for (QPushButton* b : {BTN_MoveUp, BTN_MoveDown, BTN_Sort})
         buttons->addWidget(b);
     buttons->addStretch();
@@ -72,9 +72,9 @@ void TDocOrderDlg::FillList()
         const foundation::AnsiString name = list_.GetFileName(i);
         const bool remote = foundation::IsRemotePath(name);
         auto* item = new QTreeWidgetItem(LST_DocsOrder);
-        item->setText(0, Q(foundation::ExtractUrlFileName(name)));
-        item->setText(1, Q(list_.GetTitle(i)));
-        item->setText(2, Q(remote ? foundation::NormalizeRemoteUrl(name, false) : name));
+        item->setText(0, DocumentOrderDialogQ(foundation::ExtractUrlFileName(name)));
+        item->setText(1, DocumentOrderDialogQ(list_.GetTitle(i)));
+        item->setText(2, DocumentOrderDialogQ(remote ? foundation::NormalizeRemoteUrl(name, false) : name));
         item->setText(kPositionColumn, QString::number(i));
     }
     filling_ = false;

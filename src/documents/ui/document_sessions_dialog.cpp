@@ -19,9 +19,9 @@
 namespace documents {
 
 namespace {
-QString Q(const foundation::AnsiString& text) { return platform::AnsiToQString(text); }
+QString DocumentSessionsDialogQ(const foundation::AnsiString& text) { return platform::AnsiToQString(text); }
 foundation::AnsiString A(const QString& text) { return platform::QStringToAnsi(text); }
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+QString DocumentSessionsDialogU(const char* utf8) { return QString::fromUtf8(utf8); }
 constexpr int kImageRole = Qt::UserRole + 1;
 
 QPushButton* Button(QWidget* parent, const char* name, const char* hint, const char* caption = "")
@@ -47,10 +47,10 @@ QTreeWidget* ListView(QWidget* parent, const char* name, const QStringList& colu
 
 TDLG_DocumentSessions::TDLG_DocumentSessions(TFileObjects& list, QWidget* parent) : QDialog(parent), list_(list)
 {
-    setWindowTitle(U("Otwórz sesję edytora lub dokument sesji"));
+    setWindowTitle(DocumentSessionsDialogU("Otwórz sesję edytora lub dokument sesji"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(U("Wybierz jedną z sesji edytora do otwarcia"), this));
-    LST_Sessions = ListView(this, "LST_Sessions", {U("Sesje")}, false);
+    layout->addWidget(new QLabel(DocumentSessionsDialogU("Wybierz jedną z sesji edytora do otwarcia"), this));
+    LST_Sessions = ListView(this, "LST_Sessions", {DocumentSessionsDialogU("Sesje")}, false);
     layout->addWidget(LST_Sessions);
     auto* sessionButtons = new QHBoxLayout;
     Przycisk_Usun = Button(this, "Przycisk_Usun", "Usuń", "Usuń");
@@ -59,8 +59,8 @@ TDLG_DocumentSessions::TDLG_DocumentSessions(TFileObjects& list, QWidget* parent
     for (QPushButton* b : {Przycisk_Usun, BTN_Wyczysc, BTN_OpenSession})
         sessionButtons->addWidget(b);
     layout->addLayout(sessionButtons);
-    layout->addWidget(new QLabel(U("Dokumenty zawarte w wybranej sesji"), this));
-    LST_Documents = ListView(this, "LST_Documents", {U("Dokumenty"), U("Ścieżka")}, true);
+    layout->addWidget(new QLabel(DocumentSessionsDialogU("Dokumenty zawarte w wybranej sesji"), this));
+    LST_Documents = ListView(this, "LST_Documents", {DocumentSessionsDialogU("Dokumenty"), DocumentSessionsDialogU("Ścieżka")}, true);
     layout->addWidget(LST_Documents);
     auto* docButtons = new QHBoxLayout;
     BTN_DeleteDoc = Button(this, "BTN_DeleteDoc", "Usuń", "Usuń");
@@ -106,7 +106,7 @@ bool TDLG_DocumentSessions::LoadSessionList()
         return false;
     }
     for (const foundation::AnsiString& name : names) {
-        auto* item = new QTreeWidgetItem(LST_Sessions, {Q(name)});
+        auto* item = new QTreeWidgetItem(LST_Sessions, {DocumentSessionsDialogQ(name)});
         item->setData(0, kImageRole, kSessionImage);
     }
     return true;
@@ -133,7 +133,7 @@ void TDLG_DocumentSessions::SessionSelected()
         return;
     }
     for (const TSessionDocument& d : *docs) {
-        auto* item = new QTreeWidgetItem(LST_Documents, {Q(foundation::ExtractUrlFileName(d.Name)), Q(d.Name)});
+        auto* item = new QTreeWidgetItem(LST_Documents, {DocumentSessionsDialogQ(foundation::ExtractUrlFileName(d.Name)), DocumentSessionsDialogQ(d.Name)});
         const int image = d.Missing ? -1 : d.Active ? kSessionActiveImage : kSessionDocumentImage;
         item->setData(0, kImageRole, image);
         QFont font = item->font(0);

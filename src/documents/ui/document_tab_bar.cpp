@@ -25,7 +25,7 @@ namespace {
 
 constexpr int kDragDistance = 20;
 
-QString Q(const AnsiString& text) { return platform::AnsiToQString(text); }
+QString DocumentTabBarQ(const AnsiString& text) { return platform::AnsiToQString(text); }
 
 bool ShowCloseButtons() { return foundation::ReadSettingBool("Editor", "ShowCloseButtonOnTabs", true); }
 
@@ -40,11 +40,11 @@ int IconFor(bool remote, bool modified)
 
 // ---- TMyStringList
 
-void TMyStringList::Add(const AnsiString& caption) { owner_.AddTabItem(Q(caption), kTabIconLocalSaved); }
+void TMyStringList::Add(const AnsiString& caption) { owner_.AddTabItem(DocumentTabBarQ(caption), kTabIconLocalSaved); }
 
 void TMyStringList::AddTab(const AnsiString& caption, const AnsiString&, bool remote)
 {
-    owner_.AddTabItem(Q(caption), remote ? kTabIconRemoteSaved : kTabIconLocalSaved);
+    owner_.AddTabItem(DocumentTabBarQ(caption), remote ? kTabIconRemoteSaved : kTabIconLocalSaved);
 }
 
 void TMyStringList::Delete(int index)
@@ -93,7 +93,7 @@ void TMyStringList::SetTabCaption(int index, const AnsiString& caption)
 {
     if (index < 0 || index >= TabCount())
         return;
-    owner_.tabSet_->setTabText(index, owner_.ShortCaption(Q(caption)));
+    owner_.tabSet_->setTabText(index, owner_.ShortCaption(DocumentTabBarQ(caption)));
 }
 
 // ---- TTabSet
@@ -237,7 +237,7 @@ void TTBTab::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     for (int i = 0; i < tabs_.TabCount() && i < list_.GetCount(); ++i)
-        tabSet_->setTabText(i, ShortCaption(Q(list_.GetTabCaption(i))));
+        tabSet_->setTabText(i, ShortCaption(DocumentTabBarQ(list_.GetTabCaption(i))));
 }
 
 void TTBTab::SetImageList(std::vector<QIcon> images)
@@ -277,7 +277,7 @@ void TTBTab::AddTabItem(const QString& caption, int icon)
 
 void TTBTab::FillTab(int index)
 {
-    tabSet_->setTabText(index, ShortCaption(Q(list_.GetTabCaption(index))));
+    tabSet_->setTabText(index, ShortCaption(DocumentTabBarQ(list_.GetTabCaption(index))));
     tabs_.SetTabImage(index, IconFor(foundation::IsRemotePath(list_.GetFileName(index)), list_.IsModified(index)));
     tabSet_->setTabToolTip(index, QString());
 }
@@ -322,7 +322,7 @@ void TTBTab::SyncWithList()
 {
     bool same = tabs_.TabCount() == list_.GetCount();
     for (int i = 0; same && i < list_.GetCount(); ++i)
-        same = tabSet_->tabText(i) == ShortCaption(Q(list_.GetTabCaption(i)));
+        same = tabSet_->tabText(i) == ShortCaption(DocumentTabBarQ(list_.GetTabCaption(i)));
     if (!same) {
         RebuildTabs();
     } else {
@@ -412,7 +412,7 @@ QString TTBTab::HintForTab(int index) const
     if (!title.empty())
         hint += Txt("Tytuł") + ": " + title + "\r\n";
     hint += size + "\r\n" + line;
-    return Q(hint);
+    return DocumentTabBarQ(hint);
 }
 
 } // namespace documents

@@ -40,7 +40,7 @@ QCheckBox* Check(const char* name, const char* caption, QWidget* parent) {
     return b;
 }
 
-QPushButton* Button(const char* name, const char* caption, QWidget* parent) {
+QPushButton* FindDialogButton(const char* name, const char* caption, QWidget* parent) {
     auto* b = new QPushButton(Q(caption), parent);
     b->setObjectName(name);
     b->setAutoDefault(false);
@@ -156,7 +156,7 @@ void TIdzDoEDlg::BuildForm() {
         grid->addWidget(new QLabel(Q("Szukany tekst:"), Tab_Find), 0, 0);
         LST_Find = HistoryBox("LST_Find", Tab_Find);
         grid->addWidget(LST_Find, 0, 1, 1, 2);
-        BTN_Find = Button("BTN_Find", "&Znajdź", Tab_Find);
+        BTN_Find = FindDialogButton("BTN_Find", "&Znajdź", Tab_Find);
         grid->addWidget(BTN_Find, 0, 3);
         const TSearchControls c = buildOptions(Tab_Find, grid, 1, false, findDirection_, findScope_);
         CHK_Find_Case = c.caseBox;
@@ -182,14 +182,14 @@ void TIdzDoEDlg::BuildForm() {
         grid->addWidget(new QLabel(Q("Szukany tekst:"), TAB_FindRepl), 0, 0);
         LST_ReplF = HistoryBox("LST_ReplF", TAB_FindRepl);
         grid->addWidget(LST_ReplF, 0, 1, 1, 2);
-        BTN_ReplFind = Button("BTN_ReplFind", "&Następny", TAB_FindRepl);
+        BTN_ReplFind = FindDialogButton("BTN_ReplFind", "&Następny", TAB_FindRepl);
         grid->addWidget(BTN_ReplFind, 0, 3);
         grid->addWidget(new QLabel(Q("Zamień na:"), TAB_FindRepl), 1, 0);
         LST_ReplT = HistoryBox("LST_ReplT", TAB_FindRepl);
         grid->addWidget(LST_ReplT, 1, 1, 1, 2);
         auto* buttons = new QVBoxLayout;
-        BTN_Replace = Button("BTN_Replace", "Zami&eń", TAB_FindRepl);
-        BTN_ReplAll = Button("BTN_ReplAll", "&Wszystkie", TAB_FindRepl);
+        BTN_Replace = FindDialogButton("BTN_Replace", "Zami&eń", TAB_FindRepl);
+        BTN_ReplAll = FindDialogButton("BTN_ReplAll", "&Wszystkie", TAB_FindRepl);
         buttons->addWidget(BTN_Replace);
         buttons->addWidget(BTN_ReplAll);
         grid->addLayout(buttons, 1, 3, 2, 1);
@@ -244,7 +244,7 @@ void TIdzDoEDlg::BuildForm() {
         LBL_Max = new QLabel(TAB_GoTo);
         LBL_Max->setObjectName("LBL_Max");
         grid->addWidget(LBL_Max, 5, 0, 1, 2);
-        Przycisk_OK = Button("Przycisk_OK", "P&rzejdź", TAB_GoTo);
+        Przycisk_OK = FindDialogButton("Przycisk_OK", "P&rzejdź", TAB_GoTo);
         grid->addWidget(Przycisk_OK, 1, 2);
         grid->setRowStretch(6, 1);
     }
@@ -268,11 +268,11 @@ void TIdzDoEDlg::BuildForm() {
     LBL_SzukajPresets = new QLabel(Q("Szablony:"), this);
     LST_SzukajPresets = ChoiceList("LST_SzukajPresets", this);
     LST_SzukajPresets->setMinimumWidth(220);
-    BTN_SzukajPreset_Add = Button("BTN_SzukajPreset_Add", "+", this);
+    BTN_SzukajPreset_Add = FindDialogButton("BTN_SzukajPreset_Add", "+", this);
     BTN_SzukajPreset_Add->setToolTip(Q("Dodaj szablon"));
-    BTN_SzukajPreset_Del = Button("BTN_SzukajPreset_Del", "-", this);
+    BTN_SzukajPreset_Del = FindDialogButton("BTN_SzukajPreset_Del", "-", this);
     BTN_SzukajPreset_Del->setToolTip(Q("Usuń szablon"));
-    BTN_SzukajPresets_AllReplace = Button("BTN_SzukajPresets_AllReplace", "Wykonaj wszystkie", this);
+    BTN_SzukajPresets_AllReplace = FindDialogButton("BTN_SzukajPresets_AllReplace", "Wykonaj wszystkie", this);
     templates->addWidget(LBL_SzukajPresets);
     templates->addWidget(LST_SzukajPresets, 1);
     templates->addWidget(BTN_SzukajPreset_Add);
@@ -280,9 +280,9 @@ void TIdzDoEDlg::BuildForm() {
     templates->addWidget(BTN_SzukajPresets_AllReplace);
 
     auto* bottom = new QHBoxLayout;
-    BTN_Historia_Usun_FindRepl = Button("BTN_Historia_Usun_FindRepl", "Usuń &historię", this);
-    Przycisk_Pomoc = Button("Przycisk_Pomoc", "&Pomoc", this);
-    Przycisk_Anuluj = Button("Przycisk_Anuluj", "Z&amknij", this);
+    BTN_Historia_Usun_FindRepl = FindDialogButton("BTN_Historia_Usun_FindRepl", "Usuń &historię", this);
+    Przycisk_Pomoc = FindDialogButton("Przycisk_Pomoc", "&Pomoc", this);
+    Przycisk_Anuluj = FindDialogButton("Przycisk_Anuluj", "Z&amknij", this);
     bottom->addWidget(BTN_Historia_Usun_FindRepl);
     bottom->addStretch(1);
     bottom->addWidget(Przycisk_Pomoc);

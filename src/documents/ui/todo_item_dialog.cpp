@@ -31,7 +31,7 @@ namespace documents::ui {
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+QString TodoItemDialogU(const char* utf8) { return QString::fromUtf8(utf8); }
 QString Qs(const AnsiString& s) { return platform::AnsiToQStringDecodingRefs(s); }
 AnsiString As(const QString& s) { return platform::QStringToAnsi(s); }
 
@@ -55,33 +55,33 @@ int PriorityIndex(int priority) { return priority >= 1 && priority <= 10 ? prior
 
 TFRM_TodoItem::TFRM_TodoItem(QWidget* parent) : QDialog(parent) {
     setObjectName("FRM_TodoItem");
-    setWindowTitle(U("Zadanie do wykonania - dodanie/edycja"));
+    setWindowTitle(TodoItemDialogU("Zadanie do wykonania - dodanie/edycja"));
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     EDT_Name = new QLineEdit(this);
     EDT_Description = new QPlainTextEdit(this);
     LST_Priority = new QComboBox(this);
-    LST_Priority->addItems({U("1 - najwyższy"), "2", "3", "4", U("5 - średni"), "6", "7", "8", "9", U("10 - najniższy")});
-    CHK_Checked = new QCheckBox(U("oznaczone jako wykonane"), this);
-    form->addRow(U("Nazwa zadania:"), EDT_Name);
-    form->addRow(U("Opis zadania:"), EDT_Description);
-    form->addRow(U("Priorytet:"), LST_Priority);
+    LST_Priority->addItems({TodoItemDialogU("1 - najwyższy"), "2", "3", "4", TodoItemDialogU("5 - średni"), "6", "7", "8", "9", TodoItemDialogU("10 - najniższy")});
+    CHK_Checked = new QCheckBox(TodoItemDialogU("oznaczone jako wykonane"), this);
+    form->addRow(TodoItemDialogU("Nazwa zadania:"), EDT_Name);
+    form->addRow(TodoItemDialogU("Opis zadania:"), EDT_Description);
+    form->addRow(TodoItemDialogU("Priorytet:"), LST_Priority);
     form->addRow(QString(), CHK_Checked);
     layout->addLayout(form);
     auto* fileRow = new QHBoxLayout;
     LBL_FileName = new QLabel(this);
-    BTN_SelFilename = new QPushButton(U("Przypisz do pliku"), this);
-    BTN_DelFilename = new QPushButton(U("Usuń przypisanie"), this);
+    BTN_SelFilename = new QPushButton(TodoItemDialogU("Przypisz do pliku"), this);
+    BTN_DelFilename = new QPushButton(TodoItemDialogU("Usuń przypisanie"), this);
     fileRow->addWidget(LBL_FileName, 1);
     fileRow->addWidget(BTN_SelFilename);
     fileRow->addWidget(BTN_DelFilename);
     layout->addLayout(fileRow);
     auto* buttons = new QHBoxLayout;
-    BTN_MoveThisTask = new QPushButton(U("&Przenieś zadanie"), this);
-    BTN_RemoveThisTask = new QPushButton(U("&Usuń to zadanie"), this);
-    Przycisk_OK = new QPushButton(U("OK"), this);
-    Przycisk_Anuluj = new QPushButton(U("Anuluj"), this);
-    Przycisk_Pomoc = new QPushButton(U("Pomoc"), this);
+    BTN_MoveThisTask = new QPushButton(TodoItemDialogU("&Przenieś zadanie"), this);
+    BTN_RemoveThisTask = new QPushButton(TodoItemDialogU("&Usuń to zadanie"), this);
+    Przycisk_OK = new QPushButton(TodoItemDialogU("OK"), this);
+    Przycisk_Anuluj = new QPushButton(TodoItemDialogU("Anuluj"), this);
+    Przycisk_Pomoc = new QPushButton(TodoItemDialogU("Pomoc"), this);
     Przycisk_OK->setDefault(true);
     for (QPushButton* b : {BTN_MoveThisTask, BTN_RemoveThisTask}) buttons->addWidget(b);
     buttons->addStretch();
@@ -102,7 +102,7 @@ TFRM_TodoItem::TFRM_TodoItem(QWidget* parent) : QDialog(parent) {
     connect(BTN_MoveThisTask, &QPushButton::clicked, this, [this] { BTN_MoveThisTaskClick(); });
     connect(BTN_RemoveThisTask, &QPushButton::clicked, this, [this] { BTN_RemoveThisTaskClick(); });
     connect(BTN_SelFilename, &QPushButton::clicked, this, [this] {
-        QFileDialog dialog(this, U("Wybierz plik z ustawieniami"), Qs(ProjectRoot), U("Wszystkie pliki (*)"));
+        QFileDialog dialog(this, TodoItemDialogU("Wybierz plik z ustawieniami"), Qs(ProjectRoot), TodoItemDialogU("Wszystkie pliki (*)"));
         if (platform::RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
         AssignedFile = platform::NativeToAnsiPath(dialog.selectedFiles().first().toStdString());
         ShowFile();
@@ -178,8 +178,8 @@ void TFRM_TodoItem::BTN_MoveThisTaskClick() {
     const int line = doc->GetTodoItemLine(DocItem->Name);
     if (line < 0 || !doc->HasTodoItem(DocItem->Name)) return Warn("To zadanie do wykonania nie istnieje!");
     bool ok = false;
-    const int target = QInputDialog::getInt(this, U("Przenieś zadanie: %1").arg(Qs(DocItem->Name)),
-                                            U("Podaj docelowy numer linii:"), line + 1, 0, 2147483647, 1, &ok);
+    const int target = QInputDialog::getInt(this, TodoItemDialogU("Przenieś zadanie: %1").arg(Qs(DocItem->Name)),
+                                            TodoItemDialogU("Podaj docelowy numer linii:"), line + 1, 0, 2147483647, 1, &ok);
     if (!ok || target == 0 || target > doc->MemoSource->GetLineCount()) return;
     doc->MoveTodoItem(DocItem->Name, 0, target - 1);
     reject();

@@ -48,7 +48,7 @@ const CaseTables& AnsiCase() {
 }
 
 char Upper(char c) { return static_cast<char>(AnsiCase().upper[static_cast<unsigned char>(c)]); }
-char Lower(char c) { return static_cast<char>(AnsiCase().lower[static_cast<unsigned char>(c)]); }
+char MemoBlocksLower(char c) { return static_cast<char>(AnsiCase().lower[static_cast<unsigned char>(c)]); }
 
 // Split at CR LF, CR or LF; a text ending with a line break gives an empty last line.
 TStrings SplitLines(std::string_view text) {
@@ -302,21 +302,21 @@ void TCustomMemoSource::UpperCaseBlock() {
 }
 
 void TCustomMemoSource::LowerCaseBlock() {
-    TransformBlock(ckLowerCaseBlock, true, [](std::string& s) { for (char& c : s) c = Lower(c); });
+    TransformBlock(ckLowerCaseBlock, true, [](std::string& s) { for (char& c : s) c = MemoBlocksLower(c); });
 }
 
 void TCustomMemoSource::ToggleCaseBlock() {
     TransformBlock(ckToggleCaseBlock, true, [](std::string& s) {
         for (char& c : s) {
             const char up = Upper(c);
-            c = up != c ? up : Lower(c);
+            c = up != c ? up : MemoBlocksLower(c);
         }
     });
 }
 
 void TCustomMemoSource::CapitaliseBlock() {
     TransformBlock(ckCapitaliseBlock, true, [this](std::string& s) {
-        for (char& c : s) c = Lower(c);
+        for (char& c : s) c = MemoBlocksLower(c);
         for (size_t i = 0; i < s.size(); ++i) {
             const bool delimiter = delimiterSet_.test(static_cast<unsigned char>(s[i]));
             if (!delimiter && (i == 0 || delimiterSet_.test(static_cast<unsigned char>(s[i - 1])))) s[i] = Upper(s[i]);

@@ -35,7 +35,7 @@ inline bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 inline bool IsHexDigit(unsigned char c) {
     return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
-inline bool IsBlank(unsigned char c) { return c >= 1 && c <= 32; }
+inline bool LineColouringIsBlank(unsigned char c) { return c >= 1 && c <= 32; }
 inline bool IsAsciiLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 const AnsiString kNoText;
@@ -447,8 +447,8 @@ void TLineTokenizer::ScanToken() {
     const TSyntaxBlock& b = *block_;
     const TBlockLookup& lk = b.Lookup;
     const unsigned char c = At(pos_);
-    if (IsBlank(c)) {
-        while (pos_ < end_ && IsBlank(At(pos_))) ++pos_;
+    if (LineColouringIsBlank(c)) {
+        while (pos_ < end_ && LineColouringIsBlank(At(pos_))) ++pos_;
         kind_ = tkText;
         return;
     }
@@ -867,7 +867,7 @@ bool TLineTokenizer::OpenInString() {
 void TLineTokenizer::NoteOperand() {
     switch (kind_) {
     case tkText:
-        if (tokenStart_ < pos_ && !IsBlank(At(tokenStart_))) prevOperand_ = false;
+        if (tokenStart_ < pos_ && !LineColouringIsBlank(At(tokenStart_))) prevOperand_ = false;
         break;
     case tkSingleLineComment:
     case tkMultiLineComment:

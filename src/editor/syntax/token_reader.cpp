@@ -7,14 +7,14 @@ namespace editor {
 
 namespace {
 
-inline unsigned char FoldAscii(unsigned char c) {
+inline unsigned char TokenReaderFoldAscii(unsigned char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
 }
 
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (FoldAscii(static_cast<unsigned char>(a[i])) != FoldAscii(static_cast<unsigned char>(b[i]))) return false;
+        if (TokenReaderFoldAscii(static_cast<unsigned char>(a[i])) != TokenReaderFoldAscii(static_cast<unsigned char>(b[i]))) return false;
     }
     return true;
 }
@@ -26,8 +26,8 @@ int CompareOpener(std::string_view item, std::string_view text, bool caseSensiti
         unsigned char a = static_cast<unsigned char>(item[i]);
         unsigned char b = static_cast<unsigned char>(text[i]);
         if (!caseSensitive) {
-            a = FoldAscii(a);
-            b = FoldAscii(b);
+            a = TokenReaderFoldAscii(a);
+            b = TokenReaderFoldAscii(b);
         }
         if (a != b) return a < b ? -1 : 1;
     }

@@ -21,7 +21,7 @@ namespace editor {
 
 namespace {
 
-bool Before(TPoint a, TPoint b) { return a.Y < b.Y || (a.Y == b.Y && a.X < b.X); }
+bool MemoMouseBefore(TPoint a, TPoint b) { return a.Y < b.Y || (a.Y == b.Y && a.X < b.X); }
 
 // Keeps the selection over a caret move.
 struct KeepSelection {
@@ -205,7 +205,7 @@ void TMemoMouse::SelectionStep() {
         if (kind == stBlockSel) {
             model.SetSelection(kind, std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y));
         } else {
-            if (Before(b, a)) std::swap(a, b);
+            if (MemoMouseBefore(b, a)) std::swap(a, b);
             model.SetSelection(kind, a.X, a.Y, b.X, b.Y);
         }
         view.MakeCaretVisible();
@@ -226,7 +226,7 @@ void TMemoMouse::SelectionStep() {
 
 TPoint TMemoMouse::WordWiseTarget(TPoint pos, TPoint& anchor) {
     const TCustomMemoSource& model = memo_.Source();
-    const bool forward = !Before(pos, anchor_);
+    const bool forward = !MemoMouseBefore(pos, anchor_);
     int ws = 0, we = 0;
     const bool inWord = WordAround(model, pos.Y, pos.X, ws, we);
     const bool anchorWord = anchorWidened_ && pos.Y == anchor_.Y && pos.X >= anchorWordStart_ && pos.X <= anchorWordEnd_;

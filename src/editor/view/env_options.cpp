@@ -39,7 +39,7 @@ const std::vector<std::string_view> kPitches = {"fpDefault", "fpVariable", "fpFi
 constexpr uint32_t kMemoOptionMask = (uint32_t{1} << kMemoOptionCount) - 1;
 constexpr uint32_t kSeparatorOptionMask = 3;
 
-TPen LimitedPen(TPen pen) {
+TPen EnvOptionsLimitedPen(TPen pen) {
     pen.Width = std::min(pen.Width, kMaxSeparatorPenWidth);
     return pen;
 }
@@ -188,7 +188,7 @@ void TMemoEnvOptions::SetGutterBrush(const TBrush& value) {
 }
 
 void TMemoEnvOptions::SetMarginPen(const TPen& value) {
-    marginPen_ = LimitedPen(value);
+    marginPen_ = EnvOptionsLimitedPen(value);
     Changed();
 }
 
@@ -315,7 +315,7 @@ void TMemoEnvOptions::LoadFromSettings() {
     bracesColor_ = fs::ReadSettingColor(s, "BracesColor", bracesColor_);
     bracesStyle_ = static_cast<TFontStyle>(1u << fs::ReadSettingEnum(s, "BracesStyle", kFontStyles, StyleBitIndex(bracesStyle_)));
     gutterBrush_ = ReadBrush(Sub(s, "GutterBrush"), gutterBrush_);
-    marginPen_ = LimitedPen(ReadPen(Sub(s, "MarginPen"), marginPen_));
+    marginPen_ = EnvOptionsLimitedPen(ReadPen(Sub(s, "MarginPen"), marginPen_));
     const std::string separator = Sub(s, "LineSeparator");
     lineSeparator_.SetOptions(TSeparatorOptions::FromBits(
         static_cast<uint32_t>(fs::ReadSettingInteger(separator, "Options", static_cast<int>(lineSeparator_.Options().Bits()))) &
@@ -441,7 +441,7 @@ void ApplyMemoEnvOptions(const TMemoEnvOptions& env, TMemoProperties& props, TTe
         props.MarginPos = env.MarginPos();
         props.GutterWidth = env.GutterWidth();
         props.GutterBrush = env.GutterBrush();
-        props.MarginPen = LimitedPen(env.MarginPen());
+        props.MarginPen = EnvOptionsLimitedPen(env.MarginPen());
         props.LineSeparator.Assign(env.LineSeparator());
         props.LineHighlight.Assign(env.LineHighlight());
         props.Font = env.Font();

@@ -16,7 +16,7 @@
 namespace foundation {
 
 namespace {
-QColor ToQColor(TColor c) {
+QColor ColorPickerToQColor(TColor c) {
     uint8_t r, g, b;
     SplitColorBytes(c, r, g, b);
     return QColor(r, g, b);
@@ -78,7 +78,7 @@ bool PickColor(int left, int top, int rightMargin, TColor& color) {
     try {
         QColorDialog dlg(QApplication::activeWindow());
         dlg.setObjectName("FRM_Palette");
-        if (color != -1 && color != kNoColor) dlg.setCurrentColor(ToQColor(color));
+        if (color != -1 && color != kNoColor) dlg.setCurrentColor(ColorPickerToQColor(color));
         dlg.adjustSize();
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             const QRect area = screen->availableGeometry();

@@ -23,7 +23,7 @@ TStartScreenForms& Forms() {
     return forms;
 }
 
-QString Native(const AnsiString& path) {
+QString FileDialogsNative(const AnsiString& path) {
     return QString::fromStdString(platform::AnsiToNativePath(path));
 }
 
@@ -44,8 +44,8 @@ AnsiString RunOpen(const TDialogStartPlace& start, const std::string& filter, co
     Prepare(dialog, filter, title);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    if (!start.folder.empty()) dialog.setDirectory(Native(start.folder));
-    if (IsPresettableFileName(start.fileName)) dialog.selectFile(Native(start.fileName));
+    if (!start.folder.empty()) dialog.setDirectory(FileDialogsNative(start.folder));
+    if (IsPresettableFileName(start.fileName)) dialog.selectFile(FileDialogsNative(start.fileName));
     if (platform::RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return FromNative(dialog.selectedFiles().front());
 }
@@ -87,10 +87,10 @@ bool ExecuteSaveAsDialog(const std::string& title, const std::string& filter, co
     dialog.setDefaultSuffix(QString());
     if (!path.empty()) {
         const AnsiString folder = FolderOf(path);
-        dialog.setDirectory(Native(!folder.empty() && DirExistsSafe(folder) ? folder : GetShellTreeFolder()));
-        dialog.selectFile(Native(path.substr(folder.size())));
+        dialog.setDirectory(FileDialogsNative(!folder.empty() && DirExistsSafe(folder) ? folder : GetShellTreeFolder()));
+        dialog.selectFile(FileDialogsNative(path.substr(folder.size())));
     } else if (!GetShellTreeFolder().empty()) {
-        dialog.setDirectory(Native(GetShellTreeFolder()));
+        dialog.setDirectory(FileDialogsNative(GetShellTreeFolder()));
     }
     if (platform::RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     path = WithDefaultExtension(FromNative(dialog.selectedFiles().front()), defaultExtension);

@@ -18,7 +18,7 @@ namespace foundation {
 
 namespace {
 
-QString U(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+QString TaskDialogU(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 
 SoundHook& Sound() {
     static SoundHook hook;
@@ -55,8 +55,8 @@ QWidget* OwnerOr(QWidget* owner) {
 }
 
 void FillExtras(TTaskDialog& dlg, const std::string& expanded, const std::string& footer) {
-    if (!expanded.empty()) dlg.SetExpandedText(U(expanded));
-    if (!footer.empty()) dlg.SetFooter(U(footer));
+    if (!expanded.empty()) dlg.SetExpandedText(TaskDialogU(expanded));
+    if (!footer.empty()) dlg.SetFooter(TaskDialogU(footer));
 }
 
 } // namespace
@@ -107,7 +107,7 @@ TTaskDialog::TTaskDialog(QWidget* owner) : QDialog(owner) {
     connect(expandButton_, &QPushButton::clicked, this, [this] {
         const bool show = !expanded_->isVisible();
         expanded_->setVisible(show);
-        expandButton_->setText(U(show ? ExpandedControlText() : CollapsedControlText()));
+        expandButton_->setText(TaskDialogU(show ? ExpandedControlText() : CollapsedControlText()));
     });
 
     buttonBox_ = new QWidget(this);
@@ -165,8 +165,8 @@ void TTaskDialog::SetButtons(const std::vector<std::string>& customButtons, bool
         return;
     }
     for (size_t i = 0; i < customButtons.size(); ++i) {
-        QPushButton* b = commandLinks ? new QCommandLinkButton(U(customButtons[i]), buttonBox_)
-                                      : new QPushButton(U(customButtons[i]), buttonBox_);
+        QPushButton* b = commandLinks ? new QCommandLinkButton(TaskDialogU(customButtons[i]), buttonBox_)
+                                      : new QPushButton(TaskDialogU(customButtons[i]), buttonBox_);
         b->setObjectName(QString("BTN_Custom%1").arg(i));
         const int answer = kTaskFirstCustom + static_cast<int>(i);
         connect(b, &QPushButton::clicked, this, [this, answer] { done(answer); });
@@ -178,7 +178,7 @@ void TTaskDialog::SetButtons(const std::vector<std::string>& customButtons, bool
 
 void TTaskDialog::SetExpandedText(const QString& text) {
     expanded_->setText(text);
-    expandButton_->setText(U(CollapsedControlText()));
+    expandButton_->setText(TaskDialogU(CollapsedControlText()));
     expandButton_->show();
 }
 
@@ -234,7 +234,7 @@ void ShowTaskDialog(int iconFlag, const std::string& title, const std::string& i
                     const std::string& footer, QWidget* owner) {
     TTaskDialog dlg(OwnerOr(owner));
     dlg.SetIcon(IconForMessageFlag(iconFlag));
-    dlg.SetTexts(U(title), U(instruction), U(content));
+    dlg.SetTexts(TaskDialogU(title), TaskDialogU(instruction), TaskDialogU(content));
     dlg.SetAllowCancel(true);
     FillExtras(dlg, expanded, footer);
     PlaySound(iconFlag);
@@ -247,8 +247,8 @@ int AskTaskDialog(const std::string& title, const std::string& instruction,
     const auto set = QuestionSetFor(buttonSet);
     TTaskDialog dlg(OwnerOr(owner));
     dlg.SetIcon(set ? set->icon : TTaskIcon::Blank);
-    dlg.SetTexts(U(title.empty() ? DefaultQuestionTitle() : title),
-                 U(instruction.empty() ? DefaultQuestionInstruction() : instruction), U(content));
+    dlg.SetTexts(TaskDialogU(title.empty() ? DefaultQuestionTitle() : title),
+                 TaskDialogU(instruction.empty() ? DefaultQuestionInstruction() : instruction), TaskDialogU(content));
     FillExtras(dlg, expanded, footer);
     if (set) {
         dlg.SetAllowCancel(true);

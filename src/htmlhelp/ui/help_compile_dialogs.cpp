@@ -23,7 +23,7 @@ namespace htmlhelp {
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+QString HelpCompileDialogsU(const char* utf8) { return QString::fromUtf8(utf8); }
 
 bool IsProjectName(const AnsiString& name)
 {
@@ -39,21 +39,21 @@ TFRM_HTMLHelpCompile::TFRM_HTMLHelpCompile(const THelpCurrentDocument& current, 
     : QDialog(parent), current_(current)
 {
     setObjectName("FRM_HTMLHelpCompile");
-    setWindowTitle(U("Kompiluj dokument HTML Help"));
+    setWindowTitle(HelpCompileDialogsU("Kompiluj dokument HTML Help"));
     auto* layout = new QVBoxLayout(this);
-    RAD_Current = new QRadioButton(U("Aktualnie otwarty dokument projektu"), this);
+    RAD_Current = new QRadioButton(HelpCompileDialogsU("Aktualnie otwarty dokument projektu"), this);
     RAD_Current->setObjectName("RAD_Current");
-    RAD_File = new QRadioButton(U("Wskazany plik projektu (*.hhp):"), this);
+    RAD_File = new QRadioButton(HelpCompileDialogsU("Wskazany plik projektu (*.hhp):"), this);
     RAD_File->setObjectName("RAD_File");
     layout->addWidget(RAD_Current);
     layout->addWidget(RAD_File);
     auto* row = new QHBoxLayout;
     EDT_HHPPath = new QLineEdit(this);
     EDT_HHPPath->setObjectName("EDT_HHPPath");
-    EDT_HHPPath->setToolTip(U("Plik projektu do kompilacji"));
-    Przycisk_Otworz = new QPushButton(U("..."), this);
+    EDT_HHPPath->setToolTip(HelpCompileDialogsU("Plik projektu do kompilacji"));
+    Przycisk_Otworz = new QPushButton(HelpCompileDialogsU("..."), this);
     Przycisk_Otworz->setObjectName("Przycisk_Otworz");
-    Przycisk_Otworz->setToolTip(U("Wybór pliku"));
+    Przycisk_Otworz->setToolTip(HelpCompileDialogsU("Wybór pliku"));
     row->addWidget(EDT_HHPPath, 1);
     row->addWidget(Przycisk_Otworz);
     layout->addLayout(row);
@@ -137,24 +137,24 @@ void TFRM_HTMLHelpCompile::Compile(const AnsiString& path)
 TFRM_HTMLHelp_CompilerInfo::TFRM_HTMLHelp_CompilerInfo(QWidget* parent) : QDialog(parent)
 {
     setObjectName("FRM_HTMLHelp_CompilerInfo");
-    setWindowTitle(U("Informacja dla kompilatora"));
+    setWindowTitle(HelpCompileDialogsU("Informacja dla kompilatora"));
     auto* layout = new QGridLayout(this);
     auto column = [&](int col, const char* label, QLineEdit*& edit, const char* editName, QTreeWidget*& list,
                       const char* listName, const char* header, QPushButton*& add, const char* addName,
                       const char* addCaption, QPushButton*& del, const char* delName, const char* delCaption) {
-        layout->addWidget(new QLabel(U(label), this), 0, col);
+        layout->addWidget(new QLabel(HelpCompileDialogsU(label), this), 0, col);
         edit = new QLineEdit(this);
         edit->setObjectName(editName);
         layout->addWidget(edit, 1, col);
         list = new QTreeWidget(this);
         list->setObjectName(listName);
-        list->setHeaderLabels({U(header)});
+        list->setHeaderLabels({HelpCompileDialogsU(header)});
         list->setRootIsDecorated(false);
         layout->addWidget(list, 2, col);
         auto* row = new QHBoxLayout;
-        add = new QPushButton(U(addCaption), this);
+        add = new QPushButton(HelpCompileDialogsU(addCaption), this);
         add->setObjectName(addName);
-        del = new QPushButton(U(delCaption), this);
+        del = new QPushButton(HelpCompileDialogsU(delCaption), this);
         del->setObjectName(delName);
         row->addWidget(add);
         row->addWidget(del);

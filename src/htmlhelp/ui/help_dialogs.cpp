@@ -42,7 +42,7 @@ namespace htmlhelp {
 namespace {
 
 QString Q(std::string_view ansi) { return platform::AnsiToQStringDecodingRefs(ansi); }
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+QString HelpDialogsU(const char* utf8) { return QString::fromUtf8(utf8); }
 
 void ShowBox(QWidget* parent, THelpCompileUi::MessageKind kind, const AnsiString& caption, const AnsiString& text)
 {
@@ -60,16 +60,16 @@ QHBoxLayout* OkCancelRow(QWidget* owner, QPushButton*& ok, const char* okCaption
 {
     auto* row = new QHBoxLayout;
     row->addStretch();
-    ok = new QPushButton(U(okCaption), owner);
+    ok = new QPushButton(HelpDialogsU(okCaption), owner);
     ok->setObjectName("Przycisk_OK");
     ok->setDefault(true);
-    cancel = new QPushButton(U(cancelCaption), owner);
+    cancel = new QPushButton(HelpDialogsU(cancelCaption), owner);
     cancel->setObjectName("Przycisk_Anuluj");
     cancel->setAutoDefault(false);
     row->addWidget(ok);
     row->addWidget(cancel);
     if (helpTopic > 0) {
-        auto* help = new QPushButton(U("&Pomoc"), owner);
+        auto* help = new QPushButton(HelpDialogsU("&Pomoc"), owner);
         help->setObjectName("Przycisk_Pomoc");
         help->setAutoDefault(false);
         QObject::connect(help, &QPushButton::clicked, owner, [helpTopic] { foundation::OpenHelpTopic(helpTopic); });
@@ -81,15 +81,15 @@ QHBoxLayout* OkCancelRow(QWidget* owner, QPushButton*& ok, const char* okCaption
 TFRM_CHMCompileLog::TFRM_CHMCompileLog(QWidget* parent) : QDialog(parent)
 {
     setObjectName("FRM_CHMCompileLog");
-    setWindowTitle(U("Kompilacja pliku HTML Help ..."));
+    setWindowTitle(HelpDialogsU("Kompilacja pliku HTML Help ..."));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(U("Raport kompilacji:"), this));
+    layout->addWidget(new QLabel(HelpDialogsU("Raport kompilacji:"), this));
     MEM_Log = new QPlainTextEdit(this);
     MEM_Log->setObjectName("MEM_Log");
     MEM_Log->setReadOnly(true);
     MEM_Log->setPlainText(app::TrText("Vorlan", "Czekaj... Kompilacja projektu HTML Help..."));
     layout->addWidget(MEM_Log);
-    Przycisk_Anuluj = new QPushButton(U("Czekaj..."), this);
+    Przycisk_Anuluj = new QPushButton(HelpDialogsU("Czekaj..."), this);
     Przycisk_Anuluj->setObjectName("Przycisk_Anuluj");
     Przycisk_Anuluj->setEnabled(false);
     auto* buttons = new QHBoxLayout;
@@ -117,7 +117,7 @@ void TFRM_CHMCompileLog::Timer1Timer()
     Success = result.Success;
     LogText = result.Log;
     MEM_Log->setPlainText(Q(LogText));
-    Przycisk_Anuluj->setText(U("&Zamknij"));
+    Przycisk_Anuluj->setText(HelpDialogsU("&Zamknij"));
     Przycisk_Anuluj->setEnabled(true);
 }
 
@@ -152,7 +152,7 @@ THelpCompileUi DesktopHelpCompileUi(QWidget* parent)
         ShowBox(parent, kind, caption, text);
     };
     ui.AskYesNo = [parent](const AnsiString& text) {
-        QMessageBox box(QMessageBox::Question, U("Pytanie"), Q(text), QMessageBox::Yes | QMessageBox::No, parent);
+        QMessageBox box(QMessageBox::Question, HelpDialogsU("Pytanie"), Q(text), QMessageBox::Yes | QMessageBox::No, parent);
         return platform::RunModal(box) == QMessageBox::Yes;
     };
     ui.RunLogWindow = [parent](const AnsiString& compiler, const AnsiString& project) {
@@ -165,38 +165,38 @@ THelpCompileUi DesktopHelpCompileUi(QWidget* parent)
 }
 
 namespace {
-constexpr const char* kSection = "HTMLHelp";
+constexpr const char* kHelpDialogsSection = "HTMLHelp";
 constexpr int kFolderKind = 1;
 } // namespace
 
 TFRM_CHMContents::TFRM_CHMContents(QWidget* parent) : QDialog(parent)
 {
     setObjectName("FRM_CHMContents");
-    setWindowTitle(U("Zawartość pomocy HTML Help"));
+    setWindowTitle(HelpDialogsU("Zawartość pomocy HTML Help"));
     auto* layout = new QVBoxLayout(this);
     auto* fileRow = new QHBoxLayout;
-    fileRow->addWidget(new QLabel(U("Plik CHM:"), this));
+    fileRow->addWidget(new QLabel(HelpDialogsU("Plik CHM:"), this));
     EDT_ChmFIle = new QLineEdit(this);
     EDT_ChmFIle->setObjectName("EDT_ChmFIle");
     EDT_ChmFIle->setReadOnly(true);
     fileRow->addWidget(EDT_ChmFIle, 1);
-    BTN_AddLinkFromCHM = new QPushButton(U("..."), this);
+    BTN_AddLinkFromCHM = new QPushButton(HelpDialogsU("..."), this);
     BTN_AddLinkFromCHM->setObjectName("BTN_AddLinkFromCHM");
-    BTN_AddLinkFromCHM->setToolTip(U("Dodaj odsyłacz do pliku w innej pomocy HTML Help"));
+    BTN_AddLinkFromCHM->setToolTip(HelpDialogsU("Dodaj odsyłacz do pliku w innej pomocy HTML Help"));
     fileRow->addWidget(BTN_AddLinkFromCHM);
     layout->addLayout(fileRow);
 
     auto* filterRow = new QHBoxLayout;
-    filterRow->addWidget(new QLabel(U("Filtr:"), this));
+    filterRow->addWidget(new QLabel(HelpDialogsU("Filtr:"), this));
     LST_Filter = new QComboBox(this);
     LST_Filter->setObjectName("LST_Filter");
     LST_Filter->setEditable(true);
     for (const char* entry : ChmFilterEntries())
         LST_Filter->addItem(Q(entry));
     filterRow->addWidget(LST_Filter, 1);
-    BTN_FGColorReset = new QPushButton(U("Odśwież"), this);
+    BTN_FGColorReset = new QPushButton(HelpDialogsU("Odśwież"), this);
     BTN_FGColorReset->setObjectName("BTN_FGColorReset");
-    BTN_FGColorReset->setToolTip(U("Kliknij, aby odświeżyć zawartość"));
+    BTN_FGColorReset->setToolTip(HelpDialogsU("Kliknij, aby odświeżyć zawartość"));
     filterRow->addWidget(BTN_FGColorReset);
     layout->addLayout(filterRow);
 
@@ -212,8 +212,8 @@ TFRM_CHMContents::TFRM_CHMContents(QWidget* parent) : QDialog(parent)
     };
     ChooseHelpFile = [this](const AnsiString& startFolder) {
         const QString chosen = QFileDialog::getOpenFileName(
-            this, U("Wybierz plik pomocy HTML Help"), QString::fromStdString(platform::AnsiToNativePath(startFolder)),
-            U("Pliki pomocy HTML Help (*.chm;*.chi;*.chq;*.chw;*.its)"));
+            this, HelpDialogsU("Wybierz plik pomocy HTML Help"), QString::fromStdString(platform::AnsiToNativePath(startFolder)),
+            HelpDialogsU("Pliki pomocy HTML Help (*.chm;*.chi;*.chq;*.chw;*.its)"));
         return chosen.isEmpty() ? AnsiString() : platform::NativeToAnsiPath(chosen.toStdString());
     };
 
@@ -224,8 +224,8 @@ TFRM_CHMContents::TFRM_CHMContents(QWidget* parent) : QDialog(parent)
     connect(TRE_CHMContents, &QTreeWidget::itemDoubleClicked, this, [this] { Przycisk_OKClick(); });
 
     StartFolder = foundation::GetActiveDocFolder();
-    EDT_ChmFIle->setText(Q(foundation::ReadSettingString(kSection, "ViewCHMContentsLastCHM", "")));
-    LST_Filter->setCurrentIndex(foundation::ReadSettingInteger(kSection, "ViewCHMContentsLastFilter", kDefaultChmFilter));
+    EDT_ChmFIle->setText(Q(foundation::ReadSettingString(kHelpDialogsSection, "ViewCHMContentsLastCHM", "")));
+    LST_Filter->setCurrentIndex(foundation::ReadSettingInteger(kHelpDialogsSection, "ViewCHMContentsLastFilter", kDefaultChmFilter));
     if (LST_Filter->currentIndex() < 0)
         LST_Filter->setEditText(QString());
     const AnsiString remembered = platform::QStringToAnsi(EDT_ChmFIle->text());
@@ -316,18 +316,18 @@ void TFRM_CHMContents::BTN_FGColorResetClick()
 
 void TFRM_CHMContents::done(int result)
 {
-    foundation::WriteSettingString(kSection, "ViewCHMContentsLastCHM", platform::QStringToAnsi(EDT_ChmFIle->text()));
+    foundation::WriteSettingString(kHelpDialogsSection, "ViewCHMContentsLastCHM", platform::QStringToAnsi(EDT_ChmFIle->text()));
     int index = LST_Filter->currentIndex();
     if (LST_Filter->currentText() != LST_Filter->itemText(index))
         index = -1;  // a filter typed by hand is no entry of the list
-    foundation::WriteSettingInteger(kSection, "ViewCHMContentsLastFilter", index);
+    foundation::WriteSettingInteger(kHelpDialogsSection, "ViewCHMContentsLastFilter", index);
     QDialog::done(result);
 }
 
 TFRM_HTMLHelpQuickCompile::TFRM_HTMLHelpQuickCompile(QWidget* parent) : QDialog(parent)
 {
     setObjectName("FRM_HTMLHelpQuickCompile");
-    setWindowTitle(U("Szybki HTML Help z folderu"));
+    setWindowTitle(HelpDialogsU("Szybki HTML Help z folderu"));
     auto* layout = new QVBoxLayout(this);
     auto* pages = new QTabWidget(this);
     layout->addWidget(pages);
@@ -336,14 +336,14 @@ TFRM_HTMLHelpQuickCompile::TFRM_HTMLHelpQuickCompile(QWidget* parent) : QDialog(
     auto* g = new QVBoxLayout(general);
     auto row = [&](QVBoxLayout* into, const char* caption, QLineEdit*& edit, const char* editName,
                    QPushButton** picker, const char* pickerName) {
-        auto* label = new QLabel(U(caption), general);
+        auto* label = new QLabel(HelpDialogsU(caption), general);
         into->addWidget(label);
         auto* line = new QHBoxLayout;
         edit = new QLineEdit(general);
         edit->setObjectName(editName);
         line->addWidget(edit, 1);
         if (picker) {
-            *picker = new QPushButton(U("..."), general);
+            *picker = new QPushButton(HelpDialogsU("..."), general);
             (*picker)->setObjectName(pickerName);
             line->addWidget(*picker);
         }
@@ -361,7 +361,7 @@ TFRM_HTMLHelpQuickCompile::TFRM_HTMLHelpQuickCompile(QWidget* parent) : QDialog(
     folderFields_[3] = EDT_HelpTitle;
     folderFields_[4] = EDT_HomePage;
     folderFields_[5] = EDT_CHMName;
-    auto* tabs = new QGroupBox(U("Zakładki oraz pasek narzędzi"), general);
+    auto* tabs = new QGroupBox(HelpDialogsU("Zakładki oraz pasek narzędzi"), general);
     auto* t = new QVBoxLayout(tabs);
     auto check = [&](QWidget* owner, QVBoxLayout* into, const QString& caption, const char* name) {
         auto* box = new QCheckBox(caption, owner);
@@ -370,53 +370,53 @@ TFRM_HTMLHelpQuickCompile::TFRM_HTMLHelpQuickCompile(QWidget* parent) : QDialog(
         into->addWidget(box);
         return box;
     };
-    CHK_Contents = check(tabs, t, U("Zakładka \"Spis treści\""), "CHK_Contents");
-    CHK_Index = check(tabs, t, U("Zakładka \"Skorowidz\""), "CHK_Index");
-    CHK_Favorites = check(tabs, t, U("Zakładka \"Ulubione\""), "CHK_Favorites");
-    CHK_Search = check(tabs, t, U("Zakładka \"Wyszukaj\""), "CHK_Search");
-    CHK_Toolbar = check(tabs, t, U("Umieść pasek narzędzi w oknie pomocy"), "CHK_Toolbar");
+    CHK_Contents = check(tabs, t, HelpDialogsU("Zakładka \"Spis treści\""), "CHK_Contents");
+    CHK_Index = check(tabs, t, HelpDialogsU("Zakładka \"Skorowidz\""), "CHK_Index");
+    CHK_Favorites = check(tabs, t, HelpDialogsU("Zakładka \"Ulubione\""), "CHK_Favorites");
+    CHK_Search = check(tabs, t, HelpDialogsU("Zakładka \"Wyszukaj\""), "CHK_Search");
+    CHK_Toolbar = check(tabs, t, HelpDialogsU("Umieść pasek narzędzi w oknie pomocy"), "CHK_Toolbar");
     g->addWidget(tabs);
-    pages->addTab(general, U("Ogólne ustawienia"));
+    pages->addTab(general, HelpDialogsU("Ogólne ustawienia"));
 
     auto* more = new QWidget(pages);
     auto* m = new QVBoxLayout(more);
-    auto* toc = new QGroupBox(U("Spis treści i indeks"), more);
+    auto* toc = new QGroupBox(HelpDialogsU("Spis treści i indeks"), more);
     auto* tl = new QVBoxLayout(toc);
-    CHK_TitleAsContents = check(toc, tl, U("Użyj <TITLE> jako nazw pozycji w spisie treści"), "CHK_TitleAsContents");
-    CHK_TitleAsIndex = check(toc, tl, U("Użyj <TITLE> jako nazw pozycji w indeksie"), "CHK_TitleAsIndex");
-    CHK_NamesToContents = check(toc, tl, U("Etykiety w dokumentach na podpozycje spisu"), "CHK_NamesToContents");
-    CHK_NamesToIndex = check(toc, tl, U("Etykiety w dokumentach na pozycje indeksu"), "CHK_NamesToIndex");
+    CHK_TitleAsContents = check(toc, tl, HelpDialogsU("Użyj <TITLE> jako nazw pozycji w spisie treści"), "CHK_TitleAsContents");
+    CHK_TitleAsIndex = check(toc, tl, HelpDialogsU("Użyj <TITLE> jako nazw pozycji w indeksie"), "CHK_TitleAsIndex");
+    CHK_NamesToContents = check(toc, tl, HelpDialogsU("Etykiety w dokumentach na podpozycje spisu"), "CHK_NamesToContents");
+    CHK_NamesToIndex = check(toc, tl, HelpDialogsU("Etykiety w dokumentach na pozycje indeksu"), "CHK_NamesToIndex");
     m->addWidget(toc);
-    auto* lang = new QGroupBox(U("Język pomocy"), more);
+    auto* lang = new QGroupBox(HelpDialogsU("Język pomocy"), more);
     auto* ll = new QVBoxLayout(lang);
-    ll->addWidget(new QLabel(U("Język:"), lang));
+    ll->addWidget(new QLabel(HelpDialogsU("Język:"), lang));
     LST_Language = new QComboBox(lang);
     LST_Language->setObjectName("LST_Language");
     for (const AnsiString& entry : HelpLanguageList())
         LST_Language->addItem(Q(entry));
-    LST_Language->setCurrentText(U("0x415 Polish"));
+    LST_Language->setCurrentText(HelpDialogsU("0x415 Polish"));
     ll->addWidget(LST_Language);
-    ll->addWidget(new QLabel(U("Zestaw znaków:"), lang));
+    ll->addWidget(new QLabel(HelpDialogsU("Zestaw znaków:"), lang));
     LST_Script = new QComboBox(lang);
     LST_Script->setObjectName("LST_Script");
     for (const AnsiString& entry : HelpCharsetList())
         LST_Script->addItem(Q(entry));
     LST_Script->setCurrentText(Q(kDefaultCharset));
     ll->addWidget(LST_Script);
-    ll->addWidget(new QLabel(U("Czcionka:"), lang));
+    ll->addWidget(new QLabel(HelpDialogsU("Czcionka:"), lang));
     auto* fontRow = new QHBoxLayout;
     EDT_Font = new QLineEdit(lang);
     EDT_Font->setObjectName("EDT_Font");
-    BTN_FontSel = new QPushButton(U("..."), lang);
+    BTN_FontSel = new QPushButton(HelpDialogsU("..."), lang);
     BTN_FontSel->setObjectName("BTN_FontSel");
     fontRow->addWidget(EDT_Font, 1);
     fontRow->addWidget(BTN_FontSel);
     ll->addLayout(fontRow);
     m->addWidget(lang);
     m->addStretch();
-    pages->addTab(more, U("Więcej ustawień"));
+    pages->addTab(more, HelpDialogsU("Więcej ustawień"));
 
-    LBL_Progress = new QLabel(U("Oczekiwanie na kompilację ..."), this);
+    LBL_Progress = new QLabel(HelpDialogsU("Oczekiwanie na kompilację ..."), this);
     LBL_Progress->setObjectName("LBL_Progress");
     layout->addWidget(LBL_Progress);
     ProgressBar = new QProgressBar(this);
@@ -425,12 +425,12 @@ TFRM_HTMLHelpQuickCompile::TFRM_HTMLHelpQuickCompile(QWidget* parent) : QDialog(
     layout->addWidget(ProgressBar);
 
     auto* buttons = new QHBoxLayout;
-    BTN_View = new QPushButton(U("Podgląd"), this);
+    BTN_View = new QPushButton(HelpDialogsU("Podgląd"), this);
     BTN_View->setObjectName("BTN_View");
     auto* viewMenu = new QMenu(BTN_View);
-    QAction* showCompiled = viewMenu->addAction(U("Skompilowaną pomoc HTML Help"));
+    QAction* showCompiled = viewMenu->addAction(HelpDialogsU("Skompilowaną pomoc HTML Help"));
     showCompiled->setObjectName("PMNU_ShowCompiled");
-    QAction* showReport = viewMenu->addAction(U("Raport z kompilacji"));
+    QAction* showReport = viewMenu->addAction(HelpDialogsU("Raport z kompilacji"));
     showReport->setObjectName("PMNU_ShowReport");
     BTN_View->setMenu(viewMenu);
     buttons->addWidget(BTN_View);
@@ -440,12 +440,12 @@ TFRM_HTMLHelpQuickCompile::TFRM_HTMLHelpQuickCompile(QWidget* parent) : QDialog(
     Ui = DesktopHelpCompileUi(this);
     ChooseFolder = [this](const AnsiString& start) {
         const QString chosen = QFileDialog::getExistingDirectory(
-            this, U("Wybierz folder przeznaczony do kompilacji"),
+            this, HelpDialogsU("Wybierz folder przeznaczony do kompilacji"),
             QString::fromStdString(platform::AnsiToNativePath(start)));
         return chosen.isEmpty() ? AnsiString() : platform::NativeToAnsiPath(chosen.toStdString());
     };
     ChoosePage = [this](const AnsiString& start) {
-        const QString chosen = QFileDialog::getOpenFileName(this, U("Wybierz stronę startową pomocy"),
+        const QString chosen = QFileDialog::getOpenFileName(this, HelpDialogsU("Wybierz stronę startową pomocy"),
                                                             QString::fromStdString(platform::AnsiToNativePath(start)));
         return chosen.isEmpty() ? AnsiString() : platform::NativeToAnsiPath(chosen.toStdString());
     };
@@ -558,7 +558,7 @@ void TFRM_HTMLHelpQuickCompile::BTN_HomePageSelectClick()
 void TFRM_HTMLHelpQuickCompile::Przycisk_OKClick()
 {
     TQuickHelpSettings s = Settings();
-    Przycisk_Anuluj->setText(U("&Zatrzymaj"));
+    Przycisk_Anuluj->setText(HelpDialogsU("&Zatrzymaj"));
     TQuickHelpProgress progress;
     progress.Report = [this](const AnsiString& phase, int position, int maximum) {
         LBL_Progress->setText(Q(phase));
@@ -579,7 +579,7 @@ void TFRM_HTMLHelpQuickCompile::Przycisk_OKClick()
     EDT_SourceFolder->setText(Q(s.SourceFolder));
     EDT_CHMName->setText(Q(s.ChmName));
     ProgressBar->setValue(0);
-    Przycisk_Anuluj->setText(U("&Zamknij"));
+    Przycisk_Anuluj->setText(HelpDialogsU("&Zamknij"));
 }
 
 void TFRM_HTMLHelpQuickCompile::PMNU_ShowCompiledClick()

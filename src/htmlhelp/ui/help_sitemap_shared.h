@@ -19,11 +19,10 @@
 #include "foundation/settings_store.h"
 #include "htmlhelp/help_text.h"
 #include "htmlhelp/sitemap.h"
+#include "htmlhelp/ui/help_project_shared.h"
 #include "htmlhelp/ui/help_sitemap_base.h"
 
 namespace htmlhelp {
-
-inline QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 inline constexpr const char* kSection = "HTMLHelp";
 

@@ -35,7 +35,7 @@ namespace images::ui {
 
 namespace {
 
-const char* const kFormats[] = {"BMP", "GIF", "PNG", "JPG"};
+const char* const kGalleryWizardPagesFormats[] = {"BMP", "GIF", "PNG", "JPG"};
 
 } // namespace
 
@@ -173,7 +173,7 @@ void TfrmGallery::BuildExportPage(QVBoxLayout* l)
     rbSaveFiles->setObjectName("rbSaveFiles");
     comFileFormat = new QComboBox(big);
     comFileFormat->setObjectName("comFileFormat");
-    for (const char* f : kFormats) comFileFormat->addItem(Q(f));
+    for (const char* f : kGalleryWizardPagesFormats) comFileFormat->addItem(Q(f));
     cbSaveBig = Box(big, "cbSaveBig", "Zapisuj do folderu:");
     edSaveFilesToFolder = Edit(big, "edSaveFilesToFolder");
     edBigFileName = Edit(big, "edBigFileName");
@@ -189,7 +189,7 @@ void TfrmGallery::BuildExportPage(QVBoxLayout* l)
     auto* sg = new QGridLayout(small);
     comTNFormat = new QComboBox(small);
     comTNFormat->setObjectName("comTNFormat");
-    for (const char* f : kFormats) comTNFormat->addItem(Q(f));
+    for (const char* f : kGalleryWizardPagesFormats) comTNFormat->addItem(Q(f));
     edSaveTNToFolder = Edit(small, "edSaveTNToFolder");
     edTNFileName = Edit(small, "edTNFileName");
     sg->addWidget(new QLabel(Q("Miniaturki w w formacie:"), small), 0, 0);

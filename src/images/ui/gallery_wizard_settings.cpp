@@ -19,17 +19,17 @@ namespace images::ui {
 
 namespace {
 
-constexpr const char* kSection = "Gallery";
+constexpr const char* kGalleryWizardSettingsSection = "Gallery";
 
 } // namespace
 
 void TfrmGallery::LoadSettings()
 {
     const bool w = true;
-    auto box = [&](QCheckBox* b, const char* name, bool def) { b->setChecked(ReadBoolValue(kSection, name, def, w)); };
-    auto text = [&](QLineEdit* e, const char* name, const char* def) { e->setText(QA(ReadStringValue(kSection, name, def, w))); };
+    auto box = [&](QCheckBox* b, const char* name, bool def) { b->setChecked(ReadBoolValue(kGalleryWizardSettingsSection, name, def, w)); };
+    auto text = [&](QLineEdit* e, const char* name, const char* def) { e->setText(QA(ReadStringValue(kGalleryWizardSettingsSection, name, def, w))); };
     auto format = [&](QComboBox* c, const char* name, const char* def) {
-        const int at = c->findText(QA(ReadStringValue(kSection, name, def, w)).toUpper());
+        const int at = c->findText(QA(ReadStringValue(kGalleryWizardSettingsSection, name, def, w)).toUpper());
         if (at >= 0)
             c->setCurrentIndex(at);
     };
@@ -38,21 +38,21 @@ void TfrmGallery::LoadSettings()
     box(cbGIF, "AddGIF", true);
     box(cbPNG, "AddPNG", true);
     box(cbJPG, "AddJPG", true);
-    seBorder->setValue(ReadIntegerValue(kSection, "TableBorder", 0, w));
+    seBorder->setValue(ReadIntegerValue(kGalleryWizardSettingsSection, "TableBorder", 0, w));
     box(cbBkgrColor, "UseTableColor", false);
-    tableColour_ = std::uint32_t(ReadIntegerValue(kSection, "BackgroundColor", int(kGalleryNoColour), w));
-    emptyColour_ = std::uint32_t(ReadIntegerValue(kSection, "EmptySpaceColor", int(kGalleryNoColour), w));
-    pngColour_ = std::uint32_t(ReadIntegerValue(kSection, "TransparentPNGColor", int(kGalleryNoColour), w));
+    tableColour_ = std::uint32_t(ReadIntegerValue(kGalleryWizardSettingsSection, "BackgroundColor", int(kGalleryNoColour), w));
+    emptyColour_ = std::uint32_t(ReadIntegerValue(kGalleryWizardSettingsSection, "EmptySpaceColor", int(kGalleryNoColour), w));
+    pngColour_ = std::uint32_t(ReadIntegerValue(kGalleryWizardSettingsSection, "TransparentPNGColor", int(kGalleryNoColour), w));
     PaintColourButton(btnBkgrColor, tableColour_);
     PaintColourButton(btnTNColor, emptyColour_);
     PaintColourButton(btnPNGColor, pngColour_);
     box(cbBkgrFile, "UseBackgroundImage", false);
     text(edBkgrFile, "BackgroundImage", "");
     box(cbTDBkgr, "TDBackground", false);
-    seHeight->setValue(ReadIntegerValue(kSection, "ThumbnailHeight", 80, w));
-    seWidth->setValue(ReadIntegerValue(kSection, "ThumbnailWidth", 80, w));
+    seHeight->setValue(ReadIntegerValue(kGalleryWizardSettingsSection, "ThumbnailHeight", 80, w));
+    seWidth->setValue(ReadIntegerValue(kGalleryWizardSettingsSection, "ThumbnailWidth", 80, w));
     box(cbAddColor, "FillEmptySpaceWithColor", false);
-    comTarget->setEditText(QA(ReadStringValue(kSection, "Target", "", w)));
+    comTarget->setEditText(QA(ReadStringValue(kGalleryWizardSettingsSection, "Target", "", w)));
     box(cbIncludeDesc, "IncludeDescription", true);
     box(cbIncludeName, "IncludeNameInDesc", true);
     box(cbIncludeSize, "IncludeSizeInDesc", true);
@@ -63,17 +63,17 @@ void TfrmGallery::LoadSettings()
     box(cbAltIncludeSize, "IncludeSizeInHint", true);
     box(cbAltIncludeDim, "IncludeDimInHint", false);
     box(cbAltIncludeNumber, "IncludeIndexInHint", true);
-    (ReadBoolValue(kSection, "ModifyInputFiles", false, w) ? rbSaveFiles : rbDontModifyFiles)->setChecked(true);
+    (ReadBoolValue(kGalleryWizardSettingsSection, "ModifyInputFiles", false, w) ? rbSaveFiles : rbDontModifyFiles)->setChecked(true);
     format(comFileFormat, "InputFileFormat", "");
     format(comTNFormat, "OutputFileFormat", "JPG");
     box(cbSaveBig, "MoveInputFiles", true);
-    tbarCompression->setValue(ReadIntegerValue(kSection, "JPEGCompression", 0, w));
+    tbarCompression->setValue(ReadIntegerValue(kGalleryWizardSettingsSection, "JPEGCompression", 0, w));
     box(cbProgressive, "SaveProgressiveJPEG", false);
-    comPalette->setCurrentIndex(std::clamp(ReadIntegerValue(kSection, "GIFPalette", 11, w), -1, 11));
-    comDithering->setCurrentIndex(std::clamp(ReadIntegerValue(kSection, "GIFDithering", 0, w), -1, 6));
+    comPalette->setCurrentIndex(std::clamp(ReadIntegerValue(kGalleryWizardSettingsSection, "GIFPalette", 11, w), -1, 11));
+    comDithering->setCurrentIndex(std::clamp(ReadIntegerValue(kGalleryWizardSettingsSection, "GIFDithering", 0, w), -1, 6));
     text(edSaveFilesToFolder, "MoveInputFilesTo", "");
     text(edSaveTNToFolder, "SaveOutputFilesTo", "");
-    (ReadBoolValue(kSection, "CreateGalleryAsFile", true, w) ? rbExportToFile : rbExportPaste)->setChecked(true);
+    (ReadBoolValue(kGalleryWizardSettingsSection, "CreateGalleryAsFile", true, w) ? rbExportToFile : rbExportPaste)->setChecked(true);
     text(edGalleryFilePath, "GalleryOutputPath", "");
     box(cbLinkCSS, "LinkCSS", false);
     box(cbExportCSS, "CopyCSS", false);
@@ -85,15 +85,15 @@ void TfrmGallery::LoadSettings()
     text(edFirstBtn, "FirstBtn", "");
     text(edLastBtn, "LastBtn", "");
     box(cbPNGColor, "UsePNGColor", false);
-    const int mode = ReadIntegerValue(kSection, "ButtonsMode", 1, w);
+    const int mode = ReadIntegerValue(kGalleryWizardSettingsSection, "ButtonsMode", 1, w);
     comButtonsMode->setCurrentIndex(mode >= 0 && mode <= 2 ? mode : 1);
     box(cbTransparent, "GIFThumbnailsTransparent", false);
-    edFromFolder->setText(QA(EnsureTrailingBackslash(ReadStringValue(kSection, "InputFolder", "", w))));
+    edFromFolder->setText(QA(EnsureTrailingBackslash(ReadStringValue(kGalleryWizardSettingsSection, "InputFolder", "", w))));
     if (edFromFolder->text() == "/")
         edFromFolder->clear();
     text(edBigFileName, "BigFileName", "big_%n");
     text(edTNFileName, "TNFileName", "tn_%n");
-    comScaleMode->setCurrentIndex(std::clamp(ReadIntegerValue(kSection, "ScaleMode", 1, w), -1, 3));
+    comScaleMode->setCurrentIndex(std::clamp(ReadIntegerValue(kGalleryWizardSettingsSection, "ScaleMode", 1, w), -1, 3));
     box(cbGrayScale, "Grayscale", false);
     box(cbDontRegenerate, "DontRegenerate", false);
     if (rbSaveFiles->isChecked())
@@ -104,23 +104,23 @@ void TfrmGallery::LoadSettings()
 void TfrmGallery::SaveSettings()
 {
     try {
-        auto box = [](const char* name, QCheckBox* b) { WriteBoolValue(kSection, name, b->isChecked()); };
-        auto text = [](const char* name, const QString& t) { WriteStringValue(kSection, name, A(t)); };
+        auto box = [](const char* name, QCheckBox* b) { WriteBoolValue(kGalleryWizardSettingsSection, name, b->isChecked()); };
+        auto text = [](const char* name, const QString& t) { WriteStringValue(kGalleryWizardSettingsSection, name, A(t)); };
         box("RecurseSubDirs", cbRecurse);
         box("AddBMP", cbBMP);
         box("AddGIF", cbGIF);
         box("AddPNG", cbPNG);
         box("AddJPG", cbJPG);
-        WriteIntegerValue(kSection, "TableBorder", seBorder->value());
+        WriteIntegerValue(kGalleryWizardSettingsSection, "TableBorder", seBorder->value());
         box("UseTableColor", cbBkgrColor);
-        WriteIntegerValue(kSection, "BackgroundColor", int(tableColour_));
-        WriteIntegerValue(kSection, "EmptySpaceColor", int(emptyColour_));
-        WriteIntegerValue(kSection, "TransparentPNGColor", int(pngColour_));
+        WriteIntegerValue(kGalleryWizardSettingsSection, "BackgroundColor", int(tableColour_));
+        WriteIntegerValue(kGalleryWizardSettingsSection, "EmptySpaceColor", int(emptyColour_));
+        WriteIntegerValue(kGalleryWizardSettingsSection, "TransparentPNGColor", int(pngColour_));
         box("UseBackgroundImage", cbBkgrFile);
         text("BackgroundImage", edBkgrFile->text());
         box("TDBackground", cbTDBkgr);
-        WriteIntegerValue(kSection, "ThumbnailHeight", seHeight->value());
-        WriteIntegerValue(kSection, "ThumbnailWidth", seWidth->value());
+        WriteIntegerValue(kGalleryWizardSettingsSection, "ThumbnailHeight", seHeight->value());
+        WriteIntegerValue(kGalleryWizardSettingsSection, "ThumbnailWidth", seWidth->value());
         box("FillEmptySpaceWithColor", cbAddColor);
         text("Target", comTarget->currentText());
         box("IncludeDescription", cbIncludeDesc);
@@ -133,17 +133,17 @@ void TfrmGallery::SaveSettings()
         box("IncludeSizeInHint", cbAltIncludeSize);
         box("IncludeDimInHint", cbAltIncludeDim);
         box("IncludeIndexInHint", cbAltIncludeNumber);
-        WriteBoolValue(kSection, "ModifyInputFiles", rbSaveFiles->isChecked());
+        WriteBoolValue(kGalleryWizardSettingsSection, "ModifyInputFiles", rbSaveFiles->isChecked());
         text("InputFileFormat", comFileFormat->currentText());
         text("OutputFileFormat", comTNFormat->currentText());
         box("MoveInputFiles", cbSaveBig);
-        WriteIntegerValue(kSection, "JPEGCompression", tbarCompression->value());
+        WriteIntegerValue(kGalleryWizardSettingsSection, "JPEGCompression", tbarCompression->value());
         box("SaveProgressiveJPEG", cbProgressive);
-        WriteIntegerValue(kSection, "GIFPalette", comPalette->currentIndex());
-        WriteIntegerValue(kSection, "GIFDithering", comDithering->currentIndex());
+        WriteIntegerValue(kGalleryWizardSettingsSection, "GIFPalette", comPalette->currentIndex());
+        WriteIntegerValue(kGalleryWizardSettingsSection, "GIFDithering", comDithering->currentIndex());
         text("MoveInputFilesTo", edSaveFilesToFolder->text());
         text("SaveOutputFilesTo", edSaveTNToFolder->text());
-        WriteBoolValue(kSection, "CreateGalleryAsFile", rbExportToFile->isChecked());
+        WriteBoolValue(kGalleryWizardSettingsSection, "CreateGalleryAsFile", rbExportToFile->isChecked());
         text("GalleryOutputPath", edGalleryFilePath->text());
         box("LinkCSS", cbLinkCSS);
         box("CopyCSS", cbExportCSS);
@@ -155,12 +155,12 @@ void TfrmGallery::SaveSettings()
         text("FirstBtn", edFirstBtn->text());
         text("LastBtn", edLastBtn->text());
         box("UsePNGColor", cbPNGColor);
-        WriteIntegerValue(kSection, "ButtonsMode", comButtonsMode->currentIndex());
+        WriteIntegerValue(kGalleryWizardSettingsSection, "ButtonsMode", comButtonsMode->currentIndex());
         box("GIFThumbnailsTransparent", cbTransparent);
         text("InputFolder", edFromFolder->text());
         text("BigFileName", edBigFileName->text());
         text("TNFileName", edTNFileName->text());
-        WriteIntegerValue(kSection, "ScaleMode", comScaleMode->currentIndex());
+        WriteIntegerValue(kGalleryWizardSettingsSection, "ScaleMode", comScaleMode->currentIndex());
         box("Grayscale", cbGrayScale);
         box("DontRegenerate", cbDontRegenerate);
     } catch (const std::exception&) {

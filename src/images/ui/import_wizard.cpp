@@ -42,7 +42,7 @@ namespace images::ui {
 
 namespace {
 
-constexpr const char* kSection = "RVImporter";
+constexpr const char* kImportWizardSection = "RVImporter";
 
 QRadioButton* Radio(QWidget* parent, const char* name, const char* text)
 {
@@ -50,13 +50,13 @@ QRadioButton* Radio(QWidget* parent, const char* name, const char* text)
     r->setObjectName(name);
     return r;
 }
-QCheckBox* Box(QWidget* parent, const char* name, const char* text)
+QCheckBox* ImportWizardBox(QWidget* parent, const char* name, const char* text)
 {
     auto* b = new QCheckBox(Q(text), parent);
     b->setObjectName(name);
     return b;
 }
-QLineEdit* Edit(QWidget* parent, const char* name)
+QLineEdit* ImportWizardEdit(QWidget* parent, const char* name)
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
@@ -153,7 +153,7 @@ TFRM_RVImporter::TFRM_RVImporter(QWidget* owner) : QDialog(owner)
     });
     RAD_TXT_BRImport = Radio(TAB_ImportText_1, "RAD_TXT_BRImport", "importuj wstawiając <br> w miejsce łamań wierszy");
     RAD_TXT_PREImport = Radio(TAB_ImportText_1, "RAD_TXT_PREImport", "importuj obejmując znacznikiem <pre>..</pre>");
-    CHK_TXT_UrlToAnchor = Box(TAB_ImportText_1, "CHK_TXT_UrlToAnchor", "zamień adresy URL na klikalne odsyłacze");
+    CHK_TXT_UrlToAnchor = ImportWizardBox(TAB_ImportText_1, "CHK_TXT_UrlToAnchor", "zamień adresy URL na klikalne odsyłacze");
     for (QWidget* w : std::initializer_list<QWidget*>{RAD_TXT_BRImport, RAD_TXT_PREImport, CHK_TXT_UrlToAnchor}) l->addWidget(w);
 
     TAB_CSV_1 = WizardPage(Pages, "TAB_CSV_1", "Bazy danych CSV", l);
@@ -169,7 +169,7 @@ TFRM_RVImporter::TFRM_RVImporter(QWidget* owner) : QDialog(owner)
         RAD_CSV_Tab = Radio(group, "RAD_CSV_Tab", "tabulator");
         RAD_CSV_Space = Radio(group, "RAD_CSV_Space", "spacja");
         RAD_CSV_Char = Radio(group, "RAD_CSV_Char", "znak:");
-        EDT_CSV_Char = Edit(group, "EDT_CSV_Char");
+        EDT_CSV_Char = ImportWizardEdit(group, "EDT_CSV_Char");
         EDT_CSV_Char->setMaxLength(1);
         EDT_CSV_Char->setMaximumWidth(40);
         for (QWidget* w : std::initializer_list<QWidget*>{RAD_CSV_EachLine, RAD_CSV_Comma, RAD_CSV_Colon, RAD_CSV_Tab,
@@ -177,9 +177,9 @@ TFRM_RVImporter::TFRM_RVImporter(QWidget* owner) : QDialog(owner)
             g->addWidget(w);
         l->addWidget(group);
         auto* row = new QHBoxLayout;
-        CHK_CSV_URLToLinks = Box(TAB_CSV_1, "CHK_CSV_URLToLinks", "adresy URL na odsyłacze");
-        CHK_CSV_FixedRow = Box(TAB_CSV_1, "CHK_CSV_FixedRow", "1 wiersz nagłówek");
-        CHK_CSV_FixedCol = Box(TAB_CSV_1, "CHK_CSV_FixedCol", "1 kolumna nagłówek");
+        CHK_CSV_URLToLinks = ImportWizardBox(TAB_CSV_1, "CHK_CSV_URLToLinks", "adresy URL na odsyłacze");
+        CHK_CSV_FixedRow = ImportWizardBox(TAB_CSV_1, "CHK_CSV_FixedRow", "1 wiersz nagłówek");
+        CHK_CSV_FixedCol = ImportWizardBox(TAB_CSV_1, "CHK_CSV_FixedCol", "1 kolumna nagłówek");
         BTN_CSV_TableProperties = WizardButton("Ustawienia tabeli", TAB_CSV_1);
         for (QWidget* w : std::initializer_list<QWidget*>{CHK_CSV_URLToLinks, CHK_CSV_FixedRow, CHK_CSV_FixedCol,
                                                           BTN_CSV_TableProperties})
@@ -218,7 +218,7 @@ TFRM_RVImporter::TFRM_RVImporter(QWidget* owner) : QDialog(owner)
     l->addStretch();
 
     auto folderRow = [this](QWidget* page, QLineEdit*& edit, const char* name) {
-        edit = Edit(page, name);
+        edit = ImportWizardEdit(page, name);
         return EditWithButton(edit, nullptr, [this](QLineEdit* target) {
             foundation::TBrowseFolder browse(this);
             browse.Directory = A(target->text());
@@ -228,7 +228,7 @@ TFRM_RVImporter::TFRM_RVImporter(QWidget* owner) : QDialog(owner)
         });
     };
     auto sheetRow = [this](QWidget* page, QLineEdit*& edit, const char* name, QLineEdit* folder, const char* title) {
-        edit = Edit(page, name);
+        edit = ImportWizardEdit(page, name);
         return EditWithButton(edit, nullptr, [this, folder, title](QLineEdit* target) {
             const AnsiString file = foundation::ExecuteOpenDialog(
                 EnsureTrailingBackslash(A(folder->text())), "Arkusz stylów (*.css;*.less;*.scss)|*.css;*.less;*.scss",
@@ -242,21 +242,21 @@ TFRM_RVImporter::TFRM_RVImporter(QWidget* owner) : QDialog(owner)
     {
         l->addWidget(new QLabel(Q("Folder docelowy:"), TAB_SelectDest));
         l->addLayout(folderRow(TAB_SelectDest, EDT_DestFolder, "EDT_DestFolder"));
-        CHK_Xhtml = Box(TAB_SelectDest, "CHK_Xhtml", "zapisuj pliki w XHTML");
+        CHK_Xhtml = ImportWizardBox(TAB_SelectDest, "CHK_Xhtml", "zapisuj pliki w XHTML");
         l->addWidget(CHK_Xhtml);
         PNL_Style = new QGroupBox(Q("Styl dokumentu"), TAB_SelectDest);
         auto* form = new QFormLayout(PNL_Style);
         RAD_SetStyle = Radio(PNL_Style, "RAD_SetStyle", "Przypisz styl dla importowanego tekstu i odsyłaczy");
         form->addRow(RAD_SetStyle);
         LBL_Style = new QLabel(Q("Styl dla tekstu:"), PNL_Style);
-        EDT_Style = Edit(PNL_Style, "EDT_Style");
+        EDT_Style = ImportWizardEdit(PNL_Style, "EDT_Style");
         form->addRow(LBL_Style, StyleEditWithButton(EDT_Style, nullptr));
-        EDT_StyleLinks = Edit(PNL_Style, "EDT_StyleLinks");
+        EDT_StyleLinks = ImportWizardEdit(PNL_Style, "EDT_StyleLinks");
         form->addRow(Q("Styl dla odsyłaczy:"), StyleEditWithButton(EDT_StyleLinks, nullptr));
         RAD_SetCSS = Radio(PNL_Style, "RAD_SetCSS", "Wybierz arkusz CSS");
         form->addRow(RAD_SetCSS);
         form->addRow(Q("Arkusz stylu:"), sheetRow(PNL_Style, EDT_CSSPath, "EDT_CSSPath", EDT_DestFolder, "Wybierz arkusz stylów"));
-        CHK_StyleCSSCopy = Box(PNL_Style, "CHK_StyleCSSCopy", "Kopiuj razem z dokumentem");
+        CHK_StyleCSSCopy = ImportWizardBox(PNL_Style, "CHK_StyleCSSCopy", "Kopiuj razem z dokumentem");
         form->addRow(CHK_StyleCSSCopy);
         l->addWidget(PNL_Style);
         l->addStretch();
@@ -266,11 +266,11 @@ TFRM_RVImporter::TFRM_RVImporter(QWidget* owner) : QDialog(owner)
     {
         l->addWidget(new QLabel(Q("Folder docelowy:"), TAB_RTF_2));
         l->addLayout(folderRow(TAB_RTF_2, EDT_RTF_DestFolder, "EDT_RTF_DestFolder"));
-        CHK_RTF_SubFolders = Box(TAB_RTF_2, "CHK_RTF_SubFolders", "Każdy dokument i jego pliki w nowym podfolderze");
+        CHK_RTF_SubFolders = ImportWizardBox(TAB_RTF_2, "CHK_RTF_SubFolders", "Każdy dokument i jego pliki w nowym podfolderze");
         l->addWidget(CHK_RTF_SubFolders);
         auto* row = new QHBoxLayout;
-        CHK_RTF_GFXFolder = Box(TAB_RTF_2, "CHK_RTF_GFXFolder", "Powiązane grafiki zapisz w podfolderze:");
-        EDT_RTF_GfxFolder = Edit(TAB_RTF_2, "EDT_RTF_GfxFolder");
+        CHK_RTF_GFXFolder = ImportWizardBox(TAB_RTF_2, "CHK_RTF_GFXFolder", "Powiązane grafiki zapisz w podfolderze:");
+        EDT_RTF_GfxFolder = ImportWizardEdit(TAB_RTF_2, "EDT_RTF_GfxFolder");
         row->addWidget(CHK_RTF_GFXFolder);
         row->addWidget(EDT_RTF_GfxFolder, 1);
         l->addLayout(row);
@@ -299,7 +299,7 @@ TFRM_RVImporter::TFRM_RVImporter(QWidget* owner) : QDialog(owner)
     }
 
     TAB_DoTheImport = WizardPage(Pages, "TAB_DoTheImport", "Importowanie", l);
-    CHK_OpenAfterProcess = Box(TAB_DoTheImport, "CHK_OpenAfterProcess", "Otwórz zaimportowane dokumenty w edytorze");
+    CHK_OpenAfterProcess = ImportWizardBox(TAB_DoTheImport, "CHK_OpenAfterProcess", "Otwórz zaimportowane dokumenty w edytorze");
     l->addWidget(CHK_OpenAfterProcess);
     LBL_Line1 = new QLabel(Q("Importowanie pliku:"), TAB_DoTheImport);
     LBL_Line2 = new QLabel(TAB_DoTheImport);
@@ -390,10 +390,10 @@ void TFRM_RVImporter::LoadSettings()
 {
     auto number = [](const char* name, int def) {
         bool ok = false;
-        const int v = QString::fromStdString(foundation::ReadSettingString(kSection, name, std::to_string(def))).toInt(&ok);
+        const int v = QString::fromStdString(foundation::ReadSettingString(kImportWizardSection, name, std::to_string(def))).toInt(&ok);
         return ok ? v : def;
     };
-    auto text = [](const char* name, const char* def) { return QA(foundation::ReadSettingString(kSection, name, def)); };
+    auto text = [](const char* name, const char* def) { return QA(foundation::ReadSettingString(kImportWizardSection, name, def)); };
     const int kind = number("ImporterSelected", ikRtf);
     (kind == ikText ? RAD_ImportTXT : kind == ikCsv ? RAD_ImportCSV : kind == ikOffice ? RAD_ImportOffice : RAD_ImportRTF)
         ->setChecked(true);
@@ -411,7 +411,7 @@ void TFRM_RVImporter::LoadSettings()
     separators[std::clamp(number("CSVColumnSeparator", 1), 0, 5)]->setChecked(true);
     EDT_CSV_Char->setText(text("CSVColumnSeparatorChar", ""));
     CHK_CSV_URLToLinks->setChecked(number("CSVURLToLink", 1) != 0);
-    TableTag = foundation::ReadSettingString(kSection, "CSVTableTag", documents::FormatTagText("<TABLE>", true));
+    TableTag = foundation::ReadSettingString(kImportWizardSection, "CSVTableTag", documents::FormatTagText("<TABLE>", true));
     CHK_CSV_FixedRow->setChecked(number("CSVFixedRow", 0) != 0);
     CHK_CSV_FixedCol->setChecked(number("CSVFixedCol", 0) != 0);
     EDT_RTF_DestFolder->setText(text("RTFDestFolder", ""));
@@ -433,8 +433,8 @@ void TFRM_RVImporter::SaveSettings()
 {
     try {
         foundation::WriteSettingsAtomically([this] {
-            auto number = [](const char* name, int v) { foundation::WriteSettingString(kSection, name, std::to_string(v)); };
-            auto text = [](const char* name, const QString& v) { foundation::WriteSettingString(kSection, name, A(v)); };
+            auto number = [](const char* name, int v) { foundation::WriteSettingString(kImportWizardSection, name, std::to_string(v)); };
+            auto text = [](const char* name, const QString& v) { foundation::WriteSettingString(kImportWizardSection, name, A(v)); };
             number("ImporterSelected", Kind());
             number("TextImportStyle", RAD_TXT_PREImport->isChecked() ? 1 : 0);
             number("URLToLink", CHK_TXT_UrlToAnchor->isChecked());
@@ -452,7 +452,7 @@ void TFRM_RVImporter::SaveSettings()
                     number("CSVColumnSeparator", i);
             text("CSVColumnSeparatorChar", EDT_CSV_Char->text());
             number("CSVURLToLink", CHK_CSV_URLToLinks->isChecked());
-            foundation::WriteSettingString(kSection, "CSVTableTag", TableTag);
+            foundation::WriteSettingString(kImportWizardSection, "CSVTableTag", TableTag);
             number("CSVFixedRow", CHK_CSV_FixedRow->isChecked());
             number("CSVFixedCol", CHK_CSV_FixedCol->isChecked());
             text("RTFDestFolder", EDT_RTF_DestFolder->text());

@@ -68,7 +68,7 @@ AnsiString Flat(AnsiString text) {
 }
 constexpr bool kGroupDefaults[13] = {false, false, true, true, false, true, false, false, false, false, true, true, true};
 
-QString Q(const AnsiString& text) { return platform::AnsiToQStringDecodingRefs(text); }
+QString CssInspectorFrameQ(const AnsiString& text) { return platform::AnsiToQStringDecodingRefs(text); }
 
 // Text rows edit in a line, rows with keywords in an editable list whose choice is
 // committed at once.
@@ -112,7 +112,7 @@ public:
             connect(editor->button, &QToolButton::clicked, editor, [self, editor, quote] {
                 AnsiString value = platform::QStringToAnsi(editor->line->text());
                 if (!FontFamilyPicker()(value, editor)) return;
-                editor->line->setText(Q(CssFontFamilyValue(value, quote)));
+                editor->line->setText(CssInspectorFrameQ(CssFontFamilyValue(value, quote)));
                 emit self->commitData(editor);
                 emit self->closeEditor(editor);
             });
@@ -122,7 +122,7 @@ public:
         auto* combo = new QComboBox(parent);
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
-        for (const AnsiString& item : row.List) combo->addItem(Q(item));
+        for (const AnsiString& item : row.List) combo->addItem(CssInspectorFrameQ(item));
         auto* self = const_cast<TCssGridDelegate*>(this);
         connect(combo, qOverload<int>(&QComboBox::activated), combo, [self, combo] {
             emit self->commitData(combo);
@@ -256,9 +256,9 @@ QVariant TCssGridModel::data(const QModelIndex& index, int role) const {
         }
         return {};
     }
-    if (role == Qt::ToolTipRole && !row.Hint.empty()) return Q(row.Hint);
-    if (index.column() == 0) return role == Qt::DisplayRole ? QVariant(Q(row.Caption)) : QVariant();
-    if (role == Qt::DisplayRole || role == Qt::EditRole) return Q(grid_.RowValue(r));
+    if (role == Qt::ToolTipRole && !row.Hint.empty()) return CssInspectorFrameQ(row.Hint);
+    if (index.column() == 0) return role == Qt::DisplayRole ? QVariant(CssInspectorFrameQ(row.Caption)) : QVariant();
+    if (role == Qt::DisplayRole || role == Qt::EditRole) return CssInspectorFrameQ(grid_.RowValue(r));
     if (role == Qt::DecorationRole && row.Kind == TCssRowKind::Colour && row.Colour != foundation::kNoColor) {
         uint8_t red = 0, green = 0, blue = 0;
         foundation::SplitColorBytes(row.Colour, red, green, blue);
@@ -539,7 +539,7 @@ void TInspectorCSS_Frame::UpdateFromCaret() {
     AnsiString text = doc.Text;
     text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
     if (Inspector.UpdateFromCaret(usable, text, doc.Caret, doc.Context)) Model->ValuesChanged();
-    ShowSelector(Inspector.RuleAtCaret ? Q(Inspector.Selector) : QString());
+    ShowSelector(Inspector.RuleAtCaret ? CssInspectorFrameQ(Inspector.Selector) : QString());
     BTN_Span->setEnabled(usable && !Inspector.RuleAtCaret && documents::GetFileKind(doc.FileName) != documents::kCursorCssFile);
     // The property at the caret gets the focus; else the first one with a value.
     int focus = -1;
@@ -682,13 +682,13 @@ void TInspectorCSS_Frame::FillSelectorList() {
     for (size_t i = 0; i < selectorItems_.size(); ++i) {
         const TSelectorItem& item = selectorItems_[i];
         const bool header = item.Object == kHeaderOfStyleBlock || item.Object == kHeaderOfLinkedSheet;
-        LST_SelectorsNEW->addItem(QString(item.Indent * 2, QLatin1Char(' ')) + Q(item.Text));
+        LST_SelectorsNEW->addItem(QString(item.Indent * 2, QLatin1Char(' ')) + CssInspectorFrameQ(item.Text));
         if (header) {
             QFont bold = LST_SelectorsNEW->font();
             bold.setBold(true);
             LST_SelectorsNEW->setItemData(static_cast<int>(i), bold, Qt::FontRole);
         }
-        if (!header && item.Object != kSelectorOfLinkedSheet && Q(item.Text) == remembered.trimmed())
+        if (!header && item.Object != kSelectorOfLinkedSheet && CssInspectorFrameQ(item.Text) == remembered.trimmed())
             select = static_cast<int>(i);
     }
     LST_SelectorsNEW->setCurrentIndex(select);

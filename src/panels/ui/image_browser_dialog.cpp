@@ -35,7 +35,7 @@ namespace panels::ui {
 namespace {
 
 using documents::Txt;
-constexpr const char* kSection = "Windows\\GFXBrowserDlg";
+constexpr const char* kImageBrowserDialogSection = "Windows\\GFXBrowserDlg";
 
 QString ToQ(const AnsiString& path) { return QString::fromStdString(platform::AnsiToNativePath(path)); }
 AnsiString FromQ(const QString& path) { return platform::NativeToAnsiPath(path.toStdString()); }
@@ -113,18 +113,18 @@ TGFXBrowserDlg::TGFXBrowserDlg(const AnsiString& masks, QWidget* parent) : QDial
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    const int w = foundation::ReadSettingInteger(kSection, "Width", 760);
-    const int h = foundation::ReadSettingInteger(kSection, "Height", 520);
+    const int w = foundation::ReadSettingInteger(kImageBrowserDialogSection, "Width", 760);
+    const int h = foundation::ReadSettingInteger(kImageBrowserDialogSection, "Height", 520);
     resize(w, h);
-    split->setSizes({foundation::ReadSettingInteger(kSection, "SplittterPos", 260), w});
+    split->setSizes({foundation::ReadSettingInteger(kImageBrowserDialogSection, "SplittterPos", 260), w});
 }
 
 TGFXBrowserDlg::~TGFXBrowserDlg() {
     StopFilm();
     try {
-        foundation::WriteSettingInteger(kSection, "Width", width());
-        foundation::WriteSettingInteger(kSection, "Height", height());
-        if (auto* split = findChild<QSplitter*>("Splitter")) foundation::WriteSettingInteger(kSection, "SplittterPos", split->sizes().value(0));
+        foundation::WriteSettingInteger(kImageBrowserDialogSection, "Width", width());
+        foundation::WriteSettingInteger(kImageBrowserDialogSection, "Height", height());
+        if (auto* split = findChild<QSplitter*>("Splitter")) foundation::WriteSettingInteger(kImageBrowserDialogSection, "SplittterPos", split->sizes().value(0));
     } catch (...) {
     }
 }

@@ -34,8 +34,8 @@ namespace panels::ui {
 
 namespace {
 
-QString Q(const AnsiString& text) { return platform::AnsiToQStringDecodingRefs(text); }
-AnsiString A(const QString& text) { return platform::QStringToAnsi(text); }
+QString LanguagesFrameQ(const AnsiString& text) { return platform::AnsiToQStringDecodingRefs(text); }
+AnsiString LanguagesFrameA(const QString& text) { return platform::QStringToAnsi(text); }
 AnsiString T(const char* utf8) { return platform::Utf8ToAnsi(utf8); }
 
 constexpr int kDataRole = Qt::UserRole;  // script members: 1 deprecated, 2 internal
@@ -74,7 +74,7 @@ const QTreeWidgetItem* RootOf(const QTreeWidgetItem* item) {
 }
 
 QTreeWidgetItem* NewItem(QTreeWidget* tree, QTreeWidgetItem* parent, const AnsiString& text, bool expandable) {
-    auto* item = parent ? new QTreeWidgetItem(parent, {Q(text)}) : new QTreeWidgetItem(tree, {Q(text)});
+    auto* item = parent ? new QTreeWidgetItem(parent, {LanguagesFrameQ(text)}) : new QTreeWidgetItem(tree, {LanguagesFrameQ(text)});
     if (expandable) item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     return item;
 }
@@ -83,7 +83,7 @@ QTreeWidgetItem* NewItem(QTreeWidget* tree, QTreeWidgetItem* parent, const AnsiS
 bool FindMemberInfo(language::TMultipleScriptObjectData& sets, const QTreeWidgetItem* item,
                     language::TScriptObjectPropertyInfo& info) {
     std::vector<AnsiString> path;
-    for (const QTreeWidgetItem* p = item; p; p = p->parent()) path.insert(path.begin(), A(p->text(0)));
+    for (const QTreeWidgetItem* p = item; p; p = p->parent()) path.insert(path.begin(), LanguagesFrameA(p->text(0)));
     if (path.size() < 2) return false;
     AnsiString object = path[0];
     for (size_t i = 1; i < path.size(); ++i) {
@@ -211,7 +211,7 @@ TLanguages_Frame::TLanguages_Frame(QWidget* parent) : QWidget(parent) {
         language::TagDataFactory().GetTagSetNames(names);
         Sorted(names);
         for (const AnsiString& name : names) {
-            QAction* a = sets->addAction(Q(name));
+            QAction* a = sets->addAction(LanguagesFrameQ(name));
             a->setCheckable(true);
             a->setChecked(EqualsNoCase(name, tagSet_));
             if (a->isChecked()) sets->setDefaultAction(a);
@@ -316,7 +316,7 @@ void TLanguages_Frame::ScriptTreeExpanding(QTreeWidgetItem* item) {
     sets.SetSetNames(LanguageObjectSetNames(view));
     AnsiString object;
     if (!item->parent()) {
-        object = A(item->text(0));
+        object = LanguagesFrameA(item->text(0));
     } else {
         language::TScriptObjectPropertyInfo info;
         if (!FindMemberInfo(sets, item, info)) return;
@@ -391,7 +391,7 @@ void TLanguages_Frame::PhpTreeExpanding(QTreeWidgetItem* item) {
     QTreeWidget* tree = item->treeWidget();
     if (Depth(item) != 1 || tree->indexOfTopLevelItem(item->parent()) != 1) return;
     language::TPhpData* data = language::TagDataFactory().GetPhpData();
-    const AnsiString caption = A(item->text(0));
+    const AnsiString caption = LanguagesFrameA(item->text(0));
     AnsiString id = language::TPhpData::GetGroupByCaption(caption);
     if (id.empty()) {
         // A group without a caption of its own is shown under its id.
@@ -412,7 +412,7 @@ void TLanguages_Frame::PhpTreeExpanding(QTreeWidgetItem* item) {
 
 void TLanguages_Frame::ChooseTagSet(const AnsiString& name) {
     tagSet_ = name;
-    PMNU_AvailLangs->setText(name.empty() ? tr("Wybierz język") : Q(name));
+    PMNU_AvailLangs->setText(name.empty() ? tr("Wybierz język") : LanguagesFrameQ(name));
     if (!Tree(lvTags)) ShowLanguage(lvTags);
     FillTagTree();
 }
@@ -443,10 +443,10 @@ void TLanguages_Frame::FillTagTree() {
 void TLanguages_Frame::TagTreeExpanding(QTreeWidgetItem* item) {
     if (Depth(item) != 1 || tagSet_.empty()) return;
     language::TTagData2* data = language::TagDataFactory().GetTagData(tagSet_);
-    const language::TTagDataTag* tag = data ? data->Tags.FindByName(A(item->parent()->text(0))) : nullptr;
+    const language::TTagDataTag* tag = data ? data->Tags.FindByName(LanguagesFrameA(item->parent()->text(0))) : nullptr;
     if (!tag) return;
     for (QTreeWidgetItem* child : item->takeChildren()) delete child;
-    if (A(item->text(0)) == T("Atrybuty")) {
+    if (LanguagesFrameA(item->text(0)) == T("Atrybuty")) {
         for (int i = 0; i < tag->Attributes.Count(); ++i) NewItem(nullptr, item, tag->Attributes.GetItem(i)->GetCasedName(), false);
     } else {
         for (int i = 0; i < tag->Events.Count(); ++i) NewItem(nullptr, item, tag->Events.GetItem(i)->GetCasedName(), false);
@@ -468,7 +468,7 @@ void TLanguages_Frame::UpdateInfo() {
         }
         language::TMultipleScriptObjectData sets;
         sets.SetSetNames(LanguageObjectSetNames(view_));
-        const AnsiString name = A(item->text(0));
+        const AnsiString name = LanguagesFrameA(item->text(0));
         if (!item->parent()) {
             language::TScriptObjectTypeInfo info;
             html = sets.ReadObjectInfo(name, info) ? ScriptItemInfoHtml(name, {}, info.Description, {})
@@ -489,7 +489,7 @@ void TLanguages_Frame::UpdateInfo() {
             break;
         }
         const int root = tree->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(RootOf(item)));
-        const AnsiString name = A(item->text(0));
+        const AnsiString name = LanguagesFrameA(item->text(0));
         if (root == 0) {
             html = ScriptItemInfoHtml(name, {}, {}, data->FindVariable(name));
         } else if (root == 1) {
@@ -506,14 +506,14 @@ void TLanguages_Frame::UpdateInfo() {
         language::TTagData2* data = tagSet_.empty() ? nullptr : language::TagDataFactory().GetTagData(tagSet_);
         if (!data || !item || Depth(item) == 1) break;
         if (Depth(item) == 0) {
-            const language::TTagDataTag* tag = data->Tags.FindByName(A(item->text(0)));
+            const language::TTagDataTag* tag = data->Tags.FindByName(LanguagesFrameA(item->text(0)));
             if (tag) html = TagInfoHtml(tag->GetCasedName(), tag->Description, tag->Support, tag->Empty);
             break;
         }
-        const language::TTagDataTag* tag = data->Tags.FindByName(A(item->parent()->parent()->text(0)));
+        const language::TTagDataTag* tag = data->Tags.FindByName(LanguagesFrameA(item->parent()->parent()->text(0)));
         if (!tag) break;
-        const AnsiString name = A(item->text(0));
-        if (A(item->parent()->text(0)) == T("Atrybuty")) {
+        const AnsiString name = LanguagesFrameA(item->text(0));
+        if (LanguagesFrameA(item->parent()->text(0)) == T("Atrybuty")) {
             if (const language::TTagDataTagAttr* attr = tag->Attributes.FindByName(name))
                 html = AttributeInfoHtml(tag->GetCasedName(), name, attr->Description, tag->Empty, attr->Support);
         } else if (language::TTagDataTagEvent* event = const_cast<language::TTagDataTag*>(tag)->Events.FindByName(name)) {
@@ -522,7 +522,7 @@ void TLanguages_Frame::UpdateInfo() {
         break;
     }
     }
-    LBL_Info->setText(Q(html));
+    LBL_Info->setText(LanguagesFrameQ(html));
 }
 
 void TLanguages_Frame::DoubleClicked(QTreeWidgetItem* item) {
@@ -547,7 +547,7 @@ void TLanguages_Frame::InsertSelected() {
     if (view_ == lvPHP) {
         if (Depth(item) != 2) return;
         if (CursorLanguage() != documents::kCursorPhp && !askOutside("PHP")) return;
-        const AnsiString text = A(item->text(0));
+        const AnsiString text = LanguagesFrameA(item->text(0));
         if (text.find("()") != AnsiString::npos) {
             before = text.substr(0, text.size() - 1);
             after = ")";
@@ -558,11 +558,11 @@ void TLanguages_Frame::InsertSelected() {
         if (tagSet_.empty() || (Depth(item) == 1)) return;
         if (Depth(item) == 0) {
             language::TTagData2* data = language::TagDataFactory().GetTagData(tagSet_);
-            const language::TTagDataTag* def = data ? data->Tags.FindByName(A(item->text(0))) : nullptr;
+            const language::TTagDataTag* def = data ? data->Tags.FindByName(LanguagesFrameA(item->text(0))) : nullptr;
             language::TTag tag;
             tag.SetFormatForActiveDocument();
             tag.CaseMode = language::TTag::kAsIs;
-            tag.Name = A(item->text(0));
+            tag.Name = LanguagesFrameA(item->text(0));
             if (def && def->Empty) {
                 before = tag.GetEmptyTag();
             } else {
@@ -570,7 +570,7 @@ void TLanguages_Frame::InsertSelected() {
                 after = tag.GetCloseTag();
             }
         } else {
-            before = A(item->text(0)) + "=\"";
+            before = LanguagesFrameA(item->text(0)) + "=\"";
             after = "\"";
         }
     } else {
@@ -581,7 +581,7 @@ void TLanguages_Frame::InsertSelected() {
                                                         context == documents::kCursorServerVbScript;
         if (!inside && !askOutside(view_ == lvJavaScript ? "JavaScript" : view_ == lvVBScript ? "VBScript" : "ASP")) return;
         AnsiString text;
-        for (const QTreeWidgetItem* p = item; p; p = p->parent()) text = A(p->text(0)) + (text.empty() ? "" : "." + text);
+        for (const QTreeWidgetItem* p = item; p; p = p->parent()) text = LanguagesFrameA(p->text(0)) + (text.empty() ? "" : "." + text);
         if (view_ == lvASP && context == documents::kCursorServerVbScript) text = ReplaceAll(text, "[]", "()");
         if (!text.empty() && (text.back() == ')' || text.back() == ']')) {
             after = AnsiString(1, text.back());

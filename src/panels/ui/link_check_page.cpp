@@ -44,15 +44,15 @@ namespace {
 
 using documents::Txt;
 
-QString Q(const AnsiString& text) { return platform::AnsiToQStringDecodingRefs(text); }
-QString QU(const char* utf8) { return QString::fromUtf8(utf8); }
+QString LinkCheckPageQ(const AnsiString& text) { return platform::AnsiToQStringDecodingRefs(text); }
+QString LinkCheckPageQU(const char* utf8) { return QString::fromUtf8(utf8); }
 
 TLinkCheckHooks& Hooks() {
     static TLinkCheckHooks hooks;
     return hooks;
 }
 
-QPointer<TLinkCheckPage>& Page() {
+QPointer<TLinkCheckPage>& LinkCheckPagePage() {
     static QPointer<TLinkCheckPage> page;
     return page;
 }
@@ -95,7 +95,7 @@ AnsiString NowText() {
 } // namespace
 
 void SetLinkCheckHooks(TLinkCheckHooks hooks) { Hooks() = std::move(hooks); }
-TLinkCheckPage* LinkCheckPage() { return Page(); }
+TLinkCheckPage* LinkCheckPage() { return LinkCheckPagePage(); }
 
 documents::TRemoteLinkProbes LinkCheckProbes() {
     documents::TRemoteLinkProbes probes;
@@ -103,9 +103,9 @@ documents::TRemoteLinkProbes LinkCheckProbes() {
                          AnsiString& error) -> std::optional<int> {
         QUrl url;
         url.setScheme(https ? "https" : "http");
-        url.setHost(Q(host));
+        url.setHost(LinkCheckPageQ(host));
         if (port > 0) url.setPort(port);
-        url.setPath(Q(path), QUrl::TolerantMode);
+        url.setPath(LinkCheckPageQ(path), QUrl::TolerantMode);
         QNetworkAccessManager manager;
         QNetworkRequest request(url);
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
@@ -133,7 +133,7 @@ documents::TRemoteLinkProbes LinkCheckProbes() {
 
 TLinkCheckPage::TLinkCheckPage(QWidget* parent) : QWidget(parent) {
     setObjectName("OBAR_LinksVer");
-    Page() = this;
+    LinkCheckPagePage() = this;
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -141,9 +141,9 @@ TLinkCheckPage::TLinkCheckPage(QWidget* parent) : QWidget(parent) {
     LST_Bottom_LinkVerify->setObjectName("LST_Bottom_LinkVerify");
     LST_Bottom_LinkVerify->setRootIsDecorated(false);
     LST_Bottom_LinkVerify->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    LST_Bottom_LinkVerify->setToolTip(QU("Wyniki sprawdzania poprawności odsyłaczy"));
-    LST_Bottom_LinkVerify->setHeaderLabels({QString(), QU("Źródło"), QU("Tytuł"), QU("Odnośnik"), QU("Rodzaj powiązania"),
-                                            QU("Efekt weryfikacji")});
+    LST_Bottom_LinkVerify->setToolTip(LinkCheckPageQU("Wyniki sprawdzania poprawności odsyłaczy"));
+    LST_Bottom_LinkVerify->setHeaderLabels({QString(), LinkCheckPageQU("Źródło"), LinkCheckPageQU("Tytuł"), LinkCheckPageQU("Odnośnik"), LinkCheckPageQU("Rodzaj powiązania"),
+                                            LinkCheckPageQU("Efekt weryfikacji")});
     LST_Bottom_LinkVerify->header()->resizeSection(0, 23);
     LST_Bottom_LinkVerify->header()->resizeSection(1, 150);
     LST_Bottom_LinkVerify->header()->resizeSection(2, 200);
@@ -163,9 +163,9 @@ TLinkCheckPage::TLinkCheckPage(QWidget* parent) : QWidget(parent) {
     TBT_Verify->setOrientation(Qt::Vertical);
     TBT_Verify->setToolButtonStyle(Qt::ToolButtonTextOnly);
     auto item = [this](const char* name, const char* caption, const char* hint) {
-        QAction* a = TBT_Verify->addAction(QU(caption));
+        QAction* a = TBT_Verify->addAction(LinkCheckPageQU(caption));
         a->setObjectName(name);
-        a->setToolTip(QU(hint));
+        a->setToolTip(LinkCheckPageQU(hint));
         return a;
     };
     BTN_LinkVerify_CurrentDoc = item("BTN_LinkVerify_CurrentDoc", "Weryfikuj w bieżącym",
@@ -187,16 +187,16 @@ TLinkCheckPage::TLinkCheckPage(QWidget* parent) : QWidget(parent) {
 
     PMNU_LinkVerify = new QMenu(this);
     PMNU_LinkVerify->setObjectName("PMNU_LinkVerify");
-    PMNU_LinkVerify_GoToLink = PMNU_LinkVerify->addAction(QU("Przejdź do odnośnika"), this, [this] { GoToLink(); });
-    PMNU_LinkVerify_GoToTarget = PMNU_LinkVerify->addAction(QU("Otwórz dokument docelowy"), this, [this] { GoToTarget(); });
+    PMNU_LinkVerify_GoToLink = PMNU_LinkVerify->addAction(LinkCheckPageQU("Przejdź do odnośnika"), this, [this] { GoToLink(); });
+    PMNU_LinkVerify_GoToTarget = PMNU_LinkVerify->addAction(LinkCheckPageQU("Otwórz dokument docelowy"), this, [this] { GoToTarget(); });
     PMNU_LinkVerify->addSeparator();
-    PMNU_LinkVerify_CheckLink = PMNU_LinkVerify->addAction(QU("Sprawdź odnośnik"), this, [this] { PMNU_LinkVerify_CheckLinkClick(); });
+    PMNU_LinkVerify_CheckLink = PMNU_LinkVerify->addAction(LinkCheckPageQU("Sprawdź odnośnik"), this, [this] { PMNU_LinkVerify_CheckLinkClick(); });
     connect(LST_Bottom_LinkVerify, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         const size_t selected = SelectedRows().size();
         PMNU_LinkVerify_GoToLink->setEnabled(selected == 1);
         PMNU_LinkVerify_GoToTarget->setEnabled(selected == 1);
         PMNU_LinkVerify_CheckLink->setEnabled(selected >= 1);
-        PMNU_LinkVerify_CheckLink->setText(selected < 2 ? QU("Weryfikuj odnośnik") : QU("Weryfikuj odnośniki"));
+        PMNU_LinkVerify_CheckLink->setText(selected < 2 ? LinkCheckPageQU("Weryfikuj odnośnik") : LinkCheckPageQU("Weryfikuj odnośniki"));
         PMNU_LinkVerify->popup(LST_Bottom_LinkVerify->viewport()->mapToGlobal(at));
     });
 }
@@ -228,11 +228,11 @@ void TLinkCheckPage::ShowRow(int index) {
         if (it->data(0, Qt::UserRole).toInt() != index) continue;
         const documents::TLinkCheckRow& r = Rows[static_cast<size_t>(index)];
         it->setIcon(0, StateIcon(r.State));
-        it->setText(1, Q(r.Source));
-        it->setText(2, Q(r.Title));
-        it->setText(3, Q(r.Link));
-        it->setText(4, Q(r.Kind));
-        it->setText(5, Q(r.Result));
+        it->setText(1, LinkCheckPageQ(r.Source));
+        it->setText(2, LinkCheckPageQ(r.Title));
+        it->setText(3, LinkCheckPageQ(r.Link));
+        it->setText(4, LinkCheckPageQ(r.Kind));
+        it->setText(5, LinkCheckPageQ(r.Result));
         return;
     }
 }
@@ -286,12 +286,12 @@ void TLinkCheckPage::BTN_LinkVerify_CurrentProjectClick() {
                                Txt("W skład bieżącego projektu nie wchodzą żadne dokumenty HTML!"));
     } else {
         foundation::TBusyDlg busy(window());
-        busy.SetLine1(QU("Weryfikacja poprawności odnośników w projekcie WWW"));
+        busy.SetLine1(LinkCheckPageQU("Weryfikacja poprawności odnośników w projekcie WWW"));
         busy.show();
         const size_t n = project.files.size();
         for (size_t i = 0; i < n; ++i) {
             const AnsiString& path = project.files[i];
-            busy.SetLine2(Q(path));
+            busy.SetLine2(LinkCheckPageQ(path));
             busy.SetProgress(static_cast<int>((i + 1) * 100 / n));
             QApplication::processEvents();
             if (busy.StopRequested()) break;
@@ -319,7 +319,7 @@ void TLinkCheckPage::BTN_LinkVerify_VerifyRemoteClick() {
         return;
     }
     foundation::TBusyDlg busy(window());
-    busy.SetLine1(QU("Weryfikacja poprawności zdalnych odnośników"));
+    busy.SetLine1(LinkCheckPageQU("Weryfikacja poprawności zdalnych odnośników"));
     busy.show();
     const documents::TRemoteLinkProbes probes = LinkCheckProbes();
     size_t checked = 0;
@@ -333,7 +333,7 @@ void TLinkCheckPage::BTN_LinkVerify_VerifyRemoteClick() {
                 r.Result = Rows[static_cast<size_t>(same)].Result;
                 ShowRow(static_cast<int>(i));
             } else {
-                busy.SetLine2(Q(r.Link));
+                busy.SetLine2(LinkCheckPageQ(r.Link));
                 busy.SetProgress(static_cast<int>(checked * 100 / total));
                 QApplication::processEvents();
                 AnsiString text;
@@ -355,14 +355,14 @@ void TLinkCheckPage::PMNU_LinkVerify_CheckLinkClick() {
     const std::vector<int> selected = SelectedRows();
     if (selected.empty()) return;
     foundation::TBusyDlg busy(window());
-    busy.SetLine1(QU("Weryfikacja zaznaczonych odnośników..."));
+    busy.SetLine1(LinkCheckPageQU("Weryfikacja zaznaczonych odnośników..."));
     busy.SetProgress(0);
     busy.show();
     const documents::TRemoteLinkProbes probes = LinkCheckProbes();
     size_t done = 0;
     for (int index : selected) {
         documents::TLinkCheckRow& r = Rows[static_cast<size_t>(index)];
-        busy.SetLine2(Q("\"" + r.Link + "\" (z " + r.Source + ")"));
+        busy.SetLine2(LinkCheckPageQ("\"" + r.Link + "\" (z " + r.Source + ")"));
         QApplication::processEvents();
         AnsiString text;
         bool found;
@@ -405,7 +405,7 @@ void TLinkCheckPage::GoToTarget() {
     const AnsiString upper = language::UpperText(r.Link);
     if (upper.rfind("HTTP://", 0) == 0 || upper.rfind("HTTPS://", 0) == 0) {
         app::TOpenHTMLF dialog(documents::FileObjects(), DownPanelsWindow());
-        dialog.Edit_URL->setText(Q(r.Link));
+        dialog.Edit_URL->setText(LinkCheckPageQ(r.Link));
         platform::RunModal(dialog);
         return;
     }

@@ -43,9 +43,9 @@ namespace projects::ui {
 
 namespace {
 
-QString Q(const AnsiString& text) { return platform::AnsiToQStringDecodingRefs(text); }
-AnsiString A(const QString& text) { return platform::QStringToAnsi(text); }
-std::string U(const AnsiString& text) { return Q(text).toStdString(); }
+QString BulkRenameWizardQ(const AnsiString& text) { return platform::AnsiToQStringDecodingRefs(text); }
+AnsiString BulkRenameWizardA(const QString& text) { return platform::QStringToAnsi(text); }
+std::string U(const AnsiString& text) { return BulkRenameWizardQ(text).toStdString(); }
 
 AnsiString Ext(const AnsiString& path) {
     const AnsiString name = path.substr(path.rfind('/') + 1);
@@ -83,13 +83,13 @@ TFRM_ChameleonRules::TFRM_ChameleonRules(const std::vector<AnsiString>& types, c
     auto* form = new QFormLayout;
     LST_FileTypes = new QComboBox(this);
     LST_FileTypes->setObjectName("LST_FileTypes");
-    QStringList list{Q(AllFilesType())};
+    QStringList list{BulkRenameWizardQ(AllFilesType())};
     for (const AnsiString& t : types)
-        if (!t.empty() && !list.contains(Q(t))) list << Q(t);
-    if (!existing.empty()) list << Q(OtherFilesType());
+        if (!t.empty() && !list.contains(BulkRenameWizardQ(t))) list << BulkRenameWizardQ(t);
+    if (!existing.empty()) list << BulkRenameWizardQ(OtherFilesType());
     list.sort();
     LST_FileTypes->addItems(list);
-    LST_FileTypes->setCurrentText(Q(existing.empty() ? AllFilesType() : OtherFilesType()));
+    LST_FileTypes->setCurrentText(BulkRenameWizardQ(existing.empty() ? AllFilesType() : OtherFilesType()));
     form->addRow(tr("Reguła dla plików typu:"), LST_FileTypes);
     layout->addLayout(form);
     CHK_FolderDest = MakeCheck(this, "CHK_FolderDest", tr("Pliki o zmienionych nazwach kopiuj do folderu:"));
@@ -178,7 +178,7 @@ TFRM_ChameleonRules::TFRM_ChameleonRules(const std::vector<AnsiString>& types, c
         }
         AnsiString folder = picker.Directory;
         if (folder.back() != '/') folder += '/';
-        EDT_DestFolder->setText(Q(folder));
+        EDT_DestFolder->setText(BulkRenameWizardQ(folder));
     });
     connect(ok, &QPushButton::clicked, this, [this] {
         if (Check()) accept();
@@ -204,41 +204,41 @@ void TFRM_ChameleonRules::UpdateEnabled() {
 }
 
 void TFRM_ChameleonRules::LoadRule(const TNameChangeRule& r) {
-    LST_FileTypes->setCurrentText(Q(r.FileType));
+    LST_FileTypes->setCurrentText(BulkRenameWizardQ(r.FileType));
     CHK_FolderDest->setChecked(r.CopyToFolder);
-    EDT_DestFolder->setText(Q(r.DestFolder));
+    EDT_DestFolder->setText(BulkRenameWizardQ(r.DestFolder));
     CHK_DelFile->setChecked(r.DeleteOriginal);
     (r.CaseChange == 1 ? RAD_SmallCaps : r.CaseChange == 2 ? RAD_BigCaps : RAD_NoChange)->setChecked(true);
     CHK_NameRule->setChecked(r.NameRuleEnabled);
     (r.NewExtension.empty() ? RAD_Rule2 : RAD_Rule3)->setChecked(true);
     CHK_Name_Orig1->setChecked(r.KeepOriginalName);
-    EDT_Name1->setText(Q(r.ExtraName));
+    EDT_Name1->setText(BulkRenameWizardQ(r.ExtraName));
     CHK_Indexing1->setChecked(r.Numbering);
     CHK_Index1_PreOrPost->setChecked(r.NumberBeforeName);
     SPN_IndexFrom->setValue(r.NumberStart);
     CHK_Index_Chars1->setChecked(r.FixedDigits);
     UP_Index_Chars1->setValue(r.DigitCount);
     CHK_IndexCharAfter->setChecked(r.SeparatorEnabled);
-    if (r.SeparatorEnabled) EDT_IndexCharAfter->setText(Q(r.Separator));
-    EDT_Ext->setText(Q(r.NewExtension));
+    if (r.SeparatorEnabled) EDT_IndexCharAfter->setText(BulkRenameWizardQ(r.Separator));
+    EDT_Ext->setText(BulkRenameWizardQ(r.NewExtension));
     CHK_SpacesToChar->setChecked(!r.SpacesReplacement.empty());
-    if (!r.SpacesReplacement.empty()) EDT_SpacesToChar->setText(Q(r.SpacesReplacement));
+    if (!r.SpacesReplacement.empty()) EDT_SpacesToChar->setText(BulkRenameWizardQ(r.SpacesReplacement));
     CHK_PolishCharsTo->setChecked(r.NationalChars);
-    EDT_Replace_From->setText(Q(r.ReplaceFrom));
-    EDT_Replace_To->setText(Q(r.ReplaceTo));
+    EDT_Replace_From->setText(BulkRenameWizardQ(r.ReplaceFrom));
+    EDT_Replace_To->setText(BulkRenameWizardQ(r.ReplaceTo));
 }
 
 TNameChangeRule TFRM_ChameleonRules::Rule() const {
     TNameChangeRule r;
-    r.FileType = A(LST_FileTypes->currentText());
+    r.FileType = BulkRenameWizardA(LST_FileTypes->currentText());
     r.CopyToFolder = CHK_FolderDest->isChecked();
-    r.DestFolder = r.CopyToFolder ? A(EDT_DestFolder->text()) : AnsiString();
+    r.DestFolder = r.CopyToFolder ? BulkRenameWizardA(EDT_DestFolder->text()) : AnsiString();
     r.DeleteOriginal = r.CopyToFolder && CHK_DelFile->isChecked();
     r.CaseChange = RAD_SmallCaps->isChecked() ? 1 : RAD_BigCaps->isChecked() ? 2 : 0;
     r.NameRuleEnabled = CHK_NameRule->isChecked();
     if (!r.NameRuleEnabled) return r;
     r.KeepOriginalName = CHK_Name_Orig1->isChecked();
-    r.ExtraName = A(EDT_Name1->text());
+    r.ExtraName = BulkRenameWizardA(EDT_Name1->text());
     r.Numbering = CHK_Indexing1->isChecked();
     r.NumberStart = SPN_IndexFrom->value();
     if (r.Numbering) {
@@ -246,14 +246,14 @@ TNameChangeRule TFRM_ChameleonRules::Rule() const {
         r.FixedDigits = CHK_Index_Chars1->isChecked();
         r.DigitCount = r.FixedDigits ? UP_Index_Chars1->value() : 1;
         r.SeparatorEnabled = CHK_IndexCharAfter->isChecked();
-        r.Separator = r.SeparatorEnabled ? A(EDT_IndexCharAfter->text()) : AnsiString();
+        r.Separator = r.SeparatorEnabled ? BulkRenameWizardA(EDT_IndexCharAfter->text()) : AnsiString();
         r.Counter = r.NumberStart;
     }
-    r.NewExtension = RAD_Rule3->isChecked() ? A(EDT_Ext->text()) : AnsiString();
-    r.SpacesReplacement = CHK_SpacesToChar->isChecked() ? A(EDT_SpacesToChar->text()) : AnsiString();
+    r.NewExtension = RAD_Rule3->isChecked() ? BulkRenameWizardA(EDT_Ext->text()) : AnsiString();
+    r.SpacesReplacement = CHK_SpacesToChar->isChecked() ? BulkRenameWizardA(EDT_SpacesToChar->text()) : AnsiString();
     r.NationalChars = CHK_PolishCharsTo->isChecked();
-    r.ReplaceFrom = A(EDT_Replace_From->text());
-    r.ReplaceTo = A(EDT_Replace_To->text());
+    r.ReplaceFrom = BulkRenameWizardA(EDT_Replace_From->text());
+    r.ReplaceTo = BulkRenameWizardA(EDT_Replace_To->text());
     return r;
 }
 
@@ -264,7 +264,7 @@ bool TFRM_ChameleonRules::Check() {
                                    "bowiem powoduje kasowanie plików. Czy na pewno chcesz kontynuować?",
                                    foundation::kAskYesNo, this) != 1)
         return false;
-    const AnsiString type = A(LST_FileTypes->currentText());
+    const AnsiString type = BulkRenameWizardA(LST_FileTypes->currentText());
     if (!editMode_) {
         if (!existing_.empty() && type == AllFilesType()) {
             Warn(this, "Określono już reguły dla wybranych typów, a zatem nie można utworzyć reguły dla wszystkich. Użyj reguły "
@@ -272,7 +272,7 @@ bool TFRM_ChameleonRules::Check() {
             return false;
         }
         for (const TNameChangeRule& r : existing_)
-            if (LST_FileTypes->currentText().compare(Q(r.FileType), Qt::CaseInsensitive) == 0) {
+            if (LST_FileTypes->currentText().compare(BulkRenameWizardQ(r.FileType), Qt::CaseInsensitive) == 0) {
                 Warn(this, "Reguła dla plików typu \"" + U(type) + "\" jest już zdefiniowana!");
                 return false;
             }
@@ -447,18 +447,18 @@ TFRM_Chameleon::TFRM_Chameleon(QWidget* parent) : QDialog(parent) {
         count();
     });
     connect(addFile, &QPushButton::clicked, this, [this, count] {
-        const AnsiString start = LST_Folders->topLevelItemCount() ? A(LST_Folders->topLevelItem(0)->text(0)) : AnsiString();
+        const AnsiString start = LST_Folders->topLevelItemCount() ? BulkRenameWizardA(LST_Folders->topLevelItem(0)->text(0)) : AnsiString();
         const AnsiString file = foundation::ExecuteOpenDialog(start, "Wszystkie pliki|*", "Wybierz pliki", this);
         if (file.empty()) return;
         for (int i = 0; i < LST_Files->topLevelItemCount(); ++i)
-            if (A(LST_Files->topLevelItem(i)->text(3)) == file) {
+            if (BulkRenameWizardA(LST_Files->topLevelItem(i)->text(3)) == file) {
                 Warn(this, "Wybrany plik jest już na liście!");
                 LST_Files->setCurrentItem(LST_Files->topLevelItem(i));
                 return;
             }
         const QFileInfo info(QString::fromStdString(platform::AnsiToNativePath(file)));
-        new QTreeWidgetItem(LST_Files, {Q(file.substr(file.rfind('/') + 1)), Q(Ext(file)),
-                                        QLocale::system().toString(info.lastModified(), QLocale::ShortFormat), Q(file)});
+        new QTreeWidgetItem(LST_Files, {BulkRenameWizardQ(file.substr(file.rfind('/') + 1)), BulkRenameWizardQ(Ext(file)),
+                                        QLocale::system().toString(info.lastModified(), QLocale::ShortFormat), BulkRenameWizardQ(file)});
         count();
     });
     connect(addRule, &QPushButton::clicked, this, [this] { AddRule(); });
@@ -514,12 +514,12 @@ void TFRM_Chameleon::AddFolder(const AnsiString& folder) {
         return;
     }
     for (int i = 0; i < LST_Folders->topLevelItemCount(); ++i)
-        if (A(LST_Folders->topLevelItem(i)->text(0)) == folder) {
+        if (BulkRenameWizardA(LST_Folders->topLevelItem(i)->text(0)) == folder) {
             Warn(this, "Wybrany folder jest już na liście!");
             LST_Folders->setCurrentItem(LST_Folders->topLevelItem(i));
             return;
         }
-    new QTreeWidgetItem(LST_Folders, {Q(folder)});
+    new QTreeWidgetItem(LST_Folders, {BulkRenameWizardQ(folder)});
 }
 
 void TFRM_Chameleon::FillFileList() {
@@ -527,7 +527,7 @@ void TFRM_Chameleon::FillFileList() {
     LST_Files->setSortingEnabled(false);
     LST_Files->clear();
     for (int i = 0; i < LST_Folders->topLevelItemCount(); ++i) {
-        const AnsiString folder = A(LST_Folders->topLevelItem(i)->text(0));
+        const AnsiString folder = BulkRenameWizardA(LST_Folders->topLevelItem(i)->text(0));
         if (!foundation::DirExistsSafe(folder)) {
             Warn(this, "Folder \"" + U(folder) + "\" nie istnieje!");
             break;
@@ -555,8 +555,8 @@ void TFRM_Chameleon::FillFileList() {
         for (const fs::path& p : found) {
             const AnsiString path = platform::NativeToAnsiPath(p.string());
             const QFileInfo info(QString::fromStdString(p.string()));
-            new QTreeWidgetItem(LST_Files, {Q(path.substr(path.rfind('/') + 1)), Q(Ext(path)),
-                                            QLocale::system().toString(info.lastModified(), QLocale::ShortFormat), Q(path)});
+            new QTreeWidgetItem(LST_Files, {BulkRenameWizardQ(path.substr(path.rfind('/') + 1)), BulkRenameWizardQ(Ext(path)),
+                                            QLocale::system().toString(info.lastModified(), QLocale::ShortFormat), BulkRenameWizardQ(path)});
         }
     }
     LBL_Files_Count->setText(" " + tr("Wszystkich plików: %1").arg(LST_Files->topLevelItemCount()));
@@ -564,7 +564,7 @@ void TFRM_Chameleon::FillFileList() {
 
 std::vector<AnsiString> TFRM_Chameleon::FileTypes() const {
     std::vector<AnsiString> types;
-    for (int i = 0; i < LST_Files->topLevelItemCount(); ++i) types.push_back(A(LST_Files->topLevelItem(i)->text(1).toLower()));
+    for (int i = 0; i < LST_Files->topLevelItemCount(); ++i) types.push_back(BulkRenameWizardA(LST_Files->topLevelItem(i)->text(1).toLower()));
     return types;
 }
 
@@ -577,7 +577,7 @@ void TFRM_Chameleon::AddRule() {
     TFRM_ChameleonRules dialog(FileTypes(), Rules, false, this);
     if (platform::RunModal(dialog) != QDialog::Accepted) return;
     Rules.push_back(dialog.Rule());
-    new QTreeWidgetItem(LST_Rules, {Q(Rules.back().FileType)});
+    new QTreeWidgetItem(LST_Rules, {BulkRenameWizardQ(Rules.back().FileType)});
 }
 
 void TFRM_Chameleon::EditRule() {
@@ -587,17 +587,17 @@ void TFRM_Chameleon::EditRule() {
     dialog.LoadRule(Rules[static_cast<size_t>(row)]);
     if (platform::RunModal(dialog) != QDialog::Accepted) return;
     Rules[static_cast<size_t>(row)] = dialog.Rule();
-    LST_Rules->currentItem()->setText(0, Q(Rules[static_cast<size_t>(row)].FileType));
+    LST_Rules->currentItem()->setText(0, BulkRenameWizardQ(Rules[static_cast<size_t>(row)].FileType));
 }
 
 void TFRM_Chameleon::BuildPlan() {
     std::vector<AnsiString> files;
-    for (int i = 0; i < LST_Files->topLevelItemCount(); ++i) files.push_back(A(LST_Files->topLevelItem(i)->text(3)));
+    for (int i = 0; i < LST_Files->topLevelItemCount(); ++i) files.push_back(BulkRenameWizardA(LST_Files->topLevelItem(i)->text(3)));
     Plan = BuildRenamePlan(Rules, files);
     LST_Convert->clear();
     for (const TRenamePlanRow& r : Plan)
-        new QTreeWidgetItem(LST_Convert, {Q(r.From), Q(r.To), r.Delete ? "*" : "", Q(r.From.substr(r.From.rfind('/') + 1)),
-                                          Q(r.To.substr(r.To.rfind('/') + 1))});
+        new QTreeWidgetItem(LST_Convert, {BulkRenameWizardQ(r.From), BulkRenameWizardQ(r.To), r.Delete ? "*" : "", BulkRenameWizardQ(r.From.substr(r.From.rfind('/') + 1)),
+                                          BulkRenameWizardQ(r.To.substr(r.To.rfind('/') + 1))});
     LBL_ConvertCount->setText(" " + tr("Wszystkich plików: %1").arg(Plan.size()));
 }
 

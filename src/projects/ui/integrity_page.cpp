@@ -33,8 +33,8 @@ namespace projects::ui {
 
 namespace {
 
-QString Q(const AnsiString& text) { return platform::AnsiToQStringDecodingRefs(text); }
-std::string U(const AnsiString& text) { return Q(text).toStdString(); }
+QString IntegrityPageQ(const AnsiString& text) { return platform::AnsiToQStringDecodingRefs(text); }
+std::string IntegrityPageU(const AnsiString& text) { return IntegrityPageQ(text).toStdString(); }
 AnsiString T(const char* utf8) { return platform::Utf8ToAnsi(utf8); }
 
 QPointer<TIntegrityPage>& Page() {
@@ -124,9 +124,9 @@ void TIntegrityPage::ShowRows(std::vector<TIntegrityRow> rows) {
     list->clear();
     for (size_t i = 0; i < rows_.size(); ++i) {
         const TIntegrityRow& r = rows_[i];
-        auto* item = new QTreeWidgetItem(list, {Q(r.relativePath), Q(titles_[i]), Q(r.verdict), Q(r.count)});
+        auto* item = new QTreeWidgetItem(list, {IntegrityPageQ(r.relativePath), IntegrityPageQ(titles_[i]), IntegrityPageQ(r.verdict), IntegrityPageQ(r.count)});
         item->setIcon(0, QIcon::fromTheme(r.Orphaned() ? "dialog-warning" : "emblem-ok-symbolic"));
-        item->setData(0, kFullPathRole, Q(r.fullPath));
+        item->setData(0, kFullPathRole, IntegrityPageQ(r.fullPath));
         item->setData(0, kRowRole, static_cast<int>(i));
         item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
     }
@@ -146,9 +146,9 @@ void TIntegrityPage::OpenSelected() {
     if (!item) return;
     const TIntegrityRow& r = rows_[static_cast<size_t>(item->data(0, kRowRole).toInt())];
     const AnsiString masks = foundation::HTML_Files_Filter + ";*.css;*.less;*.js;*.txt;*.bak;bak.*";
-    const QString lower = Q(r.fullPath).toLower();
+    const QString lower = IntegrityPageQ(r.fullPath).toLower();
     bool text = lower.contains("/bak.");
-    for (const QString& mask : Q(masks).toLower().split(';'))
+    for (const QString& mask : IntegrityPageQ(masks).toLower().split(';'))
         text = text || (mask.startsWith("*.") && lower.endsWith(mask.mid(1)));
     if (!text) return;
     documents::TFileObjects& docs = documents::FileObjects();
@@ -211,7 +211,7 @@ std::vector<AnsiString> TIntegrityPage::DeleteFiles(bool all) {
     if (!failed.empty()) {
         AnsiString list;
         for (const AnsiString& f : failed) list += "\r\n" + f;
-        foundation::ShowMessageDlg(foundation::kMsgError, "Błąd!", "Nie udało się przenieść do kosza plików:" + U(list), this);
+        foundation::ShowMessageDlg(foundation::kMsgError, "Błąd!", "Nie udało się przenieść do kosza plików:" + IntegrityPageU(list), this);
     }
     return failed;
 }
@@ -227,7 +227,7 @@ void TIntegrityPage::FillTitles() {
     }
     for (int n = 0; n < LST_Bottom_ProjectConsistence->topLevelItemCount(); ++n) {
         QTreeWidgetItem* item = LST_Bottom_ProjectConsistence->topLevelItem(n);
-        item->setText(1, Q(titles_[static_cast<size_t>(item->data(0, kRowRole).toInt())]));
+        item->setText(1, IntegrityPageQ(titles_[static_cast<size_t>(item->data(0, kRowRole).toInt())]));
     }
 }
 

@@ -23,8 +23,8 @@ namespace projects::ui {
 
 namespace {
 
-QString Q(const AnsiString& text) { return platform::AnsiToQStringDecodingRefs(text); }
-AnsiString A(const QString& text) { return platform::QStringToAnsi(text); }
+QString MappingDialogQ(const AnsiString& text) { return platform::AnsiToQStringDecodingRefs(text); }
+AnsiString MappingDialogA(const QString& text) { return platform::QStringToAnsi(text); }
 
 std::function<std::vector<AnsiString>()>& ServerNames() {
     static std::function<std::vector<AnsiString>()> names;
@@ -123,19 +123,19 @@ void TFRM_MappingProp::SetPublishingMode() {
     LST_Servers->clear();
     std::vector<AnsiString> names = ServerNames() ? ServerNames()() : std::vector<AnsiString>{};
     std::sort(names.begin(), names.end());
-    for (const AnsiString& name : names) LST_Servers->addItem(Q(name));
+    for (const AnsiString& name : names) LST_Servers->addItem(MappingDialogQ(name));
     LBL_HostName->setText(tr("Folder lokalny:"));
     LBL_HostAdr->setText(tr("Folder zdalny:"));
     PublishingMode = true;
 }
 
 AnsiString TFRM_MappingProp::GetSelectedServerName() const {
-    return LST_Servers->currentIndex() < 0 ? AnsiString() : A(LST_Servers->currentText());
+    return LST_Servers->currentIndex() < 0 ? AnsiString() : MappingDialogA(LST_Servers->currentText());
 }
 
 void TFRM_MappingProp::SelectServerByName(const AnsiString& name) {
     for (int i = 0; i < LST_Servers->count(); ++i)
-        if (LST_Servers->itemText(i).compare(Q(name), Qt::CaseInsensitive) == 0) {
+        if (LST_Servers->itemText(i).compare(MappingDialogQ(name), Qt::CaseInsensitive) == 0) {
             LST_Servers->setCurrentIndex(i);
             return;
         }
@@ -144,10 +144,10 @@ void TFRM_MappingProp::SelectServerByName(const AnsiString& name) {
 TMappingInput TFRM_MappingProp::Input() const {
     TMappingInput in;
     in.mode = ServerMappingMode ? TMappingMode::ServerMapping : PublishingMode ? TMappingMode::Publishing : TMappingMode::Mapping;
-    in.name = A(EDT_Mapping_Name->text());
+    in.name = MappingDialogA(EDT_Mapping_Name->text());
     in.serverName = GetSelectedServerName();
-    in.from = A(EDT_MapPreview_From->text());
-    in.to = A(EDT_MapPreview_To->text());
+    in.from = MappingDialogA(EDT_MapPreview_From->text());
+    in.to = MappingDialogA(EDT_MapPreview_To->text());
     in.projectName = ProjectName;
     in.checkMappingNames = CheckMappingNames;
     in.existingNames = ExistingNames;
@@ -159,8 +159,8 @@ void TFRM_MappingProp::showEvent(QShowEvent* event) {
     TMappingInput in = Input();
     FillMappingDefaults(ProjectList(), in);
     InitialMappingName = in.initialName;
-    EDT_MapPreview_From->setText(Q(in.from));
-    EDT_MapPreview_To->setText(Q(in.to));
+    EDT_MapPreview_From->setText(MappingDialogQ(in.from));
+    EDT_MapPreview_To->setText(MappingDialogQ(in.to));
     if (in.mode == TMappingMode::Mapping) EDT_Mapping_Name->setFocus();
     QDialog::showEvent(event);
 }
@@ -168,7 +168,7 @@ void TFRM_MappingProp::showEvent(QShowEvent* event) {
 void TFRM_MappingProp::BTN_MapPreview_FromClick() {
     if (ProjectName.empty()) return;
     foundation::TBrowseFolder picker(this);
-    picker.Directory = ExpandProjectPath(ProjectList(), ProjectName, A(EDT_MapPreview_From->text()));
+    picker.Directory = ExpandProjectPath(ProjectList(), ProjectName, MappingDialogA(EDT_MapPreview_From->text()));
     picker.Title = PublishingMode ? tr("Wybierz folder, którego zawartość będzie publikowana:")
                                   : tr("Wybierz folder, którego zawartość będzie poddawana mapowaniu:");
     if (!picker.Execute()) return;
@@ -177,7 +177,7 @@ void TFRM_MappingProp::BTN_MapPreview_FromClick() {
         foundation::ShowMessageDlg(16, "Błąd!", "Wskazany folder nie należy do struktury bieżącego projektu!", this);
         return;
     }
-    EDT_MapPreview_From->setText(Q(text));
+    EDT_MapPreview_From->setText(MappingDialogQ(text));
 }
 
 void TFRM_MappingProp::BTN_OKClick() {
@@ -195,7 +195,7 @@ void TFRM_MappingProp::BTN_OKClick() {
         return;
     }
     foundation::ShowMessageDlg(problem.error ? 16 : 64, problem.error ? "Błąd!" : "Informacja",
-                               Q(problem.message).toStdString(), this);
+                               MappingDialogQ(problem.message).toStdString(), this);
     switch (problem.focus) {
     case TMappingFocus::Name: EDT_Mapping_Name->setFocus(); break;
     case TMappingFocus::From: EDT_MapPreview_From->setFocus(); break;

@@ -38,11 +38,11 @@ namespace projects::ui {
 
 namespace {
 
-QString QU(const char* utf8) { return QString::fromUtf8(utf8); }
-AnsiString T(const char* utf8) { return documents::Txt(utf8); }
+QString NewAppQU(const char* utf8) { return QString::fromUtf8(utf8); }
+AnsiString NewAppT(const char* utf8) { return documents::Txt(utf8); }
 
 AnsiString Format(const char* utf8, const AnsiString& value) {
-    AnsiString text = T(utf8);
+    AnsiString text = NewAppT(utf8);
     const size_t at = text.find("%s");
     if (at != AnsiString::npos) text.replace(at, 2, value);
     return text;
@@ -65,7 +65,7 @@ const char* const kCordovaIds[3] = {"android", "browser", "windows"};
 TNewAppUi DefaultUi() {
     TNewAppUi ui;
     ui.askName = [](AnsiString& name) {
-        return app::AskText(T("Podaj nazwę"), T("Nazwa:"), name, QApplication::activeWindow());
+        return app::AskText(NewAppT("Podaj nazwę"), NewAppT("Nazwa:"), name, QApplication::activeWindow());
     };
     ui.askFolder = [](AnsiString& folder) {
         AnsiString start = foundation::GetShellTreeFolder();
@@ -74,7 +74,7 @@ TNewAppUi DefaultUi() {
             std::filesystem::is_directory(platform::AnsiToNativePath(foundation::ServiceStartFolder), ec))
             start = foundation::ServiceStartFolder;
         QFileDialog picker(QApplication::activeWindow(),
-                           QU("Wybierz lokalizację, w której utworzony zostanie folder z aplikacją"),
+                           NewAppQU("Wybierz lokalizację, w której utworzony zostanie folder z aplikacją"),
                            platform::AnsiToQStringDecodingRefs(start));
         picker.setFileMode(QFileDialog::Directory);
         picker.setOption(QFileDialog::ShowDirsOnly, true);
@@ -85,7 +85,7 @@ TNewAppUi DefaultUi() {
         return true;
     };
     ui.askRun = [] {
-        return documents::AskQuestion(T("Aplikacja została utworzona!"), T(kRunQuestion), foundation::kAskYesNo) ==
+        return documents::AskQuestion(NewAppT("Aplikacja została utworzona!"), NewAppT(kRunQuestion), foundation::kAskYesNo) ==
                documents::mrYes;
     };
     ui.selectSystems = [](int kind) -> std::optional<std::vector<int>> {
@@ -111,10 +111,10 @@ const char* CordovaPlatformId(int row) { return row >= 0 && row < 3 ? kCordovaId
 
 TFRM_NewAppSystemSelect::TFRM_NewAppSystemSelect(QWidget* parent) : QDialog(parent) {
     setObjectName("FRM_NewAppSystemSelect");
-    setWindowTitle(QU("Wybór systemu dla aplikacji"));
+    setWindowTitle(NewAppQU("Wybór systemu dla aplikacji"));
     auto* layout = new QVBoxLayout(this);
     auto* text = new QLabel(
-        QU("Wybierz system, dla którego chcesz utworzyć aplikację. Do uruchomienia aplikacji Android konieczne będzie "
+        NewAppQU("Wybierz system, dla którego chcesz utworzyć aplikację. Do uruchomienia aplikacji Android konieczne będzie "
            "podłączenie urządzenia oraz odpowiednia konfiguracja systemu. Do testowania i dystrybucji na MacOS oraz iOS "
            "konieczne jest posiadanie urządzenia marki Apple. Informacje na temat dodatkowych pakietów do instalacji "
            "znajdują się na stronie informacyjnej platform."),
@@ -125,7 +125,7 @@ TFRM_NewAppSystemSelect::TFRM_NewAppSystemSelect(QWidget* parent) : QDialog(pare
     LST_Systems->setObjectName("LST_Systems");
     layout->addWidget(LST_Systems, 1);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Cancel)->setText(QU("Anuluj"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(NewAppQU("Anuluj"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
@@ -147,7 +147,7 @@ void TFRM_NewAppSystemSelect::FillSystems(int kind) {
 
 TFRM_NewApp::TFRM_NewApp(QWidget* parent) : QDialog(parent) {
     setObjectName("FRM_NewApp");
-    setWindowTitle(QU("Nowa aplikacja"));
+    setWindowTitle(NewAppQU("Nowa aplikacja"));
     auto* layout = new QVBoxLayout(this);
     PGC_NewApp = new QStackedWidget(this);
     PGC_NewApp->setObjectName("PGC_NewApp");
@@ -155,7 +155,7 @@ TFRM_NewApp::TFRM_NewApp(QWidget* parent) : QDialog(parent) {
     TAB_SelectPlatform->setObjectName("TAB_SelectPlatform");
     auto* select = new QVBoxLayout(TAB_SelectPlatform);
     auto* intro = new QLabel(
-        QU("Wybierz platformę, na której chcesz utworzyć swoją aplikację w JavaScript, HTML i CSS. Różne platformy "
+        NewAppQU("Wybierz platformę, na której chcesz utworzyć swoją aplikację w JavaScript, HTML i CSS. Różne platformy "
            "umożliwiają tworzenie dla różnych systemów. \r\n\r\nCordova i React służą głównie do tworzenia dla Android, "
            "iOS i WWW. Electron to aplikacje na Windows, MacOS, Linux."),
         TAB_SelectPlatform);
@@ -176,14 +176,14 @@ TFRM_NewApp::TFRM_NewApp(QWidget* parent) : QDialog(parent) {
         QToolButton* button = new QToolButton(TAB_SelectPlatform);
         *platforms[i].button = button;
         button->setObjectName(platforms[i].name);
-        button->setText(QU(platforms[i].caption));
+        button->setText(NewAppQU(platforms[i].caption));
         button->setCheckable(true);
         button->setMinimumSize(140, 64);
         // The chosen platform stands out in every look.
         button->setStyleSheet(QStringLiteral("QToolButton:checked { border: 2px solid palette(highlight); font-weight: bold; }"));
         group->addButton(button);
         grid->addWidget(button, 0, i);
-        auto* info = new QPushButton(QU("Więcej"), TAB_SelectPlatform);
+        auto* info = new QPushButton(NewAppQU("Więcej"), TAB_SelectPlatform);
         info->setObjectName(QString::fromLatin1(platforms[i].name) + "_Info");
         const std::string home = platforms[i].home;
         connect(info, &QPushButton::clicked, this, [home] { foundation::OpenWebAddress(home); });
@@ -191,7 +191,7 @@ TFRM_NewApp::TFRM_NewApp(QWidget* parent) : QDialog(parent) {
     }
     BTN_Cordova->setChecked(true);
     select->addLayout(grid);
-    auto* guide = new QLabel(QU("To narzędzie poprowadzi Cię poprzez proces instalacji i podstawowej konfiguracji  "
+    auto* guide = new QLabel(NewAppQU("To narzędzie poprowadzi Cię poprzez proces instalacji i podstawowej konfiguracji  "
                                 "aplikacji dla wybranej platformy."),
                              TAB_SelectPlatform);
     guide->setWordWrap(true);
@@ -209,10 +209,10 @@ TFRM_NewApp::TFRM_NewApp(QWidget* parent) : QDialog(parent) {
     layout->addWidget(PGC_NewApp, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    BTN_NewApp = new QPushButton(QU("&Dalej"), this);
+    BTN_NewApp = new QPushButton(NewAppQU("&Dalej"), this);
     BTN_NewApp->setObjectName("BTN_NewApp");
     BTN_NewApp->setDefault(true);
-    BTN_Close = new QPushButton(QU("&Zamknij"), this);
+    BTN_Close = new QPushButton(NewAppQU("&Zamknij"), this);
     BTN_Close->setObjectName("BTN_Close");
     buttons->addWidget(BTN_NewApp);
     buttons->addWidget(BTN_Close);
@@ -230,11 +230,11 @@ void TFRM_NewApp::Log(const AnsiString& line) {
 
 void TFRM_NewApp::BTN_NewAppClick() {
     if (PGC_NewApp->currentWidget() == TAB_AppInfo) {
-        if (BTN_NewApp->text() != QU("&Wstecz")) {
+        if (BTN_NewApp->text() != NewAppQU("&Wstecz")) {
             // Stepping on from the last page wraps to the first.
         }
         PGC_NewApp->setCurrentWidget(TAB_SelectPlatform);
-        BTN_NewApp->setText(QU("&Dalej"));
+        BTN_NewApp->setText(NewAppQU("&Dalej"));
         BTN_NewApp->setEnabled(true);
         BTN_Close->setEnabled(true);
         return;
@@ -247,7 +247,7 @@ void TFRM_NewApp::BTN_NewAppClick() {
     }
     BTN_NewApp->setEnabled(false);
     BTN_Close->setEnabled(false);
-    BTN_NewApp->setText(QU("&Dalej"));
+    BTN_NewApp->setText(NewAppQU("&Dalej"));
     AppKind = BTN_React->isChecked() ? ntReactNative : BTN_Electron->isChecked() ? ntElectron : ntCordova;
     PGC_NewApp->setCurrentWidget(TAB_AppInfo);
     QCoreApplication::processEvents();
@@ -262,7 +262,7 @@ void TFRM_NewApp::CreateApplication() {
     const AnsiString heading = Format("Tworzenie aplikacji na platformie %s", tool);
     Log(heading);
     Log(AnsiString(platform::AnsiToQStringDecodingRefs(heading).size(), '-'));
-    Log(T("Sprawdzanie poprawności instalacji platformy..."));
+    Log(NewAppT("Sprawdzanie poprawności instalacji platformy..."));
     bool installed = EnsureNodeTool(AppKind, true);
     if (!installed) {
         Log(Format("Próba zainstalowania platformy %s...", tool));
@@ -271,19 +271,19 @@ void TFRM_NewApp::CreateApplication() {
     raise();
     if (!installed) {
         Log(Format("Platforma %s nie jest zainstalowana. Nie można kontynuować.", tool));
-        BTN_NewApp->setText(QU("&Wstecz"));
+        BTN_NewApp->setText(NewAppQU("&Wstecz"));
         return;
     }
     Log(Format("Platforma %s jest poprawnie zainstalowana!", tool));
 
-    Log(T("Tworzenie projektu aplikacji..."));
-    Log(T("Wybór nazwy aplikacji..."));
+    Log(NewAppT("Tworzenie projektu aplikacji..."));
+    Log(NewAppT("Wybór nazwy aplikacji..."));
     AnsiString name;
     for (;;) {
         name.clear();
         if (!NewAppUi().askName || !NewAppUi().askName(name)) {
-            BTN_NewApp->setText(QU("&Wstecz"));
-            Log(T("Operacja została przerwana!"));
+            BTN_NewApp->setText(NewAppQU("&Wstecz"));
+            Log(NewAppT("Operacja została przerwana!"));
             name.clear();
             break;
         }
@@ -301,11 +301,11 @@ void TFRM_NewApp::CreateApplication() {
     }
     if (name.empty()) return;
 
-    Log(T("Wybór lokalizacji folderu aplikacji..."));
+    Log(NewAppT("Wybór lokalizacji folderu aplikacji..."));
     AnsiString parent;
     if (!NewAppUi().askFolder || !NewAppUi().askFolder(parent) || parent.empty()) {
-        BTN_NewApp->setText(QU("&Wstecz"));
-        Log(T("Operacja została przerwana!"));
+        BTN_NewApp->setText(NewAppQU("&Wstecz"));
+        Log(NewAppT("Operacja została przerwana!"));
         return;
     }
     Log(Format("Wybrano folder \"%s\"", parent));
@@ -324,7 +324,7 @@ void TFRM_NewApp::CreateApplication() {
             return;
         CustomizeCordovaApp(appFolder, name, AppCreditLine(foundation::UiLanguageCode()));
         CreateAppProject(appFolder, name, "www");
-        Log(T("Instalowanie plików dla platformy końcowej..."));
+        Log(NewAppT("Instalowanie plików dla platformy końcowej..."));
         bool android = false, browser = false, windows = false;
         const auto rows = NewAppUi().selectSystems ? NewAppUi().selectSystems(ntCordova) : std::nullopt;
         if (rows) {
@@ -354,7 +354,7 @@ void TFRM_NewApp::CreateApplication() {
             CloseWithCommand(AnsiString(), AnsiString());
         }
     } else if (AppKind == ntReactNative) {
-        Log(T("Instalowanie wymaganych pakietów..."));
+        Log(NewAppT("Instalowanie wymaganych pakietów..."));
         if (!RunInTerminal(parent, panels::TConsoleCommand::Program(
                                        {"npx", "react-native", "init", foundation::MakeAsciiName(name, "My-React-App")})))
             return;
@@ -364,7 +364,7 @@ void TFRM_NewApp::CreateApplication() {
     } else {
         WriteElectronApp(appFolder, name, AppCreditLine(foundation::UiLanguageCode()));
         CreateAppProject(appFolder, name, AnsiString());
-        Log(T("Instalowanie wymaganych pakietów..."));
+        Log(NewAppT("Instalowanie wymaganych pakietów..."));
         if (!RunInTerminal(appFolder, panels::TConsoleCommand::Program({"npm", "install", "--verbose"}))) return;
         open("index.html");
         if (NewAppUi().askRun && NewAppUi().askRun()) CloseWithCommand("npm start", appFolder);
@@ -373,7 +373,7 @@ void TFRM_NewApp::CreateApplication() {
 
 void TFRM_NewApp::CreateAppProject(const AnsiString& folder, const AnsiString& name, const AnsiString& startFolder) {
     raise();
-    Log(T("Tworzenie projektu dla aplikacji..."));
+    Log(NewAppT("Tworzenie projektu dla aplikacji..."));
     TProject project;
     project.Name = name;
     project.RootDir = WithSlash(folder);
@@ -382,7 +382,7 @@ void TFRM_NewApp::CreateAppProject(const AnsiString& folder, const AnsiString& n
     project.isReactNativeApp = AppKind == ntReactNative;
     project.isElectronApp = AppKind == ntElectron;
     if (ProjectList().AddProject(std::move(project))) SwitchToProject(ProjectList(), name, false, false, false);
-    Log(T("Utworzono projekt dla aplikacji..."));
+    Log(NewAppT("Utworzono projekt dla aplikacji..."));
     if (NewAppUi().projectCreated) NewAppUi().projectCreated();
 }
 

@@ -42,9 +42,9 @@ namespace projects::ui {
 
 namespace {
 
-QString QU(const char* utf8) { return QString::fromUtf8(utf8); }
-QString Q(const AnsiString& text) { return platform::AnsiToQStringDecodingRefs(text); }
-AnsiString A(const QString& text) { return platform::QStringToAnsi(text); }
+QString NewPageWizardQU(const char* utf8) { return QString::fromUtf8(utf8); }
+QString NewPageWizardQ(const AnsiString& text) { return platform::AnsiToQStringDecodingRefs(text); }
+AnsiString NewPageWizardA(const QString& text) { return platform::QStringToAnsi(text); }
 
 constexpr int kFolderRole = Qt::UserRole + 1;
 
@@ -75,24 +75,24 @@ QString TemplateFolderCaption(const QString& name) {
 TFRM_NewPageWizard::TFRM_NewPageWizard(const AnsiString& templatesFolder, QWidget* parent)
     : QDialog(parent), templatesFolder_(templatesFolder) {
     setObjectName("FRM_NewPageWizard");
-    setWindowTitle(QU("Kreator strony lub aplikacji"));
+    setWindowTitle(NewPageWizardQU("Kreator strony lub aplikacji"));
     auto* layout = new QVBoxLayout(this);
     auto* split = new QSplitter(Qt::Horizontal, this);
     auto* left = new QWidget(split);
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
-    leftLayout->addWidget(new QLabel(QU("Wybierz szablon:"), left));
+    leftLayout->addWidget(new QLabel(NewPageWizardQU("Wybierz szablon:"), left));
     TRE_MacroCode = new QTreeWidget(left);
     TRE_MacroCode->setObjectName("TRE_MacroCode");
     TRE_MacroCode->setHeaderHidden(true);
-    TRE_MacroCode->setToolTip(QU("Lista dostępnych szablonów"));
+    TRE_MacroCode->setToolTip(NewPageWizardQU("Lista dostępnych szablonów"));
     leftLayout->addWidget(TRE_MacroCode, 1);
 
     PNL_TemplatePreview = new QWidget(split);
     PNL_TemplatePreview->setObjectName("PNL_TemplatePreview");
     auto* right = new QVBoxLayout(PNL_TemplatePreview);
     right->setContentsMargins(0, 0, 0, 0);
-    LBL_PreviewInfo = new QLabel(QU("Podgląd wybranego szablonu:"), PNL_TemplatePreview);
+    LBL_PreviewInfo = new QLabel(NewPageWizardQU("Podgląd wybranego szablonu:"), PNL_TemplatePreview);
     LBL_PreviewInfo->setObjectName("LBL_PreviewInfo");
     right->addWidget(LBL_PreviewInfo);
     auto* bar = DOCK_PreviewTop = new QToolBar(PNL_TemplatePreview);
@@ -102,7 +102,7 @@ TFRM_NewPageWizard::TFRM_NewPageWizard(const AnsiString& templatesFolder, QWidge
         button = new QToolButton(bar);
         button->setObjectName(name);
         button->setIcon(QIcon::fromTheme(icon));
-        button->setToolTip(QU(hint));
+        button->setToolTip(NewPageWizardQU(hint));
         button->setCheckable(checkable);
         bar->addWidget(button);
     };
@@ -120,7 +120,7 @@ TFRM_NewPageWizard::TFRM_NewPageWizard(const AnsiString& templatesFolder, QWidge
     BTN_Preview->setChecked(true);
     right->addWidget(bar);
     previewStack_ = new QStackedWidget(PNL_TemplatePreview);
-    LBL_RuleInfo = new QLabel(QU(kRuleInfo).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), previewStack_);
+    LBL_RuleInfo = new QLabel(NewPageWizardQU(kRuleInfo).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), previewStack_);
     LBL_RuleInfo->setObjectName("LBL_RuleInfo");
     LBL_RuleInfo->setAlignment(Qt::AlignCenter);
     previewStack_->addWidget(LBL_RuleInfo);
@@ -149,19 +149,19 @@ TFRM_NewPageWizard::TFRM_NewPageWizard(const AnsiString& templatesFolder, QWidge
     layout->addWidget(split, 1);
 
     auto* checks = new QHBoxLayout;
-    CHK_OnRun = new QCheckBox(QU("Pokaż przy uruchamianiu programu"), this);
+    CHK_OnRun = new QCheckBox(NewPageWizardQU("Pokaż przy uruchamianiu programu"), this);
     CHK_OnRun->setObjectName("CHK_OnRun");
-    CHK_ShowOnNewDoc = new QCheckBox(QU("Pokaż przy tworzeniu nowego dokumentu"), this);
+    CHK_ShowOnNewDoc = new QCheckBox(NewPageWizardQU("Pokaż przy tworzeniu nowego dokumentu"), this);
     CHK_ShowOnNewDoc->setObjectName("CHK_ShowOnNewDoc");
     checks->addWidget(CHK_OnRun);
     checks->addWidget(CHK_ShowOnNewDoc);
     checks->addStretch();
-    BTN_Dalej = new QPushButton(QU("&Utwórz z szablonu"), this);
+    BTN_Dalej = new QPushButton(NewPageWizardQU("&Utwórz z szablonu"), this);
     BTN_Dalej->setObjectName("BTN_Dalej");
     BTN_Dalej->setDefault(true);
-    BTN_NewEmpty = new QPushButton(QU("&Nowy pusty dokument"), this);
+    BTN_NewEmpty = new QPushButton(NewPageWizardQU("&Nowy pusty dokument"), this);
     BTN_NewEmpty->setObjectName("BTN_NewEmpty");
-    Przycisk_Anuluj = new QPushButton(QU("&Zamknij"), this);
+    Przycisk_Anuluj = new QPushButton(NewPageWizardQU("&Zamknij"), this);
     Przycisk_Anuluj->setObjectName("Przycisk_Anuluj");
     for (QPushButton* b : {BTN_Dalej, BTN_NewEmpty, Przycisk_Anuluj}) checks->addWidget(b);
     layout->addLayout(checks);
@@ -175,7 +175,7 @@ TFRM_NewPageWizard::TFRM_NewPageWizard(const AnsiString& templatesFolder, QWidge
     connect(BTN_ZoomInWindow, &QToolButton::toggled, this, [left](bool on) { left->setVisible(!on); });
     connect(TBItem269, &QToolButton::clicked, this, [this] {
         const AnsiString file = SelectedTemplateFile();
-        if (!file.empty()) foundation::OpenWebAddress(QUrl::fromLocalFile(Q(file)).toString().toStdString());
+        if (!file.empty()) foundation::OpenWebAddress(QUrl::fromLocalFile(NewPageWizardQ(file)).toString().toStdString());
     });
     resize(900, 560);
     foundation::PrepareFormLook(this, foundation::FormCursor());
@@ -186,7 +186,7 @@ TFRM_NewPageWizard::TFRM_NewPageWizard(const AnsiString& templatesFolder, QWidge
 void TFRM_NewPageWizard::FillTree() {
     TRE_MacroCode->clear();
     newAppItem_ = nullptr;
-    const QDir root(Q(templatesFolder_));
+    const QDir root(NewPageWizardQ(templatesFolder_));
     if (!root.exists()) return;
     bool bootstrap = false;
     for (const QString& category : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
@@ -216,7 +216,7 @@ AnsiString TFRM_NewPageWizard::SelectedTemplateFile() const {
     const QTreeWidgetItem* item = TRE_MacroCode->currentItem();
     if (!item || IsNewAppItem(item)) return {};
     const QString file = item->data(0, kFolderRole).toString() + QStringLiteral("/index.html");
-    return QFileInfo(file).isFile() ? A(file) : AnsiString();
+    return QFileInfo(file).isFile() ? NewPageWizardA(file) : AnsiString();
 }
 
 void TFRM_NewPageWizard::ShowRuleInfo() {
@@ -237,7 +237,7 @@ void TFRM_NewPageWizard::TRE_MacroCodeChange() {
         LBL_PreviewInfo->setVisible(true);
         DOCK_PreviewTop->setVisible(true);
         if (BTN_ShowSource->isChecked() || !BrowserPreview) {
-            sourceView->setPlainText(Q(app::LoadTextDecoded(file)));
+            sourceView->setPlainText(NewPageWizardQ(app::LoadTextDecoded(file)));
             previewStack_->setCurrentWidget(sourceView);
         } else {
             previewStack_->setCurrentWidget(BrowserPreview);
@@ -252,7 +252,7 @@ void TFRM_NewPageWizard::BTN_ShowSourceClick() {
     BTN_ShowSource->setChecked(true);
     const AnsiString file = SelectedTemplateFile();
     try {
-        sourceView->setPlainText(file.empty() ? QString() : Q(app::LoadTextDecoded(file)));
+        sourceView->setPlainText(file.empty() ? QString() : NewPageWizardQ(app::LoadTextDecoded(file)));
     } catch (const std::exception&) {
         sourceView->clear();
     }

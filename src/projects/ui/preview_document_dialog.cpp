@@ -29,8 +29,8 @@ namespace projects::ui {
 
 namespace {
 
-QString Q(const AnsiString& text) { return platform::AnsiToQStringDecodingRefs(text); }
-AnsiString A(const QString& text) { return platform::QStringToAnsi(text); }
+QString PreviewDocumentDialogQ(const AnsiString& text) { return platform::AnsiToQStringDecodingRefs(text); }
+AnsiString PreviewDocumentDialogA(const QString& text) { return platform::QStringToAnsi(text); }
 
 QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
     auto* b = new QPushButton(caption, parent);
@@ -69,12 +69,12 @@ TFRM_PreviewDocSettParam::TFRM_PreviewDocSettParam(QWidget* parent) : QDialog(pa
 }
 
 void TFRM_PreviewDocSettParam::SetParam(const TPreviewParam& param) {
-    EDT_Name->setText(Q(param.Name));
-    EDT_Value->setText(Q(param.Value));
+    EDT_Name->setText(PreviewDocumentDialogQ(param.Name));
+    EDT_Value->setText(PreviewDocumentDialogQ(param.Value));
     if (!param.Name.empty()) EDT_Value->setFocus();
 }
 
-TPreviewParam TFRM_PreviewDocSettParam::Param() const { return {A(EDT_Name->text()), A(EDT_Value->text())}; }
+TPreviewParam TFRM_PreviewDocSettParam::Param() const { return {PreviewDocumentDialogA(EDT_Name->text()), PreviewDocumentDialogA(EDT_Value->text())}; }
 
 void TFRM_PreviewDocSettParam::OKButtonClick() {
     if (EDT_Name->text().trimmed().isEmpty() || EDT_Value->text().trimmed().isEmpty()) {
@@ -167,10 +167,10 @@ TFRM_PreviewDocSett::TFRM_PreviewDocSett(documents::TFileObject* document, QWidg
         else if (owner.document.empty())
             LBL_PreviewDoc_Project->setText(tr("(brak przypisanego dokumentu podglądu)"));
         else
-            LBL_PreviewDoc_Project->setText(Q(owner.document));
+            LBL_PreviewDoc_Project->setText(PreviewDocumentDialogQ(owner.document));
         const TPreviewDocSettings s = ReadPreviewDocSettings(*document_);
         (s.Mode == 1 ? RAD_PreviewDoc_On : s.Mode == 2 ? RAD_PreviewDoc_Project : RAD_PreviewDoc_Off)->setChecked(true);
-        EDT_PreviewDocFilename->setText(Q(s.Document));
+        EDT_PreviewDocFilename->setText(PreviewDocumentDialogQ(s.Document));
         CHK_UsePreviewParams->setChecked(s.UseParams);
         for (const TPreviewParam& p : s.Params) AddRow(p);
     }
@@ -180,8 +180,8 @@ TFRM_PreviewDocSett::TFRM_PreviewDocSett(documents::TFileObject* document, QWidg
 
 void TFRM_PreviewDocSett::AddRow(const TPreviewParam& param) {
     auto* row = new QTreeWidgetItem(LST_PreviewParams);
-    row->setText(0, Q(param.Name));
-    row->setText(1, Q(param.Value));
+    row->setText(0, PreviewDocumentDialogQ(param.Name));
+    row->setText(1, PreviewDocumentDialogQ(param.Value));
 }
 
 void TFRM_PreviewDocSett::UpdateEnabled() {
@@ -196,7 +196,7 @@ void TFRM_PreviewDocSett::UpdateEnabled() {
 }
 
 void TFRM_PreviewDocSett::BTN_PreviewDocFilenameClick() {
-    const AnsiString current = A(EDT_PreviewDocFilename->text());
+    const AnsiString current = PreviewDocumentDialogA(EDT_PreviewDocFilename->text());
     const bool local = !foundation::IsHttpUrl(current) && !foundation::IsHttpsUrl(current) && foundation::FileExistsSafe(current);
     const AnsiString start = local ? current : foundation::GetShellTreeFolder();
     QFileDialog dialog(this, tr("Ustaw dokument podglądu"), QString::fromStdString(platform::AnsiToNativePath(start)),
@@ -204,7 +204,7 @@ void TFRM_PreviewDocSett::BTN_PreviewDocFilenameClick() {
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (local) dialog.selectFile(QString::fromStdString(platform::AnsiToNativePath(current)));
     if (platform::RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    EDT_PreviewDocFilename->setText(Q(platform::NativeToAnsiPath(dialog.selectedFiles().first().toStdString())));
+    EDT_PreviewDocFilename->setText(PreviewDocumentDialogQ(platform::NativeToAnsiPath(dialog.selectedFiles().first().toStdString())));
 }
 
 void TFRM_PreviewDocSett::BTN_Param_AddClick() {
@@ -218,11 +218,11 @@ void TFRM_PreviewDocSett::BTN_Param_EditClick() {
     if (!row) return;
     TFRM_PreviewDocSettParam dialog(this);
     dialog.setWindowTitle(tr("Edycja parametru"));
-    dialog.SetParam({A(row->text(0)), A(row->text(1))});
+    dialog.SetParam({PreviewDocumentDialogA(row->text(0)), PreviewDocumentDialogA(row->text(1))});
     if (platform::RunModal(dialog) != QDialog::Accepted) return;
     const TPreviewParam p = dialog.Param();
-    row->setText(0, Q(p.Name));
-    row->setText(1, Q(p.Value));
+    row->setText(0, PreviewDocumentDialogQ(p.Name));
+    row->setText(1, PreviewDocumentDialogQ(p.Value));
 }
 
 void TFRM_PreviewDocSett::BTN_Param_DelClick() { delete LST_PreviewParams->currentItem(); }
@@ -238,11 +238,11 @@ void TFRM_PreviewDocSett::BTN_Param_ClearClick() {
 void TFRM_PreviewDocSett::OKButtonClick() {
     TPreviewDocSettings s;
     s.Mode = RAD_PreviewDoc_On->isChecked() ? 1 : RAD_PreviewDoc_Project->isChecked() ? 2 : 0;
-    s.Document = A(EDT_PreviewDocFilename->text());
+    s.Document = PreviewDocumentDialogA(EDT_PreviewDocFilename->text());
     s.UseParams = CHK_UsePreviewParams->isChecked();
     for (int i = 0; i < LST_PreviewParams->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* row = LST_PreviewParams->topLevelItem(i);
-        s.Params.push_back({A(row->text(0)), A(row->text(1))});
+        s.Params.push_back({PreviewDocumentDialogA(row->text(0)), PreviewDocumentDialogA(row->text(1))});
     }
     const bool valid = CheckPreviewDocSettings(s);
     // What the checks mended shows in the dialog, whether it closes or not.

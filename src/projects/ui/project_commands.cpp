@@ -40,8 +40,8 @@ namespace {
 
 using foundation::AnsiString;
 
-QString Q(const AnsiString& text) { return platform::AnsiToQStringDecodingRefs(text); }
-std::string U(const AnsiString& text) { return Q(text).toStdString(); }
+QString ProjectCommandsQ(const AnsiString& text) { return platform::AnsiToQStringDecodingRefs(text); }
+std::string ProjectCommandsU(const AnsiString& text) { return ProjectCommandsQ(text).toStdString(); }
 AnsiString T(const char* utf8) { return platform::Utf8ToAnsi(utf8); }
 
 QMenu*& ListMenu() {
@@ -60,18 +60,18 @@ void FillMenu(QMenu* menu, const std::vector<TProjectMenuEntry>& entries) {
             continue;
         }
         if (e.kind == TProjectMenuEntry::Group) {
-            QMenu* sub = menu->addMenu(Q(e.caption));
+            QMenu* sub = menu->addMenu(ProjectCommandsQ(e.caption));
             sub->setObjectName(QString::fromStdString(e.name));
-            sub->setToolTip(Q(e.hint));
+            sub->setToolTip(ProjectCommandsQ(e.hint));
             sub->menuAction()->setCheckable(true);
             sub->menuAction()->setChecked(e.checked);
             if (e.isDefault) menu->setDefaultAction(sub->menuAction());
             FillMenu(sub, e.items);
             continue;
         }
-        QAction* item = menu->addAction(Q(e.caption));
+        QAction* item = menu->addAction(ProjectCommandsQ(e.caption));
         item->setObjectName(QString::fromStdString(e.name));
-        item->setToolTip(Q(e.hint));
+        item->setToolTip(ProjectCommandsQ(e.hint));
         item->setData(e.tag);
         item->setCheckable(true);
         item->setChecked(e.checked);
@@ -119,7 +119,7 @@ void DeleteProject(app::TMainFormx& window) {
     const TProject* p = ActiveProject();
     if (!p) return;
     const AnsiString name = p->Name;
-    if (foundation::AskQuestionDlg("", "Czy na pewno chcesz usunąć projekt \"" + U(name) +
+    if (foundation::AskQuestionDlg("", "Czy na pewno chcesz usunąć projekt \"" + ProjectCommandsU(name) +
                                            "\"?\r\n\r\nNie spowoduje to usunięcia jego składników z dysku.",
                                    foundation::kAskYesNo, &window) != 1)
         return;
@@ -142,7 +142,7 @@ void RenameProject(app::TMainFormx& window) {
         foundation::ShowMessageDlg(foundation::kMsgWarning, "Błąd!", "Nazwa nie może zawierać znaków: / \\", &window);
         return;
     }
-    if (Q(name).compare(Q(old), Qt::CaseInsensitive) != 0 && ProjectList().ProjectExists(name)) {
+    if (ProjectCommandsQ(name).compare(ProjectCommandsQ(old), Qt::CaseInsensitive) != 0 && ProjectList().ProjectExists(name)) {
         foundation::ShowMessageDlg(foundation::kMsgWarning, "Błąd!", "Projekt o takiej nazwie już istnieje!", &window);
         return;
     }
@@ -163,7 +163,7 @@ bool EditProperties(app::TMainFormx& window, const AnsiString& name, bool publis
 
 void ActiveProjectChanged(app::TMainFormx& window, bool withList) {
     window.UpdateEditorActions();
-    if (QMenu* menu = ListMenu()) menu->setTitle(Q(ProjectMenuCaption(ProjectList().ActiveName)));
+    if (QMenu* menu = ListMenu()) menu->setTitle(ProjectCommandsQ(ProjectMenuCaption(ProjectList().ActiveName)));
     // A visible to-do panel shows the new project's tasks.
     // The frame class has no meta-object of its own: found by its C++ type.
     if (QDockWidget* dock = window.ToolWindow("TBT_ServiceToDo"); dock && dock->isVisible())
@@ -181,7 +181,7 @@ void ActiveProjectChanged(app::TMainFormx& window, bool withList) {
         foundation::WriteSettingString("Main", "ActiveMapping_MappingName", p->Mappings[index].Name);
     }
     if (withList && foundation::ReadSettingBool("Main", "ShowProjectDescr", true) && !p->Description.empty())
-        foundation::ShowMessageDlg(foundation::kMsgInformation, "Opis projektu " + U(p->Name), U(p->Description), &window);
+        foundation::ShowMessageDlg(foundation::kMsgInformation, "Opis projektu " + ProjectCommandsU(p->Name), ProjectCommandsU(p->Description), &window);
 }
 
 void OpenOftenUsed(app::TMainFormx& window) {
@@ -256,7 +256,7 @@ void AddComponent(app::TMainFormx& window) {
         try {
             foundation::CopyFileAtomically(file, target + file.substr(file.rfind('/') + 1));
         } catch (const std::exception&) {
-            foundation::ShowMessageDlg(foundation::kMsgError, "Błąd!", "Wystąpił błąd podczas próby skopiowania pliku\r\n" + U(file),
+            foundation::ShowMessageDlg(foundation::kMsgError, "Błąd!", "Wystąpił błąd podczas próby skopiowania pliku\r\n" + ProjectCommandsU(file),
                                        &window);
         }
         return;
@@ -270,7 +270,7 @@ void AddComponent(app::TMainFormx& window) {
     AnsiString folder = source.Directory;
     if (folder.back() != '/') folder += '/';
     if (folder.compare(0, root.size(), root) == 0) {
-        foundation::ShowMessageDlg(foundation::kMsgWarning, "Błąd!", "Ten folder już należy do projektu \"" + U(name) + "\"!", &window);
+        foundation::ShowMessageDlg(foundation::kMsgWarning, "Błąd!", "Ten folder już należy do projektu \"" + ProjectCommandsU(name) + "\"!", &window);
         return;
     }
     foundation::TBrowseFolder target(&window);
@@ -343,7 +343,7 @@ void InstallProjectCommands(app::TMainFormx& window, TProjectCommandHooks hooks)
     };
     sh.showFolder = [](const AnsiString&, const AnsiString& selected) { app::SyncFileBrowserToPath(selected); };
     sh.askMissingRoot = [&window](const AnsiString&) {
-        switch (foundation::AskQuestionDlg("Folder nie istnieje", U(MissingRootQuestion()), foundation::kAskYesNoCancel, &window)) {
+        switch (foundation::AskQuestionDlg("Folder nie istnieje", ProjectCommandsU(MissingRootQuestion()), foundation::kAskYesNoCancel, &window)) {
         case 1: return 0;
         case 0: return 1;
         default: return 2;
@@ -351,16 +351,16 @@ void InstallProjectCommands(app::TMainFormx& window, TProjectCommandHooks hooks)
     };
     sh.editProperties = [&window](const AnsiString& name) { return EditProperties(window, name, false, nullptr); };
     sh.setMenuCaption = [](const AnsiString& caption) {
-        if (QMenu* menu = ListMenu()) menu->setTitle(Q(caption));
+        if (QMenu* menu = ListMenu()) menu->setTitle(ProjectCommandsQ(caption));
     };
     const auto serverNames = hooks.serverNames;
     sh.serverExists = [serverNames](const AnsiString& name) {
         if (!serverNames) return true;
         for (const AnsiString& n : serverNames())
-            if (Q(n).compare(Q(name), Qt::CaseInsensitive) == 0) return true;
+            if (ProjectCommandsQ(n).compare(ProjectCommandsQ(name), Qt::CaseInsensitive) == 0) return true;
         return false;
     };
-    sh.showError = [&window](const AnsiString& text) { foundation::ShowMessageDlg(foundation::kMsgError, "Błąd!", U(text), &window); };
+    sh.showError = [&window](const AnsiString& text) { foundation::ShowMessageDlg(foundation::kMsgError, "Błąd!", ProjectCommandsU(text), &window); };
     sh.activeProjectChanged = [&window](bool withList) { ActiveProjectChanged(window, withList); };
     SetSwitchHooks(std::move(sh));
     // The store switches after deleting or renaming the active project, when its name is
@@ -369,7 +369,7 @@ void InstallProjectCommands(app::TMainFormx& window, TProjectCommandHooks hooks)
 
     // The project list heads the "Projekty" menu and is rebuilt each time it opens.
     if (auto* projectsMenu = window.findChild<QMenu*>("MainMenu_Plik_Projects")) {
-        auto* list = new QMenu(Q(ProjectMenuCaption(ProjectList().ActiveName)), projectsMenu);
+        auto* list = new QMenu(ProjectCommandsQ(ProjectMenuCaption(ProjectList().ActiveName)), projectsMenu);
         list->setObjectName("PMNU_ProjectList");
         QAction* first = projectsMenu->actions().isEmpty() ? nullptr : projectsMenu->actions().first();
         projectsMenu->insertMenu(first, list);

@@ -34,8 +34,8 @@ namespace projects::ui {
 
 namespace {
 
-QString Q(const AnsiString& text) { return platform::AnsiToQStringDecodingRefs(text); }
-AnsiString A(const QString& text) { return platform::QStringToAnsi(text); }
+QString ProjectMapQ(const AnsiString& text) { return platform::AnsiToQStringDecodingRefs(text); }
+AnsiString ProjectMapA(const QString& text) { return platform::QStringToAnsi(text); }
 
 constexpr int kLeftMargin = 50, kTopMargin = 50, kColumnStep = 150, kRowStep = 60;
 
@@ -216,7 +216,7 @@ void TFRM_ServiceMap::BuildMap(const AnsiString& root, bool withBusyWindow) {
     if (withBusyWindow) {
         busy = std::make_unique<foundation::TBusyDlg>(parentWidget() ? parentWidget() : this);
         busy->SetLine1(tr("Tworzenie graficznej mapy projektu..."));
-        busy->SetLine2(Q(root));
+        busy->SetLine2(ProjectMapQ(root));
         busy->SetProgress(0);
         busy->show();
         foundation::TBusyDlg* window = busy.get();
@@ -318,10 +318,10 @@ void TFRM_ServiceMap::ClearDiagram() {
 void TFRM_ServiceMap::NewDocument(THREF& link) {
     QString caption;
     switch (foundation::ServiceMap_DocumentCaptions) {
-    case 1: caption = Q(link.GetURL()); break;
-    case 2: caption = Q(link.GetFullURL()); break;
+    case 1: caption = ProjectMapQ(link.GetURL()); break;
+    case 2: caption = ProjectMapQ(link.GetFullURL()); break;
     case 3: caption = " "; break;  // the title comes when the document is read
-    default: caption = Q(link.Document); break;
+    default: caption = ProjectMapQ(link.Document); break;
     }
     AddParserShape(link, caption);
 }
@@ -332,7 +332,7 @@ TIEParserShape* TFRM_ServiceMap::AddParserShape(THREF& link, const QString& capt
     node->setObjectName("ParserShape");
     const int level = link.Level;
     const int top = levelNextTop_[level] + kTopMargin;
-    node->setToolTip(Q(RelativeLink(RootFile, link.GetFullURL())));
+    node->setToolTip(ProjectMapQ(RelativeLink(RootFile, link.GetFullURL())));
     node->URLKey = link.GetURL();
     node->move(kColumnStep * level + kLeftMargin, top);
     node->SetImages(&DocImages);
@@ -358,7 +358,7 @@ void TFRM_ServiceMap::DocumentParsed(THREFDocument& doc, const TLinkUrlList& lin
     node->Document.Assign(doc);
     if (foundation::ServiceMap_DocumentCaptions == 3)
         if (auto* label = dynamic_cast<TIETextShape*>(node->Label())) {
-            label->SetText(Q(doc.Title));
+            label->SetText(ProjectMapQ(doc.Title));
             node->PlaceLabel();
         }
     // Arrows are drawn once the crawl is over: a target reported later still gets its arrow,
@@ -432,12 +432,12 @@ bool TFRM_ServiceMap::WriteImageMapPage(const AnsiString& page) {
         scale = PaintScaled(painter, extent);
     }
     const AnsiString jpeg = WithExtension(page, ".jpg");
-    QImageWriter writer(Q(jpeg), "jpeg");
+    QImageWriter writer(ProjectMapQ(jpeg), "jpeg");
     writer.setQuality(80);
     writer.setProgressiveScanWrite(true);
     if (!writer.write(picture)) {
         foundation::ShowMessageDlg(foundation::kMsgError, "Błąd!",
-                                   "Nie można zapisać pliku " + Q(jpeg).toStdString() + "\r\n\r\n" +
+                                   "Nie można zapisać pliku " + ProjectMapQ(jpeg).toStdString() + "\r\n\r\n" +
                                        writer.errorString().toStdString(),
                                    this);
         return false;
@@ -447,7 +447,7 @@ bool TFRM_ServiceMap::WriteImageMapPage(const AnsiString& page) {
         auto* node = dynamic_cast<TIEParserShape*>(s);
         if (!node) continue;
         const auto* label = dynamic_cast<TIETextShape*>(node->Label());
-        const AnsiString text = label ? A(label->Text()) : AnsiString();
+        const AnsiString text = label ? ProjectMapA(label->Text()) : AnsiString();
         const QRect g = node->geometry();
         const auto at = [scale](int v) { return std::to_string(static_cast<int>(v * scale)); };
         areas += "<area shape=\"rect\" href=\"" + Escaped(RelativeLink(page, NodeAddress(*node))) + "\" alt=\"" +
@@ -462,7 +462,7 @@ bool TFRM_ServiceMap::WriteImageMapPage(const AnsiString& page) {
     try {
         foundation::WriteWholeFile(html, page);
     } catch (const std::exception& e) {
-        foundation::ShowMessageDlg(foundation::kMsgError, "Błąd!", Q(AnsiString(e.what())).toStdString(), this);
+        foundation::ShowMessageDlg(foundation::kMsgError, "Błąd!", ProjectMapQ(AnsiString(e.what())).toStdString(), this);
         return false;
     }
     return true;

@@ -50,9 +50,9 @@ namespace projects::ui {
 
 namespace {
 
-QString Q(const AnsiString& text) { return platform::AnsiToQStringDecodingRefs(text); }
-AnsiString A(const QString& text) { return platform::QStringToAnsi(text); }
-std::string U(const QString& text) { return text.toStdString(); }
+QString ProjectPropertiesDialogQ(const AnsiString& text) { return platform::AnsiToQStringDecodingRefs(text); }
+AnsiString ProjectPropertiesDialogA(const QString& text) { return platform::QStringToAnsi(text); }
+std::string ProjectPropertiesDialogU(const QString& text) { return text.toStdString(); }
 
 std::function<void()>& RenameCommand() {
     static std::function<void()> rename;
@@ -218,7 +218,7 @@ TProjectProp::TProjectProp(QWidget* parent) : QDialog(parent) {
     LST_DefaultCharset = new QComboBox(docs);
     LST_DefaultCharset->setObjectName("LST_DefaultCharset");
     const AnsiString saveToken = foundation::ReadSettingString("Editor", "DefaultEncodingSave", "");
-    LST_DefaultCharset->addItem(app::TrText("TProjectProp", "(jak w ustawieniach: %s)").replace("%s", Q(saveToken)));
+    LST_DefaultCharset->addItem(app::TrText("TProjectProp", "(jak w ustawieniach: %s)").replace("%s", ProjectPropertiesDialogQ(saveToken)));
     LST_DefaultCharset->addItems({tr("bez konwersji"), tr("ISO-8859-1 (Zachodnia Europa)"), tr("ISO-8859-2 (Centralna Europa)"),
                                   tr("ISO-8859-3 (Esperanto)"), tr("ISO-8859-4 (Bałtycki)"), tr("ISO-8859-5 (Cyrylica)"),
                                   tr("ISO-8859-6 (Arabski)"), tr("ISO-8859-7 (Greka)"), tr("ISO-8859-8 (Hebrajski)"),
@@ -235,7 +235,7 @@ TProjectProp::TProjectProp(QWidget* parent) : QDialog(parent) {
     LST_DefaultLanguage->setObjectName("LST_DefaultLanguage");
     const AnsiString language = foundation::ReadSettingString("Main", "DefaultDocsLanguage", "");
     LST_DefaultLanguage->addItem(language.empty() ? tr("(jak w ustawieniach)")
-                                                  : app::TrText("TProjectProp", "(jak w ustawieniach: %s)").replace("%s", Q(language)));
+                                                  : app::TrText("TProjectProp", "(jak w ustawieniach: %s)").replace("%s", ProjectPropertiesDialogQ(language)));
     docForm->addRow(tr("Domyślny język dokumentów"), LST_DefaultLanguage);
     PageControl->addTab(docs, tr("Dokumenty"));
 
@@ -312,7 +312,7 @@ TProjectProp::TProjectProp(QWidget* parent) : QDialog(parent) {
         picker.Directory = rootDir_;
         if (!picker.Execute()) return;
         AnsiString below = GetPathBelowRoot(ProjectList(), ProjectName, WithSlash(picker.Directory));
-        new QTreeWidgetItem(LST_VirtualIncludes, {Q(WithSlash(below)), tr("folder PHP")});
+        new QTreeWidgetItem(LST_VirtualIncludes, {ProjectPropertiesDialogQ(WithSlash(below)), tr("folder PHP")});
     });
     connect(delInclude, &QToolButton::clicked, this, [this] { qDeleteAll(LST_VirtualIncludes->selectedItems()); });
 
@@ -361,7 +361,7 @@ TProjectProp::TProjectProp(QWidget* parent) : QDialog(parent) {
         if (!foundation::ExecuteSaveAsDialog("Wybierz plik główny projektu HTML Help",
                                              "Plik główny projektu HTML Help (*.hhp)|*.hhp", ".hhp", path, this))
             return;
-        EDT_HHPName->setText(Q(path));
+        EDT_HHPName->setText(ProjectPropertiesDialogQ(path));
         if (!foundation::FileExistsSafe(path)) {
             try {
                 foundation::WriteWholeFile("", path);
@@ -371,7 +371,7 @@ TProjectProp::TProjectProp(QWidget* parent) : QDialog(parent) {
         }
     });
     connect(hhpCompile, &QPushButton::clicked, this, [this] {
-        const AnsiString hhp = A(EDT_HHPName->text());
+        const AnsiString hhp = ProjectPropertiesDialogA(EDT_HHPName->text());
         if (hhp.empty()) {
             foundation::ShowMessageDlg(48, "Uwaga!", "Plik projektu HTML Help nie został wybrany. Nie można dokonać kompilacji.", this);
             return;
@@ -379,25 +379,25 @@ TProjectProp::TProjectProp(QWidget* parent) : QDialog(parent) {
         if (HelpCommands().compile) HelpCommands().compile(hhp, this);
     });
     connect(hhpEdit, &QPushButton::clicked, this, [this] {
-        if (HelpCommands().editProject) HelpCommands().editProject(A(EDT_HHPName->text()), this);
+        if (HelpCommands().editProject) HelpCommands().editProject(ProjectPropertiesDialogA(EDT_HHPName->text()), this);
     });
     connect(quickCompile, &QPushButton::clicked, this, [this] {
         if (!HelpCommands().quickCompile) return;
-        const AnsiString name = A(LBL_ProjectName->text());
+        const AnsiString name = ProjectPropertiesDialogA(LBL_ProjectName->text());
         const size_t slash = name.rfind('/'), dot = name.rfind('.');
         const AnsiString output =
             (dot != AnsiString::npos && (slash == AnsiString::npos || dot > slash) ? name.substr(0, dot) : name) + ".chm";
         HelpCommands().quickCompile(rootDir_, name, rootFile_, output, this);
     });
     connect(hhpView, &QPushButton::clicked, this, [this] {
-        if (!HelpCommands().view || !HelpCommands().view(A(EDT_HHPName->text()), this))
+        if (!HelpCommands().view || !HelpCommands().view(ProjectPropertiesDialogA(EDT_HHPName->text()), this))
             foundation::ShowMessageDlg(48, "Uwaga!",
                                        "Nie można wywołać podglądu skompilowanego pliku. Prawdopodobnie nie został jeszcze "
                                        "skompilowany albo jest błąd w pliku projektu.",
                                        this);
     });
     connect(hhpLog, &QPushButton::clicked, this, [this] {
-        if (!HelpCommands().log || !HelpCommands().log(A(EDT_HHPName->text()), this))
+        if (!HelpCommands().log || !HelpCommands().log(ProjectPropertiesDialogA(EDT_HHPName->text()), this))
             foundation::ShowMessageDlg(48, "Uwaga!",
                                        "Nie można wywołać podglądu raportu kompilacji. Prawdopodobnie projekt nie był jeszcze "
                                        "kompilowany albo jest błąd w pliku projektu.",
@@ -446,12 +446,12 @@ TProjectProp::TProjectProp(QWidget* parent) : QDialog(parent) {
         if (!RenameCommand()) return;
         RenameCommand()();
         ProjectName = ProjectList().ActiveName;
-        LBL_ProjectName->setText(Q(ProjectName));
+        LBL_ProjectName->setText(ProjectPropertiesDialogQ(ProjectName));
     });
     connect(BTN_AutoServer_Enable, &QCheckBox::toggled, LST_AutoServer, &QWidget::setEnabled);
     connect(select, &QToolButton::clicked, this, [this] {
         foundation::TBrowseFolder picker(this);
-        picker.Title = tr("Wybierz folder nadrzędny dla projektu \"%s\":").replace("%s", Q(ProjectName));
+        picker.Title = tr("Wybierz folder nadrzędny dla projektu \"%s\":").replace("%s", ProjectPropertiesDialogQ(ProjectName));
         picker.Directory = foundation::DirExistsSafe(rootDir_) ? rootDir_
                                                                : foundation::ReadSettingString("Main", "ServiceStartFolder", "");
         if (!picker.Execute()) return;
@@ -465,7 +465,7 @@ TProjectProp::TProjectProp(QWidget* parent) : QDialog(parent) {
             return;
         }
         foundation::TBrowseFolder picker(this);
-        picker.Title = tr("Wybierz folder startowy dla projektu \"%s\":").replace("%s", Q(ProjectName));
+        picker.Title = tr("Wybierz folder startowy dla projektu \"%s\":").replace("%s", ProjectPropertiesDialogQ(ProjectName));
         picker.Directory = foundation::DirExistsSafe(startDir_) ? startDir_ : rootDir_;
         if (!picker.Execute()) return;
         if (!StartsWith(WithSlash(picker.Directory), WithSlash(rootDir_))) {
@@ -492,11 +492,11 @@ TProjectProp::TProjectProp(QWidget* parent) : QDialog(parent) {
     });
     connect(delFile, &QToolButton::clicked, this, [this] { rootFile_.clear(); RefreshFolders(); });
     connect(previewSet, &QToolButton::clicked, this, [this] {
-        const AnsiString current = A(EDT_ProjectPreviewDoc->text());
+        const AnsiString current = ProjectPropertiesDialogA(EDT_ProjectPreviewDoc->text());
         const bool local = foundation::FileExistsSafe(current);
         const AnsiString file = foundation::ExecuteOpenDialog(local ? current : rootDir_, kAllFiles,
                                                               "Ustaw dokument podglądu dla projektu", this);
-        if (!file.empty()) EDT_ProjectPreviewDoc->setText(Q(file));
+        if (!file.empty()) EDT_ProjectPreviewDoc->setText(ProjectPropertiesDialogQ(file));
     });
     connect(previewClear, &QToolButton::clicked, EDT_ProjectPreviewDoc, &QLineEdit::clear);
     connect(mapAdd, &QToolButton::clicked, this, [this] { EditMapping(false, true); });
@@ -528,61 +528,61 @@ void TProjectProp::showEvent(QShowEvent* event) {
 }
 
 void TProjectProp::RefreshFolders() {
-    LBL_RootDir->setText(Q(rootDir_));
-    LBL_StartDir->setText(Q(startDir_));
-    LBL_RootFile->setText(Q(rootFile_));
+    LBL_RootDir->setText(ProjectPropertiesDialogQ(rootDir_));
+    LBL_StartDir->setText(ProjectPropertiesDialogQ(startDir_));
+    LBL_RootFile->setText(ProjectPropertiesDialogQ(rootFile_));
 }
 
 void TProjectProp::FillFromProject() {
-    setWindowTitle(windowTitle().replace("%s", Q(ProjectName)));
+    setWindowTitle(windowTitle().replace("%s", ProjectPropertiesDialogQ(ProjectName)));
     TProjects& list = ProjectList();
     TProject* p = list.FindProject(ProjectName);
     if (!p) return;
-    LBL_ProjectName->setText(Q(ProjectName));
+    LBL_ProjectName->setText(ProjectPropertiesDialogQ(ProjectName));
     rootDir_ = p->RootDir;
     startDir_ = p->StartDir;
     rootFile_ = p->RootFile;
-    EDT_ProjectPreviewDoc->setText(Q(p->PreviewDoc));
+    EDT_ProjectPreviewDoc->setText(ProjectPropertiesDialogQ(p->PreviewDoc));
     QStringList groups;
     for (int i = 0; i < list.GetCount(); ++i) {
-        const QString g = Q(list.GetProject(i)->GroupName);
+        const QString g = ProjectPropertiesDialogQ(list.GetProject(i)->GroupName);
         if (!g.isEmpty() && !groups.contains(g, Qt::CaseInsensitive)) groups << g;
     }
     groups.sort(Qt::CaseInsensitive);
     CMB_groupName->addItems(groups);
-    CMB_groupName->setCurrentText(Q(p->GroupName));
+    CMB_groupName->setCurrentText(ProjectPropertiesDialogQ(p->GroupName));
     RefreshFolders();
-    MEM_Description->setPlainText(Q(p->Description));
+    MEM_Description->setPlainText(ProjectPropertiesDialogQ(p->Description));
     SPN_CharsInPage->setValue(std::clamp(p->CharsInPage, 10, 32767));
-    EDT_HHPName->setText(Q(p->HHPFileName));
+    EDT_HHPName->setText(ProjectPropertiesDialogQ(p->HHPFileName));
     CHK_IsHTMLHelp->setChecked(p->IsHTMLHelp);
     LST_DefaultCharset->setCurrentIndex(CharsetIndexForEncoding(p->DefaultEncoding));
     LST_DefaultEndOfLineEncoding->setCurrentIndex(std::clamp(p->DefaultEndOfLineEncoding, 0, 3));
-    const int lang = LST_DefaultLanguage->findText(Q(p->DefaultProjectLanguage), Qt::MatchFixedString);
+    const int lang = LST_DefaultLanguage->findText(ProjectPropertiesDialogQ(p->DefaultProjectLanguage), Qt::MatchFixedString);
     LST_DefaultLanguage->setCurrentIndex(p->DefaultProjectLanguage.empty() || lang < 0 ? 0 : lang);
     for (const QString& ext : QString(kExtMasks).remove("*.").split(';')) EDT_HtmlExt->addItem(ext);
-    EDT_HtmlExt->setCurrentText(Q(p->DefaultHTML_File_Ext));
-    EDT_DefFileName->setText(Q(p->DefaultNewFileName));
+    EDT_HtmlExt->setCurrentText(ProjectPropertiesDialogQ(p->DefaultHTML_File_Ext));
+    EDT_DefFileName->setText(ProjectPropertiesDialogQ(p->DefaultNewFileName));
     const AnsiString activeProject = foundation::ReadSettingString("Main", "ActiveMapping_ProjectName", "");
     const AnsiString activeMapping = foundation::ReadSettingString("Main", "ActiveMapping_MappingName", "");
     for (const TMappingInfo& m : p->Mappings) {
-        auto* row = new QTreeWidgetItem(LST_Mappings, {Q(m.Name), Q(m.Folder), Q(m.URL)});
+        auto* row = new QTreeWidgetItem(LST_Mappings, {ProjectPropertiesDialogQ(m.Name), ProjectPropertiesDialogQ(m.Folder), ProjectPropertiesDialogQ(m.URL)});
         SetMark(row, activeProject == ProjectName && m.Name == activeMapping);
     }
     for (const TPublishingInfo& e : p->Publishings) {
-        auto* row = new QTreeWidgetItem(LST_Publishings, {Q(e.LocalFolder), Q(e.ServerName), Q(e.RemoteFolder)});
+        auto* row = new QTreeWidgetItem(LST_Publishings, {ProjectPropertiesDialogQ(e.LocalFolder), ProjectPropertiesDialogQ(e.ServerName), ProjectPropertiesDialogQ(e.RemoteFolder)});
         SetMark(row, e.IsDefault);
     }
     const std::vector<AnsiString> servers = ServerNames() ? ServerNames()() : std::vector<AnsiString>{};
-    for (const AnsiString& s : servers) LST_AutoServer->addItem(Q(s));
+    for (const AnsiString& s : servers) LST_AutoServer->addItem(ProjectPropertiesDialogQ(s));
     BTN_AutoServer_Enable->setEnabled(!servers.empty());
     BTN_AutoServer_Enable->setChecked(p->AutoServer);
-    const int server = LST_AutoServer->findText(Q(p->AutoServerName), Qt::MatchFixedString);
+    const int server = LST_AutoServer->findText(ProjectPropertiesDialogQ(p->AutoServerName), Qt::MatchFixedString);
     LST_AutoServer->setCurrentIndex(server);
     if (p->AutoServer && server < 0 && !servers.empty()) {
         LST_AutoServer->setCurrentIndex(0);
         foundation::ShowMessageDlg(16, "Błąd!",
-                                   "Nie znaleziono ustawień serwera o nazwie \"" + U(Q(p->AutoServerName)) +
+                                   "Nie znaleziono ustawień serwera o nazwie \"" + ProjectPropertiesDialogU(ProjectPropertiesDialogQ(p->AutoServerName)) +
                                        "\", który był przypisany do bieżącego projektu.\r\nAutomatyczne przełączanie "
                                        "serwerów po wybraniu tego projektu zostało wyłączone.",
                                    this);
@@ -590,19 +590,19 @@ void TProjectProp::FillFromProject() {
         p->AutoServerName.clear();
         BTN_AutoServer_Enable->setChecked(false);
     }
-    for (const AnsiString& f : p->VirtualIncludesJs) new QTreeWidgetItem(LST_VirtualIncludes, {Q(f), "JavaScript"});
-    for (const AnsiString& f : p->VirtualIncludesCss) new QTreeWidgetItem(LST_VirtualIncludes, {Q(f), tr("arkusz CSS")});
+    for (const AnsiString& f : p->VirtualIncludesJs) new QTreeWidgetItem(LST_VirtualIncludes, {ProjectPropertiesDialogQ(f), "JavaScript"});
+    for (const AnsiString& f : p->VirtualIncludesCss) new QTreeWidgetItem(LST_VirtualIncludes, {ProjectPropertiesDialogQ(f), tr("arkusz CSS")});
     for (const AnsiString& f : p->VirtualIncludesPhp)
-        new QTreeWidgetItem(LST_VirtualIncludes, {Q(f), !f.empty() && f.back() == '/' ? tr("folder PHP") : tr("plik PHP")});
+        new QTreeWidgetItem(LST_VirtualIncludes, {ProjectPropertiesDialogQ(f), !f.empty() && f.back() == '/' ? tr("folder PHP") : tr("plik PHP")});
     std::vector<AnsiString> files;
     list.GetOftenUsedFiles(ProjectName, files);
-    for (const AnsiString& f : files) new QTreeWidgetItem(LST_OftenUSedFiles, {Q(foundation::ExtractUrlFileName(f)), Q(f)});
+    for (const AnsiString& f : files) new QTreeWidgetItem(LST_OftenUSedFiles, {ProjectPropertiesDialogQ(foundation::ExtractUrlFileName(f)), ProjectPropertiesDialogQ(f)});
     std::vector<AnsiString> folders;
     list.GetExcludedFolders(ProjectName, folders);
     for (const AnsiString& f : folders) {
         AnsiString shortPath = f;
         if (shortPath.size() > 1 && shortPath.back() == '/') shortPath.pop_back();
-        new QTreeWidgetItem(LST_ExcludedFolders, {Q(GetPathBelowRoot(list, ProjectName, shortPath)), Q(f)});
+        new QTreeWidgetItem(LST_ExcludedFolders, {ProjectPropertiesDialogQ(GetPathBelowRoot(list, ProjectName, shortPath)), ProjectPropertiesDialogQ(f)});
     }
 }
 
@@ -615,22 +615,22 @@ void TProjectProp::EditMapping(bool publishing, bool add) {
     if (publishing) {
         dlg.SetPublishingMode();
         if (row) {
-            dlg.SelectServerByName(A(row->text(1)));
+            dlg.SelectServerByName(ProjectPropertiesDialogA(row->text(1)));
             dlg.EDT_MapPreview_From->setText(row->text(0));
             dlg.EDT_MapPreview_To->setText(row->text(2));
         }
         dlg.OnCheckPublishingFolder = [list, row](TFRM_MappingProp&, const AnsiString& remote, const AnsiString& server) {
             for (int i = 0; i < list->topLevelItemCount(); ++i) {
                 const QTreeWidgetItem* other = list->topLevelItem(i);
-                if (other != row && A(other->text(2)) == CleanRemoteFolder(remote) &&
-                    other->text(1).compare(Q(server), Qt::CaseInsensitive) == 0)
+                if (other != row && ProjectPropertiesDialogA(other->text(2)) == CleanRemoteFolder(remote) &&
+                    other->text(1).compare(ProjectPropertiesDialogQ(server), Qt::CaseInsensitive) == 0)
                     return true;
             }
             return false;
         };
     } else {
         dlg.CheckMappingNames = true;
-        for (int i = 0; i < list->topLevelItemCount(); ++i) dlg.ExistingNames.push_back(A(list->topLevelItem(i)->text(0)));
+        for (int i = 0; i < list->topLevelItemCount(); ++i) dlg.ExistingNames.push_back(ProjectPropertiesDialogA(list->topLevelItem(i)->text(0)));
         if (row) {
             dlg.EDT_Mapping_Name->setText(row->text(0));
             dlg.EDT_MapPreview_From->setText(row->text(1));
@@ -644,8 +644,8 @@ void TProjectProp::EditMapping(bool publishing, bool add) {
     }
     if (publishing) {
         row->setText(0, dlg.EDT_MapPreview_From->text());
-        row->setText(1, Q(dlg.GetSelectedServerName()));
-        row->setText(2, Q(CleanRemoteFolder(A(dlg.EDT_MapPreview_To->text()))));
+        row->setText(1, ProjectPropertiesDialogQ(dlg.GetSelectedServerName()));
+        row->setText(2, ProjectPropertiesDialogQ(CleanRemoteFolder(ProjectPropertiesDialogA(dlg.EDT_MapPreview_To->text()))));
     } else {
         row->setText(0, dlg.EDT_Mapping_Name->text());
         row->setText(1, dlg.EDT_MapPreview_From->text());
@@ -683,7 +683,7 @@ void TProjectProp::RefreshStats() {
     bool done = false;
     {
         foundation::TBusyDlg busy(this);
-        busy.SetLine1(tr("Generowanie statystyki projektu \"%1\"...").arg(Q(ProjectName)));
+        busy.SetLine1(tr("Generowanie statystyki projektu \"%1\"...").arg(ProjectPropertiesDialogQ(ProjectName)));
         busy.SetLine2(tr("(skanowanie projektu)"));
         busy.SetAutoProgress(true);
         busy.show();
@@ -709,7 +709,7 @@ void TProjectProp::RefreshStats() {
     if (TProject* again = list.FindProject(ProjectName)) again->RootDir = savedRoot;
     if (!done) return;
     LST_Stats->clear();
-    const auto size = [](long long bytes) { return Q(documents::FormatFileSize(bytes, true)); };
+    const auto size = [](long long bytes) { return ProjectPropertiesDialogQ(documents::FormatFileSize(bytes, true)); };
     const std::pair<QString, const TProjectStats::Class*> classes[] = {
         {tr("dokumenty HTML"), &stats.html}, {tr("pliki graficzne"), &stats.images}, {tr("pliki dźwiękowe"), &stats.sounds},
         {tr("inne pliki"), &stats.others},   {tr("wszystkie razem"), &stats.all}};
@@ -717,7 +717,7 @@ void TProjectProp::RefreshStats() {
     new QTreeWidgetItem(LST_Stats, {tr("liczba zadań do wykonania"),
                                     stats.todoTotal ? QString::number(stats.todoTotal) : tr("(brak)"), "n/a"});
     new QTreeWidgetItem(LST_Stats, {tr("najwięcej zadań w pliku"),
-                                    stats.mostTodoFile.empty() ? tr("(niedostępne)") : Q(stats.mostTodoFile), "n/a"});
+                                    stats.mostTodoFile.empty() ? tr("(niedostępne)") : ProjectPropertiesDialogQ(stats.mostTodoFile), "n/a"});
     LST_WordStats->clear();
     new QTreeWidgetItem(LST_WordStats, {tr("Liczba słów w projekcie"), QString::number(stats.words)});
     new QTreeWidgetItem(LST_WordStats, {tr("Liczba znaków w słowach"), QString::number(stats.wordChars)});
@@ -736,7 +736,7 @@ void TProjectProp::UpdatePageCount(int charsPerPage) {
 void TProjectProp::AddIncludeFile(const char* title, const char* filter, const QString& kind) {
     const AnsiString file = foundation::ExecuteOpenDialog(app::BrowserFolder(), filter, title, this);
     if (file.empty()) return;
-    const QString caption = Q(GetPathBelowRoot(ProjectList(), ProjectName, file));
+    const QString caption = ProjectPropertiesDialogQ(GetPathBelowRoot(ProjectList(), ProjectName, file));
     for (int i = 0; i < LST_VirtualIncludes->topLevelItemCount(); ++i)
         if (LST_VirtualIncludes->topLevelItem(i)->text(0).compare(caption, Qt::CaseInsensitive) == 0) return;
     new QTreeWidgetItem(LST_VirtualIncludes, {caption, kind});
@@ -748,20 +748,20 @@ void TProjectProp::AddExcludedFolder() {
         return;
     }
     foundation::TBrowseFolder picker(this);
-    picker.Title = tr("Wybierz folder, który będzie wykluczony z widoku dla projektu \"%s\":").replace("%s", Q(ProjectName));
+    picker.Title = tr("Wybierz folder, który będzie wykluczony z widoku dla projektu \"%s\":").replace("%s", ProjectPropertiesDialogQ(ProjectName));
     picker.Directory = rootDir_;
     if (!picker.Execute()) return;
     std::vector<AnsiString> listed;
-    for (int i = 0; i < LST_ExcludedFolders->topLevelItemCount(); ++i) listed.push_back(A(LST_ExcludedFolders->topLevelItem(i)->text(1)));
+    for (int i = 0; i < LST_ExcludedFolders->topLevelItemCount(); ++i) listed.push_back(ProjectPropertiesDialogA(LST_ExcludedFolders->topLevelItem(i)->text(1)));
     const AnsiString problem = ExcludedFolderProblem(rootDir_, startDir_, listed, picker.Directory);
     if (!problem.empty()) {
         const bool outside = !StartsWith(WithSlash(picker.Directory), WithSlash(rootDir_));
-        foundation::ShowMessageDlg(48, outside ? "Błąd!" : "Uwaga!", U(Q(problem)), this);
+        foundation::ShowMessageDlg(48, outside ? "Błąd!" : "Uwaga!", ProjectPropertiesDialogU(ProjectPropertiesDialogQ(problem)), this);
         return;
     }
     const AnsiString full = WithSlash(picker.Directory);
     AnsiString shortPath = full.substr(0, full.size() - 1);
-    new QTreeWidgetItem(LST_ExcludedFolders, {Q(GetPathBelowRoot(ProjectList(), ProjectName, shortPath)), Q(full)});
+    new QTreeWidgetItem(LST_ExcludedFolders, {ProjectPropertiesDialogQ(GetPathBelowRoot(ProjectList(), ProjectName, shortPath)), ProjectPropertiesDialogQ(full)});
     ExcludedFoldersChanged = true;
 }
 
@@ -775,8 +775,8 @@ void TProjectProp::AddOftenUsedFiles() {
         }
         bool listed = false;
         for (int i = 0; i < LST_OftenUSedFiles->topLevelItemCount(); ++i)
-            listed = listed || A(LST_OftenUSedFiles->topLevelItem(i)->text(1)) == path;
-        if (!listed) new QTreeWidgetItem(LST_OftenUSedFiles, {Q(foundation::ExtractUrlFileName(path)), Q(path)});
+            listed = listed || ProjectPropertiesDialogA(LST_OftenUSedFiles->topLevelItem(i)->text(1)) == path;
+        if (!listed) new QTreeWidgetItem(LST_OftenUSedFiles, {ProjectPropertiesDialogQ(foundation::ExtractUrlFileName(path)), ProjectPropertiesDialogQ(path)});
     }
     if (outside)
         foundation::ShowMessageDlg(48, "Uwaga!", "Wskazany plik nie znajduje się wewnątrz projektu!", this);
@@ -789,7 +789,7 @@ void TProjectProp::Przycisk_OKClick() {
         reject();
         return;
     }
-    const AnsiString preview = A(EDT_ProjectPreviewDoc->text());
+    const AnsiString preview = ProjectPropertiesDialogA(EDT_ProjectPreviewDoc->text());
     const QString lowerPreview = EDT_ProjectPreviewDoc->text().toLower();
     if (!preview.empty() && !foundation::FileExistsSafe(preview) && !lowerPreview.startsWith("http://") &&
         !lowerPreview.startsWith("https://")) {
@@ -800,36 +800,36 @@ void TProjectProp::Przycisk_OKClick() {
     }
     if (CHK_IsHTMLHelp->isChecked() && !ValidateHhpName()) return;
     p->IsHTMLHelp = CHK_IsHTMLHelp->isChecked();
-    p->HHPFileName = p->IsHTMLHelp ? A(EDT_HHPName->text()) : AnsiString();
+    p->HHPFileName = p->IsHTMLHelp ? ProjectPropertiesDialogA(EDT_HHPName->text()) : AnsiString();
     p->RootDir = rootDir_;
     p->StartDir = startDir_;
     p->RootFile = rootFile_;
-    p->Description = A(MEM_Description->toPlainText());
-    p->GroupName = A(CMB_groupName->currentText());
+    p->Description = ProjectPropertiesDialogA(MEM_Description->toPlainText());
+    p->GroupName = ProjectPropertiesDialogA(CMB_groupName->currentText());
     p->PreviewDoc = preview;
     p->DefaultEncoding = EncodingForCharsetIndex(LST_DefaultCharset->currentIndex());
     p->DefaultEndOfLineEncoding = std::max(0, LST_DefaultEndOfLineEncoding->currentIndex());
-    p->DefaultProjectLanguage = LST_DefaultLanguage->currentIndex() <= 0 ? AnsiString() : A(LST_DefaultLanguage->currentText());
-    p->DefaultHTML_File_Ext = A(EDT_HtmlExt->currentText());
-    p->DefaultNewFileName = A(EDT_DefFileName->text());
+    p->DefaultProjectLanguage = LST_DefaultLanguage->currentIndex() <= 0 ? AnsiString() : ProjectPropertiesDialogA(LST_DefaultLanguage->currentText());
+    p->DefaultHTML_File_Ext = ProjectPropertiesDialogA(EDT_HtmlExt->currentText());
+    p->DefaultNewFileName = ProjectPropertiesDialogA(EDT_DefFileName->text());
     p->SmallTags = -1;
     p->CharsInPage = SPN_CharsInPage->value();
     p->AutoServer = BTN_AutoServer_Enable->isChecked();
-    p->AutoServerName = LST_AutoServer->currentIndex() < 0 ? AnsiString() : A(LST_AutoServer->currentText());
+    p->AutoServerName = LST_AutoServer->currentIndex() < 0 ? AnsiString() : ProjectPropertiesDialogA(LST_AutoServer->currentText());
     p->Mappings.clear();
     for (int i = 0; i < LST_Mappings->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* row = LST_Mappings->topLevelItem(i);
-        p->Mappings.push_back({A(row->text(0)), A(row->text(1)), A(row->text(2))});
+        p->Mappings.push_back({ProjectPropertiesDialogA(row->text(0)), ProjectPropertiesDialogA(row->text(1)), ProjectPropertiesDialogA(row->text(2))});
         if (Marked(row)) {
             foundation::WriteSettingString("Main", "ActiveMapping_ProjectName", ProjectName);
-            foundation::WriteSettingString("Main", "ActiveMapping_MappingName", A(row->text(0)));
+            foundation::WriteSettingString("Main", "ActiveMapping_MappingName", ProjectPropertiesDialogA(row->text(0)));
             p->LastUsedMapping = i;
         }
     }
     p->Publishings.clear();
     for (int i = 0; i < LST_Publishings->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* row = LST_Publishings->topLevelItem(i);
-        p->Publishings.push_back({A(row->text(0)), A(row->text(1)), A(row->text(2)), Marked(row)});
+        p->Publishings.push_back({ProjectPropertiesDialogA(row->text(0)), ProjectPropertiesDialogA(row->text(1)), ProjectPropertiesDialogA(row->text(2)), Marked(row)});
     }
     p->VirtualIncludesJs.clear();
     p->VirtualIncludesPhp.clear();
@@ -838,11 +838,11 @@ void TProjectProp::Przycisk_OKClick() {
         const QTreeWidgetItem* row = LST_VirtualIncludes->topLevelItem(i);
         const QString kind = row->text(1);
         (kind == "JavaScript" ? p->VirtualIncludesJs : kind == tr("arkusz CSS") ? p->VirtualIncludesCss : p->VirtualIncludesPhp)
-            .push_back(A(row->text(0)));
+            .push_back(ProjectPropertiesDialogA(row->text(0)));
     }
     std::vector<AnsiString> often, excluded;
-    for (int i = 0; i < LST_OftenUSedFiles->topLevelItemCount(); ++i) often.push_back(A(LST_OftenUSedFiles->topLevelItem(i)->text(1)));
-    for (int i = 0; i < LST_ExcludedFolders->topLevelItemCount(); ++i) excluded.push_back(A(LST_ExcludedFolders->topLevelItem(i)->text(1)));
+    for (int i = 0; i < LST_OftenUSedFiles->topLevelItemCount(); ++i) often.push_back(ProjectPropertiesDialogA(LST_OftenUSedFiles->topLevelItem(i)->text(1)));
+    for (int i = 0; i < LST_ExcludedFolders->topLevelItemCount(); ++i) excluded.push_back(ProjectPropertiesDialogA(LST_ExcludedFolders->topLevelItem(i)->text(1)));
     const AnsiString name = ProjectName;
     list.SetOftenUsedFiles(name, often);
     list.SetExcludedFolders(name, excluded);

@@ -30,8 +30,8 @@ namespace {
 
 using foundation::AnsiString;
 
-QString Q(const AnsiString& text) { return platform::AnsiToQStringDecodingRefs(text); }
-std::string U(const AnsiString& text) { return Q(text).toStdString(); }
+QString ProjectSubmenusQ(const AnsiString& text) { return platform::AnsiToQStringDecodingRefs(text); }
+std::string ProjectSubmenusU(const AnsiString& text) { return ProjectSubmenusQ(text).toStdString(); }
 QString Tr(const char* utf8) { return app::TrText("TMainFormx", utf8); }
 
 // A designed text in the interface language with its "%s" and "%d" filled in turn.
@@ -99,14 +99,14 @@ void FillMappingMenu(QMenu* menu, const std::function<void()>& refreshPreviews) 
             line = true;
         }
         const QString name = QStringLiteral("PMNU_Mapping_%1").arg(i);
-        QMenu* sub = menu->addMenu(Q(p->Name));
+        QMenu* sub = menu->addMenu(ProjectSubmenusQ(p->Name));
         sub->setObjectName(name);
         // The active project's submenu is marked.
         sub->menuAction()->setCheckable(true);
         sub->menuAction()->setChecked(p->Name == list.ActiveName);
         for (int j = 0; j < p->GetMappingCount(); ++j) {
             const TMappingInfo& mapping = p->Mappings[static_cast<size_t>(j)];
-            QAction* item = AddRadio(sub, group, Q(mapping.Name), name + QStringLiteral("_%1").arg(j));
+            QAction* item = AddRadio(sub, group, ProjectSubmenusQ(mapping.Name), name + QStringLiteral("_%1").arg(j));
             if (language::SameText(p->Name, storedProject) && language::SameText(mapping.Name, storedMapping)) {
                 item->setChecked(true);
                 anyChecked = true;
@@ -128,8 +128,8 @@ void CleanupProject(app::TMainFormx& window, int tag) {
     if (!p || p->RootDir.empty() || !kind) return;
     const AnsiString root = p->RootDir;
     const AnsiString masks = kind->masks;
-    const std::string question = kind->tag == 1 ? Fill(CleanupQuestion(*kind), {U(p->Name)})
-                                                : Fill(CleanupQuestion(*kind), {masks, U(p->Name)});
+    const std::string question = kind->tag == 1 ? Fill(CleanupQuestion(*kind), {ProjectSubmenusU(p->Name)})
+                                                : Fill(CleanupQuestion(*kind), {masks, ProjectSubmenusU(p->Name)});
     if (foundation::AskQuestionDlg("", question, foundation::kAskYesNo, &window) != 1) return;
     try {
         int removed = 0;
@@ -146,7 +146,7 @@ void CleanupProject(app::TMainFormx& window, int tag) {
             foundation::FindFilesAbortable(root, masks, true, files, stop);
             found = !files.empty();
             for (size_t i = 0; i < files.size() && !busy.Stopped; ++i) {
-                busy.SetLine2(Q(files[i]));
+                busy.SetLine2(ProjectSubmenusQ(files[i]));
                 busy.SetProgress(static_cast<int>((i + 1) * 100 / files.size()));
                 if (stop()) break;
                 // Into the trash, where the user can still get a file back.

@@ -34,12 +34,12 @@ namespace remote::ui {
 
 namespace {
 
-QString Q(const AnsiString& text) { return platform::AnsiToQStringDecodingRefs(text); }
-QString T(const char* utf8) { return QString::fromUtf8(utf8); }
-AnsiString A(const QString& text) { return platform::QStringToAnsi(text); }
-std::string U(const AnsiString& text) { return Q(text).toStdString(); }
+QString ProjectPublishingDialogQ(const AnsiString& text) { return platform::AnsiToQStringDecodingRefs(text); }
+QString ProjectPublishingDialogT(const char* utf8) { return QString::fromUtf8(utf8); }
+AnsiString ProjectPublishingDialogA(const QString& text) { return platform::QStringToAnsi(text); }
+std::string ProjectPublishingDialogU(const AnsiString& text) { return ProjectPublishingDialogQ(text).toStdString(); }
 
-constexpr const char* kCaption = "Synchronizacja projektu";
+constexpr const char* kProjectPublishingDialogCaption = "Synchronizacja projektu";
 constexpr const char* kStateKey = "Windows\\FRM_ProjectPublishing";
 
 void Warn(QWidget* owner, const char* caption, const std::string& text) {
@@ -61,7 +61,7 @@ TFRM_ProjectPublishing::TFRM_ProjectPublishing(QWidget* parent, TRemoteServices&
                                                const AnsiString& projectName)
     : QDialog(parent), services_(services), sync_(sync), projectName_(projectName) {
     setObjectName("FRM_ProjectPublishing");
-    setWindowTitle(T(kCaption));
+    setWindowTitle(ProjectPublishingDialogT(kProjectPublishingDialogCaption));
     auto* root = new QVBoxLayout(this);
     Notebook = new QTabWidget(this);
     root->addWidget(Notebook);
@@ -92,7 +92,7 @@ TFRM_ProjectPublishing::TFRM_ProjectPublishing(QWidget* parent, TRemoteServices&
         for (int i = 0; i < 3; ++i) {
             made[i] = new QPushButton(style()->standardIcon(icons[i]), QString(), attrs);
             made[i]->setObjectName(names[i]);
-            made[i]->setToolTip(T(hints[i]));
+            made[i]->setToolTip(ProjectPublishingDialogT(hints[i]));
             buttons->addWidget(made[i]);
         }
         buttons->addStretch();
@@ -104,19 +104,19 @@ TFRM_ProjectPublishing::TFRM_ProjectPublishing(QWidget* parent, TRemoteServices&
     std::tie(LST_SyncFolders, BTN_SyncFolders_Add_Folder, BTN_SyncFolders_Add_File, BTN_SyncFolders_Del) =
         listWithButtons("LST_SyncFolders", "BTN_SyncFolders_Add_Folder", "BTN_SyncFolders_Add_File",
                         "BTN_SyncFolders_Del");
-    attrsLayout->addWidget(new QLabel(T("Synchronizując, pomijaj pliki/foldery:"), attrs));
+    attrsLayout->addWidget(new QLabel(ProjectPublishingDialogT("Synchronizując, pomijaj pliki/foldery:"), attrs));
     std::tie(LST_ForbiddenFiles, forbiddenFolder, forbiddenFiles, forbiddenDelete) =
         listWithButtons("LST_ForbiddenFiles", "BTN_ForbiddenFolders_Add", "BTN_ForbiddenFiles_Add",
                         "BTN_ForbiddenFiles_Delete");
-    CHK_IgnoreWithStatus = new QCheckBox(T("Pomijaj pliki o statusie dokumentu niższym, niż wybrany poniżej"), attrs);
+    CHK_IgnoreWithStatus = new QCheckBox(ProjectPublishingDialogT("Pomijaj pliki o statusie dokumentu niższym, niż wybrany poniżej"), attrs);
     CHK_IgnoreWithStatus->setObjectName("CHK_IgnoreWithStatus");
     LST_Status = new QComboBox(attrs);
     LST_Status->setObjectName("LST_Status");
-    LST_Status->addItems({T("nieokreślony"), T("projekt"), T("pierwsze zmiany"), T("drugie zmiany"), T("trzecie zmiany"),
-                          T("wersja alfa"), T("wersja beta"), T("wersja finalna"), T("wymaga poprawek")});
+    LST_Status->addItems({ProjectPublishingDialogT("nieokreślony"), ProjectPublishingDialogT("projekt"), ProjectPublishingDialogT("pierwsze zmiany"), ProjectPublishingDialogT("drugie zmiany"), ProjectPublishingDialogT("trzecie zmiany"),
+                          ProjectPublishingDialogT("wersja alfa"), ProjectPublishingDialogT("wersja beta"), ProjectPublishingDialogT("wersja finalna"), ProjectPublishingDialogT("wymaga poprawek")});
     attrsLayout->addWidget(CHK_IgnoreWithStatus);
     attrsLayout->addWidget(LST_Status);
-    Notebook->addTab(attrs, T("Synchronizowane elementy"));
+    Notebook->addTab(attrs, ProjectPublishingDialogT("Synchronizowane elementy"));
     connect(RAD_Sync_All, &QRadioButton::toggled, this, [this] {
         const bool on = RAD_Sync_Selected->isChecked();
         for (QWidget* w : std::initializer_list<QWidget*>{LST_SyncFolders, BTN_SyncFolders_Add_Folder,
@@ -134,7 +134,7 @@ TFRM_ProjectPublishing::TFRM_ProjectPublishing(QWidget* parent, TRemoteServices&
     // Page 2: how to decide.
     auto* settings = new QWidget;
     auto* settingsLayout = new QVBoxLayout(settings);
-    auto* note = new QLabel(T("Uwaga! Przed synchronizacją zaleca się oczyszczenie projektu. Jeśli chcesz to zrobić "
+    auto* note = new QLabel(ProjectPublishingDialogT("Uwaga! Przed synchronizacją zaleca się oczyszczenie projektu. Jeśli chcesz to zrobić "
                               "teraz, kliknij ten przycisk, a następnie uruchom Synchronizację ponownie."),
                             settings);
     note->setWordWrap(true);
@@ -150,40 +150,40 @@ TFRM_ProjectPublishing::TFRM_ProjectPublishing(QWidget* parent, TRemoteServices&
     CHK_ForceOverwrite1 = check("CHK_ForceOverwrite1");
     CHK_ForceOverwrite2 = check("CHK_ForceOverwrite2");
     CHK_ChangeLocalDateOnFileCopy = check("CHK_ChangeLocalDateOnFileCopy");
-    CHK_ChangeLocalDateOnFileCopy->setText(T("Zmieniaj lokalną datę na zdalną podczas synchronizacji"));
-    settingsLayout->addWidget(new QLabel(T("Pomijaj pliki o rozszerzeniach (lub nazwach)"), settings));
+    CHK_ChangeLocalDateOnFileCopy->setText(ProjectPublishingDialogT("Zmieniaj lokalną datę na zdalną podczas synchronizacji"));
+    settingsLayout->addWidget(new QLabel(ProjectPublishingDialogT("Pomijaj pliki o rozszerzeniach (lub nazwach)"), settings));
     EDT_IgnoredExtList = new QLineEdit("*.add;*.bak;*.tmp;project.tdo", settings);
     EDT_IgnoredExtList->setObjectName("EDT_IgnoredExtList");
     settingsLayout->addWidget(EDT_IgnoredExtList);
     CH_ignoreBAKFiles = check("CH_ignoreBAKFiles");
-    CH_ignoreBAKFiles->setText(T("Pomijaj pliki kopii zapasowych"));
+    CH_ignoreBAKFiles->setText(ProjectPublishingDialogT("Pomijaj pliki kopii zapasowych"));
     auto* form = new QFormLayout;
     LST_Servers = new QComboBox(settings);
     LST_Servers->setObjectName("LST_Servers");
     LST_Servers->setMaxVisibleItems(16);
-    form->addRow(T("Serwer FTP/WebDAV"), LST_Servers);
+    form->addRow(ProjectPublishingDialogT("Serwer FTP/WebDAV"), LST_Servers);
     auto* direction = new QHBoxLayout;
-    RAD_SyncDirection_Put = new QRadioButton(T("lokalny --> zdalny"), settings);
-    RAD_SyncDirection_Get = new QRadioButton(T("zdalny --> lokalny"), settings);
+    RAD_SyncDirection_Put = new QRadioButton(ProjectPublishingDialogT("lokalny --> zdalny"), settings);
+    RAD_SyncDirection_Get = new QRadioButton(ProjectPublishingDialogT("zdalny --> lokalny"), settings);
     RAD_SyncDirection_Put->setObjectName("RAD_SyncDirection_Put");
     RAD_SyncDirection_Get->setObjectName("RAD_SyncDirection_Get");
     RAD_SyncDirection_Put->setChecked(true);
     direction->addWidget(RAD_SyncDirection_Put);
     direction->addWidget(RAD_SyncDirection_Get);
-    form->addRow(T("Kierunek:"), direction);
+    form->addRow(ProjectPublishingDialogT("Kierunek:"), direction);
     settingsLayout->addLayout(form);
     settingsLayout->addStretch();
-    Notebook->addTab(settings, T("Ustawienia synchronizacji"));
+    Notebook->addTab(settings, ProjectPublishingDialogT("Ustawienia synchronizacji"));
     connect(CHK_ForceOverwrite0, &QCheckBox::toggled, this, [this](bool on) { CHK_ForceOverwrite1->setEnabled(!on); });
     connect(RAD_SyncDirection_Put, &QRadioButton::toggled, this, [this] { DirectionChanged(); });
     connect(LST_Servers, &QComboBox::currentIndexChanged, this, [this] { DirectionChanged(); });
 
     auto* buttons = new QDialogButtonBox(this);
-    auto* ok = buttons->addButton(T("&Twórz listę"), QDialogButtonBox::AcceptRole);
+    auto* ok = buttons->addButton(ProjectPublishingDialogT("&Twórz listę"), QDialogButtonBox::AcceptRole);
     ok->setObjectName("Przycisk_OK");
     ok->setDefault(true);
-    buttons->addButton(T("&Zamknij"), QDialogButtonBox::RejectRole)->setObjectName("Przycisk_Anuluj");
-    auto* help = buttons->addButton(T("&Pomoc"), QDialogButtonBox::HelpRole);
+    buttons->addButton(ProjectPublishingDialogT("&Zamknij"), QDialogButtonBox::RejectRole)->setObjectName("Przycisk_Anuluj");
+    auto* help = buttons->addButton(ProjectPublishingDialogT("&Pomoc"), QDialogButtonBox::HelpRole);
     connect(ok, &QPushButton::clicked, this, [this] { Przycisk_OKClick(); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this, [] { foundation::OpenHelpTopic(850); });
@@ -208,12 +208,12 @@ projects::TProject* TFRM_ProjectPublishing::Project() const { return projects::P
 bool TFRM_ProjectPublishing::Prepare() {
     projects::TProject* p = Project();
     if (!p) {
-        Warn(this, "Błąd!", U(FormatOne(Txt("Projekt \"%s\" nie istnieje!"), projectName_)));
+        Warn(this, "Błąd!", ProjectPublishingDialogU(FormatOne(Txt("Projekt \"%s\" nie istnieje!"), projectName_)));
         return false;
     }
     for (const projects::TPublishingInfo& e : p->Publishings)
         LST_Servers->addItem(style()->standardIcon(QStyle::SP_DriveNetIcon),
-                             Q(e.ServerName + " (Lokalny: '" + e.LocalFolder + "' Zdalny '" + e.RemoteFolder + "')"));
+                             ProjectPublishingDialogQ(e.ServerName + " (Lokalny: '" + e.LocalFolder + "' Zdalny '" + e.RemoteFolder + "')"));
     const int last = p->LastUsedPublishing;
     LST_Servers->setCurrentIndex(last >= 0 && last < LST_Servers->count() ? last : (LST_Servers->count() ? 0 : -1));
     CHK_ForceOverwrite0->setChecked(p->Sync_ForceOverwrite0);
@@ -222,7 +222,7 @@ bool TFRM_ProjectPublishing::Prepare() {
     CHK_ForceOverwrite2->setChecked(p->Sync_ForceOverwrite2);
     CHK_AllowFileRemoval->setChecked(p->Sync_AllowFileRemoval);
     CHK_ChangeLocalDateOnFileCopy->setChecked(p->Sync_ChangeLocalDateOnFileCopy);
-    EDT_IgnoredExtList->setText(Q(p->Sync_IgnoredExtList));
+    EDT_IgnoredExtList->setText(ProjectPublishingDialogQ(p->Sync_IgnoredExtList));
     CH_ignoreBAKFiles->setChecked(p->Sync_IgnoreBAKFiles);
     RAD_Sync_Selected->setChecked(p->Sync_OnlySelected);
     RAD_Sync_All->setChecked(!p->Sync_OnlySelected);
@@ -254,18 +254,18 @@ void TFRM_ProjectPublishing::DirectionChanged() {
         const projects::TPublishingInfo& e = p->Publishings[static_cast<size_t>(index)];
         folder = put ? projects::GetPublishingFolderPath(e, p->RootDir) : e.RemoteFolder;
     }
-    const QString shown = fontMetrics().elidedText(Q(folder), Qt::ElideMiddle, 150);
-    RAD_Sync_All->setText((put ? T("cały lokalny projekt  (folder %1)") : T("cały zdalny projekt  (folder %1)")).arg(shown));
-    RAD_Sync_Selected->setText(T("tylko wskazane pliki oraz foldery (względem %1)").arg(shown));
-    CHK_AllowFileRemoval->setText(put ? T("Usuwaj zdalne pliki i foldery nie istniejące lokalnie")
-                                      : T("Usuwaj lokalne pliki i foldery nie istniejące zdalnie"));
-    CHK_ForceOverwrite0->setText(put ? T("Zastępuj pliki zdalne zawsze, gdy podobna data modyf.")
-                                     : T("Zastępuj pliki lokalne zawsze, gdy podobna data modyf."));
-    CHK_ForceOverwrite1->setText(put ? T("Zastępuj pliki zdalne zawsze, gdy różne rozmiary, a data podobna")
-                                     : T("Zastępuj pliki lokalne zawsze, gdy różne rozmiary, a data podobna,"));
+    const QString shown = fontMetrics().elidedText(ProjectPublishingDialogQ(folder), Qt::ElideMiddle, 150);
+    RAD_Sync_All->setText((put ? ProjectPublishingDialogT("cały lokalny projekt  (folder %1)") : ProjectPublishingDialogT("cały zdalny projekt  (folder %1)")).arg(shown));
+    RAD_Sync_Selected->setText(ProjectPublishingDialogT("tylko wskazane pliki oraz foldery (względem %1)").arg(shown));
+    CHK_AllowFileRemoval->setText(put ? ProjectPublishingDialogT("Usuwaj zdalne pliki i foldery nie istniejące lokalnie")
+                                      : ProjectPublishingDialogT("Usuwaj lokalne pliki i foldery nie istniejące zdalnie"));
+    CHK_ForceOverwrite0->setText(put ? ProjectPublishingDialogT("Zastępuj pliki zdalne zawsze, gdy podobna data modyf.")
+                                     : ProjectPublishingDialogT("Zastępuj pliki lokalne zawsze, gdy podobna data modyf."));
+    CHK_ForceOverwrite1->setText(put ? ProjectPublishingDialogT("Zastępuj pliki zdalne zawsze, gdy różne rozmiary, a data podobna")
+                                     : ProjectPublishingDialogT("Zastępuj pliki lokalne zawsze, gdy różne rozmiary, a data podobna,"));
     // Downloading, this option replaces a local copy that is the newer one: the caption says so.
-    CHK_ForceOverwrite2->setText(put ? T("Wymuś nadpisywanie zdalnych nawet, gdy lokalna data wcześniejsza")
-                                     : T("Wymuś nadpisywanie lokalnych nawet, gdy lokalna data późniejsza"));
+    CHK_ForceOverwrite2->setText(put ? ProjectPublishingDialogT("Wymuś nadpisywanie zdalnych nawet, gdy lokalna data wcześniejsza")
+                                     : ProjectPublishingDialogT("Wymuś nadpisywanie lokalnych nawet, gdy lokalna data późniejsza"));
 }
 
 AnsiString TFRM_ProjectPublishing::RelativeToEntry(const AnsiString& path) const {
@@ -275,14 +275,14 @@ AnsiString TFRM_ProjectPublishing::RelativeToEntry(const AnsiString& path) const
 }
 
 void TFRM_ProjectPublishing::AddEntry(QListWidget* list, const AnsiString& text, bool folder) {
-    auto* item = new QListWidgetItem(style()->standardIcon(folder ? QStyle::SP_DirIcon : QStyle::SP_FileIcon), Q(text),
+    auto* item = new QListWidgetItem(style()->standardIcon(folder ? QStyle::SP_DirIcon : QStyle::SP_FileIcon), ProjectPublishingDialogQ(text),
                                      list);
     item->setData(Qt::UserRole, folder);
 }
 
 std::vector<AnsiString> TFRM_ProjectPublishing::Texts(const QListWidget* list) {
     std::vector<AnsiString> out;
-    for (int i = 0; i < list->count(); ++i) out.push_back(A(list->item(i)->text()));
+    for (int i = 0; i < list->count(); ++i) out.push_back(ProjectPublishingDialogA(list->item(i)->text()));
     return out;
 }
 
@@ -292,8 +292,8 @@ void TFRM_ProjectPublishing::AddFolder(bool selectedList) {
     if (!p) return;
     if (RAD_SyncDirection_Put->isChecked()) {
         const QString prompt = selectedList
-                                   ? T("Wybierz folder, który chcesz dodać do listy synchronizowanych elementów:")
-                                   : T("Wybierz folder, który chcesz dodać do listy ignorowanych elementów:");
+                                   ? ProjectPublishingDialogT("Wybierz folder, który chcesz dodać do listy synchronizowanych elementów:")
+                                   : ProjectPublishingDialogT("Wybierz folder, który chcesz dodać do listy ignorowanych elementów:");
         AnsiString chosen;
         if (ChooseFolder) {
             chosen = ChooseFolder(prompt, p->RootDir);
@@ -339,23 +339,23 @@ void TFRM_ProjectPublishing::AddFolder(bool selectedList) {
                                            foundation::kAskYesNo, this) != 1)
                 return;
             for (int i = list->count() - 1; i >= 0; --i)
-                if (Begins(A(list->item(i)->text()), rel)) delete list->item(i);
+                if (Begins(ProjectPublishingDialogA(list->item(i)->text()), rel)) delete list->item(i);
         }
         AddEntry(list, rel, true);
         return;
     }
     QString typed;
-    if (!(AskText ? AskText(T("Nazwa folderu"), T("Podaj nazwę zdalnego folderu"), typed)
+    if (!(AskText ? AskText(ProjectPublishingDialogT("Nazwa folderu"), ProjectPublishingDialogT("Podaj nazwę zdalnego folderu"), typed)
                   : [&] {
                         QInputDialog d(this);
-                        d.setWindowTitle(T("Nazwa folderu"));
-                        d.setLabelText(T("Podaj nazwę zdalnego folderu"));
+                        d.setWindowTitle(ProjectPublishingDialogT("Nazwa folderu"));
+                        d.setLabelText(ProjectPublishingDialogT("Podaj nazwę zdalnego folderu"));
                         if (platform::RunModal(d) != QDialog::Accepted) return false;
                         typed = d.textValue();
                         return true;
                     }()))
         return;
-    AnsiString rel = Slashed(A(typed));
+    AnsiString rel = Slashed(ProjectPublishingDialogA(typed));
     if (rel.empty() || rel.back() != '/') rel += "/";
     if (selectedList && rel.size() > 1 && rel[0] == '/') rel.erase(0, 1);
     for (const AnsiString& raw : Texts(list)) {
@@ -368,7 +368,7 @@ void TFRM_ProjectPublishing::AddFolder(bool selectedList) {
         if (Begins(rel, existing)) {
             Warn(this, "Błąd!",
                  selectedList ? std::string("Folder nadrzędny wobec wskazanego folderu znajduje się już na liście!")
-                              : U(FormatOne(Txt("Folder nadrzędny \"%s\" wobec podanego folderu znajduje się już na "
+                              : ProjectPublishingDialogU(FormatOne(Txt("Folder nadrzędny \"%s\" wobec podanego folderu znajduje się już na "
                                                 "liście!"),
                                             UpperAscii(raw))));
             return;
@@ -396,10 +396,10 @@ void TFRM_ProjectPublishing::AddFiles(bool selectedList) {
     };
     if (RAD_SyncDirection_Put->isChecked()) {
         QStringList files = ChooseFiles ? ChooseFiles(p->RootDir)
-                                        : QFileDialog::getOpenFileNames(this, T("Wybierz plik"), Q(p->RootDir),
-                                                                        T("Wszystkie pliki (*)"));
+                                        : QFileDialog::getOpenFileNames(this, ProjectPublishingDialogT("Wybierz plik"), ProjectPublishingDialogQ(p->RootDir),
+                                                                        ProjectPublishingDialogT("Wszystkie pliki (*)"));
         for (const QString& f : files) {
-            const AnsiString path = A(f);
+            const AnsiString path = ProjectPublishingDialogA(f);
             if (!projects::IsFileInProject(projects::ProjectList(), projectName_, path)) {
                 Warn(this, "Błąd!", "Wybrany plik nie należy do struktury synchronizowanego projektu!");
                 return;
@@ -411,17 +411,17 @@ void TFRM_ProjectPublishing::AddFiles(bool selectedList) {
         return;
     }
     QString typed;
-    if (!(AskText ? AskText(T("Nazwa pliku"), T("Podaj nazwę zdalnego pliku lub folderu"), typed)
+    if (!(AskText ? AskText(ProjectPublishingDialogT("Nazwa pliku"), ProjectPublishingDialogT("Podaj nazwę zdalnego pliku lub folderu"), typed)
                   : [&] {
                         QInputDialog d(this);
-                        d.setWindowTitle(T("Nazwa pliku"));
-                        d.setLabelText(T("Podaj nazwę zdalnego pliku lub folderu"));
+                        d.setWindowTitle(ProjectPublishingDialogT("Nazwa pliku"));
+                        d.setLabelText(ProjectPublishingDialogT("Podaj nazwę zdalnego pliku lub folderu"));
                         if (platform::RunModal(d) != QDialog::Accepted) return false;
                         typed = d.textValue();
                         return true;
                     }()))
         return;
-    const AnsiString rel = A(typed);
+    const AnsiString rel = ProjectPublishingDialogA(typed);
     if (check(rel, "Ten element znajduje się już na liście!")) AddEntry(list, rel, false);
 }
 
@@ -450,14 +450,14 @@ void TFRM_ProjectPublishing::Przycisk_OKClick() {
     }
     projects::TProject* p = Project();
     if (!p) {
-        Warn(this, "Błąd!", U(FormatOne(Txt("Projekt \"%s\" nie istnieje!"), projectName_)));
+        Warn(this, "Błąd!", ProjectPublishingDialogU(FormatOne(Txt("Projekt \"%s\" nie istnieje!"), projectName_)));
         return;
     }
     const projects::TPublishingInfo& entry = p->Publishings[static_cast<size_t>(LST_Servers->currentIndex())];
     const TFtpServerSetting* s = services_.servers.FindServer(entry.ServerName);
     if (!s) {
         Warn(this, "Błąd!",
-             U(FormatOne(Txt("Serwer o nazwie \"%s\" nie istnieje!\r\n\r\nSprawdź listę serwerów w ustawieniach "
+             ProjectPublishingDialogU(FormatOne(Txt("Serwer o nazwie \"%s\" nie istnieje!\r\n\r\nSprawdź listę serwerów w ustawieniach "
                              "programu."),
                          entry.ServerName)));
         return;
@@ -483,7 +483,7 @@ void TFRM_ProjectPublishing::Przycisk_OKClick() {
     y.ForceOverwrite2 = CHK_ForceOverwrite2->isChecked();
     y.AllowFileRemoval = CHK_AllowFileRemoval->isChecked();
     y.ChangeLocalDateOnFileCopy = CHK_ChangeLocalDateOnFileCopy->isChecked();
-    y.IgnoredExtList = A(EDT_IgnoredExtList->text());
+    y.IgnoredExtList = ProjectPublishingDialogA(EDT_IgnoredExtList->text());
     y.IgnoreBAKFiles = CH_ignoreBAKFiles->isChecked();
     y.MinimalStatus = CHK_IgnoreWithStatus->isChecked() ? LST_Status->currentIndex() : 0;
     y.SelectedItems = RAD_Sync_Selected->isChecked() ? Texts(LST_SyncFolders) : std::vector<AnsiString>{};
@@ -493,23 +493,23 @@ void TFRM_ProjectPublishing::Przycisk_OKClick() {
 
     std::unique_ptr<foundation::TBusyDlg> busy;
     y.Ui.Error = [this](const AnsiString& text) {
-        foundation::ShowMessageDlg(foundation::kMsgError, kCaption, U(text), this);
+        foundation::ShowMessageDlg(foundation::kMsgError, kProjectPublishingDialogCaption, ProjectPublishingDialogU(text), this);
     };
     y.Ui.Warning = [this](const AnsiString& text) {
-        foundation::ShowMessageDlg(foundation::kMsgWarning, kCaption, U(text), this);
+        foundation::ShowMessageDlg(foundation::kMsgWarning, kProjectPublishingDialogCaption, ProjectPublishingDialogU(text), this);
     };
     y.Ui.Ask = [this](const AnsiString& text) {
-        return foundation::AskQuestionDlg(kCaption, U(text), foundation::kAskYesNo, this) == 1;
+        return foundation::AskQuestionDlg(kProjectPublishingDialogCaption, ProjectPublishingDialogU(text), foundation::kAskYesNo, this) == 1;
     };
     y.Ui.Progress = [this, &busy](const AnsiString& line1, const AnsiString& line2) {
         if (!busy) {
             busy = std::make_unique<foundation::TBusyDlg>(this);
-            busy->setWindowTitle(T(kCaption));
+            busy->setWindowTitle(ProjectPublishingDialogT(kProjectPublishingDialogCaption));
             busy->ProgressBar()->hide();
             busy->show();
         }
-        busy->SetLine1(Q(line1));
-        busy->SetLine2(Q(line2));
+        busy->SetLine1(ProjectPublishingDialogQ(line1));
+        busy->SetLine2(ProjectPublishingDialogQ(line2));
     };
     y.Ui.CloseProgress = [&busy] { busy.reset(); };
     y.Ui.StopPressed = [&busy] { return busy && busy->StopRequested(); };
@@ -538,13 +538,13 @@ void TFRM_ProjectPublishing::SaveState() {
     p->Sync_ForceOverwrite2 = CHK_ForceOverwrite2->isChecked();
     p->Sync_AllowFileRemoval = CHK_AllowFileRemoval->isChecked();
     p->Sync_ChangeLocalDateOnFileCopy = CHK_ChangeLocalDateOnFileCopy->isChecked();
-    p->Sync_IgnoredExtList = A(EDT_IgnoredExtList->text());
+    p->Sync_IgnoredExtList = ProjectPublishingDialogA(EDT_IgnoredExtList->text());
     p->Sync_IgnoreBAKFiles = CH_ignoreBAKFiles->isChecked();
     p->Sync_OnlySelected = RAD_Sync_Selected->isChecked();
     const auto lines = [](const QListWidget* list) {
         AnsiString text;
         for (int i = 0; i < list->count(); ++i)
-            text += (list->item(i)->data(Qt::UserRole).toBool() ? "$" : "") + A(list->item(i)->text()) + "\r\n";
+            text += (list->item(i)->data(Qt::UserRole).toBool() ? "$" : "") + ProjectPublishingDialogA(list->item(i)->text()) + "\r\n";
         return text;
     };
     p->Sync_SelectedList = lines(LST_SyncFolders);

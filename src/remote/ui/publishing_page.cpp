@@ -57,8 +57,8 @@ namespace remote::ui {
 
 namespace {
 
-QString Q(const AnsiString& text) { return platform::AnsiToQStringDecodingRefs(text); }
-AnsiString A(const QString& text) { return platform::QStringToAnsi(text); }
+QString PublishingPageQ(const AnsiString& text) { return platform::AnsiToQStringDecodingRefs(text); }
+AnsiString PublishingPageA(const QString& text) { return platform::QStringToAnsi(text); }
 AnsiString Txt(const char* utf8) { return platform::Utf8ToAnsi(utf8); }
 
 // A log line as shown: the program's own notes in it (a server list's name, "disconnected")
@@ -450,7 +450,7 @@ void TPublishingPage::RefreshQueueList() {
     TFtpQueue& queue = services_.queue;
     for (int i = 0; i < queue.GetCount(); ++i) {
         const TQueueRow r = QueueRowOf(*queue.GetItem(i));
-        auto* row = new QTreeWidgetItem(l, {Q(r.name), Q(r.folder), Q(r.target), Q(r.size), Q(r.status)});
+        auto* row = new QTreeWidgetItem(l, {PublishingPageQ(r.name), PublishingPageQ(r.folder), PublishingPageQ(r.target), PublishingPageQ(r.size), PublishingPageQ(r.status)});
         row->setIcon(0, KindIcon(r.kind));
         row->setData(0, kIdRole, r.id);
         row->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
@@ -468,7 +468,7 @@ void TPublishingPage::RefreshQueueList() {
 void TPublishingPage::QueueRunStateChanged() {
     TFtpQueue& queue = services_.queue;
     const bool running = queue.Running();
-    LBL_Status->setText(running ? "  " + Q(queue.ProgressText()) : QString());
+    LBL_Status->setText(running ? "  " + PublishingPageQ(queue.ProgressText()) : QString());
     ProgressBar_1->setValue(running ? std::clamp(queue.ProgressValue(), 0, 100) : 0);
     if (BTN_FtpQueue_Start->objectName() == "BTN_FtpQueue_Start") BTN_FtpQueue_Start->setEnabled(!running);
     BTN_FtpQueue_Stop->setEnabled(running);
@@ -483,7 +483,7 @@ void TPublishingPage::QueueItemStatusChanged(int id, const AnsiString& text) {
     for (int i = 0; i < LST_FtpQueue->topLevelItemCount(); ++i) {
         QTreeWidgetItem* row = LST_FtpQueue->topLevelItem(i);
         if (row->data(0, kIdRole).toInt() != id) continue;
-        row->setText(4, Q(text));
+        row->setText(4, PublishingPageQ(text));
         LST_FtpQueue->scrollToItem(row);
         return;
     }
@@ -534,9 +534,9 @@ void TPublishingPage::ShowSyncItems() {
     l->setUpdatesEnabled(false);
     l->clear();
     for (const TProjectSyncItem& item : sync_.Items) {
-        auto* row = new QTreeWidgetItem(l, {Q(SyncCaption(item)), Q(TProjectSync::LocalDescription(item)),
-                                            Q(TProjectSync::RemoteDescription(item)), Q(TProjectSync::ActionText(item.Action)),
-                                            Q(item.StatusText), Q(sync_.ServerName)});
+        auto* row = new QTreeWidgetItem(l, {PublishingPageQ(SyncCaption(item)), PublishingPageQ(TProjectSync::LocalDescription(item)),
+                                            PublishingPageQ(TProjectSync::RemoteDescription(item)), PublishingPageQ(TProjectSync::ActionText(item.Action)),
+                                            PublishingPageQ(item.StatusText), PublishingPageQ(sync_.ServerName)});
         row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
         row->setCheckState(0, item.Checked ? Qt::Checked : Qt::Unchecked);
         row->setData(0, kUntickedRole, !item.Checked);
@@ -549,7 +549,7 @@ void TPublishingPage::ShowSyncItems() {
 
 void TPublishingPage::SyncRunStateChanged() {
     const bool running = sync_.Running();
-    LBL_FtpPublishing_Status->setText(running ? Q(sync_.ProgressText()) : QString());
+    LBL_FtpPublishing_Status->setText(running ? PublishingPageQ(sync_.ProgressText()) : QString());
     ProgressBar_FtpPublishing->setValue(running ? std::clamp(sync_.ProgressValue(), 0, 100) : 0);
     BTN_FtpPublishing_Select->setEnabled(!running);
     BTN_FtpPublishing_Start->setEnabled(!running);
@@ -559,7 +559,7 @@ void TPublishingPage::SyncRunStateChanged() {
 void TPublishingPage::SyncItemStatusChanged(int index, const AnsiString& text) {
     QTreeWidgetItem* row = LST_SyncItems->topLevelItem(index);
     if (!row) return;
-    row->setText(4, Q(text));
+    row->setText(4, PublishingPageQ(text));
     LST_SyncItems->scrollToItem(row);
 }
 
@@ -619,12 +619,12 @@ void TPublishingPage::SelectByExtension() {
     dialog.RAD_Select->setChecked(true);
     if (platform::RunModal(dialog) != QDialog::Accepted) return;
     std::vector<AnsiString> chosen;
-    for (const QString& line : Q(dialog.CheckedExtensions).split("\r\n", Qt::SkipEmptyParts)) chosen.push_back(A(line));
+    for (const QString& line : PublishingPageQ(dialog.CheckedExtensions).split("\r\n", Qt::SkipEmptyParts)) chosen.push_back(PublishingPageA(line));
     std::vector<AnsiString> captions;
     std::vector<bool> ticks;
     for (int i = 0; i < LST_SyncItems->topLevelItemCount(); ++i) {
         QTreeWidgetItem* row = LST_SyncItems->topLevelItem(i);
-        captions.push_back(A(row->text(0)));
+        captions.push_back(PublishingPageA(row->text(0)));
         ticks.push_back(row->checkState(0) == Qt::Checked);
     }
     SelectSyncItemsByExtension(captions, ticks, chosen, dialog.RAD_Select->isChecked(),
@@ -662,7 +662,7 @@ void TPublishingPage::ExportReport(int kind) {
         return;
     }
     if (foundation::AskQuestionDlg("Wyświetlić raport?", "Czy chcesz obejrzeć wygenerowany raport?", foundation::kAskYesNo, this) == 1)
-        QDesktopServices::openUrl(QUrl::fromLocalFile(Q(path)));
+        QDesktopServices::openUrl(QUrl::fromLocalFile(PublishingPageQ(path)));
 }
 
 void TPublishingPage::SwapRows(QTreeWidget* l, int a, int b) {
@@ -704,15 +704,15 @@ void TPublishingPage::OpenRow(QTreeWidgetItem* row, bool shift) {
     if (!row) return;
     AnsiString path;
     if (row->treeWidget() == LST_FtpQueue) {
-        const AnsiString folder = A(row->text(1));
-        const AnsiString name = A(row->text(0));
+        const AnsiString folder = PublishingPageA(row->text(1));
+        const AnsiString name = PublishingPageA(row->text(0));
         if (foundation::IsRemotePath(folder))
             path = folder + name;
         else
             path = (folder.empty() || folder.back() == '/' ? folder : folder + "/") + name;
         if (std::filesystem::is_directory(platform::AnsiToQStringDecodingRefs(path).toStdString())) return;
     } else {
-        path = A(row->text(0));
+        path = PublishingPageA(row->text(0));
         if (const projects::TProject* p = projects::ActiveProject())
             path = projects::ExpandProjectPath(projects::ProjectList(), p->Name, path);
         const std::string native = platform::AnsiToQStringDecodingRefs(path).toStdString();

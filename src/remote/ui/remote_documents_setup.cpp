@@ -34,7 +34,7 @@ std::unique_ptr<Installed>& State() {
     return state;
 }
 
-QString Q(const AnsiString& text) {
+QString RemoteDocumentsSetupQ(const AnsiString& text) {
     return platform::AnsiToQStringDecodingRefs(text);
 }
 
@@ -49,23 +49,23 @@ void InstallRemoteDocuments(QWidget* owner, std::function<void(const QString&)> 
     TRemoteDocumentUi ui;
     ui.ShowBusy = [s](const AnsiString& caption, const AnsiString& line, bool progressBar) {
         s->busy = std::make_unique<foundation::TBusyDlg>(s->owner);
-        s->busy->setWindowTitle(Q(caption));
-        s->busy->SetLine1(Q(line));
+        s->busy->setWindowTitle(RemoteDocumentsSetupQ(caption));
+        s->busy->SetLine1(RemoteDocumentsSetupQ(line));
         s->busy->ProgressBar()->setVisible(progressBar);
         s->busy->show();
     };
     ui.BusySecondLine = [s](const AnsiString& line) {
-        if (s->busy) s->busy->SetLine2(Q(line));
+        if (s->busy) s->busy->SetLine2(RemoteDocumentsSetupQ(line));
     };
     ui.BusyProgress = [s](const AnsiString& text, int percent) {
         if (!s->busy) return;
-        s->busy->SetLine2(Q(text));
+        s->busy->SetLine2(RemoteDocumentsSetupQ(text));
         s->busy->SetProgress(percent);
     };
     ui.HideBusy = [s] { s->busy.reset(); };
     ui.StopRequested = [s] { return s->busy && s->busy->StopRequested(); };
     ui.StatusText = [statusText](const AnsiString& text) {
-        if (statusText) statusText(Q(text));
+        if (statusText) statusText(RemoteDocumentsSetupQ(text));
     };
     ui.AskPassword = [s](const AnsiString& caption, const AnsiString& label, bool secret, AnsiString& answer) {
         return AskConnectionAnswer(s->owner, caption, label, secret, answer);

@@ -30,12 +30,12 @@
 namespace remote::ui {
 
 namespace {
-QString T(const char* utf8) { return QString::fromUtf8(utf8); }
+QString RemoteHelperDialogsT(const char* utf8) { return QString::fromUtf8(utf8); }
 }
 
 TCHModDlg::TCHModDlg(QWidget* parent) : QDialog(parent) {
     setObjectName("CHModDlg");
-    setWindowTitle(T("Zmiana praw dostępu do elementu"));
+    setWindowTitle(RemoteHelperDialogsT("Zmiana praw dostępu do elementu"));
     auto* root = new QVBoxLayout(this);
     const char* groupNames[3][2] = {{"GRP_Owner", "Właściciel pliku może"},
                                     {"GRP_GRP", "Grupa może"},
@@ -46,15 +46,15 @@ TCHModDlg::TCHModDlg(QWidget* parent) : QDialog(parent) {
                             "Zmiana praw pozostałych użytkowników"};
     auto* groupsRow = new QHBoxLayout;
     for (int g = 0; g < 3; ++g) {
-        auto* box = new QGroupBox(T(groupNames[g][1]), this);
+        auto* box = new QGroupBox(RemoteHelperDialogsT(groupNames[g][1]), this);
         box->setObjectName(groupNames[g][0]);
         auto* layout = new QVBoxLayout(box);
         const char* captions[3] = {"Odczytywać", "Zapisywać", "Uruchamiać"};
         for (int i = 0; i < 3; ++i) {
             QCheckBox*& b = Boxes[g * 3 + i];
-            b = new QCheckBox(T(captions[i]), box);
+            b = new QCheckBox(RemoteHelperDialogsT(captions[i]), box);
             b->setObjectName(boxNames[g * 3 + i]);
-            b->setToolTip(T(hints[g]));
+            b->setToolTip(RemoteHelperDialogsT(hints[g]));
             layout->addWidget(b);
             connect(b, &QCheckBox::toggled, this, [this] { UpdateCode(); });
         }
@@ -63,9 +63,9 @@ TCHModDlg::TCHModDlg(QWidget* parent) : QDialog(parent) {
     }
     root->addLayout(groupsRow);
     auto* columns = new QHBoxLayout;
-    BTN_ReadRights = new QPushButton(T("O&dczytywanie"), this);
-    BTN_WriteRights = new QPushButton(T("&Zapisywanie"), this);
-    BTN_ExecRights = new QPushButton(T("&Uruchamianie"), this);
+    BTN_ReadRights = new QPushButton(RemoteHelperDialogsT("O&dczytywanie"), this);
+    BTN_WriteRights = new QPushButton(RemoteHelperDialogsT("&Zapisywanie"), this);
+    BTN_ExecRights = new QPushButton(RemoteHelperDialogsT("&Uruchamianie"), this);
     BTN_ReadRights->setObjectName("BTN_ReadRights");
     BTN_WriteRights->setObjectName("BTN_WriteRights");
     BTN_ExecRights->setObjectName("BTN_ExecRights");
@@ -78,7 +78,7 @@ TCHModDlg::TCHModDlg(QWidget* parent) : QDialog(parent) {
     LBL_NumCode = new QLabel(this);
     LBL_NumCode->setObjectName("LBL_NumCode");
     root->addWidget(LBL_NumCode);
-    CHK_ManualCode = new QCheckBox(T("Ręczne wprowadzenie kodu uprawnień:"), this);
+    CHK_ManualCode = new QCheckBox(RemoteHelperDialogsT("Ręczne wprowadzenie kodu uprawnień:"), this);
     CHK_ManualCode->setObjectName("CHK_ManualCode");
     EDT_NumCode = new QLineEdit(this);
     EDT_NumCode->setObjectName("EDT_NumCode");
@@ -126,7 +126,7 @@ void TCHModDlg::ToggleColumn(int column) {
 }
 
 void TCHModDlg::UpdateCode() {
-    LBL_NumCode->setText(T("Kod cyfrowy prawa dostępu: %1").arg(QString::fromStdString(GetNumericCode())));
+    LBL_NumCode->setText(RemoteHelperDialogsT("Kod cyfrowy prawa dostępu: %1").arg(QString::fromStdString(GetNumericCode())));
 }
 
 void TCHModDlg::ManualChanged() {
@@ -139,21 +139,21 @@ void TCHModDlg::ManualChanged() {
 TFTP_Server_SearchDLG::TFTP_Server_SearchDLG(QWidget* parent, const TFtpServersList& servers)
     : QDialog(parent), servers_(servers) {
     setObjectName("FTP_Server_SearchDLG");
-    setWindowTitle(T("Wyszukiwanie i wybór serwera"));
+    setWindowTitle(RemoteHelperDialogsT("Wyszukiwanie i wybór serwera"));
     auto* root = new QVBoxLayout(this);
     EDT_Search = new QLineEdit(this);
     EDT_Search->setObjectName("EDT_Search");
     LST_Servers = new QListWidget(this);
     LST_Servers->setObjectName("LST_Servers");
     LST_Servers->setSortingEnabled(true);
-    RAD_Switch = new QRadioButton(T("Tylko przełącz"), this);
-    RAD_Connect = new QRadioButton(T("Przełącz i połącz"), this);
+    RAD_Switch = new QRadioButton(RemoteHelperDialogsT("Tylko przełącz"), this);
+    RAD_Connect = new QRadioButton(RemoteHelperDialogsT("Przełącz i połącz"), this);
     RAD_Switch->setObjectName("RAD_Switch");
     RAD_Connect->setObjectName("RAD_Connect");
     RAD_Connect->setChecked(true);
-    BTN_ConnectServer = new QPushButton(T("Połącz z wybranym"), this);
+    BTN_ConnectServer = new QPushButton(RemoteHelperDialogsT("Połącz z wybranym"), this);
     BTN_ConnectServer->setObjectName("BTN_ConnectServer");
-    BTN_ConnectServer->setToolTip(T("Połącz z wybranym serwerem"));
+    BTN_ConnectServer->setToolTip(RemoteHelperDialogsT("Połącz z wybranym serwerem"));
     root->addWidget(EDT_Search);
     root->addWidget(LST_Servers);
     auto* row = new QHBoxLayout;
@@ -231,16 +231,16 @@ void OwnerRows(QGridLayout* grid, QWidget* parent, QLabel*& name, QLabel*& email
             foundation::ShowMessageDlg(foundation::kMsgError, "Błąd!",
                                        "Problem z uruchomieniem programu pocztowego!\r\n\r\nKod błędu: 0", parent);
     });
-    grid->addWidget(new QLabel(T("Użytkownik:")), 0, 0);
+    grid->addWidget(new QLabel(RemoteHelperDialogsT("Użytkownik:")), 0, 0);
     grid->addWidget(name, 0, 1);
     grid->addWidget(email, 1, 1);
 }
 
 void ShowOwner(QLabel* name, QLabel* email, const TVorLock& lock) {
     const AnsiString author = Trim(lock.Author), mail = Trim(lock.Email);
-    name->setText(author.empty() ? T("(nieznany)") : Shown(author));
+    name->setText(author.empty() ? RemoteHelperDialogsT("(nieznany)") : Shown(author));
     if (mail.empty()) {
-        email->setText(T("(brak adresu e-mail)"));
+        email->setText(RemoteHelperDialogsT("(brak adresu e-mail)"));
     } else {
         email->setText("<a href=\"mailto:" + Shown(mail).toHtmlEscaped() + "\">" + Shown(mail).toHtmlEscaped() + "</a>");
     }
@@ -263,25 +263,25 @@ AnsiString SpellTimeout(int seconds) {
 
 TFRM_DavLock::TFRM_DavLock(QWidget* parent) : QDialog(parent) {
     setObjectName("FRM_DavLock");
-    setWindowTitle(T("Blokada pliku na serwerze WebDAV"));
+    setWindowTitle(RemoteHelperDialogsT("Blokada pliku na serwerze WebDAV"));
     auto* root = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     OwnerRows(grid, this, LBL_Name, LBL_Email);
     LBL_Filename = new QLabel(this);
     LBL_Filename->setObjectName("LBL_Filename");
-    grid->addWidget(new QLabel(T("Nazwa:")), 2, 0);
+    grid->addWidget(new QLabel(RemoteHelperDialogsT("Nazwa:")), 2, 0);
     grid->addWidget(LBL_Filename, 2, 1);
     LST_Timeout = new QComboBox(this);
     LST_Timeout->setObjectName("LST_Timeout");
-    LST_Timeout->addItems({T("(nieograniczony)"), T("1 godzina"), T("2 godziny"), T("6 godzin"), T("12 godzin"),
-                           T("jeden dzień"), T("dwa dni"), T("trzy dni"), T("tydzień")});
-    grid->addWidget(new QLabel(T("Długość:")), 3, 0);
+    LST_Timeout->addItems({RemoteHelperDialogsT("(nieograniczony)"), RemoteHelperDialogsT("1 godzina"), RemoteHelperDialogsT("2 godziny"), RemoteHelperDialogsT("6 godzin"), RemoteHelperDialogsT("12 godzin"),
+                           RemoteHelperDialogsT("jeden dzień"), RemoteHelperDialogsT("dwa dni"), RemoteHelperDialogsT("trzy dni"), RemoteHelperDialogsT("tydzień")});
+    grid->addWidget(new QLabel(RemoteHelperDialogsT("Długość:")), 3, 0);
     grid->addWidget(LST_Timeout, 3, 1);
-    grid->addWidget(new QLabel(T("Dodatkowe własności:")), 4, 0);
-    CHK_Exclusive = new QCheckBox(T("modyfikacja zasobów z blokadą zabroniona"), this);
+    grid->addWidget(new QLabel(RemoteHelperDialogsT("Dodatkowe własności:")), 4, 0);
+    CHK_Exclusive = new QCheckBox(RemoteHelperDialogsT("modyfikacja zasobów z blokadą zabroniona"), this);
     CHK_Exclusive->setObjectName("CHK_Exclusive");
-    CHK_Exclusive->setToolTip(T("Nie zezwalaj na modyfikację zasobów objętych blokadą"));
-    CHK_Recursive = new QCheckBox(T("blokada obejmuje zawartość folderów"), this);
+    CHK_Exclusive->setToolTip(RemoteHelperDialogsT("Nie zezwalaj na modyfikację zasobów objętych blokadą"));
+    CHK_Recursive = new QCheckBox(RemoteHelperDialogsT("blokada obejmuje zawartość folderów"), this);
     CHK_Recursive->setObjectName("CHK_Recursive");
     grid->addWidget(CHK_Exclusive, 4, 1);
     grid->addWidget(CHK_Recursive, 5, 1);
@@ -294,10 +294,10 @@ TFRM_DavLock::TFRM_DavLock(QWidget* parent) : QDialog(parent) {
 }
 
 void TFRM_DavLock::SetInfoMode() {
-    setWindowTitle(T("Informacje o blokadzie"));
+    setWindowTitle(RemoteHelperDialogsT("Informacje o blokadzie"));
     OK->hide();
     for (QPushButton* b : findChildren<QPushButton*>())
-        if (b != OK && b->parent() == OK->parent()) b->setText(T("&Zamknij"));
+        if (b != OK && b->parent() == OK->parent()) b->setText(RemoteHelperDialogsT("&Zamknij"));
     LST_Timeout->setEnabled(false);
     CHK_Exclusive->setEnabled(false);
     CHK_Recursive->setEnabled(false);
@@ -325,24 +325,24 @@ void TFRM_DavLock::StoreLock(TDavLock& lock) const {
 
 TFRM_FtpLock::TFRM_FtpLock(QWidget* parent) : QDialog(parent) {
     setObjectName("FRM_FtpLock");
-    setWindowTitle(T("Zablokuj plik..."));
+    setWindowTitle(RemoteHelperDialogsT("Zablokuj plik..."));
     auto* root = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     OwnerRows(grid, this, LBL_Name, LBL_Email);
-    static_cast<QLabel*>(grid->itemAtPosition(0, 0)->widget())->setText(T("Blokowane przez:"));
+    static_cast<QLabel*>(grid->itemAtPosition(0, 0)->widget())->setText(RemoteHelperDialogsT("Blokowane przez:"));
     LBL_Date = new QLabel(this);
     LBL_Date->setObjectName("LBL_Date");
     LBL_Filename = new QLabel(this);
     LBL_Filename->setObjectName("LBL_Filename");
-    grid->addWidget(new QLabel(T("Data blokady:")), 2, 0);
+    grid->addWidget(new QLabel(RemoteHelperDialogsT("Data blokady:")), 2, 0);
     grid->addWidget(LBL_Date, 2, 1);
-    grid->addWidget(new QLabel(T("Nazwa pliku:")), 3, 0);
+    grid->addWidget(new QLabel(RemoteHelperDialogsT("Nazwa pliku:")), 3, 0);
     grid->addWidget(LBL_Filename, 3, 1);
     root->addLayout(grid);
-    root->addWidget(new QLabel(T("Opis blokady:")));
+    root->addWidget(new QLabel(RemoteHelperDialogsT("Opis blokady:")));
     EDT_Description = new QPlainTextEdit(this);
     EDT_Description->setObjectName("EDT_Description");
-    EDT_Description->setToolTip(T("Opis blokady"));
+    EDT_Description->setToolTip(RemoteHelperDialogsT("Opis blokady"));
     root->addWidget(EDT_Description);
     auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
     OK = box->button(QDialogButtonBox::Ok);
@@ -353,7 +353,7 @@ TFRM_FtpLock::TFRM_FtpLock(QWidget* parent) : QDialog(parent) {
 }
 
 void TFRM_FtpLock::SetInfoMode() {
-    setWindowTitle(T("Informacje o blokadzie"));
+    setWindowTitle(RemoteHelperDialogsT("Informacje o blokadzie"));
     OK->hide();
     EDT_Description->setEnabled(false);
 }
@@ -370,7 +370,7 @@ void TFRM_FtpLock::LoadLock(const TFtpLock& lock) {
                               .arg(p.minute, 2, 10, QChar('0'))
                               .arg(p.second, 2, 10, QChar('0')));
     } else {
-        LBL_Date->setText(T("(nieznana)"));
+        LBL_Date->setText(RemoteHelperDialogsT("(nieznana)"));
     }
     EDT_Description->setPlainText(Shown(lock.Comment));
 }
@@ -386,39 +386,39 @@ TFTPConfirmDlg::TFTPConfirmDlg(QWidget* parent, const AnsiString& caption, const
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     gOpenConfirm = this;
     setObjectName("FTPConfirmDlg");
-    setWindowTitle(T("Jaka operacja ma być wykonana?"));
+    setWindowTitle(RemoteHelperDialogsT("Jaka operacja ma być wykonana?"));
     auto* root = new QVBoxLayout(this);
     LBL_Caption = new QLabel(platform::AnsiToQStringDecodingRefs(caption), this);
     LBL_Caption->setObjectName("LBL_Caption");
     LBL_Caption->setWordWrap(true);
     root->addWidget(LBL_Caption);
     const QFileInfo info(platform::AnsiToQStringDecodingRefs(localPath));
-    auto* local = new QGroupBox(T("Plik lokalny:"), this);
+    auto* local = new QGroupBox(RemoteHelperDialogsT("Plik lokalny:"), this);
     auto* localForm = new QGridLayout(local);
-    LBL_Local_name = new QLabel(info.fileName().isEmpty() ? T("nieznana") : info.fileName(), local);
+    LBL_Local_name = new QLabel(info.fileName().isEmpty() ? RemoteHelperDialogsT("nieznana") : info.fileName(), local);
     LBL_Local_name->setToolTip(info.filePath());
-    LBL_Local_Date = new QLabel(info.exists() ? info.lastModified().toString("yyyy-MM-dd hh:mm:ss") : T("nieznana"), local);
-    LBL_Local_Size = new QLabel(info.exists() ? QString::number(info.size()) + " b" : T("nieznany"), local);
+    LBL_Local_Date = new QLabel(info.exists() ? info.lastModified().toString("yyyy-MM-dd hh:mm:ss") : RemoteHelperDialogsT("nieznana"), local);
+    LBL_Local_Size = new QLabel(info.exists() ? QString::number(info.size()) + " b" : RemoteHelperDialogsT("nieznany"), local);
     LBL_Local_name->setObjectName("LBL_Local_name");
     LBL_Local_Date->setObjectName("LBL_Local_Date");
     LBL_Local_Size->setObjectName("LBL_Local_Size");
-    localForm->addWidget(new QLabel(T("Nazwa:")), 0, 0);
+    localForm->addWidget(new QLabel(RemoteHelperDialogsT("Nazwa:")), 0, 0);
     localForm->addWidget(LBL_Local_name, 0, 1);
-    localForm->addWidget(new QLabel(T("Data:")), 1, 0);
+    localForm->addWidget(new QLabel(RemoteHelperDialogsT("Data:")), 1, 0);
     localForm->addWidget(LBL_Local_Date, 1, 1);
-    localForm->addWidget(new QLabel(T("Rozmiar:")), 2, 0);
+    localForm->addWidget(new QLabel(RemoteHelperDialogsT("Rozmiar:")), 2, 0);
     localForm->addWidget(LBL_Local_Size, 2, 1);
     root->addWidget(local);
-    auto* remote = new QGroupBox(T("Plik zdalny:"), this);
+    auto* remote = new QGroupBox(RemoteHelperDialogsT("Plik zdalny:"), this);
     auto* remoteForm = new QGridLayout(remote);
     const AnsiString remoteName = remotePath.substr(remotePath.rfind('/') == AnsiString::npos ? 0 : remotePath.rfind('/') + 1);
-    LBL_Remote_Name = new QLabel(remoteName.empty() ? T("nieznana") : platform::AnsiToQStringDecodingRefs(remoteName), remote);
+    LBL_Remote_Name = new QLabel(remoteName.empty() ? RemoteHelperDialogsT("nieznana") : platform::AnsiToQStringDecodingRefs(remoteName), remote);
     LBL_Remote_Name->setObjectName("LBL_Remote_Name");
     LBL_Remote_Name->setToolTip(platform::AnsiToQStringDecodingRefs(remotePath));
-    remoteForm->addWidget(new QLabel(T("Nazwa:")), 0, 0);
+    remoteForm->addWidget(new QLabel(RemoteHelperDialogsT("Nazwa:")), 0, 0);
     remoteForm->addWidget(LBL_Remote_Name, 0, 1);
     root->addWidget(remote);
-    CHK_RememberAction = new QCheckBox(T("wykonuj wybraną akcję przy kolejnych operacjach na tym serwerze"), this);
+    CHK_RememberAction = new QCheckBox(RemoteHelperDialogsT("wykonuj wybraną akcję przy kolejnych operacjach na tym serwerze"), this);
     CHK_RememberAction->setObjectName("CHK_RememberAction");
     root->addWidget(CHK_RememberAction);
     auto* row = new QHBoxLayout;
@@ -431,16 +431,16 @@ TFTPConfirmDlg::TFTPConfirmDlg(QWidget* parent, const AnsiString& caption, const
         {"AdvGlowButton1", "&Zamknij", "", 2},
     };
     for (const auto& [name, text, hint, code] : buttons) {
-        auto* b = new QPushButton(T(text), this);
+        auto* b = new QPushButton(RemoteHelperDialogsT(text), this);
         b->setObjectName(name);
-        b->setToolTip(T(hint));
+        b->setToolTip(RemoteHelperDialogsT(hint));
         row->addWidget(b);
         const int result = code;
         connect(b, &QPushButton::clicked, this, [this, result] { done(result); });
         if (code == 40) BTN_Resume = b;
     }
     BTN_Resume->setEnabled(resumeAllowed);
-    auto* help = new QPushButton(T("&Pomoc"), this);
+    auto* help = new QPushButton(RemoteHelperDialogsT("&Pomoc"), this);
     connect(help, &QPushButton::clicked, this, [] { foundation::OpenHelpTopic(370); });
     row->addWidget(help);
     root->addLayout(row);

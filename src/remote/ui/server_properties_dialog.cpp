@@ -33,16 +33,16 @@ namespace remote::ui {
 
 namespace {
 
-QString Q(const AnsiString& text) { return platform::AnsiToQStringDecodingRefs(text); }
-QString T(const char* utf8) { return QString::fromUtf8(utf8); }
-AnsiString A(const QString& text) { return platform::QStringToAnsi(text); }
-std::string U(const char* utf8) { return utf8; }
+QString ServerPropertiesDialogQ(const AnsiString& text) { return platform::AnsiToQStringDecodingRefs(text); }
+QString ServerPropertiesDialogT(const char* utf8) { return QString::fromUtf8(utf8); }
+AnsiString ServerPropertiesDialogA(const QString& text) { return platform::QStringToAnsi(text); }
+std::string ServerPropertiesDialogU(const char* utf8) { return utf8; }
 
 // Item of the character set list -> the stored encoding code.
 constexpr int kCharsetCodes[] = {0, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 3, 2};
 
 bool Ask(QWidget* owner, const char* text) {
-    return foundation::AskQuestionDlg(U("Pytanie"), text, foundation::kAskYesNo, owner) == 1;
+    return foundation::AskQuestionDlg(ServerPropertiesDialogU("Pytanie"), text, foundation::kAskYesNo, owner) == 1;
 }
 
 void Warn(QWidget* owner, const char* caption, const std::string& text) {
@@ -61,7 +61,7 @@ AnsiString NormalizeMappingPath(const AnsiString& path) {
 
 TFRM_FtpServer::TFRM_FtpServer(QWidget* parent, const TFtpServersList* servers) : QDialog(parent) {
     setObjectName("FRM_FtpServer");
-    setWindowTitle(T("Właściwości serwera"));
+    setWindowTitle(ServerPropertiesDialogT("Właściwości serwera"));
     auto* root = new QVBoxLayout(this);
     Pages = new QTabWidget(this);
     root->addWidget(Pages);
@@ -96,20 +96,20 @@ TFRM_FtpServer::TFRM_FtpServer(QWidget* parent, const TFtpServersList* servers) 
     CMB_groupName = new QComboBox(this);
     CMB_groupName->setObjectName("CMB_groupName");
     CMB_groupName->setEditable(true);
-    form->addRow(T("Przyjazna nazwa:"), EDT_FriendlyName);
-    form->addRow(T("Adres serwera:"), EDT_HostAdr);
-    form->addRow(T("Port:"), EDT_FTP_Port);
-    form->addRow(T("Użytkownik:"), EDT_UserName);
-    form->addRow(T("Hasło:"), passRow);
-    auto* initialLabel = new QLabel(T("Folder startowy:"));
-    auto* rootLabel = new QLabel(T("Folder nadrzędny:"));
+    form->addRow(ServerPropertiesDialogT("Przyjazna nazwa:"), EDT_FriendlyName);
+    form->addRow(ServerPropertiesDialogT("Adres serwera:"), EDT_HostAdr);
+    form->addRow(ServerPropertiesDialogT("Port:"), EDT_FTP_Port);
+    form->addRow(ServerPropertiesDialogT("Użytkownik:"), EDT_UserName);
+    form->addRow(ServerPropertiesDialogT("Hasło:"), passRow);
+    auto* initialLabel = new QLabel(ServerPropertiesDialogT("Folder startowy:"));
+    auto* rootLabel = new QLabel(ServerPropertiesDialogT("Folder nadrzędny:"));
     form->addRow(initialLabel, EDT_InitialDir);
     form->addRow(rootLabel, EDT_RootDir);
     folderRows_[0] = initialLabel;
     folderRows_[1] = EDT_InitialDir;
     folderRows_[2] = rootLabel;
     folderRows_[3] = EDT_RootDir;
-    form->addRow(T("Grupa serwerów:"), CMB_groupName);
+    form->addRow(ServerPropertiesDialogT("Grupa serwerów:"), CMB_groupName);
     CMB_SftpAuthMode = new QComboBox(this);
     CMB_SftpAuthMode->setObjectName("CMB_SftpAuthMode");
     CMB_SftpAuthMode->addItems({"Password", "Private key file"});
@@ -143,88 +143,88 @@ TFRM_FtpServer::TFRM_FtpServer(QWidget* parent, const TFtpServersList* servers) 
                                                             "Private keys (*.ppk *.pem *.key *)");
         if (!chosen.isEmpty()) EDT_SftpKeyPath->setText(chosen);
     });
-    Pages->addTab(login, T("Dane logowania"));
+    Pages->addTab(login, ServerPropertiesDialogT("Dane logowania"));
 
     // Encryption page.
     auto* crypt = new QWidget;
     auto* cryptForm = new QFormLayout(crypt);
     LST_Encryption = new QComboBox(this);
     LST_Encryption->setObjectName("LST_Encryption");
-    LST_Encryption->addItems({T("nie używaj bezpiecznego połączenia"), T("połącz i przejdź na bezpieczne połączenie"),
-                              T("wymuś użycie bezpiecznego połączenia")});
-    CHK_EncryptData = new QCheckBox(T("szyfruj również przesyłane dane"), this);
+    LST_Encryption->addItems({ServerPropertiesDialogT("nie używaj bezpiecznego połączenia"), ServerPropertiesDialogT("połącz i przejdź na bezpieczne połączenie"),
+                              ServerPropertiesDialogT("wymuś użycie bezpiecznego połączenia")});
+    CHK_EncryptData = new QCheckBox(ServerPropertiesDialogT("szyfruj również przesyłane dane"), this);
     CHK_EncryptData->setObjectName("CHK_EncryptData");
     CHK_EncryptData->setEnabled(false);
-    auto* sslInfo = new QLabel(T("<a href=\"390\">Aby móc korzystać z szyfrowania, zapoznaj się z informacjami "
+    auto* sslInfo = new QLabel(ServerPropertiesDialogT("<a href=\"390\">Aby móc korzystać z szyfrowania, zapoznaj się z informacjami "
                                  "umieszczonymi w Pomocy</a>"));
     sslInfo->setObjectName("LBL_SSLInfo");
     connect(sslInfo, &QLabel::linkActivated, this, [] { foundation::OpenHelpTopic(390); });
-    cryptForm->addRow(T("Zabezpieczenie:"), LST_Encryption);
+    cryptForm->addRow(ServerPropertiesDialogT("Zabezpieczenie:"), LST_Encryption);
     cryptForm->addRow(CHK_EncryptData);
     cryptForm->addRow(sslInfo);
     connect(LST_Encryption, &QComboBox::activated, this, [this] { EncryptionChanged(); });
-    Pages->addTab(crypt, T("Szyfrowanie"));
+    Pages->addTab(crypt, ServerPropertiesDialogT("Szyfrowanie"));
 
     // Further settings.
     auto* more = new QWidget;
     auto* moreForm = new QFormLayout(more);
     LST_DefFtpCharset = new QComboBox(this);
     LST_DefFtpCharset->setObjectName("LST_DefFtpCharset");
-    LST_DefFtpCharset->addItems({T("według ustawień programu"), T("ISO-8859-1 (Zachodnia Europa)"),
-                                 T("ISO-8859-2 (Centralna Europa)"), T("ISO-8859-3 (Esperanto)"),
-                                 T("ISO-8859-4 (Bałtycki)"), T("ISO-8859-5 (Cyrylica)"), T("ISO-8859-6 (Arabski)"),
-                                 T("ISO-8859-7 (Greka)"), T("ISO-8859-8 (Hebrajski)"), T("ISO-8859-9 (Turecki)"),
-                                 T("Windows CP (systemowy Windows)"), "UTF-8", "UTF-16"});
-    CHK_LowercaseFiles = new QCheckBox(T("Zmieniaj nazwy wysyłanych na małe litery"), this);
-    CHK_CaseSensitive = new QCheckBox(T("Rozróżniaj wielkość liter na serwerze"), this);
-    CHK_PassiveMode = new QCheckBox(T("Łącz z serwerem FTP w trybie pasywnym"), this);
+    LST_DefFtpCharset->addItems({ServerPropertiesDialogT("według ustawień programu"), ServerPropertiesDialogT("ISO-8859-1 (Zachodnia Europa)"),
+                                 ServerPropertiesDialogT("ISO-8859-2 (Centralna Europa)"), ServerPropertiesDialogT("ISO-8859-3 (Esperanto)"),
+                                 ServerPropertiesDialogT("ISO-8859-4 (Bałtycki)"), ServerPropertiesDialogT("ISO-8859-5 (Cyrylica)"), ServerPropertiesDialogT("ISO-8859-6 (Arabski)"),
+                                 ServerPropertiesDialogT("ISO-8859-7 (Greka)"), ServerPropertiesDialogT("ISO-8859-8 (Hebrajski)"), ServerPropertiesDialogT("ISO-8859-9 (Turecki)"),
+                                 ServerPropertiesDialogT("Windows CP (systemowy Windows)"), "UTF-8", "UTF-16"});
+    CHK_LowercaseFiles = new QCheckBox(ServerPropertiesDialogT("Zmieniaj nazwy wysyłanych na małe litery"), this);
+    CHK_CaseSensitive = new QCheckBox(ServerPropertiesDialogT("Rozróżniaj wielkość liter na serwerze"), this);
+    CHK_PassiveMode = new QCheckBox(ServerPropertiesDialogT("Łącz z serwerem FTP w trybie pasywnym"), this);
     CHK_PassiveMode->setChecked(true);
     LST_FTPListCommand = new QComboBox(this);
     LST_FTPListCommand->setObjectName("LST_FTPListCommand");
     LST_FTPListCommand->setEditable(true);
     LST_FTPListCommand->addItems({"LIST", "LIST -aL", "MLSD"});
     LST_FTPListCommand->setCurrentText(QString());
-    CHK_UseBinModeForList = new QCheckBox(T("Używaj trybu BIN do LIST"), this);
+    CHK_UseBinModeForList = new QCheckBox(ServerPropertiesDialogT("Używaj trybu BIN do LIST"), this);
     SPN_FTP_AdditionalTimeSyncDifference = new QSpinBox(this);
     SPN_FTP_AdditionalTimeSyncDifference->setObjectName("SPN_FTP_AdditionalTimeSyncDifference");
     SPN_FTP_AdditionalTimeSyncDifference->setRange(0, 1000);
-    BTN_ClearOfflineCache = new QPushButton(T("Wyczyść cache offline"), this);
+    BTN_ClearOfflineCache = new QPushButton(ServerPropertiesDialogT("Wyczyść cache offline"), this);
     BTN_ClearOfflineCache->setObjectName("BTN_ClearOfflineCache");
     CHK_LowercaseFiles->setObjectName("CHK_LowercaseFiles");
     CHK_CaseSensitive->setObjectName("CHK_CaseSensitive");
     CHK_PassiveMode->setObjectName("CHK_PassiveMode");
     CHK_UseBinModeForList->setObjectName("CHK_UseBinModeForList");
-    moreForm->addRow(T("Domyślne kodowanie (odczyt):"), LST_DefFtpCharset);
+    moreForm->addRow(ServerPropertiesDialogT("Domyślne kodowanie (odczyt):"), LST_DefFtpCharset);
     moreForm->addRow(CHK_LowercaseFiles);
     moreForm->addRow(CHK_CaseSensitive);
     moreForm->addRow(CHK_PassiveMode);
-    moreForm->addRow(T("Komenda LIST:"), LST_FTPListCommand);
+    moreForm->addRow(ServerPropertiesDialogT("Komenda LIST:"), LST_FTPListCommand);
     moreForm->addRow(CHK_UseBinModeForList);
-    moreForm->addRow(T("Wyrównanie różnicy czasu przy synchro (min):"), SPN_FTP_AdditionalTimeSyncDifference);
+    moreForm->addRow(ServerPropertiesDialogT("Wyrównanie różnicy czasu przy synchro (min):"), SPN_FTP_AdditionalTimeSyncDifference);
     moreForm->addRow(BTN_ClearOfflineCache);
     connect(BTN_ClearOfflineCache, &QPushButton::clicked, this, [this] {
-        if (foundation::AskQuestionDlg(U("Pytanie"),
-                                       U("Czy na pewno chcesz usunąć zapamiętaną zawartość katalogów tego serwera dla "
+        if (foundation::AskQuestionDlg(ServerPropertiesDialogU("Pytanie"),
+                                       ServerPropertiesDialogU("Czy na pewno chcesz usunąć zapamiętaną zawartość katalogów tego serwera dla "
                                          "trybu offline?"),
                                        foundation::kAskYesNo, this) != 1)
             return;
         if (Offline)
-            Offline->ClearServerCache(KindCode(), A(EDT_HostAdr->text()), PortValue(), A(EDT_UserName->text()));
+            Offline->ClearServerCache(KindCode(), ServerPropertiesDialogA(EDT_HostAdr->text()), PortValue(), ServerPropertiesDialogA(EDT_UserName->text()));
     });
-    Pages->addTab(more, T("Dodatkowe"));
+    Pages->addTab(more, ServerPropertiesDialogT("Dodatkowe"));
 
     // Mappings.
     mappingPage_ = new QWidget;
     auto* mapLayout = new QVBoxLayout(mappingPage_);
     LST_FtpMapping = new QTreeWidget(this);
     LST_FtpMapping->setObjectName("LST_FtpMapping");
-    LST_FtpMapping->setHeaderLabels({T("Ścieżka na serwerze"), T("Mapuj na adres URL")});
+    LST_FtpMapping->setHeaderLabels({ServerPropertiesDialogT("Ścieżka na serwerze"), ServerPropertiesDialogT("Mapuj na adres URL")});
     LST_FtpMapping->setRootIsDecorated(false);
     mapLayout->addWidget(LST_FtpMapping);
     auto* mapButtons = new QHBoxLayout;
     for (const auto& [name, text] : {std::pair{"BTN_MappingAdd", "Dodaj"}, std::pair{"BTN_MappingDelete", "Usuń"},
                                      std::pair{"BTN_MappingClear", "Wyczyść"}}) {
-        auto* b = new QPushButton(T(text), mappingPage_);
+        auto* b = new QPushButton(ServerPropertiesDialogT(text), mappingPage_);
         b->setObjectName(name);
         mapButtons->addWidget(b);
         const std::string n = name;
@@ -232,19 +232,19 @@ TFRM_FtpServer::TFRM_FtpServer(QWidget* parent, const TFtpServersList* servers) 
             if (n == "BTN_MappingAdd") AddMapping();
             else if (n == "BTN_MappingDelete") DeleteMapping();
             else if (LST_FtpMapping->topLevelItemCount() &&
-                     foundation::AskQuestionDlg(U("Pytanie"), U("Czy na pewno chcesz usunąć wszystkie mapowania z listy?"),
+                     foundation::AskQuestionDlg(ServerPropertiesDialogU("Pytanie"), ServerPropertiesDialogU("Czy na pewno chcesz usunąć wszystkie mapowania z listy?"),
                                                 foundation::kAskYesNo, this) == 1)
                 LST_FtpMapping->clear();
         });
     }
     mapLayout->addLayout(mapButtons);
-    Pages->addTab(mappingPage_, T("Mapowanie"));
+    Pages->addTab(mappingPage_, ServerPropertiesDialogT("Mapowanie"));
 
     auto* buttons = new QDialogButtonBox(this);
-    auto* ok = buttons->addButton(T("&OK"), QDialogButtonBox::AcceptRole);
+    auto* ok = buttons->addButton(ServerPropertiesDialogT("&OK"), QDialogButtonBox::AcceptRole);
     ok->setDefault(true);
-    buttons->addButton(T("&Anuluj"), QDialogButtonBox::RejectRole);
-    auto* help = buttons->addButton(T("&Pomoc"), QDialogButtonBox::HelpRole);
+    buttons->addButton(ServerPropertiesDialogT("&Anuluj"), QDialogButtonBox::RejectRole);
+    auto* help = buttons->addButton(ServerPropertiesDialogT("&Pomoc"), QDialogButtonBox::HelpRole);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { CheckAndAccept(); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this, [] { foundation::OpenHelpTopic(390); });
@@ -255,7 +255,7 @@ TFRM_FtpServer::TFRM_FtpServer(QWidget* parent, const TFtpServersList* servers) 
         QStringList groups;
         for (int i = 0; i < servers->Count(); ++i) {
             const AnsiString g = servers->GetServer(i)->GroupName;
-            if (!g.empty() && seen.insert(UpperAscii(g)).second) groups << Q(g);
+            if (!g.empty() && seen.insert(UpperAscii(g)).second) groups << ServerPropertiesDialogQ(g);
         }
         groups.sort(Qt::CaseInsensitive);
         CMB_groupName->addItems(groups);
@@ -271,7 +271,7 @@ void TFRM_FtpServer::SetDavMode() {
     for (QWidget* w : folderRows_) w->show();
     for (QWidget* w : sftpRows_) w->hide();
     LST_Encryption->clear();
-    LST_Encryption->addItems({T("nie używaj bezpiecznego połączenia"), T("użyj bezpiecznego połączenia (HTTPS)")});
+    LST_Encryption->addItems({ServerPropertiesDialogT("nie używaj bezpiecznego połączenia"), ServerPropertiesDialogT("użyj bezpiecznego połączenia (HTTPS)")});
     LST_Encryption->setCurrentIndex(0);
     EDT_FTP_Port->setText("80");
     for (QWidget* w : std::initializer_list<QWidget*>{CHK_PassiveMode, LST_FTPListCommand, CHK_UseBinModeForList,
@@ -325,14 +325,14 @@ void TFRM_FtpServer::LoadFromServerSetting(const TFtpServerSetting& s) {
     loadedHost_ = s.Hostname;
     loadedUser_ = s.Username;
     loadedPort_ = s.Port;
-    EDT_FriendlyName->setText(Q(s.Name));
-    EDT_HostAdr->setText(Q(s.Hostname));
-    EDT_UserName->setText(Q(s.Username));
-    EDT_InitialDir->setText(Q(s.StartupFolder));
-    EDT_RootDir->setText(Q(s.RootFolder));
+    EDT_FriendlyName->setText(ServerPropertiesDialogQ(s.Name));
+    EDT_HostAdr->setText(ServerPropertiesDialogQ(s.Hostname));
+    EDT_UserName->setText(ServerPropertiesDialogQ(s.Username));
+    EDT_InitialDir->setText(ServerPropertiesDialogQ(s.StartupFolder));
+    EDT_RootDir->setText(ServerPropertiesDialogQ(s.RootFolder));
     passwordNotSaved_ = s.PasswordNotSaved;
     storedPassword_ = s.Password;
-    EDT_Password->setText(s.PasswordNotSaved ? QString() : Q(s.Password));
+    EDT_Password->setText(s.PasswordNotSaved ? QString() : ServerPropertiesDialogQ(s.Password));
     if (s.IsDav) {
         LST_Encryption->setCurrentIndex(s.SecurityMode ? 1 : 0);
     } else if (s.IsSftp) {
@@ -350,14 +350,14 @@ void TFRM_FtpServer::LoadFromServerSetting(const TFtpServerSetting& s) {
     CHK_PassiveMode->setChecked(s.PassiveMode);
     CHK_LowercaseFiles->setChecked(s.LowercaseFiles);
     SPN_FTP_AdditionalTimeSyncDifference->setValue(s.AdditionalTimeSyncDifference);
-    LST_FTPListCommand->setCurrentText(Q(s.ListCommand));
+    LST_FTPListCommand->setCurrentText(ServerPropertiesDialogQ(s.ListCommand));
     CHK_UseBinModeForList->setChecked(s.UseBinModeForList);
-    CMB_groupName->setCurrentText(Q(s.GroupName));
+    CMB_groupName->setCurrentText(ServerPropertiesDialogQ(s.GroupName));
     if (s.IsSftp) {
         CMB_SftpAuthMode->setCurrentIndex(s.SftpAuthMode == 1 ? 1 : 0);
-        EDT_SftpKeyPath->setText(Q(s.SftpPrivateKeyPath));
-        EDT_SftpPassphrase->setText(Q(s.SftpPrivateKeyPassphrase));
-        EDT_SftpHostKey->setText(Q(s.SftpHostKeyFingerprint));
+        EDT_SftpKeyPath->setText(ServerPropertiesDialogQ(s.SftpPrivateKeyPath));
+        EDT_SftpPassphrase->setText(ServerPropertiesDialogQ(s.SftpPrivateKeyPassphrase));
+        EDT_SftpHostKey->setText(ServerPropertiesDialogQ(s.SftpHostKeyFingerprint));
         AuthModeChanged();
     }
     if (!s.IsDav) {
@@ -365,51 +365,51 @@ void TFRM_FtpServer::LoadFromServerSetting(const TFtpServerSetting& s) {
         for (const AnsiString& line : s.PreviewMappings) {
             const size_t eq = line.find('=');
             auto* item = new QTreeWidgetItem(LST_FtpMapping);
-            item->setText(0, Q(line.substr(0, eq)));
-            item->setText(1, eq == AnsiString::npos ? QString() : Q(line.substr(eq + 1)));
+            item->setText(0, ServerPropertiesDialogQ(line.substr(0, eq)));
+            item->setText(1, eq == AnsiString::npos ? QString() : ServerPropertiesDialogQ(line.substr(eq + 1)));
         }
     }
 }
 
 void TFRM_FtpServer::SaveToServerSetting(TFtpServerSetting& s) const {
-    AnsiString password = A(EDT_Password->text());
+    AnsiString password = ServerPropertiesDialogA(EDT_Password->text());
     if (password.empty() && passwordNotSaved_) password = s.Password;
     const int port = PortValue();
-    if (Queue && s.IsDav == davMode_ && s.IsSftp == sftpMode_ && s.Hostname == A(EDT_HostAdr->text()) &&
-        s.Port == port && s.Username == A(EDT_UserName->text()) && s.Password != password)
+    if (Queue && s.IsDav == davMode_ && s.IsSftp == sftpMode_ && s.Hostname == ServerPropertiesDialogA(EDT_HostAdr->text()) &&
+        s.Port == port && s.Username == ServerPropertiesDialogA(EDT_UserName->text()) && s.Password != password)
         Queue->UpdateQueuedPassword(s.IsDav, s.IsSftp, s.Hostname, s.Port, s.Username, password);
     s.IsDav = davMode_;
     s.IsSftp = sftpMode_;
-    s.Name = A(EDT_FriendlyName->text());
-    s.Hostname = A(EDT_HostAdr->text());
+    s.Name = ServerPropertiesDialogA(EDT_FriendlyName->text());
+    s.Hostname = ServerPropertiesDialogA(EDT_HostAdr->text());
     s.Port = port;
-    s.Username = A(EDT_UserName->text());
+    s.Username = ServerPropertiesDialogA(EDT_UserName->text());
     s.Password = password;
-    s.GroupName = A(CMB_groupName->currentText());
+    s.GroupName = ServerPropertiesDialogA(CMB_groupName->currentText());
     const int item = LST_Encryption->currentIndex();
     s.SecurityMode = davMode_ ? item : sftpMode_ ? 0 : item + (CHK_EncryptData->isChecked() ? 4 : 0);
     const int charset = LST_DefFtpCharset->currentIndex();
     if (charset >= 0 && charset < static_cast<int>(std::size(kCharsetCodes)))
         s.OpenFileCharsetEncoding = kCharsetCodes[charset];
-    s.SetStartupFolder(A(EDT_InitialDir->text()));
-    s.SetRootFolder(A(EDT_RootDir->text()));
+    s.SetStartupFolder(ServerPropertiesDialogA(EDT_InitialDir->text()));
+    s.SetRootFolder(ServerPropertiesDialogA(EDT_RootDir->text()));
     s.CaseSensitive = CHK_CaseSensitive->isChecked();
     s.LowercaseFiles = CHK_LowercaseFiles->isChecked();
     s.AdditionalTimeSyncDifference = SPN_FTP_AdditionalTimeSyncDifference->value();
-    s.ListCommand = A(LST_FTPListCommand->currentText());
+    s.ListCommand = ServerPropertiesDialogA(LST_FTPListCommand->currentText());
     s.UseBinModeForList = CHK_UseBinModeForList->isChecked();
     s.PassiveMode = CHK_PassiveMode->isChecked();
     if (sftpMode_) {
         s.SftpAuthMode = CMB_SftpAuthMode->currentIndex();
-        s.SftpPrivateKeyPath = A(EDT_SftpKeyPath->text());
-        s.SftpPrivateKeyPassphrase = A(EDT_SftpPassphrase->text());
-        s.SftpHostKeyFingerprint = A(EDT_SftpHostKey->text());
+        s.SftpPrivateKeyPath = ServerPropertiesDialogA(EDT_SftpKeyPath->text());
+        s.SftpPrivateKeyPassphrase = ServerPropertiesDialogA(EDT_SftpPassphrase->text());
+        s.SftpHostKeyFingerprint = ServerPropertiesDialogA(EDT_SftpHostKey->text());
     }
     if (!davMode_) {
         s.PreviewMappings.clear();
         for (int i = 0; i < LST_FtpMapping->topLevelItemCount(); ++i) {
             const QTreeWidgetItem* row = LST_FtpMapping->topLevelItem(i);
-            s.PreviewMappings.push_back(A(row->text(0)) + "=" + A(row->text(1)));
+            s.PreviewMappings.push_back(ServerPropertiesDialogA(row->text(0)) + "=" + ServerPropertiesDialogA(row->text(1)));
         }
     }
 }
@@ -425,7 +425,7 @@ bool TFRM_FtpServer::CheckAndAccept() {
     }
     const auto required = [this](QLineEdit* box, const char* label) {
         if (!box->text().isEmpty()) return true;
-        Warn(this, "Proszę uzupełnić!", FormatOne(U("Pole \"%s\" powinno być wypełnione!"), label));
+        Warn(this, "Proszę uzupełnić!", FormatOne(ServerPropertiesDialogU("Pole \"%s\" powinno być wypełnione!"), label));
         box->setFocus();
         return false;
     };
@@ -447,44 +447,44 @@ bool TFRM_FtpServer::CheckAndAccept() {
         return false;
     const int port = PortValue();
     if (port <= 0 || port >= 65536) {
-        Warn(this, "Błędna wartość", U("Pole \"Port\" zawiera nieprawidłową wartość!"));
+        Warn(this, "Błędna wartość", ServerPropertiesDialogU("Pole \"Port\" zawiera nieprawidłową wartość!"));
         EDT_FTP_Port->setFocus();
         return false;
     }
     if (davMode_ && EDT_RootDir->text().trimmed().isEmpty()) {
-        Warn(this, "Proszę uzupełnić!", U("Pole \"Folder nadrzędny\" powinno być wypełnione!"));
+        Warn(this, "Proszę uzupełnić!", ServerPropertiesDialogU("Pole \"Folder nadrzędny\" powinno być wypełnione!"));
         EDT_RootDir->setFocus();
         return false;
     }
     if (sftpMode_ && CMB_SftpAuthMode->currentIndex() == 1 && EDT_SftpKeyPath->text().trimmed().isEmpty()) {
-        Warn(this, "Uwaga!", U("Select private key file for SFTP key authentication."));
+        Warn(this, "Uwaga!", ServerPropertiesDialogU("Select private key file for SFTP key authentication."));
         EDT_SftpKeyPath->setFocus();
         return false;
     }
-    if (OnNameExists && OnNameExists(A(EDT_FriendlyName->text()))) {
+    if (OnNameExists && OnNameExists(ServerPropertiesDialogA(EDT_FriendlyName->text()))) {
         foundation::ShowMessageDlg(foundation::kMsgInformation, "Informacja",
-                                   FormatOne(U("Serwer o nazwie \"%s\" już istnieje.\r\n\r\nWybierz inną nazwę!"),
+                                   FormatOne(ServerPropertiesDialogU("Serwer o nazwie \"%s\" już istnieje.\r\n\r\nWybierz inną nazwę!"),
                                              EDT_FriendlyName->text().toStdString()),
                                    this);
         EDT_FriendlyName->setFocus();
         return false;
     }
     if (Offline)
-        Offline->RenameServerCache(KindCode(), loadedHost_, loadedPort_, loadedUser_, A(EDT_HostAdr->text()), port,
-                                   A(EDT_UserName->text()));
+        Offline->RenameServerCache(KindCode(), loadedHost_, loadedPort_, loadedUser_, ServerPropertiesDialogA(EDT_HostAdr->text()), port,
+                                   ServerPropertiesDialogA(EDT_UserName->text()));
     accept();
     return true;
 }
 
 void TFRM_FtpServer::AddMapping() {
     bool ok = false;
-    const QString from = QInputDialog::getText(this, T("Mapowanie"), T("Ścieżka na serwerze"), QLineEdit::Normal,
+    const QString from = QInputDialog::getText(this, ServerPropertiesDialogT("Mapowanie"), ServerPropertiesDialogT("Ścieżka na serwerze"), QLineEdit::Normal,
                                                QString(), &ok);
     if (!ok) return;
-    const QString path = Q(NormalizeMappingPath(A(from)));
+    const QString path = ServerPropertiesDialogQ(NormalizeMappingPath(ServerPropertiesDialogA(from)));
     for (int i = 0; i < LST_FtpMapping->topLevelItemCount(); ++i)
         if (LST_FtpMapping->topLevelItem(i)->text(0).compare(path, Qt::CaseInsensitive) == 0) return;
-    const QString to = QInputDialog::getText(this, T("Mapowanie"), T("Mapuj na adres URL"), QLineEdit::Normal,
+    const QString to = QInputDialog::getText(this, ServerPropertiesDialogT("Mapowanie"), ServerPropertiesDialogT("Mapuj na adres URL"), QLineEdit::Normal,
                                              QString(), &ok);
     if (!ok) return;
     auto* item = new QTreeWidgetItem(LST_FtpMapping);
@@ -495,7 +495,7 @@ void TFRM_FtpServer::AddMapping() {
 void TFRM_FtpServer::DeleteMapping() {
     QTreeWidgetItem* item = LST_FtpMapping->currentItem();
     if (!item) return;
-    if (foundation::AskQuestionDlg(U("Pytanie"), U("Czy na pewno chcesz usunąć zaznaczone mapowanie?"),
+    if (foundation::AskQuestionDlg(ServerPropertiesDialogU("Pytanie"), ServerPropertiesDialogU("Czy na pewno chcesz usunąć zaznaczone mapowanie?"),
                                    foundation::kAskYesNo, this) == 1)
         delete item;
 }

@@ -39,9 +39,9 @@ namespace remote::ui {
 
 namespace {
 
-QString Q(const AnsiString& text) { return platform::AnsiToQStringDecodingRefs(text); }
-QString T(const char* utf8) { return QString::fromUtf8(utf8); }
-AnsiString A(const QString& text) { return platform::QStringToAnsi(text); }
+QString SettingsNetFtpQ(const AnsiString& text) { return platform::AnsiToQStringDecodingRefs(text); }
+QString SettingsNetFtpT(const char* utf8) { return QString::fromUtf8(utf8); }
+AnsiString SettingsNetFtpA(const QString& text) { return platform::QStringToAnsi(text); }
 
 TFRM_SettingsNetFTP::ExtraPageFactory& Factory() {
     static TFRM_SettingsNetFTP::ExtraPageFactory factory;
@@ -67,7 +67,7 @@ void TFRM_SettingsNetFTP::SetExtraPageFactory(ExtraPageFactory factory) { Factor
 
 QCheckBox* TFRM_SettingsNetFTP::AddBool(QWidget* page, const char* control, const char* caption, const char* setting,
                                         bool def) {
-    auto* box = new QCheckBox(T(caption), page);
+    auto* box = new QCheckBox(SettingsNetFtpT(caption), page);
     box->setObjectName(control);
     box->setChecked(foundation::ReadSettingBool("Main", setting, def));
     page->layout()->addWidget(box);
@@ -81,13 +81,13 @@ QCheckBox* TFRM_SettingsNetFTP::Check(const char* name) const { return findChild
 TFRM_SettingsNetFTP::TFRM_SettingsNetFTP(QWidget* parent, TRemoteServices& services, int page)
     : QDialog(parent), services_(services) {
     setObjectName("FRM_SettingsNetFTP");
-    setWindowTitle(T("Ustawienia sieci, kolejki i listy plików oraz serwerów"));
+    setWindowTitle(SettingsNetFtpT("Ustawienia sieci, kolejki i listy plików oraz serwerów"));
     auto* root = new QVBoxLayout(this);
     Pages = new QTabWidget(this);
-    Pages->addTab(MakeSettingsPage(), T("Ustawienia"));
-    Pages->addTab(MakeServersPage(), T("Serwery FTP i WebDAV"));
-    Pages->addTab(MakeListPage(), T("Lista plików"));
-    Pages->addTab(MakeQueuePage(), T("Kolejka i synchro"));
+    Pages->addTab(MakeSettingsPage(), SettingsNetFtpT("Ustawienia"));
+    Pages->addTab(MakeServersPage(), SettingsNetFtpT("Serwery FTP i WebDAV"));
+    Pages->addTab(MakeListPage(), SettingsNetFtpT("Lista plików"));
+    Pages->addTab(MakeQueuePage(), SettingsNetFtpT("Kolejka i synchro"));
     if (Factory()) {
         ExtraPage extra = Factory()(Pages);
         if (extra.widget) {
@@ -97,12 +97,12 @@ TFRM_SettingsNetFTP::TFRM_SettingsNetFTP(QWidget* parent, TRemoteServices& servi
     }
     root->addWidget(Pages);
     auto* buttons = new QDialogButtonBox(this);
-    auto* ok = buttons->addButton(T("&Zastosuj i zamknij"), QDialogButtonBox::AcceptRole);
+    auto* ok = buttons->addButton(SettingsNetFtpT("&Zastosuj i zamknij"), QDialogButtonBox::AcceptRole);
     ok->setObjectName("Przycisk_OK");
-    auto* apply = buttons->addButton(T("Za&stosuj"), QDialogButtonBox::ApplyRole);
+    auto* apply = buttons->addButton(SettingsNetFtpT("Za&stosuj"), QDialogButtonBox::ApplyRole);
     apply->setObjectName("Przycisk_Apply");
-    buttons->addButton(T("&Anuluj"), QDialogButtonBox::RejectRole)->setObjectName("Przycisk_Anuluj");
-    auto* help = buttons->addButton(T("&Pomoc"), QDialogButtonBox::HelpRole);
+    buttons->addButton(SettingsNetFtpT("&Anuluj"), QDialogButtonBox::RejectRole)->setObjectName("Przycisk_Anuluj");
+    auto* help = buttons->addButton(SettingsNetFtpT("&Pomoc"), QDialogButtonBox::HelpRole);
     connect(ok, &QPushButton::clicked, this, [this] {
         Apply();
         accept();
@@ -120,29 +120,29 @@ TFRM_SettingsNetFTP::TFRM_SettingsNetFTP(QWidget* parent, TRemoteServices& servi
 QWidget* TFRM_SettingsNetFTP::MakeSettingsPage() {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    auto* ask = new QGroupBox(T("Pytanie o połączenie"), page);
+    auto* ask = new QGroupBox(SettingsNetFtpT("Pytanie o połączenie"), page);
     auto* askLayout = new QVBoxLayout(ask);
     const char* askNames[3] = {"RAD_AskForConnect_Always", "RAD_AskForConnect_Detect", "RAD_AskForConnect_Never"};
     const char* askCaptions[3] = {"Pytaj o połączenie przed próbą łączenia z Internetem",
                                   "Pytaj tylko, gdy nie wykryto aktywnego połączenia", "Nigdy nie pytaj o połączenie"};
     const int asked = foundation::ReadSettingInteger("Main", "Ask_internet_connected", 1);
     for (int i = 0; i < 3; ++i) {
-        RAD_AskForConnect[i] = new QRadioButton(T(askCaptions[i]), ask);
+        RAD_AskForConnect[i] = new QRadioButton(SettingsNetFtpT(askCaptions[i]), ask);
         RAD_AskForConnect[i]->setObjectName(askNames[i]);
         RAD_AskForConnect[i]->setChecked(asked == i);
         askLayout->addWidget(RAD_AskForConnect[i]);
     }
     layout->addWidget(ask);
 
-    auto* http = new QGroupBox(T("Serwer proxy dla połączeń HTTP programu (WebDAV, walidatory online, inne zapytania)"),
+    auto* http = new QGroupBox(SettingsNetFtpT("Serwer proxy dla połączeń HTTP programu (WebDAV, walidatory online, inne zapytania)"),
                                page);
     auto* httpForm = new QFormLayout(http);
-    CHK_Proxy_use = new QCheckBox(T("Korzystaj z serwera proxy"), http);
+    CHK_Proxy_use = new QCheckBox(SettingsNetFtpT("Korzystaj z serwera proxy"), http);
     CHK_Proxy_use->setObjectName("CHK_Proxy_use");
     CHK_Proxy_use->setChecked(foundation::ReadSettingBool("Proxy", "Use", false));
-    EDT_Proxy_name = new QLineEdit(Q(foundation::ReadSettingString("Proxy", "Name", "")), http);
-    EDT_proxy_user = new QLineEdit(Q(foundation::ReadSettingString("Proxy", "User", "")), http);
-    EDT_proxy_pass = new QLineEdit(Q(foundation::ReadSettingProtected("Proxy", "Pass", "")), http);
+    EDT_Proxy_name = new QLineEdit(SettingsNetFtpQ(foundation::ReadSettingString("Proxy", "Name", "")), http);
+    EDT_proxy_user = new QLineEdit(SettingsNetFtpQ(foundation::ReadSettingString("Proxy", "User", "")), http);
+    EDT_proxy_pass = new QLineEdit(SettingsNetFtpQ(foundation::ReadSettingProtected("Proxy", "Pass", "")), http);
     EDT_proxy_pass->setEchoMode(QLineEdit::Password);
     Spin_Proxy_port = new QSpinBox(http);
     Spin_Proxy_port->setRange(1, 31000);
@@ -152,40 +152,40 @@ QWidget* TFRM_SettingsNetFTP::MakeSettingsPage() {
     EDT_proxy_pass->setObjectName("EDT_proxy_pass");
     Spin_Proxy_port->setObjectName("Spin_Proxy_port");
     httpForm->addRow(CHK_Proxy_use);
-    httpForm->addRow(T("Adres serwera:"), EDT_Proxy_name);
-    httpForm->addRow(T("Port:"), Spin_Proxy_port);
-    httpForm->addRow(T("Użytkownik:"), EDT_proxy_user);
-    httpForm->addRow(T("Hasło:"), EDT_proxy_pass);
+    httpForm->addRow(SettingsNetFtpT("Adres serwera:"), EDT_Proxy_name);
+    httpForm->addRow(SettingsNetFtpT("Port:"), Spin_Proxy_port);
+    httpForm->addRow(SettingsNetFtpT("Użytkownik:"), EDT_proxy_user);
+    httpForm->addRow(SettingsNetFtpT("Hasło:"), EDT_proxy_pass);
     layout->addWidget(http);
 
-    auto* ftp = new QGroupBox(T("Ustawienia proxy dla połączeń FTP (kolejka, zapis zdalny, synchronizacja)"), page);
+    auto* ftp = new QGroupBox(SettingsNetFtpT("Ustawienia proxy dla połączeń FTP (kolejka, zapis zdalny, synchronizacja)"), page);
     auto* ftpForm = new QFormLayout(ftp);
-    CHK_FTP_Proxy_Use = new QCheckBox(T("Korzystaj z serwera proxy"), ftp);
+    CHK_FTP_Proxy_Use = new QCheckBox(SettingsNetFtpT("Korzystaj z serwera proxy"), ftp);
     CHK_FTP_Proxy_Use->setObjectName("CHK_FTP_Proxy_Use");
     CHK_FTP_Proxy_Use->setChecked(foundation::ReadSettingBool("Main", "FTP_Proxy_Use", false));
     LST_FTP_Proxy_Type = new QComboBox(ftp);
     LST_FTP_Proxy_Type->setObjectName("LST_FTP_Proxy_Type");
     LST_FTP_Proxy_Type->addItems({"USER login@host", "OPEN host", "USER / PASS / SITE host", "USER / PASS / USER user@host"});
     LST_FTP_Proxy_Type->setCurrentIndex(ProxyItem(foundation::ReadSettingInteger("Main", "FTP_Proxy_Mode", 0)));
-    EDT_FTP_Proxy_Name = new QLineEdit(Q(foundation::ReadSettingString("Main", "FTP_Proxy_Server_Name", "")), ftp);
+    EDT_FTP_Proxy_Name = new QLineEdit(SettingsNetFtpQ(foundation::ReadSettingString("Main", "FTP_Proxy_Server_Name", "")), ftp);
     SPN_FTP_Proxy_Port = new QSpinBox(ftp);
     SPN_FTP_Proxy_Port->setRange(1, 31000);
     SPN_FTP_Proxy_Port->setValue(foundation::ReadSettingInteger("Main", "FTP_Proxy_Server_Port", 1080));
-    EDT_FTP_Proxy_Username = new QLineEdit(Q(foundation::ReadSettingString("Main", "FTP_Proxy_Server_Username", "")), ftp);
+    EDT_FTP_Proxy_Username = new QLineEdit(SettingsNetFtpQ(foundation::ReadSettingString("Main", "FTP_Proxy_Server_Username", "")), ftp);
     // The proxy password is kept protected like every other stored secret.
     EDT_FTP_Proxy_Password =
-        new QLineEdit(Q(foundation::ReadSettingProtected("Main", "FTP_Proxy_Server_Password", "")), ftp);
+        new QLineEdit(SettingsNetFtpQ(foundation::ReadSettingProtected("Main", "FTP_Proxy_Server_Password", "")), ftp);
     EDT_FTP_Proxy_Password->setEchoMode(QLineEdit::Password);
     EDT_FTP_Proxy_Name->setObjectName("EDT_FTP_Proxy_Name");
     SPN_FTP_Proxy_Port->setObjectName("SPN_FTP_Proxy_Port");
     EDT_FTP_Proxy_Username->setObjectName("EDT_FTP_Proxy_Username");
     EDT_FTP_Proxy_Password->setObjectName("EDT_FTP_Proxy_Password");
     ftpForm->addRow(CHK_FTP_Proxy_Use);
-    ftpForm->addRow(T("Typ serwera:"), LST_FTP_Proxy_Type);
-    ftpForm->addRow(T("Adres serwera:"), EDT_FTP_Proxy_Name);
-    ftpForm->addRow(T("Port:"), SPN_FTP_Proxy_Port);
-    ftpForm->addRow(T("Użytkownik:"), EDT_FTP_Proxy_Username);
-    ftpForm->addRow(T("Hasło:"), EDT_FTP_Proxy_Password);
+    ftpForm->addRow(SettingsNetFtpT("Typ serwera:"), LST_FTP_Proxy_Type);
+    ftpForm->addRow(SettingsNetFtpT("Adres serwera:"), EDT_FTP_Proxy_Name);
+    ftpForm->addRow(SettingsNetFtpT("Port:"), SPN_FTP_Proxy_Port);
+    ftpForm->addRow(SettingsNetFtpT("Użytkownik:"), EDT_FTP_Proxy_Username);
+    ftpForm->addRow(SettingsNetFtpT("Hasło:"), EDT_FTP_Proxy_Password);
     layout->addWidget(ftp);
     layout->addStretch();
     for (QCheckBox* b : {CHK_Proxy_use, CHK_FTP_Proxy_Use}) connect(b, &QCheckBox::toggled, this, [this] { ApplyEnabling(); });
@@ -200,16 +200,16 @@ QWidget* TFRM_SettingsNetFTP::MakeServersPage() {
     const auto button = [page, bar](const char* name, const char* caption) {
         auto* b = new QToolButton(page);
         b->setObjectName(name);
-        b->setText(T(caption));
+        b->setText(SettingsNetFtpT(caption));
         bar->addWidget(b);
         return b;
     };
     auto* add = button("BTN_FTPADD", "Dodaj");
     auto* menu = new QMenu(add);
     menu->setObjectName("PMNU_AddServer");
-    connect(menu->addAction(T("dodaj serwer FTP")), &QAction::triggered, this, [this] { AddServer(0); });
-    connect(menu->addAction(T("dodaj serwer SFTP")), &QAction::triggered, this, [this] { AddServer(1); });
-    connect(menu->addAction(T("dodaj serwer WebDAV")), &QAction::triggered, this, [this] { AddServer(2); });
+    connect(menu->addAction(SettingsNetFtpT("dodaj serwer FTP")), &QAction::triggered, this, [this] { AddServer(0); });
+    connect(menu->addAction(SettingsNetFtpT("dodaj serwer SFTP")), &QAction::triggered, this, [this] { AddServer(1); });
+    connect(menu->addAction(SettingsNetFtpT("dodaj serwer WebDAV")), &QAction::triggered, this, [this] { AddServer(2); });
     add->setMenu(menu);
     add->setPopupMode(QToolButton::InstantPopup);
     connect(button("BTN_EdtFTP", "Edytuj"), &QToolButton::clicked, this, [this] { EditServer(); });
@@ -222,7 +222,7 @@ QWidget* TFRM_SettingsNetFTP::MakeServersPage() {
     LST_FTP = new QTreeWidget(page);
     LST_FTP->setObjectName("LST_FTP");
     LST_FTP->setRootIsDecorated(false);
-    LST_FTP->setHeaderLabels({T("Nazwa"), T("Serwer"), T("Użytkownik"), T("Grupa"), T("Status połączenia")});
+    LST_FTP->setHeaderLabels({SettingsNetFtpT("Nazwa"), SettingsNetFtpT("Serwer"), SettingsNetFtpT("Użytkownik"), SettingsNetFtpT("Grupa"), SettingsNetFtpT("Status połączenia")});
     LST_FTP->setSortingEnabled(true);
     LST_FTP->sortByColumn(0, Qt::AscendingOrder);
     connect(LST_FTP, &QTreeWidget::itemDoubleClicked, this, [this] { EditServer(); });
@@ -249,7 +249,7 @@ QWidget* TFRM_SettingsNetFTP::MakeListPage() {
     AddBool(page, "CHK_FTP_OfflineMode", "Przy braku połączenia pracuj w offline", "FTP_OfflineMode", true);
     AddBool(page, "CHK_FTP_OfflineMode_AutoConnect", "Połącz, gdy nie można pracować w offline",
             "FTP_OfflineMode_AutoConnect", false);
-    auto* clear = new QPushButton(T("Usuń całą zawartość cache offline"), page);
+    auto* clear = new QPushButton(SettingsNetFtpT("Usuń całą zawartość cache offline"), page);
     clear->setObjectName("BTN_FTP_OfflineMode_ClearCache");
     page->layout()->addWidget(clear);
     connect(clear, &QPushButton::clicked, this, [this] {
@@ -263,7 +263,7 @@ QWidget* TFRM_SettingsNetFTP::MakeListPage() {
     });
     AddBool(page, "CHK_FTP_ConnectionKeepAlive", "Podtrzymuj połączenie FTP z serwerem", "FTP_ConnectionKeepAlive", true);
     auto* keep = new QHBoxLayout;
-    keep->addWidget(new QLabel(T("Poleceniem:")));
+    keep->addWidget(new QLabel(SettingsNetFtpT("Poleceniem:")));
     LST_FTP_ConnectionKeepAlive_Method = new QComboBox(page);
     LST_FTP_ConnectionKeepAlive_Method->setObjectName("LST_FTP_ConnectionKeepAlive_Method");
     LST_FTP_ConnectionKeepAlive_Method->addItems({"NOOP", "TYPE I", "DELE /nonexistingfile.dat", "LIST /"});
@@ -277,7 +277,7 @@ QWidget* TFRM_SettingsNetFTP::MakeListPage() {
     SPN_FTP_ConnectionKeepAlive_Frequency->setValue(
         foundation::ReadSettingInteger("Main", "FTP_ConnectionKeepAlive_Frequency", 120));
     keep->addWidget(SPN_FTP_ConnectionKeepAlive_Frequency);
-    keep->addWidget(new QLabel(T("sekund")));
+    keep->addWidget(new QLabel(SettingsNetFtpT("sekund")));
     keep->addStretch();
     static_cast<QVBoxLayout*>(page->layout())->addLayout(keep);
     AddBool(page, "CHK_FTP_Document_Save_Safe", "Zapisuj pliki na serwerze w sposób bezpieczny",
@@ -289,7 +289,7 @@ QWidget* TFRM_SettingsNetFTP::MakeListPage() {
     AddBool(page, "CHK_FTP_DoNotCheckForLock", "Wyłącz sprawdzanie blokady zdalnych", "FTP_DoNotCheckForLock", true);
     AddBool(page, "CHK_FTP_DontAskWhenLockingFiles", "Nie pytaj o komentarz przy blokowaniu FTP",
             "FTP_DontAskWhenLockingFiles", false);
-    EDT_FTP_DefaultLockComment = new QPlainTextEdit(Q(foundation::ReadSettingString("Main", "FTP_DefaultLockComment", "")),
+    EDT_FTP_DefaultLockComment = new QPlainTextEdit(SettingsNetFtpQ(foundation::ReadSettingString("Main", "FTP_DefaultLockComment", "")),
                                                     page);
     EDT_FTP_DefaultLockComment->setObjectName("EDT_FTP_DefaultLockComment");
     EDT_FTP_DefaultLockComment->setMaximumHeight(48);
@@ -300,13 +300,13 @@ QWidget* TFRM_SettingsNetFTP::MakeListPage() {
     AddBool(page, "CHK_DAV_RecursiveLocks", "Rekurencyjnie blokuj zawartość folderów", "DAV_RecursiveLocks", true);
     LST_DAV_DefaultTimeout = new QComboBox(page);
     LST_DAV_DefaultTimeout->setObjectName("LST_DAV_DefaultTimeout");
-    LST_DAV_DefaultTimeout->addItems({T("(nieograniczony)"), T("1 godzina"), T("2 godziny"), T("6 godzin"),
-                                      T("12 godzin"), T("jeden dzień"), T("dwa dni"), T("trzy dni"), T("tydzień")});
+    LST_DAV_DefaultTimeout->addItems({SettingsNetFtpT("(nieograniczony)"), SettingsNetFtpT("1 godzina"), SettingsNetFtpT("2 godziny"), SettingsNetFtpT("6 godzin"),
+                                      SettingsNetFtpT("12 godzin"), SettingsNetFtpT("jeden dzień"), SettingsNetFtpT("dwa dni"), SettingsNetFtpT("trzy dni"), SettingsNetFtpT("tydzień")});
     const int timeout = foundation::ReadSettingInteger("Main", "DAV_DefaultTimeout", -1);
     const int* found = std::find(std::begin(kDavTimeouts), std::end(kDavTimeouts), timeout);
     LST_DAV_DefaultTimeout->setCurrentIndex(found == std::end(kDavTimeouts) ? 0 : static_cast<int>(found - kDavTimeouts));
     auto* timeoutRow = new QHBoxLayout;
-    timeoutRow->addWidget(new QLabel(T("Domyślny czas blokady:")));
+    timeoutRow->addWidget(new QLabel(SettingsNetFtpT("Domyślny czas blokady:")));
     timeoutRow->addWidget(LST_DAV_DefaultTimeout);
     timeoutRow->addStretch();
     static_cast<QVBoxLayout*>(page->layout())->addLayout(timeoutRow);
@@ -317,12 +317,12 @@ QWidget* TFRM_SettingsNetFTP::MakeListPage() {
 QWidget* TFRM_SettingsNetFTP::MakeQueuePage() {
     auto* page = new QWidget;
     new QVBoxLayout(page);
-    page->layout()->addWidget(new QLabel(T("<b>Ustawienia synchronizacji projektów</b>")));
+    page->layout()->addWidget(new QLabel(SettingsNetFtpT("<b>Ustawienia synchronizacji projektów</b>")));
     AddBool(page, "CHK_ServiceSync_SafeTransfers", "Przesyłaj pliki w sposób bezpieczny", "ServiceSync_SafeTransfers",
             true);
     AddBool(page, "CHK_ServiceSync_NeverStop", "Nie zatrzymuj synchronizacji, gdy wystąpi błąd", "ServiceSync_NeverStop",
             false);
-    page->layout()->addWidget(new QLabel(T("<b>Ustawienia kolejki plików do publikacji</b>")));
+    page->layout()->addWidget(new QLabel(SettingsNetFtpT("<b>Ustawienia kolejki plików do publikacji</b>")));
     AddBool(page, "CHK_FTP_AskQueueStart", "Pytaj o rozpoczęcie, gdy w trybie online", "FTP_AskQueueStart", true);
     AddBool(page, "CHK_FTP_AskWhenOperatingOnQueueFiles", "Ostrzegaj przed modyfikacją plików w kolejce",
             "FTP_AskWhenOperatingOnQueueFiles", true);
@@ -373,22 +373,22 @@ void TFRM_SettingsNetFTP::Apply() {
     for (int i = 0; i < 3; ++i)
         if (RAD_AskForConnect[i]->isChecked()) foundation::WriteSettingInteger("Main", "Ask_internet_connected", i);
     foundation::WriteSettingBool("Proxy", "Use", CHK_Proxy_use->isChecked());
-    foundation::WriteSettingString("Proxy", "Name", A(EDT_Proxy_name->text()));
-    foundation::WriteSettingString("Proxy", "User", A(EDT_proxy_user->text()));
-    foundation::WriteSettingProtected("Proxy", "Pass", A(EDT_proxy_pass->text()));
+    foundation::WriteSettingString("Proxy", "Name", SettingsNetFtpA(EDT_Proxy_name->text()));
+    foundation::WriteSettingString("Proxy", "User", SettingsNetFtpA(EDT_proxy_user->text()));
+    foundation::WriteSettingProtected("Proxy", "Pass", SettingsNetFtpA(EDT_proxy_pass->text()));
     foundation::WriteSettingInteger("Proxy", "Port", Spin_Proxy_port->value());
     foundation::WriteSettingBool("Main", "FTP_Proxy_Use", CHK_FTP_Proxy_Use->isChecked());
     foundation::WriteSettingInteger("Main", "FTP_Proxy_Mode", kProxyModes[std::max(0, LST_FTP_Proxy_Type->currentIndex())]);
-    foundation::WriteSettingString("Main", "FTP_Proxy_Server_Name", A(EDT_FTP_Proxy_Name->text()));
+    foundation::WriteSettingString("Main", "FTP_Proxy_Server_Name", SettingsNetFtpA(EDT_FTP_Proxy_Name->text()));
     foundation::WriteSettingInteger("Main", "FTP_Proxy_Server_Port", SPN_FTP_Proxy_Port->value());
-    foundation::WriteSettingString("Main", "FTP_Proxy_Server_Username", A(EDT_FTP_Proxy_Username->text()));
-    foundation::WriteSettingProtected("Main", "FTP_Proxy_Server_Password", A(EDT_FTP_Proxy_Password->text()));
+    foundation::WriteSettingString("Main", "FTP_Proxy_Server_Username", SettingsNetFtpA(EDT_FTP_Proxy_Username->text()));
+    foundation::WriteSettingProtected("Main", "FTP_Proxy_Server_Password", SettingsNetFtpA(EDT_FTP_Proxy_Password->text()));
     for (const BoolSetting& b : bools_) foundation::WriteSettingBool("Main", b.name, b.box->isChecked());
     foundation::WriteSettingInteger("Main", "FTP_ConnectionKeepAlive_Method",
                                     LST_FTP_ConnectionKeepAlive_Method->currentIndex());
     foundation::WriteSettingInteger("Main", "FTP_ConnectionKeepAlive_Frequency",
                                     SPN_FTP_ConnectionKeepAlive_Frequency->value());
-    foundation::WriteSettingString("Main", "FTP_DefaultLockComment", A(EDT_FTP_DefaultLockComment->toPlainText()));
+    foundation::WriteSettingString("Main", "FTP_DefaultLockComment", SettingsNetFtpA(EDT_FTP_DefaultLockComment->toPlainText()));
     foundation::WriteSettingInteger("Main", "DAV_DefaultTimeout",
                                     kDavTimeouts[std::max(0, LST_DAV_DefaultTimeout->currentIndex())]);
     for (const ExtraPage& extra : extra_)
@@ -408,9 +408,9 @@ void TFRM_SettingsNetFTP::FillServerList(const AnsiString& select) {
     QTreeWidgetItem* chosen = nullptr;
     for (int i = 0; i < services_.servers.Count(); ++i) {
         const TFtpServerSetting* s = services_.servers.GetServer(i);
-        auto* row = new QTreeWidgetItem(LST_FTP, {Q(s->Name), Q(s->Hostname),
-                                                  s->Username.empty() ? T("(anonimowy)") : Q(s->Username),
-                                                  Q(s->GroupName), Q(s->ConnectionStatus)});
+        auto* row = new QTreeWidgetItem(LST_FTP, {SettingsNetFtpQ(s->Name), SettingsNetFtpQ(s->Hostname),
+                                                  s->Username.empty() ? SettingsNetFtpT("(anonimowy)") : SettingsNetFtpQ(s->Username),
+                                                  SettingsNetFtpQ(s->GroupName), SettingsNetFtpQ(s->ConnectionStatus)});
         if (s->Name == select) chosen = row;
     }
     if (chosen) {
@@ -430,7 +430,7 @@ void TFRM_SettingsNetFTP::AddServer(int kind) {
     dialog.Offline = &services_.offline;
     if (kind == 1) dialog.SetSftpMode();
     if (kind == 2) dialog.SetDavMode();
-    dialog.setWindowTitle(kind == 1 ? T("Dodaj serwer SFTP") : kind == 2 ? T("Dodaj serwer WebDAV") : T("Dodaj serwer FTP"));
+    dialog.setWindowTitle(kind == 1 ? SettingsNetFtpT("Dodaj serwer SFTP") : kind == 2 ? SettingsNetFtpT("Dodaj serwer WebDAV") : SettingsNetFtpT("Dodaj serwer FTP"));
     dialog.OnNameExists = [this](const AnsiString& name) { return services_.servers.FindServer(name) != nullptr; };
     if (!RunDialog(dialog)) return;
     TFtpServerSetting s;
@@ -444,7 +444,7 @@ void TFRM_SettingsNetFTP::AddServer(int kind) {
 void TFRM_SettingsNetFTP::EditServer() {
     QTreeWidgetItem* row = LST_FTP->currentItem();
     if (!row) return;
-    const AnsiString oldName = A(row->text(0));
+    const AnsiString oldName = SettingsNetFtpA(row->text(0));
     TFtpServerSetting* s = services_.servers.FindServer(oldName);
     if (!s) {
         foundation::ShowMessageDlg(foundation::kMsgError, "Błąd!", "Serwer o takiej nazwie nie istnieje!", this);
@@ -454,9 +454,9 @@ void TFRM_SettingsNetFTP::EditServer() {
     dialog.Queue = &services_.queue;
     dialog.Offline = &services_.offline;
     dialog.LoadFromServerSetting(*s);
-    dialog.setWindowTitle(s->IsDav ? T("Właściwości serwera WebDAV")
-                          : s->IsSftp ? T("Właściwości serwera SFTP")
-                                      : T("Właściwości serwera FTP"));
+    dialog.setWindowTitle(s->IsDav ? SettingsNetFtpT("Właściwości serwera WebDAV")
+                          : s->IsSftp ? SettingsNetFtpT("Właściwości serwera SFTP")
+                                      : SettingsNetFtpT("Właściwości serwera FTP"));
     dialog.OnNameExists = [this, oldName](const AnsiString& name) {
         return !EqualsNoCase(name, oldName) && services_.servers.FindServer(name) != nullptr;
     };
@@ -477,9 +477,9 @@ void TFRM_SettingsNetFTP::EditServer() {
 void TFRM_SettingsNetFTP::DeleteServer() {
     QTreeWidgetItem* row = LST_FTP->currentItem();
     if (!row) return;
-    const AnsiString name = A(row->text(0));
+    const AnsiString name = SettingsNetFtpA(row->text(0));
     if (foundation::AskQuestionDlg("Pytanie",
-                                   Q(FormatOne(Txt("Czy na pewno chcesz usunąć serwer \"%s\" z listy?\r\n\r\nTa operacja "
+                                   SettingsNetFtpQ(FormatOne(Txt("Czy na pewno chcesz usunąć serwer \"%s\" z listy?\r\n\r\nTa operacja "
                                                    "nie może być cofnięta."),
                                                name))
                                        .toStdString(),
@@ -507,17 +507,17 @@ void TFRM_SettingsNetFTP::CheckConnections() {
     for (int i = 0; i < services_.servers.Count() && !stop; ++i) {
         TFtpServerSetting& s = *services_.servers.GetServer(i);
         foundation::TBusyDlg busy(this);
-        busy.setWindowTitle(T("Łączenie z serwerem..."));
-        busy.SetLine1(Q(s.Hostname));
+        busy.setWindowTitle(SettingsNetFtpT("Łączenie z serwerem..."));
+        busy.SetLine1(SettingsNetFtpQ(s.Hostname));
         busy.ProgressBar()->setVisible(!s.IsDav && !s.IsSftp);
         ServerCheckHooks hooks;
         hooks.StopPressed = [&busy, &stop] {
             if (busy.StopRequested()) stop = true;
             return stop;
         };
-        hooks.StatusText = [&busy](const AnsiString& text) { busy.SetLine2(Q(text)); };
+        hooks.StatusText = [&busy](const AnsiString& text) { busy.SetLine2(SettingsNetFtpQ(text)); };
         hooks.HostKey = [this](const AnsiString& caption, const AnsiString& text) {
-            return foundation::AskQuestionDlg(Q(caption).toStdString(), Q(text).toStdString(), foundation::kAskYesNo,
+            return foundation::AskQuestionDlg(SettingsNetFtpQ(caption).toStdString(), SettingsNetFtpQ(text).toStdString(), foundation::kAskYesNo,
                                               this) == 1;
         };
         hooks.AskPassword = [this](const AnsiString& caption, const AnsiString& label, bool secret, AnsiString& answer) {
@@ -527,7 +527,7 @@ void TFRM_SettingsNetFTP::CheckConnections() {
         CheckServerConnection(s, hooks, &services_.servers);
         busy.hide();
         for (int r = 0; r < LST_FTP->topLevelItemCount(); ++r)
-            if (A(LST_FTP->topLevelItem(r)->text(0)) == s.Name) LST_FTP->topLevelItem(r)->setText(4, Q(s.ConnectionStatus));
+            if (SettingsNetFtpA(LST_FTP->topLevelItem(r)->text(0)) == s.Name) LST_FTP->topLevelItem(r)->setText(4, SettingsNetFtpQ(s.ConnectionStatus));
     }
 }
 

@@ -31,8 +31,8 @@ namespace settings::ui {
 
 namespace {
 
-QString AnsiQ(const AnsiString& text) { return platform::AnsiToQString(text); }
-AnsiString QAnsi(const QString& text) { return platform::QStringToAnsi(text); }
+QString SchemeDialogAnsiQ(const AnsiString& text) { return platform::AnsiToQString(text); }
+AnsiString SchemeDialogQAnsi(const QString& text) { return platform::QStringToAnsi(text); }
 
 } // namespace
 
@@ -147,7 +147,7 @@ TFRM_SchemeEditor::TFRM_SchemeEditor(QWidget* parent) : QDialog(parent) {
         if (LST_SchemeType->currentIndex() < 0) return;
         foundation::TBoxOwnerScope owner(this);
         if (foundation::AskQuestionDlg("", "Czy na pewno chcesz usunąć wybraną grupę?", foundation::kAskYesNo) != 1) return;
-        language::Parsers().DeleteSchemeGroup(QAnsi(LST_SchemeType->currentText()));
+        language::Parsers().DeleteSchemeGroup(SchemeDialogQAnsi(LST_SchemeType->currentText()));
         FillGroups();
     });
     connect(defaults, &QPushButton::clicked, this, [this] {
@@ -166,11 +166,11 @@ TFRM_SchemeEditor::TFRM_SchemeEditor(QWidget* parent) : QDialog(parent) {
 
 bool TFRM_SchemeEditor::LoadScheme(const AnsiString& name) {
     name_ = name;
-    setWindowTitle(Q("Właściwości schematu kolorowania: ") + "\"" + AnsiQ(name) + "\"");
-    EDT_ExtensionsList->setText(AnsiQ(language::Parsers().GetSchemeMasks(name)));
+    setWindowTitle(Q("Właściwości schematu kolorowania: ") + "\"" + SchemeDialogAnsiQ(name) + "\"");
+    EDT_ExtensionsList->setText(SchemeDialogAnsiQ(language::Parsers().GetSchemeMasks(name)));
     LST_ShortCut_Chrs->clear();
-    for (const AnsiString& letter : ShortcutLetters(name)) LST_ShortCut_Chrs->addItem(AnsiQ(letter));
-    LST_ShortCut_Chrs->setCurrentIndex(LST_ShortCut_Chrs->findText(AnsiQ(language::Parsers().GetSchemeShortCut(name))));
+    for (const AnsiString& letter : ShortcutLetters(name)) LST_ShortCut_Chrs->addItem(SchemeDialogAnsiQ(letter));
+    LST_ShortCut_Chrs->setCurrentIndex(LST_ShortCut_Chrs->findText(SchemeDialogAnsiQ(language::Parsers().GetSchemeShortCut(name))));
     FillGroups();
     const auto styles = LoadSchemeStyles(name);
     if (!styles) return false;
@@ -181,8 +181,8 @@ bool TFRM_SchemeEditor::LoadScheme(const AnsiString& name) {
 
 void TFRM_SchemeEditor::FillGroups() {
     LST_SchemeType->clear();
-    for (const AnsiString& group : language::Parsers().GetSchemeGroups()) LST_SchemeType->addItem(AnsiQ(group));
-    LST_SchemeType->setCurrentIndex(LST_SchemeType->findText(AnsiQ(language::Parsers().GetSchemeGroup(name_))));
+    for (const AnsiString& group : language::Parsers().GetSchemeGroups()) LST_SchemeType->addItem(SchemeDialogAnsiQ(group));
+    LST_SchemeType->setCurrentIndex(LST_SchemeType->findText(SchemeDialogAnsiQ(language::Parsers().GetSchemeGroup(name_))));
 }
 
 void TFRM_SchemeEditor::FillStyles() {
@@ -190,7 +190,7 @@ void TFRM_SchemeEditor::FillStyles() {
     LST_FontTable->clear();
     for (size_t i = 0; i < styles_.size(); ++i) {
         const AnsiString& id = styles_[i].GlobalAttrID;
-        auto* item = new QTreeWidgetItem(LST_FontTable, {id.empty() ? Q("<bez nazwy>") : AnsiQ(id)});
+        auto* item = new QTreeWidgetItem(LST_FontTable, {id.empty() ? Q("<bez nazwy>") : SchemeDialogAnsiQ(id)});
         item->setData(0, Qt::UserRole, static_cast<int>(i));
     }
     LST_FontTable->sortItems(0, Qt::AscendingOrder);
@@ -245,9 +245,9 @@ bool TFRM_SchemeEditor::Przycisk_OKClick() {
     if (!StoreSchemeStyles(name_, styles_))
         foundation::ShowMessageDlg(foundation::kMsgError, "Błąd!", "Próba zapamiętania ustawień nie powiodła się!");
     language::TParsers& parsers = language::Parsers();
-    parsers.SetSchemeMasks(name_, QAnsi(EDT_ExtensionsList->text()));
-    parsers.SetSchemeShortCut(name_, QAnsi(LST_ShortCut_Chrs->currentText()));
-    parsers.SetSchemeGroup(name_, LST_SchemeType->currentIndex() >= 0 ? QAnsi(LST_SchemeType->currentText()) : AnsiString());
+    parsers.SetSchemeMasks(name_, SchemeDialogQAnsi(EDT_ExtensionsList->text()));
+    parsers.SetSchemeShortCut(name_, SchemeDialogQAnsi(LST_ShortCut_Chrs->currentText()));
+    parsers.SetSchemeGroup(name_, LST_SchemeType->currentIndex() >= 0 ? SchemeDialogQAnsi(LST_SchemeType->currentText()) : AnsiString());
     // The window's scheme menu is built from the registry each time it opens.
     return true;
 }
@@ -276,7 +276,7 @@ TSchemeListPage::TSchemeListPage(QWidget* box, QWidget* dialog) : QObject(box), 
     connect(button("BTN_SH_Colors", "Właściwości", "Właściwości schematu kolorowania"), &QPushButton::clicked, this,
             [this] { BTN_SH_ColorsClick(); });
     connect(button("BTN_SH_Editor", "Edytor", "Edycja schematu kolorowania"), &QPushButton::clicked, this, [this] {
-        if (QTreeWidgetItem* item = LST_Syntax->currentItem()) ShowSyntaxSchemeEditor(dialog_, QAnsi(item->text(0)));
+        if (QTreeWidgetItem* item = LST_Syntax->currentItem()) ShowSyntaxSchemeEditor(dialog_, SchemeDialogQAnsi(item->text(0)));
     });
     bar->addStretch();
     grid->addLayout(bar, grid->rowCount(), 0, 1, 3);
@@ -287,7 +287,7 @@ TSchemeListPage::TSchemeListPage(QWidget* box, QWidget* dialog) : QObject(box), 
 void TSchemeListPage::Fill() {
     LST_Syntax->clear();
     for (const TSchemeRow& row : SchemeRows()) {
-        auto* item = new QTreeWidgetItem(LST_Syntax, {AnsiQ(row.name), AnsiQ(row.masks), platform::AnsiToQStringDecodingRefs(row.group), AnsiQ(row.shortcut)});
+        auto* item = new QTreeWidgetItem(LST_Syntax, {SchemeDialogAnsiQ(row.name), SchemeDialogAnsiQ(row.masks), platform::AnsiToQStringDecodingRefs(row.group), SchemeDialogAnsiQ(row.shortcut)});
         QFont font = item->font(0);
         font.setBold(row.isDefault);
         item->setFont(0, font);
@@ -298,7 +298,7 @@ void TSchemeListPage::Fill() {
 void TSchemeListPage::BTN_SH_defaultClick() {
     QTreeWidgetItem* item = LST_Syntax->currentItem();
     if (!item) return;
-    language::Parsers().SetDefaultSchemeName(QAnsi(item->text(0)));
+    language::Parsers().SetDefaultSchemeName(SchemeDialogQAnsi(item->text(0)));
     for (int i = 0; i < LST_Syntax->topLevelItemCount(); ++i) {
         QTreeWidgetItem* other = LST_Syntax->topLevelItem(i);
         QFont font = other->font(0);
@@ -311,7 +311,7 @@ void TSchemeListPage::BTN_SH_defaultClick() {
 void TSchemeListPage::BTN_SH_ColorsClick() {
     QTreeWidgetItem* item = LST_Syntax->currentItem();
     if (!item) return;
-    const AnsiString name = QAnsi(item->text(0));
+    const AnsiString name = SchemeDialogQAnsi(item->text(0));
     TFRM_SchemeEditor dialog(dialog_);
     foundation::TBoxOwnerScope owner(dialog_);
     if (!dialog.LoadScheme(name)) {
@@ -322,9 +322,9 @@ void TSchemeListPage::BTN_SH_ColorsClick() {
     language::Parsers().SaveSchemeColors(SchemeNameAsLoaded(name));
     for (const TSchemeRow& row : SchemeRows())
         if (row.name == name) {
-            item->setText(1, AnsiQ(row.masks));
-            item->setText(2, AnsiQ(row.group));
-            item->setText(3, AnsiQ(row.shortcut));
+            item->setText(1, SchemeDialogAnsiQ(row.masks));
+            item->setText(2, SchemeDialogAnsiQ(row.group));
+            item->setText(3, SchemeDialogAnsiQ(row.shortcut));
         }
 }
 

@@ -33,8 +33,8 @@ namespace settings::ui {
 
 namespace {
 
-QString AnsiQ(const AnsiString& text) { return platform::AnsiToQString(text); }
-AnsiString QAnsi(const QString& text) { return platform::QStringToAnsi(text); }
+QString SchemeItemDialogsAnsiQ(const AnsiString& text) { return platform::AnsiToQString(text); }
+AnsiString SchemeItemDialogsQAnsi(const QString& text) { return platform::QStringToAnsi(text); }
 
 QDialogButtonBox* OkCancel(QDialog* dialog, bool help = false) {
     auto* box = new QDialogButtonBox(dialog);
@@ -58,7 +58,7 @@ class TTextsDialog : public QDialog {
 public:
     TTextsDialog(const AnsiString& caption, std::vector<std::pair<const char*, QString>> rows, QWidget* parent)
         : QDialog(parent) {
-        setWindowTitle(AnsiQ(caption));
+        setWindowTitle(SchemeItemDialogsAnsiQ(caption));
         auto* grid = new QGridLayout(this);
         for (const auto& [name, label] : rows) {
             auto* l = new QLabel(label, this);
@@ -109,7 +109,7 @@ void FillBlockTree(QTreeWidget* tree, const editor::TSyntaxScheme& scheme) {
             for (const TBlockTreeNode& n : nodes) {
                 const editor::TSyntaxBlock* b = BlockByID(scheme, n.ID);
                 auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
-                item->setText(0, AnsiQ(b ? b->Name : AnsiString()));
+                item->setText(0, SchemeItemDialogsAnsiQ(b ? b->Name : AnsiString()));
                 item->setData(0, Qt::UserRole, n.ID);
                 add(item, n.Children);
             }
@@ -126,7 +126,7 @@ TFRM_SchemeEdStyle::TFRM_SchemeEdStyle(editor::TAttrItem& style, bool newStyle, 
     setObjectName("FRM_SchemeEdStyle");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(Q("Nazwa stylu"), this));
-    EDT_StyleName = new QLineEdit(AnsiQ(style.GlobalAttrID), this);
+    EDT_StyleName = new QLineEdit(SchemeItemDialogsAnsiQ(style.GlobalAttrID), this);
     EDT_StyleName->setObjectName("EDT_StyleName");
     layout->addWidget(EDT_StyleName);
     auto* panel = new QGroupBox(Q("Właściwości stylu"), this);
@@ -192,7 +192,7 @@ TFRM_SchemeEdStyle::TFRM_SchemeEdStyle(editor::TAttrItem& style, bool newStyle, 
 }
 
 bool TFRM_SchemeEdStyle::Przycisk_OKClick() {
-    const AnsiString name = QAnsi(EDT_StyleName->text());
+    const AnsiString name = SchemeItemDialogsQAnsi(EDT_StyleName->text());
     if (TrimText(name).empty()) {
         foundation::ShowMessageDlg(foundation::kMsgWarning, "Błąd!", "Musisz określić nazwę stylu!", this);
         return false;
@@ -222,7 +222,7 @@ TFRM_SchemeEdBlock::TFRM_SchemeEdBlock(const editor::TSyntaxScheme& scheme, cons
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(Q("Nazwa bloku:"), this));
     edtDlmtr8 = Edit(this, "edtDlmtr8");
-    edtDlmtr8->setText(AnsiQ(name));
+    edtDlmtr8->setText(SchemeItemDialogsAnsiQ(name));
     layout->addWidget(edtDlmtr8);
     layout->addWidget(new QLabel(Q("Blok nadrzędny:"), this));
     trvBlocks8 = new QTreeWidget(this);
@@ -250,7 +250,7 @@ TFRM_SchemeEdBlock::TFRM_SchemeEdBlock(const editor::TSyntaxScheme& scheme, cons
     foundation::PrepareFormLook(this, foundation::FormCursor());
 }
 
-AnsiString TFRM_SchemeEdBlock::BlockName() const { return QAnsi(edtDlmtr8->text()); }
+AnsiString TFRM_SchemeEdBlock::BlockName() const { return SchemeItemDialogsQAnsi(edtDlmtr8->text()); }
 
 int TFRM_SchemeEdBlock::ParentID() const {
     QTreeWidgetItem* item = trvBlocks8->currentItem();
@@ -273,7 +273,7 @@ bool TFRM_SchemeEdBlock::Przycisk_OKClick() {
     }
     for (QTreeWidgetItem* s : siblings) {
         if (s->data(0, Qt::UserRole).toInt() == ownId_) continue;
-        if (SameTextNoCase(QAnsi(s->text(0)), name)) {
+        if (SameTextNoCase(SchemeItemDialogsQAnsi(s->text(0)), name)) {
             foundation::ShowMessageDlg(foundation::kMsgWarning, "Błąd!",
                                        "Taka nazwa bloku już istnieje w podanej gałęzi! Wprowadź inną nazwę bloku, lub "
                                        "wskaż inny blok nadrzędny!",
@@ -296,7 +296,7 @@ TFRM_SchemeEdBlockImport::TFRM_SchemeEdBlockImport(const editor::TSyntaxScheme& 
     grid->addWidget(new QLabel(Q("Gdzie wstawić:"), this), 0, 1);
     lbxCopyBlocks = new QListWidget(this);
     lbxCopyBlocks->setObjectName("lbxCopyBlocks");
-    for (const editor::TSyntaxBlock& b : source.SyntaxBlocks) lbxCopyBlocks->addItem(AnsiQ(b.Name));
+    for (const editor::TSyntaxBlock& b : source.SyntaxBlocks) lbxCopyBlocks->addItem(SchemeItemDialogsAnsiQ(b.Name));
     trvBlocks6 = new QTreeWidget(this);
     trvBlocks6->setObjectName("trvBlocks6");
     trvBlocks6->setHeaderHidden(true);
@@ -312,56 +312,56 @@ TFRM_SchemeEdBlockImport::TFRM_SchemeEdBlockImport(const editor::TSyntaxScheme& 
 // ---- the wrappers of the editor window
 
 bool TFRM_SyntaxSchemeEditor::EditLineToken(const AnsiString& caption, editor::TLineToken& token, const AnsiString& label) {
-    TTextsDialog dialog(caption, {{"edtDlmtr2", AnsiQ(label)}}, this);
+    TTextsDialog dialog(caption, {{"edtDlmtr2", SchemeItemDialogsAnsiQ(label)}}, this);
     dialog.setObjectName("FRM_SchemeEdLineToken");
-    dialog.edits[0]->setText(AnsiQ(token.LeftDelimiter));
+    dialog.edits[0]->setText(SchemeItemDialogsAnsiQ(token.LeftDelimiter));
     int styleId = token.FontID;
     AddStyleRow(dialog, *this, styleId);
     if (platform::RunModal(dialog) != QDialog::Accepted) return false;
-    token.LeftDelimiter = QAnsi(dialog.edits[0]->text());
+    token.LeftDelimiter = SchemeItemDialogsQAnsi(dialog.edits[0]->text());
     token.FontID = styleId;
     return true;
 }
 
 bool TFRM_SyntaxSchemeEditor::EditBlockToken(const AnsiString& caption, editor::TBlockToken& token,
                                              const AnsiString& startLabel, const AnsiString& endLabel) {
-    TTextsDialog dialog(caption, {{"edtLDlmtr3", AnsiQ(startLabel)}, {"edtRDlmtr3", AnsiQ(endLabel)}}, this);
+    TTextsDialog dialog(caption, {{"edtLDlmtr3", SchemeItemDialogsAnsiQ(startLabel)}, {"edtRDlmtr3", SchemeItemDialogsAnsiQ(endLabel)}}, this);
     dialog.setObjectName("FRM_SchemeEdBlockToken");
-    dialog.edits[0]->setText(AnsiQ(token.LeftDelimiter));
-    dialog.edits[1]->setText(AnsiQ(token.RightDelimiter));
+    dialog.edits[0]->setText(SchemeItemDialogsAnsiQ(token.LeftDelimiter));
+    dialog.edits[1]->setText(SchemeItemDialogsAnsiQ(token.RightDelimiter));
     int styleId = token.FontID;
     AddStyleRow(dialog, *this, styleId);
     if (platform::RunModal(dialog) != QDialog::Accepted) return false;
-    token.LeftDelimiter = QAnsi(dialog.edits[0]->text());
-    token.RightDelimiter = QAnsi(dialog.edits[1]->text());
+    token.LeftDelimiter = SchemeItemDialogsQAnsi(dialog.edits[0]->text());
+    token.RightDelimiter = SchemeItemDialogsQAnsi(dialog.edits[1]->text());
     token.FontID = styleId;
     return true;
 }
 
 bool TFRM_SyntaxSchemeEditor::EditTokenPair(const AnsiString& caption, AnsiString& first, const AnsiString& firstLabel,
                                             const AnsiString& secondLabel, AnsiString& second) {
-    TTextsDialog dialog(caption, {{"edtLDlmtr7", AnsiQ(firstLabel)}, {"edtRDlmtr7", AnsiQ(secondLabel)}}, this);
+    TTextsDialog dialog(caption, {{"edtLDlmtr7", SchemeItemDialogsAnsiQ(firstLabel)}, {"edtRDlmtr7", SchemeItemDialogsAnsiQ(secondLabel)}}, this);
     dialog.setObjectName("FRM_SchemeEdInputPair");
-    dialog.edits[0]->setText(AnsiQ(first));
-    dialog.edits[1]->setText(AnsiQ(second));
+    dialog.edits[0]->setText(SchemeItemDialogsAnsiQ(first));
+    dialog.edits[1]->setText(SchemeItemDialogsAnsiQ(second));
     if (platform::RunModal(dialog) != QDialog::Accepted) return false;
-    first = QAnsi(dialog.edits[0]->text());
-    second = QAnsi(dialog.edits[1]->text());
+    first = SchemeItemDialogsQAnsi(dialog.edits[0]->text());
+    second = SchemeItemDialogsQAnsi(dialog.edits[1]->text());
     return true;
 }
 
 bool TFRM_SyntaxSchemeEditor::EditBlockDelimiters(const AnsiString& caption, editor::TDelimiters& item) {
     TTextsDialog dialog(caption, {{"edtLDlmtr5", Q("Lewy ogranicznik:")}, {"edtRDlmtr5", Q("Prawy ogranicznik:")}}, this);
     dialog.setObjectName("FRM_SchemeEdBlockDlmtrs");
-    dialog.edits[0]->setText(AnsiQ(item.LeftDelimiter));
-    dialog.edits[1]->setText(AnsiQ(item.RightDelimiter));
+    dialog.edits[0]->setText(SchemeItemDialogsAnsiQ(item.LeftDelimiter));
+    dialog.edits[1]->setText(SchemeItemDialogsAnsiQ(item.RightDelimiter));
     auto* part = new QCheckBox(Q("Ograniczniki są częścią bloku"), &dialog);
     part->setObjectName("chxDlmtrsArePart5");
     part->setChecked(item.DelimitersArePartOfBlock);
     dialog.extras->addWidget(part);
     if (platform::RunModal(dialog) != QDialog::Accepted) return false;
-    item.LeftDelimiter = QAnsi(dialog.edits[0]->text());
-    item.RightDelimiter = QAnsi(dialog.edits[1]->text());
+    item.LeftDelimiter = SchemeItemDialogsQAnsi(dialog.edits[0]->text());
+    item.RightDelimiter = SchemeItemDialogsQAnsi(dialog.edits[1]->text());
     item.DelimitersArePartOfBlock = part->isChecked();
     return true;
 }

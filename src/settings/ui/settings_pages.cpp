@@ -35,8 +35,8 @@ std::function<void(const std::string&)>& ActionHook() {
     return hook;
 }
 
-QString AnsiQ(const AnsiString& text) { return platform::AnsiToQString(text); }
-AnsiString QAnsi(const QString& text) { return platform::QStringToAnsi(text); }
+QString SettingsPagesAnsiQ(const AnsiString& text) { return platform::AnsiToQString(text); }
+AnsiString SettingsPagesQAnsi(const QString& text) { return platform::QStringToAnsi(text); }
 
 } // namespace
 
@@ -245,9 +245,9 @@ void TSettingsPages::ShowValues() {
             if (auto* slider = qobject_cast<QSlider*>(w)) slider->setValue(model_.Int(row.name));
             else static_cast<QSpinBox*>(w)->setValue(model_.Int(row.name));
             break;
-        case TControlKind::Edit: static_cast<QLineEdit*>(w)->setText(AnsiQ(model_.Text(row.name))); break;
+        case TControlKind::Edit: static_cast<QLineEdit*>(w)->setText(SettingsPagesAnsiQ(model_.Text(row.name))); break;
         case TControlKind::Combo: static_cast<QComboBox*>(w)->setCurrentIndex(model_.Int(row.name)); break;
-        case TControlKind::ComboEdit: static_cast<QComboBox*>(w)->setEditText(AnsiQ(model_.Text(row.name))); break;
+        case TControlKind::ComboEdit: static_cast<QComboBox*>(w)->setEditText(SettingsPagesAnsiQ(model_.Text(row.name))); break;
         case TControlKind::Colour: ShowColour(static_cast<QPushButton*>(w), model_.Int(row.name)); break;
         case TControlKind::ListText: FillList(row, static_cast<QComboBox*>(w)); break;
         case TControlKind::RadioGroup: {
@@ -274,13 +274,13 @@ void TSettingsPages::TakeValues() {
             if (auto* slider = qobject_cast<QSlider*>(w)) model_.SetValue(row.name, slider->value());
             else model_.SetValue(row.name, static_cast<QSpinBox*>(w)->value());
             break;
-        case TControlKind::Edit: model_.SetValue(row.name, QAnsi(static_cast<QLineEdit*>(w)->text())); break;
+        case TControlKind::Edit: model_.SetValue(row.name, SettingsPagesQAnsi(static_cast<QLineEdit*>(w)->text())); break;
         case TControlKind::Combo: model_.SetValue(row.name, static_cast<QComboBox*>(w)->currentIndex()); break;
-        case TControlKind::ComboEdit: model_.SetValue(row.name, QAnsi(static_cast<QComboBox*>(w)->currentText())); break;
+        case TControlKind::ComboEdit: model_.SetValue(row.name, SettingsPagesQAnsi(static_cast<QComboBox*>(w)->currentText())); break;
         case TControlKind::Colour: model_.SetValue(row.name, w->property("colour").toInt()); break;
         case TControlKind::ListText: {
             auto* combo = static_cast<QComboBox*>(w);
-            if (combo->currentIndex() >= 0) model_.SetValue(row.name, QAnsi(combo->currentText()));
+            if (combo->currentIndex() >= 0) model_.SetValue(row.name, SettingsPagesQAnsi(combo->currentText()));
             else if (row.emptyWhenNone) model_.SetValue(row.name, AnsiString());
             break;
         }
@@ -301,12 +301,12 @@ void TSettingsPages::FillList(const TControlRow& row, QComboBox* combo) {
     const AnsiString value = model_.Text(row.name);
     combo->clear();
     if (row.itemsOf)
-        for (const std::string& item : row.itemsOf(model_)) combo->addItem(AnsiQ(item));
-    int index = combo->findText(AnsiQ(value), Qt::MatchFixedString);
-    if (index < 0 && !row.fallback.empty()) index = combo->findText(AnsiQ(row.fallback), Qt::MatchFixedString);
+        for (const std::string& item : row.itemsOf(model_)) combo->addItem(SettingsPagesAnsiQ(item));
+    int index = combo->findText(SettingsPagesAnsiQ(value), Qt::MatchFixedString);
+    if (index < 0 && !row.fallback.empty()) index = combo->findText(SettingsPagesAnsiQ(row.fallback), Qt::MatchFixedString);
     combo->setCurrentIndex(index);
     showing_ = was;
-    if (index >= 0) model_.SetValue(row.name, QAnsi(combo->currentText()));
+    if (index >= 0) model_.SetValue(row.name, SettingsPagesQAnsi(combo->currentText()));
 }
 
 void TSettingsPages::ShowColour(QPushButton* button, int colour) {
@@ -324,7 +324,7 @@ void TSettingsPages::UpdateEnabled() {
             auto* combo = static_cast<QComboBox*>(controls_.at(row.name));
             std::vector<std::string> items = row.itemsOf ? row.itemsOf(model_) : std::vector<std::string>{};
             bool same = static_cast<int>(items.size()) == combo->count();
-            for (int i = 0; same && i < combo->count(); ++i) same = QAnsi(combo->itemText(i)) == items[static_cast<size_t>(i)];
+            for (int i = 0; same && i < combo->count(); ++i) same = SettingsPagesQAnsi(combo->itemText(i)) == items[static_cast<size_t>(i)];
             if (!same) FillList(row, combo);
         }
     for (const TControlRow& row : model_.Form().rows) {

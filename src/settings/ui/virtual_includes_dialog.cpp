@@ -21,7 +21,7 @@ namespace settings::ui {
 
 namespace {
 
-QString AnsiQ(const AnsiString& text) { return platform::AnsiToQString(text); }
+QString VirtualIncludesDialogAnsiQ(const AnsiString& text) { return platform::AnsiToQString(text); }
 
 } // namespace
 
@@ -102,7 +102,7 @@ void TFRM_VirtualIncludes::Show(const std::vector<TIncludeRow>& rows) {
     SortIncludeRows(sorted);
     LST_VirtualIncludes->clear();
     for (const TIncludeRow& row : sorted) {
-        auto* item = new QTreeWidgetItem(LST_VirtualIncludes, {AnsiQ(row.path), Q(IncludeKindText(row.kind))});
+        auto* item = new QTreeWidgetItem(LST_VirtualIncludes, {VirtualIncludesDialogAnsiQ(row.path), Q(IncludeKindText(row.kind))});
         item->setData(0, Qt::UserRole, static_cast<int>(row.kind));
     }
 }

@@ -26,11 +26,11 @@ namespace tools::ui {
 
 namespace {
 
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
-QString QA(const std::string& ansi) { return platform::AnsiToQStringDecodingRefs(ansi); }
-std::string A(const QString& text) { return platform::QStringToAnsi(text); }
+QString EmbraceDialogQ(const char* utf8) { return QString::fromUtf8(utf8); }
+QString EmbraceDialogQA(const std::string& ansi) { return platform::AnsiToQStringDecodingRefs(ansi); }
+std::string EmbraceDialogA(const QString& text) { return platform::QStringToAnsi(text); }
 
-const std::string& Section() {
+const std::string& EmbraceDialogSection() {
     static const std::string section = foundation::WindowSettingsSection("FRM_Embrace");
     return section;
 }
@@ -40,27 +40,27 @@ QComboBox* HistoryBox(QWidget* parent, const char* name, const char* itemsKey, c
     box->setObjectName(name);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
-    const std::string items = foundation::ReadSettingString(Section(), itemsKey, "#\r\n//\r\n'");
+    const std::string items = foundation::ReadSettingString(EmbraceDialogSection(), itemsKey, "#\r\n//\r\n'");
     QStringList list;
     for (const std::string& item : foundation::SplitSettingLines(items, "\r\n"))
-        if (!item.empty()) list << QA(item);
+        if (!item.empty()) list << EmbraceDialogQA(item);
     list.sort();
     box->addItems(list);
-    box->setEditText(QA(foundation::ReadSettingString(Section(), textKey, "")));
+    box->setEditText(EmbraceDialogQA(foundation::ReadSettingString(EmbraceDialogSection(), textKey, "")));
     return box;
 }
 
 void SaveHistory(const QComboBox* box, const char* itemsKey, const char* textKey) {
     std::vector<std::string> items;
-    for (int i = 0; i < box->count(); ++i) items.push_back(A(box->itemText(i)));
-    foundation::WriteSettingString(Section(), itemsKey, foundation::JoinSettingLines(items, "\r\n"));
-    foundation::WriteSettingString(Section(), textKey, A(box->currentText()));
+    for (int i = 0; i < box->count(); ++i) items.push_back(EmbraceDialogA(box->itemText(i)));
+    foundation::WriteSettingString(EmbraceDialogSection(), itemsKey, foundation::JoinSettingLines(items, "\r\n"));
+    foundation::WriteSettingString(EmbraceDialogSection(), textKey, EmbraceDialogA(box->currentText()));
 }
 
 QToolButton* ClearButton(QWidget* parent, QComboBox* box) {
     auto* button = new QToolButton(parent);
     button->setText("x");
-    button->setToolTip(Q("Wyczyść listę"));
+    button->setToolTip(EmbraceDialogQ("Wyczyść listę"));
     QObject::connect(button, &QToolButton::clicked, box, [box] {
         const QString text = box->currentText();
         box->clear();
@@ -73,15 +73,15 @@ QToolButton* ClearButton(QWidget* parent, QComboBox* box) {
 
 TFRM_Embrace::TFRM_Embrace(QWidget* parent) : QDialog(parent) {
     setObjectName("FRM_Embrace");
-    setWindowTitle(Q("Objęcie zaznaczonego tekstem"));
+    setWindowTitle(EmbraceDialogQ("Objęcie zaznaczonego tekstem"));
     setMinimumWidth(440);
     auto* main = new QVBoxLayout(this);
-    RAD_Embrace = new QRadioButton(Q("Obejmij tekstem"), this);
+    RAD_Embrace = new QRadioButton(EmbraceDialogQ("Obejmij tekstem"), this);
     main->addWidget(RAD_Embrace);
     PNL_Embrace = new QWidget(this);
     auto* el = new QGridLayout(PNL_Embrace);
-    LBL_Left = new QLabel(Q("Obejmij z lewej tekstem:"), PNL_Embrace);
-    LBL_Right = new QLabel(Q("Obejmij z prawej tekstem:"), PNL_Embrace);
+    LBL_Left = new QLabel(EmbraceDialogQ("Obejmij z lewej tekstem:"), PNL_Embrace);
+    LBL_Right = new QLabel(EmbraceDialogQ("Obejmij z prawej tekstem:"), PNL_Embrace);
     EDT_LeftText = HistoryBox(PNL_Embrace, "EDT_LeftText", "LeftSideTextItems", "LeftSideText");
     EDT_RightText = HistoryBox(PNL_Embrace, "EDT_RightText", "RightSideTextItems", "RightSideText");
     el->addWidget(LBL_Left, 0, 0);
@@ -90,41 +90,41 @@ TFRM_Embrace::TFRM_Embrace(QWidget* parent) : QDialog(parent) {
     el->addWidget(LBL_Right, 1, 0);
     el->addWidget(EDT_RightText, 1, 1);
     el->addWidget(ClearButton(PNL_Embrace, EDT_RightText), 1, 2);
-    CHK_BothSides = new QCheckBox(Q("Obejmij z obu stron tym samym tekstem"), PNL_Embrace);
-    CHK_EmbraceAllLines = new QCheckBox(Q("Wstaw na początku (końcu) każej linii"), PNL_Embrace);
+    CHK_BothSides = new QCheckBox(EmbraceDialogQ("Obejmij z obu stron tym samym tekstem"), PNL_Embrace);
+    CHK_EmbraceAllLines = new QCheckBox(EmbraceDialogQ("Wstaw na początku (końcu) każej linii"), PNL_Embrace);
     el->addWidget(CHK_BothSides, 2, 0, 1, 3);
     el->addWidget(CHK_EmbraceAllLines, 3, 0, 1, 3);
     main->addWidget(PNL_Embrace);
-    RAD_DelEmbrace = new QRadioButton(Q("Zdejmij objęcie tekstem"), this);
+    RAD_DelEmbrace = new QRadioButton(EmbraceDialogQ("Zdejmij objęcie tekstem"), this);
     main->addWidget(RAD_DelEmbrace);
     PNL_EmbraceDel = new QWidget(this);
     auto* dl = new QGridLayout(PNL_EmbraceDel);
     EDT_LeftTextDel = HistoryBox(PNL_EmbraceDel, "EDT_LeftTextDel", "LeftSideTextDelItems", "LeftSideTextDel");
     EDT_RightTextDel = HistoryBox(PNL_EmbraceDel, "EDT_RightTextDel", "RightSideTextDelItems", "RightSideTextDel");
-    dl->addWidget(new QLabel(Q("Zdejmij z lewej tekstem:"), PNL_EmbraceDel), 0, 0);
+    dl->addWidget(new QLabel(EmbraceDialogQ("Zdejmij z lewej tekstem:"), PNL_EmbraceDel), 0, 0);
     dl->addWidget(EDT_LeftTextDel, 0, 1);
     dl->addWidget(ClearButton(PNL_EmbraceDel, EDT_LeftTextDel), 0, 2);
-    dl->addWidget(new QLabel(Q("Zdejmij z prawej tekstem:"), PNL_EmbraceDel), 1, 0);
+    dl->addWidget(new QLabel(EmbraceDialogQ("Zdejmij z prawej tekstem:"), PNL_EmbraceDel), 1, 0);
     dl->addWidget(EDT_RightTextDel, 1, 1);
     dl->addWidget(ClearButton(PNL_EmbraceDel, EDT_RightTextDel), 1, 2);
     main->addWidget(PNL_EmbraceDel);
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(Q("&OK"), QDialogButtonBox::AcceptRole);
+    QPushButton* ok = buttons->addButton(EmbraceDialogQ("&OK"), QDialogButtonBox::AcceptRole);
     ok->setDefault(true);
-    buttons->addButton(Q("&Anuluj"), QDialogButtonBox::RejectRole);
-    QPushButton* help = buttons->addButton(Q("&Pomoc"), QDialogButtonBox::HelpRole);
+    buttons->addButton(EmbraceDialogQ("&Anuluj"), QDialogButtonBox::RejectRole);
+    QPushButton* help = buttons->addButton(EmbraceDialogQ("&Pomoc"), QDialogButtonBox::HelpRole);
     connect(ok, &QPushButton::clicked, this, [this] { Przycisk_OKClick(); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this, [] { foundation::OpenHelpTopic(230); });
     main->addWidget(buttons);
 
-    CHK_BothSides->setChecked(foundation::ReadSettingBool(Section(), "BothSides", false));
-    CHK_EmbraceAllLines->setChecked(foundation::ReadSettingBool(Section(), "EachLine", true));
+    CHK_BothSides->setChecked(foundation::ReadSettingBool(EmbraceDialogSection(), "BothSides", false));
+    CHK_EmbraceAllLines->setChecked(foundation::ReadSettingBool(EmbraceDialogSection(), "EachLine", true));
     connect(CHK_BothSides, &QCheckBox::toggled, this, [this] { CHK_BothSidesClick(); });
     CHK_BothSidesClick();
     connect(RAD_Embrace, &QRadioButton::toggled, this, [this] { RAD_EmbraceClick(); });
-    (foundation::ReadSettingBool(Section(), "RAD_Embrace_checked", true) ? RAD_Embrace : RAD_DelEmbrace)->setChecked(true);
+    (foundation::ReadSettingBool(EmbraceDialogSection(), "RAD_Embrace_checked", true) ? RAD_Embrace : RAD_DelEmbrace)->setChecked(true);
     RAD_EmbraceClick();
 }
 
@@ -133,9 +133,9 @@ TFRM_Embrace::~TFRM_Embrace() {
     SaveHistory(EDT_RightText, "RightSideTextItems", "RightSideText");
     SaveHistory(EDT_LeftTextDel, "LeftSideTextDelItems", "LeftSideTextDel");
     SaveHistory(EDT_RightTextDel, "RightSideTextDelItems", "RightSideTextDel");
-    foundation::WriteSettingBool(Section(), "BothSides", CHK_BothSides->isChecked());
-    foundation::WriteSettingBool(Section(), "EachLine", CHK_EmbraceAllLines->isChecked());
-    foundation::WriteSettingBool(Section(), "RAD_Embrace_checked", RAD_Embrace->isChecked());
+    foundation::WriteSettingBool(EmbraceDialogSection(), "BothSides", CHK_BothSides->isChecked());
+    foundation::WriteSettingBool(EmbraceDialogSection(), "EachLine", CHK_EmbraceAllLines->isChecked());
+    foundation::WriteSettingBool(EmbraceDialogSection(), "RAD_Embrace_checked", RAD_Embrace->isChecked());
 }
 
 void TFRM_Embrace::RAD_EmbraceClick() {
@@ -147,7 +147,7 @@ void TFRM_Embrace::CHK_BothSidesClick() {
     const bool both = CHK_BothSides->isChecked();
     EDT_RightText->setEnabled(!both);
     LBL_Right->setEnabled(!both);
-    LBL_Left->setText(both ? Q("Obejmij z obu stron tekstem:") : Q("Obejmij z lewej tekstem:"));
+    LBL_Left->setText(both ? EmbraceDialogQ("Obejmij z obu stron tekstem:") : EmbraceDialogQ("Obejmij z lewej tekstem:"));
 }
 
 void TFRM_Embrace::Przycisk_OKClick() {
@@ -172,8 +172,8 @@ void RunEmbraceCommand(QWidget* owner) {
     editor::TCustomMemoSource& model = *doc->MemoSource;
     const std::string selected = editor::GetSelText(model);
     if (dialog.RAD_Embrace->isChecked()) {
-        std::string left = A(dialog.EDT_LeftText->currentText());
-        std::string right = dialog.CHK_BothSides->isChecked() ? left : A(dialog.EDT_RightText->currentText());
+        std::string left = EmbraceDialogA(dialog.EDT_LeftText->currentText());
+        std::string right = dialog.CHK_BothSides->isChecked() ? left : EmbraceDialogA(dialog.EDT_RightText->currentText());
         if (dialog.CHK_BothSides->isChecked() && left.empty()) return;
         if (dialog.CHK_EmbraceAllLines->isChecked()) {
             if (selected.empty()) return;
@@ -183,8 +183,8 @@ void RunEmbraceCommand(QWidget* owner) {
         }
     } else {
         if (selected.empty()) return;
-        editor::ReplaceSelText(model, RemoveEmbrace(selected, A(dialog.EDT_LeftTextDel->currentText()),
-                                                    A(dialog.EDT_RightTextDel->currentText())));
+        editor::ReplaceSelText(model, RemoveEmbrace(selected, EmbraceDialogA(dialog.EDT_LeftTextDel->currentText()),
+                                                    EmbraceDialogA(dialog.EDT_RightTextDel->currentText())));
     }
 }
 

@@ -64,11 +64,11 @@ QPointer<TExtSzukDlg>& Instance() {
     return dialog;
 }
 
-QString Q(const char* utf8) {
+QString ExtendedSearchDialogQ(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
 // A text of this dialog in the interface language.
-QString T(const char* utf8) {
+QString ExtendedSearchDialogT(const char* utf8) {
     return app::TrText("TExtSzukDlg", utf8);
 }
 
@@ -165,7 +165,7 @@ void Warn(const char* text, bool error = false) {
 
 TExtSzukDlg::TExtSzukDlg(QWidget* parent) : QDialog(parent) {
     setObjectName("ExtSzukDlg");
-    setWindowTitle(Q("Rozszerzone wyszukiwanie i zamiana"));
+    setWindowTitle(ExtendedSearchDialogQ("Rozszerzone wyszukiwanie i zamiana"));
     setAttribute(Qt::WA_DeleteOnClose);
     auto* top = new QVBoxLayout(this);
     GRP_ExtSzuk = new QTabWidget(this);
@@ -174,12 +174,12 @@ TExtSzukDlg::TExtSzukDlg(QWidget* parent) : QDialog(parent) {
     // ---- settings page
     DCBAR_Settings = new QWidget;
     DCBAR_Settings->setObjectName("DCBAR_Settings");
-    GRP_ExtSzuk->addTab(DCBAR_Settings, Q("Miejsce wyszukiwania i ustawienia"));
+    GRP_ExtSzuk->addTab(DCBAR_Settings, ExtendedSearchDialogQ("Miejsce wyszukiwania i ustawienia"));
     auto* settings = new QGridLayout(DCBAR_Settings);
-    auto* sourceBox = new QGroupBox(Q("Wybierz źródło:"));
+    auto* sourceBox = new QGroupBox(ExtendedSearchDialogQ("Wybierz źródło:"));
     auto* sourceLayout = new QVBoxLayout(sourceBox);
     auto radio = [](const char* name, const char* caption, QLayout* layout) {
-        auto* r = new QRadioButton(Q(caption));
+        auto* r = new QRadioButton(ExtendedSearchDialogQ(caption));
         r->setObjectName(name);
         layout->addWidget(r);
         return r;
@@ -201,11 +201,11 @@ TExtSzukDlg::TExtSzukDlg(QWidget* parent) : QDialog(parent) {
     auto* service = new QVBoxLayout(TAB_Service);
     LST_Projects = new QComboBox;
     LST_Projects->setObjectName("LST_Projects");
-    RAD_Projekt_Html = new QRadioButton(Q("dokumenty HTML"));
-    RAD_Projekt_Files = new QRadioButton(Q("pliki o wskazanym typie:"));
+    RAD_Projekt_Html = new QRadioButton(ExtendedSearchDialogQ("dokumenty HTML"));
+    RAD_Projekt_Files = new QRadioButton(ExtendedSearchDialogQ("pliki o wskazanym typie:"));
     EDT_Projekt_Ext = new QComboBox;
     EDT_Projekt_Ext->setEditable(true);
-    for (const char* m : kMaskItems) EDT_Projekt_Ext->addItem(Q(m));
+    for (const char* m : kMaskItems) EDT_Projekt_Ext->addItem(ExtendedSearchDialogQ(m));
     for (QWidget* w : std::initializer_list<QWidget*>{LST_Projects, RAD_Projekt_Html, RAD_Projekt_Files, EDT_Projekt_Ext})
         service->addWidget(w);
     connect(RAD_Projekt_Files, &QRadioButton::toggled, this, [this] { RAD_OtwartyClick(); });
@@ -214,19 +214,19 @@ TExtSzukDlg::TExtSzukDlg(QWidget* parent) : QDialog(parent) {
     LST_Folders = new QListWidget;
     LST_Folders->setObjectName("LST_Folders");
     LST_Folders->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    BTN_Folder_Add = new QPushButton(Q("Dodaj"));
-    BTN_Folder_Del = new QPushButton(Q("Usuń"));
-    TBItem13BTN_Folder_DelAll = new QPushButton(Q("Usuń wszystkie"));
+    BTN_Folder_Add = new QPushButton(ExtendedSearchDialogQ("Dodaj"));
+    BTN_Folder_Del = new QPushButton(ExtendedSearchDialogQ("Usuń"));
+    TBItem13BTN_Folder_DelAll = new QPushButton(ExtendedSearchDialogQ("Usuń wszystkie"));
     EDT_Ext = new QComboBox;
     EDT_Ext->setEditable(true);
-    for (const char* m : kMaskItems) EDT_Ext->addItem(Q(m));
-    CHK_PodFold = new QCheckBox(Q("podfoldery"));
+    for (const char* m : kMaskItems) EDT_Ext->addItem(ExtendedSearchDialogQ(m));
+    CHK_PodFold = new QCheckBox(ExtendedSearchDialogQ("podfoldery"));
     folders->addWidget(LST_Folders, 0, 0, 3, 1);
     folders->addWidget(BTN_Folder_Add, 0, 1);
     folders->addWidget(BTN_Folder_Del, 1, 1);
     folders->addWidget(TBItem13BTN_Folder_DelAll, 2, 1);
     auto* onlyRow = new QHBoxLayout;
-    onlyRow->addWidget(new QLabel(Q("Tylko:")));
+    onlyRow->addWidget(new QLabel(ExtendedSearchDialogQ("Tylko:")));
     onlyRow->addWidget(EDT_Ext, 1);
     onlyRow->addWidget(CHK_PodFold);
     folders->addLayout(onlyRow, 3, 0, 1, 2);
@@ -234,9 +234,9 @@ TExtSzukDlg::TExtSzukDlg(QWidget* parent) : QDialog(parent) {
     auto* files = new QGridLayout(TAB_Files);
     LST_Files = new QListWidget;
     LST_Files->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    BTN_Files_Add = new QPushButton(Q("Dodaj"));
-    BTN_Files_Delete = new QPushButton(Q("Usuń"));
-    BTN_Files_DeleteAll = new QPushButton(Q("Usuń wszystkie"));
+    BTN_Files_Add = new QPushButton(ExtendedSearchDialogQ("Dodaj"));
+    BTN_Files_Delete = new QPushButton(ExtendedSearchDialogQ("Usuń"));
+    BTN_Files_DeleteAll = new QPushButton(ExtendedSearchDialogQ("Usuń wszystkie"));
     files->addWidget(LST_Files, 0, 0, 3, 1);
     files->addWidget(BTN_Files_Add, 0, 1);
     files->addWidget(BTN_Files_Delete, 1, 1);
@@ -246,11 +246,11 @@ TExtSzukDlg::TExtSzukDlg(QWidget* parent) : QDialog(parent) {
 
     PNL_Ignored = new QWidget;
     auto* ignored = new QGridLayout(PNL_Ignored);
-    CHK_IgnoredFiles = new QCheckBox(Q("Wyszukując, pomijaj pliki/foldery"));
+    CHK_IgnoredFiles = new QCheckBox(ExtendedSearchDialogQ("Wyszukując, pomijaj pliki/foldery"));
     LST_IgnoredFiles = new QListWidget;
-    BTN_AddIgnoredFiles = new QPushButton(Q("Dodaj plik"));
-    BTN_DelIgnored = new QPushButton(Q("Usuń"));
-    BTN_AddIgnoredDirs = new QPushButton(Q("Dodaj folder"));
+    BTN_AddIgnoredFiles = new QPushButton(ExtendedSearchDialogQ("Dodaj plik"));
+    BTN_DelIgnored = new QPushButton(ExtendedSearchDialogQ("Usuń"));
+    BTN_AddIgnoredDirs = new QPushButton(ExtendedSearchDialogQ("Dodaj folder"));
     ignored->addWidget(CHK_IgnoredFiles, 0, 0, 1, 2);
     ignored->addWidget(LST_IgnoredFiles, 1, 0, 3, 1);
     ignored->addWidget(BTN_AddIgnoredFiles, 1, 1);
@@ -259,7 +259,7 @@ TExtSzukDlg::TExtSzukDlg(QWidget* parent) : QDialog(parent) {
     settings->addWidget(PNL_Ignored, 1, 1);
     connect(CHK_IgnoredFiles, &QCheckBox::toggled, this, [this] { RAD_OtwartyClick(); });
 
-    auto* modeBox = new QGroupBox(Q("Sposób działania"));
+    auto* modeBox = new QGroupBox(ExtendedSearchDialogQ("Sposób działania"));
     auto* mode = new QVBoxLayout(modeBox);
     RAD_Szuk = radio("RAD_Szuk", "Wyszukiwanie i zamiana tekstu", mode);
     auto* methods = new QWidget;
@@ -273,7 +273,7 @@ TExtSzukDlg::TExtSzukDlg(QWidget* parent) : QDialog(parent) {
     RAD_Polskie = radio("RAD_Polskie", "Konwersja znaków narodowych", mode);
     LST_Kodowanie = new QComboBox;
     LST_Kodowanie->setObjectName("LST_Kodowanie");
-    for (const char* e : kEncodings) LST_Kodowanie->addItem(Q(e));
+    for (const char* e : kEncodings) LST_Kodowanie->addItem(ExtendedSearchDialogQ(e));
     mode->addWidget(LST_Kodowanie);
     RAD_FileSearch = radio("RAD_FileSearch", "Wyszukiwanie w nazwach plików", mode);
     settings->addWidget(modeBox, 1, 0);
@@ -292,57 +292,57 @@ TExtSzukDlg::TExtSzukDlg(QWidget* parent) : QDialog(parent) {
                  "ISO-8859-2 lub Unicode.");
     });
 
-    PNL_SearchOptions = new QGroupBox(Q("Ustawienia"));
+    PNL_SearchOptions = new QGroupBox(ExtendedSearchDialogQ("Ustawienia"));
     auto* options = new QVBoxLayout(PNL_SearchOptions);
-    CHK_Backup = new QCheckBox(Q("Twórz kopie bezpieczeństwa"));
+    CHK_Backup = new QCheckBox(ExtendedSearchDialogQ("Twórz kopie bezpieczeństwa"));
     // Its hint is its caption too: a box without words says nothing to the user.
-    CHK_IgnoreCharsetDeclarations = new QCheckBox(Q("Nie konwertuj przy wyszukiwaniu"));
-    CHK_IgnoreCharsetDeclarations->setToolTip(Q("Nie konwertuj przy wyszukiwaniu"));
-    CHK_DoNotShowReplacementResults = new QCheckBox(Q("Nie pokazuj wyników zamiany"));
-    CHK_WholeWordsOnly = new QCheckBox(Q("Uwzględniaj całe wyrazy"));
-    CHK_MatchCase = new QCheckBox(Q("Uwzględniaj wielkość liter"));
+    CHK_IgnoreCharsetDeclarations = new QCheckBox(ExtendedSearchDialogQ("Nie konwertuj przy wyszukiwaniu"));
+    CHK_IgnoreCharsetDeclarations->setToolTip(ExtendedSearchDialogQ("Nie konwertuj przy wyszukiwaniu"));
+    CHK_DoNotShowReplacementResults = new QCheckBox(ExtendedSearchDialogQ("Nie pokazuj wyników zamiany"));
+    CHK_WholeWordsOnly = new QCheckBox(ExtendedSearchDialogQ("Uwzględniaj całe wyrazy"));
+    CHK_MatchCase = new QCheckBox(ExtendedSearchDialogQ("Uwzględniaj wielkość liter"));
     for (QWidget* w : std::initializer_list<QWidget*>{CHK_Backup, CHK_IgnoreCharsetDeclarations, CHK_DoNotShowReplacementResults,
                                                       CHK_WholeWordsOnly, CHK_MatchCase})
         options->addWidget(w);
     settings->addWidget(PNL_SearchOptions, 0, 2, 2, 1);
 
     // ---- the search by file name
-    PNL_FileSearch = new QGroupBox(Q("Ustawienia"));
+    PNL_FileSearch = new QGroupBox(ExtendedSearchDialogQ("Ustawienia"));
     PNL_FileSearch->setObjectName("PNL_FileSearch");
     auto* fileSearch = new QGridLayout(PNL_FileSearch);
-    fileSearch->addWidget(new QLabel(Q("Nazwa wyszukiwanego pliku lub folderu")), 0, 0, 1, 4);
+    fileSearch->addWidget(new QLabel(ExtendedSearchDialogQ("Nazwa wyszukiwanego pliku lub folderu")), 0, 0, 1, 4);
     SearchField = new QComboBox;
     SearchField->setObjectName("SearchField");
     SearchField->setEditable(true);
     fileSearch->addWidget(SearchField, 1, 0, 1, 4);
     FileSizeCombo = new QComboBox;
     FileSizeCombo->setObjectName("FileSizeCombo");
-    FileSizeCombo->addItems({Q("większy"), Q("mniejszy")});
+    FileSizeCombo->addItems({ExtendedSearchDialogQ("większy"), ExtendedSearchDialogQ("mniejszy")});
     FileSize = new QSpinBox;
     FileSize->setObjectName("FileSize");
     FileSize->setRange(0, 100000000);
     fileSearch->addWidget(FileSizeCombo, 2, 0);
     fileSearch->addWidget(FileSize, 2, 1);
-    fileSearch->addWidget(new QLabel(Q("KB")), 2, 2);
-    SearchFilesOnly = new QCheckBox(Q("Tylko pliki"));
-    SearchHiddenAsWell = new QCheckBox(Q("Wyszukuj wśród ukrytych"));
-    CHK_SearchOnlyFolders = new QCheckBox(Q("Tylko foldery"));
+    fileSearch->addWidget(new QLabel(ExtendedSearchDialogQ("KB")), 2, 2);
+    SearchFilesOnly = new QCheckBox(ExtendedSearchDialogQ("Tylko pliki"));
+    SearchHiddenAsWell = new QCheckBox(ExtendedSearchDialogQ("Wyszukuj wśród ukrytych"));
+    CHK_SearchOnlyFolders = new QCheckBox(ExtendedSearchDialogQ("Tylko foldery"));
     fileSearch->addWidget(SearchFilesOnly, 3, 0, 1, 2);
     fileSearch->addWidget(CHK_SearchOnlyFolders, 3, 2, 1, 2);
     fileSearch->addWidget(SearchHiddenAsWell, 4, 0, 1, 4);
-    SearchAllRB = new QRadioButton(Q("Wszystkie pliki"));
-    SearchDateRB = new QRadioButton(Q("Gdzie data"));
+    SearchAllRB = new QRadioButton(ExtendedSearchDialogQ("Wszystkie pliki"));
+    SearchDateRB = new QRadioButton(ExtendedSearchDialogQ("Gdzie data"));
     SearchOptionsCombo = new QComboBox;
-    SearchOptionsCombo->addItems({Q("modyfikacji"), Q("utworzenia"), Q("dostępu")});
+    SearchOptionsCombo->addItems({ExtendedSearchDialogQ("modyfikacji"), ExtendedSearchDialogQ("utworzenia"), ExtendedSearchDialogQ("dostępu")});
     fileSearch->addWidget(SearchAllRB, 5, 0, 1, 4);
     fileSearch->addWidget(SearchDateRB, 6, 0);
     fileSearch->addWidget(SearchOptionsCombo, 6, 1, 1, 3);
     SearchMinDate = new QDateEdit(QDate::currentDate());
     SearchMaxDate = new QDateEdit(QDate::currentDate());
     for (QDateEdit* d : {SearchMinDate, SearchMaxDate}) d->setCalendarPopup(true);
-    fileSearch->addWidget(new QLabel(Q("od:")), 7, 0);
+    fileSearch->addWidget(new QLabel(ExtendedSearchDialogQ("od:")), 7, 0);
     fileSearch->addWidget(SearchMinDate, 7, 1, 1, 3);
-    fileSearch->addWidget(new QLabel(Q("do:")), 8, 0);
+    fileSearch->addWidget(new QLabel(ExtendedSearchDialogQ("do:")), 8, 0);
     fileSearch->addWidget(SearchMaxDate, 8, 1, 1, 3);
     fileSearch->setRowStretch(9, 1);
     settings->addWidget(PNL_FileSearch, 0, 3, 2, 1);
@@ -353,47 +353,47 @@ TExtSzukDlg::TExtSzukDlg(QWidget* parent) : QDialog(parent) {
     connect(SearchAllRB, &QRadioButton::toggled, this, dateChoice);
     connect(SearchDateRB, &QRadioButton::toggled, this, dateChoice);
     auto* folderRow = new QHBoxLayout;
-    LBL_FileSearchSource = new QLabel(Q("Folder wyszukiwania plików"));
+    LBL_FileSearchSource = new QLabel(ExtendedSearchDialogQ("Folder wyszukiwania plików"));
     SearchPath = new QComboBox;
     SearchPath->setObjectName("SearchPath");
     SearchPath->setEditable(true);
-    Przycisk_Src_Open = new QPushButton(Q("..."));
-    SearchSubfoldes = new QCheckBox(Q("łącznie z podfolderami"));
+    Przycisk_Src_Open = new QPushButton(ExtendedSearchDialogQ("..."));
+    SearchSubfoldes = new QCheckBox(ExtendedSearchDialogQ("łącznie z podfolderami"));
     folderRow->addWidget(LBL_FileSearchSource);
     folderRow->addWidget(SearchPath, 1);
     folderRow->addWidget(Przycisk_Src_Open);
     folderRow->addWidget(SearchSubfoldes);
     settings->addLayout(folderRow, 2, 0, 1, 4);
     connect(Przycisk_Src_Open, &QPushButton::clicked, this, [this] {
-        const QString folder = QFileDialog::getExistingDirectory(this, Q("Folder wyszukiwania plików"), SearchPath->currentText());
+        const QString folder = QFileDialog::getExistingDirectory(this, ExtendedSearchDialogQ("Folder wyszukiwania plików"), SearchPath->currentText());
         if (!folder.isEmpty()) SearchPath->setEditText(folder.endsWith('/') ? folder : folder + '/');
     });
 
     // ---- search page
     DCBAR_Search = new QWidget;
     DCBAR_Search->setObjectName("DCBAR_Search");
-    GRP_ExtSzuk->addTab(DCBAR_Search, Q("Wyszukiwanie i zamiana"));
+    GRP_ExtSzuk->addTab(DCBAR_Search, ExtendedSearchDialogQ("Wyszukiwanie i zamiana"));
     auto* search = new QVBoxLayout(DCBAR_Search);
     auto* presetRow = new QHBoxLayout;
-    presetRow->addWidget(new QLabel(Q("Szablony wyszukiwania:")));
+    presetRow->addWidget(new QLabel(ExtendedSearchDialogQ("Szablony wyszukiwania:")));
     LST_SzukajPresets = new QComboBox;
     LST_SzukajPresets->setObjectName("LST_SzukajPresets");
     presetRow->addWidget(LST_SzukajPresets, 1);
-    BTN_SzukajPreset_Add = new QPushButton(Q("Dodaj szablon"));
-    BTN_SzukajPreset_Del = new QPushButton(Q("Usuń szablon"));
+    BTN_SzukajPreset_Add = new QPushButton(ExtendedSearchDialogQ("Dodaj szablon"));
+    BTN_SzukajPreset_Del = new QPushButton(ExtendedSearchDialogQ("Usuń szablon"));
     presetRow->addWidget(BTN_SzukajPreset_Add);
     presetRow->addWidget(BTN_SzukajPreset_Del);
     search->addLayout(presetRow);
-    search->addWidget(new QLabel(Q("Znajdź:")));
+    search->addWidget(new QLabel(ExtendedSearchDialogQ("Znajdź:")));
     MemoSearch = new QPlainTextEdit;
     MemoSearch->setObjectName("MemoSource1");
     search->addWidget(MemoSearch, 1);
     auto* toolRow = new QHBoxLayout;
-    toolRow->addWidget(new QLabel(Q("Zamień na:")));
+    toolRow->addWidget(new QLabel(ExtendedSearchDialogQ("Zamień na:")));
     toolRow->addStretch(1);
-    BTN_CopySearch = new QPushButton(Q("Kopiuj"));
-    BTN_CopySearch->setToolTip(Q("Kopiuj tekst szukany do pola zamiany"));
-    BTN_ReplaceSearchPaste = new QPushButton(Q("Zamień miejscami"));
+    BTN_CopySearch = new QPushButton(ExtendedSearchDialogQ("Kopiuj"));
+    BTN_CopySearch->setToolTip(ExtendedSearchDialogQ("Kopiuj tekst szukany do pola zamiany"));
+    BTN_ReplaceSearchPaste = new QPushButton(ExtendedSearchDialogQ("Zamień miejscami"));
     toolRow->addWidget(BTN_CopySearch);
     toolRow->addWidget(BTN_ReplaceSearchPaste);
     search->addLayout(toolRow);
@@ -411,8 +411,8 @@ TExtSzukDlg::TExtSzukDlg(QWidget* parent) : QDialog(parent) {
     auto tool = [this, editorTools](const char* name, const char* caption, const char* hint) {
         auto* b = new QToolButton(this);
         b->setObjectName(name);
-        b->setText(T(caption));
-        b->setToolTip(T(hint));
+        b->setText(ExtendedSearchDialogT(caption));
+        b->setToolTip(ExtendedSearchDialogT(hint));
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
         editorTools->addWidget(b);
         return b;
@@ -425,9 +425,9 @@ TExtSzukDlg::TExtSzukDlg(QWidget* parent) : QDialog(parent) {
             PMNU_Variables->addSeparator();
             continue;
         }
-        QAction* item = PMNU_Variables->addAction(T(v.caption));
+        QAction* item = PMNU_Variables->addAction(ExtendedSearchDialogT(v.caption));
         item->setObjectName(v.name);
-        const QString variable = Q(v.variable);
+        const QString variable = ExtendedSearchDialogQ(v.variable);
         connect(item, &QAction::triggered, this, [this, variable] {
             InsertAtCursor(MemoReplace, variable);
             MemoReplace->setFocus();
@@ -451,7 +451,7 @@ TExtSzukDlg::TExtSzukDlg(QWidget* parent) : QDialog(parent) {
                       {"TBI_Clear_Replace", "Wyczyść pole \"Zamień na\"", 1},
                       {"TBI_Clear_Both", "Wyczyść oba pola", 2}};
     for (const auto& c : clearItems) {
-        QAction* item = PMNU_Clear->addAction(T(c.caption));
+        QAction* item = PMNU_Clear->addAction(ExtendedSearchDialogT(c.caption));
         item->setObjectName(c.name);
         const int tag = c.tag;
         connect(item, &QAction::triggered, this, [this, tag] {
@@ -473,15 +473,15 @@ TExtSzukDlg::TExtSzukDlg(QWidget* parent) : QDialog(parent) {
     // ---- bottom row
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    Przycisk_OK = new QPushButton(Q("&Znajdź"));
+    Przycisk_OK = new QPushButton(ExtendedSearchDialogQ("&Znajdź"));
     Przycisk_OK->setObjectName("Przycisk_OK");
     Przycisk_OK->setDefault(true);
-    BTN_Zamien = new QPushButton(Q("Za&mień"));
+    BTN_Zamien = new QPushButton(ExtendedSearchDialogQ("Za&mień"));
     BTN_Zamien->setObjectName("BTN_Zamien");
-    Przycisk_Anuluj = new QPushButton(Q("Z&amknij"));
-    Przycisk_Pomoc = new QPushButton(T("&Pomoc"));
+    Przycisk_Anuluj = new QPushButton(ExtendedSearchDialogQ("Z&amknij"));
+    Przycisk_Pomoc = new QPushButton(ExtendedSearchDialogT("&Pomoc"));
     Przycisk_Pomoc->setObjectName("Przycisk_Pomoc");
-    BTN_RollUp = new QPushButton(T("Zwiń okno"));
+    BTN_RollUp = new QPushButton(ExtendedSearchDialogT("Zwiń okno"));
     BTN_RollUp->setObjectName("BTN_RollUp");
     BTN_RollUp->setCheckable(true);
     buttons->insertWidget(0, BTN_RollUp);
@@ -513,7 +513,7 @@ TExtSzukDlg::TExtSzukDlg(QWidget* parent) : QDialog(parent) {
     connect(Przycisk_Anuluj, &QPushButton::clicked, this, &QDialog::close);
     connect(BTN_Folder_Add, &QPushButton::clicked, this, [this] {
         const QString folder = QFileDialog::getExistingDirectory(
-            this, Q("Wybierz folder, na którym wykonywane będą operacje rozszerzonego wyszukiwania i zamiany:"));
+            this, ExtendedSearchDialogQ("Wybierz folder, na którym wykonywane będą operacje rozszerzonego wyszukiwania i zamiany:"));
         if (folder.isEmpty()) return;
         for (int i = 0; i < LST_Folders->count(); ++i)
             if (LST_Folders->item(i)->text().compare(folder, Qt::CaseInsensitive) == 0) {
@@ -537,7 +537,7 @@ TExtSzukDlg::TExtSzukDlg(QWidget* parent) : QDialog(parent) {
     connect(BTN_AddIgnoredFiles, &QPushButton::clicked, this, [this] { AskFilesIntoList(this, LST_IgnoredFiles); });
     connect(BTN_AddIgnoredDirs, &QPushButton::clicked, this, [this] {
         QString folder = QFileDialog::getExistingDirectory(
-            this, Q("Wybierz folder, na którego zawartość ma zostać wykluczona z operacji rozszerzonego wyszukiwania i zamiany:"));
+            this, ExtendedSearchDialogQ("Wybierz folder, na którego zawartość ma zostać wykluczona z operacji rozszerzonego wyszukiwania i zamiany:"));
         if (folder.isEmpty()) return;
         if (!folder.endsWith('/')) folder += '/';
         if (!LST_IgnoredFiles->findItems(folder, Qt::MatchExactly).isEmpty()) {
@@ -645,7 +645,7 @@ void TExtSzukDlg::RAD_SzukClick() {
     LST_Kodowanie->setEnabled(convert);
     BTN_Zamien->setEnabled(text || convert);
     Przycisk_OK->setEnabled(text || spell || byName);
-    Przycisk_OK->setText(spell ? Q("Sprawdź") : Q("&Znajdź"));
+    Przycisk_OK->setText(spell ? ExtendedSearchDialogQ("Sprawdź") : ExtendedSearchDialogQ("&Znajdź"));
     if (byName) PNL_Ignored->setVisible(false);
     else RAD_OtwartyClick();
 }
@@ -854,7 +854,7 @@ void TExtSzukDlg::Przycisk_OKClick(bool replace) {
         if (documents::AskQuestion(Txt("Uwaga!"), Txt(question), documents::kAskYesNo) != documents::mrYes) return;
         operation = RAD_Szuk->isChecked() ? opReplace : opConvert;
     }
-    const QString all = Q("Wszystkie typy z listy");
+    const QString all = ExtendedSearchDialogQ("Wszystkie typy z listy");
     for (QComboBox* combo : {EDT_Ext, EDT_Projekt_Ext}) {
         if (combo->currentText() != all) continue;
         QStringList masks;
@@ -901,7 +901,7 @@ void TExtSzukDlg::LoadConfig() {
     BTN_Editor_ShowSpecialCharsClick();
     const int method = ReadSettingInteger(kSection, "Method", 0);
     // The search by file name.
-    for (const QString& line : FromAnsi(LoadHistoryList("FILE_SEARCH")).split(Q("\r\n"), Qt::SkipEmptyParts))
+    for (const QString& line : FromAnsi(LoadHistoryList("FILE_SEARCH")).split(ExtendedSearchDialogQ("\r\n"), Qt::SkipEmptyParts))
         SearchField->addItem(line);
     SearchField->setEditText(FromAnsi(ReadSettingString(kSection, "FileSearchFileName", "")));
     const AnsiString projectRoot = ToolProjects().activeRoot ? ToolProjects().activeRoot() : AnsiString();
@@ -960,7 +960,7 @@ void TExtSzukDlg::SaveConfig() {
     WriteSettingBool(kSection, "SearchOnlyFolders", CHK_SearchOnlyFolders->isChecked());
     QStringList history;
     for (int i = 0; i < SearchField->count(); ++i) history << SearchField->itemText(i);
-    SaveHistoryList("FILE_SEARCH", ToAnsi(history.join(Q("\r\n"))));
+    SaveHistoryList("FILE_SEARCH", ToAnsi(history.join(ExtendedSearchDialogQ("\r\n"))));
     WriteSettingInteger(kSection, "Find_method", CHK_Normal->isChecked() ? 0 : CHK_Wildcards->isChecked() ? 1 : 2);
     WriteSettingInteger(kSection, "Encoding", LST_Kodowanie->currentIndex());
     WriteSettingInteger(kSection, "ActivePageIndex", GRP_ExtSzuk->currentIndex());
@@ -1023,7 +1023,7 @@ void TExtSzukDlg::BTN_RollUpClick() {
     // Rolled up, only the row of buttons stays; the window shrinks and grows in steps of 45
     // pixels so the user sees where it went.
     if (BTN_RollUp->isChecked()) {
-        BTN_RollUp->setText(T("Rozwiń okno"));
+        BTN_RollUp->setText(ExtendedSearchDialogT("Rozwiń okno"));
         unrolledHeight_ = height();
         GRP_ExtSzuk->hide();
         layout()->activate();
@@ -1034,7 +1034,7 @@ void TExtSzukDlg::BTN_RollUpClick() {
         }
         resize(width(), target);
     } else {
-        BTN_RollUp->setText(T("Zwiń okno"));
+        BTN_RollUp->setText(ExtendedSearchDialogT("Zwiń okno"));
         GRP_ExtSzuk->show();
         layout()->activate();
         for (int h = height() + 45; h < unrolledHeight_; h += 45) {
@@ -1058,7 +1058,7 @@ void TExtSzukDlg::FillPresets() {
         names << FromAnsi(name);
     }
     names.sort(Qt::CaseInsensitive);
-    LST_SzukajPresets->addItem(Q("(własny)"));
+    LST_SzukajPresets->addItem(ExtendedSearchDialogQ("(własny)"));
     LST_SzukajPresets->addItems(names);
     LST_SzukajPresets->setCurrentIndex(0);
     BTN_SzukajPreset_Del->setEnabled(false);
@@ -1082,7 +1082,7 @@ void TExtSzukDlg::PresetChosen() {
 
 void TExtSzukDlg::AddPreset() {
     AnsiString asked;
-    if (!app::AskText(ToAnsi(T("Dodaj szablon")), ToAnsi(T("Podaj nazwę nowego szablonu")), asked, this)) return;
+    if (!app::AskText(ToAnsi(ExtendedSearchDialogT("Dodaj szablon")), ToAnsi(ExtendedSearchDialogT("Podaj nazwę nowego szablonu")), asked, this)) return;
     const QString name = FromAnsi(asked);
     if (name.isEmpty()) return;
     if (name[0].unicode() <= 40) {

@@ -61,7 +61,7 @@ QPointer<foundation::TBusyDlg>& Busy() {
     return busy;
 }
 
-QString Q(const char* utf8) {
+QString ExtendedSearchPageQ(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
 
@@ -125,7 +125,7 @@ QVariant TExtSearchReportModel::data(const QModelIndex& index, int role) const {
 QVariant TExtSearchReportModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
     static const char* const captions[] = {"Nazwa pliku", "Tytuł", "Tekst", "Linia"};
-    return section >= 0 && section < 4 ? app::TranslateFormText(Q(captions[section])) : QVariant();
+    return section >= 0 && section < 4 ? app::TranslateFormText(ExtendedSearchPageQ(captions[section])) : QVariant();
 }
 
 void TExtSearchReportModel::SetRowCount(int count, bool cleared) {
@@ -161,7 +161,7 @@ TExtSearchReportPage::TExtSearchReportPage(QWidget* parent) : QWidget(parent) {
     row->setContentsMargins(0, 0, 0, 0);
     LST_Bottom_ExtSearchReport = new QTableView(PNL_ExtSearchReport);
     LST_Bottom_ExtSearchReport->setObjectName("LST_Bottom_ExtSearchReport");
-    LST_Bottom_ExtSearchReport->setToolTip(Q("Wyniki wyszukiwania"));
+    LST_Bottom_ExtSearchReport->setToolTip(ExtendedSearchPageQ("Wyniki wyszukiwania"));
     LST_Bottom_ExtSearchReport->setSelectionBehavior(QAbstractItemView::SelectRows);
     LST_Bottom_ExtSearchReport->setSelectionMode(QAbstractItemView::ExtendedSelection);
     LST_Bottom_ExtSearchReport->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -201,9 +201,9 @@ TExtSearchReportPage::TExtSearchReportPage(QWidget* parent) : QWidget(parent) {
         if (QAction* a = window->Action("MMNU_Szukaj_ExtSzukZam_Refresh")) TBT_ExtSzukRep_TB->addAction(a);
     }
     auto item = [this](const char* name, const char* caption, const char* hint) {
-        QAction* a = TBT_ExtSzukRep_TB->addAction(Q(caption));
+        QAction* a = TBT_ExtSzukRep_TB->addAction(ExtendedSearchPageQ(caption));
         a->setObjectName(name);
-        if (hint) a->setToolTip(Q(hint));
+        if (hint) a->setToolTip(ExtendedSearchPageQ(hint));
         return a;
     };
     BTN_OpenFoundDocs = item("BTN_OpenFoundDocs", "Otwórz wybrane pliki do edycji", nullptr);
@@ -229,7 +229,7 @@ TExtSearchReportPage::TExtSearchReportPage(QWidget* parent) : QWidget(parent) {
     auto* fileRow = new QHBoxLayout(PNL_FileSearchReport);
     fileRow->setContentsMargins(0, 0, 0, 0);
     FileModel = new QStandardItemModel(0, 4, this);
-    FileModel->setHorizontalHeaderLabels({Q("Nazwa"), Q("W folderze"), Q("Rozmiar"), Q("Data")});
+    FileModel->setHorizontalHeaderLabels({ExtendedSearchPageQ("Nazwa"), ExtendedSearchPageQ("W folderze"), ExtendedSearchPageQ("Rozmiar"), ExtendedSearchPageQ("Data")});
     fileViews_ = new QStackedWidget(PNL_FileSearchReport);
     SearchResultList = new QTreeView(fileViews_);
     SearchResultList->setObjectName("SearchResultList");
@@ -261,15 +261,15 @@ TExtSearchReportPage::TExtSearchReportPage(QWidget* parent) : QWidget(parent) {
     TBT_FileSearch->setOrientation(Qt::Vertical);
     TBT_FileSearch->setToolButtonStyle(Qt::ToolButtonTextOnly);
     fileRow->addWidget(TBT_FileSearch);
-    BTN_FileSearchStop = TBT_FileSearch->addAction(Q("Stop"));
+    BTN_FileSearchStop = TBT_FileSearch->addAction(ExtendedSearchPageQ("Stop"));
     BTN_FileSearchStop->setObjectName("BTN_FileSearchStop");
-    BTN_FileSearchStop->setToolTip(Q("Zatrzymaj wyszukiwanie"));
+    BTN_FileSearchStop->setToolTip(ExtendedSearchPageQ("Zatrzymaj wyszukiwanie"));
     BTN_FileSearchStop->setEnabled(false);
-    PMNU_FileSearch = new QMenu(Q("Widok"), this);
+    PMNU_FileSearch = new QMenu(ExtendedSearchPageQ("Widok"), this);
     PMNU_FileSearch->setObjectName("PMNU_FileSearch");
     auto* viewGroup = new QActionGroup(this);
     auto viewItem = [this, viewGroup](const char* name, const char* caption, int tag) {
-        QAction* a = PMNU_FileSearch->addAction(Q(caption));
+        QAction* a = PMNU_FileSearch->addAction(ExtendedSearchPageQ(caption));
         a->setObjectName(name);
         a->setCheckable(true);
         a->setData(tag);
@@ -285,14 +285,14 @@ TExtSearchReportPage::TExtSearchReportPage(QWidget* parent) : QWidget(parent) {
     PMNU_F_W_Raport->setChecked(true);
     BTN_FileSearchView = PMNU_FileSearch->menuAction();
     BTN_FileSearchView->setObjectName("BTN_FileSearchView");
-    BTN_FileSearchView->setToolTip(Q("Zmiana sposobu przeglądania listy plików"));
+    BTN_FileSearchView->setToolTip(ExtendedSearchPageQ("Zmiana sposobu przeglądania listy plików"));
     TBT_FileSearch->addAction(BTN_FileSearchView);
     if (auto* button = qobject_cast<QToolButton*>(TBT_FileSearch->widgetForAction(BTN_FileSearchView)))
         button->setPopupMode(QToolButton::InstantPopup);
     TBT_FileSearch->addSeparator();
-    TBItem9 = TBT_FileSearch->addAction(Q("Raport Rozszerzonego wyszukiwania i zamiany"));
+    TBItem9 = TBT_FileSearch->addAction(ExtendedSearchPageQ("Raport Rozszerzonego wyszukiwania i zamiany"));
     TBItem9->setObjectName("TBItem9");
-    TBItem9->setToolTip(Q("Pokaż raport Rozszerzonego wyszukiwania i zamiany"));
+    TBItem9->setToolTip(ExtendedSearchPageQ("Pokaż raport Rozszerzonego wyszukiwania i zamiany"));
     connect(BTN_FileSearchStop, &QAction::triggered, this, [this] { StopFileSearch(); });
     connect(TBItem9, &QAction::triggered, this, [this] { ShowReportView(); });
     fileSearchTimer_ = new QTimer(this);
@@ -366,7 +366,7 @@ void TExtSearchReportPage::TakeFoundFiles() {
         name->setData(f.IsFolder, Qt::UserRole + 1);
         row << name << new QStandardItem(Show(f.Folder));
         // Sizes in KB of 1000 bytes, as the size limit counts them.
-        auto* size = new QStandardItem(f.IsFolder ? QString() : locale.toString((f.Size + 999) / 1000) + Q(" KB"));
+        auto* size = new QStandardItem(f.IsFolder ? QString() : locale.toString((f.Size + 999) / 1000) + ExtendedSearchPageQ(" KB"));
         size->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         row << size << new QStandardItem(locale.toString(QDateTime::fromSecsSinceEpoch(f.Time), QLocale::ShortFormat));
         FileModel->appendRow(row);

@@ -38,9 +38,9 @@ namespace {
 
 using documents::Txt;
 
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
-QString QA(const AnsiString& ansi) { return platform::AnsiToQStringDecodingRefs(ansi); }
-AnsiString A(const QString& text) { return platform::QStringToAnsi(text); }
+QString FormatterOptionsDialogQ(const char* utf8) { return QString::fromUtf8(utf8); }
+QString FormatterOptionsDialogQA(const AnsiString& ansi) { return platform::AnsiToQStringDecodingRefs(ansi); }
+AnsiString FormatterOptionsDialogA(const QString& text) { return platform::QStringToAnsi(text); }
 
 const char* kDefaultItem = "(pozostałe znaczniki)";
 
@@ -56,10 +56,10 @@ bool AskName(QWidget* owner, const char* caption, const char* label, AnsiString&
 
 QDialogButtonBox* OkCloseHelp(QDialog* dialog, int topic, bool okCloses = true) {
     auto* buttons = new QDialogButtonBox(dialog);
-    QPushButton* ok = buttons->addButton(Q("&OK"), QDialogButtonBox::AcceptRole);
+    QPushButton* ok = buttons->addButton(FormatterOptionsDialogQ("&OK"), QDialogButtonBox::AcceptRole);
     ok->setDefault(true);
-    buttons->addButton(Q("Z&amknij"), QDialogButtonBox::RejectRole);
-    QPushButton* help = buttons->addButton(Q("&Pomoc"), QDialogButtonBox::HelpRole);
+    buttons->addButton(FormatterOptionsDialogQ("Z&amknij"), QDialogButtonBox::RejectRole);
+    QPushButton* help = buttons->addButton(FormatterOptionsDialogQ("&Pomoc"), QDialogButtonBox::HelpRole);
     if (okCloses) QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     QObject::connect(help, &QPushButton::clicked, dialog, [topic] { foundation::OpenHelpTopic(topic); });
@@ -83,25 +83,25 @@ int TFRM_HtmlFormatter::SpacingValue(int item, int number) {
 
 TFRM_HtmlFormatter::TFRM_HtmlFormatter(THtmlFormatterSettings& preset, QWidget* parent) : QDialog(parent), preset_(preset) {
     setObjectName("FRM_HtmlFormatter");
-    setWindowTitle(Q("Ustawienia formatowania znaczników"));
+    setWindowTitle(FormatterOptionsDialogQ("Ustawienia formatowania znaczników"));
     auto* main = new QVBoxLayout(this);
 
-    auto* global = new QGroupBox(Q("Globalne ustawienia"), this);
+    auto* global = new QGroupBox(FormatterOptionsDialogQ("Globalne ustawienia"), this);
     auto* gl = new QGridLayout(global);
-    CHK_PreserveTagFormatting = new QCheckBox(Q("Nie ingeruj w zawartość znaczników"), global);
+    CHK_PreserveTagFormatting = new QCheckBox(FormatterOptionsDialogQ("Nie ingeruj w zawartość znaczników"), global);
     gl->addWidget(CHK_PreserveTagFormatting, 0, 0, 1, 4);
-    gl->addWidget(new QLabel(Q("Pojedyncze wcięcie na:"), global), 1, 0);
+    gl->addWidget(new QLabel(FormatterOptionsDialogQ("Pojedyncze wcięcie na:"), global), 1, 0);
     SPN_SingleIndentSize = new QSpinBox(global);
     SPN_SingleIndentSize->setRange(0, 32767);
     gl->addWidget(SPN_SingleIndentSize, 1, 1);
     LST_SingleIndentInTabs = new QComboBox(global);
-    LST_SingleIndentInTabs->addItems({Q("spacji"), Q("tabulatorów")});
+    LST_SingleIndentInTabs->addItems({FormatterOptionsDialogQ("spacji"), FormatterOptionsDialogQ("tabulatorów")});
     gl->addWidget(LST_SingleIndentInTabs, 1, 2);
-    auto* caseLabel = new QLabel(Q("Wielkość liter w znacznikach:"), global);
+    auto* caseLabel = new QLabel(FormatterOptionsDialogQ("Wielkość liter w znacznikach:"), global);
     gl->addWidget(caseLabel, 2, 0);
-    RAD_TagCase_Upper = new QRadioButton(Q("wielkie"), global);
-    RAD_TagCase_Lower = new QRadioButton(Q("małe"), global);
-    RAD_TagCase_Preserve = new QRadioButton(Q("bez zmian"), global);
+    RAD_TagCase_Upper = new QRadioButton(FormatterOptionsDialogQ("wielkie"), global);
+    RAD_TagCase_Lower = new QRadioButton(FormatterOptionsDialogQ("małe"), global);
+    RAD_TagCase_Preserve = new QRadioButton(FormatterOptionsDialogQ("bez zmian"), global);
     gl->addWidget(RAD_TagCase_Upper, 2, 1);
     gl->addWidget(RAD_TagCase_Lower, 2, 2);
     gl->addWidget(RAD_TagCase_Preserve, 2, 3);
@@ -111,16 +111,16 @@ TFRM_HtmlFormatter::TFRM_HtmlFormatter(THtmlFormatterSettings& preset, QWidget* 
     });
     main->addWidget(global);
 
-    auto* tags = new QGroupBox(Q("Formatowanie poszczególnych znaczników"), this);
+    auto* tags = new QGroupBox(FormatterOptionsDialogQ("Formatowanie poszczególnych znaczników"), this);
     auto* tl = new QHBoxLayout(tags);
     auto* listColumn = new QVBoxLayout;
     LST_Tags = new QListWidget(tags);
     LST_Tags->setObjectName("LST_Tags");
     listColumn->addWidget(LST_Tags);
     auto* listButtons = new QHBoxLayout;
-    auto* add = new QPushButton(Q("Dodaj"), tags);
-    auto* del = new QPushButton(Q("Usuń"), tags);
-    auto* rename = new QPushButton(Q("Zmień nazwę"), tags);
+    auto* add = new QPushButton(FormatterOptionsDialogQ("Dodaj"), tags);
+    auto* del = new QPushButton(FormatterOptionsDialogQ("Usuń"), tags);
+    auto* rename = new QPushButton(FormatterOptionsDialogQ("Zmień nazwę"), tags);
     add->setObjectName("BTN_Tags_Add");
     del->setObjectName("BTN_Tags_Del");
     rename->setObjectName("BTN_Tags_Rename");
@@ -140,34 +140,34 @@ TFRM_HtmlFormatter::TFRM_HtmlFormatter(THtmlFormatterSettings& preset, QWidget* 
         const AnsiString question =
             Txt("Czy na pewno chcesz usunąć znacznik %s z listy znaczników przeznaczonych do formatowania?");
         AnsiString text = question;
-        text.replace(text.find("%s"), 2, A(item->text()));
+        text.replace(text.find("%s"), 2, FormatterOptionsDialogA(item->text()));
         if (documents::AskQuestion("", text, documents::kAskYesNo) == documents::mrYes) DeleteSelected();
     });
     connect(rename, &QPushButton::clicked, this, [this] {
         QListWidgetItem* item = LST_Tags->currentItem();
         if (!item || LST_Tags->row(item) == 0) return;
-        AnsiString name = A(item->text());
+        AnsiString name = FormatterOptionsDialogA(item->text());
         if (AskName(this, "Zmiana nazwy znacznika", "Podaj nową nazwę znacznika:", name)) RenameSelected(Trimmed(name));
     });
 
     auto* setting = new QWidget(tags);
     auto* sl = new QGridLayout(setting);
-    auto* spacingLabel = new QLabel(Q("Odstępy wokół znacznika"), setting);
+    auto* spacingLabel = new QLabel(FormatterOptionsDialogQ("Odstępy wokół znacznika"), setting);
     sl->addWidget(spacingLabel, 0, 0, 1, 3);
-    RAD_PreserveExistingSpacing_1 = new QRadioButton(Q("zachowuj istniejące"), setting);
-    RAD_PreserveExistingSpacing_0 = new QRadioButton(Q("modyfikuj odstępy:"), setting);
+    RAD_PreserveExistingSpacing_1 = new QRadioButton(FormatterOptionsDialogQ("zachowuj istniejące"), setting);
+    RAD_PreserveExistingSpacing_0 = new QRadioButton(FormatterOptionsDialogQ("modyfikuj odstępy:"), setting);
     sl->addWidget(RAD_PreserveExistingSpacing_1, 1, 0, 1, 3);
     sl->addWidget(RAD_PreserveExistingSpacing_0, 2, 0, 1, 3);
     const char* groups[] = {"Znacznik otwierający:", "Znacznik zamykający:"};
     const char* sides[] = {"przed:", "po:"};
     int row = 3;
     for (int g = 0; g < 2; ++g) {
-        sl->addWidget(new QLabel(Q(groups[g]), setting), row++, 0, 1, 3);
+        sl->addWidget(new QLabel(FormatterOptionsDialogQ(groups[g]), setting), row++, 0, 1, 3);
         for (int s = 0; s < 2; ++s) {
             const int k = g * 2 + s;
-            sl->addWidget(new QLabel(Q(sides[s]), setting), row, 0);
+            sl->addWidget(new QLabel(FormatterOptionsDialogQ(sides[s]), setting), row, 0);
             LST_Spacing[k] = new QComboBox(setting);
-            LST_Spacing[k]->addItems({Q("brak odstępu"), Q("ewentualna spacja"), Q("od nowej linii"), Q("dodaj puste linie:")});
+            LST_Spacing[k]->addItems({FormatterOptionsDialogQ("brak odstępu"), FormatterOptionsDialogQ("ewentualna spacja"), FormatterOptionsDialogQ("od nowej linii"), FormatterOptionsDialogQ("dodaj puste linie:")});
             SPN_Spacing[k] = new QSpinBox(setting);
             SPN_Spacing[k]->setRange(0, 32767);
             sl->addWidget(LST_Spacing[k], row, 1);
@@ -175,10 +175,10 @@ TFRM_HtmlFormatter::TFRM_HtmlFormatter(THtmlFormatterSettings& preset, QWidget* 
             ++row;
         }
     }
-    CHK_IndentSize_1 = new QCheckBox(Q("Wcinaj zawartość"), setting);
-    CHK_PreserveTagContent = new QCheckBox(Q("Zachowuj zawartość znacznika"), setting);
-    CHK_RemoveTagFromDocument = new QCheckBox(Q("Usuń znacznik"), setting);
-    CHK_RemoveOnlyClosingTagFromDocument = new QCheckBox(Q("Usuń jedynie znacznik zamykający"), setting);
+    CHK_IndentSize_1 = new QCheckBox(FormatterOptionsDialogQ("Wcinaj zawartość"), setting);
+    CHK_PreserveTagContent = new QCheckBox(FormatterOptionsDialogQ("Zachowuj zawartość znacznika"), setting);
+    CHK_RemoveTagFromDocument = new QCheckBox(FormatterOptionsDialogQ("Usuń znacznik"), setting);
+    CHK_RemoveOnlyClosingTagFromDocument = new QCheckBox(FormatterOptionsDialogQ("Usuń jedynie znacznik zamykający"), setting);
     for (QCheckBox* c : {CHK_IndentSize_1, CHK_PreserveTagContent, CHK_RemoveTagFromDocument, CHK_RemoveOnlyClosingTagFromDocument})
         sl->addWidget(c, row++, 0, 1, 3);
     tl->addWidget(setting);
@@ -199,7 +199,7 @@ TFRM_HtmlFormatter::TFRM_HtmlFormatter(THtmlFormatterSettings& preset, QWidget* 
     connect(LST_Tags, &QListWidget::currentRowChanged, this, [this] { ShowSelected(); });
 
     auto* bottom = new QHBoxLayout;
-    auto* save = new QPushButton(Q("Zapamiętaj"), this);
+    auto* save = new QPushButton(FormatterOptionsDialogQ("Zapamiętaj"), this);
     save->setObjectName("BTN_SavePreset");
     save->setAutoDefault(false);
     connect(save, &QPushButton::clicked, this, [this] { SavePreset(); });
@@ -219,15 +219,15 @@ TFRM_HtmlFormatter::TFRM_HtmlFormatter(THtmlFormatterSettings& preset, QWidget* 
 void TFRM_HtmlFormatter::FillTags(const AnsiString& select) {
     showing_ = true;
     LST_Tags->clear();
-    LST_Tags->addItem(Q(kDefaultItem));
+    LST_Tags->addItem(FormatterOptionsDialogQ(kDefaultItem));
     std::vector<AnsiString> names;
     for (const THtmlTagSetting& t : preset_.Tags) names.push_back(language::UpperText(t.Name));
     std::sort(names.begin(), names.end());
-    for (const AnsiString& n : names) LST_Tags->addItem(QA(n));
+    for (const AnsiString& n : names) LST_Tags->addItem(FormatterOptionsDialogQA(n));
     showing_ = false;
     int row = -1;
     for (int i = 1; i < LST_Tags->count() && !select.empty(); ++i)
-        if (A(LST_Tags->item(i)->text()) == language::UpperText(select)) row = i;
+        if (FormatterOptionsDialogA(LST_Tags->item(i)->text()) == language::UpperText(select)) row = i;
     LST_Tags->setCurrentRow(row);
     if (row >= 0) LST_Tags->scrollToItem(LST_Tags->item(row));
     ShowSelected();
@@ -237,7 +237,7 @@ THtmlTagSetting* TFRM_HtmlFormatter::SelectedSetting() {
     const int row = LST_Tags->currentRow();
     if (row < 0) return nullptr;
     if (row == 0) return &preset_.DefaultTag;
-    const AnsiString name = A(LST_Tags->item(row)->text());
+    const AnsiString name = FormatterOptionsDialogA(LST_Tags->item(row)->text());
     for (THtmlTagSetting& t : preset_.Tags)
         if (language::UpperText(t.Name) == name) return &t;
     return nullptr;
@@ -348,13 +348,13 @@ void TFRM_HtmlFormatter::accept() {
 
 TFRM_CssFormatter::TFRM_CssFormatter(QWidget* parent) : QDialog(parent) {
     setObjectName("FRM_CssFormatter");
-    setWindowTitle(Q("Formatowanie arkuszy stylów"));
+    setWindowTitle(FormatterOptionsDialogQ("Formatowanie arkuszy stylów"));
     auto* main = new QVBoxLayout(this);
     auto group = [&](const char* title, std::initializer_list<std::pair<QRadioButton**, const char*>> buttons) {
-        auto* box = new QGroupBox(Q(title), this);
+        auto* box = new QGroupBox(FormatterOptionsDialogQ(title), this);
         auto* l = new QHBoxLayout(box);
         for (const auto& [member, caption] : buttons) {
-            *member = new QRadioButton(Q(caption), box);
+            *member = new QRadioButton(FormatterOptionsDialogQ(caption), box);
             l->addWidget(*member);
         }
         main->addWidget(box);
@@ -368,16 +368,16 @@ TFRM_CssFormatter::TFRM_CssFormatter(QWidget* parent) : QDialog(parent) {
     group("", {{&RAD_PropertiesInSingleLine, "wszystkie własności w jednym wierszu"},
                {&RAD_PropertiesInSingleLine_Off, "każda własność w osobnym wierszu"}});
     auto* indent = new QHBoxLayout;
-    auto* indentLabel = new QLabel(Q("Rozmiar wcięcia:"), this);
+    auto* indentLabel = new QLabel(FormatterOptionsDialogQ("Rozmiar wcięcia:"), this);
     indentLabel->setObjectName("LBL_IndentSize");
     SPN_IndentSize = new QSpinBox(this);
     SPN_IndentSize->setRange(0, 32767);
-    CHK_UseTabCharacter = new QCheckBox(Q("używaj tabulatorów zamiast spacji"), this);
+    CHK_UseTabCharacter = new QCheckBox(FormatterOptionsDialogQ("używaj tabulatorów zamiast spacji"), this);
     indent->addWidget(indentLabel);
     indent->addWidget(SPN_IndentSize);
     indent->addWidget(CHK_UseTabCharacter);
     main->addLayout(indent);
-    CHK_EmptyLineBetweenSelectors = new QCheckBox(Q("Dodawaj puste linie pomiędzy selektorami"), this);
+    CHK_EmptyLineBetweenSelectors = new QCheckBox(FormatterOptionsDialogQ("Dodawaj puste linie pomiędzy selektorami"), this);
     main->addWidget(CHK_EmptyLineBetweenSelectors);
     connect(RAD_PropertiesInSingleLine, &QRadioButton::toggled, this, [this] { UpdateEnabling(); });
     main->addWidget(OkCloseHelp(this, 270));
@@ -463,7 +463,7 @@ const TidyCheck kTidyChecks[] = {
 
 TDLG_TidyOptions::TDLG_TidyOptions(QWidget* parent) : QDialog(parent) {
     setObjectName("DLG_TidyOptions");
-    setWindowTitle(Q("Ustawienia formatowania przez Tidy(r)"));
+    setWindowTitle(FormatterOptionsDialogQ("Ustawienia formatowania przez Tidy(r)"));
     auto* main = new QVBoxLayout(this);
     auto* pages = new QTabWidget(this);
     QVBoxLayout* layouts[3];
@@ -471,12 +471,12 @@ TDLG_TidyOptions::TDLG_TidyOptions(QWidget* parent) : QDialog(parent) {
     for (int p = 0; p < 3; ++p) {
         auto* page = new QWidget;
         layouts[p] = new QVBoxLayout(page);
-        pages->addTab(page, Q(titles[p]));
+        pages->addTab(page, FormatterOptionsDialogQ(titles[p]));
     }
     {
         auto* wrapRow = new QHBoxLayout;
-        CHK_Wrap = new QCheckBox(Q("Łamanie wierszy"), this);
-        auto* at = new QLabel(Q("na kolumnie:"), this);
+        CHK_Wrap = new QCheckBox(FormatterOptionsDialogQ("Łamanie wierszy"), this);
+        auto* at = new QLabel(FormatterOptionsDialogQ("na kolumnie:"), this);
         SPN_Wrap = new QSpinBox(this);
         SPN_Wrap->setRange(0, 1000);
         wrapRow->addWidget(CHK_Wrap);
@@ -491,16 +491,16 @@ TDLG_TidyOptions::TDLG_TidyOptions(QWidget* parent) : QDialog(parent) {
         auto* form = new QFormLayout;
         SPN_Tab_Size = new QSpinBox(this);
         SPN_Tab_Size->setRange(0, 1000);
-        form->addRow(Q("Tabulacja:"), SPN_Tab_Size);
+        form->addRow(FormatterOptionsDialogQ("Tabulacja:"), SPN_Tab_Size);
         auto* indentRow = new QHBoxLayout;
-        RAD_Indent_No = new QRadioButton(Q("nie"), this);
-        RAD_Indent_Yes = new QRadioButton(Q("tak"), this);
-        RAD_Indent_Auto = new QRadioButton(Q("automatycznie"), this);
+        RAD_Indent_No = new QRadioButton(FormatterOptionsDialogQ("nie"), this);
+        RAD_Indent_Yes = new QRadioButton(FormatterOptionsDialogQ("tak"), this);
+        RAD_Indent_Auto = new QRadioButton(FormatterOptionsDialogQ("automatycznie"), this);
         for (QRadioButton* r : {RAD_Indent_No, RAD_Indent_Yes, RAD_Indent_Auto}) indentRow->addWidget(r);
-        form->addRow(Q("Wcięcia:"), indentRow);
+        form->addRow(FormatterOptionsDialogQ("Wcięcia:"), indentRow);
         SPN_Indent_Spaces = new QSpinBox(this);
         SPN_Indent_Spaces->setRange(0, 1000);
-        auto* spacesLabel = new QLabel(Q("Wcięcie:"), this);
+        auto* spacesLabel = new QLabel(FormatterOptionsDialogQ("Wcięcie:"), this);
         form->addRow(spacesLabel, SPN_Indent_Spaces);
         connect(RAD_Indent_No, &QRadioButton::toggled, this, [spacesLabel, this](bool no) {
             spacesLabel->setEnabled(!no);
@@ -509,7 +509,7 @@ TDLG_TidyOptions::TDLG_TidyOptions(QWidget* parent) : QDialog(parent) {
         layouts[0]->addLayout(form);
     }
     for (const TidyCheck& c : kTidyChecks) {
-        auto* box = new QCheckBox(Q(c.caption), this);
+        auto* box = new QCheckBox(FormatterOptionsDialogQ(c.caption), this);
         box->setObjectName(c.name);
         layouts[c.page]->addWidget(box);
         checks_.emplace_back(c.field, box);
@@ -517,13 +517,13 @@ TDLG_TidyOptions::TDLG_TidyOptions(QWidget* parent) : QDialog(parent) {
     {
         auto* form = new QFormLayout;
         EDT_Alt_text = new QLineEdit(this);
-        form->addRow(Q("Domyślny opis grafiki (ALT) w <IMG...>:"), EDT_Alt_text);
+        form->addRow(FormatterOptionsDialogQ("Domyślny opis grafiki (ALT) w <IMG...>:"), EDT_Alt_text);
         layouts[1]->addLayout(form);
         auto* doctype = new QFormLayout;
         LST_Doctype = new QComboBox(this);
-        LST_Doctype->addItems({Q("pomiń"), Q("określ automatycznie"), Q("ścisły"), Q("rozwięzły ;)"), Q("(własny)")});
+        LST_Doctype->addItems({FormatterOptionsDialogQ("pomiń"), FormatterOptionsDialogQ("określ automatycznie"), FormatterOptionsDialogQ("ścisły"), FormatterOptionsDialogQ("rozwięzły ;)"), FormatterOptionsDialogQ("(własny)")});
         EDT_Doctype_Fpi = new QLineEdit(this);
-        doctype->addRow(Q("Typ dokumentu:"), LST_Doctype);
+        doctype->addRow(FormatterOptionsDialogQ("Typ dokumentu:"), LST_Doctype);
         doctype->addRow(QString(), EDT_Doctype_Fpi);
         connect(LST_Doctype, &QComboBox::currentIndexChanged, this, [this](int i) { EDT_Doctype_Fpi->setEnabled(i == 4); });
         layouts[2]->addLayout(doctype);
@@ -531,7 +531,7 @@ TDLG_TidyOptions::TDLG_TidyOptions(QWidget* parent) : QDialog(parent) {
     for (QVBoxLayout* l : layouts) l->addStretch();
     main->addWidget(pages);
     auto* bottom = new QHBoxLayout;
-    auto* save = new QPushButton(Q("Zapamiętaj"), this);
+    auto* save = new QPushButton(FormatterOptionsDialogQ("Zapamiętaj"), this);
     save->setObjectName("BTN_SavePreset");
     save->setAutoDefault(false);
     connect(save, &QPushButton::clicked, this, [this] {
@@ -561,9 +561,9 @@ void TDLG_TidyOptions::LoadOptions(const TTidyOptions& o) {
     (o.Indent == 1 ? RAD_Indent_Yes : o.Indent == 2 ? RAD_Indent_Auto : RAD_Indent_No)->setChecked(true);
     SPN_Indent_Spaces->setValue(o.Indent_Spaces);
     for (const TidyCheck& c : kTidyChecks) Check(c.field)->setChecked(o.*(c.member));
-    EDT_Alt_text->setText(QA(o.Alt_text));
+    EDT_Alt_text->setText(FormatterOptionsDialogQA(o.Alt_text));
     LST_Doctype->setCurrentIndex(std::clamp(o.Doctype, 0, 4));
-    EDT_Doctype_Fpi->setText(QA(o.Doctype_Fpi));
+    EDT_Doctype_Fpi->setText(FormatterOptionsDialogQA(o.Doctype_Fpi));
     EDT_Doctype_Fpi->setEnabled(o.Doctype == 4);
 }
 
@@ -573,26 +573,26 @@ void TDLG_TidyOptions::StoreOptions(TTidyOptions& o) const {
     o.Indent = RAD_Indent_Yes->isChecked() ? 1 : RAD_Indent_Auto->isChecked() ? 2 : 0;
     o.Indent_Spaces = SPN_Indent_Spaces->value();
     for (const TidyCheck& c : kTidyChecks) o.*(c.member) = Check(c.field)->isChecked();
-    o.Alt_text = A(EDT_Alt_text->text());
+    o.Alt_text = FormatterOptionsDialogA(EDT_Alt_text->text());
     o.Doctype = LST_Doctype->currentIndex();
-    o.Doctype_Fpi = A(EDT_Doctype_Fpi->text());
+    o.Doctype_Fpi = FormatterOptionsDialogA(EDT_Doctype_Fpi->text());
 }
 
 // ---------------------------------------------------------------- the presets
 
 TFRM_FormatterPresets::TFRM_FormatterPresets(QWidget* parent) : QDialog(parent) {
     setObjectName("FRM_FormatterPresets");
-    setWindowTitle(Q("Formatowanie kodu"));
+    setWindowTitle(FormatterOptionsDialogQ("Formatowanie kodu"));
     auto* main = new QVBoxLayout(this);
     enum Kind { Html, Css, Tidy };
     auto section = [&](const char* title, QListWidget*& list, Kind kind) {
-        auto* box = new QGroupBox(Q(title), this);
+        auto* box = new QGroupBox(FormatterOptionsDialogQ(title), this);
         auto* l = new QHBoxLayout(box);
         list = new QListWidget(box);
         l->addWidget(list);
         auto* buttons = new QVBoxLayout;
         auto button = [&](const char* caption) {
-            auto* b = new QPushButton(Q(caption), box);
+            auto* b = new QPushButton(FormatterOptionsDialogQ(caption), box);
             b->setAutoDefault(false);
             buttons->addWidget(b);
             return b;
@@ -609,13 +609,13 @@ TFRM_FormatterPresets::TFRM_FormatterPresets(QWidget* parent) : QDialog(parent) 
                 auto preset = fresh ? std::make_unique<THtmlFormatterSettings>() : TFormattingPresets::LoadHtmlPreset(name);
                 if (!preset) return;
                 TFRM_HtmlFormatter dialog(*preset, this);
-                dialog.setWindowTitle(Q(format).arg(QA(name)));
+                dialog.setWindowTitle(FormatterOptionsDialogQ(format).arg(FormatterOptionsDialogQA(name)));
                 if (platform::RunModal(dialog) == QDialog::Accepted) TFormattingPresets::SaveHtmlPreset(name, *preset);
             } else if (kind == Css) {
                 auto preset = fresh ? std::make_unique<language::CssFormatOptions>(NewCssPreset()) : TFormattingPresets::LoadCssPreset(name);
                 if (!preset) return;
                 TFRM_CssFormatter dialog(this);
-                dialog.setWindowTitle(Q(format).arg(QA(name)));
+                dialog.setWindowTitle(FormatterOptionsDialogQ(format).arg(FormatterOptionsDialogQA(name)));
                 dialog.LoadOptions(*preset);
                 if (platform::RunModal(dialog) != QDialog::Accepted) return;
                 dialog.StoreOptions(*preset);
@@ -624,7 +624,7 @@ TFRM_FormatterPresets::TFRM_FormatterPresets(QWidget* parent) : QDialog(parent) 
                 auto preset = fresh ? std::make_unique<TTidyOptions>() : TFormattingPresets::LoadTidyPreset(name);
                 if (!preset) return;
                 TDLG_TidyOptions dialog(this);
-                dialog.setWindowTitle(Q(format).arg(QA(name)));
+                dialog.setWindowTitle(FormatterOptionsDialogQ(format).arg(FormatterOptionsDialogQA(name)));
                 dialog.LoadOptions(*preset);
                 if (platform::RunModal(dialog) != QDialog::Accepted) return;
                 dialog.StoreOptions(*preset);
@@ -638,13 +638,13 @@ TFRM_FormatterPresets::TFRM_FormatterPresets(QWidget* parent) : QDialog(parent) 
             Refill();
         });
         connect(button("Edytuj..."), &QPushButton::clicked, this, [this, edit, target] {
-            if (QListWidgetItem* item = target->currentItem()) edit(A(item->text()), false);
+            if (QListWidgetItem* item = target->currentItem()) edit(FormatterOptionsDialogA(item->text()), false);
             Refill();
         });
         connect(button("Zmień nazwę..."), &QPushButton::clicked, this, [this, target, folder, extension] {
             QListWidgetItem* item = target->currentItem();
             if (!item) return;
-            const AnsiString old = A(item->text());
+            const AnsiString old = FormatterOptionsDialogA(item->text());
             AnsiString name = old;
             if (!AskName(this, "Podaj nazwę", "Podaj nazwę nowych ustawień:", name) || Trimmed(name) == old) return;
             std::error_code ec;
@@ -657,7 +657,7 @@ TFRM_FormatterPresets::TFRM_FormatterPresets(QWidget* parent) : QDialog(parent) 
             if (!item) return;
             if (documents::AskQuestion("", Txt("Czy na pewno chcesz usunąć zaznaczoną pozycję?"), documents::kAskYesNo) != documents::mrYes)
                 return;
-            foundation::DeleteFileIfExists(folder() + A(item->text()) + extension());
+            foundation::DeleteFileIfExists(folder() + FormatterOptionsDialogA(item->text()) + extension());
             Refill();
         });
         buttons->addStretch();
@@ -668,8 +668,8 @@ TFRM_FormatterPresets::TFRM_FormatterPresets(QWidget* parent) : QDialog(parent) 
     section("Ustawienia formatowania CSS", LST_Css, Css);
     section("Konfiguracje Tidy", LST_Tidy, Tidy);
     auto* scripts = new QHBoxLayout;
-    auto* js = new QPushButton(Q("Formatowanie JavaScript..."), this);
-    auto* php = new QPushButton(Q("Formatowanie PHP..."), this);
+    auto* js = new QPushButton(FormatterOptionsDialogQ("Formatowanie JavaScript..."), this);
+    auto* php = new QPushButton(FormatterOptionsDialogQ("Formatowanie PHP..."), this);
     for (QPushButton* b : {js, php}) {
         b->setAutoDefault(false);
         scripts->addWidget(b);
@@ -687,7 +687,7 @@ TFRM_FormatterPresets::TFRM_FormatterPresets(QWidget* parent) : QDialog(parent) 
     scripts->addStretch();
     main->addLayout(scripts);
     auto* close = new QDialogButtonBox(this);
-    close->addButton(Q("Z&amknij"), QDialogButtonBox::RejectRole);
+    close->addButton(FormatterOptionsDialogQ("Z&amknij"), QDialogButtonBox::RejectRole);
     connect(close, &QDialogButtonBox::rejected, this, &QDialog::reject);
     main->addWidget(close);
     Refill();
@@ -700,7 +700,7 @@ void TFRM_FormatterPresets::Refill() {
     for (const auto& [list, names] : lists) {
         const QString current = list->currentItem() ? list->currentItem()->text() : QString();
         list->clear();
-        for (const AnsiString& n : names) list->addItem(QA(n));
+        for (const AnsiString& n : names) list->addItem(FormatterOptionsDialogQA(n));
         const auto found = list->findItems(current, Qt::MatchExactly);
         if (!found.isEmpty()) list->setCurrentItem(found.first());
     }

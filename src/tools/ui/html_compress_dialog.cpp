@@ -20,7 +20,7 @@ namespace tools::ui {
 
 namespace {
 
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+QString HtmlCompressDialogQ(const char* utf8) { return QString::fromUtf8(utf8); }
 
 const std::string& Section() {
     static const std::string section = foundation::WindowSettingsSection("HTMLCompressDlg");
@@ -28,7 +28,7 @@ const std::string& Section() {
 }
 
 QCheckBox* Check(QWidget* parent, QLayout* layout, const char* name, const char* caption, bool checked) {
-    auto* box = new QCheckBox(Q(caption), parent);
+    auto* box = new QCheckBox(HtmlCompressDialogQ(caption), parent);
     box->setObjectName(name);
     box->setChecked(checked);
     layout->addWidget(box);
@@ -39,9 +39,9 @@ QCheckBox* Check(QWidget* parent, QLayout* layout, const char* name, const char*
 
 THTMLCompressDlg::THTMLCompressDlg(QWidget* parent) : QDialog(parent) {
     setObjectName("HTMLCompressDlg");
-    setWindowTitle(Q("Kompresor HTML"));
+    setWindowTitle(HtmlCompressDialogQ("Kompresor HTML"));
     auto* main = new QVBoxLayout(this);
-    auto* options = new QGroupBox(Q("Ustawienia kompresji - usuń:"), this);
+    auto* options = new QGroupBox(HtmlCompressDialogQ("Ustawienia kompresji - usuń:"), this);
     auto* ol = new QVBoxLayout(options);
     using foundation::ReadSettingBool;
     const std::string& s = Section();
@@ -54,13 +54,13 @@ THTMLCompressDlg::THTMLCompressDlg(QWidget* parent) : QDialog(parent) {
     CHK_Spaces = Check(options, ol, "CHK_Spaces", "zbędne spacje", ReadSettingBool(s, "Spaces", true));
     main->addWidget(options);
 
-    auto* source = new QGroupBox(Q("Źródło kompresji"), this);
+    auto* source = new QGroupBox(HtmlCompressDialogQ("Źródło kompresji"), this);
     auto* sl = new QVBoxLayout(source);
-    RAD_Aktual = new QRadioButton(Q("Aktualny dokument"), source);
+    RAD_Aktual = new QRadioButton(HtmlCompressDialogQ("Aktualny dokument"), source);
     RAD_Aktual->setObjectName("RAD_Aktual");
-    RAD_Otwarte = new QRadioButton(Q("Wszystkie otwarte dokumenty"), source);
+    RAD_Otwarte = new QRadioButton(HtmlCompressDialogQ("Wszystkie otwarte dokumenty"), source);
     RAD_Otwarte->setObjectName("RAD_Otwarte");
-    RAD_Selected = new QRadioButton(Q("Zaznaczony tekst w aktualnym dokumencie"), source);
+    RAD_Selected = new QRadioButton(HtmlCompressDialogQ("Zaznaczony tekst w aktualnym dokumencie"), source);
     RAD_Selected->setObjectName("RAD_Selected");
     for (QRadioButton* r : {RAD_Aktual, RAD_Otwarte, RAD_Selected}) sl->addWidget(r);
     RAD_Aktual->setChecked(true);
@@ -75,11 +75,11 @@ THTMLCompressDlg::THTMLCompressDlg(QWidget* parent) : QDialog(parent) {
     if (selection) RAD_Selected->setChecked(true);
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(Q("&OK"), QDialogButtonBox::AcceptRole);
+    QPushButton* ok = buttons->addButton(HtmlCompressDialogQ("&OK"), QDialogButtonBox::AcceptRole);
     ok->setObjectName("Przycisk_OK");
     ok->setDefault(true);
-    buttons->addButton(Q("&Anuluj"), QDialogButtonBox::RejectRole)->setObjectName("Przycisk_Anuluj");
-    QPushButton* help = buttons->addButton(Q("&Pomoc"), QDialogButtonBox::HelpRole);
+    buttons->addButton(HtmlCompressDialogQ("&Anuluj"), QDialogButtonBox::RejectRole)->setObjectName("Przycisk_Anuluj");
+    QPushButton* help = buttons->addButton(HtmlCompressDialogQ("&Pomoc"), QDialogButtonBox::HelpRole);
     help->setObjectName("Przycisk_Pomoc");
     connect(ok, &QPushButton::clicked, this, [this] { Przycisk_OKClick(); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

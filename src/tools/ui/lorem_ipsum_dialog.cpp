@@ -25,7 +25,7 @@ namespace tools::ui {
 
 namespace {
 
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+QString LoremIpsumDialogQ(const char* utf8) { return QString::fromUtf8(utf8); }
 
 struct OutputForm {
     const char* insert;
@@ -49,7 +49,7 @@ const OutputForm kForms[] = {
 TFRM_LoremIpsum::TFRM_LoremIpsum(QWidget* parent, uint32_t seed)
     : QDialog(parent), generator_(std::make_unique<TLoremIpsum>(seed)) {
     setObjectName("FRM_LoremIpsum");
-    setWindowTitle(Q("Generator \"Lorem ipsum dolor sit amet...\""));
+    setWindowTitle(LoremIpsumDialogQ("Generator \"Lorem ipsum dolor sit amet...\""));
     setMinimumSize(560, 420);
     auto* main = new QVBoxLayout(this);
     Pages = new QTabWidget(this);
@@ -57,26 +57,26 @@ TFRM_LoremIpsum::TFRM_LoremIpsum(QWidget* parent, uint32_t seed)
     data->setObjectName("Tab_Data");
     auto* dl = new QVBoxLayout(data);
     auto* countRow = new QHBoxLayout;
-    countRow->addWidget(new QLabel(Q("Generuj"), data));
+    countRow->addWidget(new QLabel(LoremIpsumDialogQ("Generuj"), data));
     SPN_Count = new QSpinBox(data);
     SPN_Count->setRange(1, 100);
     SPN_Count->setValue(3);
     countRow->addWidget(SPN_Count);
-    RAD_paragraphs = new QRadioButton(Q("akapitów"), data);
-    RAD_Sententces = new QRadioButton(Q("zdań"), data);
-    RAD_Words = new QRadioButton(Q("słów"), data);
-    RAD_Lists = new QRadioButton(Q("list wyliczeniowych"), data);
+    RAD_paragraphs = new QRadioButton(LoremIpsumDialogQ("akapitów"), data);
+    RAD_Sententces = new QRadioButton(LoremIpsumDialogQ("zdań"), data);
+    RAD_Words = new QRadioButton(LoremIpsumDialogQ("słów"), data);
+    RAD_Lists = new QRadioButton(LoremIpsumDialogQ("list wyliczeniowych"), data);
     for (QRadioButton* r : {RAD_paragraphs, RAD_Sententces, RAD_Words, RAD_Lists}) countRow->addWidget(r);
     RAD_paragraphs->setChecked(true);
     countRow->addStretch();
     dl->addLayout(countRow);
     auto* sentenceRow = new QHBoxLayout;
-    auto* use = new QLabel(Q("użyj"), data);
+    auto* use = new QLabel(LoremIpsumDialogQ("użyj"), data);
     use->setObjectName("LBL_Use");
     SPN_SentenceCount = new QSpinBox(data);
     SPN_SentenceCount->setRange(1, 200);
     SPN_SentenceCount->setValue(3);
-    auto* sentences = new QLabel(Q("zdań"), data);
+    auto* sentences = new QLabel(LoremIpsumDialogQ("zdań"), data);
     sentences->setObjectName("LBL_Sentences");
     sentenceRow->addWidget(use);
     sentenceRow->addWidget(SPN_SentenceCount);
@@ -87,11 +87,11 @@ TFRM_LoremIpsum::TFRM_LoremIpsum(QWidget* parent, uint32_t seed)
         connect(r, &QRadioButton::toggled, this, [this] { RAD_paragraphsChange(); });
     auto* wrap = new QGroupBox(data);
     auto* wl = new QGridLayout(wrap);
-    RAD_P = new QRadioButton(Q("za pomocą <p>"), wrap);
-    RAD_Div = new QRadioButton(Q("za pomocą <div>"), wrap);
-    RAD_Span = new QRadioButton(Q("za pomocą <span>"), wrap);
-    RAD_H1 = new QRadioButton(Q("za pomocą <h1>"), wrap);
-    NxRadioButton2 = new QRadioButton(Q("nie używaj"), wrap);
+    RAD_P = new QRadioButton(LoremIpsumDialogQ("za pomocą <p>"), wrap);
+    RAD_Div = new QRadioButton(LoremIpsumDialogQ("za pomocą <div>"), wrap);
+    RAD_Span = new QRadioButton(LoremIpsumDialogQ("za pomocą <span>"), wrap);
+    RAD_H1 = new QRadioButton(LoremIpsumDialogQ("za pomocą <h1>"), wrap);
+    NxRadioButton2 = new QRadioButton(LoremIpsumDialogQ("nie używaj"), wrap);
     wl->addWidget(RAD_P, 0, 0);
     wl->addWidget(RAD_Div, 1, 0);
     wl->addWidget(RAD_Span, 2, 0);
@@ -99,20 +99,20 @@ TFRM_LoremIpsum::TFRM_LoremIpsum(QWidget* parent, uint32_t seed)
     wl->addWidget(NxRadioButton2, 1, 1);
     RAD_P->setChecked(true);
     dl->addWidget(wrap);
-    CHK_RandomBold = new QCheckBox(Q("wstaw losowo <b>"), data);
-    CHK_RandomItalic = new QCheckBox(Q("wstaw losowo <i>"), data);
-    CHK_RandomQuestions = new QCheckBox(Q("wstaw losowo \"?\" i \"!\""), data);
+    CHK_RandomBold = new QCheckBox(LoremIpsumDialogQ("wstaw losowo <b>"), data);
+    CHK_RandomItalic = new QCheckBox(LoremIpsumDialogQ("wstaw losowo <i>"), data);
+    CHK_RandomQuestions = new QCheckBox(LoremIpsumDialogQ("wstaw losowo \"?\" i \"!\""), data);
     CHK_RandomQuestions->setChecked(true);
-    CHK_LoremFirst = new QCheckBox(Q("\"Lorem...\" na starcie"), data);
+    CHK_LoremFirst = new QCheckBox(LoremIpsumDialogQ("\"Lorem...\" na starcie"), data);
     CHK_LoremFirst->setChecked(true);
     for (QCheckBox* c : {CHK_RandomBold, CHK_RandomItalic, CHK_RandomQuestions, CHK_LoremFirst}) dl->addWidget(c);
-    auto* generate2 = new QPushButton(Q("Generuj"), data);
+    auto* generate2 = new QPushButton(LoremIpsumDialogQ("Generuj"), data);
     generate2->setAutoDefault(false);
     generate2->setObjectName("BTN_Generate2");
     connect(generate2, &QPushButton::clicked, this, [this] { BTN_GenerateClick(); });
     dl->addWidget(generate2, 0, Qt::AlignRight);
     dl->addStretch();
-    Pages->addTab(data, Q("Ustawienia generowania"));
+    Pages->addTab(data, LoremIpsumDialogQ("Ustawienia generowania"));
 
     auto* textPage = new QWidget;
     textPage->setObjectName("TAB_LoremText");
@@ -124,33 +124,33 @@ TFRM_LoremIpsum::TFRM_LoremIpsum(QWidget* parent, uint32_t seed)
     app::ApplyEditorSettingsToMemo(MEM_Lorem, "currentdoc");
     MEM_Lorem->installEventFilter(this);
     tl->addWidget(MEM_Lorem);
-    auto* generate = new QPushButton(Q("Generuj"), textPage);
+    auto* generate = new QPushButton(LoremIpsumDialogQ("Generuj"), textPage);
     generate->setAutoDefault(false);
     generate->setObjectName("BTN_Generate");
     connect(generate, &QPushButton::clicked, this, [this] { BTN_GenerateClick(); });
     tl->addWidget(generate, 0, Qt::AlignRight);
-    Pages->addTab(textPage, Q("Wygenerowany tekst"));
+    Pages->addTab(textPage, LoremIpsumDialogQ("Wygenerowany tekst"));
     main->addWidget(Pages);
 
     auto* buttons = new QHBoxLayout;
     auto* copy = new QToolButton(this);
     copy->setObjectName("BTN_ToClipboard");
-    copy->setText(Q("Do schowka"));
+    copy->setText(LoremIpsumDialogQ("Do schowka"));
     copy->setPopupMode(QToolButton::MenuButtonPopup);
     auto* copyMenu = new QMenu(copy);
     copyMenu->setObjectName("PMNU_CopyAs");
     auto* ok = new QToolButton(this);
     ok->setObjectName("Przycisk_OK");
-    ok->setText(Q("&OK"));
+    ok->setText(LoremIpsumDialogQ("&OK"));
     ok->setPopupMode(QToolButton::MenuButtonPopup);
     auto* insertMenu = new QMenu(ok);
     insertMenu->setObjectName("PMNU_InsertAs");
     for (const OutputForm& form : kForms) {
         const char* format = form.format;
-        connect(copyMenu->addAction(Q(form.copy)), &QAction::triggered, this, [this, format] {
+        connect(copyMenu->addAction(LoremIpsumDialogQ(form.copy)), &QAction::triggered, this, [this, format] {
             QApplication::clipboard()->setText(platform::AnsiToQStringDecodingRefs(Output(format, format != nullptr)));
         });
-        connect(insertMenu->addAction(Q(form.insert)), &QAction::triggered, this, [this, format] {
+        connect(insertMenu->addAction(LoremIpsumDialogQ(form.insert)), &QAction::triggered, this, [this, format] {
             Result = Output(format, true);
             accept();
         });
@@ -164,7 +164,7 @@ TFRM_LoremIpsum::TFRM_LoremIpsum(QWidget* parent, uint32_t seed)
         Result = Output(nullptr, true);
         accept();
     });
-    auto* close = new QPushButton(Q("&Zamknij"), this);
+    auto* close = new QPushButton(LoremIpsumDialogQ("&Zamknij"), this);
     close->setAutoDefault(false);
     close->setObjectName("Przycisk_Anuluj");
     connect(close, &QPushButton::clicked, this, &QDialog::reject);

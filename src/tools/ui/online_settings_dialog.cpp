@@ -23,8 +23,8 @@ namespace tools::ui {
 namespace {
 
 QString QU(const char* utf8) { return QString::fromUtf8(utf8); }
-QString Q(const AnsiString& text) { return platform::AnsiToQString(text); }
-AnsiString A(const QString& text) { return platform::QStringToAnsi(text); }
+QString OnlineSettingsDialogQ(const AnsiString& text) { return platform::AnsiToQString(text); }
+AnsiString OnlineSettingsDialogA(const QString& text) { return platform::QStringToAnsi(text); }
 
 template <class T>
 T* Named(T* widget, const char* name) {
@@ -59,7 +59,7 @@ QComboBox* List(QWidget* parent, const char* name, const std::vector<const char*
 }
 
 void Select(QComboBox* list, const AnsiString& value) {
-    const int i = list->findText(Q(value));
+    const int i = list->findText(OnlineSettingsDialogQ(value));
     list->setCurrentIndex(i >= 0 ? i : 0);
 }
 
@@ -153,16 +153,16 @@ void TFRM_SyntaxCheckOnlineHTMLSettings::LoadFromChecker(const THtmlOnlineSettin
                                     &s.CharsetField, &s.CharsetFallbackField, &s.DoctypeField, &s.DoctypeFallbackField,
                                     &s.ShowSourceField, &s.ShowOutlineField, &s.ValidateErrorPagesField,
                                     &s.VerboseOutputField, &s.FussyParsingField};
-    for (int i = 0; i < 13; ++i) Edits[i]->setText(Q(*values[i]));
+    for (int i = 0; i < 13; ++i) Edits[i]->setText(OnlineSettingsDialogQ(*values[i]));
     RAD_SimpleModeClick();
 }
 
 void TFRM_SyntaxCheckOnlineHTMLSettings::SaveToChecker(THtmlOnlineSettings& s) const {
     s.Mode = RAD_ExtendedMode->isChecked() ? 1 : 0;
     s.AlwaysShow = CHK_AlwaysShow->isChecked();
-    s.Encoding = A(LST_ValidatorField_Charset->currentText());
+    s.Encoding = OnlineSettingsDialogA(LST_ValidatorField_Charset->currentText());
     s.EncodingFallBack = CHK_FallBackEncoding->isChecked();
-    s.Doctype = A(LST_ValidatorField_Doctype->currentText());
+    s.Doctype = OnlineSettingsDialogA(LST_ValidatorField_Doctype->currentText());
     s.DoctypeFallBack = CHK_FallBackDocType->isChecked();
     s.ShowSource = CHK_ShowSource->isChecked();
     s.ShowOutline = CHK_ShowOutline->isChecked();
@@ -173,7 +173,7 @@ void TFRM_SyntaxCheckOnlineHTMLSettings::SaveToChecker(THtmlOnlineSettings& s) c
                               &s.CharsetField, &s.CharsetFallbackField, &s.DoctypeField, &s.DoctypeFallbackField,
                               &s.ShowSourceField, &s.ShowOutlineField, &s.ValidateErrorPagesField,
                               &s.VerboseOutputField, &s.FussyParsingField};
-    for (int i = 0; i < 13; ++i) *values[i] = A(Edits[i]->text());
+    for (int i = 0; i < 13; ++i) *values[i] = OnlineSettingsDialogA(Edits[i]->text());
 }
 
 void TFRM_SyntaxCheckOnlineHTMLSettings::RAD_SimpleModeClick() {
@@ -254,7 +254,7 @@ void TFRM_SyntaxCheckOnlineCSSSettings::LoadFromChecker(const TCssOnlineSettings
     Select(LST_ValidatorField_Usermedium, s.Usermedium);
     const AnsiString* values[8] = {&s.ValidatorURL, &s.ValidatorFormURL, &s.FileTextField, &s.URLLinkField,
                                    &s.WarningField, &s.ProfileField, &s.UsermediumField, &s.FileNameField};
-    for (int i = 0; i < 8; ++i) Edits[i]->setText(Q(*values[i]));
+    for (int i = 0; i < 8; ++i) Edits[i]->setText(OnlineSettingsDialogQ(*values[i]));
     RAD_SimpleModeClick();
 }
 
@@ -262,11 +262,11 @@ void TFRM_SyntaxCheckOnlineCSSSettings::SaveToChecker(TCssOnlineSettings& s) con
     s.Mode = RAD_ExtendedMode->isChecked() ? 1 : 0;
     s.AlwaysShow = CHK_AlwaysShow->isChecked();
     s.Warning = kWarningValues[std::max(0, LST_ValidatorField_Warning->currentIndex())];
-    s.Profile = A(LST_ValidatorField_Profile->currentText());
-    s.Usermedium = A(LST_ValidatorField_Usermedium->currentText());
+    s.Profile = OnlineSettingsDialogA(LST_ValidatorField_Profile->currentText());
+    s.Usermedium = OnlineSettingsDialogA(LST_ValidatorField_Usermedium->currentText());
     AnsiString* values[8] = {&s.ValidatorURL, &s.ValidatorFormURL, &s.FileTextField, &s.URLLinkField,
                              &s.WarningField, &s.ProfileField, &s.UsermediumField, &s.FileNameField};
-    for (int i = 0; i < 8; ++i) *values[i] = A(Edits[i]->text());
+    for (int i = 0; i < 8; ++i) *values[i] = OnlineSettingsDialogA(Edits[i]->text());
 }
 
 void TFRM_SyntaxCheckOnlineCSSSettings::RAD_SimpleModeClick() {

@@ -23,7 +23,7 @@ namespace {
 
 using documents::Txt;
 
-QString QU(const char* utf8) { return QString::fromUtf8(utf8); }
+QString QuickFormatQU(const char* utf8) { return QString::fromUtf8(utf8); }
 
 void Inform(const char* text) {
     documents::ShowMessage(documents::TMessageKind::Warning, Txt("Informacja"), Txt(text));
@@ -55,8 +55,8 @@ void AddPresetItems(QMenu& menu, const std::vector<AnsiString>& names, const cha
                     QWidget* owner) {
     for (const AnsiString& name : names) {
         const QString shown = platform::AnsiToQStringDecodingRefs(name);
-        QAction* item = menu.addAction(QU(prefix) + QLatin1Char(' ') + shown);
-        item->setStatusTip(QU(hint).arg(shown));
+        QAction* item = menu.addAction(QuickFormatQU(prefix) + QLatin1Char(' ') + shown);
+        item->setStatusTip(QuickFormatQU(hint).arg(shown));
         item->setToolTip(item->statusTip());
         item->setData(kind);
         QObject::connect(item, &QAction::triggered, &menu, [kind, name, owner] { RunQuickFormatPreset(kind, name, owner); });
@@ -75,15 +75,15 @@ void FillQuickFormatMenu(QMenu& menu, QAction* codeFormat, QWidget* owner) {
     AddPresetItems(menu, TFormattingPresets::ListCssPresets(), "CSS:", "Formatowanie arkuszy stylów: \"%1\"", qfCss, owner);
     const QList<QAction*> items = menu.actions();
     if (items.isEmpty())
-        menu.addAction(QU("(brak zdefiniowanych konfiguracji)"))->setEnabled(false);
+        menu.addAction(QuickFormatQU("(brak zdefiniowanych konfiguracji)"))->setEnabled(false);
     else if (items.back()->isSeparator())
         menu.removeAction(items.back());
     menu.addSeparator();
-    QAction* js = menu.addAction(QU("Formatuj JavaScript"));
-    js->setStatusTip(QU("Formatowanie bloków JavaScript w bieżącym dokumencie"));
+    QAction* js = menu.addAction(QuickFormatQU("Formatuj JavaScript"));
+    js->setStatusTip(QuickFormatQU("Formatowanie bloków JavaScript w bieżącym dokumencie"));
     QObject::connect(js, &QAction::triggered, &menu, [] { QuickFormatJavaScript(); });
-    QAction* php = menu.addAction(QU("Formatuj PHP"));
-    php->setStatusTip(QU("Formatowanie bloków PHP w bieżącym dokumencie"));
+    QAction* php = menu.addAction(QuickFormatQU("Formatuj PHP"));
+    php->setStatusTip(QuickFormatQU("Formatowanie bloków PHP w bieżącym dokumencie"));
     QObject::connect(php, &QAction::triggered, &menu, [] { QuickFormatPhp(); });
     menu.addSeparator();
     if (codeFormat) menu.addAction(codeFormat);
@@ -104,8 +104,8 @@ void RunQuickFormatPreset(int kind, const AnsiString& preset, QWidget* owner) {
         job.FormatCss = false;
         job.HtmlPreset = std::move(settings);
         foundation::TBusyDlg busy(owner);
-        busy.SetLine1(QU("Formatowanie kodu źródłowego..."));
-        busy.SetLine2(QU("(bieżący dokument)"));
+        busy.SetLine1(QuickFormatQU("Formatowanie kodu źródłowego..."));
+        busy.SetLine2(QuickFormatQU("(bieżący dokument)"));
         busy.show();
         job.Progress = [&busy](int percent) {
             busy.SetProgress(percent);

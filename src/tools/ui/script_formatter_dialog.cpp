@@ -15,24 +15,24 @@
 namespace tools::ui {
 
 namespace {
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+QString ScriptFormatterDialogQ(const char* utf8) { return QString::fromUtf8(utf8); }
 } // namespace
 
 TFRM_JsPhpFormatter::TFRM_JsPhpFormatter(QWidget* parent) : QDialog(parent) {
     setObjectName("FRM_JsPhpFormatter");
-    setWindowTitle(Q("Formatowanie skryptów"));
+    setWindowTitle(ScriptFormatterDialogQ("Formatowanie skryptów"));
     auto* main = new QVBoxLayout(this);
-    RAD_NewLineBlocks_1 = new QRadioButton(Q("Nawiasy otwierające w nowym wierszu"), this);
-    RAD_NewLineBlocks_0 = new QRadioButton(Q("Nawiasy otwierające na końcu wiersza"), this);
+    RAD_NewLineBlocks_1 = new QRadioButton(ScriptFormatterDialogQ("Nawiasy otwierające w nowym wierszu"), this);
+    RAD_NewLineBlocks_0 = new QRadioButton(ScriptFormatterDialogQ("Nawiasy otwierające na końcu wiersza"), this);
     main->addWidget(RAD_NewLineBlocks_1);
     main->addWidget(RAD_NewLineBlocks_0);
     auto* form = new QFormLayout;
     SPN_IndentSize = new QSpinBox(this);
     SPN_IndentSize->setRange(0, 32767);
-    form->addRow(Q("Rozmiar pojedynczego wcięcia:"), SPN_IndentSize);
+    form->addRow(ScriptFormatterDialogQ("Rozmiar pojedynczego wcięcia:"), SPN_IndentSize);
     main->addLayout(form);
     auto check = [&](const char* name, const char* caption) {
-        auto* box = new QCheckBox(Q(caption), this);
+        auto* box = new QCheckBox(ScriptFormatterDialogQ(caption), this);
         box->setObjectName(name);
         main->addWidget(box);
         return box;
@@ -44,9 +44,9 @@ TFRM_JsPhpFormatter::TFRM_JsPhpFormatter(QWidget* parent) : QDialog(parent) {
     CHK_DropToNewLineAfterSemicolon = check("CHK_DropToNewLineAfterSemicolon", "Instrukcje po średniku do nowego wiersza");
     CHK_BlockCloseInSeparateLine = check("CHK_BlockCloseInSeparateLine", "Zamknięcie bloku w osobnym wierszu");
     auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(Q("&OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(Q("Z&amknij"), QDialogButtonBox::RejectRole);
-    QPushButton* help = buttons->addButton(Q("&Pomoc"), QDialogButtonBox::HelpRole);
+    buttons->addButton(ScriptFormatterDialogQ("&OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton(ScriptFormatterDialogQ("Z&amknij"), QDialogButtonBox::RejectRole);
+    QPushButton* help = buttons->addButton(ScriptFormatterDialogQ("&Pomoc"), QDialogButtonBox::HelpRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this, [this] { foundation::OpenHelpTopic(mode_ == 1 ? 290 : 300); });
@@ -55,12 +55,12 @@ TFRM_JsPhpFormatter::TFRM_JsPhpFormatter(QWidget* parent) : QDialog(parent) {
 
 void TFRM_JsPhpFormatter::SetJavaScriptMode() {
     mode_ = 1;
-    setWindowTitle(Q("Formatowanie skryptów JavaScript"));
+    setWindowTitle(ScriptFormatterDialogQ("Formatowanie skryptów JavaScript"));
 }
 
 void TFRM_JsPhpFormatter::SetPhpMode() {
     mode_ = 2;
-    setWindowTitle(Q("Formatowanie skryptów PHP"));
+    setWindowTitle(ScriptFormatterDialogQ("Formatowanie skryptów PHP"));
 }
 
 void TFRM_JsPhpFormatter::showEvent(QShowEvent* event) {

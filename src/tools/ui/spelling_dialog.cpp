@@ -29,9 +29,9 @@ namespace {
 
 using documents::Txt;
 
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+QString SpellingDialogQ(const char* utf8) { return QString::fromUtf8(utf8); }
 QString QA(const AnsiString& ansi) { return platform::AnsiToQStringDecodingRefs(ansi); }
-AnsiString A(const QString& text) { return platform::QStringToAnsi(text); }
+AnsiString SpellingDialogA(const QString& text) { return platform::QStringToAnsi(text); }
 
 // The model's text with "\n" between lines: its offsets are the model's plain offsets.
 std::string PlainText(const editor::TCustomMemoSource& model) {
@@ -45,13 +45,13 @@ std::string PlainText(const editor::TCustomMemoSource& model) {
     return text;
 }
 
-void Select(editor::TCustomMemoSource& model, size_t start, size_t length) {
+void SpellingDialogSelect(editor::TCustomMemoSource& model, size_t start, size_t length) {
     editor::SetSelStart(model, static_cast<int64_t>(start));
     editor::SetSelLength(model, static_cast<int64_t>(length));
 }
 
 QPushButton* Button(QWidget* parent, QVBoxLayout* layout, const char* caption) {
-    auto* b = new QPushButton(Q(caption), parent);
+    auto* b = new QPushButton(SpellingDialogQ(caption), parent);
     b->setAutoDefault(false);
     layout->addWidget(b);
     return b;
@@ -62,11 +62,11 @@ QPushButton* Button(QWidget* parent, QVBoxLayout* layout, const char* caption) {
 TSpellDlg::TSpellDlg(editor::TCustomMemoSource& model, editor::THunspellEngine& engine, QWidget* parent)
     : QDialog(parent), model_(model), engine_(engine) {
     setObjectName("SpellDlg");
-    setWindowTitle(Q("Pisownia"));
+    setWindowTitle(SpellingDialogQ("Pisownia"));
     setMinimumWidth(520);
     auto* main = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
-    LBL_Problem = new QLabel(Q("Brak w słowniku:"), this);
+    LBL_Problem = new QLabel(SpellingDialogQ("Brak w słowniku:"), this);
     LBL_Problem->setObjectName("LBL_Problem");
     left->addWidget(LBL_Problem);
     LBL_Word = new QLabel(this);
@@ -78,11 +78,11 @@ TSpellDlg::TSpellDlg(editor::TCustomMemoSource& model, editor::THunspellEngine& 
     EDT_Context = new QLineEdit(this);
     EDT_Context->setReadOnly(true);
     left->addWidget(EDT_Context);
-    left->addWidget(new QLabel(Q("Zamień na:"), this));
+    left->addWidget(new QLabel(SpellingDialogQ("Zamień na:"), this));
     EDT_Replace = new QLineEdit(this);
     EDT_Replace->setObjectName("EDT_Replace");
     left->addWidget(EDT_Replace);
-    left->addWidget(new QLabel(Q("Propozycje:"), this));
+    left->addWidget(new QLabel(SpellingDialogQ("Propozycje:"), this));
     LST_Suggestions = new QListWidget(this);
     LST_Suggestions->setObjectName("LST_Suggestions");
     left->addWidget(LST_Suggestions);
@@ -112,8 +112,8 @@ bool TSpellDlg::NextWord() {
         length_ = m.Length;
         repeated_ = m.Repeated;
         word_ = m.Word;
-        Select(model_, m.Start, m.Length);
-        LBL_Problem->setText(Q(repeated_ ? "Powtórzony wyraz:" : "Brak w słowniku:"));
+        SpellingDialogSelect(model_, m.Start, m.Length);
+        LBL_Problem->setText(SpellingDialogQ(repeated_ ? "Powtórzony wyraz:" : "Brak w słowniku:"));
         LBL_Word->setText(QA(word_));
         const size_t lineStart = text.rfind('\n', m.Start == 0 ? 0 : m.Start - 1);
         const size_t from = lineStart == std::string::npos || m.Start == 0 ? 0 : lineStart + 1;
@@ -155,22 +155,22 @@ void TSpellDlg::AddToDictionary() {
 }
 
 void TSpellDlg::Replace() {
-    const AnsiString with = A(EDT_Replace->text());
-    Select(model_, start_, length_);
+    const AnsiString with = SpellingDialogA(EDT_Replace->text());
+    SpellingDialogSelect(model_, start_, length_);
     editor::ReplaceSelText(model_, with);
     pos_ = start_ + with.size();
     if (!NextWord()) accept();
 }
 
 void TSpellDlg::ReplaceAll() {
-    const AnsiString with = A(EDT_Replace->text());
+    const AnsiString with = SpellingDialogA(EDT_Replace->text());
     const AnsiString word = word_;
     const std::string text = PlainText(model_);
     std::vector<TMisspelling> same;
     for (const TMisspelling& m : FindMisspellings(text, engine_, editor::CurrentSpellOptions()))
         if (m.Start >= start_ && m.Word == word && m.Repeated == repeated_) same.push_back(m);
     for (auto it = same.rbegin(); it != same.rend(); ++it) {
-        Select(model_, it->Start, it->Length);
+        SpellingDialogSelect(model_, it->Start, it->Length);
         editor::ReplaceSelText(model_, with);
     }
     pos_ = start_ + with.size();
@@ -189,33 +189,33 @@ bool CheckDocumentSpelling(int docIndex, QWidget* owner) {
 
 TThesaurusDlg::TThesaurusDlg(const AnsiString& word, QWidget* parent) : QDialog(parent) {
     setObjectName("ThesaurusDlg");
-    setWindowTitle(Q("Tezaurus"));
+    setWindowTitle(SpellingDialogQ("Tezaurus"));
     setMinimumSize(520, 360);
     auto* main = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(Q("Słowo:"), this));
+    top->addWidget(new QLabel(SpellingDialogQ("Słowo:"), this));
     EDT_Word = new QLineEdit(QA(word), this);
     top->addWidget(EDT_Word);
-    auto* search = new QPushButton(Q("&Szukaj"), this);
+    auto* search = new QPushButton(SpellingDialogQ("&Szukaj"), this);
     search->setAutoDefault(false);
     top->addWidget(search);
     main->addLayout(top);
     auto* lists = new QGridLayout;
-    lists->addWidget(new QLabel(Q("Znaczenia:"), this), 0, 0);
-    lists->addWidget(new QLabel(Q("Synonimy:"), this), 0, 1);
+    lists->addWidget(new QLabel(SpellingDialogQ("Znaczenia:"), this), 0, 0);
+    lists->addWidget(new QLabel(SpellingDialogQ("Synonimy:"), this), 0, 1);
     LST_Meanings = new QListWidget(this);
     LST_Synonyms = new QListWidget(this);
     lists->addWidget(LST_Meanings, 1, 0);
     lists->addWidget(LST_Synonyms, 1, 1);
     main->addLayout(lists);
     auto* replaceRow = new QHBoxLayout;
-    replaceRow->addWidget(new QLabel(Q("Zamień na:"), this));
+    replaceRow->addWidget(new QLabel(SpellingDialogQ("Zamień na:"), this));
     EDT_Replace = new QLineEdit(this);
     replaceRow->addWidget(EDT_Replace);
     main->addLayout(replaceRow);
     auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(Q("&Zamień"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(Q("Z&amknij"), QDialogButtonBox::RejectRole);
+    buttons->addButton(SpellingDialogQ("&Zamień"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton(SpellingDialogQ("Z&amknij"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     main->addWidget(buttons);
@@ -236,7 +236,7 @@ void TThesaurusDlg::Search() {
     LST_Synonyms->clear();
     TThesaurus* thesaurus = ActiveThesaurus();
     if (!thesaurus) return;
-    const std::vector<TThesaurusMeaning> meanings = thesaurus->Lookup(A(EDT_Word->text().trimmed()));
+    const std::vector<TThesaurusMeaning> meanings = thesaurus->Lookup(SpellingDialogA(EDT_Word->text().trimmed()));
     disconnect(LST_Meanings, nullptr, this, nullptr);
     for (const TThesaurusMeaning& m : meanings)
         LST_Meanings->addItem(QA(m.Description.empty() ? m.Word : m.Word + " " + m.Description));
@@ -247,10 +247,10 @@ void TThesaurusDlg::Search() {
         if (LST_Synonyms->count()) LST_Synonyms->setCurrentRow(0);
     });
     if (!meanings.empty()) LST_Meanings->setCurrentRow(0);
-    else LST_Meanings->addItem(Q("(brak synonimów)"));
+    else LST_Meanings->addItem(SpellingDialogQ("(brak synonimów)"));
 }
 
-AnsiString TThesaurusDlg::Replacement() const { return A(EDT_Replace->text()); }
+AnsiString TThesaurusDlg::Replacement() const { return SpellingDialogA(EDT_Replace->text()); }
 
 TCaretWord WordAtCaret(editor::TCustomMemoSource& model) {
     TCaretWord word;
@@ -270,7 +270,7 @@ TCaretWord WordAtCaret(editor::TCustomMemoSource& model) {
 
 void ReplaceInLine(editor::TCustomMemoSource& model, int line, size_t start, size_t end, const AnsiString& text) {
     const int64_t lineStart = editor::GetLinearOffset(model, editor::TPoint{0, line});
-    Select(model, static_cast<size_t>(lineStart) + start, end - start);
+    SpellingDialogSelect(model, static_cast<size_t>(lineStart) + start, end - start);
     editor::ReplaceSelText(model, text);
 }
 
@@ -292,9 +292,9 @@ void WordHasBeenIgnored(const AnsiString& word) {
 
 void InstallSpellingMenus(QMenu* popup, QWidget* owner) {
     if (!popup) return;
-    auto* live = new QMenu(Q("Pisownia"), popup);
+    auto* live = new QMenu(SpellingDialogQ("Pisownia"), popup);
     live->setObjectName("PMNU_LiveSpell");
-    auto* thesaurusMenu = new QMenu(Q("Tezaurus"), popup);
+    auto* thesaurusMenu = new QMenu(SpellingDialogQ("Tezaurus"), popup);
     thesaurusMenu->setObjectName("PMNU_Thesaurus");
     QAction* first = popup->actions().isEmpty() ? nullptr : popup->actions().first();
     popup->insertMenu(first, live);
@@ -319,28 +319,28 @@ void InstallSpellingMenus(QMenu* popup, QWidget* owner) {
             for (const AnsiString& p : proposals) {
                 QAction* a = live->addAction(QA(p));
                 a->setObjectName(QString("PMNU_LiveSpell_Sug%1").arg(++n));
-                a->setStatusTip(Q("Zamiana na słowo \"%1\"").arg(QA(p)));
+                a->setStatusTip(SpellingDialogQ("Zamiana na słowo \"%1\"").arg(QA(p)));
                 QObject::connect(a, &QAction::triggered, live, [caret, p] {
                     documents::TFileObjects& d = documents::FileObjects();
                     if (documents::TFileObject* f = d.GetDocument(d.GetActiveIndex()); f && f->MemoSource)
                         ReplaceInLine(*f->MemoSource, caret.Line, caret.Start, caret.End, p);
                 });
             }
-            if (proposals.empty()) live->addAction(Q("(brak propozycji poprawek)"))->setEnabled(false);
+            if (proposals.empty()) live->addAction(SpellingDialogQ("(brak propozycji poprawek)"))->setEnabled(false);
             live->addSeparator();
-            QAction* ignore = live->addAction(Q("Zignoruj wszystkie"));
+            QAction* ignore = live->addAction(SpellingDialogQ("Zignoruj wszystkie"));
             ignore->setObjectName("PMNU_LiveSpell_IgnoreAll");
             QObject::connect(ignore, &QAction::triggered, live, [word = caret.Word, engine] {
                 engine->AddWord(SpellWord(word));
                 WordHasBeenIgnored(word);
             });
-            QAction* add = live->addAction(Q("Dodaj"));
+            QAction* add = live->addAction(SpellingDialogQ("Dodaj"));
             add->setObjectName("PMNU_LiveSpell_Add");
             QObject::connect(add, &QAction::triggered, live, [word = caret.Word, engine] {
                 UserDictionary().Add(word, engine);
                 WordHasBeenIgnored(word);
             });
-            QAction* check = live->addAction(Q("Pisownia..."));
+            QAction* check = live->addAction(SpellingDialogQ("Pisownia..."));
             check->setObjectName("PMNU_LiveSpell_SpellCheck");
             QObject::connect(check, &QAction::triggered, live, [owner] {
                 documents::TFileObjects& d = documents::FileObjects();
@@ -349,16 +349,16 @@ void InstallSpellingMenus(QMenu* popup, QWidget* owner) {
         }
         TThesaurus* thesaurus = ActiveThesaurus();
         if (!thesaurus) {
-            thesaurusMenu->addAction(Q("(wybierz słownik)"))->setEnabled(false);
+            thesaurusMenu->addAction(SpellingDialogQ("(wybierz słownik)"))->setEnabled(false);
             return;
         }
         if (caret.Word.empty()) {
-            thesaurusMenu->addAction(Q("(wskaż słowo)"))->setEnabled(false);
+            thesaurusMenu->addAction(SpellingDialogQ("(wskaż słowo)"))->setEnabled(false);
             return;
         }
         const std::vector<TThesaurusMeaning> meanings = thesaurus->Lookup(caret.Word);
         if (meanings.empty()) {
-            thesaurusMenu->addAction(Q("(brak synonimów)"))->setEnabled(false);
+            thesaurusMenu->addAction(SpellingDialogQ("(brak synonimów)"))->setEnabled(false);
             return;
         }
         auto replaceWith = [caret](const AnsiString& synonym) {
@@ -384,25 +384,25 @@ void InstallSpellingMenus(QMenu* popup, QWidget* owner) {
                 const AnsiString caption = m.Description.empty() ? m.Word : m.Word + " " + m.Description;
                 target = thesaurusMenu->addMenu(QA(caption));
                 target->setObjectName(QString("PMNU_Thesaurus_X%1").arg(c + 1));
-                target->menuAction()->setStatusTip(Q("Kategoria znaczeniowa \"%1\"").arg(QA(caption)));
+                target->menuAction()->setStatusTip(SpellingDialogQ("Kategoria znaczeniowa \"%1\"").arg(QA(caption)));
             }
             const size_t shown = std::min<size_t>(m.Synonyms.size(), 10);
             for (size_t s = 0; s < shown; ++s) {
                 QAction* a = target->addAction(QA(m.Synonyms[s]));
-                a->setStatusTip(Q("Podmiana na słowo \"%1\"").arg(QA(m.Synonyms[s])));
+                a->setStatusTip(SpellingDialogQ("Podmiana na słowo \"%1\"").arg(QA(m.Synonyms[s])));
                 QObject::connect(a, &QAction::triggered, target, [replaceWith, w = m.Synonyms[s]] { replaceWith(w); });
             }
             if (m.Synonyms.size() > 10) {
                 target->addSeparator();
-                QAction* more = target->addAction(Q("więcej sugestii..."));
-                more->setStatusTip(Q("Wyświetlenie okna tezaurusa zawierającego większą liczbę sugestii"));
+                QAction* more = target->addAction(SpellingDialogQ("więcej sugestii..."));
+                more->setStatusTip(SpellingDialogQ("Wyświetlenie okna tezaurusa zawierającego większą liczbę sugestii"));
                 QObject::connect(more, &QAction::triggered, target, showAll);
             }
         }
         if (meanings.size() > 10) {
             thesaurusMenu->addSeparator();
-            QAction* more = thesaurusMenu->addAction(Q("więcej kategorii..."));
-            more->setStatusTip(Q("Wyświetlenie okna tezaurusa zawierającego większą liczbę kategorii znaczeniowych"));
+            QAction* more = thesaurusMenu->addAction(SpellingDialogQ("więcej kategorii..."));
+            more->setStatusTip(SpellingDialogQ("Wyświetlenie okna tezaurusa zawierającego większą liczbę kategorii znaczeniowych"));
             QObject::connect(more, &QAction::triggered, thesaurusMenu, showAll);
         }
     });

@@ -47,8 +47,8 @@ namespace {
 
 using documents::Txt;
 
-QString Q(const AnsiString& text) { return platform::AnsiToQStringDecodingRefs(text); }
-QString QU(const char* utf8) { return QString::fromUtf8(utf8); }
+QString SyntaxCheckPageQ(const AnsiString& text) { return platform::AnsiToQStringDecodingRefs(text); }
+QString SyntaxCheckPageQU(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // Where a row's hidden parts live: the column, the length and the document's name.
 constexpr int kColumnRole = Qt::UserRole;
@@ -185,14 +185,14 @@ void RunAndShow(bool project, const AnsiString& projectName) {
     if (project) {
         app::TMainFormx* window = panels::ui::DownPanelsWindow();
         foundation::TBusyDlg busy(window);
-        busy.SetLine1(Q(language::FormatText(Txt("Weryfikacja projektu \"%s\"..."), {projectName})));
-        busy.SetLine2(QU("(wyszukiwanie składników projektu)"));
+        busy.SetLine1(SyntaxCheckPageQ(language::FormatText(Txt("Weryfikacja projektu \"%s\"..."), {projectName})));
+        busy.SetLine2(SyntaxCheckPageQU("(wyszukiwanie składników projektu)"));
         busy.SetAutoProgress(true);
         busy.show();
         completed = c.CheckProject(projectName, Projects().hooks, [&busy](int percent, const AnsiString& file) {
             if (!file.empty()) {
                 busy.SetAutoProgress(false);
-                busy.SetLine2(Q(file));
+                busy.SetLine2(SyntaxCheckPageQ(file));
                 busy.SetProgress(percent);
             }
             QApplication::processEvents();
@@ -243,8 +243,8 @@ TSyntaxCheckPage::TSyntaxCheckPage(QWidget* parent) : QWidget(parent) {
     LST_SyntaxCheck->setSelectionMode(QAbstractItemView::SingleSelection);
     LST_SyntaxCheck->setSelectionBehavior(QAbstractItemView::SelectRows);
     LST_SyntaxCheck->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    LST_SyntaxCheck->setToolTip(QU("Wyniki sprawdzania poprawności składni dokumentu"));
-    LST_SyntaxCheck->setHeaderLabels({QString(), QU("Komunikat weryfikacji składni"), QU("Nazwa pliku"), QU("Numer linii")});
+    LST_SyntaxCheck->setToolTip(SyntaxCheckPageQU("Wyniki sprawdzania poprawności składni dokumentu"));
+    LST_SyntaxCheck->setHeaderLabels({QString(), SyntaxCheckPageQU("Komunikat weryfikacji składni"), SyntaxCheckPageQU("Nazwa pliku"), SyntaxCheckPageQU("Numer linii")});
     LST_SyntaxCheck->header()->setSectionResizeMode(0, QHeaderView::Fixed);
     LST_SyntaxCheck->header()->resizeSection(0, 23);
     LST_SyntaxCheck->header()->resizeSection(1, 600);
@@ -262,9 +262,9 @@ TSyntaxCheckPage::TSyntaxCheckPage(QWidget* parent) : QWidget(parent) {
     TBT_SyntaxCheck->setOrientation(Qt::Vertical);
     TBT_SyntaxCheck->setToolButtonStyle(Qt::ToolButtonTextOnly);
     auto item = [this](const char* name, const char* caption, const char* hint) {
-        QAction* a = TBT_SyntaxCheck->addAction(QU(caption));
+        QAction* a = TBT_SyntaxCheck->addAction(SyntaxCheckPageQU(caption));
         a->setObjectName(name);
-        a->setToolTip(QU(hint));
+        a->setToolTip(SyntaxCheckPageQU(hint));
         return a;
     };
     documentMenu_ = new QMenu(this);
@@ -292,10 +292,10 @@ TSyntaxCheckPage::TSyntaxCheckPage(QWidget* parent) : QWidget(parent) {
 
     PMNU_ValidatePopup = new QMenu(this);
     PMNU_ValidatePopup->setObjectName("PMNU_ValidatePopup");
-    PMNU_Validate_Remove = PMNU_ValidatePopup->addAction(QU("Usuń z widoku wszystkie błędy tego typu"), this,
+    PMNU_Validate_Remove = PMNU_ValidatePopup->addAction(SyntaxCheckPageQU("Usuń z widoku wszystkie błędy tego typu"), this,
                                                          [this] { PMNU_Validate_RemoveClick(); });
     PMNU_Validate_Remove->setObjectName("PMNU_Validate_Remove");
-    PMNU_Validate_Remove->setToolTip(QU("Kliknięcie tego polecenia usuwa wszystkie błędy, które są takie same jak wybrany"));
+    PMNU_Validate_Remove->setToolTip(SyntaxCheckPageQU("Kliknięcie tego polecenia usuwa wszystkie błędy, które są takie same jak wybrany"));
     connect(LST_SyntaxCheck, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         PMNU_Validate_Remove->setEnabled(LST_SyntaxCheck->currentItem() != nullptr &&
                                          LST_SyntaxCheck->currentItem()->isSelected());
@@ -312,11 +312,11 @@ void TSyntaxCheckPage::FillCheckMenus() {
     projectMenu_->clear();
     for (const char* name : kDocumentActions)
         if (QAction* a = window->Action(name)) documentMenu_->addAction(a);
-    QMenu* docLevels = documentMenu_->addMenu(QU("Sprawdź zgodność ze standardem CSS"));
+    QMenu* docLevels = documentMenu_->addMenu(SyntaxCheckPageQU("Sprawdź zgodność ze standardem CSS"));
     QMenu* projectLevels = nullptr;
     for (const char* name : kProjectActions)
         if (QAction* a = window->Action(name)) projectMenu_->addAction(a);
-    projectLevels = projectMenu_->addMenu(QU("Sprawdź zgodność ze standardem CSS"));
+    projectLevels = projectMenu_->addMenu(SyntaxCheckPageQU("Sprawdź zgodność ze standardem CSS"));
     for (const char* level : kLevels) {
         if (QAction* a = window->Action(std::string("ACT_SyntaxCheck_CurrentDocument_Standard_") + level))
             docLevels->addAction(a);
@@ -338,15 +338,15 @@ void TSyntaxCheckPage::ShowSyntaxMessages(const TSyntaxChecker& checker) {
         auto* it = new TSyntaxRow(LST_SyntaxCheck);
         it->setIcon(0, QIcon::fromTheme(icons[kind]));
         it->setData(0, kKindRole, kind);
-        it->setText(1, Q(language::FormatText(Txt(prefixes[kind]), {m.Text})));
-        it->setText(2, Q(m.DisplayName));
-        it->setText(3, m.Line < 0 ? QU("n/d") : QString::number(m.Line));
+        it->setText(1, SyntaxCheckPageQ(language::FormatText(Txt(prefixes[kind]), {m.Text})));
+        it->setText(2, SyntaxCheckPageQ(m.DisplayName));
+        it->setText(3, m.Line < 0 ? SyntaxCheckPageQU("n/d") : QString::number(m.Line));
         it->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
         it->setData(0, kColumnRole, m.Column);
         it->setData(0, kLengthRole, m.Length);
         AnsiString document = m.FileName;
         if (document == documents::kUntitledName) document += kIndexMark + std::to_string(m.DocIndex);
-        it->setData(0, kDocumentRole, Q(document));
+        it->setData(0, kDocumentRole, SyntaxCheckPageQ(document));
     }
     LST_SyntaxCheck->setSortingEnabled(true);
     LST_SyntaxCheck->setUpdatesEnabled(true);
@@ -427,7 +427,7 @@ void TSyntaxCheckPage::SaveReport(int kind) {
     }
     if (documents::AskQuestion(Txt("Wyświetlić raport?"), Txt("Czy chcesz obejrzeć wygenerowany raport?"),
                                documents::kAskYesNo) == documents::mrYes)
-        QDesktopServices::openUrl(QUrl::fromLocalFile(Q(path)));
+        QDesktopServices::openUrl(QUrl::fromLocalFile(SyntaxCheckPageQ(path)));
 }
 
 // ---- the browser selection ----
@@ -452,18 +452,18 @@ const BrowserRow kBrowserRows[] = {
 
 TDLG_SelectBrowsers::TDLG_SelectBrowsers(QWidget* parent) : QDialog(parent) {
     setObjectName("DLG_SelectBrowsers");
-    setWindowTitle(QU("Sprawdź zgodność z..."));
+    setWindowTitle(SyntaxCheckPageQU("Sprawdź zgodność z..."));
     auto* column = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     QCheckBox** boxes[] = {&CHK_IE, &CHK_NN, &CHK_OP, &CHK_SF};
     QComboBox** lists[] = {&LST_IE, &LST_NN, &LST_OP, &LST_SF};
     for (int r = 0; r < 4; ++r) {
         const BrowserRow& b = kBrowserRows[r];
-        QCheckBox* box = *boxes[r] = new QCheckBox(QU(b.caption), this);
+        QCheckBox* box = *boxes[r] = new QCheckBox(SyntaxCheckPageQU(b.caption), this);
         box->setObjectName(QString("CHK_") + b.code);
         QComboBox* list = *lists[r] = new QComboBox(this);
         list->setObjectName(QString("LST_") + b.code);
-        for (const char* text : b.items) list->addItem(QU(text));
+        for (const char* text : b.items) list->addItem(SyntaxCheckPageQU(text));
         list->setCurrentIndex(b.initial);
         list->setEnabled(false);
         connect(box, &QCheckBox::toggled, list, &QWidget::setEnabled);
@@ -472,10 +472,10 @@ TDLG_SelectBrowsers::TDLG_SelectBrowsers(QWidget* parent) : QDialog(parent) {
     }
     column->addLayout(grid);
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QU("&OK"), QDialogButtonBox::AcceptRole);
+    QPushButton* ok = buttons->addButton(SyntaxCheckPageQU("&OK"), QDialogButtonBox::AcceptRole);
     ok->setObjectName("Przycisk_OK");
     ok->setDefault(true);
-    buttons->addButton(QU("&Anuluj"), QDialogButtonBox::RejectRole)->setObjectName("Przycisk_Anuluj");
+    buttons->addButton(SyntaxCheckPageQU("&Anuluj"), QDialogButtonBox::RejectRole)->setObjectName("Przycisk_Anuluj");
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     column->addWidget(buttons);
@@ -538,7 +538,7 @@ void RunSyntaxCheckCommand(const std::string& action) {
         QApplication::restoreOverrideCursor();
         if (!c.OnlineResultFile.empty()) {
             panels::ui::ShowInBottomBrowser("about:blank");
-            panels::ui::ShowInBottomBrowser(Q(c.OnlineResultFile));
+            panels::ui::ShowInBottomBrowser(SyntaxCheckPageQ(c.OnlineResultFile));
         }
         return;
     }
@@ -612,15 +612,15 @@ void InstallSyntaxCheckCommands(app::TMainFormx& window) {
     TOnlineRunUi& ui = MainSyntaxChecker().OnlineUi;
     ui.begin = [](const AnsiString& line1) {
         busy = std::make_unique<foundation::TBusyDlg>(panels::ui::DownPanelsWindow());
-        busy->SetLine1(Q(line1));
-        busy->SetLine2(QU("Przesyłanie danych i oczekiwanie na wyniki..."));
+        busy->SetLine1(SyntaxCheckPageQ(line1));
+        busy->SetLine2(SyntaxCheckPageQU("Przesyłanie danych i oczekiwanie na wyniki..."));
         busy->SetAutoProgress(true);
         busy->show();
         QApplication::processEvents();
     };
     ui.progress = [](const AnsiString& status) {
         if (!busy) return false;
-        busy->SetLine2(Q(status));
+        busy->SetLine2(SyntaxCheckPageQ(status));
         QApplication::processEvents();
         return busy->StopRequested();
     };

@@ -19,16 +19,12 @@
 #include "foundation/ui/file_dialogs.h"
 #include "platform/ansi_text.h"
 #include "tools/ui/template_variable_rows.h"
+#include "tools/ui/templates_panel_shared.h"
 
 namespace tools::ui {
 
-constexpr int kPathRole = Qt::UserRole;
 constexpr int kBlockTextRole = Qt::UserRole + 1;
 
-inline QString Q(const AnsiString& s) { return platform::AnsiToQString(s); }
-inline QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-inline AnsiString A(const QString& s) { return platform::QStringToAnsi(s); }
-inline AnsiString Ansi(const char* utf8) { return platform::Utf8ToAnsi(utf8); }
 inline std::string Utf8(const AnsiString& s) { return Q(s).toStdString(); }
 
 inline AnsiString EditorText(const QPlainTextEdit* e) { return A(e->toPlainText().replace(QStringLiteral("\n"), QStringLiteral("\r\n"))); }

@@ -26,12 +26,12 @@ namespace tools::ui {
 
 namespace {
 
-constexpr int kKindRole = Qt::UserRole;
+constexpr int kTemplateVariableRowsKindRole = Qt::UserRole;
 constexpr int kHiddenRole = Qt::UserRole + 1;
 constexpr int kColorRole = Qt::UserRole + 2;
 
-QString Q(const AnsiString& s) { return platform::AnsiToQString(s); }
-AnsiString A(const QString& s) { return platform::QStringToAnsi(s); }
+QString TemplateVariableRowsQ(const AnsiString& s) { return platform::AnsiToQString(s); }
+AnsiString TemplateVariableRowsA(const QString& s) { return platform::QStringToAnsi(s); }
 
 // Calls a function for the keys pressed in a control; true swallows the key.
 class TKeyHook : public QObject {
@@ -100,9 +100,9 @@ QWidget* TVariableInspector::MakeEditor(int row, uint8_t kind, const AnsiString&
         connect(button, &QToolButton::clicked, this, [this, line, pick] {
             const int r = indexAt(line->parentWidget()->pos()).row();
             if (!pick || !*pick) return;
-            const AnsiString chosen = (*pick)(r, A(line->text()));
+            const AnsiString chosen = (*pick)(r, TemplateVariableRowsA(line->text()));
             if (chosen.empty()) return;
-            line->setText(Q(chosen));
+            line->setText(TemplateVariableRowsQ(chosen));
             Edited();
         });
         (void)row;
@@ -155,7 +155,7 @@ QWidget* TVariableInspector::MakeEditor(int row, uint8_t kind, const AnsiString&
         auto* combo = new TDropComboBox;
         combo->setEditable(true);
         combo->addItems(items);
-        combo->setEditText(Q(text));
+        combo->setEditText(TemplateVariableRowsQ(text));
         connect(combo, &QComboBox::currentTextChanged, this, [this] { Edited(); });
         if (kind == vkCssClass)
             combo->beforePopup = [this, combo] {
@@ -171,13 +171,13 @@ QWidget* TVariableInspector::MakeEditor(int row, uint8_t kind, const AnsiString&
     case vkDocLink:
     case vkImageLink:
     case vkStyle: {
-        auto* line = new QLineEdit(Q(text));
+        auto* line = new QLineEdit(TemplateVariableRowsQ(text));
         connect(line, &QLineEdit::textEdited, this, [this] { Edited(); });
         return withButton(line, kind == vkDocLink ? &pickDocument : kind == vkImageLink ? &pickImage : &editStyle);
     }
     case vkMultiLine: {
         auto* memo = new QPlainTextEdit;
-        memo->setPlainText(Q(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        memo->setPlainText(TemplateVariableRowsQ(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         memo->setTabChangesFocus(true);
         memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         connect(memo, &QPlainTextEdit::textChanged, this, [this] { Edited(); });
@@ -186,7 +186,7 @@ QWidget* TVariableInspector::MakeEditor(int row, uint8_t kind, const AnsiString&
     default:
         break;
     }
-    auto* line = new QLineEdit(Q(text));
+    auto* line = new QLineEdit(TemplateVariableRowsQ(text));
     connect(line, &QLineEdit::textEdited, this, [this] { Edited(); });
     return line;
 }
@@ -195,14 +195,14 @@ int TVariableInspector::AddRow(const AnsiString& name, uint8_t kind, bool hidden
                                const QStringList& items) {
     const int row = rowCount();
     insertRow(row);
-    auto* caption = new QTableWidgetItem(Q(name));
-    caption->setToolTip(Q(name));
-    caption->setData(kKindRole, kind);
+    auto* caption = new QTableWidgetItem(TemplateVariableRowsQ(name));
+    caption->setToolTip(TemplateVariableRowsQ(name));
+    caption->setData(kTemplateVariableRowsKindRole, kind);
     caption->setData(kHiddenRole, hidden);
     setItem(row, 0, caption);
     QStringList list = items;
     if (kind == vkWindow && list.isEmpty())
-        list = Q(foundation::LoadHistoryList("OKNA")).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        list = TemplateVariableRowsQ(foundation::LoadHistoryList("OKNA")).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     setCellWidget(row, 1, MakeEditor(row, kind, text, list));
     if (kind == vkColor) SetRowColor(row, MacroColorFromText(text));
     if (kind == vkMultiLine) setRowHeight(row, 2 * verticalHeader()->defaultSectionSize() - 5);
@@ -235,9 +235,9 @@ void TVariableInspector::MoveRow(int from, int to) {
     const QStringList items = RowItems(from);
     removeRow(from);
     insertRow(to);
-    auto* caption = new QTableWidgetItem(Q(name));
-    caption->setToolTip(Q(name));
-    caption->setData(kKindRole, kind);
+    auto* caption = new QTableWidgetItem(TemplateVariableRowsQ(name));
+    caption->setToolTip(TemplateVariableRowsQ(name));
+    caption->setData(kTemplateVariableRowsKindRole, kind);
     caption->setData(kHiddenRole, hidden);
     setItem(to, 0, caption);
     setCellWidget(to, 1, MakeEditor(to, kind, text, items));
@@ -249,19 +249,19 @@ void TVariableInspector::MoveRow(int from, int to) {
 
 AnsiString TVariableInspector::RowName(int row) const {
     const QTableWidgetItem* caption = item(row, 0);
-    return caption ? A(caption->text()) : AnsiString();
+    return caption ? TemplateVariableRowsA(caption->text()) : AnsiString();
 }
 
 void TVariableInspector::SetRowName(int row, const AnsiString& name) {
     if (QTableWidgetItem* caption = item(row, 0)) {
-        caption->setText(Q(name));
-        caption->setToolTip(Q(name));
+        caption->setText(TemplateVariableRowsQ(name));
+        caption->setToolTip(TemplateVariableRowsQ(name));
     }
 }
 
 uint8_t TVariableInspector::RowKind(int row) const {
     const QTableWidgetItem* caption = item(row, 0);
-    return caption ? static_cast<uint8_t>(caption->data(kKindRole).toInt()) : static_cast<uint8_t>(vkText);
+    return caption ? static_cast<uint8_t>(caption->data(kTemplateVariableRowsKindRole).toInt()) : static_cast<uint8_t>(vkText);
 }
 
 bool TVariableInspector::RowHidden(int row) const {
@@ -278,23 +278,23 @@ void TVariableInspector::SetRowHidden(int row, bool hidden) {
 
 AnsiString TVariableInspector::RowText(int row) const {
     QWidget* w = cellWidget(row, 1);
-    if (auto* date = qobject_cast<QDateEdit*>(w)) return A(date->date().toString(QStringLiteral("dd.MM.yyyy")));
+    if (auto* date = qobject_cast<QDateEdit*>(w)) return TemplateVariableRowsA(date->date().toString(QStringLiteral("dd.MM.yyyy")));
     if (auto* spin = qobject_cast<QSpinBox*>(w)) return std::to_string(spin->value());
-    if (auto* combo = qobject_cast<QComboBox*>(w)) return A(combo->currentText());
+    if (auto* combo = qobject_cast<QComboBox*>(w)) return TemplateVariableRowsA(combo->currentText());
     if (auto* memo = qobject_cast<QPlainTextEdit*>(w))
-        return A(memo->toPlainText().replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
-    if (QLineEdit* line = LineOf(w)) return A(line->text());
+        return TemplateVariableRowsA(memo->toPlainText().replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
+    if (QLineEdit* line = LineOf(w)) return TemplateVariableRowsA(line->text());
     return {};
 }
 
 void TVariableInspector::SetRowText(int row, const AnsiString& text) {
     QWidget* w = cellWidget(row, 1);
     if (auto* combo = qobject_cast<QComboBox*>(w))
-        combo->setEditText(Q(text));
+        combo->setEditText(TemplateVariableRowsQ(text));
     else if (auto* memo = qobject_cast<QPlainTextEdit*>(w))
-        memo->setPlainText(Q(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        memo->setPlainText(TemplateVariableRowsQ(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     else if (QLineEdit* line = LineOf(w))
-        line->setText(Q(text));
+        line->setText(TemplateVariableRowsQ(text));
 }
 
 int32_t TVariableInspector::RowColor(int row) const {
@@ -307,7 +307,7 @@ void TVariableInspector::SetRowColor(int row, int32_t color) {
     if (!caption) return;
     caption->setData(kColorRole, color);
     if (QLineEdit* line = LineOf(cellWidget(row, 1)))
-        line->setText(Q(color == kMacroNoColor ? AnsiString("#000000") : ColorToHtmlHex(color)));
+        line->setText(TemplateVariableRowsQ(color == kMacroNoColor ? AnsiString("#000000") : ColorToHtmlHex(color)));
 }
 
 QStringList TVariableInspector::RowItems(int row) const {

@@ -163,7 +163,7 @@ void TMacroCodeFrame::FillBlocks() {
         auto* item = new QListWidgetItem(Q(MacroCode.GetBlockName(i)), LST_Blocks);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(MacroCode.GetBlockActive(i) ? Qt::Checked : Qt::Unchecked);
-        item->setData(kBlockTextRole, QByteArray::fromStdString(MacroCode.GetBlockValue(i)));
+        item->setData(kPanelBlockTextRole, QByteArray::fromStdString(MacroCode.GetBlockValue(i)));
         item->setToolTip(Q(MacroCode.GetBlockValue(i).substr(0, 50)));
     }
 }

@@ -14,7 +14,7 @@ namespace tools::ui {
 constexpr int kPathRole = Qt::UserRole;
 constexpr int kKindRole = Qt::UserRole + 1;  // 0 folder, 1 template, 2 page-template file
 constexpr int kLevelRole = Qt::UserRole + 2;
-constexpr int kBlockTextRole = Qt::UserRole;
+constexpr int kPanelBlockTextRole = Qt::UserRole;
 
 inline QString Q(const AnsiString& s) { return platform::AnsiToQString(s); }
 inline QString U(const char* utf8) { return QString::fromUtf8(utf8); }

@@ -39,10 +39,10 @@ namespace {
 
 using documents::Txt;
 
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+QString XsltWizardQ(const char* utf8) { return QString::fromUtf8(utf8); }
 QString T(const char* utf8) { return app::TrText("TFRM_XsltWizard", utf8); }
-QString QA(const AnsiString& ansi) { return platform::AnsiToQStringDecodingRefs(ansi); }
-AnsiString A(const QString& text) { return platform::NativeToAnsiPath(text.trimmed().toStdString()); }
+QString XsltWizardQA(const AnsiString& ansi) { return platform::AnsiToQStringDecodingRefs(ansi); }
+AnsiString XsltWizardA(const QString& text) { return platform::NativeToAnsiPath(text.trimmed().toStdString()); }
 
 void Error(const char* text, bool errorIcon = false) {
     documents::ShowMessage(errorIcon ? documents::TMessageKind::Error : documents::TMessageKind::Warning, Txt("Błąd!"), Txt(text));
@@ -54,7 +54,7 @@ QWidget* Page(QStackedWidget* pages, const char* name, const char* title, QVBoxL
     layout = new QVBoxLayout(page);
     // Bold through the font, not markup: the caption stays a designed text the
     // translation of shown forms recognises.
-    auto* caption = new QLabel(Q(title), page);
+    auto* caption = new QLabel(XsltWizardQ(title), page);
     QFont bold = caption->font();
     bold.setBold(true);
     caption->setFont(bold);
@@ -82,17 +82,17 @@ const char* kSheetFilter = "Arkusze XSLT (*.xsl *.xslt);;Dokumenty XML (*.xml);;
 
 TFRM_XsltWizard::TFRM_XsltWizard(QWidget* parent) : QDialog(parent) {
     setObjectName("FRM_XsltWizard");
-    setWindowTitle(Q("Kreator transformacji XSLT"));
+    setWindowTitle(XsltWizardQ("Kreator transformacji XSLT"));
     setMinimumSize(760, 420);
     auto* main = new QVBoxLayout(this);
     Pages = new QStackedWidget(this);
     QVBoxLayout* l = nullptr;
 
     TAB_1 = Page(Pages, "TAB_1", "Źródło dokumentów XML", l);
-    RAD_Source_Opened = new QRadioButton(Q("aktualnie otwarty dokument"), TAB_1);
-    RAD_Source_AllOpen = new QRadioButton(Q("wszystkie otwarte dokumenty"), TAB_1);
-    RAD_Source_File = new QRadioButton(Q("wskazany plik"), TAB_1);
-    RAD_Source_Folders = new QRadioButton(Q("dokumenty z wybranych folderów"), TAB_1);
+    RAD_Source_Opened = new QRadioButton(XsltWizardQ("aktualnie otwarty dokument"), TAB_1);
+    RAD_Source_AllOpen = new QRadioButton(XsltWizardQ("wszystkie otwarte dokumenty"), TAB_1);
+    RAD_Source_File = new QRadioButton(XsltWizardQ("wskazany plik"), TAB_1);
+    RAD_Source_Folders = new QRadioButton(XsltWizardQ("dokumenty z wybranych folderów"), TAB_1);
     RAD_Source_Project = new QRadioButton(T("dokumenty z wybranego projektu"), TAB_1);
     RAD_Source_Project->setObjectName("RAD_Source_Project");
     for (QRadioButton* r : {RAD_Source_Opened, RAD_Source_AllOpen, RAD_Source_File, RAD_Source_Folders, RAD_Source_Project})
@@ -101,8 +101,8 @@ TFRM_XsltWizard::TFRM_XsltWizard(QWidget* parent) : QDialog(parent) {
 
     TAB_2A = Page(Pages, "TAB_2A", "Źródłowy plik XML", l);
     EDT_Filename = PathRow(TAB_2A, l, "EDT_Filename", [this](QLineEdit* edit) {
-        const QString f = QFileDialog::getOpenFileName(this, Q("Wybierz źródłowy plik XML"), edit->text(),
-                                                       Q("Pliki XML (*.xml);;Wszystkie pliki (*)"));
+        const QString f = QFileDialog::getOpenFileName(this, XsltWizardQ("Wybierz źródłowy plik XML"), edit->text(),
+                                                       XsltWizardQ("Pliki XML (*.xml);;Wszystkie pliki (*)"));
         if (!f.isEmpty()) edit->setText(f);
     });
     l->addStretch();
@@ -113,8 +113,8 @@ TFRM_XsltWizard::TFRM_XsltWizard(QWidget* parent) : QDialog(parent) {
         LST_Folders = new QListWidget(TAB_2B);
         row->addWidget(LST_Folders);
         auto* buttons = new QVBoxLayout;
-        auto* add = new QPushButton(Q("Dodaj..."), TAB_2B);
-        auto* del = new QPushButton(Q("Usuń"), TAB_2B);
+        auto* add = new QPushButton(XsltWizardQ("Dodaj..."), TAB_2B);
+        auto* del = new QPushButton(XsltWizardQ("Usuń"), TAB_2B);
         add->setAutoDefault(false);
         del->setAutoDefault(false);
         buttons->addWidget(add);
@@ -123,15 +123,15 @@ TFRM_XsltWizard::TFRM_XsltWizard(QWidget* parent) : QDialog(parent) {
         row->addLayout(buttons);
         l->addLayout(row);
         connect(add, &QPushButton::clicked, this, [this] {
-            const QString f = QFileDialog::getExistingDirectory(this, Q("Wybierz folder, na którym wykonywane będzie przekształcenie XSLT:"));
+            const QString f = QFileDialog::getExistingDirectory(this, XsltWizardQ("Wybierz folder, na którym wykonywane będzie przekształcenie XSLT:"));
             if (!f.isEmpty()) LST_Folders->addItem(f);
         });
         connect(del, &QPushButton::clicked, this, [this] { delete LST_Folders->currentItem(); });
         auto* form = new QFormLayout;
         EDT_Folder_Extensions = new QLineEdit("*.xml", TAB_2B);
-        form->addRow(Q("Rozszerzenia:"), EDT_Folder_Extensions);
+        form->addRow(XsltWizardQ("Rozszerzenia:"), EDT_Folder_Extensions);
         l->addLayout(form);
-        CHK_Folder_Recurse = new QCheckBox(Q("uwzględniaj podkatalogi"), TAB_2B);
+        CHK_Folder_Recurse = new QCheckBox(XsltWizardQ("uwzględniaj podkatalogi"), TAB_2B);
         l->addWidget(CHK_Folder_Recurse);
     }
 
@@ -151,20 +151,20 @@ TFRM_XsltWizard::TFRM_XsltWizard(QWidget* parent) : QDialog(parent) {
 
     TAB_3A = Page(Pages, "TAB_3A", "Arkusz XSLT", l);
     EDT_XSLT_Filename = PathRow(TAB_3A, l, "EDT_XSLT_Filename", [this](QLineEdit* edit) {
-        const QString f = QFileDialog::getOpenFileName(this, Q("Wybierz arkusz XSLT"), edit->text(), Q(kSheetFilter));
+        const QString f = QFileDialog::getOpenFileName(this, XsltWizardQ("Wybierz arkusz XSLT"), edit->text(), XsltWizardQ(kSheetFilter));
         if (!f.isEmpty()) edit->setText(f);
     });
     l->addStretch();
 
     TAB_3B = Page(Pages, "TAB_3B", "Arkusze XSLT", l);
-    RAD_XSLT_Declared = new QRadioButton(Q("użyj zadeklarowanego arkusza XSLT"), TAB_3B);
-    CHK_AskWhenNoDeclaration = new QCheckBox(Q("pytaj o nazwę arkusza, gdy brak deklaracji"), TAB_3B);
-    RAD_XSLT_Selected = new QRadioButton(Q("użyj wskazanego arkusza XSLT do wszystkich dokumentów"), TAB_3B);
+    RAD_XSLT_Declared = new QRadioButton(XsltWizardQ("użyj zadeklarowanego arkusza XSLT"), TAB_3B);
+    CHK_AskWhenNoDeclaration = new QCheckBox(XsltWizardQ("pytaj o nazwę arkusza, gdy brak deklaracji"), TAB_3B);
+    RAD_XSLT_Selected = new QRadioButton(XsltWizardQ("użyj wskazanego arkusza XSLT do wszystkich dokumentów"), TAB_3B);
     l->addWidget(RAD_XSLT_Declared);
     l->addWidget(CHK_AskWhenNoDeclaration);
     l->addWidget(RAD_XSLT_Selected);
     EDT_XSLT_Selected = PathRow(TAB_3B, l, "EDT_XSLT_Selected", [this](QLineEdit* edit) {
-        const QString f = QFileDialog::getOpenFileName(this, Q("Wybierz arkusz XSLT"), edit->text(), Q(kSheetFilter));
+        const QString f = QFileDialog::getOpenFileName(this, XsltWizardQ("Wybierz arkusz XSLT"), edit->text(), XsltWizardQ(kSheetFilter));
         if (!f.isEmpty()) edit->setText(f);
     });
     l->addStretch();
@@ -174,17 +174,17 @@ TFRM_XsltWizard::TFRM_XsltWizard(QWidget* parent) : QDialog(parent) {
 
     TAB_4 = Page(Pages, "TAB_4", "Folder docelowy i nazwy plików", l);
     EDT_TargetFolder = PathRow(TAB_4, l, "EDT_TargetFolder", [this](QLineEdit* edit) {
-        const QString f = QFileDialog::getExistingDirectory(this, Q("Wybierz folder, w którym zostaną umieszczone przekształcone dokumenty:"));
+        const QString f = QFileDialog::getExistingDirectory(this, XsltWizardQ("Wybierz folder, w którym zostaną umieszczone przekształcone dokumenty:"));
         if (!f.isEmpty()) edit->setText(f);
     });
     {
         auto* names = new QGridLayout;
-        RAD_Names_Leave = new QRadioButton(Q("zachowaj istniejące nazwy plików"), TAB_4);
-        RAD_Names_NewExt = new QRadioButton(Q("zmień rozszerzenia plików na:"), TAB_4);
+        RAD_Names_Leave = new QRadioButton(XsltWizardQ("zachowaj istniejące nazwy plików"), TAB_4);
+        RAD_Names_NewExt = new QRadioButton(XsltWizardQ("zmień rozszerzenia plików na:"), TAB_4);
         LST_NewExtension = new QComboBox(TAB_4);
         LST_NewExtension->setEditable(true);
         LST_NewExtension->addItems({"htm", "html", "shtm", "shtml", "phtm", "phtml", "php", "php3", "php4", "txt", "rtf"});
-        RAD_Names_AddToFilename = new QRadioButton(Q("dodaj do nazw plików tekst:"), TAB_4);
+        RAD_Names_AddToFilename = new QRadioButton(XsltWizardQ("dodaj do nazw plików tekst:"), TAB_4);
         EDT_AddToFilename = new QLineEdit(".html", TAB_4);
         names->addWidget(RAD_Names_Leave, 0, 0);
         names->addWidget(RAD_Names_NewExt, 1, 0);
@@ -192,9 +192,9 @@ TFRM_XsltWizard::TFRM_XsltWizard(QWidget* parent) : QDialog(parent) {
         names->addWidget(RAD_Names_AddToFilename, 2, 0);
         names->addWidget(EDT_AddToFilename, 2, 1);
         l->addLayout(names);
-        RAD_Case_Existing = new QRadioButton(Q("zachowaj istniejącą wielkość"), TAB_4);
-        RAD_Case_Lower = new QRadioButton(Q("małymi literami"), TAB_4);
-        RAD_Case_Upper = new QRadioButton(Q("WIELKIMI LITERAMI"), TAB_4);
+        RAD_Case_Existing = new QRadioButton(XsltWizardQ("zachowaj istniejącą wielkość"), TAB_4);
+        RAD_Case_Lower = new QRadioButton(XsltWizardQ("małymi literami"), TAB_4);
+        RAD_Case_Upper = new QRadioButton(XsltWizardQ("WIELKIMI LITERAMI"), TAB_4);
         auto* caseBox = new QGroupBox(TAB_4);
         auto* cl = new QHBoxLayout(caseBox);
         for (QRadioButton* r : {RAD_Case_Existing, RAD_Case_Lower, RAD_Case_Upper}) cl->addWidget(r);
@@ -209,7 +209,7 @@ TFRM_XsltWizard::TFRM_XsltWizard(QWidget* parent) : QDialog(parent) {
     TAB_5 = Page(Pages, "TAB_5", "Przekształcanie...", l);
     BAR_Progress = new QProgressBar(TAB_5);
     l->addWidget(BAR_Progress);
-    auto* stop = new QPushButton(Q("Zatrzymaj"), TAB_5);
+    auto* stop = new QPushButton(XsltWizardQ("Zatrzymaj"), TAB_5);
     stop->setAutoDefault(false);
     connect(stop, &QPushButton::clicked, this, [this] { stop_ = true; });
     l->addWidget(stop, 0, Qt::AlignLeft);
@@ -220,22 +220,22 @@ TFRM_XsltWizard::TFRM_XsltWizard(QWidget* parent) : QDialog(parent) {
     LST_Report = new QTreeWidget(TAB_6);
     LST_Report->setObjectName("LST_Report");
     LST_Report->setRootIsDecorated(false);
-    LST_Report->setHeaderLabels({Q("Plik źródłowy"), Q("Arkusz XSLT"), Q("Plik docelowy"), Q("Rezultat")});
+    LST_Report->setHeaderLabels({XsltWizardQ("Plik źródłowy"), XsltWizardQ("Arkusz XSLT"), XsltWizardQ("Plik docelowy"), XsltWizardQ("Rezultat")});
     auto column = [this](int c) -> AnsiString {
         QTreeWidgetItem* item = LST_Report->currentItem();
         if (!item) return {};
-        const AnsiString text = A(item->text(c));
+        const AnsiString text = XsltWizardA(item->text(c));
         return text == "(brak)" ? AnsiString() : text;
     };
     const std::pair<const char*, int> previews[] = {{"Podgląd źródła", 0}, {"Podgląd arkusza", 1}, {"Podgląd wyniku", 2}};
     for (const auto& [caption, c] : previews)
-        connect(bar->addAction(Q(caption)), &QAction::triggered, this, [column, c = c] {
+        connect(bar->addAction(XsltWizardQ(caption)), &QAction::triggered, this, [column, c = c] {
             const AnsiString path = column(c);
-            if (!path.empty() && path != "[bez_nazwy]") QDesktopServices::openUrl(QUrl::fromLocalFile(QA(path)));
+            if (!path.empty() && path != "[bez_nazwy]") QDesktopServices::openUrl(QUrl::fromLocalFile(XsltWizardQA(path)));
         });
     const std::pair<const char*, int> opens[] = {{"Otwórz źródło", 0}, {"Otwórz arkusz", 1}, {"Otwórz wynik", 2}};
     for (const auto& [caption, c] : opens)
-        connect(bar->addAction(Q(caption)), &QAction::triggered, this, [column, c = c] {
+        connect(bar->addAction(XsltWizardQ(caption)), &QAction::triggered, this, [column, c = c] {
             const AnsiString path = column(c);
             if (!path.empty() && path != "[bez_nazwy]") documents::FileObjects().OpenDocument(path, true);
         });
@@ -244,13 +244,13 @@ TFRM_XsltWizard::TFRM_XsltWizard(QWidget* parent) : QDialog(parent) {
     main->addWidget(Pages);
 
     auto* buttons = new QHBoxLayout;
-    auto* help = new QPushButton(Q("Pomo&c"), this);
+    auto* help = new QPushButton(XsltWizardQ("Pomo&c"), this);
     help->setAutoDefault(false);
     connect(help, &QPushButton::clicked, this, [] { foundation::OpenHelpTopic(1300); });
-    BTN_Wstecz = new QPushButton(Q("&Wstecz"), this);
-    BTN_Dalej = new QPushButton(Q("&Dalej"), this);
-    Przycisk_OK = new QPushButton(Q("&Zakończ"), this);
-    Przycisk_Anuluj = new QPushButton(Q("&Anuluj"), this);
+    BTN_Wstecz = new QPushButton(XsltWizardQ("&Wstecz"), this);
+    BTN_Dalej = new QPushButton(XsltWizardQ("&Dalej"), this);
+    Przycisk_OK = new QPushButton(XsltWizardQ("&Zakończ"), this);
+    Przycisk_Anuluj = new QPushButton(XsltWizardQ("&Anuluj"), this);
     for (QPushButton* b : {BTN_Wstecz, BTN_Dalej, Przycisk_OK, Przycisk_Anuluj}) b->setAutoDefault(false);
     BTN_Dalej->setDefault(true);
     buttons->addWidget(help);
@@ -270,7 +270,7 @@ TFRM_XsltWizard::TFRM_XsltWizard(QWidget* parent) : QDialog(parent) {
     const AnsiString active = projects.active ? projects.active() : AnsiString();
     if (projects.names)
         for (const AnsiString& name : projects.names()) {
-            LST_Projects->addItem(QA(name));
+            LST_Projects->addItem(XsltWizardQA(name));
             if (name == active) LST_Projects->setCurrentRow(LST_Projects->count() - 1);
         }
     RAD_Source_Project->setEnabled(LST_Projects->count() > 0);
@@ -325,7 +325,7 @@ void TFRM_XsltWizard::BTN_DalejClick() {
             const int active = docs.GetActiveIndex();
             if (active >= 0 && EDT_XSLT_Filename->text().trimmed().isEmpty()) {
                 const AnsiString href = GetXslStylesheetHref(docs.GetText(active));
-                if (!href.empty()) EDT_XSLT_Filename->setText(QA(foundation::ResolveLinkToLocalPath(href, docs.GetFileName(active))));
+                if (!href.empty()) EDT_XSLT_Filename->setText(XsltWizardQA(foundation::ResolveLinkToLocalPath(href, docs.GetFileName(active))));
             }
             Show(TAB_3A);
         } else if (RAD_Source_AllOpen->isChecked()) {
@@ -338,12 +338,12 @@ void TFRM_XsltWizard::BTN_DalejClick() {
             Show(TAB_2B);
         }
     } else if (page == TAB_2A) {
-        const AnsiString file = A(EDT_Filename->text());
+        const AnsiString file = XsltWizardA(EDT_Filename->text());
         if (file.empty()) return Error("Musisz wskazać plik XML, który zostanie przekształcony!");
         if (!foundation::FileExistsSafe(file)) return Error("Wskazany plik nie istnieje!", true);
         try {
             const AnsiString href = GetXslStylesheetHref(foundation::LoadFileToString(file));
-            if (!href.empty()) EDT_XSLT_Filename->setText(QA(foundation::ResolveRelativePath(file, href)));
+            if (!href.empty()) EDT_XSLT_Filename->setText(XsltWizardQA(foundation::ResolveRelativePath(file, href)));
         } catch (const std::exception&) {
         }
         Show(TAB_3A);
@@ -360,19 +360,19 @@ void TFRM_XsltWizard::BTN_DalejClick() {
             return Error("Musisz określić rozszerzenia plików, których zawartość zostanie przekształcona!");
         Show(TAB_3B);
     } else if (page == TAB_3A) {
-        const AnsiString sheet = A(EDT_XSLT_Filename->text());
+        const AnsiString sheet = XsltWizardA(EDT_XSLT_Filename->text());
         if (sheet.empty()) return Error("Musisz wskazać arkusz XSLT, za pomocą którego zostanie wykonane przekształcenie!");
         if (!foundation::FileExistsSafe(sheet)) return Error("Wskazany plik arkusza XSLT nie istnieje!", true);
         Show(TAB_4);
     } else if (page == TAB_3B) {
         if (RAD_XSLT_Selected->isChecked()) {
-            const AnsiString sheet = A(EDT_XSLT_Selected->text());
+            const AnsiString sheet = XsltWizardA(EDT_XSLT_Selected->text());
             if (sheet.empty()) return Error("Musisz wskazać arkusz XSLT, za pomocą którego zostanie wykonane przekształcenie!");
             if (!foundation::FileExistsSafe(sheet)) return Error("Wskazany plik arkusza XSLT nie istnieje!", true);
         }
         Show(TAB_4);
     } else if (page == TAB_4) {
-        const AnsiString target = A(EDT_TargetFolder->text());
+        const AnsiString target = XsltWizardA(EDT_TargetFolder->text());
         if (target.empty()) return Error("Musisz wskazać folder, w którym zostaną umieszczone przekształcone pliki!");
         if (!foundation::DirExistsSafe(target)) return Error("Wskazany folder nie istnieje!", true);
         if (RAD_Names_NewExt->isChecked() && LST_NewExtension->currentText().trimmed().isEmpty())
@@ -396,17 +396,17 @@ std::vector<TXsltDocument> TFRM_XsltWizard::Documents() const {
     } else if (RAD_Source_AllOpen->isChecked()) {
         for (int i = 0; i < docs.GetCount(); ++i) list.push_back(openDocument(i));
     } else if (RAD_Source_File->isChecked()) {
-        list.push_back({A(EDT_Filename->text())});
+        list.push_back({XsltWizardA(EDT_Filename->text())});
     } else if (RAD_Source_Project->isChecked()) {
         const TToolProjects& projects = ToolProjects();
         std::vector<AnsiString> files;
         if (projects.listFiles && LST_Projects->currentItem())
-            projects.listFiles(A(LST_Projects->currentItem()->text()), A(EDT_Project_Extensions->text()), [] { return false; }, files);
+            projects.listFiles(XsltWizardA(LST_Projects->currentItem()->text()), XsltWizardA(EDT_Project_Extensions->text()), [] { return false; }, files);
         for (const AnsiString& f : files) list.push_back({f});
     } else {
         for (int i = 0; i < LST_Folders->count(); ++i) {
             std::vector<AnsiString> found;
-            foundation::FindFiles(A(LST_Folders->item(i)->text()), A(EDT_Folder_Extensions->text()), CHK_Folder_Recurse->isChecked(), found);
+            foundation::FindFiles(XsltWizardA(LST_Folders->item(i)->text()), XsltWizardA(EDT_Folder_Extensions->text()), CHK_Folder_Recurse->isChecked(), found);
             for (const AnsiString& f : found) {
                 const AnsiString name = f.substr(f.rfind('/') + 1);
                 AnsiString lower = name;
@@ -429,18 +429,18 @@ void TFRM_XsltWizard::Execute() {
     const bool single = RAD_Source_Opened->isChecked() || RAD_Source_File->isChecked();
     TXsltRunOptions options;
     options.DeclaredSheet = !single && RAD_XSLT_Declared->isChecked();
-    options.Sheet = single ? A(EDT_XSLT_Filename->text()) : A(EDT_XSLT_Selected->text());
-    options.TargetFolder = A(EDT_TargetFolder->text());
+    options.Sheet = single ? XsltWizardA(EDT_XSLT_Filename->text()) : XsltWizardA(EDT_XSLT_Selected->text());
+    options.TargetFolder = XsltWizardA(EDT_TargetFolder->text());
     options.Naming = RAD_Names_NewExt->isChecked() ? TXsltNaming::NewExtension
                      : RAD_Names_AddToFilename->isChecked() ? TXsltNaming::AddToName
                                                             : TXsltNaming::Leave;
-    options.NewExtension = A(LST_NewExtension->currentText());
-    options.AddText = A(EDT_AddToFilename->text());
+    options.NewExtension = XsltWizardA(LST_NewExtension->currentText());
+    options.AddText = XsltWizardA(EDT_AddToFilename->text());
     options.Case = RAD_Case_Upper->isChecked() ? TXsltCase::Upper : RAD_Case_Lower->isChecked() ? TXsltCase::Lower : TXsltCase::Existing;
     if (CHK_AskWhenNoDeclaration->isChecked())
         options.AskSheet = [this](const AnsiString& name) {
-            const QString f = QFileDialog::getOpenFileName(this, Q("Wybierz arkusz XSLT (dla %1)").arg(QA(name)), {}, Q(kSheetFilter));
-            return f.isEmpty() ? AnsiString() : A(f);
+            const QString f = QFileDialog::getOpenFileName(this, XsltWizardQ("Wybierz arkusz XSLT (dla %1)").arg(XsltWizardQA(name)), {}, XsltWizardQ(kSheetFilter));
+            return f.isEmpty() ? AnsiString() : XsltWizardA(f);
         };
     const std::vector<TXsltDocument> documents = Documents();
     BAR_Progress->setMaximum(std::max<int>(1, static_cast<int>(documents.size())));
@@ -451,7 +451,7 @@ void TFRM_XsltWizard::Execute() {
     };
     Rows = TXsltRun(options).Run(documents);
     for (const TXsltReportRow& row : Rows) {
-        new QTreeWidgetItem(LST_Report, {QA(row.Source), QA(row.Sheet), QA(row.Result), QString::fromUtf8(row.Outcome.c_str())});
+        new QTreeWidgetItem(LST_Report, {XsltWizardQA(row.Source), XsltWizardQA(row.Sheet), XsltWizardQA(row.Result), QString::fromUtf8(row.Outcome.c_str())});
         Przycisk_OK->setEnabled(row.Ok);
         Przycisk_Anuluj->setEnabled(!row.Ok);
     }
