@@ -120,7 +120,9 @@ double Percentile(std::vector<double> v, double p) {
     return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
 }
 
+// Keys typed by ours; Scintilla restyles its whole line per key, a tenth as many keys.
 constexpr int kKeys = 1000;
+constexpr int kPeerKeys = 100;
 
 struct TypingFigures {
     std::vector<double> times;
@@ -131,18 +133,19 @@ struct TypingFigures {
         state.counters["p50_ms"] = Percentile(times, 0.50);
         state.counters["p99_ms"] = Percentile(times, 0.99);
         state.counters["max_ms"] = Percentile(times, 1.0);
-        state.counters["whole_view_paints"] = wide;
-        state.counters["paints"] = paints;
+        const double keys = static_cast<double>(times.size());
+        state.counters["whole_view_paints_per_1000_keys"] = wide * 1000.0 / keys;
+        state.counters["paints_per_key"] = paints / keys;
         state.counters["kpixels_per_key"] = static_cast<double>(area) / 1000.0 / static_cast<double>(times.size());
     }
 };
 
-// Types kKeys letters into `target`, `viewport` being where it paints; a paint covering the
+// Types `keys` letters into `target`, `viewport` being where it paints; a paint covering the
 // whole text area (wider than `textWidth` and taller than half the viewport) counts as a
 // whole-view paint.
-void TypeKeys(QWidget* target, QWidget* viewport, int textWidth, TypingFigures& f) {
+void TypeKeys(QWidget* target, QWidget* viewport, int textWidth, int keys, TypingFigures& f) {
     PaintWatch watch(viewport);
-    for (int i = 0; i < kKeys; ++i) {
+    for (int i = 0; i < keys; ++i) {
         const size_t before = watch.rects.size();
         const auto start = Clock::now();
         Key(target, Qt::Key_A, QStringLiteral("a"));
@@ -235,7 +238,7 @@ void BM_OwnTypingAtTheEnd(benchmark::State& state) {
         memo->Source().SetCaretPos(static_cast<int>(memo->Source().Lines().Get(last).size()), last);
         QApplication::processEvents();
         state.ResumeTiming();
-        TypeKeys(memo, memo->viewport(), memo->viewport()->width() - memo->View().TextLeft(), f);
+        TypeKeys(memo, memo->viewport(), memo->viewport()->width() - memo->View().TextLeft(), kKeys, f);
         state.PauseTiming();
         while (memo->Source().CanUndo()) memo->Source().Undo();
         QApplication::processEvents();
@@ -267,7 +270,7 @@ void BM_ScintillaTypingAtTheEnd(benchmark::State& state) {
         sci.ensureCursorVisible();
         QApplication::processEvents();
         state.ResumeTiming();
-        TypeKeys(sci.viewport(), sci.viewport(), sci.viewport()->width() - 60, f);
+        TypeKeys(sci.viewport(), sci.viewport(), sci.viewport()->width() - 60, kPeerKeys, f);
         state.PauseTiming();
         while (sci.isUndoAvailable()) sci.undo();
         QApplication::processEvents();
