@@ -51,25 +51,34 @@ bool Before(TPoint a, TPoint b) { return a.Y < b.Y || (a.Y == b.Y && a.X < b.X);
 namespace {
 
 // One list's pair around the caret: going back over at most 31 openings, the first whose
-// closing lies at or after the caret. Answers false for none; nullopt when entries share a
-// position (the slower walk below handles those).
+// closing lies at or after the caret. Answers false for none; nullopt when an opening
+// shares its position with another entry (the entry-by-entry walk below handles those).
 std::optional<bool> ListPairFast(const TDCBracketsList& list, TPoint caret, TPoint& opening, TPoint& closing) {
     const int count = list.Count();
     const int c = list.FindIndex(caret);
-    auto samePlace = [&](int a, int b) { return list[a].Line == list[b].Line && list[a].Column == list[b].Column; };
-    // Walking back: closings not yet paired with an opening met on the way.
-    int unpairedClosings = 0, openings = 0;
+    const std::vector<TDCBracketItem>& openings = list.Openings();
+    auto samePlace = [](const TDCBracketItem& a, const TDCBracketItem& b) { return a.Line == b.Line && a.Column == b.Column; };
+    // The last opening before the caret.
+    int o = static_cast<int>(std::lower_bound(openings.begin(), openings.end(), TDCBracketItem{caret.X, caret.Y, false},
+                                              [](const TDCBracketItem& a, const TDCBracketItem& b) {
+                                                  return a.Line != b.Line ? a.Line < b.Line : a.Column < b.Column;
+                                              }) -
+                             openings.begin()) - 1;
+    // Walking back from opening to opening: every entry between two of them is a closing.
+    // Closings not yet paired with an opening met on the way:
+    int unpairedClosings = 0;
+    int next = c;  // the entry after the last opening met
     // The entries from the caret on close none of the openings still open: nor any
     // opening further back, which finds one more still open.
     bool noneAfter = false;
-    for (int i = c - 1; i >= 0 && openings < 31; --i) {
-        if (i + 1 < count && samePlace(i, i + 1)) return std::nullopt;
-        const TDCBracketItem& item = list[i];
-        if (!item.Opening) {
-            ++unpairedClosings;
-            continue;
-        }
-        ++openings;
+    for (int seen = 0; o >= 0 && seen < 31; --o, ++seen) {
+        const TDCBracketItem& item = openings[static_cast<size_t>(o)];
+        const int k = list.FindIndex({item.Column, item.Line});
+        if (k >= count || !list[k].Opening || !samePlace(list[k], item) ||
+            (k + 1 < count && samePlace(list[k + 1], item)))
+            return std::nullopt;
+        unpairedClosings += next - k - 1;
+        next = k;
         if (unpairedClosings > 0) {
             --unpairedClosings;  // closed before the caret
             continue;
@@ -79,7 +88,6 @@ std::optional<bool> ListPairFast(const TDCBracketsList& list, TPoint caret, TPoi
         // from the caret on that brings the count of openings still open back to zero.
         int open = 1;
         for (int j = c; j < count; ++j) {
-            if (j > 0 && samePlace(j - 1, j)) return std::nullopt;
             if (list[j].Opening) {
                 ++open;
             } else if (--open == 0) {
