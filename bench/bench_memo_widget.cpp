@@ -1,9 +1,14 @@
-// The editor control against Scintilla's Qt widget on one generated 10 MB HTML+PHP file,
-// offscreen: setting the text until the first full paint, one keystroke near the end with
-// its repaint, and paging down to the end. BM_Ratios reports peer time over ours.
+// The editor control against Scintilla's Qt widget on 10 MB pages, offscreen: setting the
+// text until the first full paint, one keystroke near the end with its repaint, and paging
+// down to the end. Argument 0 is a generated HTML+PHP page, 1 real PHP (the sources of the
+// PHP libraries scripts/install-deps installs, repeated up to the size). BM_Ratios reports
+// peer time over ours.
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,7 +29,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const std::string& Document() {
+const std::string& GeneratedPage() {
     static const std::string text = [] {
         std::string t;
         t.reserve(10'600'000);
@@ -38,9 +43,37 @@ const std::string& Document() {
     return text;
 }
 
-const QString& DocumentQ() {
-    static const QString text = QString::fromLatin1(Document().data(), static_cast<int>(Document().size()));
+const std::string& RealPhp() {
+    static const std::string text = [] {
+        std::vector<std::filesystem::path> files;
+        std::error_code ec;
+        for (auto it = std::filesystem::recursive_directory_iterator("/usr/share/php", ec);
+             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+            if (it->is_regular_file() && it->path().extension() == ".php") files.push_back(it->path());
+        }
+        std::sort(files.begin(), files.end());
+        std::string d;
+        while (!files.empty() && d.size() < 10'000'000) {
+            for (const auto& f : files) {
+                std::ifstream in(f, std::ios::binary);
+                d.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+                d += "\n";
+                if (d.size() >= 10'000'000) break;
+            }
+        }
+        return d;
+    }();
     return text;
+}
+
+const std::string& Document(int which = 0) { return which == 0 ? GeneratedPage() : RealPhp(); }
+
+// Scintilla takes the text as UTF-16; both pages are taken byte for byte.
+const QString& DocumentQ(int which = 0) {
+    static const QString texts[2] = {
+        QString::fromLatin1(GeneratedPage().data(), static_cast<int>(GeneratedPage().size())),
+        QString::fromLatin1(RealPhp().data(), static_cast<int>(RealPhp().size()))};
+    return texts[which];
 }
 
 editor::TSyntaxParser& Parser() {
@@ -91,17 +124,20 @@ void Key(QWidget* target, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifi
 }
 
 // Mean seconds per run.
-double gOwnOpen = 0, gPeerOpen = 0, gOwnKey = 0, gPeerKey = 0, gOwnPages = 0, gPeerPages = 0;
+double gOwnOpen[2] = {}, gPeerOpen[2] = {};
+double gOwnKey = 0, gPeerKey = 0, gOwnPages = 0, gPeerPages = 0;
 
 double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 void BM_OwnOpenToFirstPaint(benchmark::State& state) {
+    const int which = static_cast<int>(state.range(0));
+    Document(which);
     auto memo = MakeOwn();
     for (auto _ : state) {
         const auto start = Clock::now();
-        memo->Source().Lines().SetTextStr(Document());
+        memo->Source().Lines().SetTextStr(Document(which));
         benchmark::DoNotOptimize(memo->grab());
-        gOwnOpen += Seconds(start) / static_cast<double>(state.max_iterations);
+        gOwnOpen[which] += Seconds(start) / static_cast<double>(state.max_iterations);
         state.PauseTiming();
         memo->Source().Lines().SetTextStr("");
         state.ResumeTiming();
@@ -110,12 +146,14 @@ void BM_OwnOpenToFirstPaint(benchmark::State& state) {
 
 void BM_ScintillaOpenToFirstPaint(benchmark::State& state) {
     QsciLexerHTML lexer;
+    const int which = static_cast<int>(state.range(0));
+    DocumentQ(which);
     auto sci = MakePeer(lexer);
     for (auto _ : state) {
         const auto start = Clock::now();
-        sci->setText(DocumentQ());
+        sci->setText(DocumentQ(which));
         benchmark::DoNotOptimize(sci->grab());
-        gPeerOpen += Seconds(start) / static_cast<double>(state.max_iterations);
+        gPeerOpen[which] += Seconds(start) / static_cast<double>(state.max_iterations);
         state.PauseTiming();
         sci->setText(QString());
         state.ResumeTiming();
@@ -166,7 +204,7 @@ double Percentile(std::vector<double> v, double p) {
 // many paints covered the whole width of the text area.
 void BM_OwnTypingAtTheEndOfThePage(benchmark::State& state) {
     auto memo = MakeOwn();
-    memo->Source().Lines().SetTextStr(Document());
+    memo->Source().Lines().SetTextStr(Document(static_cast<int>(state.range(0))));
     memo->setFocus();
     memo->View().SetFocused(true);
     std::vector<double> times;
@@ -268,19 +306,22 @@ void BM_ScintillaPageDownToEnd(benchmark::State& state) {
 
 // Runs last: Scintilla's time over ours (above 1: ours is faster).
 void BM_Ratios(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(gOwnOpen);
-    if (gOwnOpen > 0) state.counters["open_scintilla_over_own"] = gPeerOpen / gOwnOpen;
+    double sum = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(sum += gOwnOpen[0]);
+    if (gOwnOpen[0] > 0) state.counters["open_scintilla_over_own"] = gPeerOpen[0] / gOwnOpen[0];
+    if (gOwnOpen[1] > 0) state.counters["open_real_php_own_over_scintilla"] = gOwnOpen[1] / gPeerOpen[1];
+    state.counters["own0"] = gOwnOpen[0]; state.counters["peer0"] = gPeerOpen[0];
     if (gOwnKey > 0) state.counters["key_scintilla_over_own"] = gPeerKey / gOwnKey;
     if (gOwnPages > 0) state.counters["pages_scintilla_over_own"] = gPeerPages / gOwnPages;
 }
 
 } // namespace
 
-BENCHMARK(BM_OwnOpenToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ScintillaOpenToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OwnOpenToFirstPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ScintillaOpenToFirstPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OwnKeystrokeNearEnd)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_ScintillaKeystrokeNearEnd)->Unit(benchmark::kMillisecond)->Iterations(50);
-BENCHMARK(BM_OwnTypingAtTheEndOfThePage)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OwnTypingAtTheEndOfThePage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OwnPageDownToEnd)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ScintillaPageDownToEnd)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Ratios)->Iterations(1);

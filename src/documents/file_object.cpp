@@ -468,60 +468,92 @@ void TFileObject::RecordLiteralReferences(std::string_view bytes, TEncodingCode 
     // Without "&#" in the decoded text there is nothing to keep (the common case).
     if (decoded.find("&#") == std::string_view::npos)
         return;
-    const std::optional<std::u16string> source = SourceCharacters(bytes, code);
-    if (!source)
-        return;
     // Walk the source characters and the decoded text side by side: an ASCII character
     // is itself in both; any other character is one byte of the code page or one
     // reference the decoder wrote. A reference spelled in ASCII in the source is literal.
+    // Any step out of line keeps nothing rather than guess.
     struct Found {
         size_t offset;
         size_t length;
     };
     std::vector<Found> found;
-    const std::u16string& s = *source;
-    size_t i = 0, j = 0;
+    size_t j = 0;
     const int ansiPage = platform::AnsiCodePage();
-    while (i < s.size()) {
-        const char16_t c = s[i];
-        if (c < 0x80) {
-            if (j >= decoded.size() || decoded[j] != static_cast<char>(c))
-                return;  // out of step: keep nothing rather than guess
-            if (c == u'&') {
+    // A run of ASCII source characters: the same bytes in the decoded text.
+    auto asciiRun = [&](const char* run, size_t n) {
+        if (n > decoded.size() - j || decoded.compare(j, n, std::string_view(run, n)) != 0)
+            return false;
+        for (size_t k = decoded.find('&', j); k != std::string_view::npos && k < j + n;
+             k = decoded.find('&', k + 1)) {
+            char32_t value = 0;
+            const size_t length = platform::ParseCharReference(decoded, k, value);
+            // Only references that saving would turn into characters need keeping.
+            if (length > 0) {
+                const std::u16string one =
+                    value <= 0xFFFF ? std::u16string(1, static_cast<char16_t>(value)) : std::u16string();
+                const bool inPage = !one.empty() && platform::Utf16ToAnsi(one, ansiPage).size() == 1;
+                if (!inPage)
+                    found.push_back({k, length});
+            }
+        }
+        j += n;
+        return true;
+    };
+    // Source characters of which none is ASCII (a surrogate pair counts as one).
+    auto otherRun = [&](std::u16string_view s) {
+        for (size_t i = 0; i < s.size();) {
+            const char16_t c = s[i];
+            if (c < 0x80) {
+                const char ascii = static_cast<char>(c);
+                if (!asciiRun(&ascii, 1))
+                    return false;
+                ++i;
+                continue;
+            }
+            char32_t cp = c;
+            size_t units = 1;
+            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+                cp = 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+                units = 2;
+            }
+            if (j < decoded.size() && decoded[j] == '&') {
                 char32_t value = 0;
                 const size_t length = platform::ParseCharReference(decoded, j, value);
-                // Only references that saving would turn into characters need keeping.
-                if (length > 0) {
-                    const std::u16string one = value <= 0xFFFF ? std::u16string(1, static_cast<char16_t>(value))
-                                                               : std::u16string();
-                    const bool inPage = !one.empty() && platform::Utf16ToAnsi(one, ansiPage).size() == 1;
-                    if (!inPage)
-                        found.push_back({j, length});
-                }
+                if (length == 0 || value != cp)
+                    return false;
+                j += length;
+            } else {
+                if (j >= decoded.size())
+                    return false;
+                ++j;
             }
-            ++i;
-            ++j;
-            continue;
+            i += units;
         }
-        // One code point (a surrogate pair counts as one).
-        char32_t cp = c;
-        size_t units = 1;
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
-            cp = 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (s[i + 1] - 0xDC00);
-            units = 2;
-        }
-        if (j < decoded.size() && decoded[j] == '&') {
-            char32_t value = 0;
-            const size_t length = platform::ParseCharReference(decoded, j, value);
-            if (length == 0 || value != cp)
+        return true;
+    };
+    if (code == kEncUtf8) {
+        // UTF-8 keeps ASCII as it is, and no multi-byte sequence holds an ASCII byte: the
+        // source is walked in runs of ASCII bytes and runs of other bytes, the latter
+        // decoded alone as the whole text would decode them.
+        std::string_view rest = bytes;
+        if (rest.substr(0, 3) == "\xEF\xBB\xBF")
+            rest.remove_prefix(3);
+        size_t i = 0;
+        while (i < rest.size()) {
+            size_t e = i;
+            const bool ascii = static_cast<unsigned char>(rest[i]) < 0x80;
+            while (e < rest.size() && (static_cast<unsigned char>(rest[e]) < 0x80) == ascii)
+                ++e;
+            const bool inStep = ascii ? asciiRun(rest.data() + i, e - i)
+                                      : otherRun(platform::Utf8ToUtf16Escaped(rest.substr(i, e - i)));
+            if (!inStep)
                 return;
-            j += length;
-        } else {
-            if (j >= decoded.size())
-                return;
-            ++j;
+            i = e;
         }
-        i += units;
+    } else {
+        const std::optional<std::u16string> source = SourceCharacters(bytes, code);
+        if (!source || !otherRun(*source))
+            return;
     }
     if (found.empty())
         return;

@@ -11,6 +11,7 @@
 #include "app/ui/main_window.h"
 #include "common/isolated_env.h"
 #include "documents/file_objects.h"
+#include "editor/folding/web_folding.h"
 #include "editor/ui/editor_frame.h"
 #include "foundation/global_options.h"
 #include "foundation/theme_colors.h"
@@ -45,6 +46,33 @@ protected:
     }
     bool keptDark = false;
 };
+
+// A large page is painted first and folded right after: its fold regions are those the
+// whole-text scan finds, with every region open.
+TEST_F(EditorFrameWindow, ALargePageIsFoldedOnceItsEditorHasPainted) {
+    TMainFormx window;
+    window.resize(900, 600);
+    window.show();
+    std::string text;
+    for (int i = 0; i < 8000; ++i) text += "<div>\r\n<p>" + std::to_string(i) + "</p>\r\n</div>\r\n";
+    documents::TFileObject& doc = Open("big.html", text);
+    editor::TDcVorMemo* memo = window.EditorFrame()->Memo();
+    ASSERT_EQ(memo->MemoSource(), doc.MemoSource.get());
+    // Not folded before the first paint.
+    EXPECT_FALSE(doc.MemoSource->GetLineItem(1)->HasFlag(editor::lfFoldable));
+    memo->grab();
+    QApplication::processEvents();
+    EXPECT_TRUE(memo->WebFoldingActive());
+    const std::vector<editor::TFoldRegion> regions = editor::FindModelFoldRegions(*doc.MemoSource, "HTML+PHP extended");
+    ASSERT_EQ(regions.size(), 8000u);
+    const std::vector<int> levels = editor::FoldLevelsOf(regions, doc.MemoSource->GetLineCount());
+    for (int line = 0; line < doc.MemoSource->GetLineCount(); ++line) {
+        ASSERT_EQ(doc.MemoSource->GetLineItem(line)->FoldLevel, levels[static_cast<size_t>(line)]) << line;
+        ASSERT_EQ(doc.MemoSource->GetLineItem(line)->HasFlag(editor::lfFoldable), levels[static_cast<size_t>(line)] > 0)
+            << line;
+    }
+    for (const editor::TFoldRegion& r : regions) ASSERT_EQ(doc.MemoSource->GetFoldState(r.first), 1) << r.first;
+}
 
 TEST_F(EditorFrameWindow, BothEditorsOfTheSplitViewTakeTheDocumentsOptionsAndTheWindowsEvents) {
     TMainFormx window;

@@ -4,9 +4,11 @@
 #include <filesystem>
 
 #include <QClipboard>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QTimer>
 #include <functional>
 #include <QUrl>
 
@@ -30,6 +32,47 @@
 namespace app {
 
 namespace {
+
+// The fold regions of a large text are found once its editor has painted it, so that the
+// first sight of a big file does not wait for the scan of the whole text; small texts
+// fold at once.
+constexpr int kFoldAfterPaintLines = 20000;
+
+class TFoldAfterPaint : public QObject {
+public:
+    TFoldAfterPaint(editor::TDcVorMemo* memo, editor::TCustomMemoSource* model)
+        : QObject(memo), memo_(memo), model_(model) {
+        memo->viewport()->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint && !scheduled_) {
+            scheduled_ = true;
+            QTimer::singleShot(0, this, [this] { Run(); });
+        }
+        return false;
+    }
+
+private:
+    void Run() {
+        memo_->viewport()->removeEventFilter(this);
+        // Another document shown meanwhile folded (or will fold) on its own.
+        if (memo_->MemoSource() == model_ && editor::stored::CodeFoldingEnabled) memo_->RebuildCodeFolding();
+        deleteLater();
+    }
+    editor::TDcVorMemo* memo_;
+    editor::TCustomMemoSource* model_;
+    bool scheduled_ = false;
+};
+
+void RebuildCodeFoldingSoon(editor::TDcVorMemo& memo, editor::TCustomMemoSource& model) {
+    if (memo.isVisible() && model.GetLineCount() >= kFoldAfterPaintLines) {
+        new TFoldAfterPaint(&memo, &model);
+        memo.viewport()->update();
+    } else {
+        memo.RebuildCodeFolding();
+    }
+}
+
 
 documents::TFileObject* ActiveDocument() { return Docs().GetDocument(Docs().GetActiveIndex()); }
 
@@ -122,7 +165,7 @@ void TMainFormx::ShowDocumentInEditors(documents::TFileObject* doc) {
     ApplyLiveSpelling(*doc);
     if (editor::stored::CodeFoldingEnabled) {
         for (editor::TDcVorMemo* memo : {MultiEditor->Memo(), MultiEditor->Memo2()})
-            if (memo && memo->MemoSource() == &model) memo->RebuildCodeFolding();
+            if (memo && memo->MemoSource() == &model) RebuildCodeFoldingSoon(*memo, model);
     }
     for (editor::TDcVorMemo* memo : {MultiEditor->Memo(), MultiEditor->Memo2()})
         if (memo && memo->MemoSource() == &model) memo->UpdateBracketMatch();

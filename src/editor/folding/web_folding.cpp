@@ -1,6 +1,7 @@
 #include "editor/folding/web_folding.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 
 #include "editor/model/memo_source.h"
@@ -26,8 +27,8 @@ class RegionFinder {
 public:
     RegionFinder(std::string_view text, int lineCount) : text_(text), lineCount_(lineCount) {
         starts_.push_back(0);
-        for (size_t i = 0; i < text.size(); ++i)
-            if (text[i] == '\r') starts_.push_back(i + 1);
+        for (size_t i = text.find('\r'); i != std::string_view::npos; i = text.find('\r', i + 1))
+            starts_.push_back(i + 1);
     }
 
     int LineOf(size_t pos) const {
@@ -52,7 +53,40 @@ public:
         std::vector<Open> stack;
         int commentLine = 0;
         to = std::min(to, text_.size());
+        if (from >= to) return;
+        // Positions asked for only grow: the line is found by walking the line starts on.
+        size_t lineIndex = static_cast<size_t>(LineOf(from));
+        auto lineAt = [&](size_t pos) {
+            while (lineIndex + 1 < starts_.size() && starts_[lineIndex + 1] <= pos) ++lineIndex;
+            return static_cast<int>(lineIndex);
+        };
+        // The characters that can end a stretch of each state.
+        static const auto kNormalStops = [] {
+            std::array<bool, 256> t{};
+            for (unsigned char c : std::string_view("/'\"`{[}]")) t[c] = true;
+            return t;
+        }();
+        const std::string_view range = text_.substr(0, to);
         for (size_t i = from; i < to; ++i) {
+            switch (state) {
+            case Normal:
+                while (i < to && !kNormalStops[static_cast<unsigned char>(text_[i])]) ++i;
+                break;
+            case Single:
+            case Double:
+            case Back: {
+                const char stops[] = {'\\', state == Single ? '\'' : state == Double ? '"' : '`', '\0'};
+                i = std::min(range.find_first_of(stops, i), to);
+                break;
+            }
+            case LineComment:
+                i = std::min(range.find('\r', i), to);
+                break;
+            case BlockComment:
+                i = std::min(range.find('*', i), to);
+                break;
+            }
+            if (i >= to) break;
             const char c = text_[i];
             const char next = i + 1 < to ? text_[i + 1] : '\0';
             switch (state) {
@@ -62,7 +96,7 @@ public:
                     ++i;
                 } else if (c == '/' && next == '*') {
                     state = BlockComment;
-                    commentLine = LineOf(i);
+                    commentLine = lineAt(i);
                     ++i;
                 } else if (c == '\'') {
                     state = Single;
@@ -71,11 +105,11 @@ public:
                 } else if (c == '`') {
                     state = Back;
                 } else if (c == '{' || c == '[') {
-                    stack.push_back({c, LineOf(i)});
+                    stack.push_back({c, lineAt(i)});
                 } else if (c == '}' || c == ']') {
                     const char partner = c == '}' ? '{' : '[';
                     if (!stack.empty() && stack.back().ch == partner) {
-                        Add(stack.back().line, LineOf(i));
+                        Add(stack.back().line, lineAt(i));
                         stack.pop_back();
                     }
                 }
@@ -93,7 +127,7 @@ public:
                 break;
             case BlockComment:
                 if (c == '*' && next == '/') {
-                    Add(commentLine, LineOf(i + 1));
+                    Add(commentLine, lineAt(i + 1));
                     state = Normal;
                     ++i;
                 }
@@ -401,6 +435,10 @@ std::vector<TFoldRegion> FindCommentFoldRegions(TCustomMemoSource& model, const 
 std::vector<TFoldRegion> FindModelFoldRegions(TCustomMemoSource& model, std::string_view schemeName) {
     const int n = model.GetLineCount();
     std::string text;
+    size_t size = n > 0 ? static_cast<size_t>(n - 1) : 0;
+    for (int i = 0; i < n; ++i)
+        if (const TStringItem* item = model.GetLineItem(i)) size += item->Text.size();
+    text.reserve(size);
     for (int i = 0; i < n; ++i) {
         if (i) text += '\r';
         if (const TStringItem* item = model.GetLineItem(i)) text += item->Text;

@@ -93,23 +93,28 @@ bool Before(const TDCBracketItem& a, const TDCBracketItem& b) {
 
 void TDCBracketsList::Add(const TDCBracketItem& item) {
     items_.insert(std::upper_bound(items_.begin(), items_.end(), item, Before), item);
+    if (item.Opening) openings_.insert(std::upper_bound(openings_.begin(), openings_.end(), item, Before), item);
 }
 
 void TDCBracketsList::RemoveLine(int line) {
-    const auto from = std::lower_bound(items_.begin(), items_.end(), TDCBracketItem{INT_MIN, line, false}, Before);
-    auto to = from;
-    while (to != items_.end() && to->Line == line) ++to;
-    items_.erase(from, to);
+    for (std::vector<TDCBracketItem>* v : {&items_, &openings_}) {
+        const auto from = std::lower_bound(v->begin(), v->end(), TDCBracketItem{INT_MIN, line, false}, Before);
+        auto to = from;
+        while (to != v->end() && to->Line == line) ++to;
+        v->erase(from, to);
+    }
 }
 
 void TDCBracketsList::ShiftLines(int line, int delta) {
-    if (delta < 0) {
-        items_.erase(std::remove_if(items_.begin(), items_.end(),
+    for (std::vector<TDCBracketItem>* v : {&items_, &openings_}) {
+        if (delta < 0) {
+            v->erase(std::remove_if(v->begin(), v->end(),
                                     [&](const TDCBracketItem& e) { return e.Line > line && e.Line <= line - delta; }),
-                     items_.end());
-    }
-    for (TDCBracketItem& e : items_) {
-        if (e.Line > line) e.Line += delta;
+                     v->end());
+        }
+        for (TDCBracketItem& e : *v) {
+            if (e.Line > line) e.Line += delta;
+        }
     }
 }
 

@@ -56,8 +56,13 @@ public:
     // Lines after `line` move by `delta`; with a negative delta the lines that went away
     // (line+1 .. line-delta) lose their entries.
     void ShiftLines(int line, int delta);
-    void Clear() { items_.clear(); }
+    void Clear() {
+        items_.clear();
+        openings_.clear();
+    }
     int Count() const { return static_cast<int>(items_.size()); }
+    // The opening entries alone, in the same order.
+    const std::vector<TDCBracketItem>& Openings() const { return openings_; }
     const TDCBracketItem& operator[](int i) const { return items_[static_cast<std::size_t>(i)]; }
     // The index of the first entry at or after the position (X column, Y line).
     int FindIndex(TPoint position) const;
@@ -67,6 +72,7 @@ public:
 
 private:
     std::vector<TDCBracketItem> items_;
+    std::vector<TDCBracketItem> openings_;
 };
 
 class TMemoColouring : public IParserListener {

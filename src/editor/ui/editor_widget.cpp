@@ -5,6 +5,7 @@
 #include <QAction>
 
 #include <algorithm>
+#include <optional>
 #include <sstream>
 
 #include <QApplication>
@@ -47,26 +48,90 @@ bool Before(TPoint a, TPoint b) { return a.Y < b.Y || (a.Y == b.Y && a.X < b.X);
 
 } // namespace
 
+namespace {
+
+// One list's pair around the caret: going back over at most 31 openings, the first whose
+// closing lies at or after the caret. Answers false for none; nullopt when an opening
+// shares its position with another entry (the entry-by-entry walk below handles those).
+std::optional<bool> ListPairFast(const TDCBracketsList& list, TPoint caret, TPoint& opening, TPoint& closing) {
+    const int count = list.Count();
+    const int c = list.FindIndex(caret);
+    const std::vector<TDCBracketItem>& openings = list.Openings();
+    auto samePlace = [](const TDCBracketItem& a, const TDCBracketItem& b) { return a.Line == b.Line && a.Column == b.Column; };
+    // The last opening before the caret.
+    int o = static_cast<int>(std::lower_bound(openings.begin(), openings.end(), TDCBracketItem{caret.X, caret.Y, false},
+                                              [](const TDCBracketItem& a, const TDCBracketItem& b) {
+                                                  return a.Line != b.Line ? a.Line < b.Line : a.Column < b.Column;
+                                              }) -
+                             openings.begin()) - 1;
+    // Walking back from opening to opening: every entry between two of them is a closing.
+    // Closings not yet paired with an opening met on the way:
+    int unpairedClosings = 0;
+    int next = c;  // the entry after the last opening met
+    // The entries from the caret on close none of the openings still open: nor any
+    // opening further back, which finds one more still open.
+    bool noneAfter = false;
+    for (int seen = 0; o >= 0 && seen < 31; --o, ++seen) {
+        const TDCBracketItem& item = openings[static_cast<size_t>(o)];
+        const int k = list.FindIndex({item.Column, item.Line});
+        if (k >= count || !list[k].Opening || !samePlace(list[k], item) ||
+            (k + 1 < count && samePlace(list[k + 1], item)))
+            return std::nullopt;
+        unpairedClosings += next - k - 1;
+        next = k;
+        if (unpairedClosings > 0) {
+            --unpairedClosings;  // closed before the caret
+            continue;
+        }
+        if (noneAfter) continue;
+        // Every entry between it and the caret is paired: its closing is the first entry
+        // from the caret on that brings the count of openings still open back to zero.
+        int open = 1;
+        for (int j = c; j < count; ++j) {
+            if (list[j].Opening) {
+                ++open;
+            } else if (--open == 0) {
+                opening = {item.Column, item.Line};
+                closing = {list[j].Column, list[j].Line};
+                return true;
+            }
+        }
+        noneAfter = true;
+    }
+    return false;
+}
+
+// The same, entry by entry.
+bool ListPairSlow(const TDCBracketsList& list, TPoint caret, TPoint& opening, TPoint& closing) {
+    int openings = 0;
+    for (int i = list.FindIndex(caret) - 1; i >= 0 && openings < 31; --i) {
+        const TDCBracketItem& item = list[i];
+        if (!item.Opening) continue;
+        ++openings;
+        TPoint close{item.Column, item.Line};
+        if (!list.FindMatching(close) || Before(close, caret)) continue;
+        opening = {item.Column, item.Line};
+        closing = close;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool FindBracketPair(const TMemoColouring& colouring, TPoint caret, TPoint& opening, TPoint& closing) {
     const TDCBracketsList* lists[] = {&colouring.Braces(), &colouring.Parentheses(), &colouring.SquareBrackets(),
                                       &colouring.AngleBrackets(), &colouring.Quotes()};
     bool found = false;
     for (const TDCBracketsList* list : lists) {
-        int openings = 0;
-        for (int i = list->FindIndex(caret) - 1; i >= 0 && openings < 31; --i) {
-            const TDCBracketItem& item = (*list)[i];
-            if (!item.Opening) continue;
-            ++openings;
-            TPoint close{item.Column, item.Line};
-            if (!list->FindMatching(close) || Before(close, caret)) continue;
-            const TPoint open{item.Column, item.Line};
-            // The innermost pair wins.
-            if (!found || (Before(opening, open) && Before(close, closing))) {
-                opening = open;
-                closing = close;
-                found = true;
-            }
-            break;
+        TPoint open, close;
+        const std::optional<bool> fast = ListPairFast(*list, caret, open, close);
+        if (!(fast ? *fast : ListPairSlow(*list, caret, open, close))) continue;
+        // The innermost pair wins.
+        if (!found || (Before(opening, open) && Before(close, closing))) {
+            opening = open;
+            closing = close;
+            found = true;
         }
     }
     return found;
