@@ -6,6 +6,8 @@
 // text is searched), plain and with a regular expression, next to ripgrep counting the
 // matches of the whole file (rg --count-matches, the median of five runs): ratio_to_rg.
 // The first step after a change builds the working text once (first_step_ms).
+// Every match of a common word through FindEveryMatch beside rg --count-matches, CPU
+// times of interleaved rounds (cpu_ratio).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -223,6 +226,71 @@ void FirstFindAfterEdit(benchmark::State& state, const std::string& search, bool
     state.counters["peer_wall_ms"] = peerWall / rounds;
     state.counters["wall_ratio"] = oursWall / peerWall;
 }
+
+// Every match of a common word in the page, as Replace all finds them before replacing
+// (`documents::FindEveryMatch` over the working text), plain and with a regular expression,
+// beside `rg --count-matches` counting them in the saved file, rounds interleaved (run
+// under taskset to pin both to the same core); CPU times, and both counts must agree.
+void AllMatches(benchmark::State& state, const std::string& search, bool regExp, bool caseSensitive) {
+    Page& page = ThePage();
+    editor::TMemoSource model;
+    model.Lines().SetTextStr(page.text);
+    documents::TFindOptions o;
+    o.Text = search;
+    o.CaseSensitive = caseSensitive;
+    o.RegExp = regExp;
+    o.Extended = false;
+    documents::TRegExprEngine engine;
+    if (regExp && !engine.Compile(search, !caseSensitive, false)) state.SkipWithError("bad expression");
+    const std::shared_ptr<const std::string> text = documents::SharedWorkingText(model);
+    std::vector<documents::TMatchSpan> matches;
+    double oursCpu = 0, peerCpu = 0;
+    int rounds = 0;
+    const std::string out = page.dir.string() + "/rg-count.txt";
+    const std::string command = std::string("rg --count-matches ") + (regExp ? "" : "-F ") +
+                                (caseSensitive ? "" : "-i ") + "'" + search + "' '" + page.file.string() + "' > '" +
+                                out + "'";
+    for (auto _ : state) {
+        auto ours = [&] {
+            const double c = CpuMs(RUSAGE_SELF);
+            matches.clear();
+            documents::FindEveryMatch(*text, search, o, engine, matches);
+            oursCpu += CpuMs(RUSAGE_SELF) - c;
+        };
+        auto peer = [&] {
+            const double c = CpuMs(RUSAGE_CHILDREN);
+            benchmark::DoNotOptimize(std::system(command.c_str()));
+            peerCpu += CpuMs(RUSAGE_CHILDREN) - c;
+        };
+        if (rounds % 2 == 0) {
+            ours();
+            peer();
+        } else {
+            peer();
+            ours();
+        }
+        ++rounds;
+        std::ifstream in(out);
+        size_t peerCount = 0;
+        in >> peerCount;
+        if (peerCount == 0 || peerCount != matches.size()) state.SkipWithError("the counts differ");
+    }
+    state.counters["matches"] = static_cast<double>(matches.size());
+    state.counters["ours_cpu_ms"] = oursCpu / rounds;
+    state.counters["peer_cpu_ms"] = peerCpu / rounds;
+    state.counters["cpu_ratio"] = oursCpu / peerCpu;
+}
+
+// A common word (about two million matches) and the one word at the page's end; letter
+// case counted, and ignored as the find dialog's default ("The" then matches "the").
+BENCHMARK_CAPTURE(AllMatches, CommonPlain, std::string("the"), false, true)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(AllMatches, CommonRegExp, std::string("t(h)e"), true, true)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(AllMatches, CommonPlainAnyCase, std::string("The"), false, false)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(AllMatches, CommonRegExpAnyCase, std::string("T(h)e"), true, false)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(AllMatches, RarePlain, std::string("zebra"), false, true)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(AllMatches, RareRegExp, std::string("z[e]bra"), true, true)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(AllMatches, RarePlainAnyCase, std::string("Zebra"), false, false)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(AllMatches, RareRegExpAnyCase, std::string("Z[e]bra"), true, false)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_FirstFindAfterEditPlain(benchmark::State& state) { FirstFindAfterEdit(state, "zebra", false); }
 void BM_FirstFindAfterEditRegExp(benchmark::State& state) { FirstFindAfterEdit(state, "z[e]bra", true); }

@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "foundation/files.h"
@@ -19,38 +20,68 @@ bool StatOf(const foundation::AnsiString& path, struct stat& st)
 
 int64_t Ns(const struct timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec; }
 
+} // namespace
+
 // A 64-bit hash taken eight bytes at a time (the length and the tail mixed in): only
 // asked when the times cannot decide, never stored.
-uint64_t HashOf(std::string_view bytes)
+void TContentHash::Add(std::string_view bytes)
 {
-    constexpr uint64_t kMul = 0x9E3779B97F4A7C15ULL;
-    // Four independent lanes of 8 bytes: the multiplications overlap.
-    uint64_t lane[4] = {0x6A09E667F3BCC909ULL, 0xBB67AE8584CAA73BULL, 0x3C6EF372FE94F82BULL, 0xA54FF53A5F1D36F1ULL};
-    const auto mix = [&](uint64_t& h, uint64_t w) {
-        h = (h ^ w) * kMul;
-        h ^= h >> 29;
-    };
     const char* p = bytes.data();
     size_t n = bytes.size();
-    for (; n >= 32; p += 32, n -= 32)
-        for (int k = 0; k < 4; ++k) {
-            uint64_t w;
-            std::memcpy(&w, p + 8 * k, 8);
-            mix(lane[k], w);
-        }
-    uint64_t h = bytes.size() * kMul;
-    for (const uint64_t l : lane)
-        mix(h, l);
+    size_ += n;
+    if (pending_ > 0) {
+        const size_t take = std::min(n, sizeof block_ - pending_);
+        std::memcpy(block_ + pending_, p, take);
+        pending_ += take;
+        p += take;
+        n -= take;
+        if (pending_ < sizeof block_)
+            return;
+        MixBlock(block_);
+        pending_ = 0;
+    }
+    for (; n >= sizeof block_; p += sizeof block_, n -= sizeof block_)
+        MixBlock(p);
+    std::memcpy(block_, p, n);
+    pending_ = n;
+}
+
+void TContentHash::MixBlock(const char* p)
+{
+    // Four independent lanes of 8 bytes: the multiplications overlap.
+    for (int k = 0; k < 4; ++k) {
+        uint64_t w;
+        std::memcpy(&w, p + 8 * k, 8);
+        Mix(lane_[k], w);
+    }
+}
+
+uint64_t TContentHash::Value() const
+{
+    uint64_t h = size_ * kMul;
+    for (const uint64_t l : lane_)
+        Mix(h, l);
+    const char* p = block_;
+    size_t n = pending_;
     for (; n >= 8; p += 8, n -= 8) {
         uint64_t w;
         std::memcpy(&w, p, 8);
-        mix(h, w);
+        Mix(h, w);
     }
     uint64_t tail = 0;
     std::memcpy(&tail, p, n);
-    mix(h, tail ^ (static_cast<uint64_t>(n) << 56));
+    Mix(h, tail ^ (static_cast<uint64_t>(n) << 56));
     return h ^ (h >> 32);
 }
+
+uint64_t HashOf(std::string_view bytes)
+{
+    TContentHash hash;
+    hash.Add(bytes);
+    return hash.Value();
+}
+
+namespace {
 
 void FillFromStat(TDiskStamp& stamp, const struct stat& st)
 {
@@ -85,6 +116,17 @@ TDiskStamp DiskStampOf(const foundation::AnsiString& path, std::string_view byte
     if (!StatOf(path, st))
         return stamp;
     stamp.Hash = HashOf(bytes);
+    FillFromStat(stamp, st);
+    return stamp;
+}
+
+TDiskStamp DiskStampOfHashed(const foundation::AnsiString& path, uint64_t hash)
+{
+    TDiskStamp stamp;
+    struct stat st {};
+    if (!StatOf(path, st))
+        return stamp;
+    stamp.Hash = hash;
     FillFromStat(stamp, st);
     return stamp;
 }

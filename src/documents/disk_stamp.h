@@ -18,11 +18,35 @@ struct TDiskStamp {
     uint64_t Hash = 0;
 };
 
+// The content hash of a stamp, fed in pieces: the pieces of a content, one after the other,
+// give the hash of the whole (a file written in pieces is hashed as it is written).
+class TContentHash {
+public:
+    void Add(std::string_view bytes);
+    uint64_t Value() const;
+
+private:
+    static constexpr uint64_t kMul = 0x9E3779B97F4A7C15ULL;
+    static void Mix(uint64_t& h, uint64_t w)
+    {
+        h = (h ^ w) * kMul;
+        h ^= h >> 29;
+    }
+    void MixBlock(const char* p);
+    uint64_t lane_[4] = {0x6A09E667F3BCC909ULL, 0xBB67AE8584CAA73BULL, 0x3C6EF372FE94F82BULL, 0xA54FF53A5F1D36F1ULL};
+    uint64_t size_ = 0;
+    char block_[32] = {};
+    size_t pending_ = 0;
+};
+uint64_t HashOf(std::string_view bytes);
+
 // The stamp of a local file as it is now; Known false when it cannot be read.
 TDiskStamp ReadDiskStamp(const foundation::AnsiString& path);
 // The stamp of a local file whose content is `bytes`, just read or written here: the
 // times and identity from the file, the hash from the bytes (the file is not read again).
 TDiskStamp DiskStampOf(const foundation::AnsiString& path, std::string_view bytes);
+// The same with the hash of the content already taken (TContentHash).
+TDiskStamp DiskStampOfHashed(const foundation::AnsiString& path, uint64_t hash);
 // True when the file differs from the stamp: another modification time, or the same
 // time with another content (only hashed when the change time or identity moved). A
 // file that cannot be read or an unknown stamp is no change. When the content proved

@@ -152,12 +152,22 @@ bool TFileObjects::LoadText(TFileObject& doc, const AnsiString& name, const std:
     if (forced != kEncUndetermined)
         chosen = {forced, true};
     const std::string& source = unicode.width == 4 ? utf16 : bytes;
-    AnsiString text = DecodeFromEncoding(source, chosen.code, chosen.force);
-    // UTF-16 or UTF-32 without a byte-order mark stays bytes; its lines still break at
-    // its own line-break units, which saving writes back as units.
-    const foundation::WideLineBreaks units = foundation::DetectWideLineBreaks(text);
-    if (units.width > 1)
-        text = foundation::NarrowLineBreaks(text, units);
+    // Byte text without NULs (nearly every file) is decoded line by line straight into
+    // the buffer; its line breaks are its bytes' own. The whole decoded text is made
+    // only where it is needed: wide text and the literal references.
+    const foundation::PieceDecoder decoder(chosen.code, chosen.force, CurrentConversionSettings());
+    const std::string_view body = decoder.Body(source);
+    const bool byLines = decoder.ByPieces() && std::memchr(body.data(), '\0', body.size()) == nullptr;
+    AnsiString text;
+    foundation::WideLineBreaks units;
+    if (!byLines) {
+        text = DecodeFromEncoding(source, chosen.code, chosen.force);
+        // UTF-16 or UTF-32 without a byte-order mark stays bytes; its lines still break at
+        // its own line-break units, which saving writes back as units.
+        units = foundation::DetectWideLineBreaks(text);
+        if (units.width > 1)
+            text = foundation::NarrowLineBreaks(text, units);
+    }
     editor::TCustomMemoSource& model = *doc.MemoSource;
     const bool hadTabs = model.HasOption(editor::soUseTabCharacter);
     const bool keepBlanks = model.KeepTrailingBlanks;
@@ -166,16 +176,29 @@ bool TFileObjects::LoadText(TFileObject& doc, const AnsiString& name, const std:
     model.SetOptions(options);
     model.KeepTrailingBlanks = !RemoveTrailingSpacesOnLoad;
     doc.ClearLiteralReferences();
-    model.Lines().SetTextStr(std::string_view(text));
+    bool references = false;  // "&#" somewhere in the decoded text
+    if (byLines) {
+        model.Lines().SetTextFromBytes(body, [&](std::string_view line, std::string& out) {
+            const size_t from = out.size();
+            decoder.AppendTo(out, line);
+            references = references || std::string_view(out).find("&#", from) != std::string_view::npos;
+        });
+        if (references)
+            text = DecodeFromEncoding(source, chosen.code, chosen.force);
+    } else {
+        model.Lines().SetTextStr(std::string_view(text));
+        references = true;
+    }
     if (!hadTabs) {
         options.Exclude(editor::soUseTabCharacter);
         model.SetOptions(options);
     }
     model.KeepTrailingBlanks = keepBlanks;
     model.SetModified(false);
-    doc.RecordLiteralReferences(source, chosen.code, text);
+    if (references)
+        doc.RecordLiteralReferences(source, chosen.code, text);
     doc.OpenedEncoding = chosen.code;
-    doc.OpenedLineEnds = DetectLineEnds(text);
+    doc.OpenedLineEnds = DetectLineEnds(byLines ? body : std::string_view(text));
     doc.OpenedLineBreakUnits = units;
     doc.OpenedUtf32 = unicode.width == 4;
     doc.OpenedUtf32BigEndian = unicode.bigEndian;

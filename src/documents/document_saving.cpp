@@ -1,5 +1,6 @@
 // Saving documents: save, save as, save to, copies, backups, the charset question, the
 // save encoding and line ends.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -173,9 +174,8 @@ TEncodingCode TFileObjects::GetSaveEncodingFor(int index, const AnsiString& name
     return DefaultEncodingSave;
 }
 
-// The bytes of the text in the save encoding, its line ends and its literal references.
-AnsiString TFileObjects::EncodeForSave(int index, const AnsiString& name, AnsiString text, char marker,
-                                       TEncodingCode code) const
+// The text with the line ends it is saved with (and its trailing blanks gone when so set).
+AnsiString TFileObjects::SaveFormOfText(int index, const AnsiString& name, AnsiString text) const
 {
     const TFileObject& doc = *GetDocument(index);
     if (RemoveTrailingSpacesOnSave)
@@ -195,11 +195,66 @@ AnsiString TFileObjects::EncodeForSave(int index, const AnsiString& name, AnsiSt
     text = ReplaceLineEnds(std::move(text), endOfLine == 2 ? "\r" : endOfLine == 3 ? "\n" : "\r\n");
     if (doc.OpenedLineBreakUnits.width > 1)
         text = foundation::WidenLineBreaks(text, doc.OpenedLineBreakUnits);
+    return text;
+}
 
+ConversionSettings TFileObjects::SaveConversionSettings(int index, TEncodingCode code) const
+{
+    const TFileObject& doc = *GetDocument(index);
     ConversionSettings settings = CurrentConversionSettings();
     if (code == kEncUtf8 && code == doc.OpenedEncoding)
         settings.noUtf8Mark = !doc.OpenedWithMark;  // the file keeps its own form
-    AnsiString bytes = EncodeToEncoding(text, code, settings);
+    return settings;
+}
+
+namespace {
+
+// Byte text (every encoding but UTF-16 and UTF-32) can be encoded piece by piece.
+bool EncodesInPieces(TEncodingCode code)
+{
+    code = NormalizedEncodingCode(code);
+    return code != kEncUtf16LE && code != kEncUtf16BE;
+}
+
+// Encodes the saved form of a text in pieces of about a megabyte, each cut after a line
+// break (no reference spans one), into one reused buffer, each written as it is done:
+// no copy of the whole encoded text is ever made. The hash is taken of what is written.
+bool WriteEncodedInPieces(const AnsiString& target, std::string_view text, TEncodingCode code,
+                          ConversionSettings settings, char marker, TContentHash& hash)
+{
+    constexpr size_t kPiece = size_t{1} << 20;
+    return SaveStreamToFile(target, [&](const TextPieceSink& write) {
+        std::string bytes;
+        size_t at = 0;
+        do {
+            size_t end = std::min(text.size(), at + kPiece);
+            if (end < text.size()) {
+                const char* const from = text.data() + end;
+                const char* const stop = text.data() + text.size();
+                const char* const lineBreak = foundation::NextLineBreak(from, stop);
+                end = lineBreak < stop ? static_cast<size_t>(lineBreak - text.data()) + 1 : text.size();
+            }
+            bytes.clear();
+            AppendEncoded(bytes, text.substr(at, end - at), code, settings);
+            settings.noUtf8Mark = true;  // the mark goes before the first piece only
+            if (marker != 0)
+                std::replace(bytes.begin(), bytes.end(), marker, '&');
+            hash.Add(bytes);
+            write(bytes);
+            at = end;
+        } while (at < text.size());
+    });
+}
+
+} // namespace
+
+// The bytes of the text in the save encoding, its line ends and its literal references.
+AnsiString TFileObjects::EncodeForSave(int index, const AnsiString& name, AnsiString text, char marker,
+                                       TEncodingCode code) const
+{
+    const TFileObject& doc = *GetDocument(index);
+    text = SaveFormOfText(index, name, std::move(text));
+    AnsiString bytes = EncodeToEncoding(text, code, SaveConversionSettings(index, code));
     const bool utf16 = code == kEncUtf16LE || code == kEncUtf16BE;
     if (marker != 0) {
         if (utf16) {
@@ -269,7 +324,6 @@ bool TFileObjects::WriteDocument(int index, const AnsiString& name, bool isCopy,
         if (isCopy && BASE_Tag_PrevDel)
             RemoveBaseTags(text);
         const TEncodingCode code = GetSaveEncodingFor(index, name, text);
-        const AnsiString bytes = EncodeForSave(index, name, std::move(text), marker, code);
 
         AnsiString target = name;
         if (remote)
@@ -285,10 +339,19 @@ bool TFileObjects::WriteDocument(int index, const AnsiString& name, bool isCopy,
                 }
             }
         } removeWorkingCopy{target, remote};
-        if (!SaveStringToFile(target, bytes, false))
-            return false;
+        TContentHash hash;
+        if (EncodesInPieces(code)) {
+            const AnsiString saved = SaveFormOfText(index, name, std::move(text));
+            if (!WriteEncodedInPieces(target, saved, code, SaveConversionSettings(index, code), marker, hash))
+                return false;
+        } else {
+            const AnsiString bytes = EncodeForSave(index, name, std::move(text), marker, code);
+            if (!SaveStringToFile(target, bytes, false))
+                return false;
+            hash.Add(bytes);
+        }
         if (written && !remote)
-            *written = DiskStampOf(target, bytes);
+            *written = DiskStampOfHashed(target, hash.Value());
         if (withState && hooks.writeDocumentState)
             hooks.writeDocumentState(index, target);
         else if (withState)

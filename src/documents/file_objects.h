@@ -172,6 +172,8 @@ private:
                   foundation::TEncodingCode forced);
     AnsiString EncodeForSave(int index, const AnsiString& name, AnsiString text, char marker,
                              foundation::TEncodingCode code) const;
+    AnsiString SaveFormOfText(int index, const AnsiString& name, AnsiString text) const;
+    foundation::ConversionSettings SaveConversionSettings(int index, foundation::TEncodingCode code) const;
     std::vector<std::unique_ptr<TFileObject>> documents_;
     int current_ = -1;
 };

@@ -2,6 +2,7 @@
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
+#include <emmintrin.h>
 
 #include <algorithm>
 #include <cstring>
@@ -243,20 +244,79 @@ bool SameAt(const char* t, std::string_view s, bool caseSensitive) {
     return true;
 }
 
+// A literal search over contiguous text: sixteen positions at a time, a position is a
+// candidate when its first and last characters can match (both letter cases, folded once
+// here), and only candidates are compared whole. Gives the same first match as trying
+// every position in turn.
+class LiteralScanner {
+public:
+    LiteralScanner(std::string_view s, bool caseSensitive) : s_(s), caseSensitive_(caseSensitive) {
+        if (s.empty()) return;
+        vector_ = Variants(s.front(), first_) && Variants(s.back(), last_);
+    }
+
+    // The 0-based start of the first match at or after `from`; npos when none.
+    size_t Find(std::string_view t, size_t from) const {
+        const size_t m = s_.size();
+        if (m == 0 || from > t.size() || t.size() - from < m) return std::string_view::npos;
+        const size_t lastStart = t.size() - m;
+        size_t i = from;
+        if (vector_) {
+            const __m128i f0 = _mm_set1_epi8(first_[0]), f1 = _mm_set1_epi8(first_[1]);
+            const __m128i l0 = _mm_set1_epi8(last_[0]), l1 = _mm_set1_epi8(last_[1]);
+            const char* const p = t.data();
+            for (; i + 15 <= lastStart; i += 16) {
+                const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+                const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + m - 1));
+                const __m128i hitA = _mm_or_si128(_mm_cmpeq_epi8(a, f0), _mm_cmpeq_epi8(a, f1));
+                const __m128i hitB = _mm_or_si128(_mm_cmpeq_epi8(b, l0), _mm_cmpeq_epi8(b, l1));
+                unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(hitA, hitB)));
+                while (mask != 0) {
+                    const size_t at = i + static_cast<size_t>(__builtin_ctz(mask));
+                    if (Matches(p + at)) return at;
+                    mask &= mask - 1;
+                }
+            }
+        }
+        for (; i <= lastStart; ++i)
+            if (Matches(t.data() + i)) return i;
+        return std::string_view::npos;
+    }
+
+private:
+    bool Matches(const char* at) const {
+        if (caseSensitive_) return std::memcmp(at, s_.data(), s_.size()) == 0;
+        return SameAt(at, s_, false);
+    }
+    // The characters that match c (at most two, or no vector search).
+    bool Variants(char c, char (&out)[2]) const {
+        out[0] = out[1] = c;
+        if (caseSensitive_) return true;
+        int n = 0;
+        for (int b = 0; b < 256; ++b) {
+            if (foundation::UpCaseChar(static_cast<char>(b)) != foundation::UpCaseChar(c)) continue;
+            if (n == 2) return false;
+            out[n++] = static_cast<char>(b);
+        }
+        if (n == 1) out[1] = out[0];
+        return n > 0;
+    }
+
+    std::string_view s_;
+    bool caseSensitive_;
+    bool vector_ = false;
+    char first_[2] = {};
+    char last_[2] = {};
+};
+
 int PlainForward(std::string_view t, std::string_view s, int from, bool caseSensitive) {
     if (s.empty() || from < 1 || static_cast<size_t>(from - 1) + s.size() > t.size()) return 0;
     if (caseSensitive) {
         const void* hit = memmem(t.data() + from - 1, t.size() - static_cast<size_t>(from - 1), s.data(), s.size());
         return hit ? static_cast<int>(static_cast<const char*>(hit) - t.data()) + 1 : 0;
     }
-    const unsigned char first = static_cast<unsigned char>(foundation::UpCaseChar(s[0]));
-    const unsigned char other = foundation::LowerCaseTable[first];
-    for (size_t i = static_cast<size_t>(from - 1); i + s.size() <= t.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(t[i]);
-        if ((c == first || c == other || foundation::UpperCaseTable[c] == first) && SameAt(t.data() + i, s, false))
-            return static_cast<int>(i) + 1;
-    }
-    return 0;
+    const size_t at = LiteralScanner(s, false).Find(t, static_cast<size_t>(from - 1));
+    return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
 }
 
 // The last occurrence that ends at or before 1-based `limit`.
@@ -419,6 +479,35 @@ int SearchDocumentText(TCustomMemoSource& model, std::string_view text, std::str
         position = 0;
     if (position == 0) length = 0;
     return position;
+}
+
+bool FindEveryMatch(std::string_view text, std::string_view searchText, const TFindOptions& options,
+                    TRegExprEngine& engine, std::vector<TMatchSpan>& matches) {
+    if (options.RegExp) {
+        int from = 1;
+        bool notEmpty = false;
+        while (engine.Exec(text, from, notEmpty)) {
+            const int start = engine.MatchPos() - 1;
+            const int length = engine.MatchLen();
+            matches.push_back({start, length});
+            // After an empty match the next one must not be empty at the same place.
+            from = start + length + 1;
+            notEmpty = length == 0;
+            if (static_cast<size_t>(from) > text.size() + 1) break;
+        }
+        return !engine.LimitReached();
+    }
+    if (searchText.empty()) return true;
+    const LiteralScanner scanner(searchText, options.CaseSensitive);
+    const int slen = static_cast<int>(searchText.size());
+    for (size_t from = 0;;) {
+        const size_t at = scanner.Find(text, from);
+        if (at == std::string_view::npos) break;
+        if (!options.WholeWords || foundation::IsWholeWordAt(text, static_cast<int>(at) + 1, slen))
+            matches.push_back({static_cast<int>(at), slen});
+        from = at + searchText.size();  // a refused candidate is stepped over whole, as find-next does
+    }
+    return true;
 }
 
 // ---- the engine
@@ -649,12 +738,9 @@ int TSearchEngine::ReplaceAllSilently(const TFindOptions& options, const std::st
         // Replacing what was found before the engine gave up would leave a half-done text.
         if (engine_.LimitReached()) return -1;
     } else if (options.Direction != TSearchDirection::Backward) {
-        for (int from = 1;;) {
-            const int at = WholeForward(middle, searchText, from, options.CaseSensitive, options.WholeWords);
-            if (at == 0) break;
-            addMatch(static_cast<size_t>(at - 1), static_cast<size_t>(slen), templ);
-            from = at + slen;
-        }
+        std::vector<TMatchSpan> matches;
+        FindEveryMatch(middle, searchText, options, engine_, matches);
+        for (const TMatchSpan& m : matches) addMatch(static_cast<size_t>(m.Start), static_cast<size_t>(slen), templ);
     } else {
         std::vector<int> found;
         for (int limit = static_cast<int>(middle.size()); limit > 0;) {

@@ -95,6 +95,17 @@ int SearchDocumentText(editor::TCustomMemoSource& model, std::string_view text, 
                        TRegExprEngine& engine, int& length, bool wholeWords, bool caseSensitive, bool forward,
                        bool useRegExp, bool restricted, TSearchRange range, bool notEmptyAtStart = false);
 
+struct TMatchSpan {
+    int Start = 0;  // 0-based
+    int Length = 0;
+};
+// Every match in `text` from its start, one after the other without overlap, as Replace
+// all takes them (plain text with the options' letter case and whole words; a regular
+// expression through `engine`, compiled by the caller). False when the expression gave up
+// at the engine's limits: the matches are then incomplete.
+bool FindEveryMatch(std::string_view text, std::string_view searchText, const TFindOptions& options,
+                    TRegExprEngine& engine, std::vector<TMatchSpan>& matches);
+
 // The working text of a model, built once for each state of its text and shared while the
 // text stays as it is, so that repeated steps over an unchanged text cost only the match.
 std::shared_ptr<const std::string> SharedWorkingText(const editor::TCustomMemoSource& model);

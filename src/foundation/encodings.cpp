@@ -38,7 +38,9 @@ class Output {
 public:
     static constexpr size_t kRoom = 64;
 
-    explicit Output(size_t expected) { buf_.reserve(expected); }
+    explicit Output(size_t expected) : buf_(own_) { buf_.reserve(expected); }
+    // Appends to `target` (a caller's buffer kept across pieces of one long text).
+    Output(std::string& target, size_t expected) : buf_(target) { buf_.reserve(buf_.size() + expected); }
     Output(const Output&) = delete;
     Output& operator=(const Output&) = delete;
 
@@ -70,6 +72,7 @@ public:
         Flush();
         return std::move(buf_);
     }
+    void Finish() { Flush(); }
 
 private:
     void Flush()
@@ -78,7 +81,8 @@ private:
         used_ = 0;
     }
 
-    std::string buf_;
+    std::string own_;
+    std::string& buf_;
     size_t used_ = 0;
     char chunk_[16384];
 };
@@ -149,11 +153,10 @@ inline void PutAnsiChar(Output& out, const CodePage& ansi, char32_t cp)
 
 // Well-formed sequences only (no overlong forms, no encoded surrogates, nothing above
 // U+10FFFF); every other byte is kept as U+DC00 + byte, so that saving writes it back.
-AnsiString DecodeUtf8(std::string_view bytes, const CodePage& ansi)
+void DecodeUtf8Into(Output& out, std::string_view bytes, const CodePage& ansi)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t n = bytes.size();
-    Output out(n);
     size_t i = 0;
     while (i < n) {
         const unsigned char b = p[i];
@@ -173,6 +176,12 @@ AnsiString DecodeUtf8(std::string_view bytes, const CodePage& ansi)
         PutAnsiChar(out, ansi, cp);
         i += length;
     }
+}
+
+AnsiString DecodeUtf8(std::string_view bytes, const CodePage& ansi)
+{
+    Output out(bytes.size());
+    DecodeUtf8Into(out, bytes, ansi);
     return std::move(out).Take();
 }
 
@@ -200,12 +209,18 @@ AnsiString DecodeUtf16(std::string_view bytes, bool bigEndian, const CodePage& a
     return std::move(out).Take();
 }
 
-AnsiString DecodeSingleByte(std::string_view bytes, const CodePage& from, const CodePage& ansi)
+using SingleByteMap = std::array<int16_t, 256>;
+
+SingleByteMap MakeSingleByteMap(const CodePage& from, const CodePage& ansi)
 {
-    std::array<int16_t, 256> map;
+    SingleByteMap map;
     for (int b = 0; b < 256; ++b)
         map[b] = static_cast<int16_t>(ansi.EncodeChar(from.DecodeByte(static_cast<unsigned char>(b))));
-    Output out(bytes.size());
+    return map;
+}
+
+void DecodeSingleByteInto(Output& out, std::string_view bytes, const CodePage& from, const SingleByteMap& map)
+{
     for (char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
         if (map[b] >= 0)
@@ -213,6 +228,12 @@ AnsiString DecodeSingleByte(std::string_view bytes, const CodePage& from, const 
         else
             out.PutReference(from.DecodeByte(b));
     }
+}
+
+AnsiString DecodeSingleByte(std::string_view bytes, const CodePage& from, const CodePage& ansi)
+{
+    Output out(bytes.size());
+    DecodeSingleByteInto(out, bytes, from, MakeSingleByteMap(from, ansi));
     return std::move(out).Take();
 }
 
@@ -449,34 +470,106 @@ AnsiString DecodeFromEncoding(std::string_view bytes, TEncodingCode code, bool f
     return DecodeFromEncoding(bytes, code, force, CurrentConversionSettings());
 }
 
-std::string EncodeToEncoding(std::string_view text, TEncodingCode code, const ConversionSettings& settings)
+struct PieceDecoder::Tables {
+    SingleByteMap map;
+};
+
+PieceDecoder::PieceDecoder(TEncodingCode code, bool force, const ConversionSettings& settings)
+    : ansi_(&platform::AnsiCodePageTable())
+{
+    // The same choice as DecodeFromEncoding's.
+    if (!force && settings.dontConvertOpen)
+        return;
+    switch (NormalizedEncodingCode(code)) {
+    case kEncUtf16BE:
+    case kEncUtf16LE:
+        kind_ = Kind::Wide;
+        break;
+    case kEncUtf8:
+        kind_ = Kind::Utf8;
+        break;
+    default:
+        if (IsIsoCode(code)) {
+            kind_ = Kind::SingleByte;
+            from_ = &IsoPage(code);
+            tables_ = std::make_shared<Tables>(Tables{MakeSingleByteMap(*from_, *ansi_)});
+        }
+    }
+}
+
+std::string_view PieceDecoder::Body(std::string_view bytes) const
+{
+    if (kind_ == Kind::Utf8 && bytes.substr(0, 3) == "\xEF\xBB\xBF")
+        bytes.remove_prefix(3);
+    return bytes;
+}
+
+void PieceDecoder::AppendTo(std::string& out, std::string_view piece) const
+{
+    if (kind_ == Kind::Bytes) {
+        out.append(piece);
+        return;
+    }
+    Output to(out, piece.size());
+    if (kind_ == Kind::Utf8)
+        DecodeUtf8Into(to, piece, *ansi_);
+    else if (kind_ == Kind::SingleByte)
+        DecodeSingleByteInto(to, piece, *from_, tables_->map);
+    to.Finish();
+}
+
+namespace {
+
+void EncodeInto(Output& out, std::string_view text, TEncodingCode code, const ConversionSettings& settings)
 {
     const CodePage& ansi = platform::AnsiCodePageTable();
     const RefRule utfRule = settings.entitiesToUtf ? RefRule::All : RefRule::OutsideAnsi;
-    code = NormalizedEncodingCode(code);
     if (code == kEncUtf16BE || code == kEncUtf16LE) {
-        Output out(2 * text.size() + 2);
         out.Append("\xFF\xFE", 2);
         Utf16Target target(ansi);
         EncodeText(text, ansi, utfRule, target, out);
-        return std::move(out).Take();
-    }
-    if (code == kEncUtf8) {
-        // A byte above 0x7F takes at most three bytes, a reference no more than itself.
-        Output out(text.size() + 2 * CountHighBytes(text) + 3);
+    } else if (code == kEncUtf8) {
         if (!settings.noUtf8Mark)
             out.Append("\xEF\xBB\xBF", 3);
         Utf8Target target(ansi);
         EncodeText(text, ansi, utfRule, target, out);
-        return std::move(out).Take();
-    }
-    if (IsIsoCode(code)) {
-        Output out(text.size());
+    } else if (IsIsoCode(code)) {
         SingleByteTarget target(ansi, IsoPage(code));
         EncodeText(text, ansi, RefRule::OutsideAnsi, target, out);
-        return std::move(out).Take();
+    } else {
+        out.Append(text.data(), text.size());
     }
-    return std::string(text);
+}
+
+// Room enough for the encoding of `text`: a byte above 0x7F takes at most three bytes
+// in UTF-8, a reference no more than itself.
+size_t EncodedRoom(std::string_view text, TEncodingCode code)
+{
+    if (code == kEncUtf16BE || code == kEncUtf16LE)
+        return 2 * text.size() + 2;
+    if (code == kEncUtf8)
+        return text.size() + 2 * CountHighBytes(text) + 3;
+    return text.size();
+}
+
+} // namespace
+
+std::string EncodeToEncoding(std::string_view text, TEncodingCode code, const ConversionSettings& settings)
+{
+    code = NormalizedEncodingCode(code);
+    if (code != kEncUtf16BE && code != kEncUtf16LE && code != kEncUtf8 && !IsIsoCode(code))
+        return std::string(text);
+    Output out(EncodedRoom(text, code));
+    EncodeInto(out, text, code, settings);
+    return std::move(out).Take();
+}
+
+void AppendEncoded(std::string& out, std::string_view text, TEncodingCode code, const ConversionSettings& settings)
+{
+    code = NormalizedEncodingCode(code);
+    Output to(out, EncodedRoom(text, code));
+    EncodeInto(to, text, code, settings);
+    to.Finish();
 }
 
 std::string EncodeToEncoding(std::string_view text, TEncodingCode code)

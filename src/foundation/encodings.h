@@ -9,12 +9,17 @@
 // the global options, which belong to the main thread.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "foundation/ansi_string.h"
 #include "foundation/encoding_code.h"
 #include "foundation/encoding_detection.h"
+
+namespace platform {
+class CodePage;
+}
 
 namespace foundation {
 
@@ -36,6 +41,30 @@ AnsiString DecodeFromEncoding(std::string_view bytes, TEncodingCode code, bool f
                               const ConversionSettings& settings);
 AnsiString DecodeFromEncoding(std::string_view bytes, TEncodingCode code, bool force);
 
+// DecodeFromEncoding piece by piece: for byte encodings (all but UTF-16) the text of bytes
+// cut right before or after line breaks is the text of the pieces one after the other,
+// with the same line breaks (CR and LF stay themselves, no other byte becomes one), and
+// a NUL, a tab or "&#" of the text comes from the same byte or bytes, or from a reference
+// the decoder wrote.
+class PieceDecoder {
+public:
+    PieceDecoder(TEncodingCode code, bool force, const ConversionSettings& settings);
+    // False for UTF-16, which is decoded whole.
+    bool ByPieces() const { return kind_ != Kind::Wide; }
+    // The bytes without the byte-order mark that the decoding drops.
+    std::string_view Body(std::string_view bytes) const;
+    // Appends the text of a piece of the body.
+    void AppendTo(std::string& out, std::string_view piece) const;
+
+private:
+    struct Tables;
+    enum class Kind { Bytes, Utf8, SingleByte, Wide };
+    Kind kind_ = Kind::Bytes;
+    const platform::CodePage* ansi_ = nullptr;
+    const platform::CodePage* from_ = nullptr;
+    std::shared_ptr<const Tables> tables_;
+};
+
 // The bytes to write for the internal text: UTF-16 always little endian with FF FE;
 // UTF-8 with EF BB BF unless "Editor_NoUtf3Bytes"; the ISO pages with a reference for
 // each character they cannot hold; codes 0, 13 and unknown codes unchanged.
@@ -45,6 +74,11 @@ AnsiString DecodeFromEncoding(std::string_view bytes, TEncodingCode code, bool f
 std::string EncodeToEncoding(std::string_view text, TEncodingCode code,
                              const ConversionSettings& settings);
 std::string EncodeToEncoding(std::string_view text, TEncodingCode code);
+// EncodeToEncoding's bytes appended to `out`, so that a long text can be encoded in pieces
+// into one reused buffer. Pieces cut right after a line break give, one after the other,
+// the bytes of the whole (the mark and a UTF-16 FF FE come with every piece: ask for
+// them with the first only).
+void AppendEncoded(std::string& out, std::string_view text, TEncodingCode code, const ConversionSettings& settings);
 
 // The internal text as UTF-16 with every decimal ("&#N;") and hexadecimal ("&#xH;")
 // reference replaced by its character (a pair of units above U+FFFF). Texts that are no

@@ -4,9 +4,12 @@
 #include <csignal>
 #include <memory>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "documents/disk_stamp.h"
 #include "documents/remote_documents.h"
 #include "documents_fixture.h"
 #include "editor/keys/key_bindings.h"
@@ -433,6 +436,91 @@ TEST_F(OpeningSavingTest, CharactersOutsideTheSaveEncodingBecomeReferences)
         list.GetDocument(0)->ForcedEncoding = code;
         ASSERT_TRUE(list.SaveDocumentTo(0, Path("refs.txt")));
         EXPECT_EQ(Read("refs.txt"), bytes);
+    }
+}
+
+// The text of a file as the buffer gives it back: CR LF between lines.
+AnsiString WithCrLf(std::string_view text)
+{
+    AnsiString out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            out += "\r\n";
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// Rewrites a file in place and puts its modification time back, as copying tools do.
+void RewriteKeepingTime(const std::string& path, const std::string& bytes)
+{
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::futimens(fd, times), 0);
+    ::close(fd);
+}
+
+// Pages of a few megabytes are decoded line by line into the buffer and written in pieces:
+// the buffer holds the text of the whole decoding, the file gets its bytes back, and the
+// stamp taken while writing is the hash of what is on the disk.
+TEST_F(OpeningSavingTest, LargePagesKeepTheirTextAndBytesAcrossPieces)
+{
+    const struct {
+        const char* what;
+        std::string head;
+        std::string block;  // repeated with a line of varying length after it
+        const char* eol;
+        TEncodingCode opened;
+        bool literalPerBlock;  // one reference per block that saving would turn into its character
+    } cases[] = {
+        {"UTF-8, CR LF", "<html><head><meta charset=\"utf-8\"></head><body>",
+         "<p>Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 \xE4\xB8\xAD &#20013;\t&amp; \xF0\x9F\x98\x80 &#169;</p>", "\r\n",
+         foundation::kEncUtf8, true},
+        {"UTF-8 with a mark, LF", "\xEF\xBB\xBF<html><head><meta charset=\"utf-8\"></head><body>",
+         "<p>\xC4\x85\xC4\x99 &#20013; \xE4\xB8\xAD</p>", "\n", foundation::kEncUtf8, true},
+        {"ISO-8859-2, CR",
+         "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-2\"></head><body>",
+         "<p>\xB6l\xB1ski &#20013; &#261; \t</p>", "\r", 5, true},
+        {"Windows-1250, CR LF",
+         "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1250\"></head><body>",
+         "<p>Za\xBF\xF3\xB3\xE6 g\xEA\x9Cl\xB9</p>", "\r\n", foundation::kEncAnsi, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes = c.head + c.eol;
+        int blocks = 0;
+        while (bytes.size() < (3u << 20)) {
+            bytes += c.block + c.eol + std::string(static_cast<size_t>(blocks * 7 % 101), 'x') + c.eol;
+            ++blocks;
+        }
+        bytes += "</body></html>";
+        Write("big.html", bytes);
+        TFileObjects list;
+        ASSERT_TRUE(list.OpenDocument(Path("big.html"), true));
+        TFileObject* doc = list.GetDocument(0);
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(doc->OpenedEncoding, c.opened);
+        const std::string_view body = std::string_view(bytes).substr(bytes.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0);
+        EXPECT_TRUE(list.GetText(0) == WithCrLf(foundation::DecodeFromEncoding(body, c.opened, true)));
+        if (c.literalPerBlock)
+            EXPECT_EQ(doc->LiteralReferenceCount(), blocks);
+        ASSERT_TRUE(list.SaveDocument(0));
+        EXPECT_TRUE(Read("big.html") == bytes);
+        // Rewritten with the same bytes and time: no change; other bytes: a change.
+        RewriteKeepingTime((dir / "big.html").string(), bytes);
+        EXPECT_FALSE(DiskChangedSince(doc->DiskStamp, Path("big.html")));
+        std::string other = bytes;
+        other[other.size() / 2] ^= 1;
+        RewriteKeepingTime((dir / "big.html").string(), other);
+        EXPECT_TRUE(DiskChangedSince(doc->DiskStamp, Path("big.html")));
     }
 }
 

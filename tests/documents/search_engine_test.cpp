@@ -8,6 +8,7 @@
 
 #include "documents/search_engine.h"
 #include "editor/model/linear_offsets.h"
+#include "foundation/source_scan.h"
 #include "foundation/str_search.h"
 
 namespace {
@@ -553,6 +554,59 @@ TEST_F(SearchEngineTest, RegexReplaceInsideSelectionReplacesOnlyTheMatch) {
     ASSERT_EQ(engine.Replace(o), TSearchResult::Found);
     EXPECT_EQ(Text(model), "id=<12> id=345");
     EXPECT_EQ(editor::GetSelText(model), "345");
+}
+
+// Every match as Replace all takes them, found sixteen positions at a time, against trying
+// every position in turn: matches across the block edges, in the last bytes, overlapping
+// candidates, Polish letters in both cases, whole words.
+TEST_F(SearchEngineTest, EveryMatchIsWhatAStepByStepSearchFinds) {
+    std::string text;
+    for (int i = 0; i < 300; ++i) {
+        text += std::string(static_cast<size_t>(i % 19), 'a');
+        text += i % 3 == 0 ? kTurtleTitle : i % 3 == 1 ? kTurtleUpper : kTurtle;
+        text += i % 5 == 0 ? "aaa " : " x_";
+    }
+    text += kTurtle;  // a match in the very last bytes
+    const struct {
+        std::string search;
+        bool caseSensitive;
+        bool wholeWords;
+    } cases[] = {
+        {kTurtle, false, false}, {kTurtle, true, false},  {kTurtleUpper, false, true}, {"aa", false, false},
+        {"aa", true, false},     {"a", false, false},     {"\xB3", false, false},      {"waaa ", false, false},
+        {"W", true, false},      {kTurtle + " x_", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.search + (c.caseSensitive ? " case" : "") + (c.wholeWords ? " words" : ""));
+        std::vector<TMatchSpan> expected;
+        const size_t n = c.search.size();
+        for (size_t i = 0; i + n <= text.size();) {
+            bool same = true;
+            for (size_t k = 0; k < n && same; ++k)
+                same = c.caseSensitive ? text[i + k] == c.search[k]
+                                       : foundation::UpCaseChar(text[i + k]) == foundation::UpCaseChar(c.search[k]);
+            if (!same) {
+                ++i;
+                continue;
+            }
+            if (!c.wholeWords || foundation::IsWholeWordAt(text, static_cast<int>(i) + 1, static_cast<int>(n)))
+                expected.push_back({static_cast<int>(i), static_cast<int>(n)});
+            i += n;
+        }
+        TFindOptions o;
+        o.Text = c.search;
+        o.CaseSensitive = c.caseSensitive;
+        o.WholeWords = c.wholeWords;
+        TRegExprEngine engine;
+        std::vector<TMatchSpan> found;
+        ASSERT_TRUE(FindEveryMatch(text, c.search, o, engine, found));
+        ASSERT_EQ(found.size(), expected.size());
+        for (size_t k = 0; k < found.size(); ++k) {
+            EXPECT_EQ(found[k].Start, expected[k].Start) << k;
+            EXPECT_EQ(found[k].Length, expected[k].Length) << k;
+        }
+        EXPECT_FALSE(expected.empty());
+    }
 }
 
 TEST(SearchMessages, PluralFormsOfTheReplacedCount) {

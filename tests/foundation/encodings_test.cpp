@@ -160,6 +160,67 @@ TEST_F(EncodingsTest, BytesThatAreNotUtf8AreKeptThroughARoundTrip)
     EXPECT_EQ(DecodeFromEncoding("a\xC3(", kEncUtf8, true), "a&#56515;(");
 }
 
+// Large files are decoded line by line and encoded in pieces cut after line breaks; the
+// pieces must give exactly the text and the bytes of the whole, also where a broken UTF-8
+// sequence or a reference meets a line break.
+TEST_F(EncodingsTest, PiecesCutAtLineBreaksGiveTheTextAndBytesOfTheWhole)
+{
+    const struct {
+        const char* what;
+        std::string bytes;
+        TEncodingCode code;
+        bool force;
+        bool dontConvertOpen;
+        bool noUtf8Mark;
+    } cases[] = {
+        {"UTF-8, broken sequences at line ends",
+         "\xEF\xBB\xBFZa\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87\r\na\xC5\n\xE4\xB8\r\n\xE4\xB8\xAD&#169;\r\xF0\x9F\x98\x80\n\xC5\r"s
+         "\xC3\xB3\t&amp;\n\n\r\r\n&#x41;\xFF"s,
+         kEncUtf8, true, false, false},
+        {"UTF-8 without a mark", "a\xC3\xB3\n\xC3\r\n\xB3b\rc"s, kEncUtf8, false, false, true},
+        {"ISO-8859-2", "\xB6l\xB1ski\r\n\xA1\xFF\n&#20013;\r\xB1"s, 5, false, false, true},
+        {"ISO-8859-5", "\xB0\xD0\n\xF0\r\n"s, 8, false, false, true},
+        {"ANSI", "Za\xBF\xF3\r\n&#20013;\n"s, kEncAnsi, false, false, true},
+        {"not converted on opening", "\xEF\xBB\xBFa\xC5\r\nb"s, kEncUtf8, false, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ConversionSettings settings = Settings(c.noUtf8Mark);
+        settings.dontConvertOpen = c.dontConvertOpen;
+        const AnsiString whole = DecodeFromEncoding(c.bytes, c.code, c.force, settings);
+        const PieceDecoder decoder(c.code, c.force, settings);
+        ASSERT_TRUE(decoder.ByPieces());
+        const std::string_view body = decoder.Body(c.bytes);
+        // Each line decoded alone, its line break bytes in between.
+        AnsiString byLines;
+        for (size_t start = 0; start <= body.size();) {
+            const size_t stop = std::min(body.find_first_of("\r\n", start), body.size());
+            decoder.AppendTo(byLines, body.substr(start, stop - start));
+            if (stop == body.size())
+                break;
+            byLines += body[stop];
+            start = stop + 1;
+        }
+        EXPECT_EQ(byLines, whole);
+        // The text encoded in pieces, each cut right after a line break.
+        const std::string bytes = EncodeToEncoding(whole, c.code, settings);
+        std::string pieces;
+        ConversionSettings pieceSettings = settings;
+        for (size_t start = 0; start < whole.size() || start == 0;) {
+            const size_t cut = whole.find_first_of("\r\n", start);
+            const size_t end = cut == AnsiString::npos ? whole.size() : cut + 1;
+            AppendEncoded(pieces, std::string_view(whole).substr(start, end - start), c.code, pieceSettings);
+            pieceSettings.noUtf8Mark = true;
+            start = end;
+            if (end == whole.size())
+                break;
+        }
+        EXPECT_EQ(pieces, bytes);
+    }
+    EXPECT_FALSE(PieceDecoder(kEncUtf16LE, true, Settings()).ByPieces());
+    EXPECT_FALSE(PieceDecoder(kEncUtf16BE, true, Settings()).ByPieces());
+}
+
 TEST_F(EncodingsTest, EveryCodePointSurvivesUtf8AndUtf16)
 {
     std::string utf8;

@@ -328,6 +328,10 @@ void TExternalStrings::SetTextStr(std::string&& text) {
 }
 
 void TExternalStrings::SetTextStr(std::string_view text) {
+    SetTextFromBytes(text, nullptr);
+}
+
+void TExternalStrings::SetTextFromBytes(std::string_view text, const LineDecoder& decode) {
     {
         TMemoTransaction t(model_, ckSetText, true);
         struct LoadingFlag {
@@ -345,8 +349,20 @@ void TExternalStrings::SetTextStr(std::string_view text) {
         const bool keepTabs = model_.HasOption(soUseTabCharacter);
         const bool keepBlanks = model_.KeepTrailingBlanks;
         const int spacesInTab = model_.SpacesInTab();
+        std::string decoded;
         ForEachLine(text, [&](std::string_view line) {
             std::string& s = items.emplace_back().Text;
+            if (decode) {
+                // Decoded straight into the record; a line with tabs to expand goes
+                // through a scratch text first.
+                const bool expand = !keepTabs && std::memchr(line.data(), '\t', line.size()) != nullptr;
+                std::string& into = expand ? decoded : s;
+                into.clear();
+                decode(line, into);
+                if (expand) AssignExpanded(s, decoded, spacesInTab, keepBlanks);
+                else if (!keepBlanks) s.resize(TrimmedLength(s));
+                return;
+            }
             if (keepTabs || std::memchr(line.data(), '\t', line.size()) == nullptr) {
                 // Without tabs the stored form is the text itself: trim before copying.
                 if (!keepBlanks) line = line.substr(0, TrimmedLength(line));

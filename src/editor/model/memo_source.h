@@ -79,6 +79,12 @@ public:
     void SetTextStr(std::string&& text);
     void SetTextStr(const char* text) { SetTextStr(std::string_view(text)); }
     void SetTextStr(const std::string& text) { SetTextStr(std::string_view(text)); }
+    // Appends the text of one line's bytes (without its line break) to its second argument.
+    using LineDecoder = std::function<void(std::string_view bytes, std::string& text)>;
+    // SetTextStr of the decoded bytes, for a decoding that keeps every line break where it
+    // is and makes none: each line is decoded straight into its record, with no decoded
+    // copy of the whole text.
+    void SetTextFromBytes(std::string_view bytes, const LineDecoder& decode);
     void LoadFromStream(std::istream& stream);
     void SaveToStream(std::ostream& stream) const;
     void Assign(const TStrings& source);
