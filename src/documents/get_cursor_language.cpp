@@ -27,7 +27,7 @@ namespace {
 
 constexpr size_t npos = std::string::npos;
 
-std::string Upper(std::string_view text) {
+std::string GetCursorLanguageUpper(std::string_view text) {
     std::string out(text);
     for (char& c : out) c = foundation::UpCaseChar(c);
     return out;
@@ -90,7 +90,7 @@ public:
 private:
     const std::string& UpperText() const {
         if (!upperMade_) {
-            upper_ = Upper(text_);
+            upper_ = GetCursorLanguageUpper(text_);
             upperMade_ = true;
         }
         return upper_;
@@ -480,7 +480,7 @@ TCursorLanguage AspPageLanguageOf(const TContextText& text) {
     const size_t end = text.Find(">", from, false);
     if (end == npos) return GetDefaultAspLanguage();
     std::string value;
-    for (char c : Upper(text.Substr(from, end - from)))
+    for (char c : GetCursorLanguageUpper(text.Substr(from, end - from)))
         if (c != '"') value += c;
     if (value.find("JAVASCRIPT") != npos || value.find("JSCRIPT") != npos) return kCursorServerJScript;
     if (value.find("VBSCRIPT") != npos) return kCursorServerVbScript;
@@ -529,7 +529,7 @@ bool ScriptAround(const TContextText& text, int& position, bool keepLineBreaks, 
         from = static_cast<size_t>(d + 1);  // 0-based index after "<?"
         whole = o == npos ? (from < text.Size() ? text.Size() - from : 0) : o - from;
         rel = p - d - 1;
-        if (whole >= 3 && Upper(text.Substr(from, 3)) == "PHP") {
+        if (whole >= 3 && GetCursorLanguageUpper(text.Substr(from, 3)) == "PHP") {
             if (rel <= 3) {
                 position = -1;
                 return true;
@@ -573,9 +573,9 @@ TCursorLanguage PhpAnswer(const TCursorDocument& doc, const TContextText& text, 
 
 TCursorLanguage ScriptElementAnswer(const TCursorDocument& doc, std::string_view tagText) {
     const language::TTag tag = language::TTag::CreateFromText(tagText);
-    const std::string type = Upper(tag.GetArgumentValue("TYPE", false));
-    const std::string runat = Upper(tag.GetArgumentValue("RUNAT", false));
-    const std::string lang = Upper(tag.GetArgumentValue("LANGUAGE", false));
+    const std::string type = GetCursorLanguageUpper(tag.GetArgumentValue("TYPE", false));
+    const std::string runat = GetCursorLanguageUpper(tag.GetArgumentValue("RUNAT", false));
+    const std::string lang = GetCursorLanguageUpper(tag.GetArgumentValue("LANGUAGE", false));
     const auto begins = [&](std::string_view word) { return lang.compare(0, word.size(), word) == 0; };
     if (runat == "SERVER") {
         if (type == "TEXT/JAVASCRIPT") return kCursorServerJScript;
@@ -774,11 +774,11 @@ TCursorLanguage GetActiveDocumentKind() {
 // ---- script and ASP languages
 
 uint8_t GetScriptTagLanguage(const language::TTag& tag) {
-    const std::string type = Upper(tag.GetArgumentValue("TYPE", false));
+    const std::string type = GetCursorLanguageUpper(tag.GetArgumentValue("TYPE", false));
     if (type == "TEXT/JAVASCRIPT") return 0;
     if (type == "TEXT/VBSCRIPT") return 1;
     if (type == "TEXT/PHP") return 2;
-    const std::string lang = Upper(tag.GetArgumentValue("LANGUAGE", false));
+    const std::string lang = GetCursorLanguageUpper(tag.GetArgumentValue("LANGUAGE", false));
     if (lang == "PHP") return 2;
     if (lang.compare(0, 8, "VBSCRIPT") == 0) return 1;
     return 0;
@@ -789,7 +789,7 @@ TCursorLanguage GetDefaultAspLanguage() {
 }
 
 TCursorLanguage GetAspPageLanguage(std::string_view text) {
-    const std::string upper = Upper(text);
+    const std::string upper = GetCursorLanguageUpper(text);
     const std::string directive = "<%@ LANGUAGE=";
     const size_t at = upper.find(directive);
     if (at == npos) return GetDefaultAspLanguage();

@@ -17,7 +17,7 @@ namespace documents {
 
 namespace {
 
-constexpr size_t npos = std::string_view::npos;
+constexpr size_t kTagAtCursorNpos = std::string_view::npos;
 
 // The part of a text that a scan up to `caret` reads, each line break as one blank: offsets
 // then equal the editor's, which count CR LF once.
@@ -28,9 +28,9 @@ void FlatPrefixInto(std::string_view text, size_t length, AnsiString& out) {
     // Runs between CRs are copied whole; a CR LF pair becomes one blank.
     while (i < text.size() && out.size() < length) {
         const size_t cr = text.find('\r', i);
-        const size_t end = cr == npos ? text.size() : cr;
+        const size_t end = cr == kTagAtCursorNpos ? text.size() : cr;
         out.append(text.substr(i, std::min(end - i, length - out.size())));
-        if (cr == npos || out.size() >= length) break;
+        if (cr == kTagAtCursorNpos || out.size() >= length) break;
         out.push_back(' ');
         i = cr + 1 < text.size() && text[cr + 1] == '\n' ? cr + 2 : cr + 1;
     }
@@ -65,7 +65,7 @@ bool IsBlank(char c) { return c == ' ' || c == '\r' || c == '\n'; }
 // The name of an open entry: up to its first blank.
 std::string_view EntryName(std::string_view entry) {
     const size_t blank = entry.find_first_of(kBlanks);
-    return blank == npos ? entry : entry.substr(0, blank);
+    return blank == kTagAtCursorNpos ? entry : entry.substr(0, blank);
 }
 
 // The index `count` characters after `from`, a CR LF pair counting once; the text's end
@@ -74,7 +74,7 @@ size_t AdvanceFlat(std::string_view text, size_t from, size_t count) {
     size_t i = from;
     while (count > 0 && i < text.size()) {
         const size_t cr = text.find('\r', i);
-        const size_t run = (cr == npos ? text.size() : cr) - i;
+        const size_t run = (cr == kTagAtCursorNpos ? text.size() : cr) - i;
         if (run >= count) return i + count;
         count -= run;
         i += run;
@@ -98,12 +98,12 @@ void StepStack(std::vector<OpenEntry>& stack, std::string_view flat, size_t lt, 
     if (tag.empty()) return;
     const char first = tag[0];
     if (first == '?' || first == '!' || first == '%' || first == '#') return;
-    const bool emptyElement = gt != npos && gt == end && flat[gt] == '>' && gt > 0 && flat[gt - 1] == '/';
+    const bool emptyElement = gt != kTagAtCursorNpos && gt == end && flat[gt] == '>' && gt > 0 && flat[gt - 1] == '/';
     if (first == '/') {
         if (forNamespaces && inside) return;
         std::string_view name = tag.substr(1);
         const size_t blank = name.find_first_of(kBlanks);
-        if (blank != npos) name = name.substr(0, blank);
+        if (blank != kTagAtCursorNpos) name = name.substr(0, blank);
         for (size_t k = stack.size(); k-- > 0;) {
             const std::string_view entry = stack[k].text;
             if (StartsNoCase(entry, name) &&
@@ -121,7 +121,7 @@ void StepStack(std::vector<OpenEntry>& stack, std::string_view flat, size_t lt, 
 // Where a walk may be taken up again: the next tag's "<", the two stacks (as offsets into
 // the flat text) and how far the text read so far reaches (exclusive).
 struct WalkPoint {
-    size_t lt = npos;
+    size_t lt = kTagAtCursorNpos;
     size_t reach = 0;
     std::vector<std::pair<size_t, size_t>> open, names;
 };
@@ -149,12 +149,12 @@ std::vector<OpenEntry> Entries(const std::vector<std::pair<size_t, size_t>>& off
 // tag at or after `pointAt` is noted there (not when a tag read to the end of the text).
 // The text may hold its line breaks (`limit` the caret's index in it) or be flattened.
 void WalkOpenElements(std::string_view flat, size_t limit, std::vector<OpenEntry>* open, std::vector<OpenEntry>* names,
-                      size_t start = npos, size_t pointAt = npos, WalkPoint* point = nullptr) {
+                      size_t start = kTagAtCursorNpos, size_t pointAt = kTagAtCursorNpos, WalkPoint* point = nullptr) {
     bool openDone = open == nullptr;
-    size_t lt = start == npos ? flat.find('<') : start;
+    size_t lt = start == kTagAtCursorNpos ? flat.find('<') : start;
     size_t reach = 0;
     bool pointOpen = point && open && names;
-    while (lt != npos && lt < limit) {
+    while (lt != kTagAtCursorNpos && lt < limit) {
         if (pointOpen && lt >= pointAt && !openDone) {
             point->lt = lt;
             point->reach = reach;
@@ -165,17 +165,17 @@ void WalkOpenElements(std::string_view flat, size_t limit, std::vector<OpenEntry
         const size_t next = flat.find('<', lt + 1);
         const size_t gt = flat.find('>', lt + 1);
         // What this tag's step read: up to the next "<" and ">" (the whole rest without them).
-        reach = std::max(reach, next == npos || gt == npos ? flat.size() + 1 : std::max(next, gt) + 1);
+        reach = std::max(reach, next == kTagAtCursorNpos || gt == kTagAtCursorNpos ? flat.size() + 1 : std::max(next, gt) + 1);
         if (!openDone) {
-            const size_t end = gt == npos ? AdvanceFlat(flat, lt, 501) : gt;  // exclusive
+            const size_t end = gt == kTagAtCursorNpos ? AdvanceFlat(flat, lt, 501) : gt;  // exclusive
             if (limit <= end)
                 openDone = true;  // the caret is in this tag: the open element is known
             else
                 StepStack(*open, flat, lt, end, gt, false, false);
         }
         if (names) {
-            const size_t cut = next != npos && (gt == npos || next < gt) ? next : gt;
-            const size_t end = cut == npos ? AdvanceFlat(flat, lt, 501) : cut;
+            const size_t cut = next != kTagAtCursorNpos && (gt == kTagAtCursorNpos || next < gt) ? next : gt;
+            const size_t end = cut == kTagAtCursorNpos ? AdvanceFlat(flat, lt, 501) : cut;
             StepStack(*names, flat, lt, end, cut, limit <= end, true);
         } else if (openDone) {
             break;
@@ -284,19 +284,19 @@ TMarkupStructure MarkupStructureAt(std::string_view text, int caret) {
     const size_t pointAt = limit > kWalkPointBack ? limit - kWalkPointBack : 0;
     WalkPoint point;
     // The kept state holds when the text it read is unchanged and the caret lies beyond it.
-    const bool resume = kept.lt != npos && kept.lt < limit && kept.reach <= limit && kept.reach <= view.size() &&
+    const bool resume = kept.lt != kTagAtCursorNpos && kept.lt < limit && kept.reach <= limit && kept.reach <= view.size() &&
                         kept.reach <= cache.text.size() && std::memcmp(view.data(), cache.text.data(), kept.reach) == 0;
     if (resume) {
         open = Entries(kept.open, view);
         names = Entries(kept.names, view);
         // The kept point moves on only when it falls far behind.
-        WalkOpenElements(view, limit, &open, &names, kept.lt, kept.lt + kWalkPointBack < pointAt ? pointAt : npos, &point);
+        WalkOpenElements(view, limit, &open, &names, kept.lt, kept.lt + kWalkPointBack < pointAt ? pointAt : kTagAtCursorNpos, &point);
     } else {
-        WalkOpenElements(view, limit, &open, &names, npos, pointAt, &point);
+        WalkOpenElements(view, limit, &open, &names, kTagAtCursorNpos, pointAt, &point);
     }
     out.openTag = NameOfTop(open);
     NamespacesOf(names, out.namespaces, out.defaultNamespace);
-    if (point.lt != npos && point.reach <= view.size() && RoomForCopy(cache, view.size())) {
+    if (point.lt != kTagAtCursorNpos && point.reach <= view.size() && RoomForCopy(cache, view.size())) {
         cache.text.assign(view);
         cache.point = std::move(point);
     } else if (resume) {
@@ -343,7 +343,7 @@ void FindTagDefinitionIn(const TMarkupStructure& structure, const AnsiString& do
     std::string_view local = tagName;
     if (visual) {
         setName = "HTML 5";
-    } else if (const size_t colon = tagName.find(':'); colon != npos) {
+    } else if (const size_t colon = tagName.find(':'); colon != kTagAtCursorNpos) {
         const std::string_view prefix = tagName.substr(0, colon);
         local = tagName.substr(colon + 1);
         if (prefix.empty() || local.empty()) return;
@@ -378,7 +378,7 @@ void FindTagDefinitionAt(std::string_view text, int caret, const AnsiString& doc
 bool IsOneTag(std::string_view s) {
     if (s.size() < 2 || s.front() != '<' || s.back() != '>' || s[0] == '>') return false;
     for (size_t i = 1; i + 1 < s.size(); ++i)
-        if (s[i] == '>' && std::string_view("?#%!-").find(s[i - 1]) == npos) return false;
+        if (s[i] == '>' && std::string_view("?#%!-").find(s[i - 1]) == kTagAtCursorNpos) return false;
     return true;
 }
 
@@ -394,7 +394,7 @@ bool StartTagBoundsAt(std::string_view text, int caret, int& start, int& end) {
     for (size_t i = 0; i + 1 < candidate.size(); ++i) {
         if (candidate[i] != '<') continue;
         const char next = candidate[i + 1];
-        const bool block = std::string_view("?#%!-").find(next) != npos && !StartsNoCase(candidate.substr(i + 1), "!DOCTYPE");
+        const bool block = std::string_view("?#%!-").find(next) != kTagAtCursorNpos && !StartsNoCase(candidate.substr(i + 1), "!DOCTYPE");
         if (!block) return false;
     }
     start = lt - 1;

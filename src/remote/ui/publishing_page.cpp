@@ -63,7 +63,7 @@ AnsiString Txt(const char* utf8) { return platform::Utf8ToAnsi(utf8); }
 
 // A log line as shown: the program's own notes in it (a server list's name, "disconnected")
 // in the interface language, the server's replies as they came.
-QString ShownLogLine(const AnsiString& line) { return app::TranslateFormText(Q(line)); }
+QString ShownLogLine(const AnsiString& line) { return app::TranslateFormText(PublishingPageQ(line)); }
 
 QPointer<TPublishingPage>& Page() {
     static QPointer<TPublishingPage> page;
