@@ -138,7 +138,7 @@ TFRM_XsltWizard::TFRM_XsltWizard(QWidget* parent) : QDialog(parent) {
     TAB_2C = Page(Pages, "TAB_2C", "", l);
     {
         // The page's caption is this dialog's own text.
-        static_cast<QLabel*>(TAB_2C->layout()->itemAt(0)->widget())->setText(Q("Projekt z dokumentami XML"));
+        static_cast<QLabel*>(TAB_2C->layout()->itemAt(0)->widget())->setText(XsltWizardQ("Projekt z dokumentami XML"));
         LST_Projects = new QListWidget(TAB_2C);
         LST_Projects->setObjectName("LST_Projects");
         l->addWidget(LST_Projects);
