@@ -1,6 +1,8 @@
 // The encoding a text declares and the order in which a file's encoding is chosen.
 #include "foundation/encoding_detection.h"
 
+#include <emmintrin.h>
+
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -111,24 +113,23 @@ StartTag ParseStartTag(std::string_view text)
 char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // The first i in [from, to) where text[i] is `lead` (a character without letter case) and
-// text[i + 1], upper-cased, is `second`, eight places at a time (in markup "<" comes too
+// text[i + 1], upper-cased, is `second`, sixteen places at a time (in markup "<" comes too
 // often for a call per place); npos when none. text[to] must exist.
 size_t FindLeadPair(std::string_view text, char lead, char second, size_t from, size_t to)
 {
-    constexpr uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr uint64_t kHighs = 0x8080808080808080ULL;
     const bool letter = second >= 'A' && second <= 'Z';
-    const uint64_t leads = kOnes * static_cast<unsigned char>(lead);
-    const uint64_t seconds = kOnes * static_cast<unsigned char>(letter ? second | 0x20 : second);
-    const uint64_t fold = letter ? kOnes * 0x20 : 0;
+    // A letter's two cases differ only in 0x20.
+    const __m128i leads = _mm_set1_epi8(lead);
+    const __m128i seconds = _mm_set1_epi8(static_cast<char>(letter ? second | 0x20 : second));
+    const __m128i fold = _mm_set1_epi8(static_cast<char>(letter ? 0x20 : 0));
     size_t i = from;
-    for (; i + 8 <= to; i += 8) {
-        uint64_t word, next;
-        std::memcpy(&word, text.data() + i, 8);
-        std::memcpy(&next, text.data() + i + 1, 8);
-        const uint64_t both = (word ^ leads) | ((next | fold) ^ seconds);
-        if (((both - kOnes) & ~both & kHighs) != 0)
-            break;
+    for (; i + 16 <= to; i += 16) {
+        const __m128i word = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i + 1));
+        const __m128i both =
+            _mm_and_si128(_mm_cmpeq_epi8(word, leads), _mm_cmpeq_epi8(_mm_or_si128(next, fold), seconds));
+        if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(both)); mask != 0)
+            return i + static_cast<size_t>(__builtin_ctz(mask));
     }
     for (; i < to; ++i)
         if (text[i] == lead && AsciiUpper(text[i + 1]) == second)

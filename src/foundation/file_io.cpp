@@ -489,6 +489,53 @@ AnsiString ReadWholeFile(const AnsiString& path) {
     return result;
 }
 
+std::string_view TFileBytesReader::Read(const AnsiString& path) {
+    const std::string native = Native(path);
+    auto failed = [&path]() { return FileReadError("Error reading from " + path); };
+    // Non-blocking open, as ReadWholeFile: a FIFO must not hang the run.
+    const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) throw failed();
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw failed();
+    }
+    const auto size = static_cast<std::size_t>(st.st_size);
+    if (honourLocks_ && !LockFileWait(fd, 0, static_cast<std::int64_t>(size))) {
+        ::close(fd);
+        throw FileLockedError("Error reading from " + path);
+    }
+    if (size > capacity_) {
+        const std::size_t grown = std::max(size, capacity_ + capacity_ / 2);
+        data_.reset();
+        capacity_ = 0;
+        try {
+            data_ = std::make_unique_for_overwrite<char[]>(grown);
+        } catch (...) {
+            if (honourLocks_) UnlockFileRange(fd, 0, static_cast<std::int64_t>(size));
+            ::close(fd);
+            throw;
+        }
+        capacity_ = grown;
+    }
+    std::size_t done = 0;
+    bool ok = true;
+    while (done < size) {
+        const ssize_t n = ::read(fd, data_.get() + done, size - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    if (honourLocks_) UnlockFileRange(fd, 0, static_cast<std::int64_t>(size));
+    ::close(fd);
+    if (!ok) throw failed();
+    return {data_.get(), done};
+}
+
 void WriteWholeFile(std::string_view text, const AnsiString& path) {
     try {
         AtomicFile file(Native(path), std::nullopt);

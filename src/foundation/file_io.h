@@ -41,6 +41,23 @@ public:
 // unreadable file or one that is not a plain file, FileLockedError when the wait ran out.
 AnsiString ReadWholeFile(const AnsiString& path);
 
+// Files read one after another into one buffer that is kept and only grows, so that a
+// run over many files allocates once: one open, fstat and read for each. With
+// `honourLocks` a read waits for other programs' locks as ReadWholeFile does (bytes that
+// will be written back must not be half of another program's write); without, a file is
+// read as it stands. Raises as ReadWholeFile.
+class TFileBytesReader {
+public:
+    explicit TFileBytesReader(bool honourLocks) : honourLocks_(honourLocks) {}
+    // The whole content, valid until the next Read.
+    std::string_view Read(const AnsiString& path);
+
+private:
+    bool honourLocks_;
+    std::unique_ptr<char[]> data_;
+    std::size_t capacity_ = 0;
+};
+
 // Makes `text` the whole content of the file at `path`, creating or replacing it. The
 // bytes go to a temporary file in the same folder (unnamed with O_TMPFILE where the file
 // system allows, so an interrupted write leaves nothing behind), are flushed to the disk,

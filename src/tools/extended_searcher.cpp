@@ -10,6 +10,8 @@
 #include <QString>
 #include <QTime>
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -184,6 +186,126 @@ private:
     size_t cr_ = std::string_view::npos;  // the first CR at or after off_ (text size: none)
 };
 
+} // namespace
+
+// A plain search text found sixteen (or thirty-two) places at a time: a place is a
+// candidate when its first and last characters can match (in either letter case when case
+// is ignored), and only candidates are compared whole. Gives the first match at or after a
+// place, as trying each place in turn would. (Outside the unnamed namespace: the matcher
+// holds one.)
+class ExtSearchLiteralScanner {
+public:
+    ExtSearchLiteralScanner() = default;
+    ExtSearchLiteralScanner(std::string_view search, bool matchCase) : search_(search), matchCase_(matchCase) {
+        if (search_.empty()) return;
+        if (!matchCase_) {
+            folded_ = search_;
+            for (char& c : folded_) c = UpCaseChar(c);
+        }
+        vector_ = Variants(search_.front(), first_) && Variants(search_.back(), last_);
+    }
+
+    size_t Find(std::string_view t, size_t from) const {
+        const size_t m = search_.size();
+        if (m == 0 || from > t.size() || t.size() - from < m) return std::string_view::npos;
+        const size_t lastStart = t.size() - m;
+        const char* const p = t.data();
+        size_t i = from;
+        if (vector_ && wide_) {
+            const size_t hit = FindWide(p, i, lastStart);
+            if (hit != std::string_view::npos) return hit;
+        }
+        if (vector_) {
+            const __m128i f0 = _mm_set1_epi8(first_[0]), f1 = _mm_set1_epi8(first_[1]);
+            const __m128i l0 = _mm_set1_epi8(last_[0]), l1 = _mm_set1_epi8(last_[1]);
+            for (; i + 15 <= lastStart; i += 16) {
+                const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+                const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + m - 1));
+                const __m128i hitA = _mm_or_si128(_mm_cmpeq_epi8(a, f0), _mm_cmpeq_epi8(a, f1));
+                const __m128i hitB = _mm_or_si128(_mm_cmpeq_epi8(b, l0), _mm_cmpeq_epi8(b, l1));
+                auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(hitA, hitB)));
+                while (mask != 0) {
+                    const size_t at = i + static_cast<size_t>(__builtin_ctz(mask));
+                    if (MatchesAt(p + at)) return at;
+                    mask &= mask - 1;
+                }
+            }
+        }
+        for (; i <= lastStart; ++i)
+            if (MatchesAt(p + i)) return i;
+        return std::string_view::npos;
+    }
+
+private:
+    // Blocks of thirty-two places from i while whole blocks fit: the first match, or npos
+    // when none of the whole blocks holds one.
+    __attribute__((target("avx2"))) size_t FindWide(const char* p, size_t& i, size_t lastStart) const {
+        const size_t m = search_.size();
+        const __m256i f0 = _mm256_set1_epi8(first_[0]), f1 = _mm256_set1_epi8(first_[1]);
+        const __m256i l0 = _mm256_set1_epi8(last_[0]), l1 = _mm256_set1_epi8(last_[1]);
+        for (; i + 31 <= lastStart; i += 32) {
+            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + m - 1));
+            const __m256i hitA = _mm256_or_si256(_mm256_cmpeq_epi8(a, f0), _mm256_cmpeq_epi8(a, f1));
+            const __m256i hitB = _mm256_or_si256(_mm256_cmpeq_epi8(b, l0), _mm256_cmpeq_epi8(b, l1));
+            auto mask = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_and_si256(hitA, hitB)));
+            while (mask != 0) {
+                const size_t at = i + static_cast<size_t>(__builtin_ctz(mask));
+                if (MatchesAt(p + at)) return at;
+                mask &= mask - 1;
+            }
+        }
+        return std::string_view::npos;
+    }
+    bool MatchesAt(const char* at) const {
+        if (matchCase_) return std::memcmp(at, search_.data(), search_.size()) == 0;
+        for (size_t k = 0; k < folded_.size(); ++k)
+            if (UpCaseChar(at[k]) != folded_[k]) return false;
+        return true;
+    }
+    // The bytes that match c: at most two, else no vector search.
+    bool Variants(char c, char (&out)[2]) const {
+        out[0] = out[1] = c;
+        if (matchCase_) return true;
+        int n = 0;
+        for (int b = 0; b < 256; ++b) {
+            if (UpCaseChar(static_cast<char>(b)) != UpCaseChar(c)) continue;
+            if (n == 2) return false;
+            out[n++] = static_cast<char>(b);
+        }
+        if (n == 1) out[1] = out[0];
+        return n > 0;
+    }
+
+    std::string search_, folded_;
+    bool matchCase_ = true;
+    bool vector_ = false;
+    bool wide_ = __builtin_cpu_supports("avx2");
+    char first_[2] = {};
+    char last_[2] = {};
+};
+
+namespace {
+
+// The line breaks in [from, to) counted as TAnyBreakCursor counts them: CR LF once, a lone
+// CR or LF once each. t[to] must exist when to > from.
+size_t ExtSearchBreaksBetween(std::string_view t, size_t from, size_t to) {
+    const auto* p = reinterpret_cast<const unsigned char*>(t.data());
+    size_t n = 0;
+    size_t i = from;
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+    for (; i + 16 <= to; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+        const __m128i loneCr = _mm_andnot_si128(_mm_cmpeq_epi8(b, lf), _mm_cmpeq_epi8(a, cr));
+        const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(a, lf), loneCr);
+        n += static_cast<size_t>(__builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(breaks))));
+    }
+    for (; i < to; ++i)
+        n += static_cast<size_t>((p[i] == '\n') | ((p[i] == '\r') & (p[i + 1] != '\n')));
+    return n;
+}
+
 // Whether ASCII bytes decode to themselves in the encoding (every code built on ASCII;
 // not UTF-16). Worked out once per code.
 bool AsciiStaysAscii(TEncodingCode code) {
@@ -267,9 +389,8 @@ struct TExtSearcher::TMatcher {
     bool matchCase = false;
     bool wholeWords = false;
     AnsiString search;
-    AnsiString folded;  // plain, letter case ignored: the search text upper-cased
-    std::vector<char> firstVariants;
     documents::TRegExprEngine re;
+    ExtSearchLiteralScanner literal;
     bool valid = true;
 
     // The next match at 0-based `from` or later; `before` is the character before `from`
@@ -299,21 +420,26 @@ struct TExtSearcher::TMatcher {
         return mode == Plain && search.find_first_of("\r\n") == AnsiString::npos;
     }
 
-    // False when the file's bytes, decoded from an encoding built on ASCII, cannot hold a
-    // match: an ASCII search text without the characters of a "&#" reference can only match
-    // ASCII bytes that stand in the file as they stand in the text.
-    bool MayMatchBytes(std::string_view bytes) {
-        if (!BreaksDoNotMatter() || search.empty()) return true;
+    // Whether the matches in a file's text are the matches in its bytes, for every encoding
+    // built on ASCII: an ASCII search text without the characters of a "&#" reference can
+    // only match ASCII bytes that stand in the file as they stand in the text, and lines
+    // of bytes that hold no match decode to lines that hold none.
+    bool bytesSearchable = false;
+    bool BytesSearchable() const {
+        if (!BreaksDoNotMatter() || search.empty()) return false;
         for (char c : search)
-            if (static_cast<unsigned char>(c) >= 0x80 || std::strchr("&#;0123456789", c)) return true;
+            if (static_cast<unsigned char>(c) >= 0x80 || std::strchr("&#;0123456789", c)) return false;
         if (!matchCase) {
             // Letter case folded through the code page's tables: no byte above 0x7F may fold
             // to an ASCII character.
             for (int b = 0x80; b < 0x100; ++b)
-                if (static_cast<unsigned char>(UpCaseChar(static_cast<char>(b))) < 0x80) return true;
+                if (static_cast<unsigned char>(UpCaseChar(static_cast<char>(b))) < 0x80) return false;
         }
-        size_t pos = 0, len = 0;
-        return Step(bytes, 0, pos, len);
+        return true;
+    }
+    // False when the bytes, decoded from an encoding built on ASCII, cannot hold a match.
+    bool MayMatchBytes(std::string_view bytes) const {
+        return !bytesSearchable || literal.Find(bytes, 0) != std::string_view::npos;
     }
 
     bool Step(std::string_view text, size_t from, size_t& pos, size_t& len) {
@@ -328,35 +454,8 @@ struct TExtSearcher::TMatcher {
             return true;
         }
         len = search.size();
-        if (matchCase) {
-            pos = text.find(search, from);
-            return pos != std::string_view::npos;
-        }
-        // The first character in each of its letter cases, then the rest compared folded.
-        std::vector<const char*> next(firstVariants.size(), nullptr);
-        const char* end = text.data() + text.size();
-        const char* at = text.data() + from;
-        for (size_t k = 0; k < firstVariants.size(); ++k)
-            next[k] = static_cast<const char*>(std::memchr(at, firstVariants[k], static_cast<size_t>(end - at)));
-        while (true) {
-            size_t best = firstVariants.size();
-            for (size_t k = 0; k < next.size(); ++k)
-                if (next[k] && (best == next.size() || next[k] < next[best])) best = k;
-            if (best == next.size()) return false;
-            const char* cand = next[best];
-            if (static_cast<size_t>(end - cand) < folded.size()) return false;
-            bool same = true;
-            for (size_t i = 1; i < folded.size(); ++i)
-                if (UpCaseChar(cand[i]) != folded[i]) {
-                    same = false;
-                    break;
-                }
-            if (same) {
-                pos = static_cast<size_t>(cand - text.data());
-                return true;
-            }
-            next[best] = static_cast<const char*>(std::memchr(cand + 1, firstVariants[best], static_cast<size_t>(end - cand - 1)));
-        }
+        pos = literal.Find(text, from);
+        return pos != std::string_view::npos;
     }
 };
 
@@ -367,13 +466,11 @@ std::unique_ptr<TExtSearcher::TMatcher> TExtSearcher::MakeMatcher() const {
     m->matchCase = Properties.Value("SearchMatchCase") == "Yes";
     m->wholeWords = m->mode != TMatcher::Regexp && Properties.Value("WholeWordsOnly") == "Yes";
     m->search = Properties.DecodedValue("Search");
-    if (m->mode == TMatcher::Regexp) {
+    if (m->mode == TMatcher::Regexp)
         m->valid = !m->search.empty() && m->re.Compile(m->search, !m->matchCase, true);
-    } else if (!m->matchCase && !m->search.empty()) {
-        m->folded = UpperText(m->search);
-        for (int b = 0; b < 256; ++b)
-            if (UpCaseChar(static_cast<char>(b)) == m->folded[0]) m->firstVariants.push_back(static_cast<char>(b));
-    }
+    else if (m->mode == TMatcher::Plain)
+        m->literal = ExtSearchLiteralScanner(m->search, m->matchCase);
+    m->bytesSearchable = m->BytesSearchable();
     return m;
 }
 
@@ -418,8 +515,13 @@ bool TExtSearcher::PollStop() {
 }
 
 int TExtSearcher::FindInText(const AnsiString& fileName, int docIndex, std::string_view original) {
+    if (runMatcher_) return FindWith(*runMatcher_, fileName, docIndex, original);
+    return FindWith(*MakeMatcher(), fileName, docIndex, original);
+}
+
+int TExtSearcher::FindWith(TMatcher& matcher, const AnsiString& fileName, int docIndex, std::string_view original) {
     hitFile_.clear();
-    auto m = MakeMatcher();
+    TMatcher* m = &matcher;
     if (!m->valid || m->search.empty()) return 0;
     if (m->BreaksDoNotMatter()) {
         TAnyBreakCursor cursor(original);
@@ -447,6 +549,41 @@ int TExtSearcher::FindInText(const AnsiString& fileName, int docIndex, std::stri
         else
             from = pos + 1;  // overlapping occurrences are all found
         if (PollStop()) break;
+    }
+    return count;
+}
+
+int TExtSearcher::FindInLinesOfBytes(TMatcher& m, const AnsiString& path, std::string_view bytes,
+                                     const PieceDecoder& decoder) {
+    hitFile_.clear();
+    const std::string_view body = decoder.Body(bytes);
+    int count = 0;
+    int line = 1;
+    size_t counted = 0;    // the breaks before this place are in `line`
+    size_t lineStart = 0;  // of the line `counted` is in
+    size_t at = m.literal.Find(body, 0);
+    while (at != std::string_view::npos) {
+        if (const size_t breaks = ExtSearchBreaksBetween(body, counted, at); breaks > 0) {
+            line += static_cast<int>(breaks);
+            lineStart = at;
+            while (lineStart > counted && body[lineStart - 1] != '\n' && body[lineStart - 1] != '\r') --lineStart;
+        }
+        size_t lineEnd = at + m.search.size();
+        while (lineEnd < body.size() && body[lineEnd] != '\n' && body[lineEnd] != '\r') ++lineEnd;
+        // The line decoded on its own is its part of the whole text (cut at breaks), so the
+        // columns and the matched texts are those of the whole text.
+        lineText_.clear();
+        decoder.AppendTo(lineText_, body.substr(lineStart, lineEnd - lineStart));
+        const std::string_view text = lineText_;
+        size_t from = 0, pos = 0, len = 0;
+        while (m.Next(text, from, pos, len)) {
+            AddHit(path, -1, text.substr(pos, len), line, static_cast<int>(pos) + 1);
+            ++count;
+            from = pos + 1;  // overlapping occurrences are all found
+            if (PollStop()) return count;
+        }
+        counted = lineEnd;
+        at = m.literal.Find(body, lineEnd);
     }
     return count;
 }
@@ -984,7 +1121,7 @@ void TExtSearcher::ProcessFile(const AnsiString& path, int& hits, int& touched) 
     if (Properties.Flag("MakeBackup") && op == opConvert) MakeBackupCopy(path);
     // An open document is searched and changed in its buffer, not on disk behind it.
     documents::TFileObjects& docs = documents::FileObjects();
-    const int docIndex = docs.IndexOfFile(path);
+    const int docIndex = docs.GetCount() > 0 ? docs.IndexOfFile(path) : -1;
     if (docIndex >= 0) {
         AnsiString text = docs.GetText(docIndex);
         int n = 0;
@@ -1014,23 +1151,43 @@ void TExtSearcher::ProcessFile(const AnsiString& path, int& hits, int& touched) 
         ++touched;
         return;
     }
-    std::string bytes;
+    std::unique_ptr<TFileBytesReader> ownReader;
+    TFileBytesReader* reader = reader_.get();
+    if (!reader) {
+        ownReader = std::make_unique<TFileBytesReader>(op == opReplace);
+        reader = ownReader.get();
+    }
+    std::string_view bytes;
     try {
-        bytes = LoadFileToString(path);
+        bytes = reader->Read(path);
     } catch (const FileReadError&) {
         return;  // an unreadable file has no hits
     }
+    std::unique_ptr<TMatcher> ownMatcher;
+    if (!runMatcher_) ownMatcher = MakeMatcher();
+    TMatcher& m = runMatcher_ ? *runMatcher_ : *ownMatcher;
     const bool raw = Properties.Flag("IgnoreCharsetDeclarations");
+    const bool byText = (op == opFind || op == opReplace) && m.valid && m.bytesSearchable;
+    const bool inBytes = byText && m.MayMatchBytes(bytes);
+    // Most files of a site hold no match, and need not be decoded: bytes without the search
+    // text decode to a text without it in every encoding built on ASCII, and in UTF-16 when
+    // no byte is zero (no character of the text is then ASCII).
+    if (byText && !inBytes && (raw || std::memchr(bytes.data(), '\0', bytes.size()) == nullptr)) return;
     const TEncodingCode code = raw ? kEncUndetermined : GetFileEncodingOfBytes(path, bytes);
-    if ((op == opFind || op == opReplace) && (raw || AsciiStaysAscii(code))) {
-        // Most files of a site hold no match: they are left without decoding them.
-        auto m = MakeMatcher();
-        if (m->valid && !m->MayMatchBytes(bytes)) return;
+    if (byText && !inBytes && AsciiStaysAscii(code)) return;
+    if (op == opFind && byText && (raw || AsciiStaysAscii(code))) {
+        const PieceDecoder decoder(code, raw, CurrentConversionSettings());
+        if (decoder.ByPieces()) {
+            const int n = FindInLinesOfBytes(m, path, bytes, decoder);
+            if (n > 0) ++touched;
+            hits += n;
+            return;
+        }
     }
     const AnsiString text = raw ? AnsiString(bytes) : DecodeFromEncoding(bytes, code, false);
     int n = 0;
     if (op == opFind) {
-        n = FindInText(path, -1, text);
+        n = FindWith(m, path, -1, text);
     } else if (op == opSpell) {
         n = SpellCheckText(path, -1, text);
     } else if (op == opReplace) {
@@ -1184,6 +1341,9 @@ void TExtSearcher::Execute(bool useDialogIgnoreLists) {
     if (fileMode) {
         // Changed files are written in batches that share their flushes to the disk.
         if (op == opReplace) writer_ = std::make_unique<BatchedFileWriter>();
+        // Only bytes that will be written back wait for other programs' locks.
+        reader_ = std::make_unique<TFileBytesReader>(op == opReplace);
+        runMatcher_ = MakeMatcher();
         const int n = static_cast<int>(files.size());
         for (int i = 0; i < n; ++i) {
             const AnsiString& path = files[static_cast<size_t>(i)];
@@ -1225,6 +1385,8 @@ void TExtSearcher::Execute(bool useDialogIgnoreLists) {
         }
         CommitWrites();
         writer_.reset();
+        reader_.reset();
+        runMatcher_.reset();
     } else {
         ProcessDocuments(source, hits, touched);
     }

@@ -20,6 +20,8 @@ class TSpellEngine;
 }
 namespace foundation {
 class BatchedFileWriter;
+class TFileBytesReader;
+class PieceDecoder;
 }
 
 namespace tools {
@@ -163,6 +165,11 @@ private:
     void ProcessFile(const AnsiString& path, int& hits, int& touched);
     void ProcessDocuments(const AnsiString& source, int& hits, int& touched);
     void AddHit(const AnsiString& fileName, int docIndex, std::string_view text, int line, int column);
+    int FindWith(TMatcher& m, const AnsiString& fileName, int docIndex, std::string_view original);
+    // The hits of a file searched as bytes: only the lines that hold the search text are
+    // decoded.
+    int FindInLinesOfBytes(TMatcher& m, const AnsiString& path, std::string_view bytes,
+                           const foundation::PieceDecoder& decoder);
     AnsiString ComposeSummary(int hits, int touched, bool longForm) const;
     std::unique_ptr<TMatcher> MakeMatcher() const;
     // Writes a file the replace changed (and its backup when asked): through the run's
@@ -171,6 +178,10 @@ private:
     void CommitWrites();
     static constexpr size_t kWritesPerBatch = 64;
     std::unique_ptr<foundation::BatchedFileWriter> writer_;
+    // Made once for a run over files: the matcher, the file buffer and a decoded line.
+    std::unique_ptr<TMatcher> runMatcher_;
+    std::unique_ptr<foundation::TFileBytesReader> reader_;
+    AnsiString lineText_;
     // What AddHit gave the last file's rows.
     AnsiString hitFile_, hitDisplayName_, hitTitle_;
     bool stopPressed_ = false;

@@ -3,12 +3,19 @@
 // encodings and line-break styles, the summary, and the reports.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "common/isolated_env.h"
 #include "documents/message_hooks.h"
+#include "foundation/encoding_detection.h"
+#include "foundation/encodings.h"
+#include "foundation/file_io.h"
 #include "foundation/str_search.h"
 #include "tools/extended_searcher.h"
 
@@ -378,6 +385,139 @@ TEST(SplicingReplacements, Utf16KeepsItsByteOrder) {
     const std::string little = std::string("\xFF\xFE" "a\x00" "b\x00", 6);
     EXPECT_EQ(SpliceReplacements(little, foundation::kEncUtf16LE, false, edits, foundation::kEncUtf16LE),
               std::string("\xFF\xFEx\x00y\x00" "b\x00", 8));
+}
+
+} // namespace
+
+namespace {
+
+// ---- a find over pages: the bytes searched where the encoding allows, the text where not
+
+std::string ExtSearchUtf16Bytes(std::u16string_view text, bool bigEndian) {
+    std::string out;
+    for (char16_t u : text) {
+        const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+        out += bigEndian ? hi : lo;
+        out += bigEndian ? lo : hi;
+    }
+    return out;
+}
+
+const std::string kExtSearchIso2Head = "<meta charset=\"iso-8859-2\">\r\n";
+
+struct ExtSearchPageCase {
+    const char* name;
+    std::string page;
+    std::string search;  // the program's text (Windows-1250)
+    bool matchCase;
+    bool wholeWords;
+    bool ignoreDeclarations;
+    std::vector<std::string> hits;  // "line:column:text"
+};
+
+void PrintTo(const ExtSearchPageCase& c, std::ostream* os) { *os << c.name; }
+
+class PageFind : public vorlan::test::IsolatedTest, public ::testing::WithParamInterface<ExtSearchPageCase> {
+protected:
+    void SetUp() override {
+        foundation::SetCaseAlphabet(foundation::kPolishLowerAlphabet, foundation::kPolishUpperAlphabet);
+    }
+    void TearDown() override { foundation::ResetCaseAlphabet(); }
+};
+
+// The rows of a run over the folder are those of a find in the page's whole decoded text,
+// and the expected ones: lines and columns of the text, not of the bytes.
+TEST_P(PageFind, RowsOfTheFolderRunAreThoseOfTheDecodedText) {
+    const ExtSearchPageCase& c = GetParam();
+    const fs::path root = env.Root() / "site";
+    const fs::path page = root / "page.htm";
+    WriteFileBytes(page, c.page);
+    TExtSearcher run;
+    run.Properties.Operation = opFind;
+    run.Properties.Add("Source", "Folder");
+    run.Properties.Add("Folder", root.string());
+    run.Properties.Add("FolderFilter", "*.htm");
+    run.Properties.Add("FolderSubs", "No");
+    run.Properties.Add("IgnoreCharsetDeclarations", c.ignoreDeclarations ? "Yes" : "No");
+    run.Properties.Add("Search", c.search);
+    run.Properties.Add("SearchMode", "Normal");
+    run.Properties.Add("SearchMatchCase", c.matchCase ? "Yes" : "No");
+    run.Properties.Add("WholeWordsOnly", c.wholeWords ? "Yes" : "No");
+    run.Execute(false);
+    EXPECT_EQ(Hits(run), c.hits);
+    for (const auto& r : run.Results) EXPECT_EQ(r.FileName, page.string());
+
+    TExtSearcher whole = MakeJob(opFind, c.search, "Normal", c.matchCase, c.wholeWords);
+    const AnsiString text =
+        c.ignoreDeclarations ? AnsiString(c.page)
+                             : foundation::DecodeFromEncoding(c.page, foundation::GetFileEncodingOfBytes(page.string(), c.page), false);
+    whole.FindInText(page.string(), -1, text);
+    EXPECT_EQ(Hits(whole), Hits(run));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, PageFind,
+    ::testing::Values(
+        // "ż" and "ó" are two bytes each in UTF-8 and one character of the text.
+        ExtSearchPageCase{"Utf8ColumnsCountCharacters", kUtf8Head + "<p>\xC5\xBC return \xC3\xB3return</p>\r\nreturned\n", "return",
+                 true, false, false, {"2:6:return", "2:14:return", "3:1:return"}},
+        // The byte before "return" is 0x85 (no letter), the character "ą" is one.
+        ExtSearchPageCase{"Utf8WholeWordsSeeTheDecodedLetter", kUtf8Head + "<p>\xC4\x85return Return</p>\r\n", "return", false, true,
+                 false, {"2:12:Return"}},
+        ExtSearchPageCase{"Utf8MarkAndLoneBreaks", "\xEF\xBB\xBFreturn\r\xC4\x85\rx\nRETURN\r\n", "return", false, false, false,
+                 {"1:1:return", "4:1:RETURN"}},
+        ExtSearchPageCase{"Utf8BadByteIsAReference", kUtf8Head + "\xFFreturn\r\n", "return", true, false, false, {"2:9:return"}},
+        ExtSearchPageCase{"OverlappingAfterAWideCharacter", kUtf8Head + "\xC5\xBCrrrr\r\n", "rr", true, false, false,
+                 {"2:2:rr", "2:3:rr", "2:4:rr"}},
+        ExtSearchPageCase{"Windows1250CaseIgnored", kCp1250Head + "<p>\xBF\xF3\xB3w reTurn</p>\r\n", "RETURN", false, false, false,
+                 {"2:9:reTurn"}},
+        // ISO-8859-2 0xB1 is "ą" (a letter); as a Windows-1250 byte it is "±".
+        ExtSearchPageCase{"Iso88592WholeWords", kExtSearchIso2Head + "<p>\xB1return return</p>\r\n", "return", true, true, false,
+                 {"2:12:return"}},
+        ExtSearchPageCase{"Utf16LittleEndianWithMark", "\xFF\xFE" + ExtSearchUtf16Bytes(u"\u017C\u00F3\u0142w return\r\nreturn", false),
+                 "return", true, false, false, {"1:6:return", "2:1:return"}},
+        ExtSearchPageCase{"Utf16LittleEndianWithoutMark", ExtSearchUtf16Bytes(u"<p>return</p>", false), "return", true, false, false,
+                 {"1:4:return"}},
+        ExtSearchPageCase{"Utf16BigEndianWithMark", "\xFE\xFF" + ExtSearchUtf16Bytes(u"x return", true), "return", true, false, false,
+                 {"1:3:return"}},
+        // Polish letters in the search text: "żółw" in the page's own bytes.
+        ExtSearchPageCase{"PolishSearchInUtf8", kUtf8Head + "<p>Ma\xC5\x82y \xC5\xBC\xC3\xB3\xC5\x82w</p>\r\n", "\xBF\xF3\xB3w", false,
+                 false, false, {"2:9:\xBF\xF3\xB3w"}},
+        ExtSearchPageCase{"PolishSearchCaseIgnoredInWindows1250", kCp1250Head + "\xAF\xD3\xA3W i \xBF\xF3\xB3w\r\n", "\xBF\xF3\xB3w",
+                 false, false, false, {"2:1:\xAF\xD3\xA3W", "2:8:\xBF\xF3\xB3w"}},
+        ExtSearchPageCase{"PolishSearchInIso88592", kExtSearchIso2Head + "\xB1return \xA1RETURN\r\n", "\xB9return", false, false, false,
+                 {"2:1:\xB9return", "2:9:\xA5RETURN"}},
+        // A character outside the code page is a reference in the text, never in the bytes.
+        ExtSearchPageCase{"ReferenceOfAForeignCharacter", kUtf8Head + "\xD1\x84 &amp;\r\n", "&#1092;", true, false, false,
+                 {"2:1:&#1092;"}},
+        // Declarations ignored: the bytes are the text.
+        ExtSearchPageCase{"DeclarationsIgnored", kUtf8Head + "\xC5\xBC return\r\n", "return", true, false, true, {"2:4:return"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Another program's lock on a page keeps a find neither from reading it nor waiting for
+// it; a replace, which writes back what it read, still leaves a locked page alone.
+TEST_F(FolderRun, FindReadsAPageAnotherProgramHoldsLockedAndReplaceLeavesIt) {
+    foundation::SetLockWaitTimeout(std::chrono::milliseconds(100));
+    const int fd = ::open((root / "b.htm").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    ASSERT_EQ(fcntl(fd, F_OFD_SETLK, &lock), 0);
+    TExtSearcher find = Job(opFind);
+    find.Execute(false);
+    std::vector<std::string> got;
+    for (const auto& r : find.Results)
+        got.push_back(fs::path(r.FileName).filename().string() + ":" + std::to_string(r.Line) + ":" +
+                      std::to_string(r.Column));
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (std::vector<std::string>{"a.htm:2:9", "a.htm:3:4", "b.htm:2:9", "c.htm:3:1"}));
+    TExtSearcher replace = Job(opReplace, "x");
+    replace.Execute(false);
+    EXPECT_EQ(ReadFileBytes(root / "b.htm"), utf8);
+    EXPECT_EQ(ReadFileBytes(root / "a.htm"), kCp1250Head + "<p>Ma\xB3y x</p>\r\n<p>x</p>\r\n");
+    ::close(fd);
+    foundation::SetLockWaitTimeout(std::chrono::seconds(15));
 }
 
 } // namespace
