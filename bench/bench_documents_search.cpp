@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
+#include "bench_interleave.h"
 #include "bench_repeated_text.h"
 #include "documents/search_engine.h"
 #include "editor/model/linear_offsets.h"
@@ -154,13 +154,6 @@ void FindNext(benchmark::State& state, const std::string& search, bool regExp) {
     if (rg > 0 && runs > 0) state.counters["ratio_to_rg"] = total / runs / rg;
 }
 
-double CpuMs(int who) {
-    rusage u{};
-    getrusage(who, &u);
-    auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
-    return ms(u.ru_utime) + ms(u.ru_stime);
-}
-
 // The first find after an edit: one character typed in the middle of the page, then a
 // find-next from the top to the one word at its end, beside `rg -m1 -n` finding that word
 // in the saved file, rounds interleaved (run under taskset to pin both to the same cores).
@@ -179,52 +172,29 @@ void FirstFindAfterEdit(benchmark::State& state, const std::string& search, bool
         engine.FindNext(o, true, false);  // the working text exists before the edits, as in use
     }
     const int middleLine = model.GetLineCount() / 2;
-    double oursCpu = 0, peerCpu = 0, oursWall = 0, peerWall = 0;
-    int rounds = 0;
+    bench::Interleaved rounds;
     const std::string out = page.dir.string() + "/rg.txt";
     const std::string command = std::string("rg -m1 -n ") + (regExp ? "" : "-F ") + "'" + search + "' '" +
                                 page.file.string() + "' > '" + out + "'";
     for (auto _ : state) {
         editor::SetSelStart(model, static_cast<int>(editor::GetLinearOffset(model, {3, middleLine})));
-        model.InsertAtCaret(rounds % 2 == 0 ? "x" : "y");
+        model.InsertAtCaret(rounds.Rounds() % 2 == 0 ? "x" : "y");
+        model.JumpToTextStart();
+        model.ClearSelection();
         int oursLine = 0;
-        auto ours = [&] {
-            model.JumpToTextStart();
-            model.ClearSelection();
-            const double c = CpuMs(RUSAGE_SELF);
-            const auto w = std::chrono::steady_clock::now();
-            documents::TSearchEngine engine(model);
-            const documents::TSearchResult r = engine.FindNext(o, true, false);
-            oursWall += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w).count();
-            oursCpu += CpuMs(RUSAGE_SELF) - c;
-            if (r == documents::TSearchResult::Found) oursLine = model.GetCaretPoint().Y + 1;
-        };
-        auto peer = [&] {
-            const double c = CpuMs(RUSAGE_CHILDREN);
-            const auto w = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(std::system(command.c_str()));
-            peerWall += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w).count();
-            peerCpu += CpuMs(RUSAGE_CHILDREN) - c;
-        };
-        if (rounds % 2 == 0) {
-            ours();
-            peer();
-        } else {
-            peer();
-            ours();
-        }
-        ++rounds;
+        rounds.Round(
+            [&] {
+                documents::TSearchEngine engine(model);
+                const documents::TSearchResult r = engine.FindNext(o, true, false);
+                if (r == documents::TSearchResult::Found) oursLine = model.GetCaretPoint().Y + 1;
+            },
+            [&] { benchmark::DoNotOptimize(std::system(command.c_str())); });
         std::ifstream in(out);
         int peerLine = 0;
         in >> peerLine;
         if (peerLine == 0 || peerLine != oursLine) state.SkipWithError("the found lines differ");
     }
-    state.counters["ours_cpu_ms"] = oursCpu / rounds;
-    state.counters["peer_cpu_ms"] = peerCpu / rounds;
-    state.counters["cpu_ratio"] = oursCpu / peerCpu;
-    state.counters["ours_wall_ms"] = oursWall / rounds;
-    state.counters["peer_wall_ms"] = peerWall / rounds;
-    state.counters["wall_ratio"] = oursWall / peerWall;
+    rounds.Report(state);
 }
 
 // Every match of a common word in the page, as Replace all finds them before replacing
@@ -244,41 +214,25 @@ void AllMatches(benchmark::State& state, const std::string& search, bool regExp,
     if (regExp && !engine.Compile(search, !caseSensitive, false)) state.SkipWithError("bad expression");
     const std::shared_ptr<const std::string> text = documents::SharedWorkingText(model);
     std::vector<documents::TMatchSpan> matches;
-    double oursCpu = 0, peerCpu = 0;
-    int rounds = 0;
+    bench::Interleaved rounds;
     const std::string out = page.dir.string() + "/rg-count.txt";
     const std::string command = std::string("rg --count-matches ") + (regExp ? "" : "-F ") +
                                 (caseSensitive ? "" : "-i ") + "'" + search + "' '" + page.file.string() + "' > '" +
                                 out + "'";
     for (auto _ : state) {
-        auto ours = [&] {
-            const double c = CpuMs(RUSAGE_SELF);
-            matches.clear();
-            documents::FindEveryMatch(*text, search, o, engine, matches);
-            oursCpu += CpuMs(RUSAGE_SELF) - c;
-        };
-        auto peer = [&] {
-            const double c = CpuMs(RUSAGE_CHILDREN);
-            benchmark::DoNotOptimize(std::system(command.c_str()));
-            peerCpu += CpuMs(RUSAGE_CHILDREN) - c;
-        };
-        if (rounds % 2 == 0) {
-            ours();
-            peer();
-        } else {
-            peer();
-            ours();
-        }
-        ++rounds;
+        rounds.Round(
+            [&] {
+                matches.clear();
+                documents::FindEveryMatch(*text, search, o, engine, matches);
+            },
+            [&] { benchmark::DoNotOptimize(std::system(command.c_str())); });
         std::ifstream in(out);
         size_t peerCount = 0;
         in >> peerCount;
         if (peerCount == 0 || peerCount != matches.size()) state.SkipWithError("the counts differ");
     }
     state.counters["matches"] = static_cast<double>(matches.size());
-    state.counters["ours_cpu_ms"] = oursCpu / rounds;
-    state.counters["peer_cpu_ms"] = peerCpu / rounds;
-    state.counters["cpu_ratio"] = oursCpu / peerCpu;
+    rounds.Report(state, false);
 }
 
 // A common word (about two million matches) and the one word at the page's end; letter

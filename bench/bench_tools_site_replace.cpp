@@ -9,11 +9,9 @@
 
 #include <QCoreApplication>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +20,7 @@
 #include <sstream>
 #include <string>
 
+#include "bench_interleave.h"
 #include "documents/message_hooks.h"
 #include "tools/extended_searcher.h"
 
@@ -58,17 +57,6 @@ void CopyFrom(const fs::path& root, size_t wanted) {
         g_bytes += size;
         ++g_files;
     }
-}
-
-double CpuMs(int who) {
-    rusage u{};
-    getrusage(who, &u);
-    auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
-    return ms(u.ru_utime) + ms(u.ru_stime);
-}
-
-double NowMs() {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 std::string ReadBytes(const fs::path& p) {
@@ -123,56 +111,28 @@ tools::TExtSearcher Job(const fs::path& tree, tools::TSearchOperation op) {
     return s;
 }
 
-struct Figures {
-    double oursCpu = 0, peerCpu = 0, oursWall = 0, peerWall = 0;
-    int rounds = 0;
-    void Report(benchmark::State& state) const {
-        state.counters["ours_cpu_ms"] = oursCpu / rounds;
-        state.counters["peer_cpu_ms"] = peerCpu / rounds;
-        state.counters["cpu_ratio"] = oursCpu / peerCpu;
-        state.counters["ours_wall_ms"] = oursWall / rounds;
-        state.counters["peer_wall_ms"] = peerWall / rounds;
-        state.counters["wall_ratio"] = oursWall / peerWall;
-    }
-};
-
 void BM_SiteReplaceVsSed(benchmark::State& state) {
-    Figures f;
+    bench::Interleaved rounds;
     size_t hits = 0, changed = 0;
     const fs::path ours = g_base.string() + "-ours", peer = g_base.string() + "-peer";
+    const std::string sed = "cd '" + peer.string() + "' && grep -rlZ -F '" + kSearch + "' . | xargs -0 sed -i 's/" + kSearch +
+                            "/" + kReplace + "/g'";
     for (auto _ : state) {
         fs::remove_all(ours);
         fs::remove_all(peer);
         fs::copy(g_base, ours, fs::copy_options::recursive);
         fs::copy(g_base, peer, fs::copy_options::recursive);
         ::sync();
-        auto runOurs = [&] {
-            const double c = CpuMs(RUSAGE_SELF), w = NowMs();
-            tools::TExtSearcher s = Job(ours, tools::opReplace);
-            s.Execute(false);
-            f.oursWall += NowMs() - w;
-            f.oursCpu += CpuMs(RUSAGE_SELF) - c;
-            hits = s.Results.size();
-        };
-        auto runPeer = [&] {
-            const std::string cmd = "cd '" + peer.string() + "' && grep -rlZ -F '" + kSearch + "' . | xargs -0 sed -i 's/" +
-                                    kSearch + "/" + kReplace + "/g'";
-            const double c = CpuMs(RUSAGE_CHILDREN), w = NowMs();
-            benchmark::DoNotOptimize(std::system(cmd.c_str()));
-            f.peerWall += NowMs() - w;
-            f.peerCpu += CpuMs(RUSAGE_CHILDREN) - c;
-        };
-        if (f.rounds % 2 == 0) {
-            runOurs();
-            runPeer();
-        } else {
-            runPeer();
-            runOurs();
-        }
-        ++f.rounds;
+        rounds.Round(
+            [&] {
+                tools::TExtSearcher s = Job(ours, tools::opReplace);
+                s.Execute(false);
+                hits = s.Results.size();
+            },
+            [&] { benchmark::DoNotOptimize(std::system(sed.c_str())); });
         if (!SameTrees(ours, peer, changed)) state.SkipWithError("the two trees differ after the replace");
     }
-    f.Report(state);
+    rounds.Report(state);
     state.counters["replacements"] = static_cast<double>(hits);
     state.counters["changed_files"] = static_cast<double>(changed);
     state.counters["files"] = static_cast<double>(g_files);
@@ -181,40 +141,25 @@ void BM_SiteReplaceVsSed(benchmark::State& state) {
 }
 
 void BM_SiteFindVsRg(benchmark::State& state) {
-    Figures f;
+    bench::Interleaved rounds;
     size_t hits = 0, peerHits = 0;
     const std::string out = (g_base.string() + "-rg.txt");
+    const std::string rg = "rg -j1 -uuu -F --count-matches --no-filename '" + std::string(kSearch) + "' '" +
+                           g_base.string() + "' > '" + out + "'";
     for (auto _ : state) {
-        auto runOurs = [&] {
-            const double c = CpuMs(RUSAGE_SELF), w = NowMs();
-            tools::TExtSearcher s = Job(g_base, tools::opFind);
-            s.Execute(false);
-            f.oursWall += NowMs() - w;
-            f.oursCpu += CpuMs(RUSAGE_SELF) - c;
-            hits = s.Results.size();
-        };
-        auto runPeer = [&] {
-            const std::string cmd = "rg -j1 -uuu -F --count-matches --no-filename '" + std::string(kSearch) + "' '" +
-                                    g_base.string() + "' > '" + out + "'";
-            const double c = CpuMs(RUSAGE_CHILDREN), w = NowMs();
-            benchmark::DoNotOptimize(std::system(cmd.c_str()));
-            f.peerWall += NowMs() - w;
-            f.peerCpu += CpuMs(RUSAGE_CHILDREN) - c;
-        };
-        if (f.rounds % 2 == 0) {
-            runOurs();
-            runPeer();
-        } else {
-            runPeer();
-            runOurs();
-        }
-        ++f.rounds;
+        rounds.Round(
+            [&] {
+                tools::TExtSearcher s = Job(g_base, tools::opFind);
+                s.Execute(false);
+                hits = s.Results.size();
+            },
+            [&] { benchmark::DoNotOptimize(std::system(rg.c_str())); });
         peerHits = 0;
         std::ifstream in(out);
         for (size_t n = 0; in >> n;) peerHits += n;
         if (peerHits != hits) state.SkipWithError("the match counts differ");
     }
-    f.Report(state);
+    rounds.Report(state);
     state.counters["matches"] = static_cast<double>(hits);
     state.counters["peer_matches"] = static_cast<double>(peerHits);
     fs::remove(out);

@@ -1172,7 +1172,8 @@ void TExtSearcher::ProcessFile(const AnsiString& path, int& hits, int& touched) 
     // Most files of a site hold no match, and need not be decoded: bytes without the search
     // text decode to a text without it in every encoding built on ASCII, and in UTF-16 when
     // no byte is zero (no character of the text is then ASCII).
-    if (byText && !inBytes && (raw || std::memchr(bytes.data(), '\0', bytes.size()) == nullptr)) return;
+    if (byText && !inBytes && (raw || bytes.empty() || std::memchr(bytes.data(), '\0', bytes.size()) == nullptr))
+        return;
     const TEncodingCode code = raw ? kEncUndetermined : GetFileEncodingOfBytes(path, bytes);
     if (byText && !inBytes && AsciiStaysAscii(code)) return;
     if (op == opFind && byText && (raw || AsciiStaysAscii(code))) {
