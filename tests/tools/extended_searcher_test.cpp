@@ -403,6 +403,12 @@ std::string ExtSearchUtf16Bytes(std::u16string_view text, bool bigEndian) {
     return out;
 }
 
+std::string ExtSearchRepeated(const std::string& piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
 const std::string kExtSearchIso2Head = "<meta charset=\"iso-8859-2\">\r\n";
 
 struct ExtSearchPageCase {
@@ -466,6 +472,11 @@ INSTANTIATE_TEST_SUITE_P(
                  false, {"2:12:Return"}},
         ExtSearchPageCase{"Utf8MarkAndLoneBreaks", "\xEF\xBB\xBFreturn\r\xC4\x85\rx\nRETURN\r\n", "return", false, false, false,
                  {"1:1:return", "4:1:RETURN"}},
+        // Thousands of breaks of each kind before the match, a lone CR among them.
+        ExtSearchPageCase{"ManyBreaksOfEveryKind",
+                          kUtf8Head + ExtSearchRepeated("\xC5\xBC\r", 1500) + ExtSearchRepeated("cd\n", 1500) +
+                              ExtSearchRepeated("e\r\n", 1500) + "x\rreturn",
+                          "return", true, false, false, {"4503:1:return"}},
         ExtSearchPageCase{"Utf8BadByteIsAReference", kUtf8Head + "\xFFreturn\r\n", "return", true, false, false, {"2:9:return"}},
         ExtSearchPageCase{"OverlappingAfterAWideCharacter", kUtf8Head + "\xC5\xBCrrrr\r\n", "rr", true, false, false,
                  {"2:2:rr", "2:3:rr", "2:4:rr"}},
