@@ -68,12 +68,12 @@ TEST_F(EnglishDialogs, EveryCommandsDialogWithAProjectShowsNoPolishText) {
     ASSERT_TRUE(projects::ProjectList().AddProject(project));
     remote::TFtpServersList servers;
     remote::TFtpServerSetting server;
-    server.Name = "Serwer";
+    server.Name = "Domowy";
     server.Hostname = "127.0.0.1";
     server.Port = 1;  // refused at once: the failure's message is read too
     servers.Add(std::move(server));
     servers.SaveToRegistry();
-    foundation::WriteSettingString("Main", "FTP_SelectedServerName", "Serwer");
+    foundation::WriteSettingString("Main", "FTP_SelectedServerName", "Domowy");
     {
         const TProgramWindow window;
         projects::SwitchToProject(projects::ProjectList(), "Witryna");
