@@ -13,11 +13,13 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -189,6 +191,23 @@ TEST_F(EnglishReachedDialogs, TheFormsBehindTheOptionsShowNoPolishText) {
         {"ACT_SettingsEditor",
          {{"FRM_SettingsEditor", ReachedRowThenClicks("LST_Syntax", {"BTN_SH_Colors"})}},
          {"FRM_SchemeEditor"}},
+        // A scheme opened in the colouring scheme editor from the list, its main block
+        // chosen: the forms adding its comments, strings and keyword groups.
+        {"ACT_SettingsEditor",
+         {{"FRM_SettingsEditor", ReachedRowThenClicks("LST_Syntax", {"BTN_SH_Editor"})},
+          {"FRM_SyntaxSchemeEditor",
+           [](QDialog& form) {
+               // The scheme's main block, its root.
+               auto* blocks = ReachedChild<QTreeWidget>(form, "trvBlocks");
+               blocks->setCurrentItem(blocks->topLevelItem(0));
+               // Each kind of token switched on for the block, as its list is offered then.
+               for (QCheckBox* use : form.findChildren<QCheckBox*>())
+                   if ((use->objectName().startsWith("chxUse") || use->objectName().startsWith("chxPS")) &&
+                       !use->isChecked() && use->isEnabled())
+                       use->click();
+               return ReachedClicks({"lbxDlmtrsSC_Add", "lbxDlmtrsMC_Add", "lbxDlmtrsSS_Add", "lbxKWSets_Add"})(form);
+           }}},
+         {"FRM_SyntaxSchemeEditor", "FRM_SchemeEdLineToken", "FRM_SchemeEdBlockToken"}},
         // A property or method of an object type, added and edited.
         {"MMNU_Opcje_ScriptEd",
          {{"FRM_ScriptDefEditor",
