@@ -67,6 +67,8 @@ QList<QPointer<QObject>> WalkFormControls(QDialog& form) {
         if (qobject_cast<QDialogButtonBox*>(button->parent()) || qobject_cast<QTabBar*>(button->parent())) continue;
         if (auto* tool = qobject_cast<QToolButton*>(button); tool && (tool->menu() || tool->defaultAction())) continue;
         if (button->isCheckable() || WalkEndsTheForm(button)) continue;
+        // Qt's file dialog would make a folder wherever it looks (the sources' folder).
+        if (button->objectName() == QLatin1String("newFolderButton")) continue;
         controls.push_back(button);
     }
     for (QAction* action : form.findChildren<QAction*>())

@@ -99,7 +99,10 @@ bool HasPolishWord(const QString& text) {
         "brak", "pobieranie", "usuwanie", "wysylanie", "zablokowany", "ustawienia", "polaczono", "pomoc",
         "zaimportowania", "palete", "obrazu", "kolejka", "kolejki", "blad", "uwaga", "pytanie", "wiersz", "kolumna",
         "tabela", "tabeli", "znacznik", "znacznika", "dokumentu", "projektu", "wstaw", "pobierz", "otworz", "zmien",
-        "nazwa", "nazwe", "rozmiar", "kolor", "czcionka", "tekst", "wartosc", "przegladarka", "szablon", "szablonu"};
+        "nazwa", "nazwe", "rozmiar", "kolor", "czcionka", "tekst", "wartosc", "przegladarka", "szablon", "szablonu",
+        "plik", "pliki", "aplet", "prezentacja", "komentarze", "zmienne", "wklej", "polecenia", "polecenie", "zamiast",
+        "arkusz", "bez", "znaku", "wstawiaj", "linii", "sekcji", "otwarty", "wybrany", "wybrane", "domyslny",
+        "obiekt", "danych", "katalogi", "kopiuj", "zaznacz", "wszystko", "strony", "okno", "okna", "jezyk"};
     static const QRegularExpression word(QStringLiteral("[A-Za-z]+"));
     for (auto it = word.globalMatch(text); it.hasNext();)
         if (words.count(it.next().captured().toLower())) return true;
@@ -109,6 +112,8 @@ bool HasPolishWord(const QString& text) {
 bool ReadsPolish(const QString& text) {
     if (text.isEmpty() || ProperName(text)) return false;
     if (text.contains(PolishLetter()) || HasPolishWord(text)) return true;
+    // Polish text read in the wrong code page shows replacement characters.
+    if (text.contains(QChar::ReplacementCharacter)) return true;
     // A designed text shown as its Polish source, also one without Polish letters.
     return app::TranslateFormText(text) != text && !EnglishTexts().count(text.trimmed());
 }
