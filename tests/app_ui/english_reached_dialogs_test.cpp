@@ -269,6 +269,36 @@ TEST_F(EnglishReachedDialogs, TheFormsOfThePageToolsShowNoPolishText) {
     EXPECT_TRUE(polish.empty()) << Report();
 }
 
+// The server as the only one of the list, chosen in the remote panel.
+void SaveOnlyRemoteServer(const remote::TFtpServerSetting& def) {
+    remote::TFtpServersList servers;
+    servers.Add(def);
+    servers.SaveToRegistry();
+    foundation::WriteSettingString("Main", "FTP_SelectedServerName", def.Name);
+}
+
+// The remote panel shown and connected to the chosen server.
+remote::ui::TFTP_Frame* ConnectedRemotePanel(app::TMainFormx& window) {
+    window.Action("MMNU_Show_2FTP")->trigger();
+    remote::ui::TFTP_Frame* panel = remote::ui::RemotePanel();
+    EXPECT_NE(panel, nullptr);
+    if (!panel) return nullptr;
+    panel->BTN_FTP_ConnectClick();
+    EXPECT_TRUE(panel->Connected());
+    return panel->Connected() ? panel : nullptr;
+}
+
+// The file's row of the panel's list, the only one selected.
+void ChooseRemoteRow(remote::ui::TFTP_Frame& panel, const QString& name) {
+    panel.LST_Files->clearSelection();
+    for (int i = 0; i < panel.LST_Files->topLevelItemCount(); ++i)
+        if (QTreeWidgetItem* row = panel.LST_Files->topLevelItem(i); row->text(0) == name) {
+            row->setSelected(true);
+            panel.LST_Files->setCurrentItem(row);
+        }
+    EXPECT_EQ(panel.LST_Files->selectedItems().size(), 1) << name.toStdString();
+}
+
 // The remote panel connected to a real FTP server on this machine: the forms of its list's
 // commands on a file, and the question of a download onto a file that is already there.
 remote_test::Vsftpd* gEnglishServer = nullptr;
@@ -289,7 +319,6 @@ protected:
         vorlan::test::WriteFileBytes(gEnglishServer->pub / "strona.html", "<p>z serwera</p>");
         ::chmod((gEnglishServer->pub / "strona.html").c_str(), 0666);
         ::chmod(gEnglishServer->pub.c_str(), 0777);
-        remote::TFtpServersList servers;
         remote::TFtpServerSetting def;
         def.Name = "lokalny";
         def.Hostname = "127.0.0.1";
@@ -297,9 +326,7 @@ protected:
         def.Username = "anonymous";
         def.Password = "guest@";
         def.StartupFolder = "/pub";
-        servers.Add(def);
-        servers.SaveToRegistry();
-        foundation::WriteSettingString("Main", "FTP_SelectedServerName", "lokalny");
+        SaveOnlyRemoteServer(def);
         // Locks are read from the server (the network settings' choice).
         foundation::WriteSettingBool("Main", "FTP_DoNotCheckForLock", false);
     }
@@ -316,20 +343,9 @@ TEST_F(EnglishRemoteDialogs, TheRemotePanelsFormsOnAFileShowNoPolishText) {
     vorlan::test::WriteFileBytes(local / "strona.html", "<p>stara</p>");
     TProgramWindow window;
     window->resize(1200, 800);
-    window->Action("MMNU_Show_2FTP")->trigger();
-    remote::ui::TFTP_Frame* panel = remote::ui::RemotePanel();
+    remote::ui::TFTP_Frame* panel = ConnectedRemotePanel(*window);
     ASSERT_NE(panel, nullptr);
-    panel->BTN_FTP_ConnectClick();
-    ASSERT_TRUE(panel->Connected());
-    const auto choose = [panel] {
-        panel->LST_Files->clearSelection();
-        for (int i = 0; i < panel->LST_Files->topLevelItemCount(); ++i)
-            if (QTreeWidgetItem* row = panel->LST_Files->topLevelItem(i); row->text(0) == "strona.html") {
-                row->setSelected(true);
-                panel->LST_Files->setCurrentItem(row);
-            }
-        ASSERT_EQ(panel->LST_Files->selectedItems().size(), 1);
-    };
+    const auto choose = [panel] { ChooseRemoteRow(*panel, "strona.html"); };
     choose();
     // The lock is taken (its form confirmed), then its information shown.
     int locks = 0;
@@ -375,6 +391,60 @@ TEST_F(EnglishRemoteDialogs, TheRemotePanelsFormsOnAFileShowNoPolishText) {
     EXPECT_EQ(locks, 1);
     // Nothing was written over.
     EXPECT_EQ(vorlan::test::ReadFileBytes(local / "strona.html"), "<p>stara</p>");
+    panel->BTN_FTP_DisconnectClick();
+    EXPECT_TRUE(polish.empty()) << Report();
+}
+
+// The remote panel connected to a real WebDAV server on this machine: the lock form of a
+// WebDAV file, taken and then shown as the lock's information.
+remote_test::Apache* gEnglishDav = nullptr;
+
+class EnglishDavDialogs : public vorlan::test::IsolatedTest, public TReachedFindings {
+protected:
+    static void SetUpTestSuite() {
+        gEnglishDav = new remote_test::Apache;
+        gEnglishDav->Start();
+    }
+    static void TearDownTestSuite() {
+        gEnglishDav->Stop();
+        delete gEnglishDav;
+        gEnglishDav = nullptr;
+    }
+    void SetUp() override {
+        Begin();
+        gEnglishDav->Put("witryna/strona.html", "<p>z serwera</p>");
+        remote::TFtpServerSetting def;
+        def.Name = "dav";
+        def.IsDav = true;
+        def.Hostname = "127.0.0.1";
+        def.Port = gEnglishDav->port;
+        def.Username = "alice";
+        def.Password = "alice secret";
+        def.StartupFolder = "/witryna";
+        SaveOnlyRemoteServer(def);
+    }
+    void TearDown() override {
+        End();
+        app::SetRemoteCommandHooks({});
+    }
+};
+
+TEST_F(EnglishDavDialogs, TheWebDavLockFormShowsNoPolishText) {
+    TProgramWindow window;
+    window->resize(1200, 800);
+    remote::ui::TFTP_Frame* panel = ConnectedRemotePanel(*window);
+    ASSERT_NE(panel, nullptr);
+    ChooseRemoteRow(*panel, "strona.html");
+    int locks = 0;
+    const TWay ways[] = {
+        {"PMNU_FTP_FilesList_Lock",
+         {{"FRM_DavLock", [&locks](QDialog&) { return static_cast<int>(++locks == 1 ? QDialog::Accepted : QDialog::Rejected); }}},
+         {"FRM_DavLock"}},
+        {"PMNU_FTP_FilesList_LockInfo", {}, {"FRM_DavLock"}},
+        {"PMNU_FTP_FilesList_Unlock", {}, {}},
+    };
+    for (const TWay& way : ways) Go(*window, way);
+    EXPECT_EQ(locks, 1);
     panel->BTN_FTP_DisconnectClick();
     EXPECT_TRUE(polish.empty()) << Report();
 }
