@@ -102,7 +102,10 @@ bool HasPolishWord(const QString& text) {
         "nazwa", "nazwe", "rozmiar", "kolor", "czcionka", "tekst", "wartosc", "przegladarka", "szablon", "szablonu",
         "plik", "pliki", "aplet", "prezentacja", "komentarze", "zmienne", "wklej", "polecenia", "polecenie", "zamiast",
         "arkusz", "bez", "znaku", "wstawiaj", "linii", "sekcji", "otwarty", "wybrany", "wybrane", "domyslny",
-        "obiekt", "danych", "katalogi", "kopiuj", "zaznacz", "wszystko", "strony", "okno", "okna", "jezyk"};
+        "obiekt", "danych", "katalogi", "kopiuj", "zaznacz", "wszystko", "strony", "okno", "okna", "jezyk", "ustaw",
+        "wyslij", "polacz", "rozlacz", "odswiez", "zmiana", "zmiany", "nowego", "nowej", "folderu", "folderze",
+        "dokument", "wykonaj", "uruchom", "zatrzymaj", "domyslne", "inne", "opcje", "szukaj", "zamien",
+        "dalej", "wstecz", "serwer", "bloku", "tabele", "wiersze", "kolumny", "rozszerzenie", "rozszerzenia"};
     static const QRegularExpression word(QStringLiteral("[A-Za-z]+"));
     for (auto it = word.globalMatch(text); it.hasNext();)
         if (words.count(it.next().captured().toLower())) return true;
