@@ -23,7 +23,7 @@ LITERAL = r'(?:u8)?"(?:[^"\\\n]|\\.)*"'
 GROUP = re.compile(r"(?<![A-Za-z0-9_'])((?:" + LITERAL + r"\s*)+)")
 ONE = re.compile(r'(?:u8)?"((?:[^"\\\n]|\\.)*)"')
 CALL = re.compile(
-    r"\b(QT_TRANSLATE_NOOP|QT_TR_NOOP|set[A-Z]\w*Label|Q|U|T|Tr|TrQ|tr|TrText|translate|fromUtf8|setText|setWindowTitle|setToolTip|setTitle|addItem|addItems|"
+    r"\b(QT_TRANSLATE_NOOP|QT_TR_NOOP|Txt|set[A-Z]\w*Label|Q|U|T|Tr|TrQ|tr|TrText|translate|fromUtf8|setText|setWindowTitle|setToolTip|setTitle|addItem|addItems|"
     r"setPlaceholderText|QLabel|QPushButton|QCheckBox|QRadioButton|QGroupBox|addTab|addAction|addMenu|QAction|"
     r"setStatusTip|Warn|Ask\w*|Show\w*|Error)\s*\(\s*(?:(?:[A-Za-z_:]+|\"[^\"\n]*\")\s*,\s*)?$")
 ESCAPES = {"n": 10, "r": 13, "t": 9, '"': 34, "\\": 92, "'": 39, "a": 7}

@@ -4,33 +4,11 @@
 #include <QAction>
 #include <gtest/gtest.h>
 
-#include "program/program_plugins.h"
-#include "app/start_up.h"
-#include "app/ui/main_window.h"
-#include "app/ui/message_boxes.h"
-#include "app/ui/tool_windows.h"
-#include "common/isolated_env.h"
-#include "documents/file_objects.h"
-#include "foundation/global_options.h"
-#include "projects/active_project.h"
+#include "program_window_fixture.h"
 
 namespace {
 
-class ActionHandlers : public vorlan::test::IsolatedTest {
-protected:
-    void SetUp() override {
-        app::InstallStartUpHooks();
-        app::InstallMessageBoxHooks();
-    }
-    void TearDown() override {
-        auto& list = documents::FileObjects();
-        while (list.GetCount() > 0) list.RemoveDocument(list.GetCount() - 1);
-        list.SelectDocument(-1);
-        projects::ProjectList().ActiveName.clear();
-        foundation::ResetGlobalOptionsToDefaults();
-        app::UnregisterAllPanels();
-    }
-};
+using ActionHandlers = vorlan::test::ProgramWindowTest;
 
 // Commands of the table that run nothing on purpose, each with its reason.
 const std::map<std::string, std::string>& CommandsWithoutHandler() {
@@ -58,9 +36,8 @@ const std::map<std::string, std::string>& CommandsWiredElsewhere() {
 // Every command the window built with the program's plug-ins offers runs something; a new
 // command without a handler would show greyed for good.
 TEST_F(ActionHandlers, EveryCommandOfTheWindowBuiltWithThePluginsHasAHandler) {
-    const app::ProgramPlugins plugins = app::program::MakeProgramPlugins();
     {
-        const std::unique_ptr<app::TMainFormx> window = app::CreateMainWindow(plugins);
+        const vorlan::test::TProgramWindow window;
         std::vector<std::string> missing;
         for (const std::string& name : window->ActionNames()) {
             const bool excepted = CommandsWithoutHandler().count(name) || CommandsWiredElsewhere().count(name);
@@ -72,7 +49,6 @@ TEST_F(ActionHandlers, EveryCommandOfTheWindowBuiltWithThePluginsHasAHandler) {
         for (const std::string& name : missing) names += name + " ";
         EXPECT_TRUE(missing.empty()) << missing.size() << " commands without a handler: " << names;
         for (const auto& [name, reason] : CommandsWithoutHandler()) EXPECT_NE(window->Action(name), nullptr) << name;
-        plugins.uninstall();
     }
 }
 

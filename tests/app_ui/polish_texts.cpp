@@ -88,9 +88,35 @@ const std::set<QString>& EnglishTexts() {
     return texts;
 }
 
+// Common words only Polish has, as they are written without Polish letters: a text holding
+// one reads Polish where no letter tells it (a source the table lacks, a message joined from
+// an English piece and a Polish rest).
+bool HasPolishWord(const QString& text) {
+    static const std::set<QString> words = {
+        "nie", "jest", "lub", "oraz", "dla", "przez", "jako", "czy", "sie", "pliku", "plikow", "katalog", "katalogu",
+        "serwera", "serwerze", "wybierz", "podaj", "dodaj", "zapisz", "zamknij", "anuluj", "usun", "edytuj",
+        "istnieje", "nowy", "nowa", "nowe", "zostanie", "zostal", "zostala", "bedzie", "moze", "tylko", "wszystkie",
+        "brak", "pobieranie", "usuwanie", "wysylanie", "zablokowany", "ustawienia", "polaczono", "pomoc",
+        "zaimportowania", "palete", "obrazu", "kolejka", "kolejki", "blad", "uwaga", "pytanie", "wiersz", "kolumna",
+        "tabela", "tabeli", "znacznik", "znacznika", "dokumentu", "projektu", "wstaw", "pobierz", "otworz", "zmien",
+        "nazwa", "nazwe", "rozmiar", "kolor", "czcionka", "tekst", "wartosc", "przegladarka", "szablon", "szablonu",
+        "plik", "pliki", "aplet", "prezentacja", "komentarze", "zmienne", "wklej", "polecenia", "polecenie", "zamiast",
+        "arkusz", "bez", "znaku", "wstawiaj", "linii", "sekcji", "otwarty", "wybrany", "wybrane", "domyslny",
+        "obiekt", "danych", "katalogi", "kopiuj", "zaznacz", "wszystko", "strony", "okno", "okna", "jezyk", "ustaw",
+        "wyslij", "polacz", "rozlacz", "odswiez", "zmiana", "zmiany", "nowego", "nowej", "folderu", "folderze",
+        "dokument", "wykonaj", "uruchom", "zatrzymaj", "domyslne", "inne", "opcje", "szukaj", "zamien",
+        "dalej", "wstecz", "serwer", "bloku", "tabele", "wiersze", "kolumny", "rozszerzenie", "rozszerzenia"};
+    static const QRegularExpression word(QStringLiteral("[A-Za-z]+"));
+    for (auto it = word.globalMatch(text); it.hasNext();)
+        if (words.count(it.next().captured().toLower())) return true;
+    return false;
+}
+
 bool ReadsPolish(const QString& text) {
     if (text.isEmpty() || ProperName(text)) return false;
-    if (text.contains(PolishLetter())) return true;
+    if (text.contains(PolishLetter()) || HasPolishWord(text)) return true;
+    // Polish text read in the wrong code page shows replacement characters.
+    if (text.contains(QChar::ReplacementCharacter)) return true;
     // A designed text shown as its Polish source, also one without Polish letters.
     return app::TranslateFormText(text) != text && !EnglishTexts().count(text.trimmed());
 }

@@ -38,27 +38,15 @@
 #include "projects/active_project.h"
 #include "projects/ui/new_page_wizard.h"
 #include "remote/ui/remote_panel.h"
+#include "program_window_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class ProgramPlugins : public vorlan::test::IsolatedTest {
-protected:
-    void SetUp() override {
-        app::InstallStartUpHooks();
-        app::InstallMessageBoxHooks();
-    }
-    void TearDown() override {
-        auto& list = documents::FileObjects();
-        while (list.GetCount() > 0) list.RemoveDocument(list.GetCount() - 1);
-        list.SelectDocument(-1);
-        projects::ProjectList().ActiveName.clear();
-        foundation::ResetGlobalOptionsToDefaults();
-        // The panels the plugins registered must not reach the windows of later tests.
-        app::UnregisterAllPanels();
-    }
-};
+using ProgramPlugins = vorlan::test::ProgramWindowTest;
+using vorlan::test::TModalAnswers;
+using vorlan::test::TProgramWindow;
 
 // The program's start with the project list of the store: the last project is active
 // again, with its documents (Main/RememberOpened 2) and its folder; the database lists
@@ -136,14 +124,12 @@ namespace {
 // live; without them the commands stay disabled.
 TEST_F(ProgramPlugins, TheRemotePanelAndTheFtpCommandsComeWithThePlugins) {
     std::vector<std::string> shown;
-    platform::SetModalRunner([&shown](QDialog& d) {
-        if (auto* box = dynamic_cast<foundation::TTaskDialog*>(&d)) shown.push_back(box->Content().toStdString());
-        return static_cast<int>(QDialog::Accepted);
-    });
-    const app::ProgramPlugins plugins = app::program::MakeProgramPlugins();
     {
-        const std::unique_ptr<app::TMainFormx> window = app::CreateMainWindow(plugins);
-        window->show();
+        const TModalAnswers answers([&shown](QDialog& d) {
+            if (auto* box = dynamic_cast<foundation::TTaskDialog*>(&d)) shown.push_back(box->Content().toStdString());
+            return static_cast<int>(QDialog::Accepted);
+        });
+        TProgramWindow window;
         ASSERT_NE(window->ToolWindow("TBT_FTP"), nullptr);
         for (const char* command : {"ACT_FTP_StartQueue", "ACT_FTP_Connect_Selected_Server", "ACT_FTP_Server_Search",
                                     "ACT_PublishOpenDocument", "ACT_PublishOpenDocuments", "ACT_SettingsNetFTP",
@@ -163,13 +149,11 @@ TEST_F(ProgramPlugins, TheRemotePanelAndTheFtpCommandsComeWithThePlugins) {
         window->UpdateEditorActions();
         EXPECT_FALSE(window->Action("ACT_PublishOpenDocument")->isEnabled());
         EXPECT_TRUE(window->Action("ACT_PublishOpenDocuments")->isEnabled());
-        while (docs.GetCount() > 0) docs.RemoveDocument(docs.GetCount() - 1);
-        plugins.uninstall();
+        window.Uninstall();
         EXPECT_EQ(remote::ui::RemotePanel(), nullptr);
     }
     app::UnregisterPanel("TBT_FTP");
     app::SetRemoteCommandHooks({});
-    platform::SetModalRunner({});
     app::TMainFormx bare;
     EXPECT_FALSE(bare.HasHandler("ACT_FTP_StartQueue"));
 }
@@ -183,11 +167,9 @@ namespace {
 // The terminal page, the libraries and the new application come with the plugins; the
 // Terminal command shows the page in the bottom panel.
 TEST_F(ProgramPlugins, TheTerminalAndTheNodeCommandsComeWithThePlugins) {
-    platform::SetModalRunner([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
-    const app::ProgramPlugins plugins = app::program::MakeProgramPlugins();
     {
-        const std::unique_ptr<app::TMainFormx> window = app::CreateMainWindow(plugins);
-        window->show();
+        const TModalAnswers answers([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
+        const TProgramWindow window;
         for (const char* command : {"ACT_Terminal", "ACT_AddFrameworks", "MMNU_NewApplication", "ACT_NewPageWizard"})
             EXPECT_TRUE(window->HasHandler(command)) << command;
         // The tool commands whose dialogs and engines the program has.
@@ -205,11 +187,9 @@ TEST_F(ProgramPlugins, TheTerminalAndTheNodeCommandsComeWithThePlugins) {
         ASSERT_NE(page, nullptr);
         EXPECT_TRUE(page->isVisible());
         EXPECT_TRUE(page->RunTerminalCommand(foundation::AnsiString(), foundation::AnsiString("echo $cd")));
-        plugins.uninstall();
     }
     app::UnregisterPanel("TBT_FTP");
     app::SetRemoteCommandHooks({});
-    platform::SetModalRunner({});
 }
 
 } // namespace
@@ -228,11 +208,9 @@ TEST_F(ProgramPlugins, LiveSpellingMarksThePageOnceTheDictionaryIsIn) {
     const std::string text = "<p>kot pies krzeslo vorlanekk</p>";
     vorlan::test::WriteFileBytes(page, text);
 
-    const app::ProgramPlugins plugins = app::program::MakeProgramPlugins();
     {
-        const std::unique_ptr<app::TMainFormx> window = app::CreateMainWindow(plugins);
+        const TProgramWindow window;
         window->resize(900, 600);
-        window->show();
         auto& list = documents::FileObjects();
         ASSERT_TRUE(list.OpenDocument(page.string(), true));
         documents::TFileObject* doc = list.GetDocument(list.GetActiveIndex());
@@ -256,8 +234,6 @@ TEST_F(ProgramPlugins, LiveSpellingMarksThePageOnceTheDictionaryIsIn) {
         }
         EXPECT_TRUE(editor::LiveSpellingOn(model));
         EXPECT_EQ(marks(), expected);
-        while (list.GetCount() > 0) list.RemoveDocument(list.GetCount() - 1);
-        plugins.uninstall();
     }
 }
 
@@ -283,15 +259,13 @@ TEST_F(ProgramPlugins, TheBrowserEngineComesWithTheFirstPreviewOnly) {
     // The pane shows a copy of the page; no question may wait for an answer.
     foundation::PreviewTemp = true;
     QStringList questions;
-    platform::SetModalRunner([&questions](QDialog& dialog) {
-        for (QLabel* label : dialog.findChildren<QLabel*>()) questions << label->text();
-        return static_cast<int>(QDialog::Rejected);
-    });
-    const app::ProgramPlugins plugins = app::program::MakeProgramPlugins();
     {
-        const std::unique_ptr<app::TMainFormx> window = app::CreateMainWindow(plugins);
+        const TModalAnswers answers([&questions](QDialog& dialog) {
+            for (QLabel* label : dialog.findChildren<QLabel*>()) questions << label->text();
+            return static_cast<int>(QDialog::Rejected);
+        });
+        const TProgramWindow window;
         window->resize(1000, 700);
-        window->show();
         foundation::HTML_Files_Filter = "*.htm;*.html";
         auto& list = documents::FileObjects();
         ASSERT_TRUE(list.OpenDocument(page.string(), true));
@@ -317,10 +291,7 @@ TEST_F(ProgramPlugins, TheBrowserEngineComesWithTheFirstPreviewOnly) {
         EXPECT_EQ(window->findChild<QWidget*>("LBL_NoBrowser"), nullptr);
         EXPECT_EQ(app::PreviewPane(*window)->Browser()->objectName(), "MSIE_Mini");
         EXPECT_TRUE(questions.isEmpty()) << questions.join(" | ").toStdString();
-        while (list.GetCount() > 0) list.RemoveDocument(list.GetCount() - 1);
-        plugins.uninstall();
     }
-    platform::SetModalRunner({});
 }
 
 } // namespace
@@ -332,10 +303,8 @@ namespace {
 TEST_F(ProgramPlugins, TheNewPageWizardOpensTheBrowserEngineForItsFirstTemplate) {
     const fs::path pages = env.Root() / "Pages";
     vorlan::test::WriteFileBytes(pages / "Basic/Starter/index.html", "<p>start</p>");
-    const app::ProgramPlugins plugins = app::program::MakeProgramPlugins();
     {
-        const std::unique_ptr<app::TMainFormx> window = app::CreateMainWindow(plugins);
-        window->show();
+        const TProgramWindow window;
         {
             projects::ui::TFRM_NewPageWizard wizard(pages.string());
             wizard.show();
@@ -356,7 +325,6 @@ TEST_F(ProgramPlugins, TheNewPageWizardOpensTheBrowserEngineForItsFirstTemplate)
             EXPECT_TRUE(app::WebEngineLoaded()) << app::WebEngineError();
             EXPECT_TRUE(view->isVisibleTo(&wizard));
         }
-        plugins.uninstall();
     }
 }
 

@@ -13,17 +13,10 @@
 #include <gtest/gtest.h>
 
 #include "app/project_and_folder.h"
-#include "app/start_up.h"
-#include "app/ui/main_window.h"
-#include "app/ui/message_boxes.h"
-#include "app/ui/tool_windows.h"
 #include "common/isolated_env.h"
-#include "documents/file_objects.h"
-#include "foundation/global_options.h"
 #include "foundation/settings_store.h"
-#include "platform/ui/modal_runner.h"
-#include "program/program_plugins.h"
 #include "projects/active_project.h"
+#include "program_window_fixture.h"
 #include "task_dialog_script.h"
 #include "tools/ui/xslt_wizard.h"
 
@@ -32,21 +25,8 @@ namespace {
 namespace fs = std::filesystem;
 using tools::ui::TFRM_XsltWizard;
 
-class XsltWizardWindow : public vorlan::test::IsolatedTest {
+class XsltWizardWindow : public vorlan::test::ProgramWindowTest {
 protected:
-    void SetUp() override {
-        app::InstallStartUpHooks();
-        app::InstallMessageBoxHooks();
-    }
-    void TearDown() override {
-        platform::SetModalRunner({});
-        auto& list = documents::FileObjects();
-        while (list.GetCount() > 0) list.RemoveDocument(list.GetCount() - 1);
-        list.SelectDocument(-1);
-        projects::ProjectList().ActiveName.clear();
-        foundation::ResetGlobalOptionsToDefaults();
-        app::UnregisterAllPanels();
-    }
     std::deque<QMessageBox::StandardButton> answers;
     std::vector<std::string> asked;
 };
@@ -72,7 +52,7 @@ TEST_F(XsltWizardWindow, TheDocumentsOfAChosenProjectAreTransformed) {
     foundation::WriteSettingString("Main", "CurrentProject6", "Inny");
 
     bool ran = false;
-    platform::SetModalRunner([&](QDialog& dialog) {
+    const vorlan::test::TModalAnswers modal([&](QDialog& dialog) {
         if (auto* box = dynamic_cast<foundation::TTaskDialog*>(&dialog)) return app_test::AnswerTaskDialog(*box, answers, asked);
         auto* wizard = dynamic_cast<TFRM_XsltWizard*>(&dialog);
         if (!wizard) return static_cast<int>(QDialog::Rejected);
@@ -113,12 +93,10 @@ TEST_F(XsltWizardWindow, TheDocumentsOfAChosenProjectAreTransformed) {
         EXPECT_EQ(w.LST_Report->topLevelItemCount(), 2);
         return static_cast<int>(QDialog::Accepted);
     });
-    const app::ProgramPlugins plugins = app::program::MakeProgramPlugins();
-    app::TMainFormx window;
-    plugins.install(window);
+    const vorlan::test::TProgramWindow window;
     app::RestoreProjectAndFolder();
     asked.clear();
-    QAction* a = window.Action("MMNU_Tools_XsltWizard");
+    QAction* a = window->Action("MMNU_Tools_XsltWizard");
     ASSERT_NE(a, nullptr);
     a->setEnabled(true);
     a->trigger();

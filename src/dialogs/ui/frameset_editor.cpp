@@ -37,6 +37,7 @@
 #include "documents/file_objects.h"
 #include "documents/message_hooks.h"
 #include "foundation/files.h"
+#include "platform/ansi_text.h"
 #include "platform/ui/modal_runner.h"
 #include "foundation/global_options.h"
 #include "foundation/input_histories.h"
@@ -52,6 +53,14 @@ TFramesMetaHook& FramesMetaHook() {
     static TFramesMetaHook hook;
     return hook;
 }
+
+namespace {
+
+// The program's file filter for the file dialogs, which take it in UTF-8 (the program keeps
+// it in the ANSI code page).
+std::string FramesFileFilter() { return platform::AnsiToQString(app::BuildFileDialogFilter()).toStdString(); }
+
+} // namespace
 
 
 // ---- layout panels -------------------------------------------------------------------
@@ -303,8 +312,8 @@ TFRM_FramesEDT::TFRM_FramesEDT(QWidget* parent) : QDialog(parent) {
         if (value <= 0) SPN_FR_Size->setValue(1);
     });
     connect(BTN_FR_Source, &QToolButton::clicked, this, [this] {
-        const AnsiString chosen = foundation::ExecuteOpenDialog(foundation::GetShellTreeFolder(),
-                                                                app::BuildFileDialogFilter(), "Wybierz zawartość ramki", this);
+        const AnsiString chosen = foundation::ExecuteOpenDialog(foundation::GetShellTreeFolder(), FramesFileFilter(),
+                                                                "Wybierz zawartość ramki", this);
         if (chosen.empty()) return;
         AnsiString link = foundation::MakeRelativeFilePath(DocumentPath, chosen);
         if (foundation::Links_small_caps) link = language::LowerText(link);
@@ -617,7 +626,7 @@ void NewFramesetDocument(QWidget* owner) {
     while (true) {
         if (documents::AskQuestion(documents::Txt("Pytanie"), question, documents::kAskYesNo) != documents::mrYes) return;
         path = foundation::GetShellTreeFolder();
-        if (foundation::ExecuteSaveAsDialog("Zapisz jako", app::BuildFileDialogFilter(), ".html", path, owner)) break;
+        if (foundation::ExecuteSaveAsDialog("Zapisz jako", FramesFileFilter(), ".html", path, owner)) break;
     }
     TFRM_FramesEDT editor(owner);
     editor.DocumentPath = path;

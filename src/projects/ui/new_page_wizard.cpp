@@ -313,7 +313,9 @@ bool CreateDocumentFromPageTemplate(const AnsiString& templateFile, QWidget* own
     AnsiString name;
     for (;;) {
         AnsiString chosen = foundation::GetShellTreeFolder() + base + "." + ext;
-        if (foundation::ExecuteSaveAsDialog("", app::BuildFileDialogFilter(), "." + ext, chosen, owner)) {
+        // The file dialogs take their filter in UTF-8; the program's own is in the ANSI code page.
+        if (foundation::ExecuteSaveAsDialog("", platform::AnsiToQString(app::BuildFileDialogFilter()).toStdString(),
+                                            "." + ext, chosen, owner)) {
             name = chosen;
             break;
         }

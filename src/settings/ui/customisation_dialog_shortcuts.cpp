@@ -141,7 +141,9 @@ void TFRM_SettingsToolB::BTN_ExportShortcuts_HTMLClick() {
     foundation::TBoxOwnerScope owner(this);
     AnsiString path;
     if (!foundation::ExecuteSaveAsDialog("Eksportuj skróty do pliku HTML",
-                                         "Dokument HTML|" + platform::AnsiToQString(foundation::HTML_Files_Filter).toStdString(),
+                                         // The filter's name is shown with its masks, so translated first.
+                                         Q("Dokument HTML").toStdString() + "|" +
+                                             platform::AnsiToQString(foundation::HTML_Files_Filter).toStdString(),
                                          ".html", path, this) ||
         path.empty())
         return;

@@ -1,0 +1,192 @@
+#include "english_walk.h"
+
+#include <vector>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDockWidget>
+#include <QMenu>
+#include <QTabBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "app/action_list.h"
+#include "app/interface_language.h"
+#include "app/ui/form_translation.h"
+#include "foundation/settings_store.h"
+#include "polish_texts.h"
+#include "program_window_fixture.h"
+
+namespace vorlan::test {
+
+namespace {
+
+// Commands the walk leaves alone, each with why.
+struct TWalkSkipped {
+    const char* action;
+    const char* reason;
+};
+const TWalkSkipped kWalkSkipped[] = {
+    {"MainMenu_Zamknij", "quits the program"},
+    {"ACT_SyntaxCheck_CurrentDocument_TagsW3C", "sends the page to an outside checking service"},
+    {"ACT_SyntaxCheck_CurrentDocument_CSSW3C", "sends the page to an outside checking service"},
+    {"MMNU_Help_Update", "asks the maker's server for a new version"},
+    {"ACT_Terminal", "starts a shell"},
+    {"PMNU_Project_App_RunApp", "runs the project's application through npm"},
+    {"PMNU_Project_App_BuildApp", "builds the project's application through npm"},
+    {"ACT_HTMLHelpRunWorkshop", "starts an outside program"},
+    {"FRM_HTMLHelpHHPEditor/BTN_HHP_Compile", "runs the help compiler"},
+};
+
+bool WalkSkipped(const QString& name) {
+    for (const TWalkSkipped& s : kWalkSkipped)
+        if (name == QLatin1String(s.action)) return true;
+    return false;
+}
+
+// Buttons that end the form rather than open another one.
+bool WalkEndsTheForm(const QAbstractButton* button) {
+    QString text = button->text().remove(u'&').trimmed().toLower();
+    static const std::set<QString> endings = {"ok", "cancel", "close", "help", "finish", "yes", "no", "apply", "save"};
+    if (endings.count(text)) return true;
+    const QString name = button->objectName().toLower();
+    for (const char* part : {"ok", "anuluj", "cancel", "zamknij", "close", "pomoc", "help", "apply", "zakoncz"})
+        if (name.endsWith(QLatin1String(part)) || name.contains(QLatin1String("_") + QLatin1String(part)))
+            return true;
+    return false;
+}
+
+// A form's own buttons and tool commands that may open further forms (each read the same
+// way): every plain push or tool button and every action outside a menu.
+QList<QPointer<QObject>> WalkFormControls(QDialog& form) {
+    QList<QPointer<QObject>> controls;
+    for (QAbstractButton* button : form.findChildren<QAbstractButton*>()) {
+        if (qobject_cast<QDialogButtonBox*>(button->parent()) || qobject_cast<QTabBar*>(button->parent())) continue;
+        if (auto* tool = qobject_cast<QToolButton*>(button); tool && (tool->menu() || tool->defaultAction())) continue;
+        if (button->isCheckable() || WalkEndsTheForm(button)) continue;
+        // Qt's file dialog would make a folder wherever it looks (the sources' folder).
+        if (button->objectName() == QLatin1String("newFolderButton")) continue;
+        controls.push_back(button);
+    }
+    for (QAction* action : form.findChildren<QAction*>())
+        if (!action->menu() && !action->isSeparator() && !action->isCheckable()) controls.push_back(action);
+    return controls;
+}
+
+} // namespace
+
+void TFindings::Begin() {
+    app::InstallStartUpHooks();
+    app::InstallMessageBoxHooks();
+    app::InstallFormTranslation();
+    foundation::WriteSettingBool("Main", "Ask_before_quit", false);
+    foundation::WriteSettingBool("Main", "Ask_before_CloseAll", false);
+    ASSERT_TRUE(app::SetActiveLanguage(2));
+}
+
+void TFindings::End() {
+    ClearProgramWindowState();
+    app::SetActiveLanguage(1);
+}
+
+std::string TFindings::Report() const {
+    std::vector<std::string> lines;
+    for (const auto& [text, by] : polish) lines.push_back(by + " -> " + text);
+    return std::to_string(polish.size()) + " Polish texts:" + Joined(lines);
+}
+
+void TFindings::Read(QWidget* form) {
+    app::TranslateWidgetTree(form);
+    const std::string name = FormName(form);
+    forms.insert(name);
+    for (const std::string& text : PolishTexts(form)) polish.emplace(name + " " + text, command.toStdString());
+}
+
+void TFindings::CloseLeftovers(QWidget* window) {
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top != window && top->isVisible() && !qobject_cast<QMenu*>(top) && !answering.count(top)) {
+            Read(top);
+            if (auto* dialog = qobject_cast<QDialog*>(top))
+                dialog->reject();
+            else
+                top->close();
+        }
+}
+
+TWalk::TWalk(TFindings& test, app::TMainFormx& window) : test_(test), window_(window) {
+    platform::SetModalRunner([this](QDialog& dialog) {
+        // Shown as the user sees it: some forms fill themselves as they appear.
+        test_.answering.insert(&dialog);
+        dialog.show();
+        test_.Read(&dialog);
+        // The forms a form opens, and the ones those open: explored once per form.
+        if (depth_ < kDepth && explored_.insert(FormName(&dialog)).second) {
+            ++depth_;
+            const QString opener = test_.command;
+            for (const QPointer<QObject>& control : WalkFormControls(dialog)) Run(dialog.objectName(), control);
+            test_.command = opener;
+            --depth_;
+        }
+        dialog.hide();
+        test_.answering.erase(&dialog);
+        return static_cast<int>(QDialog::Rejected);
+    });
+    watchdog_.setInterval(200);
+    QObject::connect(&watchdog_, &QTimer::timeout, [this] { test_.CloseLeftovers(&window_); });
+    watchdog_.start();
+}
+
+TWalk::~TWalk() { platform::SetModalRunner(nullptr); }
+
+void TWalk::Commands(bool withDocument) {
+    auto& docs = documents::FileObjects();
+    for (const app::TActionDef& def : app::MainActionList()) {
+        if (withDocument && docs.GetCount() == 0) window_.Action("MMNU_Plik_New")->trigger();
+        if (!withDocument && docs.GetCount() > 0) window_.Action("MainMenu_Plik_Zamknij_Wszystkie")->trigger();
+        if (QAction* action = window_.Action(def.name)) Run({}, action);
+    }
+}
+
+void TWalk::Panels() {
+    for (QAction* action : window_.findChildren<QAction*>())
+        if (action->objectName().startsWith(QStringLiteral("MMNU_Show_"))) action->trigger();
+    std::set<QString> tableNames;
+    for (const app::TActionDef& def : app::MainActionList()) tableNames.insert(QString::fromUtf8(def.name));
+    for (QDockWidget* dock : window_.findChildren<QDockWidget*>()) {
+        dock->show();
+        QList<QPointer<QObject>> controls;
+        for (QAction* action : dock->findChildren<QAction*>())
+            if (!action->menu() && !action->isSeparator() && !tableNames.count(action->objectName()))
+                controls.push_back(action);
+        for (QAbstractButton* button : dock->findChildren<QAbstractButton*>())
+            if (!qobject_cast<QToolButton*>(button) || !static_cast<QToolButton*>(button)->defaultAction())
+                controls.push_back(button);
+        for (const QPointer<QObject>& control : controls) {
+            if (documents::FileObjects().GetCount() == 0) window_.Action("MMNU_Plik_New")->trigger();
+            Run(dock->objectName(), control);
+        }
+    }
+}
+
+void TWalk::Run(const QString& owner, const QPointer<QObject>& control) {
+    if (!control) return;
+    const QString name = control->objectName().isEmpty() ? QString::fromUtf8(control->metaObject()->className())
+                                                         : control->objectName();
+    const QString command = owner.isEmpty() ? name : owner + "/" + name;
+    if (WalkSkipped(command)) return;
+    test_.command = command;
+    if (auto* action = qobject_cast<QAction*>(control.data()))
+        action->trigger();
+    else if (auto* button = qobject_cast<QAbstractButton*>(control.data()))
+        button->click();
+    if (depth_ == 0) {
+        QApplication::processEvents();
+        test_.CloseLeftovers(&window_);
+    }
+}
+
+} // namespace vorlan::test

@@ -1,0 +1,74 @@
+// The walk of the English-interface tests: runs the window's commands and the controls of
+// the forms they show as a user would, reads every form for Polish texts and closes it.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+class QDialog;
+class QObject;
+class QWidget;
+
+namespace app {
+class TMainFormx;
+}
+
+namespace vorlan::test {
+
+// What the walks found, and the set-up every walk shares.
+class TFindings {
+public:
+    // The program's hooks and the English interface; Ask_before_* off.
+    void Begin();
+    // Polish again, and what a walk leaves behind cleared.
+    void End();
+
+    std::string Report() const;
+
+    // The forms being answered now, left open while the walk explores them.
+    std::set<QWidget*> answering;
+    // The Polish texts found, each once, with the command that showed them.
+    std::map<std::string, std::string> polish;
+    std::set<std::string> forms;
+    QString command;
+
+    void Read(QWidget* form);
+
+    // Windows a command left open (modeless ones, and modal ones shown without the runner)
+    // and popup menus: read and closed.
+    void CloseLeftovers(QWidget* window);
+};
+
+// What the walk does: runs each control as a user would and reads every form it shows,
+// and the forms their own controls open, two levels deep.
+class TWalk {
+    static constexpr int kDepth = 2;
+
+public:
+    TWalk(TFindings& test, app::TMainFormx& window);
+    ~TWalk();
+
+    // Every command of the action table, with a page open or with no document at all.
+    void Commands(bool withDocument);
+
+    // The panels' own buttons and menus, each panel shown as its View command does.
+    void Panels();
+
+private:
+    void Run(const QString& owner, const QPointer<QObject>& control);
+
+    TFindings& test_;
+    app::TMainFormx& window_;
+    QTimer watchdog_;
+    int depth_ = 0;
+    std::set<std::string> explored_;
+};
+
+} // namespace vorlan::test
