@@ -65,6 +65,10 @@ function(vorlan_add_test_folder folder)
     # would be read as the name of another property and lost. The tests find their data
     # from the working folder and their own executable from /proc/self/exe.
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    # The gtest names as they are: the "pretty" form of a named parameterised test carries
+    # its parameter's bytes (addresses that change with every build), so ctest could keep
+    # no run times for it and could not schedule the slow ones first.
+    NO_PRETTY_VALUES
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
