@@ -51,12 +51,24 @@ function(vorlan_add_test_folder folder)
     target_link_libraries(${target} PRIVATE vorlan_testsupport ${ARG_LIBS})
   endif()
   vorlan_use_pch(${target})
+  # At -O3 the optimiser took about 40 % of a test batch's compile time. The code under test
+  # keeps the build's level; the tests' own code is built for a quick compile (release builds
+  # only: debug and sanitizer builds choose their own level).
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Release,MinSizeRel>:${VORLAN_TEST_OPT_FLAG}>)
+  if(VORLAN_UNITY)
+    # Test files share most of their headers: larger batches parse them fewer times.
+    set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE ${VORLAN_TEST_UNITY_BATCH})
+  endif()
   gtest_discover_tests(${target}
     WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}"
     # One variable only: the discovery step splits a list, and every entry after the first
     # would be read as the name of another property and lost. The tests find their data
     # from the working folder and their own executable from /proc/self/exe.
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    # The gtest names as they are: the "pretty" form of a named parameterised test carries
+    # its parameter's bytes (addresses that change with every build), so ctest could keep
+    # no run times for it and could not schedule the slow ones first.
+    NO_PRETTY_VALUES
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

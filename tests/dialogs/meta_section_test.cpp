@@ -29,7 +29,7 @@ TMetaFields Nothing() {
     return f;
 }
 
-AnsiString Joined(const std::vector<AnsiString>& lines) { return language::JoinLines(lines, "\n"); }
+AnsiString MetaJoined(const std::vector<AnsiString>& lines) { return language::JoinLines(lines, "\n"); }
 
 TEST(MetaSection, BuildTable) {
     struct Case {
@@ -99,7 +99,7 @@ TEST(MetaSection, BuildTable) {
     foundation::TagsXmlSpaceBeforeSlash = true;
     for (Case& c : cases) {
         TTag work = Work(c.lower, c.xml);
-        EXPECT_EQ(Joined(BuildMetaTags(c.f, work, c.html5, {}, kStamp)), language::Ansi(c.lines)) << c.name;
+        EXPECT_EQ(MetaJoined(BuildMetaTags(c.f, work, c.html5, {}, kStamp)), language::Ansi(c.lines)) << c.name;
     }
 }
 

@@ -23,17 +23,9 @@ namespace {
 using namespace documents;
 namespace fs = std::filesystem;
 
-// The text without its "|" and the caret there (texts use CR line breaks).
-std::pair<std::string, int> Marked(const std::string& marked) {
-    const size_t at = marked.find('|');
-    return {marked.substr(0, at) + marked.substr(at + 1), static_cast<int>(at)};
-}
-
-std::vector<std::string> Captions(const TCodeInsightList& list) {
-    std::vector<std::string> out;
-    for (const auto& item : list.Items) out.push_back(item.Caption);
-    return out;
-}
+// The text without its "|" and the caret there (texts use CR line breaks), and a list's captions.
+using documents::test::Captions;
+using documents::test::Marked;
 
 const TCodeInsightItem* Find(const TCodeInsightList& list, const std::string& caption) {
     for (const auto& item : list.Items)
@@ -41,7 +33,7 @@ const TCodeInsightItem* Find(const TCodeInsightList& list, const std::string& ca
     return nullptr;
 }
 
-std::string Applied(const std::string& text, const TTextEdit& edit) {
+std::string JsApplied(const std::string& text, const TTextEdit& edit) {
     if (!edit.valid) return "<nothing>";
     return text.substr(0, static_cast<size_t>(edit.start)) + edit.before + "|" + edit.after +
            text.substr(static_cast<size_t>(edit.start + edit.length));
@@ -315,14 +307,14 @@ TEST_F(JsInsightTest, AcceptedEntriesWrite) {
         item.Kind = c.kind;
         item.Caption = c.caption;
         item.TypedLength = c.typed;
-        EXPECT_EQ(Applied(text, AcceptJsItem(text, caret, item)), c.expected) << c.marked;
+        EXPECT_EQ(JsApplied(text, AcceptJsItem(text, caret, item)), c.expected) << c.marked;
     }
     // Inside a double-quoted attribute value the index takes apostrophes.
     const auto [text, caret] = Marked("<a onclick=\"document.forms[|]\">");
     TCodeInsightItem form;
     form.Kind = "JS-TABLEINDEX";
     form.Caption = "login";
-    EXPECT_EQ(Applied(text, AcceptJsItem(text, caret, form, '\'')), "<a onclick=\"document.forms['login'|]\">");
+    EXPECT_EQ(JsApplied(text, AcceptJsItem(text, caret, form, '\'')), "<a onclick=\"document.forms['login'|]\">");
 }
 
 } // namespace

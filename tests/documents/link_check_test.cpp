@@ -10,7 +10,7 @@ namespace {
 using namespace documents;
 using Outcome = TRemoteLinkProbes::FtpOutcome;
 
-AnsiString A(const char* utf8) { return platform::Utf8ToAnsi(utf8); }
+AnsiString LinkCheckA(const char* utf8) { return platform::Utf8ToAnsi(utf8); }
 
 class LinkCheckRows : public documents::test::DocumentsTest {};
 
@@ -25,20 +25,20 @@ TEST_F(LinkCheckRows, LocalLinksCheckedRemoteOnesListed) {
     ASSERT_EQ(rows.size(), 5u);
     // Local ones first, sorted by kind letter and link; then remote ones, unchecked.
     EXPECT_EQ(rows[0].Link, "img/logo.png");
-    EXPECT_EQ(rows[0].Kind, A("grafika"));
+    EXPECT_EQ(rows[0].Kind, LinkCheckA("grafika"));
     EXPECT_EQ(rows[0].State, kLinkFound);
     EXPECT_EQ(rows[1].Link, "b.html");
-    EXPECT_EQ(rows[1].Kind, A("odnośnik"));
+    EXPECT_EQ(rows[1].Kind, LinkCheckA("odnośnik"));
     EXPECT_EQ(rows[1].State, kLinkFound);
     EXPECT_EQ(rows[2].Link, "missing.html");
     EXPECT_EQ(rows[2].State, kLinkError);
-    EXPECT_EQ(rows[2].Result.rfind(A("BŁĄD:"), 0), 0u);
+    EXPECT_EQ(rows[2].Result.rfind(LinkCheckA("BŁĄD:"), 0), 0u);
     EXPECT_EQ(rows[3].Link, "ftp://example.org/f");
     EXPECT_EQ(rows[3].State, kLinkUnverified);
-    EXPECT_EQ(rows[3].Result, A("nie zweryfikowany"));
+    EXPECT_EQ(rows[3].Result, LinkCheckA("nie zweryfikowany"));
     EXPECT_EQ(rows[4].Link, "https://example.org/a#top");
     EXPECT_EQ(rows[1].Source, "page.html");
-    EXPECT_EQ(rows[1].Title, A("(niedostępny)"));
+    EXPECT_EQ(rows[1].Title, LinkCheckA("(niedostępny)"));
     EXPECT_EQ(rows[1].Position.substr(0, 2), "2,");  // line 2
     EXPECT_EQ(FindRowByLink(rows, "missing.html"), 2);
     EXPECT_EQ(FindRowByLink(rows, "Missing.html"), -1);
@@ -68,7 +68,7 @@ TEST(LinkCheckTexts, HttpStatuses) {
     for (const auto& c : cases) {
         AnsiString text;
         EXPECT_EQ(HttpStatusResult(c.status, text), c.found) << c.status;
-        EXPECT_EQ(text, A(c.text)) << c.status;
+        EXPECT_EQ(text, LinkCheckA(c.text)) << c.status;
     }
 }
 
@@ -113,7 +113,7 @@ TEST(LinkCheckTexts, RemoteLinksThroughTheProbes) {
     for (const auto& c : cases) {
         AnsiString text;
         EXPECT_EQ(CheckRemoteLink(c.link, probes, text), c.found) << c.link;
-        EXPECT_EQ(text, A(c.text)) << c.link;
+        EXPECT_EQ(text, LinkCheckA(c.text)) << c.link;
     }
     // The fragment never reaches the server.
     EXPECT_EQ(asked.front(), "http site.example:80/page.html");
@@ -125,12 +125,12 @@ TEST(LinkCheckReports, EscapedAndClassedRows) {
     rows[0].FullPath = "/site/a&b.html";
     rows[0].Link = "x.html?a=1&b=<2>";
     rows[0].State = kLinkError;
-    rows[0].Result = A("BŁĄD: dokument nie istnieje!");
+    rows[0].Result = LinkCheckA("BŁĄD: dokument nie istnieje!");
     rows[1].Source = "c.html";
     rows[1].FullPath = "/site/c d.html";
     rows[1].Link = "http://e.org/";
     rows[1].State = kLinkUnverified;
-    rows[1].Result = A("nie zweryfikowany");
+    rows[1].Result = LinkCheckA("nie zweryfikowany");
     TLinkReportInfo info;
     info.now = "2026-12-14 05:30";
     info.author = "Jan";
@@ -145,9 +145,9 @@ TEST(LinkCheckReports, EscapedAndClassedRows) {
 
     const AnsiString text = LinkVerifyReportText(rows, info);
     EXPECT_EQ(text.substr(0, 59), std::string(57, '=') + "\r\n");
-    EXPECT_NE(text.find(A("Weryfikowany dokument:   /site/a&b.html\r\n")), AnsiString::npos);
-    EXPECT_NE(text.find(A("Liczba elementów:        2\r\n")), AnsiString::npos);
-    EXPECT_NE(text.find(A("Odnośnik:               http://e.org/\r\nEfekt weryfikacji:      nie zweryfikowany\r\n\r\n")),
+    EXPECT_NE(text.find(LinkCheckA("Weryfikowany dokument:   /site/a&b.html\r\n")), AnsiString::npos);
+    EXPECT_NE(text.find(LinkCheckA("Liczba elementów:        2\r\n")), AnsiString::npos);
+    EXPECT_NE(text.find(LinkCheckA("Odnośnik:               http://e.org/\r\nEfekt weryfikacji:      nie zweryfikowany\r\n\r\n")),
               AnsiString::npos);
     info.project = true;
     info.projectName = "Strona";

@@ -33,28 +33,28 @@ TEST_P(BracketMatch, PairAtTheCaret) {
     EXPECT_EQ(pair.End, c.end) << c.text;
 }
 
-constexpr TPoint kNone{-1, -1};
+constexpr TPoint kNoBracket{-1, -1};
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BracketMatch,
     ::testing::Values(
         // Caret right after an opener, right before a closer, or after the whole pair.
         BracketCase{"(@a)", 15, {1, 0}, {3, 0}}, BracketCase{"(a@)", 15, {1, 0}, {3, 0}},
-        BracketCase{"a(b)c@", 15, kNone, kNone},
+        BracketCase{"a(b)c@", 15, kNoBracket, kNoBracket},
         // Enclosing opener: the nearest of all kinds in force.
         BracketCase{"{ x ( y @ z ) }", 15, {5, 0}, {12, 0}}, BracketCase{"{ x ( y @ z ) }", 1, {1, 0}, {14, 0}},
-        BracketCase{"{ x ( y @ z ) }", 2, {5, 0}, {12, 0}}, BracketCase{"{ a @ }", 0, kNone, kNone},
-        BracketCase{"{ a @ }", 2, kNone, kNone},
+        BracketCase{"{ x ( y @ z ) }", 2, {5, 0}, {12, 0}}, BracketCase{"{ a @ }", 0, kNoBracket, kNoBracket},
+        BracketCase{"{ a @ }", 2, kNoBracket, kNoBracket},
         // Nested pairs of one kind are counted.
         BracketCase{"f(@g(1), h(2))", 15, {2, 0}, {13, 0}}, BracketCase{"f(g(1), h(2)@)", 15, {2, 0}, {13, 0}},
         // Across lines, backward from a closer at the start of a line.
         BracketCase{"if (x) {\n  y();\n@}", 15, {8, 0}, {1, 2}},
         // Angle brackets only with their bit.
-        BracketCase{"<@div>", 15, {1, 0}, {5, 0}}, BracketCase{"<@div>", 7, kNone, kNone},
+        BracketCase{"<@div>", 15, {1, 0}, {5, 0}}, BracketCase{"<@div>", 7, kNoBracket, kNoBracket},
         // No partner: nothing.
-        BracketCase{"(@a", 15, kNone, kNone}, BracketCase{"a@)", 15, kNone, kNone},
+        BracketCase{"(@a", 15, kNoBracket, kNoBracket}, BracketCase{"a@)", 15, kNoBracket, kNoBracket},
         // A selection of any length clears the pair.
-        BracketCase{"[(]a)", 15, kNone, kNone}));
+        BracketCase{"[(]a)", 15, kNoBracket, kNoBracket}));
 
 TEST(BracketMatchWithTabs, PointsAreDisplayColumns) {
     TMemoSource model;

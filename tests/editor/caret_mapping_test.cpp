@@ -60,19 +60,19 @@ TEST_P(CaretMappingPixels, PixelToTextPosition) {
     EXPECT_EQ(view.PixelToTextPos(c.x, c.y, c.limit), c.expected);
 }
 
-void Plain(TViewSettings&) {}
+void PlainView(TViewSettings&) {}
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CaretMappingPixels,
     ::testing::Values(
-        PixelCase{"LeftHalfOfACharacter", Plain, "abcdef", 32 + 16 + 3, 5, false, {2, 0}},
-        PixelCase{"RightHalfGoesAfterIt", Plain, "abcdef", 32 + 16 + 5, 5, false, {3, 0}},
-        PixelCase{"SecondLine", Plain, "abc\nabcdef", 32 + 8, 16, false, {1, 1}},
-        PixelCase{"PastTheLineEnd", Plain, "abc", 32 + 20 * 8, 0, false, {20, 0}},
-        PixelCase{"GutterGivesANegativeColumn", Plain, "abc", 5, 0, false, {-3, 0}},
-        PixelCase{"BelowTheTextWithLimit", Plain, "a\nb\nc", 40, 200, true, {1, 2}},
-        PixelCase{"BelowTheTextWithoutLimit", Plain, "a\nb\nc", 40, 200, false, {1, 12}},
-        PixelCase{"AfterATabCountsDisplayColumns", Plain, "\tx", 32 + 4 * 8 + 1, 0, false, {4, 0}},
+        PixelCase{"LeftHalfOfACharacter", PlainView, "abcdef", 32 + 16 + 3, 5, false, {2, 0}},
+        PixelCase{"RightHalfGoesAfterIt", PlainView, "abcdef", 32 + 16 + 5, 5, false, {3, 0}},
+        PixelCase{"SecondLine", PlainView, "abc\nabcdef", 32 + 8, 16, false, {1, 1}},
+        PixelCase{"PastTheLineEnd", PlainView, "abc", 32 + 20 * 8, 0, false, {20, 0}},
+        PixelCase{"GutterGivesANegativeColumn", PlainView, "abc", 5, 0, false, {-3, 0}},
+        PixelCase{"BelowTheTextWithLimit", PlainView, "a\nb\nc", 40, 200, true, {1, 2}},
+        PixelCase{"BelowTheTextWithoutLimit", PlainView, "a\nb\nc", 40, 200, false, {1, 12}},
+        PixelCase{"AfterATabCountsDisplayColumns", PlainView, "\tx", 32 + 4 * 8 + 1, 0, false, {4, 0}},
         PixelCase{"ContinuationRow", WrapAt10, "aaaa bbbb cccc", 32 + 2 * 8, 16, false, {12, 0}},
         PixelCase{"PastTheEndOfABrokenRow", WrapAt10, "aaaa bbbb cccc", 32 + 15 * 8, 0, false, {9, 0}},
         PixelCase{"PastTheEndOfTheLastRow", WrapAt10, "aaaa bbbb cccc", 32 + 30 * 8, 16, false, {14, 0}},
@@ -106,9 +106,9 @@ TEST_P(CaretMappingPositions, TextPositionToPixel) {
 INSTANTIATE_TEST_SUITE_P(
     Table, CaretMappingPositions,
     ::testing::Values(
-        PositionCase{"Start", Plain, "abc", {0, 0}, {32, 0}},
-        PositionCase{"Inside", Plain, "abc\nabcdef", {3, 1}, {32 + 24, 16}},
-        PositionCase{"PastTheEnd", Plain, "abc", {7, 0}, {32 + 56, 0}},
+        PositionCase{"Start", PlainView, "abc", {0, 0}, {32, 0}},
+        PositionCase{"Inside", PlainView, "abc\nabcdef", {3, 1}, {32 + 24, 16}},
+        PositionCase{"PastTheEnd", PlainView, "abc", {7, 0}, {32 + 56, 0}},
         PositionCase{"ContinuationRow", WrapAt10, "aaaa bbbb cccc", {12, 0}, {32 + 16, 16}},
         PositionCase{"BreakColumnStartsTheNextRow", WrapAt10, "aaaa bbbb cccc", {10, 0}, {32, 16}},
         PositionCase{"IndentedRow", WrapAt10Indented, "    aaaa bbbb", {9, 0}, {32 + 32, 16}},

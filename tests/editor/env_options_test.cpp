@@ -14,7 +14,7 @@ namespace {
 
 using vorlan::test::IsolatedTest;
 
-constexpr TColor Sys(int index) { return static_cast<TColor>(0xFF000000u | static_cast<unsigned>(index)); }
+constexpr TColor EnvSys(int index) { return static_cast<TColor>(0xFF000000u | static_cast<unsigned>(index)); }
 
 TEST(EnvOptions, DefaultsAreTheDesignedOnes) {
     const TMemoEnvOptions o;
@@ -23,25 +23,25 @@ TEST(EnvOptions, DefaultsAreTheDesignedOnes) {
     EXPECT_EQ(o.KeyMapping(), "Default");
     EXPECT_EQ(o.MarginPos(), 80);
     EXPECT_EQ(o.GutterWidth(), 32);
-    EXPECT_EQ(o.GutterBrush(), (TBrush{Sys(15), bsSolid}));
-    EXPECT_EQ(o.MarginPen(), (TPen{Sys(17), psSolid, 1}));
-    EXPECT_EQ(o.LineSeparator().Pen(), (TPen{Sys(17), psSolid, 1}));
+    EXPECT_EQ(o.GutterBrush(), (TBrush{EnvSys(15), bsSolid}));
+    EXPECT_EQ(o.MarginPen(), (TPen{EnvSys(17), psSolid, 1}));
+    EXPECT_EQ(o.LineSeparator().Pen(), (TPen{EnvSys(17), psSolid, 1}));
     EXPECT_TRUE(o.LineSeparator().Options().Empty());
-    EXPECT_EQ(o.LineHighlight().Pen(), (TPen{Sys(17), psSolid, 1}));
-    EXPECT_EQ(o.LineHighlight().Brush(), (TBrush{Sys(15), bsSolid}));
+    EXPECT_EQ(o.LineHighlight().Pen(), (TPen{EnvSys(17), psSolid, 1}));
+    EXPECT_EQ(o.LineHighlight().Brush(), (TBrush{EnvSys(15), bsSolid}));
     EXPECT_EQ(o.LineHighlight().LineStyle(), shltDot);
     EXPECT_EQ(o.Font().Name, "Courier New");
     EXPECT_EQ(o.Font().Size(), 10);
     EXPECT_EQ(o.Font().Color, 0);
     EXPECT_EQ(o.TextStyles().Count(), 25);
-    EXPECT_EQ(o.Color(), Sys(5));
+    EXPECT_EQ(o.Color(), EnvSys(5));
     EXPECT_TRUE(o.UseMonoFont());
-    EXPECT_EQ(o.ReadOnlyColor(), Sys(5));
+    EXPECT_EQ(o.ReadOnlyColor(), EnvSys(5));
     EXPECT_EQ(o.SpecialSymbols().EOLString(), "\xB6");
     EXPECT_EQ(o.SpecialSymbols().EOFString(), "_");
     EXPECT_EQ(o.SpecialSymbols().TabChar(), '\0');
     EXPECT_EQ(o.ColorSchema(), "");
-    EXPECT_EQ(o.BracesColor(), Sys(13));
+    EXPECT_EQ(o.BracesColor(), EnvSys(13));
     EXPECT_EQ(o.BracesStyle(), fsBold);
 }
 

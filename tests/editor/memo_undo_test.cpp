@@ -17,7 +17,7 @@ using test::Load;
 using test::Show;
 using test::Type;
 
-TStringsOptions With(std::initializer_list<TStringsOption> extra) {
+TStringsOptions UndoWith(std::initializer_list<TStringsOption> extra) {
     TStringsOptions o = TStringsOptions::FromBits(kDefaultStringsOptions);
     for (auto e : extra) o.Include(e);
     return o;
@@ -26,7 +26,7 @@ TStringsOptions With(std::initializer_list<TStringsOption> extra) {
 class MemoSourceUndo : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
-        if (GetParam()) model.SetOptions(With({soUndoOnlyChanges}));
+        if (GetParam()) model.SetOptions(UndoWith({soUndoOnlyChanges}));
     }
     TMemoSource model;
 };
@@ -157,7 +157,7 @@ TEST_P(MemoSourceUndo, RedoRestoresExactlyTheStepUndoTook) {
         {"abc def", false, {7, 0}, [](TCustomMemoSource& m) { m.BackSpace(); m.BackSpace(); m.BackSpace(); m.BackSpace(); }},
     };
     auto check = [&](const Case& c) {
-        TStringsOptions options = With({});
+        TStringsOptions options = UndoWith({});
         options.Set(soUndoOnlyChanges, GetParam());
         options.Set(soUseTabCharacter, c.tabs);
         model.SetOptions(options);
@@ -215,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, MemoSourceUndo, ::testing::Values(false, true),
 
 TEST(MemoSourceUndoOnlyChanges, CaretMovesAloneGiveNothingToUndo) {
     TMemoSource model;
-    model.SetOptions(With({soUndoOnlyChanges}));
+    model.SetOptions(UndoWith({soUndoOnlyChanges}));
     Load(model, "ab\ncd@");
     model.CaretUp();
     model.CaretLeft();
@@ -231,7 +231,7 @@ TEST(MemoSourceUndoOnlyChanges, CaretMovesAloneGiveNothingToUndo) {
 
 TEST(MemoSourceUndoOnlyChanges, UndoBringsTheCaretToTheChange) {
     TMemoSource model;
-    model.SetOptions(With({soUndoOnlyChanges}));
+    model.SetOptions(UndoWith({soUndoOnlyChanges}));
     Load(model, "ab\ncd@");
     Type(model, "x");
     model.SetCaretPos(0, 0);
@@ -245,12 +245,12 @@ TEST(MemoSourceUndoOptions, SwitchingUndoModeEmptiesTheHistoryUnlessTagged) {
     TMemoSource model;
     Load(model, "@");
     Type(model, "ab");
-    model.SetOptions(With({soUndoOnlyChanges}));
+    model.SetOptions(UndoWith({soUndoOnlyChanges}));
     EXPECT_FALSE(model.CanUndo());
 
     Type(model, "cd");
     model.Tag = 5;
-    model.SetOptions(With({}));
+    model.SetOptions(UndoWith({}));
     EXPECT_TRUE(model.CanUndo());
 
     model.SetAllowUndo(false);
@@ -341,7 +341,7 @@ TEST(MemoSourceUndoProperty, UndoAllAndRedoAllRestoreTheEnds) {
         for (bool tabs : {false, true}) {
             std::mt19937 rng(onlyChanges * 2 + tabs + 17);
             TMemoSource model;
-            model.SetOptions(With(onlyChanges ? std::initializer_list<TStringsOption>{soUndoOnlyChanges}
+            model.SetOptions(UndoWith(onlyChanges ? std::initializer_list<TStringsOption>{soUndoOnlyChanges}
                                               : std::initializer_list<TStringsOption>{}));
             if (tabs) model.SetOptions(model.Options() += TStringsOptions{soUseTabCharacter});
             model.SetTabStops("4");

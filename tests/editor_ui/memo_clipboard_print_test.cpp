@@ -121,7 +121,7 @@ TEST_F(MemoClipboard, ExportFilesReplaceOldOnes) {
 
 // ---- printing
 
-std::string Numbered(int count) {
+std::string ClipboardNumbered(int count) {
     std::string text;
     for (int i = 0; i < count; ++i) text += (i ? "\r\n" : "") + ("line " + std::to_string(i));
     return text;
@@ -154,7 +154,7 @@ TEST_F(MemoPrinting, ThreePagesWithHeaderAndPageNumbers) {
         rows = TMemoPrinter(memo).RowsPerPage(probe);
     }
     ASSERT_GT(rows, 5);
-    memo.Source().Lines().SetTextStr(Numbered(2 * rows + 3));
+    memo.Source().Lines().SetTextStr(ClipboardNumbered(2 * rows + 3));
     {
         QPdfWriter writer(pdf);
         EXPECT_EQ(memo.PrintTo(writer), 3);
@@ -187,7 +187,7 @@ TEST_F(MemoPrinting, ALongLineIsPrintedWholeAtTheScreenSize) {
 
 TEST_F(MemoPrinting, CancelStopsAfterTheCurrentPageAndSelectionPrintsAlone) {
     memo.Properties().PrintOptions = TDCPrintOptions{poShowProgress, poPrintHeader};
-    memo.Source().Lines().SetTextStr(Numbered(400));
+    memo.Source().Lines().SetTextStr(ClipboardNumbered(400));
     const QString pdf = dir.filePath(QStringLiteral("cancelled.pdf"));
     {
         QPdfWriter writer(pdf);

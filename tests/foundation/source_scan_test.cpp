@@ -12,7 +12,7 @@
 namespace foundation {
 namespace {
 
-std::string Ansi(std::u16string_view text) { return platform::Utf16ToAnsi(text, 1250); }
+std::string SourceScanAnsi(std::u16string_view text) { return platform::Utf16ToAnsi(text, 1250); }
 
 TEST(SourceScan, WholeWord) {
     struct Case {
@@ -23,8 +23,8 @@ TEST(SourceScan, WholeWord) {
     const Case cases[] = {
         {"word", 1, 4, true},        {"a word", 3, 4, true},      {"word.", 1, 4, true},
         {"_word_", 2, 4, true},      {"sword", 2, 4, false},      {"words", 1, 4, false},
-        {"1word", 2, 4, false},      {Ansi(u"ąword"), 2, 4, false}, {Ansi(u"wordŁ"), 1, 4, false},
-        {Ansi(u"€word«"), 2, 4, true},
+        {"1word", 2, 4, false},      {SourceScanAnsi(u"ąword"), 2, 4, false}, {SourceScanAnsi(u"wordŁ"), 1, 4, false},
+        {SourceScanAnsi(u"€word«"), 2, 4, true},
     };
     for (const auto& c : cases) EXPECT_EQ(IsWholeWordAt(c.text, c.pos, c.length), c.whole) << c.text;
 }

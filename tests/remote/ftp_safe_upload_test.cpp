@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 namespace {
 
 Vsftpd* gNoRename = nullptr;    // vsftpd refusing RNFR
-Vsftpd* gPlain = nullptr;       // vsftpd as usual
+Vsftpd* gSafeUploadPlain = nullptr;       // vsftpd as usual
 Proftpd* gNoOverwrite = nullptr;  // proftpd that renames, but never onto an existing file
 
 class SafeUpload : public documents::test::DocumentsTest {
@@ -30,14 +30,14 @@ protected:
         gNoRename = new Vsftpd;
         gNoRename->extraConfig = "cmds_denied=RNFR\n";
         gNoRename->Start(false);
-        gPlain = new Vsftpd;
-        gPlain->Start(false);
+        gSafeUploadPlain = new Vsftpd;
+        gSafeUploadPlain->Start(false);
         gNoOverwrite = new Proftpd;
         gNoOverwrite->extraConfig = "AllowOverwrite off\n";
         gNoOverwrite->Start();
     }
     static void TearDownTestSuite() {
-        for (Vsftpd* server : {gNoRename, gPlain}) {
+        for (Vsftpd* server : {gNoRename, gSafeUploadPlain}) {
             server->Stop();
             delete server;
         }
@@ -121,7 +121,7 @@ TEST_F(SafeUpload, AServerThatWillNotRenameOntoAFileGetsTheNewPageInPlace) {
 }
 
 TEST_F(SafeUpload, StaleTemporaryFilesOfOurOwnPatternAreRemovedAtTheNextUploadToTheFolder) {
-    const fs::path site = gPlain->pub / "stale";
+    const fs::path site = gSafeUploadPlain->pub / "stale";
     fs::create_directories(site);
     fs::permissions(site, fs::perms(0777));
     const auto twoHoursAgo = fs::file_time_type::clock::now() - std::chrono::hours(2);
@@ -145,7 +145,7 @@ TEST_F(SafeUpload, StaleTemporaryFilesOfOurOwnPatternAreRemovedAtTheNextUploadTo
     fs::last_write_time(site / "vxsafupl1_101112124.tmp", twoHoursAgo);
 
     Write("page.html", "new page");
-    auto c = MakeClient(gPlain->port);
+    auto c = MakeClient(gSafeUploadPlain->port);
     ASSERT_TRUE(c->UploadFileSafe("/pub/stale/page.html", Local("page.html").string(), {})) << c->LastErrorText();
     EXPECT_EQ(ReadText(site / "page.html"), "new page");
     std::vector<std::string> expected = kept;

@@ -10,7 +10,7 @@ using namespace remote;
 
 namespace {
 
-const foundation::DateTime kNow = foundation::EncodeDateTime({2024, 3, 10, 12, 0, 0, 0});
+const foundation::DateTime kListingNow = foundation::EncodeDateTime({2024, 3, 10, 12, 0, 0, 0});
 
 std::string Date(foundation::DateTime d) {
     const auto p = foundation::DecodeDateTime(d);
@@ -54,7 +54,7 @@ TEST(FtpListing, EachFormatGivesNameKindSizeDateRightsAndLink) {
     };
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.line);
-        const auto entries = ParseFtpListing({c.line}, kNow);
+        const auto entries = ParseFtpListing({c.line}, kListingNow);
         ASSERT_EQ(entries.size(), 1u);
         const FtpListEntry& e = entries[0];
         EXPECT_EQ(e.FileName, c.name);
@@ -73,7 +73,7 @@ TEST(FtpListing, EachFormatGivesNameKindSizeDateRightsAndLink) {
 TEST(FtpListing, MlsdTimesAreUniversalAndParentEntriesAreSkipped) {
     const auto entries = ParseFtpListing({"type=cdir;modify=20240101000000; .", "type=pdir; ..",
                                           "type=file;size=1;modify=20240615120000; a.html"},
-                                         kNow);
+                                         kListingNow);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_DOUBLE_EQ(entries[0].Modified,
                      foundation::UniversalToLocal(foundation::EncodeDateTime({2024, 6, 15, 12, 0, 0, 0})));
@@ -99,7 +99,7 @@ TEST(FtpListing, LockCompanionsMarkTheirEntryAndLinksTakeTheirSiblingsKind) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.listing);
         TVorListItems items;
-        items.LoadFromFtpListing(c.listing, kNow);
+        items.LoadFromFtpListing(c.listing, kListingNow);
         ASSERT_EQ(items.Count(), static_cast<int>(c.names.size()));
         for (int i = 0; i < items.Count(); ++i) {
             EXPECT_EQ(items.GetItem(i)->Name, c.names[static_cast<size_t>(i)]);
@@ -110,7 +110,7 @@ TEST(FtpListing, LockCompanionsMarkTheirEntryAndLinksTakeTheirSiblingsKind) {
     TVorListItems items;
     items.LoadFromFtpListing("lrwxrwxrwx 1 u g 11 Jan 1 2020 www -> public_html\n"
                              "drwxr-xr-x 2 u g 4096 Jan 1 2020 public_html\n",
-                             kNow);
+                             kListingNow);
     EXPECT_EQ(items.GetItem(0)->Size, 4096);
     EXPECT_EQ(items.IndexOfName("Public_html"), -1);
     EXPECT_EQ(items.IndexOfName("public_html"), 1);

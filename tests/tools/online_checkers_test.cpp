@@ -12,6 +12,7 @@
 #include <QThread>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "common/isolated_env.h"
@@ -27,7 +28,7 @@ namespace {
 using foundation::AnsiString;
 using namespace tools;
 
-AnsiString A(const char* utf8) { return platform::Utf8ToAnsi(utf8); }
+AnsiString OnlineA(const char* utf8) { return platform::Utf8ToAnsi(utf8); }
 
 TEST(OnlineRequests, MarkupAddressInSimpleAndExtendedMode) {
     THtmlOnlineSettings s;
@@ -56,7 +57,7 @@ TEST(OnlineRequests, MultipartFormsQuoteTheirValues) {
               "--B\r\ncontent-disposition: form-data; name=\"uploaded_file\"; filename=\"a.html\"\r\n"
               "Content-Type: text/html\r\n\r\n<p>x</p>\r\n--B--\r\n");
     s.Mode = 0;
-    EXPECT_EQ(HtmlFragmentRequest(s, "B", A("<p>ą</p>")).body,
+    EXPECT_EQ(HtmlFragmentRequest(s, "B", OnlineA("<p>ą</p>")).body,
               "--B\r\ncontent-disposition: form-data; name=\"fragment\"\r\nContent-Type: text/html\r\n\r\n\r\n"
               "<p>\xC4\x85</p>\r\n\r\n--B--\r\n");
 }
@@ -111,10 +112,24 @@ bool WaitForPort(const char* host, int port, int ms) {
     return false;
 }
 
+// The port of the checker the ctest fixture started ("PORT PID" in its state file), or 0.
+int SharedVnuPort() {
+    const char* state = std::getenv("VORLAN_TEST_VNU_STATE");
+    if (!state) return 0;
+    std::ifstream in(state);
+    int port = 0;
+    return in >> port ? port : 0;
+}
+
 class OnlineRuns : public vorlan::test::IsolatedTest {
 protected:
     static void SetUpTestSuite() {
         if (!std::filesystem::exists(VnuJar())) return;
+        // Under ctest one checker serves every process (tests/tools/vnu_server.sh).
+        if (const int shared = SharedVnuPort(); shared != 0 && WaitForPort("127.0.0.1", shared, 5000)) {
+            vnuPort_ = shared;
+            return;
+        }
         vnuPort_ = FreePort("127.0.0.1");
         vnu_ = new QProcess;
         vnu_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -230,7 +245,7 @@ TEST_F(OnlineRuns, ARefusedConnectionAndAnErrorAnswerAreShownWithTheirReason) {
     checker.CheckText(kBadPage, "http://127.0.0.1/x.html", "x.html", 0, "HTML 5", false);
     EXPECT_TRUE(checker.OnlineResultFile.empty());
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].rfind(A("Weryfikacja składni online nie powiodła się: "), 0), 0u) << messages[0];
+    EXPECT_EQ(messages[0].rfind(OnlineA("Weryfikacja składni online nie powiodła się: "), 0), 0u) << messages[0];
     EXPECT_NE(messages[0].find("refused"), AnsiString::npos) << messages[0];
 
     messages.clear();

@@ -22,14 +22,14 @@ TScriptFormatter Php() {
     return f;
 }
 
-struct Case {
+struct ScriptCase {
     const char* name;
     TScriptFormatter formatter;
     AnsiString input;
     AnsiString expected;
 };
 
-class ScriptFormatterTable : public ::testing::TestWithParam<Case> {};
+class ScriptFormatterTable : public ::testing::TestWithParam<ScriptCase> {};
 
 TEST_P(ScriptFormatterTable, Formats) {
     AnsiString text = GetParam().input;
@@ -46,7 +46,7 @@ TScriptFormatter With(TScriptFormatter f, void (*change)(TScriptFormatter&)) {
     return f;
 }
 
-const Case kCases[] = {
+const ScriptCase kScriptCases[] = {
     {"BraceJoinsCondition", Js(), "if (a)\r\n{\r\nb();\r\n}", "if (a) {\r\n    b();\r\n}\r\n"},
     {"BraceOnItsOwnLine", With(Js(), [](TScriptFormatter& f) { f.NewLineBlocks = true; }), "if (a) { b(); }",
      "if (a)\r\n{\r\n    b();\r\n}\r\n"},
@@ -76,7 +76,7 @@ const Case kCases[] = {
     {"OneStatementStaysOneLine", Php(), "  echo $a;  ", "echo $a;"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, ScriptFormatterTable, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Cases, ScriptFormatterTable, ::testing::ValuesIn(kScriptCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScriptFormatter, FillCharacterInTheTextLeavesItUnchanged) {
