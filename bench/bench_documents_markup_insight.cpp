@@ -4,8 +4,9 @@
 // the attributes of the tag at the caret). Pages of 1 MB and 10 MB, CR LF line breaks.
 // BM_FirstLists: what the window does for the first three lists after a page was opened
 // through the document list (a character typed between the lists), class values included,
-// at the end and in the middle of the page, the pop-up's default pause in typing before the
-// second and the third; first_ms, second_ms and third_ms of each. The
+// at the end and in the middle of the page, the pop-up's default pause in typing before each
+// (BM_FirstListsAtOnce: the first list right after opening); first_ms, second_ms and
+// third_ms of each. The
 // heap is set up as the program sets it (VORLAN_BENCH_DEFAULT_HEAP=1 leaves the C
 // library's defaults, for comparison).
 #include <benchmark/benchmark.h>
@@ -61,6 +62,7 @@ void Fill(benchmark::State& state, const std::string& tail) {
         context.DocumentSet = "HTML 5";
         context.DocumentText = text;
         context.DocumentCaret = cursor.Caret;
+    context.DocumentModel = &model;
         if (code == documents::kCursorMarkup) documents::MarkupInsight(list, neighbourhood, caretIndex, context);
         items = list.Items.size();
         benchmark::DoNotOptimize(list.Items.data());
@@ -86,6 +88,7 @@ size_t OneList(editor::TCustomMemoSource& model) {
     context.DocumentSet = "HTML 5";
     context.DocumentText = text;
     context.DocumentCaret = cursor.Caret;
+    context.DocumentModel = &model;
     if (code == documents::kCursorMarkup) {
         foundation::AnsiString tagText, tagName, attribute;
         documents::GetTagAtPosition(neighbourhood, caretIndex, tagText, tagName, attribute);
@@ -95,7 +98,7 @@ size_t OneList(editor::TCustomMemoSource& model) {
     return list.Items.size();
 }
 
-void FirstLists(benchmark::State& state, const std::string& tail, bool middle) {
+void FirstLists(benchmark::State& state, const std::string& tail, bool middle, bool atOnce = false) {
     bench::UseShippedSettings("TagDefs");
     setenv("VORLAN_REGISTRY", (bench::ProgramTempFolder() / "registry.db").c_str(), 1);
     documents::SetQuestionHook([](const auto&, const auto&, int) { return documents::mrNo; });
@@ -118,9 +121,10 @@ void FirstLists(benchmark::State& state, const std::string& tail, bool middle) {
         const int64_t breaks = static_cast<int64_t>(std::count(text.begin(), text.begin() + at, '\n'));
         editor::SetSelStart(model, at - breaks);
         for (int k = 0; k < 3; ++k) {
+            // The pop-up opens by itself after a pause in typing (one second by default);
+            // with `atOnce` the first list comes right after the page was opened.
+            if (k > 0 || !atOnce) std::this_thread::sleep_for(std::chrono::seconds(1));
             if (k > 0) {
-                // The pop-up opens by itself after a pause in typing (one second by default).
-                std::this_thread::sleep_for(std::chrono::seconds(1));
                 // A character typed and taken back: the text changed, the place is the same.
                 model.InsertText("a");
                 model.MoveCaret(0, -1);
@@ -141,6 +145,7 @@ void FirstLists(benchmark::State& state, const std::string& tail, bool middle) {
 void BM_FirstListsTagNamesAtTheEnd(benchmark::State& state) { FirstLists(state, "<ul><l", false); }
 void BM_FirstListsAttributesInTheMiddle(benchmark::State& state) { FirstLists(state, "<a href=\"x\" ", true); }
 void BM_FirstListsClassesAtTheEnd(benchmark::State& state) { FirstLists(state, "<p class=\"", false); }
+void BM_FirstListsAtOnceTagNamesAtTheEnd(benchmark::State& state) { FirstLists(state, "<ul><l", false, true); }
 
 void BM_TagNamesAtTheEnd(benchmark::State& state) { Fill(state, "<ul><l"); }
 void BM_AttributesAtTheEnd(benchmark::State& state) { Fill(state, "<a href=\"x\" "); }
@@ -150,6 +155,7 @@ void BM_AttributesAtTheEnd(benchmark::State& state) { Fill(state, "<a href=\"x\"
 BENCHMARK(BM_FirstListsTagNamesAtTheEnd)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FirstListsAttributesInTheMiddle)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FirstListsClassesAtTheEnd)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FirstListsAtOnceTagNamesAtTheEnd)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TagNamesAtTheEnd)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AttributesAtTheEnd)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
 

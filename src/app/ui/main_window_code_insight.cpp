@@ -458,6 +458,7 @@ void TMainFormx::ShowCodeInsight() {
     context.DocumentSet = Docs().GetDocumentLanguage(Docs().GetActiveIndex());
     context.DocumentText = place.text;
     context.DocumentCaret = place.cursor.Caret;
+    context.DocumentModel = place.cursor.Model;
     const auto& projectCase = documents::InsertionHooks().projectTagCase;
     context.UpperCaseTags =
         !documents::UseLowerCaseTags(context.DocumentSet, projectCase ? projectCase(place.doc->FileName) : -1);
