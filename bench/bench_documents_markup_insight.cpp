@@ -92,7 +92,7 @@ size_t OneList(editor::TCustomMemoSource& model) {
     if (code == documents::kCursorMarkup) {
         foundation::AnsiString tagText, tagName, attribute;
         documents::GetTagAtPosition(neighbourhood, caretIndex, tagText, tagName, attribute);
-        if (attribute == "class") documents::CollectDocumentClasses(text, cursor.FileName, tagName, context.Classes);
+        if (attribute == "class") documents::CollectDocumentClassesOf(&model, text, cursor.FileName, tagName, context.Classes);
         documents::MarkupInsight(list, neighbourhood, caretIndex, context);
     }
     return list.Items.size();

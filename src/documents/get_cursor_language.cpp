@@ -11,6 +11,7 @@
 #include "documents/file_object.h"
 #include "documents/file_objects.h"
 #include "documents/file_utilities.h"
+#include "documents/opened_page_markers.h"
 #include "editor/model/linear_offsets.h"
 #include "editor/model/memo_source.h"
 #include "foundation/global_options.h"
@@ -129,7 +130,9 @@ bool UpperAt(std::string_view line, size_t at, std::string_view upperWord) {
     return true;
 }
 
-uint16_t MarkersOfLine(std::string_view line) {
+} // namespace
+
+uint16_t BlockMarkersOfLine(std::string_view line) {
     uint16_t mask = 0;
     // Only "<" and ">" start a marker: the bytes between them are skipped in bulk.
     size_t lt = line.find('<'), gt = line.find('>');
@@ -157,6 +160,8 @@ uint16_t MarkersOfLine(std::string_view line) {
     }
     return mask;
 }
+
+namespace {
 
 // The bit a line must have to hold `marker`; every bit for a marker not indexed.
 uint16_t MarkerBit(std::string_view marker, bool upper) {
@@ -209,6 +214,13 @@ public:
         return it->second == from ? it->first : -1;
     }
     void KeepScriptRestart(int line, size_t from) { restarts_[line] = from; }
+
+    // Masks of the first lines found elsewhere for their present text.
+    void TakeMasks(const std::vector<uint16_t>& masks) {
+        for (size_t line = 0; line < masks.size() && line < masks_.size(); ++line)
+            if (!(masks_[line] & kMaskKnown)) masks_[line] = masks[line] | kMaskKnown;
+    }
+    bool openingPending = true;  // the opening walk's masks may still come
 
     // Brings the index up to the model's text.
     void Sync() {
@@ -285,7 +297,7 @@ private:
         const editor::TDCStringListEx& store = model_.LineStore();
         for (int line = block * kBlock, high = std::min(line + kBlock, LineCount()); line < high; ++line) {
             uint16_t& m = masks_[static_cast<size_t>(line)];
-            if (!(m & kMaskKnown)) m = MarkersOfLine(store.RawRef(line)) | kMaskKnown;
+            if (!(m & kMaskKnown)) m = BlockMarkersOfLine(store.RawRef(line)) | kMaskKnown;
             all |= m;
         }
         mask = all;
@@ -327,6 +339,11 @@ TMarkerIndex& IndexOf(editor::TCustomMemoSource& model) {
     std::unique_ptr<TMarkerIndex>& index = indexes[&model];
     if (!index) index = std::make_unique<TMarkerIndex>(model);
     index->Sync();
+    if (index->openingPending) {
+        std::vector<uint16_t> masks;
+        index->openingPending = TakeOpenedPageMarkers(model, masks);
+        if (!masks.empty()) index->TakeMasks(masks);
+    }
     return *index;
 }
 

@@ -9,6 +9,8 @@
 
 #include "documents/file_objects.h"
 #include "documents/get_cursor_language.h"
+#include "documents/opened_page_markers.h"
+#include "documents/page_sheets.h"
 #include "editor/model/memo_source.h"
 #include "foundation/encodings.h"
 #include "foundation/files.h"
@@ -304,8 +306,12 @@ struct KeptWalkPoint {
 struct OpeningWalk {
     std::mutex mutex;
     bool done = false;
-    std::string text;
+    std::shared_ptr<const std::string> text;
     std::vector<KeptWalkPoint> points;
+    std::vector<size_t> lineStarts;  // of every line in `text`
+    std::vector<uint16_t> masks;     // the block markers of every line
+    std::shared_ptr<const TPageSheetScan> sheets;
+    bool pointsTaken = false, masksTaken = false, sheetsTaken = false;
 };
 
 // The last line each point read, counted in `text`; points in order of their "<".
@@ -368,17 +374,59 @@ public:
     // the text it read.
     void Adopt(std::string_view text) {
         if (!opening_) return;
-        std::lock_guard lock(opening_->mutex);
-        if (!opening_->done) return;
-        const std::string& read = opening_->text;
+        std::unique_lock lock(opening_->mutex);
+        if (!opening_->done || opening_->pointsTaken) return;
+        const std::string& read = *opening_->text;
         const size_t same = CommonPrefix(read, text);
         std::vector<KeptWalkPoint> taken;
         for (KeptWalkPoint& kept : opening_->points)
             if (std::max(kept.point.lt, kept.point.reach) < same) taken.push_back(std::move(kept));
         Keep(std::move(taken));
-        opening_.reset();
+        opening_->pointsTaken = true;
+        opening_->points = {};
+        lock.unlock();
+        ForgetOpeningWhenTaken();
+    }
+    // The opening walk's line markers for the lines that still hold what it read; true
+    // while the walk is running.
+    bool TakeMasks(std::vector<uint16_t>& out) {
+        if (!opening_) return false;
+        std::unique_lock lock(opening_->mutex);
+        if (!opening_->done) return true;
+        if (opening_->masksTaken) return false;
+        const editor::TDCStringListEx& store = model_.LineStore();
+        const std::string& read = *opening_->text;
+        const std::vector<size_t>& starts = opening_->lineStarts;
+        const size_t lines = std::min({starts.size(), opening_->masks.size(), static_cast<size_t>(store.Count())});
+        size_t same = 0;
+        for (; same < lines; ++same) {
+            const size_t from = starts[same];
+            const size_t end = same + 1 < starts.size() ? starts[same + 1] - 2 : read.size();
+            const std::string& line = store.RawRef(static_cast<int>(same));
+            if (end < from || line.size() != end - from || std::memcmp(line.data(), read.data() + from, line.size()) != 0)
+                break;
+        }
+        out.assign(opening_->masks.begin(), opening_->masks.begin() + static_cast<std::ptrdiff_t>(same));
+        opening_->masksTaken = true;
+        opening_->masks = {};
+        lock.unlock();
+        ForgetOpeningWhenTaken();
+        return false;
     }
     void StartOpening(std::shared_ptr<OpeningWalk> job) { opening_ = std::move(job); }
+    TOpenedPageSheets TakeSheets() {
+        TOpenedPageSheets out;
+        if (!opening_) return out;
+        std::unique_lock lock(opening_->mutex);
+        out.running = !opening_->done;
+        if (!opening_->done || opening_->sheetsTaken) return out;
+        out.scan = std::move(opening_->sheets);
+        out.text = opening_->text;
+        opening_->sheetsTaken = true;
+        lock.unlock();
+        ForgetOpeningWhenTaken();
+        return out;
+    }
     bool OpeningRunning() const {
         if (!opening_) return false;
         std::lock_guard lock(opening_->mutex);
@@ -406,6 +454,14 @@ public:
     }
 
 private:
+    void ForgetOpeningWhenTaken() {
+        std::lock_guard lock(opening_->mutex);
+        if (opening_->pointsTaken && opening_->masksTaken && opening_->sheetsTaken) {
+            opening_->text = {};
+            opening_->lineStarts = {};
+        }
+        // The shared state goes with the last of its users.
+    }
     void DropFrom(int first) {
         points_.erase(std::remove_if(points_.begin(), points_.end(), [&](const KeptWalkPoint& kept) { return kept.line >= first; }),
                       points_.end());
@@ -454,6 +510,9 @@ void WalkOpening(const std::shared_ptr<OpeningWalk>& job, const AnsiString& path
                  bool trimBlanks) {
     std::string text;
     std::vector<WalkPoint> series;
+    std::vector<size_t> lineStarts;
+    std::vector<uint16_t> masks;
+    std::shared_ptr<const TPageSheetScan> sheets;
     try {
         const std::string bytes = foundation::LoadFileToString(path);
         const std::string_view body = decoder.Body(bytes);
@@ -465,9 +524,11 @@ void WalkOpening(const std::shared_ptr<OpeningWalk>& job, const AnsiString& path
             if (!first) text += "\r\n";
             first = false;
             const size_t from = text.size();
+            lineStarts.push_back(from);
             decoder.AppendTo(text, piece);
             if (trimBlanks)
                 while (text.size() > from && text.back() == ' ') text.pop_back();
+            masks.push_back(BlockMarkersOfLine(std::string_view(text).substr(from)));
         };
         while (start < body.size()) {
             const size_t brk = body.find_first_of("\r\n", start);
@@ -483,16 +544,26 @@ void WalkOpening(const std::shared_ptr<OpeningWalk>& job, const AnsiString& path
         std::vector<OpenEntry> open, names;
         WalkOpenElements(text, text.size(), &open, &names, kTagAtCursorNpos, kTagAtCursorNpos, nullptr, &series,
                          kKeptWalkStep);
+        auto scan = std::make_shared<TPageSheetScan>();
+        ScanPageSheets(text, 0, 0, [&](size_t at) {
+            return static_cast<int>(std::upper_bound(lineStarts.begin(), lineStarts.end(), at) - lineStarts.begin()) - 1;
+        }, *scan);
+        sheets = std::move(scan);
     } catch (const std::exception&) {
         series.clear();
+        lineStarts.clear();
+        masks.clear();
     }
     std::vector<KeptWalkPoint> points;
     for (WalkPoint& point : series)
         if (point.reach <= text.size()) points.push_back({0, std::move(point)});
     NoteLines(text, points);
     std::lock_guard lock(job->mutex);
-    job->text = std::move(text);
+    job->text = std::make_shared<const std::string>(std::move(text));
+    job->sheets = std::move(sheets);
     job->points = std::move(points);
+    job->lineStarts = std::move(lineStarts);
+    job->masks = std::move(masks);
     job->done = true;
 }
 
@@ -508,6 +579,20 @@ void WalkOpenedPageInBackground(editor::TCustomMemoSource& model, const AnsiStri
     }
     // The thread owns what it reads; a page closed meanwhile only leaves its result unused.
     std::thread([job, path, decoder, trimBlanks] { WalkOpening(job, path, decoder, trimBlanks); }).detach();
+}
+
+bool TakeOpenedPageMarkers(editor::TCustomMemoSource& model, std::vector<uint16_t>& masks) {
+    std::lock_guard<std::mutex> lock(Cache().mutex);
+    auto& walks = KeptWalksByModel();
+    const auto it = walks.find(&model);
+    return it != walks.end() && it->second->TakeMasks(masks);
+}
+
+TOpenedPageSheets TakeOpenedPageSheets(editor::TCustomMemoSource& model) {
+    std::lock_guard<std::mutex> lock(Cache().mutex);
+    auto& walks = KeptWalksByModel();
+    const auto it = walks.find(&model);
+    return it != walks.end() ? it->second->TakeSheets() : TOpenedPageSheets{};
 }
 
 bool OpeningWalkRunning(editor::TCustomMemoSource& model) {

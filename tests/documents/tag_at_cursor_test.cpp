@@ -2,6 +2,7 @@
 // definition of a tag name, the start tag around the caret.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <random>
@@ -9,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "documents/document_classes.h"
 #include "documents/file_objects.h"
+#include "documents/get_cursor_language.h"
 #include "documents/search_engine.h"
 #include "documents/tag_at_cursor.h"
 #include "foundation/user_data_folder.h"
@@ -257,7 +260,8 @@ namespace {
 const char* const kModelWalkPieces[] = {"<div>", "</div>", "<p>", "Za\xbf\xf3\xb3\xe6 ", "\r\n", "<br/>", "<ul>", "<li>",
                                         "</li>", "</ul>", "<svg xmlns=\"http://www.w3.org/2000/svg\">", "</svg>",
                                         "<x:y xmlns:x=\"urn:x\">", "</x:y>", "<!-- c -->", "<a href='x'>", "</a>", "<", ">",
-                                        "<span\r\nclass=\"s\">", "</span>", "<td\r\n"};
+                                        "<span\r\nclass=\"s\">", "</span>", "<td\r\n", "<style>", "</style>",
+                                        "<?php ", "?>", "<script>", "</script>", "'", ".c1 { }", "p.c2 { }"};
 
 std::string ModelWalkPage(std::mt19937& random, size_t size) {
     std::string text = "<html>\r\n<body>\r\n";
@@ -326,11 +330,33 @@ TEST_F(TagAtCursor, OpenedPageWalkedInTheBackground) {
         list.CheckLongLines = false;
         ASSERT_TRUE(list.OpenDocument(Path("page.html"), true));
         editor::TMemoSource& model = *list.GetDocument(0)->MemoSource;
-        if (editFirst)
+        if (editFirst) {
             for (int i = 0; i < 5; ++i) EditModelWalkPage(random, model);
+            model.SetCaretPos(0, 0);
+            model.InsertText("<style>.edited { }</style>");
+        }
         for (int wait = 0; wait < 2000 && OpeningWalkRunning(model); ++wait)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         ASSERT_FALSE(OpeningWalkRunning(model));
+        // The cursor context reads the line markers the walk found.
+        const std::string text = model.Lines().GetTextStr();
+        for (int i = 0; i < 100; ++i) {
+            TCursorDocument viaModel;
+            viaModel.Open = true;
+            viaModel.FileName = "/site/page.html";
+            viaModel.Model = &model;
+            viaModel.Caret = RandomCaret(random, model);
+            TCursorDocument viaText = viaModel;
+            viaText.Model = nullptr;
+            viaText.Text = text;
+            ASSERT_EQ(GetCursorLanguageOf(viaModel, {}, -1), GetCursorLanguageOf(viaText, {}, -1)) << "caret " << viaModel.Caret;
+        }
+        // The class collection reads the blocks and links the walk found.
+        std::vector<AnsiString> kept, whole;
+        CollectDocumentClassesOf(&model, text, Path("page.html"), "p", kept);
+        CollectDocumentClasses(text, Path("page.html"), "p", whole);
+        EXPECT_EQ(kept, whole);
+        EXPECT_EQ(std::count(whole.begin(), whole.end(), "edited"), editFirst ? 1 : 0);
         for (int i = 0; i < 40; ++i) ExpectModelWalkAsFresh(model, RandomCaret(random, model), "caret " + std::to_string(i));
     }
 }
