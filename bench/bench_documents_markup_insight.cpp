@@ -6,7 +6,7 @@
 // through the document list (a character typed between the lists), class values included,
 // at the end and in the middle of the page, the pop-up's default pause in typing before each
 // (BM_FirstListsAtOnce: the first list right after opening); first_ms, second_ms and
-// third_ms of each. The
+// third_ms of each (wall), first_cpu_ms and so on (CPU time of the window's thread). The
 // heap is set up as the program sets it (VORLAN_BENCH_DEFAULT_HEAP=1 leaves the C
 // library's defaults, for comparison).
 #include <benchmark/benchmark.h>
@@ -17,6 +17,8 @@
 #include <fstream>
 #include <string>
 #include <thread>
+
+#include <time.h>
 
 #include "bench_repeated_text.h"
 #include "bench_shipped_settings.h"
@@ -98,6 +100,14 @@ size_t OneList(editor::TCustomMemoSource& model) {
     return list.Items.size();
 }
 
+// The CPU time of this thread: the machine is shared, and a list's wall time there holds
+// whatever else ran meanwhile.
+double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 void FirstLists(benchmark::State& state, const std::string& tail, bool middle, bool atOnce = false) {
     bench::UseShippedSettings("TagDefs");
     setenv("VORLAN_REGISTRY", (bench::ProgramTempFolder() / "registry.db").c_str(), 1);
@@ -106,7 +116,7 @@ void FirstLists(benchmark::State& state, const std::string& tail, bool middle, b
     const std::string text = middle ? page.substr(0, page.size() / 2) + tail + "\r\n" + page.substr(page.size() / 2) : page + tail;
     const std::string path = (bench::ProgramTempFolder() / "page.html").string();
     std::ofstream(path, std::ios::binary) << text;
-    double ms[3] = {0, 0, 0};
+    double ms[3] = {0, 0, 0}, cpu[3] = {0, 0, 0};
     size_t items = 0;
     for (auto _ : state) {
         documents::TFileObjects documents;
@@ -131,8 +141,10 @@ void FirstLists(benchmark::State& state, const std::string& tail, bool middle, b
                 model.DeleteAtCaret(1);
             }
             const auto start = std::chrono::steady_clock::now();
+            const double cpuStart = ThreadCpuMs();
             items = OneList(model);
             ms[k] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            cpu[k] = ThreadCpuMs() - cpuStart;
         }
     }
     if (items == 0) state.SkipWithError("the list stayed empty");
@@ -140,6 +152,9 @@ void FirstLists(benchmark::State& state, const std::string& tail, bool middle, b
     state.counters["first_ms"] = ms[0];
     state.counters["second_ms"] = ms[1];
     state.counters["third_ms"] = ms[2];
+    state.counters["first_cpu_ms"] = cpu[0];
+    state.counters["second_cpu_ms"] = cpu[1];
+    state.counters["third_cpu_ms"] = cpu[2];
 }
 
 void BM_FirstListsTagNamesAtTheEnd(benchmark::State& state) { FirstLists(state, "<ul><l", false); }
