@@ -264,20 +264,12 @@ public:
         if (!opened_) {
             const TOpenedPageSheets opened = TakeOpenedPageSheets(model_);
             opened_ = !opened.running;
-            if (opened.scan && opened.text && !scanned_) {
-                // Taken as far as the text still equals what the background scan read.
+            if (opened.scan && !scanned_) {
+                // Taken for the lines that still hold what the background scan read.
                 scan_ = *opened.scan;
-                const std::string_view read = *opened.text;
-                size_t same = 0;
-                const size_t common = std::min(read.size(), text.size());
-                while (same < common) {
-                    const size_t n = std::min<size_t>(64 << 10, common - same);
-                    if (read.compare(same, n, text.substr(same, n)) != 0) break;
-                    same += n;
-                }
-                while (same < common && read[same] == text[same]) ++same;
                 dirty_ = INT_MAX;
-                if (same < read.size() || same < text.size()) DropFrom(LineOf(same));
+                styleFrom_ = linkFrom_ = npos;
+                DropFrom(opened.lines);
             }
         }
         if (dirty_ != INT_MAX) {

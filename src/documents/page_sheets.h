@@ -33,11 +33,11 @@ struct TPageSheetScan {
 void ScanPageSheets(std::string_view text, size_t styleFrom, size_t linkFrom, const std::function<int(size_t)>& lineOf,
                     TPageSheetScan& scan);
 
-// The scan the background walk of a page's opening made, with the text it read; null
-// while it runs (`running`) or when there is none (it is handed out once).
+// The scan the background walk of a page's opening made, and how far it still holds; null
+// while the walk runs (`running`) or when there is none (it is handed out once).
 struct TOpenedPageSheets {
     std::shared_ptr<const TPageSheetScan> scan;
-    std::shared_ptr<const std::string> text;
+    int lines = 0;         // the items read in lines before this one hold for the text now
     bool running = false;  // ask again later
 };
 TOpenedPageSheets TakeOpenedPageSheets(editor::TCustomMemoSource& model);

@@ -1,6 +1,7 @@
 #include "documents/tag_at_cursor.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -330,20 +331,6 @@ void NoteLines(std::string_view text, std::vector<KeptWalkPoint>& points) {
     }
 }
 
-// The length of the common start of two texts (compared a block at a time).
-size_t CommonPrefix(std::string_view a, std::string_view b) {
-    const size_t common = std::min(a.size(), b.size());
-    constexpr size_t kBlock = 64 << 10;
-    size_t at = 0;
-    while (at < common) {
-        const size_t n = std::min(kBlock, common - at);
-        if (std::memcmp(a.data() + at, b.data() + at, n) != 0) break;
-        at += n;
-    }
-    while (at < common && a[at] == b[at]) ++at;
-    return at;
-}
-
 class TKeptWalks final : public editor::TMemoNotifier {
 public:
     explicit TKeptWalks(editor::TCustomMemoSource& model) : model_(model) {
@@ -370,60 +357,44 @@ public:
         synced_ = now;
     }
 
-    // Takes the opening walk's points once it is done, as far as `text` still equals
-    // the text it read.
-    void Adopt(std::string_view text) {
-        if (!opening_) return;
-        std::unique_lock lock(opening_->mutex);
-        if (!opening_->done || opening_->pointsTaken) return;
-        const std::string& read = *opening_->text;
-        const size_t same = CommonPrefix(read, text);
+    // Takes the opening walk's points once it is done, for the lines that still hold what
+    // it read.
+    void Adopt() {
+        if (!Verified() || opening_->pointsTaken) return;
         std::vector<KeptWalkPoint> taken;
         for (KeptWalkPoint& kept : opening_->points)
-            if (std::max(kept.point.lt, kept.point.reach) < same) taken.push_back(std::move(kept));
+            if (kept.line < ValidLines()) taken.push_back(std::move(kept));
         Keep(std::move(taken));
         opening_->pointsTaken = true;
         opening_->points = {};
-        lock.unlock();
         ForgetOpeningWhenTaken();
     }
     // The opening walk's line markers for the lines that still hold what it read; true
     // while the walk is running.
     bool TakeMasks(std::vector<uint16_t>& out) {
-        if (!opening_) return false;
-        std::unique_lock lock(opening_->mutex);
-        if (!opening_->done) return true;
-        if (opening_->masksTaken) return false;
-        const editor::TDCStringListEx& store = model_.LineStore();
-        const std::string& read = *opening_->text;
-        const std::vector<size_t>& starts = opening_->lineStarts;
-        const size_t lines = std::min({starts.size(), opening_->masks.size(), static_cast<size_t>(store.Count())});
-        size_t same = 0;
-        for (; same < lines; ++same) {
-            const size_t from = starts[same];
-            const size_t end = same + 1 < starts.size() ? starts[same + 1] - 2 : read.size();
-            const std::string& line = store.RawRef(static_cast<int>(same));
-            if (end < from || line.size() != end - from || std::memcmp(line.data(), read.data() + from, line.size()) != 0)
-                break;
-        }
-        out.assign(opening_->masks.begin(), opening_->masks.begin() + static_cast<std::ptrdiff_t>(same));
+        if (opening_ && !OpeningDone()) return true;
+        if (!Verified() || opening_->masksTaken) return false;
+        const size_t lines = std::min(opening_->masks.size(), static_cast<size_t>(std::max(ValidLines(), 0)));
+        out.assign(opening_->masks.begin(), opening_->masks.begin() + static_cast<std::ptrdiff_t>(lines));
         opening_->masksTaken = true;
         opening_->masks = {};
-        lock.unlock();
         ForgetOpeningWhenTaken();
         return false;
     }
-    void StartOpening(std::shared_ptr<OpeningWalk> job) { opening_ = std::move(job); }
+    void StartOpening(std::shared_ptr<OpeningWalk> job) {
+        opening_ = std::move(job);
+        verifiedLines_ = -1;
+    }
     TOpenedPageSheets TakeSheets() {
         TOpenedPageSheets out;
-        if (!opening_) return out;
-        std::unique_lock lock(opening_->mutex);
-        out.running = !opening_->done;
-        if (!opening_->done || opening_->sheetsTaken) return out;
+        if (opening_ && !OpeningDone()) {
+            out.running = true;
+            return out;
+        }
+        if (!Verified() || opening_->sheetsTaken) return out;
         out.scan = std::move(opening_->sheets);
-        out.text = opening_->text;
+        out.lines = ValidLines();
         opening_->sheetsTaken = true;
-        lock.unlock();
         ForgetOpeningWhenTaken();
         return out;
     }
@@ -454,15 +425,42 @@ public:
     }
 
 private:
-    void ForgetOpeningWhenTaken() {
+    bool OpeningDone() const {
         std::lock_guard lock(opening_->mutex);
-        if (opening_->pointsTaken && opening_->masksTaken && opening_->sheetsTaken) {
-            opening_->text = {};
-            opening_->lineStarts = {};
+        return opening_->done;
+    }
+    // Compares the lines the opening walk read with the model's, once, when the walk is
+    // done; false before that or without one. Its text is not needed afterwards.
+    bool Verified() {
+        if (!opening_ || !OpeningDone()) return false;
+        if (verifiedLines_ >= 0) return true;
+        const editor::TDCStringListEx& store = model_.LineStore();
+        const std::string& read = *opening_->text;
+        const std::vector<size_t>& starts = opening_->lineStarts;
+        const size_t lines = std::min(starts.size(), static_cast<size_t>(store.Count()));
+        size_t same = 0;
+        for (; same < lines; ++same) {
+            const size_t from = starts[same];
+            const size_t end = same + 1 < starts.size() ? starts[same + 1] - 2 : read.size();
+            const std::string& line = store.RawRef(static_cast<int>(same));
+            if (end < from || line.size() != end - from || std::memcmp(line.data(), read.data() + from, line.size()) != 0)
+                break;
         }
-        // The shared state goes with the last of its users.
+        // A line count of its own (lines added or gone at the end) leaves out the last line.
+        if (same == lines && starts.size() != static_cast<size_t>(store.Count()) && same > 0) --same;
+        verifiedLines_ = static_cast<int>(same);
+        changedSince_ = INT_MAX;
+        opening_->text = {};
+        opening_->lineStarts = {};
+        return true;
+    }
+    // The lines that hold what the opening walk read: verified, and unchanged since.
+    int ValidLines() const { return std::min(verifiedLines_, changedSince_); }
+    void ForgetOpeningWhenTaken() {
+        if (opening_->pointsTaken && opening_->masksTaken && opening_->sheetsTaken) opening_.reset();
     }
     void DropFrom(int first) {
+        changedSince_ = std::min(changedSince_, first);
         points_.erase(std::remove_if(points_.begin(), points_.end(), [&](const KeptWalkPoint& kept) { return kept.line >= first; }),
                       points_.end());
     }
@@ -470,6 +468,8 @@ private:
     editor::TCustomMemoSource& model_;
     std::vector<KeptWalkPoint> points_;  // in order of their "<"
     std::shared_ptr<OpeningWalk> opening_;
+    int verifiedLines_ = -1;        // the opening walk's lines that equal the model's then
+    int changedSince_ = INT_MAX;    // the first line changed since that comparison
     uint64_t synced_ = 0;
     bool freed_ = false;
 };
@@ -615,7 +615,7 @@ TMarkupStructure MarkupStructureAt(std::string_view text, int caret, editor::TCu
     WalkCache& cache = Cache();
     std::lock_guard<std::mutex> lock(cache.mutex);
     TKeptWalks& kept = KeptWalksOf(*model);
-    kept.Adopt(text);
+    kept.Adopt();
     std::vector<OpenEntry> open, names;
     std::vector<WalkPoint> series;
     size_t before = 0;  // how far the state walked from reached

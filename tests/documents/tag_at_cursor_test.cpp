@@ -330,11 +330,8 @@ TEST_F(TagAtCursor, OpenedPageWalkedInTheBackground) {
         list.CheckLongLines = false;
         ASSERT_TRUE(list.OpenDocument(Path("page.html"), true));
         editor::TMemoSource& model = *list.GetDocument(0)->MemoSource;
-        if (editFirst) {
+        if (editFirst)
             for (int i = 0; i < 5; ++i) EditModelWalkPage(random, model);
-            model.SetCaretPos(0, 0);
-            model.InsertText("<style>.edited { }</style>");
-        }
         for (int wait = 0; wait < 2000 && OpeningWalkRunning(model); ++wait)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         ASSERT_FALSE(OpeningWalkRunning(model));
@@ -351,12 +348,18 @@ TEST_F(TagAtCursor, OpenedPageWalkedInTheBackground) {
             viaText.Text = text;
             ASSERT_EQ(GetCursorLanguageOf(viaModel, {}, -1), GetCursorLanguageOf(viaText, {}, -1)) << "caret " << viaModel.Caret;
         }
-        // The class collection reads the blocks and links the walk found.
+        // The class collection reads the blocks and links the walk found; a line changed
+        // after the context compared the lines counts too.
+        if (!editFirst) {
+            model.SetCaretPos(0, 0);
+            model.InsertText("<style>.later { }</style>");
+        }
+        const std::string now = model.Lines().GetTextStr();
         std::vector<AnsiString> kept, whole;
-        CollectDocumentClassesOf(&model, text, Path("page.html"), "p", kept);
-        CollectDocumentClasses(text, Path("page.html"), "p", whole);
+        CollectDocumentClassesOf(&model, now, Path("page.html"), "p", kept);
+        CollectDocumentClasses(now, Path("page.html"), "p", whole);
         EXPECT_EQ(kept, whole);
-        EXPECT_EQ(std::count(whole.begin(), whole.end(), "edited"), editFirst ? 1 : 0);
+        EXPECT_EQ(std::count(whole.begin(), whole.end(), "later"), editFirst ? 0 : 1);
         for (int i = 0; i < 40; ++i) ExpectModelWalkAsFresh(model, RandomCaret(random, model), "caret " + std::to_string(i));
     }
 }
