@@ -592,7 +592,7 @@ std::vector<size_t> CommentWalkLineStarts(std::string_view text) {
 
 // Of the sorted `points`, those that the string walk of IsInsideStringLiteral passes
 // outside its strings, at least `step` apart.
-std::vector<size_t> OutsideStrings(std::string_view text, const std::vector<size_t>& points, size_t step) {
+std::vector<size_t> ScriptRestartsOutsideStrings(std::string_view text, const std::vector<size_t>& points, size_t step) {
     std::vector<size_t> out;
     size_t next = 0;  // the first point not yet placed
     size_t last = 0;  // the last point taken (the script's start counts as one)
@@ -687,7 +687,7 @@ bool ScriptAround(const TContextText& text, int& position, bool keepLineBreaks, 
         break;
     }
     if (!restarts.empty()) {
-        std::vector<size_t> points = OutsideStrings(script, restarts, kScriptRestartStep);
+        std::vector<size_t> points = ScriptRestartsOutsideStrings(script, restarts, kScriptRestartStep);
         for (size_t& at : points) at += base;
         text.KeepScriptRestarts(start, points);
     }

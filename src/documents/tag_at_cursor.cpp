@@ -500,7 +500,7 @@ void TKeptWalks::SourceFreed(editor::TCustomMemoSource& source) {
 }
 
 // The size of TextOf of a model.
-size_t JoinedSize(const editor::TDCStringListEx& store) {
+size_t ModelJoinedSize(const editor::TDCStringListEx& store) {
     const int n = store.Count();
     return n == 0 ? 0 : static_cast<size_t>(store.LengthBefore(n)) + 2 * static_cast<size_t>(n - 1);
 }
@@ -571,7 +571,7 @@ void WalkOpening(const std::shared_ptr<OpeningWalk>& job, const AnsiString& path
 
 void WalkOpenedPageInBackground(editor::TCustomMemoSource& model, const AnsiString& path,
                                 const foundation::PieceDecoder& decoder, bool trimBlanks) {
-    if (JoinedSize(model.LineStore()) < kOpeningWalkMinimum) return;
+    if (ModelJoinedSize(model.LineStore()) < kOpeningWalkMinimum) return;
     auto job = std::make_shared<OpeningWalk>();
     {
         std::lock_guard<std::mutex> lock(Cache().mutex);
@@ -605,7 +605,7 @@ bool OpeningWalkRunning(editor::TCustomMemoSource& model) {
 TMarkupStructure MarkupStructureAt(std::string_view text, int caret, editor::TCustomMemoSource* model) {
     if (!model || caret <= 0) return MarkupStructureAt(text, caret);
     const editor::TDCStringListEx& store = model->LineStore();
-    if (store.Count() == 0 || text.size() != JoinedSize(store)) return MarkupStructureAt(text, caret);
+    if (store.Count() == 0 || text.size() != ModelJoinedSize(store)) return MarkupStructureAt(text, caret);
     TMarkupStructure out;
     // The caret's index in the joined text: CR LF pairs count twice there.
     const int line = store.LineOfPosition(caret, 1);

@@ -281,7 +281,7 @@ void ExpectModelWalkAsFresh(editor::TMemoSource& model, int caret, const std::st
     ASSERT_EQ(kept.defaultNamespace, fresh.defaultNamespace) << trace << " caret " << caret;
 }
 
-int RandomCaret(std::mt19937& random, editor::TMemoSource& model) {
+int ModelWalkRandomCaret(std::mt19937& random, editor::TMemoSource& model) {
     const int line = static_cast<int>(random() % static_cast<unsigned>(model.GetLineCount()));
     const int column = static_cast<int>(random() % (model.LineStore().RawRef(line).size() + 1));
     return static_cast<int>(model.LineStore().LengthBefore(line)) + line + column;
@@ -312,7 +312,7 @@ TEST(MarkupStructureInAModel, KeptStatesFollowEditsOfTheLines) {
     editor::TMemoSource model;
     model.Lines().SetTextStr(ModelWalkPage(random, 400000));
     for (int round = 0; round < 60; ++round) {
-        for (int i = 0; i < 6; ++i) ExpectModelWalkAsFresh(model, RandomCaret(random, model), "round " + std::to_string(round));
+        for (int i = 0; i < 6; ++i) ExpectModelWalkAsFresh(model, ModelWalkRandomCaret(random, model), "round " + std::to_string(round));
         EditModelWalkPage(random, model);
     }
 }
@@ -342,7 +342,7 @@ TEST_F(TagAtCursor, OpenedPageWalkedInTheBackground) {
             viaModel.Open = true;
             viaModel.FileName = "/site/page.html";
             viaModel.Model = &model;
-            viaModel.Caret = RandomCaret(random, model);
+            viaModel.Caret = ModelWalkRandomCaret(random, model);
             TCursorDocument viaText = viaModel;
             viaText.Model = nullptr;
             viaText.Text = text;
@@ -360,6 +360,6 @@ TEST_F(TagAtCursor, OpenedPageWalkedInTheBackground) {
         CollectDocumentClasses(now, Path("page.html"), "p", whole);
         EXPECT_EQ(kept, whole);
         EXPECT_EQ(std::count(whole.begin(), whole.end(), "later"), editFirst ? 0 : 1);
-        for (int i = 0; i < 40; ++i) ExpectModelWalkAsFresh(model, RandomCaret(random, model), "caret " + std::to_string(i));
+        for (int i = 0; i < 40; ++i) ExpectModelWalkAsFresh(model, ModelWalkRandomCaret(random, model), "caret " + std::to_string(i));
     }
 }
