@@ -7,6 +7,7 @@
 // BM_TypingCarets: the same after typing one character at each caret (the answer the
 // typing aids ask for right after the key). BM_WholeTextCarets: 50 random carets of the
 // same pages given as a whole text, for comparison.
+// BM_PhpFileCarets: random carets of a PHP file that is one block, 1 MB and 10 MB.
 // BM_PlacedCarets: a page of 1 MB or 10 MB holding a script, a style and a PHP block of
 // 256 KB each; p50, p99 and max of 2,000 carets in each of: the first, middle and last
 // percent of the page, and inside each block; first_us is the first answer after the
@@ -161,11 +162,56 @@ void BM_PlacedCarets(benchmark::State& state) {
     state.counters["first_us"] = first;
 }
 
+// A PHP file that is one block from its "<?php" to its end (a large library): p50, p99 and
+// max of 2,000 random carets, then of 2,000 carets each after a key typed at it.
+void BM_PhpFileCarets(benchmark::State& state) {
+    const std::string php = Block("<?php\r\n",
+                                  "  $s = 'a <b> \"c\"'; // a comment ?\r\n  if ($a < $b) { echo \"<p>$s</p>\"; }\r\n"
+                                  "  /* a comment, 'quoted' */ $t = array('k' => \"v\");\r\n",
+                                  "", static_cast<size_t>(state.range(0)));
+    std::vector<double> times[2];
+    double first = 0;
+    for (auto _ : state) {
+        editor::TMemoSource model;
+        model.Lines().SetTextStr(php);
+        std::mt19937 random(13);
+        for (int typing = 0; typing < 2; ++typing) {
+            times[typing].clear();
+            for (int i = 0; i < 2000; ++i) {
+                const int line = 1 + static_cast<int>(random() % static_cast<unsigned>(model.GetLineCount() - 1));
+                const int column = static_cast<int>(random() % (model.LineStore().RawRef(line).size() + 1));
+                model.SetCaretPos(column, line);
+                if (typing) model.InsertText("x");
+                documents::TCursorDocument doc;
+                doc.Open = true;
+                doc.FileName = "/site/library.php";
+                doc.Model = &model;
+                doc.Caret = static_cast<int>(editor::GetLinearOffset(model, model.GetCaretPoint()));
+                const auto start = std::chrono::steady_clock::now();
+                benchmark::DoNotOptimize(documents::GetCursorLanguageOf(doc, {}, -1));
+                const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+                if (typing == 0 && i == 0) first = us;
+                else times[typing].push_back(us);
+            }
+        }
+    }
+    for (int typing = 0; typing < 2; ++typing) {
+        std::vector<double>& t = times[typing];
+        std::sort(t.begin(), t.end());
+        const std::string name = typing ? "typing" : "carets";
+        state.counters[name + "_p50_us"] = t[t.size() / 2];
+        state.counters[name + "_p99_us"] = t[t.size() * 99 / 100];
+        state.counters[name + "_max_us"] = t.back();
+    }
+    state.counters["first_us"] = first;
+}
+
 void BM_RandomCarets(benchmark::State& state) { Carets(state, 10000, false, false); }
 void BM_TypingCarets(benchmark::State& state) { Carets(state, 10000, true, false); }
 void BM_WholeTextCarets(benchmark::State& state) { Carets(state, 50, false, true); }
 
 BENCHMARK(BM_PlacedCarets)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PhpFileCarets)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_RandomCarets)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TypingCarets)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_WholeTextCarets)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->Iterations(1);

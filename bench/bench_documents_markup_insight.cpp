@@ -4,8 +4,9 @@
 // the attributes of the tag at the caret). Pages of 1 MB and 10 MB, CR LF line breaks.
 // BM_FirstLists: what the window does for the first three lists after a page was opened
 // through the document list (a character typed between the lists), class values included,
-// at the end and in the middle of the page, the pop-up's default pause in typing before the
-// second and the third; first_ms, second_ms and third_ms of each. The
+// at the end and in the middle of the page, the pop-up's default pause in typing before each
+// (BM_FirstListsAtOnce: the first list right after opening); first_ms, second_ms and
+// third_ms of each (wall), first_cpu_ms and so on (CPU time of the window's thread). The
 // heap is set up as the program sets it (VORLAN_BENCH_DEFAULT_HEAP=1 leaves the C
 // library's defaults, for comparison).
 #include <benchmark/benchmark.h>
@@ -16,6 +17,8 @@
 #include <fstream>
 #include <string>
 #include <thread>
+
+#include <time.h>
 
 #include "bench_repeated_text.h"
 #include "bench_shipped_settings.h"
@@ -61,6 +64,7 @@ void Fill(benchmark::State& state, const std::string& tail) {
         context.DocumentSet = "HTML 5";
         context.DocumentText = text;
         context.DocumentCaret = cursor.Caret;
+    context.DocumentModel = &model;
         if (code == documents::kCursorMarkup) documents::MarkupInsight(list, neighbourhood, caretIndex, context);
         items = list.Items.size();
         benchmark::DoNotOptimize(list.Items.data());
@@ -86,16 +90,25 @@ size_t OneList(editor::TCustomMemoSource& model) {
     context.DocumentSet = "HTML 5";
     context.DocumentText = text;
     context.DocumentCaret = cursor.Caret;
+    context.DocumentModel = &model;
     if (code == documents::kCursorMarkup) {
         foundation::AnsiString tagText, tagName, attribute;
         documents::GetTagAtPosition(neighbourhood, caretIndex, tagText, tagName, attribute);
-        if (attribute == "class") documents::CollectDocumentClasses(text, cursor.FileName, tagName, context.Classes);
+        if (attribute == "class") documents::CollectDocumentClassesOf(&model, text, cursor.FileName, tagName, context.Classes);
         documents::MarkupInsight(list, neighbourhood, caretIndex, context);
     }
     return list.Items.size();
 }
 
-void FirstLists(benchmark::State& state, const std::string& tail, bool middle) {
+// The CPU time of this thread: the machine is shared, and a list's wall time there holds
+// whatever else ran meanwhile.
+double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+void FirstLists(benchmark::State& state, const std::string& tail, bool middle, bool atOnce = false) {
     bench::UseShippedSettings("TagDefs");
     setenv("VORLAN_REGISTRY", (bench::ProgramTempFolder() / "registry.db").c_str(), 1);
     documents::SetQuestionHook([](const auto&, const auto&, int) { return documents::mrNo; });
@@ -103,7 +116,7 @@ void FirstLists(benchmark::State& state, const std::string& tail, bool middle) {
     const std::string text = middle ? page.substr(0, page.size() / 2) + tail + "\r\n" + page.substr(page.size() / 2) : page + tail;
     const std::string path = (bench::ProgramTempFolder() / "page.html").string();
     std::ofstream(path, std::ios::binary) << text;
-    double ms[3] = {0, 0, 0};
+    double ms[3] = {0, 0, 0}, cpu[3] = {0, 0, 0};
     size_t items = 0;
     for (auto _ : state) {
         documents::TFileObjects documents;
@@ -118,17 +131,20 @@ void FirstLists(benchmark::State& state, const std::string& tail, bool middle) {
         const int64_t breaks = static_cast<int64_t>(std::count(text.begin(), text.begin() + at, '\n'));
         editor::SetSelStart(model, at - breaks);
         for (int k = 0; k < 3; ++k) {
+            // The pop-up opens by itself after a pause in typing (one second by default);
+            // with `atOnce` the first list comes right after the page was opened.
+            if (k > 0 || !atOnce) std::this_thread::sleep_for(std::chrono::seconds(1));
             if (k > 0) {
-                // The pop-up opens by itself after a pause in typing (one second by default).
-                std::this_thread::sleep_for(std::chrono::seconds(1));
                 // A character typed and taken back: the text changed, the place is the same.
                 model.InsertText("a");
                 model.MoveCaret(0, -1);
                 model.DeleteAtCaret(1);
             }
             const auto start = std::chrono::steady_clock::now();
+            const double cpuStart = ThreadCpuMs();
             items = OneList(model);
             ms[k] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            cpu[k] = ThreadCpuMs() - cpuStart;
         }
     }
     if (items == 0) state.SkipWithError("the list stayed empty");
@@ -136,11 +152,15 @@ void FirstLists(benchmark::State& state, const std::string& tail, bool middle) {
     state.counters["first_ms"] = ms[0];
     state.counters["second_ms"] = ms[1];
     state.counters["third_ms"] = ms[2];
+    state.counters["first_cpu_ms"] = cpu[0];
+    state.counters["second_cpu_ms"] = cpu[1];
+    state.counters["third_cpu_ms"] = cpu[2];
 }
 
 void BM_FirstListsTagNamesAtTheEnd(benchmark::State& state) { FirstLists(state, "<ul><l", false); }
 void BM_FirstListsAttributesInTheMiddle(benchmark::State& state) { FirstLists(state, "<a href=\"x\" ", true); }
 void BM_FirstListsClassesAtTheEnd(benchmark::State& state) { FirstLists(state, "<p class=\"", false); }
+void BM_FirstListsAtOnceTagNamesAtTheEnd(benchmark::State& state) { FirstLists(state, "<ul><l", false, true); }
 
 void BM_TagNamesAtTheEnd(benchmark::State& state) { Fill(state, "<ul><l"); }
 void BM_AttributesAtTheEnd(benchmark::State& state) { Fill(state, "<a href=\"x\" "); }
@@ -150,6 +170,7 @@ void BM_AttributesAtTheEnd(benchmark::State& state) { Fill(state, "<a href=\"x\"
 BENCHMARK(BM_FirstListsTagNamesAtTheEnd)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FirstListsAttributesInTheMiddle)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FirstListsClassesAtTheEnd)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FirstListsAtOnceTagNamesAtTheEnd)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TagNamesAtTheEnd)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AttributesAtTheEnd)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
 

@@ -291,7 +291,7 @@ bool TagNameInsightIn(TCodeInsightList& list, std::string_view text, int caret, 
 bool TagNameInsight(TCodeInsightList& list, std::string_view text, int caret, const TInsightContext& context) {
     std::optional<TMarkupStructure> structure;
     return TagNameInsightIn(list, text, caret, context, [&]() -> const TMarkupStructure& {
-        if (!structure) structure = MarkupStructureAt(context.DocumentText, context.DocumentCaret);
+        if (!structure) structure = MarkupStructureAt(context.DocumentText, context.DocumentCaret, context.DocumentModel);
         return *structure;
     });
 }
@@ -491,7 +491,7 @@ void MarkupInsight(TCodeInsightList& list, std::string_view text, int caret, con
     // One walk over the page serves the tag names, the set and the definition.
     std::optional<TMarkupStructure> structure;
     const auto structureAt = [&]() -> const TMarkupStructure& {
-        if (!structure) structure = MarkupStructureAt(context.DocumentText, context.DocumentCaret);
+        if (!structure) structure = MarkupStructureAt(context.DocumentText, context.DocumentCaret, context.DocumentModel);
         return *structure;
     };
     if (TagNameInsightIn(list, text, caret, context, structureAt)) return;

@@ -13,6 +13,10 @@
 
 #include "foundation/ansi_string.h"
 
+namespace editor {
+class TCustomMemoSource;
+}
+
 namespace documents {
 
 using foundation::AnsiString;
@@ -86,6 +90,9 @@ struct TInsightContext {
     // for the structure at the caret (open element, namespaces).
     std::string_view DocumentText;
     int DocumentCaret = 0;
+    // The model DocumentText was joined from (TextOf), when there is one: the structure at
+    // the caret is then walked from states kept for it.
+    editor::TCustomMemoSource* DocumentModel = nullptr;
     bool UpperCaseTags = false;  // the document's tag letter case
     // Values of the document that suggestions draw on.
     std::vector<AnsiString> Classes;  // class names applying to the tag (empty tag: all)

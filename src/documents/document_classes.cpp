@@ -1,9 +1,15 @@
 #include "documents/document_classes.h"
 
 #include <algorithm>
+#include <climits>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <set>
 
+#include "documents/page_sheets.h"
 #include "documents/remote_documents.h"
+#include "editor/model/memo_source.h"
 #include "foundation/files.h"
 #include "foundation/paths.h"
 #include "foundation/remote_url.h"
@@ -110,19 +116,20 @@ bool DownloadSheet(const AnsiString& address, AnsiString& css) {
 
 } // namespace
 
-void CollectDocumentClasses(std::string_view text, const AnsiString& documentFile, std::string_view tagName,
-                            std::vector<AnsiString>& list, bool withSource, bool fetchRemote) {
+namespace {
+
+// The classes of the page's STYLE blocks and its linked sheets (given as the links' HREFs
+// and the blocks' contents, in document order).
+void CollectClassesOfSheets(const std::vector<AnsiString>& links, const std::vector<std::string_view>& blocks,
+                            const AnsiString& documentFile, std::string_view tagName, std::vector<AnsiString>& list,
+                            bool withSource, bool fetchRemote) {
     list.clear();
     std::vector<AnsiString> found;
     std::vector<AnsiString> sheets;
-    std::vector<AnsiString> links;
-    CollectStylesheetLinks(text, links);
     for (const AnsiString& link : links) sheets.push_back(ResolveStylesheetLink(link, documentFile));
-    language::TStyleBlockScanner scanner;
-    scanner.Scan(text);
-    for (const language::TStyleBlock& block : scanner.Blocks) {
+    for (const std::string_view block : blocks) {
         std::vector<AnsiString> imports;
-        CollectCssClasses(block.Content, tagName, found, &imports, "", withSource);
+        CollectCssClasses(block, tagName, found, &imports, "", withSource);
         for (const AnsiString& import : imports) sheets.push_back(ResolveStylesheetLink(import, documentFile));
     }
     std::set<AnsiString> read;
@@ -161,6 +168,196 @@ void CollectDocumentClasses(std::string_view text, const AnsiString& documentFil
     language::SortIgnoreCase(found);
     for (const AnsiString& name : found)
         if (list.empty() || list.back() != name) list.push_back(name);
+}
+
+// A link's "<LINK" at or after `from`, letter case ignored; npos none.
+size_t StylesheetLinkFrom(std::string_view text, size_t from) {
+    for (size_t at = text.find('<', from); at != npos; at = text.find('<', at + 1))
+        if (language::StartsWithText(text.substr(at), "<LINK")) return at;
+    return npos;
+}
+
+} // namespace
+
+void CollectDocumentClasses(std::string_view text, const AnsiString& documentFile, std::string_view tagName,
+                            std::vector<AnsiString>& list, bool withSource, bool fetchRemote) {
+    std::vector<AnsiString> links;
+    CollectStylesheetLinks(text, links);
+    language::TStyleBlockScanner scanner;
+    scanner.Scan(text);
+    std::vector<std::string_view> blocks;
+    for (const language::TStyleBlock& block : scanner.Blocks) blocks.push_back(block.Content);
+    CollectClassesOfSheets(links, blocks, documentFile, tagName, list, withSource, fetchRemote);
+}
+
+void ScanPageSheets(std::string_view text, size_t styleFrom, size_t linkFrom, const std::function<int(size_t)>& lineOf,
+                    TPageSheetScan& scan) {
+    // As TStyleBlockScanner reads the blocks.
+    for (size_t from = styleFrom; from <= text.size();) {
+        const size_t open = language::FindText(text, "<STYLE", from);
+        if (open == npos) break;
+        TPageSheetItem item;
+        item.at = open;
+        const size_t gt = language::FindStartTagEnd(text, open + 1);
+        if (gt == npos) {
+            item.stops = true;
+            scan.styles.push_back(std::move(item));
+            break;
+        }
+        const size_t end = language::FindText(text, "</STYLE>", gt + 1);
+        if (end == npos) {
+            item.text = AnsiString(text.substr(gt + 1));
+            scan.styles.push_back(std::move(item));
+            break;
+        }
+        item.text = AnsiString(text.substr(gt + 1, end - gt - 1));
+        item.lastLine = lineOf(end + 7);
+        scan.styles.push_back(std::move(item));
+        from = end + 1;
+    }
+    // As CollectStylesheetLinks reads the links.
+    for (size_t at = StylesheetLinkFrom(text, linkFrom); at != npos; at = StylesheetLinkFrom(text, at + 5)) {
+        TPageSheetItem item;
+        item.at = at;
+        const size_t gt = text.find('>', at);
+        if (gt == npos) {
+            item.stops = true;
+            scan.links.push_back(std::move(item));
+            break;
+        }
+        item.lastLine = lineOf(gt);
+        if (language::FindText(text.substr(0, gt), "STYLESHEET", at) != npos)
+            item.text = language::TTag::CreateFromText(text.substr(at, gt - at + 1)).GetArgumentValue("href", false);
+        scan.links.push_back(std::move(item));
+    }
+}
+
+namespace {
+
+// A page's STYLE blocks and links kept for its model: what a change reaches goes, and the
+// scan takes up again from the first place it went from.
+class TKeptSheets final : public editor::TMemoNotifier {
+public:
+    explicit TKeptSheets(editor::TCustomMemoSource& model) : model_(model) {
+        model_.RegisterNotifier(this, false);
+        synced_ = model_.LineStore().TextStamp();
+    }
+    ~TKeptSheets() override {
+        if (!freed_) model_.UnRegisterNotifier(this);
+    }
+    void SourceChanged(editor::TCustomMemoSource& source, int first, int last) override {
+        const uint64_t now = source.LineStore().TextStamp();
+        if (now == synced_) return;
+        DropFrom(first <= last ? first : 0);
+        synced_ = now;
+    }
+    void SourceFreed(editor::TCustomMemoSource& source) override;
+
+    // The blocks and links of `text` (the model's text as TextOf gives it).
+    const TPageSheetScan& Of(std::string_view text) {
+        const uint64_t now = model_.LineStore().TextStamp();
+        if (now != synced_) {
+            const bool ranged = model_.UpdateDepth() > 0 && model_.FirstChangedLine() <= model_.LastChangedLine();
+            DropFrom(ranged ? model_.FirstChangedLine() : 0);
+            synced_ = now;
+        }
+        if (!opened_) {
+            const TOpenedPageSheets opened = TakeOpenedPageSheets(model_);
+            opened_ = !opened.running;
+            if (opened.scan && !scanned_) {
+                // Taken for the lines that still hold what the background scan read.
+                scan_ = *opened.scan;
+                dirty_ = INT_MAX;
+                styleFrom_ = linkFrom_ = npos;
+                DropFrom(opened.lines);
+            }
+        }
+        if (dirty_ != INT_MAX) {
+            const size_t lineStart = LineStart(dirty_);
+            ScanPageSheets(text, std::min(styleFrom_, lineStart), std::min(linkFrom_, lineStart),
+                           [this](size_t at) { return LineOf(at); }, scan_);
+            scanned_ = true;
+            dirty_ = INT_MAX;
+            styleFrom_ = linkFrom_ = npos;
+        }
+        return scan_;
+    }
+
+private:
+    int LineOf(size_t at) const { return model_.LineStore().LineOfPosition(static_cast<int64_t>(at), 2); }
+    size_t LineStart(int line) const {
+        const editor::TDCStringListEx& store = model_.LineStore();
+        line = std::min(line, store.Count());
+        return static_cast<size_t>(store.LengthBefore(line)) + 2 * static_cast<size_t>(line);
+    }
+    void DropFrom(int first) {
+        first = std::max(first, 0);
+        const auto drop = [&](std::vector<TPageSheetItem>& items, size_t& from) {
+            const auto gone = std::remove_if(items.begin(), items.end(), [&](const TPageSheetItem& item) {
+                if (item.lastLine < first) return false;
+                from = std::min(from, item.at);
+                return true;
+            });
+            items.erase(gone, items.end());
+        };
+        drop(scan_.styles, styleFrom_);
+        drop(scan_.links, linkFrom_);
+        dirty_ = std::min(dirty_, first);
+    }
+
+    editor::TCustomMemoSource& model_;
+    TPageSheetScan scan_;
+    int dirty_ = 0;                                 // the first line to scan again (INT_MAX: none)
+    size_t styleFrom_ = npos, linkFrom_ = npos;  // where dropped items started
+    uint64_t synced_ = 0;
+    bool freed_ = false;
+    bool opened_ = false;   // the opening's background scan was taken, or there is none
+    bool scanned_ = false;  // scanned here: a later background scan is not needed
+};
+
+std::mutex& KeptSheetsMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::map<const editor::TCustomMemoSource*, std::unique_ptr<TKeptSheets>>& KeptSheetsByModel() {
+    static std::map<const editor::TCustomMemoSource*, std::unique_ptr<TKeptSheets>> sheets;
+    return sheets;
+}
+
+void TKeptSheets::SourceFreed(editor::TCustomMemoSource& source) {
+    std::lock_guard lock(KeptSheetsMutex());
+    freed_ = true;
+    auto& all = KeptSheetsByModel();
+    if (auto it = all.find(&source); it != all.end() && it->second.get() == this) {
+        std::unique_ptr<TKeptSheets> self = std::move(it->second);
+        all.erase(it);
+        self.release();  // this object is still running; it deletes itself last
+        delete this;
+    }
+}
+
+} // namespace
+
+void CollectDocumentClassesOf(editor::TCustomMemoSource* model, std::string_view text, const AnsiString& documentFile,
+                              std::string_view tagName, std::vector<AnsiString>& list) {
+    const editor::TDCStringListEx* store = model ? &model->LineStore() : nullptr;
+    const int n = store ? store->Count() : 0;
+    if (n == 0 || text.size() != static_cast<size_t>(store->LengthBefore(n)) + 2 * static_cast<size_t>(n - 1)) {
+        CollectDocumentClasses(text, documentFile, tagName, list);
+        return;
+    }
+    std::vector<AnsiString> links;
+    std::vector<std::string_view> blocks;
+    std::lock_guard lock(KeptSheetsMutex());
+    std::unique_ptr<TKeptSheets>& kept = KeptSheetsByModel()[model];
+    if (!kept) kept = std::make_unique<TKeptSheets>(*model);
+    const TPageSheetScan& scan = kept->Of(text);
+    for (const TPageSheetItem& link : scan.links)
+        if (!link.text.empty()) links.push_back(link.text);
+    for (const TPageSheetItem& block : scan.styles)
+        if (!block.stops) blocks.push_back(block.text);
+    CollectClassesOfSheets(links, blocks, documentFile, tagName, list, false, false);
 }
 
 } // namespace documents

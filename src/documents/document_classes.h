@@ -7,6 +7,10 @@
 
 #include "foundation/ansi_string.h"
 
+namespace editor {
+class TCustomMemoSource;
+}
+
 namespace documents {
 
 using foundation::AnsiString;
@@ -29,6 +33,12 @@ void CollectCssClasses(std::string_view cssText, std::string_view tagName, std::
 // further server is tried in this call.
 void CollectDocumentClasses(std::string_view text, const AnsiString& documentFile, std::string_view tagName,
                             std::vector<AnsiString>& list, bool withSource = false, bool fetchRemote = false);
+
+// The same (neither with sources nor from servers) for the text of a model as TextOf gives
+// it (other texts are read whole): the page's STYLE blocks and links are kept for the model
+// until a line they read changes, and only what follows the first changed line is read again.
+void CollectDocumentClassesOf(editor::TCustomMemoSource* model, std::string_view text, const AnsiString& documentFile,
+                              std::string_view tagName, std::vector<AnsiString>& list);
 
 // Where a style-sheet link of a page points: a server address for absolute addresses and
 // for relative links of a remote page, else the local file (empty when there is none).

@@ -12,6 +12,7 @@
 #include "documents/file_utilities.h"
 #include "documents/message_hooks.h"
 #include "documents/remote_documents.h"
+#include "documents/tag_at_cursor.h"
 #include "foundation/encodings.h"
 #include "foundation/file_io.h"
 #include "foundation/files.h"
@@ -195,6 +196,9 @@ bool TFileObjects::LoadText(TFileObject& doc, const AnsiString& name, const std:
     }
     model.KeepTrailingBlanks = keepBlanks;
     model.SetModified(false);
+    // The first code-insight lists of a large page start from states walked meanwhile.
+    if (byLines && unicode.width != 4)
+        WalkOpenedPageInBackground(model, name, decoder, RemoveTrailingSpacesOnLoad);
     if (references)
         doc.RecordLiteralReferences(source, chosen.code, text);
     doc.OpenedEncoding = chosen.code;

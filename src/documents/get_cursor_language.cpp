@@ -11,6 +11,7 @@
 #include "documents/file_object.h"
 #include "documents/file_objects.h"
 #include "documents/file_utilities.h"
+#include "documents/opened_page_markers.h"
 #include "editor/model/linear_offsets.h"
 #include "editor/model/memo_source.h"
 #include "foundation/global_options.h"
@@ -71,6 +72,12 @@ public:
     virtual std::string Substr(size_t from, size_t count = npos) const = 0;
     // GetLineTextBefore of the text.
     virtual std::string LineTextBefore(int position) const = 0;
+    // A line start after `from` and before `before` (0-based) where the comment and string
+    // walks of a script starting at `from` are known to stand outside every comment and
+    // string, so that they may start afresh there; `from` when none is kept.
+    virtual size_t ScriptRestart(size_t from, size_t /*before*/) const { return from; }
+    // Keeps such line starts (0-based, sorted) for the script starting at `from`.
+    virtual void KeepScriptRestarts(size_t /*from*/, const std::vector<size_t>& /*points*/) const {}
 };
 
 class TStringText final : public TContextText {
@@ -123,7 +130,9 @@ bool UpperAt(std::string_view line, size_t at, std::string_view upperWord) {
     return true;
 }
 
-uint16_t MarkersOfLine(std::string_view line) {
+} // namespace
+
+uint16_t BlockMarkersOfLine(std::string_view line) {
     uint16_t mask = 0;
     // Only "<" and ">" start a marker: the bytes between them are skipped in bulk.
     size_t lt = line.find('<'), gt = line.find('>');
@@ -151,6 +160,8 @@ uint16_t MarkersOfLine(std::string_view line) {
     }
     return mask;
 }
+
+namespace {
 
 // The bit a line must have to hold `marker`; every bit for a marker not indexed.
 uint16_t MarkerBit(std::string_view marker, bool upper) {
@@ -193,6 +204,23 @@ public:
         synced_ = now;
     }
     void SourceFreed(editor::TCustomMemoSource&) override;
+
+    // The latest kept restart of the script starting at `from` on a line up to `line`;
+    // -1 none. A restart holds while no line up to its own changes.
+    int ScriptRestartLine(size_t from, int line) const {
+        auto it = restarts_.upper_bound(line);
+        if (it == restarts_.begin()) return -1;
+        --it;
+        return it->second == from ? it->first : -1;
+    }
+    void KeepScriptRestart(int line, size_t from) { restarts_[line] = from; }
+
+    // Masks of the first lines found elsewhere for their present text.
+    void TakeMasks(const std::vector<uint16_t>& masks) {
+        for (size_t line = 0; line < masks.size() && line < masks_.size(); ++line)
+            if (!(masks_[line] & kMaskKnown)) masks_[line] = masks[line] | kMaskKnown;
+    }
+    bool openingPending = true;  // the opening walk's masks may still come
 
     // Brings the index up to the model's text.
     void Sync() {
@@ -240,6 +268,7 @@ private:
     int LineCount() const { return static_cast<int>(masks_.size()); }
 
     void InvalidateAll() {
+        restarts_.clear();
         masks_.assign(static_cast<size_t>(model_.GetLineCount()), 0);
         blocks_.assign(masks_.size() / kBlock + 1, 0);
     }
@@ -247,6 +276,8 @@ private:
     void Changed(int first, int last) {
         const int count = model_.GetLineCount();
         first = std::max(first, 0);
+        // The walks' state at a line start depends on every line before it.
+        restarts_.erase(restarts_.lower_bound(first), restarts_.end());
         if (count != LineCount()) {
             // Lines came or went: every line from the first changed one on may have moved.
             masks_.resize(static_cast<size_t>(count), 0);
@@ -266,7 +297,7 @@ private:
         const editor::TDCStringListEx& store = model_.LineStore();
         for (int line = block * kBlock, high = std::min(line + kBlock, LineCount()); line < high; ++line) {
             uint16_t& m = masks_[static_cast<size_t>(line)];
-            if (!(m & kMaskKnown)) m = MarkersOfLine(store.RawRef(line)) | kMaskKnown;
+            if (!(m & kMaskKnown)) m = BlockMarkersOfLine(store.RawRef(line)) | kMaskKnown;
             all |= m;
         }
         mask = all;
@@ -276,6 +307,7 @@ private:
     editor::TCustomMemoSource& model_;
     std::vector<uint16_t> masks_;   // per line; kMaskKnown once worked out
     std::vector<uint16_t> blocks_;  // per block of kBlock lines; kMaskKnown once worked out
+    std::map<int, size_t> restarts_;  // line -> index where its script starts (see ScriptRestart)
     uint64_t synced_ = 0;
     bool freed_ = false;
 };
@@ -307,6 +339,11 @@ TMarkerIndex& IndexOf(editor::TCustomMemoSource& model) {
     std::unique_ptr<TMarkerIndex>& index = indexes[&model];
     if (!index) index = std::make_unique<TMarkerIndex>(model);
     index->Sync();
+    if (index->openingPending) {
+        std::vector<uint16_t> masks;
+        index->openingPending = TakeOpenedPageMarkers(model, masks);
+        if (!masks.empty()) index->TakeMasks(masks);
+    }
     return *index;
 }
 
@@ -394,6 +431,20 @@ public:
             }
         }
         return out;
+    }
+    size_t ScriptRestart(size_t from, size_t before) const override {
+        if (before <= from + 1 || before > size_) return from;
+        const int line = index_.ScriptRestartLine(from, LineOf(before - 1));
+        if (line < 0) return from;
+        const size_t at = Start(line);
+        return at > from && at < before ? at : from;
+    }
+    void KeepScriptRestarts(size_t from, const std::vector<size_t>& points) const override {
+        for (const size_t at : points) {
+            if (at <= from || at >= size_) continue;
+            const int line = LineOf(at);
+            if (Start(line) == at) index_.KeepScriptRestart(line, from);
+        }
     }
     std::string LineTextBefore(int position) const override {
         if (position <= 1 || break_ != '\r') return {};
@@ -505,6 +556,76 @@ bool OffsetInsideTag(const TContextText& text, int offset, bool skipPhpBrackets)
     return h < g;
 }
 
+// Kept restarts of a script's walks lie at least this far apart.
+constexpr size_t kScriptRestartStep = 4096;
+
+// The line starts of a script (0-based, each after a CR) that the comment walk of its
+// blanking (line comments included) reaches outside every comment and string.
+std::vector<size_t> CommentWalkLineStarts(std::string_view text) {
+    std::vector<size_t> out;
+    char quote = 0;
+    const size_t limit = text.empty() ? 0 : text.size() - 1;
+    for (size_t i = 0; i < limit; ++i) {
+        const char c = text[i];
+        if (quote) {
+            if (c == quote && !foundation::IsEscapedByBackslash(text, static_cast<int>(i))) quote = 0;
+            continue;
+        }
+        if (i > 0 && text[i - 1] == '\r') out.push_back(i);
+        if (c == '"' || c == '\'') {
+            quote = c;
+            continue;
+        }
+        if (c != '/' || i + 1 >= text.size()) continue;
+        if (text[i + 1] == '*') {
+            const size_t close = text.find("*/", i + 2);
+            if (close == npos) break;
+            i = close + 1;
+        } else if (text[i + 1] == '/') {
+            const size_t cr = text.find('\r', i + 2);
+            if (cr == npos) break;
+            i = cr;
+        }
+    }
+    return out;
+}
+
+// Of the sorted `points`, those that the string walk of IsInsideStringLiteral passes
+// outside its strings, at least `step` apart.
+std::vector<size_t> ScriptRestartsOutsideStrings(std::string_view text, const std::vector<size_t>& points, size_t step) {
+    std::vector<size_t> out;
+    size_t next = 0;  // the first point not yet placed
+    size_t last = 0;  // the last point taken (the script's start counts as one)
+    const auto takeBefore = [&](size_t bound) {
+        for (; next < points.size() && points[next] < bound; ++next)
+            if (points[next] >= last + step) {
+                out.push_back(points[next]);
+                last = points[next];
+            }
+    };
+    size_t i = 0;
+    while (true) {
+        const size_t q = text.find_first_of("\"'", i);
+        if (q == npos) {
+            takeBefore(npos);
+            return out;
+        }
+        takeBefore(q);
+        const char quote = text[q];
+        size_t c = npos;
+        for (size_t k = q + 1; k < text.size(); ++k) {
+            if (text[k] != quote) continue;
+            if (!(text[k - 1] == '\\' && !(k >= 2 && text[k - 2] == '\\'))) {
+                c = k;
+                break;
+            }
+        }
+        if (c == npos) return out;
+        while (next < points.size() && points[next] <= c) ++next;
+        i = c + 1;
+    }
+}
+
 // With `partOnly` the script may end soon after the position: enough for the tests of
 // the strings and comments around it (a large block is then not copied whole).
 bool ScriptAround(const TContextText& text, int& position, bool keepLineBreaks, AnsiString& script,
@@ -538,12 +659,24 @@ bool ScriptAround(const TContextText& text, int& position, bool keepLineBreaks, 
             rel -= 3;
         }
     }
+    // The script proper starts after "<?php"; for a part, the walks may start afresh at a
+    // kept line start between there and the position (what lies before it changes nothing
+    // for the string tests at the position).
+    const size_t start = from + head;
+    whole -= head;
+    size_t base = start;
+    if (partOnly && rel >= 1 && static_cast<size_t>(rel) < whole) {
+        base = text.ScriptRestart(start, static_cast<size_t>(p));
+        whole -= base - start;
+        rel -= static_cast<int>(base - start);
+    }
+    std::vector<size_t> restarts;
     // The part must hold the position and the character after it; comments opened before
     // the position must close within it, or a longer part is taken.
     for (size_t extra = 4096;; extra *= 8) {
-        const bool part = partOnly && rel >= 1 && head + static_cast<size_t>(rel) + 2 + extra < whole;
-        script = text.Substr(from, part ? head + static_cast<size_t>(rel) + 2 + extra : whole);
-        script.erase(0, head);
+        const bool part = partOnly && rel >= 1 && static_cast<size_t>(rel) + 2 + extra < whole;
+        script = text.Substr(base, part ? static_cast<size_t>(rel) + 2 + extra : whole);
+        if (partOnly && script.size() >= 2 * kScriptRestartStep) restarts = CommentWalkLineStarts(script);
         int caret = rel;
         if (!part) {
             language::BlankScriptComments(script, caret, ' ');
@@ -552,6 +685,11 @@ bool ScriptAround(const TContextText& text, int& position, bool keepLineBreaks, 
         }
         rel = caret;
         break;
+    }
+    if (!restarts.empty()) {
+        std::vector<size_t> points = ScriptRestartsOutsideStrings(script, restarts, kScriptRestartStep);
+        for (size_t& at : points) at += base;
+        text.KeepScriptRestarts(start, points);
     }
     if (rel != -1) {
         for (char& ch : script)

@@ -1,12 +1,20 @@
 #include "documents/tag_at_cursor.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 
 #include "documents/file_objects.h"
 #include "documents/get_cursor_language.h"
+#include "documents/opened_page_markers.h"
+#include "documents/page_sheets.h"
+#include "editor/model/memo_source.h"
+#include "foundation/encodings.h"
+#include "foundation/files.h"
 #include "foundation/source_scan.h"
 #include "language/lang_text.h"
 #include "language/tag.h"
@@ -148,12 +156,17 @@ std::vector<OpenEntry> Entries(const std::vector<std::pair<size_t, size_t>>& off
 // stacks as given; when both stacks are walked and `point` is given, the state at the first
 // tag at or after `pointAt` is noted there (not when a tag read to the end of the text).
 // The text may hold its line breaks (`limit` the caret's index in it) or be flattened.
+// With `series` the state is also noted at the first tag at or after every `step`
+// characters from where the walk starts.
 void WalkOpenElements(std::string_view flat, size_t limit, std::vector<OpenEntry>* open, std::vector<OpenEntry>* names,
-                      size_t start = kTagAtCursorNpos, size_t pointAt = kTagAtCursorNpos, WalkPoint* point = nullptr) {
+                      size_t start = kTagAtCursorNpos, size_t pointAt = kTagAtCursorNpos, WalkPoint* point = nullptr,
+                      std::vector<WalkPoint>* series = nullptr, size_t step = 0) {
     bool openDone = open == nullptr;
     size_t lt = start == kTagAtCursorNpos ? flat.find('<') : start;
     size_t reach = 0;
     bool pointOpen = point && open && names;
+    const bool noting = series && open && names && step > 0;
+    size_t seriesAt = (start == kTagAtCursorNpos ? 0 : start) + step;
     while (lt != kTagAtCursorNpos && lt < limit) {
         if (pointOpen && lt >= pointAt && !openDone) {
             point->lt = lt;
@@ -161,6 +174,10 @@ void WalkOpenElements(std::string_view flat, size_t limit, std::vector<OpenEntry
             point->open = Offsets(*open, flat);
             point->names = Offsets(*names, flat);
             pointOpen = false;
+        }
+        if (noting && lt >= seriesAt && !openDone) {
+            series->push_back(WalkPoint{lt, reach, Offsets(*open, flat), Offsets(*names, flat)});
+            seriesAt = lt + step;
         }
         const size_t next = flat.find('<', lt + 1);
         const size_t gt = flat.find('>', lt + 1);
@@ -270,6 +287,358 @@ void NamespacesOf(const std::vector<OpenEntry>& stack, std::vector<AnsiString>& 
 }
 
 } // namespace
+
+namespace {
+
+// ---- walks kept per open document
+
+// A model's text as TextOf gives it: its lines joined by CR LF. A point of a walk over it
+// holds while no line up to the last one the walk read before the point changes.
+constexpr size_t kKeptWalkStep = 32 << 10;
+constexpr size_t kOpeningWalkMinimum = 256 << 10;  // smaller pages are walked at once
+
+struct KeptWalkPoint {
+    int line = 0;  // the last line read for the point's state
+    WalkPoint point;
+};
+
+// The walk of a page made in the background after it was opened: the text it read (the
+// file decoded as the model's lines, joined) and the points found in it.
+struct OpeningWalk {
+    std::mutex mutex;
+    bool done = false;
+    std::shared_ptr<const std::string> text;
+    std::vector<KeptWalkPoint> points;
+    std::vector<size_t> lineStarts;  // of every line in `text`
+    std::vector<uint16_t> masks;     // the block markers of every line
+    std::shared_ptr<const TPageSheetScan> sheets;
+    bool pointsTaken = false, masksTaken = false, sheetsTaken = false;
+};
+
+// The last line each point read, counted in `text`; points in order of their "<".
+void NoteLines(std::string_view text, std::vector<KeptWalkPoint>& points) {
+    size_t at = 0;  // the line breaks before it are counted
+    int line = 0;
+    for (KeptWalkPoint& kept : points) {
+        const size_t last = std::max(kept.point.lt, kept.point.reach == 0 ? 0 : kept.point.reach - 1);
+        if (last < at) {
+            at = 0;
+            line = 0;
+        }
+        for (size_t lf = text.find('\n', at); lf != kTagAtCursorNpos && lf < last; lf = text.find('\n', lf + 1)) ++line;
+        at = last;
+        kept.line = line;
+    }
+}
+
+class TKeptWalks final : public editor::TMemoNotifier {
+public:
+    explicit TKeptWalks(editor::TCustomMemoSource& model) : model_(model) {
+        model_.RegisterNotifier(this, false);
+        synced_ = model_.LineStore().TextStamp();
+    }
+    ~TKeptWalks() override {
+        if (!freed_) model_.UnRegisterNotifier(this);
+    }
+    void SourceChanged(editor::TCustomMemoSource& source, int first, int last) override {
+        const uint64_t now = source.LineStore().TextStamp();
+        if (now == synced_) return;
+        DropFrom(first <= last ? first : 0);
+        synced_ = now;
+    }
+    void SourceFreed(editor::TCustomMemoSource& source) override;
+
+    // Brings the points up to the model's text (a change still open included).
+    void Sync() {
+        const uint64_t now = model_.LineStore().TextStamp();
+        if (now == synced_) return;
+        const bool ranged = model_.UpdateDepth() > 0 && model_.FirstChangedLine() <= model_.LastChangedLine();
+        DropFrom(ranged ? model_.FirstChangedLine() : 0);
+        synced_ = now;
+    }
+
+    // Takes the opening walk's points once it is done, for the lines that still hold what
+    // it read.
+    void Adopt() {
+        if (!Verified() || opening_->pointsTaken) return;
+        std::vector<KeptWalkPoint> taken;
+        for (KeptWalkPoint& kept : opening_->points)
+            if (kept.line < ValidLines()) taken.push_back(std::move(kept));
+        Keep(std::move(taken));
+        opening_->pointsTaken = true;
+        opening_->points = {};
+        ForgetOpeningWhenTaken();
+    }
+    // The opening walk's line markers for the lines that still hold what it read; true
+    // while the walk is running.
+    bool TakeMasks(std::vector<uint16_t>& out) {
+        if (opening_ && !OpeningDone()) return true;
+        if (!Verified() || opening_->masksTaken) return false;
+        const size_t lines = std::min(opening_->masks.size(), static_cast<size_t>(std::max(ValidLines(), 0)));
+        out.assign(opening_->masks.begin(), opening_->masks.begin() + static_cast<std::ptrdiff_t>(lines));
+        opening_->masksTaken = true;
+        opening_->masks = {};
+        ForgetOpeningWhenTaken();
+        return false;
+    }
+    void StartOpening(std::shared_ptr<OpeningWalk> job) {
+        opening_ = std::move(job);
+        verifiedLines_ = -1;
+    }
+    TOpenedPageSheets TakeSheets() {
+        TOpenedPageSheets out;
+        if (opening_ && !OpeningDone()) {
+            out.running = true;
+            return out;
+        }
+        if (!Verified() || opening_->sheetsTaken) return out;
+        out.scan = std::move(opening_->sheets);
+        out.lines = ValidLines();
+        opening_->sheetsTaken = true;
+        ForgetOpeningWhenTaken();
+        return out;
+    }
+    bool OpeningRunning() const {
+        if (!opening_) return false;
+        std::lock_guard lock(opening_->mutex);
+        return !opening_->done;
+    }
+
+    // The last point before `limit` that a walk to it may start from; null when none.
+    const WalkPoint* Before(size_t limit) const {
+        auto it = std::lower_bound(points_.begin(), points_.end(), limit,
+                                   [](const KeptWalkPoint& kept, size_t at) { return kept.point.lt < at; });
+        while (it != points_.begin()) {
+            --it;
+            if (it->point.reach <= limit) return &it->point;
+        }
+        return nullptr;
+    }
+
+    void Keep(std::vector<KeptWalkPoint> more) {
+        for (KeptWalkPoint& kept : more) {
+            auto it = std::lower_bound(points_.begin(), points_.end(), kept.point.lt,
+                                       [](const KeptWalkPoint& k, size_t at) { return k.point.lt < at; });
+            if (it != points_.end() && it->point.lt == kept.point.lt) *it = std::move(kept);
+            else points_.insert(it, std::move(kept));
+        }
+    }
+
+private:
+    bool OpeningDone() const {
+        std::lock_guard lock(opening_->mutex);
+        return opening_->done;
+    }
+    // Compares the lines the opening walk read with the model's, once, when the walk is
+    // done; false before that or without one. Its text is not needed afterwards.
+    bool Verified() {
+        if (!opening_ || !OpeningDone()) return false;
+        if (verifiedLines_ >= 0) return true;
+        const editor::TDCStringListEx& store = model_.LineStore();
+        const std::string& read = *opening_->text;
+        const std::vector<size_t>& starts = opening_->lineStarts;
+        const size_t lines = std::min(starts.size(), static_cast<size_t>(store.Count()));
+        size_t same = 0;
+        for (; same < lines; ++same) {
+            const size_t from = starts[same];
+            const size_t end = same + 1 < starts.size() ? starts[same + 1] - 2 : read.size();
+            const std::string& line = store.RawRef(static_cast<int>(same));
+            if (end < from || line.size() != end - from || std::memcmp(line.data(), read.data() + from, line.size()) != 0)
+                break;
+        }
+        // A line count of its own (lines added or gone at the end) leaves out the last line.
+        if (same == lines && starts.size() != static_cast<size_t>(store.Count()) && same > 0) --same;
+        verifiedLines_ = static_cast<int>(same);
+        changedSince_ = INT_MAX;
+        opening_->text = {};
+        opening_->lineStarts = {};
+        return true;
+    }
+    // The lines that hold what the opening walk read: verified, and unchanged since.
+    int ValidLines() const { return std::min(verifiedLines_, changedSince_); }
+    void ForgetOpeningWhenTaken() {
+        if (opening_->pointsTaken && opening_->masksTaken && opening_->sheetsTaken) opening_.reset();
+    }
+    void DropFrom(int first) {
+        changedSince_ = std::min(changedSince_, first);
+        points_.erase(std::remove_if(points_.begin(), points_.end(), [&](const KeptWalkPoint& kept) { return kept.line >= first; }),
+                      points_.end());
+    }
+
+    editor::TCustomMemoSource& model_;
+    std::vector<KeptWalkPoint> points_;  // in order of their "<"
+    std::shared_ptr<OpeningWalk> opening_;
+    int verifiedLines_ = -1;        // the opening walk's lines that equal the model's then
+    int changedSince_ = INT_MAX;    // the first line changed since that comparison
+    uint64_t synced_ = 0;
+    bool freed_ = false;
+};
+
+std::map<const editor::TCustomMemoSource*, std::unique_ptr<TKeptWalks>>& KeptWalksByModel() {
+    static std::map<const editor::TCustomMemoSource*, std::unique_ptr<TKeptWalks>> walks;
+    return walks;
+}
+
+// The kept walks of a model (the cache locked).
+TKeptWalks& KeptWalksOf(editor::TCustomMemoSource& model) {
+    std::unique_ptr<TKeptWalks>& walks = KeptWalksByModel()[&model];
+    if (!walks) walks = std::make_unique<TKeptWalks>(model);
+    walks->Sync();
+    return *walks;
+}
+
+void TKeptWalks::SourceFreed(editor::TCustomMemoSource& source) {
+    std::lock_guard<std::mutex> lock(Cache().mutex);
+    freed_ = true;
+    auto& walks = KeptWalksByModel();
+    if (auto it = walks.find(&source); it != walks.end() && it->second.get() == this) {
+        std::unique_ptr<TKeptWalks> self = std::move(it->second);
+        walks.erase(it);
+        self.release();  // this object is still running; it deletes itself last
+        delete this;
+    }
+}
+
+// The size of TextOf of a model.
+size_t ModelJoinedSize(const editor::TDCStringListEx& store) {
+    const int n = store.Count();
+    return n == 0 ? 0 : static_cast<size_t>(store.LengthBefore(n)) + 2 * static_cast<size_t>(n - 1);
+}
+
+// The opening walk: the file read and decoded as the model's lines were, then walked.
+void WalkOpening(const std::shared_ptr<OpeningWalk>& job, const AnsiString& path, const foundation::PieceDecoder& decoder,
+                 bool trimBlanks) {
+    std::string text;
+    std::vector<WalkPoint> series;
+    std::vector<size_t> lineStarts;
+    std::vector<uint16_t> masks;
+    std::shared_ptr<const TPageSheetScan> sheets;
+    try {
+        const std::string bytes = foundation::LoadFileToString(path);
+        const std::string_view body = decoder.Body(bytes);
+        text.reserve(body.size() + body.size() / 8);
+        // Lines break at CR LF, CR or LF; a final break leaves an empty last line.
+        size_t start = 0;
+        bool first = true;
+        const auto line = [&](std::string_view piece) {
+            if (!first) text += "\r\n";
+            first = false;
+            const size_t from = text.size();
+            lineStarts.push_back(from);
+            decoder.AppendTo(text, piece);
+            if (trimBlanks)
+                while (text.size() > from && text.back() == ' ') text.pop_back();
+            masks.push_back(BlockMarkersOfLine(std::string_view(text).substr(from)));
+        };
+        while (start < body.size()) {
+            const size_t brk = body.find_first_of("\r\n", start);
+            if (brk == kTagAtCursorNpos) {
+                line(body.substr(start));
+                start = body.size();
+                break;
+            }
+            line(body.substr(start, brk - start));
+            start = body[brk] == '\r' && brk + 1 < body.size() && body[brk + 1] == '\n' ? brk + 2 : brk + 1;
+            if (start == body.size()) line({});
+        }
+        std::vector<OpenEntry> open, names;
+        WalkOpenElements(text, text.size(), &open, &names, kTagAtCursorNpos, kTagAtCursorNpos, nullptr, &series,
+                         kKeptWalkStep);
+        auto scan = std::make_shared<TPageSheetScan>();
+        ScanPageSheets(text, 0, 0, [&](size_t at) {
+            return static_cast<int>(std::upper_bound(lineStarts.begin(), lineStarts.end(), at) - lineStarts.begin()) - 1;
+        }, *scan);
+        sheets = std::move(scan);
+    } catch (const std::exception&) {
+        series.clear();
+        lineStarts.clear();
+        masks.clear();
+    }
+    std::vector<KeptWalkPoint> points;
+    for (WalkPoint& point : series)
+        if (point.reach <= text.size()) points.push_back({0, std::move(point)});
+    NoteLines(text, points);
+    std::lock_guard lock(job->mutex);
+    job->text = std::make_shared<const std::string>(std::move(text));
+    job->sheets = std::move(sheets);
+    job->points = std::move(points);
+    job->lineStarts = std::move(lineStarts);
+    job->masks = std::move(masks);
+    job->done = true;
+}
+
+} // namespace
+
+void WalkOpenedPageInBackground(editor::TCustomMemoSource& model, const AnsiString& path,
+                                const foundation::PieceDecoder& decoder, bool trimBlanks) {
+    if (ModelJoinedSize(model.LineStore()) < kOpeningWalkMinimum) return;
+    auto job = std::make_shared<OpeningWalk>();
+    {
+        std::lock_guard<std::mutex> lock(Cache().mutex);
+        KeptWalksOf(model).StartOpening(job);
+    }
+    // The thread owns what it reads; a page closed meanwhile only leaves its result unused.
+    std::thread([job, path, decoder, trimBlanks] { WalkOpening(job, path, decoder, trimBlanks); }).detach();
+}
+
+bool TakeOpenedPageMarkers(editor::TCustomMemoSource& model, std::vector<uint16_t>& masks) {
+    std::lock_guard<std::mutex> lock(Cache().mutex);
+    auto& walks = KeptWalksByModel();
+    const auto it = walks.find(&model);
+    return it != walks.end() && it->second->TakeMasks(masks);
+}
+
+TOpenedPageSheets TakeOpenedPageSheets(editor::TCustomMemoSource& model) {
+    std::lock_guard<std::mutex> lock(Cache().mutex);
+    auto& walks = KeptWalksByModel();
+    const auto it = walks.find(&model);
+    return it != walks.end() ? it->second->TakeSheets() : TOpenedPageSheets{};
+}
+
+bool OpeningWalkRunning(editor::TCustomMemoSource& model) {
+    std::lock_guard<std::mutex> lock(Cache().mutex);
+    auto& walks = KeptWalksByModel();
+    const auto it = walks.find(&model);
+    return it != walks.end() && it->second->OpeningRunning();
+}
+
+TMarkupStructure MarkupStructureAt(std::string_view text, int caret, editor::TCustomMemoSource* model) {
+    if (!model || caret <= 0) return MarkupStructureAt(text, caret);
+    const editor::TDCStringListEx& store = model->LineStore();
+    if (store.Count() == 0 || text.size() != ModelJoinedSize(store)) return MarkupStructureAt(text, caret);
+    TMarkupStructure out;
+    // The caret's index in the joined text: CR LF pairs count twice there.
+    const int line = store.LineOfPosition(caret, 1);
+    const size_t column = static_cast<size_t>(caret) - static_cast<size_t>(store.LengthBefore(line) + line);
+    const size_t limit = std::min(text.size(), static_cast<size_t>(store.LengthBefore(line)) + 2 * static_cast<size_t>(line) + column);
+    const std::string_view view = text.substr(0, AdvanceFlat(text, limit, 501));
+    WalkCache& cache = Cache();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    TKeptWalks& kept = KeptWalksOf(*model);
+    kept.Adopt();
+    std::vector<OpenEntry> open, names;
+    std::vector<WalkPoint> series;
+    size_t before = 0;  // how far the state walked from reached
+    if (const WalkPoint* from = kept.Before(limit)) {
+        open = Entries(from->open, view);
+        names = Entries(from->names, view);
+        before = from->reach;
+        WalkOpenElements(view, limit, &open, &names, from->lt, kTagAtCursorNpos, nullptr, &series, kKeptWalkStep);
+    } else {
+        WalkOpenElements(view, limit, &open, &names, kTagAtCursorNpos, kTagAtCursorNpos, nullptr, &series, kKeptWalkStep);
+    }
+    out.openTag = NameOfTop(open);
+    NamespacesOf(names, out.namespaces, out.defaultNamespace);
+    std::vector<KeptWalkPoint> more;
+    for (WalkPoint& point : series) {
+        point.reach = std::max(point.reach, before);
+        if (point.reach > view.size()) continue;
+        const size_t last = std::max(point.lt, point.reach == 0 ? 0 : point.reach - 1);
+        more.push_back({store.LineOfPosition(static_cast<int64_t>(last), 2), std::move(point)});
+    }
+    kept.Keep(std::move(more));
+    return out;
+}
 
 TMarkupStructure MarkupStructureAt(std::string_view text, int caret) {
     TMarkupStructure out;

@@ -17,6 +17,13 @@ class TTagData2;
 struct TTagDataTag;
 } // namespace language
 
+namespace editor {
+class TCustomMemoSource;
+}
+namespace foundation {
+class PieceDecoder;
+}
+
 namespace documents {
 
 using foundation::AnsiString;
@@ -29,6 +36,18 @@ struct TMarkupStructure {
     AnsiString defaultNamespace;
 };
 TMarkupStructure MarkupStructureAt(std::string_view text, int caret);
+// The same for the text of a model as TextOf gives it (other texts are walked as above):
+// states of the walk are kept for the model at points of its text, each until a line up to
+// the last it read changes, and the walk starts at the last point before the caret.
+TMarkupStructure MarkupStructureAt(std::string_view text, int caret, editor::TCustomMemoSource* model);
+// After a large page was opened into `model` from the file `path` (decoded line by line by
+// `decoder`, trailing blanks trimmed or not), a background thread walks it and keeps its
+// states for the first structure asked; they are taken only as far as the text then still
+// equals what the thread read.
+void WalkOpenedPageInBackground(editor::TCustomMemoSource& model, const AnsiString& path,
+                                const foundation::PieceDecoder& decoder, bool trimBlanks);
+// Whether that walk is still being made (for those who wait for it).
+bool OpeningWalkRunning(editor::TCustomMemoSource& model);
 // The set names and the definition from a structure already found.
 AnsiString TagSetNameIn(const TMarkupStructure& structure, const AnsiString& documentSet);
 AnsiString TagSetNameForPrefixIn(const TMarkupStructure& structure, std::string_view prefix);

@@ -470,3 +470,43 @@ TEST(CssClasses, FindTextEqualsSearchInUpperCase) {
 }
 
 } // namespace
+
+namespace {
+
+// A page's STYLE blocks and links kept for its model must follow every edit of the lines
+// they read (blocks and links opened, closed, split across lines, removed): after each
+// edit the classes equal those of the whole text read again.
+TEST_F(MarkupInsightTest, KeptSheetsOfAModelFollowEdits) {
+    Write("a.css", ".fromA {}\n");
+    Write("b.css", "p.fromB {}\n");
+    const char* const pieces[] = {"<style>", "</style>", ".one { }", "p.two, .three { }", "<link rel=stylesheet href=\"a.css\">",
+                                  "<link rel=\"stylesheet\"\r\nhref=\"b.css\">", "<link href=\"a.css\">", "<", ">", "\r\n",
+                                  "<p class=\"x\">text</p>", "/* c */", "<STYLE media=\"print\">"};
+    std::mt19937 random(1216);
+    std::string page;
+    while (page.size() < 300000) page += pieces[random() % std::size(pieces)];
+    editor::TMemoSource model;
+    model.Lines().SetTextStr(page);
+    for (int round = 0; round < 80; ++round) {
+        const std::string text = model.Lines().GetTextStr();
+        for (const char* tag : {"p", ""}) {
+            std::vector<AnsiString> kept, whole;
+            documents::CollectDocumentClassesOf(&model, text, Path("page.html"), tag, kept);
+            documents::CollectDocumentClasses(text, Path("page.html"), tag, whole);
+            ASSERT_EQ(kept, whole) << "round " << round << " tag " << tag;
+        }
+        const int line = static_cast<int>(random() % static_cast<unsigned>(model.GetLineCount()));
+        const int length = static_cast<int>(model.LineStore().RawRef(line).size());
+        model.SetCaretPos(static_cast<int>(random() % static_cast<unsigned>(length + 1)), line);
+        switch (random() % 4) {
+        case 0:
+        case 1: model.InsertText(pieces[random() % std::size(pieces)]); break;
+        case 2: model.DeleteAtCaret(static_cast<int>(random() % 12) + 1); break;
+        default:
+            if (model.GetLineCount() > 2) model.Lines().Delete(line);
+            break;
+        }
+    }
+}
+
+} // namespace

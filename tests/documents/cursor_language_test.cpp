@@ -500,3 +500,46 @@ TEST_F(CursorLanguage, PhpStringTestsEqualTheWholeBlock) {
         }
     }
 }
+
+// Inside a long PHP block the string and comment walks start again at line starts kept by
+// earlier answers. Edits that open or close strings and comments, split, join and remove
+// lines must drop what they make wrong: after each edit the answers at random carets equal
+// those worked out over the whole block.
+TEST_F(CursorLanguage, PhpStringTestsFollowEditsInsideALongBlock) {
+    std::mt19937 random(1215);
+    const char* const pieces[] = {"$a = 'x'; ", "echo \"b $a\"; ", "/* c */ ", "// c\r\n", "\r\n", "f(\"p\", '\\'');\r\n"};
+    std::string body;
+    while (body.size() < 120000) body += pieces[random() % std::size(pieces)];
+    const std::string head = "<p title=\"<?php\r\n";
+    editor::TMemoSource model;
+    model.Lines().SetTextStr(head + body + "\r\n?>\r\n");
+    const char* const edits[] = {"'", "\"", "/*", "*/", "//", "\r\n", "\\", "x"};
+    for (int round = 0; round < 40; ++round) {
+        const std::string working = MakeWorkingText(model.Lines().GetTextStr());
+        for (int i = 0; i < 25; ++i) {
+            const int caret = static_cast<int>(head.size()) + static_cast<int>(random() % (working.size() - head.size()));
+            TCursorDocument doc;
+            doc.Open = true;
+            doc.FileName = "/site/page.php";
+            doc.Model = &model;
+            doc.Caret = caret;
+            int p = caret;
+            foundation::AnsiString script;
+            const bool found = ScriptAroundPosition(working, p, false, script);
+            const bool inString = found && p != -1 && IsInsideStringLiteral(script, p, false);
+            const int expected = inString && IsInsideAnyString(script, p) ? kCursorPhpTagString : kCursorPhp;
+            ASSERT_EQ(GetCursorLanguageOf(doc, {}, -1), expected) << "round " << round << " caret " << caret;
+            ASSERT_EQ(QuoteEscapeModeForContextOf(doc, kCursorPhp), inString ? 0 : 1) << "round " << round << " caret " << caret;
+        }
+        // An edit inside the block, away from its first line and its end.
+        const int line = 2 + static_cast<int>(random() % static_cast<unsigned>(model.GetLineCount() - 5));
+        const int length = static_cast<int>(model.LineStore().RawRef(line).size());
+        model.SetCaretPos(static_cast<int>(random() % static_cast<unsigned>(length + 1)), line);
+        switch (random() % 4) {
+        case 0:
+        case 1: model.InsertText(edits[random() % std::size(edits)]); break;
+        case 2: model.DeleteAtCaret(static_cast<int>(random() % 3) + 1); break;
+        default: model.Lines().Delete(line); break;
+        }
+    }
+}

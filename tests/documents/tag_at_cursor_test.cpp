@@ -2,15 +2,23 @@
 // definition of a tag name, the start tag around the caret.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <random>
+#include <thread>
 #include <string>
 #include <vector>
 
+#include "documents/document_classes.h"
+#include "documents/file_objects.h"
+#include "documents/get_cursor_language.h"
 #include "documents/search_engine.h"
 #include "documents/tag_at_cursor.h"
 #include "foundation/user_data_folder.h"
 #include "documents_fixture.h"
+#include "editor/model/memo_source.h"
+#include "foundation/encodings.h"
 #include "language/tag.h"
 #include "language/tag_data.h"
 #include "language/tag_data_factory.h"
@@ -244,5 +252,114 @@ TEST(MarkupStructureAgain, StoredTextGivesTheAnswersOfTheFlatText) {
             EXPECT_EQ(stored.namespaces, expected.namespaces) << "round " << round << " caret " << caret;
             EXPECT_EQ(stored.defaultNamespace, expected.defaultNamespace) << "round " << round << " caret " << caret;
         }
+    }
+}
+
+namespace {
+
+const char* const kModelWalkPieces[] = {"<div>", "</div>", "<p>", "Za\xbf\xf3\xb3\xe6 ", "\r\n", "<br/>", "<ul>", "<li>",
+                                        "</li>", "</ul>", "<svg xmlns=\"http://www.w3.org/2000/svg\">", "</svg>",
+                                        "<x:y xmlns:x=\"urn:x\">", "</x:y>", "<!-- c -->", "<a href='x'>", "</a>", "<", ">",
+                                        "<span\r\nclass=\"s\">", "</span>", "<td\r\n", "<style>", "</style>",
+                                        "<?php ", "?>", "<script>", "</script>", "'", ".c1 { }", "p.c2 { }"};
+
+std::string ModelWalkPage(std::mt19937& random, size_t size) {
+    std::string text = "<html>\r\n<body>\r\n";
+    while (text.size() < size) text += kModelWalkPieces[random() % std::size(kModelWalkPieces)];
+    return text;
+}
+
+// The structure at a caret of a model (its linear offset), walked from states kept for the
+// model, and the same walked from the start of its text.
+void ExpectModelWalkAsFresh(editor::TMemoSource& model, int caret, const std::string& trace) {
+    const std::string text = model.Lines().GetTextStr();
+    const TMarkupStructure kept = MarkupStructureAt(text, caret, &model);
+    MarkupStructureAt("x", 1);  // no walk of the last call holds
+    const TMarkupStructure fresh = MarkupStructureAt(text, caret);
+    ASSERT_EQ(kept.openTag, fresh.openTag) << trace << " caret " << caret;
+    ASSERT_EQ(kept.namespaces, fresh.namespaces) << trace << " caret " << caret;
+    ASSERT_EQ(kept.defaultNamespace, fresh.defaultNamespace) << trace << " caret " << caret;
+}
+
+int ModelWalkRandomCaret(std::mt19937& random, editor::TMemoSource& model) {
+    const int line = static_cast<int>(random() % static_cast<unsigned>(model.GetLineCount()));
+    const int column = static_cast<int>(random() % (model.LineStore().RawRef(line).size() + 1));
+    return static_cast<int>(model.LineStore().LengthBefore(line)) + line + column;
+}
+
+// Edits a random line: a piece typed, characters or a line deleted, a line broken.
+void EditModelWalkPage(std::mt19937& random, editor::TMemoSource& model) {
+    const int line = static_cast<int>(random() % static_cast<unsigned>(model.GetLineCount()));
+    const int length = static_cast<int>(model.LineStore().RawRef(line).size());
+    model.SetCaretPos(static_cast<int>(random() % static_cast<unsigned>(length + 1)), line);
+    switch (random() % 4) {
+    case 0:
+    case 1: model.InsertText(kModelWalkPieces[random() % std::size(kModelWalkPieces)]); break;
+    case 2: model.DeleteAtCaret(static_cast<int>(random() % 8) + 1); break;
+    default:
+        if (model.GetLineCount() > 2) model.Lines().Delete(line);
+        break;
+    }
+}
+
+} // namespace
+
+// States kept for a model at points of its text must go with every edit of a line they
+// read: after each edit (anywhere, lines added and removed) the structure at random carets
+// equals that of a walk from the start.
+TEST(MarkupStructureInAModel, KeptStatesFollowEditsOfTheLines) {
+    std::mt19937 random(1214);
+    editor::TMemoSource model;
+    model.Lines().SetTextStr(ModelWalkPage(random, 400000));
+    for (int round = 0; round < 60; ++round) {
+        for (int i = 0; i < 6; ++i) ExpectModelWalkAsFresh(model, ModelWalkRandomCaret(random, model), "round " + std::to_string(round));
+        EditModelWalkPage(random, model);
+    }
+}
+
+// A large page opened from its file is walked in the background; what that walk kept is
+// taken only as far as the text still equals what it read (edits made before it finished,
+// national letters decoded from UTF-8).
+TEST_F(TagAtCursor, OpenedPageWalkedInTheBackground) {
+    std::mt19937 random(1215);
+    std::string page = ModelWalkPage(random, 600000);
+    Write("page.html", foundation::EncodeToEncoding(page, foundation::kEncUtf8));
+    for (const bool editFirst : {false, true}) {
+        SCOPED_TRACE(editFirst ? "edited before the walk was taken" : "taken unedited");
+        TFileObjects list;
+        list.CheckLongLines = false;
+        ASSERT_TRUE(list.OpenDocument(Path("page.html"), true));
+        editor::TMemoSource& model = *list.GetDocument(0)->MemoSource;
+        if (editFirst)
+            for (int i = 0; i < 5; ++i) EditModelWalkPage(random, model);
+        for (int wait = 0; wait < 2000 && OpeningWalkRunning(model); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_FALSE(OpeningWalkRunning(model));
+        // The cursor context reads the line markers the walk found.
+        const std::string text = model.Lines().GetTextStr();
+        for (int i = 0; i < 100; ++i) {
+            TCursorDocument viaModel;
+            viaModel.Open = true;
+            viaModel.FileName = "/site/page.html";
+            viaModel.Model = &model;
+            viaModel.Caret = ModelWalkRandomCaret(random, model);
+            TCursorDocument viaText = viaModel;
+            viaText.Model = nullptr;
+            viaText.Text = text;
+            ASSERT_EQ(GetCursorLanguageOf(viaModel, {}, -1), GetCursorLanguageOf(viaText, {}, -1)) << "caret " << viaModel.Caret;
+        }
+        // The class collection reads the blocks and links the walk found; a line changed
+        // after the context compared the lines counts too.
+        if (!editFirst) {
+            model.SetCaretPos(0, 0);
+            model.InsertText("<style>.later { }</style>");
+        }
+        const std::string now = model.Lines().GetTextStr();
+        std::vector<AnsiString> kept, whole;
+        CollectDocumentClassesOf(&model, now, Path("page.html"), "p", kept);
+        CollectDocumentClasses(now, Path("page.html"), "p", whole);
+        EXPECT_EQ(kept, whole);
+        EXPECT_EQ(std::count(whole.begin(), whole.end(), "later"), editFirst ? 0 : 1);
+        for (int i = 0; i < 40; ++i) ExpectModelWalkAsFresh(model, ModelWalkRandomCaret(random, model), "caret " + std::to_string(i));
     }
 }

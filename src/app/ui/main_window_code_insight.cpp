@@ -458,6 +458,7 @@ void TMainFormx::ShowCodeInsight() {
     context.DocumentSet = Docs().GetDocumentLanguage(Docs().GetActiveIndex());
     context.DocumentText = place.text;
     context.DocumentCaret = place.cursor.Caret;
+    context.DocumentModel = place.cursor.Model;
     const auto& projectCase = documents::InsertionHooks().projectTagCase;
     context.UpperCaseTags =
         !documents::UseLowerCaseTags(context.DocumentSet, projectCase ? projectCase(place.doc->FileName) : -1);
@@ -467,7 +468,7 @@ void TMainFormx::ShowCodeInsight() {
         AnsiString tagText, tagName, attribute;
         documents::GetTagAtPosition(place.neighbourhood, place.caretIndex, tagText, tagName, attribute);
         if (language::SameText(attribute, "class"))
-            documents::CollectDocumentClasses(place.text, place.doc->FileName, tagName, context.Classes);
+            documents::CollectDocumentClassesOf(place.cursor.Model, place.text, place.doc->FileName, tagName, context.Classes);
         for (const QString& family : QFontDatabase::families())
             context.Fonts.push_back(platform::QStringToAnsi(family));
         documents::MarkupInsight(list, place.neighbourhood, place.caretIndex, context);
@@ -475,7 +476,7 @@ void TMainFormx::ShowCodeInsight() {
     }
     case documents::kCursorCssFile:
     case documents::kCursorStyle:
-        documents::CollectDocumentClasses(place.text, place.doc->FileName, "", context.Classes);
+        documents::CollectDocumentClassesOf(place.cursor.Model, place.text, place.doc->FileName, "", context.Classes);
         documents::CollectAttributeValues(place.text, "", "id", context.Ids);
         documents::CssInsight(list, place.text, place.cursor.Caret, context);
         break;
