@@ -395,6 +395,18 @@ int TFtpRunning::LockCheck(const AnsiString& path, const AnsiString& question, A
     return AskMain(caption_, message + "\r\n\r\n" + question, mine ? 3 : 13579);
 }
 
+std::string TFtpRunning::RunPathKey(const TFtpRunningItem& job, const AnsiString& path) const {
+    std::string p = path;
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    return ServerKey(job) + "\n" + job.Host + "\n" + std::to_string(job.Port) + "\n" + p;
+}
+
+bool TFtpRunning::KnownMissing(const TFtpRunningItem& job) {
+    AnsiString name;
+    const AnsiString folder = SplitFolder(job.RemotePath, name);
+    return madeFolders_.count(RunPathKey(job, folder)) && !writtenFiles_.count(RunPathKey(job, job.RemotePath));
+}
+
 bool TFtpRunning::IsOpenInEditor(const TFtpRunningItem& job) {
     const char* scheme = job.IsDav ? (job.SecurityMode ? "https" : "http")
                                    : job.IsSftp ? "sftp" : (job.SecurityMode ? "ftps" : "ftp");
@@ -506,7 +518,10 @@ bool TFtpRunning::RunJob(TFtpRunningItem& job, bool retry, bool& stopRun, bool& 
         if (job.IsFolder) {
             bool exists = false;
             if (!c.FolderExists(job.RemotePath, exists)) return FailWithClient();
-            if (!exists && !c.MakeFolder(job.RemotePath, {})) return FailWithClient();
+            if (!exists) {
+                if (!c.MakeFolder(job.RemotePath, {})) return FailWithClient();
+                madeFolders_.insert(RunPathKey(job, job.RemotePath));
+            }
             std::vector<std::filesystem::path> paths;
             const bool keepAdd = foundation::ReadSettingBool("Main", "FTP_KeepAddFilesOnServer", true);
             for (const auto& entry : std::filesystem::directory_iterator(NativePath(job.LocalPath))) {
@@ -540,7 +555,11 @@ bool TFtpRunning::RunJob(TFtpRunningItem& job, bool retry, bool& stopRun, bool& 
         bool resume = false;
         auto* ftp = dynamic_cast<TVorClientFtp*>(&c);
         auto* sftp = dynamic_cast<TVorClientSftp*>(&c);
-        if (ftp || sftp) {
+        const bool missing = !retry && KnownMissing(job);
+        writtenFiles_.insert(RunPathKey(job, job.RemotePath));
+        if (missing && (sftp || job.IsDav)) {
+            // Nothing to ask about: the folder is this run's own and the file not yet in it.
+        } else if (ftp || sftp) {
             // FTP and SFTP continue a file from the size on the server.
             std::int64_t size = -1;
             if (!(ftp ? ftp->GetRemoteFileSize(job.RemotePath, size) : sftp->GetRemoteFileSize(job.RemotePath, size))) {
@@ -617,10 +636,12 @@ bool TFtpRunning::RunJob(TFtpRunningItem& job, bool retry, bool& stopRun, bool& 
         return ok || FailWithClient();
     }
     case TransferJobKind::DeleteRemote:
+        madeFolders_.clear();  // what is known of the folders no longer holds
         if (!answerFlow(LockCheck(job.RemotePath, Txt("Czy na pewno chcesz go usunąć?"), token)) || failed_) return false;
         if (job.IsFolder) return c.RemoveFolder(job.RemotePath, false, {}) || FailWithClient();
         return c.DeleteFile(job.RemotePath, token) || FailWithClient();
     case TransferJobKind::RenameRemote:
+        madeFolders_.clear();
         if (!answerFlow(LockCheck(job.RemotePath, Txt("Czy na pewno chcesz zmienić jego nazwę?"), token)) || failed_)
             return false;
         return c.Rename(job.RemotePath, job.LocalPath, {}, false) || FailWithClient();

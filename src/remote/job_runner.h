@@ -128,6 +128,13 @@ private:
     TFtpRunningItem clientJob_;    // the job the client was made for, completed
     TFtpRunningItem clientAsked_;  // ... and as it came
     bool openInEditor_ = false;    // the fetched job's remote file is open in the editor
+    // Remote folders this run made (they were missing), and the files it began to write, per
+    // server: a file in such a folder that the run has not written yet cannot be there, so
+    // its upload asks the server nothing before sending it.
+    std::set<std::string> madeFolders_;
+    std::set<std::string> writtenFiles_;
+    std::string RunPathKey(const TFtpRunningItem& job, const AnsiString& path) const;
+    bool KnownMissing(const TFtpRunningItem& job);
     // Progress and protocol lines go to the main thread without waiting for it; one
     // delivery at a time is pending, carrying the latest progress and every line since.
     std::mutex postMutex_;
