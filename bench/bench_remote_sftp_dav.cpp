@@ -1,22 +1,28 @@
 // SFTP and WebDAV transfers of the remote clients against a real sshd and apache (mod_dav)
 // on 127.0.0.1, next to OpenSSH's sftp and curl on the same servers, reported as ratios
-// (ours / reference: below 1 is faster); and a 50 MB FTP upload cut half-way and resumed.
+// (ours / reference: below 1 is faster); a 50 MB FTP upload cut half-way and resumed; and
+// 2,000 small files through the transfer queue against the same files put (or got) one
+// after another on one client, beside OpenSSH's sftp and curl.
 // Needs root (sshd, apache's www-data folders); started servers are stopped at the end.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <algorithm>
 #include <pwd.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QEventLoop>
 
 #include "remote/dav_client.h"
 #include "remote/ftp_client.h"
 #include "remote/sftp_client.h"
+#include "remote/transfer_queue.h"
 
 #include "bench_servers.h"
 
@@ -269,11 +275,346 @@ void BM_FtpCutAndResume50MB(benchmark::State& state) {
     state.counters["resume_per_whole"] = resumeSeconds / wholeSeconds;
 }
 
+
+// ---- 2,000 small files: the queue's cost per file ----
+
+constexpr int kSmallFolders = 4;
+constexpr int kSmallPerFolder = 500;
+constexpr size_t kSmallSize = 10u << 10;
+
+std::string SmallName(int folder, int file) {
+    return "f" + std::to_string(folder) + "/page" + std::to_string(1000 + file) + ".html";
+}
+
+// The local tree of small files (made once): local/small/f0..f3/page1000.html...
+const fs::path& SmallTree() {
+    static const fs::path tree = [] {
+        const fs::path root = TheServers().local / "small";
+        for (int f = 0; f < kSmallFolders; ++f) {
+            fs::create_directories(root / ("f" + std::to_string(f)));
+            for (int n = 0; n < kSmallPerFolder; ++n) {
+                std::string bytes(kSmallSize, '\0');
+                for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>('a' + (i * 7 + n * 13 + f) % 26);
+                WriteText(root / SmallName(f, n), bytes);
+            }
+        }
+        return root;
+    }();
+    return tree;
+}
+
+bool SameSmallTree(const fs::path& a, const fs::path& b) {
+    auto read = [](const fs::path& p) {
+        std::string text;
+        if (FILE* f = std::fopen(p.c_str(), "rb")) {
+            char buffer[1 << 14];
+            size_t n;
+            while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+            std::fclose(f);
+        } else {
+            return std::string("(missing)");
+        }
+        return text;
+    };
+    for (int f = 0; f < kSmallFolders; ++f)
+        for (int n = 0; n < kSmallPerFolder; ++n)
+            if (read(a / SmallName(f, n)) != read(b / SmallName(f, n))) return false;
+    return true;
+}
+
+double CpuSeconds(int who) {
+    rusage u{};
+    getrusage(who, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+struct Cost {
+    double wall = 0, cpu = 0;
+};
+
+// Wall time and CPU time of our process (all threads), or of the programs it waited for.
+Cost Measure(const std::function<bool()>& f, bool& ok, bool children = false) {
+    const int who = children ? RUSAGE_CHILDREN : RUSAGE_SELF;
+    const double cpu = CpuSeconds(who);
+    Cost c;
+    c.wall = Seconds([&] { ok = f(); });
+    c.cpu = CpuSeconds(who) - cpu;
+    return c;
+}
+
+// Log-ins of the last queue run (SFTP), from its protocol log.
+int gQueueLogins = 0;
+
+// Runs the queue until it ends, answering nothing (a question fails the run).
+bool RunQueue(const TFtpQueueItem& item, bool& asked) {
+    TFtpQueue queue;
+    gQueueLogins = 0;
+    queue.OnLogLine = [](const AnsiString& line, const AnsiString&) {
+        if (line.find("> SSH CONNECT") != AnsiString::npos) ++gQueueLogins;
+    };
+    queue.Ui.Ask = [&](const AnsiString&, const AnsiString&, int) {
+        asked = true;
+        return -1;
+    };
+    queue.Ui.Error = [&](const AnsiString&, const AnsiString&) { asked = true; };
+    queue.Ui.Warning = [&](const AnsiString&, const AnsiString&) { asked = true; };
+    queue.Questions.HostKey = [](const AnsiString&, const AnsiString&) { return true; };
+    queue.Questions.Ask = [](const AnsiString&, const AnsiString&, int) { return 1; };
+    queue.AddItem(item);
+    // The main thread waits in an event loop, as the program's does (a loop of
+    // processEvents calls would spin and count its own time).
+    QEventLoop loop;
+    queue.OnRunStateChange = [&] {
+        if (!queue.Running()) loop.quit();
+    };
+    queue.StartQueue();
+    if (queue.Running()) loop.exec();
+    return queue.GetCount() == 0 && !asked;
+}
+
+TFtpQueueItem SftpItem(const AnsiString& fingerprint) {
+    TFtpQueueItem item;
+    item.IsSftp = true;
+    item.ServerName = "127.0.0.1";
+    item.ServerPort = TheServers().sshd.port;
+    item.ServerUsername = getpwuid(getuid())->pw_name;
+    item.ServerSftpAuthMode = 1;
+    item.ServerSftpPrivateKeyPath = (TheServers().folder / "userkey").string();
+    item.ServerSftpHostKeyFingerprint = fingerprint;
+    item.IsDirectory = true;
+    return item;
+}
+
+TFtpQueueItem DavItem() {
+    TFtpQueueItem item;
+    item.IsDav = true;
+    item.ServerName = "127.0.0.1";
+    item.ServerPort = TheServers().davPort;
+    item.ServerUsername = "alice";
+    item.ServerPassword = "alice secret";
+    item.IsDirectory = true;
+    return item;
+}
+
+// Three interleaved rounds of the queue, the client alone and the reference program; the
+// best wall and CPU time of each (the machine is shared) and the ratios.
+void CompareSmall(benchmark::State& state, const std::function<void()>& clear, const std::function<bool()>& queued,
+                  const std::function<bool()>& direct, const std::function<bool()>& reference,
+                  const std::function<bool()>& check) {
+    if (!Ready(state)) return;
+    SmallTree();
+    constexpr double kNone = 1e30;
+    Cost best[3] = {{kNone, kNone}, {kNone, kNone}, {kNone, kNone}};
+    const std::function<bool()>* runs[3] = {&queued, &direct, &reference};
+    // VORLAN_BENCH_ONLY=0, 1 or 2 runs only that one (for a profiler).
+    const char* only = std::getenv("VORLAN_BENCH_ONLY");
+    for (auto _ : state) {
+        for (int round = 0; round < 3; ++round)
+            for (int k = 0; k < 3; ++k) {
+                if (!*runs[k] || (only && *only && std::atoi(only) != k)) continue;
+                clear();
+                bool ok = false;
+                const Cost c = Measure(*runs[k], ok, k == 2);
+                if (!ok) return state.SkipWithError(k == 0 ? "the queue failed" : k == 1 ? "the client failed"
+                                                                                           : "the reference failed");
+                if (!check()) return state.SkipWithError("transferred bytes differ from the source");
+                best[k].wall = std::min(best[k].wall, c.wall);
+                best[k].cpu = std::min(best[k].cpu, c.cpu);
+            }
+    }
+    state.counters["queue_s"] = best[0].wall;
+    state.counters["direct_s"] = best[1].wall;
+    state.counters["queue_cpu_s"] = best[0].cpu;
+    state.counters["direct_cpu_s"] = best[1].cpu;
+    state.counters["queue_logins"] = gQueueLogins;
+    if (only && *only) return;
+    state.counters["queue_per_direct"] = best[0].wall / best[1].wall;
+    state.counters["queue_per_direct_cpu"] = best[0].cpu / best[1].cpu;
+    if (reference) {
+        state.counters["reference_s"] = best[2].wall;
+        state.counters["reference_cpu_s"] = best[2].cpu;
+        state.counters["direct_per_reference"] = best[1].wall / best[2].wall;
+    }
+}
+
+AnsiString TrustedFingerprint() {
+    DirectOwner owner;
+    auto c = SftpClient(owner);
+    return c->HostKeyFingerprint;
+}
+
+void BM_SftpQueueUpload2000Small(benchmark::State& state) {
+    Servers& s = TheServers();
+    if (!Ready(state)) return;
+    const fs::path target = s.files / "small-up";
+    TFtpQueueItem item = SftpItem(TrustedFingerprint());
+    item.TaskKind = 0;
+    item.RemotePath = target.string();
+    item.LocalPath = SmallTree().string();
+    bool asked = false;
+    CompareSmall(
+        state, [&] { fs::remove_all(target); }, [&] { return RunQueue(item, asked); },
+        [&] {
+            DirectOwner owner;
+            auto c = SftpClient(owner);
+            bool ok = c->MakeFolder(target.string(), {});
+            for (int f = 0; f < kSmallFolders; ++f) {
+                ok = ok && c->MakeFolder((target / ("f" + std::to_string(f))).string(), {});
+                for (int n = 0; n < kSmallPerFolder; ++n)
+                    ok = ok && c->UploadFile((target / SmallName(f, n)).string(), (SmallTree() / SmallName(f, n)).string(),
+                                             {}, false);
+            }
+            return ok;
+        },
+        [&] {
+            std::string batch = "mkdir " + target.string() + "\n";
+            for (int f = 0; f < kSmallFolders; ++f) {
+                batch += "mkdir " + (target / ("f" + std::to_string(f))).string() + "\n";
+                for (int n = 0; n < kSmallPerFolder; ++n)
+                    batch += "put " + (SmallTree() / SmallName(f, n)).string() + " " + (target / SmallName(f, n)).string() + "\n";
+            }
+            batch.pop_back();
+            return s.Sftp(batch);
+        },
+        [&] { return SameSmallTree(SmallTree(), target); });
+}
+
+void BM_SftpQueueDownload2000Small(benchmark::State& state) {
+    Servers& s = TheServers();
+    if (!Ready(state)) return;
+    const fs::path source = s.files / "small-src", target = s.local / "small-down";
+    fs::remove_all(source);
+    fs::copy(SmallTree(), source, fs::copy_options::recursive);
+    TFtpQueueItem item = SftpItem(TrustedFingerprint());
+    item.TaskKind = 1;
+    item.RemotePath = source.string();
+    item.LocalPath = target.string();
+    bool asked = false;
+    CompareSmall(
+        state, [&] { fs::remove_all(target); }, [&] { return RunQueue(item, asked); },
+        [&] {
+            DirectOwner owner;
+            auto c = SftpClient(owner);
+            bool ok = true;
+            for (int f = 0; f < kSmallFolders; ++f) {
+                fs::create_directories(target / ("f" + std::to_string(f)));
+                for (int n = 0; n < kSmallPerFolder; ++n)
+                    ok = ok && c->DownloadFile((source / SmallName(f, n)).string(), (target / SmallName(f, n)).string(),
+                                               false);
+            }
+            return ok;
+        },
+        [&] {
+            std::string batch;
+            for (int f = 0; f < kSmallFolders; ++f) {
+                fs::create_directories(target / ("f" + std::to_string(f)));
+                for (int n = 0; n < kSmallPerFolder; ++n)
+                    batch += "get " + (source / SmallName(f, n)).string() + " " + (target / SmallName(f, n)).string() + "\n";
+            }
+            batch.pop_back();
+            return s.Sftp(batch);
+        },
+        [&] { return SameSmallTree(SmallTree(), target); });
+}
+
+// curl reads its transfers from a file: one process, the connection reused between them.
+bool CurlConfig(const std::string& lines) {
+    const fs::path config = TheServers().folder / "curl.conf";
+    WriteText(config, lines);
+    return TheServers().Curl({"-K", config.string()});
+}
+
+void BM_DavQueueUpload2000Small(benchmark::State& state) {
+    Servers& s = TheServers();
+    if (!Ready(state)) return;
+    const fs::path target = s.davRoot / "small-up";
+    TFtpQueueItem item = DavItem();
+    item.TaskKind = 0;
+    item.RemotePath = "/small-up";
+    item.LocalPath = SmallTree().string();
+    bool asked = false;
+    const passwd* web = getpwnam("www-data");
+    CompareSmall(
+        state, [&] { fs::remove_all(target); }, [&] { return RunQueue(item, asked); },
+        [&] {
+            DirectOwner owner;
+            auto c = DavClient(owner);
+            bool ok = c->MakeFolder("/small-up", {});
+            for (int f = 0; f < kSmallFolders; ++f) {
+                ok = ok && c->MakeFolder("/small-up/f" + std::to_string(f), {});
+                for (int n = 0; n < kSmallPerFolder; ++n)
+                    ok = ok && c->UploadFile("/small-up/" + SmallName(f, n), (SmallTree() / SmallName(f, n)).string(),
+                                             {}, false);
+            }
+            return ok;
+        },
+        [&] {
+            // The folders are made beforehand on the disk (curl has no MKCOL batch).
+            std::string lines;
+            for (int f = 0; f < kSmallFolders; ++f) {
+                const fs::path folder = target / ("f" + std::to_string(f));
+                fs::create_directories(folder);
+                for (const fs::path& p : {target, folder})
+                    if (::chown(p.c_str(), web->pw_uid, web->pw_gid) != 0) return false;
+                for (int n = 0; n < kSmallPerFolder; ++n)
+                    lines += "upload-file = \"" + (SmallTree() / SmallName(f, n)).string() + "\"\nurl = \"" +
+                             s.DavUrl("small-up/" + SmallName(f, n)) + "\"\n";
+            }
+            return CurlConfig(lines);
+        },
+        [&] { return SameSmallTree(SmallTree(), target); });
+}
+
+void BM_DavQueueDownload2000Small(benchmark::State& state) {
+    Servers& s = TheServers();
+    if (!Ready(state)) return;
+    const fs::path source = s.davRoot / "small-src", target = s.local / "small-down";
+    fs::remove_all(source);
+    fs::copy(SmallTree(), source, fs::copy_options::recursive);
+    for (const auto& e : fs::recursive_directory_iterator(source))
+        ::chmod(e.path().c_str(), e.is_directory() ? 0755 : 0644);
+    ::chmod(source.c_str(), 0755);
+    TFtpQueueItem item = DavItem();
+    item.TaskKind = 1;
+    item.RemotePath = "/small-src";
+    item.LocalPath = target.string();
+    bool asked = false;
+    CompareSmall(
+        state, [&] { fs::remove_all(target); }, [&] { return RunQueue(item, asked); },
+        [&] {
+            DirectOwner owner;
+            auto c = DavClient(owner);
+            bool ok = true;
+            for (int f = 0; f < kSmallFolders; ++f) {
+                fs::create_directories(target / ("f" + std::to_string(f)));
+                for (int n = 0; n < kSmallPerFolder; ++n)
+                    ok = ok && c->DownloadFile("/small-src/" + SmallName(f, n), (target / SmallName(f, n)).string(), false);
+            }
+            return ok;
+        },
+        [&] {
+            std::string lines;
+            for (int f = 0; f < kSmallFolders; ++f) {
+                fs::create_directories(target / ("f" + std::to_string(f)));
+                for (int n = 0; n < kSmallPerFolder; ++n)
+                    lines += "url = \"" + s.DavUrl("small-src/" + SmallName(f, n)) + "\"\noutput = \"" +
+                             (target / SmallName(f, n)).string() + "\"\n";
+            }
+            return CurlConfig(lines);
+        },
+        [&] { return SameSmallTree(SmallTree(), target); });
+}
+
 BENCHMARK(BM_SftpUpload200MB)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SftpDownload200MB)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DavUpload200MB)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DavDownload200MB)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FtpCutAndResume50MB)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SftpQueueUpload2000Small)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SftpQueueDownload2000Small)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DavQueueUpload2000Small)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DavQueueDownload2000Small)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -109,6 +109,12 @@ size_t OnRead(char* buffer, size_t size, size_t count, void* user) {
     return n < 0 ? CURL_READFUNC_ABORT : static_cast<size_t>(n);
 }
 
+// An upload sent again from its start (a kept connection the server had closed).
+int OnSeek(void* user, curl_off_t offset, int origin) {
+    auto* t = static_cast<Transfer*>(user);
+    return ::lseek(t->fd, static_cast<off_t>(offset), origin) < 0 ? CURL_SEEKFUNC_CANTSEEK : CURL_SEEKFUNC_OK;
+}
+
 int OnProgressInfo(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal, curl_off_t ulNow) {
     auto* t = static_cast<Transfer*>(user);
     if (t->abort->load()) return 1;
@@ -211,6 +217,10 @@ TVorClientDav::TVorClientDav(ClientOwner& owner) : TVorClient(owner) {
     InitCurl();
 }
 
+TVorClientDav::~TVorClientDav() {
+    if (curl_) curl_easy_cleanup(static_cast<CURL*>(curl_));
+}
+
 std::string TVorClientDav::BaseUrl() const {
     std::string url = Secure ? "https://" : "http://";
     url += Host;
@@ -225,7 +235,8 @@ std::string TVorClientDav::EncodePath(const AnsiString& path) const {
 void TVorClientDav::Abort() { abort_ = true; }
 
 bool TVorClientDav::PerformOnce(Request& r, const std::string& baseUrl, bool sendAccount) {
-    CURL* curl = curl_easy_init();
+    if (!curl_) curl_ = curl_easy_init();
+    CURL* curl = static_cast<CURL*>(curl_);
     r.status = 0;
     r.reason.clear();
     r.answer.clear();
@@ -264,7 +275,6 @@ bool TVorClientDav::PerformOnce(Request& r, const std::string& baseUrl, bool sen
     }
     curl_slist* headers = nullptr;
     for (const std::string& h : r.headers) headers = curl_slist_append(headers, h.c_str());
-    headers = curl_slist_append(headers, "Connection: close");
     headers = curl_slist_append(headers, "Expect:");
     if (!r.contentType.empty()) headers = curl_slist_append(headers, ("Content-Type: " + r.contentType).c_str());
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
@@ -277,6 +287,8 @@ bool TVorClientDav::PerformOnce(Request& r, const std::string& baseUrl, bool sen
         curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
         curl_easy_setopt(curl, CURLOPT_READFUNCTION, OnRead);
         curl_easy_setopt(curl, CURLOPT_READDATA, &t);
+        curl_easy_setopt(curl, CURLOPT_SEEKFUNCTION, OnSeek);
+        curl_easy_setopt(curl, CURLOPT_SEEKDATA, &t);
         curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(st.st_size));
     } else if (!r.body.empty()) {
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, r.body.c_str());
@@ -302,8 +314,9 @@ bool TVorClientDav::PerformOnce(Request& r, const std::string& baseUrl, bool sen
         if (t.fd < 0) r.writeFailed = true;
     }
     if (t.fd >= 0) ::close(t.fd);
+    // Every option goes (the handle pointed at this call's buffers); the connection stays.
+    curl_easy_reset(curl);
     curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
     return rc == CURLE_OK;
 }
 

@@ -1,4 +1,4 @@
-// The WebDAV client over libcurl: one fresh request per operation, PROPFIND listings,
+// The WebDAV client over libcurl: requests over one kept connection, PROPFIND listings,
 // MKCOL, DELETE, MOVE (never overwriting), locks with If headers, streamed GET and PUT,
 // bounded redirects, and the Polish texts of HTTP and multistatus failures.
 #pragma once
@@ -26,6 +26,9 @@ std::vector<TWebDavResponse> ParseMultiStatus(const std::string& answer);
 class TVorClientDav : public TVorClient {
 public:
     explicit TVorClientDav(ClientOwner& owner);
+    ~TVorClientDav() override;
+    TVorClientDav(const TVorClientDav&) = delete;
+    TVorClientDav& operator=(const TVorClientDav&) = delete;
 
     bool Secure = false;
     AnsiString ExtraCaFile;  // a further trusted CA file beside the system store
@@ -101,6 +104,9 @@ private:
                       std::string& error) const;
 
     std::atomic<bool> abort_{false};
+    // The libcurl handle kept between requests: its connection (and TLS session) goes on
+    // serving the next request to the server instead of a new one each time.
+    void* curl_ = nullptr;
     TransferProgress progress_;
     int transferMode_ = 0;  // 0 none, 1 download, 2 upload
 };

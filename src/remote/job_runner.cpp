@@ -105,7 +105,27 @@ void TFtpRunning::Progress(const AnsiString& text, int value) {
     if (terminated_) return;
     AnsiString shown = text;
     std::replace(shown.begin(), shown.end(), '|', ' ');
-    RunOnMainThread([&] { supplier_.SetProgress(shown, value); });
+    {
+        std::lock_guard<std::mutex> lock(postMutex_);
+        postedText_ = std::move(shown);
+        postedValue_ = value;
+        if (progressPending_) return;  // the pending delivery shows this one
+        progressPending_ = true;
+    }
+    // The worker never waits for the window to draw a progress step; the queued delivery
+    // comes before whatever the worker asks of the main thread next.
+    PostToMainThread([this, alive = aliveWeak_] {
+        if (alive.expired()) return;
+        AnsiString text;
+        int value = 0;
+        {
+            std::lock_guard<std::mutex> lock(postMutex_);
+            text = postedText_;
+            value = postedValue_;
+            progressPending_ = false;
+        }
+        supplier_.SetProgress(text, value);
+    });
 }
 
 int TFtpRunning::AskMain(const AnsiString& caption, const AnsiString& text, int buttons) {
@@ -151,7 +171,7 @@ bool TFtpRunning::Fail(const AnsiString& text, bool retryable) {
 
 bool TFtpRunning::FailWithClient() { return Fail(client_->LastErrorText(), client_->IsRetryableError()); }
 
-void TFtpRunning::CloseClient() {
+void TFtpRunning::CloseClient(bool keep) {
     std::unique_ptr<TVorClient> old;
     {
         std::lock_guard<std::mutex> lock(clientMutex_);
@@ -161,28 +181,89 @@ void TFtpRunning::CloseClient() {
     old->OnProgress = nullptr;
     old->OnStatusText = nullptr;
     old->OnLog = nullptr;
-    if (auto* sftp = dynamic_cast<TVorClientSftp*>(old.get())) {
-        // Kept, connected, until the runner ends (key-authenticated sessions are expensive).
-        parked_.push_back(std::move(old));
-        (void)sftp;
-    }
+    // Kept, connected, until the runner ends: a later job to the same server goes on over
+    // it (key-authenticated sessions are expensive, and so is a connection per request).
+    if (keep && (dynamic_cast<TVorClientSftp*>(old.get()) || dynamic_cast<TVorClientDav*>(old.get())))
+        parked_.push_back({std::move(old), clientAsked_, clientJob_});
+}
+
+namespace {
+
+// The same server and account.
+bool SameConnection(const TFtpRunningItem& a, const TFtpRunningItem& b) {
+    bool same = a.IsDav == b.IsDav && a.IsSftp == b.IsSftp && EqualsNoCase(a.Host, b.Host) &&
+                EqualsNoCase(a.User, b.User) && a.Port == b.Port && a.Password == b.Password &&
+                a.SecurityMode == b.SecurityMode;
+    if (same && a.IsSftp)
+        same = a.SftpAuthMode == b.SftpAuthMode && a.SftpPrivateKeyPath == b.SftpPrivateKeyPath &&
+               a.SftpPrivateKeyPassphrase == b.SftpPrivateKeyPassphrase &&
+               a.SftpHostKeyFingerprint == b.SftpHostKeyFingerprint;
+    return same;
+}
+
+// A job serves itself of a client made for an earlier one when it names the same connection
+// as that job came (both left the password to the definition or to the question) or as it
+// was completed; it then carries the completed credentials, as a job that made the client does.
+bool ServesJob(const TFtpRunningItem& asked, const TFtpRunningItem& made, TFtpRunningItem& job) {
+    if (!SameConnection(job, asked) && !SameConnection(job, made)) return false;
+    job.Password = made.Password;
+    job.SftpAuthMode = made.SftpAuthMode;
+    job.SftpPrivateKeyPath = made.SftpPrivateKeyPath;
+    job.SftpPrivateKeyPassphrase = made.SftpPrivateKeyPassphrase;
+    job.SftpHostKeyFingerprint = made.SftpHostKeyFingerprint;
+    return true;
+}
+
+bool ClientConnected(TVorClient& c) {
+    if (auto* sftp = dynamic_cast<TVorClientSftp*>(&c)) return sftp->IsConnected();
+    if (auto* ftp = dynamic_cast<TVorClientFtp*>(&c)) return ftp->IsConnected();
+    return true;  // WebDAV connects again by itself when the server closed the line
+}
+
+} // namespace
+
+void TFtpRunning::AttachClient(TVorClient& client) {
+    client.OnProgress = [this](const AnsiString& text, int value) { Progress(text, value); };
+    client.OnLog = [this](const AnsiString& line) {
+        if (!OnLogLine) return;
+        {
+            std::lock_guard<std::mutex> lock(postMutex_);
+            postedLines_.push_back(logSource_ + " " + line);
+            if (linesPending_) return;
+            linesPending_ = true;
+        }
+        PostToMainThread([this, alive = aliveWeak_] {
+            if (alive.expired()) return;
+            std::vector<AnsiString> lines;
+            {
+                std::lock_guard<std::mutex> lock(postMutex_);
+                lines.swap(postedLines_);
+                linesPending_ = false;
+            }
+            for (const AnsiString& shown : lines)
+                if (OnLogLine) OnLogLine(shown, logSource_);
+        });
+    };
 }
 
 bool TFtpRunning::EnsureClient(TFtpRunningItem& job, bool retry) {
-    if (client_ && !retry) {
-        const TFtpRunningItem& c = clientJob_;
-        bool suits = job.IsDav == c.IsDav && job.IsSftp == c.IsSftp && EqualsNoCase(job.Host, c.Host) &&
-                     EqualsNoCase(job.User, c.User) && job.Port == c.Port && job.Password == c.Password &&
-                     job.SecurityMode == c.SecurityMode;
-        if (suits && job.IsSftp)
-            suits = job.SftpAuthMode == c.SftpAuthMode && job.SftpPrivateKeyPath == c.SftpPrivateKeyPath &&
-                    job.SftpPrivateKeyPassphrase == c.SftpPrivateKeyPassphrase &&
-                    job.SftpHostKeyFingerprint == c.SftpHostKeyFingerprint &&
-                    static_cast<TVorClientSftp&>(*client_).IsConnected();
-        if (suits && !job.IsDav && !job.IsSftp) suits = static_cast<TVorClientFtp&>(*client_).IsConnected();
-        if (suits) return true;
+    if (!retry) {
+        if (client_ && ClientConnected(*client_) && ServesJob(clientAsked_, clientJob_, job)) return true;
+        for (auto kept = parked_.begin(); kept != parked_.end(); ++kept) {
+            if (!ClientConnected(*kept->client) || !ServesJob(kept->asked, kept->made, job)) continue;
+            KeptClient back = std::move(*kept);
+            parked_.erase(kept);
+            CloseClient();
+            AttachClient(*back.client);
+            clientAsked_ = back.asked;
+            clientJob_ = back.made;
+            std::lock_guard<std::mutex> lock(clientMutex_);
+            client_ = std::move(back.client);
+            return true;
+        }
     }
     CloseClient();
+    const TFtpRunningItem asked = job;
     // The definition supplies what the job leaves out.
     if (const std::optional<TFtpServerSetting> def = DefinitionFor(job)) {
         // Never a TLS server's password over a plain connection.
@@ -280,18 +361,12 @@ bool TFtpRunning::EnsureClient(TFtpRunningItem& job, bool retry) {
     client->Port = job.Port;
     client->Username = job.User;
     client->Password = job.Password;
-    client->OnProgress = [this](const AnsiString& text, int value) { Progress(text, value); };
-    client->OnLog = [this](const AnsiString& line) {
-        if (!OnLogLine) return;
-        const AnsiString shown = logSource_ + " " + line;
-        PostToMainThread([this, alive = aliveWeak_, shown] {
-            if (!alive.expired() && OnLogLine) OnLogLine(shown, logSource_);
-        });
-    };
+    AttachClient(*client);
     {
         std::lock_guard<std::mutex> lock(clientMutex_);
         client_ = std::move(client);
     }
+    clientAsked_ = asked;
     clientJob_ = job;
     bool ok = true;
     if (auto* ftp = dynamic_cast<TVorClientFtp*>(client_.get())) ok = ftp->Connect();
@@ -320,6 +395,18 @@ int TFtpRunning::LockCheck(const AnsiString& path, const AnsiString& question, A
     return AskMain(caption_, message + "\r\n\r\n" + question, mine ? 3 : 13579);
 }
 
+std::string TFtpRunning::RunPathKey(const TFtpRunningItem& job, const AnsiString& path) const {
+    std::string p = path;
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    return ServerKey(job) + "\n" + job.Host + "\n" + std::to_string(job.Port) + "\n" + p;
+}
+
+bool TFtpRunning::KnownMissing(const TFtpRunningItem& job) {
+    AnsiString name;
+    const AnsiString folder = SplitFolder(job.RemotePath, name);
+    return madeFolders_.count(RunPathKey(job, folder)) && !writtenFiles_.count(RunPathKey(job, job.RemotePath));
+}
+
 bool TFtpRunning::IsOpenInEditor(const TFtpRunningItem& job) {
     const char* scheme = job.IsDav ? (job.SecurityMode ? "https" : "http")
                                    : job.IsSftp ? "sftp" : (job.SecurityMode ? "ftps" : "ftp");
@@ -328,7 +415,7 @@ bool TFtpRunning::IsOpenInEditor(const TFtpRunningItem& job) {
     const AnsiString withPassword =
         foundation::BuildRemoteUrl(scheme, job.Host, job.Port, job.User, job.Password, job.RemotePath);
     bool open = false;
-    RunOnMainThread([&] {
+    RunOnMainThread([&] {  // directly when called there
         const documents::TFileObjects& list = documents::FileObjects();
         open = list.IndexOfFile(plain) >= 0 || list.IndexOfFile(withPassword) >= 0;
     });
@@ -343,8 +430,7 @@ bool TFtpRunning::RunJob(TFtpRunningItem& job, bool retry, bool& stopRun, bool& 
         return answer == 1;
     };
     // Local checks before any connection.
-    if (job.Kind == TransferJobKind::Upload && !sync && !retry &&
-        foundation::ReadSettingBool("Main", "FTP_WarnOnOpenedFileUpload", true) && IsOpenInEditor(job)) {
+    if (job.Kind == TransferJobKind::Upload && !sync && !retry && openInEditor_) {
         const size_t slash = job.LocalPath.rfind('/');
         const AnsiString question =
             FormatOne(FormatOne(Txt("Plik \"%s\" z serwera %s jest otwarty w Vorlan.\r\n\r\nCzy na pewno chcesz "
@@ -432,7 +518,10 @@ bool TFtpRunning::RunJob(TFtpRunningItem& job, bool retry, bool& stopRun, bool& 
         if (job.IsFolder) {
             bool exists = false;
             if (!c.FolderExists(job.RemotePath, exists)) return FailWithClient();
-            if (!exists && !c.MakeFolder(job.RemotePath, {})) return FailWithClient();
+            if (!exists) {
+                if (!c.MakeFolder(job.RemotePath, {})) return FailWithClient();
+                madeFolders_.insert(RunPathKey(job, job.RemotePath));
+            }
             std::vector<std::filesystem::path> paths;
             const bool keepAdd = foundation::ReadSettingBool("Main", "FTP_KeepAddFilesOnServer", true);
             for (const auto& entry : std::filesystem::directory_iterator(NativePath(job.LocalPath))) {
@@ -466,7 +555,11 @@ bool TFtpRunning::RunJob(TFtpRunningItem& job, bool retry, bool& stopRun, bool& 
         bool resume = false;
         auto* ftp = dynamic_cast<TVorClientFtp*>(&c);
         auto* sftp = dynamic_cast<TVorClientSftp*>(&c);
-        if (ftp || sftp) {
+        const bool missing = !retry && KnownMissing(job);
+        writtenFiles_.insert(RunPathKey(job, job.RemotePath));
+        if (missing && (sftp || job.IsDav)) {
+            // Nothing to ask about: the folder is this run's own and the file not yet in it.
+        } else if (ftp || sftp) {
             // FTP and SFTP continue a file from the size on the server.
             std::int64_t size = -1;
             if (!(ftp ? ftp->GetRemoteFileSize(job.RemotePath, size) : sftp->GetRemoteFileSize(job.RemotePath, size))) {
@@ -543,10 +636,12 @@ bool TFtpRunning::RunJob(TFtpRunningItem& job, bool retry, bool& stopRun, bool& 
         return ok || FailWithClient();
     }
     case TransferJobKind::DeleteRemote:
+        madeFolders_.clear();  // what is known of the folders no longer holds
         if (!answerFlow(LockCheck(job.RemotePath, Txt("Czy na pewno chcesz go usunąć?"), token)) || failed_) return false;
         if (job.IsFolder) return c.RemoveFolder(job.RemotePath, false, {}) || FailWithClient();
         return c.DeleteFile(job.RemotePath, token) || FailWithClient();
     case TransferJobKind::RenameRemote:
+        madeFolders_.clear();
         if (!answerFlow(LockCheck(job.RemotePath, Txt("Czy na pewno chcesz zmienić jego nazwę?"), token)) || failed_)
             return false;
         return c.Rename(job.RemotePath, job.LocalPath, {}, false) || FailWithClient();
@@ -574,9 +669,19 @@ void TFtpRunning::Execute() {
     int id = -1;
     bool retry = false;
     int attempts = 0;
+    // A job done is reported together with the fetch of the next one: one wait for the
+    // main thread per job.
+    int doneId = -1;
+    auto reportDone = [&] {
+        if (doneId < 0) return;
+        const int done = doneId;
+        doneId = -1;
+        RunOnMainThread([&] { supplier_.ItemDone(done); });
+    };
     try {
         while (true) {
             if (terminated_) {
+                reportDone();
                 if (job) RunOnMainThread([&] { supplier_.ItemSkipped(id); });
                 job.reset();
                 break;
@@ -586,7 +691,25 @@ void TFtpRunning::Execute() {
             } else {
                 job.reset();
                 bool got = false;
-                RunOnMainThread([&] { got = supplier_.GetNextItem(job, id); });
+                openInEditor_ = false;
+                RunOnMainThread([&] {
+                    if (doneId >= 0) {
+                        const int done = doneId;
+                        doneId = -1;
+                        supplier_.ItemDone(done);
+                    }
+                    if (terminated_) return;
+                    got = supplier_.GetNextItem(job, id);
+                    // Asked here, before any connection, as the upload's first check.
+                    if (got && job && job->Kind == TransferJobKind::Upload && !supplier_.IsSynchronization() &&
+                        foundation::ReadSettingBool("Main", "FTP_WarnOnOpenedFileUpload", true))
+                        openInEditor_ = IsOpenInEditor(*job);
+                });
+                if (terminated_ && got && job) {
+                    RunOnMainThread([&] { supplier_.ItemSkipped(id); });
+                    job.reset();
+                    break;
+                }
                 if (!got || !job) {
                     job.reset();
                     break;
@@ -627,7 +750,7 @@ void TFtpRunning::Execute() {
                 Progress({}, 0);
                 ++attempts;
                 retry = true;
-                CloseClient();
+                CloseClient(false);
                 continue;
             }
             if (!ok && failed_) {
@@ -639,11 +762,16 @@ void TFtpRunning::Execute() {
                 RunOnMainThread([&] { supplier_.ItemFailed(id, message, description); });
             } else {
                 Progress({}, 0);
-                RunOnMainThread([&] { supplier_.ItemDone(id); });
+                doneId = id;
             }
             job.reset();
         }
+        reportDone();
     } catch (...) {
+        try {
+            reportDone();
+        } catch (...) {
+        }
         if (job) {
             try {
                 RunOnMainThread([&] { supplier_.ItemSkipped(id); });

@@ -97,7 +97,10 @@ private:
     bool IsOpenInEditor(const TFtpRunningItem& job);
     bool RunJob(TFtpRunningItem& job, bool retry, bool& stopRun, bool& skipJob);
     bool EnsureClient(TFtpRunningItem& job, bool retry);
-    void CloseClient();
+    // Puts the client aside (SFTP and WebDAV stay connected for a later job to the same
+    // server) or, when `keep` is false (a broken connection), ends it.
+    void CloseClient(bool keep = true);
+    void AttachClient(TVorClient& client);
     bool Fail(const AnsiString& text, bool retryable);
     bool FailWithClient();
     int LockCheck(const AnsiString& path, const AnsiString& question, AnsiString& token);
@@ -115,8 +118,31 @@ private:
     std::atomic<bool> finished_{false};
     std::mutex clientMutex_;  // guards the pointer for Stop's abort
     std::unique_ptr<TVorClient> client_;
-    std::vector<std::unique_ptr<TVorClient>> parked_;
-    TFtpRunningItem clientJob_;  // the job the client was made for
+    // A client kept for the run, with the job it was made for as that job came (its
+    // credentials may be empty) and as it was completed from the definition or the user.
+    struct KeptClient {
+        std::unique_ptr<TVorClient> client;
+        TFtpRunningItem asked, made;
+    };
+    std::vector<KeptClient> parked_;
+    TFtpRunningItem clientJob_;    // the job the client was made for, completed
+    TFtpRunningItem clientAsked_;  // ... and as it came
+    bool openInEditor_ = false;    // the fetched job's remote file is open in the editor
+    // Remote folders this run made (they were missing), and the files it began to write, per
+    // server: a file in such a folder that the run has not written yet cannot be there, so
+    // its upload asks the server nothing before sending it.
+    std::set<std::string> madeFolders_;
+    std::set<std::string> writtenFiles_;
+    std::string RunPathKey(const TFtpRunningItem& job, const AnsiString& path) const;
+    bool KnownMissing(const TFtpRunningItem& job);
+    // Progress and protocol lines go to the main thread without waiting for it; one
+    // delivery at a time is pending, carrying the latest progress and every line since.
+    std::mutex postMutex_;
+    AnsiString postedText_;
+    int postedValue_ = 0;
+    bool progressPending_ = false;
+    std::vector<AnsiString> postedLines_;
+    bool linesPending_ = false;
     std::set<AnsiString> declinedKeys_;  // keys whose passphrase prompt was cancelled in this run
     int answerForAll_ = 0;
     bool failed_ = false, retryable_ = false;

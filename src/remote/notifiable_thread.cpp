@@ -128,9 +128,11 @@ void TNotifiableThread::RaiseChange(const std::function<void(TVorCacheChange&)>&
     event(probe);
     ListingProbe kind;
     event(kind);
-    auto deliver = [&](TVorCacheChange* recipient) {
-        if (!recipient) return;
-        RunOnMainThread([&] {
+    // All recipients in one call on the main thread, where they are set and live: the
+    // worker waits once per notice.
+    RunOnMainThread([&] {
+        auto deliver = [&](TVorCacheChange* recipient) {
+            if (!recipient) return;
             if (!kind.listing) {
                 event(*recipient);
                 return;
@@ -140,23 +142,14 @@ void TNotifiableThread::RaiseChange(const std::function<void(TVorCacheChange&)>&
             } catch (...) {
                 // A listing still reaches the other recipients.
             }
-        });
-    };
-    // The recipients are set on the main thread, so they are read there too.
-    TVorCacheChange* offline = nullptr;
-    RemotePanelRecipients* panel = nullptr;
-    RunOnMainThread([&] {
-        offline = gOffline;
-        panel = gPanel;
+        };
+        RemotePanelRecipients* panel = gPanel;
+        deliver(gOffline);
+        if (!panel) return;
+        if (panel->IsConnectedTo(probe.id.kind, probe.id.host, probe.id.port, probe.id.user))
+            deliver(panel->ListingCache());
+        deliver(panel->Notifier());
     });
-    deliver(offline);
-    if (!panel) return;
-    bool connected = false;
-    RunOnMainThread([&] {
-        connected = panel->IsConnectedTo(probe.id.kind, probe.id.host, probe.id.port, probe.id.user);
-    });
-    if (connected) deliver(panel->ListingCache());
-    deliver(panel->Notifier());
 }
 
 } // namespace remote

@@ -764,7 +764,8 @@ private:
 
 } // namespace
 
-ssize_t TVorClientSftp::ReadInto(sftp_file_struct* file, int fd, bool& writeFailed, bool& stalled) {
+ssize_t TVorClientSftp::ReadInto(sftp_file_struct* file, int fd, std::int64_t known, bool& writeFailed,
+                                 bool& stalled) {
     InactivityWatch watch(InactivityTimeoutMs, [this] { Abort(); });
     struct Outcome {
         InactivityWatch& watch;
@@ -793,7 +794,8 @@ ssize_t TVorClientSftp::ReadInto(sftp_file_struct* file, int fd, bool& writeFail
         pending.clear();
     };
     while (true) {
-        while (!atEnd && pending.size() < kDepth) {
+        // A small file needs one read and one that finds its end, not a full window of them.
+        while (!atEnd && pending.size() < kDepth && (known < 0 || next <= static_cast<std::uint64_t>(known))) {
             sftp_seek64(file, next);
             const int id = sftp_async_read_begin(file, kChunk);
             if (id < 0) {
@@ -817,6 +819,8 @@ ssize_t TVorClientSftp::ReadInto(sftp_file_struct* file, int fd, bool& writeFail
             continue;
         }
         watch.Alive();
+        if (known >= 0 && p.offset + static_cast<std::uint64_t>(n) > static_cast<std::uint64_t>(known))
+            known = -1;  // it grew: read on to its end as it comes
         if (::write(fd, buffer.data(), static_cast<size_t>(n)) != n) {
             writeFailed = true;
             result = -1;
@@ -891,7 +895,7 @@ bool TVorClientSftp::DownloadFile(const AnsiString& remoteIn, const AnsiString& 
             SetError(Txt("Błąd przy próbie zapisania pliku na dysk"), false);
         } else {
             bool writeFailed = false, stalled = false;
-            const ssize_t n = ReadInto(file, fd, writeFailed, stalled);
+            const ssize_t n = ReadInto(file, fd, total, writeFailed, stalled);
             if (::close(fd) != 0) writeFailed = true;
             ok = n == 0 && !writeFailed && !stalled;
             // What arrived stays in the local file for a resume.

@@ -76,7 +76,9 @@ private:
     // below 0 when the read failed (`writeFailed` set when the local write did).
     // A read that the server leaves unanswered for InactivityTimeoutMs fails with `stalled`
     // set (the socket is shut down: libssh itself would wait for ever).
-    ssize_t ReadInto(sftp_file_struct* file, int fd, bool& writeFailed, bool& stalled);
+    // No more reads are sent ahead than the size the file had when it was opened (`known`,
+    // -1 when unknown) calls for, until it turns out longer.
+    ssize_t ReadInto(sftp_file_struct* file, int fd, std::int64_t known, bool& writeFailed, bool& stalled);
     // Renames over an existing target, as rename(2) does; false with the status in `code`
     // (-1 when the session broke).
     bool PosixRename(const std::string& from, const std::string& to, int& code);

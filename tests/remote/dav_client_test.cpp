@@ -1,6 +1,7 @@
 // The WebDAV client against a real apache2 with mod_dav on 127.0.0.1: listings, locks
 // with 423 and If tokens, MOVE without overwriting, DELETE, UNLOCK, redirect limits,
 // resumed downloads and the texts of failures.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -202,6 +203,63 @@ TEST_F(DavClient, QueueOverwritesALocalFileWithAnEmptyOne) {
     EXPECT_EQ(asked.size(), 1u);
     EXPECT_EQ(queue.GetCount(), 0);
     EXPECT_EQ(fs::file_size(Local("queued-empty.txt")), 0u);
+}
+
+// A folder sent up and fetched back through the queue: every request of the run goes over
+// one connection (the server's log counts the requests each connection served), and every
+// file arrives whole.
+TEST_F(DavClient, AQueueRunKeepsOneConnectionAndEveryFileArrivesWhole) {
+    const fs::path source = Local("dav-kept-src"), back = Local("dav-kept-back");
+    for (const fs::path& p : {source, back}) fs::remove_all(p);
+    fs::create_directories(source / "sub");
+    constexpr int kFiles = 15;
+    std::vector<std::string> names;
+    for (int i = 0; i < kFiles; ++i) {
+        names.push_back((i % 3 == 0 ? "sub/" : "") + std::string("page") + std::to_string(i) + ".html");
+        WriteRandomFile(source / names.back(), 5000 * i, 70 + i);
+    }
+    auto task = [&](int kind) {
+        TFtpQueueItem item;
+        item.IsDav = true;
+        item.ServerName = "127.0.0.1";
+        item.ServerPort = gApache->port;
+        item.ServerUsername = "alice";
+        item.ServerPassword = "alice secret";
+        item.TaskKind = kind;
+        item.IsDirectory = true;
+        item.RemotePath = "/kept";
+        item.LocalPath = (kind == 0 ? source : back).string();
+        return item;
+    };
+    auto requests = [] {
+        std::vector<std::string> lines;
+        std::ifstream in(gApache->folder / "access.log");
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    };
+    TFtpQueue queue;
+    queue.Ui.Error = [](const AnsiString&, const AnsiString& text) { ADD_FAILURE() << text; };
+    queue.Ui.Warning = [](const AnsiString&, const AnsiString& text) { ADD_FAILURE() << text; };
+    queue.AddItem(task(0));
+    queue.AddItem(task(1));
+    const size_t before = requests().size();
+    queue.StartQueue();
+    while (queue.Running()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+
+    EXPECT_EQ(queue.GetCount(), 0);
+    const std::vector<std::string> all = requests();
+    const std::vector<std::string> run(all.begin() + static_cast<std::ptrdiff_t>(std::min(before, all.size())), all.end());
+    EXPECT_GE(run.size(), static_cast<size_t>(2 * kFiles));
+    std::string connections;
+    for (const std::string& line : run)
+        if (line.rfind("0 ", 0) == 0) connections += line + "\n";
+    EXPECT_EQ(std::count(connections.begin(), connections.end(), '\n'), 1) << connections;
+    for (const std::string& name : names) {
+        const std::string bytes = ReadText(source / name);
+        EXPECT_TRUE(ReadText(gApache->root / "kept" / name) == bytes) << name;
+        EXPECT_TRUE(ReadText(back / name) == bytes) << name;
+    }
+    for (const fs::path& p : {source, back}) fs::remove_all(p);
 }
 
 TEST_F(DavClient, RedirectsAreFollowedAndEndlessOnesStopAfterFive) {

@@ -421,6 +421,72 @@ TEST_F(SftpClient, QueueResumesAsAnsweredAndAsksOnlyForAKeyThatNeedsAPassphrase)
     trusted.clear();
 }
 
+// Files queued one by one for two accounts in turn (a key without a passphrase, and one
+// whose passphrase is asked once and kept for the run): each account logs in once for the
+// whole run, and every file goes up and comes back whole.
+TEST_F(SftpClient, AQueueRunLogsInOncePerServerAndEveryFileArrivesWhole) {
+    trusted.clear();
+    ASSERT_TRUE(MakeClient()->Connect());
+    const fs::path dir = gSftpClientSshd->folder / "files" / "one-session";
+    const fs::path source = Local("one-session-src"), back = Local("one-session-back");
+    for (const fs::path& p : {dir, source, back}) {
+        fs::remove_all(p);
+        fs::create_directories(p);
+    }
+    constexpr int kFiles = 12;
+    for (int i = 0; i < kFiles; ++i) WriteRandomFile(source / ("f" + std::to_string(i)), 7000 * i, 40 + i);
+    auto task = [&](int kind, int i) {
+        TFtpQueueItem item;
+        item.IsSftp = true;
+        item.ServerName = "127.0.0.1";
+        item.ServerPort = gSftpClientSshd->port;
+        item.ServerUsername = getpwuid(getuid())->pw_name;
+        item.ServerSftpAuthMode = 1;
+        item.ServerSftpPrivateKeyPath = (gSftpClientSshd->folder / (i % 2 ? "userkey" : "plainkey")).string();
+        item.ServerSftpHostKeyFingerprint = trusted;
+        item.TaskKind = kind;
+        const std::string name = "f" + std::to_string(i);
+        item.RemotePath = (dir / name).string();
+        item.LocalPath = ((kind == 0 ? source : back) / name).string();
+        return item;
+    };
+    auto logins = [] {
+        const std::string log = ReadText(gSftpClientSshd->folder / "server.log");
+        int n = 0;
+        for (size_t at = 0; (at = log.find("Accepted publickey", at)) != std::string::npos; ++at) ++n;
+        return n;
+    };
+    TFtpQueue queue;
+    int passphraseQuestions = 0;
+    queue.Ui.Error = [](const AnsiString&, const AnsiString& text) { ADD_FAILURE() << text; };
+    queue.Ui.Warning = [](const AnsiString&, const AnsiString& text) { ADD_FAILURE() << text; };
+    queue.Ui.Ask = [](const AnsiString&, const AnsiString& text, int) {
+        ADD_FAILURE() << text;
+        return -1;
+    };
+    queue.Questions.AskPassword = [&](const AnsiString&, const AnsiString&, AnsiString& answer) {
+        ++passphraseQuestions;
+        answer = "pass phrase";
+        return true;
+    };
+    for (int kind : {0, 1})
+        for (int i = 0; i < kFiles; ++i) queue.AddItem(task(kind, i));
+    const int before = logins();
+    queue.StartQueue();
+    while (queue.Running()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+
+    EXPECT_EQ(queue.GetCount(), 0);
+    EXPECT_EQ(passphraseQuestions, 1);
+    EXPECT_EQ(logins() - before, 2);
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string name = "f" + std::to_string(i), bytes = ReadText(source / name);
+        EXPECT_TRUE(ReadText(dir / name) == bytes) << name;
+        EXPECT_TRUE(ReadText(back / name) == bytes) << name;
+    }
+    for (const fs::path& p : {dir, source, back}) fs::remove_all(p);
+    trusted.clear();
+}
+
 // Through the connection thread, an accepted host key lands in the server definition and
 // in the settings tree at once.
 #include "remote/connection_thread.h"

@@ -288,7 +288,8 @@ void Apache::Start() {
     conf += "ServerRoot " + folder.string() + "\nServerName 127.0.0.1\nListen 127.0.0.1:" + p +
             "\nUser www-data\nGroup www-data\nPidFile " + (folder / "run/httpd.pid").string() +
             "\nDefaultRuntimeDir " + (folder / "run").string() + "\nErrorLog " + (folder / "error.log").string() +
-            "\nLogLevel warn\nDavLockDB " + (folder / "lock/DavLock").string() + "\nDocumentRoot " +
+            "\nLogLevel warn\nLogFormat \"%k %m %U %>s\" requests\nCustomLog " + (folder / "access.log").string() +
+            " requests\nDavLockDB " + (folder / "lock/DavLock").string() + "\nDocumentRoot " +
             root.string() + "\n<Directory " + root.string() +
             ">\n  Dav On\n  AuthType Basic\n  AuthName dav\n  AuthUserFile " + (folder / "users").string() +
             "\n  Require valid-user\n</Directory>\n"
@@ -347,7 +348,7 @@ void Sshd::Setup() {
                   "\nAuthorizedKeysFile " + (folder / "authorized_keys").string() +
                   "\nStrictModes no\nPermitRootLogin prohibit-password\nPasswordAuthentication no\n"
                   "KbdInteractiveAuthentication no\nUsePAM no\nSubsystem sftp internal-sftp " + sftpOptions +
-                  "\nLogLevel ERROR\n");
+                  "\nLogLevel INFO\n");
     Start();
 }
 

@@ -77,7 +77,9 @@ struct Proftpd {
 };
 
 // apache2 with mod_dav below /tmp (its own user must reach the files); users alice and bob
-// with the passwords "alice secret" and "bob secret".
+// with the passwords "alice secret" and "bob secret". Each request is a line of
+// `folder`/access.log: the requests its connection served before it (0 for a new
+// connection), the method, the path and the status.
 struct Apache {
     std::filesystem::path folder, root;
     int port = 0;
@@ -89,7 +91,8 @@ struct Apache {
     void Put(const std::string& relative, const std::string& text);
 };
 
-// sshd with internal-sftp and its own host key; the test's own user logs in with the key
+// sshd with internal-sftp and its own host key, logging each log-in ("Accepted publickey")
+// to `folder`/server.log; the test's own user logs in with the key
 // `userkey` (passphrase "pass phrase") or `plainkey` (no passphrase). `sftpOptions` are
 // added to the sftp subsystem line (e.g. "-P posix-rename" to refuse a request).
 struct Sshd {
