@@ -3,76 +3,32 @@
 // down to the end. Argument 0 is a generated HTML+PHP page, 1 real PHP (the sources of the
 // PHP libraries scripts/install-deps installs, repeated up to the size). BM_Ratios reports
 // peer time over ours.
-#include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
-#include <Qsci/qscilexerhtml.h>
-#include <Qsci/qsciscintilla.h>
 #include <QApplication>
-#include <QKeyEvent>
-#include <QPaintEvent>
 
+#include "bench_big_page.h"
 #include "editor/syntax/syntax_parser.h"
 #include "editor/ui/editor_widget.h"
 #include "platform/locations.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Key;
+using bench::Seconds;
 
-const std::string& GeneratedPage() {
-    static const std::string text = [] {
-        std::string t;
-        t.reserve(10'600'000);
-        for (int i = 0; t.size() < 10'000'000; ++i) {
-            t += "<div class=\"row\" id=\"r" + std::to_string(i) + "\"><a href=\"page" + std::to_string(i % 97) +
-                 ".html\">Item " + std::to_string(i) + "</a> <span>text &amp; more</span></div>\r\n";
-            if (i % 50 == 0) t += "<?php echo htmlspecialchars($rows[" + std::to_string(i) + "]); // note ?>\r\n";
-        }
-        return t;
-    }();
-    return text;
-}
-
-const std::string& RealPhp() {
-    static const std::string text = [] {
-        std::vector<std::filesystem::path> files;
-        std::error_code ec;
-        for (auto it = std::filesystem::recursive_directory_iterator("/usr/share/php", ec);
-             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-            if (it->is_regular_file() && it->path().extension() == ".php") files.push_back(it->path());
-        }
-        std::sort(files.begin(), files.end());
-        std::string d;
-        while (!files.empty() && d.size() < 10'000'000) {
-            for (const auto& f : files) {
-                std::ifstream in(f, std::ios::binary);
-                d.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-                d += "\n";
-                if (d.size() >= 10'000'000) break;
-            }
-        }
-        return d;
-    }();
-    return text;
-}
-
-const std::string& Document(int which = 0) { return which == 0 ? GeneratedPage() : RealPhp(); }
+const std::string& Document(int which = 0) { return bench::BigPage(which); }
 
 // Scintilla takes the text as UTF-16; both pages are taken byte for byte.
 const QString& DocumentQ(int which = 0) {
     static const QString texts[2] = {
-        QString::fromLatin1(GeneratedPage().data(), static_cast<int>(GeneratedPage().size())),
-        QString::fromLatin1(RealPhp().data(), static_cast<int>(RealPhp().size()))};
+        QString::fromLatin1(Document(0).data(), static_cast<int>(Document(0).size())),
+        QString::fromLatin1(Document(1).data(), static_cast<int>(Document(1).size()))};
     return texts[which];
 }
 
@@ -88,12 +44,9 @@ editor::TSyntaxParser& Parser() {
     return parser;
 }
 
-constexpr int kWidth = 1000;
-constexpr int kHeight = 700;
-
 std::unique_ptr<editor::TDCMemo> MakeOwn() {
     auto memo = std::make_unique<editor::TDCMemo>();
-    memo->resize(kWidth, kHeight);
+    memo->resize(bench::kPageWidth, bench::kPageHeight);
     editor::TMemoOptions o = memo->Options();
     o.Include(editor::moDrawGutter);
     o.Include(editor::moLineNumbers);
@@ -105,29 +58,9 @@ std::unique_ptr<editor::TDCMemo> MakeOwn() {
     return memo;
 }
 
-std::unique_ptr<QsciScintilla> MakePeer(QsciLexerHTML& lexer) {
-    auto sci = std::make_unique<QsciScintilla>();
-    sci->resize(kWidth, kHeight);
-    sci->setLexer(&lexer);
-    sci->setMarginLineNumbers(0, true);
-    sci->setMarginWidth(0, "0000000");
-    sci->show();
-    QApplication::processEvents();
-    return sci;
-}
-
-void Key(QWidget* target, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {}) {
-    QKeyEvent press(QEvent::KeyPress, key, mods, text);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
-    QApplication::sendEvent(target, &release);
-}
-
 // Mean seconds per run.
 double gOwnOpen[2] = {}, gPeerOpen[2] = {};
 double gOwnKey = 0, gPeerKey = 0, gOwnPages = 0, gPeerPages = 0;
-
-double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 void BM_OwnOpenToFirstPaint(benchmark::State& state) {
     const int which = static_cast<int>(state.range(0));
@@ -148,7 +81,7 @@ void BM_ScintillaOpenToFirstPaint(benchmark::State& state) {
     QsciLexerHTML lexer;
     const int which = static_cast<int>(state.range(0));
     DocumentQ(which);
-    auto sci = MakePeer(lexer);
+    auto sci = bench::MakeScintilla(lexer);
     for (auto _ : state) {
         const auto start = Clock::now();
         sci->setText(DocumentQ(which));
@@ -177,27 +110,6 @@ void BM_OwnKeystrokeNearEnd(benchmark::State& state) {
     gOwnKey = total / static_cast<double>(state.iterations());
 }
 
-// Records the bounding rectangle of every paint of a widget.
-class PaintWatch : public QObject {
-public:
-    explicit PaintWatch(QWidget* target) : target_(target) { target->installEventFilter(this); }
-    ~PaintWatch() override { target_->removeEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) rects.push_back(static_cast<QPaintEvent*>(e)->rect());
-        return false;
-    }
-    std::vector<QRect> rects;
-
-private:
-    QWidget* target_;
-};
-
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
-}
-
 // 200 characters typed at the end of the last line of the page, each timed from the key
 // to the end of its repaint; the line grows past the right edge, so the view scrolls
 // sideways on the way. Reports the median, the 99th percentile, the largest, and how
@@ -207,45 +119,25 @@ void BM_OwnTypingAtTheEndOfThePage(benchmark::State& state) {
     memo->Source().Lines().SetTextStr(Document(static_cast<int>(state.range(0))));
     memo->setFocus();
     memo->View().SetFocused(true);
-    std::vector<double> times;
-    int wide = 0, paints = 0;
-    long long area = 0;
+    bench::TypingFigures f;
     for (auto _ : state) {
         state.PauseTiming();
         const int last = memo->Source().GetLineCount() - 2;
         memo->Source().SetCaretPos(static_cast<int>(memo->Source().Lines().Get(last).size()), last);
         QApplication::processEvents();
-        PaintWatch watch(memo->viewport());
         state.ResumeTiming();
-        for (int i = 0; i < 200; ++i) {
-            const size_t before = watch.rects.size();
-            const auto start = Clock::now();
-            Key(memo.get(), Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-            QApplication::processEvents();
-            times.push_back(Seconds(start) * 1000.0);
-            for (size_t k = before; k < watch.rects.size(); ++k) {
-                const QRect& r = watch.rects[k];
-                ++paints;
-                area += static_cast<long long>(r.width()) * r.height();
-                if (r.width() >= memo->viewport()->width() - memo->View().TextLeft()) ++wide;
-            }
-        }
+        bench::TypeKeys(memo.get(), memo->viewport(), memo->viewport()->width() - memo->View().TextLeft(), 200, f);
         state.PauseTiming();
         for (int i = 0; i < 200; ++i) memo->Source().Undo();
         QApplication::processEvents();
         state.ResumeTiming();
     }
-    state.counters["p50_ms"] = Percentile(times, 0.50);
-    state.counters["p99_ms"] = Percentile(times, 0.99);
-    state.counters["max_ms"] = Percentile(times, 1.0);
-    state.counters["wide_paints"] = static_cast<double>(wide) / static_cast<double>(state.iterations());
-    state.counters["paints"] = static_cast<double>(paints) / static_cast<double>(state.iterations());
-    state.counters["kpixels_per_key"] = static_cast<double>(area) / 1000.0 / static_cast<double>(times.size());
+    f.Report(state);
 }
 
 void BM_ScintillaKeystrokeNearEnd(benchmark::State& state) {
     QsciLexerHTML lexer;
-    auto sci = MakePeer(lexer);
+    auto sci = bench::MakeScintilla(lexer);
     sci->setText(DocumentQ());
     sci->setFocus();
     sci->setCursorPosition(sci->lines() - 20, 10);
@@ -284,7 +176,7 @@ void BM_OwnPageDownToEnd(benchmark::State& state) {
 
 void BM_ScintillaPageDownToEnd(benchmark::State& state) {
     QsciLexerHTML lexer;
-    auto sci = MakePeer(lexer);
+    auto sci = bench::MakeScintilla(lexer);
     sci->setText(DocumentQ());
     QApplication::processEvents();
     for (auto _ : state) {

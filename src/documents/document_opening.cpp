@@ -159,6 +159,8 @@ bool TFileObjects::LoadText(TFileObject& doc, const AnsiString& name, const std:
     const foundation::PieceDecoder decoder(chosen.code, chosen.force, CurrentConversionSettings());
     const std::string_view body = decoder.Body(source);
     const bool byLines = decoder.ByPieces() && std::memchr(body.data(), '\0', body.size()) == nullptr;
+    const bool utf8Lines =
+        chosen.code == kEncUtf8 && (chosen.force || !CurrentConversionSettings().dontConvertOpen);
     AnsiString text;
     foundation::WideLineBreaks units;
     if (!byLines) {
@@ -184,7 +186,8 @@ bool TFileObjects::LoadText(TFileObject& doc, const AnsiString& name, const std:
             decoder.AppendTo(out, line);
             references = references || std::string_view(out).find("&#", from) != std::string_view::npos;
         });
-        if (references)
+        // UTF-8 is checked for literal references line by line; other pages decode whole.
+        if (references && !utf8Lines)
             text = DecodeFromEncoding(source, chosen.code, chosen.force);
     } else {
         model.Lines().SetTextStr(std::string_view(text));
@@ -199,7 +202,10 @@ bool TFileObjects::LoadText(TFileObject& doc, const AnsiString& name, const std:
     // The first code-insight lists of a large page start from states walked meanwhile.
     if (byLines && unicode.width != 4)
         WalkOpenedPageInBackground(model, name, decoder, RemoveTrailingSpacesOnLoad);
-    if (references)
+    if (references && byLines && utf8Lines)
+        doc.RecordLiteralReferencesOfUtf8Lines(
+            body, [&](std::string_view line, std::string& out) { decoder.AppendTo(out, line); });
+    else if (references)
         doc.RecordLiteralReferences(source, chosen.code, text);
     doc.OpenedEncoding = chosen.code;
     doc.OpenedLineEnds = DetectLineEnds(byLines ? body : std::string_view(text));

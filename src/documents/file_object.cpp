@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <mutex>
 
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 #include "foundation/global_options.h"
 #include "foundation/settings_store.h"
 #include "foundation/str_search.h"
+#include "foundation/text_replace.h"
 #include "language/parsers.h"
 #include "platform/ansi_text.h"
 #include "platform/code_pages.h"
@@ -462,50 +464,59 @@ void TFileObject::ClearLiteralReferences()
     literals_.clear();
 }
 
-void TFileObject::RecordLiteralReferences(std::string_view bytes, TEncodingCode code, std::string_view decoded)
-{
-    ClearLiteralReferences();
-    // Without "&#" in the decoded text there is nothing to keep (the common case).
-    if (decoded.find("&#") == std::string_view::npos)
-        return;
-    // Walk the source characters and the decoded text side by side: an ASCII character
-    // is itself in both; any other character is one byte of the code page or one
-    // reference the decoder wrote. A reference spelled in ASCII in the source is literal.
-    // Any step out of line keeps nothing rather than guess.
+namespace {
+
+// Walks the source characters and the decoded text side by side: an ASCII character is
+// itself in both; any other character is one byte of the code page or one reference the
+// decoder wrote. A reference spelled in ASCII in the source is literal. A step out of
+// line answers false.
+class LiteralReferenceWalk {
+public:
     struct Found {
-        size_t offset;
+        size_t offset;  // in the decoded text walked
         size_t length;
+        int line;
     };
-    std::vector<Found> found;
-    size_t j = 0;
-    const int ansiPage = platform::AnsiCodePage();
+
+    void Start(std::string_view decoded, int line)
+    {
+        decoded_ = decoded;
+        j_ = 0;
+        line_ = line;
+    }
+    size_t Walked() const { return j_; }
+    std::vector<Found>& Results() { return found_; }
+
     // A run of ASCII source characters: the same bytes in the decoded text.
-    auto asciiRun = [&](const char* run, size_t n) {
-        if (n > decoded.size() - j || decoded.compare(j, n, std::string_view(run, n)) != 0)
+    bool AsciiRun(const char* run, size_t n)
+    {
+        if (n > decoded_.size() - j_ || decoded_.compare(j_, n, std::string_view(run, n)) != 0)
             return false;
-        for (size_t k = decoded.find('&', j); k != std::string_view::npos && k < j + n;
-             k = decoded.find('&', k + 1)) {
+        for (size_t k = decoded_.find('&', j_); k != std::string_view::npos && k < j_ + n;
+             k = decoded_.find('&', k + 1)) {
             char32_t value = 0;
-            const size_t length = platform::ParseCharReference(decoded, k, value);
+            const size_t length = platform::ParseCharReference(decoded_, k, value);
             // Only references that saving would turn into characters need keeping.
             if (length > 0) {
                 const std::u16string one =
                     value <= 0xFFFF ? std::u16string(1, static_cast<char16_t>(value)) : std::u16string();
-                const bool inPage = !one.empty() && platform::Utf16ToAnsi(one, ansiPage).size() == 1;
+                const bool inPage = !one.empty() && platform::Utf16ToAnsi(one, ansiPage_).size() == 1;
                 if (!inPage)
-                    found.push_back({k, length});
+                    found_.push_back({k, length, line_});
             }
         }
-        j += n;
+        j_ += n;
         return true;
-    };
+    }
+
     // Source characters of which none is ASCII (a surrogate pair counts as one).
-    auto otherRun = [&](std::u16string_view s) {
+    bool OtherRun(std::u16string_view s)
+    {
         for (size_t i = 0; i < s.size();) {
             const char16_t c = s[i];
             if (c < 0x80) {
                 const char ascii = static_cast<char>(c);
-                if (!asciiRun(&ascii, 1))
+                if (!AsciiRun(&ascii, 1))
                     return false;
                 ++i;
                 continue;
@@ -516,52 +527,109 @@ void TFileObject::RecordLiteralReferences(std::string_view bytes, TEncodingCode 
                 cp = 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (s[i + 1] - 0xDC00);
                 units = 2;
             }
-            if (j < decoded.size() && decoded[j] == '&') {
+            if (j_ < decoded_.size() && decoded_[j_] == '&') {
                 char32_t value = 0;
-                const size_t length = platform::ParseCharReference(decoded, j, value);
+                const size_t length = platform::ParseCharReference(decoded_, j_, value);
                 if (length == 0 || value != cp)
                     return false;
-                j += length;
+                j_ += length;
             } else {
-                if (j >= decoded.size())
+                if (j_ >= decoded_.size())
                     return false;
-                ++j;
+                ++j_;
             }
             i += units;
         }
         return true;
-    };
-    if (code == kEncUtf8) {
-        // UTF-8 keeps ASCII as it is, and no multi-byte sequence holds an ASCII byte: the
-        // source is walked in runs of ASCII bytes and runs of other bytes, the latter
-        // decoded alone as the whole text would decode them.
-        std::string_view rest = bytes;
-        if (rest.substr(0, 3) == "\xEF\xBB\xBF")
-            rest.remove_prefix(3);
+    }
+
+    // UTF-8 keeps ASCII as it is, and no multi-byte sequence holds an ASCII byte: the
+    // source is walked in runs of ASCII bytes and runs of other bytes, the latter decoded
+    // alone as the whole text would decode them.
+    bool Utf8(std::string_view rest)
+    {
         size_t i = 0;
         while (i < rest.size()) {
             size_t e = i;
             const bool ascii = static_cast<unsigned char>(rest[i]) < 0x80;
             while (e < rest.size() && (static_cast<unsigned char>(rest[e]) < 0x80) == ascii)
                 ++e;
-            const bool inStep = ascii ? asciiRun(rest.data() + i, e - i)
-                                      : otherRun(platform::Utf8ToUtf16Escaped(rest.substr(i, e - i)));
+            const bool inStep = ascii ? AsciiRun(rest.data() + i, e - i)
+                                      : OtherRun(platform::Utf8ToUtf16Escaped(rest.substr(i, e - i)));
             if (!inStep)
-                return;
+                return false;
             i = e;
         }
+        return true;
+    }
+
+private:
+    std::string_view decoded_;
+    size_t j_ = 0;
+    int line_ = 0;
+    const int ansiPage_ = platform::AnsiCodePage();
+    std::vector<Found> found_;
+};
+
+bool LiteralAsciiOnly(std::string_view s)
+{
+    constexpr uint64_t kHighs = 0x8080808080808080ULL;
+    size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, s.data() + i, 8);
+        if (word & kHighs)
+            return false;
+    }
+    for (; i < s.size(); ++i)
+        if (static_cast<unsigned char>(s[i]) >= 0x80)
+            return false;
+    return true;
+}
+
+} // namespace
+
+void TFileObject::KeepLiteralReference(int line, size_t stored, std::string_view text)
+{
+    std::string lineText;
+    editor::GetLineText(*MemoSource, line, lineText);
+    if (lineText.compare(std::min(stored, lineText.size()), text.size(), text) != 0)
+        return;  // the buffer changed the line on loading (tabs, blanks)
+    editor::TPosition at;
+    at.Line = line;
+    at.Column = MemoSource->StoredToDisplayColumn(lineText, static_cast<int>(stored));
+    editor::TPosition* tracked = MemoSource->CopyPosition(at);
+    editor::MakePositionSticky(tracked, AnsiString(text));
+    literals_.push_back({tracked, AnsiString(text)});
+}
+
+void TFileObject::RecordLiteralReferences(std::string_view bytes, TEncodingCode code, std::string_view decoded)
+{
+    ClearLiteralReferences();
+    // Without "&#" in the decoded text there is nothing to keep (the common case).
+    if (decoded.find("&#") == std::string_view::npos)
+        return;
+    // Any step out of line keeps nothing rather than guess.
+    LiteralReferenceWalk walk;
+    walk.Start(decoded, 0);
+    if (code == kEncUtf8) {
+        std::string_view rest = bytes;
+        if (rest.substr(0, 3) == "\xEF\xBB\xBF")
+            rest.remove_prefix(3);
+        if (!walk.Utf8(rest))
+            return;
     } else {
         const std::optional<std::u16string> source = SourceCharacters(bytes, code);
-        if (!source || !otherRun(*source))
+        if (!source || !walk.OtherRun(*source))
             return;
     }
-    if (found.empty())
+    if (walk.Results().empty())
         return;
     // Offsets of the decoded text to (line, display column) of the buffer, whose lines
     // break at CR LF, LF or CR as the decoded text does.
     size_t lineStart = 0, scanned = 0;
     int line = 0;
-    for (const Found& f : found) {
+    for (const LiteralReferenceWalk::Found& f : walk.Results()) {
         while (scanned < f.offset) {
             const char ch = decoded[scanned];
             if (ch == '\r' || ch == '\n') {
@@ -572,19 +640,59 @@ void TFileObject::RecordLiteralReferences(std::string_view bytes, TEncodingCode 
             }
             ++scanned;
         }
-        std::string lineText;
-        editor::GetLineText(*MemoSource, line, lineText);
-        const int stored = static_cast<int>(f.offset - lineStart);
-        const AnsiString text(decoded.substr(f.offset, f.length));
-        if (lineText.compare(static_cast<size_t>(std::min<int>(stored, static_cast<int>(lineText.size()))),
-                             text.size(), text) != 0)
-            continue;  // the buffer changed the line on loading (tabs, blanks)
-        editor::TPosition at;
-        at.Line = line;
-        at.Column = MemoSource->StoredToDisplayColumn(lineText, stored);
-        editor::TPosition* tracked = MemoSource->CopyPosition(at);
-        editor::MakePositionSticky(tracked, text);
-        literals_.push_back({tracked, text});
+        KeepLiteralReference(line, f.offset - lineStart, decoded.substr(f.offset, f.length));
+    }
+}
+
+void TFileObject::RecordLiteralReferencesOfUtf8Lines(std::string_view body, const LineDecoder& decodeLine)
+{
+    ClearLiteralReferences();
+    // Line by line, as the whole decoded text would be walked: its line breaks are ASCII
+    // in the source and in the text alike. A line of ASCII without '&' is itself and holds
+    // no reference; any other line is decoded again into one reused text.
+    struct Line {
+        int index;
+        std::string text;
+    };
+    std::vector<Line> lines;  // the decoded lines walked that hold a reference
+    LiteralReferenceWalk walk;
+    std::string decoded;
+    const char* p = body.data();
+    const char* const end = p + body.size();
+    int index = 0;
+    while (p <= end) {
+        const char* const lineEnd = foundation::NextLineBreak(p, end);
+        const std::string_view source(p, static_cast<size_t>(lineEnd - p));
+        const bool last = lineEnd == end;
+        const bool ascii = LiteralAsciiOnly(source);
+        if (!ascii || std::memchr(source.data(), '&', source.size()) != nullptr) {
+            decoded.clear();
+            if (ascii)
+                decoded.assign(source);
+            else
+                decodeLine(source, decoded);
+            const size_t before = walk.Results().size();
+            walk.Start(decoded, index);
+            if (!walk.Utf8(source))
+                return;
+            // The text after the line's characters would have met the line break.
+            if (!last && walk.Walked() != decoded.size())
+                return;
+            if (walk.Results().size() > before)
+                lines.push_back({index, decoded});
+        }
+        if (last)
+            break;
+        p = lineEnd + (lineEnd[0] == '\r' && lineEnd + 1 < end && lineEnd[1] == '\n' ? 2 : 1);
+        ++index;
+        if (p == end)
+            break;  // a final line break: the empty last line holds nothing
+    }
+    size_t next = 0;
+    for (const LiteralReferenceWalk::Found& f : walk.Results()) {
+        while (lines[next].index != f.line)
+            ++next;
+        KeepLiteralReference(f.line, f.offset, std::string_view(lines[next].text).substr(f.offset, f.length));
     }
 }
 

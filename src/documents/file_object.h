@@ -192,6 +192,10 @@ public:
     // at positions the buffer tracks through edits. Saving writes them back as written.
     // `decoded` is the text as decoded from `bytes` in `code` (the buffer holds it).
     void RecordLiteralReferences(std::string_view bytes, foundation::TEncodingCode code, std::string_view decoded);
+    // The same for UTF-8 `body` (no byte-order mark) whose lines the buffer holds as
+    // `decodeLine` appends them, without a decoded copy of the whole text.
+    using LineDecoder = std::function<void(std::string_view line, std::string& out)>;
+    void RecordLiteralReferencesOfUtf8Lines(std::string_view body, const LineDecoder& decodeLine);
     void ClearLiteralReferences();
     int LiteralReferenceCount() const { return static_cast<int>(literals_.size()); }
     // The buffer's text (lines joined by CR LF, as GetText gives it) with the '&' of every
@@ -204,6 +208,8 @@ private:
         AnsiString Text;                        // "&#20013;" as written
     };
     std::vector<TLiteralReference> literals_;
+    // Tracks the reference `text` at stored offset `stored` of `line` if the line holds it there.
+    void KeepLiteralReference(int line, size_t stored, std::string_view text);
     void Changed();
 };
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -446,6 +448,17 @@ bool IsPathInsideFolder(const std::filesystem::path& inner, const std::filesyste
     return endB == b.end() || (std::next(endB) == b.end() && endB->empty());
 }
 
+namespace {
+
+void AdviseReadBufferHugePages(void* data, std::size_t bytes) {
+    constexpr std::uintptr_t kHuge = 2u << 20;
+    const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
+    const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kHuge - 1);
+    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+
+} // namespace
+
 AnsiString ReadWholeFile(const AnsiString& path) {
     const std::string native = Native(path);
     const std::string message = "Error reading from " + path;
@@ -465,6 +478,10 @@ AnsiString ReadWholeFile(const AnsiString& path) {
     AnsiString result;
     bool ok = true;
     try {
+        // A large file's buffer is backed by huge pages where the system allows: touching
+        // fresh memory page by page costs more than reading the file into it.
+        result.reserve(static_cast<std::size_t>(size));
+        AdviseReadBufferHugePages(result.data(), result.capacity());
         result.resize(static_cast<std::size_t>(size));
         std::size_t done = 0;
         while (done < result.size()) {

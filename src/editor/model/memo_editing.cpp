@@ -100,6 +100,7 @@ bool TCustomMemoSource::InsertAtCaret(const std::string& text) {
     TMemoTransaction t(*this, ckInsertAtCaret);
     const int C = caret_.Column;
     const int L = caret_.Line;
+    const uint64_t stampBefore = store_.TextStamp();
     if (L >= GetLineCount()) {
         // Lines up to the caret are added as recorded line breaks, so that undo takes
         // them away again. (A single line in an empty text goes with its last character.)
@@ -176,7 +177,7 @@ bool TCustomMemoSource::InsertAtCaret(const std::string& text) {
     } else {
         AdjustPositions(1, added);
     }
-    UpdateLongestAfterInsert(L, ReparseLine(L));
+    UpdateLongestAfterInsert(L, ReparseLine(L), before, stampBefore);
     return true;
 }
 
@@ -193,7 +194,10 @@ void TCustomMemoSource::DeleteAtCaret(int count) {
     if (count <= 0 || caret_.Line >= GetLineCount() || !IsLineWritable(caret_.Line)) return;
     const std::string& text = store_.RawRef(caret_.Line);
     const int C = caret_.Column;
-    if (C >= DisplayLength(text)) return;
+    const int L = caret_.Line;
+    const int oldLength = DisplayLength(text);
+    if (C >= oldLength) return;
+    const uint64_t stampBefore = store_.TextStamp();
     TMemoTransaction t(*this, ckDeleteAtCaret);
     int ts = 0, te = 0;
     if (TabSpanAt(*this, text, C, ts, te) && C > ts) {
@@ -211,7 +215,7 @@ void TCustomMemoSource::DeleteAtCaret(int count) {
     } else {
         DoDeleteAtCaret(count);
     }
-    RecalcLongestLine();
+    if (!UpdateLongestForLine(L, oldLength, stampBefore)) RecalcLongestLine();
 }
 
 void TCustomMemoSource::DoDeleteAtCaret(int count) {

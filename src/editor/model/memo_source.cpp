@@ -5,6 +5,7 @@
 #include "editor/model/sticky_positions.h"
 
 #include <algorithm>
+#include <map>
 #include <exception>
 
 namespace editor {
@@ -338,6 +339,95 @@ void TCustomMemoSource::MoveLineMarks(int from, int to) {
     }
 }
 
+struct TCustomMemoSource::TLineLengthCounts {
+    static constexpr int kDense = 4096;
+    std::vector<int> dense = std::vector<int>(kDense, 0);  // lengths below kDense
+    std::map<int, int> sparse;                             // longer lines, rare
+    uint64_t stamp = 0;
+    int lineCount = 0;
+    std::vector<int> tabStops;
+    int tabInterval = 0;
+    bool valid = false;
+
+    void Clear() {
+        std::fill(dense.begin(), dense.end(), 0);
+        sparse.clear();
+        valid = false;
+    }
+    void Add(int length) {
+        if (length < kDense) ++dense[static_cast<size_t>(length)];
+        else ++sparse[length];
+    }
+    // False when no line was counted with that length (the counts are off).
+    bool Remove(int length) {
+        if (length < kDense) {
+            int& n = dense[static_cast<size_t>(length)];
+            if (n == 0) return false;
+            --n;
+            return true;
+        }
+        const auto it = sparse.find(length);
+        if (it == sparse.end()) return false;
+        if (--it->second == 0) sparse.erase(it);
+        return true;
+    }
+    int Count(int length) const {
+        if (length < kDense) return dense[static_cast<size_t>(length)];
+        const auto it = sparse.find(length);
+        return it == sparse.end() ? 0 : it->second;
+    }
+    // The greatest length of a counted line at or below `below` (-1 when none).
+    int Greatest(int below) const {
+        if (below >= kDense) {
+            auto it = sparse.upper_bound(below);
+            if (it != sparse.begin()) return std::prev(it)->first;
+            below = kDense - 1;
+        }
+        for (int l = below; l >= 0; --l)
+            if (dense[static_cast<size_t>(l)] > 0) return l;
+        return -1;
+    }
+};
+
+bool TCustomMemoSource::UpdateLongestForLine(int line, int oldLength, uint64_t stampBefore) {
+    TLineLengthCounts* counts = lengthCounts_.get();
+    if (!trackLongest_ || LineMeasureHook || longestDeferred_ || !counts || !counts->valid ||
+        counts->stamp != stampBefore || counts->lineCount != GetLineCount() || counts->tabStops != tabStopList_ ||
+        counts->tabInterval != GetLastTabInterval() || line < 0 || line >= GetLineCount())
+        return false;
+    const int length = DisplayLength(store_.RawRef(line));
+    if (!counts->Remove(oldLength)) {
+        counts->valid = false;
+        return false;
+    }
+    counts->Add(length);
+    counts->stamp = store_.TextStamp();
+    if (length >= longestLength_) {
+        longestLength_ = length;
+        longestIndex_ = line;
+    } else if (line == longestIndex_) {
+        // The longest line got shorter: the longest is now the greatest length counted,
+        // the line itself or, as a whole count would find it, the last line of that length.
+        longestLength_ = counts->Greatest(longestLength_);
+        if (longestLength_ == length) {
+            longestIndex_ = line;
+        } else {
+            longestIndex_ = -1;
+            for (int i = GetLineCount() - 1; i >= 0; --i) {
+                if (DisplayLength(store_.RawRef(i)) == longestLength_) {
+                    longestIndex_ = i;
+                    break;
+                }
+            }
+            if (longestIndex_ < 0) {
+                RecalcLongestLine();  // the counts were off
+                return true;
+            }
+        }
+    }
+    return true;
+}
+
 void TCustomMemoSource::TrackLongestLine(bool on) {
     if (!on) return;
     trackLongest_ = true;
@@ -351,13 +441,29 @@ void TCustomMemoSource::RecalcLongestLine() {
     }
     longestLength_ = 0;
     longestIndex_ = -1;
+    if (lengthCounts_) lengthCounts_->valid = false;
     if (!trackLongest_) return;
+    // Without a measuring hook a line's width is its display length: counted on the way.
+    TLineLengthCounts* counts = nullptr;
+    if (!LineMeasureHook) {
+        if (!lengthCounts_) lengthCounts_ = std::make_unique<TLineLengthCounts>();
+        counts = lengthCounts_.get();
+        counts->Clear();
+    }
     for (int i = 0, n = GetLineCount(); i < n; ++i) {
         const int len = GetLineDisplayLength(i);
+        if (counts) counts->Add(len);
         if (len >= longestLength_) {
             longestLength_ = len;
             longestIndex_ = i;
         }
+    }
+    if (counts) {
+        counts->stamp = store_.TextStamp();
+        counts->lineCount = GetLineCount();
+        counts->tabStops = tabStopList_;
+        counts->tabInterval = GetLastTabInterval();
+        counts->valid = true;
     }
 }
 
@@ -371,8 +477,10 @@ int TCustomMemoSource::GetLineDisplayLength(int line) {
     return DisplayLength(item->Text);
 }
 
-void TCustomMemoSource::UpdateLongestAfterInsert(int line, bool endStateChanged) {
+void TCustomMemoSource::UpdateLongestAfterInsert(int line, bool endStateChanged, int oldLength,
+                                                 uint64_t stampBefore) {
     if (!trackLongest_) return;
+    if (UpdateLongestForLine(line, oldLength, stampBefore)) return;
     if (endStateChanged) {
         RecalcLongestLine();
         return;

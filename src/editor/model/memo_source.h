@@ -506,7 +506,12 @@ protected:
     void InsertLinesAsBlock(const TStrings& lines, bool asBlock);
     void InsertLinesAsStream(const TStrings& lines);
     void DeleteSelectionInner();
-    void UpdateLongestAfterInsert(int line, bool endStateChanged);
+    // Line `line` changed from display length `oldLength` to its present one, the text
+    // stamp having been `stampBefore`; `endStateChanged` when lines below were coloured anew.
+    void UpdateLongestAfterInsert(int line, bool endStateChanged, int oldLength, uint64_t stampBefore);
+    // The same for one line changed in place by any edit; false when the line counts no
+    // longer describe the text (the caller then counts anew).
+    bool UpdateLongestForLine(int line, int oldLength, uint64_t stampBefore);
     static void SetClipboardBlockFlag(bool value);
 
     TDCStringListEx store_;
@@ -585,6 +590,11 @@ protected:
     bool trackLongest_ = false;
     int longestLength_ = 0;
     int longestIndex_ = -1;
+    // How many lines have each display length, so that shortening the longest line needs no
+    // walk over the text; kept by single-line edits while the text stamp, line count and tab
+    // stops are those it was counted at.
+    struct TLineLengthCounts;
+    std::unique_ptr<TLineLengthCounts> lengthCounts_;
     bool longestDeferred_ = false;
     bool longestPending_ = false;
     bool loading_ = false;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -24,6 +25,20 @@ bool IsFixedPitchName(const AnsiString& name) {
     return false;
 }
 
+// QFontDatabase::hasFamily asks fontconfig each time (a few hundred microseconds), and
+// fonts are converted at every paint. The program adds no application fonts, so the answer
+// for a family stays what it was at the first question.
+bool InstalledFontFamily(const QString& family) {
+    static std::mutex mutex;
+    static QHash<QString, bool> known;
+    std::lock_guard lock(mutex);
+    const auto it = known.constFind(family);
+    if (it != known.constEnd()) return it.value();
+    const bool has = QFontDatabase::hasFamily(family);
+    known.insert(family, has);
+    return has;
+}
+
 } // namespace
 
 QFont ToQFont(const TFont& font) {
@@ -31,7 +46,7 @@ QFont ToQFont(const TFont& font) {
     const bool fixedName = font.Pitch == TFontPitch::fpFixed || IsFixedPitchName(font.Name);
     // A fixed-pitch face this machine lacks ("Courier New" on Linux) is drawn with a real
     // fixed-pitch face instead of whatever the font substitution picks.
-    QFont f(fixedName && !QFontDatabase::hasFamily(family) ? QStringLiteral("DejaVu Sans Mono") : family);
+    QFont f(fixedName && !InstalledFontFamily(family) ? QStringLiteral("DejaVu Sans Mono") : family);
     const int h = font.Height == 0 ? 13 : std::abs(font.Height);
     // A positive height counts the internal leading as well; take the usual 85 % of it.
     f.setPixelSize(font.Height > 0 ? std::max(1, h * 85 / 100) : h);
