@@ -64,6 +64,17 @@ TShortcutPair PairOf(const QList<QKeySequence>& keys) {
     return pair;
 }
 
+// The window manager is handed every size of the window's icon, each read from its file;
+// the theme's 512-pixel picture alone cost more than the rest of the title bar. Title
+// bars, task lists and window switchers show 64 pixels at most.
+QIcon MainWindowIconOfFewSizes() {
+    const QIcon theme = QIcon::fromTheme("text-html", QIcon::fromTheme("accessories-text-editor"));
+    QIcon icon;
+    for (const QSize& size : theme.availableSizes())
+        if (size.width() <= 64 && size.height() <= 64) icon.addPixmap(theme.pixmap(size));
+    return icon.isNull() ? theme : icon;
+}
+
 } // namespace
 
 QString OpenDialogFilter() {
@@ -73,7 +84,7 @@ QString OpenDialogFilter() {
 TMainFormx::TMainFormx(QWidget* parent) : QMainWindow(parent) {
     setObjectName("MainFormx");
     UseActionIconTheme();
-    setWindowIcon(QIcon::fromTheme("text-html", QIcon::fromTheme("accessories-text-editor")));
+    setWindowIcon(MainWindowIconOfFewSizes());
     MultiEditor = new editor::TMultiEditor(this);
     MultiEditor->setObjectName("MultiEditor");
     setCentralWidget(CreateEditorArea());
