@@ -245,9 +245,10 @@ void TMainFormx::CreateMenusAndToolbars() {
 }
 
 void TMainFormx::ApplyStoredShortcuts() {
+    const TStoredShortcutNames stored;
     for (const TActionDef& def : MainActionList()) {
         const TShortcutPair builtIn{def.shortcut, def.shortcut2};
-        actions_[def.name]->setShortcuts(KeysOf(LoadActionShortcuts(def.name, builtIn)));
+        actions_[def.name]->setShortcuts(KeysOf(LoadActionShortcuts(def.name, builtIn, stored)));
     }
 }
 
