@@ -261,7 +261,15 @@ void TMainFormx::SetCommand(const std::string& name, std::function<void()> handl
     // An empty handler takes the command away again.
     if (handler) handlers_[name] = std::move(handler);
     else handlers_.erase(name);
-    UpdateEditorActions();
+    if (commandBatch_ > 0) commandsChangedInBatch_ = true;
+    else UpdateEditorActions();
+}
+
+void TMainFormx::EndCommandBatch() {
+    if (commandBatch_ > 0 && --commandBatch_ == 0 && commandsChangedInBatch_) {
+        commandsChangedInBatch_ = false;
+        UpdateEditorActions();
+    }
 }
 
 void TMainFormx::SetCommandCondition(const std::string& name, std::function<bool()> condition) {
@@ -269,7 +277,8 @@ void TMainFormx::SetCommandCondition(const std::string& name, std::function<bool
         conditions_[name] = std::move(condition);
     else
         conditions_.erase(name);
-    UpdateEditorActions();
+    if (commandBatch_ > 0) commandsChangedInBatch_ = true;
+    else UpdateEditorActions();
 }
 
 bool TMainFormx::HasHandler(const std::string& name) const {
