@@ -8,7 +8,9 @@
 // same cores (VORLAN_BENCH_CPUS, default "2,3"), waits for a visible window of the process
 // and then for its CPU time to stand still for half a second, and reads the CPU time of the
 // process and its children and the process's resident memory. Needs an X display (DISPLAY)
-// and xdotool; Geany from the distribution (scripts/install-bench-peers).
+// and xdotool; Geany from the distribution (scripts/install-bench-peers). With
+// VORLAN_BENCH_BASELINE naming a copy of an earlier build's executable, each round runs it
+// third, for a before/after under the same load.
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -282,8 +284,8 @@ Settled RunUntilSettled(std::vector<std::string> argv, const std::vector<std::pa
     return result;
 }
 
-Settled RunOursSettled(const std::string& page) {
-    std::vector<std::string> argv{VORLAN_PROGRAM};
+Settled RunOursSettled(const std::string& page, const std::string& program = VORLAN_PROGRAM) {
+    std::vector<std::string> argv{program};
     if (!page.empty()) argv.push_back(page);
     // No welcome screen, no new-page wizard: the window alone, as with Geany.
     return RunUntilSettled(argv, {});
@@ -306,16 +308,25 @@ void SettledWindow(benchmark::State& state, long pageBytes) {
     foundation::WriteSettingBool("Main", "Show_modeselector", false);
     foundation::WriteSettingBool("Main", "ShowNewPageWizard", false);
     const std::string page = pageBytes > 0 ? BigPage(pageBytes).string() : std::string();
-    double oursCpu = 0, peerCpu = 0, oursRss = 0, peerRss = 0, oursWall = 0, peerWall = 0;
+    // An earlier build of ours (a copy of its executable) to run in the same rounds, so that
+    // a change is measured against the code before it under the same load.
+    const char* baselineProgram = std::getenv("VORLAN_BENCH_BASELINE");
+    const bool withBaseline = baselineProgram && *baselineProgram;
+    double oursCpu = 0, peerCpu = 0, oursRss = 0, peerRss = 0, oursWall = 0, peerWall = 0, baseCpu = 0, baseRss = 0;
     int rounds = 0;
     for (auto _ : state) {
-        // Interleaved rounds: ours, then the peer, on the same cores.
+        // Interleaved rounds: ours, then the peer (then the baseline), on the same cores.
         const Settled ours = RunOursSettled(page);
         const Settled peer = RunGeanySettled(page);
-        if (!ours.ok || !peer.ok) {
-            state.SkipWithError(!ours.ok ? "our window did not settle" : "Geany did not settle (is it installed?)");
+        const Settled base = withBaseline ? RunOursSettled(page, baselineProgram) : Settled{};
+        if (!ours.ok || !peer.ok || (withBaseline && !base.ok)) {
+            state.SkipWithError(!ours.ok    ? "our window did not settle"
+                                : !peer.ok ? "Geany did not settle (is it installed?)"
+                                           : "the baseline's window did not settle");
             return;
         }
+        baseCpu += base.cpuSeconds;
+        baseRss += base.residentMb;
         state.SetIterationTime(ours.cpuSeconds);
         oursCpu += ours.cpuSeconds;
         peerCpu += peer.cpuSeconds;
@@ -333,6 +344,11 @@ void SettledWindow(benchmark::State& state, long pageBytes) {
     state.counters["geany_wall_s"] = peerWall / rounds;
     state.counters["ours_rss_mb"] = oursRss / rounds;
     state.counters["geany_rss_mb"] = peerRss / rounds;
+    if (withBaseline) {
+        state.counters["baseline_cpu_s"] = baseCpu / rounds;
+        state.counters["baseline_rss_mb"] = baseRss / rounds;
+        state.counters["baseline_cpu_ratio"] = baseCpu / peerCpu;
+    }
 }
 
 void BM_SettledWindowNoDocument(benchmark::State& state) { SettledWindow(state, 0); }

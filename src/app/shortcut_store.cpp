@@ -21,7 +21,36 @@ std::string ToStore(const std::string& current, const std::string& builtIn) {
     return current;
 }
 
+// Action names are ASCII; the store folds ASCII letters (and Polish ones, which no action
+// name has).
+std::string ShortcutNameFolded(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return folded;
+}
+
 } // namespace
+
+TStoredShortcutNames::TStoredShortcutNames() {
+    for (const std::string& name : foundation::SettingValueNames(kSection)) folded_.insert(ShortcutNameFolded(name));
+}
+
+bool TStoredShortcutNames::Has(std::string_view valueName) const {
+    return folded_.count(ShortcutNameFolded(valueName)) > 0;
+}
+
+TShortcutPair LoadActionShortcuts(std::string_view action, const TShortcutPair& builtIn,
+                                  const TStoredShortcutNames& stored) {
+    const std::string name(action);
+    TShortcutPair result;
+    result.main = stored.Has(name + "_Main") ? Apply(foundation::ReadSettingString(kSection, name + "_Main", ""), builtIn.main)
+                                             : builtIn.main;
+    result.additional = stored.Has(name + "_Add")
+                            ? Apply(foundation::ReadSettingString(kSection, name + "_Add", ""), builtIn.additional)
+                            : builtIn.additional;
+    return result;
+}
 
 TShortcutPair LoadActionShortcuts(std::string_view action, const TShortcutPair& builtIn) {
     const std::string name(action);

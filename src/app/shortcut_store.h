@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 namespace app {
 
@@ -19,6 +20,20 @@ struct TShortcutPair {
 
 // The shortcuts an action has after the store is applied to its built-in ones.
 TShortcutPair LoadActionShortcuts(std::string_view action, const TShortcutPair& builtIn);
+// The names of the section's values, read once for a pass over all the actions: most have
+// nothing stored, and each read is a query of the store.
+class TStoredShortcutNames {
+public:
+    TStoredShortcutNames();
+    // Whether a value of that name is stored (letter case ignored, as the store does).
+    bool Has(std::string_view valueName) const;
+
+private:
+    std::unordered_set<std::string> folded_;
+};
+// As above, reading only the values `stored` holds.
+TShortcutPair LoadActionShortcuts(std::string_view action, const TShortcutPair& builtIn,
+                                  const TStoredShortcutNames& stored);
 // Stores the action's shortcuts: a shortcut removed from a built-in one is written as
 // removed, one equal to the built-in one as empty.
 void SaveActionShortcuts(std::string_view action, const TShortcutPair& current, const TShortcutPair& builtIn);

@@ -1,17 +1,14 @@
-// Sound events through Qt Multimedia.
+// Sound events through the media library (opened by the first sound played).
 #include "remote/sound_events.h"
 
+#include <QObject>
 #include <QUrl>
-#ifdef VORLAN_HAVE_MULTIMEDIA
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QSoundEffect>
-#endif
 
 #include "foundation/files.h"
 #include "foundation/settings_store.h"
 #include "platform/ansi_text.h"
 #include "platform/locations.h"
+#include "platform/media.h"
 #include "remote/remote_text.h"
 
 namespace remote {
@@ -22,20 +19,13 @@ constexpr const char* kNames[] = {"aseRemoteFileSaved", "aseFTPQueueFinished", "
 
 } // namespace
 
+// The sound is made by the first event that plays: a window that never plays one does not
+// open the media library.
 struct TAppSoundEvents::Player {
-#ifdef VORLAN_HAVE_MULTIMEDIA
-    QSoundEffect effect;
-    // Qt Multimedia reads the sound on a thread of its shared sample cache; an effect (or
-    // the program) that goes while that read runs leaves the cache's lock held and the
-    // process breaks at exit. The read is short: wait for it, a few seconds at most.
+    std::unique_ptr<QObject> effect;
     ~Player() {
-        QElapsedTimer waited;
-        waited.start();
-        while (effect.status() == QSoundEffect::Loading && waited.elapsed() < 3000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        effect.stop();
+        if (effect) platform::Media()->FinishSound(effect.get());
     }
-#endif
 };
 
 TAppSoundEvents::TAppSoundEvents() : player_(std::make_unique<Player>()) { Load(); }
@@ -69,11 +59,11 @@ void TAppSoundEvents::Play(TAppSoundEvent event) {
     if (i < 0 || i >= GetCount() || !enabled_[static_cast<size_t>(i)]) return;
     const AnsiString& file = files_[static_cast<size_t>(i)];
     if (!foundation::FileExistsSafe(file)) return;
-#ifdef VORLAN_HAVE_MULTIMEDIA
-    // Asynchronous; without an audio device it simply stays silent.
-    player_->effect.setSource(QUrl::fromLocalFile(platform::AnsiToQString(file)));
-    player_->effect.play();
-#endif
+    // Asynchronous; without an audio device (or the media library) it simply stays silent.
+    platform::TMediaApi* media = platform::Media();
+    if (!media) return;
+    if (!player_->effect) player_->effect.reset(media->CreateSound(nullptr));
+    media->PlaySound(player_->effect.get(), QUrl::fromLocalFile(platform::AnsiToQString(file)));
 }
 
 int TAppSoundEvents::IndexOf(const AnsiString& eventName) const {

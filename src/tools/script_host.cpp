@@ -1,8 +1,8 @@
 #include "tools/script_host.h"
 
-#include <QJSEngine>
-#include <QJSValue>
 #include <QStringList>
+
+#include "tools/script_engine.h"
 
 namespace tools {
 
@@ -42,7 +42,7 @@ constexpr const char* kPrelude = R"JS(
 
 } // namespace
 
-TScriptHost::TScriptHost() : engine_(std::make_unique<QJSEngine>()) {}
+TScriptHost::TScriptHost() = default;
 
 TScriptHost::~TScriptHost() = default;
 
@@ -51,18 +51,19 @@ void TScriptHost::AddNamedItem(const QString& name, std::shared_ptr<TJSObject> o
 bool TScriptHost::Run(const QString& text, TScriptError& error) {
     QStringList names;
     for (const auto& [name, object] : items_) names << name;
-    QJSValue install = engine_->evaluate(QString::fromUtf8(kPrelude), QStringLiteral("host"));
-    QJSValue hostValue = engine_->newQObject(this);
-    QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
-    install.call({hostValue, engine_->toScriptValue(names)});
-
-    QStringList trace;
-    const QJSValue result = engine_->evaluate(text, QStringLiteral("script"), 1, &trace);
-    if (!result.isError()) return true;
-    error.description = result.property("message").toString();
-    error.source = result.property("name").toString();
-    error.line = std::max(0, result.property("lineNumber").toInt() - 1);
+    TScriptEngineApi* engines = ScriptEngine();
+    if (!engines) {
+        error = {0, 0, QStringLiteral("host"), QString::fromStdString(ScriptEngineError())};
+        return false;
+    }
+    if (!engine_) engine_.reset(engines->CreateEngine());
+    TScriptFailure failure;
+    if (engines->Run(engine_.get(), QString::fromUtf8(kPrelude), this, names, text, failure)) return true;
+    error.description = failure.message;
+    error.source = failure.name;
+    error.line = std::max(0, failure.lineNumber - 1);
     error.position = 0;
+    const QStringList& trace = failure.trace;
     // Frames read "function:line:column:file"; the innermost frame of the script places
     // the error (a failed call of an item is raised inside the host's own code).
     for (const QString& frame : trace) {

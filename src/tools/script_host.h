@@ -12,8 +12,6 @@
 
 #include "tools/js_object.h"
 
-class QJSEngine;
-
 namespace tools {
 
 struct TScriptError {
@@ -41,7 +39,8 @@ public:
     Q_INVOKABLE QVariantMap invoke(const QString& item, int id, int flags, const QVariantList& arguments);
 
 private:
-    std::unique_ptr<QJSEngine> engine_;
+    // Made by the first Run (tools/script_engine.h).
+    std::unique_ptr<QObject> engine_;
     std::map<QString, std::shared_ptr<TJSObject>> items_;
 };
 

@@ -731,7 +731,22 @@ TEST_F(ShortcutStore, StoredValuesAreRead) {
         foundation::WriteSettingString("Shortcuts", "MainMenu_Plik_Zamknij_Main", c.main);
         foundation::WriteSettingString("Shortcuts", "MainMenu_Plik_Zamknij_Add", c.add);
         EXPECT_EQ(app::LoadActionShortcuts("MainMenu_Plik_Zamknij", builtIn), c.expected) << c.main << "/" << c.add;
+        // The window's pass over all actions reads only the names it found stored.
+        EXPECT_EQ(app::LoadActionShortcuts("MainMenu_Plik_Zamknij", builtIn, app::TStoredShortcutNames()), c.expected)
+            << c.main << "/" << c.add;
     }
+}
+
+// The store ignores the letter case of names (a file from the older program may write them
+// otherwise); the names read for the window's pass must find such values too, and nothing
+// for an action without them.
+TEST_F(ShortcutStore, StoredNamesInAnotherLetterCaseAreFound) {
+    foundation::WriteSettingString("Shortcuts", "mainmenu_plik_zamknij_MAIN", "Ctrl+E");
+    foundation::WriteSettingString("Shortcuts", "MAINMENU_PLIK_ZAMKNIJ_add", "[---]");
+    const app::TStoredShortcutNames stored;
+    EXPECT_EQ(app::LoadActionShortcuts("MainMenu_Plik_Zamknij", {"Ctrl+W", "Ctrl+F4"}, stored),
+              (app::TShortcutPair{"Ctrl+E", ""}));
+    EXPECT_EQ(app::LoadActionShortcuts("MainMenu_Plik_Otworz", {"Ctrl+O", ""}, stored), (app::TShortcutPair{"Ctrl+O", ""}));
 }
 
 } // namespace

@@ -329,3 +329,112 @@ TEST_F(ProgramPlugins, TheNewPageWizardOpensTheBrowserEngineForItsFirstTemplate)
 }
 
 } // namespace
+
+#include <QPainter>
+#include <QPdfWriter>
+#include <QStackedWidget>
+#include <QTest>
+
+#include "app/preview/pdf_view.h"
+#include "app/preview/quick_preview_window.h"
+#include "documents/message_hooks.h"
+#include "platform/media.h"
+#include "remote/sound_events.h"
+#include "tools/script_engine.h"
+#include "tools/script_host.h"
+
+namespace {
+
+// Whether a library whose file name starts so is mapped into this process.
+bool ProgramLibraryMapped(const std::string& name) {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find("/" + name) != std::string::npos) return true;
+    return false;
+}
+
+// A short silent WAVE file: 8 kHz, 8 bits, mono.
+std::string SilentWave() {
+    std::string wav = "RIFF";
+    auto le32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) wav += static_cast<char>((v >> (8 * i)) & 0xff);
+    };
+    le32(36 + 800);
+    wav += "WAVEfmt ";
+    le32(16);
+    wav += std::string("\x01\x00\x01\x00", 4);
+    le32(8000);
+    le32(8000);
+    wav += std::string("\x01\x00\x08\x00", 4);
+    wav += "data";
+    le32(800);
+    wav += std::string(800, '\x80');
+    return wav;
+}
+
+// The window the program makes maps neither Qt PDF, Qt Multimedia nor Qt QML: the quick
+// preview's first PDF file, the first sound and the first script each open their library,
+// which then does its work.
+TEST_F(ProgramPlugins, PdfSoundAndScriptLibrariesComeWithTheirFirstUseOnly) {
+    const fs::path pdf = env.Root() / "two pages.pdf";
+    {
+        QPdfWriter writer(QString::fromStdString(pdf.string()));
+        QPainter painter(&writer);
+        painter.drawText(200, 200, QStringLiteral("jeden"));
+        writer.newPage();
+        painter.drawText(200, 200, QStringLiteral("dwa"));
+    }
+    const fs::path wave = env.Root() / "ding.wav";
+    vorlan::test::WriteFileBytes(wave, SilentWave());
+    std::vector<std::string> messages;
+    documents::SetMessageHook([&messages](documents::TMessageKind, const std::string&, const std::string& text) {
+        messages.push_back(text);
+    });
+    const char* const kLazyLibraries[] = {"libQt6Pdf", "libQt6Multimedia", "libQt6Qml"};
+    const app::ProgramPlugins plugins = app::program::MakeProgramPlugins();
+    {
+        const std::unique_ptr<app::TMainFormx> window = app::CreateMainWindow(plugins);
+        window->show();
+        QApplication::processEvents();
+        for (const char* library : kLazyLibraries) EXPECT_FALSE(ProgramLibraryMapped(library)) << library;
+        EXPECT_FALSE(platform::MediaLoaded());
+
+        auto* preview = new app::TQuick_PrevDlg(window.get());
+        preview->show();
+        preview->ShowFile(pdf.string());
+        ASSERT_TRUE(app::PdfViewerLoaded()) << app::PdfViewError();
+        ASSERT_NE(preview->PdfView, nullptr);
+        EXPECT_EQ(preview->Panels->currentWidget(), preview->PNL_PDF);
+        EXPECT_EQ(app::PdfViewer()->PageCount(preview->PdfView), 2);
+        EXPECT_TRUE(ProgramLibraryMapped("libQt6Pdf"));
+        EXPECT_FALSE(ProgramLibraryMapped("libQt6Multimedia"));
+
+        {
+            remote::TAppSoundEvents sounds;
+            ASSERT_TRUE(sounds.SetSoundFile("aseRemoteFileSaved", wave.string()));
+            sounds.Play(remote::aseRemoteFileSaved);
+            EXPECT_TRUE(platform::MediaLoaded()) << platform::MediaError();
+            EXPECT_TRUE(ProgramLibraryMapped("libQt6Multimedia"));
+        }
+        // The quick preview's player comes from the same library.
+        preview->ShowFile(wave.string());
+        EXPECT_EQ(preview->Panels->currentWidget(), preview->PNL_GFX);
+        // The toolbar lays itself out again on its next turn of the event loop.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return preview->PNL_Play->isVisible(); }));
+
+        EXPECT_FALSE(ProgramLibraryMapped("libQt6Qml"));
+        tools::TScriptHost host;
+        tools::TScriptError error;
+        EXPECT_TRUE(host.Run("var sum = 1 + 1;", error)) << error.description.toStdString();
+        EXPECT_FALSE(host.Run("var a = 1;\nnie.ma.takiego;", error));
+        EXPECT_EQ(error.line, 1);
+        EXPECT_TRUE(tools::ScriptEngineLoaded());
+        EXPECT_TRUE(ProgramLibraryMapped("libQt6Qml"));
+        EXPECT_TRUE(messages.empty()) << messages.front();
+        plugins.uninstall();
+    }
+    documents::SetMessageHook({});
+}
+
+} // namespace

@@ -2,19 +2,13 @@
 #include "app/preview/quick_preview_window.h"
 
 #include <QAction>
-#include <QAudioOutput>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMediaFormat>
-#include <QMediaMetaData>
-#include <QMediaPlayer>
 #include <QPainter>
-#include <QPdfDocument>
-#include <QPdfView>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
@@ -22,9 +16,9 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QVideoWidget>
 
 #include "app/insert_file.h"
+#include "app/preview/pdf_view.h"
 #include "app/preview/preview_pane.h"
 #include "app/preview/web_engine.h"
 #include "app/preview_files.h"
@@ -41,6 +35,7 @@
 #include "foundation/ui/help_topics.h"
 #include "language/parsers.h"
 #include "platform/ansi_text.h"
+#include "platform/media.h"
 
 namespace app {
 
@@ -60,11 +55,10 @@ void Error(const AnsiString& text) {
     documents::ShowMessage(documents::TMessageKind::Error, documents::Txt("Błąd!"), text);
 }
 
-// Qt's media player cannot even be made where the media back end lacks its elements;
-// without decoders the player is not tried.
-bool MediaPlaybackAvailable() {
-    static const bool available = !QMediaFormat().supportedFileFormats(QMediaFormat::Decode).isEmpty();
-    return available;
+// The media library, when it opens and its back end can decode anything.
+platform::TMediaApi* QuickPreviewMedia() {
+    platform::TMediaApi* media = platform::Media();
+    return media && media->CanPlay() ? media : nullptr;
 }
 
 AnsiString Upper(AnsiString text) {
@@ -154,22 +148,17 @@ TQuick_PrevDlg::TQuick_PrevDlg(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::W
     PNL_HTML->setObjectName("PNL_HTML");
     PNL_PDF = new QWidget(Panels);
     PNL_PDF->setObjectName("PNL_PDF");
+    // The PDF view comes with the first PDF file (ShowPdf).
     auto* pdfLayout = new QVBoxLayout(PNL_PDF);
     pdfLayout->setContentsMargins(0, 0, 0, 0);
-    pdf_ = new QPdfDocument(this);
-    PdfView = new QPdfView(PNL_PDF);
-    PdfView->setObjectName("PdfView");
-    PdfView->setDocument(pdf_);
-    PdfView->setPageMode(QPdfView::PageMode::MultiPage);
-    PdfView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-    pdfLayout->addWidget(PdfView);
     for (QWidget* panel : {PNL_TXT, PNL_GFX, PNL_HTML, PNL_PDF}) Panels->addWidget(panel);
     layout->addWidget(Panels, 1);
 
     connect(Play, &QToolButton::clicked, this, [this](bool on) {
-        if (!player_) return;
-        if (on) player_->play();
-        else player_->stop();
+        platform::TMediaApi* media = platform::Media();
+        if (!player_ || !media) return;
+        if (on) media->Play(player_);
+        else media->Stop(player_);
     });
 
     connect(BTN_Refresh, &QAction::triggered, this, [this] { RefreshPreview(); });
@@ -278,11 +267,9 @@ QWidget* TQuick_PrevDlg::PageBrowser() {
 void TQuick_PrevDlg::StopPlayer() {
     // The player and its display are made for each file (a player without a source is
     // not safe with every media back end).
-    if (player_) player_->stop();
+    if (player_) platform::Media()->Stop(player_);
     delete player_;
     player_ = nullptr;
-    delete audio_;
-    audio_ = nullptr;
     delete VideoDisplay;
     VideoDisplay = nullptr;
     Play->setChecked(false);
@@ -376,10 +363,7 @@ void TQuick_PrevDlg::RefreshPreview() {
         ShowMedia(choice_.show == S::Video);
         break;
     case S::Pdf:
-        Panels->setCurrentWidget(PNL_PDF);
-        if (pdf_->load(PathToQ(shownFile_)) != QPdfDocument::Error::None)
-            documents::ShowMessage(documents::TMessageKind::Information, documents::Txt("Informacja"),
-                                   documents::Txt("Nie potrafię wyświetlić tego pliku!"));
+        ShowPdf();
         break;
     default:
         Panels->setCurrentWidget(PNL_GFX);
@@ -387,6 +371,19 @@ void TQuick_PrevDlg::RefreshPreview() {
         break;
     }
     BrowseBlank();
+}
+
+void TQuick_PrevDlg::ShowPdf() {
+    Panels->setCurrentWidget(PNL_PDF);
+    TPdfViewApi* pdf = PdfViewer();
+    if (pdf && !PdfView) {
+        PdfView = pdf->CreateView(PNL_PDF);
+        PdfView->setObjectName("PdfView");
+        PNL_PDF->layout()->addWidget(PdfView);
+    }
+    if (!pdf || !pdf->Load(PdfView, PathToQ(shownFile_)))
+        documents::ShowMessage(documents::TMessageKind::Information, documents::Txt("Informacja"),
+                               documents::Txt("Nie potrafię wyświetlić tego pliku!"));
 }
 
 void TQuick_PrevDlg::ShowText(bool decode) {
@@ -454,32 +451,26 @@ void TQuick_PrevDlg::ApplyPictureMode() {
 
 void TQuick_PrevDlg::ShowMedia(bool video) {
     Panels->setCurrentWidget(PNL_GFX);
-    if (!MediaPlaybackAvailable()) {
+    platform::TMediaApi* media = QuickPreviewMedia();
+    if (!media) {
         playItem_->setVisible(false);
         ShowInfo(TQuickPreviewInfo::Unknown);
         Error(documents::Txt("Błąd podczas próby odtwarzania!"));
         return;
     }
-    player_ = new QMediaPlayer(this);
-    audio_ = new QAudioOutput(this);
-    player_->setAudioOutput(audio_);
     if (video) {
-        VideoDisplay = new QVideoWidget(PNL_GFX);
+        VideoDisplay = media->CreateVideoView(PNL_GFX);
         VideoDisplay->setObjectName("VideoDisplay");
         static_cast<QVBoxLayout*>(PNL_GFX->layout())->insertWidget(1, VideoDisplay, 1);
         ScrollBox->hide();
-        player_->setVideoOutput(VideoDisplay);
     }
-    connect(player_, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState state) {
-        Play->setChecked(state == QMediaPlayer::PlayingState);
-    });
-    connect(player_, &QMediaPlayer::metaDataChanged, this, [this] {
+    player_ = media->CreatePlayer(this, VideoDisplay);
+    media->OnPlayingChanged(player_, this, [this](bool playing) { Play->setChecked(playing); });
+    media->OnVideoSize(player_, this, [this](const QSize& size) {
         if (choice_.show != TQuickPreviewShow::Video || !player_) return;
-        const QSize size = player_->metaData().value(QMediaMetaData::Resolution).toSize();
         ShowInfo(TQuickPreviewInfo::Video, size.width(), size.height());
     });
-    connect(player_, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error) {
-        if (error == QMediaPlayer::NoError) return;
+    media->OnError(player_, this, [this](const QString&) {
         // Not from inside the player's own signal: it goes away.
         QTimer::singleShot(0, this, [this] {
             StopPlayer();
@@ -488,7 +479,7 @@ void TQuick_PrevDlg::ShowMedia(bool video) {
             Error(documents::Txt("Błąd podczas próby odtwarzania!"));
         });
     });
-    player_->setSource(QUrl::fromLocalFile(PathToQ(shownFile_)));
+    media->SetSource(player_, QUrl::fromLocalFile(PathToQ(shownFile_)));
     ShowInfo(video ? TQuickPreviewInfo::Video : TQuickPreviewInfo::Sound);
 }
 

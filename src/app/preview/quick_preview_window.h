@@ -12,16 +12,11 @@
 #include "app/quick_preview.h"
 
 class QAction;
-class QAudioOutput;
 class QLabel;
-class QMediaPlayer;
-class QPdfDocument;
-class QPdfView;
 class QScrollArea;
 class QStackedWidget;
 class QToolBar;
 class QToolButton;
-class QVideoWidget;
 
 namespace editor {
 class TDcVorMemo;
@@ -55,11 +50,13 @@ public:
     QWidget *PNL_TXT, *PNL_GFX, *PNL_HTML, *PNL_PDF;
     QScrollArea* ScrollBox = nullptr;
     QLabel* IMG_Preview = nullptr;
-    QVideoWidget* VideoDisplay = nullptr;
+    // The film view (platform/media.h), made for each film shown.
+    QWidget* VideoDisplay = nullptr;
     QLabel* PNL_Info = nullptr;
     // The page view (app/preview/web_engine.h), made when the first page is shown.
     QWidget* Browser = nullptr;
-    QPdfView* PdfView = nullptr;
+    // The PDF view (app/preview/pdf_view.h), made when the first PDF file is shown.
+    QWidget* PdfView = nullptr;
 
     // Runs when the window closes (the explorer's menu item goes off).
     std::function<void()> Closed;
@@ -77,6 +74,7 @@ private:
     void ShowText(bool decode);
     void ShowPicture(bool png);
     void ShowMedia(bool video);
+    void ShowPdf();
     void ApplyPictureMode();
     void StopPlayer();
     void ShowFileNameLabel();
@@ -88,9 +86,8 @@ private:
     TQuickPreviewChoice choice_;
     editor::TDcVorMemo* memo_ = nullptr;
     QPixmap picture_;
-    QMediaPlayer* player_ = nullptr;
-    QAudioOutput* audio_ = nullptr;
-    QPdfDocument* pdf_ = nullptr;
+    // The player of the sound or film shown (platform/media.h).
+    QObject* player_ = nullptr;
     QAction* playItem_ = nullptr;
     QPointer<documents::ui::TDocInfo_DLG> info_;
 };

@@ -1,18 +1,15 @@
 #include "app/preview/web_engine.h"
 
 #include <cstdlib>
-#include <vector>
 
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QLabel>
-#include <QLibrary>
 #include <QOpenGLContext>
 
 #include "app/interface_language.h"
-#include "platform/locations.h"
+#include "platform/modules.h"
 
 // Qt's application-wide GL context the engine's views share their textures through (exported
 // by Qt GUI; normally made by QGuiApplication when the sharing attribute is set before it).
@@ -53,25 +50,9 @@ public:
     QMetaObject::Connection OnPrintFinished(QWidget*, QObject*, std::function<void(bool)>) override { return {}; }
 };
 
-struct TEngineState {
-    TWebEngineApi* api = nullptr;
-    bool tried = false;
-    std::string error;
-};
-
-TEngineState& State() {
-    static TEngineState state;
-    return state;
-}
-
-std::vector<QString> Candidates() {
-    const QString name = QString::fromLatin1(kWebEngineLibrary);
-    const QString program = QString::fromStdString(platform::ProgramFolder().string());
-    std::vector<QString> list{program + "/" + name, program + "/../lib/vorlan/" + name};
-#ifdef VORLAN_WEB_ENGINE_BUILD_DIR
-    list.push_back(QString::fromUtf8(VORLAN_WEB_ENGINE_BUILD_DIR) + "/" + name);
-#endif
-    return list;
+platform::TProgramModule<TWebEngineApi>& EngineModule() {
+    static platform::TProgramModule<TWebEngineApi> module(kWebEngineLibrary, kWebEngineEntry);
+    return module;
 }
 
 // The engine's views share their GL textures with Qt's through the application-wide
@@ -85,47 +66,24 @@ void EnsureSharedGlContext() {
     qt_gl_set_global_share_context(context);
 }
 
-TWebEngineApi* Open(std::string& error) {
-    // Chromium refuses to start as root with its sandbox on.
-    if (::geteuid() == 0 && !std::getenv("QTWEBENGINE_DISABLE_SANDBOX")) ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
-    QString path;
-    for (const QString& candidate : Candidates())
-        if (QFileInfo::exists(candidate)) {
-            path = candidate;
-            break;
-        }
-    if (path.isEmpty()) {
-        error = std::string(kWebEngineLibrary) + ": not found";
-        return nullptr;
-    }
-    EnsureSharedGlContext();
-    QLibrary library(path);
-    // The engine stays loaded to the end: its threads outlive every view.
-    library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
-    using Entry = TWebEngineApi* (*)();
-    auto entry = reinterpret_cast<Entry>(library.resolve(kWebEngineEntry));
-    if (!entry) {
-        error = library.errorString().toStdString();
-        return nullptr;
-    }
-    return entry();
-}
-
 } // namespace
 
 TWebEngineApi& WebEngine() {
-    TEngineState& state = State();
-    if (!state.tried) {
-        state.tried = true;
-        state.api = Open(state.error);
+    platform::TProgramModule<TWebEngineApi>& module = EngineModule();
+    static bool prepared = false;
+    if (!prepared) {
+        prepared = true;
+        // Chromium refuses to start as root with its sandbox on.
+        if (::geteuid() == 0 && !std::getenv("QTWEBENGINE_DISABLE_SANDBOX")) ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
+        EnsureSharedGlContext();
     }
-    if (state.api) return *state.api;
+    if (TWebEngineApi* api = module.Get()) return *api;
     static TMissingEngine missing;
     return missing;
 }
 
-bool WebEngineLoaded() { return State().api != nullptr; }
+bool WebEngineLoaded() { return EngineModule().Loaded(); }
 
-std::string WebEngineError() { return State().error; }
+std::string WebEngineError() { return EngineModule().Error(); }
 
 } // namespace app

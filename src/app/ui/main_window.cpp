@@ -64,6 +64,17 @@ TShortcutPair PairOf(const QList<QKeySequence>& keys) {
     return pair;
 }
 
+// The window manager is handed every size of the window's icon, each read from its file;
+// the theme's 512-pixel picture alone cost more than the rest of the title bar. Title
+// bars, task lists and window switchers show 64 pixels at most.
+QIcon MainWindowIconOfFewSizes() {
+    const QIcon theme = QIcon::fromTheme("text-html", QIcon::fromTheme("accessories-text-editor"));
+    QIcon icon;
+    for (const QSize& size : theme.availableSizes())
+        if (size.width() <= 64 && size.height() <= 64) icon.addPixmap(theme.pixmap(size));
+    return icon.isNull() ? theme : icon;
+}
+
 } // namespace
 
 QString OpenDialogFilter() {
@@ -73,7 +84,7 @@ QString OpenDialogFilter() {
 TMainFormx::TMainFormx(QWidget* parent) : QMainWindow(parent) {
     setObjectName("MainFormx");
     UseActionIconTheme();
-    setWindowIcon(QIcon::fromTheme("text-html", QIcon::fromTheme("accessories-text-editor")));
+    setWindowIcon(MainWindowIconOfFewSizes());
     MultiEditor = new editor::TMultiEditor(this);
     MultiEditor->setObjectName("MultiEditor");
     setCentralWidget(CreateEditorArea());
@@ -234,9 +245,10 @@ void TMainFormx::CreateMenusAndToolbars() {
 }
 
 void TMainFormx::ApplyStoredShortcuts() {
+    const TStoredShortcutNames stored;
     for (const TActionDef& def : MainActionList()) {
         const TShortcutPair builtIn{def.shortcut, def.shortcut2};
-        actions_[def.name]->setShortcuts(KeysOf(LoadActionShortcuts(def.name, builtIn)));
+        actions_[def.name]->setShortcuts(KeysOf(LoadActionShortcuts(def.name, builtIn, stored)));
     }
 }
 
@@ -249,7 +261,15 @@ void TMainFormx::SetCommand(const std::string& name, std::function<void()> handl
     // An empty handler takes the command away again.
     if (handler) handlers_[name] = std::move(handler);
     else handlers_.erase(name);
-    UpdateEditorActions();
+    if (commandBatch_ > 0) commandsChangedInBatch_ = true;
+    else UpdateEditorActions();
+}
+
+void TMainFormx::EndCommandBatch() {
+    if (commandBatch_ > 0 && --commandBatch_ == 0 && commandsChangedInBatch_) {
+        commandsChangedInBatch_ = false;
+        UpdateEditorActions();
+    }
 }
 
 void TMainFormx::SetCommandCondition(const std::string& name, std::function<bool()> condition) {
@@ -257,7 +277,8 @@ void TMainFormx::SetCommandCondition(const std::string& name, std::function<bool
         conditions_[name] = std::move(condition);
     else
         conditions_.erase(name);
-    UpdateEditorActions();
+    if (commandBatch_ > 0) commandsChangedInBatch_ = true;
+    else UpdateEditorActions();
 }
 
 bool TMainFormx::HasHandler(const std::string& name) const {

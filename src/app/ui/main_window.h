@@ -115,6 +115,10 @@ public:
     // The command is enabled only while `condition` holds (checked when the actions are
     // updated).
     void SetCommandCondition(const std::string& name, std::function<bool()> condition);
+    // While a batch runs (the plug-ins setting their commands as the window is made), the
+    // commands' states are worked out once when it ends, not after each command.
+    void BeginCommandBatch() { ++commandBatch_; }
+    void EndCommandBatch();
     // F2 pressed while `control` has the focus runs `handler` instead of its command.
     void AddF2Route(QWidget* control, std::function<void()> handler);
     // A subsystem above the window takes commands before the window's own handlers run
@@ -272,6 +276,8 @@ private:
     std::map<std::string, QAction*> actions_;
     std::map<std::string, std::function<void()>> handlers_;
     std::map<std::string, std::function<bool()>> conditions_;
+    int commandBatch_ = 0;
+    bool commandsChangedInBatch_ = false;
     std::map<std::string, QToolBar*> toolbars_;
     // Submenus made by the menus' files, placed by the tables' ">" items.
     std::map<std::string, QMenu*> submenus_;

@@ -49,10 +49,15 @@ void TMainFormx::ApplyStartLook() {
     foundation::InitUiFont();
 
     // The built-in images in the table's order, light and dark; the toolbars show them.
+    // One refresh of the views per list at the end: each change of a list looks through
+    // every widget of the program for the views showing it.
     foundation::TLookImageLists& lists = foundation::LookImageLists();
-    for (foundation::TImageList* list : {&lists.IMG_OtherForms_24x24, &lists.IMG_OtherForms_Dark_24x24,
-                                         &lists.IMG_MiniTLBLight_16, &lists.IMG_MiniTLBDark_16})
+    const auto builtIn = {&lists.IMG_OtherForms_24x24, &lists.IMG_OtherForms_Dark_24x24, &lists.IMG_MiniTLBLight_16,
+                          &lists.IMG_MiniTLBDark_16};
+    for (foundation::TImageList* list : builtIn) {
+        list->BeginUpdate();
         list->Clear();
+    }
     int index = 0;
     for (const TActionDef& def : MainActionList()) {
         QAction* action = Action(def.name);
@@ -60,6 +65,7 @@ void TMainFormx::ApplyStartLook() {
         foundation::AddBuiltInImage(action->icon());
         action->setProperty("imageIndex", index++);
     }
+    for (foundation::TImageList* list : builtIn) list->EndUpdate();
     for (const auto& [name, toolbar] : toolbars_) foundation::ShowImageList(toolbar, &lists.IMG_OtherForms_24x24);
     foundation::ApplyIconSets(true);
 

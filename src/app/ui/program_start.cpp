@@ -91,7 +91,14 @@ std::unique_ptr<TMainFormx> CreateMainWindow(const ProgramPlugins& plugins) {
     // The tool windows are made with the window, for the panels registered by then.
     if (plugins.registerPanels) plugins.registerPanels();
     auto window = std::make_unique<TMainFormx>();
-    if (plugins.install) plugins.install(*window);
+    if (plugins.install) {
+        struct CommandBatch {
+            TMainFormx& window;
+            ~CommandBatch() { window.EndCommandBatch(); }
+        } batch{*window};
+        window->BeginCommandBatch();
+        plugins.install(*window);
+    }
     return window;
 }
 

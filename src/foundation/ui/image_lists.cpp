@@ -102,15 +102,19 @@ TLookImageLists& LookImageLists() {
 
 QImage DarkVariantOf(const QImage& light) {
     QImage dark = light.convertToFormat(QImage::Format_ARGB32);
+    // Row by row on the raw pixels: every built-in image goes through here at start.
     for (int y = 0; y < dark.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(dark.scanLine(y));
         for (int x = 0; x < dark.width(); ++x) {
-            QColor c = dark.pixelColor(x, y);
-            if (c.alpha() == 0) continue;
+            if (qAlpha(row[x]) == 0) continue;
+            QColor c = QColor::fromRgba(row[x]);
             float h, s, l, a;
             c.getHslF(&h, &s, &l, &a);
             // Only dark pixels are turned round; coloured and light ones stay readable.
-            if (l < 0.5f) c.setHslF(h < 0 ? 0 : h, s, 1.0f - l * 0.8f, a);
-            dark.setPixelColor(x, y, c);
+            if (l < 0.5f) {
+                c.setHslF(h < 0 ? 0 : h, s, 1.0f - l * 0.8f, a);
+                row[x] = c.rgba64().toArgb32();  // as QImage::setPixelColor rounds
+            }
         }
     }
     return dark;

@@ -16,10 +16,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#ifdef VORLAN_HAVE_MULTIMEDIA
-#include <QMediaPlayer>
-#include <QVideoWidget>
-#endif
 
 #include "documents/message_hooks.h"
 #include "foundation/files.h"
@@ -28,6 +24,7 @@
 #include "language/lang_text.h"
 #include "panels/image_browser.h"
 #include "platform/ansi_text.h"
+#include "platform/media.h"
 #include "platform/ui/modal_runner.h"
 
 namespace panels::ui {
@@ -165,8 +162,7 @@ void TGFXBrowserDlg::SelectFile(const AnsiString& fileName) {
 }
 
 void TGFXBrowserDlg::StopFilm() {
-#ifdef VORLAN_HAVE_MULTIMEDIA
-    if (auto* player = qobject_cast<QMediaPlayer*>(player_)) player->stop();
+    if (player_) platform::Media()->Stop(player_);
     delete player_;
     player_ = nullptr;
     if (film_) {
@@ -176,7 +172,6 @@ void TGFXBrowserDlg::StopFilm() {
         scroll_->setWidget(img_preview = new QLabel);
         img_preview->setObjectName("img_preview");
     }
-#endif
 }
 
 void TGFXBrowserDlg::Test_Selected() {
@@ -196,23 +191,23 @@ void TGFXBrowserDlg::Test_Selected() {
     const qint64 bytes = QFileInfo(ToQ(path)).size();
     TPreviewTexts texts;
     if (kind == TPreviewKind::Film) {
-#ifdef VORLAN_HAVE_MULTIMEDIA
-        auto* video = new QVideoWidget;
-        auto* player = new QMediaPlayer(this);
-        player->setVideoOutput(video);
-        player->setSource(QUrl::fromLocalFile(ToQ(path)));
-        scroll_->takeWidget();
-        scroll_->setWidget(video);
-        scroll_->setWidgetResizable(true);
-        film_ = video;
-        player_ = player;
-        img_preview = nullptr;
-        player->play();
-        texts = PreviewTexts(path, bytes, 0, 0, true);
-        texts.Dimensions = "Wymiary: ? x ?";
-#else
-        texts = PreviewTexts(path, bytes, 0, 0, false);
-#endif
+        // Films play through the media library, opened by the first film shown.
+        if (platform::TMediaApi* media = platform::Media()) {
+            QWidget* video = media->CreateVideoView(nullptr);
+            QObject* player = media->CreatePlayer(this, video);
+            media->SetSource(player, QUrl::fromLocalFile(ToQ(path)));
+            scroll_->takeWidget();
+            scroll_->setWidget(video);
+            scroll_->setWidgetResizable(true);
+            film_ = video;
+            player_ = player;
+            img_preview = nullptr;
+            media->Play(player);
+            texts = PreviewTexts(path, bytes, 0, 0, true);
+            texts.Dimensions = "Wymiary: ? x ?";
+        } else {
+            texts = PreviewTexts(path, bytes, 0, 0, false);
+        }
     } else {
         QImageReader reader(ToQ(path));
         const QImage image = reader.read();
