@@ -7,6 +7,7 @@
 #include <mutex>
 #include <set>
 
+#include "documents/kept_line_state.h"
 #include "documents/page_sheets.h"
 #include "documents/remote_documents.h"
 #include "editor/model/memo_source.h"
@@ -236,31 +237,14 @@ namespace {
 
 // A page's STYLE blocks and links kept for its model: what a change reaches goes, and the
 // scan takes up again from the first place it went from.
-class TKeptSheets final : public editor::TMemoNotifier {
+class TKeptSheets final : public TKeptLineState {
 public:
-    explicit TKeptSheets(editor::TCustomMemoSource& model) : model_(model) {
-        model_.RegisterNotifier(this, false);
-        synced_ = model_.LineStore().TextStamp();
-    }
-    ~TKeptSheets() override {
-        if (!freed_) model_.UnRegisterNotifier(this);
-    }
-    void SourceChanged(editor::TCustomMemoSource& source, int first, int last) override {
-        const uint64_t now = source.LineStore().TextStamp();
-        if (now == synced_) return;
-        DropFrom(first <= last ? first : 0);
-        synced_ = now;
-    }
+    using TKeptLineState::TKeptLineState;
     void SourceFreed(editor::TCustomMemoSource& source) override;
 
     // The blocks and links of `text` (the model's text as TextOf gives it).
     const TPageSheetScan& Of(std::string_view text) {
-        const uint64_t now = model_.LineStore().TextStamp();
-        if (now != synced_) {
-            const bool ranged = model_.UpdateDepth() > 0 && model_.FirstChangedLine() <= model_.LastChangedLine();
-            DropFrom(ranged ? model_.FirstChangedLine() : 0);
-            synced_ = now;
-        }
+        Sync();
         if (!opened_) {
             const TOpenedPageSheets opened = TakeOpenedPageSheets(model_);
             opened_ = !opened.running;
@@ -284,6 +268,7 @@ public:
     }
 
 private:
+    void LinesChanged(int first, int) override { DropFrom(first); }
     int LineOf(size_t at) const { return model_.LineStore().LineOfPosition(static_cast<int64_t>(at), 2); }
     size_t LineStart(int line) const {
         const editor::TDCStringListEx& store = model_.LineStore();
@@ -305,12 +290,9 @@ private:
         dirty_ = std::min(dirty_, first);
     }
 
-    editor::TCustomMemoSource& model_;
     TPageSheetScan scan_;
     int dirty_ = 0;                                 // the first line to scan again (INT_MAX: none)
     size_t styleFrom_ = npos, linkFrom_ = npos;  // where dropped items started
-    uint64_t synced_ = 0;
-    bool freed_ = false;
     bool opened_ = false;   // the opening's background scan was taken, or there is none
     bool scanned_ = false;  // scanned here: a later background scan is not needed
 };
@@ -320,21 +302,14 @@ std::mutex& KeptSheetsMutex() {
     return mutex;
 }
 
-std::map<const editor::TCustomMemoSource*, std::unique_ptr<TKeptSheets>>& KeptSheetsByModel() {
-    static std::map<const editor::TCustomMemoSource*, std::unique_ptr<TKeptSheets>> sheets;
+TKeptByModel<TKeptSheets>& KeptSheetsByModel() {
+    static TKeptByModel<TKeptSheets> sheets;
     return sheets;
 }
 
 void TKeptSheets::SourceFreed(editor::TCustomMemoSource& source) {
     std::lock_guard lock(KeptSheetsMutex());
-    freed_ = true;
-    auto& all = KeptSheetsByModel();
-    if (auto it = all.find(&source); it != all.end() && it->second.get() == this) {
-        std::unique_ptr<TKeptSheets> self = std::move(it->second);
-        all.erase(it);
-        self.release();  // this object is still running; it deletes itself last
-        delete this;
-    }
+    ForgetFreedState(KeptSheetsByModel(), source, this);
 }
 
 } // namespace
@@ -350,9 +325,7 @@ void CollectDocumentClassesOf(editor::TCustomMemoSource* model, std::string_view
     std::vector<AnsiString> links;
     std::vector<std::string_view> blocks;
     std::lock_guard lock(KeptSheetsMutex());
-    std::unique_ptr<TKeptSheets>& kept = KeptSheetsByModel()[model];
-    if (!kept) kept = std::make_unique<TKeptSheets>(*model);
-    const TPageSheetScan& scan = kept->Of(text);
+    const TPageSheetScan& scan = KeptStateOf(KeptSheetsByModel(), *model).Of(text);
     for (const TPageSheetItem& link : scan.links)
         if (!link.text.empty()) links.push_back(link.text);
     for (const TPageSheetItem& block : scan.styles)

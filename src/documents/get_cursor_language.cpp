@@ -11,6 +11,7 @@
 #include "documents/file_object.h"
 #include "documents/file_objects.h"
 #include "documents/file_utilities.h"
+#include "documents/kept_line_state.h"
 #include "documents/opened_page_markers.h"
 #include "editor/model/linear_offsets.h"
 #include "editor/model/memo_source.h"
@@ -185,24 +186,10 @@ uint16_t MarkerBit(std::string_view marker, bool upper) {
 // and a change still open is read from the model's running range. Blocks of lines carry
 // the union of their lines' markers, so a search passes a block without the marker at
 // once. Masks are worked out when a search first needs them.
-class TMarkerIndex final : public editor::TMemoNotifier {
+class TMarkerIndex final : public TKeptLineState {
 public:
-    explicit TMarkerIndex(editor::TCustomMemoSource& model) : model_(model) {
-        model_.RegisterNotifier(this, false);
-        InvalidateAll();
-        synced_ = model_.LineStore().TextStamp();
-    }
-    ~TMarkerIndex() override {
-        if (!freed_) model_.UnRegisterNotifier(this);
-    }
+    explicit TMarkerIndex(editor::TCustomMemoSource& model) : TKeptLineState(model) { InvalidateAll(); }
 
-    void SourceChanged(editor::TCustomMemoSource& source, int first, int last) override {
-        const uint64_t now = source.LineStore().TextStamp();
-        if (now == synced_) return;  // nothing new since the last look inside the change
-        if (first <= last) Changed(first, last);
-        else InvalidateAll();
-        synced_ = now;
-    }
     void SourceFreed(editor::TCustomMemoSource&) override;
 
     // The latest kept restart of the script starting at `from` on a line up to `line`;
@@ -222,16 +209,6 @@ public:
     }
     bool openingPending = true;  // the opening walk's masks may still come
 
-    // Brings the index up to the model's text.
-    void Sync() {
-        const uint64_t now = model_.LineStore().TextStamp();
-        if (now == synced_) return;
-        if (model_.UpdateDepth() > 0 && model_.FirstChangedLine() <= model_.LastChangedLine())
-            Changed(model_.FirstChangedLine(), model_.LastChangedLine());
-        else
-            InvalidateAll();  // changed without a range to go by
-        synced_ = now;
-    }
 
     // The greatest line <= `line` whose mask has `bit`; -1 none.
     int PrevLineWith(int line, uint16_t bit) {
@@ -263,6 +240,10 @@ public:
     }
 
 private:
+    void LinesChanged(int first, int last) override {
+        if (first >= 0) Changed(first, last);
+        else InvalidateAll();
+    }
     static constexpr int kBlock = 64;
 
     int LineCount() const { return static_cast<int>(masks_.size()); }
@@ -304,12 +285,9 @@ private:
         return mask;
     }
 
-    editor::TCustomMemoSource& model_;
     std::vector<uint16_t> masks_;   // per line; kMaskKnown once worked out
     std::vector<uint16_t> blocks_;  // per block of kBlock lines; kMaskKnown once worked out
     std::map<int, size_t> restarts_;  // line -> index where its script starts (see ScriptRestart)
-    uint64_t synced_ = 0;
-    bool freed_ = false;
 };
 
 std::mutex& IndexMutex() {
@@ -317,34 +295,24 @@ std::mutex& IndexMutex() {
     return mutex;
 }
 
-std::map<const editor::TCustomMemoSource*, std::unique_ptr<TMarkerIndex>>& Indexes() {
-    static std::map<const editor::TCustomMemoSource*, std::unique_ptr<TMarkerIndex>> indexes;
+TKeptByModel<TMarkerIndex>& Indexes() {
+    static TKeptByModel<TMarkerIndex> indexes;
     return indexes;
 }
 
 void TMarkerIndex::SourceFreed(editor::TCustomMemoSource& source) {
     std::lock_guard lock(IndexMutex());
-    freed_ = true;
-    auto& indexes = Indexes();
-    if (auto it = indexes.find(&source); it != indexes.end() && it->second.get() == this) {
-        std::unique_ptr<TMarkerIndex> self = std::move(it->second);
-        indexes.erase(it);
-        self.release();  // this object is still running; it deletes itself last
-        delete this;
-    }
+    ForgetFreedState(Indexes(), source, this);
 }
 
 TMarkerIndex& IndexOf(editor::TCustomMemoSource& model) {
-    auto& indexes = Indexes();
-    std::unique_ptr<TMarkerIndex>& index = indexes[&model];
-    if (!index) index = std::make_unique<TMarkerIndex>(model);
-    index->Sync();
-    if (index->openingPending) {
+    TMarkerIndex& index = KeptStateOf(Indexes(), model);
+    if (index.openingPending) {
         std::vector<uint16_t> masks;
-        index->openingPending = TakeOpenedPageMarkers(model, masks);
-        if (!masks.empty()) index->TakeMasks(masks);
+        index.openingPending = TakeOpenedPageMarkers(model, masks);
+        if (!masks.empty()) index.TakeMasks(masks);
     }
-    return *index;
+    return index;
 }
 
 // A model's lines read as the working text, a line break being `lineBreak`; lines never

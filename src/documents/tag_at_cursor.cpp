@@ -10,6 +10,7 @@
 
 #include "documents/file_objects.h"
 #include "documents/get_cursor_language.h"
+#include "documents/kept_line_state.h"
 #include "documents/opened_page_markers.h"
 #include "documents/page_sheets.h"
 #include "editor/model/memo_source.h"
@@ -331,31 +332,10 @@ void NoteLines(std::string_view text, std::vector<KeptWalkPoint>& points) {
     }
 }
 
-class TKeptWalks final : public editor::TMemoNotifier {
+class TKeptWalks final : public TKeptLineState {
 public:
-    explicit TKeptWalks(editor::TCustomMemoSource& model) : model_(model) {
-        model_.RegisterNotifier(this, false);
-        synced_ = model_.LineStore().TextStamp();
-    }
-    ~TKeptWalks() override {
-        if (!freed_) model_.UnRegisterNotifier(this);
-    }
-    void SourceChanged(editor::TCustomMemoSource& source, int first, int last) override {
-        const uint64_t now = source.LineStore().TextStamp();
-        if (now == synced_) return;
-        DropFrom(first <= last ? first : 0);
-        synced_ = now;
-    }
+    using TKeptLineState::TKeptLineState;
     void SourceFreed(editor::TCustomMemoSource& source) override;
-
-    // Brings the points up to the model's text (a change still open included).
-    void Sync() {
-        const uint64_t now = model_.LineStore().TextStamp();
-        if (now == synced_) return;
-        const bool ranged = model_.UpdateDepth() > 0 && model_.FirstChangedLine() <= model_.LastChangedLine();
-        DropFrom(ranged ? model_.FirstChangedLine() : 0);
-        synced_ = now;
-    }
 
     // Takes the opening walk's points once it is done, for the lines that still hold what
     // it read.
@@ -425,6 +405,7 @@ public:
     }
 
 private:
+    void LinesChanged(int first, int) override { DropFrom(std::max(first, 0)); }
     bool OpeningDone() const {
         std::lock_guard lock(opening_->mutex);
         return opening_->done;
@@ -465,38 +446,23 @@ private:
                       points_.end());
     }
 
-    editor::TCustomMemoSource& model_;
     std::vector<KeptWalkPoint> points_;  // in order of their "<"
     std::shared_ptr<OpeningWalk> opening_;
     int verifiedLines_ = -1;        // the opening walk's lines that equal the model's then
     int changedSince_ = INT_MAX;    // the first line changed since that comparison
-    uint64_t synced_ = 0;
-    bool freed_ = false;
 };
 
-std::map<const editor::TCustomMemoSource*, std::unique_ptr<TKeptWalks>>& KeptWalksByModel() {
-    static std::map<const editor::TCustomMemoSource*, std::unique_ptr<TKeptWalks>> walks;
+TKeptByModel<TKeptWalks>& KeptWalksByModel() {
+    static TKeptByModel<TKeptWalks> walks;
     return walks;
 }
 
 // The kept walks of a model (the cache locked).
-TKeptWalks& KeptWalksOf(editor::TCustomMemoSource& model) {
-    std::unique_ptr<TKeptWalks>& walks = KeptWalksByModel()[&model];
-    if (!walks) walks = std::make_unique<TKeptWalks>(model);
-    walks->Sync();
-    return *walks;
-}
+TKeptWalks& KeptWalksOf(editor::TCustomMemoSource& model) { return KeptStateOf(KeptWalksByModel(), model); }
 
 void TKeptWalks::SourceFreed(editor::TCustomMemoSource& source) {
     std::lock_guard<std::mutex> lock(Cache().mutex);
-    freed_ = true;
-    auto& walks = KeptWalksByModel();
-    if (auto it = walks.find(&source); it != walks.end() && it->second.get() == this) {
-        std::unique_ptr<TKeptWalks> self = std::move(it->second);
-        walks.erase(it);
-        self.release();  // this object is still running; it deletes itself last
-        delete this;
-    }
+    ForgetFreedState(KeptWalksByModel(), source, this);
 }
 
 // The size of TextOf of a model.
