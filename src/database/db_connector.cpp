@@ -264,6 +264,7 @@ bool TDbConnector::BeginCommand() {
 
 void TDbConnector::Queue(Job job) {
     job.password = password_;
+    fetchedRows_.store(0, std::memory_order_relaxed);  // each command counts its own rows
     busy_.store(true, std::memory_order_release);
     Succeeded = false;
     {
@@ -286,7 +287,6 @@ void TDbConnector::ReadTableStructure(std::string_view database, std::string_vie
 void TDbConnector::OpenQuery(std::string_view database, std::string_view sql) {
     if (!BeginCommand()) return;
     DataSet.reset();
-    fetchedRows_.store(0, std::memory_order_relaxed);
     Queue(MakeJob(dcOpenQuery, AnsiString(database), AnsiString(sql)));
 }
 
