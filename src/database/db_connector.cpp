@@ -1045,6 +1045,7 @@ void TDbConnector::RunOpenQuery(const Job& job) {
     std::unique_ptr<TDbDataSet> ds;
     std::string table, schema;
     bool oneTable = true;
+    bool cutShort = false;  // a stop ended the rows of the result in ds
     // The last result with rows is the one shown; its rows go straight into the data set.
     const bool ok = conn_->RunStreamed(
         ToServer(CharsetStatement() + job.param2),
@@ -1065,7 +1066,11 @@ void TDbConnector::RunOpenQuery(const Job& job) {
             // the server's cancel (freeing the result then reads only what is already on
             // the way). A result that only began after the stop is not used at all.
             if (stopRequested_.load(std::memory_order_relaxed)) return;
-            while (!stopRequested_.load(std::memory_order_relaxed)) {
+            for (;;) {
+                if (stopRequested_.load(std::memory_order_relaxed)) {
+                    cutShort = true;
+                    break;
+                }
                 MYSQL_ROW row = mysql_fetch_row(res);
                 if (!row) break;
                 rows->AddFetchedRow(row, mysql_fetch_lengths(res));
@@ -1080,8 +1085,9 @@ void TDbConnector::RunOpenQuery(const Job& job) {
         error, number);
     if (stopRequested_.load()) {
         // The rows read before the stop, for a caller that shows them; not locatable for
-        // changes (the key lookup is not run).
-        DataSet = std::move(ds);
+        // changes (the key lookup is not run). An earlier, whole result is not what the
+        // statement shows: nothing then.
+        if (cutShort) DataSet = std::move(ds);
         return;
     }
     if (!ok) {

@@ -331,6 +331,15 @@ TEST_F(DbWorker, StopWhileRowsArriveKeepsTheRowsReadSoFar) {
     ASSERT_TRUE(Do(next, [](auto& c) { c.OpenQuery("", "SELECT COUNT(*), MAX(id) FROM big"); })) << next.ErrorText;
     EXPECT_EQ(next.DataSet->GetText(0, 0), std::to_string(kRows));
     EXPECT_EQ(next.DataSet->GetText(0, 1), std::to_string(kRows));
+
+    // Stopped in a later statement of the text: the earlier, whole result is not the one
+    // the text shows, so nothing is kept.
+    TDbConnector two(&profile, false);
+    two.OpenQuery("", "SELECT * FROM big WHERE id <= 3; SELECT SLEEP(30)");
+    ASSERT_TRUE(server->WaitForSleepingStatement());
+    two.Stop();
+    EXPECT_TRUE(two.Stopped);
+    EXPECT_EQ(two.DataSet, nullptr);
 }
 
 TEST_F(DbWorker, ChangesAreAppliedByKey) {
