@@ -11,18 +11,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <mysql.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include "bench_mariadb.h"
 #include "database/db_connector.h"
 #include "database/db_exporter.h"
 
@@ -30,35 +24,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Server {
-    fs::path dir;
-    int port = 0;
-    pid_t pid = 0;
-    database::TDbServerSetting profile;
-};
-Server* g = nullptr;
-
-// Runs a program with its output into a file; its wall time and maximum resident size (KB).
-int Run(const std::vector<std::string>& args, const std::string& out, double* seconds = nullptr, long* maxRssKb = nullptr) {
-    const auto t0 = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (fd < 0) _exit(126);
-        dup2(fd, 1);
-        std::vector<char*> argv;
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    if (seconds) *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    if (maxRssKb) *maxRssKb = usage.ru_maxrss;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+bench::MariaDbServer* g = nullptr;
+database::TDbServerSetting g_profile;
 
 long StatusKb(const char* key) {
     std::ifstream in("/proc/self/status");
@@ -74,60 +41,14 @@ void ResetPeakRss() {
     clear << "5";
 }
 
-bool StartServer(Server& s) {
-    char tmpl[] = "/tmp/vorlan-bench-db-XXXXXX";
-    if (!mkdtemp(tmpl)) return false;
-    s.dir = tmpl;
-    s.port = 20000 + static_cast<int>(getpid() % 20000);
-    const std::string data = (s.dir / "data").string();
-    if (Run({"/usr/bin/mariadb-install-db", "--no-defaults", "--user=root", "--datadir=" + data,
-             "--auth-root-authentication-method=normal", "--skip-test-db", "--innodb-log-file-size=16M"},
-            (s.dir / "install.log").string()) != 0)
-        return false;
-    s.pid = fork();
-    if (s.pid == 0) {
-        const std::vector<std::string> args = {"/usr/sbin/mariadbd", "--no-defaults", "--user=root", "--datadir=" + data,
-                                               "--socket=" + (s.dir / "sock").string(), "--port=" + std::to_string(s.port),
-                                               "--bind-address=127.0.0.1", "--skip-log-bin", "--innodb-log-file-size=16M",
-                                               "--tmpdir=" + s.dir.string()};
-        std::vector<char*> argv;
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        FILE* f = std::freopen((s.dir / "server.log").c_str(), "w", stderr);
-        (void)f;
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    for (int i = 0; i < 400; ++i) {
-        MYSQL* m = mysql_init(nullptr);
-        if (mysql_real_connect(m, "127.0.0.1", "root", nullptr, nullptr, static_cast<unsigned>(s.port), nullptr,
-                               CLIENT_MULTI_STATEMENTS)) {
-            std::string sql =
-                "CREATE DATABASE bench CHARACTER SET utf8mb4; USE bench; CREATE TABLE t (id int PRIMARY KEY, "
-                "`first name` varchar(40), price double, weight float, note text, created datetime, tag varbinary(8));"
-                "INSERT INTO t WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
-                "SELECT i, CONCAT('Kowalski ', i), i / 7, i / 3, IF(i % 10 = 0, NULL, CONCAT('O''Brien\\\\x, \"', i, '\" ż')), "
-                "'2024-01-02 03:04:05', UNHEX(LPAD(HEX(i), 8, '0')) FROM n;";
-            bool ok = mysql_query(m, "SET SESSION max_recursive_iterations = 1000000") == 0;
-            ok = ok && mysql_real_query(m, sql.data(), static_cast<unsigned long>(sql.size())) == 0;
-            while (ok && mysql_next_result(m) == 0) {
-            }
-            mysql_close(m);
-            return ok;
-        }
-        mysql_close(m);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-}
-
-void StopServer(Server& s) {
-    if (s.pid > 0) {
-        kill(s.pid, SIGTERM);
-        waitpid(s.pid, nullptr, 0);
-    }
-    std::error_code ec;
-    fs::remove_all(s.dir, ec);
+bool StartServer(bench::MariaDbServer& s) {
+    const std::string fill =
+        "CREATE TABLE t (id int PRIMARY KEY, "
+        "`first name` varchar(40), price double, weight float, note text, created datetime, tag varbinary(8));"
+        "INSERT INTO t WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+        "SELECT i, CONCAT('Kowalski ', i), i / 7, i / 3, IF(i % 10 = 0, NULL, CONCAT('O''Brien\\\\x, \"', i, '\" ż')), "
+        "'2024-01-02 03:04:05', UNHEX(LPAD(HEX(i), 8, '0')) FROM n;";
+    return s.Start("/tmp/vorlan-bench-db-XXXXXX", 1, {"--innodb-log-file-size=16M"}, fill, 1000000);
 }
 
 std::string OutFile(const char* name) { return (g->dir / name).string(); }
@@ -155,7 +76,7 @@ void Streamed(benchmark::State& state, database::TDbExportFormat format, const c
     for (auto _ : state) {
         ResetPeakRss();
         const long base = StatusKb("VmRSS:");
-        database::TDbConnector w(&g->profile, false);
+        database::TDbConnector w(&g_profile, false);
         w.ExportQuery("", "SELECT * FROM t", ex, file);
         w.WaitWhileBusy();
         if (!w.Succeeded) return state.SkipWithError(w.ErrorText.c_str());
@@ -172,7 +93,7 @@ void ThroughDataset(benchmark::State& state, database::TDbExportFormat format, c
     for (auto _ : state) {
         ResetPeakRss();
         const long base = StatusKb("VmRSS:");
-        database::TDbConnector w(&g->profile, false);
+        database::TDbConnector w(&g_profile, false);
         w.OpenQuery("", "SELECT * FROM t");
         w.WaitWhileBusy();
         database::TDbExporter ex = Exporter(format);
@@ -188,11 +109,10 @@ void Peer(benchmark::State& state, const std::vector<std::string>& args, const c
     const std::string file = OutFile(name);
     long peak = 0;
     for (auto _ : state) {
-        double seconds = 0;
-        long rss = 0;
-        if (Run(args, file, &seconds, &rss) != 0) return state.SkipWithError(args[0].c_str());
-        state.SetIterationTime(seconds);
-        peak = std::max(peak, rss);
+        const bench::ProcessMeasure m = bench::RunToFile(args, file);
+        if (m.status != 0) return state.SkipWithError(args[0].c_str());
+        state.SetIterationTime(m.wall);
+        peak = std::max(peak, m.maxRssKb);
     }
     Counters(state, file, peak);
 }
@@ -225,15 +145,9 @@ BENCHMARK(BM_Sql_ThroughDataset)->Unit(benchmark::kMillisecond)->Iterations(5)->
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     setenv("VORLAN_ANSI_CODEPAGE", "1250", 0);
-    Server server;
+    bench::MariaDbServer server;
     if (StartServer(server)) {
-        server.profile.Hostname = "127.0.0.1";
-        server.profile.Port = server.port;
-        server.profile.Username = "root";
-        server.profile.DoNotUsePassword = true;
-        server.profile.Database = "bench";
-        server.profile.Encoding = 10;
-        server.profile.SetCharsetStatement = database::kDefaultSetCharsetStatement;
+        g_profile = server.Profile();
         g = &server;
     } else {
         std::fprintf(stderr, "MariaDB server could not be started; see %s\n", server.dir.c_str());
@@ -242,6 +156,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     g = nullptr;
-    StopServer(server);
+    server.Stop();
     return 0;
 }

@@ -264,6 +264,7 @@ bool TDbConnector::BeginCommand() {
 
 void TDbConnector::Queue(Job job) {
     job.password = password_;
+    fetchedRows_.store(0, std::memory_order_relaxed);  // each command counts its own rows
     busy_.store(true, std::memory_order_release);
     Succeeded = false;
     {
@@ -560,9 +561,14 @@ void TDbConnector::Run(Job& job) {
                                 ((job.command == dcOpenQuery || job.command == dcExport) && IsReadingStatement(job.param2));
         if (!Succeeded && reused && repeatable && Connect(job) && !stopRequested_.load()) runCommand();
     }
-    running_.store(false);
+    {
+        // Under the lock: Stop's last-resort cancel must not meet a connection being closed.
+        std::lock_guard lk(mutex_);
+        running_.store(false);
+    }
     if (stopRequested_.load()) {
-        DataSet.reset();
+        // Only the rows an interrupted fetch had already taken are kept.
+        if (job.command != dcOpenQuery) DataSet.reset();
         Succeeded = false;
     }
 }
@@ -1039,6 +1045,7 @@ void TDbConnector::RunOpenQuery(const Job& job) {
     std::unique_ptr<TDbDataSet> ds;
     std::string table, schema;
     bool oneTable = true;
+    bool cutShort = false;  // a stop ended the rows of the result in ds
     // The last result with rows is the one shown; its rows go straight into the data set.
     const bool ok = conn_->RunStreamed(
         ToServer(CharsetStatement() + job.param2),
@@ -1055,14 +1062,34 @@ void TDbConnector::RunOpenQuery(const Job& job) {
                 if (t.empty() || t != t0 || d != d0 || field.OrgName.empty()) one = false;
                 rows->Fields.push_back(std::move(field));
             }
-            while (MYSQL_ROW row = mysql_fetch_row(res)) rows->AddFetchedRow(row, mysql_fetch_lengths(res));
+            // A stop is seen between rows: the rows taken so far stay, the rest is left to
+            // the server's cancel (freeing the result then reads only what is already on
+            // the way). A result that only began after the stop is not used at all.
+            if (stopRequested_.load(std::memory_order_relaxed)) return;
+            for (;;) {
+                if (stopRequested_.load(std::memory_order_relaxed)) {
+                    cutShort = true;
+                    break;
+                }
+                MYSQL_ROW row = mysql_fetch_row(res);
+                if (!row) break;
+                rows->AddFetchedRow(row, mysql_fetch_lengths(res));
+                if ((rows->RecordCount() & 1023) == 1) fetchedRows_.store(rows->RecordCount(), std::memory_order_relaxed);
+            }
+            fetchedRows_.store(rows->RecordCount(), std::memory_order_relaxed);
             ds = std::move(rows);
             table = std::move(t0);
             schema = std::move(d0);
             oneTable = one;
         },
         error, number);
-    if (stopRequested_.load()) return;
+    if (stopRequested_.load()) {
+        // The rows read before the stop, for a caller that shows them; not locatable for
+        // changes (the key lookup is not run). An earlier, whole result is not what the
+        // statement shows: nothing then.
+        if (cutShort) DataSet = std::move(ds);
+        return;
+    }
     if (!ok) {
         Fail(FormatErrorMessage(error));
         return;

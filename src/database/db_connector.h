@@ -82,10 +82,14 @@ public:
 
     // Cancels the running statement on the server (KILL QUERY through a second
     // connection), lets the thread end and joins it. The worker then takes no command.
+    // Nothing of the stopped command is kept, except the rows an OpenQuery had already
+    // read when the stop came: DataSet then holds them (fields without key marks).
     void Stop();
 
     int GetEncoding() const { return setting_->Encoding; }
     bool Busy() const { return busy_.load(std::memory_order_acquire); }
+    // The rows an OpenQuery has read so far (for progress; any thread, while it runs).
+    int64_t FetchedRows() const { return fetchedRows_.load(std::memory_order_relaxed); }
     // Waits until the command has ended, calling pump (the caller's event processing)
     // every few milliseconds while it waits.
     void WaitWhileBusy(const std::function<void()>& pump = {});
@@ -165,6 +169,7 @@ private:
     bool terminate_ = false;
     std::atomic<bool> busy_{false};
     std::atomic<bool> stopRequested_{false};
+    std::atomic<int64_t> fetchedRows_{0};
     std::atomic<unsigned long> serverThreadId_{0};
     std::atomic<bool> running_{false};  // a statement is on the wire
     std::atomic<bool> exited_{false};   // the loop has ended

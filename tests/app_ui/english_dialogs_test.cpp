@@ -5,6 +5,7 @@
 #include <string>
 
 #include <QAction>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 #include "app/ui/first_run_dialog.h"
@@ -122,6 +123,38 @@ TEST_F(EnglishDatabaseDialogs, TheDatabaseToolsDialogsShowNoPolishText) {
         walk.Panels();
     }
     EXPECT_TRUE(polish.empty()) << Report();
+}
+
+// The lines the panel sets while it works (view caption, change status) are in the
+// interface language as its forms are.
+TEST_F(EnglishDatabaseDialogs, ThePanelsStatusLinesFollowTheLanguage) {
+    server->Query("CREATE TABLE osoby (id int NOT NULL, imie varchar(20), PRIMARY KEY (id)); "
+                  "INSERT INTO osoby VALUES (1, 'Ala'), (2, 'Ola')",
+                  dbName);
+    {
+        database::TDbServersList list;
+        list.Add(std::make_unique<database::TDbServerSetting>(profile));
+        list.SaveToRegistry();
+    }
+    const app::ProgramPlugins plugins = app::program::MakeProgramPlugins();
+    {
+        const std::unique_ptr<app::TMainFormx> window = app::CreateMainWindow(plugins);
+        window->show();
+        window->Action("MMNU_Show_SQL_2Tool")->trigger();
+        database::ui::TSQL_Tool_Frame* frame = nullptr;
+        for (QWidget* child : window->findChildren<QWidget*>())
+            if ((frame = dynamic_cast<database::ui::TSQL_Tool_Frame*>(child))) break;
+        ASSERT_NE(frame, nullptr);
+        frame->SelectServer(profile.Name, true);
+        frame->ShowView("osoby", 1, true, {}, nullptr);
+        EXPECT_EQ(frame->LBL_Status->text().toStdString(), "View: Table \"osoby\", records 1-2");
+        EXPECT_EQ(frame->LBL_Status_2->text().toStdString(), "No changes");
+        frame->BTN_ShowAll->click();
+        EXPECT_EQ(frame->LBL_Status->text().toStdString(), "View: Table \"osoby\", all records (2)");
+        EXPECT_EQ(database::ui::StoppedViewCaption("osoby", false, 7).toStdString(),
+                  "View: Table \"osoby\", reading stopped, records shown: 7");
+        plugins.uninstall();
+    }
 }
 
 } // namespace

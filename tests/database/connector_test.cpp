@@ -284,6 +284,64 @@ TEST_F(DbWorker, StopCancelsTheQueryOnTheServer) {
     EXPECT_TRUE(gone());
 }
 
+// A stop while a big table's rows arrive: the rows read so far stay, in order and intact;
+// the server ends the statement; the server takes the next one at once.
+TEST_F(DbWorker, StopWhileRowsArriveKeepsTheRowsReadSoFar) {
+    constexpr int kRows = 2000000;
+    server->Query("CREATE TABLE big (id int NOT NULL PRIMARY KEY, v varchar(40)) ENGINE=MyISAM;"
+                  "INSERT INTO big SELECT seq, IF(seq % 5 = 0, NULL, CONCAT('row ', seq)) FROM seq_1_to_" +
+                      std::to_string(kRows),
+                  dbName);
+    const std::string statement = "SELECT * FROM big ORDER BY id";
+    auto running = [&] {
+        return !server->Query("SELECT ID FROM information_schema.PROCESSLIST WHERE INFO LIKE '%" + statement +
+                              "%' AND INFO NOT LIKE '%PROCESSLIST%'")
+                    .empty();
+    };
+    TDbConnector w(&profile, false);
+    w.OpenQuery("", statement);
+    // Stopped as soon as rows have come.
+    for (int i = 0; i < 4000 && w.Busy() && w.FetchedRows() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(w.Busy()) << "the whole table was read before the stop";
+    ASSERT_GT(w.FetchedRows(), 0) << "no rows came";
+    w.Stop();
+    EXPECT_FALSE(w.Busy());
+    EXPECT_TRUE(w.Stopped);
+    EXPECT_FALSE(w.Succeeded);
+    ASSERT_NE(w.DataSet, nullptr) << "the rows read before the stop were dropped";
+    const TDbDataSet& ds = *w.DataSet;
+    ASSERT_EQ(ds.FieldCount(), 2);
+    EXPECT_GT(ds.RecordCount(), 0);
+    EXPECT_LT(ds.RecordCount(), kRows);
+    EXPECT_FALSE(ds.Fields[0].InKey);  // not located for changes: no key lookup ran
+    int bad = 0;
+    for (int r = 0; r < ds.RecordCount() && bad < 5; ++r) {
+        const int id = r + 1;
+        const bool ok = ds.GetText(r, 0) == std::to_string(id) &&
+                        (id % 5 == 0 ? ds.IsNull(r, 1) : ds.GetText(r, 1) == "row " + std::to_string(id));
+        if (!ok) {
+            ADD_FAILURE() << "record " << r << ": " << ds.GetText(r, 0) << " | " << ds.GetText(r, 1);
+            ++bad;
+        }
+    }
+    // The server no longer runs the statement, and the next one goes through.
+    for (int i = 0; i < 200 && running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    EXPECT_FALSE(running());
+    TDbConnector next(&profile, false);
+    ASSERT_TRUE(Do(next, [](auto& c) { c.OpenQuery("", "SELECT COUNT(*), MAX(id) FROM big"); })) << next.ErrorText;
+    EXPECT_EQ(next.DataSet->GetText(0, 0), std::to_string(kRows));
+    EXPECT_EQ(next.DataSet->GetText(0, 1), std::to_string(kRows));
+
+    // Stopped in a later statement of the text: the earlier, whole result is not the one
+    // the text shows, so nothing is kept.
+    TDbConnector two(&profile, false);
+    two.OpenQuery("", "SELECT * FROM big WHERE id <= 3; SELECT SLEEP(30)");
+    ASSERT_TRUE(server->WaitForSleepingStatement());
+    two.Stop();
+    EXPECT_TRUE(two.Stopped);
+    EXPECT_EQ(two.DataSet, nullptr);
+}
+
 TEST_F(DbWorker, ChangesAreAppliedByKey) {
     // The key is not the first column, and the first column holds duplicates.
     server->Query(

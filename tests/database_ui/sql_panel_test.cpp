@@ -224,6 +224,56 @@ TEST_F(SqlPanel, StopEndsALongQueryOnTheServer) {
     EXPECT_EQ(Dump(left), "0\n");
 }
 
+// "Show all" of a big table stopped while its rows come: the rows read so far stay in the
+// grid, read-only, with a caption that says so; the table can be read again afterwards.
+TEST_F(SqlPanel, StopDuringShowAllKeepsTheRowsReadSoFar) {
+    constexpr int kRows = 2000000;
+    Sql("CREATE TABLE big (id int NOT NULL PRIMARY KEY, v varchar(40)) ENGINE=MyISAM;"
+        "INSERT INTO big SELECT seq, CONCAT('row ', seq) FROM seq_1_to_" + std::to_string(kRows));
+    frame->ShowView("big", 1, true, {}, nullptr);
+    ASSERT_EQ(frame->GridModel->rowCount(), 20);
+    // Stop is pressed as soon as rows have come.
+    QTimer press;
+    press.setInterval(5);
+    QObject::connect(&press, &QTimer::timeout, frame.get(), [&] {
+        if (frame->FWorker && frame->FWorker->FetchedRows() > 0) {
+            press.stop();
+            frame->BTN_Stop->click();
+        }
+    });
+    press.start();
+    frame->BTN_ShowAll->click();
+    press.stop();
+    EXPECT_FALSE(frame->Busy());
+    EXPECT_TRUE(shown.empty()) << shown.front();
+    ASSERT_NE(frame->FDataSet, nullptr);
+    const int rows = frame->GridModel->rowCount();
+    EXPECT_GT(rows, 0);
+    EXPECT_LT(rows, kRows);
+    EXPECT_EQ(rows, frame->FDataSet->RecordCount());
+    int bad = 0;
+    for (int r = 0; r < rows && bad < 5; ++r)
+        if (frame->FDataSet->GetText(r, 0) != std::to_string(r + 1) || frame->FDataSet->GetText(r, 1) != "row " + std::to_string(r + 1)) {
+            ADD_FAILURE() << "record " << r << ": " << frame->FDataSet->GetText(r, 0);
+            ++bad;
+        }
+    EXPECT_EQ(Cell(rows - 1, 1).toStdString(), "row " + std::to_string(rows));
+    EXPECT_EQ(frame->LBL_Status->text(),
+              QStringLiteral("Widok: Tabela \"big\", przerwano pobieranie, pokazano rekordów: %1").arg(rows));
+    EXPECT_EQ(frame->LBL_Status_2->text(), "Tylko do odczytu");
+    EXPECT_FALSE(frame->GridModel->Editable());
+    EXPECT_FALSE(frame->PMNU_Grid_InsertRecord->isEnabled());
+    EXPECT_TRUE(frame->BTN_ShowAll->isChecked());
+
+    // The next read goes through: the first page, editable again.
+    frame->BTN_ShowPartial->click();
+    ASSERT_EQ(frame->GridModel->rowCount(), 20);
+    EXPECT_EQ(Cell(19, 1), "row 20");
+    EXPECT_TRUE(frame->GridModel->Editable());
+    EXPECT_EQ(frame->LBL_Status_2->text(), "Bez zmian");
+    EXPECT_TRUE(shown.empty()) << shown.front();
+}
+
 TEST_F(SqlPanel, TableDesignChangesTheTableOnTheServer) {
     Sql("CREATE TABLE d (id int NOT NULL AUTO_INCREMENT, note varchar(20) NOT NULL DEFAULT 'it''s \"q\"', n int DEFAULT 5, "
         "PRIMARY KEY (id), KEY old_idx (n)) ENGINE=InnoDB");

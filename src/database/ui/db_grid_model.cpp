@@ -4,6 +4,7 @@
 #include <QBoxLayout>
 #include <QMenu>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QPushButton>
 #include <QFont>
@@ -17,7 +18,9 @@
 namespace database::ui {
 
 QString Q(const AnsiString& text) { return platform::AnsiToQStringDecodingRefs(text); }
-QString T(const char* utf8) { return QString::fromUtf8(utf8); }
+// The panel's texts are kept with the forms' texts: captions and status lines set while
+// the panel runs follow the interface language as its forms do.
+QString T(const char* utf8) { return QCoreApplication::translate("Vorlan", utf8); }
 AnsiString A(const QString& text) { return platform::QStringToAnsi(text); }
 std::string U8(const AnsiString& text) { return Q(text).toStdString(); }
 

@@ -31,7 +31,7 @@ inline constexpr int IDYES = 1;
 inline constexpr int IDNO = 0;
 inline constexpr int IDCANCEL = -1;
 
-// Program text and UTF-8 literals to and from the screen.
+// Program text to and from the screen; T: a UTF-8 Polish literal in the interface language.
 QString Q(const AnsiString& text);
 QString T(const char* utf8);
 AnsiString A(const QString& text);

@@ -435,6 +435,7 @@ void TSQL_Tool_Frame::FreeDataSet() {
     GridModel->SetDataSet(nullptr);
     GridDelegate->Clear();
     FDataSet.reset();
+    FFetchStopped = false;
     Db_Grid->setEnabled(false);
 }
 
@@ -569,8 +570,18 @@ bool TSQL_Tool_Frame::RunOperation(const std::function<void(TDbConnector&)>& com
     } catch (const std::exception&) {
         return false;
     }
-    BeginOperation(T(status));
-    w->WaitWhileBusy(Pump);
+    const QString text = T(status);
+    BeginOperation(text);
+    // A long read (a whole table) shows how many rows have come so far.
+    int64_t shown = 0;
+    w->WaitWhileBusy([&] {
+        const int64_t rows = w->FetchedRows();
+        if (rows != shown) {
+            shown = rows;
+            LBL_Status_2->setText(text + QStringLiteral(" (%1)").arg(rows));
+        }
+        Pump();
+    });
     EndOperation();
     if (w->Succeeded) return true;
     if (!w->Stopped && !failure.empty())

@@ -221,6 +221,7 @@ public:
     std::unique_ptr<TDbSqlQuery> FQuery;
     int FFirstRow = 1;
     int FEndRow = -1;
+    bool FFetchStopped = false;  // the grid holds the rows read before a stop, not all
     bool FDescending = false;
     int FViewMode = 0;
     bool FStructureLoaded = true;
@@ -275,5 +276,7 @@ bool IsResultQuery(std::string_view statement);
 bool IsMaintenanceStatement(std::string_view statement);
 // The view caption after rows were read.
 QString GridViewCaption(const AnsiString& table, bool sqlView, int firstRow, int endRow);
+// The same when a stop ended the reading after `rows` rows.
+QString StoppedViewCaption(const AnsiString& table, bool sqlView, int rows);
 
 } // namespace database::ui

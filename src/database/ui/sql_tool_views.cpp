@@ -53,6 +53,11 @@ AnsiString TableStatement(const AnsiString& table, const AnsiString& order, bool
 
 } // namespace
 
+QString StoppedViewCaption(const AnsiString& table, bool sqlView, int rows) {
+    QString c = sqlView ? T("Widok: Zapytanie SQL") : T("Widok: Tabela \"%1\"").arg(Q(table));
+    return c + QStringLiteral(", ") + T("przerwano pobieranie, pokazano rekordów: %1").arg(rows);
+}
+
 QString GridViewCaption(const AnsiString& table, bool sqlView, int firstRow, int endRow) {
     QString c = sqlView ? T("Widok: Zapytanie SQL") : T("Widok: Tabela \"%1\"").arg(Q(table));
     c += QStringLiteral(", ");
@@ -499,7 +504,10 @@ bool TSQL_Tool_Frame::LoadGridData(const AnsiString& table, const AnsiString& or
                                     ? Fmt("Próba wyświetlenia zawartości tabeli \"%s\" nie powiodła się!", {U8(table)})
                                     : std::string("Próba wyświetlenia rezultatu działania zapytania nie powiodła się!");
     const bool ok = RunOperation([&](TDbConnector& w) { w.OpenQuery({}, sql); }, "Pobieranie danych z bazy...", failure);
-    if (ok) {
+    // Stopped while the rows came: the rows read so far are shown, read-only (they were not
+    // located for changes), and the caption says the reading was stopped.
+    const bool cut = !ok && FWorker && FWorker->Stopped && FWorker->DataSet;
+    if (ok || cut) {
         GridModel->SetDataSet(nullptr);
         GridDelegate->Clear();
         FDataSet = std::move(FWorker->DataSet);
@@ -517,7 +525,8 @@ bool TSQL_Tool_Frame::LoadGridData(const AnsiString& table, const AnsiString& or
         }
         FFirstRow = firstRow;
         FEndRow = firstRow < 1 ? FDataSet->RecordCount() : firstRow + FDataSet->RecordCount();
-        GridModel->SetEditable(sqlText.empty());
+        FFetchStopped = cut;
+        GridModel->SetEditable(sqlText.empty() && !cut);
         GridModel->SetDataSet(FDataSet.get());
         UpdateColumnTitles();
         Db_Grid->resizeColumnsToContents();
@@ -535,9 +544,10 @@ bool TSQL_Tool_Frame::LoadGridData(const AnsiString& table, const AnsiString& or
         BTN_Prev->setEnabled(paged && firstRow != 1);
         BTN_Next->setEnabled(paged && FDataSet->RecordCount() == kPageRows);
         BTN_LastPage->setEnabled(paged && sqlText.empty());
-        SetGridMenuEnabled(sqlText.empty(), true);
+        SetGridMenuEnabled(sqlText.empty() && !cut, true);
         Tree_Db->viewport()->update();
-        SetViewCaption(GridViewCaption(FTableName, !FSqlText.empty(), FFirstRow, FEndRow));
+        if (cut) SetViewCaption(StoppedViewCaption(FTableName, !FSqlText.empty(), FDataSet->RecordCount()));
+        else SetViewCaption(GridViewCaption(FTableName, !FSqlText.empty(), FFirstRow, FEndRow));
         UpdateChangeStatus();
     }
     // The sort marker.
@@ -551,7 +561,7 @@ bool TSQL_Tool_Frame::LoadGridData(const AnsiString& table, const AnsiString& or
     Db_Grid->setEnabled(GridModel->DataSet() != nullptr);
     ReleaseWorker();
     if (ok && !table.empty()) SetUpColumnEditors();
-    if (!ok) UpdateChangeStatus();  // the previous view stays, and so does its status
+    if (!ok) UpdateChangeStatus();  // the previous view stays (or the stopped one), and so does its status
     return ok;
 }
 
@@ -589,7 +599,7 @@ void TSQL_Tool_Frame::BTN_ShowAllClick() {
         BTN_ShowPartial->setChecked(false);
         return;
     }
-    if (FFirstRow < 1 && FContentLoaded) {
+    if (FFirstRow < 1 && FContentLoaded && !FFetchStopped) {
         BTN_ShowAll->setChecked(true);
         return;
     }
@@ -799,7 +809,7 @@ bool TSQL_Tool_Frame::HasPendingChanges() const { return !FTableName.empty() && 
 void TSQL_Tool_Frame::UpdateChangeStatus() {
     if (FBusy) return;
     if (!FDataSet) LBL_Status_2->clear();
-    else if (!FSqlText.empty()) LBL_Status_2->setText(T("Tylko do odczytu"));
+    else if (!FSqlText.empty() || FFetchStopped) LBL_Status_2->setText(T("Tylko do odczytu"));
     else if (FDataSet->ChangeCount() != 0) LBL_Status_2->setText(T("Liczba zmian: %1").arg(FDataSet->ChangeCount()));
     else LBL_Status_2->setText(T("Bez zmian"));
 }
@@ -872,7 +882,7 @@ void TSQL_Tool_Frame::PMNU_Grid_UndoLastChangeClick() {
 }
 
 void TSQL_Tool_Frame::PMNU_Grid_InsertRecordClick() {
-    if (!FDataSet || FTableName.empty()) return;
+    if (!FDataSet || FTableName.empty() || !GridModel->Editable()) return;
     const int at = GridModel->InsertRecord(Db_Grid->currentIndex().isValid() ? Db_Grid->currentIndex().row() : 0);
     if (at < 0) return;
     ClientDataSetNewRecord(at);
@@ -882,7 +892,7 @@ void TSQL_Tool_Frame::PMNU_Grid_InsertRecordClick() {
 }
 
 void TSQL_Tool_Frame::PMNU_Grid_DeleteCurrentRecordClick() {
-    if (!FDataSet || FTableName.empty()) return;
+    if (!FDataSet || FTableName.empty() || !GridModel->Editable()) return;
     const QModelIndex at = Db_Grid->currentIndex();
     if (!at.isValid()) return;
     GridModel->DeleteRecord(at.row());
