@@ -457,6 +457,23 @@ void AdviseReadBufferHugePages(void* data, std::size_t bytes) {
     if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
 }
 
+// Reads up to `size` bytes into `into` (a file shorter than its stat stops early); `ok`
+// false on a read error. Returns the bytes read.
+std::size_t ReadUpTo(int fd, char* into, std::size_t size, bool& ok) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::read(fd, into + done, size - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
 } // namespace
 
 AnsiString ReadWholeFile(const AnsiString& path) {
@@ -483,18 +500,7 @@ AnsiString ReadWholeFile(const AnsiString& path) {
         result.reserve(static_cast<std::size_t>(size));
         AdviseReadBufferHugePages(result.data(), result.capacity());
         result.resize(static_cast<std::size_t>(size));
-        std::size_t done = 0;
-        while (done < result.size()) {
-            ssize_t n = ::read(fd, result.data() + done, result.size() - done);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                ok = false;
-                break;
-            }
-            if (n == 0) break;
-            done += static_cast<std::size_t>(n);
-        }
-        result.resize(done);
+        result.resize(ReadUpTo(fd, result.data(), result.size(), ok));
     } catch (...) {
         UnlockFileRange(fd, 0, size);
         ::close(fd);
@@ -535,18 +541,8 @@ std::string_view TFileBytesReader::Read(const AnsiString& path) {
         }
         capacity_ = grown;
     }
-    std::size_t done = 0;
     bool ok = true;
-    while (done < size) {
-        const ssize_t n = ::read(fd, data_.get() + done, size - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
-        }
-        if (n == 0) break;
-        done += static_cast<std::size_t>(n);
-    }
+    const std::size_t done = ReadUpTo(fd, data_.get(), size, ok);
     if (honourLocks_) UnlockFileRange(fd, 0, static_cast<std::int64_t>(size));
     ::close(fd);
     if (!ok) throw failed();
