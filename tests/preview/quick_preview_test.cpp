@@ -91,8 +91,8 @@ TEST_F(QuickPreview, EachKindComesInItsPanelWithItsButtons) {
     EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
-TEST_F(QuickPreview, ASoundGetsThePlayerAndLosesItWithTheNextFile) {
-    // A short silent WAVE file: 8 kHz, 8 bits, mono.
+// A short silent WAVE file: 8 kHz, 8 bits, mono.
+std::string SilentQuickPreviewWave() {
     std::string wav = "RIFF";
     auto le32 = [&](uint32_t v) {
         for (int i = 0; i < 4; ++i) wav += static_cast<char>((v >> (8 * i)) & 0xff);
@@ -107,7 +107,11 @@ TEST_F(QuickPreview, ASoundGetsThePlayerAndLosesItWithTheNextFile) {
     wav += "data";
     le32(800);
     wav += std::string(800, '\x80');
-    Write("ding.wav", wav);
+    return wav;
+}
+
+TEST_F(QuickPreview, ASoundGetsThePlayerAndLosesItWithTheNextFile) {
+    Write("ding.wav", SilentQuickPreviewWave());
     window->ShowFile(Path("ding.wav"));
     EXPECT_EQ(window->Panels->currentWidget(), window->PNL_GFX);
     EXPECT_TRUE(window->PNL_Play->isVisible());
@@ -115,6 +119,17 @@ TEST_F(QuickPreview, ASoundGetsThePlayerAndLosesItWithTheNextFile) {
     window->ShowFile(Path("pic.png"));
     // The toolbar lays itself out again on its next turn of the event loop.
     EXPECT_TRUE(WaitFor([&] { return !window->PNL_Play->isVisible(); }));
+}
+
+// Under a western ANSI page (an English locale) the info line's Polish letters are not lost
+// to references.
+TEST_F(QuickPreview, TheInfoLineKeepsItsLettersUnderAWesternCodePage) {
+    setenv("VORLAN_ANSI_CODEPAGE", "1252", 1);
+    Write("ding.wav", SilentQuickPreviewWave());
+    window->ShowFile(Path("ding.wav"));
+    const QString info = Info();
+    setenv("VORLAN_ANSI_CODEPAGE", "1250", 1);
+    EXPECT_TRUE(info.endsWith(QString::fromUtf8("     Typ: Plik dźwiękowy"))) << info.toStdString();
 }
 
 TEST_F(QuickPreview, PagesRenderOrShowTheirSourceAndTextIsShownAsItIs) {

@@ -288,7 +288,8 @@ void TQuick_PrevDlg::SetPreviewToolbar(int kind) {
 
 void TQuick_PrevDlg::ShowInfo(TQuickPreviewInfo info, int width, int height) {
     const std::int64_t size = info == TQuickPreviewInfo::NoFile ? 0 : foundation::GetFileSizeSafe(shownFile_);
-    PNL_Info->setText(platform::AnsiToQString(QuickPreviewInfoLine(info, size, width, height)));
+    // Letters the ANSI page lacks ("dźwiękowy" under a western page) come as references.
+    PNL_Info->setText(platform::AnsiToQStringDecodingRefs(QuickPreviewInfoLine(info, size, width, height)));
 }
 
 void TQuick_PrevDlg::ShowFileNameLabel() {
