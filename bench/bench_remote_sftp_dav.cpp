@@ -286,6 +286,26 @@ std::string SmallName(int folder, int file) {
     return "f" + std::to_string(folder) + "/page" + std::to_string(1000 + file) + ".html";
 }
 
+// Walks the small tree in order, each folder ("f0"...) before its files (SmallName); stops
+// at the first false.
+bool EachSmallFile(const std::function<bool(const std::string& folder)>& onFolder,
+                   const std::function<bool(const std::string& name)>& onFile) {
+    for (int f = 0; f < kSmallFolders; ++f) {
+        if (!onFolder("f" + std::to_string(f))) return false;
+        for (int n = 0; n < kSmallPerFolder; ++n)
+            if (!onFile(SmallName(f, n))) return false;
+    }
+    return true;
+}
+
+// A folder walk that makes each folder below `target` on the local disk.
+std::function<bool(const std::string&)> MakeLocalSmallFolder(const fs::path& target) {
+    return [target](const std::string& folder) {
+        fs::create_directories(target / folder);
+        return true;
+    };
+}
+
 // The local tree of small files (made once): local/small/f0..f3/page1000.html...
 const fs::path& SmallTree() {
     static const fs::path tree = [] {
@@ -316,10 +336,8 @@ bool SameSmallTree(const fs::path& a, const fs::path& b) {
         }
         return text;
     };
-    for (int f = 0; f < kSmallFolders; ++f)
-        for (int n = 0; n < kSmallPerFolder; ++n)
-            if (read(a / SmallName(f, n)) != read(b / SmallName(f, n))) return false;
-    return true;
+    return EachSmallFile([](const std::string&) { return true; },
+                         [&](const std::string& name) { return read(a / name) == read(b / name); });
 }
 
 double CpuSeconds(int who) {
@@ -458,22 +476,23 @@ void BM_SftpQueueUpload2000Small(benchmark::State& state) {
         [&] {
             DirectOwner owner;
             auto c = SftpClient(owner);
-            bool ok = c->MakeFolder(target.string(), {});
-            for (int f = 0; f < kSmallFolders; ++f) {
-                ok = ok && c->MakeFolder((target / ("f" + std::to_string(f))).string(), {});
-                for (int n = 0; n < kSmallPerFolder; ++n)
-                    ok = ok && c->UploadFile((target / SmallName(f, n)).string(), (SmallTree() / SmallName(f, n)).string(),
-                                             {}, false);
-            }
-            return ok;
+            return c->MakeFolder(target.string(), {}) &&
+                   EachSmallFile([&](const std::string& folder) { return c->MakeFolder((target / folder).string(), {}); },
+                                 [&](const std::string& name) {
+                                     return c->UploadFile((target / name).string(), (SmallTree() / name).string(), {}, false);
+                                 });
         },
         [&] {
             std::string batch = "mkdir " + target.string() + "\n";
-            for (int f = 0; f < kSmallFolders; ++f) {
-                batch += "mkdir " + (target / ("f" + std::to_string(f))).string() + "\n";
-                for (int n = 0; n < kSmallPerFolder; ++n)
-                    batch += "put " + (SmallTree() / SmallName(f, n)).string() + " " + (target / SmallName(f, n)).string() + "\n";
-            }
+            EachSmallFile(
+                [&](const std::string& folder) {
+                    batch += "mkdir " + (target / folder).string() + "\n";
+                    return true;
+                },
+                [&](const std::string& name) {
+                    batch += "put " + (SmallTree() / name).string() + " " + (target / name).string() + "\n";
+                    return true;
+                });
             batch.pop_back();
             return s.Sftp(batch);
         },
@@ -496,22 +515,16 @@ void BM_SftpQueueDownload2000Small(benchmark::State& state) {
         [&] {
             DirectOwner owner;
             auto c = SftpClient(owner);
-            bool ok = true;
-            for (int f = 0; f < kSmallFolders; ++f) {
-                fs::create_directories(target / ("f" + std::to_string(f)));
-                for (int n = 0; n < kSmallPerFolder; ++n)
-                    ok = ok && c->DownloadFile((source / SmallName(f, n)).string(), (target / SmallName(f, n)).string(),
-                                               false);
-            }
-            return ok;
+            return EachSmallFile(MakeLocalSmallFolder(target), [&](const std::string& name) {
+                return c->DownloadFile((source / name).string(), (target / name).string(), false);
+            });
         },
         [&] {
             std::string batch;
-            for (int f = 0; f < kSmallFolders; ++f) {
-                fs::create_directories(target / ("f" + std::to_string(f)));
-                for (int n = 0; n < kSmallPerFolder; ++n)
-                    batch += "get " + (source / SmallName(f, n)).string() + " " + (target / SmallName(f, n)).string() + "\n";
-            }
+            EachSmallFile(MakeLocalSmallFolder(target), [&](const std::string& name) {
+                batch += "get " + (source / name).string() + " " + (target / name).string() + "\n";
+                return true;
+            });
             batch.pop_back();
             return s.Sftp(batch);
         },
@@ -540,28 +553,29 @@ void BM_DavQueueUpload2000Small(benchmark::State& state) {
         [&] {
             DirectOwner owner;
             auto c = DavClient(owner);
-            bool ok = c->MakeFolder("/small-up", {});
-            for (int f = 0; f < kSmallFolders; ++f) {
-                ok = ok && c->MakeFolder("/small-up/f" + std::to_string(f), {});
-                for (int n = 0; n < kSmallPerFolder; ++n)
-                    ok = ok && c->UploadFile("/small-up/" + SmallName(f, n), (SmallTree() / SmallName(f, n)).string(),
-                                             {}, false);
-            }
-            return ok;
+            return c->MakeFolder("/small-up", {}) &&
+                   EachSmallFile([&](const std::string& folder) { return c->MakeFolder("/small-up/" + folder, {}); },
+                                 [&](const std::string& name) {
+                                     return c->UploadFile("/small-up/" + name, (SmallTree() / name).string(), {}, false);
+                                 });
         },
         [&] {
             // The folders are made beforehand on the disk (curl has no MKCOL batch).
             std::string lines;
-            for (int f = 0; f < kSmallFolders; ++f) {
-                const fs::path folder = target / ("f" + std::to_string(f));
-                fs::create_directories(folder);
-                for (const fs::path& p : {target, folder})
-                    if (::chown(p.c_str(), web->pw_uid, web->pw_gid) != 0) return false;
-                for (int n = 0; n < kSmallPerFolder; ++n)
-                    lines += "upload-file = \"" + (SmallTree() / SmallName(f, n)).string() + "\"\nurl = \"" +
-                             s.DavUrl("small-up/" + SmallName(f, n)) + "\"\n";
-            }
-            return CurlConfig(lines);
+            const bool made = EachSmallFile(
+                [&](const std::string& name) {
+                    const fs::path folder = target / name;
+                    fs::create_directories(folder);
+                    for (const fs::path& p : {target, folder})
+                        if (::chown(p.c_str(), web->pw_uid, web->pw_gid) != 0) return false;
+                    return true;
+                },
+                [&](const std::string& name) {
+                    lines += "upload-file = \"" + (SmallTree() / name).string() + "\"\nurl = \"" +
+                             s.DavUrl("small-up/" + name) + "\"\n";
+                    return true;
+                });
+            return made && CurlConfig(lines);
         },
         [&] { return SameSmallTree(SmallTree(), target); });
 }
@@ -585,22 +599,16 @@ void BM_DavQueueDownload2000Small(benchmark::State& state) {
         [&] {
             DirectOwner owner;
             auto c = DavClient(owner);
-            bool ok = true;
-            for (int f = 0; f < kSmallFolders; ++f) {
-                fs::create_directories(target / ("f" + std::to_string(f)));
-                for (int n = 0; n < kSmallPerFolder; ++n)
-                    ok = ok && c->DownloadFile("/small-src/" + SmallName(f, n), (target / SmallName(f, n)).string(), false);
-            }
-            return ok;
+            return EachSmallFile(MakeLocalSmallFolder(target), [&](const std::string& name) {
+                return c->DownloadFile("/small-src/" + name, (target / name).string(), false);
+            });
         },
         [&] {
             std::string lines;
-            for (int f = 0; f < kSmallFolders; ++f) {
-                fs::create_directories(target / ("f" + std::to_string(f)));
-                for (int n = 0; n < kSmallPerFolder; ++n)
-                    lines += "url = \"" + s.DavUrl("small-src/" + SmallName(f, n)) + "\"\noutput = \"" +
-                             (target / SmallName(f, n)).string() + "\"\n";
-            }
+            EachSmallFile(MakeLocalSmallFolder(target), [&](const std::string& name) {
+                lines += "url = \"" + s.DavUrl("small-src/" + name) + "\"\noutput = \"" + (target / name).string() + "\"\n";
+                return true;
+            });
             return CurlConfig(lines);
         },
         [&] { return SameSmallTree(SmallTree(), target); });
