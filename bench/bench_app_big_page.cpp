@@ -17,6 +17,7 @@
 #include "app/ui/main_window.h"
 #include "app/user_data_setup.h"
 #include "bench_big_page.h"
+#include "bench_temp_folder.h"
 #include "documents/file_objects.h"
 #include "editor/ui/editor_widget.h"
 #include "foundation/settings_store.h"
@@ -27,20 +28,7 @@ namespace fs = std::filesystem;
 using bench::BigPage;
 using bench::Stopwatch;
 
-fs::path Root() {
-    static const fs::path root = [] {
-        char pattern[] = "/tmp/vorlan-bench-XXXXXX";
-        const fs::path dir = ::mkdtemp(pattern);
-        setenv("HOME", (dir / "home").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (dir / "home/.config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (dir / "home/.local/share").c_str(), 1);
-        setenv("VORLAN_REGISTRY", (dir / "registry.db").c_str(), 1);
-        setenv("VORLAN_ANSI_CODEPAGE", "1250", 1);
-        fs::create_directories(dir / "home");
-        return dir;
-    }();
-    return root;
-}
+const fs::path& Root() { return bench::IsolatedProgramHome(); }
 
 fs::path PageFile(int which) {
     const fs::path file = Root() / (which == 0 ? "generated.php" : "real.php");
@@ -114,6 +102,10 @@ void BM_ScintillaOpenToFirstPaint(benchmark::State& state) {
     }
 }
 
+void UndoAll(editor::TDCMemo& memo) {
+    while (memo.Source().CanUndo()) memo.Source().Undo();
+}
+
 void BM_OwnTypingAtTheEnd(benchmark::State& state) {
     const int which = static_cast<int>(state.range(0));
     app::TMainFormx& window = Window();
@@ -122,18 +114,7 @@ void BM_OwnTypingAtTheEnd(benchmark::State& state) {
     memo->setFocus();
     QApplication::processEvents();
     bench::TypingFigures f;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const int last = memo->Source().GetLineCount() - 2;
-        memo->Source().SetCaretPos(static_cast<int>(memo->Source().Lines().Get(last).size()), last);
-        QApplication::processEvents();
-        state.ResumeTiming();
-        bench::TypeKeys(memo, memo->viewport(), memo->viewport()->width() - memo->View().TextLeft(), kKeys, f);
-        state.PauseTiming();
-        while (memo->Source().CanUndo()) memo->Source().Undo();
-        QApplication::processEvents();
-        state.ResumeTiming();
-    }
+    bench::TypeAtTheLastLineRounds(state, *memo, kKeys, f, [] {}, [&] { UndoAll(*memo); });
     f.Report(state);
     CloseAll();
     QApplication::processEvents();
@@ -149,20 +130,9 @@ void BM_OwnBackspaceOnTheLongestLine(benchmark::State& state) {
     memo->setFocus();
     QApplication::processEvents();
     bench::TypingFigures f;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const int last = memo->Source().GetLineCount() - 2;
-        memo->Source().SetCaretPos(static_cast<int>(memo->Source().Lines().Get(last).size()), last);
-        memo->Source().InsertAtCaret(std::string(kKeys, 'a'));
-        QApplication::processEvents();
-        state.ResumeTiming();
-        bench::TypeKeys(memo, memo->viewport(), memo->viewport()->width() - memo->View().TextLeft(), kKeys, f,
-                        Qt::Key_Backspace, QString());
-        state.PauseTiming();
-        while (memo->Source().CanUndo()) memo->Source().Undo();
-        QApplication::processEvents();
-        state.ResumeTiming();
-    }
+    bench::TypeAtTheLastLineRounds(
+        state, *memo, kKeys, f, [&] { memo->Source().InsertAtCaret(std::string(kKeys, 'a')); },
+        [&] { UndoAll(*memo); }, Qt::Key_Backspace, QString());
     f.Report(state);
     CloseAll();
     QApplication::processEvents();

@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/start_up.h"
+#include "bench_temp_folder.h"
 #include "app/ui/main_window.h"
 #include "app/user_data_setup.h"
 #include "documents/file_objects.h"
@@ -19,20 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path Root() {
-    static const fs::path root = [] {
-        char pattern[] = "/tmp/vorlan-bench-XXXXXX";
-        const fs::path dir = ::mkdtemp(pattern);
-        setenv("HOME", (dir / "home").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (dir / "home/.config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (dir / "home/.local/share").c_str(), 1);
-        setenv("VORLAN_REGISTRY", (dir / "registry.db").c_str(), 1);
-        setenv("VORLAN_ANSI_CODEPAGE", "1250", 1);
-        fs::create_directories(dir / "home");
-        return dir;
-    }();
-    return root;
-}
+const fs::path& Root() { return bench::IsolatedProgramHome(); }
 
 fs::path BigPage() {
     const fs::path file = Root() / "big.html";

@@ -181,4 +181,24 @@ inline void TypeKeys(QWidget* target, QWidget* viewport, int textWidth, int keys
     }
 }
 
+// Rounds of `keys` keys typed at the end of the page's next-to-last line (the last holds
+// its closing tags): `prepare` runs untimed at the caret first, `takeBack` undoes the round.
+template <class Memo, class Prepare, class TakeBack>
+void TypeAtTheLastLineRounds(benchmark::State& state, Memo& memo, int keys, TypingFigures& f, Prepare prepare,
+                             TakeBack takeBack, Qt::Key key = Qt::Key_A, const QString& text = QStringLiteral("a")) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int last = memo.Source().GetLineCount() - 2;
+        memo.Source().SetCaretPos(static_cast<int>(memo.Source().Lines().Get(last).size()), last);
+        prepare();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        TypeKeys(&memo, memo.viewport(), memo.viewport()->width() - memo.View().TextLeft(), keys, f, key, text);
+        state.PauseTiming();
+        takeBack();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
 } // namespace bench

@@ -120,18 +120,9 @@ void BM_OwnTypingAtTheEndOfThePage(benchmark::State& state) {
     memo->setFocus();
     memo->View().SetFocused(true);
     bench::TypingFigures f;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const int last = memo->Source().GetLineCount() - 2;
-        memo->Source().SetCaretPos(static_cast<int>(memo->Source().Lines().Get(last).size()), last);
-        QApplication::processEvents();
-        state.ResumeTiming();
-        bench::TypeKeys(memo.get(), memo->viewport(), memo->viewport()->width() - memo->View().TextLeft(), 200, f);
-        state.PauseTiming();
+    bench::TypeAtTheLastLineRounds(state, *memo, 200, f, [] {}, [&] {
         for (int i = 0; i < 200; ++i) memo->Source().Undo();
-        QApplication::processEvents();
-        state.ResumeTiming();
-    }
+    });
     f.Report(state);
 }
 

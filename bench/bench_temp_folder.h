@@ -38,4 +38,21 @@ inline const std::filesystem::path& ProgramTempFolder() {
     return folder.Path();
 }
 
+// A private home for a benchmark that builds the program's window: settings, registry and
+// data folders below a fresh temporary folder (the benchmark removes it when it ends).
+inline const std::filesystem::path& IsolatedProgramHome() {
+    static const std::filesystem::path root = [] {
+        char pattern[] = "/tmp/vorlan-bench-XXXXXX";
+        const std::filesystem::path dir = ::mkdtemp(pattern);
+        setenv("HOME", (dir / "home").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (dir / "home/.config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (dir / "home/.local/share").c_str(), 1);
+        setenv("VORLAN_REGISTRY", (dir / "registry.db").c_str(), 1);
+        setenv("VORLAN_ANSI_CODEPAGE", "1250", 1);
+        std::filesystem::create_directories(dir / "home");
+        return dir;
+    }();
+    return root;
+}
+
 } // namespace bench
