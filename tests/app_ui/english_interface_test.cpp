@@ -26,6 +26,8 @@
 #include <gtest/gtest.h>
 
 #include "app/interface_language.h"
+#include "app/preview/preview_pane.h"
+#include "app/preview/quick_preview_window.h"
 #include "app/start_up.h"
 #include "app/ui/form_translation.h"
 #include "app/ui/main_window.h"
@@ -82,6 +84,27 @@ TEST_F(EnglishInterface, TheWindowAndEveryPanelShowNoPolishText) {
         QApplication::processEvents();
         const std::vector<std::string> polish = PolishTexts(window.get());
         EXPECT_TRUE(polish.empty()) << polish.size() << " Polish texts:" << Joined(polish);
+        plugins.uninstall();
+    }
+}
+
+// The preview's own windows: the preview pane (its browser buttons) and the quick preview.
+TEST_F(EnglishInterface, ThePreviewWindowsShowNoPolishText) {
+    const app::ProgramPlugins plugins = app::program::MakeProgramPlugins();
+    {
+        const std::unique_ptr<app::TMainFormx> window = app::CreateMainWindow(plugins);
+        window->show();
+        {
+            app::TPreviewPane pane(nullptr, window.get());
+            pane.show();
+            app::TQuick_PrevDlg quick;
+            quick.show();
+            QApplication::processEvents();
+            for (QWidget* form : {static_cast<QWidget*>(&pane), static_cast<QWidget*>(&quick)}) {
+                const std::vector<std::string> polish = PolishTexts(form);
+                EXPECT_TRUE(polish.empty()) << FormName(form) << ": " << polish.size() << " Polish texts:" << Joined(polish);
+            }
+        }
         plugins.uninstall();
     }
 }

@@ -47,6 +47,8 @@ namespace {
 
 constexpr int kRulerSize = 29;
 
+// A designed Polish text; the form translation shows it in the interface language as the
+// form is shown, and again on every change of language.
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 QString Q(const std::string& utf8) { return QString::fromUtf8(utf8.c_str()); }
 

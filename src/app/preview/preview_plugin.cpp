@@ -38,6 +38,8 @@ namespace {
 
 constexpr const char* kPaneWindow = "TBT_Preview";
 
+// A designed Polish text; the form translation shows it in the interface language as the
+// form is shown, and again on every change of language.
 QString PreviewPluginQ(const char* utf8) { return QString::fromUtf8(utf8); }
 
 int g_saver = -1;

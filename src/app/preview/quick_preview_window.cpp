@@ -43,6 +43,8 @@ namespace {
 
 constexpr const char* kSection = "Windows\\Quick_PrevDlg";
 
+// A designed Polish text; the form translation shows it in the interface language as the
+// form is shown, and again on every change of language.
 QString QuickPreviewWindowQ(const char* utf8) {
     return QString::fromUtf8(utf8);
 }

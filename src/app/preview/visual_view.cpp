@@ -17,6 +17,8 @@ namespace app {
 
 namespace {
 
+// A designed Polish text; the form translation shows it in the interface language as the
+// form is shown, and again on every change of language.
 QString VisualViewQ(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // The text as the inside of a single-quoted script string.
