@@ -77,8 +77,9 @@ public:
     // walks of a script starting at `from` are known to stand outside every comment and
     // string, so that they may start afresh there; `from` when none is kept.
     virtual size_t ScriptRestart(size_t from, size_t /*before*/) const { return from; }
-    // Keeps such line starts (0-based, sorted) for the script starting at `from`.
-    virtual void KeepScriptRestarts(size_t /*from*/, const std::vector<size_t>& /*points*/) const {}
+    // Keeps such line starts (0-based, sorted) for the script starting at `from`, found by
+    // walks begun at `walked`.
+    virtual void KeepScriptRestarts(size_t /*from*/, size_t /*walked*/, const std::vector<size_t>& /*points*/) const {}
 };
 
 class TStringText final : public TContextText {
@@ -192,15 +193,64 @@ public:
 
     void SourceFreed(editor::TCustomMemoSource&) override;
 
-    // The latest kept restart of the script starting at `from` on a line up to `line`;
-    // -1 none. A restart holds while no line up to its own changes.
+    // A kept restart: a line start where the walks of the script starting at `from` stand
+    // outside every comment and string. `made` is the text version it was found (or
+    // checked again) at; `until` 0 while it holds, else the version of the edit above it
+    // since which it is to be checked again (it held up to the version before).
+    struct TRestart {
+        size_t from = 0;
+        uint32_t made = 0;
+        uint32_t until = 0;
+    };
+
+    // The latest kept restart that holds for the script starting at `from` on a line up
+    // to `line`; -1 none.
     int ScriptRestartLine(size_t from, int line) const {
-        auto it = restarts_.upper_bound(line);
-        if (it == restarts_.begin()) return -1;
-        --it;
-        return it->second == from ? it->first : -1;
+        for (auto it = restarts_.upper_bound(line); it != restarts_.begin();) {
+            --it;
+            if (it->second.until == 0 && it->second.from == from) return it->first;
+        }
+        return -1;
     }
-    void KeepScriptRestart(int line, size_t from) { restarts_[line] = from; }
+    // The lines of that script's restarts to be checked again after line `after` up to
+    // `line`, in order, at most `most`.
+    std::vector<int> RestartLinesToCheck(size_t from, int after, int line, size_t most) const {
+        std::vector<int> out;
+        for (auto it = restarts_.upper_bound(after); it != restarts_.end() && it->first <= line && out.size() < most; ++it)
+            if (it->second.until != 0 && it->second.from == from) out.push_back(it->first);
+        return out;
+    }
+    // A walk from a restart that holds found the one on `line` outside as well: it holds
+    // again. Returns what it was before.
+    TRestart ConfirmRestart(int line) {
+        TRestart& kept = restarts_.at(line);
+        const TRestart old = kept;
+        kept.made = version_;
+        kept.until = 0;
+        return old;
+    }
+    void DropRestart(int line) { restarts_.erase(line); }
+    // After the restart on `line` held again (as `old` before): the restarts to check after
+    // it up to `top` hold as well as long as the walk carries over to each unchanged.
+    void ConfirmFollowing(int line, TRestart old, int top) {
+        for (auto it = restarts_.upper_bound(line); it != restarts_.end() && it->first <= top; ++it) {
+            TRestart& next = it->second;
+            if (next.from != old.from) continue;
+            if (next.until == 0 || !WalkCarriesOver(line, old, it->first, next)) return;
+            line = it->first;
+            old = next;
+            next.made = version_;
+            next.until = 0;
+        }
+    }
+    // A walk of the script starting at `from`, begun at the start of line `walked`, found
+    // `lines` outside (sorted): kept; the restarts to check that it passed go.
+    void KeepScriptRestarts(size_t from, int walked, const std::vector<int>& lines) {
+        if (lines.empty()) return;
+        for (auto it = restarts_.upper_bound(walked); it != restarts_.end() && it->first <= lines.back();)
+            it = it->second.until != 0 ? restarts_.erase(it) : std::next(it);
+        for (const int line : lines) restarts_[line] = TRestart{from, version_, 0};
+    }
 
     // Masks of the first lines found elsewhere for their present text.
     void TakeMasks(const std::vector<uint16_t>& masks) {
@@ -250,6 +300,8 @@ private:
 
     void InvalidateAll() {
         restarts_.clear();
+        editedLines_.clear();
+        ++version_;
         masks_.assign(static_cast<size_t>(model_.GetLineCount()), 0);
         blocks_.assign(masks_.size() / kBlock + 1, 0);
     }
@@ -257,18 +309,60 @@ private:
     void Changed(int first, int last) {
         const int count = model_.GetLineCount();
         first = std::max(first, 0);
-        // The walks' state at a line start depends on every line before it.
-        restarts_.erase(restarts_.lower_bound(first), restarts_.end());
-        if (count != LineCount()) {
+        ++version_;
+        const bool moved = count != LineCount();
+        if (moved) {
             // Lines came or went: every line from the first changed one on may have moved.
+            restarts_.erase(restarts_.lower_bound(first), restarts_.end());
+            ForgetEditsFrom(first);
             masks_.resize(static_cast<size_t>(count), 0);
             blocks_.resize(masks_.size() / kBlock + 1, 0);
             last = count - 1;
         }
         last = std::min(last, count - 1);
+        if (!moved && first <= last) RestartsToCheckAfter(first, last);
         for (int line = first; line <= last; ++line) masks_[static_cast<size_t>(line)] = 0;
         for (int block = first / kBlock; block <= last / kBlock && block < static_cast<int>(blocks_.size()); ++block)
             blocks_[static_cast<size_t>(block)] = 0;
+    }
+
+    // Lines `first` to `last` changed in place. The walks' state at a line start depends
+    // on the lines before it only: the restarts after `first` are to be checked again, and
+    // the changed lines are noted for telling whether a walk carries over from one to the
+    // next. A long range or too many lines noted: those restarts go instead.
+    void RestartsToCheckAfter(int first, int last) {
+        auto it = restarts_.upper_bound(first);
+        if (it == restarts_.end()) return;
+        if (editedLines_.size() >= kMostEditedLines) {
+            // Lines changed before every restart still to check was found tell nothing.
+            uint32_t oldest = version_;
+            for (const auto& [line, kept] : restarts_)
+                if (kept.until != 0) oldest = std::min(oldest, kept.until);
+            std::erase_if(editedLines_, [&](const auto& entry) { return entry.second < oldest; });
+        }
+        if (last - first >= kLongestEdit || editedLines_.size() >= kMostEditedLines) {
+            std::erase_if(restarts_, [](const auto& entry) { return entry.second.until != 0; });
+            restarts_.erase(restarts_.upper_bound(first), restarts_.end());
+            editedLines_.clear();
+            return;
+        }
+        for (; it != restarts_.end(); ++it)
+            if (it->second.until == 0) it->second.until = version_;
+        for (int line = first; line <= last; ++line) editedLines_[line] = version_;
+    }
+
+    // The lines from `first` on moved: the lines noted there are no longer those changed.
+    void ForgetEditsFrom(int first) { editedLines_.erase(editedLines_.lower_bound(first), editedLines_.end()); }
+
+    // Whether a walk standing outside at the start of line `x` (which held as `xKept`)
+    // stands outside at line `y` (held as `yKept`) too: both held at one version of the
+    // text, and no edit since touched the lines from `x` up to the one before `y`.
+    bool WalkCarriesOver(int x, const TRestart& xKept, int y, const TRestart& yKept) const {
+        const uint32_t changed = std::min(xKept.until, yKept.until);  // from here on one of them may not hold
+        if (std::max(xKept.made, yKept.made) >= changed) return false;
+        for (auto it = editedLines_.lower_bound(x); it != editedLines_.end() && it->first < y; ++it)
+            if (it->second >= changed) return false;
+        return true;
     }
 
     uint16_t BlockMask(int block) {
@@ -287,7 +381,12 @@ private:
 
     std::vector<uint16_t> masks_;   // per line; kMaskKnown once worked out
     std::vector<uint16_t> blocks_;  // per block of kBlock lines; kMaskKnown once worked out
-    std::map<int, size_t> restarts_;  // line -> index where its script starts (see ScriptRestart)
+    static constexpr int kLongestEdit = 256;             // lines of one edit noted at most
+    static constexpr size_t kMostEditedLines = 4096;     // lines noted at most
+
+    std::map<int, TRestart> restarts_;  // by line (see ScriptRestart)
+    std::map<int, uint32_t> editedLines_;  // line -> the version its latest edit in place made
+    uint32_t version_ = 0;               // of the text, one more at every change
 };
 
 std::mutex& IndexMutex() {
@@ -314,6 +413,9 @@ TMarkerIndex& IndexOf(editor::TCustomMemoSource& model) {
     }
     return index;
 }
+
+std::vector<size_t> CommentWalkLineStarts(std::string_view text);
+std::vector<size_t> ScriptRestartsOutsideStrings(std::string_view text, const std::vector<size_t>& points, size_t step);
 
 // A model's lines read as the working text, a line break being `lineBreak`; lines never
 // hold a break of their own, so a marker without that character lies within one line.
@@ -402,17 +504,26 @@ public:
     }
     size_t ScriptRestart(size_t from, size_t before) const override {
         if (before <= from + 1 || before > size_) return from;
-        const int line = index_.ScriptRestartLine(from, LineOf(before - 1));
+        const int top = LineOf(before - 1);
+        int line = index_.ScriptRestartLine(from, top);
+        // Restarts after an edit that lie before the position are checked again first: a
+        // walk through the edit that finds one of them outside makes it and the unchanged
+        // stretch after it hold again.
+        size_t budget = kRecheckBudget;
+        while (RecheckRestarts(from, line, top, budget)) line = index_.ScriptRestartLine(from, top);
         if (line < 0) return from;
         const size_t at = Start(line);
         return at > from && at < before ? at : from;
     }
-    void KeepScriptRestarts(size_t from, const std::vector<size_t>& points) const override {
+    void KeepScriptRestarts(size_t from, size_t walked, const std::vector<size_t>& points) const override {
+        if (points.empty() || size_ == 0) return;
+        std::vector<int> lines;
         for (const size_t at : points) {
             if (at <= from || at >= size_) continue;
             const int line = LineOf(at);
-            if (Start(line) == at) index_.KeepScriptRestart(line, from);
+            if (Start(line) == at) lines.push_back(line);
         }
+        index_.KeepScriptRestarts(from, LineOf(std::min(walked, size_ - 1)), lines);
     }
     std::string LineTextBefore(int position) const override {
         if (position <= 1 || break_ != '\r') return {};
@@ -426,6 +537,57 @@ public:
     }
 
 private:
+    static constexpr size_t kRecheckBudget = 1 << 20;  // read at most this much per answer
+    static constexpr size_t kRecheckReach = 64 << 10;   // past the first to check, when that one fails
+    static constexpr size_t kRecheckMost = 16;
+
+    // Walks the script starting at `from` from the restart on line `held` (-1: from its
+    // start) to the next restart to check up to line `top`; when the walk finds it outside
+    // it holds again, with what follows it unchanged. When it does not, the next ones
+    // within reach are walked to as well: those found outside hold, the others go. False
+    // when none held (or none was to be checked): a walk from `held` must find new ones.
+    // `budget` is what may still be read.
+    bool RecheckRestarts(size_t from, int held, int top, size_t& budget) const {
+        const std::vector<int> lines = index_.RestartLinesToCheck(from, held, top, kRecheckMost);
+        if (lines.empty()) return false;
+        const size_t base = held >= 0 ? Start(held) : from;
+        const size_t firstAt = Start(lines.front());
+        if (firstAt <= base || firstAt - base > budget) return false;
+        // The restarts among the first `count` that the walks reach outside.
+        const auto reachedOutside = [&](size_t count) {
+            const size_t lastAt = Start(lines[count - 1]);
+            // Two characters past the last line start: the comment walk reads one ahead.
+            std::string script = Substr(base, std::min(size_, lastAt + 2) - base);
+            budget -= std::min(budget, script.size());
+            std::vector<size_t> outside = CommentWalkLineStarts(script);
+            int caret = -1;
+            language::BlankScriptComments(script, caret, ' ');
+            return ScriptRestartsOutsideStrings(script, outside, 0);
+        };
+        std::vector<size_t> outside = reachedOutside(1);
+        size_t count = 1;
+        if (outside.empty() || outside.back() != firstAt - base) {
+            while (count < lines.size() && Start(lines[count]) <= firstAt + kRecheckReach) ++count;
+            outside = reachedOutside(count);
+        }
+        int confirmed = -1;
+        bool any = false;
+        TMarkerIndex::TRestart before;
+        for (size_t k = 0; k < count; ++k) {
+            const size_t at = Start(lines[k]) - base;
+            if (std::binary_search(outside.begin(), outside.end(), at)) {
+                before = index_.ConfirmRestart(lines[k]);
+                confirmed = lines[k];
+                any = true;
+            } else {
+                index_.DropRestart(lines[k]);
+                confirmed = -1;  // what follows cannot carry over from an earlier one
+            }
+        }
+        if (confirmed >= 0) index_.ConfirmFollowing(confirmed, before, top);
+        return any;
+    }
+
     size_t Start(int line) const { return static_cast<size_t>(store_.LengthBefore(line)) + static_cast<size_t>(line); }
     int LineOf(size_t index) const { return store_.LineOfPosition(static_cast<int64_t>(index), 1); }
     static bool Same(const std::string& text, size_t at, std::string_view marker, bool upper) {
@@ -657,7 +819,7 @@ bool ScriptAround(const TContextText& text, int& position, bool keepLineBreaks, 
     if (!restarts.empty()) {
         std::vector<size_t> points = ScriptRestartsOutsideStrings(script, restarts, kScriptRestartStep);
         for (size_t& at : points) at += base;
-        text.KeepScriptRestarts(start, points);
+        text.KeepScriptRestarts(start, base, points);
     }
     if (rel != -1) {
         for (char& ch : script)

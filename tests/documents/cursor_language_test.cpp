@@ -3,12 +3,14 @@
 // escaping of inserted markup and the text routines underneath.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 #include <string>
 
 #include "documents/get_cursor_language.h"
 #include "documents/search_engine.h"
+#include "editor/model/linear_offsets.h"
 #include "editor/model/memo_source.h"
 #include "documents_fixture.h"
 #include "foundation/global_options.h"
@@ -541,5 +543,142 @@ TEST_F(CursorLanguage, PhpStringTestsFollowEditsInsideALongBlock) {
         case 2: model.DeleteAtCaret(static_cast<int>(random() % 3) + 1); break;
         default: model.Lines().Delete(line); break;
         }
+    }
+}
+
+namespace {
+
+// A PHP block of about 120 KB, no tag brackets in it (so that a caret in a single-quoted
+// string answers the tag-string code): long single-quoted strings, some over two lines,
+// double-quoted ones, quotes in line comments, and only every 40 KB or so a block comment, a lone quote in a
+// comment or an escaped quote, so that a comment or string opened by an edit reaches past
+// several kept line starts.
+std::string KeptRestartsBlock() {
+    std::mt19937 random(7331);
+    const char* const lines[] = {"$a = 'some words in a string, and more of them';", "$a = 'some words in a string, and more of them';",
+                                 "echo \"b $a\";", "$b = 1 + 2;", "", "// e \"f\"", "f($a, 'g', \"h\");",
+                                 "$m = 'a string over\r\ntwo lines';"};
+    std::string body = "<p title=\"<?php\r\n";
+    while (body.size() < 120000) {
+        const unsigned pick = random() % 2000;
+        if (pick == 0) body += "/* c 'd' */ // it's\r\n";
+        else if (pick == 1) body += "/* h\r\n i */\r\n";
+        else if (pick == 2) body += "$c = \"j\\\" k\";\r\n";
+        else body += std::string(lines[random() % std::size(lines)]) + "\r\n";
+    }
+    return body + "$z = 0;\r\n";
+}
+
+// The answers at `count` random carets of the model's text from line `fromLine` up to
+// line `toLine` (beyond the end: to the end) equal those over its whole text.
+void ExpectKeptRestartAnswers(editor::TMemoSource& model, int fromLine, int toLine, int count, std::mt19937& random,
+                              const std::string& what) {
+    const std::string stored = model.Lines().GetTextStr();
+    const int size = static_cast<int>(MakeWorkingText(stored).size());
+    const int low = static_cast<int>(editor::GetLinearOffset(model, {0, fromLine}));
+    const int high = toLine >= model.GetLineCount() ? size : static_cast<int>(editor::GetLinearOffset(model, {0, toLine}));
+    for (int i = 0; i < count; ++i) {
+        TCursorDocument viaModel;
+        viaModel.Open = true;
+        viaModel.FileName = "/site/library.php";
+        viaModel.Caret = low + static_cast<int>(random() % static_cast<unsigned>(high - low + 1));
+        viaModel.Model = &model;
+        TCursorDocument viaText = viaModel;
+        viaText.Model = nullptr;
+        viaText.Text = stored;
+        ASSERT_EQ(GetCursorLanguageOf(viaModel, {}, -1), GetCursorLanguageOf(viaText, {}, -1))
+            << what << ", caret " << viaModel.Caret;
+        ASSERT_EQ(QuoteEscapeModeForContextOf(viaModel, kCursorPhp), QuoteEscapeModeForContextOf(viaText, kCursorPhp))
+            << what << ", caret " << viaModel.Caret;
+    }
+}
+
+// Answers at carets every 2 KB, first to last: the walks keep their line starts all along.
+void KeepRestartsAllAlong(editor::TMemoSource& model) {
+    const int size = static_cast<int>(MakeWorkingText(model.Lines().GetTextStr()).size());
+    TCursorDocument doc;
+    doc.Open = true;
+    doc.FileName = "/site/library.php";
+    doc.Model = &model;
+    for (doc.Caret = 20; doc.Caret < size; doc.Caret += 2048) GetCursorLanguageOf(doc, {}, -1);
+}
+
+} // namespace
+
+// Inside a long PHP block the walks keep line starts, which an edit above leaves to be
+// checked again: they hold again only when a walk through the edit agrees with them. Edits
+// that change what lies below (a comment or string opened or closed, a backslash before a
+// quote, the block closed, a heredoc whose text holds a quote) and edits that do not (plain
+// letters), one at a time and several in different lines before the next answer (or with
+// answers between that keep line starts of their own), each followed by answers far below
+// compared with those over the whole text.
+TEST_F(CursorLanguage, KeptLineStartsHoldAfterEditsOnlyWhereTheWalksAgree) {
+    struct Edit {
+        const char* what;
+        double at;  // where in the block, as a part of its lines
+        const char* text;  // added to a line of code; nullptr: the opening quote of a string deleted
+        double askAt = -1;  // where an answer is asked right after the edit, as a part of the text
+    };
+    const std::vector<std::vector<Edit>> cases = {
+        {{"a letter", 0.2, "x"}},
+        {{"letters", 0.1, "abc"}, {"a letter further down", 0.6, "y"}, {"a letter between", 0.3, "z"}},
+        {{"a comment opened", 0.2, "/*"}},
+        {{"a comment opened", 0.2, "/*"}, {"and closed further down", 0.5, "*/"}},
+        {{"a quote", 0.3, "'"}},
+        {{"a letter", 0.15, "q"}, {"a quote", 0.4, "'"}, {"a letter", 0.7, "r"}},
+        {{"a double quote", 0.25, "\""}},
+        {{"a quote", 0.2, "'"}, {"a letter between", 0.3, "s"}, {"a quote closing it", 0.45, "'"}},
+        {{"a line comment holding a quote", 0.3, "// it's"}},
+        {{"a backslash", 0.3, "$d = 'a\\"}},
+        {{"the block closed", 0.3, "?>"}},
+        {{"the block closed", 0.3, "?>"}, {"and opened again", 0.4, "<?php"}},
+        {{"a heredoc start", 0.3, "$h = <<<EOT"}, {"its text with a quote", 0.3, "it's"}},
+        {{"a heredoc over lines", 0.3, "$h = <<<EOT\r\nit's\r\nEOT;"}},
+        {{"a quote deleted", 0.2, nullptr}, {"a letter", 0.5, "t"}},
+        {{"a quote, asked below", 0.2, "'", 0.45}, {"a letter between", 0.3, "u"}},
+    };
+    std::mt19937 random(20261215);
+    for (const std::vector<Edit>& edits : cases) {
+        std::string what;
+        editor::TMemoSource model;
+        model.Lines().SetTextStr(KeptRestartsBlock());
+        KeepRestartsAllAlong(model);
+        std::vector<int> edited;
+        for (const Edit& edit : edits) {
+            // A line of plain code to add to, or a string's line to take its quote from.
+            const std::string_view kind = edit.text ? "$b = 1" : "$a = '";
+            int line = 1 + static_cast<int>(edit.at * (model.GetLineCount() - 2));
+            while (model.LineStore().RawRef(line).rfind(kind, 0) != 0) ++line;
+            edited.push_back(line);
+            what += std::string(what.empty() ? "" : ", then ") + edit.what;
+            if (edit.text) {
+                model.SetCaretPos(static_cast<int>(model.LineStore().RawRef(line).size()), line);
+                model.InsertText(edit.text);
+            } else {
+                model.SetCaretPos(static_cast<int>(kind.size()) - 1, line);
+                model.DeleteAtCaret(1);
+            }
+            if (edit.askAt >= 0) {
+                TCursorDocument doc;
+                doc.Open = true;
+                doc.FileName = "/site/library.php";
+                doc.Model = &model;
+                doc.Caret = static_cast<int>(edit.askAt * static_cast<double>(MakeWorkingText(model.Lines().GetTextStr()).size()));
+                GetCursorLanguageOf(doc, {}, -1);
+            }
+        }
+        SCOPED_TRACE(what);
+        // Far below first, then in the 16 KB after each edit, then anywhere after the first
+        // edit; again after the edits were undone.
+        const int highest = *std::min_element(edited.begin(), edited.end());
+        const auto expectAll = [&](const std::string& when) {
+            ExpectKeptRestartAnswers(model, model.GetLineCount() * 3 / 4, model.GetLineCount(), 20, random, when);
+            for (const int line : edited) ExpectKeptRestartAnswers(model, line, line + 400, 20, random, when);
+            ExpectKeptRestartAnswers(model, highest, model.GetLineCount(), 30, random, when);
+        };
+        expectAll(what);
+        KeepRestartsAllAlong(model);
+        for (size_t k = 0; k < edits.size(); ++k) model.Undo();
+        expectAll(what + ", undone");
     }
 }
