@@ -7,12 +7,15 @@
 // BM_TypingCarets: the same after typing one character at each caret (the answer the
 // typing aids ask for right after the key). BM_WholeTextCarets: 50 random carets of the
 // same pages given as a whole text, for comparison.
-// BM_PhpFileCarets: random carets of a PHP file that is one block, 1 MB and 10 MB.
+// BM_PhpFileCarets: random carets of a PHP file that is one block, 1 MB and 10 MB; the
+// *_cpu_* counters are the CPU time of the answering thread (wall time carries whatever
+// else ran on the core meanwhile).
 // BM_PlacedCarets: a page of 1 MB or 10 MB holding a script, a style and a PHP block of
 // 256 KB each; p50, p99 and max of 2,000 carets in each of: the first, middle and last
 // percent of the page, and inside each block; first_us is the first answer after the
 // page was loaded into its model, at its end (the index of the lines is made then).
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -28,6 +31,12 @@
 #include "platform/heap_tuning.h"
 
 namespace {
+
+double CursorLanguageThreadCpuUs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
 
 std::string Page(size_t size) {
     const std::string unit =
@@ -163,45 +172,61 @@ void BM_PlacedCarets(benchmark::State& state) {
 }
 
 // A PHP file that is one block from its "<?php" to its end (a large library): p50, p99 and
-// max of 2,000 random carets, then of 2,000 carets each after a key typed at it.
+// max of 2,000 random carets, then of 2,000 carets each after a key typed at it, then of
+// 200 carets each after a line break typed at it ("breaking": the lines below move).
 void BM_PhpFileCarets(benchmark::State& state) {
     const std::string php = Block("<?php\r\n",
                                   "  $s = 'a <b> \"c\"'; // a comment ?\r\n  if ($a < $b) { echo \"<p>$s</p>\"; }\r\n"
                                   "  /* a comment, 'quoted' */ $t = array('k' => \"v\");\r\n",
                                   "", static_cast<size_t>(state.range(0)));
-    std::vector<double> times[2];
+    constexpr int kPhases = 3;
+    const char* const names[kPhases] = {"carets", "typing", "breaking"};
+    const char* const keys[kPhases] = {nullptr, "x", "\r\n"};
+    const int counts[kPhases] = {2000, 2000, 200};
+    std::vector<double> times[kPhases], cpuTimes[kPhases];
     double first = 0;
     for (auto _ : state) {
         editor::TMemoSource model;
         model.Lines().SetTextStr(php);
         std::mt19937 random(13);
-        for (int typing = 0; typing < 2; ++typing) {
-            times[typing].clear();
-            for (int i = 0; i < 2000; ++i) {
+        for (int phase = 0; phase < kPhases; ++phase) {
+            times[phase].clear();
+            cpuTimes[phase].clear();
+            for (int i = 0; i < counts[phase]; ++i) {
                 const int line = 1 + static_cast<int>(random() % static_cast<unsigned>(model.GetLineCount() - 1));
                 const int column = static_cast<int>(random() % (model.LineStore().RawRef(line).size() + 1));
                 model.SetCaretPos(column, line);
-                if (typing) model.InsertText("x");
+                if (keys[phase]) model.InsertText(keys[phase]);
                 documents::TCursorDocument doc;
                 doc.Open = true;
                 doc.FileName = "/site/library.php";
                 doc.Model = &model;
                 doc.Caret = static_cast<int>(editor::GetLinearOffset(model, model.GetCaretPoint()));
+                const double cpuStart = CursorLanguageThreadCpuUs();
                 const auto start = std::chrono::steady_clock::now();
                 benchmark::DoNotOptimize(documents::GetCursorLanguageOf(doc, {}, -1));
                 const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-                if (typing == 0 && i == 0) first = us;
-                else times[typing].push_back(us);
+                const double cpuUs = CursorLanguageThreadCpuUs() - cpuStart;
+                if (phase == 0 && i == 0) {
+                    first = us;
+                } else {
+                    times[phase].push_back(us);
+                    cpuTimes[phase].push_back(cpuUs);
+                }
             }
         }
     }
-    for (int typing = 0; typing < 2; ++typing) {
-        std::vector<double>& t = times[typing];
+    for (int phase = 0; phase < kPhases; ++phase) {
+        std::vector<double>& t = times[phase];
         std::sort(t.begin(), t.end());
-        const std::string name = typing ? "typing" : "carets";
+        const std::string name = names[phase];
         state.counters[name + "_p50_us"] = t[t.size() / 2];
         state.counters[name + "_p99_us"] = t[t.size() * 99 / 100];
         state.counters[name + "_max_us"] = t.back();
+        std::vector<double>& c = cpuTimes[phase];
+        std::sort(c.begin(), c.end());
+        state.counters[name + "_cpu_p50_us"] = c[c.size() / 2];
+        state.counters[name + "_cpu_p99_us"] = c[c.size() * 99 / 100];
     }
     state.counters["first_us"] = first;
 }
