@@ -930,13 +930,21 @@ bool TExtSearcher::BuildFolderFileList(const AnsiString& folders, const AnsiStri
         while (e.size() > 1 && e.back() == '/') e.pop_back();
         exclusions.push_back(e);
     }
+    // A file listed by two folders or two masks is searched once; one walk lists each
+    // file once, and needs no set of what it listed.
+    const std::vector<AnsiString> maskList = SplitSkippingEmpty(masks, ';');
+    const bool oneWalk = search.size() == 1 && maskList.size() == 1 && list.empty();
     std::set<AnsiString> seen;
     for (const AnsiString& folder : search) {
-        for (const AnsiString& mask : SplitSkippingEmpty(masks, ';')) {
+        for (const AnsiString& mask : maskList) {
             std::vector<AnsiString> found;
             if (!FindFilesEx(folder, mask, subfolders, found, stop, &exclusions)) stopped = true;
-            for (AnsiString& path : found)
-                if (seen.insert(path).second) list.push_back(std::move(path));
+            if (oneWalk) {
+                list = std::move(found);
+            } else {
+                for (AnsiString& path : found)
+                    if (seen.insert(path).second) list.push_back(std::move(path));
+            }
             if (stopped) break;
         }
         if (stopped) break;
