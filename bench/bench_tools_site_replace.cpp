@@ -146,20 +146,32 @@ void BM_SiteFindVsRg(benchmark::State& state) {
     const std::string out = (g_base.string() + "-rg.txt");
     const std::string rg = "rg -j1 -uuu -F --count-matches --no-filename '" + std::string(kSearch) + "' '" +
                            g_base.string() + "' > '" + out + "'";
+    // The first round of the process is shown on its own too: it pays for the heap's first
+    // growth, which later rounds find at hand.
+    double oursFirst = -1, peerFirst = -1;
     for (auto _ : state) {
+        const bool first = rounds.Rounds() == 0;
         rounds.Round(
             [&] {
+                const double c = bench::CpuMs(RUSAGE_SELF);
                 tools::TExtSearcher s = Job(g_base, tools::opFind);
                 s.Execute(false);
                 hits = s.Results.size();
+                if (first) oursFirst = bench::CpuMs(RUSAGE_SELF) - c;
             },
-            [&] { benchmark::DoNotOptimize(std::system(rg.c_str())); });
+            [&] {
+                const double c = bench::CpuMs(RUSAGE_CHILDREN);
+                benchmark::DoNotOptimize(std::system(rg.c_str()));
+                if (first) peerFirst = bench::CpuMs(RUSAGE_CHILDREN) - c;
+            });
         peerHits = 0;
         std::ifstream in(out);
         for (size_t n = 0; in >> n;) peerHits += n;
         if (peerHits != hits) state.SkipWithError("the match counts differ");
     }
     rounds.Report(state);
+    state.counters["ours_first_cpu_ms"] = oursFirst;
+    state.counters["peer_first_cpu_ms"] = peerFirst;
     state.counters["matches"] = static_cast<double>(hits);
     state.counters["peer_matches"] = static_cast<double>(peerHits);
     fs::remove(out);

@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QUrl>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -84,8 +85,8 @@ void TExtSearcher::SaveReport(const AnsiString& fileName) const {
     AnsiString out = "##" + Properties.GetKindName() + "\r\n";
     for (const AnsiString& line : Properties.Lines) out += "#" + line + "\r\n";
     for (const auto& r : Results) {
-        out += EscapeReportField(r.FileName) + "~" + EscapeReportField(r.DisplayName) + "~" +
-               EscapeReportField(r.Title) + "~" + EscapeReportField(r.Text) + "~" + std::to_string(r.DocIndex) + "~" +
+        out += EscapeReportField(r.FileName.str()) + "~" + EscapeReportField(r.DisplayName.str()) + "~" +
+               EscapeReportField(r.Title.str()) + "~" + EscapeReportField(r.Text.str()) + "~" + std::to_string(r.DocIndex) + "~" +
                std::to_string(r.Line) + "~" + std::to_string(r.Column) + "~" + std::to_string(r.Length) + "\r\n";
     }
     if (!SaveStringToFile(fileName, out, false)) throw Error(Txt("Wystąpił błąd podczas próby zapisania raportu!"));
@@ -105,6 +106,13 @@ void TExtSearcher::LoadReport(const AnsiString& fileName) {
         }
         if (used == 0 || used != text.size()) throw Error("'" + text + "' is not a valid integer value");
         return value;
+    };
+    Results.reserve(static_cast<size_t>(std::count(content.begin(), content.end(), '\n')) + 1);
+    // Rows of one file follow one another: they share its texts as a run's rows do.
+    TExtSearchSharedText lastFile, lastShown, lastTitle;
+    auto shared = [](TExtSearchSharedText& last, AnsiString text) {
+        if (last.empty() || last != text) last = TExtSearchSharedText(std::move(text));
+        return last;
     };
     size_t at = 0;
     while (at < content.size()) {
@@ -129,9 +137,9 @@ void TExtSearcher::LoadReport(const AnsiString& fileName) {
             }
             if (pieces.size() != 8) continue;
             TExtSearcherResultItem item;
-            item.FileName = UnescapeReportField(pieces[0]);
-            item.DisplayName = UnescapeReportField(pieces[1]);
-            item.Title = UnescapeReportField(pieces[2]);
+            item.FileName = shared(lastFile, UnescapeReportField(pieces[0]));
+            item.DisplayName = shared(lastShown, UnescapeReportField(pieces[1]));
+            item.Title = shared(lastTitle, UnescapeReportField(pieces[2]));
             item.Text = UnescapeReportField(pieces[3]);
             item.DocIndex = number(pieces[4]);
             item.Line = number(pieces[5]);
@@ -186,10 +194,10 @@ AnsiString TExtSearcher::HtmlReport() const {
     for (const auto& r : Results) {
         o += "<TR>\r\n";
         if (r.FileName != kUntitledName)
-            o += "<TD><A HREF=\"" + Esc(FileLink(r.FileName)) + "\">" + Esc(r.DisplayName) + "</A></TD>\r\n";
+            o += "<TD><A HREF=\"" + Esc(FileLink(r.FileName)) + "\">" + Esc(r.DisplayName.str()) + "</A></TD>\r\n";
         else
-            o += "<TD>" + Esc(r.FileName) + "</TD>\r\n";
-        o += "<TD>" + Esc(r.Text) + "</TD>\r\n<TD>" + std::to_string(r.Line) + "</TD>\r\n<TD>" + std::to_string(r.Length) +
+            o += "<TD>" + Esc(r.FileName.str()) + "</TD>\r\n";
+        o += "<TD>" + Esc(r.Text.str()) + "</TD>\r\n<TD>" + std::to_string(r.Line) + "</TD>\r\n<TD>" + std::to_string(r.Length) +
              "</TD>\r\n</TR>\r\n\r\n";
     }
     o += "</TABLE>\r\n\r\n</BODY>\r\n</HTML>";
@@ -232,8 +240,8 @@ AnsiString TExtSearcher::TextReport() const {
     o += Txt("Liczba elementów:") + AnsiString(7, ' ') + std::to_string(Results.size()) + "\r\n" +
          Txt("Raport wykonany przez:") + "  " + Author() + "\r\n\r\n" + Txt("LISTA PLIKÓW") + "\r\n\r\n";
     for (const auto& r : Results) {
-        o += Txt("Nazwa pliku:") + AnsiString(12, ' ') + r.DisplayName + "\r\n" + Txt("Tekst:") + AnsiString(18, ' ') +
-             r.Text + "\r\n" + Txt("Linia:") + AnsiString(18, ' ') + std::to_string(r.Line) + "\r\n" + Txt("Długość:") +
+        o += Txt("Nazwa pliku:") + AnsiString(12, ' ') + r.DisplayName.str() + "\r\n" + Txt("Tekst:") + AnsiString(18, ' ') +
+             r.Text.str() + "\r\n" + Txt("Linia:") + AnsiString(18, ' ') + std::to_string(r.Line) + "\r\n" + Txt("Długość:") +
              AnsiString(16, ' ') + std::to_string(r.Length) + "\r\n\r\n";
     }
     return o;
@@ -248,27 +256,32 @@ void TExtSearcher::ReadTitles() {
     if (Results.empty()) return;
     std::set<AnsiString> files;
     try {
+        const TExtSearchSharedText* last = nullptr;
         for (const auto& r : Results) {
-            const size_t slash = r.FileName.find_last_of('/');
-            const size_t dot = r.FileName.find_last_of('.');
+            if (last && last->SharesWith(r.FileName)) continue;  // the same file's next row
+            last = &r.FileName;
+            const AnsiString& name = r.FileName.str();
+            const size_t slash = name.find_last_of('/');
+            const size_t dot = name.find_last_of('.');
             if (dot == AnsiString::npos || (slash != AnsiString::npos && dot < slash)) continue;
-            if (documents::MatchesExtensionList(r.FileName.substr(dot), HTML_Files_Filter)) files.insert(r.FileName);
+            if (documents::MatchesExtensionList(name.substr(dot), HTML_Files_Filter)) files.insert(name);
         }
     } catch (...) {
     }
     if (Hooks.ShowProgress) Hooks.ShowProgress(Txt("Odczytywanie tytułów dokumentów"), "", false);
-    std::map<AnsiString, AnsiString> titles;
-    const AnsiString none = Txt("(nieokreślony)");
+    // One title text per file, shared by its rows.
+    std::map<AnsiString, TExtSearchSharedText> titles;
+    const TExtSearchSharedText none = Txt("(nieokreślony)");
     size_t i = 0;
     for (const AnsiString& f : files) {
         if (Hooks.SetProgressLine2) Hooks.SetProgressLine2(f);
         if (Hooks.SetProgress) Hooks.SetProgress(static_cast<int>(((i + 1) * 100 + files.size() / 2) / files.size()));
         AnsiString title = documents::GetPageTitle(app::LoadTextDecoded(f));
-        titles[f] = title.empty() ? none : title;
+        titles[f] = title.empty() ? none : TExtSearchSharedText(std::move(title));
         ++i;
     }
     for (auto& r : Results) {
-        const auto it = titles.find(r.FileName);
+        const auto it = titles.find(r.FileName.str());
         r.Title = it == titles.end() ? none : it->second;
     }
     if (Hooks.CloseProgress) Hooks.CloseProgress();

@@ -13,7 +13,9 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <ostream>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -334,6 +336,52 @@ bool AsciiStaysAscii(TEncodingCode code) {
 
 } // namespace
 
+// ---- the shared texts of result rows
+
+struct TExtSearchSharedText::Rep {
+    explicit Rep(AnsiString t) : text(std::move(t)) {}
+    std::atomic<long> refs{1};
+    const AnsiString text;
+};
+
+TExtSearchSharedText::TExtSearchSharedText(AnsiString text) : rep_(new Rep(std::move(text))) {}
+
+TExtSearchSharedText& TExtSearchSharedText::operator=(const TExtSearchSharedText& other) noexcept {
+    if (rep_ != other.rep_) {
+        other.Hold();
+        Release();
+        rep_ = other.rep_;
+    }
+    return *this;
+}
+
+TExtSearchSharedText& TExtSearchSharedText::operator=(TExtSearchSharedText&& other) noexcept {
+    if (this != &other) {
+        Release();
+        rep_ = other.rep_;
+        other.rep_ = nullptr;
+    }
+    return *this;
+}
+
+const AnsiString& TExtSearchSharedText::str() const {
+    static const AnsiString none;
+    return rep_ ? rep_->text : none;
+}
+
+void TExtSearchSharedText::Hold() const noexcept {
+    if (rep_) rep_->refs.fetch_add(1, std::memory_order_relaxed);
+}
+
+void TExtSearchSharedText::Release() noexcept {
+    if (rep_ && rep_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete rep_;
+    rep_ = nullptr;
+}
+
+std::ostream& operator<<(std::ostream& out, const TExtSearchSharedText& text) {
+    return out << text.str();
+}
+
 // ---- the job
 
 AnsiString EncodeStoredBreaks(std::string_view text) {
@@ -502,21 +550,42 @@ AnsiString NormalizeLineBreaks(std::string_view text) {
 }
 
 void TExtSearcher::AddHit(const AnsiString& fileName, int docIndex, std::string_view text, int line, int column) {
-    TExtSearcherResultItem item;
-    item.FileName = fileName;
-    if (fileName != hitFile_ || hitTitle_.empty()) {
+    if (hitFile_.empty() || fileName != hitFile_) {
         hitFile_ = fileName;
-        hitDisplayName_ = GetDisplayName(fileName);
-        hitTitle_ = Txt("(włącz pokazywanie tytułów przyciskiem obok)");
+        AnsiString shown = GetDisplayName(fileName);
+        hitDisplayName_ = shown == fileName ? hitFile_ : TExtSearchSharedText(std::move(shown));
+        // One placeholder for the whole run, unless the language changed since.
+        AnsiString placeholder = Txt("(włącz pokazywanie tytułów przyciskiem obok)");
+        if (hitTitle_ != placeholder) hitTitle_ = std::move(placeholder);
     }
+    // Most hits of a plain search show the same text as the hit before.
+    if (text.find('\r') != std::string_view::npos)
+        hitText_ = Shown(text);
+    else if (hitText_.empty() || hitText_ != text)
+        hitText_ = AnsiString(text);
+    if (Results.size() == Results.capacity()) MakeRoomForHit();
+    TExtSearcherResultItem& item = Results.emplace_back();
+    item.FileName = hitFile_;
     item.DisplayName = hitDisplayName_;
     item.DocIndex = docIndex;
     item.Title = hitTitle_;
-    item.Text = Shown(text);
-    item.Length = static_cast<int>(item.Text.size());
+    item.Text = hitText_;
+    item.Length = static_cast<int>(hitText_.size());
     item.Line = line;
     item.Column = column;
-    Results.push_back(std::move(item));
+}
+
+void TExtSearcher::MakeRoomForHit() {
+    size_t wanted = std::max<size_t>(64, Results.size() * 2);
+    // Each growth copies the list into fresh memory, and touching fresh memory is most of
+    // what a run over a site spends on its rows: the list grows at once to the run's
+    // promise (the hits so far spread over all its files), memory not yet touched costing
+    // nothing. Bounded, for a run whose first files hold most of its hits.
+    if (runFilesDone_ * 16 >= runFilesTotal_ && runFilesTotal_ > runFilesDone_) {
+        const size_t promised = Results.size() * runFilesTotal_ / runFilesDone_;
+        wanted = std::max(wanted, std::min(promised + promised / 8, Results.size() * 64));
+    }
+    Results.reserve(wanted);
 }
 
 bool TExtSearcher::PollStop() {
@@ -530,7 +599,7 @@ int TExtSearcher::FindInText(const AnsiString& fileName, int docIndex, std::stri
 }
 
 int TExtSearcher::FindWith(TMatcher& matcher, const AnsiString& fileName, int docIndex, std::string_view original) {
-    hitFile_.clear();
+    hitFile_ = {};
     TMatcher* m = &matcher;
     if (!m->valid || m->search.empty()) return 0;
     if (m->BreaksDoNotMatter()) {
@@ -565,7 +634,7 @@ int TExtSearcher::FindWith(TMatcher& matcher, const AnsiString& fileName, int do
 
 int TExtSearcher::FindInLinesOfBytes(TMatcher& m, const AnsiString& path, std::string_view bytes,
                                      const PieceDecoder& decoder) {
-    hitFile_.clear();
+    hitFile_ = {};
     const std::string_view body = decoder.Body(bytes);
     int count = 0;
     int line = 1;
@@ -609,7 +678,7 @@ AnsiString SubstituteMatch(const documents::TRegExprEngine& re, std::string_view
 } // namespace
 
 int TExtSearcher::ReplaceInText(const AnsiString& fileName, int docIndex, AnsiString& text, std::vector<TEdit>* edits) {
-    hitFile_.clear();
+    hitFile_ = {};
     auto m = MakeMatcher();
     const AnsiString source = NormalizeLineBreaks(text);
     if (!m->valid || m->search.empty()) {
@@ -687,7 +756,7 @@ int TExtSearcher::ReplaceInText(const AnsiString& fileName, int docIndex, AnsiSt
 }
 
 int TExtSearcher::SpellCheckText(const AnsiString& fileName, int docIndex, std::string_view text) {
-    hitFile_.clear();
+    hitFile_ = {};
     // Without a hook the live spelling's dictionary checks.
     editor::TSpellEngine* engine = Hooks.SpellEngine ? Hooks.SpellEngine() : editor::ActiveSpeller();
     if (!engine) return 0;
@@ -861,13 +930,21 @@ bool TExtSearcher::BuildFolderFileList(const AnsiString& folders, const AnsiStri
         while (e.size() > 1 && e.back() == '/') e.pop_back();
         exclusions.push_back(e);
     }
+    // A file listed by two folders or two masks is searched once; one walk lists each
+    // file once, and needs no set of what it listed.
+    const std::vector<AnsiString> maskList = SplitSkippingEmpty(masks, ';');
+    const bool oneWalk = search.size() == 1 && maskList.size() == 1 && list.empty();
     std::set<AnsiString> seen;
     for (const AnsiString& folder : search) {
-        for (const AnsiString& mask : SplitSkippingEmpty(masks, ';')) {
+        for (const AnsiString& mask : maskList) {
             std::vector<AnsiString> found;
             if (!FindFilesEx(folder, mask, subfolders, found, stop, &exclusions)) stopped = true;
-            for (AnsiString& path : found)
-                if (seen.insert(path).second) list.push_back(std::move(path));
+            if (oneWalk) {
+                list = std::move(found);
+            } else {
+                for (AnsiString& path : found)
+                    if (seen.insert(path).second) list.push_back(std::move(path));
+            }
             if (stopped) break;
         }
         if (stopped) break;
@@ -1125,6 +1202,20 @@ void TExtSearcher::CommitWrites() {
     }
 }
 
+namespace {
+
+// The reader of the runs that only read, kept for the next run of the thread: its buffer,
+// grown to the largest file read, is then at hand, where a new one would be fresh memory,
+// which costs more to touch than reading the files into it. A buffer grown for a big file
+// is let go with its run.
+std::unique_ptr<TFileBytesReader>& ExtSearchKeptReader() {
+    thread_local std::unique_ptr<TFileBytesReader> kept;
+    return kept;
+}
+constexpr size_t kKeptReaderBytes = 4 * 1024 * 1024;
+
+} // namespace
+
 void TExtSearcher::ProcessFile(const AnsiString& path, int& hits, int& touched) {
     const TSearchOperation op = Properties.Operation;
     // A replace backs up only the files it changes (below).
@@ -1173,6 +1264,7 @@ void TExtSearcher::ProcessFile(const AnsiString& path, int& hits, int& touched) 
     } catch (const FileReadError&) {
         return;  // an unreadable file has no hits
     }
+    runLargestRead_ = std::max(runLargestRead_, bytes.size());
     std::unique_ptr<TMatcher> ownMatcher;
     if (!runMatcher_) ownMatcher = MakeMatcher();
     TMatcher& m = runMatcher_ ? *runMatcher_ : *ownMatcher;
@@ -1352,12 +1444,19 @@ void TExtSearcher::Execute(bool useDialogIgnoreLists) {
     if (fileMode) {
         // Changed files are written in batches that share their flushes to the disk.
         if (op == opReplace) writer_ = std::make_unique<BatchedFileWriter>();
+        runFilesDone_ = 0;
+        runFilesTotal_ = files.size();
         // Only bytes that will be written back wait for other programs' locks.
-        reader_ = std::make_unique<TFileBytesReader>(op == opReplace);
+        std::unique_ptr<TFileBytesReader>& kept = ExtSearchKeptReader();
+        reader_ = op == opReplace ? std::make_unique<TFileBytesReader>(true)
+                  : kept           ? std::move(kept)
+                                   : std::make_unique<TFileBytesReader>(false);
+        runLargestRead_ = 0;
         runMatcher_ = MakeMatcher();
         const int n = static_cast<int>(files.size());
         for (int i = 0; i < n; ++i) {
             const AnsiString& path = files[static_cast<size_t>(i)];
+            runFilesDone_ = static_cast<size_t>(i);
             auto progress = [&] {
                 if (Hooks.SetProgress) Hooks.SetProgress((i * 100 + 100 + n / 2) / n);
             };
@@ -1394,8 +1493,10 @@ void TExtSearcher::Execute(bool useDialogIgnoreLists) {
             if (PollStop()) break;
             if (!skipProgress) progress();
         }
+        runFilesDone_ = runFilesTotal_ = 0;
         CommitWrites();
         writer_.reset();
+        if (op != opReplace && runLargestRead_ <= kKeptReaderBytes) kept = std::move(reader_);
         reader_.reset();
         runMatcher_.reset();
     } else {
@@ -1418,11 +1519,11 @@ void TExtSearcher::SortResults(int column, bool descending) {
     auto key = [column](const TExtSearcherResultItem& item) -> const AnsiString* {
         switch (column) {
         case 1:
-            return &item.DisplayName;
+            return &item.DisplayName.str();
         case 2:
-            return &item.Title;
+            return &item.Title.str();
         case 3:
-            return &item.Text;
+            return &item.Text.str();
         default:
             return nullptr;
         }
@@ -1450,7 +1551,7 @@ void TExtSearcher::SortResults(int column, bool descending) {
 void TExtSearcher::RemoveWord(const AnsiString& word) {
     const QString upper = platform::AnsiToQStringDecodingRefs(word).toUpper();
     for (size_t i = Results.size(); i-- > 0;)
-        if (platform::AnsiToQStringDecodingRefs(Results[i].Text).toUpper() == upper)
+        if (platform::AnsiToQStringDecodingRefs(Results[i].Text.str()).toUpper() == upper)
             Results.erase(Results.begin() + static_cast<std::ptrdiff_t>(i));
     Raise(false, Properties.DoNotShowResults);
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -60,12 +61,49 @@ AnsiString DecodeStoredBreaks(std::string_view text);  // F0 -> CR LF
 AnsiString EscapeReportField(std::string_view text);
 AnsiString UnescapeReportField(std::string_view text);
 
+// An unchanging text that many result rows hold alike (a file's name, the name shown for it,
+// its title): a copy shares the one text instead of allocating its own, so the thousands of
+// rows of a run over a site cost no more than their files.
+class TExtSearchSharedText {
+public:
+    TExtSearchSharedText() = default;
+    TExtSearchSharedText(AnsiString text);  // NOLINT: rows are written as texts
+    TExtSearchSharedText(const char* text) : TExtSearchSharedText(AnsiString(text)) {}  // NOLINT
+    TExtSearchSharedText(const TExtSearchSharedText& other) noexcept : rep_(other.rep_) { Hold(); }
+    TExtSearchSharedText(TExtSearchSharedText&& other) noexcept : rep_(other.rep_) { other.rep_ = nullptr; }
+    TExtSearchSharedText& operator=(const TExtSearchSharedText& other) noexcept;
+    TExtSearchSharedText& operator=(TExtSearchSharedText&& other) noexcept;
+    ~TExtSearchSharedText() { Release(); }
+
+    const AnsiString& str() const;
+    operator const AnsiString&() const { return str(); }  // NOLINT
+    bool empty() const { return str().empty(); }
+    size_t size() const { return str().size(); }
+    // Whether the two hold the same text object (not merely equal texts).
+    bool SharesWith(const TExtSearchSharedText& other) const { return rep_ == other.rep_; }
+
+    friend bool operator==(const TExtSearchSharedText& a, const TExtSearchSharedText& b) {
+        return a.rep_ == b.rep_ || a.str() == b.str();
+    }
+    friend bool operator==(const TExtSearchSharedText& a, std::string_view b) { return a.str() == b; }
+    friend bool operator==(const TExtSearchSharedText& a, const AnsiString& b) { return a.str() == b; }
+    friend bool operator==(const TExtSearchSharedText& a, const char* b) { return a.str() == b; }
+
+private:
+    struct Rep;
+    void Hold() const noexcept;
+    void Release() noexcept;
+    Rep* rep_ = nullptr;
+};
+
+std::ostream& operator<<(std::ostream& out, const TExtSearchSharedText& text);
+
 struct TExtSearcherResultItem {
-    AnsiString FileName;
-    AnsiString DisplayName;
+    TExtSearchSharedText FileName;
+    TExtSearchSharedText DisplayName;
     int DocIndex = -1;
-    AnsiString Title;
-    AnsiString Text;
+    TExtSearchSharedText Title;
+    TExtSearchSharedText Text;
     int Line = 0;
     int Column = 0;
     int Length = 0;
@@ -182,8 +220,14 @@ private:
     std::unique_ptr<TMatcher> runMatcher_;
     std::unique_ptr<foundation::TFileBytesReader> reader_;
     AnsiString lineText_;
-    // What AddHit gave the last file's rows.
-    AnsiString hitFile_, hitDisplayName_, hitTitle_;
+    // What AddHit gave the last file's rows, shared by all of them; the placeholder title
+    // is shared by every row of a run, a found text by the rows that follow with the same.
+    TExtSearchSharedText hitFile_, hitDisplayName_, hitTitle_, hitText_;
+    // Files of a run over files done and listed: the result list grows to what the run
+    // so far promises instead of doubling again and again.
+    size_t runFilesDone_ = 0, runFilesTotal_ = 0;
+    size_t runLargestRead_ = 0;
+    void MakeRoomForHit();
     bool stopPressed_ = false;
 };
 

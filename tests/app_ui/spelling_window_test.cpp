@@ -105,7 +105,7 @@ protected:
         window->Action("MMNU_Pisownia_Quick_CurrentDoc")->setEnabled(true);
         window->Action("MMNU_Pisownia_Quick_CurrentDoc")->trigger();
         V words;
-        for (const auto& r : tools::ExtSearcher().Results) words.push_back(platform::AnsiToQString(r.Text).toStdString());
+        for (const auto& r : tools::ExtSearcher().Results) words.push_back(platform::AnsiToQString(r.Text.str()).toStdString());
         return words;
     }
     // The words of the first line live spelling marks, in UTF-8.

@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <set>
+#include <tuple>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,6 +19,7 @@
 #include "foundation/encoding_detection.h"
 #include "foundation/encodings.h"
 #include "foundation/file_io.h"
+#include "foundation/global_options.h"
 #include "foundation/str_search.h"
 #include "tools/extended_searcher.h"
 
@@ -52,7 +56,7 @@ struct FindCase {
 
 std::vector<std::string> Hits(const TExtSearcher& s) {
     std::vector<std::string> out;
-    for (const auto& r : s.Results) out.push_back(std::to_string(r.Line) + ":" + std::to_string(r.Column) + ":" + r.Text);
+    for (const auto& r : s.Results) out.push_back(std::to_string(r.Line) + ":" + std::to_string(r.Column) + ":" + r.Text.str());
     return out;
 }
 
@@ -202,7 +206,7 @@ TEST_F(FolderRun, FindGivesLinesAndColumnsInEveryEncoding) {
     s.Execute(false);
     std::vector<std::string> got;
     for (const auto& r : s.Results)
-        got.push_back(fs::path(r.FileName).filename().string() + ":" + std::to_string(r.Line) + ":" +
+        got.push_back(fs::path(r.FileName.str()).filename().string() + ":" + std::to_string(r.Line) + ":" +
                       std::to_string(r.Column));
     std::sort(got.begin(), got.end());
     EXPECT_EQ(got, (std::vector<std::string>{"a.htm:2:9", "a.htm:3:4", "b.htm:2:9", "c.htm:3:1"}));
@@ -238,13 +242,113 @@ TEST_F(FolderRun, NamesDifferingOnlyInCaseAreBothSearchedAndReplaced) {
     TExtSearcher find = Job(opFind);
     find.Execute(false);
     std::vector<std::string> names;
-    for (const auto& r : find.Results) names.push_back(fs::path(r.FileName).filename().string());
+    for (const auto& r : find.Results) names.push_back(fs::path(r.FileName.str()).filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"A.htm", "a.htm", "a.htm", "b.htm", "c.htm"}));
     TExtSearcher replace = Job(opReplace, "x");
     replace.Execute(false);
     EXPECT_EQ(ReadFileBytes(root / "A.htm"), kUtf8Head + "<p>Ma\xC5\x82y x</p>\r\n");
     EXPECT_EQ(ReadFileBytes(root / "a.htm"), kCp1250Head + "<p>Ma\xB3y x</p>\r\n<p>x</p>\r\n");
+}
+
+// The rows of one file hold its name, shown name and title once between them; each file
+// keeps its own, titles read later go to the rows of their own file, and a report loaded
+// back shares them again.
+TEST_F(FolderRun, RowsOfOneFileShareItsTextsAndEachFileKeepsItsOwn) {
+    WriteFileBytes(root / "t1.htm", kUtf8Head + "<title>One</title>\r\n\xC5\xBC\xC3\xB3\xC5\x82w \xC5\xBC\xC3\xB3\xC5\x82w\r\n");
+    WriteFileBytes(root / "t2.htm", kUtf8Head + "<title>Two</title>\r\n\xC5\xBC\xC3\xB3\xC5\x82w\r\n");
+    TExtSearcher s = Job(opFind);
+    s.Execute(false);
+    auto rowsOf = [&](const TExtSearcher& run, const char* name) {
+        std::vector<const TExtSearcherResultItem*> rows;
+        for (const auto& r : run.Results)
+            if (fs::path(r.FileName.str()).filename() == name) rows.push_back(&r);
+        return rows;
+    };
+    const auto a = rowsOf(s, "a.htm"), t1 = rowsOf(s, "t1.htm"), t2 = rowsOf(s, "t2.htm");
+    ASSERT_EQ(a.size(), 2u);
+    ASSERT_EQ(t1.size(), 2u);
+    ASSERT_EQ(t2.size(), 1u);
+    for (const auto* pair : {&a, &t1}) {
+        const auto& rows = *pair;
+        EXPECT_TRUE(rows[0]->FileName.SharesWith(rows[1]->FileName));
+        EXPECT_TRUE(rows[0]->DisplayName.SharesWith(rows[1]->DisplayName));
+        EXPECT_TRUE(rows[0]->Title.SharesWith(rows[1]->Title));
+        EXPECT_TRUE(rows[0]->Text.SharesWith(rows[1]->Text));
+    }
+    EXPECT_EQ(t1[0]->FileName, (root / "t1.htm").string());
+    EXPECT_EQ(t1[0]->DisplayName, (root / "t1.htm").string());
+    EXPECT_EQ(t2[0]->FileName, (root / "t2.htm").string());
+    EXPECT_EQ(t2[0]->DisplayName, (root / "t2.htm").string());
+    EXPECT_EQ(a[0]->Title, documents::Txt("(włącz pokazywanie tytułów przyciskiem obok)"));
+    EXPECT_EQ(t1[0]->Text, "\xBF\xF3\xB3w");
+    EXPECT_EQ(t1[1]->Column, 6);
+
+    const std::string filter = foundation::HTML_Files_Filter;
+    foundation::HTML_Files_Filter = "*.htm;*.html";
+    s.ReadTitles();
+    foundation::HTML_Files_Filter = filter;
+    EXPECT_EQ(t1[0]->Title, "One");
+    EXPECT_EQ(t1[1]->Title, "One");
+    EXPECT_EQ(t2[0]->Title, "Two");
+    EXPECT_EQ(a[1]->Title, documents::Txt("(nieokreślony)"));
+    EXPECT_TRUE(t1[0]->Title.SharesWith(t1[1]->Title));
+
+    const std::string report = (env.Root() / "run.exr").string();
+    s.SaveReport(report);
+    TExtSearcher loaded;
+    loaded.LoadReport(report);
+    ASSERT_EQ(loaded.Results.size(), s.Results.size());
+    for (size_t i = 0; i < s.Results.size(); ++i) {
+        const auto& x = s.Results[i];
+        const auto& y = loaded.Results[i];
+        EXPECT_EQ(std::tie(x.FileName.str(), x.DisplayName.str(), x.Title.str(), x.Text.str(), x.Line, x.Column),
+                  std::tie(y.FileName.str(), y.DisplayName.str(), y.Title.str(), y.Text.str(), y.Line, y.Column));
+    }
+    const auto loadedT1 = rowsOf(loaded, "t1.htm");
+    ASSERT_EQ(loadedT1.size(), 2u);
+    EXPECT_TRUE(loadedT1[0]->FileName.SharesWith(loadedT1[1]->FileName));
+    EXPECT_TRUE(loadedT1[0]->Title.SharesWith(loadedT1[1]->Title));
+}
+
+// Finds keep their file buffer for the next run: a replace after a find, and a find after
+// that, each see the files as they are; a run whose hits come late in its list (the list
+// grows then by what the run promises) keeps every row in order.
+TEST_F(FolderRun, RunsAfterAFindSeeTheFilesAsTheyAreAndLateHitsKeepTheirOrder) {
+    TExtSearcher first = Job(opFind);
+    first.Execute(false);
+    ASSERT_EQ(first.Results.size(), 4u);
+    TExtSearcher replace = Job(opReplace, "kot");
+    replace.Execute(false);
+    EXPECT_EQ(ReadFileBytes(root / "b.htm"), kUtf8Head + "<p>Ma\xC5\x82y kot</p>\r\n");
+    TExtSearcher again = Job(opFind);
+    again.Execute(false);
+    EXPECT_TRUE(again.Results.empty());
+
+    // Forty files: the first thirty without the text, the last ten with a hundred lines of it.
+    std::string many = kUtf8Head;
+    for (int line = 0; line < 100; ++line) many += "<p>" + std::string(static_cast<size_t>(line % 7), ' ') + "\xC5\xBC\xC3\xB3\xC5\x82w</p>\r\n";
+    for (int i = 0; i < 40; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "late/p%02d.htm", i);
+        WriteFileBytes(root / name, i < 30 ? none : many);
+    }
+    TExtSearcher late = Job(opFind);
+    late.Execute(false);
+    ASSERT_EQ(late.Results.size(), 1000u);
+    std::set<std::string> files;
+    for (size_t k = 0; k < late.Results.size(); ++k) {
+        const auto& r = late.Results[k];
+        // A file's hundred rows follow one another, in the order of its lines.
+        const std::string name = fs::path(r.FileName.str()).filename().string();
+        if (k % 100 == 0) files.insert(name);
+        ASSERT_EQ(r.FileName, late.Results[k - k % 100].FileName) << k;
+        ASSERT_EQ(r.Line, static_cast<int>(k % 100) + 2) << k;
+        ASSERT_EQ(r.Column, static_cast<int>(k % 100 % 7) + 4) << k;
+        ASSERT_EQ(r.Text, "\xBF\xF3\xB3w") << k;
+    }
+    EXPECT_EQ(files, (std::set<std::string>{"p30.htm", "p31.htm", "p32.htm", "p33.htm", "p34.htm", "p35.htm", "p36.htm",
+                                            "p37.htm", "p38.htm", "p39.htm"}));
 }
 
 TEST_F(FolderRun, ReplaceWithLineBreaksUsesTheFilesOwnBreaks) {
@@ -263,7 +367,7 @@ TEST_F(FolderRun, IgnoredFolderIsSkipped) {
     fs::create_directories(root / "SUB");
     s.Execute(true);
     ASSERT_EQ(s.Results.size(), 1u);
-    EXPECT_EQ(fs::path(s.Results[0].FileName).filename(), "b.htm");
+    EXPECT_EQ(fs::path(s.Results[0].FileName.str()).filename(), "b.htm");
 }
 
 // Spelling through the extended search: the live spelling's dictionary, markup left
@@ -284,8 +388,8 @@ TEST(SpellingRun, FolderReportsSuspiciousWordsAndForgetsAnAcceptedOne) {
     s.Execute(false);
     std::vector<std::string> got;
     for (const auto& r : s.Results)
-        got.push_back(fs::path(r.FileName).filename().string() + ":" + std::to_string(r.Line) + ":" +
-                      std::to_string(r.Column) + ":" + r.Text);
+        got.push_back(fs::path(r.FileName.str()).filename().string() + ":" + std::to_string(r.Line) + ":" +
+                      std::to_string(r.Column) + ":" + r.Text.str());
     EXPECT_EQ(got, (std::vector<std::string>{"a.html:1:21:pienkny", "a.html:2:4:ksionszka", "a.html:2:16:pienkny"}));
     EXPECT_EQ(s.InfoMessage, documents::Txt("Znaleziono 3 podejrzane słowa (w 1 dokumencie)."));
     s.RemoveWord("PIENKNY");
@@ -519,7 +623,7 @@ TEST_F(FolderRun, FindReadsAPageAnotherProgramHoldsLockedAndReplaceLeavesIt) {
     find.Execute(false);
     std::vector<std::string> got;
     for (const auto& r : find.Results)
-        got.push_back(fs::path(r.FileName).filename().string() + ":" + std::to_string(r.Line) + ":" +
+        got.push_back(fs::path(r.FileName.str()).filename().string() + ":" + std::to_string(r.Line) + ":" +
                       std::to_string(r.Column));
     std::sort(got.begin(), got.end());
     EXPECT_EQ(got, (std::vector<std::string>{"a.htm:2:9", "a.htm:3:4", "b.htm:2:9", "c.htm:3:1"}));

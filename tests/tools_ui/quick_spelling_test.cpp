@@ -37,7 +37,7 @@ protected:
     static std::vector<std::string> Rows() {
         std::vector<std::string> rows;
         for (const auto& r : tools::ExtSearcher().Results)
-            rows.push_back(std::filesystem::path(r.FileName).filename().string() + ":" + std::to_string(r.Line) + ":" + r.Text);
+            rows.push_back(std::filesystem::path(r.FileName.str()).filename().string() + ":" + std::to_string(r.Line) + ":" + r.Text.str());
         return rows;
     }
     std::vector<AnsiString> messages;
