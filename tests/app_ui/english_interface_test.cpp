@@ -354,4 +354,25 @@ TEST_F(EnglishInterface, TextsBuiltFromPiecesAreShownInEnglish) {
     EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Rozmiar"));
 }
 
+// A summary made of a text with placeholders whose words are themselves texts: the longer
+// designed text wins over a shorter one that would swallow the words untranslated.
+TEST_F(EnglishInterface, SummariesWithPluralWordsAreShownWhollyInEnglish) {
+    const struct {
+        const char* polish;
+        const char* english;
+    } cases[] = {
+        {"Znaleziono 9 wystąpień szukanego tekstu.", "Found 9 occurrences of the searched text."},
+        {"Znaleziono 9 wystąpień szukanego tekstu (w 3 dokumentach).",
+         "Found 9 occurrences of the searched text (in 3 documents)."},
+        {"Znaleziono 2 podejrzanych słów (w 1 dokumencie).", "Found 2 suspicious words (in 1 document)."},
+        {"Znaleziono 4 podejrzanych słów.", "Found 4 suspicious words."},
+    };
+    for (const auto& c : cases) {
+        QLabel label(QString::fromUtf8(c.polish));
+        label.show();
+        QApplication::processEvents();
+        EXPECT_EQ(label.text().toStdString(), c.english) << c.polish;
+    }
+}
+
 } // namespace

@@ -1,6 +1,9 @@
 // FormTranslation: looking up the forms' texts and keeping their Polish sources.
 #include "app/ui/form_translation.h"
 
+#include <algorithm>
+
+
 #include <QAbstractButton>
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
@@ -115,6 +118,20 @@ TPatterns LoadPatterns() {
             result.open.push_back(index);
         result.all.push_back(std::move(p));
     }
+    // "Znaleziono %d %s." also matches what "Znaleziono %d %s szukanego tekstu." makes, and
+    // would leave the words of its argument untranslated: the pattern with the most fixed
+    // text is tried first.
+    auto fixedLength = [&result](int index) {
+        qsizetype n = 0;
+        for (const QString& piece : result.all[static_cast<size_t>(index)].pieces) n += piece.size();
+        return n;
+    };
+    auto mostFixedFirst = [&fixedLength](std::vector<int>& indexes) {
+        std::stable_sort(indexes.begin(), indexes.end(),
+                         [&fixedLength](int a, int b) { return fixedLength(a) > fixedLength(b); });
+    };
+    for (auto bucket = result.byStart.begin(); bucket != result.byStart.end(); ++bucket) mostFixedFirst(*bucket);
+    mostFixedFirst(result.open);
     return result;
 }
 
