@@ -5,7 +5,9 @@
 // BM_FirstLists: what the window does for the first three lists after a page was opened
 // through the document list (a character typed between the lists), class values included,
 // at the end and in the middle of the page, the pop-up's default pause in typing before each
-// (BM_FirstListsAtOnce: the first list right after opening); first_ms, second_ms and
+// (BM_FirstListsAtOnce: the first list right after opening), the tag definitions read in
+// the background before the first page is opened, as the window starts that read once it
+// is shown; first_ms, second_ms and
 // third_ms of each (wall), first_cpu_ms and so on (CPU time of the window's thread). The
 // heap is set up as the program sets it (VORLAN_BENCH_DEFAULT_HEAP=1 leaves the C
 // library's defaults, for comparison).
@@ -110,6 +112,12 @@ double ThreadCpuMs() {
 
 void FirstLists(benchmark::State& state, const std::string& tail, bool middle, bool atOnce = false) {
     bench::UseShippedSettings("TagDefs");
+    // As the window does once it is shown: the tag definitions read in the background.
+    static const bool prepared = [] {
+        language::PrepareTagDataInBackground({"HTML 5"});
+        return true;
+    }();
+    (void)prepared;
     setenv("VORLAN_REGISTRY", (bench::ProgramTempFolder() / "registry.db").c_str(), 1);
     documents::SetQuestionHook([](const auto&, const auto&, int) { return documents::mrNo; });
     const std::string page = Page(static_cast<size_t>(state.range(0)));
