@@ -1,5 +1,6 @@
 // The code-insight list for markup at the end of a large page, as the window fills it when
-// the pop-up opens: the document's text out of its model, the caret's neighbourhood, the
+// the pop-up opens: the document's text out of its model (BM_FirstLists: joined as the
+// window joins it, into the block kept between lists), the caret's neighbourhood, the
 // cursor context (read in the model), then the list (tag names below the open element, or
 // the attributes of the tag at the caret). Pages of 1 MB and 10 MB, CR LF line breaks.
 // BM_FirstLists: what the window does for the first three lists after a page was opened
@@ -29,6 +30,7 @@
 #include "documents/document_classes.h"
 #include "documents/file_objects.h"
 #include "documents/message_hooks.h"
+#include "documents/tag_at_cursor.h"
 #include "documents/get_cursor_language.h"
 #include "editor/model/linear_offsets.h"
 #include "editor/model/memo_source.h"
@@ -82,7 +84,8 @@ size_t OneList(editor::TCustomMemoSource& model) {
     cursor.FileName = "/site/page.html";
     cursor.Model = &model;
     cursor.Caret = static_cast<int>(editor::GetLinearOffset(model, model.GetCaretPoint()));
-    const foundation::AnsiString text = documents::TextOf(cursor);
+    const std::shared_ptr<const std::string> joined = documents::JoinedTextOf(model);
+    const std::string_view text = *joined;
     foundation::AnsiString neighbourhood;
     int caretIndex = 0, startOffset = 0;
     documents::CaretNeighbourhoodOfModel(model, neighbourhood, caretIndex, startOffset);

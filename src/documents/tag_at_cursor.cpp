@@ -1,6 +1,7 @@
 #include "documents/tag_at_cursor.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <condition_variable>
@@ -319,7 +320,7 @@ struct OpeningWalk {
     bool decoded = false;  // text, lineStarts and masks are in
     bool done = false;
     size_t walked = 0;     // every point before this index of `text` is in; npos when all are
-    std::shared_ptr<const std::string> text;
+    std::shared_ptr<std::string> text;
     std::vector<KeptWalkPoint> points;  // found and not taken yet
     std::shared_ptr<const std::vector<size_t>> lineStarts;  // of every line in `text`
     std::vector<uint16_t> masks;     // the block markers of every line
@@ -330,6 +331,20 @@ struct OpeningWalk {
 // How long a list or the cursor context waits for the opening walk to reach the caret
 // before it walks the rest itself: the walk reads 10 MB in a few tens of milliseconds.
 constexpr std::chrono::milliseconds kOpeningWalkWait{200};
+
+// The joined text of the model the window's lists last read (see JoinedTextOf), and the
+// text stamp it was joined at; kept under the walks' lock. Its block is joined into again
+// for the next model or change, so no list copies a large page into fresh memory.
+struct JoinedTextSlot {
+    const editor::TCustomMemoSource* model = nullptr;
+    uint64_t stamp = 0;
+    std::shared_ptr<std::string> text;
+};
+
+JoinedTextSlot& JoinedSlot() {
+    static JoinedTextSlot slot;
+    return slot;
+}
 
 std::function<void()>& OpeningWalkStepHook() {
     static std::function<void()> hook;
@@ -361,13 +376,14 @@ public:
         ForgetOpeningWhenTaken();
     }
     // Waits, at most until `deadline`, for the opening walk to pass `limit` (an index of
-    // the joined text) or for its line markers (`limit` 0); false when there is none to
-    // wait for.
+    // the joined text), for its text and line markers (`limit` 0), or to be done (`limit`
+    // npos); false when there is none to wait for.
     bool WaitForOpening(size_t limit, std::chrono::steady_clock::time_point deadline) {
-        if (!opening_ || opening_->pointsTaken) return false;
+        if (!opening_) return false;
         std::unique_lock lock(opening_->mutex);
         if (!opening_->filled) return false;
         return opening_->progressed.wait_until(lock, deadline, [&] {
+            if (limit == kTagAtCursorNpos) return opening_->done;
             return opening_->decoded && (limit == 0 || opening_->walked == kTagAtCursorNpos || opening_->walked > limit);
         });
     }
@@ -405,6 +421,8 @@ public:
         ForgetOpeningWhenTaken();
         return out;
     }
+    // Offers the opening walk's text as the page's joined text, if it is in.
+    void OfferText() { Verified(); }
     bool OpeningRunning() const {
         if (!opening_) return false;
         std::lock_guard lock(opening_->mutex);
@@ -461,6 +479,9 @@ private:
         }
         // A line count of its own (lines added or gone at the end) leaves out the last line.
         if (same == lines && starts.size() != static_cast<size_t>(store.Count()) && same > 0) --same;
+        // The whole page as read: the lists' joined text, until the page changes.
+        if (same == lines && starts.size() == static_cast<size_t>(store.Count()))
+            JoinedSlot() = JoinedTextSlot{&model_, store.TextStamp(), opening_->text};
         verifiedLines_ = static_cast<int>(same);
         changedSince_ = INT_MAX;
         opening_->text = {};
@@ -494,6 +515,7 @@ TKeptWalks& KeptWalksOf(editor::TCustomMemoSource& model) { return KeptStateOf(K
 
 void TKeptWalks::SourceFreed(editor::TCustomMemoSource& source) {
     std::lock_guard<std::mutex> lock(Cache().mutex);
+    if (JoinedSlot().model == &source) JoinedSlot().model = nullptr;
     ForgetFreedState(KeptWalksByModel(), source, this);
 }
 
@@ -545,7 +567,7 @@ void WalkOpening(const std::shared_ptr<OpeningWalk>& job, const AnsiString& path
         lineStarts.clear();
         masks.clear();
     }
-    const auto text = std::make_shared<const std::string>(std::move(read));
+    const auto text = std::make_shared<std::string>(std::move(read));
     const auto starts = std::make_shared<const std::vector<size_t>>(std::move(lineStarts));
     {
         std::lock_guard lock(job->mutex);
@@ -646,7 +668,34 @@ TOpenedPageSheets TakeOpenedPageSheets(editor::TCustomMemoSource& model) {
     std::lock_guard<std::mutex> lock(Cache().mutex);
     auto& walks = KeptWalksByModel();
     const auto it = walks.find(&model);
-    return it != walks.end() ? it->second->TakeSheets() : TOpenedPageSheets{};
+    if (it == walks.end()) return TOpenedPageSheets{};
+    // The blocks and links of a page being opened are scanned by its walk, last.
+    it->second->WaitForOpening(kTagAtCursorNpos, std::chrono::steady_clock::now() + kOpeningWalkWait);
+    return it->second->TakeSheets();
+}
+
+std::shared_ptr<const std::string> JoinedTextOf(editor::TCustomMemoSource& model) {
+    std::lock_guard<std::mutex> lock(Cache().mutex);
+    TKeptWalks& kept = KeptWalksOf(model);
+    // A page being opened is read by its walk: its text is taken rather than joined again.
+    kept.WaitForOpening(0, std::chrono::steady_clock::now() + kOpeningWalkWait);
+    kept.OfferText();
+    JoinedTextSlot& slot = JoinedSlot();
+    const editor::TDCStringListEx& store = model.LineStore();
+    if (slot.text && slot.model == &model && slot.stamp == store.TextStamp()) return slot.text;
+    // A block another holder still reads is left to it.
+    if (!slot.text || slot.text.use_count() > 1) slot.text = std::make_shared<std::string>();
+    std::atomic_thread_fence(std::memory_order_acquire);
+    std::string& text = *slot.text;
+    text.clear();
+    text.reserve(ModelJoinedSize(store));
+    for (int i = 0, n = store.Count(); i < n; ++i) {
+        if (i > 0) text += "\r\n";
+        text += store.RawRef(i);
+    }
+    slot.model = &model;
+    slot.stamp = store.TextStamp();
+    return slot.text;
 }
 
 bool OpeningWalkRunning(editor::TCustomMemoSource& model) {

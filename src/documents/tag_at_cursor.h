@@ -7,6 +7,8 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -53,6 +55,10 @@ void WalkOpenedPageInBackground(editor::TCustomMemoSource& model, const AnsiStri
 void OpenedPageFilled(editor::TCustomMemoSource& model);
 // For tests: called in the background walk before it hands over each state it kept.
 void SetOpeningWalkStepHook(std::function<void()> hook);
+// The model's lines joined by CR LF, as TextOf gives them: when the page is unchanged since
+// its opening walk read it, the text that walk read; else joined into the block of the
+// last call (a block still held elsewhere is left alone). Not changed while held.
+std::shared_ptr<const std::string> JoinedTextOf(editor::TCustomMemoSource& model);
 // Whether that walk is still being made (for those who wait for it).
 bool OpeningWalkRunning(editor::TCustomMemoSource& model);
 // The set names and the definition from a structure already found.

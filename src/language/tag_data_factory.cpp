@@ -135,6 +135,11 @@ void PrepareTagDataInBackground(std::vector<AnsiString> names) {
     });
 }
 
+void WaitForPreparedTagData() {
+    PreparedTagSets& prepared = Prepared();
+    if (prepared.reader.joinable()) prepared.reader.join();
+}
+
 TTagDataFactory& TagDataFactory() {
     auto& p = Instance();
     if (!p) p = std::make_unique<TTagDataFactory>();

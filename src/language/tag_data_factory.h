@@ -64,5 +64,7 @@ void ResetTagDataFactory();
 // otherwise wait for. A set asked for while it is still being read is waited for; one whose
 // files changed since is read again.
 void PrepareTagDataInBackground(std::vector<AnsiString> names);
+// Waits until that read is done (what it read stays for the cache's first use).
+void WaitForPreparedTagData();
 
 } // namespace language
