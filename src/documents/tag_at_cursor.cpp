@@ -346,8 +346,13 @@ JoinedTextSlot& JoinedSlot() {
     return slot;
 }
 
-std::function<void()>& OpeningWalkStepHook() {
-    static std::function<void()> hook;
+struct OpeningWalkHook {
+    std::mutex mutex;
+    std::function<void()> step;
+};
+
+OpeningWalkHook& OpeningWalkStepHook() {
+    static OpeningWalkHook hook;
     return hook;
 }
 
@@ -587,7 +592,11 @@ void WalkOpening(const std::shared_ptr<OpeningWalk>& job, const AnsiString& path
             std::vector<OpenEntry> open, names;
             std::vector<WalkPoint> series;
             const std::function<void()> hand = [&] {
-                const std::function<void()> hook = OpeningWalkStepHook();
+                std::function<void()> hook;
+                {
+                    std::lock_guard lock(OpeningWalkStepHook().mutex);
+                    hook = OpeningWalkStepHook().step;
+                }
                 if (hook) hook();
                 std::vector<KeptWalkPoint> points;
                 for (WalkPoint& point : series)
@@ -651,7 +660,10 @@ void OpenedPageFilled(editor::TCustomMemoSource& model) {
     if (const auto it = walks.find(&model); it != walks.end()) it->second->Filled();
 }
 
-void SetOpeningWalkStepHook(std::function<void()> hook) { OpeningWalkStepHook() = std::move(hook); }
+void SetOpeningWalkStepHook(std::function<void()> hook) {
+    std::lock_guard lock(OpeningWalkStepHook().mutex);
+    OpeningWalkStepHook().step = std::move(hook);
+}
 
 bool TakeOpenedPageMarkers(editor::TCustomMemoSource& model, std::vector<uint16_t>& masks) {
     std::lock_guard<std::mutex> lock(Cache().mutex);
