@@ -15,7 +15,6 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QTimer>
 
 #include "app/data_module.h"
 #include "app/ui/code_insight_panel.h"
@@ -400,13 +399,6 @@ void TMainFormx::InstallCodeInsight() {
         hooks.codeInsightBusy = [this] { return PNL_CodeI && PNL_CodeI->Suppressed == 1; };
     }
     documents::InsertionHooks().hideCodeInsight = [this] { HideCodeInsight(); };
-    // The tag definitions of the lists are read once the window is up, off its thread: the
-    // first list then finds them read.
-    QTimer::singleShot(0, this, [] {
-        std::vector<AnsiString> sets{Docs().GetDocumentLanguage(-1)};
-        if (!language::SameText(sets.front(), "HTML 5")) sets.push_back("HTML 5");
-        language::PrepareTagDataInBackground(std::move(sets));
-    });
 }
 
 bool TMainFormx::CodeInsightShown() const { return PNL_CodeI && PNL_CodeI->isVisible(); }
