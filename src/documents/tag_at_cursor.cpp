@@ -669,11 +669,9 @@ bool TakeOpenedPageMarkers(editor::TCustomMemoSource& model, std::vector<uint16_
     std::lock_guard<std::mutex> lock(Cache().mutex);
     auto& walks = KeptWalksByModel();
     const auto it = walks.find(&model);
-    if (it == walks.end()) return false;
-    // The markers of a page being opened come from its walk: worked out here they would
-    // be worked out twice.
-    it->second->WaitForOpening(0, std::chrono::steady_clock::now() + kOpeningWalkWait);
-    return it->second->TakeMasks(masks);
+    // Not waited for: a caret near the page's start needs the markers of a few lines only
+    // (the lists wait for the walk's text before they ask).
+    return it != walks.end() && it->second->TakeMasks(masks);
 }
 
 TOpenedPageSheets TakeOpenedPageSheets(editor::TCustomMemoSource& model) {
@@ -731,9 +729,10 @@ TMarkupStructure MarkupStructureAt(std::string_view text, int caret, editor::TCu
     std::lock_guard<std::mutex> lock(cache.mutex);
     TKeptWalks& kept = KeptWalksOf(*model);
     kept.Adopt();
-    // A page being opened is walked in the background: far from a kept point, the list
-    // waits for that walk to pass the caret rather than walk the page a second time.
-    if (const WalkPoint* near = kept.Before(limit); !near || limit - near->lt > 4 * kKeptWalkStep) {
+    // A page being opened is walked in the background: far from a kept point (or the
+    // page's start), the list waits for that walk to pass the caret rather than walk the
+    // page a second time.
+    if (const WalkPoint* near = kept.Before(limit); limit - (near ? near->lt : 0) > 4 * kKeptWalkStep) {
         kept.WaitForOpening(limit, std::chrono::steady_clock::now() + kOpeningWalkWait);
         kept.Adopt();  // what it found, all the way to the caret or not
     }
