@@ -1,11 +1,14 @@
 // The code-insight list for markup at the end of a large page, as the window fills it when
-// the pop-up opens: the document's text out of its model, the caret's neighbourhood, the
+// the pop-up opens: the document's text out of its model (BM_FirstLists: joined as the
+// window joins it, into the block kept between lists), the caret's neighbourhood, the
 // cursor context (read in the model), then the list (tag names below the open element, or
 // the attributes of the tag at the caret). Pages of 1 MB and 10 MB, CR LF line breaks.
 // BM_FirstLists: what the window does for the first three lists after a page was opened
 // through the document list (a character typed between the lists), class values included,
 // at the end and in the middle of the page, the pop-up's default pause in typing before each
-// (BM_FirstListsAtOnce: the first list right after opening); first_ms, second_ms and
+// (BM_FirstListsAtOnce: the first list right after opening), the tag definitions read in
+// the background before the first page is opened, as the window starts that read once it
+// is shown; first_ms, second_ms and
 // third_ms of each (wall), first_cpu_ms and so on (CPU time of the window's thread). The
 // heap is set up as the program sets it (VORLAN_BENCH_DEFAULT_HEAP=1 leaves the C
 // library's defaults, for comparison).
@@ -27,6 +30,7 @@
 #include "documents/document_classes.h"
 #include "documents/file_objects.h"
 #include "documents/message_hooks.h"
+#include "documents/tag_at_cursor.h"
 #include "documents/get_cursor_language.h"
 #include "editor/model/linear_offsets.h"
 #include "editor/model/memo_source.h"
@@ -80,7 +84,8 @@ size_t OneList(editor::TCustomMemoSource& model) {
     cursor.FileName = "/site/page.html";
     cursor.Model = &model;
     cursor.Caret = static_cast<int>(editor::GetLinearOffset(model, model.GetCaretPoint()));
-    const foundation::AnsiString text = documents::TextOf(cursor);
+    const std::shared_ptr<const std::string> joined = documents::JoinedTextOf(model);
+    const std::string_view text = *joined;
     foundation::AnsiString neighbourhood;
     int caretIndex = 0, startOffset = 0;
     documents::CaretNeighbourhoodOfModel(model, neighbourhood, caretIndex, startOffset);
@@ -110,6 +115,12 @@ double ThreadCpuMs() {
 
 void FirstLists(benchmark::State& state, const std::string& tail, bool middle, bool atOnce = false) {
     bench::UseShippedSettings("TagDefs");
+    // As the window does once it is shown: the tag definitions read in the background.
+    static const bool prepared = [] {
+        language::PrepareTagDataInBackground({"HTML 5"});
+        return true;
+    }();
+    (void)prepared;
     setenv("VORLAN_REGISTRY", (bench::ProgramTempFolder() / "registry.db").c_str(), 1);
     documents::SetQuestionHook([](const auto&, const auto&, int) { return documents::mrNo; });
     const std::string page = Page(static_cast<size_t>(state.range(0)));

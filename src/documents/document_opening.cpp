@@ -180,6 +180,11 @@ bool TFileObjects::LoadText(TFileObject& doc, const AnsiString& name, const std:
     model.KeepTrailingBlanks = !RemoveTrailingSpacesOnLoad;
     doc.ClearLiteralReferences();
     bool references = false;  // "&#" somewhere in the decoded text
+    // The first code-insight lists of a large page start from states walked in the
+    // background, which starts reading now, beside the making of the lines.
+    const bool walked = byLines && unicode.width != 4;
+    if (walked)
+        WalkOpenedPageInBackground(model, name, decoder, RemoveTrailingSpacesOnLoad, body.size());
     if (byLines) {
         model.Lines().SetTextFromBytes(body, [&](std::string_view line, std::string& out) {
             const size_t from = out.size();
@@ -199,9 +204,8 @@ bool TFileObjects::LoadText(TFileObject& doc, const AnsiString& name, const std:
     }
     model.KeepTrailingBlanks = keepBlanks;
     model.SetModified(false);
-    // The first code-insight lists of a large page start from states walked meanwhile.
-    if (byLines && unicode.width != 4)
-        WalkOpenedPageInBackground(model, name, decoder, RemoveTrailingSpacesOnLoad);
+    if (walked)
+        OpenedPageFilled(model);
     if (references && byLines && utf8Lines)
         doc.RecordLiteralReferencesOfUtf8Lines(
             body, [&](std::string_view line, std::string& out) { decoder.AppendTo(out, line); });

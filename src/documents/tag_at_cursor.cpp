@@ -1,8 +1,12 @@
 #include "documents/tag_at_cursor.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -158,10 +162,11 @@ std::vector<OpenEntry> Entries(const std::vector<std::pair<size_t, size_t>>& off
 // tag at or after `pointAt` is noted there (not when a tag read to the end of the text).
 // The text may hold its line breaks (`limit` the caret's index in it) or be flattened.
 // With `series` the state is also noted at the first tag at or after every `step`
-// characters from where the walk starts.
+// characters from where the walk starts, and `noted` (when given) told after each.
 void WalkOpenElements(std::string_view flat, size_t limit, std::vector<OpenEntry>* open, std::vector<OpenEntry>* names,
                       size_t start = kTagAtCursorNpos, size_t pointAt = kTagAtCursorNpos, WalkPoint* point = nullptr,
-                      std::vector<WalkPoint>* series = nullptr, size_t step = 0) {
+                      std::vector<WalkPoint>* series = nullptr, size_t step = 0,
+                      const std::function<void()>* noted = nullptr) {
     bool openDone = open == nullptr;
     size_t lt = start == kTagAtCursorNpos ? flat.find('<') : start;
     size_t reach = 0;
@@ -179,6 +184,7 @@ void WalkOpenElements(std::string_view flat, size_t limit, std::vector<OpenEntry
         if (noting && lt >= seriesAt && !openDone) {
             series->push_back(WalkPoint{lt, reach, Offsets(*open, flat), Offsets(*names, flat)});
             seriesAt = lt + step;
+            if (noted) (*noted)();
         }
         const size_t next = flat.find('<', lt + 1);
         const size_t gt = flat.find('>', lt + 1);
@@ -303,33 +309,51 @@ struct KeptWalkPoint {
     WalkPoint point;
 };
 
-// The walk of a page made in the background after it was opened: the text it read (the
-// file decoded as the model's lines, joined) and the points found in it.
+// The walk of a page made in the background while it is opened: the text it read (the
+// file decoded as the model's lines, joined) and the points found in it. Its parts come
+// in as they are made: the text and the line markers, then the points one by one (a list
+// asked meanwhile takes those found so far), then the style blocks.
 struct OpeningWalk {
     std::mutex mutex;
+    std::condition_variable progressed;
+    bool filled = false;   // the model holds the page: the lines may be compared
+    bool decoded = false;  // text, lineStarts and masks are in
     bool done = false;
-    std::shared_ptr<const std::string> text;
-    std::vector<KeptWalkPoint> points;
-    std::vector<size_t> lineStarts;  // of every line in `text`
+    size_t walked = 0;     // every point before this index of `text` is in; npos when all are
+    std::shared_ptr<std::string> text;
+    std::vector<KeptWalkPoint> points;  // found and not taken yet
+    std::shared_ptr<const std::vector<size_t>> lineStarts;  // of every line in `text`
     std::vector<uint16_t> masks;     // the block markers of every line
     std::shared_ptr<const TPageSheetScan> sheets;
     bool pointsTaken = false, masksTaken = false, sheetsTaken = false;
 };
 
-// The last line each point read, counted in `text`; points in order of their "<".
-void NoteLines(std::string_view text, std::vector<KeptWalkPoint>& points) {
-    size_t at = 0;  // the line breaks before it are counted
-    int line = 0;
-    for (KeptWalkPoint& kept : points) {
-        const size_t last = std::max(kept.point.lt, kept.point.reach == 0 ? 0 : kept.point.reach - 1);
-        if (last < at) {
-            at = 0;
-            line = 0;
-        }
-        for (size_t lf = text.find('\n', at); lf != kTagAtCursorNpos && lf < last; lf = text.find('\n', lf + 1)) ++line;
-        at = last;
-        kept.line = line;
-    }
+// How long a list or the cursor context waits for the opening walk to reach the caret
+// before it walks the rest itself: the walk reads 10 MB in a few tens of milliseconds.
+constexpr std::chrono::milliseconds kOpeningWalkWait{200};
+
+// The joined text of the model the window's lists last read (see JoinedTextOf), and the
+// text stamp it was joined at; kept under the walks' lock. Its block is joined into again
+// for the next model or change, so no list copies a large page into fresh memory.
+struct JoinedTextSlot {
+    const editor::TCustomMemoSource* model = nullptr;
+    uint64_t stamp = 0;
+    std::shared_ptr<std::string> text;
+};
+
+JoinedTextSlot& JoinedSlot() {
+    static JoinedTextSlot slot;
+    return slot;
+}
+
+struct OpeningWalkHook {
+    std::mutex mutex;
+    std::function<void()> step;
+};
+
+OpeningWalkHook& OpeningWalkStepHook() {
+    static OpeningWalkHook hook;
+    return hook;
 }
 
 class TKeptWalks final : public TKeptLineState {
@@ -337,22 +361,46 @@ public:
     using TKeptLineState::TKeptLineState;
     void SourceFreed(editor::TCustomMemoSource& source) override;
 
-    // Takes the opening walk's points once it is done, for the lines that still hold what
+    // Takes the points the opening walk found so far, for the lines that still hold what
     // it read.
     void Adopt() {
-        if (!Verified() || opening_->pointsTaken) return;
+        if (!opening_ || opening_->pointsTaken || !Verified()) return;
+        std::vector<KeptWalkPoint> found;
+        bool all = false;
+        {
+            std::lock_guard lock(opening_->mutex);
+            found.swap(opening_->points);
+            all = opening_->walked == kTagAtCursorNpos;
+        }
         std::vector<KeptWalkPoint> taken;
-        for (KeptWalkPoint& kept : opening_->points)
+        for (KeptWalkPoint& kept : found)
             if (kept.line < ValidLines()) taken.push_back(std::move(kept));
         Keep(std::move(taken));
+        if (!all) return;
         opening_->pointsTaken = true;
-        opening_->points = {};
         ForgetOpeningWhenTaken();
     }
+    // Waits, at most until `deadline`, for the opening walk to pass `limit` (an index of
+    // the joined text), for its text and line markers (`limit` 0), or to be done (`limit`
+    // npos); false when there is none to wait for.
+    bool WaitForOpening(size_t limit, std::chrono::steady_clock::time_point deadline) {
+        if (!opening_) return false;
+        std::unique_lock lock(opening_->mutex);
+        if (!opening_->filled) return false;
+        return opening_->progressed.wait_until(lock, deadline, [&] {
+            if (limit == kTagAtCursorNpos) return opening_->done;
+            return opening_->decoded && (limit == 0 || opening_->walked == kTagAtCursorNpos || opening_->walked > limit);
+        });
+    }
+    void Filled() {
+        if (!opening_) return;
+        std::lock_guard lock(opening_->mutex);
+        opening_->filled = true;
+    }
     // The opening walk's line markers for the lines that still hold what it read; true
-    // while the walk is running.
+    // while they are being worked out.
     bool TakeMasks(std::vector<uint16_t>& out) {
-        if (opening_ && !OpeningDone()) return true;
+        if (opening_ && !Decoded()) return true;
         if (!Verified() || opening_->masksTaken) return false;
         const size_t lines = std::min(opening_->masks.size(), static_cast<size_t>(std::max(ValidLines(), 0)));
         out.assign(opening_->masks.begin(), opening_->masks.begin() + static_cast<std::ptrdiff_t>(lines));
@@ -378,6 +426,8 @@ public:
         ForgetOpeningWhenTaken();
         return out;
     }
+    // Offers the opening walk's text as the page's joined text, if it is in.
+    void OfferText() { Verified(); }
     bool OpeningRunning() const {
         if (!opening_) return false;
         std::lock_guard lock(opening_->mutex);
@@ -410,14 +460,19 @@ private:
         std::lock_guard lock(opening_->mutex);
         return opening_->done;
     }
-    // Compares the lines the opening walk read with the model's, once, when the walk is
-    // done; false before that or without one. Its text is not needed afterwards.
+    // The walk's text is in and the model holds the page.
+    bool Decoded() const {
+        std::lock_guard lock(opening_->mutex);
+        return opening_->decoded && opening_->filled;
+    }
+    // Compares the lines the opening walk read with the model's, once, when its text is
+    // in; false before that or without one. Its text is not needed afterwards.
     bool Verified() {
-        if (!opening_ || !OpeningDone()) return false;
+        if (!opening_ || !Decoded()) return false;
         if (verifiedLines_ >= 0) return true;
         const editor::TDCStringListEx& store = model_.LineStore();
         const std::string& read = *opening_->text;
-        const std::vector<size_t>& starts = opening_->lineStarts;
+        const std::vector<size_t>& starts = *opening_->lineStarts;
         const size_t lines = std::min(starts.size(), static_cast<size_t>(store.Count()));
         size_t same = 0;
         for (; same < lines; ++same) {
@@ -429,6 +484,9 @@ private:
         }
         // A line count of its own (lines added or gone at the end) leaves out the last line.
         if (same == lines && starts.size() != static_cast<size_t>(store.Count()) && same > 0) --same;
+        // The whole page as read: the lists' joined text, until the page changes.
+        if (same == lines && starts.size() == static_cast<size_t>(store.Count()))
+            JoinedSlot() = JoinedTextSlot{&model_, store.TextStamp(), opening_->text};
         verifiedLines_ = static_cast<int>(same);
         changedSince_ = INT_MAX;
         opening_->text = {};
@@ -462,6 +520,7 @@ TKeptWalks& KeptWalksOf(editor::TCustomMemoSource& model) { return KeptStateOf(K
 
 void TKeptWalks::SourceFreed(editor::TCustomMemoSource& source) {
     std::lock_guard<std::mutex> lock(Cache().mutex);
+    if (JoinedSlot().model == &source) JoinedSlot().model = nullptr;
     ForgetFreedState(KeptWalksByModel(), source, this);
 }
 
@@ -471,30 +530,30 @@ size_t ModelJoinedSize(const editor::TDCStringListEx& store) {
     return n == 0 ? 0 : static_cast<size_t>(store.LengthBefore(n)) + 2 * static_cast<size_t>(n - 1);
 }
 
-// The opening walk: the file read and decoded as the model's lines were, then walked.
+// The opening walk: the file read and decoded as the model's lines were, then walked; each
+// part handed over as soon as it is made.
 void WalkOpening(const std::shared_ptr<OpeningWalk>& job, const AnsiString& path, const foundation::PieceDecoder& decoder,
                  bool trimBlanks) {
-    std::string text;
-    std::vector<WalkPoint> series;
+    std::string read;
     std::vector<size_t> lineStarts;
     std::vector<uint16_t> masks;
-    std::shared_ptr<const TPageSheetScan> sheets;
+    bool decoded = false;
     try {
         const std::string bytes = foundation::LoadFileToString(path);
         const std::string_view body = decoder.Body(bytes);
-        text.reserve(body.size() + body.size() / 8);
+        read.reserve(body.size() + body.size() / 8);
         // Lines break at CR LF, CR or LF; a final break leaves an empty last line.
         size_t start = 0;
         bool first = true;
         const auto line = [&](std::string_view piece) {
-            if (!first) text += "\r\n";
+            if (!first) read += "\r\n";
             first = false;
-            const size_t from = text.size();
+            const size_t from = read.size();
             lineStarts.push_back(from);
-            decoder.AppendTo(text, piece);
+            decoder.AppendTo(read, piece);
             if (trimBlanks)
-                while (text.size() > from && text.back() == ' ') text.pop_back();
-            masks.push_back(BlockMarkersOfLine(std::string_view(text).substr(from)));
+                while (read.size() > from && read.back() == ' ') read.pop_back();
+            masks.push_back(BlockMarkersOfLine(std::string_view(read).substr(from)));
         };
         while (start < body.size()) {
             const size_t brk = body.find_first_of("\r\n", start);
@@ -507,37 +566,85 @@ void WalkOpening(const std::shared_ptr<OpeningWalk>& job, const AnsiString& path
             start = body[brk] == '\r' && brk + 1 < body.size() && body[brk + 1] == '\n' ? brk + 2 : brk + 1;
             if (start == body.size()) line({});
         }
-        std::vector<OpenEntry> open, names;
-        WalkOpenElements(text, text.size(), &open, &names, kTagAtCursorNpos, kTagAtCursorNpos, nullptr, &series,
-                         kKeptWalkStep);
-        auto scan = std::make_shared<TPageSheetScan>();
-        ScanPageSheets(text, 0, 0, [&](size_t at) {
-            return static_cast<int>(std::upper_bound(lineStarts.begin(), lineStarts.end(), at) - lineStarts.begin()) - 1;
-        }, *scan);
-        sheets = std::move(scan);
+        decoded = true;
     } catch (const std::exception&) {
-        series.clear();
+        read.clear();
         lineStarts.clear();
         masks.clear();
     }
-    std::vector<KeptWalkPoint> points;
-    for (WalkPoint& point : series)
-        if (point.reach <= text.size()) points.push_back({0, std::move(point)});
-    NoteLines(text, points);
-    std::lock_guard lock(job->mutex);
-    job->text = std::make_shared<const std::string>(std::move(text));
-    job->sheets = std::move(sheets);
-    job->points = std::move(points);
-    job->lineStarts = std::move(lineStarts);
-    job->masks = std::move(masks);
-    job->done = true;
+    const auto text = std::make_shared<std::string>(std::move(read));
+    const auto starts = std::make_shared<const std::vector<size_t>>(std::move(lineStarts));
+    {
+        std::lock_guard lock(job->mutex);
+        job->text = text;
+        job->lineStarts = starts;
+        job->masks = std::move(masks);
+        job->decoded = true;
+    }
+    job->progressed.notify_all();
+    // The last line each point read, counted in the text.
+    const auto lineOf = [&](size_t at) {
+        return static_cast<int>(std::upper_bound(starts->begin(), starts->end(), at) - starts->begin()) - 1;
+    };
+    std::shared_ptr<const TPageSheetScan> sheets;
+    if (decoded) {
+        try {
+            std::vector<OpenEntry> open, names;
+            std::vector<WalkPoint> series;
+            const std::function<void()> hand = [&] {
+                std::function<void()> hook;
+                {
+                    std::lock_guard lock(OpeningWalkStepHook().mutex);
+                    hook = OpeningWalkStepHook().step;
+                }
+                if (hook) hook();
+                std::vector<KeptWalkPoint> points;
+                for (WalkPoint& point : series)
+                    if (point.reach <= text->size()) {
+                        const size_t last = std::max(point.lt, point.reach == 0 ? 0 : point.reach - 1);
+                        points.push_back({lineOf(last), std::move(point)});
+                    }
+                const size_t walked = series.back().lt;
+                series.clear();
+                {
+                    std::lock_guard lock(job->mutex);
+                    for (KeptWalkPoint& point : points) job->points.push_back(std::move(point));
+                    job->walked = walked;
+                }
+                job->progressed.notify_all();
+            };
+            WalkOpenElements(*text, text->size(), &open, &names, kTagAtCursorNpos, kTagAtCursorNpos, nullptr, &series,
+                             kKeptWalkStep, &hand);
+        } catch (const std::exception&) {
+            // The points handed over hold; the rest is walked where it is asked for.
+        }
+        {
+            std::lock_guard lock(job->mutex);
+            job->walked = kTagAtCursorNpos;
+        }
+        job->progressed.notify_all();
+        try {
+            auto scan = std::make_shared<TPageSheetScan>();
+            ScanPageSheets(*text, 0, 0, lineOf, *scan);
+            sheets = std::move(scan);
+        } catch (const std::exception&) {
+            sheets.reset();
+        }
+    }
+    {
+        std::lock_guard lock(job->mutex);
+        job->walked = kTagAtCursorNpos;
+        job->sheets = std::move(sheets);
+        job->done = true;
+    }
+    job->progressed.notify_all();
 }
 
 } // namespace
 
 void WalkOpenedPageInBackground(editor::TCustomMemoSource& model, const AnsiString& path,
-                                const foundation::PieceDecoder& decoder, bool trimBlanks) {
-    if (ModelJoinedSize(model.LineStore()) < kOpeningWalkMinimum) return;
+                                const foundation::PieceDecoder& decoder, bool trimBlanks, size_t size) {
+    if (size < kOpeningWalkMinimum) return;
     auto job = std::make_shared<OpeningWalk>();
     {
         std::lock_guard<std::mutex> lock(Cache().mutex);
@@ -547,10 +654,23 @@ void WalkOpenedPageInBackground(editor::TCustomMemoSource& model, const AnsiStri
     std::thread([job, path, decoder, trimBlanks] { WalkOpening(job, path, decoder, trimBlanks); }).detach();
 }
 
+void OpenedPageFilled(editor::TCustomMemoSource& model) {
+    std::lock_guard<std::mutex> lock(Cache().mutex);
+    auto& walks = KeptWalksByModel();
+    if (const auto it = walks.find(&model); it != walks.end()) it->second->Filled();
+}
+
+void SetOpeningWalkStepHook(std::function<void()> hook) {
+    std::lock_guard lock(OpeningWalkStepHook().mutex);
+    OpeningWalkStepHook().step = std::move(hook);
+}
+
 bool TakeOpenedPageMarkers(editor::TCustomMemoSource& model, std::vector<uint16_t>& masks) {
     std::lock_guard<std::mutex> lock(Cache().mutex);
     auto& walks = KeptWalksByModel();
     const auto it = walks.find(&model);
+    // Not waited for: a caret near the page's start needs the markers of a few lines only
+    // (the lists wait for the walk's text before they ask).
     return it != walks.end() && it->second->TakeMasks(masks);
 }
 
@@ -558,7 +678,34 @@ TOpenedPageSheets TakeOpenedPageSheets(editor::TCustomMemoSource& model) {
     std::lock_guard<std::mutex> lock(Cache().mutex);
     auto& walks = KeptWalksByModel();
     const auto it = walks.find(&model);
-    return it != walks.end() ? it->second->TakeSheets() : TOpenedPageSheets{};
+    if (it == walks.end()) return TOpenedPageSheets{};
+    // The blocks and links of a page being opened are scanned by its walk, last.
+    it->second->WaitForOpening(kTagAtCursorNpos, std::chrono::steady_clock::now() + kOpeningWalkWait);
+    return it->second->TakeSheets();
+}
+
+std::shared_ptr<const std::string> JoinedTextOf(editor::TCustomMemoSource& model) {
+    std::lock_guard<std::mutex> lock(Cache().mutex);
+    TKeptWalks& kept = KeptWalksOf(model);
+    // A page being opened is read by its walk: its text is taken rather than joined again.
+    kept.WaitForOpening(0, std::chrono::steady_clock::now() + kOpeningWalkWait);
+    kept.OfferText();
+    JoinedTextSlot& slot = JoinedSlot();
+    const editor::TDCStringListEx& store = model.LineStore();
+    if (slot.text && slot.model == &model && slot.stamp == store.TextStamp()) return slot.text;
+    // A block another holder still reads is left to it.
+    if (!slot.text || slot.text.use_count() > 1) slot.text = std::make_shared<std::string>();
+    std::atomic_thread_fence(std::memory_order_acquire);
+    std::string& text = *slot.text;
+    text.clear();
+    text.reserve(ModelJoinedSize(store));
+    for (int i = 0, n = store.Count(); i < n; ++i) {
+        if (i > 0) text += "\r\n";
+        text += store.RawRef(i);
+    }
+    slot.model = &model;
+    slot.stamp = store.TextStamp();
+    return slot.text;
 }
 
 bool OpeningWalkRunning(editor::TCustomMemoSource& model) {
@@ -582,6 +729,13 @@ TMarkupStructure MarkupStructureAt(std::string_view text, int caret, editor::TCu
     std::lock_guard<std::mutex> lock(cache.mutex);
     TKeptWalks& kept = KeptWalksOf(*model);
     kept.Adopt();
+    // A page being opened is walked in the background: far from a kept point (or the
+    // page's start), the list waits for that walk to pass the caret rather than walk the
+    // page a second time.
+    if (const WalkPoint* near = kept.Before(limit); limit - (near ? near->lt : 0) > 4 * kKeptWalkStep) {
+        kept.WaitForOpening(limit, std::chrono::steady_clock::now() + kOpeningWalkWait);
+        kept.Adopt();  // what it found, all the way to the caret or not
+    }
     std::vector<OpenEntry> open, names;
     std::vector<WalkPoint> series;
     size_t before = 0;  // how far the state walked from reached

@@ -6,6 +6,9 @@
 // counted once, as the editor's offsets count) and a 0-based caret offset.
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -40,12 +43,22 @@ TMarkupStructure MarkupStructureAt(std::string_view text, int caret);
 // states of the walk are kept for the model at points of its text, each until a line up to
 // the last it read changes, and the walk starts at the last point before the caret.
 TMarkupStructure MarkupStructureAt(std::string_view text, int caret, editor::TCustomMemoSource* model);
-// After a large page was opened into `model` from the file `path` (decoded line by line by
-// `decoder`, trailing blanks trimmed or not), a background thread walks it and keeps its
-// states for the first structure asked; they are taken only as far as the text then still
-// equals what the thread read.
+// When a large page (`size` bytes) is being opened into `model` from the file `path`
+// (decoded line by line by `decoder`, trailing blanks trimmed or not), a background thread
+// walks it and keeps its states for the structures asked; they are taken only as far as
+// the text then still equals what the thread read, and only after OpenedPageFilled. A
+// structure asked while the walk runs takes the states found so far, or waits a moment
+// for the walk to pass the caret.
 void WalkOpenedPageInBackground(editor::TCustomMemoSource& model, const AnsiString& path,
-                                const foundation::PieceDecoder& decoder, bool trimBlanks);
+                                const foundation::PieceDecoder& decoder, bool trimBlanks, size_t size);
+// The model now holds the page whose walk was started.
+void OpenedPageFilled(editor::TCustomMemoSource& model);
+// For tests: called in the background walk before it hands over each state it kept.
+void SetOpeningWalkStepHook(std::function<void()> hook);
+// The model's lines joined by CR LF, as TextOf gives them: when the page is unchanged since
+// its opening walk read it, the text that walk read; else joined into the block of the
+// last call (a block still held elsewhere is left alone). Not changed while held.
+std::shared_ptr<const std::string> JoinedTextOf(editor::TCustomMemoSource& model);
 // Whether that walk is still being made (for those who wait for it).
 bool OpeningWalkRunning(editor::TCustomMemoSource& model);
 // The set names and the definition from a structure already found.

@@ -1,8 +1,12 @@
 // The language-data cache: lazy getters, set lookups and set-file management.
 #include "language/tag_data_factory.h"
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 
 #include "foundation/files.h"
 #include "foundation/folder_walk.h"
@@ -41,7 +45,100 @@ T* GetNamed(Vec& list, const AnsiString& name) {
     return list.back().second.get();
 }
 
+// What a set was read from: its two files' names, sizes and times (a missing file counts).
+struct TagSetFilesStamp {
+    AnsiString names;
+    std::vector<std::pair<uintmax_t, int64_t>> files;
+    bool operator==(const TagSetFilesStamp&) const = default;
+};
+
+TagSetFilesStamp TagSetFilesStampOf(const AnsiString& name) {
+    TagSetFilesStamp stamp;
+    for (const AnsiString& file : {GetTagDataFileName(name), GetTagDataLangFileName(name)}) {
+        stamp.names += file + "\n";
+        std::error_code ec;
+        const std::filesystem::path path(platform::AnsiToNativePath(file));
+        const uintmax_t size = std::filesystem::file_size(path, ec);
+        const auto time = std::filesystem::last_write_time(path, ec);
+        stamp.files.emplace_back(ec ? 0 : size, ec ? 0 : static_cast<int64_t>(time.time_since_epoch().count()));
+    }
+    return stamp;
+}
+
+// The sets read in the background, each taken by the cache's first use of its name.
+struct PreparedTagSets {
+    struct Made {
+        AnsiString name;
+        TagSetFilesStamp stamp;
+        std::unique_ptr<TTagData2> set;
+    };
+    std::mutex mutex;
+    std::condition_variable madeOne;
+    std::vector<AnsiString> pending;  // still to be read, in order
+    std::vector<Made> made;
+    std::thread reader;
+
+    ~PreparedTagSets() { Finish(); }
+    // Waits for the reader and drops what it made.
+    void Finish() {
+        if (reader.joinable()) reader.join();
+        std::lock_guard lock(mutex);
+        pending.clear();
+        made.clear();
+    }
+    // The set read for `name`, after the reader is done with it; null when none was or its
+    // files changed since.
+    std::unique_ptr<TTagData2> Take(const AnsiString& name) {
+        std::unique_lock lock(mutex);
+        const auto isName = [&](const AnsiString& other) { return SameText(other, name); };
+        madeOne.wait(lock, [&] { return std::none_of(pending.begin(), pending.end(), isName); });
+        const auto it = std::find_if(made.begin(), made.end(), [&](const Made& m) { return isName(m.name); });
+        if (it == made.end()) return nullptr;
+        Made taken = std::move(*it);
+        made.erase(it);
+        lock.unlock();
+        if (!(taken.stamp == TagSetFilesStampOf(name))) return nullptr;
+        return std::move(taken.set);
+    }
+};
+
+PreparedTagSets& Prepared() {
+    static PreparedTagSets prepared;
+    return prepared;
+}
+
 } // namespace
+
+void PrepareTagDataInBackground(std::vector<AnsiString> names) {
+    PreparedTagSets& prepared = Prepared();
+    prepared.Finish();
+    {
+        std::lock_guard lock(prepared.mutex);
+        prepared.pending = names;
+    }
+    prepared.reader = std::thread([&prepared, names = std::move(names)] {
+        for (const AnsiString& name : names) {
+            // The stamp first: a file written during the read then fails the check.
+            PreparedTagSets::Made made{name, TagSetFilesStampOf(name), nullptr};
+            try {
+                made.set = std::make_unique<TTagData2>(name);
+            } catch (const std::exception&) {
+                made.set.reset();  // read again where it is asked for
+            }
+            std::lock_guard lock(prepared.mutex);
+            if (made.set) prepared.made.push_back(std::move(made));
+            const auto it = std::find_if(prepared.pending.begin(), prepared.pending.end(),
+                                         [&](const AnsiString& other) { return SameText(other, name); });
+            if (it != prepared.pending.end()) prepared.pending.erase(it);
+            prepared.madeOne.notify_all();
+        }
+    });
+}
+
+void WaitForPreparedTagData() {
+    PreparedTagSets& prepared = Prepared();
+    if (prepared.reader.joinable()) prepared.reader.join();
+}
 
 TTagDataFactory& TagDataFactory() {
     auto& p = Instance();
@@ -49,7 +146,10 @@ TTagDataFactory& TagDataFactory() {
     return *p;
 }
 
-void ResetTagDataFactory() { Instance().reset(); }
+void ResetTagDataFactory() {
+    Prepared().Finish();
+    Instance().reset();
+}
 
 TTagDataFactory::TTagDataFactory() = default;
 TTagDataFactory::~TTagDataFactory() = default;
@@ -100,7 +200,8 @@ bool TTagDataFactory::RenameTagSet(const AnsiString& oldName, const AnsiString& 
 TTagData2* TTagDataFactory::GetTagData(const AnsiString& name) {
     if (name.empty()) return nullptr;
     if (auto it = FindNamed(tagSets_, name); it != tagSets_.end()) return it->second.get();
-    auto made = std::make_unique<TTagData2>(name);
+    std::unique_ptr<TTagData2> made = Prepared().Take(name);
+    if (!made) made = std::make_unique<TTagData2>(name);
     if (!made->Loaded) return nullptr;
     tagSets_.emplace_back(name, std::move(made));
     return tagSets_.back().second.get();

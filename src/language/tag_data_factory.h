@@ -59,5 +59,12 @@ private:
 TTagDataFactory& TagDataFactory();
 // Drops the cache (the next use starts afresh): for a change of user data folder and tests.
 void ResetTagDataFactory();
+// Reads the named tag-definition sets in a background thread, for the cache's first use of
+// each: reading a set takes a fifth of a second, which the first code-insight list would
+// otherwise wait for. A set asked for while it is still being read is waited for; one whose
+// files changed since is read again.
+void PrepareTagDataInBackground(std::vector<AnsiString> names);
+// Waits until that read is done (what it read stays for the cache's first use).
+void WaitForPreparedTagData();
 
 } // namespace language

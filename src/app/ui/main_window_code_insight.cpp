@@ -30,6 +30,7 @@
 #include "documents/get_cursor_language.h"
 #include "documents/insertion.h"
 #include "documents/script_functions.h"
+#include "documents/tag_at_cursor.h"
 #include "documents/insight_accept.h"
 #include "documents/context_help.h"
 #include "documents/html_hint.h"
@@ -74,7 +75,8 @@ bool Available(const documents::TCodeInsightItem& item) {
 struct TInsightPlace {
     documents::TFileObject* doc = nullptr;
     documents::TCursorDocument cursor;
-    AnsiString text;  // the document's whole text
+    std::shared_ptr<const std::string> joined;
+    std::string_view text;  // the document's whole text (held by `joined`)
     AnsiString neighbourhood;
     int caretIndex = 0;
     int startOffset = 0;
@@ -85,7 +87,10 @@ bool TakePlace(TInsightPlace& place) {
     place.doc = Docs().GetDocument(Docs().GetActiveIndex());
     if (!place.doc || !place.doc->MemoSource || place.doc->IsVisualMode()) return false;
     place.cursor = documents::CursorDocumentOf(*place.doc);
-    place.text = documents::TextOf(place.cursor);
+    // The lines joined into a block kept between lists: a large page is not copied into
+    // fresh memory at every list.
+    place.joined = documents::JoinedTextOf(*place.doc->MemoSource);
+    place.text = *place.joined;
     documents::CaretNeighbourhoodOfModel(*place.doc->MemoSource, place.neighbourhood, place.caretIndex, place.startOffset);
     place.context = documents::GetCursorLanguageOf(place.cursor, {}, -1) & 0x7F;
     return true;

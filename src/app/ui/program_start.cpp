@@ -41,6 +41,8 @@
 #include "foundation/settings_migration.h"
 #include "foundation/settings_store.h"
 #include "foundation/user_data_folder.h"
+#include "language/lang_text.h"
+#include "language/tag_data_factory.h"
 #include "platform/ansi_text.h"
 
 namespace app {
@@ -164,6 +166,13 @@ int RunProgram(int argc, char** argv, const ProgramPlugins& plugins) {
 
     window.show();
     splash.reset();
+    // The tag definitions of the code-insight lists are read now, off the window's thread:
+    // the first list then finds them read.
+    {
+        std::vector<foundation::AnsiString> sets{documents::FileObjects().GetDocumentLanguage(-1)};
+        if (!language::SameText(sets.front(), "HTML 5")) sets.push_back("HTML 5");
+        language::PrepareTagDataInBackground(std::move(sets));
+    }
     StartOnlineHelpMenu(window);
     QApplication::processEvents();
     // The last session's project and folder, before its documents; the folder follows

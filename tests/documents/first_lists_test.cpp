@@ -1,0 +1,207 @@
+// The first code-insight lists of a process and of a page just opened: the tag definitions
+// read in the background, and a large page's opening walk, whose states a list asked while
+// it runs takes as far as they hold.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "documents/code_insight.h"
+#include "documents/file_objects.h"
+#include "documents/get_cursor_language.h"
+#include "documents/tag_at_cursor.h"
+#include "documents_fixture.h"
+#include "editor/model/memo_source.h"
+#include "foundation/encodings.h"
+#include "foundation/user_data_folder.h"
+#include "language/tag_data.h"
+#include "language/tag_data_factory.h"
+
+namespace {
+
+using namespace documents;
+namespace fs = std::filesystem;
+
+using FirstLists = documents::test::ShippedTagSetsTest;
+
+std::vector<std::string> FirstListsTagNames(const language::TTagData2& set) {
+    std::vector<std::string> names;
+    for (int i = 0; i < set.Tags.Count(); ++i) names.push_back(set.Tags.GetItem(i)->Name);
+    return names;
+}
+
+// A set read in the background is the one the cache hands out, read once; a set whose file
+// was written after that read is read again, as is one never prepared.
+TEST_F(FirstLists, TagDefinitionsReadInTheBackground) {
+    const fs::path folder = env.UserDataDir() / "Settings" / "TagDefs";
+    const auto own = [&](const std::string& tags) {
+        vorlan::test::WriteFileBytes(folder / "Own.vtd", "#?LANGXML=false\r\n#?ROOTTAG=html\r\n" + tags);
+    };
+    own("#TAG#\r\nname=first\r\n");
+    language::PrepareTagDataInBackground({"HTML 5", "Own"});
+    language::WaitForPreparedTagData();
+
+    language::TTagData2* html = language::TagDataFactory().GetTagData("HTML 5");
+    ASSERT_NE(html, nullptr);
+    const language::TTagData2 fresh("HTML 5");
+    EXPECT_EQ(FirstListsTagNames(*html), FirstListsTagNames(fresh));
+    EXPECT_GT(html->Tags.Count(), 100);
+    EXPECT_EQ(language::TagDataFactory().GetTagData("html 5"), html);
+
+    // Written after the background read: the cache reads the file as it is now.
+    own("#TAG#\r\nname=second\r\n#TAG#\r\nname=third\r\n");
+    language::TTagData2* mine = language::TagDataFactory().GetTagData("Own");
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(FirstListsTagNames(*mine), (std::vector<std::string>{"second", "third"}));
+
+    // What a reset finds read before it is not used after it.
+    own("#TAG#\r\nname=fourth\r\n");
+    language::PrepareTagDataInBackground({"Own"});
+    language::ResetTagDataFactory();
+    own("#TAG#\r\nname=fifth\r\n");
+    mine = language::TagDataFactory().GetTagData("Own");
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(FirstListsTagNames(*mine), (std::vector<std::string>{"fifth"}));
+
+    // The code-insight list of tag names after a background read: the whole set offered.
+    language::ResetTagDataFactory();
+    language::PrepareTagDataInBackground({"HTML 5"});
+    TCodeInsightList list;
+    TInsightContext context;
+    context.DocumentSet = "HTML 5";
+    const std::string text = "<body><ul><l";
+    context.DocumentText = text;
+    context.DocumentCaret = static_cast<int>(text.size());
+    MarkupInsight(list, text, static_cast<int>(text.size()), context);
+    EXPECT_FALSE(list.Items.empty());
+    EXPECT_NE(std::find_if(list.Items.begin(), list.Items.end(), [](const TCodeInsightItem& item) { return item.Caption == "li"; }),
+              list.Items.end());
+}
+
+const char* const kFirstListsPieces[] = {"<div>", "</div>", "<p>", "Za\xbf\xf3\xb3\xe6 ", "\r\n", "<br/>", "<ul>", "<li>",
+                                         "</li>", "</ul>", "<svg xmlns=\"http://www.w3.org/2000/svg\">", "</svg>",
+                                         "<x:y xmlns:x=\"urn:x\">", "</x:y>", "<!-- c -->", "<a href='x'>", "</a>", "<", ">",
+                                         "<span\r\nclass=\"s\">", "</span>", "<td\r\n", "<style>", "</style>"};
+
+std::string FirstListsPage(std::mt19937& random, size_t size) {
+    std::string text = "<html>\r\n<body>\r\n";
+    while (text.size() < size) text += kFirstListsPieces[random() % std::size(kFirstListsPieces)];
+    return text;
+}
+
+// Lets the background walk hand over `allowed` states, then holds it until released.
+struct FirstListsGate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int allowed = 0;
+    bool open = false;
+    void Pass() {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return open || allowed > 0; });
+        if (!open) --allowed;
+    }
+    void Open() {
+        {
+            std::lock_guard lock(mutex);
+            open = true;
+        }
+        changed.notify_all();
+    }
+};
+
+int FirstListsCaretAt(editor::TMemoSource& model, double fraction) {
+    const int line = std::min(model.GetLineCount() - 1, static_cast<int>(model.GetLineCount() * fraction));
+    return static_cast<int>(model.LineStore().LengthBefore(line)) + line +
+           static_cast<int>(model.LineStore().RawRef(line).size() / 2);
+}
+
+// The structure at `caret` from the kept states, from a walk of the whole text, and the
+// joined text the lists read, all as the model is now.
+void ExpectFirstListsAsFresh(editor::TMemoSource& model, int caret, const std::string& trace) {
+    const std::string text = model.Lines().GetTextStr();
+    const std::shared_ptr<const std::string> joined = JoinedTextOf(model);
+    ASSERT_EQ(*joined, text) << trace;
+    const TMarkupStructure kept = MarkupStructureAt(*joined, caret, &model);
+    MarkupStructureAt("x", 1);  // no walk of the last call holds
+    const TMarkupStructure fresh = MarkupStructureAt(text, caret);
+    ASSERT_EQ(kept.openTag, fresh.openTag) << trace << " caret " << caret;
+    ASSERT_EQ(kept.namespaces, fresh.namespaces) << trace << " caret " << caret;
+    ASSERT_EQ(kept.defaultNamespace, fresh.defaultNamespace) << trace << " caret " << caret;
+}
+
+// Lists asked right after a large page was opened, while its walk had handed over only a
+// part of its states (the page edited before, or not): each equals the walk of the whole
+// text, at carets before and beyond the states handed over, and again once the walk is done.
+TEST_F(FirstLists, AskedWhileTheOpeningWalkRuns) {
+    std::mt19937 random(1216);
+    const std::string page = FirstListsPage(random, 900000);
+    const fs::path file = env.UserDataDir() / "page.html";
+    vorlan::test::WriteFileBytes(file, foundation::EncodeToEncoding(page, foundation::kEncUtf8));
+    const double places[] = {0.02, 0.1, 0.3, 0.55, 0.8, 0.999};
+    for (const int edits : {0, 1, 4}) {
+        SCOPED_TRACE(std::to_string(edits) + " edits before the walk was done");
+        const auto gate = std::make_shared<FirstListsGate>();
+        gate->allowed = 8;  // about a quarter of the page
+        SetOpeningWalkStepHook([gate] { gate->Pass(); });
+        TFileObjects list;
+        // However the case ends, the walk is let go and done before the page goes.
+        struct Release {
+            std::shared_ptr<FirstListsGate> gate;
+            TFileObjects& list;
+            ~Release() {
+                gate->Open();
+                if (list.GetCount() > 0)
+                    for (int wait = 0; wait < 2000 && OpeningWalkRunning(*list.GetDocument(0)->MemoSource); ++wait)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                SetOpeningWalkStepHook(nullptr);
+            }
+        } release{gate, list};
+        list.CheckLongLines = false;
+        ASSERT_TRUE(list.OpenDocument(file.string(), true));
+        editor::TMemoSource& model = *list.GetDocument(0)->MemoSource;
+        ASSERT_TRUE(OpeningWalkRunning(model));
+        for (int i = 0; i < edits; ++i) {
+            // A tag typed at the start of a line somewhere in the page.
+            model.SetCaretPos(0, static_cast<int>(random() % static_cast<unsigned>(model.GetLineCount())));
+            model.InsertText(i % 2 ? "<section>" : "</body>");
+        }
+        // The cursor context reads the line markers as the text gives them.
+        const std::string text = model.Lines().GetTextStr();
+        for (const double place : places) {
+            TCursorDocument viaModel;
+            viaModel.Open = true;
+            viaModel.FileName = "/site/page.html";
+            viaModel.Model = &model;
+            viaModel.Caret = FirstListsCaretAt(model, place);
+            TCursorDocument viaText = viaModel;
+            viaText.Model = nullptr;
+            viaText.Text = text;
+            ASSERT_EQ(GetCursorLanguageOf(viaModel, {}, -1), GetCursorLanguageOf(viaText, {}, -1)) << place;
+        }
+        for (const double place : places) ExpectFirstListsAsFresh(model, FirstListsCaretAt(model, place), "while running");
+        // A line changed while the walk still holds states for the lines after it.
+        model.SetCaretPos(0, model.GetLineCount() * 2 / 3);
+        model.InsertText("<table><tr>");
+        for (const double place : places) ExpectFirstListsAsFresh(model, FirstListsCaretAt(model, place), "typed while running");
+        EXPECT_TRUE(OpeningWalkRunning(model));
+        gate->Open();
+        for (int wait = 0; wait < 2000 && OpeningWalkRunning(model); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_FALSE(OpeningWalkRunning(model));
+        for (const double place : places) ExpectFirstListsAsFresh(model, FirstListsCaretAt(model, place), "after the walk");
+        // A line typed after it all: the joined text follows.
+        model.SetCaretPos(0, model.GetLineCount() / 2);
+        model.InsertText("<ol><li>");
+        for (const double place : places) ExpectFirstListsAsFresh(model, FirstListsCaretAt(model, place), "typed after");
+    }
+}
+
+} // namespace
