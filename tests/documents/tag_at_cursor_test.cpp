@@ -30,7 +30,7 @@ using namespace documents;
 namespace fs = std::filesystem;
 
 // The text without its "|" and the caret at the "|" (a CR LF pair counting once).
-std::pair<std::string, int> Marked(const std::string& marked) {
+std::pair<std::string, int> TagAtCursorMarked(const std::string& marked) {
     const size_t at = marked.find('|');
     int caret = 0;
     for (size_t i = 0; i < at; ++i)
@@ -57,14 +57,14 @@ TEST(OpenTag, InnermostOpenElement) {
         {"text|", ""},
     };
     for (const auto& c : cases) {
-        const auto [text, caret] = Marked(c.text);
+        const auto [text, caret] = TagAtCursorMarked(c.text);
         EXPECT_EQ(OpenTagAt(text, caret), c.open) << c.text;
     }
 }
 
 TEST(Namespaces, DeclarationsInForceAtTheCaret) {
     const auto [text, caret] =
-        Marked("<html xmlns=\"http://www.w3.org/1999/xhtml\" xmlns:m=\"http://www.w3.org/1998/Math/MathML\">\r\n"
+        TagAtCursorMarked("<html xmlns=\"http://www.w3.org/1999/xhtml\" xmlns:m=\"http://www.w3.org/1998/Math/MathML\">\r\n"
                "<body><svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xl=\"http://www.w3.org/1999/xlink\">\r\n<g>|");
     std::vector<AnsiString> list;
     AnsiString defaultNs;
@@ -74,7 +74,7 @@ TEST(Namespaces, DeclarationsInForceAtTheCaret) {
 
     // The outermost element's own default namespace is never reported; a closed element's
     // declarations are out of force.
-    const auto [outer, outerCaret] = Marked("<html xmlns=\"http://www.w3.org/1999/xhtml\"><svg xmlns:q=\"u\"></svg>|");
+    const auto [outer, outerCaret] = TagAtCursorMarked("<html xmlns=\"http://www.w3.org/1999/xhtml\"><svg xmlns:q=\"u\"></svg>|");
     list.clear();
     defaultNs.clear();
     CollectXmlNamespacesAt(outer, outerCaret, list, defaultNs);
@@ -82,14 +82,14 @@ TEST(Namespaces, DeclarationsInForceAtTheCaret) {
     EXPECT_EQ(defaultNs, "");
 
     // The tag holding the caret counts, also an empty-element one.
-    const auto [inTag, inTagCaret] = Marked("<p><math xmlns=\"http://www.w3.org/1998/Math/MathML\" |/>");
+    const auto [inTag, inTagCaret] = TagAtCursorMarked("<p><math xmlns=\"http://www.w3.org/1998/Math/MathML\" |/>");
     list.clear();
     CollectXmlNamespacesAt(inTag, inTagCaret, list, defaultNs);
     EXPECT_EQ(defaultNs, "http://www.w3.org/1998/Math/MathML");
 }
 
 TEST_F(TagAtCursor, DefinitionsBySetAndNamespace) {
-    const auto [text, caret] = Marked("<html xmlns=\"http://www.w3.org/1999/xhtml\">\r\n<body>\r\n"
+    const auto [text, caret] = TagAtCursorMarked("<html xmlns=\"http://www.w3.org/1999/xhtml\">\r\n<body>\r\n"
                                       "<svg xmlns=\"http://www.w3.org/2000/svg\">|</svg>");
     language::TTagData2* set = nullptr;
     language::TTagDataTag* tag = nullptr;
@@ -100,7 +100,7 @@ TEST_F(TagAtCursor, DefinitionsBySetAndNamespace) {
     EXPECT_EQ(tag->Name, "circle");
 
     // Directly inside the root the document's own set is used.
-    const auto [root, rootCaret] = Marked("<html xmlns=\"http://www.w3.org/1999/xhtml\">\r\n<body>|");
+    const auto [root, rootCaret] = TagAtCursorMarked("<html xmlns=\"http://www.w3.org/1999/xhtml\">\r\n<body>|");
     FindTagDefinitionAt(root, rootCaret, "XHTML 1.0", false, "table", set, tag);
     ASSERT_NE(set, nullptr);
     EXPECT_EQ(set->Name, "XHTML 1.0");
@@ -108,7 +108,7 @@ TEST_F(TagAtCursor, DefinitionsBySetAndNamespace) {
 
     // A prefix names its namespace's set; an unknown prefix or an empty part gives nothing.
     const auto [prefixed, prefixedCaret] =
-        Marked("<html><body xmlns:m=\"http://www.w3.org/1998/Math/MathML\"><m:math>|");
+        TagAtCursorMarked("<html><body xmlns:m=\"http://www.w3.org/1998/Math/MathML\"><m:math>|");
     FindTagDefinitionAt(prefixed, prefixedCaret, "HTML 5", false, "m:mrow", set, tag);
     ASSERT_NE(set, nullptr);
     EXPECT_EQ(set->Name, "MathML");
@@ -140,7 +140,7 @@ TEST(StartTag, BoundsAroundTheCaret) {
         {"<p <b>|", "<b>"},
     };
     for (const auto& c : cases) {
-        const auto [text, caret] = Marked(c.text);
+        const auto [text, caret] = TagAtCursorMarked(c.text);
         int start = -1, end = -1;
         const bool found = StartTagBoundsAt(text, caret, start, end);
         EXPECT_EQ(found, *c.tag != 0) << c.text;

@@ -252,19 +252,19 @@ TEST(CaretMapping, VerticalMovesFollowWrappedRows) {
 
 // ---- commands
 
-struct CommandCase {
+struct CaretCommandCase {
     const char* name;
     void (TMemoView::*command)();
     const char* before;
     const char* after;
 };
 
-void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CaretCommandCase& c, std::ostream* os) { *os << c.name; }
 
-class ControlCommands : public ::testing::TestWithParam<CommandCase> {};
+class ControlCommands : public ::testing::TestWithParam<CaretCommandCase> {};
 
 TEST_P(ControlCommands, ChangeTheTextAsOneUndoStep) {
-    const CommandCase& c = GetParam();
+    const CaretCommandCase& c = GetParam();
     TMemoSource model;
     Load(model, c.before);
     TMemoView view;
@@ -284,15 +284,15 @@ TEST_P(ControlCommands, ChangeTheTextAsOneUndoStep) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, ControlCommands,
     ::testing::Values(
-        CommandCase{"MoveLineUp", &TMemoView::MoveLineUp, "a\nb@x\nc", "b@x\na\nc"},
-        CommandCase{"MoveLineUpFromTheLastLine", &TMemoView::MoveLineUp, "a\nb\nc@c", "a\nc@c\nb"},
-        CommandCase{"MoveLineUpOnTheFirstLine", &TMemoView::MoveLineUp, "a@a\nb", "a@a\nb"},
-        CommandCase{"MoveLineUpEmptyLine", &TMemoView::MoveLineUp, "a\n@\nc", "@\na\nc"},
-        CommandCase{"MoveLineDown", &TMemoView::MoveLineDown, "a@a\nb\nc", "b\na@a\nc"},
-        CommandCase{"MoveLineDownBeforeTheLast", &TMemoView::MoveLineDown, "a\nbb@b\nc", "a\nc\nbb@b"},
-        CommandCase{"MoveLineDownOnTheLastLine", &TMemoView::MoveLineDown, "a\nb@", "a\nb@"},
-        CommandCase{"MoveLineDownOfTwoLines", &TMemoView::MoveLineDown, "@ab\ncd", "cd\n@ab"},
-        CommandCase{"DeleteSelection", &TMemoView::DeleteSelection, "a[bc]@d", "a@d"}),
+        CaretCommandCase{"MoveLineUp", &TMemoView::MoveLineUp, "a\nb@x\nc", "b@x\na\nc"},
+        CaretCommandCase{"MoveLineUpFromTheLastLine", &TMemoView::MoveLineUp, "a\nb\nc@c", "a\nc@c\nb"},
+        CaretCommandCase{"MoveLineUpOnTheFirstLine", &TMemoView::MoveLineUp, "a@a\nb", "a@a\nb"},
+        CaretCommandCase{"MoveLineUpEmptyLine", &TMemoView::MoveLineUp, "a\n@\nc", "@\na\nc"},
+        CaretCommandCase{"MoveLineDown", &TMemoView::MoveLineDown, "a@a\nb\nc", "b\na@a\nc"},
+        CaretCommandCase{"MoveLineDownBeforeTheLast", &TMemoView::MoveLineDown, "a\nbb@b\nc", "a\nc\nbb@b"},
+        CaretCommandCase{"MoveLineDownOnTheLastLine", &TMemoView::MoveLineDown, "a\nb@", "a\nb@"},
+        CaretCommandCase{"MoveLineDownOfTwoLines", &TMemoView::MoveLineDown, "@ab\ncd", "cd\n@ab"},
+        CaretCommandCase{"DeleteSelection", &TMemoView::DeleteSelection, "a[bc]@d", "a@d"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class ControlCommandsView : public ::testing::Test {

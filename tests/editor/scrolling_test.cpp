@@ -10,7 +10,7 @@
 namespace editor {
 namespace {
 
-class RecordingHost : public TViewHost {
+class ScrollingHost : public TViewHost {
 public:
     void Invalidate(const TPixelRect& r) override { invalidated.push_back(r); }
     void ScrollContents(int dx, int dy, const TPixelRect& area) override { moves.push_back({dx, dy, area}); }
@@ -54,7 +54,7 @@ protected:
     }
     TMemoSource model;
     TMemoView view;
-    RecordingHost host;
+    ScrollingHost host;
     std::vector<std::string> reported;
 };
 

@@ -77,26 +77,26 @@ struct KbdSshd {
     }
 };
 
-KbdSshd* gServer = nullptr;
+KbdSshd* gKbdServer = nullptr;
 
 class SftpKeyboardInteractive : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        gServer = new KbdSshd;
-        gServer->Setup();
+        gKbdServer = new KbdSshd;
+        gKbdServer->Setup();
     }
     static void TearDownTestSuite() {
-        gServer->Teardown();
-        delete gServer;
+        gKbdServer->Teardown();
+        delete gKbdServer;
     }
     void SetUp() override {
-        if (!gServer->process.Pid() || gServer->process.Pid() < 0) GTEST_FAIL() << "the test sshd is not running";
+        if (!gKbdServer->process.Pid() || gKbdServer->process.Pid() < 0) GTEST_FAIL() << "the test sshd is not running";
     }
 
     std::unique_ptr<TVorClientSftp> MakeClient(const std::string& password) {
         auto c = std::make_unique<TVorClientSftp>(owner);
         c->Host = "127.0.0.1";
-        c->Port = gServer->port;
+        c->Port = gKbdServer->port;
         c->Username = getpwuid(getuid())->pw_name;
         c->AuthMode = 0;
         c->Password = password;
@@ -113,18 +113,18 @@ protected:
 
 TEST_F(SftpKeyboardInteractive, TheRightAnswerLogsInAndTheSessionWorks) {
     auto c = MakeClient(kPassword);
-    ASSERT_TRUE(c->Connect()) << c->LastErrorText() << "\n" << log << ReadText(gServer->folder / "server.log");
+    ASSERT_TRUE(c->Connect()) << c->LastErrorText() << "\n" << log << ReadText(gKbdServer->folder / "server.log");
     EXPECT_NE(log.find("> SSH AUTH keyboard-interactive retry"), std::string::npos) << log;
     EXPECT_NE(log.find("< SFTP INIT OK"), std::string::npos) << log;
     AnsiString home;
     ASSERT_TRUE(c->GetCurrentFolder(home)) << c->LastErrorText();
     EXPECT_EQ(home, getpwuid(getuid())->pw_dir);
     bool exists = false;
-    ASSERT_TRUE(c->FolderExists(gServer->folder.string(), exists));
+    ASSERT_TRUE(c->FolderExists(gKbdServer->folder.string(), exists));
     EXPECT_TRUE(exists);
     c->Disconnect();
     EXPECT_FALSE(c->IsConnected());
-    EXPECT_NE(ReadText(gServer->folder / "server.log").find("Accepted keyboard-interactive/pam"), std::string::npos);
+    EXPECT_NE(ReadText(gKbdServer->folder / "server.log").find("Accepted keyboard-interactive/pam"), std::string::npos);
     EXPECT_EQ(log.find(kPassword), std::string::npos) << "the password was logged";
     EXPECT_EQ(log.find("tajne"), std::string::npos) << "part of the password was logged";
 }
@@ -151,7 +151,7 @@ TEST_F(SftpKeyboardInteractive, AWrongAnswerFailsCleanlyWithoutLoggingIt) {
         ASSERT_TRUE(c->Connect()) << c->LastErrorText() << log;
         c->Disconnect();
     }
-    const std::string serverLog = ReadText(gServer->folder / "server.log");
+    const std::string serverLog = ReadText(gKbdServer->folder / "server.log");
     EXPECT_NE(serverLog.find("Failed keyboard-interactive/pam"), std::string::npos);
     EXPECT_EQ(serverLog.find("tajne"), std::string::npos);
     EXPECT_EQ(serverLog.find("wrong answer"), std::string::npos);
