@@ -40,7 +40,10 @@ stop_server() {
       t=$(awk '{ print $14 + $15 }' "/proc/$p/stat" 2>/dev/null || echo 0)
       ticks=$((ticks + ${t:-0}))
     done
-    echo "mariadb_server: CPU $(awk -v t="$ticks" -v h="$(getconf CLK_TCK)" 'BEGIN { printf "%.1f", t / h }') s"
+    cpu=$(awk -v t="$ticks" -v h="$(getconf CLK_TCK)" 'BEGIN { printf "%.1f", t / h }')
+    echo "mariadb_server: CPU $cpu s"
+    # scripts/test adds it up from VORLAN_TEST_CPU_LOG.
+    [ -z "${VORLAN_TEST_CPU_LOG:-}" ] || echo "mariadb $cpu" >>"$VORLAN_TEST_CPU_LOG"
     # The server leads its own process group (setsid): end the group.
     kill -TERM "-$pid" 2>/dev/null || true
     i=0

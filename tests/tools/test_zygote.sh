@@ -17,9 +17,13 @@ stop_server() {
   # A state file left by an interrupted run may name a number now used by another process.
   tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q -- "--vorlan-test-zygote=$socket" || return 0
   # Its CPU time and that of the tests it ran (user+system): ctest counts only what it waits for.
+  # scripts/test adds it up from VORLAN_TEST_CPU_LOG.
   zygote=$(ps -o pid= --ppid "$pid" | head -1 | tr -d ' ')
-  [ -n "$zygote" ] && awk -v h="$(getconf CLK_TCK)" '{ printf "test_zygote: CPU %.1f s\n", ($14 + $15 + $16 + $17) / h }' \
-    "/proc/$zygote/stat" 2>/dev/null || true
+  cpu=$(awk -v h="$(getconf CLK_TCK)" '{ printf "%.1f", ($14 + $15 + $16 + $17) / h }' "/proc/${zygote:-0}/stat" 2>/dev/null || true)
+  if [ -n "$cpu" ]; then
+    echo "test_zygote: CPU $cpu s"
+    [ -z "${VORLAN_TEST_CPU_LOG:-}" ] || echo "$program $cpu" >>"$VORLAN_TEST_CPU_LOG"
+  fi
   # The server leads its own process group (setsid): end the group.
   kill -TERM "-$pid" 2>/dev/null || true
 }
