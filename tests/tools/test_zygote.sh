@@ -34,7 +34,8 @@ case "$action" in
     rm -f "$socket"
     # Detached and with its output in a file: ctest waits for the pipes of a test to close.
     # The time limit ends a server whose run was interrupted before the stop step.
-    setsid timeout 7200 "$program" "--vorlan-test-zygote=$socket" </dev/null >"$socket.log" 2>&1 &
+    # LD_BIND_NOW: the program's own calls are bound once here, not again in every forked test.
+    LD_BIND_NOW=1 setsid timeout 7200 "$program" "--vorlan-test-zygote=$socket" </dev/null >"$socket.log" 2>&1 &
     pid=$!
     echo "$pid" >"$state"
     i=0
