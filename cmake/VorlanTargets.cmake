@@ -59,12 +59,26 @@ function(vorlan_add_test_folder folder)
     # Test files share most of their headers: larger batches parse them fewer times.
     set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE ${VORLAN_TEST_UNITY_BATCH})
   endif()
+  set(zygote_fixture)
+  if(VORLAN_TEST_ZYGOTE AND TARGET vorlan_test_launch)
+    # ctest starts each test through test_launch, which has it forked from the program kept
+    # loaded by this fixture (tests/common/test_zygote.h) instead of loading it again.
+    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "$<TARGET_FILE:vorlan_test_launch>")
+    add_dependencies(${target} vorlan_test_launch)
+    set(zygote_script "${PROJECT_SOURCE_DIR}/tests/tools/test_zygote.sh")
+    add_test(NAME ${target}_zygote_start COMMAND sh "${zygote_script}" start "$<TARGET_FILE:${target}>")
+    add_test(NAME ${target}_zygote_stop COMMAND sh "${zygote_script}" stop "$<TARGET_FILE:${target}>")
+    set_tests_properties(${target}_zygote_start PROPERTIES FIXTURES_SETUP ${target}_zygote
+                         ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    set_tests_properties(${target}_zygote_stop PROPERTIES FIXTURES_CLEANUP ${target}_zygote)
+    set(zygote_fixture FIXTURES_REQUIRED ${target}_zygote)
+  endif()
   gtest_discover_tests(${target}
     WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}"
     # One variable only: the discovery step splits a list, and every entry after the first
     # would be read as the name of another property and lost. The tests find their data
     # from the working folder and their own executable from /proc/self/exe.
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${zygote_fixture}
     # The gtest names as they are: the "pretty" form of a named parameterised test carries
     # its parameter's bytes (addresses that change with every build), so ctest could keep
     # no run times for it and could not schedule the slow ones first.

@@ -110,9 +110,9 @@ bool TemplateDataDir(const std::string& installDb, fs::path& out, std::string& e
     return ok;
 }
 
-MYSQL* RootConnection(int port, const std::string& db) {
+MYSQL* MariaDbConnection(int port, const std::string& db, const char* user = "root", const char* password = nullptr) {
     MYSQL* m = mysql_init(nullptr);
-    if (!mysql_real_connect(m, "127.0.0.1", "root", nullptr, db.empty() ? nullptr : db.c_str(),
+    if (!mysql_real_connect(m, "127.0.0.1", user, password, db.empty() ? nullptr : db.c_str(),
                             static_cast<unsigned>(port), nullptr, CLIENT_MULTI_STATEMENTS)) {
         mysql_close(m);
         return nullptr;
@@ -144,12 +144,77 @@ const bool g_registered = [] {
 
 MariaDbServer* MariaDbServer::Get(std::string& error) {
     if (!g_server && g_startError.empty()) {
-        auto* s = new MariaDbServer;
-        if (s->Start(g_startError)) g_server = s;
-        else delete s;
+        const char* state = std::getenv("VORLAN_TEST_MARIADB_STATE");
+        std::string attachError;
+        if (state && *state) {
+            auto* shared = new MariaDbServer;
+            if (shared->Attach(state, attachError)) g_server = shared;
+            else delete shared;
+        }
+        if (!g_server) {
+            // Run outside ctest, or the run's server did not start: a server of our own.
+            if (!attachError.empty()) std::fprintf(stderr, "shared MariaDB server not used: %s\n", attachError.c_str());
+            auto* s = new MariaDbServer;
+            if (s->Start(g_startError)) g_server = s;
+            else delete s;
+        }
     }
     error = g_startError;
     return g_server;
+}
+
+bool MariaDbServer::Attach(const std::string& stateFile, std::string& error) {
+    std::ifstream in(stateFile);
+    int statePort = 0;
+    if (!(in >> statePort) || statePort <= 0) {
+        error = "no server named in " + stateFile;
+        return false;
+    }
+    port = statePort;
+    MYSQL* m = MariaDbConnection(port, "");
+    if (!m) {
+        error = "no answer on port " + std::to_string(port);
+        return false;
+    }
+    mysql_close(m);
+    shared_ = true;
+    // A user of this process: without the PROCESS privilege it sees only its own
+    // connections in the process list, as the only client of a private server would. The
+    // number of a finished process comes back, so whatever it left is dropped first.
+    user = "vorlan_" + std::to_string(static_cast<int>(getpid()));
+    std::string quotedPassword;
+    for (char c : password) {
+        if (c == '\'') quotedPassword += '\'';
+        quotedPassword += c;
+    }
+    try {
+        const std::string account = "'" + user + "'@'%'";
+        shared_ = false;  // as root
+        Query("CREATE OR REPLACE USER " + account + " IDENTIFIED BY '" + quotedPassword + "'; GRANT ALL ON *.* TO " +
+              account + " WITH GRANT OPTION; REVOKE PROCESS ON *.* FROM " + account + ";");
+        DropOwnDatabases();
+        shared_ = true;
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+    return true;
+}
+
+void MariaDbServer::DropOwnDatabases() {
+    // The names MariaDbTest gives: t<process>_<n>, and the tests' own ones made from them.
+    const std::string pattern = "t" + std::to_string(static_cast<int>(getpid())) + "\\_%";
+    for (const auto& row : Query("SELECT SCHEMA_NAME FROM information_schema.SCHEMATA WHERE SCHEMA_NAME LIKE '" +
+                                 pattern + "'")) {
+        if (!row.empty() && row[0]) {
+            std::string quoted;
+            for (char c : *row[0]) {
+                if (c == '`') quoted += '`';
+                quoted += c;
+            }
+            Query("DROP DATABASE `" + quoted + "`");
+        }
+    }
 }
 
 bool MariaDbServer::Start(std::string& error) {
@@ -206,7 +271,7 @@ bool MariaDbServer::Launch(int onPort) {
     for (int i = 0; i < 600; ++i) {
         int status = 0;
         if (waitpid(pid, &status, WNOHANG) == pid) return false;  // exited: the port may be taken
-        if (MYSQL* m = RootConnection(port, "")) {
+        if (MYSQL* m = MariaDbConnection(port, "")) {
             mysql_close(m);
             pid_ = pid;
             return true;
@@ -227,6 +292,11 @@ bool MariaDbServer::WaitForSleepingStatement() {
 }
 
 bool MariaDbServer::Restart(bool crash) {
+    if (shared_) {
+        ADD_FAILURE() << "the test restarts the MariaDB server the other test processes share: "
+                         "list it in tests/CMakeLists.txt among those that start their own";
+        return false;
+    }
     if (pid_ <= 0) return false;
     kill(pid_, crash ? SIGKILL : SIGTERM);
     waitpid(pid_, nullptr, 0);
@@ -240,6 +310,16 @@ bool MariaDbServer::Restart(bool crash) {
 }
 
 void MariaDbServer::Stop() {
+    if (shared_) {
+        // The databases and the user of this process go; the server stays for the others.
+        shared_ = false;
+        try {
+            DropOwnDatabases();
+            Query("DROP USER IF EXISTS '" + user + "'@'%'");
+        } catch (const std::exception&) {
+        }
+        return;
+    }
     if (pid_ <= 0) return;
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);
@@ -249,7 +329,8 @@ void MariaDbServer::Stop() {
 }
 
 std::vector<std::vector<std::optional<std::string>>> MariaDbServer::Query(const std::string& sql, const std::string& db) {
-    MYSQL* m = RootConnection(port, db);
+    // On the shared server as this process's user (see Attach), else as root.
+    MYSQL* m = shared_ ? MariaDbConnection(port, db, user.c_str(), password.c_str()) : MariaDbConnection(port, db);
     if (!m) throw std::runtime_error("cannot connect to the test server");
     std::vector<std::vector<std::optional<std::string>>> rows;
     std::string error;

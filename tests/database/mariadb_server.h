@@ -1,5 +1,7 @@
 // A real MariaDB server for the tests: a private data folder, 127.0.0.1 on a free port, a
-// user with a password. Started at most once per test program and stopped at its end.
+// user with a password. Started at most once per test program and stopped at its end; under
+// ctest the one server of the run (tests/tools/mariadb_server.sh) named by
+// VORLAN_TEST_MARIADB_STATE, where this process works as a user of its own.
 #pragma once
 
 #include <optional>
@@ -29,7 +31,9 @@ public:
     int RunClient(const std::string& db, const std::string& file, std::string& output);
 
     // Stops the server and starts it again on the same data and port (clients lose their
-    // connections); `kill` stops it as a crash does (SIGKILL). False when it did not come back.
+    // connections); `kill` stops it as a crash does (SIGKILL). False when it did not come back,
+    // and on the shared server (the other test processes use it): such a test is listed in
+    // tests/CMakeLists.txt to start its own.
     bool Restart(bool kill = false);
     // Waits until a statement of a client sleeps in SLEEP(); false after 20 s.
     bool WaitForSleepingStatement();
@@ -38,6 +42,9 @@ public:
 
 private:
     bool Start(std::string& error);
+    bool Attach(const std::string& stateFile, std::string& error);
+    void DropOwnDatabases();
+    bool shared_ = false;
     bool Launch(int onPort);
     int pid_ = 0;
     std::string runDir_;

@@ -16,6 +16,16 @@ stop_server() {
   [ -n "${pid:-}" ] || return 0
   # A state file left by an interrupted run may name a number now used by another process.
   tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q 'nu.validator.servlet.Main' || return 0
+  # Its CPU time (user+system): ctest counts only what it waits for; scripts/test adds it up
+  # from VORLAN_TEST_CPU_LOG.
+  if [ -n "${VORLAN_TEST_CPU_LOG:-}" ]; then
+    ticks=0
+    for p in $(ps -o pid= -g "$pid"); do
+      t=$(awk '{ print $14 + $15 }' "/proc/$p/stat" 2>/dev/null || echo 0)
+      ticks=$((ticks + ${t:-0}))
+    done
+    echo "vnu $(awk -v t="$ticks" -v h="$(getconf CLK_TCK)" 'BEGIN { printf "%.1f", t / h }')" >>"$VORLAN_TEST_CPU_LOG"
+  fi
   # The server leads its own process group (setsid): end the group, the JVM with it.
   kill -TERM "-$pid" 2>/dev/null || return 0
   i=0
