@@ -15,7 +15,7 @@ namespace app::program {
 
 namespace {
 
-QPointer<TQuick_PrevDlg>& Window() {
+QPointer<TQuick_PrevDlg>& QuickPreviewWindowRef() {
     static QPointer<TQuick_PrevDlg> window;
     return window;
 }
@@ -24,7 +24,7 @@ void ShowQuickPreview(TMainFormx& owner) {
     TExplorer_Frame* frame = ExplorerFrame();
     if (!frame || !frame->QuickPreviewItem()->isChecked()) return;
     if (foundation::Auto_hide_quick_prev && dynamic_cast<editor::TDcVorMemo*>(QApplication::focusWidget())) return;
-    if (!Window()) {
+    if (!QuickPreviewWindowRef()) {
         auto* window = new TQuick_PrevDlg(&owner);
         window->Closed = [] {
             if (TExplorer_Frame* f = ExplorerFrame()) f->QuickPreviewItem()->setChecked(false);
@@ -36,21 +36,21 @@ void ShowQuickPreview(TMainFormx& owner) {
             const int row = NextPreviewableRow(f->ListEntries(), f->CurrentRow(), forward);
             if (row >= 0) f->SelectOnlyRow(row);  // the new selection reaches the window
         };
-        Window() = window;
+        QuickPreviewWindowRef() = window;
     }
-    if (Window()->isHidden()) Window()->show();
-    Window()->ShowFile(frame->CurrentPreviewPath());
+    if (QuickPreviewWindowRef()->isHidden()) QuickPreviewWindowRef()->show();
+    QuickPreviewWindowRef()->ShowFile(frame->CurrentPreviewPath());
 }
 
 } // namespace
 
-TQuick_PrevDlg* QuickPreviewWindow() { return Window(); }
+TQuick_PrevDlg* QuickPreviewWindow() { return QuickPreviewWindowRef(); }
 
 void InstallQuickPreviewPlugin(TMainFormx& window) {
     TQuickPreviewHooks hooks;
     hooks.toggled = [&window](bool on) {
         if (on) ShowQuickPreview(window);
-        else if (Window()) Window()->close();
+        else if (QuickPreviewWindowRef()) QuickPreviewWindowRef()->close();
     };
     hooks.show = [&window] { ShowQuickPreview(window); };
     SetQuickPreviewHooks(std::move(hooks));
@@ -58,9 +58,9 @@ void InstallQuickPreviewPlugin(TMainFormx& window) {
 
 void UninstallQuickPreviewPlugin() {
     SetQuickPreviewHooks({});
-    if (Window()) {
-        Window()->Closed = {};
-        delete Window().data();
+    if (QuickPreviewWindowRef()) {
+        QuickPreviewWindowRef()->Closed = {};
+        delete QuickPreviewWindowRef().data();
     }
 }
 

@@ -25,7 +25,7 @@ std::function<bool(const QMimeData&, bool)>& PreviousEditorDrop() {
     return previous;
 }
 
-QPointer<TMainFormx>& Window() {
+QPointer<TMainFormx>& RemoteDropWindow() {
     static QPointer<TMainFormx> window;
     return window;
 }
@@ -33,7 +33,7 @@ QPointer<TMainFormx>& Window() {
 } // namespace
 
 void InstallRemoteDropPlugin(TMainFormx& window) {
-    Window() = &window;
+    RemoteDropWindow() = &window;
     TPanelRowsDropHooks rows;
     rows.accepts = [](const QMimeData& data) { return CarriesRows(data) || CarriesFolder(data); };
     rows.drop = [](const QMimeData& data, const AnsiString& folder) {
@@ -64,9 +64,9 @@ void InstallRemoteDropPlugin(TMainFormx& window) {
 
 void UninstallRemoteDropPlugin() {
     SetPanelRowsDropHooks({});
-    if (Window() && Window()->EditorFrame()) Window()->EditorFrame()->OnPanelDrop = PreviousEditorDrop();
+    if (RemoteDropWindow() && RemoteDropWindow()->EditorFrame()) RemoteDropWindow()->EditorFrame()->OnPanelDrop = PreviousEditorDrop();
     PreviousEditorDrop() = nullptr;
-    Window() = nullptr;
+    RemoteDropWindow() = nullptr;
 }
 
 } // namespace app::program

@@ -39,24 +39,24 @@ namespace {
 
 QWidget* gOwner = nullptr;
 
-documents::TFileObject* ActiveDoc() { return documents::ActiveTextDocument(); }
+documents::TFileObject* StyleDialogsActiveDoc() { return documents::ActiveTextDocument(); }
 
-bool MayInsertTag(documents::TFileObject& doc) {
+bool StyleDialogsMayInsertTag(documents::TFileObject& doc) {
     return app::CanInsertHtmlTag(doc, [](const AnsiString& question) {
         return documents::AskQuestion(documents::Txt("Uwaga!"), question, documents::kAskYesNo) == documents::mrYes;
     });
 }
 
 void ShowTableEditor() {
-    documents::TFileObject* doc = ActiveDoc();
-    if (!doc || !MayInsertTag(*doc)) return;
+    documents::TFileObject* doc = StyleDialogsActiveDoc();
+    if (!doc || !StyleDialogsMayInsertTag(*doc)) return;
     dialogs::ui::TTabEdDlg editor(gOwner);
     if (platform::RunModal(editor) != QDialog::Accepted) return;
     documents::InsertWithWrapPattern(editor.MarkupText, "", "");
 }
 
 void ShowTextPropertiesDialog() {
-    documents::TFileObject* doc = ActiveDoc();
+    documents::TFileObject* doc = StyleDialogsActiveDoc();
     if (!doc) return;
     dialogs::ui::TCzcionkaDlg dialog(gOwner);
     if (doc->IsVisualMode()) {
@@ -71,8 +71,8 @@ void ShowTextPropertiesDialog() {
 
 // In visual mode a selected FONT element is re-edited instead.
 void ShowTextProperties() {
-    documents::TFileObject* doc = ActiveDoc();
-    if (!doc || !MayInsertTag(*doc)) return;
+    documents::TFileObject* doc = StyleDialogsActiveDoc();
+    if (!doc || !StyleDialogsMayInsertTag(*doc)) return;
     if (documents::EditDesignViewTag("FONT", [] { ShowTextPropertiesDialog(); })) return;
     ShowTextPropertiesDialog();
 }
@@ -88,7 +88,7 @@ void WrapSelection(const char* attribute, const AnsiString& value, int insertMod
 }
 
 void StyleSelection() {
-    if (!ActiveDoc()) return;
+    if (!StyleDialogsActiveDoc()) return;
     dialogs::ui::TFRM_InlineTagStyle dialog(gOwner);
     dialog.ShowInsertMenu();
     if (platform::RunModal(dialog) != QDialog::Accepted) return;
@@ -97,7 +97,7 @@ void StyleSelection() {
 }
 
 void ClassSelection() {
-    if (!ActiveDoc()) return;
+    if (!StyleDialogsActiveDoc()) return;
     dialogs::ui::TDLG_SelectClass dialog(gOwner);
     dialog.TagName = foundation::StyleInsertMode_Span ? "SPAN" : "DIV";
     dialog.ShowInsertMenu();

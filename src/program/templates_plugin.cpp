@@ -69,11 +69,11 @@ QPointer<TMacroCodeFrame>& Panel() {
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
-void FocusEditor() {
+void TemplatesFocusEditor() {
     if (TemplatesPluginWindow() && TemplatesPluginWindow()->Editor()) TemplatesPluginWindow()->Editor()->setFocus();
 }
 
-TMacroCodeFrame* ShownPanel() {
+TMacroCodeFrame* TemplatesShownPanel() {
     if (TemplatesPluginWindow())
         if (QDockWidget* dock = TemplatesPluginWindow()->ToolWindow(kToolWindow)) {
             dock->show();
@@ -100,7 +100,7 @@ bool EditTemplate(QWidget* owner, bool editMode, const AnsiString& file, const A
     return platform::RunModal(dialog) == QDialog::Accepted;
 }
 
-bool AskYes(const AnsiString& question) {
+bool TemplatesAskYes(const AnsiString& question) {
     return foundation::AskQuestionDlg("", platform::AnsiToQString(question).toStdString(), foundation::kAskYesNo, TemplatesPluginWindow()) == 1;
 }
 
@@ -115,7 +115,7 @@ void InsertTemplateFile(const AnsiString& path) {
         if (documents::FileObjects().GetActiveIndex() < 0) return;
         tools::InsertMacroCode(code.GetLeftSide(), code.GetRightSide(), code.GetCenter());
     }
-    FocusEditor();
+    TemplatesFocusEditor();
 }
 
 void WirePanel(TMacroCodeFrame* frame) {
@@ -125,23 +125,23 @@ void WirePanel(TMacroCodeFrame* frame) {
     };
     frame->OnInsertMacroCodeEvent = [](const AnsiString& left, const AnsiString& center, const AnsiString& right) {
         tools::InsertMacroCode(left, right, center);
-        FocusEditor();
+        TemplatesFocusEditor();
     };
     frame->OnInsertMacroCode_NoCenterEvent = [](const AnsiString& left, const AnsiString& right) {
         tools::InsertMacroCode_NoCenter(left, right);
-        FocusEditor();
+        TemplatesFocusEditor();
     };
     frame->OnInsertMacroCodeLeftHeadEvent = [](const AnsiString& left, const AnsiString& center, const AnsiString& right) {
-        tools::InsertMacroCodeLeftHead(left, right, center, AskYes);
-        FocusEditor();
+        tools::InsertMacroCodeLeftHead(left, right, center, TemplatesAskYes);
+        TemplatesFocusEditor();
     };
     frame->OnNewDocFromMacroCodeEvent = [](const AnsiString& left, const AnsiString& center, const AnsiString& right,
                                            const AnsiString& path) {
         tools::NewDocFromMacroCode(left, right, center, path);
-        FocusEditor();
+        TemplatesFocusEditor();
     };
     frame->openDocumentCount = [] { return documents::FileObjects().GetCount(); };
-    frame->focusEditor = FocusEditor;
+    frame->focusEditor = TemplatesFocusEditor;
     frame->activeDocumentFile = [] {
         documents::TFileObject* doc = documents::ActiveTextDocument();
         return doc ? doc->FileName : AnsiString();
@@ -169,7 +169,7 @@ void FillDateMenu(QMenu* menu) {
         a->setToolTip(U("Wstaw datę"));
         QObject::connect(a, &QAction::triggered, menu, [text] {
             documents::InsertIntoActiveDoc(text, {});
-            FocusEditor();
+            TemplatesFocusEditor();
         });
     }
     if (dates.Count() > 0) menu->addSeparator();
@@ -182,7 +182,7 @@ void FillDateMenu(QMenu* menu) {
         dialog.PGC_Sett->setCurrentIndex(3);
         QApplication::restoreOverrideCursor();
         platform::RunModal(dialog);
-        FocusEditor();
+        TemplatesFocusEditor();
     });
 }
 
@@ -199,7 +199,7 @@ void FillMultiClipMenu(QMenu* menu) {
             const AnsiString text = clips.GetClipText(i);
             clips.MoveToNewest(i);
             documents::InsertIntoActiveDoc(text, {});
-            FocusEditor();
+            TemplatesFocusEditor();
         });
     }
 }
@@ -236,7 +236,7 @@ void FillSelTextToMenu(QMenu* menu, QMenu* scripts) {
             dialogs::ApplyInsertMenuNumber(number, tag, pattern, userPatterns);
             const bool insideLine = model.HasSelection() && editor::OffsetToPoint(model, editor::GetSelStart(model)).X > 0;
             editor::ReplaceSelText(model, tools::SelectedLinesToScript(editor::GetSelText(model), tag.EscapeMode, pattern, insideLine));
-            FocusEditor();
+            TemplatesFocusEditor();
         });
     }
 }
@@ -385,10 +385,10 @@ void InstallTemplatesPlugin(TMainFormx& window) {
         } catch (const std::exception& e) {
             ShowError(e);
         }
-        FocusEditor();
+        TemplatesFocusEditor();
     });
     window.SetCommand("PopUpEdytor_Makro", [&window] {
-        TMacroCodeFrame* panel = ShownPanel();
+        TMacroCodeFrame* panel = TemplatesShownPanel();
         documents::TFileObject* doc = documents::ActiveTextDocument();
         const AnsiString selected = doc && doc->MemoSource ? AnsiString(editor::GetSelText(*doc->MemoSource)) : AnsiString();
         const AnsiString folder = panel ? panel->SelectedFolder() : foundation::TemplatesRoot();
