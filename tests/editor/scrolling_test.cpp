@@ -208,6 +208,33 @@ TEST_F(Scrolling, HiddenBarsShowOnlyWhatDoesNotFit) {
     EXPECT_FALSE(host.vertical.Shown) << "three lines fit";
 }
 
+// A proportional font: the bar counts pixels, so the longest line is taken at its width;
+// the far end of the bar brings the line's last character into view whole.
+TEST_F(Scrolling, HiddenBarsInPixelsReachTheEndOfTheLongestLine) {
+    Set([](TViewSettings& s) {
+        s.HorzScrollBar = true;
+        s.HideScrollBars = true;
+        s.UseMonoFont = false;
+    });
+    EXPECT_FALSE(host.horizontal.Shown);
+    view.SetFocused(true);
+    model.SetCaretPos(0, 3);
+    model.InsertAtCaret(std::string(40, 'w'));  // 44 characters of 8 pixels
+    const int textWidth = 185 - view.TextLeft();
+    ASSERT_TRUE(host.horizontal.Shown) << "352 pixels do not fit into " << textWidth;
+    EXPECT_EQ(host.horizontal.Max, 44 * 8);
+    EXPECT_EQ(host.horizontal.Page, textWidth);
+    const int last = host.horizontal.Max - host.horizontal.Page + 1;
+    view.ScrollMessage(TScrollAxis::Horizontal, TScrollCode::ThumbPosition, last);
+    EXPECT_GE(view.LeftCol() * 8 + textWidth, 44 * 8) << "the line's end stays out of view";
+    EXPECT_EQ(host.horizontal.Position, view.LeftCol() * 8);
+    view.ScrollMessage(TScrollAxis::Horizontal, TScrollCode::ThumbPosition, 17);
+    EXPECT_EQ(view.LeftCol(), 2);
+    // Shorter again: no bar.
+    model.Lines().SetTextStr(Lines(20));
+    EXPECT_FALSE(host.horizontal.Shown);
+}
+
 // What stays in sight is moved and only the uncovered strip painted; a jump past the
 // whole view paints it all.
 TEST_F(Scrolling, WindowContentsMoveWhilePartOfThemStaysInSight) {

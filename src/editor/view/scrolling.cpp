@@ -101,7 +101,8 @@ TScrollBarState TScrollView::HorzScrollBar() {
     }
     TCustomMemoSource& model = Source();
     if (model.LongestLineIndex() < 0 && model.GetLineCount() > 0) model.TrackLongestLine(true);
-    const int longest = model.LongestLineLength();
+    // Without a measuring hook the model counts characters; a bar in pixels needs the width.
+    const int longest = MonoMode() || model.LineMeasureHook ? model.LongestLineLength() : LongestLinePixels();
     const int visible = MonoMode() ? textWidth / CharWidth() : textWidth;
     if (visible < longest) {
         const bool pixels = !MonoMode();
@@ -109,6 +110,20 @@ TScrollBarState TScrollView::HorzScrollBar() {
                pixels ? ClampToInt(static_cast<long long>(leftCol_) * CharWidth()) : leftCol_};
     }
     return bar;
+}
+
+int TScrollView::LongestLinePixels() {
+    TCustomMemoSource& model = Source();
+    const int line = model.LongestLineIndex();
+    const int length = model.LongestLineLength();
+    if (line < 0 || length <= 0) return 0;
+    // A very long line (minified code) is not measured at every key: its characters are
+    // taken at the width the view scrolls by.
+    constexpr int kMeasuredUpTo = 10000;
+    if (length > kMeasuredUpTo) return ClampToInt(static_cast<long long>(length) * CharWidth());
+    std::string text, styles;
+    DisplayTextAndStyles(line, text, styles);
+    return MeasureWidth(text, styles, 0, static_cast<int>(text.size()), 0);
 }
 
 TScrollBarState TScrollView::VertScrollBar() {
@@ -181,7 +196,15 @@ void TScrollView::ScrollMessage(TScrollAxis axis, TScrollCode code, int trackPos
     case TScrollCode::PageUp: ScrollHorz(-page); break;
     case TScrollCode::PageDown: ScrollHorz(page); break;
     case TScrollCode::ThumbPosition: {
-        const int column = HorzUnitIsPixel() ? trackPosition / CharWidth() : trackPosition;
+        int column = trackPosition;
+        if (HorzUnitIsPixel()) {
+            // At the far end of the bar the column is rounded up, so that the end of the
+            // longest line comes into view whole.
+            const TScrollBarState bar = HorzScrollBar();
+            const bool farEnd = bar.Shown && trackPosition >= bar.Max - bar.Page + 1;
+            column = farEnd ? ClampToInt((static_cast<long long>(trackPosition) + CharWidth() - 1) / CharWidth())
+                            : trackPosition / CharWidth();
+        }
         ScrollHorz(ClampToInt(static_cast<long long>(std::max(column, 0)) - leftCol_));
         break;
     }
