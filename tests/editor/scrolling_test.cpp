@@ -208,8 +208,9 @@ TEST_F(Scrolling, HiddenBarsShowOnlyWhatDoesNotFit) {
     EXPECT_FALSE(host.vertical.Shown) << "three lines fit";
 }
 
-// A proportional font: the bar counts pixels, so the longest line is taken at its width;
-// the far end of the bar brings the line's last character into view whole.
+// A proportional font: the bar counts pixels, so the longest line is taken at its width,
+// rounded up to a quarter of the view (a line growing by a character leaves the bar as it
+// is); the far end of the bar brings the line's last character into view whole.
 TEST_F(Scrolling, HiddenBarsInPixelsReachTheEndOfTheLongestLine) {
     Set([](TViewSettings& s) {
         s.HorzScrollBar = true;
@@ -222,11 +223,18 @@ TEST_F(Scrolling, HiddenBarsInPixelsReachTheEndOfTheLongestLine) {
     model.InsertAtCaret(std::string(40, 'w'));  // 44 characters of 8 pixels
     const int textWidth = 185 - view.TextLeft();
     ASSERT_TRUE(host.horizontal.Shown) << "352 pixels do not fit into " << textWidth;
-    EXPECT_EQ(host.horizontal.Max, 44 * 8);
+    const int step = textWidth / 4;
+    EXPECT_EQ(host.horizontal.Max, (44 * 8 + step - 1) / step * step);
     EXPECT_EQ(host.horizontal.Page, textWidth);
+    const TScrollBarState grown = host.horizontal;
+    model.SetCaretPos(44, 3);
+    model.InsertAtCaret("w");
+    if ((45 * 8 + step - 1) / step == (44 * 8 + step - 1) / step) EXPECT_EQ(host.horizontal.Max, grown.Max);
+    EXPECT_GE(host.horizontal.Max, 45 * 8);
     const int last = host.horizontal.Max - host.horizontal.Page + 1;
     view.ScrollMessage(TScrollAxis::Horizontal, TScrollCode::ThumbPosition, last);
-    EXPECT_GE(view.LeftCol() * 8 + textWidth, 44 * 8) << "the line's end stays out of view";
+    EXPECT_GE(view.LeftCol() * 8 + textWidth, 45 * 8) << "the line's end stays out of view";
+    EXPECT_LE(view.LeftCol() * 8, 45 * 8);
     EXPECT_EQ(host.horizontal.Position, view.LeftCol() * 8);
     view.ScrollMessage(TScrollAxis::Horizontal, TScrollCode::ThumbPosition, 17);
     EXPECT_EQ(view.LeftCol(), 2);

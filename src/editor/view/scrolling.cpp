@@ -106,8 +106,15 @@ TScrollBarState TScrollView::HorzScrollBar() {
     const int visible = MonoMode() ? textWidth / CharWidth() : textWidth;
     if (visible < longest) {
         const bool pixels = !MonoMode();
-        bar = {true, longest, visible,
-               pixels ? ClampToInt(static_cast<long long>(leftCol_) * CharWidth()) : leftCol_};
+        // In pixels the range grows in steps of a quarter of the view: a thumb that changes
+        // at every typed key costs the style a fresh picture of the bar each time. The far
+        // end still shows the line's end, with at most a quarter of a view after it.
+        int range = longest;
+        if (pixels) {
+            const long long step = std::max(visible / 4, 1);
+            range = ClampToInt((static_cast<long long>(longest) + step - 1) / step * step);
+        }
+        bar = {true, range, visible, pixels ? ClampToInt(static_cast<long long>(leftCol_) * CharWidth()) : leftCol_};
     }
     return bar;
 }
