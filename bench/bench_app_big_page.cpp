@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QPixmap>
+#include <QScrollBar>
 #include <benchmark/benchmark.h>
 
 #include "app/start_up.h"
@@ -102,6 +103,16 @@ void BM_ScintillaOpenToFirstPaint(benchmark::State& state) {
     }
 }
 
+// The paints of the editor's two scroll bars while keys are typed (per benchmark run).
+struct BarPaints {
+    explicit BarPaints(editor::TDCMemo& memo) : horizontal(memo.horizontalScrollBar()), vertical(memo.verticalScrollBar()) {}
+    void Report(benchmark::State& state) const {
+        state.counters["horizontal_bar_paints"] = static_cast<double>(horizontal.rects.size());
+        state.counters["vertical_bar_paints"] = static_cast<double>(vertical.rects.size());
+    }
+    bench::PaintWatch horizontal, vertical;
+};
+
 void UndoAll(editor::TDCMemo& memo) {
     while (memo.Source().CanUndo()) memo.Source().Undo();
 }
@@ -114,8 +125,10 @@ void BM_OwnTypingAtTheEnd(benchmark::State& state) {
     memo->setFocus();
     QApplication::processEvents();
     bench::TypingFigures f;
+    const BarPaints bars(*memo);
     bench::TypeAtTheLastLineRounds(state, *memo, kKeys, f, [] {}, [&] { UndoAll(*memo); });
     f.Report(state);
+    bars.Report(state);
     CloseAll();
     QApplication::processEvents();
 }
@@ -130,10 +143,19 @@ void BM_OwnBackspaceOnTheLongestLine(benchmark::State& state) {
     memo->setFocus();
     QApplication::processEvents();
     bench::TypingFigures f;
+    const BarPaints bars(*memo);
     bench::TypeAtTheLastLineRounds(
-        state, *memo, kKeys, f, [&] { memo->Source().InsertAtCaret(std::string(kKeys, 'a')); },
+        state, *memo, kKeys, f,
+        [&] {
+            // The caret stays in front of an insertion: it goes after the letters.
+            editor::TCustomMemoSource& model = memo->Source();
+            const editor::TPoint caret = model.GetCaretPoint();
+            model.InsertAtCaret(std::string(kKeys, 'a'));
+            model.SetCaretPos(caret.X + kKeys, caret.Y);
+        },
         [&] { UndoAll(*memo); }, Qt::Key_Backspace, QString());
     f.Report(state);
+    bars.Report(state);
     CloseAll();
     QApplication::processEvents();
 }

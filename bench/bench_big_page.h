@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -117,16 +119,22 @@ inline void Key(QWidget* target, Qt::Key key, Qt::KeyboardModifiers mods = Qt::N
     QApplication::sendEvent(target, &release);
 }
 
-// Records the rectangle of every paint of a widget.
+// Records every paint of a widget: its bounding rectangle and the parts of its region (the
+// editor paints the parts one by one when they cover much less than their bounding box).
 class PaintWatch : public QObject {
 public:
     explicit PaintWatch(QWidget* target) : target_(target) { target->installEventFilter(this); }
     ~PaintWatch() override { target_->removeEventFilter(this); }
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) rects.push_back(static_cast<QPaintEvent*>(e)->rect());
+        if (e->type() == QEvent::Paint) {
+            const QRegion& region = static_cast<QPaintEvent*>(e)->region();
+            rects.push_back(region.boundingRect());
+            regions.push_back(region);
+        }
         return false;
     }
     std::vector<QRect> rects;
+    std::vector<QRegion> regions;
 
 private:
     QWidget* target_;
@@ -143,9 +151,11 @@ inline double Percentile(std::vector<double> v, double p) {
 struct TypingFigures {
     std::vector<double> times;
     std::vector<double> cpuTimes;  // the same keys in CPU time (ms): apart from waits for a core
-    int wide = 0;
+    int wide = 0;       // paints whose bounding box covers the whole text area
+    int wideParts = 0;  // paints with one part of their region covering it
     int paints = 0;
-    long long area = 0;
+    long long area = 0;        // of the bounding boxes
+    long long regionArea = 0;  // of the regions' parts
     void Report(benchmark::State& state) const {
         state.counters["p50_ms"] = Percentile(times, 0.50);
         state.counters["p99_ms"] = Percentile(times, 0.99);
@@ -156,7 +166,32 @@ struct TypingFigures {
         state.counters["whole_view_paints_per_1000_keys"] = wide * 1000.0 / keys;
         state.counters["paints_per_key"] = paints / keys;
         state.counters["kpixels_per_key"] = static_cast<double>(area) / 1000.0 / keys;
+        state.counters["whole_view_parts_per_1000_keys"] = wideParts * 1000.0 / keys;
+        state.counters["region_kpixels_per_key"] = static_cast<double>(regionArea) / 1000.0 / keys;
     }
+};
+
+// With VORLAN_BENCH_SLOW_KEYS naming a file, the keys slower than 1.5 ms are written to it as
+// "start end" in CLOCK_MONOTONIC seconds: a profile taken with `perf record -k CLOCK_MONOTONIC`
+// can then be cut down to the samples of the slow keys.
+class SlowKeyLog {
+public:
+    SlowKeyLog() {
+        if (const char* path = std::getenv("VORLAN_BENCH_SLOW_KEYS")) file_ = std::fopen(path, "a");
+    }
+    ~SlowKeyLog() {
+        if (file_) std::fclose(file_);
+    }
+    SlowKeyLog(const SlowKeyLog&) = delete;
+    SlowKeyLog& operator=(const SlowKeyLog&) = delete;
+    void Add(Clock::time_point start, Clock::time_point end) {
+        if (!file_ || std::chrono::duration<double>(end - start).count() < 0.0015) return;
+        auto seconds = [](Clock::time_point t) { return std::chrono::duration<double>(t.time_since_epoch()).count(); };
+        std::fprintf(file_, "%.6f %.6f\n", seconds(start), seconds(end));
+    }
+
+private:
+    std::FILE* file_ = nullptr;
 };
 
 // Types `keys` letters (or other keys) into `target`, `viewport` being where it paints; a paint covering
@@ -165,6 +200,7 @@ struct TypingFigures {
 inline void TypeKeys(QWidget* target, QWidget* viewport, int textWidth, int keys, TypingFigures& f,
                      Qt::Key key = Qt::Key_A, const QString& text = QStringLiteral("a")) {
     PaintWatch paints(viewport);
+    SlowKeyLog slow;
     for (int i = 0; i < keys; ++i) {
         const size_t before = paints.rects.size();
         const Stopwatch watch;
@@ -172,11 +208,18 @@ inline void TypeKeys(QWidget* target, QWidget* viewport, int textWidth, int keys
         QApplication::processEvents();
         f.times.push_back(watch.WallSeconds() * 1000.0);
         f.cpuTimes.push_back(watch.CpuSecondsSince() * 1000.0);
+        slow.Add(watch.wall, Clock::now());
         for (size_t k = before; k < paints.rects.size(); ++k) {
             const QRect& r = paints.rects[k];
             ++f.paints;
             f.area += static_cast<long long>(r.width()) * r.height();
             if (r.width() >= textWidth && r.height() > viewport->height() / 2) ++f.wide;
+            bool wholePart = false;
+            for (const QRect& part : paints.regions[k]) {
+                f.regionArea += static_cast<long long>(part.width()) * part.height();
+                wholePart = wholePart || (part.width() >= textWidth && part.height() > viewport->height() / 2);
+            }
+            if (wholePart) ++f.wideParts;
         }
     }
 }
@@ -189,7 +232,7 @@ void TypeAtTheLastLineRounds(benchmark::State& state, Memo& memo, int keys, Typi
     for (auto _ : state) {
         state.PauseTiming();
         const int last = memo.Source().GetLineCount() - 2;
-        memo.Source().SetCaretPos(static_cast<int>(memo.Source().Lines().Get(last).size()), last);
+        memo.Source().SetCaretPos(memo.Source().GetLineDisplayLength(last), last);
         prepare();
         QApplication::processEvents();
         state.ResumeTiming();

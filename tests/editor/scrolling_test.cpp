@@ -208,6 +208,41 @@ TEST_F(Scrolling, HiddenBarsShowOnlyWhatDoesNotFit) {
     EXPECT_FALSE(host.vertical.Shown) << "three lines fit";
 }
 
+// A proportional font: the bar counts pixels, so the longest line is taken at its width,
+// rounded up to a quarter of the view (a line growing by a character leaves the bar as it
+// is); the far end of the bar brings the line's last character into view whole.
+TEST_F(Scrolling, HiddenBarsInPixelsReachTheEndOfTheLongestLine) {
+    Set([](TViewSettings& s) {
+        s.HorzScrollBar = true;
+        s.HideScrollBars = true;
+        s.UseMonoFont = false;
+    });
+    EXPECT_FALSE(host.horizontal.Shown);
+    view.SetFocused(true);
+    model.SetCaretPos(0, 3);
+    model.InsertAtCaret(std::string(40, 'w'));  // 44 characters of 8 pixels
+    const int textWidth = 185 - view.TextLeft();
+    ASSERT_TRUE(host.horizontal.Shown) << "352 pixels do not fit into " << textWidth;
+    const int step = textWidth / 4;
+    EXPECT_EQ(host.horizontal.Max, (44 * 8 + step - 1) / step * step);
+    EXPECT_EQ(host.horizontal.Page, textWidth);
+    const TScrollBarState grown = host.horizontal;
+    model.SetCaretPos(44, 3);
+    model.InsertAtCaret("w");
+    if ((45 * 8 + step - 1) / step == (44 * 8 + step - 1) / step) EXPECT_EQ(host.horizontal.Max, grown.Max);
+    EXPECT_GE(host.horizontal.Max, 45 * 8);
+    const int last = host.horizontal.Max - host.horizontal.Page + 1;
+    view.ScrollMessage(TScrollAxis::Horizontal, TScrollCode::ThumbPosition, last);
+    EXPECT_GE(view.LeftCol() * 8 + textWidth, 45 * 8) << "the line's end stays out of view";
+    EXPECT_LE(view.LeftCol() * 8, 45 * 8);
+    EXPECT_EQ(host.horizontal.Position, view.LeftCol() * 8);
+    view.ScrollMessage(TScrollAxis::Horizontal, TScrollCode::ThumbPosition, 17);
+    EXPECT_EQ(view.LeftCol(), 2);
+    // Shorter again: no bar.
+    model.Lines().SetTextStr(Lines(20));
+    EXPECT_FALSE(host.horizontal.Shown);
+}
+
 // What stays in sight is moved and only the uncovered strip painted; a jump past the
 // whole view paints it all.
 TEST_F(Scrolling, WindowContentsMoveWhilePartOfThemStaysInSight) {

@@ -245,6 +245,8 @@ private:
     // The window's title for a caption: the program's title and the document, with the
     // modified mark of the current document.
     void SetCaptionText(const QString& caption);
+    // The modified mark of the title, set only when it changes.
+    void MarkWindowModified(bool modified);
     // The scheme submenu (main_window_schemes.cpp).
     void InstallSchemeMenu();
     void SyntaxScripts_SubMenusPopup();

@@ -3,6 +3,9 @@
 #include "app/ui/main_window.h"
 #include "app/ui/main_window_shared.h"
 
+#include <algorithm>
+
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QStatusBar>
@@ -48,11 +51,47 @@ std::vector<QIcon> TabImages() {
     return images;
 }
 
-QLabel* StatusLabel(QWidget* parent, const char* name, const char* widest) {
-    auto* label = new QLabel(parent);
+// A status label whose size stays put while its text changes: the caret position changes at
+// every key, and a label that asks for a new size lays the whole window out again. Its size
+// is fixed to fit its widest text; a longer text widens it, a shorter one never shrinks it.
+class TFixedStatusLabel : public QLabel {
+public:
+    TFixedStatusLabel(QWidget* parent, const char* widest) : QLabel(parent), widest_(Q(widest)) {}
+
+    void ShowText(const QString& shown) {
+        if (shown == text()) return;
+        if (fitted_ && TextWidth(shown) <= maximumWidth()) {
+            setText(shown);
+            return;
+        }
+        setText(shown);
+        Fit();
+    }
+
+protected:
+    void changeEvent(QEvent* e) override {
+        QLabel::changeEvent(e);
+        if (fitted_ && (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)) Fit();
+    }
+
+private:
+    int TextWidth(const QString& shown) const { return fontMetrics().horizontalAdvance(shown) + 16; }
+    void Fit() {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        const int width = std::max({TextWidth(widest_), TextWidth(text()), fitted_ ? this->width() : 0});
+        fitted_ = true;
+        setFixedSize(width, sizeHint().height());
+    }
+
+    QString widest_;
+    bool fitted_ = false;
+};
+
+TFixedStatusLabel* StatusLabel(QWidget* parent, const char* name, const char* widest) {
+    auto* label = new TFixedStatusLabel(parent, widest);
     label->setObjectName(name);
     label->setAlignment(Qt::AlignCenter);
-    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(Q(widest)) + 16);
     return label;
 }
 
@@ -79,15 +118,18 @@ QWidget* TMainFormx::CreateEditorArea() {
 void TMainFormx::InstallStatusLabels() {
     LBL_Status_Modified = StatusLabel(this, "LBL_Status_Modified", "zmodyfikowany");
     LBL_Status_Pos = StatusLabel(this, "LBL_Status_Pos", "00000 x 000");
-    LBL_Status_Mode = StatusLabel(this, "LBL_Status_Mode", "nadpisywanie");
-    LBL_Status_Mode->setText(TrText("TMainFormx", "wstawianie"));
+    auto* mode = StatusLabel(this, "LBL_Status_Mode", "nadpisywanie");
+    mode->ShowText(TrText("TMainFormx", "wstawianie"));
+    LBL_Status_Mode = mode;
     statusBar()->addPermanentWidget(LBL_Status_Modified);
     statusBar()->addPermanentWidget(LBL_Status_Pos);
     statusBar()->addPermanentWidget(LBL_Status_Mode);
 
     documents::DocumentUiHooks ui = documents::UiHooks();
     auto label = [](QLabel* target) {
-        return [target](const documents::AnsiString& text) { target->setText(TrText("TMainFormx", text.c_str())); };
+        return [target](const documents::AnsiString& text) {
+            static_cast<TFixedStatusLabel*>(target)->ShowText(TrText("TMainFormx", text.c_str()));
+        };
     };
     ui.setModifiedLabel = label(LBL_Status_Modified);
     ui.setPositionLabel = label(LBL_Status_Pos);
@@ -102,7 +144,7 @@ void TMainFormx::InstallStatusLabels() {
         const int wanted = remote ? (modified ? documents::kTabIconRemoteModified : documents::kTabIconRemoteSaved)
                                   : (modified ? documents::kTabIconLocalModified : documents::kTabIconLocalSaved);
         if (icon != wanted && icon != documents::kTabIconBusy) TBC_Editor->Tabs().SetModifiedImage(index, modified);
-        if (index == Docs().GetActiveIndex()) setWindowModified(modified);
+        if (index == Docs().GetActiveIndex()) MarkWindowModified(modified);
     };
     ui.isOverwriteMode = [] { return editor::TCustomMemoSource::GetOverwriteMode(); };
     ui.caretPosition = [](int& line, int& column) {
@@ -131,7 +173,12 @@ void TMainFormx::RemoveDocumentUiHooks() {
 void TMainFormx::UpdateStatusBar() {
     documents::UpdateStatusBar(Docs());
     const int index = Docs().GetActiveIndex();
-    setWindowModified(index >= 0 && Docs().IsModified(index));
+    MarkWindowModified(index >= 0 && Docs().IsModified(index));
+}
+
+void TMainFormx::MarkWindowModified(bool modified) {
+    // Qt sets the title again even when the mark stays as it is; this runs at every key.
+    if (isWindowModified() != modified) setWindowModified(modified);
 }
 
 void TMainFormx::SetCaptionText(const QString& caption) {

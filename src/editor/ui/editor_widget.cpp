@@ -224,6 +224,11 @@ TCustomDCMemo::TCustomDCMemo(QWidget* parent)
     });
     viewport()->setMouseTracking(true);
     viewport()->setAcceptDrops(true);
+    // The scroll area lays its children out again after every range change, and that
+    // raises and repaints both bars: on a long line every typed key changes the range.
+    // ScrollBarsChanged sets the policies itself and asks for the layout when it matters.
+    disconnect(horizontalScrollBar(), &QAbstractSlider::rangeChanged, this, nullptr);
+    disconnect(verticalScrollBar(), &QAbstractSlider::rangeChanged, this, nullptr);
 
     RefreshColouring();
     PropertiesChanged();
@@ -508,6 +513,25 @@ void TCustomDCMemo::PaintTo(QPainter& painter, const QRect& clip) {
 
 void TCustomDCMemo::paintEvent(QPaintEvent* e) {
     QPainter painter(viewport());
+    // A sideways scroll uncovers a strip at one edge while the edited line runs across the
+    // view: their bounding box is the whole view. Such parts are painted one by one, each
+    // clipped to itself, so that no pixel (and the caret drawn over them) is painted twice.
+    const QRegion& region = e->region();
+    const int parts = region.rectCount();
+    if (parts > 1 && parts <= 8) {
+        long long area = 0;
+        for (const QRect& r : region) area += static_cast<long long>(r.width()) * r.height();
+        const QRect bounds = region.boundingRect();
+        if (area * 2 < static_cast<long long>(bounds.width()) * bounds.height()) {
+            for (const QRect& r : region) {
+                painter.save();
+                painter.setClipRect(r, Qt::IntersectClip);
+                PaintTo(painter, r);
+                painter.restore();
+            }
+            return;
+        }
+    }
     PaintTo(painter, e->rect());
 }
 
@@ -683,12 +707,19 @@ void TCustomDCMemo::ScrollBarsChanged(const TScrollBarState& horz, const TScroll
         bar->setSingleStep(1);
         bar->setValue(std::clamp(st.Position, 0, max));
     };
+    auto movable = [](const QScrollBar* bar) { return bar->maximum() > bar->minimum(); };
+    const bool horzMovable = movable(horizontalScrollBar());
+    const bool vertMovable = movable(verticalScrollBar());
     apply(horizontalScrollBar(), horz);
     apply(verticalScrollBar(), vert);
     const Qt::ScrollBarPolicy hp = horz.Shown ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
     const Qt::ScrollBarPolicy vp = vert.Shown ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
-    if (horizontalScrollBarPolicy() != hp) setHorizontalScrollBarPolicy(hp);
-    if (verticalScrollBarPolicy() != vp) setVerticalScrollBarPolicy(vp);
+    // Setting a policy lays the area out; a style with transient bars also shows a bar by
+    // whether it can move, so that change is laid out too.
+    if (horizontalScrollBarPolicy() != hp || horzMovable != movable(horizontalScrollBar()))
+        setHorizontalScrollBarPolicy(hp);
+    if (verticalScrollBarPolicy() != vp || vertMovable != movable(verticalScrollBar()))
+        setVerticalScrollBarPolicy(vp);
     updatingBars_ = false;
 }
 

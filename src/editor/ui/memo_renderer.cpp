@@ -372,11 +372,11 @@ void TMemoRenderer::PaintFoldLine(QPainter& p, int line, int top, int height, bo
 
 void TMemoRenderer::PaintText(QPainter& p, const QRect& clip) {
     const int left = std::max(clip.left(), view_.TextLeft());
-    const QRect textRect(QPoint(left, clip.top()), QPoint(std::max(clip.right(), view_.Settings().ClientWidth - 1), clip.bottom()));
+    const QRect textRect(QPoint(left, clip.top()), clip.bottomRight());
     if (textRect.width() <= 0 || clip.right() < view_.TextLeft()) return;
     const int lh = view_.LineHeight();
     p.save();
-    p.setClipRect(textRect);
+    p.setClipRect(textRect, Qt::IntersectClip);
     for (int row = view_.RowAtY(textRect.top());; ++row) {
         const int top = (row - view_.TopLine()) * lh;
         if (top > textRect.bottom()) break;
@@ -553,13 +553,22 @@ void TMemoRenderer::PaintRow(QPainter& p, int row, const QRect& textRect) {
 
     QFontMetrics rowMetrics(defaultLook_.Font);
     const int baseline = top + rowMetrics.ascent();
-    while (cell < n && x < rightEdge) {
+    // Runs end at the right edge of the painted area: a strip uncovered by a sideways
+    // scroll shapes and draws its own cells, not the rest of each long line.
+    const int drawRight = std::min(rightEdge, textRect.right() + 1);
+    auto advanceOf = [&](int c) {
+        return mono ? cw
+                    : view_.Metrics().CharAdvance(static_cast<unsigned char>(cells[static_cast<size_t>(c)]),
+                                                  static_cast<signed char>(styles[static_cast<size_t>(c)]));
+    };
+    while (cell < n && x < drawRight) {
         int style = 0;
         bool selected = false, isFound = false, isBracket = false;
         cellState(cell, style, selected, isFound, isBracket);
         const TRunLook* look = &StyleLook(style);
         int end = cell + 1;
-        while (end < n && end - cell < kMaxRun) {
+        int runRight = x + advanceOf(cell);
+        while (end < n && end - cell < kMaxRun && runRight < drawRight) {
             int s2 = 0;
             bool sel2 = false, found2 = false, bracket2 = false;
             cellState(end, s2, sel2, found2, bracket2);
@@ -567,6 +576,7 @@ void TMemoRenderer::PaintRow(QPainter& p, int row, const QRect& textRect) {
             if (MarkAt(cellMarks, end) != MarkAt(cellMarks, cell)) break;
             if (end == seg.Indent) break;  // the indent blanks are never offered to OnCustomDraw
             if (s2 != style && !(StyleLook(s2) == *look)) break;
+            runRight += advanceOf(end);
             ++end;
         }
         QString text = platform::AnsiToQString(std::string_view(cells).substr(static_cast<size_t>(cell), static_cast<size_t>(end - cell)));
@@ -695,9 +705,12 @@ void TMemoRenderer::PaintRow(QPainter& p, int row, const QRect& textRect) {
             CustomDraw(p, r, seg.Line, endColumn, std::string(), after);
         }
     };
-    restPart(x, selFrom, false);
-    restPart(selFrom, selTo, true);
-    restPart(std::max(x, selTo), rightEdge, false);
+    // Text goes on past the painted area: its rest lies outside too.
+    if (cell >= n) {
+        restPart(x, selFrom, false);
+        restPart(selFrom, selTo, true);
+        restPart(std::max(x, selTo), rightEdge, false);
+    }
 
 
     const TLineSeparator& separator = props_.LineSeparator;

@@ -101,14 +101,36 @@ TScrollBarState TScrollView::HorzScrollBar() {
     }
     TCustomMemoSource& model = Source();
     if (model.LongestLineIndex() < 0 && model.GetLineCount() > 0) model.TrackLongestLine(true);
-    const int longest = model.LongestLineLength();
+    // Without a measuring hook the model counts characters; a bar in pixels needs the width.
+    const int longest = MonoMode() || model.LineMeasureHook ? model.LongestLineLength() : LongestLinePixels();
     const int visible = MonoMode() ? textWidth / CharWidth() : textWidth;
     if (visible < longest) {
         const bool pixels = !MonoMode();
-        bar = {true, longest, visible,
-               pixels ? ClampToInt(static_cast<long long>(leftCol_) * CharWidth()) : leftCol_};
+        // In pixels the range grows in steps of a quarter of the view: a thumb that changes
+        // at every typed key costs the style a fresh picture of the bar each time. The far
+        // end still shows the line's end, with at most a quarter of a view after it.
+        int range = longest;
+        if (pixels) {
+            const long long step = std::max(visible / 4, 1);
+            range = ClampToInt((static_cast<long long>(longest) + step - 1) / step * step);
+        }
+        bar = {true, range, visible, pixels ? ClampToInt(static_cast<long long>(leftCol_) * CharWidth()) : leftCol_};
     }
     return bar;
+}
+
+int TScrollView::LongestLinePixels() {
+    TCustomMemoSource& model = Source();
+    const int line = model.LongestLineIndex();
+    const int length = model.LongestLineLength();
+    if (line < 0 || length <= 0) return 0;
+    // A very long line (minified code) is not measured at every key: its characters are
+    // taken at the width the view scrolls by.
+    constexpr int kMeasuredUpTo = 10000;
+    if (length > kMeasuredUpTo) return ClampToInt(static_cast<long long>(length) * CharWidth());
+    std::string text, styles;
+    DisplayTextAndStyles(line, text, styles);
+    return MeasureWidth(text, styles, 0, static_cast<int>(text.size()), 0);
 }
 
 TScrollBarState TScrollView::VertScrollBar() {
@@ -181,7 +203,15 @@ void TScrollView::ScrollMessage(TScrollAxis axis, TScrollCode code, int trackPos
     case TScrollCode::PageUp: ScrollHorz(-page); break;
     case TScrollCode::PageDown: ScrollHorz(page); break;
     case TScrollCode::ThumbPosition: {
-        const int column = HorzUnitIsPixel() ? trackPosition / CharWidth() : trackPosition;
+        int column = trackPosition;
+        if (HorzUnitIsPixel()) {
+            // At the far end of the bar the column is rounded up, so that the end of the
+            // longest line comes into view whole.
+            const TScrollBarState bar = HorzScrollBar();
+            const bool farEnd = bar.Shown && trackPosition >= bar.Max - bar.Page + 1;
+            column = farEnd ? ClampToInt((static_cast<long long>(trackPosition) + CharWidth() - 1) / CharWidth())
+                            : trackPosition / CharWidth();
+        }
         ScrollHorz(ClampToInt(static_cast<long long>(std::max(column, 0)) - leftCol_));
         break;
     }

@@ -51,6 +51,8 @@ protected:
 
 private:
     void ScrollHint(TScrollCode code, int trackPosition, int mouseY);
+    // The pixel width of the model's longest line, for a proportional font.
+    int LongestLinePixels();
 
     int wheelRemainder_ = 0;
     bool updatingBars_ = false;
