@@ -13,6 +13,7 @@
 #include "common/isolated_env.h"
 #include "documents/code_insight.h"
 #include "documents/file_objects.h"
+#include "documents/get_cursor_language.h"
 #include "documents/message_hooks.h"
 #include "foundation/encodings.h"
 #include "foundation/global_options.h"
@@ -118,6 +119,24 @@ inline std::vector<std::string> Captions(const TCodeInsightList& list) {
 inline bool Has(const TCodeInsightList& list, const std::string& caption) {
     const auto c = Captions(list);
     return std::find(c.begin(), c.end(), caption) != c.end();
+}
+
+// The cursor context read through a page's model equals the one read from its whole text.
+inline ::testing::AssertionResult ContextOfModelIsAsOfText(editor::TCustomMemoSource& model, const std::string& text,
+                                                           int caret) {
+    TCursorDocument viaModel;
+    viaModel.Open = true;
+    viaModel.FileName = "/site/page.html";
+    viaModel.Model = &model;
+    viaModel.Caret = caret;
+    TCursorDocument viaText = viaModel;
+    viaText.Model = nullptr;
+    viaText.Text = text;
+    const int ofModel = GetCursorLanguageOf(viaModel, {}, -1);
+    const int ofText = GetCursorLanguageOf(viaText, {}, -1);
+    if (ofModel == ofText) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "caret " << caret << ": through the model " << ofModel
+                                         << ", from the text " << ofText;
 }
 
 } // namespace documents::test

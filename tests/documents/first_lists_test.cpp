@@ -175,17 +175,8 @@ TEST_F(FirstLists, AskedWhileTheOpeningWalkRuns) {
         }
         // The cursor context reads the line markers as the text gives them.
         const std::string text = model.Lines().GetTextStr();
-        for (const double place : places) {
-            TCursorDocument viaModel;
-            viaModel.Open = true;
-            viaModel.FileName = "/site/page.html";
-            viaModel.Model = &model;
-            viaModel.Caret = FirstListsCaretAt(model, place);
-            TCursorDocument viaText = viaModel;
-            viaText.Model = nullptr;
-            viaText.Text = text;
-            ASSERT_EQ(GetCursorLanguageOf(viaModel, {}, -1), GetCursorLanguageOf(viaText, {}, -1)) << place;
-        }
+        for (const double place : places)
+            ASSERT_TRUE(documents::test::ContextOfModelIsAsOfText(model, text, FirstListsCaretAt(model, place))) << place;
         for (const double place : places) ExpectFirstListsAsFresh(model, FirstListsCaretAt(model, place), "while running");
         // A line changed while the walk still holds states for the lines after it.
         model.SetCaretPos(0, model.GetLineCount() * 2 / 3);

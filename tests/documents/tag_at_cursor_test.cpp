@@ -337,17 +337,8 @@ TEST_F(TagAtCursor, OpenedPageWalkedInTheBackground) {
         ASSERT_FALSE(OpeningWalkRunning(model));
         // The cursor context reads the line markers the walk found.
         const std::string text = model.Lines().GetTextStr();
-        for (int i = 0; i < 100; ++i) {
-            TCursorDocument viaModel;
-            viaModel.Open = true;
-            viaModel.FileName = "/site/page.html";
-            viaModel.Model = &model;
-            viaModel.Caret = ModelWalkRandomCaret(random, model);
-            TCursorDocument viaText = viaModel;
-            viaText.Model = nullptr;
-            viaText.Text = text;
-            ASSERT_EQ(GetCursorLanguageOf(viaModel, {}, -1), GetCursorLanguageOf(viaText, {}, -1)) << "caret " << viaModel.Caret;
-        }
+        for (int i = 0; i < 100; ++i)
+            ASSERT_TRUE(documents::test::ContextOfModelIsAsOfText(model, text, ModelWalkRandomCaret(random, model)));
         // The class collection reads the blocks and links the walk found; a line changed
         // after the context compared the lines counts too.
         if (!editFirst) {
