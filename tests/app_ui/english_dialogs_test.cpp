@@ -1,6 +1,7 @@
 // Every dialog the window's commands open, read in English: the walk runs each command of
 // the action table as a user would, reads each form it shows (every tab page, item, header
 // and tip) and closes it, once with a page open and once with no document at all.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <gtest/gtest.h>
 
+#include "app/action_list.h"
 #include "app/ui/first_run_dialog.h"
 #include "database/db_server_setting.h"
 #include "database/ui/sql_tool_frame.h"
@@ -26,67 +28,86 @@ using vorlan::test::TFindings;
 using vorlan::test::TProgramWindow;
 using vorlan::test::TWalk;
 
+// The walk of every command takes long: each test walks one part of the action table, so
+// the parts run side by side (the forms of the table's later commands take longer: the
+// parts are cut for about equal times).
 class EnglishDialogs : public vorlan::test::IsolatedTest, public TFindings {
 protected:
     void SetUp() override { Begin(); }
     void TearDown() override { End(); }
+
+    static size_t Cut() { return app::MainActionList().size() * 3 / 4; }
+
+    void WalkWithoutAProject(size_t from, size_t to, bool panelsAndFirstStart) {
+        {
+            const TProgramWindow window;
+            TWalk walk(*this, *window);
+            walk.Commands(true, from, to);
+            walk.Commands(false, from, to);
+            if (panelsAndFirstStart) {
+                walk.Panels();
+                // The form of a first start, which no command opens.
+                command = QStringLiteral("first start");
+                app::TFRM_FirstTime first(window.window.get());
+                first.terminateProcess = [] {};
+                first.show();
+                Read(&first);
+                first.hide();
+            }
+        }
+        EXPECT_TRUE(polish.empty()) << Report();
+    }
+
+    // With a project active, a page of it open and a server in the list, the project's and
+    // the remote panel's commands open their real forms rather than a "no project" message.
+    void WalkWithAProject(size_t from, size_t to, bool panels) {
+        // The user data a first start copies (templates, schemes, definitions), so the forms
+        // built on them show their real contents.
+        const std::filesystem::path shipped = platform::ShippedDataFolder();
+        for (const char* folder : {"Settings", "Templates"})
+            std::filesystem::copy(shipped / folder, env.UserDataDir() / folder, std::filesystem::copy_options::recursive);
+        const foundation::AnsiString savedUserData = foundation::UserDataFolder;
+        foundation::UserDataFolder = env.UserDataDir().string() + "/";
+        const std::filesystem::path root = env.Root() / "witryna";
+        vorlan::test::WriteFileBytes(root / "index.html", "<html><head><title>t</title></head><body><p>i</p></body></html>");
+        vorlan::test::WriteFileBytes(root / "css" / "a.css", "p{color:red}");
+        projects::TProject project;
+        project.Name = "Witryna";
+        project.RootDir = root.string() + "/";
+        ASSERT_TRUE(projects::ProjectList().AddProject(project));
+        remote::TFtpServersList servers;
+        remote::TFtpServerSetting server;
+        server.Name = "Domowy";
+        server.Hostname = "127.0.0.1";
+        server.Port = 1;  // refused at once: the failure's message is read too
+        servers.Add(std::move(server));
+        servers.SaveToRegistry();
+        foundation::WriteSettingString("Main", "FTP_SelectedServerName", "Domowy");
+        {
+            const TProgramWindow window;
+            projects::SwitchToProject(projects::ProjectList(), "Witryna");
+            ASSERT_TRUE(documents::FileObjects().OpenDocument((root / "index.html").string(), true));
+            TWalk walk(*this, *window);
+            walk.Commands(true, from, to);
+            if (panels) walk.Panels();
+        }
+        projects::ProjectList().ActiveName.clear();
+        projects::ProjectList().DeleteProject("Witryna");
+        foundation::UserDataFolder = savedUserData;
+        EXPECT_TRUE(polish.empty()) << Report();
+    }
 };
 
-TEST_F(EnglishDialogs, EveryCommandsDialogShowsNoPolishText) {
-    {
-        const TProgramWindow window;
-        TWalk walk(*this, *window);
-        walk.Commands(true);
-        walk.Commands(false);
-        walk.Panels();
-        // The form of a first start, which no command opens.
-        command = QStringLiteral("first start");
-        app::TFRM_FirstTime first(window.window.get());
-        first.terminateProcess = [] {};
-        first.show();
-        Read(&first);
-        first.hide();
-    }
-    EXPECT_TRUE(polish.empty()) << Report();
+TEST_F(EnglishDialogs, EveryCommandsDialogOfTheTablesFirstPartShowsNoPolishText) { WalkWithoutAProject(0, Cut(), false); }
+
+TEST_F(EnglishDialogs, EveryCommandsDialogOfTheTablesSecondPartShowsNoPolishText) {
+    WalkWithoutAProject(Cut(), SIZE_MAX, true);
 }
 
-// With a project active, a page of it open and a server in the list, the project's and the
-// remote panel's commands open their real forms rather than a "no project" message.
-TEST_F(EnglishDialogs, EveryCommandsDialogWithAProjectShowsNoPolishText) {
-    // The user data a first start copies (templates, schemes, definitions), so the forms
-    // built on them show their real contents.
-    const std::filesystem::path shipped = platform::ShippedDataFolder();
-    for (const char* folder : {"Settings", "Templates"})
-        std::filesystem::copy(shipped / folder, env.UserDataDir() / folder, std::filesystem::copy_options::recursive);
-    const foundation::AnsiString savedUserData = foundation::UserDataFolder;
-    foundation::UserDataFolder = env.UserDataDir().string() + "/";
-    const std::filesystem::path root = env.Root() / "witryna";
-    vorlan::test::WriteFileBytes(root / "index.html", "<html><head><title>t</title></head><body><p>i</p></body></html>");
-    vorlan::test::WriteFileBytes(root / "css" / "a.css", "p{color:red}");
-    projects::TProject project;
-    project.Name = "Witryna";
-    project.RootDir = root.string() + "/";
-    ASSERT_TRUE(projects::ProjectList().AddProject(project));
-    remote::TFtpServersList servers;
-    remote::TFtpServerSetting server;
-    server.Name = "Domowy";
-    server.Hostname = "127.0.0.1";
-    server.Port = 1;  // refused at once: the failure's message is read too
-    servers.Add(std::move(server));
-    servers.SaveToRegistry();
-    foundation::WriteSettingString("Main", "FTP_SelectedServerName", "Domowy");
-    {
-        const TProgramWindow window;
-        projects::SwitchToProject(projects::ProjectList(), "Witryna");
-        ASSERT_TRUE(documents::FileObjects().OpenDocument((root / "index.html").string(), true));
-        TWalk walk(*this, *window);
-        walk.Commands(true);
-        walk.Panels();
-    }
-    projects::ProjectList().ActiveName.clear();
-    projects::ProjectList().DeleteProject("Witryna");
-    foundation::UserDataFolder = savedUserData;
-    EXPECT_TRUE(polish.empty()) << Report();
+TEST_F(EnglishDialogs, EveryCommandsDialogOfTheTablesFirstPartWithAProjectShowsNoPolishText) { WalkWithAProject(0, Cut(), false); }
+
+TEST_F(EnglishDialogs, EveryCommandsDialogOfTheTablesSecondPartWithAProjectShowsNoPolishText) {
+    WalkWithAProject(Cut(), SIZE_MAX, true);
 }
 
 // The database tool connected to a real server with a table: its buttons open the table

@@ -1,5 +1,6 @@
 #include "english_walk.h"
 
+#include <algorithm>
 #include <vector>
 
 #include <QAbstractButton>
@@ -142,9 +143,11 @@ TWalk::TWalk(TFindings& test, app::TMainFormx& window) : test_(test), window_(wi
 
 TWalk::~TWalk() { platform::SetModalRunner(nullptr); }
 
-void TWalk::Commands(bool withDocument) {
+void TWalk::Commands(bool withDocument, size_t from, size_t to) {
     auto& docs = documents::FileObjects();
-    for (const app::TActionDef& def : app::MainActionList()) {
+    const auto& table = app::MainActionList();
+    for (size_t i = from; i < std::min(to, table.size()); ++i) {
+        const app::TActionDef& def = table[i];
         if (withDocument && docs.GetCount() == 0) window_.Action("MMNU_Plik_New")->trigger();
         if (!withDocument && docs.GetCount() > 0) window_.Action("MainMenu_Plik_Zamknij_Wszystkie")->trigger();
         if (QAction* action = window_.Action(def.name)) Run({}, action);

@@ -2,6 +2,8 @@
 // the forms they show as a user would, reads every form for Polish texts and closes it.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <set>
@@ -55,8 +57,9 @@ public:
     TWalk(TFindings& test, app::TMainFormx& window);
     ~TWalk();
 
-    // Every command of the action table, with a page open or with no document at all.
-    void Commands(bool withDocument);
+    // The commands of the action table (those of [from, to) when given), with a page open
+    // or with no document at all.
+    void Commands(bool withDocument, size_t from = 0, size_t to = SIZE_MAX);
 
     // The panels' own buttons and menus, each panel shown as its View command does.
     void Panels();
