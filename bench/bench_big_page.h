@@ -23,6 +23,8 @@
 #include <Qsci/qsciscintilla.h>
 #include <benchmark/benchmark.h>
 
+#include "bench_real_php.h"
+
 namespace bench {
 
 using Clock = std::chrono::steady_clock;
@@ -58,35 +60,13 @@ inline std::string GeneratedPage() {
     return t;
 }
 
-// Real PHP: the sources of the PHP libraries scripts/install-deps installs, repeated up to
-// 10 MB.
-inline std::string RealPhp() {
-    std::vector<std::filesystem::path> files;
-    std::error_code ec;
-    for (auto it = std::filesystem::recursive_directory_iterator("/usr/share/php", ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        if (it->is_regular_file() && it->path().extension() == ".php") files.push_back(it->path());
-    }
-    std::sort(files.begin(), files.end());
-    std::string d;
-    while (!files.empty() && d.size() < 10'000'000) {
-        for (const auto& f : files) {
-            std::ifstream in(f, std::ios::binary);
-            d.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-            d += "\n";
-            if (d.size() >= 10'000'000) break;
-        }
-    }
-    return d;
-}
-
 // Page 0 is the generated one, 1 real PHP; each made once.
 inline const std::string& BigPage(int which) {
     if (which == 0) {
         static const std::string generated = GeneratedPage();
         return generated;
     }
-    static const std::string real = RealPhp();
+    static const std::string real = RealPhpSources(10'000'000);
     return real;
 }
 

@@ -21,6 +21,7 @@
 #include <Qsci/qsciscintilla.h>
 #include <benchmark/benchmark.h>
 
+#include "bench_real_php.h"
 #include "bench_temp_folder.h"
 
 #include "editor/syntax/syntax_parser.h"
@@ -68,25 +69,7 @@ const std::string& Document(int which) {
         d += "</body>\n</html>\n";
         return d;
     }();
-    static const std::string php = [] {
-        std::vector<std::filesystem::path> files;
-        std::error_code ec;
-        for (auto it = std::filesystem::recursive_directory_iterator("/usr/share/php", ec);
-             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-            if (it->is_regular_file() && it->path().extension() == ".php") files.push_back(it->path());
-        }
-        std::sort(files.begin(), files.end());
-        std::string d;
-        while (!files.empty() && d.size() < kFileBytes) {
-            for (const auto& f : files) {
-                std::ifstream in(f, std::ios::binary);
-                d.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-                d += "\n";
-                if (d.size() >= kFileBytes) break;
-            }
-        }
-        return d;
-    }();
+    static const std::string php = bench::RealPhpSources(kFileBytes);
     return which == 0 ? page : php;
 }
 
