@@ -2,12 +2,20 @@
 // on 127.0.0.1, next to OpenSSH's sftp and curl on the same servers, reported as ratios
 // (ours / reference: below 1 is faster); a 50 MB FTP upload cut half-way and resumed; and
 // 2,000 small files through the transfer queue against the same files put (or got) one
-// after another on one client, beside OpenSSH's sftp and curl.
+// after another on one client, beside OpenSSH's sftp and curl; and the memory a WebDAV
+// listing of 400,000 entries takes while it is read.
 // Needs root (sshd, apache's www-data folders); started servers are stopped at the end.
 #include <benchmark/benchmark.h>
 
+#include <arpa/inet.h>
 #include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <functional>
 #include <algorithm>
 #include <pwd.h>
@@ -614,6 +622,129 @@ void BM_DavQueueDownload2000Small(benchmark::State& state) {
         [&] { return SameSmallTree(SmallTree(), target); });
 }
 
+
+// A PROPFIND answer of `entries` files in apache's form (some 190 bytes an entry), served by a
+// loopback server of its own that answers every request with it.
+class CannedListingServer {
+public:
+    explicit CannedListingServer(int entries) {
+        answer.reserve(static_cast<size_t>(entries) * 200 + 1000);
+        answer = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<D:multistatus xmlns:D=\"DAV:\" "
+                 "xmlns:ns0=\"DAV:\">\n";
+        const auto row = [this](const std::string& href, bool folder, int size) {
+            answer += "<D:response xmlns:lp1=\"DAV:\"><D:href>" + href +
+                      "</D:href>\n<D:propstat>\n<D:prop>\n<lp1:resourcetype>" +
+                      (folder ? "<D:collection/>" : "") +
+                      "</lp1:resourcetype>\n<lp1:creationdate>2024-01-01T10:00:00Z</lp1:creationdate>\n"
+                      "<lp1:getcontentlength>" +
+                      std::to_string(size) +
+                      "</lp1:getcontentlength>\n<lp1:getlastmodified>Mon, 01 Jan 2024 10:00:00 GMT"
+                      "</lp1:getlastmodified>\n</D:prop>\n<D:status>HTTP/1.1 200 OK</D:status>\n"
+                      "</D:propstat>\n</D:response>\n";
+        };
+        row("/big/", true, 0);
+        char name[48];
+        for (int i = 0; i < entries; ++i) {
+            std::snprintf(name, sizeof name, "/big/page-%07d.html", i);
+            row(name, false, 1000 + i % 5000);
+        }
+        answer += "</D:multistatus>\n";
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        socklen_t len = sizeof a;
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+        port = ntohs(a.sin_port);
+        ::listen(fd_, 4);
+        thread_ = std::thread([this] {
+            while (true) {
+                const int c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+                if (c < 0) return;
+                std::string request;
+                char chunk[4096];
+                size_t end = std::string::npos;
+                while ((end = request.find("\r\n\r\n")) == std::string::npos) {
+                    const ssize_t n = ::read(c, chunk, sizeof chunk);
+                    if (n <= 0) break;
+                    request.append(chunk, static_cast<size_t>(n));
+                }
+                const size_t at = request.find("Content-Length: ");
+                const size_t body = at == std::string::npos ? 0 : std::stoul(request.substr(at + 16));
+                while (end != std::string::npos && request.size() < end + 4 + body) {
+                    const ssize_t n = ::read(c, chunk, sizeof chunk);
+                    if (n <= 0) break;
+                    request.append(chunk, static_cast<size_t>(n));
+                }
+                const std::string head = "HTTP/1.1 207 Multi-Status\r\nContent-Type: text/xml; charset=\"utf-8\"\r\n"
+                                         "Content-Length: " + std::to_string(answer.size()) +
+                                         "\r\nConnection: close\r\n\r\n";
+                for (const std::string* part : {&head, &answer}) {
+                    size_t done = 0;
+                    while (done < part->size()) {
+                        const ssize_t n = ::send(c, part->data() + done, part->size() - done, MSG_NOSIGNAL);
+                        if (n <= 0) break;
+                        done += static_cast<size_t>(n);
+                    }
+                }
+                ::shutdown(c, SHUT_RDWR);
+                ::close(c);
+            }
+        });
+    }
+    ~CannedListingServer() {
+        ::shutdown(fd_, SHUT_RDWR);
+        ::close(fd_);
+        thread_.join();
+    }
+    std::string answer;
+    int port = 0;
+
+private:
+    int fd_ = -1;
+    std::thread thread_;
+};
+
+// A field of /proc/self/status in kB.
+long StatusKb(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field));
+    return -1;
+}
+
+// The memory a listing of 400,000 entries (some 75 MB of answer) takes: the peak resident
+// size during ListFolder above what the process held before it, and what the list keeps.
+void BM_DavListing400k(benchmark::State& state) {
+    constexpr int kEntries = 400000;
+    CannedListingServer server(kEntries);
+    double peakMb = 0, keptMb = 0, seconds = 0;
+    int count = 0;
+    for (auto _ : state) {
+        DirectOwner owner;
+        TVorClientDav c(owner);
+        c.Host = "127.0.0.1";
+        c.Port = server.port;
+        const long before = StatusKb("VmRSS:");
+        std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
+        const auto start = std::chrono::steady_clock::now();
+        std::unique_ptr<TVorListItems> list = c.ListFolder("/big/");
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!list) return state.SkipWithError(("the listing failed: " + c.LastErrorText()).c_str());
+        count = list->Count();
+        peakMb = (StatusKb("VmHWM:") - before) / 1024.0;
+        keptMb = (StatusKb("VmRSS:") - before) / 1024.0;
+    }
+    if (count != kEntries) return state.SkipWithError("not every entry was listed");
+    state.counters["answer_MB"] = static_cast<double>(server.answer.size()) / (1 << 20);
+    state.counters["peak_MB"] = peakMb;
+    state.counters["kept_MB"] = keptMb;
+    state.counters["peak_per_answer"] = peakMb / (static_cast<double>(server.answer.size()) / (1 << 20));
+    state.counters["listing_s"] = seconds;
+}
+
 BENCHMARK(BM_SftpUpload200MB)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SftpDownload200MB)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DavUpload200MB)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -623,6 +754,7 @@ BENCHMARK(BM_SftpQueueUpload2000Small)->Unit(benchmark::kMillisecond)->Iteration
 BENCHMARK(BM_SftpQueueDownload2000Small)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DavQueueUpload2000Small)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DavQueueDownload2000Small)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DavListing400k)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // The WebDAV client over libcurl.
 #include "remote/dav_client.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
@@ -11,6 +12,7 @@
 #include <curl/curl.h>
 
 #include "foundation/remote_url.h"
+#include "remote/dav_listing_parser.h"
 #include "remote/dav_xml.h"
 #include "remote/remote_text.h"
 
@@ -75,9 +77,22 @@ size_t OnWrite(char* data, size_t size, size_t count, void* user) {
     const size_t n = size * count;
     TVorClientDav::Request& r = *t->request;
     const bool toFile = !r.downloadFile.empty() && (r.status == 200 || (r.status == 206 && r.resumeOffset > 0));
+    if (!toFile && r.multiStatusSink && r.status == 207) {
+        // Read as it arrives: a listing of 400,000 entries is some 75 MB of answer.
+        r.sunkBytes += static_cast<std::int64_t>(n);
+        if (r.sunkBytes > static_cast<std::int64_t>(kMaxAnswer)) {
+            r.answerTooLarge = true;
+            return 0;
+        }
+        if (!r.multiStatusSink(r, std::string_view(data, n))) {
+            r.sinkRefused = true;
+            return 0;
+        }
+        return n;
+    }
     if (!toFile) {
-        // The whole answer is kept, however it is split (a listing of 100,000 entries is
-        // some 40 MB); one beyond reason breaks the request off rather than being cut short.
+        // The whole answer is kept, however it is split; one beyond reason breaks the
+        // request off rather than being cut short.
         if (r.answer.size() + n > kMaxAnswer) {
             r.answerTooLarge = true;
             return 0;
@@ -94,11 +109,16 @@ size_t OnWrite(char* data, size_t size, size_t count, void* user) {
             ::close(t->fd);
             t->fd = -1;
         }
-        if (t->fd < 0) r.writeFailed = true;
+        if (t->fd < 0) {
+            r.writeFailed = true;
+            r.writeErrno = errno;
+        }
     }
-    if (t->fd < 0 || ::write(t->fd, data, n) != static_cast<ssize_t>(n)) {
+    if (t->fd < 0) return 0;  // ends the request
+    if (const int error = WriteAllLocal(t->fd, data, n); error != 0) {
         r.writeFailed = true;
-        return 0;  // ends the request
+        r.writeErrno = error;
+        return 0;
     }
     return n;
 }
@@ -244,7 +264,10 @@ bool TVorClientDav::PerformOnce(Request& r, const std::string& baseUrl, bool sen
     r.curlCode = 0;
     r.curlError.clear();
     r.writeFailed = false;
+    r.writeErrno = 0;
     r.answerTooLarge = false;
+    r.sinkRefused = false;
+    r.sunkBytes = 0;
     Transfer t{&r, curl, -1, false, &progress_, &OnProgress, &abort_, transferMode_};
     const std::string url = baseUrl + EncodePath(r.path);
     char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -311,9 +334,15 @@ bool TVorClientDav::PerformOnce(Request& r, const std::string& baseUrl, bool sen
         // An empty body calls no write callback: the local file must still be (re)made empty.
         t.opened = true;
         t.fd = ::open(NativePath(r.downloadFile).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (t.fd < 0) r.writeFailed = true;
+        if (t.fd < 0) {
+            r.writeFailed = true;
+            r.writeErrno = errno;
+        }
     }
-    if (t.fd >= 0) ::close(t.fd);
+    if (t.fd >= 0 && ::close(t.fd) != 0 && !r.downloadFile.empty() && t.opened && !r.writeFailed) {
+        r.writeFailed = true;
+        r.writeErrno = errno;
+    }
     // Every option goes (the handle pointed at this call's buffers); the connection stays.
     curl_easy_reset(curl);
     curl_slist_free_all(headers);
@@ -412,56 +441,40 @@ bool TVorClientDav::IsXmlError(const Request& r) const {
         SetSocketError(r);            \
     }
 
-bool TVorClientDav::ParseListing(const std::string& answer, const AnsiString& folderIn, TVorListItems& list,
-                                 std::string& error) const {
-    list.Clear();
-    AnsiString folder = folderIn;
-    if (folder.empty() || folder.back() != '/') folder += '/';
-    TIEDXMLReader reader;
-    reader.LoadFromText(answer);
-    error = reader.ErrorText();
-    if (!error.empty()) return false;
-    TIEDXMLNodes& members = reader.Root().GetChild("multistatus")->GetChildren();
-    for (int i = 0; i < members.Count(); ++i) {
-        TIEDXMLNode* response = members.GetNode(i);
-        if (response->Name != "response") continue;
-        TVorListItem item;
-        if (!item.LoadFromDavResponse(*response)) continue;
-        AnsiString path = item.Name;
-        if (StartsWithNoCase(path, "http://") || StartsWithNoCase(path, "https://")) {
-            const size_t slashes = path.find("//");
-            const size_t next = path.find('/', slashes + 2);
-            path = next == AnsiString::npos ? AnsiString("/") : path.substr(next);
-        }
-        if (EqualsNoCase(path + "/", folder) || EqualsNoCase(path, folder)) continue;
-        if (!StartsWithNoCase(path, folder)) continue;
-        item.Name = path.substr(folder.size());
-        if (!IsSafeRemoteName(item.Name)) continue;
-        list.Add(std::move(item));
-    }
-    return true;
-}
-
 std::unique_ptr<TVorListItems> TVorClientDav::ListFolder(const AnsiString& folderIn) {
     const AnsiString folder = FolderForm(folderIn);
     Status(FormatOne(Txt("Pobieranie katalogu (%s)..."), folder));
     Request r{"PROPFIND", folder, {"Depth: 1"}, kListingBody, kXml};
+    // The parser starts with the answer's first bytes, for the path the answer is for (a
+    // redirect may have moved it).
+    std::unique_ptr<TDavListingParser> parser;
+    r.multiStatusSink = [&parser](const Request& request, std::string_view piece) {
+        if (!parser) parser = std::make_unique<TDavListingParser>(request.path);
+        return parser->Feed(piece);
+    };
     const bool sent = Perform(r);
     Status({});
-    if (sent && r.status == 207) {
-        auto list = std::make_unique<TVorListItems>();
-        std::string error;
-        if (!ParseListing(r.answer, r.path, *list, error)) {
-            SetError(error, false);
+    if (r.status == 207 && !r.answerTooLarge && (sent || r.sinkRefused)) {
+        if (!parser) parser = std::make_unique<TDavListingParser>(r.path);
+        if (!parser->Finish()) {
+            // A listing that cannot be read whole is no listing: never a short or empty folder.
+            Log("< PROPFIND " + parser->ErrorText());
+            SetError(parser->ErrorText(), false);
             Raise([&](TVorCacheChange& c) { c.ListingFailed(kServerDav, Host, folder, Username, Port); });
             return nullptr;
         }
+        std::unique_ptr<TVorListItems> list = parser->TakeList();
+        LogLeftOutNames(*list);
         ClearError();
         Raise([&](TVorCacheChange& c) { c.ListingReceived(kServerDav, Host, *list, folder, Username, Port); });
         return list;
     }
     if (r.answerTooLarge) {
         SetError(Txt("Zasób jest zbyt duży"), false);
+        return nullptr;
+    }
+    if (!sent && r.status == 207) {
+        SetSocketError(r);  // broke off in the middle of the answer
         return nullptr;
     }
     DAV_FAIL_COMMON(r) else {
@@ -665,7 +678,7 @@ bool TVorClientDav::DownloadFile(const AnsiString& remoteIn, const AnsiString& l
     Status({});
     Progress({}, 0);
     if (r.writeFailed) {
-        SetError(Txt("Błąd przy próbie zapisania pliku na dysk"), false);
+        SetLocalError(Txt("Błąd przy próbie zapisania pliku na dysk"), r.writeErrno, localPath);
         return false;
     }
     if (sent && (r.status == 200 || (r.status == 206 && r.resumeOffset > 0))) {
@@ -686,7 +699,7 @@ bool TVorClientDav::UploadFile(const AnsiString& remoteIn, const AnsiString& loc
     struct stat st {};
     if (::stat(NativePath(localPath).c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
         ::access(NativePath(localPath).c_str(), R_OK) != 0) {
-        SetError(Txt("Błąd przy próbie otwarcia pliku"), false);
+        SetLocalError(Txt("Błąd przy próbie otwarcia pliku"), S_ISDIR(st.st_mode) ? EISDIR : errno, localPath);
         return false;
     }
     Status(Txt("Wysyłanie pliku..."));

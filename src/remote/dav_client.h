@@ -4,6 +4,8 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
+#include <string_view>
 #include <map>
 #include <string>
 #include <vector>
@@ -86,7 +88,13 @@ public:
         int curlCode = 0;
         std::string curlError;
         bool writeFailed = false;
+        int writeErrno = 0;           // of the failed local write
         bool answerTooLarge = false;  // the answer went past kMaxAnswer and was broken off
+        // A 207 answer's body goes here as it arrives instead of into `answer`; false stops
+        // the request (the body cannot be read).
+        std::function<bool(const Request&, std::string_view)> multiStatusSink;
+        bool sinkRefused = false;
+        std::int64_t sunkBytes = 0;
     };
 
 private:
@@ -99,9 +107,6 @@ private:
     void SetSocketError(const Request& r);
     void SetTooManyRedirects(const Request& r);
     bool IsXmlError(const Request& r) const;
-    // False (with the reason in `error`) when the answer cannot be read.
-    bool ParseListing(const std::string& answer, const AnsiString& folder, TVorListItems& list,
-                      std::string& error) const;
 
     std::atomic<bool> abort_{false};
     // The libcurl handle kept between requests: its connection (and TLS session) goes on

@@ -514,6 +514,7 @@ std::unique_ptr<TVorListItems> TVorClientFtp::ListFolder(const AnsiString& folde
     Log("< ---------------");
     auto list = std::make_unique<TVorListItems>();
     list->LoadFromFtpListing(listing);
+    LogLeftOutNames(*list);
     Raise([&](TVorCacheChange& c) { c.ListingReceived(kServerFtp, Host, *list, folder, Username, Port); });
     return list;
 }
@@ -882,22 +883,21 @@ bool TVorClientFtp::DownloadFile(const AnsiString& remotePath, const AnsiString&
         const int fd = ::open(NativePath(localPath).c_str(),
                               O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0644);
         if (fd < 0) {
+            localErrno_ = errno;
             localError_ = Txt("Błąd przy próbie zapisania pliku na dysk");
             return;
         }
         began = true;
         std::vector<char> buffer(1 << 16);
         long n;
-        bool writeFailed = false;
+        int writeError = 0;
         while ((n = data->ReadSome(buffer.data(), buffer.size())) > 0) {
-            if (::write(fd, buffer.data(), static_cast<size_t>(n)) != n) {
-                writeFailed = true;
-                break;
-            }
+            if ((writeError = WriteAllLocal(fd, buffer.data(), static_cast<size_t>(n))) != 0) break;
             progress_.Add(n, OnProgress);
         }
-        ::close(fd);
-        if (writeFailed) {
+        if (::close(fd) != 0 && writeError == 0 && n == 0) writeError = errno;
+        if (writeError) {
+            localErrno_ = writeError;
             localError_ = Txt("Błąd przy próbie zapisania pliku na dysk");
             return;
         }
@@ -913,7 +913,7 @@ bool TVorClientFtp::DownloadFile(const AnsiString& remotePath, const AnsiString&
     CloseData(data);
     if (!ok) {
         if (!localError_.empty()) {
-            SetError(localError_, false);
+            SetLocalError(localError_, localErrno_, localPath);
             localError_.clear();
             DropSession();  // the server still sends: the session is unusable
         } else {
@@ -950,7 +950,7 @@ bool TVorClientFtp::UploadFile(const AnsiString& remotePath, const AnsiString& l
     }
     progress_.Reset(quiet_ ? -1 : localSize, offset);
     if (localSize < 0) {
-        SetError(Txt("Lokalny plik nie istnieje"), false);
+        SetLocalError(Txt("Lokalny plik nie istnieje"), 0, localPath);
         Status({});
         return false;
     }
@@ -976,6 +976,7 @@ bool TVorClientFtp::UploadFile(const AnsiString& remotePath, const AnsiString& l
         if (!RunTransferCommand("STOR " + Wire(remotePath), data, reply)) return;
         const int fd = ::open(NativePath(localPath).c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0 || ::lseek(fd, offset, SEEK_SET) != offset) {
+            localErrno_ = errno;
             if (fd >= 0) ::close(fd);
             localError_ = Txt("Błąd przy próbie otwarcia pliku");
             return;
@@ -987,6 +988,10 @@ bool TVorClientFtp::UploadFile(const AnsiString& remotePath, const AnsiString& l
             const ssize_t n = ::read(fd, buffer.data(), buffer.size());
             if (n <= 0) {
                 failed = n < 0;
+                if (failed) {
+                    localErrno_ = errno;
+                    localError_ = Txt("Błąd przy próbie odczytania pliku z dysku");
+                }
                 break;
             }
             if (!data->WriteAll(buffer.data(), static_cast<size_t>(n))) {
@@ -1012,7 +1017,7 @@ bool TVorClientFtp::UploadFile(const AnsiString& remotePath, const AnsiString& l
         });
     } else {
         if (!localError_.empty()) {
-            SetError(localError_, false);
+            SetLocalError(localError_, localErrno_, localPath);
             localError_.clear();
             DropSession();
         } else {

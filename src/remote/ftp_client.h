@@ -127,7 +127,9 @@ private:
     bool RemoveFolderTree(const AnsiString& path);
 
     AnsiString dataError_;
+    // A local failure of the running transfer: what failed and its errno.
     AnsiString localError_;
+    int localErrno_ = 0;
     AnsiString certError_;
     AnsiString lastReplyLine_;
     std::set<std::string> lastFeatures_;  // the features named by the last multi-line reply

@@ -162,14 +162,17 @@ int TFtpRunning::Overwrite(const AnsiString& message, const TFtpRunningItem& job
     return answer;
 }
 
-bool TFtpRunning::Fail(const AnsiString& text, bool retryable) {
+bool TFtpRunning::Fail(const AnsiString& text, bool retryable, bool local) {
     failed_ = true;
-    retryable_ = retryable;
+    retryable_ = retryable && !local;
+    local_ = local;
     errorText_ = text;
     return false;
 }
 
-bool TFtpRunning::FailWithClient() { return Fail(client_->LastErrorText(), client_->IsRetryableError()); }
+bool TFtpRunning::FailWithClient() {
+    return Fail(client_->LastErrorText(), client_->IsRetryableError(), client_->IsLocalError());
+}
 
 void TFtpRunning::CloseClient(bool keep) {
     std::unique_ptr<TVorClient> old;
@@ -448,7 +451,7 @@ bool TFtpRunning::RunJob(TFtpRunningItem& job, bool retry, bool& stopRun, bool& 
                                        '\0');
         std::error_code ec;
         return !std::filesystem::exists(std::filesystem::symlink_status(NativePath(job.LocalPath), ec)) ||
-               Fail(Txt(failure), false);
+               Fail(Txt(failure), false, true);
     };
     if (job.Kind == TransferJobKind::Download && job.IsFolder && !sync && !retry) {
         Progress(Txt("Sprawdzanie stanu katalogu..."), 0);
@@ -491,13 +494,13 @@ bool TFtpRunning::RunJob(TFtpRunningItem& job, bool retry, bool& stopRun, bool& 
         }
     }
     if (job.Kind == TransferJobKind::Upload) {
-        if (!job.IsFolder && LocalSize(job.LocalPath) < 0) return Fail(Txt("Lokalny plik nie istnieje"), false);
-        if (job.IsFolder && !LocalIsFolder(job.LocalPath)) return Fail(Txt("Lokalny katalog nie istnieje"), false);
+        if (!job.IsFolder && LocalSize(job.LocalPath) < 0) return Fail(Txt("Lokalny plik nie istnieje"), false, true);
+        if (job.IsFolder && !LocalIsFolder(job.LocalPath)) return Fail(Txt("Lokalny katalog nie istnieje"), false, true);
     }
     if (job.Kind == TransferJobKind::MakeLocalFolder) {
         std::error_code ec;
         std::filesystem::create_directories(NativePath(job.LocalPath), ec);
-        return LocalIsFolder(job.LocalPath) || Fail(Txt("Nie można utworzyć folderu"), false);
+        return LocalIsFolder(job.LocalPath) || Fail(Txt("Nie można utworzyć folderu"), false, true);
     }
     if (job.Kind == TransferJobKind::DeleteLocal) {
         // Into the trash, as every delete of a user's file: a synchronisation may be wrong.
@@ -507,7 +510,7 @@ bool TFtpRunning::RunJob(TFtpRunningItem& job, bool retry, bool& stopRun, bool& 
                                        '\0');
         std::error_code ec;
         return !std::filesystem::exists(std::filesystem::symlink_status(NativePath(job.LocalPath), ec)) ||
-               Fail(Txt("Nie można usunąć elementu"), false);
+               Fail(Txt("Nie można usunąć elementu"), false, true);
     }
     if (!EnsureClient(job, retry)) return stopRun = true, false;
     if (failed_ || terminated_) return false;
@@ -526,6 +529,11 @@ bool TFtpRunning::RunJob(TFtpRunningItem& job, bool retry, bool& stopRun, bool& 
             const bool keepAdd = foundation::ReadSettingBool("Main", "FTP_KeepAddFilesOnServer", true);
             for (const auto& entry : std::filesystem::directory_iterator(NativePath(job.LocalPath))) {
                 const std::string name = LowerAscii(entry.path().filename().string());
+                // The program's own temporary files (a download or save killed half-way) are
+                // never published.
+                if (entry.is_regular_file() && (foundation::IsOwnTempFileName(entry.path().filename().string()) ||
+                                                IsSafeUploadTempName(entry.path().filename().string())))
+                    continue;
                 if (entry.is_regular_file() && (name.find("bak.") != std::string::npos ||
                                                 EndsWithNoCase(name, ".bak") || (!keepAdd && EndsWithNoCase(name, ".add"))))
                     continue;
@@ -612,13 +620,24 @@ bool TFtpRunning::RunJob(TFtpRunningItem& job, bool retry, bool& stopRun, bool& 
                 Progress(Txt("Tworzenie katalogu..."), 0);
                 std::error_code ec;
                 std::filesystem::create_directories(NativePath(job.LocalPath), ec);
-                if (!LocalIsFolder(job.LocalPath)) return Fail(Txt("Nie można utworzyć katalogu"), false);
+                if (!LocalIsFolder(job.LocalPath)) return Fail(Txt("Nie można utworzyć katalogu"), false, true);
             }
             std::vector<TFtpRunningItem> jobs;
             for (int i = 0; i < list->Count(); ++i) {
                 const TVorListItem* e = list->GetItem(i);
                 // A name that is not one plain component would write outside the target.
-                if (e->IsLink() || !IsSafeRemoteName(e->Name)) continue;
+                if (!IsSafeRemoteName(e->Name)) continue;
+                // A link to a file is fetched as the file; a link to a folder (or to what
+                // cannot be told) is left out, said in the log: followed, it may lead round
+                // in a loop, and fetched as a file it would be an empty one.
+                if (e->IsLink() && !e->IsFile()) {
+                    if (c.OnLog)
+                        c.OnLog(FormatOne(FormatOne(Txt("Pominięto dowiązanie symboliczne do folderu lub do nieznanego celu: %s -> %s"),
+                                                    job.RemotePath + (job.RemotePath.back() == '/' ? "" : "/") +
+                                                        e->Name),
+                                          e->LinkTarget));
+                    continue;
+                }
                 TFtpRunningItem sub = job;
                 sub.RemotePath = job.RemotePath + (job.RemotePath.back() == '/' ? "" : "/") + e->Name;
                 sub.LocalPath = job.LocalPath + "/" + e->Name;
@@ -718,7 +737,7 @@ void TFtpRunning::Execute() {
                 began_ = false;
             }
             const bool isRetry = attempts > 0;
-            failed_ = retryable_ = false;
+            failed_ = retryable_ = local_ = false;
             errorText_.clear();
             partialWritten_ = false;
             bool stopRun = false, skipJob = false;
@@ -756,7 +775,8 @@ void TFtpRunning::Execute() {
             if (!ok && failed_) {
                 const AnsiString protocol = job->IsSftp ? "SFTP" : job->IsDav ? "WebDAV" : "FTP";
                 const AnsiString message =
-                    DescribeServerError(errorText_, protocol, job->IsSftp && job->SftpAuthMode == 1);
+                    local_ ? DescribeLocalError(errorText_)
+                           : DescribeServerError(errorText_, protocol, job->IsSftp && job->SftpAuthMode == 1);
                 const AnsiString description =
                     DescribeJobFailure(job->Kind, job->IsFolder, job->LocalPath, job->RemotePath);
                 RunOnMainThread([&] { supplier_.ItemFailed(id, message, description); });

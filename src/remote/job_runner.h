@@ -101,7 +101,8 @@ private:
     // server) or, when `keep` is false (a broken connection), ends it.
     void CloseClient(bool keep = true);
     void AttachClient(TVorClient& client);
-    bool Fail(const AnsiString& text, bool retryable);
+    // local: the failure is on this computer (never retried, reported as local).
+    bool Fail(const AnsiString& text, bool retryable, bool local = false);
     bool FailWithClient();
     int LockCheck(const AnsiString& path, const AnsiString& question, AnsiString& token);
     int Overwrite(const AnsiString& message, const TFtpRunningItem& job, const AnsiString& localPath,
@@ -145,7 +146,7 @@ private:
     bool linesPending_ = false;
     std::set<AnsiString> declinedKeys_;  // keys whose passphrase prompt was cancelled in this run
     int answerForAll_ = 0;
-    bool failed_ = false, retryable_ = false;
+    bool failed_ = false, retryable_ = false, local_ = false;
     AnsiString errorText_;
     bool began_ = false;  // the last transfer moved bytes (a retry may resume only then)
     std::atomic<bool> partialWritten_{false};

@@ -77,7 +77,7 @@ AnsiString ExtensionOf(const AnsiString& name) {
 // Entries this program writes for itself and never synchronises.
 bool IsOwnWorkName(const AnsiString& name) {
     return EqualsNoCase(ExtensionOf(name), ".lck") || StartsWithNoCase(name, "~vrltmp") ||
-           IsSafeUploadTempName(name);
+           IsSafeUploadTempName(name) || foundation::IsOwnTempFileName(name);
 }
 
 bool IsBackupName(const AnsiString& name) { return StartsWithNoCase(name, "bak.") || ExtensionOf(name) == ".bak"; }

@@ -1,38 +1,134 @@
 // The shared parts of the remote clients (TVorClient): safe transfers, temporary names, progress.
 #include "remote/remote_client.h"
 
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
-#include <filesystem>
+#include <cstring>
 #include <ctime>
+#include <fcntl.h>
+#include <climits>
+#include <filesystem>
 #include <fstream>
+#include <random>
+#include <sys/stat.h>
 #include <sys/time.h>
+#include <unistd.h>
 
 #include <openssl/evp.h>
 
+#include "foundation/file_io.h"
 #include "foundation/files.h"
 #include "foundation/net_status.h"
+#include "platform/ansi_text.h"
 #include "remote/remote_text.h"
 
 namespace remote {
 
-bool TVorClient::DownloadFileSafe(const AnsiString& remotePath, const AnsiString& localPath) {
-    const AnsiString temp = foundation::MakeTempFileName();
-    bool ok = DownloadFile(remotePath, temp, false);
-    if (ok) {
-        std::error_code ec;
-        std::filesystem::rename(NativePath(temp), NativePath(localPath), ec);
-        if (ec) {
-            // A rename across file systems cannot work: copy the bytes instead.
-            std::filesystem::copy_file(NativePath(temp), NativePath(localPath),
-                                       std::filesystem::copy_options::overwrite_existing, ec);
-        }
-        if (ec) {
-            SetError(Txt("Próba zapisania pliku na dysku nie powiodła się"), false);
-            ok = false;
-        }
+AnsiString LocalErrorText(const AnsiString& what, int error, const AnsiString& localPath) {
+    if (error == 0) return what + ": " + localPath;
+    AnsiString reason;
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT: reason = Txt("Brak miejsca na dysku lokalnym"); break;
+    case ENAMETOOLONG: reason = Txt("Nazwa pliku lokalnego jest za długa"); break;
+    case EACCES:
+    case EPERM: reason = Txt("Brak uprawnień do zapisu na dysku lokalnym"); break;
+    case EROFS: reason = Txt("Dysk lokalny jest tylko do odczytu"); break;
+    case ENOENT:
+    case ENOTDIR: reason = Txt("Lokalny folder nie istnieje"); break;
+    case EISDIR: reason = Txt("Na dysku lokalnym istnieje folder o tej nazwie"); break;
+    case EIO: reason = Txt("Błąd wejścia/wyjścia dysku lokalnego"); break;
+    default: reason = FormatOne(Txt("Błąd dysku lokalnego (%s)"), std::strerror(error)); break;
     }
-    foundation::DeleteFileIfExists(temp);
-    return ok;
+    return what + "\r\n" + reason + ": " + localPath;
+}
+
+int WriteAllLocal(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) return ENOSPC;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return 0;
+}
+
+namespace {
+
+// The name of the temporary file of a safe download: beside the target, in the pattern of
+// the program's own temporary files (".~<name>.<8 hex digits>.tmp"), which every listing
+// for publishing leaves out and the writes of the folder clear when they are left over.
+std::filesystem::path SafeDownloadTempPath(const std::filesystem::path& target) {
+    static thread_local std::mt19937_64 random{std::random_device{}() ^ static_cast<std::uint64_t>(::getpid())};
+    std::string name = target.filename().string();
+    if (name.size() > 200) name.resize(200);  // within NAME_MAX however long the target's name is
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08x", static_cast<unsigned>(random() & 0xffffffffu));
+    return target.parent_path() / (".~" + name + "." + hex + ".tmp");
+}
+
+// Where the bytes must land: a link is followed to the file it names, so the link stays.
+std::filesystem::path ResolveLinks(std::filesystem::path target) {
+    std::error_code ec;
+    for (int depth = 0; depth < 40 && std::filesystem::is_symlink(std::filesystem::symlink_status(target, ec)); ++depth) {
+        const std::filesystem::path link = std::filesystem::read_symlink(target, ec);
+        if (ec) break;
+        target = link.is_absolute() ? link : target.parent_path() / link;
+    }
+    return target;
+}
+
+} // namespace
+
+bool TVorClient::DownloadFileSafe(const AnsiString& remotePath, const AnsiString& localPath) {
+    namespace fs = std::filesystem;
+    const fs::path target = ResolveLinks(NativePath(localPath));
+    std::error_code ec;
+    // What a killed download left behind in this folder goes first.
+    foundation::RemoveStaleTempFiles(target.parent_path().empty() ? fs::path(".") : target.parent_path(),
+                                     std::chrono::minutes(10));
+    const fs::path temp = SafeDownloadTempPath(target);
+    const AnsiString tempName = platform::NativeToAnsiPath(temp.string());
+    const AnsiString shownPath = platform::NativeToAnsiPath(target.string());
+    const auto failLocal = [&](int error) {
+        SetLocalError(Txt("Próba zapisania pliku na dysku nie powiodła się"), error, shownPath);
+        fs::remove(temp, ec);
+        return false;
+    };
+    // The temporary file is made here, not by the download, so that nobody else's file of
+    // that name can be taken over.
+    if (target.filename().string().size() > NAME_MAX) return failLocal(ENAMETOOLONG);  // before any byte moves
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return failLocal(errno);
+    ::close(fd);
+    if (!DownloadFile(remotePath, tempName, false)) {
+        fs::remove(temp, ec);
+        return false;
+    }
+    // On the disk before it takes the target's name, and with the target's permissions.
+    const int again = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+    if (again < 0 || ::fsync(again) != 0) {
+        const int error = errno;
+        if (again >= 0) ::close(again);
+        return failLocal(error);
+    }
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(again, st.st_mode & 07777);
+    ::close(again);
+    if (::rename(temp.c_str(), target.c_str()) != 0) return failLocal(errno);
+    // The new name is on the disk too.
+    const int folder = ::open(target.parent_path().empty() ? "." : target.parent_path().c_str(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return true;
 }
 
 namespace {
@@ -69,6 +165,13 @@ bool IsSafeUploadTempName(std::string_view name) {
     const size_t underscore = middle.find('_');
     return underscore != std::string_view::npos && Digits(middle.substr(0, underscore)) &&
            middle.size() - underscore - 1 == 9 && Digits(middle.substr(underscore + 1));
+}
+
+void TVorClient::LogLeftOutNames(const TVorListItems& list) const {
+    if (list.UnsafeNamesLeftOut <= 0) return;
+    Log(FormatOne(Txt("Pominięto pozycje o nazwach, których nie można bezpiecznie użyć jako nazw plików lokalnych "
+                      "(nazwa pusta, \".\", \"..\" lub ze znakiem \"/\", \"\\\", NUL albo końcem wiersza): %d"),
+                  std::to_string(list.UnsafeNamesLeftOut)));
 }
 
 AnsiString TVorClient::SafeUploadName(const AnsiString& remotePath) const {

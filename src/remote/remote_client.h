@@ -77,6 +77,13 @@ struct CertificateQuestion {
     AnsiString PinnedFingerprint;  // the one the user accepted before; empty: none yet
 };
 
+// The text of a local failure: what failed, then the reason the errno gives (none for 0)
+// and the path.
+AnsiString LocalErrorText(const AnsiString& what, int error, const AnsiString& localPath);
+// Writes the whole buffer to a local file descriptor: 0, or the errno of the failure (a
+// write the disk cannot take whole ends with ENOSPC).
+int WriteAllLocal(int fd, const char* data, size_t size);
+
 class TVorClient {
 public:
     explicit TVorClient(ClientOwner& owner) : owner_(owner) {}
@@ -93,6 +100,9 @@ public:
     std::function<void(const AnsiString&)> OnLog;
 
     bool IsRetryableError() const { return retryable_; }
+    // The last failure happened on this computer (a local file that could not be read or
+    // written), not on the server or the line: never retried, reported as local.
+    bool IsLocalError() const { return local_; }
     bool GetLastErrorText(AnsiString& text) const {
         text = errorText_;
         return true;
@@ -117,7 +127,8 @@ public:
     virtual bool DownloadFile(const AnsiString& remotePath, const AnsiString& localPath, bool resume) = 0;
     virtual bool UploadFile(const AnsiString& remotePath, const AnsiString& localPath, const AnsiString& lockToken,
                             bool resume) = 0;
-    // Through a temporary local file renamed over the target.
+    // Through a temporary file beside the target (same folder, so the same file system),
+    // flushed and renamed over it: the old file stays whole on any failure.
     virtual bool DownloadFileSafe(const AnsiString& remotePath, const AnsiString& localPath);
     // Through a temporary remote name renamed over the target; the live file is never
     // deleted before the new content is in place under its name. Stale temporary files of
@@ -134,6 +145,12 @@ protected:
     void SetError(const AnsiString& text, bool retryable) {
         errorText_ = text;
         retryable_ = retryable;
+        local_ = false;
+    }
+    // A local failure: what failed, why (from the errno) and which local file.
+    void SetLocalError(const AnsiString& what, int error, const AnsiString& localPath) {
+        SetError(LocalErrorText(what, error, localPath), false);
+        local_ = true;
     }
     void ClearError() { SetError({}, false); }
     void Status(const AnsiString& text) const {
@@ -145,6 +162,8 @@ protected:
     void Progress(const AnsiString& text, int percent) const {
         if (OnProgress) OnProgress(text, percent);
     }
+    // Says in the log how many entries a listing left out for their unsafe names, and why.
+    void LogLeftOutNames(const TVorListItems& list) const;
     // Raises a change event through the owner.
     void Raise(const std::function<void(TVorCacheChange&)>& event) { owner_.RaiseChange(event); }
     // The name of the temporary file of a safe upload, in the target's folder.
@@ -158,6 +177,7 @@ protected:
 private:
     AnsiString errorText_;
     bool retryable_ = false;
+    bool local_ = false;
 };
 
 // Progress of one transfer, reported at most every 150 ms.

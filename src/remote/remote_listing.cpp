@@ -111,6 +111,7 @@ void TVorListItems::LoadFromFtpListing(std::string_view text) {
 
 void TVorListItems::LoadFromFtpListing(std::string_view text, foundation::DateTime now) {
     Clear();
+    UnsafeNamesLeftOut = 0;
     try {
         std::vector<AnsiString> lines;
         size_t start = 0;
@@ -121,7 +122,11 @@ void TVorListItems::LoadFromFtpListing(std::string_view text, foundation::DateTi
             start = nl + 1;
         }
         std::vector<FtpListEntry> entries = ParseFtpListing(lines, now);
-        std::erase_if(entries, [](const FtpListEntry& e) { return !IsSafeRemoteName(e.FileName); });
+        std::erase_if(entries, [this](const FtpListEntry& e) {
+            if (IsSafeRemoteName(e.FileName)) return false;
+            if (e.FileName != "." && e.FileName != "..") ++UnsafeNamesLeftOut;
+            return true;
+        });
         std::set<std::string> locked;  // lower-cased names
         for (size_t i = entries.size(); i-- > 0;) {
             const AnsiString& name = entries[i].FileName;
@@ -150,7 +155,8 @@ void TVorListItems::LoadFromFtpListing(std::string_view text, foundation::DateTi
 }
 
 bool IsSafeRemoteName(std::string_view name) {
-    return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string_view("/\\\0\r\n", 5)) == std::string_view::npos;
 }
 
 foundation::DateTime HttpDateToLocal(std::string_view text) {

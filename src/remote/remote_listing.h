@@ -52,6 +52,9 @@ public:
     void LoadFromFtpListing(std::string_view text);
     void LoadFromFtpListing(std::string_view text, foundation::DateTime now);
     std::unique_ptr<TVorListItems> Clone() const;
+    // Entries the server listed under names that are not safe as local names (besides "."
+    // and ".."), left out of the list.
+    int UnsafeNamesLeftOut = 0;
 
 private:
     std::vector<std::unique_ptr<TVorListItem>> items_;
@@ -63,7 +66,7 @@ foundation::DateTime HttpDateToLocal(std::string_view text);
 
 // A name a server gave for one entry of a folder is used as one local path component: it
 // must not be empty, "." or "..", nor hold a separator ("/", or "\\" which paths turn into
-// "/") or a NUL. Entries with other names are left out of listings.
+// "/"), a NUL or a line break (CR, LF). Entries with other names are left out of listings.
 bool IsSafeRemoteName(std::string_view name);
 
 } // namespace remote

@@ -58,9 +58,98 @@ const char* SftpCodeText(int code) {
 
 } // namespace
 
+// Watches the running operation from a thread of its own: armed, it calls `breakOff` once
+// when nothing has arrived for the limit (which makes the blocked libssh call fail).
+class TVorClientSftp::Watch {
+public:
+    explicit Watch(std::function<void()> breakOff) : breakOff_(std::move(breakOff)), thread_([this] { Run(); }) {}
+    ~Watch() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    void Arm(int limitMs) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            limit_ = std::chrono::milliseconds(std::max(limitMs, 1));
+            last_ = Clock::now();
+            armed_ = true;
+            fired_ = false;
+        }
+        wake_.notify_all();
+    }
+    void Disarm() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        armed_ = false;
+    }
+    void Alive() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        last_ = Clock::now();
+    }
+    bool Fired() const { return fired_.load(); }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    void Run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (!done_) {
+            if (!armed_) {
+                wake_.wait(lock);
+                continue;
+            }
+            const auto deadline = last_ + limit_;
+            if (Clock::now() >= deadline) {
+                armed_ = false;
+                fired_ = true;
+                lock.unlock();
+                breakOff_();
+                lock.lock();
+                continue;
+            }
+            wake_.wait_until(lock, deadline);
+        }
+    }
+    std::function<void()> breakOff_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    Clock::time_point last_;
+    std::chrono::milliseconds limit_{60000};
+    bool armed_ = false;
+    bool done_ = false;
+    std::atomic<bool> fired_{false};
+    std::thread thread_;
+};
+
+// Watches one public operation; an inner one goes on under the outer watch.
+struct TVorClientSftp::Watched {
+    TVorClientSftp& client;
+    explicit Watched(TVorClientSftp& c) : client(c) {
+        if (client.watchDepth_++ > 0) return;
+        if (!client.watch_) client.watch_ = std::make_unique<Watch>([&c] { c.Abort(); });
+        client.watch_->Arm(client.InactivityTimeoutMs);
+    }
+    ~Watched() {
+        if (--client.watchDepth_ == 0) client.watch_->Disarm();
+    }
+    Watched(const Watched&) = delete;
+    Watched& operator=(const Watched&) = delete;
+};
+
+void TVorClientSftp::Alive() {
+    if (watch_) watch_->Alive();
+}
+
+bool TVorClientSftp::TimedOut() const { return watch_ && watch_->Fired(); }
+
 TVorClientSftp::TVorClientSftp(ClientOwner& owner) : TVorClient(owner) { Port = 22; }
 
-TVorClientSftp::~TVorClientSftp() { Free(); }
+TVorClientSftp::~TVorClientSftp() {
+    watch_.reset();  // its thread may call Abort, which needs the session's mutex
+    Free();
+}
 
 bool TVorClientSftp::IsNotFoundError(const AnsiString& text) {
     const std::string t = LowerAscii(text);
@@ -118,11 +207,19 @@ AnsiString TVorClientSftp::SftpError(const char* fallback) const {
 }
 
 void TVorClientSftp::Fail(const AnsiString& logPrefix, const AnsiString& message, bool notFoundAware) {
+    if (TimedOut()) {
+        // The server stopped answering: whatever libssh says of the shut socket, that is why.
+        const AnsiString timeout = foundation::SocketErrorText(10060);
+        Log(logPrefix + timeout);
+        SetError(timeout, true);
+        return;
+    }
     Log(logPrefix + message);
     SetError(Trim(message), notFoundAware ? !IsNotFoundError(message) : true);
 }
 
 TVorClientSftp::Attempt TVorClientSftp::TryConnect(AnsiString& offered, bool& mismatch) {
+    const Watched watched(*this);
     auto s = std::make_unique<Session>();
     s->ssh = ssh_new();
     const std::string host = Host, user = Username;
@@ -256,7 +353,10 @@ bool TVorClientSftp::Connect() {
                      : "First connection to " + where + ".\r\n\r\nServer key fingerprint:\r\n" + offered +
                            "\r\n\r\nDo you trust this host key?";
         bool accepted = false;
+        // The user's time to answer is no silence of the server.
+        if (watch_) watch_->Disarm();
         if (OnHostKeyQuestion) owner_.Synchronize([&] { accepted = OnHostKeyQuestion("SFTP", text); });
+        if (watch_ && watchDepth_ > 0) watch_->Arm(InactivityTimeoutMs);
         if (!accepted) {
             Log("< SSH HOSTKEY rejected");
             SetError(Txt("SFTP host key was not accepted."), false);
@@ -282,6 +382,7 @@ bool TVorClientSftp::EnsureConnected() {
 }
 
 bool TVorClientSftp::GetCurrentFolder(AnsiString& folder) {
+    const Watched watched(*this);
     if (!EnsureConnected()) return false;
     Log("> SFTP REALPATH .");
     char* path = sftp_canonicalize_path(session_->sftp, ".");
@@ -297,6 +398,7 @@ bool TVorClientSftp::GetCurrentFolder(AnsiString& folder) {
 }
 
 std::unique_ptr<TVorListItems> TVorClientSftp::ListFolder(const AnsiString& folderIn) {
+    const Watched watched(*this);
     if (!EnsureConnected()) return nullptr;
     const std::string folder = NormalizePath(folderIn);
     Status(FormatOne(Txt("Pobieranie katalogu (%s)..."), folder));
@@ -311,10 +413,13 @@ std::unique_ptr<TVorListItems> TVorClientSftp::ListFolder(const AnsiString& fold
     Log("> SFTP READDIR " + folder);
     auto list = std::make_unique<TVorListItems>();
     std::set<std::string> locked;
+    std::vector<int> links;
     sftp_attributes a;
     while ((a = sftp_readdir(session_->sftp, dir)) != nullptr) {
+        Alive();
         const AnsiString name = WireToName(a->name ? a->name : "");
         if (!IsSafeRemoteName(name)) {
+            if (name != "." && name != "..") ++list->UnsafeNamesLeftOut;
             sftp_attributes_free(a);
             continue;
         }
@@ -329,8 +434,12 @@ std::unique_ptr<TVorListItems> TVorClientSftp::ListFolder(const AnsiString& fold
         const size_t arrow = longname.find(" -> ");
         if (arrow != std::string::npos) item.LinkTarget = WireToName(longname.substr(arrow + 4));
         if (a->type == SSH_FILEXFER_TYPE_DIRECTORY || (!longname.empty() && longname[0] == 'd')) item.Kind = kKindFolder;
-        else if (a->type == SSH_FILEXFER_TYPE_SYMLINK || (!longname.empty() && longname[0] == 'l')) item.Kind = kKindLink;
-        else item.Kind = kKindFile;
+        else if (a->type == SSH_FILEXFER_TYPE_SYMLINK || (!longname.empty() && longname[0] == 'l')) {
+            item.Kind = kKindLink;
+            links.push_back(list->Count() - 1);
+        } else {
+            item.Kind = kKindFile;
+        }
         item.Size = static_cast<std::int64_t>(a->size);
         if (a->flags & SSH_FILEXFER_ATTR_ACMODTIME)
             item.Modified = foundation::UniversalToLocal(foundation::EncodeDateTime({1970, 1, 1}) + a->mtime / 86400.0);
@@ -352,8 +461,31 @@ std::unique_ptr<TVorListItems> TVorClientSftp::ListFolder(const AnsiString& fold
         Raise([&](TVorCacheChange& c) { c.ListingFailed(kServerSftp, Host, folderIn, Username, Port); });
         return nullptr;
     }
+    // A link shows what it points at, and where: a folder download must know a link to a
+    // folder from a file (OpenSSH's long names do not name the target).
+    for (int index : links) {
+        TVorListItem& item = *list->GetItem(index);
+        const std::string path = NameToWire((folder.back() == '/' ? folder : folder + "/") + item.Name);
+        if (char* target = sftp_readlink(session_->sftp, path.c_str())) {
+            item.LinkTarget = WireToName(target);
+            ssh_string_free_char(target);
+        }
+        if (item.LinkTarget.empty()) item.LinkTarget = "?";
+        if (sftp_attributes t = sftp_stat(session_->sftp, path.c_str())) {
+            item.Kind = t->type == SSH_FILEXFER_TYPE_DIRECTORY ? kKindFolder : kKindFile;
+            item.Size = t->type == SSH_FILEXFER_TYPE_DIRECTORY ? 0 : static_cast<std::int64_t>(t->size);
+            sftp_attributes_free(t);
+        }
+        Alive();
+    }
+    if (TimedOut()) {
+        Fail("< SFTP READDIR ERROR ", {}, false);
+        Raise([&](TVorCacheChange& c) { c.ListingFailed(kServerSftp, Host, folderIn, Username, Port); });
+        return nullptr;
+    }
     for (int i = 0; i < list->Count(); ++i)
         list->GetItem(i)->Locked = locked.count(LowerAscii(list->GetItem(i)->Name)) > 0;
+    LogLeftOutNames(*list);
     Log("< SFTP READDIR OK items=" + std::to_string(list->Count()));
     ClearError();
     Raise([&](TVorCacheChange& c) { c.ListingReceived(kServerSftp, Host, *list, folderIn, Username, Port); });
@@ -368,6 +500,7 @@ bool TVorClientSftp::SendCommand(const AnsiString& command) {
 }
 
 bool TVorClientSftp::MakeFolder(const AnsiString& pathIn, const AnsiString&) {
+    const Watched watched(*this);
     if (!EnsureConnected()) return false;
     const std::string path = NormalizePath(pathIn);
     Status(Txt("Tworzenie folderu..."));
@@ -385,6 +518,7 @@ bool TVorClientSftp::MakeFolder(const AnsiString& pathIn, const AnsiString&) {
 }
 
 bool TVorClientSftp::DeleteFile(const AnsiString& pathIn, const AnsiString&) {
+    const Watched watched(*this);
     if (!EnsureConnected()) return false;
     const std::string path = NormalizePath(pathIn);
     Status(FormatOne(Txt("Usuwanie pliku %s"), path));
@@ -471,6 +605,7 @@ bool TVorClientSftp::RemoveTree(const AnsiString& path) {
 }
 
 bool TVorClientSftp::RemoveFolder(const AnsiString& pathIn, bool emptyOnly, const AnsiString&) {
+    const Watched watched(*this);
     if (!EnsureConnected()) return false;
     AnsiString path = NormalizePath(pathIn);
     if (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -599,6 +734,7 @@ bool TVorClientSftp::RenameOver(const std::string& from, const std::string& to) 
 }
 
 bool TVorClientSftp::Rename(const AnsiString& oldIn, const AnsiString& newIn, const AnsiString&, bool skipLockFile) {
+    const Watched watched(*this);
     if (!EnsureConnected()) return false;
     const std::string from = NormalizePath(oldIn), to = NormalizePath(newIn);
     Status(Txt("Zmiana nazwy: ") + from + " -> " + to);
@@ -634,6 +770,7 @@ bool TVorClientSftp::ChangeMode(const AnsiString& pathIn, const AnsiString& digi
         SetError("Bledny format praw dostepu", false);
         return false;
     }
+    const Watched watched(*this);
     if (!EnsureConnected()) return false;
     const std::string path = NormalizePath(pathIn);
     Status(Txt("Zmiana praw dostępu..."));
@@ -651,6 +788,7 @@ bool TVorClientSftp::ChangeMode(const AnsiString& pathIn, const AnsiString& digi
 }
 
 bool TVorClientSftp::FileExists(const AnsiString& path, bool& exists) {
+    const Watched watched(*this);
     exists = false;
     if (!EnsureConnected()) return false;
     int type = 0;
@@ -663,6 +801,7 @@ bool TVorClientSftp::FileExists(const AnsiString& path, bool& exists) {
 }
 
 bool TVorClientSftp::FolderExists(const AnsiString& path, bool& exists) {
+    const Watched watched(*this);
     exists = false;
     if (!EnsureConnected()) return false;
     int type = 0;
@@ -675,6 +814,7 @@ bool TVorClientSftp::FolderExists(const AnsiString& path, bool& exists) {
 }
 
 bool TVorClientSftp::ReadLock(const AnsiString& path, std::unique_ptr<TVorLock>& lock) {
+    const Watched watched(*this);
     lock.reset();
     if (Behaviour.DoNotCheckForLock) return true;
     Status(Txt("Pobieranie informacji o blokadzie..."));
@@ -696,6 +836,7 @@ bool TVorClientSftp::ReadLock(const AnsiString& path, std::unique_ptr<TVorLock>&
 }
 
 bool TVorClientSftp::Lock(const AnsiString& path, const TVorLock& lock) {
+    const Watched watched(*this);
     const auto* ftpLock = dynamic_cast<const TFtpLock*>(&lock);
     if (!ftpLock) return false;
     const AnsiString temp = foundation::MakeTempFileName();
@@ -709,6 +850,7 @@ bool TVorClientSftp::Lock(const AnsiString& path, const TVorLock& lock) {
 }
 
 bool TVorClientSftp::Unlock(const AnsiString& path, const AnsiString&) {
+    const Watched watched(*this);
     Status(Txt("Zdejmowanie blokady pliku..."));
     const bool ok = DeleteFile(path + ".lck", {});
     if (ok) Raise([&](TVorCacheChange& c) { c.ItemUnlocked(kServerSftp, Host, path, Username, Port); });
@@ -716,62 +858,7 @@ bool TVorClientSftp::Unlock(const AnsiString& path, const AnsiString&) {
     return ok;
 }
 
-namespace {
-
-// Watches a transfer from a thread of its own: when no piece has arrived for the limit,
-// calls `breakOff` once (which makes the blocked read fail).
-class InactivityWatch {
-public:
-    InactivityWatch(int limitMs, std::function<void()> breakOff)
-        : limit_(limitMs), breakOff_(std::move(breakOff)), last_(Clock::now()), thread_([this] { Run(); }) {}
-    ~InactivityWatch() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            done_ = true;
-        }
-        wake_.notify_all();
-        thread_.join();
-    }
-    void Alive() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        last_ = Clock::now();
-    }
-    bool Fired() const { return fired_.load(); }
-
-private:
-    using Clock = std::chrono::steady_clock;
-    void Run() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        while (!done_) {
-            const auto deadline = last_ + std::chrono::milliseconds(limit_);
-            if (Clock::now() >= deadline) {
-                fired_ = true;
-                breakOff_();
-                return;
-            }
-            wake_.wait_until(lock, deadline);
-        }
-    }
-    const int limit_;
-    std::function<void()> breakOff_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    Clock::time_point last_;
-    bool done_ = false;
-    std::atomic<bool> fired_{false};
-    std::thread thread_;
-};
-
-} // namespace
-
-ssize_t TVorClientSftp::ReadInto(sftp_file_struct* file, int fd, std::int64_t known, bool& writeFailed,
-                                 bool& stalled) {
-    InactivityWatch watch(InactivityTimeoutMs, [this] { Abort(); });
-    struct Outcome {
-        InactivityWatch& watch;
-        bool& stalled;
-        ~Outcome() { stalled = watch.Fired(); }
-    } outcome{watch, stalled};
+ssize_t TVorClientSftp::ReadInto(sftp_file_struct* file, int fd, std::int64_t known, int& writeError) {
     // Several reads stay outstanding, as OpenSSH's client does: one request per round trip
     // left the line idle most of the time.
     constexpr std::uint32_t kChunk = 1 << 16;
@@ -818,11 +905,10 @@ ssize_t TVorClientSftp::ReadInto(sftp_file_struct* file, int fd, std::int64_t kn
             atEnd = true;
             continue;
         }
-        watch.Alive();
+        Alive();
         if (known >= 0 && p.offset + static_cast<std::uint64_t>(n) > static_cast<std::uint64_t>(known))
             known = -1;  // it grew: read on to its end as it comes
-        if (::write(fd, buffer.data(), static_cast<size_t>(n)) != n) {
-            writeFailed = true;
+        if ((writeError = WriteAllLocal(fd, buffer.data(), static_cast<size_t>(n))) != 0) {
             result = -1;
             break;
         }
@@ -839,6 +925,7 @@ ssize_t TVorClientSftp::ReadInto(sftp_file_struct* file, int fd, std::int64_t kn
 }
 
 bool TVorClientSftp::GetRemoteFileSize(const AnsiString& pathIn, std::int64_t& size) {
+    const Watched watched(*this);
     size = -1;
     if (!EnsureConnected()) return false;
     const std::string path = NormalizePath(pathIn);
@@ -861,6 +948,7 @@ bool TVorClientSftp::GetRemoteFileSize(const AnsiString& pathIn, std::int64_t& s
 }
 
 bool TVorClientSftp::DownloadFile(const AnsiString& remoteIn, const AnsiString& localPath, bool resume) {
+    const Watched watched(*this);
     if (!EnsureConnected()) return false;
     const std::string remote = NormalizePath(remoteIn);
     Status(Txt("Otwieranie pliku..."));
@@ -890,19 +978,22 @@ bool TVorClientSftp::DownloadFile(const AnsiString& remoteIn, const AnsiString& 
         const int fd = ::open(NativePath(localPath).c_str(), flags, 0644);
         if (fd < 0 || (offset > 0 && (::lseek(fd, offset, SEEK_SET) != offset ||
                                       sftp_seek64(file, static_cast<std::uint64_t>(offset)) != 0))) {
+            const int error = fd < 0 ? errno : EIO;
             if (fd >= 0) ::close(fd);
-            Fail("< SFTP GET ERROR ", Txt("Błąd przy próbie zapisania pliku na dysk"), false);
-            SetError(Txt("Błąd przy próbie zapisania pliku na dysk"), false);
+            SetLocalError(Txt("Błąd przy próbie zapisania pliku na dysk"), error, localPath);
+            Log("< SFTP GET ERROR " + LastErrorText());
         } else {
-            bool writeFailed = false, stalled = false;
-            const ssize_t n = ReadInto(file, fd, total, writeFailed, stalled);
-            if (::close(fd) != 0) writeFailed = true;
-            ok = n == 0 && !writeFailed && !stalled;
+            int writeError = 0;
+            const ssize_t n = ReadInto(file, fd, total, writeError);
+            if (::close(fd) != 0 && writeError == 0 && n == 0) writeError = errno;
+            ok = n == 0 && writeError == 0 && !TimedOut();
             // What arrived stays in the local file for a resume.
-            if (!ok) Fail("< SFTP GET ERROR ", writeFailed ? Txt("Błąd przy próbie zapisania pliku na dysk")
-                                               : stalled   ? foundation::SocketErrorText(10060)
-                                                           : SftpError("read failed"),
-                          !writeFailed);
+            if (writeError != 0) {
+                SetLocalError(Txt("Błąd przy próbie zapisania pliku na dysk"), writeError, localPath);
+                Log("< SFTP GET ERROR " + LastErrorText());
+            } else if (!ok) {
+                Fail("< SFTP GET ERROR ", SftpError("read failed"), true);
+            }
         }
         sftp_close(file);
     }
@@ -918,6 +1009,7 @@ bool TVorClientSftp::DownloadFile(const AnsiString& remoteIn, const AnsiString& 
 
 bool TVorClientSftp::UploadFile(const AnsiString& remoteIn, const AnsiString& localPath, const AnsiString&,
                                 bool resume) {
+    const Watched watched(*this);
     if (!EnsureConnected()) return false;
     const std::string remote = NormalizePath(remoteIn);
     const size_t slash = remote.rfind('/');
@@ -940,9 +1032,10 @@ bool TVorClientSftp::UploadFile(const AnsiString& remoteIn, const AnsiString& lo
     bool began = false;
     const int fd = ::open(NativePath(localPath).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0 || (offset > 0 && ::lseek(fd, offset, SEEK_SET) != offset)) {
+        const int error = fd < 0 ? errno : EIO;
         if (fd >= 0) ::close(fd);
-        Fail("< SFTP PUT ERROR ", Txt("Błąd przy próbie otwarcia pliku"), false);
-        SetError(Txt("Błąd przy próbie otwarcia pliku"), false);
+        SetLocalError(Txt("Błąd przy próbie otwarcia pliku"), error, localPath);
+        Log("< SFTP PUT ERROR " + LastErrorText());
     } else {
         sftp_file file = sftp_open(session_->sftp, NameToWire(remote).c_str(),
                                    O_WRONLY | O_CREAT | (offset > 0 ? 0 : O_TRUNC), 0644);
@@ -959,12 +1052,19 @@ bool TVorClientSftp::UploadFile(const AnsiString& remoteIn, const AnsiString& lo
                     ok = false;
                     break;
                 }
+                Alive();
                 sent += n;
                 progress_.Add(n, OnProgress);
             }
+            const int readError = n < 0 ? errno : 0;
             if (n < 0) ok = false;
             if (sftp_close(file) != SSH_OK) ok = false;
-            if (!ok) Fail("< SFTP PUT ERROR ", SftpError("write failed"), false);
+            if (readError != 0 && !TimedOut()) {
+                SetLocalError(Txt("Błąd przy próbie odczytania pliku z dysku"), readError, localPath);
+                Log("< SFTP PUT ERROR " + LastErrorText());
+            } else if (!ok) {
+                Fail("< SFTP PUT ERROR ", SftpError("write failed"), false);
+            }
         }
         ::close(fd);
     }

@@ -29,8 +29,8 @@ public:
     std::function<bool(const AnsiString& caption, const AnsiString& text)> OnHostKeyQuestion;
     // An accepted fingerprint, to be stored in the server definition.
     std::function<void(const AnsiString& fingerprint)> OnHostKeyAccepted;
-    // A download whose server sends nothing for this long fails (as FTP and WebDAV do) and
-    // keeps the part that arrived for a resume.
+    // Any operation whose server answers nothing for this long fails with a time-out that
+    // may be retried (as FTP and WebDAV do); a download keeps the part that arrived for a resume.
     int InactivityTimeoutMs = 60000;
 
     bool Connect();
@@ -73,12 +73,20 @@ private:
     bool StatPath(const AnsiString& path, int& type, bool& found);
     bool RemoveTree(const AnsiString& path);
     // Reads the open remote file from its offset into the local descriptor: 0 at its end,
-    // below 0 when the read failed (`writeFailed` set when the local write did).
-    // A read that the server leaves unanswered for InactivityTimeoutMs fails with `stalled`
-    // set (the socket is shut down: libssh itself would wait for ever).
+    // below 0 when the read failed (`writeError` set to the errno when the local write did).
     // No more reads are sent ahead than the size the file had when it was opened (`known`,
     // -1 when unknown) calls for, until it turns out longer.
-    ssize_t ReadInto(sftp_file_struct* file, int fd, std::int64_t known, bool& writeFailed, bool& stalled);
+    ssize_t ReadInto(sftp_file_struct* file, int fd, std::int64_t known, int& writeError);
+    // Each public operation runs watched: when the server answers nothing for
+    // InactivityTimeoutMs the socket is shut down (libssh itself would wait for ever), the
+    // operation fails and Fail reports the time-out. Nested operations share the outer watch.
+    class Watch;
+    struct Watched;
+    std::unique_ptr<Watch> watch_;
+    int watchDepth_ = 0;
+    // Something arrived from the server: the watched operation is alive.
+    void Alive();
+    bool TimedOut() const;
     // Renames over an existing target, as rename(2) does; false with the status in `code`
     // (-1 when the session broke).
     bool PosixRename(const std::string& from, const std::string& to, int& code);

@@ -53,6 +53,13 @@ AnsiString DescribeServerError(const AnsiString& raw, const AnsiString& protocol
     return cause + "\r\n\r\n" + Txt("Szczegóły techniczne:") + "\r\n" + trimmed;
 }
 
+AnsiString DescribeLocalError(const AnsiString& raw) {
+    const AnsiString cause = Txt("Wystąpił błąd na dysku lokalnym (nie na serwerze).");
+    const AnsiString trimmed = Trim(raw);
+    if (trimmed.empty()) return cause;
+    return cause + "\r\n\r\n" + Txt("Szczegóły techniczne:") + "\r\n" + trimmed;
+}
+
 AnsiString DescribeJobFailure(TransferJobKind kind, bool folder, const AnsiString& localPath,
                               const AnsiString& remotePath) {
     const AnsiString remoteName = NameAfter(remotePath, "/\\");

@@ -195,6 +195,7 @@ void FakeDav::Serve(int fd) {
                      response(folder, true, 0);
             for (const std::string& href : hrefs) answer += response(href, false, body.size());
             answer += "</D:multistatus>\n";
+            if (mangleListing) answer = mangleListing(answer);
         } else if (method == "GET") {
             answer = body;
         }

@@ -59,6 +59,9 @@ public:
     std::string folder = "/d/";
     std::vector<std::string> hrefs;
     std::string body = "from the server";
+    // When set, the 207 answer of a PROPFIND is what this makes of the well-formed one
+    // (cut short, replaced by a page, emptied).
+    std::function<std::string(const std::string&)> mangleListing;
 
 private:
     void Serve(int fd);

@@ -11,7 +11,9 @@
 
 #include "common/isolated_env.h"
 #include "fake_peers.h"
+#include "remote/dav_client.h"
 #include "remote/job_runner.h"
+#include "remote/remote_text.h"
 #include "remote/remote_listing.h"
 
 using namespace remote;
@@ -44,8 +46,9 @@ private:
     size_t next_ = 0;
 };
 
-void RunQueue(QueueSupplier& supplier) {
+void RunQueue(QueueSupplier& supplier, std::string* log = nullptr) {
     TFtpRunning runner(supplier, "Kolejka", "test");
+    if (log) runner.OnLogLine = [log](const AnsiString& line, const AnsiString&) { *log += line + "\n"; };
     runner.Questions.Ask = [](const AnsiString& caption, const AnsiString& text, int) {
         ADD_FAILURE() << "unexpected question: " << caption << ": " << text;
         return 0;
@@ -87,7 +90,8 @@ class HostileNames : public vorlan::test::IsolatedTest {};
 
 TEST(RemoteNames, OnlyOneRealPathComponentIsASafeName) {
     for (const char* good : {"a.txt", "..a", "a..", "...", ".hidden", "z b", "ąę"}) EXPECT_TRUE(IsSafeRemoteName(good)) << good;
-    for (const char* bad : {"", ".", "..", "../x", "../../x", "a/b", "/abs", "..\\x", "a\\b"})
+    for (const char* bad : {"", ".", "..", "../x", "../../x", "a/b", "/abs", "..\\x", "a\\b", "line\nbreak", "cr\rname",
+                            "end\n", "\r"})
         EXPECT_FALSE(IsSafeRemoteName(bad)) << bad;
     EXPECT_FALSE(IsSafeRemoteName(std::string_view("a\0b", 3)));
 }
@@ -138,4 +142,77 @@ TEST_F(HostileNames, AWebDavFolderDownloadWritesOnlyBelowItsTarget) {
     EXPECT_EQ(vorlan::test::ReadFileBytes(target / "ok.txt"), server.body);
     EXPECT_EQ(EscapedFiles(env.Root()), std::vector<fs::path>{});
     EXPECT_EQ(supplier.jobs.size(), 2u);  // the folder and its one real file
+}
+
+// Names with line breaks would become local file names holding them; every name left out is
+// counted in the log with the reason.
+TEST_F(HostileNames, NamesWithLineBreaksAreLeftOutAndTheLogSaysHowMany) {
+    remote_test::FakeDav dav;
+    dav.hrefs = {"/d/ok.txt", "/d/line%0Abreak.txt", "/d/cr%0Dname.txt", "/d/../escape-dav.txt"};
+    remote_test::FakeFtp ftp;
+    ftp.listing = "-rw-r--r--   1 u  g   2 Jan  1  2024 ok.txt\r\n"
+                  "-rw-r--r--   1 u  g   2 Jan  1  2024 cr\rname.txt\r\n"
+                  "-rw-r--r--   1 u  g   7 Jan  1  2024 ../escape-ftp.txt\r\n";
+    ftp.files = {{"/d/ok.txt", "ok"}, {"/d/cr\rname.txt", "cr"}};
+    for (const bool isDav : {false, true}) {
+        SCOPED_TRACE(isDav ? "WebDAV" : "FTP");
+        const fs::path target = env.Home() / (isDav ? "dav" : "ftp");
+        QueueSupplier supplier;
+        supplier.jobs = {FolderDownload(isDav ? dav.Port() : ftp.Port(), isDav, target)};
+        std::string log;
+        RunQueue(supplier, &log);
+        EXPECT_TRUE(supplier.failed.empty()) << (supplier.failed.empty() ? "" : supplier.failed[0]);
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(target)) names.push_back(e.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"ok.txt"});
+        const std::string counted = FormatOne(Txt("Pominięto pozycje o nazwach, których nie można bezpiecznie użyć "
+                                                  "jako nazw plików lokalnych (nazwa pusta, \".\", \"..\" lub ze "
+                                                  "znakiem \"/\", \"\\\", NUL albo końcem wiersza): %d"),
+                                              isDav ? "3" : "2");
+        EXPECT_NE(log.find(counted), std::string::npos) << log;
+    }
+}
+
+// A 207 answer that cannot be read whole is no listing: neither the client nor a queued
+// folder download may take it for a short or empty folder.
+TEST_F(HostileNames, AnUnreadableWebDavListingFailsAndSoDoesTheFolderDownload) {
+    remote_test::FakeDav server;
+    server.hrefs = {"/d/one.txt", "/d/two.txt", "/d/three.txt"};
+    const struct {
+        const char* what;
+        std::function<std::string(const std::string&)> mangle;
+    } cases[] = {
+        {"cut after the first file", [](const std::string& full) { return full.substr(0, full.find("</D:response>", full.find("one.txt")) + 13); }},
+        {"cut inside a tag", [](const std::string& full) { return full.substr(0, full.find("two.txt") + 3); }},
+        {"an HTML page", [](const std::string&) { return std::string("<html><head><title>Maintenance</title></head><body><p>Back soon<br></body></html>"); }},
+        {"well-formed, but no multistatus", [](const std::string&) { return std::string("<?xml version=\"1.0\"?><error xmlns=\"DAV:\"><response/></error>"); }},
+        {"an empty body", [](const std::string&) { return std::string(); }},
+        {"blanks only", [](const std::string&) { return std::string("\r\n  \n"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.mangleListing = c.mangle;
+        DirectOwner owner;
+        TVorClientDav client(owner);
+        client.Host = "127.0.0.1";
+        client.Port = server.Port();
+        EXPECT_EQ(client.ListFolder("/d"), nullptr);
+        EXPECT_FALSE(client.LastErrorText().empty());
+
+        const fs::path target = env.Home() / "dl" / c.what;
+        QueueSupplier supplier;
+        supplier.jobs = {FolderDownload(server.Port(), true, target)};
+        RunQueue(supplier);
+        EXPECT_EQ(supplier.failed.size(), 1u);
+        EXPECT_EQ(supplier.jobs.size(), 1u);  // no file of the folder was queued
+    }
+    // The whole answer still lists the three.
+    server.mangleListing = nullptr;
+    DirectOwner owner;
+    TVorClientDav client(owner);
+    client.Host = "127.0.0.1";
+    client.Port = server.Port();
+    const std::unique_ptr<TVorListItems> list = client.ListFolder("/d");
+    ASSERT_NE(list, nullptr) << client.LastErrorText();
+    EXPECT_EQ(list->Count(), 3);
 }

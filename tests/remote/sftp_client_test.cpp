@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <thread>
 #include <pwd.h>
@@ -568,4 +569,155 @@ TEST_F(SftpClient, AStalledDownloadTimesOutAndKeepsThePartForAResume) {
         << fresh->LastErrorText();
     EXPECT_TRUE(ReadText(Local("stalled.bin")) == ReadText(dir / "big.bin"));
     fs::remove_all(dir);
+}
+
+// A server that stops answering in the middle of any operation, not only a download: with a
+// short inactivity limit the operation fails with a time-out that may be retried.
+TEST_F(SftpClient, AnyOperationOfAServerThatStopsAnsweringTimesOut) {
+    const fs::path dir = gSftpClientSshd->folder / "files" / "silent";
+    fs::create_directories(dir);
+    for (int i = 0; i < 200; ++i) WriteText(dir / ("entry-" + std::to_string(i) + ".txt"), "x");
+    WriteRandomFile(Local("upload-stall.bin"), 24u << 20, 43);
+    const struct {
+        const char* what;
+        // Stalls the relay at the right moment and runs the operation.
+        std::function<bool(TVorClientSftp&, StallingRelay&)> run;
+    } cases[] = {
+        {"listing",
+         [&](TVorClientSftp& c, StallingRelay& relay) {
+             relay.Stall();
+             return c.ListFolder(dir.string()) != nullptr;
+         }},
+        {"upload",
+         [&](TVorClientSftp& c, StallingRelay& relay) {
+             std::atomic<bool> ended{false};
+             std::thread staller([&] {
+                 std::error_code ec;
+                 while (!ended && !(fs::exists(dir / "up.bin", ec) && fs::file_size(dir / "up.bin", ec) > (1u << 20)))
+                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                 relay.Stall();
+             });
+             const bool ok = c.UploadFile((dir / "up.bin").string(), Local("upload-stall.bin").string(), {}, false);
+             ended = true;
+             staller.join();
+             return ok;
+         }},
+        {"file check",
+         [&](TVorClientSftp& c, StallingRelay& relay) {
+             relay.Stall();
+             bool exists = false;
+             return c.FileExists((dir / "entry-1.txt").string(), exists);
+         }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        StallingRelay relay(gSftpClientSshd->port);
+        Sshd viaRelay;
+        viaRelay.folder = gSftpClientSshd->folder;
+        viaRelay.port = relay.Port();
+        auto c = MakeClient(&viaRelay);
+        c->InactivityTimeoutMs = 1500;
+        ASSERT_TRUE(c->Connect()) << c->LastErrorText() << log;
+        auto operation = std::async(std::launch::async, [&] { return k.run(*c, relay); });
+        const bool answered = operation.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+        if (!answered) c->Abort();  // the old hang: let the test end
+        const bool ok = operation.get();
+        EXPECT_TRUE(answered) << "the operation hung";
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(c->IsRetryableError());
+        EXPECT_NE(c->LastErrorText().find(foundation::SocketErrorText(10060)), std::string::npos) << c->LastErrorText();
+    }
+    fs::remove_all(dir);
+}
+
+// Links in a folder download: a link to a file brings the file, a link to a folder is left
+// out with a line in the log, never made an empty file.
+#include "remote/job_runner.h"
+
+namespace {
+
+class SftpLinkSupplier : public TFtpRunningItemSupplier {
+public:
+    std::vector<TFtpRunningItem> jobs;
+    std::vector<AnsiString> failed;
+    bool IsSynchronization() override { return false; }
+    bool GetNextItem(std::unique_ptr<TFtpRunningItem>& job, int& id) override {
+        if (next_ >= jobs.size()) return false;
+        id = static_cast<int>(next_);
+        job = std::make_unique<TFtpRunningItem>(jobs[next_++]);
+        return true;
+    }
+    void ItemDone(int) override {}
+    void ItemFailed(int, const AnsiString& message, const AnsiString&) override { failed.push_back(message); }
+    void ItemSkipped(int) override {}
+    void InsertSubItems(int, const std::vector<TFtpRunningItem>& items) override {
+        jobs.insert(jobs.end(), items.begin(), items.end());
+    }
+    void SetProgress(const AnsiString&, int) override {}
+    size_t next_ = 0;
+};
+
+} // namespace
+
+TEST_F(SftpClient, AFolderDownloadFetchesLinkedFilesAndLeavesLinkedFoldersOut) {
+    const fs::path tree = gSftpClientSshd->folder / "files" / "linked";
+    fs::create_directories(tree / "sub");
+    WriteText(tree / "sub/a.txt", "in the folder");
+    fs::create_directory_symlink("sub", tree / "to-sub");
+    fs::create_directory_symlink("..", tree / "to-parent");
+    fs::create_symlink("sub/a.txt", tree / "to-a.txt");
+
+    auto c = MakeClient();
+    auto list = c->ListFolder(tree.string());
+    ASSERT_TRUE(list) << c->LastErrorText();
+    const TVorListItem* folderLink = list->GetItem(list->IndexOfName("to-sub"));
+    ASSERT_NE(folderLink, nullptr);
+    EXPECT_TRUE(folderLink->IsFolder());
+    EXPECT_EQ(folderLink->LinkTarget, "sub");
+    const TVorListItem* fileLink = list->GetItem(list->IndexOfName("to-a.txt"));
+    ASSERT_NE(fileLink, nullptr);
+    EXPECT_TRUE(fileLink->IsFile());
+    EXPECT_EQ(fileLink->Size, 13);
+
+    TFtpRunningItem job;
+    job.Kind = TransferJobKind::Download;
+    job.IsFolder = true;
+    job.IsSftp = true;
+    job.Host = "127.0.0.1";
+    job.Port = gSftpClientSshd->port;
+    job.User = getpwuid(getuid())->pw_name;
+    job.SftpAuthMode = 1;
+    job.SftpPrivateKeyPath = (gSftpClientSshd->folder / "plainkey").string();
+    job.SftpHostKeyFingerprint = trusted;
+    job.RemotePath = tree.string();
+    const fs::path target = Local("linked-download");
+    fs::remove_all(target);
+    job.LocalPath = target.string();
+    SftpLinkSupplier supplier;
+    supplier.jobs = {job};
+    std::string runLog;
+    {
+        TFtpRunning runner(supplier, "Kolejka", "test");
+        runner.OnLogLine = [&](const AnsiString& line, const AnsiString&) { runLog += line + "\n"; };
+        runner.Questions.HostKey = [](const AnsiString&, const AnsiString&) { return true; };
+        runner.Start();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!runner.Finished() && std::chrono::steady_clock::now() < deadline)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_TRUE(runner.Finished());
+    }
+    EXPECT_TRUE(supplier.failed.empty()) << (supplier.failed.empty() ? "" : supplier.failed[0]);
+    EXPECT_EQ(ReadText(target / "sub/a.txt"), "in the folder");
+    EXPECT_EQ(ReadText(target / "to-a.txt"), "in the folder");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(target / "to-sub")));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(target / "to-parent")));
+    for (const char* link : {"to-sub", "to-parent"})
+        EXPECT_NE(runLog.find(FormatOne(FormatOne(Txt("Pominięto dowiązanie symboliczne do folderu lub do nieznanego "
+                                                      "celu: %s -> %s"),
+                                                  (tree / link).string()),
+                                        link == std::string("to-sub") ? "sub" : "..")),
+                  std::string::npos)
+            << runLog;
+    fs::remove_all(tree);
+    fs::remove_all(target);
 }

@@ -1,0 +1,302 @@
+// Downloads onto a local disk that cannot take them, from real FTPS, SFTP and WebDAV servers on
+// 127.0.0.1: a safe download keeps the old file whole (the disk is a small tmpfs of its own,
+// another file system than the temporary folder), nothing of ours is left beside it, and the
+// failure is reported as a local one, never retried.
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <pwd.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+#include <gtest/gtest.h>
+
+#include "common/isolated_env.h"
+#include "foundation/file_io.h"
+#include "foundation/settings_store.h"
+#include "remote/dav_client.h"
+#include "remote/ftp_client.h"
+#include "remote/job_runner.h"
+#include "remote/remote_text.h"
+#include "remote/sftp_client.h"
+#include "test_servers.h"
+
+using namespace remote;
+using namespace remote_test;
+namespace fs = std::filesystem;
+
+namespace local_disk_test {
+
+enum class Peer { Ftps, Sftp, Dav };
+
+const char* Name(Peer p) { return p == Peer::Ftps ? "FTPS" : p == Peer::Sftp ? "SFTP" : "WebDAV"; }
+
+struct Peers {
+    Vsftpd ftps;
+    Sshd sshd;
+    Apache dav;
+    AnsiString hostKey;
+};
+Peers* gDiskPeers = nullptr;
+
+constexpr size_t kBigSize = 8u << 20;  // more than the small disk holds
+
+// The remote path of a file in the folder "dl" of each server.
+AnsiString RemotePath(Peer p, const std::string& name) {
+    switch (p) {
+    case Peer::Ftps: return "/pub/dl/" + name;
+    case Peer::Sftp: return (gDiskPeers->sshd.folder / "files/dl" / name).string();
+    case Peer::Dav: return "/dl/" + name;
+    }
+    return {};
+}
+
+// Puts the same bytes on the three servers.
+void PutEverywhere(const std::string& name, const std::string& bytes) {
+    const fs::path ftp = gDiskPeers->ftps.pub / "dl" / name;
+    fs::create_directories(ftp.parent_path());
+    WriteText(ftp, bytes);
+    fs::permissions(ftp, fs::perms(0644));
+    const fs::path sftp = gDiskPeers->sshd.folder / "files/dl" / name;
+    fs::create_directories(sftp.parent_path());
+    WriteText(sftp, bytes);
+    gDiskPeers->dav.Put("dl/" + name, bytes);
+}
+
+class RecordingSupplier : public TFtpRunningItemSupplier {
+public:
+    std::vector<TFtpRunningItem> jobs;
+    std::vector<int> done;
+    std::vector<std::pair<AnsiString, AnsiString>> failed;  // message, description
+    bool IsSynchronization() override { return false; }
+    bool GetNextItem(std::unique_ptr<TFtpRunningItem>& job, int& id) override {
+        if (next_ >= jobs.size()) return false;
+        id = static_cast<int>(next_);
+        job = std::make_unique<TFtpRunningItem>(jobs[next_++]);
+        return true;
+    }
+    void ItemDone(int id) override { done.push_back(id); }
+    void ItemFailed(int, const AnsiString& message, const AnsiString& description) override {
+        failed.emplace_back(message, description);
+    }
+    void ItemSkipped(int) override {}
+    void InsertSubItems(int, const std::vector<TFtpRunningItem>& items) override {
+        jobs.insert(jobs.end(), items.begin(), items.end());
+    }
+    void SetProgress(const AnsiString& text, int) override { progress.push_back(text); }
+    std::vector<AnsiString> progress;
+    size_t next_ = 0;
+};
+
+class LocalDisk : public vorlan::test::IsolatedTest {
+protected:
+    static void SetUpTestSuite() {
+        gDiskPeers = new Peers;
+        gDiskPeers->ftps.Start(true);
+        gDiskPeers->sshd.Setup();
+        gDiskPeers->dav.Start();
+        std::string big(kBigSize, '\0');
+        for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>((i * 2654435761u) >> 13);
+        PutEverywhere("big.bin", big);
+        PutEverywhere("small.txt", "the new small file");
+    }
+    static void TearDownTestSuite() {
+        gDiskPeers->ftps.Stop();
+        gDiskPeers->sshd.Stop();
+        gDiskPeers->dav.Stop();
+        delete gDiskPeers;
+        gDiskPeers = nullptr;
+    }
+
+    void SetUp() override {
+        disk = env.Home() / "small-disk";
+        fs::create_directories(disk);
+        ASSERT_EQ(::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=4m,mode=0755"), 0)
+            << "these tests mount a small tmpfs and must run as root: " << std::strerror(errno);
+        mounted = true;
+        old = std::string(1u << 20, 'o');
+        vorlan::test::WriteFileBytes(disk / "page.bin", old);
+        ::chmod((disk / "page.bin").c_str(), 0640);
+    }
+    void TearDown() override {
+        if (mounted) ::umount2(disk.c_str(), MNT_DETACH);
+    }
+
+    std::unique_ptr<TVorClient> Client(Peer p) {
+        if (p == Peer::Ftps) {
+            auto c = std::make_unique<TVorClientFtp>(owner);
+            c->Host = "127.0.0.1";
+            c->Port = gDiskPeers->ftps.port;
+            c->Username = "anonymous";
+            c->SecurityMode = kFtpExplicitTls | kFtpProtectData;
+            c->ExtraCaFile = gDiskPeers->ftps.certs.caFile.string();
+            return c;
+        }
+        if (p == Peer::Sftp) {
+            auto c = std::make_unique<TVorClientSftp>(owner);
+            c->Host = "127.0.0.1";
+            c->Port = gDiskPeers->sshd.port;
+            c->Username = getpwuid(getuid())->pw_name;
+            c->AuthMode = 1;
+            c->PrivateKeyPath = (gDiskPeers->sshd.folder / "plainkey").string();
+            c->HostKeyFingerprint = gDiskPeers->hostKey;
+            c->OnHostKeyQuestion = [](const AnsiString&, const AnsiString&) { return true; };
+            c->OnHostKeyAccepted = [](const AnsiString& fp) { gDiskPeers->hostKey = fp; };
+            return c;
+        }
+        auto c = std::make_unique<TVorClientDav>(owner);
+        c->Host = "127.0.0.1";
+        c->Port = gDiskPeers->dav.port;
+        c->Username = "alice";
+        c->Password = "alice secret";
+        return c;
+    }
+
+    TFtpRunningItem Job(Peer p, const std::string& name, const fs::path& local) {
+        TFtpRunningItem job;
+        job.Kind = TransferJobKind::Download;
+        job.Host = "127.0.0.1";
+        job.RemotePath = RemotePath(p, name);
+        job.LocalPath = local.string();
+        if (p == Peer::Ftps) {
+            job.Port = gDiskPeers->ftps.port;
+            job.User = "anonymous";
+            job.Password = "x@example.com";
+            job.SecurityMode = kFtpExplicitTls | kFtpProtectData;
+        } else if (p == Peer::Sftp) {
+            job.IsSftp = true;
+            job.Port = gDiskPeers->sshd.port;
+            job.User = getpwuid(getuid())->pw_name;
+            job.SftpAuthMode = 1;
+            job.SftpPrivateKeyPath = (gDiskPeers->sshd.folder / "plainkey").string();
+            job.SftpHostKeyFingerprint = gDiskPeers->hostKey;
+        } else {
+            job.IsDav = true;
+            job.Port = gDiskPeers->dav.port;
+            job.User = "alice";
+            job.Password = "alice secret";
+        }
+        return job;
+    }
+
+    void Run(RecordingSupplier& supplier) {
+        TFtpRunning runner(supplier, "Kolejka", "test");
+        runner.RetryDelayMs = 10;
+        runner.OnLogLine = [this](const AnsiString& line, const AnsiString&) { runLog += line + "\n"; };
+        runner.Questions.Ask = [](const AnsiString&, const AnsiString& text, int) {
+            ADD_FAILURE() << "unexpected question: " << text;
+            return 0;
+        };
+        runner.Questions.Overwrite = [](const AnsiString&, const AnsiString&, const AnsiString&, bool, bool&) {
+            return 20;
+        };
+        runner.Questions.Certificate = [](const CertificateQuestion&) { return true; };
+        runner.Questions.HostKey = [](const AnsiString&, const AnsiString&) { return true; };
+        runner.Start();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!runner.Finished() && std::chrono::steady_clock::now() < deadline) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_TRUE(runner.Finished());
+    }
+
+    // The names in the small disk's folder.
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(disk)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    DirectOwner owner;
+    fs::path disk;
+    bool mounted = false;
+    std::string old;
+    std::string runLog;
+};
+
+} // namespace local_disk_test
+
+using namespace local_disk_test;
+
+TEST_F(LocalDisk, AFailedSafeDownloadKeepsTheOldFileWholeAndLeavesNothingBeside) {
+    for (const Peer p : {Peer::Ftps, Peer::Sftp, Peer::Dav}) {
+        SCOPED_TRACE(Name(p));
+        auto c = Client(p);
+        EXPECT_FALSE(c->DownloadFileSafe(RemotePath(p, "big.bin"), (disk / "page.bin").string()));
+        EXPECT_TRUE(c->IsLocalError()) << c->LastErrorText();
+        EXPECT_FALSE(c->IsRetryableError());
+        EXPECT_NE(c->LastErrorText().find(Txt("Brak miejsca na dysku lokalnym")), std::string::npos)
+            << c->LastErrorText();
+        EXPECT_TRUE(vorlan::test::ReadFileBytes(disk / "page.bin") == old);
+        EXPECT_EQ(Names(), std::vector<std::string>{"page.bin"});
+
+        // With room enough it replaces the file, which keeps its permissions.
+        ASSERT_TRUE(c->DownloadFileSafe(RemotePath(p, "small.txt"), (disk / "page.bin").string()))
+            << c->LastErrorText();
+        EXPECT_EQ(vorlan::test::ReadFileBytes(disk / "page.bin"), "the new small file");
+        EXPECT_EQ(fs::status(disk / "page.bin").permissions() & fs::perms::all, fs::perms(0640));
+        EXPECT_EQ(Names(), std::vector<std::string>{"page.bin"});
+        vorlan::test::WriteFileBytes(disk / "page.bin", old);
+    }
+}
+
+TEST_F(LocalDisk, QueuedSafeDownloadsKeepTheOldFileAndSayTheLocalDiskIsFull) {
+    foundation::WriteSettingBool("Main", "FTP_QueueSafeTransfers", true);
+    for (const Peer p : {Peer::Ftps, Peer::Sftp, Peer::Dav}) {
+        SCOPED_TRACE(Name(p));
+        RecordingSupplier supplier;
+        supplier.jobs = {Job(p, "big.bin", disk / "page.bin")};
+        Run(supplier);
+        ASSERT_EQ(supplier.failed.size(), 1u);
+        const AnsiString& message = supplier.failed[0].first;
+        EXPECT_EQ(message.find(Txt("Wystąpił błąd operacji na serwerze")), std::string::npos) << message;
+        EXPECT_NE(message.find(Txt("na dysku lokalnym")), std::string::npos) << message;
+        EXPECT_NE(message.find(disk.string()), std::string::npos) << message;
+        EXPECT_TRUE(vorlan::test::ReadFileBytes(disk / "page.bin") == old);
+        EXPECT_EQ(Names(), std::vector<std::string>{"page.bin"});
+    }
+    foundation::WriteSettingBool("Main", "FTP_QueueSafeTransfers", false);
+}
+
+// Without the safe setting the file is written in place: the full disk and a name too long
+// for the local file system are local failures, said as such and never retried.
+TEST_F(LocalDisk, LocalFailuresOfPlainDownloadsAreReportedAsLocalAndNotRetried) {
+    const std::string longName(300, 'n');
+    for (const Peer p : {Peer::Ftps, Peer::Sftp, Peer::Dav}) {
+        SCOPED_TRACE(Name(p));
+        const struct {
+            fs::path local;
+            const char* reason;
+        } cases[] = {{disk / "fresh.bin", "Brak miejsca na dysku lokalnym"},
+                     {env.Home() / longName, "Nazwa pliku lokalnego jest za długa"}};
+        for (const auto& c : cases) {
+            auto client = Client(p);
+            EXPECT_FALSE(client->DownloadFile(RemotePath(p, "big.bin"), c.local.string(), false));
+            EXPECT_TRUE(client->IsLocalError()) << client->LastErrorText();
+            EXPECT_FALSE(client->IsRetryableError()) << client->LastErrorText();
+            EXPECT_NE(client->LastErrorText().find(Txt(c.reason)), std::string::npos) << client->LastErrorText();
+
+            RecordingSupplier supplier;
+            supplier.jobs = {Job(p, "big.bin", c.local)};
+            runLog.clear();
+            Run(supplier);
+            ASSERT_EQ(supplier.failed.size(), 1u);
+            const AnsiString& message = supplier.failed[0].first;
+            EXPECT_EQ(message.rfind(Txt("Wystąpił błąd na dysku lokalnym"), 0), 0u) << message;
+            EXPECT_NE(message.find(Txt(c.reason)), std::string::npos) << message;
+            // One attempt: a retry would find the disk just as full.
+            for (const AnsiString& text : supplier.progress)
+                EXPECT_EQ(text.find(Txt("ponawianie próby")), std::string::npos) << text;
+            std::error_code ec;
+            fs::remove(disk / "fresh.bin", ec);
+        }
+    }
+}
