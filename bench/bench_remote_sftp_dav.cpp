@@ -680,7 +680,7 @@ public:
                 const std::string head = "HTTP/1.1 207 Multi-Status\r\nContent-Type: text/xml; charset=\"utf-8\"\r\n"
                                          "Content-Length: " + std::to_string(answer.size()) +
                                          "\r\nConnection: close\r\n\r\n";
-                for (const std::string* part : {&head, &answer}) {
+                for (const std::string* part : std::initializer_list<const std::string*>{&head, &answer}) {
                     size_t done = 0;
                     while (done < part->size()) {
                         const ssize_t n = ::send(c, part->data() + done, part->size() - done, MSG_NOSIGNAL);

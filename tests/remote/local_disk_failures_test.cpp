@@ -300,3 +300,22 @@ TEST_F(LocalDisk, LocalFailuresOfPlainDownloadsAreReportedAsLocalAndNotRetried) 
         }
     }
 }
+
+// A folder sent through the queue leaves the program's own left-over temporary files behind.
+TEST_F(LocalDisk, AQueuedFolderUploadLeavesLeftOverTemporaryFilesOut) {
+    const fs::path site = env.Home() / "site";
+    vorlan::test::WriteFileBytes(site / "a.html", "a");
+    vorlan::test::WriteFileBytes(site / ".~a.html.0123abcd.tmp", "half a download");
+    TFtpRunningItem job = Job(Peer::Dav, "", site);
+    job.Kind = TransferJobKind::Upload;
+    job.IsFolder = true;
+    job.RemotePath = "/published";
+    RecordingSupplier supplier;
+    supplier.jobs = {job};
+    Run(supplier);
+    EXPECT_TRUE(supplier.failed.empty()) << (supplier.failed.empty() ? "" : supplier.failed[0].first);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(gDiskPeers->dav.root / "published"))
+        names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"a.html"});
+}

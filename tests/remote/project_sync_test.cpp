@@ -465,3 +465,18 @@ TEST_F(ProjectSyncTest, AnActionDeclinedAtItsLockIsReportedNotDone) {
     EXPECT_EQ(s.Items[0].StatusText, "nie wykonano");
     EXPECT_EQ(ReadText(disk / "page.html"), "server");
 }
+
+// What a killed safe download or save left beside a page is the program's own file: never
+// sent, whatever the ignored extensions are.
+TEST_F(ProjectSyncTest, LeftOverTemporaryFilesAreNeverPublished) {
+    const fs::path site = env.Home() / "site";
+    vorlan::test::WriteFileBytes(site / "a.html", "a");
+    vorlan::test::WriteFileBytes(site / ".~a.html.0123abcd.tmp", "half a download");
+    vorlan::test::WriteFileBytes(site / "vxsafupl1_101010101.tmp", "half an upload");
+    TProjectSync s;
+    Connect(s, Kind::Proftpd, "leftovers");
+    s.LocalRoot = site.string();
+    s.IgnoredExtList = "";
+    ASSERT_TRUE(s.StartProjectSync()) << (errors.empty() ? "" : errors[0]);
+    EXPECT_EQ(Actions(s), std::vector<std::string>{"5 /a.html"});
+}
