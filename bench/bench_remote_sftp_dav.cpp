@@ -623,7 +623,7 @@ void BM_DavQueueDownload2000Small(benchmark::State& state) {
 }
 
 
-// A PROPFIND answer of `entries` files in apache's form (some 190 bytes an entry), served by a
+// A PROPFIND answer of `entries` files (some 190 bytes an entry), served by a
 // loopback server of its own that answers every request with it.
 class CannedListingServer {
 public:
@@ -632,15 +632,12 @@ public:
         answer = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<D:multistatus xmlns:D=\"DAV:\" "
                  "xmlns:ns0=\"DAV:\">\n";
         const auto row = [this](const std::string& href, bool folder, int size) {
-            answer += "<D:response xmlns:lp1=\"DAV:\"><D:href>" + href +
-                      "</D:href>\n<D:propstat>\n<D:prop>\n<lp1:resourcetype>" +
-                      (folder ? "<D:collection/>" : "") +
-                      "</lp1:resourcetype>\n<lp1:creationdate>2024-01-01T10:00:00Z</lp1:creationdate>\n"
-                      "<lp1:getcontentlength>" +
+            answer += "<D:response><D:href>" + href + "</D:href><D:propstat><D:prop><D:resourcetype>" +
+                      (folder ? "<D:collection/>" : "") + "</D:resourcetype><D:getcontentlength>" +
                       std::to_string(size) +
-                      "</lp1:getcontentlength>\n<lp1:getlastmodified>Mon, 01 Jan 2024 10:00:00 GMT"
-                      "</lp1:getlastmodified>\n</D:prop>\n<D:status>HTTP/1.1 200 OK</D:status>\n"
-                      "</D:propstat>\n</D:response>\n";
+                      "</D:getcontentlength><D:getlastmodified>Mon, 01 Jan 2024 10:00:00 GMT"
+                      "</D:getlastmodified></D:prop><D:status>HTTP/1.1 200 OK</D:status></D:propstat>"
+                      "</D:response>\n";
         };
         row("/big/", true, 0);
         char name[48];
