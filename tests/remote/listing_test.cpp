@@ -4,6 +4,7 @@
 #include "foundation/dates.h"
 #include "remote/dav_xml.h"
 #include "remote/remote_text.h"
+#include "remote/dav_listing_parser.h"
 #include "remote/remote_listing.h"
 
 using namespace remote;
@@ -159,6 +160,80 @@ TEST(DavResponse, NameFromHrefOnlyWithASuccessfulBlock) {
         EXPECT_EQ(item.Size, c.size);
         EXPECT_EQ(item.Kind, c.kind);
         EXPECT_EQ(item.Locked, c.locked);
+    }
+}
+
+// The listing reader that streams the answer gives the rows the response reader gives, however
+// the answer is cut into pieces on its way.
+TEST(DavListing, StreamedRowsAgreeWithTheResponseReaderInAnyPieces) {
+    const std::string body =
+        "<D:response><D:href>/dav/</D:href><D:propstat><D:prop><D:resourcetype><D:collection/></D:resourcetype>"
+        "</D:prop><D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response>"
+        "<D:response><D:href>/dav/x.html</D:href><D:propstat><D:status>HTTP/1.1 404 Not Found</D:status>"
+        "</D:propstat></D:response>"
+        "<D:response><D:href>/dav/My%20Page.html</D:href><D:propstat><D:prop><D:getcontentlength>42"
+        "</D:getcontentlength><D:resourcetype/><D:getlastmodified>Sun, 06 Nov 1994 08:49:37 GMT</D:getlastmodified>"
+        "</D:prop><D:status>HTTP/1.1 200 OK</D:status></D:propstat><D:propstat><D:prop><D:creationdate/></D:prop>"
+        "<D:status>HTTP/1.1 404 Not Found</D:status></D:propstat></D:response>"
+        "<D:response><D:href>/dav/sub/</D:href><D:propstat><D:prop><D:resourcetype><D:collection/></D:resourcetype>"
+        "<D:lockdiscovery><D:activelock><D:locktype/></D:activelock></D:lockdiscovery>"
+        "<D:getcontentlength>3000000000</D:getcontentlength></D:prop><D:status>HTTP/1.1 200 OK</D:status>"
+        "</D:propstat></D:response>"
+        "<D:response><D:href>/dav/a&amp;b%20c.txt</D:href><D:propstat><D:prop><D:getcontentlength> 7 "
+        "</D:getcontentlength></D:prop><D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response>"
+        "<D:response><D:href>/dav/%C5%BC%C3%B3%C5%82w.html</D:href><D:propstat><D:prop/>"
+        "<D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response>"
+        "<D:response><D:href>/dav/..%2Fup.txt</D:href><D:propstat><D:prop/>"
+        "<D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response>"
+        "<D:response><D:href>/elsewhere/z.txt</D:href><D:propstat><D:prop/>"
+        "<D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response>";
+    const std::string answer =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<D:multistatus xmlns:D=\"DAV:\">" + body + "</D:multistatus>";
+    // What the response reader makes of the same responses, cut to names below the folder.
+    std::vector<TVorListItem> expected;
+    {
+        TIEDXMLReader reader;
+        reader.LoadFromText("<m>" + body + "</m>");
+        TIEDXMLNodes& nodes = reader.Root().GetChildren().GetNode(0)->GetChildren();
+        for (int i = 0; i < nodes.Count(); ++i) {
+            TVorListItem item;
+            if (!item.LoadFromDavResponse(*nodes.GetNode(i)) || item.Name.rfind("/dav/", 0) != 0 ||
+                item.Name == "/dav")
+                continue;
+            item.Name = item.Name.substr(5);
+            if (IsSafeRemoteName(item.Name)) expected.push_back(item);
+        }
+    }
+    ASSERT_EQ(expected.size(), 4u);
+    EXPECT_EQ(expected[2].Name, "a&b c.txt");
+    EXPECT_EQ(expected[2].Size, 7);
+    for (const size_t piece : {answer.size(), size_t{1}, size_t{7}, size_t{64}}) {
+        SCOPED_TRACE(piece);
+        TDavListingParser parser("/dav");
+        for (size_t at = 0; at < answer.size(); at += piece)
+            ASSERT_TRUE(parser.Feed(std::string_view(answer).substr(at, piece))) << parser.ErrorText();
+        ASSERT_TRUE(parser.Finish()) << parser.ErrorText();
+        const std::unique_ptr<TVorListItems> list = parser.TakeList();
+        EXPECT_EQ(list->UnsafeNamesLeftOut, 1);
+        ASSERT_EQ(list->Count(), static_cast<int>(expected.size()));
+        for (int i = 0; i < list->Count(); ++i) {
+            const TVorListItem& got = *list->GetItem(i);
+            const TVorListItem& want = expected[static_cast<size_t>(i)];
+            EXPECT_EQ(got.Name, want.Name);
+            EXPECT_EQ(got.Size, want.Size) << want.Name;
+            EXPECT_EQ(got.Kind, want.Kind) << want.Name;
+            EXPECT_EQ(got.Locked, want.Locked) << want.Name;
+            EXPECT_EQ(got.Modified, want.Modified) << want.Name;
+        }
+    }
+    // A DTD's entities are never expanded.
+    TDavListingParser hostile("/dav");
+    hostile.Feed("<?xml version=\"1.0\"?><!DOCTYPE m [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;\">]>"
+                 "<D:multistatus xmlns:D=\"DAV:\"><D:response><D:href>/dav/&b;</D:href><D:propstat><D:prop/>"
+                 "<D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response></D:multistatus>");
+    if (hostile.Finish()) {
+        const std::unique_ptr<TVorListItems> list = hostile.TakeList();
+        for (int i = 0; i < list->Count(); ++i) EXPECT_EQ(list->GetItem(i)->Name.find("aaaa"), std::string::npos);
     }
 }
 
