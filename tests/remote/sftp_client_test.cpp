@@ -631,7 +631,7 @@ TEST_F(SftpClient, AnyOperationOfAServerThatStopsAnsweringTimesOut) {
 }
 
 // Links in a folder download: a link to a file brings the file, a link to a folder is left
-// out with a line in the log, never made an empty file.
+// out with a line in the log, never made an empty file; so is a name with a line break.
 #include "remote/job_runner.h"
 
 namespace {
@@ -666,6 +666,7 @@ TEST_F(SftpClient, AFolderDownloadFetchesLinkedFilesAndLeavesLinkedFoldersOut) {
     fs::create_directory_symlink("sub", tree / "to-sub");
     fs::create_directory_symlink("..", tree / "to-parent");
     fs::create_symlink("sub/a.txt", tree / "to-a.txt");
+    WriteText(tree / "line\nbreak.txt", "a name no local file may have");
 
     auto c = MakeClient();
     auto list = c->ListFolder(tree.string());
@@ -711,6 +712,13 @@ TEST_F(SftpClient, AFolderDownloadFetchesLinkedFilesAndLeavesLinkedFoldersOut) {
     EXPECT_EQ(ReadText(target / "to-a.txt"), "in the folder");
     EXPECT_FALSE(fs::exists(fs::symlink_status(target / "to-sub")));
     EXPECT_FALSE(fs::exists(fs::symlink_status(target / "to-parent")));
+    EXPECT_FALSE(fs::exists(target / "line\nbreak.txt"));
+    EXPECT_NE(runLog.find(FormatOne(Txt("Pominięto pozycje o nazwach, których nie można bezpiecznie użyć jako nazw "
+                                        "plików lokalnych (nazwa pusta, \".\", \"..\" lub ze znakiem \"/\", \"\\\", "
+                                        "NUL albo końcem wiersza): %d"),
+                                    "1")),
+              std::string::npos)
+        << runLog;
     for (const char* link : {"to-sub", "to-parent"})
         EXPECT_NE(runLog.find(FormatOne(FormatOne(Txt("Pominięto dowiązanie symboliczne do folderu lub do nieznanego "
                                                       "celu: %s -> %s"),
