@@ -108,6 +108,13 @@ bool TVorClient::DownloadFileSafe(const AnsiString& remotePath, const AnsiString
     ::close(fd);
     if (!DownloadFile(remotePath, tempName, false)) {
         fs::remove(temp, ec);
+        if (local_) {
+            // The user knows the file by the target's name, not by the temporary one.
+            AnsiString text = errorText_;
+            for (size_t at = 0; (at = text.find(tempName, at)) != AnsiString::npos; at += shownPath.size())
+                text.replace(at, tempName.size(), shownPath);
+            errorText_ = text;
+        }
         return false;
     }
     // On the disk before it takes the target's name, and with the target's permissions.

@@ -233,7 +233,8 @@ TEST_F(LocalDisk, AFailedSafeDownloadKeepsTheOldFileWholeAndLeavesNothingBeside)
         EXPECT_FALSE(c->DownloadFileSafe(RemotePath(p, "big.bin"), (disk / "page.bin").string()));
         EXPECT_TRUE(c->IsLocalError()) << c->LastErrorText();
         EXPECT_FALSE(c->IsRetryableError());
-        EXPECT_NE(c->LastErrorText().find(Txt("Brak miejsca na dysku lokalnym")), std::string::npos)
+        EXPECT_NE(c->LastErrorText().find(Txt("Brak miejsca na dysku lokalnym") + ": " + (disk / "page.bin").string()),
+                  std::string::npos)
             << c->LastErrorText();
         EXPECT_TRUE(vorlan::test::ReadFileBytes(disk / "page.bin") == old);
         EXPECT_EQ(Names(), std::vector<std::string>{"page.bin"});
