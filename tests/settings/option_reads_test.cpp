@@ -134,8 +134,17 @@ TEST(SettingsOptionReads, EveryOfferedOptionIsReadOutsideTheSettingsCode) {
             const std::string key = section + "/" + value;
             ++pageOptions;
             if (!offered.insert(key).second) continue;
-            const std::string literal = "\"" + value + "\"";
-            if (!std::any_of(sources.begin(), sources.end(), [&](const std::string& t) { return Mentions(t, literal); }))
+            // Read by its name, or, for a global option (which the store's writes keep in step),
+            // through its variable.
+            std::vector<std::string> words = {"\"" + value + "\""};
+            if (inTable.count(Lower(key))) {
+                const auto v = variables.find(value);
+                ASSERT_NE(v, variables.end()) << key;
+                words.push_back(v->second);
+            }
+            if (!std::any_of(sources.begin(), sources.end(), [&](const std::string& t) {
+                    return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return Mentions(t, w); });
+                }))
                 unread.insert(key);
         }
     }
