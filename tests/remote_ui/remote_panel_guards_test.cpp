@@ -281,6 +281,11 @@ TEST_F(RemotePanelGuards, EachServerKeepsItsOwnColumnWidthsAndSort) {
     second.Hostname = "127.0.0.1";
     second.Port = gGuardsServer->port;
     services->servers.Add(second);
+    // Definitions not stored yet get no key of the list's layout (it would read as a server).
+    ASSERT_TRUE(frame->SelectServer("drugi"));
+    ASSERT_TRUE(frame->SelectServer("lokalny"));
+    EXPECT_TRUE(foundation::SettingSubKeyNames("FTPServers").empty());
+    services->servers.SaveToRegistry();
     QHeaderView* header = frame->LST_Files->header();
     const int defaultSize = header->sectionSize(1);
     header->resizeSection(1, defaultSize + 58);

@@ -123,8 +123,12 @@ void TFTP_Frame::LoadFtpListColumns() {
 }
 
 void TFTP_Frame::SaveFtpListColumns() const {
-    // Never for a server that is gone: its key would come back as an empty definition.
+    // Only into the key of a stored definition: a key of its own would come back as an
+    // empty definition at the next start.
     if (columnsServer_.empty() || !services_.servers.FindServer(columnsServer_)) return;
+    const std::vector<AnsiString> stored = foundation::SettingSubKeyNames(kServersSection);
+    if (std::none_of(stored.begin(), stored.end(), [this](const AnsiString& n) { return EqualsNoCase(n, columnsServer_); }))
+        return;
     const std::string section = std::string(kServersSection) + "\\" + columnsServer_;
     const QHeaderView* header = LST_Files->header();
     foundation::WriteSettingsAtomically([&] {
