@@ -268,6 +268,10 @@ AnsiString MapRemoteUrlToWebEx(std::string_view url, std::optional<ServerDefinit
         if (server && (!server->IsSftp || server->IsDav)) server.reset();
     } else {
         server = servers->FindServerForAccount(host, port, user, password);
+        if (!server && password.empty()) {
+            server = servers->FindServerForConnection(host, port, user, false, false);
+            if (server && (server->IsSftp || server->IsDav)) server.reset();
+        }
     }
     if (!server) return {};
 
@@ -292,6 +296,19 @@ AnsiString MapRemoteUrlToWebEx(std::string_view url, std::optional<ServerDefinit
         if (c == '\\') c = '/';
     if (webAddress.back() != '/') webAddress += '/';
     return webAddress + path.substr(matched);
+}
+
+namespace {
+ServerMappingEditor& MappingEditor() {
+    static ServerMappingEditor editor;
+    return editor;
+}
+} // namespace
+
+void SetServerMappingEditor(ServerMappingEditor editor) { MappingEditor() = std::move(editor); }
+
+bool EditServerMapping(const std::optional<ServerDefinition>& server) {
+    return MappingEditor() ? MappingEditor()(server) : false;
 }
 
 AnsiString MapRemoteUrlToWeb(std::string_view url) {

@@ -3,6 +3,7 @@
 // the mapping of a server URL onto its web address through a server definition.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -88,7 +89,16 @@ std::shared_ptr<const ServerDirectory> GetServerDirectory();
 // The web address that serves an ftp, ftps or sftp URL by the preview mappings of its
 // server definition (longest matching remote folder); empty when there is none. The
 // definition found is returned in `server` (nullopt when none).
+// A URL without a password (the form documents are named by) finds its definition by host,
+// port and user.
 AnsiString MapRemoteUrlToWebEx(std::string_view url, std::optional<ServerDefinition>& server);
 AnsiString MapRemoteUrlToWeb(std::string_view url);
+
+// Lets the user set up the web mapping of a server: its definition's properties, or the
+// server list when no definition was found. True when the user confirmed a change (the
+// mapping is then worth trying again). Remote publishing installs it; without it, false.
+using ServerMappingEditor = std::function<bool(const std::optional<ServerDefinition>& server)>;
+void SetServerMappingEditor(ServerMappingEditor editor);
+bool EditServerMapping(const std::optional<ServerDefinition>& server);
 
 } // namespace foundation

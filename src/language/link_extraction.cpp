@@ -72,7 +72,8 @@ AnsiString UnquoteRef(AnsiString r) {
 
 class Collector {
 public:
-    Collector(std::vector<AnsiString>& local, std::vector<AnsiString>& remote) : local_(local), remote_(remote) {}
+    Collector(std::vector<AnsiString>& local, std::vector<AnsiString>& remote, std::vector<AnsiString>* fileLinks)
+        : local_(local), remote_(remote), fileLinks_(fileLinks) {}
 
     // Adds a reference; false when it was dropped. A tag attribute's remote entry is a
     // duplicate only with the same place; other references (CSS, PHP, rollover, refresh)
@@ -87,7 +88,10 @@ public:
                 return true;
             }
         for (const char* dropped : {"news:", "mailto:", "telnet:", "nntp://", "newsrc://", "file://"})
-            if (ref.find(dropped) != kLinkExtractionNpos) return false;
+            if (ref.find(dropped) != kLinkExtractionNpos) {
+                if (fileLinks_ && std::string_view(dropped) == "file://") fileLinks_->push_back(Entry(kind, ref, line, column, length));
+                return false;
+            }
         if (inTag) ref = ref.substr(0, ref.find('?'));
         local_.push_back(Entry(kind, ref, line, column, length));
         return true;
@@ -102,6 +106,7 @@ private:
     }
     std::vector<AnsiString>& local_;
     std::vector<AnsiString>& remote_;
+    std::vector<AnsiString>* fileLinks_;
 };
 
 enum class Unescape { None, Script, Asp };
@@ -286,13 +291,15 @@ void TextOffsetToLineColumn(std::string_view text, int offset, int& line, int& c
     column = std::max(0, offset) - static_cast<int>(lineStart) + 1;
 }
 
-void ExtractCssLinks(std::string_view cssText, std::vector<AnsiString>& local, std::vector<AnsiString>& remote) {
-    Collector out(local, remote);
+void ExtractCssLinks(std::string_view cssText, std::vector<AnsiString>& local, std::vector<AnsiString>& remote,
+                     std::vector<AnsiString>* fileLinks) {
+    Collector out(local, remote, fileLinks);
     CssPass(cssText, Place{cssText, 1, 1}, out);
 }
 
-void ExtractDocumentLinks(std::string_view text, std::vector<AnsiString>& local, std::vector<AnsiString>& remote) {
-    Collector out(local, remote);
+void ExtractDocumentLinks(std::string_view text, std::vector<AnsiString>& local, std::vector<AnsiString>& remote,
+                          std::vector<AnsiString>* fileLinks) {
+    Collector out(local, remote, fileLinks);
     AnsiString work(text);
     BlankRegions(work, [&](size_t from) {
         const int p = foundation::FindPhpOpenTag(work, static_cast<int>(from) + 1);

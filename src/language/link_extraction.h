@@ -12,8 +12,11 @@ namespace language {
 
 using foundation::AnsiString;
 
-void ExtractDocumentLinks(std::string_view text, std::vector<AnsiString>& local, std::vector<AnsiString>& remote);
-void ExtractCssLinks(std::string_view cssText, std::vector<AnsiString>& local, std::vector<AnsiString>& remote);
+// `fileLinks`, when given, gets the "file://" references, which neither list takes.
+void ExtractDocumentLinks(std::string_view text, std::vector<AnsiString>& local, std::vector<AnsiString>& remote,
+                          std::vector<AnsiString>* fileLinks = nullptr);
+void ExtractCssLinks(std::string_view cssText, std::vector<AnsiString>& local, std::vector<AnsiString>& remote,
+                     std::vector<AnsiString>* fileLinks = nullptr);
 bool IsFollowableLink(std::string_view link);
 
 // 1-based line and column of a 0-based offset; CR LF, CR and LF each end a line; tabs

@@ -87,6 +87,9 @@ void RegisterRemotePlugin() {
     hooks.publishDocuments = [](int kind) {
         if (remote::ui::TFTP_Frame* panel = ShownPanel()) panel->PublishDocuments(kind);
     };
+    hooks.publishDocumentAt = [](int index) {
+        if (remote::ui::TFTP_Frame* panel = ShownPanel()) panel->PublishDocumentAt(index);
+    };
     hooks.networkSettings = [] { ShowNetworkSettings(0); };
     hooks.projectPublishing = [] {
         if (remote::ProjectSync().Running()) {
@@ -165,6 +168,15 @@ void InstallRemotePlugin(TMainFormx& window) {
         if (remote::ui::TPublishingPage* page = remote::ui::ShowPublishingView(remote::ui::viewSync)) page->ShowSyncItems();
     };
     s.showNetworkSettings = [] { ShowNetworkSettings(1); };
+    remote::ui::TFRM_ProjectPublishing::CleanupCommands = [] {
+        QList<QAction*> commands;
+        if (Window()) Window()->UpdateEditorActions();  // they follow the active project
+        if (Window())
+            for (const char* name : {"PMNU_Project_Cleanup_Add", "PMNU_Project_Cleanup_Bak", "PMNU_Project_Cleanup_Tmp",
+                                     "PMNU_Project_Cleanup_All"})
+                if (QAction* a = Window()->Action(name)) commands << a;
+        return commands;
+    };
     // The synchronisation's run asks and reports as the queue's does.
     remote::TProjectSync& sync = remote::ProjectSync();
     sync.Questions = s.queue.Questions;
@@ -191,6 +203,7 @@ void UninstallRemotePlugin() {
         while (sync.Running()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     remote::ui::TFRM_ProjectPublishing::ShowItems = nullptr;
+    remote::ui::TFRM_ProjectPublishing::CleanupCommands = nullptr;
     // The panel and the publishing page use the services: they go first.
     delete remote::ui::RemotePanel();
     delete remote::ui::PublishingPage();

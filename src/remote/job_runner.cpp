@@ -388,6 +388,7 @@ int TFtpRunning::LockCheck(const AnsiString& path, const AnsiString& question, A
     }
     if (!lock) return 1;
     if (auto* dav = dynamic_cast<TDavLock*>(lock.get())) token = dav->LockToken;
+    if (!foundation::ReadSettingBool("Main", "FTP_AskWhenOperatingOnLockedFiles", true)) return 1;
     const bool mine = lock->IsMine();
     if (mine && foundation::ReadSettingBool("Main", "FTP_DoNotAskOnOverwritingFileLockedByMe", false)) return 1;
     const AnsiString message =

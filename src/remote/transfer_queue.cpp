@@ -5,11 +5,17 @@
 #include <filesystem>
 #include <map>
 
+#include "app/text_utilities.h"
+#include "documents/file_objects.h"
+#include "documents/file_utilities.h"
 #include "foundation/file_io.h"
 #include "foundation/files.h"
+#include "foundation/global_options.h"
 #include "foundation/scramble.h"
 #include "foundation/settings_store.h"
 #include "foundation/user_data_folder.h"
+#include "language/lang_text.h"
+#include "language/link_extraction.h"
 #include "platform/ansi_text.h"
 #include "remote/remote_text.h"
 
@@ -57,9 +63,43 @@ std::map<std::string, std::map<std::string, AnsiString>> ParseIni(const std::str
     return out;
 }
 
+// A link that only works on this computer: a drive letter or a backslash path, a "file:"
+// address, or an absolute path that names something on the local disk or in the home
+// folder (a site-root link such as "/css/site.css" names nothing here).
+bool PointsToLocalDisk(const AnsiString& target) {
+    if (target.size() > 1 && target[1] == ':') return true;
+    if (target.find('\\') != AnsiString::npos) return true;
+    if (StartsWithNoCase(target, "file:")) return true;
+    if (target.empty() || target[0] != '/' || (target.size() > 1 && target[1] == '/')) return false;
+    const AnsiString path = target.substr(0, target.find_first_of("?#"));
+    const char* home = std::getenv("HOME");
+    if (home && *home) {
+        AnsiString h = platform::NativeToAnsiPath(home);
+        if (!h.empty() && h.back() != '/') h += '/';
+        if (h.size() > 1 && path.compare(0, h.size(), h) == 0) return true;
+    }
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::path(NativePath(path)), ec);
+}
+
+bool HasMixedCase(const AnsiString& target) {
+    return target != language::LowerText(target) && target != language::UpperText(target);
+}
+
 } // namespace
 
+int& PublishingDialogLastAnswer() {
+    static int answer = 0;
+    return answer;
+}
+
 TFtpQueue::TFtpQueue() = default;
+
+int TFtpQueue::Ask(const AnsiString& caption, const AnsiString& text, int buttons) {
+    const int answer = Ui.Ask ? Ui.Ask(caption, text, buttons) : 0;
+    PublishingDialogLastAnswer() = answer;
+    return answer;
+}
 
 TFtpQueue::~TFtpQueue() {
     runner_.reset();
@@ -195,9 +235,44 @@ bool TFtpQueue::FindDuplicate(const TFtpQueueItem& item) const {
     return false;
 }
 
-void TFtpQueue::AddItem(TFtpQueueItem item) {
+bool TFtpQueue::AddItem(TFtpQueueItem item) {
+    if (item.TaskKind == 0 && !item.IsDirectory &&
+        foundation::ReadSettingBool("Main", "FTP_CheckURLCharCaseWhenAddingToQueue", false) &&
+        !CheckLinksBeforeQueueing(item.LocalPath))
+        return false;
     item.Id = nextId_++;
     items_.push_back(std::make_unique<TFtpQueueItem>(std::move(item)));
+    return true;
+}
+
+bool TFtpQueue::CheckLinksBeforeQueueing(const AnsiString& localPath) {
+    if (PublishingDialogLastAnswer() == 22) return true;  // "Tak na wszystkie" stands
+    const AnsiString ext = documents::ExtractFileExtOf(localPath);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(std::filesystem::path(NativePath(localPath)), ec) ||
+        !documents::MatchesExtensionList(ext, foundation::HTML_Files_Filter))
+        return true;
+    const AnsiString text = app::LoadTextDecoded(localPath);
+    std::vector<AnsiString> links, remote;
+    if (language::UpperText(ext) == ".CSS") language::ExtractCssLinks(text, links, remote, &links);
+    else language::ExtractDocumentLinks(text, links, remote, &links);
+    std::sort(links.begin(), links.end());
+    for (const AnsiString& entry : links) {
+        const size_t end = entry.find("@|@");
+        const AnsiString target = entry.substr(1, end == AnsiString::npos ? AnsiString::npos : end - 1);
+        if (!language::IsFollowableLink(target) || target.size() <= 2) continue;
+        const bool disk = PointsToLocalDisk(target);
+        if (!disk && !HasMixedCase(target)) continue;
+        const AnsiString question =
+            FormatOne(disk ? Txt("Plik, który chcesz dodać do kolejki zawiera odsyłacze, które odnoszą się do lokalnego "
+                                 "dysku. Oto przykład: \"%s\".\r\nCzy mimo to chcesz kontynuować?")
+                           : Txt("Plik, który chcesz dodać do kolejki zawiera odsyłacze o zmiennej wielkości liter. Oto "
+                                 "przykład: \"%s\".\r\nCzy mimo to chcesz kontynuować?"),
+                      target);
+        const int answer = Ask(Txt("Ostrzeżenie! Kolejka plików"), question, 254321);
+        return answer == 1 || answer == 22;
+    }
+    return true;
 }
 
 TFtpQueueItem* TFtpQueue::GetItem(int index) const {
@@ -333,7 +408,7 @@ void TFtpQueue::SaveAndOfferStart(bool offerStart) {
     if (foundation::ReadSettingBool("Main", "FTP_AutoQueueStart", false)) {
         StartQueue();
     } else if (foundation::ReadSettingBool("Main", "FTP_AskQueueStart", true) && Ui.Ask &&
-               Ui.Ask(Txt("Kolejka plików"),
+               Ask(Txt("Kolejka plików"),
                       Txt("Zadania zostały dodane do kolejki plików.\r\n\r\nCzy chcesz rozpocząć jej wykonywanie "
                           "teraz?"),
                       4) == 1) {
@@ -409,7 +484,7 @@ void TFtpQueue::ItemFailed(int id, const AnsiString& message, const AnsiString& 
                               Txt("Czy chcesz usunąć to zadanie z kolejki (TAK), zostawić i wykonać kolejne (NIE), czy "
                                   "przerwać wykonywanie kolejki (ANULUJ)?") +
                               "\r\n\r\n" + message;
-    const int answer = Ui.Ask ? Ui.Ask(Txt("Kolejka plików"), question, 3) : 0;
+    const int answer = Ask(Txt("Kolejka plików"), question, 3);
     if (answer < 0) {
         nextItemId_ = -1;
     } else if (answer == 1 && index >= 0) {

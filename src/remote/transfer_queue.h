@@ -33,11 +33,14 @@ struct TFtpQueueItem {
     AnsiString Status;
 };
 
+// The last answer of a publishing question (22: "Tak na wszystkie" of a link warning).
+int& PublishingDialogLastAnswer();
+
 // What the queue shows or asks (main thread); tests answer.
 struct QueueUi {
     std::function<void(const AnsiString& caption, const AnsiString& text)> Warning;
     std::function<void(const AnsiString& caption, const AnsiString& text)> Error;
-    // 1 "&Tak", 0 "&Nie", -1 "&Anuluj".
+    // 1 "&Tak", 0 "&Nie", -1 "&Anuluj"; with the set 254321 22 "Tak na &wszystkie", -1 "&Nie".
     std::function<int(const AnsiString& caption, const AnsiString& text, int buttons)> Ask;
     std::function<void(int soundEvent)> PlaySound;
 };
@@ -66,7 +69,11 @@ public:
     bool SaveQueue();
 
     bool FindDuplicate(const TFtpQueueItem& item) const;
-    void AddItem(TFtpQueueItem item);
+    // False when the link check refused an upload of a page (nothing is queued then).
+    bool AddItem(TFtpQueueItem item);
+    // Whether a page may go to the server: a page with links into the local disk or with
+    // links of mixed letter case is queued only when the user says so.
+    bool CheckLinksBeforeQueueing(const AnsiString& localPath);
     int GetCount() const { return static_cast<int>(items_.size()); }
     TFtpQueueItem* GetItem(int index) const;
     int IndexOfId(int id) const;
@@ -103,6 +110,8 @@ public:
     std::map<std::string, int>* GetServerValues() override { return &serverValues_; }
 
 private:
+    // A question of publishing, its answer remembered.
+    int Ask(const AnsiString& caption, const AnsiString& text, int buttons);
     void RunFinished(TFtpRunning& runner);
     int NextIdAfter(int id) const;
     static TFtpRunningItem ToJob(const TFtpQueueItem& item);

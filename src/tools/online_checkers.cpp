@@ -89,17 +89,30 @@ bool IsLocalServer(const AnsiString& name) {
 }
 
 // The address under which a validator can fetch a document opened from a server; empty
-// (after telling the user) when there is none.
+// (after telling the user) when there is none. A server without a web mapping may get one
+// set up on the spot, and then the mapping is tried again.
 AnsiString MapRemoteDocumentToUrl(const AnsiString& path) {
     const AnsiString lower = language::LowerText(path);
-    AnsiString url = lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0
-                         ? foundation::NormalizeRemoteUrl(path, false)
-                         : foundation::MapRemoteUrlToWeb(path);
-    if (url.empty())
-        documents::ShowMessage(documents::TMessageKind::Error, Txt("Błąd!"),
-                               Txt("Nie można wykonać operacji weryfikacji składni online!\r\n\r\nDokument otwarty z serwera "
-                                   "nie mógł być odwzorowany na sieciowy adres URL przekazywany walidatorowi!"));
-    return url;
+    if (lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0) {
+        const AnsiString url = foundation::NormalizeRemoteUrl(path, false);
+        if (url.empty())
+            documents::ShowMessage(documents::TMessageKind::Error, Txt("Błąd!"),
+                                   Txt("Wywołanie funkcji weryfikacji online nie powiodło się! Adres URL lokalizacji "
+                                       "pliku jest nieprawidłowy."));
+        return url;
+    }
+    for (;;) {
+        std::optional<foundation::ServerDefinition> server;
+        const AnsiString url = foundation::MapRemoteUrlToWebEx(path, server);
+        if (!url.empty()) return url;
+        if (documents::AskQuestion(Txt("Weryfikacja dokumentu online"),
+                                   Txt("Aby weryfikować dokument otwarty z serwera FTP należy najpierw przypisać "
+                                       "odpowiednie mapowanie pomiędzy serwerem FTP a adresem URL.\r\n\r\nCzy chcesz "
+                                       "przypisać to mapowanie teraz?"),
+                                   documents::kAskYesNo) != documents::mrYes ||
+            !foundation::EditServerMapping(server))
+            return {};
+    }
 }
 
 // The outcome of an exchange: the answer page, or empty after telling why.

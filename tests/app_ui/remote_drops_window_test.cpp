@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDropEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QMimeData>
 #include <QTest>
 #include <QTreeView>
@@ -24,6 +26,7 @@
 #include "app/ui/tool_windows.h"
 #include "common/isolated_env.h"
 #include "documents/file_objects.h"
+#include "documents/ui/document_tab_bar.h"
 #include "editor/ui/editor_frame.h"
 #include "editor/ui/code_editor.h"
 #include "foundation/global_options.h"
@@ -307,3 +310,48 @@ TEST_F(RemoteDropsWindow, TheFilePanelPublishesItsSelection) {
 }
 
 } // namespace
+
+// The tab menu's "Publikuj bieżący w sieci" acts on the tab it was opened on, not on the
+// current document: a local page goes to the server through the queue, and a changed
+// document of the server is saved back to it.
+TEST_F(RemoteDropsWindow, TheTabMenuPublishesTheDocumentOfTheRightClickedTab) {
+    const fs::path site = env.Root() / "strony";
+    vorlan::test::WriteFileBytes(site / "pierwsza.html", "<p>pierwsza</p>");
+    vorlan::test::WriteFileBytes(site / "druga.html", "<p>druga</p>");
+    auto& list = documents::FileObjects();
+    ASSERT_TRUE(list.OpenDocument((site / "pierwsza.html").string(), true));
+    ASSERT_TRUE(list.OpenDocument((site / "druga.html").string(), true));
+    ASSERT_EQ(list.GetActiveIndex(), 1);
+    documents::TTabSet& tabs = *window->DocumentTabs()->TabSet();
+    const auto publishFromTab = [&](int tab) {
+        const QPoint at = tabs.tabRect(tab).center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, tabs.mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&tabs, &press);
+        auto* menu = window->findChild<QMenu*>("Pop_All_Open");
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(menu->isVisible());
+        auto* item = window->findChild<QAction*>("Pop_All_PublishItem");
+        ASSERT_NE(item, nullptr);
+        menu->hide();
+        item->trigger();
+    };
+    publishFromTab(0);
+    WaitForQueue();
+    EXPECT_EQ(remote_test::ReadText(gServer->pub / "pierwsza.html"), "<p>pierwsza</p>");
+    EXPECT_FALSE(fs::exists(gServer->pub / "druga.html"));
+
+    // A document of the server, changed, while another tab is current.
+    Select({"page.html"});
+    panel->PMNU_FTP_FilesList_OpenClick();
+    for (int i = 0; i < 200 && list.GetCount() < 3; ++i) QTest::qWait(20);
+    ASSERT_EQ(list.GetCount(), 3);
+    QTest::keyClicks(window->EditorFrame()->Memo(), "Z");
+    ASSERT_TRUE(list.IsModified(2));
+    list.SelectDocument(0);
+    publishFromTab(2);
+    for (int i = 0; i < 200 && list.IsModified(2); ++i) QTest::qWait(20);
+    EXPECT_FALSE(list.IsModified(2));
+    EXPECT_NE(remote_test::ReadText(gServer->pub / "page.html").find('Z'), std::string::npos);
+    EXPECT_EQ(list.GetActiveIndex(), 0);
+}

@@ -259,6 +259,8 @@ TEST_F(RemoteUrlMapping, LongestMatchingFolderGivesTheWebAddress) {
         {"ftp://jan:pw@host/www2/x.htm", "http://root.example.com/www2/x.htm"},
         {"ftp://jan:pw@host/empty/x.htm", ""},
         {"ftp://jan:other@host/www/index.htm", ""},  // another account
+        {"ftp://jan@host/www/index.htm", "http://www.example.com/index.htm"},  // a document's name: no password
+        {"ftp://jan@ssh.host/home/jan/x.htm", ""},  // only an SFTP definition there
         {"sftp://jan@ssh.host/home/jan/site/x.htm", "https://jan.example.com/site/x.htm"},
         {"sftp://jan@dav.host/x.htm", ""},    // a WebDAV definition
         {"sftp://jan@plain.host/x.htm", ""},  // not an SFTP definition

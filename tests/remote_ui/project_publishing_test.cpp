@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
+#include <QMenu>
+#include <QToolButton>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -144,4 +146,30 @@ TEST_F(PublishingDialog, BuildsTheListAndKeepsTheChoicesInTheProject) {
     EXPECT_EQ(p->Sync_ForbiddenList, "$stare/\r\n");
     EXPECT_EQ(p->LastUsedPublishing, 0);
     server.Stop();
+}
+
+TEST_F(PublishingDialog, TheCleanUpButtonRunsTheProjectsCleanUpCommands) {
+    TProjectSync sync;
+    {
+        TFRM_ProjectPublishing dlg(nullptr, *services, sync, name);
+        EXPECT_TRUE(dlg.BTN_CleanProject->isHidden());  // nothing to run it with
+    }
+    QObject owner;
+    std::vector<std::string> run;
+    QList<QAction*> commands;
+    for (const char* kind : {"add", "bak", "tmp", "all"}) {
+        auto* a = new QAction(kind, &owner);
+        QObject::connect(a, &QAction::triggered, [&run, kind] { run.push_back(kind); });
+        commands << a;
+    }
+    TFRM_ProjectPublishing::CleanupCommands = [&] { return commands; };
+    TFRM_ProjectPublishing dlg(nullptr, *services, sync, name);
+    TFRM_ProjectPublishing::CleanupCommands = nullptr;
+    EXPECT_FALSE(dlg.BTN_CleanProject->isHidden());
+    EXPECT_EQ(dlg.BTN_CleanProject->toolTip().toStdString(), "Operacje oczyszczania bieżącego projektu WWW");
+    ASSERT_NE(dlg.BTN_CleanProject->menu(), nullptr);
+    EXPECT_EQ(dlg.BTN_CleanProject->menu()->actions(), commands);
+    dlg.BTN_CleanProject->click();  // the button itself: every kind
+    dlg.BTN_CleanProject->menu()->actions()[1]->trigger();
+    EXPECT_EQ(run, (std::vector<std::string>{"all", "bak"}));
 }

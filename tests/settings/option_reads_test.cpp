@@ -33,10 +33,16 @@ const std::map<std::string, std::string> kNotReadYet = {
     {"Editor/UseTabStopsInsteadOfSpacesInTabs", "the stop text carries its own form"},
 };
 
+// Settings pages built as widgets by the subsystem whose options they offer (the network
+// settings and the database page inside them): every value such a page stores is an option.
+const char* const kWidgetPages[] = {"remote/ui/settings_net_ftp.cpp", "database/ui/db_server_dialog.cpp"};
+
 // Files whose mention of an option is no use of it: the dialogs and their forms, and the
 // options' declaration, load and save.
 bool IsSettingsCode(const fs::path& relative) {
     const std::string p = relative.generic_string();
+    for (const char* page : kWidgetPages)
+        if (p == page) return true;
     return p.starts_with("settings/") || p == "foundation/global_options.h" || p == "foundation/global_options.cpp" ||
            p == "editor/view/editor_store_options.h";
 }
@@ -113,6 +119,36 @@ TEST(SettingsOptionReads, EveryOfferedOptionIsReadOutsideTheSettingsCode) {
         }
     }
     ASSERT_GT(offered.size(), 200u);
+
+    // The widget pages: the values their check boxes stand for and every value they write.
+    const std::regex box(R"re(AddBool\([^;]*?"(\w+)",\s*(?:true|false)\))re");
+    const std::regex write(R"re(WriteSetting(?:Bool|Integer|String|Protected)\(\s*"([^"]+)",\s*"(\w+)")re");
+    size_t pageOptions = 0;
+    for (const char* page : kWidgetPages) {
+        const std::string text = ReadAll(src / page);
+        std::set<std::pair<std::string, std::string>> values;
+        for (std::sregex_iterator it(text.begin(), text.end(), box), end; it != end; ++it) values.insert({"Main", (*it)[1]});
+        for (std::sregex_iterator it(text.begin(), text.end(), write), end; it != end; ++it)
+            if (!std::string((*it)[1]).starts_with("Windows")) values.insert({(*it)[1], (*it)[2]});
+        for (const auto& [section, value] : values) {
+            const std::string key = section + "/" + value;
+            ++pageOptions;
+            if (!offered.insert(key).second) continue;
+            // Read by its name, or, for a global option (which the store's writes keep in step),
+            // through its variable.
+            std::vector<std::string> words = {"\"" + value + "\""};
+            if (inTable.count(Lower(key))) {
+                const auto v = variables.find(value);
+                ASSERT_NE(v, variables.end()) << key;
+                words.push_back(v->second);
+            }
+            if (!std::any_of(sources.begin(), sources.end(), [&](const std::string& t) {
+                    return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return Mentions(t, w); });
+                }))
+                unread.insert(key);
+        }
+    }
+    ASSERT_GT(pageOptions, 40u);
     std::vector<std::string> faults;
     for (const std::string& key : unread)
         if (!kNotReadYet.count(key)) faults.push_back(key + " is offered but read nowhere");

@@ -18,6 +18,7 @@
 #include "common/isolated_env.h"
 #include "documents/message_hooks.h"
 #include "foundation/global_options.h"
+#include "foundation/remote_url.h"
 #include "foundation/settings_store.h"
 #include "platform/ansi_text.h"
 #include "tools/online_checkers.h"
@@ -309,3 +310,81 @@ TEST(OnlineCssRuns, SheetIsPostedAndTheAnswerKept) {
 }
 
 } // namespace
+
+namespace {
+
+// One FTP server definition; the mapping editor can give it a web address.
+class OneServer : public foundation::ServerDirectory {
+public:
+    foundation::ServerDefinition def{"Strona", "ftp.example.org", 21, "jan", "tajne", false, false, {}};
+    std::optional<foundation::ServerDefinition> FindServer(const AnsiString& name) const override {
+        return name == def.Name ? std::optional(def) : std::nullopt;
+    }
+    std::optional<foundation::ServerDefinition> FindServerForAccount(const AnsiString& host, int port, const AnsiString& user,
+                                                                     const AnsiString& password) const override {
+        return host == def.Hostname && port == def.Port && user == def.Username && password == def.Password
+                   ? std::optional(def)
+                   : std::nullopt;
+    }
+    std::optional<foundation::ServerDefinition> FindServerForConnection(const AnsiString& host, int port,
+                                                                        const AnsiString& user, bool, bool) const override {
+        return host == def.Hostname && port == def.Port && user == def.Username ? std::optional(def) : std::nullopt;
+    }
+};
+
+} // namespace
+
+// A document opened from an FTP server whose definition has no web address: the check offers
+// to set the mapping up, and with it done sends the document's web address.
+TEST(OnlineRemoteDocuments, AMissingWebMappingIsOfferedAndThenUsed) {
+    vorlan::test::ScopedIsolation env;
+    foundation::WriteSettingBool("OnlineValidator", "AlwaysShow", false);
+    foundation::WriteSettingString("OnlineValidator", "ValidatorFormURL", "http://v/check");
+    const struct {
+        int answer;          // to the offer
+        bool mappingSet;     // what the user does in the server's properties
+        const char* sent;    // the address sent; null: nothing is sent
+    } cases[] = {
+        {documents::mrNo, false, nullptr},
+        {documents::mrYes, false, nullptr},
+        {documents::mrYes, true, "http://v/check?uri=http%3A%2F%2Fwww.example.org%2Fstrony%2Fa.html"},
+    };
+    for (const auto& c : cases) {
+        auto servers = std::make_shared<OneServer>();
+        foundation::SetServerDirectory(servers);
+        std::vector<AnsiString> offers;
+        documents::SetQuestionHook([&](const AnsiString& caption, const AnsiString& text, int) {
+            offers.push_back(caption + "|" + text);
+            return offers.size() == 1 ? c.answer : documents::mrNo;
+        });
+        documents::SetMessageHook([](documents::TMessageKind, const AnsiString&, const AnsiString&) {});
+        std::vector<AnsiString> edited;
+        foundation::SetServerMappingEditor([&](const std::optional<foundation::ServerDefinition>& server) {
+            edited.push_back(server ? server->Name : AnsiString("(none)"));
+            if (c.mappingSet) servers->def.PreviewMappings = {"/www=http://www.example.org/"};
+            return c.mappingSet;
+        });
+        std::vector<AnsiString> sent;
+        const THttpTransport transport = [&](const THttpRequest& r, const THttpProgress&) {
+            sent.push_back(r.url);
+            THttpAnswer answer;
+            answer.ok = true;
+            answer.body = "<p>ok</p>";
+            return answer;
+        };
+        // Documents are named without the password.
+        const TOnlineDocument doc{"ftp://jan@ftp.example.org/www/strony/a.html", "a.html", "<p>a</p>"};
+        RunHtmlOnlineCheck(doc, {}, transport);
+        SCOPED_TRACE(c.answer);
+        ASSERT_FALSE(offers.empty());
+        EXPECT_EQ(offers[0], OnlineA("Weryfikacja dokumentu online|Aby weryfikować dokument otwarty z serwera FTP należy "
+                                     "najpierw przypisać odpowiednie mapowanie pomiędzy serwerem FTP a adresem URL.\r\n\r\n"
+                                     "Czy chcesz przypisać to mapowanie teraz?"));
+        EXPECT_EQ(edited, c.answer == documents::mrYes ? std::vector<AnsiString>{"Strona"} : std::vector<AnsiString>{});
+        EXPECT_EQ(sent, c.sent ? std::vector<AnsiString>{c.sent} : std::vector<AnsiString>{});
+        foundation::SetServerMappingEditor(nullptr);
+        foundation::SetServerDirectory(nullptr);
+        documents::SetQuestionHook({});
+        documents::SetMessageHook({});
+    }
+}

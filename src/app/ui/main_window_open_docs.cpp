@@ -9,6 +9,8 @@
 #include <QTimer>
 
 #include "app/open_document_menus.h"
+#include "app/ui/remote_commands.h"
+#include "foundation/remote_url.h"
 
 namespace app {
 
@@ -80,6 +82,29 @@ void TMainFormx::InstallOpenDocumentMenus() {
     menu->addMenu(closeDoc);
     menu->addAction(Action("MMNU_Zachowaj"));
     menu->addAction(Action("MMNU_Plik_New"));
+    // Publishing the tab's document; the submenu's first command does it (Qt gives the
+    // submenu's own item no click), the whole set follows.
+    auto* publish = new QMenu(Q("Publikuj bieżący w sieci"), menu);
+    publish->setObjectName("Pop_All_Publish");
+    QAction* publishThis = publish->addAction(Q("Publikuj bieżący w sieci"));
+    publishThis->setObjectName("Pop_All_PublishItem");
+    publishThis->setStatusTip(Q("Publikuj bieżący dokument w sieci"));
+    connect(publishThis, &QAction::triggered, this, [publish] {
+        const int index = publish->menuAction()->data().toInt();
+        if (index < 0 || index >= Docs().GetCount()) return;
+        try {
+            // Saving a server's document is what publishes it.
+            if (foundation::IsRemotePath(Docs().GetFileName(index))) {
+                if (Docs().IsModified(index)) Docs().SaveDocument(index);
+            } else if (RemoteCommands().publishDocumentAt) {
+                RemoteCommands().publishDocumentAt(index);
+            }
+        } catch (...) {
+        }
+    });
+    publish->addSeparator();
+    publish->addAction(Action("ACT_PublishOpenDocuments"));
+    menu->addMenu(publish);
     QAction* listStart = menu->addSeparator();
     listStart->setObjectName("TBSeparatorItem36");
     QAction* listEnd = menu->addSeparator();
@@ -97,10 +122,16 @@ void TMainFormx::InstallOpenDocumentMenus() {
         others->clear();
         AddDocumentItems(others, nullptr, OpenDocumentItems(Docs(), true), "Pop_AllOther_Open_", this);
     });
-    connect(menu, &QMenu::aboutToShow, this, [this, menu, closeDoc, listStart, listEnd, others, othersSeparator] {
+    connect(menu, &QMenu::aboutToShow, this, [this, menu, closeDoc, publish, listStart, listEnd, others, othersSeparator] {
         RemoveGenerated(menu);
         const int tab = tabMenuIndex_;
         const bool onTab = tab >= 0 && tab < Docs().GetCount();
+        // Opened on a tab: that document; from the menu bar: the current one.
+        const int published = onTab ? tab : Docs().GetActiveIndex();
+        publish->menuAction()->setData(published);
+        publish->menuAction()->setVisible(static_cast<bool>(RemoteCommands().publishDocumentAt));
+        publish->menuAction()->setEnabled(published >= 0);
+        publish->menuAction()->setStatusTip(Q("Publikuj bieżący dokument w sieci"));
         closeDoc->menuAction()->setVisible(onTab);
         if (onTab) {
             closeDoc->menuAction()->setData(tab);

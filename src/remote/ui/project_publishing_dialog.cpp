@@ -10,12 +10,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "foundation/question_sets.h"
@@ -138,7 +140,27 @@ TFRM_ProjectPublishing::TFRM_ProjectPublishing(QWidget* parent, TRemoteServices&
                               "teraz, kliknij ten przycisk, a następnie uruchom Synchronizację ponownie."),
                             settings);
     note->setWordWrap(true);
-    settingsLayout->addWidget(note);
+    auto* clean = new QHBoxLayout;
+    clean->addWidget(note, 1);
+    BTN_CleanProject = new QToolButton(settings);
+    BTN_CleanProject->setObjectName("BTN_CleanProject");
+    BTN_CleanProject->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    BTN_CleanProject->setToolTip(ProjectPublishingDialogT("Operacje oczyszczania bieżącego projektu WWW"));
+    BTN_CleanProject->setPopupMode(QToolButton::MenuButtonPopup);
+    const QList<QAction*> cleanups = CleanupCommands ? CleanupCommands() : QList<QAction*>();
+    if (cleanups.isEmpty()) {
+        BTN_CleanProject->hide();
+    } else {
+        auto* menu = new QMenu(BTN_CleanProject);
+        menu->setObjectName("PMNU_CleanProject");
+        menu->addActions(cleanups);
+        BTN_CleanProject->setMenu(menu);
+        // The button itself removes every kind of auxiliary file, as the submenu's own item does.
+        QAction* all = cleanups.back();
+        connect(BTN_CleanProject, &QToolButton::clicked, all, [all] { all->trigger(); });
+    }
+    clean->addWidget(BTN_CleanProject, 0, Qt::AlignTop);
+    settingsLayout->addLayout(clean);
     const auto check = [settings, settingsLayout](const char* name) {
         auto* box = new QCheckBox(settings);
         box->setObjectName(name);

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include <QDialog>
+#include <QList>
 #include <QStringList>
 
 #include "remote/project_sync.h"
@@ -19,6 +20,8 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QToolButton;
+class QAction;
 
 namespace projects {
 struct TProject;
@@ -45,8 +48,12 @@ public:
     std::function<bool(const QString& caption, const QString& label, QString& value)> AskText;
     // Shows the built list (the bottom panel's synchronisation view); may be empty.
     static inline std::function<void(TProjectSync&)> ShowItems;
+    // The main window's clean-up commands of the project (by kind: *.add, backups,
+    // temporary files, all); the clean-up button runs the last and offers them all.
+    static inline std::function<QList<QAction*>()> CleanupCommands;
 
     QTabWidget* Notebook;
+    QToolButton* BTN_CleanProject;
     QRadioButton* RAD_Sync_All;
     QRadioButton* RAD_Sync_Selected;
     QListWidget* LST_SyncFolders;

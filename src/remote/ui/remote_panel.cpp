@@ -9,6 +9,7 @@
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListView>
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
@@ -141,6 +142,62 @@ private:
         if (mime->hasFormat(kRowsMime)) {
             const QTreeWidgetItem* row = itemAt(at);
             return row && row->data(0, kFolderRole).toBool() && !row->isSelected();
+        }
+        return !LocalPathsOf(mime).isEmpty();
+    }
+    TFTP_Frame* frame_;
+};
+
+// The rows as icons or as a list: the same model and selection as the details view, with
+// the same drags and drops.
+class FileIcons : public QListView {
+public:
+    FileIcons(QWidget* parent, TFTP_Frame* frame, QTreeWidget* rows) : QListView(parent), frame_(frame) {
+        setModel(rows->model());
+        setSelectionModel(rows->selectionModel());
+        setSelectionMode(QAbstractItemView::ExtendedSelection);
+        setMovement(QListView::Static);
+        setResizeMode(QListView::Adjust);
+        setWrapping(true);
+        setAcceptDrops(true);
+        viewport()->setAcceptDrops(true);
+        setDragEnabled(true);
+    }
+
+protected:
+    void startDrag(Qt::DropActions) override {
+        if (!selectionModel()->hasSelection()) return;
+        auto* drag = new QDrag(this);
+        drag->setMimeData(new RemoteRowsMime(frame_));
+        drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+    }
+    void dragEnterEvent(QDragEnterEvent* e) override {
+        if (Accepts(e->mimeData(), e->position().toPoint())) e->acceptProposedAction();
+        else e->ignore();
+    }
+    void dragMoveEvent(QDragMoveEvent* e) override {
+        if (Accepts(e->mimeData(), e->position().toPoint())) e->acceptProposedAction();
+        else e->ignore();
+    }
+    void dropEvent(QDropEvent* e) override {
+        const QModelIndex row = indexAt(e->position().toPoint());
+        const bool folderRow = row.isValid() && row.data(kFolderRole).toBool();
+        const AnsiString folder = folderRow ? Join(frame_->CurrentFolder(), A(row.data().toString())) : frame_->CurrentFolder();
+        if (e->mimeData()->hasFormat(kRowsMime) && e->source() == this) {
+            if (folderRow && !selectionModel()->isSelected(row)) frame_->MoveSelectedRows(folder);
+        } else {
+            const QStringList paths = LocalPathsOf(e->mimeData());
+            if (paths.isEmpty()) return e->ignore();
+            frame_->FilesDropped(paths, folder);
+        }
+        e->acceptProposedAction();
+    }
+
+private:
+    bool Accepts(const QMimeData* mime, const QPoint& at) const {
+        if (mime->hasFormat(kRowsMime)) {
+            const QModelIndex row = indexAt(at);
+            return row.isValid() && row.data(kFolderRole).toBool() && !selectionModel()->isSelected(row);
         }
         return !LocalPathsOf(mime).isEmpty();
     }
@@ -431,7 +488,13 @@ TFTP_Frame::TFTP_Frame(QWidget* parent, TRemoteServices& services) : QWidget(par
     LST_Files->setSortingEnabled(true);
     LST_Files->sortByColumn(0, Qt::AscendingOrder);
     LST_Files->setToolTip(T("Lista plików na wybranym serwerze"));
-    LST_Files->setColumnWidth(0, 140);
+    for (const int width : {140, 65, 100, 85, 100}) {
+        LST_Files->setColumnWidth(static_cast<int>(defaultColumnWidths_.size()), width);
+        defaultColumnWidths_.push_back(width);
+    }
+    LST_FilesIcons = new FileIcons(listStack, this, LST_Files);
+    LST_FilesIcons->setObjectName("LST_FilesIcons");
+    LST_FilesIcons->setToolTip(LST_Files->toolTip());
     PNL_LoadingDirectory = new QLabel(T("Proszę czekać..."), listStack);
     PNL_LoadingDirectory->setObjectName("PNL_LoadingDirectory");
     PNL_LoadingDirectory->setAlignment(Qt::AlignCenter);
@@ -447,6 +510,7 @@ TFTP_Frame::TFTP_Frame(QWidget* parent, TRemoteServices& services) : QWidget(par
     offlineLayout->addWidget(offlineLabel);
     offlineLayout->addWidget(connectLabel);
     listStack->addWidget(LST_Files);
+    listStack->addWidget(LST_FilesIcons);
     listStack->addWidget(PNL_LoadingDirectory);
     listStack->addWidget(PNL_DirectoryUnavailableOffline);
     splitter->addWidget(treePanel);
@@ -468,6 +532,7 @@ TFTP_Frame::TFTP_Frame(QWidget* parent, TRemoteServices& services) : QWidget(par
         a->setShortcutContext(Qt::WidgetShortcut);  // the tree has its own Delete and F2
         connect(a, &QAction::triggered, this, std::move(run));
         LST_Files->addAction(a);
+        LST_FilesIcons->addAction(a);
         PMNU_FTP_FilesList->addAction(a);
         return a;
     };
@@ -520,12 +585,18 @@ TFTP_Frame::TFTP_Frame(QWidget* parent, TRemoteServices& services) : QWidget(par
         PMNU_FTP_FilesList->popup(LST_Files->viewport()->mapToGlobal(at));
     });
     connect(LST_Files, &QTreeWidget::itemDoubleClicked, this, [this] { LST_FilesDblClick(); });
+    LST_FilesIcons->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(LST_FilesIcons, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        UpdateFileMenu();
+        PMNU_FTP_FilesList->popup(LST_FilesIcons->viewport()->mapToGlobal(at));
+    });
+    connect(LST_FilesIcons, &QListView::doubleClicked, this, [this] { LST_FilesDblClick(); });
     connect(LST_Files, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateFileMenu(); });
     PMNU_FTP_Tree = new QMenu(this);
     PMNU_FTP_Tree->setObjectName("PMNU_FTP_Tree");
     BuildCommandMenus();
     // Backspace goes up from the list and from the tree.
-    for (QWidget* w : std::initializer_list<QWidget*>{LST_Files, Tree_Folders}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{LST_Files, LST_FilesIcons, Tree_Folders}) {
         auto* up = new QAction(w);
         up->setShortcut(Qt::Key_Backspace);
         up->setShortcutContext(Qt::WidgetShortcut);
@@ -590,10 +661,12 @@ TFTP_Frame::TFTP_Frame(QWidget* parent, TRemoteServices& services) : QWidget(par
     LoadPanelSettings();
     SetPanelState(0);
     PrepareServerView();
+    LoadFtpListColumns();
 }
 
 TFTP_Frame::~TFTP_Frame() {
     try {
+        SaveFtpListColumns();
         SavePanelSettings();
     } catch (...) {
     }

@@ -17,6 +17,7 @@
 #include "remote/ui/remote_services.h"
 
 class QLabel;
+class QListView;
 class QMenu;
 class QStackedWidget;
 class QTimer;
@@ -40,6 +41,8 @@ public:
     QToolBar* TBT_FTPCommands;
     QTreeWidget* Tree_Folders;
     QTreeWidget* LST_Files;
+    // The large icon, small icon and list views of the same rows (one selection).
+    QListView* LST_FilesIcons;
     QLabel* LBL_Status;
     QWidget* PNL_DirectoryUnavailableOffline;
     QLabel* PNL_LoadingDirectory;
@@ -63,6 +66,8 @@ public:
     void RefreshView();
     void GoUp();
     bool EnsureConnected();
+    // The keep-alive timer runs on an idle FTP connection while the settings ask for it.
+    void UpdateKeepAlive();
     bool IsCurrentServer(int kind, const AnsiString& host, const AnsiString& user, int port) const;
 
     void BTN_FTP_ConnectClick();
@@ -92,8 +97,16 @@ public:
     // Stored filter codes: 1 HTML, 2 files with colouring, 3 images, 4 web files, 5 text, 6 all.
     void SetFileFilter(int stored);
     int FileFilter() const { return fileFilter_; }
+    // 1 large icons, 2 small icons, 3 list, 4 details.
+    void SetViewStyle(int style);
+    int ViewStyle() const { return viewStyle_; }
+    // The view of the rows the style shows.
+    QWidget* FilesView() const;
     void LoadPanelSettings();
     void SavePanelSettings() const;
+    // The list's column widths and sort, kept per server in its definition's key.
+    void LoadFtpListColumns();
+    void SaveFtpListColumns() const;
     // Delete and F2 on the tree's selected folder.
     void TreeDeleteFolder();
     void TreeRenameFolder();
@@ -130,6 +143,8 @@ public:
     void PublishFiles(const std::vector<AnsiString>& paths);
     // 0 the active document, 2 every open document, 3 the explorer list's selection.
     void PublishDocuments(int kind);
+    // One open document (a local one, saved first when modified).
+    void PublishDocumentAt(int index);
     // The selected rows moved into another remote folder.
     void MoveSelectedRows(const AnsiString& targetFolder);
     // A tree folder moved into another remote folder (queued while offline).
@@ -178,6 +193,9 @@ private:
     int ServerKind() const;
     bool FillQueueItemServer(TFtpQueueItem& task) const;
     bool QueueTask(TFtpQueueItem task, const char* duplicateText);
+    // True (stop) when a selected file waits in the queue as a download and the user
+    // does not want to go on.
+    bool ConfirmQueuedFiles();
     void ShowQueuedOfflineInfo();
     bool AskText(const QString& caption, const QString& label, QString& value);
     std::vector<QTreeWidgetItem*> SelectedRows() const;
@@ -202,6 +220,9 @@ private:
     bool expandingNode_ = false;
     bool abortRequested_ = false;
     int fileFilter_ = 6;
+    int viewStyle_ = 4;
+    std::vector<int> defaultColumnWidths_;
+    AnsiString columnsServer_;  // whose widths and sort the list shows; empty before loading
 };
 
 // The one panel while it exists.

@@ -49,6 +49,37 @@ bool TFTP_Frame::QueueTask(TFtpQueueItem task, const char* duplicateText) {
     return true;
 }
 
+bool TFTP_Frame::ConfirmQueuedFiles() {
+    if (!foundation::ReadSettingBool("Main", "FTP_AskWhenOperatingOnQueueFiles", true)) return false;
+    const std::vector<QTreeWidgetItem*> rows = SelectedRows();
+    if (rows.empty()) return false;
+    // The server as the queue knows it: the open connection, else the definition.
+    AnsiString host, user;
+    int port = 0;
+    if (connected_) {
+        host = thread_->GetHost();
+        port = thread_->GetPort();
+        user = thread_->GetUsername();
+    } else if (const TFtpServerSetting* s = SelectedServer()) {
+        host = s->Hostname;
+        port = s->Port;
+        user = s->Username;
+    } else {
+        return false;
+    }
+    for (QTreeWidgetItem* row : rows) {
+        const AnsiString name = A(row->text(0));
+        if (!services_.queue.HasQueuedDownload(host, port, user, Join(currentFolder_, name))) continue;
+        return foundation::AskQuestionDlg(
+                   kCaption,
+                   U(FormatOne(Txt("Próbujesz wykonać operację na pliku, który znajduje się w kolejce plików (\"%s\")."
+                                   "\r\n\r\nCzy na pewno chcesz kontynuować?"),
+                               name)),
+                   foundation::kAskYesNo, this) != 1;
+    }
+    return false;
+}
+
 void TFTP_Frame::ShowQueuedOfflineInfo() {
     if (foundation::ReadSettingBool("Main", "FTP_ShowMessageOnOfflineQueueAdd", true) &&
         foundation::ReadSettingBool("Main", "FTP_OfflineMode", true))
@@ -95,6 +126,7 @@ void TFTP_Frame::PMNU_FTP_FilesList_RenameClick() {
     std::vector<QTreeWidgetItem*> rows = SelectedRows();
     if (rows.empty() || currentFolder_.empty() || thread_->Busy() || inOperation_) return;
     if (!connected_ && !foundation::ReadSettingBool("Main", "FTP_OfflineMode", true)) return;
+    if (ConfirmQueuedFiles()) return;
     if (rows.size() > 1 &&
         foundation::AskQuestionDlg(kCaption,
                                    "Wybrałeś opcję zmiany nazwy dla wielu plików jednocześnie. Program będzie teraz "
@@ -132,7 +164,13 @@ void TFTP_Frame::PMNU_FTP_FilesList_RenameClick() {
         }
         const AnsiString oldPath = Join(currentFolder_, oldName), newPath = Join(currentFolder_, newName);
         if (connected_) {
-            if (!thread_->Rename(oldPath, newPath, {}, false)) {
+            AnsiString token;
+            if (!folder || thread_->IsDav()) {
+                const int go = CheckRemoteLock(oldPath, Txt("Czy na pewno chcesz zmienić jego nazwę?"), token);
+                if (go < 0) break;
+                if (go == 0) continue;
+            }
+            if (!thread_->Rename(oldPath, newPath, token, false)) {
                 Error(Txt("Próba zmiany nazwy nie powiodła się!"), true);
                 break;
             }
@@ -156,6 +194,7 @@ void TFTP_Frame::PMNU_FTP_FilesList_DeleteClick() {
     std::vector<QTreeWidgetItem*> rows = SelectedRows();
     if (rows.empty() || currentFolder_.empty() || thread_->Busy() || inOperation_) return;
     if (!connected_ && !foundation::ReadSettingBool("Main", "FTP_OfflineMode", true)) return;
+    if (ConfirmQueuedFiles()) return;
     bool yes;
     if (rows.size() == 1) {
         const AnsiString name = A(rows[0]->text(0));
@@ -186,14 +225,24 @@ void TFTP_Frame::PMNU_FTP_FilesList_DeleteClick() {
     if (connected_) {
         BeginOperation(false);
         for (const AnsiString& name : folders) {
-            if (!thread_->RemoveFolder(Join(currentFolder_, name), false, {})) {
+            AnsiString token;
+            if (thread_->IsDav()) {
+                const int go = CheckRemoteLock(Join(currentFolder_, name), Txt("Czy na pewno chcesz go usunąć?"), token);
+                if (go < 0) return EndOperation(false);
+                if (go == 0) continue;
+            }
+            if (!thread_->RemoveFolder(Join(currentFolder_, name), false, token)) {
                 Error(FormatOne(Txt("Próba usunięcia folderu \"%s\" nie powiodła się!"), name), true);
                 return EndOperation(false);
             }
         }
         bulkDelete_ = files.size() > 10;
         for (const AnsiString& name : files) {
-            if (!thread_->DeleteFile(Join(currentFolder_, name), {})) {
+            AnsiString token;
+            const int go = CheckRemoteLock(Join(currentFolder_, name), Txt("Czy na pewno chcesz go usunąć?"), token);
+            if (go < 0) break;
+            if (go == 0) continue;
+            if (!thread_->DeleteFile(Join(currentFolder_, name), token)) {
                 Error(FormatOne(Txt("Próba usunięcia pliku \"%s\" nie powiodła się!"), name), true);
                 break;
             }
@@ -230,6 +279,7 @@ void TFTP_Frame::PMNU_FTP_FilesList_DeleteClick() {
 void TFTP_Frame::PMNU_FTP_FilesList_ChangeModeClick() {
     std::vector<QTreeWidgetItem*> rows = SelectedRows();
     if (rows.empty() || currentFolder_.empty() || thread_->Busy() || (connected_ && thread_->IsDav())) return;
+    if (ConfirmQueuedFiles()) return;
     if (rows.size() > 1 &&
         foundation::AskQuestionDlg(kCaption, "Czy chcesz ustawić te same atrybuty dla wszystkich zaznaczonych plików?",
                                    foundation::kAskYesNo, this) != 1) {
@@ -247,6 +297,10 @@ void TFTP_Frame::PMNU_FTP_FilesList_ChangeModeClick() {
     for (QTreeWidgetItem* row : rows) {
         const AnsiString name = A(row->text(0)), path = Join(currentFolder_, name);
         if (connected_) {
+            AnsiString token;
+            const int go = CheckRemoteLock(path, Txt("Czy na pewno chcesz zmienić jego uprawnienia?"), token);
+            if (go < 0) break;
+            if (go == 0) continue;
             if (!thread_->ChangeMode(path, code)) {
                 Error(FormatOne(Txt("Próba zmiany uprawnień pliku \"%s\" nie powiodła się!"), name), true);
                 break;

@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSplitter>
+#include <QListView>
+#include <QStackedWidget>
 #include <QTreeWidget>
 
 #include "documents/file_objects.h"
@@ -59,6 +61,9 @@ const std::pair<const char*, int> kEncodings[] = {
 
 int TFTP_Frame::CheckRemoteLock(const AnsiString& path, const AnsiString& question, AnsiString& token) {
     token.clear();
+    // FTP and SFTP locks are companion files, read only while lock checks are on; a WebDAV
+    // lock's token is needed to change the resource at all.
+    if (!thread_->IsDav() && foundation::ReadSettingBool("Main", "FTP_DoNotCheckForLock", true)) return 1;
     std::unique_ptr<TVorLock> lock;
     if (!thread_->ReadLock(path, lock)) {
         Error(Txt("Próba pobrania informacji o blokadzie nie powiodła się!"), true);
@@ -66,6 +71,7 @@ int TFTP_Frame::CheckRemoteLock(const AnsiString& path, const AnsiString& questi
     }
     if (!lock) return 1;
     if (auto* dav = dynamic_cast<TDavLock*>(lock.get())) token = dav->LockToken;
+    if (!foundation::ReadSettingBool("Main", "FTP_AskWhenOperatingOnLockedFiles", true)) return 1;
     if (lock->IsMine()) {
         if (foundation::ReadSettingBool("Main", "FTP_DoNotAskOnOverwritingFileLockedByMe", false)) return 1;
         const int answer = foundation::AskQuestionDlg(
@@ -501,8 +507,49 @@ void TFTP_Frame::SetFileFilter(int stored) {
         RefreshCurrentFolder();
 }
 
+void TFTP_Frame::SetViewStyle(int style) {
+    viewStyle_ = style >= 1 && style <= 4 ? style : 4;
+    switch (viewStyle_) {
+    case 1:
+        LST_FilesIcons->setViewMode(QListView::IconMode);
+        LST_FilesIcons->setFlow(QListView::LeftToRight);
+        LST_FilesIcons->setIconSize(QSize(32, 32));
+        LST_FilesIcons->setGridSize(QSize(96, 64));
+        break;
+    case 2:
+        LST_FilesIcons->setViewMode(QListView::IconMode);
+        LST_FilesIcons->setFlow(QListView::LeftToRight);
+        LST_FilesIcons->setIconSize(QSize(16, 16));
+        LST_FilesIcons->setGridSize(QSize(150, 24));
+        break;
+    case 3:
+        LST_FilesIcons->setViewMode(QListView::ListMode);
+        LST_FilesIcons->setFlow(QListView::TopToBottom);
+        LST_FilesIcons->setIconSize(QSize(16, 16));
+        LST_FilesIcons->setGridSize(QSize());
+        break;
+    default: break;
+    }
+    LST_FilesIcons->setWrapping(true);
+    // The other view takes the place only while the rows are on show (not an overlay).
+    auto* stack = static_cast<QStackedWidget*>(LST_Files->parentWidget());
+    QWidget* shown = stack->currentWidget();
+    if (shown == LST_Files || shown == LST_FilesIcons) {
+        const bool focused = shown->hasFocus();
+        stack->setCurrentWidget(FilesView());
+        if (focused) FilesView()->setFocus();
+    }
+    if (QAction* item = findChild<QAction*>("PMNU_FTP_FilesList_ViewStyle_" + QString::number(viewStyle_)))
+        item->setChecked(true);
+}
+
+QWidget* TFTP_Frame::FilesView() const {
+    return viewStyle_ == 4 ? static_cast<QWidget*>(LST_Files) : static_cast<QWidget*>(LST_FilesIcons);
+}
+
 void TFTP_Frame::LoadPanelSettings() {
     const char* key = "Windows\\FTP_Frame";
+    SetViewStyle(foundation::ReadSettingInteger(key, "ListViewStyle", 4));
     SetFileFilter(foundation::ReadSettingInteger(key, "FilesListFilter", 6));
     if (auto* splitter = findChild<QSplitter*>("SPL_Prev")) {
         const int height = foundation::ReadSettingInteger(key, "ScrollPosition", 0);
@@ -513,7 +560,7 @@ void TFTP_Frame::LoadPanelSettings() {
 void TFTP_Frame::SavePanelSettings() const {
     const char* key = "Windows\\FTP_Frame";
     foundation::WriteSettingInteger(key, "FilesListFilter", fileFilter_);
-    foundation::WriteSettingInteger(key, "ListViewStyle", 4);
+    foundation::WriteSettingInteger(key, "ListViewStyle", viewStyle_);
     if (const auto* splitter = findChild<QSplitter*>("SPL_Prev"))
         foundation::WriteSettingInteger(key, "ScrollPosition", splitter->sizes().value(0));
 }
@@ -561,6 +608,21 @@ void TFTP_Frame::BuildCommandMenus() {
                              : n.endsWith("All") ? 6 : 2;
             a->setChecked(code == fileFilter_);
         }
+    });
+    QMenu* views = PMNU_FTP_FilesList->addMenu(T("Widok"));
+    views->setObjectName("PMNU_FTP_FilesList_ViewStyle");
+    auto* styles = new QActionGroup(views);
+    const std::pair<const char*, int> kStyles[] = {{"Duże ikony", 1}, {"Małe ikony", 2}, {"Lista", 3}, {"Szczegóły", 4}};
+    for (const auto& [caption, style] : kStyles) {
+        QAction* a = views->addAction(T(caption));
+        a->setObjectName("PMNU_FTP_FilesList_ViewStyle_" + QString::number(style));
+        a->setCheckable(true);
+        styles->addAction(a);
+        const int chosen = style;
+        connect(a, &QAction::triggered, this, [this, chosen] { SetViewStyle(chosen); });
+    }
+    connect(views, &QMenu::aboutToShow, this, [this, views] {
+        for (QAction* a : views->actions()) a->setChecked(a->objectName().endsWith(QString::number(viewStyle_)));
     });
     QMenu* encoding = PMNU_FTP_FilesList->addMenu(T("Kodowanie znaków na serwerze"));
     encoding->setObjectName("PMNU_FTP_Open_Encoding");

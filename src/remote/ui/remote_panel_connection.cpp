@@ -2,6 +2,8 @@
 // states and buttons, connecting and disconnecting.
 #include "remote/ui/remote_panel.h"
 
+#include <QHeaderView>
+
 #include <algorithm>
 
 #include <QActionGroup>
@@ -92,12 +94,50 @@ void TFTP_Frame::BuildServerMenu() {
 
 bool TFTP_Frame::SelectServer(const AnsiString& name) {
     if (connected_ || thread_->Busy()) return false;
+    SaveFtpListColumns();
     foundation::WriteSettingString("Main", "FTP_SelectedServerName", name);
     findChild<QAction*>("PMNU_FTP_FilesList_ChangeMode")->setVisible(!(SelectedServer() && SelectedServer()->IsDav));
     ApplyServerToThread();
     PrepareServerView();
     BuildServerMenu();
+    LoadFtpListColumns();
     return true;
+}
+
+void TFTP_Frame::LoadFtpListColumns() {
+    const TFtpServerSetting* s = SelectedServer();
+    columnsServer_.clear();
+    if (!s || s->Name.empty()) return;
+    const std::string section = std::string(kServersSection) + "\\" + s->Name;
+    QHeaderView* header = LST_Files->header();
+    for (int i = 0; i < header->count(); ++i) {
+        const int fallback = i < static_cast<int>(defaultColumnWidths_.size()) ? defaultColumnWidths_[static_cast<size_t>(i)] : 100;
+        const int width = foundation::ReadSettingInteger(section, "FTPListColumnWidth_" + std::to_string(i), fallback);
+        header->resizeSection(i, width > 0 ? width : fallback);
+    }
+    const int column = foundation::ReadSettingInteger(section, "FTPListColumnSortIndex", 0);
+    const int direction = foundation::ReadSettingInteger(section, "FTPListColumnSortDirection", 0);
+    LST_Files->sortByColumn(column >= 0 && column < header->count() ? column : 0,
+                            direction == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
+    columnsServer_ = s->Name;
+}
+
+void TFTP_Frame::SaveFtpListColumns() const {
+    // Only into the key of a stored definition: a key of its own would come back as an
+    // empty definition at the next start.
+    if (columnsServer_.empty() || !services_.servers.FindServer(columnsServer_)) return;
+    const std::vector<AnsiString> stored = foundation::SettingSubKeyNames(kServersSection);
+    if (std::none_of(stored.begin(), stored.end(), [this](const AnsiString& n) { return EqualsNoCase(n, columnsServer_); }))
+        return;
+    const std::string section = std::string(kServersSection) + "\\" + columnsServer_;
+    const QHeaderView* header = LST_Files->header();
+    foundation::WriteSettingsAtomically([&] {
+        foundation::WriteSettingInteger(section, "FTPListColumnSortIndex", header->sortIndicatorSection());
+        foundation::WriteSettingInteger(section, "FTPListColumnSortDirection",
+                                        header->sortIndicatorOrder() == Qt::DescendingOrder ? 1 : 0);
+        for (int i = 0; i < header->count(); ++i)
+            foundation::WriteSettingInteger(section, "FTPListColumnWidth_" + std::to_string(i), header->sectionSize(i));
+    });
 }
 
 void TFTP_Frame::ApplyServerToThread() {
@@ -203,6 +243,7 @@ void TFTP_Frame::SetPanelState(int state) {
 void TFTP_Frame::BeginOperation(bool keepTimer) {
     inOperation_ = true;
     LST_Files->setEnabled(false);
+    LST_FilesIcons->setEnabled(false);
     UpdateFileMenu();
     if (!keepTimer) Timer_FtpKeepAlive->stop();
 }
@@ -210,8 +251,17 @@ void TFTP_Frame::BeginOperation(bool keepTimer) {
 void TFTP_Frame::EndOperation(bool keepTimer) {
     inOperation_ = false;
     LST_Files->setEnabled(true);
+    LST_FilesIcons->setEnabled(true);
     UpdateFileMenu();
-    if (!keepTimer && connected_ && !thread_->IsDav() && !thread_->IsSftp()) Timer_FtpKeepAlive->start();
+    if (!keepTimer) UpdateKeepAlive();
+}
+
+void TFTP_Frame::UpdateKeepAlive() {
+    // Only an FTP control connection times out while idle, and only when the user asked.
+    const bool wanted = connected_ && !inOperation_ && !thread_->IsDav() && !thread_->IsSftp() &&
+                        foundation::ReadSettingBool("Main", "FTP_ConnectionKeepAlive", true);
+    if (!wanted) Timer_FtpKeepAlive->stop();
+    else if (!Timer_FtpKeepAlive->isActive()) Timer_FtpKeepAlive->start();
 }
 
 void TFTP_Frame::UpdateFileMenu() {
@@ -305,7 +355,7 @@ void TFTP_Frame::BTN_FTP_ConnectClick() {
     EndOperation(false);
     const auto online = [this] {
         SetPanelState(2);
-        if (!thread_->IsDav() && !thread_->IsSftp()) Timer_FtpKeepAlive->start();
+        UpdateKeepAlive();
     };
     const AnsiString folder = !currentFolder_.empty() ? currentFolder_ : start;
     if (ShowFolder(folder, true) || (folder != start && ShowFolder(start, true))) {
@@ -342,7 +392,9 @@ void TFTP_Frame::ThreadDisconnected() {
 }
 
 void TFTP_Frame::KeepAlive() {
-    if (!connected_ || thread_->IsDav() || thread_->IsSftp()) return Timer_FtpKeepAlive->stop();
+    if (!connected_ || thread_->IsDav() || thread_->IsSftp() ||
+        !foundation::ReadSettingBool("Main", "FTP_ConnectionKeepAlive", true))
+        return Timer_FtpKeepAlive->stop();
     if (thread_->Busy() || inOperation_ || TFTPConfirmDlg::Open()) return;
     BeginOperation(true);
     thread_->SendKeepAlive(foundation::ReadSettingInteger("Main", "FTP_ConnectionKeepAlive_Method", 0));

@@ -88,7 +88,7 @@ void TFTP_Frame::PrepareServerView() {
     auto* stack = static_cast<QStackedWidget*>(LST_Files->parentWidget());
     ClearTreeAndList();
     currentFolder_.clear();
-    stack->setCurrentWidget(LST_Files);
+    stack->setCurrentWidget(FilesView());
     if (!foundation::ReadSettingBool("Main", "FTP_OfflineMode", true)) {
         ShowOfflineLook(false);
         BeginOperation(false);
@@ -129,7 +129,7 @@ bool TFTP_Frame::ShowFolder(const AnsiString& path, bool force) {
         currentFolder_ = path;
         if (listing) {
             FillFileList(*listing);
-            stack->setCurrentWidget(LST_Files);
+            stack->setCurrentWidget(FilesView());
             SyncFolderTree();
             ShowOfflineLook(true);
         } else {
@@ -146,7 +146,7 @@ bool TFTP_Frame::ShowFolder(const AnsiString& path, bool force) {
             currentFolder_ = path;
             SyncFolderTree();
             FillFileList(*cached);
-            stack->setCurrentWidget(LST_Files);
+            stack->setCurrentWidget(FilesView());
             return true;
         }
     }
@@ -159,14 +159,14 @@ bool TFTP_Frame::ShowFolder(const AnsiString& path, bool force) {
         SyncFolderTree();
         if (!aborted) FillFileList(*listing);
         EndOperation(false);
-        stack->setCurrentWidget(LST_Files);
+        stack->setCurrentWidget(FilesView());
         if (aborted) SetPanelState(4);
         return !aborted;
     }
     if (!currentFolder_.empty()) SyncFolderTree();
     Error(Txt("Wystąpił błąd podczas próby pobrania zawartości katalogu!"), true);
     EndOperation(false);
-    stack->setCurrentWidget(LST_Files);
+    stack->setCurrentWidget(FilesView());
     return false;
 }
 

@@ -52,7 +52,7 @@ int TFTP_Frame::QueueUpload(const AnsiString& localPath, const AnsiString& remot
         if (answer == 0) return 0;
     }
     task.FileSize = isFolder ? 0 : static_cast<std::int64_t>(QFileInfo(Q(localPath)).size());
-    services_.queue.AddItem(task);
+    if (!services_.queue.AddItem(task)) return 0;  // the user kept the page back
     const AnsiString companion = localPath + ".add";
     if (!isFolder && foundation::ReadSettingBool("Main", "FTP_KeepAddFilesOnServer", true) &&
         !EndsWithNoCase(localPath, ".add") && fs::is_regular_file(NativePath(companion))) {
@@ -156,20 +156,7 @@ void TFTP_Frame::RowsDroppedOnEditor(bool ctrl) {
     app::InsertFileIntoDoc(url, false);
 }
 
-bool TFTP_Frame::EditServerDefinition(TFtpServerSetting& s) {
-    TFRM_FtpServer dialog(this, &services_.servers);
-    dialog.Queue = &services_.queue;
-    dialog.Offline = &services_.offline;
-    dialog.LoadFromServerSetting(s);
-    const AnsiString oldName = s.Name;
-    dialog.OnNameExists = [this, oldName](const AnsiString& name) {
-        return name != oldName && services_.servers.FindServer(name) != nullptr;
-    };
-    if (platform::RunModal(dialog) != QDialog::Accepted) return false;
-    dialog.SaveToServerSetting(s);
-    services_.servers.SaveToRegistry();
-    return true;
-}
+bool TFTP_Frame::EditServerDefinition(TFtpServerSetting& s) { return remote::ui::EditServerDefinition(services_, s, this); }
 
 void TFTP_Frame::FilesDropped(const QStringList& localPaths, const AnsiString& remoteFolder) {
     if (remoteFolder.empty() || inOperation_) return;
@@ -247,10 +234,19 @@ void TFTP_Frame::PublishFiles(const std::vector<AnsiString>& paths) {
                 foundation::kAskYesNoCancel, this) != 1)
             continue;
         task.FileSize = static_cast<std::int64_t>(info.size());
-        services_.queue.AddItem(task);
+        if (!services_.queue.AddItem(task)) continue;
         added = true;
     }
     if (added) services_.queue.SaveAndOfferStart(connected_);
+}
+
+void TFTP_Frame::PublishDocumentAt(int index) {
+    documents::TFileObjects& docs = documents::FileObjects();
+    if (index < 0 || index >= docs.GetCount()) return;
+    const AnsiString name = docs.GetFileName(index);
+    if (name == foundation::kUntitledDocumentName || foundation::IsRemotePath(name)) return;
+    if (docs.IsModified(index) && !docs.SaveDocument(index)) return;
+    PublishFiles({docs.GetFileName(index)});
 }
 
 void TFTP_Frame::PublishDocuments(int kind) {

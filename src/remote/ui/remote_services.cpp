@@ -17,6 +17,7 @@
 #include "remote/remote_text.h"
 #include "remote/server_log.h"
 #include "remote/ui/remote_helper_dialogs.h"
+#include "remote/ui/server_properties_dialog.h"
 
 namespace remote::ui {
 
@@ -68,6 +69,21 @@ private:
 
 TRemoteServices* RemoteServices() { return Slot().get(); }
 
+bool EditServerDefinition(TRemoteServices& services, TFtpServerSetting& s, QWidget* owner) {
+    TFRM_FtpServer dialog(owner, &services.servers);
+    dialog.Queue = &services.queue;
+    dialog.Offline = &services.offline;
+    dialog.LoadFromServerSetting(s);
+    const AnsiString oldName = s.Name;
+    dialog.OnNameExists = [&services, oldName](const AnsiString& name) {
+        return name != oldName && services.servers.FindServer(name) != nullptr;
+    };
+    if (platform::RunModal(dialog) != QDialog::Accepted) return false;
+    dialog.SaveToServerSetting(s);
+    services.servers.SaveToRegistry();
+    return true;
+}
+
 void InstallQueueQuestions(TFtpQueue& queue, QWidget* owner) {
     queue.Ui.Warning = [owner](const AnsiString& caption, const AnsiString& text) {
         foundation::ShowMessageDlg(foundation::kMsgWarning, Utf8(caption), Utf8(text), owner);
@@ -79,7 +95,11 @@ void InstallQueueQuestions(TFtpQueue& queue, QWidget* owner) {
         return foundation::AskQuestionDlg(Utf8(caption), Utf8(text), buttons == 4 ? foundation::kAskYesNo : buttons,
                                           owner);
     };
-    queue.Questions.Ask = queue.Ui.Ask;
+    queue.Questions.Ask = [ask = queue.Ui.Ask](const AnsiString& caption, const AnsiString& text, int buttons) {
+        const int answer = ask(caption, text, buttons);
+        PublishingDialogLastAnswer() = answer;
+        return answer;
+    };
     queue.Questions.AskPassword = [owner](const AnsiString& caption, const AnsiString& label, AnsiString& answer) {
         QInputDialog dialog(owner);
         dialog.setWindowTitle(platform::AnsiToQStringDecodingRefs(caption));
@@ -118,6 +138,15 @@ TRemoteServices& InstallRemoteServices(QWidget* owner) {
     SetRunnerServerList(&s.servers);
     SetOfflineCacheRecipient(&s.offline);
     foundation::SetServerDirectory(std::make_shared<Directory>(s.servers));
+    // A server's web mapping set up where a check or a link needs it.
+    foundation::SetServerMappingEditor([&s](const std::optional<foundation::ServerDefinition>& server) {
+        if (server)
+            if (TFtpServerSetting* profile = s.servers.FindServer(server->Name))
+                return EditServerDefinition(s, *profile, s.owner);
+        if (!s.showNetworkSettings) return false;
+        s.showNetworkSettings();
+        return true;
+    });
     Slot() = std::move(services);
     return s;
 }
@@ -125,6 +154,7 @@ TRemoteServices& InstallRemoteServices(QWidget* owner) {
 void UninstallRemoteServices() {
     if (!Slot()) return;
     foundation::SetServerDirectory(nullptr);
+    foundation::SetServerMappingEditor(nullptr);
     SetOfflineCacheRecipient(nullptr);
     SetRunnerServerList(nullptr);
     Slot()->queue.StopQueue();

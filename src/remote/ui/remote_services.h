@@ -36,6 +36,9 @@ TRemoteServices* RemoteServices();
 TRemoteServices& InstallRemoteServices(QWidget* owner);
 void UninstallRemoteServices();
 
+// The server's properties dialog for a definition; on OK it is stored with the list.
+bool EditServerDefinition(TRemoteServices& services, TFtpServerSetting& s, QWidget* owner);
+
 // Answers of the queue's and the runners' questions through the program's message boxes.
 void InstallQueueQuestions(TFtpQueue& queue, QWidget* owner);
 

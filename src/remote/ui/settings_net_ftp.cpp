@@ -398,6 +398,7 @@ void TFRM_SettingsNetFTP::Apply() {
                           oldAdd != Check("CHK_HideAddFilesOnFtpFilesList")->isChecked();
     if (TFTP_Frame* panel = RemotePanel()) {
         panel->Timer_FtpKeepAlive->setInterval(SPN_FTP_ConnectionKeepAlive_Frequency->value() * 1000);
+        panel->UpdateKeepAlive();
         panel->PrepareServerView();
         if (listDisplayChanged_) panel->RefreshView();
     }
