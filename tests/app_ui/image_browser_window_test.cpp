@@ -37,6 +37,9 @@ class ImageBrowserWindow : public vorlan::test::ProgramWindowTest {
 protected:
     void SetUp() override {
         ProgramWindowTest::SetUp();
+        // The picker uses the browser as the options say by default (Main/GIF_Preview).
+        foundation::ResetGlobalOptionsToDefaults();
+        ASSERT_TRUE(foundation::GIF_Preview);
         pictures = env.Root() / "galeria";
         other = env.Root() / "inne";
         SavePicture(pictures / "red.png", 12, 7);

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QToolBar>
 #include <QToolButton>
@@ -181,6 +182,9 @@ TGFXBrowserDlg::TGFXBrowserDlg(const AnsiString& masks, QWidget* parent) : QDial
     modes->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     BTN_Stretch = toggle("BTN_Stretch", "Rozciągnięcie obrazka do wymiarów obszaru", "zoom-fit-best", modes);
     BTN_Tile = toggle("BTN_Tile", "Symulacja tła", "view-grid", modes);
+    // Without the theme's pictures the two show the style's own.
+    if (BTN_Stretch->icon().isNull()) BTN_Stretch->setIcon(style()->standardIcon(QStyle::SP_TitleBarMaxButton));
+    if (BTN_Tile->icon().isNull()) BTN_Tile->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
     for (QAction* a : {BTN_Stretch, BTN_Tile})
         if (auto* button = qobject_cast<QToolButton*>(ToolBar->widgetForAction(a)))
             button->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -361,6 +365,7 @@ void TGFXBrowserDlg::BTN_DuzeiClick(int tag) {
         GFXShellFileList->setWordWrap(true);
     }
     GFXShellFileList->doItemsLayout();
+    GFXShellFileList->scrollTo(GFXShellFileList->currentIndex());
 }
 
 void TGFXBrowserDlg::ApplyPreviewMode() {
