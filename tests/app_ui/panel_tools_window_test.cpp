@@ -33,6 +33,8 @@ class PanelToolsWindow : public vorlan::test::ProgramWindowTest {
 protected:
     void SetUp() override {
         ProgramWindowTest::SetUp();
+        // The options as a fresh start has them (the ring's capacity among them).
+        foundation::ResetGlobalOptionsToDefaults();
         language::TParsers::InitDefaultExtensions();
         foundation::SetHelpTopicHook([this](int topic) { topics.push_back(topic); });
         window = std::make_unique<vorlan::test::TProgramWindow>();
