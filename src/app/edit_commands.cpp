@@ -358,6 +358,18 @@ int ContextAtCaret(const TFileObject& doc) {
     return documents::GetCursorLanguageOf(documents::CursorDocumentOf(doc), {}, -1);
 }
 
+TRingPasteSource& RingPasteSource() {
+    static TRingPasteSource source;
+    return source;
+}
+
+AnsiString ConvertedPasteText(int tag, const AnsiString& clipboardText) {
+    const TRingPasteSource& ring = RingPasteSource();
+    if ((tag == 1 || ring.fromPanel) && ring.selectedEntry)
+        if (std::optional<AnsiString> entry = ring.selectedEntry()) return *entry;
+    return clipboardText;
+}
+
 void PasteConverted(TFileObject& doc, int tag, const AnsiString& clipboardText, bool upperTags) {
     TCustomMemoSource& model = *doc.MemoSource;
     if (clipboardText.empty()) return;

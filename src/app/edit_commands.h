@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/edit_text.h"
@@ -67,6 +68,19 @@ int ContextAtCaret(const TFileObject& doc);
 // The clipboard text converted by the paste command's tag replaces the selection (or is
 // inserted at the caret).
 void PasteConverted(TFileObject& doc, int tag, const AnsiString& clipboardText, bool upperTags);
+
+// Where a converted paste takes its text from when the multi-clipboard panel is open: its
+// selected entry (nullopt without the panel or a selection). The "<>" conversion always
+// prefers that entry; the others do while `fromPanel` is set, during a conversion chosen
+// in the panel's own menu.
+struct TRingPasteSource {
+    std::function<std::optional<AnsiString>()> selectedEntry;
+    bool fromPanel = false;
+};
+TRingPasteSource& RingPasteSource();
+// The text a converted paste of the tag uses: the selected ring entry as above, else the
+// clipboard's text.
+AnsiString ConvertedPasteText(int tag, const AnsiString& clipboardText);
 
 } // namespace app
 

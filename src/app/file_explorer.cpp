@@ -341,6 +341,19 @@ const TForcedIncludeHook& ForcedIncludeHook() { return ForcedInclude(); }
 
 namespace {
 
+TFileListFolderHook& FileListFolder() {
+    static TFileListFolderHook hook;
+    return hook;
+}
+
+} // namespace
+
+void SetFileListFolderHook(TFileListFolderHook hook) { FileListFolder() = std::move(hook); }
+
+const TFileListFolderHook& FileListFolderHook() { return FileListFolder(); }
+
+namespace {
+
 AnsiString PermissionText(std::filesystem::perms p) {
     using std::filesystem::perms;
     const perms bits[9] = {perms::owner_read, perms::owner_write, perms::owner_exec,

@@ -114,6 +114,11 @@ using TForcedIncludeHook = std::function<void(const AnsiString& path, int kind)>
 void SetForcedIncludeHook(TForcedIncludeHook hook);
 const TForcedIncludeHook& ForcedIncludeHook();
 
+// Told each time the explorer's list shows another folder (the terminal follows it).
+using TFileListFolderHook = std::function<void(const AnsiString& folder)>;
+void SetFileListFolderHook(TFileListFolderHook hook);
+const TFileListFolderHook& FileListFolderHook();
+
 // What the properties of the explorer's selection show: for one entry its name, folder,
 // kind, time and permissions; for a folder or several entries what they hold, walked
 // through (unreadable folders are counted as unreadable, never as empty).

@@ -5,10 +5,12 @@
 #include "app/single_instance.h"
 #include "documents/file_objects.h"
 #include "documents/insertion.h"
+#include "documents/message_hooks.h"
 #include "foundation/command_line.h"
 #include "foundation/remote_url.h"
 #include "foundation/settings_store.h"
 #include "foundation/user_data_folder.h"
+#include "language/parsers.h"
 #include "platform/ansi_text.h"
 
 #include <filesystem>
@@ -45,6 +47,10 @@ void InstallStartUpHooks() {
     documents::InstallTagFormatHooks();
     foundation::SetOpenDocumentsHook(
         [](const std::vector<AnsiString>& entries) { documents::FileObjects().OpenDocuments(entries); });
+    // A colouring scheme that cannot be read again (after the scheme editor saved it).
+    language::SetSchemeErrorHook([](const AnsiString& caption, const AnsiString& text) {
+        documents::ShowMessage(documents::TMessageKind::Error, caption, text);
+    });
 }
 
 bool HandOverToRunningCopy(const std::vector<std::string>& nativeArguments, int timeoutMs) {

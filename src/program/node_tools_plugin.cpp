@@ -1,5 +1,7 @@
 #include "program/node_tools_plugin.h"
 
+#include "app/ui/explorer_panel.h"
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QDockWidget>
@@ -49,8 +51,20 @@ void InstallNodeToolsPlugin(TMainFormx& window) {
         panels::ConsoleStopRequested = true;
         return true;
     };
+    // The file list's folder: the explorer's own while it is there (a folder outside the
+    // active project is not the browser folder the program remembers).
     panels::SetConsoleFolderHooks({[] { return panels::ui::SavedLocalDocumentPath(); },
-                                   [] { return foundation::GetShellTreeFolder(); }});
+                                   [] {
+                                       if (const app::TExplorer_Frame* explorer = app::ExplorerFrame())
+                                           if (AnsiString shown = explorer->CurrentFolder(); !shown.empty()) return shown;
+                                       return foundation::GetShellTreeFolder();
+                                   }});
+    // The terminal's prompt follows the file list's folder while the terminal page is shown.
+    app::SetFileListFolderHook([](const AnsiString&) {
+        panels::ui::TTerminalPage* page = panels::ui::TerminalPage();
+        panels::ui::TDownPanels_Frame* frame = panels::ui::DownPanels();
+        if (page && frame && page->isVisible() && frame->ActiveTab == panels::ui::tabTerminal) page->ResetTerminalFolder();
+    });
     projects::SetNodeToolsHooks(
         {[](const AnsiString& folder, const panels::TConsoleCommand& command) {
              return panels::ui::RunTerminalCommand(folder, command);
@@ -162,6 +176,7 @@ void UninstallNodeToolsPlugin() {
     projects::SwitchHooks().consoleBusy = nullptr;
     projects::SetNodeToolsHooks({});
     panels::SetConsoleFolderHooks({});
+    app::SetFileListFolderHook({});
     // A command still running ends with the program.
     panels::ConsoleStopRequested = true;
 }

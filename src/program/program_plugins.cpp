@@ -38,6 +38,7 @@
 #include "app/ui/whole_look.h"
 #include "database/db_server_setting.h"
 #include "documents/file_objects.h"
+#include "documents/document_ui.h"
 #include "editor/view/editor_store_options.h"
 #include "foundation/question_sets.h"
 #include "foundation/ui/task_dialog.h"
@@ -59,6 +60,7 @@
 #include "panels/todo_sources.h"
 #include "panels/ui/bottom_panel.h"
 #include "panels/ui/help_page.h"
+#include "app/ui/online_help_menu.h"
 #include "panels/ui/link_check_page.h"
 #include "panels/ui/navigator_frame.h"
 #include "panels/ui/todo_panel.h"
@@ -72,6 +74,7 @@
 #include "panels/ui/tag_inspector_frame.h"
 #include "projects/project_archive.h"
 #include "projects/project_paths.h"
+#include "remote/project_sync.h"
 #include "projects/ui/integrity_page.h"
 #include "projects/ui/project_commands.h"
 #include "projects/ui/project_properties_dialog.h"
@@ -189,8 +192,34 @@ void InstallPreviewProjects() {
         const projects::TProject* project = projects::ProjectList().FindProject(projects::ProjectList().GetProjectName(index));
         return project ? project->PreviewDoc : AnsiString();
     };
+    // The project's forced includes are stored below its root folder.
+    hooks.projectIncludes = [](const AnsiString& fileName, int kind) {
+        std::vector<AnsiString> paths;
+        const projects::TProjects& list = projects::ProjectList();
+        const int index = projects::FindProjectOfFile(list, fileName);
+        const projects::TProject* project = index >= 0 ? list.GetProject(index) : nullptr;
+        if (!project) return paths;
+        const std::vector<AnsiString>& own = kind == 1   ? project->VirtualIncludesPhp
+                                             : kind == 2 ? project->VirtualIncludesCss
+                                                         : project->VirtualIncludesJs;
+        for (const AnsiString& entry : own) paths.push_back(projects::ExpandProjectPath(list, project->Name, entry));
+        return paths;
+    };
     documents::SetFileObjectHooks(std::move(hooks));
     SetActiveMappingHook([](const AnsiString& path) { return projects::ApplyActiveMapping(projects::ProjectList(), path); });
+}
+
+// The outside-change check waits while a project synchronisation writes the project's files.
+void InstallSyncPause() {
+    documents::DocumentUiHooks ui = documents::UiHooks();
+    ui.isSynchronizing = [] { return remote::ProjectSync().Running(); };
+    documents::SetDocumentUiHooks(std::move(ui));
+}
+
+void UninstallSyncPause() {
+    documents::DocumentUiHooks ui = documents::UiHooks();
+    ui.isSynchronizing = nullptr;
+    documents::SetDocumentUiHooks(std::move(ui));
 }
 
 // The syntax checker's view of the project list, and its commands.
@@ -475,6 +504,18 @@ ProgramPlugins MakeProgramPlugins() {
             }
         };
         panels::ui::InstallImageBrowser();
+        panels::ui::SetImageBrowserProjects(
+            {[] {
+                 std::vector<AnsiString> names;
+                 for (int i = 0; i < projects::ProjectList().GetCount(); ++i)
+                     names.push_back(projects::ProjectList().GetProjectName(i));
+                 return names;
+             },
+             [](const AnsiString& name) -> std::optional<AnsiString> {
+                 const projects::TProject* project = projects::ProjectList().FindProject(name);
+                 if (!project) return std::nullopt;
+                 return project->RootDir;
+             }});
         app::RegisterExplorerPanel();
         tools::ui::RegisterSearchReportPage();
         RegisterTemplatesPlugin();
@@ -545,6 +586,11 @@ ProgramPlugins MakeProgramPlugins() {
         dialogs::ui::InstallTagDialogs(window);
         InstallPageDialogs(window);
         InstallPreviewProjects();
+        InstallSyncPause();
+        // An index that arrives after the bottom panel's help page was made reaches its menu too.
+        app::SetOnlineHelpBuiltHook([] {
+            if (panels::ui::THelpPage* page = panels::ui::HelpPage()) page->CreateHelpOnlineMenu();
+        });
         InstallPreview(window);
         // Markup taken back from the visual view is cleaned with Tidy's standard preset.
         SetVisualViewTidy([](AnsiString& text) { return tools::RunTidyOnText(text, tools::TTidyOptions{}); });
@@ -597,6 +643,9 @@ ProgramPlugins MakeProgramPlugins() {
         SetActiveMappingHook({});
         foundation::SetPaletteFormFactory({});
         documents::SetFileObjectHooks({});
+        UninstallSyncPause();
+        app::SetOnlineHelpBuiltHook({});
+        panels::ui::SetImageBrowserProjects({});
         panels::ui::SetLinkCheckHooks({});
         UninstallPageDialogs();
         dialogs::ui::UninstallTagDialogs();

@@ -194,6 +194,32 @@ TEST_F(ExtendedSearchWindow, TheEditorsToolsFillAndClearTheTwoTexts) {
     }
 }
 
+// Ctrl+Shift+R with text selected in the document puts it into the search text, also when
+// the window is already open; without a selection the search text stays.
+TEST_F(ExtendedSearchWindow, TheKeyTakesTheDocumentsSelectionIntoTheSearchText) {
+    Open("abc DEF\r\nghi");
+    auto press = [this] {
+        QApplication::setActiveWindow(window.get());
+        window->Editor()->setFocus();
+        QTest::keyClick(window->Editor(), Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+        QApplication::processEvents();
+    };
+    struct Case {
+        int start, length;
+        const char* search;
+    };
+    const Case cases[] = {{4, 3, "DEF"}, {0, 3, "abc"}, {4, 5, "DEF\ng"}, {2, 0, "DEF\ng"}};
+    for (const Case& c : cases) {
+        editor::SetSelStart(Model(), c.start);
+        editor::SetSelLength(Model(), c.length);
+        press();
+        TExtSzukDlg* d = tools::ui::ExtSzukDlg();
+        ASSERT_NE(d, nullptr) << c.search;
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(d->MemoSearch->toPlainText().toStdString(), c.search);
+    }
+}
+
 // The word-wrap and special-character toggles act on both editors and come back at the
 // next opening; Ctrl+Tab goes round the pages; rolling up leaves only the buttons; Help
 // opens the dialog's topic.

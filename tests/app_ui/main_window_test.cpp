@@ -76,7 +76,8 @@ TEST_F(MainWindow, EveryEnabledActionHasAHandlerInEveryEditingState) {
     EXPECT_TRUE(window.Action("MMNU_Plik_New")->isEnabled());
     ASSERT_TRUE(documents::FileObjects().OpenDocument(Page("a.html", "<p>a</p>").string(), true));
     check("with a document");
-    EXPECT_TRUE(window.Action("MMNU_Zachowaj")->isEnabled());
+    // Save waits for a change of the document.
+    EXPECT_FALSE(window.Action("MMNU_Zachowaj")->isEnabled());
     EXPECT_FALSE(window.Action("MainMenu_Wyswietl_Nastepny")->isEnabled());
     ASSERT_TRUE(documents::FileObjects().OpenDocument(Page("b.html", "<p>b</p>").string(), true));
     EXPECT_TRUE(window.Action("MainMenu_Wyswietl_Nastepny")->isEnabled());

@@ -44,32 +44,32 @@ namespace {
 
 namespace fs = std::filesystem;
 
-remote_test::Vsftpd* gServer = nullptr;
+remote_test::Vsftpd* gDropServer = nullptr;
 
 class RemoteDropsWindow : public vorlan::test::IsolatedTest {
 protected:
     static void SetUpTestSuite() {
-        gServer = new remote_test::Vsftpd;
-        gServer->Start(false);
+        gDropServer = new remote_test::Vsftpd;
+        gDropServer->Start(false);
     }
     static void TearDownTestSuite() {
-        gServer->Stop();
-        delete gServer;
-        gServer = nullptr;
+        gDropServer->Stop();
+        delete gDropServer;
+        gDropServer = nullptr;
     }
     void SetUp() override {
         app::InstallStartUpHooks();
         app::InstallMessageBoxHooks();
-        vorlan::test::WriteFileBytes(gServer->pub / "page.html", "<p>z serwera</p>");
-        vorlan::test::WriteFileBytes(gServer->pub / "docs" / "index.html", "server docs");
-        vorlan::test::WriteFileBytes(gServer->pub / "pic.png", "png");
-        ::chmod((gServer->pub / "docs").c_str(), 0777);
-        for (const char* f : {"page.html", "docs/index.html"}) ::chmod((gServer->pub / f).c_str(), 0666);
+        vorlan::test::WriteFileBytes(gDropServer->pub / "page.html", "<p>z serwera</p>");
+        vorlan::test::WriteFileBytes(gDropServer->pub / "docs" / "index.html", "server docs");
+        vorlan::test::WriteFileBytes(gDropServer->pub / "pic.png", "png");
+        ::chmod((gDropServer->pub / "docs").c_str(), 0777);
+        for (const char* f : {"page.html", "docs/index.html"}) ::chmod((gDropServer->pub / f).c_str(), 0666);
         remote::TFtpServersList servers;
         remote::TFtpServerSetting def;
         def.Name = "lokalny";
         def.Hostname = "127.0.0.1";
-        def.Port = gServer->port;
+        def.Port = gDropServer->port;
         def.Username = "anonymous";
         def.Password = "guest@";
         def.StartupFolder = "/pub";
@@ -103,7 +103,7 @@ protected:
         platform::SetModalRunner({});
         foundation::ResetGlobalOptionsToDefaults();
         std::error_code ec;
-        for (const auto& e : fs::directory_iterator(gServer->pub)) fs::remove_all(e.path(), ec);
+        for (const auto& e : fs::directory_iterator(gDropServer->pub)) fs::remove_all(e.path(), ec);
     }
     void Select(const QStringList& names) {
         panel->LST_Files->clearSelection();
@@ -178,7 +178,7 @@ TEST_F(RemoteDropsWindow, APageDroppedOnTheEditorOpensAsTheRemoteDocument) {
     auto& list = documents::FileObjects();
     for (int i = 0; i < 200 && list.GetCount() == 0; ++i) QTest::qWait(20);
     ASSERT_EQ(list.GetCount(), 1);
-    EXPECT_EQ(list.GetFileName(0), "ftp://anonymous@127.0.0.1:" + std::to_string(gServer->port) + "/pub/page.html");
+    EXPECT_EQ(list.GetFileName(0), "ftp://anonymous@127.0.0.1:" + std::to_string(gDropServer->port) + "/pub/page.html");
     EXPECT_EQ(list.GetText(0).rfind("<p>z serwera</p>", 0), 0u);
 }
 
@@ -234,7 +234,7 @@ TEST_F(RemoteDropsWindow, AnImageDroppedOnTheEditorIsReferencedByItsWebAddress) 
         return docs.GetText(0);
     };
     const std::string question = "Wstawienie do dokumentu pliku przeciągniętego z serwera FTP";
-    const std::string own = "ftp://127.0.0.1:" + std::to_string(gServer->port) + "/pub/pic.png";
+    const std::string own = "ftp://127.0.0.1:" + std::to_string(gDropServer->port) + "/pub/pic.png";
 
     answers = {QMessageBox::No};
     asked.clear();
@@ -306,7 +306,7 @@ TEST_F(RemoteDropsWindow, TheFilePanelPublishesItsSelection) {
     ASSERT_TRUE(publish->isEnabled());
     publish->trigger();
     WaitForQueue();
-    EXPECT_EQ(remote_test::ReadText(gServer->pub / "nowa.html"), "<p>nowa</p>");
+    EXPECT_EQ(remote_test::ReadText(gDropServer->pub / "nowa.html"), "<p>nowa</p>");
 }
 
 } // namespace

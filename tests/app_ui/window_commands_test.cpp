@@ -37,6 +37,8 @@
 #include "foundation/ui/task_dialog.h"
 #include "foundation/user_data_folder.h"
 #include "panels/console_runner.h"
+#include "panels/ui/bottom_panel.h"
+#include "panels/ui/help_page.h"
 #include "platform/ui/modal_runner.h"
 #include "projects/active_project.h"
 #include "remote/ui/publishing_page.h"
@@ -354,6 +356,11 @@ TEST_F(WindowCommands, TheOnlineHelpMenuComesFromTheIndexAddress) {
     });
     QMenu* help = window->menuBar()->findChild<QMenu*>("MainMenu_Pomoc");
     ASSERT_NE(help, nullptr);
+    // The bottom panel's help page, made before the index arrives, gets the pages too.
+    ASSERT_TRUE(panels::ui::ShowBottomPanelPage(panels::ui::tabHelp));
+    panels::ui::THelpPage* page = panels::ui::HelpPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->PMNU_Online_Help->isEmpty());
     auto load = [&](const std::string& address) {
         foundation::WriteSettingString("Main", "OnlineHelpIndexAddress", address);
         bool done = false;
@@ -370,6 +377,8 @@ TEST_F(WindowCommands, TheOnlineHelpMenuComesFromTheIndexAddress) {
     ASSERT_NE(courses, nullptr);
     ASSERT_EQ(courses->actions().size(), 1);
     EXPECT_EQ(courses->actions()[0]->text(), "HTML");
+    ASSERT_EQ(page->PMNU_Online_Help->actions().size(), 1);
+    EXPECT_EQ(page->PMNU_Online_Help->actions()[0]->menu(), courses);
     load("http://127.0.0.1:1/index.json");
     QAction* unavailable = help->findChild<QAction*>("MNU_OnlineHelp_Unavailable");
     ASSERT_NE(unavailable, nullptr);

@@ -227,6 +227,11 @@ TPreviewPane::TPreviewPane(QWidget* parent, TMainFormx* window) : QWidget(parent
     button("BTN_IE_Refresh", "Odśwież", "view-refresh", QStyle::SP_BrowserReload, [this] { WebEngine().Reload(browser_); });
     button("BTN_MSIE_Print", "Wydrukuj", "document-print", QStyle::SP_DialogSaveButton, [this] { PrintPreviewPage(); });
     button("BTN_MSIE_Open", "Edytuj", "document-edit", QStyle::SP_FileDialogContentsView, [this] { OpenShownPage(); });
+    // The View menu's mappings, filled as it opens.
+    button("BTN_Mapping", "Mapowanie", "network-server", QStyle::SP_DriveNetIcon, [this] {
+        if (QMenu* mappings = window_ ? window_->findChild<QMenu*>("PMNU_View_Mappings") : nullptr)
+            mappings->popup(QCursor::pos());
+    });
     QAction* rulerAction = button("BTN_MSIE_Ruler", "Linijka", "measure", QStyle::SP_ToolBarHorizontalExtensionButton, [this] {
         Ruler_SubMenu->popup(QCursor::pos());
     });

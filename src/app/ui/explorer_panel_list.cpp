@@ -218,6 +218,7 @@ void TExplorer_Frame::ShowFolder(const AnsiString& folder) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     if (!foundation::DirExistsSafe(path)) return;
     if (columnsLoaded_) SaveShellListColumns();
+    const bool moved = CurrentFolder() != WithSlash(path);
     const QModelIndex root = ListModel->setRootPath(ToQ(path));
     ListProxy->Refilter();
     ShellFileList->setRootIndex(ListProxy->mapFromSource(root));
@@ -228,6 +229,7 @@ void TExplorer_Frame::ShowFolder(const AnsiString& folder) {
     SyncFileBrowserToPath(WithSlash(path));
     LoadShellListColumns();
     ShowStatus();
+    if (moved && FileListFolderHook()) FileListFolderHook()(WithSlash(path));
 }
 
 void TExplorer_Frame::SetViewStyle(int style) {

@@ -72,6 +72,9 @@ public:
     void UpdateEditActions();
     // The paste-as submenu follows Paste, the selection submenu follows Copy.
     void UpdateEditSubmenus();
+    // As the Edit menu or the editor's menu opens: the link and tag-check items by the
+    // caret's place.
+    void MainMenu_EdycjaPopup();
     void EnterFullScreen();
     void LeaveFullScreen();
     bool IsFullScreenView() const;

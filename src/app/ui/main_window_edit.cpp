@@ -15,6 +15,7 @@
 #include "app/preview_files.h"
 #include "app/local_link_correction.h"
 #include "documents/general_routines.h"
+#include "documents/get_cursor_language.h"
 #include "documents/message_hooks.h"
 #include "documents/tag_case.h"
 #include "documents/ui/document_order_dialog.h"
@@ -150,6 +151,26 @@ void TMainFormx::UpdateEditSubmenus() {
     }
 }
 
+void TMainFormx::MainMenu_EdycjaPopup() {
+    const documents::TFileObject* doc = CurrentDoc();
+    const bool visual = doc && doc->IsVisualMode();
+    bool links = true, checkTag = false;
+    if (!visual) {
+        bool insideTag = false;
+        int context = 0;
+        if (doc && doc->MemoSource) {
+            const documents::TCursorDocument cursor = documents::CursorDocumentOf(*doc);
+            context = documents::GetCursorLanguageOf(cursor, {}, -1) & 0x7F;
+            insideTag = context == documents::kCursorMarkup && documents::IsCaretInsideTagOf(cursor);
+        }
+        links = insideTag || context == documents::kCursorPhp;
+        checkTag = insideTag;
+    }
+    for (const char* name : {"MMNU_Edit_OpenLink", "MMNU_Edit_GoToLink"})
+        if (QAction* a = Action(name)) a->setVisible(links);
+    if (QAction* a = Action("MMNU_Edit_CheckCurrentTag")) a->setVisible(checkTag);
+}
+
 void TMainFormx::InstallEditHandlers() {
     // A command on the current document; nothing without one.
     auto onDoc = [this](const char* name, std::function<void(documents::TFileObject&)> run) {
@@ -256,7 +277,8 @@ void TMainFormx::InstallEditHandlers() {
     for (const char* name : {"MMNU_E_W_LTGT", "MMNU_E_W_OL", "MMNU_E_W_Lista", "MMNU_E_W_Kom", "MMNU_E_W_Format",
                              "MMNU_E_W_LTGT_Re", "MMNU_Wstaw_Clip_Indent"}) {
         onDoc(name, [this, name](documents::TFileObject& d) {
-            PasteConverted(d, Action(name)->data().toInt(), platform::CurrentClipboard().Text(), UpperTags());
+            const int tag = Action(name)->data().toInt();
+            PasteConverted(d, tag, ConvertedPasteText(tag, platform::CurrentClipboard().Text()), UpperTags());
         });
     }
 

@@ -1,6 +1,7 @@
 // The editor's events in the main window (TMainFormx): files dropped from outside, gutter clicks
 // setting numbered bookmarks, and the context menu, for every editor of the frame.
 #include "app/ui/main_window.h"
+#include "documents/ui/find_dialog.h"
 #include "app/ui/editor_activity.h"
 #include "app/ui/main_window_shared.h"
 
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QRadioButton>
 
 #include "app/document_status.h"
 #include "documents/message_hooks.h"
@@ -106,7 +108,8 @@ void SetFirstFreeBookmark() {
     }
 }
 
-// A click on the status text shows the document's summary; a double click opens help.
+// A click on a status label shows the document's summary in the status text; a double click
+// runs the label's own command.
 class TStatusClickFilter : public QObject {
 public:
     TStatusClickFilter(QObject* parent, QLabel* label, std::function<void()> help)
@@ -117,7 +120,7 @@ protected:
         if (event->type() == QEvent::MouseButtonPress) {
             const int index = Docs().GetActiveIndex();
             if (index >= 0) label_->setText(platform::AnsiToQStringDecodingRefs(GetDocumentStatusText(index)));
-        } else if (event->type() == QEvent::MouseButtonDblClick) {
+        } else if (event->type() == QEvent::MouseButtonDblClick && help_) {
             help_();
         }
         return QObject::eventFilter(watched, event);
@@ -171,6 +174,18 @@ private:
 void TMainFormx::InstallEditorEvents() {
     LBL_Status_Help->installEventFilter(
         new TStatusClickFilter(this, LBL_Status_Help, [this] { RunAction("MainMenu_Pomoc_Pomoc"); }));
+    LBL_Status_Modified->installEventFilter(new TStatusClickFilter(this, LBL_Status_Help, {}));
+    // The mode label switches between insert and overwrite; the position label goes to a line.
+    LBL_Status_Mode->installEventFilter(new TStatusClickFilter(this, LBL_Status_Help, [this] {
+        documents::TFileObject* doc = Docs().GetDocument(Docs().GetActiveIndex());
+        if (!doc || !doc->MemoSource) return;
+        doc->MemoSource->ToggleOverwriteMode();
+        UpdateStatusBar();
+    }));
+    LBL_Status_Pos->installEventFilter(new TStatusClickFilter(this, LBL_Status_Help, [this] {
+        RunAction("MMN_S_IdzEtyk");
+        if (auto* dialog = dynamic_cast<documents::TIdzDoEDlg*>(findDialog_.data())) dialog->RAD_Linia->click();
+    }));
     // Files dropped on the window's other parts; the editors pass theirs through the frame.
     setAcceptDrops(true);
     installEventFilter(new TFileDropFilter(this));

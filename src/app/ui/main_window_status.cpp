@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include <QAction>
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
@@ -146,6 +147,19 @@ void TMainFormx::InstallStatusLabels() {
         if (icon != wanted && icon != documents::kTabIconBusy) TBC_Editor->Tabs().SetModifiedImage(index, modified);
         if (index == Docs().GetActiveIndex()) MarkWindowModified(modified);
     };
+    // Save is offered exactly while the current document holds unsaved changes; the rule
+    // also holds when the document commands are enabled together.
+    conditions_["MMNU_Zachowaj"] = [] {
+        const int index = Docs().GetActiveIndex();
+        return index >= 0 && Docs().IsModified(index);
+    };
+    ui.setSaveEnabled = [this](bool enabled) {
+        if (QAction* save = Action("MMNU_Zachowaj"); save && HasHandler("MMNU_Zachowaj")) save->setEnabled(enabled);
+    };
+    ui.setMiniPreviewEnabled = [this](bool enabled) {
+        if (QAction* preview = Action("MMNU_View_MiniPreview"); preview && HasHandler("MMNU_View_MiniPreview"))
+            preview->setEnabled(enabled);
+    };
     ui.isOverwriteMode = [] { return editor::TCustomMemoSource::GetOverwriteMode(); };
     ui.caretPosition = [](int& line, int& column) {
         const documents::TFileObject* doc = Docs().GetDocument(Docs().GetActiveIndex());
@@ -165,6 +179,8 @@ void TMainFormx::RemoveDocumentUiHooks() {
     ui.setModeLabel = nullptr;
     ui.setCaption = nullptr;
     ui.updateDocumentTab = nullptr;
+    ui.setSaveEnabled = nullptr;
+    ui.setMiniPreviewEnabled = nullptr;
     ui.isOverwriteMode = nullptr;
     ui.caretPosition = nullptr;
     documents::SetDocumentUiHooks(std::move(ui));

@@ -203,6 +203,9 @@ void TMainFormx::CreateEditorPopupMenu() {
         PopupMenu_Edytor->addMenu(SyntaxScripts_SubMenus);
     }
     // The frame's editors take the menu as they are created (WireEditor).
+    connect(PopupMenu_Edytor, &QMenu::aboutToShow, this, [this] { MainMenu_EdycjaPopup(); });
+    if (auto* edit = findChild<QMenu*>("MainMenu_Edycja"))
+        connect(edit, &QMenu::aboutToShow, this, [this] { MainMenu_EdycjaPopup(); });
 }
 
 void TMainFormx::SetToolbarItems(const std::string& toolbar, const std::vector<TStoredItem>& items) {

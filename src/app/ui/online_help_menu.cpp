@@ -36,7 +36,14 @@ void ShowUnavailable(QMenu* menu, const QString& address, const QString& reason)
     menu->addAction(item);
 }
 
+std::function<void()>& BuiltHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
 } // namespace
+
+void SetOnlineHelpBuiltHook(std::function<void()> hook) { BuiltHook() = std::move(hook); }
 
 void StartOnlineHelpMenu(TMainFormx& window, std::function<void()> done) {
     const foundation::AnsiString address =
@@ -55,7 +62,9 @@ void StartOnlineHelpMenu(TMainFormx& window, std::function<void()> done) {
                         ShowUnavailable(menu, shownAddress, platform::AnsiToQStringDecodingRefs(error));
                     } else {
                         try {
-                            foundation::BuildOnlineHelpMenu(menu, index);
+                            foundation::BuildOnlineHelpMenu(menu, index, [] {
+                                if (BuiltHook()) BuiltHook()();
+                            });
                         } catch (const std::exception& e) {
                             ShowUnavailable(menu, shownAddress, QString::fromUtf8(e.what()));
                         }

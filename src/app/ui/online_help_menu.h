@@ -14,4 +14,8 @@ class TMainFormx;
 // that cannot be had leaves one disabled item saying so. `done` (tests) runs afterwards.
 void StartOnlineHelpMenu(TMainFormx& window, std::function<void()> done = {});
 
+// Called each time the submenus were built, so that other help menus (the bottom panel's
+// help page) take them too.
+void SetOnlineHelpBuiltHook(std::function<void()> hook);
+
 } // namespace app

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,7 @@
 #include "language/lang_text.h"
 #include "language/tag_data_factory.h"
 #include "platform/ansi_text.h"
+#include "platform/registry.h"
 
 namespace app {
 
@@ -89,6 +91,64 @@ void LoadStartUpSettings() {
     PrepareUserDataFolder();
 }
 
+namespace {
+
+struct TSettingsNotices {
+    std::mutex mutex;
+    std::vector<std::string> pending;
+    bool showing = false;
+};
+TSettingsNotices& SettingsNotices() {
+    static TSettingsNotices notices;
+    return notices;
+}
+
+void ShowSettingsNotice(const std::string& detail) {
+    foundation::AnsiString text = documents::Txt(
+        "Plik ustawień programu był uszkodzony. Został odłożony na bok, a program zaczął nowy plik "
+        "ustawień (z wartościami domyślnymi).\r\n\r\n%s");
+    text.replace(text.find("%s"), 2, platform::Utf8ToAnsi(detail));
+    documents::ShowMessage(documents::TMessageKind::Warning, documents::Txt("Uwaga!"), text);
+}
+
+} // namespace
+
+void CollectSettingsNotices() {
+    {
+        std::lock_guard lock(SettingsNotices().mutex);
+        SettingsNotices().showing = false;
+    }
+    platform::SetRegistryNoticeHook([](const std::string& message) {
+        TSettingsNotices& notices = SettingsNotices();
+        {
+            std::lock_guard lock(notices.mutex);
+            if (!notices.showing) {
+                notices.pending.push_back(message);
+                return;
+            }
+        }
+        // The store may be opened on any thread; the box is the main thread's.
+        if (qApp) QMetaObject::invokeMethod(qApp, [message] { ShowSettingsNotice(message); }, Qt::QueuedConnection);
+    });
+}
+
+void ShowSettingsNotices() {
+    std::vector<std::string> pending;
+    {
+        std::lock_guard lock(SettingsNotices().mutex);
+        SettingsNotices().showing = true;
+        pending.swap(SettingsNotices().pending);
+    }
+    for (const std::string& message : pending) ShowSettingsNotice(message);
+}
+
+void StopSettingsNotices() {
+    platform::SetRegistryNoticeHook(nullptr);
+    std::lock_guard lock(SettingsNotices().mutex);
+    SettingsNotices().showing = false;
+    SettingsNotices().pending.clear();
+}
+
 std::unique_ptr<TMainFormx> CreateMainWindow(const ProgramPlugins& plugins) {
     // The tool windows are made with the window, for the panels registered by then.
     if (plugins.registerPanels) plugins.registerPanels();
@@ -113,6 +173,11 @@ int RunProgram(int argc, char** argv, const ProgramPlugins& plugins) {
     QApplication application(argc, argv);
     QApplication::setApplicationName("Vorlan V6");
     QApplication::setOrganizationName("ORBEL.SOFTWARE");
+    // A damaged settings file found while starting is told once the window is up.
+    CollectSettingsNotices();
+    struct StopNotices {
+        ~StopNotices() { StopSettingsNotices(); }
+    } stopNotices;
 
     if (HandOverToRunningCopy(nativeArguments)) return 0;
     // Another copy asks for it before its settings are changed (ConfirmSingleInstance).
@@ -166,6 +231,7 @@ int RunProgram(int argc, char** argv, const ProgramPlugins& plugins) {
 
     window.show();
     splash.reset();
+    ShowSettingsNotices();
     // The tag definitions of the code-insight lists are read now, off the window's thread:
     // the first list then finds them read.
     {

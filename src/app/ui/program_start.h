@@ -39,6 +39,14 @@ std::unique_ptr<TMainFormx> CreateMainWindow(const ProgramPlugins& plugins);
 // would change the window's state (owned by the window).
 QMenu* CreateTrayMenu(TMainFormx& window);
 
+// Notices of the settings store (a damaged settings file moved aside) are kept from now on
+// until ShowSettingsNotices shows them in a message box; after that each one is shown as
+// it comes (on the main thread).
+void CollectSettingsNotices();
+void ShowSettingsNotices();
+// Back to the store's own report on the standard error (a test, the program's end).
+void StopSettingsNotices();
+
 // The whole program; returns the exit code. With the environment variable
 // VORLAN_QUIT_WHEN_SHOWN set, the program writes "vorlan: shown, N documents, line L" (the
 // current document's caret line) to the standard output once the main window is painted

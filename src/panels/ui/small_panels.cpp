@@ -28,7 +28,9 @@
 
 #include <filesystem>
 
+#include "app/edit_commands.h"
 #include "app/project_and_folder.h"
+#include "app/ui/main_window.h"
 #include "app/ui/editor_drops.h"
 #include "app/ui/input_boxes.h"
 #include "app/ui/tool_windows.h"
@@ -43,9 +45,11 @@
 #include "foundation/global_options.h"
 #include "foundation/settings_store.h"
 #include "foundation/ui/file_dialogs.h"
+#include "foundation/ui/help_topics.h"
 #include "foundation/user_data_folder.h"
 #include "language/lang_text.h"
 #include "panels/multi_clip.h"
+#include "panels/ui/bottom_panel.h"
 #include "panels/ui/tag_inspector_frame.h"
 #include "panels/unicode_text.h"
 #include "platform/ansi_text.h"
@@ -66,6 +70,16 @@ QKeyCombination PickerHotKey() {
 using documents::Txt;
 
 constexpr const char* kEmptyHint = " #------";
+constexpr int kPaletteHelpTopic = 790;
+constexpr int kMultiClipHelpTopic = 1480;
+constexpr int kUnicodeTextHelpTopic = 1360;
+
+// The main window a panel's tool window belongs to.
+app::TMainFormx* OwningMainWindow(QWidget* widget) {
+    for (QWidget* w = widget; w; w = w->parentWidget())
+        if (auto* window = dynamic_cast<app::TMainFormx*>(w)) return window;
+    return DownPanelsWindow();
+}
 
 QColor ToQColor(const AnsiString& hex) { return QColor(QString::fromStdString("#" + hex)); }
 
@@ -207,6 +221,8 @@ TPalette_Frame::TPalette_Frame(QWidget* parent) : QWidget(parent) {
     });
     import->setMenu(importMenu);
     top->addWidget(import);
+    connect(AddButton(top, "BTN_Pal_Help", "Pomoc", "Pomoc"), &QAction::triggered, this,
+            [] { foundation::OpenHelpTopic(kPaletteHelpTopic); });
 
     Floating = parent && parent->objectName() == QLatin1String("FRM_Palette");
     BTN_Kol_Wstaw = AddButton(bottom, "BTN_Kol_Wstaw", "Wstaw", "Wstawienie wybranego koloru");
@@ -547,6 +563,17 @@ TMultiClip_Frame::TMultiClip_Frame(QWidget* parent) : QWidget(parent) {
     QAction* wordWrap = AddButton(bar, "BTN_WordWrap", "Zawijaj", "Zawijaj wiersze na podglądzie elementu");
     wordWrap->setCheckable(true);
     wordWrap->setChecked(wrap);
+    connect(AddButton(bar, "BTN_Help", "Pomoc", "Pomoc"), &QAction::triggered, this,
+            [] { foundation::OpenHelpTopic(kMultiClipHelpTopic); });
+    PMNU_InsertAs = new QMenu(this);
+    PMNU_InsertAs->setObjectName("PMNU_InsertAs");
+    LST_ClipsList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(LST_ClipsList, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QListWidgetItem* item = LST_ClipsList->itemAt(at);
+        if (!item) return;
+        LST_ClipsList->setCurrentItem(item);
+        PopupInsertAs(LST_ClipsList->viewport()->mapToGlobal(at));
+    });
     connect(paste, &QAction::triggered, this, [this] { Paste(); });
     connect(LST_ClipsList, &QListWidget::itemDoubleClicked, this, [this] { Paste(); });
     // An item dragged into the editor is pasted where it is dropped.
@@ -580,6 +607,36 @@ TMultiClip_Frame::TMultiClip_Frame(QWidget* parent) : QWidget(parent) {
     });
     ClipFrame() = this;
     RefreshClipsList();
+}
+
+std::optional<AnsiString> TMultiClip_Frame::SelectedText() const {
+    const int index = SelectedIndex();
+    if (index < 0) return std::nullopt;
+    return MultiClip().GetClipText(index);
+}
+
+void TMultiClip_Frame::PopupInsertAs(const QPoint& globalPos) {
+    PMNU_InsertAs->clear();
+    app::TMainFormx* window = OwningMainWindow(this);
+    const QMenu* conversions = window ? window->findChild<QMenu*>("MMNU_E_WstawJako") : nullptr;
+    if (!conversions) return;
+    // The same commands as the Edit menu's, told that the text comes from this list.
+    for (QAction* command : conversions->actions()) {
+        if (command->isSeparator()) {
+            PMNU_InsertAs->addSeparator();
+            continue;
+        }
+        QAction* item = PMNU_InsertAs->addAction(command->icon(), command->text());
+        item->setObjectName(command->objectName());
+        item->setEnabled(command->isEnabled() && DocumentOpen());
+        connect(item, &QAction::triggered, this, [command = QPointer<QAction>(command)] {
+            if (!command) return;
+            app::RingPasteSource().fromPanel = true;
+            command->trigger();
+            app::RingPasteSource().fromPanel = false;
+        });
+    }
+    PMNU_InsertAs->popup(globalPos);
 }
 
 int TMultiClip_Frame::SelectedIndex() const {
@@ -652,6 +709,8 @@ TUnicodeEditorek_Frame::TUnicodeEditorek_Frame(QWidget* parent) : QWidget(parent
                 foundation::UnicodeEditorekFontName = font.family().toStdString();
                 foundation::UnicodeEditorekFontSize = font.pointSize();
             });
+    connect(AddButton(bar, "BTN_Help", "Pomoc", "Pomoc do narzędzia"), &QAction::triggered, this,
+            [] { foundation::OpenHelpTopic(kUnicodeTextHelpTopic); });
     QAction* wrap = AddButton(bar, "BTN_WordWrap", "Zawijaj", "Włącznie i wyłączenie zawijania wierszy w edytorku");
     wrap->setCheckable(true);
     wrap->setChecked(foundation::UnicodeEditorek_WordWrap);
@@ -709,6 +768,9 @@ void RegisterSmallPanels() {
     app::TPanelFactory unicode;
     unicode.create = [](QWidget* parent) -> QWidget* { return new TUnicodeEditorek_Frame(parent); };
     app::RegisterPanel("TBT_UnicodeEditorek", std::move(unicode));
+    app::RingPasteSource().selectedEntry = []() -> std::optional<AnsiString> {
+        return ClipFrame() ? ClipFrame()->SelectedText() : std::nullopt;
+    };
     // Texts the program itself puts on the clipboard (while one of its windows is active)
     // join the ring.
     static bool feeding = false;

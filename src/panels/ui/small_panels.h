@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include <QWidget>
 
@@ -13,6 +14,8 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QListWidget;
+class QMenu;
+class QPoint;
 class QPlainTextEdit;
 class QTableWidget;
 class QTimer;
@@ -79,8 +82,13 @@ class TMultiClip_Frame : public QWidget {
 public:
     explicit TMultiClip_Frame(QWidget* parent = nullptr);
     void RefreshClipsList();
+    // The selected entry's text; nullopt without a selection.
+    std::optional<AnsiString> SelectedText() const;
+    // Right click on an entry: the main window's insert-with-conversion commands, on that entry.
+    void PopupInsertAs(const QPoint& globalPos);
     QListWidget* LST_ClipsList = nullptr;
     QPlainTextEdit* DCMEM_Preview = nullptr;
+    QMenu* PMNU_InsertAs = nullptr;
 
 private:
     int SelectedIndex() const;

@@ -1007,6 +1007,15 @@ void TExtSzukDlg::PasteMainInto(QPlainTextEdit* edit) {
     edit->setFocus();
 }
 
+void TExtSzukDlg::TakeDocumentSelection() {
+    documents::TFileObjects& docs = documents::FileObjects();
+    documents::TFileObject* doc = docs.GetDocument(docs.GetActiveIndex());
+    if (!doc || !doc->MemoSource || doc->IsVisualMode() || !doc->MemoSource->HasSelection()) return;
+    const AnsiString selected = editor::GetSelText(*doc->MemoSource);
+    if (selected.empty()) return;
+    SetEditorText(MemoSearch, selected);
+}
+
 void TExtSzukDlg::MoveToPage(int step) {
     const int count = GRP_ExtSzuk->count();
     int index = GRP_ExtSzuk->currentIndex();

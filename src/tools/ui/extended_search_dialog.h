@@ -124,6 +124,8 @@ public:
     void BTN_Editor_WordWrapClick();
     // The text selected in the active document inserted at the editor's cursor.
     void PasteMainInto(QPlainTextEdit* edit);
+    // The text selected in the active document, when there is one, becomes the search text.
+    void TakeDocumentSelection();
     // The next (1) or previous (-1) page, round; the search editor focused on the search page.
     void MoveToPage(int step);
     void BTN_RollUpClick();

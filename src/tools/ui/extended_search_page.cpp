@@ -597,7 +597,11 @@ void InstallExtendedSearch(app::TMainFormx& window) {
     };
     h.DialogIgnoredFiles = [] { return ExtSzukDlg() ? ExtSzukDlg()->IgnoredFilesList() : LastIgnoredFiles(); };
 
-    window.SetCommand("MMNU_Szukaj_ExtSzukZam", [&window] { ShowExtSzukDlg(&window); });
+    // The document's selection becomes the search text, also in a window already open.
+    window.SetCommand("MMNU_Szukaj_ExtSzukZam", [&window] {
+        ShowExtSzukDlg(&window);
+        if (TExtSzukDlg* shown = ExtSzukDlg()) shown->TakeDocumentSelection();
+    });
     window.SetCommand("MMNU_Szukaj_ExtSzukZam_Refresh", [] {
         TExtSearcher& searcher = ExtSearcher();
         if (searcher.Properties.Operation != opFind && searcher.Properties.Operation != opSpell) return;
