@@ -540,8 +540,9 @@ TEST_F(SftpClient, AStalledDownloadTimesOutAndKeepsThePartForAResume) {
     viaRelay.folder = gSftpClientSshd->folder;
     viaRelay.port = relay.Port();
     auto c = MakeClient(&viaRelay);
-    c->InactivityTimeoutMs = 1500;
+    // A loaded machine can take seconds over the key exchange: the short limit is for the stall.
     ASSERT_TRUE(c->Connect()) << c->LastErrorText() << log;
+    c->InactivityTimeoutMs = 1500;
     const long long before = relay.ServerBytes();
     std::atomic<bool> ended{false};
     std::thread staller([&] {
@@ -616,8 +617,8 @@ TEST_F(SftpClient, AnyOperationOfAServerThatStopsAnsweringTimesOut) {
         viaRelay.folder = gSftpClientSshd->folder;
         viaRelay.port = relay.Port();
         auto c = MakeClient(&viaRelay);
-        c->InactivityTimeoutMs = 1500;
         ASSERT_TRUE(c->Connect()) << c->LastErrorText() << log;
+        c->InactivityTimeoutMs = 1500;
         auto operation = std::async(std::launch::async, [&] { return k.run(*c, relay); });
         const bool answered = operation.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
         if (!answered) c->Abort();  // the old hang: let the test end
