@@ -229,6 +229,7 @@ TEST_F(OpeningSavingTest, ByteTextWithAStrayNulSavesToTheSameBytes)
         std::string("x\0y\r\nz\r\n", 8),
         std::string("one\r\ntwo\0three\r\n", 16),
         std::string("<p>a\0</p>\n<p>b</p>\n", 19),
+        std::string("\0\r\0a\0", 5),  // its lines joined by CR LF would read as UTF-16
         std::string("Hello\rworld\r\n"),
         std::string("a\nb\r\nc\rd\n\re\r\n\r\n"),
     };
