@@ -1,5 +1,6 @@
 // Opening documents: new, from text, local files, remote files and batches.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -102,6 +103,25 @@ int DetectLineEnds(std::string_view text)
         kind = here;
     }
     return kind;
+}
+
+int MostFrequentLineEnd(std::string_view text)
+{
+    std::array<size_t, 4> count{};
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            const bool pair = i + 1 < text.size() && text[i + 1] == '\n';
+            ++count[pair ? 1 : 2];
+            i += pair ? 1 : 0;
+        } else if (text[i] == '\n') {
+            ++count[3];
+        }
+    }
+    int most = 1;
+    for (int kind : {3, 2})
+        if (count[static_cast<size_t>(kind)] > count[static_cast<size_t>(most)])
+            most = kind;
+    return most;
 }
 
 int LongestLineLength(std::string_view bytes, int stopAt)
@@ -212,7 +232,16 @@ bool TFileObjects::LoadText(TFileObject& doc, const AnsiString& name, const std:
     else if (references)
         doc.RecordLiteralReferences(source, chosen.code, text);
     doc.OpenedEncoding = chosen.code;
-    doc.OpenedLineEnds = DetectLineEnds(byLines ? body : std::string_view(text));
+    const std::string_view opened = byLines ? body : std::string_view(text);
+    doc.OpenedLineEnds = DetectLineEnds(opened);
+    doc.ClearOwnLineBreaks();
+    if (doc.OpenedLineEnds == 0 && opened.find_first_of("\r\n") != std::string_view::npos) {
+        // Mixed breaks: the most frequent kind is the file's, the others are kept where they are.
+        const int usual = MostFrequentLineEnd(opened);
+        doc.RecordOwnLineBreaks(opened, usual);
+        if (doc.OwnLineBreakCount() > 0)
+            doc.OpenedLineEnds = usual;
+    }
     doc.OpenedLineBreakUnits = units;
     doc.OpenedUtf32 = unicode.width == 4;
     doc.OpenedUtf32BigEndian = unicode.bigEndian;

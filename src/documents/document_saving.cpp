@@ -158,11 +158,18 @@ TEncodingCode TFileObjects::GetSaveEncodingFor(int index, const AnsiString& name
         return DefaultEncodingSave;
     if (doc->ForcedEncoding != kEncUndetermined)
         return doc->ForcedEncoding;
-    const TEncodingCode declared = DetectDeclaredEncoding(text);
+    const auto isUtf16 = [](TEncodingCode c) { return c == kEncUtf16LE || c == kEncUtf16BE; };
+    TEncodingCode declared = DetectDeclaredEncoding(text);
+    // The zero bytes of a document read as byte text are its text, not half of UTF-16
+    // units: only a mark or a declaration names UTF-16 then.
+    if (isUtf16(declared) && !isUtf16(doc->OpenedEncoding) && text.find('\0') != std::string_view::npos) {
+        AnsiString blanked(text);
+        std::replace(blanked.begin(), blanked.end(), '\0', ' ');
+        declared = DetectDeclaredEncoding(blanked);
+    }
     if (declared == kEncUndetermined && UseLoadedEncodingWhenSaving && doc->OpenedEncoding != kEncUndetermined)
         return doc->OpenedEncoding;
     // A page declaring UTF-16 keeps the byte order it was opened with.
-    const auto isUtf16 = [](TEncodingCode c) { return c == kEncUtf16LE || c == kEncUtf16BE; };
     if (isUtf16(declared) && isUtf16(doc->OpenedEncoding) && UseLoadedEncodingWhenSaving)
         return doc->OpenedEncoding;
     if (declared != kEncUndetermined)
@@ -182,17 +189,23 @@ AnsiString TFileObjects::SaveFormOfText(int index, const AnsiString& name, AnsiS
         text = TrimLineEnds(std::move(text));
     // Line ends are chosen on the text, before encoding: in UTF-16 they are two bytes.
     int endOfLine = doc.EndOfLine;
+    bool ownBreaks = false;
     if (endOfLine == 0) {
         const FileObjectsHooks hooks = ListHooks();
         const int project = hooks.projectEndOfLine ? hooks.projectEndOfLine(name) : 0;
-        if (project >= 1 && project <= 3)
+        if (project >= 1 && project <= 3) {
             endOfLine = project;
-        else if (doc.OpenedLineEnds != 0)
+        } else if (doc.OpenedLineEnds != 0) {
             endOfLine = doc.OpenedLineEnds;  // a file keeps its own line ends
-        else
+            ownBreaks = doc.OwnLineBreakCount() > 0;
+        } else {
             endOfLine = EndOfLineEncoding == 1 ? 2 : EndOfLineEncoding == 2 ? 3 : 1;
+        }
     }
-    text = ReplaceLineEnds(std::move(text), endOfLine == 2 ? "\r" : endOfLine == 3 ? "\n" : "\r\n");
+    if (ownBreaks)
+        text = doc.WithOwnLineBreaks(text, endOfLine);  // mixed breaks stay as the file had them
+    else
+        text = ReplaceLineEnds(std::move(text), endOfLine == 2 ? "\r" : endOfLine == 3 ? "\n" : "\r\n");
     if (doc.OpenedLineBreakUnits.width > 1)
         text = foundation::WidenLineBreaks(text, doc.OpenedLineBreakUnits);
     return text;

@@ -202,12 +202,27 @@ public:
     // literal reference still in place replaced by `marker`.
     AnsiString TextWithLiteralMarkers(char marker) const;
 
+    // A file with mixed line breaks: each break unlike `usual` (1 CR LF, 2 CR, 3 LF) of the
+    // opened text, kept at the start of the line it ends before, tracked through edits.
+    // Too many of them are not kept (the file then takes one kind of break on saving).
+    void RecordOwnLineBreaks(std::string_view text, int usual);
+    void ClearOwnLineBreaks();
+    int OwnLineBreakCount() const { return static_cast<int>(ownBreaks_.size()); }
+    // `text` (lines joined by CR LF) with every break written as `usual`, except the kept
+    // ones, written as the file had them.
+    AnsiString WithOwnLineBreaks(const AnsiString& text, int usual) const;
+
 private:
     struct TLiteralReference {
         editor::TPosition* Position = nullptr;  // tracked by the buffer; display column
         AnsiString Text;                        // "&#20013;" as written
     };
     std::vector<TLiteralReference> literals_;
+    struct TOwnLineBreak {
+        editor::TPosition* Position = nullptr;  // start of the line after the break
+        int Kind = 0;
+    };
+    std::vector<TOwnLineBreak> ownBreaks_;
     // Tracks the reference `text` at stored offset `stored` of `line` if the line holds it there.
     void KeepLiteralReference(int line, size_t stored, std::string_view text);
     void Changed();

@@ -298,6 +298,8 @@ void TFileObjects::SetText(int index, const AnsiString& text, bool keepCaret)
     if (!doc)
         return;
     editor::TCustomMemoSource& model = *doc->MemoSource;
+    // A text put in whole has the breaks of its saving, not those of the lines it replaces.
+    doc->ClearOwnLineBreaks();
     editor::TMemoTransaction outer(model, 5);
     const editor::TPoint caret = model.GetCaretPoint();
     struct SavedMark {

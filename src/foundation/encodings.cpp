@@ -726,6 +726,10 @@ bool IsUtf32(std::string_view bytes, bool bigEndian)
         const uint32_t u = ReadUnit(p + i, 4, bigEndian);
         if (u == 0 || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF))
             return false;
+        // Planes 4 to 13 hold no character: such a unit is byte text with a NUL after a
+        // tab or a line break ("ab\r" + NUL reads as U+D6261).
+        if (u >= 0x40000 && u < 0xE0000)
+            return false;
     }
     return true;
 }
@@ -735,10 +739,13 @@ bool IsUtf16(std::string_view bytes, bool bigEndian)
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t units = bytes.size() / 2;
     bool breakBytes = false, breakUnits = false;
+    size_t narrow = 0;  // units with a zero high byte
     for (size_t k = 0; k < units; ++k) {
         const uint32_t u = ReadUnit(p + 2 * k, 2, bigEndian);
         if (u == 0 || IsLowSurrogate(u))
             return false;
+        if (u < 0x100)
+            ++narrow;
         if (u == '\r' || u == '\n')
             breakUnits = true;
         else if (IsLineBreakByte(static_cast<char>(u & 0xFF)) || IsLineBreakByte(static_cast<char>(u >> 8)))
@@ -749,7 +756,11 @@ bool IsUtf16(std::string_view bytes, bool bigEndian)
             ++k;
         }
     }
-    // Lines of byte text around a stray NUL break at bytes, never at whole units.
+    // One zero byte is no evidence: a stray NUL in byte text (after a CR, say) sits where a
+    // unit's high byte would. Lines of byte text around NULs break at bytes, never at whole
+    // units.
+    if (narrow < 2)
+        return false;
     return breakUnits || !breakBytes;
 }
 

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include "foundation/encodings.h"
 #include "foundation/file_io.h"
 #include "foundation/files.h"
 #include "foundation/global_options.h"
@@ -106,7 +107,11 @@ void LinkEnvironment::ShowInformation(const AnsiString& caption, const AnsiStrin
     std::fprintf(stderr, "%s\n", line.toUtf8().constData());
 }
 
-AnsiString LinkEnvironment::LoadTextDecoded(const AnsiString& path) const { return LoadFileToString(path); }
+AnsiString LinkEnvironment::LoadTextDecoded(const AnsiString& path) const {
+    // Text, not bytes: a UTF-8 page's title and link names read as the editor shows them.
+    const std::string bytes = LoadFileToString(path);
+    return DecodeFromEncoding(bytes, GetFileEncodingOfBytes(path, bytes), false);
+}
 
 void SetLinkEnvironment(std::shared_ptr<const LinkEnvironment> environment) {
     std::lock_guard<std::mutex> lock(gEnvironmentMutex);

@@ -238,6 +238,22 @@ AnsiString MakerAddress()
     return "https://www.orbel.software/rd.php?p=page&bid=vorlan6&os=win&lang=" + foundation::UiLanguageCode();
 }
 
+namespace {
+
+// XML cannot hold control characters other than tab and the line breaks, not even as
+// references: an XHTML page drops them so that it stays well-formed.
+AnsiString WithoutXmlControls(AnsiString text, const TImportSettings& s)
+{
+    if (s.Xhtml)
+        std::erase_if(text, [](char c) {
+            const auto b = static_cast<unsigned char>(c);
+            return b < 0x20 && b != '\t' && b != '\r' && b != '\n';
+        });
+    return text;
+}
+
+} // namespace
+
 AnsiString ReadEscapedSource(const std::string& bytes, const TImportSettings& s,
                              foundation::TEncodingCode& importEncoding)
 {
@@ -245,16 +261,7 @@ AnsiString ReadEscapedSource(const std::string& bytes, const TImportSettings& s,
     const std::string escaped = EscapeBytes(source.bytes);
     // What a mark or declaration of the source still says once its tags are escaped.
     importEncoding = ImportEncoding(bytes.substr(0, 3) == "\xEF\xBB\xBF" ? "\xEF\xBB\xBF" + escaped : escaped, s);
-    AnsiString text = Decode(escaped, source.code);
-    if (s.Xhtml) {
-        // XML cannot hold control characters other than tab and the line breaks, not even
-        // as references: they are dropped so that the page stays well-formed.
-        std::erase_if(text, [](char c) {
-            const auto b = static_cast<unsigned char>(c);
-            return b < 0x20 && b != '\t' && b != '\r' && b != '\n';
-        });
-    }
-    return text;
+    return WithoutXmlControls(Decode(escaped, source.code), s);
 }
 
 std::string TextToHtml(const std::string& sourceBytes, const AnsiString& title, const TImportSettings& s)
@@ -306,7 +313,8 @@ std::string CsvToHtml(const std::string& sourceBytes, const AnsiString& title, c
             const AnsiString start = style.empty()
                                          ? Fill(CaseTag("<%s>", s), {CaseTag(name, s)})
                                          : Fill(CaseTag("<%s style=\"%s\">", s), {CaseTag(name, s), EscapeHtmlValue(style)});
-            rows += "\t" + start + Decode(EscapeBytes(cell), source.code) + Fill(CaseTag("</%s>", s), {CaseTag(name, s)}) +
+            rows += "\t" + start + WithoutXmlControls(Decode(EscapeBytes(cell), source.code), s) +
+                    Fill(CaseTag("</%s>", s), {CaseTag(name, s)}) +
                     "\r\n";
             ++c;
         } while (pos < line.size());

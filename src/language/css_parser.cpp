@@ -230,6 +230,20 @@ void TOBCSSParser::ParseText(std::string_view input) {
         if (nameEnd == kCssParserNpos) nameEnd = work.size();
         const size_t brace = work.find('{', p);
         const size_t semi = work.find(';', p);
+        {
+            // A statement written after selector text, before that selector's "{"
+            // ("h1 @import url(a.css); h2 {"), is part of the selector, as a browser reads
+            // it: it is kept there, once, and is no at-rule.
+            size_t k = p;
+            while (k > 0 && work[k - 1] == ' ') --k;
+            const bool afterSelectorText = k > 0 && work[k - 1] != '}' && work[k - 1] != ';' && work[k - 1] != '{';
+            if (afterSelectorText && brace != kCssParserNpos && semi != kCssParserNpos && semi < brace &&
+                work.find('}', p) > brace) {
+                for (size_t i = p; i < brace; ++i)
+                    if (work[i] == '@' || work[i] == ';') work[i] = '_';  // the rule's selector runs on
+                continue;
+            }
+        }
         const size_t fullLength = work.size();
         size_t last;
         bool cut = false;

@@ -1101,8 +1101,15 @@ std::string SpliceReplacements(std::string_view bytes, TEncodingCode code, bool 
     }
     const bool sameEncoding = raw || target == code || target == kEncUndetermined;
     std::vector<size_t> bs, be;
-    bool mapped = raw;
-    if (sameEncoding && !raw) {
+    // Text equal to its bytes (ASCII, or the ANSI page itself) maps offset for offset; the
+    // inserted text is encoded all the same.
+    const bool identity = !raw && decoded == bytes;
+    bool mapped = raw || identity;
+    if (identity) {
+        bs = ds;
+        be = de;
+    }
+    if (sameEncoding && !mapped) {
         // Starts and ends interleave in ascending order: one walk answers both.
         std::vector<size_t> at;
         at.reserve(edits.size() * 2);
@@ -1301,10 +1308,14 @@ void TExtSearcher::ProcessFile(const AnsiString& path, int& hits, int& touched) 
             TEncodingCode target = code;
             if (!raw) {
                 const TEncodingCode declared = DetectDeclaredEncoding(changed);
-                if (declared != kEncUndetermined) target = declared;
+                // "utf-16" names no byte order: the page keeps its own, as saving does.
+                const auto utf16 = [](TEncodingCode c) { return c == kEncUtf16LE || c == kEncUtf16BE; };
+                if (declared != kEncUndetermined && !(utf16(declared) && utf16(code))) target = declared;
             }
             // "DontConvertOpen" reads the bytes undecoded; they are then written the same way.
-            const bool asBytes = raw || text == std::string_view(bytes);
+            // A page whose text merely equals its bytes (ASCII so far) still gets the
+            // replacement in its own encoding.
+            const bool asBytes = raw || CurrentConversionSettings().dontConvertOpen;
             const std::string written = SpliceReplacements(bytes, code, asBytes, edits, target);
             if (written != bytes) WriteChangedFile(path, bytes, written);
         }

@@ -43,6 +43,92 @@ bool Inside(const std::vector<Range>& ranges, size_t pos) {
     return pos > it->first && pos < it->second;
 }
 
+// The string literals ('…', "…", `…`) of the SCRIPT elements, quotes included, in order.
+// Comments are passed over, so that an apostrophe in one opens no string; a quote that
+// ends no string on its line ("/"/" in a regular expression) is not one.
+std::vector<Range> ScriptStringRanges(const AnsiString& text) {
+    std::vector<Range> scripts, strings;
+    AddElementRanges(UpperAscii(text), "SCRIPT", scripts);
+    for (const Range& script : scripts) {
+        const size_t open = text.find('>', script.first);
+        if (open == AnsiString::npos || open >= script.second) continue;
+        size_t end = script.second;
+        if (end >= 9 && end <= text.size() && text.compare(end - 9, 2, "</") == 0) end -= 9;  // before "</SCRIPT>"
+        for (size_t i = open + 1; i < end; ++i) {
+            const char c = text[i];
+            if (c == '/' && i + 1 < end && text[i + 1] == '/') {
+                while (i < end && text[i] != '\r' && text[i] != '\n') ++i;
+            } else if (c == '/' && i + 1 < end && text[i + 1] == '*') {
+                const size_t close = text.find("*/", i + 2);
+                i = close == AnsiString::npos || close >= end ? end : close + 1;
+            } else if (c == '"' || c == '\'' || c == '`') {
+                size_t j = i + 1;
+                while (j < end && text[j] != c) {
+                    if (c != '`' && (text[j] == '\r' || text[j] == '\n')) break;
+                    j += text[j] == '\\' ? 2 : 1;
+                }
+                if (j < end && text[j] == c) {
+                    strings.emplace_back(i, j + 1);
+                    i = j;
+                }
+            }
+        }
+    }
+    return strings;
+}
+
+// The steps never change a run of digits between two control characters that the text
+// itself does not hold: each script string waits in such a run while the steps work.
+class StringKeeper {
+public:
+    explicit StringKeeper(AnsiString& text) : text_(text) {
+        const std::vector<Range> strings = ScriptStringRanges(text);
+        if (strings.empty()) return;
+        for (char c = '\x01'; c < '\x20'; ++c)
+            if (c != '\t' && c != '\n' && c != '\r' && text.find(c) == AnsiString::npos) {
+                mark_ = c;
+                break;
+            }
+        if (mark_ == 0) return;
+        AnsiString out;
+        out.reserve(text.size());
+        size_t from = 0;
+        for (const Range& r : strings) {
+            out.append(text, from, r.first - from);
+            out += mark_ + std::to_string(kept_.size()) + mark_;
+            kept_.emplace_back(text, r.first, r.second - r.first);
+            from = r.second;
+        }
+        out.append(text, from, AnsiString::npos);
+        text = std::move(out);
+    }
+    ~StringKeeper() {
+        if (mark_ == 0) return;
+        AnsiString out;
+        out.reserve(text_.size());
+        for (size_t i = 0; i < text_.size(); ++i) {
+            size_t j = i + 1;
+            size_t index = 0;
+            while (text_[i] == mark_ && j < text_.size() && text_[j] >= '0' && text_[j] <= '9')
+                index = index * 10 + static_cast<size_t>(text_[j++] - '0');
+            if (text_[i] != mark_ || j == i + 1 || j >= text_.size() || text_[j] != mark_ || index >= kept_.size()) {
+                out += text_[i];
+                continue;
+            }
+            out += kept_[index];
+            i = j;
+        }
+        text_ = std::move(out);
+    }
+    StringKeeper(const StringKeeper&) = delete;
+    StringKeeper& operator=(const StringKeeper&) = delete;
+
+private:
+    AnsiString& text_;
+    char mark_ = 0;
+    std::vector<AnsiString> kept_;
+};
+
 } // namespace
 
 void Compress_Del_Chars(AnsiString& text, std::string_view what, std::string_view with) {
@@ -147,6 +233,8 @@ void Compress_Spaces(AnsiString& text) {
 }
 
 void CompressHtml(AnsiString& text, const THtmlCompressOptions& o) {
+    // What a script's strings hold is its data: no step touches it.
+    const StringKeeper strings(text);
     // A tab becomes a blank, so words it parted stay apart; the blanks step removes it
     // where it was indentation.
     if (o.Tabs) Compress_Del_Chars(text, "\t", " ");

@@ -31,7 +31,8 @@ void Compress_Returns(AnsiString& text);
 // A line break inside a tag (not in a SCRIPT element) becomes one blank.
 void Compress_Lines_Wrap(AnsiString& text);
 void Compress_Spaces(AnsiString& text);
-// The chosen steps in order.
+// The chosen steps in order. The string literals of SCRIPT elements keep their text
+// through all of them.
 void CompressHtml(AnsiString& text, const THtmlCompressOptions& options);
 
 } // namespace tools

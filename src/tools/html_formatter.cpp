@@ -47,6 +47,35 @@ bool IsRawTextElement(std::string_view name) {
     return SameNoCase(name, "SCRIPT") || SameNoCase(name, "STYLE");
 }
 
+// Whether `text` holds the tag "<" + upper (either case) + a character that ends a tag name at `at`.
+bool OpeningTagAt(const AnsiString& text, size_t at, const AnsiString& upper) {
+    if (at + 1 + upper.size() >= text.size() || text[at] != '<') return false;
+    if (Upper(std::string_view(text).substr(at + 1, upper.size())) != upper) return false;
+    const char next = text[at + 1 + upper.size()];
+    return next == '>' || next == '/' || IsWhite(next);
+}
+
+// The end of an element whose content is kept as it stands (PRE): the closing tag that
+// balances the elements of the same name opened inside it (a PRE in a PRE holds text up
+// to the outer one's end). npos when there is none: the rest of the text is then content,
+// as with a PRE never closed, so that no line of it is reformatted. Raw text and
+// TEXTAREA end at their first closing tag.
+size_t FindKeptContentEnd(const AnsiString& text, size_t from, std::string_view name) {
+    const size_t first = FindClosingTag(text, from, name);
+    if (first == AnsiString::npos || IsRawTextElement(name) || SameNoCase(name, "TEXTAREA")) return first;
+    const AnsiString upper = Upper(name);
+    int depth = 1;
+    for (size_t at = text.find('<', from); at != AnsiString::npos; at = text.find('<', at + 1)) {
+        if (OpeningTagAt(text, at, upper)) {
+            ++depth;
+        } else if (at + 2 + upper.size() <= text.size() && text[at + 1] == '/' &&
+                   Upper(std::string_view(text).substr(at + 2, upper.size())) == upper) {
+            if (--depth == 0) return at;
+        }
+    }
+    return AnsiString::npos;
+}
+
 void Line(std::vector<AnsiString>& lines, AnsiString& text) {
     // The author's CR and the pass's LF each end a line of their own.
     size_t from = 0;
@@ -209,7 +238,7 @@ bool THtmlFormatter::FormatHtmlText(AnsiString& text) {
             if (kind == 0 && keepContent) {
                 out += newTag;
                 out += kKeepStart;
-                const size_t close = FindClosingTag(in, p, tag.Name);
+                const size_t close = FindKeptContentEnd(in, p, tag.Name);
                 if (close == AnsiString::npos) break;  // the rest keeps its layout
                 copyUpTo(close);
                 fresh = true;

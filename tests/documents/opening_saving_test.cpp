@@ -196,11 +196,67 @@ TEST(UnmarkedUnicode, OnlyWholeUnitsOfOneByteOrder)
         {std::string("a\0\0\0\0\0", 6), {}},             // a NUL unit
         {std::string("\x3D\xD8" "a\0", 4), {}},       // a lone high surrogate
         {std::string("a\0\0\0\0\0\x11\0", 8), {}},     // above U+10FFFF, and a NUL unit
+        // One zero byte is a stray NUL, wherever it stands.
+        {std::string("abc\r\n\0", 6), {}},
+        {std::string("line 1\r\nline 2\r\0", 16), {}},
+        {std::string("\0abc\r\n", 6), {}},
+        {std::string("ab\r\0", 4), {}},
+        {std::string("\r\0\n\0", 4), {2, false}},
+        {std::string("\0\r\0\n", 4), {2, true}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.bytes));
         EXPECT_EQ(foundation::DetectUnmarkedUnicode(c.bytes), c.found);
     }
+}
+
+// Byte text with a stray NUL opens as byte text and an unchanged save writes its bytes:
+// neither the opening nor the save takes the NUL for half of a UTF-16 unit, and mixed line
+// breaks stay as they were.
+TEST_F(OpeningSavingTest, ByteTextWithAStrayNulSavesToTheSameBytes)
+{
+    foundation::DefaultEncodingOpen = 0;
+    foundation::EncodingSources sources;
+    sources.guessEncoding = [](std::string_view, const AnsiString&) { return foundation::kEncAnsi; };
+    foundation::SetEncodingSources(sources);
+    const std::string files[] = {
+        std::string("abc\r\0", 5),
+        std::string("Hello\r\0world\r\n", 14),
+        std::string("line 1\r\nline 2\r\0", 16),
+        std::string("abc\r\n\0", 6),
+        std::string("\0abc\r\n", 6),
+        std::string("ab\r\0", 4),
+        std::string("x\0y\r\nz\r\n", 8),
+        std::string("one\r\ntwo\0three\r\n", 16),
+        std::string("<p>a\0</p>\n<p>b</p>\n", 19),
+        std::string("\0\r\0a\0", 5),  // its lines joined by CR LF would read as UTF-16
+        std::string("Hello\rworld\r\n"),
+        std::string("a\nb\r\nc\rd\n\re\r\n\r\n"),
+    };
+    int n = 0;
+    for (const std::string& bytes : files) {
+        SCOPED_TRACE(testing::PrintToString(bytes));
+        const std::string name = "nul" + std::to_string(n++) + ".txt";
+        Write(name, bytes);
+        TFileObjects list;
+        ASSERT_TRUE(list.OpenDocument(Path(name), true));
+        EXPECT_EQ(list.GetDocument(0)->OpenedEncoding, foundation::kEncAnsi);
+        EXPECT_EQ(list.GetText(0).find("&#"), AnsiString::npos) << "no character the bytes do not hold";
+        ASSERT_TRUE(list.SaveDocument(0));
+        EXPECT_EQ(Read(name), bytes);
+    }
+    // The breaks unlike the file's usual one stay with their lines through edits; a new
+    // break takes the usual kind.
+    Write("mixed.txt", "a\nb\r\nc\rd\n");
+    TFileObjects list;
+    ASSERT_TRUE(list.OpenDocument(Path("mixed.txt"), true));
+    editor::TCustomMemoSource& model = *list.GetDocument(0)->MemoSource;
+    model.SetCaretPos(0, 0);
+    model.InsertText("x\r\n");
+    model.SetCaretPos(1, 2);
+    model.InsertText("y");
+    ASSERT_TRUE(list.SaveDocument(0));
+    EXPECT_EQ(Read("mixed.txt"), "x\na\nby\r\nc\rd\n");
 }
 
 // With the program's default for opening (UTF-8), bytes that are not UTF-8 go to the
@@ -320,6 +376,48 @@ TEST_F(OpeningSavingTest, TypedReferencesAreSavedAsTyped)
     model.BackSpace();
     ASSERT_TRUE(list.SaveDocument(0));
     EXPECT_EQ(Read("typed.html"), "<p>&#128512</p>\n");
+}
+
+// A reference typed out key by key is saved as typed in either form, decimal or
+// hexadecimal, in every encoding that could hold its character.
+TEST_F(OpeningSavingTest, TypedReferencesInBothFormsAreSavedAsTyped)
+{
+    const std::string typed[] = {"&#x1F600;", "&#X1f600;", "&#x4E2D;", "&#128512;", "&#20013;"};
+    const auto utf16 = [](std::string_view ascii) {
+        std::string out;
+        for (char c : ascii)
+            out += std::string{c, '\0'};
+        return out;
+    };
+    const struct {
+        const char* name;
+        std::string page;
+        int line;  // of the empty paragraph
+        std::string (*saved)(const std::string& typed, const std::function<std::string(std::string_view)>& wide);
+    } pages[] = {
+        {"typed-utf8.html", "<meta charset=\"utf-8\">\n<p></p>\n", 1,
+         [](const std::string& t, const std::function<std::string(std::string_view)>&) {
+             return "<meta charset=\"utf-8\">\n<p>" + t + "</p>\n";
+         }},
+        {"typed-utf16.html", "\xFF\xFE" + utf16("<p></p>\r\n"), 0,
+         [](const std::string& t, const std::function<std::string(std::string_view)>& wide) {
+             return "\xFF\xFE" + wide("<p>" + t + "</p>\r\n");
+         }},
+    };
+    for (const auto& page : pages) {
+        for (const std::string& text : typed) {
+            SCOPED_TRACE(std::string(page.name) + " " + text);
+            Write(page.name, page.page);
+            TFileObjects list;
+            ASSERT_TRUE(list.OpenDocument(Path(page.name), true));
+            editor::TCustomMemoSource& model = *list.GetDocument(0)->MemoSource;
+            model.SetCaretPos(3, page.line);
+            for (char c : text)
+                editor::TypeChar(model, static_cast<unsigned char>(c));
+            ASSERT_TRUE(list.SaveDocument(0));
+            EXPECT_EQ(Read(page.name), page.saved(text, utf16));
+        }
+    }
 }
 
 TEST_F(OpeningSavingTest, CharsetQuestionIsAskedExactlyWhereAnEightBitPageDeclaresNothing)

@@ -175,7 +175,8 @@ TEST(MemoSourceCommandsDelete, CharacterReferencesGoWhole) {
     for (const Case& c : {Case{"a&#20013;@b", true, "a@b"}, Case{"a@&#20013;b", false, "a@b"},
                           Case{"&#128512;@", true, "@"}, Case{"a&#261;@", true, "a&#261@"},  // in the page: text
                           Case{"a@&#261;", false, "a@#261;"}, Case{"a&#20013@", true, "a&#2001@"},
-                          Case{"a&#20013;;@", true, "a&#20013;@"}}) {
+                          Case{"a&#20013;;@", true, "a&#20013;@"}, Case{"a&#x4E2D;@", true, "a@"},
+                          Case{"a@&#X1f600;b", false, "a@b"}, Case{"a&#x105;@", true, "a&#x105@"}}) {
         SCOPED_TRACE(c.before);
         TMemoSource model;
         Load(model, c.before);

@@ -106,6 +106,34 @@ TEST(TextImport, PagesAreWellFormedAndWrittenInTheEncodingTheyDeclare)
     }
 }
 
+// A CSV table imported as XHTML is well-formed too: its cells lose the control characters.
+TEST(TextImport, CsvAsXhtmlIsWellFormed)
+{
+    const struct {
+        const char* source;
+        int separator;
+        const char* rows;
+    } cases[] = {
+        {"a,\x01" "b,c", 1, "<tr>\r\n\t<td>a</td>\r\n\t<td>b</td>\r\n\t<td>c</td>\r\n</tr>\r\n"},
+        {"\x1B\x0B;x\x0C\ty\r\n\x02", 2,
+         "<tr>\r\n\t<td></td>\r\n\t<td>x\ty</td>\r\n</tr>\r\n<tr>\r\n\t<td></td>\r\n</tr>\r\n"},
+        {"\x01\x02\x03", 0, "<tr>\r\n\t<td></td>\r\n</tr>\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.source)));
+        TImportSettings s = Plain();
+        s.Xhtml = true;
+        s.TableTag = "<table>";
+        s.CsvSeparator = c.separator;
+        const std::string page = CsvToHtml(c.source, "t", s);
+        EXPECT_EQ(Between(page, "<table>\r\n", "\r\n</table>"), c.rows);
+        QXmlStreamReader xml(QByteArray::fromStdString(page));
+        while (!xml.atEnd())
+            xml.readNext();
+        EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString() << "\n" << page;
+    }
+}
+
 TEST(TextImport, CsvTables)
 {
     struct Case {

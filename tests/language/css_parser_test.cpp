@@ -398,6 +398,10 @@ TEST(CssFormatting, IsIdempotentAndKeepsEveryRule) {
         // An import written inside a rule by mistake stays where it is, once.
         ".a { @import \"x.css\"; color: red }\n.b{y:2}",
         "@import url(p.css);\n.c { color: blue; @import url(q.css) }",
+        // One written in a selector, before its "{", likewise.
+        "h1 @import url(a.css); h2 {color:red}",
+        "@import \"p.css\";\nh1 @import \"a.css\"; h2, h3 { x: 1 }\n.b{y:2}",
+        ".a{x:1}\nh1 @charset \"x\"; h2 {y:2}",
     };
     for (const char* css : sheets)
         for (const CssFormatOptions& o : {CssFormatOptions{}, single, alpha}) {

@@ -84,3 +84,64 @@ TEST(LinkCheckPageLook, ColumnTitlesAreNotCut) {
 }
 
 } // namespace
+
+#include "common/isolated_env.h"
+#include "foundation/global_options.h"
+
+namespace {
+
+// The titles of a project's pages are shown as the pages write them, whatever their
+// encoding: the files are read as text in the charset they declare, not as bytes.
+TEST(LinkCheckProject, TitlesOfPagesInEveryEncodingAreShownAsWritten) {
+    vorlan::test::ScopedIsolation env;
+    foundation::ResetGlobalOptionsToDefaults();
+    const std::string title = "Przyk\xC5\x82" "ady \xE2\x80\x93 strona g\xC5\x82\xC3\xB3wna";  // UTF-8
+    const std::string body = "</title></head><body><a href=\"x.html\">x</a></body></html>\r\n";
+    const auto utf16 = [](const QString& text) {
+        std::string out = "\xFF\xFE";
+        for (QChar c : text) out += std::string{static_cast<char>(c.unicode() & 0xFF), static_cast<char>(c.unicode() >> 8)};
+        return out;
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+        QString shown;
+    } pages[] = {
+        {"utf8.html", "<html><head><meta charset=\"utf-8\"><title>" + title + body, QString::fromUtf8(title)},
+        {"utf8-bom.html", "\xEF\xBB\xBF<html><head><title>" + title + body, QString::fromUtf8(title)},
+        {"xml.html", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<html><head><title>" + title + body,
+         QString::fromUtf8(title)},
+        {"cp1250.html",
+         "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1250\"><title>"
+         "Przyk\xB3" "ady \x96 strona g\xB3\xF3wna" + body,
+         QString::fromUtf8(title)},
+        {"latin2.html", "<html><head><meta charset=\"iso-8859-2\"><title>Przyk\xB3" "ady - strona g\xB3\xF3wna" + body,
+         QString::fromUtf8("Przykłady - strona główna")},
+        {"utf16.html", utf16(QString::fromUtf8("<html><head><title>" + title + body)), QString::fromUtf8(title)},
+    };
+    panels::ui::TLinkCheckProject project;
+    project.name = "site";
+    project.folder = (env.Root() / "site").string() + "/";
+    for (const auto& page : pages) {
+        vorlan::test::WriteFileBytes(env.Root() / "site" / page.name, page.bytes);
+        project.files.push_back(project.folder + page.name);
+    }
+    panels::ui::TLinkCheckHooks hooks;
+    hooks.activeProject = [&](panels::ui::TLinkCheckProject& active) {
+        active = project;
+        return true;
+    };
+    panels::ui::SetLinkCheckHooks(hooks);
+    panels::ui::TLinkCheckPage checker;
+    checker.BTN_LinkVerify_CurrentProjectClick();
+    panels::ui::SetLinkCheckHooks({});
+    std::map<QString, QString> shown;
+    for (int i = 0; i < checker.LST_Bottom_LinkVerify->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = checker.LST_Bottom_LinkVerify->topLevelItem(i);
+        shown[item->text(1)] = item->text(2);
+    }
+    EXPECT_EQ(shown.size(), std::size(pages));
+    for (const auto& page : pages) EXPECT_EQ(shown[QString::fromLatin1(page.name)], page.shown) << page.name;
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 // The integrity page deletes only orphaned files, into the trash, and reports failures.
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include <QDialog>
 #include <QTreeWidget>
@@ -71,4 +72,34 @@ TEST_F(IntegrityPageTest, DeletesOnlyOrphanedFilesIntoTheTrashAndReportsFailures
     platform::SetModalRunner({});
     EXPECT_EQ(shown.size(), 1u);
     EXPECT_TRUE(fs::exists(site / "style.css"));
+}
+
+// The titles column shows each page's title as written, in the encoding the page declares.
+TEST_F(IntegrityPageTest, TitlesOfPagesInTheirOwnEncodings) {
+    const fs::path site = env.TempDir() / "site";
+    const std::string title = "Przyk\xC5\x82" "ady \xE2\x80\x93 strona g\xC5\x82\xC3\xB3wna";  // UTF-8
+    const struct {
+        const char* name;
+        std::string bytes;
+    } pages[] = {
+        {"utf8.html", "<meta charset=\"utf-8\"><title>" + title + "</title>"},
+        {"cp1250.html", "<meta charset=\"windows-1250\"><title>Przyk\xB3" "ady \x96 strona g\xB3\xF3wna</title>"},
+        {"utf16.html", std::string("\xFF\xFE<\0t\0i\0t\0l\0e\0>\0\x42\x01\x05\x01<\0/\0t\0i\0t\0l\0e\0>\0", 36)},
+    };
+    std::vector<TIntegrityRow> rows;
+    for (const auto& page : pages) {
+        vorlan::test::WriteFileBytes(site / page.name, page.bytes);
+        rows.push_back(MakeRow(TIntegrityRow::Used, site / page.name));
+    }
+    TIntegrityPage integrity;
+    integrity.ShowRows(rows);
+    integrity.FillTitles();
+    std::map<std::string, QString> shown;
+    for (int i = 0; i < integrity.LST_Bottom_ProjectConsistence->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = integrity.LST_Bottom_ProjectConsistence->topLevelItem(i);
+        shown[item->text(0).toStdString()] = item->text(1);
+    }
+    EXPECT_EQ(shown["utf8.html"], QString::fromUtf8(title));
+    EXPECT_EQ(shown["cp1250.html"], QString::fromUtf8(title));
+    EXPECT_EQ(shown["utf16.html"], QString::fromUtf8("\xC5\x82\xC4\x85"));  // "łą"
 }

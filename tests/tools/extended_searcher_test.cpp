@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <iconv.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <filesystem>
@@ -356,6 +358,123 @@ TEST_F(FolderRun, ReplaceWithLineBreaksUsesTheFilesOwnBreaks) {
     s.Execute(false);
     EXPECT_EQ(ReadFileBytes(root / "sub/c.htm"), kUtf8Head.substr(0, kUtf8Head.size() - 2) + "\nline\nx\ny end\n");
     EXPECT_EQ(ReadFileBytes(root / "b.htm"), kUtf8Head + "<p>Ma\xC5\x82y x\r\ny</p>\r\n");
+}
+
+// One conversion by iconv; nullopt when the text has no form in `to`.
+std::optional<std::string> Iconv(const std::string& to, const std::string& from, std::string in) {
+    iconv_t cd = iconv_open(to.c_str(), from.c_str());
+    char buffer[16];
+    char* inAt = in.data();
+    char* outAt = buffer;
+    size_t inLeft = in.size(), outLeft = sizeof buffer;
+    const bool ok = iconv(cd, &inAt, &inLeft, &outAt, &outLeft) != static_cast<size_t>(-1);
+    iconv_close(cd);
+    if (!ok) return std::nullopt;
+    return std::string(buffer, static_cast<size_t>(outAt - buffer));
+}
+
+// The expected bytes of text in an ISO page, told by iconv rather than by the program's own
+// tables: a character the page cannot hold is a decimal reference, except one whose own
+// number is a byte the page leaves undefined (such a byte reads as that character).
+std::string IsoBytes(const std::u32string& text, int part) {
+    const std::string name = "ISO-8859-" + std::to_string(part);
+    std::string out;
+    for (char32_t c : text) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        const std::string unit{static_cast<char>(c & 0xFF), static_cast<char>((c >> 8) & 0xFF),
+                               static_cast<char>((c >> 16) & 0xFF), '\0'};
+        if (const auto bytes = Iconv(name, "UTF-32LE", unit)) out += *bytes;
+        else if (c <= 0xFF && !Iconv("UTF-8", name, std::string(1, static_cast<char>(c)))) out += static_cast<char>(c);
+        else out += "&#" + std::to_string(c) + ";";
+    }
+    return out;
+}
+
+std::string Utf16Bytes(std::string_view ascii, bool bigEndian) {
+    std::string out;
+    for (char c : ascii) out += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    return out;
+}
+
+// A replacement with Polish letters written into pages that hold only ASCII so far: each page
+// gets it in its own encoding (never the program's Windows-1250 bytes in a UTF-8 page).
+TEST_F(FolderRun, NonAsciiReplacementIsEncodedIntoEachAsciiPagesOwnEncoding) {
+    const std::string word = "\xBF\xF3\xB3w \x9Cwiat";                           // "żółw świat", Windows-1250
+    const std::string utf8Word = "\xC5\xBC\xC3\xB3\xC5\x82w \xC5\x9Bwiat";        // the same in UTF-8
+    const std::u32string wide = U"\u017C\u00F3\u0142w \u015Bwiat";
+    const std::string body = "<p>hello world</p>\r\n";
+    const std::string xmlUtf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string utf16Page = "<meta charset=\"utf-16\">\r\n<p>hello world</p>\r\n";
+    auto isoHead = [](int part) { return "<meta charset=\"iso-8859-" + std::to_string(part) + "\">\r\n"; };
+    struct Case {
+        std::string name;
+        std::string before;
+        std::string after;
+        foundation::TEncodingCode defaultOpen = foundation::kEncUtf8;
+    };
+    std::vector<Case> cases = {
+        {"utf8-meta.htm", kUtf8Head + body, kUtf8Head + "<p>hello " + utf8Word + "</p>\r\n"},
+        {"utf8-xml.htm", xmlUtf8 + body, xmlUtf8 + "<p>hello " + utf8Word + "</p>\r\n"},
+        {"utf8-bom-meta.htm", bom + kUtf8Head + body, bom + kUtf8Head + "<p>hello " + utf8Word + "</p>\r\n"},
+        {"utf8-bom-xml.htm", bom + xmlUtf8 + body, bom + xmlUtf8 + "<p>hello " + utf8Word + "</p>\r\n"},
+        {"utf8-bom-only.htm", bom + body, bom + "<p>hello " + utf8Word + "</p>\r\n"},
+        {"cp1250-meta.htm", kCp1250Head + body, kCp1250Head + "<p>hello " + word + "</p>\r\n"},
+        {"plain-ansi.htm", body, "<p>hello " + word + "</p>\r\n", foundation::kEncAnsi},
+        {"plain-utf8.htm", body, "<p>hello " + utf8Word + "</p>\r\n", foundation::kEncUtf8},
+    };
+    std::string le = "\xFF\xFE", be = "\xFE\xFF";
+    std::string leAfter = le, beAfter = be;
+    le += Utf16Bytes(utf16Page, false);
+    be += Utf16Bytes(utf16Page, true);
+    const std::string replacedPage = "<meta charset=\"utf-16\">\r\n<p>hello ";
+    leAfter += Utf16Bytes(replacedPage, false);
+    beAfter += Utf16Bytes(replacedPage, true);
+    for (char32_t c : wide) {
+        leAfter += std::string{static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+        beAfter += std::string{static_cast<char>(c >> 8), static_cast<char>(c & 0xFF)};
+    }
+    leAfter += Utf16Bytes("</p>\r\n", false);
+    beAfter += Utf16Bytes("</p>\r\n", true);
+    cases.push_back({"utf16le.htm", le, leAfter});
+    cases.push_back({"utf16be.htm", be, beAfter});
+    for (int part = 1; part <= 9; ++part) {
+        const std::string head = isoHead(part);
+        cases.push_back({"iso" + std::to_string(part) + ".htm", head + body,
+                         head + "<p>hello " + IsoBytes(wide, part) + "</p>\r\n"});
+    }
+    // The XML declaration names the page's charset as well.
+    const std::string xmlIso = "<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?>\r\n";
+    cases.push_back({"iso2-xml.xml", xmlIso + body, xmlIso + "<p>hello \xBF\xF3\xB3w \xB6wiat</p>\r\n"});
+    const foundation::TEncodingCode savedOpen = foundation::DefaultEncodingOpen;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root);
+        WriteFileBytes(root / c.name, c.before);
+        foundation::DefaultEncodingOpen = c.defaultOpen;
+        TExtSearcher s;
+        s.Properties.Operation = opReplace;
+        for (const auto& [key, value] : {std::pair<const char*, std::string>{"Source", "Folder"},
+                                         {"Folder", root.string()},
+                                         {"FolderFilter", "*.htm;*.xml"},
+                                         {"FolderSubs", "No"},
+                                         {"MakeBackup", "No"},
+                                         {"IgnoreCharsetDeclarations", "No"},
+                                         {"IgnoreGivenFiles", "No"},
+                                         {"Search", "world"},
+                                         {"Replace", word},
+                                         {"SearchMode", "Normal"},
+                                         {"SearchMatchCase", "No"},
+                                         {"WholeWordsOnly", "No"}})
+            s.Properties.Add(key, value);
+        s.Execute(false);
+        EXPECT_EQ(s.InfoMessage, documents::Txt("Zamieniono 1 wystąpienie szukanego tekstu (w 1 dokumencie)."));
+        EXPECT_EQ(ReadFileBytes(root / c.name), c.after);
+    }
+    foundation::DefaultEncodingOpen = savedOpen;
 }
 
 TEST_F(FolderRun, IgnoredFolderIsSkipped) {

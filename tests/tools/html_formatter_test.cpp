@@ -229,6 +229,35 @@ TEST(HtmlFormatterShipped, PreAndTextareaKeepTheirBytes) {
     EXPECT_NE(once.find(area), AnsiString::npos) << once;
 }
 
+// The text of a PRE stays byte for byte however broken the markup around and inside it
+// is: block tags, a PRE inside a PRE, closing tags of elements opened outside it.
+TEST(HtmlFormatterShipped, PreKeepsItsBytesInBrokenMarkup) {
+    const struct {
+        const char* name;
+        AnsiString page;
+        AnsiString kept;  // as the output must hold it
+    } cases[] = {
+        {"block tags and a second pre", "<div><pre>\n  a\n<div>\n<pre>\n   b\n</div>\n  c\n</pre>",
+         "<pre>\r\n  a\r\n<div>\r\n<pre>\r\n   b\r\n</div>\r\n  c\r\n</pre>"},
+        {"a pre inside a pre", "<body><div><pre>\n  a\n<pre>\n   b\n</pre>\n  c\n\t d\n</pre>\n</div>\n<p>x</p></body>",
+         "<pre>\r\n  a\r\n<pre>\r\n   b\r\n</pre>\r\n  c\r\n\t d\r\n</pre>"},
+        {"upper case and attributes", "<DIV><PRE class=\"x\">\n  a\n<Pre>\n  b\n</PRE>\n  c\n</pre></DIV>",
+         "\r\n  a\r\n<Pre>\r\n  b\r\n</PRE>\r\n  c\r\n</pre>"},
+        {"closing tags of outer elements inside", "<ul><li><pre>\n  a\n</li>\n</ul>\n  b\n</pre><p>y</p>",
+         "<pre>\r\n  a\r\n</li>\r\n</ul>\r\n  b\r\n</pre>"},
+        {"a second pre never closed", "<div><pre>\n  a\n<pre>\n  b\n</pre>\n  c\n</div>\n<p>z</p>",
+         "<pre>\r\n  a\r\n<pre>\r\n  b\r\n</pre>\r\n  c\r\n"},
+    };
+    for (const THtmlFormatterSettings& preset : {ShippedPreset(), BlockPreset()})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            const AnsiString once = Format(preset, c.page);
+            EXPECT_NE(once.find(c.kept), AnsiString::npos) << once;
+            const AnsiString twice = Format(preset, once);
+            EXPECT_NE(twice.find(c.kept), AnsiString::npos) << twice;
+        }
+}
+
 // Formatting a formatted page changes nothing.
 TEST(HtmlFormatterShipped, FormattingTwiceGivesTheSameText) {
     const THtmlFormatterSettings preset = ShippedPreset();

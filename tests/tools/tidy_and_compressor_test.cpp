@@ -170,6 +170,29 @@ const CompressCase kCompressCases[] = {
     {"EmptyLinesGo", Only([](THtmlCompressOptions& o) { o.Returns = true; }), "a\r\n  \r\n\r\nb\r\n", "a\r\nb\r\n"},
     {"BlanksBetweenTags", Only([](THtmlCompressOptions& o) { o.Spaces = true; }), "<p>  a </p> <p> \r\n  b</p>",
      "<p> a </p><p>\r\nb</p>"},
+    // A script's strings keep their text byte for byte; the code around them is compressed.
+    {"ScriptStringsKeepTheirText", THtmlCompressOptions{},
+     "<p>a  b</p>\r\n<script>\r\n\tvar a = \"two  blanks\";\r\n\tvar b = '>  <';  var c = \"x\ty\";\r\n</script>",
+     "<p>a b</p>\r\n<script>\r\nvar a = \"two  blanks\";\r\nvar b = '>  <'; var c = \"x\ty\";\r\n</script>\r\n"},
+    {"EscapedQuoteAndCommentsInScript", THtmlCompressOptions{},
+     "<SCRIPT type=\"text/javascript\">\r\n// don't  split\r\ns = 'it\\'s  \"  x';  /* a 'b */ t = \"\\\"  \";\r\n</SCRIPT>",
+     "<SCRIPT type=\"text/javascript\">\r\n// don't split\r\ns = 'it\\'s  \"  x'; /* a 'b */ t = \"\\\"  \";\r\n</SCRIPT>\r\n"},
+    // A template string spans lines: its empty line and its breaks stay.
+    {"TemplateStringOverLines",
+     [] {
+         THtmlCompressOptions o;
+         o.AllEnters = true;
+         return o;
+     }(),
+     "<script>\r\nx = `a  \r\n\r\n\tb`;\r\n</script>\r\n<p> c </p>",
+     "<script> x = `a  \r\n\r\n\tb`; </script><p> c </p>"},
+    // A quote that ends no string on its line opens none.
+    {"UnclosedQuoteIsNoString", Only([](THtmlCompressOptions& o) { o.Spaces = true; }),
+     "<script>r = /\"/;  a = 1;\r\nb = \"c  d\";</script><p>  x</p>",
+     "<script>r = /\"/; a = 1;\r\nb = \"c  d\";</script><p> x</p>"},
+    // Strings outside a script are text of the page.
+    {"QuotesOutsideScriptsAreText", Only([](THtmlCompressOptions& o) { o.Spaces = true; }),
+     "<p>\"a  b\"</p><style>p { content: 'x' }</style>", "<p>\"a b\"</p><style>p { content: 'x' }</style>"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CompressorTable, ::testing::ValuesIn(kCompressCases),

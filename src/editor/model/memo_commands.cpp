@@ -22,8 +22,10 @@ int Indentation(const std::string& text) {
 } // namespace
 
 int CharacterReferenceAt(std::string_view text, size_t at) {
-    if (at + 4 > text.size() || text[at] != '&' || text[at + 1] != '#' || text[at + 2] < '0' || text[at + 2] > '9')
-        return 0;
+    if (at + 4 > text.size() || text[at] != '&' || text[at + 1] != '#') return 0;
+    // Decimal ("&#128512;") or hexadecimal ("&#x1F600;"): saving turns either into its character.
+    const char first = text[at + 2];
+    if ((first < '0' || first > '9') && first != 'x' && first != 'X') return 0;
     char32_t value = 0;
     const size_t length = platform::ParseCharReference(text, at, value);
     if (length == 0 || platform::AnsiCodePageTable().EncodeChar(value) >= 0) return 0;
@@ -32,7 +34,7 @@ int CharacterReferenceAt(std::string_view text, size_t at) {
 
 int CharacterReferenceBefore(std::string_view text, size_t end) {
     if (end < 4 || end > text.size() || text[end - 1] != ';') return 0;
-    // The longest decimal reference, "&#1114111;", has ten characters.
+    // The longest references, "&#1114111;" and "&#x10FFFF;", have ten characters.
     const size_t from = end > 10 ? end - 10 : 0;
     const size_t at = text.substr(0, end).rfind('&');
     if (at == std::string_view::npos || at < from) return 0;

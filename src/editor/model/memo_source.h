@@ -645,9 +645,9 @@ private:
     int uncaught_;
 };
 
-// The length of the reference "&#N;" that ends right before `end` (or starts at `at`)
-// and names a character the ANSI code page cannot hold: the form characters outside the
-// page take in the text. 0 for anything else.
+// The length of the reference "&#N;" (or "&#xH;") that ends right before `end` (or
+// starts at `at`) and names a character the ANSI code page cannot hold: the form characters
+// outside the page take in the text. 0 for anything else.
 int CharacterReferenceBefore(std::string_view text, size_t end);
 int CharacterReferenceAt(std::string_view text, size_t at);
 

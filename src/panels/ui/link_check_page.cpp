@@ -63,13 +63,15 @@ QIcon StateIcon(int state) {
                                                              : "dialog-question");
 }
 
-// The source's current text: the open document's, else the file's.
+// The source's current text: the open document's, else the file's, decoded from the
+// encoding it declares (its title and links are text, not bytes).
 AnsiString TextOfFile(const AnsiString& path) {
     documents::TFileObjects& docs = documents::FileObjects();
     const int open = docs.IndexOfFile(path);
     if (open >= 0) return docs.GetText(open);
     try {
-        return foundation::LoadFileToString(path);
+        const std::string bytes = foundation::LoadFileToString(path);
+        return foundation::DecodeFromEncoding(bytes, foundation::GetFileEncodingOfBytes(path, bytes), false);
     } catch (const std::exception&) {
         return {};  // an unreadable file gives no links
     }
