@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QMenu>
+#include <QScrollArea>
 #include <QUrl>
 
 #include "app/preview/preview_pane.h"
@@ -130,6 +131,22 @@ void InstallNodeToolsPlugin(TMainFormx& window) {
         WebEngine().SetUrl(view, QUrl::fromLocalFile(platform::AnsiToQStringDecodingRefs(file)));
     };
     pages.showLivePreview = livePreview;
+    // The wizard's preview takes the widths of the window's preview, from its own menu.
+    pages.previewWidthMenu = [&window]() -> QMenu* {
+        TPreviewPane* pane = PreviewPane(window);
+        return pane ? pane->WidthMenu() : nullptr;
+    };
+    pages.previewWidth = [&window] {
+        projects::ui::TPreviewWidth width;
+        if (TPreviewPane* pane = PreviewPane(window)) {
+            const TResponsiveDevice& device = pane->CurrentDevice();
+            width.caption = QString::fromStdString(device.name);
+            width.width = device.name.empty() ? 0 : device.width;
+            width.height = device.name.empty() ? 0 : device.height;
+            if (auto* scroll = pane->findChild<QScrollArea*>("SCB_DynBrowser")) width.alignment = scroll->alignment();
+        }
+        return width;
+    };
     projects::ui::SetNewPageWizardHooks(std::move(pages));
     foundation::SetNewPageWizardForms(
         [&window](bool& showOnRun, bool& showOnNewDoc) {
