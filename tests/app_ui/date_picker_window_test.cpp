@@ -6,6 +6,7 @@
 #include <QCalendarWidget>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 

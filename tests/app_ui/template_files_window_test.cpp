@@ -7,6 +7,8 @@
 #include <vector>
 
 #include <QAction>
+#include <QApplication>
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -25,6 +27,7 @@
 #include "platform/ui/modal_runner.h"
 #include "program/program_plugins.h"
 #include "tools/ui/templates_panel.h"
+#include "tools/ui/templates_panel_shared.h"
 
 #include "program_window_fixture.h"
 
@@ -60,6 +63,11 @@ protected:
             }
             auto* box = dynamic_cast<foundation::TTaskDialog*>(&d);
             if (!box) return int(QDialog::Rejected);
+            if (box->objectName() != "DLG_ReplaceFile") {
+                ADD_FAILURE() << box->Content().toStdString();
+                box->reject();
+                return box->result();
+            }
             asked.push_back(box->Content().toStdString());
             const int answer = answers.empty() ? kEscape : answers.front();
             if (!answers.empty()) answers.pop_front();
@@ -81,13 +89,22 @@ protected:
     }
     // The user's own site: a style sheet and a script where the template has its own.
     void UsersSite() {
+        auto& list = documents::FileObjects();
+        while (list.GetCount() > 0) list.RemoveDocument(list.GetCount() - 1);
         fs::remove_all(site);
         vorlan::test::WriteFileBytes(site / "css/style.css", "p { color: red }");
         vorlan::test::WriteFileBytes(site / "js/page.js", "mine();");
     }
     // "Utwórz nowy dokument z szablonu" on the page template's file.
     void CreateFromTemplate(app::TMainFormx& window) {
-        auto* frame = window.findChild<tools::ui::TMacroCodeFrame*>();
+        // The panel as the user brings it up ("Szablony" of the View menu).
+        QDockWidget* dock = window.ToolWindow("TBT_MacroCodes");
+        ASSERT_NE(dock, nullptr);
+        if (!dock->isVisible()) window.Action("MMNU_Show_MakroCodes2")->trigger();
+        QApplication::processEvents();
+        tools::ui::TMacroCodeFrame* frame = nullptr;
+        for (QWidget* w : dock->findChildren<QWidget*>())
+            if (auto* f = dynamic_cast<tools::ui::TMacroCodeFrame*>(w)) frame = f;
         ASSERT_NE(frame, nullptr);
         frame->RefreshTree();
         QTreeWidgetItem* page = nullptr;
@@ -124,6 +141,7 @@ TEST_F(TemplateFilesInTheWindow, UsersFilesAreReplacedOnlyWhenTheUserSaysSo) {
         EXPECT_TRUE(fs::exists(site / "start.html"));
     }
     // Files the folder does not have yet, and files equal to the template's, ask nothing.
+    UsersSite();
     fs::remove_all(site);
     vorlan::test::WriteFileBytes(site / "css/style.css", theirs);
     asked.clear();

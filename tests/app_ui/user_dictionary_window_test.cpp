@@ -43,7 +43,7 @@ namespace {
 namespace fs = std::filesystem;
 using V = std::vector<std::string>;
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+QString DictU(const char* utf8) { return QString::fromUtf8(utf8); }
 
 class UserDictionaryWindow : public vorlan::test::IsolatedTest {
 protected:
@@ -144,7 +144,7 @@ TEST_F(UserDictionaryWindow, DictionaryListNamesEveryLanguage) {
     }
     for (const auto& [code, caption] : {std::pair{"de_BE", "Niemiecki (Belgia)"}, std::pair{"de_LU", "Niemiecki (Luksemburg)"}})
         if (fs::exists(fs::path("/usr/share/hunspell") / (std::string(code) + ".dic")))
-            EXPECT_TRUE(captions.contains(U(caption))) << code;
+            EXPECT_TRUE(captions.contains(DictU(caption))) << code;
 }
 
 // The dictionary opens as a document with no question; words saved into it are accepted by
@@ -160,6 +160,7 @@ TEST_F(UserDictionaryWindow, SavedWordsOfTheUserDictionaryAreAcceptedAtOnce) {
     EXPECT_EQ(LiveMarked(), V{"Vorlanowy"});
     EXPECT_EQ(QuickCheck(), V{"Vorlanowy"});
 
+    asked.clear();
     window->Action("MMNU_Pisownia_EditCustomDict")->trigger();
     EXPECT_TRUE(asked.empty()) << asked.front();
     ASSERT_EQ(ActiveFile(), tools::TUserDictionary::DefaultPath());
@@ -167,6 +168,7 @@ TEST_F(UserDictionaryWindow, SavedWordsOfTheUserDictionaryAreAcceptedAtOnce) {
     const int dictionary = list.GetActiveIndex();
     list.SetText(dictionary, "Vorlanowy\r\n", true);
     ASSERT_TRUE(list.SaveDocument(dictionary));
+
     editor::THunspellEngine* speller = editor::ActiveSpeller();
     ASSERT_NE(speller, nullptr);
     ASSERT_TRUE(WaitFor([speller] { return speller->IsWordAcceptable(u"Vorlanowy"); }));
@@ -202,7 +204,7 @@ TEST_F(UserDictionaryWindow, SpellingSettingsButtonsReachTheDictionaryAndTheVali
     };
     QPushButton* dictionary = button("BTN_CustomDictList");
     ASSERT_NE(dictionary, nullptr);
-    EXPECT_EQ(dictionary->text(), U("Słownik użytkownika"));
+    EXPECT_EQ(dictionary->text(), DictU("Słownik użytkownika"));
     dictionary->click();
     EXPECT_TRUE(asked.empty());
     EXPECT_EQ(ActiveFile(), tools::TUserDictionary::DefaultPath());
