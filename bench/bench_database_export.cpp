@@ -2,7 +2,8 @@
 // server's own clients on the same table of one private MariaDB server in one run:
 // CSV against `mariadb --batch --quick`, SQL against `mariadb-dump`, both writing to a file.
 // Ours runs two ways: the worker's streaming export (rows written as they arrive) and the
-// older fetch-into-a-dataset-then-export. Counters: the file's size, and the peak resident
+// older fetch-into-a-dataset-then-export; and the wizard's preview read whole or only its first
+// rows. Counters: the file's size, and the peak resident
 // size the export added (ours: the process's high-water mark, reset before each iteration;
 // the peers: their whole process's maximum resident size).
 #include <chrono>
@@ -104,6 +105,32 @@ void ThroughDataset(benchmark::State& state, database::TDbExportFormat format, c
     Counters(state, file, peak);
 }
 
+// The export wizard's preview page before the streaming export: the whole result read into
+// the preview's dataset (as it was), or only its first rows (as it is now).
+void Preview(benchmark::State& state, bool firstRowsOnly) {
+    if (!g) return state.SkipWithError("no MariaDB server (mariadb-server, mariadb-client)");
+    long peak = 0;
+    int rows = 0;
+    for (auto _ : state) {
+        ResetPeakRss();
+        const long base = StatusKb("VmRSS:");
+        database::TDbConnector w(&g_profile, false);
+        if (firstRowsOnly)
+            w.OpenQuery("", "SELECT * FROM t LIMIT 1001", 1000);
+        else
+            w.OpenQuery("", "SELECT * FROM t");
+        w.WaitWhileBusy();
+        if (!w.Succeeded) return state.SkipWithError(w.ErrorText.c_str());
+        rows = w.DataSet->RecordCount();
+        peak = std::max(peak, StatusKb("VmHWM:") - base);
+    }
+    state.counters["rows"] = rows;
+    state.counters["peak_rss_MB"] = static_cast<double>(peak) / 1024.0;
+}
+
+void BM_Preview_WholeResult(benchmark::State& state) { Preview(state, false); }
+void BM_Preview_FirstRows(benchmark::State& state) { Preview(state, true); }
+
 void Peer(benchmark::State& state, const std::vector<std::string>& args, const char* name) {
     if (!g) return state.SkipWithError("no MariaDB server (mariadb-server, mariadb-client)");
     const std::string file = OutFile(name);
@@ -133,6 +160,8 @@ void BM_Sql_Peer_MariadbDump(benchmark::State& state) { Peer(state, DumpArgs(), 
 void BM_Sql_Streamed(benchmark::State& state) { Streamed(state, database::dfSql, "streamed.sql"); }
 void BM_Sql_ThroughDataset(benchmark::State& state) { ThroughDataset(state, database::dfSql, "dataset.sql"); }
 
+BENCHMARK(BM_Preview_WholeResult)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_Preview_FirstRows)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_Csv_Peer_MariadbBatchQuick)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 BENCHMARK(BM_Csv_Streamed)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_Csv_ThroughDataset)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();

@@ -44,10 +44,8 @@ TResponsiveDevice SelectPreviewDevice(const TResponsiveDevice& current, const st
 }
 
 std::string PreviewWidthLabel(const TResponsiveDevice& device) {
-    if (device.name.empty()) return "dostosowana";
-    if (device.height > 0)
-        return "  " + device.name + " (" + std::to_string(device.width) + "x" + std::to_string(device.height) + " px)  ";
-    return "  Desktop (" + std::to_string(device.width) + " px)  ";
+    if (device.name.empty() || device.height <= 0) return {};
+    return "  (" + std::to_string(device.width) + "x" + std::to_string(device.height) + " px)  ";
 }
 
 } // namespace app

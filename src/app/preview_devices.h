@@ -18,8 +18,9 @@ const std::vector<TResponsiveDevice>& ResponsiveDevices();
 // its size; any other name keeps the previous size under the new name.
 TResponsiveDevice SelectPreviewDevice(const TResponsiveDevice& current, const std::string& name);
 
-// "  Galaxy S5 (360x640 px)  " with a height, "  Desktop (1024 px)  " without; the
-// fitted width shows "dostosowana".
+// What the label beside the width button adds to the preset the button names: a device's
+// screen size ("  (360x640 px)  "); nothing for a width preset ("1024 px") or the fitted
+// width, whose names say it all.
 std::string PreviewWidthLabel(const TResponsiveDevice& device);
 
 } // namespace app

@@ -284,10 +284,13 @@ void TDbConnector::ReadTableStructure(std::string_view database, std::string_vie
     Queue(MakeJob(dcTableStructure, AnsiString(database), AnsiString(table)));
 }
 
-void TDbConnector::OpenQuery(std::string_view database, std::string_view sql) {
+void TDbConnector::OpenQuery(std::string_view database, std::string_view sql, int64_t maxRows) {
     if (!BeginCommand()) return;
     DataSet.reset();
-    Queue(MakeJob(dcOpenQuery, AnsiString(database), AnsiString(sql)));
+    MoreRows = false;
+    Job job = MakeJob(dcOpenQuery, AnsiString(database), AnsiString(sql));
+    job.maxRows = maxRows;
+    Queue(std::move(job));
 }
 
 void TDbConnector::ApplyChanges(std::string_view database, std::string_view table, const TDbDataSet& dataSet) {
@@ -1046,6 +1049,7 @@ void TDbConnector::RunOpenQuery(const Job& job) {
     std::string table, schema;
     bool oneTable = true;
     bool cutShort = false;  // a stop ended the rows of the result in ds
+    bool more = false;      // the row limit left rows of the result out
     // The last result with rows is the one shown; its rows go straight into the data set.
     const bool ok = conn_->RunStreamed(
         ToServer(CharsetStatement() + job.param2),
@@ -1066,6 +1070,7 @@ void TDbConnector::RunOpenQuery(const Job& job) {
             // the server's cancel (freeing the result then reads only what is already on
             // the way). A result that only began after the stop is not used at all.
             if (stopRequested_.load(std::memory_order_relaxed)) return;
+            bool left = false;
             for (;;) {
                 if (stopRequested_.load(std::memory_order_relaxed)) {
                     cutShort = true;
@@ -1073,11 +1078,17 @@ void TDbConnector::RunOpenQuery(const Job& job) {
                 }
                 MYSQL_ROW row = mysql_fetch_row(res);
                 if (!row) break;
+                // Past the limit the rest only streams by (freeing the result reads it).
+                if (job.maxRows > 0 && rows->RecordCount() >= job.maxRows) {
+                    left = true;
+                    break;
+                }
                 rows->AddFetchedRow(row, mysql_fetch_lengths(res));
                 if ((rows->RecordCount() & 1023) == 1) fetchedRows_.store(rows->RecordCount(), std::memory_order_relaxed);
             }
             fetchedRows_.store(rows->RecordCount(), std::memory_order_relaxed);
             ds = std::move(rows);
+            more = left;
             table = std::move(t0);
             schema = std::move(d0);
             oneTable = one;
@@ -1135,6 +1146,7 @@ void TDbConnector::RunOpenQuery(const Job& job) {
         }
     }
     DataSet = std::move(ds);
+    MoreRows = more;
     Succeeded = true;
     ErrorText.clear();
 }

@@ -53,7 +53,9 @@ public:
     // carried but unused: every command works on the profile's Database.
     void ListTables(std::string_view database);
     void ReadTableStructure(std::string_view database, std::string_view table);
-    void OpenQuery(std::string_view database, std::string_view sql);
+    // maxRows > 0 reads only the first rows of the result (a preview); MoreRows then
+    // tells whether it had more.
+    void OpenQuery(std::string_view database, std::string_view sql, int64_t maxRows = 0);
     void ApplyChanges(std::string_view database, std::string_view table, const TDbDataSet& dataSet);
     void ExecuteSql(std::string_view database, std::string_view sql);
     // Exports the rows of a SELECT with the exporter's settings as they come from the
@@ -105,6 +107,7 @@ public:
     TDbFields Fields;
     TDbIndexes Indexes;
     std::unique_ptr<TDbDataSet> DataSet;  // the caller takes it over
+    bool MoreRows = false;                // OpenQuery with maxRows: rows were left out
     std::vector<TDbReconcileError> ReconcileData;
     int ErrorCount = 0;
     int64_t ExportedRows = 0;
@@ -126,6 +129,7 @@ private:
         std::shared_ptr<const TDbExporter> exporter;  // dcExport
         AnsiString fileName;                          // dcExport; empty: into ExportText
         bool fullPage = true;                         // dcExport
+        int64_t maxRows = 0;                          // dcOpenQuery; 0: all
     };
     struct Connection;
     static Job MakeJob(TDbCommand command, AnsiString param1, AnsiString param2) {

@@ -47,6 +47,11 @@ void TFileObjects::SelectDocumentEx(int index, bool usageSwitch)
         return;
     }
     current_ = index;
+    // A spelling check asked for while the document stood behind others is made now.
+    if (TFileObject* doc = GetDocument(index); doc->SpellRecheckPending && doc->MemoSource) {
+        doc->MemoSource->ResetLineStates();
+        doc->SpellRecheckPending = false;
+    }
     if (const FileObjectsHooks hooks = ListHooks(); hooks.documentSelected)
         hooks.documentSelected(current_);
     SetMainWindowCaption(GetWindowCaption(index));

@@ -150,12 +150,19 @@ int GetColorBrightness(std::int32_t colour) { return (3 * Red(colour) + 6 * Gree
 int GetColorGrayLevel(std::int32_t colour) { return (Red(colour) + Green(colour) + Blue(colour)) / 3; }
 
 AnsiString SelectPluralForm(long long number, std::string_view one, std::string_view few, std::string_view many) {
+    // 1 plik, 2 pliki, 5 plików, 21 plików, 22 pliki, 112 plików.
+    if (number == 1) return AnsiString(one);
+    const long long n = number < 0 ? -number : number;
+    const long long last = n % 10, lastTwo = n % 100;
+    return AnsiString(last >= 2 && last <= 4 && !(lastTwo >= 12 && lastTwo <= 14) ? few : many);
+}
+
+AnsiString CountText(long long number, std::string_view one, std::string_view few, std::string_view many) {
+    AnsiString text = SelectPluralForm(number, one, few, many);
     const std::string digits = std::to_string(number);
-    const char last = digits.back();
-    std::string_view form = last == '1' ? one : (last >= '2' && last <= '4') ? few : many;
-    const long long lastTwo = number % 100;
-    if (number > 10 && lastTwo >= 11 && lastTwo <= 14) form = many;
-    return AnsiString(form);
+    for (size_t at = text.find("%1"); at != AnsiString::npos; at = text.find("%1", at + digits.size()))
+        text.replace(at, 2, digits);
+    return text;
 }
 
 } // namespace foundation

@@ -41,8 +41,10 @@ int GetColorBrightness(std::int32_t colour);
 // (red + green + blue) / 3.
 int GetColorGrayLevel(std::int32_t colour);
 
-// The Polish plural form for a number: `one` for 1 (and 21, 31, ...), `few` for numbers
-// ending in 2..4 (except 12..14), `many` for the rest.
+// The Polish plural form for a number: `one` for 1 only, `few` for numbers ending in 2..4
+// (except 12..14), `many` for the rest (also 21, 31, ...).
 AnsiString SelectPluralForm(long long number, std::string_view one, std::string_view few, std::string_view many);
+// The form SelectPluralForm chooses with every "%1" in it replaced by the number.
+AnsiString CountText(long long number, std::string_view one, std::string_view few, std::string_view many);
 
 } // namespace foundation

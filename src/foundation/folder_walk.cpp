@@ -18,6 +18,7 @@
 #include <QChar>
 
 #include "foundation/file_io.h"
+#include "foundation/files.h"
 #include "platform/ansi_text.h"
 
 namespace fs = std::filesystem;
@@ -314,7 +315,8 @@ void ListDirect(const AnsiString& folder, std::vector<AnsiString>& result, bool 
     }
 }
 
-void CopyTree(const AnsiString& source, const AnsiString& target, const AnsiString& skip) {
+void CopyTree(const AnsiString& source, const AnsiString& target, const AnsiString& skip,
+              const ReplaceExistingFile& replaceExisting) {
     const std::string nativeSource = platform::AnsiToNativePath(source);
     const std::string nativeTarget = platform::AnsiToNativePath(target);
     if (::mkdir(nativeTarget.c_str(), 0777) != 0) {
@@ -334,12 +336,15 @@ void CopyTree(const AnsiString& source, const AnsiString& target, const AnsiStri
             fs::copy_symlink(nativeSource + "/" + e.name, nativeTarget + "/" + e.name, ec);
             continue;
         }
-        CopyTree(src + name, dst + name, AnsiString());
+        CopyTree(src + name, dst + name, AnsiString(), replaceExisting);
     }
     for (const Entry& e : entries) {
         if (e.kind != Kind::File || e.name == "~vrltmp.htm") continue;
         const AnsiString name = platform::NativeToAnsiPath(e.name);
         if (!skip.empty() && (src + name).find(skip) != AnsiString::npos) continue;
+        if (replaceExisting && FileExistsSafe(dst + name) &&
+            (SameFileContents(src + name, dst + name) || !replaceExisting(dst + name)))
+            continue;
         try {
             CopyFileAtomically(src + name, dst + name);
         } catch (const std::exception&) {
@@ -403,10 +408,23 @@ void ListSubfolderPairs(const AnsiString& folder, std::vector<AnsiString>& resul
     ListDirect(folder, result, true);
 }
 
-void CopyFolderTree(const AnsiString& source, const AnsiString& target, const AnsiString& skip) {
+void CopyFolderTree(const AnsiString& source, const AnsiString& target, const AnsiString& skip,
+                    const ReplaceExistingFile& replaceExisting) {
     if (IsPathInsideFolder(platform::AnsiToNativePath(target), platform::AnsiToNativePath(source)))
         throw Error("Cannot copy the folder " + source + " into itself (" + target + ")");
-    CopyTree(WithoutSlash(source), WithoutSlash(target), skip);
+    CopyTree(WithoutSlash(source), WithoutSlash(target), skip, replaceExisting);
+}
+
+bool SameFileContents(const AnsiString& first, const AnsiString& second) {
+    std::error_code ec;
+    const fs::path a(platform::AnsiToNativePath(first)), b(platform::AnsiToNativePath(second));
+    const auto size = fs::file_size(a, ec);
+    if (ec || fs::file_size(b, ec) != size || ec) return false;
+    try {
+        return LoadFileToString(first) == LoadFileToString(second);
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 int CountFolderEntries(const AnsiString& folder) {

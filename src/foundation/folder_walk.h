@@ -48,13 +48,22 @@ void ListSubfolders(const AnsiString& folder, std::vector<AnsiString>& result);
 // Adds "<subfolder name>=<full path>" for each direct (not hidden) subfolder.
 void ListSubfolderPairs(const AnsiString& folder, std::vector<AnsiString>& result);
 
-// Copies `source` with its subfolders into `target` (created when missing, one level),
-// replacing files there. Skips "~vrltmp.htm" at every depth and, in the top folder only,
-// files whose full source path contains `skip` (unless it is empty). A file that cannot
-// be copied is left out. Links to folders are copied as links. Raises Error when the
-// target lies inside the source, FileWriteError when the target cannot be created and
-// FileReadError when the source cannot be read.
-void CopyFolderTree(const AnsiString& source, const AnsiString& target, const AnsiString& skip);
+// Asked before a copy replaces a file that is there already with other contents (the
+// target's path); false keeps the file that is there.
+using ReplaceExistingFile = std::function<bool(const AnsiString& target)>;
+
+// Copies `source` with its subfolders into `target` (created when missing, one level).
+// A file there already is replaced when `replaceExisting` is empty or answers true for it;
+// one with the same contents is left as it is without asking. Skips "~vrltmp.htm" at
+// every depth and, in the top folder only, files whose full source path contains `skip`
+// (unless it is empty). A file that cannot be copied is left out. Links to folders are
+// copied as links. Raises Error when the target lies inside the source, FileWriteError
+// when the target cannot be created and FileReadError when the source cannot be read.
+void CopyFolderTree(const AnsiString& source, const AnsiString& target, const AnsiString& skip,
+                    const ReplaceExistingFile& replaceExisting = {});
+
+// True when both files can be read and hold the same bytes.
+bool SameFileContents(const AnsiString& first, const AnsiString& second);
 
 // Entries of the folder as a "*.*" search gives them, "." and ".." included; 0 when the
 // folder cannot be read.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "foundation/escaping.h"
 #include "foundation/color_texts.h"
 #include "foundation/encoding_detection.h"
 #include "foundation/global_options.h"
@@ -539,7 +540,8 @@ AnsiString TGalleryGenerator::Hint(const TGalleryFileList& files, const TGallery
         text += " " + std::to_string(large_[size_t(g - 1)].Dimensions->Width) + " x " +
                 std::to_string(large_[size_t(g - 1)].Dimensions->Height);
     if (description ? s.DescSize : s.AltSize)
-        text += " " + GalleryGenerationAnsi("[") + std::to_string(row.Size) + GalleryGenerationAnsi(" bajtów]");
+        text += " " + GalleryGenerationAnsi("[") + std::to_string(row.Size) +
+                GalleryGenerationAnsi(foundation::SelectPluralForm(row.Size, " bajt]", " bajty]", " bajtów]").c_str());
     return text;
 }
 

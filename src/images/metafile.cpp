@@ -96,6 +96,13 @@ TBitmap RenderMetafile(std::string_view bytes)
         // names no picture: refused like one too large, never drawn as 1 x 1.
         if (file->pmh->Inch == 0 || file->pmh->Right <= file->pmh->Left || file->pmh->Bottom <= file->pmh->Top)
             throw EGraphicFormat("WMF: Illegal image dimensions");
+        // The frame's own size on the screen decides: the player's size of a frame wider
+        // than 32,767 units wraps (the widest, -32,768 to 32,767, comes out as 1 x 1).
+        const double scale = kScreenDpi / double(file->pmh->Inch);
+        const double frameWidth = (double(file->pmh->Right) - double(file->pmh->Left)) * scale;
+        const double frameHeight = (double(file->pmh->Bottom) - double(file->pmh->Top)) * scale;
+        if (frameWidth * frameHeight > double(kMaxPixels))
+            throw EGraphicFormat("WMF: Illegal image dimensions");
         const float toPoints = 72.0f / float(file->pmh->Inch);
         bbox.TL.x = float(file->pmh->Left) * toPoints;
         bbox.TL.y = float(file->pmh->Top) * toPoints;

@@ -6,9 +6,12 @@
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QMenu>
+#include <QPointer>
+#include <QScrollArea>
 #include <QUrl>
 
 #include "app/preview/preview_pane.h"
+#include "app/preview_devices.h"
 #include "app/preview/web_engine.h"
 #include "app/preview/preview_plugin.h"
 #include "app/exit_questions.h"
@@ -34,6 +37,40 @@
 #include "tools/ui/quick_format.h"
 
 namespace app::program {
+
+namespace {
+
+// The width presets the new page wizard offers while the preview pane is not made yet (it
+// is made when first shown): the pane's presets, the choice kept here.
+struct TWizardWidths {
+    QPointer<QMenu> menu;
+    TResponsiveDevice device;
+};
+
+TWizardWidths& WizardWidths() {
+    static TWizardWidths widths;
+    return widths;
+}
+
+QMenu* WizardWidthMenu(TMainFormx& window) {
+    TWizardWidths& widths = WizardWidths();
+    if (widths.menu) return widths.menu;
+    widths.menu = new QMenu(QCoreApplication::translate("Vorlan", "Szerokość podglądu wbudowanego"), &window);
+    widths.menu->setObjectName("IEWidth_SubMenu_Wizard");
+    const auto item = [&widths](const QString& caption, const std::string& name) {
+        QAction* a = widths.menu->addAction(caption);
+        QObject::connect(a, &QAction::triggered, widths.menu, [name] {
+            WizardWidths().device = SelectPreviewDevice(WizardWidths().device, name);
+        });
+        return a;
+    };
+    item(QString::fromUtf8("dostosowana"), "")->setObjectName("PopupMenu_IE_Client");
+    widths.menu->addSeparator();
+    for (const TResponsiveDevice& d : ResponsiveDevices()) item(QString::fromStdString(d.name), d.name);
+    return widths.menu;
+}
+
+} // namespace
 
 using foundation::AnsiString;
 
@@ -144,6 +181,22 @@ void InstallNodeToolsPlugin(TMainFormx& window) {
         WebEngine().SetUrl(view, QUrl::fromLocalFile(platform::AnsiToQStringDecodingRefs(file)));
     };
     pages.showLivePreview = livePreview;
+    // The wizard's preview takes the widths of the window's preview, from its own menu
+    // (or, while that pane has not been made yet, from a menu of the same presets).
+    pages.previewWidthMenu = [&window]() -> QMenu* {
+        if (TPreviewPane* pane = PreviewPane(window)) return pane->WidthMenu();
+        return WizardWidthMenu(window);
+    };
+    pages.previewWidth = [&window] {
+        projects::ui::TPreviewWidth width;
+        TPreviewPane* pane = PreviewPane(window);
+        const TResponsiveDevice& device = pane ? pane->CurrentDevice() : WizardWidths().device;
+        width.caption = QString::fromStdString(device.name);
+        width.width = device.name.empty() ? 0 : device.width;
+        width.height = device.name.empty() ? 0 : device.height;
+        if (auto* scroll = pane ? pane->findChild<QScrollArea*>("SCB_DynBrowser") : nullptr) width.alignment = scroll->alignment();
+        return width;
+    };
     projects::ui::SetNewPageWizardHooks(std::move(pages));
     foundation::SetNewPageWizardForms(
         [&window](bool& showOnRun, bool& showOnNewDoc) {

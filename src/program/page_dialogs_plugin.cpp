@@ -38,6 +38,8 @@
 #include "editor/model/memo_source.h"
 #include "foundation/dates.h"
 #include "foundation/global_options.h"
+#include "foundation/question_sets.h"
+#include "foundation/ui/task_dialog.h"
 #include "language/lang_text.h"
 #include "language/tag.h"
 #include "projects/active_project.h"
@@ -319,9 +321,20 @@ void InstallPageDialogs(TMainFormx& window) {
         if (platform::RunModal(dialog) != QDialog::Accepted) return std::nullopt;
         return dialog.GetCheckedKeywords();
     });
-    app::SetInsightValuePicker("VALUE-SELECT-DATETIME", [](const AnsiString&, QWidget* owner) -> std::optional<AnsiString> {
+    app::SetInsightValuePicker("VALUE-SELECT-DATETIME", [](const AnsiString& current, QWidget* owner) -> std::optional<AnsiString> {
+        // The attribute's own moment, when it holds one; a value that is no ISO moment is
+        // reported and the present moment offered instead.
+        QDateTime start = QDateTime::currentDateTime();
+        try {
+            const foundation::DateTimeParts p = foundation::DecodeDateTime(foundation::Iso8601ToDateTime(current));
+            start = QDateTime(QDate(p.year, p.month, p.day), QTime(p.hour, p.minute, p.second));
+        } catch (const std::exception&) {
+            if (current.find_first_not_of(" \t\r\n") != AnsiString::npos)
+                foundation::ShowMessageDlg(foundation::kMsgWarning, "Informacja",
+                                           "Edytowane pole nie zawiera daty w poprawnym formacie ISO!", owner);
+        }
         dialogs::ui::TFRM_DateTime dialog(owner);
-        dialog.LoadDateTime(QDateTime::currentDateTime());
+        dialog.LoadDateTime(start);
         if (platform::RunModal(dialog) != QDialog::Accepted) return std::nullopt;
         const QDateTime& d = dialog.DateTime;
         const foundation::DateTimeParts parts{d.date().year(), d.date().month(), d.date().day(), d.time().hour(),

@@ -124,7 +124,8 @@ bool CheckProjectConsistency(const TProjects& list, const AnsiString& name, cons
         row.fullPath = files[i];
         row.references = refs[i];
         row.referringFiles = referring[i];
-        row.count = std::to_string(refs[i]) + " w " + std::to_string(referring[i]) + " plikach";
+        row.count = std::to_string(refs[i]) + " w " + std::to_string(referring[i]) +
+                    (referring[i] == 1 ? " pliku" : " plikach");
         if (refs[i] > 0) {
             row.verdict = T("OK:   plik jest wykorzystywany w projekcie");
         } else if (Upper(FileNameOf(files[i])).rfind("INDEX.", 0) == 0) {

@@ -9,6 +9,7 @@
 
 #include <QTimer>
 
+#include "foundation/escaping.h"
 #include "foundation/file_io.h"
 #include "foundation/remote_url.h"
 #include "foundation/user_data_folder.h"
@@ -133,9 +134,17 @@ void TVorOfflineServer::LoadServerCache(const AnsiString& fileName, const AnsiSt
     if (::stat(NativePath(fileName).c_str(), &st) == 0 && st.st_size > kMaxFileSize) {
         if (OnInformation)
             OnInformation(FormatOne(
-                FormatOne(Txt("Rozmiar pliku tymczasowego zawartości serwera FTP o nazwie \"%s\" przekroczył "
-                              "dopuszczalny rozmiar %d bajtów. Ze względu na optymalizację działania programu, plik "
-                              "został usunięty. Zostanie on utworzony na nowo po połączeniu z serwerem."),
+                FormatOne(foundation::SelectPluralForm(
+                              kMaxFileSize,
+                              Txt("Rozmiar pliku tymczasowego zawartości serwera FTP o nazwie \"%s\" przekroczył "
+                                  "dopuszczalny rozmiar %d bajt. Ze względu na optymalizację działania programu, plik "
+                                  "został usunięty. Zostanie on utworzony na nowo po połączeniu z serwerem."),
+                              Txt("Rozmiar pliku tymczasowego zawartości serwera FTP o nazwie \"%s\" przekroczył "
+                                  "dopuszczalny rozmiar %d bajty. Ze względu na optymalizację działania programu, plik "
+                                  "został usunięty. Zostanie on utworzony na nowo po połączeniu z serwerem."),
+                              Txt("Rozmiar pliku tymczasowego zawartości serwera FTP o nazwie \"%s\" przekroczył "
+                                  "dopuszczalny rozmiar %d bajtów. Ze względu na optymalizację działania programu, plik "
+                                  "został usunięty. Zostanie on utworzony na nowo po połączeniu z serwerem.")),
                           host),
                 std::to_string(kMaxFileSize)));
         std::error_code ec;

@@ -452,7 +452,8 @@ AnsiString TMacroCode::ReplaceVariables(const AnsiString& text) const {
     return s;
 }
 
-int TMacroCode::CopyTemplateFiles(const AnsiString& targetFolder, bool move) {
+int TMacroCode::CopyTemplateFiles(const AnsiString& targetFolder, bool move,
+                                  const std::function<bool(const AnsiString& target)>& replaceExisting) {
     if (!current_) throw foundation::Error("No template is open");
     const AnsiString folder = foundation::FolderOf(current_->fileName);
     AnsiString target = targetFolder;
@@ -470,9 +471,16 @@ int TMacroCode::CopyTemplateFiles(const AnsiString& targetFolder, bool move) {
         const AnsiString source = folder + relative;
         if (foundation::FileExistsSafe(source)) files.emplace_back(source, relative);
     }
+    std::set<AnsiString> kept;
     for (const auto& [source, relative] : files) {
         if (!foundation::FileExistsSafe(source)) continue;
         const AnsiString destination = target + relative;
+        // The template file itself was asked about by the caller.
+        if (replaceExisting && source != current_->fileName && foundation::FileExistsSafe(destination) &&
+            !foundation::SameFileContents(source, destination) && !replaceExisting(destination)) {
+            kept.insert(source);
+            continue;
+        }
         std::error_code ec;
         std::filesystem::create_directories(std::filesystem::path(foundation::FolderOf(destination)), ec);
         foundation::CopyFileAtomically(source, destination);
@@ -494,7 +502,7 @@ int TMacroCode::CopyTemplateFiles(const AnsiString& targetFolder, bool move) {
             }
         }
         for (const auto& [source, relative] : files)
-            if (!usedElsewhere.count(source)) foundation::DeleteFileIfExists(source);
+            if (!usedElsewhere.count(source) && !kept.count(source)) foundation::DeleteFileIfExists(source);
     }
     return 0;
 }

@@ -3,6 +3,8 @@
 // file naming the default template.
 #pragma once
 
+#include <functional>
+
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -144,7 +146,11 @@ public:
     // target folder. A link's sub-folders are kept below the target; a link that leaves
     // the template's folder is refused. With move, a linked file that another template of
     // the same folder also names stays where it is.
-    int CopyTemplateFiles(const AnsiString& targetFolder, bool move);
+    // A linked file that is in the target already with other contents is replaced only
+    // when `replaceExisting` (empty: always) says so; a file kept there stays in the source
+    // too when moving.
+    int CopyTemplateFiles(const AnsiString& targetFolder, bool move,
+                          const std::function<bool(const AnsiString& target)>& replaceExisting = {});
 
 private:
     TVariable* Variable(int index) const;

@@ -278,7 +278,7 @@ TEST_F(ExplorerPanel, SelectedPagesJoinTheProjectsOftenUsedFiles) {
         add->trigger();
         EXPECT_EQ(stored, (std::vector<std::string>{(site / "b.html").string(), (site / "a.html").string()}));
         ASSERT_EQ(told.size(), 1u);
-        EXPECT_EQ(told[0], platform::Utf8ToAnsi("Dodano 1 nowych plików do listy często używanych plików projektu \"Strona\""));
+        EXPECT_EQ(told[0], platform::Utf8ToAnsi("Dodano 1 nowy plik do listy często używanych plików projektu \"Strona\""));
         // All of them listed already: nothing is written or told.
         add->trigger();
         EXPECT_EQ(writes, 1);

@@ -143,10 +143,10 @@ TEST_F(ExplorerProjectItems, ThePropertiesOfTheSelection) {
     const std::string folder = site.string() + "/";
     const std::vector<Case> cases = {
         {{"lib.php"},
-         {{"LBL_Name", "lib.php"}, {"LBL_Folder", folder}, {"LBL_Kind", "plik"}, {"LBL_Size", "1 bajtów"},
+         {{"LBL_Name", "lib.php"}, {"LBL_Folder", folder}, {"LBL_Kind", "plik"}, {"LBL_Size", "1 bajt"},
           {"LBL_Permissions", "rw-r-----"}, {"LBL_Contents", ""}}},
         {{"lib.php", "app.js", "index.html"},
-         {{"LBL_Name", ""}, {"LBL_Kind", "zaznaczone elementy: 3"}, {"LBL_Size", "3 bajtów"},
+         {{"LBL_Name", ""}, {"LBL_Kind", "zaznaczone elementy: 3"}, {"LBL_Size", "3 bajty"},
           {"LBL_Contents", "plików: 3, folderów: 0"}}},
     };
     for (const Case& c : cases) {

@@ -245,11 +245,11 @@ TEST_F(PanelCommands, TheCleanUpItemsMoveTheirFilesToTheTrash) {
     const std::string tmpMasks = "~temp.htm;~vrltmp.*;*.tmp";
     const Case cases[] = {
         {"PMNU_Project_Cleanup_Add", 101, {}, ""},
-        {"PMNU_Project_Cleanup_Tmp", 100, {"~temp.htm", "sub/~vrltmp.htm", "x.tmp"}, "Usunięto 3 plik(ów) " + tmpMasks + "."},
+        {"PMNU_Project_Cleanup_Tmp", 100, {"~temp.htm", "sub/~vrltmp.htm", "x.tmp"}, "Usunięto 3 pliki " + tmpMasks + "."},
         {"PMNU_Project_Cleanup_Tmp", 100, {}, "W bieżącym projekcie nie znaleziono żadnych plików " + tmpMasks},
-        {"PMNU_Project_Cleanup_Add", 100, {"index.html.add", "sub/a.html.add"}, "Usunięto 2 plik(ów) *.add."},
+        {"PMNU_Project_Cleanup_Add", 100, {"index.html.add", "sub/a.html.add"}, "Usunięto 2 pliki *.add."},
         {"PMNU_Project_Cleanup_All", 100, {"bak.index.html", "x.bak", "thumbs.db"},
-         "Usunięto 3 plik(ów) *.add;*.bak;bak.*;~temp.htm;~vrltmp.*;*.tmp;thumbs.db."},
+         "Usunięto 3 pliki *.add;*.bak;bak.*;~temp.htm;~vrltmp.*;*.tmp;thumbs.db."},
     };
     std::set<std::string> goneSoFar;
     for (const Case& c : cases) {

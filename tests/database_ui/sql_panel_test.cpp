@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QSplitter>
+#include <QTableView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFont>
@@ -196,7 +197,7 @@ TEST_F(SqlPanel, PendingEditsThatCannotBeWrittenKeepTheWindowOpen) {
     answers = {0, 1};    // Tak, write them; Nie, do not close after all
     EXPECT_FALSE(frame->CanClose());
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_NE(shown[1].find("Próba aktualizacji 1 rekordów(u)"), std::string::npos) << shown[1];
+    EXPECT_NE(shown[1].find("Próba aktualizacji 1 rekordu w tabeli"), std::string::npos) << shown[1];
     EXPECT_TRUE(frame->HasPendingChanges());
     answers = {2};  // Anuluj
     EXPECT_FALSE(frame->CanClose());
@@ -372,6 +373,46 @@ TEST_F(SqlPanel, ExportedSqlRebuildsTheTableAndXmlIsWellFormed) {
     lint.start("xmllint", {"--noout", QString::fromStdString(dir + "/e.xml")});
     ASSERT_TRUE(lint.waitForFinished(30000));
     EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
+}
+
+// The preview page holds the first rows only, of a table and of a query; the export still
+// writes every row. A result that fits shows no note.
+TEST_F(SqlPanel, ExportPreviewReadsTheFirstRowsAndTheExportAll) {
+    const std::string digits = "(SELECT 0 d UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL "
+                               "SELECT 4 UNION ALL SELECT 5 UNION ALL SELECT 6 UNION ALL SELECT 7 UNION ALL "
+                               "SELECT 8 UNION ALL SELECT 9)";
+    Sql("CREATE TABLE many (n int NOT NULL PRIMARY KEY); INSERT INTO many SELECT a.d * 1000 + b.d * 100 + c.d * 10 + e.d "
+        "FROM " + digits + " a, " + digits + " b, " + digits + " c, " + digits + " e WHERE a.d < 3");
+    const std::string file = std::string(getenv("HOME")) + "/many.csv";
+    struct Case {
+        const char* what;
+        AnsiString query, table;
+        int previewRows;
+        bool note;
+        long exported;
+    };
+    const int cap = TFRM_DbExportDlg::kPreviewRows;
+    for (const Case& c : {Case{"table", {}, "many", cap, true, 3000}, Case{"query", "SELECT n FROM many", {}, cap, true, 3000},
+                          Case{"small query", "SELECT n FROM many WHERE n < 5", {}, 5, false, 5}}) {
+        SCOPED_TRACE(c.what);
+        TFRM_DbExportDlg dlg(nullptr);
+        dlg.show();
+        ASSERT_TRUE(dlg.PrepareExport(DbServersList->GetServer(0), {"many"}, c.query, c.table));
+        dlg.BTN_NextClick();
+        ASSERT_EQ(dlg.Notebook->currentIndex(), TFRM_DbExportDlg::TAB_3);
+        EXPECT_EQ(dlg.Db_Grid->model()->rowCount(), c.previewRows);
+        EXPECT_EQ(dlg.LBL_PreviewRows->isVisible(), c.note);
+        dlg.BTN_NextClick();
+        dlg.RAD_Format_Csv->setChecked(true);
+        dlg.BTN_NextClick();
+        dlg.RAD_Target_File->setChecked(true);
+        dlg.EDT_Target_File->setText(QString::fromStdString(file));
+        dlg.BTN_EndClick();
+        ASSERT_EQ(dlg.result(), QDialog::Accepted);
+        const std::string text = vorlan::test::ReadFileBytes(file);
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), c.exported + 1);  // the names first
+    }
+    EXPECT_TRUE(shown.empty()) << shown.front();
 }
 
 // The server killed while the wizard reads rows, for the preview or for the file: the
@@ -659,7 +700,7 @@ TEST_F(SqlPanel, NewRecordDefaultsUndoAndAPartlyRefusedCommit) {
     answers = {1};  // Nie: do not keep it
     frame->PMNU_Grid_CommitClick();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].rfind("Próba aktualizacji 1 rekordów(u) w tabeli nie powiodła się!", 0), 0u) << shown[0];
+    EXPECT_EQ(shown[0].rfind("Próba aktualizacji 1 rekordu w tabeli nie powiodła się!", 0), 0u) << shown[0];
     EXPECT_EQ(frame->LBL_Status_2->text(), QString::fromUtf8("Bez zmian"));
     EXPECT_EQ(Dump(Sql("SELECT id, name, kind FROM r ORDER BY id")), "1|x|b\n2|y|b\n3|z|b\n4|new|b\n");
 }

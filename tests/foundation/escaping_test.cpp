@@ -98,8 +98,8 @@ TEST(Escaping, ColourLevels) {
 TEST(Escaping, PolishPluralForms) {
     const std::pair<long long, const char*> cases[] = {
         {0, "many"},   {1, "one"},    {2, "few"},    {4, "few"},    {5, "many"},  {11, "many"}, {12, "many"},
-        {14, "many"},  {15, "many"},  {20, "many"},  {21, "one"},   {22, "few"},  {24, "few"},  {111, "many"},
-        {112, "many"}, {114, "many"}, {212, "many"}, {1001, "one"}, {102, "few"},
+        {14, "many"},  {15, "many"},  {20, "many"},  {21, "many"},  {22, "few"},  {24, "few"},  {111, "many"},
+        {112, "many"}, {114, "many"}, {212, "many"}, {1001, "many"}, {102, "few"}, {275, "many"}, {273, "few"},
     };
     for (const auto& [number, form] : cases)
         EXPECT_EQ(SelectPluralForm(number, "one", "few", "many"), form) << number;

@@ -170,7 +170,7 @@ TEST_F(SmallFormsTest, EncodingGuessProposesAndReturnsTheChoice) {
         const char* proposedItem;
     };
     const Case cases[] = {
-        {"guess/polish_cp1250.html", "Windows CP"},
+        {"guess/polish_cp1250.html", "Windows CP-1250"},
         {"guess/polish_iso8859_2.html", "ISO-8859-2"},
         {"guess/polish_utf8.html", "Unicode UTF-8"},
     };

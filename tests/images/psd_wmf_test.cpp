@@ -110,7 +110,8 @@ void Put32(std::string& s, unsigned v)
 
 // A placeable metafile of 200 x 100 units at 96 units per inch (or the frame given): a red
 // rectangle on nothing.
-std::string RedRectangleMetafile(unsigned right = 200, unsigned bottom = 100, unsigned inch = 96)
+std::string RedRectangleMetafile(unsigned right = 200, unsigned bottom = 100, unsigned inch = 96, unsigned left = 0,
+                                 unsigned top = 0)
 {
     std::string records;
     auto record = [&](unsigned function, std::initializer_list<unsigned> words) {
@@ -136,7 +137,7 @@ std::string RedRectangleMetafile(unsigned right = 200, unsigned bottom = 100, un
 
     std::string placeable;
     Put32(placeable, 0x9AC6CDD7);
-    for (unsigned w : {0u, 0u, 0u, right, bottom, inch}) Put16(placeable, w);
+    for (unsigned w : {0u, left, top, right, bottom, inch}) Put16(placeable, w);
     Put32(placeable, 0);
     unsigned checksum = 0;
     for (size_t i = 0; i < 20; i += 2)
@@ -174,12 +175,13 @@ TEST(Metafile, RendersAtItsSizeWithItsShapes)
 TEST(Metafile, FramesBeyondAPictureAreRefused)
 {
     struct Case {
-        unsigned right, bottom, inch;
+        unsigned right, bottom, inch, left = 0, top = 0;
     };
+    // The widest frame, -32,768 to 32,767 both ways, signed corners that do not wrap.
     for (const Case& c : {Case{65535, 65535, 96}, Case{30000, 30000, 1}, Case{65535, 100, 96}, Case{0, 0, 96},
-                          Case{200, 100, 0}}) {
+                          Case{200, 100, 0}, Case{0x7FFF, 0x7FFF, 96, 0x8000, 0x8000}}) {
         try {
-            const TBitmap b = RenderMetafile(RedRectangleMetafile(c.right, c.bottom, c.inch));
+            const TBitmap b = RenderMetafile(RedRectangleMetafile(c.right, c.bottom, c.inch, c.left, c.top));
             ADD_FAILURE() << c.right << " x " << c.bottom << " at " << c.inch << " gave " << b.Width() << " x "
                           << b.Height();
         } catch (const EGraphicFormat& e) {

@@ -130,13 +130,16 @@ TEST_F(PreviewPane, DeviceProfilesSizeTheBrowser) {
     pane->ApplyPreviewWidth("Galaxy S5");
     WaitFor([this] { return loads >= 2; });
     EXPECT_EQ(pane->Browser()->size(), QSize(360, 640));
-    EXPECT_EQ(pane->WidthLabel()->text().toStdString(), "  Galaxy S5 (360x640 px)  ");
+    // The button names the preset, the label adds the screen size: no word twice.
+    EXPECT_EQ(pane->WidthButton()->text().toStdString(), "Galaxy S5");
+    EXPECT_EQ(pane->WidthLabel()->text().toStdString(), "  (360x640 px)  ");
     EXPECT_EQ(RunScript(pane->Browser(), "String(window.innerWidth)"), "360");
 
     pane->ApplyPreviewWidth("1024 px");
     QCoreApplication::processEvents();
     EXPECT_EQ(pane->Browser()->width(), 1024);
-    EXPECT_EQ(pane->WidthLabel()->text().toStdString(), "  Desktop (1024 px)  ");
+    EXPECT_EQ(pane->WidthButton()->text().toStdString(), "1024 px");
+    EXPECT_EQ(pane->WidthLabel()->text().toStdString(), "");
 
     // Without rulers the browser takes the whole device size.
     pane->SetRulerUnit(-1);
@@ -147,7 +150,7 @@ TEST_F(PreviewPane, DeviceProfilesSizeTheBrowser) {
     pane->ApplyPreviewWidth("dostosowana");
     QCoreApplication::processEvents();
     EXPECT_EQ(pane->WidthButton()->text().toStdString(), "dostosowana");
-    EXPECT_EQ(pane->WidthLabel()->text().toStdString(), "dostosowana");
+    EXPECT_EQ(pane->WidthLabel()->text().toStdString(), "");
     auto* scroll = pane->findChild<QScrollArea*>("SCB_DynBrowser");
     ASSERT_TRUE(scroll);
     EXPECT_TRUE(scroll->widgetResizable());

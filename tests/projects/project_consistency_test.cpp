@@ -66,8 +66,8 @@ TEST_F(Integrity, ConsistencyVerdicts) {
         const char* count;
     } table[] = {
         {"img/a.png", "OK:   plik jest wykorzystywany w projekcie", "4 w 2 plikach"},
-        {"img/bg.png", "OK:   plik jest wykorzystywany w projekcie", "1 w 1 plikach"},
-        {"css/s.css", "OK:   plik jest wykorzystywany w projekcie", "1 w 1 plikach"},
+        {"img/bg.png", "OK:   plik jest wykorzystywany w projekcie", "1 w 1 pliku"},
+        {"css/s.css", "OK:   plik jest wykorzystywany w projekcie", "1 w 1 pliku"},
         {"page.html", "UWAGA: plik nie jest wykorzystywany!", "0 w 0 plikach"},
         {"img/unused.png", "UWAGA: plik nie jest wykorzystywany!", "0 w 0 plikach"},
         {"Index.php", "OK:   plik indeksowy, może być wykorzystywany", "0 w 0 plikach"},

@@ -13,6 +13,7 @@
 
 #include "common/isolated_env.h"
 #include "documents/file_objects.h"
+#include "foundation/ui/task_dialog.h"
 #include "platform/ansi_text.h"
 #include "platform/ui/modal_runner.h"
 #include "projects/ui/new_page_wizard.h"
@@ -111,6 +112,38 @@ TEST_F(NewPageWizard, PageFromATemplateIsSavedWithTheTemplatesFiles) {
     EXPECT_FALSE(fs::exists(target.parent_path() / "index.html"));
     const auto& list = documents::FileObjects();
     EXPECT_EQ(list.GetFileName(list.GetActiveIndex()), target.string());
+}
+
+// A file of the user's where the template has one of the same name is kept unless the
+// user answers to replace it; Escape keeps it too.
+TEST_F(NewPageWizard, UsersFileBesideTheNewPageIsReplacedOnlyWhenAsked) {
+    const fs::path target = env.Root() / "site/strona.html";
+    for (const auto& [answer, expected] : {std::pair{-1, "mine{}"}, std::pair{1, "mine{}"}, std::pair{0, "b{}"}}) {
+        fs::remove_all(target.parent_path());
+        vorlan::test::WriteFileBytes(target.parent_path() / "css/a.css", "mine{}");
+        std::vector<std::string> asked;
+        platform::SetModalRunner([&, answer = answer](QDialog& dialog) {
+            if (auto* files = dynamic_cast<QFileDialog*>(&dialog)) {
+                files->selectFile(QString::fromStdString(target.string()));
+                return int(QDialog::Accepted);
+            }
+            auto* box = dynamic_cast<foundation::TTaskDialog*>(&dialog);
+            if (!box) return int(QDialog::Rejected);
+            asked.push_back(box->Content().toStdString());
+            box->setResult(0);
+            if (answer < 0)
+                box->reject();
+            else
+                box->Button(answer)->click();
+            return box->result();
+        });
+        ASSERT_TRUE(projects::ui::CreateDocumentFromPageTemplate((pages / "Bootstrap/Starter/index.html").string(), nullptr));
+        ASSERT_EQ(asked.size(), 1u) << answer;
+        EXPECT_NE(asked[0].find("a.css"), std::string::npos) << asked[0];
+        EXPECT_EQ(vorlan::test::ReadFileBytes(target.parent_path() / "css/a.css"), expected) << answer;
+        EXPECT_EQ(vorlan::test::ReadFileBytes(target), "<p>start</p>");
+        documents::FileObjects().CloseAllDocuments();
+    }
 }
 
 } // namespace

@@ -248,6 +248,35 @@ TEST_F(MacroFiles, CopyKeepsSubPathsAndMoveSparesSharedFiles) {
     EXPECT_TRUE(fs::exists(env.UserDataDir() / "src/gfx/shared.png"));
 }
 
+// A linked file that the target category holds already with other contents is asked
+// about; kept, it stays in both folders (also when moving), the same contents ask nothing.
+TEST_F(MacroFiles, MoveAsksBeforeReplacingALinkedFileOfTheTarget) {
+    WriteFileBytes(env.UserDataDir() / "src/gfx/logo.png", "new");
+    WriteFileBytes(env.UserDataDir() / "src/gfx/same.png", "S");
+    WriteFileBytes(env.UserDataDir() / "dst/gfx/logo.png", "old");
+    WriteFileBytes(env.UserDataDir() / "dst/gfx/same.png", "S");
+    TMacroCode t;
+    t.OpenCurrent(Path("src/a.mcd"));
+    t.SetName("a");
+    t.SetLeftSide("x");
+    t.SetVariablesCount(2);
+    for (int i = 0; i < 2; ++i) {
+        t.SetVariableName(i, "v" + std::to_string(i));
+        t.SetVariableType(i, vkImageLink);
+    }
+    t.SetVariableValue(0, "gfx/logo.png");
+    t.SetVariableValue(1, "gfx/same.png");
+    t.SaveCurrent();
+    std::vector<AnsiString> asked;
+    TMacroCode code;
+    code.OpenCurrent(Path("src/a.mcd"));
+    code.CopyTemplateFiles(Path("dst"), true, [&](const AnsiString& target) { return asked.push_back(target), false; });
+    EXPECT_EQ(asked, (std::vector<AnsiString>{Path("dst/gfx/logo.png")}));
+    EXPECT_EQ(ReadFileBytes(env.UserDataDir() / "dst/gfx/logo.png"), "old");
+    EXPECT_EQ(ReadFileBytes(env.UserDataDir() / "src/gfx/logo.png"), "new");
+    EXPECT_TRUE(fs::exists(env.UserDataDir() / "dst/a.mcd"));
+}
+
 // ---- default template, folders ----
 
 TEST_F(MacroFiles, DefaultTemplateVanishesWithItsFile) {

@@ -192,6 +192,35 @@ TEST_F(Templates, InsertionHandsOverTheFinishedParts) {
     EXPECT_EQ(events.size(), 3u);
 }
 
+// A picture the template copies beside the document replaces the user's own file of that
+// name only when the user says so; the same picture asks nothing.
+TEST_F(Templates, CopiedPictureAsksBeforeReplacingTheUsersFile) {
+    vorlan::test::WriteFileBytes(env.UserDataDir() / "Templates/Code/gfx/logo.png", "template");
+    Make("Code/img.mcd", "Obrazek", "<img src=\"%pvar%src%pvar%\">", "", "", 0, {{"src", "gfx/logo.png", vkImageLink, false}});
+    const fs::path page = env.Root() / "site/page.html";
+    vorlan::test::WriteFileBytes(page, "<p></p>");
+    TMacroCodeFrame frame;
+    frame.openDocumentCount = [] { return 1; };
+    frame.activeDocumentFile = [page] { return AnsiString(page.string()); };
+    int inserted = 0;
+    frame.OnInsertMacroCodeEvent = [&](const AnsiString&, const AnsiString&, const AnsiString&) { ++inserted; };
+    frame.TRE_MacroCode->setCurrentItem(Find(frame.TRE_MacroCode, "Obrazek"));
+    const fs::path users = page.parent_path() / "gfx/logo.png";
+    for (const auto& [answer, expected] : {std::pair{1, "mine"}, std::pair{0, "template"}}) {
+        vorlan::test::WriteFileBytes(users, "mine");
+        shown.clear();
+        answers = {answer};  // 0 replace, 1 keep
+        frame.ACT_InsertToDocExecute();
+        ASSERT_EQ(shown.size(), 1u) << answer;
+        EXPECT_NE(shown[0].find("logo.png"), std::string::npos) << shown[0];
+        EXPECT_EQ(vorlan::test::ReadFileBytes(users), expected);
+    }
+    shown.clear();
+    frame.ACT_InsertToDocExecute();
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(inserted, 3);
+}
+
 TEST_F(Templates, ClassListTakesTheDocumentsClassesWhenItDropsDown) {
     Make("c.mcd", "K", "<p class=\"%pvar%k%pvar%\">", "", "</p>", 0, {{"k", "x", vkCssClass, false}});
     auto& list = documents::FileObjects();

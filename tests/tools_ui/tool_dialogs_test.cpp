@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <deque>
+
+#include <QMouseEvent>
+#include <QTest>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -23,6 +28,7 @@
 #include "tools/ui/spelling_dialog.h"
 #include "tools/ui/formatter_options_dialog.h"
 #include "foundation/ui/input_dialog.h"
+#include "foundation/ui/task_dialog.h"
 #include "platform/ui/modal_runner.h"
 #include <QSpinBox>
 #include "tools/ui/typography_dialog.h"
@@ -173,6 +179,109 @@ TEST_F(ToolDialogs, TypographyRefusesAnEmptyWordList) {
     dialog.Przycisk_OKClick();
     EXPECT_EQ(messages.back(), documents::Txt("Korekta typograficzna została wykonana."));
     EXPECT_EQ(vorlan::test::ReadFileBytes(file), "kot i&nbsp;pies");
+}
+
+// The user's word list by its buttons, a double click and the keys: no word twice in any
+// letter case, several words deleted at once, the list cleared only after a yes.
+TEST_F(ToolDialogs, TypographyWordListRefusesDuplicatesAndEditsOnDoubleClick) {
+    std::deque<QString> typed;     // answers of the input boxes (none left: Cancel)
+    std::deque<int> buttons;       // buttons pressed in the questions (0 Yes, 1 No)
+    std::vector<std::string> boxes, captions;
+    platform::SetModalRunner([&](QDialog& d) {
+        if (auto* box = dynamic_cast<foundation::TDlg_Rename*>(&d)) {
+            captions.push_back(box->windowTitle().toStdString());
+            if (typed.empty()) return int(QDialog::Rejected);
+            box->Edit_Nazwa->setText(typed.front());
+            typed.pop_front();
+            return int(QDialog::Accepted);
+        }
+        if (auto* task = dynamic_cast<foundation::TTaskDialog*>(&d)) {
+            boxes.push_back(task->Content().toStdString());
+            const int button = buttons.empty() ? 0 : buttons.front();
+            if (!buttons.empty()) buttons.pop_front();
+            task->setResult(0);
+            task->Button(std::min<int>(button, task->ButtonCaptions().size() - 1))->click();
+            return task->result();
+        }
+        return int(QDialog::Rejected);
+    });
+    TFRM_TypoCorr dialog;
+    dialog.show();
+    dialog.GRP_CodeFormat->setCurrentIndex(1);  // "Ustawienia korekty"
+    dialog.CHK_Other->setChecked(true);
+    QApplication::processEvents();
+    QListWidget* list = dialog.LST_Other;
+    list->clear();
+    const auto words = [list] {
+        QStringList all;
+        for (int i = 0; i < list->count(); ++i) all << list->item(i)->text();
+        return all.join(',').toStdString();
+    };
+    auto* add = dialog.findChild<QPushButton*>("BTN_Other_Add");
+    auto* del = dialog.findChild<QPushButton*>("BTN_Other_Del");
+    auto* clear = dialog.findChild<QPushButton*>("BTN_Other_Clear");
+    ASSERT_TRUE(add && del && clear);
+
+    typed = {"  oraz  ", "ORAZ", "", "lecz"};
+    for (int i = 0; i < 3; ++i) add->click();  // trimmed; the same word in capitals refused; empty ignored
+    EXPECT_EQ(words(), "oraz");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Ten wyraz jest już na liście!");
+    EXPECT_EQ(captions[0], "Dodawanie nowego wyrazu");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Insert);  // Insert adds too
+    EXPECT_EQ(words(), "lecz,oraz");
+
+    // A double click edits: a change of letter case only, a word listed already, a new word.
+    const auto doubleClick = [list](int row) {
+        QApplication::processEvents();
+        const QPoint at = list->visualItemRect(list->item(row)).center();
+        QWidget* viewport = list->viewport();
+        const QPoint global = viewport->mapToGlobal(at);
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                  QEvent::MouseButtonRelease}) {
+            const bool release = type == QEvent::MouseButtonRelease;
+            QMouseEvent event(type, at, global, Qt::LeftButton, release ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &event);
+        }
+        QApplication::processEvents();
+    };
+    typed = {"Lecz"};
+    doubleClick(0);
+    EXPECT_EQ(words(), "lecz,oraz");
+    EXPECT_EQ(captions.back(), "Edycja wyrazu");
+    typed = {"Oraz"};
+    doubleClick(0);
+    EXPECT_EQ(words(), "lecz,oraz");
+    EXPECT_EQ(boxes.size(), 2u);
+    typed = {"albo"};
+    doubleClick(0);
+    EXPECT_EQ(words(), "albo,oraz");
+
+    // Every selected word goes; Ctrl+A and Delete empty the list.
+    typed = {"czy"};
+    add->click();
+    list->clearSelection();
+    list->item(0)->setSelected(true);
+    list->item(2)->setSelected(true);
+    del->click();
+    EXPECT_EQ(words(), "czy");
+    typed = {"bo"};
+    add->click();
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(words(), "");
+
+    // "Wyczyść" asks first; No keeps the list.
+    typed = {"lub"};
+    add->click();
+    buttons = {1, 0};
+    clear->click();
+    EXPECT_EQ(words(), "lub");
+    EXPECT_EQ(boxes.back(), "Czy na pewno chcesz usunąć listę wyrazów?");
+    clear->click();
+    EXPECT_EQ(words(), "");
+    platform::SetModalRunner({});
 }
 
 TEST_F(ToolDialogs, TypographyGoesThroughTheMatchingFilesOfListedFoldersAndKeepsItsLists) {

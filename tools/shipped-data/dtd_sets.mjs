@@ -225,8 +225,9 @@ export function readTagSet(root, catalog, files, { lowerCase, overrides, valueTy
           return { name, type: 'BOOL', values: [], required: a.required, description: '' };
         if (a.type === 'ENUM') return { name, type: 'ENUM', values: a.values.map(cased), required: a.required, description: '' };
         const byName = valueType(name, undefined);
+        // These DTDs give "datetime" the one ISO form (%Datetime) that DATETIME checks and picks.
         const type = a.type === 'ID' ? 'ID' : a.type === 'IDREF' || a.type === 'IDREFS' ? 'IDREF'
-          : a.type === 'NUMBER' ? 'INTEGER' : byName.type;
+          : a.type === 'NUMBER' ? 'INTEGER' : name.toLowerCase() === 'datetime' ? 'DATETIME' : byName.type;
         return { name, type, values: [], required: a.required, description: '' };
       }).sort((x, y) => (x.name < y.name ? -1 : x.name > y.name ? 1 : 0)),
       events: events.map((e) => ({ name: cased(e.name), description: '' }))

@@ -151,7 +151,7 @@ TPreviewPane::TPreviewPane(QWidget* parent, TMainFormx* window) : QWidget(parent
     BTN_IE_Width->setText(Q("dostosowana"));
     BTN_IE_Width->setToolTip(Q("Szerokość obszaru podglądu"));
     top->addWidget(BTN_IE_Width);
-    BTN_IE_WidthLBL = new QLabel(Q("dostosowana"), top);
+    BTN_IE_WidthLBL = new QLabel(top);
     BTN_IE_WidthLBL->setObjectName("BTN_IE_WidthLBL");
     BTN_IE_WidthLBL->setStyleSheet("color: grey");
     top->addWidget(BTN_IE_WidthLBL);
@@ -321,9 +321,9 @@ void TPreviewPane::BuildPreviewWidthMenu() {
 
 void TPreviewPane::SelectPreviewDevice(const std::string& name) {
     device_ = app::SelectPreviewDevice(device_, name);
-    const QString caption = device_.name.empty() ? Q("dostosowana") : Q(device_.name);
-    BTN_IE_Width->setText(caption);
-    BTN_IE_WidthLBL->setText(caption);
+    // The button names the preset; the label adds only what the name does not say.
+    BTN_IE_Width->setText(device_.name.empty() ? Q("dostosowana") : Q(device_.name));
+    BTN_IE_WidthLBL->setText(Q(PreviewWidthLabel(device_)));
     SizeBrowserPanel();
     RefreshDynamicPreview(true);
 }
@@ -332,7 +332,6 @@ void TPreviewPane::ApplyPreviewWidth(const std::string& name) {
     SelectPreviewDevice(name);
     if (device_.name.empty()) return;
     SCB_DynBrowser->horizontalScrollBar()->setValue(0);
-    BTN_IE_WidthLBL->setText(Q(PreviewWidthLabel(device_)));
 }
 
 void TPreviewPane::SizeBrowserPanel() {

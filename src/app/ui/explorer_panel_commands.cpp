@@ -30,6 +30,7 @@
 #include "documents/file_objects.h"
 #include "documents/file_utilities.h"
 #include "documents/message_hooks.h"
+#include "foundation/escaping.h"
 #include "foundation/file_io.h"
 #include "foundation/files.h"
 #include "foundation/folder_walk.h"
@@ -64,7 +65,12 @@ void TExplorer_Frame::PMNU_Fil_AddToOftenServiceClick() {
         return;
     }
     documents::ShowMessage(documents::TMessageKind::Information, Tr("Informacja"),
-                           Tr("Dodano %1 nowych plików do listy często używanych plików projektu \"%2\"",
+                           Tr(foundation::SelectPluralForm(
+                                  static_cast<long long>(added.size()),
+                                  "Dodano %1 nowy plik do listy często używanych plików projektu \"%2\"",
+                                  "Dodano %1 nowe pliki do listy często używanych plików projektu \"%2\"",
+                                  "Dodano %1 nowych plików do listy często używanych plików projektu \"%2\"")
+                                  .c_str(),
                               {std::to_string(added.size()), project}));
 }
 

@@ -23,6 +23,7 @@
 #include "editor/spelling/live_spelling.h"
 #include "editor/spelling/spell_config.h"
 #include "editor/ui/editor_widget.h"
+#include "foundation/escaping.h"
 #include "foundation/files.h"
 #include "foundation/global_options.h"
 #include "foundation/source_scan.h"
@@ -298,7 +299,9 @@ void TMainFormx::InstallEditHandlers() {
                 return text;
             });
             const AnsiString info = count > 0
-                ? documents::Txt("Poprawiono ") + std::to_string(count) + documents::Txt(" odsyłaczy do lokalnych plików.")
+                ? foundation::CountText(count, documents::Txt("Poprawiono %1 odsyłacz do lokalnych plików."),
+                                        documents::Txt("Poprawiono %1 odsyłacze do lokalnych plików."),
+                                        documents::Txt("Poprawiono %1 odsyłaczy do lokalnych plików."))
                 : documents::Txt("Nie znaleziono żadnych odsyłaczy, które można by poprawić.");
             documents::ShowMessage(documents::TMessageKind::Information, documents::Txt("Informacja"), info);
         });

@@ -22,6 +22,7 @@
 #include "editor/folding/web_folding.h"
 #include "editor/model/linear_offsets.h"
 #include "editor/ui/code_editor.h"
+#include "foundation/escaping.h"
 #include "foundation/settings_store.h"
 #include "foundation/ui/input_dialog.h"
 
@@ -204,7 +205,9 @@ void TMainFormx::InstallSearchHandlers() {
         }
         m->EndUpdate();
         repaint();
-        Inform(Txt("Dokonano zamiany ") + std::to_string(count) + Txt(" znaków '\\' na '/'!"));
+        Inform(foundation::CountText(count, Txt("Dokonano zamiany %1 znaku '\\' na '/'!"),
+                                     Txt("Dokonano zamiany %1 znaków '\\' na '/'!"),
+                                     Txt("Dokonano zamiany %1 znaków '\\' na '/'!")));
     };
 
     // ---- numbered bookmarks

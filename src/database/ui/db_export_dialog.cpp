@@ -178,6 +178,10 @@ TFRM_DbExportDlg::TFRM_DbExportDlg(QWidget* parent) : QDialog(parent) {
     model_ = new TDbGridModel(Db_Grid);
     Db_Grid->setModel(model_);
     l3->addWidget(Db_Grid);
+    LBL_PreviewRows = new QLabel(p3);
+    LBL_PreviewRows->setObjectName("LBL_PreviewRows");
+    LBL_PreviewRows->hide();
+    l3->addWidget(LBL_PreviewRows);
     Notebook->addWidget(p3);
 
     auto* p4 = new QWidget(Notebook);
@@ -475,8 +479,10 @@ bool TFRM_DbExportDlg::FetchData() {
     if (!Server) return false;
     const bool table = RAD_Export_Table->isChecked();
     const AnsiString name = LST_Tables->currentItem() ? A(LST_Tables->currentItem()->text()) : AnsiString();
-    const AnsiString sql = table ? "SELECT * FROM " + QuoteSqlIdentifier(name) : A(MEM_SqlQuery->toPlainText());
-    bool ok = Await([&](TDbConnector& w) { w.OpenQuery({}, sql); });
+    // The preview reads the first rows only; the export streams them all from the server.
+    const AnsiString sql = table ? "SELECT * FROM " + QuoteSqlIdentifier(name) + " LIMIT " + std::to_string(kPreviewRows + 1)
+                                 : A(MEM_SqlQuery->toPlainText());
+    bool ok = Await([&](TDbConnector& w) { w.OpenQuery({}, sql, kPreviewRows); });
     if (!ok) {
         if (!Connector->Stopped)
             foundation::ShowMessageDlg(foundation::kMsgError, "Błąd!",
@@ -486,6 +492,8 @@ bool TFRM_DbExportDlg::FetchData() {
     }
     model_->SetDataSet(nullptr);
     FetchedData = std::move(Connector->DataSet);
+    LBL_PreviewRows->setText(T("Podgląd pokazuje pierwsze wiersze (%1); wyeksportowane zostaną wszystkie.").arg(kPreviewRows));
+    LBL_PreviewRows->setVisible(Connector->MoreRows);
     CreateTableSql.clear();
     if (table) {
         ok = Await([&](TDbConnector& w) { w.ReadTableStructure({}, name); });

@@ -29,6 +29,8 @@ class TDbGridModel;
 class TFRM_DbExportDlg : public QDialog {
 public:
     enum Page { TAB_1, TAB_1B, TAB_2, TAB_3, TAB_4, TAB_5, TAB_5B };
+    // The preview page shows this many rows at most; the export takes every row.
+    static constexpr int kPreviewRows = 1000;
     explicit TFRM_DbExportDlg(QWidget* parent);
     ~TFRM_DbExportDlg() override;
 
@@ -65,6 +67,7 @@ public:
     QProgressBar* ProgressBar;
     QPushButton* BTN_Stop;
     QTableView* Db_Grid;
+    QLabel* LBL_PreviewRows = nullptr;  // says when the preview shows only the first rows
     QRadioButton* RAD_Format_Html;
     QRadioButton* RAD_Format_Xml;
     QRadioButton* RAD_Format_Csv;

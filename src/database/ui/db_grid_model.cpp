@@ -38,6 +38,13 @@ std::string Fmt(const char* pattern, const std::vector<std::string>& args) {
     return out;
 }
 
+std::string FmtRecords(const char* pattern, int count) {
+    std::string text = Fmt(pattern, {std::to_string(count)});
+    const std::string hedged = "rekordów(u)";
+    if (const size_t at = text.find(hedged); at != std::string::npos) text.replace(at, hedged.size(), count == 1 ? "rekordu" : "rekordów");
+    return text;
+}
+
 void ClearMenu(QMenu* menu) {
     menu->clear();
     qDeleteAll(menu->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly));

@@ -39,6 +39,9 @@ AnsiString A(const QString& text);
 std::string U8(const AnsiString& text);
 // The pattern with each "%s" / "%d" in turn replaced by the next argument (UTF-8).
 std::string Fmt(const char* pattern, const std::vector<std::string>& args);
+// A designed text about "%d rekordów(u)" with the count, in the word form the count takes
+// ("1 rekordu", "2 rekordów").
+std::string FmtRecords(const char* pattern, int count);
 // Empties a menu that is rebuilt as it opens, with the submenus and radio groups it made.
 void ClearMenu(QMenu* menu);
 // A tool button named as published, its text also its hint.

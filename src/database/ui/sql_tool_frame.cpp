@@ -470,10 +470,9 @@ void TSQL_Tool_Frame::SelectServer(const AnsiString& name, bool force) {
                 if (notTaken > 0 &&
                     foundation::AskQuestionDlg(
                         kSqlToolFrameCaption,
-                        Fmt("Próba aktualizacji %d rekordów(u) w tabeli nie powiodła się! Możliwe, że inny użytkownik "
+                        FmtRecords("Próba aktualizacji %d rekordów(u) w tabeli nie powiodła się! Możliwe, że inny użytkownik "
                             "bądź proces dokonał zmian w bazie danych w tym samym czasie.\r\n\r\nCzy mimo to chcesz "
-                            "zmienić aktywny serwer?",
-                            {std::to_string(notTaken)}),
+                            "zmienić aktywny serwer?", notTaken),
                         foundation::kAskWarnYesNo, this) != IDYES) {
                     UpdateServerButton();
                     return;
@@ -623,10 +622,9 @@ bool TSQL_Tool_Frame::CanClose() {
     if (notTaken > 0)
         return foundation::AskQuestionDlg(
                    kSqlToolFrameCaption,
-                   Fmt("Próba aktualizacji %d rekordów(u) w tabeli nie powiodła się! Możliwe, że inny użytkownik bądź "
+                   FmtRecords("Próba aktualizacji %d rekordów(u) w tabeli nie powiodła się! Możliwe, że inny użytkownik bądź "
                        "proces dokonał zmian w bazie danych w tym samym czasie.\r\n\r\nCzy mimo to chcesz zakończyć "
-                       "pracę programu?",
-                       {std::to_string(notTaken)}),
+                       "pracę programu?", notTaken),
                    foundation::kAskWarnYesNo, this) == IDYES;
     return true;
 }

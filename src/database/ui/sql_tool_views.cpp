@@ -841,9 +841,8 @@ bool TSQL_Tool_Frame::ConfirmPendingChanges() {
     if (WriteChanges(&notTaken) != 1) return false;
     if (notTaken > 0) {
         foundation::ShowMessageDlg(foundation::kMsgWarning, kSqlToolViewsCaption,
-                                   Fmt("Próba aktualizacji %d rekordów(u) w tabeli nie powiodła się! Możliwe, że inny "
-                                       "użytkownik bądź proces dokonał zmian w bazie danych w tym samym czasie.",
-                                       {std::to_string(notTaken)}),
+                                   FmtRecords("Próba aktualizacji %d rekordów(u) w tabeli nie powiodła się! Możliwe, że inny "
+                                       "użytkownik bądź proces dokonał zmian w bazie danych w tym samym czasie.", notTaken),
                                    this);
         return false;
     }
@@ -855,10 +854,9 @@ void TSQL_Tool_Frame::PMNU_Grid_CommitClick() {
     int notTaken = 0;
     if (WriteChanges(&notTaken) != 1 || notTaken == 0) return;
     if (foundation::AskQuestionDlg(kSqlToolViewsCaption,
-                                   Fmt("Próba aktualizacji %d rekordów(u) w tabeli nie powiodła się! Możliwe, że inny użytkownik "
+                                   FmtRecords("Próba aktualizacji %d rekordów(u) w tabeli nie powiodła się! Możliwe, że inny użytkownik "
                                        "bądź proces dokonał zmian w bazie danych w tym samym czasie.\r\n\r\nCzy chcesz "
-                                       "zachować te rekordy do próby ponownego wprowadzenia?",
-                                       {std::to_string(notTaken)}),
+                                       "zachować te rekordy do próby ponownego wprowadzenia?", notTaken),
                                    foundation::kAskWarnYesNo, this) != IDYES) {
         FDataSet->CancelUpdates();
         GridModel->Reset();

@@ -38,6 +38,7 @@
 #include "editor/view/editor_store_options.h"
 #include "editor/view/env_options.h"
 #include "documents/ui/todo_item_dialog.h"
+#include "foundation/escaping.h"
 #include "foundation/files.h"
 #include "foundation/global_options.h"
 #include "foundation/paths.h"
@@ -294,7 +295,10 @@ TDocInfo_DLG::TDocInfo_DLG(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::Win
         label = new QLabel(transfer);
         auto* row = new QHBoxLayout;
         row->addWidget(label);
-        row->addWidget(new QLabel(U(unit), transfer));
+        auto* unitLabel = new QLabel(U(unit), transfer);
+        // A size's unit follows its number ("1 bajt", "2 bajty", "5 bajtów").
+        label->setProperty("unitLabel", QVariant::fromValue(static_cast<QObject*>(unitLabel)));
+        row->addWidget(unitLabel);
         row->addStretch();
         sizes->addRow(U(caption), row);
     };
@@ -912,9 +916,13 @@ void TDocInfo_DLG::RefreshSecondTab() {
         if (!f->Exists)
             for (int c = 0; c < 2; ++c) row->setForeground(c, Qt::red);
     }
-    LBL_Doc_Size->setText(QString::number(info.TextSize));
-    LBL_Files_Size->setText(QString::number(info.EmbeddedSize));
-    LBL_All_Size->setText(QString::number(info.TotalSize));
+    for (auto [label, size] : {std::pair{LBL_Doc_Size, info.TextSize}, std::pair{LBL_Files_Size, info.EmbeddedSize},
+                               std::pair{LBL_All_Size, info.TotalSize}}) {
+        label->setText(QString::number(size));
+        if (auto* unit = qobject_cast<QLabel*>(label->property("unitLabel").value<QObject*>()))
+            unit->setText(QCoreApplication::translate(
+                "Vorlan", foundation::SelectPluralForm(static_cast<long long>(size), "bajt", "bajty", "bajtów").c_str()));
+    }
     double a = 0, b = 0, c = 0;
     LoadTimes(info.TotalSize, a, b, c);
     const QLocale l = QLocale::system();

@@ -15,11 +15,13 @@
 #include <QVBoxLayout>
 
 #include "foundation/ui/form_look.h"
+#include "foundation/encoding_code.h"
 #include "foundation/encoding_guess.h"
 #include "foundation/global_options.h"
 #include "foundation/remote_url.h"
 #include "foundation/ui/help_topics.h"
 #include "platform/ansi_text.h"
+#include "platform/code_pages.h"
 #include "platform/ui/modal_runner.h"
 
 namespace foundation {
@@ -28,8 +30,11 @@ namespace {
 QString U(const char* s) { return QString::fromUtf8(s); }
 constexpr int kEncodingHelpTopic = 60;
 
+// The program's own code page by its number ("Windows CP-1250"), as the encoding menus name it.
+QString AnsiPageName() { return QStringLiteral("Windows CP-%1").arg(platform::AnsiCodePage()); }
+
 QStringList EncodingItems() {
-    return {"Windows CP", "ISO-8859-1", "ISO-8859-2", "ISO-8859-3", "ISO-8859-4", "ISO-8859-5",
+    return {AnsiPageName(), "ISO-8859-1", "ISO-8859-2", "ISO-8859-3", "ISO-8859-4", "ISO-8859-5",
             "ISO-8859-6", "ISO-8859-7", "ISO-8859-8", "Unicode UTF-8", "Unicode UTF-16"};
 }
 } // namespace
@@ -67,9 +72,11 @@ TFRM_EncodingGuess::TFRM_EncodingGuess(QWidget* owner) : QDialog(owner) {
     CHK_EncodingFromList->setChecked(true);
     CHK_EncodingFromDefault = new QRadioButton(group);
     CHK_EncodingFromDefault->setObjectName("CHK_EncodingFromDefault");
-    CHK_EncodingFromDefault->setText(U("domyślnego dla programu: %1")
-                                         .arg(platform::AnsiToQString(GetEncodingDisplayName(
-                                             DefaultEncodingOpen))));
+    CHK_EncodingFromDefault->setText(
+        U("domyślnego dla programu: %1")
+            .arg(NormalizedEncodingCode(DefaultEncodingOpen) == kEncAnsi
+                     ? AnsiPageName()
+                     : platform::AnsiToQString(GetEncodingDisplayName(DefaultEncodingOpen))));
     gl->addWidget(CHK_EncodingFromList);
     gl->addWidget(CHK_EncodingFromDefault);
     dl->addWidget(group);

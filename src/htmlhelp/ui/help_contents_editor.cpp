@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "documents/general_routines.h"
+#include "foundation/escaping.h"
 #include "foundation/dates.h"
 #include "foundation/file_io.h"
 #include "foundation/files.h"
@@ -602,9 +603,18 @@ void TFRM_HTMLHelpContentsEditor::BTN_RefreshFilesListClick()
                 LST_FilesInDir->addItem(QText(name));
         }
     }
-    LBL_ContainedFielsinfo->setText(U("Pliki w bieżącym spisie treści (%1 plików):").arg(LST_Files->count()));
+    const int listed = LST_Files->count(), missing = LST_FilesInDir->count();
+    LBL_ContainedFielsinfo->setText(U(foundation::SelectPluralForm(listed, "Pliki w bieżącym spisie treści (%1 plik):",
+                                                                   "Pliki w bieżącym spisie treści (%1 pliki):",
+                                                                   "Pliki w bieżącym spisie treści (%1 plików):")
+                                          .c_str())
+                                        .arg(listed));
     LBL_FolderFilesNotContained->setText(
-        U("Pliki w wybranym folderze, których brak w spisie treści (%1 plików):").arg(LST_FilesInDir->count()));
+        U(foundation::SelectPluralForm(missing, "Pliki w wybranym folderze, których brak w spisie treści (%1 plik):",
+                                       "Pliki w wybranym folderze, których brak w spisie treści (%1 pliki):",
+                                       "Pliki w wybranym folderze, których brak w spisie treści (%1 plików):")
+              .c_str())
+            .arg(missing));
 }
 
 } // namespace htmlhelp

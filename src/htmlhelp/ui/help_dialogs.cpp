@@ -605,13 +605,13 @@ void TFRM_HTMLHelpQuickCompile::PMNU_ShowReportClick()
     if (!foundation::FileExistsSafe(s.SourceFolder + "/" + s.ChmName)) {
         Ui.ShowMessage(THelpCompileUi::MessageKind::Warning, Ansi("Uwaga!"),
                        Ansi("Nie można wyświetlić raportu kompilacji. Prawdopodobnie folder nie został jeszcze "
-                            "jeszcze skompilowany."));
+                            "skompilowany."));
         return;
     }
     if (!ViewHelpCompileLog(base + ".hhp", Ui))
         Ui.ShowMessage(THelpCompileUi::MessageKind::Warning, Ansi("Uwaga!"),
                        Ansi("Nie można wyświetlić raportu kompilacji. Prawdopodobnie folder nie został jeszcze "
-                            "jeszcze skompilowany albo jest błąd w ustawieniach kompilacji."));
+                            "skompilowany albo jest błąd w ustawieniach kompilacji."));
 }
 
 } // namespace htmlhelp

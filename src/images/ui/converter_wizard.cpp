@@ -22,6 +22,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "foundation/escaping.h"
 #include "foundation/question_sets.h"
 #include "foundation/ui/browse_folder.h"
 #include "foundation/ui/color_picker.h"
@@ -380,7 +381,12 @@ void TfrmConverter::CHK_ResizeClick()
 
 void TfrmConverter::UpdateCount()
 {
-    LBL_FileListCount->setText(Q("Znalezione pliki graficzne (%1 plików)").arg(lvFiles->topLevelItemCount()));
+    const int count = lvFiles->topLevelItemCount();
+    LBL_FileListCount->setText(Q(foundation::SelectPluralForm(count, "Znalezione pliki graficzne (%1 plik)",
+                                                              "Znalezione pliki graficzne (%1 pliki)",
+                                                              "Znalezione pliki graficzne (%1 plików)")
+                                     .c_str())
+                                   .arg(count));
 }
 
 void TfrmConverter::AddRow(const AnsiString& path)

@@ -4,14 +4,18 @@
 #include "foundation/template_folders.h"
 
 #include <filesystem>
+#include <functional>
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QCursor>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QToolBar>
@@ -32,6 +36,7 @@
 #include "foundation/ui/file_dialogs.h"
 #include "foundation/ui/form_look.h"
 #include "foundation/ui/help_topics.h"
+#include "foundation/ui/replace_file_question.h"
 #include "foundation/ui/task_dialog.h"
 #include "foundation/user_data_folder.h"
 #include "platform/ansi_text.h"
@@ -109,6 +114,13 @@ TFRM_NewPageWizard::TFRM_NewPageWizard(const AnsiString& templatesFolder, QWidge
     tool(BTN_ZoomInWindow, "BTN_ZoomInWindow", "zoom-in", "Powiększ w oknie", true);
     tool(BTN_Preview, "BTN_Preview", "internet-web-browser", "Pokaż podgląd", true);
     tool(BTN_ShowSource, "BTN_ShowSource", "text-html", "Pokaż kod źródłowy", true);
+    BTN_IE_Width = new QToolButton(bar);
+    BTN_IE_Width->setObjectName("BTN_IE_Width");
+    BTN_IE_Width->setText(NewPageWizardQU("Szerokość dostosowana"));
+    BTN_IE_Width->setToolTip(NewPageWizardQU("Szerokość obszaru podglądu"));
+    BTN_IE_Width->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // Only the window's own menu sets the width; without one the preview just fills the box.
+    bar->addWidget(BTN_IE_Width)->setVisible(static_cast<bool>(NewPageWizardHooks().previewWidthMenu));
     tool(TBItem269, "TBItem269", "document-open", "Otwórz w przeglądarce systemowej", false);
     // The view buttons carry their words: the two views must be told apart at a glance.
     for (QToolButton* button : {BTN_Preview, BTN_ShowSource, TBItem269}) {
@@ -125,14 +137,22 @@ TFRM_NewPageWizard::TFRM_NewPageWizard(const AnsiString& templatesFolder, QWidge
     LBL_RuleInfo->setAlignment(Qt::AlignCenter);
     previewStack_->addWidget(LBL_RuleInfo);
     if (NewPageWizardHooks().createBrowser) {
+        SCB_DynBrowser = new QScrollArea(previewStack_);
+        SCB_DynBrowser->setObjectName("SCB_DynBrowser");
+        SCB_DynBrowser->setFrameShape(QFrame::NoFrame);
+        SCB_DynBrowser->setWidgetResizable(true);
         try {
-            BrowserPreview = NewPageWizardHooks().createBrowser(previewStack_);
+            BrowserPreview = NewPageWizardHooks().createBrowser(SCB_DynBrowser);
         } catch (...) {
             BrowserPreview = nullptr;
         }
         if (BrowserPreview) {
             BrowserPreview->setFocusPolicy(Qt::NoFocus);
-            previewStack_->addWidget(BrowserPreview);
+            SCB_DynBrowser->setWidget(BrowserPreview);
+            previewStack_->addWidget(SCB_DynBrowser);
+        } else {
+            delete SCB_DynBrowser;
+            SCB_DynBrowser = nullptr;
         }
     }
     sourceView = new QPlainTextEdit(previewStack_);
@@ -173,6 +193,7 @@ TFRM_NewPageWizard::TFRM_NewPageWizard(const AnsiString& templatesFolder, QWidge
     connect(BTN_ShowSource, &QToolButton::clicked, this, [this] { BTN_ShowSourceClick(); });
     connect(BTN_Preview, &QToolButton::clicked, this, [this] { BTN_PreviewClick(); });
     connect(BTN_ZoomInWindow, &QToolButton::toggled, this, [left](bool on) { left->setVisible(!on); });
+    connect(BTN_IE_Width, &QToolButton::clicked, this, [this] { BTN_IE_WidthClick(); });
     connect(TBItem269, &QToolButton::clicked, this, [this] {
         const AnsiString file = SelectedTemplateFile();
         if (!file.empty()) foundation::OpenWebAddress(QUrl::fromLocalFile(NewPageWizardQ(file)).toString().toStdString());
@@ -181,6 +202,36 @@ TFRM_NewPageWizard::TFRM_NewPageWizard(const AnsiString& templatesFolder, QWidge
     foundation::PrepareFormLook(this, foundation::FormCursor());
     FillTree();
     ShowRuleInfo();
+    ApplyPreviewWidth();
+}
+
+void TFRM_NewPageWizard::BTN_IE_WidthClick() {
+    QMenu* menu = NewPageWizardHooks().previewWidthMenu ? NewPageWizardHooks().previewWidthMenu() : nullptr;
+    if (!menu) return;
+    if (menu != watchedWidthMenu_) {
+        watchedWidthMenu_ = menu;
+        // Queued: the menu tells of a choice before its item has set the new width.
+        connect(menu, &QMenu::triggered, this, [this] {
+            ApplyPreviewWidth();
+            TRE_MacroCodeChange();
+        }, Qt::QueuedConnection);
+    }
+    menu->popup(QCursor::pos());
+}
+
+void TFRM_NewPageWizard::ApplyPreviewWidth() {
+    const TPreviewWidth width = NewPageWizardHooks().previewWidth ? NewPageWizardHooks().previewWidth() : TPreviewWidth{};
+    BTN_IE_Width->setText(width.caption.isEmpty() ? NewPageWizardQU("Szerokość dostosowana") : width.caption);
+    if (!SCB_DynBrowser || !BrowserPreview) return;
+    SCB_DynBrowser->setAlignment(width.alignment);
+    if (width.width <= 0) {
+        BrowserPreview->setMinimumSize(0, 0);
+        BrowserPreview->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        SCB_DynBrowser->setWidgetResizable(true);
+        return;
+    }
+    SCB_DynBrowser->setWidgetResizable(false);
+    BrowserPreview->setFixedSize(width.width, width.height > 0 ? width.height : SCB_DynBrowser->viewport()->height());
 }
 
 void TFRM_NewPageWizard::FillTree() {
@@ -240,7 +291,7 @@ void TFRM_NewPageWizard::TRE_MacroCodeChange() {
             sourceView->setPlainText(NewPageWizardQ(app::LoadTextDecoded(file)));
             previewStack_->setCurrentWidget(sourceView);
         } else {
-            previewStack_->setCurrentWidget(BrowserPreview);
+            previewStack_->setCurrentWidget(SCB_DynBrowser);
         }
         if (BrowserPreview && NewPageWizardHooks().showInBrowser) NewPageWizardHooks().showInBrowser(BrowserPreview, file);
     } catch (const std::exception&) {
@@ -261,7 +312,7 @@ void TFRM_NewPageWizard::BTN_ShowSourceClick() {
 
 void TFRM_NewPageWizard::BTN_PreviewClick() {
     BTN_Preview->setChecked(true);
-    previewStack_->setCurrentWidget(BrowserPreview && !SelectedTemplateFile().empty() ? BrowserPreview
+    previewStack_->setCurrentWidget(SCB_DynBrowser && !SelectedTemplateFile().empty() ? static_cast<QWidget*>(SCB_DynBrowser)
                                                                                       : static_cast<QWidget*>(LBL_RuleInfo));
 }
 
@@ -331,8 +382,11 @@ bool CreateDocumentFromPageTemplate(const AnsiString& templateFile, QWidget* own
     documents::TFileObjects& list = documents::FileObjects();
     if (!list.NewDocumentFromText(text, true)) return false;
     if (!list.SaveDocumentTo(list.GetActiveIndex(), name)) return false;
+    // A file of the user's that is there already is replaced only when the user says so.
+    foundation::TReplaceFileQuestion replace(owner);
     try {
-        foundation::CopyFolderTree(foundation::FolderOf(templateFile), foundation::FolderOf(name), templateFile);
+        foundation::CopyFolderTree(foundation::FolderOf(templateFile), foundation::FolderOf(name), templateFile,
+                                   std::ref(replace));
     } catch (const std::exception& e) {
         documents::ShowMessage(documents::TMessageKind::Error, documents::Txt("Błąd!"), e.what());
     }

@@ -6,11 +6,14 @@
 #include <functional>
 
 #include <QDialog>
+#include <QString>
 
 #include "foundation/ansi_string.h"
 
 class QCheckBox;
 class QLabel;
+class QMenu;
+class QScrollArea;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
@@ -24,6 +27,15 @@ namespace projects::ui {
 
 using foundation::AnsiString;
 
+// The width the main window's preview shows pages at: the preset's caption (empty: the
+// fitted width), its size in pixels (0: as much as there is room for) and the alignment of
+// the preview panel in its scroll box.
+struct TPreviewWidth {
+    QString caption;
+    int width = 0, height = 0;
+    Qt::Alignment alignment;
+};
+
 // What the wizard asks of the window.
 struct TNewPageWizardHooks {
     // Makes a new document from the template file (asks where it goes); false when the
@@ -34,6 +46,10 @@ struct TNewPageWizardHooks {
     std::function<void(QWidget* browser, const AnsiString& file)> showInBrowser;
     // The document made from a template gets the live preview.
     std::function<void()> showLivePreview;
+    // The main window's preview-width menu and the width chosen in it: the wizard's preview
+    // follows it.
+    std::function<QMenu*()> previewWidthMenu;
+    std::function<TPreviewWidth()> previewWidth;
 };
 void SetNewPageWizardHooks(TNewPageWizardHooks hooks);
 TNewPageWizardHooks& NewPageWizardHooks();
@@ -58,6 +74,8 @@ public:
     QPlainTextEdit* sourceView = nullptr;
     QToolButton* BTN_ZoomInWindow = nullptr;
     QToolButton* BTN_ShowSource = nullptr;
+    QToolButton* BTN_IE_Width = nullptr;
+    QScrollArea* SCB_DynBrowser = nullptr;  // holds the browser, at the preview's width
     QToolButton* BTN_Preview = nullptr;
     QToolButton* TBItem269 = nullptr;
     QPushButton* BTN_Dalej = nullptr;
@@ -74,12 +92,17 @@ public:
     void BTN_NewEmptyClick();
     void BTN_ShowSourceClick();
     void BTN_PreviewClick();
+    // Pops up the main window's preview-width menu at the mouse.
+    void BTN_IE_WidthClick();
+    // The browser at the width the main window's preview has now, the button naming it.
+    void ApplyPreviewWidth();
 
 private:
     void FillTree();
     void ShowRuleInfo();
     AnsiString templatesFolder_;
     QTreeWidgetItem* newAppItem_ = nullptr;
+    QMenu* watchedWidthMenu_ = nullptr;
 };
 
 // The whole command: the wizard with the two start settings; true when it asks for a new

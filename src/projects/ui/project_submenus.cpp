@@ -11,6 +11,7 @@
 #include "app/ui/form_translation.h"
 #include "app/ui/main_window.h"
 #include "documents/file_objects.h"
+#include "foundation/escaping.h"
 #include "foundation/folder_walk.h"
 #include "foundation/question_sets.h"
 #include "foundation/settings_store.h"
@@ -155,7 +156,11 @@ void CleanupProject(app::TMainFormx& window, int tag) {
         }
         if (found)
             foundation::ShowMessageDlg(foundation::kMsgInformation, "Informacja",
-                                       Fill("Usunięto %d plik(ów) %s.", {std::to_string(removed), masks}), &window);
+                                       Fill(foundation::SelectPluralForm(removed, "Usunięto %d plik %s.", "Usunięto %d pliki %s.",
+                                                                         "Usunięto %d plików %s.")
+                                                .c_str(),
+                                            {std::to_string(removed), masks}),
+                                       &window);
         else
             foundation::ShowMessageDlg(foundation::kMsgInformation, "Informacja",
                                        Fill("W bieżącym projekcie nie znaleziono żadnych plików %s", {masks}), &window);

@@ -59,6 +59,9 @@ public:
     void BTN_AutoCorrect_ReplaceTable_AddClick();
     void BTN_AutoCorrect_ReplaceTable_EditClick();
     void BTN_AutoCorrect_ReplaceTable_DelClick();
+    // The online validators' settings dialogs, stored by the validators.
+    void BTN_SyntaxCheckOnlineSettingsClick();
+    void BTN_SyntaxCheckCSSOnlineSettingsClick();
 
 protected:
     void Restored(const std::string& page, int step) override;

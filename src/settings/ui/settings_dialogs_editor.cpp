@@ -24,11 +24,13 @@
 #include "foundation/ui/task_dialog.h"
 #include "language/php_data.h"
 #include "language/tag_data_factory.h"
+#include "platform/ui/modal_runner.h"
 #include "settings/assistance_settings.h"
 #include "settings/editor_settings.h"
 #include "settings/ui/definition_editors.h"
 #include "settings/ui/scheme_dialog.h"
 #include "settings/ui/settings_dialogs_shared.h"
+#include "tools/ui/online_settings_dialog.h"
 
 namespace settings::ui {
 
@@ -135,6 +137,34 @@ TFRM_SettingsEditor::TFRM_SettingsEditor(QWidget* parent) : TSettingsDialogBase(
         };
         if (auto* use = findChild<QCheckBox*>("CHK_AutoCorrect_UseReplaceTable")) connect(use, &QCheckBox::toggled, this, enable);
         enable();
+
+        // The user's dictionary opens in the editor through the window's own command.
+        auto* dictionary = new QPushButton(Q("Słownik użytkownika"), spelling);
+        dictionary->setObjectName("BTN_CustomDictList");
+        dictionary->setToolTip(Q("Edytuj słownik użytkownika"));
+        dictionary->setAutoDefault(false);
+        connect(dictionary, &QPushButton::clicked, this, [] { RunAction("MMNU_Pisownia_EditCustomDict"); });
+        spellGrid->addWidget(dictionary, spellGrid->rowCount(), 0, 1, 1);
+    }
+
+    // The online validators' settings, kept by the validators themselves.
+    {
+        const auto onlineButton = [&](const char* group, const char* name, const char* caption, const char* hint) {
+            QGroupBox* box = Pages()->Group("TAB_EditorSpelling", group);
+            auto* grid = static_cast<QGridLayout*>(box->layout());
+            auto* button = new QPushButton(Q(caption), box);
+            button->setObjectName(name);
+            button->setToolTip(Q(hint));
+            button->setAutoDefault(false);
+            grid->addWidget(button, grid->rowCount(), 0, 1, 1);
+            return button;
+        };
+        connect(onlineButton("Weryfikacja znacznikowych", "BTN_SyntaxCheckOnlineSettings", "Ustawienia weryfikacji znaczników online",
+                             "Ustawienia weryfikacji składni znacznikowych online"),
+                &QPushButton::clicked, this, [this] { BTN_SyntaxCheckOnlineSettingsClick(); });
+        connect(onlineButton("Weryfikacja składni CSS", "BTN_SyntaxCheckCSSOnlineSettings", "Ustawienia weryfikacji składni CSS online",
+                             "Ustawienia weryfikacji składni CSS online"),
+                &QPushButton::clicked, this, [this] { BTN_SyntaxCheckCSSOnlineSettingsClick(); });
         connect(Pages()->PGC_Sett, &QTabWidget::currentChanged, this, [this] {
             if (Pages()->PGC_Sett->currentWidget()->findChild<QTreeWidget*>("LST_AutoCorrect_ReplaceTable"))
                 TAB_EditorSpellingShow();
@@ -234,6 +264,22 @@ void TFRM_SettingsEditor::BTN_AutoCorrect_ReplaceTable_EditClick() {
     }
     item->setText(0, AnsiQ(word));
     item->setText(1, AnsiQ(replacement));
+}
+
+void TFRM_SettingsEditor::BTN_SyntaxCheckOnlineSettingsClick() {
+    tools::THtmlOnlineSettings settings;
+    settings.Load();
+    tools::ui::TFRM_SyntaxCheckOnlineHTMLSettings dialog(settings, this);
+    platform::RunModal(dialog);
+    settings.Save();
+}
+
+void TFRM_SettingsEditor::BTN_SyntaxCheckCSSOnlineSettingsClick() {
+    tools::TCssOnlineSettings settings;
+    settings.Load();
+    tools::ui::TFRM_SyntaxCheckOnlineCSSSettings dialog(settings, this);
+    platform::RunModal(dialog);
+    settings.Save();
 }
 
 void TFRM_SettingsEditor::BTN_AutoCorrect_ReplaceTable_DelClick() { delete LST_AutoCorrect_ReplaceTable->currentItem(); }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include <QAction>
 #include <QActionGroup>
@@ -24,11 +25,13 @@
 #include "foundation/encodings.h"
 #include "foundation/file_io.h"
 #include "foundation/files.h"
+#include "foundation/folder_walk.h"
 #include "foundation/global_options.h"
 #include "foundation/paths.h"
 #include "foundation/question_sets.h"
 #include "foundation/text_replace.h"
 #include "foundation/ui/file_dialogs.h"
+#include "foundation/ui/replace_file_question.h"
 #include "foundation/ui/task_dialog.h"
 #include "language/lang_text.h"
 #include "platform/ansi_text.h"
@@ -327,11 +330,15 @@ bool TMacroCodeFrame::ApplyVariables(int mode, const AnsiString& newDocPath) {
         if (!keepCase && foundation::Links_small_caps) value = language::LowerText(value);
         MacroCode.SetVariableValue(index, value);
     }
+    foundation::TReplaceFileQuestion replace(this);
     for (const auto& [source, target] : copies) {
         std::error_code ec;
         fs::create_directories(fs::path(platform::AnsiToNativePath(foundation::FolderOf(target))), ec);
+        if (source == target || (foundation::FileExistsSafe(target) &&
+                                 (foundation::SameFileContents(source, target) || !replace(target))))
+            continue;
         try {
-            if (source != target) foundation::CopyFileAtomically(source, target);
+            foundation::CopyFileAtomically(source, target);
         } catch (const foundation::Error& e) {
             foundation::ShowMessageDlg(foundation::kMsgError, "Błąd!", platform::AnsiToQString(e.what()).toStdString(), this);
         }
@@ -407,20 +414,16 @@ void TMacroCodeFrame::ACT_CreateNewDocExecute() {
             return;
         }
         if (OnNewDocFromMacroCodeEvent) OnNewDocFromMacroCodeEvent({}, {}, text, path);
-        if (!path.empty()) {
-            // The page's own files go with it into the new document's folder.
-            const fs::path from(platform::AnsiToNativePath(foundation::FolderOf(PathOf(item))));
-            const fs::path to(platform::AnsiToNativePath(foundation::FolderOf(path)));
-            std::error_code ec;
-            for (auto it = fs::recursive_directory_iterator(from, ec); it != fs::recursive_directory_iterator(); it.increment(ec)) {
-                const fs::path relative = fs::relative(it->path(), from, ec);
-                if (it->is_directory(ec)) {
-                    fs::create_directories(to / relative, ec);
-                } else if (it->path() != fs::path(platform::AnsiToNativePath(PathOf(item))) &&
-                           it->path().filename() != "~vrltmp.htm") {
-                    fs::create_directories((to / relative).parent_path(), ec);
-                    fs::copy_file(it->path(), to / relative, fs::copy_options::overwrite_existing, ec);
-                }
+        // The page's own files go with it into the new document's folder; a file of the
+        // user's that is there already is replaced only when the user says so.
+        const AnsiString from = foundation::FolderOf(PathOf(item));
+        const AnsiString to = path.empty() ? AnsiString() : foundation::FolderOf(path);
+        if (!to.empty() && to != from) {
+            foundation::TReplaceFileQuestion replace(this);
+            try {
+                foundation::CopyFolderTree(from, to, PathOf(item), std::ref(replace));
+            } catch (const foundation::Error& e) {
+                foundation::ShowMessageDlg(foundation::kMsgError, "Błąd!", platform::AnsiToQString(e.what()).toStdString(), this);
             }
         }
     } else {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include <QListWidget>
 #include <QStackedWidget>
@@ -19,6 +20,7 @@
 #include "foundation/global_options.h"
 #include "foundation/paths.h"
 #include "foundation/question_sets.h"
+#include "foundation/ui/replace_file_question.h"
 #include "foundation/ui/task_dialog.h"
 #include "language/lang_text.h"
 #include "platform/ansi_text.h"
@@ -356,8 +358,9 @@ void TMacroCodeFrame::MoveTemplate(const AnsiString& templatePath, const AnsiStr
                                        foundation::kAskYesNo, this) != 1)
             return;
     }
+    foundation::TReplaceFileQuestion replace(this);
     try {
-        t.CopyTemplateFiles(targetFolder, !copy);
+        t.CopyTemplateFiles(targetFolder, !copy, std::ref(replace));
     } catch (const foundation::Error& e) {
         foundation::ShowMessageDlg(foundation::kMsgError, "Błąd!", platform::AnsiToQString(e.what()).toStdString(), this);
         RefreshTree();

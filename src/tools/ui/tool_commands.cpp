@@ -2,7 +2,12 @@
 #include "tools/ui/tool_commands.h"
 
 #include <QAction>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QMenu>
+#include <QPointer>
+
+#include <filesystem>
 
 #include "app/ui/main_window.h"
 #include "platform/ui/modal_runner.h"
@@ -26,7 +31,9 @@
 #include "editor/ui/editor_widget.h"
 #include "foundation/files.h"
 #include "foundation/global_options.h"
+#include "foundation/paths.h"
 #include "foundation/user_data_folder.h"
+#include "platform/ansi_text.h"
 #include "tools/auto_correct.h"
 #include "tools/spell_check.h"
 #include "tools/thesaurus.h"
@@ -40,6 +47,38 @@ void Finished() {
                            documents::Txt("Sprawdzanie pisowni zostało zakończone."));
 }
 
+// The user's words as the file holds them now: given to every speller made from now on and
+// to those made already. Words taken out of the file stay accepted until the next start
+// (a speller can only forget a word together with the dictionary's own).
+void LoadUserWords() {
+    UserDictionary().Load(TUserDictionary::DefaultPath(), nullptr);
+    editor::SetSharedSpellerPreparation([words = UserDictionary().Words()](editor::THunspellEngine& engine) {
+        for (const AnsiString& word : words) engine.AddWord(SpellWord(word));
+    });
+}
+
+// The user's dictionary saved anywhere (in the editor, by another program): its words are
+// read again and the documents checked again. The folder is watched, since a save writes
+// a new file in place of the old one.
+void WatchUserDictionary(QObject* owner) {
+    static QPointer<QFileSystemWatcher> watcher;
+    const QString file = QString::fromStdString(platform::AnsiToNativePath(TUserDictionary::DefaultPath()));
+    const QString folder = QFileInfo(file).absolutePath();
+    if (!watcher) {
+        watcher = new QFileSystemWatcher(owner);
+        const auto changed = [file] {
+            if (QFileInfo::exists(file) && !watcher->files().contains(file)) watcher->addPath(file);
+            const std::vector<AnsiString> before = UserDictionary().Words();
+            LoadUserWords();
+            if (UserDictionary().Words() != before) documents::FileObjects().InvalidateSpelling();
+        };
+        QObject::connect(watcher, &QFileSystemWatcher::directoryChanged, watcher, changed);
+        QObject::connect(watcher, &QFileSystemWatcher::fileChanged, watcher, changed);
+    }
+    if (QFileInfo(folder).isDir() && !watcher->directories().contains(folder)) watcher->addPath(folder);
+    if (QFileInfo::exists(file) && !watcher->files().contains(file)) watcher->addPath(file);
+}
+
 } // namespace
 
 void InstallToolCommands(app::TMainFormx& window) {
@@ -47,10 +86,8 @@ void InstallToolCommands(app::TMainFormx& window) {
     // The user's words and replacements from the user data folder. The chosen dictionary is
     // loaded when first needed; the user's words are given to each dictionary as it is made.
     editor::ReloadSpellConfiguration();
-    UserDictionary().Load(TUserDictionary::DefaultPath(), nullptr);
-    editor::SetSharedSpellerPreparation([words = UserDictionary().Words()](editor::THunspellEngine& engine) {
-        for (const AnsiString& word : words) engine.AddWord(SpellWord(word));
-    });
+    LoadUserWords();
+    WatchUserDictionary(owner);
     AutoCorrectTable().LoadTable(foundation::UserDataFolder + "Settings/AutoCorrect/autocorr.dat");
     InstallSpellingMenus(window.EditorPopupMenu(), owner);
     InstallDictionaryMenus(window.findChild<QMenu*>("Spelling_Dicts_SubMenu"), window.findChild<QMenu*>("Tezaurus_SubMenu"));
@@ -95,11 +132,21 @@ void InstallToolCommands(app::TMainFormx& window) {
         if (platform::RunModal(dialog) != QDialog::Accepted || dialog.Replacement().empty() || caret.Word.empty()) return;
         ReplaceInLine(*doc->MemoSource, caret.Line, caret.Start, caret.End, dialog.Replacement());
     });
-    window.SetCommand("MMNU_Pisownia_EditCustomDict", [] {
-        // The user's dictionary is a word list: it is edited as a document.
+    window.SetCommand("MMNU_Pisownia_EditCustomDict", [owner] {
+        // The user's dictionary is a word list: it is edited as a document. It is the
+        // program's own file, so its extension raises no question.
         const foundation::AnsiString path = TUserDictionary::DefaultPath();
-        if (!foundation::FileExistsSafe(path) && !foundation::SaveStringToFile(path, "", false)) return;
+        if (!foundation::FileExistsSafe(path)) {
+            std::error_code ec;
+            std::filesystem::create_directories(
+                std::filesystem::path(platform::AnsiToNativePath(foundation::FolderOf(path))), ec);
+            if (!foundation::SaveStringToFile(path, "", false)) return;
+        }
+        WatchUserDictionary(owner);
+        const bool warn = foundation::WarnIfNoExtensionOnFileOpen;
+        foundation::WarnIfNoExtensionOnFileOpen = false;
         documents::FileObjects().OpenDocument(path, true);
+        foundation::WarnIfNoExtensionOnFileOpen = warn;
     });
     window.SetCommand("MMNU_HTML_CodeFormat", [owner] {
         TFRM_CodeFormat dialog(owner);

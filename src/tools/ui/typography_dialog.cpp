@@ -8,7 +8,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,7 +19,9 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <optional>
 
+#include "app/ui/input_boxes.h"
 #include "documents/file_objects.h"
 #include "documents/message_hooks.h"
 #include "editor/model/linear_offsets.h"
@@ -29,6 +31,7 @@
 #include "foundation/settings_store.h"
 #include "foundation/ui/progress_window.h"
 #include "foundation/ui/help_topics.h"
+#include "foundation/ui/task_dialog.h"
 #include "platform/ansi_text.h"
 #include "tools/code_format.h"
 #include "tools/ui/file_lists.h"
@@ -149,21 +152,24 @@ TFRM_TypoCorr::TFRM_TypoCorr(QWidget* parent) : QDialog(parent) {
     LST_Other = new QListWidget(rules);
     LST_Other->setObjectName("LST_Other");
     LST_Other->setSortingEnabled(true);
+    LST_Other->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    LST_Other->installEventFilter(this);
     LST_Other->setMaximumHeight(90);
     otherRow->addWidget(LST_Other);
     auto* otherButtons = new QVBoxLayout;
     auto* addWord = new QPushButton(Q("Dodaj..."), rules);
+    addWord->setObjectName("BTN_Other_Add");
     auto* delWord = new QPushButton(Q("Usuń"), rules);
+    delWord->setObjectName("BTN_Other_Del");
     auto* clearWords = new QPushButton(Q("Wyczyść"), rules);
+    clearWords->setObjectName("BTN_Other_Clear");
     for (QPushButton* b : {addWord, delWord, clearWords}) otherButtons->addWidget(b);
     otherRow->addLayout(otherButtons);
     rl->addLayout(otherRow);
-    connect(addWord, &QPushButton::clicked, this, [this] {
-        const QString word = QInputDialog::getText(this, Q("Nowy wyraz"), Q("Podaj wyraz:")).trimmed();
-        if (!word.isEmpty()) LST_Other->addItem(word);
-    });
-    connect(delWord, &QPushButton::clicked, this, [this] { delete LST_Other->currentItem(); });
-    connect(clearWords, &QPushButton::clicked, this, [this] { LST_Other->clear(); });
+    connect(addWord, &QPushButton::clicked, this, [this] { BTN_Other_AddClick(); });
+    connect(delWord, &QPushButton::clicked, this, [this] { BTN_Other_DelClick(); });
+    connect(clearWords, &QPushButton::clicked, this, [this] { BTN_Other_ClearClick(); });
+    connect(LST_Other, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { LST_OtherDblClick(item); });
     auto updateOther = [this, addWord, delWord, clearWords] {
         for (QWidget* w : {static_cast<QWidget*>(LST_Other), static_cast<QWidget*>(addWord), static_cast<QWidget*>(delWord),
                            static_cast<QWidget*>(clearWords)})
@@ -200,6 +206,86 @@ void TFRM_TypoCorr::ChooseProject() {
 }
 
 TFRM_TypoCorr::~TFRM_TypoCorr() { WriteSettings(); }
+
+QListWidgetItem* TFRM_TypoCorr::ListedWord(const QString& word, const QListWidgetItem* except) const {
+    for (int i = 0; i < LST_Other->count(); ++i) {
+        QListWidgetItem* item = LST_Other->item(i);
+        if (item != except && item->text().compare(word, Qt::CaseInsensitive) == 0) return item;
+    }
+    return nullptr;
+}
+
+namespace {
+
+// The word the user typed, trimmed; nullopt when the box was cancelled.
+std::optional<QString> AskWord(const char* caption, const QString& initial, QWidget* owner) {
+    AnsiString text = A(initial);
+    if (!app::AskText(platform::Utf8ToAnsi(caption), platform::Utf8ToAnsi("Podaj wyraz:"), text, owner)) return std::nullopt;
+    return QA(text).trimmed();
+}
+
+void WordListedAlready(QWidget* owner) {
+    foundation::TBoxOwnerScope scope(owner);
+    foundation::ShowMessageDlg(foundation::kMsgWarning, "Uwaga!", "Ten wyraz jest już na liście!");
+}
+
+} // namespace
+
+void TFRM_TypoCorr::BTN_Other_AddClick() {
+    if (!LST_Other->isEnabled()) return;
+    const std::optional<QString> word = AskWord("Dodawanie nowego wyrazu", {}, this);
+    if (!word || word->isEmpty()) return;
+    if (ListedWord(*word, nullptr)) {
+        WordListedAlready(this);
+        return;
+    }
+    LST_Other->addItem(*word);
+}
+
+void TFRM_TypoCorr::LST_OtherDblClick(QListWidgetItem* item) {
+    if (!item || !LST_Other->isEnabled()) return;
+    const QString old = item->text();
+    const std::optional<QString> word = AskWord("Edycja wyrazu", old, this);
+    if (!word || word->isEmpty() || word->compare(old, Qt::CaseInsensitive) == 0) return;
+    if (ListedWord(*word, item)) {
+        WordListedAlready(this);
+        return;
+    }
+    item->setText(*word);
+    LST_Other->sortItems();
+}
+
+void TFRM_TypoCorr::BTN_Other_DelClick() {
+    if (!LST_Other->isEnabled()) return;
+    qDeleteAll(LST_Other->selectedItems());
+}
+
+void TFRM_TypoCorr::BTN_Other_ClearClick() {
+    if (!LST_Other->isEnabled()) return;
+    foundation::TBoxOwnerScope scope(this);
+    if (foundation::AskQuestionDlg("", "Czy na pewno chcesz usunąć listę wyrazów?", foundation::kAskYesNo) == 1)
+        LST_Other->clear();
+}
+
+bool TFRM_TypoCorr::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == LST_Other && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        if (mods == Qt::NoModifier && key->key() == Qt::Key_Insert) {
+            BTN_Other_AddClick();
+            return true;
+        }
+        if (mods == Qt::NoModifier && key->key() == Qt::Key_Delete) {
+            BTN_Other_DelClick();
+            return true;
+        }
+        if (mods == Qt::ControlModifier && key->key() == Qt::Key_A) {
+            LST_Other->selectAll();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
 
 void TFRM_TypoCorr::RAD_OtwartyClick() {
     const bool project = RAD_Projekt->isChecked(), folders = RAD_Folder->isChecked(), files = RAD_Files->isChecked();

@@ -11,6 +11,7 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QRadioButton;
 class QStackedWidget;
 class QTabWidget;
@@ -56,7 +57,18 @@ public:
     // Opens on the project with "dokumenty HTML" and the rules page in front.
     void ChooseProject();
 
+    // The user's word list: no word twice (letter case ignored), edited by a double click.
+    void BTN_Other_AddClick();
+    void LST_OtherDblClick(QListWidgetItem* item);
+    void BTN_Other_DelClick();
+    void BTN_Other_ClearClick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The listed word equal to `word` ignoring case, other than `except`; null when none.
+    QListWidgetItem* ListedWord(const QString& word, const QListWidgetItem* except) const;
     void RAD_OtwartyClick();
     void ReadSettings();
     void WriteSettings() const;
