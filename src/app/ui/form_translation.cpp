@@ -647,9 +647,9 @@ protected:
         if (type == QEvent::LanguageChange ? widget->isWindow()
                                            : widget->property(kLanguageMark).toInt() != ActiveLanguage())
             TranslateWidgetTree(widget);
-        else if (type == QEvent::Show && !PolishActive() && qobject_cast<QMenu*>(widget) && !widget->property(kNamesMark).toBool())
-            // A menu filled anew as it opens shows new items each time.
-            ApplyWidget(widget);
+        else if (type == QEvent::Show && !PolishActive() && qobject_cast<QMenu*>(widget))
+            // A menu filled anew as it opens shows new items (and submenus) each time.
+            TranslateWidgetTree(widget);
         return false;
     }
 };
