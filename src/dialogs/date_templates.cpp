@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include <QCoreApplication>
 #include <QLocale>
 
 #include "foundation/settings_store.h"
@@ -23,6 +24,7 @@ const char* const kDefaults[] = {
     "hh\":\"nn\":\"ss",    "hh\":\"nn",        "h\":\"nn ampm",      "d\".\" \"mmmm\" yyyy, hh\":\"nn\":\"ss",
     "dd\"/\"mm\"/\"yyyy", "dd\"/\"mm\"/\"yy", "yyyy\"/\"mm\"/\"dd", "yy\"/\"mm\"/\"dd", "unixtimestamp"};
 
+// Written in the interface language, as the other words of an inserted date are.
 const char* const kMonthsGenitive[] = {"stycznia", "lutego", "marca", "kwietnia", "maja", "czerwca",
                                        "lipca", "sierpnia", "września", "października", "listopada", "grudnia"};
 
@@ -250,7 +252,8 @@ AnsiString FormatDateTemplate(const AnsiString& source, const QDateTime& moment,
         i += n;
     }
     if (monthMarker)
-        out = language::ReplaceAll(out, std::string_view(&kMonthMark, 1), platform::Utf8ToAnsi(kMonthsGenitive[date.month() - 1]));
+        out = language::ReplaceAll(out, std::string_view(&kMonthMark, 1),
+                                   Ansi(QCoreApplication::translate("Vorlan", kMonthsGenitive[date.month() - 1])));
     return out;
 }
 

@@ -400,7 +400,7 @@ void BuildToolMenu(TMainFormx& window) {
     }
     menu->clear();
     for (const settings::TToolRow& tool : settings::FillToolList(ExternalToolsList)) {
-        QAction* action = menu->addAction(platform::AnsiToQString(tool.name));
+        QAction* action = menu->addAction(platform::AnsiToQStringDecodingRefs(tool.name));
         action->setObjectName(QString::fromStdString("PMNU_AddTools_" + tool.name));
         if (tool.shortcut != " ") action->setShortcut(QKeySequence(platform::AnsiToQString(tool.shortcut), QKeySequence::PortableText));
         QObject::connect(action, &QAction::triggered, &window, [tool] {

@@ -1,5 +1,7 @@
 // The interface in English: the window, its panels and the dialogs they open show no
 // Polish text, and switching the language back restores the Polish texts at once.
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -26,6 +28,8 @@
 #include <gtest/gtest.h>
 
 #include "app/interface_language.h"
+#include "dialogs/date_templates.h"
+#include "platform/ansi_text.h"
 #include "app/preview/preview_pane.h"
 #include "app/preview/quick_preview_window.h"
 #include "app/start_up.h"
@@ -373,6 +377,52 @@ TEST_F(EnglishInterface, SummariesWithPluralWordsAreShownWhollyInEnglish) {
         QApplication::processEvents();
         EXPECT_EQ(label.text().toStdString(), c.english) << c.polish;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The names of months an inserted date writes are the interface language's, as the other
+// words of a date are.
+TEST_F(EnglishInterface, InsertedDatesNameTheMonthInTheInterfaceLanguage) {
+    const QDateTime moment(QDate(2026, 9, 5), QTime(14, 30));
+    const struct {
+        int language;
+        const char* pattern;
+        const char* text;
+    } cases[] = {
+        {2, "d \"mmmm\" yyyy", "5 September 2026"},
+        {2, "d\".\" \"mmmm\" yyyy, hh\":\"nn\":\"ss", "5. September 2026, 14:30:00"},
+        {1, "d \"mmmm\" yyyy", "5 września 2026"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(app::SetActiveLanguage(c.language));
+        EXPECT_EQ(platform::AnsiToQStringDecodingRefs(dialogs::FormatDateTemplate(c.pattern, moment, QLocale::c())).toStdString(),
+                  c.text)
+            << c.pattern;
+    }
+}
+
+// The tip of a document's tab on an English system: its words in English and the letters
+// the code page lacks as letters, never as references.
+TEST_F(EnglishInterface, TheDocumentTabsTipShowsEnglishAndTheTitlesLetters) {
+    setenv("VORLAN_ANSI_CODEPAGE", "1252", 1);
+    const std::filesystem::path page = env.Root() / "strona.html";
+    vorlan::test::WriteFileBytes(page, "<html><head><meta charset=\"utf-8\"><title>Zażółć gęślą</title></head><body></body></html>");
+    const app::ProgramPlugins plugins = app::program::MakeProgramPlugins();
+    {
+        const std::unique_ptr<app::TMainFormx> window = app::CreateMainWindow(plugins);
+        window->show();
+        ASSERT_TRUE(documents::FileObjects().OpenDocument(page.string(), true));
+        QApplication::processEvents();
+        const QString tip = window->DocumentTabs()->HintForTab(0);
+        for (const char* part : {"Title: Zażółć gęślą", "Size: ", "Encoding: ", "; To-do items: 0", "; Colouring: "})
+            EXPECT_TRUE(tip.contains(QString::fromUtf8(part))) << part << " in " << tip.toStdString();
+        EXPECT_FALSE(tip.contains("&#")) << tip.toStdString();
+        plugins.uninstall();
+    }
+    setenv("VORLAN_ANSI_CODEPAGE", "1250", 1);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "english_walk.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include <QAbstractButton>
@@ -10,6 +11,7 @@
 #include <QDialogButtonBox>
 #include <QDockWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTabBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -80,6 +82,9 @@ QList<QPointer<QObject>> WalkFormControls(QDialog& form) {
 } // namespace
 
 void TFindings::Begin() {
+    // The code page of an English system: text the program keeps with references for the
+    // letters it lacks must reach the screen as those letters.
+    setenv("VORLAN_ANSI_CODEPAGE", "1252", 1);
     app::InstallStartUpHooks();
     app::InstallMessageBoxHooks();
     app::InstallFormTranslation();
@@ -91,19 +96,23 @@ void TFindings::Begin() {
 void TFindings::End() {
     ClearProgramWindowState();
     app::SetActiveLanguage(1);
+    setenv("VORLAN_ANSI_CODEPAGE", "1250", 1);
 }
 
 std::string TFindings::Report() const {
     std::vector<std::string> lines;
     for (const auto& [text, by] : polish) lines.push_back(by + " -> " + text);
-    return std::to_string(polish.size()) + " Polish texts:" + Joined(lines);
+    std::vector<std::string> distinct;
+    for (const std::string& text : texts) distinct.push_back("text: " + text);
+    return std::to_string(polish.size()) + " Polish texts:" + Joined(lines) + "\n" + std::to_string(texts.size()) +
+           " distinct:" + Joined(distinct);
 }
 
 void TFindings::Read(QWidget* form) {
     app::TranslateWidgetTree(form);
     const std::string name = FormName(form);
     forms.insert(name);
-    for (const std::string& text : PolishTexts(form)) polish.emplace(name + " " + text, command.toStdString());
+    for (const std::string& text : PolishTexts(form, &texts)) polish.emplace(name + " " + text, command.toStdString());
 }
 
 void TFindings::CloseLeftovers(QWidget* window) {
@@ -173,6 +182,48 @@ void TWalk::Panels() {
             Run(dock->objectName(), control);
         }
     }
+}
+
+void TWalk::Menus() {
+    const QString opener = test_.command;
+    for (int pass = 0; pass < 2; ++pass) {
+        // Menus of the first pass that were made anew as their parent opened are gone.
+        QList<QPointer<QMenu>> roots;
+        for (QAction* action : window_.menuBar()->actions())
+            if (action->menu()) roots << action->menu();
+        for (QToolButton* button : window_.findChildren<QToolButton*>()) {
+            if (button->menu()) roots << button->menu();
+            if (button->defaultAction() && button->defaultAction()->menu()) roots << button->defaultAction()->menu();
+        }
+        for (QAction* action : window_.findChildren<QAction*>())
+            if (action->menu()) roots << action->menu();
+        std::set<QMenu*> opened;
+        for (const QPointer<QMenu>& menu : roots)
+            if (menu) OpenMenu(menu, {}, opened);
+    }
+    test_.command = opener;
+}
+
+void TWalk::OpenMenu(QMenu* menu, const QString& path, std::set<QMenu*>& opened) {
+    if (!menu || !opened.insert(menu).second) return;
+    QString title = menu->title().isEmpty() ? menu->objectName() : menu->title();
+    const QString here = path.isEmpty() ? title.remove(u'&') : path + " > " + title.remove(u'&');
+    test_.command = QStringLiteral("menu ") + here;
+    test_.menus.insert(here.toStdString());
+    const QPointer<QMenu> alive(menu);
+    menu->popup(QPoint(10, 10));
+    QApplication::processEvents();
+    if (!alive) return;
+    // Read as shown: the translation of shown menus is what is tested.
+    for (const std::string& text : PolishTexts(menu, &test_.texts))
+        test_.polish.emplace("menu " + here.toStdString() + ": " + text, test_.command.toStdString());
+    // Submenus while their menu is open, as a user reaches them.
+    QList<QPointer<QMenu>> submenus;
+    for (QAction* action : menu->actions())
+        if (action->menu() && action->isVisible()) submenus << action->menu();
+    for (const QPointer<QMenu>& sub : submenus)
+        if (sub) OpenMenu(sub, here, opened);
+    if (alive) menu->hide();
 }
 
 void TWalk::Run(const QString& owner, const QPointer<QObject>& control) {

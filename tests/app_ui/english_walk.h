@@ -15,6 +15,7 @@
 #include <QTimer>
 
 class QDialog;
+class QMenu;
 class QObject;
 class QWidget;
 
@@ -38,7 +39,11 @@ public:
     std::set<QWidget*> answering;
     // The Polish texts found, each once, with the command that showed them.
     std::map<std::string, std::string> polish;
+    // The same, each text once.
+    std::set<std::string> texts;
     std::set<std::string> forms;
+    // The menus opened, each by its path.
+    std::set<std::string> menus;
     QString command;
 
     void Read(QWidget* form);
@@ -64,8 +69,14 @@ public:
     // The panels' own buttons and menus, each panel shown as its View command does.
     void Panels();
 
+    // Every menu of the window opened as a user opens it (the menu bar's, the toolbars' and
+    // the panels' button menus, each submenu, the ones filled as they open too) and read.
+    // Each is opened twice: a menu filled anew as it opens shows its texts a second time.
+    void Menus();
+
 private:
     void Run(const QString& owner, const QPointer<QObject>& control);
+    void OpenMenu(QMenu* menu, const QString& path, std::set<QMenu*>& opened);
 
     TFindings& test_;
     app::TMainFormx& window_;

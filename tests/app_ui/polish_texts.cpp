@@ -1,9 +1,11 @@
 #include "polish_texts.h"
 
+#include <algorithm>
 #include <set>
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QDockWidget>
@@ -44,8 +46,12 @@ bool ProperName(const QString& text) {
     return names.count(text) > 0;
 }
 
+std::set<std::string>* gTexts = nullptr;
+
 void Note(std::vector<std::string>& found, const QString& where, const QString& text) {
-    if (ReadsPolish(text)) found.push_back(where.toStdString() + ": " + text.toStdString());
+    if (!ReadsPolish(text)) return;
+    found.push_back(where.toStdString() + ": " + text.toStdString());
+    if (gTexts) gTexts->insert(text.toStdString());
 }
 
 bool InsideCombo(const QWidget* w) {
@@ -65,6 +71,22 @@ void NoteItems(std::vector<std::string>& found, const QString& where, const QAbs
             Note(found, where + " item", app::ShownItemText(view, index));
             Note(found, where + " item tip", index.data(Qt::ToolTipRole).toString());
             if (column == 0 && model->hasChildren(index)) NoteItems(found, where, view, index);
+        }
+}
+
+// What a screen reader hears of the widget, and of every item of a view (those of a combo
+// box's list too): its name and description.
+void NoteAccessible(std::vector<std::string>& found, const QString& where, QWidget* w) {
+    QAccessibleInterface* widget = QAccessible::queryAccessibleInterface(w);
+    if (!widget) return;
+    Note(found, where + " accessible name", widget->text(QAccessible::Name));
+    Note(found, where + " accessible description", widget->text(QAccessible::Description));
+    if (!qobject_cast<QAbstractItemView*>(w)) return;
+    const int count = std::min(widget->childCount(), 3000);
+    for (int i = 0; i < count; ++i)
+        if (QAccessibleInterface* item = widget->child(i)) {
+            Note(found, where + " accessible item", item->text(QAccessible::Name));
+            Note(found, where + " accessible item description", item->text(QAccessible::Description));
         }
 }
 
@@ -105,15 +127,33 @@ bool HasPolishWord(const QString& text) {
         "obiekt", "danych", "katalogi", "kopiuj", "zaznacz", "wszystko", "strony", "okno", "okna", "jezyk", "ustaw",
         "wyslij", "polacz", "rozlacz", "odswiez", "zmiana", "zmiany", "nowego", "nowej", "folderu", "folderze",
         "dokument", "wykonaj", "uruchom", "zatrzymaj", "domyslne", "inne", "opcje", "szukaj", "zamien",
-        "dalej", "wstecz", "serwer", "bloku", "tabele", "wiersze", "kolumny", "rozszerzenie", "rozszerzenia"};
+        "dalej", "wstecz", "serwer", "bloku", "tabele", "wiersze", "kolumny", "rozszerzenie", "rozszerzenia",
+        // Short captions of menus and lists ("Data" and "Dokument" read English too, "Lista" not).
+        "typ", "szablony", "szablonow", "lista", "listy", "godzina", "dokumenty", "projekty", "moje", "standardowe",
+        "standardowy", "formatuj", "automatycznie", "konfiguruj", "kolorowania", "kolorowanie", "liczba", "zadania",
+        "konwersji", "zakladki", "zakladka", "synonimow", "wyrownanie", "lewo", "prawo", "srodek", "gora", "dol",
+        "numeracja", "cyfry", "litery", "rzymskie", "male", "duze", "paleta", "palety", "dopasowanie", "rozproszenie",
+        "wysoki", "niski", "sredni", "normalny", "priorytet", "pilne", "zsynchronizowany", "lokalny", "zdalny",
+        "nowszy", "starszy", "rowny", "zmieniony", "ukryty", "ukryte", "pokaz", "ukryj", "widok", "brakuje",
+        "wyczysc", "ostatnie", "ostatnio", "otwierane", "kodowanie", "kodowania", "kodowa",
+        "angielski", "niemiecki", "francuski", "jezyki", "wszystkich", "wybor", "wybierz", "opis", "autor",
+        "tytul", "rodzaj", "ustawien", "szukany", "znaleziony", "dzisiaj", "teraz", "czas", "daty", "czasu"};
     static const QRegularExpression word(QStringLiteral("[A-Za-z]+"));
     for (auto it = word.globalMatch(text); it.hasNext();)
         if (words.count(it.next().captured().toLower())) return true;
     return false;
 }
 
+// A character reference shown as it is written in the program's text ("Tytu&#322;"), or what
+// is left of it where a menu took its "&" for a mnemonic ("Wy#347;lij").
+bool ShowsReference(const QString& text) {
+    static const QRegularExpression reference(QStringLiteral("&#(?:[0-9]+|[xX][0-9A-Fa-f]+);|[A-Za-z]#[0-9]{2,};"));
+    return text.contains(reference);
+}
+
 bool ReadsPolish(const QString& text) {
     if (text.isEmpty() || ProperName(text)) return false;
+    if (ShowsReference(text)) return true;
     if (text.contains(PolishLetter()) || HasPolishWord(text)) return true;
     // Polish text read in the wrong code page shows replacement characters.
     if (text.contains(QChar::ReplacementCharacter)) return true;
@@ -121,13 +161,15 @@ bool ReadsPolish(const QString& text) {
     return app::TranslateFormText(text) != text && !EnglishTexts().count(text.trimmed());
 }
 
-std::vector<std::string> PolishTexts(QWidget* root) {
+std::vector<std::string> PolishTexts(QWidget* root, std::set<std::string>* texts) {
+    gTexts = texts;
     std::vector<std::string> found;
     QList<QWidget*> widgets = root->findChildren<QWidget*>();
     widgets.prepend(root);
     for (QWidget* w : widgets) {
         const QString name = w->objectName().isEmpty() ? QString::fromUtf8(w->metaObject()->className()) : w->objectName();
         Note(found, name + " tip", w->toolTip());
+        NoteAccessible(found, name, w);
         if (w->isWindow() || qobject_cast<QDockWidget*>(w)) Note(found, name + " title", w->windowTitle());
         if (auto* label = qobject_cast<QLabel*>(w)) Note(found, name, label->text());
         if (auto* button = qobject_cast<QAbstractButton*>(w)) Note(found, name, button->text());
@@ -164,6 +206,7 @@ std::vector<std::string> PolishTexts(QWidget* root) {
             Note(found, name + " action tip", action->toolTip());
         }
     }
+    gTexts = nullptr;
     return found;
 }
 

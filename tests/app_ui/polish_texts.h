@@ -1,6 +1,7 @@
 // The Polish texts a user can read in a window: what the English-interface tests look for.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -9,14 +10,15 @@ class QWidget;
 
 namespace vorlan::test {
 
-// True when the text holds a Polish letter and is not one of the few names shown as they
-// are whatever the language.
+// True when the text holds a Polish letter or word, or shows a character reference as text,
+// and is not one of the few names shown as they are whatever the language.
 bool ReadsPolish(const QString& text);
 
 // Every Polish text of the widget and its children (hidden tab pages too): texts, titles,
 // tips, placeholders, tab and page names, items of lists, trees, tables and combo boxes,
-// headers, actions. Each line says where it was found.
-std::vector<std::string> PolishTexts(QWidget* root);
+// headers, actions, and what a screen reader hears of them (accessible names and
+// descriptions). Each line says where it was found; the texts alone go to `texts` too.
+std::vector<std::string> PolishTexts(QWidget* root, std::set<std::string>* texts = nullptr);
 
 // A form told apart from others of the same class by its name and title.
 std::string FormName(QWidget* form);

@@ -252,3 +252,17 @@ TEST_F(SmallFormsTest, ComboHistoryAddsNewTextsOnTopAndSurvives) {
 }
 
 } // namespace
+
+namespace {
+
+// The first line goes through the program's text (for its wrap points) and comes back with
+// every letter, also those an English system's code page lacks.
+TEST_F(SmallFormsTest, TheBusyFormsFirstLineKeepsLettersOutsideTheCodePage) {
+    setenv("VORLAN_ANSI_CODEPAGE", "1252", 1);
+    TBusyDlg busy;
+    busy.SetLine1(QString::fromUtf8("Sprawdzanie poprawności pisowni..."));
+    EXPECT_EQ(busy.Line1()->text(), QString::fromUtf8("Sprawdzanie poprawności pisowni..."));
+    setenv("VORLAN_ANSI_CODEPAGE", "1250", 1);
+}
+
+} // namespace

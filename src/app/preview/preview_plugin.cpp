@@ -141,9 +141,10 @@ QMenu* MenuHolding(QAction* action) {
 void FillMenu(TMainFormx& window, QMenu* menu, const std::vector<TLaunchItem>& items, bool browsers) {
     menu->clear();
     for (const TLaunchItem& item : items) {
-        QAction* a = menu->addAction(platform::AnsiToQString(item.caption));
+        // The stored names keep characters outside the code page as references.
+        QAction* a = menu->addAction(platform::AnsiToQStringDecodingRefs(item.caption));
         a->setObjectName(QString(browsers ? "Menux_Przegladarki%1" : "PopUpX_Dodatki%1").arg(item.tag));
-        a->setToolTip(platform::AnsiToQString(item.hint));
+        a->setToolTip(platform::AnsiToQStringDecodingRefs(item.hint));
         a->setStatusTip(a->toolTip());
         a->setData(item.tag);
         if (!item.shortcut.empty()) {

@@ -357,7 +357,7 @@ void TExplorer_Frame::PMNU_Fil_OpenAsClick() {
         if (foundation::FileExistsSafe(path)) files.push_back(path);
     if (files.empty()) return;
     std::vector<AnsiString> open;
-    const std::string filter = platform::AnsiToQString(BuildFileDialogFilter()).toStdString();
+    const std::string filter = platform::AnsiToQStringDecodingRefs(BuildFileDialogFilter()).toStdString();
     for (const AnsiString& file : files) {
         const AnsiString folder = file.substr(0, file.rfind('/') + 1);
         AnsiString target = folder + "nowy_" + NameOf(file);

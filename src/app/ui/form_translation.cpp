@@ -6,6 +6,8 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemDelegate>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -23,6 +25,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QStylePainter>
@@ -41,6 +44,8 @@ namespace app {
 namespace {
 
 constexpr char kLanguageMark[] = "_vtr_lang";
+// Widgets that show the user's own names, never looked up.
+constexpr char kNamesMark[] = "_vtr_names";
 
 // A text of the translation with placeholders, as a pattern over finished texts.
 struct TTextPattern {
@@ -361,7 +366,64 @@ bool PlainDelegate(const QAbstractItemDelegate* delegate) {
            name == "QComboMenuDelegate";
 }
 
+// What a screen reader hears of an item is the model's accessible text, else its data: the
+// data stays the Polish source, so the text the view shows is put beside it as the
+// accessible text. Only Qt's own item models keep any role (a model of ours may take any
+// role for its data).
+bool KeepsAnyRole(const QAbstractItemModel* model) {
+    const QByteArray name = model->metaObject()->className();
+    return name == "QStandardItemModel" || name == "QTreeModel" || name == "QListModel" || name == "QTableModel";
+}
+
+void SpeakItem(QAbstractItemModel* model, const QModelIndex& index) {
+    const QVariant display = index.data(Qt::DisplayRole);
+    QVariant wanted;
+    if (!PolishActive() && display.typeId() == QMetaType::QString) {
+        const QString source = display.toString();
+        const QString shown = ShownItem(source);
+        if (shown != source) wanted = shown;
+    }
+    if (index.data(Qt::AccessibleTextRole) == wanted) return;
+    // No item-changed signal for the code: the item's data is the same.
+    const QSignalBlocker quiet(model);
+    model->setData(index, wanted, Qt::AccessibleTextRole);
+}
+
+void SpeakRows(QAbstractItemModel* model, const QModelIndex& parent, int first, int last) {
+    const int columns = model->columnCount(parent);
+    for (int row = first; row <= last; ++row)
+        for (int column = 0; column < columns; ++column) {
+            const QModelIndex index = model->index(row, column, parent);
+            SpeakItem(model, index);
+            if (column == 0 && model->hasChildren(index)) SpeakRows(model, index, 0, model->rowCount(index) - 1);
+        }
+}
+
+constexpr char kSpokenMark[] = "_vtr_spoken";
+
+void SpeakItemsTranslated(QAbstractItemView* view) {
+    QAbstractItemModel* model = view->model();
+    if (!model || !KeepsAnyRole(model)) return;
+    const bool hooked = model->property(kSpokenMark).toBool();
+    // In Polish the items need nothing unless they were given English before.
+    if (PolishActive() && !hooked) return;
+    if (!hooked) {
+        model->setProperty(kSpokenMark, true);
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, model,
+                         [model](const QModelIndex& parent, int first, int last) { SpeakRows(model, parent, first, last); });
+        QObject::connect(model, &QAbstractItemModel::dataChanged, model,
+                         [model](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
+                             if (!roles.isEmpty() && !roles.contains(Qt::DisplayRole)) return;
+                             for (int row = from.row(); row <= to.row(); ++row)
+                                 for (int column = from.column(); column <= to.column(); ++column)
+                                     SpeakItem(model, model->index(row, column, from.parent()));
+                         });
+    }
+    SpeakRows(model, {}, 0, model->rowCount() - 1);
+}
+
 void ShowItemsTranslated(QAbstractItemView* view) {
+    SpeakItemsTranslated(view);
     QAbstractItemDelegate* delegate = view->itemDelegate();
     if (dynamic_cast<TShownDelegate*>(delegate)) {
         view->viewport()->update();
@@ -403,6 +465,57 @@ protected:
         return true;
     }
 };
+
+// What a screen reader hears of a closed combo box: Qt's own interface names it here by its
+// current item's data; this one by the item as shown, and otherwise does as Qt's does (the
+// list and the line edit as its children, the action that opens the list).
+class TAccessibleCombo : public QAccessibleWidget {
+public:
+    explicit TAccessibleCombo(QComboBox* combo) : QAccessibleWidget(combo, QAccessible::ComboBox) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name || t == QAccessible::Value) {
+            const QString shown = ShownComboText(Combo());
+            if (!shown.isEmpty()) return shown;
+        }
+        return QAccessibleWidget::text(t);
+    }
+    int childCount() const override { return Combo()->isEditable() && Combo()->lineEdit() ? 2 : 1; }
+    QAccessibleInterface* child(int index) const override {
+        if (index == 0) return QAccessible::queryAccessibleInterface(Combo()->view());
+        if (index == 1 && childCount() == 2) return QAccessible::queryAccessibleInterface(Combo()->lineEdit());
+        return nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (!child) return -1;
+        if (child->object() == Combo()->view()) return 0;
+        if (childCount() == 2 && child->object() == Combo()->lineEdit()) return 1;
+        return -1;
+    }
+    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+    QString localizedActionDescription(const QString& action) const override {
+        if (action == showMenuAction() || action == pressAction())
+            return QComboBox::tr("Open the combo box selection popup");
+        return {};
+    }
+    void doAction(const QString& action) override {
+        if (action != showMenuAction() && action != pressAction()) return;
+        if (Combo()->view()->isVisible())
+            Combo()->hidePopup();
+        else
+            Combo()->showPopup();
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QComboBox* Combo() const { return static_cast<QComboBox*>(widget()); }
+};
+
+QAccessibleInterface* AccessibleComboFactory(const QString& className, QObject* object) {
+    if (className != QLatin1String("QComboBox")) return nullptr;
+    auto* combo = qobject_cast<QComboBox*>(object);
+    return combo ? new TAccessibleCombo(combo) : nullptr;
+}
 
 void ShowComboTranslated(QComboBox* combo) {
     static TComboPainter* painter = new TComboPainter(qApp);
@@ -534,6 +647,9 @@ protected:
         if (type == QEvent::LanguageChange ? widget->isWindow()
                                            : widget->property(kLanguageMark).toInt() != ActiveLanguage())
             TranslateWidgetTree(widget);
+        else if (type == QEvent::Show && !PolishActive() && qobject_cast<QMenu*>(widget))
+            // A menu filled anew as it opens shows new items (and submenus) each time.
+            TranslateWidgetTree(widget);
         return false;
     }
 };
@@ -594,11 +710,11 @@ void TranslateWidgetTree(QWidget* root) {
     if (!root) return;
     const int language = ActiveLanguage();
     root->setProperty(kLanguageMark, language);
-    ApplyWidget(root);
+    if (!root->property(kNamesMark).toBool()) ApplyWidget(root);
     const auto children = root->findChildren<QWidget*>();
     for (QWidget* child : children) {
         child->setProperty(kLanguageMark, language);
-        ApplyWidget(child);
+        if (!child->property(kNamesMark).toBool()) ApplyWidget(child);
     }
 }
 
@@ -606,7 +722,11 @@ void MarkTranslated(QWidget* root) {
     if (!root) return;
     const int language = ActiveLanguage();
     root->setProperty(kLanguageMark, language);
-    for (QWidget* child : root->findChildren<QWidget*>()) child->setProperty(kLanguageMark, language);
+    root->setProperty(kNamesMark, true);
+    for (QWidget* child : root->findChildren<QWidget*>()) {
+        child->setProperty(kLanguageMark, language);
+        child->setProperty(kNamesMark, true);
+    }
 }
 
 QString ShownItemText(const QAbstractItemView* view, const QModelIndex& index) {
@@ -630,6 +750,7 @@ void InstallFormTranslation() {
     if (translator || !qApp) return;
     translator = new TFormTranslator(qApp);
     qApp->installEventFilter(translator);
+    QAccessible::installFactory(AccessibleComboFactory);
 }
 
 } // namespace app

@@ -58,7 +58,7 @@ namespace {
 
 // The program's file filter for the file dialogs, which take it in UTF-8 (the program keeps
 // it in the ANSI code page).
-std::string FramesFileFilter() { return platform::AnsiToQString(app::BuildFileDialogFilter()).toStdString(); }
+std::string FramesFileFilter() { return platform::AnsiToQStringDecodingRefs(app::BuildFileDialogFilter()).toStdString(); }
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // The document tab bar (TTBTab).
 #include "documents/ui/document_tab_bar.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QMenu>
 #include <QMouseEvent>
@@ -25,7 +26,11 @@ namespace {
 
 constexpr int kDragDistance = 20;
 
-QString DocumentTabBarQ(const AnsiString& text) { return platform::AnsiToQString(text); }
+// Names and titles as the user reads them: characters outside the code page are kept in the
+// program's text as references.
+QString DocumentTabBarQ(const AnsiString& text) { return platform::AnsiToQStringDecodingRefs(text); }
+
+QString DocumentTabBarTr(const char* utf8) { return QCoreApplication::translate("Vorlan", utf8); }
 
 bool ShowCloseButtons() { return foundation::ReadSettingBool("Editor", "ShowCloseButtonOnTabs", true); }
 
@@ -404,15 +409,14 @@ QString TTBTab::HintForTab(int index) const
     const AnsiString name = foundation::IsRemotePath(doc->FileName) ? foundation::NormalizeRemoteUrl(doc->FileName, true)
                                                                     : doc->FileName;
     const AnsiString title = list_.GetTitle(index);
-    const AnsiString size = Txt("Rozmiar") + ": " + FormatFileSize(list_.GetTextLength(index), true);
-    const AnsiString line = Txt("Kodowanie: ") + foundation::GetEncodingDisplayName(doc->OpenedEncoding) +
-                            Txt("; Liczba zadań: ") + std::to_string(doc->TodoItems.size()) +
-                            Txt("; Kolorowanie: ") + doc->SchemeName;
-    AnsiString hint = name + "\r\n";
+    QString hint = DocumentTabBarQ(ShownFileName(name)) + "\r\n";
     if (!title.empty())
-        hint += Txt("Tytuł") + ": " + title + "\r\n";
-    hint += size + "\r\n" + line;
-    return DocumentTabBarQ(hint);
+        hint += DocumentTabBarTr("Tytuł") + ": " + DocumentTabBarQ(title) + "\r\n";
+    hint += DocumentTabBarTr("Rozmiar") + ": " + DocumentTabBarQ(FormatFileSize(list_.GetTextLength(index), true)) + "\r\n";
+    hint += DocumentTabBarTr("Kodowanie: ") + DocumentTabBarTr(foundation::GetEncodingDisplayName(doc->OpenedEncoding).c_str()) +
+            DocumentTabBarTr("; Liczba zadań: ") + QString::number(doc->TodoItems.size()) +
+            DocumentTabBarTr("; Kolorowanie: ") + DocumentTabBarQ(doc->SchemeName);
+    return hint;
 }
 
 } // namespace documents

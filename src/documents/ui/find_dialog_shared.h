@@ -12,6 +12,6 @@ namespace documents {
 
 inline QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 inline std::string Ansi(const QString& text) { return platform::QStringToAnsi(text); }
-inline QString FromAnsi(const std::string& text) { return platform::AnsiToQString(text); }
+inline QString FromAnsi(const std::string& text) { return platform::AnsiToQStringDecodingRefs(text); }
 
 } // namespace documents

@@ -73,7 +73,7 @@ TBusyDlg::~TBusyDlg() {
 
 void TBusyDlg::SetLine1(const QString& text) {
     if (stopRequest_) return;
-    line1_->setText(platform::AnsiToQString(AddWrapPointToPath(platform::QStringToAnsi(text))));
+    line1_->setText(platform::AnsiToQStringDecodingRefs(AddWrapPointToPath(platform::QStringToAnsi(text))));
 }
 
 void TBusyDlg::SetLine2(const QString& text) {

@@ -197,6 +197,9 @@ QVariant TAttrGridModel::data(const QModelIndex& index, int role) const {
     if (index.internalId() == 0) {
         if (role == Qt::DisplayRole && index.column() == 0)
             return QString::fromUtf8(GroupCaption(groups_[static_cast<size_t>(index.row())]));
+        // Painted in the interface language; a screen reader hears the same.
+        if (role == Qt::AccessibleTextRole && index.column() == 0)
+            return app::TranslateFormText(QString::fromUtf8(GroupCaption(groups_[static_cast<size_t>(index.row())])));
         if (role == Qt::FontRole) {
             QFont font;
             font.setBold(true);

@@ -1,5 +1,4 @@
 #include "panels/ui/css_inspector_frame.h"
-#include "app/ui/form_translation.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -22,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "app/preview_pages.h"
+#include "app/ui/form_translation.h"
 #include "app/ui/editor_activity.h"
 #include "app/ui/tool_windows.h"
 #include "documents/file_object.h"
@@ -249,6 +249,9 @@ QVariant TCssGridModel::data(const QModelIndex& index, int role) const {
     const TCssRow& row = grid_.Rows[static_cast<size_t>(r)];
     if (row.Kind == TCssRowKind::Group) {
         if (index.column() == 0 && role == Qt::DisplayRole) return QString::fromUtf8(CssGroupCaption(row.Group));
+        // Painted in the interface language; a screen reader hears the same.
+        if (index.column() == 0 && role == Qt::AccessibleTextRole)
+            return app::TranslateFormText(QString::fromUtf8(CssGroupCaption(row.Group)));
         if (role == Qt::FontRole) {
             QFont font;
             font.setBold(true);

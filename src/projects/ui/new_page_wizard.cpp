@@ -365,7 +365,7 @@ bool CreateDocumentFromPageTemplate(const AnsiString& templateFile, QWidget* own
     for (;;) {
         AnsiString chosen = foundation::GetShellTreeFolder() + base + "." + ext;
         // The file dialogs take their filter in UTF-8; the program's own is in the ANSI code page.
-        if (foundation::ExecuteSaveAsDialog("", platform::AnsiToQString(app::BuildFileDialogFilter()).toStdString(),
+        if (foundation::ExecuteSaveAsDialog("", platform::AnsiToQStringDecodingRefs(app::BuildFileDialogFilter()).toStdString(),
                                             "." + ext, chosen, owner)) {
             name = chosen;
             break;

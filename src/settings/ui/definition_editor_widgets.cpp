@@ -115,7 +115,7 @@ std::string FillMessage(std::string message, const AnsiString& value) {
 
 AnsiString AnsiOf(const char* utf8) { return platform::Utf8ToAnsi(utf8); }
 
-QString AnsiQ(const AnsiString& text) { return platform::AnsiToQString(text); }
+QString AnsiQ(const AnsiString& text) { return platform::AnsiToQStringDecodingRefs(text); }
 AnsiString QAnsi(const QString& text) { return platform::QStringToAnsi(text); }
 
 } // namespace settings::ui

@@ -31,7 +31,7 @@ namespace settings::ui {
 
 namespace {
 
-QString SchemeDialogAnsiQ(const AnsiString& text) { return platform::AnsiToQString(text); }
+QString SchemeDialogAnsiQ(const AnsiString& text) { return platform::AnsiToQStringDecodingRefs(text); }
 AnsiString SchemeDialogQAnsi(const QString& text) { return platform::QStringToAnsi(text); }
 
 } // namespace

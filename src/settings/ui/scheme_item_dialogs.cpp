@@ -33,7 +33,7 @@ namespace settings::ui {
 
 namespace {
 
-QString SchemeItemDialogsAnsiQ(const AnsiString& text) { return platform::AnsiToQString(text); }
+QString SchemeItemDialogsAnsiQ(const AnsiString& text) { return platform::AnsiToQStringDecodingRefs(text); }
 AnsiString SchemeItemDialogsQAnsi(const QString& text) { return platform::QStringToAnsi(text); }
 
 QDialogButtonBox* OkCancel(QDialog* dialog, bool help = false) {

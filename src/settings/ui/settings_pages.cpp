@@ -35,7 +35,7 @@ std::function<void(const std::string&)>& ActionHook() {
     return hook;
 }
 
-QString SettingsPagesAnsiQ(const AnsiString& text) { return platform::AnsiToQString(text); }
+QString SettingsPagesAnsiQ(const AnsiString& text) { return platform::AnsiToQStringDecodingRefs(text); }
 AnsiString SettingsPagesQAnsi(const QString& text) { return platform::QStringToAnsi(text); }
 
 } // namespace

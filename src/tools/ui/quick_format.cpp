@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QMenu>
 
 #include "documents/file_object.h"
@@ -54,7 +55,9 @@ bool ChangeSelectionOrText(Change change) {
 void AddPresetItems(QMenu& menu, const std::vector<AnsiString>& names, const char* prefix, const char* hint, int kind,
                     QWidget* owner) {
     for (const AnsiString& name : names) {
-        const QString shown = platform::AnsiToQStringDecodingRefs(name);
+        // The shipped preset keeps its designed name; the user reads it in the interface language.
+        const QString stored = platform::AnsiToQStringDecodingRefs(name);
+        const QString shown = QCoreApplication::translate("Vorlan", stored.toUtf8().constData());
         QAction* item = menu.addAction(QuickFormatQU(prefix) + QLatin1Char(' ') + shown);
         item->setStatusTip(QuickFormatQU(hint).arg(shown));
         item->setToolTip(item->statusTip());

@@ -65,7 +65,7 @@ QLineEdit* LineOf(QWidget* w) {
 } // namespace
 
 std::string TemplateDocumentFilter() {
-    return platform::AnsiToQString(app::GetHtmlFileFilter()).toStdString() +
+    return platform::AnsiToQStringDecodingRefs(app::GetHtmlFileFilter()).toStdString() +
            "|Plik tekstowy (*.txt)|*.txt|Arkusz stylów (*.css;*.less;*.scss)|*.css;*.less;*.scss|Wszystkie pliki|*";
 }
 

@@ -391,7 +391,7 @@ void TMacroCodeFrame::ACT_CreateNewDocExecute() {
     AnsiString path;
     for (;;) {
         AnsiString chosen = proposal;
-        if (foundation::ExecuteSaveAsDialog("", platform::AnsiToQString(app::BuildFileDialogFilter()).toStdString(), "." + ext,
+        if (foundation::ExecuteSaveAsDialog("", platform::AnsiToQStringDecodingRefs(app::BuildFileDialogFilter()).toStdString(), "." + ext,
                                             chosen, this)) {
             path = chosen;
             if (foundation::ExtractUrlFileName(path).find('.') == AnsiString::npos) path += "." + ext;
