@@ -22,38 +22,22 @@ double NowAsDays()
 
 void TFileObjects::SelectDocumentEx(int index, bool usageSwitch)
 {
-    const DocumentUiHooks ui = UiHooks();
-    if (ui.lockDrawing)
-        ui.lockDrawing("SelectDocument_1");
-    const auto unlock = [&](const char* label) {
-        if (ui.unlockDrawing)
-            ui.unlockDrawing(label);
-    };
     if (index == -1) {
         current_ = -1;
         SetMainWindowCaption("");
         UpdatePreviewSettingsCheck(*this);
         UpdateStatusBar(*this);
-        if (ui.updateEditorActions)
-            ui.updateEditorActions();
-        if (ui.updateTabNavigationActions)
-            ui.updateTabNavigationActions();
         NotifyListChanged();
-        unlock("SelectDocument_2");
         return;
     }
-    if (!GetDocument(index)) {
-        unlock("SelectDocument_3");
+    if (!GetDocument(index))
         return;
-    }
     current_ = index;
     if (const FileObjectsHooks hooks = ListHooks(); hooks.documentSelected)
         hooks.documentSelected(current_);
     SetMainWindowCaption(GetWindowCaption(index));
     if (!usageSwitch)
         GetDocument(index)->LastUsed = NowAsDays();
-    if (ui.updateTabNavigationActions)
-        ui.updateTabNavigationActions();
     UpdatePreviewSettingsCheck(*this);
     NotifyListChanged();
     UpdateStatusBar(*this);
@@ -63,7 +47,6 @@ void TFileObjects::SelectDocumentEx(int index, bool usageSwitch)
         if (!name.empty() && name != kUntitledName)
             hooks.followPath(name);
     }
-    unlock("SelectDocument_6");
 }
 
 void TFileObjects::SelectNextDocument(bool tabOrder)
