@@ -95,7 +95,6 @@ void TDataMod::Timer_PreviewTimer() {
 
 void TDataMod::TIM_MacroHotkeyTimer() {
     if (closing_) return;
-    Run(hooks_.clearStatusHint);
     Run(hooks_.endMacroChord);
     macroHotkey_->stop();
 }

@@ -30,8 +30,8 @@ struct TDataModHooks {
     // The preview pane is on screen, and its refresh.
     std::function<bool()> previewVisible;
     std::function<void()> refreshDynamicPreview;
-    // The template hot-key chord ends: the status label is cleared and the chord dropped.
-    std::function<void()> clearStatusHint;
+    // The template hot-key chord ends: the chord is dropped and its waiting text leaves the
+    // status label.
     std::function<void()> endMacroChord;
     // An editor control has the focus; the editor area of the main window takes it.
     std::function<bool()> editorFocused;

@@ -8,6 +8,4 @@ ExitQuestionHooks& ExitQuestions() {
     return hooks;
 }
 
-void SetExitQuestionHooks(ExitQuestionHooks hooks) { ExitQuestions() = std::move(hooks); }
-
 } // namespace app

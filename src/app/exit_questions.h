@@ -12,7 +12,6 @@ struct ExitQuestionHooks {
     std::function<bool()> transferQueue;    // asked after the panels' own questions
 };
 
-void SetExitQuestionHooks(ExitQuestionHooks hooks);
 ExitQuestionHooks& ExitQuestions();
 
 } // namespace app

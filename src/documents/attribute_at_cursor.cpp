@@ -305,7 +305,8 @@ TTextEdit SetAttributeValueAt(std::string_view text, int caret, std::string_view
         else after += " ";
     } else if (prev == ' ' && next == '>') {
     } else if (prev == ' ') {
-        after += " ";
+        // A blank parts it from what follows on the line; none before a line break.
+        if (next != '\r' && next != '\n' && next != '\0') after += " ";
     } else if (next == ' ' || next == '>' || next == '\0') {
         before = " " + before;
     } else {

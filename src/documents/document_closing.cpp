@@ -21,17 +21,6 @@ namespace {
 
 bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
-void Lock(const DocumentUiHooks& ui, const char* label)
-{
-    if (ui.lockDrawing)
-        ui.lockDrawing(label);
-}
-void Unlock(const DocumentUiHooks& ui, const char* label)
-{
-    if (ui.unlockDrawing)
-        ui.unlockDrawing(label);
-}
-
 bool IsNamedLocal(const AnsiString& name)
 {
     return !name.empty() && name != kUntitledName && !IsRemotePath(name);
@@ -40,17 +29,13 @@ bool IsNamedLocal(const AnsiString& name)
 // Sets and clears BulkClosing around a close-many operation, whatever way it ends.
 struct BulkScope {
     TFileObjects& list;
-    const char* label;
-    DocumentUiHooks ui = UiHooks();
-    BulkScope(TFileObjects& l, const char* lbl) : list(l), label(lbl)
+    explicit BulkScope(TFileObjects& l) : list(l)
     {
         list.BulkClosing = true;
         list.CloseCancelled = false;
-        Lock(ui, label);
     }
     ~BulkScope()
     {
-        Unlock(ui, label);
         list.BulkClosing = false;
     }
 };
@@ -69,11 +54,8 @@ bool TFileObjects::CloseDocument(int index, bool force)
     TFileObject* doc = GetDocument(index);
     if (!doc)
         return false;
-    const DocumentUiHooks ui = UiHooks();
     try {
         if (IsModified(index) && !force && !IsBlankUntitled(index)) {
-            if (BulkClosing)
-                Unlock(ui, "CloseDocument_1");
             SelectDocument(index);
             const AnsiString shown = IsRemotePath(doc->FileName) ? NormalizeRemoteUrl(doc->FileName, false) : ShownFileName(doc->FileName);
             const int answer = AskQuestion(Txt("Pytanie"),
@@ -82,13 +64,9 @@ bool TFileObjects::CloseDocument(int index, bool force)
                                            kAskYesNoCancel);
             if (answer == mrCancel) {
                 CloseCancelled = true;
-                if (BulkClosing)
-                    Lock(ui, "CloseDocument_2");
                 return false;
             }
             const bool saved = answer != mrYes || SaveDocument(index);
-            if (BulkClosing)
-                Lock(ui, "CloseDocument_3");
             if (!saved)
                 return false;
             doc = GetDocument(index);
@@ -99,8 +77,6 @@ bool TFileObjects::CloseDocument(int index, bool force)
             AddToRecentFiles(doc->FileName);
         if (IsNamedLocal(doc->FileName))
             WriteStateFile(*doc, doc->LastEditedBy);
-        if (ui.detachEditors)
-            ui.detachEditors(index);
 
         // The tab that stays selected: the current document's, or by position when the
         // closed one was current.
@@ -114,14 +90,10 @@ bool TFileObjects::CloseDocument(int index, bool force)
             else
                 select = index == 0 ? 0 : std::min(index, GetCount() - 1);
         }
-        if (!BulkClosing && ui.updateEditorActions)
-            ui.updateEditorActions();
         current_ = -1;
         if (!BulkClosing)
             SelectDocument(select);
         NotifyListChanged();
-        if (!BulkClosing && ui.updateTabNavigationActions)
-            ui.updateTabNavigationActions();
         return true;
     } catch (const std::exception&) {
         return false;
@@ -134,7 +106,7 @@ bool TFileObjects::CloseAllDocuments()
         return true;
     bool all = true;
     {
-        BulkScope bulk(*this, "CloseAllDocuments");
+        BulkScope bulk(*this);
         for (int i = GetCount() - 1; i >= 0; --i) {
             CloseDocument(i, false);
             if (CloseCancelled) {
@@ -153,7 +125,7 @@ bool TFileObjects::CloseAllDocumentsButThis(int keep)
 {
     bool all = true;
     {
-        BulkScope bulk(*this, "CloseAllDocumentsButThis");
+        BulkScope bulk(*this);
         for (int i = GetCount() - 1; i >= 0; --i) {
             if (i == keep)
                 continue;
@@ -173,7 +145,7 @@ bool TFileObjects::CloseAllDocumentsAtLeft(int count)
 {
     bool all = true;
     {
-        BulkScope bulk(*this, "CloseAllDocumentsAtLeft");
+        BulkScope bulk(*this);
         // A document whose save failed stays open and is passed over.
         int at = 0;
         for (int n = 0; n < count && at < GetCount(); ++n) {
@@ -197,7 +169,7 @@ bool TFileObjects::CloseAllDocumentsAtRight(int keep)
         return true;
     bool all = true;
     {
-        BulkScope bulk(*this, "CloseAllDocumentsAtRight");
+        BulkScope bulk(*this);
         for (int i = GetCount() - 1; i > keep; --i) {
             CloseDocument(i, false);
             if (CloseCancelled) {
@@ -220,7 +192,7 @@ bool TFileObjects::ReplaceDocumentSet(const std::vector<AnsiString>& names, cons
         return std::find(wanted.begin(), wanted.end(), AnsiUpperCase(name)) != wanted.end();
     };
     if (GetCount() > 0) {
-        BulkScope bulk(*this, "ReplaceDocumentSet");
+        BulkScope bulk(*this);
         for (int i = GetCount() - 1; i >= 0; --i) {
             if (IsModified(i) && inSet(GetFileName(i))) {
                 SelectDocument(i);

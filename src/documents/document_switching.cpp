@@ -22,30 +22,16 @@ double NowAsDays()
 
 void TFileObjects::SelectDocumentEx(int index, bool usageSwitch)
 {
-    const DocumentUiHooks ui = UiHooks();
-    if (ui.lockDrawing)
-        ui.lockDrawing("SelectDocument_1");
-    const auto unlock = [&](const char* label) {
-        if (ui.unlockDrawing)
-            ui.unlockDrawing(label);
-    };
     if (index == -1) {
         current_ = -1;
         SetMainWindowCaption("");
         UpdatePreviewSettingsCheck(*this);
         UpdateStatusBar(*this);
-        if (ui.updateEditorActions)
-            ui.updateEditorActions();
-        if (ui.updateTabNavigationActions)
-            ui.updateTabNavigationActions();
         NotifyListChanged();
-        unlock("SelectDocument_2");
         return;
     }
-    if (!GetDocument(index)) {
-        unlock("SelectDocument_3");
+    if (!GetDocument(index))
         return;
-    }
     current_ = index;
     // A spelling check asked for while the document stood behind others is made now.
     if (TFileObject* doc = GetDocument(index); doc->SpellRecheckPending && doc->MemoSource) {
@@ -57,8 +43,6 @@ void TFileObjects::SelectDocumentEx(int index, bool usageSwitch)
     SetMainWindowCaption(GetWindowCaption(index));
     if (!usageSwitch)
         GetDocument(index)->LastUsed = NowAsDays();
-    if (ui.updateTabNavigationActions)
-        ui.updateTabNavigationActions();
     UpdatePreviewSettingsCheck(*this);
     NotifyListChanged();
     UpdateStatusBar(*this);
@@ -68,7 +52,6 @@ void TFileObjects::SelectDocumentEx(int index, bool usageSwitch)
         if (!name.empty() && name != kUntitledName)
             hooks.followPath(name);
     }
-    unlock("SelectDocument_6");
 }
 
 void TFileObjects::SelectNextDocument(bool tabOrder)

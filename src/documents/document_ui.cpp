@@ -30,10 +30,6 @@ DocumentUiHooks UiHooks()
 void RefreshDocumentUi(TFileObjects& list)
 {
     const DocumentUiHooks ui = UiHooks();
-    if (ui.updateEditorActions)
-        ui.updateEditorActions();
-    if (list.GetDocument(list.GetActiveIndex()) && ui.focusActiveEditor)
-        ui.focusActiveEditor();
     if (ui.setMiniPreviewEnabled)
         ui.setMiniPreviewEnabled(true);
     UpdateStatusBar(list);

@@ -23,11 +23,7 @@ struct DocumentUiHooks {
     std::function<std::vector<AnsiString>()> recentFiles;
     std::function<void(const std::vector<AnsiString>& items)> setRecentFiles;
     std::function<void(const AnsiString& path)> addRecentFile;
-    std::function<void()> updateEditorActions, updateTabNavigationActions, focusActiveEditor;
     std::function<void(int index)> updateDocumentTab;
-    // The editors let go of the document's buffer before it is freed.
-    std::function<void(int index)> detachEditors;
-    std::function<void(const char* label)> lockDrawing, unlockDrawing;
     // The outside-change check runs only while the main window is the active form (true
     // without a hook) and never while project synchronisation runs (false without one).
     std::function<bool()> isMainWindowActive, isSynchronizing;

@@ -483,13 +483,6 @@ void TFileObjects::InvalidateSpelling()
     }
 }
 
-void TFileObjects::WriteDocumentState(int index)
-{
-    const FileObjectsHooks hooks = ListHooks();
-    if (const TFileObject* doc = GetDocument(index); doc && hooks.writeDocumentState)
-        hooks.writeDocumentState(index, doc->FileName);
-}
-
 void ChangeActiveDocumentTagCase(TFileObjects& list, bool upper)
 {
     const int index = list.GetActiveIndex();

@@ -97,7 +97,6 @@ public:
     void SetActiveSecondMemoFocused(int value);
     void UpdateReadOnly(int index);
     void InvalidateSpelling();
-    void WriteDocumentState(int index);
     void SetTitle(int index, const AnsiString& title);
     void RenameDocument(int index, const AnsiString& newName);
     void MoveDocument(int from, int to);

@@ -75,7 +75,10 @@ TTextEdit AttributeAtWordEdit(std::string_view text, int caret, std::string_view
     edit.before = (edit.start > 0 && text[static_cast<size_t>(edit.start) - 1] == ' ' ? "" : " ") + AnsiString(name) + "=" + quote;
     edit.after = quote;
     const size_t after = static_cast<size_t>(edit.start + edit.length);
-    if (after < text.size() && text[after] != ' ' && text[after] != '>' && text[after] != '/') edit.after += " ";
+    // A blank parts it from what follows on the line; none before a line break.
+    if (after < text.size() && text[after] != ' ' && text[after] != '>' && text[after] != '/' && text[after] != '\r' &&
+        text[after] != '\n')
+        edit.after += " ";
     edit.valid = true;
     return edit;
 }

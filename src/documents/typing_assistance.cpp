@@ -223,6 +223,29 @@ void TTypingAssistant::Reset() {
     closers_.clear();
 }
 
+void TTypingAssistant::EndTagTyping() {
+    Buffer.clear();
+    Tracking = false;
+    NameEnded = false;
+    Window.clear();
+}
+
+void TTypingAssistant::RememberValueQuote(const TTypingPlace& place) {
+    if (!place.Model || place.Model->HasSelection()) return;
+    int at = 0;
+    const std::string line = CaretLine(*place.Model, at);
+    const char quote = Around(line, at, -1);
+    if (quote != '"' && quote != '\'') return;
+    const size_t open = line.rfind(quote, static_cast<size_t>(at) - (at > 0 ? 1 : 0));
+    if (at == 0 || open == std::string::npos || static_cast<int>(open) >= at) return;
+    size_t eq = open;
+    while (eq > 0 && Blank(line[eq - 1])) --eq;
+    if (eq == 0 || line[eq - 1] != '=') return;
+    const int64_t caret = editor::GetSelStart(*place.Model);
+    RememberCloser(place, caret - (at - static_cast<int64_t>(open)), AnsiString(1, quote), AnsiString(),
+                   AnsiString(1, quote), false);
+}
+
 void TTypingAssistant::RememberCloser(const TTypingPlace& place, int64_t start, const AnsiString& close,
                                       const AnsiString& openToken, const AnsiString& closeToken, bool endTag) {
     editor::TCustomMemoSource& model = *place.Model;

@@ -63,6 +63,13 @@ public:
     bool Overtype(const TTypingPlace& place, char key);
     // Another document became current.
     void Reset();
+    // Text written by other means (an entry of the code-insight list) ended the tag being
+    // typed: a later ">" completes nothing. What was written after the caret stays
+    // overtypable.
+    void EndTagTyping();
+    // The caret stands at the end of a quoted attribute value (the list wrote it, or its
+    // quotes): the closing quote is overtyped when the user types it.
+    void RememberValueQuote(const TTypingPlace& place);
 
     AnsiString Buffer;  // the characters typed since the last "<" (only the name once it ended)
     bool Tracking = false;

@@ -69,6 +69,9 @@ std::filesystem::path ShippedDataFolder() {
     std::error_code ec;
     auto beside = ProgramFolder() / "data";
     if (std::filesystem::is_directory(beside, ec)) return beside;
+    // Where `cmake --install` puts it: <prefix>/share/vorlan beside <prefix>/bin.
+    auto installed = ProgramFolder() / ".." / "share" / "vorlan";
+    if (std::filesystem::is_directory(installed / "Settings", ec)) return installed.lexically_normal();
     return VORLAN_SOURCE_DATA_DIR;
 }
 

@@ -23,7 +23,8 @@ std::filesystem::path SettingsFolder();
 std::filesystem::path DefaultUserDataFolder();
 
 // Folder of the running executable, and the shipped data tree found through it
-// ($VORLAN_DATA_DIR, else <program folder>/data, else the source tree's data/).
+// ($VORLAN_DATA_DIR, else <program folder>/data, else <program folder>/../share/vorlan as
+// installed, else the source tree's data/).
 std::filesystem::path ProgramFolder();
 std::filesystem::path ShippedDataFolder();
 

@@ -21,6 +21,7 @@
 #include <mutex>
 #include <set>
 
+#include "app/document_closing.h"
 #include "app/text_utilities.h"
 #include "documents/declared_charset.h"
 #include "documents/file_info.h"
@@ -1444,6 +1445,12 @@ void TExtSearcher::Execute(bool useDialogIgnoreLists) {
                                           : "Konwersja znaków narodowych...";
     if (Hooks.ShowProgress) Hooks.ShowProgress(Txt(first), "", false);
     if (Hooks.SetProgress) Hooks.SetProgress(0);
+    // The run reads and writes the files on disk: open ones with unsaved changes are saved
+    // first, or the run does not start.
+    if (!app::SaveModifiedDocumentsFirst(documents::FileObjects(), files)) {
+        if (Hooks.CloseProgress) Hooks.CloseProgress();
+        return;
+    }
     files.erase(std::remove_if(files.begin(), files.end(),
                                [](const AnsiString& f) { return StartsWithNoCase(FileNamePart(f), "bak."); }),
                 files.end());

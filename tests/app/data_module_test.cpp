@@ -33,7 +33,6 @@ protected:
         h.codeInsightBusy = [this] { return busy; };
         h.previewVisible = [this] { return previewVisible; };
         h.refreshDynamicPreview = [this] { calls.push_back("preview"); };
-        h.clearStatusHint = [this] { calls.push_back("status"); };
         h.endMacroChord = [this] { calls.push_back("chord"); };
         return h;
     }
@@ -114,7 +113,7 @@ TEST_F(DataModule, IntervalsComeFromTheSettingsAndClosingStopsEverything) {
 
     dm.TIM_MacroHotkey()->start();
     dm.TIM_MacroHotkeyTimer();
-    EXPECT_EQ(calls, (std::vector<std::string>{"status", "chord"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"chord"}));
     EXPECT_FALSE(dm.TIM_MacroHotkey()->isActive());
 
     dm.SetClosing();

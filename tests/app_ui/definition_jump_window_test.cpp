@@ -57,6 +57,11 @@ protected:
         window->show();
         QApplication::setActiveWindow(window.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        // The window is no wider than the screen: the side panels make room for the long
+        // lines clicked on.
+        for (const char* panel : {"MainMenu_PlikiPanel", "MainMenu_PlikiPanelRight"})
+            if (QAction* a = window->Action(panel); a && a->isChecked()) a->trigger();
+        QApplication::processEvents();
     }
     void TearDown() override {
         auto& list = documents::FileObjects();

@@ -1,4 +1,8 @@
-// The real program started as a process: the whole start-up runs and reports its window.
+// The real program started as a process: the whole start-up runs and reports its window,
+// from the build folder and as `cmake --install` puts it elsewhere.
+#include <QAction>
+#include <QApplication>
+#include <QDockWidget>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -6,40 +10,98 @@
 #include "common/isolated_env.h"
 #include "foundation/settings_store.h"
 #include "platform/locations.h"
+#include "program_window_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class ProgramStart : public vorlan::test::IsolatedTest {};
+class ProgramStart : public vorlan::test::ProgramWindowTest {
+protected:
+    // A user data folder in place and the first start behind, as after an earlier run.
+    void SetUpEarlierRun() {
+        const fs::path data = env.UserDataDir();
+        for (const char* part : {"Settings", "Templates"})
+            app::CopyMissingUserData(platform::ShippedDataFolder() / part, data / part);
+        foundation::WriteSettingBool("Main", "FirstTimeRun600", false);
+        foundation::WriteSettingString("Main", "MultiUserPathV6", data.string() + "/");
+    }
+    // Starts the program until it reports its window; its single-instance channel lives in
+    // a runtime folder of its own, so that a copy running for the same user (which it
+    // would hand its files to) does not matter.
+    std::string Run(const QString& program, const QStringList& arguments) {
+        const fs::path runtime = env.Root() / ("runtime" + std::to_string(++runs_));
+        fs::create_directories(runtime);
+        fs::permissions(runtime, fs::perms::owner_all);
+        QProcess process;
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("VORLAN_QUIT_WHEN_SHOWN", "1");
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.string()));
+        process.setProcessEnvironment(environment);
+        process.start(program, arguments);
+        EXPECT_TRUE(process.waitForFinished(30000)) << "the program did not end (a modal form is waiting?)";
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        return process.readAllStandardOutput().toStdString();
+    }
+
+private:
+    int runs_ = 0;
+};
 
 TEST_F(ProgramStart, StartsWithTheLastSessionAndTheCommandLineAndReportsItsWindow) {
-    const fs::path data = env.UserDataDir();
-    for (const char* part : {"Settings", "Templates"})
-        app::CopyMissingUserData(platform::ShippedDataFolder() / part, data / part);
-    foundation::WriteSettingBool("Main", "FirstTimeRun600", false);
-    foundation::WriteSettingString("Main", "MultiUserPathV6", data.string() + "/");
+    SetUpEarlierRun();
     const fs::path a = env.Root() / "a.html", b = env.Root() / "b.html";
     vorlan::test::WriteFileBytes(a, "<p>a</p>");
     vorlan::test::WriteFileBytes(b, "<p>b</p>\r\n<p>b2</p>\r\n");
     foundation::WriteSettingString("Main", "LastOpenedFiles", a.string());
     foundation::WriteSettingString("Main", "LastOpenedFilesActive", a.string());
+    // Even with hand-over on, this start is the only copy of its runtime folder.
+    foundation::WriteSettingBool("Main", "RunOnlyOnce", true);
 
-    QProcess program;
-    auto environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("VORLAN_QUIT_WHEN_SHOWN", "1");
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(VORLAN_PROGRAM_PATH), {QString::fromStdString(b.string() + "|2")});
-    ASSERT_TRUE(program.waitForFinished(30000)) << "the program did not end (a modal form is waiting?)";
-    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    const std::string output = Run(QStringLiteral(VORLAN_PROGRAM_PATH), {QString::fromStdString(b.string() + "|2")});
     // The remembered page and the command-line page, the latter current at its line.
-    EXPECT_TRUE(program.readAllStandardOutput().contains("vorlan: shown, 2 documents, line 2"));
+    EXPECT_NE(output.find("vorlan: shown, 2 documents, line 2"), std::string::npos) << output;
     // The reopened session was recorded once; the import question's key exists; no
     // first-run form was needed.
     EXPECT_EQ(foundation::ReadSettingString("Main", "LastOpenedFiles", ""), a.string());
     EXPECT_FALSE(foundation::ReadSettingBool("Main", "FirstTimeRun600", true));
-    EXPECT_EQ(foundation::ReadSettingString("Main", "MultiUserPathV6", ""), data.string() + "/");
+    EXPECT_EQ(foundation::ReadSettingString("Main", "MultiUserPathV6", ""), env.UserDataDir().string() + "/");
+}
+
+// Installed into a prefix of its own, the program finds the libraries it opens on first use
+// (the preview pane's browser engine) and its shipped data there.
+TEST_F(ProgramStart, InstalledProgramFindsItsLibrariesAndData) {
+    const fs::path prefix = env.Root() / "installed";
+    QProcess install;
+    install.start(QStringLiteral(VORLAN_CMAKE_COMMAND),
+                  {"--install", QStringLiteral(VORLAN_BUILD_DIR), "--prefix", QString::fromStdString(prefix.string())});
+    ASSERT_TRUE(install.waitForFinished(60000));
+    ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+    const fs::path program = prefix / "bin" / "vorlan";
+    ASSERT_TRUE(fs::exists(program));
+    // A template only the installed data has: the start copies what the user data lacks.
+    vorlan::test::WriteFileBytes(prefix / "share" / "vorlan" / "Templates" / "installed-only.txt", "x");
+
+    SetUpEarlierRun();
+    // The layout of a window whose preview pane was open: it comes back at the start.
+    {
+        vorlan::test::TProgramWindow window;
+        vorlan::test::WriteFileBytes(env.Root() / "p.html", "<p>p</p>");
+        ASSERT_TRUE(documents::FileObjects().OpenDocument((env.Root() / "p.html").string(), true));
+        QAction* preview = window->Action("MMNU_View_MiniPreview");
+        ASSERT_NE(preview, nullptr);
+        preview->trigger();
+        QApplication::processEvents();
+        auto* dock = window->findChild<QDockWidget*>("TBT_Preview");
+        ASSERT_TRUE(dock && dock->isVisible());
+        foundation::WriteSettingString("Windows\\MainFormx", "State", window->saveState().toBase64().toStdString());
+    }
+
+    const std::string output = Run(QString::fromStdString(program.string()), {});
+    EXPECT_NE(output.find("vorlan: shown"), std::string::npos) << output;
+    EXPECT_NE(output.find("vorlan: preview engine found"), std::string::npos) << output;
+    EXPECT_TRUE(fs::exists(env.UserDataDir() / "Templates" / "installed-only.txt"));
 }
 
 } // namespace

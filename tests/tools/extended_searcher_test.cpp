@@ -755,3 +755,46 @@ TEST_F(FolderRun, FindReadsAPageAnotherProgramHoldsLockedAndReplaceLeavesIt) {
 }
 
 } // namespace
+
+#include "documents/file_objects.h"
+
+namespace {
+
+// A file open with unsaved changes is saved before a run in files reads and writes it,
+// after one question; declining it runs nothing.
+TEST_F(FolderRun, OpenFilesWithUnsavedChangesAreSavedFirst) {
+    struct Case {
+        const char* name;
+        int answer;
+        std::string onDisk;  // d.htm after the run
+        bool ran;
+    };
+    const std::vector<Case> cases = {
+        // The run then changes the open document's text, which the user saves in turn.
+        {"yes: saved, then replaced", documents::mrYes, "<p>\xBF\xF3\xB3w</p>\n", true},
+        {"no: nothing runs", documents::mrNo, none, false},
+    };
+    for (const Case& c : cases) {
+        WriteFileBytes(root / "d.htm", none);
+        auto& list = documents::FileObjects();
+        ASSERT_TRUE(list.OpenDocument((root / "d.htm").string(), true)) << c.name;
+        const int index = list.IndexOfFile((root / "d.htm").string());
+        list.SetText(index, "<p>\xBF\xF3\xB3w</p>\r\n", false);
+        ASSERT_TRUE(list.IsModified(index));
+        int asked = 0;
+        documents::SetQuestionHook([&](const AnsiString&, const AnsiString& text, int) {
+            ++asked;
+            EXPECT_NE(text.find((root / "d.htm").string()), std::string::npos) << c.name;
+            return c.answer;
+        });
+        TExtSearcher s = Job(opReplace, "\xA3\xF3\xBF" "ko");
+        s.Execute(false);
+        EXPECT_EQ(asked, 1) << c.name;
+        EXPECT_EQ(ReadFileBytes(root / "d.htm"), c.onDisk) << c.name;
+        EXPECT_EQ(!s.Results.empty(), c.ran) << c.name;
+        while (list.GetCount() > 0) list.RemoveDocument(list.GetCount() - 1);
+        list.SelectDocument(-1);
+    }
+}
+
+} // namespace

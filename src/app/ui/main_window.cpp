@@ -409,6 +409,12 @@ void TMainFormx::ShowStatusText(const QString& text) {
         statusBar()->showMessage(text);
 }
 
+void TMainFormx::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // The stored or default size and the tool windows restored with it may not fit this screen.
+    QTimer::singleShot(0, this, [this] { FitWindowToScreen(this); });
+}
+
 void TMainFormx::closeEvent(QCloseEvent* event) {
     if (closing_) {
         event->accept();

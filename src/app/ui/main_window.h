@@ -46,6 +46,11 @@ struct TStoredItem;
 
 class TCodeInsightPanel;
 
+// Keeps the window within its screen's work area: the tool window just shown (when given),
+// then the others, share a tab with another of their side or float while the window would
+// not fit; the window is then bounded and moved into the work area.
+void FitWindowToScreen(QMainWindow* window, QDockWidget* shown = nullptr);
+
 class TMainFormx : public QMainWindow {
 public:
     explicit TMainFormx(QWidget* parent = nullptr);
@@ -157,6 +162,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void CreateActions();

@@ -553,8 +553,9 @@ void TMainFormx::InsertCodeInsightItem() {
     const int index = PNL_CodeI ? PNL_CodeI->CurrentIndex() : -1;
     if (index < 0 || index >= list.Count()) return;
     const documents::TCodeInsightItem item = list.Items[static_cast<size_t>(index)];
-    // The accepted text completes what was being typed: a later ">" starts nothing.
-    documents::TypingAssistant().Reset();
+    // The accepted text completes what was being typed: a later ">" starts nothing, while a
+    // quote or bracket written after the caret is still typed over.
+    documents::TypingAssistant().EndTagTyping();
     HideCodeInsight();
     FocusEditor();
     TInsightPlace place;
@@ -733,6 +734,10 @@ void TMainFormx::InsertCodeInsightItem() {
     } else {
         ApplyEdit(place, documents::AcceptedItemEdit(place.neighbourhood, place.caretIndex, item, js));
     }
+    // The quote that ends a value written here is typed over like one the user typed.
+    documents::TTypingPlace typing;
+    typing.Model = place.doc->MemoSource.get();
+    documents::TypingAssistant().RememberValueQuote(typing);
     if (TDataMod::Instance()) TDataMod::Instance()->RestartCodeInsightTimer();
     FocusEditor();
 }

@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
+
 #include "app/interface_language.h"
 #include "app/ui/tool_windows.h"
 #include "editor/ui/editor_widget.h"
@@ -81,37 +83,53 @@ void CreateFrame(QMainWindow* window, QWidget* editorArea, QDockWidget* dock, co
     }
 }
 
-// The window never grows past its screen's work area: a panel whose size would push it
-// past shares a tab with a shown panel of its side, or floats when there is none.
-void KeepWithinScreen(QMainWindow* window, QDockWidget* shown) {
-    QScreen* screen = window->screen();
-    if (!screen || window->isFullScreen() || window->isMaximized() || !window->layout()) return;
+// Whether the window, laid out with what it shows now, fits the screen's work area.
+bool FitsScreen(QMainWindow* window, const QSize& room, const QSize& frame) {
     window->layout()->activate();
-    const QSize room = screen->availableGeometry().size();
-    const QSize frame = (window->frameGeometry().size() - window->geometry().size()).expandedTo(QSize(0, 0));
-    auto fits = [&] {
-        const QSize need = window->layout()->totalMinimumSize() + frame;
-        return need.width() <= room.width() && need.height() <= room.height();
-    };
-    if (!shown->isFloating() && !shown->isHidden() && !fits()) {
-        const Qt::DockWidgetArea area = window->dockWidgetArea(shown);
-        for (QDockWidget* other : window->findChildren<QDockWidget*>()) {
-            if (other == shown || other->isFloating() || other->isHidden() || window->dockWidgetArea(other) != area) continue;
-            window->tabifyDockWidget(other, shown);
-            shown->raise();
-            window->layout()->activate();
-            break;
-        }
-        if (!fits()) {
-            shown->setFloating(true);
-            window->layout()->activate();
-        }
-    }
-    const QSize bounded = window->size().boundedTo(room - frame);
-    if (bounded != window->size()) window->resize(bounded);
+    const QSize need = window->layout()->totalMinimumSize() + frame;
+    return need.width() <= room.width() && need.height() <= room.height();
 }
 
 } // namespace
+
+// The window never grows past its screen's work area: a tool window whose size would push it
+// past (the one just shown first, then the others, the last made first) shares a tab with a
+// shown tool window of its side, or floats when there is none; the window is then made no
+// larger than the work area and moved into it.
+void FitWindowToScreen(QMainWindow* window, QDockWidget* shown) {
+    QScreen* screen = window->screen();
+    if (!screen || window->isFullScreen() || window->isMaximized() || !window->layout() || !window->isVisible()) return;
+    const QRect area = screen->availableGeometry();
+    const QSize room = area.size();
+    const QSize frame = (window->frameGeometry().size() - window->geometry().size()).expandedTo(QSize(0, 0));
+    QList<QDockWidget*> docks = window->findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly);
+    std::reverse(docks.begin(), docks.end());
+    if (shown) {
+        docks.removeAll(shown);
+        docks.prepend(shown);
+    }
+    auto docked = [window](QDockWidget* d) { return !d->isFloating() && !d->isHidden() && window->dockWidgetArea(d) != Qt::NoDockWidgetArea; };
+    for (QDockWidget* dock : docks) {
+        if (FitsScreen(window, room, frame)) break;
+        if (!docked(dock)) continue;
+        const Qt::DockWidgetArea side = window->dockWidgetArea(dock);
+        for (QDockWidget* other : docks) {
+            if (other == dock || !docked(other) || window->dockWidgetArea(other) != side ||
+                window->tabifiedDockWidgets(other).contains(dock))
+                continue;
+            window->tabifyDockWidget(other, dock);
+            dock->raise();
+            break;
+        }
+        if (!FitsScreen(window, room, frame)) dock->setFloating(true);
+    }
+    QRect placed(window->geometry().topLeft(), window->size().boundedTo(room - frame));
+    if (placed.right() + frame.width() > area.right()) placed.moveLeft(std::max(area.left(), area.right() - frame.width() - placed.width()));
+    if (placed.bottom() + frame.height() > area.bottom())
+        placed.moveTop(std::max(area.top(), area.bottom() - frame.height() - placed.height()));
+    if (placed.size() != window->size()) window->resize(placed.size());
+    if (placed.topLeft() != window->geometry().topLeft()) window->move(placed.topLeft() - (window->geometry().topLeft() - window->pos()));
+}
 
 QDockWidget* TMainFormx::ToolWindow(const std::string& name) const {
     const auto it = toolWindows_.find(name);
@@ -191,6 +209,7 @@ void TMainFormx::CreateToolWindows() {
                     if (panel && !panel->isChecked() && !dock->isFloating()) dock->setFloating(true);
                     dock->show();
                     dock->raise();
+                    QTimer::singleShot(0, this, [this, dock] { FitWindowToScreen(this, dock); });
                     QWidget* target = dock->widget();
                     if (p && p->focusTarget && target) target = p->focusTarget(target);
                     if (target && target->focusPolicy() != Qt::NoFocus) target->setFocus();
@@ -206,7 +225,7 @@ void TMainFormx::CreateToolWindows() {
                     dock->setVisible(show);
                     if (a) a->setChecked(show);
                     // Checked once the window has laid the panel out.
-                    if (show) QTimer::singleShot(0, this, [this, dock] { KeepWithinScreen(this, dock); });
+                    if (show) QTimer::singleShot(0, this, [this, dock] { FitWindowToScreen(this, dock); });
                     if (dock->isVisible()) dock->raise();
                 };
             }
@@ -224,6 +243,7 @@ void TMainFormx::CreateToolWindows() {
                 if (!dock || !IsPage(def) || def.side != s || dock->isFloating()) continue;
                 dock->setVisible(show);
             }
+            if (show) QTimer::singleShot(0, this, [this] { FitWindowToScreen(this); });
         };
     }
     SyncPanelChecks();

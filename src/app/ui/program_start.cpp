@@ -264,6 +264,9 @@ int RunProgram(int argc, char** argv, const ProgramPlugins& plugins) {
         const documents::TFileObject* doc = list.GetDocument(list.GetActiveIndex());
         std::printf("vorlan: shown, %d documents, line %d\n", list.GetCount(),
                     doc && doc->MemoSource ? doc->MemoSource->GetCaretLine() + 1 : 0);
+        // A preview pane shown at start says whether its browser engine library was found.
+        if (const QWidget* browser = window.findChild<QWidget*>(QStringLiteral("MSIE_Mini")))
+            std::printf("vorlan: preview engine %s\n", browser->inherits("QWebEngineView") ? "found" : "missing");
         std::fflush(stdout);
         return 0;
     }

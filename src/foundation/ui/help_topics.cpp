@@ -11,11 +11,14 @@
 #include <QDesktopServices>
 #include <QLocale>
 #include <QMenu>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 #include <nlohmann/json.hpp>
 
 #include "foundation/question_sets.h"
 #include "foundation/settings_store.h"
+#include "foundation/ui/task_dialog.h"
 #include "platform/error.h"
 
 namespace foundation {
@@ -48,6 +51,51 @@ QAction* LinkItem(QMenu* menu, const std::string& name, const std::string& url) 
     return item;
 }
 
+std::string WithAddress(const char* utf8, const std::string& url) {
+    std::string text = utf8;
+    if (const size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, url);
+    return text;
+}
+
+// Without a program that hands addresses to the browser nothing would show: the user is
+// told which one is missing instead.
+void ReportNoBrowser(const char* utf8, const std::string& url) {
+    ShowMessageDlg(kMsgWarning, "Uwaga!", WithAddress(utf8, url));
+}
+
+// The desktop's opener (xdg-open) is watched until it ends, as it learns only then whether
+// a browser took the address; it is never ended by the program, since a browser it
+// started may live on after it.
+bool OpenInDesktopBrowser(const std::string& url) {
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) {
+        if (QDesktopServices::openUrl(QUrl(QString::fromStdString(url)))) return true;
+        ReportNoBrowser("Nie można otworzyć adresu %s: brak programu xdg-open (pakiet xdg-utils), który przekazuje "
+                        "adresy przeglądarce internetowej.",
+                        url);
+        return false;
+    }
+    auto* process = new QProcess;
+    process->setProgram(opener);
+    process->setArguments({QString::fromStdString(url)});
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process, [process, url](int code, QProcess::ExitStatus status) {
+        process->deleteLater();
+        if (status == QProcess::NormalExit && code == 0) return;
+        ReportNoBrowser("Nie można otworzyć adresu %s: program xdg-open nie znalazł przeglądarki internetowej. "
+                        "Zainstaluj przeglądarkę i ustaw ją jako domyślną.",
+                        url);
+    });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, url](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart) return;
+        process->deleteLater();
+        ReportNoBrowser("Nie można otworzyć adresu %s: nie udało się uruchomić programu xdg-open.", url);
+    });
+    process->start();
+    return true;
+}
+
 std::string Text(const nlohmann::json& object, const char* key) {
     const auto it = object.find(key);
     return it == object.end() || it->is_null() ? std::string() : it->get<std::string>();
@@ -68,10 +116,8 @@ void SetBrowserHook(BrowserHook hook) { Browser() = std::move(hook); }
 
 bool OpenWebAddress(const std::string& url) {
     if (!IsOpenableWebAddress(url)) return false;
-    if (Browser())
-        Browser()(url);
-    else
-        QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+    if (!Browser()) return OpenInDesktopBrowser(url);
+    Browser()(url);
     return true;
 }
 

@@ -16,7 +16,9 @@ void SetHelpTopicHook(HelpTopicHook hook);
 void OpenHelpTopic(int topic);
 
 // Hands an address to the desktop's browser, only when it is http:// or https://;
-// false (nothing opened) for any other target. Tests replace the browser.
+// false (nothing opened) for any other target. Without a program to hand it to (xdg-open, or
+// the browser xdg-open would start) a warning names what is missing. Tests replace the
+// browser.
 using BrowserHook = std::function<void(const std::string& url)>;
 void SetBrowserHook(BrowserHook hook);
 bool OpenWebAddress(const std::string& url);

@@ -279,12 +279,7 @@ TFRM_CodeFormat::TFRM_CodeFormat(QWidget* parent) : QDialog(parent) {
     presets->setAutoDefault(false);
     connect(presets, &QPushButton::clicked, this, [this] {
         WriteSettings();
-        if (PresetSettingsHook()) {
-            PresetSettingsHook()(this);
-        } else {
-            TFRM_FormatterPresets dialog(this);
-            platform::RunModal(dialog);
-        }
+        if (PresetSettingsHook()) PresetSettingsHook()(this);
         FillPresetLists();
         ReadSettings();
         UpdatePresetControls();

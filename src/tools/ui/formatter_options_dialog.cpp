@@ -1,5 +1,4 @@
-// The formatters' option dialogs and the preset list (TFRM_HtmlFormatter, TFRM_CssFormatter,
-// TDLG_TidyOptions, TFRM_FormatterPresets).
+// The formatters' option dialogs (TFRM_HtmlFormatter, TFRM_CssFormatter, TDLG_TidyOptions).
 #include "tools/ui/formatter_options_dialog.h"
 
 #include <QCheckBox>
@@ -30,7 +29,6 @@
 #include "language/lang_text.h"
 #include "platform/ansi_text.h"
 #include "platform/ui/modal_runner.h"
-#include "tools/ui/script_formatter_dialog.h"
 
 namespace tools::ui {
 
@@ -576,134 +574,6 @@ void TDLG_TidyOptions::StoreOptions(TTidyOptions& o) const {
     o.Alt_text = FormatterOptionsDialogA(EDT_Alt_text->text());
     o.Doctype = LST_Doctype->currentIndex();
     o.Doctype_Fpi = FormatterOptionsDialogA(EDT_Doctype_Fpi->text());
-}
-
-// ---------------------------------------------------------------- the presets
-
-TFRM_FormatterPresets::TFRM_FormatterPresets(QWidget* parent) : QDialog(parent) {
-    setObjectName("FRM_FormatterPresets");
-    setWindowTitle(FormatterOptionsDialogQ("Formatowanie kodu"));
-    auto* main = new QVBoxLayout(this);
-    enum Kind { Html, Css, Tidy };
-    auto section = [&](const char* title, QListWidget*& list, Kind kind) {
-        auto* box = new QGroupBox(FormatterOptionsDialogQ(title), this);
-        auto* l = new QHBoxLayout(box);
-        list = new QListWidget(box);
-        l->addWidget(list);
-        auto* buttons = new QVBoxLayout;
-        auto button = [&](const char* caption) {
-            auto* b = new QPushButton(FormatterOptionsDialogQ(caption), box);
-            b->setAutoDefault(false);
-            buttons->addWidget(b);
-            return b;
-        };
-        QListWidget* target = list;
-        auto folder = [kind] {
-            return kind == Html ? TFormattingPresets::HtmlFolder() : kind == Css ? TFormattingPresets::CssFolder() : TFormattingPresets::TidyFolder();
-        };
-        auto extension = [kind] { return AnsiString(kind == Html ? ".htp" : kind == Css ? ".csp" : ".tip"); };
-        // Edits a preset object in its dialog; true on OK.
-        auto edit = [this, kind](const AnsiString& name, bool fresh) {
-            const char* format = kind == Html ? "Ustawienia formatowania znaczników: %1" : "Ustawienia formatowania: %1";
-            if (kind == Html) {
-                auto preset = fresh ? std::make_unique<THtmlFormatterSettings>() : TFormattingPresets::LoadHtmlPreset(name);
-                if (!preset) return;
-                TFRM_HtmlFormatter dialog(*preset, this);
-                dialog.setWindowTitle(FormatterOptionsDialogQ(format).arg(FormatterOptionsDialogQA(name)));
-                if (platform::RunModal(dialog) == QDialog::Accepted) TFormattingPresets::SaveHtmlPreset(name, *preset);
-            } else if (kind == Css) {
-                auto preset = fresh ? std::make_unique<language::CssFormatOptions>(NewCssPreset()) : TFormattingPresets::LoadCssPreset(name);
-                if (!preset) return;
-                TFRM_CssFormatter dialog(this);
-                dialog.setWindowTitle(FormatterOptionsDialogQ(format).arg(FormatterOptionsDialogQA(name)));
-                dialog.LoadOptions(*preset);
-                if (platform::RunModal(dialog) != QDialog::Accepted) return;
-                dialog.StoreOptions(*preset);
-                TFormattingPresets::SaveCssPreset(name, *preset);
-            } else {
-                auto preset = fresh ? std::make_unique<TTidyOptions>() : TFormattingPresets::LoadTidyPreset(name);
-                if (!preset) return;
-                TDLG_TidyOptions dialog(this);
-                dialog.setWindowTitle(FormatterOptionsDialogQ(format).arg(FormatterOptionsDialogQA(name)));
-                dialog.LoadOptions(*preset);
-                if (platform::RunModal(dialog) != QDialog::Accepted) return;
-                dialog.StoreOptions(*preset);
-                TFormattingPresets::SaveTidyPreset(name, *preset);
-            }
-        };
-        connect(button("Dodaj..."), &QPushButton::clicked, this, [this, edit] {
-            AnsiString name;
-            if (!AskName(this, "Podaj nazwę", "Podaj nazwę nowych ustawień:", name)) return;
-            edit(Trimmed(name), true);
-            Refill();
-        });
-        connect(button("Edytuj..."), &QPushButton::clicked, this, [this, edit, target] {
-            if (QListWidgetItem* item = target->currentItem()) edit(FormatterOptionsDialogA(item->text()), false);
-            Refill();
-        });
-        connect(button("Zmień nazwę..."), &QPushButton::clicked, this, [this, target, folder, extension] {
-            QListWidgetItem* item = target->currentItem();
-            if (!item) return;
-            const AnsiString old = FormatterOptionsDialogA(item->text());
-            AnsiString name = old;
-            if (!AskName(this, "Podaj nazwę", "Podaj nazwę nowych ustawień:", name) || Trimmed(name) == old) return;
-            std::error_code ec;
-            std::filesystem::rename(platform::AnsiToNativePath(folder() + old + extension()),
-                                    platform::AnsiToNativePath(folder() + Trimmed(name) + extension()), ec);
-            Refill();
-        });
-        connect(button("Usuń"), &QPushButton::clicked, this, [this, target, folder, extension] {
-            QListWidgetItem* item = target->currentItem();
-            if (!item) return;
-            if (documents::AskQuestion("", Txt("Czy na pewno chcesz usunąć zaznaczoną pozycję?"), documents::kAskYesNo) != documents::mrYes)
-                return;
-            foundation::DeleteFileIfExists(folder() + FormatterOptionsDialogA(item->text()) + extension());
-            Refill();
-        });
-        buttons->addStretch();
-        l->addLayout(buttons);
-        main->addWidget(box);
-    };
-    section("Ustawienia formatowania HTML", LST_Html, Html);
-    section("Ustawienia formatowania CSS", LST_Css, Css);
-    section("Konfiguracje Tidy", LST_Tidy, Tidy);
-    auto* scripts = new QHBoxLayout;
-    auto* js = new QPushButton(FormatterOptionsDialogQ("Formatowanie JavaScript..."), this);
-    auto* php = new QPushButton(FormatterOptionsDialogQ("Formatowanie PHP..."), this);
-    for (QPushButton* b : {js, php}) {
-        b->setAutoDefault(false);
-        scripts->addWidget(b);
-    }
-    connect(js, &QPushButton::clicked, this, [this] {
-        TFRM_JsPhpFormatter dialog(this);
-        dialog.SetJavaScriptMode();
-        platform::RunModal(dialog);
-    });
-    connect(php, &QPushButton::clicked, this, [this] {
-        TFRM_JsPhpFormatter dialog(this);
-        dialog.SetPhpMode();
-        platform::RunModal(dialog);
-    });
-    scripts->addStretch();
-    main->addLayout(scripts);
-    auto* close = new QDialogButtonBox(this);
-    close->addButton(FormatterOptionsDialogQ("Z&amknij"), QDialogButtonBox::RejectRole);
-    connect(close, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    main->addWidget(close);
-    Refill();
-}
-
-void TFRM_FormatterPresets::Refill() {
-    const std::pair<QListWidget*, std::vector<AnsiString>> lists[] = {{LST_Html, TFormattingPresets::ListHtmlPresets()},
-                                                                       {LST_Css, TFormattingPresets::ListCssPresets()},
-                                                                       {LST_Tidy, TFormattingPresets::ListTidyPresets()}};
-    for (const auto& [list, names] : lists) {
-        const QString current = list->currentItem() ? list->currentItem()->text() : QString();
-        list->clear();
-        for (const AnsiString& n : names) list->addItem(FormatterOptionsDialogQA(n));
-        const auto found = list->findItems(current, Qt::MatchExactly);
-        if (!found.isEmpty()) list->setCurrentItem(found.first());
-    }
 }
 
 } // namespace tools::ui

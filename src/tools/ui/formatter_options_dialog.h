@@ -1,7 +1,6 @@
-// The option dialogs of the formatters (TFRM_HtmlFormatter, TFRM_CssFormatter, TDLG_TidyOptions,
-// TFRM_FormatterPresets): an HTML formatter preset (global values and one setting per tag), a CSS
-// formatter preset and a Tidy preset; and the list of the named presets of the three kinds with
-// their add, edit, rename and delete.
+// The option dialogs of the formatters (TFRM_HtmlFormatter, TFRM_CssFormatter, TDLG_TidyOptions):
+// an HTML formatter preset (global values and one setting per tag), a CSS formatter preset and a
+// Tidy preset. The named presets are listed on the "Formatowanie kodu" settings page.
 #pragma once
 
 #include <QDialog>
@@ -99,19 +98,6 @@ public:
 
 private:
     std::vector<std::pair<const char*, QCheckBox*>> checks_;
-};
-
-// The named presets: HTML, CSS and Tidy lists with add, edit, rename and delete, and the
-// JavaScript and PHP settings.
-class TFRM_FormatterPresets : public QDialog {
-public:
-    explicit TFRM_FormatterPresets(QWidget* parent = nullptr);
-    QListWidget* LST_Html = nullptr;
-    QListWidget* LST_Css = nullptr;
-    QListWidget* LST_Tidy = nullptr;
-
-private:
-    void Refill();
 };
 
 } // namespace tools::ui

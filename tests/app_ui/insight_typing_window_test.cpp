@@ -1,0 +1,102 @@
+// Typing on after an entry chosen from the code-insight list in the program's window: the
+// keys a person types next give the text they typed, whatever the list wrote for them.
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QListWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "app/ui/code_insight_panel.h"
+#include "app/user_data_setup.h"
+#include "documents/file_objects.h"
+#include "editor/model/linear_offsets.h"
+#include "editor/model/memo_source.h"
+#include "editor/ui/editor_widget.h"
+#include "language/parsers.h"
+#include "language/tag_data_factory.h"
+#include "program_window_fixture.h"
+
+namespace {
+
+using vorlan::test::TProgramWindow;
+
+class InsightTypingWindow : public vorlan::test::ProgramWindowTest {
+protected:
+    void SetUp() override {
+        ProgramWindowTest::SetUp();
+        language::TParsers::InitDefaultExtensions();
+        app::PrepareUserDataFolder();
+        language::ResetTagDataFactory();
+    }
+    void TearDown() override {
+        ProgramWindowTest::TearDown();
+        language::ResetTagDataFactory();
+    }
+    // The text with "|" at the caret.
+    static std::string Marked(editor::TCustomMemoSource& model) {
+        std::string text = model.Lines().GetTextStr();
+        text.insert(static_cast<size_t>(editor::GetSelStartCRLF(model)), "|");
+        return text;
+    }
+};
+
+TEST_F(InsightTypingWindow, KeysTypedAfterAChosenEntryGiveWhatWasTyped) {
+    struct Case {
+        const char* name;
+        const char* page;     // the page, "@" where the typing starts
+        const char* before;   // typed before the list is asked for
+        const char* chosen;   // the entry taken with Return
+        const char* after;    // typed after it
+        const char* expected; // the line typed on, "|" at the caret
+    };
+    const std::vector<Case> cases = {
+        {"class value, then the quote and the tag's end", "<style>.container{}</style>\r\n@", "<div class=\"", "container",
+         "\">", "<div class=\"container\">|"},
+        {"class value, then a blank and another attribute", "<style>.container{}</style>\r\n@", "<div class=\"",
+         "container", "\" id", "<div class=\"container\" id|"},
+        {"attribute from the list, then its value and quote", "<p>x</p>\r\n@", "<a ", "href=\"\"", "x\">",
+         "<a href=\"x\">|"},
+    };
+    TProgramWindow window;
+    window->resize(1000, 600);
+    QApplication::setActiveWindow(window.window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.window.get()));
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string page = c.page;
+        const size_t at = page.find('@');
+        const auto file = env.Root() / ("page" + std::to_string(++n) + ".html");
+        vorlan::test::WriteFileBytes(file, page.substr(0, at) + page.substr(at + 1));
+        ASSERT_TRUE(documents::FileObjects().OpenDocument(file.string(), true)) << c.name;
+        editor::TCustomMemoSource& model = *documents::FileObjects().GetDocument(documents::FileObjects().GetActiveIndex())->MemoSource;
+        editor::SetSelStart(model, static_cast<int64_t>(at) - 1);  // the line break counts once
+        window->Editor()->setFocus();
+        QApplication::processEvents();
+
+        QTest::keyClicks(window->Editor(), QString::fromLatin1(c.before));
+        QTest::keyClick(window->Editor(), Qt::Key_Space, Qt::ControlModifier);
+        QApplication::processEvents();
+        ASSERT_TRUE(window->CodeInsightShown()) << c.name;
+        QListWidget& list = *window->CodeInsightPanel()->LST_CodeI;
+        const QList<QListWidgetItem*> found = list.findItems(QString::fromLatin1(c.chosen), Qt::MatchFixedString);
+        ASSERT_FALSE(found.isEmpty()) << c.name;
+        list.setCurrentItem(found.front());
+        QTest::keyClick(&list, Qt::Key_Return);
+        ASSERT_FALSE(window->CodeInsightShown()) << c.name;
+        QTest::keyClicks(window->Editor(), QString::fromLatin1(c.after));
+        QApplication::processEvents();
+
+        const std::string text = Marked(model);
+        const size_t lineStart = text.find("\r\n") + 2;  // every page types on its second line
+        // Names are written in the letter case the document's set asks for.
+        const std::string line = QString::fromStdString(text.substr(lineStart, text.find("\r\n", lineStart) - lineStart))
+                                     .toLower()
+                                     .toStdString();
+        // A tag ended by its ">" may be closed by the typing aid after the caret.
+        EXPECT_TRUE(line == c.expected || line.rfind(std::string(c.expected) + "</", 0) == 0) << c.name << ": " << line;
+    }
+}
+
+} // namespace
