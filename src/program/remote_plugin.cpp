@@ -193,17 +193,10 @@ void InstallRemotePlugin(TMainFormx& window) {
     };
     InstallQueueExitQuestion(window);
     InstallBottomViewCommands(window);
-    // Files that the synchronisation writes are not changes made outside the editor.
-    documents::DocumentUiHooks ui = documents::UiHooks();
-    ui.isSynchronizing = [] { return remote::ProjectSync().Running(); };
-    documents::SetDocumentUiHooks(std::move(ui));
 }
 
 void UninstallRemotePlugin() {
     ExitQuestions().transferQueue = nullptr;
-    documents::DocumentUiHooks ui = documents::UiHooks();
-    ui.isSynchronizing = nullptr;
-    documents::SetDocumentUiHooks(std::move(ui));
     // A synchronisation run ends while the event loop still serves its worker's calls.
     remote::TProjectSync& sync = remote::ProjectSync();
     if (sync.Running()) {

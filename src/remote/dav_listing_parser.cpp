@@ -233,7 +233,7 @@ void OnCharacters(void* user, const xmlChar* text, int length) {
 void OnError(void* user, xmlErrorPtr error) {
     if (!error || error->level < XML_ERR_ERROR || error->domain == XML_FROM_NAMESPACE) return;
     std::string detail = error->message ? TrimBlanks(error->message) : std::string();
-    if (error->line > 0) detail += " (" + Txt("wiersz") + " " + std::to_string(error->line) + ")";
+    if (error->line > 0) detail += " (" + Txt("w wierszu") + " " + std::to_string(error->line) + ")";
     StateOf(user).Fail(Txt("Odpowiedź serwera z listą zawartości folderu jest niekompletna lub nie jest "
                            "poprawnym dokumentem XML.") +
                        (detail.empty() ? std::string() : "\r\n" + detail));
