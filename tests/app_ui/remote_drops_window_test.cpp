@@ -338,8 +338,8 @@ TEST_F(RemoteDropsWindow, TheTabMenuPublishesTheDocumentOfTheRightClickedTab) {
     };
     publishFromTab(0);
     WaitForQueue();
-    EXPECT_EQ(remote_test::ReadText(gServer->pub / "pierwsza.html"), "<p>pierwsza</p>");
-    EXPECT_FALSE(fs::exists(gServer->pub / "druga.html"));
+    EXPECT_EQ(remote_test::ReadText(gDropServer->pub / "pierwsza.html"), "<p>pierwsza</p>");
+    EXPECT_FALSE(fs::exists(gDropServer->pub / "druga.html"));
 
     // A document of the server, changed, while another tab is current.
     Select({"page.html"});
@@ -352,6 +352,6 @@ TEST_F(RemoteDropsWindow, TheTabMenuPublishesTheDocumentOfTheRightClickedTab) {
     publishFromTab(2);
     for (int i = 0; i < 200 && list.IsModified(2); ++i) QTest::qWait(20);
     EXPECT_FALSE(list.IsModified(2));
-    EXPECT_NE(remote_test::ReadText(gServer->pub / "page.html").find('Z'), std::string::npos);
+    EXPECT_NE(remote_test::ReadText(gDropServer->pub / "page.html").find('Z'), std::string::npos);
     EXPECT_EQ(list.GetActiveIndex(), 0);
 }
