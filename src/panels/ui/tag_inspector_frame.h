@@ -55,6 +55,13 @@ private:
     int listener_ = 0;
 };
 
+// The grid's suggestions drawn from the current document: lists by value type, its ID
+// values and its script functions.
+TAttrGridSources CurrentDocumentGridSources();
+// A link for a link row, picked in an open dialog against the document's folder; empty
+// when cancelled.
+AnsiString PickLinkForRow(const AnsiString& current, bool image, QWidget* owner);
+
 // Gives the input focus back to the document's editor in the window of `panel`.
 void FocusDocumentEditor(QWidget* panel);
 
