@@ -1,6 +1,6 @@
-// The attribute grid of the tag dialogs: each row edits its value with the editor of its
-// type (a check box for an attribute without value, a pick list, a number box), driven by
-// keys as a user does, and OK writes the rows into the tag.
+// The attribute grids of the tag dialogs: each row edits its value with the editor of its
+// type (a check box for an attribute without value, a pick list, a number box, a colour
+// from the picker), driven by keys and clicks as a user does, and OK writes the rows.
 #include <filesystem>
 
 #include <QApplication>
@@ -8,7 +8,10 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
@@ -17,7 +20,11 @@
 
 #include "app/start_up.h"
 #include "common/isolated_env.h"
+#include "dialogs/ui/embed_dialog.h"
 #include "dialogs/ui/image_dialog.h"
+#include "foundation/color_texts.h"
+#include "foundation/ui/color_picker.h"
+#include "platform/ui/modal_runner.h"
 #include "documents/file_objects.h"
 #include "documents/message_hooks.h"
 #include "foundation/global_options.h"
@@ -167,6 +174,92 @@ TEST_F(TagDialogGrid, AReeditedTagShowsItsAttributesInTheirRowsAndAClearedCheckD
     const std::string tag = dialog.Core.Tag.GetEmptyTag();
     EXPECT_EQ(tag.find("ismap"), std::string::npos) << tag;
     EXPECT_NE(tag.find(" dir=\"ltr\" data-note=\"kept\""), std::string::npos) << tag;
+}
+
+// The multimedia dialog's player rows: a colour row takes the picker's colour as
+// "#RRGGBB" ("#000000" for none) and one never set writes nothing; number rows keep to
+// their range; only some pick rows take text of their own.
+TEST_F(TagDialogGrid, MultimediaRowsAreTypedAndAColourRowNeverSetIsSkipped) {
+    struct Case {
+        foundation::TColor picked;
+        const char* text;
+    };
+    for (const Case& c : {Case{0x3C2B1A, "#1A2B3C"}, Case{foundation::kNoColor, "#000000"}}) {
+        SCOPED_TRACE(c.text);
+        foundation::SetPaletteFormFactory([&c](QWidget* owner, foundation::TColor) {
+            auto* form = new foundation::TPaletteForm(owner);
+            form->ChosenColor = c.picked;
+            return form;
+        });
+        platform::SetModalRunner([](QDialog&) { return static_cast<int>(QDialog::Accepted); });
+        dialogs::ui::TFRM_Mutlimedia dialog;
+        dialog.show();
+        QTest::mouseClick(dialog.RAD_Flash, Qt::LeftButton, {}, QPoint(6, dialog.RAD_Flash->height() / 2));
+        dialog.EDT_FilePath->setText("movie.swf");
+        dialog.PGC_Params->parentWidget()->show();
+        auto* colour = dialog.Grids[2]->findChild<QToolButton*>("Colour_BGCOLOR");
+        ASSERT_NE(colour, nullptr);
+        dialog.PGC_Params->setCurrentWidget(dialog.Grids[2]);
+        QTest::mouseClick(colour, Qt::LeftButton);
+        EXPECT_EQ(colour->text(), c.text);
+        if (const char* out = std::getenv("VORLAN_SCREENSHOT_DIR"); out && c.picked != foundation::kNoColor) {
+            if (auto* tabs = dialog.findChild<QTabWidget*>()) tabs->setCurrentIndex(1);
+            dialog.grab().save(QString::fromLocal8Bit(out) + "/multimedia_player_rows.png");
+        }
+        ClickOk(dialog);
+        platform::SetModalRunner({});
+        foundation::SetPaletteFormFactory({});
+        ASSERT_EQ(dialog.result(), QDialog::Accepted);
+        const std::string markup = dialog.Before + dialog.After;
+        EXPECT_NE(markup.find(std::string("value=\"") + c.text + "\""), std::string::npos) << markup;
+        EXPECT_NE(markup.find(std::string("=\"") + c.text + "\""), markup.rfind(std::string("=\"") + c.text + "\"")) << markup;
+    }
+    // Shockwave's colour row left alone: no BGCOLOR at all.
+    dialogs::ui::TFRM_Mutlimedia plain;
+    plain.show();
+    QTest::mouseClick(plain.RAD_ShockWave, Qt::LeftButton, {}, QPoint(6, plain.RAD_ShockWave->height() / 2));
+    plain.EDT_FilePath->setText("movie.dcr");
+    ClickOk(plain);
+    ASSERT_EQ(plain.result(), QDialog::Accepted);
+    EXPECT_EQ(QString::fromStdString(plain.Before + plain.After).indexOf("bgcolor", 0, Qt::CaseInsensitive), -1)
+        << plain.Before << plain.After;
+
+    // QuickTime: the number rows clamp to their range and start without a value; the pick
+    // rows that take text of their own are editable, the others are not.
+    dialogs::ui::TFRM_Mutlimedia quick;
+    quick.show();
+    QTest::mouseClick(quick.RAD_QuickTime, Qt::LeftButton, {}, QPoint(6, quick.RAD_QuickTime->height() / 2));
+    QTableWidget* grid = quick.Grids[4];
+    auto* fov = grid->findChild<QSpinBox*>("Number_FOV");
+    auto* tilt = grid->findChild<QSpinBox*>("Number_TILT");
+    ASSERT_NE(fov, nullptr);
+    ASSERT_NE(tilt, nullptr);
+    EXPECT_EQ(fov->maximum(), 64);
+    EXPECT_EQ(tilt->maximum(), 42);
+    EXPECT_EQ(tilt->minimum(), -43);
+    fov->setFocus();
+    fov->selectAll();
+    QTest::keyClicks(fov, "99");
+    fov->interpretText();
+    EXPECT_LE(fov->value(), 64);
+    fov->setValue(30);
+    const auto pickRow = [&](const char* name) -> QComboBox* {
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (grid->item(r, 0)->text() == name) return qobject_cast<QComboBox*>(grid->cellWidget(r, 1));
+        return nullptr;
+    };
+    ASSERT_NE(pickRow("TARGET"), nullptr);
+    EXPECT_TRUE(pickRow("TARGET")->isEditable());
+    EXPECT_TRUE(pickRow("TYPE")->isEditable());
+    EXPECT_FALSE(pickRow("CORRECTION")->isEditable());
+    EXPECT_FALSE(pickRow("LOOP")->isEditable());
+    quick.EDT_FilePath->setText("clip.mov");
+    ClickOk(quick);
+    ASSERT_EQ(quick.result(), QDialog::Accepted);
+    const std::string markup = quick.Before + quick.After;
+    EXPECT_NE(markup.find("\"FOV\" value=\"30\""), std::string::npos) << markup;
+    EXPECT_EQ(markup.find("TILT"), std::string::npos) << markup;
+    EXPECT_EQ(markup.find("VOLUME"), std::string::npos) << markup;
 }
 
 } // namespace
