@@ -106,7 +106,7 @@ void TTagDialog::FinishLayout() {
         };
         TagInspFrame = new panels::ui::TTagInsp_Frame(InspGrid, PNL_OtherTags);
         TagInspFrame->setObjectName("TagInspFrame");
-        TagInspFrame->EventFunctions = [] { return panels::ui::CurrentDocumentGridSources().JsFunctions(); };
+        TagInspFrame->EventFunctions = [] { return panels::ui::CurrentDocumentGridSources(true).JsFunctions(); };
         TagInspFrame->PickLink = [this](const AnsiString& current, bool image) {
             return panels::ui::PickLinkForRow(current, image, this);
         };
@@ -228,7 +228,7 @@ void TTagDialog::RefillGrid() {
     language::TTagData2* set = nullptr;
     language::TTagDataTag* definition = nullptr;
     TagDefinitionOf(Core.Tag.Name, set, definition);
-    InspGrid.LoadTag(set, definition, Core.Exclusion, shown, panels::ui::CurrentDocumentGridSources());
+    InspGrid.LoadTag(set, definition, Core.Exclusion, shown, panels::ui::CurrentDocumentGridSources(true));
     TagInspFrame->ShowRows();
     // An unknown attribute that carries a value opens the panel, so it is seen.
     if (PNL_OtherTags && PNL_OtherTags->isCheckable())

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <optional>
 
 #include "app/ui/form_translation.h"
 #include "app/ui/editor_activity.h"
@@ -214,7 +216,7 @@ void TInspectors_Frame::InitPanel() {
         return doc && !doc->IsVisualMode() ? doc->MemoSource.get() : nullptr;
     };
     Inspector.OnEditing = [](bool editing) { app::InspectorEditing = editing; };
-    Inspector.Sources = CurrentDocumentGridSources();
+    Inspector.Sources = CurrentDocumentGridSources(false);
     TagInspFrame->EventFunctions = [this] { return Inspector.Sources.JsFunctions(); };
     TagInspFrame->OnEscape = [this] { FocusDocumentEditor(this); };
     TagInspFrame->PickLink = [this](const AnsiString& current, bool image) { return PickLinkForRow(current, image, this); };
@@ -351,10 +353,17 @@ void RegisterTagInspector() {
     app::RegisterPanel(kToolWindow, std::move(factory));
 }
 
-TAttrGridSources CurrentDocumentGridSources() {
+TAttrGridSources CurrentDocumentGridSources(bool readOnce) {
+    // Read once: the document as it stood at the first question, for a grid filled at once.
+    auto cached = std::make_shared<std::optional<TInspectedDocument>>();
+    auto read = [cached, readOnce]() -> TInspectedDocument {
+        if (!readOnce) return TInspectors_Frame::ReadCurrentDocument();
+        if (!*cached) *cached = TInspectors_Frame::ReadCurrentDocument();
+        return **cached;
+    };
     TAttrGridSources sources;
-    sources.ValueList = [](std::string_view tagName, const language::TTagDataTagAttr& attr, std::vector<AnsiString>& list) {
-        const TInspectedDocument doc = TInspectors_Frame::ReadCurrentDocument();
+    sources.ValueList = [read](std::string_view tagName, const language::TTagDataTagAttr& attr, std::vector<AnsiString>& list) {
+        const TInspectedDocument doc = read();
         documents::TInsightContext context;
         context.DocumentSet = doc.DocumentSet;
         context.DocumentText = doc.Text;
@@ -365,18 +374,17 @@ TAttrGridSources CurrentDocumentGridSources() {
             for (const QString& family : QFontDatabase::families()) context.Fonts.push_back(platform::QStringToAnsi(family));
         documents::FillAttributeValueList(tagName, attr, context, list);
     };
-    sources.Ids = [] {
+    sources.Ids = [read] {
         std::vector<AnsiString> ids;
-        const TInspectedDocument doc = TInspectors_Frame::ReadCurrentDocument();
-        documents::CollectAttributeValues(doc.Text, "", "id", ids);
+        documents::CollectAttributeValues(read().Text, "", "id", ids);
         language::SortIgnoreCase(ids);
         ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
         return ids;
     };
-    sources.JsFunctions = [] {
+    sources.JsFunctions = [read] {
         std::vector<AnsiString> out;
         language::TJsScanner scanner;
-        scanner.Scan(TInspectors_Frame::ReadCurrentDocument().Text);
+        scanner.Scan(read().Text);
         for (const language::TJsFunction& f : scanner.Functions) out.push_back(f.Name + "(" + f.Arguments + ")");
         return out;
     };

@@ -56,8 +56,9 @@ private:
 };
 
 // The grid's suggestions drawn from the current document: lists by value type, its ID
-// values and its script functions.
-TAttrGridSources CurrentDocumentGridSources();
+// values and its script functions; with `readOnce` the document is read at the first
+// question only (for one filling of a grid).
+TAttrGridSources CurrentDocumentGridSources(bool readOnce);
 // A link for a link row, picked in an open dialog against the document's folder; empty
 // when cancelled.
 AnsiString PickLinkForRow(const AnsiString& current, bool image, QWidget* owner);
