@@ -12,20 +12,29 @@ namespace dialogs {
 
 namespace {
 
-// The element's definition in the current document's set, or in the default set when no
-// document is open.
+bool SameName(std::string_view a, std::string_view b) { return language::UpperText(a) == language::UpperText(b); }
+
+} // namespace
+
+void TagDefinitionOf(std::string_view tagName, language::TTagData2*& set, language::TTagDataTag*& definition) {
+    set = nullptr;
+    definition = nullptr;
+    documents::FindTagDefinition(tagName, set, definition);
+    if (definition) return;
+    AnsiString fallback = foundation::DefaultDocsLanguage;
+    if (fallback.empty() || fallback == "HTML 4.01") fallback = "HTML 5";
+    set = language::TagDataFactory().GetTagData(fallback);
+    definition = set ? set->Tags.FindByName(language::UpperText(tagName)) : nullptr;
+}
+
+namespace {
+
 language::TTagDataTag* DefinitionOf(std::string_view tagName) {
     language::TTagData2* set = nullptr;
     language::TTagDataTag* tag = nullptr;
-    documents::FindTagDefinition(tagName, set, tag);
-    if (tag) return tag;
-    AnsiString fallback = foundation::DefaultDocsLanguage;
-    if (fallback.empty() || fallback == "HTML 4.01") fallback = "HTML 5";
-    language::TTagData2* defaults = language::TagDataFactory().GetTagData(fallback);
-    return defaults ? defaults->Tags.FindByName(language::UpperText(tagName)) : nullptr;
+    TagDefinitionOf(tagName, set, tag);
+    return tag;
 }
-
-bool SameName(std::string_view a, std::string_view b) { return language::UpperText(a) == language::UpperText(b); }
 
 } // namespace
 

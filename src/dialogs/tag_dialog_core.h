@@ -9,6 +9,11 @@
 #include "foundation/ansi_string.h"
 #include "language/tag.h"
 
+namespace language {
+class TTagData2;
+struct TTagDataTag;
+} // namespace language
+
 namespace dialogs {
 
 using foundation::AnsiString;
@@ -32,6 +37,10 @@ std::vector<TGridRow> GridRowsFor(std::string_view tagName, const TTag& other, s
 // Back into a tag: every row with a value or written without one, in grid order (an
 // emptied row is dropped).
 void StoreGridRows(const std::vector<TGridRow>& rows, TTag& dest);
+
+// The element's set and definition in the current document's set, or in the default set
+// when no document is open (or the document's set does not know it); null when none.
+void TagDefinitionOf(std::string_view tagName, language::TTagData2*& set, language::TTagDataTag*& definition);
 
 // Whether `name` is one of the "+NAME+" entries (letter case ignored).
 bool IsExcluded(std::string_view exclusion, std::string_view name);

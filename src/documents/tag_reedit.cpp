@@ -1,4 +1,5 @@
 #include "documents/tag_reedit.h"
+#include "documents/design_view_options.h"
 
 #include "documents/file_objects.h"
 #include "documents/get_cursor_language.h"
@@ -217,5 +218,19 @@ bool EditTagText(const AnsiString& tagText, AnsiString& replacement) {
     if (it == gEditors.end() || !it->second) return false;
     return it->second(tag, replacement);
 }
+
+namespace {
+const std::vector<TDomOption>* gDesignViewOptions = nullptr;
+}
+
+bool EditDesignViewTagText(const AnsiString& tagText, const std::vector<TDomOption>& options, AnsiString& replacement) {
+    gDesignViewOptions = &options;
+    struct TReset {
+        ~TReset() { gDesignViewOptions = nullptr; }
+    } reset;
+    return EditTagText(tagText, replacement);
+}
+
+const std::vector<TDomOption>* DesignViewOptions() { return gDesignViewOptions; }
 
 } // namespace documents

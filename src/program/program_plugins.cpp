@@ -1,4 +1,5 @@
 #include "program/program_plugins.h"
+#include "app/ui/memo_editor_settings.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -445,6 +446,7 @@ void InstallSettingsDialogs(TMainFormx& window) {
     settings::SetEditorSettingsAppliedHook([&window](bool foldingWasOn) {
         if (TDataMod* data = TDataMod::Instance()) data->ApplySettings();
         window.EditorSettingsApplied(foldingWasOn);
+        RedressEditorMemos();
     });
     settings::ui::SetSettingsImportHooks([] { return documents::FileObjects().CloseAllDocuments(); },
                                          [] {

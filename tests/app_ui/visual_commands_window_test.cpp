@@ -1,7 +1,7 @@
 // The markup commands of the window built with the program's plug-ins on a page shown in the
 // visual view: the clipboard commands stay on, the META editor goes back to the source, the
 // BODY editor edits the page's BODY, a PARAM needs an APPLET or OBJECT, a selected image is
-// re-edited in its dialog.
+// re-edited in its dialog, a selected selection list with its options.
 #include <filesystem>
 #include <memory>
 
@@ -24,6 +24,7 @@
 #include "dialogs/ui/image_dialog.h"
 #include "dialogs/ui/meta_dialog.h"
 #include "dialogs/ui/embed_dialog.h"
+#include "dialogs/ui/form_dialog.h"
 #include "editor/model/linear_offsets.h"
 #include "documents/file_object.h"
 #include "documents/file_objects.h"
@@ -82,7 +83,14 @@ protected:
         else if (dynamic_cast<dialogs::ui::TParamDlg*>(&dialog)) dialogs.push_back("param");
         else if (dynamic_cast<dialogs::ui::TBodyDlg*>(&dialog)) dialogs.push_back("body");
         else if (dynamic_cast<dialogs::ui::TMetaDlg*>(&dialog)) dialogs.push_back("meta");
-        else if (auto* image = dynamic_cast<dialogs::ui::TGrafikaDlg*>(&dialog))
+        else if (auto* select = dynamic_cast<dialogs::ui::TFSelectDlg*>(&dialog)) {
+            // The options the view handed over, and whether they can be worked on.
+            std::string rows = select->OptionsList->isEnabled() && select->Przycisk_Dodaj->isEnabled() ? "select" : "select, off";
+            for (int i = 0; i < select->OptionsList->topLevelItemCount(); ++i)
+                rows += " " + select->OptionsList->topLevelItem(i)->text(0).toStdString() + "=" +
+                        select->OptionsList->topLevelItem(i)->text(1).toStdString();
+            dialogs.push_back(rows);
+        } else if (auto* image = dynamic_cast<dialogs::ui::TGrafikaDlg*>(&dialog))
             dialogs.push_back(image->Edit_Usemap->isEnabled() ? "new image" : "image");
         else dialogs.push_back("other");
     }
@@ -185,6 +193,25 @@ TEST_F(VisualCommands, ElementsAreReeditedAndParametersNeedAnObject) {
     ASSERT_EQ(dialogs.size(), 3u);
     EXPECT_EQ(dialogs[2], "image");
     EXPECT_EQ(messages.size(), 1u);
+}
+
+// The selection list command on a selected list re-edits it; its OPTION elements come to
+// the dialog's option list as text and value.
+TEST_F(VisualCommands, ASelectionListIsReeditedWithItsOptions) {
+    app::TVisualView* view = OpenVisual("<html><head><title>t</title></head><body><form><select id=\"s\" name=\"s\">"
+                                        "<option value=\"1\">One</option><option>Two words</option></select></form>"
+                                        "</body></html>");
+    ASSERT_NE(view, nullptr);
+    bool done = false;
+    view->RunScript("var s = document.getSelection(), r = document.createRange();"
+                    "r.selectNode(document.getElementById('s')); s.removeAllRanges(); s.addRange(r);",
+                    [&](const QVariant&) { done = true; });
+    ASSERT_TRUE(WaitFor([&] { return done; }));
+    window->Action("MainMenu_Narzedzia_Formularze_FSelect")->trigger();
+    ASSERT_TRUE(WaitFor([&] { return !dialogs.empty() || !messages.empty(); }, 8000));
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0], "select One=1 Two words=");
+    EXPECT_TRUE(messages.empty());
 }
 
 } // namespace

@@ -13,6 +13,11 @@
 #include "app/ui/main_window.h"
 #include "app/ui/message_boxes.h"
 #include "app/ui/whole_look.h"
+#include "dialogs/ui/form_dialog.h"
+#include "editor/ui/qt_text_metrics.h"
+#include "editor/view/env_options.h"
+#include "tools/ui/extended_search_dialog.h"
+#include <QPlainTextEdit>
 #include "app/user_data_setup.h"
 #include "common/isolated_env.h"
 #include "documents/file_objects.h"
@@ -137,6 +142,33 @@ TEST_F(WholeLook, TheDarkLookColoursTheMainWindowsPartsAndSwitchesBack) {
     EXPECT_EQ(again.toolbar, dark.toolbar);
     EXPECT_EQ(again.menuBar, dark.menuBar);
     EXPECT_EQ(again.editor, dark.editor);
+}
+
+// The code boxes of the extended search and of the form generator wear the editor's font
+// and colours, and follow it when the look is switched while they are open.
+TEST_F(WholeLook, DialogCodeBoxesWearTheEditorsLookAndFollowASwitch) {
+    foundation::WriteSettingBool("Editor", "isDarkMode", true);
+    TMainFormx window;
+    window.resize(900, 600);
+    window.show();
+    ASSERT_TRUE(documents::FileObjects().OpenDocument(Page("a.html").string(), true));
+    tools::ui::TExtSzukDlg search(&window);
+    dialogs::ui::TFormularzDlg form(&window);
+    const std::vector<QPlainTextEdit*> boxes = {search.MemoSearch, search.MemoReplace, form.memo};
+    const auto editorBack = [] { return editor::ToQColor(editor::GetMemoEnvOptions().Color()); };
+    const QColor darkBack = editorBack();
+    EXPECT_TRUE(IsDark(darkBack));
+    for (QPlainTextEdit* box : boxes) {
+        EXPECT_EQ(box->palette().color(QPalette::Base), darkBack) << box->objectName().toStdString();
+        EXPECT_EQ(box->font().family(), editor::ToQFont(editor::GetMemoEnvOptions().Font()).family())
+            << box->objectName().toStdString();
+    }
+    window.Action("ACT_DarkMode")->trigger();  // to light
+    const QColor lightBack = editorBack();
+    EXPECT_FALSE(IsDark(lightBack));
+    for (QPlainTextEdit* box : boxes)
+        EXPECT_EQ(box->palette().color(QPalette::Base).name().toStdString(), lightBack.name().toStdString())
+            << box->objectName().toStdString();
 }
 
 TEST_F(WholeLook, TheLookChoiceSurvivesARestartAndABrokenIconSetNeverStopsStartUp) {

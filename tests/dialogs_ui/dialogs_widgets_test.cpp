@@ -5,7 +5,10 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QLabel>
 #include <QTest>
 #include <QToolButton>
 
@@ -89,6 +92,35 @@ TEST_F(DialogWidgets, TheImageDialogTakesThePicturesSizeAndBuildsTheTag) {
     EXPECT_NE(tag.find("width=\"120\" height=\"80\" hspace=\"4\" alt=\"plan of site\" title=\"plan of site\""), std::string::npos)
         << tag;
     EXPECT_TRUE(shown.empty());
+}
+
+// A picture larger than the preview box is moved by dragging it with the mouse; the box
+// scrolls by the distance dragged.
+TEST_F(DialogWidgets, ALargePictureIsMovedInThePreviewByDragging) {
+    QImage image(900, 700, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    ASSERT_TRUE(image.save(QString::fromStdString((env.Root() / "big.png").string())));
+    dialogs::ui::TGrafikaDlg dialog;
+    dialog.show();
+    dialog.Edit_Relacja->setEditText("big.png");
+    QApplication::processEvents();
+    QScrollBar* across = dialog.ScrollBox->horizontalScrollBar();
+    QScrollBar* down = dialog.ScrollBox->verticalScrollBar();
+    ASSERT_GT(across->maximum(), 100);
+    ASSERT_GT(down->maximum(), 100);
+    QWidget* preview = dialog.IMG_Preview;
+    QTest::mousePress(preview, Qt::LeftButton, {}, QPoint(200, 200));
+    const QPointF to(140, 150);
+    QMouseEvent move(QEvent::MouseMove, to, preview->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(preview, &move);
+    QTest::mouseRelease(preview, Qt::LeftButton, {}, to.toPoint());
+    EXPECT_EQ(across->value(), 60);
+    EXPECT_EQ(down->value(), 50);
+    // Moving the mouse afterwards, without the button, moves nothing.
+    QMouseEvent hover(QEvent::MouseMove, QPointF(10, 10), preview->mapToGlobal(QPointF(10, 10)), Qt::NoButton, Qt::NoButton, {});
+    QApplication::sendEvent(preview, &hover);
+    EXPECT_EQ(across->value(), 60);
+    EXPECT_EQ(down->value(), 50);
 }
 
 TEST_F(DialogWidgets, TheMapEditorDrawsARectangleWithTheMouseAtZoomThree) {

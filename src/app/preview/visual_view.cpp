@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QMenu>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -10,6 +12,7 @@
 #include "app/preview/preview_pane.h"
 #include "app/preview/web_engine.h"
 #include "foundation/settings_store.h"
+#include "documents/design_view_options.h"
 #include "documents/tag_reedit.h"
 #include "platform/ansi_text.h"
 
@@ -168,6 +171,14 @@ const char* const kDesignScript = R"JS(
       text += ' ' + a.name + '="' + a.value.replace(/&/g, '&amp;').replace(/"/g, '&quot;') + '"';
     }
     return text + '>';
+  };
+  // The OPTION children of the kept element when it is a SELECT: [inner text, VALUE] pairs.
+  v.options = function () {
+    var el = v.target, out = [];
+    if (!el || el.nodeName !== 'SELECT') return JSON.stringify(out);
+    var list = el.getElementsByTagName('option');
+    for (var i = 0; i < list.length; ++i) out.push([list[i].textContent, list[i].getAttribute('value') || '']);
+    return JSON.stringify(out);
   };
   // Writes the attributes of a start tag onto the kept element; a cell may change between
   // TD and TH, keeping its content.
@@ -374,15 +385,32 @@ void TVisualView::EditSelectedElement(const QString& onlyTag, std::function<void
             if (done) done(false);
             return;
         }
-        AnsiString replacement;
-        if (!documents::EditTagText(platform::QStringToAnsi(tag), replacement)) {
-            RunScript("vorlan.target = null");
-            if (done) done(false);
+        auto edit = [this, tag, done](const std::vector<documents::TDomOption>* options) {
+            AnsiString replacement;
+            const AnsiString text = platform::QStringToAnsi(tag);
+            if (!(options ? documents::EditDesignViewTagText(text, *options, replacement)
+                          : documents::EditTagText(text, replacement))) {
+                RunScript("vorlan.target = null");
+                if (done) done(false);
+                return;
+            }
+            const QString quoted = JsQuoted(platform::AnsiToQStringDecodingRefs(replacement));
+            RunScript(QString("vorlan.applyTag('%1')").arg(quoted), [done](const QVariant& applied) {
+                if (done) done(applied.toBool());
+            });
+        };
+        if (name != "SELECT") {
+            edit(nullptr);
             return;
         }
-        const QString quoted = JsQuoted(platform::AnsiToQStringDecodingRefs(replacement));
-        RunScript(QString("vorlan.applyTag('%1')").arg(quoted), [done](const QVariant& applied) {
-            if (done) done(applied.toBool());
+        // A selection list brings its options to the dialog.
+        RunScript("vorlan.options()", [edit](const QVariant& list) {
+            std::vector<documents::TDomOption> options;
+            for (const QJsonValue& pair : QJsonDocument::fromJson(list.toString().toUtf8()).array()) {
+                const QJsonArray fields = pair.toArray();
+                options.push_back({platform::QStringToAnsi(fields.at(0).toString()), platform::QStringToAnsi(fields.at(1).toString())});
+            }
+            edit(&options);
         });
     });
 }

@@ -1,5 +1,7 @@
 #include "app/ui/memo_editor_settings.h"
 
+#include <QApplication>
+
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QSyntaxHighlighter>
@@ -93,8 +95,13 @@ editor::TSyntaxParser* MemoSchemeParser(const foundation::AnsiString& schemeName
     return parser;
 }
 
+namespace {
+constexpr const char* kMemoScheme = "editorMemoScheme";
+}
+
 void ApplyEditorSettingsToMemo(QPlainTextEdit* memo, const foundation::AnsiString& schemeName) {
     if (!memo) return;
+    memo->setProperty(kMemoScheme, QString::fromStdString(schemeName));
     const editor::TMemoEnvOptions& env = editor::GetMemoEnvOptions();
     const QFont font = editor::ToQFont(env.Font());
     memo->setFont(font);
@@ -114,6 +121,14 @@ void ApplyEditorSettingsToMemo(QPlainTextEdit* memo, const foundation::AnsiStrin
     auto* highlighter = memo->document()->findChild<TSchemeHighlighter*>("SchemeHighlighter");
     if (highlighter) highlighter->SetParser(parser);
     else new TSchemeHighlighter(memo->document(), parser);
+}
+
+void RedressEditorMemos() {
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(widget)) {
+            const QVariant scheme = memo->property(kMemoScheme);
+            if (scheme.isValid()) ApplyEditorSettingsToMemo(memo, scheme.toString().toStdString());
+        }
 }
 
 } // namespace app

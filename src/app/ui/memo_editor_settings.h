@@ -21,4 +21,8 @@ editor::TSyntaxParser* MemoSchemeParser(const foundation::AnsiString& schemeName
 // again when the look changes.
 void ApplyEditorSettingsToMemo(QPlainTextEdit* memo, const foundation::AnsiString& schemeName);
 
+// Dresses again every box dressed above that still exists, each with its own scheme: after
+// a change of look or of the editor's font and colours.
+void RedressEditorMemos();
+
 } // namespace app

@@ -1,5 +1,6 @@
 // The whole-program look switch as the main window runs it.
 #include "app/ui/whole_look.h"
+#include "app/ui/memo_editor_settings.h"
 
 #include <QStatusBar>
 
@@ -54,6 +55,8 @@ void ApplyWholeLook(TMainFormx& window) {
         for (editor::TDCMemo* memo : {static_cast<editor::TDCMemo*>(frame->Memo()), static_cast<editor::TDCMemo*>(frame->Memo2())})
             if (memo) ApplyEditorTheme(*memo);
         ApplySchemesForLook();
+        // The dialogs' and panels' code boxes follow the editor.
+        RedressEditorMemos();
     };
     foundation::ApplyThemeToApplication(look);
     // The document tabs take the look's editor background.

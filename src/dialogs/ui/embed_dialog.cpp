@@ -19,7 +19,15 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
+#include <QPainter>
+#include <QPixmap>
+#include <QToolButton>
+
+#include <climits>
+
 #include "dialogs/flash_header.h"
+#include "foundation/color_texts.h"
+#include "foundation/ui/color_picker.h"
 #include "documents/message_hooks.h"
 #include "foundation/global_options.h"
 #include "foundation/paths.h"
@@ -556,6 +564,8 @@ struct TRowDef {
     TRowKind Kind;
     QStringList Items = {};
     const char* Preset = "";
+    bool FreeText = false;  // a pick row that takes text of its own too
+    int Low = 0, High = 999999999;  // a number row's range
 };
 
 std::vector<TRowDef> RowsOf(TMediaType type) {
@@ -573,18 +583,18 @@ std::vector<TRowDef> RowsOf(TMediaType type) {
                                        "FFCtrl", "RWCtrl", "MuteCtrl", "MuteVolume", "VolumeSlider", "PositionSlider", "TACCtrl",
                                        "InfoVolumePanel", "InfoPanel", "StatusPanel", "PositionField", "StatusField", "StatusBar"}},
                 {"LOOP", K::TrueFalse}, {"MAINTAINASPECT", K::TrueFalse}, {"NOLOGO", K::TrueFalse},
-                {"CONSOLE", K::Pick, {"_master", "_unique"}}, {"NOLABELS", K::TrueFalse}, {"NUMLOOP", K::Number}, {"REGION", K::Text}};
+                {"CONSOLE", K::Pick, {"_master", "_unique"}, "", true}, {"NOLABELS", K::TrueFalse}, {"NUMLOOP", K::Number}, {"REGION", K::Text}};
     case TMediaType::QuickTime:
         return {{"AUTOHREF", K::TrueFalse}, {"AUTOPLAY", K::TrueFalse}, {"CACHE", K::TrueFalse}, {"BGCOLOR", K::Color},
                 {"CONTROLLER", K::TrueFalse}, {"CORRECTION", K::Pick, {"none", "full"}}, {"ENABLEJAVASCRIPT", K::TrueFalse},
-                {"HREF", K::Text}, {"DONTFLATTENWHENSAVING", K::CheckRow}, {"ENDTIME", K::Text}, {"FOV", K::Number},
+                {"HREF", K::Text}, {"DONTFLATTENWHENSAVING", K::CheckRow}, {"ENDTIME", K::Text}, {"FOV", K::Number, {}, "", false, 8, 64},
                 {"HIDDEN", K::CheckRow}, {"KIOSKMODE", K::TrueFalse}, {"LOOP", K::Pick, {"true", "false", "PALINDROME"}},
-                {"MOVIEID", K::Number}, {"MOVIENAME", K::Text}, {"NODE", K::Number}, {"PAN", K::Number},
+                {"MOVIEID", K::Number}, {"MOVIENAME", K::Text}, {"NODE", K::Number}, {"PAN", K::Number, {}, "", false, 0, 360},
                 {"PLAYEVERYFRAME", K::TrueFalse}, {"QTSRC", K::Text, {}, "rtsp://"}, {"QTSRCCHOKESPEED", K::Number},
-                {"QTSRCDONTUSEBROWSER", K::CheckRow}, {"SCALE", K::Pick, {"TOFIT", "ASPECT "}}, {"STARTTIME", K::Text},
-                {"TARGET", K::Pick, {"MYSELF", "QUICKTIMEPLAYER"}}, {"TARGETCACHE", K::TrueFalse}, {"TILT", K::Number},
-                {"TYPE", K::Pick, {"video/quicktime", "audio/basic", "audio/mpeg", "image/gif", "image/jpeg", "image/png", "video/mpeg"}},
-                {"VOLUME", K::Number}};
+                {"QTSRCDONTUSEBROWSER", K::CheckRow}, {"SCALE", K::Pick, {"TOFIT", "ASPECT "}, "", true}, {"STARTTIME", K::Text},
+                {"TARGET", K::Pick, {"MYSELF", "QUICKTIMEPLAYER"}, "", true}, {"TARGETCACHE", K::TrueFalse}, {"TILT", K::Number, {}, "", false, -42, 42},
+                {"TYPE", K::Pick, {"video/quicktime", "audio/basic", "audio/mpeg", "image/gif", "image/jpeg", "image/png", "video/mpeg"}, "", true},
+                {"VOLUME", K::Number, {}, "", false, 0, 100}};
     case TMediaType::Video:
         return {{"AUTOPLAY", K::CheckRow}, {"CONTROLS", K::CheckRow}, {"LOOP", K::CheckRow}, {"MUTED", K::CheckRow},
                 {"POSTER", K::Text}, {"MEDIAGROUP", K::Text}, {"PRELOAD", K::Pick, {"none", "metadata", "auto"}},
@@ -680,13 +690,31 @@ TFRM_Mutlimedia::TFRM_Mutlimedia(QWidget* parent) : TTagDialog([] {
             grid->setItem(r, 0, name);
             if (d.Kind == TRowKind::TrueFalse || d.Kind == TRowKind::Pick || d.Kind == TRowKind::CheckRow) {
                 auto* combo = new QComboBox(grid);
-                combo->setEditable(d.Kind == TRowKind::Pick);
+                combo->setEditable(d.Kind == TRowKind::Pick && d.FreeText);
                 combo->addItem(QString());
                 combo->addItems(d.Kind == TRowKind::TrueFalse ? QStringList{"true", "false"}
                                 : d.Kind == TRowKind::CheckRow ? QStringList{"True", "False"}
                                                                : d.Items);
                 combo->setProperty("checkRow", d.Kind == TRowKind::CheckRow);
                 grid->setCellWidget(r, 1, combo);
+            } else if (d.Kind == TRowKind::Color) {
+                // Chosen in the colour picker only; a row never set writes nothing.
+                auto* button = new QToolButton(grid);
+                button->setObjectName(QString("Colour_") + d.Name);
+                button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+                button->setAutoRaise(true);
+                button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+                button->setText(QStringLiteral("…"));
+                connect(button, &QToolButton::clicked, this, [this, button] { INS_FlashRow5ButtonClick(button); });
+                grid->setCellWidget(r, 1, button);
+            } else if (d.Kind == TRowKind::Number) {
+                // One below the range stands for no value and shows blank.
+                auto* spin = new QSpinBox(grid);
+                spin->setObjectName(QString("Number_") + d.Name);
+                spin->setRange(d.Low - 1, d.High);
+                spin->setSpecialValueText(QStringLiteral(" "));
+                spin->setValue(spin->minimum());
+                grid->setCellWidget(r, 1, spin);
             } else {
                 grid->setItem(r, 1, new QTableWidgetItem(QString::fromLatin1(d.Preset)));
             }
@@ -790,6 +818,29 @@ void TFRM_Mutlimedia::BTN_ClassidClick() {
     }
 }
 
+void TFRM_Mutlimedia::INS_FlashRow5ButtonClick(QToolButton* row) {
+    const QVariant current = row->property("colour");
+    foundation::TColor colour = current.isValid() ? static_cast<foundation::TColor>(current.toLongLong()) : foundation::kNoColor;
+    // Beside the dialog.
+    const QPoint at = mapToGlobal(QPoint(width(), 0));
+    if (!foundation::PickColor(at.x(), at.y(), 0, colour)) return;
+    QString text = QStringLiteral("#000000");
+    QPixmap swatch(12, 12);
+    swatch.fill(Qt::transparent);
+    if (colour != foundation::kNoColor) {
+        uint8_t red = 0, green = 0, blue = 0;
+        foundation::SplitColorBytes(colour, red, green, blue);
+        text = QString::asprintf("#%02X%02X%02X", red, green, blue);
+        swatch.fill(QColor(red, green, blue));
+        QPainter painter(&swatch);
+        painter.setPen(Qt::black);
+        painter.drawRect(0, 0, 11, 11);
+    }
+    row->setProperty("colour", static_cast<qlonglong>(colour));
+    row->setText(text);
+    row->setIcon(QIcon(swatch));
+}
+
 bool TFRM_Mutlimedia::BuildTag() {
     TMultimediaFields f;
     f.Type = Type();
@@ -809,7 +860,11 @@ bool TFRM_Mutlimedia::BuildTag() {
     for (int r = 0; r < grid->rowCount(); ++r) {
         TMediaRow row;
         row.Name = A(grid->item(r, 0)->text());
-        if (auto* combo = qobject_cast<QComboBox*>(grid->cellWidget(r, 1))) {
+        if (auto* button = qobject_cast<QToolButton*>(grid->cellWidget(r, 1))) {
+            if (button->property("colour").isValid()) row.Value = A(button->text());
+        } else if (auto* spin = qobject_cast<QSpinBox*>(grid->cellWidget(r, 1))) {
+            if (spin->value() != spin->minimum()) row.Value = std::to_string(spin->value());
+        } else if (auto* combo = qobject_cast<QComboBox*>(grid->cellWidget(r, 1))) {
             row.Value = A(combo->currentText());
             row.Check = combo->property("checkRow").toBool();
         } else if (grid->item(r, 1)) {

@@ -13,6 +13,7 @@ class QRadioButton;
 class QSpinBox;
 class QStackedWidget;
 class QTabWidget;
+class QToolButton;
 class QTreeWidget;
 
 namespace dialogs::ui {
@@ -133,6 +134,8 @@ public:
     void TypeChanged();
     void RAD_ObjectClick();
     void BTN_ClassidClick();
+    // A colour row: the colour picker beside the dialog; the row shows "#RRGGBB".
+    void INS_FlashRow5ButtonClick(QToolButton* row);
 
 protected:
     bool BuildTag() override;

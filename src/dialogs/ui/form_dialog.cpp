@@ -1,5 +1,6 @@
 // The form generator, the text area and the selection list dialogs (TFormularzDlg, TFTextDlg.
 #include "dialogs/ui/form_dialog.h"
+#include "app/ui/memo_editor_settings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -154,6 +155,8 @@ TFormularzDlg::TFormularzDlg(QWidget* parent)
     contentBox->addWidget(memo);
     Content->addWidget(TAB_FormElem, 1);
     FinishLayout();
+    // After the form's look, which gives memos the interface font.
+    app::ApplyEditorSettingsToMemo(memo, "currentdoc");
     resize(560, 620);
     foundation::LoadComboHistory(Lista_Target, "OKNA");
     Lista_Target->setEditText({});
@@ -380,6 +383,11 @@ void TFSelectDlg::Przycisk_DodajClick() {
     EDT_Elem->clear();
     EDT_Value->clear();
     EDT_Elem->setFocus();
+}
+
+void TFSelectDlg::LoadOptionsFromDom(const std::vector<documents::TDomOption>& options) {
+    for (QWidget* w : TAB_FormElem->findChildren<QWidget*>()) w->setEnabled(true);
+    for (const documents::TDomOption& option : options) new QTreeWidgetItem(OptionsList, {QA(option.Text), QA(option.Value)});
 }
 
 void TFSelectDlg::UpdateTextBoxes() {

@@ -4,6 +4,7 @@
 
 #include "dialogs/form_markup.h"
 #include "dialogs/ui/tag_dialog.h"
+#include "documents/design_view_options.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -71,6 +72,9 @@ public:
     void LoadTag(const TTag& tag) override;
     void Przycisk_DodajClick();
     void UpdateTextBoxes();
+    // The OPTION children of the element the visual view re-edits: the option controls
+    // enabled and one row per option.
+    void LoadOptionsFromDom(const std::vector<documents::TDomOption>& options);
 
 protected:
     bool BuildTag() override;

@@ -11,7 +11,9 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QMouseEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QToolButton>
 
@@ -166,6 +168,8 @@ TGrafikaDlg::TGrafikaDlg(QWidget* parent) : TTagDialog(kPolicy, parent) {
     IMG_Preview->setObjectName("IMG_Preview");
     IMG_Preview->setScaledContents(true);
     ScrollBox->setWidget(IMG_Preview);
+    IMG_Preview->installEventFilter(this);
+    IMG_Preview->setMouseTracking(true);
     top->addWidget(ScrollBox, 1);
 
     FinishLayout();
@@ -224,6 +228,49 @@ TGrafikaFields TGrafikaDlg::Fields() const {
     f.AttrsAsStyle = CHK_AttrsAsStyle->isChecked();
     f.EmptyAlt = LoadedEmptyAlt;
     return f;
+}
+
+bool TGrafikaDlg::PreviewScrolls() const {
+    return ScrollBox->horizontalScrollBar()->maximum() > 0 || ScrollBox->verticalScrollBar()->maximum() > 0;
+}
+
+bool TGrafikaDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != IMG_Preview) return TTagDialog::eventFilter(watched, event);
+    QScrollBar* across = ScrollBox->horizontalScrollBar();
+    QScrollBar* down = ScrollBox->verticalScrollBar();
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton || !PreviewScrolls()) break;
+        dragging_ = true;
+        dragFrom_ = mouse->globalPosition().toPoint();
+        dragScroll_ = QPoint(across->value(), down->value());
+        IMG_Preview->setCursor(Qt::ClosedHandCursor);
+        return true;
+    }
+    case QEvent::MouseMove: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (dragging_ && (mouse->buttons() & Qt::LeftButton)) {
+            const QPoint moved = mouse->globalPosition().toPoint() - dragFrom_;
+            across->setValue(dragScroll_.x() - moved.x());
+            down->setValue(dragScroll_.y() - moved.y());
+            return true;
+        }
+        // The hand shows where the picture can be moved.
+        if (PreviewScrolls()) IMG_Preview->setCursor(Qt::OpenHandCursor);
+        else IMG_Preview->unsetCursor();
+        break;
+    }
+    case QEvent::MouseButtonRelease:
+        if (dragging_ && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            dragging_ = false;
+            IMG_Preview->setCursor(PreviewScrolls() ? Qt::OpenHandCursor : Qt::ArrowCursor);
+            return true;
+        }
+        break;
+    default: break;
+    }
+    return TTagDialog::eventFilter(watched, event);
 }
 
 void TGrafikaDlg::ClearPreview() {

@@ -68,9 +68,15 @@ public:
 protected:
     bool BuildTag() override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QPixmap* picture_ = nullptr;
+    // A drag in the preview moves a picture larger than the box: where it started, in
+    // screen points, and the scroll position then.
+    bool dragging_ = false;
+    QPoint dragFrom_, dragScroll_;
+    bool PreviewScrolls() const;
     QString autoAlt_, autoTitle_;
     void ClearPreview();
     void SetPreview(const QPixmap& pixmap, bool autoSize);

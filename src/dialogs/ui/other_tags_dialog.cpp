@@ -1,7 +1,7 @@
 // The generic dialog of a tag that has no dialog of its own (TOtherTagsDlg).
 #include "dialogs/ui/other_tags_dialog.h"
 
-#include <QTableWidget>
+#include "panels/ui/attribute_grid_frame.h"
 
 #include "documents/file_objects.h"
 #include "language/lang_text.h"

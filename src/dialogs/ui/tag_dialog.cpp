@@ -11,8 +11,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QToolButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include "dialogs/insert_script_menu.h"
@@ -25,6 +25,10 @@
 #include "foundation/ui/form_look.h"
 #include "foundation/ui/help_topics.h"
 #include "documents/insertion.h"
+#include "documents/script_functions.h"
+#include "language/tag_data.h"
+#include "panels/ui/attribute_grid_frame.h"
+#include "panels/ui/tag_inspector_frame.h"
 #include "platform/ansi_text.h"
 
 namespace dialogs::ui {
@@ -96,11 +100,16 @@ void TTagDialog::FinishLayout() {
         PNL_OtherTags->setCheckable(policy_.GridCollapsed);
         PNL_OtherTags->setChecked(!policy_.GridCollapsed);
         auto* box = new QVBoxLayout(PNL_OtherTags);
-        TagInspFrame = new QTableWidget(0, 2, PNL_OtherTags);
+        InspGrid.ExpandedAttrs = InspGrid.ExpandedEvents = InspGrid.ExpandedOther = true;
+        InspGrid.OnCreateFunction = [](const AnsiString& call, bool vbScript) {
+            documents::CreateScriptFunction(call, vbScript, false);
+        };
+        TagInspFrame = new panels::ui::TTagInsp_Frame(InspGrid, PNL_OtherTags);
         TagInspFrame->setObjectName("TagInspFrame");
-        TagInspFrame->setHorizontalHeaderLabels({Q("Atrybut"), Q("Wartość")});
-        TagInspFrame->horizontalHeader()->setStretchLastSection(true);
-        TagInspFrame->verticalHeader()->hide();
+        TagInspFrame->EventFunctions = [] { return panels::ui::CurrentDocumentGridSources(true).JsFunctions(); };
+        TagInspFrame->PickLink = [this](const AnsiString& current, bool image) {
+            return panels::ui::PickLinkForRow(current, image, this);
+        };
         TagInspFrame->setMinimumHeight(140);
         TagInspFrame->setVisible(!policy_.GridCollapsed);
         // Collapsed until opened: the grid shows while the panel is ticked.
@@ -212,16 +221,15 @@ void TTagDialog::ShowCoreFields() {
 void TTagDialog::RefillGrid() {
     if (!TagInspFrame) return;
     if (Core.Grid.empty() && !Core.Reediting) Core.RefreshGrid();
-    TagInspFrame->setRowCount(static_cast<int>(Core.Grid.size()));
-    for (int r = 0; r < static_cast<int>(Core.Grid.size()); ++r) {
-        const TGridRow& row = Core.Grid[static_cast<size_t>(r)];
-        auto* name = new QTableWidgetItem(QA(row.Name));
-        name->setFlags(Qt::ItemIsEnabled);
-        if (row.Kind == TGridRow::Event) name->setForeground(Qt::darkBlue);
-        if (row.Kind == TGridRow::Unknown) name->setForeground(Qt::darkRed);
-        TagInspFrame->setItem(r, 0, name);
-        TagInspFrame->setItem(r, 1, new QTableWidgetItem(QA(row.Value)));
-    }
+    // The rows' values as a tag; the grid sorts them into its groups by the definition.
+    TTag shown;
+    shown.Name = Core.Tag.Name;
+    StoreGridRows(Core.Grid, shown);
+    language::TTagData2* set = nullptr;
+    language::TTagDataTag* definition = nullptr;
+    TagDefinitionOf(Core.Tag.Name, set, definition);
+    InspGrid.LoadTag(set, definition, Core.Exclusion, shown, panels::ui::CurrentDocumentGridSources(true));
+    TagInspFrame->ShowRows();
     // An unknown attribute that carries a value opens the panel, so it is seen.
     if (PNL_OtherTags && PNL_OtherTags->isCheckable())
         for (const TGridRow& row : Core.Grid)
@@ -233,12 +241,16 @@ void TTagDialog::ReadCoreFields() {
     if (EDT_Class) Core.Class = A(EDT_Class->currentText());
     if (EDT_ID) Core.Id = A(EDT_ID->text());
     if (!TagInspFrame) return;
-    for (int r = 0; r < TagInspFrame->rowCount() && r < static_cast<int>(Core.Grid.size()); ++r) {
-        TGridRow& row = Core.Grid[static_cast<size_t>(r)];
-        const AnsiString value = A(TagInspFrame->item(r, 1) ? TagInspFrame->item(r, 1)->text() : QString());
-        if (value != row.Value) row.NoValue = false;
-        row.Value = value;
-    }
+    // An editor still open gives its text first.
+    QTreeView* view = TagInspFrame->INSP_Tag;
+    const QModelIndex current = view->currentIndex().siblingAtColumn(1);
+    if (QWidget* editor = current.isValid() ? view->indexWidget(current) : nullptr)
+        view->itemDelegate()->setModelData(editor, view->model(), current);
+    TTag stored;
+    InspGrid.StoreToTag(stored, {});
+    Core.Grid.clear();
+    for (const language::TTagArgument& a : stored.Arguments)
+        Core.Grid.push_back(TGridRow{a.Name, a.Value, TGridRow::Unknown, a.NoValue});
 }
 
 void TTagDialog::Przycisk_OKClick() {
@@ -259,9 +271,14 @@ void TTagDialog::Przycisk_OKClick() {
 }
 
 void TTagDialog::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    // Enter in the attribute grid ends the row's editing there, and nothing more.
+    if (enter && TagInspFrame && TagInspFrame->isAncestorOf(focusWidget())) {
+        event->accept();
+        return;
+    }
     // The OK button is a split button, which a dialog does not press on Enter by itself.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier &&
-        !qobject_cast<QPlainTextEdit*>(focusWidget()) && !qobject_cast<QTableWidget*>(focusWidget()) &&
+    if (enter && event->modifiers() == Qt::NoModifier && !qobject_cast<QPlainTextEdit*>(focusWidget()) &&
         !(focusWidget() && focusWidget()->property(kEnterAddsItem).toBool())) {
         Przycisk_OKClick();
         return;

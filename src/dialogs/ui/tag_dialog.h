@@ -8,6 +8,7 @@
 #include <QDialog>
 
 #include "dialogs/tag_dialog_core.h"
+#include "panels/attribute_grid.h"
 
 class QComboBox;
 class QGroupBox;
@@ -17,6 +18,10 @@ class QPushButton;
 class QTableWidget;
 class QToolButton;
 class QVBoxLayout;
+
+namespace panels::ui {
+class TTagInsp_Frame;
+}
 
 namespace dialogs::ui {
 
@@ -55,7 +60,10 @@ public:
     // The element the class chooser lists classes for (empty: the dialog's own).
     AnsiString ClassChooserTag;
     QGroupBox* PNL_OtherTags = nullptr;
-    QTableWidget* TagInspFrame = nullptr;
+    // The grid of the attributes and events the dialog does not edit itself, each row with
+    // the editor of its value type.
+    panels::TAttributeGrid InspGrid;
+    panels::ui::TTagInsp_Frame* TagInspFrame = nullptr;
     QMenu* InsertMenu = nullptr;
 
     // Loads a tag of the document for re-editing (the dialog's own fields, then the

@@ -1,4 +1,5 @@
 #include "dialogs/ui/tag_dialogs_install.h"
+#include "documents/design_view_options.h"
 
 #include <functional>
 
@@ -480,7 +481,16 @@ void InstallTagDialogs(app::TMainFormx& window) {
     editors["CAPTION"] = EditorOf<TCaptionDlg>(false);
     editors["FORM"] = EditorOf<TFormularzDlg>(false);
     editors["TEXTAREA"] = EditorOf<TFTextDlg>(false);
-    editors["SELECT"] = EditorOf<TFSelectDlg>(false);
+    editors["SELECT"] = [](language::TTag& tag, AnsiString& replacement) {
+        TFSelectDlg dialog(gOwner);
+        dialog.LoadTag(tag);
+        // From the visual view the element's options come along.
+        if (const std::vector<documents::TDomOption>* options = documents::DesignViewOptions())
+            dialog.LoadOptionsFromDom(*options);
+        if (platform::RunModal(dialog) != QDialog::Accepted) return false;
+        replacement = dialog.Core.Tag.GetOpenTag();
+        return true;
+    };
     editors["SCRIPT"] = EditorOf<TSkryptDlg>(false);
     editors["EMBED"] = EditorOf<TEmbedDlg>(true);
     editors["OBJECT"] = EditorOf<TActiveXDlg>(false);

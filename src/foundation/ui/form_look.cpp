@@ -69,6 +69,8 @@ void PrepareMemoFont(QWidget* w) {
     copy.setStrikeOut(own.strikeOut());
     if (own.pointSize() > 0 && own.pointSize() != 8) copy.setPointSize(own.pointSize());
     if (!IsMemo(w) || w->objectName() == "MEM_Terminal" || w->objectName() == "MEM_FtpLog") return;
+    // A code box dressed as the editor keeps the editor's font.
+    if (w->property("editorMemoScheme").isValid()) return;
     copy.setFamily("Calibri");
     if (copy.pointSize() > 0) copy.setPointSize(copy.pointSize() + 1);
     w->setFont(copy);

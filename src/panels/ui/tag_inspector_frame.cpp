@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <optional>
 
 #include "app/ui/form_translation.h"
 #include "app/ui/editor_activity.h"
@@ -214,49 +216,10 @@ void TInspectors_Frame::InitPanel() {
         return doc && !doc->IsVisualMode() ? doc->MemoSource.get() : nullptr;
     };
     Inspector.OnEditing = [](bool editing) { app::InspectorEditing = editing; };
-    TAttrGridSources& sources = Inspector.Sources;
-    sources.ValueList = [](std::string_view tagName, const language::TTagDataTagAttr& attr, std::vector<AnsiString>& list) {
-        const TInspectedDocument doc = ReadCurrentDocument();
-        documents::TInsightContext context;
-        context.DocumentSet = doc.DocumentSet;
-        context.DocumentText = doc.Text;
-        context.DocumentCaret = doc.Caret;
-        context.UpperCaseTags = !documents::UseLowerCaseTags(doc.DocumentSet, -1);
-        if (attr.ValueType == 3) documents::CollectDocumentClasses(doc.Text, doc.FileName, tagName, context.Classes);
-        if (attr.ValueType == 7)
-            for (const QString& family : QFontDatabase::families()) context.Fonts.push_back(platform::QStringToAnsi(family));
-        documents::FillAttributeValueList(tagName, attr, context, list);
-    };
-    sources.Ids = [] {
-        std::vector<AnsiString> ids;
-        const TInspectedDocument doc = ReadCurrentDocument();
-        documents::CollectAttributeValues(doc.Text, "", "id", ids);
-        language::SortIgnoreCase(ids);
-        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-        return ids;
-    };
-    sources.JsFunctions = [] {
-        std::vector<AnsiString> out;
-        language::TJsScanner scanner;
-        scanner.Scan(ReadCurrentDocument().Text);
-        for (const language::TJsFunction& f : scanner.Functions) out.push_back(f.Name + "(" + f.Arguments + ")");
-        return out;
-    };
+    Inspector.Sources = CurrentDocumentGridSources(false);
     TagInspFrame->EventFunctions = [this] { return Inspector.Sources.JsFunctions(); };
     TagInspFrame->OnEscape = [this] { FocusDocumentEditor(this); };
-    TagInspFrame->PickLink = [this](const AnsiString& current, bool image) {
-        AnsiString chosen;
-        if (image) {
-            chosen = foundation::OpenImageFileDialog(foundation::ResolveDocLinkToPath(current), this);
-        } else {
-            chosen = foundation::ExecuteOpenDialog(
-                foundation::GetActiveDocFolder(),
-                "Dokumenty HTML (*.html;*.htm;*.php)|*.html;*.htm;*.php|Plik tekstowy (*.txt)|*.txt|"
-                "Arkusz stylów (*.css;*.less;*.scss)|*.css;*.less;*.scss|Wszystkie pliki|*",
-                "Otwórz", this);
-        }
-        return chosen.empty() ? AnsiString() : foundation::MakeLinkFromPath(chosen, false);
-    };
+    TagInspFrame->PickLink = [this](const AnsiString& current, bool image) { return PickLinkForRow(current, image, this); };
     Inspector.OnChanged = [this] { UpdatePreview(); };
     listener_ = app::AddEditorActivityListener([this] { Timer_Inspector_Html->start(); });
     PNL_Preview->EnsurePreviewBrowser();
@@ -388,6 +351,58 @@ void RegisterTagInspector() {
         return static_cast<TInspectors_Frame*>(frame)->TagInspFrame->INSP_Tag;
     };
     app::RegisterPanel(kToolWindow, std::move(factory));
+}
+
+TAttrGridSources CurrentDocumentGridSources(bool readOnce) {
+    // Read once: the document as it stood at the first question, for a grid filled at once.
+    auto cached = std::make_shared<std::optional<TInspectedDocument>>();
+    auto read = [cached, readOnce]() -> TInspectedDocument {
+        if (!readOnce) return TInspectors_Frame::ReadCurrentDocument();
+        if (!*cached) *cached = TInspectors_Frame::ReadCurrentDocument();
+        return **cached;
+    };
+    TAttrGridSources sources;
+    sources.ValueList = [read](std::string_view tagName, const language::TTagDataTagAttr& attr, std::vector<AnsiString>& list) {
+        const TInspectedDocument doc = read();
+        documents::TInsightContext context;
+        context.DocumentSet = doc.DocumentSet;
+        context.DocumentText = doc.Text;
+        context.DocumentCaret = doc.Caret;
+        context.UpperCaseTags = !documents::UseLowerCaseTags(doc.DocumentSet, -1);
+        if (attr.ValueType == 3) documents::CollectDocumentClasses(doc.Text, doc.FileName, tagName, context.Classes);
+        if (attr.ValueType == 7)
+            for (const QString& family : QFontDatabase::families()) context.Fonts.push_back(platform::QStringToAnsi(family));
+        documents::FillAttributeValueList(tagName, attr, context, list);
+    };
+    sources.Ids = [read] {
+        std::vector<AnsiString> ids;
+        documents::CollectAttributeValues(read().Text, "", "id", ids);
+        language::SortIgnoreCase(ids);
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        return ids;
+    };
+    sources.JsFunctions = [read] {
+        std::vector<AnsiString> out;
+        language::TJsScanner scanner;
+        scanner.Scan(read().Text);
+        for (const language::TJsFunction& f : scanner.Functions) out.push_back(f.Name + "(" + f.Arguments + ")");
+        return out;
+    };
+    return sources;
+}
+
+AnsiString PickLinkForRow(const AnsiString& current, bool image, QWidget* owner) {
+    AnsiString chosen;
+    if (image) {
+        chosen = foundation::OpenImageFileDialog(foundation::ResolveDocLinkToPath(current), owner);
+    } else {
+        chosen = foundation::ExecuteOpenDialog(
+            foundation::GetActiveDocFolder(),
+            "Dokumenty HTML (*.html;*.htm;*.php)|*.html;*.htm;*.php|Plik tekstowy (*.txt)|*.txt|"
+            "Arkusz stylów (*.css;*.less;*.scss)|*.css;*.less;*.scss|Wszystkie pliki|*",
+            "Otwórz", owner);
+    }
+    return chosen.empty() ? AnsiString() : foundation::MakeLinkFromPath(chosen, false);
 }
 
 } // namespace panels::ui

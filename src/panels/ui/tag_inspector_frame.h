@@ -55,6 +55,14 @@ private:
     int listener_ = 0;
 };
 
+// The grid's suggestions drawn from the current document: lists by value type, its ID
+// values and its script functions; with `readOnce` the document is read at the first
+// question only (for one filling of a grid).
+TAttrGridSources CurrentDocumentGridSources(bool readOnce);
+// A link for a link row, picked in an open dialog against the document's folder; empty
+// when cancelled.
+AnsiString PickLinkForRow(const AnsiString& current, bool image, QWidget* owner);
+
 // Gives the input focus back to the document's editor in the window of `panel`.
 void FocusDocumentEditor(QWidget* panel);
 

@@ -1,5 +1,6 @@
 // The extended search dialog (TExtSzukDlg).
 #include "tools/ui/extended_search_dialog.h"
+#include "app/ui/memo_editor_settings.h"
 
 #include "foundation/text_replace.h"
 
@@ -401,8 +402,8 @@ TExtSzukDlg::TExtSzukDlg(QWidget* parent) : QDialog(parent) {
     MemoReplace->setObjectName("MemoSource2");
     search->addWidget(MemoReplace, 1);
     for (QPlainTextEdit* e : {MemoSearch, MemoReplace}) {
-        QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        e->setFont(font);
+        // The editor's font and colours and the document's colouring.
+        app::ApplyEditorSettingsToMemo(e, "currentdoc");
         e->setLineWrapMode(QPlainTextEdit::NoWrap);
     }
 

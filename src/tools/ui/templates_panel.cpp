@@ -1,5 +1,6 @@
 // The templates panel (TMacroCodeFrame): its controls built and wired, and its preview browser.
 #include "tools/ui/templates_panel.h"
+#include "app/ui/memo_editor_settings.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -337,7 +338,7 @@ void TMacroCodeFrame::BuildUi() {
     TSM->setReadOnly(true);
     TSM->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     TSM->setToolTip(U("Podgląd kodu źródłowego"));
-    TSM->setFont(QFont(QStringLiteral("DejaVu Sans Mono")));
+    app::ApplyEditorSettingsToMemo(TSM, "currentdoc");
     previewPages->addWidget(TSM);
     previewLayout->addWidget(previewPages, 1);
     connect(CHK_ShowSRC, &QCheckBox::toggled, this, [this] { ApplySourceViewOption(); });
