@@ -104,7 +104,8 @@ long long MainThreadNs(pid_t pid) {
 }
 
 // Waits until the main thread has run for less than 0.1 ms during `still` (at least `least`
-// after `from`); its CPU nanoseconds then.
+// after `from`); its CPU nanoseconds then. Ours refreshes its edit commands every 250 ms
+// (about half a millisecond each time): a 200 ms stretch still fits between two.
 long long WaitIdle(pid_t pid, Clock::time_point from, std::chrono::milliseconds least, std::chrono::milliseconds still,
                    std::chrono::seconds most = std::chrono::seconds(120)) {
     long long mark = MainThreadNs(pid);
@@ -180,7 +181,7 @@ Program Start(Display* display, std::vector<std::string> argv) {
     XResizeWindow(display, p.window, 1000, 700);
     XRaiseWindow(display, p.window);
     XSync(display, False);
-    WaitIdle(p.pid, Clock::now(), std::chrono::milliseconds(1500), std::chrono::milliseconds(700));
+    WaitIdle(p.pid, Clock::now(), std::chrono::milliseconds(3000), std::chrono::milliseconds(200));
     XSetInputFocus(display, p.window, RevertToParent, CurrentTime);
     XSync(display, False);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -210,7 +211,8 @@ struct KeyFigures {
     std::vector<double> screenMs;  // key to the first change of the window on screen
 };
 
-// Sends one key and measures it.
+// Sends one key and measures it; with NoSymbol measures the same span with no key (what
+// the program does meanwhile anyway).
 void TimeKey(Display* display, int damageEvent, Damage damage, const Program& p, KeySym key, KeyFigures& f) {
     // Changes before the key are not its own.
     XSync(display, False);
@@ -220,12 +222,14 @@ void TimeKey(Display* display, int damageEvent, Damage damage, const Program& p,
     }
     XDamageSubtract(display, damage, None, None);
     XSync(display, False);
+    // Start from a quiet moment, as a key a user types after a pause.
+    WaitIdle(p.pid, Clock::now(), std::chrono::milliseconds(0), std::chrono::milliseconds(200));
     const long long before = MainThreadNs(p.pid);
     const auto sent = Clock::now();
-    Press(display, key);
+    if (key != NoSymbol) Press(display, key);
     double screen = -1;
     const int fd = ConnectionNumber(display);
-    while (screen < 0 && Clock::now() - sent < std::chrono::seconds(5)) {
+    while (key != NoSymbol && screen < 0 && Clock::now() - sent < std::chrono::seconds(5)) {
         while (XPending(display)) {
             XEvent e;
             XNextEvent(display, &e);
@@ -258,10 +262,11 @@ void Round(Display* display, int damageEvent, std::vector<std::string> argv, boo
     }
     if (atEnd) {
         Press(display, XK_End, XK_Control_L);
-        WaitIdle(p.pid, Clock::now(), std::chrono::milliseconds(1300), std::chrono::milliseconds(300));
+        WaitIdle(p.pid, Clock::now(), std::chrono::milliseconds(1300), std::chrono::milliseconds(200));
     }
     const Damage damage = XDamageCreate(display, p.window, XDamageReportNonEmpty);
     const std::string where = atEnd ? "end" : "middle";
+    for (int i = 0; i < 5; ++i) TimeKey(display, damageEvent, damage, p, NoSymbol, figures[who + "_nokey_" + where]);
     const std::pair<const char*, KeySym> kinds[] = {{"x", XK_x}, {"return", XK_Return}, {"backspace", XK_BackSpace}};
     for (const auto& [name, key] : kinds)
         for (int i = 0; i < keys; ++i) TimeKey(display, damageEvent, damage, p, key, figures[who + "_" + name + "_" + where]);
@@ -301,15 +306,28 @@ void BM_KeyAsFelt(benchmark::State& state) {
     for (auto _ : state)
         for (const auto& [who, argv] : programs) Round(display, damageEvent, argv, atEnd, keys, figures, who);
     XCloseDisplay(display);
+    // The span with no key is what each program spends in it anyway; "_net" figures are
+    // less its median.
     for (const auto& [name, f] : figures) {
+        const std::string who = name.substr(0, name.find('_'));
+        const std::string where = name.substr(name.rfind('_') + 1);
+        const double background = Percentile(figures[who + "_nokey_" + where].cpuMs, 0.5);
         state.counters[name + "_cpu_p50_ms"] = Percentile(f.cpuMs, 0.5);
         state.counters[name + "_cpu_p99_ms"] = Percentile(f.cpuMs, 0.99);
-        state.counters[name + "_screen_p50_ms"] = Percentile(f.screenMs, 0.5);
-        state.counters[name + "_screen_max_ms"] = Percentile(f.screenMs, 1.0);
+        state.counters[name + "_net_p50_ms"] = Percentile(f.cpuMs, 0.5) - background;
+        state.counters[name + "_net_p99_ms"] = Percentile(f.cpuMs, 0.99) - background;
+        if (name.find("_nokey_") == std::string::npos) {
+            state.counters[name + "_screen_p50_ms"] = Percentile(f.screenMs, 0.5);
+            state.counters[name + "_screen_max_ms"] = Percentile(f.screenMs, 1.0);
+        }
         std::vector<double> sorted = f.cpuMs;
         std::sort(sorted.begin(), sorted.end());
         std::fprintf(stderr, "%s cpu ms:", name.c_str());
         for (double v : sorted) std::fprintf(stderr, " %.1f", v);
+        std::vector<double> screen = f.screenMs;
+        std::sort(screen.begin(), screen.end());
+        std::fprintf(stderr, " | screen ms:");
+        for (double v : screen) std::fprintf(stderr, " %.0f", v);
         std::fprintf(stderr, "\n");
     }
 }
