@@ -8,7 +8,10 @@
 // of an earlier build's executable runs it third in each round, for a before/after under
 // the same load. Needs an X display (e.g. xvfb-run -a -s "-screen 0 1400x900x24"), xdotool
 // and Geany (scripts/install-bench-peers). VORLAN_BENCH_KEYS sets the keys of each kind per
-// round (default 20).
+// round (default 20). Two CPU figures per key: up to the first 200 ms without work (the
+// key, its repaint and the timers it starts at once), and up to the same after at least
+// 1.3 s (the timers that wait a second after the last key, code insight and code folding,
+// included). A span with no key gives what each program spends meanwhile anyway.
 #include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
@@ -178,10 +181,14 @@ Program Start(Display* display, std::vector<std::string> argv) {
         if (p.window) break;
     }
     if (!p.window) return p;
+    // A splash or start-up window may come first: the main window once the start settled.
+    WaitIdle(p.pid, Clock::now(), std::chrono::milliseconds(3000), std::chrono::milliseconds(200));
+    p.window = LargestWindowOf(display, p.pid);
+    if (!p.window) return p;
     XResizeWindow(display, p.window, 1000, 700);
     XRaiseWindow(display, p.window);
     XSync(display, False);
-    WaitIdle(p.pid, Clock::now(), std::chrono::milliseconds(3000), std::chrono::milliseconds(200));
+    WaitIdle(p.pid, Clock::now(), std::chrono::milliseconds(500), std::chrono::milliseconds(200));
     XSetInputFocus(display, p.window, RevertToParent, CurrentTime);
     XSync(display, False);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -207,7 +214,8 @@ void Press(Display* display, KeySym key, KeySym modifier = NoSymbol) {
 }
 
 struct KeyFigures {
-    std::vector<double> cpuMs;     // main thread, key to idle
+    std::vector<double> cpuMs;     // main thread, key to idle (a second's timers included)
+    std::vector<double> firstMs;   // main thread, key to the first 200 ms without work
     std::vector<double> screenMs;  // key to the first change of the window on screen
 };
 
@@ -240,8 +248,11 @@ void TimeKey(Display* display, int damageEvent, Damage damage, const Program& p,
         pollfd pfd{fd, POLLIN, 0};
         poll(&pfd, 1, 2);
     }
-    // The code insight timer waits a second after a key: every timer a key starts is in.
+    // The key's own work and the timers it starts at once (the bracket pair) first; the code
+    // insight and folding timers wait a second after a key: then every timer a key starts is in.
+    const long long first = WaitIdle(p.pid, sent, std::chrono::milliseconds(0), std::chrono::milliseconds(200));
     const long long after = WaitIdle(p.pid, sent, std::chrono::milliseconds(1300), std::chrono::milliseconds(200));
+    f.firstMs.push_back(static_cast<double>(first - before) / 1e6);
     f.cpuMs.push_back(static_cast<double>(after - before) / 1e6);
     f.screenMs.push_back(screen);
 }
@@ -277,6 +288,8 @@ void Round(Display* display, int damageEvent, std::vector<std::string> argv, boo
 
 void BM_KeyAsFelt(benchmark::State& state) {
     const bool atEnd = state.range(0) == 0;
+    // A window that goes away between finding and using it is no reason to stop.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         state.SkipWithError("needs an X display (DISPLAY)");
@@ -316,6 +329,8 @@ void BM_KeyAsFelt(benchmark::State& state) {
         state.counters[name + "_cpu_p99_ms"] = Percentile(f.cpuMs, 0.99);
         state.counters[name + "_net_p50_ms"] = Percentile(f.cpuMs, 0.5) - background;
         state.counters[name + "_net_p99_ms"] = Percentile(f.cpuMs, 0.99) - background;
+        state.counters[name + "_first_p50_ms"] = Percentile(f.firstMs, 0.5);
+        state.counters[name + "_first_p99_ms"] = Percentile(f.firstMs, 0.99);
         if (name.find("_nokey_") == std::string::npos) {
             state.counters[name + "_screen_p50_ms"] = Percentile(f.screenMs, 0.5);
             state.counters[name + "_screen_max_ms"] = Percentile(f.screenMs, 1.0);
@@ -324,6 +339,10 @@ void BM_KeyAsFelt(benchmark::State& state) {
         std::sort(sorted.begin(), sorted.end());
         std::fprintf(stderr, "%s cpu ms:", name.c_str());
         for (double v : sorted) std::fprintf(stderr, " %.1f", v);
+        std::vector<double> firsts = f.firstMs;
+        std::sort(firsts.begin(), firsts.end());
+        std::fprintf(stderr, " | first idle ms:");
+        for (double v : firsts) std::fprintf(stderr, " %.1f", v);
         std::vector<double> screen = f.screenMs;
         std::sort(screen.begin(), screen.end());
         std::fprintf(stderr, " | screen ms:");

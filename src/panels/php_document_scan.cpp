@@ -20,6 +20,8 @@ namespace panels {
 
 namespace {
 
+size_t& InlineLimit();
+
 // How many scans run, for those who wait for them.
 struct TRunning {
     std::mutex mutex;
@@ -207,6 +209,21 @@ std::shared_ptr<TPhpScanner> PhpDocumentScan(editor::TCustomMemoSource& model, c
         if (shared->scan && shared->scannedStamp == stamp && shared->scannedSources == sources) return shared->scan;
         // The scan running now ends by calling `ready`: the caller asks again then.
         if (shared->running) return nullptr;
+    }
+    const int count = store.Count();
+    const size_t size = count == 0 ? 0 : static_cast<size_t>(store.LengthBefore(count)) + 2 * static_cast<size_t>(count - 1);
+    if (size <= InlineLimit()) {
+        // A small page costs less than the wait: scanned at once, the list opens as it did.
+        std::shared_ptr<TPhpScanner> scan = ScanPhpDocument(*documents::JoinedTextOf(model), sources);
+        state.whole = true;  // the worker's copy, if any, was not brought up to this text
+        std::lock_guard sharedLock(shared->mutex);
+        shared->scan = scan;
+        shared->scannedStamp = stamp;
+        shared->scannedSources = sources;
+        return scan;
+    }
+    {
+        std::lock_guard sharedLock(shared->mutex);
         if (shared->copyLost) state.whole = true;
         shared->copyLost = false;
         shared->running = true;
@@ -214,7 +231,6 @@ std::shared_ptr<TPhpScanner> PhpDocumentScan(editor::TCustomMemoSource& model, c
     TScanUpdate update;
     update.stamp = stamp;
     update.sources = sources;
-    const int count = store.Count();
     if (state.whole || count == 0 || state.countThen == 0 || state.head + state.tail > std::min(state.countThen, count)) {
         update.whole = documents::JoinedTextOf(model);
     } else {
@@ -235,6 +251,15 @@ std::shared_ptr<TPhpScanner> PhpDocumentScan(editor::TCustomMemoSource& model, c
     std::thread([shared, update = std::move(update)]() mutable { Work(shared, std::move(update)); }).detach();
     return nullptr;
 }
+
+namespace {
+size_t& InlineLimit() {
+    static size_t limit = kPhpDocumentScanInline;
+    return limit;
+}
+} // namespace
+
+void SetPhpDocumentScanInlineLimit(size_t bytes) { InlineLimit() = bytes; }
 
 void WaitForPhpDocumentScans() {
     TRunning& running = Running();

@@ -42,6 +42,8 @@ std::vector<std::string> ListCaptions(const TCodeInsightList& list) {
 class PhpDocumentScanTest : public vorlan::test::IsolatedTest {
 protected:
     void SetUp() override {
+        // The small pages here go to the worker as a large one does.
+        SetPhpDocumentScanInlineLimit(0);
         foundation::ResetGlobalOptionsToDefaults();
         vorlan::test::UseShippedLanguageData(env.UserDataDir());
         project = env.Root() / "project";
@@ -51,6 +53,7 @@ protected:
     }
     void TearDown() override {
         WaitForPhpDocumentScans();
+        SetPhpDocumentScanInlineLimit(kPhpDocumentScanInline);
         language::ResetTagDataFactory();
     }
 
@@ -185,6 +188,19 @@ TEST_F(PhpDocumentScanTest, AnUnchangedPageIsNotScannedAgain) {
     const TCodeInsightList second = ModelList(model, caret, waited);
     EXPECT_FALSE(waited);
     EXPECT_EQ(ListCaptions(second), ListCaptions(first));
+}
+
+// A small page is scanned at once: the list comes without waiting, as it always did.
+TEST_F(PhpDocumentScanTest, ASmallPageIsScannedAtOnce) {
+    SetPhpDocumentScanInlineLimit(kPhpDocumentScanInline);
+    editor::TMemoSource model;
+    model.Lines().SetTextStr(kPage);
+    const std::string whole = CrText(model);
+    const int caret = static_cast<int>(whole.find("$count = 1") + 9);
+    bool waited = true;
+    const TCodeInsightList list = ModelList(model, caret, waited);
+    EXPECT_FALSE(waited);
+    EXPECT_EQ(ListCaptions(list), ListCaptions(WholeTextList(model, caret)));
 }
 
 } // namespace
