@@ -648,6 +648,8 @@ void InstallPhpInsight() {
 void UninstallPhpInsight() {
     documents::SetPhpInsightHook({});
     documents::SetPhpHintHook({});
+    // An outline still being made on a worker must not outlive the program's parts.
+    WaitForPhpDocumentScans();
 }
 
 } // namespace panels
