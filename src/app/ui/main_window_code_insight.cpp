@@ -606,7 +606,9 @@ void TMainFormx::InsertCodeInsightItem() {
     HideCodeInsight();
     FocusEditor();
     TInsightPlace place;
-    if (!TakePlace(place)) return;
+    const bool phpWord = item.Kind == "PHP-REPLACE" || item.Kind == "PHP-INQUOTE-VARIABLE";
+    // A PHP word is replaced on the caret's line: the whole text is not needed for it.
+    if (!TakePlace(place, !phpWord)) return;
     const bool js = JsEscaped(place);
     auto writeValue = [&](const AnsiString& value, bool quote, const AnsiString& separator) {
         ApplyEdit(place, documents::SetAttributeValueAt(place.neighbourhood, place.caretIndex, item.AttributeName, value,
@@ -651,8 +653,12 @@ void TMainFormx::InsertCodeInsightItem() {
         FocusEditor();
         return;
     }
-    if (kind == "PHP-REPLACE" || kind == "PHP-INQUOTE-VARIABLE") {
-        const AnsiString script = language::ReplaceAll(language::ReplaceAll(place.text, "\r\n", "\r"), "\n", "\r");
+    if (phpWord) {
+        // Line breaks end the word at the caret: it is found in the caret's line.
+        const editor::TCustomMemoSource& model = *place.doc->MemoSource;
+        const int caretLine = model.GetCaretPoint().Y;
+        const int lineStart = static_cast<int>(editor::GetLinearOffset(model, {0, caretLine}));
+        const std::string& lineText = model.LineStore().RawRef(caretLine);
         const AnsiString written = kind == "PHP-REPLACE" ? item.Name : item.Caption;
         // A built-in without arguments leaves the caret after its brackets too.
         bool noArguments = item.CallWithoutArguments;
@@ -664,7 +670,7 @@ void TMainFormx::InsertCodeInsightItem() {
                 noArguments = arguments.empty() || language::SameText(arguments, "void");
             }
         }
-        ApplyEditAt(place, 0, documents::PhpWordEdit(script, place.cursor.Caret, written, noArguments));
+        ApplyEditAt(place, lineStart, documents::PhpWordEdit(lineText, place.cursor.Caret - lineStart, written, noArguments));
         if (TDataMod::Instance()) TDataMod::Instance()->RestartCodeInsightTimer();
         FocusEditor();
         return;
