@@ -71,6 +71,7 @@ private:
 
 void TCodeInsightList::Clear() {
     Items.clear();
+    Pending = false;
 }
 
 TCodeInsightItem& TCodeInsightList::Add(const AnsiString& caption, const AnsiString& kind, int image) {

@@ -63,6 +63,9 @@ public:
     int Preselected = 0;       // the entry selected when the list opens
     bool ScrollToTop = false;  // scroll to the end first, so the preselected entry comes to the top
     bool Shown = false;
+    // Nothing offered yet: the producer waits for a scan made on a worker thread and is to
+    // be asked again when it is in.
+    bool Pending = false;
 
     void Clear();
     TCodeInsightItem& Add(const AnsiString& caption, const AnsiString& kind, int image);
@@ -121,6 +124,14 @@ struct TPhpInsightRequest {
     std::vector<AnsiString> ForcedIncludes;  // the document's include files and folders
     AnsiString IncludeRoot;                  // includes are followed only inside this folder
     TInsightContext Markup;                  // for markup written in PHP strings
+    // The open page's model, read instead of DocumentText (which may then stay empty): the
+    // PHP block around the caret from its lines, the document's outline from a scan kept
+    // for it and made on a worker thread (the list is Pending until it is in; ScanReady is
+    // then called on the worker thread). WholeText gives the joined text when markup written
+    // in a PHP string needs the document's structure.
+    editor::TCustomMemoSource* Model = nullptr;
+    std::function<void()> ScanReady;
+    std::function<std::string_view()> WholeText;
 };
 using PhpInsightHook = std::function<void(TCodeInsightList& list, const TPhpInsightRequest& request)>;
 void SetPhpInsightHook(PhpInsightHook hook);

@@ -294,6 +294,38 @@ private:
         if (first >= 0) Changed(first, last);
         else InvalidateAll();
     }
+    // The masks of the moved lines move with them; their restarts too, to be checked again
+    // as after an edit above them (a line break may end a comment), except those of scripts
+    // starting at or below the first changed line, whose start offset moved.
+    void LinesMoved(int first, int last, int delta) override {
+        const int count = model_.GetLineCount();
+        first = std::max(first, 0);
+        const int oldEnd = last + 1 - delta;  // the first moved line, numbered as before
+        if (LineCount() != count - delta || oldEnd < first || last + 1 > count) {
+            Changed(first, editor::MaxInt);
+            return;
+        }
+        ++version_;
+        masks_.erase(masks_.begin() + first, masks_.begin() + oldEnd);
+        masks_.insert(masks_.begin() + first, static_cast<size_t>(last + 1 - first), 0);
+        blocks_.assign(masks_.size() / kBlock + 1, 0);
+        const editor::TDCStringListEx& store = model_.LineStore();
+        const size_t firstStart = static_cast<size_t>(store.LengthBefore(first)) + static_cast<size_t>(first);
+        std::map<int, TRestart> restarts;
+        for (auto it = restarts_.begin(); it != restarts_.end(); ++it) {
+            if (it->first < first) restarts.emplace_hint(restarts.end(), *it);
+            else if (it->first >= oldEnd && it->second.from < firstStart) restarts.emplace_hint(restarts.end(), it->first + delta, it->second);
+        }
+        restarts_.swap(restarts);
+        std::map<int, uint32_t> edited;
+        for (const auto& [line, version] : editedLines_) {
+            if (line < first) edited.emplace_hint(edited.end(), line, version);
+            else if (line >= oldEnd) edited.emplace_hint(edited.end(), line + delta, version);
+        }
+        editedLines_.swap(edited);
+        if (last >= first) RestartsToCheckAfter(first, last);
+        else RestartsToCheckAfter(std::max(first - 1, 0), std::max(first - 1, 0));
+    }
     static constexpr int kBlock = 64;
 
     int LineCount() const { return static_cast<int>(masks_.size()); }

@@ -3,6 +3,7 @@
 
 #include "editor/model/memo_source.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -23,15 +24,36 @@ public:
 
     void SourceChanged(editor::TCustomMemoSource& source, int first, int last) override {
         const uint64_t now = source.LineStore().TextStamp();
-        if (now == synced_) return;  // nothing new since the last look inside the change
-        LinesChanged(first <= last ? first : -1, last);
+        if (now == synced_) {  // nothing new since the last look inside the change
+            syncedInside_ = false;
+            return;
+        }
         synced_ = now;
+        const bool lookedInside = syncedInside_;
+        syncedInside_ = false;
+        if (first > last) {
+            LinesChanged(-1, last);
+            return;
+        }
+        // The lines the change left at the end of the text moved with their texts: told
+        // apart from those it changed, unless part of the change was caught up already.
+        int head = 0, tail = 0;
+        source.UnchangedEnds(head, tail);
+        const int count = source.GetLineCount();
+        const int delta = count - source.LineCountAtStart();
+        if (!lookedInside && delta != 0 && tail > 0 && head + tail <= count) {
+            first = std::min(first, head);
+            LinesMoved(first, std::max(count - tail - 1, first - 1), delta);
+            return;
+        }
+        LinesChanged(first, last);
     }
 
     // Brings what is kept up to the model's text (a change still open included).
     void Sync() {
         const uint64_t now = model_.LineStore().TextStamp();
         if (now == synced_) return;
+        if (model_.UpdateDepth() > 0) syncedInside_ = true;
         if (model_.UpdateDepth() > 0 && model_.FirstChangedLine() <= model_.LastChangedLine())
             LinesChanged(model_.FirstChangedLine(), model_.LastChangedLine());
         else
@@ -45,11 +67,20 @@ public:
 protected:
     // Lines `first` to `last` changed; `first` -1 when any line may have.
     virtual void LinesChanged(int first, int last) = 0;
+    // Lines `first` to `last` (numbered as now, `last` first - 1 when lines only went)
+    // changed, and every line after `last` is a line that stood `delta` lines higher or
+    // lower before, its text unchanged. By default: every line from `first` on changed.
+    virtual void LinesMoved(int first, int last, int delta) {
+        (void)last;
+        (void)delta;
+        LinesChanged(first, editor::MaxInt);
+    }
 
     editor::TCustomMemoSource& model_;
 
 private:
     uint64_t synced_ = 0;
+    bool syncedInside_ = false;  // caught up while the change ran
     bool freed_ = false;
 };
 

@@ -12,6 +12,8 @@
 #include "language/lang_text.h"
 #include "language/php_data.h"
 #include "language/tag_data_factory.h"
+#include "editor/model/memo_source.h"
+#include "panels/php_document_scan.h"
 #include "panels/php_scanner.h"
 
 namespace panels {
@@ -67,6 +69,11 @@ std::vector<AnsiString> VariableNames(const std::vector<TPhpClassField>& fields)
     return names;
 }
 
+// The document's outline is still being made.
+struct TScanPending {};
+
+void PhpInsightOf(TCodeInsightList& list, const documents::TPhpInsightRequest& request);
+
 struct TPlace {
     const documents::TPhpInsightRequest& request;
     AnsiString script;  // the PHP block, "self" as "$ths"
@@ -74,30 +81,22 @@ struct TPlace {
     AnsiString code;  // the same with strings blanked
     AnsiString className;
     std::vector<AnsiString> functionPath;
-    std::unique_ptr<TPhpScanner> scanner;
+    std::shared_ptr<TPhpScanner> scanner;
 
     explicit TPlace(const documents::TPhpInsightRequest& r) : request(r) {}
 
+    // The document's outline; with a model, the scan kept for it (TScanPending while a
+    // worker makes it).
     TPhpScanner& Scanner() {
         if (scanner) return *scanner;
-        scanner = std::make_unique<TPhpScanner>();
-        TPhpScanner& s = *scanner;
-        s.FollowIncludes = true;
-        s.CurrentFile = request.FileName;
-        s.IncludeRoot = request.IncludeRoot;
-        s.MaxIncludeFiles = kPhpInsightMaxIncludeFiles;
-        s.MaxIncludeBytes = kPhpInsightMaxIncludeBytes;
-        s.ScanText(request.DocumentText);
-        // The forced includes the text does not include itself.
-        AnsiString forced;
-        for (const AnsiString& path : request.ForcedIncludes) {
-            bool included = false;
-            for (const AnsiString& include : s.Includes)
-                if (foundation::ResolveRelativePath(request.FileName, include) == path) included = true;
-            if (!included) forced += path + "\r\n";
+        const TPhpScanSources sources{request.FileName, request.IncludeRoot, request.ForcedIncludes};
+        if (request.Model) {
+            scanner = PhpDocumentScan(*request.Model, sources, request.ScanReady);
+            if (!scanner) throw TScanPending();
+        } else {
+            scanner = ScanPhpDocument(request.DocumentText, sources);
         }
-        if (!forced.empty()) s.ScanFiles(forced);
-        return s;
+        return *scanner;
     }
     TPhpClass* EnclosingClass() { return className.empty() ? nullptr : Scanner().FindClass(className); }
     // The function the caret is in (a method of the enclosing class, else a function).
@@ -241,13 +240,20 @@ void CodeList(TCodeInsightList& list, TPlace& place) {
     AddPhpBuiltins(list, typeWord);
 }
 
+// The markup context of a request read from a model: the joined text only now.
+documents::TInsightContext MarkupOf(const documents::TPhpInsightRequest& request) {
+    documents::TInsightContext markup = request.Markup;
+    if (markup.DocumentText.empty() && request.WholeText) markup.DocumentText = request.WholeText();
+    return markup;
+}
+
 void StringList(TCodeInsightList& list, TPlace& place, int context, const AnsiString& contents, int offset) {
     if (context == 3) {
-        documents::MarkupInsight(list, contents, offset, place.request.Markup);
+        documents::MarkupInsight(list, contents, offset, MarkupOf(place.request));
         return;
     }
     const std::vector<AnsiString> variables = place.ScopeVariables();
-    documents::MarkupInsight(list, contents, offset, place.request.Markup, &variables);
+    documents::MarkupInsight(list, contents, offset, MarkupOf(place.request), &variables);
     if (list.Count() > 0) return;
     AnsiString tagText, tagName, attribute;
     documents::GetTagAtPosition(contents, offset, tagText, tagName, attribute);
@@ -499,9 +505,59 @@ AnsiString WidenPhpTypeWord(std::string_view type) {
     return upper;
 }
 
+int PhpScriptAtCaretOfModel(const editor::TCustomMemoSource& model, int caret, AnsiString& script) {
+    script.clear();
+    const editor::TDCStringListEx& store = model.LineStore();
+    const int n = store.Count();
+    if (n == 0) return PhpScriptAtCaret("", caret, script);
+    caret = static_cast<int>(std::clamp<int64_t>(caret, 0, store.LengthBefore(n) + n - 1));
+    const int line = store.LineOfPosition(caret, 1);
+    const size_t column = static_cast<size_t>(caret - (store.LengthBefore(line) + line));
+    // The last "<?" (not "<?xml") before the caret, unless a "?>" follows it there.
+    int openLine = -1;
+    size_t openAt = npos;
+    for (int l = line; l >= 0 && openLine < 0; --l) {
+        const std::string& text = store.RawRef(l);
+        const std::string_view before = std::string_view(text).substr(0, l == line ? std::min(column, text.size()) : text.size());
+        size_t open = before.rfind("<?");
+        while (open != npos && WordAt(text, open + 2, "xml")) open = open == 0 ? npos : before.rfind("<?", open - 1);
+        const size_t closed = before.rfind("?>");
+        if (closed != npos && (open == npos || closed > open)) return -1;
+        if (open != npos) {
+            openLine = l;
+            openAt = open;
+        }
+    }
+    if (openLine < 0) return -1;
+    // The block from there through the first "?>" after it, lines joined by CR.
+    AnsiString block;
+    for (int l = openLine; l < n; ++l) {
+        const std::string& text = store.RawRef(l);
+        const size_t from = l == openLine ? openAt : 0;
+        const size_t close = text.find("?>", l == openLine ? openAt + 2 : 0);
+        if (l > openLine) block += '\r';
+        block.append(text, from, close == npos ? npos : close + 2 - from);
+        if (close != npos) break;
+    }
+    const int64_t openOffset = store.LengthBefore(openLine) + openLine + static_cast<int64_t>(openAt);
+    return PhpScriptAtCaret(block, caret - static_cast<int>(openOffset), script);
+}
+
 void PhpInsightAtCaret(TCodeInsightList& list, const documents::TPhpInsightRequest& request) {
+    try {
+        PhpInsightOf(list, request);
+    } catch (const TScanPending&) {
+        list.Clear();
+        list.Pending = true;
+    }
+}
+
+namespace {
+
+void PhpInsightOf(TCodeInsightList& list, const documents::TPhpInsightRequest& request) {
     TPlace place(request);
-    place.caret = PhpScriptAtCaret(request.DocumentText, request.DocumentCaret, place.script);
+    place.caret = request.Model ? PhpScriptAtCaretOfModel(*request.Model, request.DocumentCaret, place.script)
+                                : PhpScriptAtCaret(request.DocumentText, request.DocumentCaret, place.script);
     if (place.caret < 0) return;
     // "self" is read as the class itself.
     for (size_t at = language::FindText(place.script, "self"); at != npos; at = language::FindText(place.script, "self", at + 4))
@@ -533,6 +589,8 @@ void PhpInsightAtCaret(TCodeInsightList& list, const documents::TPhpInsightReque
         list.ScrollToTop = true;
     }
 }
+
+} // namespace
 
 AnsiString PhpHintAtCaret(const documents::TPhpInsightRequest& request) {
     TPlace place(request);
@@ -590,6 +648,8 @@ void InstallPhpInsight() {
 void UninstallPhpInsight() {
     documents::SetPhpInsightHook({});
     documents::SetPhpHintHook({});
+    // An outline still being made on a worker must not outlive the program's parts.
+    WaitForPhpDocumentScans();
 }
 
 } // namespace panels

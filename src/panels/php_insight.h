@@ -11,6 +11,10 @@
 #include "documents/code_insight.h"
 #include "foundation/ansi_string.h"
 
+namespace editor {
+class TCustomMemoSource;
+}
+
 namespace panels {
 
 using foundation::AnsiString;
@@ -31,6 +35,9 @@ inline constexpr int64_t kPhpInsightMaxIncludeBytes = 8 * 1024 * 1024;
 // blanked, the "php" of "<?php" taken off) and the caret's offset in it; -1 when the caret
 // is outside PHP, right after "<?php" or inside a comment.
 int PhpScriptAtCaret(std::string_view text, int caret, AnsiString& script);
+// The same for the text of a model (lines joined by CR), reading only the lines from the
+// block's start to its end.
+int PhpScriptAtCaretOfModel(const editor::TCustomMemoSource& model, int caret, AnsiString& script);
 // The context code at an offset of PHP code: 0 nothing to offer, 1 code, 2 inside a double-
 // quoted string, 3 inside an apostrophe-quoted one (with the string's contents and the
 // offset in them), 4 a class name after "new" or "extends", 5 a member after "->" or "::".

@@ -1,6 +1,9 @@
 // PHP code insight in the main window: Ctrl+Space after "->" lists the members of the
 // object's class (the class coming from an included file), and Enter writes the method
 // with the caret between its brackets.
+#include <algorithm>
+#include <string>
+
 #include <QAction>
 #include <QLabel>
 #include <QApplication>
@@ -20,6 +23,7 @@
 #include "editor/ui/editor_widget.h"
 #include "foundation/global_options.h"
 #include "language/parsers.h"
+#include "panels/php_document_scan.h"
 #include "language/tag_data_factory.h"
 #include "documents/context_help.h"
 #include "foundation/ui/task_dialog.h"
@@ -76,6 +80,33 @@ TEST_F(PhpInsightWindow, MembersAfterTheArrowFromAnIncludedClass) {
 }
 
 // Shift+Space in a call shows the function's arguments with the current one in bold.
+// On a large page the outline is made on a worker thread (here every page goes there): the
+// list asked by the command opens once it is in, with the members of the included class,
+// and takes the focus.
+TEST_F(PhpInsightWindow, OnALargePageTheListOpensOnceTheOutlineIsIn) {
+    panels::SetPhpDocumentScanInlineLimit(0);
+    const fs::path site = env.Root() / "site";
+    fs::create_directories(site);
+    vorlan::test::WriteFileBytes(site / "cart.php",
+                                 "<?php\r\nclass Cart {\r\n  public $items;\r\n  function add($item) { }\r\n}\r\n?>");
+    vorlan::test::WriteFileBytes(site / "big.php", "<?php\r\ninclude 'cart.php';\r\n$cart = new Cart();\r\n$cart->\r\n?>");
+    ASSERT_TRUE(documents::FileObjects().OpenDocument((site / "big.php").string(), true));
+    editor::TCustomMemoSource& model = *documents::FileObjects().GetDocument(0)->MemoSource;
+    model.SetCaretPoint({7, 3});
+    window->Editor()->setFocus();
+    QApplication::processEvents();
+
+    window->Action("MMNU_CodeInsight")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(window->CodeInsightShown(), 20000);
+    QListWidget& list = *window->CodeInsightPanel()->LST_CodeI;
+    EXPECT_FALSE(list.findItems("items", Qt::MatchExactly).isEmpty());
+    EXPECT_FALSE(list.findItems("add()", Qt::MatchExactly).isEmpty());
+    EXPECT_TRUE(list.hasFocus());
+    window->HideCodeInsight();
+    panels::WaitForPhpDocumentScans();
+    panels::SetPhpDocumentScanInlineLimit(panels::kPhpDocumentScanInline);
+}
+
 TEST_F(PhpInsightWindow, HintShowsTheArgumentsOfTheCall) {
     const fs::path site = env.Root() / "site";
     fs::create_directories(site);

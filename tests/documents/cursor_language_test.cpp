@@ -454,6 +454,49 @@ TEST_F(CursorLanguage, ModelAnswersEqualWholeTextAnswers) {
     }
 }
 
+// Return and Backspace at random places (lines broken and joined, the lines below moving
+// with what is kept for them), between answers at random carets: the answers read in the
+// model's lines equal those over the whole text.
+TEST_F(CursorLanguage, ModelAnswersEqualWholeTextAnswersOverLineBreaks) {
+    std::mt19937 random(20261215);
+    for (const auto& [name, page] : ComparisonPages()) {
+        SCOPED_TRACE(name);
+        editor::TMemoSource model;
+        model.Lines().SetTextStr(page);
+        const auto compare = [&](int rounds, int near) {
+            const std::string stored = model.Lines().GetTextStr();
+            const int size = static_cast<int>(MakeWorkingText(stored).size());
+            for (int i = 0; i < rounds; ++i) {
+                // Half of the carets below the edit, where the moved states are read.
+                int caret = size == 0 ? 0 : static_cast<int>(random() % static_cast<unsigned>(size + 1));
+                if (i % 2 == 0 && near < size) caret = near + static_cast<int>(random() % static_cast<unsigned>(size - near + 1));
+                const int other = size == 0 ? 0 : static_cast<int>(random() % static_cast<unsigned>(size + 1));
+                TCursorDocument viaModel;
+                viaModel.Open = true;
+                viaModel.FileName = "/site/page.php";
+                viaModel.Caret = caret;
+                viaModel.Model = &model;
+                TCursorDocument viaText = viaModel;
+                viaText.Model = nullptr;
+                viaText.Text = stored;
+                ASSERT_EQ(AnswersOf(viaModel, other), AnswersOf(viaText, other)) << "caret " << caret << " other " << other;
+            }
+        };
+        compare(60, 0);
+        for (int edit = 0; edit < 40; ++edit) {
+            const int lines = model.GetLineCount();
+            const int line = lines == 0 ? 0 : static_cast<int>(random() % static_cast<unsigned>(lines));
+            const int length = static_cast<int>(model.LineStore().RawRef(line).size());
+            const bool atStart = random() % 3 == 0;
+            const int column = atStart ? 0 : static_cast<int>(random() % static_cast<unsigned>(length + 1));
+            model.SetCaretPos(column, line);
+            if (random() % 2 == 0) model.NewLine();
+            else model.BackSpace();
+            compare(8, static_cast<int>(editor::GetLinearOffset(model, model.GetCaretPoint())));
+        }
+    }
+}
+
 // The kinds of file extensions are kept between answers; a change of the extension
 // settings (and another settings file) must show at once.
 TEST_F(CursorLanguage, FileKindFollowsTheExtensionSettings) {

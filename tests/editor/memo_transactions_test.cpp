@@ -218,3 +218,51 @@ TEST(MemoSourceLifeCycle, ViewsLearnThatTheModelGoesAway) {
 
 } // namespace
 } // namespace editor
+
+namespace editor {
+namespace {
+
+// What a notifier learns of a change: the lines it left at the start and at the end of the
+// text, so that what is kept for the lines below moves with them.
+struct TEndsSeen : TMemoNotifier {
+    void SourceChanged(TCustomMemoSource& source, int, int) override {
+        source.UnchangedEnds(head, tail);
+        countThen = source.LineCountAtStart();
+        count = source.GetLineCount();
+    }
+    int head = -1, tail = -1, countThen = -1, count = -1;
+};
+
+TEST(MemoChangeRecord, ALineBreakReportsTheLinesBelowAsMoved) {
+    struct Case {
+        const char* text;
+        void (*edit)(TCustomMemoSource&);
+        int head, tail, countThen, count;
+    } cases[] = {
+        // Return in the middle: line 1 split in two, lines 2..4 moved down by one.
+        {"a\nb@c\nd\ne\nf", [](TCustomMemoSource& m) { m.NewLine(); }, 1, 3, 5, 6},
+        // Return at the end of the last line: nothing below.
+        {"a\nb\nc@", [](TCustomMemoSource& m) { m.NewLine(); }, 2, 0, 3, 4},
+        // Backspace at a line start joins it to the line above; the rest moves up.
+        {"a\nb\n@c\nd\ne", [](TCustomMemoSource& m) { m.BackSpace(); }, 1, 2, 5, 4},
+        // Typing changes one line in place.
+        {"a\nb@\nc", [](TCustomMemoSource& m) { test::Type(m, "x"); }, 1, 1, 3, 3},
+        // Three lines pasted as text in one change.
+        {"a\n@b\nc", [](TCustomMemoSource& m) { m.InsertText("x\r\ny\r\nz"); }, 1, 1, 3, 5},
+    };
+    for (const Case& c : cases) {
+        TMemoSource model;
+        Load(model, c.text);
+        TEndsSeen seen;
+        model.RegisterNotifier(&seen, false);
+        c.edit(model);
+        EXPECT_EQ(seen.head, c.head) << c.text;
+        EXPECT_EQ(seen.tail, c.tail) << c.text;
+        EXPECT_EQ(seen.countThen, c.countThen) << c.text;
+        EXPECT_EQ(seen.count, c.count) << c.text;
+        model.UnRegisterNotifier(&seen);
+    }
+}
+
+} // namespace
+} // namespace editor

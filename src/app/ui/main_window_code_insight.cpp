@@ -83,17 +83,37 @@ struct TInsightPlace {
     uint8_t context = 0;
 };
 
-bool TakePlace(TInsightPlace& place) {
+// The lines joined into a block kept between lists: a large page is not copied into fresh
+// memory at every list.
+void JoinPlaceText(TInsightPlace& place) {
+    if (place.joined) return;
+    place.joined = documents::JoinedTextOf(*place.doc->MemoSource);
+    place.text = *place.joined;
+}
+
+// Without `joined` the whole text is left to JoinPlaceText, for the producers that read it.
+bool TakePlace(TInsightPlace& place, bool joined = true) {
     place.doc = Docs().GetDocument(Docs().GetActiveIndex());
     if (!place.doc || !place.doc->MemoSource || place.doc->IsVisualMode()) return false;
     place.cursor = documents::CursorDocumentOf(*place.doc);
-    // The lines joined into a block kept between lists: a large page is not copied into
-    // fresh memory at every list.
-    place.joined = documents::JoinedTextOf(*place.doc->MemoSource);
-    place.text = *place.joined;
+    if (joined) JoinPlaceText(place);
     documents::CaretNeighbourhoodOfModel(*place.doc->MemoSource, place.neighbourhood, place.caretIndex, place.startOffset);
     place.context = documents::GetCursorLanguageOf(place.cursor, {}, -1) & 0x7F;
     return true;
+}
+
+// A PHP list waiting for the document's outline from the worker: shown when it comes in,
+// if the page, the caret and the document are still those it was asked for.
+struct TWaitingInsight {
+    const documents::TFileObject* doc = nullptr;
+    uint64_t stamp = 0;
+    int caret = -1;
+    bool focusList = false;  // asked by the command: the list takes the focus
+};
+
+TWaitingInsight& WaitingInsight() {
+    static TWaitingInsight waiting;
+    return waiting;
 }
 
 // Applies an edit of the neighbourhood to the document as one step with the caret between
@@ -252,6 +272,7 @@ void TMainFormx::InstallCodeInsightHandlers() {
     handlers_["MMNU_CodeInsight"] = [this] {
         ShowCodeInsight();
         if (CodeInsightShown()) PNL_CodeI->LST_CodeI->setFocus();
+        else if (WaitingInsight().doc) WaitingInsight().focusList = true;
     };
     // The reference page of the element or CSS property at the caret, in the default browser.
     handlers_["MMNU_Edit_ShowHelpForElem"] = [this] {
@@ -453,7 +474,10 @@ void TMainFormx::ShowCodeInsight() {
     editor::TDcVorMemo* memo = ActiveEditor();
     if (!memo || !PNL_CodeI || PNL_CodeI->isVisible() || !memo->hasFocus()) return;
     TInsightPlace place;
-    if (!TakePlace(place) || place.doc->MemoSource->HasSelection()) return;
+    WaitingInsight() = {};
+    if (!TakePlace(place, false) || place.doc->MemoSource->HasSelection()) return;
+    // PHP reads the page near the caret and the outline kept for it, never the whole text.
+    if (place.context != documents::kCursorPhp) JoinPlaceText(place);
     documents::TCodeInsightList& list = documents::CodeInsightList();
     list.Clear();
     list.Preselected = 0;
@@ -495,10 +519,34 @@ void TMainFormx::ShowCodeInsight() {
         break;
     }
     case documents::kCursorPhp: {
-        const AnsiString script = language::ReplaceAll(language::ReplaceAll(place.text, "\r\n", "\r"), "\n", "\r");
-        documents::TPhpInsightRequest php = PhpRequestOf(place, script);
+        documents::TPhpInsightRequest php = PhpRequestOf(place, {});
         php.Markup = context;
+        php.Model = place.doc->MemoSource.get();
+        php.WholeText = [&place] {
+            JoinPlaceText(place);
+            return place.text;
+        };
+        php.ScanReady = [window = QPointer<TMainFormx>(this)] {
+            if (QCoreApplication* app = QCoreApplication::instance())
+                QMetaObject::invokeMethod(app, [window] {
+                    const TWaitingInsight waiting = WaitingInsight();
+                    if (!window || !waiting.doc) return;
+                    const documents::TFileObject* doc = Docs().GetDocument(Docs().GetActiveIndex());
+                    if (doc != waiting.doc || !doc->MemoSource ||
+                        doc->MemoSource->LineStore().TextStamp() != waiting.stamp ||
+                        documents::CursorDocumentOf(*doc).Caret != waiting.caret)
+                        return;
+                    TCodeInsightPanel* panel = window->CodeInsightPanel();
+                    if (!panel || panel->Suppressed == 1) return;
+                    window->ShowCodeInsight();
+                    if (waiting.focusList && window->CodeInsightShown()) panel->LST_CodeI->setFocus();
+                }, Qt::QueuedConnection);
+        };
         documents::PhpInsight(list, php);
+        if (list.Pending) {
+            WaitingInsight() = {place.doc, place.doc->MemoSource->LineStore().TextStamp(), place.cursor.Caret};
+            return;
+        }
         break;
     }
     default:
@@ -559,7 +607,9 @@ void TMainFormx::InsertCodeInsightItem() {
     HideCodeInsight();
     FocusEditor();
     TInsightPlace place;
-    if (!TakePlace(place)) return;
+    const bool phpWord = item.Kind == "PHP-REPLACE" || item.Kind == "PHP-INQUOTE-VARIABLE";
+    // A PHP word is replaced on the caret's line: the whole text is not needed for it.
+    if (!TakePlace(place, !phpWord)) return;
     const bool js = JsEscaped(place);
     auto writeValue = [&](const AnsiString& value, bool quote, const AnsiString& separator) {
         ApplyEdit(place, documents::SetAttributeValueAt(place.neighbourhood, place.caretIndex, item.AttributeName, value,
@@ -604,8 +654,12 @@ void TMainFormx::InsertCodeInsightItem() {
         FocusEditor();
         return;
     }
-    if (kind == "PHP-REPLACE" || kind == "PHP-INQUOTE-VARIABLE") {
-        const AnsiString script = language::ReplaceAll(language::ReplaceAll(place.text, "\r\n", "\r"), "\n", "\r");
+    if (phpWord) {
+        // Line breaks end the word at the caret: it is found in the caret's line.
+        const editor::TCustomMemoSource& model = *place.doc->MemoSource;
+        const int caretLine = model.GetCaretPoint().Y;
+        const int lineStart = static_cast<int>(editor::GetLinearOffset(model, {0, caretLine}));
+        const std::string& lineText = model.LineStore().RawRef(caretLine);
         const AnsiString written = kind == "PHP-REPLACE" ? item.Name : item.Caption;
         // A built-in without arguments leaves the caret after its brackets too.
         bool noArguments = item.CallWithoutArguments;
@@ -617,7 +671,7 @@ void TMainFormx::InsertCodeInsightItem() {
                 noArguments = arguments.empty() || language::SameText(arguments, "void");
             }
         }
-        ApplyEditAt(place, 0, documents::PhpWordEdit(script, place.cursor.Caret, written, noArguments));
+        ApplyEditAt(place, lineStart, documents::PhpWordEdit(lineText, place.cursor.Caret - lineStart, written, noArguments));
         if (TDataMod::Instance()) TDataMod::Instance()->RestartCodeInsightTimer();
         FocusEditor();
         return;

@@ -112,6 +112,7 @@ void TDCStringListEx::Delete(int index) {
 
 void TDCStringListEx::Clear() {
     journalPrefix_ = journalSuffix_ = 0;
+    changePrefix_ = changeSuffix_ = 0;
     Touch();
     items_.Clear();
     Invalidate();
@@ -185,6 +186,7 @@ void TDCStringListEx::AssignItems(std::vector<TStringItem> items) {
     // of a long text into a new buffer.
     const size_t gap = LoadGap(items.size());
     journalPrefix_ = journalSuffix_ = 0;
+    changePrefix_ = changeSuffix_ = 0;
     Touch();
     items_.Assign(std::move(items), static_cast<int>(gap));
     Invalidate();

@@ -119,6 +119,17 @@ public:
     // how many lines there were then. False for any other stamp.
     void StartJournal() const;
     bool ChangedSince(uint64_t stamp, int& prefix, int& suffix, int& countThen) const;
+    // The same record for the change of the text model in progress: begun by the model at
+    // the start of each outermost change, so that those told of the change learn which
+    // lines moved unchanged (the suffix) rather than "from the first changed line on".
+    void StartChangeRecord() {
+        changeCount_ = changePrefix_ = changeSuffix_ = Count();
+    }
+    void ChangeRecord(int& prefix, int& suffix, int& countThen) const {
+        prefix = changePrefix_;
+        suffix = changeSuffix_;
+        countThen = changeCount_;
+    }
 
 private:
     void Invalidate() const;
@@ -126,8 +137,11 @@ private:
     // -1 deleted), before the change is made.
     void Journal(int index, int kind) {
         const int n = Count();
+        const int after = std::max(kind == 1 ? n - index : n - 1 - index, 0);
         journalPrefix_ = std::min(journalPrefix_, std::max(index, 0));
-        journalSuffix_ = std::min(journalSuffix_, std::max(kind == 1 ? n - index : n - 1 - index, 0));
+        journalSuffix_ = std::min(journalSuffix_, after);
+        changePrefix_ = std::min(changePrefix_, std::max(index, 0));
+        changeSuffix_ = std::min(changeSuffix_, after);
     }
     // Brings the line-start table up to date with a line handed out by MutableText.
     void Settle() const;
@@ -161,6 +175,10 @@ private:
     mutable int journalPrefix_ = 0;
     mutable int journalSuffix_ = 0;
     mutable int journalCount_ = 0;
+    // The change record (same invariant against changeCount_).
+    int changePrefix_ = 0;
+    int changeSuffix_ = 0;
+    int changeCount_ = 0;
 };
 
 } // namespace editor

@@ -68,6 +68,7 @@ void TCustomMemoSource::BeginUpdate(int kind) {
         return;
     }
     startLineCount_ = GetLineCount();
+    store_.StartChangeRecord();
     State.Clear();
     prevFoundRect_ = foundRect_;
     foundRect_ = {};

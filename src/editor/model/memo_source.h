@@ -121,6 +121,13 @@ public:
     // its colours: a keyword or URL reaching into the edit); -1 when that is not known.
     int ChangedFromColumn() const;
     int LineCountAtStart() const { return startLineCount_; }
+    // While a change runs and during its notice: how many lines at the start (head) and at
+    // the end (tail) of the text are the very lines that stood there when it began, their
+    // texts unchanged; the tail moved by the change of the line count.
+    void UnchangedEnds(int& head, int& tail) const {
+        int countThen = 0;
+        store_.ChangeRecord(head, tail, countThen);
+    }
     int UpdateDepth() const { return depth_; }
     int ChangeKind() const { return changeKind_; }
     bool PositionJump() const { return positionJump_; }

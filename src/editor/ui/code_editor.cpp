@@ -16,6 +16,10 @@ bool MainWindowDestroying = false;
 
 namespace {
 constexpr int kBracketTimerInterval = 33;  // ms
+// How far beyond the visible lines a partner is looked for: a pair that far away is
+// off the screen anyway, and the search must not cost the whole page after every key.
+constexpr int kBracketMarginLines = 1000;
+constexpr long long kBracketMaxChars = 1 << 20;
 } // namespace
 
 TDcVorMemo::TDcVorMemo(QWidget* parent) : TDCMemo(parent) {
@@ -84,6 +88,11 @@ void TDcVorMemo::UpdateBracketMatch() {
     options.CaretInScript = CaretInScript && CaretInScript();
     // Beside another view of the model this one keeps its own caret.
     if (!View().Focused()) options.Caret = View().RememberedCaret();
+    const int caretLine = options.Caret ? options.Caret->Y : Source().GetCaretPoint().Y;
+    const int reach = View().VisibleLineCount() + kBracketMarginLines;
+    options.FirstLine = std::max(0, caretLine - reach);
+    options.LastLine = caretLine > MaxInt - reach ? MaxInt : caretLine + reach;
+    options.MaxChars = kBracketMaxChars;
     const TBracketPair pair = MatchBracketsAtCaret(Source(), options);
     if (pair.Found()) {
         bracketStart_ = pair.Start;

@@ -1,10 +1,14 @@
-// Matching-bracket search by character positions: lines are walked as stored text, so
-// tabs count as one character, and the found brackets are turned into display points.
+// Matching-bracket search by character positions: lines are read as stored text, so tabs
+// count as one character, and the found brackets are turned into display points. The
+// search reads only the lines it is allowed (the view and a margin), line by line without
+// copies; a partner beyond them is reported as distant instead of looked for.
 #include "editor/view/bracket_match.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "editor/model/linear_offsets.h"
 #include "editor/model/memo_source.h"
@@ -19,63 +23,83 @@ struct TCharPos {
     bool operator<(const TCharPos& o) const { return Line < o.Line || (Line == o.Line && Index < o.Index); }
 };
 
+constexpr char kOpeners[] = "{([<";
+constexpr char kClosers[] = "})]>";
+
+// Reads the model's lines within the allowed range. A bracket inside a string or comment
+// (when those are excluded) is known from its line's colouring, parsed on demand.
 class TBracketReader {
 public:
-    TBracketReader(TCustomMemoSource& model, bool excludeComments)
-        : model_(model), exclude_(excludeComments && model.SyntaxParser() != nullptr) {}
+    TBracketReader(TCustomMemoSource& model, const TBracketMatchOptions& options)
+        : model_(model),
+          exclude_(options.ExcludeComments && model.SyntaxParser() != nullptr),
+          first_(std::max(options.FirstLine, 0)),
+          last_(std::min(options.LastLine, model.GetLineCount() - 1)),
+          charsLeft_(options.MaxChars) {}
 
-    int LineCount() const { return model_.GetLineCount(); }
-    const std::string& Text(int line) const { return model_.LineStore().RawRef(line); }
-    int Length(int line) const { return static_cast<int>(Text(line).size()); }
+    std::string_view Text(int line) const { return model_.LineStore().RawRef(line); }
 
-    // The character when it lies inside its line and outside strings and comments (when
-    // those are excluded).
+    // Whether the character at p is code for the search (not in an excluded string or comment).
+    bool Counts(TCharPos p) {
+        if (!exclude_) return true;
+        if (p.Line >= model_.ParsedUpTo()) model_.ParseUpTo(p.Line, false);
+        return !model_.Colouring().IsStringOrCommentAt(model_.GetLineAttributes(p.Line), p.Index);
+    }
+
+    // The character when it lies inside its line and counts.
     std::optional<char> Read(TCharPos p) {
-        if (p.Line < 0 || p.Line >= LineCount() || p.Index < 0 || p.Index >= Length(p.Line)) return std::nullopt;
-        if (exclude_) {
-            if (p.Line >= model_.ParsedUpTo()) model_.ParseUpTo(p.Line, false);
-            if (model_.Colouring().IsStringOrCommentAt(model_.GetLineAttributes(p.Line), p.Index)) return std::nullopt;
-        }
-        return Text(p.Line)[static_cast<size_t>(p.Index)];
+        if (p.Line < 0 || p.Line >= model_.GetLineCount()) return std::nullopt;
+        const std::string_view text = Text(p.Line);
+        if (p.Index < 0 || p.Index >= static_cast<int>(text.size()) || !Counts(p)) return std::nullopt;
+        return text[static_cast<size_t>(p.Index)];
     }
 
-    // The partner of c (standing at `from`): forward from the next character, or backward
-    // from the previous one, over later or earlier lines; another c deepens the search.
-    std::optional<TCharPos> FindPartner(char c, char partner, TCharPos from, bool forward) {
-        int depth = 0;
-        TCharPos p = from;
+    // Walks the characters after (forward) or before `from`, handing each one of `wanted`
+    // that counts to visit(char, position) until it answers true; that position, else none
+    // (Distant() then tells whether the allowed lines or characters ran out first).
+    template <class Visit>
+    std::optional<TCharPos> Walk(TCharPos from, bool forward, const std::array<bool, 256>& wanted, Visit&& visit) {
+        int line = from.Line;
+        int index = from.Index;
         for (;;) {
+            const std::string_view text = Text(line);
+            const int size = static_cast<int>(text.size());
             if (forward) {
-                ++p.Index;
-                while (p.Index >= Length(p.Line)) {
-                    if (++p.Line >= LineCount()) return std::nullopt;
-                    p.Index = 0;
+                for (int i = index + 1; i < size; ++i) {
+                    const unsigned char c = static_cast<unsigned char>(text[static_cast<size_t>(i)]);
+                    if (wanted[c] && Counts({line, i}) && visit(static_cast<char>(c), TCharPos{line, i})) return TCharPos{line, i};
                 }
+                charsLeft_ -= std::max(size - index, 0);
+                if (++line >= model_.GetLineCount()) return std::nullopt;
+                index = -1;
             } else {
-                --p.Index;
-                while (p.Index < 0) {
-                    if (--p.Line < 0) return std::nullopt;
-                    p.Index = Length(p.Line) - 1;
+                for (int i = std::min(index, size) - 1; i >= 0; --i) {
+                    const unsigned char c = static_cast<unsigned char>(text[static_cast<size_t>(i)]);
+                    if (wanted[c] && Counts({line, i}) && visit(static_cast<char>(c), TCharPos{line, i})) return TCharPos{line, i};
                 }
+                charsLeft_ -= std::min(index, size) + 1;
+                if (--line < 0) return std::nullopt;
+                index = static_cast<int>(Text(line).size());
             }
-            const std::optional<char> ch = Read(p);
-            if (!ch) continue;
-            if (*ch == c) {
-                ++depth;
-            } else if (*ch == partner) {
-                if (depth == 0) return p;
-                --depth;
+            if (line < first_ || line > last_ || charsLeft_ < 0) {
+                distant_ = true;
+                return std::nullopt;
             }
         }
     }
+
+    bool Distant() const { return distant_; }
 
     TPoint PointAfter(TCharPos p) const {
-        return {model_.StoredToDisplayColumn(Text(p.Line), p.Index + 1), p.Line};
+        return {model_.StoredToDisplayColumn(model_.LineStore().RawRef(p.Line), p.Index + 1), p.Line};
     }
 
 private:
     TCustomMemoSource& model_;
     bool exclude_;
+    int first_, last_;
+    long long charsLeft_;
+    bool distant_ = false;
 };
 
 } // namespace
@@ -83,52 +107,79 @@ private:
 TBracketPair MatchBracketsAtCaret(TCustomMemoSource& model, const TBracketMatchOptions& options) {
     TBracketPair none;
     if (model.GetLineCount() == 0 || GetSelLength(model) != 0) return none;
-    std::string openers, closers;
-    const char kinds[][2] = {{'{', '}'}, {'(', ')'}, {'[', ']'}, {'<', '>'}};
+    std::array<bool, 4> kinds{};
+    std::array<bool, 256> isOpener{}, isCloser{}, any{};
     for (int k = 0; k < 4; ++k) {
         if (!(options.WhatToHighlight & (1 << k))) continue;
         if (k == 3 && options.CaretInScript) continue;
-        openers += kinds[k][0];
-        closers += kinds[k][1];
+        kinds[static_cast<size_t>(k)] = true;
+        isOpener[static_cast<unsigned char>(kOpeners[k])] = true;
+        isCloser[static_cast<unsigned char>(kClosers[k])] = true;
+        any[static_cast<unsigned char>(kOpeners[k])] = any[static_cast<unsigned char>(kClosers[k])] = true;
     }
-    if (openers.empty()) return none;
+    if (std::none_of(kinds.begin(), kinds.end(), [](bool on) { return on; })) return none;
 
-    TBracketReader reader(model, options.ExcludeComments);
+    TBracketReader reader(model, options);
     const TPoint caretPoint = options.Caret.value_or(model.GetCaretPoint());
     if (caretPoint.Y < 0 || caretPoint.Y >= model.GetLineCount()) return none;
-    const std::string& caretText = reader.Text(caretPoint.Y);
-    const int caretIndex = caretText.find('\t') != std::string::npos
+    const std::string_view caretText = reader.Text(caretPoint.Y);
+    const int caretIndex = caretText.find('\t') != std::string_view::npos
                                ? std::min(CharCountForColumn(model, caretText, caretPoint.X),
                                           static_cast<int>(caretText.size()))
                                : std::clamp(caretPoint.X, 0, static_cast<int>(caretText.size()));
     const TCharPos caret{caretPoint.Y, caretIndex};
+    const auto kindOf = [](const char* set, char c) { return static_cast<int>(std::string_view(set).find(c)); };
 
-    auto isOf = [](const std::string& set, std::optional<char> c) { return c && set.find(*c) != std::string::npos; };
     TBracketPair pair;
     TCharPos base;
-    if (const std::optional<char> after = reader.Read(caret); isOf(closers, after)) {
+    if (const std::optional<char> after = reader.Read(caret); after && isCloser[static_cast<unsigned char>(*after)]) {
         base = caret;
         pair.End = reader.PointAfter(base);
-    } else if (caret.Index > 0 && isOf(openers, reader.Read({caret.Line, caret.Index - 1}))) {
+    } else if (const std::optional<char> before = caret.Index > 0 ? reader.Read({caret.Line, caret.Index - 1}) : std::nullopt;
+               before && isOpener[static_cast<unsigned char>(*before)]) {
         base = {caret.Line, caret.Index - 1};
         pair.Start = reader.PointAfter(base);
     } else {
-        // The nearest enclosing opener of any kind in force.
-        std::optional<TCharPos> nearest;
-        for (size_t k = 0; k < openers.size(); ++k) {
-            const std::optional<TCharPos> found = reader.FindPartner(closers[k], openers[k], caret, false);
-            if (found && (!nearest || *nearest < *found)) nearest = found;
+        // The nearest enclosing opener of any kind in force: one walk back, each kind
+        // counting its own closers.
+        std::array<int, 4> depth{};
+        const std::optional<TCharPos> found = reader.Walk(caret, false, any, [&](char c, TCharPos) {
+            if (isCloser[static_cast<unsigned char>(c)]) {
+                ++depth[static_cast<size_t>(kindOf(kClosers, c))];
+                return false;
+            }
+            int& d = depth[static_cast<size_t>(kindOf(kOpeners, c))];
+            if (d == 0) return true;
+            --d;
+            return false;
+        });
+        if (!found) {
+            none.Distant = reader.Distant();
+            return none;
         }
-        if (!nearest) return none;
-        base = *nearest;
+        base = *found;
         pair.Start = reader.PointAfter(base);
     }
     const char c = *reader.Read(base);
-    const size_t openIndex = openers.find(c);
-    const bool forward = openIndex != std::string::npos;
-    const char partner = forward ? closers[openIndex] : openers[closers.find(c)];
-    const std::optional<TCharPos> found = reader.FindPartner(c, partner, base, forward);
-    if (!found) return none;
+    const bool forward = isOpener[static_cast<unsigned char>(c)];
+    const int kind = forward ? kindOf(kOpeners, c) : kindOf(kClosers, c);
+    const char partner = forward ? kClosers[kind] : kOpeners[kind];
+    std::array<bool, 256> pairChars{};
+    pairChars[static_cast<unsigned char>(c)] = pairChars[static_cast<unsigned char>(partner)] = true;
+    int depth = 0;
+    const std::optional<TCharPos> found = reader.Walk(base, forward, pairChars, [&](char ch, TCharPos) {
+        if (ch == c) {
+            ++depth;
+            return false;
+        }
+        if (depth == 0) return true;
+        --depth;
+        return false;
+    });
+    if (!found) {
+        none.Distant = reader.Distant();
+        return none;
+    }
     (forward ? pair.End : pair.Start) = reader.PointAfter(*found);
     return pair;
 }

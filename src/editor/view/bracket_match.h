@@ -21,6 +21,11 @@ struct TBracketMatchOptions {
     // The caret of a view without the focus (its own, kept while another view of the
     // model works); none: the model's caret.
     std::optional<TPoint> Caret;
+    // The lines the search may read (a view sets its visible lines and a margin) and the
+    // characters it may pass on them; a partner beyond is not looked for.
+    int FirstLine = 0;
+    int LastLine = MaxInt;
+    long long MaxChars = 1LL << 62;
 };
 
 // The two points of a highlighted pair: (display column just after the bracket, line);
@@ -28,11 +33,14 @@ struct TBracketMatchOptions {
 struct TBracketPair {
     TPoint Start{-1, -1};
     TPoint End{-1, -1};
+    // No pair because the search reached the end of the lines or characters it may read.
+    bool Distant = false;
     bool Found() const { return Start.X >= 0 && End.X >= 0; }
 };
 
 // The pair at the caret: a closer right after the caret, else an opener right before it,
-// else the nearest enclosing opener; no pair while text is selected.
+// else the nearest enclosing opener; no pair while text is selected. Costs what lies
+// between the caret and the partner, within the options' bounds.
 TBracketPair MatchBracketsAtCaret(TCustomMemoSource& model, const TBracketMatchOptions& options);
 
 } // namespace editor

@@ -1,0 +1,364 @@
+// A key as a user feels it, in the real program's main window beside Geany's: the 10 MB
+// real-PHP page (bench_real_php.h) opened in each, keys sent through the X server (XTest),
+// the first change of the window on screen watched (XDamage), and the main thread's CPU
+// time read from /proc until it stands still, so that the work of timers a key started
+// (bracket pair, code insight, status) counts too. Typing "x", Return and Backspace at the
+// end of the page and in its middle; both programs pinned to the same core
+// (VORLAN_BENCH_CPUS, default "3"), rounds interleaved. VORLAN_BENCH_BASELINE naming a copy
+// of an earlier build's executable runs it third in each round, for a before/after under
+// the same load. Needs an X display (e.g. xvfb-run -a -s "-screen 0 1400x900x24"), xdotool
+// and Geany (scripts/install-bench-peers). VORLAN_BENCH_KEYS sets the keys of each kind per
+// round (default 20). Two CPU figures per key: up to the first 200 ms without work (the
+// key, its repaint and the timers it starts at once), and up to the same after at least
+// 1.3 s (the timers that wait a second after the last key, code insight and code folding,
+// included). A span with no key gives what each program spends meanwhile anyway.
+#include <fcntl.h>
+#include <poll.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "app/user_data_setup.h"
+#include "bench_real_php.h"
+#include "foundation/settings_store.h"
+#include "platform/locations.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+fs::path Root() {
+    static const fs::path root = [] {
+        char pattern[] = "/tmp/vorlan-bench-XXXXXX";
+        const fs::path dir = ::mkdtemp(pattern);
+        setenv("HOME", (dir / "home").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (dir / "home/.config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (dir / "home/.local/share").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", (dir / "runtime").c_str(), 1);
+        setenv("VORLAN_REGISTRY", (dir / "registry.db").c_str(), 1);
+        setenv("VORLAN_ANSI_CODEPAGE", "1250", 1);
+        fs::create_directories(dir / "home");
+        fs::create_directories(dir / "runtime");
+        fs::permissions(dir / "runtime", fs::perms::owner_all);
+        const fs::path data = dir / "userdata";
+        for (const char* part : {"Settings", "Templates"})
+            app::CopyMissingUserData(platform::ShippedDataFolder() / part, data / part);
+        foundation::WriteSettingBool("Main", "FirstTimeRun600", false);
+        foundation::WriteSettingString("Main", "MultiUserPathV6", data.string() + "/");
+        foundation::WriteSettingBool("Main", "Show_modeselector", false);
+        foundation::WriteSettingBool("Main", "ShowNewPageWizard", false);
+        foundation::WriteSettingInteger("Main", "RememberOpened", 0);
+        return dir;
+    }();
+    return root;
+}
+
+// The page and its line count.
+const fs::path& Page(int& lines) {
+    static int count = 0;
+    static const fs::path file = [] {
+        const fs::path path = Root() / "real.php";
+        const std::string text = bench::RealPhpSources(10'000'000);
+        std::ofstream(path, std::ios::binary) << text;
+        count = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+        return path;
+    }();
+    lines = count;
+    return file;
+}
+
+int BenchCpu() {
+    const char* text = std::getenv("VORLAN_BENCH_CPUS");
+    return text && *text ? std::atoi(text) : 3;
+}
+
+int KeysPerKind() {
+    const char* text = std::getenv("VORLAN_BENCH_KEYS");
+    return text && *text ? std::max(1, std::atoi(text)) : 20;
+}
+
+// CPU nanoseconds of a process's main thread so far (-1 when it is gone).
+long long MainThreadNs(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/schedstat");
+    long long ns = -1;
+    if (!(in >> ns)) return -1;
+    return ns;
+}
+
+// Waits until the main thread has run for less than 0.1 ms during `still` (at least `least`
+// after `from`); its CPU nanoseconds then. Ours refreshes its edit commands every 250 ms
+// (about half a millisecond each time): a 200 ms stretch still fits between two.
+long long WaitIdle(pid_t pid, Clock::time_point from, std::chrono::milliseconds least, std::chrono::milliseconds still,
+                   std::chrono::seconds most = std::chrono::seconds(120)) {
+    long long mark = MainThreadNs(pid);
+    auto markTime = Clock::now();
+    for (;;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const long long now = MainThreadNs(pid);
+        if (now < 0) return -1;
+        const auto t = Clock::now();
+        if (now - mark > 100'000) {
+            mark = now;
+            markTime = t;
+        } else if (t - markTime >= still && t - from >= least) {
+            return now;
+        }
+        if (t - from > most) return now;
+    }
+}
+
+struct Program {
+    pid_t pid = 0;
+    Window window = 0;
+};
+
+Window LargestWindowOf(Display* display, pid_t pid) {
+    const std::string command = "xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null";
+    FILE* out = popen(command.c_str(), "r");
+    if (!out) return 0;
+    Window best = 0;
+    long bestArea = 0;
+    unsigned long id = 0;
+    while (std::fscanf(out, "%lu", &id) == 1) {
+        XWindowAttributes a{};
+        if (!XGetWindowAttributes(display, id, &a) || a.map_state != IsViewable) continue;
+        const long area = static_cast<long>(a.width) * a.height;
+        if (area > bestArea) {
+            bestArea = area;
+            best = id;
+        }
+    }
+    pclose(out);
+    return best;
+}
+
+Program Start(Display* display, std::vector<std::string> argv) {
+    Program p;
+    p.pid = fork();
+    if (p.pid == 0) {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        CPU_SET(BenchCpu(), &set);
+        sched_setaffinity(0, sizeof set, &set);
+        const int devNull = open("/dev/null", O_WRONLY);
+        if (devNull >= 0) {
+            dup2(devNull, STDOUT_FILENO);
+            dup2(devNull, STDERR_FILENO);
+        }
+        std::vector<char*> args;
+        for (std::string& a : argv) args.push_back(a.data());
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    const auto start = Clock::now();
+    while (Clock::now() - start < std::chrono::seconds(120)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        int status = 0;
+        if (waitpid(p.pid, &status, WNOHANG) == p.pid) return {};
+        p.window = LargestWindowOf(display, p.pid);
+        if (p.window) break;
+    }
+    if (!p.window) return p;
+    // A splash or start-up window may come first: the main window once the start settled.
+    WaitIdle(p.pid, Clock::now(), std::chrono::milliseconds(3000), std::chrono::milliseconds(200));
+    p.window = LargestWindowOf(display, p.pid);
+    if (!p.window) return p;
+    XResizeWindow(display, p.window, 1000, 700);
+    XRaiseWindow(display, p.window);
+    XSync(display, False);
+    WaitIdle(p.pid, Clock::now(), std::chrono::milliseconds(500), std::chrono::milliseconds(200));
+    XSetInputFocus(display, p.window, RevertToParent, CurrentTime);
+    XSync(display, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return p;
+}
+
+void Stop(Program& p) {
+    if (p.pid <= 0) return;
+    kill(p.pid, SIGKILL);
+    int status = 0;
+    waitpid(p.pid, &status, 0);
+    p = {};
+}
+
+void Press(Display* display, KeySym key, KeySym modifier = NoSymbol) {
+    const KeyCode mod = modifier != NoSymbol ? XKeysymToKeycode(display, modifier) : 0;
+    const KeyCode code = XKeysymToKeycode(display, key);
+    if (mod) XTestFakeKeyEvent(display, mod, True, 0);
+    XTestFakeKeyEvent(display, code, True, 0);
+    XTestFakeKeyEvent(display, code, False, 0);
+    if (mod) XTestFakeKeyEvent(display, mod, False, 0);
+    XFlush(display);
+}
+
+struct KeyFigures {
+    std::vector<double> cpuMs;     // main thread, key to idle (a second's timers included)
+    std::vector<double> firstMs;   // main thread, key to the first 200 ms without work
+    std::vector<double> screenMs;  // key to the first change of the window on screen
+};
+
+// Sends one key and measures it; with NoSymbol measures the same span with no key (what
+// the program does meanwhile anyway).
+void TimeKey(Display* display, int damageEvent, Damage damage, const Program& p, KeySym key, KeyFigures& f) {
+    // Changes before the key are not its own.
+    XSync(display, False);
+    while (XPending(display)) {
+        XEvent e;
+        XNextEvent(display, &e);
+    }
+    XDamageSubtract(display, damage, None, None);
+    XSync(display, False);
+    // Start from a quiet moment, as a key a user types after a pause.
+    WaitIdle(p.pid, Clock::now(), std::chrono::milliseconds(0), std::chrono::milliseconds(200));
+    const long long before = MainThreadNs(p.pid);
+    const auto sent = Clock::now();
+    if (key != NoSymbol) Press(display, key);
+    double screen = -1;
+    const int fd = ConnectionNumber(display);
+    while (key != NoSymbol && screen < 0 && Clock::now() - sent < std::chrono::seconds(5)) {
+        while (XPending(display)) {
+            XEvent e;
+            XNextEvent(display, &e);
+            if (e.type == damageEvent + XDamageNotify && screen < 0)
+                screen = std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
+        }
+        if (screen >= 0) break;
+        pollfd pfd{fd, POLLIN, 0};
+        poll(&pfd, 1, 2);
+    }
+    // The key's own work and the timers it starts at once (the bracket pair) first; the code
+    // insight and folding timers wait a second after a key: then every timer a key starts is in.
+    const long long first = WaitIdle(p.pid, sent, std::chrono::milliseconds(0), std::chrono::milliseconds(200));
+    const long long after = WaitIdle(p.pid, sent, std::chrono::milliseconds(1300), std::chrono::milliseconds(200));
+    f.firstMs.push_back(static_cast<double>(first - before) / 1e6);
+    f.cpuMs.push_back(static_cast<double>(after - before) / 1e6);
+    f.screenMs.push_back(screen);
+}
+
+double Percentile(std::vector<double> v, double q) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5))];
+}
+
+// One round of one program: "x", Return and Backspace at one place of the page.
+void Round(Display* display, int damageEvent, std::vector<std::string> argv, bool atEnd, int keys,
+           std::map<std::string, KeyFigures>& figures, const std::string& who) {
+    Program p = Start(display, argv);
+    if (!p.window) {
+        Stop(p);
+        return;
+    }
+    if (atEnd) {
+        Press(display, XK_End, XK_Control_L);
+        WaitIdle(p.pid, Clock::now(), std::chrono::milliseconds(1300), std::chrono::milliseconds(200));
+    }
+    const Damage damage = XDamageCreate(display, p.window, XDamageReportNonEmpty);
+    const std::string where = atEnd ? "end" : "middle";
+    for (int i = 0; i < 5; ++i) TimeKey(display, damageEvent, damage, p, NoSymbol, figures[who + "_nokey_" + where]);
+    const std::pair<const char*, KeySym> kinds[] = {{"x", XK_x}, {"return", XK_Return}, {"backspace", XK_BackSpace}};
+    for (const auto& [name, key] : kinds)
+        for (int i = 0; i < keys; ++i) TimeKey(display, damageEvent, damage, p, key, figures[who + "_" + name + "_" + where]);
+    XDamageDestroy(display, damage);
+    XSync(display, False);
+    Stop(p);
+}
+
+void BM_KeyAsFelt(benchmark::State& state) {
+    const bool atEnd = state.range(0) == 0;
+    // A window that goes away between finding and using it is no reason to stop.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        state.SkipWithError("needs an X display (DISPLAY)");
+        return;
+    }
+    int damageEvent = 0, damageError = 0;
+    if (!XDamageQueryExtension(display, &damageEvent, &damageError)) {
+        XCloseDisplay(display);
+        state.SkipWithError("the X server has no DAMAGE extension");
+        return;
+    }
+    int lines = 0;
+    const fs::path& page = Page(lines);
+    const int middle = lines / 2;
+    const fs::path geanyConfig = Root() / "geany-config";
+    fs::create_directories(geanyConfig);
+    std::vector<std::pair<std::string, std::vector<std::string>>> programs;
+    programs.push_back({"ours", {VORLAN_PROGRAM, atEnd ? page.string() : page.string() + "|" + std::to_string(middle)}});
+    std::vector<std::string> geany{"geany", "--new-instance", "--config=" + geanyConfig.string()};
+    if (!atEnd) geany.push_back("--line=" + std::to_string(middle));
+    geany.push_back(page.string());
+    programs.push_back({"geany", geany});
+    if (const char* base = std::getenv("VORLAN_BENCH_BASELINE"); base && *base)
+        programs.push_back({"before", {base, atEnd ? page.string() : page.string() + "|" + std::to_string(middle)}});
+    std::map<std::string, KeyFigures> figures;
+    const int keys = KeysPerKind();
+    for (auto _ : state)
+        for (const auto& [who, argv] : programs) Round(display, damageEvent, argv, atEnd, keys, figures, who);
+    XCloseDisplay(display);
+    // The span with no key is what each program spends in it anyway; "_net" figures are
+    // less its median.
+    for (const auto& [name, f] : figures) {
+        const std::string who = name.substr(0, name.find('_'));
+        const std::string where = name.substr(name.rfind('_') + 1);
+        const double background = Percentile(figures[who + "_nokey_" + where].cpuMs, 0.5);
+        state.counters[name + "_cpu_p50_ms"] = Percentile(f.cpuMs, 0.5);
+        state.counters[name + "_cpu_p99_ms"] = Percentile(f.cpuMs, 0.99);
+        state.counters[name + "_net_p50_ms"] = Percentile(f.cpuMs, 0.5) - background;
+        state.counters[name + "_net_p99_ms"] = Percentile(f.cpuMs, 0.99) - background;
+        state.counters[name + "_first_p50_ms"] = Percentile(f.firstMs, 0.5);
+        state.counters[name + "_first_p99_ms"] = Percentile(f.firstMs, 0.99);
+        if (name.find("_nokey_") == std::string::npos) {
+            state.counters[name + "_screen_p50_ms"] = Percentile(f.screenMs, 0.5);
+            state.counters[name + "_screen_max_ms"] = Percentile(f.screenMs, 1.0);
+        }
+        std::vector<double> sorted = f.cpuMs;
+        std::sort(sorted.begin(), sorted.end());
+        std::fprintf(stderr, "%s cpu ms:", name.c_str());
+        for (double v : sorted) std::fprintf(stderr, " %.1f", v);
+        std::vector<double> firsts = f.firstMs;
+        std::sort(firsts.begin(), firsts.end());
+        std::fprintf(stderr, " | first idle ms:");
+        for (double v : firsts) std::fprintf(stderr, " %.1f", v);
+        std::vector<double> screen = f.screenMs;
+        std::sort(screen.begin(), screen.end());
+        std::fprintf(stderr, " | screen ms:");
+        for (double v : screen) std::fprintf(stderr, " %.0f", v);
+        std::fprintf(stderr, "\n");
+    }
+}
+BENCHMARK(BM_KeyAsFelt)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ec;
+    fs::remove_all(Root(), ec);
+    return 0;
+}

@@ -1,0 +1,206 @@
+// PHP code insight read from an open page's model: the PHP block around the caret taken
+// from the lines near it, and the document's outline from the scan a worker keeps for the
+// model, patched with the lines each edit changed or moved. Over random edits the list
+// must equal the one made from the whole text.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/isolated_env.h"
+#include "common/language_data.h"
+#include "documents/code_insight.h"
+#include "editor/model/linear_offsets.h"
+#include "editor/model/memo_source.h"
+#include "foundation/global_options.h"
+#include "language/tag_data_factory.h"
+#include "panels/php_document_scan.h"
+#include "panels/php_insight.h"
+
+namespace {
+
+using namespace panels;
+namespace fs = std::filesystem;
+using documents::TCodeInsightList;
+
+std::string CrText(const editor::TCustomMemoSource& model) {
+    std::string out;
+    for (int i = 0; i < model.GetLineCount(); ++i) {
+        if (i > 0) out += '\r';
+        out += model.LineStore().RawRef(i);
+    }
+    return out;
+}
+
+std::vector<std::string> ListCaptions(const TCodeInsightList& list) {
+    std::vector<std::string> out;
+    for (const auto& item : list.Items) out.push_back(item.Caption);
+    return out;
+}
+
+class PhpDocumentScanTest : public vorlan::test::IsolatedTest {
+protected:
+    void SetUp() override {
+        // The small pages here go to the worker as a large one does.
+        SetPhpDocumentScanInlineLimit(0);
+        foundation::ResetGlobalOptionsToDefaults();
+        vorlan::test::UseShippedLanguageData(env.UserDataDir());
+        project = env.Root() / "project";
+        fs::create_directories(project / "lib");
+        vorlan::test::WriteFileBytes(project / "lib" / "base.php",
+                                     "<?php\rdefine('LIMIT', 5);\rclass Base {\r  public $name;\r  function greet($who) { }\r}\r?>");
+    }
+    void TearDown() override {
+        WaitForPhpDocumentScans();
+        SetPhpDocumentScanInlineLimit(kPhpDocumentScanInline);
+        language::ResetTagDataFactory();
+    }
+
+    documents::TPhpInsightRequest Request(int caret) const {
+        documents::TPhpInsightRequest request;
+        request.DocumentCaret = caret;
+        request.FileName = (project / "shop.php").string();
+        request.IncludeRoot = project.string();
+        request.Markup.DocumentSet = "HTML 5";
+        request.Markup.DocumentCaret = caret;
+        return request;
+    }
+    // The list from the whole text, as a list was made before the model was read.
+    TCodeInsightList WholeTextList(const editor::TCustomMemoSource& model, int caret) {
+        whole_ = CrText(model);
+        joined_ = model.LineStore().GetTextStr();
+        documents::TPhpInsightRequest request = Request(caret);
+        request.DocumentText = whole_;
+        request.Markup.DocumentText = joined_;
+        TCodeInsightList list;
+        PhpInsightAtCaret(list, request);
+        return list;
+    }
+    // The list read from the model, asked again once the worker's scan is in.
+    TCodeInsightList ModelList(editor::TCustomMemoSource& model, int caret, bool& waited) {
+        joined_ = model.LineStore().GetTextStr();
+        documents::TPhpInsightRequest request = Request(caret);
+        request.Model = &model;
+        request.WholeText = [this] { return std::string_view(joined_); };
+        TCodeInsightList list;
+        PhpInsightAtCaret(list, request);
+        waited = list.Pending;
+        if (list.Pending) {
+            WaitForPhpDocumentScans();
+            list.Clear();
+            PhpInsightAtCaret(list, request);
+            EXPECT_FALSE(list.Pending);
+        }
+        return list;
+    }
+
+    fs::path project;
+    std::string whole_, joined_;
+};
+
+const char* const kPage =
+    "<html><body>\r\n"
+    "<?php\r\n"
+    "include 'lib/base.php';\r\n"
+    "define('SHOP', 1);\r\n"
+    "$total = 0;\r\n"
+    "class Cart extends Base {\r\n"
+    "  public $items;\r\n"
+    "  function add($item) {\r\n"
+    "    $count = 1; // note ?> in a comment\r\n"
+    "    $this->items[] = $item;\r\n"
+    "  }\r\n"
+    "}\r\n"
+    "function checkout($cart) {\r\n"
+    "  $sum = 0;\r\n"
+    "  echo \"<b class='x'>$sum</b>\";\r\n"
+    "  $c = new Cart();\r\n"
+    "  $c->add(1);\r\n"
+    "}\r\n"
+    "?>\r\n"
+    "<p>text <?xml and <? not php</p>\r\n"
+    "<?php function tail() { $t = strlen('a'); } ?>\r\n"
+    "</body></html>";
+
+// The block around every caret of the page equals the block cut from the whole text.
+TEST_F(PhpDocumentScanTest, TheBlockFromTheModelEqualsTheBlockOfTheWholeText) {
+    editor::TMemoSource model;
+    model.Lines().SetTextStr(kPage);
+    const std::string whole = CrText(model);
+    for (int caret = 0; caret <= static_cast<int>(whole.size()); ++caret) {
+        AnsiString expected, got;
+        const int expectedAt = PhpScriptAtCaret(whole, caret, expected);
+        const int gotAt = PhpScriptAtCaretOfModel(model, caret, got);
+        ASSERT_EQ(gotAt, expectedAt) << "caret " << caret;
+        if (expectedAt >= 0) ASSERT_EQ(got, expected) << "caret " << caret;
+    }
+}
+
+// Random edits that break, join, insert and delete lines and type code: after each, the
+// list at a random caret read from the model (its outline patched on the worker) equals
+// the list made from the whole text.
+TEST_F(PhpDocumentScanTest, TheListFromTheModelEqualsTheWholeTextListOverRandomEdits) {
+    editor::TMemoSource model;
+    model.Lines().SetTextStr(kPage);
+    unsigned seed = 4242u;
+    auto next = [&seed](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    const char* pieces[] = {"$v", "x", "function f", "() {", "}", "class K {", ";", " ", "'", "->", "new ", "?>", "<?php "};
+    int waits = 0, lists = 0;
+    for (int step = 0; step < 120; ++step) {
+        const int line = static_cast<int>(next(static_cast<unsigned>(model.GetLineCount())));
+        const int size = static_cast<int>(model.LineStore().RawRef(line).size());
+        model.SetCaretPoint({static_cast<int>(next(static_cast<unsigned>(size + 1))), line});
+        switch (next(6)) {
+        case 0: model.BreakLine(); break;
+        case 1: model.BackSpace(); break;
+        case 2: model.DeleteChar(); break;
+        case 3: model.DeleteLine(); break;
+        default: model.InsertText(pieces[next(std::size(pieces))]); break;
+        }
+        const int caret = static_cast<int>(editor::GetLinearOffset(model, model.GetCaretPoint()));
+        bool waited = false;
+        const TCodeInsightList got = ModelList(model, caret, waited);
+        const TCodeInsightList expected = WholeTextList(model, caret);
+        waits += waited ? 1 : 0;
+        lists += expected.Count() > 0 ? 1 : 0;
+        ASSERT_EQ(ListCaptions(got), ListCaptions(expected)) << "step " << step << "\n" << model.LineStore().GetTextStr();
+        ASSERT_EQ(got.Preselected, expected.Preselected) << "step " << step;
+    }
+    // The edits reached code where the outline is read, and it was made on the worker.
+    EXPECT_GT(lists, 20);
+    EXPECT_GT(waits, 20);
+}
+
+// The same caret again without an edit takes the kept scan at once.
+TEST_F(PhpDocumentScanTest, AnUnchangedPageIsNotScannedAgain) {
+    editor::TMemoSource model;
+    model.Lines().SetTextStr(kPage);
+    const std::string whole = CrText(model);
+    const int caret = static_cast<int>(whole.find("$count = 1") + 9);
+    bool waited = false;
+    const TCodeInsightList first = ModelList(model, caret, waited);
+    EXPECT_TRUE(waited);
+    EXPECT_TRUE(!first.Items.empty());
+    const TCodeInsightList second = ModelList(model, caret, waited);
+    EXPECT_FALSE(waited);
+    EXPECT_EQ(ListCaptions(second), ListCaptions(first));
+}
+
+// A small page is scanned at once: the list comes without waiting, as it always did.
+TEST_F(PhpDocumentScanTest, ASmallPageIsScannedAtOnce) {
+    SetPhpDocumentScanInlineLimit(kPhpDocumentScanInline);
+    editor::TMemoSource model;
+    model.Lines().SetTextStr(kPage);
+    const std::string whole = CrText(model);
+    const int caret = static_cast<int>(whole.find("$count = 1") + 9);
+    bool waited = true;
+    const TCodeInsightList list = ModelList(model, caret, waited);
+    EXPECT_FALSE(waited);
+    EXPECT_EQ(ListCaptions(list), ListCaptions(WholeTextList(model, caret)));
+}
+
+} // namespace
