@@ -93,9 +93,10 @@ void Apply(TScanShared& s, TScanUpdate& u) {
 }
 
 void Work(const std::shared_ptr<TScanShared>& shared, TScanUpdate update) {
-    // The window's thread comes first on a busy core.
+    // A batch thread yields to the window's thread on wake-up but keeps its fair share (an
+    // idle-class one gets no CPU at all while a build runs, and the list would wait for it).
     sched_param none{};
-    pthread_setschedparam(pthread_self(), SCHED_IDLE, &none);
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &none);
     std::shared_ptr<TPhpScanner> scan;
     bool lost = false;
     try {
