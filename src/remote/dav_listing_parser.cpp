@@ -25,14 +25,6 @@ std::string TrimBlanks(std::string_view text) {
     return std::string(text.substr(b, e - b));
 }
 
-foundation::DateTime DavDate(const std::string& text) {
-    if (text.find(' ') != std::string::npos) return HttpDateToLocal(text);
-    try {
-        return foundation::Iso8601ToDateTime(text);
-    } catch (const foundation::Error&) {
-        return 0;
-    }
-}
 
 } // namespace
 
@@ -175,8 +167,8 @@ struct TDavListingParser::State {
 
     void ApplyPending() {
         ++blocks;
-        if (pending.hasCreated) item.Created = DavDate(pending.created);
-        if (pending.hasModified) item.Modified = DavDate(pending.modified);
+        if (pending.hasCreated) item.Created = DavDateToLocal(pending.created);
+        if (pending.hasModified) item.Modified = DavDateToLocal(pending.modified);
         if (pending.hasLength) {
             // Files of 2 GiB and more are common: the size is read whole, as 64 bits.
             char* end = nullptr;

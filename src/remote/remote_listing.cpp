@@ -28,9 +28,7 @@ void TVorListItem::AssignFromFtpItem(const FtpListEntry& item) {
     Locked = false;
 }
 
-namespace {
-
-foundation::DateTime DavDate(const std::string& text) {
+foundation::DateTime DavDateToLocal(const std::string& text) {
     if (text.find(' ') != std::string::npos) return HttpDateToLocal(text);
     try {
         return foundation::Iso8601ToDateTime(text);
@@ -38,8 +36,6 @@ foundation::DateTime DavDate(const std::string& text) {
         return 0;
     }
 }
-
-} // namespace
 
 bool TVorListItem::LoadFromDavResponse(TIEDXMLNode& node) {
     if (node.Name != "response") return false;
@@ -58,8 +54,8 @@ bool TVorListItem::LoadFromDavResponse(TIEDXMLNode& node) {
             TIEDXMLNodes& props = child->GetChild("prop")->GetChildren();
             for (int p = 0; p < props.Count(); ++p) {
                 TIEDXMLNode* prop = props.GetNode(p);
-                if (prop->Name == "creationdate") Created = DavDate(prop->GetValue());
-                else if (prop->Name == "getlastmodified") Modified = DavDate(prop->GetValue());
+                if (prop->Name == "creationdate") Created = DavDateToLocal(prop->GetValue());
+                else if (prop->Name == "getlastmodified") Modified = DavDateToLocal(prop->GetValue());
                 else if (prop->Name == "getcontentlength") {
                     // Files of 2 GiB and more are common: the size is read whole, as 64 bits.
                     char* end = nullptr;

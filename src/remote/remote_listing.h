@@ -63,6 +63,9 @@ private:
 // An HTTP date (RFC 1123, RFC 850, asctime; zone names and offsets) in local time; 0 when
 // it cannot be read.
 foundation::DateTime HttpDateToLocal(std::string_view text);
+// A WebDAV date property: the HTTP form (getlastmodified) or ISO 8601 (creationdate); 0 when
+// it is neither.
+foundation::DateTime DavDateToLocal(const std::string& text);
 
 // A name a server gave for one entry of a folder is used as one local path component: it
 // must not be empty, "." or "..", nor hold a separator ("/", or "\\" which paths turn into
