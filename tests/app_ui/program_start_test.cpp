@@ -2,6 +2,7 @@
 // from the build folder and as `cmake --install` puts it elsewhere.
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDockWidget>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "common/isolated_env.h"
 #include "foundation/settings_store.h"
 #include "platform/locations.h"
+#include "platform/ui/modal_runner.h"
 #include "program_window_fixture.h"
 
 namespace {
@@ -84,7 +86,9 @@ TEST_F(ProgramStart, InstalledProgramFindsItsLibrariesAndData) {
     vorlan::test::WriteFileBytes(prefix / "share" / "vorlan" / "Templates" / "installed-only.txt", "x");
 
     SetUpEarlierRun();
-    // The layout of a window whose preview pane was open: it comes back at the start.
+    // The layout of a window whose preview pane was open: it comes back at the start. A
+    // preview refresh may ask about the page meanwhile; nobody is there to answer.
+    platform::SetModalRunner([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
     {
         vorlan::test::TProgramWindow window;
         vorlan::test::WriteFileBytes(env.Root() / "p.html", "<p>p</p>");
@@ -97,6 +101,7 @@ TEST_F(ProgramStart, InstalledProgramFindsItsLibrariesAndData) {
         ASSERT_TRUE(dock && dock->isVisible());
         foundation::WriteSettingString("Windows\\MainFormx", "State", window->saveState().toBase64().toStdString());
     }
+    platform::SetModalRunner({});
 
     const std::string output = Run(QString::fromStdString(program.string()), {});
     EXPECT_NE(output.find("vorlan: shown"), std::string::npos) << output;
