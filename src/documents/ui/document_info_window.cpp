@@ -45,6 +45,7 @@
 #include "foundation/question_sets.h"
 #include "foundation/remote_url.h"
 #include "foundation/settings_store.h"
+#include "platform/ui/modal_runner.h"
 #include "foundation/ui/help_topics.h"
 #include "foundation/ui/task_dialog.h"
 #include "language/lang_text.h"
@@ -492,8 +493,11 @@ TDocInfo_DLG::TDocInfo_DLG(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::Win
     connect(LST_Todo, &QTreeWidget::itemDoubleClicked, this, todoGoto);
     connect(LST_Sizes->header(), &QHeaderView::sectionClicked, this, [this](int column) { SortSizes(column); });
 
-    move(foundation::ReadSettingInteger(kSection, "Left", 200), foundation::ReadSettingInteger(kSection, "Top", 120));
     resize(640, 640);
+    if (foundation::SettingValueExists(kSection, "Left"))
+        move(foundation::ReadSettingInteger(kSection, "Left", 0), foundation::ReadSettingInteger(kSection, "Top", 0));
+    else
+        platform::CentreOverOwner(*this);
     follow_ = new TFollowFilter(this);
     qApp->installEventFilter(follow_);
 }

@@ -145,6 +145,8 @@ public:
     QPushButton* BTN_Historia_Usun_FindRepl;
 
     int GoToKind = 0;  // 0 line, 1 numbered bookmark, 2 named bookmark, 3 to-do item
+    // No stored position: centred over the window as it first shows, at its laid-out size.
+    bool centreOnShow_ = false;
 
 protected:
     void showEvent(QShowEvent* event) override;

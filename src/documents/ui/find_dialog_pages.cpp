@@ -19,6 +19,7 @@
 #include "documents/file_objects.h"
 #include "documents/ui/find_dialog_shared.h"
 #include "editor/model/linear_offsets.h"
+#include "platform/ui/modal_runner.h"
 
 namespace documents {
 
@@ -30,6 +31,10 @@ TIdzDoEDlg::TPage TIdzDoEDlg::ActivePage() const { return static_cast<TPage>(Not
 
 void TIdzDoEDlg::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    if (centreOnShow_) {
+        centreOnShow_ = false;
+        platform::CentreOverOwner(*this);
+    }
     if (!event->spontaneous()) FormShow();
 }
 

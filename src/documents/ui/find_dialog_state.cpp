@@ -75,7 +75,10 @@ void TIdzDoEDlg::FormCreate() {
     const std::string section = kIdzDoEDlgSection;
     const int left = foundation::ReadSettingInteger(section, "Left", -1);
     const int top = foundation::ReadSettingInteger(section, "Top", -1);
-    if (left >= 0 && top >= 0) move(left, top);
+    if (left >= 0 && top >= 0)
+        move(left, top);
+    else
+        centreOnShow_ = true;
     GoToKind = foundation::ReadSettingInteger(section, "Where_to_go", 0);
     CHK_Find_Case->setChecked(foundation::ReadSettingBool(section, "Find_Case_Sensitive", false));
     CHK_Find_RegExp->setChecked(foundation::ReadSettingBool(section, "Find_Regular_expressions", false));

@@ -47,6 +47,7 @@
 #include "tools/file_name_search.h"
 #include "tools/ui/extended_search_page.h"
 #include "foundation/settings_store.h"
+#include "platform/ui/modal_runner.h"
 #include "platform/ansi_text.h"
 #include "tools/extended_searcher.h"
 #include "tools/ui/file_lists.h"
@@ -878,7 +879,10 @@ void TExtSzukDlg::LoadConfig() {
     loading_ = true;
     const bool firstTime = ReadSettingBool(kSection, "First_time", true);
     WriteSettingBool(kSection, "First_time", false);
-    move(ReadSettingInteger(kSection, "Left", x()), ReadSettingInteger(kSection, "Top", y()));
+    if (SettingValueExists(kSection, "Left"))
+        move(ReadSettingInteger(kSection, "Left", x()), ReadSettingInteger(kSection, "Top", y()));
+    else
+        platform::CentreOverOwner(*this);
     SetEditorText(MemoSearch, ReadSettingString(kSection, "Last_searched", ""));
     SetEditorText(MemoReplace, ReadSettingString(kSection, "Last_replaced", ""));
     QRadioButton* sources[] = {RAD_Otwarty, RAD_Projekt, RAD_wszystkie, RAD_Folder, RAD_Files};
