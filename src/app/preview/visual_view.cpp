@@ -362,16 +362,20 @@ void TVisualView::EditTableTag(const QString& kind, std::function<void(bool)> do
     RunScript(QString("vorlan.startTag('%1')").arg(kind), [this, done](const QVariant& v) {
         const AnsiString tag = platform::QStringToAnsi(v.toString());
         AnsiString replacement;
-        // The dialog works on the program's text; the page takes it back decoded.
         if (tag.empty() || !documents::EditTagText(tag, replacement)) {
             RunScript("vorlan.target = null");
             if (done) done(false);
             return;
         }
-        const QString quoted = JsQuoted(platform::AnsiToQStringDecodingRefs(replacement));
-        RunScript(QString("vorlan.applyTag('%1')").arg(quoted), [done](const QVariant& applied) {
-            if (done) done(applied.toBool());
-        });
+        ApplyEditedTag(replacement, done);
+    });
+}
+
+// The dialog works on the program's text; the page takes it back decoded.
+void TVisualView::ApplyEditedTag(const AnsiString& replacement, std::function<void(bool)> done) {
+    const QString quoted = JsQuoted(platform::AnsiToQStringDecodingRefs(replacement));
+    RunScript(QString("vorlan.applyTag('%1')").arg(quoted), [done](const QVariant& applied) {
+        if (done) done(applied.toBool());
     });
 }
 
@@ -394,10 +398,7 @@ void TVisualView::EditSelectedElement(const QString& onlyTag, std::function<void
                 if (done) done(false);
                 return;
             }
-            const QString quoted = JsQuoted(platform::AnsiToQStringDecodingRefs(replacement));
-            RunScript(QString("vorlan.applyTag('%1')").arg(quoted), [done](const QVariant& applied) {
-                if (done) done(applied.toBool());
-            });
+            ApplyEditedTag(replacement, done);
         };
         if (name != "SELECT") {
             edit(nullptr);

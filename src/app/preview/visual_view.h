@@ -57,6 +57,8 @@ public:
     QMenu* TablesMenu() const { return PopUp_WysiwygTables; }
 
 private:
+    // Writes a tag the dialog gave back onto the element the page marked as its target.
+    void ApplyEditedTag(const AnsiString& replacement, std::function<void(bool)> done);
     void PrepareVisualDocument();
 
     QWidget* browser_ = nullptr;
