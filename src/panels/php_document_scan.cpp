@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "documents/kept_line_state.h"
+#include "editor/model/kept_text_copy.h"
 #include "documents/tag_at_cursor.h"
 #include "editor/model/memo_source.h"
 #include "foundation/paths.h"
@@ -44,53 +45,13 @@ struct TScanShared {
     TPhpScanSources scannedSources;
     std::shared_ptr<TPhpScanner> scan;
     std::function<void()> ready;
-    // The copy: the page's lines joined by CR LF, and each line's first index.
-    std::string text;
-    std::vector<size_t> starts;
+    editor::TTextCopy copy{"\r\n"};  // the page's lines joined by CR LF
 };
 
-// What brings the copy up to the page: the whole page, or the lines between the `head`
-// and `tail` lines the copy (then of `countThen` lines) still shares with it.
 struct TScanUpdate {
-    std::shared_ptr<const std::string> whole;
-    int head = 0, tail = 0, countThen = 0;
-    int middleLines = 0;
-    std::string middle;  // those lines joined by CR LF
-    uint64_t stamp = 0;
+    editor::TTextCopyUpdate text;
     TPhpScanSources sources;
 };
-
-std::vector<size_t> LineStartsOf(std::string_view text) {
-    std::vector<size_t> starts{0};
-    for (size_t at = text.find("\r\n"); at != std::string_view::npos; at = text.find("\r\n", at + 2))
-        starts.push_back(at + 2);
-    return starts;
-}
-
-void Apply(TScanShared& s, TScanUpdate& u) {
-    if (u.whole) {
-        s.text = *u.whole;
-        u.whole.reset();
-        s.starts = LineStartsOf(s.text);
-        return;
-    }
-    const int count = static_cast<int>(s.starts.size());
-    const int end = u.countThen - u.tail;  // the first line of the copy's tail
-    const auto lineEnd = [&](int line) { return line + 1 < count ? s.starts[static_cast<size_t>(line) + 1] - 2 : s.text.size(); };
-    std::string text;
-    text.reserve(s.text.size() + u.middle.size() + 2);
-    bool any = false;
-    const auto add = [&](std::string_view part) {
-        if (any) text += "\r\n";
-        text += part;
-        any = true;
-    };
-    if (u.head > 0) add(std::string_view(s.text).substr(0, lineEnd(u.head - 1)));
-    if (u.middleLines > 0) add(u.middle);
-    if (end < count) add(std::string_view(s.text).substr(s.starts[static_cast<size_t>(end)]));
-    s.text.swap(text);
-    s.starts = LineStartsOf(s.text);
-}
 
 void Work(const std::shared_ptr<TScanShared>& shared, TScanUpdate update) {
     // A batch thread yields to the window's thread on wake-up but keeps its fair share (an
@@ -100,8 +61,8 @@ void Work(const std::shared_ptr<TScanShared>& shared, TScanUpdate update) {
     std::shared_ptr<TPhpScanner> scan;
     bool lost = false;
     try {
-        Apply(*shared, update);
-        scan = ScanPhpDocument(shared->text, update.sources);
+        shared->copy.Apply(update.text);
+        scan = ScanPhpDocument(shared->copy.Text(), update.sources);
     } catch (...) {
         lost = true;
     }
@@ -111,7 +72,7 @@ void Work(const std::shared_ptr<TScanShared>& shared, TScanUpdate update) {
         shared->running = false;
         shared->copyLost = lost;
         shared->scan = std::move(scan);
-        shared->scannedStamp = lost ? 0 : update.stamp;
+        shared->scannedStamp = lost ? 0 : update.text.stamp;
         shared->scannedSources = update.sources;
         ready = shared->ready;
     }
@@ -125,38 +86,12 @@ void Work(const std::shared_ptr<TScanShared>& shared, TScanUpdate update) {
 }
 
 // The main thread's side of one page: which lines changed since the last update was sent.
-class TScanState final : public documents::TKeptLineState {
+class TScanState final : public editor::TTextCopyTracker {
 public:
-    explicit TScanState(editor::TCustomMemoSource& model) : TKeptLineState(model) { countNow_ = model.GetLineCount(); }
+    explicit TScanState(editor::TCustomMemoSource& model) : TTextCopyTracker(model, "\r\n") {}
     void SourceFreed(editor::TCustomMemoSource& source) override;
 
     std::shared_ptr<TScanShared> shared = std::make_shared<TScanShared>();
-    bool whole = true;  // the copy is to be made from the whole page
-    int head = 0, tail = 0, countThen = 0;
-
-    void Sent() {
-        whole = false;
-        head = tail = countThen = countNow_ = model_.GetLineCount();
-    }
-
-private:
-    void LinesChanged(int first, int last) override {
-        const int count = model_.GetLineCount();
-        if (first < 0) {
-            whole = true;
-        } else {
-            head = std::min(head, first);
-            tail = count == countNow_ && last < count ? std::min(tail, std::max(count - 1 - last, 0)) : 0;
-        }
-        countNow_ = count;
-    }
-    void LinesMoved(int first, int last, int) override {
-        const int count = model_.GetLineCount();
-        head = std::min(head, std::max(first, 0));
-        tail = std::min(tail, std::max(count - 1 - last, 0));
-        countNow_ = count;
-    }
-    int countNow_ = 0;  // the line count the last change left
 };
 
 std::mutex& StatesMutex() {
@@ -216,7 +151,7 @@ std::shared_ptr<TPhpScanner> PhpDocumentScan(editor::TCustomMemoSource& model, c
     if (size <= InlineLimit()) {
         // A small page costs less than the wait: scanned at once, the list opens as it did.
         std::shared_ptr<TPhpScanner> scan = ScanPhpDocument(*documents::JoinedTextOf(model), sources);
-        state.whole = true;  // the worker's copy, if any, was not brought up to this text
+        state.CopyLost();  // the worker's copy, if any, was not brought up to this text
         std::lock_guard sharedLock(shared->mutex);
         shared->scan = scan;
         shared->scannedStamp = stamp;
@@ -225,26 +160,13 @@ std::shared_ptr<TPhpScanner> PhpDocumentScan(editor::TCustomMemoSource& model, c
     }
     {
         std::lock_guard sharedLock(shared->mutex);
-        if (shared->copyLost) state.whole = true;
+        if (shared->copyLost) state.CopyLost();
         shared->copyLost = false;
         shared->running = true;
     }
     TScanUpdate update;
-    update.stamp = stamp;
     update.sources = sources;
-    if (state.whole || count == 0 || state.countThen == 0 || state.head + state.tail > std::min(state.countThen, count)) {
-        update.whole = documents::JoinedTextOf(model);
-    } else {
-        update.head = state.head;
-        update.tail = state.tail;
-        update.countThen = state.countThen;
-        update.middleLines = count - state.tail - state.head;
-        for (int line = state.head; line < count - state.tail; ++line) {
-            if (line > state.head) update.middle += "\r\n";
-            update.middle += store.RawRef(line);
-        }
-    }
-    state.Sent();
+    update.text = state.Update([&] { return documents::JoinedTextOf(model); });
     {
         std::lock_guard runningLock(Running().mutex);
         ++Running().count;

@@ -2,6 +2,8 @@
 // bracket pair on its timer, the spelling wave, a collapsed web fold, the looks.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
@@ -234,6 +236,51 @@ TEST_F(EditorFrame, CollapsedWebFoldHidesExactlyItsLinesAndShowsItsCaption) {
     EXPECT_NE(model.GetFoldState(3), 1);
     QTRY_VERIFY_WITH_TIMEOUT(model.GetFoldState(3) == 1, 3000);
     EXPECT_EQ(model.GetFoldState(0), 1);
+}
+
+// A page above the size folded at once: after typing, the regions come from the worker and
+// leave the lines as a rebuild on the window's thread does, a collapsed region included.
+TEST_F(EditorFrame, ALargePagesRegionsAfterTypingComeFromTheWorkerAsARebuildMakesThem) {
+    struct TInlineLimit {
+        TInlineLimit() { SetFoldingInlineLimit(0); }
+        ~TInlineLimit() {
+            WaitForFoldingWorkers();
+            SetFoldingInlineLimit(kFoldingInline);
+        }
+    } limit;
+    std::string page;
+    for (int i = 0; i < 200; ++i) page += "<div>\r\n  <p>" + std::to_string(i) + "</p>\r\n  <ul>\r\n<li>x</li>\r\n</ul>\r\n</div>\r\n";
+    TMemoSource model;
+    model.Lines().SetTextStr(page);
+    model.SetFileName("page.html");
+    TMultiEditor frame;
+    frame.resize(500, 300);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    frame.ShowSource(&model, 0);
+    TDcVorMemo& memo = *frame.Memo();
+    memo.RebuildCodeFolding();
+    model.SetCaretPoint({0, 600 + 2});
+    memo.ToggleFoldAtCaret();  // the list of region 100 collapsed
+    ASSERT_EQ(model.GetFoldState(602), 0);
+    const auto fields = [&] {
+        std::vector<std::tuple<int, int, int>> out;
+        for (int i = 0; i < model.GetLineCount(); ++i)
+            out.emplace_back(model.GetFoldState(i), model.GetLineItem(i)->FoldLevel, model.IsLineVisible(i) ? 1 : 0);
+        return out;
+    };
+    // Lines typed above the collapsed list, and a new region at the page's end.
+    model.SetCaretPoint({0, 300});
+    model.InsertText("<section>\r\n<p>new</p>\r\n</section>\r\n");
+    model.SetCaretPoint({0, model.GetLineCount() - 1});
+    model.InsertText("<ol>\r\n<li>y</li>\r\n</ol>\r\n");
+    const int added = model.GetLineCount() - 4;
+    QTRY_VERIFY_WITH_TIMEOUT(model.GetFoldState(300) == 1 && model.GetFoldState(added) == 1, 5000);
+    EXPECT_EQ(model.GetFoldState(605), 0);  // the collapsed list moved with its lines
+    EXPECT_FALSE(model.IsLineVisible(606));
+    const auto fromWorker = fields();
+    memo.RebuildCodeFolding();
+    EXPECT_EQ(fromWorker, fields());
 }
 
 TEST_F(EditorFrame, LookSwitchRecoloursTheEditorsAndSwapsSchemeNames) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <climits>
+#include <optional>
 
 #include "editor/model/memo_source.h"
 #include "editor/syntax/syntax_parser.h"
@@ -473,6 +475,87 @@ void ApplyFoldRegions(TCustomMemoSource& model, const std::vector<TFoldRegion>& 
             model.SetFoldState(it->first, it->collapsed ? 0 : 1);
         }
     }
+}
+
+bool ApplyChangedFoldRegions(TCustomMemoSource& model, const std::vector<TFoldRegion>& regions,
+                             const std::vector<int>& levels) {
+    const int n = model.GetLineCount();
+    if (static_cast<int>(levels.size()) != n) {
+        ApplyFoldRegions(model, regions);
+        return true;
+    }
+    int firstChanged = n, lastChanged = -1;
+    bool anyCollapsed = false;
+    size_t next = 0;  // the first region starting at or after the line
+    for (int i = 0; i < n; ++i) {
+        TStringItem* item = model.GetLineItem(i);
+        while (next < regions.size() && regions[next].first < i) ++next;
+        const bool starts = next < regions.size() && regions[next].first == i;
+        const bool collapsed = starts && regions[next].collapsed;
+        anyCollapsed = anyCollapsed || collapsed;
+        const int level = levels[static_cast<size_t>(i)];
+        const bool foldable = level > 0;
+        const bool expandedFlag = starts && !collapsed;
+        if (item->HasFlag(lfFoldable) != foldable || item->FoldLevel != level || item->HasFlag(lfExpanded) != expandedFlag ||
+            item->HasFlag(lfCollapsed) != collapsed) {
+            item->SetFlag(lfFoldable, foldable);
+            item->SetFlag(lfExpanded, expandedFlag);
+            item->SetFlag(lfCollapsed, collapsed);
+            item->FoldLevel = static_cast<uint16_t>(level);
+            firstChanged = std::min(firstChanged, i);
+            lastChanged = i;
+        }
+        if (starts && item->FoldCaption() != "...") item->SetFoldCaption("...");
+    }
+    TVisibleLinesList& hidden = model.HiddenLines();
+    bool hiddenChanged = false;
+    // Told as one change, and only when there is one.
+    std::optional<TMemoTransaction> t;
+    if (lastChanged >= 0 || anyCollapsed || hidden.Count() > 0) t.emplace(model, ckFoldingRebuilt);
+    if (anyCollapsed || hidden.Count() > 0) {
+        // The hidden lines as setting every region's state in turn leaves them. An open
+        // region only shows again hidden lines its walk reaches (the lines below its first
+        // one down to the first line of a lower level), so one whose walk ends before the
+        // next hidden line is skipped; the lowest level of a span comes from a tree of minima.
+        const size_t size = static_cast<size_t>(n);
+        std::vector<int> least(2 * size);
+        std::copy(levels.begin(), levels.end(), least.begin() + static_cast<long>(size));
+        for (size_t k = size - 1; k > 0; --k) least[k] = std::min(least[2 * k], least[2 * k + 1]);
+        const auto lowest = [&](size_t from, size_t to) {  // over [from, to)
+            int low = INT_MAX;
+            for (from += size, to += size; from < to; from /= 2, to /= 2) {
+                if (from & 1) low = std::min(low, least[from++]);
+                if (to & 1) low = std::min(low, least[--to]);
+            }
+            return low;
+        };
+        const TVisibleLinesList before = hidden;
+        model.ClearHiddenLines();
+        for (auto it = regions.rbegin(); it != regions.rend(); ++it) {
+            if (it->collapsed) {
+                model.SetFoldState(it->first, 0);
+                continue;
+            }
+            const int nextHidden = hidden.CountUpTo(it->first);  // index of the first hidden line below
+            if (nextHidden >= hidden.Count() || it->first + 1 >= n) continue;
+            const int base = levels[static_cast<size_t>(it->first) + 1];
+            const int h = hidden[nextHidden];
+            if (base > 0 && lowest(static_cast<size_t>(it->first) + 1, static_cast<size_t>(h) + 1) >= base)
+                model.SetFoldState(it->first, 1);
+        }
+        hiddenChanged = before.Count() != hidden.Count();
+        for (int k = 0; !hiddenChanged && k < hidden.Count(); ++k) hiddenChanged = before[k] != hidden[k];
+    }
+    if (lastChanged >= 0) {
+        model.ExtendChangedRange(firstChanged, lastChanged);
+        model.State.Include(msBlockChanged);
+    }
+    if (hiddenChanged) {
+        model.ExtendChangedRange(firstChanged, MaxInt);
+        model.State.Include(msBlockChanged);
+        model.State.Include(msCountChanged);
+    }
+    return lastChanged >= 0 || hiddenChanged;
 }
 
 void ClearCodeFolding(TCustomMemoSource& model) {

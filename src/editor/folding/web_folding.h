@@ -48,6 +48,11 @@ enum class TFoldMode { Rebuild = 0, Toggle = 1, CollapseAll = 2, ExpandAll = 3 }
 // comments of their scheme (the lines are coloured for that).
 std::vector<TFoldRegion> FindModelFoldRegions(TCustomMemoSource& model, std::string_view schemeName);
 void ApplyFoldRegions(TCustomMemoSource& model, const std::vector<TFoldRegion>& regions);
+// Leaves the model as ApplyFoldRegions does, writing only the lines whose fold fields
+// change (and walking only the collapsed regions and those around them); `levels` are
+// FoldLevelsOf the regions. True when anything changed.
+bool ApplyChangedFoldRegions(TCustomMemoSource& model, const std::vector<TFoldRegion>& regions,
+                             const std::vector<int>& levels);
 void ClearCodeFolding(TCustomMemoSource& model);
 // Recomputes the regions (keeping collapsed states through the first lines' fold states)
 // and runs the command; Toggle may move the caret (line, column) onto the region's

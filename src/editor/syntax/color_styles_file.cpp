@@ -1,6 +1,7 @@
 // ".RGB" colour-style files: a style collection in the object notation of the scheme
 // files, one root "object TPersHolder" whose property P holds the collection.
 #include "editor/syntax/color_styles_file.h"
+#include "editor/syntax/ascii_case.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,12 +17,6 @@ namespace {
 
 using foundation::AnsiString;
 
-bool SameNameNoCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
-}
 
 constexpr const char* kStyleNames[] = {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"};
 constexpr const char* kPitchNames[] = {"fpDefault", "fpVariable", "fpFixed"};
@@ -219,7 +214,7 @@ struct Prop {
 };
 
 bool IsKeyword(const Token& t, std::string_view word) {
-    return t.kind == Token::Ident && SameNameNoCase(t.text, word);
+    return t.kind == Token::Ident && EqualsIgnoringAsciiCase(t.text, word);
 }
 
 bool IsSymbol(const Token& t, char c) { return t.kind == Token::Symbol && t.text[0] == c; }
@@ -379,8 +374,8 @@ std::optional<TColor> AsColor(const Value& v) {
 
 std::optional<bool> AsBool(const Value& v) {
     if (v.kind != Value::Ident) return std::nullopt;
-    if (SameNameNoCase(v.text, "True")) return true;
-    if (SameNameNoCase(v.text, "False")) return false;
+    if (EqualsIgnoringAsciiCase(v.text, "True")) return true;
+    if (EqualsIgnoringAsciiCase(v.text, "False")) return false;
     return std::nullopt;
 }
 
@@ -388,7 +383,7 @@ template <size_t N>
 std::optional<int> AsEnum(const Value& v, const char* const (&names)[N]) {
     if (v.kind != Value::Ident) return std::nullopt;
     for (size_t k = 0; k < N; ++k)
-        if (SameNameNoCase(v.text, names[k])) return static_cast<int>(k);
+        if (EqualsIgnoringAsciiCase(v.text, names[k])) return static_cast<int>(k);
     return std::nullopt;
 }
 
@@ -398,33 +393,33 @@ void ApplyStyleProp(TTextStyle& s, std::string_view n, const Value& v) {
     auto setFont = [&] {
         if (!(font == s.Font())) s.SetFont(font);
     };
-    if (SameNameNoCase(n, "Name")) {
+    if (EqualsIgnoringAsciiCase(n, "Name")) {
         if (v.kind == Value::String) s.SetName(v.text);
-    } else if (SameNameNoCase(n, "Color")) {
+    } else if (EqualsIgnoringAsciiCase(n, "Color")) {
         if (const auto c = AsColor(v)) s.SetColor(*c);
-    } else if (SameNameNoCase(n, "Font.Charset")) {
+    } else if (EqualsIgnoringAsciiCase(n, "Font.Charset")) {
         if (v.kind == Value::Ident) {
             if (const auto cs = CharsetFromIdent(v.text)) font.Charset = *cs;
         } else if (v.kind == Value::Int && v.i >= 0 && v.i <= 255) {
             font.Charset = static_cast<int>(v.i);
         }
         setFont();
-    } else if (SameNameNoCase(n, "Font.Color")) {
+    } else if (EqualsIgnoringAsciiCase(n, "Font.Color")) {
         if (const auto c = AsColor(v)) font.Color = *c;
         setFont();
-    } else if (SameNameNoCase(n, "Font.Height")) {
+    } else if (EqualsIgnoringAsciiCase(n, "Font.Height")) {
         if (v.kind == Value::Int && v.fits && v.i >= -32768 && v.i <= 32767) font.Height = static_cast<int>(v.i);
         setFont();
-    } else if (SameNameNoCase(n, "Font.Size")) {
+    } else if (EqualsIgnoringAsciiCase(n, "Font.Size")) {
         if (v.kind == Value::Int && v.fits && v.i >= -32768 && v.i <= 32767) font.SetSize(static_cast<int>(v.i));
         setFont();
-    } else if (SameNameNoCase(n, "Font.Name")) {
+    } else if (EqualsIgnoringAsciiCase(n, "Font.Name")) {
         if (v.kind == Value::String) font.Name = v.text;
         setFont();
-    } else if (SameNameNoCase(n, "Font.Pitch")) {
+    } else if (EqualsIgnoringAsciiCase(n, "Font.Pitch")) {
         if (const auto p = AsEnum(v, kPitchNames)) font.Pitch = static_cast<TFontPitch>(*p);
         setFont();
-    } else if (SameNameNoCase(n, "Font.Style")) {
+    } else if (EqualsIgnoringAsciiCase(n, "Font.Style")) {
         if (v.kind != Value::Set) return;
         TFontStyles style = 0;
         for (const AnsiString& m : v.members) {
@@ -437,13 +432,13 @@ void ApplyStyleProp(TTextStyle& s, std::string_view n, const Value& v) {
         }
         font.Style = style;
         setFont();
-    } else if (SameNameNoCase(n, "UpdateMemoColors")) {
+    } else if (EqualsIgnoringAsciiCase(n, "UpdateMemoColors")) {
         if (const auto u = AsEnum(v, kUpdateNames)) s.SetUpdateMemoColors(static_cast<TUpdateMemoColors>(*u));
-    } else if (SameNameNoCase(n, "UseMemoColor")) {
+    } else if (EqualsIgnoringAsciiCase(n, "UseMemoColor")) {
         if (const auto b = AsBool(v)) s.SetUseMemoColor(*b);
-    } else if (SameNameNoCase(n, "UseMemoFont")) {
+    } else if (EqualsIgnoringAsciiCase(n, "UseMemoFont")) {
         if (const auto b = AsBool(v)) s.SetUseMemoFont(*b);
-    } else if (SameNameNoCase(n, "UpperCase")) {
+    } else if (EqualsIgnoringAsciiCase(n, "UpperCase")) {
         if (const auto b = AsBool(v)) s.SetUpperCase(*b);
     }
 }

@@ -1,5 +1,6 @@
 // Line colouring: state packing, nesting stacks and the line tokenizer.
 #include "editor/syntax/line_colouring.h"
+#include "editor/syntax/ascii_case.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,9 +12,6 @@ namespace editor {
 
 namespace {
 
-inline unsigned char FoldAscii(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
-}
 
 // Delimiters are short: a plain loop beats a library compare here.
 inline bool SameText(const char* a, const char* b, std::size_t n, bool caseSensitive) {

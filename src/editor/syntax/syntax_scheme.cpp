@@ -1,6 +1,7 @@
 // Syntax scheme data model: defaults, assignment, Upgrade, Prepare and ApplyFonts, and the
 // line state and nesting table that a prepared scheme keeps.
 #include "editor/syntax/syntax_scheme.h"
+#include "editor/syntax/ascii_case.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,7 +30,6 @@ int MulDiv(int a, int b, int c) {
     return static_cast<int>(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5));
 }
 
-unsigned char FoldAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
 
 void AddBothCases(TCharSet& set, unsigned char c) {
     set.set(c);

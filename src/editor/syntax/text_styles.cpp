@@ -1,6 +1,7 @@
 // Text styles and their collection: the style setters' side effects on the owning control,
 // the 25 default styles, update brackets, and the style lookup of painting.
 #include "editor/syntax/text_styles.h"
+#include "editor/syntax/ascii_case.h"
 
 #include <algorithm>
 
@@ -8,12 +9,6 @@ namespace editor {
 
 namespace {
 
-bool SameNameNoCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
-}
 
 struct DefaultStyle {
     const char* name;
@@ -191,7 +186,7 @@ void TTextStyles::Clear() {
 
 TTextStyle* TTextStyles::Find(std::string_view name) {
     for (auto& item : items_)
-        if (SameNameNoCase(item->Name(), name)) return item.get();
+        if (EqualsIgnoringAsciiCase(item->Name(), name)) return item.get();
     return nullptr;
 }
 

@@ -1,23 +1,12 @@
 // Token reading and fold words.
 #include "editor/syntax/token_reader.h"
+#include "editor/syntax/ascii_case.h"
 
 #include "editor/syntax/syntax_scheme.h"
 
 namespace editor {
 
 namespace {
-
-inline unsigned char TokenReaderFoldAscii(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
-}
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (TokenReaderFoldAscii(static_cast<unsigned char>(a[i])) != TokenReaderFoldAscii(static_cast<unsigned char>(b[i]))) return false;
-    }
-    return true;
-}
 
 // Case rule of the sorted inner-opener list: <0, 0, >0 like strcmp over min length.
 int CompareOpener(std::string_view item, std::string_view text, bool caseSensitive) {
@@ -26,8 +15,8 @@ int CompareOpener(std::string_view item, std::string_view text, bool caseSensiti
         unsigned char a = static_cast<unsigned char>(item[i]);
         unsigned char b = static_cast<unsigned char>(text[i]);
         if (!caseSensitive) {
-            a = TokenReaderFoldAscii(a);
-            b = TokenReaderFoldAscii(b);
+            a = FoldAscii(a);
+            b = FoldAscii(b);
         }
         if (a != b) return a < b ? -1 : 1;
     }

@@ -32,14 +32,13 @@ TDcVorMemo::TDcVorMemo(QWidget* parent) : TDCMemo(parent) {
     connect(&bracketTimer_, &QTimer::timeout, this, [this] { BracketTick(); });
     webFoldingTimer_.setSingleShot(true);
     webFoldingTimer_.setInterval(kWebFoldingDelay);
-    connect(&webFoldingTimer_, &QTimer::timeout, this, [this] {
-        if (webFolding_) RunFolding(TFoldMode::Rebuild);
-    });
+    connect(&webFoldingTimer_, &QTimer::timeout, this, [this] { FoldAfterEdit(); });
 }
 
 TDcVorMemo::~TDcVorMemo() {
     bracketTimer_.stop();
     webFoldingTimer_.stop();
+    foldingWorker_.reset();
 }
 
 bool TDcVorMemo::HighlightOn() const {
@@ -178,9 +177,51 @@ void TDcVorMemo::RunFolding(TFoldMode mode) {
     viewport()->update();
 }
 
+// After edits: a large web page's regions are found by a worker, and only the lines whose
+// fold fields change are written when they are in.
+void TDcVorMemo::FoldAfterEdit() {
+    if (!webFolding_) return;
+    TCustomMemoSource& model = Source();
+    const TWebDocKind kind = WebDocumentKind(CurrentSchemeName(), model.FileName());
+    const int count = model.GetLineCount();
+    const size_t size = static_cast<size_t>(model.LineStore().LengthBefore(count)) + static_cast<size_t>(count);
+    // Other documents fold their scheme's comments, read from the colouring of this thread.
+    if (kind == TWebDocKind::Other || size <= FoldingInlineLimit()) {
+        RunFolding(TFoldMode::Rebuild);
+        return;
+    }
+    if (!foldingWorker_ || foldingWorker_->ModelFreed() || &foldingWorker_->Model() != &model)
+        foldingWorker_ = std::make_unique<TFoldingWorker>(model);
+    const bool started = foldingWorker_->Start(kind, [this] {
+        QMetaObject::invokeMethod(this, [this] { FoldingFound(); }, Qt::QueuedConnection);
+    });
+    if (!started) foldAgain_ = true;
+}
+
+void TDcVorMemo::FoldingFound() {
+    if (!foldingWorker_ || foldingWorker_->Running()) return;
+    TFoundFoldRegions found = foldingWorker_->Take();
+    if (foldAgain_) {
+        foldAgain_ = false;
+        FoldAfterEdit();
+        return;
+    }
+    TCustomMemoSource& model = Source();
+    // Regions of an older text are dropped: the edit since then started the timer again.
+    if (!webFolding_ || foldingWorker_->ModelFreed() || &foldingWorker_->Model() != &model || found.stamp == 0 ||
+        found.stamp != model.LineStore().TextStamp())
+        return;
+    for (auto& r : found.regions) r.collapsed = model.GetFoldState(r.first) == 0;
+    if (ApplyChangedFoldRegions(model, found.regions, found.levels)) {
+        View().UpdateScrollBars();
+        viewport()->update();
+    }
+}
+
 void TDcVorMemo::DisableCodeFolding() {
     webFolding_ = false;
     webFoldingTimer_.stop();
+    foldAgain_ = false;
     ClearCodeFolding(Source());
     TMemoOptions o = Options();
     o.Exclude(moHideInvisibleLines);

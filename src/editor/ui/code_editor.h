@@ -6,6 +6,7 @@
 #include <climits>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,6 +14,7 @@
 
 #include <QTimer>
 
+#include "editor/folding/folding_worker.h"
 #include "editor/folding/web_folding.h"
 #include "editor/ui/editor_widget.h"
 #include "editor/view/bracket_match.h"
@@ -85,6 +87,8 @@ private:
     void RepaintCell(TPoint point);
     void ClearPair();
     void RunFolding(TFoldMode mode);
+    void FoldAfterEdit();
+    void FoldingFound();
     std::string CurrentSchemeName() const;
 
     TPoint bracketStart_{-1, -1};
@@ -97,6 +101,8 @@ private:
     std::map<std::pair<int, int>, TTagRecord> tagRecords_;
     bool webFolding_ = false;
     QTimer webFoldingTimer_;
+    std::unique_ptr<TFoldingWorker> foldingWorker_;
+    bool foldAgain_ = false;  // the page changed while the worker searched
 };
 
 } // namespace editor

@@ -1,0 +1,142 @@
+#include "editor/folding/folding_worker.h"
+
+#include <pthread.h>
+#include <sched.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "editor/model/kept_text_copy.h"
+#include "editor/model/memo_source.h"
+
+namespace editor {
+
+namespace {
+
+struct TRunning {
+    std::mutex mutex;
+    std::condition_variable idle;
+    int count = 0;
+};
+
+TRunning& Searches() {
+    static TRunning running;
+    return running;
+}
+
+} // namespace
+
+// While `running`, the copy belongs to the worker alone; the rest is guarded by `mutex`.
+struct TFoldingWorker::TShared {
+    std::mutex mutex;
+    bool running = false;
+    bool copyLost = false;  // a search failed half-way: the next one starts from the whole page
+    bool gone = false;      // the owner is gone: nobody to tell
+    std::function<void()> done;
+    TFoundFoldRegions found;
+    TTextCopy copy{"\r"};  // the work text of FindWebFoldRegions
+};
+
+class TFoldingWorker::TTracker final : public TTextCopyTracker {
+public:
+    TTracker(TCustomMemoSource& model) : TTextCopyTracker(model, "\r") {}
+    TCustomMemoSource& Model() const { return model_; }
+    void SourceFreed(TCustomMemoSource&) override {
+        MarkFreed();
+        freed = true;
+    }
+    bool freed = false;
+};
+
+TFoldingWorker::TFoldingWorker(TCustomMemoSource& model)
+    : shared_(std::make_shared<TShared>()), tracker_(std::make_unique<TTracker>(model)) {}
+
+TFoldingWorker::~TFoldingWorker() {
+    std::lock_guard lock(shared_->mutex);
+    shared_->gone = true;
+    shared_->done = nullptr;
+}
+
+TCustomMemoSource& TFoldingWorker::Model() const { return tracker_->Model(); }
+
+bool TFoldingWorker::ModelFreed() const { return tracker_->freed; }
+
+bool TFoldingWorker::Running() const {
+    std::lock_guard lock(shared_->mutex);
+    return shared_->running;
+}
+
+TFoundFoldRegions TFoldingWorker::Take() {
+    std::lock_guard lock(shared_->mutex);
+    return std::move(shared_->found);
+}
+
+bool TFoldingWorker::Start(TWebDocKind kind, std::function<void()> done) {
+    {
+        std::lock_guard lock(shared_->mutex);
+        if (shared_->running) return false;
+        if (shared_->copyLost) tracker_->CopyLost();
+        shared_->copyLost = false;
+        shared_->running = true;
+        shared_->done = std::move(done);
+    }
+    TTextCopyUpdate update = tracker_->Update();
+    {
+        std::lock_guard lock(Searches().mutex);
+        ++Searches().count;
+    }
+    std::thread([shared = shared_, update = std::move(update), kind]() mutable {
+        // A batch thread yields to the window's thread on wake-up but keeps its fair share.
+        sched_param none{};
+        pthread_setschedparam(pthread_self(), SCHED_BATCH, &none);
+        TFoundFoldRegions found;
+        bool lost = false;
+        try {
+            shared->copy.Apply(update);
+            const int lines = static_cast<int>(shared->copy.Starts().size());
+            found.regions = FindWebFoldRegions(shared->copy.Text(), lines, kind);
+            found.levels = FoldLevelsOf(found.regions, lines);
+            found.stamp = update.stamp;
+        } catch (...) {
+            lost = true;
+            shared->copy.Clear();
+            found = {};
+        }
+        std::function<void()> done;
+        {
+            std::lock_guard lock(shared->mutex);
+            shared->running = false;
+            shared->copyLost = lost;
+            shared->found = std::move(found);
+            if (!shared->gone) done = std::move(shared->done);
+            // Told under the lock: the owner cannot go while it is being told.
+            if (done) done();
+        }
+        TRunning& running = Searches();
+        {
+            std::lock_guard lock(running.mutex);
+            --running.count;
+        }
+        running.idle.notify_all();
+    }).detach();
+    return true;
+}
+
+namespace {
+size_t& FoldingInlineBytes() {
+    static size_t limit = kFoldingInline;
+    return limit;
+}
+} // namespace
+
+size_t FoldingInlineLimit() { return FoldingInlineBytes(); }
+void SetFoldingInlineLimit(size_t bytes) { FoldingInlineBytes() = bytes; }
+
+void WaitForFoldingWorkers() {
+    TRunning& running = Searches();
+    std::unique_lock lock(running.mutex);
+    running.idle.wait(lock, [&] { return running.count == 0; });
+}
+
+} // namespace editor

@@ -1,0 +1,103 @@
+#include "editor/model/kept_text_copy.h"
+
+#include <algorithm>
+
+namespace editor {
+
+namespace {
+
+std::vector<size_t> LineStartsOf(std::string_view text, std::string_view separator) {
+    std::vector<size_t> starts{0};
+    for (size_t at = text.find(separator); at != std::string_view::npos; at = text.find(separator, at + separator.size()))
+        starts.push_back(at + separator.size());
+    return starts;
+}
+
+} // namespace
+
+void TTextCopy::Apply(TTextCopyUpdate& u) {
+    if (u.whole) {
+        text_ = *u.whole;
+        u.whole.reset();
+        starts_ = LineStartsOf(text_, separator_);
+        return;
+    }
+    const int count = static_cast<int>(starts_.size());
+    const size_t gap = separator_.size();
+    const int end = u.countThen - u.tail;  // the first line of the copy's tail
+    const auto lineEnd = [&](int line) { return line + 1 < count ? starts_[static_cast<size_t>(line) + 1] - gap : text_.size(); };
+    std::string text;
+    text.reserve(text_.size() + u.middle.size() + gap);
+    bool any = false;
+    const auto add = [&](std::string_view part) {
+        if (any) text += separator_;
+        text += part;
+        any = true;
+    };
+    if (u.head > 0) add(std::string_view(text_).substr(0, lineEnd(u.head - 1)));
+    if (u.middleLines > 0) add(u.middle);
+    if (end < count) add(std::string_view(text_).substr(starts_[static_cast<size_t>(end)]));
+    text_.swap(text);
+    starts_ = LineStartsOf(text_, separator_);
+}
+
+TTextCopyTracker::TTextCopyTracker(TCustomMemoSource& model, std::string separator)
+    : TKeptLineState(model), separator_(std::move(separator)) {
+    countNow_ = model.GetLineCount();
+}
+
+std::string TTextCopyTracker::JoinedText() const {
+    const TDCStringListEx& store = model_.LineStore();
+    const int count = store.Count();
+    std::string text;
+    if (count == 0) return text;
+    text.reserve(static_cast<size_t>(store.LengthBefore(count)) + separator_.size() * static_cast<size_t>(count - 1));
+    for (int line = 0; line < count; ++line) {
+        if (line > 0) text += separator_;
+        text += store.RawRef(line);
+    }
+    return text;
+}
+
+TTextCopyUpdate TTextCopyTracker::Update(const std::function<std::shared_ptr<const std::string>()>& whole) {
+    Sync();
+    const TDCStringListEx& store = model_.LineStore();
+    const int count = store.Count();
+    TTextCopyUpdate update;
+    update.stamp = store.TextStamp();
+    if (whole_ || count == 0 || countThen_ == 0 || head_ + tail_ > std::min(countThen_, count)) {
+        update.whole = whole ? whole() : std::make_shared<const std::string>(JoinedText());
+    } else {
+        update.head = head_;
+        update.tail = tail_;
+        update.countThen = countThen_;
+        update.middleLines = count - tail_ - head_;
+        for (int line = head_; line < count - tail_; ++line) {
+            if (line > head_) update.middle += separator_;
+            update.middle += store.RawRef(line);
+        }
+    }
+    whole_ = false;
+    head_ = tail_ = countThen_ = countNow_ = count;
+    return update;
+}
+
+void TTextCopyTracker::LinesChanged(int first, int last) {
+    const int count = model_.GetLineCount();
+    if (first < 0) {
+        whole_ = true;
+    } else {
+        head_ = std::min(head_, first);
+        tail_ = count == countNow_ && last < count ? std::min(tail_, std::max(count - 1 - last, 0)) : 0;
+    }
+    countNow_ = count;
+}
+
+void TTextCopyTracker::LinesMoved(int first, int last, int) {
+    const int count = model_.GetLineCount();
+    head_ = std::min(head_, std::max(first, 0));
+    tail_ = std::min(tail_, std::max(count - 1 - last, 0));
+    countNow_ = count;
+}
+
+} // namespace editor
