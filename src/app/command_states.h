@@ -25,6 +25,7 @@ struct TEditFacts {
     bool editorFocused = false;
     bool hasSelection = false;
     bool clipboardHasText = false;
+    bool operator==(const TEditFacts&) const = default;
 };
 // Undo, redo, cut, copy and paste, checked while the program is idle; nullopt for other
 // commands. In the visual view they stay on: the view runs them on its own selection and

@@ -2,6 +2,9 @@
 // actions: a command changes the current document in one undo step, a toggle changes the
 // editor control, and the switches come back after a restart.
 #include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -75,6 +78,33 @@ protected:
     bool keptNoAddFiles = true;
     bool keptOptionsInAdd = true;
 };
+
+// The idle check sets the edit commands again only when what they follow changed; a change
+// of the clipboard, the undo list or the selection is still seen.
+TEST_F(EditMenuWindow, TheIdleCheckFollowsTheClipboardTheUndoListAndTheSelection) {
+    TMainFormx window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    documents::TFileObject& doc = Open("idle.html", "one\r\n");
+    QApplication::setActiveWindow(&window);
+    window.EditorFrame()->Memo()->setFocus();
+    QTRY_VERIFY(window.EditorHasFocus());
+    QAction& paste = *window.Action("MMNU_Wklej");
+    QAction& undo = *window.Action("MMNU_Undo");
+    QAction& copy = *window.Action("MMNU_Kopiuj");
+    QApplication::clipboard()->setText("x");
+    QTRY_VERIFY(paste.isEnabled());
+    QApplication::clipboard()->clear();
+    QTRY_VERIFY(!paste.isEnabled());
+    QApplication::clipboard()->setText("y");
+    QTRY_VERIFY(paste.isEnabled());
+    EXPECT_FALSE(undo.isEnabled());
+    doc.MemoSource->InsertText("a");
+    QTRY_VERIFY(undo.isEnabled());
+    EXPECT_FALSE(copy.isEnabled());
+    Select(doc, 0, 2);
+    QTRY_VERIFY(copy.isEnabled());
+}
 
 TEST_F(EditMenuWindow, MenuCommandsChangeTheCurrentDocumentInOneUndoStep) {
     TMainFormx window;

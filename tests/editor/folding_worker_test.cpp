@@ -3,12 +3,15 @@
 // fields must leave the model exactly as writing every line does.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "editor/folding/folding_worker.h"
 #include "editor/folding/web_folding.h"
+#include "editor/model/kept_text_copy.h"
 #include "editor/model/memo_source.h"
 
 using namespace editor;
@@ -118,6 +121,52 @@ TEST(ChangedFoldRegions, TheSameRegionsAgainAreNoChange) {
     EXPECT_TRUE(ApplyChangedFoldRegions(model, regions, levels));
     EXPECT_EQ(HiddenLines(model), (std::vector<int>{2, 3}));
     EXPECT_FALSE(ApplyChangedFoldRegions(model, regions, levels));
+}
+
+// The copy travels as the lines an edit changed; with nothing changed as nothing; and a text
+// joined already (a seed) spares the join of the page.
+TEST(KeptTextCopy, TravelsAsChangedLinesAndStartsFromASeed) {
+    TMemoSource model;
+    std::string page;
+    for (int i = 0; i < 1000; ++i) page += "line " + std::to_string(i) + "\n";
+    model.Lines().SetTextStr(page);
+    TTextCopyTracker tracker(model, "\r");
+    TTextCopy copy("\r");
+    TTextCopyUpdate update = tracker.Update();
+    ASSERT_TRUE(update.whole);
+    copy.Apply(update);
+    EXPECT_EQ(copy.Text(), CrText(model));
+    const struct {
+        const char* name;
+        std::function<void()> edit;
+        int middleLines;
+    } steps[] = {
+        {"typed", [&] { model.SetCaretPoint({2, 500}); model.InsertText("x"); }, 1},
+        {"nothing", [] {}, 0},
+        {"line break", [&] { model.SetCaretPoint({3, 10}); model.BreakLine(); }, 2},
+        {"lines pasted", [&] { model.SetCaretPoint({0, 900}); model.InsertText("a\r\nb\r\nc"); }, 3},
+        {"line deleted", [&] { model.SetCaretPoint({0, 20}); model.DeleteLine(); }, 1},
+    };
+    for (const auto& step : steps) {
+        step.edit();
+        update = tracker.Update();
+        EXPECT_FALSE(update.whole) << step.name;
+        EXPECT_EQ(update.middleLines, step.middleLines) << step.name;
+        copy.Apply(update);
+        ASSERT_EQ(copy.Text(), CrText(model)) << step.name;
+        EXPECT_EQ(copy.Starts().size(), static_cast<size_t>(model.GetLineCount())) << step.name;
+    }
+    // Seeded with the page as it is, a fresh copy starts from the seed and takes the edit.
+    const auto seed = std::make_shared<const std::string>(CrText(model));
+    tracker.Seed(seed);
+    model.SetCaretPoint({0, 700});
+    model.InsertText("<p>");
+    update = tracker.Update();
+    EXPECT_EQ(update.whole.get(), seed.get());
+    EXPECT_EQ(update.middleLines, 1);
+    TTextCopy fresh("\r");
+    fresh.Apply(update);
+    EXPECT_EQ(fresh.Text(), CrText(model));
 }
 
 class FoldingWorkerTest : public ::testing::Test {

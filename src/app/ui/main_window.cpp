@@ -129,7 +129,8 @@ TMainFormx::TMainFormx(QWidget* parent) : QMainWindow(parent) {
     UpdateStatusBar();
     idleTimer_ = new QTimer(this);
     idleTimer_->setInterval(250);
-    connect(idleTimer_, &QTimer::timeout, this, [this] { UpdateEditActions(); });
+    connect(idleTimer_, &QTimer::timeout, this, [this] { UpdateEditActions(false); });
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] { clipboardHasText_ = -1; });
     idleTimer_->start();
     // The layout, toolbars and shortcuts are part of every settings save.
     layoutSaver_ = AddSettingsSaver([this] { SaveWindowSettings(); });
@@ -323,7 +324,7 @@ void TMainFormx::UpdateEditorActions() {
     UpdateCaption();
 }
 
-void TMainFormx::UpdateEditActions() {
+void TMainFormx::UpdateEditActions(bool always) {
     const documents::TFileObject* doc = Docs().GetDocument(Docs().GetActiveIndex());
     const TEditingState state = !doc ? TEditingState::None : doc->IsVisualMode() ? TEditingState::Visual : TEditingState::Source;
     TEditFacts facts;
@@ -333,8 +334,14 @@ void TMainFormx::UpdateEditActions() {
         facts.hasSelection = doc->MemoSource->HasSelection();
     }
     facts.editorFocused = MultiEditor->EditorHasFocus();
-    const QMimeData* clip = QApplication::clipboard()->mimeData();
-    facts.clipboardHasText = clip && clip->hasText();
+    if (clipboardHasText_ < 0) {
+        const QMimeData* clip = QApplication::clipboard()->mimeData();
+        clipboardHasText_ = clip && clip->hasText() ? 1 : 0;
+    }
+    facts.clipboardHasText = clipboardHasText_ == 1;
+    TEditFactsSeen seen{doc, state, facts};
+    if (!always && editFactsSeen_ == seen) return;
+    editFactsSeen_ = seen;
     for (const char* name : {"MMNU_Undo", "MMNU_REDO", "MMNU_Wytnij", "MMNU_Kopiuj", "MMNU_Wklej"}) {
         if (QAction* action = Action(name); action && HasHandler(name))
             action->setEnabled(EditCommandEnabled(name, state, facts).value_or(action->isEnabled()));

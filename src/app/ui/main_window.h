@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 
 #include "documents/file_objects.h"
 
+#include "app/command_states.h"
 #include "app/editor_options.h"
 
 class QAction;
@@ -73,8 +76,9 @@ public:
 
     // The editor shows the current document; commands follow the editing state.
     void UpdateEditorActions();
-    // Undo, redo and the clipboard commands (checked while idle).
-    void UpdateEditActions();
+    // Undo, redo and the clipboard commands (checked while idle, where nothing is done
+    // unless what they depend on changed; `always` sets them anyway).
+    void UpdateEditActions(bool always = true);
     // The paste-as submenu follows Paste, the selection submenu follows Copy.
     void UpdateEditSubmenus();
     // As the Edit menu or the editor's menu opens: the link and tag-check items by the
@@ -298,6 +302,16 @@ private:
     TEditorSwitches editorSwitches_;
     bool closing_ = false;
     QTimer* idleTimer_ = nullptr;
+    // What the edit commands were last set from; whether the clipboard holds text (asked
+    // again only when the clipboard changes: asking may go to the program owning it).
+    struct TEditFactsSeen {
+        const documents::TFileObject* doc = nullptr;
+        TEditingState state = TEditingState::None;
+        TEditFacts facts;
+        bool operator==(const TEditFactsSeen&) const = default;
+    };
+    std::optional<TEditFactsSeen> editFactsSeen_;
+    int clipboardHasText_ = -1;
     QMenu* PopupMenu_Edytor = nullptr;
     // Toolbars whose items came from the store or were rearranged: only these are saved.
     std::vector<std::string> customisedBars_;

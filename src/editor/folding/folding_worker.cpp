@@ -67,6 +67,11 @@ bool TFoldingWorker::Running() const {
     return shared_->running;
 }
 
+void TFoldingWorker::Seed(std::string workText) {
+    // A search running meanwhile does not matter: the next update replaces its copy.
+    tracker_->Seed(std::make_shared<const std::string>(std::move(workText)));
+}
+
 TFoundFoldRegions TFoldingWorker::Take() {
     std::lock_guard lock(shared_->mutex);
     return std::move(shared_->found);

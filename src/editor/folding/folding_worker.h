@@ -37,6 +37,9 @@ public:
     // runs: the caller asks again when it is done.
     bool Start(TWebDocKind kind, std::function<void()> done);
     bool Running() const;
+    // The model's text now in FoldWorkText's form, joined already: the next search starts
+    // from it instead of joining the page again.
+    void Seed(std::string workText);
     // The regions found last (stamp 0 when none, or when the search failed).
     TFoundFoldRegions Take();
 

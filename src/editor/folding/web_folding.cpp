@@ -434,7 +434,8 @@ std::vector<TFoldRegion> FindCommentFoldRegions(TCustomMemoSource& model, const 
 
 } // namespace
 
-std::vector<TFoldRegion> FindModelFoldRegions(TCustomMemoSource& model, std::string_view schemeName) {
+std::vector<TFoldRegion> FindModelFoldRegions(TCustomMemoSource& model, std::string_view schemeName,
+                                              std::string* workText) {
     const int n = model.GetLineCount();
     std::string text;
     size_t size = n > 0 ? static_cast<size_t>(n - 1) : 0;
@@ -454,6 +455,7 @@ std::vector<TFoldRegion> FindModelFoldRegions(TCustomMemoSource& model, std::str
             NormaliseFoldRegions(regions);
         }
     }
+    if (workText) *workText = std::move(text);
     return regions;
 }
 
@@ -575,8 +577,8 @@ void ClearCodeFolding(TCustomMemoSource& model) {
 }
 
 void RunWebFolding(TCustomMemoSource& model, std::string_view schemeName, TFoldMode mode,
-                   int& caretLine, int& caretColumn) {
-    std::vector<TFoldRegion> regions = FindModelFoldRegions(model, schemeName);
+                   int& caretLine, int& caretColumn, std::string* workText) {
+    std::vector<TFoldRegion> regions = FindModelFoldRegions(model, schemeName, workText);
     for (auto& r : regions) r.collapsed = model.GetFoldState(r.first) == 0;
     if (mode != TFoldMode::Toggle) {
         if (regions.empty()) {

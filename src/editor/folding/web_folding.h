@@ -46,7 +46,9 @@ enum class TFoldMode { Rebuild = 0, Toggle = 1, CollapseAll = 2, ExpandAll = 3 }
 
 // The regions of a model's text; documents of no web kind also fold the multi-line
 // comments of their scheme (the lines are coloured for that).
-std::vector<TFoldRegion> FindModelFoldRegions(TCustomMemoSource& model, std::string_view schemeName);
+// `workText`, when given, receives the text the regions were found in (FoldWorkText's form).
+std::vector<TFoldRegion> FindModelFoldRegions(TCustomMemoSource& model, std::string_view schemeName,
+                                              std::string* workText = nullptr);
 void ApplyFoldRegions(TCustomMemoSource& model, const std::vector<TFoldRegion>& regions);
 // Leaves the model as ApplyFoldRegions does, writing only the lines whose fold fields
 // change (and walking only the collapsed regions and those around them); `levels` are
@@ -58,6 +60,6 @@ void ClearCodeFolding(TCustomMemoSource& model);
 // and runs the command; Toggle may move the caret (line, column) onto the region's
 // first line when it collapses the region around it.
 void RunWebFolding(TCustomMemoSource& model, std::string_view schemeName, TFoldMode mode,
-                   int& caretLine, int& caretColumn);
+                   int& caretLine, int& caretColumn, std::string* workText = nullptr);
 
 } // namespace editor

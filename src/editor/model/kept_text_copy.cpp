@@ -20,7 +20,7 @@ void TTextCopy::Apply(TTextCopyUpdate& u) {
         text_ = *u.whole;
         u.whole.reset();
         starts_ = LineStartsOf(text_, separator_);
-        return;
+        if (u.countThen == 0) return;
     }
     const int count = static_cast<int>(starts_.size());
     const size_t gap = separator_.size();
@@ -65,9 +65,15 @@ TTextCopyUpdate TTextCopyTracker::Update(const std::function<std::shared_ptr<con
     const int count = store.Count();
     TTextCopyUpdate update;
     update.stamp = store.TextStamp();
+    if (!whole_ && countThen_ == count && head_ >= count) {  // nothing changed since
+        head_ = count;
+        tail_ = 0;
+    }
     if (whole_ || count == 0 || countThen_ == 0 || head_ + tail_ > std::min(countThen_, count)) {
         update.whole = whole ? whole() : std::make_shared<const std::string>(JoinedText());
+        seed_.reset();
     } else {
+        update.whole = std::move(seed_);  // the copy starts from it, then takes the changed lines
         update.head = head_;
         update.tail = tail_;
         update.countThen = countThen_;
@@ -80,6 +86,13 @@ TTextCopyUpdate TTextCopyTracker::Update(const std::function<std::shared_ptr<con
     whole_ = false;
     head_ = tail_ = countThen_ = countNow_ = count;
     return update;
+}
+
+void TTextCopyTracker::Seed(std::shared_ptr<const std::string> text) {
+    Sync();
+    seed_ = std::move(text);
+    whole_ = false;
+    head_ = tail_ = countThen_ = countNow_ = model_.GetLineCount();
 }
 
 void TTextCopyTracker::LinesChanged(int first, int last) {

@@ -13,8 +13,9 @@
 
 namespace editor {
 
-// What brings a copy up to the model: the whole text, or the lines between the `head`
-// and `tail` lines the copy (then of `countThen` lines) still shares with it.
+// What brings a copy up to the model: the whole text, and/or the lines between the `head`
+// and `tail` lines the copy (then of `countThen` lines; 0 for none to patch) still shares
+// with it.
 struct TTextCopyUpdate {
     std::shared_ptr<const std::string> whole;
     int head = 0, tail = 0, countThen = 0;
@@ -51,6 +52,9 @@ public:
     TTextCopyUpdate Update(const std::function<std::shared_ptr<const std::string>()>& whole = {});
     // The copy is to be made anew from the whole text at the next update.
     void CopyLost() { whole_ = true; }
+    // The model's text now, joined as the copy joins it (joined by someone already): the
+    // copy is to start from it at the next update (none sent or running meanwhile).
+    void Seed(std::shared_ptr<const std::string> text);
     // The text joined as the copy joins it.
     std::string JoinedText() const;
 
@@ -61,6 +65,7 @@ protected:
 private:
     std::string separator_;
     bool whole_ = true;
+    std::shared_ptr<const std::string> seed_;
     int head_ = 0, tail_ = 0, countThen_ = 0;
     int countNow_ = 0;  // the line count the last change left
 };

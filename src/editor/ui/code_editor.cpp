@@ -171,7 +171,11 @@ void TDcVorMemo::RunFolding(TFoldMode mode) {
     webFolding_ = true;
     TCustomMemoSource& model = Source();
     TPoint caret = model.GetCaretPoint();
-    RunWebFolding(model, CurrentSchemeName(), mode, caret.Y, caret.X);
+    // The text joined here is where a large page's worker starts from after the next edit.
+    std::string workText;
+    const bool large = LargeWebPage();
+    RunWebFolding(model, CurrentSchemeName(), mode, caret.Y, caret.X, large ? &workText : nullptr);
+    if (large && !workText.empty()) Worker().Seed(std::move(workText));
     if (mode == TFoldMode::Toggle && caret != model.GetCaretPoint()) model.SetCaretPoint(caret);
     View().UpdateScrollBars();
     viewport()->update();
@@ -179,20 +183,29 @@ void TDcVorMemo::RunFolding(TFoldMode mode) {
 
 // After edits: a large web page's regions are found by a worker, and only the lines whose
 // fold fields change are written when they are in.
+bool TDcVorMemo::LargeWebPage() {
+    TCustomMemoSource& model = Source();
+    // Other documents fold their scheme's comments, read from the colouring of this thread.
+    if (WebDocumentKind(CurrentSchemeName(), model.FileName()) == TWebDocKind::Other) return false;
+    const int count = model.GetLineCount();
+    return static_cast<size_t>(model.LineStore().LengthBefore(count)) + static_cast<size_t>(count) > FoldingInlineLimit();
+}
+
+TFoldingWorker& TDcVorMemo::Worker() {
+    TCustomMemoSource& model = Source();
+    if (!foldingWorker_ || foldingWorker_->ModelFreed() || &foldingWorker_->Model() != &model)
+        foldingWorker_ = std::make_unique<TFoldingWorker>(model);
+    return *foldingWorker_;
+}
+
 void TDcVorMemo::FoldAfterEdit() {
     if (!webFolding_) return;
-    TCustomMemoSource& model = Source();
-    const TWebDocKind kind = WebDocumentKind(CurrentSchemeName(), model.FileName());
-    const int count = model.GetLineCount();
-    const size_t size = static_cast<size_t>(model.LineStore().LengthBefore(count)) + static_cast<size_t>(count);
-    // Other documents fold their scheme's comments, read from the colouring of this thread.
-    if (kind == TWebDocKind::Other || size <= FoldingInlineLimit()) {
+    if (!LargeWebPage()) {
         RunFolding(TFoldMode::Rebuild);
         return;
     }
-    if (!foldingWorker_ || foldingWorker_->ModelFreed() || &foldingWorker_->Model() != &model)
-        foldingWorker_ = std::make_unique<TFoldingWorker>(model);
-    const bool started = foldingWorker_->Start(kind, [this] {
+    const TWebDocKind kind = WebDocumentKind(CurrentSchemeName(), Source().FileName());
+    const bool started = Worker().Start(kind, [this] {
         QMetaObject::invokeMethod(this, [this] { FoldingFound(); }, Qt::QueuedConnection);
     });
     if (!started) foldAgain_ = true;

@@ -88,6 +88,8 @@ private:
     void ClearPair();
     void RunFolding(TFoldMode mode);
     void FoldAfterEdit();
+    bool LargeWebPage();
+    TFoldingWorker& Worker();
     void FoldingFound();
     std::string CurrentSchemeName() const;
 
