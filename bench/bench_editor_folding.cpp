@@ -57,7 +57,35 @@ void BM_WriteChangedLinesAfterAReturn(benchmark::State& state) {
         benchmark::DoNotOptimize(editor::ApplyChangedFoldRegions(*model, regions, levels));
     }
 }
-BENCHMARK(BM_WriteChangedLinesAfterAReturn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteChangedLinesAfterAReturn)->Iterations(40)->Unit(benchmark::kMillisecond);
+
+// The same, as the program does it: the worker tells which lines changed since the regions
+// it found last, and only those are compared and written.
+void BM_WriteTheLinesTheWorkerTellsAfterAReturn(benchmark::State& state) {
+    auto model = PageModel();
+    editor::ApplyFoldRegions(*model, editor::FindModelFoldRegions(*model, "PHP"));
+    editor::TFoldingWorker worker(*model);
+    worker.Start(editor::TWebDocKind::Php, {});
+    editor::WaitForFoldingWorkers();
+    auto first = worker.Take();
+    editor::ApplyFoundFoldRegions(*model, first.regions, first.levels, nullptr);
+    const int middle = model->GetLineCount() / 2;
+    size_t told = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        model->SetCaretPoint({0, middle});
+        model->BreakLine();
+        worker.Start(editor::TWebDocKind::Php, {});
+        editor::WaitForFoldingWorkers();
+        auto found = worker.Take();
+        told = found.changedLines.size();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(editor::ApplyFoundFoldRegions(*model, found.regions, found.levels,
+                                                               found.allLines ? nullptr : &found.changedLines));
+    }
+    state.counters["lines_told"] = static_cast<double>(told);
+}
+BENCHMARK(BM_WriteTheLinesTheWorkerTellsAfterAReturn)->Iterations(40)->Unit(benchmark::kMillisecond);
 
 // What the window's thread spends to start the worker after a typed key: the lines the
 // key changed sent to the worker's copy (the search itself, on the worker, not timed).
@@ -78,7 +106,7 @@ void BM_StartTheWorkerAfterAKey(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_StartTheWorkerAfterAKey)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartTheWorkerAfterAKey)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 // The worker's own search after a key: the copy patched, the regions and levels found.
 void BM_WorkersSearchAfterAKey(benchmark::State& state) {

@@ -232,6 +232,65 @@ TEST_F(FoldingWorkerTest, RegionsFromTheKeptCopyEqualThoseOfTheWholeText) {
     }
 }
 
+// Two models take the same edits (and now and then a collapsed region): one writes the
+// worker's regions line by line as told, the other is rebuilt whole; they agree throughout,
+// also after regions the first did not write.
+TEST_F(FoldingWorkerTest, WritingTheLinesToldLeavesTheModelAsARebuildDoes) {
+    std::string page;
+    for (int i = 0; i < 40; ++i)
+        page += "<div>\n<p>" + std::to_string(i) + "</p>\n<?php\nif ($a) {\n  f([1,\n  2]);\n}\n?>\n<ul>\n<li>x</li>\n</ul>\n</div>\n";
+    TMemoSource told, rebuilt;
+    for (TMemoSource* m : {&told, &rebuilt}) {
+        m->Lines().SetTextStr(page);
+        m->SetFileName("page.html");
+    }
+    int line = 0, column = 0;
+    RunWebFolding(told, "", TFoldMode::Rebuild, line, column);
+    RunWebFolding(rebuilt, "", TFoldMode::Rebuild, line, column);
+    TFoldingWorker worker(told);
+    std::mt19937 random(5u);
+    auto next = [&](unsigned n) { return static_cast<unsigned>(random() % n); };
+    const char* pieces[] = {"<div>", "</div>", "<p>", "</p>", "{", "}", "x", "<!--", "-->", "\r\n", "<b>\r\n</b>"};
+    int fewLines = 0, collapsedSteps = 0;
+    for (int step = 0; step < 250; ++step) {
+        const int at = static_cast<int>(next(static_cast<unsigned>(told.GetLineCount())));
+        const int size = static_cast<int>(told.LineStore().RawRef(at).size());
+        const TPoint caret{static_cast<int>(next(static_cast<unsigned>(size + 1))), at};
+        const unsigned kind = next(8);
+        const char* piece = pieces[next(std::size(pieces))];
+        for (TMemoSource* m : {&told, &rebuilt}) {
+            m->SetCaretPoint(caret);
+            if (kind == 0) m->BreakLine();
+            else if (kind == 1) m->BackSpace();
+            else if (kind == 2 && m->GetLineCount() > 3) m->DeleteLine();
+            else m->InsertText(piece);
+        }
+        // Now and then a region is collapsed in both, later opened again.
+        if (step % 23 == 5 || step % 23 == 15) {
+            const int first = static_cast<int>(next(static_cast<unsigned>(told.GetLineCount())));
+            for (TMemoSource* m : {&told, &rebuilt})
+                if (m->GetFoldState(first) != 2) m->SetFoldState(first, step % 23 == 5 ? 0 : 1);
+        }
+        collapsedSteps += told.HiddenLines().Count() > 0 ? 1 : 0;
+        ASSERT_TRUE(worker.Start(TWebDocKind::Markup, {}));
+        WaitForFoldingWorkers();
+        TFoundFoldRegions found = worker.Take();
+        ASSERT_EQ(found.stamp, told.LineStore().TextStamp());
+        if (step % 11 == 7) {  // not written, as when the page changed meanwhile
+            worker.ForgetWritten();
+        } else {
+            fewLines += !found.allLines && found.changedLines.size() < 20 ? 1 : 0;
+            ApplyFoundFoldRegions(told, found.regions, found.levels, found.allLines ? nullptr : &found.changedLines);
+        }
+        RunWebFolding(rebuilt, "", TFoldMode::Rebuild, line, column);
+        if (step % 11 == 7) continue;
+        ASSERT_EQ(FoldFields(told), FoldFields(rebuilt)) << "step " << step;
+        ASSERT_EQ(HiddenLines(told), HiddenLines(rebuilt)) << "step " << step;
+    }
+    EXPECT_GT(fewLines, 100);      // most edits were written as a few lines
+    EXPECT_GT(collapsedSteps, 20);  // and some with collapsed regions
+}
+
 // The copy is patched, not made again: after the first search, an edit sends the worker
 // only the lines it changed (seen through a page far larger than what is sent).
 TEST_F(FoldingWorkerTest, ASecondSearchAfterAnEditFindsTheEditsRegion) {

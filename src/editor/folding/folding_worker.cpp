@@ -36,6 +36,11 @@ struct TFoldingWorker::TShared {
     std::function<void()> done;
     TFoundFoldRegions found;
     TTextCopy copy{"\r"};  // the work text of FindWebFoldRegions
+    bool forget = false;   // the last regions found were not written
+    // The worker's: the levels and region starts of the last search (`lastKnown`).
+    bool lastKnown = false;
+    std::vector<int> lastLevels;
+    std::vector<char> lastStarts;
 };
 
 class TFoldingWorker::TTracker final : public TTextCopyTracker {
@@ -72,6 +77,11 @@ void TFoldingWorker::Seed(std::string workText) {
     tracker_->Seed(std::make_shared<const std::string>(std::move(workText)));
 }
 
+void TFoldingWorker::ForgetWritten() {
+    std::lock_guard lock(shared_->mutex);
+    shared_->forget = true;
+}
+
 TFoundFoldRegions TFoldingWorker::Take() {
     std::lock_guard lock(shared_->mutex);
     return std::move(shared_->found);
@@ -85,6 +95,8 @@ bool TFoldingWorker::Start(TWebDocKind kind, std::function<void()> done) {
         shared_->copyLost = false;
         shared_->running = true;
         shared_->done = std::move(done);
+        if (shared_->forget) shared_->lastKnown = false;
+        shared_->forget = false;
     }
     TTextCopyUpdate update = tracker_->Update();
     {
@@ -103,16 +115,36 @@ bool TFoldingWorker::Start(TWebDocKind kind, std::function<void()> done) {
             found.regions = FindWebFoldRegions(shared->copy.Text(), lines, kind);
             found.levels = FoldLevelsOf(found.regions, lines);
             found.stamp = update.stamp;
+            std::vector<char> starts(static_cast<size_t>(lines), 0);
+            for (const TFoldRegion& r : found.regions) starts[static_cast<size_t>(r.first)] = 1;
+            // Lines outside the patched ones stood `shift` lines higher or lower before.
+            const int shift = lines - update.countThen;
+            if (shared->lastKnown && !update.whole && update.countThen > 0 &&
+                static_cast<int>(shared->lastLevels.size()) == update.countThen) {
+                found.allLines = false;
+                const int tailStart = lines - update.tail;
+                for (int i = 0; i < lines; ++i) {
+                    const bool patched = i >= update.head && i < tailStart;
+                    const size_t before = static_cast<size_t>(i < update.head ? i : i - shift);
+                    if (patched || found.levels[static_cast<size_t>(i)] != shared->lastLevels[before] ||
+                        starts[static_cast<size_t>(i)] != shared->lastStarts[before])
+                        found.changedLines.push_back(i);
+                }
+            }
+            shared->lastLevels = found.levels;
+            shared->lastStarts = std::move(starts);
         } catch (...) {
             lost = true;
             shared->copy.Clear();
             found = {};
         }
+        const bool known = !lost;
         std::function<void()> done;
         {
             std::lock_guard lock(shared->mutex);
             shared->running = false;
             shared->copyLost = lost;
+            shared->lastKnown = known;
             shared->found = std::move(found);
             if (!shared->gone) done = std::move(shared->done);
             // Told under the lock: the owner cannot go while it is being told.

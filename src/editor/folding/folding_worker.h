@@ -20,6 +20,10 @@ struct TFoundFoldRegions {
     uint64_t stamp = 0;  // the model's text stamp they are of; 0 for none
     std::vector<TFoldRegion> regions;
     std::vector<int> levels;
+    // The lines whose level or region start differ from the regions the worker found
+    // before, when those were written (`allLines` false); else every line may differ.
+    bool allLines = true;
+    std::vector<int> changedLines;
 };
 
 class TFoldingWorker {
@@ -42,6 +46,9 @@ public:
     void Seed(std::string workText);
     // The regions found last (stamp 0 when none, or when the search failed).
     TFoundFoldRegions Take();
+    // The regions taken last were not written (or other fold fields were): the next
+    // search tells every line as changed.
+    void ForgetWritten();
 
 private:
     struct TShared;

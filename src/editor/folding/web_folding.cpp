@@ -479,6 +479,57 @@ void ApplyFoldRegions(TCustomMemoSource& model, const std::vector<TFoldRegion>& 
     }
 }
 
+namespace {
+
+// Sets a line's fold fields as ApplyFoldRegions leaves them; true when they changed.
+bool WriteLineFold(TCustomMemoSource& model, int line, int level, bool starts, bool collapsed) {
+    TStringItem* item = model.GetLineItem(line);
+    const bool foldable = level > 0;
+    const bool expanded = starts && !collapsed;
+    if (starts && item->FoldCaption() != "...") item->SetFoldCaption("...");
+    if (item->HasFlag(lfFoldable) == foldable && item->FoldLevel == level && item->HasFlag(lfExpanded) == expanded &&
+        item->HasFlag(lfCollapsed) == collapsed)
+        return false;
+    item->SetFlag(lfFoldable, foldable);
+    item->SetFlag(lfExpanded, expanded);
+    item->SetFlag(lfCollapsed, collapsed);
+    item->FoldLevel = static_cast<uint16_t>(level);
+    return true;
+}
+
+} // namespace
+
+bool ApplyFoundFoldRegions(TCustomMemoSource& model, std::vector<TFoldRegion>& regions, const std::vector<int>& levels,
+                           const std::vector<int>* changedLines) {
+    const int n = model.GetLineCount();
+    const auto startsAt = [&](int line) {
+        const auto it = std::lower_bound(regions.begin(), regions.end(), line,
+                                         [](const TFoldRegion& r, int at) { return r.first < at; });
+        return it != regions.end() && it->first == line;
+    };
+    // Nothing collapsed: only the lines told are written, none of them becoming collapsed.
+    bool linesOnly = changedLines && static_cast<int>(levels.size()) == n && model.HiddenLines().Count() == 0;
+    if (linesOnly)
+        for (const int line : *changedLines)
+            if (line < 0 || line >= n || (startsAt(line) && model.GetFoldState(line) == 0)) linesOnly = false;
+    if (!linesOnly) {
+        for (auto& r : regions) r.collapsed = model.GetFoldState(r.first) == 0;
+        return ApplyChangedFoldRegions(model, regions, levels);
+    }
+    int firstChanged = n, lastChanged = -1;
+    for (const int line : *changedLines) {
+        if (WriteLineFold(model, line, levels[static_cast<size_t>(line)], startsAt(line), false)) {
+            firstChanged = std::min(firstChanged, line);
+            lastChanged = std::max(lastChanged, line);
+        }
+    }
+    if (lastChanged < 0) return false;
+    TMemoTransaction t(model, ckFoldingRebuilt);
+    model.ExtendChangedRange(firstChanged, lastChanged);
+    model.State.Include(msBlockChanged);
+    return true;
+}
+
 bool ApplyChangedFoldRegions(TCustomMemoSource& model, const std::vector<TFoldRegion>& regions,
                              const std::vector<int>& levels) {
     const int n = model.GetLineCount();
@@ -490,24 +541,14 @@ bool ApplyChangedFoldRegions(TCustomMemoSource& model, const std::vector<TFoldRe
     bool anyCollapsed = false;
     size_t next = 0;  // the first region starting at or after the line
     for (int i = 0; i < n; ++i) {
-        TStringItem* item = model.GetLineItem(i);
         while (next < regions.size() && regions[next].first < i) ++next;
         const bool starts = next < regions.size() && regions[next].first == i;
         const bool collapsed = starts && regions[next].collapsed;
         anyCollapsed = anyCollapsed || collapsed;
-        const int level = levels[static_cast<size_t>(i)];
-        const bool foldable = level > 0;
-        const bool expandedFlag = starts && !collapsed;
-        if (item->HasFlag(lfFoldable) != foldable || item->FoldLevel != level || item->HasFlag(lfExpanded) != expandedFlag ||
-            item->HasFlag(lfCollapsed) != collapsed) {
-            item->SetFlag(lfFoldable, foldable);
-            item->SetFlag(lfExpanded, expandedFlag);
-            item->SetFlag(lfCollapsed, collapsed);
-            item->FoldLevel = static_cast<uint16_t>(level);
+        if (WriteLineFold(model, i, levels[static_cast<size_t>(i)], starts, collapsed)) {
             firstChanged = std::min(firstChanged, i);
             lastChanged = i;
         }
-        if (starts && item->FoldCaption() != "...") item->SetFoldCaption("...");
     }
     TVisibleLinesList& hidden = model.HiddenLines();
     bool hiddenChanged = false;

@@ -55,6 +55,12 @@ void ApplyFoldRegions(TCustomMemoSource& model, const std::vector<TFoldRegion>& 
 // FoldLevelsOf the regions. True when anything changed.
 bool ApplyChangedFoldRegions(TCustomMemoSource& model, const std::vector<TFoldRegion>& regions,
                              const std::vector<int>& levels);
+// Regions found for the model's text now, their collapsed states read from the model's
+// lines, written as ApplyChangedFoldRegions does; `changedLines`, when given, are the only
+// lines whose fields may differ from the model's (sorted), all others being as the last
+// regions written left them.
+bool ApplyFoundFoldRegions(TCustomMemoSource& model, std::vector<TFoldRegion>& regions, const std::vector<int>& levels,
+                           const std::vector<int>* changedLines);
 void ClearCodeFolding(TCustomMemoSource& model);
 // Recomputes the regions (keeping collapsed states through the first lines' fold states)
 // and runs the command; Toggle may move the caret (line, column) onto the region's

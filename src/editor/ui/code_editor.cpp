@@ -176,6 +176,8 @@ void TDcVorMemo::RunFolding(TFoldMode mode) {
     const bool large = LargeWebPage();
     RunWebFolding(model, CurrentSchemeName(), mode, caret.Y, caret.X, large ? &workText : nullptr);
     if (large && !workText.empty()) Worker().Seed(std::move(workText));
+    // Fold fields written here: the worker's next regions are compared line by line.
+    if (foldingWorker_) foldingWorker_->ForgetWritten();
     if (mode == TFoldMode::Toggle && caret != model.GetCaretPoint()) model.SetCaretPoint(caret);
     View().UpdateScrollBars();
     viewport()->update();
@@ -216,16 +218,18 @@ void TDcVorMemo::FoldingFound() {
     TFoundFoldRegions found = foldingWorker_->Take();
     if (foldAgain_) {
         foldAgain_ = false;
+        foldingWorker_->ForgetWritten();
         FoldAfterEdit();
         return;
     }
     TCustomMemoSource& model = Source();
     // Regions of an older text are dropped: the edit since then started the timer again.
     if (!webFolding_ || foldingWorker_->ModelFreed() || &foldingWorker_->Model() != &model || found.stamp == 0 ||
-        found.stamp != model.LineStore().TextStamp())
+        found.stamp != model.LineStore().TextStamp()) {
+        foldingWorker_->ForgetWritten();
         return;
-    for (auto& r : found.regions) r.collapsed = model.GetFoldState(r.first) == 0;
-    if (ApplyChangedFoldRegions(model, found.regions, found.levels)) {
+    }
+    if (ApplyFoundFoldRegions(model, found.regions, found.levels, found.allLines ? nullptr : &found.changedLines)) {
         View().UpdateScrollBars();
         viewport()->update();
     }
@@ -235,6 +239,7 @@ void TDcVorMemo::DisableCodeFolding() {
     webFolding_ = false;
     webFoldingTimer_.stop();
     foldAgain_ = false;
+    if (foldingWorker_) foldingWorker_->ForgetWritten();
     ClearCodeFolding(Source());
     TMemoOptions o = Options();
     o.Exclude(moHideInvisibleLines);
