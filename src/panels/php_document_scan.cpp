@@ -2,17 +2,12 @@
 // worker's side, patched with the lines changed since the last scan, then scanned.
 #include "panels/php_document_scan.h"
 
-#include <pthread.h>
-#include <sched.h>
-
-#include <condition_variable>
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include "documents/kept_line_state.h"
-#include "editor/model/kept_text_copy.h"
 #include "documents/tag_at_cursor.h"
+#include "editor/model/kept_text_copy.h"
 #include "editor/model/memo_source.h"
 #include "foundation/paths.h"
 #include "panels/php_insight.h"
@@ -23,16 +18,9 @@ namespace {
 
 size_t& InlineLimit();
 
-// How many scans run, for those who wait for them.
-struct TRunning {
-    std::mutex mutex;
-    std::condition_variable idle;
-    int count = 0;
-};
-
-TRunning& Running() {
-    static TRunning running;
-    return running;
+editor::TCopyWorkers& Scans() {
+    static editor::TCopyWorkers scans;
+    return scans;
 }
 
 // The worker's side of one page. While `running`, the copy belongs to the worker alone;
@@ -54,10 +42,6 @@ struct TScanUpdate {
 };
 
 void Work(const std::shared_ptr<TScanShared>& shared, TScanUpdate update) {
-    // A batch thread yields to the window's thread on wake-up but keeps its fair share (an
-    // idle-class one gets no CPU at all while a build runs, and the list would wait for it).
-    sched_param none{};
-    pthread_setschedparam(pthread_self(), SCHED_BATCH, &none);
     std::shared_ptr<TPhpScanner> scan;
     bool lost = false;
     try {
@@ -77,12 +61,6 @@ void Work(const std::shared_ptr<TScanShared>& shared, TScanUpdate update) {
         ready = shared->ready;
     }
     if (ready) ready();
-    TRunning& running = Running();
-    {
-        std::lock_guard lock(running.mutex);
-        --running.count;
-    }
-    running.idle.notify_all();
 }
 
 // The main thread's side of one page: which lines changed since the last update was sent.
@@ -167,11 +145,7 @@ std::shared_ptr<TPhpScanner> PhpDocumentScan(editor::TCustomMemoSource& model, c
     TScanUpdate update;
     update.sources = sources;
     update.text = state.Update([&] { return documents::JoinedTextOf(model); });
-    {
-        std::lock_guard runningLock(Running().mutex);
-        ++Running().count;
-    }
-    std::thread([shared, update = std::move(update)]() mutable { Work(shared, std::move(update)); }).detach();
+    Scans().Run([shared, update = std::move(update)]() mutable { Work(shared, std::move(update)); });
     return nullptr;
 }
 
@@ -184,10 +158,6 @@ size_t& InlineLimit() {
 
 void SetPhpDocumentScanInlineLimit(size_t bytes) { InlineLimit() = bytes; }
 
-void WaitForPhpDocumentScans() {
-    TRunning& running = Running();
-    std::unique_lock lock(running.mutex);
-    running.idle.wait(lock, [&] { return running.count == 0; });
-}
+void WaitForPhpDocumentScans() { Scans().WaitUntilNone(); }
 
 } // namespace panels

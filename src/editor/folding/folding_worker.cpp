@@ -1,11 +1,6 @@
 #include "editor/folding/folding_worker.h"
 
-#include <pthread.h>
-#include <sched.h>
-
-#include <condition_variable>
 #include <mutex>
-#include <thread>
 
 #include "editor/model/kept_text_copy.h"
 #include "editor/model/memo_source.h"
@@ -14,15 +9,9 @@ namespace editor {
 
 namespace {
 
-struct TRunning {
-    std::mutex mutex;
-    std::condition_variable idle;
-    int count = 0;
-};
-
-TRunning& Searches() {
-    static TRunning running;
-    return running;
+TCopyWorkers& Searches() {
+    static TCopyWorkers searches;
+    return searches;
 }
 
 } // namespace
@@ -99,14 +88,7 @@ bool TFoldingWorker::Start(TWebDocKind kind, std::function<void()> done) {
         shared_->forget = false;
     }
     TTextCopyUpdate update = tracker_->Update();
-    {
-        std::lock_guard lock(Searches().mutex);
-        ++Searches().count;
-    }
-    std::thread([shared = shared_, update = std::move(update), kind]() mutable {
-        // A batch thread yields to the window's thread on wake-up but keeps its fair share.
-        sched_param none{};
-        pthread_setschedparam(pthread_self(), SCHED_BATCH, &none);
+    Searches().Run([shared = shared_, update = std::move(update), kind]() mutable {
         TFoundFoldRegions found;
         bool lost = false;
         try {
@@ -150,13 +132,7 @@ bool TFoldingWorker::Start(TWebDocKind kind, std::function<void()> done) {
             // Told under the lock: the owner cannot go while it is being told.
             if (done) done();
         }
-        TRunning& running = Searches();
-        {
-            std::lock_guard lock(running.mutex);
-            --running.count;
-        }
-        running.idle.notify_all();
-    }).detach();
+    });
     return true;
 }
 
@@ -170,10 +146,6 @@ size_t& FoldingInlineBytes() {
 size_t FoldingInlineLimit() { return FoldingInlineBytes(); }
 void SetFoldingInlineLimit(size_t bytes) { FoldingInlineBytes() = bytes; }
 
-void WaitForFoldingWorkers() {
-    TRunning& running = Searches();
-    std::unique_lock lock(running.mutex);
-    running.idle.wait(lock, [&] { return running.count == 0; });
-}
+void WaitForFoldingWorkers() { Searches().WaitUntilNone(); }
 
 } // namespace editor

@@ -1,6 +1,10 @@
 #include "editor/model/kept_text_copy.h"
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <algorithm>
+#include <thread>
 
 namespace editor {
 
@@ -111,6 +115,28 @@ void TTextCopyTracker::LinesMoved(int first, int last, int) {
     head_ = std::min(head_, std::max(first, 0));
     tail_ = std::min(tail_, std::max(count - 1 - last, 0));
     countNow_ = count;
+}
+
+void TCopyWorkers::Run(std::function<void()> work) {
+    {
+        std::lock_guard lock(mutex_);
+        ++count_;
+    }
+    std::thread([this, work = std::move(work)] {
+        sched_param none{};
+        pthread_setschedparam(pthread_self(), SCHED_BATCH, &none);
+        work();
+        {
+            std::lock_guard lock(mutex_);
+            --count_;
+        }
+        idle_.notify_all();
+    }).detach();
+}
+
+void TCopyWorkers::WaitUntilNone() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [&] { return count_ == 0; });
 }
 
 } // namespace editor

@@ -2,9 +2,11 @@
 // changed since the copy was last updated, never by copying the whole page again.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,6 +70,20 @@ private:
     std::shared_ptr<const std::string> seed_;
     int head_ = 0, tail_ = 0, countThen_ = 0;
     int countNow_ = 0;  // the line count the last change left
+};
+
+// Threads that work on such copies, each started detached at batch priority (it yields to
+// the window's thread on wake-up but keeps its fair share: an idle-class one gets no CPU at
+// all while a build runs) and counted, for those who wait for all of them to end.
+class TCopyWorkers {
+public:
+    void Run(std::function<void()> work);
+    void WaitUntilNone();
+
+private:
+    std::mutex mutex_;
+    std::condition_variable idle_;
+    int count_ = 0;
 };
 
 } // namespace editor
