@@ -8,6 +8,7 @@
 #include "documents/html_hint.h"
 #include "foundation/global_options.h"
 #include "foundation/paths.h"
+#include "foundation/str_search.h"
 #include "language/blanking.h"
 #include "language/lang_text.h"
 #include "language/php_data.h"
@@ -41,6 +42,9 @@ bool EscapedAt(std::string_view text, size_t position) {
 
 bool WordAt(std::string_view text, size_t at, std::string_view word) {
     if (at + word.size() > text.size()) return false;
+    // Most places differ in the first letter: told at once, before the whole compare (the
+    // enclosing scope asks this at every character of a PHP block).
+    if (!word.empty() && foundation::UpCaseChar(text[at]) != foundation::UpCaseChar(word[0])) return false;
     return SameText(text.substr(at, word.size()), word);
 }
 
