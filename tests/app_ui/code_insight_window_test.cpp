@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QFontMetrics>
+#include <QStyle>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -19,6 +21,7 @@
 #include "app/ui/message_boxes.h"
 #include "platform/ui/modal_runner.h"
 #include "common/isolated_env.h"
+#include "documents/code_insight.h"
 #include "documents/file_objects.h"
 #include "editor/model/linear_offsets.h"
 #include "editor/model/memo_source.h"
@@ -252,4 +255,35 @@ TEST_F(CodeInsightWindow, NewFunctionEntryWritesTheCallAndTheFunction) {
     EXPECT_EQ(Text(model),
               "<html><head>\r\n<script type=\"text/javascript\">\r\nfunction pokaz() {\r\n\r\n}\r\n\r\n</script>\r\n</head>\r\n"
               "<body><a onclick=\"pokaz();\">x</a></body></html>");
+}
+
+// The list's width is that of its widest caption, whichever of many entries it is and
+// whatever its length: a short caption of wide letters can be wider than a long one.
+TEST(CodeInsightPanelSize, TheWidthIsThatOfTheWidestCaption) {
+    app::TCodeInsightPanel panel(nullptr);
+    const QFontMetrics metrics(panel.LST_CodeI->font());
+    const int scrollBar = panel.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const struct {
+        const char* name;
+        std::vector<std::string> captions;
+        int maxWidth;
+    } cases[] = {
+        {"wide short beats narrow long", {"iiiiiiiiiiiiiiiiiiiiiiiiii", "WWWWWWWWWWWWWWWWWW", "abc"}, 2000},
+        {"narrow long beats wide short", {"WWW", "strtolower_with_a_long_name_indeed()", "ab"}, 2000},
+        {"capped", {"a_very_long_function_name_that_goes_on_and_on_and_on()"}, 120},
+        {"all short", {"a", "b", "cd"}, 2000},
+        {"empty", {}, 2000},
+    };
+    for (const auto& c : cases) {
+        documents::TCodeInsightList list;
+        for (int i = 0; i < 3000; ++i) list.Add("fn" + std::to_string(i), "PHP-REPLACE", 0);
+        for (const std::string& caption : c.captions) list.Add(caption, "PHP-REPLACE", 0);
+        int width = 65;
+        for (const auto& item : list.Items)
+            width = std::max(width, metrics.horizontalAdvance(QString::fromLatin1(item.Caption.c_str())) + 45 + scrollBar);
+        width = std::min(width, c.maxWidth);
+        int panelWidth = width + panel.PNL_CodeICommands->sizeHint().width();
+        if (panelWidth < 120) panelWidth += 120;
+        EXPECT_EQ(panel.SizeFor(list, c.maxWidth).width(), panelWidth) << c.name;
+    }
 }
