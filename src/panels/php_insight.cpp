@@ -477,7 +477,7 @@ void EnclosingPhpScope(std::string_view code, int offset, AnsiString& className,
             if (!stack.empty()) stack.pop_back();
         } else if (c == ';') {
             pendingKind = 0;
-        } else if (KeywordAt(code, i, "class") || KeywordAt(code, i, "function")) {
+        } else if (((c | 0x20) == 'c' || (c | 0x20) == 'f') && (KeywordAt(code, i, "class") || KeywordAt(code, i, "function"))) {
             const bool cls = WordAt(code, i, "class");
             size_t j = i + (cls ? 5 : 8);
             while (j < code.size() && code[j] == ' ') ++j;
