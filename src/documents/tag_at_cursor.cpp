@@ -137,6 +137,7 @@ struct WalkPoint {
     size_t lt = kTagAtCursorNpos;
     size_t reach = 0;
     std::vector<std::pair<size_t, size_t>> open, names;
+    bool operator==(const WalkPoint&) const = default;
 };
 
 std::vector<std::pair<size_t, size_t>> Offsets(const std::vector<OpenEntry>& stack, std::string_view flat) {
@@ -163,10 +164,11 @@ std::vector<OpenEntry> Entries(const std::vector<std::pair<size_t, size_t>>& off
 // The text may hold its line breaks (`limit` the caret's index in it) or be flattened.
 // With `series` the state is also noted at the first tag at or after every `step`
 // characters from where the walk starts, and `noted` (when given) told after each.
+// With `untilPoint` the walk ends once `point` is noted.
 void WalkOpenElements(std::string_view flat, size_t limit, std::vector<OpenEntry>* open, std::vector<OpenEntry>* names,
                       size_t start = kTagAtCursorNpos, size_t pointAt = kTagAtCursorNpos, WalkPoint* point = nullptr,
                       std::vector<WalkPoint>* series = nullptr, size_t step = 0,
-                      const std::function<void()>* noted = nullptr) {
+                      const std::function<void()>* noted = nullptr, bool untilPoint = false) {
     bool openDone = open == nullptr;
     size_t lt = start == kTagAtCursorNpos ? flat.find('<') : start;
     size_t reach = 0;
@@ -180,6 +182,7 @@ void WalkOpenElements(std::string_view flat, size_t limit, std::vector<OpenEntry
             point->open = Offsets(*open, flat);
             point->names = Offsets(*names, flat);
             pointOpen = false;
+            if (untilPoint) return;
         }
         if (noting && lt >= seriesAt && !openDone) {
             series->push_back(WalkPoint{lt, reach, Offsets(*open, flat), Offsets(*names, flat)});
@@ -304,10 +307,25 @@ namespace {
 constexpr size_t kKeptWalkStep = 32 << 10;
 constexpr size_t kOpeningWalkMinimum = 256 << 10;  // smaller pages are walked at once
 
+// A point moved with its lines by an edit of lines above them is `unchecked`: its state
+// holds only if the walk through the edit still arrives at it in that state. The first
+// unchecked point after an edit is a `head`; the unchecked points up to the next head were
+// walked from it over text no edit touched since, so they hold exactly when it does.
 struct KeptWalkPoint {
     int line = 0;  // the last line read for the point's state
     WalkPoint point;
+    bool unchecked = false;
+    bool head = false;
 };
+
+// The size of TextOf of a model.
+size_t ModelJoinedSize(const editor::TDCStringListEx& store) {
+    const int n = store.Count();
+    return n == 0 ? 0 : static_cast<size_t>(store.LengthBefore(n)) + 2 * static_cast<size_t>(n - 1);
+}
+
+// Characters the walks over models' texts read, for tests and benchmarks (the cache locked).
+size_t walkedInModels = 0;
 
 // The walk of a page made in the background while it is opened: the text it read (the
 // file decoded as the model's lines, joined) and the points found in it. Its parts come
@@ -358,7 +376,8 @@ OpeningWalkHook& OpeningWalkStepHook() {
 
 class TKeptWalks final : public TKeptLineState {
 public:
-    using TKeptLineState::TKeptLineState;
+    explicit TKeptWalks(editor::TCustomMemoSource& model)
+        : TKeptLineState(model), joinedSize_(ModelJoinedSize(model.LineStore())), lineCount_(model.GetLineCount()) {}
     void SourceFreed(editor::TCustomMemoSource& source) override;
 
     // Takes the points the opening walk found so far, for the lines that still hold what
@@ -440,7 +459,7 @@ public:
                                    [](const KeptWalkPoint& kept, size_t at) { return kept.point.lt < at; });
         while (it != points_.begin()) {
             --it;
-            if (it->point.reach <= limit) return &it->point;
+            if (!it->unchecked && it->point.reach <= limit) return &it->point;
         }
         return nullptr;
     }
@@ -449,13 +468,126 @@ public:
         for (KeptWalkPoint& kept : more) {
             auto it = std::lower_bound(points_.begin(), points_.end(), kept.point.lt,
                                        [](const KeptWalkPoint& k, size_t at) { return k.point.lt < at; });
-            if (it != points_.end() && it->point.lt == kept.point.lt) *it = std::move(kept);
-            else points_.insert(it, std::move(kept));
+            if (it != points_.end() && it->point.lt == kept.point.lt) {
+                // The points moved after a head are told by the next one of them then.
+                if (it->head && !kept.unchecked) {
+                    auto next = it + 1;
+                    while (next != points_.end() && !next->unchecked) ++next;
+                    if (next != points_.end()) next->head = true;
+                }
+                *it = std::move(kept);
+            } else {
+                points_.insert(it, std::move(kept));
+            }
+        }
+    }
+
+    // Checks the moved points a walk to `limit` in `text` (the model's joined text) could
+    // start from: for each head before `limit`, the walk from the last point above it that
+    // holds, through the edit, to the head; the head's points are kept when it arrives in
+    // the head's state, else they go.
+    void CheckMoved(std::string_view text, size_t limit) {
+        for (size_t i = 0; i < points_.size() && points_[i].point.lt < limit; ++i) {
+            if (!points_[i].head) continue;
+            const WalkPoint* from = nullptr;
+            for (size_t j = i; j-- > 0;)
+                if (!points_[j].unchecked) {
+                    from = &points_[j].point;
+                    break;
+                }
+            std::vector<OpenEntry> open, names;
+            WalkPoint found;
+            if (from) {
+                open = Entries(from->open, text);
+                names = Entries(from->names, text);
+            }
+            const size_t at = points_[i].point.lt;
+            WalkOpenElements(text, text.size(), &open, &names, from ? from->lt : kTagAtCursorNpos, at, &found, nullptr, 0,
+                             nullptr, true);
+            if (from) found.reach = std::max(found.reach, from->reach);
+            walkedInModels += at - (from ? from->lt : 0);
+            const bool holds = found == points_[i].point;
+            size_t end = i + 1;
+            while (end < points_.size() && !points_[end].head) ++end;
+            if (holds) {
+                for (size_t k = i; k < end; ++k) points_[k].unchecked = points_[k].head = false;
+                continue;
+            }
+            const auto gone = std::remove_if(points_.begin() + static_cast<std::ptrdiff_t>(i),
+                                             points_.begin() + static_cast<std::ptrdiff_t>(end),
+                                             [](const KeptWalkPoint& kept) { return kept.unchecked; });
+            points_.erase(gone, points_.begin() + static_cast<std::ptrdiff_t>(end));
+            --i;  // the next head, if any, stands at `i` now
         }
     }
 
 private:
-    void LinesChanged(int first, int) override { DropFrom(std::max(first, 0)); }
+    void LinesChanged(int first, int) override {
+        DropFrom(std::max(first, 0));
+        Synced();
+    }
+    // The points on the lines below the changed ones move with them, their offsets into the
+    // joined text by what the change added or took; a point whose state holds an offset into
+    // the changed text goes. What a moved point knows came from the text above it as it was:
+    // the moved points are checked again before a walk starts from one (CheckMoved). The
+    // opening walk's points and markers are taken only above the change, as after any change.
+    void LinesMoved(int first, int last, int delta) override {
+        const editor::TDCStringListEx& store = model_.LineStore();
+        const int count = store.Count();
+        first = std::max(first, 0);
+        const int oldEnd = last + 1 - delta;  // the first moved line, numbered as before
+        const size_t size = ModelJoinedSize(store);
+        if (lineCount_ != count - delta || oldEnd < first || last + 1 >= count || last + 1 < first) {
+            LinesChanged(first, editor::MaxInt);
+            return;
+        }
+        // In the joined text: the changed part starts at `changed` (as before), the moved
+        // lines at `movedNow`, which stood at `movedThen`.
+        const auto startOf = [&](int line) { return static_cast<int64_t>(store.LengthBefore(line)) + 2 * static_cast<int64_t>(line); };
+        const int64_t changed = startOf(first), movedNow = startOf(last + 1);
+        const int64_t shift = static_cast<int64_t>(size) - static_cast<int64_t>(joinedSize_);
+        const int64_t movedThen = movedNow - shift;
+        if (movedThen < changed || movedThen > static_cast<int64_t>(joinedSize_)) {
+            LinesChanged(first, editor::MaxInt);
+            return;
+        }
+        changedSince_ = std::min(changedSince_, first);
+        std::vector<KeptWalkPoint> kept;
+        kept.reserve(points_.size());
+        bool headMade = false;
+        for (KeptWalkPoint& point : points_) {
+            if (point.line < first) {
+                kept.push_back(std::move(point));
+            } else if (point.line >= oldEnd && MoveOffsets(point.point, changed, movedThen, shift)) {
+                point.line += delta;
+                point.unchecked = true;
+                if (!headMade) point.head = headMade = true;
+                kept.push_back(std::move(point));
+            }
+        }
+        points_.swap(kept);
+        Synced();
+    }
+    // Moves the offsets of a point below the changed text [`changed`, `movedThen`) by
+    // `shift`; false when one of them lies in it (a tag's text reaching into it).
+    static bool MoveOffsets(WalkPoint& point, int64_t changed, int64_t movedThen, int64_t shift) {
+        const auto moved = [&](size_t at) { return static_cast<size_t>(static_cast<int64_t>(at) + shift); };
+        if (static_cast<int64_t>(point.lt) < movedThen) return false;
+        point.lt = moved(point.lt);
+        // How far the point read (exclusive): all before the change, or into the moved text.
+        if (static_cast<int64_t>(point.reach) > movedThen) point.reach = moved(point.reach);
+        else if (static_cast<int64_t>(point.reach) > changed) return false;
+        for (auto* stack : {&point.open, &point.names})
+            for (auto& [at, length] : *stack) {
+                if (static_cast<int64_t>(at) >= movedThen) at = moved(at);
+                else if (static_cast<int64_t>(at + length) > changed) return false;
+            }
+        return true;
+    }
+    void Synced() {
+        joinedSize_ = ModelJoinedSize(model_.LineStore());
+        lineCount_ = model_.GetLineCount();
+    }
     bool OpeningDone() const {
         std::lock_guard lock(opening_->mutex);
         return opening_->done;
@@ -508,6 +640,8 @@ private:
     std::shared_ptr<OpeningWalk> opening_;
     int verifiedLines_ = -1;        // the opening walk's lines that equal the model's then
     int changedSince_ = INT_MAX;    // the first line changed since that comparison
+    size_t joinedSize_ = 0;         // of the text the points were kept for
+    int lineCount_ = 0;             // its lines
 };
 
 TKeptByModel<TKeptWalks>& KeptWalksByModel() {
@@ -522,12 +656,6 @@ void TKeptWalks::SourceFreed(editor::TCustomMemoSource& source) {
     std::lock_guard<std::mutex> lock(Cache().mutex);
     if (JoinedSlot().model == &source) JoinedSlot().model = nullptr;
     ForgetFreedState(KeptWalksByModel(), source, this);
-}
-
-// The size of TextOf of a model.
-size_t ModelJoinedSize(const editor::TDCStringListEx& store) {
-    const int n = store.Count();
-    return n == 0 ? 0 : static_cast<size_t>(store.LengthBefore(n)) + 2 * static_cast<size_t>(n - 1);
 }
 
 // The opening walk: the file read and decoded as the model's lines were, then walked; each
@@ -660,6 +788,11 @@ void OpenedPageFilled(editor::TCustomMemoSource& model) {
     if (const auto it = walks.find(&model); it != walks.end()) it->second->Filled();
 }
 
+size_t MarkupWalkedInModels() {
+    std::lock_guard<std::mutex> lock(Cache().mutex);
+    return walkedInModels;
+}
+
 void SetOpeningWalkStepHook(std::function<void()> hook) {
     std::lock_guard lock(OpeningWalkStepHook().mutex);
     OpeningWalkStepHook().step = std::move(hook);
@@ -729,6 +862,7 @@ TMarkupStructure MarkupStructureAt(std::string_view text, int caret, editor::TCu
     std::lock_guard<std::mutex> lock(cache.mutex);
     TKeptWalks& kept = KeptWalksOf(*model);
     kept.Adopt();
+    kept.CheckMoved(text, limit);
     // A page being opened is walked in the background: far from a kept point (or the
     // page's start), the list waits for that walk to pass the caret rather than walk the
     // page a second time.
@@ -743,8 +877,10 @@ TMarkupStructure MarkupStructureAt(std::string_view text, int caret, editor::TCu
         open = Entries(from->open, view);
         names = Entries(from->names, view);
         before = from->reach;
+        walkedInModels += limit - from->lt;
         WalkOpenElements(view, limit, &open, &names, from->lt, kTagAtCursorNpos, nullptr, &series, kKeptWalkStep);
     } else {
+        walkedInModels += limit;
         WalkOpenElements(view, limit, &open, &names, kTagAtCursorNpos, kTagAtCursorNpos, nullptr, &series, kKeptWalkStep);
     }
     out.openTag = NameOfTop(open);

@@ -55,6 +55,9 @@ void WalkOpenedPageInBackground(editor::TCustomMemoSource& model, const AnsiStri
 void OpenedPageFilled(editor::TCustomMemoSource& model);
 // For tests: called in the background walk before it hands over each state it kept.
 void SetOpeningWalkStepHook(std::function<void()> hook);
+// For tests and benchmarks: how many characters the walks over models' texts read so far
+// (from where each started up to its caret).
+size_t MarkupWalkedInModels();
 // The model's lines joined by CR LF, as TextOf gives them: when the page is unchanged since
 // its opening walk read it, the text that walk read; else joined into the block of the
 // last call (a block still held elsewhere is left alone). Not changed while held.
