@@ -464,12 +464,22 @@ TEST(MarkupStructureInAModel, StatesBelowLinesThatCameOrWentMoveWithThem) {
     EXPECT_GT(taken, below / 2) << taken << " of " << below;
 }
 
+namespace {
+
+// A page of 10,000 like lines, about 700 KB.
+std::string LinesOfParagraphs() {
+    std::string page = "<html>\r\n<body>";
+    for (int i = 0; i < 10000; ++i) page += "\r\n<p class=\"c\">Lorem ipsum <b>dolor</b> sit <a href=\"x.html\">amet</a></p>";
+    return page;
+}
+
+} // namespace
+
 // After a line break typed in the middle of a large page, a walk far below it starts from
 // the states kept there, checked through the edit; an edit that changes what is open below
 // it drops them.
 TEST(MarkupStructureInAModel, WalkFarBelowALineBreakStartsBelowIt) {
-    std::string page = "<html>\r\n<body>";
-    for (int i = 0; i < 10000; ++i) page += "\r\n<p class=\"c\">Lorem ipsum <b>dolor</b> sit <a href=\"x.html\">amet</a></p>";
+    const std::string page = LinesOfParagraphs();
     const struct {
         const char* name;
         std::function<void(editor::TMemoSource&)> edit;
@@ -505,5 +515,31 @@ TEST(MarkupStructureInAModel, WalkFarBelowALineBreakStartsBelowIt) {
         // walk from the last before the caret.
         if (c.keeps) EXPECT_LT(read, 128u << 10);
         else EXPECT_GT(read, fromEdit);
+    }
+}
+
+// The states a large page's opening walk kept move with their lines once taken, as the
+// others do; a line break typed before they were taken leaves those below it untaken.
+TEST_F(TagAtCursor, OpenedPageStatesMoveWithTheirLinesOnceTaken) {
+    Write("moved.html", LinesOfParagraphs());
+    std::mt19937 random(1216);
+    for (const bool takenFirst : {true, false}) {
+        SCOPED_TRACE(takenFirst ? "taken before the line break" : "line break before they were taken");
+        TFileObjects list;
+        list.CheckLongLines = false;
+        ASSERT_TRUE(list.OpenDocument(Path("moved.html"), true));
+        editor::TMemoSource& model = *list.GetDocument(0)->MemoSource;
+        for (int wait = 0; wait < 2000 && OpeningWalkRunning(model); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_FALSE(OpeningWalkRunning(model));
+        const auto caretOf = [&](int line) { return static_cast<int>(model.LineStore().LengthBefore(line)) + line + 3; };
+        if (takenFirst) ExpectModelWalkAsFresh(model, caretOf(model.GetLineCount() - 1), "at the end");
+        else JoinedTextOf(model);  // compares the walk's lines with the model's, takes nothing
+        model.SetCaretPos(20, 5000);
+        model.BreakLine();
+        const size_t walked = MarkupWalkedInModels();
+        ExpectModelWalkAsFresh(model, caretOf(9000), "far below");
+        if (takenFirst) EXPECT_LT(MarkupWalkedInModels() - walked, 128u << 10);
+        for (int i = 0; i < 20; ++i) ExpectModelWalkAsFresh(model, ModelWalkRandomCaret(random, model), "caret " + std::to_string(i));
     }
 }
