@@ -577,11 +577,18 @@ private:
         // How far the point read (exclusive): all before the change, or into the moved text.
         if (static_cast<int64_t>(point.reach) > movedThen) point.reach = moved(point.reach);
         else if (static_cast<int64_t>(point.reach) > changed) return false;
-        for (auto* stack : {&point.open, &point.names})
-            for (auto& [at, length] : *stack) {
-                if (static_cast<int64_t>(at) >= movedThen) at = moved(at);
-                else if (static_cast<int64_t>(at + length) > changed) return false;
-            }
+        // A stack holds its tags in the order of the text, and a tag's text ends at the first
+        // ">" (or "<") after its "<": their ends come in that order too, so the last tag
+        // before the change tells whether one reaches into it. Deep stacks (a script's "<"
+        // read as tags) are mostly above the change and stay as they are.
+        for (auto* stack : {&point.open, &point.names}) {
+            const auto after = std::lower_bound(stack->begin(), stack->end(), changed,
+                                                [](const auto& entry, int64_t at) { return static_cast<int64_t>(entry.first) < at; });
+            if (after != stack->begin() && static_cast<int64_t>(std::prev(after)->first + std::prev(after)->second) > changed)
+                return false;
+            if (after != stack->end() && static_cast<int64_t>(after->first) < movedThen) return false;
+            for (auto it = after; it != stack->end(); ++it) it->first = moved(it->first);
+        }
         return true;
     }
     void Synced() {
