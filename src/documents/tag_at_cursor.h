@@ -41,7 +41,9 @@ struct TMarkupStructure {
 TMarkupStructure MarkupStructureAt(std::string_view text, int caret);
 // The same for the text of a model as TextOf gives it (other texts are walked as above):
 // states of the walk are kept for the model at points of its text, each until a line up to
-// the last it read changes, and the walk starts at the last point before the caret.
+// the last it read changes (those below lines that came or went move with them, checked
+// through the edit before one is used), and the walk starts at the last point before the
+// caret.
 TMarkupStructure MarkupStructureAt(std::string_view text, int caret, editor::TCustomMemoSource* model);
 // When a large page (`size` bytes) is being opened into `model` from the file `path`
 // (decoded line by line by `decoder`, trailing blanks trimmed or not), a background thread
