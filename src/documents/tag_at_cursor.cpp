@@ -311,11 +311,26 @@ constexpr size_t kOpeningWalkMinimum = 256 << 10;  // smaller pages are walked a
 // holds only if the walk through the edit still arrives at it in that state. The first
 // unchecked point after an edit is a `head`; the unchecked points up to the next head were
 // walked from it over text no edit touched since, so they hold exactly when it does.
+// A moved point's stacks are shifted when it is next used (`Settle`): a script's "<" read
+// as tags makes them thousands of entries deep. Until then their offsets from `split` on
+// are `pending` too small (or large).
 struct KeptWalkPoint {
     int line = 0;  // the last line read for the point's state
     WalkPoint point;
     bool unchecked = false;
     bool head = false;
+    size_t split = 0;
+    int64_t pending = 0;
+
+    // An offset of the stacks as it stands in the text now.
+    int64_t Actual(size_t at) const { return static_cast<int64_t>(at) + (pending != 0 && at >= split ? pending : 0); }
+    void Settle() {
+        if (pending == 0) return;
+        for (auto* stack : {&point.open, &point.names})
+            for (auto& entry : *stack)
+                if (entry.first >= split) entry.first = static_cast<size_t>(static_cast<int64_t>(entry.first) + pending);
+        pending = 0;
+    }
 };
 
 // The size of TextOf of a model.
@@ -454,12 +469,15 @@ public:
     }
 
     // The last point before `limit` that a walk to it may start from; null when none.
-    const WalkPoint* Before(size_t limit) const {
+    const WalkPoint* Before(size_t limit) {
         auto it = std::lower_bound(points_.begin(), points_.end(), limit,
                                    [](const KeptWalkPoint& kept, size_t at) { return kept.point.lt < at; });
         while (it != points_.begin()) {
             --it;
-            if (!it->unchecked && it->point.reach <= limit) return &it->point;
+            if (!it->unchecked && it->point.reach <= limit) {
+                it->Settle();
+                return &it->point;
+            }
         }
         return nullptr;
     }
@@ -492,9 +510,11 @@ public:
             const WalkPoint* from = nullptr;
             for (size_t j = i; j-- > 0;)
                 if (!points_[j].unchecked) {
+                    points_[j].Settle();
                     from = &points_[j].point;
                     break;
                 }
+            points_[i].Settle();
             std::vector<OpenEntry> open, names;
             WalkPoint found;
             if (from) {
@@ -558,7 +578,7 @@ private:
         for (KeptWalkPoint& point : points_) {
             if (point.line < first) {
                 kept.push_back(std::move(point));
-            } else if (point.line >= oldEnd && MoveOffsets(point.point, changed, movedThen, shift)) {
+            } else if (point.line >= oldEnd && MoveOffsets(point, changed, movedThen, shift)) {
                 point.line += delta;
                 point.unchecked = true;
                 if (!headMade) point.head = headMade = true;
@@ -570,25 +590,36 @@ private:
     }
     // Moves the offsets of a point below the changed text [`changed`, `movedThen`) by
     // `shift`; false when one of them lies in it (a tag's text reaching into it).
-    static bool MoveOffsets(WalkPoint& point, int64_t changed, int64_t movedThen, int64_t shift) {
+    static bool MoveOffsets(KeptWalkPoint& kept, int64_t changed, int64_t movedThen, int64_t shift) {
+        WalkPoint& point = kept.point;
         const auto moved = [&](size_t at) { return static_cast<size_t>(static_cast<int64_t>(at) + shift); };
         if (static_cast<int64_t>(point.lt) < movedThen) return false;
-        point.lt = moved(point.lt);
         // How far the point read (exclusive): all before the change, or into the moved text.
         if (static_cast<int64_t>(point.reach) > movedThen) point.reach = moved(point.reach);
         else if (static_cast<int64_t>(point.reach) > changed) return false;
         // A stack holds its tags in the order of the text, and a tag's text ends at the first
         // ">" (or "<") after its "<": their ends come in that order too, so the last tag
-        // before the change tells whether one reaches into it. Deep stacks (a script's "<"
-        // read as tags) are mostly above the change and stay as they are.
+        // before the change tells whether one reaches into it. The tags after it move; a
+        // shift still pending for them is added to, unless it starts at another tag.
+        bool sameSplit = true;
         for (auto* stack : {&point.open, &point.names}) {
             const auto after = std::lower_bound(stack->begin(), stack->end(), changed,
-                                                [](const auto& entry, int64_t at) { return static_cast<int64_t>(entry.first) < at; });
-            if (after != stack->begin() && static_cast<int64_t>(std::prev(after)->first + std::prev(after)->second) > changed)
+                                                [&](const auto& entry, int64_t at) { return kept.Actual(entry.first) < at; });
+            if (after != stack->begin() && kept.Actual(std::prev(after)->first) + static_cast<int64_t>(std::prev(after)->second) > changed)
                 return false;
-            if (after != stack->end() && static_cast<int64_t>(after->first) < movedThen) return false;
-            for (auto it = after; it != stack->end(); ++it) it->first = moved(it->first);
+            if (after != stack->end() && kept.Actual(after->first) < movedThen) return false;
+            if (kept.pending != 0)
+                sameSplit = sameSplit && (after == stack->begin() || std::prev(after)->first < kept.split) &&
+                            (after == stack->end() || after->first >= kept.split);
         }
+        point.lt = moved(point.lt);
+        if (kept.pending != 0 && sameSplit) {
+            kept.pending += shift;
+            return true;
+        }
+        kept.Settle();
+        kept.split = static_cast<size_t>(movedThen);
+        kept.pending = shift;
         return true;
     }
     void Synced() {
