@@ -12,6 +12,12 @@
 // third_ms of each (wall), first_cpu_ms and so on (CPU time of the window's thread). The
 // heap is set up as the program sets it (VORLAN_BENCH_DEFAULT_HEAP=1 leaves the C
 // library's defaults, for comparison).
+// BM_WalkBelowAReturnInTheMiddle: the markup walk (the open element and namespaces at the
+// caret, as code insight and the tag inspector ask for them) on the 10 MB real-PHP page,
+// at a caret 2,000 or 100,000 lines below a Return typed in the middle, with the states
+// kept over the whole page before; the Return taken back between rounds. Time of the walk
+// alone; walked_kb what it read (the check of the moved states included), return_ms the
+// Return itself in the model (the kept states moved with the lines included).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -23,6 +29,7 @@
 
 #include <time.h>
 
+#include "bench_real_php.h"
 #include "bench_repeated_text.h"
 #include "bench_shipped_settings.h"
 #include "documents/attribute_at_cursor.h"
@@ -173,6 +180,42 @@ void BM_FirstListsAttributesInTheMiddle(benchmark::State& state) { FirstLists(st
 void BM_FirstListsClassesAtTheEnd(benchmark::State& state) { FirstLists(state, "<p class=\"", false); }
 void BM_FirstListsAtOnceTagNamesAtTheEnd(benchmark::State& state) { FirstLists(state, "<ul><l", false, true); }
 
+void BM_WalkBelowAReturnInTheMiddle(benchmark::State& state) {
+    static const std::string page = bench::RealPhpSources(10 << 20);
+    editor::TMemoSource model;
+    model.Lines().SetTextStr(page);
+    const int middle = model.GetLineCount() / 2;
+    const int target = std::min(middle + static_cast<int>(state.range(0)), model.GetLineCount() - 1);
+    const auto caretOf = [&](int line) {
+        return static_cast<int>(model.LineStore().LengthBefore(line)) + line + static_cast<int>(model.LineStore().RawRef(line).size() / 2);
+    };
+    // The states kept over the page, as after a walk at its end.
+    documents::MarkupStructureAt(*documents::JoinedTextOf(model), caretOf(model.GetLineCount() - 1), &model);
+    size_t walked = 0, walks = 0;
+    double returnMs = 0;
+    foundation::AnsiString open;
+    for (auto _ : state) {
+        model.SetCaretPos(0, middle);
+        const auto typed = std::chrono::steady_clock::now();
+        model.BreakLine();
+        returnMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - typed).count();
+        const std::shared_ptr<const std::string> text = documents::JoinedTextOf(model);
+        const int caret = caretOf(target + 1);
+        const size_t before = documents::MarkupWalkedInModels();
+        const auto start = std::chrono::steady_clock::now();
+        open = documents::MarkupStructureAt(*text, caret, &model).openTag;
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        walked += documents::MarkupWalkedInModels() - before;
+        ++walks;
+        model.SetCaretPos(0, middle);
+        model.BackSpace();  // the Return taken back
+    }
+    benchmark::DoNotOptimize(open);
+    state.counters["walked_kb"] = walks ? static_cast<double>(walked) / static_cast<double>(walks) / 1024 : 0;
+    state.counters["return_ms"] = walks ? returnMs / static_cast<double>(walks) : 0;
+    state.counters["page_lines"] = model.GetLineCount();
+}
+
 void BM_TagNamesAtTheEnd(benchmark::State& state) { Fill(state, "<ul><l"); }
 void BM_AttributesAtTheEnd(benchmark::State& state) { Fill(state, "<a href=\"x\" "); }
 
@@ -182,6 +225,7 @@ BENCHMARK(BM_FirstListsTagNamesAtTheEnd)->Arg(1 << 20)->Arg(10 << 20)->Unit(benc
 BENCHMARK(BM_FirstListsAttributesInTheMiddle)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FirstListsClassesAtTheEnd)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FirstListsAtOnceTagNamesAtTheEnd)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WalkBelowAReturnInTheMiddle)->Arg(2000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(500);
 BENCHMARK(BM_TagNamesAtTheEnd)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AttributesAtTheEnd)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
 

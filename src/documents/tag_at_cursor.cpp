@@ -137,6 +137,7 @@ struct WalkPoint {
     size_t lt = kTagAtCursorNpos;
     size_t reach = 0;
     std::vector<std::pair<size_t, size_t>> open, names;
+    bool operator==(const WalkPoint&) const = default;
 };
 
 std::vector<std::pair<size_t, size_t>> Offsets(const std::vector<OpenEntry>& stack, std::string_view flat) {
@@ -163,10 +164,11 @@ std::vector<OpenEntry> Entries(const std::vector<std::pair<size_t, size_t>>& off
 // The text may hold its line breaks (`limit` the caret's index in it) or be flattened.
 // With `series` the state is also noted at the first tag at or after every `step`
 // characters from where the walk starts, and `noted` (when given) told after each.
+// With `untilPoint` the walk ends once `point` is noted.
 void WalkOpenElements(std::string_view flat, size_t limit, std::vector<OpenEntry>* open, std::vector<OpenEntry>* names,
                       size_t start = kTagAtCursorNpos, size_t pointAt = kTagAtCursorNpos, WalkPoint* point = nullptr,
                       std::vector<WalkPoint>* series = nullptr, size_t step = 0,
-                      const std::function<void()>* noted = nullptr) {
+                      const std::function<void()>* noted = nullptr, bool untilPoint = false) {
     bool openDone = open == nullptr;
     size_t lt = start == kTagAtCursorNpos ? flat.find('<') : start;
     size_t reach = 0;
@@ -180,6 +182,7 @@ void WalkOpenElements(std::string_view flat, size_t limit, std::vector<OpenEntry
             point->open = Offsets(*open, flat);
             point->names = Offsets(*names, flat);
             pointOpen = false;
+            if (untilPoint) return;
         }
         if (noting && lt >= seriesAt && !openDone) {
             series->push_back(WalkPoint{lt, reach, Offsets(*open, flat), Offsets(*names, flat)});
@@ -304,10 +307,40 @@ namespace {
 constexpr size_t kKeptWalkStep = 32 << 10;
 constexpr size_t kOpeningWalkMinimum = 256 << 10;  // smaller pages are walked at once
 
+// A point moved with its lines by an edit of lines above them is `unchecked`: its state
+// holds only if the walk through the edit still arrives at it in that state. The first
+// unchecked point after an edit is a `head`; the unchecked points up to the next head were
+// walked from it over text no edit touched since, so they hold exactly when it does.
+// A moved point's stacks are shifted when it is next used (`Settle`): a script's "<" read
+// as tags makes them thousands of entries deep. Until then their offsets from `split` on
+// are `pending` too small (or large).
 struct KeptWalkPoint {
     int line = 0;  // the last line read for the point's state
     WalkPoint point;
+    bool unchecked = false;
+    bool head = false;
+    size_t split = 0;
+    int64_t pending = 0;
+
+    // An offset of the stacks as it stands in the text now.
+    int64_t Actual(size_t at) const { return static_cast<int64_t>(at) + (pending != 0 && at >= split ? pending : 0); }
+    void Settle() {
+        if (pending == 0) return;
+        for (auto* stack : {&point.open, &point.names})
+            for (auto& entry : *stack)
+                if (entry.first >= split) entry.first = static_cast<size_t>(static_cast<int64_t>(entry.first) + pending);
+        pending = 0;
+    }
 };
+
+// The size of TextOf of a model.
+size_t ModelJoinedSize(const editor::TDCStringListEx& store) {
+    const int n = store.Count();
+    return n == 0 ? 0 : static_cast<size_t>(store.LengthBefore(n)) + 2 * static_cast<size_t>(n - 1);
+}
+
+// Characters the walks over models' texts read, for tests and benchmarks (the cache locked).
+size_t walkedInModels = 0;
 
 // The walk of a page made in the background while it is opened: the text it read (the
 // file decoded as the model's lines, joined) and the points found in it. Its parts come
@@ -358,7 +391,8 @@ OpeningWalkHook& OpeningWalkStepHook() {
 
 class TKeptWalks final : public TKeptLineState {
 public:
-    using TKeptLineState::TKeptLineState;
+    explicit TKeptWalks(editor::TCustomMemoSource& model)
+        : TKeptLineState(model), joinedSize_(ModelJoinedSize(model.LineStore())), lineCount_(model.GetLineCount()) {}
     void SourceFreed(editor::TCustomMemoSource& source) override;
 
     // Takes the points the opening walk found so far, for the lines that still hold what
@@ -435,12 +469,15 @@ public:
     }
 
     // The last point before `limit` that a walk to it may start from; null when none.
-    const WalkPoint* Before(size_t limit) const {
+    const WalkPoint* Before(size_t limit) {
         auto it = std::lower_bound(points_.begin(), points_.end(), limit,
                                    [](const KeptWalkPoint& kept, size_t at) { return kept.point.lt < at; });
         while (it != points_.begin()) {
             --it;
-            if (it->point.reach <= limit) return &it->point;
+            if (!it->unchecked && it->point.reach <= limit) {
+                it->Settle();
+                return &it->point;
+            }
         }
         return nullptr;
     }
@@ -449,13 +486,146 @@ public:
         for (KeptWalkPoint& kept : more) {
             auto it = std::lower_bound(points_.begin(), points_.end(), kept.point.lt,
                                        [](const KeptWalkPoint& k, size_t at) { return k.point.lt < at; });
-            if (it != points_.end() && it->point.lt == kept.point.lt) *it = std::move(kept);
-            else points_.insert(it, std::move(kept));
+            if (it != points_.end() && it->point.lt == kept.point.lt) {
+                // The points moved after a head are told by the next one of them then.
+                if (it->head && !kept.unchecked) {
+                    auto next = it + 1;
+                    while (next != points_.end() && !next->unchecked) ++next;
+                    if (next != points_.end()) next->head = true;
+                }
+                *it = std::move(kept);
+            } else {
+                points_.insert(it, std::move(kept));
+            }
+        }
+    }
+
+    // Checks the moved points a walk to `limit` in `text` (the model's joined text) could
+    // start from: for each head before `limit`, the walk from the last point above it that
+    // holds, through the edit, to the head; the head's points are kept when it arrives in
+    // the head's state, else they go.
+    void CheckMoved(std::string_view text, size_t limit) {
+        for (size_t i = 0; i < points_.size() && points_[i].point.lt < limit; ++i) {
+            if (!points_[i].head) continue;
+            const WalkPoint* from = nullptr;
+            for (size_t j = i; j-- > 0;)
+                if (!points_[j].unchecked) {
+                    points_[j].Settle();
+                    from = &points_[j].point;
+                    break;
+                }
+            points_[i].Settle();
+            std::vector<OpenEntry> open, names;
+            WalkPoint found;
+            if (from) {
+                open = Entries(from->open, text);
+                names = Entries(from->names, text);
+            }
+            const size_t at = points_[i].point.lt;
+            WalkOpenElements(text, text.size(), &open, &names, from ? from->lt : kTagAtCursorNpos, at, &found, nullptr, 0,
+                             nullptr, true);
+            if (from) found.reach = std::max(found.reach, from->reach);
+            walkedInModels += at - (from ? from->lt : 0);
+            const bool holds = found == points_[i].point;
+            size_t end = i + 1;
+            while (end < points_.size() && !points_[end].head) ++end;
+            if (holds) {
+                for (size_t k = i; k < end; ++k) points_[k].unchecked = points_[k].head = false;
+                continue;
+            }
+            const auto gone = std::remove_if(points_.begin() + static_cast<std::ptrdiff_t>(i),
+                                             points_.begin() + static_cast<std::ptrdiff_t>(end),
+                                             [](const KeptWalkPoint& kept) { return kept.unchecked; });
+            points_.erase(gone, points_.begin() + static_cast<std::ptrdiff_t>(end));
+            --i;  // the next head, if any, stands at `i` now
         }
     }
 
 private:
-    void LinesChanged(int first, int) override { DropFrom(std::max(first, 0)); }
+    void LinesChanged(int first, int) override {
+        DropFrom(std::max(first, 0));
+        Synced();
+    }
+    // The points on the lines below the changed ones move with them, their offsets into the
+    // joined text by what the change added or took; a point whose state holds an offset into
+    // the changed text goes. What a moved point knows came from the text above it as it was:
+    // the moved points are checked again before a walk starts from one (CheckMoved). The
+    // opening walk's points and markers are taken only above the change, as after any change.
+    void LinesMoved(int first, int last, int delta) override {
+        const editor::TDCStringListEx& store = model_.LineStore();
+        const int count = store.Count();
+        first = std::max(first, 0);
+        const int oldEnd = last + 1 - delta;  // the first moved line, numbered as before
+        const size_t size = ModelJoinedSize(store);
+        if (lineCount_ != count - delta || oldEnd < first || last + 1 >= count || last + 1 < first) {
+            LinesChanged(first, editor::MaxInt);
+            return;
+        }
+        // In the joined text: the changed part starts at `changed` (as before), the moved
+        // lines at `movedNow`, which stood at `movedThen`.
+        const auto startOf = [&](int line) { return static_cast<int64_t>(store.LengthBefore(line)) + 2 * static_cast<int64_t>(line); };
+        const int64_t changed = startOf(first), movedNow = startOf(last + 1);
+        const int64_t shift = static_cast<int64_t>(size) - static_cast<int64_t>(joinedSize_);
+        const int64_t movedThen = movedNow - shift;
+        if (movedThen < changed || movedThen > static_cast<int64_t>(joinedSize_)) {
+            LinesChanged(first, editor::MaxInt);
+            return;
+        }
+        changedSince_ = std::min(changedSince_, first);
+        std::vector<KeptWalkPoint> kept;
+        kept.reserve(points_.size());
+        bool headMade = false;
+        for (KeptWalkPoint& point : points_) {
+            if (point.line < first) {
+                kept.push_back(std::move(point));
+            } else if (point.line >= oldEnd && MoveOffsets(point, changed, movedThen, shift)) {
+                point.line += delta;
+                point.unchecked = true;
+                if (!headMade) point.head = headMade = true;
+                kept.push_back(std::move(point));
+            }
+        }
+        points_.swap(kept);
+        Synced();
+    }
+    // Moves the offsets of a point below the changed text [`changed`, `movedThen`) by
+    // `shift`; false when one of them lies in it (a tag's text reaching into it).
+    static bool MoveOffsets(KeptWalkPoint& kept, int64_t changed, int64_t movedThen, int64_t shift) {
+        WalkPoint& point = kept.point;
+        const auto moved = [&](size_t at) { return static_cast<size_t>(static_cast<int64_t>(at) + shift); };
+        if (static_cast<int64_t>(point.lt) < movedThen) return false;
+        // How far the point read (exclusive): all before the change, or into the moved text.
+        if (static_cast<int64_t>(point.reach) > movedThen) point.reach = moved(point.reach);
+        else if (static_cast<int64_t>(point.reach) > changed) return false;
+        // A stack holds its tags in the order of the text, and a tag's text ends at the first
+        // ">" (or "<") after its "<": their ends come in that order too, so the last tag
+        // before the change tells whether one reaches into it. The tags after it move; a
+        // shift still pending for them is added to, unless it starts at another tag.
+        bool sameSplit = true;
+        for (auto* stack : {&point.open, &point.names}) {
+            const auto after = std::lower_bound(stack->begin(), stack->end(), changed,
+                                                [&](const auto& entry, int64_t at) { return kept.Actual(entry.first) < at; });
+            if (after != stack->begin() && kept.Actual(std::prev(after)->first) + static_cast<int64_t>(std::prev(after)->second) > changed)
+                return false;
+            if (after != stack->end() && kept.Actual(after->first) < movedThen) return false;
+            if (kept.pending != 0)
+                sameSplit = sameSplit && (after == stack->begin() || std::prev(after)->first < kept.split) &&
+                            (after == stack->end() || after->first >= kept.split);
+        }
+        point.lt = moved(point.lt);
+        if (kept.pending != 0 && sameSplit) {
+            kept.pending += shift;
+            return true;
+        }
+        kept.Settle();
+        kept.split = static_cast<size_t>(movedThen);
+        kept.pending = shift;
+        return true;
+    }
+    void Synced() {
+        joinedSize_ = ModelJoinedSize(model_.LineStore());
+        lineCount_ = model_.GetLineCount();
+    }
     bool OpeningDone() const {
         std::lock_guard lock(opening_->mutex);
         return opening_->done;
@@ -508,6 +678,8 @@ private:
     std::shared_ptr<OpeningWalk> opening_;
     int verifiedLines_ = -1;        // the opening walk's lines that equal the model's then
     int changedSince_ = INT_MAX;    // the first line changed since that comparison
+    size_t joinedSize_ = 0;         // of the text the points were kept for
+    int lineCount_ = 0;             // its lines
 };
 
 TKeptByModel<TKeptWalks>& KeptWalksByModel() {
@@ -522,12 +694,6 @@ void TKeptWalks::SourceFreed(editor::TCustomMemoSource& source) {
     std::lock_guard<std::mutex> lock(Cache().mutex);
     if (JoinedSlot().model == &source) JoinedSlot().model = nullptr;
     ForgetFreedState(KeptWalksByModel(), source, this);
-}
-
-// The size of TextOf of a model.
-size_t ModelJoinedSize(const editor::TDCStringListEx& store) {
-    const int n = store.Count();
-    return n == 0 ? 0 : static_cast<size_t>(store.LengthBefore(n)) + 2 * static_cast<size_t>(n - 1);
 }
 
 // The opening walk: the file read and decoded as the model's lines were, then walked; each
@@ -660,6 +826,11 @@ void OpenedPageFilled(editor::TCustomMemoSource& model) {
     if (const auto it = walks.find(&model); it != walks.end()) it->second->Filled();
 }
 
+size_t MarkupWalkedInModels() {
+    std::lock_guard<std::mutex> lock(Cache().mutex);
+    return walkedInModels;
+}
+
 void SetOpeningWalkStepHook(std::function<void()> hook) {
     std::lock_guard lock(OpeningWalkStepHook().mutex);
     OpeningWalkStepHook().step = std::move(hook);
@@ -729,6 +900,7 @@ TMarkupStructure MarkupStructureAt(std::string_view text, int caret, editor::TCu
     std::lock_guard<std::mutex> lock(cache.mutex);
     TKeptWalks& kept = KeptWalksOf(*model);
     kept.Adopt();
+    kept.CheckMoved(text, limit);
     // A page being opened is walked in the background: far from a kept point (or the
     // page's start), the list waits for that walk to pass the caret rather than walk the
     // page a second time.
@@ -743,8 +915,10 @@ TMarkupStructure MarkupStructureAt(std::string_view text, int caret, editor::TCu
         open = Entries(from->open, view);
         names = Entries(from->names, view);
         before = from->reach;
+        walkedInModels += limit - from->lt;
         WalkOpenElements(view, limit, &open, &names, from->lt, kTagAtCursorNpos, nullptr, &series, kKeptWalkStep);
     } else {
+        walkedInModels += limit;
         WalkOpenElements(view, limit, &open, &names, kTagAtCursorNpos, kTagAtCursorNpos, nullptr, &series, kKeptWalkStep);
     }
     out.openTag = NameOfTop(open);

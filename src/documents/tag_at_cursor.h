@@ -41,7 +41,9 @@ struct TMarkupStructure {
 TMarkupStructure MarkupStructureAt(std::string_view text, int caret);
 // The same for the text of a model as TextOf gives it (other texts are walked as above):
 // states of the walk are kept for the model at points of its text, each until a line up to
-// the last it read changes, and the walk starts at the last point before the caret.
+// the last it read changes (those below lines that came or went move with them, checked
+// through the edit before one is used), and the walk starts at the last point before the
+// caret.
 TMarkupStructure MarkupStructureAt(std::string_view text, int caret, editor::TCustomMemoSource* model);
 // When a large page (`size` bytes) is being opened into `model` from the file `path`
 // (decoded line by line by `decoder`, trailing blanks trimmed or not), a background thread
@@ -55,6 +57,9 @@ void WalkOpenedPageInBackground(editor::TCustomMemoSource& model, const AnsiStri
 void OpenedPageFilled(editor::TCustomMemoSource& model);
 // For tests: called in the background walk before it hands over each state it kept.
 void SetOpeningWalkStepHook(std::function<void()> hook);
+// For tests and benchmarks: how many characters the walks over models' texts read so far
+// (from where each started up to its caret).
+size_t MarkupWalkedInModels();
 // The model's lines joined by CR LF, as TextOf gives them: when the page is unchanged since
 // its opening walk read it, the text that walk read; else joined into the block of the
 // last call (a block still held elsewhere is left alone). Not changed while held.

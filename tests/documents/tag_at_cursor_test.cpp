@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <thread>
 #include <string>
@@ -352,5 +353,193 @@ TEST_F(TagAtCursor, OpenedPageWalkedInTheBackground) {
         EXPECT_EQ(kept, whole);
         EXPECT_EQ(std::count(whole.begin(), whole.end(), "later"), editFirst ? 0 : 1);
         for (int i = 0; i < 40; ++i) ExpectModelWalkAsFresh(model, ModelWalkRandomCaret(random, model), "caret " + std::to_string(i));
+    }
+}
+
+namespace {
+
+// Lines of a page with markup, PHP, scripts, styles and comments.
+const char* const kMovedLineTexts[] = {
+    "<div class=\"box\">", "</div>", "<p>Za\xbf\xf3\xb3\xe6 <b>g\xea\xb6l\xb9</b> ja\x9f\xf1</p>", "<ul><li>one</li>",
+    "<li>two</li></ul>", "<?php echo \"<p>\" . $a; ?>", "<?php if ($a < $b) { ?>", "<?php } ?>",
+    "<script>if (a < b && c > d) f('<div>');</script>", "<script>", "var s = \"</p>\";", "</script>",
+    "<style>p > a { color: red }</style>", "<!-- <section> -->", "<!--", "-->", "<table>", "</table>",
+    "<svg xmlns=\"http://www.w3.org/2000/svg\">", "</svg>", "<x:y xmlns:x=\"urn:x\">", "</x:y>", "<span",
+    "class=\"s\">text</span>", "<a href=\"x.html\">", "</a>", "text and more text", ""};
+
+// Blocks pasted into it: most add or remove lines and change what is open below them.
+const char* const kMovedLinePastes[] = {
+    "\r\n", "<!--\r\n", "\r\n-->", "<script>\r\n", "\r\n</script>\r\n", "\"\r\n", "'\r\n", "<?php\r\n", "\r\n?>",
+    "<div>\r\n<p>\r\n", "</div>\r\n", "<a href=\"\r\n", "\r\n\">", "<section>\r\n", "<svg xmlns=\"urn:s\">\r\n<g>\r\n",
+    "</g>\r\n</svg>\r\n", "<p>x</p>\r\n<p>y</p>\r\n", "<", ">", "<x:z xmlns:x=\"urn:z\">\r\n"};
+
+std::string MovedLinesPage(std::mt19937& random, int lines) {
+    std::string text = "<html>\r\n<body>";
+    for (int i = 0; i < lines; ++i) {
+        text += "\r\n";
+        text += kMovedLineTexts[random() % std::size(kMovedLineTexts)];
+    }
+    return text;
+}
+
+// The index of a caret (its linear offset) in the joined text, where CR LF counts twice.
+size_t JoinedIndexOf(const editor::TMemoSource& model, int caret) {
+    const int line = model.LineStore().LineOfPosition(caret, 1);
+    return static_cast<size_t>(caret) + static_cast<size_t>(line);
+}
+
+int CaretOnLine(std::mt19937& random, const editor::TMemoSource& model, int line) {
+    const int column = static_cast<int>(random() % (model.LineStore().RawRef(line).size() + 1));
+    return static_cast<int>(model.LineStore().LengthBefore(line)) + line + column;
+}
+
+// Adds or removes lines around `line`: a Return, two lines joined, a block pasted, a span
+// over lines deleted, a line deleted.
+void EditLinesOfPage(std::mt19937& random, editor::TMemoSource& model, int line) {
+    const int length = static_cast<int>(model.LineStore().RawRef(line).size());
+    model.SetCaretPos(static_cast<int>(random() % static_cast<unsigned>(length + 1)), line);
+    switch (random() % 6) {
+    case 0: model.BreakLine(); break;
+    case 1:
+        model.SetCaretPos(length, line);
+        model.DeleteChar();  // at the line's end: joins the next line to it
+        break;
+    case 2:
+    case 3: model.InsertText(kMovedLinePastes[random() % std::size(kMovedLinePastes)]); break;
+    case 4: {
+        const int to = std::min(line + 1 + static_cast<int>(random() % 5), model.GetLineCount() - 1);
+        model.SetSelection(editor::stStreamSel, 1, line, static_cast<int>(random() % 10), to);
+        model.DeleteSelection();
+        break;
+    }
+    default:
+        if (model.GetLineCount() > 2) model.Lines().Delete(line);
+        break;
+    }
+}
+
+} // namespace
+
+// The states kept below lines that came or went move with their lines, and are taken again
+// only when the walk through the edit arrives at them in the same state: after each edit
+// (lines broken, joined, pasted with comments, scripts, quotes, PHP, open tags) the
+// structure above and below it equals that of a walk from the start.
+TEST(MarkupStructureInAModel, StatesBelowLinesThatCameOrWentMoveWithThem) {
+    std::mt19937 random(1215);
+    editor::TMemoSource model;
+    model.Lines().SetTextStr(MovedLinesPage(random, 12000));
+    int taken = 0, below = 0;
+    for (int round = 0; round < 250; ++round) {
+        const std::string trace = "round " + std::to_string(round);
+        // Points kept over the whole page, then an edit; every fourth round three, one in
+        // each third of the page, before the next walk (the lowest last).
+        const bool several = round % 4 == 1;
+        if (round % 3 == 0 || several) ExpectModelWalkAsFresh(model, CaretOnLine(random, model, model.GetLineCount() - 1), trace);
+        int line = 0;
+        for (int third = several ? 0 : 2; third < 3; ++third) {
+            const int size = (model.GetLineCount() - 3) / (several ? 3 : 1);
+            line = 2 + (several ? third * size : 0) + static_cast<int>(random() % static_cast<unsigned>(size));
+            EditLinesOfPage(random, model, std::min(line, model.GetLineCount() - 2));
+        }
+        line = std::min(line, model.GetLineCount() - 1);
+        const size_t editAt = static_cast<size_t>(model.LineStore().LengthBefore(line)) + 2 * static_cast<size_t>(line);
+        // First below the edit (the walk that checks the states moved there), then above
+        // it, then anywhere below.
+        for (int i = 0; i < 6; ++i) {
+            const int count = model.GetLineCount();
+            const int caretLine = i == 1 || i == 2
+                                      ? static_cast<int>(random() % static_cast<unsigned>(line + 1))
+                                      : std::min(count - 1, line + static_cast<int>(random() % static_cast<unsigned>(count - line)));
+            const int caret = CaretOnLine(random, model, caretLine);
+            const size_t walked = MarkupWalkedInModels();
+            ExpectModelWalkAsFresh(model, caret, trace + " line " + std::to_string(line));
+            if (i == 0 && JoinedIndexOf(model, caret) > editAt + 50000) {
+                ++below;
+                if (MarkupWalkedInModels() - walked < JoinedIndexOf(model, caret) - editAt) ++taken;
+            }
+        }
+    }
+    // Far below an edit the walk mostly starts below it.
+    EXPECT_GT(below, 60) << below;
+    EXPECT_GT(taken, below / 2) << taken << " of " << below;
+}
+
+namespace {
+
+// A page of 10,000 like lines, about 700 KB.
+std::string LinesOfParagraphs() {
+    std::string page = "<html>\r\n<body>";
+    for (int i = 0; i < 10000; ++i) page += "\r\n<p class=\"c\">Lorem ipsum <b>dolor</b> sit <a href=\"x.html\">amet</a></p>";
+    return page;
+}
+
+} // namespace
+
+// After a line break typed in the middle of a large page, a walk far below it starts from
+// the states kept there, checked through the edit; an edit that changes what is open below
+// it drops them.
+TEST(MarkupStructureInAModel, WalkFarBelowALineBreakStartsBelowIt) {
+    const std::string page = LinesOfParagraphs();
+    const struct {
+        const char* name;
+        std::function<void(editor::TMemoSource&)> edit;
+        bool keeps;  // the states below hold after it
+        const char* open;
+    } cases[] = {
+        {"Return", [](editor::TMemoSource& m) { m.BreakLine(); }, true, "body"},
+        {"lines joined", [](editor::TMemoSource& m) { m.DeleteChar(); }, true, "body"},
+        {"balanced block pasted", [](editor::TMemoSource& m) { m.InsertText("<p>x</p>\r\n<!-- y -->\r\n"); }, true, "body"},
+        {"lines deleted", [](editor::TMemoSource& m) { m.Lines().Delete(m.GetCaretPoint().Y + 1); }, true, "body"},
+        {"element opened", [](editor::TMemoSource& m) { m.InsertText("<section>\r\n"); }, false, "section"},
+        {"tag left open", [](editor::TMemoSource& m) { m.InsertText("<div title=\"\r\n"); }, false, "div"},
+        {"element closed", [](editor::TMemoSource& m) { m.InsertText("\r\n</body>"); }, false, "html"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        editor::TMemoSource model;
+        model.Lines().SetTextStr(page);
+        const std::string text = model.Lines().GetTextStr();
+        const auto caretOf = [&](int line) { return static_cast<int>(model.LineStore().LengthBefore(line)) + line + 3; };
+        MarkupStructureAt(text, caretOf(model.GetLineCount() - 1), &model);  // states kept over the page
+        const int middle = 5000;
+        model.SetCaretPos(static_cast<int>(model.LineStore().RawRef(middle).size()), middle);
+        c.edit(model);
+        const int far = caretOf(middle + 4000);
+        const size_t walked = MarkupWalkedInModels();
+        ExpectModelWalkAsFresh(model, far, c.name);
+        EXPECT_EQ(MarkupStructureAt(model.Lines().GetTextStr(), far, &model).openTag, c.open);
+        const size_t read = MarkupWalkedInModels() - walked;
+        const size_t fromEdit = JoinedIndexOf(model, far) - static_cast<size_t>(model.LineStore().LengthBefore(middle)) - 2 * middle;
+        ASSERT_GT(fromEdit, 250000u);
+        // A kept state lies every 32 KB: the check walks to the first below the edit, the
+        // walk from the last before the caret.
+        if (c.keeps) EXPECT_LT(read, 128u << 10);
+        else EXPECT_GT(read, fromEdit);
+    }
+}
+
+// The states a large page's opening walk kept move with their lines once taken, as the
+// others do; a line break typed before they were taken leaves those below it untaken.
+TEST_F(TagAtCursor, OpenedPageStatesMoveWithTheirLinesOnceTaken) {
+    Write("moved.html", LinesOfParagraphs());
+    std::mt19937 random(1216);
+    for (const bool takenFirst : {true, false}) {
+        SCOPED_TRACE(takenFirst ? "taken before the line break" : "line break before they were taken");
+        TFileObjects list;
+        list.CheckLongLines = false;
+        ASSERT_TRUE(list.OpenDocument(Path("moved.html"), true));
+        editor::TMemoSource& model = *list.GetDocument(0)->MemoSource;
+        for (int wait = 0; wait < 2000 && OpeningWalkRunning(model); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_FALSE(OpeningWalkRunning(model));
+        const auto caretOf = [&](int line) { return static_cast<int>(model.LineStore().LengthBefore(line)) + line + 3; };
+        if (takenFirst) ExpectModelWalkAsFresh(model, caretOf(model.GetLineCount() - 1), "at the end");
+        else JoinedTextOf(model);  // compares the walk's lines with the model's, takes nothing
+        model.SetCaretPos(20, 5000);
+        model.BreakLine();
+        const size_t walked = MarkupWalkedInModels();
+        ExpectModelWalkAsFresh(model, caretOf(9000), "far below");
+        if (takenFirst) EXPECT_LT(MarkupWalkedInModels() - walked, 128u << 10);
+        for (int i = 0; i < 20; ++i) ExpectModelWalkAsFresh(model, ModelWalkRandomCaret(random, model), "caret " + std::to_string(i));
     }
 }
