@@ -117,17 +117,16 @@ QSize TCodeInsightPanel::SizeFor(const documents::TCodeInsightList& list, int ma
     const QFontMetrics metrics(LST_CodeI->font());
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     int width = 65;
-    // Longest captions first: once a caption cannot be wider than the widest so far even in
-    // the font's widest letters, no shorter one can (a PHP list holds thousands of entries,
-    // and measuring each costs a text layout).
-    std::vector<const documents::TCodeInsightItem*> items;
-    items.reserve(list.Items.size());
-    for (const documents::TCodeInsightItem& item : list.Items) items.push_back(&item);
-    std::sort(items.begin(), items.end(), [](const auto* a, const auto* b) { return a->Caption.size() > b->Caption.size(); });
-    const int widest = std::max(metrics.maxWidth(), 1);
-    for (const documents::TCodeInsightItem* item : items) {
-        if (static_cast<long long>(item->Caption.size()) * widest + 45 + scrollBar <= width || width >= maxWidth) break;
-        width = std::max(width, metrics.horizontalAdvance(Q(item->Caption)) + 45 + scrollBar);
+    if (widthsFont_ != LST_CodeI->font() || captionWidths_.size() > 50000) {
+        captionWidths_.clear();
+        widthsFont_ = LST_CodeI->font();
+    }
+    // Measuring a caption costs a text layout, and a PHP list holds thousands of entries.
+    for (const documents::TCodeInsightItem& item : list.Items) {
+        const QString caption = Q(item.Caption);
+        auto it = captionWidths_.constFind(caption);
+        if (it == captionWidths_.constEnd()) it = captionWidths_.insert(caption, metrics.horizontalAdvance(caption));
+        width = std::max(width, *it + 45 + scrollBar);
     }
     width = std::min(width, maxWidth);
     int panelWidth = width + PNL_CodeICommands->sizeHint().width();

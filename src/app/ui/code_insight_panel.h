@@ -6,6 +6,8 @@
 #include <functional>
 
 #include <QElapsedTimer>
+#include <QFont>
+#include <QHash>
 #include <QFrame>
 
 class QLabel;
@@ -50,6 +52,9 @@ protected:
 
 private:
     const documents::TCodeInsightList* items_ = nullptr;
+    // Captions measured before, in the list's font (the lists repeat the same entries).
+    mutable QHash<QString, int> captionWidths_;
+    mutable QFont widthsFont_;
     QString typed_;
     QElapsedTimer lastTyped_;
 };
