@@ -56,6 +56,17 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
         frame.ShowSource(&model, 0);
     }
+    // A shown frame with a web page in its editor, folded as after opening.
+    static TDcVorMemo& ShowFolded(TMultiEditor& frame, TMemoSource& model, const std::string& page) {
+        model.Lines().SetTextStr(page);
+        model.SetFileName("page.html");
+        frame.resize(500, 300);
+        frame.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&frame));
+        frame.ShowSource(&model, 0);
+        frame.Memo()->RebuildCodeFolding();
+        return *frame.Memo();
+    }
     void TearDown() override {
         foundation::isDarkMode = darkBefore_;
         stored::ResetEditorStoreOptions();
@@ -201,15 +212,9 @@ TEST_F(EditorFrame, MisspeltPolishWordGetsTheWaveACorrectOneDoesNot) {
 
 TEST_F(EditorFrame, CollapsedWebFoldHidesExactlyItsLinesAndShowsItsCaption) {
     TMemoSource model;
-    model.Lines().SetTextStr("<div>\r\n  <p>one</p>\r\n  <p>two</p>\r\n</div>\r\n<p>after</p>\r\n<ul>\r\n<li>x</li>\r\n</ul>");
-    model.SetFileName("page.html");
     TMultiEditor frame;
-    frame.resize(500, 300);
-    frame.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
-    frame.ShowSource(&model, 0);
-    TDcVorMemo& memo = *frame.Memo();
-    memo.RebuildCodeFolding();
+    TDcVorMemo& memo =
+        ShowFolded(frame, model, "<div>\r\n  <p>one</p>\r\n  <p>two</p>\r\n</div>\r\n<p>after</p>\r\n<ul>\r\n<li>x</li>\r\n</ul>");
     EXPECT_TRUE(memo.WebFoldingActive());
     model.SetCaretPoint({2, 2});
     memo.ToggleFoldAtCaret();
@@ -251,15 +256,8 @@ TEST_F(EditorFrame, ALargePagesRegionsAfterTypingComeFromTheWorkerAsARebuildMake
     std::string page;
     for (int i = 0; i < 200; ++i) page += "<div>\r\n  <p>" + std::to_string(i) + "</p>\r\n  <ul>\r\n<li>x</li>\r\n</ul>\r\n</div>\r\n";
     TMemoSource model;
-    model.Lines().SetTextStr(page);
-    model.SetFileName("page.html");
     TMultiEditor frame;
-    frame.resize(500, 300);
-    frame.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
-    frame.ShowSource(&model, 0);
-    TDcVorMemo& memo = *frame.Memo();
-    memo.RebuildCodeFolding();
+    TDcVorMemo& memo = ShowFolded(frame, model, page);
     model.SetCaretPoint({0, 600 + 2});
     memo.ToggleFoldAtCaret();  // the list of region 100 collapsed
     ASSERT_EQ(model.GetFoldState(602), 0);
