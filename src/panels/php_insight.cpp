@@ -509,6 +509,10 @@ AnsiString WidenPhpTypeWord(std::string_view type) {
     return upper;
 }
 
+namespace {
+constexpr size_t kPhpBlockAfterCaret = 64 * 1024;
+} // namespace
+
 int PhpScriptAtCaretOfModel(const editor::TCustomMemoSource& model, int caret, AnsiString& script) {
     script.clear();
     const editor::TDCStringListEx& store = model.LineStore();
@@ -533,15 +537,20 @@ int PhpScriptAtCaretOfModel(const editor::TCustomMemoSource& model, int caret, A
         }
     }
     if (openLine < 0) return -1;
-    // The block from there through the first "?>" after it, lines joined by CR.
+    // The block from there through the first "?>" after it, lines joined by CR; of what
+    // follows the caret only the lines near it (the list reads the word and the context
+    // at the caret there: the rest of a block that runs on for megabytes changes nothing).
     AnsiString block;
+    size_t caretInBlock = npos;
     for (int l = openLine; l < n; ++l) {
         const std::string& text = store.RawRef(l);
         const size_t from = l == openLine ? openAt : 0;
         const size_t close = text.find("?>", l == openLine ? openAt + 2 : 0);
         if (l > openLine) block += '\r';
+        if (l == line) caretInBlock = block.size() + column - from;
         block.append(text, from, close == npos ? npos : close + 2 - from);
         if (close != npos) break;
+        if (caretInBlock != npos && l > line && block.size() > caretInBlock + kPhpBlockAfterCaret) break;
     }
     const int64_t openOffset = store.LengthBefore(openLine) + openLine + static_cast<int64_t>(openAt);
     return PhpScriptAtCaret(block, caret - static_cast<int>(openOffset), script);

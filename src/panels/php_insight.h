@@ -36,7 +36,8 @@ inline constexpr int64_t kPhpInsightMaxIncludeBytes = 8 * 1024 * 1024;
 // is outside PHP, right after "<?php" or inside a comment.
 int PhpScriptAtCaret(std::string_view text, int caret, AnsiString& script);
 // The same for the text of a model (lines joined by CR), reading only the lines from the
-// block's start to its end.
+// block's start to its end, or to the first line ending 64 KB past the caret (the script
+// then ends there).
 int PhpScriptAtCaretOfModel(const editor::TCustomMemoSource& model, int caret, AnsiString& script);
 // The context code at an offset of PHP code: 0 nothing to offer, 1 code, 2 inside a double-
 // quoted string, 3 inside an apostrophe-quoted one (with the string's contents and the

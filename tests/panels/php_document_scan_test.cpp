@@ -137,6 +137,34 @@ TEST_F(PhpDocumentScanTest, TheBlockFromTheModelEqualsTheBlockOfTheWholeText) {
     }
 }
 
+// A block running on far past the caret is read only near it: the code before the caret
+// and 64 KB after it are as in the whole text, and the list is the same.
+TEST_F(PhpDocumentScanTest, ABlocksFarTailIsNotReadAndChangesNothingAtTheCaret) {
+    std::string page = "<html><body>\r\n<?php\r\ninclude 'lib/base.php';\r\nfunction near($a) {\r\n  $b = str\r\n  $c = $this->\r\n";
+    for (int i = 0; i < 20000; ++i) page += "  $v" + std::to_string(i) + " = strlen('x'); /* note */\r\n";
+    page += "}\r\n";
+    editor::TMemoSource model;
+    model.Lines().SetTextStr(page);
+    const std::string whole = CrText(model);
+    int compared = 0;
+    for (const char* at : {"str\r", "$this->\r", "($a)", "include"}) {
+        const int caret = static_cast<int>(whole.find(at) + std::string_view(at).find_first_of("\r(") );
+        AnsiString expected, got;
+        const int expectedAt = PhpScriptAtCaret(whole, caret, expected);
+        const int gotAt = PhpScriptAtCaretOfModel(model, caret, got);
+        ASSERT_EQ(gotAt, expectedAt) << at;
+        ASSERT_GE(got.size(), static_cast<size_t>(gotAt) + 64 * 1024) << at;
+        EXPECT_LT(got.size(), expected.size() / 4) << at;
+        EXPECT_EQ(got, expected.substr(0, got.size())) << at;
+        bool waited = false;
+        const TCodeInsightList fromModel = ModelList(model, caret, waited);
+        const TCodeInsightList fromWhole = WholeTextList(model, caret);
+        EXPECT_EQ(ListCaptions(fromModel), ListCaptions(fromWhole)) << at;
+        compared += fromWhole.Count() > 0 ? 1 : 0;
+    }
+    EXPECT_GE(compared, 1);  // the list of "str" at least
+}
+
 // Random edits that break, join, insert and delete lines and type code: after each, the
 // list at a random caret read from the model (its outline patched on the worker) equals
 // the list made from the whole text.
