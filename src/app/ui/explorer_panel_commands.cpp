@@ -64,14 +64,14 @@ void TExplorer_Frame::PMNU_Fil_AddToOftenServiceClick() {
                                Tr("Wystąpił błąd zapisu ustawień projektu \"%1\"", {project}));
         return;
     }
-    documents::ShowMessage(documents::TMessageKind::Information, Tr("Informacja"),
-                           Tr(foundation::SelectPluralForm(
-                                  static_cast<long long>(added.size()),
-                                  "Dodano %1 nowy plik do listy często używanych plików projektu \"%2\"",
-                                  "Dodano %1 nowe pliki do listy często używanych plików projektu \"%2\"",
-                                  "Dodano %1 nowych plików do listy często używanych plików projektu \"%2\"")
-                                  .c_str(),
-                              {std::to_string(added.size()), project}));
+    const AnsiString count = std::to_string(added.size());
+    documents::ShowMessage(
+        documents::TMessageKind::Information, Tr("Informacja"),
+        foundation::SelectPluralForm(
+            static_cast<long long>(added.size()),
+            Tr("Dodano %1 nowy plik do listy często używanych plików projektu \"%2\"", {count, project}),
+            Tr("Dodano %1 nowe pliki do listy często używanych plików projektu \"%2\"", {count, project}),
+            Tr("Dodano %1 nowych plików do listy często używanych plików projektu \"%2\"", {count, project})));
 }
 
 void TExplorer_Frame::PMNU_FTPList_PublishClick() {
