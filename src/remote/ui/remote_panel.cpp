@@ -99,18 +99,22 @@ QStringList LocalPathsOf(const QMimeData* mime) {
     return out;
 }
 
-class FileList : public QTreeWidget {
+// The drags and drops of the file rows, alike in the details view and in the icon or list
+// view over the same model: rows dragged out (downloaded to where they are dropped), rows
+// dropped on a folder row moved into it, local files dropped uploaded (into a folder row
+// they land on, else into the current folder).
+template <class View>
+class RemoteRowDrops : public View {
 public:
-    FileList(QWidget* parent, TFTP_Frame* frame) : QTreeWidget(parent), frame_(frame) {
-        setAcceptDrops(true);
-        viewport()->setAcceptDrops(true);
-        setDragEnabled(true);
-        setDropIndicatorShown(true);
+    RemoteRowDrops(QWidget* parent, TFTP_Frame* frame) : View(parent), frame_(frame) {
+        this->setAcceptDrops(true);
+        this->viewport()->setAcceptDrops(true);
+        this->setDragEnabled(true);
     }
 
 protected:
     void startDrag(Qt::DropActions) override {
-        if (selectedItems().isEmpty()) return;
+        if (!this->selectionModel() || !this->selectionModel()->hasSelection()) return;
         auto* drag = new QDrag(this);
         drag->setMimeData(new RemoteRowsMime(frame_));
         drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
@@ -124,67 +128,11 @@ protected:
         else e->ignore();
     }
     void dropEvent(QDropEvent* e) override {
-        QTreeWidgetItem* row = itemAt(e->position().toPoint());
-        const bool folderRow = row && row->data(0, kFolderRole).toBool();
-        if (e->mimeData()->hasFormat(kRowsMime) && e->source() == this) {
-            if (folderRow && !row->isSelected()) frame_->MoveSelectedRows(Join(frame_->CurrentFolder(), A(row->text(0))));
-        } else {
-            const QStringList paths = LocalPathsOf(e->mimeData());
-            if (paths.isEmpty()) return e->ignore();
-            frame_->FilesDropped(paths, folderRow ? Join(frame_->CurrentFolder(), A(row->text(0)))
-                                                  : frame_->CurrentFolder());
-        }
-        e->acceptProposedAction();
-    }
-
-private:
-    bool Accepts(const QMimeData* mime, const QPoint& at) const {
-        if (mime->hasFormat(kRowsMime)) {
-            const QTreeWidgetItem* row = itemAt(at);
-            return row && row->data(0, kFolderRole).toBool() && !row->isSelected();
-        }
-        return !LocalPathsOf(mime).isEmpty();
-    }
-    TFTP_Frame* frame_;
-};
-
-// The rows as icons or as a list: the same model and selection as the details view, with
-// the same drags and drops.
-class FileIcons : public QListView {
-public:
-    FileIcons(QWidget* parent, TFTP_Frame* frame, QTreeWidget* rows) : QListView(parent), frame_(frame) {
-        setModel(rows->model());
-        setSelectionModel(rows->selectionModel());
-        setSelectionMode(QAbstractItemView::ExtendedSelection);
-        setMovement(QListView::Static);
-        setResizeMode(QListView::Adjust);
-        setWrapping(true);
-        setAcceptDrops(true);
-        viewport()->setAcceptDrops(true);
-        setDragEnabled(true);
-    }
-
-protected:
-    void startDrag(Qt::DropActions) override {
-        if (!selectionModel()->hasSelection()) return;
-        auto* drag = new QDrag(this);
-        drag->setMimeData(new RemoteRowsMime(frame_));
-        drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
-    }
-    void dragEnterEvent(QDragEnterEvent* e) override {
-        if (Accepts(e->mimeData(), e->position().toPoint())) e->acceptProposedAction();
-        else e->ignore();
-    }
-    void dragMoveEvent(QDragMoveEvent* e) override {
-        if (Accepts(e->mimeData(), e->position().toPoint())) e->acceptProposedAction();
-        else e->ignore();
-    }
-    void dropEvent(QDropEvent* e) override {
-        const QModelIndex row = indexAt(e->position().toPoint());
+        const QModelIndex row = RowAt(e->position().toPoint());
         const bool folderRow = row.isValid() && row.data(kFolderRole).toBool();
         const AnsiString folder = folderRow ? Join(frame_->CurrentFolder(), A(row.data().toString())) : frame_->CurrentFolder();
         if (e->mimeData()->hasFormat(kRowsMime) && e->source() == this) {
-            if (folderRow && !selectionModel()->isSelected(row)) frame_->MoveSelectedRows(folder);
+            if (folderRow && !this->selectionModel()->isSelected(row)) frame_->MoveSelectedRows(folder);
         } else {
             const QStringList paths = LocalPathsOf(e->mimeData());
             if (paths.isEmpty()) return e->ignore();
@@ -194,14 +142,37 @@ protected:
     }
 
 private:
+    // The row's first column: the name and the folder mark stand there.
+    QModelIndex RowAt(const QPoint& at) const {
+        const QModelIndex index = this->indexAt(at);
+        return index.isValid() ? index.siblingAtColumn(0) : index;
+    }
     bool Accepts(const QMimeData* mime, const QPoint& at) const {
         if (mime->hasFormat(kRowsMime)) {
-            const QModelIndex row = indexAt(at);
-            return row.isValid() && row.data(kFolderRole).toBool() && !selectionModel()->isSelected(row);
+            const QModelIndex row = RowAt(at);
+            return row.isValid() && row.data(kFolderRole).toBool() && !this->selectionModel()->isSelected(row);
         }
         return !LocalPathsOf(mime).isEmpty();
     }
     TFTP_Frame* frame_;
+};
+
+class FileList : public RemoteRowDrops<QTreeWidget> {
+public:
+    FileList(QWidget* parent, TFTP_Frame* frame) : RemoteRowDrops(parent, frame) { setDropIndicatorShown(true); }
+};
+
+// The rows as icons or as a list: the same model and selection as the details view.
+class FileIcons : public RemoteRowDrops<QListView> {
+public:
+    FileIcons(QWidget* parent, TFTP_Frame* frame, QTreeWidget* rows) : RemoteRowDrops(parent, frame) {
+        setModel(rows->model());
+        setSelectionModel(rows->selectionModel());
+        setSelectionMode(QAbstractItemView::ExtendedSelection);
+        setMovement(QListView::Static);
+        setResizeMode(QListView::Adjust);
+        setWrapping(true);
+    }
 };
 
 constexpr const char* kFolderMime = "application/x-vorlan-remote-folder";
