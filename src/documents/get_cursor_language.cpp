@@ -1,6 +1,7 @@
 #include "documents/get_cursor_language.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <map>
 #include <memory>
@@ -788,6 +789,8 @@ std::vector<size_t> ScriptRestartsOutsideStrings(std::string_view text, const st
     }
 }
 
+std::atomic<size_t> scriptCharactersRead{0};
+
 // With `partOnly` the script may end soon after the position: enough for the tests of
 // the strings and comments around it (a large block is then not copied whole).
 bool ScriptAround(const TContextText& text, int& position, bool keepLineBreaks, AnsiString& script,
@@ -823,11 +826,12 @@ bool ScriptAround(const TContextText& text, int& position, bool keepLineBreaks, 
     }
     // The script proper starts after "<?php"; for a part, the walks may start afresh at a
     // kept line start between there and the position (what lies before it changes nothing
-    // for the string tests at the position).
+    // for the string tests at the position), the script's very end included (the caret at
+    // the end of a page whose last block is not closed).
     const size_t start = from + head;
     whole -= head;
     size_t base = start;
-    if (partOnly && rel >= 1 && static_cast<size_t>(rel) < whole) {
+    if (partOnly && rel >= 1 && static_cast<size_t>(rel) <= whole) {
         base = text.ScriptRestart(start, static_cast<size_t>(p));
         whole -= base - start;
         rel -= static_cast<int>(base - start);
@@ -838,6 +842,7 @@ bool ScriptAround(const TContextText& text, int& position, bool keepLineBreaks, 
     for (size_t extra = 4096;; extra *= 8) {
         const bool part = partOnly && rel >= 1 && static_cast<size_t>(rel) + 2 + extra < whole;
         script = text.Substr(base, part ? static_cast<size_t>(rel) + 2 + extra : whole);
+        scriptCharactersRead += script.size();
         if (partOnly && script.size() >= 2 * kScriptRestartStep) restarts = CommentWalkLineStarts(script);
         int caret = rel;
         if (!part) {
@@ -1227,6 +1232,8 @@ bool IsInsideStringLiteral(std::string_view text, int position, bool countDouble
 }
 
 bool IsInsideAnyString(std::string_view text, int position) { return IsInsideStringLiteral(text, position, true); }
+
+size_t ScriptCharactersRead() { return scriptCharactersRead; }
 
 bool ScriptAroundPosition(std::string_view text, int& position, bool keepLineBreaks, AnsiString& script) {
     return ScriptAround(TStringText(std::string(text)), position, keepLineBreaks, script);

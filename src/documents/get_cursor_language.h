@@ -115,5 +115,8 @@ bool IsInsideAnyString(std::string_view text, int position);
 // made relative to it (-1: right after "<?php" or inside a comment). False when the
 // position lies in neither.
 bool ScriptAroundPosition(std::string_view text, int& position, bool keepLineBreaks, AnsiString& script);
+// For tests and benchmarks: how many characters of scripts the answers read so far (from
+// where their walks started).
+size_t ScriptCharactersRead();
 
 } // namespace documents

@@ -2,6 +2,7 @@
 // caption table.
 #include "language/php_data.h"
 
+#include <atomic>
 #include <utility>
 
 #include "foundation/mem_ini_file.h"
@@ -200,8 +201,13 @@ AnsiString FunctionSection(std::string_view group) { return "functions_" + AnsiS
 
 AnsiString TPhpData::DefinitionFileName() { return DefinitionFolder("LangDefs") + "PHP.ldf"; }
 
-TPhpData::TPhpData() : ldf_(std::make_unique<foundation::TMyMemIniFile>(DefinitionFileName())) {}
+TPhpData::TPhpData() : ldf_(std::make_unique<foundation::TMyMemIniFile>(DefinitionFileName())) { Changed(); }
 TPhpData::~TPhpData() = default;
+
+void TPhpData::Changed() {
+    static std::atomic<uint64_t> next{0};
+    revision_ = ++next;
+}
 
 AnsiString TPhpData::GetVariableSectionName(int kind) {
     switch (kind) {
@@ -252,6 +258,7 @@ void TPhpData::SetVariableEntries(int kind, const std::vector<AnsiString>& list)
         const size_t eq = line.find('=');
         ldf_->WriteString(section, line.substr(0, eq), eq == AnsiString::npos ? AnsiString() : line.substr(eq + 1));
     }
+    Changed();
 }
 
 AnsiString TPhpData::FindVariable(std::string_view name) {
@@ -351,11 +358,13 @@ bool TPhpData::ReadFunction(std::string_view group, std::string_view name, TPhpD
 
 void TPhpData::AddFunctionGroup(std::string_view id) {
     if (!ldf_->ValueExists(kGroups, id)) ldf_->WriteString(kGroups, id, "");
+    Changed();
 }
 
 void TPhpData::DeleteFunctionGroup(std::string_view id) {
     ldf_->DeleteKey(kGroups, id);
     ldf_->EraseSection(FunctionSection(id));
+    Changed();
 }
 
 void TPhpData::WriteFunction(std::string_view group, std::string_view name, const TPhpDataFunctionInfo& info) {
@@ -364,10 +373,12 @@ void TPhpData::WriteFunction(std::string_view group, std::string_view name, cons
         throw foundation::IniValueError(Ansi("Typ i argumenty funkcji PHP nie mogą zawierać znaku \"#\": ") +
                                         AnsiString(name));
     ldf_->WriteString(FunctionSection(group), name, info.ReturnType + "#" + info.Arguments + "#" + info.Description);
+    Changed();
 }
 
 void TPhpData::DeleteFunction(std::string_view group, std::string_view name) {
     ldf_->DeleteKey(FunctionSection(group), name);
+    Changed();
 }
 
 void TPhpData::Save() { ldf_->UpdateFile(); }

@@ -52,11 +52,17 @@ public:
     void WriteFunction(std::string_view group, std::string_view name, const TPhpDataFunctionInfo& info);
     void DeleteFunction(std::string_view group, std::string_view name);
     void Save();
+    // Another value after every change of the data; no two data ever hold the same one, so
+    // what is made of the data can be kept while it stands.
+    uint64_t Revision() const { return revision_; }
 
     static AnsiString DefinitionFileName();
 
 private:
+    void Changed();
+
     std::unique_ptr<foundation::TMyMemIniFile> ldf_;
+    uint64_t revision_ = 0;
 };
 
 } // namespace language

@@ -152,13 +152,7 @@ bool CallAtCaret(std::string_view code, int caret, AnsiString& name, int& index)
     return false;
 }
 
-void AddPhpBuiltins(TCodeInsightList& list, AnsiString typeWord) {
-    language::TPhpData* php = language::TagDataFactory().GetPhpData();
-    if (!php) return;
-    const int compatibility = foundation::Code_Insight_PHP_FunctionArgumentsTypeCompatibility;
-    if (compatibility == 1) typeWord = WidenPhpTypeWord(typeWord);
-    else if (compatibility == 2) typeWord.clear();
-    if (SameText(typeWord, "mixed")) typeWord.clear();
+void MakePhpBuiltins(TCodeInsightList& list, language::TPhpData* php, const AnsiString& typeWord) {
     const std::pair<bool, int> kinds[] = {
         {foundation::Code_Insight_PHP_ShowPhpConstants, kImagePhpConstant},
         {foundation::Code_Insight_PHP_ShowApacheVariablesServer, kImagePhpServerVariable},
@@ -201,6 +195,40 @@ void AddPhpBuiltins(TCodeInsightList& list, AnsiString typeWord) {
             AddItem(list, name, kImagePhpFunction);
         }
     }
+}
+
+// The built-in entries of the last list, kept while the data, the type asked and the
+// settings that choose them stand: a list of some thousand functions is not read from the
+// data and sorted again at every list.
+struct TKeptBuiltins {
+    uint64_t revision = 0;
+    AnsiString typeWord;
+    AnsiString groups;
+    unsigned flags = 0;
+    std::vector<TCodeInsightItem> items;
+};
+
+void AddPhpBuiltins(TCodeInsightList& list, AnsiString typeWord) {
+    language::TPhpData* php = language::TagDataFactory().GetPhpData();
+    if (!php) return;
+    const int compatibility = foundation::Code_Insight_PHP_FunctionArgumentsTypeCompatibility;
+    if (compatibility == 1) typeWord = WidenPhpTypeWord(typeWord);
+    else if (compatibility == 2) typeWord.clear();
+    if (SameText(typeWord, "mixed")) typeWord.clear();
+    unsigned flags = 0;
+    for (const bool on : {foundation::Code_Insight_PHP_ShowPhpConstants, foundation::Code_Insight_PHP_ShowApacheVariablesServer,
+                          foundation::Code_Insight_PHP_ShowApacheVariablesRequest, foundation::Code_Insight_PHP_ShowPhpVariables,
+                          foundation::Code_Insight_PHP_ShowFunctions, foundation::Code_Insight_PHP_ShowFunctionResultType,
+                          foundation::Code_Insight_PHP_OnlyPhp3Functions})
+        flags = flags << 1 | (on ? 1u : 0u);
+    thread_local TKeptBuiltins kept;
+    if (kept.revision != php->Revision() || kept.typeWord != typeWord || kept.flags != flags ||
+        kept.groups != foundation::Code_Insight_PHP_FunctionGroups) {
+        TCodeInsightList made;
+        MakePhpBuiltins(made, php, typeWord);
+        kept = {php->Revision(), typeWord, foundation::Code_Insight_PHP_FunctionGroups, flags, std::move(made.Items)};
+    }
+    list.Items.insert(list.Items.end(), kept.items.begin(), kept.items.end());
 }
 
 void CodeList(TCodeInsightList& list, TPlace& place) {
@@ -567,20 +595,66 @@ void PhpInsightAtCaret(TCodeInsightList& list, const documents::TPhpInsightReque
 
 namespace {
 
-void PhpInsightOf(TCodeInsightList& list, const documents::TPhpInsightRequest& request) {
-    TPlace place(request);
-    place.caret = request.Model ? PhpScriptAtCaretOfModel(*request.Model, request.DocumentCaret, place.script)
-                                : PhpScriptAtCaret(request.DocumentText, request.DocumentCaret, place.script);
-    if (place.caret < 0) return;
-    // "self" is read as the class itself.
-    for (size_t at = language::FindText(place.script, "self"); at != npos; at = language::FindText(place.script, "self", at + 4))
-        place.script.replace(at, 4, "$ths");
+// What the list reads of the block around the caret. The list asked while the outline is
+// still being made is asked again once it is in, for the same text and caret: the block is
+// then read once. Kept per thread, for one model, text version and caret.
+struct TReadBlock {
+    const editor::TCustomMemoSource* model = nullptr;
+    uint64_t stamp = 0;
+    int documentCaret = -1;
+    AnsiString script;
+    int caret = -1;
+    int context = 0;
     AnsiString contents;
     int offset = -1;
-    const int context = PhpContextAtCaret(place.script, place.caret, contents, offset);
-    place.code = place.script;
-    language::BlankQuotedStringsWithSpaces(place.code);
-    EnclosingPhpScope(place.code, place.caret, place.className, place.functionPath);
+    AnsiString code;
+    AnsiString className;
+    std::vector<AnsiString> functionPath;
+};
+
+TReadBlock& LastReadBlock() {
+    thread_local TReadBlock kept;
+    return kept;
+}
+
+// Reads the block; its caret stays negative when the caret is not in PHP code.
+void ReadBlock(const documents::TPhpInsightRequest& request, TReadBlock& out) {
+    out.caret = request.Model ? PhpScriptAtCaretOfModel(*request.Model, request.DocumentCaret, out.script)
+                              : PhpScriptAtCaret(request.DocumentText, request.DocumentCaret, out.script);
+    if (out.caret < 0) return;
+    // "self" is read as the class itself.
+    for (size_t at = language::FindText(out.script, "self"); at != npos; at = language::FindText(out.script, "self", at + 4))
+        out.script.replace(at, 4, "$ths");
+    out.context = PhpContextAtCaret(out.script, out.caret, out.contents, out.offset);
+    out.code = out.script;
+    language::BlankQuotedStringsWithSpaces(out.code);
+    EnclosingPhpScope(out.code, out.caret, out.className, out.functionPath);
+}
+
+void PhpInsightOf(TCodeInsightList& list, const documents::TPhpInsightRequest& request) {
+    TPlace place(request);
+    // A text version of 0 is a model never changed: no version to tell two of them apart.
+    const uint64_t stamp = request.Model ? request.Model->LineStore().TextStamp() : 0;
+    TReadBlock& kept = LastReadBlock();
+    TReadBlock fresh;
+    const TReadBlock* read = &kept;
+    if (stamp == 0 || kept.model != request.Model || kept.stamp != stamp || kept.documentCaret != request.DocumentCaret) {
+        ReadBlock(request, fresh);
+        fresh.model = request.Model;
+        fresh.stamp = stamp;
+        fresh.documentCaret = request.DocumentCaret;
+        if (stamp != 0) kept = std::move(fresh);
+        else read = &fresh;
+    }
+    if (read->caret < 0) return;
+    place.script = read->script;
+    place.caret = read->caret;
+    place.code = read->code;
+    place.className = read->className;
+    place.functionPath = read->functionPath;
+    const int context = read->context;
+    const AnsiString& contents = read->contents;
+    const int offset = read->offset;
     switch (context) {
     case 1: CodeList(list, place); break;
     case 2:

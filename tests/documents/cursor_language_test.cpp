@@ -725,3 +725,32 @@ TEST_F(CursorLanguage, KeptLineStartsHoldAfterEditsOnlyWhereTheWalksAgree) {
         expectAll(what + ", undone");
     }
 }
+
+// Typing at the very end of a page whose last PHP block runs to the end: each answer walks
+// from a kept line start near the caret, not from the block's start, and answers as the
+// whole text does.
+TEST_F(CursorLanguage, TypingAtTheEndOfAnOpenBlockWalksFromAKeptLineStart) {
+    editor::TMemoSource model;
+    const std::string block = KeptRestartsBlock();  // about 120 KB, never closed
+    model.Lines().SetTextStr(block.substr(0, block.size() - 2));
+    KeepRestartsAllAlong(model);
+    const int last = model.GetLineCount() - 1;
+    model.SetCaretPos(static_cast<int>(model.LineStore().RawRef(last).size()), last);
+    const char* const typed[] = {"x", " ", "$y", "\r\n", "'", "a", "'", ";"};
+    for (const char* text : typed) {
+        model.InsertText(text);
+        TCursorDocument doc;
+        doc.Open = true;
+        doc.FileName = "/site/library.php";
+        doc.Model = &model;
+        doc.Caret = static_cast<int>(editor::GetLinearOffset(model, model.GetCaretPoint()));
+        ASSERT_EQ(doc.Caret, static_cast<int>(MakeWorkingText(model.Lines().GetTextStr()).size()));  // the very end
+        const size_t before = ScriptCharactersRead();
+        TCursorDocument viaText = doc;
+        viaText.Model = nullptr;
+        viaText.Text = model.Lines().GetTextStr();
+        const TCursorLanguage answer = GetCursorLanguageOf(doc, {}, -1);
+        EXPECT_LT(ScriptCharactersRead() - before, 16384u) << "after " << text;
+        EXPECT_EQ(answer, GetCursorLanguageOf(viaText, {}, -1)) << "after " << text;
+    }
+}

@@ -158,6 +158,32 @@ TEST_F(PhpInsightTest, CodeOffersTheScopeAndTheProject) {
     EXPECT_EQ(top.Items[static_cast<size_t>(top.Preselected)].Caption, "$count");
 }
 
+// The built-ins offered follow the settings that choose them and edits of the PHP data,
+// list after list.
+TEST_F(PhpInsightTest, BuiltInsFollowTheSettingsAndTheData) {
+    const std::string page = Shop("", "|", "");
+    language::TPhpData& data = *language::TagDataFactory().GetPhpData();
+    language::TPhpDataFunctionInfo strlen;
+    ASSERT_TRUE(data.FindFunction("strlen", strlen));
+    EXPECT_TRUE(Has(ListFor(page), "strlen()"));
+    foundation::Code_Insight_PHP_ShowFunctions = false;
+    EXPECT_FALSE(Has(ListFor(page), "strlen()"));
+    foundation::Code_Insight_PHP_ShowFunctions = true;
+    foundation::Code_Insight_PHP_ShowFunctionResultType = true;
+    const TCodeInsightList typed = ListFor(page);
+    EXPECT_FALSE(Has(typed, "strlen()"));
+    EXPECT_TRUE(Has(typed, strlen.ReturnType + " strlen()"));
+    foundation::Code_Insight_PHP_ShowFunctionResultType = false;
+    EXPECT_FALSE(Has(ListFor(page), "shop_total()"));
+    language::TPhpDataFunctionInfo added;
+    added.Arguments = "int $a";
+    data.WriteFunction(strlen.Group, "shop_total", added);
+    EXPECT_TRUE(Has(ListFor(page), "shop_total()"));
+    data.DeleteFunction(strlen.Group, "shop_total");
+    EXPECT_FALSE(Has(ListFor(page), "shop_total()"));
+    EXPECT_TRUE(Has(ListFor(page), "strlen()"));
+}
+
 // After "new": the classes of the project; an include outside the project folder is not read.
 TEST_F(PhpInsightTest, ClassNamesAfterNewStayInsideTheProject) {
     const TCodeInsightList all = ListFor(Shop("", "", "$x = new |"));

@@ -4,6 +4,7 @@
 #include <vector>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
@@ -35,7 +36,17 @@ QIcon IconOf(int imageIndex) {
     case documents::kImageCssFile: name = "document-open"; break;
     default: break;
     }
-    return name ? QIcon::fromTheme(QString::fromLatin1(name)) : QIcon();
+    if (!name) return {};
+    // Looked up once per theme: a theme lookup per entry of a list of thousands is felt.
+    static QHash<int, QIcon> icons;
+    static QString theme;
+    if (theme != QIcon::themeName()) {
+        icons.clear();
+        theme = QIcon::themeName();
+    }
+    auto it = icons.constFind(imageIndex);
+    if (it == icons.constEnd()) it = icons.insert(imageIndex, QIcon::fromTheme(QString::fromLatin1(name)));
+    return *it;
 }
 
 } // namespace
@@ -97,8 +108,15 @@ TCodeInsightPanel::TCodeInsightPanel(QWidget* parent) : QFrame(parent) {
 void TCodeInsightPanel::Fill(const documents::TCodeInsightList& list) {
     items_ = &list;
     LST_CodeI->clear();
-    for (const documents::TCodeInsightItem& item : list.Items)
-        LST_CodeI->addItem(new QListWidgetItem(IconOf(item.ImageIndex), Q(item.Caption)));
+    // The rows go in at once (one insertion for the view to lay out, not one per entry);
+    // the few kinds with an icon get it after.
+    QStringList captions;
+    captions.reserve(list.Count());
+    for (const documents::TCodeInsightItem& item : list.Items) captions.push_back(Q(item.Caption));
+    LST_CodeI->addItems(captions);
+    for (int row = 0; row < list.Count(); ++row)
+        if (const QIcon icon = IconOf(list.Items[static_cast<size_t>(row)].ImageIndex); !icon.isNull())
+            LST_CodeI->item(row)->setIcon(icon);
     int selected = list.Preselected;
     if (selected < 0 || selected >= list.Count()) selected = 0;
     if (list.ScrollToTop) LST_CodeI->scrollToBottom();

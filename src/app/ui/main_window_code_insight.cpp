@@ -91,17 +91,6 @@ void JoinPlaceText(TInsightPlace& place) {
     place.text = *place.joined;
 }
 
-// Without `joined` the whole text is left to JoinPlaceText, for the producers that read it.
-bool TakePlace(TInsightPlace& place, bool joined = true) {
-    place.doc = Docs().GetDocument(Docs().GetActiveIndex());
-    if (!place.doc || !place.doc->MemoSource || place.doc->IsVisualMode()) return false;
-    place.cursor = documents::CursorDocumentOf(*place.doc);
-    if (joined) JoinPlaceText(place);
-    documents::CaretNeighbourhoodOfModel(*place.doc->MemoSource, place.neighbourhood, place.caretIndex, place.startOffset);
-    place.context = documents::GetCursorLanguageOf(place.cursor, {}, -1) & 0x7F;
-    return true;
-}
-
 // A PHP list waiting for the document's outline from the worker: shown when it comes in,
 // if the page, the caret and the document are still those it was asked for.
 struct TWaitingInsight {
@@ -109,12 +98,30 @@ struct TWaitingInsight {
     uint64_t stamp = 0;
     int caret = -1;
     bool focusList = false;  // asked by the command: the list takes the focus
+    uint8_t context = 0;     // the cursor context it was asked in
 };
 
 TWaitingInsight& WaitingInsight() {
     static TWaitingInsight waiting;
     return waiting;
 }
+
+// Without `joined` the whole text is left to JoinPlaceText, for the producers that read it.
+// A list asked again for the text and caret it waited at keeps the context it was asked in.
+bool TakePlace(TInsightPlace& place, bool joined = true, const TWaitingInsight* waited = nullptr) {
+    place.doc = Docs().GetDocument(Docs().GetActiveIndex());
+    if (!place.doc || !place.doc->MemoSource || place.doc->IsVisualMode()) return false;
+    place.cursor = documents::CursorDocumentOf(*place.doc);
+    if (joined) JoinPlaceText(place);
+    documents::CaretNeighbourhoodOfModel(*place.doc->MemoSource, place.neighbourhood, place.caretIndex, place.startOffset);
+    if (waited && waited->doc == place.doc && waited->stamp != 0 &&
+        waited->stamp == place.doc->MemoSource->LineStore().TextStamp() && waited->caret == place.cursor.Caret)
+        place.context = waited->context;
+    else
+        place.context = documents::GetCursorLanguageOf(place.cursor, {}, -1) & 0x7F;
+    return true;
+}
+
 
 // Applies an edit of the neighbourhood to the document as one step with the caret between
 // its two texts.
@@ -474,8 +481,9 @@ void TMainFormx::ShowCodeInsight() {
     editor::TDcVorMemo* memo = ActiveEditor();
     if (!memo || !PNL_CodeI || PNL_CodeI->isVisible() || !memo->hasFocus()) return;
     TInsightPlace place;
+    const TWaitingInsight waited = WaitingInsight();
     WaitingInsight() = {};
-    if (!TakePlace(place, false) || place.doc->MemoSource->HasSelection()) return;
+    if (!TakePlace(place, false, &waited) || place.doc->MemoSource->HasSelection()) return;
     // PHP reads the page near the caret and the outline kept for it, never the whole text.
     if (place.context != documents::kCursorPhp) JoinPlaceText(place);
     documents::TCodeInsightList& list = documents::CodeInsightList();
@@ -544,7 +552,7 @@ void TMainFormx::ShowCodeInsight() {
         };
         documents::PhpInsight(list, php);
         if (list.Pending) {
-            WaitingInsight() = {place.doc, place.doc->MemoSource->LineStore().TextStamp(), place.cursor.Caret};
+            WaitingInsight() = {place.doc, place.doc->MemoSource->LineStore().TextStamp(), place.cursor.Caret, false, place.context};
             return;
         }
         break;
