@@ -1,6 +1,9 @@
 // The editing primitives and caret commands of the text model.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "editor/model/memo_source.h"
 #include "memo_test_support.h"
 
@@ -252,6 +255,45 @@ TEST(MemoSourceEditing, LongestLineFollowsEdits) {
     model.DeleteAtCaret(MaxInt);
     EXPECT_EQ(model.LongestLineIndex(), 1);
     EXPECT_EQ(model.LongestLineLength(), 2);
+}
+
+// Lines broken and joined (Return and Backspace at a line's start) among edits in place,
+// with the longest line itself broken, shortened and joined: the longest line stays that
+// of a whole count, in length, and its index names a line of that length.
+TEST(MemoSourceEditing, LongestLineFollowsBreaksAndJoinsAmongOtherEdits) {
+    TMemoSource model;
+    std::string text;
+    for (int i = 0; i < 300; ++i) text += std::string(static_cast<size_t>((i * 37) % 61), 'a' + i % 26) + "\n";
+    Load(model, text);
+    model.TrackLongestLine(true);
+    unsigned seed = 99u;
+    const auto next = [&seed](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    for (int step = 0; step < 2000; ++step) {
+        // Often at the longest line, else anywhere.
+        const int line = next(3) == 0 && model.LongestLineIndex() >= 0 ? model.LongestLineIndex()
+                                                                        : static_cast<int>(next(static_cast<unsigned>(model.GetLineCount())));
+        const int length = static_cast<int>(model.LineStore().RawRef(line).size());
+        model.SetCaretPos(static_cast<int>(next(static_cast<unsigned>(length + 1))), line);
+        switch (next(5)) {
+        case 0: model.BreakLine(); break;
+        case 1:
+            model.SetCaretPos(length, line);
+            model.JoinLines();
+            break;
+        case 2: model.InsertAtCaret(std::string(next(40), 'x')); break;
+        case 3: model.DeleteAtCaret(static_cast<int>(next(30)) + 1); break;
+        default: model.BackSpace(); break;
+        }
+        int longest = 0;
+        for (int i = 0; i < model.GetLineCount(); ++i)
+            longest = std::max(longest, static_cast<int>(model.LineStore().RawRef(i).size()));
+        ASSERT_EQ(model.LongestLineLength(), longest) << "step " << step;
+        ASSERT_GE(model.LongestLineIndex(), 0) << "step " << step;
+        ASSERT_EQ(static_cast<int>(model.LineStore().RawRef(model.LongestLineIndex()).size()), longest) << "step " << step;
+    }
 }
 
 } // namespace

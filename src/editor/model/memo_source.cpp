@@ -391,27 +391,43 @@ struct TCustomMemoSource::TLineLengthCounts {
 };
 
 bool TCustomMemoSource::UpdateLongestForLine(int line, int oldLength, uint64_t stampBefore) {
+    return UpdateLongestForLines(line, {oldLength}, 1, stampBefore, GetLineCount());
+}
+
+bool TCustomMemoSource::UpdateLongestForLines(int first, std::initializer_list<int> oldLengths, int newCount,
+                                              uint64_t stampBefore, int lineCountBefore) {
     TLineLengthCounts* counts = lengthCounts_.get();
+    const int oldCount = static_cast<int>(oldLengths.size());
     if (!trackLongest_ || LineMeasureHook || longestDeferred_ || !counts || !counts->valid ||
-        counts->stamp != stampBefore || counts->lineCount != GetLineCount() || counts->tabStops != tabStopList_ ||
-        counts->tabInterval != GetLastTabInterval() || line < 0 || line >= GetLineCount())
+        counts->stamp != stampBefore || counts->lineCount != lineCountBefore || counts->tabStops != tabStopList_ ||
+        counts->tabInterval != GetLastTabInterval() || first < 0 || newCount < 1 ||
+        first + newCount > GetLineCount() || GetLineCount() - newCount != lineCountBefore - oldCount)
         return false;
-    const int length = DisplayLength(store_.RawRef(line));
-    if (!counts->Remove(oldLength)) {
-        counts->valid = false;
-        return false;
+    for (const int length : oldLengths)
+        if (!counts->Remove(length)) {
+            counts->valid = false;
+            return false;
+        }
+    int newLongest = -1, newLongestLine = first;
+    for (int line = first; line < first + newCount; ++line) {
+        const int length = DisplayLength(store_.RawRef(line));
+        counts->Add(length);
+        if (length > newLongest) {
+            newLongest = length;
+            newLongestLine = line;
+        }
     }
-    counts->Add(length);
     counts->stamp = store_.TextStamp();
-    if (length >= longestLength_) {
-        longestLength_ = length;
-        longestIndex_ = line;
-    } else if (line == longestIndex_) {
+    counts->lineCount = GetLineCount();
+    if (newLongest >= longestLength_) {
+        longestLength_ = newLongest;
+        longestIndex_ = newLongestLine;
+    } else if (longestIndex_ >= first && longestIndex_ < first + oldCount) {
         // The longest line got shorter: the longest is now the greatest length counted,
-        // the line itself or, as a whole count would find it, the last line of that length.
+        // one of the edited lines or, as a whole count would find it, the last line of that length.
         longestLength_ = counts->Greatest(longestLength_);
-        if (longestLength_ == length) {
-            longestIndex_ = line;
+        if (longestLength_ == newLongest) {
+            longestIndex_ = newLongestLine;
         } else {
             longestIndex_ = -1;
             for (int i = GetLineCount() - 1; i >= 0; --i) {
@@ -425,6 +441,8 @@ bool TCustomMemoSource::UpdateLongestForLine(int line, int oldLength, uint64_t s
                 return true;
             }
         }
+    } else if (longestIndex_ >= first + oldCount) {
+        longestIndex_ += newCount - oldCount;
     }
     return true;
 }

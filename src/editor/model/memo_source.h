@@ -6,6 +6,7 @@
 
 #include <bitset>
 #include <functional>
+#include <initializer_list>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -519,6 +520,10 @@ protected:
     // The same for one line changed in place by any edit; false when the line counts no
     // longer describe the text (the caller then counts anew).
     bool UpdateLongestForLine(int line, int oldLength, uint64_t stampBefore);
+    // The same for lines of those lengths from `first` on that became `newCount` lines there
+    // (a line broken or two joined), the text having had `lineCountBefore` lines.
+    bool UpdateLongestForLines(int first, std::initializer_list<int> oldLengths, int newCount, uint64_t stampBefore,
+                               int lineCountBefore);
     static void SetClipboardBlockFlag(bool value);
 
     TDCStringListEx store_;
