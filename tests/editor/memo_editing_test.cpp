@@ -258,8 +258,9 @@ TEST(MemoSourceEditing, LongestLineFollowsEdits) {
 }
 
 // Lines broken and joined (Return and Backspace at a line's start) among edits in place,
-// with the longest line itself broken, shortened and joined: the longest line stays that
-// of a whole count, in length, and its index names a line of that length.
+// selections over lines deleted, lines pasted, undo and redo, with the longest line itself
+// broken, shortened and joined: the longest line stays that of a whole count, in length,
+// and its index names a line of that length.
 TEST(MemoSourceEditing, LongestLineFollowsBreaksAndJoinsAmongOtherEdits) {
     TMemoSource model;
     std::string text;
@@ -277,7 +278,7 @@ TEST(MemoSourceEditing, LongestLineFollowsBreaksAndJoinsAmongOtherEdits) {
                                                                         : static_cast<int>(next(static_cast<unsigned>(model.GetLineCount())));
         const int length = static_cast<int>(model.LineStore().RawRef(line).size());
         model.SetCaretPos(static_cast<int>(next(static_cast<unsigned>(length + 1))), line);
-        switch (next(5)) {
+        switch (next(9)) {
         case 0: model.BreakLine(); break;
         case 1:
             model.SetCaretPos(length, line);
@@ -285,6 +286,15 @@ TEST(MemoSourceEditing, LongestLineFollowsBreaksAndJoinsAmongOtherEdits) {
             break;
         case 2: model.InsertAtCaret(std::string(next(40), 'x')); break;
         case 3: model.DeleteAtCaret(static_cast<int>(next(30)) + 1); break;
+        case 4: {  // a selection over a few lines deleted
+            const int last = std::min(model.GetLineCount() - 1, line + static_cast<int>(next(4)));
+            model.SetSelection(stStreamSel, model.GetCaretColumn(), line, static_cast<int>(next(50)), last);
+            model.DeleteSelection();
+            break;
+        }
+        case 5: model.InsertText(std::string(next(70), 'y') + "\r\n" + std::string(next(70), 'z') + "\r\nw"); break;
+        case 6: model.Undo(); break;
+        case 7: model.Redo(); break;
         default: model.BackSpace(); break;
         }
         int longest = 0;

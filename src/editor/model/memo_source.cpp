@@ -5,6 +5,7 @@
 #include "editor/model/sticky_positions.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <exception>
 
@@ -68,6 +69,7 @@ void TCustomMemoSource::BeginUpdate(int kind) {
         return;
     }
     startLineCount_ = GetLineCount();
+    changeStartStamp_ = store_.TextStamp();
     store_.StartChangeRecord();
     State.Clear();
     prevFoundRect_ = foundRect_;
@@ -140,6 +142,13 @@ void TCustomMemoSource::EndUpdate() {
         }
     }
     if (depth_ <= 0) return;
+    if (depth_ == 1 && trackLongest_ && !longestDeferred_) {
+        // Edits that did not keep the line counts themselves: caught up by the lines the
+        // change replaced, so that the next edit finds them describing the text.
+        recounting_ = true;
+        CatchUpLineLengths();
+        recounting_ = false;
+    }
     if (--depth_ > 0) return;
 
     if (caret_.Column != startCaret_.Column || caret_.Line != startCaret_.Line || positionJump_)
@@ -344,6 +353,7 @@ struct TCustomMemoSource::TLineLengthCounts {
     static constexpr int kDense = 4096;
     std::vector<int> dense = std::vector<int>(kDense, 0);  // lengths below kDense
     std::map<int, int> sparse;                             // longer lines, rare
+    std::vector<int> lengths;                              // of each line, in order
     uint64_t stamp = 0;
     int lineCount = 0;
     std::vector<int> tabStops;
@@ -353,6 +363,7 @@ struct TCustomMemoSource::TLineLengthCounts {
     void Clear() {
         std::fill(dense.begin(), dense.end(), 0);
         sparse.clear();
+        lengths.clear();
         valid = false;
     }
     void Add(int length) {
@@ -398,52 +409,95 @@ bool TCustomMemoSource::UpdateLongestForLines(int first, std::initializer_list<i
                                               uint64_t stampBefore, int lineCountBefore) {
     TLineLengthCounts* counts = lengthCounts_.get();
     const int oldCount = static_cast<int>(oldLengths.size());
-    if (!trackLongest_ || LineMeasureHook || longestDeferred_ || !counts || !counts->valid ||
-        counts->stamp != stampBefore || counts->lineCount != lineCountBefore || counts->tabStops != tabStopList_ ||
-        counts->tabInterval != GetLastTabInterval() || first < 0 || newCount < 1 ||
+    if (!CountsDescribe(stampBefore, lineCountBefore) || longestDeferred_ || first < 0 || newCount < 1 ||
         first + newCount > GetLineCount() || GetLineCount() - newCount != lineCountBefore - oldCount)
         return false;
+    int k = first;
     for (const int length : oldLengths)
-        if (!counts->Remove(length)) {
+        if (counts->lengths[static_cast<size_t>(k++)] != length) {
             counts->valid = false;
             return false;
         }
+    SpliceLineLengths(first, oldCount, newCount, true);
+    return true;
+}
+
+bool TCustomMemoSource::CountsDescribe(uint64_t stamp, int lineCount) const {
+    const TLineLengthCounts* counts = lengthCounts_.get();
+    return trackLongest_ && !LineMeasureHook && counts && counts->valid && counts->stamp == stamp &&
+           counts->lineCount == lineCount && static_cast<int>(counts->lengths.size()) == lineCount &&
+           counts->tabStops == tabStopList_ && counts->tabInterval == GetLastTabInterval();
+}
+
+void TCustomMemoSource::SpliceLineLengths(int first, int oldCount, int newCount, bool longestKept) {
+    TLineLengthCounts& counts = *lengthCounts_;
+    const auto at = counts.lengths.begin() + first;
+    for (auto it = at; it != at + oldCount; ++it)
+        if (!counts.Remove(*it)) {
+            counts.valid = false;
+            RecalcLongestLine();  // the counts were off
+            return;
+        }
+    std::vector<int> fresh(static_cast<size_t>(newCount));
     int newLongest = -1, newLongestLine = first;
-    for (int line = first; line < first + newCount; ++line) {
-        const int length = DisplayLength(store_.RawRef(line));
-        counts->Add(length);
+    for (int i = 0; i < newCount; ++i) {
+        const int length = DisplayLength(store_.RawRef(first + i));
+        fresh[static_cast<size_t>(i)] = length;
+        counts.Add(length);
         if (length > newLongest) {
             newLongest = length;
-            newLongestLine = line;
+            newLongestLine = first + i;
         }
     }
-    counts->stamp = store_.TextStamp();
-    counts->lineCount = GetLineCount();
+    if (oldCount == newCount) {
+        std::copy(fresh.begin(), fresh.end(), at);
+    } else {
+        counts.lengths.erase(at, at + oldCount);
+        counts.lengths.insert(counts.lengths.begin() + first, fresh.begin(), fresh.end());
+    }
+    counts.stamp = store_.TextStamp();
+    counts.lineCount = GetLineCount();
+    const auto lastOfLength = [&counts](int length) {
+        const auto last = std::find(counts.lengths.rbegin(), counts.lengths.rend(), length);
+        return last == counts.lengths.rend() ? -1 : static_cast<int>(counts.lengths.rend() - last) - 1;
+    };
+    if (!longestKept) {
+        // The longest line as a whole count finds it: the last line of the greatest length.
+        longestLength_ = std::max(counts.Greatest(std::numeric_limits<int>::max()), 0);
+        longestIndex_ = lastOfLength(longestLength_);
+        return;
+    }
     if (newLongest >= longestLength_) {
         longestLength_ = newLongest;
         longestIndex_ = newLongestLine;
     } else if (longestIndex_ >= first && longestIndex_ < first + oldCount) {
         // The longest line got shorter: the longest is now the greatest length counted,
         // one of the edited lines or, as a whole count would find it, the last line of that length.
-        longestLength_ = counts->Greatest(longestLength_);
+        longestLength_ = counts.Greatest(longestLength_);
         if (longestLength_ == newLongest) {
             longestIndex_ = newLongestLine;
         } else {
-            longestIndex_ = -1;
-            for (int i = GetLineCount() - 1; i >= 0; --i) {
-                if (DisplayLength(store_.RawRef(i)) == longestLength_) {
-                    longestIndex_ = i;
-                    break;
-                }
-            }
+            longestIndex_ = lastOfLength(longestLength_);
             if (longestIndex_ < 0) {
+                counts.valid = false;
                 RecalcLongestLine();  // the counts were off
-                return true;
             }
         }
     } else if (longestIndex_ >= first + oldCount) {
         longestIndex_ += newCount - oldCount;
     }
+}
+
+bool TCustomMemoSource::CatchUpLineLengths() {
+    if (store_.TextStamp() == changeStartStamp_ || !CountsDescribe(changeStartStamp_, startLineCount_)) return false;
+    int prefix = 0, suffix = 0, countThen = 0;
+    store_.ChangeRecord(prefix, suffix, countThen);
+    const int count = GetLineCount();
+    if (countThen != startLineCount_ || prefix < 0 || suffix < 0 || prefix + suffix > std::min(countThen, count))
+        return false;
+    // The longest line is found from the counts: edits of the change may have moved it
+    // by guesses of their own.
+    SpliceLineLengths(prefix, countThen - suffix - prefix, count - suffix - prefix, false);
     return true;
 }
 
@@ -458,6 +512,15 @@ void TCustomMemoSource::RecalcLongestLine() {
         longestPending_ = true;
         return;
     }
+    // Inside a change, the counts that described the text at its start follow the lines it
+    // replaced: a page of some hundred thousand lines is not measured again at every key.
+    if (depth_ > 0 && !recounting_ && CountsDescribe(store_.TextStamp(), GetLineCount())) return;
+    if (depth_ > 0 && !recounting_) {
+        recounting_ = true;
+        const bool caughtUp = CatchUpLineLengths();
+        recounting_ = false;
+        if (caughtUp) return;
+    }
     longestLength_ = 0;
     longestIndex_ = -1;
     if (lengthCounts_) lengthCounts_->valid = false;
@@ -469,9 +532,13 @@ void TCustomMemoSource::RecalcLongestLine() {
         counts = lengthCounts_.get();
         counts->Clear();
     }
+    if (counts) counts->lengths.reserve(static_cast<size_t>(GetLineCount()));
     for (int i = 0, n = GetLineCount(); i < n; ++i) {
         const int len = GetLineDisplayLength(i);
-        if (counts) counts->Add(len);
+        if (counts) {
+            counts->Add(len);
+            counts->lengths.push_back(len);
+        }
         if (len >= longestLength_) {
             longestLength_ = len;
             longestIndex_ = i;

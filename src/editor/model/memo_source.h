@@ -524,6 +524,15 @@ protected:
     // (a line broken or two joined), the text having had `lineCountBefore` lines.
     bool UpdateLongestForLines(int first, std::initializer_list<int> oldLengths, int newCount, uint64_t stampBefore,
                                int lineCountBefore);
+    // The line counts describe the text of that stamp and line count.
+    bool CountsDescribe(uint64_t stamp, int lineCount) const;
+    // The counts and the longest line after `oldCount` lines from `first` on became the
+    // `newCount` lines there now; without `longestKept` the longest line is not taken to
+    // have followed the edit, and is found from the counts.
+    void SpliceLineLengths(int first, int oldCount, int newCount, bool longestKept);
+    // Brings counts that described the text at the start of the change in progress up to
+    // its text by the lines the change replaced; false when they did not describe it.
+    bool CatchUpLineLengths();
     static void SetClipboardBlockFlag(bool value);
 
     TDCStringListEx store_;
@@ -535,6 +544,8 @@ protected:
     int depth_ = 0;
     int changeKind_ = 0;
     int startLineCount_ = 0;
+    uint64_t changeStartStamp_ = 0;  // the text's stamp when the change in progress began
+    bool recounting_ = false;
     int firstChanged_ = MaxInt;
     int lastChanged_ = -MaxInt;
     // The one line the primitives edited in this change, and the first stored offset
