@@ -139,12 +139,28 @@ QSize TCodeInsightPanel::SizeFor(const documents::TCodeInsightList& list, int ma
         captionWidths_.clear();
         widthsFont_ = LST_CodeI->font();
     }
-    // Measuring a caption costs a text layout, and a PHP list holds thousands of entries.
-    for (const documents::TCodeInsightItem& item : list.Items) {
-        const QString caption = Q(item.Caption);
+    // Measuring a caption costs a text layout, and a PHP list holds thousands of entries:
+    // widths are kept per font, and a caption of plain ASCII letters is measured only while
+    // its length times the font's widest character could still beat the widest so far.
+    const auto measured = [&](const QString& caption) {
         auto it = captionWidths_.constFind(caption);
         if (it == captionWidths_.constEnd()) it = captionWidths_.insert(caption, metrics.horizontalAdvance(caption));
-        width = std::max(width, *it + 45 + scrollBar);
+        return *it;
+    };
+    const auto plain = [](const foundation::AnsiString& text) {
+        return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F && c != '&'; });
+    };
+    std::vector<const foundation::AnsiString*> ascii;
+    ascii.reserve(list.Items.size());
+    for (const documents::TCodeInsightItem& item : list.Items) {
+        if (plain(item.Caption)) ascii.push_back(&item.Caption);
+        else width = std::max(width, measured(Q(item.Caption)) + 45 + scrollBar);
+    }
+    std::sort(ascii.begin(), ascii.end(), [](const auto* a, const auto* b) { return a->size() > b->size(); });
+    const int widest = std::max(metrics.maxWidth(), 1);
+    for (const foundation::AnsiString* caption : ascii) {
+        if (width >= maxWidth || static_cast<int>(caption->size()) * widest + 1 + 45 + scrollBar <= width) break;
+        width = std::max(width, measured(QString::fromLatin1(caption->data(), static_cast<int>(caption->size()))) + 45 + scrollBar);
     }
     width = std::min(width, maxWidth);
     int panelWidth = width + PNL_CodeICommands->sizeHint().width();
