@@ -142,9 +142,9 @@ void TCustomMemoSource::EndUpdate() {
         }
     }
     if (depth_ <= 0) return;
-    if (depth_ == 1 && trackLongest_ && !longestDeferred_) {
-        // Edits that did not keep the line counts themselves: caught up by the lines the
-        // change replaced, so that the next edit finds them describing the text.
+    if (depth_ == 1 && trackLongest_) {
+        // The line counts follow the change by the lines it replaced, so that the next
+        // change finds them describing the text.
         recounting_ = true;
         CatchUpLineLengths();
         recounting_ = false;
@@ -407,6 +407,8 @@ bool TCustomMemoSource::UpdateLongestForLine(int line, int oldLength, uint64_t s
 
 bool TCustomMemoSource::UpdateLongestForLines(int first, std::initializer_list<int> oldLengths, int newCount,
                                               uint64_t stampBefore, int lineCountBefore) {
+    // Counts that described the text when the change began follow all its edits at its end.
+    if (depth_ > 0 && CountsDescribe(changeStartStamp_, startLineCount_)) return true;
     TLineLengthCounts* counts = lengthCounts_.get();
     const int oldCount = static_cast<int>(oldLengths.size());
     if (!CountsDescribe(stampBefore, lineCountBefore) || longestDeferred_ || first < 0 || newCount < 1 ||
@@ -493,8 +495,12 @@ bool TCustomMemoSource::CatchUpLineLengths() {
     int prefix = 0, suffix = 0, countThen = 0;
     store_.ChangeRecord(prefix, suffix, countThen);
     const int count = GetLineCount();
-    if (countThen != startLineCount_ || prefix < 0 || suffix < 0 || prefix + suffix > std::min(countThen, count))
-        return false;
+    if (countThen != startLineCount_ || prefix < 0 || suffix < 0 || prefix + suffix > std::min(countThen, count)) {
+        // No record to go by: the edits of the change left the counts to this, so count anew.
+        lengthCounts_->valid = false;
+        RecalcLongestLine();
+        return true;
+    }
     // The longest line is found from the counts: edits of the change may have moved it
     // by guesses of their own.
     SpliceLineLengths(prefix, countThen - suffix - prefix, count - suffix - prefix, false);
@@ -512,15 +518,12 @@ void TCustomMemoSource::RecalcLongestLine() {
         longestPending_ = true;
         return;
     }
-    // Inside a change, the counts that described the text at its start follow the lines it
-    // replaced: a page of some hundred thousand lines is not measured again at every key.
-    if (depth_ > 0 && !recounting_ && CountsDescribe(store_.TextStamp(), GetLineCount())) return;
-    if (depth_ > 0 && !recounting_) {
-        recounting_ = true;
-        const bool caughtUp = CatchUpLineLengths();
-        recounting_ = false;
-        if (caughtUp) return;
-    }
+    // Inside a change, counts that described the text at its start follow the lines it
+    // replaced at its end: a page of some hundred thousand lines is not measured again at
+    // every key.
+    if (depth_ > 0 && !recounting_ &&
+        (CountsDescribe(changeStartStamp_, startLineCount_) || CountsDescribe(store_.TextStamp(), GetLineCount())))
+        return;
     longestLength_ = 0;
     longestIndex_ = -1;
     if (lengthCounts_) lengthCounts_->valid = false;

@@ -530,8 +530,8 @@ protected:
     // `newCount` lines there now; without `longestKept` the longest line is not taken to
     // have followed the edit, and is found from the counts.
     void SpliceLineLengths(int first, int oldCount, int newCount, bool longestKept);
-    // Brings counts that described the text at the start of the change in progress up to
-    // its text by the lines the change replaced; false when they did not describe it.
+    // At the end of a change: brings counts that described the text at its start up to its
+    // text by the lines it replaced; false when they did not describe it.
     bool CatchUpLineLengths();
     static void SetClipboardBlockFlag(bool value);
 
