@@ -138,10 +138,12 @@ QSize TCodeInsightPanel::SizeFor(const documents::TCodeInsightList& list, int ma
     if (widthsFont_ != LST_CodeI->font() || captionWidths_.size() > 50000) {
         captionWidths_.clear();
         widthsFont_ = LST_CodeI->font();
+        asciiWidest_ = 0;
     }
     // Measuring a caption costs a text layout, and a PHP list holds thousands of entries:
-    // widths are kept per font, and a caption of plain ASCII letters is measured only while
-    // its length times the font's widest character could still beat the widest so far.
+    // widths are kept per font, and a caption of plain ASCII characters is measured only
+    // while its length times the widest of them (and a pixel for rounding and kerning) could
+    // still beat the widest caption so far.
     const auto measured = [&](const QString& caption) {
         auto it = captionWidths_.constFind(caption);
         if (it == captionWidths_.constEnd()) it = captionWidths_.insert(caption, metrics.horizontalAdvance(caption));
@@ -157,7 +159,9 @@ QSize TCodeInsightPanel::SizeFor(const documents::TCodeInsightList& list, int ma
         else width = std::max(width, measured(Q(item.Caption)) + 45 + scrollBar);
     }
     std::sort(ascii.begin(), ascii.end(), [](const auto* a, const auto* b) { return a->size() > b->size(); });
-    const int widest = std::max(metrics.maxWidth(), 1);
+    if (asciiWidest_ == 0)
+        for (char c = 0x20; c < 0x7F; ++c) asciiWidest_ = std::max(asciiWidest_, metrics.horizontalAdvance(QChar(c)));
+    const int widest = std::max(asciiWidest_, 1) + 1;
     for (const foundation::AnsiString* caption : ascii) {
         if (width >= maxWidth || static_cast<int>(caption->size()) * widest + 1 + 45 + scrollBar <= width) break;
         width = std::max(width, measured(QString::fromLatin1(caption->data(), static_cast<int>(caption->size()))) + 45 + scrollBar);

@@ -55,6 +55,7 @@ private:
     // Captions measured before, in the list's font (the lists repeat the same entries).
     mutable QHash<QString, int> captionWidths_;
     mutable QFont widthsFont_;
+    mutable int asciiWidest_ = 0;  // the widest printable ASCII character in that font
     QString typed_;
     QElapsedTimer lastTyped_;
 };
