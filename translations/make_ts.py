@@ -153,8 +153,6 @@ ENGLISH = {
         ("Potwierdzenie", "Confirmation"),
         ("Wystąpił błąd odczytu ustawień projektu \"%1\"", "The settings of the project \"%1\" could not be read"),
         ("Wystąpił błąd zapisu ustawień projektu \"%1\"", "The settings of the project \"%1\" could not be written"),
-        ("Dodano %1 nowych plików do listy często używanych plików projektu \"%2\"",
-         "%1 new files were added to the frequently used files of the project \"%2\""),
         ("Nazwa folderu nie może zawierać znaków \"%1\"\r\n\r\nPodaj inną nazwę dla tego folderu!",
          "A folder name cannot contain the characters \"%1\"\r\n\r\nPlease give the folder another name!"),
         ("Nazwa pliku nie może zawierać znaków \"%1\"\r\n\r\nPodaj inną nazwę dla tego pliku!",

@@ -122,7 +122,6 @@ bool TakePlace(TInsightPlace& place, bool joined = true, const TWaitingInsight* 
     return true;
 }
 
-
 // Applies an edit of the neighbourhood to the document as one step with the caret between
 // its two texts.
 void ApplyEditAt(const TInsightPlace& place, int base, const documents::TTextEdit& edit) {

@@ -279,12 +279,9 @@ void TCustomMemoSource::BreakLine() {
     if (L >= std::max(GetLineCount(), 1)) return;
     if (L < GetLineCount() && !IsLineWritable(L)) return;
     TMemoTransaction t(*this, ckBreakLine);
-    const int countBefore = GetLineCount();
-    const uint64_t stampBefore = store_.TextStamp();
     if (GetLineCount() == 0) store_.Add({});
     const int C = caret_.Column;
     ExpandIfCollapsed(L);
-    const int oldLength = DisplayLength(store_.RawRef(L));
 
     std::string& s = store_.MutableText(L);
     const bool wasEmpty = s.empty();
@@ -316,8 +313,7 @@ void TCustomMemoSource::BreakLine() {
     if (C == 0) Item(L + 1).TakeAnnotation(Item(L));
     ReparseLine(L);
     if (C == 0 || wasEmpty) MoveLineMarks(L, L + 1);
-    // The line counts follow the two lines, so that the next edit need not count them all.
-    if (trackLongest_ && (countBefore == 0 || !UpdateLongestForLines(L, {oldLength}, 2, stampBefore, countBefore))) {
+    if (trackLongest_) {
         if (longestIndex_ == L) RecalcLongestLine();
         else if (longestIndex_ > L) ++longestIndex_;
     }
@@ -342,9 +338,6 @@ void TCustomMemoSource::JoinLines() {
     if (!cut && P < display.size()) return;
 
     TMemoTransaction t(*this, ckJoinLines);
-    const int countBefore = GetLineCount();
-    const uint64_t stampBefore = store_.TextStamp();
-    const int oldLength = DisplayLength(display), nextLength = DisplayLength(store_.RawRef(L + 1));
     ExpandIfCollapsed(L);
     ExpandIfCollapsed(L + 1);
     std::string& s = store_.MutableText(L);
@@ -388,8 +381,7 @@ void TCustomMemoSource::JoinLines() {
     if (allowUndo_) AddUndoRecord(utJoin);
     AdjustPositions(3, 0);
     LinesChanged(L, MaxInt);
-    const bool emptied = GetLineCount() == 0;
-    if (trackLongest_ && (emptied || !UpdateLongestForLines(L, {oldLength, nextLength}, 1, stampBefore, countBefore))) {
+    if (trackLongest_) {
         const int len = GetLineDisplayLength(L);
         if (len <= longestLength_) {
             if (longestIndex_ > L) --longestIndex_;

@@ -402,25 +402,15 @@ struct TCustomMemoSource::TLineLengthCounts {
 };
 
 bool TCustomMemoSource::UpdateLongestForLine(int line, int oldLength, uint64_t stampBefore) {
-    return UpdateLongestForLines(line, {oldLength}, 1, stampBefore, GetLineCount());
-}
-
-bool TCustomMemoSource::UpdateLongestForLines(int first, std::initializer_list<int> oldLengths, int newCount,
-                                              uint64_t stampBefore, int lineCountBefore) {
     // Counts that described the text when the change began follow all its edits at its end.
     if (depth_ > 0 && CountsDescribe(changeStartStamp_, startLineCount_)) return true;
-    TLineLengthCounts* counts = lengthCounts_.get();
-    const int oldCount = static_cast<int>(oldLengths.size());
-    if (!CountsDescribe(stampBefore, lineCountBefore) || longestDeferred_ || first < 0 || newCount < 1 ||
-        first + newCount > GetLineCount() || GetLineCount() - newCount != lineCountBefore - oldCount)
+    if (!CountsDescribe(stampBefore, GetLineCount()) || longestDeferred_ || line < 0 || line >= GetLineCount())
         return false;
-    int k = first;
-    for (const int length : oldLengths)
-        if (counts->lengths[static_cast<size_t>(k++)] != length) {
-            counts->valid = false;
-            return false;
-        }
-    SpliceLineLengths(first, oldCount, newCount, true);
+    if (lengthCounts_->lengths[static_cast<size_t>(line)] != oldLength) {
+        lengthCounts_->valid = false;
+        return false;
+    }
+    SpliceLineLengths(line, 1, 1, true);
     return true;
 }
 

@@ -6,7 +6,6 @@
 
 #include <bitset>
 #include <functional>
-#include <initializer_list>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -520,10 +519,6 @@ protected:
     // The same for one line changed in place by any edit; false when the line counts no
     // longer describe the text (the caller then counts anew).
     bool UpdateLongestForLine(int line, int oldLength, uint64_t stampBefore);
-    // The same for lines of those lengths from `first` on that became `newCount` lines there
-    // (a line broken or two joined), the text having had `lineCountBefore` lines.
-    bool UpdateLongestForLines(int first, std::initializer_list<int> oldLengths, int newCount, uint64_t stampBefore,
-                               int lineCountBefore);
     // The line counts describe the text of that stamp and line count.
     bool CountsDescribe(uint64_t stamp, int lineCount) const;
     // The counts and the longest line after `oldCount` lines from `first` on became the
