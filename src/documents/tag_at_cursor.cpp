@@ -1,5 +1,8 @@
 #include "documents/tag_at_cursor.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -426,10 +429,11 @@ public:
             return opening_->decoded && (limit == 0 || opening_->walked == kTagAtCursorNpos || opening_->walked > limit);
         });
     }
-    void Filled() {
-        if (!opening_) return;
+    std::shared_ptr<OpeningWalk> Filled() {
+        if (!opening_) return nullptr;
         std::lock_guard lock(opening_->mutex);
         opening_->filled = true;
+        return opening_;
     }
     // The opening walk's line markers for the lines that still hold what it read; true
     // while they are being worked out.
@@ -462,6 +466,20 @@ public:
     }
     // Offers the opening walk's text as the page's joined text, if it is in.
     void OfferText() { Verified(); }
+    // The page as the opening walk `job` read it, while the model still holds it whole;
+    // `waiting` while the walk has not read it yet.
+    std::shared_ptr<const std::string> OpenedText(const OpeningWalk* job, bool& waiting) {
+        waiting = false;
+        if (!opening_ || opening_.get() != job) return nullptr;
+        if (!Decoded()) {
+            waiting = !OpeningDone();
+            return nullptr;
+        }
+        Verified();
+        const JoinedTextSlot& slot = JoinedSlot();
+        if (slot.model == &model_ && slot.stamp == model_.LineStore().TextStamp()) return slot.text;
+        return nullptr;
+    }
     bool OpeningRunning() const {
         if (!opening_) return false;
         std::lock_guard lock(opening_->mutex);
@@ -820,10 +838,50 @@ void WalkOpenedPageInBackground(editor::TCustomMemoSource& model, const AnsiStri
     std::thread([job, path, decoder, trimBlanks] { WalkOpening(job, path, decoder, trimBlanks); }).detach();
 }
 
+namespace {
+
+OpenedPageTextHook& OpenedTextHook() {
+    static OpenedPageTextHook hook;
+    return hook;
+}
+
+// Once the opening walk has read the page and while nobody has changed it, those who keep
+// a copy of it take the walk's text (before the first key, which would make them join it).
+void OfferOpenedText(editor::TCustomMemoSource* model, std::weak_ptr<OpeningWalk> weakJob, int tries) {
+    const std::shared_ptr<OpeningWalk> job = weakJob.lock();
+    if (!job || !OpenedTextHook()) return;
+    std::shared_ptr<const std::string> text;
+    bool waiting = false;
+    {
+        std::lock_guard<std::mutex> lock(Cache().mutex);
+        auto& walks = KeptWalksByModel();
+        const auto it = walks.find(model);
+        if (it == walks.end()) return;
+        text = it->second->OpenedText(job.get(), waiting);
+    }
+    if (text) {
+        OpenedTextHook()(*model, text);
+    } else if (waiting && tries < 250 && QCoreApplication::instance()) {
+        QTimer::singleShot(20, QCoreApplication::instance(),
+                           [model, weakJob, tries] { OfferOpenedText(model, weakJob, tries + 1); });
+    }
+}
+
+} // namespace
+
+void SetOpenedPageTextHook(OpenedPageTextHook hook) { OpenedTextHook() = std::move(hook); }
+
 void OpenedPageFilled(editor::TCustomMemoSource& model) {
-    std::lock_guard<std::mutex> lock(Cache().mutex);
-    auto& walks = KeptWalksByModel();
-    if (const auto it = walks.find(&model); it != walks.end()) it->second->Filled();
+    std::shared_ptr<OpeningWalk> job;
+    {
+        std::lock_guard<std::mutex> lock(Cache().mutex);
+        auto& walks = KeptWalksByModel();
+        if (const auto it = walks.find(&model); it != walks.end()) job = it->second->Filled();
+    }
+    // After the opening's own work, when the window is idle.
+    if (job && OpenedTextHook() && QCoreApplication::instance())
+        QTimer::singleShot(0, QCoreApplication::instance(),
+                           [model = &model, weakJob = std::weak_ptr<OpeningWalk>(job)] { OfferOpenedText(model, weakJob, 0); });
 }
 
 size_t MarkupWalkedInModels() {

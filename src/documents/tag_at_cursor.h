@@ -55,6 +55,11 @@ void WalkOpenedPageInBackground(editor::TCustomMemoSource& model, const AnsiStri
                                 const foundation::PieceDecoder& decoder, bool trimBlanks, size_t size);
 // The model now holds the page whose walk was started.
 void OpenedPageFilled(editor::TCustomMemoSource& model);
+// Called on the window's thread, once after a large page was opened and its walk has read
+// it, while the page is still unchanged: its lines joined by CR LF (JoinedTextOf then),
+// for those who keep a copy of the page to start from.
+using OpenedPageTextHook = std::function<void(editor::TCustomMemoSource& model, const std::shared_ptr<const std::string>& text)>;
+void SetOpenedPageTextHook(OpenedPageTextHook hook);
 // For tests: called in the background walk before it hands over each state it kept.
 void SetOpeningWalkStepHook(std::function<void()> hook);
 // For tests and benchmarks: how many characters the walks over models' texts read so far

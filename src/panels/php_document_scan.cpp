@@ -149,6 +149,15 @@ std::shared_ptr<TPhpScanner> PhpDocumentScan(editor::TCustomMemoSource& model, c
     return nullptr;
 }
 
+void SeedPhpDocumentScan(editor::TCustomMemoSource& model, const std::shared_ptr<const std::string>& text) {
+    // Only a page too large to be scanned at once, with something of PHP in it, keeps a copy.
+    if (!text || text->size() <= InlineLimit() || text->find("<?") == std::string::npos) return;
+    std::lock_guard lock(StatesMutex());
+    // A page asked for already has its copy on its way.
+    if (States().count(&model)) return;
+    documents::KeptStateOf(States(), model).Seed(text);
+}
+
 namespace {
 size_t& InlineLimit() {
     static size_t limit = kPhpDocumentScanInline;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "foundation/ansi_string.h"
@@ -36,6 +37,10 @@ struct TPhpScanSources {
 // scanned at once instead.
 std::shared_ptr<TPhpScanner> PhpDocumentScan(editor::TCustomMemoSource& model, const TPhpScanSources& sources,
                                              std::function<void()> ready);
+
+// The model's text now, joined by CR LF already (as a page just opened is): the page's
+// first scan starts from it instead of joining the page again.
+void SeedPhpDocumentScan(editor::TCustomMemoSource& model, const std::shared_ptr<const std::string>& text);
 
 // Scans a text as the worker does (for comparison).
 std::unique_ptr<TPhpScanner> ScanPhpDocument(std::string_view text, const TPhpScanSources& sources);

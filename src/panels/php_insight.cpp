@@ -6,6 +6,7 @@
 
 #include "documents/attribute_at_cursor.h"
 #include "documents/html_hint.h"
+#include "documents/tag_at_cursor.h"
 #include "foundation/global_options.h"
 #include "foundation/paths.h"
 #include "foundation/str_search.h"
@@ -731,10 +732,12 @@ AnsiString PhpHintAtCaret(const documents::TPhpInsightRequest& request) {
 void InstallPhpInsight() {
     documents::SetPhpInsightHook(PhpInsightAtCaret);
     documents::SetPhpHintHook(PhpHintAtCaret);
+    documents::SetOpenedPageTextHook(SeedPhpDocumentScan);
 }
 void UninstallPhpInsight() {
     documents::SetPhpInsightHook({});
     documents::SetPhpHintHook({});
+    documents::SetOpenedPageTextHook({});
     // An outline still being made on a worker must not outlive the program's parts.
     WaitForPhpDocumentScans();
 }

@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include <QCoreApplication>
+
 #include "documents/code_insight.h"
 #include "documents/file_objects.h"
 #include "documents/get_cursor_language.h"
@@ -192,6 +194,54 @@ TEST_F(FirstLists, AskedWhileTheOpeningWalkRuns) {
         model.SetCaretPos(0, model.GetLineCount() / 2);
         model.InsertText("<ol><li>");
         for (const double place : places) ExpectFirstListsAsFresh(model, FirstListsCaretAt(model, place), "typed after");
+    }
+}
+
+// Once a large page is opened and its walk has read it, those who keep a copy of it are
+// offered the walk's text, equal to the page, once; a page changed before the window was
+// idle again is not offered (a copy started from that text would be wrong).
+TEST_F(FirstLists, TheOpenedPagesTextIsOfferedOnlyWhileUnchanged) {
+    std::mt19937 random(77);
+    const std::string page = FirstListsPage(random, 600000);
+    const fs::path file = env.UserDataDir() / "offered.html";
+    vorlan::test::WriteFileBytes(file, foundation::EncodeToEncoding(page, foundation::kEncUtf8));
+    struct Offer {
+        editor::TCustomMemoSource* model;
+        std::string text;
+    };
+    std::vector<Offer> offers;
+    SetOpenedPageTextHook([&](editor::TCustomMemoSource& model, const std::shared_ptr<const std::string>& text) {
+        offers.push_back({&model, *text});
+    });
+    struct Unhook {
+        ~Unhook() { SetOpenedPageTextHook({}); }
+    } unhook;
+    for (const bool edited : {false, true}) {
+        SCOPED_TRACE(edited ? "edited at once" : "unchanged");
+        offers.clear();
+        TFileObjects list;
+        list.CheckLongLines = false;
+        ASSERT_TRUE(list.OpenDocument(file.string(), true));
+        editor::TMemoSource& model = *list.GetDocument(0)->MemoSource;
+        if (edited) {
+            model.SetCaretPos(0, model.GetLineCount() / 2);
+            model.InsertText("<b>");
+        }
+        for (int wait = 0; wait < 3000 && OpeningWalkRunning(model); ++wait) {
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        for (int i = 0; i < 20; ++i) {
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        if (edited) {
+            EXPECT_TRUE(offers.empty());
+        } else {
+            ASSERT_EQ(offers.size(), 1u);
+            EXPECT_EQ(offers[0].model, &model);
+            EXPECT_EQ(offers[0].text, model.Lines().GetTextStr());
+        }
     }
 }
 

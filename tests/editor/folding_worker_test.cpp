@@ -245,9 +245,20 @@ TEST_F(FoldingWorkerTest, WritingTheLinesToldLeavesTheModelAsARebuildDoes) {
         m->SetFileName("page.html");
     }
     int line = 0, column = 0;
-    RunWebFolding(told, "", TFoldMode::Rebuild, line, column);
+    // As the editor folds a page it opens: the worker starts from the text and the fields
+    // written, so even its first regions are told line by line.
+    bool toldRebuilt = false;
+    const auto rebuildTold = [&](TFoldingWorker& worker) {
+        toldRebuilt = true;
+        std::string workText;
+        std::vector<TFoldRegion> written;
+        ASSERT_TRUE(RunWebFolding(told, "", TFoldMode::Rebuild, line, column, &workText, &written));
+        worker.Seed(std::move(workText));
+        worker.Written(written, told.GetLineCount());
+    };
     RunWebFolding(rebuilt, "", TFoldMode::Rebuild, line, column);
     TFoldingWorker worker(told);
+    rebuildTold(worker);
     std::mt19937 random(5u);
     auto next = [&](unsigned n) { return static_cast<unsigned>(random() % n); };
     const char* pieces[] = {"<div>", "</div>", "<p>", "</p>", "{", "}", "x", "<!--", "-->", "\r\n", "<b>\r\n</b>"};
@@ -276,6 +287,8 @@ TEST_F(FoldingWorkerTest, WritingTheLinesToldLeavesTheModelAsARebuildDoes) {
         WaitForFoldingWorkers();
         TFoundFoldRegions found = worker.Take();
         ASSERT_EQ(found.stamp, told.LineStore().TextStamp());
+        if (toldRebuilt) EXPECT_FALSE(found.allLines) << step;
+        toldRebuilt = false;
         if (step % 11 == 7) {  // not written, as when the page changed meanwhile
             worker.ForgetWritten();
         } else {
@@ -286,6 +299,7 @@ TEST_F(FoldingWorkerTest, WritingTheLinesToldLeavesTheModelAsARebuildDoes) {
         if (step % 11 == 7) continue;
         ASSERT_EQ(FoldFields(told), FoldFields(rebuilt)) << "step " << step;
         ASSERT_EQ(HiddenLines(told), HiddenLines(rebuilt)) << "step " << step;
+        if (step % 37 == 20) rebuildTold(worker);  // the folding rebuilt by command
     }
     EXPECT_GT(fewLines, 100);      // most edits were written as a few lines
     EXPECT_GT(collapsedSteps, 20);  // and some with collapsed regions

@@ -4,7 +4,9 @@
 // must equal the one made from the whole text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -229,6 +231,30 @@ TEST_F(PhpDocumentScanTest, ASmallPageIsScannedAtOnce) {
     const TCodeInsightList list = ModelList(model, caret, waited);
     EXPECT_FALSE(waited);
     EXPECT_EQ(ListCaptions(list), ListCaptions(WholeTextList(model, caret)));
+}
+
+// A page just opened gives its text to the first scan: edits typed after it are patched
+// into that text, and the list equals the whole text's.
+TEST_F(PhpDocumentScanTest, TheFirstScanStartsFromTheOpenedTextAndTakesTheEditsSince) {
+    editor::TMemoSource model;
+    model.Lines().SetTextStr(kPage);
+    SeedPhpDocumentScan(model, std::make_shared<const std::string>(model.Lines().GetTextStr()));
+    model.SetCaretPoint({0, 5});  // before the class
+    model.InsertText("function addedLater($a) {\r\n  return $a;\r\n}\r\n");
+    model.SetCaretPoint({0, 3});
+    model.DeleteLine();  // the define of SHOP
+    const std::string whole = CrText(model);
+    const int caret = static_cast<int>(whole.find("$count = 1") + 9);
+    bool waited = false;
+    const TCodeInsightList got = ModelList(model, caret, waited);
+    const TCodeInsightList expected = WholeTextList(model, caret);
+    EXPECT_TRUE(waited);
+    EXPECT_EQ(ListCaptions(got), ListCaptions(expected));
+    const std::vector<std::string> captions = ListCaptions(got);
+    EXPECT_NE(std::find_if(captions.begin(), captions.end(), [](const std::string& c) { return c.rfind("addedLater", 0) == 0; }),
+              captions.end());
+    EXPECT_EQ(std::find(captions.begin(), captions.end(), "SHOP"), captions.end());
+    EXPECT_NE(std::find(captions.begin(), captions.end(), "LIMIT"), captions.end());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "editor/folding/folding_worker.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "editor/model/kept_text_copy.h"
@@ -26,6 +27,9 @@ struct TFoldingWorker::TShared {
     TFoundFoldRegions found;
     TTextCopy copy{"\r"};  // the work text of FindWebFoldRegions
     bool forget = false;   // the last regions found were not written
+    bool written = false;  // the fold fields were written from `writtenLevels`/`writtenStarts`
+    std::vector<int> writtenLevels;
+    std::vector<char> writtenStarts;
     // The worker's: the levels and region starts of the last search (`lastKnown`).
     bool lastKnown = false;
     std::vector<int> lastLevels;
@@ -69,6 +73,21 @@ void TFoldingWorker::Seed(std::string workText) {
 void TFoldingWorker::ForgetWritten() {
     std::lock_guard lock(shared_->mutex);
     shared_->forget = true;
+    shared_->written = false;
+    shared_->writtenLevels = {};
+    shared_->writtenStarts = {};
+}
+
+void TFoldingWorker::Written(const std::vector<TFoldRegion>& regions, int lineCount) {
+    std::vector<int> levels = FoldLevelsOf(regions, lineCount);
+    std::vector<char> starts(static_cast<size_t>(std::max(lineCount, 0)), 0);
+    for (const TFoldRegion& r : regions)
+        if (r.first >= 0 && r.first < lineCount) starts[static_cast<size_t>(r.first)] = 1;
+    std::lock_guard lock(shared_->mutex);
+    shared_->forget = false;
+    shared_->written = true;
+    shared_->writtenLevels = std::move(levels);
+    shared_->writtenStarts = std::move(starts);
 }
 
 TFoundFoldRegions TFoldingWorker::Take() {
@@ -86,6 +105,13 @@ bool TFoldingWorker::Start(TWebDocKind kind, std::function<void()> done) {
         shared_->done = std::move(done);
         if (shared_->forget) shared_->lastKnown = false;
         shared_->forget = false;
+        // Not touched by a search that is not running: the next one compares with them.
+        if (shared_->written) {
+            shared_->lastKnown = true;
+            shared_->lastLevels = std::move(shared_->writtenLevels);
+            shared_->lastStarts = std::move(shared_->writtenStarts);
+            shared_->written = false;
+        }
     }
     TTextCopyUpdate update = tracker_->Update();
     Searches().Run([shared = shared_, update = std::move(update), kind]() mutable {

@@ -49,6 +49,9 @@ public:
     // The regions taken last were not written (or other fold fields were): the next
     // search tells every line as changed.
     void ForgetWritten();
+    // The model's fold fields were all written from these regions of the text seeded last:
+    // the next search tells only the lines that differ from them.
+    void Written(const std::vector<TFoldRegion>& regions, int lineCount);
 
 private:
     struct TShared;

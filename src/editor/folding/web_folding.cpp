@@ -617,22 +617,23 @@ void ClearCodeFolding(TCustomMemoSource& model) {
     model.ClearHiddenLines();
 }
 
-void RunWebFolding(TCustomMemoSource& model, std::string_view schemeName, TFoldMode mode,
-                   int& caretLine, int& caretColumn, std::string* workText) {
+bool RunWebFolding(TCustomMemoSource& model, std::string_view schemeName, TFoldMode mode,
+                   int& caretLine, int& caretColumn, std::string* workText, std::vector<TFoldRegion>* written) {
     std::vector<TFoldRegion> regions = FindModelFoldRegions(model, schemeName, workText);
     for (auto& r : regions) r.collapsed = model.GetFoldState(r.first) == 0;
     if (mode != TFoldMode::Toggle) {
         if (regions.empty()) {
             ClearCodeFolding(model);
-            return;
+        } else {
+            if (mode == TFoldMode::CollapseAll || mode == TFoldMode::ExpandAll)
+                for (auto& r : regions) r.collapsed = mode == TFoldMode::CollapseAll;
+            ApplyFoldRegions(model, regions);
         }
-        if (mode == TFoldMode::CollapseAll || mode == TFoldMode::ExpandAll)
-            for (auto& r : regions) r.collapsed = mode == TFoldMode::CollapseAll;
-        ApplyFoldRegions(model, regions);
-        return;
+        if (written) *written = std::move(regions);
+        return true;
     }
     const int index = RegionToToggle(regions, caretLine);
-    if (index < 0) return;
+    if (index < 0) return false;
     const TFoldRegion region = regions[index];
     if (model.GetFoldState(region.first) == 2) ApplyFoldRegions(model, regions);
     const bool collapse = model.GetFoldState(region.first) == 1;
@@ -642,6 +643,7 @@ void RunWebFolding(TCustomMemoSource& model, std::string_view schemeName, TFoldM
         caretLine = region.first;
         caretColumn = std::min(caretColumn, static_cast<int>(model.GetLineItem(region.first)->Text.size()));
     }
+    return false;
 }
 
 } // namespace editor

@@ -64,8 +64,10 @@ bool ApplyFoundFoldRegions(TCustomMemoSource& model, std::vector<TFoldRegion>& r
 void ClearCodeFolding(TCustomMemoSource& model);
 // Recomputes the regions (keeping collapsed states through the first lines' fold states)
 // and runs the command; Toggle may move the caret (line, column) onto the region's
-// first line when it collapses the region around it.
-void RunWebFolding(TCustomMemoSource& model, std::string_view schemeName, TFoldMode mode,
-                   int& caretLine, int& caretColumn, std::string* workText = nullptr);
+// first line when it collapses the region around it. `written`, when given, receives the
+// regions every line's fold fields were written from (none written: false).
+bool RunWebFolding(TCustomMemoSource& model, std::string_view schemeName, TFoldMode mode,
+                   int& caretLine, int& caretColumn, std::string* workText = nullptr,
+                   std::vector<TFoldRegion>* written = nullptr);
 
 } // namespace editor

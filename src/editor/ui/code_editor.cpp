@@ -173,11 +173,16 @@ void TDcVorMemo::RunFolding(TFoldMode mode) {
     TPoint caret = model.GetCaretPoint();
     // The text joined here is where a large page's worker starts from after the next edit.
     std::string workText;
+    std::vector<TFoldRegion> written;
     const bool large = LargeWebPage();
-    RunWebFolding(model, CurrentSchemeName(), mode, caret.Y, caret.X, large ? &workText : nullptr);
-    if (large && !workText.empty()) Worker().Seed(std::move(workText));
-    // Fold fields written here: the worker's next regions are compared line by line.
-    if (foldingWorker_) foldingWorker_->ForgetWritten();
+    const bool wroteAll = RunWebFolding(model, CurrentSchemeName(), mode, caret.Y, caret.X, large ? &workText : nullptr,
+                                        large ? &written : nullptr);
+    const bool seeded = large && !workText.empty();
+    if (seeded) Worker().Seed(std::move(workText));
+    // Every line written here from the regions of the seeded text: the worker's next
+    // regions are compared with them; other fold fields written: with nothing.
+    if (seeded && wroteAll) Worker().Written(written, model.GetLineCount());
+    else if (foldingWorker_) foldingWorker_->ForgetWritten();
     if (mode == TFoldMode::Toggle && caret != model.GetCaretPoint()) model.SetCaretPoint(caret);
     View().UpdateScrollBars();
     viewport()->update();
