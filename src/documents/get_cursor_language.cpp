@@ -1109,6 +1109,11 @@ TCursorLanguage GetAspPageLanguage(std::string_view text) {
     return GetDefaultAspLanguage();
 }
 
+void PrepareCursorContextOf(editor::TCustomMemoSource& model) {
+    std::lock_guard lock(IndexMutex());
+    IndexOf(model);
+}
+
 TCursorLanguage GetActiveAspPageLanguage() {
     const TFileObject* doc = ActiveFileObject();
     if (!doc || !doc->MemoSource) return GetAspPageLanguage(AnsiString());

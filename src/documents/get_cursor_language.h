@@ -64,6 +64,9 @@ TCursorDocument CursorDocumentOf(const TFileObject& doc);
 TCursorLanguage GetCursorLanguageOf(const TCursorDocument& doc, std::string_view text, int position);
 // The same for the current document.
 TCursorLanguage GetCursorLanguage(std::string_view text = {}, int position = -1);
+// Makes the states the context of a model's caret is worked out from (for a page just
+// opened, from its opening walk's line markers) before it is first asked.
+void PrepareCursorContextOf(editor::TCustomMemoSource& model);
 // The code at an offset of a text open in source mode under that file name (the caret
 // standing at the offset).
 TCursorLanguage CursorLanguageInText(std::string_view text, int position, std::string_view fileName);

@@ -845,11 +845,12 @@ OpenedPageTextHook& OpenedTextHook() {
     return hook;
 }
 
-// Once the opening walk has read the page and while nobody has changed it, those who keep
-// a copy of it take the walk's text (before the first key, which would make them join it).
+// Once the opening walk has read the page and while nobody has changed it, the cursor
+// context takes its line markers and those who keep a copy of the page take the walk's
+// text (before the first key, which would make them do it).
 void OfferOpenedText(editor::TCustomMemoSource* model, std::weak_ptr<OpeningWalk> weakJob, int tries) {
     const std::shared_ptr<OpeningWalk> job = weakJob.lock();
-    if (!job || !OpenedTextHook()) return;
+    if (!job) return;
     std::shared_ptr<const std::string> text;
     bool waiting = false;
     {
@@ -860,7 +861,8 @@ void OfferOpenedText(editor::TCustomMemoSource* model, std::weak_ptr<OpeningWalk
         text = it->second->OpenedText(job.get(), waiting);
     }
     if (text) {
-        OpenedTextHook()(*model, text);
+        PrepareCursorContextOf(*model);
+        if (OpenedTextHook()) OpenedTextHook()(*model, text);
     } else if (waiting && tries < 250 && QCoreApplication::instance()) {
         QTimer::singleShot(20, QCoreApplication::instance(),
                            [model, weakJob, tries] { OfferOpenedText(model, weakJob, tries + 1); });
@@ -879,7 +881,7 @@ void OpenedPageFilled(editor::TCustomMemoSource& model) {
         if (const auto it = walks.find(&model); it != walks.end()) job = it->second->Filled();
     }
     // After the opening's own work, when the window is idle.
-    if (job && OpenedTextHook() && QCoreApplication::instance())
+    if (job && QCoreApplication::instance())
         QTimer::singleShot(0, QCoreApplication::instance(),
                            [model = &model, weakJob = std::weak_ptr<OpeningWalk>(job)] { OfferOpenedText(model, weakJob, 0); });
 }

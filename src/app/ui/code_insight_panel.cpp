@@ -138,12 +138,12 @@ QSize TCodeInsightPanel::SizeFor(const documents::TCodeInsightList& list, int ma
     if (widthsFont_ != LST_CodeI->font() || captionWidths_.size() > 50000) {
         captionWidths_.clear();
         widthsFont_ = LST_CodeI->font();
-        asciiWidest_ = 0;
+        asciiKnown_ = false;
     }
     // Measuring a caption costs a text layout, and a PHP list holds thousands of entries:
     // widths are kept per font, and a caption of plain ASCII characters is measured only
-    // while its length times the widest of them (and a pixel for rounding and kerning) could
-    // still beat the widest caption so far.
+    // while the sum of its characters' advances (and a pixel each for rounding and kerning)
+    // could still beat the widest caption so far.
     const auto measured = [&](const QString& caption) {
         auto it = captionWidths_.constFind(caption);
         if (it == captionWidths_.constEnd()) it = captionWidths_.insert(caption, metrics.horizontalAdvance(caption));
@@ -152,18 +152,24 @@ QSize TCodeInsightPanel::SizeFor(const documents::TCodeInsightList& list, int ma
     const auto plain = [](const foundation::AnsiString& text) {
         return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F && c != '&'; });
     };
-    std::vector<const foundation::AnsiString*> ascii;
+    if (!asciiKnown_) {
+        for (char c = 0x20; c < 0x7F; ++c) asciiAdvances_[static_cast<size_t>(c - 0x20)] = metrics.horizontalAdvance(QChar(c));
+        asciiKnown_ = true;
+    }
+    std::vector<std::pair<int, const foundation::AnsiString*>> ascii;  // the most a caption can be, the caption
     ascii.reserve(list.Items.size());
     for (const documents::TCodeInsightItem& item : list.Items) {
-        if (plain(item.Caption)) ascii.push_back(&item.Caption);
-        else width = std::max(width, measured(Q(item.Caption)) + 45 + scrollBar);
+        if (plain(item.Caption)) {
+            int most = 1;
+            for (const char c : item.Caption) most += asciiAdvances_[static_cast<size_t>(c - 0x20)] + 1;
+            ascii.emplace_back(most, &item.Caption);
+        } else {
+            width = std::max(width, measured(Q(item.Caption)) + 45 + scrollBar);
+        }
     }
-    std::sort(ascii.begin(), ascii.end(), [](const auto* a, const auto* b) { return a->size() > b->size(); });
-    if (asciiWidest_ == 0)
-        for (char c = 0x20; c < 0x7F; ++c) asciiWidest_ = std::max(asciiWidest_, metrics.horizontalAdvance(QChar(c)));
-    const int widest = std::max(asciiWidest_, 1) + 1;
-    for (const foundation::AnsiString* caption : ascii) {
-        if (width >= maxWidth || static_cast<int>(caption->size()) * widest + 1 + 45 + scrollBar <= width) break;
+    std::sort(ascii.begin(), ascii.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [most, caption] : ascii) {
+        if (width >= maxWidth || most + 45 + scrollBar <= width) break;
         width = std::max(width, measured(QString::fromLatin1(caption->data(), static_cast<int>(caption->size()))) + 45 + scrollBar);
     }
     width = std::min(width, maxWidth);

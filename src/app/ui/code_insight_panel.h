@@ -3,6 +3,7 @@
 // the assistance settings buttons.
 #pragma once
 
+#include <array>
 #include <functional>
 
 #include <QElapsedTimer>
@@ -55,7 +56,8 @@ private:
     // Captions measured before, in the list's font (the lists repeat the same entries).
     mutable QHash<QString, int> captionWidths_;
     mutable QFont widthsFont_;
-    mutable int asciiWidest_ = 0;  // the widest printable ASCII character in that font
+    mutable std::array<int, 95> asciiAdvances_{};  // of the printable ASCII characters in that font
+    mutable bool asciiKnown_ = false;
     QString typed_;
     QElapsedTimer lastTyped_;
 };
