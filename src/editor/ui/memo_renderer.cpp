@@ -209,6 +209,8 @@ void TMemoRenderer::PaintLineNumbers(QPainter& p, const QRect& clip) {
     if (ownColumn) x = gutter + (view_.Settings().UseLeftIndent ? view_.Settings().LeftIndent : 0);
     else if (props_.LineNumAlign == taRightJustify) x = gutter - numberWidth - props_.GutterLineIndent;
     else x = props_.GutterLineIndent;
+    // An area within the text (the caret blinking) shows none of them: the text paints it.
+    if (clip.left() >= view_.TextLeft()) return;
 
     p.setFont(defaultLook_.Font);
     p.setPen(ToQColor(props_.LineNumColor));
@@ -264,6 +266,7 @@ void TMemoRenderer::PaintGutterImages(QPainter& p, const QRect& clip) {
     const int lh = view_.LineHeight();
     const int usable = view_.EffectiveGutterWidth() - 3;
     const int startX = props_.GutterImgsAlign == iaLeft ? 1 : usable - 1;
+    if (clip.left() >= view_.TextLeft()) return;
     p.save();
     p.setClipRect(QRect(0, 0, std::max(0, usable + 1), view_.Settings().ClientHeight + 1).intersected(clip));
     const int images = std::min(in_.GutterImages->Count(), 16);
