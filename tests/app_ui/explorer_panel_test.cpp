@@ -289,6 +289,18 @@ TEST_F(ExplorerPanel, SelectedPagesJoinTheProjectsOftenUsedFiles) {
         add->trigger();
         ASSERT_EQ(told.size(), 2u);
         EXPECT_NE(told[1].find("Strona"), std::string::npos);
+        // In English every count form reads in English.
+        often.get = [&](std::vector<std::string>& files) {
+            files = stored;
+            return true;
+        };
+        app::SetOftenUsedFilesHooks(often);
+        stored.clear();
+        ASSERT_TRUE(app::SetActiveLanguage(2));
+        add->trigger();
+        app::SetActiveLanguage(1);
+        ASSERT_EQ(told.size(), 3u);
+        EXPECT_EQ(told[2], "Added 2 new files to the list of frequently used files of the project \"Strona\"");
     }
     documents::SetMessageHook({});
     app::SetOftenUsedFilesHooks({});
