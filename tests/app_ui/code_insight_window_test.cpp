@@ -4,16 +4,18 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QFontMetrics>
 #include <QStyle>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "app/data_module.h"
+#include "app/interface_language.h"
 #include "app/start_up.h"
 #include "app/user_data_setup.h"
 #include "app/ui/code_insight_panel.h"
+#include "app/ui/form_translation.h"
 #include "app/ui/main_window.h"
 #include "app/ui/window_glue.h"
 #include "app/ui/input_boxes.h"
@@ -42,7 +44,8 @@ protected:
         return EditorWindowTest::Open(marked, name);
     }
     std::string Text(editor::TCustomMemoSource& model) { return model.Lines().GetTextStr(); }
-    QListWidget& List() { return *window->CodeInsightPanel()->LST_CodeI; }
+    app::TCodeInsightPanel& Panel() { return *window->CodeInsightPanel(); }
+    QListView& List() { return *window->CodeInsightPanel()->LST_CodeI; }
     void CtrlSpace() {
         window->Action("MMNU_CodeInsight")->trigger();
         QApplication::processEvents();
@@ -54,8 +57,8 @@ TEST_F(CodeInsightWindow, TagNameChosenWithEnterCompletesTheTag) {
     CtrlSpace();
     ASSERT_TRUE(window->CodeInsightShown());
     EXPECT_TRUE(List().hasFocus());
-    ASSERT_NE(List().currentItem(), nullptr);
-    EXPECT_EQ(List().currentItem()->text().toStdString(), "table");
+    ASSERT_GE(Panel().CurrentIndex(), 0);
+    EXPECT_EQ(Panel().CurrentText().toStdString(), "table");
     QTest::keyClick(&List(), Qt::Key_Return);
     EXPECT_FALSE(window->CodeInsightShown());
     EXPECT_EQ(Text(model), "<html><body>\r\n<table>\r\n</body></html>");
@@ -68,8 +71,8 @@ TEST_F(CodeInsightWindow, TypedTagCompletedFromTheListIsNotClosedAgain) {
     QTest::keyClicks(window->Editor(), "<ul");
     CtrlSpace();
     ASSERT_TRUE(window->CodeInsightShown());
-    ASSERT_NE(List().currentItem(), nullptr);
-    ASSERT_EQ(List().currentItem()->text().toStdString(), "ul");
+    ASSERT_GE(Panel().CurrentIndex(), 0);
+    ASSERT_EQ(Panel().CurrentText().toStdString(), "ul");
     QTest::keyClick(&List(), Qt::Key_Return);
     ASSERT_EQ(Text(model), "<html><body>\r\n<ul>\r\n</body></html>");
     // The accepted name ended the tag being typed: a ">" now is only a character.
@@ -82,8 +85,8 @@ TEST_F(CodeInsightWindow, AttributeByTypeAheadAndEscape) {
     CtrlSpace();
     ASSERT_TRUE(window->CodeInsightShown());
     QTest::keyClicks(&List(), "hr");
-    ASSERT_NE(List().currentItem(), nullptr);
-    EXPECT_EQ(List().currentItem()->text().toStdString(), "href=\"\"");
+    ASSERT_GE(Panel().CurrentIndex(), 0);
+    EXPECT_EQ(Panel().CurrentText().toStdString(), "href=\"\"");
     QTest::keyClick(&List(), Qt::Key_Right);  // Right accepts like Enter
     EXPECT_EQ(Text(model), "<p><a href=\"\">x</a></p>");
     EXPECT_EQ(model.GetCaretPoint().X, 12);  // between the quotes
@@ -102,8 +105,8 @@ TEST_F(CodeInsightWindow, TypedAttributeWordIsReplaced) {
     editor::TCustomMemoSource& model = Open("<p><a hr|>x</a></p>");
     CtrlSpace();
     ASSERT_TRUE(window->CodeInsightShown());
-    ASSERT_NE(List().currentItem(), nullptr);
-    EXPECT_EQ(List().currentItem()->text().toStdString(), "href=\"\"");
+    ASSERT_GE(Panel().CurrentIndex(), 0);
+    EXPECT_EQ(Panel().CurrentText().toStdString(), "href=\"\"");
     QTest::keyClick(&List(), Qt::Key_Return);
     EXPECT_EQ(Text(model), "<p><a href=\"\">x</a></p>");
 }
@@ -115,9 +118,9 @@ TEST_F(CodeInsightWindow, JavaScriptMembersOfAComputedType) {
         Open("<html><body><script>\r\nvar s = 'a,b';\r\ns.split(',')[0].toUp|\r\n</script></body></html>");
     CtrlSpace();
     ASSERT_TRUE(window->CodeInsightShown());
-    ASSERT_NE(List().currentItem(), nullptr);
-    EXPECT_EQ(List().currentItem()->text().toStdString(), "toUpperCase()");
-    EXPECT_FALSE(List().findItems("length", Qt::MatchExactly).isEmpty());
+    ASSERT_GE(Panel().CurrentIndex(), 0);
+    EXPECT_EQ(Panel().CurrentText().toStdString(), "toUpperCase()");
+    EXPECT_FALSE((Panel().RowOf("length") < 0));
     QTest::keyClick(&List(), Qt::Key_Return);
     EXPECT_EQ(Text(model), "<html><body><script>\r\nvar s = 'a,b';\r\ns.split(',')[0].toUpperCase()\r\n</script></body></html>");
     EXPECT_EQ(model.GetCaretPoint().X, 28);  // between the brackets
@@ -129,8 +132,8 @@ TEST_F(CodeInsightWindow, FormNameInAnEventAttribute) {
     editor::TCustomMemoSource& model = Open("<form name=\"login\"></form><a onclick=\"document.forms[|]\">x</a>");
     CtrlSpace();
     ASSERT_TRUE(window->CodeInsightShown());
-    ASSERT_NE(List().currentItem(), nullptr);
-    EXPECT_EQ(List().currentItem()->text().toStdString(), "login");
+    ASSERT_GE(Panel().CurrentIndex(), 0);
+    EXPECT_EQ(Panel().CurrentText().toStdString(), "login");
     QTest::keyClick(&List(), Qt::Key_Return);
     EXPECT_EQ(Text(model), "<form name=\"login\"></form><a onclick=\"document.forms['login']\">x</a>");
 }
@@ -140,7 +143,7 @@ TEST_F(CodeInsightWindow, JavaScriptFileMembers) {
     Open("var e = document.getElementById('x');\r\ne.|\r\n", "code.js");
     CtrlSpace();
     ASSERT_TRUE(window->CodeInsightShown());
-    EXPECT_FALSE(List().findItems("innerHTML", Qt::MatchExactly).isEmpty());
+    EXPECT_FALSE((Panel().RowOf("innerHTML") < 0));
 }
 
 // Shift+Space over a tag shows its hint, and the next key puts it away; where there is
@@ -180,8 +183,8 @@ TEST_F(CodeInsightWindow, CssPropertyThenItsValueInASheet) {
     editor::TCustomMemoSource& model = Open("p {\r\n  col|\r\n}\r\n", "style.css");
     CtrlSpace();
     ASSERT_TRUE(window->CodeInsightShown());
-    ASSERT_NE(List().currentItem(), nullptr);
-    EXPECT_EQ(List().currentItem()->text().toStdString(), "color");
+    ASSERT_GE(Panel().CurrentIndex(), 0);
+    EXPECT_EQ(Panel().CurrentText().toStdString(), "color");
     QTest::keyClick(&List(), Qt::Key_Return);
     EXPECT_EQ(Text(model), "p {\r\n  color: \r\n}\r\n");
 
@@ -189,8 +192,8 @@ TEST_F(CodeInsightWindow, CssPropertyThenItsValueInASheet) {
     ASSERT_TRUE(window->CodeInsightShown());
     // A colour: its picker and "inherit".
     QTest::keyClicks(&List(), "in");
-    ASSERT_NE(List().currentItem(), nullptr);
-    ASSERT_EQ(List().currentItem()->text().toStdString(), "inherit");
+    ASSERT_GE(Panel().CurrentIndex(), 0);
+    ASSERT_EQ(Panel().CurrentText().toStdString(), "inherit");
     QTest::keyClick(&List(), Qt::Key_Return);
     EXPECT_EQ(Text(model), "p {\r\n  color: inherit;\r\n}\r\n");
 }
@@ -246,15 +249,42 @@ TEST_F(CodeInsightWindow, NewFunctionEntryWritesTheCallAndTheFunction) {
     CtrlSpace();
     ASSERT_TRUE(window->CodeInsightShown());
     int row = -1;
-    for (int i = 0; i < List().count(); ++i)
-        if (List().item(i)->text().toStdString() == "Utwórz nową funkcję JavaScript") row = i;
+    for (int i = 0; i < Panel().Count(); ++i)
+        if (Panel().TextAt(i).toStdString() == "Utwórz nową funkcję JavaScript") row = i;
     ASSERT_GE(row, 0) << "the entry is offered";
-    List().setCurrentRow(row);
+    Panel().SelectRow(row);
     QTest::keyClick(&List(), Qt::Key_Return);
     platform::SetModalRunner({});
     EXPECT_EQ(Text(model),
               "<html><head>\r\n<script type=\"text/javascript\">\r\nfunction pokaz() {\r\n\r\n}\r\n\r\n</script>\r\n</head>\r\n"
               "<body><a onclick=\"pokaz();\">x</a></body></html>");
+}
+
+// The rows keep their Polish captions (the code compares them); in the English interface a
+// row shows and speaks its English text, and in Polish it speaks nothing beside its caption.
+TEST_F(CodeInsightWindow, RowsShowAndSpeakTheInterfaceLanguage) {
+    Open("<html><head>\r\n<script type=\"text/javascript\">\r\n</script>\r\n</head>\r\n<body><a onclick=\"|\">x</a></body></html>");
+    app::InstallFormTranslation();  // as the program does at its start
+    struct TPolishAfter {
+        ~TPolishAfter() { app::SetActiveLanguage(1); }
+    } polishAfter;
+    for (const int language : {2, 1}) {
+        ASSERT_TRUE(app::SetActiveLanguage(language));
+        CtrlSpace();
+        ASSERT_TRUE(window->CodeInsightShown());
+        const int row = Panel().RowOf(QString::fromUtf8("Utwórz nową funkcję JavaScript"));
+        ASSERT_GE(row, 0) << "the entry is offered";
+        const QModelIndex index = List().model()->index(row, 0);
+        const bool english = language == 2;
+        EXPECT_EQ(app::ShownItemText(&List(), index).toStdString(),
+                  english ? "Create a new JavaScript function" : "Utwórz nową funkcję JavaScript");
+        EXPECT_EQ(index.data(Qt::AccessibleTextRole).toString().toStdString(), english ? "Create a new JavaScript function" : "");
+        // A caption that is code reads the same in both.
+        const int plain = Panel().RowOf("alert()");
+        if (plain >= 0) EXPECT_FALSE(List().model()->index(plain, 0).data(Qt::AccessibleTextRole).isValid());
+        QTest::keyClick(&List(), Qt::Key_Escape);
+        ASSERT_FALSE(window->CodeInsightShown());
+    }
 }
 
 // The list's width is that of its widest caption, whichever of many entries it is and

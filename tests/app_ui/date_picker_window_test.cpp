@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -58,11 +58,11 @@ protected:
         window->Action("MMNU_CodeInsight")->trigger();
         QApplication::processEvents();
         ASSERT_TRUE(window->CodeInsightShown());
-        QListWidget& list = *window->CodeInsightPanel()->LST_CodeI;
-        const auto found = list.findItems(QString::fromUtf8("Wybierz datę i czas..."), Qt::MatchExactly);
-        ASSERT_FALSE(found.isEmpty());
-        list.setCurrentItem(found.front());
-        QTest::keyClick(&list, Qt::Key_Return);
+        app::TCodeInsightPanel& panel = *window->CodeInsightPanel();
+        const int row = panel.RowOf(QString::fromUtf8("Wybierz datę i czas..."));
+        ASSERT_GE(row, 0);
+        panel.SelectRow(row);
+        QTest::keyClick(panel.LST_CodeI, Qt::Key_Return);
     }
 };
 

@@ -4,7 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QListWidget>
+#include <QListView>
 #include <gtest/gtest.h>
 
 #include "app/ui/code_insight_panel.h"
@@ -106,8 +106,7 @@ TEST_F(ForcedIncludesWindow, CodeInsightOffersAFunctionOfAForcedInclude) {
     (*window)->Action("MMNU_CodeInsight")->trigger();
     QApplication::processEvents();
     ASSERT_TRUE((*window)->CodeInsightShown());
-    QListWidget& list = *(*window)->CodeInsightPanel()->LST_CodeI;
-    EXPECT_FALSE(list.findItems("forced_helper()", Qt::MatchExactly).isEmpty());
+    EXPECT_GE((*window)->CodeInsightPanel()->RowOf("forced_helper()"), 0);
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include <QApplication>
-#include <QListWidget>
+#include <QListView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -79,11 +79,13 @@ TEST_F(InsightTypingWindow, KeysTypedAfterAChosenEntryGiveWhatWasTyped) {
         QTest::keyClick(window->Editor(), Qt::Key_Space, Qt::ControlModifier);
         QApplication::processEvents();
         ASSERT_TRUE(window->CodeInsightShown()) << c.name;
-        QListWidget& list = *window->CodeInsightPanel()->LST_CodeI;
-        const QList<QListWidgetItem*> found = list.findItems(QString::fromLatin1(c.chosen), Qt::MatchFixedString);
-        ASSERT_FALSE(found.isEmpty()) << c.name;
-        list.setCurrentItem(found.front());
-        QTest::keyClick(&list, Qt::Key_Return);
+        app::TCodeInsightPanel& panel = *window->CodeInsightPanel();
+        int row = -1;
+        for (int i = 0; i < panel.Count() && row < 0; ++i)
+            if (panel.TextAt(i).compare(QString::fromLatin1(c.chosen), Qt::CaseInsensitive) == 0) row = i;
+        ASSERT_GE(row, 0) << c.name;
+        panel.SelectRow(row);
+        QTest::keyClick(panel.LST_CodeI, Qt::Key_Return);
         ASSERT_FALSE(window->CodeInsightShown()) << c.name;
         QTest::keyClicks(window->Editor(), QString::fromLatin1(c.after));
         QApplication::processEvents();

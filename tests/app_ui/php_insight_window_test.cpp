@@ -7,7 +7,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QApplication>
-#include <QListWidget>
+#include <QListView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -67,14 +67,14 @@ TEST_F(PhpInsightWindow, MembersAfterTheArrowFromAnIncludedClass) {
     window->Action("MMNU_CodeInsight")->trigger();
     QApplication::processEvents();
     ASSERT_TRUE(window->CodeInsightShown());
-    QListWidget& list = *window->CodeInsightPanel()->LST_CodeI;
-    EXPECT_FALSE(list.findItems("items", Qt::MatchExactly).isEmpty());
-    EXPECT_FALSE(list.findItems("clear()", Qt::MatchExactly).isEmpty());
-    EXPECT_FALSE(list.findItems("total", Qt::MatchExactly).isEmpty());
-    const QList<QListWidgetItem*> add = list.findItems("add()", Qt::MatchExactly);
-    ASSERT_FALSE(add.isEmpty());
-    list.setCurrentItem(add.front());
-    QTest::keyClick(&list, Qt::Key_Return);
+    app::TCodeInsightPanel& panel = *window->CodeInsightPanel();
+    EXPECT_FALSE((panel.RowOf("items") < 0));
+    EXPECT_FALSE((panel.RowOf("clear()") < 0));
+    EXPECT_FALSE((panel.RowOf("total") < 0));
+    const int add = panel.RowOf("add()");
+    ASSERT_GE(add, 0);
+    panel.SelectRow(add);
+    QTest::keyClick(panel.LST_CodeI, Qt::Key_Return);
     EXPECT_EQ(model.Lines().GetTextStr(), "<?php\r\ninclude 'cart.php';\r\n$cart = new Cart();\r\n$cart->add()\r\n?>");
     EXPECT_EQ(model.GetCaretPoint().X, 11);  // between the brackets of add(), which takes an argument
 }
@@ -98,10 +98,10 @@ TEST_F(PhpInsightWindow, OnALargePageTheListOpensOnceTheOutlineIsIn) {
 
     window->Action("MMNU_CodeInsight")->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(window->CodeInsightShown(), 20000);
-    QListWidget& list = *window->CodeInsightPanel()->LST_CodeI;
-    EXPECT_FALSE(list.findItems("items", Qt::MatchExactly).isEmpty());
-    EXPECT_FALSE(list.findItems("add()", Qt::MatchExactly).isEmpty());
-    EXPECT_TRUE(list.hasFocus());
+    app::TCodeInsightPanel& panel = *window->CodeInsightPanel();
+    EXPECT_FALSE((panel.RowOf("items") < 0));
+    EXPECT_FALSE((panel.RowOf("add()") < 0));
+    EXPECT_TRUE(panel.LST_CodeI->hasFocus());
     window->HideCodeInsight();
     panels::WaitForPhpDocumentScans();
     panels::SetPhpDocumentScanInlineLimit(panels::kPhpDocumentScanInline);

@@ -4,7 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QListWidget>
+#include <QListView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -167,8 +167,7 @@ TEST_F(TypedTextWindow, ReturnAcceptsTheChosenClassAndNothingElse) {
     // The list the pause in typing opens, the focus still in the editor.
     window->ShowCodeInsight();
     ASSERT_TRUE(window->CodeInsightShown());
-    ASSERT_NE(panel->LST_CodeI->currentItem(), nullptr);
-    ASSERT_EQ(panel->LST_CodeI->currentItem()->text().toStdString(), "container");
+    ASSERT_EQ(panel->CurrentText().toStdString(), "container");
     QTest::keyClick(window->Editor(), Qt::Key_Return);
     QTest::qWait(50);
     QApplication::processEvents();

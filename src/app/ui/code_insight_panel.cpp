@@ -8,13 +8,15 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QAbstractListModel>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/ui/form_translation.h"
 #include "documents/code_insight.h"
 #include "platform/ansi_text.h"
 
@@ -51,6 +53,57 @@ QIcon IconOf(int imageIndex) {
 
 } // namespace
 
+// The entries as the list's rows. A PHP scope's list holds a thousand entries and more, and
+// the view asks only for the rows it paints: filling costs a copy of the captions, not an
+// item (and its texts) per entry.
+class TCodeInsightRows : public QAbstractListModel {
+public:
+    explicit TCodeInsightRows(QListView* view) : QAbstractListModel(view), view_(view) {}
+
+    void Reset(const documents::TCodeInsightList& list) {
+        beginResetModel();
+        captions_.clear();
+        images_.clear();
+        captions_.reserve(list.Items.size());
+        images_.reserve(list.Items.size());
+        for (const documents::TCodeInsightItem& item : list.Items) {
+            captions_.push_back(item.Caption);
+            images_.push_back(item.ImageIndex);
+        }
+        endResetModel();
+    }
+
+    QString Caption(int row) const { return Q(captions_[static_cast<size_t>(row)]); }
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(captions_.size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= rowCount()) return {};
+        switch (role) {
+        case Qt::DisplayRole:
+            return Caption(index.row());
+        case Qt::DecorationRole:
+            if (const QIcon icon = IconOf(images_[static_cast<size_t>(index.row())]); !icon.isNull()) return icon;
+            return {};
+        case Qt::AccessibleTextRole: {
+            // A screen reader says what the row shows (the caption stays the source text).
+            const QString shown = ShownItemText(view_, index);
+            if (shown != Caption(index.row())) return shown;
+            return {};
+        }
+        default:
+            return {};
+        }
+    }
+
+private:
+    QListView* view_;
+    std::vector<foundation::AnsiString> captions_;
+    std::vector<int> images_;
+};
+
 TCodeInsightPanel::TCodeInsightPanel(QWidget* parent) : QFrame(parent) {
     setObjectName("PNL_CodeI");
     setFrameShape(QFrame::Box);
@@ -61,12 +114,15 @@ TCodeInsightPanel::TCodeInsightPanel(QWidget* parent) : QFrame(parent) {
     auto* column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    LST_CodeI = new QListWidget(this);
+    LST_CodeI = new QListView(this);
     LST_CodeI->setObjectName("LST_CodeI");
     LST_CodeI->setUniformItemSizes(true);
     LST_CodeI->setIconSize(QSize(16, 16));
+    LST_CodeI->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    rows_ = new TCodeInsightRows(LST_CodeI);
+    LST_CodeI->setModel(rows_);
     LST_CodeI->installEventFilter(this);
-    connect(LST_CodeI, &QListWidget::itemDoubleClicked, this, [this] {
+    connect(LST_CodeI, &QListView::doubleClicked, this, [this] {
         if (OnAccept) OnAccept();
     });
     column->addWidget(LST_CodeI);
@@ -107,29 +163,42 @@ TCodeInsightPanel::TCodeInsightPanel(QWidget* parent) : QFrame(parent) {
 
 void TCodeInsightPanel::Fill(const documents::TCodeInsightList& list) {
     items_ = &list;
-    LST_CodeI->clear();
-    // The rows go in at once (one insertion for the view to lay out, not one per entry);
-    // the few kinds with an icon get it after.
-    QStringList captions;
-    captions.reserve(list.Count());
-    for (const documents::TCodeInsightItem& item : list.Items) captions.push_back(Q(item.Caption));
-    LST_CodeI->addItems(captions);
-    for (int row = 0; row < list.Count(); ++row)
-        if (const QIcon icon = IconOf(list.Items[static_cast<size_t>(row)].ImageIndex); !icon.isNull())
-            LST_CodeI->item(row)->setIcon(icon);
+    rows_->Reset(list);
     int selected = list.Preselected;
     if (selected < 0 || selected >= list.Count()) selected = 0;
     if (list.ScrollToTop) LST_CodeI->scrollToBottom();
     if (list.Count() > 0) {
-        LST_CodeI->setCurrentRow(selected);
-        LST_CodeI->scrollToItem(LST_CodeI->item(selected), list.ScrollToTop ? QAbstractItemView::PositionAtTop
-                                                                             : QAbstractItemView::EnsureVisible);
+        SelectRow(selected);
+        LST_CodeI->scrollTo(rows_->index(selected), list.ScrollToTop ? QAbstractItemView::PositionAtTop
+                                                                     : QAbstractItemView::EnsureVisible);
     }
     typed_.clear();
     lastTyped_.invalidate();
 }
 
-int TCodeInsightPanel::CurrentIndex() const { return LST_CodeI->currentRow(); }
+int TCodeInsightPanel::CurrentIndex() const {
+    const QModelIndex current = LST_CodeI->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+int TCodeInsightPanel::Count() const { return rows_->rowCount(); }
+
+QString TCodeInsightPanel::TextAt(int row) const {
+    return row >= 0 && row < Count() ? rows_->Caption(row) : QString();
+}
+
+QString TCodeInsightPanel::CurrentText() const { return TextAt(CurrentIndex()); }
+
+int TCodeInsightPanel::RowOf(const QString& caption) const {
+    for (int row = 0; row < Count(); ++row)
+        if (rows_->Caption(row) == caption) return row;
+    return -1;
+}
+
+void TCodeInsightPanel::SelectRow(int row) {
+    if (row < 0 || row >= Count()) return;
+    LST_CodeI->setCurrentIndex(rows_->index(row));
+}
 
 QSize TCodeInsightPanel::SizeFor(const documents::TCodeInsightList& list, int maxWidth) const {
     const QFontMetrics metrics(LST_CodeI->font());
@@ -191,8 +260,8 @@ void TCodeInsightPanel::TypeAhead(QChar c) {
     lastTyped_.start();
     const int index = items_->FindTyped(platform::QStringToAnsi(typed_));
     if (index >= 0) {
-        LST_CodeI->setCurrentRow(index);
-        LST_CodeI->scrollToItem(LST_CodeI->item(index));
+        SelectRow(index);
+        LST_CodeI->scrollTo(rows_->index(index));
     }
 }
 

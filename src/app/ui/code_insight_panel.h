@@ -5,6 +5,8 @@
 
 #include <array>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <QElapsedTimer>
 #include <QFont>
@@ -12,7 +14,7 @@
 #include <QFrame>
 
 class QLabel;
-class QListWidget;
+class QListView;
 class QToolButton;
 
 namespace documents {
@@ -20,6 +22,8 @@ class TCodeInsightList;
 }
 
 namespace app {
+
+class TCodeInsightRows;
 
 class TCodeInsightPanel : public QFrame {
 public:
@@ -34,8 +38,15 @@ public:
     // Selects the first entry whose match text (else caption) begins with the prefix typed
     // into the list; a pause of over a second starts a new prefix.
     void TypeAhead(QChar c);
+    // The rows as the list holds them (the entries' captions).
+    int Count() const;
+    QString TextAt(int row) const;
+    QString CurrentText() const;
+    // The first row whose caption is `caption` (-1 when none).
+    int RowOf(const QString& caption) const;
+    void SelectRow(int row);
 
-    QListWidget* LST_CodeI = nullptr;
+    QListView* LST_CodeI = nullptr;
     QLabel* LBL_CIInfo = nullptr;
     QFrame* PNL_CodeICommands = nullptr;
     QToolButton* BTN_CodeI_Help = nullptr;
@@ -53,6 +64,7 @@ protected:
 
 private:
     const documents::TCodeInsightList* items_ = nullptr;
+    TCodeInsightRows* rows_ = nullptr;
     // Captions measured before, in the list's font (the lists repeat the same entries).
     mutable QHash<QString, int> captionWidths_;
     mutable QFont widthsFont_;
