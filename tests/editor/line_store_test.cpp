@@ -29,9 +29,12 @@ TEST(TextModelSplitVector, RandomEditsMatchAPlainVector) {
             const int n = 1 + static_cast<int>(rng() % std::min<size_t>(4, reference.size() - pos));
             v.Delete(pos, n);
             reference.erase(reference.begin() + pos, reference.begin() + pos + n);
-        } else {
+        } else if (rng() % 2 == 0) {
             v.Append("end");
             reference.push_back("end");
+        } else {
+            // Room made ahead of an edit changes nothing that is read.
+            v.MoveGapTo(static_cast<int>(rng() % (reference.size() + 1)));
         }
         ASSERT_EQ(v.Size(), static_cast<int>(reference.size()));
         if (step % 97 == 0 || step < 300) {
@@ -93,6 +96,33 @@ TEST(TextModelLineStore, LineStartSumsFollowEveryKindOfChange) {
                 if (store.LengthBefore(i) + i <= at) want = i;
             ASSERT_EQ(store.LineOfPosition(at, 1), want) << "step " << step;
         }
+    }
+}
+
+// Room kept far from the last edit (as the editor does when the caret rests) leaves the
+// lines, their records and their sums as they were, and edits there and elsewhere after it.
+TEST(TextModelLineStore, RoomKeptAheadOfAnEditChangesNothingRead) {
+    TDCStringListEx store;
+    std::vector<std::string> reference;
+    for (int i = 0; i < 10000; ++i) reference.push_back("line " + std::to_string(i));
+    store.Assign(reference);
+    store.GetItem(7000)->FoldLevel = 3;
+    for (const int at : {5000, 9999, 10000, 0, 5000, 2500}) {
+        store.KeepRoomAt(at);
+        const int64_t before = store.LengthBefore(at);
+        store.Insert(at, "new");
+        reference.insert(reference.begin() + at, "new");
+        ASSERT_EQ(store.LengthBefore(at + 1), before + 3) << at;
+        store.Delete(at / 2);
+        reference.erase(reference.begin() + at / 2);
+    }
+    ASSERT_EQ(store.Count(), static_cast<int>(reference.size()));
+    int64_t sum = 0;
+    for (int i = 0; i < store.Count(); ++i) {
+        ASSERT_EQ(store.RawRef(i), reference[static_cast<size_t>(i)]) << i;
+        ASSERT_EQ(store.LengthBefore(i), sum) << i;
+        sum += static_cast<int64_t>(reference[static_cast<size_t>(i)].size());
+        if (reference[static_cast<size_t>(i)] == "line 7000") EXPECT_EQ(store.GetItem(i)->FoldLevel, 3);
     }
 }
 

@@ -42,6 +42,7 @@
 #include "foundation/settings_migration.h"
 #include "foundation/settings_store.h"
 #include "foundation/user_data_folder.h"
+#include "platform/ui/keyboard_warm_up.h"
 #include "language/lang_text.h"
 #include "language/tag_data_factory.h"
 #include "platform/ansi_text.h"
@@ -231,6 +232,7 @@ int RunProgram(int argc, char** argv, const ProgramPlugins& plugins) {
 
     window.show();
     splash.reset();
+    platform::WarmUpKeyboardInput();
     ShowSettingsNotices();
     // The tag definitions of the code-insight lists are read now, off the window's thread:
     // the first list then finds them read.

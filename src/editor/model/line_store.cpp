@@ -2,6 +2,7 @@
 #include "editor/model/line_store.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <atomic>
 #include <cassert>
 
@@ -95,6 +96,13 @@ void TDCStringListEx::Insert(int index, std::string text) {
     MoveStep(index);
     starts_.Insert(index + 1, starts_[index] - stepDelta_);
     stepDelta_ += length;
+}
+
+void TDCStringListEx::KeepRoomAt(int index) {
+    index = std::clamp(index, 0, Count());
+    // Nearby the move costs an edit little anyway.
+    if (std::abs(items_.GapPosition() - index) < 2048) return;
+    items_.MoveGapTo(index);
 }
 
 void TDCStringListEx::Delete(int index) {

@@ -55,6 +55,14 @@ public:
         gapLength_ = 0;
     }
 
+    // Where an insertion costs nothing.
+    int GapPosition() const { return part1Length_; }
+    // Moves the gap to position ahead of edits there.
+    void MoveGapTo(int position) {
+        assert(position >= 0 && position <= Size());
+        GapTo(position);
+    }
+
     void Reserve(int count) {
         if (count > Size()) RoomFor(count - Size());
     }

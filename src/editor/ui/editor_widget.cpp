@@ -206,6 +206,11 @@ TCustomDCMemo::TCustomDCMemo(QWidget* parent)
 
     caretTimer_.setInterval(std::max(100, QApplication::cursorFlashTime() / 2));
     connect(&caretTimer_, &QTimer::timeout, this, [this] {
+        // The caret has rested: the lines' room goes where the next line break would need it.
+        if (!roomKept_ && MemoSource()) {
+            roomKept_ = true;
+            Source().GetLineList().KeepRoomAt(Source().GetCaretPoint().Y + 1);
+        }
         caretOn_ = !caretOn_;
         viewport()->update(QRect(caret_.X, caret_.Y, caret_.Width, caret_.Height));
     });
@@ -692,6 +697,7 @@ void TCustomDCMemo::CaretChanged(const TCaretShape& shape) {
     viewport()->update(QRect(caret_.X, caret_.Y, caret_.Width, caret_.Height));
     caret_ = shape;
     caretOn_ = true;
+    roomKept_ = false;
     if (hasFocus() && shape.Visible) caretTimer_.start();
     viewport()->update(QRect(caret_.X, caret_.Y, caret_.Width, caret_.Height));
 }

@@ -233,6 +233,7 @@ private:
     bool caretOn_ = true;
     bool updatingBars_ = false;
     QTimer caretTimer_;
+    bool roomKept_ = false;  // since the caret last moved
     QTimer hintTimer_;
     QTimer foldingTimer_;
     TMemoMouse mouse_{*this};

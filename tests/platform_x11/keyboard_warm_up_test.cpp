@@ -1,0 +1,169 @@
+// The keyboard warm-up in a real X11 session: the toolkit's compose input context reads its
+// table before any key is typed, no widget sees the press that made it, and typing goes on
+// as before. The test starts an Xvfb of its own.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include "platform/ui/keyboard_warm_up.h"
+
+extern char** environ;
+
+namespace {
+
+QStringList& Messages() {
+    static QStringList messages;
+    return messages;
+}
+
+void KeepMessage(QtMsgType, const QMessageLogContext&, const QString& text) { Messages() << text; }
+
+bool ComposeTableRead() {
+    for (const QString& m : Messages())
+        if (m.contains(QStringLiteral("detected locale"))) return true;
+    return false;
+}
+
+// Runs the event loop until `done` or about `ms` milliseconds.
+template <class F>
+bool WaitFor(F done, int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
+}
+
+class TKeyCounter : public QObject {
+public:
+    int presses = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) ++presses;
+        return false;
+    }
+};
+
+// The key that types `keysym` (0 when none), as the server maps it.
+xcb_keycode_t KeyCodeOf(xcb_connection_t* connection, xcb_keysym_t keysym) {
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    xcb_get_keyboard_mapping_reply_t* reply =
+        xcb_get_keyboard_mapping_reply(connection, xcb_get_keyboard_mapping(connection, setup->min_keycode, count), nullptr);
+    if (!reply) return 0;
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(reply);
+    const int total = xcb_get_keyboard_mapping_keysyms_length(reply);
+    xcb_keycode_t found = 0;
+    for (int i = 0; i < total && !found; i += reply->keysyms_per_keycode)
+        if (syms[i] == keysym) found = static_cast<xcb_keycode_t>(setup->min_keycode + i / reply->keysyms_per_keycode);
+    std::free(reply);
+    return found;
+}
+
+TEST(KeyboardWarmUp, TheComposeTableIsReadBeforeTheFirstKeyAndNoWidgetSeesThePress) {
+    int argc = 1;
+    char name[] = "test_platform_x11";
+    char* argv[] = {name, nullptr};
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.xkb.compose.debug=true"));
+    qInstallMessageHandler(KeepMessage);
+    QApplication app(argc, argv);
+    ASSERT_EQ(QGuiApplication::platformName().toStdString(), "xcb");
+
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* edit = new QLineEdit(&window);
+    layout->addWidget(edit);
+    TKeyCounter counter;
+    edit->installEventFilter(&counter);
+    window.show();
+    window.activateWindow();
+    edit->setFocus();
+    ASSERT_TRUE(WaitFor([&] { return QGuiApplication::focusWindow() != nullptr && edit->hasFocus(); }, 5000));
+    EXPECT_FALSE(ComposeTableRead()) << "nothing read it before the warm-up";
+
+    platform::WarmUpKeyboardInput();
+    EXPECT_TRUE(WaitFor(ComposeTableRead, 5000)) << "the table is read with no key typed";
+    WaitFor([] { return false; }, 300);
+    EXPECT_EQ(counter.presses, 0) << "the press is taken away before the widget";
+    EXPECT_TRUE(edit->text().isEmpty());
+
+    // A key the user types after it is typed as ever.
+    auto* x11 = app.nativeInterface<QNativeInterface::QX11Application>();
+    ASSERT_NE(x11, nullptr);
+    xcb_connection_t* connection = x11->connection();
+    const xcb_keycode_t a = KeyCodeOf(connection, 'a');
+    ASSERT_NE(a, 0);
+    xcb_key_press_event_t press{};
+    press.response_type = XCB_KEY_PRESS;
+    press.detail = a;
+    press.time = XCB_CURRENT_TIME;
+    press.root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    press.event = static_cast<xcb_window_t>(window.windowHandle()->winId());
+    press.same_screen = 1;
+    xcb_send_event(connection, 0, press.event, XCB_EVENT_MASK_KEY_PRESS, reinterpret_cast<const char*>(&press));
+    xcb_flush(connection);
+    EXPECT_TRUE(WaitFor([&] { return edit->text() == QStringLiteral("a"); }, 3000)) << edit->text().toStdString();
+    EXPECT_EQ(counter.presses, 1);
+    qInstallMessageHandler(nullptr);
+}
+
+} // namespace
+
+// An X server of the test's own on a free display.
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty()) {
+        std::fprintf(stderr, "Xvfb is not installed (scripts/install-deps installs it)\n");
+        return 1;
+    }
+    int display = 0;
+    for (int n = 140 + static_cast<int>(getpid() % 40); n < 260; ++n)
+        if (!std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
+            !std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) {
+            display = n;
+            break;
+        }
+    const std::string shown = ":" + std::to_string(display);
+    const std::string program = xvfb.toStdString();
+    std::string path = program, where = shown, screen = "-screen", geometry = "0", size = "800x600x24",
+                nolisten = "-nolisten", tcp = "tcp";
+    char* args[] = {path.data(), where.data(), screen.data(), geometry.data(), size.data(), nolisten.data(), tcp.data(), nullptr};
+    pid_t server = 0;
+    if (posix_spawn(&server, program.c_str(), nullptr, nullptr, args, environ) != 0) {
+        std::fprintf(stderr, "Xvfb could not be started\n");
+        return 1;
+    }
+    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
+    for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    setenv("DISPLAY", shown.c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    setenv("QT_IM_MODULE", "compose", 1);
+    const int result = RUN_ALL_TESTS();
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+    return result;
+}
