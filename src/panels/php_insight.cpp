@@ -81,14 +81,19 @@ void PhpInsightOf(TCodeInsightList& list, const documents::TPhpInsightRequest& r
 
 struct TPlace {
     const documents::TPhpInsightRequest& request;
-    AnsiString script;  // the PHP block, "self" as "$ths"
+    // The PHP block ("self" as "$ths") and the same with strings blanked: the kept reading's
+    // (a block can be most of a large page: it is not copied per list), else the place's own.
+    const AnsiString* script = &ownScript;
     int caret = -1;
-    AnsiString code;  // the same with strings blanked
+    const AnsiString* code = &ownCode;
+    AnsiString ownScript, ownCode;
     AnsiString className;
     std::vector<AnsiString> functionPath;
     std::shared_ptr<TPhpScanner> scanner;
 
     explicit TPlace(const documents::TPhpInsightRequest& r) : request(r) {}
+    TPlace(const TPlace&) = delete;
+    TPlace& operator=(const TPlace&) = delete;
 
     // The document's outline; with a model, the scan kept for it (TScanPending while a
     // worker makes it).
@@ -234,7 +239,7 @@ void AddPhpBuiltins(TCodeInsightList& list, AnsiString typeWord) {
 
 void CodeList(TCodeInsightList& list, TPlace& place) {
     TPhpScanner& scanner = place.Scanner();
-    const AnsiString word = PhpWordAtCaret(place.script, place.caret, false);
+    const AnsiString word = PhpWordAtCaret(*place.script, place.caret, false);
     // Variables of the scope, less the one being written.
     std::vector<AnsiString> variables = place.ScopeVariables();
     variables.erase(std::remove(variables.begin(), variables.end(), word), variables.end());
@@ -258,7 +263,7 @@ void CodeList(TCodeInsightList& list, TPlace& place) {
     int index = 0;
     language::TPhpData* php = language::TagDataFactory().GetPhpData();
     if (foundation::Code_Insight_PHP_FunctionArgumentsTypeCompatibility != 2 && php &&
-        CallAtCaret(place.code, place.caret, call, index)) {
+        CallAtCaret(*place.code, place.caret, call, index)) {
         language::TPhpDataFunctionInfo info;
         if (php->FindFunction(call, info)) {
             const std::vector<AnsiString> arguments = language::Split(info.Arguments, ',', false);
@@ -338,7 +343,7 @@ AnsiString ExpressionClass(TPlace& place, const AnsiString& expression) {
 }
 
 void MemberList(TCodeInsightList& list, TPlace& place) {
-    AnsiString text = place.script.substr(0, static_cast<size_t>(place.caret));
+    AnsiString text = place.script->substr(0, static_cast<size_t>(place.caret));
     text = language::ReplaceAll(text, "::", "->");
     const size_t arrow = text.rfind("->");
     if (arrow == npos) return;
@@ -363,7 +368,7 @@ void MemberList(TCodeInsightList& list, TPlace& place) {
     TPhpClass* known = cls.empty() ? nullptr : place.Scanner().FindClass(cls);
     if (!known) return;
     const bool all = expression == "$this" || expression == "$ths";
-    const AnsiString word = PhpWordAtCaret(place.script, place.caret, false);
+    const AnsiString word = PhpWordAtCaret(*place.script, place.caret, false);
     std::vector<AnsiString> properties;
     auto addField = [&](const TPhpClassField& f) {
         if (!all && f.Visibility != 0) return;
@@ -648,9 +653,9 @@ void PhpInsightOf(TCodeInsightList& list, const documents::TPhpInsightRequest& r
         else read = &fresh;
     }
     if (read->caret < 0) return;
-    place.script = read->script;
+    place.script = &read->script;
     place.caret = read->caret;
-    place.code = read->code;
+    place.code = &read->code;
     place.className = read->className;
     place.functionPath = read->functionPath;
     const int context = read->context;
@@ -671,9 +676,9 @@ void PhpInsightOf(TCodeInsightList& list, const documents::TPhpInsightRequest& r
     default: break;
     }
     if ((context == 0 || context == 1 || context == 4) && foundation::Code_Insight_PHP_OnlyBeginningWithWrittenText)
-        list.Filter(PhpWordAtCaret(place.script, place.caret, true));
+        list.Filter(PhpWordAtCaret(*place.script, place.caret, true));
     if (context <= 4) {
-        list.Preselect(PhpWordAtCaret(place.script, place.caret, false));
+        list.Preselect(PhpWordAtCaret(*place.script, place.caret, false));
         list.ScrollToTop = true;
     }
 }
@@ -682,12 +687,12 @@ void PhpInsightOf(TCodeInsightList& list, const documents::TPhpInsightRequest& r
 
 AnsiString PhpHintAtCaret(const documents::TPhpInsightRequest& request) {
     TPlace place(request);
-    place.caret = PhpScriptAtCaret(request.DocumentText, request.DocumentCaret, place.script);
+    place.caret = PhpScriptAtCaret(request.DocumentText, request.DocumentCaret, place.ownScript);
     if (place.caret < 0) return "";
     AnsiString contents;
     int offset = -1;
     // A tag written in a double-quoted string explains itself.
-    if (PhpContextAtCaret(place.script, place.caret, contents, offset) == 2) {
+    if (PhpContextAtCaret(place.ownScript, place.caret, contents, offset) == 2) {
         AnsiString tagText, tagName, attribute;
         documents::GetTagAtPosition(contents, offset, tagText, tagName, attribute);
         if (!tagName.empty()) {
@@ -697,12 +702,12 @@ AnsiString PhpHintAtCaret(const documents::TPhpInsightRequest& request) {
             return documents::TagHintAt(contents, offset, request.Markup.DocumentSet, js);
         }
     }
-    place.code = place.script;
-    language::BlankQuotedStringsWithSpaces(place.code);
-    EnclosingPhpScope(place.code, place.caret, place.className, place.functionPath);
+    place.ownCode = place.ownScript;
+    language::BlankQuotedStringsWithSpaces(place.ownCode);
+    EnclosingPhpScope(place.ownCode, place.caret, place.className, place.functionPath);
     AnsiString call;
     int index = 0;
-    if (!CallAtCaret(place.code, place.caret, call, index)) return "";
+    if (!CallAtCaret(place.ownCode, place.caret, call, index)) return "";
     AnsiString arguments;
     bool found = false;
     language::TPhpDataFunctionInfo info;
