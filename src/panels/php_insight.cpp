@@ -95,6 +95,12 @@ struct TPlace {
     TPlace(const TPlace&) = delete;
     TPlace& operator=(const TPlace&) = delete;
 
+    // The word at the caret, whole or up to the caret (the block before the caret read once
+    // for both).
+    const AnsiString& Word(bool stopAtCaret);
+    AnsiString words[2];
+    bool wordsRead = false;
+
     // The document's outline; with a model, the scan kept for it (TScanPending while a
     // worker makes it).
     TPhpScanner& Scanner() {
@@ -239,7 +245,7 @@ void AddPhpBuiltins(TCodeInsightList& list, AnsiString typeWord) {
 
 void CodeList(TCodeInsightList& list, TPlace& place) {
     TPhpScanner& scanner = place.Scanner();
-    const AnsiString word = PhpWordAtCaret(*place.script, place.caret, false);
+    const AnsiString word = place.Word(false);
     // Variables of the scope, less the one being written.
     std::vector<AnsiString> variables = place.ScopeVariables();
     variables.erase(std::remove(variables.begin(), variables.end(), word), variables.end());
@@ -368,7 +374,7 @@ void MemberList(TCodeInsightList& list, TPlace& place) {
     TPhpClass* known = cls.empty() ? nullptr : place.Scanner().FindClass(cls);
     if (!known) return;
     const bool all = expression == "$this" || expression == "$ths";
-    const AnsiString word = PhpWordAtCaret(*place.script, place.caret, false);
+    const AnsiString word = place.Word(false);
     std::vector<AnsiString> properties;
     auto addField = [&](const TPhpClassField& f) {
         if (!all && f.Visibility != 0) return;
@@ -471,8 +477,13 @@ int PhpContextAtCaret(std::string_view whole, int caret, AnsiString& contents, i
     return 1;
 }
 
-AnsiString PhpWordAtCaret(std::string_view code, int caret, bool stopAtCaret) {
-    if (caret < 0) return "";
+namespace {
+
+// The word at the caret up to the caret and whole; none inside a quoted string.
+void PhpWordsAtCaret(std::string_view code, int caret, AnsiString& upToCaret, AnsiString& whole) {
+    upToCaret.clear();
+    whole.clear();
+    if (caret < 0) return;
     caret = std::min(caret, static_cast<int>(code.size()));
     char quote = 0;
     for (size_t i = 0; i < static_cast<size_t>(caret); ++i) {
@@ -480,14 +491,30 @@ AnsiString PhpWordAtCaret(std::string_view code, int caret, bool stopAtCaret) {
         if (!quote && (c == '"' || c == '\'')) quote = c;
         else if (quote && c == quote && !EscapedAt(code, i)) quote = 0;
     }
-    if (quote) return "";
+    if (quote) return;
     int start = caret;
     while (start > 0 && kWordSeparators.find(code[static_cast<size_t>(start - 1)]) == std::string_view::npos) --start;
     int end = caret;
-    if (!stopAtCaret)
-        while (end < static_cast<int>(code.size()) && kWordSeparators.find(code[static_cast<size_t>(end)]) == std::string_view::npos)
-            ++end;
-    return AnsiString(code.substr(static_cast<size_t>(start), static_cast<size_t>(end - start)));
+    while (end < static_cast<int>(code.size()) && kWordSeparators.find(code[static_cast<size_t>(end)]) == std::string_view::npos)
+        ++end;
+    upToCaret.assign(code.substr(static_cast<size_t>(start), static_cast<size_t>(caret - start)));
+    whole.assign(code.substr(static_cast<size_t>(start), static_cast<size_t>(end - start)));
+}
+
+} // namespace
+
+AnsiString PhpWordAtCaret(std::string_view code, int caret, bool stopAtCaret) {
+    AnsiString upToCaret, whole;
+    PhpWordsAtCaret(code, caret, upToCaret, whole);
+    return stopAtCaret ? upToCaret : whole;
+}
+
+const AnsiString& TPlace::Word(bool stopAtCaret) {
+    if (!wordsRead) {
+        PhpWordsAtCaret(*script, caret, words[1], words[0]);
+        wordsRead = true;
+    }
+    return words[stopAtCaret ? 1 : 0];
 }
 
 void EnclosingPhpScope(std::string_view code, int offset, AnsiString& className, std::vector<AnsiString>& functionPath) {
@@ -676,9 +703,9 @@ void PhpInsightOf(TCodeInsightList& list, const documents::TPhpInsightRequest& r
     default: break;
     }
     if ((context == 0 || context == 1 || context == 4) && foundation::Code_Insight_PHP_OnlyBeginningWithWrittenText)
-        list.Filter(PhpWordAtCaret(*place.script, place.caret, true));
+        list.Filter(place.Word(true));
     if (context <= 4) {
-        list.Preselect(PhpWordAtCaret(*place.script, place.caret, false));
+        list.Preselect(place.Word(false));
         list.ScrollToTop = true;
     }
 }
