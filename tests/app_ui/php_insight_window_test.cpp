@@ -13,7 +13,9 @@
 
 #include "app/start_up.h"
 #include "app/user_data_setup.h"
+#include "app/interface_language.h"
 #include "app/ui/code_insight_panel.h"
+#include "app/ui/form_translation.h"
 #include "app/ui/main_window.h"
 #include "app/ui/message_boxes.h"
 #include "common/isolated_env.h"
@@ -48,6 +50,34 @@ protected:
         panels::UninstallPhpInsight();
     }
 };
+
+// A list of short captions is as wide as its shortcut line reads, in either language.
+TEST_F(PhpInsightWindow, TheShortcutLineIsWholeInTheInterfaceLanguage) {
+    EditorWindowTest::Open("<?php\r\n$z = strto|\r\n?>", "page.php");
+    app::InstallFormTranslation();
+    const int hint = foundation::CodeInsight_Hint;
+    foundation::CodeInsight_Hint = 2;  // the panel shows its shortcut line
+    struct TRestore {
+        int hint;
+        ~TRestore() {
+            app::SetActiveLanguage(1);
+            foundation::CodeInsight_Hint = hint;
+        }
+    } restore{hint};
+    for (const int language : {2, 1}) {
+        ASSERT_TRUE(app::SetActiveLanguage(language));
+        window->Action("MMNU_CodeInsight")->trigger();
+        QApplication::processEvents();
+        ASSERT_TRUE(window->CodeInsightShown());
+        ASSERT_GE((*window->CodeInsightPanel()).RowOf("strtolower()"), 0);
+        QApplication::processEvents();
+        QLabel& info = *(*window->CodeInsightPanel()).LBL_CIInfo;
+        ASSERT_TRUE(info.isVisible());
+        EXPECT_TRUE(info.text().startsWith(language == 2 ? "Shortcut: " : "Skrót: ")) << info.text().toStdString();
+        EXPECT_GE(info.width(), info.sizeHint().width()) << info.text().toStdString();
+        QTest::keyClick(window->CodeInsightPanel()->LST_CodeI, Qt::Key_Escape);
+    }
+}
 
 TEST_F(PhpInsightWindow, MembersAfterTheArrowFromAnIncludedClass) {
     const fs::path site = env.Root() / "site";
