@@ -108,7 +108,9 @@ TEST(TextModelLineStore, RoomKeptAheadOfAnEditChangesNothingRead) {
     store.Assign(reference);
     store.GetItem(7000)->FoldLevel = 3;
     for (const int at : {5000, 9999, 10000, 0, 5000, 2500}) {
-        store.KeepRoomAt(at);
+        // In steps, as the editor makes room a step per caret blink.
+        int steps = 0;
+        while (!store.KeepRoomAt(at, 3000)) ASSERT_LT(++steps, 5) << at;
         const int64_t before = store.LengthBefore(at);
         store.Insert(at, "new");
         reference.insert(reference.begin() + at, "new");

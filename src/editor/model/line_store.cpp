@@ -98,11 +98,15 @@ void TDCStringListEx::Insert(int index, std::string text) {
     stepDelta_ += length;
 }
 
-void TDCStringListEx::KeepRoomAt(int index) {
+bool TDCStringListEx::KeepRoomAt(int index, int most) {
     index = std::clamp(index, 0, Count());
+    const int gap = items_.GapPosition();
     // Nearby the move costs an edit little anyway.
-    if (std::abs(items_.GapPosition() - index) < 2048) return;
-    items_.MoveGapTo(index);
+    if (std::abs(gap - index) < 2048) return true;
+    most = std::max(most, 1);
+    const int to = std::abs(index - gap) <= most ? index : index > gap ? gap + most : gap - most;
+    items_.MoveGapTo(to);
+    return to == index;
 }
 
 void TDCStringListEx::Delete(int index) {

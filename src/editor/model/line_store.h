@@ -83,9 +83,10 @@ public:
     void Insert(int index, std::string text);
     void Add(std::string text) { Insert(Count(), std::move(text)); }
     void Delete(int index);
-    // Readies an insertion or deletion at `index` (moving the free room there): for an idle
-    // moment, as the first line break far from the last edit moves up to every line record.
-    void KeepRoomAt(int index);
+    // Readies an insertion or deletion at `index` (moving the free room there): for idle
+    // moments, as the first line break far from the last edit moves up to every line record.
+    // Moves at most `most` records at a time; true once the room is there (or near enough).
+    bool KeepRoomAt(int index, int most);
     void Clear();
     // Replaces every line by texts (bulk load).
     void Assign(std::vector<std::string> texts);

@@ -206,11 +206,9 @@ TCustomDCMemo::TCustomDCMemo(QWidget* parent)
 
     caretTimer_.setInterval(std::max(100, QApplication::cursorFlashTime() / 2));
     connect(&caretTimer_, &QTimer::timeout, this, [this] {
-        // The caret has rested: the lines' room goes where the next line break would need it.
-        if (!roomKept_ && MemoSource()) {
-            roomKept_ = true;
-            Source().GetLineList().KeepRoomAt(Source().GetCaretPoint().Y + 1);
-        }
+        // The caret has rested: the lines' room goes where the next line break would need it,
+        // a bounded step per blink (a fraction of a millisecond), so a key never waits long.
+        if (!roomKept_ && MemoSource()) roomKept_ = Source().GetLineList().KeepRoomAt(Source().GetCaretPoint().Y + 1, 32768);
         caretOn_ = !caretOn_;
         viewport()->update(QRect(caret_.X, caret_.Y, caret_.Width, caret_.Height));
     });
