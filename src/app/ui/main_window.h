@@ -311,6 +311,8 @@ private:
         bool operator==(const TEditFactsSeen&) const = default;
     };
     std::optional<TEditFactsSeen> editFactsSeen_;
+    // The submenus that follow Paste and Copy, found once (a search of the whole window).
+    QPointer<QMenu> pasteAsMenu_, selectedMenu_;
     int clipboardHasText_ = -1;
     QMenu* PopupMenu_Edytor = nullptr;
     // Toolbars whose items came from the store or were rearranged: only these are saved.

@@ -143,10 +143,10 @@ void FollowLinkAtCaret(const documents::TFileObject& doc, bool view) {
 } // namespace
 
 void TMainFormx::UpdateEditSubmenus() {
-    const std::pair<const char*, const char*> follows[] = {{"MMNU_E_WstawJako", "MMNU_Wklej"},
-                                                          {"MainMenu_Zaznaczony", "MMNU_Kopiuj"}};
-    for (const auto& [menu, command] : follows) {
-        QMenu* sub = findChild<QMenu*>(menu);
+    if (!pasteAsMenu_) pasteAsMenu_ = findChild<QMenu*>("MMNU_E_WstawJako");
+    if (!selectedMenu_) selectedMenu_ = findChild<QMenu*>("MainMenu_Zaznaczony");
+    const std::pair<QMenu*, const char*> follows[] = {{pasteAsMenu_, "MMNU_Wklej"}, {selectedMenu_, "MMNU_Kopiuj"}};
+    for (const auto& [sub, command] : follows) {
         QAction* action = Action(command);
         if (sub && action) sub->menuAction()->setEnabled(action->isEnabled());
     }
