@@ -26,6 +26,7 @@
 #include <xcb/xcb.h>
 
 #include "platform/ui/keyboard_warm_up.h"
+#include "platform/ui/x11_keyboard.h"
 
 extern char** environ;
 
@@ -69,18 +70,10 @@ protected:
 
 // The key that types `keysym` (0 when none), as the server maps it.
 xcb_keycode_t KeyCodeOf(xcb_connection_t* connection, xcb_keysym_t keysym) {
-    const xcb_setup_t* setup = xcb_get_setup(connection);
-    const int count = setup->max_keycode - setup->min_keycode + 1;
-    xcb_get_keyboard_mapping_reply_t* reply =
-        xcb_get_keyboard_mapping_reply(connection, xcb_get_keyboard_mapping(connection, setup->min_keycode, count), nullptr);
-    if (!reply) return 0;
-    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(reply);
-    const int total = xcb_get_keyboard_mapping_keysyms_length(reply);
-    xcb_keycode_t found = 0;
-    for (int i = 0; i < total && !found; i += reply->keysyms_per_keycode)
-        if (syms[i] == keysym) found = static_cast<xcb_keycode_t>(setup->min_keycode + i / reply->keysyms_per_keycode);
-    std::free(reply);
-    return found;
+    const platform::TKeyboardMapping mapping = platform::ReadKeyboardMapping(connection);
+    for (int key = 0; key < mapping.KeyCount(); ++key)
+        if (mapping.Symbol(key, 0) == keysym) return static_cast<xcb_keycode_t>(mapping.first + key);
+    return 0;
 }
 
 TEST(KeyboardWarmUp, TheComposeTableIsReadBeforeTheFirstKeyAndNoWidgetSeesThePress) {

@@ -1,7 +1,5 @@
 #include "platform/ui/keyboard_warm_up.h"
 
-#include <cstdlib>
-
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QInputMethodQueryEvent>
@@ -11,29 +9,22 @@
 
 #include <xcb/xcb.h>
 
+#include "platform/ui/x11_keyboard.h"
+
 namespace platform {
 
 namespace {
 
 // A key the keyboard maps to no symbol at all (0 when every key types something).
 xcb_keycode_t SilentKeyCode(xcb_connection_t* connection) {
-    const xcb_setup_t* setup = xcb_get_setup(connection);
-    const int first = setup->min_keycode, count = setup->max_keycode - setup->min_keycode + 1;
-    xcb_get_keyboard_mapping_reply_t* reply =
-        xcb_get_keyboard_mapping_reply(connection, xcb_get_keyboard_mapping(connection, setup->min_keycode, count), nullptr);
-    if (!reply) return 0;
-    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(reply);
-    const int perKey = reply->keysyms_per_keycode;
-    const int total = xcb_get_keyboard_mapping_keysyms_length(reply);
-    xcb_keycode_t found = 0;
+    const TKeyboardMapping mapping = ReadKeyboardMapping(connection);
     // From the top: the low codes are the ones keyboards and layouts fill first.
-    for (int key = total / std::max(perKey, 1) - 1; key >= 0 && !found; --key) {
+    for (int key = mapping.KeyCount() - 1; key >= 0; --key) {
         bool silent = true;
-        for (int column = 0; column < perKey && silent; ++column) silent = syms[key * perKey + column] == 0;
-        if (silent) found = static_cast<xcb_keycode_t>(first + key);
+        for (int column = 0; column < mapping.perKey && silent; ++column) silent = mapping.Symbol(key, column) == 0;
+        if (silent) return static_cast<xcb_keycode_t>(mapping.first + key);
     }
-    std::free(reply);
-    return found;
+    return 0;
 }
 
 class TWarmUp : public QObject {

@@ -12,6 +12,8 @@
 
 #include <xcb/xcb.h>
 
+#include "platform/ui/x11_keyboard.h"
+
 namespace platform {
 
 namespace {
@@ -32,23 +34,11 @@ uint16_t XModifiers(Qt::KeyboardModifiers modifiers) {
 
 // The key that types `keysym`, preferring one where it needs no Shift; 0 when none.
 xcb_keycode_t KeyCodeOf(xcb_connection_t* connection, xcb_keysym_t keysym) {
-    const xcb_setup_t* setup = xcb_get_setup(connection);
-    const int first = setup->min_keycode, count = setup->max_keycode - setup->min_keycode + 1;
-    xcb_get_keyboard_mapping_reply_t* reply =
-        xcb_get_keyboard_mapping_reply(connection, xcb_get_keyboard_mapping(connection, setup->min_keycode, count), nullptr);
-    if (!reply) return 0;
-    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(reply);
-    const int perKey = reply->keysyms_per_keycode;
-    const int total = xcb_get_keyboard_mapping_keysyms_length(reply);
-    xcb_keycode_t found = 0;
-    for (int column = 0; column < perKey && !found; ++column)
-        for (int i = column; i < total; i += perKey)
-            if (syms[i] == keysym) {
-                found = static_cast<xcb_keycode_t>(first + i / perKey);
-                break;
-            }
-    std::free(reply);
-    return found;
+    const TKeyboardMapping mapping = ReadKeyboardMapping(connection);
+    for (int column = 0; column < mapping.perKey; ++column)
+        for (int key = 0; key < mapping.KeyCount(); ++key)
+            if (mapping.Symbol(key, column) == keysym) return static_cast<xcb_keycode_t>(mapping.first + key);
+    return 0;
 }
 
 } // namespace
