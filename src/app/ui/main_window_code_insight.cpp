@@ -17,9 +17,9 @@
 #include <QPointer>
 
 #include "app/data_module.h"
+#include "app/interface_language.h"
 #include "app/ui/code_insight_panel.h"
 #include "app/ui/css_value_editors.h"
-#include "app/ui/form_translation.h"
 #include "app/ui/insight_value_pickers.h"
 #include "app/ui/input_boxes.h"
 #include "documents/attribute_at_cursor.h"
@@ -584,7 +584,7 @@ void TMainFormx::ShowCodeInsight() {
         const QString a = Action("MMNU_CodeInsight")->shortcut().toString(QKeySequence::NativeText);
         const QString b = Action("MMNU_View_HTMLHint") ? Action("MMNU_View_HTMLHint")->shortcut().toString(QKeySequence::NativeText) : QString();
         // In the interface language now: the panel's width is measured from it.
-        PNL_CodeI->SetInfoText(TranslateFormText(QString::fromUtf8("Skrót: %1 lub %2")).arg(a, b));
+        PNL_CodeI->SetInfoText(TrText("TMainFormx", "Skrót: %1 lub %2").arg(a, b));
         // The panel is at least as wide as its shortcut line.
         size.setWidth(std::min(MultiEditor->width(), std::max(size.width(), PNL_CodeI->LBL_CIInfo->sizeHint().width() +
                                                                                 PNL_CodeI->PNL_CodeICommands->sizeHint().width() + 8)));
