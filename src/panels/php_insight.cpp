@@ -98,7 +98,7 @@ struct TPlace {
     // The word at the caret, whole or up to the caret (the block before the caret read once
     // for both).
     const AnsiString& Word(bool stopAtCaret);
-    AnsiString words[2];
+    AnsiString wordToCaret, wholeWord;
     bool wordsRead = false;
 
     // The document's outline; with a model, the scan kept for it (TScanPending while a
@@ -511,10 +511,10 @@ AnsiString PhpWordAtCaret(std::string_view code, int caret, bool stopAtCaret) {
 
 const AnsiString& TPlace::Word(bool stopAtCaret) {
     if (!wordsRead) {
-        PhpWordsAtCaret(*script, caret, words[1], words[0]);
+        PhpWordsAtCaret(*script, caret, wordToCaret, wholeWord);
         wordsRead = true;
     }
-    return words[stopAtCaret ? 1 : 0];
+    return stopAtCaret ? wordToCaret : wholeWord;
 }
 
 void EnclosingPhpScope(std::string_view code, int offset, AnsiString& className, std::vector<AnsiString>& functionPath) {

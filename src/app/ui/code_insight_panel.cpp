@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <vector>
+#include <QAbstractListModel>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHash>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QAbstractListModel>
 #include <QLabel>
 #include <QListView>
 #include <QScrollBar>

@@ -5,8 +5,6 @@
 
 #include <array>
 #include <functional>
-#include <string>
-#include <vector>
 
 #include <QElapsedTimer>
 #include <QFont>

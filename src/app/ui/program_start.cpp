@@ -42,11 +42,11 @@
 #include "foundation/settings_migration.h"
 #include "foundation/settings_store.h"
 #include "foundation/user_data_folder.h"
-#include "platform/ui/keyboard_warm_up.h"
 #include "language/lang_text.h"
 #include "language/tag_data_factory.h"
 #include "platform/ansi_text.h"
 #include "platform/registry.h"
+#include "platform/ui/keyboard_warm_up.h"
 
 namespace app {
 

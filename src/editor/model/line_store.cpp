@@ -2,9 +2,9 @@
 #include "editor/model/line_store.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <atomic>
 #include <cassert>
+#include <cstdlib>
 
 namespace editor {
 
