@@ -120,7 +120,7 @@ TEST_F(CodeInsightWindow, JavaScriptMembersOfAComputedType) {
     ASSERT_TRUE(window->CodeInsightShown());
     ASSERT_GE(Panel().CurrentIndex(), 0);
     EXPECT_EQ(Panel().CurrentText().toStdString(), "toUpperCase()");
-    EXPECT_FALSE((Panel().RowOf("length") < 0));
+    EXPECT_GE(Panel().RowOf("length"), 0);
     QTest::keyClick(&List(), Qt::Key_Return);
     EXPECT_EQ(Text(model), "<html><body><script>\r\nvar s = 'a,b';\r\ns.split(',')[0].toUpperCase()\r\n</script></body></html>");
     EXPECT_EQ(model.GetCaretPoint().X, 28);  // between the brackets
@@ -143,7 +143,7 @@ TEST_F(CodeInsightWindow, JavaScriptFileMembers) {
     Open("var e = document.getElementById('x');\r\ne.|\r\n", "code.js");
     CtrlSpace();
     ASSERT_TRUE(window->CodeInsightShown());
-    EXPECT_FALSE((Panel().RowOf("innerHTML") < 0));
+    EXPECT_GE(Panel().RowOf("innerHTML"), 0);
 }
 
 // Shift+Space over a tag shows its hint, and the next key puts it away; where there is

@@ -69,9 +69,9 @@ TEST_F(PhpInsightWindow, TheShortcutLineIsWholeInTheInterfaceLanguage) {
         window->Action("MMNU_CodeInsight")->trigger();
         QApplication::processEvents();
         ASSERT_TRUE(window->CodeInsightShown());
-        ASSERT_GE((*window->CodeInsightPanel()).RowOf("strtolower()"), 0);
+        ASSERT_GE(window->CodeInsightPanel()->RowOf("strtolower()"), 0);
         QApplication::processEvents();
-        QLabel& info = *(*window->CodeInsightPanel()).LBL_CIInfo;
+        QLabel& info = *window->CodeInsightPanel()->LBL_CIInfo;
         ASSERT_TRUE(info.isVisible());
         EXPECT_TRUE(info.text().startsWith(language == 2 ? "Shortcut: " : "Skrót: ")) << info.text().toStdString();
         EXPECT_GE(info.width(), info.sizeHint().width()) << info.text().toStdString();
@@ -98,9 +98,9 @@ TEST_F(PhpInsightWindow, MembersAfterTheArrowFromAnIncludedClass) {
     QApplication::processEvents();
     ASSERT_TRUE(window->CodeInsightShown());
     app::TCodeInsightPanel& panel = *window->CodeInsightPanel();
-    EXPECT_FALSE((panel.RowOf("items") < 0));
-    EXPECT_FALSE((panel.RowOf("clear()") < 0));
-    EXPECT_FALSE((panel.RowOf("total") < 0));
+    EXPECT_GE(panel.RowOf("items"), 0);
+    EXPECT_GE(panel.RowOf("clear()"), 0);
+    EXPECT_GE(panel.RowOf("total"), 0);
     const int add = panel.RowOf("add()");
     ASSERT_GE(add, 0);
     panel.SelectRow(add);
@@ -129,8 +129,8 @@ TEST_F(PhpInsightWindow, OnALargePageTheListOpensOnceTheOutlineIsIn) {
     window->Action("MMNU_CodeInsight")->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(window->CodeInsightShown(), 20000);
     app::TCodeInsightPanel& panel = *window->CodeInsightPanel();
-    EXPECT_FALSE((panel.RowOf("items") < 0));
-    EXPECT_FALSE((panel.RowOf("add()") < 0));
+    EXPECT_GE(panel.RowOf("items"), 0);
+    EXPECT_GE(panel.RowOf("add()"), 0);
     EXPECT_TRUE(panel.LST_CodeI->hasFocus());
     window->HideCodeInsight();
     panels::WaitForPhpDocumentScans();
