@@ -723,6 +723,39 @@ TEST_F(DbWorker, SqlExportWithControlBytesRestoresThroughTheClient) {
     }
 }
 
+// A preview of a query reads its first rows and the server makes no more: a user variable
+// counted up by every row made stands at one past the preview afterwards, on the same kept
+// connection, whose next statement then has all its rows again. A statement's own LIMIT
+// still rules.
+TEST_F(DbWorker, QueryPreviewHasTheServerMakeOnlyItsRows) {
+    server->Query("CREATE TABLE big (n int NOT NULL PRIMARY KEY); INSERT INTO big SELECT seq FROM seq_1_to_5000", dbName);
+    TDbConnector w(&profile, true);
+    struct Case {
+        const char* sql;
+        int64_t maxRows;
+        int rows;
+        bool more;
+        const char* made;
+    };
+    const Case cases[] = {
+        {"SELECT n, @made := @made + 1 AS m FROM big", 100, 100, true, "101"},
+        {"SELECT n, @made := @made + 1 AS m FROM big WHERE n > 4950", 100, 50, false, "50"},
+        {"SELECT n, @made := @made + 1 AS m FROM big LIMIT 3", 100, 3, false, "3"},
+        {"SELECT n, @made := @made + 1 AS m FROM big", 0, 5000, false, "5000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        ASSERT_TRUE(Do(w, [](auto& x) { x.ExecuteSql("", "SET @made = 0"); })) << w.ErrorText;
+        ASSERT_TRUE(Do(w, [&](auto& x) { x.OpenQuery("", c.sql, c.maxRows); })) << w.ErrorText;
+        EXPECT_EQ(w.DataSet->RecordCount(), c.rows);
+        EXPECT_EQ(w.MoreRows, c.more);
+        ASSERT_TRUE(Do(w, [](auto& x) { x.OpenQuery("", "SELECT @made"); })) << w.ErrorText;
+        EXPECT_EQ(w.DataSet->GetText(0, 0), c.made);
+    }
+    ASSERT_TRUE(Do(w, [](auto& x) { x.OpenQuery("", "SELECT n FROM big"); })) << w.ErrorText;
+    EXPECT_EQ(w.DataSet->RecordCount(), 5000);
+}
+
 // The server killed while the rows of a statement come: the grid's fetch and the export
 // both fail with the lost connection, never an empty or shortened success, and the old
 // export file stays as it was.
