@@ -402,14 +402,18 @@ TEncodingCode CharsetToEncoding(std::string_view charset)
     for (const auto& [label, code] : kLabels)
         if (upper == label)
             return code;
-    // The Windows pages: only the one the program runs with has a code (13).
+    // The Windows pages 1250..1258: the one the program runs with is 13, each other one
+    // has a code of its own, so that its page reads with its own letters.
     static constexpr std::string_view kWindowsPrefixes[] = {"WINDOWS-", "CP", "X-CP"};
     for (std::string_view prefix : kWindowsPrefixes) {
         if (upper.size() == prefix.size() + 4 && upper.compare(0, prefix.size(), prefix) == 0) {
             const std::string digits = upper.substr(prefix.size());
-            if (digits.find_first_not_of("0123456789") == std::string::npos &&
-                std::stoi(digits) == platform::AnsiCodePage())
+            if (digits.find_first_not_of("0123456789") != std::string::npos)
+                continue;
+            const int page = std::stoi(digits);
+            if (page == platform::AnsiCodePage())
                 return kEncAnsi;
+            return WindowsPageCode(page);
         }
     }
     return kEncUndetermined;
