@@ -435,10 +435,12 @@ TEncodingCode DetectDeclaredEncoding(std::string_view text)
         if (text.size() >= 3 && b0 == 0xEF && b1 == 0xBB && static_cast<unsigned char>(text[2]) == 0xBF)
             return kEncUtf8;
     }
+    // A declaration readable as bytes makes the text byte text, whatever its zero bytes:
+    // UTF-16's own declaration has a zero byte in every character.
+    if (const TEncodingCode declared = CharsetToEncoding(DeclaredCharset(text)); declared != kEncUndetermined)
+        return declared;
     // UTF-16 without a mark names itself by its zero bytes, as XML's own detection reads it.
-    if (const TEncodingCode unmarked = UnmarkedUtf16Encoding(text); unmarked != kEncUndetermined)
-        return unmarked;
-    return CharsetToEncoding(DeclaredCharset(text));
+    return UnmarkedUtf16Encoding(text);
 }
 
 void SetEncodingSources(EncodingSources sources)

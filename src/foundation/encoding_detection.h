@@ -21,10 +21,11 @@ namespace foundation {
 TEncodingCode CharsetToEncoding(std::string_view charset);
 
 // The encoding a text (raw bytes or internal text) declares: byte-order mark (a UTF-32
-// mark gives 0), UTF-16 without a mark (by its zero bytes), a leading "@charset" rule, an XML declaration (either quote, blanks
+// mark gives 0), a leading "@charset" rule, an XML declaration (either quote, blanks
 // around "="), or the first META of the http-equiv form with a charset parameter, else
-// the first META with a charset attribute; 0 when it declares none or names a label
-// without a code (so that the opening order goes on).
+// the first META with a charset attribute, else UTF-16 without a mark (by its zero
+// bytes); 0 when it declares none or names a label without a code (so that the opening
+// order goes on).
 TEncodingCode DetectDeclaredEncoding(std::string_view text);
 
 // What the opening order needs of the document, project and server subsystems, installed

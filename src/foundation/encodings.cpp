@@ -827,6 +827,11 @@ UnmarkedUnicode DetectUnmarkedUnicode(std::string_view bytes)
         return {};
     const size_t even = zeros[0] + zeros[2];
     const size_t odd = zeros[1] + zeros[3];
+    // Zero bytes on both sides are one byte order only when the other side's are few (the
+    // low byte of a character such as U+4E00, or of U+DE00 in the pair of U+1F600); the
+    // stray NULs of byte text fall on either side alike.
+    if (4 * std::min(even, odd) > std::max(even, odd))
+        return {};
     if (odd > even && IsUtf16(bytes, false))
         return {2, false};
     if (even > odd && IsUtf16(bytes, true))

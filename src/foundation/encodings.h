@@ -113,7 +113,8 @@ std::string WidenLineBreaks(std::string_view text, WideLineBreaks units);
 // unit a valid code point (surrogates paired in UTF-16, none at all in UTF-32, no plane
 // without characters), no NUL unit, and the zero bytes of the units on the side of their
 // byte order (the high byte of Latin and the line-break units), in UTF-16 at least two of
-// them (one zero byte is a stray NUL of byte text). Width 0 when the bytes are not such
+// them (one zero byte is a stray NUL of byte text) and at most a quarter as many on the
+// other side (zero low bytes of characters). Width 0 when the bytes are not such
 // text. UTF-32 comes first: its units also read as UTF-16 with NUL units.
 struct UnmarkedUnicode {
     int width = 0;  // 0, 2 or 4

@@ -194,5 +194,64 @@ TEST_F(DeclaredPagesTest, LiteralReferencesSurviveATextHoldingEveryControlCharac
     }
 }
 
+// Zero bytes on both sides of the units are not one byte order: such a file is byte text
+// with NULs, opened and saved as it is; UTF-16 with a few characters whose low byte is
+// zero still opens as UTF-16.
+TEST_F(DeclaredPagesTest, ZeroBytesOnBothSidesAreByteText)
+{
+    const std::string files[] = {
+        std::string("xone\0\ntwo\0\nthree\0\n", 18),
+        std::string("ne\0\ntwo\0\nthree\0\n", 16),
+        std::string("one\0\ntwo\0\nthree\0\n", 17),
+    };
+    for (const std::string& bytes : files) {
+        SCOPED_TRACE(testing::PrintToString(bytes));
+        Write("nul.txt", bytes);
+        TFileObjects list;
+        ASSERT_TRUE(list.OpenDocument(Path("nul.txt"), true));
+        EXPECT_NE(list.GetDocument(0)->OpenedEncoding, foundation::kEncUtf16LE);
+        EXPECT_NE(list.GetDocument(0)->OpenedEncoding, foundation::kEncUtf16BE);
+        EXPECT_EQ(list.GetText(0).find("&#"), AnsiString::npos);
+        ASSERT_TRUE(list.SaveDocument(0));
+        EXPECT_EQ(Read("nul.txt"), bytes);
+    }
+    // "<p>一 😀 text</p>" twice: U+4E00 and the low half of U+1F600 put zeros on the other side.
+    const std::string wide =
+        IconvConvert("UTF-16LE", "UTF-8", "<p>\xE4\xB8\x80 \xF0\x9F\x98\x80 some text</p>\n"
+                                          "<p>\xE4\xB8\x80 \xF0\x9F\x98\x80 some text</p>\n").value();
+    Write("wide.txt", wide);
+    TFileObjects list;
+    ASSERT_TRUE(list.OpenDocument(Path("wide.txt"), true));
+    EXPECT_EQ(list.GetDocument(0)->OpenedEncoding, foundation::kEncUtf16LE);
+    EXPECT_EQ(list.GetText(0), "<p>&#19968; &#128512; some text</p>\r\n<p>&#19968; &#128512; some text</p>\r\n");
+    ASSERT_TRUE(list.SaveDocument(0));
+    EXPECT_EQ(Read("wide.txt"), wide);
+}
+
+// The declaration the save question inserts into a page with NULs is what opening the
+// saved file reads, whatever the zero bytes around it.
+TEST_F(DeclaredPagesTest, DeclarationInsertedIntoAPageWithNulsIsReadBack)
+{
+    const std::string page("<html><head></head><body>a\0b</body></html>\n\0", 44);
+    Write("nul.html", page);
+    TFileObjects list;
+    ASSERT_TRUE(list.OpenDocument(Path("nul.html"), true));
+    list.GetDocument(0)->ForcedEncoding = 5;
+    answers = {mrYes};
+    ASSERT_TRUE(list.SaveDocument(0));
+    ASSERT_EQ(asked.size(), 1u);
+    const std::string saved = Read("nul.html");
+    EXPECT_NE(saved.find("charset=iso-8859-2"), std::string::npos);
+    EXPECT_EQ(foundation::DetectDeclaredEncoding(saved), 5);
+    TFileObjects again;
+    ASSERT_TRUE(again.OpenDocument(Path("nul.html"), true));
+    EXPECT_EQ(again.GetDocument(0)->OpenedEncoding, 5);
+    EXPECT_EQ(again.GetText(0), list.GetText(0));
+    asked.clear();
+    ASSERT_TRUE(again.SaveDocument(0));
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(Read("nul.html"), saved);
+}
+
 } // namespace
 } // namespace documents::test
