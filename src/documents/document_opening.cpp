@@ -244,6 +244,9 @@ bool TFileObjects::LoadText(TFileObject& doc, const AnsiString& name, const std:
     }
     doc.OpenedLineBreakUnits = units;
     doc.OpenedUtf32 = unicode.width == 4;
+    const bool wide = chosen.code == foundation::kEncUtf16LE || chosen.code == foundation::kEncUtf16BE;
+    const bool converted = chosen.force || !CurrentConversionSettings().dontConvertOpen;
+    doc.OpenedTrailingByte = wide && converted && source.size() % 2 != 0 ? source.substr(source.size() - 1) : "";
     doc.OpenedUtf32BigEndian = unicode.bigEndian;
     doc.OpenedWithMark = (chosen.code == kEncUtf8 && source.rfind("\xEF\xBB\xBF", 0) == 0) ||
                          (chosen.code == foundation::kEncUtf16LE && source.rfind("\xFF\xFE", 0) == 0) ||

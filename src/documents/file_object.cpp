@@ -79,9 +79,7 @@ std::optional<std::u16string> SourceCharacters(std::string_view bytes, TEncoding
         }
         return out;
     }
-    if (code >= kEncIso8859_1 && code <= kEncIso8859_9)
-        return platform::AnsiToUtf16(bytes, 28591 + (code - kEncIso8859_1));
-    return std::nullopt;
+    return foundation::TablePageToWide(bytes, code);
 }
 
 } // namespace
@@ -761,6 +759,48 @@ void TFileObject::RecordLiteralReferencesOfUtf8Lines(std::string_view body, cons
         while (lines[next].index != f.line)
             ++next;
         KeepLiteralReference(f.line, f.offset, std::string_view(lines[next].text).substr(f.offset, f.length));
+    }
+}
+
+TLiteralMarks TFileObject::MarkLiteralReferences(AnsiString& text) const
+{
+    TLiteralMarks marks;
+    if (literals_.empty())
+        return marks;
+    for (char c = 1; c < 32 && marks.marker == 0; ++c)
+        if (c != '\t' && c != '\n' && c != '\r' && text.find(c) == AnsiString::npos)
+            marks.marker = c;
+    if (marks.marker != 0) {
+        text = TextWithLiteralMarkers(marks.marker);
+        return marks;
+    }
+    marks.marker = '\x01';
+    marks.shared = true;
+    AnsiString marked = TextWithLiteralMarkers(marks.marker);
+    if (marked.size() != text.size())
+        return {};
+    for (size_t i = 0; i < marked.size(); ++i)
+        if (marked[i] == marks.marker)
+            marks.isMark.push_back(text[i] != marks.marker);
+    text = std::move(marked);
+    return marks;
+}
+
+void TLiteralMarks::Restore(std::string& bytes, bool utf16)
+{
+    if (marker == 0)
+        return;
+    if (!utf16 && !shared) {
+        std::replace(bytes.begin(), bytes.end(), marker, '&');
+        return;
+    }
+    const size_t step = utf16 ? 2 : 1;
+    for (size_t i = 0; i + step <= bytes.size(); i += step) {
+        if (bytes[i] != marker || (utf16 && bytes[i + 1] != '\0'))
+            continue;
+        if (!shared || (seen < isMark.size() && isMark[seen]))
+            bytes[i] = '&';
+        ++seen;
     }
 }
 

@@ -69,6 +69,20 @@ void SetFileObjectHooks(FileObjectHooks hooks);
 // The preview document by its mode: 0 none, 1 the file's own, 2 its project's.
 AnsiString EffectivePreviewDocument(int usePreview, const AnsiString& own, const AnsiString& fileName);
 
+// The "&" of each reference kept as the file wrote it travels through saving's line ends
+// and encoding as a control character, put back in the bytes after (encoding keeps every
+// control character as itself, in order). A control character the text lacks marks them
+// all; a text holding every one shares SOH with the marks, and which SOH of the text are
+// marks is counted in order, so the marks never run out.
+struct TLiteralMarks {
+    char marker = 0;            // 0: nothing to put back
+    bool shared = false;        // the text holds the marker too
+    std::vector<bool> isMark;   // shared: per marker of the marked text, in order
+    size_t seen = 0;            // markers passed in the bytes so far
+    // Puts "&" back in encoded bytes, pieces in order (UTF-16: little-endian units).
+    void Restore(std::string& bytes, bool utf16);
+};
+
 class TFileObject {
 public:
     TFileObject();
@@ -121,6 +135,8 @@ public:
     bool AutoCorrectCapitals = true;
     bool AutoCorrect = true;
     bool LiveSpell = false;
+    // A UTF-16 file's odd last byte, which no unit holds: written back after the units.
+    std::string OpenedTrailingByte;
     // The form of the file as opened, kept on saving when nothing else decides: its line
     // ends (1 CR LF, 2 CR, 3 LF; 0 none or mixed) and whether it began with a byte-order mark.
     int OpenedLineEnds = 0;
@@ -201,6 +217,9 @@ public:
     // The buffer's text (lines joined by CR LF, as GetText gives it) with the '&' of every
     // literal reference still in place replaced by `marker`.
     AnsiString TextWithLiteralMarkers(char marker) const;
+    // `text` (the buffer's text) with its literal references marked for saving, and the
+    // marks to put back into the encoded bytes.
+    TLiteralMarks MarkLiteralReferences(AnsiString& text) const;
 
     // A file with mixed line breaks: each break unlike `usual` (1 CR LF, 2 CR, 3 LF) of the
     // opened text, kept at the start of the line it ends before, tracked through edits.

@@ -169,7 +169,7 @@ private:
     struct Loaded;
     bool LoadText(TFileObject& doc, const AnsiString& name, const std::string& bytes, bool reloading,
                   foundation::TEncodingCode forced);
-    AnsiString EncodeForSave(int index, const AnsiString& name, AnsiString text, char marker,
+    AnsiString EncodeForSave(int index, const AnsiString& name, AnsiString text, TLiteralMarks& marks,
                              foundation::TEncodingCode code) const;
     AnsiString SaveFormOfText(int index, const AnsiString& name, AnsiString text) const;
     foundation::ConversionSettings SaveConversionSettings(int index, foundation::TEncodingCode code) const;
