@@ -653,7 +653,45 @@ bool LiteralAsciiOnly(std::string_view s)
     return true;
 }
 
+// Walks the decoded text beside the bytes it came from; false when they are out of line or
+// the encoding gives the bytes unchanged.
+bool WalkLiteralReferences(std::string_view bytes, TEncodingCode code, std::string_view decoded,
+                           LiteralReferenceWalk& walk)
+{
+    walk.Start(decoded, 0);
+    if (code == kEncUtf8) {
+        std::string_view rest = bytes;
+        if (rest.substr(0, 3) == "\xEF\xBB\xBF")
+            rest.remove_prefix(3);
+        return walk.Utf8(rest);
+    }
+    const std::optional<std::u16string> source = SourceCharacters(bytes, code);
+    return source && walk.OtherRun(*source);
+}
+
 } // namespace
+
+std::optional<std::vector<size_t>> LiteralReferenceOffsets(std::string_view bytes, TEncodingCode code,
+                                                           std::string_view decoded)
+{
+    std::vector<size_t> offsets;
+    if (!SourceCharacters(std::string_view(), code)) {
+        // Nothing was decoded: every reference stands in the bytes as written.
+        for (size_t at = decoded.find("&#"); at != std::string_view::npos; at = decoded.find("&#", at + 1))
+            if (editor::CharacterReferenceAt(decoded, at) > 0)
+                offsets.push_back(at);
+        return offsets;
+    }
+    if (decoded.find("&#") == std::string_view::npos)
+        return offsets;
+    LiteralReferenceWalk walk;
+    if (!WalkLiteralReferences(bytes, code, decoded, walk))
+        return std::nullopt;
+    offsets.reserve(walk.Results().size());
+    for (const LiteralReferenceWalk::Found& f : walk.Results())
+        offsets.push_back(f.offset);
+    return offsets;
+}
 
 void TFileObject::KeepLiteralReference(int line, size_t stored, std::string_view text)
 {
@@ -677,18 +715,8 @@ void TFileObject::RecordLiteralReferences(std::string_view bytes, TEncodingCode 
         return;
     // Any step out of line keeps nothing rather than guess.
     LiteralReferenceWalk walk;
-    walk.Start(decoded, 0);
-    if (code == kEncUtf8) {
-        std::string_view rest = bytes;
-        if (rest.substr(0, 3) == "\xEF\xBB\xBF")
-            rest.remove_prefix(3);
-        if (!walk.Utf8(rest))
-            return;
-    } else {
-        const std::optional<std::u16string> source = SourceCharacters(bytes, code);
-        if (!source || !walk.OtherRun(*source))
-            return;
-    }
+    if (!WalkLiteralReferences(bytes, code, decoded, walk))
+        return;
     if (walk.Results().empty())
         return;
     // Offsets of the decoded text to (line, display column) of the buffer, whose lines

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -249,5 +250,12 @@ private:
 
 // Upper-case form used for name comparisons that ignore letter case.
 AnsiString AnsiUpperCase(std::string_view text);
+
+// The offsets in `decoded` (the text `bytes` decode to in `code`) of the references to
+// characters outside the ANSI code page that the bytes held as text rather than the decoder
+// wrote, ascending: every such reference for an encoding that gives the bytes unchanged;
+// nullopt when the text cannot be walked beside its bytes.
+std::optional<std::vector<size_t>> LiteralReferenceOffsets(std::string_view bytes, foundation::TEncodingCode code,
+                                                           std::string_view decoded);
 
 } // namespace documents
