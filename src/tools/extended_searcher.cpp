@@ -476,8 +476,8 @@ int TExtSearcher::ReplaceInText(const AnsiString& fileName, int docIndex, AnsiSt
 
 int TExtSearcher::SpellCheckText(const AnsiString& fileName, int docIndex, std::string_view text) {
     hitFile_ = {};
-    // Without a hook the live spelling's dictionary checks.
-    editor::TSpellEngine* engine = Hooks.SpellEngine ? Hooks.SpellEngine() : editor::ActiveSpeller();
+    // Without a hook the dictionary of the page's language checks.
+    editor::TSpellEngine* engine = Hooks.SpellEngine ? Hooks.SpellEngine() : editor::SpellerForPage(text);
     if (!engine) return 0;
     int count = 0;
     int line = 1;
