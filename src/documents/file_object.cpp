@@ -151,7 +151,6 @@ TFileObject::~TFileObject()
     TodoItems.clear();
     CustomBookmarks.clear();
     ClearLiteralReferences();
-    ClearOwnLineBreaks();
 }
 
 void TFileObject::Changed()
@@ -452,73 +451,6 @@ void TFileObject::ShiftBookmarkLines(int line)
     for (TSavedMark& entry : BookmarkLines)
         if (entry.Line >= line)
             --entry.Line;
-}
-
-// ---- line breaks of a file with mixed breaks
-
-void TFileObject::ClearOwnLineBreaks()
-{
-    for (TOwnLineBreak& own : ownBreaks_)
-        MemoSource->FreePosition(own.Position);
-    ownBreaks_.clear();
-}
-
-void TFileObject::RecordOwnLineBreaks(std::string_view text, int usual)
-{
-    // Each kept break is a position the buffer moves on every edit: a file made of mixed
-    // breaks throughout keeps none.
-    constexpr size_t kMostKept = 4096;
-    ClearOwnLineBreaks();
-    std::vector<std::pair<int, int>> found;  // line after the break, kind
-    int line = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        int kind = 0;
-        if (text[i] == '\r') {
-            kind = i + 1 < text.size() && text[i + 1] == '\n' ? 1 : 2;
-            if (kind == 1)
-                ++i;
-        } else if (text[i] == '\n') {
-            kind = 3;
-        }
-        if (kind == 0)
-            continue;
-        ++line;
-        if (kind != usual) {
-            if (found.size() == kMostKept)
-                return;
-            found.emplace_back(line, kind);
-        }
-    }
-    for (const auto& [at, kind] : found) {
-        editor::TPosition position;
-        position.Line = at;
-        position.Column = 0;
-        ownBreaks_.push_back({MemoSource->CopyPosition(position), kind});
-    }
-}
-
-AnsiString TFileObject::WithOwnLineBreaks(const AnsiString& text, int usual) const
-{
-    static constexpr std::string_view kBreaks[] = {"\r\n", "\r\n", "\r", "\n"};
-    std::vector<int> kinds;  // by the line a break ends before
-    for (const TOwnLineBreak& own : ownBreaks_)
-        if (own.Position->Line > 0) {
-            if (kinds.size() <= static_cast<size_t>(own.Position->Line))
-                kinds.resize(static_cast<size_t>(own.Position->Line) + 1, 0);
-            kinds[static_cast<size_t>(own.Position->Line)] = own.Kind;
-        }
-    AnsiString out;
-    out.reserve(text.size());
-    size_t line = 0, from = 0;
-    for (size_t at = text.find("\r\n"); at != AnsiString::npos; at = text.find("\r\n", from)) {
-        out.append(text, from, at - from);
-        ++line;
-        const int kind = line < kinds.size() && kinds[line] != 0 ? kinds[line] : usual;
-        out += kBreaks[kind >= 1 && kind <= 3 ? kind : 1];
-        from = at + 2;
-    }
-    out.append(text, from, AnsiString::npos);
-    return out;
 }
 
 // ---- literal references
