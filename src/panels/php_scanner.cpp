@@ -46,7 +46,9 @@ AnsiString NormaliseLineEnds(std::string_view text) {
     const char* p = text.data();
     const size_t n = text.size();
     AnsiString out;
-    out.reserve(n + n / 16);
+    size_t breaks = 0;
+    for (const char c : text) breaks += c == '\n' || c == '\r';
+    out.reserve(n + breaks);
     // A piece without LF: its lone CRs become CR LF.
     auto appendPiece = [&](size_t from, size_t to) {
         while (from < to) {
