@@ -437,3 +437,20 @@ TEST_F(LocalDisk, ASafeDownloadsTemporaryFileIsAsPrivateAsItsTarget) {
     }
 }
 
+// The queue's question about a failed folder names the folder, also when its path ends in "/"
+// (as WebDAV folder paths do). vsftpd lists a missing folder as an empty one: no failure there.
+TEST_F(LocalDisk, AFailedFolderIsNamedWhateverItsPathEndsWith) {
+    for (const Peer p : {Peer::Sftp, Peer::Dav}) {
+        for (const char* ending : {"/", ""}) {
+            SCOPED_TRACE(std::string(Name(p)) + " '" + ending + "'");
+            TFtpRunningItem job = Job(p, "missing", env.Home() / "missing");
+            job.IsFolder = true;
+            job.RemotePath += ending;
+            RecordingSupplier supplier;
+            supplier.jobs = {job};
+            Run(supplier);
+            ASSERT_EQ(supplier.failed.size(), 1u);
+            EXPECT_EQ(supplier.failed[0].second, Txt("Próba pobrania folderu \"missing\" nie powiodła się."));
+        }
+    }
+}
