@@ -148,7 +148,10 @@ void TOBCSSParser::ParseText(std::string_view input) {
     TailStart = 0;
     // 1. A UTF-8 byte-order mark becomes blanks.
     if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.replace(0, 3, "   ");
-    // 2. Comments blanked unless they are wanted.
+    // 2. Comments blanked unless they are wanted. The breaks are made single first: a CR LF
+    // blanked as two blanks would move every later position one past where the text with
+    // single breaks has it.
+    text = ReplaceAll(ReplaceAll(text, "\r\n", "\r"), "\n", "\r");
     if (!IncludeComments) {
         size_t from = 0;
         while (true) {
@@ -160,8 +163,7 @@ void TOBCSSParser::ParseText(std::string_view input) {
             from = close + 2;
         }
     }
-    // 3. One CR per line break, tabs as blanks.
-    text = ReplaceAll(ReplaceAll(text, "\r\n", "\r"), "\n", "\r");
+    // 3. Tabs as blanks.
     for (char& c : text)
         if (c == '\t') c = ' ';
     text_ = text;
@@ -299,7 +301,7 @@ void TOBCSSParser::ParseText(std::string_view input) {
             size_t k = p;
             while (k > 0 && work[k - 1] == ' ') --k;
             const bool afterSelectorText = k > 0 && work[k - 1] != '}' && work[k - 1] != ';' && work[k - 1] != '{';
-            if (afterSelectorText && brace != kCssParserNpos && work.find('}', p) > brace) {
+            if (afterSelectorText && brace != kCssParserNpos && depth[brace] == depth[p] && work.find('}', p) > brace) {
                 for (size_t i = p; i < brace; ++i)
                     if (work[i] == '@' || work[i] == ';') work[i] = '_';  // the rule's selector runs on
                 continue;

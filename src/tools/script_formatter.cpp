@@ -497,6 +497,7 @@ bool TScriptFormatter::FormatCode(AnsiString& text) const {
         if (run >= hidden.size() || hidden[run].text.size() != j - i) return false;
         const HiddenText& h = hidden[run++];
         const bool severalLines = h.text.find_first_of("\r\n") != AnsiString::npos;
+        const size_t startAt = done.size();
         if (severalLines && h.text.starts_with("/*")) {
             // Later lines of a block comment move with its first line.
             const size_t column = ColumnAt(done, done.size());
@@ -510,23 +511,20 @@ bool TScriptFormatter::FormatCode(AnsiString& text) const {
                 joined += "\r\n" + AnsiString(column, ' ') + part;
             }
             done += joined;
-            i = j;
-        } else if (EndsLineOpen(h.text, Php)) {
-            done += h.text;
-            i = j;
-            if (i < result.size() && result[i] != '\r' && result[i] != '\n') {
-                // Code pulled up behind the comment goes back to a line of its own.
-                const size_t lineStart = done.find_last_of("\r\n", done.size() - h.text.size());
-                const size_t from = lineStart == AnsiString::npos ? 0 : lineStart + 1;
-                size_t k = from;
-                const char first = k < done.size() ? done[k] : ' ';
-                while (k < done.size() && (done[k] == first) && IsBlankOrTab(first)) ++k;
-                done += "\r\n" + done.substr(from, k - from);
-                if (result.compare(i, 2, " {") == 0) ++i;
-            }
         } else {
             done += h.text;
-            i = j;
+        }
+        i = j;
+        if (i < result.size() && result[i] != '\r' && result[i] != '\n' && EndsLineOpen(h.text, Php)) {
+            // Code pulled up behind a line comment or an open string goes back to a line of
+            // its own, indented as the line the hidden text starts on.
+            const size_t lineStart = done.find_last_of("\r\n", startAt);
+            const size_t from = lineStart == AnsiString::npos ? 0 : lineStart + 1;
+            size_t k = from;
+            const char first = k < done.size() ? done[k] : ' ';
+            while (k < done.size() && (done[k] == first) && IsBlankOrTab(first)) ++k;
+            done += "\r\n" + done.substr(from, k - from);
+            if (result.compare(i, 2, " {") == 0) ++i;
         }
     }
     if (run != hidden.size()) return false;

@@ -60,6 +60,7 @@ TEST(CssParser, BrokenSheetsGiveTheDesignedMessagesAtTheirPlaces) {
         {"unclosed, no selector", "a{x:1} {y:2", "Znaleziono znak \"{\", ale brak odpowiadającego nawiasu zamykającego!",
          "{", 1},
         {"stray brace", "a{x:1}\n}\nb{y:2}", "Arkusz stylów zawiera podejrzany znak \"}\"!", "}", 2},
+        {"stray brace after a comment holding CR LF", "a{x:1}/*\r\n*/}", "Arkusz stylów zawiera podejrzany znak \"}\"!", "}", 1},
         {"no selector", "{color:red}", "Selektor nie posiada nazwy!", "{color:red}", 0},
         {"nested brace", "a{ b{x:1} }", "Blok selektora \"a\" zawiera podejrzany znak \"{\"!", "{", 1},
     };
