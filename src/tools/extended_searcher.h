@@ -216,10 +216,10 @@ private:
     void AddHit(const AnsiString& fileName, int docIndex, std::string_view text, int line, int column);
     int FindWith(TMatcher& m, const AnsiString& fileName, int docIndex, std::string_view original,
                  const TTextStandIns& standIns);
-    // The hits of a file searched as bytes: only the lines that hold the search text are
-    // decoded.
+    // The hits of a file searched as bytes: only what the columns need of the lines that hold
+    // the search text is decoded; `first` is the first place of the search text in the bytes.
     int FindInLinesOfBytes(TMatcher& m, const AnsiString& path, std::string_view bytes,
-                           const foundation::PieceDecoder& decoder);
+                           const foundation::PieceDecoder& decoder, size_t first);
     AnsiString ComposeSummary(int hits, int touched, bool longForm) const;
     std::unique_ptr<TMatcher> MakeMatcher() const;
     // Writes a file the replace changed (and its backup when asked): through the run's
@@ -238,6 +238,9 @@ private:
     // Files of a run over files done and listed: the result list grows to what the run
     // so far promises instead of doubling again and again.
     size_t runFilesDone_ = 0, runFilesTotal_ = 0;
+    // The place of the hit being added in the bytes of a file searched as bytes, and their
+    // size (0: not searched so).
+    size_t hitAt_ = 0, hitOf_ = 0;
     size_t runLargestRead_ = 0;
     void MakeRoomForHit();
     bool stopPressed_ = false;
