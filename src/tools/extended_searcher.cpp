@@ -14,7 +14,6 @@
 #include <QTime>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <ostream>
 #include <filesystem>
@@ -120,12 +119,6 @@ AnsiString ShortDateTime(const QDateTime& when) {
 
 // ---- the shared texts of result rows
 
-struct TExtSearchSharedText::Rep {
-    explicit Rep(AnsiString t) : text(std::move(t)) {}
-    std::atomic<long> refs{1};
-    const AnsiString text;
-};
-
 TExtSearchSharedText::TExtSearchSharedText(AnsiString text) : rep_(new Rep(std::move(text))) {}
 
 TExtSearchSharedText& TExtSearchSharedText::operator=(const TExtSearchSharedText& other) noexcept {
@@ -149,15 +142,6 @@ TExtSearchSharedText& TExtSearchSharedText::operator=(TExtSearchSharedText&& oth
 const AnsiString& TExtSearchSharedText::str() const {
     static const AnsiString none;
     return rep_ ? rep_->text : none;
-}
-
-void TExtSearchSharedText::Hold() const noexcept {
-    if (rep_) rep_->refs.fetch_add(1, std::memory_order_relaxed);
-}
-
-void TExtSearchSharedText::Release() noexcept {
-    if (rep_ && rep_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete rep_;
-    rep_ = nullptr;
 }
 
 std::ostream& operator<<(std::ostream& out, const TExtSearchSharedText& text) {

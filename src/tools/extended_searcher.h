@@ -65,7 +65,9 @@ AnsiString UnescapeReportField(std::string_view text);
 
 // An unchanging text that many result rows hold alike (a file's name, the name shown for it,
 // its title): a copy shares the one text instead of allocating its own, so the thousands of
-// rows of a run over a site cost no more than their files.
+// rows of a run over a site cost no more than their files. Rows are made, copied and let go
+// in the main thread only, where the run and its list live: the count of holders is a plain
+// number (a row costs a few of its changes, and a page can give a million rows).
 class TExtSearchSharedText {
 public:
     TExtSearchSharedText() = default;
@@ -92,9 +94,18 @@ public:
     friend bool operator==(const TExtSearchSharedText& a, const char* b) { return a.str() == b; }
 
 private:
-    struct Rep;
-    void Hold() const noexcept;
-    void Release() noexcept;
+    struct Rep {
+        explicit Rep(AnsiString t) : text(std::move(t)) {}
+        long refs = 1;
+        const AnsiString text;
+    };
+    void Hold() const noexcept {
+        if (rep_) ++rep_->refs;
+    }
+    void Release() noexcept {
+        if (rep_ && --rep_->refs == 0) delete rep_;
+        rep_ = nullptr;
+    }
     Rep* rep_ = nullptr;
 };
 
