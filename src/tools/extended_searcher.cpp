@@ -17,8 +17,6 @@
 #include <cstring>
 #include <ostream>
 #include <filesystem>
-#include <map>
-#include <mutex>
 #include <set>
 
 #include "app/document_closing.h"
