@@ -751,14 +751,10 @@ int TSearchEngine::ReplaceAllSilently(const TFindOptions& options, const std::st
     const TStandIns standIns = StandIns().Shifted(midStart);
 
     // The references the document holds as text go with the span the replacement rewrites:
-    // those no match changes are kept again where they then stand (offsets in `out`).
-    std::vector<size_t> literals;
+    // those between the matches are kept again where they then stand (offsets in `out`). A
+    // reference is text when the place after its '&' splits nothing.
     std::vector<size_t> keptLiterals;
-    size_t nextLiteral = 0;
-    if (model_.LiteralReferenceHook) {
-        for (size_t at = middle.find("&#"); at != std::string_view::npos; at = middle.find("&#", at + 2))
-            if (editor::CharacterReferenceAt(middle, at) > 0 && !standIns.Splits(middle, at + 1)) literals.push_back(at);
-    }
+    const bool literalsKept = static_cast<bool>(model_.LiteralReferenceHook);
 
     // Matches as (start, length) in the middle, replaced in one pass afterwards.
     std::string out;
@@ -766,12 +762,15 @@ int TSearchEngine::ReplaceAllSilently(const TFindOptions& options, const std::st
     size_t copied = 0;  // middle characters already copied to out
     size_t firstChange = std::string::npos;
     auto addMatch = [&](size_t start, size_t length, const std::string& with) {
-        if (firstChange == std::string::npos) firstChange = start;
-        for (; nextLiteral < literals.size() && literals[nextLiteral] < start + length; ++nextLiteral) {
-            const size_t at = literals[nextLiteral];
-            if (at >= copied && at + static_cast<size_t>(editor::CharacterReferenceAt(middle, at)) <= start)
-                keptLiterals.push_back(out.size() + (at - copied));
+        if (firstChange != std::string::npos && literalsKept) {
+            const std::string_view between = middle.substr(copied, start - copied);
+            for (size_t at = between.find("&#"); at != std::string_view::npos; at = between.find("&#", at + 2)) {
+                const int reference = editor::CharacterReferenceAt(between, at);
+                if (reference > 0 && !standIns.Splits(middle, copied + at + 1))
+                    keptLiterals.push_back(out.size() + at);
+            }
         }
+        if (firstChange == std::string::npos) firstChange = start;
         out.append(middle.substr(copied, start - copied));
         out += with;
         copied = start + length;

@@ -542,6 +542,8 @@ std::string_view TFileBytesReader::Read(const AnsiString& path) {
         capacity_ = 0;
         try {
             data_ = std::make_unique_for_overwrite<char[]>(grown);
+            // A large page's buffer is fresh memory: huge pages spare most of its faults.
+            AdviseReadBufferHugePages(data_.get(), grown);
         } catch (...) {
             if (honourLocks_) UnlockFileRange(fd, 0, static_cast<std::int64_t>(size));
             ::close(fd);

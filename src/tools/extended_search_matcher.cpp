@@ -3,6 +3,8 @@
 
 #include <emmintrin.h>
 
+#include <cstdint>
+
 #include "foundation/source_scan.h"
 #include "foundation/wildcard.h"
 
@@ -18,6 +20,19 @@ bool IsAlnum(char c) {
 }
 
 } // namespace
+
+bool AllAscii(std::string_view text) {
+    constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+    size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        if (word & kHighBits) return false;
+    }
+    for (; i < text.size(); ++i)
+        if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
+    return true;
+}
 
 size_t ExtSearchBreaksBetween(std::string_view t, size_t from, size_t to) {
     const auto* p = reinterpret_cast<const unsigned char*>(t.data());
@@ -90,8 +105,12 @@ bool TExtSearchMatcher::Next(std::string_view text, size_t from, size_t& pos, si
 
 bool TExtSearchMatcher::BytesSearchable() const {
     if (!BreaksDoNotMatter() || search.empty()) return false;
+    // The stand-ins of the text come from bytes other than ASCII: a match neither begins nor
+    // ends inside one, and without "&#" covers none. Whole words look at the decoded line,
+    // where the characters of a reference could match inside a stand-in.
+    if (search.find("&#") != AnsiString::npos) return false;
     for (char c : search)
-        if (static_cast<unsigned char>(c) >= 0x80 || std::strchr("&#;0123456789", c)) return false;
+        if (static_cast<unsigned char>(c) >= 0x80 || (wholeWords && std::strchr("&#;0123456789", c))) return false;
     if (!matchCase) {
         // Letter case folded through the code page's tables: no byte above 0x7F may fold
         // to an ASCII character.

@@ -114,6 +114,9 @@ private:
     char last_[2] = {};
 };
 
+// Whether every byte of the text is ASCII.
+bool AllAscii(std::string_view text);
+
 // The line breaks in [from, to) counted as TAnyBreakCursor counts them: CR LF once, a lone
 // CR or LF once each. t[to] must exist when to > from.
 size_t ExtSearchBreaksBetween(std::string_view t, size_t from, size_t to);
@@ -215,16 +218,11 @@ struct TExtSearchMatcher {
     }
 
     // Whether the matches in a file's text are the matches in its bytes, for every encoding
-    // built on ASCII: an ASCII search text without the characters of a "&#" reference can
-    // only match ASCII bytes that stand in the file as they stand in the text, and lines
-    // of bytes that hold no match decode to lines that hold none. Such a text can neither
-    // begin nor end inside a stand-in either.
+    // built on ASCII: an ASCII search text can only match ASCII bytes that stand in the file
+    // as they stand in the text, outside the stand-ins, and lines of bytes that hold no match
+    // decode to lines that hold none.
     bool bytesSearchable = false;
     bool BytesSearchable() const;
-    // False when the bytes, decoded from an encoding built on ASCII, cannot hold a match.
-    bool MayMatchBytes(std::string_view bytes) const {
-        return !bytesSearchable || literal.Find(bytes, 0) != std::string_view::npos;
-    }
 
 private:
     bool Step(std::string_view text, size_t from, size_t& pos, size_t& len);

@@ -4,6 +4,8 @@
 
 #include "foundation/text_replace.h"
 
+#include <sys/mman.h>
+
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
@@ -12,12 +14,9 @@
 #include <QTime>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <ostream>
 #include <filesystem>
-#include <map>
-#include <mutex>
 #include <set>
 
 #include "app/document_closing.h"
@@ -118,12 +117,6 @@ AnsiString ShortDateTime(const QDateTime& when) {
 
 // ---- the shared texts of result rows
 
-struct TExtSearchSharedText::Rep {
-    explicit Rep(AnsiString t) : text(std::move(t)) {}
-    std::atomic<long> refs{1};
-    const AnsiString text;
-};
-
 TExtSearchSharedText::TExtSearchSharedText(AnsiString text) : rep_(new Rep(std::move(text))) {}
 
 TExtSearchSharedText& TExtSearchSharedText::operator=(const TExtSearchSharedText& other) noexcept {
@@ -147,15 +140,6 @@ TExtSearchSharedText& TExtSearchSharedText::operator=(TExtSearchSharedText&& oth
 const AnsiString& TExtSearchSharedText::str() const {
     static const AnsiString none;
     return rep_ ? rep_->text : none;
-}
-
-void TExtSearchSharedText::Hold() const noexcept {
-    if (rep_) rep_->refs.fetch_add(1, std::memory_order_relaxed);
-}
-
-void TExtSearchSharedText::Release() noexcept {
-    if (rep_ && rep_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete rep_;
-    rep_ = nullptr;
 }
 
 std::ostream& operator<<(std::ostream& out, const TExtSearchSharedText& text) {
@@ -251,15 +235,8 @@ void TExtSearcher::AddHit(const AnsiString& fileName, int docIndex, std::string_
     else if (hitText_.empty() || hitText_ != text)
         hitText_ = AnsiString(text);
     if (Results.size() == Results.capacity()) MakeRoomForHit();
-    TExtSearcherResultItem& item = Results.emplace_back();
-    item.FileName = hitFile_;
-    item.DisplayName = hitDisplayName_;
-    item.DocIndex = docIndex;
-    item.Title = hitTitle_;
-    item.Text = hitText_;
-    item.Length = static_cast<int>(hitText_.size());
-    item.Line = line;
-    item.Column = column;
+    Results.push_back(
+        {hitFile_, hitDisplayName_, docIndex, hitTitle_, hitText_, line, column, static_cast<int>(hitText_.size())});
 }
 
 void TExtSearcher::MakeRoomForHit() {
@@ -267,12 +244,22 @@ void TExtSearcher::MakeRoomForHit() {
     // Each growth copies the list into fresh memory, and touching fresh memory is most of
     // what a run over a site spends on its rows: the list grows at once to the run's
     // promise (the hits so far spread over all its files), memory not yet touched costing
-    // nothing. Bounded, for a run whose first files hold most of its hits.
-    if (runFilesDone_ * 16 >= runFilesTotal_ && runFilesTotal_ > runFilesDone_) {
-        const size_t promised = Results.size() * runFilesTotal_ / runFilesDone_;
+    // nothing. Bounded, for a run whose first files hold most of its hits. The part of the
+    // run done counts the part of a file searched as bytes before the hit, so that one large
+    // page makes its promise too.
+    const double done =
+        static_cast<double>(runFilesDone_) + (hitOf_ > 0 ? static_cast<double>(hitAt_) / static_cast<double>(hitOf_) : 0.0);
+    const auto total = static_cast<double>(runFilesTotal_);
+    if (done > 0 && done * 16 >= total && done < total) {
+        const auto promised = static_cast<size_t>(static_cast<double>(Results.size()) * total / done);
         wanted = std::max(wanted, std::min(promised + promised / 8, Results.size() * 64));
     }
     Results.reserve(wanted);
+    // Huge pages spare most of the faults of a long list's fresh memory.
+    constexpr std::uintptr_t kHuge = 2u << 20;
+    const auto from = (reinterpret_cast<std::uintptr_t>(Results.data()) + kHuge - 1) & ~(kHuge - 1);
+    const auto to = (reinterpret_cast<std::uintptr_t>(Results.data() + Results.capacity())) & ~(kHuge - 1);
+    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
 }
 
 bool TExtSearcher::PollStop() {
@@ -349,14 +336,51 @@ int TExtSearcher::FindWith(TMatcher& matcher, const AnsiString& fileName, int do
 }
 
 int TExtSearcher::FindInLinesOfBytes(TMatcher& m, const AnsiString& path, std::string_view bytes,
-                                     const PieceDecoder& decoder) {
+                                     const PieceDecoder& decoder, size_t first) {
     hitFile_ = {};
     const std::string_view body = decoder.Body(bytes);
+    // The body is the bytes without a leading mark, which holds no ASCII.
+    first -= std::min(first, bytes.size() - body.size());
     int count = 0;
     int line = 1;
     size_t counted = 0;    // the breaks before this place are in `line`
     size_t lineStart = 0;  // of the line `counted` is in
-    size_t at = m.literal.Find(body, 0);
+    if (!m.wholeWords) {
+        // Every place of the search text in the bytes is a hit, its text the ASCII bytes it
+        // covers (no stand-in comes from ASCII bytes). A column counts the characters of the text before the hit on its line:
+        // the bytes between hits are decoded only where they hold others than ASCII (a
+        // piece cut at an ASCII byte decodes to its part of the line).
+        size_t columnAt = 0;  // the text of the line up to this byte has `column` characters
+        size_t column = 0;
+        const size_t length = m.search.size();
+        for (size_t at = first; at != std::string_view::npos; at = m.literal.Find(body, at + 1)) {
+            if (const size_t breaks = ExtSearchBreaksBetween(body, counted, at); breaks > 0) {
+                line += static_cast<int>(breaks);
+                lineStart = at;
+                while (lineStart > counted && body[lineStart - 1] != '\n' && body[lineStart - 1] != '\r') --lineStart;
+                columnAt = lineStart;
+                column = 0;
+            }
+            counted = at;
+            const std::string_view between = body.substr(columnAt, at - columnAt);
+            if (AllAscii(between)) {
+                column += between.size();
+            } else {
+                lineText_.clear();
+                decoder.AppendTo(lineText_, between);
+                column += lineText_.size();
+            }
+            columnAt = at;
+            hitAt_ = at;
+            hitOf_ = body.size();
+            AddHit(path, -1, body.substr(at, length), line, static_cast<int>(column) + 1);
+            ++count;
+            if (PollStop()) break;
+        }
+        hitOf_ = 0;
+        return count;
+    }
+    size_t at = first;
     while (at != std::string_view::npos) {
         if (const size_t breaks = ExtSearchBreaksBetween(body, counted, at); breaks > 0) {
             line += static_cast<int>(breaks);
@@ -747,10 +771,15 @@ namespace {
 
 // The reader of the runs that only read, kept for the next run of the thread: its buffer,
 // grown to the largest file read, is then at hand, where a new one would be fresh memory,
-// which costs more to touch than reading the files into it. A buffer grown for a big file
-// is let go with its run.
-std::unique_ptr<TFileBytesReader>& ExtSearchKeptReader() {
-    thread_local std::unique_ptr<TFileBytesReader> kept;
+// which costs more to touch than reading the files into it (a find in a large page is
+// repeated, or refined, on the same page). A buffer grown for a big file is let go with the
+// first run that reads much smaller files.
+struct TKeptReader {
+    std::unique_ptr<TFileBytesReader> reader;
+    size_t largest = 0;  // the largest file the reader has read: its buffer's size
+};
+TKeptReader& ExtSearchKeptReader() {
+    thread_local TKeptReader kept;
     return kept;
 }
 constexpr size_t kKeptReaderBytes = 4 * 1024 * 1024;
@@ -876,7 +905,10 @@ void TExtSearcher::ProcessFile(const AnsiString& path, int& hits, int& touched) 
     TMatcher& m = runMatcher_ ? *runMatcher_ : *ownMatcher;
     const bool raw = Properties.Flag("IgnoreCharsetDeclarations");
     const bool byText = (op == opFind || op == opReplace) && m.valid && m.bytesSearchable;
-    const bool inBytes = byText && m.MayMatchBytes(bytes);
+    // The first place of the search text in the bytes: where the search of their lines
+    // starts, so that a page is scanned once.
+    const size_t firstInBytes = byText ? m.literal.Find(bytes, 0) : std::string_view::npos;
+    const bool inBytes = firstInBytes != std::string_view::npos;
     // Most files of a site hold no match, and need not be decoded: bytes without the search
     // text decode to a text without it in every encoding built on ASCII, and in UTF-16 when
     // no byte is zero (no character of the text is then ASCII).
@@ -887,7 +919,7 @@ void TExtSearcher::ProcessFile(const AnsiString& path, int& hits, int& touched) 
     if (op == opFind && byText && (raw || AsciiStaysAscii(code))) {
         const PieceDecoder decoder(code, raw, CurrentConversionSettings());
         if (decoder.ByPieces()) {
-            const int n = FindInLinesOfBytes(m, path, bytes, decoder);
+            const int n = FindInLinesOfBytes(m, path, bytes, decoder, firstInBytes);
             if (n > 0) ++touched;
             hits += n;
             return;
@@ -1066,9 +1098,10 @@ void TExtSearcher::Execute(bool useDialogIgnoreLists) {
         runFilesDone_ = 0;
         runFilesTotal_ = files.size();
         // Only bytes that will be written back wait for other programs' locks.
-        std::unique_ptr<TFileBytesReader>& kept = ExtSearchKeptReader();
+        TKeptReader& kept = ExtSearchKeptReader();
+        const size_t keptLargest = op != opReplace && kept.reader ? kept.largest : 0;
         reader_ = op == opReplace ? std::make_unique<TFileBytesReader>(true)
-                  : kept           ? std::move(kept)
+                  : kept.reader    ? std::move(kept.reader)
                                    : std::make_unique<TFileBytesReader>(false);
         runLargestRead_ = 0;
         runMatcher_ = MakeMatcher();
@@ -1115,7 +1148,11 @@ void TExtSearcher::Execute(bool useDialogIgnoreLists) {
         runFilesDone_ = runFilesTotal_ = 0;
         CommitWrites();
         writer_.reset();
-        if (op != opReplace && runLargestRead_ <= kKeptReaderBytes) kept = std::move(reader_);
+        const size_t largest = std::max(keptLargest, runLargestRead_);
+        if (op != opReplace && largest <= std::max(kKeptReaderBytes, 2 * runLargestRead_)) {
+            kept.reader = std::move(reader_);
+            kept.largest = largest;
+        }
         reader_.reset();
         runMatcher_.reset();
     } else {

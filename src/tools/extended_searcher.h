@@ -65,7 +65,9 @@ AnsiString UnescapeReportField(std::string_view text);
 
 // An unchanging text that many result rows hold alike (a file's name, the name shown for it,
 // its title): a copy shares the one text instead of allocating its own, so the thousands of
-// rows of a run over a site cost no more than their files.
+// rows of a run over a site cost no more than their files. Rows are made, copied and let go
+// in the main thread only, where the run and its list live: the count of holders is a plain
+// number (a row costs a few of its changes, and a page can give a million rows).
 class TExtSearchSharedText {
 public:
     TExtSearchSharedText() = default;
@@ -92,9 +94,18 @@ public:
     friend bool operator==(const TExtSearchSharedText& a, const char* b) { return a.str() == b; }
 
 private:
-    struct Rep;
-    void Hold() const noexcept;
-    void Release() noexcept;
+    struct Rep {
+        explicit Rep(AnsiString t) : text(std::move(t)) {}
+        long refs = 1;
+        const AnsiString text;
+    };
+    void Hold() const noexcept {
+        if (rep_) ++rep_->refs;
+    }
+    void Release() noexcept {
+        if (rep_ && --rep_->refs == 0) delete rep_;
+        rep_ = nullptr;
+    }
     Rep* rep_ = nullptr;
 };
 
@@ -216,10 +227,10 @@ private:
     void AddHit(const AnsiString& fileName, int docIndex, std::string_view text, int line, int column);
     int FindWith(TMatcher& m, const AnsiString& fileName, int docIndex, std::string_view original,
                  const TTextStandIns& standIns);
-    // The hits of a file searched as bytes: only the lines that hold the search text are
-    // decoded.
+    // The hits of a file searched as bytes: only what the columns need of the lines that hold
+    // the search text is decoded; `first` is the first place of the search text in the bytes.
     int FindInLinesOfBytes(TMatcher& m, const AnsiString& path, std::string_view bytes,
-                           const foundation::PieceDecoder& decoder);
+                           const foundation::PieceDecoder& decoder, size_t first);
     AnsiString ComposeSummary(int hits, int touched, bool longForm) const;
     std::unique_ptr<TMatcher> MakeMatcher() const;
     // Writes a file the replace changed (and its backup when asked): through the run's
@@ -238,6 +249,9 @@ private:
     // Files of a run over files done and listed: the result list grows to what the run
     // so far promises instead of doubling again and again.
     size_t runFilesDone_ = 0, runFilesTotal_ = 0;
+    // The place of the hit being added in the bytes of a file searched as bytes, and their
+    // size (0: not searched so).
+    size_t hitAt_ = 0, hitOf_ = 0;
     size_t runLargestRead_ = 0;
     void MakeRoomForHit();
     bool stopPressed_ = false;
