@@ -74,56 +74,6 @@ AnsiString ExtractFileExtOf(std::string_view path)
     return AnsiString(path.substr(dot));
 }
 
-int DetectLineEnds(std::string_view text)
-{
-    // Without CR (or without LF) the answer needs no walk through the lines.
-    const bool hasCr = std::memchr(text.data(), '\r', text.size()) != nullptr;
-    const bool hasLf = std::memchr(text.data(), '\n', text.size()) != nullptr;
-    if (!hasCr)
-        return hasLf ? 3 : 0;
-    if (!hasLf)
-        return 2;
-    int kind = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        int here = 0;
-        if (text[i] == '\r') {
-            if (i + 1 < text.size() && text[i + 1] == '\n') {
-                here = 1;
-                ++i;
-            } else {
-                here = 2;
-            }
-        } else if (text[i] == '\n') {
-            here = 3;
-        }
-        if (here == 0)
-            continue;
-        if (kind != 0 && kind != here)
-            return 0;
-        kind = here;
-    }
-    return kind;
-}
-
-int MostFrequentLineEnd(std::string_view text)
-{
-    std::array<size_t, 4> count{};
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r') {
-            const bool pair = i + 1 < text.size() && text[i + 1] == '\n';
-            ++count[pair ? 1 : 2];
-            i += pair ? 1 : 0;
-        } else if (text[i] == '\n') {
-            ++count[3];
-        }
-    }
-    int most = 1;
-    for (int kind : {3, 2})
-        if (count[static_cast<size_t>(kind)] > count[static_cast<size_t>(most)])
-            most = kind;
-    return most;
-}
-
 int LongestLineLength(std::string_view bytes, int stopAt)
 {
     // Measured until a line passes stopAt: that line counts up to stopAt + 1.
@@ -232,18 +182,13 @@ bool TFileObjects::LoadText(TFileObject& doc, const AnsiString& name, const std:
     else if (references)
         doc.RecordLiteralReferences(source, chosen.code, text);
     doc.OpenedEncoding = chosen.code;
-    const std::string_view opened = byLines ? body : std::string_view(text);
-    doc.OpenedLineEnds = DetectLineEnds(opened);
-    doc.ClearOwnLineBreaks();
-    if (doc.OpenedLineEnds == 0 && opened.find_first_of("\r\n") != std::string_view::npos) {
-        // Mixed breaks: the most frequent kind is the file's, the others are kept where they are.
-        const int usual = MostFrequentLineEnd(opened);
-        doc.RecordOwnLineBreaks(opened, usual);
-        if (doc.OwnLineBreakCount() > 0)
-            doc.OpenedLineEnds = usual;
-    }
+    // The usual break of the lines: the most frequent kind; each line keeps its own.
+    doc.OpenedLineEnds = model.LoadedLineBreak();
     doc.OpenedLineBreakUnits = units;
     doc.OpenedUtf32 = unicode.width == 4;
+    const bool wide = chosen.code == foundation::kEncUtf16LE || chosen.code == foundation::kEncUtf16BE;
+    const bool converted = chosen.force || !CurrentConversionSettings().dontConvertOpen;
+    doc.OpenedTrailingByte = wide && converted && source.size() % 2 != 0 ? source.substr(source.size() - 1) : "";
     doc.OpenedUtf32BigEndian = unicode.bigEndian;
     doc.OpenedWithMark = (chosen.code == kEncUtf8 && source.rfind("\xEF\xBB\xBF", 0) == 0) ||
                          (chosen.code == foundation::kEncUtf16LE && source.rfind("\xFF\xFE", 0) == 0) ||

@@ -11,6 +11,7 @@
 #include "documents/general_routines.h"
 #include "documents/message_hooks.h"
 #include "documents/remote_documents.h"
+#include "editor/model/line_store.h"
 #include "foundation/encodings.h"
 #include "foundation/file_io.h"
 #include "foundation/files.h"
@@ -31,15 +32,6 @@ FileObjectsHooks ListHooks();
 
 namespace {
 
-
-// A control character the text does not hold, to stand for the "&" of literal references.
-char FreeMarker(std::string_view text)
-{
-    for (char c = 1; c < 32; ++c)
-        if (c != '\t' && c != '\n' && c != '\r' && text.find(c) == std::string_view::npos)
-            return c;
-    return 0;
-}
 
 bool DocumentSavingIsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -197,13 +189,13 @@ AnsiString TFileObjects::SaveFormOfText(int index, const AnsiString& name, AnsiS
             endOfLine = project;
         } else if (doc.OpenedLineEnds != 0) {
             endOfLine = doc.OpenedLineEnds;  // a file keeps its own line ends
-            ownBreaks = doc.OwnLineBreakCount() > 0;
+            ownBreaks = doc.MemoSource->LineStore().HasOwnLineBreaks();
         } else {
             endOfLine = EndOfLineEncoding == 1 ? 2 : EndOfLineEncoding == 2 ? 3 : 1;
         }
     }
     if (ownBreaks)
-        text = doc.WithOwnLineBreaks(text, endOfLine);  // mixed breaks stay as the file had them
+        text = editor::WithLineBreakKinds(text, doc.MemoSource->LineStore(), endOfLine);  // each line its own
     else
         text = ReplaceLineEnds(std::move(text), endOfLine == 2 ? "\r" : endOfLine == 3 ? "\n" : "\r\n");
     if (doc.OpenedLineBreakUnits.width > 1)
@@ -233,7 +225,7 @@ bool EncodesInPieces(TEncodingCode code)
 // break (no reference spans one), into one reused buffer, each written as it is done:
 // no copy of the whole encoded text is ever made. The hash is taken of what is written.
 bool WriteEncodedInPieces(const AnsiString& target, std::string_view text, TEncodingCode code,
-                          ConversionSettings settings, char marker, TContentHash& hash)
+                          ConversionSettings settings, TLiteralMarks& marks, TContentHash& hash)
 {
     constexpr size_t kPiece = size_t{1} << 20;
     return SaveStreamToFile(target, [&](const TextPieceSink& write) {
@@ -250,8 +242,7 @@ bool WriteEncodedInPieces(const AnsiString& target, std::string_view text, TEnco
             bytes.clear();
             AppendEncoded(bytes, text.substr(at, end - at), code, settings);
             settings.noUtf8Mark = true;  // the mark goes before the first piece only
-            if (marker != 0)
-                std::replace(bytes.begin(), bytes.end(), marker, '&');
+            marks.Restore(bytes, false);
             hash.Add(bytes);
             write(bytes);
             at = end;
@@ -262,24 +253,14 @@ bool WriteEncodedInPieces(const AnsiString& target, std::string_view text, TEnco
 } // namespace
 
 // The bytes of the text in the save encoding, its line ends and its literal references.
-AnsiString TFileObjects::EncodeForSave(int index, const AnsiString& name, AnsiString text, char marker,
+AnsiString TFileObjects::EncodeForSave(int index, const AnsiString& name, AnsiString text, TLiteralMarks& marks,
                                        TEncodingCode code) const
 {
     const TFileObject& doc = *GetDocument(index);
     text = SaveFormOfText(index, name, std::move(text));
     AnsiString bytes = EncodeToEncoding(text, code, SaveConversionSettings(index, code));
     const bool utf16 = code == kEncUtf16LE || code == kEncUtf16BE;
-    if (marker != 0) {
-        if (utf16) {
-            for (size_t i = 0; i + 1 < bytes.size(); i += 2)
-                if (bytes[i] == marker && bytes[i + 1] == '\0')
-                    bytes[i] = '&';
-        } else {
-            for (char& c : bytes)
-                if (c == marker)
-                    c = '&';
-        }
-    }
+    marks.Restore(bytes, utf16);
     if (code == kEncUtf16BE)
         for (size_t i = 0; i + 1 < bytes.size(); i += 2)
             std::swap(bytes[i], bytes[i + 1]);
@@ -289,6 +270,8 @@ AnsiString TFileObjects::EncodeForSave(int index, const AnsiString& name, AnsiSt
         bytes.erase(0, 2);
     if (code == kEncUtf16LE && doc.OpenedUtf32)
         bytes = foundation::Utf16LeToUtf32(bytes, doc.OpenedUtf32BigEndian);
+    else if (utf16)
+        bytes += doc.OpenedTrailingByte;
     return bytes;
 }
 
@@ -328,12 +311,9 @@ bool TFileObjects::WriteDocument(int index, const AnsiString& name, bool isCopy,
             }
         }
         // The references the author wrote stay as written.
-        char marker = 0;
-        if (!metaChanged && doc->LiteralReferenceCount() > 0) {
-            marker = FreeMarker(text);
-            if (marker != 0)
-                text = doc->TextWithLiteralMarkers(marker);
-        }
+        TLiteralMarks marks;
+        if (!metaChanged && doc->LiteralReferenceCount() > 0)
+            marks = doc->MarkLiteralReferences(text);
         if (isCopy && BASE_Tag_PrevDel)
             RemoveBaseTags(text);
         const TEncodingCode code = GetSaveEncodingFor(index, name, text);
@@ -355,10 +335,10 @@ bool TFileObjects::WriteDocument(int index, const AnsiString& name, bool isCopy,
         TContentHash hash;
         if (EncodesInPieces(code)) {
             const AnsiString saved = SaveFormOfText(index, name, std::move(text));
-            if (!WriteEncodedInPieces(target, saved, code, SaveConversionSettings(index, code), marker, hash))
+            if (!WriteEncodedInPieces(target, saved, code, SaveConversionSettings(index, code), marks, hash))
                 return false;
         } else {
-            const AnsiString bytes = EncodeForSave(index, name, std::move(text), marker, code);
+            const AnsiString bytes = EncodeForSave(index, name, std::move(text), marks, code);
             if (!SaveStringToFile(target, bytes, false))
                 return false;
             hash.Add(bytes);

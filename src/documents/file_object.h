@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,20 @@ void SetFileObjectHooks(FileObjectHooks hooks);
 // The preview document by its mode: 0 none, 1 the file's own, 2 its project's.
 AnsiString EffectivePreviewDocument(int usePreview, const AnsiString& own, const AnsiString& fileName);
 
+// The "&" of each reference kept as the file wrote it travels through saving's line ends
+// and encoding as a control character, put back in the bytes after (encoding keeps every
+// control character as itself, in order). A control character the text lacks marks them
+// all; a text holding every one shares SOH with the marks, and which SOH of the text are
+// marks is counted in order, so the marks never run out.
+struct TLiteralMarks {
+    char marker = 0;            // 0: nothing to put back
+    bool shared = false;        // the text holds the marker too
+    std::vector<bool> isMark;   // shared: per marker of the marked text, in order
+    size_t seen = 0;            // markers passed in the bytes so far
+    // Puts "&" back in encoded bytes, pieces in order (UTF-16: little-endian units).
+    void Restore(std::string& bytes, bool utf16);
+};
+
 class TFileObject {
 public:
     TFileObject();
@@ -121,8 +136,11 @@ public:
     bool AutoCorrectCapitals = true;
     bool AutoCorrect = true;
     bool LiveSpell = false;
-    // The form of the file as opened, kept on saving when nothing else decides: its line
-    // ends (1 CR LF, 2 CR, 3 LF; 0 none or mixed) and whether it began with a byte-order mark.
+    // A UTF-16 file's odd last byte, which no unit holds: written back after the units.
+    std::string OpenedTrailingByte;
+    // The form of the file as opened, kept on saving when nothing else decides: its usual
+    // line end (1 CR LF, 2 CR, 3 LF, the most frequent; 0 none; the lines keep their own
+    // kinds beside it) and whether it began with a byte-order mark.
     int OpenedLineEnds = 0;
     bool OpenedWithMark = false;
     // Wide text kept as bytes: the code units its line breaks were narrowed from.
@@ -201,16 +219,9 @@ public:
     // The buffer's text (lines joined by CR LF, as GetText gives it) with the '&' of every
     // literal reference still in place replaced by `marker`.
     AnsiString TextWithLiteralMarkers(char marker) const;
-
-    // A file with mixed line breaks: each break unlike `usual` (1 CR LF, 2 CR, 3 LF) of the
-    // opened text, kept at the start of the line it ends before, tracked through edits.
-    // Too many of them are not kept (the file then takes one kind of break on saving).
-    void RecordOwnLineBreaks(std::string_view text, int usual);
-    void ClearOwnLineBreaks();
-    int OwnLineBreakCount() const { return static_cast<int>(ownBreaks_.size()); }
-    // `text` (lines joined by CR LF) with every break written as `usual`, except the kept
-    // ones, written as the file had them.
-    AnsiString WithOwnLineBreaks(const AnsiString& text, int usual) const;
+    // `text` (the buffer's text) with its literal references marked for saving, and the
+    // marks to put back into the encoded bytes.
+    TLiteralMarks MarkLiteralReferences(AnsiString& text) const;
 
 private:
     struct TLiteralReference {
@@ -218,11 +229,6 @@ private:
         AnsiString Text;                        // "&#20013;" as written
     };
     std::vector<TLiteralReference> literals_;
-    struct TOwnLineBreak {
-        editor::TPosition* Position = nullptr;  // start of the line after the break
-        int Kind = 0;
-    };
-    std::vector<TOwnLineBreak> ownBreaks_;
     // Tracks the reference `text` at stored offset `stored` of `line` if the line holds it there.
     void KeepLiteralReference(int line, size_t stored, std::string_view text);
     void Changed();
@@ -230,5 +236,12 @@ private:
 
 // Upper-case form used for name comparisons that ignore letter case.
 AnsiString AnsiUpperCase(std::string_view text);
+
+// The offsets in `decoded` (the text `bytes` decode to in `code`) of the references to
+// characters outside the ANSI code page that the bytes held as text rather than the decoder
+// wrote, ascending: every such reference for an encoding that gives the bytes unchanged;
+// nullopt when the text cannot be walked beside its bytes.
+std::optional<std::vector<size_t>> LiteralReferenceOffsets(std::string_view bytes, foundation::TEncodingCode code,
+                                                           std::string_view decoded);
 
 } // namespace documents

@@ -169,7 +169,7 @@ private:
     struct Loaded;
     bool LoadText(TFileObject& doc, const AnsiString& name, const std::string& bytes, bool reloading,
                   foundation::TEncodingCode forced);
-    AnsiString EncodeForSave(int index, const AnsiString& name, AnsiString text, char marker,
+    AnsiString EncodeForSave(int index, const AnsiString& name, AnsiString text, TLiteralMarks& marks,
                              foundation::TEncodingCode code) const;
     AnsiString SaveFormOfText(int index, const AnsiString& name, AnsiString text) const;
     foundation::ConversionSettings SaveConversionSettings(int index, foundation::TEncodingCode code) const;
@@ -202,10 +202,6 @@ TFileObject* ActiveTextDocument();
 double FileTimeOf(const AnsiString& path);
 // The extension of a path's name part, with its dot; empty when it has none.
 AnsiString ExtractFileExtOf(std::string_view path);
-// Line-end style of a text: 1 CR LF, 2 CR, 3 LF; 0 when it has no line break or mixes them.
-int DetectLineEnds(std::string_view text);
-// The kind of line break a text holds most often (1 CR LF, 2 CR, 3 LF; CR LF on a tie).
-int MostFrequentLineEnd(std::string_view text);
 // Removes every "<base ... href ...>" element (letter case ignored).
 void RemoveBaseTags(AnsiString& text);
 // The length of the longest line of the bytes, measured until one exceeds `stopAt`.

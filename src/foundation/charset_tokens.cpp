@@ -13,9 +13,11 @@ namespace foundation {
 namespace {
 
 // Indexed by code; 1 and 2 share a token.
-constexpr std::array<const char*, 14> kTokens = {
-    "",           "UTF16",      "UTF16",      "UTF8",       "ISO-8859-1", "ISO-8859-2", "ISO-8859-3",
-    "ISO-8859-4", "ISO-8859-5", "ISO-8859-6", "ISO-8859-7", "ISO-8859-8", "ISO-8859-9", "WINDOWS-CP"};
+constexpr std::array<const char*, 23> kTokens = {
+    "",             "UTF16",        "UTF16",        "UTF8",         "ISO-8859-1",   "ISO-8859-2",
+    "ISO-8859-3",   "ISO-8859-4",   "ISO-8859-5",   "ISO-8859-6",   "ISO-8859-7",   "ISO-8859-8",
+    "ISO-8859-9",   "WINDOWS-CP",   "WINDOWS-1250", "WINDOWS-1251", "WINDOWS-1252", "WINDOWS-1253",
+    "WINDOWS-1254", "WINDOWS-1255", "WINDOWS-1256", "WINDOWS-1257", "WINDOWS-1258"};
 
 // Code page and the locale identifiers that have it, as Windows lists them.
 struct LocaleGroup {

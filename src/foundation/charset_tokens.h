@@ -10,8 +10,8 @@
 
 namespace foundation {
 
-// "UTF16", "UTF8", "ISO-8859-1".."ISO-8859-9", "WINDOWS-CP"; empty for 0 and codes
-// above 13. The highest bit is ignored (129 is written as 1 is).
+// "UTF16", "UTF8", "ISO-8859-1".."ISO-8859-9", "WINDOWS-CP", "WINDOWS-1250".."WINDOWS-1258";
+// empty for 0 and codes above 22. The highest bit is ignored (129 is written as 1 is).
 AnsiString EncodingCodeToToken(unsigned code);
 
 // The reverse, ignoring letter case; "UTF16" reads as 2 (little endian), since both

@@ -402,14 +402,18 @@ TEncodingCode CharsetToEncoding(std::string_view charset)
     for (const auto& [label, code] : kLabels)
         if (upper == label)
             return code;
-    // The Windows pages: only the one the program runs with has a code (13).
+    // The Windows pages 1250..1258: the one the program runs with is 13, each other one
+    // has a code of its own, so that its page reads with its own letters.
     static constexpr std::string_view kWindowsPrefixes[] = {"WINDOWS-", "CP", "X-CP"};
     for (std::string_view prefix : kWindowsPrefixes) {
         if (upper.size() == prefix.size() + 4 && upper.compare(0, prefix.size(), prefix) == 0) {
             const std::string digits = upper.substr(prefix.size());
-            if (digits.find_first_not_of("0123456789") == std::string::npos &&
-                std::stoi(digits) == platform::AnsiCodePage())
+            if (digits.find_first_not_of("0123456789") != std::string::npos)
+                continue;
+            const int page = std::stoi(digits);
+            if (page == platform::AnsiCodePage())
                 return kEncAnsi;
+            return WindowsPageCode(page);
         }
     }
     return kEncUndetermined;
@@ -431,10 +435,12 @@ TEncodingCode DetectDeclaredEncoding(std::string_view text)
         if (text.size() >= 3 && b0 == 0xEF && b1 == 0xBB && static_cast<unsigned char>(text[2]) == 0xBF)
             return kEncUtf8;
     }
+    // A declaration readable as bytes makes the text byte text, whatever its zero bytes:
+    // UTF-16's own declaration has a zero byte in every character.
+    if (const TEncodingCode declared = CharsetToEncoding(DeclaredCharset(text)); declared != kEncUndetermined)
+        return declared;
     // UTF-16 without a mark names itself by its zero bytes, as XML's own detection reads it.
-    if (const TEncodingCode unmarked = UnmarkedUtf16Encoding(text); unmarked != kEncUndetermined)
-        return unmarked;
-    return CharsetToEncoding(DeclaredCharset(text));
+    return UnmarkedUtf16Encoding(text);
 }
 
 void SetEncodingSources(EncodingSources sources)

@@ -15,15 +15,17 @@ namespace foundation {
 // The code a charset label stands for: the whole label (blanks around it ignored, letter
 // case ignored) looked up among the standard encoding labels of UTF-8, UTF-16 (LE/BE) and
 // ISO-8859-1..9 ("latin2", "iso_8859-2", "ISO8859-2"...); a Windows page label
-// ("windows-1250", "cp1250", "x-cp1250") gives 13 only for the ANSI code page in use.
-// 0 for every other label: the program has no code for it (ISO-8859-15, koi8-r...).
+// ("windows-1250", "cp1250", "x-cp1250") gives 13 for the ANSI code page in use and the
+// page's own code (14..22) for the other pages 1250..1258. 0 for every other label: the
+// program has no code for it (ISO-8859-15, koi8-r, windows-874...).
 TEncodingCode CharsetToEncoding(std::string_view charset);
 
 // The encoding a text (raw bytes or internal text) declares: byte-order mark (a UTF-32
-// mark gives 0), UTF-16 without a mark (by its zero bytes), a leading "@charset" rule, an XML declaration (either quote, blanks
+// mark gives 0), a leading "@charset" rule, an XML declaration (either quote, blanks
 // around "="), or the first META of the http-equiv form with a charset parameter, else
-// the first META with a charset attribute; 0 when it declares none or names a label
-// without a code (so that the opening order goes on).
+// the first META with a charset attribute, else UTF-16 without a mark (by its zero
+// bytes); 0 when it declares none or names a label without a code (so that the opening
+// order goes on).
 TEncodingCode DetectDeclaredEncoding(std::string_view text);
 
 // What the opening order needs of the document, project and server subsystems, installed

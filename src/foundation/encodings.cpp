@@ -29,6 +29,40 @@ const CodePage& IsoPage(TEncodingCode code)
 
 bool IsIsoCode(TEncodingCode code) { return code >= kEncIso8859_1 && code <= kEncIso8859_9; }
 
+// The page a code converts by table: an ISO page, or a Windows page a file declares that
+// is not the ANSI page (the ANSI page's bytes are the text itself); nullptr otherwise.
+const CodePage* TablePage(TEncodingCode code, const CodePage& ansi)
+{
+    if (IsIsoCode(code))
+        return &IsoPage(code);
+    if (IsWindowsPageCode(code)) {
+        const int number = 1250 + (code - kEncWindows1250);
+        return number == ansi.Number() ? nullptr : platform::FindCodePage(number);
+    }
+    return nullptr;
+}
+
+// A file's byte in a table page as the text holds it: its character, or, for a byte the
+// page leaves undefined, the stand-in U+DC00 + byte (as for bytes that are not UTF-8),
+// which only that byte writes back: a character typed in never becomes a byte that
+// readers of the page cannot read.
+inline char32_t PageChar(const CodePage& page, unsigned char byte)
+{
+    return page.IsMapped(byte) ? page.ToUnicode(byte) : 0xDC00 + byte;
+}
+
+// The byte of a character in a table page, -1 when the page has none (the encode-only
+// folds of iconv are left out, so that a file reads back what was written).
+inline int PageByte(const CodePage& page, char32_t codePoint)
+{
+    if (IsEscapedByte(codePoint)) {
+        const auto byte = static_cast<unsigned char>(codePoint - 0xDC00);
+        return page.IsMapped(byte) ? -1 : byte;
+    }
+    const int byte = page.FromUnicode(codePoint);
+    return byte >= 0 && page.ToUnicode(static_cast<unsigned char>(byte)) == codePoint ? byte : -1;
+}
+
 // ---- Output and references ----
 
 // The result of a conversion, built through a small cache-resident chunk that is appended
@@ -215,7 +249,7 @@ SingleByteMap MakeSingleByteMap(const CodePage& from, const CodePage& ansi)
 {
     SingleByteMap map;
     for (int b = 0; b < 256; ++b)
-        map[b] = static_cast<int16_t>(ansi.EncodeChar(from.DecodeByte(static_cast<unsigned char>(b))));
+        map[b] = static_cast<int16_t>(ansi.EncodeChar(PageChar(from, static_cast<unsigned char>(b))));
     return map;
 }
 
@@ -226,7 +260,7 @@ void DecodeSingleByteInto(Output& out, std::string_view bytes, const CodePage& f
         if (map[b] >= 0)
             out.Put(static_cast<char>(map[b]));
         else
-            out.PutReference(from.DecodeByte(b));
+            out.PutReference(PageChar(from, b));
     }
 }
 
@@ -391,19 +425,13 @@ private:
     const CodePage& ansi_;
 };
 
-// An ISO page: a character it cannot hold is written as its reference.
+// A table page: a character it cannot hold is written as its reference.
 class SingleByteTarget {
 public:
     SingleByteTarget(const CodePage& ansi, const CodePage& to) : ansi_(ansi), to_(to)
     {
-        for (int b = 0; b < 256; ++b) {
-            const auto byte = static_cast<unsigned char>(b);
-            map_[b] = static_cast<int16_t>(to.EncodeChar(ansi.DecodeByte(byte)));
-            // The page reads an undefined byte as U+FFFD where it already has the byte's
-            // own code point (ISO-8859-8 D7); that character must go back to the byte.
-            if (!to.IsMapped(byte) && to.DecodeByte(byte) == 0xFFFD)
-                replacementByte_ = b;
-        }
+        for (int b = 0; b < 256; ++b)
+            map_[b] = static_cast<int16_t>(PageByte(to, ansi.DecodeByte(static_cast<unsigned char>(b))));
     }
     void PutAscii(Output& out, const char* p, size_t n) { out.Append(p, n); }
     void PutByte(Output& out, unsigned char b)
@@ -415,9 +443,7 @@ public:
     }
     bool PutReferenced(Output& out, char32_t cp)
     {
-        int byte = to_.EncodeChar(cp);
-        if (byte < 0 && cp == 0xFFFD)
-            byte = replacementByte_;
+        const int byte = PageByte(to_, cp);
         if (byte < 0)
             return false;
         out.Put(static_cast<char>(byte));
@@ -428,7 +454,6 @@ private:
     const CodePage& ansi_;
     const CodePage& to_;
     std::array<int16_t, 256> map_;
-    int replacementByte_ = -1;
 };
 
 } // namespace
@@ -459,8 +484,8 @@ AnsiString DecodeFromEncoding(std::string_view bytes, TEncodingCode code, bool f
             bytes.remove_prefix(3);
         return DecodeUtf8(bytes, ansi);
     default:
-        if (IsIsoCode(code))
-            return DecodeSingleByte(bytes, IsoPage(code), ansi);
+        if (const CodePage* page = TablePage(NormalizedEncodingCode(code), ansi))
+            return DecodeSingleByte(bytes, *page, ansi);
         return AnsiString(bytes);
     }
 }
@@ -489,9 +514,9 @@ PieceDecoder::PieceDecoder(TEncodingCode code, bool force, const ConversionSetti
         kind_ = Kind::Utf8;
         break;
     default:
-        if (IsIsoCode(code)) {
+        if (const CodePage* page = TablePage(NormalizedEncodingCode(code), *ansi_)) {
             kind_ = Kind::SingleByte;
-            from_ = &IsoPage(code);
+            from_ = page;
             tables_ = std::make_shared<Tables>(Tables{MakeSingleByteMap(*from_, *ansi_)});
         }
     }
@@ -533,8 +558,8 @@ void EncodeInto(Output& out, std::string_view text, TEncodingCode code, const Co
             out.Append("\xEF\xBB\xBF", 3);
         Utf8Target target(ansi);
         EncodeText(text, ansi, utfRule, target, out);
-    } else if (IsIsoCode(code)) {
-        SingleByteTarget target(ansi, IsoPage(code));
+    } else if (const CodePage* page = TablePage(code, ansi)) {
+        SingleByteTarget target(ansi, *page);
         EncodeText(text, ansi, RefRule::OutsideAnsi, target, out);
     } else {
         out.Append(text.data(), text.size());
@@ -557,7 +582,8 @@ size_t EncodedRoom(std::string_view text, TEncodingCode code)
 std::string EncodeToEncoding(std::string_view text, TEncodingCode code, const ConversionSettings& settings)
 {
     code = NormalizedEncodingCode(code);
-    if (code != kEncUtf16BE && code != kEncUtf16LE && code != kEncUtf8 && !IsIsoCode(code))
+    if (code != kEncUtf16BE && code != kEncUtf16LE && code != kEncUtf8 &&
+        !TablePage(code, platform::AnsiCodePageTable()))
         return std::string(text);
     Output out(EncodedRoom(text, code));
     EncodeInto(out, text, code, settings);
@@ -575,6 +601,17 @@ void AppendEncoded(std::string& out, std::string_view text, TEncodingCode code, 
 std::string EncodeToEncoding(std::string_view text, TEncodingCode code)
 {
     return EncodeToEncoding(text, code, CurrentConversionSettings());
+}
+
+std::optional<std::u16string> TablePageToWide(std::string_view bytes, TEncodingCode code)
+{
+    const CodePage* page = TablePage(NormalizedEncodingCode(code), platform::AnsiCodePageTable());
+    if (!page)
+        return std::nullopt;
+    std::u16string wide(bytes.size(), u'\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        wide[i] = static_cast<char16_t>(PageChar(*page, static_cast<unsigned char>(bytes[i])));
+    return wide;
 }
 
 std::u16string DecodeNumericEntitiesToWide(std::string_view text)
@@ -601,7 +638,9 @@ AnsiString GetEncodingDisplayName(TEncodingCode code)
     if (IsIsoCode(code))
         return "ISO 8859-" + std::to_string(code - kEncIso8859_1 + 1);
     if (code == kEncAnsi)
-        return "Windows-CP";
+        return "Windows-CP " + std::to_string(platform::AnsiCodePage());
+    if (IsWindowsPageCode(code))
+        return "Windows-CP " + std::to_string(1250 + (code - kEncWindows1250));
     return "(nieznane)";
 }
 
@@ -616,6 +655,8 @@ AnsiString GetCharsetName(TEncodingCode code)
         return "iso-8859-" + std::to_string(code - kEncIso8859_1 + 1);
     if (code == kEncAnsi)
         return "windows-" + std::to_string(platform::AnsiCodePage());
+    if (IsWindowsPageCode(code))
+        return "windows-" + std::to_string(1250 + (code - kEncWindows1250));
     return {};
 }
 
@@ -786,6 +827,11 @@ UnmarkedUnicode DetectUnmarkedUnicode(std::string_view bytes)
         return {};
     const size_t even = zeros[0] + zeros[2];
     const size_t odd = zeros[1] + zeros[3];
+    // Zero bytes on both sides are one byte order only when the other side's are few (the
+    // low byte of a character such as U+4E00, or of U+DE00 in the pair of U+1F600); the
+    // stray NULs of byte text fall on either side alike.
+    if (4 * std::min(even, odd) > std::max(even, odd))
+        return {};
     if (odd > even && IsUtf16(bytes, false))
         return {2, false};
     if (even > odd && IsUtf16(bytes, true))

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,7 +37,8 @@ ConversionSettings CurrentConversionSettings();
 // returns the bytes unchanged (byte-order mark included). UTF-8 and UTF-16 lose their
 // mark; a UTF-16 odd last byte is dropped. Bytes that are not well-formed UTF-8 become
 // references to U+DC80..U+DCFF (one per byte), which EncodeToEncoding writes back as the
-// same bytes. Codes 0, 13 and unknown codes give the bytes unchanged. Never fails.
+// same bytes; so do the bytes an ISO or Windows page leaves undefined. Codes 0, 13 and
+// unknown codes give the bytes unchanged. Never fails.
 AnsiString DecodeFromEncoding(std::string_view bytes, TEncodingCode code, bool force,
                               const ConversionSettings& settings);
 AnsiString DecodeFromEncoding(std::string_view bytes, TEncodingCode code, bool force);
@@ -67,7 +69,8 @@ private:
 
 // The bytes to write for the internal text: UTF-16 always little endian with FF FE;
 // UTF-8 with EF BB BF unless "Editor_NoUtf3Bytes"; the ISO pages with a reference for
-// each character they cannot hold; codes 0, 13 and unknown codes unchanged.
+// each character they cannot hold, a Windows page other than the ANSI one the same way;
+// codes 0, 13 and unknown codes unchanged.
 // A reference to a character outside the ANSI code page becomes that character whenever
 // the target can hold it; any other reference stays as written, except that with
 // "Editor_EntitiesToUTFConvert" every reference becomes its character in UTF-8 and UTF-16.
@@ -79,6 +82,11 @@ std::string EncodeToEncoding(std::string_view text, TEncodingCode code);
 // the bytes of the whole (the mark and a UTF-16 FF FE come with every piece: ask for
 // them with the first only).
 void AppendEncoded(std::string& out, std::string_view text, TEncodingCode code, const ConversionSettings& settings);
+
+// The characters of a file's bytes in a code that converts by table (an ISO page, a
+// Windows page other than the ANSI one), as DecodeFromEncoding reads them: a byte the
+// page leaves undefined is U+DC00 + byte. nullopt for every other code.
+std::optional<std::u16string> TablePageToWide(std::string_view bytes, TEncodingCode code);
 
 // The internal text as UTF-16 with every decimal ("&#N;") and hexadecimal ("&#xH;")
 // reference replaced by its character (a pair of units above U+FFFF). Texts that are no
@@ -105,7 +113,8 @@ std::string WidenLineBreaks(std::string_view text, WideLineBreaks units);
 // unit a valid code point (surrogates paired in UTF-16, none at all in UTF-32, no plane
 // without characters), no NUL unit, and the zero bytes of the units on the side of their
 // byte order (the high byte of Latin and the line-break units), in UTF-16 at least two of
-// them (one zero byte is a stray NUL of byte text). Width 0 when the bytes are not such
+// them (one zero byte is a stray NUL of byte text) and at most a quarter as many on the
+// other side (zero low bytes of characters). Width 0 when the bytes are not such
 // text. UTF-32 comes first: its units also read as UTF-16 with NUL units.
 struct UnmarkedUnicode {
     int width = 0;  // 0, 2 or 4
@@ -121,9 +130,9 @@ TEncodingCode UnmarkedUtf16Encoding(std::string_view bytes);
 std::string Utf32ToUtf16Le(std::string_view bytes, bool bigEndian);
 std::string Utf16LeToUtf32(std::string_view bytes, bool bigEndian);
 
-// "UTF-8", "ISO 8859-2", "Windows-CP"...; "(nieznane)" for 0 and unknown codes.
+// "UTF-8", "ISO 8859-2", "Windows-CP 1250"...; "(nieznane)" for 0 and unknown codes.
 AnsiString GetEncodingDisplayName(TEncodingCode code);
-// "utf-8", "iso-8859-2", "windows-1250" (the ANSI code page)...; empty for 0.
+// "utf-8", "iso-8859-2", "windows-1250" (the ANSI code page for 13)...; empty for 0.
 AnsiString GetCharsetName(TEncodingCode code);
 
 } // namespace foundation

@@ -14,7 +14,7 @@ TEST(CharsetTokens, EveryCodeReadsBackFromItsToken)
         SCOPED_TRACE(code);
         const unsigned base = code % 128;
         const AnsiString token = EncodingCodeToToken(code);
-        if (base == 0 || base > 13) {
+        if (base == 0 || base > 22) {
             EXPECT_EQ(token, "");
             continue;
         }
@@ -25,13 +25,15 @@ TEST(CharsetTokens, EveryCodeReadsBackFromItsToken)
     EXPECT_EQ(EncodingCodeToToken(3), "UTF8");
     EXPECT_EQ(EncodingCodeToToken(5), "ISO-8859-2");
     EXPECT_EQ(EncodingCodeToToken(13), "WINDOWS-CP");
+    EXPECT_EQ(EncodingCodeToToken(16), "WINDOWS-1252");
 }
 
 TEST(CharsetTokens, TokensAreReadIgnoringCaseButOtherwiseExactly)
 {
     const std::pair<const char*, TEncodingCode> cases[] = {
         {"utf8", 3},       {"Utf16", 2},      {"iso-8859-9", 12}, {"windows-cp", 13},
-        {"UTF-8", 0},      {"UTF-16", 0},     {"ISO-8859-10", 0}, {"WINDOWS-1250", 0},
+        {"UTF-8", 0},      {"UTF-16", 0},     {"ISO-8859-10", 0}, {"WINDOWS-1250", 14},
+        {"windows-1258", 22}, {"WINDOWS-1259", 0}, {"WINDOWS-874", 0},
         {"", 0},           {" UTF8", 0},      {"ISO8859-2", 0},
     };
     for (const auto& [token, code] : cases)

@@ -284,7 +284,7 @@ TEST_F(EncodingsTest, DontConvertOpenReturnsTheRawBytesUnlessForced)
 TEST_F(EncodingsTest, CodesWithoutConversionPassTheBytesThrough)
 {
     const std::string bytes = "\xB9\x9C &#945; \xEF\xBB\xBF";
-    for (TEncodingCode code : {TEncodingCode{0}, kEncAnsi, TEncodingCode{14}, TEncodingCode{200}}) {
+    for (TEncodingCode code : {TEncodingCode{0}, kEncAnsi, TEncodingCode{23}, TEncodingCode{200}}) {
         SCOPED_TRACE(int(code));
         EXPECT_EQ(DecodeFromEncoding(bytes, code, true), bytes);
         EXPECT_EQ(EncodeToEncoding(bytes, code, Settings(true, true)), bytes);
@@ -398,9 +398,9 @@ TEST_F(EncodingsTest, DeclarationsAreFoundInTheDesignedOrder)
         {"http-equiv windows-1250",
          "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1250\">",
          13},
-        {"a Windows page other than the ANSI one has no code",
+        {"a Windows page other than the ANSI one has a code of its own",
          "<META HTTP-EQUIV=content-type CONTENT=\"text/html;charset=Windows-1251\">",
-         0},
+         15},
         {"ISO-8859-13 has no code", "<meta http-equiv=\"x\" content=\"text/html; charset=ISO-8859-13\">", 0},
         {"ISO-8859-15 has no code", "<meta http-equiv=\"x\" content=\"text/html; charset=ISO-8859-15\">", 0},
         {"ISO-8859-16 has no code", "<meta charset=\"iso-8859-16\">", 0},
@@ -460,7 +460,9 @@ TEST_F(EncodingsTest, CharsetLabelsMapAsWholeLabels)
               "iso_8859-9:1989", "l5", "latin5"}},
         // The ANSI code page of the tests is 1250.
         {13, {"windows-1250", "cp1250", "x-cp1250", "WINDOWS-1250"}},
-        {0, {"", "windows-1251", "cp1251", "windows-1252", "windows-874", "us-ascii", "iso-8859-10",
+        {15, {"windows-1251", "cp1251"}},
+        {16, {"windows-1252"}},
+        {0, {"", "windows-874", "us-ascii", "iso-8859-10",
              "latin6", "iso-8859-11", "iso-8859-13", "iso-8859-14", "iso-8859-15", "latin9", "l9",
              "iso-8859-16", "koi8-r", "shift_jis", "gbk", "big5", "utf-32", "x-UTF-16le",
              "text/html; charset=iso-8859-2", "iso-8859-2x", "windows-"}},
@@ -474,8 +476,8 @@ TEST_F(EncodingsTest, NamesOfTheCodes)
 {
     EXPECT_EQ(GetEncodingDisplayName(5), "ISO 8859-2");
     EXPECT_EQ(GetEncodingDisplayName(1), "UTF-16");
-    EXPECT_EQ(GetEncodingDisplayName(13), "Windows-CP");
-    EXPECT_EQ(GetEncodingDisplayName(14), "(nieznane)");
+    EXPECT_EQ(GetEncodingDisplayName(13), "Windows-CP 1250");
+    EXPECT_EQ(GetEncodingDisplayName(23), "(nieznane)");
     EXPECT_EQ(GetCharsetName(12), "iso-8859-9");
     EXPECT_EQ(GetCharsetName(2), "utf-16");
     EXPECT_EQ(GetCharsetName(13), "windows-1250");
