@@ -200,6 +200,8 @@ ENGLISH = {
         ("Nie można było przenieść:\r\n%1", "These could not be moved:\r\n%1"),
     ],
     "TMyAboutDlg": [("O programie", "About the program"), ("&Zamknij", "&Close")],
+    # The browser-compatibility picker's column heads: yes, partly, no.
+    "TDLG_BrowserCompatibility": [("T", "Y"), ("Cz", "P"), ("N", "N")],
     "TParamDlg": [
         ("Błąd!", "Error!"),
         ("Dla tego elementu nie można określać parametrów!", "Parameters cannot be set for this element!"),
@@ -351,6 +353,10 @@ ENGLISH = {
 }
 
 
+# Contexts whose texts are only theirs.
+OWN_CONTEXTS = {"TDLG_BrowserCompatibility"}
+
+
 def Xml(text):
     # A carriage return as a reference: XML readers turn a raw CR LF into LF, and the sources
     # keep the Windows line ends of the designed messages.
@@ -362,9 +368,12 @@ def FormPairs():
     argument appended in the code (its English then ends the same way)."""
     import collect_texts
     pairs = list(collect_texts.ReadTable().items())
-    # The texts of the named contexts serve the forms too, where a form shows the same text.
+    # The texts of the named contexts serve the forms too, where a form shows the same text
+    # (but for the contexts of single letters, which mean something else elsewhere).
     known = set(pl for pl, _ in pairs)
     for context, more in ENGLISH.items():
+        if context in OWN_CONTEXTS:
+            continue
         for pl, en in more:
             if pl not in known:
                 known.add(pl)

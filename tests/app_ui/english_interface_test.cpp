@@ -25,6 +25,8 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QToolBar>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include "app/interface_language.h"
@@ -322,6 +324,33 @@ namespace {
 // Texts the code builds from designed pieces and data: a file chooser's filter, a report
 // line holding a checker's message, a question joined around a file name and shown with
 // plain line ends, the column names of an item model.
+// A tool command with a short caption of its own shows it translated on its text-only
+// button; one without keeps following its translated text.
+TEST_F(EnglishInterface, ToolCommandsShortCaptionsAreTranslated) {
+    QWidget panel;
+    auto* bar = new QToolBar(&panel);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QAction* insert = bar->addAction(QString::fromUtf8("Wstaw znacznik z inspektora"));
+    insert->setIconText(QString::fromUtf8("Wstaw"));
+    QAction* lock = bar->addAction(QString::fromUtf8("Zablokuj zmianę grupy"));
+    lock->setIconText(QString::fromUtf8("Blokuj"));
+    QAction* help = bar->addAction(QString::fromUtf8("Pomoc"));
+    panel.show();
+    QApplication::processEvents();
+    auto shown = [&](QAction* action) {
+        auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
+        return button ? button->text().toStdString() : std::string("(no button)");
+    };
+    EXPECT_EQ(shown(insert), "Insert");
+    EXPECT_EQ(shown(lock), "Lock");
+    EXPECT_EQ(shown(help), "Help");
+    ASSERT_TRUE(app::SetActiveLanguage(1));
+    QApplication::processEvents();
+    EXPECT_EQ(shown(insert), "Wstaw");
+    EXPECT_EQ(shown(lock), "Blokuj");
+    EXPECT_EQ(shown(help), "Pomoc");
+}
+
 TEST_F(EnglishInterface, TextsBuiltFromPiecesAreShownInEnglish) {
     QDialog dialog;
     auto* filters = new QComboBox(&dialog);

@@ -109,8 +109,12 @@ std::string TFindings::Report() const {
 }
 
 void TFindings::Read(QWidget* form) {
-    app::TranslateWidgetTree(form);
     const std::string name = FormName(form);
+    // What a form wrote into its hidden labels after it was shown (on a page not opened
+    // yet) is read as it stands.
+    for (const std::string& text : PolishTexts(form, &texts, true))
+        polish.emplace(name + " hidden " + text, command.toStdString());
+    app::TranslateWidgetTree(form);
     forms.insert(name);
     for (const std::string& text : PolishTexts(form, &texts)) polish.emplace(name + " " + text, command.toStdString());
 }

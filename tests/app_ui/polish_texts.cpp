@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include "app/ui/form_translation.h"
+#include "english_words.h"
 
 namespace vorlan::test {
 
@@ -48,9 +49,18 @@ bool ProperName(const QString& text) {
 
 std::set<std::string>* gTexts = nullptr;
 
-void Note(std::vector<std::string>& found, const QString& where, const QString& text) {
-    if (!ReadsPolish(text)) return;
-    found.push_back(where.toStdString() + ": " + text.toStdString());
+// A Polish text, or one holding a word that is not English (checked against the English
+// dictionaries: a Polish text written without Polish letters reads as such).
+void Note(std::vector<std::string>& found, const QString& where, const QString& text,
+          TWordRule rule = TWordRule::Control) {
+    if (text.isEmpty()) return;
+    QString shown = text;
+    if (!ReadsPolish(text)) {
+        const QStringList foreign = ForeignWords(text, rule);
+        if (foreign.isEmpty()) return;
+        shown += QStringLiteral("   [not English: ") + foreign.join(QStringLiteral(", ")) + u']';
+    }
+    found.push_back(where.toStdString() + ": " + shown.toStdString());
     if (gTexts) gTexts->insert(text.toStdString());
 }
 
@@ -68,8 +78,8 @@ void NoteItems(std::vector<std::string>& found, const QString& where, const QAbs
     for (int row = 0; row < model->rowCount(parent); ++row)
         for (int column = 0; column < model->columnCount(parent); ++column) {
             const QModelIndex index = model->index(row, column, parent);
-            Note(found, where + " item", app::ShownItemText(view, index));
-            Note(found, where + " item tip", index.data(Qt::ToolTipRole).toString());
+            Note(found, where + " item", app::ShownItemText(view, index), TWordRule::Item);
+            Note(found, where + " item tip", index.data(Qt::ToolTipRole).toString(), TWordRule::Item);
             if (column == 0 && model->hasChildren(index)) NoteItems(found, where, view, index);
         }
 }
@@ -85,8 +95,8 @@ void NoteAccessible(std::vector<std::string>& found, const QString& where, QWidg
     const int count = std::min(widget->childCount(), 3000);
     for (int i = 0; i < count; ++i)
         if (QAccessibleInterface* item = widget->child(i)) {
-            Note(found, where + " accessible item", item->text(QAccessible::Name));
-            Note(found, where + " accessible item description", item->text(QAccessible::Description));
+            Note(found, where + " accessible item", item->text(QAccessible::Name), TWordRule::Item);
+            Note(found, where + " accessible item description", item->text(QAccessible::Description), TWordRule::Item);
         }
 }
 
@@ -161,12 +171,13 @@ bool ReadsPolish(const QString& text) {
     return app::TranslateFormText(text) != text && !EnglishTexts().count(text.trimmed());
 }
 
-std::vector<std::string> PolishTexts(QWidget* root, std::set<std::string>* texts) {
+std::vector<std::string> PolishTexts(QWidget* root, std::set<std::string>* texts, bool hiddenOnly) {
     gTexts = texts;
     std::vector<std::string> found;
     QList<QWidget*> widgets = root->findChildren<QWidget*>();
     widgets.prepend(root);
     for (QWidget* w : widgets) {
+        if (hiddenOnly && (w->isVisible() || !qobject_cast<QLabel*>(w))) continue;
         const QString name = w->objectName().isEmpty() ? QString::fromUtf8(w->metaObject()->className()) : w->objectName();
         Note(found, name + " tip", w->toolTip());
         NoteAccessible(found, name, w);
@@ -178,9 +189,10 @@ std::vector<std::string> PolishTexts(QWidget* root, std::set<std::string>* texts
         if (auto* edit = qobject_cast<QLineEdit*>(w)) Note(found, name + " placeholder", edit->placeholderText());
         // Read-only text boxes show the program's own texts (tips, descriptions, reports).
         if (auto* text = qobject_cast<QTextEdit*>(w); text && text->isReadOnly())
-            for (const QString& line : text->toPlainText().split(u'\n')) Note(found, name + " text", line);
+            for (const QString& line : text->toPlainText().split(u'\n')) Note(found, name + " text", line, TWordRule::Item);
         if (auto* text = qobject_cast<QPlainTextEdit*>(w); text && text->isReadOnly())
-            for (const QString& line : text->toPlainText().split(u'\n')) Note(found, name + " text", line);
+            for (const QString& line : text->toPlainText().split(u'\n'))
+                Note(found, name + " text", line, TWordRule::Item);
         if (auto* box = qobject_cast<QToolBox*>(w))
             for (int i = 0; i < box->count(); ++i) Note(found, name + " page", box->itemText(i));
         if (auto* tabs = qobject_cast<QTabBar*>(w))
@@ -192,7 +204,7 @@ std::vector<std::string> PolishTexts(QWidget* root, std::set<std::string>* texts
             if (QTreeWidgetItem* header = tree->headerItem())
                 for (int i = 0; i < header->columnCount(); ++i) Note(found, name + " header", header->text(i));
         if (auto* combo = qobject_cast<QComboBox*>(w)) {
-            Note(found, name + " current", app::ShownComboText(combo));
+            Note(found, name + " current", app::ShownComboText(combo), TWordRule::Item);
             NoteItems(found, name, combo->view());
         } else if (auto* header = qobject_cast<QHeaderView*>(w)) {
             if (QAbstractItemModel* model = header->model())

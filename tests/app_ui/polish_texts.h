@@ -18,7 +18,9 @@ bool ReadsPolish(const QString& text);
 // tips, placeholders, tab and page names, items of lists, trees, tables and combo boxes,
 // headers, actions, and what a screen reader hears of them (accessible names and
 // descriptions). Each line says where it was found; the texts alone go to `texts` too.
-std::vector<std::string> PolishTexts(QWidget* root, std::set<std::string>* texts = nullptr);
+// A text holding a word no English dictionary knows counts as Polish too. With hiddenOnly
+// only the labels not shown now are read.
+std::vector<std::string> PolishTexts(QWidget* root, std::set<std::string>* texts = nullptr, bool hiddenOnly = false);
 
 // A form told apart from others of the same class by its name and title.
 std::string FormName(QWidget* form);

@@ -257,9 +257,24 @@ void Apply(QObject* object, const QByteArray& key, Get get, Set set) {
     }
 }
 
+// The text a tool button shows for an action when no icon text was given, as the toolkit
+// derives it: without ellipses and mnemonic marks ("&&" leaves one "&"), trimmed.
+QString DerivedIconText(const QString& text) {
+    QString out = text;
+    out.remove(QStringLiteral("..."));
+    for (qsizetype i = 0; i < out.size(); ++i)
+        if (out.at(i) == u'&') out.remove(i, 1);
+    return out.trimmed();
+}
+
 void ApplyAction(QAction* action) {
     if (action->isSeparator()) return;
+    // A short caption of its own ("Wstaw" for "Wstaw znacznik z inspektora") is shown by text-
+    // only tool buttons: translated too, and only when given, so that it keeps following the text.
+    const bool ownIconText = action->iconText() != DerivedIconText(action->text());
     Apply(action, "text", [&] { return action->text(); }, [&](const QString& t) { action->setText(t); });
+    if (ownIconText)
+        Apply(action, "icon", [&] { return action->iconText(); }, [&](const QString& t) { action->setIconText(t); });
     Apply(action, "tip", [&] { return action->toolTip(); }, [&](const QString& t) { action->setToolTip(t); });
     Apply(action, "status", [&] { return action->statusTip(); }, [&](const QString& t) { action->setStatusTip(t); });
 }

@@ -59,6 +59,9 @@ namespace {
 
 constexpr const char* kSection = "Windows\\DocInfo_DLG";
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+// Texts written into edit boxes, and into labels that may stand on a page not shown yet,
+// are put into the interface language here: the forms' translation reads only shown labels.
+QString Tr(const char* utf8) { return QCoreApplication::translate("Vorlan", utf8); }
 QString Qs(const AnsiString& s) { return platform::AnsiToQStringDecodingRefs(s); }
 AnsiString As(const QString& s) { return platform::QStringToAnsi(s); }
 TFileObjects& Docs() { return FileObjects(); }
@@ -401,7 +404,7 @@ TDocInfo_DLG::TDocInfo_DLG(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::Win
         if (RunCommand) RunCommand("MainMenu_Wyswietl_Set");
         TFileObject* doc = TargetDocument();
         const AnsiString p = doc ? doc->GetPreviewDocument() : AnsiString();
-        LBL_PreviewDoc->setText(p.empty() ? U("(brak)") : Qs(p));
+        LBL_PreviewDoc->setText(p.empty() ? Tr("(brak)") : Qs(p));
     });
     connect(BTN_EditVirtualIncludes, &QPushButton::clicked, this, [this] { BTN_EditVirtualIncludesClick(); });
     connect(BTN_Book_Sort_Alpha, &QPushButton::clicked, this, [this] {
@@ -673,7 +676,7 @@ void TDocInfo_DLG::RefreshGeneralInfo() {
         const AnsiString name = FileMode ? InfoFileName : foundation::NormalizeRemoteUrl(doc->FileName, false);
         LBL_Filename->setText(Qs(name));
         const AnsiString preview = doc->GetPreviewDocument();
-        LBL_PreviewDoc->setText(preview.empty() ? U("(brak)") : Qs(preview));
+        LBL_PreviewDoc->setText(preview.empty() ? Tr("(brak)") : Qs(preview));
         MEM_Comment->setPlainText(Qs(doc->Comment));
         LST_Status->setCurrentIndex(doc->Status);
         CHK_Option_WordWrap->setChecked(doc->WordWrap);
@@ -686,7 +689,7 @@ void TDocInfo_DLG::RefreshGeneralInfo() {
         const int index = Docs().IndexOfFile(doc->FileName);
         const bool markup = GetDocumentKind(index < 0 ? Docs().GetActiveIndex() : index) == 0;
         LST_ForcedDocumentLanguage->setEnabled(markup);
-        LBL_Author->setText(FileMode ? Qs(foundation::AuthorName) : U("(w trakcie edycji)"));
+        LBL_Author->setText(FileMode ? Qs(foundation::AuthorName) : Tr("(w trakcie edycji)"));
         FillBookmarksFromDocument(*doc);
     } else {
         closedFile_ = std::make_unique<TFileInfo>();
@@ -694,7 +697,7 @@ void TDocInfo_DLG::RefreshGeneralInfo() {
         LBL_Filename->setText(Qs(foundation::ExtractUrlFileName(InfoFileName)));
         const AnsiString preview =
             EffectivePreviewDocument(closedFile_->UsePreview, closedFile_->PreviewDocument, InfoFileName);
-        LBL_PreviewDoc->setText(preview.empty() ? U("(brak)") : Qs(preview));
+        LBL_PreviewDoc->setText(preview.empty() ? Tr("(brak)") : Qs(preview));
         MEM_Comment->setPlainText(Qs(closedFile_->Comment));
         LST_Status->setCurrentIndex(closedFile_->Status);
         LBL_Author->setText(Qs(closedFile_->LastEditedBy));
@@ -846,13 +849,13 @@ AnsiString TDocInfo_DLG::SelectedTodoName() const {
 void TDocInfo_DLG::TodoSelectionChanged() {
     const bool selected = !LST_Todo->selectedItems().isEmpty();
     for (QPushButton* b : {BTN_Todo_Del, BTN_Todo_Goto, BTN_Todo_Edit}) b->setEnabled(selected);
-    QString text = U("nie wybrano zadania");
+    QString text = Tr("nie wybrano zadania");
     if (selected) {
         TFileObject* doc = Docs().GetDocument(Docs().GetActiveIndex());
         if (TFileObjectTodoItem* item = doc ? doc->FindTodoItem(As(LST_Todo->selectedItems().first()->text(0))) : nullptr)
             text = Qs(item->Description).toHtmlEscaped();
     }
-    LBL_ToDoInfo->setText(U("<b>Treść zadania: </b>") + text);
+    LBL_ToDoInfo->setText(Tr("<b>Treść zadania: </b>%1").arg(text));
 }
 
 void TDocInfo_DLG::TodoItemChanged(QTreeWidgetItem* item) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -55,7 +56,9 @@ void TIdzDoEDlg::UpdateLineLimits() {
     SPN_Linia->setMaximum(std::max(lines, 1));
     for (QSpinBox* s : {SPN_Find_Lines_From, SPN_Find_Lines_To, SPN_Repl_Lines_From, SPN_Repl_Lines_To})
         s->setMaximum(std::clamp(lines, 1, 32767));
-    LBL_Max->setText(Q("Liczba wszystkich wierszy: %1").arg(lines > 0 ? QString::number(lines) : Q("(brak)")));
+    // The go-to page may be hidden: the forms' translation reads only shown labels.
+    const auto tr = [](const char* utf8) { return QCoreApplication::translate("Vorlan", utf8); };
+    LBL_Max->setText(tr("Liczba wszystkich wierszy: %1").arg(lines > 0 ? QString::number(lines) : tr("(brak)")));
 }
 
 void TIdzDoEDlg::Przycisk_OKClick() {

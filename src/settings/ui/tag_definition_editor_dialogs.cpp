@@ -3,6 +3,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -36,9 +37,11 @@ TDLG_BrowserCompatibility::TDLG_BrowserCompatibility(QWidget* parent) : QDialog(
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(Q("Przeglądarka"), this), 0, 0);
-    grid->addWidget(new QLabel("T", this), 0, 1);
-    grid->addWidget(new QLabel("Cz", this), 0, 2);
-    grid->addWidget(new QLabel("N", this), 0, 3);
+    // Yes, partly, no: single letters, so under a context of their own rather than the
+    // forms' one, where a "T" may mean anything.
+    grid->addWidget(new QLabel(QCoreApplication::translate("TDLG_BrowserCompatibility", "T"), this), 0, 1);
+    grid->addWidget(new QLabel(QCoreApplication::translate("TDLG_BrowserCompatibility", "Cz"), this), 0, 2);
+    grid->addWidget(new QLabel(QCoreApplication::translate("TDLG_BrowserCompatibility", "N"), this), 0, 3);
     int row = 1;
     for (const TBrowserCompatRow& r : BrowserRows()) {
         const QString code = QString::fromLatin1(r.Code).toUpper();
