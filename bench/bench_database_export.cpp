@@ -3,7 +3,8 @@
 // CSV against `mariadb --batch --quick`, SQL against `mariadb-dump`, both writing to a file.
 // Ours runs two ways: the worker's streaming export (rows written as they arrive) and the
 // older fetch-into-a-dataset-then-export; and the wizard's preview read whole or only its first
-// rows. Counters: the file's size, and the peak resident
+// rows; and the export of a 1,000,000-row query, its preview page first, beside
+// `mariadb --batch --quick` running the query. Counters: the file's size, and the peak resident
 // size the export added (ours: the process's high-water mark, reset before each iteration;
 // the peers: their whole process's maximum resident size).
 #include <chrono>
@@ -131,6 +132,36 @@ void Preview(benchmark::State& state, bool firstRowsOnly) {
 void BM_Preview_WholeResult(benchmark::State& state) { Preview(state, false); }
 void BM_Preview_FirstRows(benchmark::State& state) { Preview(state, true); }
 
+// The wizard's export of a query (not a table) of 1,000,000 rows: its preview page (the
+// first 1000 rows of the query, as FetchData asks for them), then the streamed CSV export.
+const char* const kMillionRowQuery = "SELECT seq, CONCAT('wiersz ', seq), seq / 7 FROM seq_1_to_1000000";
+
+void QueryExport(benchmark::State& state, bool withExport) {
+    if (!g) return state.SkipWithError("no MariaDB server (mariadb-server, mariadb-client)");
+    const std::string file = OutFile("query.csv");
+    int rows = 0;
+    for (auto _ : state) {
+        database::TDbConnector w(&g_profile, false);
+        w.OpenQuery("", kMillionRowQuery, 1000);
+        w.WaitWhileBusy();
+        if (!w.Succeeded) return state.SkipWithError(w.ErrorText.c_str());
+        rows = w.DataSet->RecordCount();
+        if (withExport) {
+            database::TDbConnector e(&g_profile, false);
+            database::TDbExporter ex;
+            ex.Format = database::dfCsv;
+            ex.SqlText = kMillionRowQuery;
+            e.ExportQuery("", kMillionRowQuery, ex, file);
+            e.WaitWhileBusy();
+            if (!e.Succeeded) return state.SkipWithError(e.ErrorText.c_str());
+        }
+    }
+    state.counters["preview_rows"] = rows;
+}
+
+void BM_QueryPreview(benchmark::State& state) { QueryExport(state, false); }
+void BM_QueryExport_PreviewThenCsv(benchmark::State& state) { QueryExport(state, true); }
+
 void Peer(benchmark::State& state, const std::vector<std::string>& args, const char* name) {
     if (!g) return state.SkipWithError("no MariaDB server (mariadb-server, mariadb-client)");
     const std::string file = OutFile(name);
@@ -154,6 +185,11 @@ std::vector<std::string> DumpArgs() {
 }
 
 void BM_Csv_Peer_MariadbBatchQuick(benchmark::State& state) { Peer(state, BatchArgs(), "peer.tsv"); }
+void BM_QueryExport_Peer_MariadbBatchQuick(benchmark::State& state) {
+    std::vector<std::string> args = BatchArgs();
+    args[8] = kMillionRowQuery;
+    Peer(state, args, "peer-query.tsv");
+}
 void BM_Csv_Streamed(benchmark::State& state) { Streamed(state, database::dfCsv, "streamed.csv"); }
 void BM_Csv_ThroughDataset(benchmark::State& state) { ThroughDataset(state, database::dfCsv, "dataset.csv"); }
 void BM_Sql_Peer_MariadbDump(benchmark::State& state) { Peer(state, DumpArgs(), "peer.sql"); }
@@ -162,6 +198,9 @@ void BM_Sql_ThroughDataset(benchmark::State& state) { ThroughDataset(state, data
 
 BENCHMARK(BM_Preview_WholeResult)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_Preview_FirstRows)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_QueryPreview)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_QueryExport_PreviewThenCsv)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_QueryExport_Peer_MariadbBatchQuick)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 BENCHMARK(BM_Csv_Peer_MariadbBatchQuick)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 BENCHMARK(BM_Csv_Streamed)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_Csv_ThroughDataset)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
