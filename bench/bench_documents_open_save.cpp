@@ -39,16 +39,32 @@ struct Workspace {
     fs::path dir;
     fs::path page;
     size_t size = 0;
-    explicit Workspace(size_t megabytes)
+    // mixed: CR LF line breaks with every tenth one a bare LF (a file edited on two systems).
+    explicit Workspace(size_t megabytes, bool mixed = false)
     {
-        dir = fs::temp_directory_path() / ("vorlan-bench-" + std::to_string(getpid()) + "-" + std::to_string(megabytes));
+        dir = fs::temp_directory_path() /
+              ("vorlan-bench-" + std::to_string(getpid()) + "-" + std::to_string(megabytes) + (mixed ? "m" : ""));
         fs::create_directories(dir);
         setenv("VORLAN_REGISTRY", (dir / "registry.db").c_str(), 1);
         setenv("VORLAN_ANSI_CODEPAGE", "1250", 1);
         page = dir / "page.html";
         std::string text = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head><body>\n";
-        while (text.size() < (megabytes << 20))
-            text += kParagraph;
+        std::string paragraph = kParagraph;
+        if (mixed) {
+            paragraph.clear();
+            int n = 0;
+            for (const char* p = kParagraph; *p; ++p) {
+                if (*p == '\n' && ++n % 10 != 0)
+                    paragraph += '\r';
+                paragraph += *p;
+            }
+        }
+        int round = 0;
+        while (text.size() < (megabytes << 20)) {
+            text += paragraph;
+            if (mixed && ++round % 5 == 0)
+                text += "<br>\r\n";
+        }
         text += "</body></html>\n";
         std::ofstream(page, std::ios::binary) << text;
         size = text.size();
@@ -60,8 +76,12 @@ struct Workspace {
     }
 };
 
-Workspace& Space(size_t megabytes = 50)
+Workspace& Space(size_t megabytes = 50, bool mixed = false)
 {
+    if (mixed) {
+        static Workspace mixedBreaks(10, true);
+        return mixedBreaks;
+    }
     if (megabytes == 10) {
         static Workspace small(10);
         return small;
@@ -125,9 +145,9 @@ double PipeCpuSeconds(const fs::path& page, const fs::path& dir)
     return runs[runs.size() / 2];
 }
 
-void OpenSave(benchmark::State& state, bool programDefaults, size_t megabytes = 50)
+void OpenSave(benchmark::State& state, bool programDefaults, size_t megabytes = 50, bool mixed = false)
 {
-    Workspace& space = Space(megabytes);
+    Workspace& space = Space(megabytes, mixed);
     foundation::ResetGlobalOptionsToDefaults();
     if (!programDefaults)
         foundation::WarnOnNoMetaEncoding = false;
@@ -160,6 +180,8 @@ void BM_DocumentListOpenSaveDefaults(benchmark::State& state) { OpenSave(state, 
 BENCHMARK(BM_DocumentListOpenSaveDefaults)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
 void BM_DocumentListOpenSave10MB(benchmark::State& state) { OpenSave(state, false, 10); }
 BENCHMARK(BM_DocumentListOpenSave10MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
+void BM_DocumentListOpenSave10MBMixedBreaks(benchmark::State& state) { OpenSave(state, false, 10, true); }
+BENCHMARK(BM_DocumentListOpenSave10MBMixedBreaks)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
 
 void BM_IconvRoundTripAndWrite(benchmark::State& state)
 {

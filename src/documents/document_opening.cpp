@@ -74,6 +74,26 @@ AnsiString ExtractFileExtOf(std::string_view path)
     return AnsiString(path.substr(dot));
 }
 
+// Calls visit with the kind of each line break of the text in order (1 CR LF, 2 CR, 3 LF),
+// jumping from break to break, until visit answers false.
+template <class Visit>
+void ForEachLineBreakKind(std::string_view text, Visit visit)
+{
+    const char* const end = text.data() + text.size();
+    for (const char* p = foundation::NextLineBreak(text.data(), end); p < end;
+         p = foundation::NextLineBreak(p, end)) {
+        int kind = 3;
+        if (*p == '\r') {
+            kind = p + 1 < end && p[1] == '\n' ? 1 : 2;
+            p += kind == 1 ? 2 : 1;
+        } else {
+            ++p;
+        }
+        if (!visit(kind))
+            return;
+    }
+}
+
 int DetectLineEnds(std::string_view text)
 {
     // Without CR (or without LF) the answer needs no walk through the lines.
@@ -84,39 +104,24 @@ int DetectLineEnds(std::string_view text)
     if (!hasLf)
         return 2;
     int kind = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        int here = 0;
-        if (text[i] == '\r') {
-            if (i + 1 < text.size() && text[i + 1] == '\n') {
-                here = 1;
-                ++i;
-            } else {
-                here = 2;
-            }
-        } else if (text[i] == '\n') {
-            here = 3;
+    ForEachLineBreakKind(text, [&](int here) {
+        if (kind != 0 && kind != here) {
+            kind = 0;
+            return false;
         }
-        if (here == 0)
-            continue;
-        if (kind != 0 && kind != here)
-            return 0;
         kind = here;
-    }
+        return true;
+    });
     return kind;
 }
 
 int MostFrequentLineEnd(std::string_view text)
 {
     std::array<size_t, 4> count{};
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r') {
-            const bool pair = i + 1 < text.size() && text[i + 1] == '\n';
-            ++count[pair ? 1 : 2];
-            i += pair ? 1 : 0;
-        } else if (text[i] == '\n') {
-            ++count[3];
-        }
-    }
+    ForEachLineBreakKind(text, [&](int kind) {
+        ++count[static_cast<size_t>(kind)];
+        return true;
+    });
     int most = 1;
     for (int kind : {3, 2})
         if (count[static_cast<size_t>(kind)] > count[static_cast<size_t>(most)])
