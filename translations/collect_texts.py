@@ -2,13 +2,20 @@
 """Finds the interface texts written in the sources (Polish, the source language) and checks
 that each has its English in the translation.
 
-  collect_texts.py --check     fails, listing them, when a text has no English
+  collect_texts.py --check     fails, listing them, when a text has no English, or when an
+                               English line still reads Polish (below)
   collect_texts.py --missing   prints the texts without English, one per line, escaped
 
 A text is a string literal (adjacent literals joined) that holds a Polish letter, or one
 given to a text-making call (Q, U, T, tr, setText, QLabel, ...) that reads as words.
 Texts that are not the interface (markup written into pages, names of settings) may be
 listed in forms_en.tsv with themselves as English.
+
+An English line reads Polish when it holds a Polish letter though it differs from its
+source (a half-translated line), or when it is its source unchanged and holds a word that
+the Polish dictionary knows and the English ones do not (asked of the `hunspell` program).
+Texts kept in Polish on purpose (written into documents, Polish abbreviations and letters)
+are listed in kept_polish.txt, one per line, escaped.
 """
 import collections
 import os
@@ -125,9 +132,56 @@ def Known():
     return known
 
 
+WORD = re.compile(r"[^\W\d_]{2,}")
+
+
+def RejectedWords(words, dictionary):
+    """The words the hunspell dictionary does not know."""
+    import subprocess
+    try:
+        run = subprocess.run(["hunspell", "-d", dictionary, "-l", "-i", "utf-8"], input="\n".join(words),
+                             capture_output=True, text=True, check=True)
+    except (OSError, subprocess.CalledProcessError) as error:
+        raise SystemExit("the check of English lines needs the hunspell program and its %s dictionary: %s"
+                         % (dictionary, error))
+    return set(run.stdout.split())
+
+
+def ReadsPolish(pairs, kept):
+    """The English lines that still read Polish."""
+    found = [pl for pl, en in pairs.items() if en != pl and POLISH.search(en)]
+    unchanged = [pl for pl, en in pairs.items() if en == pl and pl not in kept]
+    words = sorted({w for pl in unchanged for w in WORD.findall(pl)})
+    if words:
+        polish = set(words) - RejectedWords(words, "pl_PL")
+        english = set(words) - (RejectedWords(words, "en_US") & RejectedWords(words, "en_GB"))
+        foreign = polish - english
+        found += [pl for pl in unchanged if POLISH.search(pl) or any(w in foreign for w in WORD.findall(pl))]
+    return found
+
+
+def ReadKept(path=os.path.join(HERE, "kept_polish.txt")):
+    kept = set()
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as f:
+            for line in f:
+                line = line.rstrip("\n")
+                if line and not line.startswith("#"):
+                    kept.add(Unescape(line))
+    return kept
+
+
 def main():
     texts = Collect(os.path.join(ROOT, "src"))
     known = Known()
+    if "--check" in sys.argv:
+        polish = ReadsPolish(ReadTable(), ReadKept())
+        if polish:
+            print("%d English lines of translations/forms_en.tsv still read Polish (translate them, or list a "
+                  "text kept in Polish on purpose in translations/kept_polish.txt):" % len(polish))
+            for text in polish[:200]:
+                print("  " + Escape(text))
+            return 1
     missing = [t for t in texts if t not in known]
     if "--missing" in sys.argv:
         for text in missing:

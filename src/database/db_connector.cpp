@@ -1050,6 +1050,11 @@ void TDbConnector::RunOpenQuery(const Job& job) {
     bool oneTable = true;
     bool cutShort = false;  // a stop ended the rows of the result in ds
     bool more = false;      // the row limit left rows of the result out
+    // A preview has the server send one row past it and no more: freeing a result reads
+    // every row still to come, which for a large query costs as much as the whole export.
+    // (A LIMIT the statement gives itself takes precedence; such rows still stream by.)
+    const bool limited =
+        job.maxRows > 0 && conn_->Run("SET SESSION sql_select_limit = " + std::to_string(job.maxRows + 1), nullptr, error, number);
     // The last result with rows is the one shown; its rows go straight into the data set.
     const bool ok = conn_->RunStreamed(
         ToServer(CharsetStatement() + job.param2),
@@ -1094,6 +1099,11 @@ void TDbConnector::RunOpenQuery(const Job& job) {
             oneTable = one;
         },
         error, number);
+    if (limited) {
+        std::string ignored;
+        unsigned ignoredNumber = 0;
+        conn_->Run("SET SESSION sql_select_limit = DEFAULT", nullptr, ignored, ignoredNumber);
+    }
     if (stopRequested_.load()) {
         // The rows read before the stop, for a caller that shows them; not locatable for
         // changes (the key lookup is not run). An earlier, whole result is not what the

@@ -35,8 +35,19 @@ AnsiString QuoteSqlStringBackslash(std::string_view text) {
     r.reserve(text.size() + 2);
     r += '\'';
     for (char c : text) {
-        if (c == '\\' || c == '\'') r += '\\';
-        r += c;
+        // The escapes a dump uses: the mariadb client refuses a raw NUL (the rest of the
+        // file is then lost), and a raw CR, LF or Ctrl+Z would not survive line-based or
+        // text-mode handling of the file.
+        switch (c) {
+            case '\0': r += "\\0"; break;
+            case '\n': r += "\\n"; break;
+            case '\r': r += "\\r"; break;
+            case '\x1A': r += "\\Z"; break;
+            case '\\': r += "\\\\"; break;
+            case '\'': r += "\\'"; break;
+            case '"': r += "\\\""; break;
+            default: r += c;
+        }
     }
     r += '\'';
     return r;

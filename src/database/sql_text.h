@@ -20,8 +20,9 @@ AnsiString QuoteSqlIdentifier(std::string_view name);
 // backslash as an escape; the tool never sets NO_BACKSLASH_ESCAPES).
 AnsiString QuoteSqlString(std::string_view text);
 
-// The export form of a text value: every backslash doubled, then every apostrophe written
-// as a backslash and an apostrophe (O'Brien\x -> 'O\'Brien\\x').
+// The export form of a text value, escaped as a dump escapes it: backslash, apostrophe and
+// quote behind a backslash, NUL, LF, CR and Ctrl+Z as \0 \n \r \Z (O'Brien\x ->
+// 'O\'Brien\\x'), so that the mariadb client reads the file back without --binary-mode.
 AnsiString QuoteSqlStringBackslash(std::string_view text);
 
 // The value of a quoted text as the server writes one ('O''B\\x'): apostrophes doubled or

@@ -74,61 +74,6 @@ AnsiString ExtractFileExtOf(std::string_view path)
     return AnsiString(path.substr(dot));
 }
 
-// Calls visit with the kind of each line break of the text in order (1 CR LF, 2 CR, 3 LF),
-// jumping from break to break, until visit answers false.
-template <class Visit>
-void ForEachLineBreakKind(std::string_view text, Visit visit)
-{
-    const char* const end = text.data() + text.size();
-    for (const char* p = foundation::NextLineBreak(text.data(), end); p < end;
-         p = foundation::NextLineBreak(p, end)) {
-        int kind = 3;
-        if (*p == '\r') {
-            kind = p + 1 < end && p[1] == '\n' ? 1 : 2;
-            p += kind == 1 ? 2 : 1;
-        } else {
-            ++p;
-        }
-        if (!visit(kind))
-            return;
-    }
-}
-
-int DetectLineEnds(std::string_view text)
-{
-    // Without CR (or without LF) the answer needs no walk through the lines.
-    const bool hasCr = std::memchr(text.data(), '\r', text.size()) != nullptr;
-    const bool hasLf = std::memchr(text.data(), '\n', text.size()) != nullptr;
-    if (!hasCr)
-        return hasLf ? 3 : 0;
-    if (!hasLf)
-        return 2;
-    int kind = 0;
-    ForEachLineBreakKind(text, [&](int here) {
-        if (kind != 0 && kind != here) {
-            kind = 0;
-            return false;
-        }
-        kind = here;
-        return true;
-    });
-    return kind;
-}
-
-int MostFrequentLineEnd(std::string_view text)
-{
-    std::array<size_t, 4> count{};
-    ForEachLineBreakKind(text, [&](int kind) {
-        ++count[static_cast<size_t>(kind)];
-        return true;
-    });
-    int most = 1;
-    for (int kind : {3, 2})
-        if (count[static_cast<size_t>(kind)] > count[static_cast<size_t>(most)])
-            most = kind;
-    return most;
-}
-
 int LongestLineLength(std::string_view bytes, int stopAt)
 {
     // Measured until a line passes stopAt: that line counts up to stopAt + 1.
@@ -237,16 +182,8 @@ bool TFileObjects::LoadText(TFileObject& doc, const AnsiString& name, const std:
     else if (references)
         doc.RecordLiteralReferences(source, chosen.code, text);
     doc.OpenedEncoding = chosen.code;
-    const std::string_view opened = byLines ? body : std::string_view(text);
-    doc.OpenedLineEnds = DetectLineEnds(opened);
-    doc.ClearOwnLineBreaks();
-    if (doc.OpenedLineEnds == 0 && opened.find_first_of("\r\n") != std::string_view::npos) {
-        // Mixed breaks: the most frequent kind is the file's, the others are kept where they are.
-        const int usual = MostFrequentLineEnd(opened);
-        doc.RecordOwnLineBreaks(opened, usual);
-        if (doc.OwnLineBreakCount() > 0)
-            doc.OpenedLineEnds = usual;
-    }
+    // The usual break of the lines: the most frequent kind; each line keeps its own.
+    doc.OpenedLineEnds = model.LoadedLineBreak();
     doc.OpenedLineBreakUnits = units;
     doc.OpenedUtf32 = unicode.width == 4;
     const bool wide = chosen.code == foundation::kEncUtf16LE || chosen.code == foundation::kEncUtf16BE;

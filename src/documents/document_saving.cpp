@@ -11,6 +11,7 @@
 #include "documents/general_routines.h"
 #include "documents/message_hooks.h"
 #include "documents/remote_documents.h"
+#include "editor/model/line_store.h"
 #include "foundation/encodings.h"
 #include "foundation/file_io.h"
 #include "foundation/files.h"
@@ -188,13 +189,13 @@ AnsiString TFileObjects::SaveFormOfText(int index, const AnsiString& name, AnsiS
             endOfLine = project;
         } else if (doc.OpenedLineEnds != 0) {
             endOfLine = doc.OpenedLineEnds;  // a file keeps its own line ends
-            ownBreaks = doc.OwnLineBreakCount() > 0;
+            ownBreaks = doc.MemoSource->LineStore().HasOwnLineBreaks();
         } else {
             endOfLine = EndOfLineEncoding == 1 ? 2 : EndOfLineEncoding == 2 ? 3 : 1;
         }
     }
     if (ownBreaks)
-        text = doc.WithOwnLineBreaks(text, endOfLine);  // mixed breaks stay as the file had them
+        text = editor::WithLineBreakKinds(text, doc.MemoSource->LineStore(), endOfLine);  // each line its own
     else
         text = ReplaceLineEnds(std::move(text), endOfLine == 2 ? "\r" : endOfLine == 3 ? "\n" : "\r\n");
     if (doc.OpenedLineBreakUnits.width > 1)

@@ -151,7 +151,6 @@ TFileObject::~TFileObject()
     TodoItems.clear();
     CustomBookmarks.clear();
     ClearLiteralReferences();
-    ClearOwnLineBreaks();
 }
 
 void TFileObject::Changed()
@@ -454,73 +453,6 @@ void TFileObject::ShiftBookmarkLines(int line)
             --entry.Line;
 }
 
-// ---- line breaks of a file with mixed breaks
-
-void TFileObject::ClearOwnLineBreaks()
-{
-    for (TOwnLineBreak& own : ownBreaks_)
-        MemoSource->FreePosition(own.Position);
-    ownBreaks_.clear();
-}
-
-void TFileObject::RecordOwnLineBreaks(std::string_view text, int usual)
-{
-    // Each kept break is a position the buffer moves on every edit: a file made of mixed
-    // breaks throughout keeps none.
-    constexpr size_t kMostKept = 4096;
-    ClearOwnLineBreaks();
-    std::vector<std::pair<int, int>> found;  // line after the break, kind
-    int line = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        int kind = 0;
-        if (text[i] == '\r') {
-            kind = i + 1 < text.size() && text[i + 1] == '\n' ? 1 : 2;
-            if (kind == 1)
-                ++i;
-        } else if (text[i] == '\n') {
-            kind = 3;
-        }
-        if (kind == 0)
-            continue;
-        ++line;
-        if (kind != usual) {
-            if (found.size() == kMostKept)
-                return;
-            found.emplace_back(line, kind);
-        }
-    }
-    for (const auto& [at, kind] : found) {
-        editor::TPosition position;
-        position.Line = at;
-        position.Column = 0;
-        ownBreaks_.push_back({MemoSource->CopyPosition(position), kind});
-    }
-}
-
-AnsiString TFileObject::WithOwnLineBreaks(const AnsiString& text, int usual) const
-{
-    static constexpr std::string_view kBreaks[] = {"\r\n", "\r\n", "\r", "\n"};
-    std::vector<int> kinds;  // by the line a break ends before
-    for (const TOwnLineBreak& own : ownBreaks_)
-        if (own.Position->Line > 0) {
-            if (kinds.size() <= static_cast<size_t>(own.Position->Line))
-                kinds.resize(static_cast<size_t>(own.Position->Line) + 1, 0);
-            kinds[static_cast<size_t>(own.Position->Line)] = own.Kind;
-        }
-    AnsiString out;
-    out.reserve(text.size());
-    size_t line = 0, from = 0;
-    for (size_t at = text.find("\r\n"); at != AnsiString::npos; at = text.find("\r\n", from)) {
-        out.append(text, from, at - from);
-        ++line;
-        const int kind = line < kinds.size() && kinds[line] != 0 ? kinds[line] : usual;
-        out += kBreaks[kind >= 1 && kind <= 3 ? kind : 1];
-        from = at + 2;
-    }
-    out.append(text, from, AnsiString::npos);
-    return out;
-}
-
 // ---- literal references
 
 void TFileObject::ClearLiteralReferences()
@@ -653,7 +585,45 @@ bool LiteralAsciiOnly(std::string_view s)
     return true;
 }
 
+// Walks the decoded text beside the bytes it came from; false when they are out of line or
+// the encoding gives the bytes unchanged.
+bool WalkLiteralReferences(std::string_view bytes, TEncodingCode code, std::string_view decoded,
+                           LiteralReferenceWalk& walk)
+{
+    walk.Start(decoded, 0);
+    if (code == kEncUtf8) {
+        std::string_view rest = bytes;
+        if (rest.substr(0, 3) == "\xEF\xBB\xBF")
+            rest.remove_prefix(3);
+        return walk.Utf8(rest);
+    }
+    const std::optional<std::u16string> source = SourceCharacters(bytes, code);
+    return source && walk.OtherRun(*source);
+}
+
 } // namespace
+
+std::optional<std::vector<size_t>> LiteralReferenceOffsets(std::string_view bytes, TEncodingCode code,
+                                                           std::string_view decoded)
+{
+    std::vector<size_t> offsets;
+    if (!SourceCharacters(std::string_view(), code)) {
+        // Nothing was decoded: every reference stands in the bytes as written.
+        for (size_t at = decoded.find("&#"); at != std::string_view::npos; at = decoded.find("&#", at + 1))
+            if (editor::CharacterReferenceAt(decoded, at) > 0)
+                offsets.push_back(at);
+        return offsets;
+    }
+    if (decoded.find("&#") == std::string_view::npos)
+        return offsets;
+    LiteralReferenceWalk walk;
+    if (!WalkLiteralReferences(bytes, code, decoded, walk))
+        return std::nullopt;
+    offsets.reserve(walk.Results().size());
+    for (const LiteralReferenceWalk::Found& f : walk.Results())
+        offsets.push_back(f.offset);
+    return offsets;
+}
 
 void TFileObject::KeepLiteralReference(int line, size_t stored, std::string_view text)
 {
@@ -677,18 +647,8 @@ void TFileObject::RecordLiteralReferences(std::string_view bytes, TEncodingCode 
         return;
     // Any step out of line keeps nothing rather than guess.
     LiteralReferenceWalk walk;
-    walk.Start(decoded, 0);
-    if (code == kEncUtf8) {
-        std::string_view rest = bytes;
-        if (rest.substr(0, 3) == "\xEF\xBB\xBF")
-            rest.remove_prefix(3);
-        if (!walk.Utf8(rest))
-            return;
-    } else {
-        const std::optional<std::u16string> source = SourceCharacters(bytes, code);
-        if (!source || !walk.OtherRun(*source))
-            return;
-    }
+    if (!WalkLiteralReferences(bytes, code, decoded, walk))
+        return;
     if (walk.Results().empty())
         return;
     // Offsets of the decoded text to (line, display column) of the buffer, whose lines

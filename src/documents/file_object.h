@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -137,8 +138,9 @@ public:
     bool LiveSpell = false;
     // A UTF-16 file's odd last byte, which no unit holds: written back after the units.
     std::string OpenedTrailingByte;
-    // The form of the file as opened, kept on saving when nothing else decides: its line
-    // ends (1 CR LF, 2 CR, 3 LF; 0 none or mixed) and whether it began with a byte-order mark.
+    // The form of the file as opened, kept on saving when nothing else decides: its usual
+    // line end (1 CR LF, 2 CR, 3 LF, the most frequent; 0 none; the lines keep their own
+    // kinds beside it) and whether it began with a byte-order mark.
     int OpenedLineEnds = 0;
     bool OpenedWithMark = false;
     // Wide text kept as bytes: the code units its line breaks were narrowed from.
@@ -221,27 +223,12 @@ public:
     // marks to put back into the encoded bytes.
     TLiteralMarks MarkLiteralReferences(AnsiString& text) const;
 
-    // A file with mixed line breaks: each break unlike `usual` (1 CR LF, 2 CR, 3 LF) of the
-    // opened text, kept at the start of the line it ends before, tracked through edits.
-    // Too many of them are not kept (the file then takes one kind of break on saving).
-    void RecordOwnLineBreaks(std::string_view text, int usual);
-    void ClearOwnLineBreaks();
-    int OwnLineBreakCount() const { return static_cast<int>(ownBreaks_.size()); }
-    // `text` (lines joined by CR LF) with every break written as `usual`, except the kept
-    // ones, written as the file had them.
-    AnsiString WithOwnLineBreaks(const AnsiString& text, int usual) const;
-
 private:
     struct TLiteralReference {
         editor::TPosition* Position = nullptr;  // tracked by the buffer; display column
         AnsiString Text;                        // "&#20013;" as written
     };
     std::vector<TLiteralReference> literals_;
-    struct TOwnLineBreak {
-        editor::TPosition* Position = nullptr;  // start of the line after the break
-        int Kind = 0;
-    };
-    std::vector<TOwnLineBreak> ownBreaks_;
     // Tracks the reference `text` at stored offset `stored` of `line` if the line holds it there.
     void KeepLiteralReference(int line, size_t stored, std::string_view text);
     void Changed();
@@ -249,5 +236,12 @@ private:
 
 // Upper-case form used for name comparisons that ignore letter case.
 AnsiString AnsiUpperCase(std::string_view text);
+
+// The offsets in `decoded` (the text `bytes` decode to in `code`) of the references to
+// characters outside the ANSI code page that the bytes held as text rather than the decoder
+// wrote, ascending: every such reference for an encoding that gives the bytes unchanged;
+// nullopt when the text cannot be walked beside its bytes.
+std::optional<std::vector<size_t>> LiteralReferenceOffsets(std::string_view bytes, foundation::TEncodingCode code,
+                                                           std::string_view decoded);
 
 } // namespace documents

@@ -9,6 +9,7 @@
 #include "documents/message_hooks.h"
 #include "documents/tag_case.h"
 #include "editor/model/linear_offsets.h"
+#include "editor/model/whole_text.h"
 #include "editor/spelling/spell_config.h"
 #include "foundation/files.h"
 #include "foundation/file_io.h"
@@ -298,8 +299,6 @@ void TFileObjects::SetText(int index, const AnsiString& text, bool keepCaret)
     if (!doc)
         return;
     editor::TCustomMemoSource& model = *doc->MemoSource;
-    // A text put in whole has the breaks of its saving, not those of the lines it replaces.
-    doc->ClearOwnLineBreaks();
     editor::TMemoTransaction outer(model, 5);
     const editor::TPoint caret = model.GetCaretPoint();
     struct SavedMark {
@@ -316,12 +315,8 @@ void TFileObjects::SetText(int index, const AnsiString& text, bool keepCaret)
     }
     {
         editor::TMemoTransaction inner(model, 21);
-        model.SelectAll();
-        model.DeleteSelection();
-        // The text gets its final line break unless it has one: a text read with GetText
-        // and put back keeps its lines.
-        const bool broken = !text.empty() && (text.back() == '\n' || text.back() == '\r');
-        model.InsertText(broken ? text : text + "\r\n");
+        // Lines the text did not change keep their breaks.
+        editor::ReplaceWholeText(model, text);
     }
     const int lastLine = std::max(model.GetLineCount() - 1, 0);
     for (const SavedMark& m : marks)

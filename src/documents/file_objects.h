@@ -202,10 +202,6 @@ TFileObject* ActiveTextDocument();
 double FileTimeOf(const AnsiString& path);
 // The extension of a path's name part, with its dot; empty when it has none.
 AnsiString ExtractFileExtOf(std::string_view path);
-// Line-end style of a text: 1 CR LF, 2 CR, 3 LF; 0 when it has no line break or mixes them.
-int DetectLineEnds(std::string_view text);
-// The kind of line break a text holds most often (1 CR LF, 2 CR, 3 LF; CR LF on a tie).
-int MostFrequentLineEnd(std::string_view text);
 // Removes every "<base ... href ...>" element (letter case ignored).
 void RemoveBaseTags(AnsiString& text);
 // The length of the longest line of the bytes, measured until one exceeds `stopAt`.

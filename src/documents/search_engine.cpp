@@ -329,21 +329,46 @@ int PlainBackward(std::string_view t, std::string_view s, int limit, bool caseSe
     return 0;
 }
 
-int WholeForward(std::string_view t, std::string_view s, int from, bool caseSensitive, bool wholeWords) {
+int WholeForward(std::string_view t, std::string_view s, int from, bool caseSensitive, bool wholeWords,
+                 const TStandIns& standIns) {
     for (;;) {
         const int at = PlainForward(t, s, from, caseSensitive);
-        if (at == 0 || !wholeWords || foundation::IsWholeWordAt(t, at, static_cast<int>(s.size()))) return at;
+        if (at == 0) return 0;
+        if (!standIns.Allows(t, static_cast<size_t>(at - 1), s.size())) {
+            from = at + 1;
+            continue;
+        }
+        if (!wholeWords || foundation::IsWholeWordAt(t, at, static_cast<int>(s.size()))) return at;
         from = at + static_cast<int>(s.size());
     }
 }
 
-int WholeBackward(std::string_view t, std::string_view s, int limit, bool caseSensitive, bool wholeWords) {
+int WholeBackward(std::string_view t, std::string_view s, int limit, bool caseSensitive, bool wholeWords,
+                  const TStandIns& standIns) {
     while (limit > 0) {
         const int at = PlainBackward(t, s, limit, caseSensitive);
-        if (at == 0 || !wholeWords || foundation::IsWholeWordAt(t, at, static_cast<int>(s.size()))) return at;
+        if (at == 0) return 0;
+        if (!standIns.Allows(t, static_cast<size_t>(at - 1), s.size())) {
+            limit = at + static_cast<int>(s.size()) - 2;  // one that starts before this one
+            continue;
+        }
+        if (!wholeWords || foundation::IsWholeWordAt(t, at, static_cast<int>(s.size()))) return at;
         limit = at - 1;
     }
     return 0;
+}
+
+// The first match of the expression at 1-based `from` or later that keeps the stand-ins whole.
+bool ExecKeepingStandIns(TRegExprEngine& engine, std::string_view text, int from, bool notEmptyAtStart,
+                         const TStandIns& standIns) {
+    for (;;) {
+        if (!engine.Exec(text, from, notEmptyAtStart)) return false;
+        const int start = engine.MatchPos() - 1;
+        if (standIns.Allows(text, static_cast<size_t>(start), static_cast<size_t>(engine.MatchLen()))) return true;
+        from = start + 2;
+        notEmptyAtStart = false;
+        if (static_cast<size_t>(from) > text.size() + 1) return false;
+    }
 }
 
 std::string SearchTextOf(const std::string& text) { return MakeWorkingText(text); }
@@ -447,7 +472,8 @@ std::shared_ptr<const std::string> SharedWorkingText(const TCustomMemoSource& mo
 
 int SearchDocumentText(TCustomMemoSource& model, std::string_view text, std::string_view searchText,
                        TRegExprEngine& engine, int& length, bool wholeWords, bool caseSensitive, bool forward,
-                       bool useRegExp, bool restricted, TSearchRange range, bool notEmptyAtStart) {
+                       bool useRegExp, bool restricted, TSearchRange range, bool notEmptyAtStart,
+                       const TStandIns& standIns) {
     length = 0;
     const int selStart = static_cast<int>(editor::GetSelStart(model));
     const int selLength = static_cast<int>(editor::GetSelLength(model));
@@ -463,15 +489,16 @@ int SearchDocumentText(TCustomMemoSource& model, std::string_view text, std::str
     if (useRegExp) {
         // An empty match right at a caret without selection would be found again and
         // again: the next one must lie further on.
-        if (engine.Exec(text, forwardStart, notEmptyAtStart || (selLength == 0 && forwardStart > 1))) {
+        if (ExecKeepingStandIns(engine, text, forwardStart, notEmptyAtStart || (selLength == 0 && forwardStart > 1),
+                                standIns)) {
             position = engine.MatchPos();
             length = engine.MatchLen();
         }
     } else if (forward) {
-        position = WholeForward(text, searchText, forwardStart, caseSensitive, wholeWords);
+        position = WholeForward(text, searchText, forwardStart, caseSensitive, wholeWords, standIns);
         length = static_cast<int>(searchText.size());
     } else if (backwardStart > 0) {
-        position = WholeBackward(text, searchText, backwardStart, caseSensitive, wholeWords);
+        position = WholeBackward(text, searchText, backwardStart, caseSensitive, wholeWords, standIns);
         length = static_cast<int>(searchText.size());
     }
     if (position > 0 && ((range.Start != -1 && position <= range.Start) ||
@@ -482,11 +509,11 @@ int SearchDocumentText(TCustomMemoSource& model, std::string_view text, std::str
 }
 
 bool FindEveryMatch(std::string_view text, std::string_view searchText, const TFindOptions& options,
-                    TRegExprEngine& engine, std::vector<TMatchSpan>& matches) {
+                    TRegExprEngine& engine, std::vector<TMatchSpan>& matches, const TStandIns& standIns) {
     if (options.RegExp) {
         int from = 1;
         bool notEmpty = false;
-        while (engine.Exec(text, from, notEmpty)) {
+        while (ExecKeepingStandIns(engine, text, from, notEmpty, standIns)) {
             const int start = engine.MatchPos() - 1;
             const int length = engine.MatchLen();
             matches.push_back({start, length});
@@ -503,6 +530,10 @@ bool FindEveryMatch(std::string_view text, std::string_view searchText, const TF
     for (size_t from = 0;;) {
         const size_t at = scanner.Find(text, from);
         if (at == std::string_view::npos) break;
+        if (!standIns.Allows(text, at, searchText.size())) {
+            from = at + 1;
+            continue;
+        }
         if (!options.WholeWords || foundation::IsWholeWordAt(text, static_cast<int>(at) + 1, slen))
             matches.push_back({static_cast<int>(at), slen});
         from = at + searchText.size();  // a refused candidate is stepped over whole, as find-next does
@@ -571,6 +602,13 @@ const std::string& TSearchEngine::RefreshText() {
     return *text_;
 }
 
+TStandIns TSearchEngine::StandIns() const {
+    return TStandIns([&model = model_](size_t start) {
+        const editor::TPoint at = editor::OffsetToPoint(model, static_cast<int64_t>(start));
+        return model.IsLiteralReferenceAt(at.Y, at.X);
+    });
+}
+
 TSearchResult TSearchEngine::Missing(const TFindOptions& options) const {
     return options.RegExp && engine_.LimitReached() ? TSearchResult::TooComplex : TSearchResult::NotFound;
 }
@@ -580,7 +618,7 @@ int TSearchEngine::DoFind(const TFindOptions& options, const std::string& search
     const std::string& text = RefreshText();
     return SearchDocumentText(model_, text, searchText, engine_, length, options.WholeWords, options.CaseSensitive,
                               options.Direction != TSearchDirection::Backward, options.RegExp,
-                              options.Scope != TSearchScope::Document, scope_, notEmptyAtStart);
+                              options.Scope != TSearchScope::Document, scope_, notEmptyAtStart, StandIns());
 }
 
 TSearchResult TSearchEngine::Find(const TFindOptions& options) {
@@ -594,13 +632,13 @@ TSearchResult TSearchEngine::Find(const TFindOptions& options) {
         editor::SetSelStart(model_, 0);
         const std::string& text = RefreshText();
         if (options.RegExp) {
-            if (engine_.Exec(text, 1)) {
+            if (ExecKeepingStandIns(engine_, text, 1, false, StandIns())) {
                 position = engine_.MatchPos();
                 length = engine_.MatchLen();
             }
         } else {
             position = SearchDocumentText(model_, text, searchText, engine_, length, options.WholeWords,
-                                          options.CaseSensitive, true, false, false, {});
+                                          options.CaseSensitive, true, false, false, {}, false, StandIns());
         }
         if (position == 0) {
             editor::SetSelStart(model_, kept.Start);
@@ -710,6 +748,17 @@ int TSearchEngine::ReplaceAllSilently(const TFindOptions& options, const std::st
     const std::string_view middle = std::string_view(w).substr(midStart, midEnd - midStart);
     const std::string templ = options.RegExp ? PrepareReplacementTemplate(options.Replacement) : options.Replacement;
     const int slen = static_cast<int>(searchText.size());
+    const TStandIns standIns = StandIns().Shifted(midStart);
+
+    // The references the document holds as text go with the span the replacement rewrites:
+    // those no match changes are kept again where they then stand (offsets in `out`).
+    std::vector<size_t> literals;
+    std::vector<size_t> keptLiterals;
+    size_t nextLiteral = 0;
+    if (model_.LiteralReferenceHook) {
+        for (size_t at = middle.find("&#"); at != std::string_view::npos; at = middle.find("&#", at + 2))
+            if (editor::CharacterReferenceAt(middle, at) > 0 && !standIns.Splits(middle, at + 1)) literals.push_back(at);
+    }
 
     // Matches as (start, length) in the middle, replaced in one pass afterwards.
     std::string out;
@@ -718,6 +767,11 @@ int TSearchEngine::ReplaceAllSilently(const TFindOptions& options, const std::st
     size_t firstChange = std::string::npos;
     auto addMatch = [&](size_t start, size_t length, const std::string& with) {
         if (firstChange == std::string::npos) firstChange = start;
+        for (; nextLiteral < literals.size() && literals[nextLiteral] < start + length; ++nextLiteral) {
+            const size_t at = literals[nextLiteral];
+            if (at >= copied && at + static_cast<size_t>(editor::CharacterReferenceAt(middle, at)) <= start)
+                keptLiterals.push_back(out.size() + (at - copied));
+        }
         out.append(middle.substr(copied, start - copied));
         out += with;
         copied = start + length;
@@ -726,7 +780,7 @@ int TSearchEngine::ReplaceAllSilently(const TFindOptions& options, const std::st
     if (options.RegExp) {
         int from = 1;
         bool notEmpty = false;
-        while (engine_.Exec(middle, from, notEmpty)) {
+        while (ExecKeepingStandIns(engine_, middle, from, notEmpty, standIns)) {
             const size_t start = static_cast<size_t>(engine_.MatchPos() - 1);
             const size_t length = static_cast<size_t>(engine_.MatchLen());
             addMatch(start, length, engine_.Substitute(templ));
@@ -739,12 +793,13 @@ int TSearchEngine::ReplaceAllSilently(const TFindOptions& options, const std::st
         if (engine_.LimitReached()) return -1;
     } else if (options.Direction != TSearchDirection::Backward) {
         std::vector<TMatchSpan> matches;
-        FindEveryMatch(middle, searchText, options, engine_, matches);
+        FindEveryMatch(middle, searchText, options, engine_, matches, standIns);
         for (const TMatchSpan& m : matches) addMatch(static_cast<size_t>(m.Start), static_cast<size_t>(slen), templ);
     } else {
         std::vector<int> found;
         for (int limit = static_cast<int>(middle.size()); limit > 0;) {
-            const int at = WholeBackward(middle, searchText, limit, options.CaseSensitive, options.WholeWords);
+            const int at =
+                WholeBackward(middle, searchText, limit, options.CaseSensitive, options.WholeWords, standIns);
             if (at == 0) break;
             found.push_back(at);
             limit = at - 1;  // the next occurrence ends before this one
@@ -762,6 +817,10 @@ int TSearchEngine::ReplaceAllSilently(const TFindOptions& options, const std::st
     editor::SetSelStart(model_, static_cast<int64_t>(spanStart));
     editor::SetSelLength(model_, static_cast<int64_t>(spanEnd - spanStart));
     editor::ReplaceSelText(model_, replacement);
+    for (const size_t at : keptLiterals) {
+        const editor::TPoint p = editor::OffsetToPoint(model_, static_cast<int64_t>(midStart + at));
+        if (model_.ReferenceTypedHook) model_.ReferenceTypedHook(model_, p.Y, p.X);
+    }
     const int64_t newLength = static_cast<int64_t>(w.size()) - static_cast<int64_t>(spanEnd - spanStart) +
                               static_cast<int64_t>(replacement.size());
     editor::SetSelStart(model_, std::min<int64_t>(caret, newLength));

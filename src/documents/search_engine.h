@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "documents/character_stand_ins.h"
 #include "editor/model/memo_source.h"
 
 namespace documents {
@@ -90,10 +91,11 @@ struct TSearchRange {
 
 // One search step. Returns the 1-based position (0: none) and the match length.
 // notEmptyAtStart: a regular expression must not match empty right at the forward start
-// (the step after an empty match).
+// (the step after an empty match). No match begins or ends inside a stand-in of `standIns`.
 int SearchDocumentText(editor::TCustomMemoSource& model, std::string_view text, std::string_view searchText,
                        TRegExprEngine& engine, int& length, bool wholeWords, bool caseSensitive, bool forward,
-                       bool useRegExp, bool restricted, TSearchRange range, bool notEmptyAtStart = false);
+                       bool useRegExp, bool restricted, TSearchRange range, bool notEmptyAtStart = false,
+                       const TStandIns& standIns = TStandIns());
 
 struct TMatchSpan {
     int Start = 0;  // 0-based
@@ -102,9 +104,10 @@ struct TMatchSpan {
 // Every match in `text` from its start, one after the other without overlap, as Replace
 // all takes them (plain text with the options' letter case and whole words; a regular
 // expression through `engine`, compiled by the caller). False when the expression gave up
-// at the engine's limits: the matches are then incomplete.
+// at the engine's limits: the matches are then incomplete. No match begins or ends inside a
+// stand-in of `standIns`.
 bool FindEveryMatch(std::string_view text, std::string_view searchText, const TFindOptions& options,
-                    TRegExprEngine& engine, std::vector<TMatchSpan>& matches);
+                    TRegExprEngine& engine, std::vector<TMatchSpan>& matches, const TStandIns& standIns = TStandIns());
 
 // The working text of a model, built once for each state of its text and shared while the
 // text stays as it is, so that repeated steps over an unchanged text cost only the match.
@@ -170,6 +173,8 @@ private:
     // NotFound, or TooComplex when the last regular-expression step gave up at the limits.
     TSearchResult Missing(const TFindOptions& options) const;
     const std::string& RefreshText();
+    // The model's stand-ins over its working text: the references it does not hold as text.
+    TStandIns StandIns() const;
     int ReplaceAllSilently(const TFindOptions& options, const std::string& searchText,
                            const std::function<void()>& beforeChange);
 

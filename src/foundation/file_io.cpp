@@ -24,6 +24,7 @@
 #include <QStandardPaths>
 
 #include "platform/ansi_text.h"
+#include "platform/locations.h"
 
 namespace fs = std::filesystem;
 
@@ -142,15 +143,17 @@ public:
         unnamed_ = fd_ >= 0;
 #endif
         if (fd_ < 0) {
-            std::string tempPath = NewTempPath();
-            for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt, tempPath = NewTempPath()) {
-                fd_ = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-                if (fd_ >= 0) temp_ = std::move(tempPath);
-                else if (errno != EEXIST) ThrowErrno(errno);
-            }
+            // Named for the whole write: recorded, so that only the program's own is ever
+            // cleared; private until it has its rights below.
+            fs::path made;
+            fd_ = CreateOwnTempFile(fs::path(target_), 0600, made, recordKey_);
+            if (fd_ < 0) ThrowErrno(errno);
+            temp_ = made.string();
         }
-        if (fd_ < 0) ThrowErrno(EEXIST);
         int err = 0;
+        if (!unnamed_ && !exists && !newFileMode) {
+            if (fchmod(fd_, NewFileRights()) != 0) err = errno;
+        }
         if (exists) {
             if (fchmod(fd_, st.st_mode & 07777) != 0) err = errno;
             if (st.st_uid != geteuid() || st.st_gid != getegid()) {
@@ -234,6 +237,8 @@ public:
         if (!committed_) {
             if (::rename(temp_.c_str(), target_.c_str()) != 0) Fail(errno);
             committed_ = true;
+            ForgetOwnTempFile(recordKey_);
+            recordKey_.clear();
         }
         // Make the rename itself durable; a failure here loses nothing already written.
         if (syncFolder) SyncFolder(fs::path(target_).parent_path().string());
@@ -254,6 +259,8 @@ private:
         if (fd_ >= 0) ::close(fd_);
         fd_ = -1;
         if (!committed_ && !temp_.empty()) ::unlink(temp_.c_str());
+        if (!temp_.empty()) ForgetOwnTempFile(recordKey_);
+        recordKey_.clear();
         temp_.clear();
     }
 
@@ -264,6 +271,7 @@ private:
 
     std::string target_;
     std::string temp_;
+    std::string recordKey_;  // the record of a named temporary file (empty: none)
     fs::path dir_;
     std::string name_;
     bool unnamed_ = false;
@@ -794,14 +802,16 @@ int RemoveStaleTempFiles(const std::filesystem::path& folder, std::chrono::secon
     fs::directory_iterator it(folder, ec), end;
     const auto now = fs::file_time_type::clock::now();
     for (; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (!IsOwnTempFileName(name)) continue;
-        struct stat st;
-        if (lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) continue;
+        // A user's file of the same shape is no left-over: only a recorded one goes.
+        std::string key;
+        if (!IsOwnTempFile(it->path(), &key)) continue;
         std::error_code timeError;
         const auto written = fs::last_write_time(it->path(), timeError);
         if (timeError || now - written < minAge) continue;
-        if (::unlink(it->path().c_str()) == 0) ++removed;
+        if (::unlink(it->path().c_str()) == 0) {
+            ForgetOwnTempFile(key);
+            ++removed;
+        }
     }
     return removed;
 }
@@ -810,6 +820,111 @@ void SetWriteProgressHook(std::function<void(std::size_t written)> hook) {
     std::lock_guard lock(gProgressMutex);
     gProgressHook = std::move(hook);
     gProgressHookSet = static_cast<bool>(gProgressHook);
+}
+
+// ---- the program's own temporary files and their record ----
+namespace {
+
+std::string RecordKey(const struct stat& st) {
+    return std::to_string(static_cast<std::uint64_t>(st.st_dev)) + "-" +
+           std::to_string(static_cast<std::uint64_t>(st.st_ino));
+}
+
+bool WriteAllTo(int fd, const std::string& text) {
+    const char* data = text.data();
+    size_t size = text.size();
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+mode_t NewFileRights() { return static_cast<mode_t>(0666 & ~CurrentUmask()); }
+
+fs::path OwnTempRecordFolder() { return platform::SettingsFolder() / "OwnTemporaryFiles"; }
+
+std::string RecordOwnTempFile(int fd, const fs::path& path) {
+    const int saved = errno;  // a missing record is no failure of the caller's
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        errno = saved;
+        return {};
+    }
+    const fs::path folder = OwnTempRecordFolder();
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    ::chmod(folder.c_str(), 0700);
+    const std::string key = RecordKey(st);
+    const fs::path entry = folder / key;
+    const int out = ::open(entry.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    bool ok = out >= 0;
+    if (ok) {
+        ok = WriteAllTo(out, fs::absolute(path, ec).lexically_normal().string() + "\n");
+        if (::close(out) != 0) ok = false;
+        if (!ok) ::unlink(entry.c_str());
+    }
+    errno = saved;
+    return ok ? key : std::string();
+}
+
+void ForgetOwnTempFile(const std::string& key) {
+    if (key.empty() || key.find('/') != std::string::npos) return;
+    ::unlink((OwnTempRecordFolder() / key).c_str());
+}
+
+int CreateOwnTempFile(const fs::path& target, mode_t mode, fs::path& made, std::string& key) {
+    std::string name = target.filename().string();
+    if (name.empty()) {
+        errno = EISDIR;
+        return -1;
+    }
+    if (name.size() > 200) name.resize(200);  // within NAME_MAX however long the target's name is
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path candidate = target.parent_path() / (".~" + name + "." + RandomHex(8) + ".tmp");
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 07777);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return -1;
+        }
+        // The umask may have taken rights away; never adds any beyond `mode`.
+        if (::fchmod(fd, mode & 07777) != 0) {
+            const int error = errno;
+            ::close(fd);
+            ::unlink(candidate.c_str());
+            errno = error;
+            return -1;
+        }
+        made = candidate;
+        key = RecordOwnTempFile(fd, candidate);
+        return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool IsOwnTempFile(const fs::path& path, std::string* key) {
+    const std::string name = path.filename().string();
+    if (!IsOwnTempFileName(name)) return false;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return false;
+    const int in = ::open((OwnTempRecordFolder() / RecordKey(st)).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (in < 0) return false;
+    std::string recorded;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(in, buffer, sizeof buffer)) > 0) recorded.append(buffer, static_cast<size_t>(n));
+    ::close(in);
+    while (!recorded.empty() && recorded.back() == '\n') recorded.pop_back();
+    // The same inode under the same random name: the folder may have moved since.
+    if (fs::path(recorded).filename().string() != name) return false;
+    if (key) *key = RecordKey(st);
+    return true;
 }
 
 } // namespace foundation

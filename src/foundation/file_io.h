@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <sys/types.h>
 
 #include <chrono>
 #include <cstddef>
@@ -163,13 +164,39 @@ void SetShellConfirmHook(ShellConfirmHook hook);
 // separators removed; symbolic links kept); a path that does not exist comes back as given.
 AnsiString ResolveShellPath(const AnsiString& path);
 
-// True for a name of the temporary files the writes above make beside their target
-// (".~<name>.<8 hex digits>.tmp"): never a user's file, never listed for publishing.
+// True for a name in the pattern of the temporary files the writes above make beside their
+// target (".~<name>.<8 hex digits>.tmp"). A user may have a file of that shape: only the
+// record (IsOwnTempFile below) tells the program's own.
 bool IsOwnTempFileName(std::string_view name);
 
-// Removes from one folder (not its subfolders) the temporary files of our own pattern
-// that belong to this user and were last written at least minAge ago (an interrupted save
-// left them). Writes do this once per folder and process with an age of ten minutes.
+// Creates a new temporary file beside `target`, named in the pattern IsOwnTempFileName
+// knows, with O_EXCL and the permissions `mode` (the umask does not narrow them), and
+// records it. Returns the open descriptor (write only) and the file's path in `made` and
+// its record's key in `key`; -1 with errno set when no file could be made.
+int CreateOwnTempFile(const std::filesystem::path& target, mode_t mode, std::filesystem::path& made,
+                      std::string& key);
+
+// The rights a new file gets: 0666 less the process umask.
+mode_t NewFileRights();
+
+// Records the temporary file open as `fd` at `path`; returns the record's key (empty when
+// nothing could be recorded: the file is then never taken for the program's own).
+std::string RecordOwnTempFile(int fd, const std::filesystem::path& path);
+
+// Drops the record (after the file was renamed over its target or removed).
+void ForgetOwnTempFile(const std::string& key);
+
+// True when `path` is a regular file of this user named in our pattern that the record says
+// this program made: a user's file of the same shape never is. `key` gets the record's key.
+bool IsOwnTempFile(const std::filesystem::path& path, std::string* key = nullptr);
+
+// The folder that holds the record: one entry per file, named by its device and inode and
+// holding its path, beside the settings file.
+std::filesystem::path OwnTempRecordFolder();
+
+// Removes from one folder (not its subfolders) the temporary files this program recorded
+// as its own that were last written at least minAge ago (an interrupted save left them).
+// Writes do this once per folder and process with an age of ten minutes.
 // Returns how many were removed.
 int RemoveStaleTempFiles(const std::filesystem::path& folder, std::chrono::seconds minAge);
 

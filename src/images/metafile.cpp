@@ -91,28 +91,35 @@ TBitmap RenderMetafile(std::string_view bytes)
     // The scan gives the extent of what is drawn; a placeable file names its own frame, which
     // is what the picture is (libwmf's device units are points).
     const wmfFile file = player.api->File;
-    if (file && file->placeable && file->pmh) {
-        // A frame that is empty or turned over (its signed 16-bit corners wrap past 32,767)
-        // names no picture: refused like one too large, never drawn as 1 x 1.
-        if (file->pmh->Inch == 0 || file->pmh->Right <= file->pmh->Left || file->pmh->Bottom <= file->pmh->Top)
-            throw EGraphicFormat("WMF: Illegal image dimensions");
-        // The frame's own size on the screen decides: the player's size of a frame wider
-        // than 32,767 units wraps (the widest, -32,768 to 32,767, comes out as 1 x 1).
-        const double scale = kScreenDpi / double(file->pmh->Inch);
-        const double frameWidth = (double(file->pmh->Right) - double(file->pmh->Left)) * scale;
-        const double frameHeight = (double(file->pmh->Bottom) - double(file->pmh->Top)) * scale;
-        if (frameWidth * frameHeight > double(kMaxPixels))
-            throw EGraphicFormat("WMF: Illegal image dimensions");
-        const float toPoints = 72.0f / float(file->pmh->Inch);
-        bbox.TL.x = float(file->pmh->Left) * toPoints;
-        bbox.TL.y = float(file->pmh->Top) * toPoints;
-        bbox.BR.x = float(file->pmh->Right) * toPoints;
-        bbox.BR.y = float(file->pmh->Bottom) * toPoints;
-    }
     unsigned int width = 0, height = 0;
-    if (lib->wmf_display_size(player.api, &width, &height, kScreenDpi, kScreenDpi) != wmf_E_None || width == 0 ||
-        height == 0 || (long long)width * height > kMaxPixels)
+    if (file && file->placeable && file->pmh) {
+        // A frame that is empty or turned over names no picture: refused like one too large,
+        // never drawn as 1 x 1.
+        const wmfPlaceableMetaHeader& frame = *file->pmh;
+        const long long frameUnitsX = (long long)frame.Right - frame.Left;
+        const long long frameUnitsY = (long long)frame.Bottom - frame.Top;
+        if (frame.Inch == 0 || frameUnitsX <= 0 || frameUnitsY <= 0)
+            throw EGraphicFormat("WMF: Illegal image dimensions");
+        // The frame's size on the screen is worked out here in wide integers: the player's
+        // own answer for a frame wider or taller than 32,767 units wraps (-20,000 to 20,000
+        // came out 25,536 wide, -32,768 to 32,767 one pixel wide).
+        const long long dpi = (long long)kScreenDpi;
+        // Rounded up: a frame smaller than a pixel is still one pixel of picture.
+        const long long pixelsX = (frameUnitsX * dpi + frame.Inch - 1) / frame.Inch;
+        const long long pixelsY = (frameUnitsY * dpi + frame.Inch - 1) / frame.Inch;
+        if (pixelsX * pixelsY > kMaxPixels)
+            throw EGraphicFormat("WMF: Illegal image dimensions");
+        width = unsigned(pixelsX);
+        height = unsigned(pixelsY);
+        const float toPoints = 72.0f / float(frame.Inch);
+        bbox.TL.x = float(frame.Left) * toPoints;
+        bbox.TL.y = float(frame.Top) * toPoints;
+        bbox.BR.x = float(frame.Right) * toPoints;
+        bbox.BR.y = float(frame.Bottom) * toPoints;
+    } else if (lib->wmf_display_size(player.api, &width, &height, kScreenDpi, kScreenDpi) != wmf_E_None || width == 0 ||
+               height == 0 || (long long)width * height > kMaxPixels) {
         throw EGraphicFormat("WMF: Illegal image dimensions");
+    }
 
     // The picture comes out as PNG into memory: then libwmf frees its own drawing surface
     // (a surface handed out raw could not be freed, its library keeps that routine private).

@@ -240,15 +240,32 @@ AnsiString MakerAddress()
 
 namespace {
 
-// XML cannot hold control characters other than tab and the line breaks, not even as
-// references: an XHTML page drops them so that it stays well-formed.
+// Whether XML can hold the character (as itself or as a reference).
+bool IsXmlChar(unsigned long cp)
+{
+    return cp == '\t' || cp == '\r' || cp == '\n' || (cp >= 0x20 && cp < 0xD800) || (cp >= 0xE000 && cp < 0xFFFE) ||
+           (cp >= 0x10000 && cp <= 0x10FFFF);
+}
+
+// XML cannot hold control characters other than tab and the line breaks, U+FFFE, U+FFFF or
+// lone surrogates, not even as references: an XHTML page drops them so that it stays
+// well-formed. The characters outside the code page are references here ("&#65534;"); the
+// source's own "&" is escaped already, so every reference is one of those.
 AnsiString WithoutXmlControls(AnsiString text, const TImportSettings& s)
 {
-    if (s.Xhtml)
-        std::erase_if(text, [](char c) {
-            const auto b = static_cast<unsigned char>(c);
-            return b < 0x20 && b != '\t' && b != '\r' && b != '\n';
-        });
+    if (!s.Xhtml)
+        return text;
+    std::erase_if(text, [](char c) { return !IsXmlChar(static_cast<unsigned char>(c)); });
+    for (size_t at = text.find("&#"); at != AnsiString::npos; at = text.find("&#", at)) {
+        size_t end = at + 2;
+        unsigned long cp = 0;
+        while (end < text.size() && end - at < 12 && text[end] >= '0' && text[end] <= '9')
+            cp = cp * 10 + unsigned(text[end++] - '0');
+        if (end > at + 2 && end < text.size() && text[end] == ';' && !IsXmlChar(cp))
+            text.erase(at, end + 1 - at);
+        else
+            at += 2;
+    }
     return text;
 }
 

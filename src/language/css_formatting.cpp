@@ -21,10 +21,22 @@ AnsiString CrToCrLf(std::string_view s) { return ReplaceAll(ReplaceAll(s, "\r\n"
 
 AnsiString TOBCSSParser::FormatCSS(const CssFormatOptions& o) const {
     std::vector<AnsiString> entries;
-    for (size_t i = 0; i < AtRules.size(); ++i) {
-        const AnsiString& text = AtRules[i].Text;
+    // An at-rule left open runs on to the end of the sheet: it is written there, in the tail.
+    size_t atRules = AtRules.size();
+    while (atRules > 0 && TailStart > 0 && AtRules[atRules - 1].Start >= TailStart) --atRules;
+    // One inside the block of another (@media's own @import) is written with that one's text.
+    std::vector<size_t> written;
+    for (size_t i = 0; i < atRules; ++i) {
+        const TCSSAtKeyword& at = AtRules[i];
+        const bool inside = std::any_of(written.begin(), written.end(), [&](size_t w) {
+            return AtRules[w].Start < at.Start && at.Start < AtRules[w].Start + static_cast<int>(AtRules[w].Text.size());
+        });
+        if (!inside) written.push_back(i);
+    }
+    for (size_t k = 0; k < written.size(); ++k) {
+        const AnsiString& text = AtRules[written[k]].Text;
         entries.push_back(CrToCrLf(text));
-        const bool last = i + 1 == AtRules.size();
+        const bool last = k + 1 == written.size();
         if (last || (o.EmptyLineBetweenSelectors && text.find_first_of("\r\n") != AnsiString::npos))
             entries.emplace_back();
     }
@@ -68,7 +80,11 @@ AnsiString TOBCSSParser::FormatCSS(const CssFormatOptions& o) const {
         for (const TCSSProperty& p : r->Properties) {
             // A statement kept inside the rule is written as it stands (its URL keeps its case).
             AnsiString d = !p.Name.empty() && p.Name[0] == '@' ? p.Name : CaseBy(o.PropertyCase, p.Name);
-            if (!p.Value.empty()) d += ": " + p.Value + ";";
+            const bool comment = p.Value.empty() && p.Name.starts_with("/*") && p.Name.ends_with("*/");
+            const bool statement = p.Value.empty() && p.Name.starts_with("@") && p.Name.ends_with(";");
+            // A declaration without a value keeps its colon and semicolon: written bare, its
+            // name would run into the next declaration's.
+            if (!comment && !statement) d += ": " + p.Value + ";";
             decls.push_back(CrToCrLf(d));
         }
         if (o.PropertyOrderAlpha) SortIgnoreCase(decls);
@@ -81,6 +97,11 @@ AnsiString TOBCSSParser::FormatCSS(const CssFormatOptions& o) const {
             for (const AnsiString& d : decls) entries.push_back(indent + d);
             entries.emplace_back("}");
         }
+        if (o.EmptyLineBetweenSelectors) entries.emplace_back();
+    }
+    for (const AnsiString* last : {&TrailingComment, &Tail}) {
+        if (last->empty()) continue;
+        entries.push_back(CrToCrLf(*last));
         if (o.EmptyLineBetweenSelectors) entries.emplace_back();
     }
     if (o.EmptyLineBetweenSelectors && !entries.empty() && entries.back().empty()) entries.pop_back();

@@ -2,6 +2,8 @@
 // overwritten with blanks, so that every reported position stays that of the text.
 #include "language/css_parser.h"
 
+#include <algorithm>
+
 #include "language/lang_text.h"
 
 namespace language {
@@ -24,21 +26,33 @@ bool IsBlankText(std::string_view s) {
 }
 
 // Overwrites the inside of every pair of double quotes with `fill` (the quotes stay).
-void MaskQuotes(AnsiString& s, char fill) {
+// `lines` is the same text with its line breaks: a string ends with its line, so a quote
+// without a partner on its line is a character like any other (paired with one far below,
+// it would hide whatever stands between, and rules sorted anew would pair differently).
+void MaskQuotes(AnsiString& s, char fill, std::string_view lines) {
     size_t i = 0;
     while ((i = s.find('"', i)) != kCssParserNpos) {
         const size_t close = s.find('"', i + 1);
         if (close == kCssParserNpos) break;
+        const size_t lineEnd = lines.find('\r', i + 1);
+        if (lineEnd < close) {
+            i = lineEnd;
+            continue;
+        }
         for (size_t k = i + 1; k < close; ++k) s[k] = fill;
         i = close + 1;
     }
 }
 
 // Brace depth before each character of the working copy; braces inside comments that
-// are still there (kept comments) do not count.
+// are still there (kept comments) do not count. The blocks are those the rule step reads:
+// a block after an at-rule's prelude holds statements and nested blocks, a rule's block
+// ends at its first "}" (a stray "{" in it opens nothing), so that what stands after such
+// a rule is at the level the rule step finds it at.
 std::vector<int> BraceDepths(std::string_view work) {
     std::vector<int> depth(work.size() + 1, 0);
     int d = 0;
+    size_t statement = kCssParserNpos;  // the first character of the statement being read
     for (size_t i = 0; i < work.size(); ++i) {
         depth[i] = d;
         if (work[i] == '/' && i + 1 < work.size() && work[i + 1] == '*') {
@@ -48,26 +62,35 @@ std::vector<int> BraceDepths(std::string_view work) {
             i = end - 1;
             continue;
         }
-        if (work[i] == '{') ++d;
-        else if (work[i] == '}' && d > 0) --d;
+        const char c = work[i];
+        if (c == '{') {
+            const bool atRule = statement != kCssParserNpos && work[statement] == '@';
+            statement = kCssParserNpos;
+            if (atRule) {
+                ++d;
+                continue;
+            }
+            const size_t close = work.find('}', i + 1);
+            const size_t end = close == kCssParserNpos ? work.size() : close + 1;
+            for (size_t k = i + 1; k < end; ++k) depth[k] = d + 1;
+            i = end - 1;
+        } else if (c == '}') {
+            if (d > 0) --d;
+            statement = kCssParserNpos;
+        } else if (c == ';') {
+            statement = kCssParserNpos;
+        } else if (statement == kCssParserNpos && c != ' ') {
+            statement = i;
+        }
     }
     depth[work.size()] = d;
     return depth;
 }
 
-// The "}" that closes the "{" at `open`, comments skipped; npos when the block is unclosed.
-size_t MatchingBrace(std::string_view work, size_t open) {
-    int d = 0;
-    for (size_t i = open; i < work.size(); ++i) {
-        if (work[i] == '/' && i + 1 < work.size() && work[i + 1] == '*') {
-            const size_t close = work.find("*/", i + 2);
-            if (close == kCssParserNpos) return kCssParserNpos;
-            i = close + 1;
-            continue;
-        }
-        if (work[i] == '{') ++d;
-        else if (work[i] == '}' && --d == 0) return i;
-    }
+// The "}" that closes the "{" at `open` by the depths above; npos when the block is unclosed.
+size_t MatchingBrace(std::string_view work, const std::vector<int>& depth, size_t open) {
+    for (size_t i = open + 1; i < work.size(); ++i)
+        if (work[i] == '}' && depth[i] == depth[open] + 1 && depth[i + 1] == depth[open]) return i;
     return kCssParserNpos;
 }
 
@@ -119,7 +142,10 @@ void TOBCSSParser::AddError(const AnsiString& message, int start, int length) {
 
 void TOBCSSParser::ParseText(std::string_view input) {
     AnsiString text(input);
-    pendingComment_.clear();
+    pendingComments_.clear();
+    TrailingComment.clear();
+    Tail.clear();
+    TailStart = 0;
     // 1. A UTF-8 byte-order mark becomes blanks.
     if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.replace(0, 3, "   ");
     // 2. Comments blanked unless they are wanted.
@@ -160,45 +186,25 @@ void TOBCSSParser::ParseText(std::string_view input) {
         }
     }
     // 6. Quoted text cannot end a block or a declaration.
-    MaskQuotes(work, ' ');
+    MaskQuotes(work, ' ', text_);
     work = TrimRight(work);
-
-    // Comments are taken in text order, so each search goes on where the last one stopped.
-    size_t commentFrom = 0;
-    auto moveCommentsBefore = [&](size_t limit) {
-        while (true) {
-            const size_t open = work.find("/*", commentFrom);
-            if (open == kCssParserNpos) {
-                commentFrom = work.size();
-                return;
-            }
+    const size_t sheetEnd = work.size();
+    // Where something left open starts, which then runs on to the end of the sheet.
+    size_t tail = kCssParserNpos;
+    if (IncludeComments) {
+        // A comment never closed holds the rest of the sheet, as a browser reads it: what
+        // stands in it is no rule, no at-rule and no declaration.
+        for (size_t open = work.find("/*"); open != kCssParserNpos;) {
             const size_t close = work.find("*/", open + 2);
-            if (close == kCssParserNpos || close + 1 >= limit) {
-                commentFrom = open;
-                return;
+            if (close == kCssParserNpos) {
+                tail = open;
+                work = TrimRight(std::string_view(work).substr(0, open));
+                break;
             }
-            pendingComment_ += text_.substr(open, close + 2 - open) + "\r\n";
-            Blank(work, open, close + 1);
-            commentFrom = close + 2;
+            open = work.find("/*", close + 2);
         }
-    };
+    }
 
-    // Moves the comments up to one that holds `pos`; true when there was one.
-    auto moveCommentAround = [&](size_t pos) {
-        moveCommentsBefore(pos);
-        const size_t open = work.find("/*", commentFrom);
-        if (open == kCssParserNpos || open >= pos) return false;
-        const size_t close = work.find("*/", open + 2);
-        if (close == kCssParserNpos) return false;
-        pendingComment_ += text_.substr(open, close + 2 - open) + "\r\n";
-        Blank(work, open, close + 1);
-        commentFrom = close + 2;
-        return true;
-    };
-
-    // 7. At-rules. Only an "@" at statement level starts one: at the top, or directly
-    // inside the block of a grouping at-rule (@media, @supports…). An "@" inside a
-    // declaration block ("url(img@2x.png)") belongs to its value.
     const std::vector<int> depth = BraceDepths(work);
     struct Group {
         size_t open, close;
@@ -214,6 +220,61 @@ void TOBCSSParser::ParseText(std::string_view input) {
             }
         return n;
     };
+
+    // A comment inside the block of a grouping at-rule is written with that at-rule's text:
+    // it waits for no rule.
+    auto keepComment = [&](size_t open, size_t close) {
+        if (enclosing(open, nullptr) == 0) pendingComments_.emplace_back(open, text_.substr(open, close + 2 - open));
+    };
+    // The waiting comments before `open` (joined) for a rule whose block runs from `open` to
+    // `close`; those inside the block are its declaration entries and wait no more.
+    auto takeComments = [&](size_t open, size_t close, bool take) {
+        AnsiString taken;
+        std::vector<std::pair<size_t, AnsiString>> waiting;
+        for (auto& pending : pendingComments_) {
+            if (pending.first < open && take) taken += pending.second + "\r\n";
+            else if (pending.first < open || pending.first > close) waiting.push_back(std::move(pending));
+        }
+        pendingComments_ = std::move(waiting);
+        return Trim(taken);
+    };
+
+    // Comments are taken in text order, so each search goes on where the last one stopped.
+    size_t commentFrom = 0;
+    auto moveCommentsBefore = [&](size_t limit) {
+        while (true) {
+            const size_t open = work.find("/*", commentFrom);
+            if (open == kCssParserNpos) {
+                commentFrom = work.size();
+                return;
+            }
+            const size_t close = work.find("*/", open + 2);
+            if (close == kCssParserNpos || close + 1 >= limit) {
+                commentFrom = open;
+                return;
+            }
+            keepComment(open, close);
+            Blank(work, open, close + 1);
+            commentFrom = close + 2;
+        }
+    };
+
+    // Moves the comments up to one that holds `pos`; true when there was one.
+    auto moveCommentAround = [&](size_t pos) {
+        moveCommentsBefore(pos);
+        const size_t open = work.find("/*", commentFrom);
+        if (open == kCssParserNpos || open >= pos) return false;
+        const size_t close = work.find("*/", open + 2);
+        if (close == kCssParserNpos) return false;
+        keepComment(open, close);
+        Blank(work, open, close + 1);
+        commentFrom = close + 2;
+        return true;
+    };
+
+    // 7. At-rules. Only an "@" at statement level starts one: at the top, or directly
+    // inside the block of a grouping at-rule (@media, @supports…). An "@" inside a
+    // declaration block ("url(img@2x.png)") belongs to its value.
     size_t atFrom = 0;
     while (true) {
         size_t p = work.find('@', atFrom);
@@ -223,22 +284,22 @@ void TOBCSSParser::ParseText(std::string_view input) {
         atFrom = p + 1;
         if (IncludeComments) {
             if (moveCommentAround(p)) continue;  // an "@" inside a kept comment ("@license")
-            const size_t brace = work.find('{', p);
-            moveCommentsBefore(brace == kCssParserNpos ? work.size() : brace);
+            // A comment inside the at-rule stays in its text only: taken for the next rule as
+            // well, it would be written twice.
+            moveCommentsBefore(p);
         }
         size_t nameEnd = work.find_first_of(";{ ", p);
         if (nameEnd == kCssParserNpos) nameEnd = work.size();
         const size_t brace = work.find('{', p);
         const size_t semi = work.find(';', p);
         {
-            // A statement written after selector text, before that selector's "{"
-            // ("h1 @import url(a.css); h2 {"), is part of the selector, as a browser reads
-            // it: it is kept there, once, and is no at-rule.
+            // A statement or block written after selector text, before that selector's "{"
+            // ("h1 @import url(a.css); h2 {", "a@b {"), is part of the selector, as a
+            // browser reads it: it is kept there, once, and is no at-rule.
             size_t k = p;
             while (k > 0 && work[k - 1] == ' ') --k;
             const bool afterSelectorText = k > 0 && work[k - 1] != '}' && work[k - 1] != ';' && work[k - 1] != '{';
-            if (afterSelectorText && brace != kCssParserNpos && semi != kCssParserNpos && semi < brace &&
-                work.find('}', p) > brace) {
+            if (afterSelectorText && brace != kCssParserNpos && work.find('}', p) > brace) {
                 for (size_t i = p; i < brace; ++i)
                     if (work[i] == '@' || work[i] == ';') work[i] = '_';  // the rule's selector runs on
                 continue;
@@ -251,7 +312,7 @@ void TOBCSSParser::ParseText(std::string_view input) {
         if (brace != kCssParserNpos && (semi == kCssParserNpos || brace < semi)) {
             // The block ends at its own closing brace: nested blocks (@media's rules,
             // @keyframes' steps) are inside it.
-            const size_t close = MatchingBrace(work, brace);
+            const size_t close = MatchingBrace(work, depth, brace);
             if (close == kCssParserNpos) {
                 last = fullLength - 1;
                 cut = true;
@@ -279,13 +340,20 @@ void TOBCSSParser::ParseText(std::string_view input) {
             if (!at.Url.empty()) Imports.emplace_back(at.Url, at.Start);
         }
         if (block && IsGroupingAtRule(at.Name)) {
-            // The rules inside stay in the working copy and are read as rules.
+            // The rules inside stay in the working copy and are read as rules. The block's
+            // braces still end statements, so that no selector runs on over them.
             Blank(work, p, brace);
-            work[last] = ' ';
+            work[brace] = ';';
+            work[last] = ';';
             groups.push_back(Group{brace, last, static_cast<int>(AtRules.size())});
         } else {
             Blank(work, p, last);
-            if (cut) work.resize(p);
+            if (cut) {
+                work.resize(p);
+                tail = std::min(tail, p);
+            } else {
+                work[last] = ';';  // it ends a statement: no selector runs on over it
+            }
         }
         AtRules.push_back(std::move(at));
     }
@@ -299,9 +367,11 @@ void TOBCSSParser::ParseText(std::string_view input) {
         if (IncludeComments && moveCommentAround(b)) continue;
         if (IncludeComments) moveCommentsBefore(b);
         // Everything before the previous block is blank, so the look back can stop there.
+        // Every at-rule is blank by now: an "@" still here is selector text (one the
+        // at-rule step took for part of a block, where a stray "{" misled its count).
         size_t s = 0;
         for (size_t k = b; k-- > ruleFrom;)
-            if (work[k] == '}' || work[k] == ';' || work[k] == '@') {
+            if (work[k] == '}' || work[k] == ';') {
                 s = k + 1;
                 break;
             }
@@ -316,6 +386,7 @@ void TOBCSSParser::ParseText(std::string_view input) {
         const AnsiString selector = Trim(selectorText);
         const size_t close = work.find('}', b + 1);
         if (close == kCssParserNpos) {
+            tail = std::min(tail, s);
             if (!selector.empty())
                 AddError(FormatText(Ansi("Blok selektora \"%s\" jest niedomknięty!"), {selector}),
                          static_cast<int>(s) + 1, static_cast<int>(e - s));
@@ -327,12 +398,13 @@ void TOBCSSParser::ParseText(std::string_view input) {
         if (!selector.empty()) {
             TCSSSelector rule;
             rule.Selector = selector;
-            rule.Comment = Trim(pendingComment_);
-            pendingComment_.clear();
+            enclosing(b, &rule.AtRule);
+            // A rule inside @media or the like is written with its at-rule's text: the
+            // comments before it wait for the next rule that is written on its own.
+            rule.Comment = takeComments(b, close, rule.AtRule < 0);
             rule.Features = GetSelectorFeatureFlags(selector);
             rule.Start = static_cast<int>(s) + 1;
             rule.Length = static_cast<int>(e - s);
-            enclosing(b, &rule.AtRule);
             if (!OnlySelectors)
                 ParseDeclarations(std::string_view(text_).substr(b + 1, close - b - 1), rule, static_cast<int>(b) + 1);
             for (size_t k = b + 1; k < close; ++k)
@@ -341,6 +413,7 @@ void TOBCSSParser::ParseText(std::string_view input) {
                              static_cast<int>(k) + 1, 1);
             Selectors.push_back(std::move(rule));
         } else {
+            takeComments(b, close, false);
             AddError(Ansi("Selektor nie posiada nazwy!"), static_cast<int>(b) + 1, static_cast<int>(close - b) + 1);
         }
         Blank(work, b, close);
@@ -353,12 +426,25 @@ void TOBCSSParser::ParseText(std::string_view input) {
         AddError(Ansi("Arkusz stylów zawiera podejrzany znak \"}\"!"), static_cast<int>(k) + 1, 1);
         work[k] = ' ';
     }
+
+    if (IncludeComments) {
+        moveCommentsBefore(work.size());
+        AnsiString trailing;
+        for (const auto& [at, comment] : pendingComments_)
+            if (at < tail) trailing += comment + "\r\n";  // those inside the tail are written with it
+        TrailingComment = Trim(trailing);
+        pendingComments_.clear();
+    }
+    if (tail < sheetEnd) {
+        TailStart = static_cast<int>(tail) + 1;
+        Tail = TrimRight(std::string_view(text_).substr(tail, sheetEnd - tail));
+    }
 }
 
 void TOBCSSParser::ParseDeclarations(std::string_view blockText, TCSSSelector& rule, int base) {
     AnsiString block(blockText);
     AnsiString masked = block;
-    MaskQuotes(masked, ' ');
+    MaskQuotes(masked, ' ', block);
     for (size_t open = masked.find("/*"); open != kCssParserNpos; open = masked.find("/*", open + 2)) {
         const size_t close = masked.find("*/", open + 2);
         if (close == kCssParserNpos) break;
@@ -385,19 +471,18 @@ void TOBCSSParser::ParseDeclaration(std::string_view part, int offset, TCSSSelec
             if (static_cast<unsigned char>(d[k]) > ' ') return k;
         return kCssParserNpos;
     };
-    if (IncludeComments) {
-        const size_t lead = firstNonBlank();
-        if (lead != kCssParserNpos && d.compare(lead, 2, "/*") == 0) {
-            const size_t close = d.find("*/", lead + 2);
-            if (close != kCssParserNpos) {
-                TCSSProperty comment;
-                comment.Name = d.substr(lead, close + 2 - lead);
-                comment.Length = static_cast<int>(Trim(d).size());
-                rule.Properties.push_back(comment);
-                Blank(d, lead, close + 1);
-                if (IsBlankText(d)) return;
-            }
-        }
+    // Each comment in front is an entry of its own (comment entries have no ";", so several
+    // can stand before one declaration).
+    for (size_t lead = firstNonBlank(); IncludeComments && lead != kCssParserNpos && d.compare(lead, 2, "/*") == 0;
+         lead = firstNonBlank()) {
+        const size_t close = d.find("*/", lead + 2);
+        if (close == kCssParserNpos) break;
+        TCSSProperty comment;
+        comment.Name = d.substr(lead, close + 2 - lead);
+        comment.Length = static_cast<int>(Trim(d).size());
+        rule.Properties.push_back(comment);
+        Blank(d, lead, close + 1);
+        if (IsBlankText(d)) return;
     }
     const size_t colon = d.find(':');
     const size_t lead = firstNonBlank();

@@ -83,6 +83,13 @@ public:
     bool RemoveTags = true;
     bool OnlySelectors = false;
     bool IncludeComments = false;
+    // With IncludeComments: the comments after the last rule, which no rule takes, and the
+    // text from where something left open (a comment, a rule's block, an at-rule) runs on
+    // to the end, as written. FormatCSS writes them last, so that nothing is lost and a
+    // second run reads the same sheet. TailStart is the tail's 1-based position, 0 without one.
+    AnsiString TrailingComment;
+    AnsiString Tail;
+    int TailStart = 0;
 
     void Clear() { Selectors.clear(); }
     void Parse(std::string_view text) { ParseText(text); }
@@ -114,7 +121,8 @@ private:
     void AddError(const AnsiString& message, int start, int length);
 
     AnsiString text_;
-    AnsiString pendingComment_;
+    // Comments waiting for the next rule, each with its 0-based position.
+    std::vector<std::pair<size_t, AnsiString>> pendingComments_;
 };
 
 AnsiString UpperCaseOutsideBrackets(std::string_view text);

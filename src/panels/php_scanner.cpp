@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
+#include <map>
 #include <set>
+#include <unordered_map>
 
 #include "foundation/files.h"
 #include "foundation/folder_walk.h"
@@ -37,85 +40,221 @@ AnsiString DeclaredName(std::string_view match) {
     return Trim(rest);
 }
 
+// Every line break (CR LF, CR or LF) as CR LF, made in one pass that copies the lines
+// whole.
 AnsiString NormaliseLineEnds(std::string_view text) {
-    AnsiString lf;
-    lf.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r') {
-            lf += '\n';
-            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        } else {
-            lf += text[i];
+    const char* p = text.data();
+    const size_t n = text.size();
+    AnsiString out;
+    size_t breaks = 0;
+    for (const char c : text) breaks += c == '\n' || c == '\r';
+    out.reserve(n + breaks);
+    // A piece without LF: its lone CRs become CR LF.
+    auto appendPiece = [&](size_t from, size_t to) {
+        while (from < to) {
+            const void* cr = std::memchr(p + from, '\r', to - from);
+            const size_t at = cr ? static_cast<size_t>(static_cast<const char*>(cr) - p) : to;
+            out.append(p + from, at - from);
+            if (at == to) break;
+            out += "\r\n";
+            from = at + 1;
         }
+    };
+    for (size_t i = 0; i < n;) {
+        const void* lf = std::memchr(p + i, '\n', n - i);
+        if (!lf) {
+            appendPiece(i, n);
+            break;
+        }
+        const size_t at = static_cast<size_t>(static_cast<const char*>(lf) - p);
+        appendPiece(i, at > i && p[at - 1] == '\r' ? at - 1 : at);
+        out += "\r\n";
+        i = at + 1;
     }
-    return Replaced(lf, "\n", "\r\n");
+    return out;
 }
 
-const std::vector<std::string>& IncludePatterns() {
-    static const std::vector<std::string> p = {
-        "include *([^){}]*)",      "include  *['\"][^'\"){}]*['\"]",      "require *([^){}]*)",
-        "require  *['\"][^'\"){}]*['\"]", "include_once *([^){}]*)", "include_once  *['\"][^'\"){}]*['\"]",
-        "require_once *([^){}]*)", "require_once  *['\"][^'\"){}]*['\"]"};
-    return p;
+// Cuts ranges out of a text in one pass instead of an erase per range (each of which would
+// move the whole rest): the ranges come in order of place, and what stays is moved down
+// once, in place. Until Finish the text after the last cut is as it was; what lies before
+// it is not to be read.
+class TCutText {
+public:
+    explicit TCutText(AnsiString& text) : text_(text) {}
+    void Cut(size_t start, size_t end) {
+        Keep(start);
+        kept_ = end;
+    }
+    void Finish() {
+        if (kept_ == 0) return;  // nothing cut
+        Keep(text_.size());
+        text_.resize(written_);
+    }
+
+private:
+    void Keep(size_t upTo) {
+        if (upTo > kept_ && written_ != kept_) std::memmove(text_.data() + written_, text_.data() + kept_, upTo - kept_);
+        written_ += upTo - kept_;
+    }
+    AnsiString& text_;
+    size_t kept_ = 0, written_ = 0;
+};
+
+// The eight forms of an include statement, in the order they are looked for: the keyword,
+// then "(" after any blanks up to the first ")" (none of "{}" between), or a quote after at
+// least one blank up to the next quote (none of "){}" between). Case as written.
+constexpr std::string_view kIncludeKeywords[] = {"include", "require", "include_once", "require_once"};
+constexpr int kIncludeForms = 8;
+
+// The statement of form `form` that starts at `at`, or a length of 0.
+size_t IncludeStatementAt(std::string_view code, size_t at, int form) {
+    const std::string_view keyword = kIncludeKeywords[form / 2];
+    size_t i = at + keyword.size();
+    const size_t n = code.size();
+    if (form % 2 == 0) {
+        while (i < n && code[i] == ' ') ++i;
+        if (i >= n || code[i] != '(') return 0;
+        for (++i; i < n && code[i] != ')'; ++i)
+            if (code[i] == '{' || code[i] == '}') return 0;
+    } else {
+        if (i >= n || code[i] != ' ') return 0;
+        while (i < n && code[i] == ' ') ++i;
+        if (i >= n || (code[i] != '\'' && code[i] != '"')) return 0;
+        for (++i; i < n && code[i] != '\'' && code[i] != '"'; ++i)
+            if (code[i] == ')' || code[i] == '{' || code[i] == '}') return 0;
+    }
+    return i < n ? i + 1 - at : 0;
+}
+
+// The first statement of a form at or after `from`: found by its keyword, which a plain
+// search finds fast, then checked where it stands.
+TPatternMatch FindIncludeStatement(std::string_view code, int form, size_t from) {
+    const std::string_view keyword = kIncludeKeywords[form / 2];
+    for (size_t at = code.find(keyword, from); at != std::string_view::npos; at = code.find(keyword, at + 1))
+        if (const size_t length = IncludeStatementAt(code, at, form))
+            return {static_cast<int>(at), static_cast<int>(length)};
+    return {};
 }
 
 void CollectIncludes(std::string_view code, std::vector<AnsiString>& includes) {
-    for (const std::string& p : IncludePatterns())
-        for (const TPatternMatch& m : AllMatches(code, p, false))
+    for (int form = 0; form < kIncludeForms; ++form)
+        for (TPatternMatch m = FindIncludeStatement(code, form, 0); m.found();
+             m = FindIncludeStatement(code, form, static_cast<size_t>(m.end())))
             includes.push_back(IncludeTarget(code.substr(m.start, m.length)));
 }
 
-// Whether an include may be read within the scanner's bounds; counts it when it may.
-bool IncludeAllowed(TPhpScanner& bounds, const AnsiString& path) {
-    if (!bounds.IncludeRoot.empty()) {
-        // Both sides resolved, so that ".." and links cannot lead out of the folder.
-        namespace fs = std::filesystem;
-        std::error_code error;
-        const fs::path root = fs::weakly_canonical(fs::path(platform::AnsiToUtf16(bounds.IncludeRoot)), error);
-        const fs::path full = fs::weakly_canonical(fs::path(platform::AnsiToUtf16(path)), error);
-        if (error) return false;
-        const fs::path relative = full.lexically_relative(root);
-        if (relative.empty() || *relative.begin() == "..") return false;
-    }
-    if (bounds.MaxIncludeFiles > 0 && bounds.IncludedFiles >= bounds.MaxIncludeFiles) return false;
-    const int64_t size = foundation::GetFileSizeSafe(path);
-    if (bounds.MaxIncludeBytes > 0 && bounds.IncludedBytes + std::max<int64_t>(size, 0) > bounds.MaxIncludeBytes)
-        return false;
-    ++bounds.IncludedFiles;
-    bounds.IncludedBytes += std::max<int64_t>(size, 0);
-    return true;
-}
+// One scan's walk through the included files. What it learns of a file (there, inside the
+// folder, its size) it asks the file system once, however often the file is named.
+class TIncludeWalk {
+public:
+    explicit TIncludeWalk(TPhpScanner& bounds) : bounds_(bounds) {}
 
-void FollowIncludesIn(AnsiString& code, const AnsiString& file, std::vector<AnsiString>& visited,
-                      std::vector<AnsiString>* includes, TPhpScanner& bounds) {
-    visited.push_back(file);
-    for (const std::string& p : IncludePatterns()) {
-        const AnsiString compiled = Compiled(p);
-        for (int from = 0;;) {
-            const TPatternMatch m = FindFrom(code, compiled, from, false);
-            if (!m.found()) break;
-            const AnsiString target = IncludeTarget(std::string_view(code).substr(m.start, m.length));
-            if (includes) includes->push_back(target);
-            if (!target.empty() && target.find("://") == kPhpScannerNpos) {
+    // The prepared code with every include statement of the file replaced by the prepared
+    // code of the file it names (followed in turn), or by nothing when that file is not
+    // read (missing, read already, outside the bounds). Statements are taken form by form,
+    // each in order of place, as the file itself writes them; an address or an empty name
+    // stays as written. The text is made once, from the pieces.
+    AnsiString Follow(std::string_view code, const AnsiString& file, std::vector<AnsiString>* includes) {
+        visited_.insert(file);
+        struct Replacement {
+            size_t length;
+            AnsiString text;
+        };
+        std::map<size_t, Replacement> replaced;  // by start; never overlapping
+        auto overlapsReplaced = [&](size_t start, size_t end) {
+            auto after = replaced.lower_bound(start);
+            if (after != replaced.end() && after->first < end) return true;
+            if (after == replaced.begin()) return false;
+            const auto before = std::prev(after);
+            return before->first + before->second.length > start;
+        };
+        for (int form = 0; form < kIncludeForms; ++form) {
+            for (TPatternMatch m = FindIncludeStatement(code, form, 0); m.found();
+                 m = FindIncludeStatement(code, form, static_cast<size_t>(m.end()))) {
+                const size_t start = static_cast<size_t>(m.start), length = static_cast<size_t>(m.length);
+                // A statement inside one already replaced is gone with it.
+                if (overlapsReplaced(start, start + length)) continue;
+                const AnsiString target = IncludeTarget(code.substr(start, length));
+                if (includes) includes->push_back(target);
+                if (target.empty() || target.find("://") != kPhpScannerNpos) continue;
                 const AnsiString path = foundation::ResolveRelativePath(file, target);
-                code.erase(m.start, m.length);
                 AnsiString inserted;
-                if (std::find(visited.begin(), visited.end(), path) == visited.end() &&
-                    foundation::FileExistsSafe(path) && IncludeAllowed(bounds, path)) {
-                    visited.push_back(path);
+                if (!visited_.count(path) && Allowed(path)) {
+                    visited_.insert(path);
                     try {
-                        inserted = PreparePhpCode(NormaliseLineEnds(foundation::LoadFileToString(path)));
-                        FollowIncludesIn(inserted, path, visited, nullptr, bounds);
+                        inserted = Follow(PreparePhpCode(NormaliseLineEnds(foundation::LoadFileToString(path))), path, nullptr);
                     } catch (...) {
                         inserted.clear();
                     }
                 }
-                code.insert(m.start, inserted);
+                replaced.emplace(start, Replacement{length, std::move(inserted)});
             }
-            from = m.start + m.length;
         }
+        size_t total = code.size();
+        for (const auto& [start, r] : replaced) total += r.text.size();
+        AnsiString out;
+        out.reserve(total);
+        size_t at = 0;
+        for (const auto& [start, r] : replaced) {
+            out.append(code.substr(at, start - at));
+            out += r.text;
+            at = start + r.length;
+        }
+        out.append(code.substr(at));
+        return out;
     }
-}
+
+private:
+    struct TFileState {
+        bool exists = false;
+        bool inside = false;
+        int64_t size = 0;
+    };
+
+    const TFileState& State(const AnsiString& path) {
+        auto [it, added] = files_.try_emplace(path);
+        TFileState& state = it->second;
+        if (!added) return state;
+        state.exists = foundation::FileExistsSafe(path);
+        if (!state.exists) return state;
+        state.inside = InsideRoot(path);
+        state.size = std::max<int64_t>(foundation::GetFileSizeSafe(path), 0);
+        return state;
+    }
+
+    // Both sides resolved, so that ".." and links cannot lead out of the folder.
+    bool InsideRoot(const AnsiString& path) {
+        if (bounds_.IncludeRoot.empty()) return true;
+        namespace fs = std::filesystem;
+        if (!rootMade_) {
+            std::error_code ignored;
+            root_ = fs::weakly_canonical(fs::path(platform::AnsiToUtf16(bounds_.IncludeRoot)), ignored);
+            rootMade_ = true;
+        }
+        std::error_code error;
+        const fs::path full = fs::weakly_canonical(fs::path(platform::AnsiToUtf16(path)), error);
+        if (error) return false;
+        const fs::path relative = full.lexically_relative(root_);
+        return !relative.empty() && *relative.begin() != "..";
+    }
+
+    // Whether a file may be read within the scanner's bounds; counts it when it may.
+    bool Allowed(const AnsiString& path) {
+        const TFileState& state = State(path);
+        if (!state.exists || !state.inside) return false;
+        if (bounds_.MaxIncludeFiles > 0 && bounds_.IncludedFiles >= bounds_.MaxIncludeFiles) return false;
+        if (bounds_.MaxIncludeBytes > 0 && bounds_.IncludedBytes + state.size > bounds_.MaxIncludeBytes) return false;
+        ++bounds_.IncludedFiles;
+        bounds_.IncludedBytes += state.size;
+        return true;
+    }
+
+    TPhpScanner& bounds_;
+    std::set<AnsiString> visited_;
+    std::unordered_map<AnsiString, TFileState> files_;
+    std::filesystem::path root_;
+    bool rootMade_ = false;
+};
 
 void CollectDefines(std::string_view code, std::vector<AnsiString>& defines) {
     for (const TPatternMatch& m : AllMatchesStepOne(code, " define *([^){}\r]*)", false)) {
@@ -231,6 +370,9 @@ void CollectPhpFunctions(AnsiString& code, AnsiString& raw, std::vector<std::uni
         {"function  *[&a-zA-Z0-9_\x7f-\xff][a-zA-Z0-9_\x7f-\xff]* *([^{}]*) *{", 0}};
     for (int k = 0; k < 4; ++k) {
         const AnsiString compiled = Compiled(patterns[k].first);
+        // Each declaration found is cut out of the text before the next search of the
+        // pass, which goes on right after it; the next pass reads what is left.
+        TCutText codeLeft(code), rawLeft(raw);
         for (int from = 0;;) {
             const TPatternMatch m = FindFrom(code, compiled, from, true);
             if (!m.found()) break;
@@ -251,12 +393,14 @@ void CollectPhpFunctions(AnsiString& code, AnsiString& raw, std::vector<std::uni
             const size_t bodyEnd = brace == kPhpScannerNpos ? code.size() : brace + 1;
             f->Body = code.substr(bodyStart, bodyEnd - bodyStart);
             f->RawBody = raw.substr(bodyStart, bodyEnd - bodyStart);
-            code.erase(m.start, bodyEnd - m.start);
-            raw.erase(m.start, bodyEnd - m.start);
+            codeLeft.Cut(m.start, bodyEnd);
+            rawLeft.Cut(m.start, bodyEnd);
             list.push_back(std::move(f));
             if (brace == kPhpScannerNpos) break;
-            from = m.start;
+            from = static_cast<int>(bodyEnd);
         }
+        codeLeft.Finish();
+        rawLeft.Finish();
     }
 }
 
@@ -461,8 +605,7 @@ void TPhpScanner::ScanText(std::string_view text) {
     AnsiString code = PreparePhpCode(NormaliseLineEnds(text));
     std::vector<AnsiString> includes;
     if (FollowIncludes && !CurrentFile.empty()) {
-        std::vector<AnsiString> visited;
-        FollowIncludesIn(code, CurrentFile, visited, &includes, *this);
+        code = TIncludeWalk(*this).Follow(code, CurrentFile, &includes);
     } else {
         CollectIncludes(code, includes);
     }
@@ -484,6 +627,8 @@ void TPhpScanner::ScanText(std::string_view text) {
     for (int k = 0; k < 3; ++k) {
         const AnsiString& pattern = classPatterns[k];
         const AnsiString compiled = Compiled(pattern);
+        // As with functions: each class is cut out before the search goes on after it.
+        TCutText codeLeft(code), rawLeft(raw);
         for (int from = 0;;) {
             const TPatternMatch m = FindFrom(code, compiled, from, true);
             if (!m.found()) break;
@@ -504,22 +649,23 @@ void TPhpScanner::ScanText(std::string_view text) {
             cls->Extends = extends;
             cls->Implements = implements;
             if (!name.empty()) {
+                const size_t end = brace != kPhpScannerNpos ? brace + 1 : code.size();
                 if (brace != kPhpScannerNpos) {
                     cls->Body = cls->FullBody = code.substr(m.end(), brace - m.end());
                     cls->RawBody = raw.substr(m.end(), brace - m.end());
-                    code.erase(m.start, brace + 1 - m.start);
-                    raw.erase(m.start, brace + 1 - m.start);
                 } else {
                     cls->Body = cls->FullBody = code.substr(m.start);
                     cls->RawBody = raw.substr(m.start);
-                    code.erase(m.start);
-                    raw.erase(m.start);
                 }
+                codeLeft.Cut(m.start, end);
+                rawLeft.Cut(m.start, end);
                 if (!FindClass(name)) Classes.push_back(std::move(cls));
             }
             if (brace == kPhpScannerNpos) break;
-            from = name.empty() ? m.end() : m.start;
+            from = name.empty() ? m.end() : static_cast<int>(brace + 1);
         }
+        codeLeft.Finish();
+        rawLeft.Finish();
     }
     CollectPhpFunctions(code, raw, Functions, this);
     CollectPhpVariables(code, Variables);

@@ -222,13 +222,46 @@ void OnCharacters(void* user, const xmlChar* text, int length) {
     StateOf(user).Characters(std::string_view(reinterpret_cast<const char*>(text), static_cast<size_t>(length)));
 }
 
+// What is wrong with the answer, in the interface's words, by the parser's error code.
+// `open`: elements were still open when the parser gave up.
+AnsiString FaultText(int code, bool open) {
+    switch (code) {
+    case XML_ERR_DOCUMENT_EMPTY: return Txt("Odpowiedź jest pusta");
+    case XML_ERR_DOCUMENT_START: return Txt("Odpowiedź nie zaczyna się jak dokument XML");
+    case XML_ERR_DOCUMENT_END:
+        // The parser says "extra content" also of an answer that ends inside the document.
+        return open ? Txt("Odpowiedź urywa się przed końcem dokumentu")
+                    : Txt("Za końcem dokumentu jest dodatkowa treść");
+    case XML_ERR_EXTRA_CONTENT: return Txt("Za końcem dokumentu jest dodatkowa treść");
+    case XML_ERR_TAG_NOT_FINISHED:
+    case XML_ERR_LTSLASH_REQUIRED: return Txt("Dokument urywa się przed zamknięciem znacznika");
+    case XML_ERR_TAG_NAME_MISMATCH: return Txt("Znacznik zamykający nie pasuje do otwierającego");
+    case XML_ERR_GT_REQUIRED:
+    case XML_ERR_NAME_REQUIRED:
+    case XML_ERR_LT_IN_ATTRIBUTE:
+    case XML_ERR_ATTRIBUTE_NOT_STARTED:
+    case XML_ERR_ATTRIBUTE_WITHOUT_VALUE:
+    case XML_ERR_ATTRIBUTE_REDEFINED: return Txt("Znacznik jest zbudowany niepoprawnie");
+    case XML_ERR_INVALID_CHAR:
+    case XML_ERR_INVALID_ENCODING:
+    case XML_ERR_UNSUPPORTED_ENCODING: return Txt("Dokument zawiera niedozwolone znaki lub nieznane kodowanie");
+    case XML_ERR_UNDECLARED_ENTITY:
+    case XML_ERR_ENTITYREF_SEMICOL_MISSING: return Txt("Dokument zawiera nieznaną lub niepełną encję");
+    default: return Txt("Błąd składni XML");
+    }
+}
+
 void OnError(void* user, xmlErrorPtr error) {
     if (!error || error->level < XML_ERR_ERROR || error->domain == XML_FROM_NAMESPACE) return;
-    std::string detail = error->message ? TrimBlanks(error->message) : std::string();
-    if (error->line > 0) detail += " (" + Txt("w wierszu") + " " + std::to_string(error->line) + ")";
-    StateOf(user).Fail(Txt("Odpowiedź serwera z listą zawartości folderu jest niekompletna lub nie jest "
-                           "poprawnym dokumentem XML.") +
-                       (detail.empty() ? std::string() : "\r\n" + detail));
+    // The parser speaks English: its own words are the detail under the reason said here.
+    AnsiString text = Txt("Odpowiedź serwera z listą zawartości folderu jest niekompletna lub nie jest "
+                          "poprawnym dokumentem XML.") +
+                      "\r\n" + FaultText(error->code, StateOf(user).depth > 0);
+    if (error->line > 0) text += " (" + Txt("w wierszu") + " " + std::to_string(error->line) + ")";
+    text += ".";
+    const std::string words = error->message ? TrimBlanks(error->message) : std::string();
+    if (!words.empty()) text += "\r\n" + Txt("Komunikat parsera XML:") + " " + Utf8ToAnsi(words);
+    StateOf(user).Fail(text);
 }
 
 } // namespace

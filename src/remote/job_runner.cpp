@@ -530,11 +530,9 @@ bool TFtpRunning::RunJob(TFtpRunningItem& job, bool retry, bool& stopRun, bool& 
             const bool keepAdd = foundation::ReadSettingBool("Main", "FTP_KeepAddFilesOnServer", true);
             for (const auto& entry : std::filesystem::directory_iterator(NativePath(job.LocalPath))) {
                 const std::string name = LowerAscii(entry.path().filename().string());
-                // The program's own temporary files (a download or save killed half-way) are
-                // never published.
-                if (entry.is_regular_file() && (foundation::IsOwnTempFileName(entry.path().filename().string()) ||
-                                                IsSafeUploadTempName(entry.path().filename().string())))
-                    continue;
+                // The program's own temporary files (a download or save under way or killed
+                // half-way) are never published; a user's file of the same shape is.
+                if (foundation::IsOwnTempFile(entry.path())) continue;
                 if (entry.is_regular_file() && (name.find("bak.") != std::string::npos ||
                                                 EndsWithNoCase(name, ".bak") || (!keepAdd && EndsWithNoCase(name, ".add"))))
                     continue;

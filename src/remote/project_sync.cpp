@@ -74,10 +74,11 @@ AnsiString ExtensionOf(const AnsiString& name) {
     return dot == AnsiString::npos ? AnsiString() : name.substr(dot);
 }
 
-// Entries this program writes for itself and never synchronises.
+// Entries this program writes for itself and never synchronises. Its local temporary files
+// are known by the record, not by their names (see foundation::IsOwnTempFile).
 bool IsOwnWorkName(const AnsiString& name) {
     return EqualsNoCase(ExtensionOf(name), ".lck") || StartsWithNoCase(name, "~vrltmp") ||
-           IsSafeUploadTempName(name) || foundation::IsOwnTempFileName(name);
+           IsSafeUploadTempName(name);
 }
 
 bool IsBackupName(const AnsiString& name) { return StartsWithNoCase(name, "bak.") || ExtensionOf(name) == ".bak"; }
@@ -438,7 +439,7 @@ void TProjectSync::FilterLocalList(std::vector<AnsiString>& list) const {
     for (const AnsiString& raw : list) {
         const AnsiString name = NameOf(raw);
         if (!Trim(IgnoredExtList).empty() && foundation::MatchesFileMask(name, IgnoredExtList)) continue;
-        if (IsOwnWorkName(name)) continue;
+        if (IsOwnWorkName(name) || foundation::IsOwnTempFile(NativePath(raw))) continue;
         if (IgnoreBAKFiles && IsBackupName(name) && !fs::is_directory(NativePath(raw))) continue;
         AnsiString p = CollapseSlashes(Slashes(raw));
         if (IsForbiddenLocal(p)) continue;

@@ -60,18 +60,6 @@ int WriteAllLocal(int fd, const char* data, size_t size) {
 
 namespace {
 
-// The name of the temporary file of a safe download: beside the target, in the pattern of
-// the program's own temporary files (".~<name>.<8 hex digits>.tmp"), which every listing
-// for publishing leaves out and the writes of the folder clear when they are left over.
-std::filesystem::path SafeDownloadTempPath(const std::filesystem::path& target) {
-    static thread_local std::mt19937_64 random{std::random_device{}() ^ static_cast<std::uint64_t>(::getpid())};
-    std::string name = target.filename().string();
-    if (name.size() > 200) name.resize(200);  // within NAME_MAX however long the target's name is
-    char hex[9];
-    std::snprintf(hex, sizeof hex, "%08x", static_cast<unsigned>(random() & 0xffffffffu));
-    return target.parent_path() / (".~" + name + "." + hex + ".tmp");
-}
-
 // Where the bytes must land: a link is followed to the file it names, so the link stays.
 std::filesystem::path ResolveLinks(std::filesystem::path target) {
     std::error_code ec;
@@ -92,22 +80,31 @@ bool TVorClient::DownloadFileSafe(const AnsiString& remotePath, const AnsiString
     // What a killed download left behind in this folder goes first.
     foundation::RemoveStaleTempFiles(target.parent_path().empty() ? fs::path(".") : target.parent_path(),
                                      std::chrono::minutes(10));
-    const fs::path temp = SafeDownloadTempPath(target);
-    const AnsiString tempName = platform::NativeToAnsiPath(temp.string());
     const AnsiString shownPath = platform::NativeToAnsiPath(target.string());
+    fs::path temp;
+    std::string recordKey;
+    const auto dropTemp = [&] {
+        if (!temp.empty()) fs::remove(temp, ec);
+        foundation::ForgetOwnTempFile(recordKey);
+    };
     const auto failLocal = [&](int error) {
         SetLocalError(Txt("Próba zapisania pliku na dysku nie powiodła się"), error, shownPath);
-        fs::remove(temp, ec);
+        dropTemp();
         return false;
     };
-    // The temporary file is made here, not by the download, so that nobody else's file of
-    // that name can be taken over.
     if (target.filename().string().size() > NAME_MAX) return failLocal(ENAMETOOLONG);  // before any byte moves
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // The new content is as private as the file it replaces from its first byte: the
+    // target's rights, or the owner's alone for a new file (which gets the usual rights of
+    // a new file at the rename). Made here, not by the download, so that nobody else's file
+    // of that name can be taken over.
+    struct stat st {};
+    const bool replaces = ::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    const int fd = foundation::CreateOwnTempFile(target, replaces ? (st.st_mode & 07777) : 0600, temp, recordKey);
     if (fd < 0) return failLocal(errno);
     ::close(fd);
+    const AnsiString tempName = platform::NativeToAnsiPath(temp.string());
     if (!DownloadFile(remotePath, tempName, false)) {
-        fs::remove(temp, ec);
+        dropTemp();
         if (local_) {
             // The user knows the file by the target's name, not by the temporary one.
             AnsiString text = errorText_;
@@ -117,17 +114,17 @@ bool TVorClient::DownloadFileSafe(const AnsiString& remotePath, const AnsiString
         }
         return false;
     }
-    // On the disk before it takes the target's name, and with the target's permissions.
+    // On the disk before it takes the target's name.
     const int again = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
     if (again < 0 || ::fsync(again) != 0) {
         const int error = errno;
         if (again >= 0) ::close(again);
         return failLocal(error);
     }
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(again, st.st_mode & 07777);
+    if (!replaces) ::fchmod(again, foundation::NewFileRights());
     ::close(again);
     if (::rename(temp.c_str(), target.c_str()) != 0) return failLocal(errno);
+    foundation::ForgetOwnTempFile(recordKey);
     // The new name is on the disk too.
     const int folder = ::open(target.parent_path().empty() ? "." : target.parent_path().c_str(),
                               O_RDONLY | O_DIRECTORY | O_CLOEXEC);

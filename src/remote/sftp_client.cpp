@@ -10,6 +10,8 @@
 #include <fcntl.h>
 #include <set>
 #include <sys/socket.h>
+#include <linux/tcp.h>
+#include <netinet/in.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,10 +61,13 @@ const char* SftpCodeText(int code) {
 } // namespace
 
 // Watches the running operation from a thread of its own: armed, it calls `breakOff` once
-// when nothing has arrived for the limit (which makes the blocked libssh call fail).
+// when nothing has moved for the limit (which makes the blocked libssh call fail). Any byte
+// that moves on the connection counts, either way: libssh hands data on only in whole
+// packets and answers, which a slow line takes longer than the limit to carry.
 class TVorClientSftp::Watch {
 public:
-    explicit Watch(std::function<void()> breakOff) : breakOff_(std::move(breakOff)), thread_([this] { Run(); }) {}
+    Watch(std::function<void()> breakOff, std::function<std::uint64_t()> bytesMoved)
+        : breakOff_(std::move(breakOff)), bytesMoved_(std::move(bytesMoved)), thread_([this] { Run(); }) {}
     ~Watch() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -77,6 +82,7 @@ public:
             limit_ = std::chrono::milliseconds(std::max(limitMs, 1));
             last_ = Clock::now();
             armed_ = true;
+            counted_ = false;
             fired_ = false;
         }
         wake_.notify_all();
@@ -93,6 +99,13 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
+    // The connection's count, read without the watch's lock (it takes the session's).
+    std::uint64_t Count(std::unique_lock<std::mutex>& lock) {
+        lock.unlock();
+        const std::uint64_t count = bytesMoved_();
+        lock.lock();
+        return count;
+    }
     void Run() {
         std::unique_lock<std::mutex> lock(mutex_);
         while (!done_) {
@@ -100,24 +113,50 @@ private:
                 wake_.wait(lock);
                 continue;
             }
-            const auto deadline = last_ + limit_;
-            if (Clock::now() >= deadline) {
-                armed_ = false;
-                fired_ = true;
-                lock.unlock();
-                breakOff_();
-                lock.lock();
+            if (!counted_) {
+                const std::uint64_t count = Count(lock);
+                if (armed_ && !counted_) {
+                    moved_ = count;
+                    counted_ = true;
+                }
                 continue;
             }
-            wake_.wait_until(lock, deadline);
+            const auto deadline = last_ + limit_;
+            if (Clock::now() < deadline) {
+                // Looked at a few times within the limit, so a moving line is seen moving.
+                wake_.wait_until(lock, std::min(deadline, Clock::now() + limit_ / 4));
+                if (done_ || !armed_ || !counted_) continue;
+                const std::uint64_t count = Count(lock);
+                if (armed_ && counted_ && count != moved_) {
+                    moved_ = count;
+                    last_ = Clock::now();
+                }
+                continue;
+            }
+            const std::uint64_t count = Count(lock);
+            if (!armed_ || !counted_) continue;  // re-armed meanwhile
+            if (count != moved_) {
+                moved_ = count;
+                last_ = Clock::now();
+                continue;
+            }
+            if (Clock::now() < last_ + limit_) continue;  // alive meanwhile
+            armed_ = false;
+            fired_ = true;
+            lock.unlock();
+            breakOff_();
+            lock.lock();
         }
     }
     std::function<void()> breakOff_;
+    std::function<std::uint64_t()> bytesMoved_;
     std::mutex mutex_;
     std::condition_variable wake_;
     Clock::time_point last_;
     std::chrono::milliseconds limit_{60000};
     bool armed_ = false;
+    bool counted_ = false;  // moved_ holds the count since this arming
+    std::uint64_t moved_ = 0;
     bool done_ = false;
     std::atomic<bool> fired_{false};
     std::thread thread_;
@@ -128,7 +167,8 @@ struct TVorClientSftp::Watched {
     TVorClientSftp& client;
     explicit Watched(TVorClientSftp& c) : client(c) {
         if (client.watchDepth_++ > 0) return;
-        if (!client.watch_) client.watch_ = std::make_unique<Watch>([&c] { c.Abort(); });
+        if (!client.watch_)
+            client.watch_ = std::make_unique<Watch>([&c] { c.Abort(); }, [&c] { return c.BytesMoved(); });
         client.watch_->Arm(client.InactivityTimeoutMs);
     }
     ~Watched() {
@@ -188,6 +228,17 @@ void TVorClientSftp::Abort() {
         const socket_t fd = ssh_get_fd(session_->ssh);
         if (fd >= 0) ::shutdown(fd, SHUT_RDWR);
     }
+}
+
+std::uint64_t TVorClientSftp::BytesMoved() const {
+    std::lock_guard<std::mutex> lock(sessionMutex_);
+    if (!session_ || !session_->ssh) return 0;
+    const socket_t fd = ssh_get_fd(session_->ssh);
+    tcp_info info {};
+    socklen_t length = sizeof info;
+    if (fd < 0 || ::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &length) != 0) return 0;
+    // Fields the kernel does not fill stay 0: then only the answers count.
+    return static_cast<std::uint64_t>(info.tcpi_bytes_received) + static_cast<std::uint64_t>(info.tcpi_bytes_acked);
 }
 
 void TVorClientSftp::Disconnect() {

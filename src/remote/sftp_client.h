@@ -86,6 +86,8 @@ private:
     int watchDepth_ = 0;
     // Something arrived from the server: the watched operation is alive.
     void Alive();
+    // Bytes received and bytes the server took on the connection so far (0 without one).
+    std::uint64_t BytesMoved() const;
     bool TimedOut() const;
     // Renames over an existing target, as rename(2) does; false with the status in `code`
     // (-1 when the session broke).

@@ -16,9 +16,14 @@ bool HasAny(const std::string& text, std::initializer_list<std::string_view> fra
     return false;
 }
 
+// The last part of a path; a folder's path may end in a separator (WebDAV folders do),
+// which names no part. The root keeps its separator.
 AnsiString NameAfter(const AnsiString& path, std::string_view separators) {
-    const size_t at = path.find_last_of(separators);
-    return at == AnsiString::npos ? path : path.substr(at + 1);
+    const size_t end = path.find_last_not_of(separators);
+    if (end == AnsiString::npos) return path;
+    const AnsiString trimmed = path.substr(0, end + 1);
+    const size_t at = trimmed.find_last_of(separators);
+    return at == AnsiString::npos ? trimmed : trimmed.substr(at + 1);
 }
 
 } // namespace

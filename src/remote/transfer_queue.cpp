@@ -64,8 +64,8 @@ std::map<std::string, std::map<std::string, AnsiString>> ParseIni(const std::str
 }
 
 // A link that only works on this computer: a drive letter or a backslash path, a "file:"
-// address, or an absolute path that names something on the local disk or in the home
-// folder (a site-root link such as "/css/site.css" names nothing here).
+// address, or a path into the home folder. Other links from the root ("/media/",
+// "/css/site.css") are the site's, even where this computer has something at that path.
 bool PointsToLocalDisk(const AnsiString& target) {
     if (target.size() > 1 && target[1] == ':') return true;
     if (target.find('\\') != AnsiString::npos) return true;
@@ -78,8 +78,8 @@ bool PointsToLocalDisk(const AnsiString& target) {
         if (!h.empty() && h.back() != '/') h += '/';
         if (h.size() > 1 && path.compare(0, h.size(), h) == 0) return true;
     }
-    std::error_code ec;
-    return std::filesystem::exists(std::filesystem::path(NativePath(path)), ec);
+    // Any other root-relative link is a site link, whatever this computer has at that path.
+    return false;
 }
 
 bool HasMixedCase(const AnsiString& target) {

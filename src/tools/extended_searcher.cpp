@@ -1,4 +1,5 @@
-// The extended search (TExtSearcher).
+// The extended search (TExtSearcher): the job and its properties, the runs over documents,
+// files, folders and projects, the texts of one file found and replaced, and the summary.
 #include "tools/extended_searcher.h"
 
 #include "foundation/text_replace.h"
@@ -9,8 +10,6 @@
 #include <QLocale>
 #include <QString>
 #include <QTime>
-
-#include <immintrin.h>
 
 #include <algorithm>
 #include <atomic>
@@ -23,13 +22,16 @@
 
 #include "app/document_closing.h"
 #include "app/text_utilities.h"
+#include "documents/character_stand_ins.h"
 #include "documents/declared_charset.h"
 #include "documents/file_info.h"
+#include "documents/file_object.h"
 #include "documents/file_objects.h"
 #include "documents/file_utilities.h"
 #include "documents/message_hooks.h"
 #include "documents/page_titles.h"
 #include "documents/search_engine.h"
+#include "editor/model/memo_source.h"
 #include "editor/spelling/live_spelling.h"
 #include "editor/spelling/spell_config.h"
 #include "foundation/encoding_detection.h"
@@ -45,6 +47,7 @@
 #include "foundation/str_search.h"
 #include "foundation/wildcard.h"
 #include "platform/ansi_text.h"
+#include "tools/extended_search_matcher.h"
 
 namespace tools {
 
@@ -64,11 +67,6 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     for (size_t i = 0; i < prefix.size(); ++i)
         if (UpCaseChar(text[i]) != UpCaseChar(prefix[i])) return false;
     return true;
-}
-
-bool IsAlnum(char c) {
-    const char s[1] = {c};
-    return !IsWholeWordAt(std::string_view(s, 1), 2, 0);
 }
 
 // Each CR LF shown as one blank.
@@ -114,225 +112,6 @@ AnsiString ShortDateTime(const QDateTime& when) {
     const QLocale locale = QLocale::system();
     return platform::QStringToAnsi(locale.toString(when.date(), QLocale::ShortFormat) + ' ' +
                                    locale.toString(when.time(), QLocale::LongFormat));
-}
-
-// Walks a CR LF text forward and answers 1-based lines and columns.
-class TLineCursor {
-public:
-    explicit TLineCursor(std::string_view text) : text_(text) {}
-    void MoveTo(size_t pos) {
-        if (pos < off_) Reset();
-        while (off_ < pos) {
-            const void* cr = std::memchr(text_.data() + off_, '\r', pos - off_);
-            if (!cr) {
-                off_ = pos;
-                break;
-            }
-            const size_t i = static_cast<size_t>(static_cast<const char*>(cr) - text_.data());
-            ++line_;
-            lineStart_ = i + 1 < text_.size() && text_[i + 1] == '\n' ? i + 2 : i + 1;
-            off_ = std::min(lineStart_, std::max(pos, i + 1));
-            if (off_ > pos) off_ = pos;
-        }
-    }
-    int Line() const { return line_; }
-    int Column(size_t pos) const { return static_cast<int>(pos - std::min(pos, lineStart_)) + 1; }
-
-private:
-    void Reset() {
-        off_ = 0;
-        line_ = 1;
-        lineStart_ = 0;
-    }
-    std::string_view text_;
-    size_t off_ = 0;
-    int line_ = 1;
-    size_t lineStart_ = 0;
-};
-
-// The same over a text whose breaks may be CR LF, a lone CR or a lone LF, each counting
-// as one break.
-class TAnyBreakCursor {
-public:
-    explicit TAnyBreakCursor(std::string_view text) : text_(text) {}
-    void MoveTo(size_t pos) {
-        while (off_ < pos) {
-            const char* at = text_.data() + off_;
-            const size_t n = pos - off_;
-            // The next CR is kept while it lies ahead: a text with LF breaks only would
-            // otherwise be scanned to the hit again at every line.
-            if (cr_ == std::string_view::npos || cr_ < off_) {
-                const void* c = std::memchr(at, '\r', text_.size() - off_);
-                cr_ = c ? static_cast<size_t>(static_cast<const char*>(c) - text_.data()) : text_.size();
-            }
-            const char* cr = cr_ < pos ? text_.data() + cr_ : nullptr;
-            const char* lf = static_cast<const char*>(std::memchr(at, '\n', cr ? static_cast<size_t>(cr - at) : n));
-            const char* brk = lf ? lf : cr;
-            if (!brk) {
-                off_ = pos;
-                break;
-            }
-            const size_t i = static_cast<size_t>(brk - text_.data());
-            ++line_;
-            lineStart_ = *brk == '\r' && i + 1 < text_.size() && text_[i + 1] == '\n' ? i + 2 : i + 1;
-            off_ = std::min(lineStart_, pos);
-        }
-    }
-    int Line() const { return line_; }
-    int Column(size_t pos) const { return static_cast<int>(pos - std::min(pos, lineStart_)) + 1; }
-
-private:
-    std::string_view text_;
-    size_t off_ = 0;
-    int line_ = 1;
-    size_t lineStart_ = 0;
-    size_t cr_ = std::string_view::npos;  // the first CR at or after off_ (text size: none)
-};
-
-} // namespace
-
-// A plain search text found sixteen (or thirty-two) places at a time: a place is a
-// candidate when its first and last characters can match (in either letter case when case
-// is ignored), and only candidates are compared whole. Gives the first match at or after a
-// place, as trying each place in turn would. (Outside the unnamed namespace: the matcher
-// holds one.)
-class ExtSearchLiteralScanner {
-public:
-    ExtSearchLiteralScanner() = default;
-    ExtSearchLiteralScanner(std::string_view search, bool matchCase) : search_(search), matchCase_(matchCase) {
-        if (search_.empty()) return;
-        if (!matchCase_) {
-            folded_ = search_;
-            for (char& c : folded_) c = UpCaseChar(c);
-        }
-        vector_ = Variants(search_.front(), first_) && Variants(search_.back(), last_);
-    }
-
-    size_t Find(std::string_view t, size_t from) const {
-        const size_t m = search_.size();
-        if (m == 0 || from > t.size() || t.size() - from < m) return std::string_view::npos;
-        const size_t lastStart = t.size() - m;
-        const char* const p = t.data();
-        size_t i = from;
-        if (vector_ && wide_) {
-            const size_t hit = FindWide(p, i, lastStart);
-            if (hit != std::string_view::npos) return hit;
-        }
-        if (vector_) {
-            const __m128i f0 = _mm_set1_epi8(first_[0]), f1 = _mm_set1_epi8(first_[1]);
-            const __m128i l0 = _mm_set1_epi8(last_[0]), l1 = _mm_set1_epi8(last_[1]);
-            for (; i + 15 <= lastStart; i += 16) {
-                const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-                const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + m - 1));
-                const __m128i hitA = _mm_or_si128(_mm_cmpeq_epi8(a, f0), _mm_cmpeq_epi8(a, f1));
-                const __m128i hitB = _mm_or_si128(_mm_cmpeq_epi8(b, l0), _mm_cmpeq_epi8(b, l1));
-                auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(hitA, hitB)));
-                while (mask != 0) {
-                    const size_t at = i + static_cast<size_t>(__builtin_ctz(mask));
-                    if (MatchesAt(p + at)) return at;
-                    mask &= mask - 1;
-                }
-            }
-        }
-        for (; i <= lastStart; ++i)
-            if (MatchesAt(p + i)) return i;
-        return std::string_view::npos;
-    }
-
-private:
-    // Blocks of thirty-two places from i while whole blocks fit: the first match, or npos
-    // when none of the whole blocks holds one.
-    __attribute__((target("avx2"))) size_t FindWide(const char* p, size_t& i, size_t lastStart) const {
-        const size_t m = search_.size();
-        const __m256i f0 = _mm256_set1_epi8(first_[0]), f1 = _mm256_set1_epi8(first_[1]);
-        const __m256i l0 = _mm256_set1_epi8(last_[0]), l1 = _mm256_set1_epi8(last_[1]);
-        for (; i + 31 <= lastStart; i += 32) {
-            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
-            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + m - 1));
-            const __m256i hitA = _mm256_or_si256(_mm256_cmpeq_epi8(a, f0), _mm256_cmpeq_epi8(a, f1));
-            const __m256i hitB = _mm256_or_si256(_mm256_cmpeq_epi8(b, l0), _mm256_cmpeq_epi8(b, l1));
-            auto mask = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_and_si256(hitA, hitB)));
-            while (mask != 0) {
-                const size_t at = i + static_cast<size_t>(__builtin_ctz(mask));
-                if (MatchesAt(p + at)) return at;
-                mask &= mask - 1;
-            }
-        }
-        return std::string_view::npos;
-    }
-    bool MatchesAt(const char* at) const {
-        if (matchCase_) return std::memcmp(at, search_.data(), search_.size()) == 0;
-        for (size_t k = 0; k < folded_.size(); ++k)
-            if (UpCaseChar(at[k]) != folded_[k]) return false;
-        return true;
-    }
-    // The bytes that match c: at most two, else no vector search.
-    bool Variants(char c, char (&out)[2]) const {
-        out[0] = out[1] = c;
-        if (matchCase_) return true;
-        int n = 0;
-        for (int b = 0; b < 256; ++b) {
-            if (UpCaseChar(static_cast<char>(b)) != UpCaseChar(c)) continue;
-            if (n == 2) return false;
-            out[n++] = static_cast<char>(b);
-        }
-        if (n == 1) out[1] = out[0];
-        return n > 0;
-    }
-
-    std::string search_, folded_;
-    bool matchCase_ = true;
-    bool vector_ = false;
-    bool wide_ = __builtin_cpu_supports("avx2");
-    char first_[2] = {};
-    char last_[2] = {};
-};
-
-namespace {
-
-// The line breaks in [from, to) counted as TAnyBreakCursor counts them: CR LF once, a lone
-// CR or LF once each. t[to] must exist when to > from.
-size_t ExtSearchBreaksBetween(std::string_view t, size_t from, size_t to) {
-    const auto* p = reinterpret_cast<const unsigned char*>(t.data());
-    size_t n = 0;
-    size_t i = from;
-    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), zero = _mm_setzero_si128();
-    // Sixteen byte counters (a break is -1 in its lane), summed before any can overflow.
-    __m128i counters = zero;
-    int blocks = 0;
-    auto sum = [&] {
-        const __m128i halves = _mm_sad_epu8(counters, zero);
-        n += static_cast<size_t>(_mm_cvtsi128_si32(halves)) + static_cast<size_t>(_mm_extract_epi16(halves, 4));
-        counters = zero;
-        blocks = 0;
-    };
-    for (; i + 16 <= to; i += 16) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
-        const __m128i loneCr = _mm_andnot_si128(_mm_cmpeq_epi8(b, lf), _mm_cmpeq_epi8(a, cr));
-        counters = _mm_sub_epi8(counters, _mm_or_si128(_mm_cmpeq_epi8(a, lf), loneCr));
-        if (++blocks == 255) sum();
-    }
-    sum();
-    for (; i < to; ++i)
-        n += static_cast<size_t>((p[i] == '\n') | ((p[i] == '\r') & (p[i + 1] != '\n')));
-    return n;
-}
-
-// Whether ASCII bytes decode to themselves in the encoding (every code built on ASCII;
-// not UTF-16). Worked out once per code.
-bool AsciiStaysAscii(TEncodingCode code) {
-    if (code == kEncUtf16LE || code == kEncUtf16BE) return false;
-    static std::mutex mutex;
-    static std::map<int, bool> known;
-    std::lock_guard lock(mutex);
-    const auto it = known.find(static_cast<int>(code));
-    if (it != known.end()) return it->second;
-    std::string probe(128, '\0');
-    for (int b = 0; b < 128; ++b) probe[static_cast<size_t>(b)] = static_cast<char>(b);
-    const bool same = DecodeFromEncoding(probe, code, true) == probe;
-    known.emplace(static_cast<int>(code), same);
-    return same;
 }
 
 } // namespace
@@ -441,82 +220,6 @@ TSearchOperation TSearchProperties::KindFromName(std::string_view name) {
     return opNone;
 }
 
-// ---- matching
-
-struct TExtSearcher::TMatcher {
-    enum Mode { Plain, Wildcards, Regexp } mode = Plain;
-    bool matchCase = false;
-    bool wholeWords = false;
-    AnsiString search;
-    documents::TRegExprEngine re;
-    ExtSearchLiteralScanner literal;
-    bool valid = true;
-
-    // The next match at 0-based `from` or later; `before` is the character before `from`
-    // as the text now stands (a replacement may have changed it), -1 for the text's own.
-    bool Next(std::string_view text, size_t from, size_t& pos, size_t& len, int before = -1) {
-        while (from <= text.size()) {
-            if (mode == Regexp) {
-                if (!re.Exec(text, static_cast<int>(from) + 1)) return false;
-                pos = static_cast<size_t>(re.MatchPos() - 1);
-                len = static_cast<size_t>(re.MatchLen());
-                return true;
-            }
-            if (!Step(text, from, pos, len)) return false;
-            if (!wholeWords) return true;
-            const char prev = pos == from && before >= 0 ? static_cast<char>(before) : (pos > 0 ? text[pos - 1] : ' ');
-            const bool prevOk = (pos == 0 && !(pos == from && before >= 0)) || !IsAlnum(prev);
-            const bool nextOk = pos + len >= text.size() || !IsAlnum(text[pos + len]);
-            if (prevOk && nextOk) return true;
-            from = pos + 1;
-        }
-        return false;
-    }
-
-    // A plain search text without line breaks matches the same places whatever kind of
-    // breaks the text has, so the text need not be normalised first.
-    bool BreaksDoNotMatter() const {
-        return mode == Plain && search.find_first_of("\r\n") == AnsiString::npos;
-    }
-
-    // Whether the matches in a file's text are the matches in its bytes, for every encoding
-    // built on ASCII: an ASCII search text without the characters of a "&#" reference can
-    // only match ASCII bytes that stand in the file as they stand in the text, and lines
-    // of bytes that hold no match decode to lines that hold none.
-    bool bytesSearchable = false;
-    bool BytesSearchable() const {
-        if (!BreaksDoNotMatter() || search.empty()) return false;
-        for (char c : search)
-            if (static_cast<unsigned char>(c) >= 0x80 || std::strchr("&#;0123456789", c)) return false;
-        if (!matchCase) {
-            // Letter case folded through the code page's tables: no byte above 0x7F may fold
-            // to an ASCII character.
-            for (int b = 0x80; b < 0x100; ++b)
-                if (static_cast<unsigned char>(UpCaseChar(static_cast<char>(b))) < 0x80) return false;
-        }
-        return true;
-    }
-    // False when the bytes, decoded from an encoding built on ASCII, cannot hold a match.
-    bool MayMatchBytes(std::string_view bytes) const {
-        return !bytesSearchable || literal.Find(bytes, 0) != std::string_view::npos;
-    }
-
-    bool Step(std::string_view text, size_t from, size_t& pos, size_t& len) {
-        if (search.empty() || from >= text.size()) return false;
-        if (mode == Wildcards) {
-            int p = static_cast<int>(from) + 1;
-            if (!matchCase) p = -p;
-            const int l = WildcardFind(text, search, p);
-            if (p <= 0 || l <= 0) return false;
-            pos = static_cast<size_t>(p - 1);
-            len = static_cast<size_t>(l);
-            return true;
-        }
-        len = search.size();
-        pos = literal.Find(text, from);
-        return pos != std::string_view::npos;
-    }
-};
 
 std::unique_ptr<TExtSearcher::TMatcher> TExtSearcher::MakeMatcher() const {
     auto m = std::make_unique<TMatcher>();
@@ -531,23 +234,6 @@ std::unique_ptr<TExtSearcher::TMatcher> TExtSearcher::MakeMatcher() const {
         m->literal = ExtSearchLiteralScanner(m->search, m->matchCase);
     m->bytesSearchable = m->BytesSearchable();
     return m;
-}
-
-AnsiString NormalizeLineBreaks(std::string_view text) {
-    AnsiString out;
-    out.reserve(text.size() + text.size() / 32);
-    const char* p = text.data();
-    const char* end = p + text.size();
-    while (p < end) {
-        // The next break of either kind, in one pass.
-        const char* q = p;
-        while (q < end && *q != '\r' && *q != '\n') ++q;
-        out.append(p, static_cast<size_t>(q - p));
-        if (q == end) break;
-        out.append("\r\n");
-        p = (*q == '\r' && q + 1 < end && q[1] == '\n') ? q + 2 : q + 1;
-    }
-    return out;
 }
 
 void TExtSearcher::AddHit(const AnsiString& fileName, int docIndex, std::string_view text, int line, int column) {
@@ -594,15 +280,44 @@ bool TExtSearcher::PollStop() {
     return stopPressed_;
 }
 
-int TExtSearcher::FindInText(const AnsiString& fileName, int docIndex, std::string_view original) {
-    if (runMatcher_) return FindWith(*runMatcher_, fileName, docIndex, original);
-    return FindWith(*MakeMatcher(), fileName, docIndex, original);
+namespace {
+
+// The rule over the text searched, or over its normalised form (line breaks as CR LF).
+documents::TStandIns StandInRule(const TTextStandIns& standIns, bool normalised) {
+    if (standIns.None) return documents::TStandIns::None();
+    if (!standIns.MarkedText) return {};
+    return documents::TStandIns(documents::LiteralsMarkedIn([make = standIns.MarkedText, normalised] {
+        return normalised ? NormalizeLineBreaks(make()) : make();
+    }));
 }
 
-int TExtSearcher::FindWith(TMatcher& matcher, const AnsiString& fileName, int docIndex, std::string_view original) {
+// Sets the matcher's rule for one text and takes it away again.
+class TRuleInUse {
+public:
+    TRuleInUse(TExtSearchMatcher& m, const documents::TStandIns& rule) : m_(m) { m_.standIns = &rule; }
+    ~TRuleInUse() { m_.standIns = nullptr; }
+    TRuleInUse(const TRuleInUse&) = delete;
+    TRuleInUse& operator=(const TRuleInUse&) = delete;
+
+private:
+    TExtSearchMatcher& m_;
+};
+
+} // namespace
+
+int TExtSearcher::FindInText(const AnsiString& fileName, int docIndex, std::string_view original,
+                             const TTextStandIns& standIns) {
+    if (runMatcher_) return FindWith(*runMatcher_, fileName, docIndex, original, standIns);
+    return FindWith(*MakeMatcher(), fileName, docIndex, original, standIns);
+}
+
+int TExtSearcher::FindWith(TMatcher& matcher, const AnsiString& fileName, int docIndex, std::string_view original,
+                           const TTextStandIns& standIns) {
     hitFile_ = {};
     TMatcher* m = &matcher;
     if (!m->valid || m->search.empty()) return 0;
+    const documents::TStandIns rule = StandInRule(standIns, !m->BreaksDoNotMatter());
+    const TRuleInUse inUse(*m, rule);
     if (m->BreaksDoNotMatter()) {
         TAnyBreakCursor cursor(original);
         int count = 0;
@@ -678,7 +393,8 @@ AnsiString SubstituteMatch(const documents::TRegExprEngine& re, std::string_view
 
 } // namespace
 
-int TExtSearcher::ReplaceInText(const AnsiString& fileName, int docIndex, AnsiString& text, std::vector<TEdit>* edits) {
+int TExtSearcher::ReplaceInText(const AnsiString& fileName, int docIndex, AnsiString& text, std::vector<TEdit>* edits,
+                                const TTextStandIns& standIns) {
     hitFile_ = {};
     auto m = MakeMatcher();
     const AnsiString source = NormalizeLineBreaks(text);
@@ -686,6 +402,8 @@ int TExtSearcher::ReplaceInText(const AnsiString& fileName, int docIndex, AnsiSt
         text = source;
         return 0;
     }
+    const documents::TStandIns rule = StandInRule(standIns, true);
+    m->standIns = &rule;
     AnsiString replacement = Properties.DecodedValue("Replace");
     ExpandReplaceVariables(replacement, fileName);
     const bool record = !Properties.DoNotShowResults;
@@ -758,8 +476,8 @@ int TExtSearcher::ReplaceInText(const AnsiString& fileName, int docIndex, AnsiSt
 
 int TExtSearcher::SpellCheckText(const AnsiString& fileName, int docIndex, std::string_view text) {
     hitFile_ = {};
-    // Without a hook the live spelling's dictionary checks.
-    editor::TSpellEngine* engine = Hooks.SpellEngine ? Hooks.SpellEngine() : editor::ActiveSpeller();
+    // Without a hook the dictionary of the page's language checks.
+    editor::TSpellEngine* engine = Hooks.SpellEngine ? Hooks.SpellEngine() : editor::SpellerForPage(text);
     if (!engine) return 0;
     int count = 0;
     int line = 1;
@@ -986,191 +704,6 @@ bool TExtSearcher::BuildProjectFileList(const AnsiString& project, const AnsiStr
     return true;
 }
 
-namespace {
-
-// For ascending offsets `at` of the decoded text, the offset of the bytes each of those
-// characters came from (BOM excluded; bytes.size() at and past the end), in `out`; false
-// when the text cannot be mapped character by character.
-bool MapDecodedToBytes(std::string_view bytes, TEncodingCode code, std::string_view decoded,
-                       const std::vector<size_t>& at, std::vector<size_t>& out) {
-    size_t start = 0;
-    if (code == kEncUtf8 && bytes.substr(0, 3) == "\xEF\xBB\xBF" && decoded.substr(0, 3) != "\xEF\xBB\xBF") start = 3;
-    if ((code == kEncUtf16LE || code == kEncUtf16BE) &&
-        (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF"))
-        start = 2;
-    out.assign(at.size(), bytes.size());
-    size_t q = 0;
-    // Answers the queries that fall in the decoded characters [d, d + n): from a run of
-    // bytes that decode one to one (linear) or from one unit (all at its first byte).
-    auto answer = [&](size_t d, size_t n, size_t byte, bool linear) {
-        while (q < at.size() && at[q] < d + n) {
-            out[q] = linear ? byte + (at[q] - d) : byte;
-            ++q;
-        }
-    };
-    // Bytes below 0x80 that decode to themselves (every code built on ASCII) are taken in
-    // runs; decoding them one by one is most of the cost on real pages.
-    const bool asciiRuns = AsciiStaysAscii(code);
-    size_t i = start, d = 0;
-    while (i < bytes.size()) {
-        size_t n = 1;
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        if (asciiRuns && c < 0x80) {
-            size_t j = i + 1;
-            while (j < bytes.size() && static_cast<unsigned char>(bytes[j]) < 0x80) ++j;
-            if (decoded.substr(d, j - i) != bytes.substr(i, j - i)) return false;
-            answer(d, j - i, i, true);
-            d += j - i;
-            i = j;
-            continue;
-        }
-        if (code == kEncUtf8) {
-            n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-            for (size_t k = 1; k < n; ++k)
-                if (i + k >= bytes.size() || (static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) {
-                    n = 1;
-                    break;
-                }
-        } else if (code == kEncUtf16LE || code == kEncUtf16BE) {
-            n = std::min<size_t>(2, bytes.size() - i);
-            if (n == 2) {
-                const unsigned hi = code == kEncUtf16LE ? static_cast<unsigned char>(bytes[i + 1]) : c;
-                if (hi >= 0xD8 && hi <= 0xDB && i + 4 <= bytes.size()) n = 4;
-            }
-        }
-        const AnsiString piece = DecodeFromEncoding(bytes.substr(i, n), code, true);
-        if (decoded.substr(d, piece.size()) != piece) return false;
-        answer(d, piece.size(), i, false);
-        d += piece.size();
-        i += n;
-    }
-    return d == decoded.size();
-}
-
-} // namespace
-
-std::string SpliceReplacements(std::string_view bytes, TEncodingCode code, bool raw,
-                               const std::vector<TExtSearcher::TEdit>& edits, TEncodingCode target) {
-    const AnsiString decoded = raw ? AnsiString(bytes) : DecodeFromEncoding(bytes, code, true);
-    // The file's own line breaks: the most frequent kind (CR LF when none). Normalised
-    // offsets differ from decoded ones by one for each lone CR or LF before them: the
-    // breaks are listed once, and the edits' offsets mapped through them.
-    size_t crlf = 0, cr = 0, lf = 0;
-    std::vector<size_t> lone;  // normalised offsets of the lone breaks
-    {
-        const char* p = decoded.data();
-        const char* end = p + decoded.size();
-        const char* r = nullptr;  // the next CR at or after p, kept while it lies ahead
-        bool rKnown = false;
-        while (p < end) {
-            if (!rKnown || (r && r < p)) {
-                r = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
-                rKnown = true;
-            }
-            const char* l = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>((r ? r : end) - p)));
-            const char* brk = l ? l : r;
-            if (!brk) break;
-            const size_t d = static_cast<size_t>(brk - decoded.data());
-            if (*brk == '\r' && brk + 1 < end && brk[1] == '\n') {
-                ++crlf;
-                p = brk + 2;
-                continue;
-            }
-            ++(*brk == '\r' ? cr : lf);
-            lone.push_back(d + lone.size());
-            p = brk + 1;
-        }
-    }
-    const char* style = lf > crlf && lf >= cr ? "\n" : cr > crlf && cr > lf ? "\r" : "\r\n";
-    // A normalised offset inside the CR LF pair made of a lone break maps to the
-    // character after that break, as its second half.
-    const size_t normalizedSize = decoded.size() + lone.size();
-    auto toD = [&](size_t n) {
-        n = std::min(n, normalizedSize);
-        const size_t before = static_cast<size_t>(
-            std::lower_bound(lone.begin(), lone.end(), n, [](size_t p, size_t v) { return p + 1 < v; }) - lone.begin());
-        return n - before;
-    };
-    auto styled = [&](const AnsiString& text) { return foundation::ReplaceAllCopyExact(text, "\r\n", style); };
-
-    std::vector<size_t> ds, de;
-    ds.reserve(edits.size());
-    de.reserve(edits.size());
-    for (const auto& e : edits) {
-        ds.push_back(toD(e.start));
-        de.push_back(toD(e.start + e.length));
-    }
-    const bool sameEncoding = raw || target == code || target == kEncUndetermined;
-    std::vector<size_t> bs, be;
-    // Text equal to its bytes (ASCII, or the ANSI page itself) maps offset for offset; the
-    // inserted text is encoded all the same.
-    const bool identity = !raw && decoded == bytes;
-    bool mapped = raw || identity;
-    if (identity) {
-        bs = ds;
-        be = de;
-    }
-    if (sameEncoding && !mapped) {
-        // Starts and ends interleave in ascending order: one walk answers both.
-        std::vector<size_t> at;
-        at.reserve(edits.size() * 2);
-        for (size_t k = 0; k < edits.size(); ++k) {
-            at.push_back(ds[k]);
-            at.push_back(de[k]);
-        }
-        std::vector<size_t> order(at.size());
-        for (size_t k = 0; k < order.size(); ++k) order[k] = k;
-        std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) { return at[x] < at[y]; });
-        std::vector<size_t> sorted(at.size()), answers;
-        for (size_t k = 0; k < order.size(); ++k) sorted[k] = at[order[k]];
-        mapped = MapDecodedToBytes(bytes, code, decoded, sorted, answers);
-        if (mapped) {
-            bs.resize(edits.size());
-            be.resize(edits.size());
-            for (size_t k = 0; k < order.size(); ++k) (order[k] % 2 == 0 ? bs : be)[order[k] / 2] = answers[k];
-        }
-    }
-    if (sameEncoding && mapped) {
-        std::string out;
-        out.reserve(bytes.size() + 64);
-        size_t copied = 0;
-        for (size_t k = 0; k < edits.size(); ++k) {
-            const auto& e = edits[k];
-            const size_t from = raw ? ds[k] : bs[k], to = raw ? de[k] : be[k];
-            out.append(bytes.substr(copied, from - copied));
-            const AnsiString inserted = styled(e.inserted);
-            if (raw) {
-                out += inserted;
-            } else {
-                // A piece inside the file carries no byte-order mark of its own.
-                std::string piece = EncodeToEncoding(inserted, code);
-                if (code == kEncUtf8 && piece.rfind("\xEF\xBB\xBF", 0) == 0) piece.erase(0, 3);
-                if ((code == kEncUtf16LE || code == kEncUtf16BE) &&
-                    (piece.rfind("\xFF\xFE", 0) == 0 || piece.rfind("\xFE\xFF", 0) == 0))
-                    piece.erase(0, 2);
-                // The encoder writes UTF-16 little endian; a big-endian file gets its own order.
-                if (code == kEncUtf16BE)
-                    for (size_t j = 0; j + 1 < piece.size(); j += 2) std::swap(piece[j], piece[j + 1]);
-                out += piece;
-            }
-            copied = to;
-        }
-        out.append(bytes.substr(copied));
-        return out;
-    }
-    // Another encoding (the replacement changed the declaration), or a text that does not
-    // map character by character: the whole text is encoded anew, its line breaks kept.
-    AnsiString text;
-    size_t copied = 0;
-    for (size_t k = 0; k < edits.size(); ++k) {
-        text.append(decoded, copied, ds[k] - copied);
-        text += styled(edits[k].inserted);
-        copied = de[k];
-    }
-    text.append(decoded, copied, AnsiString::npos);
-    return EncodeToEncoding(text, target == kEncUndetermined ? code : target);
-}
-
 void TExtSearcher::WriteChangedFile(const AnsiString& path, std::string_view before, std::string_view after) {
     const bool backup = Properties.Flag("MakeBackup");
     if (!writer_) {
@@ -1222,6 +755,69 @@ std::unique_ptr<TFileBytesReader>& ExtSearchKeptReader() {
 }
 constexpr size_t kKeptReaderBytes = 4 * 1024 * 1024;
 
+// What a reference held as text is marked with in a marked copy of a text.
+constexpr char kLiteralMark = '\x01';
+
+// An open document's stand-ins: every reference to a character outside the page except
+// those it records as the file held them or as typed out.
+TTextStandIns DocumentStandIns(const documents::TFileObject* doc) {
+    TTextStandIns standIns;
+    if (doc && doc->LiteralReferenceCount() > 0)
+        standIns.MarkedText = [doc] { return doc->TextWithLiteralMarkers(kLiteralMark); };
+    return standIns;
+}
+
+// The stand-ins of a file's text decoded here from its bytes: the references the decoder
+// wrote. `bytes` and `text` must outlive the answer's use.
+TTextStandIns FileStandIns(std::string_view bytes, TEncodingCode code, const AnsiString& text, bool undecoded) {
+    TTextStandIns standIns;
+    standIns.None = undecoded;
+    if (!undecoded) {
+        standIns.MarkedText = [bytes, code, &text] {
+            AnsiString marked = text;
+            if (const auto literal = documents::LiteralReferenceOffsets(bytes, code, text))
+                for (const size_t at : *literal) marked[at] = kLiteralMark;
+            return marked;
+        };
+    }
+    return standIns;
+}
+
+// An open document's text replaced whole (`before` as GetText gave it, `after` normalised):
+// the references it held as text, which a whole new text would lose, are kept again where
+// they now stand, unless a replacement changed them.
+void PutReplacedText(documents::TFileObjects& docs, int index, const AnsiString& before, const AnsiString& after,
+                     const std::vector<TReplacementEdit>& edits) {
+    documents::TFileObject* doc = docs.GetDocument(index);
+    std::vector<size_t> kept;  // offsets in `after`
+    if (doc && doc->LiteralReferenceCount() > 0) {
+        const AnsiString source = NormalizeLineBreaks(before);
+        const AnsiString marked = NormalizeLineBreaks(doc->TextWithLiteralMarkers(kLiteralMark));
+        size_t k = 0;
+        std::ptrdiff_t shift = 0;
+        for (size_t at = marked.find(kLiteralMark); at != AnsiString::npos; at = marked.find(kLiteralMark, at + 1)) {
+            if (at >= source.size() || source[at] != '&') continue;
+            const size_t end = at + static_cast<size_t>(std::max(editor::CharacterReferenceAt(source, at), 1));
+            for (; k < edits.size() && edits[k].start + edits[k].length <= at; ++k)
+                shift += static_cast<std::ptrdiff_t>(edits[k].inserted.size()) -
+                         static_cast<std::ptrdiff_t>(edits[k].length);
+            if (k < edits.size() && edits[k].start < end) continue;
+            kept.push_back(static_cast<size_t>(static_cast<std::ptrdiff_t>(at) + shift));
+        }
+    }
+    docs.SetText(index, after, true);
+    if (kept.empty() || !doc->MemoSource->ReferenceTypedHook) return;
+    editor::TCustomMemoSource& model = *doc->MemoSource;
+    TLineCursor cursor(after);
+    for (const size_t at : kept) {
+        cursor.MoveTo(at);
+        const int line = cursor.Line() - 1;
+        if (line >= model.GetLineCount()) break;
+        const int column = model.StoredToDisplayColumn(model.LineStore().RawRef(line), cursor.Column(at) - 1);
+        model.ReferenceTypedHook(model, line, column);
+    }
+}
+
 } // namespace
 
 void TExtSearcher::ProcessFile(const AnsiString& path, int& hits, int& touched) {
@@ -1233,15 +829,17 @@ void TExtSearcher::ProcessFile(const AnsiString& path, int& hits, int& touched) 
     const int docIndex = docs.GetCount() > 0 ? docs.IndexOfFile(path) : -1;
     if (docIndex >= 0) {
         AnsiString text = docs.GetText(docIndex);
+        const TTextStandIns standIns = DocumentStandIns(docs.GetDocument(docIndex));
         int n = 0;
-        if (op == opFind) n = FindInText(path, -1, text);
+        if (op == opFind) n = FindInText(path, -1, text, standIns);
         if (op == opSpell) n = SpellCheckText(path, -1, text);
         if (op == opReplace) {
             AnsiString changed = text;
-            n = ReplaceInText(path, -1, changed);
+            std::vector<TEdit> edits;
+            n = ReplaceInText(path, -1, changed, &edits, standIns);
             if (n > 0 && changed != NormalizeLineBreaks(text)) {
                 if (Properties.Flag("MakeBackup")) MakeBackupCopy(path);
-                docs.SetText(docIndex, changed, true);
+                PutReplacedText(docs, docIndex, text, changed, edits);
                 WrittenFiles.push_back(path);
             }
         }
@@ -1296,15 +894,18 @@ void TExtSearcher::ProcessFile(const AnsiString& path, int& hits, int& touched) 
         }
     }
     const AnsiString text = raw ? AnsiString(bytes) : DecodeFromEncoding(bytes, code, false);
+    // "DontConvertOpen" reads the bytes undecoded; they are then written the same way.
+    const bool asBytes = raw || CurrentConversionSettings().dontConvertOpen;
+    const TTextStandIns standIns = FileStandIns(bytes, code, text, asBytes);
     int n = 0;
     if (op == opFind) {
-        n = FindWith(m, path, -1, text);
+        n = FindWith(m, path, -1, text, standIns);
     } else if (op == opSpell) {
         n = SpellCheckText(path, -1, text);
     } else if (op == opReplace) {
         AnsiString changed = text;
         std::vector<TEdit> edits;
-        n = ReplaceInText(path, -1, changed, &edits);
+        n = ReplaceInText(path, -1, changed, &edits, standIns);
         if (n > 0) {
             TEncodingCode target = code;
             if (!raw) {
@@ -1313,10 +914,8 @@ void TExtSearcher::ProcessFile(const AnsiString& path, int& hits, int& touched) 
                 const auto utf16 = [](TEncodingCode c) { return c == kEncUtf16LE || c == kEncUtf16BE; };
                 if (declared != kEncUndetermined && !(utf16(declared) && utf16(code))) target = declared;
             }
-            // "DontConvertOpen" reads the bytes undecoded; they are then written the same way.
             // A page whose text merely equals its bytes (ASCII so far) still gets the
             // replacement in its own encoding.
-            const bool asBytes = raw || CurrentConversionSettings().dontConvertOpen;
             const std::string written = SpliceReplacements(bytes, code, asBytes, edits, target);
             if (written != bytes) WriteChangedFile(path, bytes, written);
         }
@@ -1332,13 +931,15 @@ void TExtSearcher::ProcessDocuments(const AnsiString& source, int& hits, int& to
         const AnsiString name = docs.GetFileName(index).empty() ? AnsiString(kUntitledName) : docs.GetFileName(index);
         if (Hooks.SetProgressLine2) Hooks.SetProgressLine2(name);
         const AnsiString text = docs.GetText(index);
+        const TTextStandIns standIns = DocumentStandIns(docs.GetDocument(index));
         int n = 0;
-        if (op == opFind) n = FindInText(name, index, text);
+        if (op == opFind) n = FindInText(name, index, text, standIns);
         if (op == opSpell) n = SpellCheckText(name, index, text);
         if (op == opReplace) {
             AnsiString copy = text;
-            n = ReplaceInText(name, index, copy);
-            if (n > 0 && copy != NormalizeLineBreaks(text)) docs.SetText(index, copy, true);
+            std::vector<TEdit> edits;
+            n = ReplaceInText(name, index, copy, &edits, standIns);
+            if (n > 0 && copy != NormalizeLineBreaks(text)) PutReplacedText(docs, index, text, copy, edits);
         }
         if (op == opConvert) {
             AnsiString copy = text;

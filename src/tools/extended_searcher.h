@@ -15,6 +15,7 @@
 
 #include "foundation/ansi_string.h"
 #include "foundation/encoding_code.h"
+#include "tools/replacement_splice.h"
 
 namespace editor {
 class TSpellEngine;
@@ -28,6 +29,7 @@ class PieceDecoder;
 namespace tools {
 
 using foundation::AnsiString;
+struct TExtSearchMatcher;
 
 enum TSearchOperation : uint8_t { opNone = 0, opFind = 1, opReplace = 2, opSpell = 3, opConvert = 4 };
 
@@ -135,6 +137,17 @@ struct TExtSearcherHooks {
     std::function<AnsiString()> DialogIgnoredFiles;
 };
 
+// What the references "&#N;" of a searched text are. Each one naming a character outside
+// the code page stands in for that character (the decoder wrote it), unless the text holds it
+// as text: a match never begins or ends inside a stand-in.
+struct TTextStandIns {
+    // The text was read as its bytes, undecoded: every reference is text.
+    bool None = false;
+    // The text with the '&' of each reference it holds as text changed to another character;
+    // asked for only when a match comes near a reference. Null: no reference is text.
+    std::function<AnsiString()> MarkedText;
+};
+
 class TExtSearcher {
 public:
     TExtSearcher();
@@ -164,15 +177,13 @@ public:
     bool IsIgnored(const AnsiString& fileName) const;
     AnsiString GetDisplayName(const AnsiString& fileName) const;
 
-    int FindInText(const AnsiString& fileName, int docIndex, std::string_view text);
+    int FindInText(const AnsiString& fileName, int docIndex, std::string_view text,
+                   const TTextStandIns& standIns = {});
     // Replaces in text; `edits`, when given, receives each replacement as (start, length in
     // the normalised original text, inserted text).
-    struct TEdit {
-        size_t start;
-        size_t length;
-        AnsiString inserted;
-    };
-    int ReplaceInText(const AnsiString& fileName, int docIndex, AnsiString& text, std::vector<TEdit>* edits = nullptr);
+    using TEdit = TReplacementEdit;
+    int ReplaceInText(const AnsiString& fileName, int docIndex, AnsiString& text, std::vector<TEdit>* edits = nullptr,
+                      const TTextStandIns& standIns = {});
     int SpellCheckText(const AnsiString& fileName, int docIndex, std::string_view text);
     void ExpandReplaceVariables(AnsiString& replacement, const AnsiString& fileName) const;
 
@@ -197,13 +208,14 @@ public:
     bool BuildProjectFileList(const AnsiString& project, const AnsiString& filter, std::vector<AnsiString>& list);
 
 private:
-    struct TMatcher;
+    using TMatcher = TExtSearchMatcher;
     void Raise(bool cleared, bool quiet);
     bool PollStop();
     void ProcessFile(const AnsiString& path, int& hits, int& touched);
     void ProcessDocuments(const AnsiString& source, int& hits, int& touched);
     void AddHit(const AnsiString& fileName, int docIndex, std::string_view text, int line, int column);
-    int FindWith(TMatcher& m, const AnsiString& fileName, int docIndex, std::string_view original);
+    int FindWith(TMatcher& m, const AnsiString& fileName, int docIndex, std::string_view original,
+                 const TTextStandIns& standIns);
     // The hits of a file searched as bytes: only the lines that hold the search text are
     // decoded.
     int FindInLinesOfBytes(TMatcher& m, const AnsiString& path, std::string_view bytes,
@@ -236,12 +248,5 @@ TExtSearcher& ExtSearcher();
 
 // Line breaks as CR LF throughout (CR LF, lone CR and lone LF each become CR LF).
 AnsiString NormalizeLineBreaks(std::string_view text);
-
-// A replacement written into a file's bytes: only the replaced spans change; the rest of
-// the file keeps its bytes, its encoding and its line breaks (the inserted text takes the
-// file's own line breaks). `decodedNormalized` is the normalised decoded text the edits
-// refer to. Exposed for tests.
-std::string SpliceReplacements(std::string_view bytes, foundation::TEncodingCode code, bool raw,
-                               const std::vector<TExtSearcher::TEdit>& edits, foundation::TEncodingCode target);
 
 } // namespace tools

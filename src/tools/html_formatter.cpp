@@ -5,6 +5,7 @@
 #include "tools/html_formatter.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "documents/tag_case.h"
@@ -180,25 +181,48 @@ bool THtmlFormatter::FormatHtmlText(AnsiString& text) {
         copyUpTo(s);
         const std::string_view tagText(in.data() + s, e - s);
         const int kind = GetTagKind(tagText);
+        {
+            // Without a name ("<<?php ... >", "< b>") it is text: rebuilt as a tag, it would be
+            // read differently by every later run.
+            const size_t nameAt = kind == 1 ? 2 : 1;
+            if (nameAt >= tagText.size() || !std::isalpha(static_cast<unsigned char>(tagText[nameAt]))) {
+                out.append(tagText);
+                p = e;
+                continue;
+            }
+        }
         TTag tag = TTag::CreateFromText(tagText);
         const THtmlTagSetting& setting = preset.FindTagSetting(tag.Name);
 
         AnsiString newTag;
         bool deleted = false;
+        // A start tag left open runs on up to the next tag's ">": rebuilt or re-indented, the
+        // text it took in would be rewritten, so it stays byte for byte.
+        const bool leftOpen = tagText.find('<', 1) != std::string_view::npos;
+        const auto emitTag = [&]() {
+            const bool lines = leftOpen && newTag.find('\r') != AnsiString::npos;
+            if (lines) out += kKeepStart;
+            out += newTag;
+            if (lines) out += kKeepEnd;
+        };
         if (setting.RemoveTagFromDocument && (!setting.RemoveOnlyClosingTagFromDocument || kind == 1)) {
             deleted = true;
-        } else if (preset.PreserveTagFormatting) {
+        } else if (preset.PreserveTagFormatting || leftOpen) {
             newTag.assign(tagText);
         } else {
-            tag.CaseMode = static_cast<uint8_t>(std::clamp(preset.TagCase, 0, 2));
-            if (kind == 0) {
-                newTag = tag.GetOpenTag();
-            } else if (kind == 1) {
-                newTag = tag.GetCloseTag();
-            } else {
-                tag.HtmlMode = false;
-                newTag = tag.GetEmptyTag();
-            }
+            const auto rebuild = [&](TTag& t) {
+                t.CaseMode = static_cast<uint8_t>(std::clamp(preset.TagCase, 0, 2));
+                if (kind == 0) return t.GetOpenTag();
+                if (kind == 1) return t.GetCloseTag();
+                t.HtmlMode = false;
+                return t.GetEmptyTag();
+            };
+            newTag = rebuild(tag);
+            // A tag whose rebuilt text reads back as another tag (quotes in a name, a "<"
+            // in a value without quotes) stays as written: else each run would rebuild it
+            // anew.
+            TTag again = TTag::CreateFromText(newTag);
+            if (rebuild(again) != newTag) newTag.assign(tagText);
         }
         p = e;
 
@@ -236,7 +260,7 @@ bool THtmlFormatter::FormatHtmlText(AnsiString& text) {
             }
 
             if (kind == 0 && keepContent) {
-                out += newTag;
+                emitTag();
                 out += kKeepStart;
                 const size_t close = FindKeptContentEnd(in, p, tag.Name);
                 if (close == AnsiString::npos) break;  // the rest keeps its layout
@@ -245,7 +269,7 @@ bool THtmlFormatter::FormatHtmlText(AnsiString& text) {
                 continue;
             }
             if (kind == 1 && keepContent) out += kKeepEnd;
-            out += newTag;
+            emitTag();
 
             // Spacing after.
             if (!setting.PreserveExistingSpacing) {

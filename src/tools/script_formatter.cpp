@@ -129,7 +129,9 @@ private:
         while (k < in_.size()) {
             const char c = in_[k];
             if (c == '\\') {
-                k += 2;
+                // A backslash before CR LF continues the string on the next line: both
+                // characters of the break belong to it, never half of them.
+                k += in_.compare(k + 1, 2, "\r\n") == 0 ? 3 : 2;
                 continue;
             }
             if (c == quote) {
@@ -247,6 +249,13 @@ struct HiddenText {
     AnsiString text;
     size_t column = 0;  // the column it stood at in the text given
 };
+
+// Whether code written behind the hidden text on its line would be taken into it by the
+// next run: a line comment, or a string left open (a JavaScript string ends with its line).
+bool EndsLineOpen(const AnsiString& hiddenText, bool php) {
+    const AnsiString probe = hiddenText + " x";
+    return Blanker(probe, php, kFill).Run().back() == kFill;
+}
 
 size_t ColumnAt(const AnsiString& text, size_t pos) {
     const size_t lineStart = text.find_last_of("\r\n", pos == 0 ? 0 : pos - 1);
@@ -502,7 +511,7 @@ bool TScriptFormatter::FormatCode(AnsiString& text) const {
             }
             done += joined;
             i = j;
-        } else if (h.text.starts_with("//") || h.text.starts_with("#")) {
+        } else if (EndsLineOpen(h.text, Php)) {
             done += h.text;
             i = j;
             if (i < result.size() && result[i] != '\r' && result[i] != '\n') {

@@ -104,6 +104,39 @@ TEST_F(ExplorerPanel, ListsWithTheHideRulesAndKeepsItsSortOrder) {
     EXPECT_EQ(Names(again), (V{"img", "z.png", "c.css", "b.html", "a.html"}));
 }
 
+// The size column counts in words as the program does, in Polish and in English: the
+// toolkit's own column said "9 bajty".
+TEST_F(ExplorerPanel, TheSizeColumnCountsBytesInWordsInBothLanguages) {
+    const fs::path sizes = env.Root() / "sizes";
+    const struct {
+        const char* name;
+        size_t bytes;
+        const char* polish;
+        const char* english;
+    } cases[] = {{"a1", 1, "1 bajt", "1 byte"},          {"a2", 2, "2 bajty", "2 bytes"},
+                 {"a5", 5, "5 bajtów", "5 bytes"},       {"a9", 9, "9 bajtów", "9 bytes"},
+                 {"a12", 12, "12 bajtów", "12 bytes"},   {"a22", 22, "22 bajty", "22 bytes"},
+                 {"a105", 105, "105 bajtów", "105 bytes"}, {"a159", 159, "159 bajtów", "159 bytes"},
+                 {"a0", 0, "0 bajtów", "0 bytes"},       {"k2", 2048, "2 KB", "2 KB"}};
+    for (const auto& c : cases) WriteFileBytes(sizes / c.name, std::string(c.bytes, 'x'));
+    for (int language : {1, 2}) {
+        ASSERT_TRUE(app::SetActiveLanguage(language));
+        app::TExplorer_Frame frame;
+        frame.resize(600, 400);
+        frame.show();
+        frame.ShowFolder(sizes.string());
+        ASSERT_EQ(Names(frame).size(), std::size(cases));
+        const QModelIndex root = frame.ShellFileList->rootIndex();
+        std::map<std::string, std::string> shown;
+        for (int row = 0; row < frame.ListProxy->rowCount(root); ++row)
+            shown[frame.ListProxy->index(row, 0, root).data().toString().toStdString()] =
+                frame.ListProxy->index(row, 1, root).data().toString().toStdString();
+        for (const auto& c : cases)
+            EXPECT_EQ(shown[c.name], language == 1 ? c.polish : c.english) << c.name << " in language " << language;
+    }
+    app::SetActiveLanguage(1);
+}
+
 // Entries that are neither files nor folders say what they are, with no size of -1.
 TEST_F(ExplorerPanel, SocketsPipesAndBrokenLinksSayWhatTheyAre) {
     const fs::path odd = env.Root() / "odd";

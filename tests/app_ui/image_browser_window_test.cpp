@@ -17,7 +17,11 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
+#include <map>
+
 #include <gtest/gtest.h>
+
+#include "app/interface_language.h"
 
 #include "app/project_and_folder.h"
 #include "foundation/settings_store.h"
@@ -182,6 +186,32 @@ TEST_F(ImageBrowserWindow, TheListsViewStyleIsChosenAndKept) {
         EXPECT_TRUE(browser.GFXShellFileDetails->isVisible());
     });
     EXPECT_TRUE(opened);
+}
+
+// The details' size column counts in words as the program does (the toolkit's said "105
+// bajty"), in Polish and in English.
+TEST_F(ImageBrowserWindow, TheDetailsSizeColumnCountsBytesInWords) {
+    const fs::path small = env.Root() / "male";
+    const std::vector<std::pair<std::string, size_t>> files = {{"a.gif", 9}, {"b.gif", 22}, {"c.gif", 105}, {"d.gif", 1}};
+    for (const auto& [name, bytes] : files) vorlan::test::WriteFileBytes(small / name, std::string(bytes, 'x'));
+    for (int language : {1, 2}) {
+        ASSERT_TRUE(app::SetActiveLanguage(language));
+        std::map<std::string, std::string> shown;
+        Browse(small / "a.gif", [&](TGFXBrowserDlg& browser) {
+            browser.BTN_Raport->trigger();
+            QAbstractItemModel* model = browser.GFXShellFileDetails->model();
+            const QModelIndex root = browser.GFXShellFileDetails->rootIndex();
+            for (int i = 0; i < 100 && model->rowCount(root) < 4; ++i) QTest::qWait(20);
+            for (int row = 0; row < model->rowCount(root); ++row)
+                shown[model->index(row, 0, root).data().toString().toStdString()] =
+                    model->index(row, 1, root).data().toString().toStdString();
+        });
+        using M = std::map<std::string, std::string>;
+        const M polish = {{"a.gif", "9 bajtów"}, {"b.gif", "22 bajty"}, {"c.gif", "105 bajtów"}, {"d.gif", "1 bajt"}};
+        const M english = {{"a.gif", "9 bytes"}, {"b.gif", "22 bytes"}, {"c.gif", "105 bytes"}, {"d.gif", "1 byte"}};
+        EXPECT_EQ(shown, language == 1 ? polish : english);
+    }
+    app::SetActiveLanguage(1);
 }
 
 // Stretching fills the area with the picture; tiling shows it as a wallpaper and lets

@@ -178,6 +178,61 @@ TEST_F(SpellingWindow, TheChosenDictionaryChecksAndIsKeptForTheNextStart) {
     EXPECT_EQ(QuickCheck(), polish);
 }
 
+// A page that declares its language is checked with that language's dictionary, whatever
+// the chosen one, by the quick check, the spelling dialog and live spelling alike; the
+// dictionary submenu shows the one in use. A page without a declared language keeps the
+// chosen (here Polish) dictionary.
+TEST_F(SpellingWindow, APageIsCheckedWithTheDictionaryOfItsDeclaredLanguage) {
+    app::PrepareUserDataFolder();
+    struct Case {
+        const char* page;
+        const char* dictionary;
+        V faults;
+    };
+    const char* english = "The quick brown fox jumps over the lazy dog. Something short about the collection below. qwzrt";
+    const std::vector<Case> cases = {
+        {"<html lang=\"en\"><body><p>%1</p></body></html>", "en_US", {"qwzrt"}},
+        {"<!DOCTYPE html><HTML LANG='en-US'><body><p>%1</p></body></html>", "en_US", {"qwzrt"}},
+        {"<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"en\"><body><p>%1</p></body></html>", "en_US", {"qwzrt"}},
+        // The country chooses among a language's dictionaries: British spelling.
+        {"<html lang=\"en-GB\"><body><p>The colour of the fox. qwzrt</p></body></html>", "en_GB", {"qwzrt"}},
+        {"<html lang=\"pl\"><body><p>Szybki brązowy lis przeskakuje nad leniwym psem. qwzrt</p></body></html>", "pl_PL",
+         {"qwzrt"}},
+        {"<html lang=\"de\"><body><p>Der schnelle braune Fuchs springt über den faulen Hund. qwzrt</p></body></html>",
+         "de_DE", {"qwzrt"}},
+        // No dictionary of the language: the chosen one.
+        {"<html lang=\"xx\"><body><p>Szybki lis qwzrt</p></body></html>", "pl_PL", {"qwzrt"}},
+        {"<html><body><p>%1</p></body></html>", "pl_PL", {"jumps", "lazy", "Something", "about", "collection", "below", "qwzrt"}},
+    };
+    Start();
+    std::vector<std::string> dialogWords;
+    platform::SetModalRunner([&](QDialog& dialog) {
+        if (auto* spell = dynamic_cast<tools::ui::TSpellDlg*>(&dialog))
+            while (!spell->Finished()) {
+                dialogWords.push_back(spell->LBL_Word->text().toStdString());
+                spell->Skip();
+            }
+        return static_cast<int>(QDialog::Accepted);
+    });
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        Open(U(c.page).arg(U(english)).toStdString(), "page" + std::to_string(++n) + ".html");
+        EXPECT_EQ(QuickCheck(), c.faults);
+        dialogWords.clear();
+        window->Action("MMNU_Pisownia_Pisownia")->setEnabled(true);
+        window->Action("MMNU_Pisownia_Pisownia")->trigger();
+        EXPECT_EQ(dialogWords, c.faults);
+        window->Action("BTN_Mini_LiveSpell")->setEnabled(true);
+        window->Action("BTN_Mini_LiveSpell")->setChecked(false);
+        window->Action("BTN_Mini_LiveSpell")->trigger();
+        ASSERT_TRUE(editor::LiveSpellingOn(Model()));
+        EXPECT_EQ(LiveMarked(), c.faults);
+        EXPECT_EQ(Checked(Opened("Spelling_Dicts_SubMenu")), V{std::string("PMNU_Pisownia_Dictionary_") + c.dictionary});
+    }
+    EXPECT_EQ(foundation::ReadSettingString("Spelling", "ActiveDictionaries", "pl_PL"), "pl_PL");
+}
+
 // The thesaurus submenu lists the installed thesauri with the English one chosen at first; a
 // choice gives the editor's synonyms of its language and is kept in Editor/ThesaurusFilename.
 TEST_F(SpellingWindow, TheChosenThesaurusGivesTheSynonymsAndIsKept) {

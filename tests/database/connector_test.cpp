@@ -643,6 +643,119 @@ TEST_F(DbWorker, StreamedSqlExportRestoresEveryTable) {
     EXPECT_EQ(vorlan::test::ReadFileBytes(file), all);
 }
 
+// Values with the bytes a dump must escape (NUL, Ctrl+Z, backslash, both quotes, CR and LF,
+// characters outside the BMP, binary bytes) in every kind of text and binary column, exported
+// as SQL from the streamed rows and from a fetched grid, and run back through the mariadb
+// client as it reads a file by default (no --binary-mode): every row arrives, byte for byte,
+// also those after the first NUL.
+TEST_F(DbWorker, SqlExportWithControlBytesRestoresThroughTheClient) {
+    server->Query(
+        "CREATE TABLE esc (id int NOT NULL PRIMARY KEY, c char(20), v varchar(40), tt tinytext, t text, "
+        "mt mediumtext, lt longtext, e enum('a''b','c\"d','e\\\\f'), st set('x','y''z'), j json, "
+        "b binary(4), vb varbinary(40), bl blob, lb longblob, vl varchar(40) CHARACTER SET latin1) "
+        "CHARACTER SET utf8mb4",
+        dbName);
+    // Each value as UNHEX of its bytes, so that the fixture itself escapes nothing.
+    const std::vector<std::string> samples = {
+        std::string("a\0b", 3), "x\x1Ay", "back\\slash\\", "it's", "say \"hi\"", "cr\rlf\ncrlf\r\n",
+        "\xF0\x9F\x98\x80 \xC5\xBC\xC3\xB3\xC5\x82w", std::string("\0\x1A\\'\"\r\n\0", 8), "\\0 \\n \\Z", "'",
+        std::string("\0", 1), ""};
+    auto hex = [](const std::string& bytes) {
+        static const char* digits = "0123456789ABCDEF";
+        std::string h;
+        for (unsigned char c : bytes) {
+            h += digits[c >> 4];
+            h += digits[c & 15];
+        }
+        return h;
+    };
+    const char* enums[] = {"a'b", "c\"d", "e\\f"};
+    const char* sets[] = {"x", "y'z", "x,y'z"};
+    int id = 0;
+    for (const std::string& v : samples) {
+        const std::string u = "UNHEX('" + hex(v) + "')";
+        const std::string latin = "UNHEX('" + hex(v.find('\xF0') == std::string::npos ? v : std::string("l\xE9")) + "')";
+        ++id;
+        server->Query("INSERT INTO esc VALUES (" + std::to_string(id) + ", LEFT(" + u + ", 20), " + u + ", " + u + ", " +
+                          u + ", " + u + ", " + u + ", " + QuoteSqlString(enums[id % 3]) + ", " +
+                          QuoteSqlString(sets[id % 3]) + ", JSON_OBJECT('k', CONVERT(" + u +
+                          " USING utf8mb4)), LEFT(" + u + ", 4), " + u + ", " + u + ", " + u + ", CONVERT(" + latin +
+                          " USING latin1))",
+                      dbName);
+    }
+    server->Query("INSERT INTO esc (id) VALUES (99)", dbName);
+    const std::string all =
+        "SELECT id, HEX(c), HEX(v), HEX(tt), HEX(t), HEX(mt), HEX(lt), HEX(e), HEX(st), j, HEX(b), HEX(vb), HEX(bl), "
+        "HEX(lb), HEX(vl) FROM esc ORDER BY id";
+    const auto expected = server->Query(all, dbName);
+    ASSERT_EQ(expected.size(), samples.size() + 1);
+
+    TDbConnector w(&profile, false);
+    ASSERT_TRUE(Do(w, [&](auto& c) { c.ReadTableStructure("", "esc"); })) << w.ErrorText;
+    TDbExporter ex;
+    ex.TableName = "esc";
+    ex.Format = dfSql;
+    ex.InsertData = true;
+    ex.Preamble = BuildCreateTableSql("esc", w.Fields, w.Indexes) + ";";
+    enum Path { Streamed, Grid };
+    for (Path path : {Streamed, Grid}) {
+        SCOPED_TRACE(path == Streamed ? "streamed" : "grid");
+        const std::string file = (env.Root() / (path == Streamed ? "streamed.sql" : "grid.sql")).string();
+        std::unique_ptr<TDbDataSet> grid;
+        if (path == Streamed) {
+            ASSERT_TRUE(Do(w, [&](auto& c) { c.ExportQuery("", "SELECT * FROM esc ORDER BY id", ex, file); })) << w.ErrorText;
+        } else {
+            ASSERT_TRUE(Do(w, [&](auto& c) { c.OpenQuery("", "SELECT * FROM esc ORDER BY id"); })) << w.ErrorText;
+            grid = std::move(w.DataSet);
+            TDbExporter fromGrid = ex;
+            fromGrid.DataSet = grid.get();
+            ASSERT_TRUE(fromGrid.SaveToFile(file));
+        }
+        const std::string text = vorlan::test::ReadFileBytes(file);
+        EXPECT_EQ(text.find('\0'), std::string::npos);
+        EXPECT_EQ(text.find('\x1A'), std::string::npos);
+        const std::string target = dbName + (path == Streamed ? "_s" : "_g");
+        server->Query("CREATE DATABASE `" + target + "` CHARACTER SET latin1");
+        std::string output;
+        ASSERT_EQ(server->RunClient(target, file, output), 0) << output;
+        EXPECT_EQ(server->Query(all, target), expected);
+        EXPECT_EQ(server->Query("CHECKSUM TABLE esc", target)[0][1], server->Query("CHECKSUM TABLE esc", dbName)[0][1]);
+    }
+}
+
+// A preview of a query reads its first rows and the server makes no more: a user variable
+// counted up by every row made stands at one past the preview afterwards, on the same kept
+// connection, whose next statement then has all its rows again. A statement's own LIMIT
+// still rules.
+TEST_F(DbWorker, QueryPreviewHasTheServerMakeOnlyItsRows) {
+    server->Query("CREATE TABLE big (n int NOT NULL PRIMARY KEY); INSERT INTO big SELECT seq FROM seq_1_to_5000", dbName);
+    TDbConnector w(&profile, true);
+    struct Case {
+        const char* sql;
+        int64_t maxRows;
+        int rows;
+        bool more;
+        const char* made;
+    };
+    const Case cases[] = {
+        {"SELECT n, @made := @made + 1 AS m FROM big", 100, 100, true, "101"},
+        {"SELECT n, @made := @made + 1 AS m FROM big WHERE n > 4950", 100, 50, false, "50"},
+        {"SELECT n, @made := @made + 1 AS m FROM big LIMIT 3", 100, 3, false, "3"},
+        {"SELECT n, @made := @made + 1 AS m FROM big", 0, 5000, false, "5000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        ASSERT_TRUE(Do(w, [](auto& x) { x.ExecuteSql("", "SET @made = 0"); })) << w.ErrorText;
+        ASSERT_TRUE(Do(w, [&](auto& x) { x.OpenQuery("", c.sql, c.maxRows); })) << w.ErrorText;
+        EXPECT_EQ(w.DataSet->RecordCount(), c.rows);
+        EXPECT_EQ(w.MoreRows, c.more);
+        ASSERT_TRUE(Do(w, [](auto& x) { x.OpenQuery("", "SELECT @made"); })) << w.ErrorText;
+        EXPECT_EQ(w.DataSet->GetText(0, 0), c.made);
+    }
+    ASSERT_TRUE(Do(w, [](auto& x) { x.OpenQuery("", "SELECT n FROM big"); })) << w.ErrorText;
+    EXPECT_EQ(w.DataSet->RecordCount(), 5000);
+}
+
 // The server killed while the rows of a statement come: the grid's fetch and the export
 // both fail with the lost connection, never an empty or shortened success, and the old
 // export file stays as it was.

@@ -133,7 +133,7 @@ TEST_F(DbExport, SqlStatements) {
               "INSERT INTO `osoby` (`id`, `first name`, `price`, `note`, `stamp`) VALUES "
               "(1, 'O\\'Brien\\\\x', 3.5, 'a<b&c', '2024-01-02 03:04:05');\r\n"
               "INSERT INTO `osoby` (`id`, `first name`, `price`, `note`, `stamp`) VALUES "
-              "(2, NULL, NULL, 'Za\xBF\xF3\xB3\xE6 &#20013;&#25991; &#8364;\r\nline', NULL);\r\n");
+              "(2, NULL, NULL, 'Za\xBF\xF3\xB3\xE6 &#20013;&#25991; &#8364;\\r\\nline', NULL);\r\n");
     ex.NoFieldNames = true;
     ex.InsertIgnore = true;
     ex.Preamble = "DROP TABLE x;\r\nCREATE TABLE x (a int);";

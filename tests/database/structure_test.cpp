@@ -105,6 +105,17 @@ TEST(DbStatements, EveryNameIsOneIdentifier) {
 
 TEST(SqlText, Quoting) {
     EXPECT_EQ(QuoteSqlStringBackslash("O'Brien\\x"), "'O\\'Brien\\\\x'");
+    // Every byte a dump escapes, each read back to itself by the server's own rules.
+    const std::pair<std::string, std::string> escapes[] = {
+        {std::string("a\0b", 3), "'a\\0b'"}, {"x\x1Ay", "'x\\Zy'"},     {"cr\rlf\n", "'cr\\rlf\\n'"},
+        {"say \"hi\"", "'say \\\"hi\\\"'"},  {"tab\tstays", "'tab\tstays'"}, {"\xC5\xBC", "'\xC5\xBC'"},
+    };
+    for (const auto& [value, quoted] : escapes) {
+        EXPECT_EQ(QuoteSqlStringBackslash(value), quoted);
+        AnsiString back;
+        EXPECT_TRUE(UnquoteSqlString(QuoteSqlStringBackslash(value), back));
+        EXPECT_EQ(back, value);
+    }
     EXPECT_EQ(BuildEnumType("enum", {"a", "O'Brien", "b\\c"}), "enum('a','O''Brien','b\\\\c')");
     for (const char* yes : {"CURRENT_TIMESTAMP", "current_timestamp()", "Current_Timestamp(6)", "NOW()", "localtimestamp"})
         EXPECT_TRUE(IsCurrentTimestampExpression(yes)) << yes;

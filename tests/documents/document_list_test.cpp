@@ -115,18 +115,29 @@ TEST_F(DocumentListTest, SetTextKeepsMarksWithinTheNewText)
 TEST_F(DocumentListTest, SetTextOfItsOwnTextKeepsTheLines)
 {
     TFileObjects list;
-    // (text given, lines afterwards)
-    const std::pair<const char*, int> cases[] = {
-        {"a\r\nb", 3}, {"a\r\nb\r\n", 3}, {"a\r\n\r\n", 3}, {"a\n", 2}, {"", 2}};
-    ASSERT_TRUE(list.NewDocumentFromText("x", true));
-    for (const auto& [text, lines] : cases) {
-        list.SetText(0, text, false);
-        EXPECT_EQ(list.GetDocument(0)->MemoSource->GetLineCount(), lines) << text;
+    // The text put in keeps the document's last-line state: a final line break is neither
+    // added nor taken away. (document, text given, lines afterwards)
+    const struct {
+        const char* document;
+        const char* text;
+        int lines;
+    } cases[] = {
+        {"x", "a\r\nb", 2},         {"x", "a\r\nb\r\n", 2}, {"x\r\n", "a\r\nb", 3}, {"x\r\n", "a\r\nb\r\n", 3},
+        {"x\r\n", "a\r\n\r\n", 3}, {"x", "a\r\n\r\n", 2}, {"x\r\n", "", 2},        {"x", "", 0},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(list.NewDocumentFromText(c.document, true));
+        const int index = list.GetCount() - 1;
+        list.SetText(index, c.text, false);
+        EXPECT_EQ(list.GetDocument(index)->MemoSource->GetLineCount(), c.lines) << c.document << " " << c.text;
     }
     // A whole-text change read and put back again and again stays the same text.
-    list.SetText(0, "<p>a</p>\r\n", false);
-    for (int i = 0; i < 3; ++i) list.SetText(0, list.GetText(0), true);
-    EXPECT_EQ(list.GetText(0), "<p>a</p>\r\n");
+    for (const char* text : {"<p>a</p>\r\n", "<p>a</p>"}) {
+        ASSERT_TRUE(list.NewDocumentFromText(text, true));
+        const int index = list.GetCount() - 1;
+        for (int i = 0; i < 3; ++i) list.SetText(index, list.GetText(index), true);
+        EXPECT_EQ(list.GetText(index), text);
+    }
 }
 
 TEST_F(DocumentListTest, SetTitle)
@@ -134,7 +145,7 @@ TEST_F(DocumentListTest, SetTitle)
     TFileObjects list;
     ASSERT_TRUE(list.NewDocumentFromText("<html><head><title class=t>Old</title></head></html>", true));
     list.SetTitle(0, "New");
-    EXPECT_EQ(list.GetText(0), "<html><head><title class=t>New</title></head></html>\r\n");
+    EXPECT_EQ(list.GetText(0), "<html><head><title class=t>New</title></head></html>");
     ASSERT_TRUE(list.NewDocumentFromText("<html><HEAD></HEAD></html>", true));
     list.SetTitle(1, "T");
     EXPECT_EQ(list.GetTitle(1), "T");

@@ -259,6 +259,65 @@ TEST_F(OpeningSavingTest, ByteTextWithAStrayNulSavesToTheSameBytes)
     EXPECT_EQ(Read("mixed.txt"), "x\na\nby\r\nc\rd\n");
 }
 
+// Mixed line breaks through edits, undo and the whole-text tools: every break keeps its
+// kind, a new one takes the file's most frequent kind, the bytes never join two breaks.
+TEST_F(OpeningSavingTest, MixedLineBreaksKeepTheirKindsThroughEditsUndoAndWholeTextChanges)
+{
+    using Edit = void (*)(TFileObjects&, editor::TCustomMemoSource&);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        Edit edit;
+        std::string saved;
+    };
+    std::string many;  // 12,301 CR LF and 4,097 others
+    for (int i = 0; i < 16398; ++i)
+        many += i % 4 == 1 && i < 4097 * 4 ? (i % 8 == 1 ? "l\n" : "l\r") : "l\r\n";
+    const std::string mixed = "line 1\nline 2\r\nline 3\n";
+    const Case cases[] = {
+        {"backspace at the start of line 3", mixed,
+         [](TFileObjects&, editor::TCustomMemoSource& m) { m.SetCaretPos(0, 2); m.BackSpace(); },
+         "line 1\nline 2line 3\n"},
+        {"delete at the end of line 2", mixed,
+         [](TFileObjects&, editor::TCustomMemoSource& m) { m.SetCaretPos(6, 1); m.DeleteChar(); },
+         "line 1\nline 2line 3\n"},
+        {"line 2 deleted", mixed,
+         [](TFileObjects&, editor::TCustomMemoSource& m) { m.SetCaretPos(0, 1); m.DeleteLine(); },
+         "line 1\nline 3\n"},
+        {"backspace, then undo", mixed,
+         [](TFileObjects&, editor::TCustomMemoSource& m) { m.SetCaretPos(0, 2); m.BackSpace(); m.Undo(); },
+         mixed},
+        {"enter at the end of an LF line of a CR file", "a\rb\nc\rd\r",
+         [](TFileObjects&, editor::TCustomMemoSource& m) { m.SetCaretPos(1, 1); m.BreakLine(); },
+         "a\rb\r\n\nc\rd\r"},
+        {"unchanged, past 4,096 breaks of other kinds", many,
+         [](TFileObjects&, editor::TCustomMemoSource&) {}, many},
+        {"a whole-text tool changing one line", "a\nb\r\nc\nd",
+         [](TFileObjects& l, editor::TCustomMemoSource&) { l.SetText(0, "a\r\nB\r\nc\r\nd", true); },
+         "a\nB\nc\nd"},
+        {"a whole-text tool giving the text back", "a\nb\r\nc\nd",
+         [](TFileObjects& l, editor::TCustomMemoSource&) { l.SetText(0, l.GetText(0), true); }, "a\nb\r\nc\nd"},
+        {"a whole-text tool adding a final break", "a\r\nb\nc",
+         [](TFileObjects& l, editor::TCustomMemoSource&) { l.SetText(0, "a\r\nb\r\nc\r\n", true); },
+         "a\r\nb\nc"},
+    };
+    foundation::DefaultEncodingOpen = 0;
+    foundation::EncodingSources sources;
+    sources.guessEncoding = [](std::string_view, const AnsiString&) { return foundation::kEncAnsi; };
+    foundation::SetEncodingSources(sources);
+    foundation::EndOfLineEncoding = 2;  // the default for new files is not the files' own
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("breaks.txt", c.bytes);
+        TFileObjects list;
+        ASSERT_TRUE(list.OpenDocument(Path("breaks.txt"), true));
+        c.edit(list, *list.GetDocument(0)->MemoSource);
+        list.GetDocument(0)->MemoSource->SetModified(true);
+        ASSERT_TRUE(list.SaveDocument(0));
+        EXPECT_EQ(Read("breaks.txt"), c.saved);
+    }
+}
+
 // With the program's default for opening (UTF-8), bytes that are not UTF-8 go to the
 // guess and, without an answer, to the ANSI code page: never to lone surrogates.
 TEST_F(OpeningSavingTest, BytesThatAreNotUtf8AreNeverDecodedAsUtf8)
@@ -328,8 +387,11 @@ TEST_F(OpeningSavingTest, LiteralReferencesStayLiteralThroughEdits)
     EXPECT_EQ(Read("page.html").substr(0, 4), "\xCE\xB1<!");
 
     // The literal deleted and written again by hand is no longer the author's literal.
-    const AnsiString text = list.GetText(0);
-    list.SetText(0, text.substr(0, text.size() - 2), false);
+    const AnsiString script = doc->MemoSource->Lines().Get(2);
+    ASSERT_NE(script.find("&#20013;"), AnsiString::npos);
+    doc->MemoSource->SetCaretPos(0, 2);
+    doc->MemoSource->DeleteAtCaret(editor::MaxInt);
+    doc->MemoSource->InsertText(script);
     ASSERT_TRUE(list.SaveDocument(0));
     EXPECT_NE(Read("page.html").find("var s = \"\xE4\xB8\xAD\""), std::string::npos);
 }

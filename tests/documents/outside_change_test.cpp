@@ -94,7 +94,7 @@ TEST_F(OutsideChangeTest, KeepingAsksAgainOnlyOnTheNextSave)
     };
     const Case cases[] = {
         {"the user refuses to overwrite", mrNo, "new text 2"},
-        {"the user overwrites", mrYes, "my edit\n"},
+        {"the user overwrites", mrYes, "my edit"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -104,7 +104,7 @@ TEST_F(OutsideChangeTest, KeepingAsksAgainOnlyOnTheNextSave)
         asked.clear();
         answers = {mrCancel};
         list.CheckExternalChanges();
-        EXPECT_EQ(list.GetText(0), "my edit\r\n") << "keep leaves the buffer";
+        EXPECT_EQ(list.GetText(0), "my edit") << "keep leaves the buffer";
         list.CheckExternalChanges();
         EXPECT_EQ(OutsideQuestions(), 1) << "a kept change is not reported again";
         answers = {c.overwriteAnswer};
@@ -124,7 +124,7 @@ TEST_F(OutsideChangeTest, SaveOverAndAutosaveNeverOverwriteUnasked)
         RewriteFromChild("page.html", "new text 2", false);
         answers = {mrNo};  // save the buffer over the changed file
         list.CheckExternalChanges();
-        EXPECT_EQ(Read("page.html"), "my edit\n");
+        EXPECT_EQ(Read("page.html"), "my edit");
         EXPECT_EQ(asked.size(), 1u) << "the answer itself was the permission";
     }
     {

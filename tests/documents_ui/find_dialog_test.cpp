@@ -386,5 +386,53 @@ TEST_F(FindDialog, EnterInTheSearchBoxFindsAndEscapeCloses) {
     EXPECT_EQ(foundation::LoadHistoryList("FIND"), "beta\r\n");
 }
 
+// The user types the search text into the Replace tab and presses "Wszystkie" on a UTF-8 page
+// with Cyrillic letters: the "&" is replaced once, not before every letter; the letter typed
+// itself is found; the saved bytes hold whole characters.
+TEST_F(FindDialog, ReplaceAllKeepsCharactersOutsideTheCodePageWhole) {
+    const std::string page = "<p>\xD0\x9F\xD1\x80\xD0\xB8 & 10 # 1;</p>\n";
+    auto type = [](QComboBox* box, const QString& text) {
+        box->lineEdit()->clear();
+        box->lineEdit()->setFocus();
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(box->lineEdit(), &press);
+        }
+    };
+    struct Case {
+        QString search, replacement;
+        std::string saved, message;
+    };
+    const std::vector<Case> cases = {
+        {"&", "&amp;", "<p>\xD0\x9F\xD1\x80\xD0\xB8 &amp; 10 # 1;</p>\n",
+         "Zamieniono 1 wystąpienie ciągu \"&\" na \"&amp;\"."},
+        {";", ",", "<p>\xD0\x9F\xD1\x80\xD0\xB8 & 10 # 1,</p>\n", "Zamieniono 1 wystąpienie ciągu \";\" na \",\"."},
+        {"1", "one", "<p>\xD0\x9F\xD1\x80\xD0\xB8 & one0 # one;</p>\n",
+         "Zamieniono 2 wystąpienia ciągu \"1\" na \"one\"."},
+        {QString::fromUtf8("\xD1\x80"), "r", "<p>\xD0\x9Fr\xD0\xB8 & 10 # 1;</p>\n",
+         // The message holds the program's text, the letter as its reference.
+         "Zamieniono 1 wystąpienie ciągu \"&#1088;\" na \"r\"."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.search.toStdString());
+        Open("<meta charset=\"utf-8\">\n" + page);
+        TIdzDoEDlg& d = Create(TIdzDoEDlg::pgReplace);
+        d.RAD_FindFocusThisWindow->setChecked(true);
+        d.CHK_Repl_All->setChecked(true);
+        type(d.LST_ReplF, c.search);
+        type(d.LST_ReplT, c.replacement);
+        messages.clear();
+        d.BTN_ReplAll->click();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0], c.message);
+        ASSERT_TRUE(FileObjects().SaveDocument(FileObjects().GetActiveIndex()));
+        EXPECT_EQ(vorlan::test::ReadFileBytes(env.Root() / "page.html"), "<meta charset=\"utf-8\">\n" + c.saved);
+        dialog.reset();
+        memo.reset();
+        while (FileObjects().GetCount() > 0) FileObjects().RemoveDocument(FileObjects().GetCount() - 1);
+        FileObjects().SelectDocument(-1);
+    }
+}
+
 } // namespace
 } // namespace documents::test

@@ -398,21 +398,43 @@ TEST_F(FileIoTest, OwnTemporaryNamesAreRecognised) {
     for (const auto& [name, own] : cases) EXPECT_EQ(IsOwnTempFileName(name), own) << name;
 }
 
-TEST_F(FileIoTest, StaleTemporaryFilesOfOurPatternAreRemoved) {
-    const fs::path old = Dir() / ".~page.html.00112233.tmp";
-    const fs::path young = Dir() / ".~page.html.44556677.tmp";
+// A temporary file the program made beside `target` and left (as a killed write does).
+fs::path MadeAndLeft(const fs::path& target) {
+    fs::path made;
+    std::string key;
+    const int fd = CreateOwnTempFile(target, 0600, made, key);
+    EXPECT_GE(fd, 0);
+    if (fd >= 0) ::close(fd);
+    return made;
+}
+
+TEST_F(FileIoTest, StaleTemporaryFilesOfOurOwnAreRemovedAndAUsersLookalikeStays) {
+    const fs::path old = MadeAndLeft(Dir() / "page.html");
+    const fs::path young = MadeAndLeft(Dir() / "page.html");
     const fs::path foreign = Dir() / ".~page.html.tmp";
-    for (const fs::path& p : {old, young, foreign}) WriteFileBytes(p, "x");
-    fs::last_write_time(old, fs::file_time_type::clock::now() - std::chrono::hours(2));
-    fs::last_write_time(foreign, fs::file_time_type::clock::now() - std::chrono::hours(2));
+    const fs::path lookalike = Dir() / ".~notes.txt.0123abcd.tmp";  // the user's, not recorded
+    for (const fs::path& p : {foreign, lookalike}) WriteFileBytes(p, "x");
+    for (const fs::path& p : {old, foreign, lookalike})
+        fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::hours(48));
+    EXPECT_TRUE(IsOwnTempFileName(lookalike.filename().string()));
+    EXPECT_FALSE(IsOwnTempFile(lookalike));
+    EXPECT_TRUE(IsOwnTempFile(old));
     EXPECT_EQ(RemoveStaleTempFiles(Dir(), std::chrono::minutes(10)), 1);
     EXPECT_FALSE(fs::exists(old));
     EXPECT_TRUE(fs::exists(young));
     EXPECT_TRUE(fs::exists(foreign));
+    EXPECT_TRUE(fs::exists(lookalike));
+    // A file the user later puts at the same name (another inode) is the user's.
+    WriteFileBytes(old, "the user's");
+    EXPECT_FALSE(IsOwnTempFile(old));
+    fs::remove(old);
     // The first write into a folder clears what an interrupted save left there.
     fs::last_write_time(young, fs::file_time_type::clock::now() - std::chrono::hours(2));
     WriteWholeFile("new", AnsiPath(Dir() / "page.html"));
-    EXPECT_EQ(FolderNames(Dir()), (std::vector<std::string>{".~page.html.tmp", "page.html"}));
+    EXPECT_EQ(FolderNames(Dir()),
+              (std::vector<std::string>{".~notes.txt.0123abcd.tmp", ".~page.html.tmp", "page.html"}));
+    // The record keeps nothing of files that are gone.
+    EXPECT_TRUE(fs::is_empty(OwnTempRecordFolder()));
 }
 
 // A writer killed half-way through a write leaves the old file whole and no file of its

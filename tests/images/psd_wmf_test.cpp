@@ -190,6 +190,33 @@ TEST(Metafile, FramesBeyondAPictureAreRefused)
     }
 }
 
+// A frame wider or taller than 32,767 units is drawn at its whole size when that size is a
+// picture: its corners are signed 16-bit numbers, its width is not.
+TEST(Metafile, FramesWiderThanSixteenBitsAreDrawnWhole)
+{
+    const struct {
+        const char* name;
+        int left, top, right, bottom;
+        unsigned inch;
+        int width, height;
+    } cases[] = {
+        {"-20,000 to 20,000", -20000, 0, 20000, 100, 96, 40000, 100},
+        {"the widest", -32768, 0, 32767, 100, 96, 65535, 100},
+        {"the tallest", 0, -32768, 100, 32767, 96, 100, 65535},
+        {"a banner at 1,440 units per inch", -19995, 0, 19995, 990, 1440, 2666, 66},
+        {"not a whole pixel", 0, 0, 251, 100, 96 * 2, 126, 50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TBitmap b = RenderMetafile(RedRectangleMetafile(unsigned(c.right) & 0xFFFF, unsigned(c.bottom) & 0xFFFF, c.inch,
+                                                              unsigned(c.left) & 0xFFFF, unsigned(c.top) & 0xFFFF));
+        EXPECT_EQ(b.Width(), c.width);
+        EXPECT_EQ(b.Height(), c.height);
+    }
+    // The frame still decides what is too large: the widest frame both ways is refused.
+    EXPECT_THROW(RenderMetafile(RedRectangleMetafile(0x7FFF, 0x7FFF, 96, 0x8000, 0x8000)), EGraphicFormat);
+}
+
 // The metafile player and the video decoder (some seventy libraries with what they need) are
 // opened by the first picture that needs them, not with the program.
 TEST(Metafile, PlayerAndVideoDecoderOpenWhenFirstNeeded)

@@ -89,6 +89,11 @@ TEST(TextImport, PagesAreWellFormedAndWrittenInTheEncodingTheyDeclare)
         {"ANSI text naming XML", cp1250, false, utf8},
         {"the same as XHTML", cp1250, true, utf8},
         {"control characters", "a\x01" "b\x0B\x0C" "c\x1B" "d\tz", true, "abcd\tz"},
+        // U+FFFE and U+FFFF are no XML characters either, nor is a lone surrogate.
+        {"noncharacters in UTF-8", "a\xEF\xBF\xBE" "b\xEF\xBF\xBF" "c\xEF\xBF\xBD" "d", true, "abc\xEF\xBF\xBD" "d"},
+        {"noncharacters in UTF-16", std::string("\xFF\xFE" "a\0\xFE\xFF" "b\0\xFF\xFF" "c\0\x00\xD8" "d\0&\0#\0" "1\0;\0", 24),
+         true, "abc?d&amp;#1;"},
+        {"noncharacters kept in HTML", "a\xEF\xBF\xBE" "b", false, "a\xEF\xBF\xBE" "b"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -118,6 +123,7 @@ TEST(TextImport, CsvAsXhtmlIsWellFormed)
         {"\x1B\x0B;x\x0C\ty\r\n\x02", 2,
          "<tr>\r\n\t<td></td>\r\n\t<td>x\ty</td>\r\n</tr>\r\n<tr>\r\n\t<td></td>\r\n</tr>\r\n"},
         {"\x01\x02\x03", 0, "<tr>\r\n\t<td></td>\r\n</tr>\r\n"},
+        {"a,\xEF\xBF\xBE" "b,c\xEF\xBF\xBF", 1, "<tr>\r\n\t<td>a</td>\r\n\t<td>b</td>\r\n\t<td>c</td>\r\n</tr>\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.source)));

@@ -3,11 +3,14 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 namespace remote_test {
 
@@ -66,8 +69,12 @@ bool ReadUntil(int fd, std::string& buffer, const std::string& end, std::string&
 
 } // namespace
 
-LoopbackServer::LoopbackServer(std::function<void(int)> serve) : serve_(std::move(serve)) {
+LoopbackServer::LoopbackServer(std::function<void(int)> serve, int receiveBuffer, int segment)
+    : serve_(std::move(serve)) {
     fd_ = ListenLoopback(port_);
+    // Set on the listening socket, so the connections start with them (and their window).
+    if (receiveBuffer > 0) ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+    if (segment > 0) ::setsockopt(fd_, IPPROTO_TCP, TCP_MAXSEG, &segment, sizeof segment);
     acceptor_ = std::thread([this] {
         while (!stop_) {
             const int c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
@@ -206,7 +213,8 @@ void FakeDav::Serve(int fd) {
     }
 }
 
-StallingRelay::StallingRelay(int target) : target_(target), server_([this](int fd) { Serve(fd); }) {}
+StallingRelay::StallingRelay(int target, bool slowLine)
+    : target_(target), server_([this](int fd) { Serve(fd); }, slowLine ? 4096 : 0, slowLine ? 536 : 0) {}
 
 void StallingRelay::Serve(int client) {
     const int server = ConnectLoopback(target_);
@@ -217,7 +225,8 @@ void StallingRelay::Serve(int client) {
         bool ended = false;
         for (int i = 0; i < 2; ++i) {
             if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-            const ssize_t n = ::read(fds[i].fd, chunk, sizeof chunk);
+            const int throttle = throttleBytes_;
+            const ssize_t n = ::read(fds[i].fd, chunk, throttle > 0 ? static_cast<size_t>(throttle) : sizeof chunk);
             if (n <= 0) {
                 ended = true;
                 break;
@@ -225,6 +234,7 @@ void StallingRelay::Serve(int client) {
             if (stalled_) continue;  // swallowed: the other side hears nothing more
             SendAll(fds[1 - i].fd, std::string(chunk, static_cast<size_t>(n)));
             if (i == 1) serverBytes_ += n;
+            if (throttle > 0) std::this_thread::sleep_for(std::chrono::milliseconds(throttleTickMs_.load()));
         }
         if (ended) break;
     }

@@ -16,7 +16,9 @@ namespace remote_test {
 // Accepts connections on a free loopback port and runs `serve` for each on its own thread.
 class LoopbackServer {
 public:
-    explicit LoopbackServer(std::function<void(int fd)> serve);
+    // receiveBuffer, segment: when above 0, the accepted connections' receive buffer and
+    // largest segment (a slow line's, where a sender's bytes are taken as they pass on).
+    explicit LoopbackServer(std::function<void(int fd)> serve, int receiveBuffer = 0, int segment = 0);
     ~LoopbackServer();
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
@@ -70,11 +72,18 @@ private:
 
 // Passes bytes both ways between a client and 127.0.0.1:target until Stall() is called;
 // from then on it reads what either side sends and passes nothing on (the peer is silent).
+// After Throttle() it passes bytes on slowly but steadily: `bytes` each way every `tickMs`.
+// A relay made as a slow line takes the client's bytes in small segments into a small
+// buffer, so the client sees them acknowledged as they pass on, not all at once.
 class StallingRelay {
 public:
-    explicit StallingRelay(int target);
+    explicit StallingRelay(int target, bool slowLine = false);
     int Port() const { return server_.Port(); }
     void Stall() { stalled_ = true; }
+    void Throttle(int bytes, int tickMs) {
+        throttleTickMs_ = tickMs;
+        throttleBytes_ = bytes;
+    }
     // Bytes passed from the server to the client so far.
     long long ServerBytes() const { return serverBytes_; }
 
@@ -82,6 +91,8 @@ private:
     void Serve(int fd);
     int target_;
     std::atomic<bool> stalled_{false};
+    std::atomic<int> throttleBytes_{0};  // 0: not throttled
+    std::atomic<int> throttleTickMs_{0};
     std::atomic<long long> serverBytes_{0};
     LoopbackServer server_;
 };

@@ -35,7 +35,11 @@ public:
         return true;
     }
     void ItemDone(int id) override { done.push_back(id); }
-    void ItemFailed(int, const AnsiString& message, const AnsiString&) override { failed.push_back(message); }
+    void ItemFailed(int, const AnsiString& message, const AnsiString& description) override {
+        failed.push_back(message);
+        descriptions.push_back(description);
+    }
+    std::vector<AnsiString> descriptions;
     void ItemSkipped(int) override {}
     void InsertSubItems(int, const std::vector<TFtpRunningItem>& items) override {
         jobs.insert(jobs.end(), items.begin(), items.end());
@@ -215,4 +219,60 @@ TEST_F(HostileNames, AnUnreadableWebDavListingFailsAndSoDoesTheFolderDownload) {
     const std::unique_ptr<TVorListItems> list = client.ListFolder("/d");
     ASSERT_NE(list, nullptr) << client.LastErrorText();
     EXPECT_EQ(list->Count(), 3);
+}
+
+// A listing the parser cannot read is said in the interface's words, the parser's own
+// (English) words only as the detail after them; the queue's question names the folder,
+// also when its path ends in "/".
+TEST_F(HostileNames, AnUnreadableWebDavListingIsSaidInTheInterfacesWords) {
+    remote_test::FakeDav server;
+    server.hrefs = {"/d/one.txt", "/d/two.txt"};
+    const struct {
+        const char* what;
+        std::function<std::string(const std::string&)> mangle;
+        const char* reason;
+        const char* words;
+    } cases[] = {
+        {"a page after the listing", [](const std::string& full) { return full + "<p>Internal error</p>"; },
+         "Za końcem dokumentu jest dodatkowa treść", "Extra content at the end of the document"},
+        {"cut after the first file",
+         [](const std::string& full) { return full.substr(0, full.find("</D:response>", full.find("one.txt")) + 13); },
+         "Odpowiedź urywa się przed końcem dokumentu", "Extra content at the end of the document"},
+        {"a closing tag misspelt",
+         [](const std::string& full) {
+             std::string out = full;
+             return out.replace(out.find("</D:href>"), 9, "</D:hre>");
+         },
+         "Znacznik zamykający nie pasuje do otwierającego", "Opening and ending tag mismatch"},
+    };
+    const AnsiString label = Txt("Komunikat parsera XML:");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.mangleListing = c.mangle;
+        DirectOwner owner;
+        TVorClientDav client(owner);
+        client.Host = "127.0.0.1";
+        client.Port = server.Port();
+        EXPECT_EQ(client.ListFolder("/d/"), nullptr);
+        const AnsiString error = client.LastErrorText();
+        EXPECT_EQ(error.rfind(Txt("Odpowiedź serwera z listą zawartości folderu jest niekompletna lub nie jest "
+                                  "poprawnym dokumentem XML.\r\n") + Txt(c.reason) + " (" + Txt("w wierszu") + " ", 0),
+                  0u)
+            << error;
+        const size_t detail = error.find("\r\n" + label + " ");
+        ASSERT_NE(detail, std::string::npos) << error;
+        EXPECT_EQ(error.find(c.words), detail + 2 + label.size() + 1) << error;  // the parser's words come last
+
+        for (const char* path : {"/d/", "/d"}) {
+            SCOPED_TRACE(path);
+            TFtpRunningItem job = FolderDownload(server.Port(), true, env.Home() / "dl" / c.what);
+            job.RemotePath = path;
+            QueueSupplier supplier;
+            supplier.jobs = {job};
+            RunQueue(supplier);
+            ASSERT_EQ(supplier.failed.size(), 1u);
+            EXPECT_EQ(supplier.descriptions[0], Txt("Próba pobrania folderu \"d\" nie powiodła się."));
+            EXPECT_NE(supplier.failed[0].find(Txt(c.reason)), std::string::npos) << supplier.failed[0];
+        }
+    }
 }

@@ -105,6 +105,7 @@ protected:
         for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>((i * 2654435761u) >> 13);
         PutEverywhere("big.bin", big);
         PutEverywhere("small.txt", "the new small file");
+        PutEverywhere("medium.bin", big.substr(0, 2u << 20));
     }
     static void TearDownTestSuite() {
         gDiskPeers->ftps.Stop();
@@ -302,11 +303,45 @@ TEST_F(LocalDisk, LocalFailuresOfPlainDownloadsAreReportedAsLocalAndNotRetried) 
     }
 }
 
-// A folder sent through the queue leaves the program's own left-over temporary files behind.
+namespace local_disk_test {
+
+// A temporary file the program made beside `target` and never finished (a download or save
+// killed half-way), last written `age` ago.
+fs::path LeftOver(const fs::path& target, std::chrono::hours age) {
+    fs::path made;
+    std::string key;
+    const int fd = foundation::CreateOwnTempFile(target, 0600, made, key);
+    EXPECT_GE(fd, 0) << std::strerror(errno);
+    EXPECT_FALSE(key.empty());
+    if (fd >= 0) ::close(fd);
+    fs::last_write_time(made, fs::file_time_type::clock::now() - age);
+    return made;
+}
+
+// A user's own file named in the pattern of the program's temporary files.
+fs::path UsersLookalike(const fs::path& folder, std::chrono::hours age) {
+    const fs::path path = folder / ".~notes.txt.0123abcd.tmp";
+    vorlan::test::WriteFileBytes(path, "the user's notes");
+    fs::last_write_time(path, fs::file_time_type::clock::now() - age);
+    return path;
+}
+
+std::vector<std::string> FolderNames(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace local_disk_test
+
+// A folder sent through the queue leaves the program's own left-over temporary files behind,
+// and sends a user's file that only looks like one.
 TEST_F(LocalDisk, AQueuedFolderUploadLeavesLeftOverTemporaryFilesOut) {
     const fs::path site = env.Home() / "site";
     vorlan::test::WriteFileBytes(site / "a.html", "a");
-    vorlan::test::WriteFileBytes(site / ".~a.html.0123abcd.tmp", "half a download");
+    const fs::path ours = LeftOver(site / "a.html", std::chrono::hours(0));
+    UsersLookalike(site, std::chrono::hours(48));
     TFtpRunningItem job = Job(Peer::Dav, "", site);
     job.Kind = TransferJobKind::Upload;
     job.IsFolder = true;
@@ -315,8 +350,107 @@ TEST_F(LocalDisk, AQueuedFolderUploadLeavesLeftOverTemporaryFilesOut) {
     supplier.jobs = {job};
     Run(supplier);
     EXPECT_TRUE(supplier.failed.empty()) << (supplier.failed.empty() ? "" : supplier.failed[0].first);
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(gDiskPeers->dav.root / "published"))
-        names.push_back(e.path().filename().string());
-    EXPECT_EQ(names, std::vector<std::string>{"a.html"});
+    EXPECT_EQ(FolderNames(gDiskPeers->dav.root / "published"),
+              (std::vector<std::string>{".~notes.txt.0123abcd.tmp", "a.html"}));
+    EXPECT_TRUE(fs::exists(ours));
+}
+
+// A safe download clears what the program itself left in the folder, never a user's file of
+// the same shape, whether it runs alone or from the queue.
+TEST_F(LocalDisk, ASafeDownloadRemovesOnlyTheProgramsOwnLeftOvers) {
+    const fs::path folder = env.Home() / "own-left-overs";
+    fs::create_directories(folder);
+    for (const bool queued : {false, true}) {
+        foundation::WriteSettingBool("Main", "FTP_QueueSafeTransfers", queued);
+        for (const Peer p : {Peer::Ftps, Peer::Sftp, Peer::Dav}) {
+            SCOPED_TRACE(std::string(Name(p)) + (queued ? " queued" : ""));
+            const fs::path users = UsersLookalike(folder, std::chrono::hours(48));
+            const fs::path ours = LeftOver(folder / "page.html", std::chrono::hours(48));
+            const fs::path young = LeftOver(folder / "page.html", std::chrono::hours(0));  // a save under way
+            if (queued) {
+                RecordingSupplier supplier;
+                supplier.jobs = {Job(p, "small.txt", folder / "page.html")};
+                Run(supplier);
+                EXPECT_TRUE(supplier.failed.empty()) << (supplier.failed.empty() ? "" : supplier.failed[0].first);
+            } else {
+                auto c = Client(p);
+                ASSERT_TRUE(c->DownloadFileSafe(RemotePath(p, "small.txt"), (folder / "page.html").string()))
+                    << c->LastErrorText();
+            }
+            EXPECT_EQ(vorlan::test::ReadFileBytes(folder / "page.html"), "the new small file");
+            EXPECT_EQ(vorlan::test::ReadFileBytes(users), "the user's notes");
+            EXPECT_FALSE(fs::exists(ours));
+            EXPECT_TRUE(fs::exists(young));
+            EXPECT_EQ(FolderNames(folder),
+                      (std::vector<std::string>{".~notes.txt.0123abcd.tmp", young.filename().string(), "page.html"}));
+            fs::remove(young);
+            fs::remove(folder / "page.html");
+        }
+    }
+    foundation::WriteSettingBool("Main", "FTP_QueueSafeTransfers", false);
+}
+
+// The new content is never readable by more people than the file it replaces, from its first
+// byte: the temporary file has the target's rights, or the owner's alone for a new file, which
+// gets the usual rights of a new file once complete.
+TEST_F(LocalDisk, ASafeDownloadsTemporaryFileIsAsPrivateAsItsTarget) {
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    const fs::path folder = env.Home() / "private";
+    fs::create_directories(folder);
+    const struct {
+        const char* what;
+        int before;  // -1: no file yet
+        int during, after;
+    } cases[] = {
+        {"a private file", 0600, 0600, 0600},
+        {"a group-readable file", 0640, 0640, 0640},
+        {"a new file", -1, 0600, static_cast<int>(0666 & ~mask)},
+    };
+    for (const Peer p : {Peer::Ftps, Peer::Sftp, Peer::Dav}) {
+        for (const auto& k : cases) {
+            SCOPED_TRACE(std::string(Name(p)) + ", " + k.what);
+            const fs::path target = folder / "secret.bin";
+            std::error_code ec;
+            fs::remove(target, ec);
+            if (k.before >= 0) {
+                vorlan::test::WriteFileBytes(target, "old secret");
+                ::chmod(target.c_str(), static_cast<mode_t>(k.before));
+            }
+            std::vector<int> seen;  // the temporary file's rights while bytes arrive
+            auto c = Client(p);
+            c->OnProgress = [&](const AnsiString&, int) {
+                for (const auto& e : fs::directory_iterator(folder)) {
+                    struct stat st {};
+                    if (e.path().filename().string().rfind(".~secret.bin.", 0) == 0 && ::stat(e.path().c_str(), &st) == 0)
+                        seen.push_back(static_cast<int>(st.st_mode & 07777));
+                }
+            };
+            ASSERT_TRUE(c->DownloadFileSafe(RemotePath(p, "medium.bin"), target.string())) << c->LastErrorText();
+            ASSERT_FALSE(seen.empty());
+            for (const int mode : seen) EXPECT_EQ(mode, k.during);
+            struct stat st {};
+            ASSERT_EQ(::stat(target.c_str(), &st), 0);
+            EXPECT_EQ(static_cast<int>(st.st_mode & 07777), k.after);
+            EXPECT_EQ(fs::file_size(target), 2u << 20);
+        }
+    }
+}
+
+// The queue's question about a failed folder names the folder, also when its path ends in "/"
+// (as WebDAV folder paths do). vsftpd lists a missing folder as an empty one: no failure there.
+TEST_F(LocalDisk, AFailedFolderIsNamedWhateverItsPathEndsWith) {
+    for (const Peer p : {Peer::Sftp, Peer::Dav}) {
+        for (const char* ending : {"/", ""}) {
+            SCOPED_TRACE(std::string(Name(p)) + " '" + ending + "'");
+            TFtpRunningItem job = Job(p, "missing", env.Home() / "missing");
+            job.IsFolder = true;
+            job.RemotePath += ending;
+            RecordingSupplier supplier;
+            supplier.jobs = {job};
+            Run(supplier);
+            ASSERT_EQ(supplier.failed.size(), 1u);
+            EXPECT_EQ(supplier.failed[0].second, Txt("Próba pobrania folderu \"missing\" nie powiodła się."));
+        }
+    }
 }

@@ -146,6 +146,18 @@ TEST(TransferErrors, JobDescriptionsNameTheRightPart) {
               Txt("Próba pobrania pliku \"b.html\" nie powiodła się."));
     EXPECT_EQ(DescribeJobFailure(TransferJobKind::DeleteRemote, true, "", "/www/sub"),
               Txt("Próba usunięcia folderu \"/www/sub\" nie powiodła się."));
+    const struct {
+        TransferJobKind kind;
+        const char* local;
+        const char* remote;
+        const char* expected;
+    } folders[] = {
+        {TransferJobKind::Download, "/l/sub", "/www/sub/", "Próba pobrania folderu \"sub\" nie powiodła się."},
+        {TransferJobKind::Download, "/l/sub", "/www/sub//", "Próba pobrania folderu \"sub\" nie powiodła się."},
+        {TransferJobKind::Download, "/l/sub", "/", "Próba pobrania folderu \"/\" nie powiodła się."},
+        {TransferJobKind::Upload, "/home/u/site/", "/www/site/", "Próba wysłania folderu \"site\" nie powiodła się."},
+    };
+    for (const auto& f : folders) EXPECT_EQ(DescribeJobFailure(f.kind, true, f.local, f.remote), Txt(f.expected)) << f.remote;
     EXPECT_EQ(DescribeJobFailure(TransferJobKind::Other, false, "a", "b"), "");
     EXPECT_EQ(RetryNoticeText("Connection RESET\r\nmore"),
               Txt("Wystpił błąd (connection reset), ponawianie próby..."));

@@ -467,16 +467,21 @@ TEST_F(ProjectSyncTest, AnActionDeclinedAtItsLockIsReportedNotDone) {
 }
 
 // What a killed safe download or save left beside a page is the program's own file: never
-// sent, whatever the ignored extensions are.
+// sent, whatever the ignored extensions are. A user's file of the same shape is sent.
 TEST_F(ProjectSyncTest, LeftOverTemporaryFilesAreNeverPublished) {
     const fs::path site = env.Home() / "site";
     vorlan::test::WriteFileBytes(site / "a.html", "a");
-    vorlan::test::WriteFileBytes(site / ".~a.html.0123abcd.tmp", "half a download");
+    fs::path ours;
+    std::string key;
+    const int fd = foundation::CreateOwnTempFile(site / "a.html", 0600, ours, key);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    vorlan::test::WriteFileBytes(site / ".~notes.txt.0123abcd.tmp", "the user's notes");
     vorlan::test::WriteFileBytes(site / "vxsafupl1_101010101.tmp", "half an upload");
     TProjectSync s;
     Connect(s, Kind::Proftpd, "leftovers");
     s.LocalRoot = site.string();
     s.IgnoredExtList = "";
     ASSERT_TRUE(s.StartProjectSync()) << (errors.empty() ? "" : errors[0]);
-    EXPECT_EQ(Actions(s), std::vector<std::string>{"5 /a.html"});
+    EXPECT_EQ(Actions(s), (std::vector<std::string>{"5 /.~notes.txt.0123abcd.tmp", "5 /a.html"}));
 }

@@ -70,7 +70,14 @@ TEST_F(QueueLinkCheck, PagesWithDiskOrMixedCaseLinksAreQueuedOnlyWhenTheUserAgre
          "<link href=\"/css/site.css\" rel=stylesheet><a href=\"o-nas.html\">o</a><a href=\"http://Example.org/A\">"
          "e</a><a href=\"mailto:Jan@Example.org\">m</a><a href=\"javascript:Go()\">j</a>",
          nullptr, false},
+        // Links from the site's root stay site links where this computer has the same path.
+        {"g.html",
+         "<a href=\"/media/\">m</a><a href=\"/srv/\">s</a><a href=\"/opt/\">o</a><a href=\"/tmp\">t</a>"
+         "<img src=\"/usr/share/pixmaps/x.png\"><a href=\"/etc/passwd?x=1#y\">p</a><a href=\"/\">r</a>",
+         nullptr, false},
     };
+    for (const char* existing : {"/tmp", "/etc/passwd", "/usr/share"})
+        ASSERT_TRUE(std::filesystem::exists(existing)) << existing;  // what the old check asked about
     for (const auto& c : cases) {
         const bool asks = c.example != nullptr || c.disk;
         for (const int answer : {-1, 1}) {  // "&Nie", then "&Tak"

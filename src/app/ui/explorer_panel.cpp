@@ -1,5 +1,6 @@
 // The explorer panel "Moje projekty" (TExplorer_Frame): its tree, list, toolbar and menu put together.
 #include "app/ui/explorer_panel.h"
+#include "documents/ui/file_list_model.h"
 #include "foundation/ui/help_topics.h"
 
 #include <algorithm>
@@ -117,7 +118,7 @@ QString FileInfoHint(const QFileSystemModel& model, const QModelIndex& index) {
     if (!index.isValid()) return {};
     const QLocale locale;
     QString hint = TrQ("Nazwa: %1").arg(model.fileName(index)) + "\n" + TrQ("Typ: %1").arg(model.type(index));
-    if (!model.isDir(index)) hint += "\n" + TrQ("Rozmiar: %1").arg(locale.formattedDataSize(model.size(index)));
+    if (!model.isDir(index)) hint += "\n" + TrQ("Rozmiar: %1").arg(documents::ui::FileListSize(model.size(index)));
     hint += "\n" + TrQ("Zmodyfikowany: %1").arg(locale.toString(model.lastModified(index), QLocale::ShortFormat));
     return hint;
 }
@@ -170,7 +171,7 @@ TExplorer_Frame::TExplorer_Frame(QWidget* parent) : QWidget(parent) {
     const bool buttonsOnRight = foundation::FilesToolbarOnRight;
     if (buttonsOnRight) DOCK_FilesBtns->setOrientation(Qt::Vertical);
     else listLayout->addWidget(DOCK_FilesBtns);
-    ListModel = new QFileSystemModel(this);
+    ListModel = new documents::ui::TFileListModel(this);
     ListModel->setIconProvider(iconProvider_.get());
     ListModel->setFilter(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     ListModel->setReadOnly(true);

@@ -53,9 +53,10 @@ bool MayChangeCaseOf(const AnsiString& text) {
     return AskYesNo("Uwaga!", documents::Txt("Zaznaczony blok tekstu zawiera znaczniki!\r\n\r\nCzy na pewno chcesz kontynuować?"));
 }
 
-// The speller of the one-word check: the shared one, so words added to it count here too.
-editor::TSpellEngine& WordSpeller() {
-    if (editor::TSpellEngine* shared = editor::ActiveSpeller()) return *shared;
+// The speller of the one-word check: the shared one of the page's language, so words added
+// to it count here too.
+editor::TSpellEngine& WordSpeller(const editor::TCustomMemoSource& model) {
+    if (editor::TSpellEngine* shared = editor::SpellerForModel(model)) return *shared;
     static std::unique_ptr<editor::TSpellEngine> engine = editor::THunspellEngine::ForLanguage("pl_PL");
     return *engine;
 }
@@ -73,7 +74,7 @@ void CheckWordAtCaret(const documents::TFileObject& doc) {
                                documents::Txt("Ustaw kursor na słowie którego poprawność chcesz sprawdzić!"));
         return;
     }
-    const bool right = WordSpeller().IsWordAcceptable(platform::AnsiToUtf16(word));
+    const bool right = WordSpeller(model).IsWordAcceptable(platform::AnsiToUtf16(word));
     documents::ShowMessage(documents::TMessageKind::Information, caption,
                            documents::Txt("Słowo \"") + word + documents::Txt(right ? "\" jest poprawne!" : "\" jest błędne!"));
 }

@@ -76,11 +76,11 @@ void RebuildCodeFoldingSoon(editor::TDcVorMemo& memo, editor::TCustomMemoSource&
 
 documents::TFileObject* ActiveDocument() { return Docs().GetDocument(Docs().GetActiveIndex()); }
 
-// The chosen dictionary (shared with the spelling commands, so a word they add is accepted
-// here too). Its first load runs on a worker thread so that the page shows at once: until it
-// is in this is nullptr, and `loaded` runs when it is. None when it cannot be read.
-editor::TSpellEngine* LiveSpeller(std::function<void()> loaded) {
-    return editor::LoadedSharedSpeller(editor::ActiveDictionary(), std::move(loaded));
+// The dictionary of the page's language (shared with the spelling commands, so a word they
+// add is accepted here too). Its first load runs on a worker thread so that the page shows at
+// once: until it is in this is nullptr, and `loaded` runs when it is. None when it cannot be read.
+editor::TSpellEngine* LiveSpeller(const editor::TCustomMemoSource& model, std::function<void()> loaded) {
+    return editor::LoadedSharedSpeller(editor::DictionaryForModel(model), std::move(loaded));
 }
 
 // The editor's paste of a document: with "Przy wklejaniu zamieniaj Unicode na encje" the
@@ -176,7 +176,7 @@ void TMainFormx::ApplyLiveSpelling(documents::TFileObject& doc) {
     editor::TMemoSource& model = *doc.MemoSource;
     editor::TSpellEngine* speller = nullptr;
     if (foundation::LiveSpell && doc.GetLiveSpell()) {
-        speller = LiveSpeller([window = QPointer<TMainFormx>(this)] {
+        speller = LiveSpeller(model, [window = QPointer<TMainFormx>(this)] {
             if (!window) return;
             auto& list = documents::FileObjects();
             documents::TFileObject* current = list.GetDocument(list.GetActiveIndex());

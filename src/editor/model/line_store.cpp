@@ -226,6 +226,47 @@ std::string TDCStringListEx::GetTextStr() const {
     return out;
 }
 
+bool TDCStringListEx::HasOwnLineBreaks() const {
+    for (int i = 0, n = Count() - 1; i < n; ++i)
+        if (items_[i].BreakKind != lbUsual) return true;
+    return false;
+}
+
+std::string WithLineBreakKinds(std::string_view text, const TDCStringListEx& lines, int usual) {
+    static constexpr std::string_view kBreaks[] = {"\r\n", "\r\n", "\r", "\n"};
+    static constexpr std::string_view kCrLf = "\r\n";
+    if (usual < lbCrLf || usual > lbLf) usual = lbCrLf;
+    const int n = lines.Count();
+    std::string out;
+    // False when the text has more or fewer breaks than the lines (then nothing ties
+    // a break to a line).
+    const auto write = [&](bool own) {
+        const auto kindOf = [&](int line) {
+            const int kind = own ? lines.GetItem(line)->BreakKind : lbUsual;
+            return kind == lbUsual || kind > lbLf ? usual : kind;
+        };
+        out.clear();
+        out.reserve(text.size());
+        size_t from = 0;
+        int line = 0;
+        for (size_t at = text.find(kCrLf); at != std::string_view::npos; at = text.find(kCrLf, from)) {
+            if (line >= n - 1) return false;
+            out.append(text, from, at - from);
+            int kind = kindOf(line);
+            from = at + 2;
+            ++line;
+            // The next line empty and ended by an LF.
+            if (kind == lbCr && text.substr(from, 2) == kCrLf && line < n - 1 && kindOf(line) == lbLf)
+                kind = lbCrLf;
+            out += kBreaks[kind];
+        }
+        out.append(text.substr(from));
+        return line == std::max(n - 1, 0);
+    };
+    if (!write(true)) write(false);
+    return out;
+}
+
 int TDCStringListEx::GetFoldState(int index) const {
     const TStringItem* item = GetItem(index);
     if (!item) return 2;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editor/model/memo_types.h"
@@ -22,7 +23,12 @@ struct TStringItemExtra {
     bool IsEmpty() const { return Data == nullptr && Annotation.empty() && FoldCaption.empty(); }
 };
 
-// One line. Text has no line break. Attributes, when not empty, holds one byte per
+// The kind of the break that ends a line: lbUsual is the text's usual break (the one a
+// new break gets, written as the save decides); the others are a line's own.
+enum TLineBreakKind : uint8_t { lbUsual = 0, lbCrLf = 1, lbCr = 2, lbLf = 3 };
+
+// One line. Text has no line break; BreakKind is the kind of the break after it (the
+// last line's is never written). Attributes, when not empty, holds one byte per
 // character of Text once the line is Parsed.
 struct TStringItem {
     std::string Text;
@@ -37,6 +43,7 @@ struct TStringItem {
     uint16_t FoldLevel = 0;
     uint8_t Flags = 0;
     uint8_t Mark = 0;
+    uint8_t BreakKind = lbUsual;  // in the padding before Extra: a line costs no more
     std::unique_ptr<TStringItemExtra> Extra;
 
     bool HasFlag(TLineFlag f) const { return (Flags >> f) & 1; }
@@ -101,6 +108,8 @@ public:
 
     // Lines joined with CR LF, without a line break after the last line.
     std::string GetTextStr() const;
+    // Some line before the last has a break of its own kind.
+    bool HasOwnLineBreaks() const;
 
     int GetFoldState(int index) const;
     void SetFoldState(int index, int state);
@@ -184,5 +193,11 @@ private:
     int changeSuffix_ = 0;
     int changeCount_ = 0;
 };
+
+// `text` (the lines of `lines` joined by CR LF, their texts possibly changed since) with
+// each break written as its line's kind, lbUsual as `usual` (1 CR LF, 2 CR, 3 LF). A CR
+// that an LF break would follow directly is written as CR LF, as a CR and an LF read back
+// as one break. A text with another number of breaks gets `usual` throughout.
+std::string WithLineBreakKinds(std::string_view text, const TDCStringListEx& lines, int usual);
 
 } // namespace editor

@@ -298,6 +298,11 @@ void TCustomMemoSource::BreakLine() {
     }
     store_.Insert(L + 1, std::move(tail));
     Item(L + 1).Attributes = std::move(tailAttributes);
+    // The break that ended the line now ends its tail; the new one is the usual kind,
+    // or the kind an undone join took away.
+    Item(L + 1).BreakKind = Item(L).BreakKind;
+    Item(L).BreakKind = nextBreakKind_;
+    nextBreakKind_ = lbUsual;
     if (!LineMarkTrackingOff) {
         // Shift first: the region marking below may add the new line to the hidden list.
         hidden_.ShiftLines(L, 1);
@@ -370,6 +375,9 @@ void TCustomMemoSource::JoinLines() {
         item.Attributes += Item(L + 1).Attributes;
     }
     if (C == 0) item.TakeAnnotation(Item(L + 1));
+    // The joined line ends with the break of the line it took in.
+    const uint8_t removedBreak = item.BreakKind;
+    item.BreakKind = Item(L + 1).BreakKind;
     TransferLineMarks(L + 1, L);
     store_.Delete(L + 1);
     if (GetLineCount() == 1 && store_.RawRef(0).empty()) store_.Delete(0);
@@ -378,7 +386,8 @@ void TCustomMemoSource::JoinLines() {
         bookmarks_.ShiftLines(L, MaxInt, -1);
         hidden_.ShiftLines(L, -1);
     }
-    if (allowUndo_) AddUndoRecord(utJoin);
+    if (allowUndo_)
+        if (TUndoRecord* r = AddUndoRecord(utJoin)) r->A = removedBreak;
     AdjustPositions(3, 0);
     LinesChanged(L, MaxInt);
     if (trackLongest_) {

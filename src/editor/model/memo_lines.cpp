@@ -1,6 +1,7 @@
 // The model's Lines list, tab stops and the display form of lines, and loading and
 // saving of the whole text.
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <istream>
 #include <ostream>
@@ -25,7 +26,8 @@ bool HasTabIn(std::string_view text, size_t count) {
     return count > 0 && std::memchr(text.data(), '\t', count) != nullptr;
 }
 
-// Splits at CR LF, CR or LF; a final line break gives no empty item of its own.
+// Splits at CR LF, CR or LF, giving each line with the kind of its break; a final line
+// break gives no empty item of its own.
 template <class F>
 void ForEachLine(std::string_view text, F&& f) {
     const char* const data = text.data();
@@ -38,13 +40,14 @@ void ForEachLine(std::string_view text, F&& f) {
         const void* crp = std::memchr(data + start, '\r', lf - start);
         if (crp) {
             const size_t cr = static_cast<size_t>(static_cast<const char*>(crp) - data);
-            f(text.substr(start, cr - start));
-            start = cr + 1 < n && data[cr + 1] == '\n' ? cr + 2 : cr + 1;
+            const bool pair = cr + 1 < n && data[cr + 1] == '\n';
+            f(text.substr(start, cr - start), pair ? lbCrLf : lbCr);
+            start = pair ? cr + 2 : cr + 1;
         } else if (lfp) {
-            f(text.substr(start, lf - start));
+            f(text.substr(start, lf - start), lbLf);
             start = lf + 1;
         } else {
-            f(text.substr(start));
+            f(text.substr(start), lbUsual);
             break;
         }
     }
@@ -285,6 +288,7 @@ void TExternalStrings::Delete(int index) {
 
 void TExternalStrings::ClearInTransaction() {
     model_.store_.Clear();
+    model_.loadedBreak_ = lbUsual;
     model_.caret_.Column = model_.caret_.Line = 0;
     model_.selKind_ = stNotSelected;
     model_.RefreshSavedSelection();
@@ -350,8 +354,16 @@ void TExternalStrings::SetTextFromBytes(std::string_view text, const LineDecoder
         const bool keepBlanks = model_.KeepTrailingBlanks;
         const int spacesInTab = model_.SpacesInTab();
         std::string decoded;
-        ForEachLine(text, [&](std::string_view line) {
-            std::string& s = items.emplace_back().Text;
+        // Each line keeps the kind of its break. The kind of the first break is taken as
+        // the usual one while reading, so that a text of one kind needs no second pass.
+        std::array<size_t, 4> breaks{};
+        uint8_t first = lbUsual;
+        ForEachLine(text, [&](std::string_view line, uint8_t kind) {
+            TStringItem& item = items.emplace_back();
+            ++breaks[kind];
+            if (first == lbUsual) first = kind;
+            item.BreakKind = kind == first ? lbUsual : kind;
+            std::string& s = item.Text;
             if (decode) {
                 // Decoded straight into the record; a line with tabs to expand goes
                 // through a scratch text first.
@@ -373,6 +385,20 @@ void TExternalStrings::SetTextFromBytes(std::string_view text, const LineDecoder
         });
         // A final line break survives as an empty last line.
         if (!text.empty() && (text.back() == '\r' || text.back() == '\n')) items.emplace_back();
+        // The most frequent kind is the usual one (CR LF on a tie).
+        uint8_t usual = lbCrLf;
+        for (uint8_t kind : {lbLf, lbCr})
+            if (breaks[kind] > breaks[usual]) usual = kind;
+        if (breaks[lbCrLf] + breaks[lbCr] + breaks[lbLf] == 0) usual = lbUsual;
+        if (usual != first) {
+            for (size_t i = 0; i + 1 < items.size(); ++i) {
+                uint8_t& kind = items[i].BreakKind;
+                const uint8_t own = kind == lbUsual ? first : kind;
+                kind = own == usual ? lbUsual : own;
+            }
+        }
+        if (!items.empty()) items.back().BreakKind = lbUsual;
+        model_.loadedBreak_ = usual;
         model_.store_.AssignItems(std::move(items));
         model_.LinesChanged(0, MaxInt);
         model_.RecalcLongestLine();

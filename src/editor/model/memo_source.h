@@ -121,6 +121,9 @@ public:
     // its colours: a keyword or URL reaching into the edit); -1 when that is not known.
     int ChangedFromColumn() const;
     int LineCountAtStart() const { return startLineCount_; }
+    // The break most lines ended with when the whole text was last set (1 CR LF, 2 CR,
+    // 3 LF; 0 without breaks): the lines whose BreakKind is lbUsual had it then.
+    int LoadedLineBreak() const { return loadedBreak_; }
     // While a change runs and during its notice: how many lines at the start (head) and at
     // the end (tail) of the text are the very lines that stood there when it began, their
     // texts unchanged; the tail moved by the change of the line count.
@@ -586,6 +589,8 @@ protected:
     TUndoList* target_ = &listA_;
     TUndoList* source_ = &listB_;
     bool undoing_ = false;
+    uint8_t nextBreakKind_ = lbUsual;  // the kind the next BreakLine gives its break
+    uint8_t loadedBreak_ = 0;
     bool groupStart_ = false;
     bool stepStart_ = false;  // the next record starts a replayed step
     int undoNesting_ = 0;

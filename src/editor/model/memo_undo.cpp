@@ -194,7 +194,11 @@ void TCustomMemoSource::ReplayRecord(const TUndoRecord& p) {
     case utInsert:
     case utInsertOnlyChanges: DeleteAtCaret(p.A); break;
     case utBreak: JoinLines(); break;
-    case utJoin: BreakLine(); break;
+    case utJoin:
+        nextBreakKind_ = static_cast<uint8_t>(p.A);
+        BreakLine();
+        nextBreakKind_ = lbUsual;
+        break;
     case utDelete: {
         const int line = caret_.Line;
         const int position = line < GetLineCount() ? DisplayToStoredColumn(store_.RawRef(line), caret_.Column) : 0;

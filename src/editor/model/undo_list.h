@@ -11,7 +11,7 @@ namespace editor {
 // 0 caret record (A line delta, B column delta): MoveCaret(-A, -B)
 // 1 text inserted at the caret (A length; X, Y): DeleteAtCaret(A)
 // 2 line broken at the caret (X, Y): JoinLines
-// 3 line joined at the caret (X, Y): BreakLine
+// 3 line joined at the caret (A kind of the break taken away; X, Y): BreakLine
 // 4 characters deleted at the caret (S1 text, S2 attributes; X, Y): InsertAtCaret(S1)
 // 5 attribute run replaced (A line, B column, S2 old run)
 // 6 position mark (no data): nothing

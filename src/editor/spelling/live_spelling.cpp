@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 
+#include "editor/model/linear_offsets.h"
 #include "editor/model/memo_source.h"
 #include "editor/syntax/syntax_parser.h"
 
@@ -307,12 +308,27 @@ void SetActiveLiveSpelling(TCustomMemoSource& model, bool on) {
             const auto* parser = dynamic_cast<const TSyntaxParser*>(m.SyntaxParser());
             if (!parser || parser->SyntaxScheme().SyntaxBlocks.empty()) return;
             DoLiveCheckSpelling(text, attributes, parser->SyntaxScheme().SyntaxBlocks.front().FIText, CurrentSpellOptions(),
-                                ActiveSpeller());
+                                SpellerForModel(m));
         };
     }
     model.ResetLineStates();
 }
 
 bool LiveSpellingOn(const TCustomMemoSource& model) { return static_cast<bool>(model.LineParsedHook); }
+
+std::string DictionaryForModel(const TCustomMemoSource& model) {
+    // The root element stands near the top: a doctype, a comment or an XML declaration
+    // before it at most.
+    constexpr int kHeadLines = 40;
+    std::string head, line;
+    for (int i = 0; i < std::min(model.GetLineCount(), kHeadLines); ++i) {
+        GetLineText(model, i, line);
+        head += line;
+        head += '\n';
+    }
+    return DictionaryForPage(head);
+}
+
+THunspellEngine* SpellerForModel(const TCustomMemoSource& model) { return SharedSpeller(DictionaryForModel(model)); }
 
 } // namespace editor

@@ -90,6 +90,11 @@ void SetLiveSpelling(TCustomMemoSource& model, TSpellEngine* engine, bool skipMa
 void SetActiveLiveSpelling(TCustomMemoSource& model, bool on);
 bool LiveSpellingOn(const TCustomMemoSource& model);
 
+// The dictionary that checks the model's page (DictionaryForPage of its first lines, where
+// the root element stands) and its shared speller.
+std::string DictionaryForModel(const TCustomMemoSource& model);
+THunspellEngine* SpellerForModel(const TCustomMemoSource& model);
+
 // The check text of a line and, for each of its characters, the 0-based line position
 // (separators have -1). Exposed for tests.
 struct TCheckText {

@@ -107,6 +107,101 @@ void ReloadSpellConfiguration() {
 
 THunspellEngine* ActiveSpeller() { return SharedSpeller(ActiveDictionary()); }
 
+namespace {
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
+
+// Where `what` (lower case) starts in the text, letter case ignored; npos when it does not.
+size_t FindNoCase(std::string_view text, std::string_view what, size_t from = 0) {
+    for (size_t i = from; i + what.size() <= text.size(); ++i) {
+        size_t k = 0;
+        while (k < what.size() && Lower(text[i + k]) == what[k]) ++k;
+        if (k == what.size()) return i;
+    }
+    return std::string_view::npos;
+}
+
+// The main dictionary of a language whose dictionaries are not named after it ("en" is not
+// "en_EN").
+const char* MainDictionaryOf(const std::string& language) {
+    static const std::pair<const char*, const char*> mains[] = {
+        {"en", "en_US"}, {"cs", "cs_CZ"}, {"da", "da_DK"}, {"sv", "sv_SE"}, {"nb", "nb_NO"},
+        {"el", "el_GR"}, {"uk", "uk_UA"}, {"et", "et_EE"}, {"af", "af_ZA"}};
+    for (const auto& [lang, dictionary] : mains)
+        if (language == lang) return dictionary;
+    return nullptr;
+}
+
+} // namespace
+
+std::string DeclaredPageLanguage(std::string_view text) {
+    size_t at = 0;
+    while ((at = FindNoCase(text, "<html", at)) != std::string_view::npos) {
+        at += 5;
+        if (at < text.size() && !IsSpace(text[at]) && text[at] != '>') continue;
+        const size_t end = std::min(text.find('>', at), text.size());
+        const std::string_view tag = text.substr(at, end - at);
+        for (size_t i = 0; i < tag.size();) {
+            while (i < tag.size() && IsSpace(tag[i])) ++i;
+            const size_t nameStart = i;
+            while (i < tag.size() && !IsSpace(tag[i]) && tag[i] != '=') ++i;
+            std::string name;
+            for (char c : tag.substr(nameStart, i - nameStart)) name += Lower(c);
+            while (i < tag.size() && IsSpace(tag[i])) ++i;
+            std::string value;
+            if (i < tag.size() && tag[i] == '=') {
+                ++i;
+                while (i < tag.size() && IsSpace(tag[i])) ++i;
+                if (i < tag.size() && (tag[i] == '"' || tag[i] == '\'')) {
+                    const char quote = tag[i++];
+                    const size_t close = std::min(tag.find(quote, i), tag.size());
+                    value = std::string(tag.substr(i, close - i));
+                    i = close + 1;
+                } else {
+                    const size_t valueStart = i;
+                    while (i < tag.size() && !IsSpace(tag[i])) ++i;
+                    value = std::string(tag.substr(valueStart, i - valueStart));
+                }
+            }
+            if (name.empty()) ++i;
+            if ((name == "lang" || name == "xml:lang") && !value.empty()) {
+                while (!value.empty() && IsSpace(value.back())) value.pop_back();
+                while (!value.empty() && IsSpace(value.front())) value.erase(value.begin());
+                if (!value.empty()) return value;
+            }
+        }
+        return {};
+    }
+    return {};
+}
+
+std::string DictionaryForPage(std::string_view text) {
+    const std::string declared = DeclaredPageLanguage(text);
+    if (declared.empty()) return ActiveDictionary();
+    // "en-GB" names the language and its country: en_GB.
+    std::string language, country;
+    const size_t dash = declared.find_first_of("-_");
+    for (char c : declared.substr(0, dash)) language += Lower(c);
+    if (dash != std::string::npos)
+        for (char c : declared.substr(dash + 1, declared.find_first_of("-_", dash + 1) - dash - 1)) country += Upper(c);
+    const std::vector<std::string> all = AvailableDictionaries();
+    auto installed = [&](const std::string& name) { return std::find(all.begin(), all.end(), name) != all.end(); };
+    if (!country.empty() && installed(language + "_" + country)) return language + "_" + country;
+    const std::string active = ActiveDictionary();
+    if (active.rfind(language + "_", 0) == 0 && installed(active)) return active;
+    std::string upper;
+    for (char c : language) upper += Upper(c);
+    if (installed(language + "_" + upper)) return language + "_" + upper;
+    if (const char* main = MainDictionaryOf(language); main && installed(main)) return main;
+    for (const std::string& name : all)
+        if (name.rfind(language + "_", 0) == 0) return name;
+    return active;
+}
+
+THunspellEngine* SpellerForPage(std::string_view text) { return SharedSpeller(DictionaryForPage(text)); }
+
 std::vector<TSpellFault> FindSpellFaults(std::u16string_view t, TSpellEngine& engine, const TSpellOptions& options) {
     std::vector<TSpellFault> faults;
     const size_t n = t.size();

@@ -42,6 +42,17 @@ void ReloadSpellConfiguration();
 // dictionary cannot be read.
 THunspellEngine* ActiveSpeller();
 
+// The language a page declares on its root element (<html lang="en-GB">, or xml:lang), as
+// written; empty when it declares none.
+std::string DeclaredPageLanguage(std::string_view text);
+// The dictionary that checks a page (program text): the installed one of the language the
+// page declares (of its country when it names one; else the active dictionary when that is
+// of the language; else the language's main one); the active dictionary when the page
+// declares no language or none of its dictionaries is installed.
+std::string DictionaryForPage(std::string_view text);
+// The shared speller of that dictionary; nullptr when it cannot be read.
+THunspellEngine* SpellerForPage(std::string_view text);
+
 // A fault of a text: an unacceptable word, or a word repeated right after itself (then the
 // range starts at the blanks before it, so that replacing it by nothing removes it cleanly).
 struct TSpellFault {

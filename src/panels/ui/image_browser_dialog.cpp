@@ -31,6 +31,7 @@
 
 
 #include "app/ui/form_translation.h"
+#include "documents/ui/file_list_model.h"
 #include "documents/message_hooks.h"
 #include "foundation/files.h"
 #include "foundation/paths.h"
@@ -204,7 +205,7 @@ TGFXBrowserDlg::TGFXBrowserDlg(const AnsiString& masks, QWidget* parent) : QDial
     GFXShellDirFilesTree->setModel(dirs_);
     GFXShellDirFilesTree->setHeaderHidden(true);
     for (int c = 1; c < dirs_->columnCount(); ++c) GFXShellDirFilesTree->hideColumn(c);
-    files_ = new QFileSystemModel(this);
+    files_ = new documents::ui::TFileListModel(this);
     files_->setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot);
     QStringList filters;
     for (const AnsiString& mask : language::Split(masks, ';', true)) filters << U(language::Trim(mask));

@@ -10,7 +10,9 @@
 
 #include "app/interface_language.h"
 #include "documents/file_objects.h"
+#include "documents/file_object.h"
 #include "documents/message_hooks.h"
+#include "editor/spelling/live_spelling.h"
 #include "editor/spelling/spell_config.h"
 #include "foundation/global_options.h"
 #include "foundation/settings_store.h"
@@ -76,12 +78,21 @@ void Clear(QMenu* menu) {
     qDeleteAll(menu->findChildren<QActionGroup*>(QString(), Qt::FindDirectChildrenOnly));
 }
 
+// The dictionary that checks the active page: the one of the language it declares, else the
+// chosen one.
+std::string DictionaryInUse() {
+    documents::TFileObjects& docs = documents::FileObjects();
+    documents::TFileObject* doc = docs.GetDocument(docs.GetActiveIndex());
+    return doc && doc->MemoSource ? editor::DictionaryForModel(*doc->MemoSource) : editor::ActiveDictionary();
+}
+
 void FillDictionaries(QMenu* menu) {
     Clear(menu);
     auto* group = new QActionGroup(menu);
     const std::vector<std::string> names = editor::AvailableDictionaries();
+    const std::string inUse = DictionaryInUse();
     for (const std::string& name : names) {
-        QAction* item = ChoiceItem(menu, group, "PMNU_Pisownia_Dictionary_", name, name == editor::ActiveDictionary());
+        QAction* item = ChoiceItem(menu, group, "PMNU_Pisownia_Dictionary_", name, name == inUse);
         QObject::connect(item, &QAction::triggered, menu, [name] {
             if (editor::SetActiveDictionary(name)) {
                 // The user's own words are accepted in every dictionary.

@@ -179,8 +179,9 @@ void TSpellDlg::ReplaceAll() {
 
 bool CheckDocumentSpelling(int docIndex, QWidget* owner) {
     documents::TFileObject* doc = documents::FileObjects().GetDocument(docIndex);
-    editor::THunspellEngine* engine = editor::ActiveSpeller();
-    if (!doc || !doc->MemoSource || !engine) return false;
+    if (!doc || !doc->MemoSource) return false;
+    editor::THunspellEngine* engine = editor::SpellerForModel(*doc->MemoSource);
+    if (!engine) return false;
     TSpellDlg dialog(*doc->MemoSource, *engine, owner);
     if (!dialog.NextWord()) return true;
     platform::RunModal(dialog);
@@ -306,7 +307,7 @@ void InstallSpellingMenus(QMenu* popup, QWidget* owner) {
         documents::TFileObjects& docs = documents::FileObjects();
         documents::TFileObject* doc = docs.GetDocument(docs.GetActiveIndex());
         const TCaretWord caret = doc && doc->MemoSource ? WordAtCaret(*doc->MemoSource) : TCaretWord{};
-        editor::THunspellEngine* engine = editor::ActiveSpeller();
+        editor::THunspellEngine* engine = doc && doc->MemoSource ? editor::SpellerForModel(*doc->MemoSource) : editor::ActiveSpeller();
         // The live-spelling submenu is there only for an unacceptable word.
         editor::TSpellOptions options = editor::CurrentSpellOptions();
         options.HTML = false;

@@ -1,0 +1,120 @@
+// TExtSearchMatcher: the search text's matches in a text, and the counting of line breaks.
+#include "tools/extended_search_matcher.h"
+
+#include <emmintrin.h>
+
+#include "foundation/source_scan.h"
+#include "foundation/wildcard.h"
+
+namespace tools {
+
+using namespace foundation;
+
+namespace {
+
+bool IsAlnum(char c) {
+    const char s[1] = {c};
+    return !IsWholeWordAt(std::string_view(s, 1), 2, 0);
+}
+
+} // namespace
+
+size_t ExtSearchBreaksBetween(std::string_view t, size_t from, size_t to) {
+    const auto* p = reinterpret_cast<const unsigned char*>(t.data());
+    size_t n = 0;
+    size_t i = from;
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), zero = _mm_setzero_si128();
+    // Sixteen byte counters (a break is -1 in its lane), summed before any can overflow.
+    __m128i counters = zero;
+    int blocks = 0;
+    auto sum = [&] {
+        const __m128i halves = _mm_sad_epu8(counters, zero);
+        n += static_cast<size_t>(_mm_cvtsi128_si32(halves)) + static_cast<size_t>(_mm_extract_epi16(halves, 4));
+        counters = zero;
+        blocks = 0;
+    };
+    for (; i + 16 <= to; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+        const __m128i loneCr = _mm_andnot_si128(_mm_cmpeq_epi8(b, lf), _mm_cmpeq_epi8(a, cr));
+        counters = _mm_sub_epi8(counters, _mm_or_si128(_mm_cmpeq_epi8(a, lf), loneCr));
+        if (++blocks == 255) sum();
+    }
+    sum();
+    for (; i < to; ++i)
+        n += static_cast<size_t>((p[i] == '\n') | ((p[i] == '\r') & (p[i + 1] != '\n')));
+    return n;
+}
+
+AnsiString NormalizeLineBreaks(std::string_view text) {
+    AnsiString out;
+    out.reserve(text.size() + text.size() / 32);
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (p < end) {
+        // The next break of either kind, in one pass.
+        const char* q = p;
+        while (q < end && *q != '\r' && *q != '\n') ++q;
+        out.append(p, static_cast<size_t>(q - p));
+        if (q == end) break;
+        out.append("\r\n");
+        p = (*q == '\r' && q + 1 < end && q[1] == '\n') ? q + 2 : q + 1;
+    }
+    return out;
+}
+
+bool TExtSearchMatcher::Next(std::string_view text, size_t from, size_t& pos, size_t& len, int before) {
+    while (from <= text.size()) {
+        if (mode == Regexp) {
+            if (!re.Exec(text, static_cast<int>(from) + 1)) return false;
+            pos = static_cast<size_t>(re.MatchPos() - 1);
+            len = static_cast<size_t>(re.MatchLen());
+        } else {
+            if (!Step(text, from, pos, len)) return false;
+            if (wholeWords) {
+                const char prev =
+                    pos == from && before >= 0 ? static_cast<char>(before) : (pos > 0 ? text[pos - 1] : ' ');
+                const bool prevOk = (pos == 0 && !(pos == from && before >= 0)) || !IsAlnum(prev);
+                const bool nextOk = pos + len >= text.size() || !IsAlnum(text[pos + len]);
+                if (!prevOk || !nextOk) {
+                    from = pos + 1;
+                    continue;
+                }
+            }
+        }
+        if (!standIns || standIns->Allows(text, pos, len)) return true;
+        from = pos + 1;
+    }
+    return false;
+}
+
+bool TExtSearchMatcher::BytesSearchable() const {
+    if (!BreaksDoNotMatter() || search.empty()) return false;
+    for (char c : search)
+        if (static_cast<unsigned char>(c) >= 0x80 || std::strchr("&#;0123456789", c)) return false;
+    if (!matchCase) {
+        // Letter case folded through the code page's tables: no byte above 0x7F may fold
+        // to an ASCII character.
+        for (int b = 0x80; b < 0x100; ++b)
+            if (static_cast<unsigned char>(UpCaseChar(static_cast<char>(b))) < 0x80) return false;
+    }
+    return true;
+}
+
+bool TExtSearchMatcher::Step(std::string_view text, size_t from, size_t& pos, size_t& len) {
+    if (search.empty() || from >= text.size()) return false;
+    if (mode == Wildcards) {
+        int p = static_cast<int>(from) + 1;
+        if (!matchCase) p = -p;
+        const int l = WildcardFind(text, search, p);
+        if (p <= 0 || l <= 0) return false;
+        pos = static_cast<size_t>(p - 1);
+        len = static_cast<size_t>(l);
+        return true;
+    }
+    len = search.size();
+    pos = literal.Find(text, from);
+    return pos != std::string_view::npos;
+}
+
+} // namespace tools

@@ -1,0 +1,3 @@
+<?php
+class One { public $a; function first() { } }
+?>

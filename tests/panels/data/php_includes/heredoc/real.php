@@ -1,0 +1,4 @@
+<?php
+class Real { protected $kept; function parent_method() { } }
+$global_in_real = 5;
+?>

@@ -1,0 +1,4 @@
+<?php
+class M3 { }
+while ($i < 3) { $i++; }
+?>

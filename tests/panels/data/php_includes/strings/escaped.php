@@ -1,0 +1,3 @@
+<?php
+define("ESCAPED", 1);
+?>

@@ -1,0 +1,3 @@
+<?php
+function from_string_include() { return "x"; }
+?>

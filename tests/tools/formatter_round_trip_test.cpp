@@ -1,0 +1,318 @@
+// The formatters keep what they should: formatting a formatted text changes nothing, and
+// the CSS formatter neither loses nor makes a declaration. Fixed cases, then seeded random
+// texts built from each language's tokens.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "common/isolated_env.h"
+#include "foundation/global_options.h"
+#include "language/css_parser.h"
+#include "platform/locations.h"
+#include "tools/code_format.h"
+#include "tools/formatting_presets.h"
+#include "tools/html_formatter.h"
+#include "tools/script_formatter.h"
+
+using namespace tools;
+
+namespace {
+
+AnsiString FormatSheet(AnsiString css, const language::CssFormatOptions& preset) {
+    EXPECT_TRUE(FormatCssText(css, 1, preset));
+    return css;
+}
+
+// The declarations of every rule (those inside @media and the like too), as the formatter's
+// parser reads them: name and value, comments left out.
+std::multiset<std::pair<AnsiString, AnsiString>> SheetDeclarations(const AnsiString& css) {
+    language::TOBCSSParser parser;
+    parser.IncludeComments = true;
+    parser.ParseText(css);
+    std::multiset<std::pair<AnsiString, AnsiString>> found;
+    for (const language::TCSSSelector& rule : parser.Selectors)
+        for (const language::TCSSProperty& p : rule.Properties)
+            if (!(p.Value.empty() && p.Name.starts_with("/*"))) found.emplace(p.Name, p.Value);
+    return found;
+}
+
+// The at-rules a browser would act on, by name.
+std::multiset<AnsiString> SheetAtRules(const AnsiString& css) {
+    language::TOBCSSParser parser;
+    parser.IncludeComments = true;
+    parser.ParseText(css);
+    std::multiset<AnsiString> names;
+    for (const language::TCSSAtKeyword& at : parser.AtRules) names.insert(at.Name);
+    return names;
+}
+
+std::vector<language::CssFormatOptions> SheetPresets() {
+    language::CssFormatOptions plain;
+    language::CssFormatOptions single;
+    single.PropertiesInSingleLine = true;
+    single.EmptyLineBetweenSelectors = false;
+    language::CssFormatOptions sorted;
+    sorted.SelectorOrderAlpha = true;
+    sorted.PropertyOrderAlpha = true;
+    sorted.UseTabCharacter = true;
+    return {plain, single, sorted};
+}
+
+// Formats with every preset; the second run must give the first run's text and keep the
+// sheet's declarations and at-rules.
+void ExpectSheetKept(const AnsiString& css) {
+    const auto declarations = SheetDeclarations(css);
+    const auto atRules = SheetAtRules(css);
+    for (const language::CssFormatOptions& preset : SheetPresets()) {
+        const AnsiString once = FormatSheet(css, preset);
+        const AnsiString twice = FormatSheet(once, preset);
+        ASSERT_EQ(twice, once) << "sheet: " << testing::PrintToString(css);
+        ASSERT_EQ(SheetDeclarations(once), declarations) << "sheet: " << testing::PrintToString(css) << "\nformatted: " << once;
+        ASSERT_EQ(SheetAtRules(once), atRules) << "sheet: " << testing::PrintToString(css) << "\nformatted: " << once;
+    }
+}
+
+TEST(CssFormatterRoundTrip, FixedSheets) {
+    const language::CssFormatOptions plain;
+    const struct {
+        const char* name;
+        AnsiString css;
+        AnsiString expected;  // with the default preset
+    } cases[] = {
+        // What a comment left open holds is no rule and no at-rule: it stays as it stands.
+        {"comment left open", "/* a { @import url(x.css); }", "/* a { @import url(x.css); }"},
+        {"comment left open after a rule", "b{x:1}\n/* a { @import url(x.css); }",
+         "b {\r\n    x: 1;\r\n}\r\n\r\n/* a { @import url(x.css); }"},
+        {"empty value", "a { color: ; margin: 0 }", "a {\r\n    color: ;\r\n    margin: 0;\r\n}"},
+        {"at-keyword at the end", "s{}@u", "s {\r\n}\r\n\r\n@u"},
+        {"at-rule block left open", "a{x:1}\n@media print { b{y:2}", "a {\r\n    x: 1;\r\n}\r\n\r\n@media print { b{y:2}"},
+        {"rule left open", "a{x:1}\nb{y:2", "a {\r\n    x: 1;\r\n}\r\n\r\nb{y:2"},
+        {"comment after the last rule", "a{x:1}\n/* end */", "a {\r\n    x: 1;\r\n}\r\n\r\n/* end */"},
+        {"only a comment", "/* only */", "/* only */"},
+        {"comment inside an at-rule", "@import /* why */ \"x.css\";\na{x:1}",
+         "@import /* why */ \"x.css\";\r\n\r\na {\r\n    x: 1;\r\n}"},
+        {"at-rule inside @media", "@media print { @import \"p.css\"; a{x:1} /* in */ }\nb{y:2}",
+         "@media print { @import \"p.css\"; a{x:1} /* in */ }\r\n\r\nb {\r\n    y: 2;\r\n}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnsiString once = FormatSheet(c.css, plain);
+        // As the code format job leaves a document: without the blank lines at its ends.
+        while (!once.empty() && (once.back() == '\r' || once.back() == '\n')) once.pop_back();
+        EXPECT_EQ(once, c.expected);
+        ExpectSheetKept(c.css);
+    }
+}
+
+// One random sheet from CSS tokens: rules and pieces of rules, comments (some left open),
+// at-rules, strings and stray punctuation.
+AnsiString RandomSheet(std::mt19937& rng) {
+    static const std::vector<const char*> selectors = {"a", ".b", "#c", "h1, h2", "a:hover", "ul > li", "[x=\"y\"]", "*",
+                                                       "p.q", "A:Link", "div p"};
+    static const std::vector<const char*> declarations = {
+        "color: red", "margin: 0", "x:", "background: url(a.png)", "content: \"a;b}\"", "font: 12px/1.5 serif",
+        "y : 1 !important", "Z:2", "w: ", "/* d */ q: 3", "@import \"in.css\""};
+    static const std::vector<const char*> pieces = {
+        "{", "}", ";", ":", " ", "\n", "\r\n", "\t", "/* c */", "@import url(x.css);", "@import \"y.css\";",
+        "@media print {", "@charset \"x\";", "@u", "@font-face {", "<!--", "-->", ",", "@", "@page :first {"};
+    auto pick = [&](const auto& list) { return AnsiString(list[std::uniform_int_distribution<size_t>(0, list.size() - 1)(rng)]); };
+    std::uniform_int_distribution<int> kind(0, 9);
+    AnsiString css;
+    const int count = std::uniform_int_distribution<int>(1, 14)(rng);
+    for (int i = 0; i < count; ++i) {
+        const int k = kind(rng);
+        if (k < 4) {
+            css += pick(selectors) + (k == 0 ? "{" : " { ");
+            const int n = std::uniform_int_distribution<int>(0, 4)(rng);
+            for (int d = 0; d < n; ++d) css += (d ? "; " : "") + pick(declarations);
+            if (kind(rng) < 3) css += ";";
+            if (kind(rng) < 9) css += " }";
+        } else if (k < 6) {
+            css += pick(declarations);
+        } else if (k < 8) {
+            css += pick(selectors);
+        } else {
+            css += pick(pieces);
+        }
+        if (kind(rng) < 4) css += kind(rng) < 5 ? "\n" : " ";
+    }
+    // Now and then a comment left open at the end.
+    if (kind(rng) == 0) css += "/* open " + pick(declarations);
+    return css;
+}
+
+int Rounds(int moderate) {
+    // A longer local run: VORLAN_FORMATTER_ROUNDS=100000.
+    const char* asked = std::getenv("VORLAN_FORMATTER_ROUNDS");
+    return asked ? std::max(1, std::atoi(asked)) : moderate;
+}
+
+TEST(CssFormatterRoundTrip, RandomSheetsKeepTheirDeclarations) {
+    std::mt19937 rng(20261215);
+    const int rounds = Rounds(1500);
+    for (int round = 0; round < rounds; ++round) {
+        const AnsiString css = RandomSheet(rng);
+        SCOPED_TRACE(round);
+        ExpectSheetKept(css);
+        if (HasFatalFailure()) return;
+    }
+}
+
+// ---- HTML ----
+
+THtmlTagSetting RoundTripTag(const char* name, int ob, int oa, int cb, int ca, bool indent = false) {
+    THtmlTagSetting t;
+    t.Name = name;
+    t.PreserveExistingSpacing = false;
+    t.Opening_EmptyLinesBefore = ob;
+    t.Opening_EmptyLinesAfter = oa;
+    t.Closing_EmptyLinesBefore = cb;
+    t.Closing_EmptyLinesAfter = ca;
+    t.IndentSize = indent;
+    return t;
+}
+
+// Block elements on lines of their own and indented, tags rebuilt in lower case.
+THtmlFormatterSettings RoundTripBlockPreset() {
+    THtmlFormatterSettings s;
+    s.PreserveTagFormatting = false;
+    s.TagCase = 1;
+    for (const char* name : {"html", "body", "div", "ul", "table", "tr"}) s.Tags.push_back(RoundTripTag(name, 0, 0, 0, 0, true));
+    for (const char* name : {"p", "li", "h1", "td"}) s.Tags.push_back(RoundTripTag(name, 0, -1, -1, 0));
+    for (const char* name : {"pre", "textarea"}) {
+        THtmlTagSetting kept = RoundTripTag(name, 0, -1, -1, 0);
+        kept.PreserveTagContent = true;
+        s.Tags.push_back(kept);
+    }
+    return s;
+}
+
+THtmlFormatterSettings RoundTripShippedPreset() {
+    return TFormattingPresets::ReadHtmlPresetFile(
+        (platform::ShippedDataFolder() / "Settings/Formatter/Html/Standardowe.htp").string());
+}
+
+AnsiString FormatPage(const THtmlFormatterSettings& preset, AnsiString text) {
+    THtmlFormatter f;
+    f.Settings = &preset;
+    EXPECT_TRUE(f.FormatHtmlText(text));
+    return text;
+}
+
+// A PRE never closed keeps its text as it stands, on the first run and on every later one.
+TEST(HtmlFormatterRoundTrip, PreNeverClosedKeepsItsText) {
+    foundation::TagsXmlSpaceBeforeSlash = true;
+    const struct {
+        const char* name;
+        AnsiString page;
+        AnsiString kept;
+    } cases[] = {
+        {"after a block", "<div><p>x</p></div>\r\n<pre>  One \"Two\"\r\n   <B>Three</B>\r\n\tfour", "  One \"Two\"\r\n   <B>Three</B>\r\n\tfour"},
+        {"inside blocks", "<body>\r\n<div>\r\n<pre class=\"c\">\r\n  A <I title='t'>b</I>\r\n  \"q\"\r\n</div>\r\n</body>",
+         "\r\n  A <I title='t'>b</I>\r\n  \"q\"\r\n</div>\r\n</body>"},
+        // The start tag itself left open runs into the text: it is kept as written too.
+        {"start tag left open", "<div>\r\n<pre class=\"c\"\r\n  One \"Two\" <B>three</B>\r\n</div>",
+         "<pre class=\"c\"\r\n  One \"Two\" <B>three</B>\r\n</div>"},
+    };
+    for (const THtmlFormatterSettings& preset : {RoundTripShippedPreset(), RoundTripBlockPreset()})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            const AnsiString once = FormatPage(preset, c.page);
+            EXPECT_NE(once.find(c.kept), AnsiString::npos) << once;
+            const AnsiString twice = FormatPage(preset, once);
+            EXPECT_NE(twice.find(c.kept), AnsiString::npos) << twice;
+            EXPECT_EQ(twice, once);
+        }
+}
+
+AnsiString RandomPage(std::mt19937& rng) {
+    static const std::vector<const char*> tokens = {
+        "<pre>", "</pre>", "<PRE class=\"x\">", "<div>", "</div>", "<DIV id='d'>", "<p>", "</p>", "<b>", "</b>", "<br>",
+        "<br/>", "<ul>", "<li>", "</li>", "</ul>", "<td>", "</tr>", "<!-- c -->", "<script>", "</script>", "<style>",
+        "</style>", "<textarea>", "</textarea>", "<?php echo 1; ?>", "a", "Word", "\"q\"", "'s'", " ", "  ", "\n",
+        "\r\n", "\t", "<", ">", "&amp;", "<img src=a alt>", "<h1>", "</h1>", "<BODY>", "</body>", "x = 1;\n"};
+    AnsiString page;
+    const int count = std::uniform_int_distribution<int>(1, 40)(rng);
+    for (int i = 0; i < count; ++i) page += tokens[std::uniform_int_distribution<size_t>(0, tokens.size() - 1)(rng)];
+    return page;
+}
+
+TEST(HtmlFormatterRoundTrip, RandomPagesTwiceGiveTheSameText) {
+    foundation::TagsXmlSpaceBeforeSlash = true;
+    const std::vector<THtmlFormatterSettings> presets = {RoundTripShippedPreset(), RoundTripBlockPreset()};
+    std::mt19937 rng(20261215);
+    const int rounds = Rounds(1500);
+    for (int round = 0; round < rounds; ++round) {
+        const AnsiString page = RandomPage(rng);
+        for (const THtmlFormatterSettings& preset : presets) {
+            const AnsiString once = FormatPage(preset, page);
+            ASSERT_EQ(FormatPage(preset, once), once) << "round " << round << ", page: " << testing::PrintToString(page);
+        }
+    }
+}
+
+// ---- scripts ----
+
+TEST(ScriptFormatterRoundTrip, StringLeftOpenTakesNoCodeIntoIt) {
+    TScriptFormatter js;
+    for (const AnsiString& source : {AnsiString("\"\n{d"), AnsiString("x = 'a\r\nif (b) {c()}"), AnsiString("s = \"a\\\n{ d }")}) {
+        SCOPED_TRACE(testing::PrintToString(source));
+        AnsiString once = source;
+        ASSERT_TRUE(js.FormatCode(once));
+        AnsiString twice = once;
+        ASSERT_TRUE(js.FormatCode(twice));
+        EXPECT_EQ(twice, once);
+    }
+    AnsiString text = "\"\n{d";
+    ASSERT_TRUE(js.FormatCode(text));
+    EXPECT_EQ(text, "\"\r\n{\r\n    d\r\n");
+}
+
+AnsiString RandomScript(std::mt19937& rng, bool php) {
+    static const std::vector<const char*> tokens = {
+        "{", "}", "(", ")", ";", "\"", "'", "`", "//", "/*", "*/", "\n", "\r\n", " ", "\t", "if (a)", "else", "function f()",
+        "x = 1", "/re/g", "${", "d", "return", "for (i = 0; i < 1; i++)", "\\", "while (b)", "\"s\"", "'t'", "// c\n",
+        "/* k */", "a / b", "class C", "#", "<<<EOT\nx\nEOT;\n", "$v"};
+    AnsiString code;
+    const int count = std::uniform_int_distribution<int>(1, 30)(rng);
+    for (int i = 0; i < count; ++i) {
+        const AnsiString t = tokens[std::uniform_int_distribution<size_t>(0, tokens.size() - 1)(rng)];
+        if (!php && (t == "#" || t.starts_with("<<<"))) continue;
+        code += t;
+    }
+    return code;
+}
+
+TEST(ScriptFormatterRoundTrip, RandomScriptsTwiceGiveTheSameText) {
+    TScriptFormatter js;
+    TScriptFormatter jsSelection = js;
+    jsSelection.BlockCloseInSeparateLine = true;
+    jsSelection.NewLineBlocks = true;
+    TScriptFormatter php;
+    php.Php = true;
+    php.AddEmptyLinesBeforeClass = true;
+    php.BlockCloseInSeparateLine = true;
+    std::mt19937 rng(20261215);
+    const int rounds = Rounds(1500);
+    for (int round = 0; round < rounds; ++round) {
+        for (const TScriptFormatter* f : {&js, &jsSelection, &php}) {
+            const AnsiString code = RandomScript(rng, f->Php);
+            AnsiString once = code;
+            if (!f->FormatCode(once)) {
+                ASSERT_EQ(once, code);  // a text it cannot lay out stays as it was
+                continue;
+            }
+            AnsiString twice = once;
+            f->FormatCode(twice);
+            ASSERT_EQ(twice, once) << "round " << round << (f->Php ? " (PHP)" : "") << ", code: " << testing::PrintToString(code);
+        }
+    }
+}
+
+} // namespace
