@@ -1,4 +1,4 @@
-// Opening and saving a 50 MB UTF-8 page through the document list (read, decode, model
+// Opening and saving a 10 MB and a 50 MB UTF-8 page through the document list (read, decode, model
 // load, encode, atomic write with flush), next to what the same bytes cost with glibc's
 // iconv (UTF-8 to Windows-1250 and back) written the same way, and a plain file copy.
 // BM_DocumentListOpenSave also runs the shell pipe
@@ -39,16 +39,32 @@ struct Workspace {
     fs::path dir;
     fs::path page;
     size_t size = 0;
-    Workspace()
+    // mixed: CR LF line breaks with every tenth one a bare LF (a file edited on two systems).
+    explicit Workspace(size_t megabytes, bool mixed = false)
     {
-        dir = fs::temp_directory_path() / ("vorlan-bench-" + std::to_string(getpid()));
+        dir = fs::temp_directory_path() /
+              ("vorlan-bench-" + std::to_string(getpid()) + "-" + std::to_string(megabytes) + (mixed ? "m" : ""));
         fs::create_directories(dir);
         setenv("VORLAN_REGISTRY", (dir / "registry.db").c_str(), 1);
         setenv("VORLAN_ANSI_CODEPAGE", "1250", 1);
         page = dir / "page.html";
         std::string text = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head><body>\n";
-        while (text.size() < (50u << 20))
-            text += kParagraph;
+        std::string paragraph = kParagraph;
+        if (mixed) {
+            paragraph.clear();
+            int n = 0;
+            for (const char* p = kParagraph; *p; ++p) {
+                if (*p == '\n' && ++n % 10 != 0)
+                    paragraph += '\r';
+                paragraph += *p;
+            }
+        }
+        int round = 0;
+        while (text.size() < (megabytes << 20)) {
+            text += paragraph;
+            if (mixed && ++round % 5 == 0)
+                text += "<br>\r\n";
+        }
         text += "</body></html>\n";
         std::ofstream(page, std::ios::binary) << text;
         size = text.size();
@@ -60,9 +76,17 @@ struct Workspace {
     }
 };
 
-Workspace& Space()
+Workspace& Space(size_t megabytes = 50, bool mixed = false)
 {
-    static Workspace space;
+    if (mixed) {
+        static Workspace mixedBreaks(10, true);
+        return mixedBreaks;
+    }
+    if (megabytes == 10) {
+        static Workspace small(10);
+        return small;
+    }
+    static Workspace space(50);
     return space;
 }
 
@@ -89,6 +113,21 @@ double CpuSeconds(int who)
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+// Waits until the process's CPU time stops growing (no more than 2 ms in 100 ms): the
+// walk a large page's opening starts on a thread of its own belongs to the opening's cost.
+double SettledCpuSeconds()
+{
+    double last = CpuSeconds(RUSAGE_SELF);
+    for (int i = 0; i < 100; ++i) {
+        usleep(100000);
+        const double now = CpuSeconds(RUSAGE_SELF);
+        if (now - last < 0.002)
+            return now;
+        last = now;
+    }
+    return last;
+}
+
 // The CPU time of the iconv pipe, the median of five runs.
 double PipeCpuSeconds(const fs::path& page, const fs::path& dir)
 {
@@ -106,9 +145,9 @@ double PipeCpuSeconds(const fs::path& page, const fs::path& dir)
     return runs[runs.size() / 2];
 }
 
-void OpenSave(benchmark::State& state, bool programDefaults)
+void OpenSave(benchmark::State& state, bool programDefaults, size_t megabytes = 50, bool mixed = false)
 {
-    Workspace& space = Space();
+    Workspace& space = Space(megabytes, mixed);
     foundation::ResetGlobalOptionsToDefaults();
     if (!programDefaults)
         foundation::WarnOnNoMetaEncoding = false;
@@ -121,7 +160,9 @@ void OpenSave(benchmark::State& state, bool programDefaults)
         list.CheckLongLines = programDefaults;
         if (!list.OpenDocument(path, true) || !list.SaveDocument(0))
             state.SkipWithError("open or save failed");
-        cpu.push_back(CpuSeconds(RUSAGE_SELF) - before);
+        state.PauseTiming();
+        cpu.push_back(SettledCpuSeconds() - before);
+        state.ResumeTiming();
     }
     std::sort(cpu.begin(), cpu.end());
     const double pipe = PipeCpuSeconds(space.page, space.dir);
@@ -137,6 +178,10 @@ BENCHMARK(BM_DocumentListOpenSave)->Unit(benchmark::kMillisecond)->UseRealTime()
 // long-line check before opening.
 void BM_DocumentListOpenSaveDefaults(benchmark::State& state) { OpenSave(state, true); }
 BENCHMARK(BM_DocumentListOpenSaveDefaults)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
+void BM_DocumentListOpenSave10MB(benchmark::State& state) { OpenSave(state, false, 10); }
+BENCHMARK(BM_DocumentListOpenSave10MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
+void BM_DocumentListOpenSave10MBMixedBreaks(benchmark::State& state) { OpenSave(state, false, 10, true); }
+BENCHMARK(BM_DocumentListOpenSave10MBMixedBreaks)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
 
 void BM_IconvRoundTripAndWrite(benchmark::State& state)
 {

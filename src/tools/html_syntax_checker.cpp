@@ -248,7 +248,7 @@ void THtmlSyntaxChecker::Check() {
                 "Dokument nie zawiera deklaracji kodowania. Może to powodować problemy z poprawnym wyświetlaniem "
                 "znaków narodowych.",
                 {});
-        else if (encoding == 13)
+        else if (encoding == foundation::kEncAnsi || foundation::IsWindowsPageCode(encoding))
             Add(-1, -1, -1, smkWarning,
                 "Dokument zawiera deklarację kodowania Windows-CP, którego użycie jest niezalecane i może powodować "
                 "problemy. Użyj jednego ze standardów ISO bądź Unicode UTF-8.",

@@ -386,8 +386,8 @@ std::string IsoBytes(const std::u32string& text, int part) {
         }
         const std::string unit{static_cast<char>(c & 0xFF), static_cast<char>((c >> 8) & 0xFF),
                                static_cast<char>((c >> 16) & 0xFF), '\0'};
+        // A character the page cannot hold is its reference, never a byte the page leaves undefined.
         if (const auto bytes = Iconv(name, "UTF-32LE", unit)) out += *bytes;
-        else if (c <= 0xFF && !Iconv("UTF-8", name, std::string(1, static_cast<char>(c)))) out += static_cast<char>(c);
         else out += "&#" + std::to_string(c) + ";";
     }
     return out;

@@ -488,4 +488,20 @@ TEST_F(CssCheck, LevelAndBrowserNames) {
     EXPECT_EQ(tools::CssLevelDisplayName("xx"), "(nieznana)");
 }
 
+// Every Windows page a page declares gets the warning about Windows pages, not only the
+// program's own ANSI page (the tests run with Windows-1250).
+TEST_F(SyntaxCheck, EveryDeclaredWindowsPageIsWarnedAbout) {
+    const AnsiString warning = A("Dokument zawiera deklarację kodowania Windows-CP, którego użycie jest niezalecane i "
+                                 "może powodować problemy. Użyj jednego ze standardów ISO bądź Unicode UTF-8.");
+    for (const char* label : {"windows-1250", "windows-1252", "cp1251", "windows-1258"}) {
+        SCOPED_TRACE(label);
+        const auto got = Run(std::string("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\r\n"
+                                         "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=") +
+                                 label + "\"><title>t</title></head><body>\r\n<p>a</p>\r\n</body></html>",
+                             "HTML 4.01");
+        ASSERT_FALSE(got.empty());
+        EXPECT_EQ(got[0].Text, warning) << Describe(got);
+    }
+}
+
 } // namespace
