@@ -1,6 +1,6 @@
 // A key as a user feels it, in the real program's main window beside Geany's: the 10 MB
 // real-PHP page (bench_real_php.h) opened in each, keys sent through the X server (XTest),
-// the first change of the window on screen watched (XDamage), and the main thread's CPU
+// the first drawing wider than the caret watched (XDamage), and the main thread's CPU
 // time read from /proc until it stands still, so that the work of timers a key started
 // (bracket pair, code insight, status) counts too. Typing "x", Return and Backspace at the
 // end of the page and in its middle; both programs pinned to the same core
@@ -216,8 +216,12 @@ void Press(Display* display, KeySym key, KeySym modifier = NoSymbol) {
 struct KeyFigures {
     std::vector<double> cpuMs;     // main thread, key to idle (a second's timers included)
     std::vector<double> firstMs;   // main thread, key to the first 200 ms without work
-    std::vector<double> screenMs;  // key to the first change of the window on screen
+    std::vector<double> screenMs;  // key to the first drawing wider than the caret
 };
+
+// The caret blinks on its own: its column, a few pixels wide, is drawn at any moment and
+// would pass for the key's drawing. A key's own drawing (a character, a line) is wider.
+constexpr int kCaretColumnWidth = 4;
 
 // Sends one key and measures it; with NoSymbol measures the same span with no key (what
 // the program does meanwhile anyway).
@@ -241,7 +245,9 @@ void TimeKey(Display* display, int damageEvent, Damage damage, const Program& p,
         while (XPending(display)) {
             XEvent e;
             XNextEvent(display, &e);
-            if (e.type == damageEvent + XDamageNotify && screen < 0)
+            if (e.type != damageEvent + XDamageNotify || screen >= 0) continue;
+            const auto& drawn = reinterpret_cast<const XDamageNotifyEvent&>(e);
+            if (drawn.area.width > kCaretColumnWidth)
                 screen = std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
         }
         if (screen >= 0) break;
@@ -275,7 +281,8 @@ void Round(Display* display, int damageEvent, std::vector<std::string> argv, boo
         Press(display, XK_End, XK_Control_L);
         WaitIdle(p.pid, Clock::now(), std::chrono::milliseconds(1300), std::chrono::milliseconds(200));
     }
-    const Damage damage = XDamageCreate(display, p.window, XDamageReportNonEmpty);
+    // Every drawn rectangle is reported with its size, so that the caret's blink is told apart.
+    const Damage damage = XDamageCreate(display, p.window, XDamageReportRawRectangles);
     const std::string where = atEnd ? "end" : "middle";
     for (int i = 0; i < 5; ++i) TimeKey(display, damageEvent, damage, p, NoSymbol, figures[who + "_nokey_" + where]);
     const std::pair<const char*, KeySym> kinds[] = {{"x", XK_x}, {"return", XK_Return}, {"backspace", XK_BackSpace}};

@@ -183,6 +183,13 @@ QString AnsiToQStringDecodingRefs(std::string_view ansi)
     return AnsiToQStringDecodingRefs(ansi, AnsiCodePage());
 }
 
+QString PlainCaption(const QString& name)
+{
+    QString caption = name;
+    caption.replace(QLatin1Char('&'), QLatin1String("&&"));
+    return caption;
+}
+
 std::string Utf16ToAnsi(std::u16string_view text, int codePage)
 {
     const CodePage& page = PageOrDefault(codePage);

@@ -40,6 +40,10 @@ std::string Utf16ToAnsi(std::u16string_view text);
 std::string QStringToAnsi(const QString& text, int codePage);
 std::string QStringToAnsi(const QString& text);
 
+// A name (file, project, folder) as the caption of a menu item, tab or button: Qt reads a
+// single "&" there as a mnemonic mark, so each one is doubled to show the name as written.
+QString PlainCaption(const QString& name);
+
 // UTF-8 with invalid bytes kept: each byte that is not part of a well-formed sequence
 // (encoded surrogates and overlong forms included) becomes U+DC80 + (byte - 0x80), as
 // Python's "surrogateescape" does; Utf16ToUtf8Escaped turns U+DC80..U+DCFF back into the

@@ -235,16 +235,16 @@ RegistryNoticeHook& NoticeHook() {
     return hook;
 }
 
-void Notice(const std::string& message) {
+void Notice(const RegistryNotice& notice) {
     RegistryNoticeHook hook;
     {
         std::lock_guard lock(NoticeMutex());
         hook = NoticeHook();
     }
     if (hook)
-        hook(message);
+        hook(notice);
     else
-        std::cerr << message << std::endl;
+        std::cerr << notice.Text() << std::endl;
 }
 
 // Creates the missing folders of path with 0700, leaving existing ones alone.
@@ -465,8 +465,7 @@ struct Registry::Impl {
         AsideLock lock(file);
         if (IdOf(file) != checked) return;
         const auto aside = MoveAside(file);
-        Notice("The settings file " + file.string() + " was damaged (" + reason + "); it was moved to " +
-               aside.string() + " and a fresh settings file was started.");
+        Notice({file.string(), reason, aside.string()});
     }
 
     // True when the path no longer names the file this connection has open.
@@ -968,6 +967,11 @@ Registry& Registry::Current() {
     if (last != slot.get()) gChangeCount.fetch_add(1, std::memory_order_acq_rel);
     last = slot.get();
     return *slot;
+}
+
+std::string RegistryNotice::Text() const {
+    return "The settings file " + file + " was damaged (" + reason + "); it was moved to " + movedTo +
+           " and a fresh settings file was started.";
 }
 
 void SetRegistryNoticeHook(RegistryNoticeHook hook) {

@@ -90,9 +90,19 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// Receives the notices of the registry (a damaged file moved aside); the default
-// writes to stderr. The main window installs its message box here.
-using RegistryNoticeHook = std::function<void(const std::string& message)>;
+// A notice of the registry: a damaged settings file moved aside and a fresh one started.
+// The parts are kept apart so that the interface can word them in its own language.
+struct RegistryNotice {
+    std::string file;     // the damaged file
+    std::string reason;   // what the check found, in English
+    std::string movedTo;  // where it went
+    // The notice in English, for the log.
+    std::string Text() const;
+};
+
+// Receives the notices of the registry; the default writes their text to stderr. The main
+// window installs its message box here.
+using RegistryNoticeHook = std::function<void(const RegistryNotice& notice)>;
 void SetRegistryNoticeHook(RegistryNoticeHook hook);
 
 } // namespace platform

@@ -43,6 +43,7 @@
 #include "editor/view/editor_store_options.h"
 #include "foundation/question_sets.h"
 #include "foundation/ui/task_dialog.h"
+#include "foundation/ui/help_topics.h"
 #include "platform/ansi_text.h"
 #include "program/definition_editors_plugin.h"
 #include "dialogs/ui/tag_dialogs_install.h"
@@ -405,6 +406,10 @@ void BuildToolMenu(TMainFormx& window) {
         action->setObjectName(QString::fromStdString("PMNU_AddTools_" + tool.name));
         if (tool.shortcut != " ") action->setShortcut(QKeySequence(platform::AnsiToQString(tool.shortcut), QKeySequence::PortableText));
         QObject::connect(action, &QAction::triggered, &window, [tool] {
+            if (tool.path.rfind("mailto:", 0) == 0) {
+                foundation::OpenWithDesktop(tool.path, foundation::TDesktopTarget::Mail);
+                return;
+            }
             documents::TFileObjects& docs = documents::FileObjects();
             const int index = docs.GetActiveIndex();
             const foundation::AnsiString document = index >= 0 ? docs.GetFileName(index) : foundation::AnsiString();

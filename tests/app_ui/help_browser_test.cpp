@@ -2,14 +2,18 @@
 // tells the user what is missing rather than doing nothing visible.
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QElapsedTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "app/main_settings.h"
+#include "documents/file_objects.h"
 #include "foundation/ui/help_topics.h"
 #include "foundation/ui/task_dialog.h"
 #include "program_window_fixture.h"
@@ -91,6 +95,65 @@ TEST_F(HelpBrowser, EachWebCommandSaysWhichProgramIsMissing) {
             ASSERT_EQ(shown.size(), 1u) << c.name << ", " << command;
             EXPECT_NE(shown.front().find(c.reported), std::string::npos) << c.name << ", " << command << ": " << shown.front();
             EXPECT_NE(shown.front().find("https://"), std::string::npos) << shown.front();
+        }
+    }
+}
+
+// View > Podgląd without a default browser of its own hands the page to xdg-open, and the
+// two "Wyślij e-mail" items (View and Tools) hand their address to it: each says what is
+// missing when nothing takes it.
+TEST_F(HelpBrowser, PreviewAndMailSayWhichProgramIsMissing) {
+    struct Case {
+        const char* name;
+        int opener;            // xdg-open's exit code; -1 without one
+        const char* page;      // in the preview's warning; empty for none
+        const char* mail;      // in the e-mail items' warning; empty for none
+    };
+    const std::vector<Case> cases = {
+        {"no xdg-open", -1, "xdg-open (pakiet xdg-utils)", "xdg-open (pakiet xdg-utils)"},
+        {"xdg-open finds no program", 3, "nie znalazł przeglądarki internetowej", "nie znalazł programu pocztowego"},
+        {"a program takes it", 0, "", ""},
+    };
+    vorlan::test::WriteFileBytes(env.Root() / "a.html", "<p>a</p>");
+    TProgramWindow window;
+    ASSERT_TRUE(documents::FileObjects().OpenDocument((env.Root() / "a.html").string(), true));
+    app::BrowsersList.clear();  // no browser of the program's own list
+    std::vector<QAction*> mailItems;
+    for (const char* menuName : {"PopUp_Dodatki", "PMNU_AddTools"}) {
+        auto* menu = window->findChild<QMenu*>(menuName);
+        ASSERT_NE(menu, nullptr) << menuName;
+        for (QAction* a : menu->actions())
+            if (a->text() == QString::fromUtf8("Wyślij e-mail")) mailItems.push_back(a);
+    }
+    ASSERT_EQ(mailItems.size(), 2u);
+    for (const Case& c : cases) {
+        PathWithOpener(c.opener);
+        std::vector<std::pair<QAction*, const char*>> items = {{window->Action("BTN_Podglad"), c.page}};
+        for (QAction* a : mailItems) items.emplace_back(a, c.mail);
+        for (const auto& [action, reported] : items) {
+            ASSERT_NE(action, nullptr);
+            const std::string what = c.name + std::string(", ") + action->objectName().toStdString();
+            std::vector<std::string> shown;
+            const vorlan::test::TModalAnswers answers([&](QDialog& dialog) {
+                if (auto* box = dynamic_cast<foundation::TTaskDialog*>(&dialog)) shown.push_back(box->Content().toStdString());
+                return static_cast<int>(QDialog::Rejected);
+            });
+            action->trigger();
+            if (c.opener >= 0) {
+                QElapsedTimer timer;
+                timer.start();
+                while (timer.elapsed() < 10000 && (*reported ? shown.empty() : !fs::exists(opener_ / "asked")))
+                    QApplication::processEvents(QEventLoop::AllEvents, 20);
+                QTest::qWait(200);
+                EXPECT_TRUE(fs::exists(opener_ / "asked")) << what;
+                fs::remove(opener_ / "asked");
+            }
+            if (!*reported) {
+                EXPECT_TRUE(shown.empty()) << what << ": " << (shown.empty() ? "" : shown.front());
+                continue;
+            }
+            ASSERT_EQ(shown.size(), 1u) << what;
+            EXPECT_NE(shown.front().find(reported), std::string::npos) << what << ": " << shown.front();
         }
     }
 }

@@ -1,14 +1,18 @@
 // Typing on after an entry chosen from the code-insight list in the program's window: the
 // keys a person types next give the text they typed, whatever the list wrote for them.
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <QApplication>
+#include <QDialog>
 #include <QListView>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "app/data_module.h"
 #include "app/ui/code_insight_panel.h"
+#include "app/ui/window_glue.h"
 #include "app/user_data_setup.h"
 #include "documents/file_objects.h"
 #include "editor/model/linear_offsets.h"
@@ -99,6 +103,90 @@ TEST_F(InsightTypingWindow, KeysTypedAfterAChosenEntryGiveWhatWasTyped) {
         // A tag ended by its ">" may be closed by the typing aid after the caret.
         EXPECT_TRUE(line == c.expected || line.rfind(std::string(c.expected) + "</", 0) == 0) << c.name << ": " << line;
     }
+}
+
+// The list that opens by itself after a pause in typing, used with keys alone: every key
+// goes to whatever has the focus, one by one at a person's pace, and what the keys give is
+// the chosen entry followed by exactly what was typed.
+TEST_F(InsightTypingWindow, KeysAroundTheListThatOpensByItselfGiveWhatWasTyped) {
+    struct Step {
+        Qt::Key key;       // a key without text; Qt::Key_unknown for `text`
+        const char* text;  // typed character by character
+    };
+    struct Case {
+        const char* name;
+        const char* before;  // typed before the list opens by itself
+        std::vector<Step> keys;
+        const char* expected;  // the line typed on, "|" at the caret
+    };
+    const Step down{Qt::Key_Down, ""}, enter{Qt::Key_Return, ""}, escape{Qt::Key_Escape, ""};
+    const std::vector<Case> cases = {
+        {"Return on the entry begun, then the quote and the tag's end", "<div class=\"contai", {enter, {Qt::Key_unknown, "\">"}},
+         "<div class=\"container\">|"},
+        {"Return, Escape, then the quote and the tag's end", "<div class=\"contai", {enter, escape, {Qt::Key_unknown, "\">"}},
+         "<div class=\"container\">|"},
+        {"Down, Return on the entry begun, then typing", "<div class=\"contai", {down, enter, {Qt::Key_unknown, " x\">"}},
+         "<div class=\"container x\">|"},
+    };
+    std::vector<std::string> forms;  // a form opened by the keys would take them
+    const vorlan::test::TModalAnswers answers([&](QDialog& dialog) {
+        forms.push_back(dialog.metaObject()->className() + std::string(" ") + dialog.windowTitle().toStdString());
+        return static_cast<int>(QDialog::Rejected);
+    });
+    app::TDataMod dataModule;
+    TProgramWindow window;
+    app::InstallWindowGlue(*window, dataModule);
+    window->resize(1000, 600);
+    QApplication::setActiveWindow(window.window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.window.get()));
+    const auto send = [](Qt::Key key, const QString& text) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, key, Qt::NoModifier);
+        QTest::qWait(120);
+        (void)text;
+    };
+    const auto type = [](const QString& text) {
+        for (const QChar c : text) {
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
+            QTest::keyClick(focus, c.toLatin1());
+            QTest::qWait(120);
+        }
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const auto file = env.Root() / ("typed" + std::to_string(++n) + ".html");
+        vorlan::test::WriteFileBytes(file, "<style>.container{}</style>\r\n");
+        ASSERT_TRUE(documents::FileObjects().OpenDocument(file.string(), true)) << c.name;
+        editor::TCustomMemoSource& model = *documents::FileObjects().GetDocument(documents::FileObjects().GetActiveIndex())->MemoSource;
+        editor::SetSelStart(model, static_cast<int64_t>(model.Lines().GetTextStr().size()));
+        window->Editor()->setFocus();
+        QApplication::processEvents();
+
+        type(QString::fromLatin1(c.before));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->CodeInsightShown(); }, 5000)) << c.name << ": the list opens by itself";
+        if (n == 1 && std::getenv("VORLAN_SCREENSHOT_DIR"))
+            window->grab().save(QString::fromLocal8Bit(std::getenv("VORLAN_SCREENSHOT_DIR")) + "/class_list_by_itself.png");
+        for (const Step& step : c.keys) {
+            if (step.key == Qt::Key_unknown) type(QString::fromLatin1(step.text));
+            else send(step.key, {});
+        }
+        QTest::qWait(200);
+        const std::string text = Marked(model);
+        const size_t lineStart = text.find("\r\n") + 2;
+        const std::string line = text.substr(lineStart, text.find("\r\n", lineStart) - lineStart);
+        EXPECT_TRUE(line == c.expected || line.rfind(std::string(c.expected) + "</", 0) == 0) << c.name << ": " << line;
+        EXPECT_TRUE(window->Editor()->hasFocus()) << c.name;
+        EXPECT_TRUE(forms.empty()) << c.name << ": " << (forms.empty() ? "" : forms.front());
+        forms.clear();
+        if (n == 1 && std::getenv("VORLAN_SCREENSHOT_DIR"))
+            window->grab().save(QString::fromLocal8Bit(std::getenv("VORLAN_SCREENSHOT_DIR")) + "/class_list_after_keys.png");
+        // Out of the tag before the next page.
+        if (window->CodeInsightShown()) send(Qt::Key_Escape, {});
+    }
+    dataModule.SetClosing();
+    app::UninstallWindowGlue();
 }
 
 } // namespace

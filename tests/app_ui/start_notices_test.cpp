@@ -48,6 +48,11 @@ TEST_F(StartNotices, ADamagedSettingsFileIsToldInAMessageBoxOnceTheWindowIsUp) {
     EXPECT_EQ(shown[0].rfind("Plik ustawień programu był uszkodzony.", 0), 0u) << shown[0];
     EXPECT_NE(shown[0].find((env.Root() / "first" / "registry.db").string()), std::string::npos) << shown[0];
     EXPECT_NE(shown[0].find(".damaged-"), std::string::npos) << shown[0];
+    // Every paragraph in the interface's language: the file and where it went, no English.
+    EXPECT_NE(shown[0].find("Uszkodzony plik: " + (env.Root() / "first" / "registry.db").string()), std::string::npos)
+        << shown[0];
+    EXPECT_NE(shown[0].find("Odłożony jako: "), std::string::npos) << shown[0];
+    EXPECT_EQ(shown[0].find("The settings file"), std::string::npos) << shown[0];
     // Later ones are told as they come, by the main thread.
     OpenDamagedStore("second");
     QApplication::processEvents();

@@ -23,7 +23,7 @@ using vorlan::test::WriteFileBytes;
 class NoticeCatcher {
 public:
     NoticeCatcher() {
-        platform::SetRegistryNoticeHook([this](const std::string& m) { messages.push_back(m); });
+        platform::SetRegistryNoticeHook([this](const platform::RegistryNotice& m) { messages.push_back(m.Text()); });
     }
     ~NoticeCatcher() { platform::SetRegistryNoticeHook(nullptr); }
     std::vector<std::string> messages;

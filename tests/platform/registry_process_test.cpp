@@ -184,7 +184,7 @@ TEST(RegistryChild, DISABLED_Starter) {
     const int report = std::atoi(reportText);
     const int id = std::atoi(idText);
     int notices = 0;
-    platform::SetRegistryNoticeHook([&](const std::string&) { ++notices; });
+    platform::SetRegistryNoticeHook([&](const platform::RegistryNotice&) { ++notices; });
     std::unique_ptr<Registry> held;
     for (int round = 0; round < std::atoi(roundsText); ++round) {
         if (!AwaitByte(go)) break;
@@ -237,7 +237,7 @@ TEST_F(RegistryProcessTest, WriterKilledInTheMiddleOfATransactionLeavesAllOldOrA
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
 
         std::vector<std::string> notices;
-        platform::SetRegistryNoticeHook([&](const std::string& m) { notices.push_back(m); });
+        platform::SetRegistryNoticeHook([&](const platform::RegistryNotice& m) { notices.push_back(m.Text()); });
         Registry reg(file);
         platform::SetRegistryNoticeHook(nullptr);
         EXPECT_TRUE(notices.empty()) << notices.front();

@@ -29,6 +29,7 @@
 #include "documents/ui/document_tab_bar.h"
 #include "foundation/question_sets.h"
 #include "foundation/settings_store.h"
+#include "foundation/ui/help_topics.h"
 #include "foundation/ui/task_dialog.h"
 #include "platform/ansi_text.h"
 
@@ -114,14 +115,14 @@ void RunDefaultBrowser(TMainFormx& window) {
         if (item.isDefault) return RunBrowser(window, item);
     const QString location = PreviewLocation(window);
     if (location.isEmpty()) return;
-    TLaunch launch;
-    launch.program = FindProgramOnPath(SystemDetectionEnvironment(), "xdg-open");
-    launch.arguments = {platform::QStringToAnsi(location)};
-    if (!StartDetached(launch))
-        foundation::ShowMessageDlg(foundation::kMsgError, "Błąd przeglądania dokumentu!", "Nie udało się uruchomić domyślnej przeglądarki!");
+    foundation::OpenWithDesktop(location.toStdString(), foundation::TDesktopTarget::WebPage);
 }
 
 void RunTool(const TLaunchItem& tool) {
+    if (tool.path.rfind("mailto:", 0) == 0) {
+        foundation::OpenWithDesktop(tool.path, foundation::TDesktopTarget::Mail);
+        return;
+    }
     documents::TFileObjects& docs = documents::FileObjects();
     const AnsiString current = docs.GetDocument(docs.GetActiveIndex()) ? docs.GetFileName(docs.GetActiveIndex()) : AnsiString();
     if (!StartDetached(ToolLaunch(SystemDetectionEnvironment(), tool, current)))

@@ -310,8 +310,8 @@ TExplorer_Frame::TExplorer_Frame(QWidget* parent) : QWidget(parent) {
         remove->setObjectName("PMNU_File_FavFolderRemove");
         favourites->addSeparator();
         for (const AnsiString& folder : kept) {
-            connect(remove->addAction(PathToQ(folder)), &QAction::triggered, this, [folder] { FavoriteFolderClick(folder, true); });
-            connect(favourites->addAction(PathToQ(folder)), &QAction::triggered, this, [folder] { FavoriteFolderClick(folder, false); });
+            connect(remove->addAction(platform::PlainCaption(PathToQ(folder))), &QAction::triggered, this, [folder] { FavoriteFolderClick(folder, true); });
+            connect(favourites->addAction(platform::PlainCaption(PathToQ(folder))), &QAction::triggered, this, [folder] { FavoriteFolderClick(folder, false); });
         }
     });
     QMenu* views = PMNU_Files->addMenu(TrQ("Widok"));

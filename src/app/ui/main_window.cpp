@@ -130,6 +130,9 @@ TMainFormx::TMainFormx(QWidget* parent) : QMainWindow(parent) {
     idleTimer_ = new QTimer(this);
     idleTimer_->setInterval(250);
     connect(idleTimer_, &QTimer::timeout, this, [this] { UpdateEditActions(false); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (now && now == menuBar()) focusBeforeMenuBar_ = old;
+    });
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] { clipboardHasText_ = -1; });
     idleTimer_->start();
     // The layout, toolbars and shortcuts are part of every settings save.
@@ -333,7 +336,12 @@ void TMainFormx::UpdateEditActions(bool always) {
         facts.canRedo = doc->MemoSource->CanRedo();
         facts.hasSelection = doc->MemoSource->HasSelection();
     }
-    facts.editorFocused = MultiEditor->EditorHasFocus();
+    // A menu opened with Alt and a letter holds the focus on the menu bar while it is open;
+    // its commands act on the editor the bar gives the focus back to, as with the mouse.
+    const QWidget* focus = QApplication::focusWidget();
+    const bool fromEditor = focusBeforeMenuBar_ &&
+                            (focusBeforeMenuBar_ == MultiEditor->Memo() || focusBeforeMenuBar_ == MultiEditor->Memo2());
+    facts.editorFocused = MultiEditor->EditorHasFocus() || (focus && focus == menuBar() && fromEditor);
     if (clipboardHasText_ < 0) {
         const QMimeData* clip = QApplication::clipboard()->mimeData();
         clipboardHasText_ = clip && clip->hasText() ? 1 : 0;

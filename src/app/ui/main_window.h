@@ -314,6 +314,8 @@ private:
     // The submenus that follow Paste and Copy, found once (a search of the whole window).
     QPointer<QMenu> pasteAsMenu_, selectedMenu_;
     int clipboardHasText_ = -1;
+    // The widget that had the focus when the menu bar took it for Alt and a letter.
+    QPointer<QWidget> focusBeforeMenuBar_;
     QMenu* PopupMenu_Edytor = nullptr;
     // Toolbars whose items came from the store or were rearranged: only these are saved.
     std::vector<std::string> customisedBars_;

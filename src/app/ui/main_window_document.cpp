@@ -168,7 +168,7 @@ void TMainFormx::InstallDocumentHandlers() {
             doc->ForcedDocumentLanguage.clear();
             const AnsiString detected = Docs().GetDocumentLanguage(index);
             doc->ForcedDocumentLanguage = forced;
-            automatic->setText(Q("Automatycznie (") + PathToQ(detected) + ")");
+            automatic->setText(Q("Automatycznie (") + platform::PlainCaption(PathToQ(detected)) + ")");
         }
         automatic->setChecked(forced.empty());
         automatic->setEnabled(doc != nullptr);
@@ -178,7 +178,7 @@ void TMainFormx::InstallDocumentHandlers() {
         std::vector<AnsiString> names;
         language::TagDataFactory().GetTagSetNames(names);
         for (const AnsiString& name : names) {
-            QAction* item = language->addAction(PathToQ(name));
+            QAction* item = language->addAction(platform::PlainCaption(PathToQ(name)));
             item->setCheckable(true);
             item->setEnabled(doc != nullptr);
             item->setStatusTip(Q("Ustawienie języka dokumentu: \"") + PathToQ(name) + "\"");

@@ -192,7 +192,7 @@ void TMainFormx::InstallFileHandlers() {
         const bool hidePath = foundation::ReadSettingBool("History", "MRUShowFullPath", false);
         int number = 0;
         for (const AnsiString& entry : RecentFiles().Items()) {
-            QAction* item = recent->addAction(PathToQ(RecentFileCaption(entry, hidePath)));
+            QAction* item = recent->addAction(platform::PlainCaption(PathToQ(RecentFileCaption(entry, hidePath))));
             item->setObjectName(QString("MRU%1").arg(++number));
             item->setToolTip(PathToQ(entry));
             connect(item, &QAction::triggered, this, [this, entry] {

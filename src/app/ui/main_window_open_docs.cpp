@@ -23,7 +23,7 @@ constexpr const char* kTabActions[] = {"MainMenu_Plik_Zamknij_WszystkieProczTego
 void AddDocumentItems(QMenu* menu, QAction* before, const std::vector<TOpenDocumentItem>& items, const char* prefix,
                       QObject* owner) {
     for (const TOpenDocumentItem& doc : items) {
-        auto* action = new QAction(PathToQ(doc.caption), menu);
+        auto* action = new QAction(platform::PlainCaption(PathToQ(doc.caption)), menu);
         action->setObjectName(QString("%1%2").arg(prefix).arg(doc.index));
         action->setData(doc.index);
         action->setToolTip(PathToQ(doc.hint));

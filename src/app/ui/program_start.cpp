@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -16,6 +17,8 @@
 #include <QIcon>
 #include <QMenu>
 #include <QSystemTrayIcon>
+#include <QTimer>
+#include <QWindow>
 
 #include "app/data_module.h"
 #include "app/interface_language.h"
@@ -96,7 +99,7 @@ namespace {
 
 struct TSettingsNotices {
     std::mutex mutex;
-    std::vector<std::string> pending;
+    std::vector<platform::RegistryNotice> pending;
     bool showing = false;
 };
 TSettingsNotices& SettingsNotices() {
@@ -104,12 +107,52 @@ TSettingsNotices& SettingsNotices() {
     return notices;
 }
 
-void ShowSettingsNotice(const std::string& detail) {
+// Replaces the first "%s" of the text.
+void Fill(foundation::AnsiString& text, const std::string& utf8) {
+    if (const size_t at = text.find("%s"); at != foundation::AnsiString::npos) text.replace(at, 2, platform::Utf8ToAnsi(utf8));
+}
+
+void ShowSettingsNotice(const platform::RegistryNotice& notice) {
+    // What the check found is for the log: the box says what happened and where the file went.
+    std::fprintf(stderr, "%s\n", notice.Text().c_str());
+    foundation::AnsiString where = documents::Txt("Uszkodzony plik: %s\r\nOdłożony jako: %s");
+    Fill(where, notice.file);
+    Fill(where, notice.movedTo);
     foundation::AnsiString text = documents::Txt(
         "Plik ustawień programu był uszkodzony. Został odłożony na bok, a program zaczął nowy plik "
         "ustawień (z wartościami domyślnymi).\r\n\r\n%s");
-    text.replace(text.find("%s"), 2, platform::Utf8ToAnsi(detail));
+    if (const size_t at = text.find("%s"); at != foundation::AnsiString::npos) text.replace(at, 2, where);
     documents::ShowMessage(documents::TMessageKind::Warning, documents::Txt("Uwaga!"), text);
+}
+
+// Runs `then` from the event loop once the window is first exposed: the window manager has
+// placed it by then, so a box centred over it stands over where it is.
+class TFirstExposure : public QObject {
+public:
+    TFirstExposure(QWindow* window, std::function<void()> then) : QObject(window), then_(std::move(then)) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, qApp, then_);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> then_;
+};
+
+void AfterFirstExposure(QWidget& window, std::function<void()> then) {
+    QWindow* handle = window.windowHandle();
+    if (!handle || handle->isExposed())
+        QTimer::singleShot(0, qApp, std::move(then));
+    else
+        new TFirstExposure(handle, std::move(then));
 }
 
 } // namespace
@@ -119,7 +162,7 @@ void CollectSettingsNotices() {
         std::lock_guard lock(SettingsNotices().mutex);
         SettingsNotices().showing = false;
     }
-    platform::SetRegistryNoticeHook([](const std::string& message) {
+    platform::SetRegistryNoticeHook([](const platform::RegistryNotice& message) {
         TSettingsNotices& notices = SettingsNotices();
         {
             std::lock_guard lock(notices.mutex);
@@ -134,13 +177,13 @@ void CollectSettingsNotices() {
 }
 
 void ShowSettingsNotices() {
-    std::vector<std::string> pending;
+    std::vector<platform::RegistryNotice> pending;
     {
         std::lock_guard lock(SettingsNotices().mutex);
         SettingsNotices().showing = true;
         pending.swap(SettingsNotices().pending);
     }
-    for (const std::string& message : pending) ShowSettingsNotice(message);
+    for (const platform::RegistryNotice& message : pending) ShowSettingsNotice(message);
 }
 
 void StopSettingsNotices() {
@@ -233,7 +276,7 @@ int RunProgram(int argc, char** argv, const ProgramPlugins& plugins) {
     window.show();
     splash.reset();
     platform::WarmUpKeyboardInput();
-    ShowSettingsNotices();
+    AfterFirstExposure(window, [] { ShowSettingsNotices(); });
     // The tag definitions of the code-insight lists are read now, off the window's thread:
     // the first list then finds them read.
     {

@@ -264,11 +264,11 @@ QString TTBTab::ShortCaption(const QString& caption) const
     // The tab set fills the bar.
     const int width = this->width();
     if (metrics.horizontalAdvance(caption) + 50 <= width)
-        return caption;
+        return platform::PlainCaption(caption);
     QString cut = caption;
     while (!cut.isEmpty() && metrics.horizontalAdvance(cut) + 50 > width / 2)
         cut.chop(1);
-    return cut + "...";
+    return platform::PlainCaption(cut + "...");
 }
 
 void TTBTab::AddTabItem(const QString& caption, int icon)

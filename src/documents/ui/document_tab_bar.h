@@ -91,7 +91,8 @@ public:
     void ApplyTabColors(const QColor& colour);
     void RestyleTabs() { RebuildTabs(); }
 
-    // The caption as it fits the bar: cut to half the bar's width and "..." when too wide.
+    // The caption as it fits the bar: cut to half the bar's width and "..." when too wide,
+    // its "&" doubled so the tab shows the name as written.
     QString ShortCaption(const QString& caption) const;
     // The hint of a document's tab: name, title, size and the encoding/to-do/scheme line.
     QString HintForTab(int index) const;

@@ -57,44 +57,68 @@ std::string WithAddress(const char* utf8, const std::string& url) {
     return text;
 }
 
-// Without a program that hands addresses to the browser nothing would show: the user is
-// told which one is missing instead.
-void ReportNoBrowser(const char* utf8, const std::string& url) {
-    ShowMessageDlg(kMsgWarning, "Uwaga!", WithAddress(utf8, url));
+// The warnings of a target handed to the desktop's opener, "%s" standing for the target.
+struct TOpenerTexts {
+    const char* noOpener;   // xdg-open is missing
+    const char* noProgram;  // xdg-open found no program for the target
+    const char* notStarted; // xdg-open could not be started
+};
+
+const TOpenerTexts& TextsOf(TDesktopTarget kind) {
+    static const TOpenerTexts page = {
+        "Nie można otworzyć adresu %s: brak programu xdg-open (pakiet xdg-utils), który przekazuje "
+        "adresy przeglądarce internetowej.",
+        "Nie można otworzyć adresu %s: program xdg-open nie znalazł przeglądarki internetowej. "
+        "Zainstaluj przeglądarkę i ustaw ją jako domyślną.",
+        "Nie można otworzyć adresu %s: nie udało się uruchomić programu xdg-open."};
+    static const TOpenerTexts mail = {
+        "Nie można wysłać wiadomości e-mail: brak programu xdg-open (pakiet xdg-utils), który przekazuje "
+        "adresy programowi pocztowemu.",
+        "Nie można wysłać wiadomości e-mail: program xdg-open nie znalazł programu pocztowego. "
+        "Zainstaluj program pocztowy i ustaw go jako domyślny.",
+        "Nie można wysłać wiadomości e-mail: nie udało się uruchomić programu xdg-open."};
+    return kind == TDesktopTarget::Mail ? mail : page;
 }
 
+// Without a program that hands the target on nothing would show: the user is told which
+// one is missing instead.
+void ReportNoProgram(const char* utf8, const std::string& target) {
+    ShowMessageDlg(kMsgWarning, "Uwaga!", WithAddress(utf8, target));
+}
+
+} // namespace
+
 // The desktop's opener (xdg-open) is watched until it ends, as it learns only then whether
-// a browser took the address; it is never ended by the program, since a browser it
-// started may live on after it.
-bool OpenInDesktopBrowser(const std::string& url) {
+// a program took the target; it is never ended by the program, since a program it started
+// may live on after it.
+bool OpenWithDesktop(const std::string& target, TDesktopTarget kind) {
+    const TOpenerTexts& texts = TextsOf(kind);
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (opener.isEmpty()) {
-        if (QDesktopServices::openUrl(QUrl(QString::fromStdString(url)))) return true;
-        ReportNoBrowser("Nie można otworzyć adresu %s: brak programu xdg-open (pakiet xdg-utils), który przekazuje "
-                        "adresy przeglądarce internetowej.",
-                        url);
+        if (QDesktopServices::openUrl(QUrl::fromUserInput(QString::fromStdString(target)))) return true;
+        ReportNoProgram(texts.noOpener, target);
         return false;
     }
     auto* process = new QProcess;
     process->setProgram(opener);
-    process->setArguments({QString::fromStdString(url)});
+    process->setArguments({QString::fromStdString(target)});
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
-    QObject::connect(process, &QProcess::finished, process, [process, url](int code, QProcess::ExitStatus status) {
+    QObject::connect(process, &QProcess::finished, process, [process, target, &texts](int code, QProcess::ExitStatus status) {
         process->deleteLater();
         if (status == QProcess::NormalExit && code == 0) return;
-        ReportNoBrowser("Nie można otworzyć adresu %s: program xdg-open nie znalazł przeglądarki internetowej. "
-                        "Zainstaluj przeglądarkę i ustaw ją jako domyślną.",
-                        url);
+        ReportNoProgram(texts.noProgram, target);
     });
-    QObject::connect(process, &QProcess::errorOccurred, process, [process, url](QProcess::ProcessError error) {
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, target, &texts](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart) return;
         process->deleteLater();
-        ReportNoBrowser("Nie można otworzyć adresu %s: nie udało się uruchomić programu xdg-open.", url);
+        ReportNoProgram(texts.notStarted, target);
     });
     process->start();
     return true;
 }
+
+namespace {
 
 std::string Text(const nlohmann::json& object, const char* key) {
     const auto it = object.find(key);
@@ -116,7 +140,7 @@ void SetBrowserHook(BrowserHook hook) { Browser() = std::move(hook); }
 
 bool OpenWebAddress(const std::string& url) {
     if (!IsOpenableWebAddress(url)) return false;
-    if (!Browser()) return OpenInDesktopBrowser(url);
+    if (!Browser()) return OpenWithDesktop(url, TDesktopTarget::WebPage);
     Browser()(url);
     return true;
 }

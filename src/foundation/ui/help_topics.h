@@ -23,6 +23,12 @@ using BrowserHook = std::function<void(const std::string& url)>;
 void SetBrowserHook(BrowserHook hook);
 bool OpenWebAddress(const std::string& url);
 
+// Hands a target no program of the editor's own opens (a page to preview, a "mailto:"
+// address) to the desktop's opener. Without xdg-open, or when it finds no program for the
+// target, a warning names what is missing; false when xdg-open is missing or cannot start.
+enum class TDesktopTarget { WebPage, Mail };
+bool OpenWithDesktop(const std::string& target, TDesktopTarget kind);
+
 // The documentation redirect address of a help context number.
 std::string HelpTopicAddress(int topic, std::string_view languageCode);
 

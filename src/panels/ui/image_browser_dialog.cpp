@@ -149,7 +149,7 @@ TGFXBrowserDlg::TGFXBrowserDlg(const AnsiString& masks, QWidget* parent) : QDial
     if (projects.names) {
         int number = 0;
         for (const AnsiString& name : projects.names()) {
-            QAction* item = PMNU_Projects->addAction(U(name));
+            QAction* item = PMNU_Projects->addAction(platform::PlainCaption(U(name)));
             item->setObjectName(QStringLiteral("PMNU_Projects_%1").arg(number++));
             connect(item, &QAction::triggered, this, [this, name] { ProjectClick(0, name); });
         }

@@ -211,7 +211,7 @@ TLanguages_Frame::TLanguages_Frame(QWidget* parent) : QWidget(parent) {
         language::TagDataFactory().GetTagSetNames(names);
         Sorted(names);
         for (const AnsiString& name : names) {
-            QAction* a = sets->addAction(LanguagesFrameQ(name));
+            QAction* a = sets->addAction(platform::PlainCaption(LanguagesFrameQ(name)));
             a->setCheckable(true);
             a->setChecked(EqualsNoCase(name, tagSet_));
             if (a->isChecked()) sets->setDefaultAction(a);

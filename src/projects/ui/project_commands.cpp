@@ -60,7 +60,7 @@ void FillMenu(QMenu* menu, const std::vector<TProjectMenuEntry>& entries) {
             continue;
         }
         if (e.kind == TProjectMenuEntry::Group) {
-            QMenu* sub = menu->addMenu(ProjectCommandsQ(e.caption));
+            QMenu* sub = menu->addMenu(platform::PlainCaption(ProjectCommandsQ(e.caption)));
             sub->setObjectName(QString::fromStdString(e.name));
             sub->setToolTip(ProjectCommandsQ(e.hint));
             sub->menuAction()->setCheckable(true);
@@ -69,7 +69,7 @@ void FillMenu(QMenu* menu, const std::vector<TProjectMenuEntry>& entries) {
             FillMenu(sub, e.items);
             continue;
         }
-        QAction* item = menu->addAction(ProjectCommandsQ(e.caption));
+        QAction* item = menu->addAction(platform::PlainCaption(ProjectCommandsQ(e.caption)));
         item->setObjectName(QString::fromStdString(e.name));
         item->setToolTip(ProjectCommandsQ(e.hint));
         item->setData(e.tag);
@@ -163,7 +163,7 @@ bool EditProperties(app::TMainFormx& window, const AnsiString& name, bool publis
 
 void ActiveProjectChanged(app::TMainFormx& window, bool withList) {
     window.UpdateEditorActions();
-    if (QMenu* menu = ListMenu()) menu->setTitle(ProjectCommandsQ(ProjectMenuCaption(ProjectList().ActiveName)));
+    if (QMenu* menu = ListMenu()) menu->setTitle(platform::PlainCaption(ProjectCommandsQ(ProjectMenuCaption(ProjectList().ActiveName))));
     // A visible to-do panel shows the new project's tasks.
     // The frame class has no meta-object of its own: found by its C++ type.
     if (QDockWidget* dock = window.ToolWindow("TBT_ServiceToDo"); dock && dock->isVisible())
@@ -351,7 +351,7 @@ void InstallProjectCommands(app::TMainFormx& window, TProjectCommandHooks hooks)
     };
     sh.editProperties = [&window](const AnsiString& name) { return EditProperties(window, name, false, nullptr); };
     sh.setMenuCaption = [](const AnsiString& caption) {
-        if (QMenu* menu = ListMenu()) menu->setTitle(ProjectCommandsQ(caption));
+        if (QMenu* menu = ListMenu()) menu->setTitle(platform::PlainCaption(ProjectCommandsQ(caption)));
     };
     const auto serverNames = hooks.serverNames;
     sh.serverExists = [serverNames](const AnsiString& name) {
@@ -369,7 +369,7 @@ void InstallProjectCommands(app::TMainFormx& window, TProjectCommandHooks hooks)
 
     // The project list heads the "Projekty" menu and is rebuilt each time it opens.
     if (auto* projectsMenu = window.findChild<QMenu*>("MainMenu_Plik_Projects")) {
-        auto* list = new QMenu(ProjectCommandsQ(ProjectMenuCaption(ProjectList().ActiveName)), projectsMenu);
+        auto* list = new QMenu(platform::PlainCaption(ProjectCommandsQ(ProjectMenuCaption(ProjectList().ActiveName))), projectsMenu);
         list->setObjectName("PMNU_ProjectList");
         QAction* first = projectsMenu->actions().isEmpty() ? nullptr : projectsMenu->actions().first();
         projectsMenu->insertMenu(first, list);

@@ -100,14 +100,14 @@ void FillMappingMenu(QMenu* menu, const std::function<void()>& refreshPreviews) 
             line = true;
         }
         const QString name = QStringLiteral("PMNU_Mapping_%1").arg(i);
-        QMenu* sub = menu->addMenu(ProjectSubmenusQ(p->Name));
+        QMenu* sub = menu->addMenu(platform::PlainCaption(ProjectSubmenusQ(p->Name)));
         sub->setObjectName(name);
         // The active project's submenu is marked.
         sub->menuAction()->setCheckable(true);
         sub->menuAction()->setChecked(p->Name == list.ActiveName);
         for (int j = 0; j < p->GetMappingCount(); ++j) {
             const TMappingInfo& mapping = p->Mappings[static_cast<size_t>(j)];
-            QAction* item = AddRadio(sub, group, ProjectSubmenusQ(mapping.Name), name + QStringLiteral("_%1").arg(j));
+            QAction* item = AddRadio(sub, group, platform::PlainCaption(ProjectSubmenusQ(mapping.Name)), name + QStringLiteral("_%1").arg(j));
             if (language::SameText(p->Name, storedProject) && language::SameText(mapping.Name, storedMapping)) {
                 item->setChecked(true);
                 anyChecked = true;
