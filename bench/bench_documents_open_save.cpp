@@ -1,4 +1,4 @@
-// Opening and saving a 50 MB UTF-8 page through the document list (read, decode, model
+// Opening and saving a 50 MB (or VORLAN_BENCH_PAGE_MB) UTF-8 page through the document list (read, decode, model
 // load, encode, atomic write with flush), next to what the same bytes cost with glibc's
 // iconv (UTF-8 to Windows-1250 and back) written the same way, and a plain file copy.
 // BM_DocumentListOpenSave also runs the shell pipe
@@ -46,9 +46,17 @@ struct Workspace {
         setenv("VORLAN_REGISTRY", (dir / "registry.db").c_str(), 1);
         setenv("VORLAN_ANSI_CODEPAGE", "1250", 1);
         page = dir / "page.html";
+        // VORLAN_BENCH_PAGE_MB sets the size (50 by default); VORLAN_BENCH_MIXED_BREAKS=1 ends
+        // every other line with CR LF instead of LF, so that half the lines keep a kind of their own.
+        const char* const megabytes = std::getenv("VORLAN_BENCH_PAGE_MB");
+        const size_t want = (megabytes ? std::max(std::atoi(megabytes), 1) : 50) * (size_t{1} << 20);
+        const char* const mixed = std::getenv("VORLAN_BENCH_MIXED_BREAKS");
+        std::string paragraph = kParagraph;
+        if (mixed && *mixed == '1')
+            paragraph.insert(paragraph.size() - 1, "\r");
         std::string text = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head><body>\n";
-        while (text.size() < (50u << 20))
-            text += kParagraph;
+        while (text.size() < want)
+            text += paragraph;
         text += "</body></html>\n";
         std::ofstream(page, std::ios::binary) << text;
         size = text.size();
