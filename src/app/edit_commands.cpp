@@ -9,6 +9,7 @@
 #include "foundation/global_options.h"
 #include "editor/model/edit_step.h"
 #include "editor/model/linear_offsets.h"
+#include "editor/model/whole_text.h"
 
 namespace app {
 
@@ -92,9 +93,7 @@ void ChangeWholeText(TFileObject& doc, const std::function<AnsiString(const Ansi
     TEditStep step(model);
     const TPoint caret = model.GetCaretPoint();
     doc.StoreBookmarkLines();
-    model.SelectAll();
-    model.DeleteSelection();
-    model.InsertText(changed);
+    editor::ReplaceWholeText(model, changed);
     doc.RestoreBookmarkLines();
     model.ClearSelection();
     const int lastLine = std::max(model.GetLineCount() - 1, 0);

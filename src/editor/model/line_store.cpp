@@ -242,7 +242,7 @@ std::string WithLineBreakKinds(std::string_view text, const TDCStringListEx& lin
     // a break to a line).
     const auto write = [&](bool own) {
         const auto kindOf = [&](int line) {
-            const int kind = own ? lines.GetItem(line)->BreakKind : lbUsual;
+            const int kind = own ? int{lines.GetItem(line)->BreakKind} : int{lbUsual};
             return kind == lbUsual || kind > lbLf ? usual : kind;
         };
         out.clear();

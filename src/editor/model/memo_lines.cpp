@@ -362,7 +362,7 @@ void TExternalStrings::SetTextFromBytes(std::string_view text, const LineDecoder
             TStringItem& item = items.emplace_back();
             ++breaks[kind];
             if (first == lbUsual) first = kind;
-            item.BreakKind = kind == first ? lbUsual : kind;
+            item.BreakKind = kind == first ? uint8_t{lbUsual} : kind;
             std::string& s = item.Text;
             if (decode) {
                 // Decoded straight into the record; a line with tabs to expand goes
@@ -394,7 +394,7 @@ void TExternalStrings::SetTextFromBytes(std::string_view text, const LineDecoder
             for (size_t i = 0; i + 1 < items.size(); ++i) {
                 uint8_t& kind = items[i].BreakKind;
                 const uint8_t own = kind == lbUsual ? first : kind;
-                kind = own == usual ? lbUsual : own;
+                kind = own == usual ? uint8_t{lbUsual} : own;
             }
         }
         if (!items.empty()) items.back().BreakKind = lbUsual;
