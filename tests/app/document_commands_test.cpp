@@ -44,20 +44,29 @@ protected:
 TEST_F(DocumentCommands, LineEndsTakeEffectOnTheNextSaveWithExactBytes) {
     struct Case {
         int tag;
+        std::string opened;  // the file as opened, and the text set again before the save
         std::string bytes;
     };
     const std::vector<Case> cases = {
-        // The document's text ends with a line break once it has been set.
-        {1, "a\r\nb\r\nc\r\n"},
-        {2, "a\rb\rc\r"},
-        {3, "a\nb\nc\n"},
-        {0, "a\r\nb\r\nc\r\n"},  // default: the file keeps its own line ends
+        // A chosen kind goes on every break, whatever kind each line had; the last line
+        // keeps its state.
+        {1, "a\r\nb\r\nc", "a\r\nb\r\nc"},
+        {2, "a\r\nb\r\nc", "a\rb\rc"},
+        {3, "a\r\nb\r\nc", "a\nb\nc"},
+        {1, "a\nb\rc\r\nd\n", "a\r\nb\r\nc\r\nd\r\n"},
+        {2, "a\r\nb\nc\r\nd\r\n", "a\rb\rc\rd\r"},
+        {3, "a\r\nb\rc\r\n", "a\nb\nc\n"},
+        // default: the file keeps its own line ends
+        {0, "a\r\nb\r\nc", "a\r\nb\r\nc"},
+        {0, "a\r\nb\nc\r\n", "a\r\nb\nc\r\n"},
     };
+    int n = 0;
     for (const Case& c : cases) {
-        const fs::path file = Open("t" + std::to_string(c.tag) + ".txt", "a\r\nb\r\nc");
+        SCOPED_TRACE(n);
+        const fs::path file = Open("t" + std::to_string(n++) + ".txt", c.opened);
         ASSERT_TRUE(app::SetLineEnds(docs, c.tag));
-        EXPECT_EQ(ReadFileBytes(file), "a\r\nb\r\nc") << "nothing is written before the save";
-        docs.SetText(docs.GetActiveIndex(), "a\r\nb\r\nc", false);
+        EXPECT_EQ(ReadFileBytes(file), c.opened) << "nothing is written before the save";
+        docs.SetText(docs.GetActiveIndex(), c.opened, false);
         ASSERT_TRUE(docs.SaveDocument(docs.GetActiveIndex()));
         EXPECT_EQ(ReadFileBytes(file), c.bytes) << "tag " << c.tag;
     }
@@ -73,11 +82,10 @@ TEST_F(DocumentCommands, WritingInAnEncodingSavesTheExactBytesAtOnce) {
     // "zażółć" in the program text is Windows-1250.
     const std::string text = documents::Txt("zażółć");
     const std::vector<Case> cases = {
-        {2, 5, "za\xbf\xf3\xb3\xe6\n"},                                                 // ISO-8859-2
-        {20, foundation::kEncUtf8, "za\xc5\xbc\xc3\xb3\xc5\x82\xc4\x87\n"},  // UTF-8 (no mark, as opened)
-        {30, foundation::kEncAnsi, "za\xbf\xf3\xb3\xe6\n"},                             // Windows-1250
-        {21, foundation::kEncUtf16LE,
-         std::string("\xff\xfe" "z\0a\0\x7c\x01\xf3\0\x42\x01\x07\x01\n\0", 16)},
+        {2, 5, "za\xbf\xf3\xb3\xe6"},                                                 // ISO-8859-2
+        {20, foundation::kEncUtf8, "za\xc5\xbc\xc3\xb3\xc5\x82\xc4\x87"},  // UTF-8 (no mark, as opened)
+        {30, foundation::kEncAnsi, "za\xbf\xf3\xb3\xe6"},                             // Windows-1250
+        {21, foundation::kEncUtf16LE, std::string("\xff\xfe" "z\0a\0\x7c\x01\xf3\0\x42\x01\x07\x01", 14)},
     };
     for (const Case& c : cases) {
         const fs::path file = Open("e" + std::to_string(c.tag) + ".txt", "plain");
@@ -98,7 +106,7 @@ TEST_F(DocumentCommands, ReadingInAnEncodingAsksBeforeLosingChanges) {
     answers = {documents::mrNo};
     EXPECT_FALSE(app::SetReadEncoding(docs, 2));
     EXPECT_EQ(asked.size(), 1u);
-    EXPECT_EQ(docs.GetText(index), "edited\r\n");
+    EXPECT_EQ(docs.GetText(index), "edited");
     answers = {documents::mrYes};
     EXPECT_TRUE(app::SetReadEncoding(docs, 2));
     EXPECT_EQ(docs.GetText(index), documents::Txt("zażółć"));
@@ -171,8 +179,8 @@ TEST_F(DocumentCommands, PolishLettersGoInEveryOpenDocument) {
     Open("p3.txt", "plain");
     docs.SelectDocument(0);
     for (int i = 0; i < docs.GetCount(); ++i) app::RemovePolishLetters(docs, i, false);
-    EXPECT_EQ(docs.GetText(0), "Zolw\r\n");
-    EXPECT_EQ(docs.GetText(1), "AE sc\r\n");
+    EXPECT_EQ(docs.GetText(0), "Zolw");
+    EXPECT_EQ(docs.GetText(1), "AE sc");
     EXPECT_EQ(docs.GetText(2), "plain");
     EXPECT_FALSE(docs.IsModified(2));
 }

@@ -57,7 +57,7 @@ TEST_F(Rename, TheFileAndItsCompanionsTakeTheNewNameAndTheDocumentFollows) {
     // Saving writes to the new name.
     docs.SetText(0, "<p>changed</p>", false);
     ASSERT_TRUE(docs.SaveDocument(0));
-    EXPECT_EQ(ReadFileBytes(site / "b.html"), "<p>changed</p>\n");
+    EXPECT_EQ(ReadFileBytes(site / "b.html"), "<p>changed</p>");
     EXPECT_FALSE(fs::exists(site / "a.html"));
     EXPECT_TRUE(messages.empty()) << messages.front();
 }

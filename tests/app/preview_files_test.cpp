@@ -66,7 +66,7 @@ TEST_F(PreviewFiles, LocalPageIsACopyInThePrivateFolderAndTheDocumentIsNotSaved)
     EXPECT_EQ(fs::path(t.location).extension(), ".html");
     // The copy finds the page's relative links through a BASE for the page's folder.
     EXPECT_EQ(ReadFileBytes(t.location), "<html><head><base href=\"file://" + (site / "a").string() +
-                                             "/\"><title>t</title></head><body>edited</body></html>\r\n");
+                                             "/\"><title>t</title></head><body>edited</body></html>");
     EXPECT_EQ(t.shownName, (site / "a/page.html").string());
     EXPECT_EQ(ReadFileBytes(site / "a/page.html"), "<html><head></head><body>saved</body></html>");
     EXPECT_TRUE(docs.IsModified(index));
@@ -104,7 +104,7 @@ TEST_F(PreviewFiles, WithoutTemporaryCopiesThePreviewShowsTheSavedDocument) {
         EXPECT_EQ(t.problem, c.problem);
         const std::string path = (site / name).string();
         EXPECT_EQ(t.location, c.problem == app::TPreviewProblem::None ? path : std::string());
-        EXPECT_EQ(ReadFileBytes(site / name), c.saved ? "<p>edited</p>\n" : "<p>saved</p>");
+        EXPECT_EQ(ReadFileBytes(site / name), c.saved ? "<p>edited</p>" : "<p>saved</p>");
         EXPECT_EQ(docs.IsModified(index), !c.saved);
     }
     // Nothing asked for a saved document; an untitled one still goes through a copy.
@@ -132,8 +132,8 @@ TEST_F(PreviewFiles, WithoutTemporaryCopiesAStyleSheetShowsItsSavedPreviewDocume
     const app::TPreviewTarget t = app::PreparePreviewFile(docs, sheet);
     EXPECT_EQ(t.problem, app::TPreviewProblem::None);
     EXPECT_EQ(t.location, (site / "index.html").string());
-    EXPECT_EQ(ReadFileBytes(site / "site.css"), "p{color:blue}\n");
-    EXPECT_EQ(ReadFileBytes(site / "index.html"), "<link rel=stylesheet href=site.css><p>x</p>\n");
+    EXPECT_EQ(ReadFileBytes(site / "site.css"), "p{color:blue}");
+    EXPECT_EQ(ReadFileBytes(site / "index.html"), "<link rel=stylesheet href=site.css><p>x</p>");
     EXPECT_FALSE(docs.IsModified(page));
     EXPECT_EQ(SiteFiles(), (std::vector<std::string>{"index.html", "site.css"}));
 }
