@@ -155,7 +155,7 @@ TEST_F(FileCommands, CloseVariantsStopAtACancelAndLoseNothing) {
         const int b = list.IndexOfFile(Page("b.html", "<p>old</p>").string());
         ASSERT_GE(b, 0);
         EXPECT_TRUE(list.IsModified(b));
-        EXPECT_EQ(list.GetText(b), "<p>new</p>\r\n");
+        EXPECT_EQ(list.GetText(b), "<p>new</p>");
         RemoveAll();
     }
 }
@@ -406,11 +406,11 @@ TEST_F(FileCommands, ReopenAsksOnlyAboutModifiedDocuments) {
     window.Action("MMNU_Plik_ReopenAll")->trigger();
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].rfind("2 spośród otwartych dokumentów są zmodyfikowane.", 0), 0u) << asked[0];
-    EXPECT_EQ(list.GetText(0), "<p>A</p>\r\n");
+    EXPECT_EQ(list.GetText(0), "<p>A</p>");
     // The current one: No keeps the change, Yes reads the file again.
     answers = {QMessageBox::No, QMessageBox::Yes};
     window.Action("MMNU_Plik_ReopenCurrent")->trigger();
-    EXPECT_EQ(list.GetText(1), "<p>B</p>\r\n");
+    EXPECT_EQ(list.GetText(1), "<p>B</p>");
     window.Action("MMNU_Plik_ReopenCurrent")->trigger();
     EXPECT_EQ(list.GetText(1).rfind("<p>b</p>", 0), 0u);
     EXPECT_FALSE(list.IsModified(1));

@@ -2,6 +2,8 @@
 // browser follows the documents, as the program settings' "Pliki" options say.
 #include <gtest/gtest.h>
 
+#include "documents/ui/file_list_model.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
@@ -165,7 +167,7 @@ TEST_F(FilePanelOptions, HintsTellOfTheFileWhenTheOptionIsOn) {
         const QString hint = page.data(Qt::ToolTipRole).toString();
         if (hints) {
             EXPECT_TRUE(hint.contains("a.html")) << hint.toStdString();
-            EXPECT_TRUE(hint.contains(QLocale().formattedDataSize(8))) << hint.toStdString();  // "<p>a</p>"
+            EXPECT_TRUE(hint.contains(documents::ui::FileListSize(8))) << hint.toStdString();  // "<p>a</p>"
         } else {
             EXPECT_TRUE(hint.isEmpty()) << hint.toStdString();
         }

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "foundation/global_options.h"
 #include "app/main_settings.h"
 #include "documents/file_objects.h"
 #include "foundation/ui/help_topics.h"
@@ -115,6 +116,12 @@ TEST_F(HelpBrowser, PreviewAndMailSayWhichProgramIsMissing) {
         {"a program takes it", 0, "", ""},
     };
     vorlan::test::WriteFileBytes(env.Root() / "a.html", "<p>a</p>");
+    // A page the preview shows without its warning about other types.
+    struct Restore {
+        foundation::AnsiString saved = foundation::HTML_Files_Filter;
+        ~Restore() { foundation::HTML_Files_Filter = saved; }
+    } restore;
+    foundation::HTML_Files_Filter = "*.htm;*.html";
     TProgramWindow window;
     ASSERT_TRUE(documents::FileObjects().OpenDocument((env.Root() / "a.html").string(), true));
     app::BrowsersList.clear();  // no browser of the program's own list
@@ -152,7 +159,9 @@ TEST_F(HelpBrowser, PreviewAndMailSayWhichProgramIsMissing) {
                 EXPECT_TRUE(shown.empty()) << what << ": " << (shown.empty() ? "" : shown.front());
                 continue;
             }
-            ASSERT_EQ(shown.size(), 1u) << what;
+            std::string all;
+            for (const std::string& text : shown) all += " [" + text + "]";
+            ASSERT_EQ(shown.size(), 1u) << what << ":" << all;
             EXPECT_NE(shown.front().find(reported), std::string::npos) << what << ": " << shown.front();
         }
     }

@@ -14,6 +14,7 @@
 
 #include "app/recent_files.h"
 #include "documents/file_objects.h"
+#include "foundation/global_options.h"
 #include "documents/ui/document_tab_bar.h"
 #include "platform/ansi_text.h"
 #include "program_window_fixture.h"
@@ -59,6 +60,13 @@ TEST_F(NameCaptionsWindow, FileNamesWithAmpersandsAreShownAsWritten) {
         vorlan::test::WriteFileBytes(file, "<p>" + name + "</p>");
         paths.push_back(platform::NativeToAnsiPath(file.string()));
     }
+    // Pages (not documents of other types) are what the open-documents menu lists.
+    const foundation::AnsiString savedFilter = foundation::HTML_Files_Filter;
+    foundation::HTML_Files_Filter = "*.htm;*.html";
+    struct Restore {
+        foundation::AnsiString saved;
+        ~Restore() { foundation::HTML_Files_Filter = saved; }
+    } restore{savedFilter};
     TProgramWindow window;
     window->resize(1000, 600);
     for (const std::string& path : paths) ASSERT_TRUE(documents::FileObjects().OpenDocument(path, true)) << path;

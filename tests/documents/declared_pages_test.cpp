@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include <iconv.h>
 
 #include "documents/declared_charset.h"
+#include "common/code_page_bytes.h"
 #include "documents_fixture.h"
 #include "platform/code_pages.h"
 
@@ -16,56 +16,9 @@ namespace {
 
 using foundation::TEncodingCode;
 
-class ScopedAnsiPage {
-public:
-    explicit ScopedAnsiPage(int page)
-    {
-        if (const char* old = std::getenv("VORLAN_ANSI_CODEPAGE"))
-            saved_ = old;
-        setenv("VORLAN_ANSI_CODEPAGE", std::to_string(page).c_str(), 1);
-    }
-    ~ScopedAnsiPage()
-    {
-        if (saved_)
-            setenv("VORLAN_ANSI_CODEPAGE", saved_->c_str(), 1);
-        else
-            unsetenv("VORLAN_ANSI_CODEPAGE");
-    }
-
-private:
-    std::optional<std::string> saved_;
-};
-
-// The bytes converted by iconv; nullopt when it rejects them.
-std::optional<std::string> IconvConvert(const std::string& to, const std::string& from, const std::string& input)
-{
-    iconv_t cd = iconv_open(to.c_str(), from.c_str());
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return std::nullopt;
-    std::string in = input;
-    std::string out(8 * input.size() + 16, '\0');
-    char* inPtr = in.data();
-    size_t inLeft = in.size();
-    char* outPtr = out.data();
-    size_t outLeft = out.size();
-    const bool ok = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1) &&
-                    iconv(cd, nullptr, nullptr, &outPtr, &outLeft) != static_cast<size_t>(-1);
-    iconv_close(cd);
-    if (!ok)
-        return std::nullopt;
-    out.resize(out.size() - outLeft);
-    return out;
-}
-
-std::string Utf16Le(std::u16string_view text)
-{
-    std::string out;
-    for (char16_t u : text) {
-        out += static_cast<char>(u & 0xFF);
-        out += static_cast<char>(u >> 8);
-    }
-    return out;
-}
+using vorlan::test::IconvConvert;
+using vorlan::test::ScopedAnsiPage;
+using vorlan::test::Utf16Le;
 
 class DeclaredPagesTest : public DocumentsTest {};
 

@@ -4,11 +4,11 @@
 // judged by the saved bytes against iconv.
 #include <gtest/gtest.h>
 
-#include <iconv.h>
 
 #include <string>
 #include <vector>
 
+#include "common/code_page_bytes.h"
 #include "documents/character_stand_ins.h"
 #include "documents/search_engine.h"
 #include "documents_fixture.h"
@@ -172,17 +172,9 @@ TEST_F(StandInEngineTest, StepsAndEveryMatchSkipPlacesInsideACharacter) {
 // ---- opened pages
 
 std::string StandInIconv(const char* to, const std::string& utf8) {
-    iconv_t cd = iconv_open(to, "UTF-8");
-    EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1)) << to;
-    std::string out(utf8.size() * 4 + 16, '\0');
-    std::string in = utf8;
-    char* inAt = in.data();
-    char* outAt = out.data();
-    size_t inLeft = in.size(), outLeft = out.size();
-    EXPECT_NE(iconv(cd, &inAt, &inLeft, &outAt, &outLeft), static_cast<size_t>(-1)) << to;
-    iconv_close(cd);
-    out.resize(out.size() - outLeft);
-    return out;
+    const std::optional<std::string> out = vorlan::test::IconvConvert(to, "UTF-8", utf8);
+    EXPECT_TRUE(out.has_value()) << to;
+    return out.value_or(std::string());
 }
 
 struct StandInPageForm {

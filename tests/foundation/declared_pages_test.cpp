@@ -7,9 +7,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include "common/isolated_env.h"
+#include "common/code_page_bytes.h"
 #include "foundation/encodings.h"
 #include "foundation/global_options.h"
 #include "platform/code_pages.h"
@@ -17,67 +17,9 @@
 namespace foundation {
 namespace {
 
-// The program's ANSI page switched for the life of the object.
-class ScopedAnsiPage {
-public:
-    explicit ScopedAnsiPage(int page)
-    {
-        if (const char* old = std::getenv("VORLAN_ANSI_CODEPAGE"))
-            saved_ = old;
-        setenv("VORLAN_ANSI_CODEPAGE", std::to_string(page).c_str(), 1);
-    }
-    ~ScopedAnsiPage()
-    {
-        if (saved_)
-            setenv("VORLAN_ANSI_CODEPAGE", saved_->c_str(), 1);
-        else
-            unsetenv("VORLAN_ANSI_CODEPAGE");
-    }
-
-private:
-    std::optional<std::string> saved_;
-};
-
-class Iconv {
-public:
-    Iconv(const std::string& to, const std::string& from) : cd_(iconv_open(to.c_str(), from.c_str()))
-    {
-        EXPECT_NE(cd_, reinterpret_cast<iconv_t>(-1)) << from << " -> " << to;
-    }
-    ~Iconv() { iconv_close(cd_); }
-    Iconv(const Iconv&) = delete;
-    Iconv& operator=(const Iconv&) = delete;
-
-    // The whole input converted; nullopt when iconv rejects it.
-    std::optional<std::string> Convert(const std::string& input)
-    {
-        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        std::string in = input;
-        std::string out(16 * input.size() + 16, '\0');
-        char* inPtr = in.data();
-        size_t inLeft = in.size();
-        char* outPtr = out.data();
-        size_t outLeft = out.size();
-        if (iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) ||
-            iconv(cd_, nullptr, nullptr, &outPtr, &outLeft) == static_cast<size_t>(-1))
-            return std::nullopt;
-        out.resize(out.size() - outLeft);
-        return out;
-    }
-
-private:
-    iconv_t cd_;
-};
-
-std::string Utf16Le(std::u16string_view text)
-{
-    std::string out;
-    for (char16_t u : text) {
-        out += static_cast<char>(u & 0xFF);
-        out += static_cast<char>(u >> 8);
-    }
-    return out;
-}
+using vorlan::test::Iconv;
+using vorlan::test::ScopedAnsiPage;
+using vorlan::test::Utf16Le;
 
 std::string Utf16Le(char32_t cp) { return Utf16Le(std::u16string(1, static_cast<char16_t>(cp))); }
 
@@ -131,6 +73,7 @@ TEST_F(DeclaredPagesTest, EveryByteOfEveryDeclaredPageReadsAsIconvReadsIt)
             EXPECT_EQ(EncodeToEncoding(text, code), file);
 
             Iconv toUtf16(std::string("UTF-16LE"), page.iconvName);
+            ASSERT_TRUE(toUtf16.Opened()) << page.iconvName;
             for (int b = 0x80; b < 256; ++b) {
                 const std::string byte(1, static_cast<char>(b));
                 const AnsiString read = DecodeFromEncoding(byte, code, false);
@@ -161,6 +104,7 @@ TEST_F(DeclaredPagesTest, EveryCharacterTypedIntoADeclaredPageIsWrittenAsIconvWr
             ASSERT_NE(code, kEncUndetermined);
             Iconv fromUtf16(page.iconvName, std::string("UTF-16LE"));
             Iconv toUtf16(std::string("UTF-16LE"), page.iconvName);
+            ASSERT_TRUE(fromUtf16.Opened() && toUtf16.Opened()) << page.iconvName;
             for (char32_t cp = 0xA0; cp < 0x2200; ++cp) {
                 const int ansiByte = ansiPage.EncodeChar(cp);
                 const AnsiString typed =

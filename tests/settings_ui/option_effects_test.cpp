@@ -316,13 +316,13 @@ TEST_F(OptionEffects, ThePreviewOfAModifiedDocumentSavesItAsTheProgramSettingsSa
         const std::string path = (site / name).string();
         EXPECT_TRUE(WaitFor([&] { return address->text().toStdString() == path; })) << address->text().toStdString();
         EXPECT_EQ(std::count(asked.begin(), asked.end(), question), c.asks ? 1 : 0);
-        EXPECT_EQ(vorlan::test::ReadFileBytes(site / name), c.saves ? "<p>first</p>\n" : "<p>saved</p>");
+        EXPECT_EQ(vorlan::test::ReadFileBytes(site / name), c.saves ? "<p>first</p>" : "<p>saved</p>");
         // The next refresh keeps the answer.
         list.SetText(index, "<p>second</p>", false);
         window->Action("MMNU_View_MiniPreview_Refresh")->trigger();
         QApplication::processEvents();
         EXPECT_EQ(std::count(asked.begin(), asked.end(), question), c.asks ? 1 : 0);
-        EXPECT_EQ(vorlan::test::ReadFileBytes(site / name), c.saves ? "<p>second</p>\n" : "<p>saved</p>");
+        EXPECT_EQ(vorlan::test::ReadFileBytes(site / name), c.saves ? "<p>second</p>" : "<p>saved</p>");
         EXPECT_EQ(list.IsModified(index), !c.saves);
         pane->setChecked(true);
         pane->trigger();

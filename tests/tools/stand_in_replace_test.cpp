@@ -4,12 +4,12 @@
 // bytes saved against iconv.
 #include <gtest/gtest.h>
 
-#include <iconv.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "common/code_page_bytes.h"
 #include "common/isolated_env.h"
 #include "documents/file_objects.h"
 #include "documents/message_hooks.h"
@@ -25,18 +25,9 @@ namespace fs = std::filesystem;
 
 // The whole of `in` converted by iconv (no character may be missing in `to`).
 std::string StandInIconv(const char* to, const char* from, const std::string& in) {
-    iconv_t cd = iconv_open(to, from);
-    EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1)) << to;
-    std::string out(in.size() * 4 + 16, '\0');
-    std::string copy = in;
-    char* inAt = copy.data();
-    char* outAt = out.data();
-    size_t inLeft = copy.size(), outLeft = out.size();
-    const size_t done = iconv(cd, &inAt, &inLeft, &outAt, &outLeft);
-    iconv_close(cd);
-    EXPECT_NE(done, static_cast<size_t>(-1)) << "iconv to " << to << " of " << in;
-    out.resize(out.size() - outLeft);
-    return out;
+    const std::optional<std::string> out = vorlan::test::IconvConvert(to, from, in);
+    EXPECT_TRUE(out.has_value()) << "iconv to " << to << " of " << in;
+    return out.value_or(std::string());
 }
 
 // A page in three encodings: its UTF-8 text (without the declaration) turned into the bytes
