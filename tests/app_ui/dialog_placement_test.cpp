@@ -147,4 +147,34 @@ TEST_F(DialogPlacement, AStoredPositionIsKept) {
     form->close();
 }
 
+// The tool windows that float the first time they are shown open centred over the window too,
+// and stay shown and floating.
+TEST_F(DialogPlacement, FirstFloatingToolWindowsOpenCentredOverTheWindow) {
+    // The to-do list without a project says so in a box.
+    const TModalAnswers answers([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
+    TProgramWindow window;
+    window->showNormal();
+    window->setGeometry(300, 200, 420, 300);
+    window->Action("MMNU_Plik_New")->trigger();
+    QApplication::processEvents();
+    const QRect room = window->screen()->availableGeometry();
+    for (const auto& [command, dockName] : {std::pair{"MainMenu_Plik_Projects_ToDo", "TBT_ServiceToDo"},
+                                            std::pair{"MMNU_View_UnicodeEditorek", "TBT_UnicodeEditorek"}}) {
+        SCOPED_TRACE(command);
+        window->Action(command)->trigger();
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        QDockWidget* dock = window->ToolWindow(dockName);
+        ASSERT_NE(dock, nullptr);
+        EXPECT_TRUE(dock->isVisible());
+        EXPECT_TRUE(dock->isFloating());
+        EXPECT_NE(dock->widget(), nullptr);
+        const QRect frame = dock->frameGeometry();
+        const QPoint expected = CentredOver(window->frameGeometry(), frame.size(), room);
+        EXPECT_LE(std::abs(frame.x() - expected.x()), kTolerance) << frame.x() << " vs " << expected.x();
+        EXPECT_LE(std::abs(frame.y() - expected.y()), kTolerance) << frame.y() << " vs " << expected.y();
+        dock->close();
+        QApplication::processEvents();
+    }
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextOption>
@@ -384,6 +385,21 @@ TEST_F(ExtendedSearchWindow, PresetsAddChooseDeleteAndTheFiveDefaults) {
     }
     TExtSzukDlg& d = Dialog();
     EXPECT_EQ(PresetNames(d), (QStringList{U("(własny)"), U("Mój wzór")}));
+}
+
+// The dialog opens at no more than the screen's size (or its least size where the screen is
+// smaller still), its least size fits a 1024-pixel screen, and it opens on the screen.
+TEST_F(ExtendedSearchWindow, OpensWithinTheScreensWorkArea) {
+    Open("<p>a</p>");
+    TExtSzukDlg& d = Dialog();
+    QApplication::processEvents();
+    const QRect room = d.screen()->availableGeometry();
+    const QRect frame = d.frameGeometry();
+    const QSize margins = frame.size() - d.size();
+    EXPECT_LE(d.minimumSizeHint().width(), 1024 - margins.width());
+    EXPECT_LE(frame.width(), std::max(room.width(), d.minimumSizeHint().width() + margins.width()));
+    EXPECT_LE(frame.height(), std::max(room.height(), d.minimumSizeHint().height() + margins.height()));
+    EXPECT_TRUE(room.contains(frame.topLeft())) << frame.x() << "," << frame.y();
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "app/ui/tool_windows.h"
 #include "editor/ui/editor_widget.h"
 #include "foundation/settings_store.h"
+#include "platform/ui/modal_runner.h"
 
 namespace app {
 
@@ -62,7 +63,7 @@ private:
 };
 
 // Makes the frame; the first time ever, the window is placed and sized as designed.
-void CreateFrame(QMainWindow* window, QWidget* editorArea, QDockWidget* dock, const TPanelFactory& panel) {
+void CreateFrame(QMainWindow* window, QDockWidget* dock, const TPanelFactory& panel) {
     if (dock->widget() || !panel.create) return;
     QWidget* frame = panel.create(dock);
     if (!frame) return;
@@ -73,9 +74,10 @@ void CreateFrame(QMainWindow* window, QWidget* editorArea, QDockWidget* dock, co
     if (!foundation::ReadSettingBool(section, "FirstTime", true)) return;
     foundation::WriteSettingBool(section, "FirstTime", false);
     if (def->firstFloats) {
+        // Floating, it opens over the window as the forms do.
         dock->setFloating(true);
-        const QPoint corner = editorArea->mapToGlobal(QPoint(0, 0));
-        dock->setGeometry(corner.x(), corner.y(), def->firstWidth, def->firstHeight);
+        dock->resize(def->firstWidth, def->firstHeight);
+        platform::CentreOverOwner(*dock);
     } else if (def->firstWidth > 0) {
         dock->setFloating(false);
         window->resizeDocks({dock}, {def->firstWidth}, Qt::Horizontal);
@@ -98,7 +100,7 @@ bool FitsScreen(QMainWindow* window, const QSize& room, const QSize& frame) {
 // larger than the work area and moved into it.
 void FitWindowToScreen(QMainWindow* window, QDockWidget* shown) {
     QScreen* screen = window->screen();
-    if (!screen || window->isFullScreen() || window->isMaximized() || !window->layout() || !window->isVisible()) return;
+    if (!screen || window->isFullScreen() || !window->layout() || !window->isVisible()) return;
     const QRect area = screen->availableGeometry();
     const QSize room = area.size();
     const QSize frame = (window->frameGeometry().size() - window->geometry().size()).expandedTo(QSize(0, 0));
@@ -122,6 +124,11 @@ void FitWindowToScreen(QMainWindow* window, QDockWidget* shown) {
             break;
         }
         if (!FitsScreen(window, room, frame)) dock->setFloating(true);
+    }
+    if (window->isMaximized()) {
+        // Grown past the work area by what it shows: back to the work area.
+        if (!area.contains(window->frameGeometry())) window->setGeometry(QRect(area.topLeft(), room - frame));
+        return;
     }
     QRect placed(window->geometry().topLeft(), window->size().boundedTo(room - frame));
     if (placed.right() + frame.width() > area.right()) placed.moveLeft(std::max(area.left(), area.right() - frame.width() - placed.width()));
@@ -175,7 +182,7 @@ void TMainFormx::CreateToolWindows() {
         // The frame is made when the window first shows; some are freed when it hides.
         connect(dock, &QDockWidget::visibilityChanged, this, [this, dock, name, freeWhenHidden](bool visible) {
             const TPanelFactory* p = FindPanel(name);
-            if (visible && p) CreateFrame(this, MultiEditor, dock, *p);
+            if (visible && p) CreateFrame(this, dock, *p);
             if (!visible && freeWhenHidden && dock->isHidden() && dock->widget()) {
                 QWidget* frame = dock->widget();
                 dock->setWidget(nullptr);
@@ -203,7 +210,7 @@ void TMainFormx::CreateToolWindows() {
                 const char* panelAction = def.side == TToolWindowSide::Left ? "MainMenu_PlikiPanel" : "MainMenu_PlikiPanelRight";
                 handlers_[def.showAction] = [this, dock, name, panelAction] {
                     const TPanelFactory* p = FindPanel(name);
-                    if (p) CreateFrame(this, MultiEditor, dock, *p);
+                    if (p) CreateFrame(this, dock, *p);
                     // With its resource panel hidden a docked page window comes up floating.
                     QAction* panel = Action(panelAction);
                     if (panel && !panel->isChecked() && !dock->isFloating()) dock->setFloating(true);
@@ -221,7 +228,7 @@ void TMainFormx::CreateToolWindows() {
                     const TPanelFactory* p = FindPanel(name);
                     const bool show = a && a->isChecked();
                     // Placed before it shows, so that showing does not undo the placing.
-                    if (show && p) CreateFrame(this, MultiEditor, dock, *p);
+                    if (show && p) CreateFrame(this, dock, *p);
                     dock->setVisible(show);
                     if (a) a->setChecked(show);
                     // Checked once the window has laid the panel out.

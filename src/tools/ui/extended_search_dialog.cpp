@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -567,6 +568,12 @@ TExtSzukDlg::TExtSzukDlg(QWidget* parent) : QDialog(parent) {
     if (LST_Projects->count() == 0) {
         RAD_Projekt->setEnabled(false);
         LST_Projects->setEnabled(false);
+    }
+    // Long masks, encodings, paths and project names are read in the open list: the closed
+    // lists keep a modest width so that the dialog fits a small screen.
+    for (QComboBox* combo : findChildren<QComboBox*>()) {
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(16);
     }
     LoadConfig();
     Instance() = this;
@@ -1148,7 +1155,19 @@ TExtSzukDlg* ExtSzukDlg() {
 void ShowExtSzukDlg(QWidget* owner) {
     TExtSzukDlg* dialog = Instance();
     if (!dialog) dialog = new TExtSzukDlg(owner);
+    const bool opening = !dialog->isVisible();
     dialog->show();
+    if (opening) {
+        // Its least size is known once it is shown: never wider or taller than the screen it
+        // opens on, then centred at that size unless it stands where it was left.
+        dialog->layout()->activate();
+        if (QScreen* screen = dialog->screen()) {
+            const QSize margins = (dialog->frameGeometry().size() - dialog->size()).expandedTo(QSize(0, 0));
+            const QSize size = dialog->size().boundedTo(screen->availableGeometry().size() - margins);
+            dialog->resize(size.expandedTo(dialog->minimumSizeHint()));
+        }
+        if (!foundation::SettingValueExists(kSection, "Left")) platform::CentreOverOwner(*dialog);
+    }
     dialog->raise();
     dialog->activateWindow();
 }
