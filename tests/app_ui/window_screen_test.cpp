@@ -62,23 +62,4 @@ TEST_F(WindowScreen, ToolWindowsAndThePreviewNeverGrowTheWindowPastTheScreen) {
     ExpectOnScreen(window, "the next start");
 }
 
-// The same tool windows and the preview with the window maximized: the window keeps to the
-// work area, its status bar on the screen.
-TEST_F(WindowScreen, AMaximizedWindowKeepsToTheScreenWithToolWindowsAndThePreview) {
-    const vorlan::test::TModalAnswers answers([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
-    vorlan::test::WriteFileBytes(env.Root() / "a.html", "<p>a</p>");
-    TProgramWindow window;
-    window->showMaximized();
-    ASSERT_TRUE(documents::FileObjects().OpenDocument((env.Root() / "a.html").string(), true));
-    Settle();
-    for (const char* command : {"MMNU_View_UnicodeEditorek", "ACT_MultiClipB", "ACT_Palette", "MMNU_View_Bottom",
-                                "MMNU_View_MiniPreview"}) {
-        QAction* action = window->Action(command);
-        ASSERT_NE(action, nullptr) << command;
-        if (!action->isChecked()) action->trigger();
-        Settle();
-        ExpectOnScreen(window, command);
-    }
-}
-
 } // namespace

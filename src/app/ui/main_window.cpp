@@ -16,7 +16,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
-#include <QScreen>
 #include <QTimer>
 #include <QToolBar>
 #include <QClipboard>
@@ -429,13 +428,6 @@ void TMainFormx::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     // The stored or default size and the tool windows restored with it may not fit this screen.
     QTimer::singleShot(0, this, [this] { FitWindowToScreen(this); });
-}
-
-void TMainFormx::resizeEvent(QResizeEvent* event) {
-    QMainWindow::resizeEvent(event);
-    // A tool window's contents may grow the window after it was fitted.
-    if (QScreen* s = screen(); s && !isFullScreen() && isVisible() && !s->availableGeometry().contains(frameGeometry()))
-        QTimer::singleShot(0, this, [this] { FitWindowToScreen(this); });
 }
 
 void TMainFormx::closeEvent(QCloseEvent* event) {

@@ -100,7 +100,7 @@ bool FitsScreen(QMainWindow* window, const QSize& room, const QSize& frame) {
 // larger than the work area and moved into it.
 void FitWindowToScreen(QMainWindow* window, QDockWidget* shown) {
     QScreen* screen = window->screen();
-    if (!screen || window->isFullScreen() || !window->layout() || !window->isVisible()) return;
+    if (!screen || window->isFullScreen() || window->isMaximized() || !window->layout() || !window->isVisible()) return;
     const QRect area = screen->availableGeometry();
     const QSize room = area.size();
     const QSize frame = (window->frameGeometry().size() - window->geometry().size()).expandedTo(QSize(0, 0));
@@ -124,11 +124,6 @@ void FitWindowToScreen(QMainWindow* window, QDockWidget* shown) {
             break;
         }
         if (!FitsScreen(window, room, frame)) dock->setFloating(true);
-    }
-    if (window->isMaximized()) {
-        // Grown past the work area by what it shows: back to the work area.
-        if (!area.contains(window->frameGeometry())) window->setGeometry(QRect(area.topLeft(), room - frame));
-        return;
     }
     QRect placed(window->geometry().topLeft(), window->size().boundedTo(room - frame));
     if (placed.right() + frame.width() > area.right()) placed.moveLeft(std::max(area.left(), area.right() - frame.width() - placed.width()));
