@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/ui/explorer_panel_shared.h"
+#include "documents/ui/file_list_model.h"
 #include "foundation/escaping.h"
 
 namespace app {
@@ -32,9 +33,7 @@ TFRM_FileProperties::TFRM_FileProperties(const std::vector<AnsiString>& paths, Q
     } else {
         row("LBL_Kind", TrQ("Rodzaj:"), TrQ("zaznaczone elementy: %1").arg(Info.count));
     }
-    const auto bytes = static_cast<long long>(Info.bytes);
-    row("LBL_Size", TrQ("Rozmiar:"),
-        TrQ(foundation::SelectPluralForm(bytes, "%1 bajt", "%1 bajty", "%1 bajtów").c_str()).arg(qulonglong(Info.bytes)));
+    row("LBL_Size", TrQ("Rozmiar:"), documents::ui::ByteCountInWords(static_cast<std::int64_t>(Info.bytes)));
     if (Info.isFolder || Info.count > 1)
         row("LBL_Contents", TrQ("Zawartość:"),
             TrQ("plików: %1, folderów: %2").arg(Info.files).arg(Info.folders));

@@ -9,10 +9,14 @@
 
 namespace documents::ui {
 
-QString FileListSize(std::int64_t bytes) {
-    if (bytes > 512) return platform::AnsiToQString(FormatFileSize(bytes, false));
+QString ByteCountInWords(std::int64_t bytes) {
     const AnsiString form = foundation::SelectPluralForm(bytes, "%1 bajt", "%1 bajty", "%1 bajtów");
     return QCoreApplication::translate("Vorlan", form.c_str()).arg(static_cast<qlonglong>(bytes));
+}
+
+QString FileListSize(std::int64_t bytes) {
+    if (bytes > 512) return platform::AnsiToQString(FormatFileSize(bytes, false));
+    return ByteCountInWords(bytes);
 }
 
 QVariant TFileListModel::data(const QModelIndex& index, int role) const {

@@ -12,6 +12,8 @@ namespace documents::ui {
 // words with the count rule ("1 bajt", "22 bajty", "159 bajtów"), above in KB or MB as the
 // program's other lists (FormatFileSize).
 QString FileListSize(std::int64_t bytes);
+// Any count of bytes in words with the count rule, in the interface language.
+QString ByteCountInWords(std::int64_t bytes);
 
 class TFileListModel : public QFileSystemModel {
 public:
