@@ -32,6 +32,7 @@
 #include "foundation/settings_store.h"
 #include "foundation/user_data_folder.h"
 #include "language/tag_data_factory.h"
+#include "platform/code_pages.h"
 #include "platform/locations.h"
 #include "foundation/ui/input_dialog.h"
 #include "platform/ui/modal_runner.h"
@@ -330,7 +331,7 @@ TEST_F(FileCommands, HtmlExportIsWrittenInThePagesOwnEncoding) {
     chosenFile = out.string();
     window.Action("MMNU_Plik_Zapisz_W_HTML")->trigger();
     const std::string bytes = ReadFileBytes(out);
-    EXPECT_NE(bytes.find("charset=\"ISO-8859-2\""), std::string::npos) << bytes.substr(0, 300);
+    EXPECT_NE(bytes.find("charset=\"iso-8859-2\""), std::string::npos) << bytes.substr(0, 300);
     EXPECT_NE(bytes.find("\xbf\xf3\xb3w"), std::string::npos);
     EXPECT_EQ(bytes.find("\xc5\xbc"), std::string::npos);  // no UTF-8 left
     EXPECT_NE(bytes.find("<pre"), std::string::npos);
@@ -338,6 +339,42 @@ TEST_F(FileCommands, HtmlExportIsWrittenInThePagesOwnEncoding) {
     chosenFile = rtf.string();
     window.Action("MMNU_Plik_Zapisz_W_RTF")->trigger();
     EXPECT_EQ(ReadFileBytes(rtf).rfind("{\\rtf", 0), 0u);
+    EXPECT_TRUE(asked.empty()) << asked.front();
+}
+
+// A page without a declaration is exported in the default encoding for opening; the
+// declaration written names it as a browser reads it, never as a settings token.
+TEST_F(FileCommands, HtmlExportDeclaresACharsetBrowsersKnow) {
+    struct Case {
+        foundation::TEncodingCode defaultOpen;
+        const char* charset;
+        const char* bytes;  // "zolw" with its Polish letters as the charset writes them
+    };
+    const std::string ansi = "windows-" + std::to_string(platform::AnsiCodePage());
+    const std::string ansiBytes = platform::AnsiCodePage() == 1250 ? "\xbf\xf3\xb3w" : "&#380;\xf3&#322;w";
+    const Case cases[] = {
+        {foundation::kEncUtf8, "utf-8", "\xc5\xbc\xc3\xb3\xc5\x82w"},
+        {foundation::kEncAnsi, ansi.c_str(), ansiBytes.c_str()},
+        {foundation::kEncIso8859_1 + 1, "iso-8859-2", "\xbf\xf3\xb3w"},
+    };
+    TMainFormx window;
+    window.resize(800, 600);
+    window.show();
+    auto& list = documents::FileObjects();
+    const fs::path page = Page("plain.html", "<p>\xc5\xbc\xc3\xb3\xc5\x82w</p>");
+    ASSERT_TRUE(list.OpenDocument(page.string(), true));
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.charset);
+        foundation::DefaultEncodingOpen = c.defaultOpen;
+        const fs::path out = env.Root() / ("plain" + std::to_string(n++) + ".html");
+        chosenFile = out.string();
+        window.Action("MMNU_Plik_Zapisz_W_HTML")->trigger();
+        const std::string bytes = ReadFileBytes(out);
+        EXPECT_NE(bytes.find(std::string("charset=\"") + c.charset + "\""), std::string::npos) << bytes.substr(0, 300);
+        EXPECT_EQ(bytes.find("WINDOWS-CP"), std::string::npos);
+        EXPECT_NE(bytes.find(c.bytes), std::string::npos) << bytes;
+    }
     EXPECT_TRUE(asked.empty()) << asked.front();
 }
 

@@ -264,7 +264,8 @@ void TMainFormx::ExportDocument(int kind) {
             const TStampForm form = ActiveDocumentStampForm();
             UpdateCreationDateMeta(text, form, LocalNow());
             StampGeneratorMeta(text, form);
-            documents::SetDeclaredEncoding(text, foundation::EncodingCodeToToken(code));
+            // The declaration names the charset as browsers know it ("windows-1250", not a settings token).
+            documents::SetDeclaredEncoding(text, foundation::GetCharsetName(code));
             foundation::WriteWholeFile(foundation::EncodeToEncoding(text, code), target);
             documents::UpdateStatusBar(Docs());
         } catch (const std::exception&) {
