@@ -61,6 +61,32 @@ size_t ExtSearchBreaksBetween(std::string_view t, size_t from, size_t to) {
     return n;
 }
 
+size_t ExtSearchBreaksBetween(std::string_view t, size_t from, size_t to, size_t& lineStart) {
+    const auto* p = reinterpret_cast<const unsigned char*>(t.data());
+    size_t n = 0;
+    size_t last = 0;  // the last break counted, when n > 0
+    size_t i = from;
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+    for (; i + 16 <= to; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+        const __m128i loneCr = _mm_andnot_si128(_mm_cmpeq_epi8(b, lf), _mm_cmpeq_epi8(a, cr));
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(a, lf), loneCr)));
+        if (mask != 0) {
+            n += static_cast<size_t>(__builtin_popcount(mask));
+            last = i + 31 - static_cast<size_t>(__builtin_clz(mask));
+        }
+    }
+    for (; i < to; ++i) {
+        if (p[i] == '\n' || (p[i] == '\r' && p[i + 1] != '\n')) {
+            ++n;
+            last = i;
+        }
+    }
+    if (n > 0) lineStart = last + 1;
+    return n;
+}
+
 AnsiString NormalizeLineBreaks(std::string_view text) {
     AnsiString out;
     out.reserve(text.size() + text.size() / 32);

@@ -15,6 +15,7 @@
 
 #include "foundation/ansi_string.h"
 #include "foundation/encoding_code.h"
+#include "foundation/large_blocks.h"
 #include "tools/replacement_splice.h"
 
 namespace editor {
@@ -79,7 +80,7 @@ public:
     TExtSearchSharedText& operator=(TExtSearchSharedText&& other) noexcept;
     ~TExtSearchSharedText() { Release(); }
 
-    const AnsiString& str() const;
+    const AnsiString& str() const { return rep_ ? rep_->text : Empty(); }
     operator const AnsiString&() const { return str(); }  // NOLINT
     bool empty() const { return str().empty(); }
     size_t size() const { return str().size(); }
@@ -94,6 +95,7 @@ public:
     friend bool operator==(const TExtSearchSharedText& a, const char* b) { return a.str() == b; }
 
 private:
+    static const AnsiString& Empty();
     struct Rep {
         explicit Rep(AnsiString t) : text(std::move(t)) {}
         long refs = 1;
@@ -121,6 +123,9 @@ struct TExtSearcherResultItem {
     int Column = 0;
     int Length = 0;
 };
+
+// A page can give a million rows: the list takes its memory in large blocks on huge pages.
+using TExtSearcherResults = std::vector<TExtSearcherResultItem, foundation::LargeBlockAllocator<TExtSearcherResultItem>>;
 
 // What a run needs of the world above it.
 struct TExtSearcherHooks {
@@ -168,7 +173,7 @@ public:
 
     bool Stopped = false;
     TSearchProperties Properties;
-    std::vector<TExtSearcherResultItem> Results;
+    TExtSearcherResults Results;
     int SortColumn = 0;
     bool SortDescending = false;
     AnsiString InfoMessage;
@@ -225,6 +230,8 @@ private:
     void ProcessFile(const AnsiString& path, int& hits, int& touched);
     void ProcessDocuments(const AnsiString& source, int& hits, int& touched);
     void AddHit(const AnsiString& fileName, int docIndex, std::string_view text, int line, int column);
+    // Makes the rows that follow share the texts of this file.
+    void UseHitFile(const AnsiString& fileName);
     int FindWith(TMatcher& m, const AnsiString& fileName, int docIndex, std::string_view original,
                  const TTextStandIns& standIns);
     // The hits of a file searched as bytes: only what the columns need of the lines that hold
