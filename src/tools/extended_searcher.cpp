@@ -242,6 +242,9 @@ void TExtSearcher::AddHit(const AnsiString& fileName, int docIndex, std::string_
 
 void TExtSearcher::MakeRoomForHit() {
     size_t wanted = std::max<size_t>(64, Results.size() * 2);
+    // A large page searched as bytes starts its rows in a block on huge pages: the small
+    // steps before would touch fresh memory a small page at a time.
+    if (hitOf_ >= kLargeBlockBytes) wanted = std::max(wanted, kLargeBlockBytes / sizeof(TExtSearcherResultItem) + 1);
     // Each growth copies the list into fresh memory, and touching fresh memory is most of
     // what a run over a site spends on its rows: the list grows at once to the run's
     // promise (the hits so far spread over all its files), memory not yet touched costing
