@@ -554,6 +554,23 @@ inline size_t ReferenceSize(char32_t value)
     return digits + 3;
 }
 
+// The text sizes of the characters of two UTF-8 bytes (U+0080 to U+07FF: the letters of
+// most pages that are not ASCII) in one ANSI page, asked for once per thread and page.
+const std::array<uint8_t, 0x800>& TwoByteTextSizes(const CodePage& ansi)
+{
+    struct Sizes {
+        const CodePage* page = nullptr;
+        std::array<uint8_t, 0x800> size{};
+    };
+    thread_local Sizes sizes;
+    if (sizes.page != &ansi) {
+        for (char32_t cp = 0x80; cp < 0x800; ++cp)
+            sizes.size[cp] = static_cast<uint8_t>(ansi.EncodeChar(cp) >= 0 ? 1 : ReferenceSize(cp));
+        sizes.page = &ansi;
+    }
+    return sizes.size;
+}
+
 // DecodeUtf8Into's output counted.
 size_t Utf8TextSize(std::string_view bytes, const CodePage& ansi)
 {
@@ -561,12 +578,20 @@ size_t Utf8TextSize(std::string_view bytes, const CodePage& ansi)
     const size_t n = bytes.size();
     size_t size = 0;
     size_t i = 0;
+    const std::array<uint8_t, 0x800>* twoByte = nullptr;
     while (i < n) {
         const unsigned char b = p[i];
         if (b < 0x80) {
             const size_t run = AsciiRun(p + i, n - i);
             size += run;
             i += run;
+            continue;
+        }
+        if (b >= 0xC2 && b <= 0xDF && i + 1 < n && (p[i + 1] & 0xC0) == 0x80) {
+            if (!twoByte)
+                twoByte = &TwoByteTextSizes(ansi);
+            size += (*twoByte)[((b & 0x1Fu) << 6) | (p[i + 1] & 0x3Fu)];
+            i += 2;
             continue;
         }
         char32_t cp = 0;
