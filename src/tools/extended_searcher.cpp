@@ -4,7 +4,6 @@
 
 #include "foundation/text_replace.h"
 
-
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
