@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <ostream>
 #include <filesystem>
 #include <set>
@@ -115,13 +116,34 @@ AnsiString ShortDateTime(const QDateTime& when) {
 
 // ---- the shared texts of result rows
 
-TExtSearchSharedText::TExtSearchSharedText(AnsiString text) : rep_(new Rep(std::move(text))) {}
+TExtSearchSharedText::TExtSearchSharedText(AnsiString text) {
+    Table& table = Texts();
+    if (table.firstFree != 0) {
+        id_ = table.firstFree;
+        table.firstFree = SlotOf(id_).nextFree;
+    } else {
+        if (table.used == std::numeric_limits<uint32_t>::max()) throw std::bad_alloc();
+        if (table.used % Table::kBlockSlots == 0) table.blocks.push_back(std::make_unique<Slot[]>(Table::kBlockSlots));
+        id_ = ++table.used;
+    }
+    Slot& slot = SlotOf(id_);
+    slot.refs = 1;
+    slot.text = std::move(text);
+}
+
+void TExtSearchSharedText::Free(uint32_t id) noexcept {
+    Table& table = Texts();
+    Slot& slot = SlotOf(id);
+    AnsiString().swap(slot.text);
+    slot.nextFree = table.firstFree;
+    table.firstFree = id;
+}
 
 TExtSearchSharedText& TExtSearchSharedText::operator=(const TExtSearchSharedText& other) noexcept {
-    if (rep_ != other.rep_) {
+    if (id_ != other.id_) {
         other.Hold();
         Release();
-        rep_ = other.rep_;
+        id_ = other.id_;
     }
     return *this;
 }
@@ -129,8 +151,8 @@ TExtSearchSharedText& TExtSearchSharedText::operator=(const TExtSearchSharedText
 TExtSearchSharedText& TExtSearchSharedText::operator=(TExtSearchSharedText&& other) noexcept {
     if (this != &other) {
         Release();
-        rep_ = other.rep_;
-        other.rep_ = nullptr;
+        id_ = other.id_;
+        other.id_ = 0;
     }
     return *this;
 }

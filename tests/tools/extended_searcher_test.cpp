@@ -728,6 +728,50 @@ INSTANTIATE_TEST_SUITE_P(
         ExtSearchPageCase{"DeclarationsIgnored", kUtf8Head + "\xC5\xBC return\r\n", "return", true, false, true, {"2:4:return"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Texts made, copied and let go in a random order, as rows of many runs are: each holder
+// keeps its own text while the places of texts let go are handed out again.
+TEST(SharedTexts, PlacesLetGoAreReusedWithoutChangingTheTextsStillHeld) {
+    std::vector<std::optional<TExtSearchSharedText>> held(300);
+    std::vector<std::string> expected(300);
+    unsigned seed = 777;
+    auto next = [&seed](size_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<size_t>((seed >> 16) % n);
+    };
+    for (int step = 0; step < 20000; ++step) {
+        const size_t k = next(held.size());
+        switch (next(4)) {
+        case 0:
+            expected[k] = "text " + std::to_string(step);
+            held[k].emplace(AnsiString(expected[k]));
+            break;
+        case 1: {
+            const size_t from = next(held.size());
+            held[k] = held[from];
+            expected[k] = expected[from];
+            break;
+        }
+        case 2:
+            held[k].reset();
+            expected[k].clear();
+            break;
+        default:
+            if (held[k]) {
+                TExtSearchSharedText moved = std::move(*held[k]);
+                held[k] = std::move(moved);
+            }
+            break;
+        }
+    }
+    for (size_t k = 0; k < held.size(); ++k) {
+        SCOPED_TRACE(k);
+        if (!held[k]) continue;
+        EXPECT_EQ(held[k]->str(), expected[k]);
+        for (size_t j = 0; j < held.size(); ++j)
+            if (held[j] && held[j]->SharesWith(*held[k])) EXPECT_EQ(expected[j], expected[k]);
+    }
+}
+
 // Random pages of short lines (breaks of every kind, letters, stand-ins, bad bytes) in UTF-8
 // and in ISO-8859-2: a find over the folder, which counts lines and columns in the bytes,
 // gives the rows of a find in the page's whole decoded text.
