@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 #include <ostream>
 #include <filesystem>
 #include <set>
@@ -117,13 +116,15 @@ AnsiString ShortDateTime(const QDateTime& when) {
 // ---- the shared texts of result rows
 
 TExtSearchSharedText::TExtSearchSharedText(AnsiString text) {
-    Table& table = Texts();
+    Table& table = texts_;
     if (table.firstFree != 0) {
         id_ = table.firstFree;
         table.firstFree = SlotOf(id_).nextFree;
     } else {
-        if (table.used == std::numeric_limits<uint32_t>::max()) throw std::bad_alloc();
-        if (table.used % Table::kBlockSlots == 0) table.blocks.push_back(std::make_unique<Slot[]>(Table::kBlockSlots));
+        if (table.used % kBlockSlots == 0) {
+            if (table.used / kBlockSlots == kMaxBlocks) throw std::bad_alloc();
+            table.blocks[table.used / kBlockSlots] = new Slot[kBlockSlots];
+        }
         id_ = ++table.used;
     }
     Slot& slot = SlotOf(id_);
@@ -132,7 +133,7 @@ TExtSearchSharedText::TExtSearchSharedText(AnsiString text) {
 }
 
 void TExtSearchSharedText::Free(uint32_t id) noexcept {
-    Table& table = Texts();
+    Table& table = texts_;
     Slot& slot = SlotOf(id);
     AnsiString().swap(slot.text);
     slot.nextFree = table.firstFree;

@@ -104,21 +104,17 @@ private:
         AnsiString text;
         uint32_t nextFree = 0;
     };
-    // The places in blocks that never move, numbered from 1 (0: no text).
+    // The places in blocks that never move, numbered from 1 (0: no text). Constant-initialized
+    // and never destroyed: rows of objects that outlive the others still let theirs go.
+    static constexpr uint32_t kBlockSlots = 4096;
+    static constexpr uint32_t kMaxBlocks = 65536;
     struct Table {
-        static constexpr uint32_t kBlockSlots = 4096;
-        std::vector<std::unique_ptr<Slot[]>> blocks;
-        uint32_t used = 0;      // places handed out so far
-        uint32_t firstFree = 0;  // a place let go, 0: none
+        uint32_t used;       // places handed out so far
+        uint32_t firstFree;  // a place let go, 0: none
+        Slot* blocks[kMaxBlocks];
     };
-    static Table& Texts() {
-        // Never destroyed: rows of objects that outlive the others still let theirs go.
-        static Table* const table = new Table;
-        return *table;
-    }
-    static Slot& SlotOf(uint32_t id) {
-        return Texts().blocks[(id - 1) / Table::kBlockSlots][(id - 1) % Table::kBlockSlots];
-    }
+    static constinit inline Table texts_{};
+    static Slot& SlotOf(uint32_t id) { return texts_.blocks[(id - 1) / kBlockSlots][(id - 1) % kBlockSlots]; }
     static void Free(uint32_t id) noexcept;
     void Hold() const noexcept {
         if (id_) ++SlotOf(id_).refs;
