@@ -34,40 +34,14 @@ bool AllAscii(std::string_view text) {
     return true;
 }
 
-size_t ExtSearchBreaksBetween(std::string_view t, size_t from, size_t to) {
-    const auto* p = reinterpret_cast<const unsigned char*>(t.data());
-    size_t n = 0;
-    size_t i = from;
-    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), zero = _mm_setzero_si128();
-    // Sixteen byte counters (a break is -1 in its lane), summed before any can overflow.
-    __m128i counters = zero;
-    int blocks = 0;
-    auto sum = [&] {
-        const __m128i halves = _mm_sad_epu8(counters, zero);
-        n += static_cast<size_t>(_mm_cvtsi128_si32(halves)) + static_cast<size_t>(_mm_extract_epi16(halves, 4));
-        counters = zero;
-        blocks = 0;
-    };
-    for (; i + 16 <= to; i += 16) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
-        const __m128i loneCr = _mm_andnot_si128(_mm_cmpeq_epi8(b, lf), _mm_cmpeq_epi8(a, cr));
-        counters = _mm_sub_epi8(counters, _mm_or_si128(_mm_cmpeq_epi8(a, lf), loneCr));
-        if (++blocks == 255) sum();
-    }
-    sum();
-    for (; i < to; ++i)
-        n += static_cast<size_t>((p[i] == '\n') | ((p[i] == '\r') & (p[i + 1] != '\n')));
-    return n;
-}
-
 size_t ExtSearchBreaksBetween(std::string_view t, size_t from, size_t to, size_t& lineStart) {
     const auto* p = reinterpret_cast<const unsigned char*>(t.data());
     size_t n = 0;
     size_t last = 0;  // the last break counted, when n > 0
     size_t i = from;
     const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), zero = _mm_setzero_si128();
-    // Counted as the other form counts; the last block that holds a break is kept aside.
+    // Sixteen byte counters (a break is -1 in its lane), summed before any can overflow; the
+    // last block that holds a break is kept aside.
     __m128i counters = zero;
     int blocks = 0;
     size_t lastBlock = 0;

@@ -124,10 +124,9 @@ private:
 bool AllAscii(std::string_view text);
 
 // The line breaks in [from, to) counted as TAnyBreakCursor counts them: CR LF once, a lone
-// CR or LF once each. t[to] must exist when to > from.
-size_t ExtSearchBreaksBetween(std::string_view t, size_t from, size_t to);
-// The same, and where the line that holds `to` starts (right after the last break) when the
-// range holds a break; `lineStart` is left alone when it holds none.
+// CR or LF once each; and where the line that holds `to` starts (right after the last
+// break) when the range holds a break (`lineStart` is left alone when it holds none).
+// t[to] must exist when to > from.
 size_t ExtSearchBreaksBetween(std::string_view t, size_t from, size_t to, size_t& lineStart);
 
 // Walks a CR LF text forward and answers 1-based lines and columns.
