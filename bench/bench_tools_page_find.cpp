@@ -64,6 +64,12 @@ void SetJob(tools::TExtSearcher& s, const std::string& search) {
     s.Properties.Add("WholeWordsOnly", "No");
 }
 
+double SystemMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_stime.tv_sec) * 1000.0 + static_cast<double>(u.ru_stime.tv_usec) / 1000.0;
+}
+
 // `peer` is the shell command that writes the number of matches into `out`.
 void FindAll(benchmark::State& state, const std::string& search, const std::string& peer) {
     Page& page = ThePage();
@@ -74,16 +80,19 @@ void FindAll(benchmark::State& state, const std::string& search, const std::stri
     // One engine for the rounds, as the program keeps one: a later find has the memory of the
     // rows and of the page's bytes at hand. The first round, which has not, is shown apart.
     tools::TExtSearcher searcher;
-    double oursFirst = -1, peerFirst = -1;
+    double oursFirst = -1, peerFirst = -1, oursFirstSystem = -1;
     for (auto _ : state) {
         const bool first = rounds.Rounds() == 0;
         rounds.Round(
             [&] {
-                const double c = bench::CpuMs(RUSAGE_SELF);
+                const double c = bench::CpuMs(RUSAGE_SELF), system = SystemMs();
                 SetJob(searcher, search);
                 searcher.Execute(false);
                 hits = searcher.Results.size();
-                if (first) oursFirst = bench::CpuMs(RUSAGE_SELF) - c;
+                if (first) {
+                    oursFirst = bench::CpuMs(RUSAGE_SELF) - c;
+                    oursFirstSystem = SystemMs() - system;
+                }
             },
             [&] {
                 const double c = bench::CpuMs(RUSAGE_CHILDREN);
@@ -97,6 +106,8 @@ void FindAll(benchmark::State& state, const std::string& search, const std::stri
     rounds.Report(state);
     state.counters["ours_first_cpu_ms"] = oursFirst;
     state.counters["peer_first_cpu_ms"] = peerFirst;
+    // Most of what the first round costs more is the kernel supplying fresh memory.
+    state.counters["ours_first_sys_ms"] = oursFirstSystem;
     state.counters["matches"] = static_cast<double>(hits);
 }
 

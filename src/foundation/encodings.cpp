@@ -545,6 +545,93 @@ void PieceDecoder::AppendTo(std::string& out, std::string_view piece) const
 
 namespace {
 
+// The size of the reference "&#N;" of a value.
+inline size_t ReferenceSize(char32_t value)
+{
+    size_t digits = 1;
+    for (; value >= 10; value /= 10)
+        ++digits;
+    return digits + 3;
+}
+
+// The text sizes of the characters of two UTF-8 bytes (U+0080 to U+07FF: the letters of
+// most pages that are not ASCII) in one ANSI page, asked for once per thread and page.
+const std::array<uint8_t, 0x800>& TwoByteTextSizes(const CodePage& ansi)
+{
+    struct Sizes {
+        const CodePage* page = nullptr;
+        std::array<uint8_t, 0x800> size{};
+    };
+    thread_local Sizes sizes;
+    if (sizes.page != &ansi) {
+        for (char32_t cp = 0x80; cp < 0x800; ++cp)
+            sizes.size[cp] = static_cast<uint8_t>(ansi.EncodeChar(cp) >= 0 ? 1 : ReferenceSize(cp));
+        sizes.page = &ansi;
+    }
+    return sizes.size;
+}
+
+// DecodeUtf8Into's output counted.
+size_t Utf8TextSize(std::string_view bytes, const CodePage& ansi)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t n = bytes.size();
+    size_t size = 0;
+    size_t i = 0;
+    const std::array<uint8_t, 0x800>* twoByte = nullptr;
+    while (i < n) {
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            const size_t run = AsciiRun(p + i, n - i);
+            size += run;
+            i += run;
+            continue;
+        }
+        if (b >= 0xC2 && b <= 0xDF && i + 1 < n && (p[i + 1] & 0xC0) == 0x80) {
+            if (!twoByte)
+                twoByte = &TwoByteTextSizes(ansi);
+            size += (*twoByte)[((b & 0x1Fu) << 6) | (p[i + 1] & 0x3Fu)];
+            i += 2;
+            continue;
+        }
+        char32_t cp = 0;
+        const size_t length = platform::DecodeUtf8Sequence(p + i, n - i, cp);
+        if (length == 0) {
+            size += ReferenceSize(0xDC00 + b);
+            ++i;
+            continue;
+        }
+        size += ansi.EncodeChar(cp) >= 0 ? 1 : ReferenceSize(cp);
+        i += length;
+    }
+    return size;
+}
+
+} // namespace
+
+size_t PieceDecoder::TextSize(std::string_view piece) const
+{
+    switch (kind_) {
+    case Kind::Bytes:
+        return piece.size();
+    case Kind::Utf8:
+        return Utf8TextSize(piece, *ansi_);
+    case Kind::SingleByte: {
+        size_t size = 0;
+        for (char c : piece) {
+            const auto b = static_cast<unsigned char>(c);
+            size += tables_->map[b] >= 0 ? 1 : ReferenceSize(PageChar(*from_, b));
+        }
+        return size;
+    }
+    case Kind::Wide:
+        break;
+    }
+    return 0;
+}
+
+namespace {
+
 void EncodeInto(Output& out, std::string_view text, TEncodingCode code, const ConversionSettings& settings)
 {
     const CodePage& ansi = platform::AnsiCodePageTable();

@@ -57,6 +57,9 @@ public:
     std::string_view Body(std::string_view bytes) const;
     // Appends the text of a piece of the body.
     void AppendTo(std::string& out, std::string_view piece) const;
+    // The size of the text AppendTo appends for the piece, without making it (a column
+    // counts the characters before it).
+    size_t TextSize(std::string_view piece) const;
 
 private:
     struct Tables;

@@ -541,9 +541,8 @@ std::string_view TFileBytesReader::Read(const AnsiString& path) {
         data_.reset();
         capacity_ = 0;
         try {
-            data_ = std::make_unique_for_overwrite<char[]>(grown);
             // A large page's buffer is fresh memory: huge pages spare most of its faults.
-            AdviseReadBufferHugePages(data_.get(), grown);
+            data_ = std::unique_ptr<char[], BlockDeleter>(static_cast<char*>(AllocateLargeBlock(grown)), BlockDeleter{grown});
         } catch (...) {
             if (honourLocks_) UnlockFileRange(fd, 0, static_cast<std::int64_t>(size));
             ::close(fd);

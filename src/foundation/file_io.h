@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "foundation/ansi_string.h"
+#include "foundation/large_blocks.h"
 
 namespace foundation {
 
@@ -54,8 +55,12 @@ public:
     std::string_view Read(const AnsiString& path);
 
 private:
+    struct BlockDeleter {
+        std::size_t bytes = 0;
+        void operator()(char* block) const noexcept { FreeLargeBlock(block, bytes); }
+    };
     bool honourLocks_;
-    std::unique_ptr<char[]> data_;
+    std::unique_ptr<char[], BlockDeleter> data_{nullptr, BlockDeleter{}};
     std::size_t capacity_ = 0;
 };
 

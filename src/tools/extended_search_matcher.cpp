@@ -34,14 +34,18 @@ bool AllAscii(std::string_view text) {
     return true;
 }
 
-size_t ExtSearchBreaksBetween(std::string_view t, size_t from, size_t to) {
+size_t ExtSearchBreaksBetween(std::string_view t, size_t from, size_t to, size_t& lineStart) {
     const auto* p = reinterpret_cast<const unsigned char*>(t.data());
     size_t n = 0;
+    size_t last = 0;  // the last break counted, when n > 0
     size_t i = from;
     const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), zero = _mm_setzero_si128();
-    // Sixteen byte counters (a break is -1 in its lane), summed before any can overflow.
+    // Sixteen byte counters (a break is -1 in its lane), summed before any can overflow; the
+    // last block that holds a break is kept aside.
     __m128i counters = zero;
     int blocks = 0;
+    size_t lastBlock = 0;
+    unsigned lastMask = 0;
     auto sum = [&] {
         const __m128i halves = _mm_sad_epu8(counters, zero);
         n += static_cast<size_t>(_mm_cvtsi128_si32(halves)) + static_cast<size_t>(_mm_extract_epi16(halves, 4));
@@ -52,12 +56,23 @@ size_t ExtSearchBreaksBetween(std::string_view t, size_t from, size_t to) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
         const __m128i loneCr = _mm_andnot_si128(_mm_cmpeq_epi8(b, lf), _mm_cmpeq_epi8(a, cr));
-        counters = _mm_sub_epi8(counters, _mm_or_si128(_mm_cmpeq_epi8(a, lf), loneCr));
+        const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(a, lf), loneCr);
+        counters = _mm_sub_epi8(counters, breaks);
+        if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(breaks)); mask != 0) {
+            lastBlock = i;
+            lastMask = mask;
+        }
         if (++blocks == 255) sum();
     }
     sum();
-    for (; i < to; ++i)
-        n += static_cast<size_t>((p[i] == '\n') | ((p[i] == '\r') & (p[i + 1] != '\n')));
+    if (lastMask != 0) last = lastBlock + 31 - static_cast<size_t>(__builtin_clz(lastMask));
+    for (; i < to; ++i) {
+        if (p[i] == '\n' || (p[i] == '\r' && p[i + 1] != '\n')) {
+            ++n;
+            last = i;
+        }
+    }
+    if (n > 0) lineStart = last + 1;
     return n;
 }
 

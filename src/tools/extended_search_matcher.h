@@ -87,7 +87,13 @@ private:
         return std::string_view::npos;
     }
     bool MatchesAt(const char* at) const {
-        if (matchCase_) return std::memcmp(at, search_.data(), search_.size()) == 0;
+        if (matchCase_) {
+            // A short text (most are) compared in line: a call costs more than the bytes.
+            if (search_.size() > 16) return std::memcmp(at, search_.data(), search_.size()) == 0;
+            for (size_t k = 0; k < search_.size(); ++k)
+                if (at[k] != search_[k]) return false;
+            return true;
+        }
         for (size_t k = 0; k < folded_.size(); ++k)
             if (foundation::UpCaseChar(at[k]) != folded_[k]) return false;
         return true;
@@ -118,8 +124,10 @@ private:
 bool AllAscii(std::string_view text);
 
 // The line breaks in [from, to) counted as TAnyBreakCursor counts them: CR LF once, a lone
-// CR or LF once each. t[to] must exist when to > from.
-size_t ExtSearchBreaksBetween(std::string_view t, size_t from, size_t to);
+// CR or LF once each; and where the line that holds `to` starts (right after the last
+// break) when the range holds a break (`lineStart` is left alone when it holds none).
+// t[to] must exist when to > from.
+size_t ExtSearchBreaksBetween(std::string_view t, size_t from, size_t to, size_t& lineStart);
 
 // Walks a CR LF text forward and answers 1-based lines and columns.
 class TLineCursor {

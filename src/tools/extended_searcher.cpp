@@ -4,8 +4,6 @@
 
 #include "foundation/text_replace.h"
 
-#include <sys/mman.h>
-
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
@@ -117,13 +115,36 @@ AnsiString ShortDateTime(const QDateTime& when) {
 
 // ---- the shared texts of result rows
 
-TExtSearchSharedText::TExtSearchSharedText(AnsiString text) : rep_(new Rep(std::move(text))) {}
+TExtSearchSharedText::TExtSearchSharedText(AnsiString text) {
+    Table& table = texts_;
+    if (table.firstFree != 0) {
+        id_ = table.firstFree;
+        table.firstFree = SlotOf(id_).nextFree;
+    } else {
+        if (table.used % kBlockSlots == 0) {
+            if (table.used / kBlockSlots == kMaxBlocks) throw std::bad_alloc();
+            table.blocks[table.used / kBlockSlots] = new Slot[kBlockSlots];
+        }
+        id_ = ++table.used;
+    }
+    Slot& slot = SlotOf(id_);
+    slot.refs = 1;
+    slot.text = std::move(text);
+}
+
+void TExtSearchSharedText::Free(uint32_t id) noexcept {
+    Table& table = texts_;
+    Slot& slot = SlotOf(id);
+    AnsiString().swap(slot.text);
+    slot.nextFree = table.firstFree;
+    table.firstFree = id;
+}
 
 TExtSearchSharedText& TExtSearchSharedText::operator=(const TExtSearchSharedText& other) noexcept {
-    if (rep_ != other.rep_) {
+    if (id_ != other.id_) {
         other.Hold();
         Release();
-        rep_ = other.rep_;
+        id_ = other.id_;
     }
     return *this;
 }
@@ -131,15 +152,15 @@ TExtSearchSharedText& TExtSearchSharedText::operator=(const TExtSearchSharedText
 TExtSearchSharedText& TExtSearchSharedText::operator=(TExtSearchSharedText&& other) noexcept {
     if (this != &other) {
         Release();
-        rep_ = other.rep_;
-        other.rep_ = nullptr;
+        id_ = other.id_;
+        other.id_ = 0;
     }
     return *this;
 }
 
-const AnsiString& TExtSearchSharedText::str() const {
+const AnsiString& TExtSearchSharedText::Empty() {
     static const AnsiString none;
-    return rep_ ? rep_->text : none;
+    return none;
 }
 
 std::ostream& operator<<(std::ostream& out, const TExtSearchSharedText& text) {
@@ -220,27 +241,32 @@ std::unique_ptr<TExtSearcher::TMatcher> TExtSearcher::MakeMatcher() const {
     return m;
 }
 
+void TExtSearcher::UseHitFile(const AnsiString& fileName) {
+    hitFile_ = fileName;
+    AnsiString shown = GetDisplayName(fileName);
+    hitDisplayName_ = shown == fileName ? hitFile_ : TExtSearchSharedText(std::move(shown));
+    // One placeholder for the whole run, unless the language changed since.
+    AnsiString placeholder = Txt("(włącz pokazywanie tytułów przyciskiem obok)");
+    if (hitTitle_ != placeholder) hitTitle_ = std::move(placeholder);
+}
+
 void TExtSearcher::AddHit(const AnsiString& fileName, int docIndex, std::string_view text, int line, int column) {
-    if (hitFile_.empty() || fileName != hitFile_) {
-        hitFile_ = fileName;
-        AnsiString shown = GetDisplayName(fileName);
-        hitDisplayName_ = shown == fileName ? hitFile_ : TExtSearchSharedText(std::move(shown));
-        // One placeholder for the whole run, unless the language changed since.
-        AnsiString placeholder = Txt("(włącz pokazywanie tytułów przyciskiem obok)");
-        if (hitTitle_ != placeholder) hitTitle_ = std::move(placeholder);
-    }
+    if (hitFile_.empty() || fileName != hitFile_) UseHitFile(fileName);
     // Most hits of a plain search show the same text as the hit before.
     if (text.find('\r') != std::string_view::npos)
         hitText_ = Shown(text);
     else if (hitText_.empty() || hitText_ != text)
         hitText_ = AnsiString(text);
     if (Results.size() == Results.capacity()) MakeRoomForHit();
-    Results.push_back(
-        {hitFile_, hitDisplayName_, docIndex, hitTitle_, hitText_, line, column, static_cast<int>(hitText_.size())});
+    Results.emplace_back(hitFile_, hitDisplayName_, docIndex, hitTitle_, hitText_, line, column,
+                         static_cast<int>(hitText_.size()));
 }
 
 void TExtSearcher::MakeRoomForHit() {
     size_t wanted = std::max<size_t>(64, Results.size() * 2);
+    // A large page searched as bytes starts its rows in a block on huge pages: the small
+    // steps before would touch fresh memory a small page at a time.
+    if (hitOf_ >= kLargeBlockBytes) wanted = std::max(wanted, kLargeBlockBytes / sizeof(TExtSearcherResultItem) + 1);
     // Each growth copies the list into fresh memory, and touching fresh memory is most of
     // what a run over a site spends on its rows: the list grows at once to the run's
     // promise (the hits so far spread over all its files), memory not yet touched costing
@@ -255,11 +281,6 @@ void TExtSearcher::MakeRoomForHit() {
         wanted = std::max(wanted, std::min(promised + promised / 8, Results.size() * 64));
     }
     Results.reserve(wanted);
-    // Huge pages spare most of the faults of a long list's fresh memory.
-    constexpr std::uintptr_t kHuge = 2u << 20;
-    const auto from = (reinterpret_cast<std::uintptr_t>(Results.data()) + kHuge - 1) & ~(kHuge - 1);
-    const auto to = (reinterpret_cast<std::uintptr_t>(Results.data() + Results.capacity())) & ~(kHuge - 1);
-    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
 }
 
 bool TExtSearcher::PollStop() {
@@ -347,46 +368,38 @@ int TExtSearcher::FindInLinesOfBytes(TMatcher& m, const AnsiString& path, std::s
     size_t lineStart = 0;  // of the line `counted` is in
     if (!m.wholeWords) {
         // Every place of the search text in the bytes is a hit, its text the ASCII bytes it
-        // covers (no stand-in comes from ASCII bytes). A column counts the characters of the text before the hit on its line:
-        // the bytes between hits are decoded only where they hold others than ASCII (a
-        // piece cut at an ASCII byte decodes to its part of the line).
+        // covers (no stand-in comes from ASCII bytes). A column counts the characters of the
+        // text before the hit on its line, counted from the bytes without making the text.
+        UseHitFile(path);
+        const size_t length = m.search.size();
+        // With the letter case the hits all show the search text.
+        if (m.matchCase && hitText_ != m.search) hitText_ = m.search;
         size_t columnAt = 0;  // the text of the line up to this byte has `column` characters
         size_t column = 0;
-        const size_t length = m.search.size();
+        hitOf_ = body.size();
         for (size_t at = first; at != std::string_view::npos; at = m.literal.Find(body, at + 1)) {
-            if (const size_t breaks = ExtSearchBreaksBetween(body, counted, at); breaks > 0) {
+            if (const size_t breaks = ExtSearchBreaksBetween(body, counted, at, columnAt); breaks > 0) {
                 line += static_cast<int>(breaks);
-                lineStart = at;
-                while (lineStart > counted && body[lineStart - 1] != '\n' && body[lineStart - 1] != '\r') --lineStart;
-                columnAt = lineStart;
                 column = 0;
             }
             counted = at;
-            const std::string_view between = body.substr(columnAt, at - columnAt);
-            if (AllAscii(between)) {
-                column += between.size();
-            } else {
-                lineText_.clear();
-                decoder.AppendTo(lineText_, between);
-                column += lineText_.size();
-            }
+            column += decoder.TextSize(body.substr(columnAt, at - columnAt));
             columnAt = at;
+            const std::string_view text = body.substr(at, length);
+            if (!m.matchCase && hitText_.str() != text) hitText_ = AnsiString(text);
             hitAt_ = at;
-            hitOf_ = body.size();
-            AddHit(path, -1, body.substr(at, length), line, static_cast<int>(column) + 1);
-            ++count;
-            if (PollStop()) break;
+            if (Results.size() == Results.capacity()) MakeRoomForHit();
+            Results.emplace_back(hitFile_, hitDisplayName_, -1, hitTitle_, hitText_, line, static_cast<int>(column) + 1,
+                                 static_cast<int>(length));
+            // Stop is asked now and then: each asking reads the clock.
+            if (++count % 64 == 0 && PollStop()) break;
         }
         hitOf_ = 0;
         return count;
     }
     size_t at = first;
     while (at != std::string_view::npos) {
-        if (const size_t breaks = ExtSearchBreaksBetween(body, counted, at); breaks > 0) {
-            line += static_cast<int>(breaks);
-            lineStart = at;
-            while (lineStart > counted && body[lineStart - 1] != '\n' && body[lineStart - 1] != '\r') --lineStart;
-        }
+        line += static_cast<int>(ExtSearchBreaksBetween(body, counted, at, lineStart));
         size_t lineEnd = at + m.search.size();
         while (lineEnd < body.size() && body[lineEnd] != '\n' && body[lineEnd] != '\r') ++lineEnd;
         // The line decoded on its own is its part of the whole text (cut at breaks), so the
@@ -1198,7 +1211,7 @@ void TExtSearcher::SortResults(int column, bool descending) {
         if (descending) c = -c;
         return c < 0;
     });
-    std::vector<TExtSearcherResultItem> sorted;
+    TExtSearcherResults sorted;
     sorted.reserve(Results.size());
     for (size_t i : order) sorted.push_back(std::move(Results[i]));
     Results = std::move(sorted);

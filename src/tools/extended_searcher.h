@@ -15,6 +15,7 @@
 
 #include "foundation/ansi_string.h"
 #include "foundation/encoding_code.h"
+#include "foundation/large_blocks.h"
 #include "tools/replacement_splice.h"
 
 namespace editor {
@@ -67,46 +68,62 @@ AnsiString UnescapeReportField(std::string_view text);
 // its title): a copy shares the one text instead of allocating its own, so the thousands of
 // rows of a run over a site cost no more than their files. Rows are made, copied and let go
 // in the main thread only, where the run and its list live: the count of holders is a plain
-// number (a row costs a few of its changes, and a page can give a million rows).
+// number (a row costs a few of its changes, and a page can give a million rows). A text is
+// named by its number in one table of texts rather than by an address, which keeps a row at
+// 32 bytes instead of 56: the rows of a page are most of the fresh memory a find touches.
 class TExtSearchSharedText {
 public:
     TExtSearchSharedText() = default;
     TExtSearchSharedText(AnsiString text);  // NOLINT: rows are written as texts
     TExtSearchSharedText(const char* text) : TExtSearchSharedText(AnsiString(text)) {}  // NOLINT
-    TExtSearchSharedText(const TExtSearchSharedText& other) noexcept : rep_(other.rep_) { Hold(); }
-    TExtSearchSharedText(TExtSearchSharedText&& other) noexcept : rep_(other.rep_) { other.rep_ = nullptr; }
+    TExtSearchSharedText(const TExtSearchSharedText& other) noexcept : id_(other.id_) { Hold(); }
+    TExtSearchSharedText(TExtSearchSharedText&& other) noexcept : id_(other.id_) { other.id_ = 0; }
     TExtSearchSharedText& operator=(const TExtSearchSharedText& other) noexcept;
     TExtSearchSharedText& operator=(TExtSearchSharedText&& other) noexcept;
     ~TExtSearchSharedText() { Release(); }
 
-    const AnsiString& str() const;
+    const AnsiString& str() const { return id_ ? SlotOf(id_).text : Empty(); }
     operator const AnsiString&() const { return str(); }  // NOLINT
     bool empty() const { return str().empty(); }
     size_t size() const { return str().size(); }
     // Whether the two hold the same text object (not merely equal texts).
-    bool SharesWith(const TExtSearchSharedText& other) const { return rep_ == other.rep_; }
+    bool SharesWith(const TExtSearchSharedText& other) const { return id_ == other.id_; }
 
     friend bool operator==(const TExtSearchSharedText& a, const TExtSearchSharedText& b) {
-        return a.rep_ == b.rep_ || a.str() == b.str();
+        return a.id_ == b.id_ || a.str() == b.str();
     }
     friend bool operator==(const TExtSearchSharedText& a, std::string_view b) { return a.str() == b; }
     friend bool operator==(const TExtSearchSharedText& a, const AnsiString& b) { return a.str() == b; }
     friend bool operator==(const TExtSearchSharedText& a, const char* b) { return a.str() == b; }
 
 private:
-    struct Rep {
-        explicit Rep(AnsiString t) : text(std::move(t)) {}
-        long refs = 1;
-        const AnsiString text;
+    static const AnsiString& Empty();
+    // A text in use (refs > 0), or a free place that names the next free one.
+    struct Slot {
+        long refs = 0;
+        AnsiString text;
+        uint32_t nextFree = 0;
     };
+    // The places in blocks that never move, numbered from 1 (0: no text). Constant-initialized
+    // and never destroyed: rows of objects that outlive the others still let theirs go.
+    static constexpr uint32_t kBlockSlots = 4096;
+    static constexpr uint32_t kMaxBlocks = 65536;
+    struct Table {
+        uint32_t used;       // places handed out so far
+        uint32_t firstFree;  // a place let go, 0: none
+        Slot* blocks[kMaxBlocks];
+    };
+    static constinit inline Table texts_{};
+    static Slot& SlotOf(uint32_t id) { return texts_.blocks[(id - 1) / kBlockSlots][(id - 1) % kBlockSlots]; }
+    static void Free(uint32_t id) noexcept;
     void Hold() const noexcept {
-        if (rep_) ++rep_->refs;
+        if (id_) ++SlotOf(id_).refs;
     }
     void Release() noexcept {
-        if (rep_ && --rep_->refs == 0) delete rep_;
-        rep_ = nullptr;
+        if (id_ && --SlotOf(id_).refs == 0) Free(id_);
+        id_ = 0;
     }
-    Rep* rep_ = nullptr;
+    uint32_t id_ = 0;
 };
 
 std::ostream& operator<<(std::ostream& out, const TExtSearchSharedText& text);
@@ -121,6 +138,10 @@ struct TExtSearcherResultItem {
     int Column = 0;
     int Length = 0;
 };
+static_assert(sizeof(TExtSearcherResultItem) <= 32, "a page can give a million rows");
+
+// A page can give a million rows: the list takes its memory in large blocks on huge pages.
+using TExtSearcherResults = std::vector<TExtSearcherResultItem, foundation::LargeBlockAllocator<TExtSearcherResultItem>>;
 
 // What a run needs of the world above it.
 struct TExtSearcherHooks {
@@ -168,7 +189,7 @@ public:
 
     bool Stopped = false;
     TSearchProperties Properties;
-    std::vector<TExtSearcherResultItem> Results;
+    TExtSearcherResults Results;
     int SortColumn = 0;
     bool SortDescending = false;
     AnsiString InfoMessage;
@@ -225,6 +246,8 @@ private:
     void ProcessFile(const AnsiString& path, int& hits, int& touched);
     void ProcessDocuments(const AnsiString& source, int& hits, int& touched);
     void AddHit(const AnsiString& fileName, int docIndex, std::string_view text, int line, int column);
+    // Makes the rows that follow share the texts of this file.
+    void UseHitFile(const AnsiString& fileName);
     int FindWith(TMatcher& m, const AnsiString& fileName, int docIndex, std::string_view original,
                  const TTextStandIns& standIns);
     // The hits of a file searched as bytes: only what the columns need of the lines that hold

@@ -221,6 +221,39 @@ TEST_F(EncodingsTest, PiecesCutAtLineBreaksGiveTheTextAndBytesOfTheWhole)
     EXPECT_FALSE(PieceDecoder(kEncUtf16BE, true, Settings()).ByPieces());
 }
 
+// A column counts the characters of the text before it without making the text: the size
+// counted for every piece of the bytes is that of its text, wherever the piece is cut (also
+// inside a character).
+TEST_F(EncodingsTest, TextSizeOfEveryPieceIsTheSizeOfItsText)
+{
+    const struct {
+        std::string bytes;
+        TEncodingCode code;
+        bool dontConvertOpen;
+    } cases[] = {
+        {"Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 \xD0\x9F\xD1\x80\xE4\xB8\xAD\xF0\x9F\x98\x80\xFF\xC5\r\n\xC0\xAF&#1;\xED\xA0\x80x"s,
+         kEncUtf8, false},
+        {"\xB6l\xB1ski\r\n\xA1\xFF&#20013;\xB1\xA4\x80"s, 5, false},
+        {"\xB0\xD0\n\xF0\x80"s, 8, false},
+        {"Za\xBF\xF3\x81\x98&"s, kEncAnsi, false},
+        {"a\xC5\xBC\xFF"s, kEncUtf8, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        ConversionSettings settings = Settings();
+        settings.dontConvertOpen = c.dontConvertOpen;
+        const PieceDecoder decoder(c.code, false, settings);
+        for (size_t from = 0; from <= c.bytes.size(); ++from) {
+            for (size_t to = from; to <= c.bytes.size(); ++to) {
+                const std::string_view piece = std::string_view(c.bytes).substr(from, to - from);
+                std::string text;
+                decoder.AppendTo(text, piece);
+                ASSERT_EQ(decoder.TextSize(piece), text.size()) << from << ".." << to;
+            }
+        }
+    }
+}
+
 TEST_F(EncodingsTest, EveryCodePointSurvivesUtf8AndUtf16)
 {
     std::string utf8;

@@ -2,9 +2,12 @@
 #include "foundation/file_io.h"
 
 #include <atomic>
+#include <cstdint>
+#include <cstring>
 #include <chrono>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <csignal>
@@ -470,6 +473,27 @@ TEST_F(FileIoTest, KilledWriterLeavesOldFileWholeAndNothingBeside) {
     EXPECT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(ReadFileBytes(file), old);
     EXPECT_EQ(FolderNames(Dir()), std::vector<std::string>{"index.htm"});
+}
+
+// A large block starts on a huge-page boundary (or its first pages would be small ones) and
+// holds every byte asked for; a small one is an ordinary allocation. A list on such blocks
+// keeps its elements through each growth.
+TEST(LargeBlocks, StartOnAHugePageBoundaryAndHoldEveryByte) {
+    for (const std::size_t bytes : {std::size_t{100}, kLargeBlockBytes - 1, kLargeBlockBytes, kLargeBlockBytes + 1,
+                                    kHugePageBytes, 3 * kHugePageBytes + 5, std::size_t{50} << 20}) {
+        SCOPED_TRACE(bytes);
+        auto* block = static_cast<unsigned char*>(AllocateLargeBlock(bytes));
+        ASSERT_NE(block, nullptr);
+        if (bytes >= kLargeBlockBytes) EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % kHugePageBytes, 0u);
+        std::memset(block, 0x5A, bytes);
+        EXPECT_EQ(block[0], 0x5A);
+        EXPECT_EQ(block[bytes - 1], 0x5A);
+        FreeLargeBlock(block, bytes);
+    }
+    std::vector<std::uint64_t, LargeBlockAllocator<std::uint64_t>> list;
+    for (std::uint64_t k = 0; k < 1'000'000; ++k) list.push_back(k * 7);
+    for (std::uint64_t k = 0; k < list.size(); k += 997) ASSERT_EQ(list[k], k * 7);
+    EXPECT_EQ(list.back(), 999'999u * 7);
 }
 
 } // namespace

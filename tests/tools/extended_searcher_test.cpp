@@ -728,6 +728,104 @@ INSTANTIATE_TEST_SUITE_P(
         ExtSearchPageCase{"DeclarationsIgnored", kUtf8Head + "\xC5\xBC return\r\n", "return", true, false, true, {"2:4:return"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Texts made, copied and let go in a random order, as rows of many runs are: each holder
+// keeps its own text while the places of texts let go are handed out again.
+TEST(SharedTexts, PlacesLetGoAreReusedWithoutChangingTheTextsStillHeld) {
+    std::vector<std::optional<TExtSearchSharedText>> held(300);
+    std::vector<std::string> expected(300);
+    unsigned seed = 777;
+    auto next = [&seed](size_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<size_t>((seed >> 16) % n);
+    };
+    for (int step = 0; step < 20000; ++step) {
+        const size_t k = next(held.size());
+        switch (next(4)) {
+        case 0:
+            expected[k] = "text " + std::to_string(step);
+            held[k].emplace(AnsiString(expected[k]));
+            break;
+        case 1: {
+            const size_t from = next(held.size());
+            held[k] = held[from];
+            expected[k] = expected[from];
+            break;
+        }
+        case 2:
+            held[k].reset();
+            expected[k].clear();
+            break;
+        default:
+            if (held[k]) {
+                TExtSearchSharedText moved = std::move(*held[k]);
+                held[k] = std::move(moved);
+            }
+            break;
+        }
+    }
+    for (size_t k = 0; k < held.size(); ++k) {
+        SCOPED_TRACE(k);
+        if (!held[k]) continue;
+        EXPECT_EQ(held[k]->str(), expected[k]);
+        for (size_t j = 0; j < held.size(); ++j)
+            if (held[j] && held[j]->SharesWith(*held[k])) EXPECT_EQ(expected[j], expected[k]);
+    }
+}
+
+// Random pages of short lines (breaks of every kind, letters, stand-ins, bad bytes) in UTF-8
+// and in ISO-8859-2: a find over the folder, which counts lines and columns in the bytes,
+// gives the rows of a find in the page's whole decoded text.
+class RandomPageFind : public vorlan::test::IsolatedTest {};
+
+TEST_F(RandomPageFind, RowsAreThoseOfTheWholeDecodedText) {
+    // No "#": every reference of the text is then a stand-in the decoder wrote.
+    const std::vector<std::string> utf8Pieces = {"a", "b", "A", "B", ";", "&", "1", " ", "\r", "\n", "\r\n", "\xC5\xBC",
+                                                 "\xD0\x9F", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80", "\xFF", "\xC5"};
+    const std::vector<std::string> isoPieces = {"a", "b", "A", ";", "1", "\r", "\n", "\r\n", "\xB1", "\xA1", "\xFF", "\x80"};
+    struct Search {
+        const char* text;
+        bool matchCase;
+        bool wholeWords;
+    };
+    const Search searches[] = {{"a", true, false}, {"ab", true, false}, {"Ab", false, false},
+                               {"1;", true, false}, {";", true, false}, {"ab", false, true}};
+    const fs::path root = env.Root() / "random";
+    const fs::path page = root / "page.htm";
+    unsigned seed = 12345;
+    auto next = [&seed](size_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<size_t>((seed >> 16) % n);
+    };
+    for (int round = 0; round < 120; ++round) {
+        const bool iso = round % 3 == 2;
+        const std::vector<std::string>& pieces = iso ? isoPieces : utf8Pieces;
+        std::string bytes = iso ? kExtSearchIso2Head : kUtf8Head;
+        const size_t count = 1 + next(300);
+        for (size_t k = 0; k < count; ++k) bytes += pieces[next(pieces.size())];
+        WriteFileBytes(page, bytes);
+        const AnsiString text =
+            foundation::DecodeFromEncoding(bytes, foundation::GetFileEncodingOfBytes(page.string(), bytes), false);
+        for (const Search& search : searches) {
+            SCOPED_TRACE(::testing::Message() << "round " << round << ", search \"" << search.text << "\"");
+            TExtSearcher run;
+            run.Properties.Operation = opFind;
+            run.Properties.Add("Source", "Folder");
+            run.Properties.Add("Folder", root.string());
+            run.Properties.Add("FolderFilter", "*.htm");
+            run.Properties.Add("FolderSubs", "No");
+            run.Properties.Add("IgnoreCharsetDeclarations", "No");
+            run.Properties.Add("Search", search.text);
+            run.Properties.Add("SearchMode", "Normal");
+            run.Properties.Add("SearchMatchCase", search.matchCase ? "Yes" : "No");
+            run.Properties.Add("WholeWordsOnly", search.wholeWords ? "Yes" : "No");
+            run.Execute(false);
+            TExtSearcher whole = MakeJob(opFind, search.text, "Normal", search.matchCase, search.wholeWords);
+            whole.FindInText(page.string(), -1, text);
+            ASSERT_EQ(Hits(run), Hits(whole));
+        }
+    }
+}
+
 // Another program's lock on a page keeps a find neither from reading it nor waiting for
 // it; a replace, which writes back what it read, still leaves a locked page alone.
 TEST_F(FolderRun, FindReadsAPageAnotherProgramHoldsLockedAndReplaceLeavesIt) {

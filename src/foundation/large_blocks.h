@@ -1,0 +1,71 @@
+// Memory for large buffers that are filled soon after they are taken (a file's bytes, a long
+// result list), mapped on huge pages.
+#pragma once
+
+#include <sys/mman.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+
+namespace foundation {
+
+// Fresh memory costs a fault per page at its first touch, and on a virtual machine a fault
+// costs tens of microseconds: a block of 64 MB in 4 KB pages takes longer to touch than to
+// search. A block of at least kLargeBlockBytes is mapped on its own, aligned to 2 MB and
+// advised onto huge pages before anything touches it (an ordinary allocation of that size
+// starts a few bytes into a page, and what it touched before the advice stays in small pages).
+inline constexpr std::size_t kLargeBlockBytes = std::size_t{1} << 20;
+
+inline constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
+
+inline std::size_t LargeBlockMappedSize(std::size_t bytes) {
+    return (bytes + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
+}
+
+// A block of `bytes` (any size; below kLargeBlockBytes an ordinary allocation). Raises
+// std::bad_alloc.
+inline void* AllocateLargeBlock(std::size_t bytes) {
+    if (bytes < kLargeBlockBytes) return ::operator new(bytes);
+    const std::size_t size = LargeBlockMappedSize(bytes);
+    if (size < bytes || size + kHugePageBytes < size) throw std::bad_alloc();
+    // Mapped one huge page longer, then trimmed to start on a huge-page boundary.
+    void* mapped = ::mmap(nullptr, size + kHugePageBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) throw std::bad_alloc();
+    const auto at = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t start = (at + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
+    if (start > at) ::munmap(mapped, start - at);
+    ::munmap(reinterpret_cast<void*>(start + size), kHugePageBytes - (start - at));
+    // Without huge pages (switched off, or none free) the block is ordinary memory.
+    ::madvise(reinterpret_cast<void*>(start), size, MADV_HUGEPAGE);
+    return reinterpret_cast<void*>(start);
+}
+
+// Frees a block of AllocateLargeBlock, given the same size.
+inline void FreeLargeBlock(void* block, std::size_t bytes) noexcept {
+    if (!block) return;
+    if (bytes < kLargeBlockBytes)
+        ::operator delete(block);
+    else
+        ::munmap(block, LargeBlockMappedSize(bytes));
+}
+
+// An allocator on large blocks, for a container that grows to millions of elements.
+template <class T>
+struct LargeBlockAllocator {
+    using value_type = T;
+    LargeBlockAllocator() noexcept = default;
+    template <class U>
+    LargeBlockAllocator(const LargeBlockAllocator<U>&) noexcept {}  // NOLINT: rebinding
+    T* allocate(std::size_t n) {
+        if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_array_new_length();
+        return static_cast<T*>(AllocateLargeBlock(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n) noexcept { FreeLargeBlock(p, n * sizeof(T)); }
+    template <class U>
+    friend bool operator==(const LargeBlockAllocator&, const LargeBlockAllocator<U>&) noexcept {
+        return true;
+    }
+};
+
+} // namespace foundation
