@@ -49,11 +49,12 @@ void MaskQuotes(AnsiString& s, char fill, std::string_view lines) {
 // a block after an at-rule's prelude holds statements and nested blocks, a rule's block
 // ends at its first "}" (a stray "{" in it opens nothing), so that what stands after such
 // a rule is at the level the rule step finds it at.
-std::vector<int> BraceDepths(std::string_view work) {
-    std::vector<int> depth(work.size() + 1, 0);
-    int d = 0;
-    size_t statement = kCssParserNpos;  // the first character of the statement being read
-    for (size_t i = 0; i < work.size(); ++i) {
+enum class Statement { None, Rule, AtRule };
+
+// Counting may start inside a statement (`from`, `d`, `statement`): where text there came to
+// be read another way, the depths from that place on are counted anew.
+void CountBraceDepths(std::string_view work, std::vector<int>& depth, size_t from, int d, Statement statement) {
+    for (size_t i = from; i < work.size(); ++i) {
         depth[i] = d;
         if (work[i] == '/' && i + 1 < work.size() && work[i + 1] == '*') {
             const size_t close = work.find("*/", i + 2);
@@ -64,8 +65,8 @@ std::vector<int> BraceDepths(std::string_view work) {
         }
         const char c = work[i];
         if (c == '{') {
-            const bool atRule = statement != kCssParserNpos && work[statement] == '@';
-            statement = kCssParserNpos;
+            const bool atRule = statement == Statement::AtRule;
+            statement = Statement::None;
             if (atRule) {
                 ++d;
                 continue;
@@ -76,14 +77,19 @@ std::vector<int> BraceDepths(std::string_view work) {
             i = end - 1;
         } else if (c == '}') {
             if (d > 0) --d;
-            statement = kCssParserNpos;
+            statement = Statement::None;
         } else if (c == ';') {
-            statement = kCssParserNpos;
-        } else if (statement == kCssParserNpos && c != ' ') {
-            statement = i;
+            statement = Statement::None;
+        } else if (statement == Statement::None && c != ' ') {
+            statement = c == '@' ? Statement::AtRule : Statement::Rule;
         }
     }
     depth[work.size()] = d;
+}
+
+std::vector<int> BraceDepths(std::string_view work) {
+    std::vector<int> depth(work.size() + 1, 0);
+    CountBraceDepths(work, depth, 0, 0, Statement::None);
     return depth;
 }
 
@@ -207,7 +213,9 @@ void TOBCSSParser::ParseText(std::string_view input) {
         }
     }
 
-    const std::vector<int> depth = BraceDepths(work);
+    std::vector<int> depth = BraceDepths(work);
+    // The working copy as the depths read it (the at-rule step blanks the other one).
+    AnsiString counted = work;
     struct Group {
         size_t open, close;
         int index;
@@ -303,7 +311,10 @@ void TOBCSSParser::ParseText(std::string_view input) {
             const bool afterSelectorText = k > 0 && work[k - 1] != '}' && work[k - 1] != ';' && work[k - 1] != '{';
             if (afterSelectorText && brace != kCssParserNpos && depth[brace] == depth[p] && work.find('}', p) > brace) {
                 for (size_t i = p; i < brace; ++i)
-                    if (work[i] == '@' || work[i] == ';') work[i] = '_';  // the rule's selector runs on
+                    if (work[i] == '@' || work[i] == ';') work[i] = counted[i] = '_';  // the rule's selector runs on
+                // The "{" now opens that rule's block, which ends at its first "}", not a
+                // block of an at-rule written after it: what follows is at another depth.
+                CountBraceDepths(counted, depth, p, depth[p], Statement::Rule);
                 continue;
             }
         }

@@ -99,6 +99,13 @@ TEST(CssFormatterRoundTrip, FixedSheets) {
          "@import /* why */ \"x.css\";\r\n\r\na {\r\n    x: 1;\r\n}"},
         {"at-rule inside @media", "@media print { @import \"p.css\"; a{x:1} /* in */ }\nb{y:2}",
          "@media print { @import \"p.css\"; a{x:1} /* in */ }\r\n\r\nb {\r\n    y: 2;\r\n}"},
+        // An at-rule after selector text is part of that selector, and so is the "{" of an
+        // @media behind it: the rule's block ends at its first "}", and what follows stands
+        // at the top again.
+        {"at-rule after the block of selector text", "a @import url(x.css); @media print { b { c: d } @page { e: f } }",
+         "@page { e: f }\r\n\r\na @import url(x.css); @media print {\r\n    b { c: d;\r\n}"},
+        {"statement after the block of selector text", "a @import url(x.css); @media print { b { c: d } @import url(y.css); }",
+         "@import url(y.css);\r\n\r\na @import url(x.css); @media print {\r\n    b { c: d;\r\n}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,8 +160,14 @@ int Rounds(int moderate) {
     return asked ? std::max(1, std::atoi(asked)) : moderate;
 }
 
+// Other random texts in a local run: VORLAN_FORMATTER_SEED=7.
+std::mt19937::result_type Seed() {
+    const char* asked = std::getenv("VORLAN_FORMATTER_SEED");
+    return asked ? static_cast<std::mt19937::result_type>(std::strtoul(asked, nullptr, 10)) : 20261215;
+}
+
 TEST(CssFormatterRoundTrip, RandomSheetsKeepTheirDeclarations) {
-    std::mt19937 rng(20261215);
+    std::mt19937 rng(Seed());
     const int rounds = Rounds(1500);
     for (int round = 0; round < rounds; ++round) {
         const AnsiString css = RandomSheet(rng);
@@ -246,7 +259,7 @@ AnsiString RandomPage(std::mt19937& rng) {
 TEST(HtmlFormatterRoundTrip, RandomPagesTwiceGiveTheSameText) {
     foundation::TagsXmlSpaceBeforeSlash = true;
     const std::vector<THtmlFormatterSettings> presets = {RoundTripShippedPreset(), RoundTripBlockPreset()};
-    std::mt19937 rng(20261215);
+    std::mt19937 rng(Seed());
     const int rounds = Rounds(1500);
     for (int round = 0; round < rounds; ++round) {
         const AnsiString page = RandomPage(rng);
@@ -298,7 +311,7 @@ TEST(ScriptFormatterRoundTrip, RandomScriptsTwiceGiveTheSameText) {
     php.Php = true;
     php.AddEmptyLinesBeforeClass = true;
     php.BlockCloseInSeparateLine = true;
-    std::mt19937 rng(20261215);
+    std::mt19937 rng(Seed());
     const int rounds = Rounds(1500);
     for (int round = 0; round < rounds; ++round) {
         for (const TScriptFormatter* f : {&js, &jsSelection, &php}) {
