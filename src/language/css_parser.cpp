@@ -81,7 +81,9 @@ void CountBraceDepths(std::string_view work, std::vector<int>& depth, size_t fro
         } else if (c == ';') {
             statement = Statement::None;
         } else if (statement == Statement::None && c != ' ') {
-            statement = c == '@' ? Statement::AtRule : Statement::Rule;
+            // As the at-rule step reads it: an "@" before a blank or at the end is selector text.
+            const bool atKeyword = c == '@' && i + 1 < work.size() && work[i + 1] != ' ';
+            statement = atKeyword ? Statement::AtRule : Statement::Rule;
         }
     }
     depth[work.size()] = d;

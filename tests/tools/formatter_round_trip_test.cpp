@@ -106,6 +106,10 @@ TEST(CssFormatterRoundTrip, FixedSheets) {
          "@page { e: f }\r\n\r\na @import url(x.css); @media print {\r\n    b { c: d;\r\n}"},
         {"statement after the block of selector text", "a @import url(x.css); @media print { b { c: d } @import url(y.css); }",
          "@import url(y.css);\r\n\r\na @import url(x.css); @media print {\r\n    b { c: d;\r\n}"},
+        // An "@" before a blank opens no at-rule block: it is selector text like the rest.
+        {"at-sign alone before a rule", "@ a { b { x: 1 } @import url(y.css);", "@import url(y.css);\r\n\r\n@ a {\r\n    b { x: 1;\r\n}"},
+        {"at-sign alone before @media", "p { x: 1 }\n@\na { b { x: 1 } @media print { c { y: 2 } }\n",
+         "@media print { c { y: 2 } }\r\n\r\np {\r\n    x: 1;\r\n}\r\n\r\n@ a {\r\n    b { x: 1;\r\n}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
