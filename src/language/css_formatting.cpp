@@ -78,10 +78,11 @@ AnsiString TOBCSSParser::FormatCSS(const CssFormatOptions& o) const {
         else if (o.SelectorCase == 1) selector = LowerCaseOutsideBrackets(selector);
         std::vector<AnsiString> decls;
         for (const TCSSProperty& p : r->Properties) {
-            // A statement kept inside the rule is written as it stands (its URL keeps its case).
-            AnsiString d = !p.Name.empty() && p.Name[0] == '@' ? p.Name : CaseBy(o.PropertyCase, p.Name);
             const bool comment = p.Value.empty() && p.Name.starts_with("/*") && p.Name.ends_with("*/");
-            const bool statement = p.Value.empty() && p.Name.starts_with("@") && p.Name.ends_with(";");
+            // A statement kept inside the rule, or text without a colon, ends in ";" (no name
+            // does): it is written as it stands (a URL in it keeps its case).
+            const bool statement = p.Value.empty() && p.Name.ends_with(";");
+            AnsiString d = statement ? p.Name : CaseBy(o.PropertyCase, p.Name);
             // A declaration without a value keeps its colon and semicolon: written bare, its
             // name would run into the next declaration's.
             if (!comment && !statement) d += ": " + p.Value + ";";

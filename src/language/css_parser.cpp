@@ -437,13 +437,25 @@ void TOBCSSParser::ParseText(std::string_view input) {
     }
 
     // 9. Stray closing braces.
+    size_t handled = ruleFrom;  // where the last rule, block or brace read ends
     for (size_t k = work.find('}'); k != kCssParserNpos; k = work.find('}', k + 1)) {
         AddError(Ansi("Arkusz stylów zawiera podejrzany znak \"}\"!"), static_cast<int>(k) + 1, 1);
         work[k] = ' ';
+        handled = std::max(handled, k + 1);
     }
 
     if (IncludeComments) {
         moveCommentsBefore(work.size());
+        // Text after the last statement that no rule or at-rule took (a selector still
+        // without its block, a declaration outside any rule) runs on to the end as well.
+        size_t last = std::min(tail, work.size());
+        while (last > 0 && work[last - 1] == ' ') --last;
+        if (last > 0 && work[last - 1] != ';') {
+            size_t from = work.rfind(';', last - 1);
+            from = std::max(handled, from == kCssParserNpos ? 0 : from + 1);
+            while (from < last && work[from] == ' ') ++from;
+            if (from < last) tail = std::min(tail, from);
+        }
         AnsiString trailing;
         for (const auto& [at, comment] : pendingComments_)
             if (at < tail) trailing += comment + "\r\n";  // those inside the tail are written with it
@@ -522,6 +534,14 @@ void TOBCSSParser::ParseDeclaration(std::string_view part, int offset, TCSSSelec
         const AnsiString shown = Trim(CrToBlank(d));
         AddError(FormatText(Ansi("Własność \"%s\" nie zawiera dwukropka rozdzielającego!"), {shown}),
                  offset + static_cast<int>(lead), static_cast<int>(shown.size()));
+        if (IncludeComments) {
+            // For the formatter it stays as written, like a statement: formatting must not drop it.
+            TCSSProperty kept;
+            kept.Name = shown + ";";
+            kept.Start = offset + static_cast<int>(lead);
+            kept.Length = static_cast<int>(shown.size());
+            rule.Properties.push_back(std::move(kept));
+        }
     }
 }
 

@@ -108,6 +108,12 @@ TEST(CssFormatterRoundTrip, FixedSheets) {
          "@import url(y.css);\r\n\r\na @import url(x.css); @media print {\r\n    b { c: d;\r\n}"},
         // An "@" before a blank opens no at-rule block: it is selector text like the rest.
         {"at-sign alone before a rule", "@ a { b { x: 1 } @import url(y.css);", "@import url(y.css);\r\n\r\n@ a {\r\n    b { x: 1;\r\n}"},
+        // What stands after the last statement without a block of its own is kept at the end.
+        {"selector still without its block", "a { x: 1 }\nh1, h2", "a {\r\n    x: 1;\r\n}\r\n\r\nh1, h2"},
+        {"declaration after the last rule", "a { x: 1 } } color: red\n", "a {\r\n    x: 1;\r\n}\r\n\r\ncolor: red"},
+        {"comment and text after the last rule", "a { x: 1 } /* c */ w:", "a {\r\n    x: 1;\r\n}\r\n\r\n/* c */\r\n\r\nw:"},
+        // A declaration without its colon stays in its rule as written.
+        {"declaration without a colon", "a { color red; margin: 0 }", "a {\r\n    color red;\r\n    margin: 0;\r\n}"},
         {"at-sign alone before @media", "p { x: 1 }\n@\na { b { x: 1 } @media print { c { y: 2 } }\n",
          "@media print { c { y: 2 } }\r\n\r\np {\r\n    x: 1;\r\n}\r\n\r\n@ a {\r\n    b { x: 1;\r\n}"},
     };
