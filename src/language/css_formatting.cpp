@@ -41,6 +41,13 @@ AnsiString TOBCSSParser::FormatCSS(const CssFormatOptions& o) const {
             entries.emplace_back();
     }
 
+    // What the parser could not read stands after them, as written: before a rule it
+    // would become part of its selector, and the ";" keeps it from that.
+    for (size_t k = 0; k < Unread.size(); ++k) {
+        entries.push_back(CrToCrLf(Unread[k]));
+        if (k + 1 == Unread.size()) entries.emplace_back();
+    }
+
     std::vector<const TCSSSelector*> rules;
     // A rule inside @media or the like is written with its at-rule's text.
     for (const TCSSSelector& r : Selectors)

@@ -102,7 +102,8 @@ size_t MatchingBrace(std::string_view work, const std::vector<int>& depth, size_
     return kCssParserNpos;
 }
 
-// The text without its closed comments, each taken with the blanks after it.
+// The text without its closed comments, each taken with the blanks after it; one blank
+// stays where the comment stood between two words ("a/* c */ b" is "a b", not "ab").
 AnsiString WithoutComments(std::string_view s) {
     AnsiString out;
     size_t i = 0;
@@ -115,7 +116,9 @@ AnsiString WithoutComments(std::string_view s) {
         }
         out.append(s.substr(i, open - i));
         i = close + 2;
+        const bool apart = i < s.size() && s[i] == ' ';
         while (i < s.size() && s[i] == ' ') ++i;
+        if (apart && !out.empty() && out.back() != ' ' && out.back() != '@') out += ' ';  // "@" keeps its word
     }
     return out;
 }
@@ -154,6 +157,7 @@ void TOBCSSParser::ParseText(std::string_view input) {
     TrailingComment.clear();
     Tail.clear();
     TailStart = 0;
+    Unread.clear();
     // 1. A UTF-8 byte-order mark becomes blanks.
     if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.replace(0, 3, "   ");
     // 2. Comments blanked unless they are wanted. The breaks are made single first: a CR LF
@@ -218,6 +222,10 @@ void TOBCSSParser::ParseText(std::string_view input) {
     std::vector<int> depth = BraceDepths(work);
     // The working copy as the depths read it (the at-rule step blanks the other one).
     AnsiString counted = work;
+    // What was there to read: a place blank in the working copy only afterwards was read.
+    const AnsiString toRead = work;
+    // Blocks without a selector, from "{" through "}".
+    std::vector<std::pair<size_t, size_t>> nameless;
     struct Group {
         size_t open, close;
         int index;
@@ -430,6 +438,7 @@ void TOBCSSParser::ParseText(std::string_view input) {
         } else {
             takeComments(b, close, false);
             AddError(Ansi("Selektor nie posiada nazwy!"), static_cast<int>(b) + 1, static_cast<int>(close - b) + 1);
+            nameless.emplace_back(b, close);
         }
         Blank(work, b, close);
         if (e > s) Blank(work, s, e - 1);
@@ -455,6 +464,38 @@ void TOBCSSParser::ParseText(std::string_view input) {
             from = std::max(handled, from == kCssParserNpos ? 0 : from + 1);
             while (from < last && work[from] == ' ') ++from;
             if (from < last) tail = std::min(tail, from);
+        }
+        // What no step took, before the tail and outside grouping at-rules (their text holds it).
+        const size_t end = std::min(tail, work.size());
+        auto block = nameless.begin();
+        for (size_t i = 0; i < end;) {
+            while (block != nameless.end() && block->first < i) ++block;
+            if (block != nameless.end() && block->first == i) {
+                if (enclosing(i, nullptr) == 0) Unread.push_back(text_.substr(i, block->second + 1 - i));
+                i = block->second + 1;
+                continue;
+            }
+            if (work[i] == ' ' || work[i] == ';') {
+                ++i;
+                continue;
+            }
+            const size_t first = i;
+            size_t lastChar = i;
+            for (; i < end && work[i] != ';'; ++i) {
+                if (work[i] != ' ') {
+                    lastChar = i;
+                } else if (toRead[i] != ' ') {
+                    // A comment taken for a rule goes on with the text around it, as in a
+                    // selector; a rule, an at-rule or a brace read ends the text.
+                    if (text_.compare(i, 2, "/*") != 0) break;
+                    const size_t close = text_.find("*/", i + 2);
+                    if (close == kCssParserNpos || close + 2 > end) break;
+                    i = close + 1;
+                }
+            }
+            // An "@" right before the ";" would start an at-rule in the text written back.
+            const AnsiString piece = Trim(WithoutComments(text_.substr(first, lastChar + 1 - first)));
+            if (enclosing(first, nullptr) == 0) Unread.push_back(piece + (piece.back() == '@' ? " ;" : ";"));
         }
         AnsiString trailing;
         for (const auto& [at, comment] : pendingComments_)
@@ -513,9 +554,22 @@ void TOBCSSParser::ParseDeclaration(std::string_view part, int offset, TCSSSelec
     }
     const size_t colon = d.find(':');
     const size_t lead = firstNonBlank();
+    // For the formatter, what is no declaration stays as written, like a statement:
+    // formatting must not drop it.
+    auto keepAsWritten = [&] {
+        if (!IncludeComments) return;
+        TCSSProperty kept;
+        kept.Name = Trim(CrToBlank(d)) + ";";
+        kept.Start = offset + static_cast<int>(lead);
+        kept.Length = static_cast<int>(kept.Name.size()) - 1;
+        rule.Properties.push_back(std::move(kept));
+    };
     if (colon != kCssParserNpos) {
         const AnsiString name = Trim(CrToBlank(std::string_view(d).substr(0, colon)));
-        if (name.empty()) return;
+        if (name.empty()) {
+            keepAsWritten();
+            return;
+        }
         TCSSProperty prop;
         prop.Name = name;
         prop.Value = Trim(CrToBlank(RemoveEscapedBreaks(std::string_view(d).substr(colon + 1))));
@@ -534,14 +588,7 @@ void TOBCSSParser::ParseDeclaration(std::string_view part, int offset, TCSSSelec
         const AnsiString shown = Trim(CrToBlank(d));
         AddError(FormatText(Ansi("Własność \"%s\" nie zawiera dwukropka rozdzielającego!"), {shown}),
                  offset + static_cast<int>(lead), static_cast<int>(shown.size()));
-        if (IncludeComments) {
-            // For the formatter it stays as written, like a statement: formatting must not drop it.
-            TCSSProperty kept;
-            kept.Name = shown + ";";
-            kept.Start = offset + static_cast<int>(lead);
-            kept.Length = static_cast<int>(shown.size());
-            rule.Properties.push_back(std::move(kept));
-        }
+        keepAsWritten();
     }
 }
 

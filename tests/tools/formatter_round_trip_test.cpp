@@ -52,6 +52,38 @@ std::multiset<AnsiString> SheetAtRules(const AnsiString& css) {
     return names;
 }
 
+// The words of a sheet, in any order: what stands between blanks and the punctuation the
+// formatter lays out anew ("{", "}", ";", ":", and "@", as at-rules are compared by name
+// and may be written apart from the text before them). Each closed
+// comment is one word without its blanks, taken out of the text around it (the formatter
+// moves comments to lines of their own). The HTML comment marks, which a style sheet
+// ignores, are left out.
+std::multiset<AnsiString> SheetWords(AnsiString css) {
+    for (const char* mark : {"<!--", "-->", "<--"})
+        for (size_t at = css.find(mark); at != AnsiString::npos; at = css.find(mark, at))
+            css.replace(at, std::string_view(mark).size(), " ");
+    std::multiset<AnsiString> words;
+    for (size_t open = css.find("/*"); open != AnsiString::npos; open = css.find("/*", open)) {
+        const size_t close = css.find("*/", open + 2);
+        if (close == AnsiString::npos) break;
+        AnsiString comment;
+        for (size_t i = open; i < close + 2; ++i)
+            if (static_cast<unsigned char>(css[i]) > ' ') comment += css[i];
+        words.insert(comment);
+        css.erase(open, close + 2 - open);
+    }
+    AnsiString word;
+    for (const char c : css + " ") {
+        if (static_cast<unsigned char>(c) <= ' ' || c == '{' || c == '}' || c == ';' || c == ':' || c == '@') {
+            if (!word.empty()) words.insert(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    return words;
+}
+
 std::vector<language::CssFormatOptions> SheetPresets() {
     language::CssFormatOptions plain;
     language::CssFormatOptions single;
@@ -65,16 +97,18 @@ std::vector<language::CssFormatOptions> SheetPresets() {
 }
 
 // Formats with every preset; the second run must give the first run's text and keep the
-// sheet's declarations and at-rules.
+// sheet's declarations, at-rules and words.
 void ExpectSheetKept(const AnsiString& css) {
     const auto declarations = SheetDeclarations(css);
     const auto atRules = SheetAtRules(css);
+    const auto words = SheetWords(css);
     for (const language::CssFormatOptions& preset : SheetPresets()) {
         const AnsiString once = FormatSheet(css, preset);
         const AnsiString twice = FormatSheet(once, preset);
         ASSERT_EQ(twice, once) << "sheet: " << testing::PrintToString(css);
         ASSERT_EQ(SheetDeclarations(once), declarations) << "sheet: " << testing::PrintToString(css) << "\nformatted: " << once;
         ASSERT_EQ(SheetAtRules(once), atRules) << "sheet: " << testing::PrintToString(css) << "\nformatted: " << once;
+        ASSERT_EQ(SheetWords(once), words) << "sheet: " << testing::PrintToString(css) << "\nformatted: " << once;
     }
 }
 
@@ -114,6 +148,18 @@ TEST(CssFormatterRoundTrip, FixedSheets) {
         {"comment and text after the last rule", "a { x: 1 } /* c */ w:", "a {\r\n    x: 1;\r\n}\r\n\r\n/* c */\r\n\r\nw:"},
         // A declaration without its colon stays in its rule as written.
         {"declaration without a colon", "a { color red; margin: 0 }", "a {\r\n    color red;\r\n    margin: 0;\r\n}"},
+        {"declaration without a name", "a { : 1; x: 2 }", "a {\r\n    : 1;\r\n    x: 2;\r\n}"},
+        // What stands between statements and no rule takes is written after the at-rules,
+        // as written, ended by ";" so that no rule's selector takes it in.
+        {"declaration before the first rule", "w: 1; a { x: 1 }", "w: 1;\r\n\r\na {\r\n    x: 1;\r\n}"},
+        {"declaration between at-rules", "@import \"a.css\";\ncolor: red; @media print { p { x: 1 } }\n",
+         "@import \"a.css\";\r\n@media print { p { x: 1 } }\r\n\r\ncolor: red;"},
+        {"text before a stray brace", "a { x: 1 } j1 } b { y: 2 }",
+         "j1;\r\n\r\na {\r\n    x: 1;\r\n}\r\n\r\nb {\r\n    y: 2;\r\n}"},
+        {"block without a selector", "a { x: 1 }\n{ color: red }\nb { y: 2 }",
+         "{ color: red }\r\n\r\na {\r\n    x: 1;\r\n}\r\n\r\nb {\r\n    y: 2;\r\n}"},
+        // A comment taken out of a selector leaves its words apart.
+        {"comment between the words of a selector", "[x]/* c */\ndiv { x: 1 }", "/* c */\r\n[x] div {\r\n    x: 1;\r\n}"},
         {"at-sign alone before @media", "p { x: 1 }\n@\na { b { x: 1 } @media print { c { y: 2 } }\n",
          "@media print { c { y: 2 } }\r\n\r\np {\r\n    x: 1;\r\n}\r\n\r\n@ a {\r\n    b { x: 1;\r\n}"},
     };
