@@ -343,6 +343,31 @@ TEST(ScriptFormatterRoundTrip, StringLeftOpenTakesNoCodeIntoIt) {
     EXPECT_EQ(text, "\"\r\n{\r\n    d\r\n");
 }
 
+// Joining a line to a closing brace must not make a "/" before it open a regular
+// expression that takes a line comment in: the code after the comment would become part of
+// the comment on the next run.
+TEST(ScriptFormatterRoundTrip, JoinedLineKeepsItsCommentApart) {
+    // The comment "// c" ends its line: no code stands behind it.
+    auto commentEndsLine = [](const AnsiString& code) {
+        const size_t at = code.find("// c");
+        return at != AnsiString::npos && (at + 4 == code.size() || code[at + 4] == '\r' || code[at + 4] == '\n');
+    };
+    TScriptFormatter js;
+    for (const AnsiString& source : {AnsiString("x}else*/y\nelse// c\nelseif (a)"), AnsiString("x}\nelse /y/.test(s)// c\nz()")}) {
+        SCOPED_TRACE(testing::PrintToString(source));
+        AnsiString once = source;
+        if (!js.FormatCode(once)) {
+            EXPECT_EQ(once, source);  // a text it cannot lay out stays as it was
+            continue;
+        }
+        AnsiString twice = once;
+        ASSERT_TRUE(js.FormatCode(twice));
+        EXPECT_EQ(twice, once);
+        EXPECT_TRUE(commentEndsLine(once)) << once;
+        EXPECT_TRUE(commentEndsLine(twice)) << twice;
+    }
+}
+
 AnsiString RandomScript(std::mt19937& rng, bool php) {
     static const std::vector<const char*> tokens = {
         "{", "}", "(", ")", ";", "\"", "'", "`", "//", "/*", "*/", "\n", "\r\n", " ", "\t", "if (a)", "else", "function f()",
