@@ -44,13 +44,13 @@ void MaskQuotes(AnsiString& s, char fill, std::string_view lines) {
     }
 }
 
+enum class Statement { None, Rule, AtRule };
+
 // Brace depth before each character of the working copy; braces inside comments that
 // are still there (kept comments) do not count. The blocks are those the rule step reads:
 // a block after an at-rule's prelude holds statements and nested blocks, a rule's block
 // ends at its first "}" (a stray "{" in it opens nothing), so that what stands after such
 // a rule is at the level the rule step finds it at.
-enum class Statement { None, Rule, AtRule };
-
 // Counting may start inside a statement (`from`, `d`, `statement`): where text there came to
 // be read another way, the depths from that place on are counted anew.
 void CountBraceDepths(std::string_view work, std::vector<int>& depth, size_t from, int d, Statement statement) {
@@ -495,7 +495,7 @@ void TOBCSSParser::ParseText(std::string_view input) {
             }
             // An "@" right before the ";" would start an at-rule in the text written back.
             const AnsiString piece = Trim(WithoutComments(text_.substr(first, lastChar + 1 - first)));
-            if (enclosing(first, nullptr) == 0) Unread.push_back(piece + (piece.back() == '@' ? " ;" : ";"));
+            if (!piece.empty() && enclosing(first, nullptr) == 0) Unread.push_back(piece + (piece.back() == '@' ? " ;" : ";"));
         }
         AnsiString trailing;
         for (const auto& [at, comment] : pendingComments_)
