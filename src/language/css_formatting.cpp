@@ -41,6 +41,13 @@ AnsiString TOBCSSParser::FormatCSS(const CssFormatOptions& o) const {
             entries.emplace_back();
     }
 
+    // What the parser could not read stands after them, as written: before a rule it
+    // would become part of its selector, and the ";" keeps it from that.
+    for (size_t k = 0; k < Unread.size(); ++k) {
+        entries.push_back(CrToCrLf(Unread[k]));
+        if (k + 1 == Unread.size()) entries.emplace_back();
+    }
+
     std::vector<const TCSSSelector*> rules;
     // A rule inside @media or the like is written with its at-rule's text.
     for (const TCSSSelector& r : Selectors)
@@ -78,10 +85,11 @@ AnsiString TOBCSSParser::FormatCSS(const CssFormatOptions& o) const {
         else if (o.SelectorCase == 1) selector = LowerCaseOutsideBrackets(selector);
         std::vector<AnsiString> decls;
         for (const TCSSProperty& p : r->Properties) {
-            // A statement kept inside the rule is written as it stands (its URL keeps its case).
-            AnsiString d = !p.Name.empty() && p.Name[0] == '@' ? p.Name : CaseBy(o.PropertyCase, p.Name);
             const bool comment = p.Value.empty() && p.Name.starts_with("/*") && p.Name.ends_with("*/");
-            const bool statement = p.Value.empty() && p.Name.starts_with("@") && p.Name.ends_with(";");
+            // A statement kept inside the rule, or text without a colon, ends in ";" (no name
+            // does): it is written as it stands (a URL in it keeps its case).
+            const bool statement = p.Value.empty() && p.Name.ends_with(";");
+            AnsiString d = statement ? p.Name : CaseBy(o.PropertyCase, p.Name);
             // A declaration without a value keeps its colon and semicolon: written bare, its
             // name would run into the next declaration's.
             if (!comment && !statement) d += ": " + p.Value + ";";

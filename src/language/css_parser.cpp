@@ -44,16 +44,17 @@ void MaskQuotes(AnsiString& s, char fill, std::string_view lines) {
     }
 }
 
+enum class Statement { None, Rule, AtRule };
+
 // Brace depth before each character of the working copy; braces inside comments that
 // are still there (kept comments) do not count. The blocks are those the rule step reads:
 // a block after an at-rule's prelude holds statements and nested blocks, a rule's block
 // ends at its first "}" (a stray "{" in it opens nothing), so that what stands after such
 // a rule is at the level the rule step finds it at.
-std::vector<int> BraceDepths(std::string_view work) {
-    std::vector<int> depth(work.size() + 1, 0);
-    int d = 0;
-    size_t statement = kCssParserNpos;  // the first character of the statement being read
-    for (size_t i = 0; i < work.size(); ++i) {
+// Counting may start inside a statement (`from`, `d`, `statement`): where text there came to
+// be read another way, the depths from that place on are counted anew.
+void CountBraceDepths(std::string_view work, std::vector<int>& depth, size_t from, int d, Statement statement) {
+    for (size_t i = from; i < work.size(); ++i) {
         depth[i] = d;
         if (work[i] == '/' && i + 1 < work.size() && work[i + 1] == '*') {
             const size_t close = work.find("*/", i + 2);
@@ -64,8 +65,8 @@ std::vector<int> BraceDepths(std::string_view work) {
         }
         const char c = work[i];
         if (c == '{') {
-            const bool atRule = statement != kCssParserNpos && work[statement] == '@';
-            statement = kCssParserNpos;
+            const bool atRule = statement == Statement::AtRule;
+            statement = Statement::None;
             if (atRule) {
                 ++d;
                 continue;
@@ -76,14 +77,21 @@ std::vector<int> BraceDepths(std::string_view work) {
             i = end - 1;
         } else if (c == '}') {
             if (d > 0) --d;
-            statement = kCssParserNpos;
+            statement = Statement::None;
         } else if (c == ';') {
-            statement = kCssParserNpos;
-        } else if (statement == kCssParserNpos && c != ' ') {
-            statement = i;
+            statement = Statement::None;
+        } else if (statement == Statement::None && c != ' ') {
+            // As the at-rule step reads it: an "@" before a blank or at the end is selector text.
+            const bool atKeyword = c == '@' && i + 1 < work.size() && work[i + 1] != ' ';
+            statement = atKeyword ? Statement::AtRule : Statement::Rule;
         }
     }
     depth[work.size()] = d;
+}
+
+std::vector<int> BraceDepths(std::string_view work) {
+    std::vector<int> depth(work.size() + 1, 0);
+    CountBraceDepths(work, depth, 0, 0, Statement::None);
     return depth;
 }
 
@@ -94,7 +102,8 @@ size_t MatchingBrace(std::string_view work, const std::vector<int>& depth, size_
     return kCssParserNpos;
 }
 
-// The text without its closed comments, each taken with the blanks after it.
+// The text without its closed comments, each taken with the blanks after it; one blank
+// stays where the comment stood between two words ("a/* c */ b" is "a b", not "ab").
 AnsiString WithoutComments(std::string_view s) {
     AnsiString out;
     size_t i = 0;
@@ -107,7 +116,9 @@ AnsiString WithoutComments(std::string_view s) {
         }
         out.append(s.substr(i, open - i));
         i = close + 2;
+        const bool apart = i < s.size() && s[i] == ' ';
         while (i < s.size() && s[i] == ' ') ++i;
+        if (apart && !out.empty() && out.back() != ' ' && out.back() != '@') out += ' ';  // "@" keeps its word
     }
     return out;
 }
@@ -146,6 +157,7 @@ void TOBCSSParser::ParseText(std::string_view input) {
     TrailingComment.clear();
     Tail.clear();
     TailStart = 0;
+    Unread.clear();
     // 1. A UTF-8 byte-order mark becomes blanks.
     if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.replace(0, 3, "   ");
     // 2. Comments blanked unless they are wanted. The breaks are made single first: a CR LF
@@ -207,7 +219,13 @@ void TOBCSSParser::ParseText(std::string_view input) {
         }
     }
 
-    const std::vector<int> depth = BraceDepths(work);
+    std::vector<int> depth = BraceDepths(work);
+    // The working copy as the depths read it (the at-rule step blanks the other one).
+    AnsiString counted = work;
+    // What was there to read: a place blank in the working copy only afterwards was read.
+    const AnsiString toRead = work;
+    // Blocks without a selector, from "{" through "}".
+    std::vector<std::pair<size_t, size_t>> nameless;
     struct Group {
         size_t open, close;
         int index;
@@ -303,7 +321,10 @@ void TOBCSSParser::ParseText(std::string_view input) {
             const bool afterSelectorText = k > 0 && work[k - 1] != '}' && work[k - 1] != ';' && work[k - 1] != '{';
             if (afterSelectorText && brace != kCssParserNpos && depth[brace] == depth[p] && work.find('}', p) > brace) {
                 for (size_t i = p; i < brace; ++i)
-                    if (work[i] == '@' || work[i] == ';') work[i] = '_';  // the rule's selector runs on
+                    if (work[i] == '@' || work[i] == ';') work[i] = counted[i] = '_';  // the rule's selector runs on
+                // The "{" now opens that rule's block, which ends at its first "}", not a
+                // block of an at-rule written after it: what follows is at another depth.
+                CountBraceDepths(counted, depth, p, depth[p], Statement::Rule);
                 continue;
             }
         }
@@ -417,6 +438,7 @@ void TOBCSSParser::ParseText(std::string_view input) {
         } else {
             takeComments(b, close, false);
             AddError(Ansi("Selektor nie posiada nazwy!"), static_cast<int>(b) + 1, static_cast<int>(close - b) + 1);
+            nameless.emplace_back(b, close);
         }
         Blank(work, b, close);
         if (e > s) Blank(work, s, e - 1);
@@ -424,13 +446,57 @@ void TOBCSSParser::ParseText(std::string_view input) {
     }
 
     // 9. Stray closing braces.
+    size_t handled = ruleFrom;  // where the last rule, block or brace read ends
     for (size_t k = work.find('}'); k != kCssParserNpos; k = work.find('}', k + 1)) {
         AddError(Ansi("Arkusz stylów zawiera podejrzany znak \"}\"!"), static_cast<int>(k) + 1, 1);
         work[k] = ' ';
+        handled = std::max(handled, k + 1);
     }
 
     if (IncludeComments) {
         moveCommentsBefore(work.size());
+        // Text after the last statement that no rule or at-rule took (a selector still
+        // without its block, a declaration outside any rule) runs on to the end as well.
+        size_t last = std::min(tail, work.size());
+        while (last > 0 && work[last - 1] == ' ') --last;
+        if (last > 0 && work[last - 1] != ';') {
+            size_t from = work.rfind(';', last - 1);
+            from = std::max(handled, from == kCssParserNpos ? 0 : from + 1);
+            while (from < last && work[from] == ' ') ++from;
+            if (from < last) tail = std::min(tail, from);
+        }
+        // What no step took, before the tail and outside grouping at-rules (their text holds it).
+        const size_t end = std::min(tail, work.size());
+        auto block = nameless.begin();
+        for (size_t i = 0; i < end;) {
+            while (block != nameless.end() && block->first < i) ++block;
+            if (block != nameless.end() && block->first == i) {
+                if (enclosing(i, nullptr) == 0) Unread.push_back(text_.substr(i, block->second + 1 - i));
+                i = block->second + 1;
+                continue;
+            }
+            if (work[i] == ' ' || work[i] == ';') {
+                ++i;
+                continue;
+            }
+            const size_t first = i;
+            size_t lastChar = i;
+            for (; i < end && work[i] != ';'; ++i) {
+                if (work[i] != ' ') {
+                    lastChar = i;
+                } else if (toRead[i] != ' ') {
+                    // A comment taken for a rule goes on with the text around it, as in a
+                    // selector; a rule, an at-rule or a brace read ends the text.
+                    if (text_.compare(i, 2, "/*") != 0) break;
+                    const size_t close = text_.find("*/", i + 2);
+                    if (close == kCssParserNpos || close + 2 > end) break;
+                    i = close + 1;
+                }
+            }
+            // An "@" right before the ";" would start an at-rule in the text written back.
+            const AnsiString piece = Trim(WithoutComments(text_.substr(first, lastChar + 1 - first)));
+            if (!piece.empty() && enclosing(first, nullptr) == 0) Unread.push_back(piece + (piece.back() == '@' ? " ;" : ";"));
+        }
         AnsiString trailing;
         for (const auto& [at, comment] : pendingComments_)
             if (at < tail) trailing += comment + "\r\n";  // those inside the tail are written with it
@@ -488,9 +554,22 @@ void TOBCSSParser::ParseDeclaration(std::string_view part, int offset, TCSSSelec
     }
     const size_t colon = d.find(':');
     const size_t lead = firstNonBlank();
+    // For the formatter, what is no declaration stays as written, like a statement:
+    // formatting must not drop it.
+    auto keepAsWritten = [&] {
+        if (!IncludeComments) return;
+        TCSSProperty kept;
+        kept.Name = Trim(CrToBlank(d)) + ";";
+        kept.Start = offset + static_cast<int>(lead);
+        kept.Length = static_cast<int>(kept.Name.size()) - 1;
+        rule.Properties.push_back(std::move(kept));
+    };
     if (colon != kCssParserNpos) {
         const AnsiString name = Trim(CrToBlank(std::string_view(d).substr(0, colon)));
-        if (name.empty()) return;
+        if (name.empty()) {
+            keepAsWritten();
+            return;
+        }
         TCSSProperty prop;
         prop.Name = name;
         prop.Value = Trim(CrToBlank(RemoveEscapedBreaks(std::string_view(d).substr(colon + 1))));
@@ -509,6 +588,7 @@ void TOBCSSParser::ParseDeclaration(std::string_view part, int offset, TCSSSelec
         const AnsiString shown = Trim(CrToBlank(d));
         AddError(FormatText(Ansi("Własność \"%s\" nie zawiera dwukropka rozdzielającego!"), {shown}),
                  offset + static_cast<int>(lead), static_cast<int>(shown.size()));
+        keepAsWritten();
     }
 }
 

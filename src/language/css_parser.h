@@ -90,6 +90,11 @@ public:
     AnsiString TrailingComment;
     AnsiString Tail;
     int TailStart = 0;
+    // With IncludeComments: what stands between statements that no rule or at-rule took (a
+    // declaration outside any rule, a block without a selector), in order, each as the
+    // formatter writes it back: as written, without the comments taken for rules, the
+    // text outside a block ended by ";".
+    std::vector<AnsiString> Unread;
 
     void Clear() { Selectors.clear(); }
     void Parse(std::string_view text) { ParseText(text); }

@@ -257,6 +257,24 @@ bool EndsLineOpen(const AnsiString& hiddenText, bool php) {
     return Blanker(probe, php, kFill).Run().back() == kFill;
 }
 
+// The strings, comments and regular expressions a run reads in the text, in order, each
+// without its blanks and line breaks (a block comment's later lines move with its first).
+std::vector<AnsiString> HiddenTexts(const AnsiString& text, bool php) {
+    const AnsiString blanked = Blanker(text, php, kFill).Run();
+    std::vector<AnsiString> texts;
+    for (size_t i = 0; i < blanked.size();) {
+        if (blanked[i] != kFill) {
+            ++i;
+            continue;
+        }
+        AnsiString kept;
+        for (; i < blanked.size() && blanked[i] == kFill; ++i)
+            if (!IsBlankOrTab(text[i]) && text[i] != '\r' && text[i] != '\n') kept += text[i];
+        texts.push_back(std::move(kept));
+    }
+    return texts;
+}
+
 size_t ColumnAt(const AnsiString& text, size_t pos) {
     const size_t lineStart = text.find_last_of("\r\n", pos == 0 ? 0 : pos - 1);
     if (pos == 0) return 0;
@@ -528,6 +546,9 @@ bool TScriptFormatter::FormatCode(AnsiString& text) const {
         }
     }
     if (run != hidden.size()) return false;
+    // A layout that the next run would read otherwise changes the code (a "/" that opens a
+    // regular expression over a line joined to it takes a line comment in): the text stays.
+    if (HiddenTexts(done, Php) != HiddenTexts(original, Php)) return false;
     text = std::move(done);
     return true;
 }

@@ -52,6 +52,38 @@ std::multiset<AnsiString> SheetAtRules(const AnsiString& css) {
     return names;
 }
 
+// The words of a sheet, in any order: what stands between blanks and the punctuation the
+// formatter lays out anew ("{", "}", ";", ":", and "@", as at-rules are compared by name
+// and may be written apart from the text before them). Each closed
+// comment is one word without its blanks, taken out of the text around it (the formatter
+// moves comments to lines of their own). The HTML comment marks, which a style sheet
+// ignores, are left out.
+std::multiset<AnsiString> SheetWords(AnsiString css) {
+    for (const char* mark : {"<!--", "-->", "<--"})
+        for (size_t at = css.find(mark); at != AnsiString::npos; at = css.find(mark, at))
+            css.replace(at, std::string_view(mark).size(), " ");
+    std::multiset<AnsiString> words;
+    for (size_t open = css.find("/*"); open != AnsiString::npos; open = css.find("/*", open)) {
+        const size_t close = css.find("*/", open + 2);
+        if (close == AnsiString::npos) break;
+        AnsiString comment;
+        for (size_t i = open; i < close + 2; ++i)
+            if (static_cast<unsigned char>(css[i]) > ' ') comment += css[i];
+        words.insert(comment);
+        css.erase(open, close + 2 - open);
+    }
+    AnsiString word;
+    for (const char c : css + " ") {
+        if (static_cast<unsigned char>(c) <= ' ' || c == '{' || c == '}' || c == ';' || c == ':' || c == '@') {
+            if (!word.empty()) words.insert(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    return words;
+}
+
 std::vector<language::CssFormatOptions> SheetPresets() {
     language::CssFormatOptions plain;
     language::CssFormatOptions single;
@@ -65,16 +97,18 @@ std::vector<language::CssFormatOptions> SheetPresets() {
 }
 
 // Formats with every preset; the second run must give the first run's text and keep the
-// sheet's declarations and at-rules.
+// sheet's declarations, at-rules and words.
 void ExpectSheetKept(const AnsiString& css) {
     const auto declarations = SheetDeclarations(css);
     const auto atRules = SheetAtRules(css);
+    const auto words = SheetWords(css);
     for (const language::CssFormatOptions& preset : SheetPresets()) {
         const AnsiString once = FormatSheet(css, preset);
         const AnsiString twice = FormatSheet(once, preset);
         ASSERT_EQ(twice, once) << "sheet: " << testing::PrintToString(css);
         ASSERT_EQ(SheetDeclarations(once), declarations) << "sheet: " << testing::PrintToString(css) << "\nformatted: " << once;
         ASSERT_EQ(SheetAtRules(once), atRules) << "sheet: " << testing::PrintToString(css) << "\nformatted: " << once;
+        ASSERT_EQ(SheetWords(once), words) << "sheet: " << testing::PrintToString(css) << "\nformatted: " << once;
     }
 }
 
@@ -99,6 +133,35 @@ TEST(CssFormatterRoundTrip, FixedSheets) {
          "@import /* why */ \"x.css\";\r\n\r\na {\r\n    x: 1;\r\n}"},
         {"at-rule inside @media", "@media print { @import \"p.css\"; a{x:1} /* in */ }\nb{y:2}",
          "@media print { @import \"p.css\"; a{x:1} /* in */ }\r\n\r\nb {\r\n    y: 2;\r\n}"},
+        // An at-rule after selector text is part of that selector, and so is the "{" of an
+        // @media behind it: the rule's block ends at its first "}", and what follows stands
+        // at the top again.
+        {"at-rule after the block of selector text", "a @import url(x.css); @media print { b { c: d } @page { e: f } }",
+         "@page { e: f }\r\n\r\na @import url(x.css); @media print {\r\n    b { c: d;\r\n}"},
+        {"statement after the block of selector text", "a @import url(x.css); @media print { b { c: d } @import url(y.css); }",
+         "@import url(y.css);\r\n\r\na @import url(x.css); @media print {\r\n    b { c: d;\r\n}"},
+        // An "@" before a blank opens no at-rule block: it is selector text like the rest.
+        {"at-sign alone before a rule", "@ a { b { x: 1 } @import url(y.css);", "@import url(y.css);\r\n\r\n@ a {\r\n    b { x: 1;\r\n}"},
+        // What stands after the last statement without a block of its own is kept at the end.
+        {"selector still without its block", "a { x: 1 }\nh1, h2", "a {\r\n    x: 1;\r\n}\r\n\r\nh1, h2"},
+        {"declaration after the last rule", "a { x: 1 } } color: red\n", "a {\r\n    x: 1;\r\n}\r\n\r\ncolor: red"},
+        {"comment and text after the last rule", "a { x: 1 } /* c */ w:", "a {\r\n    x: 1;\r\n}\r\n\r\n/* c */\r\n\r\nw:"},
+        // A declaration without its colon stays in its rule as written.
+        {"declaration without a colon", "a { color red; margin: 0 }", "a {\r\n    color red;\r\n    margin: 0;\r\n}"},
+        {"declaration without a name", "a { : 1; x: 2 }", "a {\r\n    : 1;\r\n    x: 2;\r\n}"},
+        // What stands between statements and no rule takes is written after the at-rules,
+        // as written, ended by ";" so that no rule's selector takes it in.
+        {"declaration before the first rule", "w: 1; a { x: 1 }", "w: 1;\r\n\r\na {\r\n    x: 1;\r\n}"},
+        {"declaration between at-rules", "@import \"a.css\";\ncolor: red; @media print { p { x: 1 } }\n",
+         "@import \"a.css\";\r\n@media print { p { x: 1 } }\r\n\r\ncolor: red;"},
+        {"text before a stray brace", "a { x: 1 } j1 } b { y: 2 }",
+         "j1;\r\n\r\na {\r\n    x: 1;\r\n}\r\n\r\nb {\r\n    y: 2;\r\n}"},
+        {"block without a selector", "a { x: 1 }\n{ color: red }\nb { y: 2 }",
+         "{ color: red }\r\n\r\na {\r\n    x: 1;\r\n}\r\n\r\nb {\r\n    y: 2;\r\n}"},
+        // A comment taken out of a selector leaves its words apart.
+        {"comment between the words of a selector", "[x]/* c */\ndiv { x: 1 }", "/* c */\r\n[x] div {\r\n    x: 1;\r\n}"},
+        {"at-sign alone before @media", "p { x: 1 }\n@\na { b { x: 1 } @media print { c { y: 2 } }\n",
+         "@media print { c { y: 2 } }\r\n\r\np {\r\n    x: 1;\r\n}\r\n\r\n@ a {\r\n    b { x: 1;\r\n}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,8 +216,14 @@ int Rounds(int moderate) {
     return asked ? std::max(1, std::atoi(asked)) : moderate;
 }
 
+// Other random texts in a local run: VORLAN_FORMATTER_SEED=7.
+std::mt19937::result_type Seed() {
+    const char* asked = std::getenv("VORLAN_FORMATTER_SEED");
+    return asked ? static_cast<std::mt19937::result_type>(std::strtoul(asked, nullptr, 10)) : 20261215;
+}
+
 TEST(CssFormatterRoundTrip, RandomSheetsKeepTheirDeclarations) {
-    std::mt19937 rng(20261215);
+    std::mt19937 rng(Seed());
     const int rounds = Rounds(1500);
     for (int round = 0; round < rounds; ++round) {
         const AnsiString css = RandomSheet(rng);
@@ -246,7 +315,7 @@ AnsiString RandomPage(std::mt19937& rng) {
 TEST(HtmlFormatterRoundTrip, RandomPagesTwiceGiveTheSameText) {
     foundation::TagsXmlSpaceBeforeSlash = true;
     const std::vector<THtmlFormatterSettings> presets = {RoundTripShippedPreset(), RoundTripBlockPreset()};
-    std::mt19937 rng(20261215);
+    std::mt19937 rng(Seed());
     const int rounds = Rounds(1500);
     for (int round = 0; round < rounds; ++round) {
         const AnsiString page = RandomPage(rng);
@@ -274,6 +343,31 @@ TEST(ScriptFormatterRoundTrip, StringLeftOpenTakesNoCodeIntoIt) {
     EXPECT_EQ(text, "\"\r\n{\r\n    d\r\n");
 }
 
+// Joining a line to a closing brace must not make a "/" before it open a regular
+// expression that takes a line comment in: the code after the comment would become part of
+// the comment on the next run.
+TEST(ScriptFormatterRoundTrip, JoinedLineKeepsItsCommentApart) {
+    // The comment "// c" ends its line: no code stands behind it.
+    auto commentEndsLine = [](const AnsiString& code) {
+        const size_t at = code.find("// c");
+        return at != AnsiString::npos && (at + 4 == code.size() || code[at + 4] == '\r' || code[at + 4] == '\n');
+    };
+    TScriptFormatter js;
+    for (const AnsiString& source : {AnsiString("x}else*/y\nelse// c\nelseif (a)"), AnsiString("x}\nelse /y/.test(s)// c\nz()")}) {
+        SCOPED_TRACE(testing::PrintToString(source));
+        AnsiString once = source;
+        if (!js.FormatCode(once)) {
+            EXPECT_EQ(once, source);  // a text it cannot lay out stays as it was
+            continue;
+        }
+        AnsiString twice = once;
+        ASSERT_TRUE(js.FormatCode(twice));
+        EXPECT_EQ(twice, once);
+        EXPECT_TRUE(commentEndsLine(once)) << once;
+        EXPECT_TRUE(commentEndsLine(twice)) << twice;
+    }
+}
+
 AnsiString RandomScript(std::mt19937& rng, bool php) {
     static const std::vector<const char*> tokens = {
         "{", "}", "(", ")", ";", "\"", "'", "`", "//", "/*", "*/", "\n", "\r\n", " ", "\t", "if (a)", "else", "function f()",
@@ -298,7 +392,7 @@ TEST(ScriptFormatterRoundTrip, RandomScriptsTwiceGiveTheSameText) {
     php.Php = true;
     php.AddEmptyLinesBeforeClass = true;
     php.BlockCloseInSeparateLine = true;
-    std::mt19937 rng(20261215);
+    std::mt19937 rng(Seed());
     const int rounds = Rounds(1500);
     for (int round = 0; round < rounds; ++round) {
         for (const TScriptFormatter* f : {&js, &jsSelection, &php}) {
