@@ -427,7 +427,13 @@ void TMainFormx::ShowStatusText(const QString& text) {
 void TMainFormx::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     // The stored or default size and the tool windows restored with it may not fit this screen.
-    QTimer::singleShot(0, this, [this] { FitWindowToScreen(this); });
+    FitToScreenLater();
+}
+
+void TMainFormx::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    // Tool windows and the panels in them may have grown the window (also a maximized one).
+    FitToScreenLater(nullptr, true);
 }
 
 void TMainFormx::closeEvent(QCloseEvent* event) {
