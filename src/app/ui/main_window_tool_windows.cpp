@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -28,6 +29,21 @@ namespace {
 
 // The scroll area a panel sits in inside its tool window.
 constexpr const char* kPanelScrollerName = "PanelScroller";
+
+// Scrolls its panel up and down only: it keeps the panel's least width (with room for the
+// scroll bar), while its height may go below the panel's.
+class TPanelScroller : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize minimumSizeHint() const override {
+        QSize least = QScrollArea::minimumSizeHint();
+        if (const QWidget* panel = widget()) {
+            const int width = std::max(panel->minimumSizeHint().width(), panel->minimumWidth());
+            least.setWidth(std::max(least.width(), width + verticalScrollBar()->sizeHint().width()));
+        }
+        return least;
+    }
+};
 
 Qt::DockWidgetArea AreaOf(TToolWindowSide side) {
     switch (side) {
@@ -114,13 +130,14 @@ QWidget* PanelFrame(const QDockWidget* dock) {
 }
 
 void SetPanelFrame(QDockWidget* dock, QWidget* frame) {
-    // The tool window may be made smaller than the panel's own least size (the panel then
+    // The tool window may be made lower than the panel's own least height (the panel then
     // scrolls), so that the tool windows shown together never hold the main window larger
     // than the screen.
-    auto* scroller = new QScrollArea(dock);
+    auto* scroller = new TPanelScroller(dock);
     scroller->setObjectName(kPanelScrollerName);
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setFocusPolicy(Qt::NoFocus);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroller->setWidgetResizable(true);
     scroller->setWidget(frame);
     dock->setWidget(scroller);
