@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTimer>
+#include <QWindow>
 #include <QToolBar>
 #include <QClipboard>
 #include <QMimeData>
@@ -428,6 +429,16 @@ void TMainFormx::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     // The stored or default size and the tool windows restored with it may not fit this screen.
     FitToScreenLater();
+}
+
+bool TMainFormx::event(QEvent* event) {
+    // The window is made anew on the system when the first browser view comes into it (the
+    // preview); the window manager does not know the new one as maximized.
+    if (event->type() == QEvent::WinIdChange && isMaximized())
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible() && !isMaximized() && !isFullScreen() && !isMinimized()) showMaximized();
+        });
+    return QMainWindow::event(event);
 }
 
 void TMainFormx::resizeEvent(QResizeEvent* event) {

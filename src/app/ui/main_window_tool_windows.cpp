@@ -155,7 +155,12 @@ bool FitWindowToScreen(QMainWindow* window, QDockWidget* shown) {
     const QSize room = area.size();
     const QMargins margins = FrameMargins(window);
     const QSize frame(margins.left() + margins.right(), margins.top() + margins.bottom());
-    if (area.contains(window->frameGeometry()) && FitsScreen(window, room, frame)) return false;
+    // A maximized window is placed by the window manager, whose frame may not be known yet
+    // as it resizes: only one that grew larger than the work area is made smaller.
+    const bool maximized = window->isMaximized();
+    const bool inside = maximized ? window->width() <= room.width() && window->height() <= room.height()
+                                  : area.contains(window->frameGeometry());
+    if (inside && FitsScreen(window, room, frame)) return false;
     bool changed = false;
     QList<QDockWidget*> docks = window->findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly);
     std::reverse(docks.begin(), docks.end());
@@ -182,9 +187,10 @@ bool FitWindowToScreen(QMainWindow* window, QDockWidget* shown) {
             changed = true;
         }
     }
+    if (maximized && inside) return changed;
     // Where the client area may lie for the frame to stay within the work area.
     const QRect inner = area.marginsRemoved(margins);
-    QRect placed = window->isMaximized() ? inner : QRect(window->geometry().topLeft(), window->size().boundedTo(inner.size()));
+    QRect placed = maximized ? inner : QRect(window->geometry().topLeft(), window->size().boundedTo(inner.size()));
     placed.setSize(placed.size().expandedTo(window->layout()->totalMinimumSize()).expandedTo(window->minimumSize()));
     if (placed.right() > inner.right()) placed.moveRight(inner.right());
     if (placed.bottom() > inner.bottom()) placed.moveBottom(inner.bottom());
