@@ -1,5 +1,6 @@
 // The program's window and its tool windows against the screen: the window never grows past
 // the screen's work area.
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,6 @@
 #include <QDockWidget>
 #include <QScreen>
 #include <QStatusBar>
-#include <QLayout>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -101,6 +101,8 @@ TEST_F(WindowScreen, F11UnderFourOpenPanelsKeepsTheWindowInTheWorkArea) {
         ExpectFrameInWorkArea(window, "F11");
         ExpectOnScreen(window, "F11");
         EXPECT_EQ(window->isMaximized(), maximized);
+        if (const char* dir = std::getenv("VORLAN_SCREENSHOT_DIR"))
+            window->grab().save(QString::fromLocal8Bit(dir) + (maximized ? "/window-after-f11-maximized.png" : "/window-after-f11-normal.png"));
         // The panels shrink rather than hold the window larger than the screen: all stay docked.
         for (const char* name : {"TBT_MultiClipB", "TBT_Palette", "TBT_DownPanels", "TBT_Preview"}) {
             QDockWidget* dock = window->ToolWindow(name);
