@@ -43,6 +43,13 @@ public:
         }
         return least;
     }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // The panel's least width changed (other texts, other controls): the tool window follows.
+        if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
 };
 
 Qt::DockWidgetArea AreaOf(TToolWindowSide side) {
