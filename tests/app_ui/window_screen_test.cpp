@@ -115,16 +115,25 @@ TEST_F(WindowScreen, F11UnderFourOpenPanelsKeepsTheWindowInTheWorkArea) {
     }
 }
 
-// A window whose least size is larger than the work area keeps its title bar on the screen
-// and comes to rest: the fit neither repeats without end nor fights the size.
-TEST_F(WindowScreen, AWindowLargerThanTheWorkAreaKeepsItsTitleBarOnScreenAndComesToRest) {
-    for (const bool maximized : {true, false}) {
-        SCOPED_TRACE(maximized ? "maximized" : "normal");
+// A window that grows from within (a panel's least size, not a command of the window): one low
+// on the screen moves up into the work area; one whose least size is larger than the work area
+// keeps its title bar on the screen; either comes to rest, maximized or not.
+TEST_F(WindowScreen, AWindowThatGrowsStaysInTheWorkAreaOrKeepsItsTitleBarOnScreenAndComesToRest) {
+    struct TCase {
+        bool maximized;
+        bool fits;
+    };
+    for (const TCase c : {TCase{false, true}, TCase{false, false}, TCase{true, true}, TCase{true, false}}) {
+        SCOPED_TRACE(std::string(c.maximized ? "maximized" : "normal") + (c.fits ? ", fitting" : ", too large"));
         TProgramWindow window;
-        if (maximized) window->showMaximized();
-        Settle();
         const QRect room = window->screen()->availableGeometry();
-        window->centralWidget()->setMinimumSize(room.width() / 2, room.height() + 150);
+        if (c.maximized)
+            window->showMaximized();
+        else
+            window->setGeometry(room.left() + 40, room.bottom() - 300, 600, 250);
+        Settle();
+        const int least = c.fits ? room.height() * 3 / 5 : room.height() + 150;
+        window->centralWidget()->setMinimumSize(room.width() / 2, least);
         Settle();
         struct TCounter : QObject {
             int resizes = 0;
@@ -136,13 +145,18 @@ TEST_F(WindowScreen, AWindowLargerThanTheWorkAreaKeepsItsTitleBarOnScreenAndCome
         window->installEventFilter(&counter);
         for (int i = 0; i < 50; ++i) QApplication::processEvents();
         QTest::qWait(200);
-        EXPECT_LE(counter.resizes, 1) << "the window still changes size";
+        EXPECT_EQ(counter.resizes, 0) << "the window still changes size";
         window->removeEventFilter(&counter);
         const QRect frame = window->frameGeometry();
-        EXPECT_GE(frame.top(), room.top()) << "the title bar above the screen";
-        EXPECT_GE(frame.left(), room.left());
-        EXPECT_LE(frame.right(), room.right());
-        EXPECT_GE(window->height(), room.height() + 150) << "the least size is kept";
+        if (c.fits) {
+            ExpectFrameInWorkArea(window, "grown");
+            ExpectOnScreen(window, "grown");
+        } else {
+            EXPECT_GE(frame.top(), room.top()) << "the title bar above the screen";
+            EXPECT_GE(frame.left(), room.left());
+            EXPECT_LE(frame.right(), room.right());
+            EXPECT_GE(window->height(), least) << "the least size is kept";
+        }
     }
 }
 
