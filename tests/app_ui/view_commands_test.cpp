@@ -242,7 +242,7 @@ TEST_F(ViewCommands, ShowingAPageOfAHiddenPanelFloatsIt) {
     window.Action("MMNU_Show_Navigator2")->trigger();
     EXPECT_TRUE(navigator->isVisible());
     EXPECT_TRUE(navigator->isFloating());
-    EXPECT_EQ(navigator->focusWidget(), navigator->widget());
+    EXPECT_EQ(navigator->focusWidget(), app::PanelFrame(navigator));
 }
 
 TEST_F(ViewCommands, ClosingAFloatingPageWindowSendsItHome) {

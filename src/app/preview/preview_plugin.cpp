@@ -320,8 +320,7 @@ void ToggleVisualMode(TMainFormx& window) {
 } // namespace
 
 TPreviewPane* PreviewPane(const TMainFormx& window) {
-    QDockWidget* dock = PaneDock(window);
-    return dock ? dynamic_cast<TPreviewPane*>(dock->widget()) : nullptr;
+    return dynamic_cast<TPreviewPane*>(PanelFrame(PaneDock(window)));
 }
 
 void SetVisualViewTidy(std::function<bool(AnsiString&)> tidy) {

@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTimer>
+#include <QWindow>
 #include <QToolBar>
 #include <QClipboard>
 #include <QMimeData>
@@ -427,7 +428,23 @@ void TMainFormx::ShowStatusText(const QString& text) {
 void TMainFormx::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     // The stored or default size and the tool windows restored with it may not fit this screen.
-    QTimer::singleShot(0, this, [this] { FitWindowToScreen(this); });
+    FitToScreenLater();
+}
+
+bool TMainFormx::event(QEvent* event) {
+    // The window is made anew on the system when the first browser view comes into it (the
+    // preview); the window manager does not know the new one as maximized.
+    if (event->type() == QEvent::WinIdChange && isMaximized())
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible() && !isMaximized() && !isFullScreen() && !isMinimized()) showMaximized();
+        });
+    return QMainWindow::event(event);
+}
+
+void TMainFormx::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    // Tool windows and the panels in them may have grown the window (also a maximized one).
+    FitToScreenLater(nullptr, true);
 }
 
 void TMainFormx::closeEvent(QCloseEvent* event) {

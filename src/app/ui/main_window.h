@@ -51,8 +51,13 @@ class TCodeInsightPanel;
 
 // Keeps the window within its screen's work area: the tool window just shown (when given),
 // then the others, share a tab with another of their side or float while the window would
-// not fit; the window is then bounded and moved into the work area.
-void FitWindowToScreen(QMainWindow* window, QDockWidget* shown = nullptr);
+// not fit; the window is then bounded and moved into the work area (a maximized one back to
+// the work area). True when it changed anything; nothing is done to a window already inside.
+bool FitWindowToScreen(QMainWindow* window, QDockWidget* shown = nullptr);
+// The panel a tool window shows, and giving it one: the panel sits in a scroll area, so that
+// the tool window can be made smaller than the panel's least size.
+QWidget* PanelFrame(const QDockWidget* dock);
+void SetPanelFrame(QDockWidget* dock, QWidget* frame);
 
 class TMainFormx : public QMainWindow {
 public:
@@ -167,8 +172,14 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    // Fits the window to the screen once the events waiting now are handled, at most once
+    // per turn of the event loop (the tool window just shown first, when given). A resize
+    // (grown) that comes back after a few fits in a row is left alone.
+    void FitToScreenLater(QDockWidget* shown = nullptr, bool grown = false);
     void CreateActions();
     void CreateMenusAndToolbars();
     // Every command's handler; each menu's commands are installed by a file of their own
@@ -327,6 +338,13 @@ private:
     QPointer<QTimer> TIM_MacroHotkey;
     QObject* chordFilter_ = nullptr;
     std::map<std::string, QDockWidget*> toolWindows_;
+    // Fitting to the screen: one fit waits in the queue, one runs, the fits in a row that
+    // changed something; the tool window shown last.
+    static constexpr int kMaxFitSteps = 3;
+    bool fitQueued_ = false;
+    bool fitting_ = false;
+    int fitSteps_ = 0;
+    QPointer<QDockWidget> fitShown_;
     // Submenus a menu's own file builds (items ">" + name in the menu table).
     std::map<std::string, std::function<QMenu*()>> subMenus_;
     // The find, replace and go-to dialog while it is open.

@@ -9,7 +9,10 @@
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QLayout>
+#include <QPointer>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -23,6 +26,31 @@
 namespace app {
 
 namespace {
+
+// The scroll area a panel sits in inside its tool window.
+constexpr const char* kPanelScrollerName = "PanelScroller";
+
+// Scrolls its panel up and down only: it keeps the panel's least width (with room for the
+// scroll bar), while its height may go below the panel's.
+class TPanelScroller : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize minimumSizeHint() const override {
+        QSize least = QScrollArea::minimumSizeHint();
+        if (const QWidget* panel = widget()) {
+            const int width = std::max(panel->minimumSizeHint().width(), panel->minimumWidth());
+            least.setWidth(std::max(least.width(), width + verticalScrollBar()->sizeHint().width()));
+        }
+        return least;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // The panel's least width changed (other texts, other controls): the tool window follows.
+        if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
+};
 
 Qt::DockWidgetArea AreaOf(TToolWindowSide side) {
     switch (side) {
@@ -67,7 +95,7 @@ void CreateFrame(QMainWindow* window, QDockWidget* dock, const TPanelFactory& pa
     if (dock->widget() || !panel.create) return;
     QWidget* frame = panel.create(dock);
     if (!frame) return;
-    dock->setWidget(frame);
+    SetPanelFrame(dock, frame);
     const TToolWindowDef* def = FindToolWindowDef(dock->objectName().toStdString());
     if (!def || !*def->frameName) return;
     const std::string section = "Windows\\" + std::string(def->frameName);
@@ -92,18 +120,55 @@ bool FitsScreen(QMainWindow* window, const QSize& room, const QSize& frame) {
     return need.width() <= room.width() && need.height() <= room.height();
 }
 
+// The window manager's frame around the client area: the title bar above it.
+QMargins FrameMargins(const QWidget* window) {
+    const QRect outer = window->frameGeometry(), inner = window->geometry();
+    return QMargins(std::max(0, inner.left() - outer.left()), std::max(0, inner.top() - outer.top()),
+                    std::max(0, outer.right() - inner.right()), std::max(0, outer.bottom() - inner.bottom()));
+}
+
 } // namespace
+
+QWidget* PanelFrame(const QDockWidget* dock) {
+    if (!dock) return nullptr;
+    if (auto* scroller = qobject_cast<QScrollArea*>(dock->widget()); scroller && scroller->objectName() == kPanelScrollerName)
+        return scroller->widget();
+    return dock->widget();
+}
+
+void SetPanelFrame(QDockWidget* dock, QWidget* frame) {
+    // The tool window may be made lower than the panel's own least height (the panel then
+    // scrolls), so that the tool windows shown together never hold the main window larger
+    // than the screen.
+    auto* scroller = new TPanelScroller(dock);
+    scroller->setObjectName(kPanelScrollerName);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setFocusPolicy(Qt::NoFocus);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->setWidgetResizable(true);
+    scroller->setWidget(frame);
+    dock->setWidget(scroller);
+}
 
 // The window never grows past its screen's work area: a tool window whose size would push it
 // past (the one just shown first, then the others, the last made first) shares a tab with a
 // shown tool window of its side, or floats when there is none; the window is then made no
-// larger than the work area and moved into it.
-void FitWindowToScreen(QMainWindow* window, QDockWidget* shown) {
+// larger than the work area (a maximized one: the work area) and moved into it. Where even
+// its least size is larger, its top-left corner (the title bar) stays on the screen.
+bool FitWindowToScreen(QMainWindow* window, QDockWidget* shown) {
     QScreen* screen = window->screen();
-    if (!screen || window->isFullScreen() || window->isMaximized() || !window->layout() || !window->isVisible()) return;
+    if (!screen || window->isFullScreen() || window->isMinimized() || !window->layout() || !window->isVisible()) return false;
     const QRect area = screen->availableGeometry();
     const QSize room = area.size();
-    const QSize frame = (window->frameGeometry().size() - window->geometry().size()).expandedTo(QSize(0, 0));
+    const QMargins margins = FrameMargins(window);
+    const QSize frame(margins.left() + margins.right(), margins.top() + margins.bottom());
+    // A maximized window is placed by the window manager, whose frame may not be known yet
+    // as it resizes: only one that grew larger than the work area is made smaller.
+    const bool maximized = window->isMaximized();
+    const bool inside = maximized ? window->width() <= room.width() && window->height() <= room.height()
+                                  : area.contains(window->frameGeometry());
+    if (inside && FitsScreen(window, room, frame)) return false;
+    bool changed = false;
     QList<QDockWidget*> docks = window->findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly);
     std::reverse(docks.begin(), docks.end());
     if (shown) {
@@ -121,16 +186,48 @@ void FitWindowToScreen(QMainWindow* window, QDockWidget* shown) {
                 continue;
             window->tabifyDockWidget(other, dock);
             dock->raise();
+            changed = true;
             break;
         }
-        if (!FitsScreen(window, room, frame)) dock->setFloating(true);
+        if (!FitsScreen(window, room, frame)) {
+            dock->setFloating(true);
+            changed = true;
+        }
     }
-    QRect placed(window->geometry().topLeft(), window->size().boundedTo(room - frame));
-    if (placed.right() + frame.width() > area.right()) placed.moveLeft(std::max(area.left(), area.right() - frame.width() - placed.width()));
-    if (placed.bottom() + frame.height() > area.bottom())
-        placed.moveTop(std::max(area.top(), area.bottom() - frame.height() - placed.height()));
-    if (placed.size() != window->size()) window->resize(placed.size());
-    if (placed.topLeft() != window->geometry().topLeft()) window->move(placed.topLeft() - (window->geometry().topLeft() - window->pos()));
+    if (maximized && inside) return changed;
+    // Where the client area may lie for the frame to stay within the work area.
+    const QRect inner = area.marginsRemoved(margins);
+    QRect placed = maximized ? inner : QRect(window->geometry().topLeft(), window->size().boundedTo(inner.size()));
+    placed.setSize(placed.size().expandedTo(window->layout()->totalMinimumSize()).expandedTo(window->minimumSize()));
+    if (placed.right() > inner.right()) placed.moveRight(inner.right());
+    if (placed.bottom() > inner.bottom()) placed.moveBottom(inner.bottom());
+    if (placed.left() < inner.left()) placed.moveLeft(inner.left());
+    if (placed.top() < inner.top()) placed.moveTop(inner.top());
+    if (placed != window->geometry()) {
+        window->setGeometry(placed);
+        changed = true;
+    }
+    return changed;
+}
+
+void TMainFormx::FitToScreenLater(QDockWidget* shown, bool grown) {
+    // Asked by a command (not by a resize): the window may take a few more steps to settle.
+    if (!grown) fitSteps_ = 0;
+    if (fitting_ || fitSteps_ >= kMaxFitSteps) return;
+    if (shown) fitShown_ = shown;
+    if (fitQueued_) return;
+    fitQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        fitQueued_ = false;
+        const QPointer<QDockWidget> shown = fitShown_;
+        fitShown_.clear();
+        fitting_ = true;
+        const bool changed = FitWindowToScreen(this, shown);
+        fitting_ = false;
+        // What the fit changed comes back as resize events; a window manager that keeps
+        // answering with another size does not make it go on for ever.
+        fitSteps_ = changed ? fitSteps_ + 1 : 0;
+    });
 }
 
 QDockWidget* TMainFormx::ToolWindow(const std::string& name) const {
@@ -179,9 +276,9 @@ void TMainFormx::CreateToolWindows() {
             const TPanelFactory* p = FindPanel(name);
             if (visible && p) CreateFrame(this, dock, *p);
             if (!visible && freeWhenHidden && dock->isHidden() && dock->widget()) {
-                QWidget* frame = dock->widget();
+                QWidget* holder = dock->widget();
                 dock->setWidget(nullptr);
-                frame->deleteLater();
+                holder->deleteLater();
             }
             const TToolWindowDef* d = FindToolWindowDef(name);
             if (d && !IsPage(*d) && *d->showAction)
@@ -211,8 +308,8 @@ void TMainFormx::CreateToolWindows() {
                     if (panel && !panel->isChecked() && !dock->isFloating()) dock->setFloating(true);
                     dock->show();
                     dock->raise();
-                    QTimer::singleShot(0, this, [this, dock] { FitWindowToScreen(this, dock); });
-                    QWidget* target = dock->widget();
+                    FitToScreenLater(dock);
+                    QWidget* target = PanelFrame(dock);
                     if (p && p->focusTarget && target) target = p->focusTarget(target);
                     if (target && target->focusPolicy() != Qt::NoFocus) target->setFocus();
                 };
@@ -227,7 +324,7 @@ void TMainFormx::CreateToolWindows() {
                     dock->setVisible(show);
                     if (a) a->setChecked(show);
                     // Checked once the window has laid the panel out.
-                    if (show) QTimer::singleShot(0, this, [this, dock] { FitWindowToScreen(this, dock); });
+                    if (show) FitToScreenLater(dock);
                     if (dock->isVisible()) dock->raise();
                 };
             }
@@ -245,7 +342,7 @@ void TMainFormx::CreateToolWindows() {
                 if (!dock || !IsPage(def) || def.side != s || dock->isFloating()) continue;
                 dock->setVisible(show);
             }
-            if (show) QTimer::singleShot(0, this, [this] { FitWindowToScreen(this); });
+            if (show) FitToScreenLater();
         };
     }
     SyncPanelChecks();

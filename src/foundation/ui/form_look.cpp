@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -176,7 +177,10 @@ void PrepareFormLook(QWidget* form, int cursor) {
             view->viewport()->setAttribute(Qt::WA_Hover, cursor == crHandPoint);
             byName = false;
         } else if (auto* dock = qobject_cast<QDockWidget*>(w)) {
-            if (dock->widget()) PrepareFormLook(dock->widget(), cursor);
+            // The frame, also where it sits in a scroll area, is prepared as a whole.
+            QWidget* frame = dock->widget();
+            if (auto* scroller = qobject_cast<QScrollArea*>(frame); scroller && scroller->widget()) frame = scroller->widget();
+            if (frame) PrepareFormLook(frame, cursor);
         } else if (auto* splitter = qobject_cast<QSplitter*>(w)) {
             splitter->setHandleWidth(9);
             byName = false;

@@ -184,6 +184,8 @@ TThemeKind ThemeKindOf(const QWidget* w) {
     if (w->objectName().startsWith("qt_")) return TThemeKind::None;
     if (auto* area = qobject_cast<const QAbstractScrollArea*>(w->parentWidget()); area && area->viewport() == w)
         return TThemeKind::None;
+    // The scroll area a tool window holds its panel in paints as the tool window.
+    if (qobject_cast<const QScrollArea*>(w) && qobject_cast<const QDockWidget*>(w->parentWidget())) return TThemeKind::None;
     if (qobject_cast<const QMenu*>(w)) return TThemeKind::PopupMenu;
     if (w->isWindow()) return TThemeKind::Form;
     if (qobject_cast<const QDockWidget*>(w)) return TThemeKind::Dock;

@@ -164,8 +164,7 @@ TDownPanels_Frame* ShowBottomPanelPage(int index) {
     dock->show();
     dock->raise();
     if (!dock->widget()) {
-        auto* frame = new TDownPanels_Frame(dock);
-        dock->setWidget(frame);
+        app::SetPanelFrame(dock, new TDownPanels_Frame(dock));
     }
     TDownPanels_Frame* frame = DownPanels();
     if (frame) frame->ShowTab(index);
