@@ -1,5 +1,7 @@
 #include "app/web_open.h"
 
+#include <atomic>
+
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -16,6 +18,8 @@
 namespace app {
 
 namespace {
+
+std::atomic<bool> downloadsStopped{false};
 
 // Pages larger than this are not taken into the editor.
 constexpr qint64 kMaxPageBytes = 256LL * 1024 * 1024;
@@ -88,6 +92,10 @@ bool DownloadWebPage(const TWebRequest& request, std::string& bytes, AnsiString&
         error = documents::Txt("Nieprawidłowy adres URL!");
         return false;
     }
+    if (downloadsStopped) {
+        error = documents::Txt("Przerwano!");
+        return false;
+    }
     QNetworkAccessManager manager;
     QNetworkRequest get(url);
     get.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
@@ -110,14 +118,26 @@ bool DownloadWebPage(const TWebRequest& request, std::string& bytes, AnsiString&
         }
     });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    bool stopped = false;
+    QTimer stopCheck;
+    QObject::connect(&stopCheck, &QTimer::timeout, reply, [&] {
+        if (!downloadsStopped) return;
+        stopped = true;
+        reply->abort();
+    });
+    stopCheck.start(100);
     timer.start(timeoutMs);
     if (!reply->isFinished()) loop.exec();
     const bool timedOut = !timer.isActive();
-    const QByteArray body = reply->readAll();
+    const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QNetworkReply::NetworkError failure = reply->error();
     const QString reason = reply->errorString();
     reply->deleteLater();
+    if (stopped) {
+        error = documents::Txt("Przerwano!");
+        return false;
+    }
     if (tooLarge) {
         error = documents::Txt("Strona jest zbyt duża, aby ją otworzyć.");
         return false;
@@ -129,6 +149,8 @@ bool DownloadWebPage(const TWebRequest& request, std::string& bytes, AnsiString&
     bytes.assign(body.constData(), static_cast<size_t>(body.size()));
     return true;
 }
+
+void SetWebDownloadsStopped(bool stopped) { downloadsStopped = stopped; }
 
 bool OpenWebDocument(documents::TFileObjects& list, const TWebRequest& request) {
     if (documents::InternetConnectionMissing()) return false;

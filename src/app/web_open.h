@@ -46,6 +46,11 @@ AnsiString FtpDocumentUrl(const TFtpAddress& address);
 // certificates checked). False with the reason in `error`.
 bool DownloadWebPage(const TWebRequest& request, std::string& bytes, AnsiString& error, int timeoutMs = 60000);
 
+// Ends the downloads under way and refuses new ones while set: the program sets it when it
+// closes, so that a download in a worker (the online help index) does not hold the exit for
+// its whole timeout.
+void SetWebDownloadsStopped(bool stopped);
+
 // Downloads and opens the page as a new untitled document (its declared encoding decides,
 // else the default for opening). Errors are shown; false when nothing was opened.
 bool OpenWebDocument(documents::TFileObjects& list, const TWebRequest& request);

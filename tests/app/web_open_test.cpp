@@ -4,6 +4,9 @@
 #include <QTcpSocket>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+
 #include "app/web_open.h"
 #include "common/isolated_env.h"
 #include "documents/file_objects.h"
@@ -179,6 +182,39 @@ TEST_F(WebDownload, APageBehindBasicAuthenticationOpensOnlyWithItsAccount) {
         EXPECT_EQ(messages.size(), c.opens ? 0u : 1u);
         if (c.opens) EXPECT_EQ(list.GetText(0), "<p>private</p>");
     }
+}
+
+} // namespace
+
+namespace {
+
+// A server that takes the connection and never answers: the download waits for its timeout
+// unless it is stopped.
+TEST_F(WebDownload, StoppingEndsADownloadUnderWayAndRefusesNewOnes) {
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    app::TWebRequest request;
+    ASSERT_TRUE(app::BuildWebRequest("http://127.0.0.1:" + std::to_string(silent.serverPort()) + "/index.txt", false,
+                                     "", "", request));
+    auto download = std::async(std::launch::async, [request] {
+        std::string bytes;
+        std::string error;
+        const bool loaded = app::DownloadWebPage(request, bytes, error, 600000);
+        return std::make_pair(loaded, error);
+    });
+    ASSERT_TRUE(silent.waitForNewConnection(30000));
+    app::SetWebDownloadsStopped(true);
+    // Bounded only so that a download that is never stopped fails here instead of hanging the run.
+    ASSERT_EQ(download.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    const auto [loaded, error] = download.get();
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(error, documents::Txt("Przerwano!"));
+
+    std::string bytes;
+    std::string refused;
+    EXPECT_FALSE(app::DownloadWebPage(request, bytes, refused, 600000));
+    EXPECT_EQ(refused, documents::Txt("Przerwano!"));
+    app::SetWebDownloadsStopped(false);
 }
 
 } // namespace

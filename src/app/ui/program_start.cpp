@@ -1,4 +1,5 @@
 // The start-up sequence of the program.
+#include "app/web_open.h"
 #include "app/ui/program_start.h"
 #include "app/ui/online_help_menu.h"
 #include <QAction>
@@ -329,6 +330,8 @@ int RunProgram(int argc, char** argv, const ProgramPlugins& plugins) {
     QObject::connect(&application, &QApplication::lastWindowClosed, [&dataModule] { dataModule.SetClosing(); });
     const int code = QApplication::exec();
     dataModule.SetClosing();
+    // The application waits for its workers as it ends: none may sit out a download's timeout.
+    SetWebDownloadsStopped(true);
     return code;
 }
 
