@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 
@@ -31,14 +32,16 @@ QWidget* OwnerOf(QWidget& form) {
 }
 
 // Raises the form and gives it the keyboard. The toolkit asks the X server for the focus
-// with the time of the last event it read; a focus moved since by another client (a window
-// manager, a test tool) is newer, and the server ignores such a request: the keys then go
-// to the window the form blocks and are lost. The focus is asked for at the server's
-// current time as well.
-void TakeKeyboard(QWidget& form) {
+// with the time of the last event it read; when another client (a window manager, a test
+// tool) moved the focus since, that request is older and the server ignores it: the keys
+// then go to the window the form blocks and are lost. `now` asks at the server's current
+// time as well, for a form that stands on the screen while the keyboard has just come to one
+// of the program's windows (it is never taken so from another program).
+void TakeKeyboard(QWidget& form, bool now = false) {
     if (!form.isVisible()) return;
     form.raise();
     form.activateWindow();
+    if (!now || !form.windowHandle() || !form.windowHandle()->isExposed()) return;
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
     if (!connection) return;
@@ -64,7 +67,7 @@ public:
         QWidget* target = QWidget::find(static_cast<WId>(focus->event));
         if (!target || !Blocks(*target->window())) return false;
         QTimer::singleShot(0, form_, [form = form_] {
-            if (form && QApplication::activeModalWidget() == form) TakeKeyboard(*form);
+            if (form && QApplication::activeModalWidget() == form) TakeKeyboard(*form, true);
         });
         return false;
     }
