@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 
+#include <QtGlobal>
+
 #include "documents/attribute_at_cursor.h"
 #include "documents/css_insight.h"
 #include "documents/tag_at_cursor.h"
@@ -421,32 +423,34 @@ void ValueInsight(TCodeInsightList& list, std::string_view text, int caret, cons
         return;
     }
     const AnsiString sep = attr->Multiple;
+    // The entries that open a picker are named by interface texts (shown translated).
     auto picker = [&](const char* caption, const char* kind, bool withSeparator = true) -> TCodeInsightItem& {
         TCodeInsightItem& item = list.Add(Ansi(caption), kind, kImageNone);
+        item.CaptionIsInterfaceText = true;
         item.AttributeName = attributeName;
         if (withSeparator) item.Separator = sep;
         return item;
     };
     switch (attr->ValueType) {
     case 3:
-        picker("Utwórz nową klasę...", "VALUE-NEW-CLASS").MatchText = kNeverMatches;
+        picker(QT_TRANSLATE_NOOP("Vorlan", "Utwórz nową klasę..."), "VALUE-NEW-CLASS").MatchText = kNeverMatches;
         {
-            TCodeInsightItem& item = picker("Wybierz klasy...", "VALUE-SELECT-CLASS", false);
+            TCodeInsightItem& item = picker(QT_TRANSLATE_NOOP("Vorlan", "Wybierz klasy..."), "VALUE-SELECT-CLASS", false);
             item.TagName = tag.Name;
             item.MatchText = kNeverMatches;
         }
         break;
-    case 4: picker("Paleta kolorów...", "VALUE-SELECT-COLOR"); break;
+    case 4: picker(QT_TRANSLATE_NOOP("Vorlan", "Paleta kolorów..."), "VALUE-SELECT-COLOR"); break;
     case 5:
-        picker("Bieżąca data i czas", "VALUE-CURRENT-DATETIME");
-        picker("Wybierz datę i czas...", "VALUE-SELECT-DATETIME");
+        picker(QT_TRANSLATE_NOOP("Vorlan", "Bieżąca data i czas"), "VALUE-CURRENT-DATETIME");
+        picker(QT_TRANSLATE_NOOP("Vorlan", "Wybierz datę i czas..."), "VALUE-SELECT-DATETIME");
         break;
-    case 7: picker("Wybierz czcionki...", "VALUE-SELECT-FONTS", false).MatchText = kNeverMatches; break;
-    case 10: picker("Wartość liczbowa...", "VALUE-CURRENT-INTEGER"); break;
-    case 12: picker("Wartość liczbowa...", "VALUE-CURRENT-LENGTH"); break;
-    case 14: picker("Wartość liczbowa...", "VALUE-CURRENT-MULTILENGTH"); break;
+    case 7: picker(QT_TRANSLATE_NOOP("Vorlan", "Wybierz czcionki..."), "VALUE-SELECT-FONTS", false).MatchText = kNeverMatches; break;
+    case 10: picker(QT_TRANSLATE_NOOP("Vorlan", "Wartość liczbowa..."), "VALUE-CURRENT-INTEGER"); break;
+    case 12: picker(QT_TRANSLATE_NOOP("Vorlan", "Wartość liczbowa..."), "VALUE-CURRENT-LENGTH"); break;
+    case 14: picker(QT_TRANSLATE_NOOP("Vorlan", "Wartość liczbowa..."), "VALUE-CURRENT-MULTILENGTH"); break;
     case 15:
-        if (foundation::Code_Insight_HTML_StyleAttrMode != 1) picker("Edytuj styl...", "VALUE-SELECT-STYLE", false);
+        if (foundation::Code_Insight_HTML_StyleAttrMode != 1) picker(QT_TRANSLATE_NOOP("Vorlan", "Edytuj styl..."), "VALUE-SELECT-STYLE", false);
         if (foundation::Code_Insight_HTML_StyleAttrMode == 1 || foundation::Code_Insight_HTML_StyleAttrMode == 2) {
             AnsiString style;
             int offset = -1;
@@ -454,18 +458,18 @@ void ValueInsight(TCodeInsightList& list, std::string_view text, int caret, cons
                 CssPropertyInsight(list, style, offset, true);
         }
         break;
-    case 18: picker("Wybierz plik...", "VALUE-SELECT-FILE"); break;
-    case 19: picker("Wybierz plik...", "VALUE-SELECT-DOCUMENT"); break;
-    case 20: picker("Wybierz plik...", "VALUE-SELECT-IMAGE"); break;
+    case 18: picker(QT_TRANSLATE_NOOP("Vorlan", "Wybierz plik..."), "VALUE-SELECT-FILE"); break;
+    case 19: picker(QT_TRANSLATE_NOOP("Vorlan", "Wybierz plik..."), "VALUE-SELECT-DOCUMENT"); break;
+    case 20: picker(QT_TRANSLATE_NOOP("Vorlan", "Wybierz plik..."), "VALUE-SELECT-IMAGE"); break;
     default:
         if (!sep.empty()) {
             std::vector<AnsiString> values;
             FillAttributeValueList(tag.Name, *attr, context, values);
             AnsiString choices;
             for (const AnsiString& v : values) choices += v + "\r\n";
-            picker("Więcej wartości...", "VALUE-SELECT-MULTIPLE").Choices = choices;
+            picker(QT_TRANSLATE_NOOP("Vorlan", "Więcej wartości..."), "VALUE-SELECT-MULTIPLE").Choices = choices;
         } else if (language::SameText(tag.Name, "meta") && language::SameText(attributeName, "content")) {
-            picker("Generator słów kluczowych...", "VALUE-SELECT-KEYWORDSBUILDER");
+            picker(QT_TRANSLATE_NOOP("Vorlan", "Generator słów kluczowych..."), "VALUE-SELECT-KEYWORDSBUILDER");
         }
         break;
     }

@@ -38,6 +38,9 @@ struct TCodeInsightItem {
     int TypedLength = 0;
     bool ReplaceTypedWord = false;
     bool CallWithoutArguments = false;  // a PHP function that takes none: the caret goes past its "()"
+    // The caption is the program's own Polish text (an entry that opens a picker), shown in
+    // the interface language; other captions are names and values shown as they are.
+    bool CaptionIsInterfaceText = false;
 };
 
 // An entry that never matches typed text.

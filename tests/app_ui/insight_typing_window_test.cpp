@@ -6,11 +6,13 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QListView>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "app/data_module.h"
+#include "app/interface_language.h"
 #include "app/ui/code_insight_panel.h"
 #include "app/ui/window_glue.h"
 #include "app/user_data_setup.h"
@@ -184,6 +186,58 @@ TEST_F(InsightTypingWindow, KeysAroundTheListThatOpensByItselfGiveWhatWasTyped) 
             window->grab().save(QString::fromLocal8Bit(std::getenv("VORLAN_SCREENSHOT_DIR")) + "/class_list_after_keys.png");
         // Out of the tag before the next page.
         if (window->CodeInsightShown()) send(Qt::Key_Escape, {});
+    }
+    dataModule.SetClosing();
+    app::UninstallWindowGlue();
+}
+
+
+// The class list's rows that open a picker are named by the program's own texts: the list
+// that opens by itself shows them in the interface language (with no form translation
+// installed), while they keep their Polish captions; a class name reads the same in both.
+TEST_F(InsightTypingWindow, TheClassListsPickerRowsShowTheInterfaceLanguage) {
+    struct TLanguageAfter {
+        int language = app::ActiveLanguage();
+        ~TLanguageAfter() { app::SetActiveLanguage(language); }
+    } languageAfter;
+    const struct {
+        const char* polish;
+        const char* english;
+    } rows[] = {{"Utwórz nową klasę...", "Create a new class..."}, {"Wybierz klasy...", "Choose classes..."}};
+    app::TDataMod dataModule;
+    TProgramWindow window;
+    app::InstallWindowGlue(*window, dataModule);
+    window->resize(1000, 600);
+    QApplication::setActiveWindow(window.window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.window.get()));
+    for (const int language : {2, 1}) {
+        ASSERT_TRUE(app::SetActiveLanguage(language));
+        const auto file = env.Root() / ("classes" + std::to_string(language) + ".html");
+        vorlan::test::WriteFileBytes(file, "<style>.container{}</style>\r\n");
+        ASSERT_TRUE(documents::FileObjects().OpenDocument(file.string(), true));
+        editor::TCustomMemoSource& model = *documents::FileObjects().GetDocument(documents::FileObjects().GetActiveIndex())->MemoSource;
+        editor::SetSelStart(model, static_cast<int64_t>(model.Lines().GetTextStr().size()));
+        window->Editor()->setFocus();
+        QApplication::processEvents();
+        for (const char c : std::string("<div class=\"")) {
+            QTest::keyClick(QApplication::focusWidget(), c);
+            QTest::qWait(20);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->CodeInsightShown(); }, 5000)) << "the list opens by itself";
+        app::TCodeInsightPanel& panel = *window->CodeInsightPanel();
+        for (const auto& r : rows) {
+            const int row = panel.RowOf(QString::fromUtf8(r.polish));
+            ASSERT_GE(row, 0) << r.polish;
+            EXPECT_EQ(panel.LST_CodeI->model()->index(row, 0).data(Qt::DisplayRole).toString().toStdString(),
+                      language == 2 ? r.english : r.polish);
+        }
+        const int name = panel.RowOf("container");
+        ASSERT_GE(name, 0);
+        EXPECT_EQ(panel.LST_CodeI->model()->index(name, 0).data(Qt::DisplayRole).toString().toStdString(), "container");
+        // The list is as wide as the rows it shows.
+        EXPECT_GE(panel.LST_CodeI->width(), QFontMetrics(panel.LST_CodeI->font()).horizontalAdvance(QString::fromLatin1(rows[0].english)));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        ASSERT_FALSE(window->CodeInsightShown());
     }
     dataModule.SetClosing();
     app::UninstallWindowGlue();

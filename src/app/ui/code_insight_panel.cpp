@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/interface_language.h"
 #include "app/ui/form_translation.h"
 #include "documents/code_insight.h"
 #include "platform/ansi_text.h"
@@ -25,6 +26,12 @@ namespace app {
 namespace {
 
 QString Q(const foundation::AnsiString& text) { return platform::AnsiToQStringDecodingRefs(text); }
+
+// What a row shows: the name of a picker in the interface language, any other caption as it is.
+QString Shown(const documents::TCodeInsightItem& item) {
+    const QString caption = Q(item.Caption);
+    return item.CaptionIsInterfaceText ? TrText("TMainFormx", caption.toUtf8().constData()) : caption;
+}
 
 // The icon of an entry's image index (the images of the entries' kinds).
 QIcon IconOf(int imageIndex) {
@@ -64,9 +71,11 @@ public:
         beginResetModel();
         captions_.clear();
         images_.clear();
+        translated_.clear();
         captions_.reserve(list.Items.size());
         images_.reserve(list.Items.size());
         for (const documents::TCodeInsightItem& item : list.Items) {
+            if (item.CaptionIsInterfaceText) translated_.insert(static_cast<int>(captions_.size()), Shown(item));
             captions_.push_back(item.Caption);
             images_.push_back(item.ImageIndex);
         }
@@ -74,6 +83,10 @@ public:
     }
 
     QString Caption(int row) const { return Q(captions_[static_cast<size_t>(row)]); }
+    QString ShownCaption(int row) const {
+        const auto it = translated_.constFind(row);
+        return it != translated_.constEnd() ? *it : Caption(row);
+    }
 
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : static_cast<int>(captions_.size());
@@ -83,14 +96,14 @@ public:
         if (!index.isValid() || index.row() >= rowCount()) return {};
         switch (role) {
         case Qt::DisplayRole:
-            return Caption(index.row());
+            return ShownCaption(index.row());
         case Qt::DecorationRole:
             if (const QIcon icon = IconOf(images_[static_cast<size_t>(index.row())]); !icon.isNull()) return icon;
             return {};
         case Qt::AccessibleTextRole: {
             // A screen reader says what the row shows (the caption stays the source text).
             const QString shown = ShownItemText(view_, index);
-            if (shown != Caption(index.row())) return shown;
+            if (shown != ShownCaption(index.row())) return shown;
             return {};
         }
         default:
@@ -102,6 +115,7 @@ private:
     QListView* view_;
     std::vector<foundation::AnsiString> captions_;
     std::vector<int> images_;
+    QHash<int, QString> translated_;  // the rows whose caption is an interface text, as shown
 };
 
 TCodeInsightPanel::TCodeInsightPanel(QWidget* parent) : QFrame(parent) {
@@ -228,7 +242,9 @@ QSize TCodeInsightPanel::SizeFor(const documents::TCodeInsightList& list, int ma
     std::vector<std::pair<int, const foundation::AnsiString*>> ascii;  // the most a caption can be, the caption
     ascii.reserve(list.Items.size());
     for (const documents::TCodeInsightItem& item : list.Items) {
-        if (plain(item.Caption)) {
+        if (item.CaptionIsInterfaceText) {
+            width = std::max(width, measured(Shown(item)) + 45 + scrollBar);
+        } else if (plain(item.Caption)) {
             int most = 1;
             for (const char c : item.Caption) most += asciiAdvances_[static_cast<size_t>(c - 0x20)] + 1;
             ascii.emplace_back(most, &item.Caption);

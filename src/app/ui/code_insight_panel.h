@@ -36,7 +36,7 @@ public:
     // Selects the first entry whose match text (else caption) begins with the prefix typed
     // into the list; a pause of over a second starts a new prefix.
     void TypeAhead(QChar c);
-    // The rows as the list holds them (the entries' captions).
+    // The rows as the list holds them (the entries' captions; a picker's name is shown translated).
     int Count() const;
     QString TextAt(int row) const;
     QString CurrentText() const;

@@ -3,11 +3,17 @@
 
 #include <algorithm>
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+#include <xcb/xcb.h>
 
 namespace platform {
 
@@ -24,6 +30,59 @@ QWidget* OwnerOf(QWidget& form) {
         if (top != &form && top->isVisible() && qobject_cast<QMainWindow*>(top)) return top;
     return nullptr;
 }
+
+// Raises the form and gives it the keyboard. The toolkit asks the X server for the focus
+// with the time of the last event it read; when another client (a window manager, a test
+// tool) moved the focus since, that request is older and the server ignores it: the keys
+// then go to the window the form blocks and are lost. `now` asks at the server's current
+// time as well, for a form that stands on the screen while the keyboard has just come to one
+// of the program's windows (it is never taken so from another program).
+void TakeKeyboard(QWidget& form, bool now = false) {
+    if (!form.isVisible()) return;
+    form.raise();
+    form.activateWindow();
+    if (!now || !form.windowHandle() || !form.windowHandle()->isExposed()) return;
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection) return;
+    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(form.winId()), XCB_CURRENT_TIME);
+    xcb_flush(connection);
+}
+
+// While a modal form runs, the keyboard given from outside to a window it blocks goes back
+// to the form (the toolkit's own hand-over carries an old time and is ignored).
+class TBlockedFocusReturn : public QAbstractNativeEventFilter {
+public:
+    explicit TBlockedFocusReturn(QDialog& form) : form_(&form) {}
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t" || !form_) return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7F) != XCB_FOCUS_IN) return false;
+        const auto* focus = static_cast<const xcb_focus_in_event_t*>(message);
+        if (focus->detail == XCB_NOTIFY_DETAIL_POINTER || focus->mode == XCB_NOTIFY_MODE_GRAB ||
+            focus->mode == XCB_NOTIFY_MODE_UNGRAB)
+            return false;
+        if (QApplication::activeModalWidget() != form_) return false;
+        QWidget* target = QWidget::find(static_cast<WId>(focus->event));
+        if (!target || !Blocks(*target->window())) return false;
+        QTimer::singleShot(0, form_, [form = form_] {
+            if (form && QApplication::activeModalWidget() == form) TakeKeyboard(*form, true);
+        });
+        return false;
+    }
+
+private:
+    bool Blocks(QWidget& window) const {
+        if (&window == form_ || form_->isAncestorOf(&window)) return false;
+        if (form_->windowModality() == Qt::ApplicationModal) return true;
+        for (QWidget* owner = form_->parentWidget(); owner; owner = owner->parentWidget())
+            if (owner->window() == &window) return true;
+        return false;
+    }
+
+    QPointer<QDialog> form_;
+};
 } // namespace
 
 void CentreOverOwner(QWidget& form) {
@@ -63,7 +122,15 @@ int RunModal(QDialog& dialog) {
         CentreOverOwner(dialog);
     }
     if (const auto& runner = Runner()) return runner(dialog);
-    return dialog.exec();
+    // Once the form stands (exec shows it before its loop runs this), it holds the keyboard.
+    QTimer::singleShot(0, &dialog, [form = QPointer<QDialog>(&dialog)] {
+        if (form) TakeKeyboard(*form);
+    });
+    TBlockedFocusReturn focusReturn(dialog);
+    qApp->installNativeEventFilter(&focusReturn);
+    const int result = dialog.exec();
+    qApp->removeNativeEventFilter(&focusReturn);
+    return result;
 }
 
 void SetModalRunner(ModalRunner runner) { Runner() = std::move(runner); }

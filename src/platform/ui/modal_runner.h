@@ -10,7 +10,8 @@ namespace platform {
 
 // Shows the dialog modally and returns its result (QDialog::Accepted or Rejected).
 // Every modal form of the program goes through here. A form not placed yet (no stored
-// position moved it) opens centred over its owner.
+// position moved it) opens centred over its owner. Once shown, the form is raised and holds
+// the keyboard, also when the focus was moved to a window it blocks from outside.
 int RunModal(QDialog& dialog);
 
 // Moves the form so that its frame stands centred over its owner's (the window it belongs
