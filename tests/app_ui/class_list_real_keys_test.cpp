@@ -119,9 +119,18 @@ TEST_F(ClassListRealKeys, KeysAfterTheClassFormOfTheListThatOpensByItselfGiveWha
     // The list opens by itself a second after the last key; the first Down takes the focus
     // into it, the second reaches its second row, whose form Return opens.
     ToMainWindow({"type", "--delay", "120", "<div class=\""});
-    QTest::qWait(2500);
+    QTest::qWait(3000);
     ToMainWindow({"key", "--delay", "120", "Down", "Down", "Return"});
-    QTest::qWait(700);
+    // A loaded machine may take a while to show the form: wait for it rather than guess.
+    QString form;
+    clock.restart();
+    while (form.isEmpty() && clock.elapsed() < 20000) {
+        for (const QString& window : Xdotool({"search", "--onlyvisible", "--name", "klas|class"}).split('\n'))
+            if (!window.isEmpty() && window != mainWindow) form = window;
+        if (form.isEmpty()) QTest::qWait(200);
+    }
+    ASSERT_FALSE(form.isEmpty()) << "the class form did not open from the list";
+    QTest::qWait(300);
     // The form takes Escape, the editor the rest.
     ToMainWindow({"key", "Escape"});
     ToMainWindow({"type", "--delay", "120", "q\">"});
