@@ -83,11 +83,7 @@ TEST_F(ClassListRealKeys, KeysAfterTheClassFormOfTheListThatOpensByItselfGiveWha
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         << "xdotool is missing (scripts/install-deps installs it)";
     // As after an earlier run, without the welcome screen and the new-page wizard.
-    const fs::path data = env.UserDataDir();
-    for (const char* part : {"Settings", "Templates"})
-        app::CopyMissingUserData(platform::ShippedDataFolder() / part, data / part);
-    foundation::WriteSettingBool("Main", "FirstTimeRun600", false);
-    foundation::WriteSettingString("Main", "MultiUserPathV6", data.string() + "/");
+    SetUpEarlierRun();
     foundation::WriteSettingBool("Main", "Show_modeselector", false);
     foundation::WriteSettingBool("Main", "ShowNewPageWizard", false);
     foundation::WriteSettingBool("Main", "RunOnlyOnce", false);

@@ -20,14 +20,6 @@ namespace fs = std::filesystem;
 
 class ProgramStart : public vorlan::test::ProgramWindowTest {
 protected:
-    // A user data folder in place and the first start behind, as after an earlier run.
-    void SetUpEarlierRun() {
-        const fs::path data = env.UserDataDir();
-        for (const char* part : {"Settings", "Templates"})
-            app::CopyMissingUserData(platform::ShippedDataFolder() / part, data / part);
-        foundation::WriteSettingBool("Main", "FirstTimeRun600", false);
-        foundation::WriteSettingString("Main", "MultiUserPathV6", data.string() + "/");
-    }
     // Starts the program until it reports its window; its single-instance channel lives in
     // a runtime folder of its own, so that a copy running for the same user (which it
     // would hand its files to) does not matter.

@@ -3,6 +3,7 @@
 // run the program's own commands.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "app/start_up.h"
+#include "app/user_data_setup.h"
 #include "app/ui/main_window.h"
 #include "app/ui/message_boxes.h"
 #include "app/ui/program_start.h"
@@ -18,6 +20,8 @@
 #include "common/isolated_env.h"
 #include "documents/file_objects.h"
 #include "foundation/global_options.h"
+#include "foundation/settings_store.h"
+#include "platform/locations.h"
 #include "platform/ui/modal_runner.h"
 #include "program/program_plugins.h"
 #include "projects/active_project.h"
@@ -45,6 +49,14 @@ protected:
         app::InstallMessageBoxHooks();
     }
     void TearDown() override { ClearProgramWindowState(); }
+    // A user data folder in place and the first start behind, as after an earlier run.
+    void SetUpEarlierRun() {
+        const std::filesystem::path data = env.UserDataDir();
+        for (const char* part : {"Settings", "Templates"})
+            app::CopyMissingUserData(platform::ShippedDataFolder() / part, data / part);
+        foundation::WriteSettingBool("Main", "FirstTimeRun600", false);
+        foundation::WriteSettingString("Main", "MultiUserPathV6", data.string() + "/");
+    }
 };
 
 // The window made with the program's plug-ins, shown; its documents are closed and the

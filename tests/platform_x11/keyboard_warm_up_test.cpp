@@ -28,6 +28,8 @@
 #include "platform/ui/keyboard_warm_up.h"
 #include "platform/ui/x11_keyboard.h"
 
+#include "wait_for.h"
+
 extern char** environ;
 
 namespace {
@@ -43,18 +45,6 @@ bool ComposeTableRead() {
     for (const QString& m : Messages())
         if (m.contains(QStringLiteral("detected locale"))) return true;
     return false;
-}
-
-// Runs the event loop until `done` or about `ms` milliseconds.
-template <class F>
-bool WaitFor(F done, int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < ms) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return done();
 }
 
 class TKeyCounter : public QObject {
@@ -94,12 +84,12 @@ TEST(KeyboardWarmUp, TheComposeTableIsReadBeforeTheFirstKeyAndNoWidgetSeesThePre
     window.show();
     window.activateWindow();
     edit->setFocus();
-    ASSERT_TRUE(WaitFor([&] { return QGuiApplication::focusWindow() != nullptr && edit->hasFocus(); }, 5000));
+    ASSERT_TRUE(vorlan::test::WaitFor([&] { return QGuiApplication::focusWindow() != nullptr && edit->hasFocus(); }, 5000));
     EXPECT_FALSE(ComposeTableRead()) << "nothing read it before the warm-up";
 
     platform::WarmUpKeyboardInput();
-    EXPECT_TRUE(WaitFor(ComposeTableRead, 5000)) << "the table is read with no key typed";
-    WaitFor([] { return false; }, 300);
+    EXPECT_TRUE(vorlan::test::WaitFor(ComposeTableRead, 5000)) << "the table is read with no key typed";
+    vorlan::test::WaitFor([] { return false; }, 300);
     EXPECT_EQ(counter.presses, 0) << "the press is taken away before the widget";
     EXPECT_TRUE(edit->text().isEmpty());
 
@@ -118,7 +108,7 @@ TEST(KeyboardWarmUp, TheComposeTableIsReadBeforeTheFirstKeyAndNoWidgetSeesThePre
     press.same_screen = 1;
     xcb_send_event(connection, 0, press.event, XCB_EVENT_MASK_KEY_PRESS, reinterpret_cast<const char*>(&press));
     xcb_flush(connection);
-    EXPECT_TRUE(WaitFor([&] { return edit->text() == QStringLiteral("a"); }, 3000)) << edit->text().toStdString();
+    EXPECT_TRUE(vorlan::test::WaitFor([&] { return edit->text() == QStringLiteral("a"); }, 3000)) << edit->text().toStdString();
     EXPECT_EQ(counter.presses, 1);
     qInstallMessageHandler(nullptr);
 }

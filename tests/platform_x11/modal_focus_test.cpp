@@ -24,20 +24,11 @@
 
 #include "platform/ui/modal_runner.h"
 
+#include "wait_for.h"
+
 extern char** environ;
 
 namespace {
-
-template <class F>
-bool WaitUntil(F done, int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < ms) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return done();
-}
 
 // Runs xdotool with the arguments and waits for it; its exit status.
 int Xdotool(std::vector<std::string> args) {
@@ -108,14 +99,14 @@ int EscapeIntoModalForm(QDialog& dialog, F during) {
             dialog.done(QDialog::Accepted);
         });
         QTimer::singleShot(0, [&] {
-            if (!WaitUntil([&] { return dialog.windowHandle() && dialog.windowHandle()->isExposed(); }, 3000)) return;
+            if (!vorlan::test::WaitFor([&] { return dialog.windowHandle() && dialog.windowHandle()->isExposed(); }, 3000)) return;
             during();
-            WaitUntil([] { return false; }, 300);
+            vorlan::test::WaitFor([] { return false; }, 300);
             Xdotool({"key", "Escape"});
         });
         result = platform::RunModal(dialog);
     });
-    WaitUntil([&] { return result != -1; }, 8000);
+    vorlan::test::WaitFor([&] { return result != -1; }, 8000);
     return byEscape ? result : -1;
 }
 
@@ -125,11 +116,11 @@ TEST(ModalFocus, EscapeReachesTheFormAfterTheFocusWasGivenToTheWindowItBlocks) {
     char* argv[] = {name, nullptr};
     QApplication app(argc, argv);
     TOwner owner;
-    ASSERT_TRUE(WaitUntil([&] { return owner.window.isActiveWindow() && owner.edit->hasFocus(); }, 5000));
+    ASSERT_TRUE(vorlan::test::WaitFor([&] { return owner.window.isActiveWindow() && owner.edit->hasFocus(); }, 5000));
 
     TForm form(owner.window);
     const int result = EscapeIntoModalForm(form.dialog, [&] {
-        ASSERT_TRUE(WaitUntil([&] { return form.dialog.isActiveWindow(); }, 3000));
+        ASSERT_TRUE(vorlan::test::WaitFor([&] { return form.dialog.isActiveWindow(); }, 3000));
         Xdotool({"windowfocus", "--sync", WindowId(owner.window)});
     });
     EXPECT_EQ(result, QDialog::Rejected) << "Escape stayed with the blocked window";
