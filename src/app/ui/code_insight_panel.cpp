@@ -30,7 +30,7 @@ QString Q(const foundation::AnsiString& text) { return platform::AnsiToQStringDe
 // What a row shows: the name of a picker in the interface language, any other caption as it is.
 QString Shown(const documents::TCodeInsightItem& item) {
     const QString caption = Q(item.Caption);
-    return item.CaptionIsInterfaceText ? TrText("TMainFormx", caption.toUtf8().constData()) : caption;
+    return item.CaptionIsInterfaceText ? TrText("Vorlan", caption.toUtf8().constData()) : caption;
 }
 
 // The icon of an entry's image index (the images of the entries' kinds).

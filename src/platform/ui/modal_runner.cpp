@@ -2,6 +2,7 @@
 #include "platform/ui/modal_runner.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -128,9 +129,10 @@ int RunModal(QDialog& dialog) {
     });
     TBlockedFocusReturn focusReturn(dialog);
     qApp->installNativeEventFilter(&focusReturn);
-    const int result = dialog.exec();
-    qApp->removeNativeEventFilter(&focusReturn);
-    return result;
+    // Taken out however exec ends: the filter lives on this stack.
+    const std::unique_ptr<TBlockedFocusReturn, void (*)(TBlockedFocusReturn*)> installed(
+        &focusReturn, [](TBlockedFocusReturn* filter) { qApp->removeNativeEventFilter(filter); });
+    return dialog.exec();
 }
 
 void SetModalRunner(ModalRunner runner) { Runner() = std::move(runner); }
