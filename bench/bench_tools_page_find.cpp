@@ -18,6 +18,7 @@
 
 #include "bench_interleave.h"
 #include "bench_repeated_text.h"
+#include "bench_temp_folder.h"
 #include "documents/message_hooks.h"
 #include "tools/extended_searcher.h"
 
@@ -31,19 +32,13 @@ const char* const kUnit =
     "g\xC4\x99\xC5\x9Bl\xC4\x85 ja\xC5\xBA\xC5\x84 &amp; 2025</p>\n"
     "<div>\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xD0\xBC\xD0\xB8\xD1\x80 the end of the line, 10 # 1;</div>\n";
 
+// The page lives in the program's own temporary folder, removed when the program ends.
 struct Page {
-    fs::path dir, file;
+    fs::path dir = bench::ProgramTempFolder(), file = dir / "page.html";
     Page() {
-        dir = fs::temp_directory_path() / ("vorlan-bench-page-find-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        file = dir / "page.html";
         std::string text = bench::RepeatedText(kUnit, size_t{50} << 20, "<meta charset=\"utf-8\">\n");
         text += "<p>zebra</p>\n";
         std::ofstream(file, std::ios::binary) << text;
-    }
-    ~Page() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
 };
 
