@@ -244,9 +244,12 @@ TLaunch BrowserLaunch(const TLaunchItem& browser, const AnsiString& location) {
 
 bool StartDetached(const TLaunch& launch) {
     if (launch.program.empty()) return false;
+    // Program and arguments leave as native names: a path's letters outside the code page
+    // are its own, not references.
+    const auto native = [](const std::string& a) { return QString::fromStdString(platform::AnsiToNativePath(a)); };
     QStringList args;
-    for (const std::string& a : launch.arguments) args << platform::AnsiToQString(a);
-    return QProcess::startDetached(platform::AnsiToQString(launch.program), args);
+    for (const std::string& a : launch.arguments) args << native(a);
+    return QProcess::startDetached(native(launch.program), args);
 }
 
 } // namespace app

@@ -21,6 +21,7 @@
 #include "foundation/str_search.h"
 #include "foundation/text_replace.h"
 #include "foundation/wildcard.h"
+#include "language/lang_text.h"
 #include "language/parsers.h"
 #include "platform/ansi_text.h"
 
@@ -405,11 +406,11 @@ bool TFileObjects::SaveDocumentTo(int index, const AnsiString& nameIn)
             SelectDocument(index);
             const int answer = AskQuestion(
                 Txt("Pytanie"),
-                Txt("Uwaga! Dokument nie zawiera deklaracji kodowania znaków. Zgodnie z ustawieniami, zostanie on "
-                    "zapisany w kodowaniu ") +
-                    GetEncodingDisplayName(code) +
-                    Txt(", jednak w celu poprawnego odczytania konieczna jest odpowiednia deklaracja kodowania."
-                        "\r\n\r\nDodać deklarację kodowania do dokumentu?"),
+                language::FormatText(Txt("Uwaga! Dokument nie zawiera deklaracji kodowania znaków. Zgodnie z ustawieniami, "
+                               "zostanie on zapisany w kodowaniu %s, jednak w celu poprawnego odczytania konieczna "
+                               "jest odpowiednia deklaracja kodowania.\r\n\r\nDodać deklarację kodowania do "
+                               "dokumentu?"),
+                           {GetEncodingDisplayName(code)}),
                 kAskYesNoCancel);
             if (answer == mrCancel)
                 return false;

@@ -17,6 +17,7 @@
 #include "documents/file_objects.h"
 #include "foundation/ui/help_topics.h"
 #include "foundation/ui/task_dialog.h"
+#include "platform/ansi_text.h"
 #include "program_window_fixture.h"
 
 namespace {
@@ -165,6 +166,54 @@ TEST_F(HelpBrowser, PreviewAndMailSayWhichProgramIsMissing) {
             EXPECT_NE(shown.front().find(reported), std::string::npos) << what << ": " << shown.front();
         }
     }
+}
+
+// A page whose name holds letters outside the interface's code page reaches the browser and
+// the warning by its real name, never as character references.
+TEST_F(HelpBrowser, PreviewGivesAndShowsAPagesNameWithItsOwnLetters) {
+    const std::string name = "Cennik usług – żółw.html";
+    const fs::path page = env.Root() / name;
+    vorlan::test::WriteFileBytes(page, "<p>a</p>");
+    struct Restore {
+        foundation::AnsiString saved = foundation::HTML_Files_Filter;
+        ~Restore() { foundation::HTML_Files_Filter = saved; }
+    } restore;
+    foundation::HTML_Files_Filter = "*.htm;*.html";
+    TProgramWindow window;
+    ASSERT_TRUE(documents::FileObjects().OpenDocument(platform::NativeToAnsiPath(page.string()), true));
+    const auto run = [&] {
+        std::vector<std::string> shown;
+        const vorlan::test::TModalAnswers answers([&](QDialog& dialog) {
+            if (auto* box = dynamic_cast<foundation::TTaskDialog*>(&dialog)) shown.push_back(box->Content().toStdString());
+            return static_cast<int>(QDialog::Rejected);
+        });
+        window->Action("BTN_Podglad")->trigger();
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 10000 && shown.empty() && !fs::exists(opener_ / "asked"))
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QTest::qWait(200);
+        return shown;
+    };
+    // The desktop's opener missing: the warning names the page as it is called.
+    app::BrowsersList.clear();
+    PathWithOpener(-1);
+    const std::vector<std::string> shown = run();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown.front().find(name), std::string::npos) << shown.front();
+    EXPECT_EQ(shown.front().find("&#"), std::string::npos) << shown.front();
+    // The opener, and a browser of the program's own list, are given the real file.
+    PathWithOpener(0);
+    EXPECT_TRUE(run().empty());
+    EXPECT_EQ(vorlan::test::ReadFileBytes(opener_ / "asked"), page.string() + "\n");
+    fs::remove(opener_ / "asked");
+    const fs::path browser = opener_ / "przegladarka";
+    vorlan::test::WriteFileBytes(browser, "#!/bin/sh\necho \"$1\" >> \"" + (opener_ / "asked").string() + "\"\n");
+    fs::permissions(browser, fs::perms::owner_all);
+    app::BrowsersList = browser.string() + "%Przegladarka%PD% \r";
+    EXPECT_TRUE(run().empty());
+    EXPECT_EQ(vorlan::test::ReadFileBytes(opener_ / "asked"), page.string() + "\n");
+    app::BrowsersList.clear();
 }
 
 } // namespace

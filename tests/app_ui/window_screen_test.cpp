@@ -12,7 +12,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "app/ui/main_window.h"
 #include "documents/file_objects.h"
+#include "foundation/settings_store.h"
 #include "editor/ui/editor_widget.h"
 #include "program_window_fixture.h"
 
@@ -158,6 +160,46 @@ TEST_F(WindowScreen, AWindowThatGrowsStaysInTheWorkAreaOrKeepsItsTitleBarOnScree
             EXPECT_GE(window->height(), least) << "the least size is kept";
         }
     }
+}
+
+// A window saved on one screen comes back on another as the same part of the screen, inside
+// its work area and never below a usable size.
+TEST(RestoredWindow, TakesThePartOfTheScreenItTookBefore) {
+    struct TCase {
+        const char* what;
+        QRect normal, saved, area, expected;
+    };
+    const QSize usable(640, 480);
+    const TCase cases[] = {
+        {"the same screen", {50, 40, 900, 700}, {0, 0, 1600, 1000}, {0, 0, 1600, 1000}, {50, 40, 900, 700}},
+        {"a larger screen on a smaller", {100, 100, 1400, 900}, {0, 0, 1600, 1000}, {0, 0, 800, 600}, {50, 60, 700, 540}},
+        {"a smaller screen on a larger", {0, 0, 800, 600}, {0, 0, 800, 600}, {0, 0, 1024, 768}, {0, 0, 1024, 768}},
+        {"scaled below the usable size", {0, 0, 600, 400}, {0, 0, 1600, 1000}, {0, 0, 1024, 768}, {0, 0, 640, 480}},
+        {"the usable size larger than the screen", {0, 0, 300, 234}, {}, {0, 0, 600, 400}, {0, 0, 600, 400}},
+        {"unknown screen, a strip", {10, 20, 533, 234}, {}, {0, 0, 800, 600}, {10, 20, 640, 480}},
+        {"off the screen's right and bottom", {1200, 900, 800, 600}, {}, {0, 0, 1600, 1000}, {800, 400, 800, 600}},
+        {"a work area below a top panel", {0, 0, 1000, 800}, {0, 0, 1000, 800}, {0, 30, 1000, 770}, {0, 30, 1000, 770}},
+    };
+    for (const TCase& c : cases) {
+        const QRect got = app::RestoredWindowGeometry(c.normal, c.saved, c.area, usable);
+        EXPECT_EQ(got, c.expected) << c.what << ": " << got.x() << "," << got.y() << " " << got.width() << "x" << got.height();
+    }
+}
+
+// The settings of a window closed on a 1600x1000 screen, read at a start on this smaller one.
+TEST_F(WindowScreen, AWindowSavedOnALargerScreenComesBackAsLargeAPartOfThisOne) {
+    {
+        TProgramWindow window;
+        window->SaveWindowSettings();
+    }
+    foundation::WriteSettingString("Windows\\MainFormx", "NormalGeometry", "100,100,1400,900");
+    foundation::WriteSettingString("Windows\\MainFormx", "WorkArea", "0,0,1600,1000");
+    TProgramWindow window;
+    Settle();
+    const QRect room = window->screen()->availableGeometry();
+    EXPECT_EQ(window->width(), room.width() * 1400 / 1600);
+    EXPECT_EQ(window->height(), room.height() * 900 / 1000);
+    ExpectFrameInWorkArea(window, "restored");
 }
 
 } // namespace

@@ -99,13 +99,15 @@ QString PreviewLocation(TMainFormx& window) {
         foundation::ShowMessageDlg(foundation::kMsgError, "Błąd!", "Wywołanie podglądu nie powiodło się! Adres URL jest nieprawidłowy.");
         return {};
     }
-    return platform::AnsiToQString(target.location);
+    // A path or address with its own letters: a browser is given the real name, and a message
+    // shows it as the user wrote it.
+    return QString::fromStdString(platform::AnsiToNativePath(target.location));
 }
 
 void RunBrowser(TMainFormx& window, const TLaunchItem& browser) {
     const QString location = PreviewLocation(window);
     if (location.isEmpty()) return;
-    if (!StartDetached(BrowserLaunch(browser, platform::QStringToAnsi(location))))
+    if (!StartDetached(BrowserLaunch(browser, platform::NativeToAnsiPath(location.toStdString()))))
         foundation::ShowMessageDlg(foundation::kMsgError, "Błąd!", "Nie udało się uruchomić przeglądarki!");
 }
 

@@ -1,10 +1,13 @@
 // The program's one main window (TMainFormx).
 #include "app/insert_file.h"
 #include "app/ui/main_window.h"
+#include "platform/ui/form_screen_fit.h"
 #include "documents/insertion.h"
 #include "app/ui/editor_activity.h"
 #include "app/ui/hint_display_time.h"
 
+#include <algorithm>
+#include <QScreen>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -124,6 +127,8 @@ TMainFormx::TMainFormx(QWidget* parent) : QMainWindow(parent) {
     documents::SetFileObjectsHooks(std::move(hooks));
     Docs().OnListChanged = [this](documents::TFileObjects& list) { ShowDocument(list.GetActiveIndex()); };
 
+    // Dialogs larger than a small screen scroll, with their closing buttons in view.
+    platform::KeepFormsOnScreen();
     ApplyStartLook();
     RestoreWindowSettings();
     ShowDocument(Docs().GetActiveIndex());
@@ -377,10 +382,41 @@ void TMainFormx::UpdateCaption() {
     LBL_Status_Help->setText(index >= 0 ? PathToQ(documents::ShownFileName(Docs().GetFileName(index))) : QString());
 }
 
+namespace {
+
+// A rectangle kept as "x,y,width,height"; an invalid one when missing or unreadable.
+QRect RectSetting(const char* section, const char* name) {
+    const QStringList parts = QString::fromStdString(foundation::ReadSettingString(section, name, "")).split(',');
+    if (parts.size() != 4) return {};
+    int v[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        v[i] = parts[i].trimmed().toInt(&ok);
+        if (!ok) return {};
+    }
+    return QRect(v[0], v[1], v[2], v[3]);
+}
+
+void WriteRectSetting(const char* section, const char* name, const QRect& r) {
+    foundation::WriteSettingString(section, name, QStringLiteral("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString());
+}
+
+} // namespace
+
 void TMainFormx::RestoreWindowSettings() {
     const std::string geometry = foundation::ReadSettingString(kWindowSection, "Geometry", "");
     if (!geometry.empty()) restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(geometry)));
     else resize(1000, 700);
+    // Qt fits a window saved on another screen by its own rule, which can leave it a strip a
+    // few hundred pixels tall: it takes the part of the screen it took before instead.
+    if (QScreen* screen = this->screen(); screen && !geometry.empty() && !isMaximized()) {
+        const QRect area = screen->availableGeometry();
+        const QRect saved = RectSetting(kWindowSection, "WorkArea");
+        QRect normal = RectSetting(kWindowSection, "NormalGeometry");
+        if (!normal.isValid()) normal = this->geometry();
+        const QSize usable(std::max(640, menuBar()->sizeHint().width()), 480);
+        setGeometry(RestoredWindowGeometry(normal, saved, area, usable));
+    }
     // The layout is stored as it was before full screen; full screen is entered after it.
     ApplyViewFlags();
     const std::string state = foundation::ReadSettingString(kWindowSection, "State", "");
@@ -400,6 +436,8 @@ void TMainFormx::SaveWindowSettings() {
     if (full) EnterFullScreen();
     foundation::WriteSettingsAtomically([&] {
         foundation::WriteSettingString(kWindowSection, "Geometry", geometry.toStdString());
+        WriteRectSetting(kWindowSection, "NormalGeometry", normalGeometry());
+        if (const QScreen* screen = this->screen()) WriteRectSetting(kWindowSection, "WorkArea", screen->availableGeometry());
         foundation::WriteSettingString(kWindowSection, "State", state.toStdString());
         foundation::WriteSettingBool("View_Main", "FullScreen", full);
         SaveViewFlags();

@@ -54,6 +54,10 @@ class TCodeInsightPanel;
 // not fit; the window is then bounded and moved into the work area (a maximized one back to
 // the work area). True when it changed anything; nothing is done to a window already inside.
 bool FitWindowToScreen(QMainWindow* window, QDockWidget* shown = nullptr);
+// Where a window saved with the normal geometry `normal` on a screen whose work area was
+// `saved` (invalid when not known) comes back on the work area `area`: as large a part of the
+// screen as it was, never below `usable` (nor above the work area), and inside it.
+QRect RestoredWindowGeometry(const QRect& normal, const QRect& saved, const QRect& area, const QSize& usable);
 // The panel a tool window shows, and giving it one: the panel sits in a scroll area, so that
 // the tool window can be made smaller than the panel's least size.
 QWidget* PanelFrame(const QDockWidget* dock);

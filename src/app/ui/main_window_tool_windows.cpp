@@ -210,6 +210,23 @@ bool FitWindowToScreen(QMainWindow* window, QDockWidget* shown) {
     return changed;
 }
 
+QRect RestoredWindowGeometry(const QRect& normal, const QRect& saved, const QRect& area, const QSize& usable) {
+    if (!area.isValid()) return normal;
+    QRect placed = normal;
+    if (saved.isValid() && saved.size() != area.size()) {
+        const double sx = double(area.width()) / saved.width(), sy = double(area.height()) / saved.height();
+        placed = QRect(area.left() + qRound((normal.left() - saved.left()) * sx),
+                       area.top() + qRound((normal.top() - saved.top()) * sy), qRound(normal.width() * sx),
+                       qRound(normal.height() * sy));
+    }
+    placed.setSize(placed.size().expandedTo(usable).boundedTo(area.size()));
+    if (placed.right() > area.right()) placed.moveRight(area.right());
+    if (placed.bottom() > area.bottom()) placed.moveBottom(area.bottom());
+    if (placed.left() < area.left()) placed.moveLeft(area.left());
+    if (placed.top() < area.top()) placed.moveTop(area.top());
+    return placed;
+}
+
 void TMainFormx::FitToScreenLater(QDockWidget* shown, bool grown) {
     // Asked by a command (not by a resize): the window may take a few more steps to settle.
     if (!grown) fitSteps_ = 0;

@@ -1,6 +1,7 @@
 // The gallery wizard's table, files, thumbnail and PNG pages (TfrmGallery) and the rules enabling their controls.
 #include "images/ui/gallery_wizard.h"
 
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -285,7 +286,8 @@ void TfrmGallery::BuildThumbnailPage(QVBoxLayout* l)
     }
     dg->addWidget(new QLabel(Q("Opis dla rysunku:"), descPage), row, 0);
     EDT_Rys_Desc = Edit(descPage, "EDT_Rys_Desc");
-    EDT_Rys_Desc->setText(Q("Rys %d: "));
+    // The figure's label is written into the gallery: it starts in the interface's language.
+    EDT_Rys_Desc->setText(QCoreApplication::translate("Vorlan", "Rys %d: "));
     dg->addWidget(EDT_Rys_Desc, row, 1);
     dg->setRowStretch(row + 1, 1);
     tabs->addTab(descPage, Q("Ustawienia opisów miniaturek"));

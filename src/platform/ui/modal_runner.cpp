@@ -1,5 +1,6 @@
 // The one place where modal forms are shown.
 #include "platform/ui/modal_runner.h"
+#include "platform/ui/form_screen_fit.h"
 
 #include <algorithm>
 #include <memory>
@@ -117,6 +118,7 @@ void CentreOverOwner(QWidget& form) {
 }
 
 int RunModal(QDialog& dialog) {
+    if (dialog.isWindow()) FitFormToScreen(dialog);
     if (dialog.isWindow() && !dialog.testAttribute(Qt::WA_Moved)) {
         // The size the form opens with, so that it is centred as it will stand.
         if (!dialog.testAttribute(Qt::WA_Resized)) dialog.adjustSize();

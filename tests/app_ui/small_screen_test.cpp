@@ -1,0 +1,151 @@
+// Every form the window's commands open, on an 800x600 screen (the test platform's): each
+// fits the screen's work area, and its closing buttons stand in view, not scrolled away.
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLayout>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWizard>
+#include <gtest/gtest.h>
+
+#include "app/action_list.h"
+#include "app/ui/first_run_dialog.h"
+#include "english_walk.h"
+#include "platform/ui/form_screen_fit.h"
+#include "platform/ui/modal_runner.h"
+#include "program_window_fixture.h"
+
+namespace {
+
+using vorlan::test::TFindings;
+using vorlan::test::TProgramWindow;
+using vorlan::test::TWalk;
+
+// What a window manager's frame may take around a form.
+constexpr int kFrameWidth = 16, kFrameHeight = 48;
+
+QString Plain(QString text) { return text.remove(QLatin1Char('&')).trimmed(); }
+
+bool IsClosingButton(const QAbstractButton& button) {
+    if (qobject_cast<const QDialogButtonBox*>(button.parentWidget())) return true;
+    static const std::set<QString> names = {"OK",     "Anuluj",     "Zamknij", "Zastosuj i zamknij", "Cancel", "Close",
+                                            "Gotowe", "Apply and close",     "Finish",  "Zakończ"};
+    return names.count(Plain(button.text())) > 0;
+}
+
+// Whether the button shows whole: inside the form and inside each widget it stands in (a
+// scroll area's viewport hides what is scrolled away).
+bool InView(const QAbstractButton& button, const QWidget& form) {
+    for (const QWidget* holder = button.parentWidget(); holder; holder = holder->parentWidget()) {
+        const QRect rect(button.mapTo(holder, QPoint(0, 0)), button.size());
+        if (!holder->rect().contains(rect)) return false;
+        if (holder == &form) return true;
+    }
+    return false;
+}
+
+// Reads every form as it is shown: its size against the screen, its closing buttons.
+class TScreenCheck : public QObject {
+public:
+    std::map<std::string, std::string> problems;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
+        auto* form = static_cast<QWidget*>(watched);
+        if (!form->isWindow() || !qobject_cast<QDialog*>(form)) return false;
+        // As the program does for every form shown (the walk shows them itself).
+        platform::FitFormToScreen(*form);
+        if (form->layout()) form->layout()->activate();
+        const QRect area = form->screen()->availableGeometry();
+        const QSize room(area.width() - kFrameWidth, area.height() - kFrameHeight);
+        const std::string name = form->objectName().isEmpty() ? form->metaObject()->className() : form->objectName().toStdString();
+        const QSize size = form->size().expandedTo(form->minimumSize());
+        if (size.width() > room.width() || size.height() > room.height())
+            problems[name] = std::to_string(size.width()) + "x" + std::to_string(size.height());
+        for (QAbstractButton* button : form->findChildren<QAbstractButton*>()) {
+            if (!button->isVisibleTo(form) || !IsClosingButton(*button) || button->window() != form) continue;
+            if (!InView(*button, *form)) problems[name + ": " + Plain(button->text()).toStdString()] = "not in view";
+        }
+        return false;
+    }
+};
+
+class SmallScreen : public vorlan::test::IsolatedTest, public TFindings {
+protected:
+    void SetUp() override {
+        Begin();
+        qApp->installEventFilter(&check);
+    }
+    void TearDown() override {
+        qApp->removeEventFilter(&check);
+        End();
+    }
+
+    std::string Report() const {
+        std::string text;
+        for (const auto& [what, why] : check.problems) text += "\n  " + what + ": " + why;
+        return text;
+    }
+
+    static size_t Cut() { return app::MainActionList().size() * 3 / 4; }
+
+    TScreenCheck check;
+};
+
+// A form larger than the screen scrolls its content and keeps its closing row below it.
+TEST_F(SmallScreen, AFormLargerThanTheScreenScrollsWithItsButtonsInView) {
+    QDialog form;
+    form.setObjectName("Wielki");
+    auto* layout = new QVBoxLayout(&form);
+    auto* body = new QWidget;
+    body->setMinimumSize(1200, 900);
+    layout->addWidget(body);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    layout->addWidget(buttons);
+    form.show();
+    EXPECT_TRUE(check.problems.empty()) << Report();
+    EXPECT_TRUE(InView(*buttons->button(QDialogButtonBox::Ok), form));
+    // A form that fits is left as it is.
+    QDialog small;
+    auto* smallLayout = new QVBoxLayout(&small);
+    auto* ok = new QPushButton("OK");
+    smallLayout->addWidget(new QWidget);
+    smallLayout->addWidget(ok);
+    small.show();
+    EXPECT_EQ(ok->parentWidget(), &small);
+    EXPECT_TRUE(check.problems.empty()) << Report();
+}
+
+TEST_F(SmallScreen, EveryFormOfTheTablesFirstPartFitsAndKeepsItsButtonsInView) {
+    {
+        const TProgramWindow window;
+        TWalk walk(*this, *window);
+        walk.Commands(true, 0, Cut());
+    }
+    EXPECT_TRUE(check.problems.empty()) << Report();
+}
+
+TEST_F(SmallScreen, EveryFormOfTheTablesSecondPartFitsAndKeepsItsButtonsInView) {
+    {
+        const TProgramWindow window;
+        TWalk walk(*this, *window);
+        walk.Commands(true, Cut(), SIZE_MAX);
+        walk.Panels();
+        // The form of a first start, which no command opens.
+        app::TFRM_FirstTime first(window.window.get());
+        first.terminateProcess = [] {};
+        first.show();
+        first.hide();
+    }
+    EXPECT_TRUE(check.problems.empty()) << Report();
+}
+
+} // namespace
