@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLayout>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -52,27 +53,31 @@ bool InView(const QAbstractButton& button, const QWidget& form) {
     return false;
 }
 
-// Reads every form as it is shown: its size against the screen, its closing buttons.
+// Reads every form the program showed: its size against the screen, its closing buttons.
 class TScreenCheck : public QObject {
 public:
     std::map<std::string, std::string> problems;
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
+        // Read as it goes, when it has stood on the screen laid out.
+        if (event->type() != QEvent::Hide || !watched->isWidgetType()) return false;
         auto* form = static_cast<QWidget*>(watched);
         if (!form->isWindow() || !qobject_cast<QDialog*>(form)) return false;
-        // As the program does for every form shown (the walk shows them itself).
-        platform::FitFormToScreen(*form);
-        if (form->layout()) form->layout()->activate();
         const QRect area = form->screen()->availableGeometry();
         const QSize room(area.width() - kFrameWidth, area.height() - kFrameHeight);
-        const std::string name = form->objectName().isEmpty() ? form->metaObject()->className() : form->objectName().toStdString();
+        std::string name = form->objectName().isEmpty() ? form->metaObject()->className() : form->objectName().toStdString();
+        if (auto* box = qobject_cast<QMessageBox*>(form)) name += " \"" + box->text().left(60).toStdString() + "\"";
         const QSize size = form->size().expandedTo(form->minimumSize());
         if (size.width() > room.width() || size.height() > room.height())
             problems[name] = std::to_string(size.width()) + "x" + std::to_string(size.height());
         for (QAbstractButton* button : form->findChildren<QAbstractButton*>()) {
             if (!button->isVisibleTo(form) || !IsClosingButton(*button) || button->window() != form) continue;
-            if (!InView(*button, *form)) problems[name + ": " + Plain(button->text()).toStdString()] = "not in view";
+            if (!InView(*button, *form)) {
+                const QPoint at = button->mapTo(form, QPoint(0, 0));
+                problems[name + ": " + Plain(button->text()).toStdString()] =
+                    "not in view (at " + std::to_string(at.x()) + "," + std::to_string(at.y()) + " in " +
+                    std::to_string(form->width()) + "x" + std::to_string(form->height()) + ")";
+            }
         }
         return false;
     }
@@ -102,6 +107,7 @@ protected:
 
 // A form larger than the screen scrolls its content and keeps its closing row below it.
 TEST_F(SmallScreen, AFormLargerThanTheScreenScrollsWithItsButtonsInView) {
+    platform::KeepFormsOnScreen();
     QDialog form;
     form.setObjectName("Wielki");
     auto* layout = new QVBoxLayout(&form);
@@ -111,8 +117,10 @@ TEST_F(SmallScreen, AFormLargerThanTheScreenScrollsWithItsButtonsInView) {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     layout->addWidget(buttons);
     form.show();
-    EXPECT_TRUE(check.problems.empty()) << Report();
+    QApplication::processEvents();
     EXPECT_TRUE(InView(*buttons->button(QDialogButtonBox::Ok), form));
+    form.hide();
+    EXPECT_TRUE(check.problems.empty()) << Report();
     // A form that fits is left as it is.
     QDialog small;
     auto* smallLayout = new QVBoxLayout(&small);
@@ -120,6 +128,8 @@ TEST_F(SmallScreen, AFormLargerThanTheScreenScrollsWithItsButtonsInView) {
     smallLayout->addWidget(new QWidget);
     smallLayout->addWidget(ok);
     small.show();
+    QApplication::processEvents();
+    small.hide();
     EXPECT_EQ(ok->parentWidget(), &small);
     EXPECT_TRUE(check.problems.empty()) << Report();
 }

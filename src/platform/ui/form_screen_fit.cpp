@@ -51,16 +51,15 @@ bool IsButtonRow(QLayoutItem* item) {
     return any;
 }
 
-// Puts the widget's layout into a scroll area that takes its place; a closing row at the
-// layout's bottom stays outside, below it. The content's least size, for the caller to size by.
-QSize ScrollContent(QWidget& holder) {
+// Puts the widget's layout into a scroll area that takes its place; the closing buttons at the
+// layout's end (a row at its bottom, or a column at its right) stay outside, beside it.
+void ScrollContent(QWidget& holder) {
     QLayout* layout = holder.layout();
-    const QSize least = layout->totalMinimumSize();
     const QMargins margins = layout->contentsMargins();
     QLayoutItem* buttons = nullptr;
-    if (auto* box = qobject_cast<QBoxLayout*>(layout);
-        box && box->direction() == QBoxLayout::TopToBottom && box->count() > 1 && IsButtonRow(box->itemAt(box->count() - 1)))
-        buttons = box->takeAt(box->count() - 1);
+    auto* box = qobject_cast<QBoxLayout*>(layout);
+    const bool across = box && (box->direction() == QBoxLayout::LeftToRight || box->direction() == QBoxLayout::RightToLeft);
+    if (box && box->count() > 1 && IsButtonRow(box->itemAt(box->count() - 1))) buttons = box->takeAt(box->count() - 1);
     auto* content = new QWidget;
     content->setLayout(layout);  // takes the layout and its widgets from the holder
     layout->setSizeConstraint(QLayout::SetDefaultConstraint);
@@ -69,21 +68,22 @@ QSize ScrollContent(QWidget& holder) {
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setWidgetResizable(true);
     scroller->setWidget(content);
-    auto* outer = new QVBoxLayout(&holder);
+    auto* outer = new QBoxLayout(across ? box->direction() : QBoxLayout::TopToBottom, &holder);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroller, 1);
-    if (buttons) {
-        auto* row = new QHBoxLayout;
-        row->setContentsMargins(margins.left(), 0, margins.right(), margins.bottom());
-        if (QWidget* widget = buttons->widget()) {
-            row->addWidget(widget);
-            delete buttons;  // the item, not the widget
-        } else {
-            row->addLayout(buttons->layout());
-        }
-        outer->addLayout(row);
+    if (!buttons) return;
+    auto* place = new QBoxLayout(across ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    if (across)
+        place->setContentsMargins(0, margins.top(), margins.right(), margins.bottom());
+    else
+        place->setContentsMargins(margins.left(), 0, margins.right(), margins.bottom());
+    if (QWidget* widget = buttons->widget()) {
+        place->addWidget(widget);
+        delete buttons;  // the item, not the widget
+    } else {
+        place->addLayout(buttons->layout());
     }
-    return least;
+    outer->addLayout(place);
 }
 
 class TScreenFitFilter : public QObject {
@@ -102,6 +102,10 @@ public:
 
 void FitFormToScreen(QWidget& form) {
     if (form.property(kFitted).toBool()) return;
+    // Qt's own dialogs size themselves to the screen (a message box wraps its text).
+    for (const char* own : {"QMessageBox", "QFileDialog", "QColorDialog", "QFontDialog", "QInputDialog", "QProgressDialog",
+                            "QErrorMessage", "QPrintDialog", "QPageSetupDialog", "QPrintPreviewDialog"})
+        if (form.metaObject()->className() == QByteArray(own)) return;
     const QSize room = Room(form);
     if (!room.isValid()) return;
     form.setProperty(kFitted, true);
@@ -119,7 +123,8 @@ void FitFormToScreen(QWidget& form) {
             if (QWizardPage* page = wizard->page(id); page && page->layout()) ScrollContent(*page);
         want = least;
     } else if (form.layout()) {
-        want = ScrollContent(form) + QSize(bar, bar);
+        ScrollContent(form);
+        want = least + QSize(bar, bar);
     } else {
         want = least;
     }
