@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
@@ -53,7 +54,7 @@ bool IsButtonRow(QLayoutItem* item) {
 
 // Puts the widget's layout into a scroll area that takes its place; the closing buttons at the
 // layout's end (a row at its bottom, or a column at its right) stay outside, beside it.
-void ScrollContent(QWidget& holder) {
+void ScrollContent(QWidget& holder, int roomWidth) {
     QLayout* layout = holder.layout();
     const QMargins margins = layout->contentsMargins();
     QLayoutItem* buttons = nullptr;
@@ -80,8 +81,24 @@ void ScrollContent(QWidget& holder) {
     if (QWidget* widget = buttons->widget()) {
         place->addWidget(widget);
         delete buttons;  // the item, not the widget
+    } else if (QLayout* row = buttons->layout(); !across && row->minimumSize().width() > roomWidth) {
+        // Too wide for the screen: its check boxes go on a line of their own above the buttons.
+        auto* checks = new QHBoxLayout;
+        for (int i = 0; i < row->count();) {
+            QWidget* widget = row->itemAt(i)->widget();
+            if (widget && !qobject_cast<QPushButton*>(widget) && !qobject_cast<QDialogButtonBox*>(widget)) {
+                delete row->takeAt(i);
+                checks->addWidget(widget);
+            } else {
+                ++i;
+            }
+        }
+        checks->addStretch(1);
+        place->setDirection(QBoxLayout::TopToBottom);
+        place->addLayout(checks);
+        place->addLayout(row);
     } else {
-        place->addLayout(buttons->layout());
+        place->addLayout(row);
     }
     outer->addLayout(place);
 }
@@ -116,17 +133,16 @@ void FitFormToScreen(QWidget& form) {
         return;
     }
     const int bar = form.style() ? form.style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 16;
-    QSize want;
+    // The size it would have taken, as much of it as the screen holds.
+    QSize want = form.sizeHint().expandedTo(least);
+    if (form.testAttribute(Qt::WA_Resized)) want = want.expandedTo(form.size());
     if (auto* wizard = qobject_cast<QWizard*>(&form)) {
         // The wizard's own buttons stay; each page scrolls.
         for (int id : wizard->pageIds())
-            if (QWizardPage* page = wizard->page(id); page && page->layout()) ScrollContent(*page);
-        want = least;
+            if (QWizardPage* page = wizard->page(id); page && page->layout()) ScrollContent(*page, room.width());
     } else if (form.layout()) {
-        ScrollContent(form);
-        want = least + QSize(bar, bar);
-    } else {
-        want = least;
+        ScrollContent(form, room.width());
+        want += QSize(bar, bar);
     }
     form.setMinimumSize(form.minimumSize().boundedTo(room));
     if (form.layout()) form.layout()->activate();
