@@ -289,6 +289,7 @@ TVorClientSftp::Attempt TVorClientSftp::TryConnect(AnsiString& offered, bool& mi
         Fail("< SSH/SFTP ERROR ", ssh_get_error(ss.ssh), true);
         return Attempt::Failed;
     }
+    Moved(1);  // each step of the log-in answered counts as moving
     // The host key: its SHA-256 fingerprint must equal the trusted one.
     ssh_key key = nullptr;
     offered = "(unknown)";
@@ -357,6 +358,7 @@ TVorClientSftp::Attempt TVorClientSftp::TryConnect(AnsiString& offered, bool& mi
         Fail("< SSH/SFTP ERROR ", AnsiString("Authentication failed: ") + ssh_get_error(ss.ssh), false);
         return Attempt::Failed;
     }
+    Moved(1);
     Log("< SSH CONNECT OK");
     Log("> SFTP INIT");
     ss.sftp = sftp_new(ss.ssh);
@@ -624,6 +626,7 @@ bool TVorClientSftp::RemoveTree(const AnsiString& path) {
     bool ok = true;
     sftp_attributes a;
     while (ok && (a = sftp_readdir(session_->sftp, dir)) != nullptr) {
+        Moved(1);
         const std::string name = a->name ? a->name : "";
         const bool folder = a->type == SSH_FILEXFER_TYPE_DIRECTORY;
         sftp_attributes_free(a);

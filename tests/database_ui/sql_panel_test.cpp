@@ -457,7 +457,7 @@ TEST_F(SqlPanel, ThePreviewShowsAValueWithANulWhole) {
     ASSERT_EQ(grid->rowCount(), 1);
     for (int column : {1, 2}) {
         SCOPED_TRACE(column);
-        EXPECT_EQ(grid->data(grid->index(0, column), Qt::DisplayRole).toString(), QString::fromUtf8("a\u2400b\u2400"));
+        EXPECT_EQ(grid->data(grid->index(0, column), Qt::DisplayRole).toString(), QStringLiteral("a\\0b\\0"));
         EXPECT_EQ(grid->data(grid->index(0, column), Qt::EditRole).toString(), QString::fromUtf16(u"a\0b\0", 4));
     }
 }
