@@ -569,7 +569,8 @@ TEST_F(SqlPanel, AnExportCutByTheServerIsAnErrorAndKeepsTheOldFile) {
                 EXPECT_EQ(dlg.result(), QDialog::Accepted);
                 EXPECT_TRUE(shown.empty()) << shown.front();
                 const std::string text = vorlan::test::ReadFileBytes(file);
-                EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), sql ? 1000 : 1001);  // CSV: the names first
+                // A line before the rows: CSV's names, SQL's character set.
+                EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1001);
                 vorlan::test::WriteFileBytes(file, "the old export");
             }
         }

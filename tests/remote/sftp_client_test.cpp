@@ -573,42 +573,54 @@ TEST_F(SftpClient, AStalledDownloadTimesOutAndKeepsThePartForAResume) {
     fs::remove_all(dir);
 }
 
-// A slow line that keeps moving is no silent server: every byte that moves counts, though
-// a whole answer (or the server's word on a written block) takes longer than the limit.
+// A slow line that keeps moving is no silent server: what is under way shrinks until each
+// answer (or the server's word on a written block) comes well within the limit.
 TEST_F(SftpClient, ASlowButMovingTransferNeverTimesOut) {
     const fs::path dir = gSftpClientSshd->folder / "files" / "slow";
     fs::create_directories(dir);
-    const size_t size = 16u << 10;
-    WriteRandomFile(dir / "down.bin", size, 43);
-    WriteRandomFile(Local("slow-up.bin"), size, 44);
     const struct {
-        const char* what;
-        std::function<bool(TVorClientSftp&)> run;
-        fs::path result, expected;
-    } cases[] = {
-        {"download", [&](TVorClientSftp& c) { return c.DownloadFile((dir / "down.bin").string(), Local("slow-down.bin").string(), false); },
-         Local("slow-down.bin"), dir / "down.bin"},
-        {"upload", [&](TVorClientSftp& c) { return c.UploadFile((dir / "up.bin").string(), Local("slow-up.bin").string(), {}, false); },
-         dir / "up.bin", Local("slow-up.bin")},
-    };
-    for (const auto& k : cases) {
-        SCOPED_TRACE(k.what);
-        StallingRelay relay(gSftpClientSshd->port, true);
-        Sshd viaRelay;
-        viaRelay.folder = gSftpClientSshd->folder;
-        viaRelay.port = relay.Port();
-        auto c = MakeClient(&viaRelay);
-        ASSERT_TRUE(c->Connect()) << c->LastErrorText() << log;
+        const char* line;
+        int bytesPerTick;  // every 100 ms, each way
+        int limitMs;
+        size_t size;
+    } lines[] = {
         // Some 4 KB/s: the file alone takes twice the limit.
-        c->InactivityTimeoutMs = 2000;
-        relay.Throttle(400, 100);
-        auto operation = std::async(std::launch::async, [&] { return k.run(*c); });
-        const bool answered = operation.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
-        if (!answered) c->Abort();
-        const bool ok = operation.get();
-        EXPECT_TRUE(answered) << "the transfer hung";
-        EXPECT_TRUE(ok) << c->LastErrorText();
-        EXPECT_TRUE(ReadText(k.result) == ReadText(k.expected));
+        {"4 KB/s", 400, 2000, 16u << 10},
+        // 800 B/s: the file alone takes half as long again as a limit of ten seconds.
+        {"800 B/s", 80, 10000, 12u << 10},
+    };
+    for (const auto& l : lines) {
+        SCOPED_TRACE(l.line);
+        WriteRandomFile(dir / "down.bin", l.size, 43);
+        WriteRandomFile(Local("slow-up.bin"), l.size, 44);
+        const struct {
+            const char* what;
+            std::function<bool(TVorClientSftp&)> run;
+            fs::path result, expected;
+        } cases[] = {
+            {"download", [&](TVorClientSftp& c) { return c.DownloadFile((dir / "down.bin").string(), Local("slow-down.bin").string(), false); },
+             Local("slow-down.bin"), dir / "down.bin"},
+            {"upload", [&](TVorClientSftp& c) { return c.UploadFile((dir / "up.bin").string(), Local("slow-up.bin").string(), {}, false); },
+             dir / "up.bin", Local("slow-up.bin")},
+        };
+        for (const auto& k : cases) {
+            SCOPED_TRACE(k.what);
+            StallingRelay relay(gSftpClientSshd->port, true);
+            Sshd viaRelay;
+            viaRelay.folder = gSftpClientSshd->folder;
+            viaRelay.port = relay.Port();
+            auto c = MakeClient(&viaRelay);
+            ASSERT_TRUE(c->Connect()) << c->LastErrorText() << log;
+            c->InactivityTimeoutMs = l.limitMs;
+            relay.Throttle(l.bytesPerTick, 100);
+            auto operation = std::async(std::launch::async, [&] { return k.run(*c); });
+            const bool answered = operation.wait_for(std::chrono::seconds(120)) == std::future_status::ready;
+            if (!answered) c->Abort();
+            const bool ok = operation.get();
+            EXPECT_TRUE(answered) << "the transfer hung";
+            EXPECT_TRUE(ok) << c->LastErrorText();
+            EXPECT_TRUE(ReadText(k.result) == ReadText(k.expected));
+        }
     }
     fs::remove_all(dir);
 }
