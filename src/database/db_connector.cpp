@@ -700,6 +700,19 @@ void TDbConnector::RunTableStructure(const Job& job) {
         return;
     }
     Rows keys = ReadAll(res);
+    // The table as the server itself writes it, checks and options included: the structure
+    // an SQL export puts in front of the rows, as the standard dump does.
+    CreateTableText.clear();
+    if (!conn_->Run(prefix + " SHOW CREATE TABLE " + ToServer(QuoteSqlIdentifier(job.param2)), &res, error, number)) {
+        Fail(FormatErrorMessage(error));
+        return;
+    }
+    {
+        Rows create = ReadAll(res);
+        // A view answers with its CREATE VIEW: its rows go into a table built from the columns.
+        if (!create.rows.empty() && !create.columns.names.empty() && create.columns.names[0] == "Table")
+            CreateTableText = FromServer(Cell(create.rows[0], 1));
+    }
     Indexes.Clear();
     const int indexType = keys.columns.Find("Index_type");
     for (const auto& row : keys.rows) {

@@ -106,6 +106,7 @@ public:
     std::vector<AnsiString> Tables;
     TDbFields Fields;
     TDbIndexes Indexes;
+    AnsiString CreateTableText;  // ReadTableStructure: the server's SHOW CREATE TABLE text
     std::unique_ptr<TDbDataSet> DataSet;  // the caller takes it over
     bool MoreRows = false;                // OpenQuery with maxRows: rows were left out
     std::vector<TDbReconcileError> ReconcileData;

@@ -349,6 +349,12 @@ void TDbExporter::WriteHead(std::string& out, const std::vector<TDbDataField>& f
         }
         case dfSql:
             if (fields.empty()) return;
+            // The text is UTF-8 whatever the connection's character set: said at its top, as
+            // the standard dump does, so a client restores it as written under any locale.
+            out += "SET NAMES ";
+            out += kSqlExportCharset;
+            out += ";";
+            out += kCrLf;
             if (!Preamble.empty()) {
                 out += ToUtf8(Preamble);
                 out += kCrLf;

@@ -14,6 +14,10 @@ namespace database {
 
 enum TDbExportFormat : uint8_t { dfCsv = 0, dfXml = 1, dfHtml = 2, dfSql = 3, dfRtf = 4, dfExcel = 5 };
 
+// The server's name of the character set SQL exports are written in (UTF-8, whatever the
+// connection's), named by the "SET NAMES" at their top.
+inline constexpr const char* kSqlExportCharset = "utf8mb4";
+
 // "&" "<" ">" escaped once; quotes left alone.
 AnsiString EscapeXml(std::string_view text);
 // Blanks and other characters no XML name may hold become "_" ("_" also goes in front of

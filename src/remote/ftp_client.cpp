@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 
 #include <arpa/inet.h>
 #include <csignal>
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 #include "foundation/files.h"
+#include "foundation/net_status.h"
 #include "foundation/remote_url.h"
 #include "foundation/settings_store.h"
 #include "foundation/small_conversions.h"
@@ -168,17 +170,52 @@ void TVorClientFtp::FailCommand(const Reply& reply) {
     DropSession();
 }
 
+namespace {
+
+// The low-speed limit of a data connection, as curl's: fewer bytes than the limit asks
+// for over a whole inactivity limit end the transfer. The socket's own time-out sees only
+// a silent line, not a trickle.
+class LowSpeedGuard {
+public:
+    LowSpeedGuard(int limitMs, int bytesPerSecond)
+        : limit_(std::chrono::milliseconds(std::max(limitMs, 1))),
+          least_(std::max<std::int64_t>(1, static_cast<std::int64_t>(bytesPerSecond) * std::max(limitMs, 1) / 1000)),
+          start_(Clock::now()) {}
+    // False once a whole window went by with too little moved.
+    bool Moved(std::int64_t bytes) {
+        moved_ += bytes;
+        const Clock::time_point now = Clock::now();
+        if (now - start_ < limit_) return true;
+        if (moved_ < least_) return false;
+        start_ = now;
+        moved_ = 0;
+        return true;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    std::chrono::milliseconds limit_;
+    std::int64_t least_;
+    Clock::time_point start_;
+    std::int64_t moved_ = 0;
+};
+
+} // namespace
+
 void TVorClientFtp::FailTransfer(const Reply& reply, bool began) {
     const AnsiString socketError = session_ ? session_->control.ErrorText() : AnsiString();
+    // A transfer cut after its data (no final answer in time) is told by the control
+    // connection's error; never an empty text.
+    const AnsiString lost = Txt("Połączenie nie jest już aktywne");
     if (began || (reply.code >= 100 && reply.code < 200)) {
-        SetError(dataError_, true);
+        SetError(!dataError_.empty() ? dataError_ : !socketError.empty() ? socketError : lost, true);
     } else if (!socketError.empty()) {
         SetError(socketError, true);
     } else if (reply.code != 0) {
         SetError(reply.line, false);
         return;
     } else {
-        SetError({}, true);
+        SetError(lost, true);
     }
     DropSession();
 }
@@ -245,7 +282,7 @@ bool TVorClientFtp::LogIn(Session& s) {
     const bool protect = (SecurityMode & kFtpProtectData) && (implicitTls || explicitTls);
     // Through a proxy the control connection (and so every data connection) goes to it.
     const FtpProxy& proxy = Behaviour.Proxy;
-    if (!s.control.Connect(proxy.Active() ? proxy.Host : Host, proxy.Active() ? proxy.Port : Port, kTimeoutMs))
+    if (!s.control.Connect(proxy.Active() ? proxy.Host : Host, proxy.Active() ? proxy.Port : Port, InactivityTimeoutMs))
         return false;
     if (implicitTls || explicitTls) s.tls = std::make_unique<TlsContext>(ExtraCaFile);
     if (implicitTls) {
@@ -373,7 +410,7 @@ bool TVorClientFtp::OpenData(std::unique_ptr<FtpSocket>& data, int& listenFd) {
         }
         // The address in the answer is ignored: data goes to the host of the control
         // connection (no third-party targets, and it works behind NAT).
-        if (!data->Connect(session_->control.PeerAddress(), p[0] * 256 + p[1], kTimeoutMs)) {
+        if (!data->Connect(session_->control.PeerAddress(), p[0] * 256 + p[1], InactivityTimeoutMs)) {
             dataError_ = data->ErrorText();
             lastTransferReply_ = Reply{};
             return false;
@@ -410,7 +447,7 @@ bool TVorClientFtp::OpenData(std::unique_ptr<FtpSocket>& data, int& listenFd) {
 
 bool TVorClientFtp::FinishDataOpen(std::unique_ptr<FtpSocket>& data, int listenFd) {
     if (listenFd >= 0) {
-        timeval tv{kTimeoutMs / 1000, 0};
+        timeval tv{InactivityTimeoutMs / 1000, (InactivityTimeoutMs % 1000) * 1000};
         setsockopt(listenFd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
         const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
         ::close(listenFd);
@@ -418,7 +455,7 @@ bool TVorClientFtp::FinishDataOpen(std::unique_ptr<FtpSocket>& data, int listenF
             dataError_ = "accept";
             return false;
         }
-        data->Adopt(fd, kTimeoutMs);
+        data->Adopt(fd, InactivityTimeoutMs);
     }
     if (session_->protectData) {
         // The data connection resumes the control connection's TLS session.
@@ -481,8 +518,18 @@ bool TVorClientFtp::ListRaw(const std::string& folder, std::string& text, Reply&
     }
     char buffer[16384];
     long n;
-    while ((n = data->ReadSome(buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
-    if (n < 0) dataError_ = data->ErrorText();
+    LowSpeedGuard guard(InactivityTimeoutMs, LowSpeedLimit);
+    bool slow = false;
+    while ((n = data->ReadSome(buffer, sizeof buffer)) > 0) {
+        text.append(buffer, static_cast<size_t>(n));
+        if ((slow = !guard.Moved(n))) break;
+    }
+    if (slow) dataError_ = foundation::SocketErrorText(10060);
+    else if (n < 0) dataError_ = data->ErrorText();
+    if (slow || n < 0) {
+        CloseData(data);
+        return false;
+    }
     CloseData(data);
     reply = ReadReply();
     return n == 0 && reply.code >= 200 && reply.code < 300;
@@ -891,9 +938,17 @@ bool TVorClientFtp::DownloadFile(const AnsiString& remotePath, const AnsiString&
         std::vector<char> buffer(1 << 16);
         long n;
         int writeError = 0;
+        LowSpeedGuard guard(InactivityTimeoutMs, LowSpeedLimit);
+        bool slow = false;
         while ((n = data->ReadSome(buffer.data(), buffer.size())) > 0) {
             if ((writeError = WriteAllLocal(fd, buffer.data(), static_cast<size_t>(n))) != 0) break;
             progress_.Add(n, OnProgress);
+            if ((slow = !guard.Moved(n))) break;
+        }
+        if (slow) {
+            ::close(fd);
+            dataError_ = foundation::SocketErrorText(10060);
+            return;
         }
         if (::close(fd) != 0 && writeError == 0 && n == 0) writeError = errno;
         if (writeError) {
@@ -984,6 +1039,7 @@ bool TVorClientFtp::UploadFile(const AnsiString& remotePath, const AnsiString& l
         began = true;
         std::vector<char> buffer(1 << 16);
         bool failed = false;
+        LowSpeedGuard guard(InactivityTimeoutMs, LowSpeedLimit);
         while (true) {
             const ssize_t n = ::read(fd, buffer.data(), buffer.size());
             if (n <= 0) {
@@ -1001,6 +1057,11 @@ bool TVorClientFtp::UploadFile(const AnsiString& remotePath, const AnsiString& l
             }
             sent += n;
             progress_.Add(n, OnProgress);
+            if (!guard.Moved(n)) {
+                dataError_ = foundation::SocketErrorText(10060);
+                failed = true;
+                break;
+            }
         }
         ::close(fd);
         if (failed) return;

@@ -96,7 +96,10 @@ public:
     bool UploadFile(const AnsiString& remotePath, const AnsiString& localPath, const AnsiString& lockToken,
                     bool resume) override;
 
-    static constexpr int kTimeoutMs = 60000;
+    // A connection silent for this long, or a transfer that moves fewer payload bytes a
+    // second than LowSpeedLimit over this long, fails with a time-out that may be retried.
+    int InactivityTimeoutMs = 60000;
+    int LowSpeedLimit = kLowSpeedLimit;
 
 private:
     struct Session;

@@ -180,6 +180,10 @@ private:
     bool local_ = false;
 };
 
+// The low-speed limit of every protocol, as curl's: a transfer that moves fewer bytes of
+// payload (file data, listings) a second than this over the whole inactivity limit ends.
+inline constexpr int kLowSpeedLimit = 1;
+
 // Progress of one transfer, reported at most every 150 ms.
 class TransferProgress {
 public:

@@ -4,14 +4,13 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <thread>
 #include <fcntl.h>
 #include <set>
 #include <sys/socket.h>
-#include <linux/tcp.h>
-#include <netinet/in.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,16 +57,47 @@ const char* SftpCodeText(int code) {
     }
 }
 
+// How much a transfer has under way at once. The watch sees payload only when libssh hands
+// on a whole answer, and sshd packs answers that wait together into packets of up to 32 KB
+// that libssh decrypts whole: on a slow line, what is under way must take well under the
+// inactivity limit. The window halves while answers come further apart than a quarter of
+// the limit and doubles (up to `most`) while they come within a sixteenth; a block is the
+// window, at most `largest`.
+class BlockPace {
+public:
+    BlockPace(std::uint32_t largest, std::uint64_t most, int limitMs)
+        : largest_(largest), most_(most), limit_(std::chrono::milliseconds(std::max(limitMs, 16))), last_(Clock::now()) {}
+    std::uint32_t Size() const { return static_cast<std::uint32_t>(std::min<std::uint64_t>(window_, largest_)); }
+    std::uint64_t Window() const { return window_; }
+    void Answered() {
+        const Clock::time_point now = Clock::now();
+        const auto gap = now - last_;
+        last_ = now;
+        if (gap > limit_ / 4) window_ = std::max<std::uint64_t>(window_ / 2, kSmallest);
+        else if (gap < limit_ / 16) window_ = std::min<std::uint64_t>(window_ * 2, most_);
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::uint64_t kSmallest = 512;
+    std::uint32_t largest_;
+    std::uint64_t most_;
+    std::uint64_t window_ = 4096;  // small enough for a slow line's first answer
+    std::chrono::milliseconds limit_;
+    Clock::time_point last_;
+};
+
 } // namespace
 
 // Watches the running operation from a thread of its own: armed, it calls `breakOff` once
-// when nothing has moved for the limit (which makes the blocked libssh call fail). Any byte
-// that moves on the connection counts, either way: libssh hands data on only in whole
-// packets and answers, which a slow line takes longer than the limit to carry.
+// when less payload than the low-speed limit asks for moved over the last inactivity limit
+// (which makes the blocked libssh call fail). Payload is file data, listing entries and
+// answers to requests, counted by the worker as libssh hands them on; keep-alives and other
+// traffic on the connection never count, so a hung SFTP process behind a live sshd ends.
 class TVorClientSftp::Watch {
 public:
-    Watch(std::function<void()> breakOff, std::function<std::uint64_t()> bytesMoved)
-        : breakOff_(std::move(breakOff)), bytesMoved_(std::move(bytesMoved)), thread_([this] { Run(); }) {}
+    Watch(std::function<void()> breakOff, std::function<std::uint64_t()> payload)
+        : breakOff_(std::move(breakOff)), payload_(std::move(payload)), thread_([this] { Run(); }) {}
     ~Watch() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -76,13 +106,16 @@ public:
         wake_.notify_all();
         thread_.join();
     }
-    void Arm(int limitMs) {
+    void Arm(int limitMs, int lowSpeedLimit) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             limit_ = std::chrono::milliseconds(std::max(limitMs, 1));
-            last_ = Clock::now();
+            // At least one byte in every window, however short the limit.
+            least_ = std::max<std::uint64_t>(
+                1, static_cast<std::uint64_t>(std::max(lowSpeedLimit, 0)) * static_cast<std::uint64_t>(limit_.count()) / 1000);
+            samples_.clear();
+            samples_.push_back({Clock::now(), payload_()});
             armed_ = true;
-            counted_ = false;
             fired_ = false;
         }
         wake_.notify_all();
@@ -91,21 +124,14 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         armed_ = false;
     }
-    void Alive() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        last_ = Clock::now();
-    }
     bool Fired() const { return fired_.load(); }
 
 private:
     using Clock = std::chrono::steady_clock;
-    // The connection's count, read without the watch's lock (it takes the session's).
-    std::uint64_t Count(std::unique_lock<std::mutex>& lock) {
-        lock.unlock();
-        const std::uint64_t count = bytesMoved_();
-        lock.lock();
-        return count;
-    }
+    struct Sample {
+        Clock::time_point at;
+        std::uint64_t payload;
+    };
     void Run() {
         std::unique_lock<std::mutex> lock(mutex_);
         while (!done_) {
@@ -113,34 +139,15 @@ private:
                 wake_.wait(lock);
                 continue;
             }
-            if (!counted_) {
-                const std::uint64_t count = Count(lock);
-                if (armed_ && !counted_) {
-                    moved_ = count;
-                    counted_ = true;
-                }
-                continue;
-            }
-            const auto deadline = last_ + limit_;
-            if (Clock::now() < deadline) {
-                // Looked at a few times within the limit, so a moving line is seen moving.
-                wake_.wait_until(lock, std::min(deadline, Clock::now() + limit_ / 4));
-                if (done_ || !armed_ || !counted_) continue;
-                const std::uint64_t count = Count(lock);
-                if (armed_ && counted_ && count != moved_) {
-                    moved_ = count;
-                    last_ = Clock::now();
-                }
-                continue;
-            }
-            const std::uint64_t count = Count(lock);
-            if (!armed_ || !counted_) continue;  // re-armed meanwhile
-            if (count != moved_) {
-                moved_ = count;
-                last_ = Clock::now();
-                continue;
-            }
-            if (Clock::now() < last_ + limit_) continue;  // alive meanwhile
+            // Looked at a few times within the limit, so the window slides in small steps.
+            wake_.wait_until(lock, Clock::now() + limit_ / 4);
+            if (done_ || !armed_) continue;
+            const Clock::time_point now = Clock::now();
+            samples_.push_back({now, payload_()});
+            // The oldest sample kept is the newest one at least a whole window old.
+            while (samples_.size() > 1 && samples_[1].at <= now - limit_) samples_.pop_front();
+            if (samples_.front().at > now - limit_) continue;  // not a whole window yet
+            if (samples_.back().payload - samples_.front().payload >= least_) continue;
             armed_ = false;
             fired_ = true;
             lock.unlock();
@@ -149,14 +156,13 @@ private:
         }
     }
     std::function<void()> breakOff_;
-    std::function<std::uint64_t()> bytesMoved_;
+    std::function<std::uint64_t()> payload_;
     std::mutex mutex_;
     std::condition_variable wake_;
-    Clock::time_point last_;
+    std::deque<Sample> samples_;
     std::chrono::milliseconds limit_{60000};
+    std::uint64_t least_ = 1;
     bool armed_ = false;
-    bool counted_ = false;  // moved_ holds the count since this arming
-    std::uint64_t moved_ = 0;
     bool done_ = false;
     std::atomic<bool> fired_{false};
     std::thread thread_;
@@ -168,8 +174,8 @@ struct TVorClientSftp::Watched {
     explicit Watched(TVorClientSftp& c) : client(c) {
         if (client.watchDepth_++ > 0) return;
         if (!client.watch_)
-            client.watch_ = std::make_unique<Watch>([&c] { c.Abort(); }, [&c] { return c.BytesMoved(); });
-        client.watch_->Arm(client.InactivityTimeoutMs);
+            client.watch_ = std::make_unique<Watch>([&c] { c.Abort(); }, [&c] { return c.payload_.load(); });
+        client.watch_->Arm(client.InactivityTimeoutMs, client.LowSpeedLimit);
     }
     ~Watched() {
         if (--client.watchDepth_ == 0) client.watch_->Disarm();
@@ -178,9 +184,7 @@ struct TVorClientSftp::Watched {
     Watched& operator=(const Watched&) = delete;
 };
 
-void TVorClientSftp::Alive() {
-    if (watch_) watch_->Alive();
-}
+void TVorClientSftp::Moved(std::uint64_t bytes) { payload_ += bytes; }
 
 bool TVorClientSftp::TimedOut() const { return watch_ && watch_->Fired(); }
 
@@ -228,17 +232,6 @@ void TVorClientSftp::Abort() {
         const socket_t fd = ssh_get_fd(session_->ssh);
         if (fd >= 0) ::shutdown(fd, SHUT_RDWR);
     }
-}
-
-std::uint64_t TVorClientSftp::BytesMoved() const {
-    std::lock_guard<std::mutex> lock(sessionMutex_);
-    if (!session_ || !session_->ssh) return 0;
-    const socket_t fd = ssh_get_fd(session_->ssh);
-    tcp_info info {};
-    socklen_t length = sizeof info;
-    if (fd < 0 || ::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &length) != 0) return 0;
-    // Fields the kernel does not fill stay 0: then only the answers count.
-    return static_cast<std::uint64_t>(info.tcpi_bytes_received) + static_cast<std::uint64_t>(info.tcpi_bytes_acked);
 }
 
 void TVorClientSftp::Disconnect() {
@@ -296,6 +289,7 @@ TVorClientSftp::Attempt TVorClientSftp::TryConnect(AnsiString& offered, bool& mi
         Fail("< SSH/SFTP ERROR ", ssh_get_error(ss.ssh), true);
         return Attempt::Failed;
     }
+    Moved(1);  // each step of the log-in answered counts as moving
     // The host key: its SHA-256 fingerprint must equal the trusted one.
     ssh_key key = nullptr;
     offered = "(unknown)";
@@ -364,6 +358,7 @@ TVorClientSftp::Attempt TVorClientSftp::TryConnect(AnsiString& offered, bool& mi
         Fail("< SSH/SFTP ERROR ", AnsiString("Authentication failed: ") + ssh_get_error(ss.ssh), false);
         return Attempt::Failed;
     }
+    Moved(1);
     Log("< SSH CONNECT OK");
     Log("> SFTP INIT");
     ss.sftp = sftp_new(ss.ssh);
@@ -407,7 +402,7 @@ bool TVorClientSftp::Connect() {
         // The user's time to answer is no silence of the server.
         if (watch_) watch_->Disarm();
         if (OnHostKeyQuestion) owner_.Synchronize([&] { accepted = OnHostKeyQuestion("SFTP", text); });
-        if (watch_ && watchDepth_ > 0) watch_->Arm(InactivityTimeoutMs);
+        if (watch_ && watchDepth_ > 0) watch_->Arm(InactivityTimeoutMs, LowSpeedLimit);
         if (!accepted) {
             Log("< SSH HOSTKEY rejected");
             SetError(Txt("SFTP host key was not accepted."), false);
@@ -455,6 +450,7 @@ std::unique_ptr<TVorListItems> TVorClientSftp::ListFolder(const AnsiString& fold
     Status(FormatOne(Txt("Pobieranie katalogu (%s)..."), folder));
     Log("> SFTP OPENDIR " + folder);
     sftp_dir dir = sftp_opendir(session_->sftp, NameToWire(folder).c_str());
+    if (dir) Moved(1);
     if (!dir) {
         Fail("< SFTP READDIR ERROR ", SftpError("opendir failed"), true);
         Raise([&](TVorCacheChange& c) { c.ListingFailed(kServerSftp, Host, folderIn, Username, Port); });
@@ -467,7 +463,7 @@ std::unique_ptr<TVorListItems> TVorClientSftp::ListFolder(const AnsiString& fold
     std::vector<int> links;
     sftp_attributes a;
     while ((a = sftp_readdir(session_->sftp, dir)) != nullptr) {
-        Alive();
+        Moved(1 + (a->longname ? std::strlen(a->longname) : a->name ? std::strlen(a->name) : 0));
         const AnsiString name = WireToName(a->name ? a->name : "");
         if (!IsSafeRemoteName(name)) {
             if (name != "." && name != "..") ++list->UnsafeNamesLeftOut;
@@ -527,7 +523,7 @@ std::unique_ptr<TVorListItems> TVorClientSftp::ListFolder(const AnsiString& fold
             item.Size = t->type == SSH_FILEXFER_TYPE_DIRECTORY ? 0 : static_cast<std::int64_t>(t->size);
             sftp_attributes_free(t);
         }
-        Alive();
+        Moved(1);
     }
     if (TimedOut()) {
         Fail("< SFTP READDIR ERROR ", {}, false);
@@ -630,6 +626,7 @@ bool TVorClientSftp::RemoveTree(const AnsiString& path) {
     bool ok = true;
     sftp_attributes a;
     while (ok && (a = sftp_readdir(session_->sftp, dir)) != nullptr) {
+        Moved(1);
         const std::string name = a->name ? a->name : "";
         const bool folder = a->type == SSH_FILEXFER_TYPE_DIRECTORY;
         sftp_attributes_free(a);
@@ -640,6 +637,7 @@ bool TVorClientSftp::RemoveTree(const AnsiString& path) {
         } else {
             Log("> SFTP REMOVE " + full);
             ok = sftp_unlink(session_->sftp, NameToWire(full).c_str()) == SSH_OK;
+            if (ok) Moved(1);
             if (ok) Log("< SFTP REMOVE OK");
             else Fail("< SFTP REMOVE ERROR ", SftpError("remove failed"), true);
         }
@@ -912,14 +910,17 @@ bool TVorClientSftp::Unlock(const AnsiString& path, const AnsiString&) {
 ssize_t TVorClientSftp::ReadInto(sftp_file_struct* file, int fd, std::int64_t known, int& writeError) {
     // Several reads stay outstanding, as OpenSSH's client does: one request per round trip
     // left the line idle most of the time.
-    constexpr std::uint32_t kChunk = 1 << 16;
-    constexpr size_t kDepth = 32;
+    constexpr std::uint32_t kLargest = 1 << 16;
+    constexpr std::uint32_t kDepth = 32;
     struct Pending {
         int id;
         std::uint64_t offset;
+        std::uint32_t size;
     };
     std::deque<Pending> pending;
-    std::vector<char> buffer(kChunk);
+    std::uint64_t underWay = 0;
+    std::vector<char> buffer(kLargest);
+    BlockPace pace(kLargest, std::uint64_t{kLargest} * kDepth, InactivityTimeoutMs);
     std::uint64_t next = sftp_tell64(file);
     bool atEnd = false;
     ssize_t result = 0;
@@ -927,27 +928,32 @@ ssize_t TVorClientSftp::ReadInto(sftp_file_struct* file, int fd, std::int64_t kn
         // Every request sent must be answered and taken, or libssh keeps its reply.
         for (const Pending& p : pending) {
             file->eof = 0;
-            sftp_async_read(file, buffer.data(), kChunk, static_cast<std::uint32_t>(p.id));
+            sftp_async_read(file, buffer.data(), p.size, static_cast<std::uint32_t>(p.id));
         }
         pending.clear();
+        underWay = 0;
     };
     while (true) {
         // A small file needs one read and one that finds its end, not a full window of them.
-        while (!atEnd && pending.size() < kDepth && (known < 0 || next <= static_cast<std::uint64_t>(known))) {
+        while (!atEnd && (pending.empty() || underWay + pace.Size() <= pace.Window()) &&
+               (known < 0 || next <= static_cast<std::uint64_t>(known))) {
+            const std::uint32_t size = pace.Size();
             sftp_seek64(file, next);
-            const int id = sftp_async_read_begin(file, kChunk);
+            const int id = sftp_async_read_begin(file, size);
             if (id < 0) {
                 drain();
                 return -1;
             }
-            pending.push_back({id, next});
-            next += kChunk;
+            pending.push_back({id, next, size});
+            underWay += size;
+            next += size;
         }
         if (pending.empty()) break;
         const Pending p = pending.front();
         pending.pop_front();
+        underWay -= p.size;
         file->eof = 0;
-        const int n = sftp_async_read(file, buffer.data(), kChunk, static_cast<std::uint32_t>(p.id));
+        const int n = sftp_async_read(file, buffer.data(), p.size, static_cast<std::uint32_t>(p.id));
         if (n < 0) {
             result = -1;
             break;
@@ -956,7 +962,8 @@ ssize_t TVorClientSftp::ReadInto(sftp_file_struct* file, int fd, std::int64_t kn
             atEnd = true;
             continue;
         }
-        Alive();
+        Moved(static_cast<std::uint64_t>(n));
+        pace.Answered();
         if (known >= 0 && p.offset + static_cast<std::uint64_t>(n) > static_cast<std::uint64_t>(known))
             known = -1;  // it grew: read on to its end as it comes
         if ((writeError = WriteAllLocal(fd, buffer.data(), static_cast<size_t>(n))) != 0) {
@@ -964,7 +971,7 @@ ssize_t TVorClientSftp::ReadInto(sftp_file_struct* file, int fd, std::int64_t kn
             break;
         }
         progress_.Add(n, OnProgress);
-        if (static_cast<std::uint32_t>(n) < kChunk) {
+        if (static_cast<std::uint32_t>(n) < p.size) {
             // A short answer before the end: the rest of its range is asked for again.
             drain();
             next = p.offset + static_cast<std::uint64_t>(n);
@@ -1006,6 +1013,7 @@ bool TVorClientSftp::DownloadFile(const AnsiString& remoteIn, const AnsiString& 
     Log("> SFTP STAT " + remote);
     std::int64_t total = -1;
     if (sftp_attributes a = sftp_stat(session_->sftp, NameToWire(remote).c_str())) {
+        Moved(1);  // an answer: the SFTP process lives
         total = static_cast<std::int64_t>(a->size);
         sftp_attributes_free(a);
         Log("< SFTP STAT OK size=" + std::to_string(total));
@@ -1022,6 +1030,7 @@ bool TVorClientSftp::DownloadFile(const AnsiString& remoteIn, const AnsiString& 
     Log("> SFTP GET " + remote + (offset > 0 ? " from " + std::to_string(offset) : std::string()));
     bool ok = false;
     sftp_file file = sftp_open(session_->sftp, NameToWire(remote).c_str(), O_RDONLY, 0);
+    if (file) Moved(1);
     if (!file) {
         Fail("< SFTP GET ERROR ", SftpError("open failed"), true);
     } else {
@@ -1071,6 +1080,7 @@ bool TVorClientSftp::UploadFile(const AnsiString& remoteIn, const AnsiString& lo
     std::int64_t offset = 0;
     if (resume && size > 0) {
         if (sftp_attributes a = sftp_stat(session_->sftp, NameToWire(remote).c_str())) {
+            Moved(1);
             const auto present = static_cast<std::int64_t>(a->size);
             if (a->type == SSH_FILEXFER_TYPE_REGULAR && present > 0 && present <= size) offset = present;
             sftp_attributes_free(a);
@@ -1090,20 +1100,24 @@ bool TVorClientSftp::UploadFile(const AnsiString& remoteIn, const AnsiString& lo
     } else {
         sftp_file file = sftp_open(session_->sftp, NameToWire(remote).c_str(),
                                    O_WRONLY | O_CREAT | (offset > 0 ? 0 : O_TRUNC), 0644);
+        if (file) Moved(1);
         if (!file || (offset > 0 && sftp_seek64(file, static_cast<std::uint64_t>(offset)) != 0)) {
             if (file) sftp_close(file);
             Fail("< SFTP PUT ERROR ", SftpError("open failed"), false);
         } else {
             began = true;
-            std::vector<char> buffer(1 << 15);
+            constexpr std::uint32_t kLargest = 1 << 15;
+            std::vector<char> buffer(kLargest);
+            BlockPace pace(kLargest, kLargest, InactivityTimeoutMs);
             ssize_t n;
             ok = true;
-            while ((n = ::read(fd, buffer.data(), buffer.size())) > 0) {
+            while ((n = ::read(fd, buffer.data(), pace.Size())) > 0) {
                 if (sftp_write(file, buffer.data(), static_cast<size_t>(n)) != n) {
                     ok = false;
                     break;
                 }
-                Alive();
+                Moved(static_cast<std::uint64_t>(n));
+                pace.Answered();
                 sent += n;
                 progress_.Add(n, OnProgress);
             }

@@ -3,6 +3,7 @@
 // SHA-256 fingerprint; a changed key is asked about.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 
@@ -29,9 +30,11 @@ public:
     std::function<bool(const AnsiString& caption, const AnsiString& text)> OnHostKeyQuestion;
     // An accepted fingerprint, to be stored in the server definition.
     std::function<void(const AnsiString& fingerprint)> OnHostKeyAccepted;
-    // Any operation whose server answers nothing for this long fails with a time-out that
-    // may be retried (as FTP and WebDAV do); a download keeps the part that arrived for a resume.
+    // Any operation that moves less payload than LowSpeedLimit bytes a second over this long
+    // fails with a time-out that may be retried (as FTP and WebDAV do); a download keeps the
+    // part that arrived for a resume. Keep-alives of a server whose SFTP process hangs are no payload.
     int InactivityTimeoutMs = 60000;
+    int LowSpeedLimit = kLowSpeedLimit;
 
     bool Connect();
     void Disconnect();
@@ -84,10 +87,10 @@ private:
     struct Watched;
     std::unique_ptr<Watch> watch_;
     int watchDepth_ = 0;
-    // Something arrived from the server: the watched operation is alive.
-    void Alive();
-    // Bytes received and bytes the server took on the connection so far (0 without one).
-    std::uint64_t BytesMoved() const;
+    // Payload moved: file data read or taken by the server, listing entries, answers of a
+    // long series of requests. Only the worker adds; the watch reads.
+    void Moved(std::uint64_t bytes);
+    std::atomic<std::uint64_t> payload_{0};
     bool TimedOut() const;
     // Renames over an existing target, as rename(2) does; false with the status in `code`
     // (-1 when the session broke).

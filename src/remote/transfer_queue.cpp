@@ -66,20 +66,64 @@ std::map<std::string, std::map<std::string, AnsiString>> ParseIni(const std::str
 // A link that only works on this computer: a drive letter or a backslash path, a "file:"
 // address, or a path into the home folder. Other links from the root ("/media/",
 // "/css/site.css") are the site's, even where this computer has something at that path.
+// A root-relative path as the server resolves it: percent escapes decoded, "." and ".."
+// segments and repeated slashes folded ("/srv/../home/jan/" is "/home/jan").
+AnsiString NormalizeRootPath(const AnsiString& path) {
+    AnsiString decoded;
+    decoded.reserve(path.size());
+    auto hex = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    };
+    for (size_t i = 0; i < path.size(); ++i) {
+        if (path[i] == '%' && i + 2 < path.size() && hex(path[i + 1]) >= 0 && hex(path[i + 2]) >= 0) {
+            decoded += static_cast<char>(hex(path[i + 1]) * 16 + hex(path[i + 2]));
+            i += 2;
+        } else {
+            decoded += path[i];
+        }
+    }
+    std::vector<AnsiString> segments;
+    size_t start = 0;
+    while (start <= decoded.size()) {
+        size_t slash = decoded.find('/', start);
+        if (slash == AnsiString::npos) slash = decoded.size();
+        const AnsiString segment = decoded.substr(start, slash - start);
+        if (segment == "..") {
+            if (!segments.empty()) segments.pop_back();
+        } else if (!segment.empty() && segment != ".") {
+            segments.push_back(segment);
+        }
+        start = slash + 1;
+    }
+    AnsiString out;
+    for (const AnsiString& segment : segments) out += "/" + segment;
+    return out.empty() ? AnsiString("/") : out;
+}
+
+// A link that only works on this computer: a drive letter or a backslash path, a "file:"
+// address, or a path into the home folder (however it is spelt). Other links from the root
+// ("/media/", "/css/site.css") are the site's, even where this computer has something at that path.
 bool PointsToLocalDisk(const AnsiString& target) {
     if (target.size() > 1 && target[1] == ':') return true;
     if (target.find('\\') != AnsiString::npos) return true;
     if (StartsWithNoCase(target, "file:")) return true;
     if (target.empty() || target[0] != '/' || (target.size() > 1 && target[1] == '/')) return false;
-    const AnsiString path = target.substr(0, target.find_first_of("?#"));
+    const AnsiString path = NormalizeRootPath(target.substr(0, target.find_first_of("?#")));
+    if (path.find('\\') != AnsiString::npos) return true;
     const char* home = std::getenv("HOME");
     if (home && *home) {
-        AnsiString h = platform::NativeToAnsiPath(home);
-        if (!h.empty() && h.back() != '/') h += '/';
-        if (h.size() > 1 && path.compare(0, h.size(), h) == 0) return true;
+        const AnsiString h = NormalizeRootPath(platform::NativeToAnsiPath(home));
+        if (h.size() > 1 && (path == h || path.compare(0, h.size() + 1, h + "/") == 0)) return true;
     }
     // Any other root-relative link is a site link, whatever this computer has at that path.
     return false;
+}
+
+// A link as a question shows it: a very long one is cut in its middle.
+AnsiString ShortenedLink(const AnsiString& link) {
+    constexpr size_t kHead = 120, kTail = 40;
+    if (link.size() <= kHead + kTail + 3) return link;
+    return link.substr(0, kHead) + "..." + link.substr(link.size() - kTail);
 }
 
 bool HasMixedCase(const AnsiString& target) {
@@ -268,7 +312,7 @@ bool TFtpQueue::CheckLinksBeforeQueueing(const AnsiString& localPath) {
                                  "dysku. Oto przykład: \"%s\".\r\nCzy mimo to chcesz kontynuować?")
                            : Txt("Plik, który chcesz dodać do kolejki zawiera odsyłacze o zmiennej wielkości liter. Oto "
                                  "przykład: \"%s\".\r\nCzy mimo to chcesz kontynuować?"),
-                      target);
+                      ShortenedLink(target));
         const int answer = Ask(Txt("Ostrzeżenie! Kolejka plików"), question, 254321);
         return answer == 1 || answer == 22;
     }

@@ -707,6 +707,7 @@ bool TExtSearcher::BuildFolderFileList(const AnsiString& folders, const AnsiStri
     }
     if (Hooks.CloseProgress) Hooks.CloseProgress();
     if (stopped) {
+        stopPressed_ = true;  // the run ends as a stop, not as a failure
         list.clear();
         return false;
     }
@@ -730,7 +731,10 @@ bool TExtSearcher::BuildProjectFileList(const AnsiString& project, const AnsiStr
     }
     if (Hooks.ShowProgress)
         Hooks.ShowProgress(Txt("Wyszukiwanie dokumentów projektu"), Txt("(wyszukiwanie składników projektu)"), true);
-    const auto stop = [this] { return Hooks.StopRequested && Hooks.StopRequested(); };
+    const auto stop = [this] {
+        if (!stopPressed_ && Hooks.StopRequested && Hooks.StopRequested()) stopPressed_ = true;
+        return stopPressed_;
+    };
     const bool ok = Hooks.ListProjectFiles && Hooks.ListProjectFiles(project, filter, stop, list);
     if (Hooks.CloseProgress) Hooks.CloseProgress();
     if (!ok) {
@@ -1068,12 +1072,12 @@ void TExtSearcher::Execute(bool useDialogIgnoreLists) {
         AnsiString filter = Properties.Value("ProjectFilter");
         if (filter == "HtmlDocs") filter = HTML_Files_Filter;
         if (useDialogIgnoreLists) LoadIgnoreLists();
-        if (!BuildProjectFileList(Properties.Value("ProjectName"), filter, files)) return;
+        if (!BuildProjectFileList(Properties.Value("ProjectName"), filter, files)) return EndStoppedBeforeSearching();
     } else if (source == "FOLDER") {
         if (useDialogIgnoreLists) LoadIgnoreLists();
         if (!BuildFolderFileList(Properties.Value("Folder"), Properties.Value("FolderFilter"),
                                  Properties.Value("FolderSubs") == "Yes", files))
-            return;
+            return EndStoppedBeforeSearching();
     } else if (source == "FILES") {
         files = SplitSkippingEmpty(Properties.Value("Files"), '|');
     } else {
@@ -1174,6 +1178,17 @@ void TExtSearcher::Execute(bool useDialogIgnoreLists) {
     Stopped = stopPressed_;
     if (Hooks.CloseProgress) Hooks.CloseProgress();
     InfoMessage = ComposeSummary(hits, touched, fileMode || source == "ALLDOCUMENTS");
+    Raise(false, Properties.DoNotShowResults);
+}
+
+void TExtSearcher::EndStoppedBeforeSearching() {
+    // A file list that failed has been reported; one that Stop cut short ends the run as a
+    // stop with what it did: no file searched, nothing found.
+    if (!stopPressed_) return;
+    Results.clear();
+    Raise(true, true);
+    Stopped = true;
+    InfoMessage = ComposeSummary(0, 0, true);
     Raise(false, Properties.DoNotShowResults);
 }
 

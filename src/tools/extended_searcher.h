@@ -255,6 +255,8 @@ private:
     int FindInLinesOfBytes(TMatcher& m, const AnsiString& path, std::string_view bytes,
                            const foundation::PieceDecoder& decoder, size_t first);
     AnsiString ComposeSummary(int hits, int touched, bool longForm) const;
+    // Execute's end when its file list did not come: a stop (with its summary) or nothing.
+    void EndStoppedBeforeSearching();
     std::unique_ptr<TMatcher> MakeMatcher() const;
     // Writes a file the replace changed (and its backup when asked): through the run's
     // batch when one is open, else at once.

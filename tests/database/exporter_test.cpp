@@ -130,6 +130,7 @@ TEST_F(DbExport, HtmlPageAndTable) {
 TEST_F(DbExport, SqlStatements) {
     ex.InsertData = true;
     EXPECT_EQ(Build(dfSql),
+              "SET NAMES utf8mb4;\r\n"
               "INSERT INTO `osoby` (`id`, `first name`, `price`, `note`, `stamp`) VALUES "
               "(1, 'O\\'Brien\\\\x', 3.5, 'a<b&c', '2024-01-02 03:04:05');\r\n"
               "INSERT INTO `osoby` (`id`, `first name`, `price`, `note`, `stamp`) VALUES "
@@ -138,11 +139,11 @@ TEST_F(DbExport, SqlStatements) {
     ex.InsertIgnore = true;
     ex.Preamble = "DROP TABLE x;\r\nCREATE TABLE x (a int);";
     std::string s = Build(dfSql);
-    EXPECT_EQ(s.rfind("DROP TABLE x;\r\nCREATE TABLE x (a int);\r\nINSERT IGNORE INTO `osoby` VALUES (1, ", 0), 0u) << s;
+    EXPECT_EQ(s.rfind("SET NAMES utf8mb4;\r\nDROP TABLE x;\r\nCREATE TABLE x (a int);\r\nINSERT IGNORE INTO `osoby` VALUES (1, ", 0), 0u) << s;
     ex.UseReplace = true;
     EXPECT_NE(Build(dfSql).find("\r\nREPLACE INTO `osoby` VALUES ("), std::string::npos);
     ex.InsertData = false;
-    EXPECT_EQ(Build(dfSql), "DROP TABLE x;\r\nCREATE TABLE x (a int);\r\n");
+    EXPECT_EQ(Build(dfSql), "SET NAMES utf8mb4;\r\nDROP TABLE x;\r\nCREATE TABLE x (a int);\r\n");
 
     // Numbers written with a decimal comma: kinds that hold numbers get a point.
     TDbDataSet comma;
@@ -156,13 +157,13 @@ TEST_F(DbExport, SqlStatements) {
     ex.InsertIgnore = false;
     ex.NoFieldNames = true;
     ex.Preamble.clear();
-    EXPECT_EQ(Build(dfSql), "INSERT INTO `osoby` VALUES ('3.5', '2,50', '', 0x002701);\r\n");
+    EXPECT_EQ(Build(dfSql), "SET NAMES utf8mb4;\r\nINSERT INTO `osoby` VALUES ('3.5', '2,50', '', 0x002701);\r\n");
     // Values typed into the grid are never statement text.
     TDbDataSet typed;
     typed.Fields = {ExporterF("n", TFieldType::ftInteger), ExporterF("s", TFieldType::ftTimeStamp), ExporterF("f", TFieldType::ftFloat)};
     typed.AddFetched({"1); DROP TABLE x; --", "x'y", "-1.5e-7"});
     ex.DataSet = &typed;
-    EXPECT_EQ(Build(dfSql), "INSERT INTO `osoby` VALUES ('1); DROP TABLE x; --', 'x\\'y', -1.5e-7);\r\n");
+    EXPECT_EQ(Build(dfSql), "SET NAMES utf8mb4;\r\nINSERT INTO `osoby` VALUES ('1); DROP TABLE x; --', 'x\\'y', -1.5e-7);\r\n");
     TDbDataSet noFields;
     ex.DataSet = &noFields;
     ex.Preamble = "x";

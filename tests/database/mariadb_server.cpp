@@ -360,7 +360,12 @@ std::vector<std::vector<std::optional<std::string>>> MariaDbServer::Query(const 
     return rows;
 }
 
-int MariaDbServer::RunClient(const std::string& db, const std::string& file, std::string& output) {
+namespace {
+
+// The mariadb client on a file: its exit code and output. `lang` set: the client runs under
+// that locale and chooses its own character set; empty: it is told utf8mb4.
+int RunMariaDbClient(const MariaDbServer& server, const std::string& db, const std::string& file, const std::string* lang,
+                     std::string& output) {
     const std::string client = FindProgram({"/usr/bin/mariadb", "/usr/bin/mysql"});
     if (client.empty()) {
         output = "the mariadb client is not installed: run scripts/install-deps";
@@ -368,16 +373,34 @@ int MariaDbServer::RunClient(const std::string& db, const std::string& file, std
     }
     QProcess p;
     auto env = QProcessEnvironment::systemEnvironment();
-    env.insert("MYSQL_PWD", QString::fromStdString(password));
+    env.insert("MYSQL_PWD", QString::fromStdString(server.password));
+    if (lang) {
+        env.remove("LC_ALL");
+        env.remove("LC_CTYPE");
+        env.insert("LANG", QString::fromStdString(*lang));
+    }
     p.setProcessEnvironment(env);
     p.setStandardInputFile(QString::fromStdString(file));
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QString::fromStdString(client),
-            {"--no-defaults", "-h127.0.0.1", "-P" + QString::number(port), "-u" + QString::fromStdString(user),
-             "--default-character-set=utf8mb4", QString::fromStdString(db)});
+    QStringList args = {"--no-defaults", "-h127.0.0.1", "-P" + QString::number(server.port),
+                        "-u" + QString::fromStdString(server.user)};
+    if (!lang) args << "--default-character-set=utf8mb4";
+    args << QString::fromStdString(db);
+    p.start(QString::fromStdString(client), args);
     p.waitForFinished(60000);
     output = p.readAll().toStdString();
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+} // namespace
+
+int MariaDbServer::RunClient(const std::string& db, const std::string& file, std::string& output) {
+    return RunMariaDbClient(*this, db, file, nullptr, output);
+}
+
+int MariaDbServer::RunStockClient(const std::string& db, const std::string& file, const std::string& lang,
+                                  std::string& output) {
+    return RunMariaDbClient(*this, db, file, &lang, output);
 }
 
 void MariaDbTest::SetUp() {

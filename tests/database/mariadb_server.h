@@ -29,6 +29,9 @@ public:
     std::vector<std::vector<std::optional<std::string>>> Query(const std::string& sql, const std::string& db = "");
     // Runs the `mariadb` client on a file; its exit code and output.
     int RunClient(const std::string& db, const std::string& file, std::string& output);
+    // The same with the client's own character set, as a user runs it (`mariadb DB < file`)
+    // under the locale `lang` (LANG, with LC_ALL and LC_CTYPE cleared).
+    int RunStockClient(const std::string& db, const std::string& file, const std::string& lang, std::string& output);
 
     // Stops the server and starts it again on the same data and port (clients lose their
     // connections); `kill` stops it as a crash does (SIGKILL). False when it did not come back,

@@ -375,6 +375,93 @@ TEST_F(SqlPanel, ExportedSqlRebuildsTheTableAndXmlIsWellFormed) {
     EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
 }
 
+// An SQL export names the character set it is written in and keeps each table as the
+// server has it (a JSON column's check too): the stock client restores it byte for byte
+// under a UTF-8 locale and under LANG=C, from tables in utf8mb4, latin2 and cp1250, read
+// over each of the profile's character sets, by one table and by several into one file.
+TEST_F(SqlPanel, AnSqlExportRestoresExactlyThroughTheStockClientUnderAnyLocale) {
+    Sql("CREATE TABLE u (id int NOT NULL PRIMARY KEY, t varchar(40), j json) CHARACTER SET utf8mb4;"
+        "INSERT INTO u VALUES (1, 'Zażółć gęślą jaźń', '{\"k\": \"ż\"}'), (2, 'emoji \xF0\x9F\x98\x80 中', NULL);"
+        "CREATE TABLE l (id int NOT NULL PRIMARY KEY, t varchar(40)) CHARACTER SET latin2;"
+        "INSERT INTO l VALUES (1, 'Zażółć gęślą jaźń');"
+        "CREATE TABLE w (id int NOT NULL PRIMARY KEY, t varchar(40)) CHARACTER SET cp1250;"
+        "INSERT INTO w VALUES (1, 'Zażółć gęślą jaźń')");
+    ASSERT_NE(Sql("SHOW CREATE TABLE u")[0][1]->find("CHECK (json_valid(`j`))"), std::string::npos);
+    const char* tables[] = {"u", "l", "w"};
+    // A connection in another character set than UTF-8 cannot carry the emoji row.
+    auto content = [&](const std::string& db, const std::string& table, bool utf8) {
+        return Dump(server->Query("SELECT id, HEX(t) FROM `" + table + "`" + (utf8 ? "" : " WHERE id = 1") + " ORDER BY id", db)) +
+               *server->Query("SHOW CREATE TABLE `" + table + "`", db)[0][1];
+    };
+    const std::string dir = std::string(getenv("HOME")) + "/charsets";
+    std::filesystem::create_directories(dir);
+    const struct {
+        int encoding;  // the profile's character set
+        const char* name;
+    } encodings[] = {{10, "utf8mb4"}, {2, "latin2"}, {0, "the Windows code page"}};
+    int run = 0;
+    for (const auto& e : encodings) {
+        DbServersList->GetServer(0)->Encoding = e.encoding;
+        const bool utf8 = e.encoding == 10;
+        // One file per table, then all three tables into one file.
+        std::vector<std::pair<std::vector<std::string>, std::string>> exports;
+        for (const char* t : tables) exports.push_back({{t}, dir + "/" + t + std::to_string(e.encoding) + ".sql"});
+        exports.push_back({{"u", "l", "w"}, dir + "/all" + std::to_string(e.encoding) + ".sql"});
+        for (const auto& [names, file] : exports) {
+            SCOPED_TRACE(std::string(e.name) + ": " + file);
+            TFRM_DbExportDlg dlg(nullptr);
+            std::vector<AnsiString> list(names.begin(), names.end());
+            ASSERT_TRUE(dlg.PrepareExport(DbServersList->GetServer(0), list, {}, names.size() == 1 ? names[0] : AnsiString()));
+            if (names.size() > 1) {
+                ASSERT_TRUE(dlg.RAD_Export_ManyTables->isChecked());
+                dlg.BTN_NextClick();
+                for (int i = 0; i < dlg.LST_ManyTables->count(); ++i) dlg.LST_ManyTables->item(i)->setCheckState(Qt::Checked);
+            } else {
+                dlg.BTN_NextClick();  // fetch and preview
+                ASSERT_EQ(dlg.Notebook->currentIndex(), TFRM_DbExportDlg::TAB_3);
+            }
+            dlg.BTN_NextClick();
+            dlg.RAD_Format_SqlInsert->setChecked(true);
+            dlg.CHK_Format_SqlInsert_CreateTable->setChecked(true);
+            dlg.CHK_SQL_InsertInto->setChecked(true);
+            dlg.BTN_NextClick();
+            ASSERT_EQ(dlg.Notebook->currentIndex(), TFRM_DbExportDlg::TAB_5);
+            dlg.RAD_Target_File->setChecked(true);
+            dlg.EDT_Target_File->setText(QString::fromStdString(file));
+            dlg.BTN_EndClick();
+            ASSERT_EQ(dlg.result(), QDialog::Accepted);
+            ASSERT_TRUE(shown.empty()) << shown.front();
+            for (const char* lang : {"C.UTF-8", "C"}) {
+                SCOPED_TRACE(lang);
+                const std::string target = dbName + "_r" + std::to_string(run++);
+                server->Query("CREATE DATABASE `" + target + "` CHARACTER SET latin1");
+                std::string output;
+                EXPECT_EQ(server->RunStockClient(target, file, lang, output), 0) << output;
+                for (const std::string& t : names) EXPECT_EQ(content(target, t, utf8), content(dbName, t, utf8)) << t;
+                server->Query("DROP DATABASE `" + target + "`");
+            }
+        }
+    }
+}
+
+// A value holding a NUL is shown whole in the export's preview, the NUL as a visible mark;
+// the value itself keeps its NUL.
+TEST_F(SqlPanel, ThePreviewShowsAValueWithANulWhole) {
+    Sql("CREATE TABLE z (id int NOT NULL PRIMARY KEY, u varchar(10) CHARACTER SET utf8mb4, l varchar(10) CHARACTER SET latin2);"
+        "INSERT INTO z VALUES (1, UNHEX('61006200'), UNHEX('61006200'))");
+    TFRM_DbExportDlg dlg(nullptr);
+    ASSERT_TRUE(dlg.PrepareExport(DbServersList->GetServer(0), {"z"}, {}, "z"));
+    dlg.BTN_NextClick();  // fetch and preview
+    ASSERT_EQ(dlg.Notebook->currentIndex(), TFRM_DbExportDlg::TAB_3);
+    QAbstractItemModel* grid = dlg.Db_Grid->model();
+    ASSERT_EQ(grid->rowCount(), 1);
+    for (int column : {1, 2}) {
+        SCOPED_TRACE(column);
+        EXPECT_EQ(grid->data(grid->index(0, column), Qt::DisplayRole).toString(), QStringLiteral("a\\0b\\0"));
+        EXPECT_EQ(grid->data(grid->index(0, column), Qt::EditRole).toString(), QString::fromUtf16(u"a\0b\0", 4));
+    }
+}
+
 // The preview page holds the first rows only, of a table and of a query; the export still
 // writes every row. A result that fits shows no note.
 TEST_F(SqlPanel, ExportPreviewReadsTheFirstRowsAndTheExportAll) {
@@ -482,7 +569,8 @@ TEST_F(SqlPanel, AnExportCutByTheServerIsAnErrorAndKeepsTheOldFile) {
                 EXPECT_EQ(dlg.result(), QDialog::Accepted);
                 EXPECT_TRUE(shown.empty()) << shown.front();
                 const std::string text = vorlan::test::ReadFileBytes(file);
-                EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), sql ? 1000 : 1001);  // CSV: the names first
+                // A line before the rows: CSV's names, SQL's character set.
+                EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1001);
                 vorlan::test::WriteFileBytes(file, "the old export");
             }
         }

@@ -121,7 +121,16 @@ void FakeFtp::Serve(int fd) {
         passive = -1;
         if (d < 0) return false;
         SendAll(fd, "150 data\r\n");
-        SendAll(d, text);
+        const int trickle = trickleMs;
+        if (trickle <= 0) {
+            SendAll(d, text);
+        } else {
+            // A byte at a time: the line never falls silent but hardly moves.
+            for (char c : text) {
+                if (::send(d, &c, 1, MSG_NOSIGNAL) != 1) break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(trickle));
+            }
+        }
         ::shutdown(d, SHUT_RDWR);
         ::close(d);
         return true;

@@ -43,6 +43,8 @@ public:
     int Port() const { return server_.Port(); }
     std::string listing;
     std::map<std::string, std::string> files;
+    // When above 0, data goes out one byte every this many milliseconds.
+    std::atomic<int> trickleMs{0};
     std::vector<std::string> Retrieved();
 
 private:

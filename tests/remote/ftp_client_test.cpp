@@ -3,11 +3,15 @@
 // resume probe, cut and resumed uploads, companion files and locks.
 #include <atomic>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <thread>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "fake_peers.h"
+#include "foundation/net_status.h"
 #include "remote/ftp_client.h"
 #include "remote/remote_text.h"
 #include "test_servers.h"
@@ -229,6 +233,67 @@ TEST_F(FtpClient, UnknownCertificateIsRefusedUntilPinned) {
         d->PinnedCertificate = pin;
         EXPECT_EQ(d->Connect(), ok) << d->LastErrorText();
     }
+}
+
+// An FTPS upload whose data went out but whose final answer never comes: the inactivity
+// limit ends it with the reason, as for the other protocols, never an empty text.
+TEST_F(FtpClient, AnUploadWhoseLastAnswerNeverComesSaysWhy) {
+    WriteRandomFile(Local("unanswered.bin"), 256u << 10, 9);
+    StallingRelay relay(gTls->port);
+    auto c = MakeClient(*gTls, kFtpExplicitTls | kFtpProtectData);
+    c->Port = relay.Port();
+    c->InactivityTimeoutMs = 1500;
+    ASSERT_TRUE(c->Connect()) << c->LastErrorText();
+    // Data flows only after the 150 was read: from then on the control line is silent.
+    std::atomic<bool> done{false};
+    std::thread staller([&] {
+        std::error_code ec;
+        while (!done && !(fs::exists(gTls->pub / "unanswered.bin", ec) && fs::file_size(gTls->pub / "unanswered.bin", ec) > 0))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        relay.Stall();
+    });
+    const bool ok = c->UploadFile("/pub/unanswered.bin", Local("unanswered.bin").string(), {}, false);
+    done = true;
+    staller.join();
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(c->IsRetryableError());
+    EXPECT_EQ(c->LastErrorText(), foundation::SocketErrorText(10060)) << Log();
+    fs::remove(gTls->pub / "unanswered.bin");
+}
+
+// A server that sends a byte now and then never lets the socket time out, yet moves less
+// than the low-speed limit: the transfer ends with the time-out, a line that moves goes on.
+TEST_F(FtpClient, ATrickleBelowTheLowSpeedLimitEndsTheTransfer) {
+    FakeFtp server;
+    server.files = {{"/t.bin", std::string(200, 'x')}};
+    server.listing = std::string(200, ' ');
+    server.trickleMs = 3000;
+    const struct {
+        const char* what;
+        std::function<bool(TVorClientFtp&)> run;
+    } cases[] = {
+        {"download", [&](TVorClientFtp& c) { return c.DownloadFile("/t.bin", Local("trickle.bin").string(), false); }},
+        {"listing", [&](TVorClientFtp& c) { return c.ListFolder("/") != nullptr; }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        auto c = std::make_unique<TVorClientFtp>(owner);
+        c->Host = "127.0.0.1";
+        c->Port = server.Port();
+        c->Username = "anonymous";
+        // Four bytes are asked for in every four seconds; a byte comes every three.
+        c->InactivityTimeoutMs = 4000;
+        ASSERT_TRUE(c->Connect()) << c->LastErrorText();
+        auto operation = std::async(std::launch::async, [&] { return k.run(*c); });
+        const bool answered = operation.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+        if (!answered) c->Abort();  // the old trickle: let the test end
+        const bool ok = operation.get();
+        EXPECT_TRUE(answered) << "the transfer went on";
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(c->IsRetryableError());
+        EXPECT_EQ(c->LastErrorText(), foundation::SocketErrorText(10060));
+    }
+    fs::remove(Local("trickle.bin"));
 }
 
 TEST_F(FtpClient, ImplicitTlsSpeaksTlsFromTheFirstByte) {

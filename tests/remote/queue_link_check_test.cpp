@@ -1,5 +1,7 @@
 // The link check of pages added to the transfer queue: links into the local disk and links of
 // mixed letter case are queued only when the user says so.
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 #include "common/isolated_env.h"
@@ -143,4 +145,56 @@ TEST_F(QueueLinkCheck, YesToAllStandsUntilAnotherPublishingQuestionIsAnswered) {
     EXPECT_FALSE(queue.AddItem(Page("c.html", mixed)));
     EXPECT_EQ(asked.size(), 3u);
     EXPECT_EQ(queue.GetCount(), 2);
+}
+
+// A link into the home folder is one however it is spelt: the server resolves dot segments
+// and escapes, so the check does too. Near misses stay site links.
+TEST_F(QueueLinkCheck, LinksIntoTheHomeFolderSpeltAnotherWayStillAsk) {
+    const std::string home = env.Home().lexically_normal().string();
+    ASSERT_EQ(home.front(), '/');
+    std::string escaped;  // every letter of the home folder escaped
+    for (const char c : home) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+        escaped += c == '/' ? std::string("/") : std::string(hex);
+    }
+    const struct {
+        std::string link;
+        bool asks;
+    } cases[] = {
+        {home + "/x.png", true},
+        {"/." + home + "/x.png", true},
+        {"/.." + home + "/x.png", true},
+        {"/srv/.." + home + "/x.png", true},
+        {"/%2e%2e" + home + "/x.png", true},
+        {"/%2E/" + home + "//x.png", true},
+        {escaped + "/x.png", true},
+        {home, true},
+        {home + "/", true},
+        {home + "/./", true},
+        {home + "x/y.png", false},
+        {"/srv/" + home + "/x.png", false},
+        {"/srv/%2e" + home, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        asked.clear();
+        answers = {-1};
+        const bool added = queue.AddItem(Page("home.html", "<img src=\"" + c.link + "\">"));
+        // The test's home folder may hold capitals: a near miss may still ask of the letter case.
+        const bool disk = !asked.empty() && asked[0].find(Txt("odnoszą się do lokalnego dysku")) != std::string::npos;
+        EXPECT_EQ(disk, c.asks);
+        if (c.asks) EXPECT_FALSE(added);
+    }
+}
+
+// A link of a megabyte makes a question of a few lines: its start and its end.
+TEST_F(QueueLinkCheck, AHugeLinkIsShortenedInTheQuestion) {
+    const std::string link = "file:///" + std::string(1 << 20, 'a') + "/end.png";
+    answers = {1};
+    EXPECT_TRUE(queue.AddItem(Page("long.html", "<img src=\"" + link + "\">")));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_LT(asked[0].size(), 600u);
+    EXPECT_NE(asked[0].find("\"file:///aaaa"), std::string::npos) << asked[0];
+    EXPECT_NE(asked[0].find("aaa/end.png\""), std::string::npos) << asked[0];
 }

@@ -1,6 +1,7 @@
 // The SFTP client against a real sshd on 127.0.0.1 with its own host key: trust on first
 // use, a changed host key, a passphrase-protected key, and the file operations.
 #include <atomic>
+#include <csignal>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -572,42 +573,54 @@ TEST_F(SftpClient, AStalledDownloadTimesOutAndKeepsThePartForAResume) {
     fs::remove_all(dir);
 }
 
-// A slow line that keeps moving is no silent server: every byte that moves counts, though
-// a whole answer (or the server's word on a written block) takes longer than the limit.
+// A slow line that keeps moving is no silent server: what is under way shrinks until each
+// answer (or the server's word on a written block) comes well within the limit.
 TEST_F(SftpClient, ASlowButMovingTransferNeverTimesOut) {
     const fs::path dir = gSftpClientSshd->folder / "files" / "slow";
     fs::create_directories(dir);
-    const size_t size = 16u << 10;
-    WriteRandomFile(dir / "down.bin", size, 43);
-    WriteRandomFile(Local("slow-up.bin"), size, 44);
     const struct {
-        const char* what;
-        std::function<bool(TVorClientSftp&)> run;
-        fs::path result, expected;
-    } cases[] = {
-        {"download", [&](TVorClientSftp& c) { return c.DownloadFile((dir / "down.bin").string(), Local("slow-down.bin").string(), false); },
-         Local("slow-down.bin"), dir / "down.bin"},
-        {"upload", [&](TVorClientSftp& c) { return c.UploadFile((dir / "up.bin").string(), Local("slow-up.bin").string(), {}, false); },
-         dir / "up.bin", Local("slow-up.bin")},
-    };
-    for (const auto& k : cases) {
-        SCOPED_TRACE(k.what);
-        StallingRelay relay(gSftpClientSshd->port, true);
-        Sshd viaRelay;
-        viaRelay.folder = gSftpClientSshd->folder;
-        viaRelay.port = relay.Port();
-        auto c = MakeClient(&viaRelay);
-        ASSERT_TRUE(c->Connect()) << c->LastErrorText() << log;
+        const char* line;
+        int bytesPerTick;  // every 100 ms, each way
+        int limitMs;
+        size_t size;
+    } lines[] = {
         // Some 4 KB/s: the file alone takes twice the limit.
-        c->InactivityTimeoutMs = 2000;
-        relay.Throttle(400, 100);
-        auto operation = std::async(std::launch::async, [&] { return k.run(*c); });
-        const bool answered = operation.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
-        if (!answered) c->Abort();
-        const bool ok = operation.get();
-        EXPECT_TRUE(answered) << "the transfer hung";
-        EXPECT_TRUE(ok) << c->LastErrorText();
-        EXPECT_TRUE(ReadText(k.result) == ReadText(k.expected));
+        {"4 KB/s", 400, 2000, 16u << 10},
+        // 800 B/s: the file alone takes half as long again as a limit of ten seconds.
+        {"800 B/s", 80, 10000, 12u << 10},
+    };
+    for (const auto& l : lines) {
+        SCOPED_TRACE(l.line);
+        WriteRandomFile(dir / "down.bin", l.size, 43);
+        WriteRandomFile(Local("slow-up.bin"), l.size, 44);
+        const struct {
+            const char* what;
+            std::function<bool(TVorClientSftp&)> run;
+            fs::path result, expected;
+        } cases[] = {
+            {"download", [&](TVorClientSftp& c) { return c.DownloadFile((dir / "down.bin").string(), Local("slow-down.bin").string(), false); },
+             Local("slow-down.bin"), dir / "down.bin"},
+            {"upload", [&](TVorClientSftp& c) { return c.UploadFile((dir / "up.bin").string(), Local("slow-up.bin").string(), {}, false); },
+             dir / "up.bin", Local("slow-up.bin")},
+        };
+        for (const auto& k : cases) {
+            SCOPED_TRACE(k.what);
+            StallingRelay relay(gSftpClientSshd->port, true);
+            Sshd viaRelay;
+            viaRelay.folder = gSftpClientSshd->folder;
+            viaRelay.port = relay.Port();
+            auto c = MakeClient(&viaRelay);
+            ASSERT_TRUE(c->Connect()) << c->LastErrorText() << log;
+            c->InactivityTimeoutMs = l.limitMs;
+            relay.Throttle(l.bytesPerTick, 100);
+            auto operation = std::async(std::launch::async, [&] { return k.run(*c); });
+            const bool answered = operation.wait_for(std::chrono::seconds(120)) == std::future_status::ready;
+            if (!answered) c->Abort();
+            const bool ok = operation.get();
+            EXPECT_TRUE(answered) << "the transfer hung";
+            EXPECT_TRUE(ok) << c->LastErrorText();
+            EXPECT_TRUE(ReadText(k.result) == ReadText(k.expected));
+        }
     }
     fs::remove_all(dir);
 }
@@ -669,6 +682,100 @@ TEST_F(SftpClient, AnyOperationOfAServerThatStopsAnsweringTimesOut) {
         EXPECT_NE(c->LastErrorText().find(foundation::SocketErrorText(10060)), std::string::npos) << c->LastErrorText();
     }
     fs::remove_all(dir);
+}
+
+// An SFTP process that hangs while sshd lives on and sends its keep-alives every second:
+// the keep-alives are no payload, so every operation ends with the time-out.
+TEST_F(SftpClient, AHungSftpProcessEndsTheOperationThoughKeepAlivesFlow) {
+    // A second sshd on the same keys and files whose sftp subsystem is a process of its own.
+    Sshd hanging;
+    hanging.folder = gSftpClientSshd->folder;
+    const fs::path pidFile = hanging.folder / "sftp-server.pid";
+    const fs::path program = hanging.folder / "sftp-server.sh";
+    WriteText(program, "#!/bin/sh\necho $$ > '" + pidFile.string() + "'\nexec " +
+                           RequireProgram("/usr/lib/openssh/sftp-server") + "\n");
+    fs::permissions(program, fs::perms::owner_all);
+    hanging.port = FreePort();
+    WriteText(hanging.folder / "hanging_config",
+              "Port " + std::to_string(hanging.port) + "\nListenAddress 127.0.0.1\nHostKey " +
+                  (hanging.folder / "hostkey").string() + "\nPidFile " + (hanging.folder / "hanging.pid").string() +
+                  "\nAuthorizedKeysFile " + (hanging.folder / "authorized_keys").string() +
+                  "\nStrictModes no\nPermitRootLogin prohibit-password\nPasswordAuthentication no\n"
+                  "KbdInteractiveAuthentication no\nUsePAM no\nSubsystem sftp " + program.string() +
+                  "\nClientAliveInterval 1\nClientAliveCountMax 1000\nLogLevel INFO\n");
+    ASSERT_TRUE(hanging.process.Start({RequireProgram("/usr/sbin/sshd"), "-D", "-e", "-f",
+                                       (hanging.folder / "hanging_config").string()},
+                                      hanging.port, hanging.folder / "hanging.log"))
+        << ReadText(hanging.folder / "hanging.log");
+    const fs::path dir = gSftpClientSshd->folder / "files" / "hung";
+    fs::create_directories(dir);
+    for (int i = 0; i < 50; ++i) WriteText(dir / ("entry-" + std::to_string(i) + ".txt"), "x");
+    WriteRandomFile(dir / "big.bin", 64u << 20, 45);
+    WriteRandomFile(Local("hung-up.bin"), 64u << 20, 46);
+    auto sftpPid = [&] { return static_cast<pid_t>(std::stol(ReadText(pidFile))); };
+    // Stops the SFTP process once `moved` says the operation is under way.
+    auto stopWhen = [&](std::function<bool()> moved, std::atomic<bool>& ended) {
+        return std::thread([&, moved] {
+            while (!ended && !moved()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ::kill(sftpPid(), SIGSTOP);
+        });
+    };
+    auto sizeOf = [](const fs::path& p) {
+        std::error_code ec;
+        const auto n = fs::file_size(p, ec);
+        return ec ? 0u : n;
+    };
+    const struct {
+        const char* what;
+        std::function<bool(TVorClientSftp&)> run;
+    } cases[] = {
+        {"download",
+         [&](TVorClientSftp& c) {
+             std::atomic<bool> ended{false};
+             std::thread stopper = stopWhen([&] { return sizeOf(Local("hung-down.bin")) > (1u << 20); }, ended);
+             const bool ok = c.DownloadFile((dir / "big.bin").string(), Local("hung-down.bin").string(), false);
+             ended = true;
+             stopper.join();
+             return ok;
+         }},
+        {"upload",
+         [&](TVorClientSftp& c) {
+             std::atomic<bool> ended{false};
+             std::thread stopper = stopWhen([&] { return sizeOf(dir / "up.bin") > (1u << 20); }, ended);
+             const bool ok = c.UploadFile((dir / "up.bin").string(), Local("hung-up.bin").string(), {}, false);
+             ended = true;
+             stopper.join();
+             return ok;
+         }},
+        {"listing",
+         [&](TVorClientSftp& c) {
+             ::kill(sftpPid(), SIGSTOP);
+             return c.ListFolder(dir.string()) != nullptr;
+         }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        fs::remove(pidFile);
+        auto c = MakeClient(&hanging);
+        ASSERT_TRUE(c->Connect()) << c->LastErrorText() << log;
+        ASSERT_TRUE(fs::exists(pidFile));
+        // Three keep-alives and their answers pass within every limit.
+        c->InactivityTimeoutMs = 3000;
+        auto operation = std::async(std::launch::async, [&] { return k.run(*c); });
+        const bool answered = operation.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+        if (!answered) c->Abort();  // the old hang: let the test end
+        const bool ok = operation.get();
+        ::kill(sftpPid(), SIGKILL);
+        ::kill(sftpPid(), SIGCONT);
+        EXPECT_TRUE(answered) << "the operation hung";
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(c->IsRetryableError());
+        EXPECT_NE(c->LastErrorText().find(foundation::SocketErrorText(10060)), std::string::npos) << c->LastErrorText();
+    }
+    hanging.process.Stop();
+    fs::remove_all(dir);
+    fs::remove(Local("hung-down.bin"));
+    fs::remove(Local("hung-up.bin"));
 }
 
 // Links in a folder download: a link to a file brings the file, a link to a folder is left

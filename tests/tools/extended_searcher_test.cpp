@@ -216,6 +216,30 @@ TEST_F(FolderRun, FindGivesLinesAndColumnsInEveryEncoding) {
     EXPECT_FALSE(s.Stopped);
 }
 
+// Stop pressed while the list of files is still being made ends the run as a stop, with
+// the summary of what was done (nothing searched, nothing found), from a folder or a project.
+TEST_F(FolderRun, StopWhileTheFileListIsMadeIsAStopWithItsSummary) {
+    for (const bool project : {false, true}) {
+        SCOPED_TRACE(project ? "project" : "folder");
+        TExtSearcher s = Job(opFind);
+        if (project) {
+            for (AnsiString& line : s.Properties.Lines)
+                if (line.rfind("Source=", 0) == 0) line = "Source=Project";
+            s.Properties.Add("ProjectName", "site");
+            s.Hooks.ListProjectFiles = [](const AnsiString&, const AnsiString&, const std::function<bool()>& stop,
+                                          std::vector<AnsiString>&) { return !stop(); };
+        }
+        s.Hooks.StopRequested = [] { return true; };
+        int shown = 0;
+        s.OnResultsChanged = [&](bool cleared, bool) { shown += cleared ? 0 : 1; };
+        s.Execute(false);
+        EXPECT_TRUE(s.Stopped);
+        EXPECT_EQ(s.InfoMessage, documents::Txt("Szukany tekst nie został znaleziony."));
+        EXPECT_TRUE(s.Results.empty());
+        EXPECT_EQ(shown, 1);
+    }
+}
+
 TEST_F(FolderRun, ReplaceChangesOnlyMatchingFilesAndKeepsTheirBytes) {
     const auto stampD = fs::last_write_time(root / "d.htm");
     TExtSearcher s = Job(opReplace, "\xA3\xF3\xBF" "ko", true);  // "Łóżko"

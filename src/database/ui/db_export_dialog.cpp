@@ -56,8 +56,11 @@ QCheckBox* Check(QWidget* parent, const char* name, const char* text) {
     return c;
 }
 
-AnsiString CreateSqlOf(const AnsiString& table, const TDbFields& fields, const TDbIndexes& indexes) {
-    return BuildCreateTableSql(table, fields, indexes) + ";";
+// The structure in front of an SQL export: the table as the server writes it (its checks,
+// such as a JSON column's, and options included), else built from its columns.
+AnsiString CreateSqlOf(const AnsiString& table, const TDbConnector& structure) {
+    if (!structure.CreateTableText.empty()) return structure.CreateTableText + ";";
+    return BuildCreateTableSql(table, structure.Fields, structure.Indexes) + ";";
 }
 
 } // namespace
@@ -498,7 +501,7 @@ bool TFRM_DbExportDlg::FetchData() {
     if (table) {
         ok = Await([&](TDbConnector& w) { w.ReadTableStructure({}, name); });
         if (ok) {
-            CreateTableSql = CreateSqlOf(name, Connector->Fields, Connector->Indexes);
+            CreateTableSql = CreateSqlOf(name, *Connector);
         } else if (!Connector->Stopped) {
             foundation::ShowMessageDlg(foundation::kMsgError, "Błąd!",
                                        FailureText("Próba pobrania informacji o strukturze tabeli nie powiodła się!", Connector->ErrorText), this);
@@ -726,7 +729,7 @@ void TFRM_DbExportDlg::RunManyTables(TDbExporter& exporter) {
             complete = fetch([&](TDbConnector& w) { w.ReadTableStructure({}, table); },
                              "Próba pobrania informacji o strukturze tabeli \"%s\" nie powiodła się!");
             if (complete) {
-                exporter.Preamble = CreateSqlOf(table, Connector->Fields, Connector->Indexes) + "\r\n";
+                exporter.Preamble = CreateSqlOf(table, *Connector) + "\r\n";
                 if (CHK_Format_SqlInsert_DropTable->isEnabled() && CHK_Format_SqlInsert_DropTable->isChecked())
                     exporter.Preamble = "DROP TABLE IF EXISTS " + QuoteSqlIdentifier(table) + ";\r\n" + exporter.Preamble;
             }

@@ -151,10 +151,13 @@ QVariant TDbGridModel::data(const QModelIndex& index, int role) const {
         if (dataSet_->IsNull(index.row(), index.column())) return QString();
         const std::u16string text = dataSet_->GetUnicode(index.row(), index.column());
         QString s = QString::fromStdU16String(text);
-        // Long texts show their first line in the cell.
+        // Long texts show their first line in the cell. A NUL would end the drawn text
+        // there: the cell shows it as "\0" (every font has those, few have U+2400), the
+        // value itself stays as it is.
         if (role == Qt::DisplayRole) {
             const qsizetype br = s.indexOf(QLatin1Char('\n'));
             if (br >= 0) s = s.left(br).trimmed() + QStringLiteral(" \u2026");
+            s.replace(QChar(0), QStringLiteral("\\0"));
         }
         return s;
     }
