@@ -121,6 +121,8 @@ void Step(std::string_view step, const std::string& temp) {
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
+void StopTracking(const std::string& key);
+
 // A file written beside its target and renamed over it once complete, so the target is
 // always either the old content or the new one. Everything is done through the one
 // descriptor; the temporary name is used only by the rename, and the target is checked to be
@@ -178,6 +180,8 @@ public:
             planned_ = NewTempPath();
             recordKey_ = RecordOwnTempFile(fd_, planned_);
             if (recordKey_.empty()) recordErr = errno != 0 ? errno : EIO;
+            // Nothing to bring up to date while it has no name: it cannot be left behind.
+            else StopTracking(recordKey_);
             if (::fchmod(fd_, during) != 0) err = errno;
         } else {
             // Named for the whole write: recorded, so that only the program's own is ever
@@ -296,12 +300,8 @@ private:
     void LinkUnderTempName() {
         for (int attempt = 0; attempt < 100; ++attempt) {
             std::string path = attempt == 0 && !planned_.empty() ? planned_ : NewTempPath();
-            if (path != planned_ || recordKey_.empty()) {
-                ForgetOwnTempFile(recordKey_);
-                recordKey_ = RecordOwnTempFile(fd_, path);
-            } else {
-                NoteOwnTempFileWritten(fd_);
-            }
+            // The same inode keeps the same entry: it now names this path, as the file is now.
+            recordKey_ = RecordOwnTempFile(fd_, path);
             if (::linkat(AT_FDCWD, SelfPath().c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
                 temp_ = std::move(path);
                 planned_.clear();
@@ -1028,12 +1028,21 @@ void NoteOwnTempFileWritten(int fd) {
     errno = saved;
 }
 
-void ForgetOwnTempFile(const std::string& key) {
-    if (key.empty() || key.find('/') != std::string::npos) return;
-    ::unlink((OwnTempRecordFolder() / key).c_str());
+namespace {
+
+// Keeps the entry but no longer brings it up to date after writes.
+void StopTracking(const std::string& key) {
     std::lock_guard lock(gLiveMutex);
     gLive.erase(std::remove_if(gLive.begin(), gLive.end(), [&](const auto& e) { return e.first == key; }), gLive.end());
     gLiveCount = static_cast<int>(gLive.size());
+}
+
+} // namespace
+
+void ForgetOwnTempFile(const std::string& key) {
+    if (key.empty() || key.find('/') != std::string::npos) return;
+    ::unlink((OwnTempRecordFolder() / key).c_str());
+    StopTracking(key);
 }
 
 int CreateOwnTempFile(const fs::path& target, mode_t mode, fs::path& made, std::string& key) {

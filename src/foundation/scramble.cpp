@@ -167,21 +167,30 @@ void CreateKeyFile(const std::filesystem::path& path) {
     if (RAND_bytes(key.bytes.data(), static_cast<int>(key.bytes.size())) != 1) {
         throw Error("No random numbers for a new secret key");
     }
-    std::string tmpl = (folder / ".secret.key.XXXXXX").string();
-    Fd fd(::mkostemp(tmpl.data(), O_CLOEXEC));  // mkostemp creates with 0600
+    // Unnamed until it is linked in whole; where the file system has no unnamed files, under a
+    // fresh name of its own. Either way it is linked through its descriptor, never by a name
+    // that could have been swapped meanwhile.
+    std::string tmpl;
+    int made = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (made < 0) {
+        tmpl = (folder / ".secret.key.XXXXXX").string();
+        made = ::mkostemp(tmpl.data(), O_CLOEXEC);  // mkostemp creates with 0600
+    }
+    Fd fd(made);
     if (fd.get() < 0) Fail("Cannot create the secret key file ", path);
     const bool written = ::fchmod(fd.get(), S_IRUSR | S_IWUSR) == 0 &&
                          WriteAll(fd.get(), key.bytes.data(), key.bytes.size()) && ::fsync(fd.get()) == 0;
     bool linked = false;
     if (written) {
-        linked = ::link(tmpl.c_str(), path.c_str()) == 0;
-        if (!linked && errno != EEXIST) {
-            // File systems without hard links: rename, still never over an existing key.
+        const std::string self = "/proc/self/fd/" + std::to_string(fd.get());
+        linked = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+        if (!linked && errno != EEXIST && !tmpl.empty()) {
+            // No /proc, or no hard links: rename, still never over an existing key.
             linked = ::renameat2(AT_FDCWD, tmpl.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0;
         }
     }
     const int linkErrno = errno;
-    ::unlink(tmpl.c_str());
+    if (!tmpl.empty()) ::unlink(tmpl.c_str());
     if (!written) Fail("Error writing to ", path);
     if (!linked && linkErrno != EEXIST) Fail("Error writing to ", path);
     Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

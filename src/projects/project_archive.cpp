@@ -146,7 +146,8 @@ AnsiString ExtractEntry(zip_t* za, zip_int64_t index, const fs::path& target) {
     // permissions a new file gets.
     static std::atomic<unsigned> serial{0};
     fs::path temp;
-    int fd = -1;
+    // Unnamed where the file system allows: nobody can swap what has no name.
+    int fd = ::open(target.parent_path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
         temp = target.parent_path() / (".~vorlan-restore-" + std::to_string(::getpid()) + "-" +
                                        std::to_string(serial.fetch_add(1)));
@@ -160,7 +161,7 @@ AnsiString ExtractEntry(zip_t* za, zip_int64_t index, const fs::path& target) {
     std::error_code ec;
     auto fail = [&](const char* message) {
         ::close(fd);
-        fs::remove(temp, ec);
+        if (!temp.empty()) fs::remove(temp, ec);
         return ProjectArchiveT(message);
     };
     std::vector<char> buffer(1 << 16);
@@ -179,13 +180,34 @@ AnsiString ExtractEntry(zip_t* za, zip_int64_t index, const fs::path& target) {
     zip_fclose(file);
     if (n < 0) return fail("Błąd podczas próby rozpakowania archiwum!");
     if (::fsync(fd) != 0) return fail("Błąd podczas próby zapisu pliku!");
+    // Linked in through its descriptor, never over a file already there (even one that
+    // appeared since the check); the temporary name, where there is one, only goes away.
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    bool linked = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    int error = linked ? 0 : errno;
+    if (!linked && error != EEXIST && !temp.empty()) {
+        // Without /proc: a rename, checked to have moved this very file.
+        linked = ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0;
+        error = linked ? 0 : errno;
+        struct stat mine {}, there {};
+        if (linked && (::fstat(fd, &mine) != 0 || ::lstat(target.c_str(), &there) != 0 ||
+                       mine.st_dev != there.st_dev || mine.st_ino != there.st_ino)) {
+            if (S_ISLNK(there.st_mode)) ::unlink(target.c_str());
+            linked = false;
+            error = EEXIST;
+        }
+        temp.clear();
+    }
+    if (!temp.empty()) {
+        struct stat mine {}, there {};
+        if (::fstat(fd, &mine) == 0 && ::lstat(temp.c_str(), &there) == 0 && mine.st_dev == there.st_dev &&
+            mine.st_ino == there.st_ino)
+            ::unlink(temp.c_str());
+    }
     ::close(fd);
-    // Never over a file already there, even one that appeared since the check.
-    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
-        const bool exists = errno == EEXIST;
-        fs::remove(temp, ec);
-        return exists ? ProjectArchiveT("Plik już istnieje: ") + platform::NativeToAnsiPath(target.string())
-                      : ProjectArchiveT("Błąd podczas próby otwarcia pliku!");
+    if (!linked) {
+        return error == EEXIST ? ProjectArchiveT("Plik już istnieje: ") + platform::NativeToAnsiPath(target.string())
+                               : ProjectArchiveT("Błąd podczas próby otwarcia pliku!");
     }
     return {};
 }

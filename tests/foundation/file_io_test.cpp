@@ -578,7 +578,7 @@ TEST_F(FileIoTest, ALinkPutAtTheTemporaryNameAtAnyStepGetsNothing) {
                     // A file whose name was taken over cannot be linked again: the write fails
                     // and the target stays as it was.
                     EXPECT_EQ(written, !named);
-                    EXPECT_EQ(ReadFileBytes(victim), "the victim's");
+                    EXPECT_TRUE(ReadFileBytes(victim) == "the victim's") << "the write went into the linked file";
                     EXPECT_EQ(fs::status(victim).permissions() & fs::perms::all, fs::perms(0640));
                     if (written || existing) {
                         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));

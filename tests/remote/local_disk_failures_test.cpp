@@ -549,7 +549,7 @@ TEST_F(LocalDisk, ALinkPutAtASafeDownloadsTemporaryNameGetsNothing) {
                 EXPECT_EQ(!planted.empty(), named);
                 EXPECT_EQ(ok, !named) << c->LastErrorText();
                 if (!ok) EXPECT_TRUE(c->IsLocalError()) << c->LastErrorText();
-                EXPECT_EQ(vorlan::test::ReadFileBytes(victim), "the victim's");
+                EXPECT_TRUE(vorlan::test::ReadFileBytes(victim) == "the victim's") << "the download wrote into the linked file";
                 EXPECT_EQ(fs::status(victim).permissions() & fs::perms::all, fs::perms(0600));
                 EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
                 EXPECT_TRUE(vorlan::test::ReadFileBytes(target) == (ok ? MediumBytes() : std::string("old")));
