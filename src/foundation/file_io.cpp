@@ -176,12 +176,15 @@ public:
 #endif
         int err = 0, recordErr = 0;
         if (unnamed_) {
-            // Recorded now under the name it will carry between its link and the rename.
+            // Recorded under the name it will carry between its link and the rename when it
+            // gets that name; when the record is a condition, now already.
             planned_ = NewTempPath();
-            recordKey_ = RecordOwnTempFile(fd_, planned_);
-            if (recordKey_.empty()) recordErr = errno != 0 ? errno : EIO;
-            // Nothing to bring up to date while it has no name: it cannot be left behind.
-            else StopTracking(recordKey_);
+            if (options.requireRecord) {
+                recordKey_ = RecordOwnTempFile(fd_, planned_);
+                if (recordKey_.empty()) recordErr = errno != 0 ? errno : EIO;
+                // Nothing to bring up to date while it has no name: it cannot be left behind.
+                else StopTracking(recordKey_);
+            }
             if (::fchmod(fd_, during) != 0) err = errno;
         } else {
             // Named for the whole write: recorded, so that only the program's own is ever
