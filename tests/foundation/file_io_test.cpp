@@ -69,6 +69,9 @@ protected:
         SetWriteFaultAfterBytes(std::nullopt);
         SetLockWaitTimeout(std::chrono::seconds(15));
         SetShellConfirmHook(nullptr);
+        SetTempFileStepHook(nullptr);
+        SetWriteProgressHook(nullptr);
+        SetUnnamedTempFilesAllowed(true);
     }
 };
 

@@ -132,6 +132,9 @@ protected:
     }
     void TearDown() override {
         if (mounted) ::umount2(disk.c_str(), MNT_DETACH);
+        foundation::SetTempFileStepHook(nullptr);
+        foundation::SetUnnamedTempFilesAllowed(true);
+        foundation::SetStaleTempAge(std::chrono::minutes(10));
     }
 
     std::unique_ptr<TVorClient> Client(Peer p) {
@@ -640,6 +643,14 @@ TEST_F(LocalDisk, ASafeDownloadDoesNotStartWhenTheRecordCannotBeWritten) {
     const fs::path records = foundation::OwnTempRecordFolder();
     fs::create_directories(records);
     ASSERT_EQ(::mount("tmpfs", records.c_str(), "tmpfs", MS_RDONLY, "size=64k,mode=0700"), 0) << std::strerror(errno);
+    struct Unmount {
+        fs::path at;
+        ~Unmount() {
+            ::umount2(at.c_str(), MNT_DETACH);
+            foundation::SetUnnamedTempFilesAllowed(true);
+            foundation::WriteSettingBool("Main", "FTP_QueueSafeTransfers", false);
+        }
+    } unmount{records};
     const fs::path folder = env.Home() / "no-record";
     fs::create_directories(folder);
     const fs::path target = folder / "page.bin";
@@ -671,9 +682,6 @@ TEST_F(LocalDisk, ASafeDownloadDoesNotStartWhenTheRecordCannotBeWritten) {
             EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"page.bin"});
         }
     }
-    foundation::SetUnnamedTempFilesAllowed(true);
-    foundation::WriteSettingBool("Main", "FTP_QueueSafeTransfers", false);
-    ::umount2(records.c_str(), MNT_DETACH);
 }
 
 namespace local_disk_test {
