@@ -135,12 +135,15 @@ public:
         std::optional<mode_t> newFileMode;  // rights of a new target (default 0666 & ~umask)
         bool replaceReadOnly = false;       // a read-only target is replaced too
         bool requireRecord = false;         // fail when the record cannot be written
+        bool neverReplace = false;          // a new file only: EEXIST when anything stands there
     };
 
-    AtomicFile(const std::string& nativeTarget, const Options& options) {
-        target_ = ResolveWriteTarget(nativeTarget);
+    AtomicFile(const std::string& nativeTarget, const Options& options) : neverReplace_(options.neverReplace) {
+        // A new file goes where it is asked: a link standing there is something standing there.
+        target_ = neverReplace_ ? nativeTarget : ResolveWriteTarget(nativeTarget);
         struct stat st;
-        const bool exists = stat(target_.c_str(), &st) == 0;
+        const bool exists = (neverReplace_ ? lstat(target_.c_str(), &st) : stat(target_.c_str(), &st)) == 0;
+        if (exists && neverReplace_) ThrowErrno(EEXIST);
         existed_ = exists;
         if (exists) {
             if (S_ISDIR(st.st_mode)) ThrowErrno(EISDIR);
@@ -266,6 +269,8 @@ public:
                 committed_ = true;
             } else if (!existed_ && errno != EEXIST) {
                 Fail(errno);
+            } else if (neverReplace_) {
+                Fail(EEXIST);
             } else {
                 LinkUnderTempName();
             }
@@ -327,12 +332,18 @@ private:
             struct stat old {};
             const bool replacing = ::lstat(target_.c_str(), &old) == 0;
             if (replacing && S_ISDIR(old.st_mode)) Fail(EISDIR);  // a folder came there meanwhile
+            if (replacing && neverReplace_) Fail(EEXIST);
             bool exchanged = false;
             if (replacing) {
                 exchanged = ::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) == 0;
                 if (!exchanged && errno != EINVAL && errno != ENOSYS) Fail(errno);
             }
-            if (!exchanged && ::rename(temp_.c_str(), target_.c_str()) != 0) Fail(errno);
+            if (!exchanged) {
+                const int moved = neverReplace_
+                                      ? ::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE)
+                                      : ::rename(temp_.c_str(), target_.c_str());
+                if (moved != 0) Fail(errno);
+            }
             struct stat now {};
             if (::lstat(target_.c_str(), &now) == 0 && SameFile(now, mine)) {
                 if (exchanged) {
@@ -393,6 +404,7 @@ private:
     std::string name_;
     mode_t finalMode_ = 0;
     bool changeMode_ = false;
+    bool neverReplace_ = false;
     bool unnamed_ = false;
     bool existed_ = false;
     int fd_ = -1;
@@ -1131,6 +1143,21 @@ void SetTempFileStepHook(std::function<void(std::string_view step, const fs::pat
 }
 
 void SetUnnamedTempFilesAllowed(bool allowed) { gUnnamedAllowed = allowed; }
+
+struct NewFileWriter::Impl {
+    AtomicFile file;
+    Impl(const std::string& target, mode_t mode)
+        : file(target, AtomicFile::Options{mode, false, false, true}) {}
+};
+
+NewFileWriter::NewFileWriter(const fs::path& target, mode_t mode)
+    : impl_(std::make_unique<Impl>(target.string(), mode)) {}
+
+NewFileWriter::~NewFileWriter() = default;
+
+void NewFileWriter::Write(std::string_view bytes) { impl_->file.Write(bytes.data(), bytes.size()); }
+
+void NewFileWriter::Commit() { impl_->file.Commit(); }
 
 struct ReplacementFile::Impl {
     AtomicFile file;

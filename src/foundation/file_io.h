@@ -209,6 +209,24 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// A new file written whole the same way and linked in under its name only when complete,
+// never over anything that stands there (not even a link): Commit then raises EEXIST, and so
+// does the constructor when the name is taken already. It gets `mode` less the umask. Raises
+// std::system_error.
+class NewFileWriter {
+public:
+    NewFileWriter(const std::filesystem::path& target, mode_t mode);
+    ~NewFileWriter();
+    NewFileWriter(const NewFileWriter&) = delete;
+    NewFileWriter& operator=(const NewFileWriter&) = delete;
+    void Write(std::string_view bytes);
+    void Commit();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
 // Creates a new temporary file beside `target`, named in the pattern IsOwnTempFileName
 // knows, with O_EXCL and the permissions `mode` (the umask does not narrow them), and
 // records it. Returns the open descriptor (write only) and the file's path in `made` and

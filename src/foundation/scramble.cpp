@@ -2,6 +2,8 @@
 // and the notices given when stored secrets cannot be read.
 #include "foundation/scramble.h"
 
+#include "foundation/file_io.h"
+
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -14,6 +16,8 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include <fcntl.h>
@@ -71,17 +75,6 @@ bool ReadAll(int fd, unsigned char* data, std::size_t size) {
     std::size_t done = 0;
     while (done < size) {
         const ssize_t n = ::read(fd, data + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-bool WriteAll(int fd, const unsigned char* data, std::size_t size) {
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::write(fd, data + done, size - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         done += static_cast<std::size_t>(n);
@@ -167,34 +160,21 @@ void CreateKeyFile(const std::filesystem::path& path) {
     if (RAND_bytes(key.bytes.data(), static_cast<int>(key.bytes.size())) != 1) {
         throw Error("No random numbers for a new secret key");
     }
-    // Unnamed until it is linked in whole; where the file system has no unnamed files, under a
-    // fresh name of its own. Either way it is linked through its descriptor, never by a name
-    // that could have been swapped meanwhile.
-    std::string tmpl;
-    int made = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    if (made < 0) {
-        tmpl = (folder / ".secret.key.XXXXXX").string();
-        made = ::mkostemp(tmpl.data(), O_CLOEXEC);  // mkostemp creates with 0600
+    // Through the shared writer of new files: made, written, flushed and linked in through one
+    // descriptor, never over a key already there (another process was first: its key wins).
+    std::unique_ptr<NewFileWriter> out;
+    try {
+        out = std::make_unique<NewFileWriter>(path, S_IRUSR | S_IWUSR);
+    } catch (const std::system_error& e) {
+        if (e.code().value() == EEXIST) return;
+        Fail("Cannot create the secret key file ", path);
     }
-    Fd fd(made);
-    if (fd.get() < 0) Fail("Cannot create the secret key file ", path);
-    const bool written = ::fchmod(fd.get(), S_IRUSR | S_IWUSR) == 0 &&
-                         WriteAll(fd.get(), key.bytes.data(), key.bytes.size()) && ::fsync(fd.get()) == 0;
-    bool linked = false;
-    if (written) {
-        const std::string self = "/proc/self/fd/" + std::to_string(fd.get());
-        linked = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
-        if (!linked && errno != EEXIST && !tmpl.empty()) {
-            // No /proc, or no hard links: rename, still never over an existing key.
-            linked = ::renameat2(AT_FDCWD, tmpl.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0;
-        }
+    try {
+        out->Write(std::string_view(reinterpret_cast<const char*>(key.bytes.data()), key.bytes.size()));
+        out->Commit();
+    } catch (const std::system_error& e) {
+        if (e.code().value() != EEXIST) Fail("Error writing to ", path);
     }
-    const int linkErrno = errno;
-    if (!tmpl.empty()) ::unlink(tmpl.c_str());
-    if (!written) Fail("Error writing to ", path);
-    if (!linked && linkErrno != EEXIST) Fail("Error writing to ", path);
-    Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0) ::fsync(dir.get());
 }
 
 // --- notices -----------------------------------------------------------------

@@ -600,6 +600,77 @@ TEST_F(FileIoTest, ALinkPutAtTheTemporaryNameAtAnyStepGetsNothing) {
     SetUnnamedTempFilesAllowed(true);
 }
 
+// A new file (a restored project file, a secret key) is linked in whole and never over
+// anything standing at its name; a link put at its temporary name at any step gets nothing
+// and never becomes the file.
+TEST_F(FileIoTest, ANewFileIsNeverLinkedOverAnythingNorThroughALinkAtItsTemporaryName) {
+    const fs::path victim = env.Root() / "outside-victim.txt";
+    const fs::path target = Dir() / "restored.html";
+    for (const bool unnamed : {true, false}) {
+        SetUnnamedTempFilesAllowed(unnamed);
+        for (const char* step : {"none", "created", "written", "synced", "linked"}) {
+            SCOPED_TRACE(std::string(unnamed ? "unnamed, " : "named, ") + step);
+            std::error_code ec;
+            fs::remove(target, ec);
+            WriteFileBytes(victim, "the victim's");
+            fs::path planted;
+            const auto plant = [&](const fs::path& temp) {
+                if (!planted.empty() || temp.empty()) return;
+                planted = temp;
+                PlantLink(temp, victim);
+            };
+            SetTempFileStepHook([&](std::string_view at, const fs::path& temp) {
+                if (at == step) plant(temp);
+            });
+            SetWriteProgressHook([&](std::size_t) {
+                if (std::string_view(step) == "written" && !TempFilesIn(Dir()).empty()) plant(TempFilesIn(Dir()).front());
+            });
+            bool written = true;
+            try {
+                NewFileWriter w(target, 0644);
+                w.Write("restored");
+                w.Commit();
+            } catch (const std::system_error&) {
+                written = false;
+            }
+            SetTempFileStepHook(nullptr);
+            SetWriteProgressHook(nullptr);
+            // An unnamed new file is linked as the target itself: it never has a name to take.
+            EXPECT_EQ(!planted.empty(), !unnamed && std::string_view(step) != "none");
+            EXPECT_EQ(written, planted.empty());
+            EXPECT_TRUE(ReadFileBytes(victim) == "the victim's");
+            if (written) {
+                EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
+                EXPECT_EQ(ReadFileBytes(target), "restored");
+            } else {
+                EXPECT_FALSE(fs::exists(fs::symlink_status(target)));
+            }
+            fs::remove(planted, ec);
+            EXPECT_EQ(FolderNames(Dir()), written ? std::vector<std::string>{"restored.html"} : std::vector<std::string>{});
+        }
+    }
+    SetUnnamedTempFilesAllowed(true);
+    // Anything at the name, a link included, is never replaced.
+    for (const bool link : {false, true}) {
+        SCOPED_TRACE(link ? "a link stands there" : "a file stands there");
+        std::error_code ec;
+        fs::remove(target, ec);
+        if (link) {
+            fs::create_symlink(Dir() / "nowhere", target);
+        } else {
+            WriteFileBytes(target, "the user's");
+        }
+        try {
+            NewFileWriter w(target, 0644);
+            ADD_FAILURE() << "a new file was begun over an existing name";
+        } catch (const std::system_error& e) {
+            EXPECT_EQ(e.code().value(), EEXIST);
+        }
+        EXPECT_EQ(link, fs::is_symlink(fs::symlink_status(target)));
+        EXPECT_FALSE(fs::exists(Dir() / "nowhere"));
+    }
+}
+
 // What a killed writer left is the program's own, and goes once stale, only while it is as the
 // program left it: a file the user wrote into it, or a new file of his under its name (ext4
 // hands the inode out again), is his and stays, and is no longer held back from publishing.
