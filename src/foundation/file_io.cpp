@@ -40,7 +40,6 @@ constexpr std::size_t kWriteChunk = 1 << 20;
 std::atomic<bool> gProgressHookSet{false};
 std::mutex gProgressMutex;
 std::function<void(std::size_t)> gProgressHook;
-constexpr auto kStaleTempAge = std::chrono::minutes(10);
 
 std::mutex gConfirmMutex;
 ShellConfirmHook gConfirmHook;
@@ -91,7 +90,7 @@ void RemoveStaleTempFilesOnce(const fs::path& dir) {
         if (std::find(done.begin(), done.end(), key) != done.end()) return;
         done.push_back(key);
     }
-    RemoveStaleTempFiles(dir, kStaleTempAge);
+    RemoveStaleTempFiles(dir, StaleTempAge());
 }
 
 // Where a write to `target` must land: a symbolic link is followed to the file it names,
@@ -108,21 +107,52 @@ std::string ResolveWriteTarget(std::string target) {
     ThrowErrno(ELOOP);
 }
 
+std::mutex gStepMutex;
+std::function<void(std::string_view, const fs::path&)> gStepHook;
+std::atomic<bool> gStepHookSet{false};
+std::atomic<bool> gUnnamedAllowed{true};
+std::atomic<long long> gStaleAgeSeconds{600};
+
+void Step(std::string_view step, const std::string& temp) {
+    if (!gStepHookSet.load()) return;
+    std::lock_guard lock(gStepMutex);
+    if (gStepHook) gStepHook(step, fs::path(temp));
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+void StopTracking(const std::string& key);
+
 // A file written beside its target and renamed over it once complete, so the target is
-// always either the old content or the new one. Invariant: fd_ >= 0 until Commit or the
-// destructor; the temporary file is removed unless Commit renamed it.
+// always either the old content or the new one. Everything is done through the one
+// descriptor; the temporary name is used only by the rename, and the target is checked to be
+// this very file afterwards (someone who can write to the folder may have put a link at the
+// temporary name). Invariant: fd_ >= 0 until Commit or the destructor; the temporary file is
+// removed unless Commit renamed it.
 class AtomicFile {
 public:
-    // newFileMode: permissions for a target that does not exist yet (default 0666 & ~umask).
-    AtomicFile(const std::string& nativeTarget, std::optional<mode_t> newFileMode) {
-        target_ = ResolveWriteTarget(nativeTarget);
+    struct Options {
+        std::optional<mode_t> newFileMode;  // rights of a new target (default 0666 & ~umask)
+        bool replaceReadOnly = false;       // a read-only target is replaced too
+        bool requireRecord = false;         // fail when the record cannot be written
+        bool neverReplace = false;          // a new file only: EEXIST when anything stands there
+    };
+
+    AtomicFile(const std::string& nativeTarget, const Options& options) : neverReplace_(options.neverReplace) {
+        // A new file goes where it is asked: a link standing there is something standing there.
+        target_ = neverReplace_ ? nativeTarget : ResolveWriteTarget(nativeTarget);
         struct stat st;
-        const bool exists = stat(target_.c_str(), &st) == 0;
+        const bool exists = (neverReplace_ ? lstat(target_.c_str(), &st) : stat(target_.c_str(), &st)) == 0;
+        if (exists && neverReplace_) ThrowErrno(EEXIST);
         existed_ = exists;
         if (exists) {
             if (S_ISDIR(st.st_mode)) ThrowErrno(EISDIR);
-            // A read-only file stays read-only: renaming over it would bypass the flag.
-            if (!(st.st_mode & S_IWUSR) || access(target_.c_str(), W_OK) != 0) ThrowErrno(EACCES);
+            // A read-only file stays read-only: renaming over it would bypass the flag. A
+            // replacement the user asked for may bypass it on his own files only.
+            const bool writable = faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) == 0;
+            if (options.replaceReadOnly ? !writable && st.st_uid != geteuid()
+                                        : !(st.st_mode & S_IWUSR) || !writable)
+                ThrowErrno(EACCES);
         } else if (errno != ENOENT) {
             ThrowErrno(errno);
         }
@@ -134,40 +164,53 @@ public:
         dir_ = t.parent_path();
         name_ = std::move(name);
         RemoveStaleTempFilesOnce(dir_.empty() ? fs::path(".") : dir_);
+        // As private as the file it replaces from the first byte; a new file gets its own
+        // rights once complete.
+        const mode_t during = exists ? (st.st_mode & 07777) : 0600;
+        finalMode_ = exists ? during
+                            : options.newFileMode ? (*options.newFileMode & ~CurrentUmask() & 07777) : NewFileRights();
+        changeMode_ = finalMode_ != during;
 #ifdef O_TMPFILE
         // Unnamed until complete: a write killed half-way leaves nothing in the folder.
         // Naming it later needs /proc (linkat through /proc/self/fd).
-        static const bool procFds = ::access("/proc/self/fd", X_OK) == 0;
-        if (procFds)
-            fd_ = ::open(dir_.empty() ? "." : dir_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (ProcFds() && gUnnamedAllowed.load())
+            fd_ = ::open(dir_.empty() ? "." : dir_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
         unnamed_ = fd_ >= 0;
 #endif
-        if (fd_ < 0) {
+        int err = 0, recordErr = 0;
+        if (unnamed_) {
+            // Recorded under the name it will carry between its link and the rename when it
+            // gets that name; when the record is a condition, now already.
+            planned_ = NewTempPath();
+            if (options.requireRecord) {
+                recordKey_ = RecordOwnTempFile(fd_, planned_);
+                if (recordKey_.empty()) recordErr = errno != 0 ? errno : EIO;
+                // Nothing to bring up to date while it has no name: it cannot be left behind.
+                else StopTracking(recordKey_);
+            }
+            if (::fchmod(fd_, during) != 0) err = errno;
+        } else {
             // Named for the whole write: recorded, so that only the program's own is ever
-            // cleared; private until it has its rights below.
+            // cleared.
             fs::path made;
-            fd_ = CreateOwnTempFile(fs::path(target_), 0600, made, recordKey_);
+            fd_ = CreateOwnTempFile(fs::path(target_), during, made, recordKey_);
             if (fd_ < 0) ThrowErrno(errno);
             temp_ = made.string();
+            if (recordKey_.empty()) recordErr = errno != 0 ? errno : EIO;
         }
-        int err = 0;
-        if (!unnamed_ && !exists && !newFileMode) {
-            if (fchmod(fd_, NewFileRights()) != 0) err = errno;
+        // Without the record only the name of a left-over is lost, unless the caller needs it.
+        if (!options.requireRecord) recordErr = 0;
+        if (err == 0 && recordErr == 0 && exists && (st.st_uid != geteuid() || st.st_gid != getegid())) {
+            // Only possible with privileges; without them the new file is ours.
+            [[maybe_unused]] int r = fchown(fd_, st.st_uid, st.st_gid);
         }
-        if (exists) {
-            if (fchmod(fd_, st.st_mode & 07777) != 0) err = errno;
-            if (st.st_uid != geteuid() || st.st_gid != getegid()) {
-                // Only possible with privileges; without them the new file is ours.
-                [[maybe_unused]] int r = fchown(fd_, st.st_uid, st.st_gid);
-            }
-        } else if (newFileMode) {
-            if (fchmod(fd_, *newFileMode & ~CurrentUmask() & 07777) != 0) err = errno;
-        }
-        if (err != 0) {
+        if (err != 0 || recordErr != 0) {
             // No destructor runs for a constructor that throws.
             Discard();
+            if (recordErr != 0) throw OwnTempRecordError(recordErr, std::generic_category());
             ThrowErrno(err);
         }
+        Step("created", temp_);
     }
 
     AtomicFile(const AtomicFile&) = delete;
@@ -191,6 +234,8 @@ public:
             data += n;
             size -= static_cast<std::size_t>(n);
             written_ += static_cast<std::size_t>(n);
+            // A named file killed now must still be known as ours.
+            if (!temp_.empty()) NoteOwnTempFileWritten(fd_);
             if (gProgressHookSet.load()) {
                 std::lock_guard lock(gProgressMutex);
                 if (gProgressHook) gProgressHook(written_);
@@ -213,33 +258,30 @@ public:
     // caller flushes the folder.
     void Commit(bool syncData = true, bool syncFolder = true) {
         if (syncData && fsync(fd_) != 0) Fail(errno);
+        if (changeMode_ && ::fchmod(fd_, finalMode_) != 0) Fail(errno);
+        // The record knows the file as it is left now (rights do not count).
+        if (!temp_.empty()) NoteOwnTempFileWritten(fd_);
+        Step("synced", temp_);
         if (unnamed_) {
             // Give the complete file a name: straight as the target when there is none yet,
             // else a temporary name renamed over the target at once.
-            const std::string self = "/proc/self/fd/" + std::to_string(fd_);
-            if (!existed_ && ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            if (!existed_ && ::linkat(AT_FDCWD, SelfPath().c_str(), AT_FDCWD, target_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
                 committed_ = true;
             } else if (!existed_ && errno != EEXIST) {
                 Fail(errno);
+            } else if (neverReplace_) {
+                Fail(EEXIST);
             } else {
-                for (int attempt = 0; attempt < 100 && temp_.empty(); ++attempt) {
-                    std::string tempPath = NewTempPath();
-                    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, tempPath.c_str(), AT_SYMLINK_FOLLOW) == 0)
-                        temp_ = std::move(tempPath);
-                    else if (errno != EEXIST) Fail(errno);
-                }
-                if (temp_.empty()) Fail(EEXIST);
+                LinkUnderTempName();
             }
+        }
+        if (!committed_) {
+            Step("linked", temp_);
+            PutInPlace();
         }
         int fd = fd_;
         fd_ = -1;
         if (::close(fd) != 0) Fail(errno);
-        if (!committed_) {
-            if (::rename(temp_.c_str(), target_.c_str()) != 0) Fail(errno);
-            committed_ = true;
-            ForgetOwnTempFile(recordKey_);
-            recordKey_.clear();
-        }
         // Make the rename itself durable; a failure here loses nothing already written.
         if (syncFolder) SyncFolder(fs::path(target_).parent_path().string());
     }
@@ -255,11 +297,96 @@ public:
 private:
     [[noreturn]] void Fail(int err) { ThrowErrno(err); }
 
+    static bool ProcFds() {
+        static const bool procFds = ::access("/proc/self/fd", X_OK) == 0;
+        return procFds;
+    }
+    std::string SelfPath() const { return "/proc/self/fd/" + std::to_string(fd_); }
+
+    // Links the open file under a fresh temporary name (the planned one when free), recorded
+    // under that name before the name exists.
+    void LinkUnderTempName() {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::string path = attempt == 0 && !planned_.empty() ? planned_ : NewTempPath();
+            // The same inode keeps the same entry: it now names this path, as the file is now.
+            recordKey_ = RecordOwnTempFile(fd_, path);
+            if (::linkat(AT_FDCWD, SelfPath().c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                temp_ = std::move(path);
+                planned_.clear();
+                return;
+            }
+            if (errno != EEXIST) Fail(errno);
+            planned_.clear();
+        }
+        Fail(EEXIST);
+    }
+
+    // Puts the file at its temporary name in the target's place and makes sure the target is
+    // now this very file: what stands at the temporary name may have been swapped for another
+    // file or a link. An old target is exchanged with it, so that it comes back whole when the
+    // wrong file took its place; then an unnamed file is linked again and tried once more.
+    void PutInPlace() {
+        struct stat mine {};
+        if (::fstat(fd_, &mine) != 0) Fail(errno);
+        for (int attempt = 0;; ++attempt) {
+            struct stat old {};
+            const bool replacing = ::lstat(target_.c_str(), &old) == 0;
+            if (replacing && S_ISDIR(old.st_mode)) Fail(EISDIR);  // a folder came there meanwhile
+            if (replacing && neverReplace_) Fail(EEXIST);
+            bool exchanged = false;
+            if (replacing) {
+                exchanged = ::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) == 0;
+                if (!exchanged && errno != EINVAL && errno != ENOSYS) Fail(errno);
+            }
+            if (!exchanged) {
+                const int moved = neverReplace_
+                                      ? ::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE)
+                                      : ::rename(temp_.c_str(), target_.c_str());
+                if (moved != 0) Fail(errno);
+            }
+            struct stat now {};
+            if (::lstat(target_.c_str(), &now) == 0 && SameFile(now, mine)) {
+                if (exchanged) {
+                    // The old file now has the temporary name; only it goes.
+                    struct stat there {};
+                    if (::lstat(temp_.c_str(), &there) == 0 && SameFile(there, old)) ::unlink(temp_.c_str());
+                }
+                break;
+            }
+            // Something else took the target's place: the old file comes back (an exchange
+            // undone) or the stranger goes (nothing stood there before).
+            if (exchanged) {
+                ::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE);
+            } else if (!replacing && ::lstat(target_.c_str(), &now) == 0 && !SameFile(now, mine)) {
+                ::unlink(target_.c_str());
+            }
+            temp_.clear();  // that name is someone else's now
+            // A file still linkable (unnamed, or moved away rather than deleted) is tried again.
+            if (attempt >= 3 || !ProcFds()) Fail(EEXIST);
+            try {
+                LinkUnderTempName();
+            } catch (const std::system_error&) {
+                Fail(EEXIST);
+            }
+        }
+        temp_.clear();
+        committed_ = true;
+        ForgetOwnTempFile(recordKey_);
+        recordKey_.clear();
+    }
+
     void Discard() {
+        if (!committed_ && !temp_.empty()) {
+            // Only the file this writer made: the name may have been taken over meanwhile.
+            struct stat mine {}, there {};
+            if (fd_ >= 0 && ::fstat(fd_, &mine) == 0 && ::lstat(temp_.c_str(), &there) == 0 && SameFile(mine, there))
+                ::unlink(temp_.c_str());
+            else if (fd_ < 0)
+                ::unlink(temp_.c_str());
+        }
         if (fd_ >= 0) ::close(fd_);
         fd_ = -1;
-        if (!committed_ && !temp_.empty()) ::unlink(temp_.c_str());
-        if (!temp_.empty()) ForgetOwnTempFile(recordKey_);
+        ForgetOwnTempFile(recordKey_);
         recordKey_.clear();
         temp_.clear();
     }
@@ -270,10 +397,14 @@ private:
     }
 
     std::string target_;
-    std::string temp_;
-    std::string recordKey_;  // the record of a named temporary file (empty: none)
+    std::string temp_;     // the file's name while it has one
+    std::string planned_;  // the name an unnamed file will be linked under
+    std::string recordKey_;  // the file's record (empty: none)
     fs::path dir_;
     std::string name_;
+    mode_t finalMode_ = 0;
+    bool changeMode_ = false;
+    bool neverReplace_ = false;
     bool unnamed_ = false;
     bool existed_ = false;
     int fd_ = -1;
@@ -292,7 +423,7 @@ void CopyNativeFile(const std::string& source, const std::string& target, const 
         throw FileReadError("Error reading from " + sourceText);
     }
     try {
-        AtomicFile out(target, st.st_mode & 07777);
+        AtomicFile out(target, AtomicFile::Options{st.st_mode & 07777});
         std::vector<char> buffer(1 << 16);
         for (;;) {
             ssize_t n = ::read(in, buffer.data(), buffer.size());
@@ -560,7 +691,7 @@ std::string_view TFileBytesReader::Read(const AnsiString& path) {
 
 void WriteWholeFile(std::string_view text, const AnsiString& path) {
     try {
-        AtomicFile file(Native(path), std::nullopt);
+        AtomicFile file(Native(path), {});
         file.Write(text.data(), text.size());
         file.Commit();
     } catch (const std::system_error&) {
@@ -570,7 +701,7 @@ void WriteWholeFile(std::string_view text, const AnsiString& path) {
 
 struct StreamedFileWriter::Impl {
     AtomicFile file;
-    explicit Impl(const std::string& target) : file(target, std::nullopt) {}
+    explicit Impl(const std::string& target) : file(target, {}) {}
 };
 
 StreamedFileWriter::StreamedFileWriter(const AnsiString& path) : path_(path) {
@@ -617,7 +748,7 @@ void BatchedFileWriter::Write(const AnsiString& path, std::string_view bytes, st
     try {
         std::optional<mode_t> mode;
         if (newFileMode) mode = static_cast<mode_t>(*newFileMode);
-        auto file = std::make_unique<AtomicFile>(Native(path), mode);
+        auto file = std::make_unique<AtomicFile>(Native(path), AtomicFile::Options{mode});
         file->Write(bytes.data(), bytes.size());
         file->StartWriteBack();
         impl_->pending.push_back({path, std::move(file)});
@@ -831,6 +962,14 @@ std::string RecordKey(const struct stat& st) {
            std::to_string(static_cast<std::uint64_t>(st.st_ino));
 }
 
+// What the record says of a file: its path, then its size and time of last change (seconds
+// and nanoseconds) as the program left it.
+std::string RecordText(const struct stat& st, const std::string& absolutePath) {
+    return absolutePath + "\n" + std::to_string(static_cast<long long>(st.st_size)) + " " +
+           std::to_string(static_cast<long long>(st.st_mtim.tv_sec)) + " " +
+           std::to_string(static_cast<long long>(st.st_mtim.tv_nsec)) + "\n";
+}
+
 bool WriteAllTo(int fd, const std::string& text) {
     const char* data = text.data();
     size_t size = text.size();
@@ -844,6 +983,23 @@ bool WriteAllTo(int fd, const std::string& text) {
     return true;
 }
 
+// The record entries of the temporary files this process has open (key -> absolute path),
+// brought up to date as they are written.
+std::mutex gLiveMutex;
+std::vector<std::pair<std::string, std::string>> gLive;
+std::atomic<int> gLiveCount{0};
+
+// Writes one record entry; 0 or the errno of the failure (the entry is then gone).
+int WriteRecordEntry(const std::string& key, const std::string& text) {
+    const fs::path entry = OwnTempRecordFolder() / key;
+    const int out = ::open(entry.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (out < 0) return errno;
+    int error = WriteAllTo(out, text) ? 0 : (errno != 0 ? errno : ENOSPC);
+    if (::close(out) != 0 && error == 0) error = errno;
+    if (error != 0) ::unlink(entry.c_str());
+    return error;
+}
+
 } // namespace
 
 mode_t NewFileRights() { return static_cast<mode_t>(0666 & ~CurrentUmask()); }
@@ -851,32 +1007,57 @@ mode_t NewFileRights() { return static_cast<mode_t>(0666 & ~CurrentUmask()); }
 fs::path OwnTempRecordFolder() { return platform::SettingsFolder() / "OwnTemporaryFiles"; }
 
 std::string RecordOwnTempFile(int fd, const fs::path& path) {
-    const int saved = errno;  // a missing record is no failure of the caller's
     struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        errno = saved;
-        return {};
-    }
+    if (::fstat(fd, &st) != 0) return {};
     const fs::path folder = OwnTempRecordFolder();
     std::error_code ec;
     fs::create_directories(folder, ec);
     ::chmod(folder.c_str(), 0700);
     const std::string key = RecordKey(st);
-    const fs::path entry = folder / key;
-    const int out = ::open(entry.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    bool ok = out >= 0;
-    if (ok) {
-        ok = WriteAllTo(out, fs::absolute(path, ec).lexically_normal().string() + "\n");
-        if (::close(out) != 0) ok = false;
-        if (!ok) ::unlink(entry.c_str());
+    const std::string absolute = fs::absolute(path, ec).lexically_normal().string();
+    if (const int error = WriteRecordEntry(key, RecordText(st, absolute)); error != 0) {
+        errno = error;
+        return {};
+    }
+    std::lock_guard lock(gLiveMutex);
+    auto it = std::find_if(gLive.begin(), gLive.end(), [&](const auto& e) { return e.first == key; });
+    if (it == gLive.end()) {
+        gLive.emplace_back(key, absolute);
+        gLiveCount = static_cast<int>(gLive.size());
+    } else {
+        it->second = absolute;
+    }
+    return key;
+}
+
+void NoteOwnTempFileWritten(int fd) {
+    if (gLiveCount.load() == 0) return;
+    const int saved = errno;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0) {
+        const std::string key = RecordKey(st);
+        std::lock_guard lock(gLiveMutex);
+        auto it = std::find_if(gLive.begin(), gLive.end(), [&](const auto& e) { return e.first == key; });
+        if (it != gLive.end()) WriteRecordEntry(key, RecordText(st, it->second));
     }
     errno = saved;
-    return ok ? key : std::string();
 }
+
+namespace {
+
+// Keeps the entry but no longer brings it up to date after writes.
+void StopTracking(const std::string& key) {
+    std::lock_guard lock(gLiveMutex);
+    gLive.erase(std::remove_if(gLive.begin(), gLive.end(), [&](const auto& e) { return e.first == key; }), gLive.end());
+    gLiveCount = static_cast<int>(gLive.size());
+}
+
+} // namespace
 
 void ForgetOwnTempFile(const std::string& key) {
     if (key.empty() || key.find('/') != std::string::npos) return;
     ::unlink((OwnTempRecordFolder() / key).c_str());
+    StopTracking(key);
 }
 
 int CreateOwnTempFile(const fs::path& target, mode_t mode, fs::path& made, std::string& key) {
@@ -888,7 +1069,8 @@ int CreateOwnTempFile(const fs::path& target, mode_t mode, fs::path& made, std::
     if (name.size() > 200) name.resize(200);  // within NAME_MAX however long the target's name is
     for (int attempt = 0; attempt < 100; ++attempt) {
         const fs::path candidate = target.parent_path() / (".~" + name + "." + RandomHex(8) + ".tmp");
-        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 07777);
+        // O_EXCL: never a name that is there already, a link at it included.
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode & 07777);
         if (fd < 0) {
             if (errno == EEXIST) continue;
             return -1;
@@ -909,23 +1091,89 @@ int CreateOwnTempFile(const fs::path& target, mode_t mode, fs::path& made, std::
     return -1;
 }
 
-bool IsOwnTempFile(const fs::path& path, std::string* key) {
+TempFileOwner WhoseTempFile(const fs::path& path, std::string* key) {
     const std::string name = path.filename().string();
-    if (!IsOwnTempFileName(name)) return false;
+    if (!IsOwnTempFileName(name)) return TempFileOwner::NotTemp;
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return false;
+    if (::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return TempFileOwner::NotTemp;
+    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return TempFileOwner::Unknown;
     const int in = ::open((OwnTempRecordFolder() / RecordKey(st)).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (in < 0) return false;
+    if (in < 0) return TempFileOwner::Unknown;
     std::string recorded;
     char buffer[4096];
     ssize_t n;
     while ((n = ::read(in, buffer, sizeof buffer)) > 0) recorded.append(buffer, static_cast<size_t>(n));
     ::close(in);
-    while (!recorded.empty() && recorded.back() == '\n') recorded.pop_back();
-    // The same inode under the same random name: the folder may have moved since.
-    if (fs::path(recorded).filename().string() != name) return false;
+    const size_t lineEnd = recorded.find('\n');
+    if (lineEnd == std::string::npos) return TempFileOwner::Unknown;
+    // The same inode under the same random name: the folder may have moved since. Under
+    // another name the record is another file's, not this one's.
+    if (fs::path(recorded.substr(0, lineEnd)).filename().string() != name) return TempFileOwner::Unknown;
+    long long size = -1, seconds = 0, nanoseconds = 0;
+    if (std::sscanf(recorded.c_str() + lineEnd + 1, "%lld %lld %lld", &size, &seconds, &nanoseconds) != 3)
+        return TempFileOwner::Unknown;  // a record of an older form says too little
     if (key) *key = RecordKey(st);
-    return true;
+    // Written since the program last did (or a new file on a reused inode): the user's.
+    if (size != static_cast<long long>(st.st_size) || seconds != static_cast<long long>(st.st_mtim.tv_sec) ||
+        nanoseconds != static_cast<long long>(st.st_mtim.tv_nsec))
+        return TempFileOwner::User;
+    return TempFileOwner::Program;
 }
+
+bool IsOwnTempFile(const fs::path& path, std::string* key) {
+    std::string found;
+    const bool own = WhoseTempFile(path, &found) == TempFileOwner::Program;
+    if (own && key) *key = found;
+    return own;
+}
+
+bool IsHeldBackTempFile(const fs::path& path) {
+    const TempFileOwner owner = WhoseTempFile(path);
+    return owner == TempFileOwner::Program || owner == TempFileOwner::Unknown;
+}
+
+std::chrono::seconds StaleTempAge() { return std::chrono::seconds(gStaleAgeSeconds.load()); }
+
+void SetStaleTempAge(std::chrono::seconds age) { gStaleAgeSeconds = age.count(); }
+
+void SetTempFileStepHook(std::function<void(std::string_view step, const fs::path& temp)> hook) {
+    std::lock_guard lock(gStepMutex);
+    gStepHook = std::move(hook);
+    gStepHookSet = static_cast<bool>(gStepHook);
+}
+
+void SetUnnamedTempFilesAllowed(bool allowed) { gUnnamedAllowed = allowed; }
+
+struct NewFileWriter::Impl {
+    AtomicFile file;
+    Impl(const std::string& target, mode_t mode)
+        : file(target, AtomicFile::Options{mode, false, false, true}) {}
+};
+
+NewFileWriter::NewFileWriter(const fs::path& target, mode_t mode)
+    : impl_(std::make_unique<Impl>(target.string(), mode)) {}
+
+NewFileWriter::~NewFileWriter() = default;
+
+void NewFileWriter::Write(std::string_view bytes) { impl_->file.Write(bytes.data(), bytes.size()); }
+
+void NewFileWriter::Commit() { impl_->file.Commit(); }
+
+struct ReplacementFile::Impl {
+    AtomicFile file;
+    Impl(const std::string& target, bool replaceReadOnly)
+        : file(target, AtomicFile::Options{std::nullopt, replaceReadOnly, true}) {}
+};
+
+ReplacementFile::ReplacementFile(const fs::path& target, bool replaceReadOnly)
+    : impl_(std::make_unique<Impl>(target.string(), replaceReadOnly)) {}
+
+ReplacementFile::~ReplacementFile() = default;
+
+int ReplacementFile::Fd() const { return impl_->file.Fd(); }
+
+const std::string& ReplacementFile::Target() const { return impl_->file.Target(); }
+
+void ReplacementFile::Commit() { impl_->file.Commit(); }
 
 } // namespace foundation

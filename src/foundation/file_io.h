@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "foundation/ansi_string.h"
@@ -171,39 +172,116 @@ AnsiString ResolveShellPath(const AnsiString& path);
 
 // True for a name in the pattern of the temporary files the writes above make beside their
 // target (".~<name>.<8 hex digits>.tmp"). A user may have a file of that shape: only the
-// record (IsOwnTempFile below) tells the program's own.
+// record (WhoseTempFile below) tells the program's own.
 bool IsOwnTempFileName(std::string_view name);
+
+// The record could not be written (its folder is read-only, the disk is full): a file made
+// now could not be told from a user's once left behind. Carries the errno of the failure.
+class OwnTempRecordError : public std::system_error {
+public:
+    using std::system_error::system_error;
+};
+
+// New content for a file, written by the caller through Fd() alone and put in place as
+// WriteWholeFile puts its bytes: the temporary file beside the target is made exclusively
+// (unnamed where the file system allows, else under a fresh name of our pattern, recorded),
+// gets its rights, is flushed and linked through that one descriptor; its name is used only
+// for the final rename, and a rename that moved anything but this file is done again. A
+// symbolic link at the target is written through to the file it names. While written the
+// file has the target's rights, or the owner's alone for a new one (which gets the usual
+// rights of a new file when put in place). Destroyed without Commit, the target stays as it
+// was. The record must be writable (else OwnTempRecordError). Raises std::system_error.
+class ReplacementFile {
+public:
+    // replaceReadOnly: a target without write permission is replaced too and keeps its
+    // rights (a download the user asked for); otherwise it is refused with EACCES.
+    ReplacementFile(const std::filesystem::path& target, bool replaceReadOnly);
+    ~ReplacementFile();
+    ReplacementFile(const ReplacementFile&) = delete;
+    ReplacementFile& operator=(const ReplacementFile&) = delete;
+    int Fd() const;
+    // The file that will be replaced (links followed).
+    const std::string& Target() const;
+    void Commit();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// A new file written whole the same way and linked in under its name only when complete,
+// never over anything that stands there (not even a link): Commit then raises EEXIST, and so
+// does the constructor when the name is taken already. It gets `mode` less the umask. Raises
+// std::system_error.
+class NewFileWriter {
+public:
+    NewFileWriter(const std::filesystem::path& target, mode_t mode);
+    ~NewFileWriter();
+    NewFileWriter(const NewFileWriter&) = delete;
+    NewFileWriter& operator=(const NewFileWriter&) = delete;
+    void Write(std::string_view bytes);
+    void Commit();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
 
 // Creates a new temporary file beside `target`, named in the pattern IsOwnTempFileName
 // knows, with O_EXCL and the permissions `mode` (the umask does not narrow them), and
 // records it. Returns the open descriptor (write only) and the file's path in `made` and
-// its record's key in `key`; -1 with errno set when no file could be made.
+// its record's key in `key` (empty when the record could not be written, errno then says
+// why); -1 with errno set when no file could be made.
 int CreateOwnTempFile(const std::filesystem::path& target, mode_t mode, std::filesystem::path& made,
                       std::string& key);
 
 // The rights a new file gets: 0666 less the process umask.
 mode_t NewFileRights();
 
-// Records the temporary file open as `fd` at `path`; returns the record's key (empty when
-// nothing could be recorded: the file is then never taken for the program's own).
+// Records the temporary file open as `fd` at `path` as it stands now (its size and time of
+// last change); returns the record's key (empty when nothing could be recorded, with errno
+// set: the file is then never taken for the program's own). Called again after the file
+// was written, it brings the record up to date.
 std::string RecordOwnTempFile(int fd, const std::filesystem::path& path);
+
+// Brings the record of a temporary file this process has open up to date after bytes went
+// into it through `fd` (any descriptor of it); does nothing for any other file.
+void NoteOwnTempFileWritten(int fd);
 
 // Drops the record (after the file was renamed over its target or removed).
 void ForgetOwnTempFile(const std::string& key);
 
+// Whose a file named in our temporary pattern is. The record (device, inode, name, and the
+// size and time of last change the program left it with) decides: Program when all of it
+// still matches; User when the record knew this file but it changed since (a user's file on
+// a reused inode, or one the user wrote into it); Unknown when nothing is recorded for it
+// (a left-over from before the record, or one whose record could not be written). NotTemp
+// for any other name and for folders.
+enum class TempFileOwner { NotTemp, Program, User, Unknown };
+TempFileOwner WhoseTempFile(const std::filesystem::path& path, std::string* key = nullptr);
+
 // True when `path` is a regular file of this user named in our pattern that the record says
-// this program made: a user's file of the same shape never is. `key` gets the record's key.
+// this program made and left as it is: a user's file of the same shape never is. `key` gets
+// the record's key.
 bool IsOwnTempFile(const std::filesystem::path& path, std::string* key = nullptr);
 
+// True for a file that must not be published: one of our temporary pattern unless the record
+// says it is the user's (a partial download or save may be any other).
+bool IsHeldBackTempFile(const std::filesystem::path& path);
+
 // The folder that holds the record: one entry per file, named by its device and inode and
-// holding its path, beside the settings file.
+// holding its path, size and time of last change, beside the settings file.
 std::filesystem::path OwnTempRecordFolder();
 
 // Removes from one folder (not its subfolders) the temporary files this program recorded
 // as its own that were last written at least minAge ago (an interrupted save left them).
-// Writes do this once per folder and process with an age of ten minutes.
+// Writes do this once per folder and process with StaleTempAge().
 // Returns how many were removed.
 int RemoveStaleTempFiles(const std::filesystem::path& folder, std::chrono::seconds minAge);
+
+// How long a recorded temporary file must have stood unchanged to count as left over (ten
+// minutes unless a test changed it).
+std::chrono::seconds StaleTempAge();
 
 // Test hooks.
 // Called from the writing thread after each piece (at most 1 MB) of a whole-file write
@@ -214,5 +292,13 @@ void SetWriteProgressHook(std::function<void(std::size_t written)> hook);
 void SetWriteFaultAfterBytes(std::optional<std::size_t> bytes);
 // The time LockFileWait keeps trying (15 s unless changed).
 void SetLockWaitTimeout(std::chrono::milliseconds timeout);
+// Called at each step of a write through a temporary file ("created", "synced": the data
+// is on the disk, "linked": the file has its temporary name, just before the rename) with
+// that file's name (empty while it has none); empty removes the hook.
+void SetTempFileStepHook(std::function<void(std::string_view step, const std::filesystem::path& temp)> hook);
+// false: temporary files are always named (as where the file system has no unnamed ones).
+void SetUnnamedTempFilesAllowed(bool allowed);
+// Changes StaleTempAge.
+void SetStaleTempAge(std::chrono::seconds age);
 
 } // namespace foundation

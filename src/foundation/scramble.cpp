@@ -2,6 +2,8 @@
 // and the notices given when stored secrets cannot be read.
 #include "foundation/scramble.h"
 
+#include "foundation/file_io.h"
+
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -14,6 +16,8 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include <fcntl.h>
@@ -71,17 +75,6 @@ bool ReadAll(int fd, unsigned char* data, std::size_t size) {
     std::size_t done = 0;
     while (done < size) {
         const ssize_t n = ::read(fd, data + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-bool WriteAll(int fd, const unsigned char* data, std::size_t size) {
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::write(fd, data + done, size - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         done += static_cast<std::size_t>(n);
@@ -167,25 +160,21 @@ void CreateKeyFile(const std::filesystem::path& path) {
     if (RAND_bytes(key.bytes.data(), static_cast<int>(key.bytes.size())) != 1) {
         throw Error("No random numbers for a new secret key");
     }
-    std::string tmpl = (folder / ".secret.key.XXXXXX").string();
-    Fd fd(::mkostemp(tmpl.data(), O_CLOEXEC));  // mkostemp creates with 0600
-    if (fd.get() < 0) Fail("Cannot create the secret key file ", path);
-    const bool written = ::fchmod(fd.get(), S_IRUSR | S_IWUSR) == 0 &&
-                         WriteAll(fd.get(), key.bytes.data(), key.bytes.size()) && ::fsync(fd.get()) == 0;
-    bool linked = false;
-    if (written) {
-        linked = ::link(tmpl.c_str(), path.c_str()) == 0;
-        if (!linked && errno != EEXIST) {
-            // File systems without hard links: rename, still never over an existing key.
-            linked = ::renameat2(AT_FDCWD, tmpl.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0;
-        }
+    // Through the shared writer of new files: made, written, flushed and linked in through one
+    // descriptor, never over a key already there (another process was first: its key wins).
+    std::unique_ptr<NewFileWriter> out;
+    try {
+        out = std::make_unique<NewFileWriter>(path, S_IRUSR | S_IWUSR);
+    } catch (const std::system_error& e) {
+        if (e.code().value() == EEXIST) return;
+        Fail("Cannot create the secret key file ", path);
     }
-    const int linkErrno = errno;
-    ::unlink(tmpl.c_str());
-    if (!written) Fail("Error writing to ", path);
-    if (!linked && linkErrno != EEXIST) Fail("Error writing to ", path);
-    Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0) ::fsync(dir.get());
+    try {
+        out->Write(std::string_view(reinterpret_cast<const char*>(key.bytes.data()), key.bytes.size()));
+        out->Commit();
+    } catch (const std::system_error& e) {
+        if (e.code().value() != EEXIST) Fail("Error writing to ", path);
+    }
 }
 
 // --- notices -----------------------------------------------------------------

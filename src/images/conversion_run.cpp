@@ -3,11 +3,13 @@
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
+#include <QBuffer>
+#include <QByteArray>
 #include <QString>
 #include <cmath>
 #include <filesystem>
 
+#include "foundation/file_io.h"
 #include "foundation/files.h"
 #include "images/resample.h"
 #include "platform/ansi_text.h"
@@ -47,22 +49,27 @@ void Place(TBitmap& canvas, const TBitmap& picture, int left, int top)
     }
 }
 
-// Writes the picture through a temporary file that replaces the target only when whole.
+// Writes the picture through a temporary file that replaces the target only when whole (the
+// program's one atomic writer: made, written and put in place through one descriptor).
 bool WriteImageAtomically(const QImage& image, const AnsiString& path, const char* format, int quality = -1,
                           bool progressive = false)
 {
-    QSaveFile file(NativeQ(path));
-    if (!file.open(QIODevice::WriteOnly))
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly))
         return false;
-    QImageWriter writer(&file, format);
+    QImageWriter writer(&buffer, format);
     if (quality >= 0)
         writer.setQuality(quality);
     writer.setProgressiveScanWrite(progressive);
-    if (!writer.write(image)) {
-        file.cancelWriting();
+    if (!writer.write(image))
+        return false;
+    try {
+        foundation::WriteWholeFile(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), path);
+    } catch (const foundation::FileWriteError&) {
         return false;
     }
-    return file.commit();
+    return true;
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 #include <zip.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cctype>
 #include <chrono>
@@ -16,10 +15,12 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <system_error>
 #include <optional>
 #include <sstream>
 
 #include "foundation/escaping.h"
+#include "foundation/file_io.h"
 #include "foundation/settings_store.h"
 #include "platform/ansi_text.h"
 #include "projects/project_paths.h"
@@ -137,55 +138,36 @@ bool ReadEntry(zip_t* za, zip_int64_t index, std::string& data) {
 }
 
 // Copies an entry to a new file beside `target` in pieces (an entry may be far larger
-// than memory) and moves it into place without replacing anything standing there.
+// than memory) and links it into place without replacing anything standing there, through
+// the shared writer of new files (made, written and linked through one descriptor).
 // Returns an empty text or the reason it failed.
 AnsiString ExtractEntry(zip_t* za, zip_int64_t index, const fs::path& target) {
     zip_file_t* file = zip_fopen_index(za, static_cast<zip_uint64_t>(index), 0);
     if (!file) return ProjectArchiveT("Błąd podczas próby rozpakowania archiwum!");
-    // A fresh name of our own pattern, created here and nowhere else (O_EXCL), with the
-    // permissions a new file gets.
-    static std::atomic<unsigned> serial{0};
-    fs::path temp;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temp = target.parent_path() / (".~vorlan-restore-" + std::to_string(::getpid()) + "-" +
-                                       std::to_string(serial.fetch_add(1)));
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) {
+    const auto exists = [&] { return ProjectArchiveT("Plik już istnieje: ") + platform::NativeToAnsiPath(target.string()); };
+    std::unique_ptr<foundation::NewFileWriter> out;
+    try {
+        out = std::make_unique<foundation::NewFileWriter>(target, 0666);
+    } catch (const std::system_error& e) {
         zip_fclose(file);
-        return ProjectArchiveT("Błąd podczas próby otwarcia pliku!");
+        return e.code().value() == EEXIST ? exists() : ProjectArchiveT("Błąd podczas próby otwarcia pliku!");
     }
-    std::error_code ec;
-    auto fail = [&](const char* message) {
-        ::close(fd);
-        fs::remove(temp, ec);
-        return ProjectArchiveT(message);
-    };
     std::vector<char> buffer(1 << 16);
     zip_int64_t n;
-    while ((n = zip_fread(file, buffer.data(), buffer.size())) > 0) {
-        for (zip_int64_t done = 0; done < n;) {
-            const ssize_t w = ::write(fd, buffer.data() + done, static_cast<size_t>(n - done));
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) {
-                zip_fclose(file);
-                return fail("Błąd podczas próby zapisu pliku!");
-            }
-            done += w;
-        }
+    try {
+        while ((n = zip_fread(file, buffer.data(), buffer.size())) > 0)
+            out->Write(std::string_view(buffer.data(), static_cast<size_t>(n)));
+    } catch (const std::system_error&) {
+        zip_fclose(file);
+        return ProjectArchiveT("Błąd podczas próby zapisu pliku!");
     }
     zip_fclose(file);
-    if (n < 0) return fail("Błąd podczas próby rozpakowania archiwum!");
-    if (::fsync(fd) != 0) return fail("Błąd podczas próby zapisu pliku!");
-    ::close(fd);
-    // Never over a file already there, even one that appeared since the check.
-    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
-        const bool exists = errno == EEXIST;
-        fs::remove(temp, ec);
-        return exists ? ProjectArchiveT("Plik już istnieje: ") + platform::NativeToAnsiPath(target.string())
-                      : ProjectArchiveT("Błąd podczas próby otwarcia pliku!");
+    if (n < 0) return ProjectArchiveT("Błąd podczas próby rozpakowania archiwum!");
+    try {
+        // Never over a file already there, even one that appeared since the check.
+        out->Commit();
+    } catch (const std::system_error& e) {
+        return e.code().value() == EEXIST ? exists() : ProjectArchiveT("Błąd podczas próby zapisu pliku!");
     }
     return {};
 }

@@ -51,6 +51,7 @@ struct Transfer {
     std::atomic<bool>* abort;
     int mode;
     std::int64_t lastUp = 0, lastDown = 0;
+    TVorClient* client = nullptr;  // opens the local file a download writes
 };
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
@@ -102,9 +103,7 @@ size_t OnWrite(char* data, size_t size, size_t count, void* user) {
     }
     if (!t->opened) {
         t->opened = true;
-        const std::string path = NativePath(r.downloadFile);
-        t->fd = r.status == 200 ? ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)
-                                : ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        t->fd = t->client->OpenDownloadTarget(r.downloadFile, O_WRONLY | O_CREAT | (r.status == 200 ? O_TRUNC : 0));
         if (t->fd >= 0 && r.status == 206 && ::lseek(t->fd, r.resumeOffset, SEEK_SET) != r.resumeOffset) {
             ::close(t->fd);
             t->fd = -1;
@@ -269,6 +268,7 @@ bool TVorClientDav::PerformOnce(Request& r, const std::string& baseUrl, bool sen
     r.sinkRefused = false;
     r.sunkBytes = 0;
     Transfer t{&r, curl, -1, false, &progress_, &OnProgress, &abort_, transferMode_};
+    t.client = this;
     const std::string url = baseUrl + EncodePath(r.path);
     char errorBuffer[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
@@ -333,7 +333,7 @@ bool TVorClientDav::PerformOnce(Request& r, const std::string& baseUrl, bool sen
     if (rc == CURLE_OK && r.status == 200 && !r.downloadFile.empty() && !t.opened) {
         // An empty body calls no write callback: the local file must still be (re)made empty.
         t.opened = true;
-        t.fd = ::open(NativePath(r.downloadFile).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        t.fd = OpenDownloadTarget(r.downloadFile, O_WRONLY | O_CREAT | O_TRUNC);
         if (t.fd < 0) {
             r.writeFailed = true;
             r.writeErrno = errno;

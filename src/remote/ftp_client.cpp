@@ -927,8 +927,7 @@ bool TVorClientFtp::DownloadFile(const AnsiString& remotePath, const AnsiString&
             if (reply.code < 300 || reply.code >= 400) return;
         }
         if (!RunTransferCommand("RETR " + Wire(remotePath), data, reply)) return;
-        const int fd = ::open(NativePath(localPath).c_str(),
-                              O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0644);
+        const int fd = OpenDownloadTarget(localPath, O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC));
         if (fd < 0) {
             localErrno_ = errno;
             localError_ = Txt("Błąd przy próbie zapisania pliku na dysk");

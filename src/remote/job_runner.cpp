@@ -531,8 +531,9 @@ bool TFtpRunning::RunJob(TFtpRunningItem& job, bool retry, bool& stopRun, bool& 
             for (const auto& entry : std::filesystem::directory_iterator(NativePath(job.LocalPath))) {
                 const std::string name = LowerAscii(entry.path().filename().string());
                 // The program's own temporary files (a download or save under way or killed
-                // half-way) are never published; a user's file of the same shape is.
-                if (foundation::IsOwnTempFile(entry.path())) continue;
+                // half-way) are never published, nor one of that shape that the record cannot
+                // tell for the user's (a part left before the record, or without it).
+                if (foundation::IsHeldBackTempFile(entry.path())) continue;
                 if (entry.is_regular_file() && (name.find("bak.") != std::string::npos ||
                                                 EndsWithNoCase(name, ".bak") || (!keepAdd && EndsWithNoCase(name, ".add"))))
                     continue;

@@ -75,7 +75,7 @@ AnsiString ExtensionOf(const AnsiString& name) {
 }
 
 // Entries this program writes for itself and never synchronises. Its local temporary files
-// are known by the record, not by their names (see foundation::IsOwnTempFile).
+// are told from a user's by the record, not by their names (see foundation::WhoseTempFile).
 bool IsOwnWorkName(const AnsiString& name) {
     return EqualsNoCase(ExtensionOf(name), ".lck") || StartsWithNoCase(name, "~vrltmp") ||
            IsSafeUploadTempName(name);
@@ -439,7 +439,7 @@ void TProjectSync::FilterLocalList(std::vector<AnsiString>& list) const {
     for (const AnsiString& raw : list) {
         const AnsiString name = NameOf(raw);
         if (!Trim(IgnoredExtList).empty() && foundation::MatchesFileMask(name, IgnoredExtList)) continue;
-        if (IsOwnWorkName(name) || foundation::IsOwnTempFile(NativePath(raw))) continue;
+        if (IsOwnWorkName(name) || foundation::IsHeldBackTempFile(NativePath(raw))) continue;
         if (IgnoreBAKFiles && IsBackupName(name) && !fs::is_directory(NativePath(raw))) continue;
         AnsiString p = CollapseSlashes(Slashes(raw));
         if (IsForbiddenLocal(p)) continue;

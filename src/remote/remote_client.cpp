@@ -55,82 +55,91 @@ int WriteAllLocal(int fd, const char* data, size_t size) {
         data += n;
         size -= static_cast<size_t>(n);
     }
+    // A temporary file killed now must still be known as the program's own.
+    foundation::NoteOwnTempFileWritten(fd);
     return 0;
 }
 
-namespace {
-
-// Where the bytes must land: a link is followed to the file it names, so the link stays.
-std::filesystem::path ResolveLinks(std::filesystem::path target) {
-    std::error_code ec;
-    for (int depth = 0; depth < 40 && std::filesystem::is_symlink(std::filesystem::symlink_status(target, ec)); ++depth) {
-        const std::filesystem::path link = std::filesystem::read_symlink(target, ec);
-        if (ec) break;
-        target = link.is_absolute() ? link : target.parent_path() / link;
+int TVorClient::OpenDownloadTarget(const AnsiString& localPath, int flags) {
+    if (downloadFd_ >= 0 && localPath == downloadFor_) {
+        // The safe download's own file, open since it was made: never opened again by name.
+        const int fd = ::fcntl(downloadFd_, F_DUPFD_CLOEXEC, 0);
+        if (fd < 0) return -1;
+        const bool placed = (flags & O_TRUNC) ? ::ftruncate(fd, 0) == 0 && ::lseek(fd, 0, SEEK_SET) == 0
+                            : (flags & O_APPEND) ? ::lseek(fd, 0, SEEK_END) >= 0
+                                                 : true;
+        if (!placed) {
+            const int error = errno;
+            ::close(fd);
+            errno = error;
+            return -1;
+        }
+        return fd;
     }
-    return target;
+    const std::string path = NativePath(localPath);
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+    if (fd >= 0 || errno != EACCES) return fd;
+    // A read-only file of the user's is replaced as a safe download replaces it, keeping its
+    // rights: write permission only for as long as it takes to open it.
+    const int readable = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat st {};
+    if (readable < 0 || ::fstat(readable, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
+        (st.st_mode & S_IWUSR)) {
+        if (readable >= 0) ::close(readable);
+        errno = EACCES;
+        return -1;
+    }
+    int fd2 = -1, error = EACCES;
+    if (::fchmod(readable, (st.st_mode & 07777) | S_IWUSR) == 0) {
+        fd2 = ::open(("/proc/self/fd/" + std::to_string(readable)).c_str(), (flags & ~O_CREAT) | O_CLOEXEC);
+        error = errno;
+        ::fchmod(readable, st.st_mode & 07777);
+    }
+    ::close(readable);
+    if (fd2 < 0) errno = error;
+    return fd2;
 }
-
-} // namespace
 
 bool TVorClient::DownloadFileSafe(const AnsiString& remotePath, const AnsiString& localPath) {
     namespace fs = std::filesystem;
-    const fs::path target = ResolveLinks(NativePath(localPath));
-    std::error_code ec;
+    const fs::path asked = NativePath(localPath);
+    AnsiString shownPath = localPath;
+    const auto failLocal = [&](const AnsiString& what, int error, const AnsiString& path) {
+        SetLocalError(what, error, path);
+        return false;
+    };
+    if (asked.filename().string().size() > NAME_MAX)  // before any byte moves
+        return failLocal(Txt("Próba zapisania pliku na dysku nie powiodła się"), ENAMETOOLONG, shownPath);
     // What a killed download left behind in this folder goes first.
-    foundation::RemoveStaleTempFiles(target.parent_path().empty() ? fs::path(".") : target.parent_path(),
-                                     std::chrono::minutes(10));
-    const AnsiString shownPath = platform::NativeToAnsiPath(target.string());
-    fs::path temp;
-    std::string recordKey;
-    const auto dropTemp = [&] {
-        if (!temp.empty()) fs::remove(temp, ec);
-        foundation::ForgetOwnTempFile(recordKey);
-    };
-    const auto failLocal = [&](int error) {
-        SetLocalError(Txt("Próba zapisania pliku na dysku nie powiodła się"), error, shownPath);
-        dropTemp();
-        return false;
-    };
-    if (target.filename().string().size() > NAME_MAX) return failLocal(ENAMETOOLONG);  // before any byte moves
-    // The new content is as private as the file it replaces from its first byte: the
-    // target's rights, or the owner's alone for a new file (which gets the usual rights of
-    // a new file at the rename). Made here, not by the download, so that nobody else's file
-    // of that name can be taken over.
-    struct stat st {};
-    const bool replaces = ::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-    const int fd = foundation::CreateOwnTempFile(target, replaces ? (st.st_mode & 07777) : 0600, temp, recordKey);
-    if (fd < 0) return failLocal(errno);
-    ::close(fd);
-    const AnsiString tempName = platform::NativeToAnsiPath(temp.string());
-    if (!DownloadFile(remotePath, tempName, false)) {
-        dropTemp();
-        if (local_) {
-            // The user knows the file by the target's name, not by the temporary one.
-            AnsiString text = errorText_;
-            for (size_t at = 0; (at = text.find(tempName, at)) != AnsiString::npos; at += shownPath.size())
-                text.replace(at, tempName.size(), shownPath);
-            errorText_ = text;
-        }
-        return false;
+    foundation::RemoveStaleTempFiles(asked.parent_path().empty() ? fs::path(".") : asked.parent_path(),
+                                     foundation::StaleTempAge());
+    // The new content is as private as the file it replaces from its first byte; it is made,
+    // written, flushed and put in place through one descriptor, so that nobody who can write
+    // to the folder gets the bytes or the target by putting a link at its name. A read-only
+    // target is replaced too: the user asked for this file.
+    std::unique_ptr<foundation::ReplacementFile> file;
+    try {
+        file = std::make_unique<foundation::ReplacementFile>(asked, true);
+    } catch (const foundation::OwnTempRecordError& e) {
+        // Without its record a killed download's part could not be told from a user's file.
+        return failLocal(Txt("Nie można zapisać spisu plików tymczasowych programu, więc pobieranie nie zostało "
+                             "rozpoczęte"),
+                         e.code().value(),
+                         platform::NativeToAnsiPath(foundation::OwnTempRecordFolder().string()));
+    } catch (const std::system_error& e) {
+        return failLocal(Txt("Próba zapisania pliku na dysku nie powiodła się"), e.code().value(), shownPath);
     }
-    // On the disk before it takes the target's name.
-    const int again = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
-    if (again < 0 || ::fsync(again) != 0) {
-        const int error = errno;
-        if (again >= 0) ::close(again);
-        return failLocal(error);
-    }
-    if (!replaces) ::fchmod(again, foundation::NewFileRights());
-    ::close(again);
-    if (::rename(temp.c_str(), target.c_str()) != 0) return failLocal(errno);
-    foundation::ForgetOwnTempFile(recordKey);
-    // The new name is on the disk too.
-    const int folder = ::open(target.parent_path().empty() ? "." : target.parent_path().c_str(),
-                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
+    shownPath = platform::NativeToAnsiPath(file->Target());
+    downloadFd_ = file->Fd();
+    downloadFor_ = shownPath;
+    const bool downloaded = DownloadFile(remotePath, shownPath, false);
+    downloadFd_ = -1;
+    downloadFor_.clear();
+    if (!downloaded) return false;  // the old file stays; the error names the target
+    try {
+        file->Commit();
+    } catch (const std::system_error& e) {
+        return failLocal(Txt("Próba zapisania pliku na dysku nie powiodła się"), e.code().value(), shownPath);
     }
     return true;
 }

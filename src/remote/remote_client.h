@@ -128,8 +128,15 @@ public:
     virtual bool UploadFile(const AnsiString& remotePath, const AnsiString& localPath, const AnsiString& lockToken,
                             bool resume) = 0;
     // Through a temporary file beside the target (same folder, so the same file system),
-    // flushed and renamed over it: the old file stays whole on any failure.
+    // flushed and renamed over it: the old file stays whole on any failure. Refused before
+    // it starts when the record of the program's temporary files cannot be written.
     virtual bool DownloadFileSafe(const AnsiString& remotePath, const AnsiString& localPath);
+    // Opens the local file a download writes with these open flags: the safe download's own
+    // temporary file when localPath is its target (O_TRUNC empties it, O_APPEND goes to its
+    // end), else the file at localPath, created with 0644. A read-only file of the user's is
+    // opened all the same (a download replaces the file asked for, which keeps its rights).
+    // -1 with errno set on failure.
+    int OpenDownloadTarget(const AnsiString& localPath, int flags);
     // Through a temporary remote name renamed over the target; the live file is never
     // deleted before the new content is in place under its name. Stale temporary files of
     // killed safe uploads in the folder are removed afterwards.
@@ -178,6 +185,8 @@ private:
     AnsiString errorText_;
     bool retryable_ = false;
     bool local_ = false;
+    int downloadFd_ = -1;     // the safe download's temporary file while it runs
+    AnsiString downloadFor_;  // that download's target
 };
 
 // The low-speed limit of every protocol, as curl's: a transfer that moves fewer bytes of

@@ -1034,8 +1034,7 @@ bool TVorClientSftp::DownloadFile(const AnsiString& remoteIn, const AnsiString& 
     if (!file) {
         Fail("< SFTP GET ERROR ", SftpError("open failed"), true);
     } else {
-        const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (offset > 0 ? 0 : O_TRUNC);
-        const int fd = ::open(NativePath(localPath).c_str(), flags, 0644);
+        const int fd = OpenDownloadTarget(localPath, O_WRONLY | O_CREAT | (offset > 0 ? 0 : O_TRUNC));
         if (fd < 0 || (offset > 0 && (::lseek(fd, offset, SEEK_SET) != offset ||
                                       sftp_seek64(file, static_cast<std::uint64_t>(offset)) != 0))) {
             const int error = fd < 0 ? errno : EIO;

@@ -157,8 +157,13 @@ void TCurrentMacroCode::LoadFromFile() {
     }
 }
 
-void TCurrentMacroCode::SaveToFile() const {
+void TCurrentMacroCode::SaveToFile(bool whole) const {
     foundation::TMyMemIniFile ini(fileName);
+    if (whole) {
+        std::vector<AnsiString> sections;
+        ini.ReadSections(sections);
+        for (const AnsiString& section : sections) ini.EraseSection(section);
+    }
     ini.WriteString(kDataSection, "name", StorableName(name));
     ini.WriteString(kDataSection, "left_side", EscapeMacroText(leftSide));
     ini.WriteString(kDataSection, "right_side", EscapeMacroText(rightSide));
@@ -528,17 +533,9 @@ bool FindOrphanMarker(std::string_view text, std::string_view marker, const std:
 }
 
 void WriteTemplateReplacing(const TCurrentMacroCode& code, const AnsiString& oldFile) {
-    namespace fs = std::filesystem;
-    TCurrentMacroCode fresh = code;
-    fresh.fileName = code.fileName + ".new~";
-    foundation::DeleteFileIfExists(fresh.fileName);
-    fresh.SaveToFile();
-    std::error_code ec;
-    fs::rename(fs::path(platform::AnsiToNativePath(fresh.fileName)), fs::path(platform::AnsiToNativePath(code.fileName)), ec);
-    if (ec) {
-        foundation::DeleteFileIfExists(fresh.fileName);
-        throw foundation::Error("Error writing to " + code.fileName);
-    }
+    // Nothing of what the file held before stays; the one atomic write puts it in place
+    // (a second name of our own beside it could be swapped for a link before a rename).
+    code.SaveToFile(true);
     if (!oldFile.empty() && oldFile != code.fileName) foundation::DeleteFileIfExists(oldFile);
 }
 

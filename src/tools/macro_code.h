@@ -62,8 +62,9 @@ struct TCurrentMacroCode {
 
     // A missing or unreadable file leaves what was read so far.
     void LoadFromFile();
-    // Keeps whatever else the file holds; a write failure raises foundation::Error.
-    void SaveToFile() const;
+    // Keeps whatever else the file holds, unless `whole`: then the file holds the template
+    // alone. A write failure raises foundation::Error.
+    void SaveToFile(bool whole = false) const;
 };
 
 // The escapes that keep a multi-line value on one trimmed line.
@@ -172,9 +173,9 @@ public:
 // shortest match) that names none of `names` (letter case ignored); false when none.
 bool FindOrphanMarker(std::string_view text, std::string_view marker, const std::vector<AnsiString>& names,
                       AnsiString& orphan);
-// Writes the template as a whole new file at code.fileName (through a temporary file in
-// the same folder, renamed over it), and only then removes oldFile when it is another
-// file: a failed write leaves the old template as it was.
+// Writes the template as the whole content of code.fileName (through a temporary file in
+// the same folder, renamed over it; a read-only file is replaced too), and only then removes
+// oldFile when it is another file: a failed write leaves the old template as it was.
 void WriteTemplateReplacing(const TCurrentMacroCode& code, const AnsiString& oldFile);
 
 } // namespace tools

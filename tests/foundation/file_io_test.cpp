@@ -6,6 +6,7 @@
 #include <cstring>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -68,6 +69,9 @@ protected:
         SetWriteFaultAfterBytes(std::nullopt);
         SetLockWaitTimeout(std::chrono::seconds(15));
         SetShellConfirmHook(nullptr);
+        SetTempFileStepHook(nullptr);
+        SetWriteProgressHook(nullptr);
+        SetUnnamedTempFilesAllowed(true);
     }
 };
 
@@ -411,14 +415,25 @@ fs::path MadeAndLeft(const fs::path& target) {
     return made;
 }
 
+// Makes a file the program left look as if the program last wrote it `age` ago: its time goes
+// back and the record is brought up to date, as the program would have left it.
+void LeftAgo(const fs::path& path, std::chrono::hours age) {
+    fs::last_write_time(path, fs::file_time_type::clock::now() - age);
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    EXPECT_FALSE(RecordOwnTempFile(fd, path).empty());
+    ::close(fd);
+}
+
 TEST_F(FileIoTest, StaleTemporaryFilesOfOurOwnAreRemovedAndAUsersLookalikeStays) {
     const fs::path old = MadeAndLeft(Dir() / "page.html");
     const fs::path young = MadeAndLeft(Dir() / "page.html");
     const fs::path foreign = Dir() / ".~page.html.tmp";
     const fs::path lookalike = Dir() / ".~notes.txt.0123abcd.tmp";  // the user's, not recorded
     for (const fs::path& p : {foreign, lookalike}) WriteFileBytes(p, "x");
-    for (const fs::path& p : {old, foreign, lookalike})
+    for (const fs::path& p : {foreign, lookalike})
         fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::hours(48));
+    LeftAgo(old, std::chrono::hours(48));
     EXPECT_TRUE(IsOwnTempFileName(lookalike.filename().string()));
     EXPECT_FALSE(IsOwnTempFile(lookalike));
     EXPECT_TRUE(IsOwnTempFile(old));
@@ -432,7 +447,7 @@ TEST_F(FileIoTest, StaleTemporaryFilesOfOurOwnAreRemovedAndAUsersLookalikeStays)
     EXPECT_FALSE(IsOwnTempFile(old));
     fs::remove(old);
     // The first write into a folder clears what an interrupted save left there.
-    fs::last_write_time(young, fs::file_time_type::clock::now() - std::chrono::hours(2));
+    LeftAgo(young, std::chrono::hours(2));
     WriteWholeFile("new", AnsiPath(Dir() / "page.html"));
     EXPECT_EQ(FolderNames(Dir()),
               (std::vector<std::string>{".~notes.txt.0123abcd.tmp", ".~page.html.tmp", "page.html"}));
@@ -473,6 +488,310 @@ TEST_F(FileIoTest, KilledWriterLeavesOldFileWholeAndNothingBeside) {
     EXPECT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(ReadFileBytes(file), old);
     EXPECT_EQ(FolderNames(Dir()), std::vector<std::string>{"index.htm"});
+}
+
+namespace {
+
+// The files named in our temporary pattern in a folder.
+std::vector<fs::path> TempFilesIn(const fs::path& dir) {
+    std::vector<fs::path> found;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (IsOwnTempFileName(e.path().filename().string())) found.push_back(e.path());
+    return found;
+}
+
+// Puts a link to `victim` where a temporary file stands, as someone who may write to the
+// folder could.
+void PlantLink(const fs::path& temp, const fs::path& victim) {
+    ASSERT_EQ(::unlink(temp.c_str()), 0) << temp;
+    ASSERT_EQ(::symlink(victim.c_str(), temp.c_str()), 0);
+}
+
+} // namespace
+
+// Whoever swaps a writer's temporary file for a link, at whatever step, gets neither the bytes
+// nor the target: every step goes through the one descriptor, and a rename that moved the
+// link is done again with the writer's own file.
+TEST_F(FileIoTest, ALinkPutAtTheTemporaryNameAtAnyStepGetsNothing) {
+    const fs::path outside = env.Root() / "outside";
+    fs::create_directories(outside);
+    const fs::path victim = outside / "victim.txt";
+    const std::string content(3u << 20, 'n');  // more than one piece: the progress step comes
+    // Each writer answers whether it put the new content in place.
+    const auto raising = [](const std::function<void()>& write) {
+        try {
+            write();
+            return true;
+        } catch (const FileWriteError&) {
+            return false;
+        }
+    };
+    const std::function<bool(const fs::path&)> writers[] = {
+        [&](const fs::path& t) { return raising([&] { WriteWholeFile(content, AnsiPath(t)); }); },
+        [&](const fs::path& t) {
+            return raising([&] {
+                StreamedFileWriter w(AnsiPath(t));
+                w.Write(content);
+                w.Commit();
+            });
+        },
+        [&](const fs::path& t) {
+            WriteFileBytes(outside / "source.bin", content);
+            return raising([&] { CopyFileAtomically(AnsiPath(outside / "source.bin"), AnsiPath(t)); });
+        },
+        [&](const fs::path& t) {
+            BatchedFileWriter w;
+            w.Write(AnsiPath(t), content);
+            return w.Commit().empty();
+        },
+    };
+    for (const bool unnamed : {true, false}) {
+        SetUnnamedTempFilesAllowed(unnamed);
+        for (const char* step : {"created", "written", "synced", "linked"}) {
+            for (const bool existing : {true, false}) {
+                for (size_t w = 0; w < std::size(writers); ++w) {
+                    SCOPED_TRACE(std::string(unnamed ? "unnamed, " : "named, ") + step + (existing ? ", replacing" : ", new") +
+                                 ", writer " + std::to_string(w));
+                    const fs::path target = Dir() / "page.html";
+                    std::error_code ec;
+                    fs::remove(target, ec);
+                    if (existing) WriteFileBytes(target, "old");
+                    WriteFileBytes(victim, "the victim's");
+                    ::chmod(victim.c_str(), 0640);
+                    fs::path planted;
+                    const auto plant = [&](const fs::path& temp) {
+                        if (!planted.empty() || temp.empty()) return;
+                        planted = temp;
+                        PlantLink(temp, victim);
+                    };
+                    SetTempFileStepHook([&](std::string_view at, const fs::path& temp) {
+                        if (at == step) plant(temp);
+                    });
+                    SetWriteProgressHook([&](std::size_t) {
+                        if (std::string_view(step) == "written" && !TempFilesIn(Dir()).empty())
+                            plant(TempFilesIn(Dir()).front());
+                    });
+                    const bool written = writers[w](target);
+                    SetTempFileStepHook(nullptr);
+                    SetWriteProgressHook(nullptr);
+                    // An unnamed file has a name to take only between its link and the rename
+                    // (a new one is linked as the target straight away).
+                    const bool named = !unnamed || (std::string_view(step) == "linked" && existing);
+                    EXPECT_EQ(!planted.empty(), named);
+                    // A file whose name was taken over cannot be linked again: the write fails
+                    // and the target stays as it was.
+                    EXPECT_EQ(written, !named);
+                    EXPECT_TRUE(ReadFileBytes(victim) == "the victim's") << "the write went into the linked file";
+                    EXPECT_EQ(fs::status(victim).permissions() & fs::perms::all, fs::perms(0640));
+                    if (written || existing) {
+                        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
+                        EXPECT_TRUE(ReadFileBytes(target) == (written ? content : std::string("old")));
+                    } else {
+                        EXPECT_FALSE(fs::exists(fs::symlink_status(target)));
+                    }
+                    // Nothing of the writer's is left; the planted link is the planter's.
+                    fs::remove(planted, ec);
+                    EXPECT_EQ(FolderNames(Dir()),
+                              written || existing ? std::vector<std::string>{"page.html"} : std::vector<std::string>{});
+                }
+            }
+        }
+    }
+    SetUnnamedTempFilesAllowed(true);
+}
+
+// A new file (a restored project file, a secret key) is linked in whole and never over
+// anything standing at its name; a link put at its temporary name at any step gets nothing
+// and never becomes the file.
+TEST_F(FileIoTest, ANewFileIsNeverLinkedOverAnythingNorThroughALinkAtItsTemporaryName) {
+    const fs::path victim = env.Root() / "outside-victim.txt";
+    const fs::path target = Dir() / "restored.html";
+    for (const bool unnamed : {true, false}) {
+        SetUnnamedTempFilesAllowed(unnamed);
+        for (const char* step : {"none", "created", "written", "synced", "linked"}) {
+            SCOPED_TRACE(std::string(unnamed ? "unnamed, " : "named, ") + step);
+            std::error_code ec;
+            fs::remove(target, ec);
+            WriteFileBytes(victim, "the victim's");
+            fs::path planted;
+            const auto plant = [&](const fs::path& temp) {
+                if (!planted.empty() || temp.empty()) return;
+                planted = temp;
+                PlantLink(temp, victim);
+            };
+            SetTempFileStepHook([&](std::string_view at, const fs::path& temp) {
+                if (at == step) plant(temp);
+            });
+            SetWriteProgressHook([&](std::size_t) {
+                if (std::string_view(step) == "written" && !TempFilesIn(Dir()).empty()) plant(TempFilesIn(Dir()).front());
+            });
+            bool written = true;
+            try {
+                NewFileWriter w(target, 0644);
+                w.Write("restored");
+                w.Commit();
+            } catch (const std::system_error&) {
+                written = false;
+            }
+            SetTempFileStepHook(nullptr);
+            SetWriteProgressHook(nullptr);
+            // An unnamed new file is linked as the target itself: it never has a name to take.
+            EXPECT_EQ(!planted.empty(), !unnamed && std::string_view(step) != "none");
+            EXPECT_EQ(written, planted.empty());
+            EXPECT_TRUE(ReadFileBytes(victim) == "the victim's");
+            if (written) {
+                EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
+                EXPECT_EQ(ReadFileBytes(target), "restored");
+            } else {
+                EXPECT_FALSE(fs::exists(fs::symlink_status(target)));
+            }
+            fs::remove(planted, ec);
+            EXPECT_EQ(FolderNames(Dir()), written ? std::vector<std::string>{"restored.html"} : std::vector<std::string>{});
+        }
+    }
+    SetUnnamedTempFilesAllowed(true);
+    // Anything at the name, a link included, is never replaced.
+    for (const bool link : {false, true}) {
+        SCOPED_TRACE(link ? "a link stands there" : "a file stands there");
+        std::error_code ec;
+        fs::remove(target, ec);
+        if (link) {
+            fs::create_symlink(Dir() / "nowhere", target);
+        } else {
+            WriteFileBytes(target, "the user's");
+        }
+        try {
+            NewFileWriter w(target, 0644);
+            ADD_FAILURE() << "a new file was begun over an existing name";
+        } catch (const std::system_error& e) {
+            EXPECT_EQ(e.code().value(), EEXIST);
+        }
+        EXPECT_EQ(link, fs::is_symlink(fs::symlink_status(target)));
+        EXPECT_FALSE(fs::exists(Dir() / "nowhere"));
+    }
+}
+
+// What a killed writer left is the program's own, and goes once stale, only while it is as the
+// program left it: a file the user wrote into it, or a new file of his under its name (ext4
+// hands the inode out again), is his and stays, and is no longer held back from publishing.
+TEST_F(FileIoTest, AKilledWritersLeftOverIsTheProgramsOnlyWhileItIsAsTheProgramLeftIt) {
+    const fs::path file = Dir() / "index.htm";
+    const struct {
+        bool unnamed;
+        const char* killedAt;  // "written": half-way through the bytes
+        const char* then;      // "nothing", "rewritten" (same inode), "replaced" (a new file)
+        bool removed;
+    } cases[] = {
+        {false, "written", "nothing", true},
+        {false, "written", "rewritten", false},
+        {false, "written", "replaced", false},
+        {true, "linked", "nothing", true},
+        {true, "linked", "rewritten", false},
+        {true, "linked", "replaced", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.unnamed ? "unnamed" : "named") + ", killed when " + c.killedAt + ", then " + c.then);
+        WriteFileBytes(file, "<html>old</html>");
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            SetUnnamedTempFilesAllowed(c.unnamed);
+            const auto stop = [&] {
+                char ch = 1;
+                [[maybe_unused]] ssize_t n = ::write(ready[1], &ch, 1);
+                for (;;) pause();
+            };
+            SetWriteProgressHook([&](std::size_t written) {
+                if (std::string_view(c.killedAt) == "written" && written >= (1u << 20)) stop();
+            });
+            SetTempFileStepHook([&](std::string_view step, const fs::path&) {
+                if (step == c.killedAt) stop();
+            });
+            try {
+                WriteWholeFile(std::string(4u << 20, 'n'), AnsiPath(file));
+            } catch (...) {
+            }
+            _exit(0);
+        }
+        ::close(ready[1]);
+        char ch = 0;
+        ASSERT_EQ(::read(ready[0], &ch, 1), 1);
+        ::close(ready[0]);
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        const std::vector<fs::path> left = TempFilesIn(Dir());
+        ASSERT_EQ(left.size(), 1u);
+        const fs::path leftOver = left.front();
+        EXPECT_EQ(WhoseTempFile(leftOver), TempFileOwner::Program);
+        struct stat before {};
+        ASSERT_EQ(::stat(leftOver.c_str(), &before), 0);
+        if (std::string_view(c.then) == "rewritten") {
+            // The user's own text written into the very same file.
+            const int fd = ::open(leftOver.c_str(), O_WRONLY | O_TRUNC);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::write(fd, "the user's notes", 16), 16);
+            ::close(fd);
+        } else if (std::string_view(c.then) == "replaced") {
+            // Deleted and saved anew; the file system gives the freed inode out again as often
+            // as not.
+            ASSERT_EQ(::unlink(leftOver.c_str()), 0);
+            for (int attempt = 0; attempt < 50; ++attempt) {
+                WriteFileBytes(leftOver, "the user's notes");
+                struct stat now {};
+                ASSERT_EQ(::stat(leftOver.c_str(), &now), 0);
+                if (now.st_ino == before.st_ino) break;
+                ::unlink(leftOver.c_str());
+                WriteFileBytes(Dir() / ("filler" + std::to_string(attempt)), "x");
+            }
+            if (!fs::exists(leftOver)) WriteFileBytes(leftOver, "the user's notes");
+        }
+        EXPECT_EQ(RemoveStaleTempFiles(Dir(), std::chrono::seconds(0)), c.removed ? 1 : 0);
+        EXPECT_EQ(fs::exists(leftOver), !c.removed);
+        if (!c.removed) {
+            EXPECT_EQ(ReadFileBytes(leftOver), "the user's notes");
+            EXPECT_NE(WhoseTempFile(leftOver), TempFileOwner::Program);
+        }
+        EXPECT_EQ(ReadFileBytes(file), "<html>old</html>");
+        for (const auto& e : fs::directory_iterator(Dir()))
+            if (e.path() != file) fs::remove(e.path());
+    }
+}
+
+// Which files of our temporary pattern publishing holds back: the program's own, and those the
+// record cannot speak for (left before the record existed, or when it could not be written);
+// a file the record knew but that was written since is the user's.
+TEST_F(FileIoTest, PublishingHoldsBackEveryTemporaryFileNotKnownToBeTheUsers) {
+    fs::path ours;
+    std::string key;
+    const int fd = CreateOwnTempFile(Dir() / "a.html", 0600, ours, key);
+    ASSERT_GE(fd, 0);
+    ASSERT_FALSE(key.empty());
+    ::close(fd);
+    fs::path written;
+    const int fd2 = CreateOwnTempFile(Dir() / "b.html", 0600, written, key);
+    ASSERT_GE(fd2, 0);
+    ::close(fd2);
+    WriteFileBytes(written, "written by the user since");
+    const fs::path unrecorded = Dir() / ".~c.html.0123abcd.tmp";
+    WriteFileBytes(unrecorded, "half a download from before the record");
+    const fs::path page = Dir() / "d.html";
+    WriteFileBytes(page, "a page");
+    const struct {
+        fs::path path;
+        TempFileOwner owner;
+        bool heldBack;
+    } cases[] = {
+        {ours, TempFileOwner::Program, true},
+        {written, TempFileOwner::User, false},
+        {unrecorded, TempFileOwner::Unknown, true},
+        {page, TempFileOwner::NotTemp, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.filename().string());
+        EXPECT_EQ(WhoseTempFile(c.path), c.owner);
+        EXPECT_EQ(IsHeldBackTempFile(c.path), c.heldBack);
+    }
 }
 
 // A large block starts on a huge-page boundary (or its first pages would be small ones) and

@@ -6,7 +6,12 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <csignal>
+#include <fcntl.h>
+#include <linux/capability.h>
 #include <pwd.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <thread>
@@ -127,6 +132,9 @@ protected:
     }
     void TearDown() override {
         if (mounted) ::umount2(disk.c_str(), MNT_DETACH);
+        foundation::SetTempFileStepHook(nullptr);
+        foundation::SetUnnamedTempFilesAllowed(true);
+        foundation::SetStaleTempAge(std::chrono::minutes(10));
     }
 
     std::unique_ptr<TVorClient> Client(Peer p) {
@@ -313,8 +321,19 @@ fs::path LeftOver(const fs::path& target, std::chrono::hours age) {
     const int fd = foundation::CreateOwnTempFile(target, 0600, made, key);
     EXPECT_GE(fd, 0) << std::strerror(errno);
     EXPECT_FALSE(key.empty());
-    if (fd >= 0) ::close(fd);
     fs::last_write_time(made, fs::file_time_type::clock::now() - age);
+    // As the program left it then: the record knows its last change.
+    if (fd >= 0) {
+        EXPECT_FALSE(foundation::RecordOwnTempFile(fd, made).empty());
+        ::close(fd);
+    }
+    return made;
+}
+
+// A temporary file the program made and left, that the user wrote his own text into since.
+fs::path LeftOverTheUserWrote(const fs::path& target) {
+    const fs::path made = LeftOver(target, std::chrono::hours(48));
+    vorlan::test::WriteFileBytes(made, "the user's text");
     return made;
 }
 
@@ -336,12 +355,14 @@ std::vector<std::string> FolderNames(const fs::path& folder) {
 } // namespace local_disk_test
 
 // A folder sent through the queue leaves the program's own left-over temporary files behind,
-// and sends a user's file that only looks like one.
+// and those of that shape the record cannot speak for (left before it existed); it sends a
+// file the record knew but the user wrote since.
 TEST_F(LocalDisk, AQueuedFolderUploadLeavesLeftOverTemporaryFilesOut) {
     const fs::path site = env.Home() / "site";
     vorlan::test::WriteFileBytes(site / "a.html", "a");
     const fs::path ours = LeftOver(site / "a.html", std::chrono::hours(0));
     UsersLookalike(site, std::chrono::hours(48));
+    const fs::path users = LeftOverTheUserWrote(site / "b.html");
     TFtpRunningItem job = Job(Peer::Dav, "", site);
     job.Kind = TransferJobKind::Upload;
     job.IsFolder = true;
@@ -351,7 +372,7 @@ TEST_F(LocalDisk, AQueuedFolderUploadLeavesLeftOverTemporaryFilesOut) {
     Run(supplier);
     EXPECT_TRUE(supplier.failed.empty()) << (supplier.failed.empty() ? "" : supplier.failed[0].first);
     EXPECT_EQ(FolderNames(gDiskPeers->dav.root / "published"),
-              (std::vector<std::string>{".~notes.txt.0123abcd.tmp", "a.html"}));
+              (std::vector<std::string>{users.filename().string(), "a.html"}));
     EXPECT_TRUE(fs::exists(ours));
 }
 
@@ -390,6 +411,27 @@ TEST_F(LocalDisk, ASafeDownloadRemovesOnlyTheProgramsOwnLeftOvers) {
     foundation::WriteSettingBool("Main", "FTP_QueueSafeTransfers", false);
 }
 
+namespace local_disk_test {
+
+// The rights of the temporary files of a write to `name` in `folder` now: named ones in the
+// folder, and unnamed ones this process holds open there.
+std::vector<int> TemporaryFileRights(const fs::path& folder, const std::string& name) {
+    std::vector<int> rights;
+    struct stat st {};
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().filename().string().rfind(".~" + name + ".", 0) == 0 && ::stat(e.path().c_str(), &st) == 0)
+            rights.push_back(static_cast<int>(st.st_mode & 07777));
+    for (const auto& e : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        const std::string to = fs::read_symlink(e.path(), ec).string();
+        if (!ec && to.rfind((folder / "#").string(), 0) == 0 && ::stat(e.path().c_str(), &st) == 0)
+            rights.push_back(static_cast<int>(st.st_mode & 07777));
+    }
+    return rights;
+}
+
+} // namespace local_disk_test
+
 // The new content is never readable by more people than the file it replaces, from its first
 // byte: the temporary file has the target's rights, or the owner's alone for a new file, which
 // gets the usual rights of a new file once complete.
@@ -420,11 +462,7 @@ TEST_F(LocalDisk, ASafeDownloadsTemporaryFileIsAsPrivateAsItsTarget) {
             std::vector<int> seen;  // the temporary file's rights while bytes arrive
             auto c = Client(p);
             c->OnProgress = [&](const AnsiString&, int) {
-                for (const auto& e : fs::directory_iterator(folder)) {
-                    struct stat st {};
-                    if (e.path().filename().string().rfind(".~secret.bin.", 0) == 0 && ::stat(e.path().c_str(), &st) == 0)
-                        seen.push_back(static_cast<int>(st.st_mode & 07777));
-                }
+                for (const int mode : TemporaryFileRights(folder, "secret.bin")) seen.push_back(mode);
             };
             ASSERT_TRUE(c->DownloadFileSafe(RemotePath(p, "medium.bin"), target.string())) << c->LastErrorText();
             ASSERT_FALSE(seen.empty());
@@ -451,6 +489,274 @@ TEST_F(LocalDisk, AFailedFolderIsNamedWhateverItsPathEndsWith) {
             Run(supplier);
             ASSERT_EQ(supplier.failed.size(), 1u);
             EXPECT_EQ(supplier.failed[0].second, Txt("Próba pobrania folderu \"missing\" nie powiodła się."));
+        }
+    }
+}
+
+namespace local_disk_test {
+
+// The temporary files of our pattern in a folder.
+std::vector<fs::path> TempFilesIn(const fs::path& folder) {
+    std::vector<fs::path> found;
+    for (const auto& e : fs::directory_iterator(folder))
+        if (foundation::IsOwnTempFileName(e.path().filename().string())) found.push_back(e.path());
+    return found;
+}
+
+const std::string& MediumBytes() {
+    static const std::string bytes = vorlan::test::ReadFileBytes(gDiskPeers->sshd.folder / "files/dl/medium.bin");
+    return bytes;
+}
+
+} // namespace local_disk_test
+
+// Someone who may write to the download's folder (a shared site folder) swaps its temporary
+// file for a link to a file of the user's elsewhere, at whatever step: the download writes
+// nothing there and changes nothing of it, and the target never becomes the link. A file that
+// lost its name cannot be put in place: the download fails and the old file stays.
+TEST_F(LocalDisk, ALinkPutAtASafeDownloadsTemporaryNameGetsNothing) {
+    const fs::path folder = env.Home() / "shared-site";
+    const fs::path outside = env.Home() / "outside";
+    fs::create_directories(folder);
+    fs::create_directories(outside);
+    const fs::path victim = outside / "victim.txt";
+    const fs::path target = folder / "page.bin";
+    for (const bool unnamed : {true, false}) {
+        foundation::SetUnnamedTempFilesAllowed(unnamed);
+        for (const char* step : {"created", "written", "synced", "linked"}) {
+            for (const Peer p : {Peer::Ftps, Peer::Sftp, Peer::Dav}) {
+                SCOPED_TRACE(std::string(Name(p)) + (unnamed ? ", unnamed, " : ", named, ") + step);
+                vorlan::test::WriteFileBytes(target, "old");
+                ::chmod(target.c_str(), 0640);
+                vorlan::test::WriteFileBytes(victim, "the victim's");
+                ::chmod(victim.c_str(), 0600);
+                fs::path planted;
+                const auto plant = [&](const fs::path& temp) {
+                    if (!planted.empty() || temp.empty()) return;
+                    planted = temp;
+                    ASSERT_EQ(::unlink(temp.c_str()), 0);
+                    ASSERT_EQ(::symlink(victim.c_str(), temp.c_str()), 0);
+                };
+                foundation::SetTempFileStepHook([&](std::string_view at, const fs::path& temp) {
+                    if (at == step) plant(temp);
+                });
+                auto c = Client(p);
+                c->OnProgress = [&](const AnsiString&, int) {
+                    if (std::string_view(step) == "written" && !TempFilesIn(folder).empty())
+                        plant(TempFilesIn(folder).front());
+                };
+                const bool ok = c->DownloadFileSafe(RemotePath(p, "medium.bin"), target.string());
+                foundation::SetTempFileStepHook(nullptr);
+                // An unnamed file has a name to take only between its link and the rename.
+                const bool named = !unnamed || std::string_view(step) == "linked";
+                EXPECT_EQ(!planted.empty(), named);
+                EXPECT_EQ(ok, !named) << c->LastErrorText();
+                if (!ok) EXPECT_TRUE(c->IsLocalError()) << c->LastErrorText();
+                EXPECT_TRUE(vorlan::test::ReadFileBytes(victim) == "the victim's") << "the download wrote into the linked file";
+                EXPECT_EQ(fs::status(victim).permissions() & fs::perms::all, fs::perms(0600));
+                EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
+                EXPECT_TRUE(vorlan::test::ReadFileBytes(target) == (ok ? MediumBytes() : std::string("old")));
+                EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms(0640));
+                std::error_code ec;
+                fs::remove(planted, ec);
+                EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"page.bin"});
+            }
+        }
+    }
+    foundation::SetUnnamedTempFilesAllowed(true);
+}
+
+// A download killed half-way leaves its part (named where the file system has no unnamed
+// files, or killed between the link and the rename): the next safe download into the folder
+// removes it once stale. When the user wrote his own text into that file since (the name, the
+// device and the inode all still match), it is his and stays.
+TEST_F(LocalDisk, AKilledDownloadsLeftOverGoesButAUsersFileOnItsInodeStays) {
+    const fs::path folder = env.Home() / "killed";
+    fs::create_directories(folder);
+    const fs::path target = folder / "page.bin";
+    const struct {
+        bool unnamed;
+        const char* killedAt;  // "written": while bytes arrive
+        bool usersSince;
+    } cases[] = {
+        {false, "written", false}, {false, "written", true}, {true, "linked", false}, {true, "linked", true}};
+    for (const Peer p : {Peer::Ftps, Peer::Sftp, Peer::Dav}) {
+        for (const auto& k : cases) {
+            SCOPED_TRACE(std::string(Name(p)) + (k.unnamed ? ", unnamed" : ", named") + ", killed when " + k.killedAt +
+                         (k.usersSince ? ", then the user's" : ""));
+            vorlan::test::WriteFileBytes(target, "old");
+            int ready[2];
+            ASSERT_EQ(pipe(ready), 0);
+            const pid_t pid = fork();
+            if (pid == 0) {
+                foundation::SetUnnamedTempFilesAllowed(k.unnamed);
+                const auto stop = [&] {
+                    char ch = 1;
+                    [[maybe_unused]] ssize_t n = ::write(ready[1], &ch, 1);
+                    for (;;) pause();
+                };
+                foundation::SetTempFileStepHook([&](std::string_view step, const fs::path&) {
+                    if (step == k.killedAt) stop();
+                });
+                auto c = Client(p);
+                c->OnProgress = [&](const AnsiString&, int) {
+                    if (std::string_view(k.killedAt) == "written" && !TempFilesIn(folder).empty() &&
+                        fs::file_size(TempFilesIn(folder).front()) > 0)
+                        stop();
+                };
+                c->DownloadFileSafe(RemotePath(p, "medium.bin"), target.string());
+                _exit(0);
+            }
+            ::close(ready[1]);
+            char ch = 0;
+            ASSERT_EQ(::read(ready[0], &ch, 1), 1);
+            ::close(ready[0]);
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            const std::vector<fs::path> left = TempFilesIn(folder);
+            ASSERT_EQ(left.size(), 1u);
+            if (k.usersSince) {
+                const int fd = ::open(left.front().c_str(), O_WRONLY | O_TRUNC);
+                ASSERT_GE(fd, 0);
+                ASSERT_EQ(::write(fd, "the user's day-old notes", 24), 24);
+                ::close(fd);
+            }
+            foundation::SetStaleTempAge(std::chrono::seconds(0));
+            auto c = Client(p);
+            const bool ok = c->DownloadFileSafe(RemotePath(p, "small.txt"), target.string());
+            foundation::SetStaleTempAge(std::chrono::minutes(10));
+            ASSERT_TRUE(ok) << c->LastErrorText();
+            EXPECT_EQ(vorlan::test::ReadFileBytes(target), "the new small file");
+            EXPECT_EQ(fs::exists(left.front()), k.usersSince);
+            if (k.usersSince) {
+                EXPECT_EQ(vorlan::test::ReadFileBytes(left.front()), "the user's day-old notes");
+                fs::remove(left.front());
+            }
+            EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"page.bin"});
+        }
+    }
+}
+
+// Without a writable record a killed download's part could never be told from a user's file
+// (and might be published): the download says so and does not start, alone or queued.
+TEST_F(LocalDisk, ASafeDownloadDoesNotStartWhenTheRecordCannotBeWritten) {
+    const fs::path records = foundation::OwnTempRecordFolder();
+    fs::create_directories(records);
+    ASSERT_EQ(::mount("tmpfs", records.c_str(), "tmpfs", MS_RDONLY, "size=64k,mode=0700"), 0) << std::strerror(errno);
+    struct Unmount {
+        fs::path at;
+        ~Unmount() {
+            ::umount2(at.c_str(), MNT_DETACH);
+            foundation::SetUnnamedTempFilesAllowed(true);
+            foundation::WriteSettingBool("Main", "FTP_QueueSafeTransfers", false);
+        }
+    } unmount{records};
+    const fs::path folder = env.Home() / "no-record";
+    fs::create_directories(folder);
+    const fs::path target = folder / "page.bin";
+    const AnsiString said = Txt("Nie można zapisać spisu plików tymczasowych programu, więc pobieranie nie zostało "
+                                "rozpoczęte");
+    foundation::WriteSettingBool("Main", "FTP_QueueSafeTransfers", true);
+    for (const bool unnamed : {true, false}) {
+        foundation::SetUnnamedTempFilesAllowed(unnamed);
+        for (const Peer p : {Peer::Ftps, Peer::Sftp, Peer::Dav}) {
+            SCOPED_TRACE(std::string(Name(p)) + (unnamed ? ", unnamed" : ", named"));
+            vorlan::test::WriteFileBytes(target, "old");
+            auto c = Client(p);
+            bool progressed = false;
+            c->OnProgress = [&](const AnsiString&, int) { progressed = true; };
+            EXPECT_FALSE(c->DownloadFileSafe(RemotePath(p, "medium.bin"), target.string()));
+            EXPECT_TRUE(c->IsLocalError());
+            EXPECT_EQ(c->LastErrorText().rfind(said, 0), 0u) << c->LastErrorText();
+            EXPECT_NE(c->LastErrorText().find(Txt("Dysk lokalny jest tylko do odczytu") + ": " + records.string()),
+                      std::string::npos)
+                << c->LastErrorText();
+            EXPECT_FALSE(progressed);
+
+            RecordingSupplier supplier;
+            supplier.jobs = {Job(p, "medium.bin", target)};
+            Run(supplier);
+            ASSERT_EQ(supplier.failed.size(), 1u);
+            EXPECT_NE(supplier.failed[0].first.find(said), std::string::npos) << supplier.failed[0].first;
+            EXPECT_EQ(vorlan::test::ReadFileBytes(target), "old");
+            EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"page.bin"});
+        }
+    }
+}
+
+namespace local_disk_test {
+
+// This thread without root's power to pass file permissions by, while it lives, so that a
+// read-only file is read-only to it as to any user.
+class WithoutPermissionOverride {
+public:
+    WithoutPermissionOverride() {
+        header_.version = _LINUX_CAPABILITY_VERSION_3;
+        header_.pid = 0;
+        if (::syscall(SYS_capget, &header_, saved_) != 0) return;
+        __user_cap_data_struct reduced[2];
+        std::memcpy(reduced, saved_, sizeof reduced);
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        active_ = ::syscall(SYS_capset, &header_, reduced) == 0;
+    }
+    ~WithoutPermissionOverride() {
+        if (active_) ::syscall(SYS_capset, &header_, saved_);
+    }
+    bool Active() const { return active_; }
+
+private:
+    __user_cap_header_struct header_{};
+    __user_cap_data_struct saved_[2]{};
+    bool active_ = false;
+};
+
+} // namespace local_disk_test
+
+// A download replaces the file it was asked to replace, safe or not, also when that file of
+// the user's is read-only, and the file keeps its rights; another user's read-only file is
+// refused by both, and the error says the local file may not be written.
+TEST_F(LocalDisk, ADownloadReplacesAReadOnlyFileOfTheUsersAndKeepsItsRights) {
+    const fs::path folder = env.Home() / "read-only";
+    fs::create_directories(folder);
+    const fs::path target = folder / "page.html";
+    const struct {
+        mode_t mode;
+        bool someoneElses;
+    } cases[] = {{0444, false}, {0400, false}, {0444, true}};
+    for (const Peer p : {Peer::Ftps, Peer::Sftp, Peer::Dav}) {
+        for (const bool safe : {true, false}) {
+            for (const auto& k : cases) {
+                SCOPED_TRACE(std::string(Name(p)) + (safe ? ", safe, " : ", plain, ") + std::to_string(k.mode) +
+                             (k.someoneElses ? ", someone else's" : ""));
+                std::error_code ec;
+                fs::remove(target, ec);
+                vorlan::test::WriteFileBytes(target, "old");
+                ::chmod(target.c_str(), k.mode);
+                if (k.someoneElses) ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
+                auto c = Client(p);
+                bool ok = false;
+                {
+                    WithoutPermissionOverride user;
+                    ASSERT_TRUE(user.Active());
+                    ASSERT_LT(::open(target.c_str(), O_WRONLY), 0);  // read-only to this thread now
+                    ok = safe ? c->DownloadFileSafe(RemotePath(p, "small.txt"), target.string())
+                              : c->DownloadFile(RemotePath(p, "small.txt"), target.string(), false);
+                }
+                EXPECT_EQ(ok, !k.someoneElses) << c->LastErrorText();
+                struct stat st {};
+                ASSERT_EQ(::lstat(target.c_str(), &st), 0);
+                EXPECT_TRUE(S_ISREG(st.st_mode));
+                EXPECT_EQ(st.st_mode & 07777, k.mode);
+                EXPECT_EQ(vorlan::test::ReadFileBytes(target), ok ? "the new small file" : "old");
+                if (!ok) {
+                    EXPECT_TRUE(c->IsLocalError());
+                    EXPECT_NE(c->LastErrorText().find(Txt("Brak uprawnień do zapisu na dysku lokalnym") + ": " +
+                                                      target.string()),
+                              std::string::npos)
+                        << c->LastErrorText();
+                }
+                EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"page.html"});
+            }
         }
     }
 }

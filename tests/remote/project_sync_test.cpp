@@ -467,21 +467,26 @@ TEST_F(ProjectSyncTest, AnActionDeclinedAtItsLockIsReportedNotDone) {
 }
 
 // What a killed safe download or save left beside a page is the program's own file: never
-// sent, whatever the ignored extensions are. A user's file of the same shape is sent.
+// sent, whatever the ignored extensions are; nor one of that shape the record cannot speak for
+// (left before it existed). A file the record knew that the user wrote since is sent.
 TEST_F(ProjectSyncTest, LeftOverTemporaryFilesAreNeverPublished) {
     const fs::path site = env.Home() / "site";
     vorlan::test::WriteFileBytes(site / "a.html", "a");
-    fs::path ours;
+    fs::path ours, users;
     std::string key;
     const int fd = foundation::CreateOwnTempFile(site / "a.html", 0600, ours, key);
     ASSERT_GE(fd, 0);
     ::close(fd);
-    vorlan::test::WriteFileBytes(site / ".~notes.txt.0123abcd.tmp", "the user's notes");
+    const int fd2 = foundation::CreateOwnTempFile(site / "b.html", 0600, users, key);
+    ASSERT_GE(fd2, 0);
+    ::close(fd2);
+    vorlan::test::WriteFileBytes(users, "the user's notes");
+    vorlan::test::WriteFileBytes(site / ".~notes.txt.0123abcd.tmp", "half a download from before the record");
     vorlan::test::WriteFileBytes(site / "vxsafupl1_101010101.tmp", "half an upload");
     TProjectSync s;
     Connect(s, Kind::Proftpd, "leftovers");
     s.LocalRoot = site.string();
     s.IgnoredExtList = "";
     ASSERT_TRUE(s.StartProjectSync()) << (errors.empty() ? "" : errors[0]);
-    EXPECT_EQ(Actions(s), (std::vector<std::string>{"5 /.~notes.txt.0123abcd.tmp", "5 /a.html"}));
+    EXPECT_EQ(Actions(s), (std::vector<std::string>{"5 /" + users.filename().string(), "5 /a.html"}));
 }

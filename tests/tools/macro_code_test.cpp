@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +51,32 @@ TEST_F(MacroFiles, Cp1250FileRoundTripsByteForByte) {
     EXPECT_EQ(ReadFileBytes(env.UserDataDir() / "b/copy.mcd"), original);
     code.SaveCurrent();
     EXPECT_EQ(ReadFileBytes(env.UserDataDir() / "a/page_header.mcd"), original);
+}
+
+// A template saved as a whole replaces its file's content and touches nothing else in the
+// folder: a file of the user's named after it with ".new~" stays as it was (the save needs no
+// second name of its own), and another file of the template goes only after the write.
+TEST_F(MacroFiles, ATemplateWrittenWholeTouchesNoOtherFileOfTheFolder) {
+    const AnsiString target = Write("t/page.mcd", "[extra]\r\nkept=no\r\n");
+    const AnsiString users = Write("t/page.mcd.new~", "the user's own notes");
+    const AnsiString old = Write("t/old.mcd", "[data]\r\nname=old\r\n");
+    TCurrentMacroCode code;
+    code.fileName = target;
+    code.name = "page";
+    code.leftSide = "<b>";
+    WriteTemplateReplacing(code, old);
+    EXPECT_EQ(ReadFileBytes(env.UserDataDir() / "t/page.mcd.new~"), "the user's own notes");
+    EXPECT_FALSE(fs::exists(env.UserDataDir() / "t/old.mcd"));
+    TCurrentMacroCode back;
+    back.fileName = target;
+    back.LoadFromFile();
+    EXPECT_EQ(back.name, "page");
+    EXPECT_EQ(back.leftSide, "<b>");
+    EXPECT_EQ(ReadFileBytes(env.UserDataDir() / "t/page.mcd").find("[extra]"), std::string::npos);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(env.UserDataDir() / "t")) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"page.mcd", "page.mcd.new~"}));
 }
 
 TEST_F(MacroFiles, EscapesOfPartsAndValues) {
