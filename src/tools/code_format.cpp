@@ -6,6 +6,7 @@
 #include "foundation/files.h"
 #include "foundation/global_options.h"
 #include "language/block_scanners.h"
+#include "tools/stand_in_mask.h"
 #include "tools/tidy_wrapper.h"
 
 namespace tools {
@@ -43,7 +44,9 @@ AnsiString BaseName(const AnsiString& path) {
 
 } // namespace
 
-bool FormatCssText(AnsiString& text, int documentKind, const language::CssFormatOptions& preset) {
+namespace {
+
+bool FormatStyleSheets(AnsiString& text, int documentKind, const language::CssFormatOptions& preset) {
     if (documentKind == 1) {
         language::TOBCSSParser parser;
         parser.IncludeComments = true;
@@ -66,6 +69,12 @@ bool FormatCssText(AnsiString& text, int documentKind, const language::CssFormat
         text.replace(static_cast<size_t>(block.Start - 1), static_cast<size_t>(block.End - block.Start + 1), replacement);
     }
     return !scanner.Blocks.empty();
+}
+
+} // namespace
+
+bool FormatCssText(AnsiString& text, int documentKind, const language::CssFormatOptions& preset) {
+    return WithStandInsMasked(text, [&](AnsiString& masked) { return FormatStyleSheets(masked, documentKind, preset); });
 }
 
 bool TCodeFormatJob::RunHtml(AnsiString& text) {
@@ -100,10 +109,12 @@ bool TCodeFormatJob::FormatText(AnsiString& text, int documentKind) {
     case TCodeFormatMode::Profiles: break;
     }
     AnsiString work = text;
+    const TStandInMask mask(work);
     if (FormatHtml && !RunHtml(work)) return false;
     if (FormatCss && CssPreset) FormatCssText(work, documentKind, *CssPreset);
     if (FormatJavaScript) FormatJavaScriptText(work, documentKind, JavaScript);
     if (FormatPhp && documentKind == 0) FormatPhpText(work, Php);
+    mask.Restore(work);
     text = TrimControl(work);
     return true;
 }
@@ -111,6 +122,7 @@ bool TCodeFormatJob::FormatText(AnsiString& text, int documentKind) {
 bool TCodeFormatJob::FormatSelection(AnsiString& text) {
     if (Mode != TCodeFormatMode::Profiles) return FormatText(text, 0);
     AnsiString work = text;
+    const TStandInMask mask(work);
     if (FormatHtml && !RunHtml(work)) return false;
     if (FormatCss && CssPreset) {
         language::TOBCSSParser parser;
@@ -124,6 +136,7 @@ bool TCodeFormatJob::FormatSelection(AnsiString& text) {
         js.FormatCode(work);
     }
     if (FormatPhp) Php.FormatCode(work);
+    mask.Restore(work);
     text = std::move(work);
     return true;
 }
