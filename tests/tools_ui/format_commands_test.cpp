@@ -1,0 +1,127 @@
+// The formatting commands as the user gives them (Szybkie formatowanie, Formatuj JavaScript,
+// Formatuj kod źródłowy) on saved pages, judged by the bytes written back: characters outside
+// the ANSI code page stay whole words under the Polish and the English interface.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/code_page_bytes.h"
+#include "common/isolated_env.h"
+#include "documents/file_object.h"
+#include "documents/file_objects.h"
+#include "documents/message_hooks.h"
+#include "foundation/user_data_folder.h"
+#include "language/parsers.h"
+#include "tools/formatting_presets.h"
+#include "tools/ui/code_format_dialog.h"
+#include "tools/ui/quick_format.h"
+
+namespace {
+
+using foundation::AnsiString;
+namespace fs = std::filesystem;
+
+class FormatCommands : public vorlan::test::IsolatedTest {
+protected:
+    void SetUp() override {
+        foundation::UserDataFolder = env.UserDataDir().string() + "/";
+        language::TParsers::InitDefaultExtensions();
+        for (const char* kind : {"Html", "Css", "Tidy"})
+            fs::create_directories(env.UserDataDir() / "Settings/Formatter" / kind);
+        tools::TFormattingPresets::SaveCssPreset("Arkusz", language::CssFormatOptions{});
+        tools::THtmlFormatterSettings html;
+        tools::THtmlTagSetting p;
+        p.Name = "p";
+        p.PreserveExistingSpacing = false;
+        p.Opening_EmptyLinesAfter = -1;
+        p.Closing_EmptyLinesBefore = -1;
+        html.Tags.push_back(p);
+        tools::TFormattingPresets::SaveHtmlPreset("Strona", html);
+        documents::SetMessageHook([this](documents::TMessageKind, const AnsiString&, const AnsiString& text) {
+            messages.push_back(text);
+        });
+        documents::SetQuestionHook([](const AnsiString&, const AnsiString&, int) { return documents::mrYes; });
+    }
+    void TearDown() override {
+        documents::SetMessageHook({});
+        documents::SetQuestionHook({});
+        documents::FileObjects().CloseAllDocuments();
+    }
+    documents::TFileObject& Open(const std::string& name, const std::string& bytes) {
+        vorlan::test::WriteFileBytes(env.Root() / name, bytes);
+        EXPECT_TRUE(documents::FileObjects().OpenDocument((env.Root() / name).string(), true));
+        return *documents::ActiveTextDocument();
+    }
+    std::string Saved(const std::string& name) {
+        documents::TFileObjects& docs = documents::FileObjects();
+        EXPECT_TRUE(docs.SaveDocument(docs.GetActiveIndex()));
+        return vorlan::test::ReadFileBytes(env.Root() / name);
+    }
+    std::vector<AnsiString> messages;
+};
+
+// Formatuj kod źródłowy on the current document with the HTML, CSS and JavaScript formatters.
+void FormatCurrentDocument() {
+    tools::ui::TFRM_CodeFormat dialog;
+    dialog.PGC_FormatSource->setCurrentWidget(dialog.TAB_Open);
+    dialog.RAD_Otwarty->setChecked(true);
+    dialog.PGC_FormatSettings->setCurrentWidget(dialog.TAB_Profiles);
+    dialog.CHK_Format_HTML->setChecked(true);
+    dialog.LST_Presets_HTML->setCurrentText("Strona");
+    dialog.CHK_Format_CSS->setChecked(true);
+    dialog.LST_Presets_CSS->setCurrentText("Arkusz");
+    dialog.CHK_Format_JavaScript->setChecked(true);
+    dialog.CHK_Format_PHP->setChecked(false);
+    dialog.btnPrzycisk_OKClick();
+}
+
+struct FormatCommandCase {
+    const char* name;
+    const char* file;
+    std::function<void()> command;
+    std::string bytes;     // UTF-8 file (a style sheet or script with its mark)
+    std::string expected;  // the file saved after the command
+};
+
+TEST_F(FormatCommands, CharactersOutsideTheCodePageStayWholeWords) {
+    const FormatCommandCase cases[] = {
+        {"Szybkie formatowanie: CSS on a style sheet", "s.css",
+         [] { tools::ui::RunQuickFormatPreset(tools::ui::qfCss, "Arkusz", nullptr); },
+         "\xEF\xBB\xBF.Привет{color:red}\r\n.zażółć, h1{font-family:Niño, \"中文\"}\r\n",
+         "\xEF\xBB\xBF.Привет {\r\n    color: red;\r\n}\r\n\r\n.zażółć, h1 {\r\n    font-family: Niño, \"中文\";\r\n}\r\n"},
+        {"Szybkie formatowanie: CSS on a page", "p.html",
+         [] { tools::ui::RunQuickFormatPreset(tools::ui::qfCss, "Arkusz", nullptr); },
+         "<meta charset=\"utf-8\">\r\n<style>.Ελλάδα{margin:0}</style>\r\n",
+         "<meta charset=\"utf-8\">\r\n<style>\r\n<!--\r\n.Ελλάδα {\r\n    margin: 0;\r\n}\r\n-->\r\n</style>\r\n"},
+        {"Formatuj JavaScript on a script", "s.js", [] { tools::ui::QuickFormatJavaScript(); },
+         "\xEF\xBB\xBFvar имя = 1; function f() { return имя + żółw; }\r\n",
+         "\xEF\xBB\xBFvar имя = 1;\r\n\r\nfunction f() {\r\n    return имя + żółw;\r\n}\r\n"},
+        {"Formatuj kod źródłowy on a page", "k.html", FormatCurrentDocument,
+         "<meta charset=\"utf-8\">\r\n<p>Привет</p><p>niño</p>\r\n<style>.中文{color:red}</style>\r\n"
+         "<script>var имя = 1; f(имя);</script>",
+         "<meta charset=\"utf-8\">\r\n<p>Привет</p>\r\n<p>niño</p>\r\n<style>\r\n<!--\r\n.中文 {\r\n    color: red;\r\n}\r\n-->\r\n"
+         "</style>\r\n<script>\r\nvar имя = 1;\r\nf(имя);\r\n</script>"},
+    };
+    for (const int page : {1250, 1252}) {
+        const vorlan::test::ScopedAnsiPage ansi(page);
+        for (const FormatCommandCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", code page " + std::to_string(page));
+            Open(c.file, c.bytes);
+            c.command();
+            EXPECT_EQ(Saved(c.file), c.expected);
+            EXPECT_TRUE(messages.empty()) << messages.front();
+            messages.clear();
+            documents::FileObjects().CloseAllDocuments();
+        }
+    }
+}
+
+} // namespace
