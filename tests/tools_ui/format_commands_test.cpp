@@ -18,6 +18,7 @@
 #include "documents/file_object.h"
 #include "documents/file_objects.h"
 #include "documents/message_hooks.h"
+#include "foundation/global_options.h"
 #include "foundation/user_data_folder.h"
 #include "language/parsers.h"
 #include "tools/formatting_presets.h"
@@ -32,6 +33,7 @@ namespace fs = std::filesystem;
 class FormatCommands : public vorlan::test::IsolatedTest {
 protected:
     void SetUp() override {
+        foundation::ResetGlobalOptionsToDefaults();
         foundation::UserDataFolder = env.UserDataDir().string() + "/";
         language::TParsers::InitDefaultExtensions();
         for (const char* kind : {"Html", "Css", "Tidy"})
@@ -54,6 +56,7 @@ protected:
         documents::SetMessageHook({});
         documents::SetQuestionHook({});
         documents::FileObjects().CloseAllDocuments();
+        foundation::ResetGlobalOptionsToDefaults();
     }
     documents::TFileObject& Open(const std::string& name, const std::string& bytes) {
         vorlan::test::WriteFileBytes(env.Root() / name, bytes);
