@@ -160,6 +160,20 @@ TEST(CssFormatterRoundTrip, FixedSheets) {
          "{ color: red }\r\n\r\na {\r\n    x: 1;\r\n}\r\n\r\nb {\r\n    y: 2;\r\n}"},
         // A comment taken out of a selector leaves its words apart.
         {"comment between the words of a selector", "[x]/* c */\ndiv { x: 1 }", "/* c */\r\n[x] div {\r\n    x: 1;\r\n}"},
+        // A comment is one token wherever it stands: a brace or ";" in it ends nothing.
+        {"comment holding a closing brace inside a rule", "a { color: red; /* old: } */ }\nb { margin: 0 }",
+         "a {\r\n    color: red;\r\n    /* old: } */\r\n}\r\n\r\nb {\r\n    margin: 0;\r\n}"},
+        {"comment holding a brace before an at-rule in a rule", "a { color: red; /* } */ @media print; }",
+         "a {\r\n    color: red;\r\n    /* } */\r\n    @media print;\r\n}"},
+        {"comment holding an opening brace and a semicolon", "a { x: 1; /* { y: 2; */ z: 3 }\nb{}",
+         "a {\r\n    x: 1;\r\n    /* { y: 2; */\r\n    z: 3;\r\n}\r\n\r\nb {\r\n}"},
+        {"comment holding a brace between rules", "a { x: 1 }\n/* } b { */\nc { y: 2 }",
+         "a {\r\n    x: 1;\r\n}\r\n\r\n/* } b { */\r\nc {\r\n    y: 2;\r\n}"},
+        // A url(...) is one token: the ";" of a data address ends no declaration.
+        {"data address", "a { background: url(data:image/png;base64,AAA=) no-repeat; color: red }",
+         "a {\r\n    background: url(data:image/png;base64,AAA=) no-repeat;\r\n    color: red;\r\n}"},
+        {"quoted address with a semicolon and a brace", "a { background: URL('x;}.png') }\nb { y: 2 }",
+         "a {\r\n    background: URL('x;}.png');\r\n}\r\n\r\nb {\r\n    y: 2;\r\n}"},
         {"at-sign alone before @media", "p { x: 1 }\n@\na { b { x: 1 } @media print { c { y: 2 } }\n",
          "@media print { c { y: 2 } }\r\n\r\np {\r\n    x: 1;\r\n}\r\n\r\n@ a {\r\n    b { x: 1;\r\n}"},
     };
