@@ -302,6 +302,12 @@ TEST(HtmlFormatterRoundTrip, PreNeverClosedKeepsItsText) {
         // The start tag itself left open runs into the text: it is kept as written too.
         {"start tag left open", "<div>\r\n<pre class=\"c\"\r\n  One \"Two\" <B>three</B>\r\n</div>",
          "<pre class=\"c\"\r\n  One \"Two\" <B>three</B>\r\n</div>"},
+        // So does the start tag as written, on one line or over several.
+        {"start tag in capitals", "<div>\r\n<PRE class=x>\ta\r\n\tb", "<PRE class=x>\ta\r\n\tb"},
+        {"start tag over two lines", "<div><p>a</p>\r\n<PRE\r\n   class=x>\ta\r\n\tb", "<PRE\r\n   class=x>\ta\r\n\tb"},
+        // A "<" before it that starts no tag is text: it hides no PRE.
+        {"after a stray <", "<div><p>a</p><<pre class=\"aaph\">\r\n  x\r\nnd", "<pre class=\"aaph\">\r\n  x\r\nnd"},
+        {"after a stray < and a break", "<body><div><\r\n<pre>\r\nx\r\n  nd", "<pre>\r\nx\r\n  nd"},
     };
     for (const THtmlFormatterSettings& preset : {RoundTripShippedPreset(), RoundTripBlockPreset()})
         for (const auto& c : cases) {
