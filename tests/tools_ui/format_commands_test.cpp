@@ -47,6 +47,19 @@ protected:
         p.Closing_EmptyLinesBefore = -1;
         html.Tags.push_back(p);
         tools::TFormattingPresets::SaveHtmlPreset("Strona", html);
+        // Tags rebuilt in lower case, DIV indenting, PRE keeping its content.
+        html.PreserveTagFormatting = false;
+        html.TagCase = 1;
+        tools::THtmlTagSetting div = p;
+        div.Name = "div";
+        div.Opening_EmptyLinesAfter = div.Closing_EmptyLinesBefore = 0;
+        div.IndentSize = true;
+        tools::THtmlTagSetting pre = p;
+        pre.Name = "pre";
+        pre.PreserveTagContent = true;
+        html.Tags.push_back(div);
+        html.Tags.push_back(pre);
+        tools::TFormattingPresets::SaveHtmlPreset("Bloki", html);
         documents::SetMessageHook([this](documents::TMessageKind, const AnsiString&, const AnsiString& text) {
             messages.push_back(text);
         });
@@ -124,6 +137,37 @@ TEST_F(FormatCommands, CharactersOutsideTheCodePageStayWholeWords) {
             messages.clear();
             documents::FileObjects().CloseAllDocuments();
         }
+    }
+}
+
+// A PRE shows its text as written: its tabs stay, closed or never closed, and so does the start
+// tag of one never closed, on every run.
+TEST_F(FormatCommands, PreKeepsItsTabsAndItsStartTag) {
+    const std::string page = "<DIV><P>a</P><PRE>\tb\t1</PRE></DIV>\r\n<DIV>\r\n<PRE class=x>\tc\r\n\td";
+    const std::string expected =
+        "<div>\r\n    <p>a</p>\r\n    <pre>\tb\t1</pre>\r\n</div>\r\n<div>\r\n    <PRE class=x>\tc\r\n\td";
+    const std::function<void()> commands[] = {
+        [] { tools::ui::RunQuickFormatPreset(tools::ui::qfHtml, "Bloki", nullptr); },
+        [] {
+            tools::ui::TFRM_CodeFormat dialog;
+            dialog.PGC_FormatSource->setCurrentWidget(dialog.TAB_Open);
+            dialog.RAD_Otwarty->setChecked(true);
+            dialog.PGC_FormatSettings->setCurrentWidget(dialog.TAB_Profiles);
+            dialog.CHK_Format_HTML->setChecked(true);
+            dialog.LST_Presets_HTML->setCurrentText("Bloki");
+            dialog.CHK_Format_CSS->setChecked(false);
+            dialog.CHK_Format_JavaScript->setChecked(false);
+            dialog.CHK_Format_PHP->setChecked(false);
+            dialog.btnPrzycisk_OKClick();
+        },
+    };
+    for (const auto& command : commands) {
+        Open("pre.html", page);
+        command();
+        EXPECT_EQ(Saved("pre.html"), expected);
+        command();
+        EXPECT_EQ(Saved("pre.html"), expected);
+        documents::FileObjects().CloseAllDocuments();
     }
 }
 

@@ -34,6 +34,7 @@
 #include "platform/ui/modal_runner.h"
 #include "tools/ui/file_lists.h"
 #include "tools/ui/formatter_options_dialog.h"
+#include "tools/ui/quick_format.h"
 #include "tools/ui/script_formatter_dialog.h"
 
 namespace tools::ui {
@@ -527,7 +528,7 @@ void TFRM_CodeFormat::btnPrzycisk_OKClick() {
         AnsiString text = docs.GetText(index);
         const AnsiString before = text;
         if (!job.FormatText(text, documents::GetDocumentKind(index))) return;
-        if (text != before) docs.SetText(index, text, true);
+        if (text != before) PutFormattedText(index, text);
     };
     bool stopped = false;
     std::vector<AnsiString> failures;
@@ -536,7 +537,7 @@ void TFRM_CodeFormat::btnPrzycisk_OKClick() {
         documents::TFileObject* doc = docs.GetDocument(docs.GetActiveIndex());
         if (doc && doc->MemoSource && doc->MemoSource->HasSelection()) {
             AnsiString text = editor::GetSelText(*doc->MemoSource);
-            if (job.FormatSelection(text)) editor::ReplaceSelText(*doc->MemoSource, text);
+            if (job.FormatSelection(text)) PutFormattedSelection(*doc->MemoSource, text);
             else stopped = true;
         }
     } else if (scope == TAB_Open && RAD_wszystkie->isChecked()) {

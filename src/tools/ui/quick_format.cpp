@@ -30,6 +30,20 @@ void Inform(const char* text) {
     documents::ShowMessage(documents::TMessageKind::Warning, Txt("Informacja"), Txt(text));
 }
 
+// Runs `put` with the model keeping the tabs of what goes in.
+template <typename Put>
+void KeepingTabs(editor::TCustomMemoSource& model, Put put) {
+    struct Restore {
+        editor::TCustomMemoSource& model;
+        editor::TStringsOptions options;
+        ~Restore() { model.SetOptions(options); }
+    } restore{model, model.Options()};
+    editor::TStringsOptions withTabs = restore.options;
+    withTabs.Include(editor::soUseTabCharacter);
+    model.SetOptions(withTabs);
+    put();
+}
+
 // The current document's selection, else its whole text, changed by `change`; false from
 // `change` leaves the text as it was. No document: nothing happens.
 template <typename Change>
@@ -42,13 +56,13 @@ bool ChangeSelectionOrText(Change change) {
     if (doc->MemoSource->HasSelection()) {
         AnsiString text = editor::GetSelText(*doc->MemoSource);
         if (!change(text, kind)) return false;
-        editor::ReplaceSelText(*doc->MemoSource, text);
+        PutFormattedSelection(*doc->MemoSource, text);
         return true;
     }
     AnsiString text = docs.GetText(index);
     const AnsiString before = text;
     if (!change(text, kind)) return false;
-    if (text != before) docs.SetText(index, text, true);
+    if (text != before) PutFormattedText(index, text);
     return true;
 }
 
@@ -68,6 +82,17 @@ void AddPresetItems(QMenu& menu, const std::vector<AnsiString>& names, const cha
 }
 
 } // namespace
+
+void PutFormattedText(int index, const AnsiString& text) {
+    documents::TFileObjects& docs = documents::FileObjects();
+    documents::TFileObject* doc = docs.GetDocument(index);
+    if (!doc || !doc->MemoSource) return;
+    KeepingTabs(*doc->MemoSource, [&] { docs.SetText(index, text, true); });
+}
+
+void PutFormattedSelection(editor::TCustomMemoSource& model, const AnsiString& text) {
+    KeepingTabs(model, [&] { editor::ReplaceSelText(model, text); });
+}
 
 void FillQuickFormatMenu(QMenu& menu, QAction* codeFormat, QWidget* owner) {
     menu.clear();
@@ -140,7 +165,7 @@ void RunQuickFormatPreset(int kind, const AnsiString& preset, QWidget* owner) {
                    "dokument nie zawiera istotnych błędów składniowych.");
             return;
         }
-        docs.SetText(index, text, true);
+        PutFormattedText(index, text);
         return;
     }
     std::unique_ptr<language::CssFormatOptions> css = TFormattingPresets::LoadCssPreset(preset);

@@ -9,6 +9,10 @@ class QAction;
 class QMenu;
 class QWidget;
 
+namespace editor {
+class TCustomMemoSource;
+}
+
 namespace tools::ui {
 
 using foundation::AnsiString;
@@ -23,5 +27,10 @@ void FillQuickFormatMenu(QMenu& menu, QAction* codeFormat, QWidget* owner);
 void RunQuickFormatPreset(int kind, const AnsiString& preset, QWidget* owner);
 void QuickFormatJavaScript();
 void QuickFormatPhp();
+
+// A formatter's result put in place of a document's whole text or of the selection. It is
+// text as written, not typing: its tabs stay tabs whatever a typed tab becomes.
+void PutFormattedText(int index, const AnsiString& text);
+void PutFormattedSelection(editor::TCustomMemoSource& model, const AnsiString& text);
 
 } // namespace tools::ui
