@@ -97,12 +97,7 @@ bool TCodeFormatJob::RunHtml(AnsiString& text) {
 
 bool TCodeFormatJob::FormatText(AnsiString& text, int documentKind) {
     switch (Mode) {
-    case TCodeFormatMode::Tidy:
-        if (TidyPreset) {
-            AnsiString message;
-            if (!RunTidyOnText(text, *TidyPreset, &message) && !message.empty()) TidyError = message;
-        }
-        return true;
+    case TCodeFormatMode::Tidy: RunTidy(text, false); return true;
     case TCodeFormatMode::CharCase:
         documents::ChangeTagCase(UpperCase, text);
         return true;
@@ -119,7 +114,19 @@ bool TCodeFormatJob::FormatText(AnsiString& text, int documentKind) {
     return true;
 }
 
+void TCodeFormatJob::RunTidy(AnsiString& text, bool part) {
+    if (!TidyPreset) return;
+    AnsiString message;
+    const bool done = PageEncoding ? RunTidyOnPageText(text, *TidyPreset, *PageEncoding, part, &message)
+                                   : RunTidyOnText(text, *TidyPreset, &message);
+    if (!done && !message.empty()) TidyError = message;
+}
+
 bool TCodeFormatJob::FormatSelection(AnsiString& text) {
+    if (Mode == TCodeFormatMode::Tidy) {
+        RunTidy(text, true);  // a part of a page comes back as a part
+        return true;
+    }
     if (Mode != TCodeFormatMode::Profiles) return FormatText(text, 0);
     AnsiString work = text;
     const TStandInMask mask(work);
@@ -193,7 +200,10 @@ TFileRunResult FormatFiles(TCodeFormatJob& job, const std::vector<AnsiString>& f
                            const std::function<bool(int index, const AnsiString& path)>& onFile) {
     return ChangeFiles(
         files, backup,
-        [&job](AnsiString& text, const AnsiString& path) { return job.FormatText(text, documents::GetFileKind(path)); },
+        [&job](AnsiString& text, const AnsiString& path) {
+            job.PageEncoding = foundation::kEncUndetermined;  // a file read as its bytes
+            return job.FormatText(text, documents::GetFileKind(path));
+        },
         openIndex,
         [&](int doc) {
             if (formatOpen) formatOpen(doc);

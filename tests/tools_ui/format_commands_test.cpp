@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QStandardPaths>
 #include <QComboBox>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -18,6 +19,9 @@
 #include "documents/file_object.h"
 #include "documents/file_objects.h"
 #include "documents/message_hooks.h"
+#include "editor/model/linear_offsets.h"
+#include "editor/model/memo_source.h"
+#include "editor/ui/editor_widget.h"
 #include "foundation/global_options.h"
 #include "foundation/user_data_folder.h"
 #include "language/parsers.h"
@@ -167,6 +171,92 @@ TEST_F(FormatCommands, PreKeepsItsTabsAndItsStartTag) {
         EXPECT_EQ(Saved("pre.html"), expected);
         command();
         EXPECT_EQ(Saved("pre.html"), expected);
+        documents::FileObjects().CloseAllDocuments();
+    }
+}
+
+// Szybkie formatowanie: Tidy with the real tidy: the page keeps its encoding, its declaration
+// and its byte-order mark, judged by the saved bytes read back through iconv.
+TEST_F(FormatCommands, TidyKeepsThePageEncoding) {
+    ASSERT_FALSE(QStandardPaths::findExecutable("tidy").isEmpty()) << "HTML Tidy (Debian package tidy) is needed";
+    tools::TFormattingPresets::SaveTidyPreset("Porządek", tools::TTidyOptions{});
+    auto page = [](const std::string& charset, const std::string& body) {
+        return "<html><head>" + charset + "<title>t</title></head><body><p>" + body + "</p></body></html>";
+    };
+    const struct {
+        const char* file;
+        const char* encoding;  // iconv's name
+        bool mark;             // a UTF-16 byte-order mark
+        std::string declaration;
+        std::string body;
+    } cases[] = {
+        {"iso2.html", "ISO-8859-2", false, "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-2\">",
+         "Zażółć &#20013;"},
+        {"cp1252.html", "WINDOWS-1252", false, "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">",
+         "Niño Straße"},
+        {"utf16.html", "UTF-16LE", true, "<meta charset=\"utf-16\">", "Привет 中"},
+        {"utf8.html", "UTF-8", false, "<meta charset=\"utf-8\">", "Ελλάδα żółw"},
+    };
+    for (const int ansi : {1250, 1252}) {
+        const vorlan::test::ScopedAnsiPage scoped(ansi);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.file) + ", code page " + std::to_string(ansi));
+            const std::optional<std::string> bytes = vorlan::test::IconvConvert(c.encoding, "UTF-8", page(c.declaration, c.body));
+            ASSERT_TRUE(bytes.has_value());
+            Open(c.file, (c.mark ? "\xFF\xFE" : "") + *bytes);
+            tools::ui::RunQuickFormatPreset(tools::ui::qfTidy, "Porządek", nullptr);
+            EXPECT_TRUE(messages.empty()) << messages.front();
+            messages.clear();
+            const std::string saved = Saved(c.file);
+            ASSERT_GE(saved.size(), 2u);
+            EXPECT_EQ(saved.compare(0, 2, "\xFF\xFE") == 0, c.mark);
+            const std::optional<std::string> text = vorlan::test::IconvConvert("UTF-8", c.encoding, saved.substr(c.mark ? 2 : 0));
+            ASSERT_TRUE(text.has_value()) << saved;
+            EXPECT_NE(text->find("<!DOCTYPE html>"), std::string::npos) << *text;  // Tidy's work
+            EXPECT_NE(text->find(c.declaration), std::string::npos) << *text;
+            EXPECT_NE(text->find("<p>" + c.body + "</p>"), std::string::npos) << *text;
+            documents::FileObjects().CloseAllDocuments();
+        }
+    }
+}
+
+// With a selection the commands format the selection and nothing else, though the busy window
+// they show disables the window (and so the editor) meanwhile.
+TEST_F(FormatCommands, SelectionIsAllThatIsFormatted) {
+    ASSERT_FALSE(QStandardPaths::findExecutable("tidy").isEmpty()) << "HTML Tidy (Debian package tidy) is needed";
+    tools::TFormattingPresets::SaveTidyPreset("Porządek", tools::TTidyOptions{});
+    const std::string page = "<p>a</p><p>b</p>\r\n<p>c</p><p>d</p>\r\n";
+    const std::string formatted = "<p>a</p><p>b</p>\r\n<p>c</p>\r\n<p>d</p>\r\n";
+    const struct {
+        const char* name;
+        std::function<void()> command;
+    } cases[] = {
+        {"Szybkie formatowanie: HTML", [] { tools::ui::RunQuickFormatPreset(tools::ui::qfHtml, "Strona", nullptr); }},
+        {"Szybkie formatowanie: Tidy", [] { tools::ui::RunQuickFormatPreset(tools::ui::qfTidy, "Porządek", nullptr); }},
+        {"Formatuj kod źródłowy, zaznaczony tekst",
+         [] {
+             tools::ui::TFRM_CodeFormat dialog;
+             EXPECT_TRUE(dialog.RAD_SelectedText->isChecked());
+             dialog.PGC_FormatSettings->setCurrentWidget(dialog.TAB_Profiles);
+             dialog.CHK_Format_HTML->setChecked(true);
+             dialog.LST_Presets_HTML->setCurrentText("Strona");
+             dialog.btnPrzycisk_OKClick();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        documents::TFileObject& doc = Open("sel.html", page);
+        editor::TDCMemo editor;
+        editor.SetMemoSource(doc.MemoSource.get());
+        editor.show();
+        editor::SetSelStartCRLF(*doc.MemoSource, 18);
+        editor::SetSelLengthCRLF(*doc.MemoSource, 16);
+        ASSERT_EQ(editor::GetSelText(*doc.MemoSource), "<p>c</p><p>d</p>");
+        c.command();
+        EXPECT_EQ(Saved("sel.html"), formatted);
+        EXPECT_TRUE(messages.empty()) << messages.front();
+        messages.clear();
+        editor.SetMemoSource(nullptr);
         documents::FileObjects().CloseAllDocuments();
     }
 }

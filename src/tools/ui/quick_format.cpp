@@ -83,6 +83,22 @@ void AddPresetItems(QMenu& menu, const std::vector<AnsiString>& names, const cha
 
 } // namespace
 
+TStartSelection::TStartSelection() {
+    documents::TFileObject* doc = documents::ActiveTextDocument();
+    if (!doc || !doc->MemoSource || !doc->MemoSource->HasSelection()) return;
+    model_ = doc->MemoSource.get();
+    start_ = editor::GetSelStartCRLF(*doc->MemoSource);
+    length_ = editor::GetSelLengthCRLF(*doc->MemoSource);
+    any_ = true;
+}
+
+void TStartSelection::Restore() const {
+    documents::TFileObject* doc = documents::ActiveTextDocument();
+    if (!any_ || !doc || doc->MemoSource.get() != model_ || doc->MemoSource->HasSelection()) return;
+    editor::SetSelStartCRLF(*doc->MemoSource, start_);
+    editor::SetSelLengthCRLF(*doc->MemoSource, length_);
+}
+
 void PutFormattedText(int index, const AnsiString& text) {
     documents::TFileObjects& docs = documents::FileObjects();
     documents::TFileObject* doc = docs.GetDocument(index);
@@ -131,6 +147,7 @@ void RunQuickFormatPreset(int kind, const AnsiString& preset, QWidget* owner) {
         TCodeFormatJob job;
         job.FormatCss = false;
         job.HtmlPreset = std::move(settings);
+        const TStartSelection started;
         foundation::TBusyDlg busy(owner);
         busy.SetLine1(QuickFormatQU("Formatowanie kodu źródłowego..."));
         busy.SetLine2(QuickFormatQU("(bieżący dokument)"));
@@ -140,7 +157,8 @@ void RunQuickFormatPreset(int kind, const AnsiString& preset, QWidget* owner) {
             QApplication::processEvents();
             return busy.Stopped || busy.StopRequested();
         };
-        const bool selection = documents::ActiveTextDocument()->MemoSource->HasSelection();
+        started.Restore();
+        const bool selection = started.Any();
         ChangeSelectionOrText([&](AnsiString& text, int documentKind) {
             return selection ? job.FormatSelection(text) : job.FormatText(text, documentKind);
         });
@@ -159,13 +177,15 @@ void RunQuickFormatPreset(int kind, const AnsiString& preset, QWidget* owner) {
     if (kind == qfTidy) {
         std::unique_ptr<TTidyOptions> options = TFormattingPresets::LoadTidyPreset(preset);
         if (!options) return;
-        AnsiString text = docs.GetText(index);
-        if (!RunTidyOnText(text, *options)) {
+        // The page keeps its encoding: Tidy reads and writes the text in it.
+        const foundation::TEncodingCode encoding = docs.GetSaveEncoding(index, docs.GetFileName(index));
+        const bool done = ChangeSelectionOrText([&](AnsiString& text, int) {
+            const bool part = documents::ActiveTextDocument()->MemoSource->HasSelection();
+            return RunTidyOnPageText(text, *options, encoding, part);
+        });
+        if (!done)
             Inform("Próba przetworzenia bieżącego dokumentu za pomocą W3C Tidy(r) nie powiodła się!\r\n\r\nSprawdź, czy "
                    "dokument nie zawiera istotnych błędów składniowych.");
-            return;
-        }
-        PutFormattedText(index, text);
         return;
     }
     std::unique_ptr<language::CssFormatOptions> css = TFormattingPresets::LoadCssPreset(preset);
