@@ -3,6 +3,7 @@
 #include "language/css_parser.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "language/lang_text.h"
 
@@ -25,22 +26,59 @@ bool IsBlankText(std::string_view s) {
     return true;
 }
 
-// Overwrites the inside of every pair of double quotes with `fill` (the quotes stay).
-// `lines` is the same text with its line breaks: a string ends with its line, so a quote
-// without a partner on its line is a character like any other (paired with one far below,
-// it would hide whatever stands between, and rules sorted anew would pair differently).
-void MaskQuotes(AnsiString& s, char fill, std::string_view lines) {
+// Whether a url( token starts at `at`: the name in any letter case, not the end of a longer name.
+bool UrlTokenAt(std::string_view s, size_t at) {
+    if (at + 4 > s.size() || s[at + 3] != '(') return false;
+    for (size_t k = 0; k < 3; ++k)
+        if ((s[at + k] | 0x20) != "url"[k]) return false;
+    if (at == 0) return true;
+    const auto before = static_cast<unsigned char>(s[at - 1]);
+    return !(std::isalnum(before) || before == '-' || before == '_' || before == '\\' || before >= 0x80);
+}
+
+// Hides what a token holds from the reading of statements, blocks and declarations: the
+// inside of every closed comment (filled with `commentFill`, its marks stay), of every pair
+// of double quotes and of every url(...) (filled with `fill`). Tokens are taken in text
+// order, so that a quote in a comment or a comment mark in a string belongs to its token.
+// `lines` is the same text with its line breaks: a string or an address ends with its line,
+// so a quote without a partner on its line is a character like any other (paired with one
+// far below, it would hide whatever stands between, and rules sorted anew would pair
+// differently), and so is a url( without its ")".
+void MaskTokens(AnsiString& s, std::string_view lines, char fill, char commentFill) {
+    auto lineEnd = [&](size_t from) { return std::min(lines.find('\r', from), s.size()); };
     size_t i = 0;
-    while ((i = s.find('"', i)) != kCssParserNpos) {
-        const size_t close = s.find('"', i + 1);
-        if (close == kCssParserNpos) break;
-        const size_t lineEnd = lines.find('\r', i + 1);
-        if (lineEnd < close) {
-            i = lineEnd;
-            continue;
+    while (i < s.size()) {
+        if (s.compare(i, 2, "/*") == 0) {
+            const size_t close = s.find("*/", i + 2);
+            if (close == kCssParserNpos) return;  // left open: the rest is the comment's
+            for (size_t k = i + 2; k < close; ++k) s[k] = commentFill;
+            i = close + 2;
+        } else if (s[i] == '"') {
+            const size_t close = s.find('"', i + 1);
+            if (close == kCssParserNpos || lineEnd(i + 1) < close) {
+                ++i;
+                continue;
+            }
+            for (size_t k = i + 1; k < close; ++k) s[k] = fill;
+            i = close + 1;
+        } else if (UrlTokenAt(s, i)) {
+            const size_t end = lineEnd(i);
+            size_t k = i + 4;
+            while (k < end && s[k] == ' ') ++k;
+            if (k < end && (s[k] == '"' || s[k] == '\'')) {
+                const size_t quote = s.find(s[k], k + 1);
+                k = quote < end ? quote + 1 : end;
+            }
+            const size_t close = s.find(')', k);
+            if (close >= end) {
+                i += 4;
+                continue;
+            }
+            for (size_t m = i + 4; m < close; ++m) s[m] = fill;
+            i = close + 1;
+        } else {
+            ++i;
         }
-        for (size_t k = i + 1; k < close; ++k) s[k] = fill;
-        i = close + 1;
     }
 }
 
@@ -199,8 +237,8 @@ void TOBCSSParser::ParseText(std::string_view input) {
             }
         }
     }
-    // 6. Quoted text cannot end a block or a declaration.
-    MaskQuotes(work, ' ', text_);
+    // 6. Quoted text, addresses and what comments hold cannot end a block or a declaration.
+    MaskTokens(work, text_, ' ', '-');
     work = TrimRight(work);
     const size_t sheetEnd = work.size();
     // Where something left open starts, which then runs on to the end of the sheet.
@@ -512,13 +550,7 @@ void TOBCSSParser::ParseText(std::string_view input) {
 void TOBCSSParser::ParseDeclarations(std::string_view blockText, TCSSSelector& rule, int base) {
     AnsiString block(blockText);
     AnsiString masked = block;
-    MaskQuotes(masked, ' ', block);
-    for (size_t open = masked.find("/*"); open != kCssParserNpos; open = masked.find("/*", open + 2)) {
-        const size_t close = masked.find("*/", open + 2);
-        if (close == kCssParserNpos) break;
-        for (size_t k = open + 1; k <= close; ++k) masked[k] = '-';
-        open = close;
-    }
+    MaskTokens(masked, block, ' ', '-');
     size_t from = 0;
     while (from < masked.size() && !IsBlankText(std::string_view(masked).substr(from))) {
         size_t semi = masked.find(';', from);

@@ -6,6 +6,7 @@
 #include "foundation/files.h"
 #include "foundation/global_options.h"
 #include "language/block_scanners.h"
+#include "tools/stand_in_mask.h"
 #include "tools/tidy_wrapper.h"
 
 namespace tools {
@@ -43,7 +44,9 @@ AnsiString BaseName(const AnsiString& path) {
 
 } // namespace
 
-bool FormatCssText(AnsiString& text, int documentKind, const language::CssFormatOptions& preset) {
+namespace {
+
+bool FormatStyleSheets(AnsiString& text, int documentKind, const language::CssFormatOptions& preset) {
     if (documentKind == 1) {
         language::TOBCSSParser parser;
         parser.IncludeComments = true;
@@ -68,6 +71,12 @@ bool FormatCssText(AnsiString& text, int documentKind, const language::CssFormat
     return !scanner.Blocks.empty();
 }
 
+} // namespace
+
+bool FormatCssText(AnsiString& text, int documentKind, const language::CssFormatOptions& preset) {
+    return WithStandInsMasked(text, [&](AnsiString& masked) { return FormatStyleSheets(masked, documentKind, preset); });
+}
+
 bool TCodeFormatJob::RunHtml(AnsiString& text) {
     if (!HtmlPreset) return true;
     THtmlFormatter formatter;
@@ -88,29 +97,39 @@ bool TCodeFormatJob::RunHtml(AnsiString& text) {
 
 bool TCodeFormatJob::FormatText(AnsiString& text, int documentKind) {
     switch (Mode) {
-    case TCodeFormatMode::Tidy:
-        if (TidyPreset) {
-            AnsiString message;
-            if (!RunTidyOnText(text, *TidyPreset, &message) && !message.empty()) TidyError = message;
-        }
-        return true;
+    case TCodeFormatMode::Tidy: RunTidy(text, false); return true;
     case TCodeFormatMode::CharCase:
         documents::ChangeTagCase(UpperCase, text);
         return true;
     case TCodeFormatMode::Profiles: break;
     }
     AnsiString work = text;
+    const TStandInMask mask(work);
     if (FormatHtml && !RunHtml(work)) return false;
     if (FormatCss && CssPreset) FormatCssText(work, documentKind, *CssPreset);
     if (FormatJavaScript) FormatJavaScriptText(work, documentKind, JavaScript);
     if (FormatPhp && documentKind == 0) FormatPhpText(work, Php);
+    mask.Restore(work);
     text = TrimControl(work);
     return true;
 }
 
+void TCodeFormatJob::RunTidy(AnsiString& text, bool part) {
+    if (!TidyPreset) return;
+    AnsiString message;
+    const bool done = PageEncoding ? RunTidyOnPageText(text, *TidyPreset, *PageEncoding, part, &message)
+                                   : RunTidyOnText(text, *TidyPreset, &message);
+    if (!done && !message.empty()) TidyError = message;
+}
+
 bool TCodeFormatJob::FormatSelection(AnsiString& text) {
+    if (Mode == TCodeFormatMode::Tidy) {
+        RunTidy(text, true);  // a part of a page comes back as a part
+        return true;
+    }
     if (Mode != TCodeFormatMode::Profiles) return FormatText(text, 0);
     AnsiString work = text;
+    const TStandInMask mask(work);
     if (FormatHtml && !RunHtml(work)) return false;
     if (FormatCss && CssPreset) {
         language::TOBCSSParser parser;
@@ -124,6 +143,7 @@ bool TCodeFormatJob::FormatSelection(AnsiString& text) {
         js.FormatCode(work);
     }
     if (FormatPhp) Php.FormatCode(work);
+    mask.Restore(work);
     text = std::move(work);
     return true;
 }
@@ -180,7 +200,10 @@ TFileRunResult FormatFiles(TCodeFormatJob& job, const std::vector<AnsiString>& f
                            const std::function<bool(int index, const AnsiString& path)>& onFile) {
     return ChangeFiles(
         files, backup,
-        [&job](AnsiString& text, const AnsiString& path) { return job.FormatText(text, documents::GetFileKind(path)); },
+        [&job](AnsiString& text, const AnsiString& path) {
+            job.PageEncoding = foundation::kEncUndetermined;  // a file read as its bytes
+            return job.FormatText(text, documents::GetFileKind(path));
+        },
         openIndex,
         [&](int doc) {
             if (formatOpen) formatOpen(doc);

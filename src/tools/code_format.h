@@ -4,10 +4,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
 #include "foundation/ansi_string.h"
+#include "foundation/encoding_code.h"
 #include "language/css_parser.h"
 #include "tools/formatting_presets.h"
 #include "tools/html_formatter.h"
@@ -42,6 +44,9 @@ struct TCodeFormatJob {
     bool Stopped = false;
     // The message of a Tidy run that failed (the text then stays).
     AnsiString TidyError;
+    // The encoding of the page formatted next, for Tidy (see TTidyWrapper::PageEncoding);
+    // without it Tidy gets and gives UTF-8.
+    std::optional<foundation::TEncodingCode> PageEncoding;
 
     // One whole text (a document or a file) of that kind. False when a stop was asked for:
     // the text is then as it was.
@@ -51,6 +56,7 @@ struct TCodeFormatJob {
 
 private:
     bool RunHtml(AnsiString& text);
+    void RunTidy(AnsiString& text, bool part);
 };
 
 // The files of a run, in order: each file whose name does not begin with "bak." is read,

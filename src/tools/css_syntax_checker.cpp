@@ -8,6 +8,7 @@
 #include "language/css_parser.h"
 #include "language/lang_text.h"
 #include "language/tag_data_factory.h"
+#include "tools/stand_in_mask.h"
 
 namespace tools {
 
@@ -71,6 +72,15 @@ AnsiString CssLevelDisplayName(std::string_view code) {
 
 void TCssSyntaxChecker::Check() {
     if (!Settings || !Messages) return;
+    // Stand-ins read as the characters they are; the messages quote them as written.
+    const size_t first = Messages->size();
+    const TStandInMask mask(Text);
+    CheckText();
+    mask.Restore(Text);
+    for (size_t i = first; i < Messages->size(); ++i) mask.Restore((*Messages)[i].Text);
+}
+
+void TCssSyntaxChecker::CheckText() {
     const TSyntaxCheckerSettings& s = *Settings;
     positionText_ = language::ReplaceAll(Text, "\r\n", "\r");
     language::TOBCSSParser parser;

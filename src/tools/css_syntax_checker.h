@@ -18,6 +18,7 @@ public:
     void Check();
 
 private:
+    void CheckText();
     AnsiString positionText_;
 };
 

@@ -186,8 +186,15 @@ bool THtmlFormatter::FormatHtmlText(AnsiString& text) {
             // read differently by every later run.
             const size_t nameAt = kind == 1 ? 2 : 1;
             if (nameAt >= tagText.size() || !std::isalpha(static_cast<unsigned char>(tagText[nameAt]))) {
-                out.append(tagText);
-                p = e;
+                if (kind == 1) {
+                    out.append(tagText);
+                    p = e;
+                } else {
+                    // A "<" before anything but a name is a character of the text, as a browser
+                    // reads it: a tag may start right after it ("<<pre>").
+                    out += '<';
+                    p = s + 1;
+                }
                 continue;
             }
         }
@@ -260,10 +267,20 @@ bool THtmlFormatter::FormatHtmlText(AnsiString& text) {
             }
 
             if (kind == 0 && keepContent) {
+                const size_t close = FindKeptContentEnd(in, p, tag.Name);
+                if (close == AnsiString::npos) {
+                    // Never closed: the rest keeps its layout, and so does the start tag
+                    // (a PRE shows its text as written, under the tag as written).
+                    newTag.assign(tagText);
+                    if (setting.IndentSize) newTag.insert(newTag.size() - 1, 1, kIndentMark);
+                    out += kKeepStart;
+                    out += newTag;
+                    out += kKeepEnd;
+                    out += kKeepStart;
+                    break;
+                }
                 emitTag();
                 out += kKeepStart;
-                const size_t close = FindKeptContentEnd(in, p, tag.Name);
-                if (close == AnsiString::npos) break;  // the rest keeps its layout
                 copyUpTo(close);
                 fresh = true;
                 continue;

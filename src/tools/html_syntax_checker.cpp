@@ -21,6 +21,7 @@
 #include "language/tag_data_factory.h"
 #include "language/tag_set_detection.h"
 #include "language/tag_text_hook.h"
+#include "tools/stand_in_mask.h"
 #include "tools/text_line_index.h"
 
 namespace tools {
@@ -235,6 +236,15 @@ void THtmlSyntaxCheckerTagQueue::CheckEmptyContent(int index, size_t closingStar
 
 void THtmlSyntaxChecker::Check() {
     if (!Settings || !Messages) return;
+    // Stand-ins read as the characters they are; the messages quote them as written.
+    const size_t first = Messages->size();
+    const TStandInMask mask(Text);
+    CheckText();
+    mask.Restore(Text);
+    for (size_t i = first; i < Messages->size(); ++i) mask.Restore((*Messages)[i].Text);
+}
+
+void THtmlSyntaxChecker::CheckText() {
     const TSyntaxChecker& s = *Settings;
     const std::string_view text = Text;
     idsSeen_.clear();

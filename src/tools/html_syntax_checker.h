@@ -82,6 +82,7 @@ public:
     void Check();
 
 private:
+    void CheckText();
     void StartTag(const AnsiString& tagText, const AnsiString& localName, int line, int column, size_t start, size_t end);
     void ClosingTag(const AnsiString& tagText, const AnsiString& name, int line, int column, size_t start);
     void ReportMissing();

@@ -8,6 +8,7 @@
 
 #include "foundation/settings_store.h"
 #include "language/block_scanners.h"
+#include "tools/stand_in_mask.h"
 
 namespace tools {
 
@@ -339,6 +340,10 @@ void TScriptFormatter::SavePhpSettings() const {
 }
 
 bool TScriptFormatter::FormatCode(AnsiString& text) const {
+    return WithStandInsMasked(text, [this](AnsiString& masked) { return LayOut(masked); });
+}
+
+bool TScriptFormatter::LayOut(AnsiString& text) const {
     // A fill character in the text itself could not be told from a hidden text.
     if (text.find(kFill) != AnsiString::npos) return false;
     // The line breaks the layout ends with are not part of a string, template or comment
@@ -557,7 +562,9 @@ bool FormatJavaScriptText(AnsiString& text, int documentKind) {
     return FormatJavaScriptText(text, documentKind, TScriptFormatter::JavaScriptFromSettings());
 }
 
-bool FormatJavaScriptText(AnsiString& text, int documentKind, const TScriptFormatter& formatter) {
+namespace {
+
+bool FormatScriptBlocks(AnsiString& text, int documentKind, const TScriptFormatter& formatter) {
     if (documentKind == 3) {
         formatter.FormatCode(text);
         return true;
@@ -579,9 +586,7 @@ bool FormatJavaScriptText(AnsiString& text, int documentKind, const TScriptForma
     return !scanner.Blocks.empty();
 }
 
-bool FormatPhpText(AnsiString& text) { return FormatPhpText(text, TScriptFormatter::PhpFromSettings()); }
-
-bool FormatPhpText(AnsiString& text, const TScriptFormatter& formatter) {
+bool FormatPhpBlocks(AnsiString& text, const TScriptFormatter& formatter) {
     AnsiString work;
     work.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
@@ -613,6 +618,18 @@ bool FormatPhpText(AnsiString& text, const TScriptFormatter& formatter) {
         else text += c;
     }
     return !scanner.Blocks.empty();
+}
+
+} // namespace
+
+bool FormatJavaScriptText(AnsiString& text, int documentKind, const TScriptFormatter& formatter) {
+    return WithStandInsMasked(text, [&](AnsiString& masked) { return FormatScriptBlocks(masked, documentKind, formatter); });
+}
+
+bool FormatPhpText(AnsiString& text) { return FormatPhpText(text, TScriptFormatter::PhpFromSettings()); }
+
+bool FormatPhpText(AnsiString& text, const TScriptFormatter& formatter) {
+    return WithStandInsMasked(text, [&](AnsiString& masked) { return FormatPhpBlocks(masked, formatter); });
 }
 
 } // namespace tools

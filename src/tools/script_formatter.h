@@ -31,6 +31,9 @@ public:
     // Lays out the text in place. False when the hidden texts could not be put back
     // exactly: the text is then left as it was.
     bool FormatCode(AnsiString& text) const;
+
+private:
+    bool LayOut(AnsiString& text) const;
 };
 
 // Hides every comment, string, template literal, regular expression (JavaScript) and

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "foundation/encodings.h"
 #include "platform/ansi_text.h"
 #include "platform/locations.h"
 #include "platform/temp_folder.h"
@@ -32,6 +33,40 @@ bool ParseInt(std::string_view s, int& out) {
     }
     out = v;
     return true;
+}
+
+// Whether the options name the encoding Tidy writes in.
+bool NamesOutputEncoding(const std::vector<AnsiString>& lines) {
+    for (const AnsiString& line : lines)
+        for (const char* name : {"char-encoding:", "output-encoding:"})
+            if (line.starts_with(name)) return true;
+    return false;
+}
+
+// Tidy's name of a page's encoding. A page of one byte a character goes as its bytes ("raw"):
+// Tidy's own single-byte modes write what they cannot name as entities and rename the
+// declaration ("us-ascii" for Windows-1252).
+AnsiString TidyEncodingName(foundation::TEncodingCode code) {
+    using namespace foundation;
+    switch (NormalizedEncodingCode(code)) {
+    case kEncUtf8: return "utf8";
+    case kEncUtf16LE:
+    case kEncUtf16BE: return "utf16le";  // the text goes little endian either way
+    default: return "raw";
+    }
+}
+
+// The code the text travels in to and from Tidy for its name.
+foundation::TEncodingCode TransportCode(const AnsiString& name, foundation::TEncodingCode page) {
+    if (name == "utf8") return foundation::kEncUtf8;
+    if (name == "utf16le") return foundation::kEncUtf16LE;
+    return page;  // the raw bytes: the page's own
+}
+
+foundation::ConversionSettings TransportSettings() {
+    foundation::ConversionSettings settings;
+    settings.noUtf8Mark = true;
+    return settings;
 }
 
 } // namespace
@@ -54,12 +89,26 @@ std::vector<AnsiString> TTidyWrapper::ConfigLines() const {
     } else {
         lines.push_back("markup: no");
     }
-    // The text goes to Tidy as UTF-8 with every character real: in raw mode Tidy cut the
-    // characters of "&#N;" references above 255 down to one byte.
-    lines.push_back("char-encoding: utf8");
+    if (BodyOnly) lines.push_back("show-body-only: auto");
+    // The text goes to Tidy as UTF-8 with every character real, or in the page's encoding: in
+    // raw mode Tidy cut the characters of "&#N;" references above 255 down to one byte unless
+    // it keeps the references as written.
+    const AnsiString encoding = TransportEncoding();
+    if (encoding == "raw") lines.push_back("preserve-entities: yes");
+    if (!encoding.empty()) lines.push_back("char-encoding: " + encoding);
     lines.push_back("show-warnings: yes");
     lines.push_back("quiet: yes");
     return lines;
+}
+
+AnsiString TTidyWrapper::TransportEncoding() const {
+    if (!PageEncoding) return "utf8";
+    if (ProduceMarkup && Options) {
+        std::vector<AnsiString> own;
+        Options->WriteTidyConfig(own);
+        if (NamesOutputEncoding(own)) return {};  // the user's choice stands
+    }
+    return TidyEncodingName(*PageEncoding);
 }
 
 bool TTidyWrapper::Run() {
@@ -99,7 +148,21 @@ bool TTidyWrapper::Run() {
         return fail("Próba uruchomienia procesu TIDY nie powiodła się!");
     }
     // The whole text in blocks, each from where the bytes written so far end.
-    const QByteArray input = platform::AnsiToQStringDecodingRefs(Text).toUtf8();
+    const AnsiString encoding = TransportEncoding();
+    const bool ownPage = PageEncoding && !encoding.empty();
+    const foundation::TEncodingCode transport = ownPage ? TransportCode(encoding, *PageEncoding) : foundation::kEncUtf8;
+    auto decode = [&](const QByteArray& bytes) -> AnsiString {
+        if (!ownPage) return platform::QStringToAnsi(QString::fromUtf8(bytes));
+        return foundation::DecodeFromEncoding(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), transport,
+                                              true, TransportSettings());
+    };
+    QByteArray input;
+    if (ownPage) {
+        const std::string bytes = foundation::EncodeToEncoding(Text, transport, TransportSettings());
+        input = QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    } else {
+        input = platform::AnsiToQStringDecodingRefs(Text).toUtf8();
+    }
     qint64 written = 0;
     const qint64 total = static_cast<qint64>(input.size());
     while (written < total) {
@@ -131,12 +194,12 @@ bool TTidyWrapper::Run() {
             process.kill();
             process.waitForFinished(2000);
             take();
-            Text = platform::QStringToAnsi(QString::fromUtf8(output));
+            Text = decode(output);
             return fail("Upłynął limit czasu oczekiwania na zakończenie procesu TIDY!");
         }
     }
     take();
-    Text = platform::QStringToAnsi(QString::fromUtf8(output));
+    Text = decode(output);
     if (process.exitStatus() == QProcess::CrashExit && process.error() == QProcess::FailedToStart)
         return fail("Próba uruchomienia procesu TIDY nie powiodła się!");
     Succeeded = ProduceMarkup && !Text.empty();
@@ -213,6 +276,34 @@ bool RunTidyOnText(AnsiString& text, const TTidyOptions& options, AnsiString* er
     if (results) *results = tidy.Results;
     if (tidy.Succeeded) text = tidy.Text;
     return tidy.Succeeded;
+}
+
+bool RunTidyOnPageText(AnsiString& text, const TTidyOptions& options, foundation::TEncodingCode pageEncoding, bool bodyOnly,
+                       AnsiString* errorMessage) {
+    TTidyWrapper tidy;
+    tidy.Options = &options;
+    tidy.ProduceMarkup = true;
+    tidy.PageEncoding = pageEncoding;
+    tidy.BodyOnly = bodyOnly;
+    tidy.Text = text;
+    if (!tidy.Run()) {
+        if (errorMessage) *errorMessage = tidy.ErrorMessage;
+        return false;
+    }
+    if (!tidy.Succeeded) return false;
+    if (bodyOnly) {
+        // A part ends as it ended: Tidy's own final breaks would add lines after it.
+        auto breaksAtEnd = [](const AnsiString& s) {
+            size_t n = 0;
+            while (n < s.size() && (s[s.size() - 1 - n] == '\r' || s[s.size() - 1 - n] == '\n')) ++n;
+            return n;
+        };
+        const size_t own = breaksAtEnd(text);
+        tidy.Text.resize(tidy.Text.size() - breaksAtEnd(tidy.Text));
+        tidy.Text += text.substr(text.size() - own);
+    }
+    text = tidy.Text;
+    return true;
 }
 
 } // namespace tools

@@ -2,9 +2,11 @@
 // the cleaned text from its standard output and the messages of its report file.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "foundation/ansi_string.h"
+#include "foundation/encoding_code.h"
 #include "tools/formatting_presets.h"
 
 namespace tools {
@@ -23,6 +25,13 @@ public:
     AnsiString Text;
     const TTidyOptions* Options = nullptr;
     bool ProduceMarkup = false;
+    // The encoding of the page the text comes from. Given, and unless the options name an
+    // output encoding, Tidy reads and writes the text in it, so that the page keeps its
+    // encoding declaration (a page of a code Tidy has no name for goes as its bytes);
+    // without it the text goes as UTF-8. kEncUndetermined: the text is the page's bytes.
+    std::optional<foundation::TEncodingCode> PageEncoding;
+    // Only the body's content comes back when the text has no BODY (a part of a page).
+    bool BodyOnly = false;
     bool Succeeded = false;
     std::vector<TTidyResultItem> Results;
     // The program run: "tidy" in the program's folder when it is there, else on PATH.
@@ -45,6 +54,8 @@ public:
 
     // The whole configuration file's lines for a run.
     std::vector<AnsiString> ConfigLines() const;
+    // The name of the encoding Tidy reads and writes the text in ("utf8", "raw"...).
+    AnsiString TransportEncoding() const;
 
     static AnsiString DefaultProgram();
     // Milliseconds Run waits for Tidy to end (22 seconds).
@@ -55,5 +66,9 @@ public:
 // message of a failed run goes to errorMessage.
 bool RunTidyOnText(AnsiString& text, const TTidyOptions& options, AnsiString* errorMessage = nullptr,
                    std::vector<TTidyResultItem>* results = nullptr);
+// The same in the page's own encoding (see TTidyWrapper::PageEncoding); `bodyOnly` for a part
+// of a page.
+bool RunTidyOnPageText(AnsiString& text, const TTidyOptions& options, foundation::TEncodingCode pageEncoding,
+                       bool bodyOnly, AnsiString* errorMessage = nullptr);
 
 } // namespace tools

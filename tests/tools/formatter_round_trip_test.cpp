@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "common/isolated_env.h"
+#include "editor/model/memo_source.h"
 #include "foundation/global_options.h"
 #include "language/css_parser.h"
 #include "platform/locations.h"
@@ -19,6 +21,7 @@
 #include "tools/formatting_presets.h"
 #include "tools/html_formatter.h"
 #include "tools/script_formatter.h"
+#include "tools/stand_in_mask.h"
 
 using namespace tools;
 
@@ -31,24 +34,29 @@ AnsiString FormatSheet(AnsiString css, const language::CssFormatOptions& preset)
 
 // The declarations of every rule (those inside @media and the like too), as the formatter's
 // parser reads them: name and value, comments left out.
+// A stand-in of a character is read as the character it is.
 std::multiset<std::pair<AnsiString, AnsiString>> SheetDeclarations(const AnsiString& css) {
+    AnsiString masked = css;
+    const TStandInMask mask(masked);
     language::TOBCSSParser parser;
     parser.IncludeComments = true;
-    parser.ParseText(css);
+    parser.ParseText(masked);
     std::multiset<std::pair<AnsiString, AnsiString>> found;
     for (const language::TCSSSelector& rule : parser.Selectors)
         for (const language::TCSSProperty& p : rule.Properties)
-            if (!(p.Value.empty() && p.Name.starts_with("/*"))) found.emplace(p.Name, p.Value);
+            if (!(p.Value.empty() && p.Name.starts_with("/*"))) found.emplace(mask.Restored(p.Name), mask.Restored(p.Value));
     return found;
 }
 
 // The at-rules a browser would act on, by name.
 std::multiset<AnsiString> SheetAtRules(const AnsiString& css) {
+    AnsiString masked = css;
+    const TStandInMask mask(masked);
     language::TOBCSSParser parser;
     parser.IncludeComments = true;
-    parser.ParseText(css);
+    parser.ParseText(masked);
     std::multiset<AnsiString> names;
-    for (const language::TCSSAtKeyword& at : parser.AtRules) names.insert(at.Name);
+    for (const language::TCSSAtKeyword& at : parser.AtRules) names.insert(mask.Restored(at.Name));
     return names;
 }
 
@@ -84,6 +92,46 @@ std::multiset<AnsiString> SheetWords(AnsiString css) {
     return words;
 }
 
+// The words of a text that hold references "&#N;" to characters outside the code page (their
+// stand-ins, or such references a file held as text): each a run of letters, digits and whole
+// references. A formatter that took the ";" of one for its own would cut such a word in two.
+// (A reference to a character of the page is text like any other.)
+std::multiset<AnsiString> ReferenceWords(const AnsiString& text) {
+    std::multiset<AnsiString> words;
+    auto referenceAt = [&](size_t at) { return static_cast<size_t>(std::max(editor::CharacterReferenceAt(text, at), 0)); };
+    for (size_t i = 0; i < text.size();) {
+        size_t end = i;
+        bool reference = false;
+        while (end < text.size()) {
+            if (const size_t length = referenceAt(end)) {
+                end += length;
+                reference = true;
+            } else if (std::isalnum(static_cast<unsigned char>(text[end]))) {
+                ++end;
+            } else {
+                break;
+            }
+        }
+        if (reference) words.insert(text.substr(i, end - i));
+        i = end > i ? end : i + 1;
+    }
+    return words;
+}
+
+// The same for a sheet, whose comments the formatter takes out of the text around them (as
+// SheetWords does): each comment's words, then those of the rest.
+std::multiset<AnsiString> SheetReferenceWords(AnsiString css) {
+    std::multiset<AnsiString> words;
+    for (size_t open = css.find("/*"); open != AnsiString::npos; open = css.find("/*", open)) {
+        const size_t close = css.find("*/", open + 2);
+        if (close == AnsiString::npos) break;
+        words.merge(ReferenceWords(css.substr(open, close + 2 - open)));
+        css.erase(open, close + 2 - open);
+    }
+    words.merge(ReferenceWords(css));
+    return words;
+}
+
 std::vector<language::CssFormatOptions> SheetPresets() {
     language::CssFormatOptions plain;
     language::CssFormatOptions single;
@@ -109,6 +157,7 @@ void ExpectSheetKept(const AnsiString& css) {
         ASSERT_EQ(SheetDeclarations(once), declarations) << "sheet: " << testing::PrintToString(css) << "\nformatted: " << once;
         ASSERT_EQ(SheetAtRules(once), atRules) << "sheet: " << testing::PrintToString(css) << "\nformatted: " << once;
         ASSERT_EQ(SheetWords(once), words) << "sheet: " << testing::PrintToString(css) << "\nformatted: " << once;
+        ASSERT_EQ(SheetReferenceWords(once), SheetReferenceWords(css)) << "sheet: " << testing::PrintToString(css) << "\nformatted: " << once;
     }
 }
 
@@ -160,6 +209,20 @@ TEST(CssFormatterRoundTrip, FixedSheets) {
          "{ color: red }\r\n\r\na {\r\n    x: 1;\r\n}\r\n\r\nb {\r\n    y: 2;\r\n}"},
         // A comment taken out of a selector leaves its words apart.
         {"comment between the words of a selector", "[x]/* c */\ndiv { x: 1 }", "/* c */\r\n[x] div {\r\n    x: 1;\r\n}"},
+        // A comment is one token wherever it stands: a brace or ";" in it ends nothing.
+        {"comment holding a closing brace inside a rule", "a { color: red; /* old: } */ }\nb { margin: 0 }",
+         "a {\r\n    color: red;\r\n    /* old: } */\r\n}\r\n\r\nb {\r\n    margin: 0;\r\n}"},
+        {"comment holding a brace before an at-rule in a rule", "a { color: red; /* } */ @media print; }",
+         "a {\r\n    color: red;\r\n    /* } */\r\n    @media print;\r\n}"},
+        {"comment holding an opening brace and a semicolon", "a { x: 1; /* { y: 2; */ z: 3 }\nb{}",
+         "a {\r\n    x: 1;\r\n    /* { y: 2; */\r\n    z: 3;\r\n}\r\n\r\nb {\r\n}"},
+        {"comment holding a brace between rules", "a { x: 1 }\n/* } b { */\nc { y: 2 }",
+         "a {\r\n    x: 1;\r\n}\r\n\r\n/* } b { */\r\nc {\r\n    y: 2;\r\n}"},
+        // A url(...) is one token: the ";" of a data address ends no declaration.
+        {"data address", "a { background: url(data:image/png;base64,AAA=) no-repeat; color: red }",
+         "a {\r\n    background: url(data:image/png;base64,AAA=) no-repeat;\r\n    color: red;\r\n}"},
+        {"quoted address with a semicolon and a brace", "a { background: URL('x;}.png') }\nb { y: 2 }",
+         "a {\r\n    background: URL('x;}.png');\r\n}\r\n\r\nb {\r\n    y: 2;\r\n}"},
         {"at-sign alone before @media", "p { x: 1 }\n@\na { b { x: 1 } @media print { c { y: 2 } }\n",
          "@media print { c { y: 2 } }\r\n\r\np {\r\n    x: 1;\r\n}\r\n\r\n@ a {\r\n    b { x: 1;\r\n}"},
     };
@@ -176,11 +239,13 @@ TEST(CssFormatterRoundTrip, FixedSheets) {
 // One random sheet from CSS tokens: rules and pieces of rules, comments (some left open),
 // at-rules, strings and stray punctuation.
 AnsiString RandomSheet(std::mt19937& rng) {
+    // Stand-ins of characters outside the code page and references held as text among them.
     static const std::vector<const char*> selectors = {"a", ".b", "#c", "h1, h2", "a:hover", "ul > li", "[x=\"y\"]", "*",
-                                                       "p.q", "A:Link", "div p"};
+                                                       "p.q", "A:Link", "div p", ".&#1055;&#1088;&#1080;", "#za&#380;", "&#20013;"};
     static const std::vector<const char*> declarations = {
         "color: red", "margin: 0", "x:", "background: url(a.png)", "content: \"a;b}\"", "font: 12px/1.5 serif",
-        "y : 1 !important", "Z:2", "w: ", "/* d */ q: 3", "@import \"in.css\""};
+        "y : 1 !important", "Z:2", "w: ", "/* d */ q: 3", "@import \"in.css\"", "font-family: Ni&#241;o",
+        "content: \"&#20013;\"", "/* &#945;&#946; */ r: 4", "background: url(data:image/png;base64,AA=)"};
     static const std::vector<const char*> pieces = {
         "{", "}", ";", ":", " ", "\n", "\r\n", "\t", "/* c */", "@import url(x.css);", "@import \"y.css\";",
         "@media print {", "@charset \"x\";", "@u", "@font-face {", "<!--", "-->", ",", "@", "@page :first {"};
@@ -288,6 +353,12 @@ TEST(HtmlFormatterRoundTrip, PreNeverClosedKeepsItsText) {
         // The start tag itself left open runs into the text: it is kept as written too.
         {"start tag left open", "<div>\r\n<pre class=\"c\"\r\n  One \"Two\" <B>three</B>\r\n</div>",
          "<pre class=\"c\"\r\n  One \"Two\" <B>three</B>\r\n</div>"},
+        // So does the start tag as written, on one line or over several.
+        {"start tag in capitals", "<div>\r\n<PRE class=x>\ta\r\n\tb", "<PRE class=x>\ta\r\n\tb"},
+        {"start tag over two lines", "<div><p>a</p>\r\n<PRE\r\n   class=x>\ta\r\n\tb", "<PRE\r\n   class=x>\ta\r\n\tb"},
+        // A "<" before it that starts no tag is text: it hides no PRE.
+        {"after a stray <", "<div><p>a</p><<pre class=\"aaph\">\r\n  x\r\nnd", "<pre class=\"aaph\">\r\n  x\r\nnd"},
+        {"after a stray < and a break", "<body><div><\r\n<pre>\r\nx\r\n  nd", "<pre>\r\nx\r\n  nd"},
     };
     for (const THtmlFormatterSettings& preset : {RoundTripShippedPreset(), RoundTripBlockPreset()})
         for (const auto& c : cases) {
@@ -305,7 +376,8 @@ AnsiString RandomPage(std::mt19937& rng) {
         "<pre>", "</pre>", "<PRE class=\"x\">", "<div>", "</div>", "<DIV id='d'>", "<p>", "</p>", "<b>", "</b>", "<br>",
         "<br/>", "<ul>", "<li>", "</li>", "</ul>", "<td>", "</tr>", "<!-- c -->", "<script>", "</script>", "<style>",
         "</style>", "<textarea>", "</textarea>", "<?php echo 1; ?>", "a", "Word", "\"q\"", "'s'", " ", "  ", "\n",
-        "\r\n", "\t", "<", ">", "&amp;", "<img src=a alt>", "<h1>", "</h1>", "<BODY>", "</body>", "x = 1;\n"};
+        "\r\n", "\t", "<", ">", "&amp;", "<img src=a alt>", "<h1>", "</h1>", "<BODY>", "</body>", "x = 1;\n",
+        "&#1055;&#1088;", "&#20013;", "<p class=&#1087;>", "<b title=\"za&#380;\">"};
     AnsiString page;
     const int count = std::uniform_int_distribution<int>(1, 40)(rng);
     for (int i = 0; i < count; ++i) page += tokens[std::uniform_int_distribution<size_t>(0, tokens.size() - 1)(rng)];
@@ -322,6 +394,10 @@ TEST(HtmlFormatterRoundTrip, RandomPagesTwiceGiveTheSameText) {
         for (const THtmlFormatterSettings& preset : presets) {
             const AnsiString once = FormatPage(preset, page);
             ASSERT_EQ(FormatPage(preset, once), once) << "round " << round << ", page: " << testing::PrintToString(page);
+            // A rebuilt tag may write an attribute without a value twice (a="a"): no word is new.
+            const std::multiset<AnsiString> before = ReferenceWords(page), after = ReferenceWords(once);
+            ASSERT_EQ(std::set<AnsiString>(after.begin(), after.end()), std::set<AnsiString>(before.begin(), before.end()))
+                << "round " << round << ", page: " << testing::PrintToString(page);
         }
     }
 }
@@ -372,7 +448,8 @@ AnsiString RandomScript(std::mt19937& rng, bool php) {
     static const std::vector<const char*> tokens = {
         "{", "}", "(", ")", ";", "\"", "'", "`", "//", "/*", "*/", "\n", "\r\n", " ", "\t", "if (a)", "else", "function f()",
         "x = 1", "/re/g", "${", "d", "return", "for (i = 0; i < 1; i++)", "\\", "while (b)", "\"s\"", "'t'", "// c\n",
-        "/* k */", "a / b", "class C", "#", "<<<EOT\nx\nEOT;\n", "$v"};
+        "/* k */", "a / b", "class C", "#", "<<<EOT\nx\nEOT;\n", "$v", "&#1080;&#1084;&#1103; = 1;", "\"&#20013;\"",
+        "$&#1080;", "// &#945;\n", "za&#380;"};
     AnsiString code;
     const int count = std::uniform_int_distribution<int>(1, 30)(rng);
     for (int i = 0; i < count; ++i) {
@@ -405,6 +482,7 @@ TEST(ScriptFormatterRoundTrip, RandomScriptsTwiceGiveTheSameText) {
             AnsiString twice = once;
             f->FormatCode(twice);
             ASSERT_EQ(twice, once) << "round " << round << (f->Php ? " (PHP)" : "") << ", code: " << testing::PrintToString(code);
+            ASSERT_EQ(ReferenceWords(once), ReferenceWords(code)) << "round " << round << ", code: " << testing::PrintToString(code);
         }
     }
 }

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include "common/code_page_bytes.h"
 #include "common/isolated_env.h"
 #include "foundation/global_options.h"
 #include "foundation/user_data_folder.h"
@@ -501,6 +502,54 @@ TEST_F(SyntaxCheck, EveryDeclaredWindowsPageIsWarnedAbout) {
                              "HTML 4.01");
         ASSERT_FALSE(got.empty());
         EXPECT_EQ(got[0].Text, warning) << Describe(got);
+    }
+}
+
+// A character outside the ANSI code page is one reference "&#N;" in the text: a name made of
+// such characters is one name to the checks, and the messages quote it as written, under the
+// Polish and the English interface.
+TEST_F(CssCheck, NamesOfCharactersOutsideTheCodePageAreWhole) {
+    const struct {
+        const char* name;
+        const char* level;
+        const char* css;
+        std::vector<const char*> expected;
+    } cases[] = {
+        {"Cyrillic class", "CSS21", ".Привет { color: red }\r\n.Привет p { color: blue }", {}},
+        {"Polish class and an unknown property", "CSS21", ".zażółć { colr: red }", {"Nieznana właściwość \"colr\"!"}},
+        {"Greek class with an underscore", "CSS1", ".Αθή_να { color: red }",
+         {"Niepoprawna nazwa selektora \".Αθή_να\" (zawiera niedopuszczalny znak \"_\")"}},
+        {"CJK class before another rule", "CSS21", ".中文 { color: red }\r\nniño { colr: red }", {"Nieznana właściwość \"colr\"!"}},
+    };
+    for (const int page : {1250, 1252}) {
+        const vorlan::test::ScopedAnsiPage ansi(page);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", code page " + std::to_string(page));
+            checker.SyntaxRules = true;
+            checker.LocalCss = true;
+            checker.CssStandard = true;
+            checker.CssLevel = c.level;
+            checker.BrowserCheck = false;
+            const auto got = Run(A(c.css));
+            std::vector<AnsiString> texts, expected;
+            for (const TSyntaxCheckerMessage& m : got) texts.push_back(m.Text);
+            for (const char* e : c.expected) expected.push_back(A(e));
+            EXPECT_EQ(texts, expected) << Describe(got);
+        }
+    }
+}
+
+TEST_F(SyntaxCheck, ClassesOfCharactersOutsideTheCodePageAreFoundInStyleBlocks) {
+    for (const int page : {1250, 1252}) {
+        const vorlan::test::ScopedAnsiPage ansi(page);
+        SCOPED_TRACE(page);
+        const std::string head = std::string(kHtmlHead).replace(std::string(kHtmlHead).find("</head>"), 0,
+                                                                A("<style type=\"text/css\">.Привет { } .zażółć.niño { }</style>"));
+        const auto got = Run(head + A("<p class=\"Привет\">a</p><p class=\"zażółć niño\">b</p><div class=\"Ωμέγα\">c</div>") +
+                                 kTail,
+                             "HTML 4.01");
+        ASSERT_EQ(got.size(), 1u) << Describe(got);
+        EXPECT_EQ(got[0].Text, A("Znacznik <div ...> odwołuje się do klas niepasujących do żadnego arkusza stylów: Ωμέγα"));
     }
 }
 

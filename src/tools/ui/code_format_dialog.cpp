@@ -34,6 +34,7 @@
 #include "platform/ui/modal_runner.h"
 #include "tools/ui/file_lists.h"
 #include "tools/ui/formatter_options_dialog.h"
+#include "tools/ui/quick_format.h"
 #include "tools/ui/script_formatter_dialog.h"
 
 namespace tools::ui {
@@ -511,6 +512,7 @@ void TFRM_CodeFormat::btnPrzycisk_OKClick() {
     QWidget* scope = PGC_FormatSource->currentWidget();
     const char* question = scope == TAB_Open ? "Użycie tej opcji ma wpływ na zawartość dokumentu, kontynuować?"
                                              : "Użycie tej opcji ma wpływ na zawartość dokumentów, kontynuować?";
+    const TStartSelection started;
     if (documents::AskQuestion(Txt("Uwaga!"), Txt(question), documents::kAskYesNo) != documents::mrYes) return;
 
     documents::TFileObjects& docs = documents::FileObjects();
@@ -524,19 +526,22 @@ void TFRM_CodeFormat::btnPrzycisk_OKClick() {
         return busy.Stopped || busy.StopRequested();
     };
     auto formatDocument = [&](int index) {
+        job.PageEncoding = docs.GetSaveEncoding(index, docs.GetFileName(index));
         AnsiString text = docs.GetText(index);
         const AnsiString before = text;
         if (!job.FormatText(text, documents::GetDocumentKind(index))) return;
-        if (text != before) docs.SetText(index, text, true);
+        if (text != before) PutFormattedText(index, text);
     };
     bool stopped = false;
     std::vector<AnsiString> failures;
     if (scope == TAB_Open && RAD_SelectedText->isChecked()) {
         busy.SetLine2(Q("(zaznaczony tekst)"));
         documents::TFileObject* doc = docs.GetDocument(docs.GetActiveIndex());
+        started.Restore();
         if (doc && doc->MemoSource && doc->MemoSource->HasSelection()) {
+            job.PageEncoding = docs.GetSaveEncoding(docs.GetActiveIndex(), docs.GetFileName(docs.GetActiveIndex()));
             AnsiString text = editor::GetSelText(*doc->MemoSource);
-            if (job.FormatSelection(text)) editor::ReplaceSelText(*doc->MemoSource, text);
+            if (job.FormatSelection(text)) PutFormattedSelection(*doc->MemoSource, text);
             else stopped = true;
         }
     } else if (scope == TAB_Open && RAD_wszystkie->isChecked()) {

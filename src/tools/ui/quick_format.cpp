@@ -30,6 +30,20 @@ void Inform(const char* text) {
     documents::ShowMessage(documents::TMessageKind::Warning, Txt("Informacja"), Txt(text));
 }
 
+// Runs `put` with the model keeping the tabs of what goes in.
+template <typename Put>
+void KeepingTabs(editor::TCustomMemoSource& model, Put put) {
+    struct Restore {
+        editor::TCustomMemoSource& model;
+        editor::TStringsOptions options;
+        ~Restore() { model.SetOptions(options); }
+    } restore{model, model.Options()};
+    editor::TStringsOptions withTabs = restore.options;
+    withTabs.Include(editor::soUseTabCharacter);
+    model.SetOptions(withTabs);
+    put();
+}
+
 // The current document's selection, else its whole text, changed by `change`; false from
 // `change` leaves the text as it was. No document: nothing happens.
 template <typename Change>
@@ -42,13 +56,13 @@ bool ChangeSelectionOrText(Change change) {
     if (doc->MemoSource->HasSelection()) {
         AnsiString text = editor::GetSelText(*doc->MemoSource);
         if (!change(text, kind)) return false;
-        editor::ReplaceSelText(*doc->MemoSource, text);
+        PutFormattedSelection(*doc->MemoSource, text);
         return true;
     }
     AnsiString text = docs.GetText(index);
     const AnsiString before = text;
     if (!change(text, kind)) return false;
-    if (text != before) docs.SetText(index, text, true);
+    if (text != before) PutFormattedText(index, text);
     return true;
 }
 
@@ -68,6 +82,33 @@ void AddPresetItems(QMenu& menu, const std::vector<AnsiString>& names, const cha
 }
 
 } // namespace
+
+TStartSelection::TStartSelection() {
+    documents::TFileObject* doc = documents::ActiveTextDocument();
+    if (!doc || !doc->MemoSource || !doc->MemoSource->HasSelection()) return;
+    model_ = doc->MemoSource.get();
+    start_ = editor::GetSelStartCRLF(*doc->MemoSource);
+    length_ = editor::GetSelLengthCRLF(*doc->MemoSource);
+    any_ = true;
+}
+
+void TStartSelection::Restore() const {
+    documents::TFileObject* doc = documents::ActiveTextDocument();
+    if (!any_ || !doc || doc->MemoSource.get() != model_ || doc->MemoSource->HasSelection()) return;
+    editor::SetSelStartCRLF(*doc->MemoSource, start_);
+    editor::SetSelLengthCRLF(*doc->MemoSource, length_);
+}
+
+void PutFormattedText(int index, const AnsiString& text) {
+    documents::TFileObjects& docs = documents::FileObjects();
+    documents::TFileObject* doc = docs.GetDocument(index);
+    if (!doc || !doc->MemoSource) return;
+    KeepingTabs(*doc->MemoSource, [&] { docs.SetText(index, text, true); });
+}
+
+void PutFormattedSelection(editor::TCustomMemoSource& model, const AnsiString& text) {
+    KeepingTabs(model, [&] { editor::ReplaceSelText(model, text); });
+}
 
 void FillQuickFormatMenu(QMenu& menu, QAction* codeFormat, QWidget* owner) {
     menu.clear();
@@ -106,6 +147,7 @@ void RunQuickFormatPreset(int kind, const AnsiString& preset, QWidget* owner) {
         TCodeFormatJob job;
         job.FormatCss = false;
         job.HtmlPreset = std::move(settings);
+        const TStartSelection started;
         foundation::TBusyDlg busy(owner);
         busy.SetLine1(QuickFormatQU("Formatowanie kodu źródłowego..."));
         busy.SetLine2(QuickFormatQU("(bieżący dokument)"));
@@ -115,7 +157,8 @@ void RunQuickFormatPreset(int kind, const AnsiString& preset, QWidget* owner) {
             QApplication::processEvents();
             return busy.Stopped || busy.StopRequested();
         };
-        const bool selection = documents::ActiveTextDocument()->MemoSource->HasSelection();
+        started.Restore();
+        const bool selection = started.Any();
         ChangeSelectionOrText([&](AnsiString& text, int documentKind) {
             return selection ? job.FormatSelection(text) : job.FormatText(text, documentKind);
         });
@@ -134,13 +177,15 @@ void RunQuickFormatPreset(int kind, const AnsiString& preset, QWidget* owner) {
     if (kind == qfTidy) {
         std::unique_ptr<TTidyOptions> options = TFormattingPresets::LoadTidyPreset(preset);
         if (!options) return;
-        AnsiString text = docs.GetText(index);
-        if (!RunTidyOnText(text, *options)) {
+        // The page keeps its encoding: Tidy reads and writes the text in it.
+        const foundation::TEncodingCode encoding = docs.GetSaveEncoding(index, docs.GetFileName(index));
+        const bool done = ChangeSelectionOrText([&](AnsiString& text, int) {
+            const bool part = documents::ActiveTextDocument()->MemoSource->HasSelection();
+            return RunTidyOnPageText(text, *options, encoding, part);
+        });
+        if (!done)
             Inform("Próba przetworzenia bieżącego dokumentu za pomocą W3C Tidy(r) nie powiodła się!\r\n\r\nSprawdź, czy "
                    "dokument nie zawiera istotnych błędów składniowych.");
-            return;
-        }
-        docs.SetText(index, text, true);
         return;
     }
     std::unique_ptr<language::CssFormatOptions> css = TFormattingPresets::LoadCssPreset(preset);
