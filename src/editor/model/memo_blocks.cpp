@@ -162,7 +162,10 @@ void TCustomMemoSource::DeleteSelectionInner() {
     try {
         DeleteToLineStart();
         SetCaretPos(0, r.Top + 1);
-        for (int i = 0; i < r.Bottom - r.Top - 1; ++i) DeleteLine();
+        // The lines between go whole, in one edit; one by one only where some may not be
+        // written (those stay, as a line-by-line delete leaves them).
+        if (!DeleteWholeLines(r.Top + 1, r.Bottom - r.Top - 1))
+            for (int i = 0; i < r.Bottom - r.Top - 1; ++i) DeleteLine();
         SetCaretPos(r.Left, r.Top);
         DeleteToLineEnd();
         DeleteChar();
@@ -248,10 +251,17 @@ void TCustomMemoSource::InsertLinesAsStream(const TStrings& lines) {
     SetCaretPos(0, L + 1);
     InsertAtCaret(lines.back());
     const int lastLength = lastInsertLength_;
-    for (int d = 1; d <= n - 2; ++d) {
-        SetCaretPos(0, L + d);
-        BreakLine();
-        InsertAtCaret(lines[static_cast<size_t>(d)]);
+    if (n > 2 && !GetReadOnly()) {
+        // The lines between go in whole, in one edit.
+        std::vector<TStringItem> middle(static_cast<size_t>(n - 2));
+        const int preset = ContinueAttribute();
+        for (int d = 1; d <= n - 2; ++d) {
+            TStringItem& item = middle[static_cast<size_t>(d - 1)];
+            item.Text = lines[static_cast<size_t>(d)];
+            // Attribute data: the inserted characters take the preset for typed text.
+            if (ParserKeepsAttributes()) item.Attributes.assign(item.Text.size(), static_cast<char>(preset >= 0 ? preset : 0));
+        }
+        InsertWholeLines(L + 1, std::move(middle));
     }
     SetSelection(stStreamSel, C, L, lastLength, L + n - 1);
     SetCaretPos(lastLength, L + n - 1);
