@@ -66,12 +66,8 @@ void TMemoBookMarkList::RemoveLines(int first, int count) {
     if (count <= 0) return;
     for (int i = FirstOnOrAfterLine(first); i < Count(); ++i) {
         TMemoBookMark& e = *entries_[static_cast<size_t>(i)];
-        if (e.Line < first + count) {
-            e.Line = first;
-            e.Column = 0;
-        } else {
-            e.Line -= count;
-        }
+        if (e.Line < first + count) e.Line = first;
+        else e.Line -= count;
     }
     Sort();
 }

@@ -33,8 +33,9 @@ public:
     void ShiftColumns(int line, int column, int delta);
     // Entries after line, and entries on line whose column is >= column, move by delta lines.
     void ShiftLines(int line, int column, int delta);
-    // Lines first..first+count-1 went whole: their entries move to the start of line
-    // first (where the line after them now stands), later entries up by count.
+    // Lines first..first+count-1 went whole: their entries move to line first (where the
+    // line after them now stands) keeping their columns, as a deleted run keeps its marks;
+    // later entries move up by count.
     void RemoveLines(int first, int count);
 
 private:

@@ -181,7 +181,13 @@ void TCustomMemoSource::InsertText(const std::string& text) {
     const TSelectionType kind = selKind_;
     const TRect rect = GetSelectionRect();
     TMemoTransaction t(*this, ckInsertText);
-    InsertStrings(SplitLines(text), false);
+    // The lines are made once and moved into the text: a page-sized text is not copied
+    // line by line twice more on its way in.
+    TStrings lines = SplitLines(text);
+    for (auto& line : lines)
+        if (line.find('\t') != std::string::npos) line = StoreForm(line);
+    if (lines.size() > 1) InsertLinesAsStream(std::move(lines));
+    else InsertLines(lines, nullptr, false);
     selKind_ = kind;
     selStart_.Column = rect.Left;
     selStart_.Line = rect.Top;
@@ -235,7 +241,7 @@ void TCustomMemoSource::InsertLinesAsBlock(const TStrings& lines, bool asBlock) 
     SetSelection(stBlockSel, C, L, C + A - 1, L + n - 1);
 }
 
-void TCustomMemoSource::InsertLinesAsStream(const TStrings& lines) {
+void TCustomMemoSource::InsertLinesAsStream(TStrings lines) {
     TMemoTransaction t(*this, ckPaste);
     DeferLongest defer(longestDeferred_, longestPending_, *this);
     const int C = caret_.Column;
@@ -257,7 +263,7 @@ void TCustomMemoSource::InsertLinesAsStream(const TStrings& lines) {
         const int preset = ContinueAttribute();
         for (int d = 1; d <= n - 2; ++d) {
             TStringItem& item = middle[static_cast<size_t>(d - 1)];
-            item.Text = lines[static_cast<size_t>(d)];
+            item.Text = std::move(lines[static_cast<size_t>(d)]);
             // Attribute data: the inserted characters take the preset for typed text.
             if (ParserKeepsAttributes()) item.Attributes.assign(item.Text.size(), static_cast<char>(preset >= 0 ? preset : 0));
         }

@@ -520,7 +520,8 @@ protected:
     void ReplayRecord(const TUndoRecord& p);
     void ExchangeUndoLists();
     void InsertLinesAsBlock(const TStrings& lines, bool asBlock);
-    void InsertLinesAsStream(const TStrings& lines);
+    // Takes the lines by value: a caller that owns them moves them into the text.
+    void InsertLinesAsStream(TStrings lines);
     void DeleteSelectionInner();
     // Line `line` changed from display length `oldLength` to its present one, the text
     // stamp having been `stampBefore`; `endStateChanged` when lines below were coloured anew.
