@@ -34,6 +34,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -225,7 +226,8 @@ constexpr int kCaretColumnWidth = 4;
 
 // Sends one key and measures it; with NoSymbol measures the same span with no key (what
 // the program does meanwhile anyway).
-void TimeKey(Display* display, int damageEvent, Damage damage, const Program& p, KeySym key, KeyFigures& f) {
+void TimeKey(Display* display, int damageEvent, Damage damage, const Program& p, KeySym key, KeyFigures& f,
+             KeySym modifier = NoSymbol) {
     // Changes before the key are not its own.
     XSync(display, False);
     while (XPending(display)) {
@@ -238,7 +240,7 @@ void TimeKey(Display* display, int damageEvent, Damage damage, const Program& p,
     WaitIdle(p.pid, Clock::now(), std::chrono::milliseconds(0), std::chrono::milliseconds(200));
     const long long before = MainThreadNs(p.pid);
     const auto sent = Clock::now();
-    if (key != NoSymbol) Press(display, key);
+    if (key != NoSymbol) Press(display, key, modifier);
     double screen = -1;
     const int fd = ConnectionNumber(display);
     while (key != NoSymbol && screen < 0 && Clock::now() - sent < std::chrono::seconds(5)) {
@@ -358,6 +360,71 @@ void BM_KeyAsFelt(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_KeyAsFelt)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Commands on the whole page as a user gives them: Ctrl+A, Delete of everything selected
+// and Ctrl+Z of that delete, in each program, VORLAN_BENCH_KEYS rounds (default 5; a fresh
+// start each), interleaved. Main-thread CPU from the key until idle (timers included).
+void BM_WholePageAsFelt(benchmark::State& state) {
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        state.SkipWithError("needs an X display (DISPLAY)");
+        return;
+    }
+    int damageEvent = 0, damageError = 0;
+    if (!XDamageQueryExtension(display, &damageEvent, &damageError)) {
+        XCloseDisplay(display);
+        state.SkipWithError("the X server has no DAMAGE extension");
+        return;
+    }
+    int lines = 0;
+    const fs::path& page = Page(lines);
+    const fs::path geanyConfig = Root() / "geany-config";
+    fs::create_directories(geanyConfig);
+    std::vector<std::pair<std::string, std::vector<std::string>>> programs;
+    programs.push_back({"ours", {VORLAN_PROGRAM, page.string()}});
+    programs.push_back({"geany", {"geany", "--new-instance", "--config=" + geanyConfig.string(), page.string()}});
+    if (const char* base = std::getenv("VORLAN_BENCH_BASELINE"); base && *base)
+        programs.push_back({"before", {base, page.string()}});
+    const char* roundsText = std::getenv("VORLAN_BENCH_KEYS");
+    const int rounds = roundsText && *roundsText ? std::max(1, std::atoi(roundsText)) : 5;
+    const std::tuple<const char*, KeySym, KeySym> steps[] = {
+        {"select_all", XK_a, XK_Control_L}, {"delete", XK_Delete, NoSymbol}, {"undo", XK_z, XK_Control_L}};
+    std::map<std::string, KeyFigures> figures;
+    for (auto _ : state) {
+        for (int round = 0; round < rounds; ++round) {
+            for (const auto& [who, argv] : programs) {
+                Program p = Start(display, argv);
+                if (!p.window) {
+                    Stop(p);
+                    continue;
+                }
+                const Damage damage = XDamageCreate(display, p.window, XDamageReportRawRectangles);
+                for (const auto& [name, key, modifier] : steps)
+                    TimeKey(display, damageEvent, damage, p, key, figures[who + "_" + name], modifier);
+                XDamageDestroy(display, damage);
+                XSync(display, False);
+                Stop(p);
+            }
+        }
+    }
+    XCloseDisplay(display);
+    for (const auto& [name, f] : figures) {
+        state.counters[name + "_cpu_min_ms"] = Percentile(f.cpuMs, 0);
+        state.counters[name + "_cpu_p50_ms"] = Percentile(f.cpuMs, 0.5);
+        state.counters[name + "_cpu_max_ms"] = Percentile(f.cpuMs, 1.0);
+        std::vector<double> sorted = f.cpuMs;
+        std::sort(sorted.begin(), sorted.end());
+        std::fprintf(stderr, "%s cpu ms:", name.c_str());
+        for (double v : sorted) std::fprintf(stderr, " %.1f", v);
+        std::vector<double> firsts = f.firstMs;
+        std::sort(firsts.begin(), firsts.end());
+        std::fprintf(stderr, " | first idle ms:");
+        for (double v : firsts) std::fprintf(stderr, " %.1f", v);
+        std::fprintf(stderr, "\n");
+    }
+}
+BENCHMARK(BM_WholePageAsFelt)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 

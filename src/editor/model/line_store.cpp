@@ -122,6 +122,56 @@ void TDCStringListEx::Delete(int index) {
     stepDelta_ -= length;
 }
 
+void TDCStringListEx::DeleteRange(int index, int count) {
+    Touch();
+    Settle();
+    if (index < 0 || count <= 0 || index + count > Count()) return;
+    // The journal's view of count deletions at index, taken before they are made.
+    const int after = Count() - index - count;
+    journalPrefix_ = std::min(journalPrefix_, index);
+    journalSuffix_ = std::min(journalSuffix_, after);
+    changePrefix_ = std::min(changePrefix_, index);
+    changeSuffix_ = std::min(changeSuffix_, after);
+    int64_t length = 0;
+    if (built_) {
+        MoveStep(index);
+        length = StartValue(index + count) - StartValue(index);
+    }
+    items_.Delete(index, count);
+    if (!built_) return;
+    starts_.Delete(index + 1, count);
+    stepDelta_ -= length;
+}
+
+void TDCStringListEx::InsertItems(int index, std::vector<TStringItem> items) {
+    if (items.empty()) return;
+    Touch();
+    Settle();
+    index = std::clamp(index, 0, Count());
+    Journal(index, 1);
+    const int count = static_cast<int>(items.size());
+    items_.Reserve(Count() + count);
+    int64_t length = 0;
+    for (int i = 0; i < count; ++i) {
+        TStringItem& item = items[static_cast<size_t>(i)];
+        item.SetFlag(lfParsed, false);
+        length += static_cast<int64_t>(item.Text.size());
+        items_.Insert(index + i, std::move(item));
+    }
+    if (!built_) return;
+    // The starts after each new line; later starts grow by the whole inserted length.
+    MoveStep(index);
+    const int64_t base = starts_[index];
+    const int64_t delta = stepDelta_ + length;
+    starts_.Reserve(starts_.Size() + count);
+    int64_t sum = 0;
+    for (int i = 0; i < count; ++i) {
+        sum += static_cast<int64_t>(items_[index + i].Text.size());
+        starts_.Insert(index + 1 + i, base + sum - delta);
+    }
+    stepDelta_ = delta;
+}
+
 void TDCStringListEx::Clear() {
     journalPrefix_ = journalSuffix_ = 0;
     changePrefix_ = changeSuffix_ = 0;

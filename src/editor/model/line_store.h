@@ -90,6 +90,11 @@ public:
     void Insert(int index, std::string text);
     void Add(std::string text) { Insert(Count(), std::move(text)); }
     void Delete(int index);
+    // Deletes lines index..index+count-1 whole (records and all): one move of the gap and
+    // one step of the line starts however many lines go.
+    void DeleteRange(int index, int count);
+    // Puts whole records in before line index (index == Count() appends); Parsed is cleared.
+    void InsertItems(int index, std::vector<TStringItem> items);
     // Readies an insertion or deletion at `index` (moving the free room there): for idle
     // moments, as the first line break far from the last edit moves up to every line record.
     // Moves at most `most` records at a time; true once the room is there (or near enough).

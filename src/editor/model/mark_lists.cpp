@@ -62,6 +62,16 @@ void TMemoBookMarkList::ShiftLines(int line, int column, int delta) {
     Sort();
 }
 
+void TMemoBookMarkList::RemoveLines(int first, int count) {
+    if (count <= 0) return;
+    for (int i = FirstOnOrAfterLine(first); i < Count(); ++i) {
+        TMemoBookMark& e = *entries_[static_cast<size_t>(i)];
+        if (e.Line < first + count) e.Line = first;
+        else e.Line -= count;
+    }
+    Sort();
+}
+
 void TMemoBookMarkList::Sort() {
     std::stable_sort(entries_.begin(), entries_.end(), [](const auto& a, const auto& b) { return Less(*a, *b); });
     // Entries may come to share a position but keys differ, so none are equal.
@@ -85,6 +95,24 @@ void TVisibleLinesList::ShiftLines(int afterLine, int delta) {
     // A join pulls the line after afterLine onto it: one entry is enough.
     if (delta < 0 && first != lines_.begin() && first != lines_.end() && *first == *(first - 1))
         lines_.erase(first);
+}
+
+void TVisibleLinesList::RemoveLines(int first, int count) {
+    if (count <= 0 || lines_.empty()) return;
+    const auto from = std::lower_bound(lines_.begin(), lines_.end(), first);
+    const auto to = std::lower_bound(from, lines_.end(), first + count);
+    for (auto it = to; it != lines_.end(); ++it) *it -= count;
+    lines_.erase(from, to);
+}
+
+void TVisibleLinesList::InsertLines(int first, int count, bool hidden) {
+    if (count <= 0) return;
+    const auto from = std::lower_bound(lines_.begin(), lines_.end(), first);
+    for (auto it = from; it != lines_.end(); ++it) *it += count;
+    if (!hidden) return;
+    std::vector<int> added(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) added[static_cast<size_t>(i)] = first + i;
+    lines_.insert(from, added.begin(), added.end());
 }
 
 int TVisibleLinesList::CountUpTo(int line) const {

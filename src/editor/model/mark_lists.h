@@ -33,6 +33,10 @@ public:
     void ShiftColumns(int line, int column, int delta);
     // Entries after line, and entries on line whose column is >= column, move by delta lines.
     void ShiftLines(int line, int column, int delta);
+    // Lines first..first+count-1 went whole: their entries move to line first (where the
+    // line after them now stands) keeping their columns, as a deleted run keeps its marks;
+    // later entries move up by count.
+    void RemoveLines(int first, int count);
 
 private:
     void Sort();
@@ -50,6 +54,11 @@ public:
     // Every entry after afterLine moves by delta; with delta -1 two entries that come to
     // coincide are merged.
     void ShiftLines(int afterLine, int delta);
+    // Lines first..first+count-1 went whole: their entries go, later ones move up.
+    void RemoveLines(int first, int count);
+    // count lines were put in before line first: entries from first on move down, and
+    // the new lines are hidden when `hidden`.
+    void InsertLines(int first, int count, bool hidden);
     // Number of hidden lines <= line.
     int CountUpTo(int line) const;
     // The text line whose visible number is visibleLine.

@@ -162,7 +162,10 @@ void TCustomMemoSource::DeleteSelectionInner() {
     try {
         DeleteToLineStart();
         SetCaretPos(0, r.Top + 1);
-        for (int i = 0; i < r.Bottom - r.Top - 1; ++i) DeleteLine();
+        // The lines between go whole, in one edit; one by one only where some may not be
+        // written (those stay, as a line-by-line delete leaves them).
+        if (!DeleteWholeLines(r.Top + 1, r.Bottom - r.Top - 1))
+            for (int i = 0; i < r.Bottom - r.Top - 1; ++i) DeleteLine();
         SetCaretPos(r.Left, r.Top);
         DeleteToLineEnd();
         DeleteChar();
@@ -178,7 +181,13 @@ void TCustomMemoSource::InsertText(const std::string& text) {
     const TSelectionType kind = selKind_;
     const TRect rect = GetSelectionRect();
     TMemoTransaction t(*this, ckInsertText);
-    InsertStrings(SplitLines(text), false);
+    // The lines are made once and moved into the text: a page-sized text is not copied
+    // line by line twice more on its way in.
+    TStrings lines = SplitLines(text);
+    for (auto& line : lines)
+        if (line.find('\t') != std::string::npos) line = StoreForm(line);
+    if (lines.size() > 1) InsertLinesAsStream(std::move(lines));
+    else InsertLines(lines, nullptr, false);
     selKind_ = kind;
     selStart_.Column = rect.Left;
     selStart_.Line = rect.Top;
@@ -232,7 +241,7 @@ void TCustomMemoSource::InsertLinesAsBlock(const TStrings& lines, bool asBlock) 
     SetSelection(stBlockSel, C, L, C + A - 1, L + n - 1);
 }
 
-void TCustomMemoSource::InsertLinesAsStream(const TStrings& lines) {
+void TCustomMemoSource::InsertLinesAsStream(TStrings lines) {
     TMemoTransaction t(*this, ckPaste);
     DeferLongest defer(longestDeferred_, longestPending_, *this);
     const int C = caret_.Column;
@@ -248,10 +257,17 @@ void TCustomMemoSource::InsertLinesAsStream(const TStrings& lines) {
     SetCaretPos(0, L + 1);
     InsertAtCaret(lines.back());
     const int lastLength = lastInsertLength_;
-    for (int d = 1; d <= n - 2; ++d) {
-        SetCaretPos(0, L + d);
-        BreakLine();
-        InsertAtCaret(lines[static_cast<size_t>(d)]);
+    if (n > 2 && !GetReadOnly()) {
+        // The lines between go in whole, in one edit.
+        std::vector<TStringItem> middle(static_cast<size_t>(n - 2));
+        const int preset = ContinueAttribute();
+        for (int d = 1; d <= n - 2; ++d) {
+            TStringItem& item = middle[static_cast<size_t>(d - 1)];
+            item.Text = std::move(lines[static_cast<size_t>(d)]);
+            // Attribute data: the inserted characters take the preset for typed text.
+            if (ParserKeepsAttributes()) item.Attributes.assign(item.Text.size(), static_cast<char>(preset >= 0 ? preset : 0));
+        }
+        InsertWholeLines(L + 1, std::move(middle));
     }
     SetSelection(stStreamSel, C, L, lastLength, L + n - 1);
     SetCaretPos(lastLength, L + n - 1);

@@ -401,6 +401,143 @@ void TCustomMemoSource::JoinLines() {
     }
 }
 
+// ---- whole lines
+
+namespace {
+
+void PutNumber(std::string& out, uint32_t value) {
+    for (int i = 0; i < 4; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+uint32_t TakeNumber(const std::string& in, size_t at) {
+    uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) value |= static_cast<uint32_t>(static_cast<unsigned char>(in[at + i])) << (8 * i);
+    return value;
+}
+
+constexpr size_t kLineHeader = 9;  // text length, attribute length, break kind
+
+} // namespace
+
+bool TCustomMemoSource::DeleteWholeLines(int line, int count) {
+    if (count <= 0 || line < 0 || line + count >= GetLineCount() || GetReadOnly()) return false;
+    for (int i = line; i < line + count; ++i)
+        if (IsLineReadOnly(i)) return false;
+    TMemoTransaction t(*this, ckDeleteLine);
+    // Folds that close over lines going away open first, as joining them would.
+    for (int i = line; i <= line + count; ++i) ExpandIfCollapsed(i);
+    caret_.Line = line;
+    caret_.Column = 0;
+    NoteLineEdit(line, 0);
+    // Marks of the lines that go stay with the line that takes their place.
+    if (!LineMarkTrackingOff) {
+        for (int i = line; i < line + count; ++i) TransferLineMarks(i, line + count);
+    }
+    if (allowUndo_) {
+        if (TUndoRecord* r = AddUndoRecord(utLinesDeleted)) {
+            r->A = count;
+            // Attribute bytes are kept only where they are data of their own; colours
+            // come back by parsing.
+            const bool attributes = ParserKeepsAttributes();
+            size_t textSize = 0, attributeSize = 0;
+            for (int i = line; i < line + count; ++i) {
+                textSize += Item(i).Text.size();
+                if (attributes) attributeSize += Item(i).Attributes.size();
+            }
+            r->S1.reserve(textSize);
+            r->S2.reserve(static_cast<size_t>(count) * kLineHeader + attributeSize);
+            for (int i = line; i < line + count; ++i) {
+                const TStringItem& item = Item(i);
+                r->S1 += item.Text;
+                PutNumber(r->S2, static_cast<uint32_t>(item.Text.size()));
+                PutNumber(r->S2, static_cast<uint32_t>(attributes ? item.Attributes.size() : 0));
+                r->S2 += static_cast<char>(item.BreakKind);
+            }
+            if (attributes)
+                for (int i = line; i < line + count; ++i) r->S2 += Item(i).Attributes;
+        }
+    }
+    store_.DeleteRange(line, count);
+    if (!LineMarkTrackingOff) {
+        bookmarks_.RemoveLines(line, count);
+        hidden_.RemoveLines(line, count);
+    }
+    AdjustPositions(5, count);
+    LinesChanged(line, MaxInt);
+    if (trackLongest_) {
+        if (longestIndex_ >= line + count) longestIndex_ -= count;
+        else if (longestIndex_ >= line) RecalcLongestLine();
+    }
+    return true;
+}
+
+void TCustomMemoSource::InsertWholeLines(int line, std::vector<TStringItem> items) {
+    if (items.empty() || line < 0 || line >= GetLineCount() || GetReadOnly()) return;
+    TMemoTransaction t(*this, ckBreakLine);
+    ExpandIfCollapsed(line);
+    const int count = static_cast<int>(items.size());
+    // The new lines belong to the region of the line above them, as broken-off lines do.
+    bool inside = false, hide = false;
+    uint16_t level = 0;
+    if (line > 0) {
+        ExpandIfCollapsed(line - 1);
+        const TStringItem& above = Item(line - 1);
+        inside = GetFoldState(line - 1) != 2 || above.HasFlag(lfFoldable);
+        level = above.FoldLevel;
+        hide = inside && hidden_.Contains(line - 1);
+    }
+    for (TStringItem& item : items) {
+        if (inside) {
+            item.SetFlag(lfFoldable, true);
+            item.FoldLevel = level;
+        }
+    }
+    caret_.Line = line;
+    caret_.Column = 0;
+    NoteLineEdit(line, 0);
+    store_.InsertItems(line, std::move(items));
+    if (!LineMarkTrackingOff) {
+        hidden_.InsertLines(line, count, hide);
+        bookmarks_.ShiftLines(line, 0, count);
+    }
+    if (allowUndo_) {
+        if (TUndoRecord* r = AddUndoRecord(utLinesInserted)) r->A = count;
+    }
+    if (!undoing_) LeaveLine(true);
+    AdjustPositions(6, count);
+    LinesChanged(line, MaxInt);
+    if (trackLongest_) {
+        if (longestIndex_ >= line) longestIndex_ += count;
+        for (int i = line; i < line + count; ++i) {
+            const int len = GetLineDisplayLength(i);
+            if (len > longestLength_) {
+                longestLength_ = len;
+                longestIndex_ = i;
+            }
+        }
+    }
+}
+
+// The records of lines a utLinesDeleted record took out.
+std::vector<TStringItem> DeletedLineItems(const TUndoRecord& r) {
+    std::vector<TStringItem> items;
+    const size_t count = static_cast<size_t>(std::max(r.A, 0));
+    if (r.S2.size() < count * kLineHeader) return items;
+    items.resize(count);
+    size_t text = 0, attributes = count * kLineHeader;
+    for (size_t i = 0; i < count; ++i) {
+        const size_t header = i * kLineHeader;
+        const size_t textLength = TakeNumber(r.S2, header);
+        const size_t attributeLength = TakeNumber(r.S2, header + 4);
+        items[i].Text.assign(r.S1, text, textLength);
+        items[i].Attributes.assign(r.S2, attributes, attributeLength);
+        items[i].BreakKind = static_cast<uint8_t>(r.S2[header + 8]);
+        text += textLength;
+        attributes += attributeLength;
+    }
+    return items;
+}
+
 // ---- caret commands
 
 void TCustomMemoSource::CaretUp() { MoveCaret(-1, 0); }

@@ -57,6 +57,27 @@ void TCustomMemoSource::AdjustPositions(int editKind, int amount, const std::fun
                 }
             }
         }
+        if (editKind == 5 || editKind == 6) {
+            // Whole lines at line L: amount lines went (5) or came in before it (6).
+            if (!allowLine) return;
+            if (editKind == 5) {
+                if (p.Line < L + amount) {
+                    p.Line = L;
+                    p.Column = 0;
+                } else {
+                    p.Line -= amount;
+                }
+                return;
+            }
+            bool follows = p.Line > L || p.Column > 0 || isStart;
+            if (!follows) {
+                // At the very start of the line: a marked text follows its own text down.
+                if (const std::string* marked = StickyPositionText(&p))
+                    follows = store_.RawRef(L + amount).compare(0, marked->size(), *marked) == 0;
+            }
+            if (follows) p.Line += amount;
+            return;
+        }
         auto after = [&](int column) { return sticky ? column >= C : column > C; };
         if (allowColumn && p.Line == L && after(p.Column)) {
             if (editKind == 1) p.Column = columnMap ? columnMap(p.Column) : p.Column + amount;

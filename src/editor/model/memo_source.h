@@ -331,6 +331,12 @@ public:
     virtual void BreakLine();
     void InsertLineBreak();
     virtual void JoinLines();
+    // Whole lines with their breaks, as one edit, one undo record and one adjustment of
+    // the tracked positions however many lines: lines line..line+count-1 go (a line must
+    // follow them; false, nothing done, when one of them may not be written), and lines
+    // go in before line `line` (which must exist). The caret ends at (0, line).
+    bool DeleteWholeLines(int line, int count);
+    void InsertWholeLines(int line, std::vector<TStringItem> items);
     void LeaveLine(bool flag);
     bool IsLineWritable(int line) const;
     void CaretUp(), CaretDown(), CaretLeft(), CaretRight(), SkipTabLeft(), SkipTabRight(),
@@ -514,7 +520,8 @@ protected:
     void ReplayRecord(const TUndoRecord& p);
     void ExchangeUndoLists();
     void InsertLinesAsBlock(const TStrings& lines, bool asBlock);
-    void InsertLinesAsStream(const TStrings& lines);
+    // Takes the lines by value: a caller that owns them moves them into the text.
+    void InsertLinesAsStream(TStrings lines);
     void DeleteSelectionInner();
     // Line `line` changed from display length `oldLength` to its present one, the text
     // stamp having been `stampBefore`; `endStateChanged` when lines below were coloured anew.
@@ -667,6 +674,9 @@ private:
     TCustomMemoSource& model_;
     int uncaught_;
 };
+
+// The line records a record of whole lines taken out (utLinesDeleted) holds.
+std::vector<TStringItem> DeletedLineItems(const TUndoRecord& r);
 
 // The length of the reference "&#N;" (or "&#xH;") that ends right before `end` (or
 // starts at `at`) and names a character the ANSI code page cannot hold: the form characters

@@ -213,6 +213,8 @@ void TCustomMemoSource::ReplayRecord(const TUndoRecord& p) {
     }
     case utAttributes: ReplaceAttributes(p.A, p.B, p.S2); break;
     case utPositionMark: break;
+    case utLinesInserted: DeleteWholeLines(p.Y, p.A); break;
+    case utLinesDeleted: InsertWholeLines(p.Y, DeletedLineItems(p)); break;
     }
 }
 
@@ -264,10 +266,18 @@ void TCustomMemoSource::Undo() {
         stepStart_ = true;
         while (!source_->Empty()) {
             const int index = source_->Count() - 1;
-            const TUndoRecord p = source_->Last();
-            if (p.Kind != kind && !p.Nested) break;
+            if (source_->Last().Kind != kind && !source_->Last().Nested) break;
+            // Taken, not copied: a record of whole lines may hold a page of text.
+            const TUndoRecord p = std::move(source_->Last());
             if (IsChangeRecord(p)) {
-                lastChange = p;
+                if (p.Type == utLinesDeleted) {
+                    lastChange = TUndoRecord();
+                    lastChange.Type = p.Type;
+                    lastChange.X = p.X;
+                    lastChange.Y = p.Y;
+                } else {
+                    lastChange = p;
+                }
                 changeSeen = true;
             }
             const bool goOn = ContinueUndoGroup(p, index, changeSeen, lastChange, kind);

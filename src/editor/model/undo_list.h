@@ -16,9 +16,13 @@ namespace editor {
 // 5 attribute run replaced (A line, B column, S2 old run)
 // 6 position mark (no data): nothing
 // 7 text inserted in undo-only-changes mode (A length): DeleteAtCaret(A)
+// 8 whole lines put in before line Y (A count): DeleteWholeLines(Y, A)
+// 9 whole lines taken out at line Y (A count; S1 their texts one after another, S2 per
+//   line its text length, attribute length and break kind, then the attributes):
+//   InsertWholeLines(Y, ...)
 enum TUndoType : uint8_t {
     utCaret = 0, utInsert = 1, utBreak = 2, utJoin = 3, utDelete = 4, utAttributes = 5,
-    utPositionMark = 6, utInsertOnlyChanges = 7
+    utPositionMark = 6, utInsertOnlyChanges = 7, utLinesInserted = 8, utLinesDeleted = 9
 };
 
 // The small fields come first and together: one record per keystroke adds up.

@@ -329,6 +329,21 @@ std::string DictionaryForModel(const TCustomMemoSource& model) {
     return DictionaryForPage(head);
 }
 
-THunspellEngine* SpellerForModel(const TCustomMemoSource& model) { return SharedSpeller(DictionaryForModel(model)); }
+THunspellEngine* SpellerForModel(const TCustomMemoSource& model) {
+    // Asked for every parsed line: the head of the page is read again only when the text
+    // or the chosen dictionary changed, not for each of a page's lines.
+    struct Last {
+        const TCustomMemoSource* model = nullptr;
+        uint64_t stamp = 0;
+        std::string active;
+        std::string dictionary;
+    };
+    static thread_local Last last;
+    const uint64_t stamp = model.LineStore().TextStamp();
+    const std::string& active = ActiveDictionary();
+    if (last.model != &model || last.stamp != stamp || last.active != active)
+        last = {&model, stamp, active, DictionaryForModel(model)};
+    return SharedSpeller(last.dictionary);
+}
 
 } // namespace editor

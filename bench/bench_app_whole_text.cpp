@@ -1,0 +1,149 @@
+// Commands on a whole page with the main window attached (offscreen), on pages of 1, 2, 4, 8
+// and 50 MB: Replace all of a common word (the search engine the dialog uses), its Undo,
+// tags to upper case (the menu command) and its Undo, each up to the editor's next paint.
+// Beside them one open (to the first paint) and one save of the same page: each command
+// should stay linear in the page and under open + save. Figures are CPU seconds.
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <QApplication>
+#include <QPixmap>
+#include <benchmark/benchmark.h>
+
+#include "app/start_up.h"
+#include "app/ui/main_window.h"
+#include "app/user_data_setup.h"
+#include "bench_temp_folder.h"
+#include "documents/file_objects.h"
+#include "documents/search_engine.h"
+#include "editor/ui/editor_widget.h"
+#include "foundation/settings_store.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+const fs::path& Root() { return bench::IsolatedProgramHome(); }
+
+// Markup with CR LF breaks; "the" about once per 95 bytes, a tag every 20.
+fs::path PageFile(int megabytes) {
+    const fs::path file = Root() / ("page" + std::to_string(megabytes) + ".html");
+    if (fs::exists(file)) return file;
+    std::string s;
+    const size_t size = static_cast<size_t>(megabytes) << 20;
+    s.reserve(size + 4096);
+    for (int i = 0; s.size() < size; ++i) {
+        const std::string n = std::to_string(i);
+        s += "<div class=\"item\" id=\"n" + n + "\">\r\n";
+        s += "  <h2>Heading " + n + " of the list</h2>\r\n";
+        s += "  <p>Lorem ipsum dolor sit amet, the <a href=\"/page/" + n + ".html\">link</a> and the rest.</p>\r\n";
+        s += "</div>\r\n";
+    }
+    std::ofstream(file, std::ios::binary) << s;
+    return file;
+}
+
+void CloseAll() {
+    auto& list = documents::FileObjects();
+    while (list.GetCount() > 0) list.RemoveDocument(list.GetCount() - 1);
+    list.SelectDocument(-1);
+}
+
+app::TMainFormx& Window() {
+    static app::TMainFormx* window = [] {
+        Root();
+        foundation::WriteSettingString("Main", "LastOpenedFiles", "");
+        foundation::WriteSettingString("Main", "LastOpenedFilesActive", "");
+        app::PrepareUserDataFolder();
+        app::InstallStartUpHooks();
+        auto* w = new app::TMainFormx;
+        w->resize(1000, 700);
+        w->show();
+        app::ReopenLastDocuments();
+        QApplication::processEvents();
+        return w;
+    }();
+    return *window;
+}
+
+// CPU seconds of `step` up to the editor's repaint and the events it left behind.
+template <class Step>
+double Timed(app::TMainFormx& window, Step step) {
+    const double start = CpuSeconds();
+    step();
+    benchmark::DoNotOptimize(window.Editor()->grab().cacheKey());
+    QApplication::processEvents();
+    return CpuSeconds() - start;
+}
+
+void BM_WholePageCommands(benchmark::State& state) {
+    const int megabytes = static_cast<int>(state.range(0));
+    const fs::path file = PageFile(megabytes);
+    app::TMainFormx& window = Window();
+    double open = 0, save = 0, replace = 0, replaceUndo = 0, tagCase = 0, tagCaseUndo = 0;
+    int hits = 0;
+    for (auto _ : state) {
+        open += Timed(window, [&] { documents::FileObjects().OpenDocuments({file.string()}); });
+        editor::TDCMemo* memo = window.Editor();
+        if (!memo) {
+            state.SkipWithError("the page did not open");
+            return;
+        }
+        replace += Timed(window, [&] {
+            documents::TSearchEngine engine(memo->Source());
+            documents::TFindOptions o;
+            o.Text = "the";
+            o.Replacement = "THE";
+            o.CaseSensitive = true;
+            o.Direction = documents::TSearchDirection::Everywhere;
+            engine.ReplaceAll(o, false, hits);
+        });
+        replaceUndo += Timed(window, [&] { window.Action("MMNU_Undo")->trigger(); });
+        tagCase += Timed(window, [&] { window.Action("MMNU_Edit_Tag_Case_Up")->trigger(); });
+        tagCaseUndo += Timed(window, [&] { window.Action("MMNU_Undo")->trigger(); });
+        // The text is the file's again but marked changed: the save writes it in full.
+        memo->Source().SetModified(true);
+        save += Timed(window, [&] { documents::FileObjects().SaveDocument(documents::FileObjects().GetCount() - 1); });
+        CloseAll();
+        QApplication::processEvents();
+    }
+    const double n = static_cast<double>(state.iterations());
+    const double openSave = (open + save) / n;
+    state.counters["hits"] = hits;
+    state.counters["open_s"] = open / n;
+    state.counters["save_s"] = save / n;
+    for (const auto& [name, total] : {std::pair{"replace_all", replace}, std::pair{"replace_all_undo", replaceUndo},
+                                      std::pair{"tag_case", tagCase}, std::pair{"tag_case_undo", tagCaseUndo}}) {
+        state.counters[std::string(name) + "_s"] = total / n;
+        state.counters[std::string(name) + "_per_open_save"] = total / n / openSave;
+        state.counters[std::string(name) + "_s_per_mb"] = total / n / megabytes;
+    }
+}
+
+BENCHMARK(BM_WholePageCommands)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(50)->Iterations(1)->Unit(benchmark::kSecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Created here, not in a function static: it must outlive the window and its documents.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    CloseAll();
+    delete &Window();
+    std::error_code ec;
+    fs::remove_all(Root(), ec);
+    return 0;
+}
