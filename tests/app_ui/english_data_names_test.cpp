@@ -77,12 +77,14 @@ struct TDataCase {
 
 TEST_F(EnglishTextsData, NamesFromTheMachineAreDataAndTheProgramsOwnTextsAreStillFound) {
     const std::vector<TDataCase> cases = {
-        {"the folders of a file tree",
+        {"the folders of a file tree and a folder's permissions",
          [](QWidget& form, EnglishTextsData& test) {
              QFileSystemModel* model = test.Files(form);
              auto* tree = new QTreeView(&form);
              tree->setModel(model);
              tree->setRootIndex(model->index(QString::fromStdString(test.folder.string())));
+             // A file's properties show its permissions.
+             new QLabel(QStringLiteral("rwxr-xr-x"), &form);
          },
          {}},
         {"the folders of a file list behind a proxy, its tips written in Polish",
