@@ -42,17 +42,21 @@ public:
 class EnglishTextsData : public vorlan::test::IsolatedTest {
 protected:
     void SetUp() override {
-        // A font of the test's own whose family reads Polish, beside the machine's.
-        fontId = QFontDatabase::addApplicationFont(
-            QString::fromStdString(fs::absolute(vorlan::test::DataPath("fonts/kreska_kropka.ttf")).string()));
-        ASSERT_GE(fontId, 0);
-        ASSERT_TRUE(QFontDatabase::families().contains(QStringLiteral("Kreska Kropka")));
+        // Fonts of the test's own whose family reads Polish, beside the machine's: one family
+        // from two makers, which font lists name as "Kreska Kropka [maker]".
+        for (const char* file : {"fonts/kreska_kropka_a.ttf", "fonts/kreska_kropka_b.ttf"}) {
+            const int id = QFontDatabase::addApplicationFont(
+                QString::fromStdString(fs::absolute(vorlan::test::DataPath(file)).string()));
+            ASSERT_GE(id, 0) << file;
+            fontIds.push_back(id);
+            ASSERT_EQ(QFontDatabase::applicationFontFamilies(id), QStringList{QStringLiteral("Kreska Kropka")});
+        }
         // Folders whose names read Polish, as a user's or the temporary folder's may.
         folder = env.Root() / "files";
         for (const char* name : {"nowym oknie", "Noto", "x-ci", "Kreska Kropka"}) fs::create_directories(folder / name);
     }
     void TearDown() override {
-        if (fontId >= 0) QFontDatabase::removeApplicationFont(fontId);
+        for (int id : fontIds) QFontDatabase::removeApplicationFont(id);
     }
 
 public:
@@ -65,7 +69,7 @@ public:
         return model;
     }
 
-    int fontId = -1;
+    std::vector<int> fontIds;
     fs::path folder;
 };
 
@@ -102,7 +106,8 @@ TEST_F(EnglishTextsData, NamesFromTheMachineAreDataAndTheProgramsOwnTextsAreStil
              auto* fonts = new QComboBox(&form);
              fonts->setObjectName("LST_FontName");
              fonts->addItems(QFontDatabase::families());
-             fonts->setCurrentText(QStringLiteral("Kreska Kropka"));
+             fonts->setCurrentIndex(fonts->findText(QStringLiteral("Kreska Kropka"), Qt::MatchStartsWith));
+             EXPECT_GE(fonts->currentIndex(), 0);
              new QLabel(QStringLiteral("Kreska Kropka, 10 pt"), &form);
          },
          {}},

@@ -70,8 +70,13 @@ std::vector<QString> MachineNames() {
         return names;
     }();
     std::set<QString> all = fixed;
-    // Read each time: a test may add fonts of its own.
-    for (const QString& family : QFontDatabase::families()) all.insert(family);
+    // Read each time: a test may add fonts of its own. A family that two makers have is
+    // listed as "family [maker]" and shown elsewhere without the maker.
+    static const QRegularExpression maker(QStringLiteral(" \\[[^\\]]*\\]$"));
+    for (QString family : QFontDatabase::families()) {
+        all.insert(family);
+        all.insert(family.remove(maker));
+    }
     all.erase(QString());
     std::vector<QString> names(all.begin(), all.end());
     std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
