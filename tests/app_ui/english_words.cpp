@@ -63,13 +63,16 @@ bool IsPolishWord(const QString& word) {
 }
 
 // A token that names a thing rather than saying something: a path, a file, an address, a
-// number, a code fragment.
+// number, a code fragment, a file's permissions.
 bool IsName(const QString& token) {
     static const QRegularExpression code(QStringLiteral("[0-9/\\\\@_=#%{}\\[\\]|*$~^+]|://|\\(\\)"));
     if (token.contains(code)) return true;
     // "index.html", "e.g", ".js": a dot before a letter (a sentence's end stands before a blank).
     static const QRegularExpression dotted(QStringLiteral("\\.\\w"));
-    return token.contains(dotted);
+    if (token.contains(dotted)) return true;
+    // The permissions of a file as "ls -l" shows them ("rwxr-xr-x", "-rw-r--r--").
+    static const QRegularExpression mode(QStringLiteral("^[-dlcbps]?(?:[-r][-w][-xsS]){2}[-r][-w][-xtT][.+@]?$"));
+    return token.contains(mode);
 }
 
 // The foreign words of a text, its "&" read as mnemonic marks or as characters.

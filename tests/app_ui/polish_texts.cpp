@@ -1,6 +1,7 @@
 #include "polish_texts.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include <QAbstractButton>
@@ -8,14 +9,18 @@
 #include <QAccessible>
 #include <QAction>
 #include <QComboBox>
+#include <QAbstractProxyModel>
 #include <QDockWidget>
 #include <QFile>
+#include <QFileSystemModel>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPrinterInfo>
 #include <QTextEdit>
 #include <QRegularExpression>
 #include <QTabBar>
@@ -25,7 +30,10 @@
 #include <gtest/gtest.h>
 
 #include "app/ui/form_translation.h"
+#include "editor/spelling/spell_config.h"
 #include "english_words.h"
+#include "foundation/str_edit.h"
+#include "tools/thesaurus.h"
 
 namespace vorlan::test {
 
@@ -49,19 +57,102 @@ bool ProperName(const QString& text) {
 
 std::set<std::string>* gTexts = nullptr;
 
+// Names that come from the machine, not from the program, whatever language they read as:
+// the font families, the spelling dictionaries and thesauri found, the printers and the
+// login name. Longest first, so that a family is taken whole before one it starts with.
+std::vector<QString> MachineNames() {
+    static const std::set<QString> fixed = [] {
+        std::set<QString> names;
+        for (const std::string& name : editor::AvailableDictionaries()) names.insert(QString::fromStdString(name));
+        for (const std::string& name : tools::TThesaurus::AvailableLanguages()) names.insert(QString::fromStdString(name));
+        for (const QString& name : QPrinterInfo::availablePrinterNames()) names.insert(name);
+        names.insert(QString::fromStdString(foundation::GetLoggedUserName()));
+        return names;
+    }();
+    std::set<QString> all = fixed;
+    // Read each time: a test may add fonts of its own. A family that two makers have is
+    // listed as "family [maker]" and shown elsewhere without the maker.
+    static const QRegularExpression maker(QStringLiteral(" \\[[^\\]]*\\]$"));
+    for (QString family : QFontDatabase::families()) {
+        all.insert(family);
+        all.insert(family.remove(maker));
+    }
+    all.erase(QString());
+    std::vector<QString> names(all.begin(), all.end());
+    std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    return names;
+}
+
+std::vector<QString> gMachineNames;
+
+// The text with every whole-word occurrence of the names blanked out.
+QString WithoutNames(QString text, const std::vector<QString>& names) {
+    auto partOfWord = [&text](qsizetype at) { return at >= 0 && at < text.size() && text[at].isLetterOrNumber(); };
+    for (const QString& name : names)
+        for (qsizetype at = text.indexOf(name); at >= 0; at = text.indexOf(name, at + 1))
+            if (!partOfWord(at - 1) && !partOfWord(at + name.size())) text.replace(at, name.size(), QString(name.size(), u' '));
+    return text;
+}
+
 // A Polish text, or one holding a word that is not English (checked against the English
-// dictionaries: a Polish text written without Polish letters reads as such).
+// dictionaries: a Polish text written without Polish letters reads as such). The names in
+// `data` (those the item shows of a file system) and the machine's names are data, not the
+// program's text: what is left of the text is judged.
 void Note(std::vector<std::string>& found, const QString& where, const QString& text,
-          TWordRule rule = TWordRule::Control) {
+          TWordRule rule = TWordRule::Control, const std::vector<QString>& data = {}) {
     if (text.isEmpty()) return;
+    QString judged = WithoutNames(WithoutNames(text, data), gMachineNames);
+    if (judged.trimmed().isEmpty()) return;
+    if (judged != text) judged = judged.simplified();
     QString shown = text;
-    if (!ReadsPolish(text)) {
-        const QStringList foreign = ForeignWords(text, rule);
+    if (!ReadsPolish(judged)) {
+        const QStringList foreign = ForeignWords(judged, rule);
         if (foreign.isEmpty()) return;
         shown += QStringLiteral("   [not English: ") + foreign.join(QStringLiteral(", ")) + u']';
     }
     found.push_back(where.toStdString() + ": " + shown.toStdString());
     if (gTexts) gTexts->insert(text.toStdString());
+}
+
+// The name and path of the file or folder an item shows, when its model (through any
+// proxies) is a file-system model: the user's or the machine's names, not the program's.
+std::vector<QString> FileSystemNames(const QModelIndex& index) {
+    QModelIndex at = index;
+    while (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(at.model())) at = proxy->mapToSource(at);
+    const auto* files = qobject_cast<const QFileSystemModel*>(at.model());
+    if (!files || !at.isValid()) return {};
+    return {files->filePath(at), files->fileName(at)};
+}
+
+// The file and folder names each view shows (see FileSystemNames), read once per pass.
+std::map<const QAbstractItemView*, std::set<QString>> gShownFiles;
+
+void CollectFileNames(const QAbstractItemModel& model, const QModelIndex& parent, std::set<QString>& names) {
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex index = model.index(row, 0, parent);
+        for (const QString& name : FileSystemNames(index)) names.insert(name);
+        if (model.hasChildren(index)) CollectFileNames(model, index, names);
+    }
+}
+
+const std::set<QString>& ShownFileNames(const QAbstractItemView* view) {
+    auto [it, added] = gShownFiles.try_emplace(view);
+    if (added && view->model()) CollectFileNames(*view->model(), view->rootIndex(), it->second);
+    return it->second;
+}
+
+// A text a view's item shows, judged with the view's file names as data: a whole name
+// is left alone, a longer text (a tip naming the file) is judged without them.
+void NoteShownItem(std::vector<std::string>& found, const QString& where, const QString& text,
+                   const QAbstractItemView* view, TWordRule rule = TWordRule::Item) {
+    const std::set<QString>& files = ShownFileNames(view);
+    if (files.empty()) return Note(found, where, text, rule);
+    if (files.count(text)) return;
+    std::vector<QString> named;
+    for (const QString& name : files)
+        if (text.contains(name)) named.push_back(name);
+    std::stable_sort(named.begin(), named.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    Note(found, where, text, rule, named);
 }
 
 bool InsideCombo(const QWidget* w) {
@@ -70,18 +161,24 @@ bool InsideCombo(const QWidget* w) {
     return false;
 }
 
-// The items a view shows, every row of every level.
+// The items a view shows, every row of every level under the view's root (a tree of the
+// file system has the folders above its root loaded too, but does not show them).
 void NoteItems(std::vector<std::string>& found, const QString& where, const QAbstractItemView* view,
-               const QModelIndex& parent = {}) {
+               const QModelIndex& parent) {
     const QAbstractItemModel* model = view->model();
     if (!model) return;
     for (int row = 0; row < model->rowCount(parent); ++row)
         for (int column = 0; column < model->columnCount(parent); ++column) {
             const QModelIndex index = model->index(row, column, parent);
-            Note(found, where + " item", app::ShownItemText(view, index), TWordRule::Item);
-            Note(found, where + " item tip", index.data(Qt::ToolTipRole).toString(), TWordRule::Item);
+            const std::vector<QString> files = FileSystemNames(index);
+            Note(found, where + " item", app::ShownItemText(view, index), TWordRule::Item, files);
+            Note(found, where + " item tip", index.data(Qt::ToolTipRole).toString(), TWordRule::Item, files);
             if (column == 0 && model->hasChildren(index)) NoteItems(found, where, view, index);
         }
+}
+
+void NoteItems(std::vector<std::string>& found, const QString& where, const QAbstractItemView* view) {
+    NoteItems(found, where, view, view->rootIndex());
 }
 
 // What a screen reader hears of the widget, and of every item of a view (those of a combo
@@ -93,10 +190,11 @@ void NoteAccessible(std::vector<std::string>& found, const QString& where, QWidg
     Note(found, where + " accessible description", widget->text(QAccessible::Description));
     if (!qobject_cast<QAbstractItemView*>(w)) return;
     const int count = std::min(widget->childCount(), 3000);
+    const auto* view = static_cast<const QAbstractItemView*>(w);
     for (int i = 0; i < count; ++i)
         if (QAccessibleInterface* item = widget->child(i)) {
-            Note(found, where + " accessible item", item->text(QAccessible::Name), TWordRule::Item);
-            Note(found, where + " accessible item description", item->text(QAccessible::Description), TWordRule::Item);
+            NoteShownItem(found, where + " accessible item", item->text(QAccessible::Name), view);
+            NoteShownItem(found, where + " accessible item description", item->text(QAccessible::Description), view);
         }
 }
 
@@ -173,6 +271,8 @@ bool ReadsPolish(const QString& text) {
 
 std::vector<std::string> PolishTexts(QWidget* root, std::set<std::string>* texts, bool hiddenOnly) {
     gTexts = texts;
+    gMachineNames = MachineNames();
+    gShownFiles.clear();
     std::vector<std::string> found;
     QList<QWidget*> widgets = root->findChildren<QWidget*>();
     widgets.prepend(root);
@@ -204,7 +304,7 @@ std::vector<std::string> PolishTexts(QWidget* root, std::set<std::string>* texts
             if (QTreeWidgetItem* header = tree->headerItem())
                 for (int i = 0; i < header->columnCount(); ++i) Note(found, name + " header", header->text(i));
         if (auto* combo = qobject_cast<QComboBox*>(w)) {
-            Note(found, name + " current", app::ShownComboText(combo), TWordRule::Item);
+            NoteShownItem(found, name + " current", app::ShownComboText(combo), combo->view());
             NoteItems(found, name, combo->view());
         } else if (auto* header = qobject_cast<QHeaderView*>(w)) {
             if (QAbstractItemModel* model = header->model())
@@ -219,6 +319,7 @@ std::vector<std::string> PolishTexts(QWidget* root, std::set<std::string>* texts
         }
     }
     gTexts = nullptr;
+    gShownFiles.clear();
     return found;
 }
 
