@@ -134,6 +134,10 @@ TFileObject::TFileObject() : MemoSource(std::make_unique<editor::TMemoSource>())
         }
         return false;
     };
+    // The line-end kind chosen is saved with the text: a change that Undo takes back.
+    MemoSource->RecordedPropertyHook = [this](editor::TCustomMemoSource&, int value) {
+        EndOfLine = static_cast<uint8_t>(value);
+    };
     LiveSpell = foundation::LiveSpell;
     FileName = kUntitledName;
     LastUsed = NowAsDateTime();
@@ -762,6 +766,41 @@ void TLiteralMarks::Restore(std::string& bytes, bool utf16)
             bytes[i] = '&';
         ++seen;
     }
+}
+
+void TLiteralMarks::RestoreEncoded(std::string& bytes, TEncodingCode code)
+{
+    if (marker == 0)
+        return;
+    const bool big = code == foundation::kEncUtf16BE;
+    const auto swap = [&] {
+        for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+            std::swap(bytes[i], bytes[i + 1]);
+    };
+    if (big)
+        swap();
+    Restore(bytes, big || code == foundation::kEncUtf16LE);
+    if (big)
+        swap();
+}
+
+AnsiString DecodeMarkingLiterals(std::string_view bytes, TEncodingCode code, bool withMark, TLiteralMarks& marks)
+{
+    marks = {};
+    AnsiString text = foundation::DecodeFromEncoding(bytes, code, withMark);
+    if (text.find("&#") == AnsiString::npos)
+        return text;
+    const std::optional<std::vector<size_t>> offsets = LiteralReferenceOffsets(bytes, code, text);
+    if (!offsets || offsets->empty())
+        return text;
+    for (char c = 1; c < 32 && marks.marker == 0; ++c)
+        if (c != '\t' && c != '\n' && c != '\r' && text.find(c) == AnsiString::npos)
+            marks.marker = c;
+    if (marks.marker == 0)
+        return text;
+    for (size_t at : *offsets)
+        text[at] = marks.marker;
+    return text;
 }
 
 AnsiString TFileObject::TextWithLiteralMarkers(char marker) const

@@ -82,7 +82,16 @@ struct TLiteralMarks {
     size_t seen = 0;            // markers passed in the bytes so far
     // Puts "&" back in encoded bytes, pieces in order (UTF-16: little-endian units).
     void Restore(std::string& bytes, bool utf16);
+    // The same over the whole bytes of a text encoded in `code` (either UTF-16 order).
+    void RestoreEncoded(std::string& bytes, foundation::TEncodingCode code);
 };
+
+// The text `bytes` decode to in `code` (as DecodeFromEncoding with `withMark` gives it),
+// the '&' of each reference the bytes held as text replaced by `marks`' marker (a character
+// the text does not hold; none when every one is taken), for a change of the text that
+// keeps them as written when the text is encoded again.
+foundation::AnsiString DecodeMarkingLiterals(std::string_view bytes, foundation::TEncodingCode code, bool withMark,
+                                             TLiteralMarks& marks);
 
 class TFileObject {
 public:

@@ -212,6 +212,7 @@ void TCustomMemoSource::ReplayRecord(const TUndoRecord& p) {
         break;
     }
     case utAttributes: ReplaceAttributes(p.A, p.B, p.S2); break;
+    case utProperty: ChangeRecordedProperty(p.B, p.A); break;
     case utPositionMark: break;
     }
 }
@@ -323,6 +324,19 @@ void TCustomMemoSource::Redo() {
 } // namespace editor
 
 namespace editor {
+
+void TCustomMemoSource::ChangeRecordedProperty(int from, int to) {
+    if (from == to) return;
+    TMemoTransaction t(*this, ckRecordedProperty);
+    if (allowUndo_) {
+        if (TUndoRecord* r = AddUndoRecord(utProperty)) {
+            r->A = from;
+            r->B = to;
+        }
+    }
+    if (RecordedPropertyHook) RecordedPropertyHook(*this, to);
+    SetModifiedState(true, false);
+}
 
 void TCustomMemoSource::ReplaceAttributes(int line, int position, const std::string& bytes) {
     if (line < 0 || line >= GetLineCount() || position < 0 || bytes.empty()) return;

@@ -16,9 +16,10 @@ namespace editor {
 // 5 attribute run replaced (A line, B column, S2 old run)
 // 6 position mark (no data): nothing
 // 7 text inserted in undo-only-changes mode (A length): DeleteAtCaret(A)
+// 8 document property saved with the text changed (A before, B after): set back to A
 enum TUndoType : uint8_t {
     utCaret = 0, utInsert = 1, utBreak = 2, utJoin = 3, utDelete = 4, utAttributes = 5,
-    utPositionMark = 6, utInsertOnlyChanges = 7
+    utPositionMark = 6, utInsertOnlyChanges = 7, utProperty = 8
 };
 
 // The small fields come first and together: one record per keystroke adds up.

@@ -107,31 +107,58 @@ TMeeting NextMeeting(std::string_view a, std::string_view b, size_t i, size_t j)
     const auto sure = [&](size_t p, size_t q, size_t k) { return k == kSure || (k > 0 && p + k == n && q + k == m); };
     // One character for another (a letter's case, a letter for its plain form).
     if (i + 1 <= n && j + 1 <= m && sure(i + 1, j + 1, equalRun(i + 1, j + 1))) return {1, 1, true};
+    // A long run put in or taken away: the next characters found further on (near the
+    // end, what is left of the other text).
+    size_t inA = std::string_view::npos, inB = std::string_view::npos;
+    bool looked = false;
+    const auto anchored = [&](size_t limitA, size_t limitB, TMeeting& out) {
+        if (!looked) {
+            looked = true;
+            const size_t anchorA = std::min(kSure * 2, m - j), anchorB = std::min(kSure * 2, n - i);
+            if (anchorA >= 4) inA = a.substr(i, kFar).find(b.substr(j, anchorA));
+            if (anchorB >= 4) inB = b.substr(j, kFar).find(a.substr(i, anchorB));
+        }
+        const bool a1 = inA != std::string_view::npos && inA <= limitA;
+        const bool b1 = inB != std::string_view::npos && inB <= limitB;
+        if (a1 && (!b1 || inA <= inB)) out = {inA, 0, true};
+        else if (b1) out = {0, inB, true};
+        return a1 || b1;
+    };
+    // First within the lines at hand (their breaks then stay), then across them.
+    const size_t restA = a.find('\n', i), restB = b.find('\n', j);
+    const size_t lineA = restA == std::string_view::npos ? n - i : restA - i;
+    const size_t lineB = restB == std::string_view::npos ? m - j : restB - j;
     TMeeting weak;
     size_t weakRun = 0;
-    for (size_t d = 1; d <= kNear; ++d) {
-        for (size_t x = 0; x <= d; ++x) {
-            const size_t y = d - x;
-            if (i + x > n || j + y > m) continue;
-            // Only a full run ends the search: a short one reaching the ends may be a
-            // worse meeting than a longer one nearer.
-            const size_t k = equalRun(i + x, j + y);
-            if (k == kSure) return {x, y, true};
-            if (k > weakRun) {
-                weak = {x, y, true};
-                weakRun = k;
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool within = pass == 0;
+        for (size_t d = 1; d <= kNear; ++d) {
+            for (size_t x = 0; x <= d; ++x) {
+                const size_t y = d - x;
+                if (i + x > n || j + y > m) continue;
+                if (within ? x > lineA || y > lineB : x <= lineA && y <= lineB) continue;
+                // Only a full run ends the search: a short one reaching the ends may be a
+                // worse meeting than a longer one nearer.
+                const size_t k = equalRun(i + x, j + y);
+                if (k == kSure) return {x, y, true};
+                if (k > weakRun) {
+                    weak = {x, y, true};
+                    weakRun = k;
+                }
             }
+            // A meeting near with a run longer than the way to it is good enough.
+            if (weakRun >= d + 2) return weak;
         }
-        // A meeting near with a run longer than the way to it is good enough.
-        if (weakRun >= d + 2) return weak;
+        if (within) {
+            // Any meeting within the lines beats one across them.
+            TMeeting far;
+            if (weakRun >= 2) return weak;
+            if (anchored(lineA, lineB, far)) return far;
+            if (weak.found) return weak;
+        }
     }
-    // A long run put in or taken away: the next characters found further on.
-    const size_t anchor = kSure * 2;
-    size_t inA = std::string_view::npos, inB = std::string_view::npos;
-    if (j + anchor <= m) inA = a.substr(i, kFar).find(b.substr(j, anchor));
-    if (i + anchor <= n) inB = b.substr(j, kFar).find(a.substr(i, anchor));
-    if (inA != std::string_view::npos && (inB == std::string_view::npos || inA <= inB)) return {inA, 0, true};
-    if (inB != std::string_view::npos) return {0, inB, true};
+    TMeeting far;
+    if (anchored(kFar, kFar, far)) return far;
     return weak;
 }
 
@@ -270,6 +297,63 @@ void ReplaceWholeText(TCustomMemoSource& model, std::string_view text) {
         }
         model.ClearSelection();
     }
+}
+
+std::vector<size_t> LiteralReferencesIn(const TCustomMemoSource& model, TPoint from, std::string_view text) {
+    std::vector<size_t> literals;
+    if (!model.LiteralReferenceHook || text.find("&#") == std::string_view::npos) return literals;
+    const TDCStringListEx& store = model.LineStore();
+    int line = from.Y;
+    if (line < 0 || line >= store.Count()) return literals;
+    size_t lineStart = 0;  // offset in `text` of the line's stored column `column`
+    size_t column = static_cast<size_t>(std::max(model.DisplayToStoredColumn(store.RawRef(line), from.X), 0));
+    for (size_t k = 0; k < text.size(); ++k) {
+        const char c = text[k];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && k + 1 < text.size() && text[k + 1] == '\n') ++k;
+            if (++line >= store.Count()) break;
+            lineStart = k + 1;
+            column = 0;
+            continue;
+        }
+        if (c != '&' || CharacterReferenceAt(text, k) <= 0) continue;
+        const std::string& stored = store.RawRef(line);
+        const int display = model.StoredToDisplayColumn(stored, static_cast<int>(column + k - lineStart));
+        if (model.IsLiteralReferenceAt(line, display)) literals.push_back(k);
+    }
+    return literals;
+}
+
+void KeepInsertedLiterals(TCustomMemoSource& model, int line, size_t column, std::string_view text,
+                          const std::vector<size_t>& literals) {
+    if (!model.ReferenceTypedHook || literals.empty()) return;
+    size_t next = 0, lineStart = 0;
+    for (size_t k = 0; k <= text.size() && next < literals.size(); ++k) {
+        if (k == literals[next]) {
+            // The line as stored: tabs may have become blanks on the way in.
+            const size_t at = column + model.StoreForm(text.substr(lineStart, k - lineStart)).size();
+            if (line < model.GetLineCount()) {
+                const int display = model.StoredToDisplayColumn(model.LineStore().RawRef(line), static_cast<int>(at));
+                model.ReferenceTypedHook(model, line, display);
+            }
+            ++next;
+        }
+        if (k < text.size() && (text[k] == '\r' || text[k] == '\n')) {
+            if (text[k] == '\r' && k + 1 < text.size() && text[k + 1] == '\n') ++k;
+            ++line;
+            lineStart = k + 1;
+            column = 0;
+        }
+    }
+}
+
+void InsertTextKeepingLiterals(TCustomMemoSource& model, const std::string& text, const std::vector<size_t>& literals) {
+    const int line = model.GetCaretLine();
+    const std::string_view stored =
+        line < model.GetLineCount() ? std::string_view(model.LineStore().RawRef(line)) : std::string_view();
+    const size_t column = static_cast<size_t>(std::max(model.DisplayToStoredColumn(stored, model.GetCaretColumn()), 0));
+    model.InsertText(text);
+    KeepInsertedLiterals(model, line, column, text, literals);
 }
 
 void ReplaceTextRange(TCustomMemoSource& model, TPoint from, TPoint to, std::string_view text) {

@@ -23,6 +23,19 @@ void ReplaceWholeText(TCustomMemoSource& model, std::string_view text);
 // new text, with nothing selected.
 void ReplaceTextRange(TCustomMemoSource& model, TPoint from, TPoint to, std::string_view text);
 
+// The offsets in `text` (the model's text from display point `from` on, lines joined by
+// any break) of the references the model holds as text rather than as stand-ins.
+std::vector<size_t> LiteralReferencesIn(const TCustomMemoSource& model, TPoint from, std::string_view text);
+
+// After `text` was put in at stored column `column` of `line`: the references at the
+// offsets `literals` of it are told to the document as text (ReferenceTypedHook), so that
+// a copy or a move keeps what the original was.
+void KeepInsertedLiterals(TCustomMemoSource& model, int line, size_t column, std::string_view text,
+                          const std::vector<size_t>& literals);
+
+// InsertText at the caret, the references at `literals` of `text` kept as text.
+void InsertTextKeepingLiterals(TCustomMemoSource& model, const std::string& text, const std::vector<size_t>& literals);
+
 // One change of a character diff: old [OldFrom, OldTo) becomes new [NewFrom, NewTo).
 struct TTextEdit {
     size_t OldFrom, OldTo, NewFrom, NewTo;
