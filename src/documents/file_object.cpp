@@ -134,6 +134,10 @@ TFileObject::TFileObject() : MemoSource(std::make_unique<editor::TMemoSource>())
         }
         return false;
     };
+    MemoSource->UndoneHook = [this](editor::TCustomMemoSource& model) {
+        if (model.UndoList().Empty())
+            RestoreOpenedLiterals();
+    };
     // The line-end kind chosen is saved with the text: a change that Undo takes back.
     MemoSource->RecordedPropertyHook = [this](editor::TCustomMemoSource&, int value) {
         EndOfLine = static_cast<uint8_t>(value);
@@ -459,8 +463,36 @@ void TFileObject::ShiftBookmarkLines(int line)
 
 // ---- literal references
 
+void TFileObject::KeepOpenedLiterals()
+{
+    opened_.clear();
+    opened_.reserve(literals_.size());
+    for (const TLiteralReference& literal : literals_)
+        opened_.push_back({literal.Position->Line, literal.Position->Column, literal.Text});
+}
+
+void TFileObject::RestoreOpenedLiterals()
+{
+    const editor::TCustomMemoSource& model = *MemoSource;
+    for (const TOpenedLiteral& o : opened_) {
+        if (o.Line >= model.GetLineCount() || MemoSource->IsLiteralReferenceAt(o.Line, o.Column))
+            continue;
+        const std::string& lineText = model.LineStore().RawRef(o.Line);
+        const int stored = model.DisplayToStoredColumn(lineText, o.Column);
+        if (stored < 0 || lineText.compare(static_cast<size_t>(stored), o.Text.size(), o.Text) != 0)
+            continue;
+        editor::TPosition at;
+        at.Line = o.Line;
+        at.Column = o.Column;
+        editor::TPosition* tracked = MemoSource->CopyPosition(at);
+        editor::MakePositionSticky(tracked, o.Text);
+        literals_.push_back({tracked, o.Text});
+    }
+}
+
 void TFileObject::ClearLiteralReferences()
 {
+    opened_.clear();
     for (TLiteralReference& literal : literals_)
         MemoSource->FreePosition(literal.Position);
     literals_.clear();
@@ -672,6 +704,7 @@ void TFileObject::RecordLiteralReferences(std::string_view bytes, TEncodingCode 
         }
         KeepLiteralReference(line, f.offset - lineStart, decoded.substr(f.offset, f.length));
     }
+    KeepOpenedLiterals();
 }
 
 void TFileObject::RecordLiteralReferencesOfUtf8Lines(std::string_view body, const LineDecoder& decodeLine)
@@ -724,6 +757,7 @@ void TFileObject::RecordLiteralReferencesOfUtf8Lines(std::string_view body, cons
             ++next;
         KeepLiteralReference(f.line, f.offset, std::string_view(lines[next].text).substr(f.offset, f.length));
     }
+    KeepOpenedLiterals();
 }
 
 TLiteralMarks TFileObject::MarkLiteralReferences(AnsiString& text) const

@@ -238,6 +238,15 @@ private:
         AnsiString Text;                        // "&#20013;" as written
     };
     std::vector<TLiteralReference> literals_;
+    // The references the opened file held as text, where they stood: an Undo back to the
+    // start of the history puts back those that an edit took away meanwhile.
+    struct TOpenedLiteral {
+        int Line = 0, Column = 0;
+        AnsiString Text;
+    };
+    std::vector<TOpenedLiteral> opened_;
+    void KeepOpenedLiterals();
+    void RestoreOpenedLiterals();
     // Tracks the reference `text` at stored offset `stored` of `line` if the line holds it there.
     void KeepLiteralReference(int line, size_t stored, std::string_view text);
     void Changed();

@@ -96,7 +96,7 @@ protected:
 // The stamp is an edit of the tag's own text: the references the author wrote and the
 // breaks of every other line are saved as they were.
 TEST_F(PageStampSave, OnlyTheTagChanges) {
-    // (A page whose head holds a closed empty tag gets the closed form.)
+    // (The stamp's form as the hook writes it without a window.)
     const std::string stamp = Stamp(true, true);
     const std::string head = "<html><head><meta charset=\"utf-8\">";
     struct Case {

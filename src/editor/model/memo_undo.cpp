@@ -303,6 +303,7 @@ void TCustomMemoSource::Undo() {
         }
     }
     if (modified_ && !undoing_) ChangeModified(HasChangesSinceSave());
+    if (UndoneHook) UndoneHook(*this);
 }
 
 void TCustomMemoSource::Redo() {
