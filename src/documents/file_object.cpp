@@ -135,8 +135,12 @@ TFileObject::TFileObject() : MemoSource(std::make_unique<editor::TMemoSource>())
         return false;
     };
     MemoSource->UndoneHook = [this](editor::TCustomMemoSource& model) {
-        if (model.UndoList().Empty())
-            RestoreOpenedLiterals();
+        // Back at the start when no change is left to undo (caret records may be).
+        const editor::TUndoList& history = model.UndoList();
+        for (int i = 0; i < history.Count(); ++i)
+            if (history[i].IsTextChange())
+                return;
+        RestoreOpenedLiterals();
     };
     // The line-end kind chosen is saved with the text: a change that Undo takes back.
     MemoSource->RecordedPropertyHook = [this](editor::TCustomMemoSource&, int value) {
