@@ -65,6 +65,7 @@ protected:
         language::ResetTagDataFactory();
         foundation::ResetGlobalOptionsToDefaults();
     }
+public:
     static void CloseAll() {
         auto& list = documents::FileObjects();
         while (list.GetCount() > 0) list.RemoveDocument(list.GetCount() - 1);
@@ -74,7 +75,7 @@ protected:
         window->Action(id)->trigger();
         QApplication::processEvents();
     }
-    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(window->Editor(), key, modifiers);
         QApplication::processEvents();
     }
