@@ -142,7 +142,9 @@ bool SetReadEncoding(documents::TFileObjects& list, int tag) {
 bool SetLineEnds(documents::TFileObjects& list, int tag) {
     documents::TFileObject* doc = list.GetDocument(list.GetActiveIndex());
     if (!doc || tag < 0 || tag > 3) return false;
-    doc->EndOfLine = static_cast<uint8_t>(tag);
+    // A kind that changes what is saved is a change of the page, which Undo takes back.
+    if (list.LineEndsChangeSavedText(list.GetActiveIndex(), tag)) doc->MemoSource->ChangeRecordedProperty(doc->EndOfLine, tag);
+    else doc->EndOfLine = static_cast<uint8_t>(tag);
     return true;
 }
 

@@ -204,11 +204,14 @@ bool DuplicateSelection(TFileObject& doc) {
     const int64_t length = editor::GetSelLength(model);
     const AnsiString selected = editor::GetSelText(model);
     if (selected.empty()) return false;
+    // The copy's references are text where the original's are.
+    const editor::TRect r = model.GetSelectionRect();
+    const std::vector<size_t> literals = editor::LiteralReferencesIn(model, {r.Left, r.Top}, selected);
     TEditStep step(model);
     doc.StoreBookmarkLines();
     // The copy goes right after the selection, which stays on the original text.
     editor::SetSelStart(model, start + length);
-    model.InsertText(selected);
+    editor::InsertTextKeepingLiterals(model, selected, literals);
     doc.RestoreBookmarkLines();
     editor::SetSelStart(model, start);
     editor::SetSelLength(model, length);

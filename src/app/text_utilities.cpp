@@ -119,10 +119,15 @@ AnsiString LoadTextDecoded(const AnsiString& path) {
 void ConvertFileToCharset(const AnsiString& path, const AnsiString& charset) {
     try {
         const foundation::TEncodingCode code = foundation::GetFileEncoding(path);
-        AnsiString text = foundation::DecodeFromEncoding(foundation::ReadWholeFile(path), code,
-                                                         code != foundation::kEncUndetermined);
+        // The references the file holds as text are written back as they were.
+        documents::TLiteralMarks marks;
+        AnsiString text = documents::DecodeMarkingLiterals(foundation::ReadWholeFile(path), code,
+                                                           code != foundation::kEncUndetermined, marks);
         documents::SetDeclaredEncoding(text, charset);
-        foundation::WriteWholeFile(foundation::EncodeToEncoding(text, documents::CharsetToEncoding(charset)), path);
+        const foundation::TEncodingCode target = documents::CharsetToEncoding(charset);
+        std::string bytes = foundation::EncodeToEncoding(text, target);
+        marks.RestoreEncoded(bytes, target);
+        foundation::WriteWholeFile(bytes, path);
     } catch (const std::exception&) {
         // Silent by design: the caller converts many files and goes on.
     }

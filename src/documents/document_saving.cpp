@@ -204,6 +204,20 @@ AnsiString TFileObjects::SaveFormOfText(int index, const AnsiString& name, AnsiS
     return text;
 }
 
+bool TFileObjects::LineEndsChangeSavedText(int index, int endOfLine) const
+{
+    TFileObject* doc = GetDocument(index);
+    if (!doc || endOfLine == doc->EndOfLine)
+        return false;
+    const AnsiString text = GetText(index);
+    const AnsiString now = SaveFormOfText(index, doc->FileName, text);
+    const uint8_t kept = doc->EndOfLine;
+    doc->EndOfLine = static_cast<uint8_t>(endOfLine);
+    const AnsiString then = SaveFormOfText(index, doc->FileName, text);
+    doc->EndOfLine = kept;
+    return now != then;
+}
+
 ConversionSettings TFileObjects::SaveConversionSettings(int index, TEncodingCode code) const
 {
     const TFileObject& doc = *GetDocument(index);
@@ -311,9 +325,11 @@ bool TFileObjects::WriteDocument(int index, const AnsiString& name, bool isCopy,
                 }
             }
         }
-        // The references the author wrote stay as written.
+        // The references the author wrote stay as written. The stamps went into the buffer
+        // as edits of their own text, which leave the records of the rest in place; a copy's
+        // stamps did not, and its text is not the buffer's.
         TLiteralMarks marks;
-        if (!metaChanged && doc->LiteralReferenceCount() > 0)
+        if (!(metaChanged && isCopy) && doc->LiteralReferenceCount() > 0)
             marks = doc->MarkLiteralReferences(text);
         if (isCopy && BASE_Tag_PrevDel)
             RemoveBaseTags(text);

@@ -134,6 +134,18 @@ TFileObject::TFileObject() : MemoSource(std::make_unique<editor::TMemoSource>())
         }
         return false;
     };
+    MemoSource->UndoneHook = [this](editor::TCustomMemoSource& model) {
+        // Back at the start when no change is left to undo (caret records may be).
+        const editor::TUndoList& history = model.UndoList();
+        for (int i = 0; i < history.Count(); ++i)
+            if (history[i].IsTextChange())
+                return;
+        RestoreOpenedLiterals();
+    };
+    // The line-end kind chosen is saved with the text: a change that Undo takes back.
+    MemoSource->RecordedPropertyHook = [this](editor::TCustomMemoSource&, int value) {
+        EndOfLine = static_cast<uint8_t>(value);
+    };
     LiveSpell = foundation::LiveSpell;
     FileName = kUntitledName;
     LastUsed = NowAsDateTime();
@@ -455,8 +467,36 @@ void TFileObject::ShiftBookmarkLines(int line)
 
 // ---- literal references
 
+void TFileObject::KeepOpenedLiterals()
+{
+    opened_.clear();
+    opened_.reserve(literals_.size());
+    for (const TLiteralReference& literal : literals_)
+        opened_.push_back({literal.Position->Line, literal.Position->Column, literal.Text});
+}
+
+void TFileObject::RestoreOpenedLiterals()
+{
+    const editor::TCustomMemoSource& model = *MemoSource;
+    for (const TOpenedLiteral& o : opened_) {
+        if (o.Line >= model.GetLineCount() || MemoSource->IsLiteralReferenceAt(o.Line, o.Column))
+            continue;
+        const std::string& lineText = model.LineStore().RawRef(o.Line);
+        const int stored = model.DisplayToStoredColumn(lineText, o.Column);
+        if (stored < 0 || lineText.compare(static_cast<size_t>(stored), o.Text.size(), o.Text) != 0)
+            continue;
+        editor::TPosition at;
+        at.Line = o.Line;
+        at.Column = o.Column;
+        editor::TPosition* tracked = MemoSource->CopyPosition(at);
+        editor::MakePositionSticky(tracked, o.Text);
+        literals_.push_back({tracked, o.Text});
+    }
+}
+
 void TFileObject::ClearLiteralReferences()
 {
+    opened_.clear();
     for (TLiteralReference& literal : literals_)
         MemoSource->FreePosition(literal.Position);
     literals_.clear();
@@ -668,6 +708,7 @@ void TFileObject::RecordLiteralReferences(std::string_view bytes, TEncodingCode 
         }
         KeepLiteralReference(line, f.offset - lineStart, decoded.substr(f.offset, f.length));
     }
+    KeepOpenedLiterals();
 }
 
 void TFileObject::RecordLiteralReferencesOfUtf8Lines(std::string_view body, const LineDecoder& decodeLine)
@@ -720,6 +761,7 @@ void TFileObject::RecordLiteralReferencesOfUtf8Lines(std::string_view body, cons
             ++next;
         KeepLiteralReference(f.line, f.offset, std::string_view(lines[next].text).substr(f.offset, f.length));
     }
+    KeepOpenedLiterals();
 }
 
 TLiteralMarks TFileObject::MarkLiteralReferences(AnsiString& text) const
@@ -762,6 +804,41 @@ void TLiteralMarks::Restore(std::string& bytes, bool utf16)
             bytes[i] = '&';
         ++seen;
     }
+}
+
+void TLiteralMarks::RestoreEncoded(std::string& bytes, TEncodingCode code)
+{
+    if (marker == 0)
+        return;
+    const bool big = code == foundation::kEncUtf16BE;
+    const auto swap = [&] {
+        for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+            std::swap(bytes[i], bytes[i + 1]);
+    };
+    if (big)
+        swap();
+    Restore(bytes, big || code == foundation::kEncUtf16LE);
+    if (big)
+        swap();
+}
+
+AnsiString DecodeMarkingLiterals(std::string_view bytes, TEncodingCode code, bool withMark, TLiteralMarks& marks)
+{
+    marks = {};
+    AnsiString text = foundation::DecodeFromEncoding(bytes, code, withMark);
+    if (text.find("&#") == AnsiString::npos)
+        return text;
+    const std::optional<std::vector<size_t>> offsets = LiteralReferenceOffsets(bytes, code, text);
+    if (!offsets || offsets->empty())
+        return text;
+    for (char c = 1; c < 32 && marks.marker == 0; ++c)
+        if (c != '\t' && c != '\n' && c != '\r' && text.find(c) == AnsiString::npos)
+            marks.marker = c;
+    if (marks.marker == 0)
+        return text;
+    for (size_t at : *offsets)
+        text[at] = marks.marker;
+    return text;
 }
 
 AnsiString TFileObject::TextWithLiteralMarkers(char marker) const

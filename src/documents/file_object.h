@@ -82,7 +82,16 @@ struct TLiteralMarks {
     size_t seen = 0;            // markers passed in the bytes so far
     // Puts "&" back in encoded bytes, pieces in order (UTF-16: little-endian units).
     void Restore(std::string& bytes, bool utf16);
+    // The same over the whole bytes of a text encoded in `code` (either UTF-16 order).
+    void RestoreEncoded(std::string& bytes, foundation::TEncodingCode code);
 };
+
+// The text `bytes` decode to in `code` (as DecodeFromEncoding with `withMark` gives it),
+// the '&' of each reference the bytes held as text replaced by `marks`' marker (a character
+// the text does not hold; none when every one is taken), for a change of the text that
+// keeps them as written when the text is encoded again.
+foundation::AnsiString DecodeMarkingLiterals(std::string_view bytes, foundation::TEncodingCode code, bool withMark,
+                                             TLiteralMarks& marks);
 
 class TFileObject {
 public:
@@ -229,6 +238,15 @@ private:
         AnsiString Text;                        // "&#20013;" as written
     };
     std::vector<TLiteralReference> literals_;
+    // The references the opened file held as text, where they stood: an Undo back to the
+    // start of the history puts back those that an edit took away meanwhile.
+    struct TOpenedLiteral {
+        int Line = 0, Column = 0;
+        AnsiString Text;
+    };
+    std::vector<TOpenedLiteral> opened_;
+    void KeepOpenedLiterals();
+    void RestoreOpenedLiterals();
     // Tracks the reference `text` at stored offset `stored` of `line` if the line holds it there.
     void KeepLiteralReference(int line, size_t stored, std::string_view text);
     void Changed();

@@ -164,6 +164,10 @@ public:
     // Set while every modified document is saved: the file panels stay where they are.
     bool SavingAll = false;
 
+    // Whether saving with the line-end kind `endOfLine` (the document's EndOfLine values)
+    // would write other bytes than saving now.
+    bool LineEndsChangeSavedText(int index, int endOfLine) const;
+
 private:
     bool AddUntitledDocument(const std::function<void(TFileObject&)>& fill);
     struct Loaded;

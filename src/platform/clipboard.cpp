@@ -12,17 +12,30 @@ std::unique_ptr<Clipboard>& Slot() {
 
 void MemoryClipboard::SetText(const std::string& text) {
     text_ = text;
+    marks_ = {};
     hasText_ = true;
     own_ = true;
 }
 
+void MemoryClipboard::SetMarkedText(const std::string& text, const ClipboardMarks& marks) {
+    SetText(text);
+    marks_ = marks;
+}
+
+std::string MemoryClipboard::MarkedText(ClipboardMarks& marks) const {
+    marks = marks_;
+    return text_;
+}
+
 void MemoryClipboard::Clear() {
+    marks_ = {};
     text_.clear();
     hasText_ = false;
     own_ = false;
 }
 
 void MemoryClipboard::SetForeignText(const std::string& text) {
+    marks_ = {};
     text_ = text;
     hasText_ = true;
     own_ = false;

@@ -4,8 +4,17 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
+
+// What the text alone does not say: the references that are text rather than stand-ins of
+// their characters (the offsets of their '&', ascending), and the kind of each line break
+// of the text in order (the model's break kinds; empty: the usual kind throughout).
+struct ClipboardMarks {
+    std::vector<size_t> literals;
+    std::string breakKinds;
+};
 
 class Clipboard {
 public:
@@ -17,6 +26,15 @@ public:
     virtual void Clear() = 0;
     // True when the text on the clipboard was put there by this program.
     virtual bool IsOwnText() const = 0;
+    // The same with the marks of the text. A clipboard that cannot keep them gives none.
+    virtual void SetMarkedText(const std::string& text, const ClipboardMarks& marks) {
+        (void)marks;
+        SetText(text);
+    }
+    virtual std::string MarkedText(ClipboardMarks& marks) const {
+        marks = {};
+        return Text();
+    }
 };
 
 // Keeps the text in memory; SetForeignText stands for a text copied in another program.
@@ -27,10 +45,13 @@ public:
     bool HasText() const override { return hasText_; }
     void Clear() override;
     bool IsOwnText() const override { return own_; }
+    void SetMarkedText(const std::string& text, const ClipboardMarks& marks) override;
+    std::string MarkedText(ClipboardMarks& marks) const override;
     void SetForeignText(const std::string& text);
 
 private:
     std::string text_;
+    ClipboardMarks marks_;
     bool hasText_ = false;
     bool own_ = false;
 };

@@ -73,6 +73,42 @@ TEST_F(DocumentCommands, LineEndsTakeEffectOnTheNextSaveWithExactBytes) {
     EXPECT_FALSE(app::SetLineEnds(docs, 4));
 }
 
+// A chosen kind that changes the saved bytes is a change of the unchanged page: it is
+// saved at once, and Undo takes it back; a kind the file already has changes nothing.
+TEST_F(DocumentCommands, ChosenLineEndsAreAChangeThatUndoTakesBack) {
+    struct Case {
+        int tag;
+        std::string opened;
+        bool changes;
+        std::string saved;
+    };
+    const std::vector<Case> cases = {
+        {3, "a\r\nb\r\nc", true, "a\nb\nc"},
+        {2, "a\nb\r\nc\n", true, "a\rb\rc\r"},
+        {1, "a\nb\r\nc", true, "a\r\nb\r\nc"},
+        {3, "a\nb\nc\n", false, "a\nb\nc\n"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(n);
+        const fs::path file = Open("u" + std::to_string(n++) + ".txt", c.opened);
+        const int index = docs.GetActiveIndex();
+        ASSERT_TRUE(app::SetLineEnds(docs, c.tag));
+        EXPECT_EQ(docs.IsModified(index), c.changes);
+        ASSERT_TRUE(docs.SaveDocument(index));
+        EXPECT_EQ(ReadFileBytes(file), c.saved);
+        if (!c.changes) continue;
+        docs.GetDocument(index)->MemoSource->Undo();
+        EXPECT_TRUE(docs.IsModified(index));
+        EXPECT_EQ(docs.GetDocument(index)->EndOfLine, 0);
+        ASSERT_TRUE(docs.SaveDocument(index));
+        EXPECT_EQ(ReadFileBytes(file), c.opened);
+        docs.GetDocument(index)->MemoSource->Redo();
+        ASSERT_TRUE(docs.SaveDocument(index));
+        EXPECT_EQ(ReadFileBytes(file), c.saved);
+    }
+}
+
 TEST_F(DocumentCommands, WritingInAnEncodingSavesTheExactBytesAtOnce) {
     struct Case {
         int tag;

@@ -2,6 +2,8 @@
 
 #include "app/page_stamps.h"
 #include "common/isolated_env.h"
+#include "documents/file_objects.h"
+#include "foundation/global_options.h"
 #include "foundation/dates.h"
 
 namespace {
@@ -68,6 +70,56 @@ TEST(PageStamps, CreationDateTakesTheUtcTimeOfTheSave) {
     EXPECT_EQ(text, "<META HTTP-EQUIV=\"Creation-date\" CONTENT=\"" + iso + "\" />");
     text = "<meta name=\"date\" content=\"x\">";
     EXPECT_FALSE(UpdateCreationDateMeta(text, TStampForm{}, when));
+}
+
+} // namespace
+
+namespace {
+
+class PageStampSave : public vorlan::test::IsolatedTest {
+protected:
+    void SetUp() override {
+        foundation::ResetGlobalOptionsToDefaults();
+        foundation::Update_Date = false;
+        documents::FileObjectsHooks hooks = documents::ListHooks();
+        hooks.updateMetaData = app::PageStampHook();
+        documents::SetFileObjectsHooks(hooks);
+    }
+    void TearDown() override {
+        documents::FileObjectsHooks hooks = documents::ListHooks();
+        hooks.updateMetaData = nullptr;
+        documents::SetFileObjectsHooks(hooks);
+        foundation::ResetGlobalOptionsToDefaults();
+    }
+};
+
+// The stamp is an edit of the tag's own text: the references the author wrote and the
+// breaks of every other line are saved as they were.
+TEST_F(PageStampSave, OnlyTheTagChanges) {
+    // (The stamp's form as the hook writes it without a window.)
+    const std::string stamp = Stamp(true, true);
+    const std::string head = "<html><head><meta charset=\"utf-8\">";
+    struct Case {
+        const char* name;
+        std::string page, saved;
+    } cases[] = {
+        {"literal references",
+         head + "<meta name=\"generator\" content=\"X\"></head>\n<p>&#8593; pi&#241;a \xE4\xB8\xAD</p>\n",
+         head + stamp + "</head>\n<p>&#8593; pi&#241;a \xE4\xB8\xAD</p>\n"},
+        {"two tags and mixed breaks",
+         head + "\r\n<meta name=\"generator\" content=\"A\">\r\n<title>t</title>\n<meta name=\"generator\" "
+                "content=\"B\">\r</head>\ra\nb\r\nc",
+         head + "\r\n" + stamp + "\r\n<title>t</title>\n</head>\ra\nb\r\nc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = env.Root() / "stamped.html";
+        vorlan::test::WriteFileBytes(file, c.page);
+        documents::TFileObjects list;
+        ASSERT_TRUE(list.OpenDocument(file.string(), true));
+        ASSERT_TRUE(list.SaveDocument(0));
+        EXPECT_EQ(vorlan::test::ReadFileBytes(file), c.saved);
+    }
 }
 
 } // namespace

@@ -156,4 +156,26 @@ TEST_F(TextFiles, ConvertFileToCharsetRewritesDeclarationAndBytes) {
     EXPECT_FALSE(fs::exists(env.Root() / "nope.html"));
 }
 
+// The references a file holds as text stay as written, whatever the target, the file's own
+// encoding included; characters become the target's bytes where it has them.
+TEST_F(TextFiles, ConvertFileToCharsetKeepsReferencesWrittenAsText) {
+    const std::string body = "<body>\xE4\xB8\xAD &#20013; \xC5\x82 &#x4E2D;</body>";
+    struct Case {
+        const char* charset;
+        std::string bytes, converted;
+    } cases[] = {
+        {"utf-8", "<meta charset=\"utf-8\">" + body, "<meta charset=\"utf-8\">" + body},
+        {"utf-8", "<meta charset=\"iso-8859-2\"><body>&#20013; \xB3</body>",
+         "<meta charset=\"utf-8\"><body>&#20013; \xC5\x82</body>"},
+        {"iso-8859-2", "<meta charset=\"utf-8\">" + body,
+         "<meta charset=\"iso-8859-2\"><body>&#20013; &#20013; \xB3 &#x4E2D;</body>"},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = env.Root() / "lit.html";
+        vorlan::test::WriteFileBytes(file, c.bytes);
+        app::ConvertFileToCharset(file.string(), c.charset);
+        EXPECT_EQ(vorlan::test::ReadFileBytes(file), c.converted) << c.charset;
+    }
+}
+
 } // namespace

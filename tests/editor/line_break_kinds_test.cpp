@@ -270,7 +270,13 @@ TEST(LineBreakKinds, WholeTextReplaceKeepsUnchangedLinesAndTheLastLine) {
         const char* replacement;  // lines joined by CR LF, as the tools give them back
         const char* saved;
     } cases[] = {
-        {"a\nb\r\nc\nd", "a\r\nB\r\nc\r\nd", "a\nB\nc\nd"},
+        {"a\nb\r\nc\nd", "a\r\nB\r\nc\r\nd", "a\nB\r\nc\nd"},
+        // A changed line keeps its own break, whatever the usual kind.
+        {"<p>x</p>\r\n<p>y</p>\n", "<P>x</P>\r\n<P>y</P>\r\n", "<P>x</P>\r\n<P>y</P>\n"},
+        {"a\n<p>x</p>\r\nb\nc\n", "a\r\n<P>x</P>\r\nb\r\nc\r\n", "a\n<P>x</P>\r\nb\nc\n"},
+        {"a\rb\r\nc\rd", "A\r\nB\r\nC\r\nD", "A\rB\r\nC\rD"},
+        // Lines split and joined: the breaks they had stay, the new ones are usual.
+        {"a;b\rc\nd\n", "a;\r\nb\r\nc d\r\n", "a;\rb\nc d\n"},
         {"a\nb\r\nc\nd", "a\r\nb\r\nc\r\nd\r\n", "a\nb\r\nc\nd"},
         {"a\nb\r\nc\nd\n", "a\r\nb\r\nc\r\nd", "a\nb\r\nc\nd\n"},
         {"a\nb\r\nc\r\nd\n", "a\r\nc\r\nd\r\n", "a\nc\r\nd\n"},

@@ -1,4 +1,5 @@
 // Tests of the ANSI <-> UTF-16 / QString conversion, its references, and file names.
+#include "platform/ansi_literals.h"
 #include "platform/ansi_text.h"
 
 #include <cstdlib>
@@ -286,3 +287,27 @@ TEST(AnsiText, FuzzedInputNeverCrashesAndRoundTripsHold)
 }
 
 } // namespace
+
+// Text carried to the clipboard and back keeps which references are written out: those
+// go out as their characters' references, the rest as the characters.
+TEST(AnsiText, LiteralReferencesCrossTheClipboardAsText) {
+    struct Case {
+        std::string ansi;
+        std::vector<size_t> literals;
+        QString screen;
+    } cases[] = {
+        {"a &#20013; &#20013;", {2}, QString::fromUtf8("a &#20013; \xE4\xB8\xAD")},
+        {"&#x4E2D;&#20013;", {0, 8}, QStringLiteral("&#x4E2D;&#20013;")},
+        {"&#20013;x", {}, QString::fromUtf8("\xE4\xB8\xADx")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::AnsiToQStringKeepingLiterals(c.ansi, c.literals), c.screen) << c.ansi;
+        std::vector<size_t> back;
+        EXPECT_EQ(platform::QStringToAnsiKeepingLiterals(c.screen, back), c.ansi) << c.ansi;
+        EXPECT_EQ(back, c.literals) << c.ansi;
+    }
+    // A reference to a character of the code page is plain text either way.
+    std::vector<size_t> none;
+    EXPECT_EQ(platform::QStringToAnsiKeepingLiterals(QStringLiteral("&#65;"), none), "&#65;");
+    EXPECT_TRUE(none.empty());
+}

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "editor/model/whole_text.h"
+
 namespace editor {
 
 namespace {
@@ -126,6 +128,12 @@ std::string GetSelText(TCustomMemoSource& model) {
 
 void ReplaceSelText(TCustomMemoSource& model, const std::string& text) {
     TMemoTransaction t(model, ckPaste);
+    if (model.SelectionType() == stStreamSel) {
+        // Only the characters that differ change: what the rest carries stays.
+        const TRect r = model.GetSelectionRect();
+        ReplaceTextRange(model, {r.Left, r.Top}, {r.Right, r.Bottom}, text);
+        return;
+    }
     model.DeleteSelection();
     model.InsertText(text);
 }

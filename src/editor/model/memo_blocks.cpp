@@ -12,6 +12,7 @@
 #include <QUuid>
 
 #include "editor/model/memo_source.h"
+#include "editor/model/whole_text.h"
 #include "platform/clipboard.h"
 #include "platform/code_pages.h"
 
@@ -418,7 +419,19 @@ void TCustomMemoSource::CopyToClipboard() {
         text += lines[i];
     }
     try {
-        platform::CurrentClipboard().SetText(text);
+        // References that are text go out as text, to come back as text; the breaks go
+        // with their kinds.
+        const TRect r = GetSelectionRect();
+        platform::ClipboardMarks marks;
+        if (selKind_ == stStreamSel) {
+            marks.literals = LiteralReferencesIn(*this, {r.Left, r.Top}, text);
+            for (size_t i = 0; i + 1 < lines.size(); ++i) {
+                const int line = r.Top + static_cast<int>(i);
+                marks.breakKinds += static_cast<char>(line < GetLineCount() ? Item(line).BreakKind : uint8_t{lbUsual});
+            }
+            if (marks.breakKinds.find_first_not_of(static_cast<char>(lbUsual)) == std::string::npos) marks.breakKinds.clear();
+        }
+        platform::CurrentClipboard().SetMarkedText(text, marks);
     } catch (...) {
     }
     clipboardBlock = selKind_ == stBlockSel;
@@ -442,10 +455,27 @@ void TCustomMemoSource::PasteFromClipboard() {
     TMemoTransaction t(*this, ckPaste);
     DeleteSelectionIfOverwrite();
     if (!platform::CurrentClipboard().IsOwnText()) clipboardBlock = false;
-    TStrings lines;
-    ReadClipboardLines(lines);
+    platform::ClipboardMarks marks;
+    const std::string text = platform::CurrentClipboard().MarkedText(marks);
+    const std::vector<size_t>& literals = marks.literals;
+    TStrings lines = SplitLines(text);
+    const size_t before = lines.size();
     DoPasteFromClipboard(lines);
+    // Where the text goes in (blanks up to a caret past the line end go in first).
+    const int line = caret_.Line;
+    const size_t column = static_cast<size_t>(std::max(
+        DisplayToStoredColumn(line < GetLineCount() ? std::string_view(store_.RawRef(line)) : std::string_view(), caret_.Column),
+        0));
+    // A handler that rewrote the lines took the references' places with it.
+    const bool keepLiterals = !literals.empty() && !clipboardBlock && lines.size() == before && lines == SplitLines(text);
+    const bool keepBreaks = !marks.breakKinds.empty() && !clipboardBlock && lines.size() == marks.breakKinds.size() + 1 &&
+                            lines == SplitLines(text);
     InsertStrings(lines, clipboardBlock);
+    if (keepLiterals) KeepInsertedLiterals(*this, line, column, text, literals);
+    // The breaks put in are of the kinds they were copied with (undone with the paste).
+    if (keepBreaks)
+        for (size_t i = 0; i < marks.breakKinds.size() && line + static_cast<int>(i) < GetLineCount() - 1; ++i)
+            Item(line + static_cast<int>(i)).BreakKind = static_cast<uint8_t>(marks.breakKinds[i]);
     if (!HasOption(soPersistentBlocks)) selKind_ = stNotSelected;
 }
 

@@ -191,6 +191,14 @@ public:
     std::function<bool(const TCustomMemoSource&, int line, int column)> LiteralReferenceHook;
     // Told when typing completed such a reference (its '&' at line, column).
     std::function<void(TCustomMemoSource&, int line, int column)> ReferenceTypedHook;
+    // Called after each Undo step, for what the document keeps beside the text.
+    std::function<void(TCustomMemoSource&)> UndoneHook;
+    // Sets the property of the document that ChangeRecordedProperty changes.
+    std::function<void(TCustomMemoSource&, int value)> RecordedPropertyHook;
+    // A property the save writes with the text (the line-end kind chosen) changed from
+    // `from` to `to` as a change of the text: it marks the text modified and Undo takes it
+    // back through RecordedPropertyHook.
+    void ChangeRecordedProperty(int from, int to);
     bool IsLiteralReferenceAt(int line, int column) const {
         return LiteralReferenceHook && LiteralReferenceHook(*this, line, column);
     }

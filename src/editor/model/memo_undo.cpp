@@ -212,6 +212,7 @@ void TCustomMemoSource::ReplayRecord(const TUndoRecord& p) {
         break;
     }
     case utAttributes: ReplaceAttributes(p.A, p.B, p.S2); break;
+    case utProperty: ChangeRecordedProperty(p.B, p.A); break;
     case utPositionMark: break;
     case utLinesInserted: DeleteWholeLines(p.Y, p.A); break;
     case utLinesDeleted: InsertWholeLines(p.Y, DeletedLineItems(p)); break;
@@ -312,6 +313,7 @@ void TCustomMemoSource::Undo() {
         }
     }
     if (modified_ && !undoing_) ChangeModified(HasChangesSinceSave());
+    if (UndoneHook) UndoneHook(*this);
 }
 
 void TCustomMemoSource::Redo() {
@@ -333,6 +335,19 @@ void TCustomMemoSource::Redo() {
 } // namespace editor
 
 namespace editor {
+
+void TCustomMemoSource::ChangeRecordedProperty(int from, int to) {
+    if (from == to) return;
+    TMemoTransaction t(*this, ckRecordedProperty);
+    if (allowUndo_) {
+        if (TUndoRecord* r = AddUndoRecord(utProperty)) {
+            r->A = from;
+            r->B = to;
+        }
+    }
+    if (RecordedPropertyHook) RecordedPropertyHook(*this, to);
+    SetModifiedState(true, false);
+}
 
 void TCustomMemoSource::ReplaceAttributes(int line, int position, const std::string& bytes) {
     if (line < 0 || line >= GetLineCount() || position < 0 || bytes.empty()) return;

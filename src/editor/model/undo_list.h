@@ -20,9 +20,10 @@ namespace editor {
 // 9 whole lines taken out at line Y (A count; S1 their texts one after another, S2 per
 //   line its text length, attribute length and break kind, then the attributes):
 //   InsertWholeLines(Y, ...)
+// 10 document property saved with the text changed (A before, B after): set back to A
 enum TUndoType : uint8_t {
     utCaret = 0, utInsert = 1, utBreak = 2, utJoin = 3, utDelete = 4, utAttributes = 5,
-    utPositionMark = 6, utInsertOnlyChanges = 7, utLinesInserted = 8, utLinesDeleted = 9
+    utPositionMark = 6, utInsertOnlyChanges = 7, utLinesInserted = 8, utLinesDeleted = 9, utProperty = 10
 };
 
 // The small fields come first and together: one record per keystroke adds up.

@@ -1,5 +1,5 @@
 // ReplaceWholeText: the lines of a new whole text matched to the model's, the differing runs
-// replaced from the bottom up.
+// narrowed to the characters that differ and edited from the bottom up.
 #include "editor/model/whole_text.h"
 
 #include <algorithm>
@@ -14,6 +14,15 @@ namespace {
 
 // How far ahead (old and new lines together) a changed run looks for the next equal pair.
 constexpr int kLookAhead = 16;
+// How far (old and new characters together) a changed place looks for the texts to meet
+// again, how many equal characters make that meeting sure, and how far a long insertion
+// or deletion is looked for.
+constexpr size_t kNear = 64;
+constexpr size_t kSure = 8;
+constexpr size_t kFar = 1 << 16;
+// Unchanged runs shorter than this between two changes are changed with them, unless they
+// hold a line break or a reference (whose records stay only while they are not touched).
+constexpr size_t kMergeGap = 4;
 
 struct TChangedRun {
     int oldStart, oldCount, newStart, newCount;
@@ -71,13 +80,163 @@ std::vector<TChangedRun> ChangedRuns(const TDCStringListEx& store, const std::ve
     return runs;
 }
 
-std::string Joined(const std::vector<std::string>& lines, int from, int count) {
+std::string Joined(const std::vector<std::string>& lines, int from, int count, const char* separator = "\r\n") {
     std::string out;
     for (int k = from; k < from + count; ++k) {
-        if (k > from) out += "\r\n";
+        if (k > from) out += separator;
         out += lines[static_cast<size_t>(k)];
     }
     return out;
+}
+
+// Where the texts meet again after a difference at a[i], b[j]: x characters of a and y
+// of b changed.
+struct TMeeting {
+    size_t x = 0, y = 0;
+    bool found = false;
+};
+
+TMeeting NextMeeting(std::string_view a, std::string_view b, size_t i, size_t j) {
+    const size_t n = a.size(), m = b.size();
+    const auto equalRun = [&](size_t p, size_t q) {
+        size_t k = 0;
+        while (k < kSure && p + k < n && q + k < m && a[p + k] == b[q + k]) ++k;
+        return k;
+    };
+    // Sure: enough equal characters, or equal characters up to both ends.
+    const auto sure = [&](size_t p, size_t q, size_t k) { return k == kSure || (k > 0 && p + k == n && q + k == m); };
+    // One character for another (a letter's case, a letter for its plain form).
+    if (i + 1 <= n && j + 1 <= m && sure(i + 1, j + 1, equalRun(i + 1, j + 1))) return {1, 1, true};
+    // A long run put in or taken away: the next characters found further on (near the
+    // end, what is left of the other text).
+    size_t inA = std::string_view::npos, inB = std::string_view::npos;
+    bool looked = false;
+    const auto anchored = [&](size_t limitA, size_t limitB, TMeeting& out) {
+        if (!looked) {
+            looked = true;
+            const size_t anchorA = std::min(kSure * 2, m - j), anchorB = std::min(kSure * 2, n - i);
+            if (anchorA >= 4) inA = a.substr(i, kFar).find(b.substr(j, anchorA));
+            if (anchorB >= 4) inB = b.substr(j, kFar).find(a.substr(i, anchorB));
+        }
+        const bool a1 = inA != std::string_view::npos && inA <= limitA;
+        const bool b1 = inB != std::string_view::npos && inB <= limitB;
+        if (a1 && (!b1 || inA <= inB)) out = {inA, 0, true};
+        else if (b1) out = {0, inB, true};
+        return a1 || b1;
+    };
+    // First within the lines at hand (their breaks then stay), then across them.
+    const size_t restA = a.find('\n', i), restB = b.find('\n', j);
+    const size_t lineA = restA == std::string_view::npos ? n - i : restA - i;
+    const size_t lineB = restB == std::string_view::npos ? m - j : restB - j;
+    TMeeting weak;
+    size_t weakRun = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool within = pass == 0;
+        for (size_t d = 1; d <= kNear; ++d) {
+            for (size_t x = 0; x <= d; ++x) {
+                const size_t y = d - x;
+                if (i + x > n || j + y > m) continue;
+                if (within ? x > lineA || y > lineB : x <= lineA && y <= lineB) continue;
+                // Only a full run ends the search: a short one reaching the ends may be a
+                // worse meeting than a longer one nearer.
+                const size_t k = equalRun(i + x, j + y);
+                if (k == kSure) return {x, y, true};
+                if (k > weakRun) {
+                    weak = {x, y, true};
+                    weakRun = k;
+                }
+            }
+            // A meeting near with a run longer than the way to it is good enough.
+            if (weakRun >= d + 2) return weak;
+        }
+        if (within) {
+            // Any meeting within the lines beats one across them.
+            TMeeting far;
+            if (weakRun >= 2) return weak;
+            if (anchored(lineA, lineB, far)) return far;
+            if (weak.found) return weak;
+        }
+    }
+    TMeeting far;
+    if (anchored(kFar, kFar, far)) return far;
+    return weak;
+}
+
+// Reference or line break in a[from, to).
+bool HoldsMark(std::string_view a, size_t from, size_t to) {
+    for (size_t k = from; k < to; ++k)
+        if (a[k] == '\n' || a[k] == '&') return true;
+    return false;
+}
+
+} // namespace
+
+std::vector<TTextEdit> CharacterEdits(std::string_view a, std::string_view b) {
+    std::vector<TTextEdit> edits;
+    const size_t n = a.size(), m = b.size();
+    size_t i = 0, j = 0;
+    const auto add = [&](TTextEdit e) {
+        if (!edits.empty()) {
+            TTextEdit& last = edits.back();
+            if (e.OldFrom - last.OldTo < kMergeGap && !HoldsMark(a, last.OldTo, e.OldFrom)) {
+                last.OldTo = e.OldTo;
+                last.NewTo = e.NewTo;
+                return;
+            }
+        }
+        edits.push_back(e);
+    };
+    while (true) {
+        while (i < n && j < m && a[i] == b[j]) {
+            ++i;
+            ++j;
+        }
+        if (i == n && j == m) break;
+        if (i == n || j == m) {
+            add({i, n, j, m});
+            break;
+        }
+        TMeeting meet = NextMeeting(a, b, i, j);
+        if (!meet.found) {
+            // Nothing alike near: the rest of both lines changed.
+            const size_t x = a.find('\n', i), y = b.find('\n', j);
+            meet.x = (x == std::string_view::npos ? n : x) - i;
+            meet.y = (y == std::string_view::npos ? m : y) - j;
+        }
+        add({i, i + meet.x, j, j + meet.y});
+        i += meet.x;
+        j += meet.y;
+    }
+    return edits;
+}
+
+namespace {
+
+// The edits of `run` (the old text of lines `firstLine`... joined by LF) applied to the
+// model from the last up: each changed run of characters deleted and its new text put in.
+void ApplyEdits(TCustomMemoSource& model, int firstLine, size_t firstColumn, std::string_view before,
+                std::string_view after, const std::vector<TTextEdit>& edits) {
+    // Offsets of `before` to (line, stored column).
+    std::vector<size_t> starts{0};
+    for (size_t k = 0; k < before.size(); ++k)
+        if (before[k] == '\n') starts.push_back(k + 1);
+    const auto point = [&](size_t offset) {
+        const size_t index = static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), offset) - starts.begin()) - 1;
+        const int line = firstLine + static_cast<int>(index);
+        const size_t stored = offset - starts[index] + (index == 0 ? firstColumn : 0);
+        return TPoint{model.StoredToDisplayColumn(model.LineStore().RawRef(line), static_cast<int>(stored)), line};
+    };
+    for (auto e = edits.rbegin(); e != edits.rend(); ++e) {
+        const TPoint from = point(e->OldFrom);
+        if (e->OldTo > e->OldFrom) {
+            const TPoint to = point(e->OldTo);
+            model.SetSelection(stStreamSel, from.X, from.Y, to.X, to.Y);
+            model.DeleteSelection();
+        }
+        model.ClearSelection();
+        model.SetCaretPos(from.X, from.Y);
+        if (e->NewTo > e->NewFrom) model.InsertText(std::string(after.substr(e->NewFrom, e->NewTo - e->NewFrom)));
+    }
 }
 
 } // namespace
@@ -101,6 +260,19 @@ void ReplaceWholeText(TCustomMemoSource& model, std::string_view text) {
     // From the bottom up, so that the runs above keep their line numbers.
     for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
         const int end = run->oldStart + run->oldCount;
+        if (run->oldCount > 0 && run->newCount > 0) {
+            // Lines for lines: only the characters that differ change, so that the breaks
+            // between and after them and the untouched text keep what they carry.
+            std::string before;
+            for (int k = run->oldStart; k < end; ++k) {
+                if (k > run->oldStart) before += '\n';
+                before += store.RawRef(k);
+            }
+            const std::string after = Joined(lines, run->newStart, run->newCount, "\n");
+            ApplyEdits(model, run->oldStart, 0, before, after, CharacterEdits(before, after));
+            model.ClearSelection();
+            continue;
+        }
         const std::string joined = Joined(lines, run->newStart, run->newCount);
         if (end < n) {
             // The line after the run stays, with its break.
@@ -112,19 +284,11 @@ void ReplaceWholeText(TCustomMemoSource& model, std::string_view text) {
             model.SetCaretPos(0, run->oldStart);
             if (run->newCount > 0) model.InsertText(joined + "\r\n");
         } else if (run->newCount > 0) {
-            if (run->oldCount > 0) {
-                model.SetSelection(stStreamSel, 0, run->oldStart, lineEnd(n - 1), n - 1);
-                model.DeleteSelection();
-                model.ClearSelection();
-                model.SetCaretPos(0, run->oldStart);
-                model.InsertText(joined);
-            } else {
-                // Lines after the last: its break is a new one.
-                model.ClearSelection();
-                if (n > 0) model.SetCaretPos(lineEnd(n - 1), n - 1);
-                else model.SetCaretPos(0, 0);
-                model.InsertText(n > 0 ? "\r\n" + joined : joined);
-            }
+            // Lines after the last: its break is a new one.
+            model.ClearSelection();
+            if (n > 0) model.SetCaretPos(lineEnd(n - 1), n - 1);
+            else model.SetCaretPos(0, 0);
+            model.InsertText(n > 0 ? "\r\n" + joined : joined);
         } else {
             // The last lines go, and the break before them.
             const int from = std::max(run->oldStart - 1, 0);
@@ -133,6 +297,115 @@ void ReplaceWholeText(TCustomMemoSource& model, std::string_view text) {
         }
         model.ClearSelection();
     }
+}
+
+std::vector<size_t> LiteralReferencesIn(const TCustomMemoSource& model, TPoint from, std::string_view text) {
+    std::vector<size_t> literals;
+    if (!model.LiteralReferenceHook || text.find("&#") == std::string_view::npos) return literals;
+    const TDCStringListEx& store = model.LineStore();
+    int line = from.Y;
+    if (line < 0 || line >= store.Count()) return literals;
+    size_t lineStart = 0;  // offset in `text` of the line's stored column `column`
+    size_t column = static_cast<size_t>(std::max(model.DisplayToStoredColumn(store.RawRef(line), from.X), 0));
+    for (size_t k = 0; k < text.size(); ++k) {
+        const char c = text[k];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && k + 1 < text.size() && text[k + 1] == '\n') ++k;
+            if (++line >= store.Count()) break;
+            lineStart = k + 1;
+            column = 0;
+            continue;
+        }
+        if (c != '&' || CharacterReferenceAt(text, k) <= 0) continue;
+        const std::string& stored = store.RawRef(line);
+        const int display = model.StoredToDisplayColumn(stored, static_cast<int>(column + k - lineStart));
+        if (model.IsLiteralReferenceAt(line, display)) literals.push_back(k);
+    }
+    return literals;
+}
+
+void KeepInsertedLiterals(TCustomMemoSource& model, int line, size_t column, std::string_view text,
+                          const std::vector<size_t>& literals) {
+    if (!model.ReferenceTypedHook || literals.empty()) return;
+    size_t next = 0, lineStart = 0;
+    for (size_t k = 0; k <= text.size() && next < literals.size(); ++k) {
+        if (k == literals[next]) {
+            // The line as stored: tabs may have become blanks on the way in.
+            const size_t at = column + model.StoreForm(text.substr(lineStart, k - lineStart)).size();
+            if (line < model.GetLineCount()) {
+                const int display = model.StoredToDisplayColumn(model.LineStore().RawRef(line), static_cast<int>(at));
+                model.ReferenceTypedHook(model, line, display);
+            }
+            ++next;
+        }
+        if (k < text.size() && (text[k] == '\r' || text[k] == '\n')) {
+            if (text[k] == '\r' && k + 1 < text.size() && text[k + 1] == '\n') ++k;
+            ++line;
+            lineStart = k + 1;
+            column = 0;
+        }
+    }
+}
+
+void InsertTextKeepingLiterals(TCustomMemoSource& model, const std::string& text, const std::vector<size_t>& literals) {
+    const int line = model.GetCaretLine();
+    const std::string_view stored =
+        line < model.GetLineCount() ? std::string_view(model.LineStore().RawRef(line)) : std::string_view();
+    const size_t column = static_cast<size_t>(std::max(model.DisplayToStoredColumn(stored, model.GetCaretColumn()), 0));
+    model.InsertText(text);
+    KeepInsertedLiterals(model, line, column, text, literals);
+}
+
+void ReplaceTextRange(TCustomMemoSource& model, TPoint from, TPoint to, std::string_view text) {
+    const TDCStringListEx& store = model.LineStore();
+    const int n = store.Count();
+    TEditStep step(model);
+    if (n == 0 || from.Y >= n) {
+        model.ClearSelection();
+        model.SetCaretPos(from.X, from.Y);
+        model.InsertText(std::string(text));
+        return;
+    }
+    if (to.Y >= n) to = {model.GetLineDisplayLength(n - 1), n - 1};
+    const auto stored = [&](TPoint p) {
+        const std::string& line = store.RawRef(p.Y);
+        return static_cast<size_t>(std::clamp(model.DisplayToStoredColumn(line, p.X), 0, static_cast<int>(line.size())));
+    };
+    const size_t fromColumn = stored(from), toColumn = stored(to);
+    std::string before;
+    for (int k = from.Y; k <= to.Y; ++k) {
+        const std::string& line = store.RawRef(k);
+        const size_t a = k == from.Y ? fromColumn : 0, b = k == to.Y ? toColumn : line.size();
+        if (k > from.Y) before += '\n';
+        if (b > a) before.append(line, a, b - a);
+    }
+    // The new text split as InsertText splits it, each line in the form the model stores.
+    std::string after;
+    size_t start = 0;
+    for (size_t k = 0; k <= text.size(); ++k) {
+        if (k < text.size() && text[k] != '\r' && text[k] != '\n') continue;
+        after += model.StoreForm(text.substr(start, k - start));
+        if (k == text.size()) break;
+        after += '\n';
+        if (text[k] == '\r' && k + 1 < text.size() && text[k + 1] == '\n') ++k;
+        start = k + 1;
+    }
+    // Padding beyond a line end counts as text the old way put in: keep the old way there.
+    if (from.X > model.GetLineDisplayLength(from.Y) || (to.Y < n && to.X > model.GetLineDisplayLength(to.Y))) {
+        model.SetSelection(stStreamSel, from.X, from.Y, to.X, to.Y);
+        model.DeleteSelection();
+        model.ClearSelection();
+        model.SetCaretPos(from.X, from.Y);
+        model.InsertText(std::string(text));
+        return;
+    }
+    ApplyEdits(model, from.Y, fromColumn, before, after, CharacterEdits(before, after));
+    // The caret after the new text.
+    const size_t lastBreak = after.rfind('\n');
+    const int line = from.Y + static_cast<int>(std::count(after.begin(), after.end(), '\n'));
+    const size_t column = lastBreak == std::string::npos ? fromColumn + after.size() : after.size() - lastBreak - 1;
+    model.ClearSelection();
+    model.SetCaretPos(model.StoredToDisplayColumn(store.RawRef(line), static_cast<int>(column)), line);
 }
 
 } // namespace editor

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include "platform/ansi_literals.h"
 #include "platform/ansi_text.h"
 
 namespace editor {
@@ -28,6 +29,26 @@ void TQtClipboard::SetText(const std::string& text) {
     cb->setText(q);
     lastSet_ = Text();
     hasLast_ = true;
+    lastBreakKinds_.clear();
+}
+
+void TQtClipboard::SetMarkedText(const std::string& text, const platform::ClipboardMarks& marks) {
+    QClipboard* cb = SystemClipboard();
+    if (!cb) return;
+    QString q = platform::AnsiToQStringKeepingLiterals(text, marks.literals);
+    q.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    cb->setText(q);
+    lastSet_ = Text();
+    hasLast_ = true;
+    lastBreakKinds_ = marks.breakKinds;
+}
+
+std::string TQtClipboard::MarkedText(platform::ClipboardMarks& marks) const {
+    marks = {};
+    QClipboard* cb = SystemClipboard();
+    if (!cb) return {};
+    if (IsOwnText()) marks.breakKinds = lastBreakKinds_;
+    return platform::QStringToAnsiKeepingLiterals(cb->text(), marks.literals);
 }
 
 bool TQtClipboard::HasText() const {
@@ -39,6 +60,7 @@ bool TQtClipboard::HasText() const {
 void TQtClipboard::Clear() {
     if (QClipboard* cb = SystemClipboard()) cb->clear();
     hasLast_ = false;
+    lastBreakKinds_.clear();
 }
 
 bool TQtClipboard::IsOwnText() const { return hasLast_ && HasText() && Text() == lastSet_; }

@@ -16,10 +16,15 @@ public:
     void Clear() override;
     // The clipboard still holds exactly what this program put there.
     bool IsOwnText() const override;
+    // References that are text go out written as references and come back as text; the
+    // break kinds come back while the clipboard holds what this program put there.
+    void SetMarkedText(const std::string& text, const platform::ClipboardMarks& marks) override;
+    std::string MarkedText(platform::ClipboardMarks& marks) const override;
 
 private:
     std::string lastSet_;
     bool hasLast_ = false;
+    std::string lastBreakKinds_;
 };
 
 } // namespace editor

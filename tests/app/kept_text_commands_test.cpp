@@ -1,0 +1,141 @@
+// Commands that replace text, on a page holding references written out as text and lines
+// with breaks of every kind: each is saved with exactly its change, and Undo to the start
+// followed by a save gives the page's bytes back.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/document_commands.h"
+#include "app/edit_commands.h"
+#include "common/isolated_env.h"
+#include "documents/file_objects.h"
+#include "documents/general_routines.h"
+#include "documents/search_engine.h"
+#include "documents/tag_case.h"
+#include "editor/model/linear_offsets.h"
+#include "foundation/global_options.h"
+#include "platform/clipboard.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using foundation::AnsiString;
+using vorlan::test::ReadFileBytes;
+using vorlan::test::WriteFileBytes;
+
+// UTF-8 "Zażółć" and the character U+4E2D both as bytes and written out as a reference.
+const std::string kPolish = "Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87";
+const std::string kHan = "\xE4\xB8\xAD";
+const std::string kPage = "<p>" + kPolish + " &#20013; " + kHan + "</p>\r\n<b>x</b>\n<script>var s = \"&#20013;\";</script>\r<i>&#x4E2D;</i>";
+
+class KeptTextCommands : public vorlan::test::IsolatedTest {
+protected:
+    void SetUp() override {
+        foundation::ResetGlobalOptionsToDefaults();
+        platform::SetClipboard(nullptr);
+    }
+    void TearDown() override {
+        platform::SetClipboard(nullptr);
+        foundation::ResetGlobalOptionsToDefaults();
+    }
+};
+
+using Command = std::function<void(documents::TFileObjects& list, documents::TFileObject& doc)>;
+
+void Select(documents::TFileObject& doc, int64_t start, int64_t length) {
+    editor::SetSelStart(*doc.MemoSource, start);
+    editor::SetSelLength(*doc.MemoSource, length);
+}
+
+void SelectAll(documents::TFileObject& doc) {
+    doc.MemoSource->SetCaretPos(0, 0);
+    Select(doc, 0, static_cast<int64_t>(app::PlainText(doc).size()));
+}
+
+// Where `what` starts in the document's text (each break one character).
+int64_t Offset(documents::TFileObject& doc, const std::string& what) {
+    return static_cast<int64_t>(app::PlainText(doc).find(what));
+}
+
+TEST_F(KeptTextCommands, EveryCommandKeepsReferencesAndBreaksItLeavesAlone) {
+    const std::string script = "<script>var s = \"&#20013;\";</script>";
+    struct Case {
+        const char* name;
+        Command command;
+        std::string saved;
+    } cases[] = {
+        {"tags in upper case",
+         [](auto&, auto& doc) {
+             app::ChangeWholeText(doc, [](const AnsiString& s) {
+                 AnsiString text = s;
+                 documents::ChangeTagCase(true, text);
+                 return text;
+             });
+         },
+         "<P>" + kPolish + " &#20013; " + kHan + "</P>\r\n<B>x</B>\n<SCRIPT>var s = \"&#20013;\";</SCRIPT>\r<I>&#x4E2D;</I>"},
+        {"tags taken away",
+         [](auto&, auto& doc) { app::ChangeWholeText(doc, [](const AnsiString& s) { return documents::RemoveTagsFromText(s); }); },
+         kPolish + " &#20013; " + kHan + "\r\nx\nvar s = \"&#20013;\";\r&#x4E2D;"},
+        {"Polish letters taken away",
+         [](auto& list, auto&) { app::RemovePolishLetters(list, 0, true); },
+         "<p>Zazolc &#20013; " + kHan + "</p>\r\n<b>x</b>\n" + script + "\r<i>&#x4E2D;</i>"},
+        {"a formatter's result put in whole",
+         [](auto& list, auto&) {
+             AnsiString text = list.GetText(0);
+             const size_t at = text.find("var s");
+             text.insert(at, "\r\n  ");
+             text.insert(text.find(";</script>") + 1, "\r\n");
+             list.SetText(0, text, true);
+         },
+         "<p>" + kPolish + " &#20013; " + kHan + "</p>\r\n<b>x</b>\n<script>\r\n  var s = \"&#20013;\";\r\n</script>\r<i>&#x4E2D;</i>"},
+        {"selection duplicated",
+         [](auto&, auto& doc) { Select(doc, Offset(doc, "\"&#20013;\""), 10); app::DuplicateSelection(doc); },
+         "<p>" + kPolish + " &#20013; " + kHan + "</p>\r\n<b>x</b>\n<script>var s = \"&#20013;\"\"&#20013;\";</script>\r<i>&#x4E2D;</i>"},
+        {"all cut and pasted back",
+         [](auto&, auto& doc) {
+             SelectAll(doc);
+             doc.MemoSource->CutToClipboard();
+             doc.MemoSource->PasteFromClipboard();
+         },
+         kPage},
+        {"lines across breaks cut and pasted at the end",
+         [](auto&, auto& doc) {
+             Select(doc, Offset(doc, "<b>"), Offset(doc, "<i>") - Offset(doc, "<b>"));
+             doc.MemoSource->CutToClipboard();
+             doc.MemoSource->SetCaretPos(doc.MemoSource->GetLineDisplayLength(1), 1);
+             doc.MemoSource->PasteFromClipboard();
+         },
+         "<p>" + kPolish + " &#20013; " + kHan + "</p>\r\n<i>&#x4E2D;</i><b>x</b>\n" + script + "\r"},
+        {"regular expression replacing every character by itself",
+         [](auto&, auto& doc) {
+             documents::TSearchEngine engine(*doc.MemoSource);
+             documents::TFindOptions o;
+             o.Text = "(.)";
+             o.Replacement = "$1";
+             o.RegExp = true;
+             o.Direction = documents::TSearchDirection::Everywhere;
+             int count = 0;
+             engine.ReplaceAll(o, false, count);
+         },
+         kPage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = env.Root() / "page.html";
+        WriteFileBytes(file, kPage);
+        documents::TFileObjects list;
+        ASSERT_TRUE(list.OpenDocument(file.string(), true));
+        documents::TFileObject& doc = *list.GetDocument(0);
+        ASSERT_EQ(doc.LiteralReferenceCount(), 3);
+        c.command(list, doc);
+        ASSERT_TRUE(list.SaveDocument(0));
+        EXPECT_EQ(ReadFileBytes(file), c.saved);
+        while (doc.MemoSource->CanUndo()) doc.MemoSource->Undo();
+        ASSERT_TRUE(list.SaveDocument(0));
+        EXPECT_EQ(ReadFileBytes(file), kPage);
+    }
+}
+
+} // namespace
