@@ -128,14 +128,33 @@ bool RemoveEmptySelectedLines(TFileObject& doc) {
     return true;
 }
 
+static TLiteralTest SelectionLiterals(TCustomMemoSource& model) {
+    if (!model.LiteralReferenceHook || model.SelectionType() == editor::stBlockSel) return {};
+    const int64_t start = editor::GetSelStart(model);
+    return [&model, start, text = editor::GetSelText(model)](size_t offset) {
+        // The selected text breaks its lines with CR LF; the model counts a break as one.
+        int64_t breaks = 0;
+        for (size_t at = text.find("\r\n"); at != AnsiString::npos && at < offset; at = text.find("\r\n", at + 2)) ++breaks;
+        const TPoint p = editor::OffsetToPoint(model, start + static_cast<int64_t>(offset) - breaks);
+        return model.IsLiteralReferenceAt(p.Y, p.X);
+    };
+}
+
 bool ChangeSelectedCase(TFileObject& doc, bool upper) {
-    return ChangeSelectedText(doc, [&](const AnsiString& s) { return documents::ChangeCaseKeepEntities(s, upper); });
+    const TLiteralTest literal = SelectionLiterals(*doc.MemoSource);
+    return ChangeSelectedText(doc, [&](const AnsiString& s) { return documents::ChangeCaseKeepEntities(s, upper, literal); });
+}
+
+bool ChangeSelectedCaseBy(TFileObject& doc, AnsiString (*form)(std::string_view, const TLiteralTest&)) {
+    const TLiteralTest literal = SelectionLiterals(*doc.MemoSource);
+    return ChangeSelectedText(doc, [&](const AnsiString& s) { return form(s, literal); });
 }
 
 int RotateSelectedCase(TFileObject& doc, int step) {
     const int current = ((step % 5) + 5) % 5;
     if (!doc.MemoSource->HasSelection() || editor::GetSelLength(*doc.MemoSource) == 0) return current;
-    ChangeSelectedText(doc, [&](const AnsiString& s) { return RotatingCaseForm(s, current); });
+    const TLiteralTest literal = SelectionLiterals(*doc.MemoSource);
+    ChangeSelectedText(doc, [&](const AnsiString& s) { return RotatingCaseForm(s, current, literal); });
     return (current + 1) % 5;
 }
 

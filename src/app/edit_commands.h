@@ -30,6 +30,9 @@ bool SortSelectedLines(TFileObject& doc, TLineOrder order, bool descending);
 bool RemoveEmptySelectedLines(TFileObject& doc);
 // Lower or upper case keeping entities.
 bool ChangeSelectedCase(TFileObject& doc, bool upper);
+// The selection in one of the case forms of edit_text.h (InvertLetterCase, SentenceCase...),
+// the references the document holds as text kept as they are.
+bool ChangeSelectedCaseBy(TFileObject& doc, AnsiString (*form)(std::string_view, const TLiteralTest&));
 // One step of the rotating case command: converts to the form `step` names (see
 // RotatingCaseForm), keeps the selection as it was and answers the next step.
 int RotateSelectedCase(TFileObject& doc, int step);

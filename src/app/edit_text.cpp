@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <numeric>
 
+#include <QChar>
 #include <QCollator>
 #include <QLocale>
 #include <QString>
 
+#include "documents/general_routines.h"
+#include "editor/model/memo_source.h"
 #include "foundation/str_edit.h"
 #include "foundation/str_search.h"
 #include "platform/ansi_text.h"
@@ -121,59 +124,103 @@ AnsiString RemoveBlankLines(std::string_view text, std::vector<int>* removed) {
     return JoinTextLines(kept, split.finalBreak && !kept.empty());
 }
 
-AnsiString LowerCaseText(std::string_view text) {
-    AnsiString out(text);
-    for (char& c : out) c = LowCaseChar(c);
-    return out;
+namespace {
+
+// The stand-in of a letter outside the code page at `at` of the text (0 for none).
+size_t StandInLetterAt(std::string_view text, size_t at, const TLiteralTest& literal) {
+    const int length = editor::CharacterReferenceAt(text, at);
+    return length > 0 && !(literal && literal(at)) ? static_cast<size_t>(length) : 0;
 }
 
-AnsiString UpperCaseText(std::string_view text) {
-    AnsiString out(text);
-    for (char& c : out) c = UpCaseChar(c);
-    return out;
-}
-
-AnsiString InvertLetterCase(std::string_view text) {
-    AnsiString out(text);
-    for (char& c : out) {
-        const char upper = UpCaseChar(c);
-        const char lower = LowCaseChar(c);
-        if (c == upper && c != lower) c = lower;
-        else if (c == lower && c != upper) c = upper;
+// The text with `byte` applied to its own bytes and each stand-in put in the case `upper`
+// answers for its character.
+AnsiString MapLetters(std::string_view text, const std::function<char(char)>& byte,
+                      const std::function<bool(char32_t)>& upper, const TLiteralTest& literal) {
+    AnsiString out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        if (const size_t n = text[i] == '&' ? StandInLetterAt(text, i, literal) : 0) {
+            const std::string_view standIn = text.substr(i, n);
+            char32_t value = 0;
+            platform::ParseCharReference(standIn, 0, value);
+            out += documents::StandInInCase(standIn, upper(value));
+            i += n;
+            continue;
+        }
+        out += byte(text[i]);
+        ++i;
     }
     return out;
 }
 
-AnsiString SentenceCase(std::string_view text) {
-    AnsiString out = LowerCaseText(text);
+} // namespace
+
+AnsiString LowerCaseText(std::string_view text, const TLiteralTest& literal) {
+    return MapLetters(text, [](char c) { return documents::ByteInCase(c, false); }, [](char32_t) { return false; }, literal);
+}
+
+AnsiString UpperCaseText(std::string_view text, const TLiteralTest& literal) {
+    return MapLetters(text, [](char c) { return documents::ByteInCase(c, true); }, [](char32_t) { return true; }, literal);
+}
+
+AnsiString InvertLetterCase(std::string_view text, const TLiteralTest& literal) {
+    auto invert = [](char c) {
+        const char upper = documents::ByteInCase(c, true);
+        const char lower = documents::ByteInCase(c, false);
+        if (c == upper && c != lower) return lower;
+        if (c == lower && c != upper) return upper;
+        return c;
+    };
+    return MapLetters(text, invert, [](char32_t c) { return !QChar::isUpper(c); }, literal);
+}
+
+AnsiString SentenceCase(std::string_view text, const TLiteralTest& literal) {
+    AnsiString out = LowerCaseText(text, literal);
     if (out.empty()) return out;
-    out[0] = UpCaseChar(out[0]);
+    // A stand-in where a letter is to be upper case is that letter.
+    auto upAt = [&](size_t i) {
+        if (const size_t n = out[i] == '&' ? StandInLetterAt(out, i, literal) : 0) {
+            char32_t value = 0;
+            platform::ParseCharReference(std::string_view(out).substr(i, n), 0, value);
+            if (!QChar::isLetter(value)) return false;
+            out.replace(i, n, documents::StandInInCase(std::string_view(out).substr(i, n), true));
+            return true;
+        }
+        out[i] = documents::ByteInCase(out[i], true);
+        return documents::ByteIsLetter(out[i]);
+    };
+    upAt(0);
     bool pending = false;
     for (size_t i = 1; i < out.size(); ++i) {
         const char c = out[i];
         if (c == '.' || c == '?' || c == '!') {
             pending = true;
-        } else if (pending && IsLetter(c)) {
-            out[i] = UpCaseChar(c);
-            pending = false;
+        } else if (pending && (documents::ByteIsLetter(c) || (c == '&' && StandInLetterAt(out, i, literal)))) {
+            pending = !upAt(i);
         }
     }
     return out;
 }
 
-AnsiString TitleCase(std::string_view text) {
+AnsiString LowerCaseText(std::string_view text) { return LowerCaseText(text, {}); }
+AnsiString UpperCaseText(std::string_view text) { return UpperCaseText(text, {}); }
+AnsiString InvertLetterCase(std::string_view text) { return InvertLetterCase(text, {}); }
+AnsiString SentenceCase(std::string_view text) { return SentenceCase(text, {}); }
+AnsiString TitleCase(std::string_view text) { return TitleCase(text, {}); }
+
+AnsiString TitleCase(std::string_view text, const TLiteralTest&) {
     AnsiString out(text);
     CapitalizeWords(out);
     return out;
 }
 
-AnsiString RotatingCaseForm(std::string_view text, int step) {
+AnsiString RotatingCaseForm(std::string_view text, int step, const TLiteralTest& literal) {
     switch (step) {
-    case 0: return LowerCaseText(text);
-    case 1: return UpperCaseText(text);
-    case 2: return InvertLetterCase(text);
-    case 3: return SentenceCase(text);
-    default: return TitleCase(text);
+    case 0: return LowerCaseText(text, literal);
+    case 1: return UpperCaseText(text, literal);
+    case 2: return InvertLetterCase(text, literal);
+    case 3: return SentenceCase(text, literal);
+    default: return TitleCase(text, literal);
     }
 }
 

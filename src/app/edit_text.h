@@ -3,6 +3,8 @@
 // quotes, line ends, the paste conversions, and the language at a place of a page.
 #pragma once
 
+#include <functional>
+
 #include <string_view>
 #include <vector>
 
@@ -31,19 +33,30 @@ AnsiString SortTextLines(std::string_view text, TLineOrder order, bool descendin
 // (0-based, ascending). A final line break stays only when the text had one.
 AnsiString RemoveBlankLines(std::string_view text, std::vector<int>* removed = nullptr);
 
-// Letter case as the system converts it for the whole code page.
+// Answers whether the reference at this offset of a text is held as text rather than the
+// stand-in of a character outside the code page.
+using TLiteralTest = std::function<bool(size_t offset)>;
+
+// Letter case by the code page's own letters; the stand-in of a letter
+// outside it takes the stand-in (or byte) of the other case, unless `literal` answers for it.
+AnsiString LowerCaseText(std::string_view text, const TLiteralTest& literal);
+AnsiString UpperCaseText(std::string_view text, const TLiteralTest& literal);
+AnsiString InvertLetterCase(std::string_view text, const TLiteralTest& literal);
+// All lower case, the first character and the first letter after each ".", "?" or "!"
+// upper case.
+AnsiString SentenceCase(std::string_view text, const TLiteralTest& literal);
+// Each word's first letter upper case, the rest lower case.
+AnsiString TitleCase(std::string_view text, const TLiteralTest& literal);
+// The same where every reference is a stand-in.
 AnsiString LowerCaseText(std::string_view text);
 AnsiString UpperCaseText(std::string_view text);
 AnsiString InvertLetterCase(std::string_view text);
-// All lower case, the first character and the first letter after each ".", "?" or "!"
-// upper case.
 AnsiString SentenceCase(std::string_view text);
-// Each word's first letter upper case, the rest lower case.
 AnsiString TitleCase(std::string_view text);
 
 // The five forms the rotating case command steps through: 0 lower, 1 upper, 2 inverted,
 // 3 sentence, 4 title.
-AnsiString RotatingCaseForm(std::string_view text, int step);
+AnsiString RotatingCaseForm(std::string_view text, int step, const TLiteralTest& literal = {});
 
 AnsiString LtGtToEntities(std::string_view text);
 AnsiString EntitiesToLtGt(std::string_view text);

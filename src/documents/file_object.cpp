@@ -625,8 +625,7 @@ bool LiteralAsciiOnly(std::string_view s)
     return true;
 }
 
-// Walks the decoded text beside the bytes it came from; false when they are out of line or
-// the encoding gives the bytes unchanged.
+// Walks the decoded text beside the bytes it came from; false when they are out of line.
 bool WalkLiteralReferences(std::string_view bytes, TEncodingCode code, std::string_view decoded,
                            LiteralReferenceWalk& walk)
 {
@@ -638,7 +637,11 @@ bool WalkLiteralReferences(std::string_view bytes, TEncodingCode code, std::stri
         return walk.Utf8(rest);
     }
     const std::optional<std::u16string> source = SourceCharacters(bytes, code);
-    return source && walk.OtherRun(*source);
+    // An encoding that gives the bytes unchanged (the ANSI page itself) decoded nothing:
+    // every reference in them is the file's own text.
+    if (!source)
+        return walk.AsciiRun(bytes.data(), bytes.size()) && walk.Walked() == decoded.size();
+    return walk.OtherRun(*source);
 }
 
 } // namespace

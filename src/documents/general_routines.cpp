@@ -1,12 +1,20 @@
 // Text utilities of the general-routines unit.
 #include "documents/general_routines.h"
 
+#include <array>
+
+#include <QChar>
+#include <QString>
+
+#include "editor/model/memo_source.h"
 #include "foundation/encodings.h"
 #include "foundation/folder_walk.h"
 #include "foundation/paths.h"
 #include "foundation/str_search.h"
 #include "foundation/wildcard.h"
 #include "language/lang_text.h"
+#include "platform/ansi_text.h"
+#include "platform/code_pages.h"
 
 namespace documents {
 
@@ -16,21 +24,93 @@ namespace {
 
 } // namespace
 
-AnsiString ChangeCaseKeepEntities(std::string_view text, bool upper)
+namespace {
+
+// The case pairs of the ANSI code page, made again when the page changes.
+struct TPageCase {
+    int page = 0;
+    std::array<char, 256> upper{}, lower{};
+    std::array<bool, 256> letter{};
+};
+
+const TPageCase& PageCase()
 {
-    AnsiString result = upper ? language::UpperText(text) : language::LowerText(text);
-    if (text.find('&') == std::string_view::npos)
-        return result;
-    // Every "&...;" gets its letters back from the input.
-    size_t at = result.find('&');
-    while (at != AnsiString::npos) {
-        const size_t semi = result.find(';', at + 1);
-        if (semi == AnsiString::npos)
-            break;
-        result.replace(at, semi - at + 1, text.substr(at, semi - at + 1));
-        at = result.find('&', at + 1);
+    thread_local TPageCase table;
+    const int page = platform::AnsiCodePage();
+    if (table.page == page)
+        return table;
+    table.page = page;
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        table.upper[b] = table.lower[b] = c;
+        table.letter[b] = false;
+        const std::u16string one = platform::AnsiToUtf16(std::string_view(&c, 1), page);
+        if (one.size() != 1)
+            continue;
+        table.letter[b] = QChar::isLetter(one[0]);
+        for (const bool up : {true, false}) {
+            const char16_t other = up ? QChar::toUpper(one[0]) : QChar::toLower(one[0]);
+            const std::string back = platform::Utf16ToAnsi(std::u16string(1, other), page);
+            if (back.size() == 1)
+                (up ? table.upper : table.lower)[b] = back[0];
+        }
     }
-    return result;
+    return table;
+}
+
+} // namespace
+
+char ByteInCase(char c, bool upper)
+{
+    const TPageCase& table = PageCase();
+    return (upper ? table.upper : table.lower)[static_cast<unsigned char>(c)];
+}
+
+bool ByteIsLetter(char c)
+{
+    return PageCase().letter[static_cast<unsigned char>(c)];
+}
+
+AnsiString StandInInCase(std::string_view standIn, bool upper)
+{
+    char32_t value = 0;
+    if (platform::ParseCharReference(standIn, 0, value) != standIn.size())
+        return AnsiString(standIn);
+    const char32_t changed = upper ? QChar::toUpper(value) : QChar::toLower(value);
+    if (changed == value)
+        return AnsiString(standIn);
+    const QString one = QString::fromUcs4(&changed, 1);
+    return platform::QStringToAnsi(one);
+}
+
+AnsiString ChangeCaseKeepEntities(std::string_view text, bool upper, const std::function<bool(size_t)>& literal)
+{
+    auto cased = [&](std::string_view part) {
+        AnsiString out(part);
+        for (char& c : out)
+            c = ByteInCase(c, upper);
+        return out;
+    };
+    if (text.find('&') == std::string_view::npos)
+        return cased(text);
+    AnsiString out;
+    out.reserve(text.size());
+    size_t from = 0;
+    for (size_t at = text.find('&'); at != std::string_view::npos; at = text.find('&', from)) {
+        const size_t semi = text.find(';', at + 1);
+        if (semi == std::string_view::npos)
+            break;
+        out += cased(text.substr(from, at - from));
+        const std::string_view reference = text.substr(at, semi - at + 1);
+        // A stand-in is a letter of the text; any other reference keeps its letters.
+        if (static_cast<size_t>(editor::CharacterReferenceAt(text, at)) == reference.size() && !(literal && literal(at)))
+            out += StandInInCase(reference, upper);
+        else
+            out += reference;
+        from = semi + 1;
+    }
+    out += cased(text.substr(from));
+    return out;
 }
 
 AnsiString RemoveHtmlComments(std::string_view text)

@@ -4,6 +4,8 @@
 // Positions count from 1 and 0 means "not found", as in the string library.
 #pragma once
 
+#include <functional>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,7 +17,18 @@ namespace documents {
 
 using foundation::AnsiString;
 
-AnsiString ChangeCaseKeepEntities(std::string_view text, bool upper);
+// The text in upper (lower) case; a reference "&...;" keeps its letters, but the stand-in of a
+// character outside the code page becomes that of the character's other case (the byte when
+// the page holds it), unless `literal` answers for its offset (a reference held as text).
+AnsiString ChangeCaseKeepEntities(std::string_view text, bool upper,
+                                  const std::function<bool(size_t)>& literal = {});
+// The character of the stand-in "&#N;" in the given case, as program text.
+AnsiString StandInInCase(std::string_view standIn, bool upper);
+// A byte of the ANSI code page in the given case: the byte of that case's letter when the
+// page holds it, else the byte itself.
+char ByteInCase(char c, bool upper);
+// Whether a byte of the ANSI code page is a letter.
+bool ByteIsLetter(char c);
 AnsiString RemoveHtmlComments(std::string_view text);
 AnsiString RemoveTagsFromText(std::string_view text);
 void SplitToStrings(std::string_view text, char separator, std::vector<AnsiString>& strings);

@@ -511,8 +511,13 @@ int TExtSearcher::ReplaceInText(const AnsiString& fileName, int docIndex, AnsiSt
     return count;
 }
 
-int TExtSearcher::SpellCheckText(const AnsiString& fileName, int docIndex, std::string_view text) {
+int TExtSearcher::SpellCheckText(const AnsiString& fileName, int docIndex, std::string_view text,
+                                 const TTextStandIns& standIns) {
     hitFile_ = {};
+    // The references held as text are no stand-ins: no letters of a word.
+    std::function<bool(size_t)> literal;
+    if (standIns.None) literal = [](size_t) { return true; };
+    else if (standIns.MarkedText) literal = documents::LiteralsMarkedIn(standIns.MarkedText);
     // Without a hook the dictionary of the page's language checks.
     editor::TSpellEngine* engine = Hooks.SpellEngine ? Hooks.SpellEngine() : editor::SpellerForPage(text);
     if (!engine) return 0;
@@ -525,7 +530,9 @@ int TExtSearcher::SpellCheckText(const AnsiString& fileName, int docIndex, std::
             if (end == std::string_view::npos) end = text.size();
             const std::string_view lineText = text.substr(at, end - at);
             std::string attributes(lineText.size(), '\0');
-            editor::DoLiveCheckSpelling(lineText, attributes, -1, editor::CurrentSpellOptions(), engine);
+            std::function<bool(size_t)> lineLiteral;
+            if (literal) lineLiteral = [&literal, at](size_t offset) { return literal(at + offset); };
+            editor::DoLiveCheckSpelling(lineText, attributes, -1, editor::CurrentSpellOptions(), engine, lineLiteral);
             for (size_t i = 0; i < attributes.size();) {
                 if (!(static_cast<unsigned char>(attributes[i]) & editor::kMisspeltBit)) {
                     ++i;
@@ -878,7 +885,7 @@ void TExtSearcher::ProcessFile(const AnsiString& path, int& hits, int& touched) 
         const TTextStandIns standIns = DocumentStandIns(docs.GetDocument(docIndex));
         int n = 0;
         if (op == opFind) n = FindInText(path, -1, text, standIns);
-        if (op == opSpell) n = SpellCheckText(path, -1, text);
+        if (op == opSpell) n = SpellCheckText(path, -1, text, standIns);
         if (op == opReplace) {
             AnsiString changed = text;
             std::vector<TEdit> edits;
@@ -950,7 +957,7 @@ void TExtSearcher::ProcessFile(const AnsiString& path, int& hits, int& touched) 
     if (op == opFind) {
         n = FindWith(m, path, -1, text, standIns);
     } else if (op == opSpell) {
-        n = SpellCheckText(path, -1, text);
+        n = SpellCheckText(path, -1, text, standIns);
     } else if (op == opReplace) {
         AnsiString changed = text;
         std::vector<TEdit> edits;
@@ -983,7 +990,7 @@ void TExtSearcher::ProcessDocuments(const AnsiString& source, int& hits, int& to
         const TTextStandIns standIns = DocumentStandIns(docs.GetDocument(index));
         int n = 0;
         if (op == opFind) n = FindInText(name, index, text, standIns);
-        if (op == opSpell) n = SpellCheckText(name, index, text);
+        if (op == opSpell) n = SpellCheckText(name, index, text, standIns);
         if (op == opReplace) {
             AnsiString copy = text;
             std::vector<TEdit> edits;

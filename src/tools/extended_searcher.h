@@ -216,7 +216,8 @@ public:
     using TEdit = TReplacementEdit;
     int ReplaceInText(const AnsiString& fileName, int docIndex, AnsiString& text, std::vector<TEdit>* edits = nullptr,
                       const TTextStandIns& standIns = {});
-    int SpellCheckText(const AnsiString& fileName, int docIndex, std::string_view text);
+    int SpellCheckText(const AnsiString& fileName, int docIndex, std::string_view text,
+                       const TTextStandIns& standIns = {});
     void ExpandReplaceVariables(AnsiString& replacement, const AnsiString& fileName) const;
 
     void SortResults(int column, bool descending);

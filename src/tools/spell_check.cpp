@@ -18,19 +18,6 @@ namespace tools {
 
 namespace {
 
-// The character of each byte of the program's code page (0 for none).
-const std::array<char16_t, 256>& ByteChars() {
-    static const std::array<char16_t, 256> table = [] {
-        std::array<char16_t, 256> t{};
-        for (int b = 1; b < 256; ++b) {
-            const std::u16string u = platform::AnsiToUtf16(std::string(1, static_cast<char>(b)));
-            t[static_cast<size_t>(b)] = u.size() == 1 ? u[0] : 0;
-        }
-        return t;
-    }();
-    return table;
-}
-
 bool StartsNoCase(std::string_view text, size_t at, std::string_view what) {
     if (at + what.size() > text.size()) return false;
     for (size_t k = 0; k < what.size(); ++k)
@@ -65,35 +52,52 @@ size_t SkipMarkup(std::string_view text, size_t at) {
 
 } // namespace
 
-std::u16string SpellWord(const AnsiString& word) { return platform::AnsiToUtf16(word); }
+std::u16string SpellWord(const AnsiString& word) { return platform::AnsiToUtf16DecodingRefs(word); }
 
 std::vector<TMisspelling> FindMisspellings(std::string_view text, editor::TSpellEngine& engine,
-                                           const editor::TSpellOptions& options) {
-    // The text as characters, one per byte, with what is no prose turned into blanks.
-    std::u16string prose(text.size(), u' ');
-    size_t i = 0;
-    while (i < text.size()) {
+                                           const editor::TSpellOptions& options, const TLiteralReferences& literal) {
+    // The prose as characters (a stand-in one), each with the bytes it comes from; what is no
+    // prose becomes a blank (a reference) or a break (markup), which parts words.
+    const editor::TSpellCharacters chars = editor::SpellCharacters(text, literal);
+    std::u16string prose;
+    std::vector<size_t> starts, ends;
+    prose.reserve(chars.text.size());
+    starts.reserve(chars.text.size());
+    ends.reserve(chars.text.size());
+    auto put = [&](char16_t c, size_t from, size_t to) {
+        prose += c;
+        starts.push_back(from);
+        ends.push_back(to);
+    };
+    size_t k = 0;
+    while (k < chars.text.size()) {
+        const size_t i = chars.starts[k];
         const char c = text[i];
+        size_t skipTo = i;
+        char16_t standsFor = u' ';
         if (options.HTML && c == '<') {
-            i = SkipMarkup(text, i);
-            continue;
-        }
-        if (c == '&') {
-            // A character reference is no part of a word.
+            skipTo = SkipMarkup(text, i);
+            standsFor = editor::kSpellMarkupBreak;
+        } else if (c == '&' && chars.ends[k] == i + 1) {
+            // A character reference written out is no part of a word.
             size_t end = i + 1;
             while (end < text.size() && end - i < 12 && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '#')) ++end;
-            if (end < text.size() && text[end] == ';') {
-                i = end + 1;
-                continue;
-            }
+            if (end < text.size() && text[end] == ';') skipTo = end + 1;
         }
-        const char16_t u = ByteChars()[static_cast<unsigned char>(c)];
-        if (u) prose[i] = u;
-        ++i;
+        if (skipTo > i) {
+            put(standsFor, i, skipTo);
+            while (k < chars.text.size() && chars.starts[k] < skipTo) ++k;
+            continue;
+        }
+        put(chars.text[k], i, chars.ends[k]);
+        ++k;
     }
     std::vector<TMisspelling> found;
-    for (const editor::TSpellFault& f : editor::FindSpellFaults(prose, engine, options))
-        found.push_back({f.Start, f.Length, AnsiString(text.substr(f.WordStart, f.WordLength)), f.Repeated});
+    for (const editor::TSpellFault& f : editor::FindSpellFaults(prose, engine, options)) {
+        const size_t from = starts[f.Start], to = ends[f.Start + f.Length - 1];
+        const size_t wordFrom = starts[f.WordStart], wordTo = ends[f.WordStart + f.WordLength - 1];
+        found.push_back({from, to - from, AnsiString(text.substr(wordFrom, wordTo - wordFrom)), f.Repeated});
+    }
     return found;
 }
 
@@ -110,9 +114,8 @@ std::vector<AnsiString> SpellingSuggestions(const AnsiString& word, editor::THun
     const std::vector<AnsiString>& own = UserDictionary().Words();
     for (const std::u16string& s : engine.Suggest(SpellWord(word))) {
         if (out.size() >= count) break;
+        // Letters outside the code page come as their stand-ins.
         const AnsiString ansi = platform::QStringToAnsi(QString::fromStdU16String(s));
-        // A proposal the code page cannot hold would come back as references.
-        if (ansi.find("&#") != AnsiString::npos) continue;
         if (primaryOnly && std::find(own.begin(), own.end(), ansi) != own.end()) continue;
         out.push_back(ansi);
     }

@@ -3,6 +3,7 @@
 // speller's proposals, and the user's own dictionary of accepted words.
 #pragma once
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -26,16 +27,21 @@ struct TMisspelling {
     bool Repeated = false;
 };
 
+// Answers whether the reference at this offset of the text is held as text, not the
+// stand-in of a character outside the code page.
+using TLiteralReferences = std::function<bool(size_t offset)>;
+
 // The faults of the text in order under the speller's options: markup (tags, comments,
 // scripts, styles, PHP and ASP blocks) is skipped with the HTML option, character
-// references always.
+// references written out always; a stand-in is the character it is, a letter of its word.
+// A repetition is two words with nothing but blanks between them (markup parts them).
 std::vector<TMisspelling> FindMisspellings(std::string_view text, editor::TSpellEngine& engine,
-                                           const editor::TSpellOptions& options);
+                                           const editor::TSpellOptions& options, const TLiteralReferences& literal = {});
 // The unacceptable words of the text in order; words glued to digits are names, not words.
 // With skipMarkup off every word counts.
 std::vector<TMisspelling> FindMisspellings(std::string_view text, editor::TSpellEngine& engine, bool skipMarkup = true);
-// At most `count` proposals for a word, as program text (proposals the code page cannot
-// hold are left out). With primaryOnly the words of the user's dictionary are not proposed.
+// At most `count` proposals for a word, as program text (letters outside the code page as
+// their stand-ins). With primaryOnly the words of the user's dictionary are not proposed.
 std::vector<AnsiString> SpellingSuggestions(const AnsiString& word, editor::THunspellEngine& engine, size_t count,
                                             bool primaryOnly = false);
 // A word as the speller asks for it.

@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 
+#include "editor/model/memo_source.h"
 #include "foundation/global_options.h"
 #include "foundation/str_search.h"
 #include "platform/ansi_text.h"
@@ -150,14 +151,30 @@ TThesaurus* ActiveThesaurus() {
     return language.empty() ? nullptr : SharedThesaurus(language);
 }
 
-std::pair<size_t, size_t> WordAtColumn(std::string_view line, size_t column) {
+std::pair<size_t, size_t> WordAtColumn(std::string_view line, size_t column, const std::function<bool(size_t)>& literal) {
     constexpr std::string_view kSeparators = " \"'\\;.,:{}[]()?!@#$%^&*+=|/<>~\t";
     auto separator = [&](char c) { return kSeparators.find(c) != std::string_view::npos; };
+    auto standIn = [&](int length, size_t at) { return length > 0 && !(literal && literal(at)) ? static_cast<size_t>(length) : 0; };
     column = std::min(column, line.size());
     size_t start = column;
-    while (start > 0 && !separator(line[start - 1])) --start;
+    while (start > 0) {
+        const int before = editor::CharacterReferenceBefore(line, start);
+        if (const size_t n = standIn(before, start - static_cast<size_t>(std::max(before, 0)))) {
+            start -= n;
+            continue;
+        }
+        if (separator(line[start - 1])) break;
+        --start;
+    }
     size_t end = column;
-    while (end < line.size() && !separator(line[end])) ++end;
+    while (end < line.size()) {
+        if (const size_t n = standIn(editor::CharacterReferenceAt(line, end), end)) {
+            end += n;
+            continue;
+        }
+        if (separator(line[end])) break;
+        ++end;
+    }
     return {start, end};
 }
 

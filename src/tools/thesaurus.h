@@ -4,6 +4,7 @@
 
 #include <iconv.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,7 +58,9 @@ TThesaurus* ActiveThesaurus();
 
 // The 0-based start and end (exclusive) of the word at a 0-based column of a line: from the
 // column leftwards to just after the nearest separator and rightwards to just before the
-// next one. An empty range when there is no word there.
-std::pair<size_t, size_t> WordAtColumn(std::string_view line, size_t column);
+// next one. An empty range when there is no word there. The stand-in of a character
+// outside the code page is one character of the word unless `literal` answers for its offset.
+std::pair<size_t, size_t> WordAtColumn(std::string_view line, size_t column,
+                                       const std::function<bool(size_t)>& literal = {});
 
 } // namespace tools

@@ -13,7 +13,8 @@ namespace {
 
 constexpr std::string_view kNbsp = "&nbsp;";
 const std::string_view kWordDelimiters[] = {" ", "(", "[", "\r\n", "&nbsp;"};
-const std::string_view kCharDelimiters[] = {" ", "(", "[", "&nbsp;", "\r\n"};
+// Text right after a tag starts as it does after a blank: a quote there opens.
+const std::string_view kCharDelimiters[] = {" ", "(", "[", "&nbsp;", "\r\n", ">"};
 
 void Add(std::vector<AnsiString>& out, std::initializer_list<const char*> words) {
     for (const char* w : words) out.push_back(documents::Txt(w));
@@ -91,7 +92,7 @@ std::vector<AnsiString> BuildTypographyWordList(const TTypographyCategories& c) 
     return out;
 }
 
-bool IsProtectedPosition(std::string_view text, int pos1, bool scriptTest, bool omitTables) {
+bool IsProtectedPosition(std::string_view text, int pos1, bool omitTables) {
     const size_t pos = static_cast<size_t>(std::max(pos1, 0));
     const size_t lt = LastWithin(text, "<", pos);
     if (lt != std::string_view::npos) {
@@ -109,7 +110,8 @@ bool IsProtectedPosition(std::string_view text, int pos1, bool scriptTest, bool 
             if (close == std::string_view::npos || close < comment) return true;
         }
     }
-    if (scriptTest && InsideElement(text, pos, "<SCRIPT", "</SCRIPT>")) return true;
+    // Style sheets and scripts are code: a quote or blank there is no typography.
+    if (InsideElement(text, pos, "<SCRIPT", "</SCRIPT>") || InsideElement(text, pos, "<STYLE", "</STYLE>")) return true;
     if (omitTables && InsideElement(text, pos, "<TABLE", "</TABLE>")) return true;
     return false;
 }
@@ -133,7 +135,7 @@ void BindWordToNext(AnsiString& text, std::string_view word, std::string_view de
         if (at + n > text.size()) return;
         const size_t p = at + delimiter.size();  // the word's first character
         from = p;
-        if (IsProtectedPosition(text, static_cast<int>(p) + 1, true, omitTables)) continue;
+        if (IsProtectedPosition(text, static_cast<int>(p) + 1, omitTables)) continue;
         // The white space after the word: blanks, and CR with the character after it. The
         // last character (the padding blank of CorrectTypography) never goes: a word with
         // only white space after it has nothing to bind to and stays as it is.
@@ -154,7 +156,7 @@ void ReplaceOutsideMarkup(AnsiString& text, std::string_view what, std::string_v
     size_t from = 0;
     for (size_t at = text.find(what, from); at != AnsiString::npos; at = text.find(what, from)) {
         from = at + 1;
-        if (IsProtectedPosition(text, static_cast<int>(at) + 1, true, omitTables)) continue;
+        if (IsProtectedPosition(text, static_cast<int>(at) + 1, omitTables)) continue;
         text.replace(at, what.size(), with);
     }
 }
@@ -171,7 +173,9 @@ void ConvertTypographicChars(AnsiString& text, bool omitTables) {
     const std::pair<std::string_view, std::string_view> anywhere[] = {
         {"\" ", "&#8221; "},     {"\"&nbsp;", "&#8221;&nbsp;"},   {"\"\r\n", "&#8221;\r\n"},
         {"'' ", "&#8221; "},     {"''&nbsp;", "&#8221;&nbsp;"},   {"''\r\n", "&#8221;\r\n"},
-        {"' ", "&#8217; "},      {"'&nbsp;", "&#8217;&nbsp;"},    {"'\r\n", "&#8217;\r\n"}};
+        {"' ", "&#8217; "},      {"'&nbsp;", "&#8217;&nbsp;"},    {"'\r\n", "&#8217;\r\n"},
+        // Right before a tag a quote closes, as it does before a blank.
+        {"\"<", "&#8221;<"},      {"''<", "&#8221;<"},             {"'<", "&#8217;<"}};
     for (const auto& [seq, rep] : anywhere) ReplaceOutsideMarkup(text, seq, rep, omitTables);
     text = text.substr(2, text.size() - 3);
 }
@@ -194,7 +198,7 @@ void RemoveSpacesBeforePunctuation(AnsiString& text, bool omitTables) {
             i = wsStart;
             continue;
         }
-        if (IsProtectedPosition(text, static_cast<int>(start) + 1, false, omitTables)) {
+        if (IsProtectedPosition(text, static_cast<int>(start) + 1, omitTables)) {
             ++i;
             continue;
         }

@@ -1,6 +1,6 @@
 // Polish typography: short words bound to the next one with "&nbsp;", typographic quotes
 // and dashes as character references, no white space before punctuation. Text inside
-// tags, PHP blocks, scripts and comments (and optionally tables) is left alone.
+// tags, PHP blocks, scripts, style sheets and comments (and optionally tables) is left alone.
 #pragma once
 
 #include <functional>
@@ -33,8 +33,9 @@ struct TTypographyOptions {
     bool OmitTables = false;
 };
 
-// 1-based position; scriptTest adds the SCRIPT element test (not used by the punctuation rule).
-bool IsProtectedPosition(std::string_view text, int pos, bool scriptTest, bool omitTables);
+// 1-based position inside a tag, comment, PHP block, SCRIPT or STYLE element (or a table
+// when omitTables), where no rule changes anything.
+bool IsProtectedPosition(std::string_view text, int pos, bool omitTables);
 void BindWordToNext(AnsiString& text, std::string_view word, std::string_view delimiter, bool omitTables);
 void ReplaceOutsideMarkup(AnsiString& text, std::string_view what, std::string_view with, bool omitTables);
 void ConvertTypographicChars(AnsiString& text, bool omitTables);

@@ -19,6 +19,7 @@
 #include "app/start_up.h"
 #include "app/ui/main_window.h"
 #include "app/ui/message_boxes.h"
+#include "common/code_page_bytes.h"
 #include "common/isolated_env.h"
 #include "documents/file_objects.h"
 #include "editor/model/linear_offsets.h"
@@ -158,6 +159,50 @@ TEST_F(EditMenuWindow, MenuCommandsChangeTheCurrentDocumentInOneUndoStep) {
     css.MemoSource->ClearSelection();
     window.Action("MainMenu_Szukaj_Usun_Znaczniki")->trigger();
     EXPECT_EQ(app::PlainText(css), "\n\n\n");
+}
+
+// The case commands change every letter of the selection, those outside the interface's
+// code page too (each to the other case's character), under either interface; a reference
+// the file held as text stays as written. Judged by the saved bytes.
+TEST_F(EditMenuWindow, CaseCommandsChangeLettersOutsideTheCodePage) {
+    struct Case {
+        int ansiPage;
+        const char* action;
+        const char* text;  // the paragraph, UTF-8
+        const char* changed;
+    };
+    const std::vector<Case> cases = {
+        {1250, "PopUpEdytor_Zaznaczony_Duze", "Ni\xC3\xB1o \xD0\xB6\xD1\x83\xD0\xBA", "NI\xC3\x91O \xD0\x96\xD0\xA3\xD0\x9A"},
+        {1250, "PopUpEdytor_Zaznaczony_Male", "NI\xC3\x91O \xD0\x96\xD0\xA3\xD0\x9A", "ni\xC3\xB1o \xD0\xB6\xD1\x83\xD0\xBA"},
+        {1252, "PopUpEdytor_Zaznaczony_Duze", "Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87", "ZA\xC5\xBB\xC3\x93\xC5\x81\xC4\x86"},
+        {1252, "PopUpEdytor_Zaznaczony_Male", "ZA\xC5\xBB\xC3\x93\xC5\x81\xC4\x86", "za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87"},
+        {1250, "PopUpEdytor_Zaznaczony_MaleDuze", "Ni\xC3\xB1o \xD0\x96\xD1\x83\xD0\xBA", "nI\xC3\x91O \xD0\xB6\xD0\xA3\xD0\x9A"},
+        {1250, "PPMNU_Ed_Z_Zdanie", "NI\xC3\x91O. \xC3\xB1" "and\xC3\xBA", "Ni\xC3\xB1o. \xC3\x91" "and\xC3\xBA"},
+        {1250, "PPMNU_Ed_Z_Zdanie", "\xC5\xBC\xC3\x93\xC5\x81W \xD0\x96\xD0\xA3\xD0\x9A", "\xC5\xBB\xC3\xB3\xC5\x82w \xD0\xB6\xD1\x83\xD0\xBA"},
+    };
+    TMainFormx window;
+    window.show();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.action) + " on " + c.text + " under " + std::to_string(c.ansiPage));
+        const vorlan::test::ScopedAnsiPage page(c.ansiPage);
+        const std::string name = "case" + std::to_string(++n) + ".html";
+        documents::TFileObject& doc = Open(name, std::string("<meta charset=\"utf-8\"><p>") + c.text + "</p>");
+        const std::string text = documents::FileObjects().GetText(documents::FileObjects().GetActiveIndex());
+        const size_t from = text.find("<p>") + 3;
+        Select(doc, static_cast<int>(from), static_cast<int>(text.find("</p>") - from));
+        window.Action(c.action)->trigger();
+        ASSERT_TRUE(documents::FileObjects().SaveDocument(documents::FileObjects().GetActiveIndex()));
+        EXPECT_EQ(vorlan::test::ReadFileBytes(env.Root() / "site" / name),
+                  std::string("<meta charset=\"utf-8\"><p>") + c.changed + "</p>");
+    }
+    // The reference the file held as text is no letter: its text stays as it was.
+    const vorlan::test::ScopedAnsiPage page(1250);
+    documents::TFileObject& doc = Open("literal.html", "<meta charset=\"utf-8\"><p>\xC3\xB1 &#241;</p>");
+    Select(doc, 25, 13);
+    window.Action("PopUpEdytor_Zaznaczony_Duze")->trigger();
+    EXPECT_EQ(documents::FileObjects().GetText(documents::FileObjects().GetActiveIndex()),
+              "<meta charset=\"utf-8\"><p>&#209; &#241;</p>");
 }
 
 TEST_F(EditMenuWindow, TheWordAtTheCaretIsCheckedWithTheSpeller) {

@@ -24,6 +24,7 @@
 #include "app/ui/main_window.h"
 #include "app/ui/open_html_dialog.h"
 #include "app/ui/message_boxes.h"
+#include "common/code_page_bytes.h"
 #include "common/isolated_env.h"
 #include "documents/ui/print_dialog.h"
 #include "documents/file_objects.h"
@@ -374,6 +375,52 @@ TEST_F(FileCommands, HtmlExportDeclaresACharsetBrowsersKnow) {
         EXPECT_NE(bytes.find(std::string("charset=\"") + c.charset + "\""), std::string::npos) << bytes.substr(0, 300);
         EXPECT_EQ(bytes.find("WINDOWS-CP"), std::string::npos);
         EXPECT_NE(bytes.find(c.bytes), std::string::npos) << bytes;
+    }
+    EXPECT_TRUE(asked.empty()) << asked.front();
+}
+
+// The exported page shows each character of the text as that character, in the page's
+// own charset, under either interface; a reference the file held as text is shown as written.
+TEST_F(FileCommands, HtmlExportShowsCharactersOutsideTheCodePageAsThemselves) {
+    struct Case {
+        int ansiPage;
+        const char* charset;  // iconv's name, declared by the page too
+        const char* text;     // UTF-8
+    };
+    const Case cases[] = {
+        {1250, "windows-1251", "\xD0\x96\xD1\x83\xD0\xBA"},
+        {1250, "iso-8859-5", "\xD0\x96\xD1\x83\xD0\xBA"},
+        {1250, "windows-1252", "Voil\xC3\xA0"},
+        {1252, "utf-8", "Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87"},
+        {1252, "windows-1250", "Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87"},
+        {1250, "utf-16le", "\xE4\xB8\xAD"},
+    };
+    TMainFormx window;
+    window.resize(800, 600);
+    window.show();
+    auto& list = documents::FileObjects();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.charset) + " under " + std::to_string(c.ansiPage));
+        const vorlan::test::ScopedAnsiPage page(c.ansiPage);
+        const std::string declared = std::string(c.charset) == "utf-16le" ? "utf-16" : c.charset;
+        auto bytes = [&](const std::string& utf8) {
+            return vorlan::test::IconvConvert(c.charset, "UTF-8", utf8).value_or("(iconv failed)");
+        };
+        const std::string name = "chars" + std::to_string(++n) + ".html";
+        const std::string bom = std::string(c.charset) == "utf-16le" ? "\xFF\xFE" : "";
+        ASSERT_TRUE(list.OpenDocument(
+            Page(name, bom + bytes("<meta charset=\"" + declared + "\"><p>" + c.text + " &#9731;</p>")).string(), true));
+        const fs::path out = env.Root() / (name + ".out.html");
+        chosenFile = out.string();
+        window.Action("MMNU_Plik_Zapisz_W_HTML")->trigger();
+        const std::string exported = ReadFileBytes(out);
+        EXPECT_NE(exported.find(bytes(c.text)), std::string::npos) << exported;
+        // The author's reference is the text "&#9731;", never the character.
+        EXPECT_NE(exported.find(bytes(" &amp;#9731;")), std::string::npos) << exported;
+        EXPECT_EQ(exported.find(bytes("&amp;#")), exported.find(bytes("&amp;#9731;"))) << exported;
+        EXPECT_EQ(exported.find(bytes("\xE2\x98\x83")), std::string::npos) << exported;
+        RemoveAll();
     }
     EXPECT_TRUE(asked.empty()) << asked.front();
 }

@@ -15,11 +15,14 @@
 #include "app/ui/main_window.h"
 #include "app/ui/message_boxes.h"
 #include "app/ui/tool_windows.h"
+#include "app/interface_language.h"
+#include "common/code_page_bytes.h"
 #include "common/isolated_env.h"
 #include "documents/file_objects.h"
 #include "documents/message_hooks.h"
 #include "editor/model/linear_offsets.h"
 #include "editor/spelling/live_spelling.h"
+#include "editor/spelling/spell_config.h"
 #include "editor/ui/editor_widget.h"
 #include "foundation/global_options.h"
 #include "foundation/settings_store.h"
@@ -105,7 +108,8 @@ protected:
         window->Action("MMNU_Pisownia_Quick_CurrentDoc")->setEnabled(true);
         window->Action("MMNU_Pisownia_Quick_CurrentDoc")->trigger();
         V words;
-        for (const auto& r : tools::ExtSearcher().Results) words.push_back(platform::AnsiToQString(r.Text.str()).toStdString());
+        for (const auto& r : tools::ExtSearcher().Results)
+            words.push_back(platform::AnsiToQStringDecodingRefs(r.Text.str()).toStdString());
         return words;
     }
     // The words of the first line live spelling marks, in UTF-8.
@@ -121,7 +125,7 @@ protected:
             if (i < attrs.size() && (static_cast<unsigned char>(attrs[i]) & editor::kMisspeltBit)) {
                 word += line[i];
             } else if (!word.empty()) {
-                words.push_back(platform::AnsiToQString(word).toStdString());
+                words.push_back(platform::AnsiToQStringDecodingRefs(word).toStdString());
                 word.clear();
             }
         }
@@ -337,6 +341,120 @@ TEST_F(SpellingWindow, TheSpellingDialogFollowsTheOptions) {
         EXPECT_EQ(seen.back().first, U("Brak w słowniku:Vorlanowa").toStdString());
         EXPECT_EQ(seen.back().second.contains("Vorlanowy"), !primaryOnly) << seen.back().second.join(",").toStdString();
     }
+}
+
+// A repetition is two words with nothing but blanks between them: a word after markup
+// (a tag, or a tag and a line break) is no repetition, and Zamień, the default, never
+// deletes markup. Judged by the saved bytes after each fault was replaced as proposed.
+TEST_F(SpellingWindow, ARepeatedWordIsOneWithOnlyBlanksBeforeIt) {
+    foundation::WriteSettingBool("Spelling", "soRepeated", true);
+    struct Case {
+        const char* page;
+        V repeated;         // what the dialog reports
+        const char* saved;  // after Zamień on each report
+    };
+    const std::vector<Case> cases = {
+        {"<title>Kot</title></head>\r\n<body><h1>Kot</h1>", {}, "<title>Kot</title></head>\r\n<body><h1>Kot</h1>"},
+        {"<p>Kot <b>kot</b></p>", {}, "<p>Kot <b>kot</b></p>"},
+        {"<p>dom<br>dom</p>", {}, "<p>dom<br>dom</p>"},
+        {"<p>Mam kot  kot</p>", {"kot"}, "<p>Mam kot</p>"},
+        {"<p>dom\r\ndom</p>", {"dom"}, "<p>dom</p>"},
+    };
+    Start();
+    V reported;
+    platform::SetModalRunner([&](QDialog& dialog) {
+        if (auto* spell = dynamic_cast<tools::ui::TSpellDlg*>(&dialog))
+            while (!spell->Finished()) {
+                if (spell->LBL_Problem->text() == U("Powtórzony wyraz:")) {
+                    reported.push_back(spell->LBL_Word->text().toStdString());
+                    spell->Replace();
+                } else {
+                    spell->Skip();
+                }
+            }
+        return static_cast<int>(QDialog::Accepted);
+    });
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        const fs::path file = env.Root() / "site" / ("repeated" + std::to_string(++n) + ".html");
+        vorlan::test::WriteFileBytes(file, c.page);
+        ASSERT_TRUE(documents::FileObjects().OpenDocument(file.string(), true));
+        reported.clear();
+        window->Action("MMNU_Pisownia_Pisownia")->setEnabled(true);
+        window->Action("MMNU_Pisownia_Pisownia")->trigger();
+        EXPECT_EQ(reported, c.repeated);
+        auto& list = documents::FileObjects();
+        ASSERT_TRUE(list.SaveDocument(list.GetActiveIndex()));
+        EXPECT_EQ(vorlan::test::ReadFileBytes(file), c.saved);
+    }
+}
+
+// A word is a run of letters, those outside the interface's code page (stand-ins) included:
+// the dialog, live spelling and the quick check report whole words under either interface
+// and with either dictionary, and a replacement takes the whole word.
+TEST_F(SpellingWindow, WordsHoldingLettersOutsideTheCodePageAreCheckedWhole) {
+    app::PrepareUserDataFolder();
+    struct Case {
+        int ansiPage;
+        int language;  // 1 Polish, 2 English
+        const char* dictionary;
+        const char* charset;  // of the file, as iconv names it and the page declares it
+        const char* text;     // the paragraph's words, UTF-8
+        V faults;
+        const char* replaced;  // the text once the first fault is replaced by "Xyz"
+    };
+    const std::vector<Case> cases = {
+        {1250, 1, "pl_PL", "windows-1252", "Ñandú i kot", {"Ñandú"}, "Xyz i kot"},
+        {1252, 2, "pl_PL", "utf-8", "piękny dzień Zażółć gęśla", {"gęśla"}, "piękny dzień Zażółć Xyz"},
+        {1250, 1, "en_US", "utf-8", "naïve señor piñata", {"naïve", "señor", "piñata"}, "Xyz señor piñata"},
+        {1250, 2, "en_US", "windows-1252", "naïve house", {"naïve"}, "Xyz house"},
+    };
+    Start();
+    V dialogWords;
+    platform::SetModalRunner([&](QDialog& dialog) {
+        if (auto* spell = dynamic_cast<tools::ui::TSpellDlg*>(&dialog))
+            while (!spell->Finished()) {
+                dialogWords.push_back(spell->LBL_Word->text().toStdString());
+                if (dialogWords.size() == 1) {
+                    spell->EDT_Replace->setText("Xyz");
+                    spell->Replace();
+                } else {
+                    spell->Skip();
+                }
+            }
+        return static_cast<int>(QDialog::Accepted);
+    });
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " under " + std::to_string(c.ansiPage));
+        const vorlan::test::ScopedAnsiPage page(c.ansiPage);
+        ASSERT_TRUE(app::SetActiveLanguage(c.language));
+        ASSERT_TRUE(editor::SetActiveDictionary(c.dictionary));
+        auto bytes = [&](const char* text) {
+            return vorlan::test::IconvConvert(c.charset, "UTF-8",
+                                              std::string("<meta charset=\"") + c.charset + "\"><p>" + text + "</p>")
+                .value_or("(iconv failed)");
+        };
+        const fs::path file = env.Root() / "site" / ("words" + std::to_string(++n) + ".html");
+        vorlan::test::WriteFileBytes(file, bytes(c.text));
+        ASSERT_TRUE(documents::FileObjects().OpenDocument(file.string(), true));
+        EXPECT_EQ(QuickCheck(), c.faults);
+        window->Action("BTN_Mini_LiveSpell")->setEnabled(true);
+        window->Action("BTN_Mini_LiveSpell")->setChecked(false);
+        window->Action("BTN_Mini_LiveSpell")->trigger();
+        ASSERT_TRUE(editor::LiveSpellingOn(Model()));
+        EXPECT_EQ(LiveMarked(), c.faults);
+        dialogWords.clear();
+        window->Action("MMNU_Pisownia_Pisownia")->setEnabled(true);
+        window->Action("MMNU_Pisownia_Pisownia")->trigger();
+        EXPECT_EQ(dialogWords, c.faults);
+        auto& list = documents::FileObjects();
+        ASSERT_TRUE(list.SaveDocument(list.GetActiveIndex()));
+        EXPECT_EQ(vorlan::test::ReadFileBytes(file), bytes(c.replaced));
+    }
+    app::SetActiveLanguage(1);
+    editor::SetActiveDictionary("pl_PL");
 }
 
 } // namespace

@@ -240,4 +240,47 @@ TEST_F(StandInOpenedPageTest, ReplaceAllInTheEditorSavesWholeCharactersAndTheAut
     }
 }
 
+// A windows-1250 page read under either interface: its reference written out is the file's
+// text, so every piece of it is found and replaced like any other text; the letters of the
+// page (stand-ins under English) stay whole.
+TEST_F(StandInOpenedPageTest, AReferenceWrittenInAWindows1250PageIsTextUnderEitherInterface) {
+    struct Case {
+        const char* search;
+        const char* replacement;
+        const char* literal;  // the reference after the replace
+        const char* rest;     // " x;" after the replace
+    };
+    const std::vector<Case> cases = {
+        {";", "!", "&#20013!", " x!"},   {"&", "+", "+#20013;", " x;"},  {"#", "+", "&+20013;", " x;"},
+        {"0", "o", "&#2oo13;", " x;"},   {"2", "Z", "&#Z0013;", " x;"},  {"20013", "N", "&#N;", " x;"},
+    };
+    auto page = [](const char* literal, const char* rest) {
+        return StandInIconv("CP1250", std::string("<meta charset=\"windows-1250\">\n<p>za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 ") +
+                                          literal + rest + "</p>\n");
+    };
+    for (const int ansiPage : {1250, 1252}) {
+        const vorlan::test::ScopedAnsiPage scoped(ansiPage);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.search) + " under " + std::to_string(ansiPage));
+            Write("cp1250.html", page("&#20013;", " x;"));
+            TFileObjects list;
+            ASSERT_TRUE(list.OpenDocument(Path("cp1250.html"), true));
+            editor::TCustomMemoSource& model = *list.GetDocument(0)->MemoSource;
+            // The paragraph only: the declaration holds digits too.
+            const int64_t from = editor::GetLinearOffset(model, editor::TPoint{0, 1});
+            editor::SetSelStart(model, from);
+            editor::SetSelLength(model, editor::GetLinearOffset(model, editor::TPoint{0, 2}) - from);
+            TSearchEngine engine(model);
+            TFindOptions o;
+            o.Text = c.search;
+            o.Replacement = c.replacement;
+            o.Scope = TSearchScope::Selection;
+            int count = 0;
+            EXPECT_EQ(engine.ReplaceAll(o, false, count), TSearchResult::Found);
+            ASSERT_TRUE(list.SaveDocument(0));
+            EXPECT_EQ(Read("cp1250.html"), page(c.literal, c.rest));
+        }
+    }
+}
+
 } // namespace

@@ -79,10 +79,13 @@ TEST(LiveSpellingTest, CheckTextSkipsMarkupAndHonoursTheFilter) {
         std::u16string expected;
     };
     const Case cases[] = {
-        {"<b>Tset</b> ok", "", -1, true, u"Tset ok"},
+        // Markup parts words with a break, which no blank beside it outweighs.
+        {"<b>Tset</b> ok", "", -1, true, u"Tset\uFFFCok"},
         {"<b>Tset</b> ok", "", -1, false, u"<b>Tset</b> ok"},
         // A word partly in another attribute splits into two pieces.
-        {"abcdef", std::string("\x01\x01\x02\x02\x01\x01", 6), 1, false, u"ab ef"},
+        {"abcdef", std::string("\x01\x01\x02\x02\x01\x01", 6), 1, false, u"ab\uFFFCef"},
+        // The stand-in of a letter outside the code page is that letter.
+        {"&#209;and\xFA &#1046;", "", -1, true, u"\u00D1and\u00FA \u0416"},
         // Bits 6 and 7 are ignored by the filter.
         {"abc", std::string("\x41\x81\x01", 3), 1, false, u"abc"},
         // A tag never closed on the line is checked as text.
@@ -97,6 +100,13 @@ TEST(LiveSpellingTest, CheckTextSkipsMarkupAndHonoursTheFilter) {
     }
     const TCheckText tset = BuildCheckText("<b>Tset</b> ok", std::string(14, '\0'), -1, true);
     EXPECT_EQ(std::vector<int>(tset.positions.begin(), tset.positions.begin() + 4), (std::vector<int>{3, 4, 5, 6}));
+    // A stand-in reaches over its bytes; one held as text is its characters.
+    const std::string line = "&#209;a &#209;";
+    const TCheckText standIn = BuildCheckText(line, std::string(line.size(), '\0'), -1, false,
+                                              [](size_t offset) { return offset == 8; });
+    EXPECT_EQ(standIn.text, u"\u00D1a &#209;");
+    EXPECT_EQ(std::vector<int>(standIn.positions.begin(), standIn.positions.begin() + 4), (std::vector<int>{0, 6, -1, 8}));
+    EXPECT_EQ(std::vector<int>(standIn.ends.begin(), standIn.ends.begin() + 4), (std::vector<int>{6, 7, -1, 9}));
 }
 
 TEST(LiveSpellingTest, MarksLandAtLinePositionsAndKeepOtherBits) {
@@ -115,6 +125,13 @@ TEST(LiveSpellingTest, MarksLandAtLinePositionsAndKeepOtherBits) {
     std::string split("\x01\x01\x02\x02\x01\x01 \x01\x01\x01 \x01\x01\x01\x01", 15);
     DoLiveCheckSpelling("abcdef 123 'ab'", split, 1, false, &speller);
     EXPECT_EQ(speller.asked, (std::vector<std::u16string>{u"ab", u"ef", u"ab"}));
+
+    // A word with a stand-in is marked over all its bytes and asked for whole.
+    speller.asked.clear();
+    std::string withStandIn(10, '\x01');
+    DoLiveCheckSpelling("&#209;x ok", withStandIn, 1, false, &speller);
+    EXPECT_EQ(Marks(withStandIn), "^^^^^^^...");
+    EXPECT_EQ(speller.asked, (std::vector<std::u16string>{u"\u00D1x", u"ok"}));
 
     // An attribute buffer shorter than the text limits the check.
     std::string shortAttrs(2, '\0');

@@ -95,6 +95,11 @@ TEST(Thesaurus, WordAtTheCaret) {
     EXPECT_EQ(WordAtColumn(line, 3).first, WordAtColumn(line, 3).second - 3);  // "ala" from its end
     const auto none = WordAtColumn("a  b", 2);
     EXPECT_EQ(none.first, none.second);
+    // A stand-in is a letter of its word, from either side; a reference held as text is not.
+    const std::string spanish = "el &#209;and\xFA &#209;x";
+    EXPECT_EQ(WordAtColumn(spanish, 3), (std::pair<size_t, size_t>{3, 13}));
+    EXPECT_EQ(WordAtColumn(spanish, 13), (std::pair<size_t, size_t>{3, 13}));
+    EXPECT_EQ(WordAtColumn(spanish, 21, [](size_t at) { return at == 14; }), (std::pair<size_t, size_t>{20, 21}));
 }
 
 } // namespace

@@ -181,6 +181,41 @@ TEST_F(ToolDialogs, TypographyRefusesAnEmptyWordList) {
     EXPECT_EQ(vorlan::test::ReadFileBytes(file), "kot i&nbsp;pies");
 }
 
+// Typography over listed files with typographic characters and the punctuation rule on:
+// style sheets, scripts and PHP stay as written, and a quotation gets both its marks or
+// neither, also where it meets a tag.
+TEST_F(ToolDialogs, TypographyLeavesCodeAloneAndConvertsBothQuotes) {
+    struct Case {
+        const char* text;
+        const char* corrected;
+    };
+    const std::vector<Case> cases = {
+        {"<style>body { font-family: \"Times New Roman\"; }\r\np { content: \"abc\" ; }</style>",
+         "<style>body { font-family: \"Times New Roman\"; }\r\np { content: \"abc\" ; }</style>"},
+        {"<STYLE type=\"text/css\">a { color : red }</STYLE> b , c", "<STYLE type=\"text/css\">a { color : red }</STYLE> b, c"},
+        {"<script>var s = \"a b\" ;</script>", "<script>var s = \"a b\" ;</script>"},
+        {"<?php echo \"a b\" ; ?>", "<?php echo \"a b\" ; ?>"},
+        {"<p>\"Cytat\" mam</p>", "<p>&#8222;Cytat&#8221; mam</p>"},
+        {"<p>Mam \"kota\"</p>", "<p>Mam &#8222;kota&#8221;</p>"},
+        {"<p>'x'</p>", "<p>&#8218;x&#8217;</p>"},
+    };
+    TFRM_TypoCorr dialog;
+    dialog.RAD_Files->setChecked(true);
+    dialog.CHK_TypoChar->setChecked(true);
+    dialog.CHK_SpacesBeforeCommas->setChecked(true);
+    dialog.CHK_Backup->setChecked(false);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const auto file = env.Root() / ("typo" + std::to_string(i) + ".html");
+        vorlan::test::WriteFileBytes(file, cases[i].text);
+        dialog.LST_Files->addItem(QString::fromStdString(file.string()));
+    }
+    dialog.Przycisk_OKClick();
+    EXPECT_EQ(messages.back(), documents::Txt("Korekta typograficzna została wykonana."));
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(vorlan::test::ReadFileBytes(env.Root() / ("typo" + std::to_string(i) + ".html")), cases[i].corrected)
+            << cases[i].text;
+}
+
 // The user's word list by its buttons, a double click and the keys: no word twice in any
 // letter case, several words deleted at once, the list cleared only after a yes.
 TEST_F(ToolDialogs, TypographyWordListRefusesDuplicatesAndEditsOnDoubleClick) {

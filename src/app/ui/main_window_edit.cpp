@@ -214,14 +214,14 @@ void TMainFormx::InstallEditHandlers() {
     // The selected text.
     onDoc("PopUpEdytor_Zaznaczony_Male", [](documents::TFileObject& d) { ChangeSelectedCase(d, false); });
     onDoc("PopUpEdytor_Zaznaczony_Duze", [](documents::TFileObject& d) { ChangeSelectedCase(d, true); });
-    onDoc("PopUpEdytor_Zaznaczony_MaleDuze", [](documents::TFileObject& d) { ChangeSelectedText(d, InvertLetterCase); });
+    onDoc("PopUpEdytor_Zaznaczony_MaleDuze", [](documents::TFileObject& d) { ChangeSelectedCaseBy(d, InvertLetterCase); });
     onDoc("PPMNU_Ed_Z_Zdanie", [](documents::TFileObject& d) {
         if (d.MemoSource->HasSelection() && MayChangeCaseOf(editor::GetSelText(*d.MemoSource)))
-            ChangeSelectedText(d, SentenceCase);
+            ChangeSelectedCaseBy(d, SentenceCase);
     });
     onDoc("PPMNU_Edytor_Z_Tytul", [](documents::TFileObject& d) {
         if (d.MemoSource->HasSelection() && MayChangeCaseOf(editor::GetSelText(*d.MemoSource)))
-            ChangeSelectedText(d, TitleCase);
+            ChangeSelectedCaseBy(d, TitleCase);
     });
     onDoc("ACT_SelTextCaseChangeRotate", [this](documents::TFileObject& d) {
         QAction* action = Action("ACT_SelTextCaseChangeRotate");

@@ -215,64 +215,79 @@ bool THunspellEngine::IsWordAcceptable(std::u16string_view word) {
     return speller_->spell(*out);
 }
 
-TCheckText BuildCheckText(std::string_view text, std::string_view attributes, int filter, bool skipMarkup) {
+TCheckText BuildCheckText(std::string_view text, std::string_view attributes, int filter, bool skipMarkup,
+                          const std::function<bool(size_t)>& literal, int referenceAttribute) {
     TCheckText check;
     const size_t n = std::min(text.size(), attributes.size());
-    const std::u16string wide = platform::AnsiToUtf16(text.substr(0, n));
-    // A single-byte page gives one unit per byte; anything else is not checked.
-    if (wide.size() != n) return check;
-    auto separator = [&] {
-        if (!check.text.empty() && check.text.back() != u' ') {
-            check.text += u' ';
-            check.positions.push_back(-1);
+    // A single-byte page gives one unit per byte (a stand-in one character); anything else is not checked.
+    const TSpellCharacters chars = SpellCharacters(text.substr(0, n), literal);
+    if (chars.text.empty()) return check;
+    const std::u16string& wide = chars.text;
+    // One separator between words; where markup stood it is a break, which no blank outweighs.
+    auto separator = [&](char16_t kind) {
+        if (check.text.empty()) return;
+        char16_t& last = check.text.back();
+        if (last == u' ' || last == kSpellMarkupBreak) {
+            if (kind == kSpellMarkupBreak) last = kind;
+            return;
         }
+        check.text += kind;
+        check.positions.push_back(-1);
+        check.ends.push_back(-1);
     };
-    auto plain = [&](size_t i) {
+    auto plain = [&](size_t k) {
+        const size_t i = chars.starts[k];
         const int attr = static_cast<unsigned char>(attributes[i]) & ~0xC0;
-        if (filter < 0 || attr == filter) {
-            if (wide[i] == u' ') return separator();  // one blank between words is enough
-            check.text += wide[i];
+        // The colouring shows a stand-in as a reference; in the text it is a character of it.
+        const bool standIn = chars.ends[k] > i + 1;
+        if (filter < 0 || attr == filter || (standIn && referenceAttribute >= 0 && attr == referenceAttribute)) {
+            if (wide[k] == u' ') return separator(u' ');
+            check.text += wide[k];
             check.positions.push_back(static_cast<int>(i));
+            check.ends.push_back(static_cast<int>(chars.ends[k]));
         } else {
-            separator();
+            separator(kSpellMarkupBreak);
         }
     };
     bool inMarkup = false;
     size_t markupStart = 0;
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t k = 0; k < wide.size(); ++k) {
         if (inMarkup) {
-            if (wide[i] == u'>') {
+            if (wide[k] == u'>') {
                 inMarkup = false;
-                separator();
+                separator(kSpellMarkupBreak);
             }
             continue;
         }
-        if (skipMarkup && wide[i] == u'<') {
+        if (skipMarkup && wide[k] == u'<') {
             inMarkup = true;
-            markupStart = i;
+            markupStart = k;
             continue;
         }
-        plain(i);
+        plain(k);
     }
     // A tag never closed on the line is text after all.
     if (inMarkup)
-        for (size_t i = markupStart; i < n; ++i) plain(i);
-    while (!check.text.empty() && check.text.back() == u' ') {
+        for (size_t k = markupStart; k < wide.size(); ++k) plain(k);
+    while (!check.text.empty() && (check.text.back() == u' ' || check.text.back() == kSpellMarkupBreak)) {
         check.text.pop_back();
         check.positions.pop_back();
+        check.ends.pop_back();
     }
     return check;
 }
 
 void DoLiveCheckSpelling(std::string_view text, std::string& attributes, int filter, const TSpellOptions& options,
-                         TSpellEngine* engine) {
+                         TSpellEngine* engine, const std::function<bool(size_t)>& literal, int referenceAttribute) {
     if (text.empty() || attributes.empty() || !engine) return;
     try {
-        const TCheckText check = BuildCheckText(text, attributes, filter, options.HTML);
+        const TCheckText check = BuildCheckText(text, attributes, filter, options.HTML, literal, referenceAttribute);
         for (const TSpellFault& fault : FindSpellFaults(check.text, *engine, options))
             for (size_t k = fault.WordStart; k < fault.WordStart + fault.WordLength; ++k) {
                 const int pos = check.positions[k];
-                if (pos >= 0) attributes[pos] = static_cast<char>(attributes[pos] | kMisspeltBit);
+                if (pos < 0) continue;
+                for (int at = pos; at < check.ends[k]; ++at)
+                    attributes[static_cast<size_t>(at)] = static_cast<char>(attributes[static_cast<size_t>(at)] | kMisspeltBit);
             }
     } catch (...) {
         // A failing speller leaves the line with the marks it has.
@@ -286,14 +301,30 @@ void DoLiveCheckSpelling(std::string_view text, std::string& attributes, int fil
     DoLiveCheckSpelling(text, attributes, filter, options, engine);
 }
 
+namespace {
+
+// The references of a model's line (its stored text) that the document holds as text.
+std::function<bool(size_t)> LineLiterals(const TCustomMemoSource& model, int line, const std::string& text) {
+    if (!model.LiteralReferenceHook) return {};
+    return [&model, line, &text](size_t offset) {
+        return model.IsLiteralReferenceAt(line, model.StoredToDisplayColumn(text, static_cast<int>(offset)));
+    };
+}
+
+} // namespace
+
 void SetLiveSpelling(TCustomMemoSource& model, TSpellEngine* engine, bool skipMarkup) {
     if (!engine) {
         model.LineParsedHook = nullptr;
     } else {
-        model.LineParsedHook = [engine, skipMarkup](TCustomMemoSource& m, int, const std::string& text, std::string& attributes) {
+        model.LineParsedHook = [engine, skipMarkup](TCustomMemoSource& m, int line, const std::string& text, std::string& attributes) {
             const auto* parser = dynamic_cast<const TSyntaxParser*>(m.SyntaxParser());
             if (!parser || parser->SyntaxScheme().SyntaxBlocks.empty()) return;
-            DoLiveCheckSpelling(text, attributes, parser->SyntaxScheme().SyntaxBlocks.front().FIText, skipMarkup, engine);
+            TSpellOptions options;
+            options.HTML = skipMarkup;
+            const auto& block = parser->SyntaxScheme().SyntaxBlocks.front();
+            DoLiveCheckSpelling(text, attributes, block.FIText, options, engine, LineLiterals(m, line, text),
+                                block.FIIdentifier);
         };
     }
     model.ResetLineStates();
@@ -304,11 +335,12 @@ void SetActiveLiveSpelling(TCustomMemoSource& model, bool on) {
         model.LineParsedHook = nullptr;
     } else {
         // The dictionary and the options are taken at each line: a new choice needs no new hook.
-        model.LineParsedHook = [](TCustomMemoSource& m, int, const std::string& text, std::string& attributes) {
+        model.LineParsedHook = [](TCustomMemoSource& m, int line, const std::string& text, std::string& attributes) {
             const auto* parser = dynamic_cast<const TSyntaxParser*>(m.SyntaxParser());
             if (!parser || parser->SyntaxScheme().SyntaxBlocks.empty()) return;
-            DoLiveCheckSpelling(text, attributes, parser->SyntaxScheme().SyntaxBlocks.front().FIText, CurrentSpellOptions(),
-                                SpellerForModel(m));
+            const auto& block = parser->SyntaxScheme().SyntaxBlocks.front();
+            DoLiveCheckSpelling(text, attributes, block.FIText, CurrentSpellOptions(), SpellerForModel(m),
+                                LineLiterals(m, line, text), block.FIIdentifier);
         };
     }
     model.ResetLineStates();

@@ -75,8 +75,11 @@ void DoLiveCheckSpelling(std::string_view text, std::string& attributes, int fil
                          bool skipMarkup, TSpellEngine* engine);
 // The same under the speller's options (skipMarkup is the HTML option).
 struct TSpellOptions;
+// `literal` answers for the offsets of references held as text, which are no stand-ins; a
+// stand-in coloured with referenceAttribute (the plain text's references) is text too.
 void DoLiveCheckSpelling(std::string_view text, std::string& attributes, int filter, const TSpellOptions& options,
-                         TSpellEngine* engine);
+                         TSpellEngine* engine, const std::function<bool(size_t)>& literal = {},
+                         int referenceAttribute = -1);
 
 class TCustomMemoSource;
 
@@ -95,12 +98,14 @@ bool LiveSpellingOn(const TCustomMemoSource& model);
 std::string DictionaryForModel(const TCustomMemoSource& model);
 THunspellEngine* SpellerForModel(const TCustomMemoSource& model);
 
-// The check text of a line and, for each of its characters, the 0-based line position
-// (separators have -1). Exposed for tests.
+// The check text of a line and, for each of its characters, the 0-based line position and
+// the end of the bytes it comes from (separators have -1). Exposed for tests.
 struct TCheckText {
     std::u16string text;
     std::vector<int> positions;
+    std::vector<int> ends;
 };
-TCheckText BuildCheckText(std::string_view text, std::string_view attributes, int filter, bool skipMarkup);
+TCheckText BuildCheckText(std::string_view text, std::string_view attributes, int filter, bool skipMarkup,
+                          const std::function<bool(size_t)>& literal = {}, int referenceAttribute = -1);
 
 } // namespace editor

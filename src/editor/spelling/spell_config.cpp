@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <mutex>
 
+#include "editor/model/memo_source.h"
 #include "editor/spelling/live_spelling.h"
 #include "foundation/settings_store.h"
+#include "platform/ansi_text.h"
 
 namespace editor {
 
@@ -202,6 +204,33 @@ std::string DictionaryForPage(std::string_view text) {
 
 THunspellEngine* SpellerForPage(std::string_view text) { return SharedSpeller(DictionaryForPage(text)); }
 
+TSpellCharacters SpellCharacters(std::string_view text, const std::function<bool(size_t)>& literal) {
+    TSpellCharacters out;
+    const std::u16string wide = platform::AnsiToUtf16(text);
+    if (wide.size() != text.size()) return out;
+    out.text.reserve(text.size());
+    out.starts.reserve(text.size());
+    out.ends.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const int length = text[i] == '&' ? CharacterReferenceAt(text, i) : 0;
+        if (length > 0 && !(literal && literal(i))) {
+            const std::u16string one = platform::AnsiToUtf16DecodingRefs(text.substr(i, static_cast<size_t>(length)));
+            for (char16_t u : one) {
+                out.text += u;
+                out.starts.push_back(i);
+                out.ends.push_back(i + static_cast<size_t>(length));
+            }
+            i += static_cast<size_t>(length);
+            continue;
+        }
+        out.text += wide[i];
+        out.starts.push_back(i);
+        out.ends.push_back(i + 1);
+        ++i;
+    }
+    return out;
+}
+
 std::vector<TSpellFault> FindSpellFaults(std::u16string_view t, TSpellEngine& engine, const TSpellOptions& options) {
     std::vector<TSpellFault> faults;
     const size_t n = t.size();
@@ -246,8 +275,9 @@ std::vector<TSpellFault> FindSpellFaults(std::u16string_view t, TSpellEngine& en
         if (options.Upcase && !lower) continue;
         if (options.Internet) {
             size_t from = a, to = b;
-            while (from > 0 && !IsBlank(t[from - 1])) --from;
-            while (to < n && !IsBlank(t[to])) ++to;
+            auto parts = [](char16_t c) { return IsBlank(c) || c == kSpellMarkupBreak; };
+            while (from > 0 && !parts(t[from - 1])) --from;
+            while (to < n && !parts(t[to])) ++to;
             if (IsAddress(t.substr(from, to - from))) continue;
         }
         if (options.Abbreviations && b < n && t[b] == u'.' && letters <= 4) continue;

@@ -2,6 +2,7 @@
 // one active dictionary among the hunspell dictionaries installed on the system.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,9 +64,24 @@ struct TSpellFault {
     bool Repeated = false;
 };
 
+// Stands in a check text where markup or other non-prose was: it parts words as a blank
+// does, but two words with it between them are no repetition.
+inline constexpr char16_t kSpellMarkupBreak = u'\uFFFC';
+
+// The characters of a piece of program text for spelling, each unit with the byte range it
+// comes from: the stand-in "&#N;" of a character outside the code page is that character (two
+// units beyond the BMP), unless `literal` answers for its offset (a reference held as text).
+// Empty for a text that is not of a single-byte page.
+struct TSpellCharacters {
+    std::u16string text;
+    std::vector<size_t> starts, ends;
+};
+TSpellCharacters SpellCharacters(std::string_view text, const std::function<bool(size_t)>& literal = {});
+
 // The faults of a text in order, under the options. A word is a run of letters, digits,
 // underscores and inner apostrophes; runs without a letter and names with underscores are
-// no words. Blanks in the text separate words: markup to be skipped is given as blanks.
+// no words. Blanks in the text separate words, markup to be skipped is given as
+// kSpellMarkupBreak.
 std::vector<TSpellFault> FindSpellFaults(std::u16string_view text, TSpellEngine& engine, const TSpellOptions& options);
 
 } // namespace editor

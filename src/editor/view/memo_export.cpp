@@ -24,8 +24,24 @@ std::string HtmlEscape(const QString& text) { return foundation::EscapeHtmlText(
 
 } // namespace
 
-void TMemoExporter::WriteText(const foundation::AnsiString& text) {
-    foundation::AnsiString piece = Convert(text);
+std::u16string TMemoExporter::Characters(std::string_view text, const TLiteralTest& literal) {
+    std::u16string out;
+    out.reserve(text.size());
+    size_t plain = 0;
+    for (size_t at = text.find("&#"); at != std::string_view::npos; at = text.find("&#", at + 1)) {
+        const int length = CharacterReferenceAt(text, at);
+        if (length <= 0 || (literal && literal(at))) continue;
+        out += platform::AnsiToUtf16(text.substr(plain, at - plain));
+        out += platform::AnsiToUtf16DecodingRefs(text.substr(at, static_cast<size_t>(length)));
+        plain = at + static_cast<size_t>(length);
+        at = plain - 1;
+    }
+    out += platform::AnsiToUtf16(text.substr(plain));
+    return out;
+}
+
+void TMemoExporter::WriteText(const foundation::AnsiString& text, const TLiteralTest& literal) {
+    foundation::AnsiString piece = Convert(Characters(text, literal));
     if (OnExportString) OnExportString(*this, piece);
     Emit(piece);
 }
@@ -34,7 +50,7 @@ void TMemoExporter::WriteText(const foundation::AnsiString& text) {
 
 void TDCHTMLExporter::BeginDocument(const foundation::AnsiString& title) {
     out_ << "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>"
-         << HtmlEscape(platform::AnsiToQString(title)) << "</title>\n</head>\n";
+         << HtmlEscape(QString::fromStdU16String(Characters(title))) << "</title>\n</head>\n";
 }
 
 void TDCHTMLExporter::SetPageBackground(TColor color) {
@@ -43,7 +59,7 @@ void TDCHTMLExporter::SetPageBackground(TColor color) {
 }
 
 void TDCHTMLExporter::BeginFontName(const foundation::AnsiString& name, int) {
-    out_ << "<span style=\"font-family:'" << HtmlEscape(platform::AnsiToQString(name)) << "'\">";
+    out_ << "<span style=\"font-family:'" << HtmlEscape(QString::fromStdU16String(Characters(name))) << "'\">";
     closers_.push_back("</span>");
 }
 
@@ -82,8 +98,8 @@ void TDCHTMLExporter::EndDocument() {
     out_ << "</pre>\n</body>\n</html>\n";
 }
 
-foundation::AnsiString TDCHTMLExporter::Convert(const foundation::AnsiString& text) const {
-    return HtmlEscape(platform::AnsiToQString(text));
+foundation::AnsiString TDCHTMLExporter::Convert(std::u16string_view text) const {
+    return HtmlEscape(QString::fromStdU16String(std::u16string(text)));
 }
 
 // ---- RTF
@@ -134,23 +150,21 @@ void TDCRTFExporter::Finish() {
     out_ << "{\\rtf1\\ansi\\deff0\\uc1\n{\\fonttbl";
     if (fonts_.empty()) fonts_.emplace_back("Courier New", DEFAULT_CHARSET);
     for (size_t i = 0; i < fonts_.size(); ++i)
-        out_ << "{\\f" << i << "\\fmodern " << Convert(fonts_[i].first) << ";}";
+        out_ << "{\\f" << i << "\\fmodern " << Convert(Characters(fonts_[i].first)) << ";}";
     out_ << "}\n{\\colortbl;";
     for (TColor c : colors_) {
         const unsigned v = static_cast<unsigned>(c);
         out_ << "\\red" << (v & 0xFF) << "\\green" << ((v >> 8) & 0xFF) << "\\blue" << ((v >> 16) & 0xFF) << ';';
     }
     out_ << "}\n";
-    if (!title_.empty()) out_ << "{\\info{\\title " << Convert(title_) << "}}\n";
+    if (!title_.empty()) out_ << "{\\info{\\title " << Convert(Characters(title_)) << "}}\n";
     out_ << body_.str() << "}";
 }
 
-foundation::AnsiString TDCRTFExporter::Convert(const foundation::AnsiString& text) const {
-    const QString q = platform::AnsiToQString(text);
+foundation::AnsiString TDCRTFExporter::Convert(std::u16string_view text) const {
     std::string out;
-    out.reserve(static_cast<size_t>(q.size()));
-    for (QChar ch : q) {
-        const char16_t u = ch.unicode();
+    out.reserve(text.size());
+    for (const char16_t u : text) {
         if (u == '\\' || u == '{' || u == '}') {
             out += '\\';
             out += static_cast<char>(u);
@@ -243,8 +257,17 @@ void ExportMemo(TCustomMemoSource& model, TMemoExporter& exporter, const TExport
             const int from = column(part.From);
             const int to = std::max(from, column(part.To));
             if (from >= to) continue;
+            // Whether the reference at this offset of the line's text is one the document holds as text.
+            auto literalFrom = [&](int pieceStart) -> TMemoExporter::TLiteralTest {
+                if (!model.LiteralReferenceHook) return {};
+                return [&model, &text, line = part.Line, pieceStart, stored](size_t offset) {
+                    int at = pieceStart + static_cast<int>(offset);
+                    if (stored) at = model.StoredToDisplayColumn(text, at);
+                    return model.IsLiteralReferenceAt(line, at);
+                };
+            };
             if (!in.SyntaxActive) {
-                exporter.WriteText(text.substr(static_cast<size_t>(from), static_cast<size_t>(to - from)));
+                exporter.WriteText(text.substr(static_cast<size_t>(from), static_cast<size_t>(to - from)), literalFrom(from));
                 continue;
             }
             attrs.resize(text.size(), '\0');
@@ -274,7 +297,7 @@ void ExportMemo(TCustomMemoSource& model, TMemoExporter& exporter, const TExport
                     runOpen([&] { exporter.BeginBackColor(look.Back); });
                 for (TFontStyle st : {fsBold, fsItalic, fsUnderline, fsStrikeOut})
                     if (look.Style & st) runOpen([&] { exporter.BeginStyle(st); });
-                exporter.WriteText(text.substr(static_cast<size_t>(i), static_cast<size_t>(j - i)));
+                exporter.WriteText(text.substr(static_cast<size_t>(i), static_cast<size_t>(j - i)), literalFrom(i));
                 while (runOpened-- > 0) exporter.EndProperty();
                 prev = look;
                 firstRun = false;

@@ -39,8 +39,12 @@ public:
     virtual void BeginBackColor(TColor color) = 0;
     // Closes the property opened last.
     virtual void EndProperty() = 0;
-    // Converts and escapes a piece of text (code-page bytes) and writes it.
-    void WriteText(const foundation::AnsiString& text);
+    // Answers whether the reference that starts at this offset of a piece is the text's own
+    // (written out by the file or the user) rather than the stand-in of one character.
+    using TLiteralTest = std::function<bool(size_t offset)>;
+    // Converts and escapes a piece of text (code-page bytes) and writes it: each stand-in as
+    // the character it is, a reference held as text as written.
+    void WriteText(const foundation::AnsiString& text, const TLiteralTest& literal = {});
     virtual void LineBreak() = 0;
     virtual void EndDocument() = 0;
     virtual void Finish() {}
@@ -48,7 +52,9 @@ public:
     std::function<void(TMemoExporter& sender, foundation::AnsiString& piece)> OnExportString;
 
 protected:
-    virtual foundation::AnsiString Convert(const foundation::AnsiString& text) const = 0;
+    virtual foundation::AnsiString Convert(std::u16string_view text) const = 0;
+    // Program text as characters, stand-ins decoded unless `literal` says otherwise.
+    static std::u16string Characters(std::string_view text, const TLiteralTest& literal = {});
     virtual void Emit(const foundation::AnsiString& converted) { out_ << converted; }
     std::ostream& out_;
 };
@@ -70,7 +76,7 @@ public:
     void EndDocument() override;
 
 protected:
-    foundation::AnsiString Convert(const foundation::AnsiString& text) const override;
+    foundation::AnsiString Convert(std::u16string_view text) const override;
 
 private:
     std::vector<std::string> closers_;
@@ -96,7 +102,7 @@ public:
     void Finish() override;
 
 protected:
-    foundation::AnsiString Convert(const foundation::AnsiString& text) const override;
+    foundation::AnsiString Convert(std::u16string_view text) const override;
     void Emit(const foundation::AnsiString& converted) override { body_ << converted; }
 
 private:

@@ -45,6 +45,15 @@ std::string PlainText(const editor::TCustomMemoSource& model) {
     return text;
 }
 
+// The references of that text the document holds as text.
+TLiteralReferences ModelLiterals(const editor::TCustomMemoSource& model) {
+    if (!model.LiteralReferenceHook) return {};
+    return [&model](size_t offset) {
+        const editor::TPoint at = editor::OffsetToPoint(model, static_cast<int64_t>(offset));
+        return model.IsLiteralReferenceAt(at.Y, at.X);
+    };
+}
+
 void SpellingDialogSelect(editor::TCustomMemoSource& model, size_t start, size_t length) {
     editor::SetSelStart(model, static_cast<int64_t>(start));
     editor::SetSelLength(model, static_cast<int64_t>(length));
@@ -106,7 +115,7 @@ TSpellDlg::TSpellDlg(editor::TCustomMemoSource& model, editor::THunspellEngine& 
 bool TSpellDlg::NextWord() {
     const std::string text = PlainText(model_);
     const editor::TSpellOptions& options = editor::CurrentSpellOptions();
-    for (const TMisspelling& m : FindMisspellings(text, engine_, options)) {
+    for (const TMisspelling& m : FindMisspellings(text, engine_, options, ModelLiterals(model_))) {
         if (m.Start < pos_) continue;
         start_ = m.Start;
         length_ = m.Length;
@@ -167,7 +176,7 @@ void TSpellDlg::ReplaceAll() {
     const AnsiString word = word_;
     const std::string text = PlainText(model_);
     std::vector<TMisspelling> same;
-    for (const TMisspelling& m : FindMisspellings(text, engine_, editor::CurrentSpellOptions()))
+    for (const TMisspelling& m : FindMisspellings(text, engine_, editor::CurrentSpellOptions(), ModelLiterals(model_)))
         if (m.Start >= start_ && m.Word == word && m.Repeated == repeated_) same.push_back(m);
     for (auto it = same.rbegin(); it != same.rend(); ++it) {
         SpellingDialogSelect(model_, it->Start, it->Length);
@@ -261,7 +270,9 @@ TCaretWord WordAtCaret(editor::TCustomMemoSource& model) {
     editor::GetLineText(model, line, text);
     const int column = editor::CharCountForColumn(model, text, model.GetCaretColumn());
     if (column < 0 || column > static_cast<int>(text.size())) return word;
-    const auto [start, end] = WordAtColumn(text, static_cast<size_t>(column));
+    const auto [start, end] = WordAtColumn(text, static_cast<size_t>(column), [&](size_t offset) {
+        return model.IsLiteralReferenceAt(line, model.StoredToDisplayColumn(text, static_cast<int>(offset)));
+    });
     word.Line = line;
     word.Start = start;
     word.End = end;
