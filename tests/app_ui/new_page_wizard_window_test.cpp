@@ -1,6 +1,7 @@
 // The new page wizard opened from the window built with the program's plug-ins: its width
 // button opens the window's preview-width menu, and a width chosen there names the button
 // and sizes the wizard's preview.
+#include <algorithm>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -38,6 +39,9 @@ TEST_F(NewPageWizardWindow, WidthButtonTakesTheWindowsPreviewWidths) {
         if (!wizard) return int(QDialog::Rejected);
         shown = true;
         wizard->show();
+        // Wider than the test's small screen lets it open: the tool bar then holds the button
+        // rather than its overflow menu.
+        wizard->resize(std::max(wizard->width(), 1100), wizard->height());
         QApplication::processEvents();
         QToolButton* width = wizard->BTN_IE_Width;
         EXPECT_EQ(width->text(), QString::fromUtf8("Szerokość dostosowana"));

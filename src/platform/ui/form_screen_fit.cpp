@@ -144,7 +144,9 @@ void FitFormToScreen(QWidget& form) {
         ScrollContent(form, room.width());
         want += QSize(bar, bar);
     }
-    form.setMinimumSize(form.minimumSize().boundedTo(room));
+    // The least size the old layout set is the content's now: the form's own comes from what
+    // stays outside the scroll area.
+    form.setMinimumSize(form.layout() ? QSize(0, 0) : form.minimumSize().boundedTo(room));
     if (form.layout()) form.layout()->activate();
     form.resize(want.expandedTo(form.minimumSizeHint()).boundedTo(room));
 }
