@@ -279,24 +279,26 @@ TPreviewTarget PreparePreviewFile(documents::TFileObjects& docs, int index, cons
     }
     if (!toSave.empty() && options.unsaved == TUnsavedChoice::Ask && foundation::AskBeforeNotSavedPreview)
         return Empty(TPreviewProblem::NeedsSave);
+    // Modified documents shown through copies of their text, as with PreviewTemp on.
+    const bool throughCopies = foundation::PreviewTemp || (options.unsaved == TUnsavedChoice::Copy && !toSave.empty());
     const bool save = options.unsaved != TUnsavedChoice::AsSaved;
     // Saves a document that the location shows; false when that save failed.
     const auto saveShown = [&](int i) {
         return !save || std::find(toSave.begin(), toSave.end(), i) == toSave.end() || docs.SaveDocument(i);
     };
 
-    if (css && !foundation::PreviewTemp && !previewDoc.empty() && !foundation::IsRemotePath(previewDoc)) {
+    if (css && !throughCopies && !previewDoc.empty() && !foundation::IsRemotePath(previewDoc)) {
         // The preview document links the saved sheet itself.
         if (!saveShown(index) || !saveShown(previewOpen)) return Empty(TPreviewProblem::SaveFailed);
         target.location = previewDoc;
         target.shownName = previewDoc;
-    } else if (!foundation::PreviewTemp && !css && !previewDoc.empty()) {
+    } else if (!throughCopies && !css && !previewDoc.empty()) {
         target.shownName = previewDoc;
         target.location = previewDoc;
         if (!saveShown(previewOpen)) return Empty(TPreviewProblem::SaveFailed);
         // The document itself is saved too; the preview does not depend on it.
         saveShown(index);
-    } else if (!foundation::PreviewTemp && !css && !untitled) {
+    } else if (!throughCopies && !css && !untitled) {
         if (!html && !options.previewOtherTypes) return Empty(TPreviewProblem::NotHtml);
         if (!saveShown(index)) return Empty(TPreviewProblem::SaveFailed);
         target.location = remote ? webAddress : name;

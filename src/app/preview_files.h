@@ -40,6 +40,7 @@ enum class TUnsavedChoice {
     Ask,   // NeedsSave when Editor/AskBeforeNotSavedPreview is on, else save
     Save,  // save them
     AsSaved,  // show the files as they were last saved
+    Copy,     // show their current text from temporary copies, saving nothing
 };
 
 struct TPreviewTarget {

@@ -429,7 +429,7 @@ void TPreviewPane::ShowInEmbeddedPreview(const QString& target, const QString& c
     if (focused && focused != QApplication::focusWidget()) focused->setFocus();
 }
 
-void TPreviewPane::RefreshDynamicPreview(bool throughBlank) {
+void TPreviewPane::RefreshDynamicPreview(bool throughBlank, bool byCommand) {
     if (busy_ || !isVisible()) return;
     documents::TFileObjects& docs = documents::FileObjects();
     const int index = docs.GetActiveIndex();
@@ -450,12 +450,23 @@ void TPreviewPane::RefreshDynamicPreview(bool throughBlank) {
             if (const auto known = unsavedChoice_.find(doc); known != unsavedChoice_.end()) options.unsaved = known->second;
             TPreviewTarget t = PreparePreviewFile(docs, index, options);
             if (t.problem != TPreviewProblem::NeedsSave) return t;
+            if (!byCommand) {
+                options.unsaved = TUnsavedChoice::Copy;
+                return PreparePreviewFile(docs, index, options);
+            }
             const int answer = foundation::AskQuestionDlg(kNotSavedPreviewCaption, kNotSavedPreviewQuestion, foundation::kAskYesNoCancel);
             if (answer < 0) return t;
             options.unsaved = unsavedChoice_[doc] = answer == 1 ? TUnsavedChoice::Save : TUnsavedChoice::AsSaved;
             return PreparePreviewFile(docs, index, options);
         };
         target = prepare();
+        const bool asks = target.problem == TPreviewProblem::NotHtml || target.problem == TPreviewProblem::NeedsMapping ||
+                          target.problem == TPreviewProblem::BadAddress;
+        if (asks && !byCommand) {
+            // The pane keeps what it shows until the user asks.
+            busy_ = false;
+            return;
+        }
         if (target.problem == TPreviewProblem::NotHtml) {
             const int answer = foundation::AskQuestionDlg(
                 "Uwaga!",

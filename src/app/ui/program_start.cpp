@@ -329,6 +329,8 @@ int RunProgram(int argc, char** argv, const ProgramPlugins& plugins) {
 
     QObject::connect(&application, &QApplication::lastWindowClosed, [&dataModule] { dataModule.SetClosing(); });
     const int code = QApplication::exec();
+    // A start from now on gets a window of its own: nothing is handed to this closing one.
+    server.Close();
     dataModule.SetClosing();
     // The application waits for its workers as it ends: none may sit out a download's timeout.
     SetWebDownloadsStopped(true);
