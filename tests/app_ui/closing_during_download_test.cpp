@@ -53,6 +53,7 @@ TEST_P(ClosingDuringDownload, TheProcessEndsWithItsWindow) {
     ASSERT_NE(server.Port(), 0);
     SetUpProgram("pl");
     foundation::WriteSettingBool("Main", "Ask_before_quit", false);
+    foundation::WriteSettingBool("Main", "Ask_before_CloseAll", false);
     foundation::WriteSettingString("Main", "OnlineHelpIndexAddress",
                                    "http://127.0.0.1:" + std::to_string(server.Port()) + "/index.txt");
     const fs::path page = env.Root() / "page.html";

@@ -77,6 +77,17 @@ protected:
         environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.string()));
         return environment;
     }
+    // A window manager on the test's display, so that windows are activated as on a desktop.
+    void StartWindowManager() {
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        ASSERT_FALSE(openbox.isEmpty()) << "openbox is missing (scripts/install-deps installs it)";
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", QString::fromStdString(x.Display()));
+        windowManager.setProcessEnvironment(environment);
+        windowManager.start(openbox, {});
+        ASSERT_TRUE(windowManager.waitForStarted(10000));
+        QTest::qWait(1000);
+    }
     // Starts the program on the arguments and waits for its main window, whose title
     // matches `title` (a regular expression; the splash screen's never does).
     bool Start(const QStringList& arguments, const QString& title) {
@@ -102,6 +113,8 @@ protected:
     }
     void TearDown() override {
         Stop();
+        windowManager.terminate();
+        windowManager.waitForFinished(5000);
         ProgramWindowTest::TearDown();
     }
     // Runs the event loop until `done` or about `ms` milliseconds; whether `done` holds.
@@ -159,6 +172,7 @@ protected:
 
     TOwnXServer x;
     std::filesystem::path runtime;
+    QProcess windowManager;
     QProcess program;
     QString mainWindow;
 };

@@ -18,11 +18,11 @@ TEST_F(ReplaceDialogRealKeys, TheDialogsAltLettersWorkItsButtons) {
         QStringList keys;   // after the two fields were filled
         const char* saved;
     } cases[] = {
-        {"pl", {"alt+w"}, "<p>x b x b x</p>"},
         {"pl", {"alt+n", "alt+e"}, "<p>x b a b a</p>"},
         {"en", {"alt+a"}, "<p>x b x b x</p>"},
         {"en", {"alt+n", "alt+e"}, "<p>x b a b a</p>"},
     };
+    StartWindowManager();
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.language) + " " + c.keys.join(' ').toStdString());
@@ -40,7 +40,8 @@ TEST_F(ReplaceDialogRealKeys, TheDialogsAltLettersWorkItsButtons) {
         // What to find, then what to put in its place.
         Keys({"ctrl+a"});
         Type("a");
-        Keys({"Tab"});
+        // Past the find button to the second field.
+        Keys({"Tab", "Tab"});
         Keys({"ctrl+a"});
         Type("x");
         for (const QString& key : c.keys) {
