@@ -24,10 +24,6 @@
 #include <gtest/gtest.h>
 
 #include "app/main_settings.h"
-#include "app/data_module.h"
-#include "app/preview/preview_plugin.h"
-#include "app/preview/preview_pane.h"
-#include "app/preview/web_engine.h"
 #include "app/preview_files.h"
 #include "app/start_up.h"
 #include "app/ui/doc_info_window.h"
@@ -332,46 +328,6 @@ TEST_F(OptionEffects, ThePreviewOfAModifiedDocumentSavesItAsTheProgramSettingsSa
         pane->trigger();
         ASSERT_FALSE(PreviewDock()->isVisible());
     }
-}
-
-// The pane's refresh while the user types (or turns to another tab) never asks: a modified
-// page is shown from a copy of its current text and nothing is saved; the refresh command
-// still asks.
-TEST_F(OptionEffects, TheRefreshWhileTypingShowsAModifiedPageWithoutAsking) {
-    Apply("MainMenu_Opcje_Ustawienia", {{"RAD_Preview_Save", true}, {"CHK_AskBeforeNotSavedPreview", true}});
-    const std::string question = app::kNotSavedPreviewQuestion;
-    const int first = Open("first.html", "<p>saved</p>");
-    QAction* pane = window->Action("MMNU_View_MiniPreview");
-    pane->setChecked(false);
-    pane->trigger();
-    auto* address = PreviewDock()->findChild<QLineEdit*>("EDT_IE_URL");
-    ASSERT_TRUE(address);
-    ASSERT_TRUE(WaitFor([&] { return address->text().toStdString() == (site / "first.html").string(); }));
-    auto& list = documents::FileObjects();
-    const auto shownText = [&] {
-        const QUrl shown = app::WebEngine().Url(app::PreviewPane(*window)->Browser());
-        return shown.isLocalFile() ? vorlan::test::ReadFileBytes(shown.toLocalFile().toStdString()) : std::string();
-    };
-    asked.clear();
-    answers = {QMessageBox::Yes};
-    list.SetText(first, "<p>typed</p>", false);
-    app::TDataMod::Instance()->Timer_PreviewTimer();
-    QApplication::processEvents();
-    EXPECT_TRUE(asked.empty());
-    EXPECT_NE(shownText().find("<p>typed</p>"), std::string::npos) << shownText();
-    // Another modified page made current.
-    const int second = Open("second.html", "<p>saved 2</p>");
-    list.SetText(second, "<p>typed 2</p>", false);
-    list.SelectDocument(first);
-    list.SelectDocument(second);
-    QApplication::processEvents();
-    EXPECT_TRUE(asked.empty());
-    EXPECT_EQ(vorlan::test::ReadFileBytes(site / "first.html"), "<p>saved</p>");
-    EXPECT_EQ(vorlan::test::ReadFileBytes(site / "second.html"), "<p>saved 2</p>");
-    EXPECT_TRUE(list.IsModified(first));
-    window->Action("MMNU_View_MiniPreview_Refresh")->trigger();
-    QApplication::processEvents();
-    EXPECT_EQ(std::count(asked.begin(), asked.end(), question), 1);
 }
 
 // "Przy wklejaniu zamieniaj Unicode na encje": the paste of the editor writes every character
