@@ -64,8 +64,14 @@ TEST_P(ClosingDuringDownload, TheProcessEndsWithItsWindow) {
     QTest::qWait(2500);
     ASSERT_EQ(program.state(), QProcess::Running);
     ToMainWindow({"key", "alt+F4"});
-    // The server goes on answering (or not) while the program closes.
-    const bool ended = WaitUntil([&] { return program.state() == QProcess::NotRunning; }, 10000);
+    // The window goes; the server goes on answering (or not) while the program closes,
+    // and the process ends within a second or two of its window.
+    const auto windowShown = [&] {
+        return Xdotool({"search", "--onlyvisible", "--name", "page\\.html"}).split('\n').contains(mainWindow);
+    };
+    ASSERT_TRUE(WaitUntil([&] { return !windowShown() || program.state() == QProcess::NotRunning; }, 10000))
+        << "the window did not close";
+    const bool ended = WaitUntil([&] { return program.state() == QProcess::NotRunning; }, 2000);
     EXPECT_TRUE(ended) << "the program still runs after its window closed";
     // A start right after it gets a window of its own with its page.
     const fs::path other = env.Root() / "other.html";
