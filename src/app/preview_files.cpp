@@ -215,6 +215,22 @@ AnsiString AppendPreviewParams(AnsiString url, const std::vector<AnsiString>& pa
     return url;
 }
 
+TPreviewTarget PrepareRefreshTarget(documents::TFileObjects& docs, int index, TPreviewOptions options, bool byCommand,
+                                    TUnsavedChoice& remembered, const std::function<int()>& ask) {
+    if (remembered != TUnsavedChoice::Ask) options.unsaved = remembered;
+    const TPreviewTarget t = PreparePreviewFile(docs, index, options);
+    if (t.problem != TPreviewProblem::NeedsSave) return t;
+    if (!byCommand) {
+        // A question that came by itself would take the keys the user is typing.
+        options.unsaved = TUnsavedChoice::Copy;
+        return PreparePreviewFile(docs, index, options);
+    }
+    const int answer = ask ? ask() : -1;
+    if (answer < 0) return t;
+    options.unsaved = remembered = answer == 1 ? TUnsavedChoice::Save : TUnsavedChoice::AsSaved;
+    return PreparePreviewFile(docs, index, options);
+}
+
 TPreviewTarget PreparePreviewFile(documents::TFileObjects& docs, int index, const TPreviewOptions& options) {
     documents::TFileObject* doc = docs.GetDocument(index);
     if (!doc) return Empty(TPreviewProblem::NoDocument);
