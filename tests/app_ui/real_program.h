@@ -3,6 +3,7 @@
 // its windows found by their titles, keys sent to the window that has the keyboard.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -16,6 +17,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "app/interface_language.h"
 #include "foundation/settings_store.h"
 #include "program_window_fixture.h"
 
@@ -65,7 +67,11 @@ protected:
         foundation::WriteSettingBool("Main", "Show_modeselector", false);
         foundation::WriteSettingBool("Main", "ShowNewPageWizard", false);
         foundation::WriteSettingBool("Main", "RunOnlyOnce", false);
-        foundation::WriteSettingString("Main", "ActiveLang", language);
+        // The setting holds the language's number in the program's list, from 1.
+        const auto& names = app::InterfaceLanguageNames();
+        const auto found = std::find(names.begin(), names.end(), std::string(language));
+        ASSERT_NE(found, names.end()) << language;
+        foundation::WriteSettingString("Main", "ActiveLang", std::to_string(found - names.begin() + 1));
         runtime = env.Root() / "runtime";
         std::filesystem::create_directories(runtime);
         std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);

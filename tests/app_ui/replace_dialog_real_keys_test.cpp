@@ -18,6 +18,7 @@ TEST_F(ReplaceDialogRealKeys, TheDialogsAltLettersWorkItsButtons) {
         QStringList keys;   // after the two fields were filled
         const char* saved;
     } cases[] = {
+        {"pl", {"alt+w"}, "<p>x b x b x</p>"},
         {"pl", {"alt+n", "alt+e"}, "<p>x b a b a</p>"},
         {"en", {"alt+a"}, "<p>x b x b x</p>"},
         {"en", {"alt+n", "alt+e"}, "<p>x b a b a</p>"},
