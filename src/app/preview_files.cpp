@@ -215,6 +215,22 @@ AnsiString AppendPreviewParams(AnsiString url, const std::vector<AnsiString>& pa
     return url;
 }
 
+TPreviewTarget PrepareRefreshTarget(documents::TFileObjects& docs, int index, TPreviewOptions options, bool byCommand,
+                                    TUnsavedChoice& remembered, const std::function<int()>& ask) {
+    if (remembered != TUnsavedChoice::Ask) options.unsaved = remembered;
+    const TPreviewTarget t = PreparePreviewFile(docs, index, options);
+    if (t.problem != TPreviewProblem::NeedsSave) return t;
+    if (!byCommand) {
+        // A question that came by itself would take the keys the user is typing.
+        options.unsaved = TUnsavedChoice::Copy;
+        return PreparePreviewFile(docs, index, options);
+    }
+    const int answer = ask ? ask() : -1;
+    if (answer < 0) return t;
+    options.unsaved = remembered = answer == 1 ? TUnsavedChoice::Save : TUnsavedChoice::AsSaved;
+    return PreparePreviewFile(docs, index, options);
+}
+
 TPreviewTarget PreparePreviewFile(documents::TFileObjects& docs, int index, const TPreviewOptions& options) {
     documents::TFileObject* doc = docs.GetDocument(index);
     if (!doc) return Empty(TPreviewProblem::NoDocument);
@@ -279,24 +295,26 @@ TPreviewTarget PreparePreviewFile(documents::TFileObjects& docs, int index, cons
     }
     if (!toSave.empty() && options.unsaved == TUnsavedChoice::Ask && foundation::AskBeforeNotSavedPreview)
         return Empty(TPreviewProblem::NeedsSave);
+    // Modified documents shown through copies of their text, as with PreviewTemp on.
+    const bool throughCopies = foundation::PreviewTemp || (options.unsaved == TUnsavedChoice::Copy && !toSave.empty());
     const bool save = options.unsaved != TUnsavedChoice::AsSaved;
     // Saves a document that the location shows; false when that save failed.
     const auto saveShown = [&](int i) {
         return !save || std::find(toSave.begin(), toSave.end(), i) == toSave.end() || docs.SaveDocument(i);
     };
 
-    if (css && !foundation::PreviewTemp && !previewDoc.empty() && !foundation::IsRemotePath(previewDoc)) {
+    if (css && !throughCopies && !previewDoc.empty() && !foundation::IsRemotePath(previewDoc)) {
         // The preview document links the saved sheet itself.
         if (!saveShown(index) || !saveShown(previewOpen)) return Empty(TPreviewProblem::SaveFailed);
         target.location = previewDoc;
         target.shownName = previewDoc;
-    } else if (!foundation::PreviewTemp && !css && !previewDoc.empty()) {
+    } else if (!throughCopies && !css && !previewDoc.empty()) {
         target.shownName = previewDoc;
         target.location = previewDoc;
         if (!saveShown(previewOpen)) return Empty(TPreviewProblem::SaveFailed);
         // The document itself is saved too; the preview does not depend on it.
         saveShown(index);
-    } else if (!foundation::PreviewTemp && !css && !untitled) {
+    } else if (!throughCopies && !css && !untitled) {
         if (!html && !options.previewOtherTypes) return Empty(TPreviewProblem::NotHtml);
         if (!saveShown(index)) return Empty(TPreviewProblem::SaveFailed);
         target.location = remote ? webAddress : name;

@@ -40,6 +40,7 @@ enum class TUnsavedChoice {
     Ask,   // NeedsSave when Editor/AskBeforeNotSavedPreview is on, else save
     Save,  // save them
     AsSaved,  // show the files as they were last saved
+    Copy,     // show their current text from temporary copies, saving nothing
 };
 
 struct TPreviewTarget {
@@ -73,6 +74,13 @@ void SetEmbeddedPreviewHook(std::function<bool(const AnsiString& location, const
 bool ShowInEmbeddedPreview(const AnsiString& location, const AnsiString& shownName);
 
 TPreviewTarget PreparePreviewFile(documents::TFileObjects& docs, int index, const TPreviewOptions& options = {});
+// A refresh of the preview pane. `remembered` is the user's earlier answer about saving the
+// document (Ask when none). A refresh the user gave the command for may put the question
+// through `ask` (1 save, 0 show as saved, below 0 show nothing) and keeps its answer in
+// `remembered`; a refresh that follows the typing never asks: it shows a modified document
+// from a copy of its text and saves nothing.
+TPreviewTarget PrepareRefreshTarget(documents::TFileObjects& docs, int index, TPreviewOptions options, bool byCommand,
+                                    TUnsavedChoice& remembered, const std::function<int()>& ask);
 
 // The private folder the copies go to (made on first use, mode 0700, removed at exit).
 AnsiString PreviewFolder();

@@ -1,6 +1,8 @@
 #include "app/web_open.h"
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -20,6 +22,16 @@ namespace app {
 namespace {
 
 std::atomic<bool> downloadsStopped{false};
+// Downloads between their start and their end, in any thread.
+std::atomic<int> downloadsUnderWay{0};
+
+// Counts a download from its start to its end.
+struct TUnderWay {
+    TUnderWay() { ++downloadsUnderWay; }
+    ~TUnderWay() { --downloadsUnderWay; }
+    TUnderWay(const TUnderWay&) = delete;
+    TUnderWay& operator=(const TUnderWay&) = delete;
+};
 
 // Pages larger than this are not taken into the editor.
 constexpr qint64 kMaxPageBytes = 256LL * 1024 * 1024;
@@ -92,6 +104,7 @@ bool DownloadWebPage(const TWebRequest& request, std::string& bytes, AnsiString&
         error = documents::Txt("Nieprawidłowy adres URL!");
         return false;
     }
+    const TUnderWay underWay;
     if (downloadsStopped) {
         error = documents::Txt("Przerwano!");
         return false;
@@ -151,6 +164,15 @@ bool DownloadWebPage(const TWebRequest& request, std::string& bytes, AnsiString&
 }
 
 void SetWebDownloadsStopped(bool stopped) { downloadsStopped = stopped; }
+
+bool WaitForWebDownloads(int ms) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (downloadsUnderWay > 0) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
 
 bool OpenWebDocument(documents::TFileObjects& list, const TWebRequest& request) {
     if (documents::InternetConnectionMissing()) return false;

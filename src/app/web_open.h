@@ -50,6 +50,10 @@ bool DownloadWebPage(const TWebRequest& request, std::string& bytes, AnsiString&
 // closes, so that a download in a worker (the online help index) does not hold the exit for
 // its whole timeout.
 void SetWebDownloadsStopped(bool stopped);
+// Waits up to `ms` milliseconds until no download is under way; whether none is. A download
+// in a worker ends through its own event loop, which the application's destructor stops
+// serving: the program waits here, while the application still exists.
+bool WaitForWebDownloads(int ms);
 
 // Downloads and opens the page as a new untitled document (its declared encoding decides,
 // else the default for opening). Errors are shown; false when nothing was opened.

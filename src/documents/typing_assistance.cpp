@@ -153,6 +153,39 @@ TPendingTag PendingStartTag(const std::string& before, AnsiString& name, size_t&
     return TPendingTag::None;
 }
 
+// Whether a `quote` typed after `before` (the caret's line up to the caret, in markup)
+// closes one already open: in a tag the value it quotes, in text a run holding an odd
+// number of them since the last tag.
+bool QuoteOpenInMarkup(const std::string& before, char quote) {
+    enum class TIn { Text, Tag, Value } in = TIn::Text;
+    char valueQuote = 0;
+    bool textOpen = false;
+    for (size_t i = 0; i < before.size(); ++i) {
+        const char c = before[i];
+        if (in == TIn::Value) {
+            if (c == valueQuote) in = TIn::Tag;
+        } else if (in == TIn::Tag) {
+            if (c == '"' || c == '\'') {
+                in = TIn::Value;
+                valueQuote = c;
+            } else if (c == '>') {
+                in = TIn::Text;
+            }
+        } else if (c == '<' && i + 1 < before.size() &&
+                   (NameStartChar(before[i + 1]) || before[i + 1] == '/' || before[i + 1] == '!' || before[i + 1] == '?')) {
+            in = TIn::Tag;
+            textOpen = false;
+        } else if (c == '>') {
+            // The end of a tag begun on an earlier line.
+            textOpen = false;
+        } else if (c == quote) {
+            textOpen = !textOpen;
+        }
+    }
+    if (in == TIn::Value) return valueQuote == quote;
+    return in == TIn::Text && textOpen;
+}
+
 bool IsScriptOrStyle(uint8_t context) {
     return context == kCursorCssFile || context == kCursorStyle || context == kCursorJavaScript ||
            context == kCursorVbScript || context == kCursorPhp || context == kCursorPerl ||
@@ -408,6 +441,14 @@ bool TTypingAssistant::PairTyping(const TTypingPlace& place, char key) {
     }
     // Typed text in a comment or a string stays as typed.
     if (!selection && CaretInCommentOrString(model, place.CursorContext())) return false;
+    // A quote that closes an open value or quoted text is no pair: it steps over a closing
+    // quote standing after the caret, else it is typed alone.
+    if (!selection && open.size() == 1 && (key == '"' || key == '\'') && place.CursorContext() == kCursorMarkup &&
+        QuoteOpenInMarkup(line.substr(0, static_cast<size_t>(at)), key)) {
+        if (Around(line, at, -1) == key) editor::SetSelStart(model, editor::GetSelStart(model) + 1);
+        else InsertAroundSelection(&model, open, "", true);
+        return true;
+    }
     if (selection) {
         InsertAroundSelection(&model, open, close, true);
         return true;

@@ -120,6 +120,62 @@ TEST_F(PreviewFiles, WithoutTemporaryCopiesThePreviewShowsTheSavedDocument) {
     EXPECT_EQ(SiteFiles(), (std::vector<std::string>{"clean.html", "p0.html", "p1.html", "p2.html", "p3.html"}));
 }
 
+// The pane's refresh in the previews that save, after the user typed into a page: the one
+// that follows the typing shows the typed text from a copy and never asks (the question
+// would take the next keys); the one the user gave the command for asks, and its answer holds.
+TEST_F(PreviewFiles, TheRefreshAfterTypingShowsACopyWithoutAsking) {
+    foundation::PreviewTemp = false;
+    foundation::AskBeforeNotSavedPreview = true;
+    const struct {
+        bool byCommand;
+        int answer;  // of the question, when asked
+        bool asked;
+        bool copy;   // shown from a private copy (else the page's own file)
+        bool saved;
+        app::TUnsavedChoice remembered;
+    } cases[] = {
+        {false, 1, false, true, false, app::TUnsavedChoice::Ask},
+        {true, 1, true, false, true, app::TUnsavedChoice::Save},
+        {true, 0, true, false, false, app::TUnsavedChoice::AsSaved},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(n);
+        const std::string name = "typed" + std::to_string(n++) + ".html";
+        const int index = Open(name, "<p>saved</p>", "<p>typed</p>");
+        int asked = 0;
+        app::TUnsavedChoice remembered = app::TUnsavedChoice::Ask;
+        const app::TPreviewTarget t = app::PrepareRefreshTarget(docs, index, {}, c.byCommand, remembered, [&] {
+            ++asked;
+            return c.answer;
+        });
+        EXPECT_EQ(asked, c.asked ? 1 : 0);
+        EXPECT_EQ(t.problem, app::TPreviewProblem::None);
+        EXPECT_EQ(t.shownName, (site / name).string());
+        if (c.copy) {
+            EXPECT_TRUE(InPrivateFolder(t.location)) << t.location;
+            EXPECT_NE(ReadFileBytes(t.location).find("<p>typed</p>"), std::string::npos) << ReadFileBytes(t.location);
+        } else {
+            EXPECT_EQ(t.location, (site / name).string());
+        }
+        EXPECT_EQ(ReadFileBytes(site / name), c.saved ? "<p>typed</p>" : "<p>saved</p>");
+        EXPECT_EQ(docs.IsModified(index), !c.saved);
+        EXPECT_EQ(remembered, c.remembered);
+        // The answer the user gave holds for the refreshes that follow the typing.
+        if (c.byCommand) {
+            docs.SetText(index, "<p>typed again</p>", false);
+            asked = 0;
+            const app::TPreviewTarget later = app::PrepareRefreshTarget(docs, index, {}, false, remembered, [&] {
+                ++asked;
+                return c.answer;
+            });
+            EXPECT_EQ(asked, 0);
+            EXPECT_EQ(later.location, (site / name).string());
+            EXPECT_EQ(ReadFileBytes(site / name), c.saved ? "<p>typed again</p>" : "<p>saved</p>");
+        }
+    }
+}
+
 // A style sheet with its preview document: both are saved and the page itself is shown.
 TEST_F(PreviewFiles, WithoutTemporaryCopiesAStyleSheetShowsItsSavedPreviewDocument) {
     foundation::PreviewTemp = false;

@@ -37,6 +37,7 @@
 #include "app/start_up.h"
 #include "app/ui/form_translation.h"
 #include "app/ui/main_window.h"
+#include "app/preview_files.h"
 #include "app/ui/main_window_language.h"
 #include "app/ui/message_boxes.h"
 #include "app/ui/tool_windows.h"
@@ -44,6 +45,7 @@
 #include "documents/file_objects.h"
 #include "documents/ui/document_tab_bar.h"
 #include "foundation/global_options.h"
+#include "foundation/ui/task_dialog.h"
 #include "platform/ui/modal_runner.h"
 #include "polish_texts.h"
 #include "program/program_plugins.h"
@@ -113,6 +115,29 @@ TEST_F(EnglishInterface, ThePreviewWindowsShowNoPolishText) {
         }
         plugins.uninstall();
     }
+}
+
+// A box whose texts are put into English as it is shown is sized for the English texts:
+// every line of its texts stands inside it.
+TEST_F(EnglishInterface, MessageBoxesAreSizedToTheirEnglishTexts) {
+    std::vector<std::string> cut;
+    platform::SetModalRunner([&cut](QDialog& dialog) {
+        dialog.show();
+        QApplication::processEvents();
+        for (QLabel* label : dialog.findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().isEmpty()) continue;
+            const int needed = label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+            const QRect inDialog(label->mapTo(&dialog, QPoint(0, 0)), label->size());
+            if (label->height() < needed || !dialog.rect().contains(inDialog))
+                cut.push_back(label->text().toStdString() + " (" + std::to_string(label->height()) + " of " +
+                              std::to_string(needed) + " px)");
+        }
+        dialog.hide();
+        return int(QDialog::Rejected);
+    });
+    foundation::AskQuestionDlg(app::kNotSavedPreviewCaption, app::kNotSavedPreviewQuestion, foundation::kAskYesNoCancel);
+    foundation::ShowMessageDlg(foundation::kMsgError, "Błąd!", "Nie udało się uruchomić przeglądarki!");
+    EXPECT_TRUE(cut.empty()) << Joined(cut);
 }
 
 // Choosing Polish again puts back every text at once, and English again translates it.

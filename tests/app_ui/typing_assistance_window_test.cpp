@@ -54,6 +54,32 @@ TEST_F(TypingWindow, KeysGiveTextAndCaret) {
     }
 }
 
+// A quote typed where one is already open in the page (in a value or in text) closes it:
+// it is typed once, or steps over the closing quote after the caret; an opening quote is
+// still paired.
+TEST_F(TypingWindow, AQuoteThatClosesOneAlreadyOpenIsTypedOnce) {
+    const struct {
+        const char* marked;
+        const char* keys;
+        const char* expected;
+    } cases[] = {
+        {"<p>x</p>\r\n<p title=\"abc|", "\">", "<p>x</p>\r\n<p title=\"abc\">|"},
+        {"<a href=\"b.html|", "\">", "<a href=\"b.html\">|"},
+        {"<p class='a|", "'>", "<p class='a'>|"},
+        {"He said \"yes|", "\"", "He said \"yes\"|"},
+        {"<p>He said \"yes|</p>", "\"", "<p>He said \"yes\"|</p>"},
+        {"<p title=\"abc|\"", "\">", "<p title=\"abc\">|"},
+        {"<p>\"a\" and |</p>", "\"", "<p>\"a\" and \"|\"</p>"},
+        {"<p title=\"a\">b |</p>", "\"", "<p title=\"a\">b \"|\"</p>"},
+    };
+    for (const auto& c : cases) {
+        editor::TCustomMemoSource& model = Open(c.marked, "a.html");
+        QTest::keyClicks(window->Editor(), QString::fromLatin1(c.keys));
+        QApplication::processEvents();
+        EXPECT_EQ(Marked(model), c.expected) << c.marked;
+    }
+}
+
 // A pair typed is deleted as a pair; quotes that were already there are not.
 TEST_F(TypingWindow, PairDeletionTakesOnlyTypedPairs) {
     editor::TCustomMemoSource& model = Open("<p>|</p>", "a.html");

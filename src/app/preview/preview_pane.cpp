@@ -429,7 +429,7 @@ void TPreviewPane::ShowInEmbeddedPreview(const QString& target, const QString& c
     if (focused && focused != QApplication::focusWidget()) focused->setFocus();
 }
 
-void TPreviewPane::RefreshDynamicPreview(bool throughBlank) {
+void TPreviewPane::RefreshDynamicPreview(bool throughBlank, bool byCommand) {
     if (busy_ || !isVisible()) return;
     documents::TFileObjects& docs = documents::FileObjects();
     const int index = docs.GetActiveIndex();
@@ -447,15 +447,22 @@ void TPreviewPane::RefreshDynamicPreview(bool throughBlank) {
             std::find(otherTypesAllowed_.begin(), otherTypesAllowed_.end(), doc) != otherTypesAllowed_.end();
         // The answer about saving a modified document holds for the pane's later refreshes.
         const auto prepare = [&] {
-            if (const auto known = unsavedChoice_.find(doc); known != unsavedChoice_.end()) options.unsaved = known->second;
-            TPreviewTarget t = PreparePreviewFile(docs, index, options);
-            if (t.problem != TPreviewProblem::NeedsSave) return t;
-            const int answer = foundation::AskQuestionDlg(kNotSavedPreviewCaption, kNotSavedPreviewQuestion, foundation::kAskYesNoCancel);
-            if (answer < 0) return t;
-            options.unsaved = unsavedChoice_[doc] = answer == 1 ? TUnsavedChoice::Save : TUnsavedChoice::AsSaved;
-            return PreparePreviewFile(docs, index, options);
+            TUnsavedChoice remembered = TUnsavedChoice::Ask;
+            if (const auto known = unsavedChoice_.find(doc); known != unsavedChoice_.end()) remembered = known->second;
+            const TPreviewTarget t = PrepareRefreshTarget(docs, index, options, byCommand, remembered, [] {
+                return foundation::AskQuestionDlg(kNotSavedPreviewCaption, kNotSavedPreviewQuestion, foundation::kAskYesNoCancel);
+            });
+            if (remembered != TUnsavedChoice::Ask) unsavedChoice_[doc] = remembered;
+            return t;
         };
         target = prepare();
+        const bool asks = target.problem == TPreviewProblem::NotHtml || target.problem == TPreviewProblem::NeedsMapping ||
+                          target.problem == TPreviewProblem::BadAddress;
+        if (asks && !byCommand) {
+            // The pane keeps what it shows until the user asks.
+            busy_ = false;
+            return;
+        }
         if (target.problem == TPreviewProblem::NotHtml) {
             const int answer = foundation::AskQuestionDlg(
                 "Uwaga!",

@@ -58,8 +58,10 @@ public:
     TPreviewPane(QWidget* parent, TMainFormx* window);
 
     // Shows the current document; a refresh of the page already shown reloads it (through
-    // about:blank when asked). Nothing while hidden or busy.
-    void RefreshDynamicPreview(bool throughBlank);
+    // about:blank when asked). Nothing while hidden or busy. A refresh the user did not ask
+    // for (while typing, on another tab) asks nothing: a modified document is shown from a
+    // copy of its text, and a document that needs an answer waits for a command.
+    void RefreshDynamicPreview(bool throughBlank, bool byCommand = true);
     // Navigates to a file or an address, or reloads it when it is already shown; the
     // address box shows the caption.
     void ShowInEmbeddedPreview(const QString& target, const QString& caption, bool throughBlank = false);

@@ -468,7 +468,7 @@ void InstallPreview(TMainFormx& window) {
             if (!owner) return;
             FollowCurrentDocument(*owner);
             if (PaneVisible(*owner))
-                if (TPreviewPane* pane = PreviewPane(*owner)) pane->RefreshDynamicPreview(false);
+                if (TPreviewPane* pane = PreviewPane(*owner)) pane->RefreshDynamicPreview(false, false);
         };
     }
     window.SetCommand("BTN_Mini_WysiwygMode", [&window] { ToggleVisualMode(window); });
@@ -491,7 +491,7 @@ void InstallPreview(TMainFormx& window) {
         data->Hooks().previewVisible = [owner] { return owner && PaneVisible(*owner); };
         data->Hooks().refreshDynamicPreview = [owner] {
             if (owner)
-                if (TPreviewPane* pane = PreviewPane(*owner)) pane->RefreshDynamicPreview(false);
+                if (TPreviewPane* pane = PreviewPane(*owner)) pane->RefreshDynamicPreview(false, false);
         };
     }
     g_saver = AddSettingsSaver([owner = QPointer<TMainFormx>(&window)] {

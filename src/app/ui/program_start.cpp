@@ -329,9 +329,13 @@ int RunProgram(int argc, char** argv, const ProgramPlugins& plugins) {
 
     QObject::connect(&application, &QApplication::lastWindowClosed, [&dataModule] { dataModule.SetClosing(); });
     const int code = QApplication::exec();
+    // A start from now on gets a window of its own: nothing is handed to this closing one.
+    server.Close();
     dataModule.SetClosing();
-    // The application waits for its workers as it ends: none may sit out a download's timeout.
+    // The application waits for its workers as it ends, and from then on no longer delivers
+    // their events: a download's stop and its timeout would never come. They end now.
     SetWebDownloadsStopped(true);
+    WaitForWebDownloads(5000);
     return code;
 }
 

@@ -21,6 +21,7 @@
 
 #include "documents/ui/find_dialog_shared.h"
 #include "foundation/ui/help_topics.h"
+#include "platform/ui/window_mnemonics.h"
 
 namespace documents {
 
@@ -84,6 +85,8 @@ TIdzDoEDlg::TIdzDoEDlg(TIdzDoEDlgHooks hooks, QWidget* owner)
     BuildForm();
     ConnectMirrors();
     FormCreate();
+    // A tool window also passes Alt and a letter to its owner's menu bar: its own letters first.
+    platform::KeepMnemonicsInWindow(this);
 }
 
 // ---- the form

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -219,6 +220,24 @@ void TTaskDialog::closeEvent(QCloseEvent* event) {
     } else {
         event->ignore();
     }
+}
+
+void TTaskDialog::showEvent(QShowEvent* event) {
+    // The box took its size from its texts before they were put into the interface language
+    // as it is shown: it is sized again for what it shows, before it is centred.
+    if (!event->spontaneous() && !fitted_) {
+        fitted_ = true;
+        // Where it was placed, it keeps its centre.
+        const QPoint centre = geometry().center();
+        // The nested layouts keep the heights they had for the earlier texts until activated.
+        if (QLayout* boxLayout = layout()) {
+            boxLayout->invalidate();
+            boxLayout->activate();
+        }
+        adjustSize();
+        if (testAttribute(Qt::WA_Moved)) move(pos() + centre - geometry().center());
+    }
+    QDialog::showEvent(event);
 }
 
 void SetSoundHook(SoundHook hook) { Sound() = std::move(hook); }

@@ -44,10 +44,12 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     TTaskIcon icon_ = TTaskIcon::Blank;
     bool allowCancel_ = false;
+    bool fitted_ = false;  // sized for its shown texts
     QLabel* iconLabel_;
     QLabel* instruction_;
     QLabel* content_;
