@@ -3,6 +3,7 @@
 //   bench_tools_one_operation page open-save|find|php MEGABYTES FILE   make a page
 //   bench_tools_one_operation open-save FILE     open FILE through the document list, save it
 //   bench_tools_one_operation find WORD FILE     find all of WORD in FILE, print the count
+//   bench_tools_one_operation start              nothing: what starting the process costs
 // The pages are those the open+save and page-find benchmarks make (php: the PHP libraries'
 // sources repeated). Opening a large page starts a walk on a thread of its own: open-save
 // waits until the process's CPU time settles, so the walk is counted.
@@ -109,6 +110,7 @@ int main(int argc, char** argv) {
     documents::SetQuestionHook([](const foundation::AnsiString&, const foundation::AnsiString&, int) {
         return documents::mrNo;
     });
+    if (what == "start" && argc == 2) return 0;
     if (what == "open-save" && argc == 3) return OpenSave(argv[2]);
     if (what == "find" && argc == 4) {
         QCoreApplication app(argc, argv);

@@ -91,6 +91,9 @@ def main():
 
     rows = []
     try:
+        if args.only in "start":
+            # What starting a process of ours costs (loading its libraries), in every row below.
+            rows.append(("start", "`true`", pin + [program, "start"], pin + ["/bin/sh", "-c", "true"], None))
         for mb in (10, 50):
             name = "open-save-%dmb" % mb
             if args.only not in name:
