@@ -455,6 +455,12 @@ TEST_F(EncodingsTest, DeclarationsAreFoundInTheDesignedOrder)
          3},
         {"an unknown charset", "<meta charset=\"koi8-r\">", 0},
         {"a tag that only begins like META", "<metadata charset=\"utf-8\">", 0},
+        {"an XML declaration after a META wins", "<meta charset=\"utf-8\"><p><?xml version='1.0' encoding='iso-8859-2'?>", 5},
+        {"a later http-equiv META wins over an earlier charset META",
+         "<meta charset=\"iso-8859-2\"><p>x</p><meta http-equiv=\"x\" content=\"text/html; charset=utf-8\">", 3},
+        {"only the first XML declaration is read", "<?XML version='1.0'?><?xml version='1.0' encoding='iso-8859-2'?>", 3},
+        {"a META without its end ends the looking",
+         "<meta charset=\"iso-8859-2\"><meta http-equiv=\"x\" content=\"text/html; charset=utf-8\"", 5},
         {"UTF-32 LE mark is no UTF-16 mark", std::string("\xFF\xFE\0\0<\0\0\0", 8), 0},
     };
     for (const Case& c : cases) {
