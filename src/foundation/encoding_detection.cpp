@@ -1,7 +1,7 @@
 // The encoding a text declares and the order in which a file's encoding is chosen.
 #include "foundation/encoding_detection.h"
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <cstdint>
 #include <cstring>
@@ -234,14 +234,36 @@ bool HoldsIgnoringCase(std::string_view text, size_t at, std::string_view upper)
 
 // The first i in [from, to) where text[i] is "<" and text[i + 1] is "?", "M" or "m": the
 // places where an XML declaration or a META tag may start, both found in one pass over the
-// text, sixteen places at a time. text[to] must exist.
+// text, thirty-two (or sixteen) places at a time. text[to] must exist.
+__attribute__((target("avx2"))) size_t FindDeclarationPlaceWide(std::string_view text, size_t& i, size_t to)
+{
+    const __m256i lt = _mm256_set1_epi8('<');
+    const __m256i question = _mm256_set1_epi8('?');
+    const __m256i m = _mm256_set1_epi8('m');
+    const __m256i fold = _mm256_set1_epi8(0x20);
+    for (; i + 32 <= to; i += 32) {
+        const __m256i word = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text.data() + i));
+        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text.data() + i + 1));
+        const __m256i second =
+            _mm256_or_si256(_mm256_cmpeq_epi8(next, question), _mm256_cmpeq_epi8(_mm256_or_si256(next, fold), m));
+        const __m256i both = _mm256_and_si256(_mm256_cmpeq_epi8(word, lt), second);
+        if (const auto mask = static_cast<unsigned>(_mm256_movemask_epi8(both)); mask != 0)
+            return i + static_cast<size_t>(__builtin_ctz(mask));
+    }
+    return std::string_view::npos;
+}
+
 size_t FindDeclarationPlace(std::string_view text, size_t from, size_t to)
 {
+    size_t i = from;
+    static const bool wide = __builtin_cpu_supports("avx2");
+    if (wide)
+        if (const size_t found = FindDeclarationPlaceWide(text, i, to); found != std::string_view::npos)
+            return found;
     const __m128i lt = _mm_set1_epi8('<');
     const __m128i question = _mm_set1_epi8('?');
     const __m128i m = _mm_set1_epi8('m');
     const __m128i fold = _mm_set1_epi8(0x20);
-    size_t i = from;
     for (; i + 16 <= to; i += 16) {
         const __m128i word = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
         const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i + 1));

@@ -467,6 +467,19 @@ TEST_F(EncodingsTest, DeclarationsAreFoundInTheDesignedOrder)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(DetectDeclaredEncoding(c.text), c.code);
     }
+    // The same declarations at every place of a block of the pass over a page, among
+    // look-alikes ("<p", "<?php", "<metadata") before and after them.
+    const std::string decoys = "<p>a</p><?php echo 1; ?><metadata x><MetA";
+    const std::pair<std::string, TEncodingCode> declarations[] = {
+        {"<meta charset=\"iso-8859-2\">", 5},
+        {"<META HTTP-EQUIV=x CONTENT=\"text/html; charset=windows-1250\">", 13},
+        {"<?xml version='1.0' encoding='iso-8859-5'?>", 8}};
+    for (const auto& [declaration, code] : declarations)
+        for (size_t at = 0; at < 80; ++at) {
+            SCOPED_TRACE(::testing::Message() << declaration << " after " << at << " bytes");
+            const std::string page = spaces + std::string(at, 'x') + decoys + declaration + decoys + spaces;
+            EXPECT_EQ(DetectDeclaredEncoding(page), code);
+        }
 }
 
 // Every label of the standard label table for the encodings the program has a code for,
