@@ -1,7 +1,7 @@
 // The encoding a text declares and the order in which a file's encoding is chosen.
 #include "foundation/encoding_detection.h"
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <cstdint>
 #include <cstring>
@@ -167,28 +167,6 @@ size_t FindIgnoringCase(std::string_view text, std::string_view needle, size_t f
     return std::string_view::npos;
 }
 
-// Every start tag of the given name (upper case), in text order, up to its ">".
-template <class Visit>
-void ForEachStartTag(std::string_view text, std::string_view upperName, Visit visit)
-{
-    std::string open(1, '<');
-    open.append(upperName);
-    size_t pos = 0;
-    while ((pos = FindIgnoringCase(text, open, pos)) != std::string_view::npos) {
-        const size_t after = pos + open.size();
-        if (after < text.size() && !IsTagBlank(text[after]) && text[after] != '/' && text[after] != '>') {
-            pos = after;  // "<metadata": another element
-            continue;
-        }
-        const size_t close = text.find('>', after);
-        if (close == std::string_view::npos)
-            return;
-        if (visit(text.substr(pos, close - pos + 1)))
-            return;
-        pos = close + 1;
-    }
-}
-
 // The charset parameter of a media type ("text/html; charset = 'x'"), empty when none.
 std::string_view CharsetParameter(std::string_view content)
 {
@@ -243,31 +221,110 @@ std::string_view XmlDeclarationEncoding(std::string_view text)
     return ParseStartTag(decl.substr(0, decl.size() - 1)).Value("ENCODING");
 }
 
+// Whether text holds `upper` (ASCII, upper case) at `at`, ignoring ASCII case.
+bool HoldsIgnoringCase(std::string_view text, size_t at, std::string_view upper)
+{
+    if (at > text.size() || text.size() - at < upper.size())
+        return false;
+    for (size_t k = 0; k < upper.size(); ++k)
+        if (AsciiUpper(text[at + k]) != upper[k])
+            return false;
+    return true;
+}
+
+// The first i in [from, to) where text[i] is "<" and text[i + 1] is "?", "M" or "m": the
+// places where an XML declaration or a META tag may start, both found in one pass over the
+// text, thirty-two (or sixteen) places at a time. text[to] must exist.
+__attribute__((target("avx2"))) size_t FindDeclarationPlaceWide(std::string_view text, size_t& i, size_t to)
+{
+    const __m256i lt = _mm256_set1_epi8('<');
+    const __m256i question = _mm256_set1_epi8('?');
+    const __m256i m = _mm256_set1_epi8('m');
+    const __m256i fold = _mm256_set1_epi8(0x20);
+    for (; i + 32 <= to; i += 32) {
+        const __m256i word = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text.data() + i));
+        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text.data() + i + 1));
+        const __m256i second =
+            _mm256_or_si256(_mm256_cmpeq_epi8(next, question), _mm256_cmpeq_epi8(_mm256_or_si256(next, fold), m));
+        const __m256i both = _mm256_and_si256(_mm256_cmpeq_epi8(word, lt), second);
+        if (const auto mask = static_cast<unsigned>(_mm256_movemask_epi8(both)); mask != 0)
+            return i + static_cast<size_t>(__builtin_ctz(mask));
+    }
+    return std::string_view::npos;
+}
+
+size_t FindDeclarationPlace(std::string_view text, size_t from, size_t to)
+{
+    size_t i = from;
+    static const bool wide = __builtin_cpu_supports("avx2");
+    if (wide)
+        if (const size_t found = FindDeclarationPlaceWide(text, i, to); found != std::string_view::npos)
+            return found;
+    const __m128i lt = _mm_set1_epi8('<');
+    const __m128i question = _mm_set1_epi8('?');
+    const __m128i m = _mm_set1_epi8('m');
+    const __m128i fold = _mm_set1_epi8(0x20);
+    for (; i + 16 <= to; i += 16) {
+        const __m128i word = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i + 1));
+        const __m128i second =
+            _mm_or_si128(_mm_cmpeq_epi8(next, question), _mm_cmpeq_epi8(_mm_or_si128(next, fold), m));
+        const __m128i both = _mm_and_si128(_mm_cmpeq_epi8(word, lt), second);
+        if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(both)); mask != 0)
+            return i + static_cast<size_t>(__builtin_ctz(mask));
+    }
+    for (; i < to; ++i)
+        if (text[i] == '<' && (text[i + 1] == '?' || AsciiUpper(text[i + 1]) == 'M'))
+            return i;
+    return std::string_view::npos;
+}
+
 // The declared charset text, empty when the text declares none.
 AnsiString DeclaredCharset(std::string_view text)
 {
     if (const std::string_view css = CssCharset(text); !css.empty())
         return AnsiString(css);
-    if (const std::string_view xml = XmlDeclarationEncoding(text); !xml.empty())
-        return AnsiString(xml);
+    // The first XML declaration, then a content-type META, then a charset META, each the
+    // first in the text: all looked for in one pass (a large page costs a pass each).
+    bool xmlSeen = false, metaDone = false;
+    AnsiString contentType, charsetMeta;
+    size_t metaFrom = 0;  // where the META tags are looked for next (a tag is skipped whole)
+    for (size_t i = 0; text.size() >= 2 && !(xmlSeen && metaDone); ++i) {
+        i = FindDeclarationPlace(text, i, text.size() - 1);
+        if (i == std::string_view::npos)
+            break;
+        if (text[i + 1] == '?') {
+            if (xmlSeen || !HoldsIgnoringCase(text, i, "<?XML"))
+                continue;
+            xmlSeen = true;
+            if (const std::string_view xml = XmlDeclarationEncoding(text.substr(i)); !xml.empty())
+                return AnsiString(xml);
+            continue;
+        }
+        if (metaDone || i < metaFrom || !HoldsIgnoringCase(text, i, "<META"))
+            continue;
+        const size_t after = i + 5;
+        if (after < text.size() && !IsTagBlank(text[after]) && text[after] != '/' && text[after] != '>') {
+            metaFrom = after;  // "<metadata": another element
+            continue;
+        }
+        const size_t close = text.find('>', after);
+        if (close == std::string_view::npos) {
+            metaDone = true;
+            continue;
+        }
+        const StartTag tag = ParseStartTag(text.substr(i, close - i + 1));
+        if (tag.Find("HTTP-EQUIV")) {
+            contentType = AnsiString(CharsetParameter(tag.Value("CONTENT")));
+            metaDone = !contentType.empty();
+        }
+        if (charsetMeta.empty())
+            charsetMeta = AnsiString(tag.Value("CHARSET"));
+        metaFrom = close + 1;
+    }
     if (text.substr(0, 100).find("<?xml") != std::string_view::npos)
         return "utf-8";
-    // A content-type META first, then a charset META, each the first in the text.
-    AnsiString found;
-    ForEachStartTag(text, "META", [&](std::string_view tagText) {
-        const StartTag tag = ParseStartTag(tagText);
-        if (!tag.Find("HTTP-EQUIV"))
-            return false;
-        found = AnsiString(CharsetParameter(tag.Value("CONTENT")));
-        return !found.empty();
-    });
-    if (!found.empty())
-        return found;
-    ForEachStartTag(text, "META", [&](std::string_view tagText) {
-        found = AnsiString(ParseStartTag(tagText).Value("CHARSET"));
-        return !found.empty();
-    });
-    return found;
+    return contentType.empty() ? charsetMeta : contentType;
 }
 
 // ---- Opening order ----

@@ -34,11 +34,52 @@ bool AllAscii(std::string_view text) {
     return true;
 }
 
+namespace {
+
+__attribute__((target("avx2"))) size_t SumOfCounters(__m256i counters) {
+    const __m256i sums = _mm256_sad_epu8(counters, _mm256_setzero_si256());
+    return static_cast<size_t>(_mm256_extract_epi64(sums, 0)) + static_cast<size_t>(_mm256_extract_epi64(sums, 1)) +
+           static_cast<size_t>(_mm256_extract_epi64(sums, 2)) + static_cast<size_t>(_mm256_extract_epi64(sums, 3));
+}
+
+// The breaks in blocks of thirty-two bytes from i while whole blocks fit before `to`, as
+// below sixteen at a time: added to n, the last one (if any) put in `last`.
+__attribute__((target("avx2"))) void CountBreaksWide(const unsigned char* p, size_t& i, size_t to, size_t& n,
+                                                     size_t& last) {
+    const __m256i lf = _mm256_set1_epi8('\n'), cr = _mm256_set1_epi8('\r'), zero = _mm256_setzero_si256();
+    __m256i counters = zero;
+    int blocks = 0;
+    size_t lastBlock = 0;
+    unsigned lastMask = 0;
+    for (; i + 32 <= to; i += 32) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + 1));
+        const __m256i loneCr = _mm256_andnot_si256(_mm256_cmpeq_epi8(b, lf), _mm256_cmpeq_epi8(a, cr));
+        const __m256i breaks = _mm256_or_si256(_mm256_cmpeq_epi8(a, lf), loneCr);
+        counters = _mm256_sub_epi8(counters, breaks);
+        if (const auto mask = static_cast<unsigned>(_mm256_movemask_epi8(breaks)); mask != 0) {
+            lastBlock = i;
+            lastMask = mask;
+        }
+        if (++blocks == 255) {
+            n += SumOfCounters(counters);
+            counters = zero;
+            blocks = 0;
+        }
+    }
+    n += SumOfCounters(counters);
+    if (lastMask != 0) last = lastBlock + 31 - static_cast<size_t>(__builtin_clz(lastMask));
+}
+
+} // namespace
+
 size_t ExtSearchBreaksBetween(std::string_view t, size_t from, size_t to, size_t& lineStart) {
     const auto* p = reinterpret_cast<const unsigned char*>(t.data());
     size_t n = 0;
     size_t last = 0;  // the last break counted, when n > 0
     size_t i = from;
+    static const bool wide = __builtin_cpu_supports("avx2");
+    if (wide) CountBreaksWide(p, i, to, n, last);
     const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), zero = _mm_setzero_si128();
     // Sixteen byte counters (a break is -1 in its lane), summed before any can overflow; the
     // last block that holds a break is kept aside.

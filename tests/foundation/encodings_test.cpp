@@ -455,12 +455,31 @@ TEST_F(EncodingsTest, DeclarationsAreFoundInTheDesignedOrder)
          3},
         {"an unknown charset", "<meta charset=\"koi8-r\">", 0},
         {"a tag that only begins like META", "<metadata charset=\"utf-8\">", 0},
+        {"an XML declaration after a META wins", "<meta charset=\"utf-8\"><p><?xml version='1.0' encoding='iso-8859-2'?>", 5},
+        {"a later http-equiv META wins over an earlier charset META",
+         "<meta charset=\"iso-8859-2\"><p>x</p><meta http-equiv=\"x\" content=\"text/html; charset=utf-8\">", 3},
+        {"only the first XML declaration is read", "<?XML version='1.0'?><?xml version='1.0' encoding='iso-8859-2'?>", 3},
+        {"a META without its end ends the looking",
+         "<meta charset=\"iso-8859-2\"><meta http-equiv=\"x\" content=\"text/html; charset=utf-8\"", 5},
         {"UTF-32 LE mark is no UTF-16 mark", std::string("\xFF\xFE\0\0<\0\0\0", 8), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(DetectDeclaredEncoding(c.text), c.code);
     }
+    // The same declarations at every place of a block of the pass over a page, among
+    // look-alikes ("<p", "<?php", "<metadata") before and after them.
+    const std::string decoys = "<p>a</p><?php echo 1; ?><metadata x><MetA";
+    const std::pair<std::string, TEncodingCode> declarations[] = {
+        {"<meta charset=\"iso-8859-2\">", 5},
+        {"<META HTTP-EQUIV=x CONTENT=\"text/html; charset=windows-1250\">", 13},
+        {"<?xml version='1.0' encoding='iso-8859-5'?>", 8}};
+    for (const auto& [declaration, code] : declarations)
+        for (size_t at = 0; at < 80; ++at) {
+            SCOPED_TRACE(::testing::Message() << declaration << " after " << at << " bytes");
+            const std::string page = spaces + std::string(at, 'x') + decoys + declaration + decoys + spaces;
+            EXPECT_EQ(DetectDeclaredEncoding(page), code);
+        }
 }
 
 // Every label of the standard label table for the encodings the program has a code for,

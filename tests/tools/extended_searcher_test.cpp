@@ -23,6 +23,7 @@
 #include "foundation/file_io.h"
 #include "foundation/global_options.h"
 #include "foundation/str_search.h"
+#include "tools/extended_search_matcher.h"
 #include "tools/extended_searcher.h"
 
 namespace {
@@ -916,6 +917,49 @@ TEST_F(FolderRun, OpenFilesWithUnsavedChangesAreSavedFirst) {
         EXPECT_EQ(!s.Results.empty(), c.ran) << c.name;
         while (list.GetCount() > 0) list.RemoveDocument(list.GetCount() - 1);
         list.SelectDocument(-1);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The breaks between two places of a page, counted in blocks of bytes, against one byte at a
+// time: every kind of break, breaks at the edges of the blocks (a CR LF split by one), and
+// stretches long enough for the block counters to be summed along the way.
+TEST(LineBreakCount, AgreesWithOneByteAtATime) {
+    unsigned seed = 777;
+    auto next = [&seed](size_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<size_t>((seed >> 16) % n);
+    };
+    const char* const pieces[] = {"a", "bc", "\r", "\n", "\r\n", "\xC5\xBC", "defghijklmnopqrstuvwxyz0123456"};
+    for (int round = 0; round < 60; ++round) {
+        std::string text;
+        const size_t size = round % 4 == 3 ? 20000 + next(20000) : 1 + next(200);
+        // Some rounds have breaks only at a block's last byte and the next one's first.
+        const bool sparse = round % 5 == 4;
+        while (text.size() < size) {
+            if (sparse) {
+                text.append(31 - text.size() % 32, 'x');
+                text += "\r\n";
+            } else {
+                text += pieces[next(std::size(pieces))];
+            }
+        }
+        for (int k = 0; k < 20; ++k) {
+            size_t from = next(text.size()), to = next(text.size());
+            if (from > to) std::swap(from, to);
+            size_t expectedStart = 12345, lineStart = 12345, expected = 0;
+            for (size_t i = from; i < to; ++i)
+                if (text[i] == '\n' || (text[i] == '\r' && text[i + 1] != '\n')) {
+                    ++expected;
+                    expectedStart = i + 1;
+                }
+            SCOPED_TRACE(::testing::Message() << "round " << round << ", " << from << " to " << to);
+            EXPECT_EQ(ExtSearchBreaksBetween(text, from, to, lineStart), expected);
+            EXPECT_EQ(lineStart, expectedStart);
+        }
     }
 }
 

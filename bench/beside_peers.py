@@ -1,0 +1,159 @@
+#!/usr/bin/env python3
+"""Open+save and find-all beside their command-line peers, measured one way.
+
+Each round runs one whole process of ours (bench_tools_one_operation, one user-level
+operation and exit) and then the peer's command through /bin/sh -c exactly as written,
+both on one pinned core (taskset -c CORE), interleaved: ours, peer, ours, peer, ...
+A round's figure is the CPU time (user + system) of the process and all its children,
+from wait4()'s rusage. Prints min/median/max of each side and the ratio ours/peer of the
+medians (and the range of the per-round ratios), with the machine's load before and after.
+
+  bench/beside_peers.py [--core N] [--rounds N] [--program PATH] [--only NAME]
+
+The program is built with -DVORLAN_BUILD_BENCH=ON (build/bench/bench_tools_one_operation).
+"""
+import argparse
+import os
+import shlex
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def cpu_of(argv, env, stdout=None):
+    """Runs argv; returns (cpu seconds of it and its children, exit code, output)."""
+    read_fd, write_fd = os.pipe()
+    pid = os.fork()
+    if pid == 0:
+        try:
+            os.dup2(write_fd, 1)
+            os.close(read_fd)
+            os.close(write_fd)
+            os.execvpe(argv[0], argv, env)
+        finally:
+            os._exit(127)
+    os.close(write_fd)
+    chunks = []
+    while True:
+        data = os.read(read_fd, 65536)
+        if not data:
+            break
+        chunks.append(data)
+    os.close(read_fd)
+    _, status, usage = os.wait4(pid, 0)
+    return usage.ru_utime + usage.ru_stime, os.waitstatus_to_exitcode(status), b"".join(chunks).decode()
+
+
+def load():
+    with open("/proc/loadavg") as f:
+        return " ".join(f.read().split()[:3])
+
+
+def summary(values):
+    return min(values), statistics.median(values), max(values)
+
+
+def ms(t):
+    return "%.0f–%.0f–%.0f ms" % tuple(v * 1000 for v in t)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--core", type=int, default=None, help="the core to pin to (default: the last one)")
+    parser.add_argument("--rounds", type=int, default=7)
+    parser.add_argument("--program", default=os.path.join(HERE, "..", "build", "bench", "bench_tools_one_operation"))
+    parser.add_argument("--only", default="", help="run only the rows whose name holds this text")
+    args = parser.parse_args()
+    program = os.path.abspath(args.program)
+    if not os.access(program, os.X_OK):
+        sys.exit("not built: %s (configure with -DVORLAN_BUILD_BENCH=ON)" % program)
+    for tool in ("rg", "iconv", "taskset", "sync"):
+        if not shutil.which(tool):
+            sys.exit("missing: " + tool)
+    core = args.core if args.core is not None else os.cpu_count() - 1
+    pin = ["taskset", "-c", str(core)]
+
+    work = tempfile.mkdtemp(prefix="vorlan-peers-")
+    env = dict(os.environ)
+    # The program's settings live in the run's own folder, never the user's.
+    env.update({"VORLAN_REGISTRY": os.path.join(work, "registry.db"), "VORLAN_ANSI_CODEPAGE": "1250",
+                "HOME": work, "XDG_CONFIG_HOME": os.path.join(work, ".config"),
+                "XDG_DATA_HOME": os.path.join(work, ".local", "share"), "QT_QPA_PLATFORM": "offscreen"})
+
+    def make(kind, mb, name):
+        path = os.path.join(work, name)
+        subprocess.run([program, "page", kind, str(mb), path], check=True, env=env)
+        return path
+
+    rows = []
+    try:
+        if args.only in "start":
+            # What starting a process of ours costs (loading its libraries), in every row below.
+            rows.append(("start", "`true`", pin + [program, "start"], pin + ["/bin/sh", "-c", "true"], None))
+        for mb in (10, 50):
+            name = "open-save-%dmb" % mb
+            if args.only not in name:
+                continue
+            page = make("open-save", mb, "page%d.html" % mb)
+            # The peer command exactly as written, run in the page's folder.
+            peer = "iconv -f UTF-8 -t CP1250 page | iconv -f CP1250 -t UTF-8 > tmp && sync tmp && mv tmp page2"
+            folder = os.path.join(work, "os%d" % mb)
+            os.mkdir(folder)
+            shutil.copyfile(page, os.path.join(folder, "page"))
+            ours = pin + [program, "open-save", page]
+            theirs = pin + ["/bin/sh", "-c", "cd %s && %s" % (shlex.quote(folder), peer)]
+            rows.append((name, "`%s`" % peer, ours, theirs, None))
+        pages = {}
+        for kind, label in (("find", "find-50mb"), ("php", "find-php-50mb")):
+            words = ("the", "2025", ";", "zebra") if kind == "find" else ("the", "2025", ";")
+            for word in words:
+                name = "%s %s" % (label, word)
+                if args.only not in name:
+                    continue
+                if kind not in pages:
+                    pages[kind] = make(kind, 50, "%s.html" % kind)
+                page = pages[kind]
+                folder = os.path.dirname(page)
+                peer = "rg -j1 -uuu -F --count-matches %s page" % shlex.quote(word)
+                link = os.path.join(work, "page-" + kind)
+                os.makedirs(link, exist_ok=True)
+                if not os.path.exists(os.path.join(link, "page")):
+                    os.symlink(page, os.path.join(link, "page"))
+                ours = pin + [program, "find", word, page]
+                theirs = pin + ["/bin/sh", "-c", "cd %s && %s" % (shlex.quote(link), peer)]
+                rows.append((name, "`%s`" % peer, ours, theirs, "count"))
+
+        print("core %d, %d rounds, load before: %s" % (core, args.rounds, load()))
+        print("| work | ours (CPU) | peer (CPU) | ours/peer median (rounds' range) | peer command |")
+        print("|---|---|---|---|---|")
+        for name, shown, ours, theirs, check in rows:
+            a, b = [], []
+            for _ in range(args.rounds):
+                t, code, out = cpu_of(ours, env)
+                if code != 0:
+                    sys.exit("%s: ours failed (%d)" % (name, code))
+                a.append(t)
+                t2, code2, out2 = cpu_of(theirs, env)
+                # rg answers 1 and prints nothing when there is no match.
+                if check and code2 == 1 and not out2.strip():
+                    code2, out2 = 0, "0"
+                if code2 != 0:
+                    sys.exit("%s: the peer failed (%d)" % (name, code2))
+                b.append(t2)
+                if check and out.strip() != out2.strip():
+                    sys.exit("%s: the match counts differ: ours %s, peer %s" % (name, out.strip(), out2.strip()))
+            ratios = sorted(x / y for x, y in zip(a, b))
+            sa, sb = summary(a), summary(b)
+            print("| %s | %s | %s | %.2f (%.2f–%.2f) | %s |" % (name, ms(sa), ms(sb), sa[1] / sb[1], ratios[0],
+                                                                 ratios[-1], shown), flush=True)
+        print("load after: %s" % load())
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
