@@ -107,6 +107,21 @@ size_t ExtSearchBreaksBetween(std::string_view t, size_t from, size_t to, size_t
     }
     sum();
     if (lastMask != 0) last = lastBlock + 31 - static_cast<size_t>(__builtin_clz(lastMask));
+    // The rest (the few bytes between two hits of a common word, most often) in the block
+    // that ends at `to`, without its places counted above.
+    if (i < to && to >= 16) {
+        const size_t j = to - 16;
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + j));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + j + 1));
+        const __m128i loneCr = _mm_andnot_si128(_mm_cmpeq_epi8(b, lf), _mm_cmpeq_epi8(a, cr));
+        const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(a, lf), loneCr);
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(breaks)) & (0xFFFFu << (i - j));
+        if (mask != 0) {
+            n += static_cast<size_t>(__builtin_popcount(mask));
+            last = j + 31 - static_cast<size_t>(__builtin_clz(mask));
+        }
+        i = to;
+    }
     for (; i < to; ++i) {
         if (p[i] == '\n' || (p[i] == '\r' && p[i + 1] != '\n')) {
             ++n;
