@@ -238,7 +238,9 @@ TEST_F(FtpClient, UnknownCertificateIsRefusedUntilPinned) {
 // An FTPS upload whose data went out but whose final answer never comes: the inactivity
 // limit ends it with the reason, as for the other protocols, never an empty text.
 TEST_F(FtpClient, AnUploadWhoseLastAnswerNeverComesSaysWhy) {
-    WriteRandomFile(Local("unanswered.bin"), 256u << 10, 9);
+    // Large enough that the upload is still going when the file shows on the server: the
+    // control line is stalled before the final answer can pass.
+    WriteRandomFile(Local("unanswered.bin"), 32u << 20, 9);
     StallingRelay relay(gTls->port);
     auto c = MakeClient(*gTls, kFtpExplicitTls | kFtpProtectData);
     c->Port = relay.Port();
