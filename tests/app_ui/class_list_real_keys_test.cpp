@@ -6,12 +6,9 @@
 // bytes are judged.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 
-#include <unistd.h>
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -22,38 +19,11 @@
 #include "foundation/settings_store.h"
 #include "platform/locations.h"
 #include "program_window_fixture.h"
+#include "real_program.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// An Xvfb on a free display for the test's time.
-class TOwnXServer {
-public:
-    TOwnXServer() {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (xvfb.isEmpty()) return;
-        for (int n = 300 + static_cast<int>(getpid() % 50); n < 400; ++n)
-            if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) && !fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) {
-                display_ = ":" + std::to_string(n);
-                break;
-            }
-        if (display_.empty()) return;
-        server_.start(xvfb, {QString::fromStdString(display_), "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
-        const std::string socket = "/tmp/.X11-unix/X" + display_.substr(1);
-        for (int i = 0; i < 100 && !fs::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (!fs::exists(socket)) display_.clear();
-    }
-    ~TOwnXServer() {
-        server_.terminate();
-        server_.waitForFinished(5000);
-    }
-    const std::string& Display() const { return display_; }
-
-private:
-    QProcess server_;
-    std::string display_;
-};
 
 class ClassListRealKeys : public vorlan::test::ProgramWindowTest {
 protected:
@@ -74,7 +44,7 @@ protected:
         QTest::qWait(300);
     }
 
-    TOwnXServer x;
+    vorlan::test::TOwnXServer x;
     QString mainWindow;
 };
 
@@ -104,7 +74,7 @@ TEST_F(ClassListRealKeys, KeysAfterTheClassFormOfTheListThatOpensByItselfGiveWha
     ASSERT_TRUE(program.waitForStarted(10000));
     QElapsedTimer clock;
     clock.start();
-    while (mainWindow.isEmpty() && clock.elapsed() < 30000) {
+    while (mainWindow.isEmpty() && clock.elapsed() < 90000) {
         // Its title names the page (the splash screen's does not).
         mainWindow = Xdotool({"search", "--onlyvisible", "--name", "page\\.html"}).section('\n', 0, 0);
         if (mainWindow.isEmpty()) QTest::qWait(200);

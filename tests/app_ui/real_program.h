@@ -4,12 +4,8 @@
 #pragma once
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
-
-#include <unistd.h>
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -23,24 +19,25 @@
 
 namespace vorlan::test {
 
-// An Xvfb on a free display for the test's time.
+// An Xvfb of the test's own. The server picks a free display itself and says which
+// (-displayfd): tests that pick a number by looking for free ones race each other when
+// ctest starts them together, and a loser silently shares the winner's server.
 class TOwnXServer {
 public:
-    TOwnXServer() {
+    explicit TOwnXServer(const char* size = "1280x800x24") {
         const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         if (xvfb.isEmpty()) return;
-        for (int n = 400 + static_cast<int>(getpid() % 97); n < 600; ++n)
-            if (!std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
-                !std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) {
-                display_ = ":" + std::to_string(n);
-                break;
-            }
-        if (display_.empty()) return;
-        server_.start(xvfb, {QString::fromStdString(display_), "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
-        const std::string socket = "/tmp/.X11-unix/X" + display_.substr(1);
-        for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (!std::filesystem::exists(socket)) display_.clear();
+        server_.setProcessChannelMode(QProcess::SeparateChannels);
+        server_.start(xvfb, {"-displayfd", "1", "-screen", "0", size, "-nolisten", "tcp"});
+        if (!server_.waitForStarted(10000)) return;
+        QElapsedTimer clock;
+        clock.start();
+        QByteArray said;
+        while (!said.contains('\n') && server_.state() == QProcess::Running && clock.elapsed() < 30000)
+            if (server_.waitForReadyRead(200)) said += server_.readAllStandardOutput();
+        bool ok = false;
+        const int number = said.trimmed().toInt(&ok);
+        if (ok) display_ = ":" + std::to_string(number);
     }
     ~TOwnXServer() {
         server_.terminate();
@@ -96,13 +93,34 @@ protected:
     }
     // Starts the program on the arguments and waits for its main window, whose title
     // matches `title` (a regular expression; the splash screen's never does).
+    // A first start under a loaded machine (ctest runs several window tests at once) can
+    // take long; when the window never shows, what the screen and the program said is printed.
     bool Start(const QStringList& arguments, const QString& title) {
         program.setProcessEnvironment(ProgramEnvironment());
         program.start(QStringLiteral(VORLAN_PROGRAM_PATH), arguments);
-        if (!program.waitForStarted(10000)) return false;
-        mainWindow = WaitForWindow(title, {});
+        if (!program.waitForStarted(10000)) {
+            ADD_FAILURE() << "the program did not start: " << program.errorString().toStdString();
+            return false;
+        }
+        mainWindow = WaitForWindow(title, {}, 90000);
+        if (mainWindow.isEmpty()) {
+            ReportScreen();
+            return false;
+        }
         QTest::qWait(1000);
-        return !mainWindow.isEmpty();
+        return true;
+    }
+    // The shown windows' titles and the program's state and output, for a failure's message.
+    void ReportScreen() {
+        QStringList titles;
+        for (const QString& window : Xdotool({"search", "--onlyvisible", "--name", "."}).split('\n'))
+            if (!window.isEmpty()) titles << Xdotool({"getwindowname", window});
+        std::string state = program.state() == QProcess::NotRunning
+                                ? "ended, exit code " + std::to_string(program.exitCode())
+                                : std::string("running");
+        ADD_FAILURE() << "shown windows: [" << titles.join("] [").toStdString() << "]\nthe program: " << state
+                      << "\nits output: " << program.readAllStandardOutput().right(2000).toStdString()
+                      << "\nits errors: " << program.readAllStandardError().right(4000).toStdString();
     }
     // A second start of the program on the arguments (handed over to the running one).
     void StartAgain(const QStringList& arguments) {

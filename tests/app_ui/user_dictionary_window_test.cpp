@@ -131,8 +131,19 @@ private:
 };
 
 // Every dictionary in "Wybierz słownik" is named by its language (and country), none by its
-// bare file name; the German variants installed here by their countries.
+// bare file name; the German variants by their countries. The dictionaries are the test's
+// own, so that the list is the same on any machine.
 TEST_F(UserDictionaryWindow, DictionaryListNamesEveryLanguage) {
+    const fs::path folder = env.Root() / "hunspell";
+    fs::create_directories(folder);
+    for (const char* code : {"de_BE", "de_LU", "de_DE", "en_GB", "en_US", "pl_PL"}) {
+        vorlan::test::WriteFileBytes(folder / (std::string(code) + ".aff"), "SET UTF-8\n");
+        vorlan::test::WriteFileBytes(folder / (std::string(code) + ".dic"), "1\nkot\n");
+    }
+    editor::SetDictionaryFolder(folder.string() + "/");
+    struct TBack {
+        ~TBack() { editor::SetDictionaryFolder({}); }
+    } back;
     auto* menu = window->findChild<QMenu*>("Spelling_Dicts_SubMenu");
     ASSERT_NE(menu, nullptr);
     emit menu->aboutToShow();
@@ -142,9 +153,8 @@ TEST_F(UserDictionaryWindow, DictionaryListNamesEveryLanguage) {
         captions << a->text();
         EXPECT_FALSE(bareCode.match(a->text()).hasMatch()) << a->text().toStdString();
     }
-    for (const auto& [code, caption] : {std::pair{"de_BE", "Niemiecki (Belgia)"}, std::pair{"de_LU", "Niemiecki (Luksemburg)"}})
-        if (fs::exists(fs::path("/usr/share/hunspell") / (std::string(code) + ".dic")))
-            EXPECT_TRUE(captions.contains(DictU(caption))) << code;
+    for (const char* caption : {"Niemiecki (Belgia)", "Niemiecki (Luksemburg)", "Niemiecki", "Brytyjski", "Amerykański"})
+        EXPECT_TRUE(captions.contains(DictU(caption))) << caption << " in [" << captions.join("] [").toStdString() << "]";
 }
 
 // The dictionary opens as a document with no question; words saved into it are accepted by

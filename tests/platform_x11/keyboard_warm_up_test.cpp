@@ -5,9 +5,7 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <thread>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -123,25 +121,33 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Xvfb is not installed (scripts/install-deps installs it)\n");
         return 1;
     }
-    int display = 0;
-    for (int n = 140 + static_cast<int>(getpid() % 40); n < 260; ++n)
-        if (!std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
-            !std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) {
-            display = n;
-            break;
-        }
-    const std::string shown = ":" + std::to_string(display);
+    // The server picks a free display and writes its number to our pipe (-displayfd):
+    // looking for a free number ourselves races other tests started at the same moment.
+    int fds[2];
+    if (pipe(fds) != 0) return 1;
     const std::string program = xvfb.toStdString();
-    std::string path = program, where = shown, screen = "-screen", geometry = "0", size = "800x600x24",
-                nolisten = "-nolisten", tcp = "tcp";
-    char* args[] = {path.data(), where.data(), screen.data(), geometry.data(), size.data(), nolisten.data(), tcp.data(), nullptr};
+    const std::string fd = std::to_string(fds[1]);
+    std::string path = program, displayfd = "-displayfd", fdArg = fd, screen = "-screen", geometry = "0",
+                size = "800x600x24", nolisten = "-nolisten", tcp = "tcp";
+    char* args[] = {path.data(), displayfd.data(), fdArg.data(), screen.data(), geometry.data(),
+                    size.data(), nolisten.data(), tcp.data(), nullptr};
     pid_t server = 0;
     if (posix_spawn(&server, program.c_str(), nullptr, nullptr, args, environ) != 0) {
         std::fprintf(stderr, "Xvfb could not be started\n");
         return 1;
     }
-    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
-    for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    close(fds[1]);
+    std::string said;
+    char c = 0;
+    while (said.find('\n') == std::string::npos && read(fds[0], &c, 1) == 1) said += c;
+    close(fds[0]);
+    if (said.empty() || said[0] < '0' || said[0] > '9') {
+        std::fprintf(stderr, "Xvfb could not be started\n");
+        kill(server, SIGTERM);
+        waitpid(server, nullptr, 0);
+        return 1;
+    }
+    const std::string shown = ":" + said.substr(0, said.find('\n'));
     setenv("DISPLAY", shown.c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     setenv("QT_IM_MODULE", "compose", 1);

@@ -204,7 +204,7 @@ void SetSharedSpellerPreparation(std::function<void(THunspellEngine&)> prepare) 
 }
 
 std::unique_ptr<THunspellEngine> THunspellEngine::ForLanguage(const std::string& language) {
-    const std::string base = "/usr/share/hunspell/" + language;
+    const std::string base = DictionaryFolder() + language;
     return std::make_unique<THunspellEngine>(base + ".aff", base + ".dic");
 }
 

@@ -30,7 +30,7 @@ public:
     // Paths of the .aff and .dic files; throws foundation::Error when they cannot be read.
     THunspellEngine(const std::string& affPath, const std::string& dicPath);
     ~THunspellEngine() override;
-    // The Debian dictionary of a language ("pl_PL", "en_US") under /usr/share/hunspell.
+    // The dictionary of a language ("pl_PL", "en_US") in the dictionary folder.
     static std::unique_ptr<THunspellEngine> ForLanguage(const std::string& language);
 
     bool IsWordAcceptable(std::u16string_view word) override;

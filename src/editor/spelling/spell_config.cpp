@@ -67,7 +67,19 @@ const TSpellOptions& CurrentSpellOptions() {
     return Config().options;
 }
 
-std::string DictionaryFolder() { return "/usr/share/hunspell/"; }
+namespace {
+std::string& ChosenDictionaryFolder() {
+    static std::string folder;
+    return folder;
+}
+} // namespace
+
+std::string DictionaryFolder() {
+    const std::string& chosen = ChosenDictionaryFolder();
+    return chosen.empty() ? std::string("/usr/share/hunspell/") : chosen;
+}
+
+void SetDictionaryFolder(std::string folder) { ChosenDictionaryFolder() = std::move(folder); }
 
 std::vector<std::string> AvailableDictionaries() {
     std::vector<std::string> names;

@@ -27,8 +27,11 @@ TSpellOptions ReadSpellOptions();
 // The options the checks use now: read at the first use and again by ReloadSpellConfiguration.
 const TSpellOptions& CurrentSpellOptions();
 
-// Folder of the system's hunspell dictionaries.
+// Folder of the system's hunspell dictionaries, with its final slash.
 std::string DictionaryFolder();
+// Looks for dictionaries in another folder (with its final slash); empty: the system's again.
+// Tests give their own, so that what they list does not depend on the machine.
+void SetDictionaryFolder(std::string folder);
 // Names of the dictionaries found there ("de_DE", "en_US", "pl_PL"), each a .dic with its .aff,
 // sorted.
 std::vector<std::string> AvailableDictionaries();
