@@ -2,7 +2,9 @@
 // codes by path.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QTcpServer>
+#include <QTimer>
 #include <QTcpSocket>
 #include <map>
 
@@ -63,6 +65,53 @@ TEST(LinkCheckProbes, HeadRequestsGiveThePartsTexts) {
     documents::AnsiString text;
     EXPECT_FALSE(documents::CheckRemoteLink(base + "/ok.html", probes, text));
     EXPECT_EQ(text.rfind(platform::Utf8ToAnsi("BŁĄD: Połączenie nie powiodło się! ("), 0), 0u);
+}
+
+// A server that takes the connection and then says nothing, or one byte of its answer at a
+// time, slowly: Stop ends the question at once, and the question's time limit holds though
+// bytes keep coming (each one starts Qt's transfer timeout again).
+class SlowHttp : public QTcpServer {
+public:
+    bool trickle = false;
+
+protected:
+    void incomingConnection(qintptr handle) override {
+        auto* socket = new QTcpSocket(this);
+        socket->setSocketDescriptor(handle);
+        if (!trickle) return;
+        auto* timer = new QTimer(socket);
+        connect(timer, &QTimer::timeout, socket, [socket] { socket->write(" "); });
+        connect(socket, &QTcpSocket::readyRead, socket, [socket, timer] {
+            socket->readAll();
+            if (!timer->isActive()) {
+                socket->write("HTTP/1.1 200 OK\r\nX-Slow:");
+                timer->start(100);
+            }
+        });
+    }
+};
+
+TEST(LinkCheckProbes, StopAndTheTimeLimitEndAQuestionWhateverTheServerDoes) {
+    for (const bool trickle : {false, true}) {
+        SCOPED_TRACE(trickle ? "trickling server" : "silent server");
+        SlowHttp server;
+        server.trickle = trickle;
+        ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+        const std::string link = "http://127.0.0.1:" + std::to_string(server.serverPort()) + "/page.html";
+        QElapsedTimer clock;
+        // Stop pressed half a second into the question.
+        clock.start();
+        const documents::TRemoteLinkProbes stoppable =
+            panels::ui::LinkCheckProbes([&] { return clock.elapsed() > 500; }, 600000);
+        documents::AnsiString text;
+        EXPECT_FALSE(documents::CheckRemoteLink(link, stoppable, text));
+        EXPECT_LT(clock.elapsed(), 20000) << "Stop did not end the question";
+        // No Stop: the limit of two seconds ends it.
+        clock.restart();
+        const documents::TRemoteLinkProbes limited = panels::ui::LinkCheckProbes({}, 2000);
+        EXPECT_FALSE(documents::CheckRemoteLink(link, limited, text));
+        EXPECT_LT(clock.elapsed(), 20000) << "the question outlived its limit";
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QEventLoop>
 #include <QHBoxLayout>
@@ -99,10 +100,10 @@ AnsiString NowText() {
 void SetLinkCheckHooks(TLinkCheckHooks hooks) { Hooks() = std::move(hooks); }
 TLinkCheckPage* LinkCheckPage() { return LinkCheckPagePage(); }
 
-documents::TRemoteLinkProbes LinkCheckProbes() {
+documents::TRemoteLinkProbes LinkCheckProbes(std::function<bool()> stop, int timeoutMs) {
     documents::TRemoteLinkProbes probes;
-    probes.httpHead = [](bool https, const AnsiString& host, int port, const AnsiString& path,
-                         AnsiString& error) -> std::optional<int> {
+    probes.httpHead = [stop, timeoutMs](bool https, const AnsiString& host, int port, const AnsiString& path,
+                                        AnsiString& error) -> std::optional<int> {
         QUrl url;
         url.setScheme(https ? "https" : "http");
         url.setHost(LinkCheckPageQ(host));
@@ -111,11 +112,21 @@ documents::TRemoteLinkProbes LinkCheckProbes() {
         QNetworkAccessManager manager;
         QNetworkRequest request(url);
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-        request.setTransferTimeout(30000);
+        request.setTransferTimeout(timeoutMs);
         QNetworkReply* reply = manager.head(request);
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        loop.exec();
+        // Stop ends a question at once, and a server that trickles bytes (each one starts the
+        // transfer timeout again) is given up at the same time as a silent one.
+        QElapsedTimer clock;
+        clock.start();
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, reply, [&] {
+            if ((stop && stop()) || clock.elapsed() >= timeoutMs) reply->abort();
+        });
+        poll.start(50);
+        if (!reply->isFinished()) loop.exec();
+        poll.stop();
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         std::optional<int> answer;
         if (status.isValid())
@@ -323,7 +334,10 @@ void TLinkCheckPage::BTN_LinkVerify_VerifyRemoteClick() {
     foundation::TBusyDlg busy(window());
     busy.SetLine1(LinkCheckPageQU("Weryfikacja poprawności zdalnych odnośników"));
     busy.show();
-    const documents::TRemoteLinkProbes probes = LinkCheckProbes();
+    // StopRequested answers once: what it said is kept for the loop.
+    bool stopped = false;
+    const auto stopNow = [&] { return stopped = stopped || busy.Stopped || busy.StopRequested(); };
+    const documents::TRemoteLinkProbes probes = LinkCheckProbes(stopNow);
     size_t checked = 0;
     for (size_t i = 0; i < Rows.size(); ++i) {
         documents::TLinkCheckRow& r = Rows[i];
@@ -340,7 +354,7 @@ void TLinkCheckPage::BTN_LinkVerify_VerifyRemoteClick() {
                 QApplication::processEvents();
                 AnsiString text;
                 const bool found = documents::CheckRemoteLink(r.Link, probes, text);
-                if (busy.Stopped || busy.StopRequested()) break;
+                if (stopNow()) break;
                 r.State = found ? documents::kLinkFound : documents::kLinkError;
                 r.Result = text;
                 ShowRow(static_cast<int>(i));
@@ -349,7 +363,7 @@ void TLinkCheckPage::BTN_LinkVerify_VerifyRemoteClick() {
             }
         }
         QApplication::processEvents();
-        if (busy.Stopped || busy.StopRequested()) break;
+        if (stopNow()) break;
     }
 }
 
@@ -360,7 +374,9 @@ void TLinkCheckPage::PMNU_LinkVerify_CheckLinkClick() {
     busy.SetLine1(LinkCheckPageQU("Weryfikacja zaznaczonych odnośników..."));
     busy.SetProgress(0);
     busy.show();
-    const documents::TRemoteLinkProbes probes = LinkCheckProbes();
+    bool stopped = false;
+    const auto stopNow = [&] { return stopped = stopped || busy.Stopped || busy.StopRequested(); };
+    const documents::TRemoteLinkProbes probes = LinkCheckProbes(stopNow);
     size_t done = 0;
     for (int index : selected) {
         documents::TLinkCheckRow& r = Rows[static_cast<size_t>(index)];
@@ -370,7 +386,7 @@ void TLinkCheckPage::PMNU_LinkVerify_CheckLinkClick() {
         bool found;
         if (foundation::IsRemotePath(r.Link)) {
             found = documents::CheckRemoteLink(r.Link, probes, text);
-            if (busy.Stopped || busy.StopRequested()) break;
+            if (stopNow()) break;
         } else {
             found = foundation::VerifyLocalLink(r.Link, r.FullPath, text);
         }
@@ -379,7 +395,7 @@ void TLinkCheckPage::PMNU_LinkVerify_CheckLinkClick() {
         ShowRow(index);
         ++done;
         busy.SetProgress(static_cast<int>(done * 100 / selected.size()));
-        if (busy.StopRequested()) break;
+        if (stopNow()) break;
     }
 }
 

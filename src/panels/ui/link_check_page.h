@@ -69,8 +69,10 @@ struct TLinkCheckHooks {
 };
 void SetLinkCheckHooks(TLinkCheckHooks hooks);
 
-// The probes the page checks remote links with (HTTP through Qt's network access).
-documents::TRemoteLinkProbes LinkCheckProbes();
+// The probes the page checks remote links with (HTTP through Qt's network access). `stop`,
+// asked while a question waits, ends it at once; a question ends after `timeoutMs` whatever
+// the server does.
+documents::TRemoteLinkProbes LinkCheckProbes(std::function<bool()> stop = {}, int timeoutMs = 30000);
 
 TLinkCheckPage* LinkCheckPage();
 // Registers the page as the bottom panel's link page and gives the window's commands their
