@@ -59,20 +59,23 @@ TEST_P(ClosingDuringDownload, TheProcessEndsWithItsWindow) {
     const fs::path page = env.Root() / "page.html";
     vorlan::test::WriteFileBytes(page, "<p>page</p>");
     ASSERT_TRUE(Start({QString::fromStdString(page.string())}, "page\\.html")) << "the main window did not show";
-    // The download is under way.
-    ASSERT_TRUE(WaitUntil([&] { return server.Connections() > 0; }, 20000));
+    // The download is under way (generous waits: ctest runs window tests side by side).
+    ASSERT_TRUE(WaitUntil([&] { return server.Connections() > 0; }, 60000)) << "the download did not start";
     QTest::qWait(2500);
     ASSERT_EQ(program.state(), QProcess::Running);
     ToMainWindow({"key", "alt+F4"});
     // The window goes; the server goes on answering (or not) while the program closes,
-    // and the process ends within a second or two of its window.
+    // and the process ends with its window (a second or two on an idle machine), long
+    // before the download's own time limit of 15 s would have ended it.
     const auto windowShown = [&] {
         return Xdotool({"search", "--onlyvisible", "--name", "page\\.html"}).split('\n').contains(mainWindow);
     };
-    ASSERT_TRUE(WaitUntil([&] { return !windowShown() || program.state() == QProcess::NotRunning; }, 10000))
+    ASSERT_TRUE(WaitUntil([&] { return !windowShown() || program.state() == QProcess::NotRunning; }, 30000))
         << "the window did not close";
-    const bool ended = WaitUntil([&] { return program.state() == QProcess::NotRunning; }, 2000);
-    EXPECT_TRUE(ended) << "the program still runs after its window closed";
+    QElapsedTimer afterWindow;
+    afterWindow.start();
+    const bool ended = WaitUntil([&] { return program.state() == QProcess::NotRunning; }, 8000);
+    EXPECT_TRUE(ended) << "the program still runs " << afterWindow.elapsed() << " ms after its window closed";
     // A start right after it gets a window of its own with its page.
     const fs::path other = env.Root() / "other.html";
     vorlan::test::WriteFileBytes(other, "<p>other</p>");

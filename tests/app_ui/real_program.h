@@ -160,7 +160,7 @@ protected:
         return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
     }
     // A shown window whose title matches, other than `except`; empty when none shows in time.
-    QString WaitForWindow(const QString& title, const QString& except, int ms = 30000) {
+    QString WaitForWindow(const QString& title, const QString& except, int ms = 60000) {
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < ms) {
@@ -190,7 +190,7 @@ protected:
         ToMainWindow({"key", "ctrl+s"});
         QElapsedTimer clock;
         clock.start();
-        while (ReadFileBytes(file) == before && clock.elapsed() < 10000) QTest::qWait(100);
+        while (ReadFileBytes(file) == before && clock.elapsed() < 30000) QTest::qWait(100);
         return ReadFileBytes(file);
     }
 
