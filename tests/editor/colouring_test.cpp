@@ -327,6 +327,62 @@ TEST_F(BracketMatching, ListsLeaveOutCommentsAndMarkStringEdges) {
     EXPECT_EQ(quotes[3], (TDCBracketItem{3, 3, false}));
 }
 
+// The bracket lists of a model as the colouring keeps them: an edit that brings brackets
+// into a line above others already listed leaves the lists as a fresh colouring of the same
+// text makes them, and each entry's column is the display column (tabs expanded) of its
+// bracket, tabs before it or not.
+TEST(ColouringModel, BracketListsAfterAnEditAboveEqualAFreshColouringInDisplayColumns) {
+    TSyntaxParser parser;
+    MakeCParser(parser);
+    TMemoSource model;
+    const TStringsOptions keepTabs = TStringsOptions::FromBits(kDefaultStringsOptions | (1u << soUseTabCharacter));
+    model.SetOptions(keepTabs);
+    model.Lines().Assign({"\tf(a) {", "\t\tx[1] = (2);", "a\tb(c) \"(\" [d]", "plain", "\t}", "y(\t)"});
+    model.SetTrackBrackets(true);
+    model.SetSyntaxParser(&parser);
+    auto lists = [&](TMemoSource& m) {
+        const TMemoColouring& c = m.Colouring();
+        std::vector<std::vector<TDCBracketItem>> out;
+        for (const TDCBracketsList* l : {&c.Braces(), &c.Parentheses(), &c.SquareBrackets(), &c.Quotes()}) {
+            out.emplace_back();
+            for (int i = 0; i < l->Count(); ++i) out.back().push_back((*l)[i]);
+        }
+        return out;
+    };
+    model.ParseUpTo(model.GetLineCount() - 1, false);
+    const auto parsed = lists(model);
+    // Every bracket outside the string is listed at its display column.
+    for (const auto& list : {parsed[0], parsed[1], parsed[2]})
+        for (const TDCBracketItem& e : list) {
+            const std::string& text = model.GetLineItem(e.Line)->Text;
+            int stored = 0;
+            while (stored < static_cast<int>(text.size()) && model.StoredToDisplayColumn(text, stored) != e.Column) ++stored;
+            ASSERT_LT(stored, static_cast<int>(text.size())) << e.Line << ":" << e.Column;
+            EXPECT_NE(std::string("(){}[]").find(text[static_cast<size_t>(stored)]), std::string::npos)
+                << e.Line << ":" << e.Column;
+        }
+    ASSERT_EQ(model.GetLineItem(2)->Text.substr(0, 4), "a\tb(");
+    EXPECT_EQ(parsed[1].size(), 8u);
+    EXPECT_EQ(parsed[1][4], (TDCBracketItem{model.StoredToDisplayColumn(model.GetLineItem(2)->Text, 3), 2, true}));
+
+    // Brackets typed into the line "plain", above the listed "}" and "y(\t)".
+    model.SetCaretPos(0, 3);
+    model.InsertAtCaret("\t{[(");
+    model.ParseUpTo(model.GetLineCount() - 1, false);
+    TMemoSource fresh;
+    fresh.SetOptions(keepTabs);
+    std::vector<std::string> texts;
+    for (int i = 0; i < model.GetLineCount(); ++i) texts.push_back(model.GetLineItem(i)->Text);
+    fresh.Lines().Assign(texts);
+    fresh.SetTrackBrackets(true);
+    fresh.SetSyntaxParser(&parser);
+    fresh.ParseUpTo(fresh.GetLineCount() - 1, false);
+    EXPECT_EQ(lists(model), lists(fresh));
+    EXPECT_EQ(lists(model)[0].size(), parsed[0].size() + 1);
+    model.SetSyntaxParser(nullptr);
+    fresh.SetSyntaxParser(nullptr);
+}
+
 // A text model colours its own lines lazily: only as far as asked (plus the look-ahead),
 // and an edit re-colours until the line states agree again. Its line-parsed hook sees
 // every parsed line.

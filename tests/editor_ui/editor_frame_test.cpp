@@ -2,6 +2,7 @@
 // bracket pair on its timer, the spelling wave, a collapsed web fold, the looks.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <tuple>
 
 #include <QApplication>
@@ -176,6 +177,97 @@ TEST_F(EditorFrame, BracketPairIsFoundOnTheTimerAndPaintedInTheBracketColour) {
     model.SetCaretPoint({1, 0});
     QTRY_VERIFY_WITH_TIMEOUT(memo.BracketStart().X < 0, 2000);
     EXPECT_EQ(RedPixels(test::Render(memo), cell(5)), 0);
+}
+
+// Select All puts the caret at the end of a long page: the lines coloured on the way there
+// are not spelt, only those shown; lines scrolled into view later get their marks then,
+// and a reader of a line's attributes gets them with its marks.
+TEST_F(EditorFrame, SelectAllSpellsOnlyTheShownLinesAndMarksLinesScrolledIntoView) {
+    // Rejects the words starting with "zly"; records every word it is asked about.
+    struct TRecordingSpeller : TSpellEngine {
+        std::set<std::u16string> asked;
+        bool IsWordAcceptable(std::u16string_view word) override {
+            asked.emplace(word);
+            return word.substr(0, 3) != u"zly";
+        }
+    } speller;
+    // Each line's rejected word names its line in letters: "zly" + "ba" for line 1 ("b" = 1).
+    auto letters = [](int n) {
+        std::string out;
+        do {
+            out.insert(out.begin(), static_cast<char>('a' + n % 26));
+            n /= 26;
+        } while (n > 0);
+        return out;
+    };
+    constexpr int kLines = 3000;
+    std::string text;
+    for (int i = 0; i < kLines; ++i) text += (i ? "\r\n" : "") + ("<p>kot zly" + letters(i) + " pies</p>");
+    const int wordAt = 7;  // the column of "zly"
+    auto parser = test::HtmlPhpParser();
+    TMemoSource model;
+    model.Lines().SetTextStr(text);
+    model.SetSyntaxParser(parser.get());
+    SetLiveSpelling(model, &speller, true);
+    TMultiEditor frame;
+    frame.resize(500, 300);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    frame.ShowSource(&model, 0);
+    TDcVorMemo& memo = *frame.Memo();
+    test::Render(memo);
+
+    // The lines whose rejected word the speller was asked about.
+    auto spelt = [&] {
+        std::set<int> lines;
+        for (const std::u16string& word : speller.asked) {
+            if (word.substr(0, 3) != u"zly") continue;
+            int n = 0;
+            for (char16_t c : word.substr(3)) n = n * 26 + (c - u'a');
+            lines.insert(n);
+        }
+        return lines;
+    };
+    speller.asked.clear();
+    frame.SelectAll();
+    QApplication::processEvents();
+    test::Render(memo);
+    ASSERT_EQ(model.GetCaretPoint().Y, kLines - 1);
+    const int shown = memo.View().VisibleLineCount();
+    ASSERT_GT(shown, 3);
+    const std::set<int> atEnd = spelt();
+    ASSERT_FALSE(atEnd.empty());
+    EXPECT_GE(*atEnd.begin(), kLines - 1 - shown) << "lines spelt: " << atEnd.size();
+
+    auto marked = [&](int line) {
+        const std::string& a = model.GetLineItem(line)->Attributes;
+        std::string out;
+        for (char c : a) out += (static_cast<unsigned char>(c) & kMisspeltBit) ? '^' : '.';
+        return out;
+    };
+    auto expected = [&](int line) {
+        const int length = 3 + static_cast<int>(letters(line).size());
+        const int size = static_cast<int>(model.GetLineItem(line)->Text.size());
+        return std::string(wordAt, '.') + std::string(length, '^') + std::string(size - wordAt - length, '.');
+    };
+    // Scrolled to the middle of the page: the shown lines carry their marks and the wave.
+    for (int top : {kLines / 2, 10}) {
+        memo.SetTopLine(top);
+        const QImage image = test::Render(memo);
+        for (int line = top; line < top + shown; ++line) EXPECT_EQ(marked(line), expected(line)) << line;
+        const int lh = memo.LineHeight();
+        const int x1 = memo.View().TextPosToPixel({wordAt, top}).X;
+        const int x2 = memo.View().TextPosToPixel({wordAt + 3, top}).X;
+        EXPECT_GT(RedPixels(image, QRect(x1 + 1, lh - 4, x2 - x1 - 2, 5)), 4) << top;
+    }
+    // A line never shown: reading its attributes gives them with their marks.
+    const int hidden = kLines / 4;
+    EXPECT_FALSE(spelt().count(hidden));
+    const std::string attributes = model.GetLineAttributes(hidden);
+    std::string marks;
+    for (char c : attributes) marks += (static_cast<unsigned char>(c) & kMisspeltBit) ? '^' : '.';
+    EXPECT_EQ(marks, expected(hidden));
+    model.SetSyntaxParser(nullptr);
 }
 
 TEST_F(EditorFrame, MisspeltPolishWordGetsTheWaveACorrectOneDoesNot) {

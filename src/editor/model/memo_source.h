@@ -185,6 +185,10 @@ public:
     std::function<void(TCustomMemoSource&, int line, TStringItem& item)> LineMeasureHook;
     std::function<void(TCustomMemoSource&, int& lineDelta, int& columnDelta)> VerticalMoveHook;
     std::function<void(TCustomMemoSource&, int line, const std::string& text, std::string& attributes)> LineParsedHook;
+    // Marks only a reader of a line's colouring needs (live spelling): given to a parsed line
+    // when its attributes are read (GetLineAttributes, EnsureLineMarks from painting), not to
+    // every line a parse passes on its way to a far one (the caret at the end of the page).
+    std::function<void(TCustomMemoSource&, int line, const std::string& text, std::string& attributes)> LineMarksHook;
     // Hooks of the document that owns the text. A reference "&#N;" naming a character
     // outside the code page is that character, deleted whole, unless the document holds
     // it as literal text (the file had it written out, or it was typed out).
@@ -226,8 +230,11 @@ public:
     int ParseUpTo(int line, bool force) { return colouring_.ParseUpTo(line, force); }
     bool ReparseLine(int line);
     bool ParserKeepsAttributes() const { return colouring_.ParserKeepsAttributes(); }
-    const std::string& GetLineAttributes(int line) { return colouring_.GetLineAttributes(line); }
-    std::string GetExpandedLineAttributes(int line) { return colouring_.GetExpandedLineAttributes(line); }
+    // A line's attributes with its marks (LineMarksHook).
+    const std::string& GetLineAttributes(int line);
+    std::string GetExpandedLineAttributes(int line);
+    // The parsed lines of first..last still waiting for their marks get them.
+    void EnsureLineMarks(int first, int last);
     int GetAttributeAt(TPoint position) { return colouring_.GetAttributeAt(position); }
     char GetBracketAtCaret(TPoint& position) { return colouring_.GetBracketAtCaret(position); }
     bool FindClosingBracket(char bracket, bool moveCaret, TPoint& position) {

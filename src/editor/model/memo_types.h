@@ -81,8 +81,9 @@ enum TOutFormatType { ofWindows, ofMac, ofUnix };
 enum TWordSelectionType { wsWordOnly, wsWordWithSpace, wsUntilNextWord };
 
 // Flag bits of a line record.
+// lfMarksDue: parsed while a line-marks hook was set, and not yet given its marks.
 enum TLineFlag {
-    lfParsed = 0, lfReadOnly = 1, lfFoldable = 2, lfExpanded = 3, lfCollapsed = 4
+    lfParsed = 0, lfReadOnly = 1, lfFoldable = 2, lfExpanded = 3, lfCollapsed = 4, lfMarksDue = 5
 };
 
 // Change kinds: the outermost BeginUpdate decides the kind of a whole transaction; the

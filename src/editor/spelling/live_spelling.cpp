@@ -315,9 +315,9 @@ std::function<bool(size_t)> LineLiterals(const TCustomMemoSource& model, int lin
 
 void SetLiveSpelling(TCustomMemoSource& model, TSpellEngine* engine, bool skipMarkup) {
     if (!engine) {
-        model.LineParsedHook = nullptr;
+        model.LineMarksHook = nullptr;
     } else {
-        model.LineParsedHook = [engine, skipMarkup](TCustomMemoSource& m, int line, const std::string& text, std::string& attributes) {
+        model.LineMarksHook = [engine, skipMarkup](TCustomMemoSource& m, int line, const std::string& text, std::string& attributes) {
             const auto* parser = dynamic_cast<const TSyntaxParser*>(m.SyntaxParser());
             if (!parser || parser->SyntaxScheme().SyntaxBlocks.empty()) return;
             TSpellOptions options;
@@ -332,10 +332,10 @@ void SetLiveSpelling(TCustomMemoSource& model, TSpellEngine* engine, bool skipMa
 
 void SetActiveLiveSpelling(TCustomMemoSource& model, bool on) {
     if (!on) {
-        model.LineParsedHook = nullptr;
+        model.LineMarksHook = nullptr;
     } else {
         // The dictionary and the options are taken at each line: a new choice needs no new hook.
-        model.LineParsedHook = [](TCustomMemoSource& m, int line, const std::string& text, std::string& attributes) {
+        model.LineMarksHook = [](TCustomMemoSource& m, int line, const std::string& text, std::string& attributes) {
             const auto* parser = dynamic_cast<const TSyntaxParser*>(m.SyntaxParser());
             if (!parser || parser->SyntaxScheme().SyntaxBlocks.empty()) return;
             const auto& block = parser->SyntaxScheme().SyntaxBlocks.front();
@@ -346,7 +346,7 @@ void SetActiveLiveSpelling(TCustomMemoSource& model, bool on) {
     model.ResetLineStates();
 }
 
-bool LiveSpellingOn(const TCustomMemoSource& model) { return static_cast<bool>(model.LineParsedHook); }
+bool LiveSpellingOn(const TCustomMemoSource& model) { return static_cast<bool>(model.LineMarksHook); }
 
 std::string DictionaryForModel(const TCustomMemoSource& model) {
     // The root element stands near the top: a doctype, a comment or an XML declaration

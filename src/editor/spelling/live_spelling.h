@@ -83,10 +83,10 @@ void DoLiveCheckSpelling(std::string_view text, std::string& attributes, int fil
 
 class TCustomMemoSource;
 
-// Live spelling on a model: each line its colouring parses is checked, when the model
-// has a syntax scheme, with the scheme's first block's plain-text attribute as filter;
-// engine nullptr switches it off. The lines are coloured again, so the marks follow
-// (painting colours the visible lines first). The engine must outlive the hook.
+// Live spelling on a model: each coloured line is checked when it is read (painted, or
+// its attributes asked for), when the model has a syntax scheme, with the scheme's first
+// block's plain-text attribute as filter; engine nullptr switches it off. The lines are
+// coloured again, so the marks follow. The engine must outlive the hook.
 void SetLiveSpelling(TCustomMemoSource& model, TSpellEngine* engine, bool skipMarkup);
 // Live spelling with the program's active dictionary and options, both taken as each line is
 // checked.

@@ -91,13 +91,22 @@ bool Before(const TDCBracketItem& a, const TDCBracketItem& b) {
 }
 } // namespace
 
+namespace {
+// A parse goes down the page: most entries go after every other one.
+void InsertSorted(std::vector<TDCBracketItem>& v, const TDCBracketItem& item) {
+    if (v.empty() || !Before(item, v.back())) v.push_back(item);
+    else v.insert(std::upper_bound(v.begin(), v.end(), item, Before), item);
+}
+} // namespace
+
 void TDCBracketsList::Add(const TDCBracketItem& item) {
-    items_.insert(std::upper_bound(items_.begin(), items_.end(), item, Before), item);
-    if (item.Opening) openings_.insert(std::upper_bound(openings_.begin(), openings_.end(), item, Before), item);
+    InsertSorted(items_, item);
+    if (item.Opening) InsertSorted(openings_, item);
 }
 
 void TDCBracketsList::RemoveLine(int line) {
     for (std::vector<TDCBracketItem>* v : {&items_, &openings_}) {
+        if (v->empty() || v->back().Line < line) continue;
         const auto from = std::lower_bound(v->begin(), v->end(), TDCBracketItem{INT_MIN, line, false}, Before);
         auto to = from;
         while (to != v->end() && to->Line == line) ++to;
@@ -373,10 +382,21 @@ void TMemoColouring::UpdateBracketLists(int line, const TStringItem& item) {
         }
         return false;
     };
+    // Past the line's last tab a display column is the stored one moved by a fixed amount
+    // (tabs stand in the indentation, in front of most brackets).
+    const std::size_t lastTab = text.rfind('\t');
+    const int afterTabs = lastTab == std::string::npos ? 0 : static_cast<int>(lastTab) + 1;
+    int shift = -1;
     for (int k = 0; k < static_cast<int>(text.size()); ++k) {
         const char c = text[static_cast<std::size_t>(k)];
         if (!bracketChars_[static_cast<unsigned char>(c)]) continue;
-        const int column = lines_.DisplayColumn(text, k);
+        int column;
+        if (k < afterTabs) {
+            column = lines_.DisplayColumn(text, k);
+        } else {
+            if (shift < 0) shift = lines_.DisplayColumn(text, afterTabs) - afterTabs;
+            column = k + shift;
+        }
         if (!IsStringOrCommentAt(attributes, k)) {
             lists_[ListOf(c)].Add(TDCBracketItem{column, line, std::strchr("(<[{", c) != nullptr});
         } else if (isString(k)) {
@@ -536,6 +556,28 @@ void TCustomMemoSource::DoLineParsed(int line, const std::string& text, std::str
     if (LineParsedHook) LineParsedHook(*this, line, text, attributes);
 }
 
+const std::string& TCustomMemoSource::GetLineAttributes(int line) {
+    const std::string& attributes = colouring_.GetLineAttributes(line);
+    EnsureLineMarks(line, line);
+    return attributes;
+}
+
+std::string TCustomMemoSource::GetExpandedLineAttributes(int line) {
+    GetLineAttributes(line);
+    return colouring_.GetExpandedLineAttributes(line);
+}
+
+void TCustomMemoSource::EnsureLineMarks(int first, int last) {
+    first = std::max(first, 0);
+    last = std::min(last, GetLineCount() - 1);
+    for (int line = first; line <= last; ++line) {
+        TStringItem* item = GetLineItem(line);
+        if (!item || !item->HasFlag(lfMarksDue)) continue;
+        item->SetFlag(lfMarksDue, false);
+        if (item->HasFlag(lfParsed) && LineMarksHook) LineMarksHook(*this, line, item->Text, item->Attributes);
+    }
+}
+
 int TCustomMemoSource::TColouringLines::LineCount() const { return model_.GetLineCount(); }
 
 TStringItem* TCustomMemoSource::TColouringLines::LineItem(int line) { return model_.GetLineItem(line); }
@@ -551,6 +593,7 @@ std::string TCustomMemoSource::TColouringLines::DisplayForm(std::string_view tex
 void TCustomMemoSource::TColouringLines::ResetLines() { model_.ResetLineStates(); }
 
 void TCustomMemoSource::TColouringLines::LineParsed(int line, TStringItem& item) {
+    item.SetFlag(lfMarksDue, static_cast<bool>(model_.LineMarksHook));
     model_.DoLineParsed(line, item.Text, item.Attributes);
     if (model_.LineMeasureHook) model_.LineMeasureHook(model_, line, item);
 }

@@ -467,6 +467,14 @@ void TCustomDCMemo::PaintTo(QPainter& painter, const QRect& clip) {
     const int lastRow = view_.RowAtY(clip.bottom());
     const int lastLine = std::min(view_.RowSegment(lastRow).Line, Source().GetLineCount() - 1);
     if (lastLine >= 0 && lastLine >= c.ParsedUpTo()) c.ParseUpTo(lastLine, false);
+    // Live spelling marks only the lines shown, not every line parsed on the way to them
+    // (nor the lines a fold hides between two shown ones).
+    for (int row = view_.RowAtY(clip.top()), line = -1; row <= lastRow; ++row) {
+        const int rowLine = view_.RowSegment(row).Line;
+        if (rowLine == line || rowLine > lastLine) continue;
+        line = rowLine;
+        Source().EnsureLineMarks(line, line);
+    }
 
     TMemoPaintInput in;
     in.Props = &props_;
