@@ -385,21 +385,52 @@ TRingPasteSource& RingPasteSource() {
 }
 
 AnsiString ConvertedPasteText(int tag, const AnsiString& clipboardText) {
+    std::vector<size_t> literals;
+    return ConvertedPasteText(tag, clipboardText, literals);
+}
+
+AnsiString ConvertedPasteText(int tag, const AnsiString& clipboardText, std::vector<size_t>& literals) {
     const TRingPasteSource& ring = RingPasteSource();
     if ((tag == 1 || ring.fromPanel) && ring.selectedEntry)
-        if (std::optional<AnsiString> entry = ring.selectedEntry()) return *entry;
+        if (std::optional<AnsiString> entry = ring.selectedEntry()) {
+            literals = ring.selectedEntryLiterals ? ring.selectedEntryLiterals() : std::vector<size_t>{};
+            return *entry;
+        }
     return clipboardText;
 }
 
-void PasteConverted(TFileObject& doc, int tag, const AnsiString& clipboardText, bool upperTags) {
+namespace {
+
+// A byte put before each reference that is text while a conversion rewrites the text around it.
+constexpr char kPasteMark = '\x01';
+
+} // namespace
+
+void PasteConverted(TFileObject& doc, int tag, const AnsiString& clipboardText, bool upperTags,
+                    const std::vector<size_t>& literals) {
     TCustomMemoSource& model = *doc.MemoSource;
     if (clipboardText.empty()) return;
     const int context = tag == 4 ? ContextAtCaret(doc) : kCodeMarkup;
-    const AnsiString text = ConvertPastedText(tag, clipboardText, context, upperTags, model.GetCaretColumn());
+    // The conversions leave references alone: marked, they are found again after it.
+    const bool mark = !literals.empty() && clipboardText.find(kPasteMark) == AnsiString::npos;
+    AnsiString marked = clipboardText;
+    if (mark)
+        for (auto at = literals.rbegin(); at != literals.rend(); ++at)
+            if (*at < marked.size() && marked[*at] == '&') marked.insert(*at, 1, kPasteMark);
+    AnsiString text = ConvertPastedText(tag, marked, context, upperTags, model.GetCaretColumn());
+    std::vector<size_t> kept;
+    if (mark) {
+        AnsiString plain;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] != kPasteMark) plain += text[i];
+            else if (i + 1 < text.size() && text[i + 1] == '&') kept.push_back(plain.size());
+        }
+        text = std::move(plain);
+    }
     TEditStep step(model);
     doc.StoreBookmarkLines();
     if (model.HasSelection()) model.DeleteSelection();
-    model.InsertText(text);
+    editor::InsertTextKeepingLiterals(model, text, kept);
     model.ClearSelection();
     doc.RestoreBookmarkLines();
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/edit_text.h"
 #include "documents/file_object.h"
@@ -69,8 +70,9 @@ size_t CaretOffset(const TFileObject& doc);
 int ContextAtCaret(const TFileObject& doc);
 
 // The clipboard text converted by the paste command's tag replaces the selection (or is
-// inserted at the caret).
-void PasteConverted(TFileObject& doc, int tag, const AnsiString& clipboardText, bool upperTags);
+// inserted at the caret). The references of the text at the '&' offsets `literals` stay text.
+void PasteConverted(TFileObject& doc, int tag, const AnsiString& clipboardText, bool upperTags,
+                    const std::vector<size_t>& literals = {});
 
 // Where a converted paste takes its text from when the multi-clipboard panel is open: its
 // selected entry (nullopt without the panel or a selection). The "<>" conversion always
@@ -78,12 +80,16 @@ void PasteConverted(TFileObject& doc, int tag, const AnsiString& clipboardText, 
 // in the panel's own menu.
 struct TRingPasteSource {
     std::function<std::optional<AnsiString>()> selectedEntry;
+    // The '&' offsets of the selected entry's references that are text.
+    std::function<std::vector<size_t>()> selectedEntryLiterals;
     bool fromPanel = false;
 };
 TRingPasteSource& RingPasteSource();
 // The text a converted paste of the tag uses: the selected ring entry as above, else the
-// clipboard's text.
+// clipboard's text; `literals` are the clipboard text's references that are text, and
+// become those of the text used.
 AnsiString ConvertedPasteText(int tag, const AnsiString& clipboardText);
+AnsiString ConvertedPasteText(int tag, const AnsiString& clipboardText, std::vector<size_t>& literals);
 
 } // namespace app
 

@@ -1,5 +1,12 @@
+// The multi-clipboard ring (TMultiClip) and the insertion of its entries.
 #include "panels/multi_clip.h"
 
+#include "documents/file_object.h"
+#include "documents/file_objects.h"
+#include "documents/insertion.h"
+#include "editor/model/edit_step.h"
+#include "editor/model/memo_source.h"
+#include "editor/model/whole_text.h"
 #include "foundation/global_options.h"
 #include "language/lang_text.h"
 
@@ -10,11 +17,14 @@ TMultiClip& MultiClip() {
     return ring;
 }
 
-bool TMultiClip::AddText(const AnsiString& text) {
+bool TMultiClip::AddText(const AnsiString& text, const platform::ClipboardMarks& marks) {
     if (text.empty()) return false;
-    for (int i = Count() - 1; i >= 0; --i)
-        if (entries_[static_cast<size_t>(i)] == text) entries_.erase(entries_.begin() + i);
-    entries_.push_back(text);
+    // The same letters with other references as text are another text.
+    for (int i = Count() - 1; i >= 0; --i) {
+        const TEntry& entry = entries_[static_cast<size_t>(i)];
+        if (entry.text == text && entry.marks.literals == marks.literals) entries_.erase(entries_.begin() + i);
+    }
+    entries_.push_back({text, marks});
     // One entry per addition: a lowered capacity shrinks the ring a step at a time.
     if (Count() > foundation::MultiClipCount) entries_.erase(entries_.begin());
     return true;
@@ -22,19 +32,24 @@ bool TMultiClip::AddText(const AnsiString& text) {
 
 void TMultiClip::MoveToNewest(int index) {
     if (index < 0 || index >= Count() - 1) return;
-    AnsiString text = entries_[static_cast<size_t>(index)];
+    TEntry entry = std::move(entries_[static_cast<size_t>(index)]);
     entries_.erase(entries_.begin() + index);
-    entries_.push_back(std::move(text));
+    entries_.push_back(std::move(entry));
 }
 
 AnsiString TMultiClip::GetClipText(int index) const {
     if (index < 0 || index >= Count()) return {};
-    return entries_[static_cast<size_t>(index)];
+    return entries_[static_cast<size_t>(index)].text;
+}
+
+platform::ClipboardMarks TMultiClip::GetClipMarks(int index) const {
+    if (index < 0 || index >= Count()) return {};
+    return entries_[static_cast<size_t>(index)].marks;
 }
 
 AnsiString TMultiClip::GetClipLines(int index, int maxLines) const {
     if (index < 0 || index >= Count()) return {};
-    const std::vector<AnsiString> lines = language::SplitLines(entries_[static_cast<size_t>(index)]);
+    const std::vector<AnsiString> lines = language::SplitLines(entries_[static_cast<size_t>(index)].text);
     AnsiString out;
     for (int i = 0; i < static_cast<int>(lines.size()) && i < maxLines; ++i) out += "\r\n" + lines[static_cast<size_t>(i)];
     if (static_cast<int>(lines.size()) > maxLines) out += "\r\n...";
@@ -43,7 +58,7 @@ AnsiString TMultiClip::GetClipLines(int index, int maxLines) const {
 
 AnsiString TMultiClip::GetMenuCaption(int index, int maxLength) const {
     if (index < 0 || index >= Count()) return {};
-    AnsiString text = entries_[static_cast<size_t>(index)];
+    AnsiString text = entries_[static_cast<size_t>(index)].text;
     if (static_cast<int>(text.size()) > maxLength - 3) text = text.substr(0, static_cast<size_t>(std::max(0, maxLength - 3))) + "...";
     for (size_t at = text.find("\r\n"); at != AnsiString::npos; at = text.find("\r\n", at)) text.erase(at, 2);
     return text;
@@ -52,6 +67,31 @@ AnsiString TMultiClip::GetMenuCaption(int index, int maxLength) const {
 bool TMultiClip::Delete(int index) {
     if (index < 0 || index >= Count()) return false;
     entries_.erase(entries_.begin() + index);
+    return true;
+}
+
+bool InsertClipIntoActiveDoc(int index) {
+    const TMultiClip& ring = MultiClip();
+    if (index < 0 || index >= ring.Count()) return false;
+    documents::TFileObjects& list = documents::FileObjects();
+    documents::TFileObject* doc = list.GetDocument(list.GetActiveIndex());
+    if (!doc || !doc->MemoSource) return false;
+    const AnsiString text = ring.GetClipText(index);
+    const platform::ClipboardMarks marks = ring.GetClipMarks(index);
+    if (doc->IsVisualMode() || (marks.literals.empty() && marks.breakKinds.empty())) {
+        documents::InsertIntoActiveDoc(text, {});
+        return true;
+    }
+    // As the plain insertion, with the marks put back on what went in.
+    editor::TCustomMemoSource& model = *doc->MemoSource;
+    {
+        editor::TEditStep step(model);
+        if (model.HasSelection()) model.DeleteSelection();
+        model.ClearSelection();
+        editor::InsertMarkedText(model, text, marks);
+        model.ClearSelection();
+    }
+    documents::SetRememberedPair(text, {});
     return true;
 }
 

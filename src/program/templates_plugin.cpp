@@ -27,8 +27,10 @@
 #include "documents/file_objects.h"
 #include "documents/get_cursor_language.h"
 #include "documents/insertion.h"
+#include "editor/model/edit_step.h"
 #include "editor/model/linear_offsets.h"
 #include "editor/model/memo_source.h"
+#include "editor/model/whole_text.h"
 #include "editor/ui/editor_widget.h"
 #include "foundation/files.h"
 #include "foundation/text_replace.h"
@@ -37,6 +39,7 @@
 #include "foundation/ui/task_dialog.h"
 #include "language/tag.h"
 #include "panels/multi_clip.h"
+#include "platform/ansi_literals.h"
 #include "platform/ansi_text.h"
 #include "platform/ui/modal_runner.h"
 #include "dialogs/date_templates.h"
@@ -86,15 +89,18 @@ void ShowError(const std::exception& e) {
     foundation::ShowMessageDlg(foundation::kMsgError, "Błąd!", platform::AnsiToQString(e.what()).toStdString(), TemplatesPluginWindow());
 }
 
+// `literals`: the references of `center` that are text, shown written out (the others as
+// the characters they name) so that the template keeps them as they are.
 bool EditTemplate(QWidget* owner, bool editMode, const AnsiString& file, const AnsiString& name, const AnsiString& folder,
-                  const AnsiString& center) {
+                  const AnsiString& center, const std::vector<size_t>& literals = {}) {
     tools::ui::TFRM_MacroCodeAdd dialog(owner);
     dialog.EditMode = editMode;
     dialog.MacroFileName = file;
     dialog.MacroName = name;
     dialog.SelectFolder(folder);
     if (!center.empty()) {
-        dialog.DM_Center->setPlainText(platform::AnsiToQString(center).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        dialog.DM_Center->setPlainText(
+            platform::AnsiToQStringKeepingLiterals(center, literals).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         dialog.GRP_MacroCode->setCurrentWidget(dialog.DCG_Center);
     }
     return platform::RunModal(dialog) == QDialog::Accepted;
@@ -104,16 +110,99 @@ bool TemplatesAskYes(const AnsiString& question) {
     return foundation::AskQuestionDlg("", platform::AnsiToQString(question).toStdString(), foundation::kAskYesNo, TemplatesPluginWindow()) == 1;
 }
 
+// ---- template texts whose references that are text carry marks (tools::MarkLiterals)
+
+bool HasMarks(std::initializer_list<const AnsiString*> texts) {
+    for (const AnsiString* text : texts)
+        if (text->find(tools::kLiteralMark) != AnsiString::npos) return true;
+    return false;
+}
+
+AnsiString Unmarked(const AnsiString& text) {
+    std::vector<size_t> literals;
+    return tools::TakeLiteralMarks(text, literals);
+}
+
+// After an insertion of marked texts: each mark leaves the document and the reference it
+// stood before is told to the document as text. The selection and caret keep their places in
+// the text; the pair to repeat loses its marks.
+void TakeMarksOut(editor::TCustomMemoSource& model) {
+    const bool selected = model.HasSelection();
+    const editor::TSelectionType kind = model.SelectionType();
+    editor::TRect sel = selected ? model.GetSelectionRect() : editor::TRect{};
+    editor::TPoint caret = model.GetCaretPoint();
+    for (int line = model.GetLineCount() - 1; line >= 0; --line) {
+        for (;;) {
+            const std::string& stored = model.LineStore().RawRef(line);
+            const size_t at = stored.rfind(tools::kLiteralMark);
+            if (at == std::string::npos) break;
+            const bool reference = at + 1 < stored.size() && stored[at + 1] == '&';
+            const int column = model.StoredToDisplayColumn(stored, static_cast<int>(at));
+            model.SetSelection(editor::stStreamSel, column, line, column + 1, line);
+            model.DeleteSelection();
+            if (reference && model.ReferenceTypedHook) model.ReferenceTypedHook(model, line, column);
+            if (caret.Y == line && caret.X > column) --caret.X;
+            if (sel.Top == line && sel.Left > column) --sel.Left;
+            if (sel.Bottom == line && sel.Right > column) --sel.Right;
+        }
+    }
+    model.ClearSelection();
+    if (selected) model.SetSelection(kind, sel.Left, sel.Top, sel.Right, sel.Bottom);
+    else model.SetCaretPos(caret.X, caret.Y);
+    documents::SetRememberedPair(Unmarked(documents::RememberedBefore()), Unmarked(documents::RememberedAfter()));
+}
+
+// Runs an insertion into the current document of texts that may carry marks, as one undo
+// step; a document in the visual view gets them without marks.
+void InsertMarked(const AnsiString& left, const AnsiString& center, const AnsiString& right,
+                  const std::function<void(const AnsiString&, const AnsiString&, const AnsiString&)>& insert) {
+    documents::TFileObject* doc = documents::ActiveTextDocument();
+    if (!HasMarks({&left, &center, &right}) || !doc || !doc->MemoSource) {
+        insert(left, center, right);
+        return;
+    }
+    // The marks are found again in the document: one holding that byte itself gets none.
+    bool ownMarks = false;
+    for (int line = 0; line < doc->MemoSource->GetLineCount() && !ownMarks; ++line)
+        ownMarks = doc->MemoSource->LineStore().RawRef(line).find(tools::kLiteralMark) != std::string::npos;
+    if (doc->IsVisualMode() || ownMarks) {
+        insert(Unmarked(left), Unmarked(center), Unmarked(right));
+        return;
+    }
+    editor::TCustomMemoSource& model = *doc->MemoSource;
+    editor::TEditStep step(model);
+    insert(left, center, right);
+    TakeMarksOut(model);
+}
+
+// A new document of marked texts: its references that are text are text from the start.
+void NewDocMarked(const AnsiString& left, const AnsiString& center, const AnsiString& right, const AnsiString& path) {
+    if (!HasMarks({&left, &center, &right})) {
+        tools::NewDocFromMacroCode(left, right, center, path);
+        return;
+    }
+    std::vector<size_t> literals;
+    const AnsiString text = tools::TakeLiteralMarks(left + center + right, literals);
+    const AnsiString l = Unmarked(left), c = Unmarked(center), r = Unmarked(right);
+    if (!tools::NewDocFromMacroCode(l, r, c, {})) return;
+    documents::TFileObjects& list = documents::FileObjects();
+    documents::TFileObject* doc = list.GetDocument(list.GetActiveIndex());
+    if (!doc || !doc->MemoSource) return;
+    editor::KeepInsertedLiterals(*doc->MemoSource, 0, 0, text, literals);
+    if (!path.empty()) list.SaveDocumentTo(list.GetActiveIndex(), path);
+}
+
 // A template bound to a hot key goes in at the caret with its stored values (a document
 // template of type 8 makes a new document when the panel's setting says so).
 void InsertTemplateFile(const AnsiString& path) {
     tools::TMacroCode code;
     code.OpenCurrent(path);
     if (code.GetMacroType() == 8 && foundation::MacroCodeNewDocOnTypeDoc) {
-        tools::NewDocFromMacroCode(code.GetLeftSide(), code.GetRightSide(), code.GetCenter(), {});
+        NewDocMarked(code.GetLeftSideMarked(), code.GetCenterMarked(), code.GetRightSideMarked(), {});
     } else {
         if (documents::FileObjects().GetActiveIndex() < 0) return;
-        tools::InsertMacroCode(code.GetLeftSide(), code.GetRightSide(), code.GetCenter());
+        InsertMarked(code.GetLeftSideMarked(), code.GetCenterMarked(), code.GetRightSideMarked(),
+                     [](const AnsiString& l, const AnsiString& c, const AnsiString& r) { tools::InsertMacroCode(l, r, c); });
     }
     TemplatesFocusEditor();
 }
@@ -124,20 +213,24 @@ void WirePanel(TMacroCodeFrame* frame) {
         foundation::ShowMessageDlg(foundation::kMsgError, "Błąd!", "Nie udało się utworzyć obiektu podglądu!", TemplatesPluginWindow());
     };
     frame->OnInsertMacroCodeEvent = [](const AnsiString& left, const AnsiString& center, const AnsiString& right) {
-        tools::InsertMacroCode(left, right, center);
+        InsertMarked(left, center, right,
+                     [](const AnsiString& l, const AnsiString& c, const AnsiString& r) { tools::InsertMacroCode(l, r, c); });
         TemplatesFocusEditor();
     };
     frame->OnInsertMacroCode_NoCenterEvent = [](const AnsiString& left, const AnsiString& right) {
-        tools::InsertMacroCode_NoCenter(left, right);
+        InsertMarked(left, {}, right,
+                     [](const AnsiString& l, const AnsiString&, const AnsiString& r) { tools::InsertMacroCode_NoCenter(l, r); });
         TemplatesFocusEditor();
     };
     frame->OnInsertMacroCodeLeftHeadEvent = [](const AnsiString& left, const AnsiString& center, const AnsiString& right) {
-        tools::InsertMacroCodeLeftHead(left, right, center, TemplatesAskYes);
+        InsertMarked(left, center, right, [](const AnsiString& l, const AnsiString& c, const AnsiString& r) {
+            tools::InsertMacroCodeLeftHead(l, r, c, TemplatesAskYes);
+        });
         TemplatesFocusEditor();
     };
     frame->OnNewDocFromMacroCodeEvent = [](const AnsiString& left, const AnsiString& center, const AnsiString& right,
                                            const AnsiString& path) {
-        tools::NewDocFromMacroCode(left, right, center, path);
+        NewDocMarked(left, center, right, path);
         TemplatesFocusEditor();
     };
     frame->openDocumentCount = [] { return documents::FileObjects().GetCount(); };
@@ -195,10 +288,8 @@ void FillMultiClipMenu(QMenu* menu) {
         foundation::ReplaceAllExact(lines, "||", "or");
         a->setToolTip(U("Wstaw z wieloschowka: ") + platform::AnsiToQString(lines));
         QObject::connect(a, &QAction::triggered, menu, [i] {
-            panels::TMultiClip& clips = panels::MultiClip();
-            const AnsiString text = clips.GetClipText(i);
-            clips.MoveToNewest(i);
-            documents::InsertIntoActiveDoc(text, {});
+            panels::InsertClipIntoActiveDoc(i);
+            panels::MultiClip().MoveToNewest(i);
             TemplatesFocusEditor();
         });
     }
@@ -391,9 +482,15 @@ void InstallTemplatesPlugin(TMainFormx& window) {
         TMacroCodeFrame* panel = TemplatesShownPanel();
         documents::TFileObject* doc = documents::ActiveTextDocument();
         const AnsiString selected = doc && doc->MemoSource ? AnsiString(editor::GetSelText(*doc->MemoSource)) : AnsiString();
+        // The template keeps which of the selection's references are text.
+        std::vector<size_t> literals;
+        if (!selected.empty() && doc->MemoSource->SelectionType() == editor::stStreamSel) {
+            const editor::TRect r = doc->MemoSource->GetSelectionRect();
+            literals = editor::LiteralReferencesIn(*doc->MemoSource, {r.Left, r.Top}, selected);
+        }
         const AnsiString folder = panel ? panel->SelectedFolder() : foundation::TemplatesRoot();
         try {
-            EditTemplate(&window, false, {}, {}, folder, selected);
+            EditTemplate(&window, false, {}, {}, folder, selected, literals);
         } catch (const std::exception& e) {
             ShowError(e);
         }

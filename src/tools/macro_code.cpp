@@ -6,6 +6,7 @@
 #include <ctime>
 #include <filesystem>
 #include <set>
+#include <tuple>
 
 #include "editor/syntax/scheme_file.h"
 #include "foundation/file_io.h"
@@ -33,6 +34,43 @@ bool StartsEscape(std::string_view text) {
     for (const std::string_view escape : {kLineBreakEscape, kBlankEscape, kTabEscape, kHashEscape})
         if (text.size() >= escape.size() && language::SameText(text.substr(0, escape.size()), escape)) return true;
     return false;
+}
+
+// The keys of the references that are text, beside each part's own key.
+constexpr std::string_view kLiteralsKeySuffix = "_literals";
+
+// The '&' offsets of the character references in `text`, in order.
+std::vector<size_t> ReferenceOffsets(std::string_view text) {
+    std::vector<size_t> at;
+    char32_t value = 0;
+    for (size_t i = text.find("&#"); i != std::string_view::npos; i = text.find("&#", i + 1))
+        if (platform::ParseCharReference(text, i, value) > 0) at.push_back(i);
+    return at;
+}
+
+// "2,5": the 1-based numbers, among the references of `text`, of those at `literals`.
+AnsiString LiteralOrdinals(std::string_view text, const std::vector<size_t>& literals) {
+    const std::vector<size_t> refs = ReferenceOffsets(text);
+    AnsiString out;
+    for (size_t k = 0; k < refs.size(); ++k) {
+        if (!std::binary_search(literals.begin(), literals.end(), refs[k])) continue;
+        if (!out.empty()) out += ',';
+        out += std::to_string(k + 1);
+    }
+    return out;
+}
+
+std::vector<size_t> LiteralOffsets(std::string_view text, std::string_view ordinals) {
+    const std::vector<size_t> refs = ReferenceOffsets(text);
+    std::vector<size_t> out;
+    for (const AnsiString& item : language::Split(AnsiString(ordinals), ',', false)) {
+        int32_t n = 0;
+        if (platform::ParseIniInteger(item, n) && n >= 1 && static_cast<size_t>(n) <= refs.size())
+            out.push_back(refs[static_cast<size_t>(n - 1)]);
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
 }
 
 AnsiString VariableSection(int n) { return "macro_variable_" + std::to_string(n); }
@@ -120,6 +158,34 @@ AnsiString UnescapeMacroText(std::string_view text, bool anyCase) {
     return s;
 }
 
+AnsiString MarkLiterals(std::string_view text, const std::vector<size_t>& literals) {
+    AnsiString out;
+    out.reserve(text.size() + literals.size());
+    size_t from = 0;
+    for (const size_t at : literals) {
+        if (at < from || at >= text.size() || text[at] != '&') continue;
+        out.append(text, from, at - from);
+        out += kLiteralMark;
+        from = at;
+    }
+    out.append(text, from);
+    return out;
+}
+
+AnsiString TakeLiteralMarks(std::string_view marked, std::vector<size_t>& literals) {
+    literals.clear();
+    AnsiString out;
+    out.reserve(marked.size());
+    for (size_t i = 0; i < marked.size(); ++i) {
+        if (marked[i] != kLiteralMark) {
+            out += marked[i];
+            continue;
+        }
+        if (i + 1 < marked.size() && marked[i + 1] == '&') literals.push_back(out.size());
+    }
+    return out;
+}
+
 // ---- the file ----
 
 void TCurrentMacroCode::LoadFromFile() {
@@ -129,6 +195,12 @@ void TCurrentMacroCode::LoadFromFile() {
         leftSide = UnescapeMacroText(ini.ReadString(kDataSection, "left_side", ""), true);
         rightSide = UnescapeMacroText(ini.ReadString(kDataSection, "right_side", ""), true);
         center = UnescapeMacroText(ini.ReadString(kDataSection, "center", ""), true);
+        const auto literals = [&](std::string_view key, const AnsiString& text) {
+            return LiteralOffsets(text, ini.ReadString(kDataSection, AnsiString(key) + AnsiString(kLiteralsKeySuffix), ""));
+        };
+        leftLiterals = literals("left_side", leftSide);
+        rightLiterals = literals("right_side", rightSide);
+        centerLiterals = literals("center", center);
         type = static_cast<uint8_t>(ReadNumber(ini, kDataSection, "type", 0));
         // Every variable and block takes a section of the file: a count beyond the file's
         // size is a damaged file, not a reason to build millions of empty entries.
@@ -168,6 +240,15 @@ void TCurrentMacroCode::SaveToFile(bool whole) const {
     ini.WriteString(kDataSection, "left_side", EscapeMacroText(leftSide));
     ini.WriteString(kDataSection, "right_side", EscapeMacroText(rightSide));
     ini.WriteString(kDataSection, "center", EscapeMacroText(center));
+    // Offsets kept as ordinals: the file's text has other line breaks than a part may have.
+    for (const auto& [key, text, literals] : {std::tuple{"left_side", &leftSide, &leftLiterals},
+                                             std::tuple{"right_side", &rightSide, &rightLiterals},
+                                             std::tuple{"center", &center, &centerLiterals}}) {
+        const AnsiString name = AnsiString(key) + AnsiString(kLiteralsKeySuffix);
+        const AnsiString ordinals = LiteralOrdinals(*text, *literals);
+        if (ordinals.empty()) ini.DeleteKey(kDataSection, name);
+        else ini.WriteString(kDataSection, name, ordinals);
+    }
     ini.WriteInteger(kDataSection, "type", type);
     ini.WriteInteger(kDataSection, "variablescount", variablesCount);
     ini.WriteInteger(kDataSection, "blockscount", blocksCount);
@@ -309,6 +390,18 @@ AnsiString TMacroCode::GetCenter() const {
 AnsiString TMacroCode::GetRightSide() const {
     return current_ ? ReplaceVariables(ReplaceBlocks(current_->rightSide)) : AnsiString();
 }
+AnsiString TMacroCode::GetLeftSideMarked() const {
+    return current_ ? ReplaceVariables(ReplaceBlocks(MarkLiterals(current_->leftSide, current_->leftLiterals))) : AnsiString();
+}
+AnsiString TMacroCode::GetCenterMarked() const {
+    return current_ ? ReplaceVariables(ReplaceBlocks(MarkLiterals(current_->center, current_->centerLiterals))) : AnsiString();
+}
+AnsiString TMacroCode::GetRightSideMarked() const {
+    return current_ ? ReplaceVariables(ReplaceBlocks(MarkLiterals(current_->rightSide, current_->rightLiterals))) : AnsiString();
+}
+std::vector<size_t> TMacroCode::GetLeftSideLiterals() const { return current_ ? current_->leftLiterals : std::vector<size_t>{}; }
+std::vector<size_t> TMacroCode::GetCenterLiterals() const { return current_ ? current_->centerLiterals : std::vector<size_t>{}; }
+std::vector<size_t> TMacroCode::GetRightSideLiterals() const { return current_ ? current_->rightLiterals : std::vector<size_t>{}; }
 uint8_t TMacroCode::GetMacroType() const { return current_ ? current_->type : 0; }
 void TMacroCode::SetMacroType(uint8_t type) {
     if (current_) current_->type = type;

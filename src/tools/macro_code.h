@@ -59,6 +59,11 @@ struct TCurrentMacroCode {
     int32_t blocksCount = 0;
     std::vector<TMBlock> blocks;
     bool expandRelativePaths = false;
+    // The '&' offsets in leftSide, center and rightSide of the references that are text
+    // rather than the characters they name (ascending). The file keeps them as the ordinal
+    // numbers of those references among the part's references, in keys of their own that an
+    // older file lacks: its references then name their characters, as they always did.
+    std::vector<size_t> leftLiterals, centerLiterals, rightLiterals;
 
     // A missing or unreadable file leaves what was read so far.
     void LoadFromFile();
@@ -72,6 +77,13 @@ AnsiString EscapeMacroText(std::string_view text);
 // anyCase: the three parts recognise the escapes in any letter case; values and block
 // texts only as written.
 AnsiString UnescapeMacroText(std::string_view text, bool anyCase);
+
+// A template's text on its way into a document: each reference that is text has this mark
+// before its '&' (variables and blocks put in between leave it where it is).
+inline constexpr char kLiteralMark = '\x01';
+AnsiString MarkLiterals(std::string_view text, const std::vector<size_t>& literals);
+// The text without its marks; `literals` gets the '&' offsets of the marked references.
+AnsiString TakeLiteralMarks(std::string_view marked, std::vector<size_t>& literals);
 
 // Colours: a colour identifier ("clRed") or a number (decimal or "$" hex, 00BBGGRR).
 // Anything else reads as black (0).
@@ -116,6 +128,13 @@ public:
     AnsiString GetLeftSide() const;
     AnsiString GetCenter() const;
     AnsiString GetRightSide() const;
+    // The same with the references that are text marked (MarkLiterals).
+    AnsiString GetLeftSideMarked() const;
+    AnsiString GetCenterMarked() const;
+    AnsiString GetRightSideMarked() const;
+    std::vector<size_t> GetLeftSideLiterals() const;
+    std::vector<size_t> GetCenterLiterals() const;
+    std::vector<size_t> GetRightSideLiterals() const;
     uint8_t GetMacroType() const;
     void SetMacroType(uint8_t type);
 

@@ -280,7 +280,10 @@ void TMainFormx::InstallEditHandlers() {
                              "MMNU_E_W_LTGT_Re", "MMNU_Wstaw_Clip_Indent"}) {
         onDoc(name, [this, name](documents::TFileObject& d) {
             const int tag = Action(name)->data().toInt();
-            PasteConverted(d, tag, ConvertedPasteText(tag, platform::CurrentClipboard().Text()), UpperTags());
+            platform::ClipboardMarks marks;
+            const AnsiString clipboard = platform::CurrentClipboard().MarkedText(marks);
+            const AnsiString text = ConvertedPasteText(tag, clipboard, marks.literals);
+            PasteConverted(d, tag, text, UpperTags(), marks.literals);
         });
     }
 

@@ -21,6 +21,7 @@
 #include "editor/spelling/live_spelling.h"
 #include "editor/spelling/spell_config.h"
 #include "editor/ui/editor_frame.h"
+#include "editor/model/whole_text.h"
 #include "editor/ui/qt_clipboard.h"
 #include "editor/view/editor_store_options.h"
 #include "foundation/files.h"
@@ -86,23 +87,19 @@ editor::TSpellEngine* LiveSpeller(const editor::TCustomMemoSource& model, std::f
 // The editor's paste of a document: with "Przy wklejaniu zamieniaj Unicode na encje" the
 // clipboard's Unicode text comes in as references instead of the ANSI text. Only the system
 // clipboard holds Unicode text.
-void PasteUnicodeAsEntitiesHook(editor::TCustomMemoSource&, editor::TStrings& lines) {
+void PasteUnicodeAsEntitiesHook(editor::TCustomMemoSource& model, editor::TStrings& lines) {
     if (!foundation::PasteUnicodeAsEntities || !dynamic_cast<editor::TQtClipboard*>(&platform::CurrentClipboard())) return;
     QClipboard* clipboard = QGuiApplication::clipboard();
     const QString text = clipboard ? clipboard->text() : QString();
     if (text.isEmpty()) return;
-    const foundation::AnsiString ansi = UnicodeToPasteEntities(text.toStdU16String());
-    // Lines as the control's own paste splits them: a final break leaves an empty line.
-    editor::TStrings split;
-    size_t start = 0;
-    for (size_t i = 0; i < ansi.size(); ++i) {
-        if (ansi[i] != '\r' && ansi[i] != '\n') continue;
-        split.push_back(ansi.substr(start, i - start));
-        if (ansi[i] == '\r' && i + 1 < ansi.size() && ansi[i + 1] == '\n') ++i;
-        start = i + 1;
-    }
-    split.push_back(ansi.substr(start));
-    lines = std::move(split);
+    // References written out on the clipboard stay text; the breaks keep their kinds.
+    TPasteLines pasted = UnicodeToPasteLines(text.toStdU16String());
+    platform::ClipboardMarks marks;
+    platform::CurrentClipboard().MarkedText(marks);
+    if (pasted.lines.size() != marks.breakKinds.size() + 1) marks.breakKinds.clear();
+    marks.literals = std::move(pasted.literals);
+    lines = std::move(pasted.lines);
+    editor::SetRewrittenPasteMarks(model, std::move(marks));
 }
 
 } // namespace

@@ -390,10 +390,22 @@ bool TCustomMemoSource::MoveOrCopyBlock(bool move) {
     selectionView_.Raw = true;
     const TStrings lines = selectionView_.All();
     selectionView_.Raw = false;
+    // The text goes with its references that are text and its breaks' kinds.
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) text += (i > 0 ? "\r\n" : "") + lines[i];
+    const TRect r = GetSelectionRect();
+    const platform::ClipboardMarks marks = block ? platform::ClipboardMarks{} : MarksOfText(*this, {r.Left, r.Top}, text);
     TPosition* caret = CopyCaret();
     if (move) DeleteSelection();
     RestoreCaret(caret);
+    const int line = caret_.Line;
+    const size_t column = static_cast<size_t>(std::max(
+        DisplayToStoredColumn(line < GetLineCount() ? std::string_view(store_.RawRef(line)) : std::string_view(), caret_.Column),
+        0));
     InsertStrings(lines, block);
+    KeepInsertedLiterals(*this, line, column, text, marks.literals);
+    for (size_t i = 0; i < marks.breakKinds.size() && line + static_cast<int>(i) < GetLineCount() - 1; ++i)
+        Item(line + static_cast<int>(i)).BreakKind = static_cast<uint8_t>(marks.breakKinds[i]);
     return true;
 }
 
@@ -456,22 +468,30 @@ void TCustomMemoSource::PasteFromClipboard() {
     DeleteSelectionIfOverwrite();
     if (!platform::CurrentClipboard().IsOwnText()) clipboardBlock = false;
     platform::ClipboardMarks marks;
-    const std::string text = platform::CurrentClipboard().MarkedText(marks);
-    const std::vector<size_t>& literals = marks.literals;
+    std::string text = platform::CurrentClipboard().MarkedText(marks);
     TStrings lines = SplitLines(text);
     const size_t before = lines.size();
+    platform::ClipboardMarks rewritten;
+    TakeRewrittenPasteMarks(*this, rewritten);  // none left from a paste before
     DoPasteFromClipboard(lines);
+    bool same = lines.size() == before && lines == SplitLines(text);
+    if (TakeRewrittenPasteMarks(*this, rewritten)) {
+        // The handler rewrote the lines and gave their marks.
+        marks = std::move(rewritten);
+        text.clear();
+        for (size_t i = 0; i < lines.size(); ++i) text += (i > 0 ? "\r\n" : "") + lines[i];
+        same = true;
+    }
     // Where the text goes in (blanks up to a caret past the line end go in first).
     const int line = caret_.Line;
     const size_t column = static_cast<size_t>(std::max(
         DisplayToStoredColumn(line < GetLineCount() ? std::string_view(store_.RawRef(line)) : std::string_view(), caret_.Column),
         0));
-    // A handler that rewrote the lines took the references' places with it.
-    const bool keepLiterals = !literals.empty() && !clipboardBlock && lines.size() == before && lines == SplitLines(text);
-    const bool keepBreaks = !marks.breakKinds.empty() && !clipboardBlock && lines.size() == marks.breakKinds.size() + 1 &&
-                            lines == SplitLines(text);
+    // A handler that rewrote the lines without their marks took the references' places with it.
+    const bool keepLiterals = !marks.literals.empty() && !clipboardBlock && same;
+    const bool keepBreaks = !marks.breakKinds.empty() && !clipboardBlock && lines.size() == marks.breakKinds.size() + 1 && same;
     InsertStrings(lines, clipboardBlock);
-    if (keepLiterals) KeepInsertedLiterals(*this, line, column, text, literals);
+    if (keepLiterals) KeepInsertedLiterals(*this, line, column, text, marks.literals);
     // The breaks put in are of the kinds they were copied with (undone with the paste).
     if (keepBreaks)
         for (size_t i = 0; i < marks.breakKinds.size() && line + static_cast<int>(i) < GetLineCount() - 1; ++i)

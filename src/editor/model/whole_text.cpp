@@ -356,6 +356,63 @@ void InsertTextKeepingLiterals(TCustomMemoSource& model, const std::string& text
     KeepInsertedLiterals(model, line, column, text, literals);
 }
 
+void InsertMarkedText(TCustomMemoSource& model, const std::string& text, const platform::ClipboardMarks& marks) {
+    const int line = model.GetCaretLine();
+    InsertTextKeepingLiterals(model, text, marks.literals);
+    if (marks.breakKinds.empty()) return;
+    size_t breaks = 0;
+    for (size_t k = 0; k < text.size(); ++k) {
+        if (text[k] != '\r' && text[k] != '\n') continue;
+        if (text[k] == '\r' && k + 1 < text.size() && text[k + 1] == '\n') ++k;
+        ++breaks;
+    }
+    if (breaks != marks.breakKinds.size()) return;
+    // The break after the last piece is the line's own, carried down by the insertion.
+    for (size_t i = 0; i < breaks; ++i)
+        if (TStringItem* item = model.GetLineItem(line + static_cast<int>(i)))
+            item->BreakKind = static_cast<uint8_t>(marks.breakKinds[i]);
+}
+
+namespace {
+
+// The marks a paste handler gave, for the one paste running (the main thread's).
+struct TRewrittenPaste {
+    const TCustomMemoSource* model = nullptr;
+    platform::ClipboardMarks marks;
+};
+TRewrittenPaste& RewrittenPaste() {
+    static TRewrittenPaste pending;
+    return pending;
+}
+
+} // namespace
+
+void SetRewrittenPasteMarks(const TCustomMemoSource& model, platform::ClipboardMarks marks) {
+    RewrittenPaste() = {&model, std::move(marks)};
+}
+
+bool TakeRewrittenPasteMarks(const TCustomMemoSource& model, platform::ClipboardMarks& marks) {
+    TRewrittenPaste& pending = RewrittenPaste();
+    const bool given = pending.model == &model;
+    if (given) marks = std::move(pending.marks);
+    pending = {};
+    return given;
+}
+
+platform::ClipboardMarks MarksOfText(const TCustomMemoSource& model, TPoint from, std::string_view text) {
+    platform::ClipboardMarks marks;
+    marks.literals = LiteralReferencesIn(model, from, text);
+    int line = from.Y;
+    for (size_t k = 0; k < text.size(); ++k) {
+        if (text[k] != '\r' && text[k] != '\n') continue;
+        if (text[k] == '\r' && k + 1 < text.size() && text[k + 1] == '\n') ++k;
+        const TStringItem* item = model.GetLineItem(line++);
+        marks.breakKinds += static_cast<char>(item ? item->BreakKind : uint8_t{lbUsual});
+    }
+    if (marks.breakKinds.find_first_not_of(static_cast<char>(lbUsual)) == std::string::npos) marks.breakKinds.clear();
+    return marks;
+}
+
 void ReplaceTextRange(TCustomMemoSource& model, TPoint from, TPoint to, std::string_view text) {
     const TDCStringListEx& store = model.LineStore();
     const int n = store.Count();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editor/model/memo_source.h"
+#include "platform/clipboard.h"
 
 namespace editor {
 
@@ -35,6 +36,21 @@ void KeepInsertedLiterals(TCustomMemoSource& model, int line, size_t column, std
 
 // InsertText at the caret, the references at `literals` of `text` kept as text.
 void InsertTextKeepingLiterals(TCustomMemoSource& model, const std::string& text, const std::vector<size_t>& literals);
+
+// The same, and each line break put in is of its kind in `marks.breakKinds` (when that
+// names one kind per break of `text`).
+void InsertMarkedText(TCustomMemoSource& model, const std::string& text, const platform::ClipboardMarks& marks);
+
+// A paste handler (OnPasteFromClipboard) that rewrites the pasted lines gives the marks of
+// its lines here: the references that are text as '&' offsets in the lines joined by CR LF,
+// and one break kind per break. Without them a rewrite drops the clipboard's marks.
+void SetRewrittenPasteMarks(const TCustomMemoSource& model, platform::ClipboardMarks marks);
+// The marks given for `model` since the last call, taken once; false when none were.
+bool TakeRewrittenPasteMarks(const TCustomMemoSource& model, platform::ClipboardMarks& marks);
+
+// The marks of the text from display point `from` on as the model holds it: its references
+// that are text and the kind of each of its line breaks (empty when all are the usual kind).
+platform::ClipboardMarks MarksOfText(const TCustomMemoSource& model, TPoint from, std::string_view text);
 
 // One change of a character diff: old [OldFrom, OldTo) becomes new [NewFrom, NewTo).
 struct TTextEdit {

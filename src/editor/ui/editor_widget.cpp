@@ -32,7 +32,9 @@
 #include "editor/ui/popup_list_box.h"
 #include "editor/ui/qt_key_map.h"
 #include "editor/view/folding_job.h"
+#include "editor/model/whole_text.h"
 #include "foundation/file_io.h"
+#include "platform/ansi_literals.h"
 #include "platform/ansi_text.h"
 
 namespace editor {
@@ -408,7 +410,13 @@ void TCustomDCMemo::CopyToClipboard() {
     // The plain text again next to the RTF: one clipboard change carries both formats.
     QClipboard* cb = QGuiApplication::clipboard();
     auto* data = new QMimeData;
-    data->setText(platform::AnsiToQStringDecodingRefs(view_.GetSelText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    // References that are text go out written out, to come back as text.
+    const std::string selected = view_.GetSelText();
+    TCustomMemoSource& model = Source();
+    const TRect r = model.GetSelectionRect();
+    const std::vector<size_t> literals =
+        model.SelectionType() == stStreamSel ? LiteralReferencesIn(model, {r.Left, r.Top}, selected) : std::vector<size_t>{};
+    data->setText(platform::AnsiToQStringKeepingLiterals(selected, literals).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     data->setData(kRtfMime, SelectionRtf());
     data->setData(kOwnClipboardMime, QByteArray());
     cb->setMimeData(data);
@@ -818,7 +826,13 @@ void TCustomDCMemo::RestartMouseHint() {
 
 QMimeData* TCustomDCMemo::CreateDragData() {
     auto* data = new QMimeData;
-    data->setText(platform::AnsiToQStringDecodingRefs(view_.GetSelText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    // References that are text go out written out, to come back as text.
+    const std::string selected = view_.GetSelText();
+    TCustomMemoSource& model = Source();
+    const TRect r = model.GetSelectionRect();
+    const std::vector<size_t> literals =
+        model.SelectionType() == stStreamSel ? LiteralReferencesIn(model, {r.Left, r.Top}, selected) : std::vector<size_t>{};
+    data->setText(platform::AnsiToQStringKeepingLiterals(selected, literals).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     if (props_.ClipboardType == cbRtf) data->setData(kRtfMime, SelectionRtf());
     return data;
 }
@@ -880,9 +894,21 @@ void TCustomDCMemo::dropEvent(QDropEvent* e) {
         // Any line break is accepted.
         QString text = e->mimeData()->text();
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\r'), QChar('\n'));
+        std::vector<size_t> literals;
+        const std::string ansi = platform::QStringToAnsiKeepingLiterals(text, literals);
         TStrings lines;
-        for (const QString& line : text.split(QChar('\n'))) lines.push_back(platform::QStringToAnsi(line));
+        for (size_t start = 0;;) {
+            const size_t end = ansi.find('\n', start);
+            lines.push_back(ansi.substr(start, end == std::string::npos ? std::string::npos : end - start));
+            if (end == std::string::npos) break;
+            start = end + 1;
+        }
+        const int line = model.GetCaretLine();
+        const std::string_view stored =
+            line < model.GetLineCount() ? std::string_view(model.LineStore().RawRef(line)) : std::string_view();
+        const size_t column = static_cast<size_t>(std::max(model.DisplayToStoredColumn(stored, model.GetCaretColumn()), 0));
         model.InsertStrings(lines, false);
+        KeepInsertedLiterals(model, line, column, ansi, literals);
     }
     model.EndUndoGroup();
     e->setDropAction(copy ? Qt::CopyAction : Qt::MoveAction);

@@ -37,10 +37,11 @@ void TQtClipboard::SetMarkedText(const std::string& text, const platform::Clipbo
     if (!cb) return;
     QString q = platform::AnsiToQStringKeepingLiterals(text, marks.literals);
     q.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    cb->setText(q);
-    lastSet_ = Text();
+    // Known before the clipboard tells its watchers of the change, so that they read it whole.
+    lastSet_ = platform::QStringToAnsi(q);
     hasLast_ = true;
     lastBreakKinds_ = marks.breakKinds;
+    cb->setText(q);
 }
 
 std::string TQtClipboard::MarkedText(platform::ClipboardMarks& marks) const {

@@ -52,6 +52,7 @@
 #include "panels/ui/bottom_panel.h"
 #include "panels/ui/tag_inspector_frame.h"
 #include "panels/unicode_text.h"
+#include "platform/ansi_literals.h"
 #include "platform/ansi_text.h"
 #include "platform/ui/system_hot_key.h"
 
@@ -582,7 +583,7 @@ TMultiClip_Frame::TMultiClip_Frame(QWidget* parent) : QWidget(parent) {
     app::SetEditorDropSource(LST_ClipsList, [this] { Paste(); });
     connect(copy, &QAction::triggered, this, [this] {
         const int index = SelectedIndex();
-        if (index >= 0) QGuiApplication::clipboard()->setText(platform::AnsiToQString(MultiClip().GetClipText(index)));
+        if (index >= 0) platform::CurrentClipboard().SetMarkedText(MultiClip().GetClipText(index), MultiClip().GetClipMarks(index));
     });
     connect(del, &QAction::triggered, this, [this] {
         if (MultiClip().Delete(SelectedIndex())) RefreshClipsList();
@@ -601,7 +602,8 @@ TMultiClip_Frame::TMultiClip_Frame(QWidget* parent) : QWidget(parent) {
     });
     connect(LST_ClipsList, &QListWidget::currentRowChanged, this, [this, paste, del] {
         const int index = SelectedIndex();
-        DCMEM_Preview->setPlainText(platform::AnsiToQStringDecodingRefs(MultiClip().GetClipText(index)));
+        DCMEM_Preview->setPlainText(
+            platform::AnsiToQStringKeepingLiterals(MultiClip().GetClipText(index), MultiClip().GetClipMarks(index).literals));
         paste->setEnabled(index >= 0);
         del->setEnabled(index >= 0);
     });
@@ -614,6 +616,8 @@ std::optional<AnsiString> TMultiClip_Frame::SelectedText() const {
     if (index < 0) return std::nullopt;
     return MultiClip().GetClipText(index);
 }
+
+std::vector<size_t> TMultiClip_Frame::SelectedLiterals() const { return MultiClip().GetClipMarks(SelectedIndex()).literals; }
 
 void TMultiClip_Frame::PopupInsertAs(const QPoint& globalPos) {
     PMNU_InsertAs->clear();
@@ -657,9 +661,8 @@ void TMultiClip_Frame::RefreshClipsList() {
 void TMultiClip_Frame::Paste() {
     const int index = SelectedIndex();
     if (index < 0) return;
-    const AnsiString text = MultiClip().GetClipText(index);
+    InsertClipIntoActiveDoc(index);
     MultiClip().MoveToNewest(index);
-    documents::InsertIntoActiveDoc(text, "");
     RefreshClipsList();
     LST_ClipsList->setCurrentRow(0);
 }
@@ -771,6 +774,9 @@ void RegisterSmallPanels() {
     app::RingPasteSource().selectedEntry = []() -> std::optional<AnsiString> {
         return ClipFrame() ? ClipFrame()->SelectedText() : std::nullopt;
     };
+    app::RingPasteSource().selectedEntryLiterals = []() -> std::vector<size_t> {
+        return ClipFrame() ? ClipFrame()->SelectedLiterals() : std::vector<size_t>{};
+    };
     // Texts the program itself puts on the clipboard (while one of its windows is active)
     // join the ring.
     static bool feeding = false;
@@ -780,7 +786,16 @@ void RegisterSmallPanels() {
         if (!QApplication::activeWindow()) return;
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
         if (!data || !data->hasText()) return;
-        if (MultiClip().AddText(platform::QStringToAnsi(data->text())) && ClipFrame()) ClipFrame()->RefreshClipsList();
+        // References written out on the clipboard are text; the breaks' kinds are known
+        // while the clipboard holds what this program put there.
+        platform::ClipboardMarks marks;
+        const AnsiString text = platform::QStringToAnsiKeepingLiterals(data->text(), marks.literals);
+        platform::Clipboard& own = platform::CurrentClipboard();
+        if (own.IsOwnText()) {
+            platform::ClipboardMarks ownMarks;
+            if (own.MarkedText(ownMarks) == text) marks.breakKinds = ownMarks.breakKinds;
+        }
+        if (MultiClip().AddText(text, marks) && ClipFrame()) ClipFrame()->RefreshClipsList();
     });
 }
 

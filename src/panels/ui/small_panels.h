@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <QWidget>
 
@@ -84,6 +85,8 @@ public:
     void RefreshClipsList();
     // The selected entry's text; nullopt without a selection.
     std::optional<AnsiString> SelectedText() const;
+    // The '&' offsets of its references that are text.
+    std::vector<size_t> SelectedLiterals() const;
     // Right click on an entry: the main window's insert-with-conversion commands, on that entry.
     void PopupInsertAs(const QPoint& globalPos);
     QListWidget* LST_ClipsList = nullptr;

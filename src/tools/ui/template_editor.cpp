@@ -298,9 +298,9 @@ void TFRM_MacroCodeAdd::LoadTemplate() {
     if (!EditMode) return;
     MacroCode.OpenCurrent(MacroFileName);
     EDT_MacroCodeName->setText(Q(MacroCode.GetName()));
-    SetEditorText(DM_Left_Side, MacroCode.GetLeftSideText());
-    SetEditorText(DM_Center, MacroCode.GetCenterText());
-    SetEditorText(DM_Right_Side, MacroCode.GetRightSideText());
+    SetPartText(DM_Left_Side, MacroCode.GetLeftSideText(), MacroCode.GetLeftSideLiterals());
+    SetPartText(DM_Center, MacroCode.GetCenterText(), MacroCode.GetCenterLiterals());
+    SetPartText(DM_Right_Side, MacroCode.GetRightSideText(), MacroCode.GetRightSideLiterals());
     LST_Type->setCurrentIndex(std::min<int>(MacroCode.GetMacroType(), 9));
     if (!MacroCode.GetLeftSideText().empty())
         GRP_MacroCode->setCurrentWidget(DCG_Left);

@@ -24,7 +24,8 @@ namespace tools::ui {
 
 bool TFRM_MacroCodeAdd::CheckOrphans(QPlainTextEdit* editor, QWidget* page, const char* marker, bool blocks) {
     AnsiString orphan;
-    const AnsiString text = EditorText(editor);
+    std::vector<size_t> literals;
+    const AnsiString text = PartText(editor, literals);
     if (!FindOrphanMarker(text, marker, blocks ? BlockNames() : VariableNames(), orphan)) return true;
     GRP_MacroCode->setCurrentWidget(page);
     editor->setFocus();
@@ -35,9 +36,10 @@ bool TFRM_MacroCodeAdd::CheckOrphans(QPlainTextEdit* editor, QWidget* page, cons
                : "Po jednej ze stron szablonu znajduje się osierocona zmienna (\"" + name +
                      "\"), która nie występuje na liście zdefiniowanych zmiennych. Czy chcesz ją usunąć?";
     if (foundation::AskQuestionDlg("", question, foundation::kAskYesNo, this) == 1) {
-        AnsiString cleaned = text;
+        AnsiString cleaned = MarkLiterals(text, literals);
         foundation::ReplaceAllText(cleaned, AnsiString(marker) + orphan + marker, "");
-        SetEditorText(editor, cleaned);
+        cleaned = TakeLiteralMarks(cleaned, literals);
+        SetPartText(editor, cleaned, literals);
         foundation::ShowMessageDlg(foundation::kMsgInformation, "Informacja",
                                    blocks ? "Blok \"" + name + "\" został usunięty!" : "Zmienna \"" + name + "\" została usunięta!",
                                    this);
@@ -102,9 +104,9 @@ bool TFRM_MacroCodeAdd::Przycisk_OKClick() {
     TCurrentMacroCode code;
     code.fileName = target;
     code.name = name;
-    code.leftSide = EditorText(DM_Left_Side);
-    code.center = EditorText(DM_Center);
-    code.rightSide = EditorText(DM_Right_Side);
+    code.leftSide = PartText(DM_Left_Side, code.leftLiterals);
+    code.center = PartText(DM_Center, code.centerLiterals);
+    code.rightSide = PartText(DM_Right_Side, code.rightLiterals);
     code.type = static_cast<uint8_t>(std::max(0, LST_Type->currentIndex()));
     for (int row = 0; row < INS_Variables->rowCount(); ++row) {
         TVariable v;

@@ -17,6 +17,7 @@
 #include "foundation/ansi_string.h"
 #include "foundation/paths.h"
 #include "foundation/ui/file_dialogs.h"
+#include "platform/ansi_literals.h"
 #include "platform/ansi_text.h"
 #include "tools/ui/template_variable_rows.h"
 #include "tools/ui/templates_panel_shared.h"
@@ -30,6 +31,14 @@ inline std::string Utf8(const AnsiString& s) { return Q(s).toStdString(); }
 inline AnsiString EditorText(const QPlainTextEdit* e) { return A(e->toPlainText().replace(QStringLiteral("\n"), QStringLiteral("\r\n"))); }
 inline void SetEditorText(QPlainTextEdit* e, const AnsiString& text) {
     e->setPlainText(Q(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+// A template part: the references at `literals` are shown written out, the others as the
+// characters they name; read back, a reference written out is text.
+inline AnsiString PartText(const QPlainTextEdit* e, std::vector<size_t>& literals) {
+    return platform::QStringToAnsiKeepingLiterals(e->toPlainText().replace(QStringLiteral("\n"), QStringLiteral("\r\n")), literals);
+}
+inline void SetPartText(QPlainTextEdit* e, const AnsiString& text, const std::vector<size_t>& literals) {
+    e->setPlainText(platform::AnsiToQStringKeepingLiterals(text, literals).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 inline QPlainTextEdit* NewCodeEditor(QWidget* parent) {

@@ -51,7 +51,8 @@ public:
     explicit TMacroCodeFrame(QWidget* parent = nullptr);
     ~TMacroCodeFrame() override;
 
-    // Events (the main window assigns them); the texts are finished (ANSI).
+    // Events (the main window assigns them); the texts are finished (ANSI), the references
+    // in them that are text marked (tools::MarkLiterals).
     std::function<void()> OnMSIECreateErrorEvent;
     std::function<void(const AnsiString& left, const AnsiString& center, const AnsiString& right)> OnInsertMacroCodeEvent;
     std::function<void(const AnsiString& left, const AnsiString& right)> OnInsertMacroCode_NoCenterEvent;

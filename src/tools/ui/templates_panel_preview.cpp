@@ -360,7 +360,8 @@ void TMacroCodeFrame::RunMode(TInsertChecked mode) {
     // A page template used as a template has empty parts.
     MacroCode.OpenCurrent(page ? AnsiString() : PathOf(item));
     if (!ApplyVariables(mode == ichInsertLeftHead ? 1 : 0, {})) return;
-    const AnsiString left = MacroCode.GetLeftSide(), center = MacroCode.GetCenter(), right = MacroCode.GetRightSide();
+    const AnsiString left = MacroCode.GetLeftSideMarked(), center = MacroCode.GetCenterMarked(),
+                     right = MacroCode.GetRightSideMarked();
     switch (mode) {
     case ichInsert:
         if (OnInsertMacroCodeEvent) OnInsertMacroCodeEvent(left, center, right);
@@ -431,7 +432,7 @@ void TMacroCodeFrame::ACT_CreateNewDocExecute() {
         MacroCode.OpenCurrent(PathOf(item));
         if (!ApplyVariables(1, path)) return;
         if (OnNewDocFromMacroCodeEvent)
-            OnNewDocFromMacroCodeEvent(MacroCode.GetLeftSide(), MacroCode.GetCenter(), MacroCode.GetRightSide(), path);
+            OnNewDocFromMacroCodeEvent(MacroCode.GetLeftSideMarked(), MacroCode.GetCenterMarked(), MacroCode.GetRightSideMarked(), path);
     }
     SetCheckedInsertButton(ichCreateNewDoc);
 }
