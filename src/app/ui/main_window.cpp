@@ -139,7 +139,12 @@ TMainFormx::TMainFormx(QWidget* parent) : QMainWindow(parent) {
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (now && now == menuBar()) focusBeforeMenuBar_ = old;
     });
-    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] { clipboardHasText_ = -1; });
+    // Paste follows the clipboard at once, not at the next idle tick: a Cut followed by Paste
+    // from the menu or a toolbar finds it enabled.
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+        clipboardHasText_ = -1;
+        UpdateEditActions(false);
+    });
     idleTimer_->start();
     // The layout, toolbars and shortcuts are part of every settings save.
     layoutSaver_ = AddSettingsSaver([this] { SaveWindowSettings(); });
