@@ -2,7 +2,9 @@
 // undo limit and the tracking of the saved state in the history.
 #include <algorithm>
 
+#include "editor/model/kept_positions.h"
 #include "editor/model/memo_source.h"
+#include "editor/model/sticky_positions.h"
 
 namespace editor {
 
@@ -189,25 +191,81 @@ bool TCustomMemoSource::ContinueUndoGroup(const TUndoRecord& p, int sourceIndex,
 }
 
 void TCustomMemoSource::ReplayRecord(const TUndoRecord& p) {
+    // The text of a deletion is back from stored column `column` of `line` on (`lengths`:
+    // of the whole lines it was, none for one piece): the marked positions the deletion
+    // pushed to its start, found there (or just after the text, pushed on with the text
+    // they mark), go back where they stood.
+    const auto putBack = [this, &p](int line, size_t column, int width, const std::vector<size_t>& lengths) {
+        if (p.B <= 0 || line >= GetLineCount()) return;
+        const int startColumn = StoredToDisplayColumn(store_.RawRef(line), static_cast<int>(column));
+        const int lastLine = line + static_cast<int>(lengths.size());
+        std::vector<const TPosition*> moved;
+        for (const TKeptPosition& kept : KeptPositions(p)) {
+            int l = line;
+            size_t c = column + kept.offset;
+            for (size_t k = 0; k < lengths.size() && c >= lengths[k]; ++k) {  // whole lines start at 0
+                c -= lengths[k];
+                ++l;
+            }
+            if (l >= GetLineCount()) continue;
+            const auto taken = [&](const TPosition* q) { return std::find(moved.begin(), moved.end(), q) != moved.end(); };
+            TPosition* found = nullptr;
+            for (const bool pushed : {false, true}) {
+                for (const auto& copy : copies_) {
+                    const bool here = pushed ? (lengths.empty() ? copy->Line == line && copy->Column == startColumn + width
+                                                                : copy->Line == lastLine && copy->Column == 0)
+                                             : copy->Line == line && copy->Column == startColumn;
+                    const std::string* marked = here ? StickyPositionText(copy.get()) : nullptr;
+                    if (marked && *marked == kept.text && !taken(copy.get())) {
+                        found = copy.get();
+                        break;
+                    }
+                }
+                if (found) break;
+            }
+            if (!found) continue;
+            found->Line = l;
+            found->Column = StoredToDisplayColumn(store_.RawRef(l), static_cast<int>(c));
+            moved.push_back(found);
+        }
+    };
     switch (p.Type) {
     case utCaret: MoveCaret(-p.A, -p.B); break;
     case utInsert:
     case utInsertOnlyChanges: DeleteAtCaret(p.A); break;
     case utBreak: JoinLines(); break;
-    case utJoin:
+    case utJoin: {
+        const TPoint at = caret_.Point();
         nextBreakKind_ = static_cast<uint8_t>(p.A);
         BreakLine();
         nextBreakKind_ = lbUsual;
+        // The marked positions of the line's start go back down with it.
+        std::vector<const TPosition*> moved;
+        for (const TKeptPosition& kept : KeptPositions(p)) {
+            for (const auto& copy : copies_) {
+                const std::string* marked =
+                    copy->Line == at.Y && copy->Column == at.X ? StickyPositionText(copy.get()) : nullptr;
+                if (!marked || *marked != kept.text || std::find(moved.begin(), moved.end(), copy.get()) != moved.end())
+                    continue;
+                copy->Line = at.Y + 1;
+                copy->Column = 0;
+                moved.push_back(copy.get());
+                break;
+            }
+        }
         break;
+    }
     case utDelete: {
         const int line = caret_.Line;
         const int position = line < GetLineCount() ? DisplayToStoredColumn(store_.RawRef(line), caret_.Column) : 0;
         InsertAtCaret(p.S1);
+        putBack(line, static_cast<size_t>(std::max(position, 0)), LastInsertLength(), {});
         // Formatted characters come back with their attributes.
-        if (!p.S2.empty() && line < GetLineCount() && ParserKeepsAttributes()) {
+        const size_t attributes = RecordedDataSize(p);
+        if (attributes > 0 && line < GetLineCount() && ParserKeepsAttributes()) {
             std::string& a = Item(line).Attributes;
-            if (a.size() >= static_cast<size_t>(position) + p.S2.size())
-                a.replace(static_cast<size_t>(position), p.S2.size(), p.S2);
+            if (a.size() >= static_cast<size_t>(position) + attributes)
+                a.replace(static_cast<size_t>(position), attributes, p.S2, 0, attributes);
         }
         break;
     }
@@ -215,7 +273,14 @@ void TCustomMemoSource::ReplayRecord(const TUndoRecord& p) {
     case utProperty: ChangeRecordedProperty(p.B, p.A); break;
     case utPositionMark: break;
     case utLinesInserted: DeleteWholeLines(p.Y, p.A); break;
-    case utLinesDeleted: InsertWholeLines(p.Y, DeletedLineItems(p)); break;
+    case utLinesDeleted: {
+        std::vector<TStringItem> items = DeletedLineItems(p);
+        std::vector<size_t> lengths;
+        for (const TStringItem& item : items) lengths.push_back(item.Text.size());
+        InsertWholeLines(p.Y, std::move(items));
+        putBack(p.Y, 0, 0, lengths);
+        break;
+    }
     }
 }
 
