@@ -243,7 +243,7 @@ void TCustomMemoSource::DoDeleteAtCaret(int count) {
             const std::string* marked = copy->Line == L ? StickyPositionText(copy.get()) : nullptr;
             if (!marked) continue;
             const int at = DisplayToStoredColumn(s, copy->Column) - P;
-            if (at > 0 && static_cast<size_t>(at) <= n) swallowed.push_back({static_cast<size_t>(at), *marked});
+            if (at > 0 && static_cast<size_t>(at) <= n) swallowed.push_back({static_cast<size_t>(at), 0, *marked});
         }
     }
     NoteLineEdit(L, P);
@@ -410,7 +410,7 @@ void TCustomMemoSource::JoinLines() {
             std::vector<TKeptPosition> lower;
             for (const auto& copy : copies_)
                 if (copy->Line == L + 1 && copy->Column == 0)
-                    if (const std::string* marked = StickyPositionText(copy.get())) lower.push_back({0, *marked});
+                    if (const std::string* marked = StickyPositionText(copy.get())) lower.push_back({0, 1, *marked});
             KeepPositions(*r, lower);
         }
     }
@@ -489,11 +489,10 @@ bool TCustomMemoSource::DeleteWholeLines(int line, int count) {
                                                            (copy->Line == line + count && copy->Column == 0));
                 const std::string* marked = inside ? StickyPositionText(copy.get()) : nullptr;
                 if (!marked) continue;
-                size_t at = 0;
-                for (int i = line; i < copy->Line; ++i) at += Item(i).Text.size();
-                if (copy->Line < line + count)
-                    at += static_cast<size_t>(std::max(DisplayToStoredColumn(Item(copy->Line).Text, copy->Column), 0));
-                if (at > 0) swallowed.push_back({at, *marked});
+                const size_t at = copy->Line < line + count
+                                      ? static_cast<size_t>(std::max(DisplayToStoredColumn(Item(copy->Line).Text, copy->Column), 0))
+                                      : 0;
+                if (at > 0 || copy->Line > line) swallowed.push_back({at, static_cast<size_t>(copy->Line - line), *marked});
             }
             KeepPositions(*r, swallowed);
         }

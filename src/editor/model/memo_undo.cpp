@@ -191,29 +191,24 @@ bool TCustomMemoSource::ContinueUndoGroup(const TUndoRecord& p, int sourceIndex,
 }
 
 void TCustomMemoSource::ReplayRecord(const TUndoRecord& p) {
-    // The text of a deletion is back from stored column `column` of `line` on (`lengths`:
-    // of the whole lines it was, none for one piece): the marked positions the deletion
+    // The text of a deletion is back from stored column `column` of `line` on (`lines`
+    // whole lines of it, none for a piece of one line): the marked positions the deletion
     // pushed to its start, found there (or just after the text, pushed on with the text
     // they mark), go back where they stood.
-    const auto putBack = [this, &p](int line, size_t column, int width, const std::vector<size_t>& lengths) {
+    const auto putBack = [this, &p](int line, size_t column, int width, int lines) {
         if (p.B <= 0 || line >= GetLineCount()) return;
         const int startColumn = StoredToDisplayColumn(store_.RawRef(line), static_cast<int>(column));
-        const int lastLine = line + static_cast<int>(lengths.size());
         std::vector<const TPosition*> moved;
         for (const TKeptPosition& kept : KeptPositions(p)) {
-            int l = line;
-            size_t c = column + kept.offset;
-            for (size_t k = 0; k < lengths.size() && c >= lengths[k]; ++k) {  // whole lines start at 0
-                c -= lengths[k];
-                ++l;
-            }
+            const int l = line + static_cast<int>(kept.line);
+            const size_t c = (kept.line == 0 ? column : 0) + kept.offset;
             if (l >= GetLineCount()) continue;
             const auto taken = [&](const TPosition* q) { return std::find(moved.begin(), moved.end(), q) != moved.end(); };
             TPosition* found = nullptr;
             for (const bool pushed : {false, true}) {
                 for (const auto& copy : copies_) {
-                    const bool here = pushed ? (lengths.empty() ? copy->Line == line && copy->Column == startColumn + width
-                                                                : copy->Line == lastLine && copy->Column == 0)
+                    const bool here = pushed ? (lines == 0 ? copy->Line == line && copy->Column == startColumn + width
+                                                           : copy->Line == line + lines && copy->Column == 0)
                                              : copy->Line == line && copy->Column == startColumn;
                     const std::string* marked = here ? StickyPositionText(copy.get()) : nullptr;
                     if (marked && *marked == kept.text && !taken(copy.get())) {
@@ -259,7 +254,7 @@ void TCustomMemoSource::ReplayRecord(const TUndoRecord& p) {
         const int line = caret_.Line;
         const int position = line < GetLineCount() ? DisplayToStoredColumn(store_.RawRef(line), caret_.Column) : 0;
         InsertAtCaret(p.S1);
-        putBack(line, static_cast<size_t>(std::max(position, 0)), LastInsertLength(), {});
+        putBack(line, static_cast<size_t>(std::max(position, 0)), LastInsertLength(), 0);
         // Formatted characters come back with their attributes.
         const size_t attributes = RecordedDataSize(p);
         if (attributes > 0 && line < GetLineCount() && ParserKeepsAttributes()) {
@@ -274,11 +269,8 @@ void TCustomMemoSource::ReplayRecord(const TUndoRecord& p) {
     case utPositionMark: break;
     case utLinesInserted: DeleteWholeLines(p.Y, p.A); break;
     case utLinesDeleted: {
-        std::vector<TStringItem> items = DeletedLineItems(p);
-        std::vector<size_t> lengths;
-        for (const TStringItem& item : items) lengths.push_back(item.Text.size());
-        InsertWholeLines(p.Y, std::move(items));
-        putBack(p.Y, 0, 0, lengths);
+        InsertWholeLines(p.Y, DeletedLineItems(p));
+        putBack(p.Y, 0, 0, p.A);
         break;
     }
     }
