@@ -191,37 +191,33 @@ bool TCustomMemoSource::ContinueUndoGroup(const TUndoRecord& p, int sourceIndex,
 }
 
 void TCustomMemoSource::ReplayRecord(const TUndoRecord& p) {
-    // The text of a deletion is back from stored column `column` of `line` on (`lines`
-    // whole lines of it, none for a piece of one line): the marked positions the deletion
-    // pushed to its start, found there (or just after the text, pushed on with the text
-    // they mark), go back where they stood.
-    const auto putBack = [this, &p](int line, size_t column, int width, int lines) {
-        if (p.B <= 0 || line >= GetLineCount()) return;
-        const int startColumn = StoredToDisplayColumn(store_.RawRef(line), static_cast<int>(column));
-        std::vector<const TPosition*> moved;
-        for (const TKeptPosition& kept : KeptPositions(p)) {
-            const int l = line + static_cast<int>(kept.line);
-            const size_t c = (kept.line == 0 ? column : 0) + kept.offset;
-            if (l >= GetLineCount()) continue;
-            const auto taken = [&](const TPosition* q) { return std::find(moved.begin(), moved.end(), q) != moved.end(); };
-            TPosition* found = nullptr;
-            for (const bool pushed : {false, true}) {
-                for (const auto& copy : copies_) {
-                    const bool here = pushed ? (lines == 0 ? copy->Line == line && copy->Column == startColumn + width
-                                                           : copy->Line == line + lines && copy->Column == 0)
-                                             : copy->Line == line && copy->Column == startColumn;
-                    const std::string* marked = here ? StickyPositionText(copy.get()) : nullptr;
-                    if (marked && *marked == kept.text && !taken(copy.get())) {
-                        found = copy.get();
-                        break;
-                    }
-                }
-                if (found) break;
+    // The marked positions standing where a deletion's text goes back in (or a join is
+    // undone): they are the deletion's own, pushed to its start, and those that stood there
+    // before it. Taken before the text goes back, for putting it back may push some on.
+    const auto markedAt = [this](int line, int column) {
+        std::vector<TPosition*> found;
+        for (const auto& copy : copies_)
+            if (copy->Line == line && copy->Column == column && StickyPositionText(copy.get())) found.push_back(copy.get());
+        return found;
+    };
+    // Each goes back where the record says one with its text stood (stored column `column`
+    // of `line` the start of the text put back), the others to (`line`, `atColumn`).
+    const auto putBack = [this, &p](const std::vector<TPosition*>& here, int line, size_t column, int atColumn) {
+        if (here.empty()) return;
+        std::vector<TKeptPosition> kept = KeptPositions(p);
+        for (TPosition* q : here) {
+            const std::string& text = *StickyPositionText(q);
+            const auto it = std::find_if(kept.begin(), kept.end(), [&](const TKeptPosition& k) { return k.text == text; });
+            q->Line = line;
+            q->Column = atColumn;
+            if (it == kept.end()) continue;
+            const int l = line + static_cast<int>(it->line);
+            if (l < GetLineCount()) {
+                const size_t c = (it->line == 0 ? column : 0) + it->offset;
+                q->Line = l;
+                q->Column = StoredToDisplayColumn(store_.RawRef(l), static_cast<int>(c));
             }
-            if (!found) continue;
-            found->Line = l;
-            found->Column = StoredToDisplayColumn(store_.RawRef(l), static_cast<int>(c));
-            moved.push_back(found);
+            kept.erase(it);
         }
     };
     switch (p.Type) {
@@ -230,31 +226,22 @@ void TCustomMemoSource::ReplayRecord(const TUndoRecord& p) {
     case utInsertOnlyChanges: DeleteAtCaret(p.A); break;
     case utBreak: JoinLines(); break;
     case utJoin: {
+        // The marked positions of the lower line's start go back down with it.
         const TPoint at = caret_.Point();
+        const std::vector<TPosition*> here = markedAt(at.Y, at.X);
         nextBreakKind_ = static_cast<uint8_t>(p.A);
         BreakLine();
         nextBreakKind_ = lbUsual;
-        // The marked positions of the line's start go back down with it.
-        std::vector<const TPosition*> moved;
-        for (const TKeptPosition& kept : KeptPositions(p)) {
-            for (const auto& copy : copies_) {
-                const std::string* marked =
-                    copy->Line == at.Y && copy->Column == at.X ? StickyPositionText(copy.get()) : nullptr;
-                if (!marked || *marked != kept.text || std::find(moved.begin(), moved.end(), copy.get()) != moved.end())
-                    continue;
-                copy->Line = at.Y + 1;
-                copy->Column = 0;
-                moved.push_back(copy.get());
-                break;
-            }
-        }
+        putBack(here, at.Y, 0, at.X);
         break;
     }
     case utDelete: {
         const int line = caret_.Line;
         const int position = line < GetLineCount() ? DisplayToStoredColumn(store_.RawRef(line), caret_.Column) : 0;
+        const int column = caret_.Column;
+        const std::vector<TPosition*> here = markedAt(line, column);
         InsertAtCaret(p.S1);
-        putBack(line, static_cast<size_t>(std::max(position, 0)), LastInsertLength(), 0);
+        putBack(here, line, static_cast<size_t>(std::max(position, 0)), column);
         // Formatted characters come back with their attributes.
         const size_t attributes = RecordedDataSize(p);
         if (attributes > 0 && line < GetLineCount() && ParserKeepsAttributes()) {
@@ -269,8 +256,9 @@ void TCustomMemoSource::ReplayRecord(const TUndoRecord& p) {
     case utPositionMark: break;
     case utLinesInserted: DeleteWholeLines(p.Y, p.A); break;
     case utLinesDeleted: {
+        const std::vector<TPosition*> here = markedAt(p.Y, 0);
         InsertWholeLines(p.Y, DeletedLineItems(p));
-        putBack(p.Y, 0, 0, p.A);
+        putBack(here, p.Y, 0, 0);
         break;
     }
     }
