@@ -291,25 +291,20 @@ namespace {
 // and the marks of the text stay as they were. One undo step.
 void ChangeSelectionCase(TCustomMemoSource& model, int kind, TLetterCase form, const std::function<bool(char)>& isBreak = {}) {
     if (!model.HasSelection()) return;
-    struct KeepSelection {
-        TCustomMemoSource& m;
-        explicit KeepSelection(TCustomMemoSource& model) : m(model) { ++m.SelectionKeeping; }
-        ~KeepSelection() { --m.SelectionKeeping; }
-    } keep{model};
-    TMemoTransaction t(model, kind);
-    model.BeginUndoGroup();
-    struct EndGroup {
-        TCustomMemoSource& m;
-        ~EndGroup() { m.EndUndoGroup(); }
-    } endGroup{model};
     const TSelectionType selection = model.SelectionType();
     const TRect r = model.GetSelectionRect();
     const TPoint caret = model.GetCaretPoint();
-    int endShift = 0;  // how far the stream selection's end moved on its line
+    // The runs of characters that change, each as (line, offset in the line, old length, new text).
+    struct Run {
+        int line;
+        size_t at, length;
+        std::string text;
+    };
+    std::vector<Run> runs;
     for (int line = r.Top; line <= r.Bottom && line < model.GetLineCount(); ++line) {
         int first = 0, last = 0;
         model.GetSelectionColumns(line, first, last);
-        const std::string raw = model.LineStore().RawRef(line);
+        const std::string& raw = model.LineStore().RawRef(line);
         const auto stored = [&](int column) {
             return static_cast<size_t>(std::clamp(model.DisplayToStoredColumn(raw, column), 0, static_cast<int>(raw.size())));
         };
@@ -328,34 +323,47 @@ void ChangeSelectionCase(TCustomMemoSource& model, int kind, TLetterCase form, c
         };
         const std::string changed = TextInCase(piece, form, literal, isBreak);
         if (changed == piece) continue;
-        // The runs of characters that changed, each as (offset in the line, old length, new text).
-        struct Run {
-            size_t at, length;
-            std::string text;
-        };
-        std::vector<Run> runs;
-        for (size_t i = 0, j = 0; i < piece.size();) {
+        // Character by character: a stand-in may have become a byte of the page.
+        bool joined = false;
+        for (size_t i = 0, j = 0; i < piece.size() && j < changed.size();) {
             const int oldRef = piece[i] == '&' ? CharacterReferenceAt(piece, i) : 0;
             const size_t n = oldRef > 0 ? static_cast<size_t>(oldRef) : 1;
             const int newRef = changed[j] == '&' && oldRef > 0 ? CharacterReferenceAt(changed, j) : 0;
-            const size_t m = newRef > 0 ? static_cast<size_t>(newRef) : oldRef > 0 && changed[j] == '&' ? n : 1;
+            const size_t m = newRef > 0 ? static_cast<size_t>(newRef) : 1;
             if (piece.compare(i, n, changed, j, m) != 0) {
-                if (!runs.empty() && runs.back().at + runs.back().length == a + i) {
+                if (joined) {
                     runs.back().length += n;
                     runs.back().text.append(changed, j, m);
                 } else {
-                    runs.push_back({a + i, n, changed.substr(j, m)});
+                    runs.push_back({line, a + i, n, changed.substr(j, m)});
                 }
+                joined = true;
+            } else {
+                joined = false;
             }
             i += n;
             j += m;
         }
-        for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
-            model.SetCaretPos(model.StoredToDisplayColumn(raw, static_cast<int>(run->at)), line);
-            model.DeleteAtCaret(static_cast<int>(run->length));
-            model.InsertAtCaret(run->text);
-            if (line == r.Bottom) endShift += static_cast<int>(run->text.size()) - static_cast<int>(run->length);
-        }
+    }
+    if (runs.empty()) return;
+    struct KeepSelection {
+        TCustomMemoSource& m;
+        explicit KeepSelection(TCustomMemoSource& model) : m(model) { ++m.SelectionKeeping; }
+        ~KeepSelection() { --m.SelectionKeeping; }
+    } keep{model};
+    TMemoTransaction t(model, kind);
+    model.BeginUndoGroup();
+    struct EndGroup {
+        TCustomMemoSource& m;
+        ~EndGroup() { m.EndUndoGroup(); }
+    } endGroup{model};
+    int endShift = 0;  // how far the stream selection's end moved on its line
+    // From the last run back: the runs before one keep their places.
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+        model.SetCaretPos(model.StoredToDisplayColumn(model.LineStore().RawRef(run->line), static_cast<int>(run->at)), run->line);
+        model.DeleteAtCaret(static_cast<int>(run->length));
+        model.InsertAtCaret(run->text);
+        if (run->line == r.Bottom) endShift += static_cast<int>(run->text.size()) - static_cast<int>(run->length);
     }
     const TPoint end{selection == stStreamSel ? r.Right + endShift : r.Right, r.Bottom};
     model.SetSelection(selection, r.Left, r.Top, end.X, end.Y);
