@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "documents/general_routines.h"
+#include "editor/model/letter_case.h"
 #include "editor/model/memo_source.h"
 #include "foundation/str_edit.h"
 #include "foundation/str_search.h"
@@ -124,54 +125,16 @@ AnsiString RemoveBlankLines(std::string_view text, std::vector<int>* removed) {
     return JoinTextLines(kept, split.finalBreak && !kept.empty());
 }
 
-namespace {
-
-// The stand-in of a letter outside the code page at `at` of the text (0 for none).
-size_t StandInLetterAt(std::string_view text, size_t at, const TLiteralTest& literal) {
-    const int length = editor::CharacterReferenceAt(text, at);
-    return length > 0 && !(literal && literal(at)) ? static_cast<size_t>(length) : 0;
-}
-
-// The text with `byte` applied to its own bytes and each stand-in put in the case `upper`
-// answers for its character.
-AnsiString MapLetters(std::string_view text, const std::function<char(char)>& byte,
-                      const std::function<bool(char32_t)>& upper, const TLiteralTest& literal) {
-    AnsiString out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size();) {
-        if (const size_t n = text[i] == '&' ? StandInLetterAt(text, i, literal) : 0) {
-            const std::string_view standIn = text.substr(i, n);
-            char32_t value = 0;
-            platform::ParseCharReference(standIn, 0, value);
-            out += documents::StandInInCase(standIn, upper(value));
-            i += n;
-            continue;
-        }
-        out += byte(text[i]);
-        ++i;
-    }
-    return out;
-}
-
-} // namespace
-
 AnsiString LowerCaseText(std::string_view text, const TLiteralTest& literal) {
-    return MapLetters(text, [](char c) { return documents::ByteInCase(c, false); }, [](char32_t) { return false; }, literal);
+    return editor::TextInCase(text, editor::TLetterCase::Lower, literal);
 }
 
 AnsiString UpperCaseText(std::string_view text, const TLiteralTest& literal) {
-    return MapLetters(text, [](char c) { return documents::ByteInCase(c, true); }, [](char32_t) { return true; }, literal);
+    return editor::TextInCase(text, editor::TLetterCase::Upper, literal);
 }
 
 AnsiString InvertLetterCase(std::string_view text, const TLiteralTest& literal) {
-    auto invert = [](char c) {
-        const char upper = documents::ByteInCase(c, true);
-        const char lower = documents::ByteInCase(c, false);
-        if (c == upper && c != lower) return lower;
-        if (c == lower && c != upper) return upper;
-        return c;
-    };
-    return MapLetters(text, invert, [](char32_t c) { return !QChar::isUpper(c); }, literal);
+    return editor::TextInCase(text, editor::TLetterCase::Toggle, literal);
 }
 
 AnsiString SentenceCase(std::string_view text, const TLiteralTest& literal) {
@@ -179,15 +142,15 @@ AnsiString SentenceCase(std::string_view text, const TLiteralTest& literal) {
     if (out.empty()) return out;
     // A stand-in where a letter is to be upper case is that letter.
     auto upAt = [&](size_t i) {
-        if (const size_t n = out[i] == '&' ? StandInLetterAt(out, i, literal) : 0) {
+        if (const size_t n = out[i] == '&' ? editor::StandInAt(out, i, literal) : 0) {
             char32_t value = 0;
             platform::ParseCharReference(std::string_view(out).substr(i, n), 0, value);
             if (!QChar::isLetter(value)) return false;
-            out.replace(i, n, documents::StandInInCase(std::string_view(out).substr(i, n), true));
+            out.replace(i, n, editor::StandInInCase(std::string_view(out).substr(i, n), true));
             return true;
         }
-        out[i] = documents::ByteInCase(out[i], true);
-        return documents::ByteIsLetter(out[i]);
+        out[i] = editor::ByteInCase(out[i], true);
+        return editor::ByteIsLetter(out[i]);
     };
     upAt(0);
     bool pending = false;
@@ -195,7 +158,7 @@ AnsiString SentenceCase(std::string_view text, const TLiteralTest& literal) {
         const char c = out[i];
         if (c == '.' || c == '?' || c == '!') {
             pending = true;
-        } else if (pending && (documents::ByteIsLetter(c) || (c == '&' && StandInLetterAt(out, i, literal)))) {
+        } else if (pending && (editor::ByteIsLetter(c) || (c == '&' && editor::StandInAt(out, i, literal)))) {
             pending = !upAt(i);
         }
     }
@@ -208,10 +171,10 @@ AnsiString InvertLetterCase(std::string_view text) { return InvertLetterCase(tex
 AnsiString SentenceCase(std::string_view text) { return SentenceCase(text, {}); }
 AnsiString TitleCase(std::string_view text) { return TitleCase(text, {}); }
 
-AnsiString TitleCase(std::string_view text, const TLiteralTest&) {
-    AnsiString out(text);
-    CapitalizeWords(out);
-    return out;
+AnsiString TitleCase(std::string_view text, const TLiteralTest& literal) {
+    // Blanks, control characters and the punctuation below '0' end a word.
+    return editor::TextInCase(text, editor::TLetterCase::Title, literal,
+                              [](char c) { return static_cast<unsigned char>(c) < 48; });
 }
 
 AnsiString RotatingCaseForm(std::string_view text, int step, const TLiteralTest& literal) {

@@ -1,11 +1,9 @@
 // Text utilities of the general-routines unit.
 #include "documents/general_routines.h"
 
-#include <array>
 
-#include <QChar>
-#include <QString>
 
+#include "editor/model/letter_case.h"
 #include "editor/model/memo_source.h"
 #include "foundation/encodings.h"
 #include "foundation/folder_walk.h"
@@ -24,63 +22,20 @@ namespace {
 
 } // namespace
 
-namespace {
-
-// The case pairs of the ANSI code page, made again when the page changes.
-struct TPageCase {
-    int page = 0;
-    std::array<char, 256> upper{}, lower{};
-    std::array<bool, 256> letter{};
-};
-
-const TPageCase& PageCase()
-{
-    thread_local TPageCase table;
-    const int page = platform::AnsiCodePage();
-    if (table.page == page)
-        return table;
-    table.page = page;
-    for (int b = 0; b < 256; ++b) {
-        const char c = static_cast<char>(b);
-        table.upper[b] = table.lower[b] = c;
-        table.letter[b] = false;
-        const std::u16string one = platform::AnsiToUtf16(std::string_view(&c, 1), page);
-        if (one.size() != 1)
-            continue;
-        table.letter[b] = QChar::isLetter(one[0]);
-        for (const bool up : {true, false}) {
-            const char16_t other = up ? QChar::toUpper(one[0]) : QChar::toLower(one[0]);
-            const std::string back = platform::Utf16ToAnsi(std::u16string(1, other), page);
-            if (back.size() == 1)
-                (up ? table.upper : table.lower)[b] = back[0];
-        }
-    }
-    return table;
-}
-
-} // namespace
-
+// The one case table of the program is the editor's.
 char ByteInCase(char c, bool upper)
 {
-    const TPageCase& table = PageCase();
-    return (upper ? table.upper : table.lower)[static_cast<unsigned char>(c)];
+    return editor::ByteInCase(c, upper);
 }
 
 bool ByteIsLetter(char c)
 {
-    return PageCase().letter[static_cast<unsigned char>(c)];
+    return editor::ByteIsLetter(c);
 }
 
 AnsiString StandInInCase(std::string_view standIn, bool upper)
 {
-    char32_t value = 0;
-    if (platform::ParseCharReference(standIn, 0, value) != standIn.size())
-        return AnsiString(standIn);
-    const char32_t changed = upper ? QChar::toUpper(value) : QChar::toLower(value);
-    if (changed == value)
-        return AnsiString(standIn);
-    const QString one = QString::fromUcs4(&changed, 1);
-    return platform::QStringToAnsi(one);
+    return editor::StandInInCase(standIn, upper);
 }
 
 AnsiString ChangeCaseKeepEntities(std::string_view text, bool upper, const std::function<bool(size_t)>& literal)

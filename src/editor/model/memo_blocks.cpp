@@ -2,15 +2,14 @@
 // lists as a stream or a column block, transforming the selected lines, moving and
 // copying blocks, and the plain-text clipboard.
 #include <algorithm>
-#include <array>
 #include <istream>
 #include <ostream>
 #include <sstream>
 #include <utility>
 
-#include <QChar>
 #include <QUuid>
 
+#include "editor/model/letter_case.h"
 #include "editor/model/memo_source.h"
 #include "editor/model/whole_text.h"
 #include "platform/clipboard.h"
@@ -21,35 +20,6 @@ namespace editor {
 namespace {
 
 bool clipboardBlock = false;
-
-// Upper and lower case of the ANSI code page by the system's (Unicode) rules, for the
-// characters whose other case the page holds.
-struct CaseTables {
-    int page = 0;
-    std::array<unsigned char, 256> upper{};
-    std::array<unsigned char, 256> lower{};
-};
-
-const CaseTables& AnsiCase() {
-    static CaseTables tables;
-    const platform::CodePage& page = platform::AnsiCodePageTable();
-    if (tables.page != page.Number()) {
-        tables.page = page.Number();
-        for (int b = 0; b < 256; ++b) {
-            tables.upper[b] = tables.lower[b] = static_cast<unsigned char>(b);
-            if (!page.IsMapped(static_cast<unsigned char>(b))) continue;
-            const QChar ch(page.ToUnicode(static_cast<unsigned char>(b)));
-            const int up = page.FromUnicode(ch.toUpper().unicode());
-            const int low = page.FromUnicode(ch.toLower().unicode());
-            if (up >= 0) tables.upper[b] = static_cast<unsigned char>(up);
-            if (low >= 0) tables.lower[b] = static_cast<unsigned char>(low);
-        }
-    }
-    return tables;
-}
-
-char Upper(char c) { return static_cast<char>(AnsiCase().upper[static_cast<unsigned char>(c)]); }
-char MemoBlocksLower(char c) { return static_cast<char>(AnsiCase().lower[static_cast<unsigned char>(c)]); }
 
 // Split at CR LF, CR or LF; a text ending with a line break gives an empty last line.
 TStrings SplitLines(std::string_view text) {
@@ -314,31 +284,103 @@ void TCustomMemoSource::SelectAndDo(int kind, bool keepCaret, void (TCustomMemoS
     selEnd_.Assign(*copies.end);
 }
 
-void TCustomMemoSource::UpperCaseBlock() {
-    TransformBlock(ckUpperCaseBlock, true, [](std::string& s) { for (char& c : s) c = Upper(c); });
-}
+namespace {
 
-void TCustomMemoSource::LowerCaseBlock() {
-    TransformBlock(ckLowerCaseBlock, true, [](std::string& s) { for (char& c : s) c = MemoBlocksLower(c); });
-}
-
-void TCustomMemoSource::ToggleCaseBlock() {
-    TransformBlock(ckToggleCaseBlock, true, [](std::string& s) {
-        for (char& c : s) {
-            const char up = Upper(c);
-            c = up != c ? up : MemoBlocksLower(c);
+// The selected characters put into the case `form` where they stand: only the letters that
+// change are rewritten, so that the references the document holds as text, the line breaks
+// and the marks of the text stay as they were. One undo step.
+void ChangeSelectionCase(TCustomMemoSource& model, int kind, TLetterCase form, const std::function<bool(char)>& isBreak = {}) {
+    if (!model.HasSelection()) return;
+    const TSelectionType selection = model.SelectionType();
+    const TRect r = model.GetSelectionRect();
+    const TPoint caret = model.GetCaretPoint();
+    // The runs of characters that change, each as (line, offset in the line, old length, new text).
+    struct Run {
+        int line;
+        size_t at, length;
+        std::string text;
+    };
+    std::vector<Run> runs;
+    for (int line = r.Top; line <= r.Bottom && line < model.GetLineCount(); ++line) {
+        int first = 0, last = 0;
+        model.GetSelectionColumns(line, first, last);
+        const std::string& raw = model.LineStore().RawRef(line);
+        const auto stored = [&](int column) {
+            return static_cast<size_t>(std::clamp(model.DisplayToStoredColumn(raw, column), 0, static_cast<int>(raw.size())));
+        };
+        size_t a = stored(first);
+        size_t b = last == MaxInt ? raw.size() : stored(last);
+        // A character is taken by its first byte: a reference cut by an edge goes whole to
+        // the side it starts on.
+        for (size_t k = a > 10 ? a - 10 : 0; k < a; ++k)
+            if (const int n = CharacterReferenceAt(raw, k); n > 0 && k + static_cast<size_t>(n) > a) a = k + static_cast<size_t>(n);
+        for (size_t k = std::max(a, b > 10 ? b - 10 : 0); k < b; ++k)
+            if (const int n = CharacterReferenceAt(raw, k); n > 0 && k + static_cast<size_t>(n) > b) b = k + static_cast<size_t>(n);
+        if (b <= a) continue;
+        const std::string_view piece = std::string_view(raw).substr(a, b - a);
+        const TLiteralTest literal = [&](size_t at) {
+            return model.IsLiteralReferenceAt(line, model.StoredToDisplayColumn(raw, static_cast<int>(a + at)));
+        };
+        const std::string changed = TextInCase(piece, form, literal, isBreak);
+        if (changed == piece) continue;
+        // Character by character: a stand-in may have become a byte of the page.
+        bool joined = false;
+        for (size_t i = 0, j = 0; i < piece.size() && j < changed.size();) {
+            const int oldRef = piece[i] == '&' ? CharacterReferenceAt(piece, i) : 0;
+            const size_t n = oldRef > 0 ? static_cast<size_t>(oldRef) : 1;
+            const int newRef = changed[j] == '&' && oldRef > 0 ? CharacterReferenceAt(changed, j) : 0;
+            const size_t m = newRef > 0 ? static_cast<size_t>(newRef) : 1;
+            if (piece.compare(i, n, changed, j, m) != 0) {
+                if (joined) {
+                    runs.back().length += n;
+                    runs.back().text.append(changed, j, m);
+                } else {
+                    runs.push_back({line, a + i, n, changed.substr(j, m)});
+                }
+                joined = true;
+            } else {
+                joined = false;
+            }
+            i += n;
+            j += m;
         }
-    });
+    }
+    if (runs.empty()) return;
+    struct KeepSelection {
+        TCustomMemoSource& m;
+        explicit KeepSelection(TCustomMemoSource& model) : m(model) { ++m.SelectionKeeping; }
+        ~KeepSelection() { --m.SelectionKeeping; }
+    } keep{model};
+    TMemoTransaction t(model, kind);
+    model.BeginUndoGroup();
+    struct EndGroup {
+        TCustomMemoSource& m;
+        ~EndGroup() { m.EndUndoGroup(); }
+    } endGroup{model};
+    int endShift = 0;  // how far the stream selection's end moved on its line
+    // From the last run back: the runs before one keep their places.
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+        model.SetCaretPos(model.StoredToDisplayColumn(model.LineStore().RawRef(run->line), static_cast<int>(run->at)), run->line);
+        model.DeleteAtCaret(static_cast<int>(run->length));
+        model.InsertAtCaret(run->text);
+        if (run->line == r.Bottom) endShift += static_cast<int>(run->text.size()) - static_cast<int>(run->length);
+    }
+    const TPoint end{selection == stStreamSel ? r.Right + endShift : r.Right, r.Bottom};
+    model.SetSelection(selection, r.Left, r.Top, end.X, end.Y);
+    model.SetCaretPos(caret == TPoint{r.Right, r.Bottom} ? end.X : caret.X, caret.Y);
 }
+
+} // namespace
+
+void TCustomMemoSource::UpperCaseBlock() { ChangeSelectionCase(*this, ckUpperCaseBlock, TLetterCase::Upper); }
+
+void TCustomMemoSource::LowerCaseBlock() { ChangeSelectionCase(*this, ckLowerCaseBlock, TLetterCase::Lower); }
+
+void TCustomMemoSource::ToggleCaseBlock() { ChangeSelectionCase(*this, ckToggleCaseBlock, TLetterCase::Toggle); }
 
 void TCustomMemoSource::CapitaliseBlock() {
-    TransformBlock(ckCapitaliseBlock, true, [this](std::string& s) {
-        for (char& c : s) c = MemoBlocksLower(c);
-        for (size_t i = 0; i < s.size(); ++i) {
-            const bool delimiter = delimiterSet_.test(static_cast<unsigned char>(s[i]));
-            if (!delimiter && (i == 0 || delimiterSet_.test(static_cast<unsigned char>(s[i - 1])))) s[i] = Upper(s[i]);
-        }
-    });
+    ChangeSelectionCase(*this, ckCapitaliseBlock, TLetterCase::Title,
+                        [this](char c) { return delimiterSet_.test(static_cast<unsigned char>(c)); });
 }
 
 void TCustomMemoSource::QuoteBlock() {

@@ -2,7 +2,9 @@
 // delete at the caret, break and join lines) and the caret commands built on them.
 #include <algorithm>
 
+#include "editor/model/kept_positions.h"
 #include "editor/model/memo_source.h"
+#include "editor/model/sticky_positions.h"
 
 namespace editor {
 
@@ -231,6 +233,19 @@ void TCustomMemoSource::DoDeleteAtCaret(int count) {
     // A tab after the deleted text releases width: see InsertAtCaret.
     const bool tabAfter = s.find('\t', static_cast<size_t>(P) + n) != std::string::npos;
     const std::string oldText = tabAfter ? s : std::string();
+    // Marked positions inside the deleted text, and those right after it, end at its start:
+    // the record keeps where they stood (one at the start stays there by itself), for
+    // putting the text back in front of them does not move them unless they mark the very
+    // text that follows.
+    std::vector<TKeptPosition> swallowed;
+    if (allowUndo_) {
+        for (const auto& copy : copies_) {
+            const std::string* marked = copy->Line == L ? StickyPositionText(copy.get()) : nullptr;
+            if (!marked) continue;
+            const int at = DisplayToStoredColumn(s, copy->Column) - P;
+            if (at > 0 && static_cast<size_t>(at) <= n) swallowed.push_back({static_cast<size_t>(at), 0, *marked});
+        }
+    }
     NoteLineEdit(L, P);
     s.erase(static_cast<size_t>(P), n);
     TStringItem& item = Item(L);
@@ -246,6 +261,7 @@ void TCustomMemoSource::DoDeleteAtCaret(int count) {
         if (TUndoRecord* r = AddUndoRecord(utDelete)) {
             r->S1 = std::move(deleted);
             r->S2 = std::move(deletedAttributes);
+            KeepPositions(*r, swallowed);
         }
     }
     if (GetLineCount() == 1 && store_.RawRef(0).empty()) {
@@ -386,8 +402,18 @@ void TCustomMemoSource::JoinLines() {
         bookmarks_.ShiftLines(L, MaxInt, -1);
         hidden_.ShiftLines(L, -1);
     }
-    if (allowUndo_)
-        if (TUndoRecord* r = AddUndoRecord(utJoin)) r->A = removedBreak;
+    if (allowUndo_) {
+        if (TUndoRecord* r = AddUndoRecord(utJoin)) {
+            r->A = removedBreak;
+            // Marked positions at the start of the line taken in end at the join, beside
+            // any at the end of this line: the record tells them apart.
+            std::vector<TKeptPosition> lower;
+            for (const auto& copy : copies_)
+                if (copy->Line == L + 1 && copy->Column == 0)
+                    if (const std::string* marked = StickyPositionText(copy.get())) lower.push_back({0, 1, *marked});
+            KeepPositions(*r, lower);
+        }
+    }
     AdjustPositions(3, 0);
     LinesChanged(L, MaxInt);
     if (trackLongest_) {
@@ -455,6 +481,20 @@ bool TCustomMemoSource::DeleteWholeLines(int line, int count) {
             }
             if (attributes)
                 for (int i = line; i < line + count; ++i) r->S2 += Item(i).Attributes;
+            // Marked positions on the lines go to the start of the line taking their place,
+            // where those at its start already stand.
+            std::vector<TKeptPosition> swallowed;
+            for (const auto& copy : copies_) {
+                const bool inside = copy->Line >= line && (copy->Line < line + count ||
+                                                           (copy->Line == line + count && copy->Column == 0));
+                const std::string* marked = inside ? StickyPositionText(copy.get()) : nullptr;
+                if (!marked) continue;
+                const size_t at = copy->Line < line + count
+                                      ? static_cast<size_t>(std::max(DisplayToStoredColumn(Item(copy->Line).Text, copy->Column), 0))
+                                      : 0;
+                if (at > 0 || copy->Line > line) swallowed.push_back({at, static_cast<size_t>(copy->Line - line), *marked});
+            }
+            KeepPositions(*r, swallowed);
         }
     }
     store_.DeleteRange(line, count);

@@ -2,7 +2,9 @@
 // undo limit and the tracking of the saved state in the history.
 #include <algorithm>
 
+#include "editor/model/kept_positions.h"
 #include "editor/model/memo_source.h"
+#include "editor/model/sticky_positions.h"
 
 namespace editor {
 
@@ -189,25 +191,63 @@ bool TCustomMemoSource::ContinueUndoGroup(const TUndoRecord& p, int sourceIndex,
 }
 
 void TCustomMemoSource::ReplayRecord(const TUndoRecord& p) {
+    // The marked positions standing where a deletion's text goes back in (or a join is
+    // undone): they are the deletion's own, pushed to its start, and those that stood there
+    // before it. Taken before the text goes back, for putting it back may push some on.
+    const auto markedAt = [this](int line, int column) {
+        std::vector<TPosition*> found;
+        for (const auto& copy : copies_)
+            if (copy->Line == line && copy->Column == column && StickyPositionText(copy.get())) found.push_back(copy.get());
+        return found;
+    };
+    // Each goes back where the record says one with its text stood (stored column `column`
+    // of `line` the start of the text put back), the others to (`line`, `atColumn`).
+    const auto putBack = [this, &p](const std::vector<TPosition*>& here, int line, size_t column, int atColumn) {
+        if (here.empty()) return;
+        std::vector<TKeptPosition> kept = KeptPositions(p);
+        for (TPosition* q : here) {
+            const std::string& text = *StickyPositionText(q);
+            const auto it = std::find_if(kept.begin(), kept.end(), [&](const TKeptPosition& k) { return k.text == text; });
+            q->Line = line;
+            q->Column = atColumn;
+            if (it == kept.end()) continue;
+            const int l = line + static_cast<int>(it->line);
+            if (l < GetLineCount()) {
+                const size_t c = (it->line == 0 ? column : 0) + it->offset;
+                q->Line = l;
+                q->Column = StoredToDisplayColumn(store_.RawRef(l), static_cast<int>(c));
+            }
+            kept.erase(it);
+        }
+    };
     switch (p.Type) {
     case utCaret: MoveCaret(-p.A, -p.B); break;
     case utInsert:
     case utInsertOnlyChanges: DeleteAtCaret(p.A); break;
     case utBreak: JoinLines(); break;
-    case utJoin:
+    case utJoin: {
+        // The marked positions of the lower line's start go back down with it.
+        const TPoint at = caret_.Point();
+        const std::vector<TPosition*> here = markedAt(at.Y, at.X);
         nextBreakKind_ = static_cast<uint8_t>(p.A);
         BreakLine();
         nextBreakKind_ = lbUsual;
+        putBack(here, at.Y, 0, at.X);
         break;
+    }
     case utDelete: {
         const int line = caret_.Line;
         const int position = line < GetLineCount() ? DisplayToStoredColumn(store_.RawRef(line), caret_.Column) : 0;
+        const int column = caret_.Column;
+        const std::vector<TPosition*> here = markedAt(line, column);
         InsertAtCaret(p.S1);
+        putBack(here, line, static_cast<size_t>(std::max(position, 0)), column);
         // Formatted characters come back with their attributes.
-        if (!p.S2.empty() && line < GetLineCount() && ParserKeepsAttributes()) {
+        const size_t attributes = RecordedDataSize(p);
+        if (attributes > 0 && line < GetLineCount() && ParserKeepsAttributes()) {
             std::string& a = Item(line).Attributes;
-            if (a.size() >= static_cast<size_t>(position) + p.S2.size())
-                a.replace(static_cast<size_t>(position), p.S2.size(), p.S2);
+            if (a.size() >= static_cast<size_t>(position) + attributes)
+                a.replace(static_cast<size_t>(position), attributes, p.S2, 0, attributes);
         }
         break;
     }
@@ -215,7 +255,12 @@ void TCustomMemoSource::ReplayRecord(const TUndoRecord& p) {
     case utProperty: ChangeRecordedProperty(p.B, p.A); break;
     case utPositionMark: break;
     case utLinesInserted: DeleteWholeLines(p.Y, p.A); break;
-    case utLinesDeleted: InsertWholeLines(p.Y, DeletedLineItems(p)); break;
+    case utLinesDeleted: {
+        const std::vector<TPosition*> here = markedAt(p.Y, 0);
+        InsertWholeLines(p.Y, DeletedLineItems(p));
+        putBack(here, p.Y, 0, 0);
+        break;
+    }
     }
 }
 

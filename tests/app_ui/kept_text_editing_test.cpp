@@ -1,0 +1,346 @@
+// Edits given as a user gives them (keys and menu commands) on pages holding references
+// written out as text, characters outside the code page and breaks of every kind, judged by
+// the saved bytes: every point of the history, reached by Undo and Redo, saves what it saved
+// going forward, and the case commands take a stand-in as the letter it is.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "app/edit_commands.h"
+#include "app/interface_language.h"
+#include "app/start_up.h"
+#include "app/ui/main_window.h"
+#include "app/ui/message_boxes.h"
+#include "app/ui/program_start.h"
+#include "app/ui/tool_windows.h"
+#include "app/user_data_setup.h"
+#include "common/code_page_bytes.h"
+#include "common/isolated_env.h"
+#include "documents/file_objects.h"
+#include "documents/search_engine.h"
+#include "editor/model/linear_offsets.h"
+#include "editor/keys/key_bindings.h"
+#include "editor/model/memo_source.h"
+#include "editor/ui/editor_widget.h"
+#include "editor/ui/qt_clipboard.h"
+#include "foundation/global_options.h"
+#include "language/parsers.h"
+#include "language/tag_data_factory.h"
+#include "platform/clipboard.h"
+#include "platform/ui/modal_runner.h"
+#include "program/program_plugins.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// UTF-8: references written out as text beside the characters themselves (U+4E2D, n with
+// tilde, Cyrillic zhe), and breaks of all three kinds.
+const std::string kMixedPage =
+    "<p>Ni\xC3\xB1o &#20013; \xE4\xB8\xAD &#241;</p>\r\n"
+    "<b>\xD0\xB6 &#1078;x</b>\n"
+    "<script>var s = \"&#20013;&#x4E2D;\";</script>\r"
+    "<i>a&#241;b \xC3\xB1</i>\r\n"
+    "\n"
+    "end &#20013;";
+
+class KeptTextEditing : public vorlan::test::IsolatedTest {
+protected:
+    void SetUp() override {
+        foundation::ResetGlobalOptionsToDefaults();
+        language::TParsers::InitDefaultExtensions();
+        app::InstallStartUpHooks();
+        app::InstallMessageBoxHooks();
+        app::PrepareUserDataFolder();
+        language::ResetTagDataFactory();
+        platform::SetModalRunner([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
+        platform::SetClipboard(std::make_unique<editor::TQtClipboard>());
+        plugins = app::program::MakeProgramPlugins();
+        window = app::CreateMainWindow(plugins);
+        window->resize(1000, 600);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    void TearDown() override {
+        CloseAll();
+        plugins.uninstall();
+        window.reset();
+        app::UnregisterAllPanels();
+        platform::SetModalRunner({});
+        platform::SetClipboard(nullptr);
+        language::ResetTagDataFactory();
+        foundation::ResetGlobalOptionsToDefaults();
+    }
+    static void CloseAll() {
+        auto& list = documents::FileObjects();
+        while (list.GetCount() > 0) list.RemoveDocument(list.GetCount() - 1);
+        list.SelectDocument(-1);
+    }
+    void Trigger(const char* id) {
+        window->Action(id)->trigger();
+        QApplication::processEvents();
+    }
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(window->Editor(), key, modifiers);
+        QApplication::processEvents();
+    }
+    // Characters as the keyboard gives them, letters outside ASCII too; `each` after each.
+    void Type(const QString& text, const std::function<void()>& each = {}) {
+        for (const QChar ch : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(window->Editor(), &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(window->Editor(), &release);
+            QApplication::processEvents();
+            if (each) each();
+        }
+    }
+    std::string Save() {
+        EXPECT_TRUE(documents::FileObjects().SaveDocument(0));
+        return vorlan::test::ReadFileBytes(file);
+    }
+
+    app::ProgramPlugins plugins;
+    std::unique_ptr<app::TMainFormx> window;
+    fs::path file;
+};
+
+// The same numbers on every machine (the distributions of <random> are not).
+struct HistoryDice {
+    explicit HistoryDice(uint32_t seed) : engine(seed) {}
+    int Below(int n) { return n <= 0 ? 0 : static_cast<int>(engine() % static_cast<uint32_t>(n)); }
+    std::mt19937 engine;
+};
+
+TEST_F(KeptTextEditing, EveryUndoAndRedoPointSavesWhatItSavedGoingForward) {
+    const vorlan::test::ScopedAnsiPage page(1250);
+    const char* const words[] = {"ab", "\xC5\xBC\xC3\xB3\xC5\x82w", "&#1078;", "Q&#20013;q", "\xC3\xB1" "e"};
+    const char* const caseCommands[] = {"PopUpEdytor_Zaznaczony_Duze", "PopUpEdytor_Zaznaczony_Male",
+                                        "PopUpEdytor_Zaznaczony_MaleDuze"};
+    constexpr int kSteps = 24;
+    for (uint32_t seed = 1; seed <= 16; ++seed) {
+        CloseAll();
+        file = env.Root() / ("page" + std::to_string(seed) + ".html");
+        vorlan::test::WriteFileBytes(file, kMixedPage);
+        auto& list = documents::FileObjects();
+        ASSERT_TRUE(list.OpenDocument(file.string(), true));
+        documents::TFileObject& doc = *list.GetDocument(0);
+        editor::TCustomMemoSource& model = *doc.MemoSource;
+        window->Editor()->setFocus();
+        QApplication::processEvents();
+        HistoryDice dice(seed);
+        std::ostringstream done;  // the steps taken, for the report of a failure
+        auto length = [&] { return static_cast<int>(app::PlainText(doc).size()); };
+        auto caret = [&] {
+            const int at = dice.Below(length() + 1);
+            editor::SetSelStart(model, at);
+            done << " @" << at;
+        };
+        auto select = [&] {
+            const int at = dice.Below(length() + 1);
+            const int n = 1 + dice.Below(24);
+            editor::SetSelStart(model, at);
+            editor::SetSelLength(model, std::min(n, length() - at));
+            done << " [" << at << "+" << n << "]";
+        };
+        // The bytes saved at every point going forward: after each key, since typing may
+        // be undone a word or a character at a time.
+        std::vector<std::string> forward{Save()};
+        ASSERT_EQ(forward[0], kMixedPage);
+        std::vector<size_t> stepOf{0};  // the step after which each point was saved
+        int step = 0;
+        const auto point = [&] {
+            forward.push_back(Save());
+            stepOf.push_back(static_cast<size_t>(step) + 1);
+        };
+        for (step = 0; step < kSteps; ++step) {
+            switch (dice.Below(9)) {
+            case 0: {
+                caret();
+                const char* word = words[dice.Below(5)];
+                done << " type " << word;
+                Type(QString::fromUtf8(word), point);
+                continue;
+            }
+            case 1:
+                select();
+                done << " cut";
+                Key(Qt::Key_X, Qt::ControlModifier);
+                break;
+            case 2:
+                caret();
+                done << " paste";
+                Key(Qt::Key_V, Qt::ControlModifier);
+                break;
+            case 3: {
+                caret();
+                const int n = 1 + dice.Below(3);
+                done << " del" << n;
+                for (int i = 0; i < n; ++i) {
+                    Key(Qt::Key_Delete);
+                    point();
+                }
+                continue;
+            }
+            case 4: {
+                caret();
+                const int n = 1 + dice.Below(3);
+                done << " bs" << n;
+                for (int i = 0; i < n; ++i) {
+                    Key(Qt::Key_Backspace);
+                    point();
+                }
+                continue;
+            }
+            case 5:
+                select();
+                done << " over";
+                Type("Rw", point);
+                continue;
+            case 6: {
+                done << " replace";
+                documents::TSearchEngine engine(model);
+                documents::TFindOptions o;
+                o.Text = "b";
+                o.Replacement = "\xE6" "&#1078;";  // a letter of the page and a stand-in
+                o.Direction = documents::TSearchDirection::Everywhere;
+                int count = 0;
+                engine.ReplaceAll(o, false, count);
+                QApplication::processEvents();
+                break;
+            }
+            case 7:
+                caret();
+                done << " line";
+                Trigger("ACT_DeleteLine");
+                break;
+            default: {
+                select();
+                const char* command = caseCommands[dice.Below(3)];
+                done << " " << command;
+                Trigger(command);
+                break;
+            }
+            }
+            point();
+        }
+        SCOPED_TRACE("seed " + std::to_string(seed) + ":" + done.str());
+        // Going back, each point is one of the forward points at or before the last one
+        // matched (a step may have changed nothing); going forward again, the same.
+        size_t at = forward.size() - 1;
+        bool lost = false;
+        for (int undo = 1; model.CanUndo() && !lost; ++undo) {
+            Trigger("MMNU_Undo");
+            const std::string bytes = Save();
+            size_t j = at + 1;
+            while (j > 0 && forward[j - 1] != bytes) --j;
+            if (j == 0) {
+                ADD_FAILURE() << "undo " << undo << " (after forward point " << at << ", step " << stepOf[at] << ") saved\n"
+                              << bytes << "\nexpected\n" << forward[at > 0 ? at - 1 : 0];
+                lost = true;
+            } else {
+                at = j - 1;
+            }
+        }
+        if (lost) continue;
+        EXPECT_EQ(forward[at], forward[0]);
+        for (int redo = 1; model.CanRedo() && !lost; ++redo) {
+            Trigger("MMNU_REDO");
+            const std::string bytes = Save();
+            size_t j = at;
+            while (j < forward.size() && forward[j] != bytes) ++j;
+            if (j == forward.size()) {
+                ADD_FAILURE() << "redo " << redo << " (after forward point " << at << ", step " << stepOf[at] << ") saved\n"
+                              << bytes << "\nexpected\n" << forward[std::min(at + 1, forward.size() - 1)];
+                lost = true;
+            } else {
+                at = j;
+            }
+        }
+        if (!lost) EXPECT_EQ(forward[at], forward.back());
+    }
+}
+
+TEST_F(KeptTextEditing, CaseCommandsTakeAStandInAsTheLetterItIs) {
+    // UTF-8 pieces: n with tilde, U with diaeresis, Cyrillic i, m and ya in both cases.
+    const std::string n = "\xC3\xB1", N = "\xC3\x91", u = "\xC3\xBC", U = "\xC3\x9C";
+    const std::string i = "\xD0\xB8", I = "\xD0\x98", m = "\xD0\xBC", M = "\xD0\x9C", ya = "\xD1\x8F",
+                      YA = "\xD0\xAF";
+    const std::string tail = "</i>\nend";
+    const std::string page = "<p>ni" + N + "o " + i + M + ya + " &#241;o a" + N + "b &#x4e2d;</p>\r<i>" + U + "nd" + tail;
+    enum Selection { Paragraph, TwoLines, Columns };
+    using C = editor::TKeyCommand;
+    struct Case {
+        const char* name;
+        const char* action;  // a command of the Zaznaczony submenu, or the editor control's own
+        C command;
+        Selection selection;
+        std::string saved;
+    };
+    const std::vector<Case> cases = {
+        {"Wielkie litery wyrazow", "PPMNU_Edytor_Z_Tytul", C::None, Paragraph,
+         "<p>Ni" + n + "o " + I + m + ya + " &#241;o A" + n + "b &#x4e2d;</p>\r<i>" + U + "nd" + tail},
+        {"upper case block over two lines", nullptr, C::SrcUpperCaseBlock, TwoLines,
+         "<p>NI" + N + "O " + I + M + YA + " &#241;O A" + N + "B &#x4e2d;</P>\r<I>" + U + "ND" + tail},
+        {"lower case block over two lines", nullptr, C::SrcLowerCaseBlock, TwoLines,
+         "<p>ni" + n + "o " + i + m + ya + " &#241;o a" + n + "b &#x4e2d;</p>\r<i>" + u + "nd" + tail},
+        {"toggled case block over two lines", nullptr, C::SrcToggleCaseBlock, TwoLines,
+         "<p>NI" + n + "O " + I + m + YA + " &#241;O A" + n + "B &#x4e2d;</P>\r<I>" + u + "ND" + tail},
+        {"lower case block over three columns", nullptr, C::SrcLowerCaseBlock, Columns,
+         "<p>ni" + n + "o " + i + M + ya + " &#241;o a" + N + "b &#x4e2d;</p>\r<i>" + u + "nd" + tail},
+    };
+    struct Interface {
+        int language;  // 1 Polish, 2 English
+        int ansiPage;
+    };
+    for (const Interface face : {Interface{1, 1250}, Interface{2, 1252}}) {
+        ASSERT_TRUE(app::SetActiveLanguage(face.language));
+        const vorlan::test::ScopedAnsiPage ansi(face.ansiPage);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " under " + std::to_string(face.ansiPage));
+            CloseAll();
+            file = env.Root() / "case.html";
+            vorlan::test::WriteFileBytes(file, page);
+            auto& list = documents::FileObjects();
+            ASSERT_TRUE(list.OpenDocument(file.string(), true));
+            documents::TFileObject& doc = *list.GetDocument(0);
+            editor::TCustomMemoSource& model = *doc.MemoSource;
+            window->Editor()->setFocus();
+            QApplication::processEvents();
+            const std::string text = app::PlainText(doc);
+            const int64_t from = static_cast<int64_t>(text.find("<p>") + 3);
+            if (c.selection == Columns) {
+                model.SetSelection(editor::stBlockSel, 3, 0, 5, 1);
+            } else {
+                const std::string end = c.selection == Paragraph ? "</p>" : "</i>";
+                editor::SetSelStart(model, from);
+                editor::SetSelLength(model, static_cast<int64_t>(text.find(end)) - from);
+            }
+            if (c.action) {
+                Trigger(c.action);
+            } else {
+                // As the control runs the command of a key bound to it.
+                window->Editor()->ExecuteCommand(c.command);
+                QApplication::processEvents();
+            }
+            EXPECT_EQ(Save(), c.saved);
+            for (int k = 0; k < 20 && model.CanUndo(); ++k) Trigger("MMNU_Undo");
+            EXPECT_EQ(Save(), page);
+        }
+    }
+    ASSERT_TRUE(app::SetActiveLanguage(1));
+}
+
+} // namespace
+
