@@ -384,8 +384,8 @@ TEST_F(FormatDialogsWindow, SelectionOutlastsTheBusyWindow) {
             EXPECT_EQ(saved.substr(saved.size() - tail.size()), tail) << saved;
         } else {
             EXPECT_EQ(saved, page);
-            ASSERT_TRUE(model.HasSelection());
-            EXPECT_EQ(editor::GetSelText(model), selected);
+            EXPECT_TRUE(model.HasSelection());
+            if (model.HasSelection()) EXPECT_EQ(editor::GetSelText(model), selected);
             if (std::string(c.name) != "the busy window over the main window")
                 EXPECT_NE(vorlan::test::ReadFileBytes(folder / "other.html"), otherBefore) << "the command did its work";
         }
