@@ -45,7 +45,10 @@
 #include "task_dialog_script.h"
 #include "tools/ui/code_format_dialog.h"
 #include "tools/ui/html_compress_dialog.h"
+#include "tools/extended_searcher.h"
+#include "tools/ui/extended_search_dialog.h"
 #include "tools/ui/typography_dialog.h"
+#include <QPlainTextEdit>
 #include "foundation/ui/progress_window.h"
 
 namespace {
@@ -305,6 +308,7 @@ TEST_F(FormatDialogsWindow, SelectionOutlastsTheBusyWindow) {
         const char* name;
         std::function<void(FormatDialogsWindow&)> run;
         bool replacesSelection;
+        bool changesFolder = true;  // its work is seen in the folder's file
     } cases[] = {
         {"the busy window over the main window",
          [](FormatDialogsWindow& t) {
@@ -314,7 +318,27 @@ TEST_F(FormatDialogsWindow, SelectionOutlastsTheBusyWindow) {
              EXPECT_FALSE(t.window->isEnabled());
              EXPECT_TRUE(documents::FileObjects().GetDocument(0)->MemoSource->HasSelection()) << "while the window is busy";
          },
-         false},
+         false, false},
+        {"Wyszukiwanie rozszerzone, wybrane foldery",
+         [folderText](FormatDialogsWindow& t) {
+             QAction* action = t.window->Action("MMNU_Szukaj_ExtSzukZam");
+             action->setEnabled(true);
+             action->trigger();
+             tools::ui::TExtSzukDlg* d = tools::ui::ExtSzukDlg();
+             ASSERT_NE(d, nullptr);
+             d->RAD_Folder->setChecked(true);
+             d->LST_Folders->clear();
+             d->LST_Folders->addItem(folderText);
+             d->EDT_Ext->setCurrentText("*.html");
+             d->RAD_Szuk->setChecked(true);
+             d->MemoSearch->setPlainText("Rzeka");
+             d->Przycisk_OK->click();
+             QApplication::processEvents();
+             EXPECT_EQ(tools::ExtSearcher().Results.size(), 1u) << "the search did its work";
+             d->close();
+             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+         },
+         false, false},
         {"Korekta typograficzna, zaznaczony tekst",
          [](FormatDialogsWindow& t) {
              t.answer = [](QDialog& dialog) {
@@ -386,7 +410,7 @@ TEST_F(FormatDialogsWindow, SelectionOutlastsTheBusyWindow) {
             EXPECT_EQ(saved, page);
             EXPECT_TRUE(model.HasSelection());
             if (model.HasSelection()) EXPECT_EQ(editor::GetSelText(model), selected);
-            if (std::string(c.name) != "the busy window over the main window")
+            if (c.changesFolder)
                 EXPECT_NE(vorlan::test::ReadFileBytes(folder / "other.html"), otherBefore) << "the command did its work";
         }
         vorlan::test::WriteFileBytes(folder / "other.html", otherBefore);
