@@ -295,6 +295,33 @@ TEST_F(FormatDialogsWindow, ReferencesWrittenAsTextAndUntouchedBreaksSurvive) {
     }
 }
 
+// Kompresor HTML on a selected line ends the line as it ended: the compressor's own final
+// break would add a line after it.
+TEST_F(FormatDialogsWindow, CompressedSelectionEndsAsItEnded) {
+    const struct {
+        std::string page, expected;
+    } cases[] = {
+        {"<a>\n<p>x</p><p>y</p>\r<b>\r\n</c>", "<a>\n<p>x</p><p>y</p>\r<b>\r\n</c>"},
+        {"<a>\n<p>x</p>  <p>y</p>\r<b>\r\n</c>", "<a>\n<p>x</p><p>y</p>\r<b>\r\n</c>"},
+        {"<a>\n<p>x</p>  <p>y</p>", "<a>\n<p>x</p><p>y</p>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        CloseAll();
+        const fs::path file = env.Root() / "page.html";
+        vorlan::test::WriteFileBytes(file, c.page);
+        auto& list = documents::FileObjects();
+        ASSERT_TRUE(list.OpenDocument(file.string(), true));
+        editor::TCustomMemoSource& model = *list.GetDocument(0)->MemoSource;
+        std::string line;
+        editor::GetLineText(model, 1, line);
+        model.SetSelection(editor::stStreamSel, 0, 1, static_cast<int>(line.size()), 1);
+        Compress(true);
+        ASSERT_TRUE(list.SaveDocument(0));
+        EXPECT_EQ(vorlan::test::ReadFileBytes(file), c.expected);
+    }
+}
+
 // Commands that show the busy window, which disables every other window of the program and
 // so the editor, which gives up its selection then: the command works on the selection the user
 // made, and a command that does not replace it leaves it as it was.

@@ -130,10 +130,23 @@ void THTMLCompressDlg::Compress_Current() {
         return true;
     };
     const auto put = [&docs](int index, const AnsiString& text) { docs.SetText(index, text, false); };
+    // A part ends as it ended: the compressor's own final break would add a line after it.
+    const auto compressPart = [&compress](AnsiString& text) {
+        const auto breaksAtEnd = [](const AnsiString& s) {
+            size_t n = 0;
+            while (n < s.size() && (s[s.size() - 1 - n] == '\r' || s[s.size() - 1 - n] == '\n')) ++n;
+            return n;
+        };
+        const AnsiString end = text.substr(text.size() - breaksAtEnd(text));
+        compress(text);
+        text.resize(text.size() - breaksAtEnd(text));
+        text += end;
+        return true;
+    };
     if (RAD_Selected->isChecked()) {
         documents::TFileObject* doc = docs.GetDocument(active);
         if (doc && doc->MemoSource && doc->MemoSource->HasSelection())
-            ChangeDocumentSelection(*doc, TLiteralForm::Bytes, compress, false);
+            ChangeDocumentSelection(*doc, TLiteralForm::Bytes, compressPart, false);
     } else if (RAD_Otwarte->isChecked()) {
         for (int i = docs.GetCount() - 1; i >= 0; --i) ChangeDocumentText(i, TLiteralForm::Bytes, compress, put);
     } else if (active >= 0) {
