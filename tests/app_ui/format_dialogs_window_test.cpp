@@ -178,9 +178,10 @@ public:
     void QuickFormatItem(const char* caption) {
         QuickFormat([caption](QAction& item) { return item.text() == QString::fromUtf8(caption); });
     }
-    // Formatuj kod źródłowy with every built-in formatter on the page or on the selection.
-    void CodeFormat(bool selection) {
-        answer = [selection](QDialog& dialog) {
+    // Formatuj kod źródłowy with every built-in formatter (or with Tidy) on the page or on the
+    // selection.
+    void CodeFormat(bool selection, bool tidy = false) {
+        answer = [selection, tidy](QDialog& dialog) {
             auto* form = dynamic_cast<tools::ui::TFRM_CodeFormat*>(&dialog);
             if (!form) return static_cast<int>(QDialog::Rejected);
             form->PGC_FormatSource->setCurrentWidget(form->TAB_Open);
@@ -191,6 +192,7 @@ public:
             form->CHK_Format_CSS->setChecked(true);
             form->CHK_Format_JavaScript->setChecked(true);
             form->CHK_Format_PHP->setChecked(true);
+            if (tidy) form->PGC_FormatSettings->setCurrentWidget(form->TAB_Tidy);
             form->findChild<QPushButton*>("btnPrzycisk_OK")->click();
             return form->result();
         };
@@ -228,6 +230,7 @@ TEST_F(FormatDialogsWindow, ReferencesWrittenAsTextAndUntouchedBreaksSurvive) {
     const Command commands[] = {
         {"Formatuj kod źródłowy, bieżący dokument", false, [](FormatDialogsWindow& t) { t.CodeFormat(false); }},
         {"Formatuj kod źródłowy, zaznaczony tekst", true, [](FormatDialogsWindow& t) { t.CodeFormat(true); }},
+        {"Formatuj kod źródłowy, W3C Tidy", false, [](FormatDialogsWindow& t) { t.CodeFormat(false, true); }},
         {"Kompresor HTML, aktualny dokument", false, [](FormatDialogsWindow& t) { t.Compress(false); }},
         {"Kompresor HTML, zaznaczony tekst", true, [](FormatDialogsWindow& t) { t.Compress(true); }},
         {"Szybkie formatowanie: HTML", false, [](FormatDialogsWindow& t) { t.QuickFormatPreset(0); }},
