@@ -48,21 +48,28 @@ public:
         std::array<bool, 256> used{};
         for (const char c : text) used[static_cast<unsigned char>(c)] = true;
         const platform::CodePage& page = platform::AnsiCodePageTable();
+        char picked[2] = {0, 0};
         int count = 0;
         for (const bool undefinedOnly : {true, false})
             for (int b = 0x80; b < 0x100 && count < 2; ++b) {
                 const auto byte = static_cast<unsigned char>(b);
                 if (used[byte] || !NeutralByte(byte) || (undefinedOnly && page.IsMapped(byte))) continue;
                 used[byte] = true;
-                (count++ == 0 ? open_ : close_) = static_cast<char>(byte);
+                picked[count++] = static_cast<char>(byte);
             }
         if (count < 2) return;  // a text holding every such byte: the references go as they are
+        open_ = picked[0];
+        close_ = picked[1];
         for (const size_t at : offsets) {
             const size_t length = static_cast<size_t>(editor::CharacterReferenceAt(text, at));
             text[at] = text[at + 1] = open_;
             text[at + length - 1] = close_;
         }
     }
+
+    // Whether any reference was hidden (none are where the text holds none, or where it
+    // holds every byte that could hide them: the diff then carries them as before).
+    bool Active() const { return !word_.empty() || open_ != 0; }
 
     // Puts the references back in `text`; answers where they stand, ascending.
     std::vector<size_t> Restore(AnsiString& text) const {
@@ -159,7 +166,7 @@ bool ChangeDocumentText(int index, TLiteralForm form, const std::function<bool(A
     text = WithCrLf(text, literals);
     if (put) put(index, text);
     else PutFormattedText(index, text);
-    doc->ReplaceLiteralReferences(PointsOf(model, literals));
+    if (mask.Active()) doc->ReplaceLiteralReferences(PointsOf(model, literals));
     return true;
 }
 
@@ -180,6 +187,7 @@ bool ChangeDocumentSelection(documents::TFileObject& doc, TLiteralForm form, con
     std::vector<size_t> literals = mask.Restore(text);
     if (asFormatted) PutFormattedSelection(model, text);
     else editor::ReplaceSelText(model, text);
+    if (!mask.Active()) return true;
     // The model's references as text now: those before the selection, the result's and
     // those after it, moved by the change of length.
     const AnsiString put = WithCrLf(text, literals);
