@@ -467,6 +467,16 @@ void TFileObject::ShiftBookmarkLines(int line)
 
 // ---- literal references
 
+void TFileObject::ReplaceLiteralReferences(const std::vector<editor::TPoint>& at)
+{
+    for (TLiteralReference& literal : literals_)
+        MemoSource->FreePosition(literal.Position);
+    literals_.clear();
+    for (const editor::TPoint& p : at)
+        if (p.Y >= 0 && p.Y < MemoSource->GetLineCount())
+            MemoSource->ReferenceTypedHook(*MemoSource, p.Y, p.X);
+}
+
 void TFileObject::KeepOpenedLiterals()
 {
     opened_.clear();

@@ -228,6 +228,11 @@ public:
     // The buffer's text (lines joined by CR LF, as GetText gives it) with the '&' of every
     // literal reference still in place replaced by `marker`.
     AnsiString TextWithLiteralMarkers(char marker) const;
+    // The references at these display points (line, column) become the ones the document
+    // holds as text, in place of those it tracked: for a change of the whole text that knows
+    // which of its references are text wherever it moved them. Undo to the start still
+    // brings back those the file held.
+    void ReplaceLiteralReferences(const std::vector<editor::TPoint>& at);
     // `text` (the buffer's text) with its literal references marked for saving, and the
     // marks to put back into the encoded bytes.
     TLiteralMarks MarkLiteralReferences(AnsiString& text) const;

@@ -26,6 +26,8 @@
 #include "foundation/user_data_folder.h"
 #include "language/parsers.h"
 #include "tools/formatting_presets.h"
+#include "foundation/ui/progress_window.h"
+#include "tools/ui/busy_selection.h"
 #include "tools/ui/code_format_dialog.h"
 #include "tools/ui/quick_format.h"
 
@@ -68,8 +70,11 @@ protected:
             messages.push_back(text);
         });
         documents::SetQuestionHook([](const AnsiString&, const AnsiString&, int) { return documents::mrYes; });
+        // As the program's wiring installs it.
+        tools::ui::InstallBusySelectionKeeper();
     }
     void TearDown() override {
+        foundation::SetBusyKeeper({});
         documents::SetMessageHook({});
         documents::SetQuestionHook({});
         documents::FileObjects().CloseAllDocuments();

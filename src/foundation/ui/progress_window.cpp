@@ -22,7 +22,13 @@ bool& MainClosing() {
     static bool closing = false;
     return closing;
 }
+TBusyKeeper& Keeper() {
+    static TBusyKeeper keeper;
+    return keeper;
+}
 } // namespace
+
+void SetBusyKeeper(TBusyKeeper keeper) { Keeper() = std::move(keeper); }
 
 void SetMainWindowClosing(bool closing) { MainClosing() = closing; }
 
@@ -116,11 +122,13 @@ void TBusyDlg::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     raise();
     disabled_.clear();
+    const std::function<void()> giveBack = Keeper() ? Keeper()() : std::function<void()>();
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w == this || !w->isWindow() || !w->isEnabled()) continue;
         w->setEnabled(false);
         disabled_.emplace_back(w);
     }
+    if (giveBack) giveBack();
     if (!cursorSet_) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         cursorSet_ = true;

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <functional>
 #include <vector>
 
 class QLabel;
@@ -60,6 +61,13 @@ private:
     QPushButton* stopButton_;
     QTimer* autoProgress_;
 };
+
+// What a window gives up when it is disabled (an editor drops its selection) and the busy
+// window must give back: the keeper runs before the busy window disables the others and
+// answers the step that puts it back, run as soon as they are disabled. Installed once by the
+// program's wiring; every busy window uses it, so no command has to remember its selection.
+using TBusyKeeper = std::function<std::function<void()>()>;
+void SetBusyKeeper(TBusyKeeper keeper);
 
 // Set by the main window when it begins to close: the sweep then stops moving.
 void SetMainWindowClosing(bool closing);

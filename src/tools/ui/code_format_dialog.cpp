@@ -34,6 +34,7 @@
 #include "platform/ui/modal_runner.h"
 #include "tools/ui/file_lists.h"
 #include "tools/ui/formatter_options_dialog.h"
+#include "tools/ui/kept_literals.h"
 #include "tools/ui/quick_format.h"
 #include "tools/ui/script_formatter_dialog.h"
 
@@ -512,7 +513,6 @@ void TFRM_CodeFormat::btnPrzycisk_OKClick() {
     QWidget* scope = PGC_FormatSource->currentWidget();
     const char* question = scope == TAB_Open ? "Użycie tej opcji ma wpływ na zawartość dokumentu, kontynuować?"
                                              : "Użycie tej opcji ma wpływ na zawartość dokumentów, kontynuować?";
-    const TStartSelection started;
     if (documents::AskQuestion(Txt("Uwaga!"), Txt(question), documents::kAskYesNo) != documents::mrYes) return;
 
     documents::TFileObjects& docs = documents::FileObjects();
@@ -525,24 +525,22 @@ void TFRM_CodeFormat::btnPrzycisk_OKClick() {
         QApplication::processEvents();
         return busy.Stopped || busy.StopRequested();
     };
+    // Tidy reads the text encoded: the references kept as text go to it as words.
+    const TLiteralForm form = job.Mode == TCodeFormatMode::Tidy ? TLiteralForm::Ascii : TLiteralForm::Bytes;
     auto formatDocument = [&](int index) {
         job.PageEncoding = docs.GetSaveEncoding(index, docs.GetFileName(index));
-        AnsiString text = docs.GetText(index);
-        const AnsiString before = text;
-        if (!job.FormatText(text, documents::GetDocumentKind(index))) return;
-        if (text != before) PutFormattedText(index, text);
+        const int kind = documents::GetDocumentKind(index);
+        ChangeDocumentText(index, form, [&](AnsiString& text) { return job.FormatText(text, kind); });
     };
     bool stopped = false;
     std::vector<AnsiString> failures;
     if (scope == TAB_Open && RAD_SelectedText->isChecked()) {
         busy.SetLine2(Q("(zaznaczony tekst)"));
         documents::TFileObject* doc = docs.GetDocument(docs.GetActiveIndex());
-        started.Restore();
         if (doc && doc->MemoSource && doc->MemoSource->HasSelection()) {
             job.PageEncoding = docs.GetSaveEncoding(docs.GetActiveIndex(), docs.GetFileName(docs.GetActiveIndex()));
-            AnsiString text = editor::GetSelText(*doc->MemoSource);
-            if (job.FormatSelection(text)) PutFormattedSelection(*doc->MemoSource, text);
-            else stopped = true;
+            if (!ChangeDocumentSelection(*doc, form, [&](AnsiString& text) { return job.FormatSelection(text); }))
+                stopped = true;
         }
     } else if (scope == TAB_Open && RAD_wszystkie->isChecked()) {
         const int count = docs.GetCount();

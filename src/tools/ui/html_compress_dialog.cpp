@@ -15,6 +15,7 @@
 #include "editor/model/memo_source.h"
 #include "foundation/settings_store.h"
 #include "foundation/ui/help_topics.h"
+#include "tools/ui/kept_literals.h"
 
 namespace tools::ui {
 
@@ -123,23 +124,33 @@ void THTMLCompressDlg::Compress_Current() {
     const THtmlCompressOptions options = Options();
     documents::TFileObjects& docs = documents::FileObjects();
     const int active = docs.GetActiveIndex();
+    // The references a page holds as text stay text wherever the compression moves them.
+    const auto compress = [&options](AnsiString& text) {
+        CompressHtml(text, options);
+        return true;
+    };
+    const auto put = [&docs](int index, const AnsiString& text) { docs.SetText(index, text, false); };
+    // A part ends as it ended: the compressor's own final break would add a line after it.
+    const auto compressPart = [&compress](AnsiString& text) {
+        const auto breaksAtEnd = [](const AnsiString& s) {
+            size_t n = 0;
+            while (n < s.size() && (s[s.size() - 1 - n] == '\r' || s[s.size() - 1 - n] == '\n')) ++n;
+            return n;
+        };
+        const AnsiString end = text.substr(text.size() - breaksAtEnd(text));
+        compress(text);
+        text.resize(text.size() - breaksAtEnd(text));
+        text += end;
+        return true;
+    };
     if (RAD_Selected->isChecked()) {
         documents::TFileObject* doc = docs.GetDocument(active);
-        if (doc && doc->MemoSource && doc->MemoSource->HasSelection()) {
-            AnsiString text = editor::GetSelText(*doc->MemoSource);
-            CompressHtml(text, options);
-            editor::ReplaceSelText(*doc->MemoSource, text);
-        }
+        if (doc && doc->MemoSource && doc->MemoSource->HasSelection())
+            ChangeDocumentSelection(*doc, TLiteralForm::Bytes, compressPart, false);
     } else if (RAD_Otwarte->isChecked()) {
-        for (int i = docs.GetCount() - 1; i >= 0; --i) {
-            AnsiString text = docs.GetText(i);
-            CompressHtml(text, options);
-            docs.SetText(i, text, false);
-        }
+        for (int i = docs.GetCount() - 1; i >= 0; --i) ChangeDocumentText(i, TLiteralForm::Bytes, compress, put);
     } else if (active >= 0) {
-        AnsiString text = docs.GetText(active);
-        CompressHtml(text, options);
-        docs.SetText(active, text, false);
+        ChangeDocumentText(active, TLiteralForm::Bytes, compress, put);
     }
     QApplication::restoreOverrideCursor();
 }

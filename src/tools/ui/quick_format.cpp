@@ -17,6 +17,7 @@
 #include "tools/formatting_presets.h"
 #include "tools/script_formatter.h"
 #include "tools/tidy_wrapper.h"
+#include "tools/ui/kept_literals.h"
 
 namespace tools::ui {
 
@@ -45,25 +46,18 @@ void KeepingTabs(editor::TCustomMemoSource& model, Put put) {
 }
 
 // The current document's selection, else its whole text, changed by `change`; false from
-// `change` leaves the text as it was. No document: nothing happens.
+// `change` leaves the text as it was. No document: nothing happens. The references the
+// document holds as text stay text wherever the change moves them.
 template <typename Change>
-bool ChangeSelectionOrText(Change change) {
+bool ChangeSelectionOrText(Change change, TLiteralForm form = TLiteralForm::Bytes) {
     documents::TFileObjects& docs = documents::FileObjects();
     const int index = docs.GetActiveIndex();
     documents::TFileObject* doc = documents::ActiveTextDocument();
     if (index < 0 || !doc) return true;
     const int kind = documents::GetDocumentKind(index);
-    if (doc->MemoSource->HasSelection()) {
-        AnsiString text = editor::GetSelText(*doc->MemoSource);
-        if (!change(text, kind)) return false;
-        PutFormattedSelection(*doc->MemoSource, text);
-        return true;
-    }
-    AnsiString text = docs.GetText(index);
-    const AnsiString before = text;
-    if (!change(text, kind)) return false;
-    if (text != before) PutFormattedText(index, text);
-    return true;
+    if (doc->MemoSource->HasSelection())
+        return ChangeDocumentSelection(*doc, form, [&](AnsiString& text) { return change(text, kind); });
+    return ChangeDocumentText(index, form, [&](AnsiString& text) { return change(text, kind); });
 }
 
 void AddPresetItems(QMenu& menu, const std::vector<AnsiString>& names, const char* prefix, const char* hint, int kind,
@@ -82,22 +76,6 @@ void AddPresetItems(QMenu& menu, const std::vector<AnsiString>& names, const cha
 }
 
 } // namespace
-
-TStartSelection::TStartSelection() {
-    documents::TFileObject* doc = documents::ActiveTextDocument();
-    if (!doc || !doc->MemoSource || !doc->MemoSource->HasSelection()) return;
-    model_ = doc->MemoSource.get();
-    start_ = editor::GetSelStartCRLF(*doc->MemoSource);
-    length_ = editor::GetSelLengthCRLF(*doc->MemoSource);
-    any_ = true;
-}
-
-void TStartSelection::Restore() const {
-    documents::TFileObject* doc = documents::ActiveTextDocument();
-    if (!any_ || !doc || doc->MemoSource.get() != model_ || doc->MemoSource->HasSelection()) return;
-    editor::SetSelStartCRLF(*doc->MemoSource, start_);
-    editor::SetSelLengthCRLF(*doc->MemoSource, length_);
-}
 
 void PutFormattedText(int index, const AnsiString& text) {
     documents::TFileObjects& docs = documents::FileObjects();
@@ -147,7 +125,6 @@ void RunQuickFormatPreset(int kind, const AnsiString& preset, QWidget* owner) {
         TCodeFormatJob job;
         job.FormatCss = false;
         job.HtmlPreset = std::move(settings);
-        const TStartSelection started;
         foundation::TBusyDlg busy(owner);
         busy.SetLine1(QuickFormatQU("Formatowanie kodu źródłowego..."));
         busy.SetLine2(QuickFormatQU("(bieżący dokument)"));
@@ -157,8 +134,7 @@ void RunQuickFormatPreset(int kind, const AnsiString& preset, QWidget* owner) {
             QApplication::processEvents();
             return busy.Stopped || busy.StopRequested();
         };
-        started.Restore();
-        const bool selection = started.Any();
+        const bool selection = documents::ActiveTextDocument()->MemoSource->HasSelection();
         ChangeSelectionOrText([&](AnsiString& text, int documentKind) {
             return selection ? job.FormatSelection(text) : job.FormatText(text, documentKind);
         });
@@ -179,10 +155,9 @@ void RunQuickFormatPreset(int kind, const AnsiString& preset, QWidget* owner) {
         if (!options) return;
         // The page keeps its encoding: Tidy reads and writes the text in it.
         const foundation::TEncodingCode encoding = docs.GetSaveEncoding(index, docs.GetFileName(index));
-        const bool done = ChangeSelectionOrText([&](AnsiString& text, int) {
-            const bool part = documents::ActiveTextDocument()->MemoSource->HasSelection();
-            return RunTidyOnPageText(text, *options, encoding, part);
-        });
+        const bool part = documents::ActiveTextDocument()->MemoSource->HasSelection();
+        const bool done = ChangeSelectionOrText(
+            [&](AnsiString& text, int) { return RunTidyOnPageText(text, *options, encoding, part); }, TLiteralForm::Ascii);
         if (!done)
             Inform("Próba przetworzenia bieżącego dokumentu za pomocą W3C Tidy(r) nie powiodła się!\r\n\r\nSprawdź, czy "
                    "dokument nie zawiera istotnych błędów składniowych.");

@@ -28,22 +28,6 @@ void RunQuickFormatPreset(int kind, const AnsiString& preset, QWidget* owner);
 void QuickFormatJavaScript();
 void QuickFormatPhp();
 
-// The current document's selection when a command starts. The busy window disables the
-// main window, and a disabled editor gives up its selection: a command that shows one takes
-// the selection back before it works on it.
-class TStartSelection {
-public:
-    TStartSelection();
-    bool Any() const { return any_; }
-    // Selects the same text again when the selection went meanwhile.
-    void Restore() const;
-
-private:
-    const void* model_ = nullptr;
-    long long start_ = 0, length_ = 0;
-    bool any_ = false;
-};
-
 // A formatter's result put in place of a document's whole text or of the selection. It is
 // text as written, not typing: its tabs stay tabs whatever a typed tab becomes.
 void PutFormattedText(int index, const AnsiString& text);

@@ -13,6 +13,7 @@
 #include "platform/ui/modal_runner.h"
 #include "tools/ui/code_format_dialog.h"
 #include "tools/ui/auto_correct_typing.h"
+#include "tools/ui/busy_selection.h"
 #include "tools/ui/embrace_dialog.h"
 #include "tools/ui/html_compress_dialog.h"
 #include "tools/ui/lorem_ipsum_dialog.h"
@@ -83,6 +84,7 @@ void WatchUserDictionary(QObject* owner) {
 
 void InstallToolCommands(app::TMainFormx& window) {
     app::TMainFormx* owner = &window;
+    InstallBusySelectionKeeper();
     // The user's words and replacements from the user data folder. The chosen dictionary is
     // loaded when first needed; the user's words are given to each dictionary as it is made.
     editor::ReloadSpellConfiguration();

@@ -1,0 +1,204 @@
+// The references a document holds as text carried through a formatter.
+#include "tools/ui/kept_literals.h"
+
+#include <algorithm>
+#include <array>
+
+#include "documents/file_object.h"
+#include "documents/file_objects.h"
+#include "editor/model/linear_offsets.h"
+#include "editor/model/memo_source.h"
+#include "editor/model/whole_text.h"
+#include "foundation/str_search.h"
+#include "platform/code_pages.h"
+#include "tools/ui/quick_format.h"
+
+namespace tools::ui {
+
+namespace {
+
+// A byte no reader takes for punctuation, a blank or a letter of another case.
+bool NeutralByte(unsigned char b) {
+    return b >= 0x80 && b != 0xA0 && b != 0xAD && foundation::UpCaseChar(static_cast<char>(b)) == static_cast<char>(b) &&
+           foundation::LowCaseChar(static_cast<char>(b)) == static_cast<char>(b);
+}
+
+// The literal references at `offsets` of a text hidden in place, and found again in a text
+// made from it.
+class TLiteralMask {
+public:
+    TLiteralMask(AnsiString& text, const std::vector<size_t>& offsets, TLiteralForm form) {
+        if (offsets.empty()) return;
+        if (form == TLiteralForm::Ascii) {
+            // A word the text does not hold, then the reference's number, then the word again.
+            for (int k = 0; word_.empty() || text.find(word_) != AnsiString::npos; ++k) word_ = "zqLit" + std::to_string(k) + "q";
+            AnsiString out;
+            size_t from = 0;
+            for (const size_t at : offsets) {
+                const size_t length = static_cast<size_t>(editor::CharacterReferenceAt(text, at));
+                out.append(text, from, at - from);
+                refs_.push_back(text.substr(at, length));
+                out += word_ + std::to_string(refs_.size() - 1) + word_;
+                from = at + length;
+            }
+            out.append(text, from, AnsiString::npos);
+            text = std::move(out);
+            return;
+        }
+        std::array<bool, 256> used{};
+        for (const char c : text) used[static_cast<unsigned char>(c)] = true;
+        const platform::CodePage& page = platform::AnsiCodePageTable();
+        char picked[2] = {0, 0};
+        int count = 0;
+        for (const bool undefinedOnly : {true, false})
+            for (int b = 0x80; b < 0x100 && count < 2; ++b) {
+                const auto byte = static_cast<unsigned char>(b);
+                if (used[byte] || !NeutralByte(byte) || (undefinedOnly && page.IsMapped(byte))) continue;
+                used[byte] = true;
+                picked[count++] = static_cast<char>(byte);
+            }
+        if (count < 2) return;  // a text holding every such byte: the references go as they are
+        open_ = picked[0];
+        close_ = picked[1];
+        for (const size_t at : offsets) {
+            const size_t length = static_cast<size_t>(editor::CharacterReferenceAt(text, at));
+            text[at] = text[at + 1] = open_;
+            text[at + length - 1] = close_;
+        }
+    }
+
+    // Whether any reference was hidden (none are where the text holds none, or where it
+    // holds every byte that could hide them: the diff then carries them as before).
+    bool Active() const { return !word_.empty() || open_ != 0; }
+
+    // Puts the references back in `text`; answers where they stand, ascending.
+    std::vector<size_t> Restore(AnsiString& text) const {
+        std::vector<size_t> found;
+        if (!word_.empty()) {
+            AnsiString out;
+            size_t from = 0;
+            for (size_t at = text.find(word_); at != AnsiString::npos; at = text.find(word_, at + 1)) {
+                size_t end = at + word_.size();
+                while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+                if (end == at + word_.size() || text.compare(end, word_.size(), word_) != 0) continue;
+                const size_t index = std::stoul(text.substr(at + word_.size(), end - at - word_.size()));
+                if (index >= refs_.size()) continue;
+                out.append(text, from, at - from);
+                found.push_back(out.size());
+                out += refs_[index];
+                from = end + word_.size();
+                at = from - 1;
+            }
+            out.append(text, from, AnsiString::npos);
+            text = std::move(out);
+            return found;
+        }
+        if (!open_) return found;
+        for (size_t at = text.find(open_); at != AnsiString::npos; at = text.find(open_, at + 1)) {
+            if (at + 1 >= text.size() || text[at + 1] != open_) continue;
+            size_t end = at + 2;
+            while (end < text.size() && std::isalnum(static_cast<unsigned char>(text[end]))) ++end;
+            if (end >= text.size() || text[end] != close_ || end == at + 2) continue;
+            text[at] = '&';
+            text[at + 1] = '#';
+            text[end] = ';';
+            found.push_back(at);
+            at = end;
+        }
+        return found;
+    }
+
+private:
+    char open_ = 0, close_ = 0;
+    AnsiString word_;
+    std::vector<AnsiString> refs_;
+};
+
+// `text` with CR LF for every break, and `offsets` of it moved along.
+AnsiString WithCrLf(const AnsiString& text, std::vector<size_t>& offsets) {
+    AnsiString out;
+    out.reserve(text.size());
+    size_t next = 0;
+    for (size_t k = 0; k < text.size(); ++k) {
+        while (next < offsets.size() && offsets[next] == k) offsets[next++] = out.size();
+        const char c = text[k];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && k + 1 < text.size() && text[k + 1] == '\n') ++k;
+            out += "\r\n";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// The display points of `offsets` in the model's text (CR LF between its lines).
+std::vector<editor::TPoint> PointsOf(const editor::TCustomMemoSource& model, const std::vector<size_t>& offsets) {
+    std::vector<editor::TPoint> points;
+    size_t lineStart = 0, next = 0;
+    for (int line = 0; line < model.GetLineCount() && next < offsets.size(); ++line) {
+        const std::string& stored = model.LineStore().RawRef(line);
+        const size_t lineEnd = lineStart + stored.size();
+        while (next < offsets.size() && offsets[next] < lineEnd) {
+            const size_t at = offsets[next++];
+            if (at >= lineStart)
+                points.push_back({model.StoredToDisplayColumn(stored, static_cast<int>(at - lineStart)), line});
+        }
+        lineStart = lineEnd + 2;
+    }
+    return points;
+}
+
+} // namespace
+
+bool ChangeDocumentText(int index, TLiteralForm form, const std::function<bool(AnsiString&)>& change,
+                        const TPutText& put) {
+    documents::TFileObjects& docs = documents::FileObjects();
+    documents::TFileObject* doc = docs.GetDocument(index);
+    if (!doc || !doc->MemoSource) return true;
+    editor::TCustomMemoSource& model = *doc->MemoSource;
+    AnsiString text = model.Lines().GetTextStr();
+    const AnsiString before = text;
+    const TLiteralMask mask(text, editor::LiteralReferencesIn(model, {0, 0}, text), form);
+    if (!change(text)) return false;
+    std::vector<size_t> literals = mask.Restore(text);
+    if (text == before && !put) return true;
+    text = WithCrLf(text, literals);
+    if (put) put(index, text);
+    else PutFormattedText(index, text);
+    if (mask.Active()) doc->ReplaceLiteralReferences(PointsOf(model, literals));
+    return true;
+}
+
+bool ChangeDocumentSelection(documents::TFileObject& doc, TLiteralForm form, const std::function<bool(AnsiString&)>& change,
+                             bool asFormatted) {
+    if (!doc.MemoSource || !doc.MemoSource->HasSelection()) return true;
+    editor::TCustomMemoSource& model = *doc.MemoSource;
+    const AnsiString whole = model.Lines().GetTextStr();
+    const std::vector<size_t> all = editor::LiteralReferencesIn(model, {0, 0}, whole);
+    const size_t start = static_cast<size_t>(editor::GetSelStartCRLF(model));
+    const size_t length = static_cast<size_t>(editor::GetSelLengthCRLF(model));
+    AnsiString text = editor::GetSelText(model);
+    std::vector<size_t> inside;
+    for (const size_t at : all)
+        if (at >= start && at < start + length) inside.push_back(at - start);
+    const TLiteralMask mask(text, inside, form);
+    if (!change(text)) return false;
+    std::vector<size_t> literals = mask.Restore(text);
+    if (asFormatted) PutFormattedSelection(model, text);
+    else editor::ReplaceSelText(model, text);
+    if (!mask.Active()) return true;
+    // The model's references as text now: those before the selection, the result's and
+    // those after it, moved by the change of length.
+    const AnsiString put = WithCrLf(text, literals);
+    std::vector<size_t> now;
+    for (const size_t at : all)
+        if (at < start) now.push_back(at);
+    for (const size_t at : literals) now.push_back(start + at);
+    for (const size_t at : all)
+        if (at >= start + length) now.push_back(at - length + put.size());
+    doc.ReplaceLiteralReferences(PointsOf(model, now));
+    return true;
+}
+
+} // namespace tools::ui
