@@ -120,6 +120,44 @@ TEST_F(KeptTextCommands, EveryCommandKeepsReferencesAndBreaksItLeavesAlone) {
              engine.ReplaceAll(o, false, count);
          },
          kPage},
+        {"lines sorted",
+         [](auto&, auto& doc) { SelectAll(doc); app::SortSelectedLines(doc, app::TLineOrder::Alphabetical, false); },
+         "<b>x</b>\n<i>&#x4E2D;</i>\r\n<p>" + kPolish + " &#20013; " + kHan + "</p>\r\n" + script},
+        {"first line moved down",
+         [](auto&, auto& doc) { doc.MemoSource->SetCaretPos(0, 0); app::MoveLines(doc, +1); },
+         "<b>x</b>\n<p>" + kPolish + " &#20013; " + kHan + "</p>\r\n" + script + "\r<i>&#x4E2D;</i>"},
+        {"script line moved up",
+         [](auto&, auto& doc) { doc.MemoSource->SetCaretPos(0, 2); app::MoveLines(doc, -1); },
+         "<p>" + kPolish + " &#20013; " + kHan + "</p>\r\n" + script + "\r<b>x</b>\n<i>&#x4E2D;</i>"},
+        {"last line moved up",
+         [](auto&, auto& doc) { doc.MemoSource->SetCaretPos(0, 3); app::MoveLines(doc, -1); },
+         "<p>" + kPolish + " &#20013; " + kHan + "</p>\r\n<b>x</b>\n<i>&#x4E2D;</i>\r\n" + script},
+        {"script line duplicated",
+         [](auto&, auto& doc) { doc.MemoSource->SetCaretPos(3, 2); app::DuplicateCaretLine(doc); },
+         "<p>" + kPolish + " &#20013; " + kHan + "</p>\r\n<b>x</b>\n" + script + "\r" + script + "\r<i>&#x4E2D;</i>"},
+        {"last line duplicated",
+         [](auto&, auto& doc) { doc.MemoSource->SetCaretPos(0, 3); app::DuplicateCaretLine(doc); },
+         "<p>" + kPolish + " &#20013; " + kHan + "</p>\r\n<b>x</b>\n" + script + "\r<i>&#x4E2D;</i>\r\n<i>&#x4E2D;</i>"},
+        {"all framed in a table",
+         [](auto&, auto& doc) { SelectAll(doc); app::FrameSelection(doc, false); },
+         "<table border=\"1\">\r\n<tr><td><p>" + kPolish + " &#20013; " + kHan + "</p>\r\n<b>x</b>\n" + script +
+             "\r<i>&#x4E2D;</i></td></tr>\r\n</table>"},
+        {"all indented",
+         [](auto&, auto& doc) {
+             doc.MemoSource->SetBlockIndent(2);
+             SelectAll(doc);
+             app::IndentCaretOrBlock(doc, false);
+         },
+         "  <p>" + kPolish + " &#20013; " + kHan + "</p>\r\n  <b>x</b>\n  " + script + "\r  <i>&#x4E2D;</i>"},
+        {"all indented and unindented",
+         [](auto&, auto& doc) {
+             doc.MemoSource->SetBlockIndent(2);
+             SelectAll(doc);
+             app::IndentCaretOrBlock(doc, false);
+             SelectAll(doc);
+             app::IndentCaretOrBlock(doc, true);
+         },
+         kPage},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
