@@ -281,16 +281,15 @@ bool DuplicateSelection(TFileObject& doc) {
     if (!model.HasSelection() || model.SelectionType() == editor::stBlockSel) return false;
     const int64_t start = editor::GetSelStart(model);
     const int64_t length = editor::GetSelLength(model);
-    const AnsiString selected = editor::GetSelText(model);
-    if (selected.empty()) return false;
-    // The copy's references are text where the original's are.
+    if (length <= 0) return false;
+    // The copy goes right after the selection, which stays on the original text; its
+    // references and breaks are what the original's are.
     const editor::TRect r = model.GetSelectionRect();
-    const std::vector<size_t> literals = editor::LiteralReferencesIn(model, {r.Left, r.Top}, selected);
+    const size_t size = editor::RangeText(model, {r.Left, r.Top}, {r.Right, r.Bottom}).size();
     TEditStep step(model);
     doc.StoreBookmarkLines();
-    // The copy goes right after the selection, which stays on the original text.
-    editor::SetSelStart(model, start + length);
-    editor::InsertTextKeepingLiterals(model, selected, literals);
+    editor::ReplaceRangeByPieces(model, {r.Left, r.Top}, {r.Right, r.Bottom},
+                                 {TTextPiece::Run(0, size), TTextPiece::Run(0, size)});
     doc.RestoreBookmarkLines();
     editor::SetSelStart(model, start);
     editor::SetSelLength(model, length);

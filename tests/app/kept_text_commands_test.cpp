@@ -93,6 +93,9 @@ TEST_F(KeptTextCommands, EveryCommandKeepsReferencesAndBreaksItLeavesAlone) {
         {"selection duplicated",
          [](auto&, auto& doc) { Select(doc, Offset(doc, "\"&#20013;\""), 10); app::DuplicateSelection(doc); },
          "<p>" + kPolish + " &#20013; " + kHan + "</p>\r\n<b>x</b>\n<script>var s = \"&#20013;\"\"&#20013;\";</script>\r<i>&#x4E2D;</i>"},
+        {"selection across a break duplicated",
+         [](auto&, auto& doc) { Select(doc, Offset(doc, "<b>"), Offset(doc, "var") - Offset(doc, "<b>")); app::DuplicateSelection(doc); },
+         "<p>" + kPolish + " &#20013; " + kHan + "</p>\r\n<b>x</b>\n<script><b>x</b>\n" + script + "\r<i>&#x4E2D;</i>"},
         {"all cut and pasted back",
          [](auto&, auto& doc) {
              SelectAll(doc);
@@ -120,6 +123,18 @@ TEST_F(KeptTextCommands, EveryCommandKeepsReferencesAndBreaksItLeavesAlone) {
              engine.ReplaceAll(o, false, count);
          },
          kPage},
+        {"selection put in quotes",
+         [](auto&, auto& doc) {
+             SelectAll(doc);
+             app::ChangeSelectedText(doc, [](const AnsiString& s) { return "&quot;" + s + "&quot;"; });
+         },
+         "&quot;<p>" + kPolish + " &#20013; " + kHan + "</p>\r\n<b>x</b>\n" + script + "\r<i>&#x4E2D;</i>&quot;"},
+        {"line breaks marked",
+         [](auto&, auto& doc) {
+             SelectAll(doc);
+             app::ChangeSelectedText(doc, [](const AnsiString& s) { return app::AppendBrToLines(s, false, false); });
+         },
+         "<p>" + kPolish + " &#20013; " + kHan + "</p><br>\r\n<b>x</b><br>\n" + script + "<br>\r<i>&#x4E2D;</i><br>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
