@@ -59,6 +59,17 @@ int64_t Offset(documents::TFileObject& doc, const std::string& what) {
     return static_cast<int64_t>(app::PlainText(doc).find(what));
 }
 
+void ReplaceEverywhere(documents::TFileObject& doc, const char* pattern, const char* replacement) {
+    documents::TSearchEngine engine(*doc.MemoSource);
+    documents::TFindOptions o;
+    o.Text = pattern;
+    o.Replacement = replacement;
+    o.RegExp = true;
+    o.Direction = documents::TSearchDirection::Everywhere;
+    int count = 0;
+    engine.ReplaceAll(o, false, count);
+}
+
 TEST_F(KeptTextCommands, EveryCommandKeepsReferencesAndBreaksItLeavesAlone) {
     const std::string script = "<script>var s = \"&#20013;\";</script>";
     struct Case {
@@ -123,6 +134,12 @@ TEST_F(KeptTextCommands, EveryCommandKeepsReferencesAndBreaksItLeavesAlone) {
              engine.ReplaceAll(o, false, count);
          },
          kPage},
+        {"regular expression groups swapped around a reference held as text",
+         [](auto&, auto& doc) { ReplaceEverywhere(doc, "(Za\\S+)[ ](&.20013;)", "$2 $1"); },
+         "<p>&#20013; " + kPolish + " " + kHan + "</p>\r\n<b>x</b>\n" + script + "\r<i>&#x4E2D;</i>"},
+        {"regular expression moving a reference held as text",
+         [](auto&, auto& doc) { ReplaceEverywhere(doc, "(s[ ]=[ ])(\"[^\"]+\")", "$2$1"); },
+         "<p>" + kPolish + " &#20013; " + kHan + "</p>\r\n<b>x</b>\n<script>var \"&#20013;\"s = ;</script>\r<i>&#x4E2D;</i>"},
         {"selection put in quotes",
          [](auto&, auto& doc) {
              SelectAll(doc);
