@@ -7,6 +7,7 @@
 #include "documents/general_routines.h"
 #include "documents/message_hooks.h"
 #include "foundation/global_options.h"
+#include "platform/clipboard.h"
 #include "editor/model/edit_step.h"
 #include "editor/model/linear_offsets.h"
 #include "editor/model/whole_text.h"
@@ -463,10 +464,26 @@ void PasteConverted(TFileObject& doc, int tag, const AnsiString& clipboardText, 
     if (clipboardText.empty()) return;
     const int context = tag == 4 ? ContextAtCaret(doc) : kCodeMarkup;
     const AnsiString text = ConvertPastedText(tag, clipboardText, context, upperTags, model.GetCaretColumn());
+    // References copied from a page as text stay text: the conversions neither add nor
+    // drop numeric references, so the n-th of the result is the n-th of the copy.
+    std::vector<size_t> literals;
+    platform::ClipboardMarks marks;
+    if (platform::CurrentClipboard().MarkedText(marks) == clipboardText && !marks.literals.empty()) {
+        const auto references = [](std::string_view s) {
+            std::vector<size_t> found;
+            for (size_t at = s.find("&#"); at != std::string_view::npos; at = s.find("&#", at + 1))
+                if (editor::CharacterReferenceAt(s, at) > 0) found.push_back(at);
+            return found;
+        };
+        const std::vector<size_t> before = references(clipboardText), after = references(text);
+        if (before.size() == after.size())
+            for (size_t k = 0; k < before.size(); ++k)
+                if (std::binary_search(marks.literals.begin(), marks.literals.end(), before[k])) literals.push_back(after[k]);
+    }
     TEditStep step(model);
     doc.StoreBookmarkLines();
     if (model.HasSelection()) model.DeleteSelection();
-    model.InsertText(text);
+    editor::InsertTextKeepingLiterals(model, text, literals);
     model.ClearSelection();
     doc.RestoreBookmarkLines();
 }

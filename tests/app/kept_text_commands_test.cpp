@@ -107,6 +107,16 @@ TEST_F(KeptTextCommands, EveryCommandKeepsReferencesAndBreaksItLeavesAlone) {
         {"selection across a break duplicated",
          [](auto&, auto& doc) { Select(doc, Offset(doc, "<b>"), Offset(doc, "var") - Offset(doc, "<b>")); app::DuplicateSelection(doc); },
          "<p>" + kPolish + " &#20013; " + kHan + "</p>\r\n<b>x</b>\n<script><b>x</b>\n" + script + "\r<i>&#x4E2D;</i>"},
+        {"script line copied and put in as a list",
+         [script](auto&, auto& doc) {
+             Select(doc, Offset(doc, "<script>"), static_cast<int64_t>(script.size()));
+             doc.MemoSource->CopyToClipboard();
+             doc.MemoSource->ClearSelection();
+             doc.MemoSource->SetCaretPos(doc.MemoSource->GetLineDisplayLength(3), 3);
+             app::PasteConverted(doc, 3, platform::CurrentClipboard().Text(), false);
+         },
+         "<p>" + kPolish + " &#20013; " + kHan + "</p>\r\n<b>x</b>\n" + script + "\r<i>&#x4E2D;</i><ul>\r\n    <li>" + script +
+             "</li>\r\n</ul>"},
         {"all cut and pasted back",
          [](auto&, auto& doc) {
              SelectAll(doc);
