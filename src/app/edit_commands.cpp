@@ -116,7 +116,8 @@ bool RearrangeSelection(TFileObject& doc, const std::function<std::vector<TTextP
     const std::string selected = editor::RangeText(model, from, to);
     const std::vector<TTextPiece> parts = pieces(selected);
     std::string result;
-    for (const TTextPiece& piece : parts) result += piece.Own ? selected.substr(piece.From, piece.To - piece.From) : piece.Text;
+    for (const TTextPiece& piece : parts)
+        result += piece.Own ? selected.substr(piece.From, piece.To - piece.From) : piece.Text;
     TEditStep step(model);
     doc.StoreBookmarkLines();
     editor::ReplaceRangeByPieces(model, from, to, parts);
@@ -213,10 +214,11 @@ void IndentCaretOrBlock(TFileObject& doc, bool unindent) {
         for (size_t start = 0; start <= text.size();) {
             const size_t found = text.find('\n', start);
             const size_t end = found == std::string::npos ? text.size() : found + 1;
+            const auto blank = [&](size_t at) { return at < end && (text[at] == ' ' || text[at] == '\t'); };
             size_t n = 0;
             if (!unindent && end > start && text[start] != '\n')
                 pieces.push_back(TTextPiece::New(std::string(static_cast<size_t>(width), tabs ? '\t' : ' ')));
-            while (unindent && n < static_cast<size_t>(width) && start + n < end && (text[start + n] == ' ' || text[start + n] == '\t')) ++n;
+            while (unindent && n < static_cast<size_t>(width) && blank(start + n)) ++n;
             pieces.push_back(TTextPiece::Run(start + n, end));
             if (found == std::string::npos) break;
             start = end;
@@ -363,12 +365,14 @@ bool MoveLines(TFileObject& doc, int direction) {
     doc.StoreBookmarkLines();
     // The lines go with their breaks: the range takes in the break after the last one.
     const bool breakAfter = bottom + 1 < model.GetLineCount();
-    const TPoint end = breakAfter ? TPoint{0, bottom + 1} : TPoint{model.DisplayLength(LineText(model, bottom)), bottom};
+    const TPoint end =
+        breakAfter ? TPoint{0, bottom + 1} : TPoint{model.DisplayLength(LineText(model, bottom)), bottom};
     std::vector<size_t> order;
     for (int i = first; i <= last; ++i) order.push_back(static_cast<size_t>(i - top));
     if (direction < 0) order.push_back(static_cast<size_t>(neighbour - top));
     else order.insert(order.begin(), static_cast<size_t>(neighbour - top));
-    editor::ReplaceRangeByPieces(model, {0, top}, end, editor::LinePieces(editor::RangeText(model, {0, top}, end), order));
+    const std::string text = editor::RangeText(model, {0, top}, end);
+    editor::ReplaceRangeByPieces(model, {0, top}, end, editor::LinePieces(text, order));
     const int moved = last - first + 1;
     for (TFileObject::TSavedMark& entry : doc.BookmarkLines) {
         if (entry.Line >= first && entry.Line <= last) entry.Line += shift;
