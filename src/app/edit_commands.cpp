@@ -7,6 +7,7 @@
 #include "documents/general_routines.h"
 #include "documents/message_hooks.h"
 #include "foundation/global_options.h"
+#include "platform/clipboard.h"
 #include "editor/model/edit_step.h"
 #include "editor/model/linear_offsets.h"
 #include "editor/model/whole_text.h"
@@ -20,6 +21,7 @@ using editor::TPoint;
 
 using editor::PlainLength;
 using editor::TEditStep;
+using editor::TTextPiece;
 
 std::string LineText(const TCustomMemoSource& model, int line) {
     std::string text;
@@ -100,8 +102,43 @@ void ChangeWholeText(TFileObject& doc, const std::function<AnsiString(const Ansi
     model.SetCaretPos(caret.X, std::min(caret.Y, lastLine));
 }
 
+namespace {
+
+// Replaces the selection by pieces of its own text (see editor::ReplaceRangeByPieces), so
+// that what moves keeps its references and breaks; the result is selected. `pieces`
+// gets the selected text with each break one "\n".
+bool RearrangeSelection(TFileObject& doc, const std::function<std::vector<TTextPiece>(const std::string&)>& pieces) {
+    TCustomMemoSource& model = *doc.MemoSource;
+    if (!model.HasSelection() || model.SelectionType() == editor::stBlockSel) return false;
+    const int64_t start = editor::GetSelStart(model);
+    const editor::TRect r = model.GetSelectionRect();
+    const TPoint from{r.Left, r.Top}, to{r.Right, r.Bottom};
+    const std::string selected = editor::RangeText(model, from, to);
+    const std::vector<TTextPiece> parts = pieces(selected);
+    std::string result;
+    for (const TTextPiece& piece : parts)
+        result += piece.Own ? selected.substr(piece.From, piece.To - piece.From) : piece.Text;
+    TEditStep step(model);
+    doc.StoreBookmarkLines();
+    editor::ReplaceRangeByPieces(model, from, to, parts);
+    doc.RestoreBookmarkLines();
+    editor::SetSelStart(model, start);
+    editor::SetSelLength(model, PlainLength(result));
+    return true;
+}
+
+} // namespace
+
 bool SortSelectedLines(TFileObject& doc, TLineOrder order, bool descending) {
-    return ChangeSelectedText(doc, [&](const AnsiString& s) { return SortTextLines(s, order, descending); });
+    TCustomMemoSource& model = *doc.MemoSource;
+    if (model.SelectionType() == editor::stBlockSel)
+        return ChangeSelectedText(doc, [&](const AnsiString& s) { return SortTextLines(s, order, descending); });
+    if (!model.HasSelection()) return false;
+    const std::string selected = editor::GetSelText(model);
+    if (SortTextLines(selected, order, descending) == selected) return false;
+    return RearrangeSelection(doc, [&](const std::string& text) {
+        return editor::LinePieces(text, SortedLineOrder(text, order, descending));
+    });
 }
 
 bool RemoveEmptySelectedLines(TFileObject& doc) {
@@ -167,9 +204,35 @@ void IndentCaretOrBlock(TFileObject& doc, bool unindent) {
     TCustomMemoSource& model = *doc.MemoSource;
     const int width = std::max(model.BlockIndent(), 1);
     const bool tabs = model.HasOption(editor::soUseTabCharacter);
-    if (model.HasSelection()) {
+    if (model.HasSelection() && model.SelectionType() != editor::stBlockSel) {
         // The selected lines move by the block-indent width (blanks, or tabs when the
-        // document uses them); empty lines stay empty.
+        // document uses them); empty lines stay empty. Each keeps its text and break.
+        const editor::TRect r = model.GetSelectionRect();
+        const TPoint from{r.Left, r.Top}, caret = model.GetCaretPoint();
+        const std::string text = editor::RangeText(model, from, {r.Right, r.Bottom});
+        std::vector<TTextPiece> pieces;
+        for (size_t start = 0; start <= text.size();) {
+            const size_t found = text.find('\n', start);
+            const size_t end = found == std::string::npos ? text.size() : found + 1;
+            const auto blank = [&](size_t at) { return at < end && (text[at] == ' ' || text[at] == '\t'); };
+            size_t n = 0;
+            if (!unindent && end > start && text[start] != '\n')
+                pieces.push_back(TTextPiece::New(std::string(static_cast<size_t>(width), tabs ? '\t' : ' ')));
+            while (unindent && n < static_cast<size_t>(width) && blank(start + n)) ++n;
+            pieces.push_back(TTextPiece::Run(start + n, end));
+            if (found == std::string::npos) break;
+            start = end;
+        }
+        TEditStep step(model);
+        doc.StoreBookmarkLines();
+        editor::ReplaceRangeByPieces(model, from, {r.Right, r.Bottom}, pieces);
+        const TPoint end = model.GetCaretPoint();
+        doc.RestoreBookmarkLines();
+        model.SetSelection(editor::stStreamSel, from.X, from.Y, end.X, end.Y);
+        model.SetCaretPos(caret.X, caret.Y);
+        return;
+    }
+    if (model.HasSelection()) {
         TEditStep step(model);
         doc.StoreBookmarkLines();
         const std::string prefix(static_cast<size_t>(width), tabs ? '\t' : ' ');
@@ -221,16 +284,15 @@ bool DuplicateSelection(TFileObject& doc) {
     if (!model.HasSelection() || model.SelectionType() == editor::stBlockSel) return false;
     const int64_t start = editor::GetSelStart(model);
     const int64_t length = editor::GetSelLength(model);
-    const AnsiString selected = editor::GetSelText(model);
-    if (selected.empty()) return false;
-    // The copy's references are text where the original's are.
+    if (length <= 0) return false;
+    // The copy goes right after the selection, which stays on the original text; its
+    // references and breaks are what the original's are.
     const editor::TRect r = model.GetSelectionRect();
-    const std::vector<size_t> literals = editor::LiteralReferencesIn(model, {r.Left, r.Top}, selected);
+    const size_t size = editor::RangeText(model, {r.Left, r.Top}, {r.Right, r.Bottom}).size();
     TEditStep step(model);
     doc.StoreBookmarkLines();
-    // The copy goes right after the selection, which stays on the original text.
-    editor::SetSelStart(model, start + length);
-    editor::InsertTextKeepingLiterals(model, selected, literals);
+    editor::ReplaceRangeByPieces(model, {r.Left, r.Top}, {r.Right, r.Bottom},
+                                 {TTextPiece::Run(0, size), TTextPiece::Run(0, size)});
     doc.RestoreBookmarkLines();
     editor::SetSelStart(model, start);
     editor::SetSelLength(model, length);
@@ -242,11 +304,17 @@ void DuplicateCaretLine(TFileObject& doc) {
     const int line = model.GetCaretLine();
     if (line >= model.GetLineCount()) return;
     const std::string text = LineText(model, line);
+    const size_t length = text.size();
     TEditStep step(model);
+    // The copy ends with the line's own break; a last line has none to copy.
+    if (line + 1 < model.GetLineCount())
+        editor::ReplaceRangeByPieces(model, {0, line}, {0, line + 1},
+                                     {TTextPiece::Run(0, length + 1), TTextPiece::Run(0, length + 1)});
+    else
+        editor::ReplaceRangeByPieces(model, {0, line}, {model.DisplayLength(text), line},
+                                     {TTextPiece::Run(0, length), TTextPiece::New("\n"), TTextPiece::Run(0, length)});
     model.ClearSelection();
-    model.SetCaretPos(model.DisplayLength(text), line);
-    model.InsertText("\r\n" + text);
-    model.ClearSelection();
+    model.SetCaretPos(model.DisplayLength(text), line + 1);
 }
 
 void DeleteCaretLine(TFileObject& doc) {
@@ -287,10 +355,6 @@ bool MoveLines(TFileObject& doc, int direction) {
     if (first < 0 || neighbour < 0 || neighbour >= model.GetLineCount()) return false;
     const int top = std::min(first, neighbour);
     const int bottom = std::max(last, neighbour);
-    std::vector<AnsiString> lines;
-    for (int i = first; i <= last; ++i) lines.push_back(LineText(model, i));
-    if (direction < 0) lines.push_back(LineText(model, neighbour));
-    else lines.insert(lines.begin(), LineText(model, neighbour));
     const bool selected = model.HasSelection();
     const editor::TSelectionType kind = model.SelectionType();
     const editor::TRect sel = model.GetSelectionRect();
@@ -299,8 +363,16 @@ bool MoveLines(TFileObject& doc, int direction) {
 
     TEditStep step(model);
     doc.StoreBookmarkLines();
-    model.SetSelection(editor::stStreamSel, 0, top, model.DisplayLength(LineText(model, bottom)), bottom);
-    editor::ReplaceSelText(model, JoinTextLines(lines, false));
+    // The lines go with their breaks: the range takes in the break after the last one.
+    const bool breakAfter = bottom + 1 < model.GetLineCount();
+    const TPoint end =
+        breakAfter ? TPoint{0, bottom + 1} : TPoint{model.DisplayLength(LineText(model, bottom)), bottom};
+    std::vector<size_t> order;
+    for (int i = first; i <= last; ++i) order.push_back(static_cast<size_t>(i - top));
+    if (direction < 0) order.push_back(static_cast<size_t>(neighbour - top));
+    else order.insert(order.begin(), static_cast<size_t>(neighbour - top));
+    const std::string text = editor::RangeText(model, {0, top}, end);
+    editor::ReplaceRangeByPieces(model, {0, top}, end, editor::LinePieces(text, order));
     const int moved = last - first + 1;
     for (TFileObject::TSavedMark& entry : doc.BookmarkLines) {
         if (entry.Line >= first && entry.Line <= last) entry.Line += shift;
@@ -459,7 +531,15 @@ bool CanInsertHtmlTag(const TFileObject& doc, const std::function<bool(const Ans
 }
 
 bool FrameSelection(TFileObject& doc, bool upperTags) {
-    return ChangeSelectedText(doc, [&](const AnsiString& s) { return FrameText(s, upperTags); });
+    if (doc.MemoSource->SelectionType() == editor::stBlockSel)
+        return ChangeSelectedText(doc, [&](const AnsiString& s) { return FrameText(s, upperTags); });
+    // The frame's own text around the selection, taken from FrameText itself.
+    const AnsiString framed = FrameText("\x01", upperTags);
+    const size_t at = framed.find('\x01');
+    return RearrangeSelection(doc, [&](const std::string& text) {
+        return std::vector<TTextPiece>{TTextPiece::New(framed.substr(0, at)), TTextPiece::Run(0, text.size()),
+                                       TTextPiece::New(framed.substr(at + 1))};
+    });
 }
 
 } // namespace app

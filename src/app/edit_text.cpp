@@ -86,28 +86,30 @@ AnsiString JoinTextLines(const std::vector<AnsiString>& lines, bool finalBreak) 
     return out;
 }
 
-AnsiString SortTextLines(std::string_view text, TLineOrder order, bool descending) {
-    TTextLines split = SplitTextLines(text);
-    std::vector<AnsiString>& lines = split.lines;
+std::vector<size_t> SortedLineOrder(std::string_view text, TLineOrder order, bool descending) {
+    const std::vector<AnsiString> lines = SplitTextLines(text).lines;
+    std::vector<size_t> sorted(lines.size());
+    std::iota(sorted.begin(), sorted.end(), size_t{0});
     if (order == TLineOrder::ByLength) {
-        std::stable_sort(lines.begin(), lines.end(),
-                         [](const AnsiString& a, const AnsiString& b) { return a.size() < b.size(); });
+        std::stable_sort(sorted.begin(), sorted.end(), [&](size_t a, size_t b) { return lines[a].size() < lines[b].size(); });
     } else {
         QCollator collator{QLocale()};
         collator.setCaseSensitivity(Qt::CaseInsensitive);
         std::vector<QString> keys;
         keys.reserve(lines.size());
         for (const AnsiString& line : lines) keys.push_back(platform::AnsiToQString(line));
-        std::vector<size_t> order(lines.size());
-        std::iota(order.begin(), order.end(), size_t{0});
-        std::stable_sort(order.begin(), order.end(),
+        std::stable_sort(sorted.begin(), sorted.end(),
                          [&](size_t a, size_t b) { return collator.compare(keys[a], keys[b]) < 0; });
-        std::vector<AnsiString> sorted;
-        sorted.reserve(lines.size());
-        for (size_t i : order) sorted.push_back(std::move(lines[i]));
-        lines = std::move(sorted);
     }
-    if (descending) std::reverse(lines.begin(), lines.end());
+    if (descending) std::reverse(sorted.begin(), sorted.end());
+    return sorted;
+}
+
+AnsiString SortTextLines(std::string_view text, TLineOrder order, bool descending) {
+    const TTextLines split = SplitTextLines(text);
+    std::vector<AnsiString> lines;
+    lines.reserve(split.lines.size());
+    for (const size_t i : SortedLineOrder(text, order, descending)) lines.push_back(split.lines[i]);
     return JoinTextLines(lines, split.finalBreak);
 }
 

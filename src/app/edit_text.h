@@ -24,6 +24,8 @@ TTextLines SplitTextLines(std::string_view text);
 AnsiString JoinTextLines(const std::vector<AnsiString>& lines, bool finalBreak);
 
 enum class TLineOrder { Alphabetical, ByLength };
+// The order SortTextLines puts the lines of `text` in (indexes of SplitTextLines' lines).
+std::vector<size_t> SortedLineOrder(std::string_view text, TLineOrder order, bool descending);
 // Alphabetical: locale-aware, letter case ignored; by length: shorter first. Equal lines
 // keep their order, then descending reverses the whole list. A final line break stays only
 // when the text had one.

@@ -123,6 +123,16 @@ TFileObject::TFileObject() : MemoSource(std::make_unique<editor::TMemoSource>())
         editor::MakePositionSticky(tracked, text);
         literals_.push_back({tracked, std::move(text)});
     };
+    MemoSource->ReferenceDroppedHook = [this](editor::TCustomMemoSource&, int line, int column) {
+        for (auto it = literals_.begin(); it != literals_.end();) {
+            if (it->Position->Line == line && it->Position->Column == column) {
+                MemoSource->FreePosition(it->Position);
+                it = literals_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    };
     MemoSource->LiteralReferenceHook = [this](const editor::TCustomMemoSource& model, int line, int column) {
         for (const TLiteralReference& literal : literals_) {
             if (literal.Position->Line != line || literal.Position->Column != column)

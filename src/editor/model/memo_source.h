@@ -195,6 +195,9 @@ public:
     std::function<bool(const TCustomMemoSource&, int line, int column)> LiteralReferenceHook;
     // Told when typing completed such a reference (its '&' at line, column).
     std::function<void(TCustomMemoSource&, int line, int column)> ReferenceTypedHook;
+    // Told when a command put the character itself where such a text reference stands
+    // (its '&' at line, column): the reference is a stand-in from then on.
+    std::function<void(TCustomMemoSource&, int line, int column)> ReferenceDroppedHook;
     // Called after each Undo step, for what the document keeps beside the text.
     std::function<void(TCustomMemoSource&)> UndoneHook;
     // Sets the property of the document that ChangeRecordedProperty changes.

@@ -465,4 +465,154 @@ void ReplaceTextRange(TCustomMemoSource& model, TPoint from, TPoint to, std::str
     model.SetCaretPos(model.StoredToDisplayColumn(store.RawRef(line), static_cast<int>(column)), line);
 }
 
+namespace {
+
+// The break after `line` made of `kind` by edits Undo takes back: an empty line of that
+// kind put in below and joined to it (the join keeps the lower line's break).
+void ChangeBreakKind(TCustomMemoSource& model, int line, uint8_t kind) {
+    std::vector<TStringItem> items(1);
+    items[0].BreakKind = kind;
+    model.InsertWholeLines(line + 1, std::move(items));
+    model.ClearSelection();
+    model.SetCaretPos(model.GetLineDisplayLength(line), line);
+    model.JoinLines();
+}
+
+// Text of a command's own as the model stores it: breaks as '\n', each line in store form.
+std::string StoredPieceText(const TCustomMemoSource& model, std::string_view text) {
+    std::string out;
+    size_t start = 0;
+    for (size_t k = 0; k <= text.size(); ++k) {
+        if (k < text.size() && text[k] != '\r' && text[k] != '\n') continue;
+        out += model.StoreForm(text.substr(start, k - start));
+        if (k == text.size()) break;
+        out += '\n';
+        if (text[k] == '\r' && k + 1 < text.size() && text[k + 1] == '\n') ++k;
+        start = k + 1;
+    }
+    return out;
+}
+
+} // namespace
+
+std::string RangeText(const TCustomMemoSource& model, TPoint from, TPoint to) {
+    const TDCStringListEx& store = model.LineStore();
+    const int n = store.Count();
+    std::string text;
+    if (n == 0 || from.Y >= n) return text;
+    if (to.Y >= n) to = {model.DisplayLength(store.RawRef(n - 1)), n - 1};
+    for (int k = from.Y; k <= to.Y; ++k) {
+        const std::string& line = store.RawRef(k);
+        const auto column = [&](int x) {
+            return static_cast<size_t>(std::clamp(model.DisplayToStoredColumn(line, x), 0, static_cast<int>(line.size())));
+        };
+        const size_t a = k == from.Y ? column(from.X) : 0, b = k == to.Y ? column(to.X) : line.size();
+        if (k > from.Y) text += '\n';
+        if (b > a) text.append(line, a, b - a);
+    }
+    return text;
+}
+
+std::vector<TTextPiece> LinePieces(std::string_view text, const std::vector<size_t>& order) {
+    // Line k is text[starts[k], ends[k]); its break, if any, the character at ends[k].
+    std::vector<size_t> starts{0}, ends;
+    for (size_t k = 0; k < text.size(); ++k)
+        if (text[k] == '\n') {
+            ends.push_back(k);
+            starts.push_back(k + 1);
+        }
+    const bool finalBreak = !text.empty() && text.back() == '\n';
+    if (finalBreak) starts.pop_back();
+    else ends.push_back(text.size());
+    std::vector<TTextPiece> pieces;
+    for (size_t p = 0; p < order.size(); ++p) {
+        const size_t k = order[p];
+        if (k >= starts.size()) continue;
+        const bool hasBreak = ends[k] < text.size();
+        const bool wantsBreak = p + 1 < order.size() || finalBreak;
+        pieces.push_back(TTextPiece::Run(starts[k], ends[k] + (hasBreak && wantsBreak ? 1 : 0)));
+        if (wantsBreak && !hasBreak) pieces.push_back(TTextPiece::New("\n"));
+    }
+    return pieces;
+}
+
+void ReplaceRangeByPieces(TCustomMemoSource& model, TPoint from, TPoint to, const std::vector<TTextPiece>& pieces) {
+    const TDCStringListEx& store = model.LineStore();
+    const int n = store.Count();
+    if (n == 0 || from.Y >= n) {
+        std::string text;
+        for (const TTextPiece& piece : pieces)
+            if (!piece.Own) text += piece.Text;
+        ReplaceTextRange(model, from, to, text);
+        return;
+    }
+    if (to.Y >= n) to = {model.GetLineDisplayLength(n - 1), n - 1};
+    const std::string before = RangeText(model, from, to);
+    // What the runs carry: the kinds of the breaks in the range and its text references.
+    std::vector<uint8_t> oldKinds;
+    for (int k = from.Y; k < to.Y; ++k) oldKinds.push_back(model.GetLineItem(k)->BreakKind);
+    const std::vector<size_t> oldLiterals = LiteralReferencesIn(model, from, before);
+    std::vector<size_t> breakIndex(before.size() + 1, 0);  // breaks before each offset
+    for (size_t k = 0; k < before.size(); ++k) breakIndex[k + 1] = breakIndex[k] + (before[k] == '\n' ? 1 : 0);
+
+    std::string after;
+    std::vector<uint8_t> kinds;
+    std::vector<size_t> literals;
+    for (const TTextPiece& piece : pieces) {
+        if (!piece.Own) {
+            const std::string text = StoredPieceText(model, piece.Text);
+            kinds.insert(kinds.end(), static_cast<size_t>(std::count(text.begin(), text.end(), '\n')), uint8_t{lbUsual});
+            after += text;
+            continue;
+        }
+        const size_t a = std::min(piece.From, before.size()), b = std::clamp(piece.To, a, before.size());
+        for (size_t k = a; k < b; ++k)
+            if (before[k] == '\n') kinds.push_back(oldKinds[breakIndex[k]]);
+        for (const size_t at : oldLiterals) {
+            const int length = CharacterReferenceAt(before, at);
+            if (at >= a && length > 0 && at + static_cast<size_t>(length) <= b) literals.push_back(after.size() + at - a);
+        }
+        after.append(before, a, b - a);
+    }
+
+    TEditStep step(model);
+    const auto stored = [&](TPoint p) {
+        const std::string& line = store.RawRef(p.Y);
+        return static_cast<size_t>(std::clamp(model.DisplayToStoredColumn(line, p.X), 0, static_cast<int>(line.size())));
+    };
+    const size_t fromColumn = stored(from);
+    ApplyEdits(model, from.Y, fromColumn, before, after, CharacterEdits(before, after));
+    // Each break of the new text of the kind its piece gives it.
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        const int line = from.Y + static_cast<int>(i);
+        if (line + 1 < model.GetLineCount() && model.GetLineItem(line)->BreakKind != kinds[i])
+            ChangeBreakKind(model, line, kinds[i]);
+    }
+    // Exactly the references the runs held as text are text: the edits may have left a
+    // record where a stand-in lands, or taken one away.
+    size_t next = 0;
+    int line = from.Y;
+    size_t lineStart = 0, column = fromColumn;
+    for (size_t k = 0; k < after.size(); ++k) {
+        if (after[k] == '\n') {
+            ++line;
+            lineStart = k + 1;
+            column = 0;
+            continue;
+        }
+        if (after[k] != '&' || CharacterReferenceAt(after, k) <= 0) continue;
+        while (next < literals.size() && literals[next] < k) ++next;
+        const bool wanted = next < literals.size() && literals[next] == k;
+        const int display = model.StoredToDisplayColumn(store.RawRef(line), static_cast<int>(column + k - lineStart));
+        const bool literal = model.IsLiteralReferenceAt(line, display);
+        if (wanted && !literal && model.ReferenceTypedHook) model.ReferenceTypedHook(model, line, display);
+        else if (!wanted && literal && model.ReferenceDroppedHook) model.ReferenceDroppedHook(model, line, display);
+    }
+    // The caret after the new text.
+    const size_t lastBreak = after.rfind('\n');
+    const size_t endColumn = lastBreak == std::string::npos ? fromColumn + after.size() : after.size() - lastBreak - 1;
+    model.ClearSelection();
+    model.SetCaretPos(model.StoredToDisplayColumn(store.RawRef(line), static_cast<int>(endColumn)), line);
+}
+
 } // namespace editor

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -51,6 +52,34 @@ bool TakeRewrittenPasteMarks(const TCustomMemoSource& model, platform::Clipboard
 // The marks of the text from display point `from` on as the model holds it: its references
 // that are text and the kind of each of its line breaks (empty when all are the usual kind).
 platform::ClipboardMarks MarksOfText(const TCustomMemoSource& model, TPoint from, std::string_view text);
+
+// A piece of the text a command puts in place of a range: a run [From, To) of the range's
+// own text (offsets as the model counts them, each line break one character), or text of
+// the command's own (any break in it a new one of the usual kind).
+struct TTextPiece {
+    size_t From = 0, To = 0;
+    std::string Text;
+    bool Own = true;  // a run of the range's text rather than Text
+    static TTextPiece Run(size_t from, size_t to) { return {from, to, {}, true}; }
+    static TTextPiece New(std::string text) { return {0, 0, std::move(text), false}; }
+};
+
+// The text between display points `from` and `to` as the pieces above count it: the
+// stored lines joined by "\n".
+std::string RangeText(const TCustomMemoSource& model, TPoint from, TPoint to);
+
+// Replaces the text between `from` and `to` by `pieces` in one undo step, the differing
+// characters only (as ReplaceTextRange). What the range's runs held goes with them: a
+// reference held as text stays text and a stand-in a stand-in wherever its run lands, and
+// a break keeps its kind (CR LF, LF, CR); a break of the command's own is of the usual
+// kind. The caret ends after the new text, with nothing selected.
+void ReplaceRangeByPieces(TCustomMemoSource& model, TPoint from, TPoint to, const std::vector<TTextPiece>& pieces);
+
+// The pieces that put the lines of `text` (split at '\n'; a final break ends the last
+// line, it adds none) in `order`, each with its own break: a line without one gets a new
+// one unless it ends up last, and the line that ends up last keeps its break only when
+// the text had a final break.
+std::vector<TTextPiece> LinePieces(std::string_view text, const std::vector<size_t>& order);
 
 // One change of a character diff: old [OldFrom, OldTo) becomes new [NewFrom, NewTo).
 struct TTextEdit {
