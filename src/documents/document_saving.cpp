@@ -245,6 +245,11 @@ bool WriteEncodedInPieces(const AnsiString& target, std::string_view text, TEnco
     constexpr size_t kPiece = size_t{1} << 20;
     return SaveStreamToFile(target, [&](const TextPieceSink& write) {
         std::string bytes;
+        // Room at once for the largest piece (three bytes a character at most): growing it
+        // piece by piece would touch a fresh buffer twice its size. Room not written to
+        // costs nothing.
+        bytes.reserve(3 * kPiece + kPiece / 4);
+        foundation::AdviseHugePagesWithin(bytes.data(), bytes.capacity());
         size_t at = 0;
         do {
             size_t end = std::min(text.size(), at + kPiece);

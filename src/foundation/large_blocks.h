@@ -50,6 +50,15 @@ inline void FreeLargeBlock(void* block, std::size_t bytes) noexcept {
         ::munmap(block, LargeBlockMappedSize(bytes));
 }
 
+// Advises the whole huge pages inside a buffer taken elsewhere (a string's reserve) onto
+// huge pages, before anything touches them: a large text written into small fresh pages
+// pays a fault for each. A buffer holding no whole huge page is left as it is.
+inline void AdviseHugePagesWithin(void* data, std::size_t bytes) {
+    const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(data) + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
+    const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kHugePageBytes - 1);
+    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+
 // An allocator on large blocks, for a container that grows to millions of elements.
 template <class T>
 struct LargeBlockAllocator {
