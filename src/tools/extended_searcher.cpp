@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ostream>
+#include <new>
 #include <filesystem>
 #include <set>
 
@@ -123,9 +124,12 @@ TExtSearchSharedText::TExtSearchSharedText(AnsiString text) {
     } else {
         if (table.used % kBlockSlots == 0) {
             if (table.used / kBlockSlots == kMaxBlocks) throw std::bad_alloc();
-            table.blocks[table.used / kBlockSlots] = new Slot[kBlockSlots];
+            // Raw places, each made when it is first handed out: a block made whole would
+            // touch all its pages for the few texts of a small search.
+            table.blocks[table.used / kBlockSlots] = static_cast<Slot*>(::operator new(sizeof(Slot) * kBlockSlots));
         }
         id_ = ++table.used;
+        new (&SlotOf(id_)) Slot();
     }
     Slot& slot = SlotOf(id_);
     slot.refs = 1;
