@@ -726,6 +726,10 @@ void WalkOpening(const std::shared_ptr<OpeningWalk>& job, const AnsiString& path
     try {
         read.reserve(size + size / 8);
         foundation::AdviseHugePagesWithin(read.data(), read.capacity());
+        // Room for lines of 32 bytes on average at once: each doubling would copy the
+        // starts into fresh memory, and room not used is never touched.
+        lineStarts.reserve(size / 32 + 16);
+        masks.reserve(size / 32 + 16);
         // Read a block at a time: a large page read whole would be one more copy of it in
         // fresh memory. `partial` holds the start of a line whose break is in a later block.
         std::string partial;
