@@ -8,11 +8,15 @@ A round's figure is the CPU time (user + system) of the process and all its chil
 from wait4()'s rusage. Prints min/median/max of each side and the ratio ours/peer of the
 medians (and the range of the per-round ratios), with the machine's load before and after.
 
-  bench/beside_peers.py [--core N] [--rounds N] [--program PATH] [--only NAME]
+  bench/beside_peers.py [--core N] [--rounds N] [--program PATH] [--before PATH] [--only NAME]
+
+With --before, each round also runs that build of the program (an older one) first, and its
+figures and ratio to the peer are printed beside ours: before and after at the same load.
 
 The program is built with -DVORLAN_BUILD_BENCH=ON (build/bench/bench_tools_one_operation).
 """
 import argparse
+import filecmp
 import os
 import shlex
 import shutil
@@ -67,10 +71,14 @@ def main():
     parser.add_argument("--rounds", type=int, default=7)
     parser.add_argument("--program", default=os.path.join(HERE, "..", "build", "bench", "bench_tools_one_operation"))
     parser.add_argument("--only", default="", help="run only the rows whose name holds this text")
+    parser.add_argument("--before", default="", help="an older build of the program, run in the same rounds")
     args = parser.parse_args()
     program = os.path.abspath(args.program)
     if not os.access(program, os.X_OK):
         sys.exit("not built: %s (configure with -DVORLAN_BUILD_BENCH=ON)" % program)
+    before = os.path.abspath(args.before) if args.before else ""
+    if before and not os.access(before, os.X_OK):
+        sys.exit("not found: " + before)
     for tool in ("rg", "iconv", "taskset", "sync"):
         if not shutil.which(tool):
             sys.exit("missing: " + tool)
@@ -106,7 +114,8 @@ def main():
             shutil.copyfile(page, os.path.join(folder, "page"))
             ours = pin + [program, "open-save", page]
             theirs = pin + ["/bin/sh", "-c", "cd %s && %s" % (shlex.quote(folder), peer)]
-            rows.append((name, "`%s`" % peer, ours, theirs, None))
+            # Both saves must give the same bytes.
+            rows.append((name, "`%s`" % peer, ours, theirs, ("same", page, os.path.join(folder, "page2"))))
         pages = {}
         for kind, label in (("find", "find-50mb"), ("php", "find-php-50mb")):
             words = ("the", "2025", ";", "zebra") if kind == "find" else ("the", "2025", ";")
@@ -128,28 +137,47 @@ def main():
                 rows.append((name, "`%s`" % peer, ours, theirs, "count"))
 
         print("core %d, %d rounds, load before: %s" % (core, args.rounds, load()))
-        print("| work | ours (CPU) | peer (CPU) | ours/peer median (rounds' range) | peer command |")
-        print("|---|---|---|---|---|")
+        if before:
+            print("| work | before (CPU) | ours (CPU) | peer (CPU) | before/peer median | ours/peer median (rounds' range) | peer command |")
+            print("|---|---|---|---|---|---|---|")
+        else:
+            print("| work | ours (CPU) | peer (CPU) | ours/peer median (rounds' range) | peer command |")
+            print("|---|---|---|---|---|")
         for name, shown, ours, theirs, check in rows:
-            a, b = [], []
+            a, b, c = [], [], []
+            older = [before if part == program else part for part in ours]
             for _ in range(args.rounds):
+                if before:
+                    t0, code0, out0 = cpu_of(older, env)
+                    if code0 != 0:
+                        sys.exit("%s: the older build failed (%d)" % (name, code0))
+                    c.append(t0)
                 t, code, out = cpu_of(ours, env)
                 if code != 0:
                     sys.exit("%s: ours failed (%d)" % (name, code))
                 a.append(t)
                 t2, code2, out2 = cpu_of(theirs, env)
                 # rg answers 1 and prints nothing when there is no match.
-                if check and code2 == 1 and not out2.strip():
+                if check == "count" and code2 == 1 and not out2.strip():
                     code2, out2 = 0, "0"
                 if code2 != 0:
                     sys.exit("%s: the peer failed (%d)" % (name, code2))
                 b.append(t2)
-                if check and out.strip() != out2.strip():
+                if isinstance(check, tuple) and not filecmp.cmp(check[1], check[2], shallow=False):
+                    sys.exit("%s: the saved bytes differ from the peer's" % name)
+                if check == "count" and out.strip() != out2.strip():
                     sys.exit("%s: the match counts differ: ours %s, peer %s" % (name, out.strip(), out2.strip()))
+                if check == "count" and before and out0.strip() != out2.strip():
+                    sys.exit("%s: the match counts differ: older build %s, peer %s" % (name, out0.strip(), out2.strip()))
             ratios = sorted(x / y for x, y in zip(a, b))
             sa, sb = summary(a), summary(b)
-            print("| %s | %s | %s | %.2f (%.2f–%.2f) | %s |" % (name, ms(sa), ms(sb), sa[1] / sb[1], ratios[0],
-                                                                 ratios[-1], shown), flush=True)
+            if before:
+                sc = summary(c)
+                print("| %s | %s | %s | %s | %.2f | %.2f (%.2f–%.2f) | %s |" % (
+                    name, ms(sc), ms(sa), ms(sb), sc[1] / sb[1], sa[1] / sb[1], ratios[0], ratios[-1], shown), flush=True)
+            else:
+                print("| %s | %s | %s | %.2f (%.2f–%.2f) | %s |" % (name, ms(sa), ms(sb), sa[1] / sb[1], ratios[0],
+                                                                     ratios[-1], shown), flush=True)
         print("load after: %s" % load())
     finally:
         shutil.rmtree(work, ignore_errors=True)

@@ -236,15 +236,19 @@ bool EncodesInPieces(TEncodingCode code)
     return code != kEncUtf16LE && code != kEncUtf16BE;
 }
 
-// Encodes the saved form of a text in pieces of about a megabyte, each cut after a line
+// Encodes the saved form of a text in pieces of about 64 KB, each cut after a line
 // break (no reference spans one), into one reused buffer, each written as it is done:
 // no copy of the whole encoded text is ever made. The hash is taken of what is written.
 bool WriteEncodedInPieces(const AnsiString& target, std::string_view text, TEncodingCode code,
                           ConversionSettings settings, TLiteralMarks& marks, TContentHash& hash)
 {
-    constexpr size_t kPiece = size_t{1} << 20;
+    // Small pieces: the buffer's pages are touched once and stay in the cache.
+    constexpr size_t kPiece = size_t{64} << 10;
     return SaveStreamToFile(target, [&](const TextPieceSink& write) {
         std::string bytes;
+        // Room at once for a piece of three bytes a character: growing it piece by piece
+        // would touch a fresh buffer each time.
+        bytes.reserve(3 * kPiece + kPiece / 4);
         size_t at = 0;
         do {
             size_t end = std::min(text.size(), at + kPiece);

@@ -22,6 +22,7 @@
 #include "documents/page_sheets.h"
 #include "editor/model/memo_source.h"
 #include "foundation/encodings.h"
+#include "foundation/file_io.h"
 #include "foundation/files.h"
 #include "foundation/source_scan.h"
 #include "language/lang_text.h"
@@ -717,18 +718,25 @@ void TKeptWalks::SourceFreed(editor::TCustomMemoSource& source) {
 // The opening walk: the file read and decoded as the model's lines were, then walked; each
 // part handed over as soon as it is made.
 void WalkOpening(const std::shared_ptr<OpeningWalk>& job, const AnsiString& path, const foundation::PieceDecoder& decoder,
-                 bool trimBlanks) {
+                 bool trimBlanks, size_t size) {
     std::string read;
     std::vector<size_t> lineStarts;
     std::vector<uint16_t> masks;
     bool decoded = false;
     try {
-        const std::string bytes = foundation::LoadFileToString(path);
-        const std::string_view body = decoder.Body(bytes);
-        read.reserve(body.size() + body.size() / 8);
-        // Lines break at CR LF, CR or LF; a final break leaves an empty last line.
-        size_t start = 0;
-        bool first = true;
+        read.reserve(size + size / 8);
+        foundation::AdviseHugePagesWithin(read.data(), read.capacity());
+        // Room for lines of 32 bytes on average at once: each doubling would copy the
+        // starts into fresh memory, and room not used is never touched.
+        lineStarts.reserve(size / 32 + 16);
+        masks.reserve(size / 32 + 16);
+        // Read a block at a time: a large page read whole would be one more copy of it in
+        // fresh memory. `partial` holds the start of a line whose break is in a later block.
+        std::string partial;
+        bool first = true;      // no line made yet
+        bool atStart = true;    // the first block, which may start with a mark
+        bool afterCr = false;   // the last block ended with CR: an LF starting this one is its pair
+        bool any = false;       // the body holds a byte
         const auto line = [&](std::string_view piece) {
             if (!first) read += "\r\n";
             first = false;
@@ -739,17 +747,42 @@ void WalkOpening(const std::shared_ptr<OpeningWalk>& job, const AnsiString& path
                 while (read.size() > from && read.back() == ' ') read.pop_back();
             masks.push_back(BlockMarkersOfLine(std::string_view(read).substr(from)));
         };
-        while (start < body.size()) {
-            const size_t brk = body.find_first_of("\r\n", start);
-            if (brk == kTagAtCursorNpos) {
-                line(body.substr(start));
-                start = body.size();
-                break;
+        foundation::ReadFileInBlocks(path, [&](std::string_view block) {
+            if (atStart) {
+                atStart = false;
+                block = decoder.Body(block);
             }
-            line(body.substr(start, brk - start));
-            start = body[brk] == '\r' && brk + 1 < body.size() && body[brk + 1] == '\n' ? brk + 2 : brk + 1;
-            if (start == body.size()) line({});
-        }
+            if (afterCr && !block.empty() && block.front() == '\n') block.remove_prefix(1);
+            afterCr = false;
+            if (block.empty()) return;
+            any = true;
+            // Lines break at CR LF, CR or LF; a final break leaves an empty last line.
+            size_t start = 0;
+            while (true) {
+                const size_t brk = block.find_first_of("\r\n", start);
+                if (brk == kTagAtCursorNpos) {
+                    partial.append(block.substr(start));
+                    break;
+                }
+                if (partial.empty()) {
+                    line(block.substr(start, brk - start));
+                } else {
+                    partial.append(block.substr(start, brk - start));
+                    line(partial);
+                    partial.clear();
+                }
+                start = brk + 1;
+                if (block[brk] == '\r') {
+                    if (start == block.size()) {
+                        afterCr = true;
+                        break;
+                    }
+                    if (block[start] == '\n') ++start;
+                }
+                if (start == block.size()) break;
+            }
+        });
+        if (any) line(partial);
         decoded = true;
     } catch (const std::exception&) {
         read.clear();
@@ -835,7 +868,7 @@ void WalkOpenedPageInBackground(editor::TCustomMemoSource& model, const AnsiStri
         KeptWalksOf(model).StartOpening(job);
     }
     // The thread owns what it reads; a page closed meanwhile only leaves its result unused.
-    std::thread([job, path, decoder, trimBlanks] { WalkOpening(job, path, decoder, trimBlanks); }).detach();
+    std::thread([job, path, decoder, trimBlanks, size] { WalkOpening(job, path, decoder, trimBlanks, size); }).detach();
 }
 
 namespace {

@@ -589,13 +589,6 @@ bool IsPathInsideFolder(const std::filesystem::path& inner, const std::filesyste
 
 namespace {
 
-void AdviseReadBufferHugePages(void* data, std::size_t bytes) {
-    constexpr std::uintptr_t kHuge = 2u << 20;
-    const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
-    const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kHuge - 1);
-    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-}
-
 // Reads up to `size` bytes into `into` (a file shorter than its stat stops early); `ok`
 // false on a read error. Returns the bytes read.
 std::size_t ReadUpTo(int fd, char* into, std::size_t size, bool& ok) {
@@ -637,7 +630,7 @@ AnsiString ReadWholeFile(const AnsiString& path) {
         // A large file's buffer is backed by huge pages where the system allows: touching
         // fresh memory page by page costs more than reading the file into it.
         result.reserve(static_cast<std::size_t>(size));
-        AdviseReadBufferHugePages(result.data(), result.capacity());
+        AdviseHugePagesWithin(result.data(), result.capacity());
         result.resize(static_cast<std::size_t>(size));
         result.resize(ReadUpTo(fd, result.data(), result.size(), ok));
     } catch (...) {
@@ -649,6 +642,41 @@ AnsiString ReadWholeFile(const AnsiString& path) {
     ::close(fd);
     if (!ok) throw FileReadError(message);
     return result;
+}
+
+void ReadFileInBlocks(const AnsiString& path, const std::function<void(std::string_view block)>& take) {
+    const std::string native = Native(path);
+    const std::string message = "Error reading from " + path;
+    // Non-blocking open, as ReadWholeFile: a FIFO must not hang the program.
+    const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) throw FileReadError(message);
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw FileReadError(message);
+    }
+    const auto size = static_cast<std::int64_t>(st.st_size);
+    if (!LockFileWait(fd, 0, size)) {
+        ::close(fd);
+        throw FileLockedError(message);
+    }
+    struct Release {
+        int fd;
+        std::int64_t size;
+        ~Release() {
+            UnlockFileRange(fd, 0, size);
+            ::close(fd);
+        }
+    } release{fd, size};
+    const auto buffer = std::make_unique_for_overwrite<char[]>(kFileReadBlockBytes);
+    bool ok = true;
+    while (true) {
+        const std::size_t got = ReadUpTo(fd, buffer.get(), kFileReadBlockBytes, ok);
+        if (!ok) throw FileReadError(message);
+        if (got == 0) break;
+        take({buffer.get(), got});
+        if (got < kFileReadBlockBytes) break;
+    }
 }
 
 std::string_view TFileBytesReader::Read(const AnsiString& path) {

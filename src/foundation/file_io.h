@@ -44,6 +44,15 @@ public:
 // unreadable file or one that is not a plain file, FileLockedError when the wait ran out.
 AnsiString ReadWholeFile(const AnsiString& path);
 
+// The size of the blocks ReadFileInBlocks hands over.
+inline constexpr std::size_t kFileReadBlockBytes = std::size_t{256} << 10;
+
+// The content of the file handed to `take` in order, a block of at most kFileReadBlockBytes
+// at a time, every block read into the same buffer (valid only during the call): a large
+// file read this way touches no fresh memory beyond that buffer. Waits for locks and raises
+// as ReadWholeFile; an exception from `take` passes through.
+void ReadFileInBlocks(const AnsiString& path, const std::function<void(std::string_view block)>& take);
+
 // Files read one after another into one buffer that is kept and only grows, so that a
 // run over many files allocates once: one open, fstat and read for each. With
 // `honourLocks` a read waits for other programs' locks as ReadWholeFile does (bytes that

@@ -50,6 +50,25 @@ inline void FreeLargeBlock(void* block, std::size_t bytes) noexcept {
         ::munmap(block, LargeBlockMappedSize(bytes));
 }
 
+// Advises the whole huge pages inside a buffer taken elsewhere (a string's reserve) onto
+// huge pages, before anything touches them: a large text written into small fresh pages
+// pays a fault for each. The small pages before the first huge one, which a text written
+// from the start fills first, are made in one call instead of a fault each. A buffer
+// holding no whole huge page is left as it is.
+inline void AdviseHugePagesWithin(void* data, std::size_t bytes) {
+    const auto at = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t from = (at + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
+    const std::uintptr_t to = (at + bytes) & ~(kHugePageBytes - 1);
+    if (to <= from) return;
+    ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#ifdef MADV_POPULATE_WRITE
+    constexpr std::uintptr_t kPage = 4096;
+    const std::uintptr_t head = at & ~(kPage - 1);
+    // Where the system cannot, the pages come one fault at a time as before.
+    if (from > head) ::madvise(reinterpret_cast<void*>(head), from - head, MADV_POPULATE_WRITE);
+#endif
+}
+
 // An allocator on large blocks, for a container that grows to millions of elements.
 template <class T>
 struct LargeBlockAllocator {

@@ -65,13 +65,55 @@ public:
         return std::string_view::npos;
     }
 
+    // As Find(t, 0); when there is no match, `zero` tells whether any byte of `t` is zero,
+    // learnt in the same pass (a text without the search text is then known to be no UTF-16
+    // without reading it again).
+    size_t FindNotingZero(std::string_view t, bool& zero) const {
+        const size_t m = search_.size();
+        zero = false;
+        if (m > 0 && t.size() >= m && vector_ && wide_) {
+            size_t i = 0;
+            bool seen = false;
+            const size_t hit = FindWide(t.data(), i, t.size() - m, &seen);
+            if (hit != std::string_view::npos) return hit;
+            const size_t rest = Find(t, i);
+            // The bytes from i on were not looked at for zeros yet.
+            if (rest == std::string_view::npos) zero = seen || std::memchr(t.data() + i, '\0', t.size() - i) != nullptr;
+            return rest;
+        }
+        const size_t hit = Find(t, 0);
+        if (hit == std::string_view::npos) zero = !t.empty() && std::memchr(t.data(), '\0', t.size()) != nullptr;
+        return hit;
+    }
+
 private:
     // Blocks of thirty-two places from i while whole blocks fit: the first match, or npos
-    // when none of the whole blocks holds one.
-    __attribute__((target("avx2"))) size_t FindWide(const char* p, size_t& i, size_t lastStart) const {
+    // when none of the whole blocks holds one. With `zero`, also whether a byte of the
+    // blocks' places (p[from, i) at the end) is zero.
+    __attribute__((target("avx2"))) size_t FindWide(const char* p, size_t& i, size_t lastStart,
+                                                     bool* zero = nullptr) const {
         const size_t m = search_.size();
         const __m256i f0 = _mm256_set1_epi8(first_[0]), f1 = _mm256_set1_epi8(first_[1]);
         const __m256i l0 = _mm256_set1_epi8(last_[0]), l1 = _mm256_set1_epi8(last_[1]);
+        if (zero) {
+            const __m256i nul = _mm256_setzero_si256();
+            __m256i zeros = nul;
+            for (; i + 31 <= lastStart; i += 32) {
+                const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+                const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + m - 1));
+                zeros = _mm256_or_si256(zeros, _mm256_cmpeq_epi8(a, nul));
+                const __m256i hitA = _mm256_or_si256(_mm256_cmpeq_epi8(a, f0), _mm256_cmpeq_epi8(a, f1));
+                const __m256i hitB = _mm256_or_si256(_mm256_cmpeq_epi8(b, l0), _mm256_cmpeq_epi8(b, l1));
+                auto mask = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_and_si256(hitA, hitB)));
+                while (mask != 0) {
+                    const size_t at = i + static_cast<size_t>(__builtin_ctz(mask));
+                    if (MatchesAt(p + at)) return at;
+                    mask &= mask - 1;
+                }
+            }
+            *zero = _mm256_movemask_epi8(zeros) != 0;
+            return std::string_view::npos;
+        }
         for (; i + 31 <= lastStart; i += 32) {
             const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
             const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + m - 1));

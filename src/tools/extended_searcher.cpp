@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ostream>
+#include <new>
 #include <filesystem>
 #include <set>
 
@@ -123,9 +124,12 @@ TExtSearchSharedText::TExtSearchSharedText(AnsiString text) {
     } else {
         if (table.used % kBlockSlots == 0) {
             if (table.used / kBlockSlots == kMaxBlocks) throw std::bad_alloc();
-            table.blocks[table.used / kBlockSlots] = new Slot[kBlockSlots];
+            // Raw places, each made when it is first handed out: a block made whole would
+            // touch all its pages for the few texts of a small search.
+            table.blocks[table.used / kBlockSlots] = static_cast<Slot*>(::operator new(sizeof(Slot) * kBlockSlots));
         }
         id_ = ++table.used;
+        new (&SlotOf(id_)) Slot();
     }
     Slot& slot = SlotOf(id_);
     slot.refs = 1;
@@ -931,13 +935,13 @@ void TExtSearcher::ProcessFile(const AnsiString& path, int& hits, int& touched) 
     const bool byText = (op == opFind || op == opReplace) && m.valid && m.bytesSearchable;
     // The first place of the search text in the bytes: where the search of their lines
     // starts, so that a page is scanned once.
-    const size_t firstInBytes = byText ? m.literal.Find(bytes, 0) : std::string_view::npos;
+    bool zero = false;  // when there is no match: whether a byte is zero
+    const size_t firstInBytes = byText ? m.literal.FindNotingZero(bytes, zero) : std::string_view::npos;
     const bool inBytes = firstInBytes != std::string_view::npos;
     // Most files of a site hold no match, and need not be decoded: bytes without the search
     // text decode to a text without it in every encoding built on ASCII, and in UTF-16 when
     // no byte is zero (no character of the text is then ASCII).
-    if (byText && !inBytes && (raw || bytes.empty() || std::memchr(bytes.data(), '\0', bytes.size()) == nullptr))
-        return;
+    if (byText && !inBytes && (raw || !zero)) return;
     const TEncodingCode code = raw ? kEncUndetermined : GetFileEncodingOfBytes(path, bytes);
     if (byText && !inBytes && AsciiStaysAscii(code)) return;
     if (op == opFind && byText && (raw || AsciiStaysAscii(code))) {

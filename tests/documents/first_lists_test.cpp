@@ -23,6 +23,7 @@
 #include "documents_fixture.h"
 #include "editor/model/memo_source.h"
 #include "foundation/encodings.h"
+#include "foundation/file_io.h"
 #include "foundation/user_data_folder.h"
 #include "language/tag_data.h"
 #include "language/tag_data_factory.h"
@@ -241,6 +242,61 @@ TEST_F(FirstLists, TheOpenedPagesTextIsOfferedOnlyWhileUnchanged) {
             ASSERT_EQ(offers.size(), 1u);
             EXPECT_EQ(offers[0].model, &model);
             EXPECT_EQ(offers[0].text, model.Lines().GetTextStr());
+        }
+    }
+}
+
+// The walk reads the page a block at a time: its text is still the page's wherever a line
+// break falls (a CR LF pair split between two blocks, a lone CR ending one, an LF starting
+// one, a line longer than a block, the page ending at a block's end), with and without a
+// byte-order mark.
+TEST_F(FirstLists, TheOpenedPagesTextIsThePageWhereverItsBreaksFallBetweenBlocks) {
+    const size_t block = foundation::kFileReadBlockBytes;
+    const fs::path file = env.UserDataDir() / "blocks.html";
+    std::mt19937 random(4343);
+    std::shared_ptr<const std::string> offered;
+    SetOpenedPageTextHook([&](editor::TCustomMemoSource&, const std::shared_ptr<const std::string>& text) { offered = text; });
+    struct Unhook {
+        ~Unhook() { SetOpenedPageTextHook({}); }
+    } unhook;
+    const char* const words[] = {"<p>", "za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87", "</p>", "<div class=\"a\">", "tekst", "</div>", " "};
+    const char* const breaks[] = {"\r\n", "\n", "\r"};
+    for (const bool mark : {false, true}) {
+        for (const std::string ending : {"", "\n", "\r", "\r\n"}) {
+            SCOPED_TRACE(std::string(mark ? "with a mark, " : "") + "ending " + std::to_string(ending.size()));
+            std::string page = mark ? "\xEF\xBB\xBF" : "";
+            page += "<meta charset=\"utf-8\">\n";
+            // Random lines up to a little before `at`, then ASCII up to it (blocks count from the
+            // file's first byte, mark included).
+            const auto fillTo = [&](size_t at) {
+                while (page.size() + 200 < at) {
+                    page += words[random() % std::size(words)];
+                    if (random() % 6 == 0) page += breaks[random() % std::size(breaks)];
+                }
+                while (page.size() < at) page += 'a';
+            };
+            fillTo(block - 1);
+            page += "\r\n";  // split between the first two blocks
+            fillTo(2 * block - 1);
+            page += "\rb";    // a lone CR ends the second block
+            fillTo(3 * block);
+            page += "\n";     // an LF starts the fourth
+            page += std::string(block + block / 2, 'x');  // one line over two boundaries
+            fillTo(6 * block - ending.size());
+            page += ending;    // the page ends where a block ends
+            ASSERT_EQ(page.size(), 6 * block);
+            vorlan::test::WriteFileBytes(file, page);
+            offered.reset();
+            TFileObjects list;
+            list.CheckLongLines = false;
+            ASSERT_TRUE(list.OpenDocument(file.string(), true));
+            editor::TMemoSource& model = *list.GetDocument(0)->MemoSource;
+            for (int wait = 0; wait < 3000 && (OpeningWalkRunning(model) || !offered); ++wait) {
+                QCoreApplication::processEvents();
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            ASSERT_TRUE(offered);
+            EXPECT_EQ(*offered, model.Lines().GetTextStr());
         }
     }
 }

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -91,6 +92,39 @@ TEST_F(FileIoTest, WriteThenReadGivesTheSameBytes) {
     }
     // Only the file itself: no temporary file is left beside it.
     EXPECT_EQ(FolderNames(Dir()), std::vector<std::string>{"f.bin"});
+}
+
+// A file read in blocks comes in order, whole, in blocks no larger than the block size,
+// whatever its size beside the block's; what cannot be read raises as a whole read does.
+TEST_F(FileIoTest, ReadInBlocksGivesTheWholeFileInOrder) {
+    const std::size_t block = kFileReadBlockBytes;
+    std::mt19937 random(4242);
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, block - 1, block, block + 1, 3 * block + 17,
+                                   static_cast<std::size_t>(random() % (4 * block))}) {
+        SCOPED_TRACE(size);
+        std::string bytes(size, '\0');
+        for (char& c : bytes) c = static_cast<char>(random());
+        const fs::path file = Dir() / "blocks.bin";
+        WriteFileBytes(file, bytes);
+        std::string joined;
+        std::size_t calls = 0;
+        ReadFileInBlocks(AnsiPath(file), [&](std::string_view piece) {
+            ++calls;
+            EXPECT_FALSE(piece.empty());
+            EXPECT_LE(piece.size(), block);
+            joined.append(piece);
+        });
+        EXPECT_EQ(joined, bytes);
+        EXPECT_EQ(calls, (size + block - 1) / block);
+    }
+    const auto nothing = [](std::string_view) {};
+    EXPECT_THROW(ReadFileInBlocks(AnsiPath(Dir() / "missing.htm"), nothing), FileReadError);
+    EXPECT_THROW(ReadFileInBlocks(AnsiPath(Dir()), nothing), FileReadError);
+    const fs::path locked = Dir() / "locked.htm";
+    WriteFileBytes(locked, "content");
+    HeldLock lock(locked, 0, 0);
+    SetLockWaitTimeout(std::chrono::milliseconds(250));
+    EXPECT_THROW(ReadFileInBlocks(AnsiPath(locked), nothing), FileLockedError);
 }
 
 TEST_F(FileIoTest, ReplacingKeepsPermissionsAndWritesThroughLinks) {

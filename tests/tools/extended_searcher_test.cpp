@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <optional>
+#include <random>
 #include <set>
 #include <tuple>
 #include <filesystem>
@@ -960,6 +961,40 @@ TEST(LineBreakCount, AgreesWithOneByteAtATime) {
             EXPECT_EQ(ExtSearchBreaksBetween(text, from, to, lineStart), expected);
             EXPECT_EQ(lineStart, expectedStart);
         }
+    }
+}
+
+// The first place of a plain search text in a page's bytes, and, when it is not there,
+// whether a byte is zero (a page that may be UTF-16), against a plain scan: zeros in the
+// blocks, in the bytes after the last whole block and nowhere, in either letter case.
+TEST(LiteralScan, FirstPlaceAndZeroBytesAgreeWithAPlainScan) {
+    std::mt19937 random(9191);
+    const char alphabet[] = {'a', 'b', 'A', 'B', 'z', ' ', '\n', '\xC5'};
+    for (int round = 0; round < 3000; ++round) {
+        const size_t size = round % 10 == 9 ? 2000 + random() % 3000 : random() % 200;
+        std::string text(size, ' ');
+        for (char& c : text) c = alphabet[random() % std::size(alphabet)];
+        // Zeros: none, one anywhere, or one among the last bytes.
+        const int zeros = static_cast<int>(random() % 3);
+        if (size > 0 && zeros == 1) text[random() % size] = '\0';
+        if (size > 0 && zeros == 2) text[size - 1 - random() % std::min<size_t>(size, 40)] = '\0';
+        std::string search(1 + random() % 6, ' ');
+        for (char& c : search) c = alphabet[random() % 5];
+        const bool matchCase = random() % 2 == 0;
+        const auto same = [&](char a, char b) {
+            return matchCase ? a == b : foundation::UpCaseChar(a) == foundation::UpCaseChar(b);
+        };
+        size_t expected = std::string_view::npos;
+        for (size_t i = 0; i + search.size() <= size && expected == std::string_view::npos; ++i) {
+            size_t k = 0;
+            while (k < search.size() && same(text[i + k], search[k])) ++k;
+            if (k == search.size()) expected = i;
+        }
+        SCOPED_TRACE(::testing::Message() << "round " << round << ", " << size << " bytes, \"" << search << "\"");
+        const ExtSearchLiteralScanner scanner(search, matchCase);
+        bool zero = true;
+        EXPECT_EQ(scanner.FindNotingZero(text, zero), expected);
+        if (expected == std::string_view::npos) EXPECT_EQ(zero, text.find('\0') != std::string::npos);
     }
 }
 

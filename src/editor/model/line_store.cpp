@@ -6,6 +6,8 @@
 #include <cassert>
 #include <cstdlib>
 
+#include "foundation/large_blocks.h"
+
 namespace editor {
 
 namespace {
@@ -269,6 +271,7 @@ std::string TDCStringListEx::GetTextStr() const {
     const int n = Count();
     if (n == 0) return out;
     out.reserve(static_cast<size_t>(LengthBefore(n) + 2 * int64_t(n - 1)));
+    foundation::AdviseHugePagesWithin(out.data(), out.capacity());
     for (int i = 0; i < n; ++i) {
         if (i > 0) out += "\r\n";
         out += items_[i].Text;
