@@ -193,6 +193,10 @@ TFRM_CHMContents::TFRM_CHMContents(QWidget* parent) : QDialog(parent)
     LST_Filter->setEditable(true);
     for (const char* entry : ChmFilterEntries())
         LST_Filter->addItem(Q(entry));
+    // The longest filter is far wider than a screen: the box takes the row's room (its list
+    // still opens as wide as the filters).
+    LST_Filter->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    LST_Filter->setMinimumContentsLength(20);
     filterRow->addWidget(LST_Filter, 1);
     BTN_FGColorReset = new QPushButton(HelpDialogsU("Odśwież"), this);
     BTN_FGColorReset->setObjectName("BTN_FGColorReset");
