@@ -1,7 +1,8 @@
 // A page made by the new-page wizard at the program's start gets the preview pane; typed
 // into with real keys at a person's pace, with the pauses after which the preview refreshes
-// itself, in both interface languages: no question shows by itself, every key reaches the
-// page and Ctrl+S saves it (judged by the saved bytes).
+// itself and the window sent to its icon and back once, in both interface languages: no
+// question shows by itself, every key reaches the page and Ctrl+S saves it (judged by the
+// saved bytes).
 #include <filesystem>
 #include <string>
 
@@ -20,16 +21,22 @@ struct TLanguageTitles {
 class PreviewTypingRealKeys : public vorlan::test::RealProgramTest,
                               public testing::WithParamInterface<TLanguageTitles> {
 protected:
+    // The main window shown now: Qt builds it anew (another window id) when the preview's
+    // first browser view is made in it, so an id found earlier may be gone.
+    void FindMainWindow() {
+        mainWindow = WaitForWindow(kMainTitle, {});
+        ASSERT_FALSE(mainWindow.isEmpty()) << "no main window";
+    }
     // The titles of the shown windows other than the main window, one per line.
     QString OtherWindows() {
         QStringList titles;
         for (const QString& window : Xdotool({"search", "--onlyvisible", "--name", "."}).split('\n'))
             if (!window.isEmpty()) titles << Xdotool({"getwindowname", window});
-        // The main window's title, which more than one of its windows may carry.
-        titles.removeAll(Xdotool({"getwindowname", mainWindow}));
-        titles.removeAll(QString());
+        titles.removeIf([](const QString& title) { return title.isEmpty() || title.contains(kMainTitle); });
         return titles.join('\n');
     }
+    // The page's title, which the main window's shows.
+    static constexpr const char* kMainTitle = "Nowa strona";
 };
 
 TEST_P(PreviewTypingRealKeys, NoQuestionTakesTheKeysAndTheWizardPageSaves) {
@@ -64,13 +71,14 @@ TEST_P(PreviewTypingRealKeys, NoQuestionTakesTheKeysAndTheWizardPageSaves) {
     Xdotool({"key", "ctrl+a"});
     Xdotool({"type", "--delay", "40", QString::fromStdString(page.string())});
     Xdotool({"key", "Return"});
-    mainWindow = WaitForWindow("Nowa strona", {});
-    ASSERT_FALSE(mainWindow.isEmpty()) << "the page did not open";
+    const QString before = WaitForWindow(kMainTitle, {});
+    ASSERT_FALSE(before.isEmpty()) << "the page did not open";
     ASSERT_TRUE(WaitUntil([&] { return fs::exists(page); }, 10000));
     const std::string made = vorlan::test::ReadFileBytes(page);
-    // The preview pane comes up with the page and loads it.
-    QTest::qWait(3000);
-
+    // The preview pane comes up with the page; the window built anew for its browser shows.
+    WaitForWindow(kMainTitle, before, 20000);
+    QTest::qWait(2000);
+    FindMainWindow();
     ToMainWindow({"key", "ctrl+End"});
     const QString chunks[] = {"Pierwszy akapit strony  ", "drugi wiersz tekstu 123 ", "trzeci kawalek zdania   ",
                               "czwarty fragment pisany ", "piaty ciag liter i cyfr ", "szosty i ostatni koniec."};
@@ -90,6 +98,7 @@ TEST_P(PreviewTypingRealKeys, NoQuestionTakesTheKeysAndTheWizardPageSaves) {
         if (++n == 3) {
             // The window goes to its icon and comes back, as when the user looks at another
             // program for a moment; the preview pane shows again with it.
+            FindMainWindow();
             Xdotool({"windowminimize", "--sync", mainWindow});
             QTest::qWait(1000);
             Xdotool({"windowactivate", "--sync", mainWindow});
@@ -101,6 +110,7 @@ TEST_P(PreviewTypingRealKeys, NoQuestionTakesTheKeysAndTheWizardPageSaves) {
     EXPECT_TRUE(questions.isEmpty()) << "windows showed while typing: " << questions.join(" | ").toStdString();
     EXPECT_TRUE(Xdotool({"search", "--onlyvisible", "--name", QString::fromUtf8(titles.question)}).isEmpty());
 
+    FindMainWindow();
     const std::string saved = SaveAndRead(page, made);
     ASSERT_EQ(saved.substr(0, made.size()), made);
     EXPECT_EQ(saved.substr(made.size()), typed);
