@@ -75,9 +75,19 @@ TEST_P(PreviewTypingRealKeys, NoQuestionTakesTheKeysAndTheWizardPageSaves) {
     ASSERT_FALSE(before.isEmpty()) << "the page did not open";
     ASSERT_TRUE(WaitUntil([&] { return fs::exists(page); }, 10000));
     const std::string made = vorlan::test::ReadFileBytes(page);
-    // The preview pane comes up with the page; the window built anew for its browser shows.
-    WaitForWindow(kMainTitle, before, 20000);
-    QTest::qWait(2000);
+    // The preview pane comes up with the page, the window built anew for its browser: its id
+    // holds still for a while.
+    QString shown = before;
+    QElapsedTimer still;
+    still.start();
+    WaitUntil([&] {
+        const QString now = WaitForWindow(kMainTitle, {}, 1000);
+        if (now != shown) {
+            shown = now;
+            still.restart();
+        }
+        return still.elapsed() >= 3000;
+    }, 20000);
     FindMainWindow();
     ToMainWindow({"key", "ctrl+End"});
     const QString chunks[] = {"Pierwszy akapit strony  ", "drugi wiersz tekstu 123 ", "trzeci kawalek zdania   ",
@@ -92,8 +102,8 @@ TEST_P(PreviewTypingRealKeys, NoQuestionTakesTheKeysAndTheWizardPageSaves) {
     for (const QString& chunk : chunks) {
         Type(chunk);
         typed += chunk.toStdString();
-        // A pause longer than the refresh's delay.
-        QTest::qWait(2500);
+        // A pause longer than the refresh's delay (1.5 s).
+        QTest::qWait(2000);
         noteWindows();
         if (++n == 3) {
             // The window goes to its icon and comes back, as when the user looks at another
