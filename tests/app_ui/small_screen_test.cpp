@@ -1,5 +1,6 @@
 // Every form the window's commands open, on an 800x600 screen (the test platform's): each
-// fits the screen's work area, and its closing buttons stand in view, not scrolled away.
+// fits the screen's work area, and its closing buttons stand in view, not scrolled away; a
+// form that scrolls here would fit a 1024-pixel screen without scrolling sideways.
 #include <filesystem>
 #include <map>
 #include <set>
@@ -13,6 +14,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <QWizard>
 #include <gtest/gtest.h>
@@ -32,6 +35,8 @@ using vorlan::test::TWalk;
 
 // What a window manager's frame may take around a form.
 constexpr int kFrameWidth = 16, kFrameHeight = 48;
+// The narrowest screen a form fits without scrolling sideways (1024x768).
+constexpr int kCommonScreenWidth = 1024;
 
 QString Plain(QString text) { return text.remove(QLatin1Char('&')).trimmed(); }
 
@@ -70,6 +75,14 @@ public:
         const QSize size = form->size().expandedTo(form->minimumSize());
         if (size.width() > room.width() || size.height() > room.height())
             problems[name] = std::to_string(size.width()) + "x" + std::to_string(size.height());
+        // A form that scrolls on this small screen needs no sideways scroll on a common one.
+        for (auto* scroller : form->findChildren<QScrollArea*>("FormScroller"))
+            if (scroller->widget() && scroller->window() == form) {
+                const int bar = scroller->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+                const int least = scroller->widget()->minimumSizeHint().width() + bar;
+                if (least > kCommonScreenWidth - kFrameWidth)
+                    problems[name + " (content)"] = std::to_string(least) + " wide";
+            }
         for (QAbstractButton* button : form->findChildren<QAbstractButton*>()) {
             if (!button->isVisibleTo(form) || !IsClosingButton(*button) || button->window() != form) continue;
             if (!InView(*button, *form)) {
@@ -120,6 +133,8 @@ TEST_F(SmallScreen, AFormLargerThanTheScreenScrollsWithItsButtonsInView) {
     QApplication::processEvents();
     EXPECT_TRUE(InView(*buttons->button(QDialogButtonBox::Ok), form));
     form.hide();
+    // Wider than a common screen on purpose.
+    EXPECT_EQ(check.problems.erase("Wielki (content)"), 1u);
     EXPECT_TRUE(check.problems.empty()) << Report();
     // A form that fits is left as it is.
     QDialog small;

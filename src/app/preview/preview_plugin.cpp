@@ -1,5 +1,8 @@
 #include "app/preview/preview_plugin.h"
 
+#include <memory>
+#include <utility>
+
 #include <QAction>
 #include <QDockWidget>
 #include <QKeySequence>
@@ -443,15 +446,24 @@ void InstallPreview(TMainFormx& window) {
     });
     if (QDockWidget* dock = PaneDock(window)) {
         PlacePane(window, *dock, foundation::ReadSettingBool("View_Main", "Dynamic_Preview_Vertical", false));
-        // The pane shows the current document as soon as it comes up.
+        // The pane shows the current document as soon as it comes up. Only the pane's own
+        // command may ask about the document: the pane also comes up by itself (the window
+        // restored from its icon, the earlier layout at start), and a question then would
+        // take the keys the user is typing.
         QPointer<TMainFormx> owner = &window;
-        QObject::connect(dock, &QDockWidget::visibilityChanged, dock, [owner, dock](bool visible) {
+        auto byCommand = std::make_shared<bool>(false);
+        if (QAction* command = window.Action("MMNU_View_MiniPreview"))
+            QObject::connect(command, &QAction::triggered, dock, [owner, byCommand] {
+                *byCommand = owner && PaneVisible(*owner);
+            });
+        QObject::connect(dock, &QDockWidget::visibilityChanged, dock, [owner, dock, byCommand](bool visible) {
             if (!visible || !owner) return;
-            QMetaObject::invokeMethod(owner, [owner, dock] {
+            QMetaObject::invokeMethod(owner, [owner, dock, byCommand] {
+                const bool asked = std::exchange(*byCommand, false);
                 if (!owner) return;
                 // Docks take their size only while shown.
                 if (!dock->isFloating()) SizePane(*owner, *dock, owner->dockWidgetArea(dock) == Qt::RightDockWidgetArea);
-                if (TPreviewPane* pane = PreviewPane(*owner)) pane->RefreshDynamicPreview(false);
+                if (TPreviewPane* pane = PreviewPane(*owner)) pane->RefreshDynamicPreview(false, asked);
             }, Qt::QueuedConnection);
         });
     }

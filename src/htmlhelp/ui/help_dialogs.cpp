@@ -1,5 +1,6 @@
 #include "htmlhelp/ui/help_dialogs.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontDialog>
@@ -193,6 +194,11 @@ TFRM_CHMContents::TFRM_CHMContents(QWidget* parent) : QDialog(parent)
     LST_Filter->setEditable(true);
     for (const char* entry : ChmFilterEntries())
         LST_Filter->addItem(Q(entry));
+    // The longest filter is far wider than a screen: the box takes the row's room, and its
+    // list opens as wide as the filters (as the screen at most).
+    LST_Filter->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    LST_Filter->setMinimumContentsLength(20);
+    LST_Filter->view()->setMinimumWidth(LST_Filter->view()->sizeHintForColumn(0));
     filterRow->addWidget(LST_Filter, 1);
     BTN_FGColorReset = new QPushButton(HelpDialogsU("Odśwież"), this);
     BTN_FGColorReset->setObjectName("BTN_FGColorReset");

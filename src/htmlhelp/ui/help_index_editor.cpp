@@ -88,8 +88,10 @@ TFRM_HTMLHelpIndexEditor::TFRM_HTMLHelpIndexEditor(QWidget* parent) : TSitemapEd
     CHK_FoldersAsKeywords = CheckAction(folderMenu, "CHK_FoldersAsKeywords", "Foldery jako klucze główne");
     CHK_TitlesAsNames = CheckAction(folderMenu, "CHK_TitlesAsNames", "Tytuły <TITLE> na nazwy elementów");
     CHK_NamesToIDX = CheckAction(folderMenu, "CHK_NamesToIDX", "Etykiety w dokumentach na podklucze");
-    ArrangeTreeAndPages({BTN_Add, BTN_Del, BTN_DelAll, BTN_MoveUp, BTN_MoveDown, BTN_MoveLeft, BTN_MoveRight, BTN_SortIDX},
-                        {BTN_NewIDX, BTN_OpenIDX, BTN_SaveIDX, BTN_SaveIDXAs, BTN_FolderToIndex}, "DCBAR_IDX");
+    // Sorting closes the second row, so that neither row makes the editor wider than a
+    // 1024-pixel screen.
+    ArrangeTreeAndPages({BTN_Add, BTN_Del, BTN_DelAll, BTN_MoveUp, BTN_MoveDown, BTN_MoveLeft, BTN_MoveRight},
+                        {BTN_NewIDX, BTN_OpenIDX, BTN_SaveIDX, BTN_SaveIDXAs, BTN_FolderToIndex, BTN_SortIDX}, "DCBAR_IDX");
 
     auto* item = new QWidget(Pages);
     item->setObjectName("Tab_Data");

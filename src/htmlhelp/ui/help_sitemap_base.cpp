@@ -447,14 +447,15 @@ void TSitemapEditor::ArrangeTreeAndPages(std::initializer_list<QPushButton*> fir
     auto* left = new QWidget(split);
     auto* l = new QVBoxLayout(left);
     l->setContentsMargins(0, 0, 0, 0);
-    auto* bar = new QGridLayout;
-    int column = 0;
-    for (QPushButton* b : firstRow)
-        bar->addWidget(b, 0, column++);
-    column = 0;
-    for (QPushButton* b : secondRow)
-        bar->addWidget(b, 1, column++);
-    l->addLayout(bar);
+    // Two rows of their own: columns shared between them would make each as wide as the
+    // wider of its two buttons, and the editor too wide for a 1024-pixel screen.
+    for (const auto& buttons : {firstRow, secondRow}) {
+        auto* bar = new QHBoxLayout;
+        for (QPushButton* b : buttons)
+            bar->addWidget(b);
+        bar->addStretch(1);
+        l->addLayout(bar);
+    }
     l->addWidget(Tree, 1);
     split->addWidget(left);
     Pages->setObjectName(pagesName);
