@@ -216,6 +216,7 @@ void TCustomMemoSource::ReplayRecord(const TUndoRecord& p) {
     case utPositionMark: break;
     case utLinesInserted: DeleteWholeLines(p.Y, p.A); break;
     case utLinesDeleted: InsertWholeLines(p.Y, DeletedLineItems(p)); break;
+    case utInPlace: ReplaceInPlace(InPlaceRuns(p)); break;
     }
 }
 

@@ -140,6 +140,11 @@ public:
         changeParsedLines_ = 0;
     }
     void EndChange();
+    // Lines lost their colouring without being parsed again (changed in place): the
+    // bracket lists are built anew from the coloured lines.
+    void LinesRecoloured() {
+        if (trackBrackets_) listsStale_ = true;
+    }
 
     // Bracket matching over display columns; positions are (X column, Y line), 0-based.
     char GetBracketAtCaret(TPoint& position);
