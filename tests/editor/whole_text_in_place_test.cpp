@@ -70,6 +70,31 @@ struct Page {
     }
 };
 
+// The lines of `changed` with the breaks of `bytes`, line by line.
+std::string WithBreaksOf(const std::string& bytes, const std::vector<std::string>& changed) {
+    std::string out;
+    size_t line = 0;
+    for (size_t i = 0; i <= bytes.size(); ++i) {
+        if (i < bytes.size() && bytes[i] != '\r' && bytes[i] != '\n') continue;
+        out += changed[line++];
+        if (i == bytes.size()) break;
+        const bool crLf = bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n';
+        out += crLf ? "\r\n" : std::string(1, bytes[i]);
+        if (crLf) ++i;
+    }
+    return out;
+}
+
+// The text without its breaks' kinds.
+std::string TextOnly(std::string s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') continue;
+        out += s[i] == '\r' ? '\n' : s[i];
+    }
+    return out;
+}
+
 bool Includes(const std::vector<std::string>& all, const std::vector<std::string>& some) {
     for (const std::string& s : some)
         if (std::find(all.begin(), all.end(), s) == all.end()) return false;
@@ -119,18 +144,24 @@ TEST(WholeTextInPlace, RandomChangesGiveWhatTheChangesOneByOneGive) {
         ReplaceWholeText(fast.model, Joined(changed));
         ReplaceWholeText(plain.model, Joined(changed), TSameLengthChanges::OneByOne);
         SCOPED_TRACE("round " + std::to_string(round) + ": " + bytes);
-        ASSERT_EQ(Saved(fast.model), Saved(plain.model));
-        EXPECT_EQ(fast.Kept(), plain.Kept());
+        // The same text; the breaks either all kept (changed in place) or as the plain
+        // way gives them.
+        const std::string done = Saved(fast.model);
+        ASSERT_EQ(TextOnly(done), TextOnly(Saved(plain.model)));
+        if (done != Saved(plain.model)) ASSERT_EQ(done, WithBreaksOf(bytes, changed));
+        EXPECT_TRUE(Includes(fast.Kept(), plain.Kept()));
         fast.model.Undo();
         plain.model.Undo();
         ASSERT_EQ(Saved(plain.model), bytes);
         ASSERT_EQ(Saved(fast.model), bytes);
-        // Back and forth the plain way may lose a reference next to a change (its place
-        // moves with the deletion); in place nothing moves.
+        // The plain way may lose a reference next to a change (its place moves with the
+        // deletion); in place nothing moves.
         EXPECT_TRUE(Includes(fast.Kept(), plain.Kept()));
+        // Redone, every break keeps its kind (the plain way may give a line it rewrote
+        // the usual break).
         fast.model.Redo();
         plain.model.Redo();
-        ASSERT_EQ(Saved(fast.model), Saved(plain.model));
+        ASSERT_EQ(Saved(fast.model), done);
         EXPECT_TRUE(Includes(fast.Kept(), plain.Kept()));
     }
 }

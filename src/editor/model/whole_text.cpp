@@ -3,6 +3,7 @@
 #include "editor/model/whole_text.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -287,6 +288,43 @@ void ApplyEdits(TCustomMemoSource& model, int firstLine, size_t firstColumn, std
 
 } // namespace
 
+namespace {
+
+// Lines for as many lines where every changed line keeps its length and every run of
+// changed characters may change in place: those runs go in as one edit, without the
+// character diff of the whole text. False, nothing done, otherwise.
+bool ReplaceLinesInPlace(TCustomMemoSource& model, const std::vector<std::string>& lines) {
+    const TDCStringListEx& store = model.LineStore();
+    std::vector<TCustomMemoSource::TInPlaceRun> runs;
+    for (int line = 0; line < store.Count(); ++line) {
+        const std::string& before = store.RawRef(line);
+        const std::string& after = lines[static_cast<size_t>(line)];
+        if (before.size() != after.size()) return false;
+        if (std::memcmp(before.data(), after.data(), before.size()) == 0) continue;
+        for (size_t k = 0; k < before.size();) {
+            if (before[k] == after[k]) {
+                ++k;
+                continue;
+            }
+            size_t end = k;
+            while (end < before.size() && before[end] != after[end]) ++end;
+            const std::string_view oldText(before.data() + k, end - k), newText(after.data() + k, end - k);
+            if (oldText.find_first_of("\t&") != std::string_view::npos || newText.find_first_of("\t&") != std::string_view::npos ||
+                InsideReference(before, k) || !model.IsLineWritable(line))
+                return false;
+            runs.push_back({line, static_cast<int>(k), std::string(newText)});
+            k = end;
+        }
+    }
+    if (runs.empty()) return true;
+    TEditStep step(model);
+    if (!model.ReplaceInPlace(runs)) return false;
+    model.ClearSelection();
+    return true;
+}
+
+} // namespace
+
 void ReplaceWholeText(TCustomMemoSource& model, std::string_view text, TSameLengthChanges sameLength) {
     const TDCStringListEx& store = model.LineStore();
     const int n = store.Count();
@@ -299,6 +337,8 @@ void ReplaceWholeText(TCustomMemoSource& model, std::string_view text, TSameLeng
         else if (!hadFinal && hasFinal) lines.pop_back();
         if (lines.size() == 1 && lines[0].empty()) lines.clear();  // and the model has no lines then
     }
+    if (sameLength == TSameLengthChanges::InPlace && static_cast<int>(lines.size()) == n && ReplaceLinesInPlace(model, lines))
+        return;
     const std::vector<TChangedRun> runs = ChangedRuns(store, lines);
     if (runs.empty()) return;
     TEditStep step(model);
