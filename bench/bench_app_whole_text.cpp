@@ -1,6 +1,8 @@
 // Commands on a whole page with the main window attached (offscreen), on pages of 1, 2, 4, 8
 // and 50 MB: Replace all of a common word (the search engine the dialog uses), its Undo,
-// tags to upper case (the menu command) and its Undo, each up to the editor's next paint.
+// tags to upper and to lower case (the menu commands) with their Undos, and the HTML
+// formatter's result put in as the formatting commands put it, with its Undo; each up to
+// the editor's next paint.
 // Beside them one open (to the first paint) and one save of the same page: each command
 // should stay linear in the page and under open + save. Figures are CPU seconds.
 #include <algorithm>
@@ -21,6 +23,8 @@
 #include "documents/file_objects.h"
 #include "documents/search_engine.h"
 #include "editor/ui/editor_widget.h"
+#include "tools/html_formatter.h"
+#include "tools/ui/quick_format.h"
 #include "foundation/settings_store.h"
 
 namespace {
@@ -76,6 +80,27 @@ app::TMainFormx& Window() {
     return *window;
 }
 
+// Block and line tags for the formatter, as a preset names them.
+const tools::THtmlFormatterSettings& FormatterPreset() {
+    static const tools::THtmlFormatterSettings preset = [] {
+        tools::THtmlFormatterSettings p;
+        p.PreserveTagFormatting = false;
+        const auto tag = [](const char* name, bool indent) {
+            tools::THtmlTagSetting t;
+            t.Name = name;
+            t.PreserveExistingSpacing = false;
+            t.Opening_EmptyLinesAfter = indent ? 0 : -1;
+            t.Closing_EmptyLinesBefore = indent ? 0 : -1;
+            t.IndentSize = indent;
+            return t;
+        };
+        for (const char* n : {"html", "head", "body", "div", "ul", "table", "tr"}) p.Tags.push_back(tag(n, true));
+        for (const char* n : {"p", "li", "h1", "h2", "td", "title"}) p.Tags.push_back(tag(n, false));
+        return p;
+    }();
+    return preset;
+}
+
 // CPU seconds of `step` up to the editor's repaint and the events it left behind.
 template <class Step>
 double Timed(app::TMainFormx& window, Step step) {
@@ -90,7 +115,8 @@ void BM_WholePageCommands(benchmark::State& state) {
     const int megabytes = static_cast<int>(state.range(0));
     const fs::path file = PageFile(megabytes);
     app::TMainFormx& window = Window();
-    double open = 0, save = 0, replace = 0, replaceUndo = 0, tagCase = 0, tagCaseUndo = 0;
+    double open = 0, save = 0, replace = 0, replaceUndo = 0, tagCase = 0, tagCaseUndo = 0, tagLower = 0,
+           tagLowerUndo = 0, format = 0, formatUndo = 0;
     int hits = 0;
     for (auto _ : state) {
         open += Timed(window, [&] { documents::FileObjects().OpenDocuments({file.string()}); });
@@ -111,6 +137,22 @@ void BM_WholePageCommands(benchmark::State& state) {
         replaceUndo += Timed(window, [&] { window.Action("MMNU_Undo")->trigger(); });
         tagCase += Timed(window, [&] { window.Action("MMNU_Edit_Tag_Case_Up")->trigger(); });
         tagCaseUndo += Timed(window, [&] { window.Action("MMNU_Undo")->trigger(); });
+        // Lower case after upper case: the names change back.
+        window.Action("MMNU_Edit_Tag_Case_Up")->trigger();
+        QApplication::processEvents();
+        tagLower += Timed(window, [&] { window.Action("MMNU_Edit_Tag_Case_Low")->trigger(); });
+        tagLowerUndo += Timed(window, [&] { window.Action("MMNU_Undo")->trigger(); });
+        window.Action("MMNU_Undo")->trigger();
+        QApplication::processEvents();
+        format += Timed(window, [&] {
+            documents::TFileObjects& docs = documents::FileObjects();
+            foundation::AnsiString text = docs.GetText(docs.GetActiveIndex());
+            tools::THtmlFormatter formatter;
+            formatter.Settings = &FormatterPreset();
+            formatter.FormatHtmlText(text);
+            tools::ui::PutFormattedText(docs.GetActiveIndex(), text);
+        });
+        formatUndo += Timed(window, [&] { window.Action("MMNU_Undo")->trigger(); });
         // The text is the file's again but marked changed: the save writes it in full.
         memo->Source().SetModified(true);
         save += Timed(window, [&] { documents::FileObjects().SaveDocument(documents::FileObjects().GetCount() - 1); });
@@ -123,7 +165,9 @@ void BM_WholePageCommands(benchmark::State& state) {
     state.counters["open_s"] = open / n;
     state.counters["save_s"] = save / n;
     for (const auto& [name, total] : {std::pair{"replace_all", replace}, std::pair{"replace_all_undo", replaceUndo},
-                                      std::pair{"tag_case", tagCase}, std::pair{"tag_case_undo", tagCaseUndo}}) {
+                                      std::pair{"tag_case", tagCase}, std::pair{"tag_case_undo", tagCaseUndo},
+                                      std::pair{"tag_lower", tagLower}, std::pair{"tag_lower_undo", tagLowerUndo},
+                                      std::pair{"format", format}, std::pair{"format_undo", formatUndo}}) {
         state.counters[std::string(name) + "_s"] = total / n;
         state.counters[std::string(name) + "_per_open_save"] = total / n / openSave;
         state.counters[std::string(name) + "_s_per_mb"] = total / n / megabytes;

@@ -3,6 +3,7 @@
 // colouring of a text model with its URL marks and bracket matching.
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <random>
 #include <string>
@@ -14,6 +15,7 @@
 #include "editor/keys/key_bindings.h"
 #include "editor/syntax/memo_colouring.h"
 #include "editor/model/memo_source.h"
+#include "editor/model/whole_text.h"
 #include "editor/syntax/syntax_parser.h"
 #include "platform/locations.h"
 
@@ -381,6 +383,59 @@ TEST(ColouringModel, BracketListsAfterAnEditAboveEqualAFreshColouringInDisplayCo
     EXPECT_EQ(lists(model)[0].size(), parsed[0].size() + 1);
     model.SetSyntaxParser(nullptr);
     fresh.SetSyntaxParser(nullptr);
+}
+
+// Every bracket list of a model whose lines are all coloured, one entry per string.
+std::vector<std::string> BracketEntries(TMemoSource& model) {
+    model.ParseUpTo(model.GetLineCount() - 1, true);
+    TMemoColouring& c = model.Colouring();
+    std::vector<std::string> entries;
+    int list = 0;
+    for (const TDCBracketsList* l : {&c.Braces(), &c.Parentheses(), &c.SquareBrackets(), &c.AngleBrackets(), &c.Quotes()}) {
+        for (int i = 0; i < l->Count(); ++i)
+            entries.push_back(std::to_string(list) + ":" + std::to_string((*l)[i].Line) + "," +
+                              std::to_string((*l)[i].Column) + ((*l)[i].Opening ? "o" : "c"));
+        ++list;
+    }
+    return entries;
+}
+
+// A change that re-colours many lines (a whole-text command, its undo) leaves the bracket
+// lists as a fresh colouring of the new text gives them, lines put in or taken out
+// before the changed brackets included.
+TEST(ColouringModel, BracketListsAfterChangesOfManyLinesMatchAFreshColouring) {
+    TSyntaxParser parser;
+    MakeCParser(parser);
+    std::string before;
+    for (int i = 0; i < 300; ++i) before += "f" + std::to_string(i) + "(a[1], {b}) \"x(\"\r\n";
+    const auto changed = [&](const std::function<std::string(int, const std::string&)>& line) {
+        std::string text;
+        for (int i = 0; i < 300; ++i) text += line(i, "f" + std::to_string(i) + "(a[1], {b}) \"x(\"") + "\r\n";
+        return text;
+    };
+    const struct Case {
+        const char* name;
+        std::string after;
+    } cases[] = {
+        {"every line, same length", changed([](int, const std::string& l) { return std::string(l).replace(l.find('['), 1, "("); })},
+        {"lines put in above", changed([](int i, const std::string& l) { return i % 3 ? l : "<p>\r\n" + l + " ]"; })},
+        {"lines taken out above", changed([](int i, const std::string& l) { return i % 4 == 1 ? std::string() : l + " )"; })},
+    };
+    for (const Case& c : cases) {
+        TMemoSource model;
+        model.SetTrackBrackets(true);
+        model.Lines().SetTextStr(before);
+        model.SetSyntaxParser(&parser);
+        const std::vector<std::string> old = BracketEntries(model);
+        ReplaceWholeText(model, c.after);
+        TMemoSource fresh;
+        fresh.SetTrackBrackets(true);
+        fresh.Lines().SetTextStr(c.after);
+        fresh.SetSyntaxParser(&parser);
+        EXPECT_EQ(BracketEntries(model), BracketEntries(fresh)) << c.name;
+        model.Undo();
+        EXPECT_EQ(BracketEntries(model), old) << c.name << ", undone";
+    }
 }
 
 // A text model colours its own lines lazily: only as far as asked (plus the look-ahead),

@@ -1,6 +1,7 @@
 // The five editing primitives of the text model (move the caret, insert at the caret,
 // delete at the caret, break and join lines) and the caret commands built on them.
 #include <algorithm>
+#include <cstring>
 
 #include "editor/model/kept_positions.h"
 #include "editor/model/memo_source.h"
@@ -444,6 +445,56 @@ uint32_t TakeNumber(const std::string& in, size_t at) {
 constexpr size_t kLineHeader = 9;  // text length, attribute length, break kind
 
 } // namespace
+
+bool TCustomMemoSource::ReplaceInPlace(const std::vector<TInPlaceRun>& runs) {
+    if (runs.empty() || GetReadOnly()) return false;
+    for (const TInPlaceRun& run : runs) {
+        if (run.Line < 0 || run.Line >= GetLineCount() || !IsLineWritable(run.Line) || run.Column < 0) return false;
+        const std::string& text = store_.RawRef(run.Line);
+        const size_t at = static_cast<size_t>(run.Column);
+        if (at + run.Text.size() > text.size() || run.Text.find_first_of("\t\r\n") != std::string::npos ||
+            std::memchr(text.data() + at, '\t', run.Text.size()))
+            return false;
+    }
+    TMemoTransaction t(*this, ckReplaceInPlace);
+    TUndoRecord* record = allowUndo_ ? AddUndoRecord(utInPlace) : nullptr;
+    if (record) {
+        record->A = static_cast<int32_t>(runs.size());
+        record->S2.reserve(runs.size() * 3 * sizeof(int32_t));
+    }
+    int first = MaxInt, last = -1;
+    for (const TInPlaceRun& run : runs) {
+        std::string& text = store_.MutableText(run.Line);
+        const size_t at = static_cast<size_t>(run.Column);
+        if (record) {
+            record->S1.append(text, at, run.Text.size());
+            const int32_t fields[3] = {run.Line, run.Column, static_cast<int32_t>(run.Text.size())};
+            record->S2.append(reinterpret_cast<const char*>(fields), sizeof fields);
+        }
+        text.replace(at, run.Text.size(), run.Text);
+        first = std::min(first, run.Line);
+        last = std::max(last, run.Line);
+    }
+    colouring_.LinesRecoloured();
+    LinesChanged(first, last);
+    const TInPlaceRun& head = runs.front();
+    SetCaretPos(StoredToDisplayColumn(store_.RawRef(head.Line), head.Column + static_cast<int>(head.Text.size())), head.Line);
+    return true;
+}
+
+std::vector<TCustomMemoSource::TInPlaceRun> InPlaceRuns(const TUndoRecord& r) {
+    std::vector<TCustomMemoSource::TInPlaceRun> runs(static_cast<size_t>(std::max(r.A, 0)));
+    size_t from = 0;
+    for (size_t k = 0; k < runs.size() && (k + 1) * 3 * sizeof(int32_t) <= r.S2.size(); ++k) {
+        int32_t fields[3];
+        std::memcpy(fields, r.S2.data() + k * sizeof fields, sizeof fields);
+        runs[k].Line = fields[0];
+        runs[k].Column = fields[1];
+        runs[k].Text = r.S1.substr(from, static_cast<size_t>(fields[2]));
+        from += static_cast<size_t>(fields[2]);
+    }
+    return runs;
+}
 
 bool TCustomMemoSource::DeleteWholeLines(int line, int count) {
     if (count <= 0 || line < 0 || line + count >= GetLineCount() || GetReadOnly()) return false;

@@ -88,6 +88,7 @@ void TCustomMemoSource::BeginUpdate(int kind) {
     startSelKind_ = selKind_;
     startCaret_.Assign(caret_);
     depth_ = 1;
+    colouring_.BeginChange();
     RestoreTemporaryLineMark();
 }
 
@@ -186,6 +187,7 @@ void TCustomMemoSource::EndUpdate() {
         colouring_.LinesMoved(firstChanged_, GetLineCount() - startLineCount_);
         colouring_.Invalidate(firstChanged_);
     }
+    colouring_.EndChange();
     if (State.Has(msParserChanged)) {
         colouring_.Invalidate(0);
         firstChanged_ = 0;

@@ -355,6 +355,17 @@ public:
     // go in before line `line` (which must exist). The caret ends at (0, line).
     bool DeleteWholeLines(int line, int count);
     void InsertWholeLines(int line, std::vector<TStringItem> items);
+    // Runs of characters replaced by as many others, as one edit and one undo record
+    // however many: nothing moves, so tracked positions, marks and breaks stay, and the
+    // changed lines are coloured again when next shown. A run holds no tab or line break
+    // (old or new) and lies inside its line; false, nothing done, when a run does not
+    // fit or its line may not be written. The caret ends after the first run.
+    struct TInPlaceRun {
+        int Line = 0;
+        int Column = 0;  // stored
+        std::string Text;
+    };
+    bool ReplaceInPlace(const std::vector<TInPlaceRun>& runs);
     void LeaveLine(bool flag);
     bool IsLineWritable(int line) const;
     void CaretUp(), CaretDown(), CaretLeft(), CaretRight(), SkipTabLeft(), SkipTabRight(),
@@ -695,6 +706,8 @@ private:
 
 // The line records a record of whole lines taken out (utLinesDeleted) holds.
 std::vector<TStringItem> DeletedLineItems(const TUndoRecord& r);
+// The runs a record of characters replaced in place (utInPlace) gives back.
+std::vector<TCustomMemoSource::TInPlaceRun> InPlaceRuns(const TUndoRecord& r);
 
 // The length of the reference "&#N;" (or "&#xH;") that ends right before `end` (or
 // starts at `at`) and names a character the ANSI code page cannot hold: the form characters

@@ -261,6 +261,7 @@ void TCustomMemoSource::ReplayRecord(const TUndoRecord& p) {
         putBack(here, p.Y, 0, 0);
         break;
     }
+    case utInPlace: ReplaceInPlace(InPlaceRuns(p)); break;
     }
 }
 

@@ -21,9 +21,13 @@ namespace editor {
 //   line its text length, attribute length and break kind, then the attributes):
 //   InsertWholeLines(Y, ...)
 // 10 document property saved with the text changed (A before, B after): set back to A
+// 11 runs of characters replaced in place by as many (A count; S1 the old characters one
+//    run after another, S2 per run its line, stored column and length as three int32):
+//    ReplaceInPlace with the old characters
 enum TUndoType : uint8_t {
     utCaret = 0, utInsert = 1, utBreak = 2, utJoin = 3, utDelete = 4, utAttributes = 5,
-    utPositionMark = 6, utInsertOnlyChanges = 7, utLinesInserted = 8, utLinesDeleted = 9, utProperty = 10
+    utPositionMark = 6, utInsertOnlyChanges = 7, utLinesInserted = 8, utLinesDeleted = 9, utProperty = 10,
+    utInPlace = 11
 };
 
 // The small fields come first and together: one record per keystroke adds up.

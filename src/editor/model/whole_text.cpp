@@ -3,6 +3,7 @@
 #include "editor/model/whole_text.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -212,10 +213,48 @@ std::vector<TTextEdit> CharacterEdits(std::string_view a, std::string_view b) {
 
 namespace {
 
+// True when the character of `before` at `from` lies inside a reference "&#...;" (the
+// longest is ten characters).
+bool InsideReference(std::string_view before, size_t from) {
+    const size_t back = from >= 16 ? from - 16 : 0;
+    for (size_t k = from + 1; k-- > back;) {
+        if (before[k] != '&') continue;
+        const int length = CharacterReferenceAt(before, k);
+        if (length > 0 && k + static_cast<size_t>(length) > from) return true;
+    }
+    return false;
+}
+
+// The edits that change characters for as many others, within a line and away from tabs,
+// line breaks and references, as runs for ReplaceInPlace; `taken` marks them.
+std::vector<TCustomMemoSource::TInPlaceRun> SameLengthRuns(const TCustomMemoSource& model, int firstLine, size_t firstColumn,
+                                                       std::string_view before, std::string_view after,
+                                                       const std::vector<TTextEdit>& edits,
+                                                       const std::vector<size_t>& starts, std::vector<bool>& taken) {
+    std::vector<TCustomMemoSource::TInPlaceRun> runs;
+    taken.assign(edits.size(), false);
+    for (size_t k = 0; k < edits.size(); ++k) {
+        const TTextEdit& e = edits[k];
+        const size_t length = e.OldTo - e.OldFrom;
+        if (length == 0 || e.NewTo - e.NewFrom != length) continue;
+        const std::string_view oldText = before.substr(e.OldFrom, length), newText = after.substr(e.NewFrom, length);
+        if (oldText.find_first_of("\t\r\n&") != std::string_view::npos ||
+            newText.find_first_of("\t\r\n&") != std::string_view::npos || InsideReference(before, e.OldFrom))
+            continue;
+        const size_t index = static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), e.OldFrom) - starts.begin()) - 1;
+        const int line = firstLine + static_cast<int>(index);
+        const size_t stored = e.OldFrom - starts[index] + (index == 0 ? firstColumn : 0);
+        if (!model.IsLineWritable(line)) continue;
+        runs.push_back({line, static_cast<int>(stored), std::string(newText)});
+        taken[k] = true;
+    }
+    return runs;
+}
+
 // The edits of `run` (the old text of lines `firstLine`... joined by LF) applied to the
 // model from the last up: each changed run of characters deleted and its new text put in.
 void ApplyEdits(TCustomMemoSource& model, int firstLine, size_t firstColumn, std::string_view before,
-                std::string_view after, const std::vector<TTextEdit>& edits) {
+                std::string_view after, const std::vector<TTextEdit>& edits, bool inPlaceAllowed = true) {
     // Offsets of `before` to (line, stored column).
     std::vector<size_t> starts{0};
     for (size_t k = 0; k < before.size(); ++k)
@@ -226,7 +265,15 @@ void ApplyEdits(TCustomMemoSource& model, int firstLine, size_t firstColumn, std
         const size_t stored = offset - starts[index] + (index == 0 ? firstColumn : 0);
         return TPoint{model.StoredToDisplayColumn(model.LineStore().RawRef(line), static_cast<int>(stored)), line};
     };
+    // Characters changed for as many others (a letter's case, a word for one as long) go
+    // in place first, all in one edit; their places hold for the rest, which do not move
+    // what lies before them.
+    std::vector<bool> inPlace;
+    if (std::vector<TCustomMemoSource::TInPlaceRun> runs = SameLengthRuns(model, firstLine, firstColumn, before, after, edits, starts, inPlace);
+        !inPlaceAllowed || runs.empty() || !model.ReplaceInPlace(runs))
+        inPlace.assign(edits.size(), false);
     for (auto e = edits.rbegin(); e != edits.rend(); ++e) {
+        if (inPlace[static_cast<size_t>(edits.rend() - e - 1)]) continue;
         const TPoint from = point(e->OldFrom);
         if (e->OldTo > e->OldFrom) {
             const TPoint to = point(e->OldTo);
@@ -241,7 +288,44 @@ void ApplyEdits(TCustomMemoSource& model, int firstLine, size_t firstColumn, std
 
 } // namespace
 
-void ReplaceWholeText(TCustomMemoSource& model, std::string_view text) {
+namespace {
+
+// Lines for as many lines where every changed line keeps its length and every run of
+// changed characters may change in place: those runs go in as one edit, without the
+// character diff of the whole text. False, nothing done, otherwise.
+bool ReplaceLinesInPlace(TCustomMemoSource& model, const std::vector<std::string>& lines) {
+    const TDCStringListEx& store = model.LineStore();
+    std::vector<TCustomMemoSource::TInPlaceRun> runs;
+    for (int line = 0; line < store.Count(); ++line) {
+        const std::string& before = store.RawRef(line);
+        const std::string& after = lines[static_cast<size_t>(line)];
+        if (before.size() != after.size()) return false;
+        if (std::memcmp(before.data(), after.data(), before.size()) == 0) continue;
+        for (size_t k = 0; k < before.size();) {
+            if (before[k] == after[k]) {
+                ++k;
+                continue;
+            }
+            size_t end = k;
+            while (end < before.size() && before[end] != after[end]) ++end;
+            const std::string_view oldText(before.data() + k, end - k), newText(after.data() + k, end - k);
+            if (oldText.find_first_of("\t&") != std::string_view::npos || newText.find_first_of("\t&") != std::string_view::npos ||
+                InsideReference(before, k) || !model.IsLineWritable(line))
+                return false;
+            runs.push_back({line, static_cast<int>(k), std::string(newText)});
+            k = end;
+        }
+    }
+    if (runs.empty()) return true;
+    TEditStep step(model);
+    if (!model.ReplaceInPlace(runs)) return false;
+    model.ClearSelection();
+    return true;
+}
+
+} // namespace
+
+void ReplaceWholeText(TCustomMemoSource& model, std::string_view text, TSameLengthChanges sameLength) {
     const TDCStringListEx& store = model.LineStore();
     const int n = store.Count();
     std::vector<std::string> lines = StoredLines(model, text);
@@ -253,6 +337,8 @@ void ReplaceWholeText(TCustomMemoSource& model, std::string_view text) {
         else if (!hadFinal && hasFinal) lines.pop_back();
         if (lines.size() == 1 && lines[0].empty()) lines.clear();  // and the model has no lines then
     }
+    if (sameLength == TSameLengthChanges::InPlace && static_cast<int>(lines.size()) == n && ReplaceLinesInPlace(model, lines))
+        return;
     const std::vector<TChangedRun> runs = ChangedRuns(store, lines);
     if (runs.empty()) return;
     TEditStep step(model);
@@ -269,7 +355,8 @@ void ReplaceWholeText(TCustomMemoSource& model, std::string_view text) {
                 before += store.RawRef(k);
             }
             const std::string after = Joined(lines, run->newStart, run->newCount, "\n");
-            ApplyEdits(model, run->oldStart, 0, before, after, CharacterEdits(before, after));
+            ApplyEdits(model, run->oldStart, 0, before, after, CharacterEdits(before, after),
+                       sameLength == TSameLengthChanges::InPlace);
             model.ClearSelection();
             continue;
         }

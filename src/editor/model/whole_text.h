@@ -17,8 +17,11 @@ namespace editor {
 // untouched character its tracked positions (a reference the file held as text stays
 // where it stands). The text keeps the model's last-line state: a final line break is
 // added or taken away to match the text it replaces. The caret and selection are left
-// where the edits put them.
-void ReplaceWholeText(TCustomMemoSource& model, std::string_view text);
+// where the edits put them. Characters changed for as many others (and away from tabs,
+// breaks and references) change in place as one edit; OneByOne edits them as the rest.
+enum class TSameLengthChanges { InPlace, OneByOne };
+void ReplaceWholeText(TCustomMemoSource& model, std::string_view text,
+                      TSameLengthChanges sameLength = TSameLengthChanges::InPlace);
 
 // Replaces the text between `from` and `to` (display points, `from` first) by `text` in
 // the same way: only the characters that differ are edited. The caret ends after the

@@ -203,6 +203,7 @@ void TMemoColouring::LinesReset() {
     parsedUpTo_ = 0;
     lastParseResult_ = -1;
     for (TDCBracketsList& l : lists_) l.Clear();
+    listsStale_ = builtInChange_ = false;
 }
 
 void TMemoColouring::ResetLineStates() {
@@ -213,7 +214,7 @@ void TMemoColouring::ResetLineStates() {
 void TMemoColouring::Invalidate(int line) { parsedUpTo_ = std::max(0, std::min(parsedUpTo_, line)); }
 
 void TMemoColouring::LinesMoved(int line, int delta) {
-    if (delta == 0) return;
+    if (delta == 0 || listsStale_ || builtInChange_) return;
     for (TDCBracketsList& l : lists_) l.ShiftLines(line, delta);
 }
 
@@ -242,7 +243,7 @@ int TMemoColouring::ParseLines(int first, int last, bool force) {
                 result = std::max(result, line + 1);
                 item.EndState = g;
             }
-            if (trackBrackets_) UpdateBracketLists(line, item);
+            if (trackBrackets_) NoteParsedLine(line, item);
         }
     } else if (force || highlightUrls_) {
         for (int line = i0; line <= d; ++line) {
@@ -256,7 +257,7 @@ int TMemoColouring::ParseLines(int first, int last, bool force) {
             }
             item.SetFlag(lfParsed, true);
             lines_.LineParsed(line, item);
-            if (trackBrackets_) UpdateBracketLists(line, item);
+            if (trackBrackets_) NoteParsedLine(line, item);
         }
     }
     parsedUpTo_ = d + 1;
@@ -365,6 +366,48 @@ bool TMemoColouring::IsCommentAttributeAt(std::string_view attributes, int colum
 
 bool TMemoColouring::IsStringOrCommentAt(std::string_view attributes, int column) const {
     return IsStringAttributeAt(attributes, column) || IsCommentAttributeAt(attributes, column);
+}
+
+namespace {
+// Lines one change may re-parse with the lists updated line by line.
+constexpr int kLinesUpdatedInPlace = 64;
+} // namespace
+
+void TMemoColouring::NoteParsedLine(int line, const TStringItem& item) {
+    if (listsStale_) return;
+    if (builtInChange_ || (inChange_ && ++changeParsedLines_ > kLinesUpdatedInPlace)) {
+        listsStale_ = true;
+        return;
+    }
+    UpdateBracketLists(line, item);
+}
+
+void TMemoColouring::EndChange() {
+    if (!inChange_) return;
+    inChange_ = false;
+    if (listsStale_ || builtInChange_) RebuildBracketLists();
+    builtInChange_ = false;
+}
+
+void TMemoColouring::RebuildBracketLists() {
+    listsStale_ = false;
+    for (TDCBracketsList& l : lists_) l.Clear();
+    if (!trackBrackets_) return;
+    // Lines in order, columns in order: every entry goes in at the end of its list.
+    for (int line = 0; line < lines_.LineCount(); ++line) {
+        const TStringItem& item = *lines_.LineItem(line);
+        if (item.HasFlag(lfParsed)) UpdateBracketLists(line, item);
+    }
+}
+
+const TDCBracketsList& TMemoColouring::List(int index) const {
+    if (listsStale_) {
+        // Read inside a change: the lists describe the lines as they are now, and the
+        // change's end builds them once more rather than shifting them.
+        const_cast<TMemoColouring*>(this)->RebuildBracketLists();
+        builtInChange_ = inChange_;
+    }
+    return lists_[index];
 }
 
 void TMemoColouring::UpdateBracketLists(int line, const TStringItem& item) {

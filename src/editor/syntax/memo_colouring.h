@@ -124,11 +124,27 @@ public:
     bool IsCommentAttributeAt(std::string_view attributes, int column) const;
     bool IsStringOrCommentAt(std::string_view attributes, int column) const;
 
-    const TDCBracketsList& Braces() const { return lists_[0]; }
-    const TDCBracketsList& Parentheses() const { return lists_[1]; }
-    const TDCBracketsList& SquareBrackets() const { return lists_[2]; }
-    const TDCBracketsList& AngleBrackets() const { return lists_[3]; }
-    const TDCBracketsList& Quotes() const { return lists_[4]; }
+    const TDCBracketsList& Braces() const { return List(0); }
+    const TDCBracketsList& Parentheses() const { return List(1); }
+    const TDCBracketsList& SquareBrackets() const { return List(2); }
+    const TDCBracketsList& AngleBrackets() const { return List(3); }
+    const TDCBracketsList& Quotes() const { return List(4); }
+
+    // One change of the text (the model's outermost transaction). A line re-parsed inside
+    // it updates the bracket lists at once, as outside; once a change has re-parsed many
+    // lines, the lists are left alone and built again from every parsed line when it
+    // ends: each update moves the lists' tails, so a change of the whole page would cost
+    // the square of its size. LinesMoved inside a change is the change's own shift.
+    void BeginChange() {
+        inChange_ = true;
+        changeParsedLines_ = 0;
+    }
+    void EndChange();
+    // Lines lost their colouring without being parsed again (changed in place): the
+    // bracket lists are built anew from the coloured lines.
+    void LinesRecoloured() {
+        if (trackBrackets_) listsStale_ = true;
+    }
 
     // Bracket matching over display columns; positions are (X column, Y line), 0-based.
     char GetBracketAtCaret(TPoint& position);
@@ -148,6 +164,9 @@ public:
 
 private:
     void UpdateBracketLists(int line, const TStringItem& item);
+    void NoteParsedLine(int line, const TStringItem& item);
+    void RebuildBracketLists();
+    const TDCBracketsList& List(int index) const;
     std::string DisplayText(int line);
     bool IsCommentByte(unsigned char attribute) const;
 
@@ -158,7 +177,14 @@ private:
     int parsedUpTo_ = 0;
     int lastParseResult_ = -1;
     std::bitset<256> bracketChars_;
-    TDCBracketsList lists_[5];
+    // Built again when read or when the change ends (see BeginChange).
+    mutable TDCBracketsList lists_[5];
+    bool inChange_ = false;
+    int changeParsedLines_ = 0;
+    mutable bool listsStale_ = false;
+    // Built inside the change already: they follow the lines as they are, not as they
+    // were when it began, and are built again at its end.
+    mutable bool builtInChange_ = false;
     std::string noAttributes_;
 };
 
