@@ -3,10 +3,15 @@
 // and tip) and closes it, once with a page open and once with no document at all.
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include <QAction>
+#include <QDialog>
 #include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include "app/action_list.h"
@@ -56,6 +61,7 @@ protected:
             }
         }
         EXPECT_TRUE(polish.empty()) << Report();
+        EXPECT_TRUE(mnemonics.empty()) << MnemonicReport();
     }
 
     // With a project active, a page of it open and a server in the list, the project's and
@@ -95,6 +101,7 @@ protected:
         projects::ProjectList().DeleteProject("Witryna");
         foundation::UserDataFolder = savedUserData;
         EXPECT_TRUE(polish.empty()) << Report();
+        EXPECT_TRUE(mnemonics.empty()) << MnemonicReport();
     }
 };
 
@@ -108,6 +115,49 @@ TEST_F(EnglishDialogs, EveryCommandsDialogOfTheTablesFirstPartWithAProjectShowsN
 
 TEST_F(EnglishDialogs, EveryCommandsDialogOfTheTablesSecondPartWithAProjectShowsNoPolishText) {
     WalkWithAProject(Cut(), SIZE_MAX, true);
+}
+
+// What the walks count as one Alt letter used twice: captions a user reaches at once, where
+// the Polish form does not share the letter itself.
+TEST_F(EnglishDialogs, AltLettersClashOnlyWhereAUserReachesBothAtOnce) {
+    QDialog form;
+    form.setObjectName("Litery");
+    auto* layout = new QVBoxLayout(&form);
+    auto* tabs = new QTabWidget;
+    auto* first = new QWidget;
+    auto* second = new QWidget;
+    auto* firstLayout = new QVBoxLayout(first);
+    auto* secondLayout = new QVBoxLayout(second);
+    tabs->addTab(first, "Pierwsza");
+    tabs->addTab(second, "Druga");
+    layout->addWidget(tabs);
+    // Each on a page of its own: "&Next" twice never shows at once.
+    firstLayout->addWidget(new QPushButton(QString::fromUtf8("&Dalej")));
+    secondLayout->addWidget(new QPushButton(QString::fromUtf8("&Następny")));
+    // A page's button against a button of the form: "&Change" and "&Cancel".
+    secondLayout->addWidget(new QPushButton(QString::fromUtf8("&Zamień")));
+    // A hidden button is out of reach: "&Refresh" and "&Restore".
+    auto* hidden = new QPushButton(QString::fromUtf8("&Odśwież"));
+    firstLayout->addWidget(hidden);
+    hidden->hide();
+    firstLayout->addWidget(new QPushButton(QString::fromUtf8("P&rzywróć")));
+    // Letters the Polish form shares itself are its own: "E&xecute" and "&Delete this item".
+    firstLayout->addWidget(new QPushButton("&Uruchamianie"));
+    layout->addWidget(new QPushButton(QString::fromUtf8("&Usuń to zadanie")));
+    // "&Ignore" and "Delete h&istory" only in English.
+    layout->addWidget(new QPushButton(QString::fromUtf8("&Pomiń")));
+    layout->addWidget(new QPushButton(QString::fromUtf8("Usuń &historię")));
+    layout->addWidget(new QPushButton("&Anuluj"));
+    form.show();
+    Read(&form);
+    std::set<std::string> english;
+    for (const auto& [clash, by] : mnemonics) english.insert(clash.substr(clash.find("Alt+")));
+    EXPECT_EQ(english, (std::set<std::string>{"Alt+C \"&Change\" and \"&Cancel\"",
+                                              "Alt+I \"&Ignore\" and \"Delete h&istory\""}))
+        << MnemonicReport();
+    std::set<std::string> kept;
+    for (const auto& [clash, by] : polishMnemonics) kept.insert(clash.substr(clash.find("Alt+")));
+    EXPECT_EQ(kept, (std::set<std::string>{"Alt+U \"&Uruchamianie\" and \"&Usuń to zadanie\""})) << MnemonicReport();
 }
 
 // The database tool connected to a real server with a table: its buttons open the table
@@ -144,6 +194,7 @@ TEST_F(EnglishDatabaseDialogs, TheDatabaseToolsDialogsShowNoPolishText) {
         walk.Panels();
     }
     EXPECT_TRUE(polish.empty()) << Report();
+    EXPECT_TRUE(mnemonics.empty()) << MnemonicReport();
 }
 
 // The lines the panel sets while it works (view caption, change status) are in the

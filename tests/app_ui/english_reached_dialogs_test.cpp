@@ -233,6 +233,7 @@ TEST_F(EnglishReachedDialogs, TheFormsBehindTheOptionsShowNoPolishText) {
     const TProgramWindow window;
     for (const TWay& way : ways) Go(*window, way);
     EXPECT_TRUE(polish.empty()) << Report();
+    EXPECT_TRUE(mnemonics.empty()) << MnemonicReport();
 }
 
 // The tools that need a page, a place or a setting first.
@@ -267,6 +268,7 @@ TEST_F(EnglishReachedDialogs, TheFormsOfThePageToolsShowNoPolishText) {
     OpenPage("<html><body><p>house</p></body></html>", 16);
     for (const TWay& way : ways) Go(*window, way);
     EXPECT_TRUE(polish.empty()) << Report();
+    EXPECT_TRUE(mnemonics.empty()) << MnemonicReport();
 }
 
 // The server as the only one of the list, chosen in the remote panel.
@@ -393,6 +395,7 @@ TEST_F(EnglishRemoteDialogs, TheRemotePanelsFormsOnAFileShowNoPolishText) {
     EXPECT_EQ(vorlan::test::ReadFileBytes(local / "strona.html"), "<p>stara</p>");
     panel->BTN_FTP_DisconnectClick();
     EXPECT_TRUE(polish.empty()) << Report();
+    EXPECT_TRUE(mnemonics.empty()) << MnemonicReport();
 }
 
 // The remote panel connected to a real WebDAV server on this machine: the lock form of a
@@ -447,6 +450,7 @@ TEST_F(EnglishDavDialogs, TheWebDavLockFormShowsNoPolishText) {
     EXPECT_EQ(locks, 1);
     panel->BTN_FTP_DisconnectClick();
     EXPECT_TRUE(polish.empty()) << Report();
+    EXPECT_TRUE(mnemonics.empty()) << MnemonicReport();
 }
 
 } // namespace

@@ -10,10 +10,14 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDockWidget>
+#include <QGroupBox>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QToolButton>
+#include <QWizardPage>
 #include <gtest/gtest.h>
 
 #include "app/action_list.h"
@@ -79,6 +83,82 @@ QList<QPointer<QObject>> WalkFormControls(QDialog& form) {
     return controls;
 }
 
+// The Alt letter of a caption: the character after a single '&' ("&&" shows one '&').
+QChar MnemonicOf(const QString& text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i)
+        if (text.at(i) == u'&') {
+            if (text.at(i + 1) != u'&') return text.at(i + 1).toLower();
+            ++i;
+        }
+    return {};
+}
+
+// The caption as the form's code wrote it: the translation keeps the source beside the shown text.
+QString PolishCaption(const QObject* owner, const QByteArray& key, const QString& shown) {
+    const QVariant source = owner->property("_vtr_s_" + key);
+    if (source.isValid() && owner->property("_vtr_d_" + key).toString() == shown) return source.toString();
+    return shown;
+}
+
+// One caption a user can reach with Alt, and the pages of the form it stands on.
+struct TMnemonic {
+    QString english;
+    QString polish;
+    std::map<const QObject*, const QObject*> pages;  // stack or wizard -> its page holding the caption
+};
+
+// The pages a widget of the form stands on; false when it is hidden for itself (not only as
+// part of a page not shown now).
+bool PagesOf(const QWidget* widget, const QWidget* form, std::map<const QObject*, const QObject*>& pages) {
+    for (const QWidget* w = widget; w && w != form; w = w->parentWidget()) {
+        const QWidget* parent = w->parentWidget();
+        // A wizard's pages share the frame it shows them in.
+        if (parent && (qobject_cast<const QWizardPage*>(w) || qobject_cast<const QStackedWidget*>(parent))) {
+            pages[parent] = w;
+        } else if (w->isHidden()) {
+            return false;
+        }
+        if (w->isWindow()) return w == form;
+    }
+    return true;
+}
+
+// The captions of a form that Alt reaches: buttons, check and radio boxes, labels with a
+// buddy, group boxes, tabs and the form's own menu bar.
+std::vector<TMnemonic> MnemonicsOf(QWidget* form) {
+    std::vector<TMnemonic> found;
+    auto add = [&](const QWidget* where, const QObject* owner, const QByteArray& key, const QString& shown) {
+        TMnemonic m{shown, PolishCaption(owner, key, shown), {}};
+        if (MnemonicOf(m.english).isNull() && MnemonicOf(m.polish).isNull()) return;
+        if (PagesOf(where, form, m.pages)) found.push_back(std::move(m));
+    };
+    for (QWidget* w : form->findChildren<QWidget*>()) {
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            if (!qobject_cast<QTabBar*>(w->parentWidget())) add(w, w, "text", button->text());
+        } else if (auto* label = qobject_cast<QLabel*>(w)) {
+            if (label->buddy()) add(w, w, "text", label->text());
+        } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+            add(w, w, "text", group->title());
+        } else if (auto* tabs = qobject_cast<QTabBar*>(w)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->isTabVisible(i)) add(w, w, "tab" + QByteArray::number(i), tabs->tabText(i));
+        } else if (auto* bar = qobject_cast<QMenuBar*>(w)) {
+            for (QAction* action : bar->actions())
+                if (action->isVisible()) add(w, action, "text", action->text());
+        }
+    }
+    return found;
+}
+
+// Two captions clash when a user can reach both at once: on no two different pages of one stack.
+bool OnePage(const TMnemonic& a, const TMnemonic& b) {
+    for (const auto& [stack, page] : a.pages) {
+        const auto other = b.pages.find(stack);
+        if (other != b.pages.end() && other->second != page) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void TFindings::Begin() {
@@ -117,6 +197,35 @@ void TFindings::Read(QWidget* form) {
     app::TranslateWidgetTree(form);
     forms.insert(name);
     for (const std::string& text : PolishTexts(form, &texts)) polish.emplace(name + " " + text, command.toStdString());
+    const std::vector<TMnemonic> captions = MnemonicsOf(form);
+    for (size_t i = 0; i < captions.size(); ++i)
+        for (size_t j = i + 1; j < captions.size(); ++j) {
+            const TMnemonic& a = captions[i];
+            const TMnemonic& b = captions[j];
+            if (!OnePage(a, b)) continue;
+            const QChar english = MnemonicOf(a.english);
+            const QChar polishLetter = MnemonicOf(a.polish);
+            const bool inPolish = !polishLetter.isNull() && polishLetter == MnemonicOf(b.polish);
+            if (inPolish) {
+                const QString clash = QStringLiteral("%1: Alt+%2 \"%3\" and \"%4\"")
+                                          .arg(QString::fromStdString(name), polishLetter.toUpper(), a.polish, b.polish);
+                polishMnemonics.emplace(clash.toStdString(), command.toStdString());
+            }
+            if (!english.isNull() && english == MnemonicOf(b.english) && !inPolish) {
+                const QString clash = QStringLiteral("%1: Alt+%2 \"%3\" and \"%4\"")
+                                          .arg(QString::fromStdString(name), english.toUpper(), a.english, b.english);
+                mnemonics.emplace(clash.toStdString(), command.toStdString());
+            }
+        }
+}
+
+std::string TFindings::MnemonicReport() const {
+    std::vector<std::string> lines;
+    for (const auto& [clash, by] : mnemonics) lines.push_back(by + " -> " + clash);
+    std::vector<std::string> kept;
+    for (const auto& [clash, by] : polishMnemonics) kept.push_back(by + " -> " + clash);
+    return std::to_string(mnemonics.size()) + " Alt letters shown twice in English:" + Joined(lines) + "\n" +
+           std::to_string(polishMnemonics.size()) + " shown twice in Polish too:" + Joined(kept);
 }
 
 void TFindings::CloseLeftovers(QWidget* window) {

@@ -34,6 +34,9 @@ public:
     void End();
 
     std::string Report() const;
+    // The Alt letters shown twice in one window: those new in English, and those the Polish
+    // forms have themselves (told, not failed).
+    std::string MnemonicReport() const;
 
     // The forms being answered now, left open while the walk explores them.
     std::set<QWidget*> answering;
@@ -45,6 +48,10 @@ public:
     // The menus opened, each by its path.
     std::set<std::string> menus;
     QString command;
+    // Alt letters that two controls of one page of a form share in English but not in
+    // Polish, and the ones they share in Polish too; each with the command that showed them.
+    std::map<std::string, std::string> mnemonics;
+    std::map<std::string, std::string> polishMnemonics;
 
     void Read(QWidget* form);
 
