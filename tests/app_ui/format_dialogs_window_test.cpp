@@ -25,6 +25,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "plugged_window_fixture.h"
+
 #include "app/start_up.h"
 #include "app/ui/main_window.h"
 #include "app/ui/message_boxes.h"
@@ -115,50 +117,22 @@ std::vector<std::pair<std::string, std::string>> Lines(const std::string& text) 
     return lines;
 }
 
-class FormatDialogsWindow : public vorlan::test::IsolatedTest {
+class FormatDialogsWindow : public vorlan::test::PluggedWindowTest {
+public:
+    FormatDialogsWindow() { qtClipboard = false; }
+
 protected:
-    void SetUp() override {
-        foundation::ResetGlobalOptionsToDefaults();
-        language::TParsers::InitDefaultExtensions();
-        app::InstallStartUpHooks();
-        app::InstallMessageBoxHooks();
-        app::PrepareUserDataFolder();
-        language::ResetTagDataFactory();
-        platform::SetModalRunner([this](QDialog& dialog) {
-            if (auto* box = dynamic_cast<foundation::TTaskDialog*>(&dialog)) {
-                std::deque<QMessageBox::StandardButton> yes{QMessageBox::Yes};
-                return app_test::AnswerTaskDialog(*box, yes, asked);
-            }
-            if (answer) return answer(dialog);
-            return static_cast<int>(QDialog::Rejected);
-        });
-        plugins = app::program::MakeProgramPlugins();
-        window = app::CreateMainWindow(plugins);
-        window->resize(1000, 600);
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    }
-    void TearDown() override {
-        CloseAll();
-        plugins.uninstall();
-        window.reset();
-        app::UnregisterAllPanels();
-        platform::SetModalRunner({});
-        language::ResetTagDataFactory();
-        foundation::ResetGlobalOptionsToDefaults();
+    // A question is answered Yes; a dialog by the test's `answer`, else rejected.
+    int RunModal(QDialog& dialog) override {
+        if (auto* box = dynamic_cast<foundation::TTaskDialog*>(&dialog)) {
+            std::deque<QMessageBox::StandardButton> yes{QMessageBox::Yes};
+            return app_test::AnswerTaskDialog(*box, yes, asked);
+        }
+        if (answer) return answer(dialog);
+        return static_cast<int>(QDialog::Rejected);
     }
 
 public:
-    static void CloseAll() {
-        auto& list = documents::FileObjects();
-        while (list.GetCount() > 0) list.RemoveDocument(list.GetCount() - 1);
-        list.SelectDocument(-1);
-    }
-    void Trigger(const char* id) {
-        window->Action(id)->trigger();
-        QApplication::processEvents();
-    }
     // An item of the Szybkie formatowanie submenu, as it is when the menu opens.
     void QuickFormat(const std::function<bool(QAction&)>& which) {
         auto* menu = window->findChild<QMenu*>("QuickFormat_SubMenu");
@@ -213,8 +187,6 @@ public:
         answer = nullptr;
     }
 
-    app::ProgramPlugins plugins;
-    std::unique_ptr<app::TMainFormx> window;
     std::function<int(QDialog&)> answer;
     std::vector<std::string> asked;
 };

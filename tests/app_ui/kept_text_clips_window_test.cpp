@@ -16,6 +16,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "plugged_window_fixture.h"
+
 #include "app/start_up.h"
 #include "app/ui/main_window.h"
 #include "app/ui/message_boxes.h"
@@ -66,51 +68,18 @@ const Page kPages[] = {
     {"ISO-8859-2", "<meta charset=\"iso-8859-2\">\r\n", "Za\xBF\xF3\xB3\xE6", "\xA7", "&#20013;"},
 };
 
-class KeptTextClipsWindow : public vorlan::test::IsolatedTest {
+class KeptTextClipsWindow : public vorlan::test::PluggedWindowTest {
 protected:
     void SetUp() override {
-        foundation::ResetGlobalOptionsToDefaults();
-        language::TParsers::InitDefaultExtensions();
-        app::InstallStartUpHooks();
-        app::InstallMessageBoxHooks();
-        app::PrepareUserDataFolder();
-        language::ResetTagDataFactory();
-        platform::SetModalRunner([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
-        platform::SetClipboard(std::make_unique<editor::TQtClipboard>());
         panels::MultiClip().Clear();
-        plugins = app::program::MakeProgramPlugins();
-        window = app::CreateMainWindow(plugins);
-        window->resize(1000, 600);
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        PluggedWindowTest::SetUp();
     }
     void TearDown() override {
-        CloseAll();
-        plugins.uninstall();
-        window.reset();
-        app::UnregisterAllPanels();
+        PluggedWindowTest::TearDown();
         panels::MultiClip().Clear();
-        platform::SetModalRunner({});
-        platform::SetClipboard(nullptr);
-        language::ResetTagDataFactory();
-        foundation::ResetGlobalOptionsToDefaults();
     }
 
 public:
-    static void CloseAll() {
-        auto& list = documents::FileObjects();
-        while (list.GetCount() > 0) list.RemoveDocument(list.GetCount() - 1);
-        list.SelectDocument(-1);
-    }
-    void Trigger(const char* id) {
-        window->Action(id)->trigger();
-        QApplication::processEvents();
-    }
-    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QTest::keyClick(window->Editor(), key, modifiers);
-        QApplication::processEvents();
-    }
     // The body of the page selected (the head left alone) and copied with Ctrl+C; the caret
     // then at the end.
     void CopyBodyAndGoToEnd(editor::TCustomMemoSource& m) {
@@ -162,8 +131,6 @@ public:
         }
     }
 
-    app::ProgramPlugins plugins;
-    std::unique_ptr<app::TMainFormx> window;
 };
 
 // The body twice; with "Przy wklejaniu zamieniaj Unicode na encje" on (the default) the

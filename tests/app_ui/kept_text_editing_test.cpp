@@ -16,6 +16,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "plugged_window_fixture.h"
+
 #include "app/edit_commands.h"
 #include "app/interface_language.h"
 #include "app/start_up.h"
@@ -54,47 +56,8 @@ const std::string kMixedPage =
     "\n"
     "end &#20013;";
 
-class KeptTextEditing : public vorlan::test::IsolatedTest {
-protected:
-    void SetUp() override {
-        foundation::ResetGlobalOptionsToDefaults();
-        language::TParsers::InitDefaultExtensions();
-        app::InstallStartUpHooks();
-        app::InstallMessageBoxHooks();
-        app::PrepareUserDataFolder();
-        language::ResetTagDataFactory();
-        platform::SetModalRunner([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
-        platform::SetClipboard(std::make_unique<editor::TQtClipboard>());
-        plugins = app::program::MakeProgramPlugins();
-        window = app::CreateMainWindow(plugins);
-        window->resize(1000, 600);
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    }
-    void TearDown() override {
-        CloseAll();
-        plugins.uninstall();
-        window.reset();
-        app::UnregisterAllPanels();
-        platform::SetModalRunner({});
-        platform::SetClipboard(nullptr);
-        language::ResetTagDataFactory();
-        foundation::ResetGlobalOptionsToDefaults();
-    }
-    static void CloseAll() {
-        auto& list = documents::FileObjects();
-        while (list.GetCount() > 0) list.RemoveDocument(list.GetCount() - 1);
-        list.SelectDocument(-1);
-    }
-    void Trigger(const char* id) {
-        window->Action(id)->trigger();
-        QApplication::processEvents();
-    }
-    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QTest::keyClick(window->Editor(), key, modifiers);
-        QApplication::processEvents();
-    }
+class KeptTextEditing : public vorlan::test::PluggedWindowTest {
+public:
     // Characters as the keyboard gives them, letters outside ASCII too; `each` after each.
     void Type(const QString& text, const std::function<void()>& each = {}) {
         for (const QChar ch : text) {
@@ -111,8 +74,6 @@ protected:
         return vorlan::test::ReadFileBytes(file);
     }
 
-    app::ProgramPlugins plugins;
-    std::unique_ptr<app::TMainFormx> window;
     fs::path file;
 };
 

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "plugged_window_fixture.h"
+
 #include "app/start_up.h"
 #include "app/ui/main_window.h"
 #include "app/ui/message_boxes.h"
@@ -37,51 +39,7 @@ const std::string kHan = "\xE4\xB8\xAD";
 const std::string kPage = "<p>Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 &#20013; " + kHan +
                           "</p>\r\n<b>x</b>\n<script>var s = \"&#20013;\";</script>\r<i>&#x4E2D;</i>";
 
-class KeptTextWindow : public vorlan::test::IsolatedTest {
-protected:
-    void SetUp() override {
-        foundation::ResetGlobalOptionsToDefaults();
-        language::TParsers::InitDefaultExtensions();
-        app::InstallStartUpHooks();
-        app::InstallMessageBoxHooks();
-        app::PrepareUserDataFolder();
-        language::ResetTagDataFactory();
-        platform::SetModalRunner([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
-        platform::SetClipboard(std::make_unique<editor::TQtClipboard>());
-        plugins = app::program::MakeProgramPlugins();
-        window = app::CreateMainWindow(plugins);
-        window->resize(1000, 600);
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    }
-    void TearDown() override {
-        CloseAll();
-        plugins.uninstall();
-        window.reset();
-        app::UnregisterAllPanels();
-        platform::SetModalRunner({});
-        platform::SetClipboard(nullptr);
-        language::ResetTagDataFactory();
-        foundation::ResetGlobalOptionsToDefaults();
-    }
-public:
-    static void CloseAll() {
-        auto& list = documents::FileObjects();
-        while (list.GetCount() > 0) list.RemoveDocument(list.GetCount() - 1);
-        list.SelectDocument(-1);
-    }
-    void Trigger(const char* id) {
-        window->Action(id)->trigger();
-        QApplication::processEvents();
-    }
-    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QTest::keyClick(window->Editor(), key, modifiers);
-        QApplication::processEvents();
-    }
-    app::ProgramPlugins plugins;
-    std::unique_ptr<app::TMainFormx> window;
-};
+class KeptTextWindow : public vorlan::test::PluggedWindowTest {};
 
 TEST_F(KeptTextWindow, CommandsKeepReferencesAndBreaksTheyLeaveAlone) {
     using Steps = std::function<void(KeptTextWindow&, editor::TCustomMemoSource&)>;

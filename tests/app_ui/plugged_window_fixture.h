@@ -1,0 +1,84 @@
+// The main window of the whole program (every plugin installed) shown over a private user
+// data folder: the fixture of the window tests that drive commands and keys and judge the
+// saved bytes. Dialogs are rejected unless a test answers them; the Qt clipboard is real.
+#pragma once
+
+#include <memory>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "app/start_up.h"
+#include "app/ui/main_window.h"
+#include "app/ui/message_boxes.h"
+#include "app/ui/program_start.h"
+#include "app/ui/tool_windows.h"
+#include "app/user_data_setup.h"
+#include "common/isolated_env.h"
+#include "documents/file_objects.h"
+#include "editor/ui/editor_widget.h"
+#include "editor/ui/qt_clipboard.h"
+#include "foundation/global_options.h"
+#include "language/parsers.h"
+#include "language/tag_data_factory.h"
+#include "platform/clipboard.h"
+#include "platform/ui/modal_runner.h"
+#include "program/program_plugins.h"
+
+namespace vorlan::test {
+
+class PluggedWindowTest : public IsolatedTest {
+protected:
+    void SetUp() override {
+        foundation::ResetGlobalOptionsToDefaults();
+        language::TParsers::InitDefaultExtensions();
+        app::InstallStartUpHooks();
+        app::InstallMessageBoxHooks();
+        app::PrepareUserDataFolder();
+        language::ResetTagDataFactory();
+        platform::SetModalRunner([this](QDialog& dialog) { return RunModal(dialog); });
+        if (qtClipboard) platform::SetClipboard(std::make_unique<editor::TQtClipboard>());
+        plugins = app::program::MakeProgramPlugins();
+        window = app::CreateMainWindow(plugins);
+        window->resize(1000, 600);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    void TearDown() override {
+        CloseAll();
+        plugins.uninstall();
+        window.reset();
+        app::UnregisterAllPanels();
+        platform::SetModalRunner({});
+        if (qtClipboard) platform::SetClipboard(nullptr);
+        language::ResetTagDataFactory();
+        foundation::ResetGlobalOptionsToDefaults();
+    }
+    // What a modal dialog the program runs answers; rejected unless a test says otherwise.
+    virtual int RunModal(QDialog&) { return static_cast<int>(QDialog::Rejected); }
+
+public:
+    static void CloseAll() {
+        auto& list = documents::FileObjects();
+        while (list.GetCount() > 0) list.RemoveDocument(list.GetCount() - 1);
+        list.SelectDocument(-1);
+    }
+    void Trigger(const char* id) {
+        window->Action(id)->trigger();
+        QApplication::processEvents();
+    }
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(window->Editor(), key, modifiers);
+        QApplication::processEvents();
+    }
+
+    bool qtClipboard = true;  // the real Qt clipboard for the test's time
+    app::ProgramPlugins plugins;
+    std::unique_ptr<app::TMainFormx> window;
+};
+
+} // namespace vorlan::test
