@@ -20,22 +20,26 @@ bool NeutralByte(unsigned char b) {
 
 } // namespace
 
-TStandInMask::TStandInMask(AnsiString& text) {
-    if (text.find("&#") == AnsiString::npos) return;
+bool PickUnusedNeutralBytes(std::string_view text, char (&picked)[2]) {
     std::array<bool, 256> used{};
     for (const char c : text) used[static_cast<unsigned char>(c)] = true;
     // Bytes the page leaves undefined first: a text seldom holds them.
     const platform::CodePage& page = platform::AnsiCodePageTable();
-    char picked[2] = {0, 0};
     int count = 0;
     for (const bool undefinedOnly : {true, false})
         for (int b = 0x80; b < 0x100 && count < 2; ++b) {
             const auto byte = static_cast<unsigned char>(b);
             if (used[byte] || !NeutralByte(byte) || (undefinedOnly && page.IsMapped(byte))) continue;
-            if (count == 1 && picked[0] == static_cast<char>(byte)) continue;
+            used[byte] = true;
             picked[count++] = static_cast<char>(byte);
         }
-    if (count < 2) return;  // a text holding every such byte is read as it is
+    return count == 2;
+}
+
+TStandInMask::TStandInMask(AnsiString& text) {
+    if (text.find("&#") == AnsiString::npos) return;
+    char picked[2] = {0, 0};
+    if (!PickUnusedNeutralBytes(text, picked)) return;  // a text holding every such byte is read as it is
     bool any = false;
     for (size_t at = text.find("&#"); at != AnsiString::npos; at = text.find("&#", at + 1)) {
         const int length = editor::CharacterReferenceAt(text, at);

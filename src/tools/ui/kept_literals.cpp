@@ -11,17 +11,12 @@
 #include "editor/model/whole_text.h"
 #include "foundation/str_search.h"
 #include "platform/code_pages.h"
+#include "tools/stand_in_mask.h"
 #include "tools/ui/quick_format.h"
 
 namespace tools::ui {
 
 namespace {
-
-// A byte no reader takes for punctuation, a blank or a letter of another case.
-bool NeutralByte(unsigned char b) {
-    return b >= 0x80 && b != 0xA0 && b != 0xAD && foundation::UpCaseChar(static_cast<char>(b)) == static_cast<char>(b) &&
-           foundation::LowCaseChar(static_cast<char>(b)) == static_cast<char>(b);
-}
 
 // The literal references at `offsets` of a text hidden in place, and found again in a text
 // made from it.
@@ -45,19 +40,8 @@ public:
             text = std::move(out);
             return;
         }
-        std::array<bool, 256> used{};
-        for (const char c : text) used[static_cast<unsigned char>(c)] = true;
-        const platform::CodePage& page = platform::AnsiCodePageTable();
         char picked[2] = {0, 0};
-        int count = 0;
-        for (const bool undefinedOnly : {true, false})
-            for (int b = 0x80; b < 0x100 && count < 2; ++b) {
-                const auto byte = static_cast<unsigned char>(b);
-                if (used[byte] || !NeutralByte(byte) || (undefinedOnly && page.IsMapped(byte))) continue;
-                used[byte] = true;
-                picked[count++] = static_cast<char>(byte);
-            }
-        if (count < 2) return;  // a text holding every such byte: the references go as they are
+        if (!tools::PickUnusedNeutralBytes(text, picked)) return;  // a text holding every such byte: the references go as they are
         open_ = picked[0];
         close_ = picked[1];
         for (const size_t at : offsets) {
