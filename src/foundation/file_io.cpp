@@ -606,24 +606,31 @@ std::size_t ReadUpTo(int fd, char* into, std::size_t size, bool& ok) {
     return done;
 }
 
-} // namespace
-
-AnsiString ReadWholeFile(const AnsiString& path) {
-    const std::string native = Native(path);
+// A regular file opened for reading without blocking (a FIFO under a document's name must
+// not hang the program) and, with `lock`, its whole length locked for reading; its size.
+int OpenRegularForReading(const AnsiString& path, bool lock, std::int64_t& size) {
     const std::string message = "Error reading from " + path;
-    // Non-blocking open: a FIFO under a document's name must not hang the program.
-    int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = ::open(Native(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) throw FileReadError(message);
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         throw FileReadError(message);
     }
-    const auto size = static_cast<std::int64_t>(st.st_size);
-    if (!LockFileWait(fd, 0, size)) {
+    size = static_cast<std::int64_t>(st.st_size);
+    if (lock && !LockFileWait(fd, 0, size)) {
         ::close(fd);
         throw FileLockedError(message);
     }
+    return fd;
+}
+
+} // namespace
+
+AnsiString ReadWholeFile(const AnsiString& path) {
+    const std::string message = "Error reading from " + path;
+    std::int64_t size = 0;
+    const int fd = OpenRegularForReading(path, true, size);
     AnsiString result;
     bool ok = true;
     try {
@@ -645,21 +652,9 @@ AnsiString ReadWholeFile(const AnsiString& path) {
 }
 
 void ReadFileInBlocks(const AnsiString& path, const std::function<void(std::string_view block)>& take) {
-    const std::string native = Native(path);
     const std::string message = "Error reading from " + path;
-    // Non-blocking open, as ReadWholeFile: a FIFO must not hang the program.
-    const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) throw FileReadError(message);
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        throw FileReadError(message);
-    }
-    const auto size = static_cast<std::int64_t>(st.st_size);
-    if (!LockFileWait(fd, 0, size)) {
-        ::close(fd);
-        throw FileLockedError(message);
-    }
+    std::int64_t size = 0;
+    const int fd = OpenRegularForReading(path, true, size);
     struct Release {
         int fd;
         std::int64_t size;
@@ -680,21 +675,10 @@ void ReadFileInBlocks(const AnsiString& path, const std::function<void(std::stri
 }
 
 std::string_view TFileBytesReader::Read(const AnsiString& path) {
-    const std::string native = Native(path);
     auto failed = [&path]() { return FileReadError("Error reading from " + path); };
-    // Non-blocking open, as ReadWholeFile: a FIFO must not hang the run.
-    const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) throw failed();
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        throw failed();
-    }
-    const auto size = static_cast<std::size_t>(st.st_size);
-    if (honourLocks_ && !LockFileWait(fd, 0, static_cast<std::int64_t>(size))) {
-        ::close(fd);
-        throw FileLockedError("Error reading from " + path);
-    }
+    std::int64_t length = 0;
+    const int fd = OpenRegularForReading(path, honourLocks_, length);
+    const auto size = static_cast<std::size_t>(length);
     if (size > capacity_) {
         const std::size_t grown = std::max(size, capacity_ + capacity_ / 2);
         data_.reset();

@@ -404,19 +404,22 @@ void TCustomDCMemo::CutToClipboard() {
     CopyToClipboard();
     if (Source().HasSelection()) view_.DeleteSelection();
 }
-void TCustomDCMemo::CopyToClipboard() {
-    Source().CopyToClipboard();
-    if (props_.ClipboardType != cbRtf || !Source().HasSelection()) return;
-    // The plain text again next to the RTF: one clipboard change carries both formats.
-    QClipboard* cb = QGuiApplication::clipboard();
-    auto* data = new QMimeData;
+QString TCustomDCMemo::SelectionForOtherPrograms() {
     // References that are text go out written out, to come back as text.
     const std::string selected = view_.GetSelText();
     TCustomMemoSource& model = Source();
     const TRect r = model.GetSelectionRect();
     const std::vector<size_t> literals =
         model.SelectionType() == stStreamSel ? LiteralReferencesIn(model, {r.Left, r.Top}, selected) : std::vector<size_t>{};
-    data->setText(platform::AnsiToQStringKeepingLiterals(selected, literals).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    return platform::AnsiToQStringKeepingLiterals(selected, literals).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+void TCustomDCMemo::CopyToClipboard() {
+    Source().CopyToClipboard();
+    if (props_.ClipboardType != cbRtf || !Source().HasSelection()) return;
+    // The plain text again next to the RTF: one clipboard change carries both formats.
+    QClipboard* cb = QGuiApplication::clipboard();
+    auto* data = new QMimeData;
+    data->setText(SelectionForOtherPrograms());
     data->setData(kRtfMime, SelectionRtf());
     data->setData(kOwnClipboardMime, QByteArray());
     cb->setMimeData(data);
@@ -826,13 +829,7 @@ void TCustomDCMemo::RestartMouseHint() {
 
 QMimeData* TCustomDCMemo::CreateDragData() {
     auto* data = new QMimeData;
-    // References that are text go out written out, to come back as text.
-    const std::string selected = view_.GetSelText();
-    TCustomMemoSource& model = Source();
-    const TRect r = model.GetSelectionRect();
-    const std::vector<size_t> literals =
-        model.SelectionType() == stStreamSel ? LiteralReferencesIn(model, {r.Left, r.Top}, selected) : std::vector<size_t>{};
-    data->setText(platform::AnsiToQStringKeepingLiterals(selected, literals).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    data->setText(SelectionForOtherPrograms());
     if (props_.ClipboardType == cbRtf) data->setData(kRtfMime, SelectionRtf());
     return data;
 }

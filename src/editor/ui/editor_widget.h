@@ -130,6 +130,9 @@ public:
     bool DropText(bool move);
     // The selection as dragged data: plain text, and RTF with cbRtf.
     QMimeData* CreateDragData();
+    // The selected text as another program gets it: LF breaks, references held as text
+    // written out.
+    QString SelectionForOtherPrograms();
 
     // ---- hint and completion list
     TMemoPopups& Popups() { return popups_; }
