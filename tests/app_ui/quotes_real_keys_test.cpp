@@ -36,6 +36,15 @@ TEST_P(QuotesRealKeys, AQuoteClosingOneInThePageIsTypedOnce) {
          style + "<div class=\"container\">"},
         {"class chosen with Return", style + "<div class=\"", "c", true, {"Down", "Return"}, "\">",
          style + "<div class=\"container\">"},
+        {"single-quoted value", "<p>x</p>\r\n<p title='abc", "", false, {}, "'>", "<p>x</p>\r\n<p title='abc'>"},
+        {"second quotation in text", "<p>x</p>\r\nHe said \"yes\" and \"no", "", false, {}, "\"",
+         "<p>x</p>\r\nHe said \"yes\" and \"no\""},
+        {"quotation typed whole", "<p>x</p>\r\nHe said", "", false, {}, " \"yes\".", "<p>x</p>\r\nHe said \"yes\"."},
+        {"script string", "<p>x</p>\r\n<script>\r\nvar s = \"abc", "", false, {}, "\";",
+         "<p>x</p>\r\n<script>\r\nvar s = \"abc\";"},
+        {"style string", "<p>x</p>\r\n<style>\r\np:after { content: \"abc", "", false, {}, "\"; }",
+         "<p>x</p>\r\n<style>\r\np:after { content: \"abc\"; }"},
+        {"PHP string", "<p>x</p>\r\n<?php\r\n$s = 'abc", "", false, {}, "';", "<p>x</p>\r\n<?php\r\n$s = 'abc';"},
     };
     // The program starts on an empty page of its own; each case opens its page through a
     // second start, as a desktop does.
